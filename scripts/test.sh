@@ -1,0 +1,28 @@
+#!/bin/bash
+# Installs what is missing, builds, and runs every test under Wine and Xvfb.
+# Exits non-zero when anything fails. BUILD_DIR chooses the build folder.
+set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
+if [ "${1:-}" != "--inside-display" ]; then
+  tav_setup
+  tav_build
+  log "running tests in $TAV_RUN_DIR"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside-display
+fi
+
+arch=win32
+[ "$TAV_RUN_DIR" = "$BUILD_DIR" ] || arch=win64
+prefix="$TAV_RUN_DIR/wineprefix"
+"$TAV_ROOT/scripts/wine-exec.sh" "$prefix" "$arch" --prefix-only
+
+# One wineserver for the whole run, so each test executable starts quickly.
+export WINEPREFIX="$prefix"
+server=/usr/lib/wine/wineserver64
+[ -x "$server" ] || server=/usr/lib/wine/wineserver32
+"$server" -p
+trap '"$server" -k || true' EXIT
+"$TAV_ROOT/scripts/wine-exec.sh" "$prefix" "$arch" --start-services
+
+cd "$TAV_RUN_DIR"
+ctest --output-on-failure --timeout 1200 -j "$(nproc)"

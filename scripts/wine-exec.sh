@@ -1,0 +1,51 @@
+#!/bin/bash
+# Runs a Windows program of a build tree under Wine in that tree's private
+# prefix, making the prefix on first use.
+#   wine-exec.sh PREFIX win32|win64 PROGRAM [ARGS...]
+#   wine-exec.sh PREFIX win32|win64 --prefix-only
+set -euo pipefail
+
+prefix="$1" arch="$2"
+shift 2
+
+export WINEPREFIX="$prefix"
+export WINEDEBUG="${WINEDEBUG:--all}"
+# No Mono or Gecko installers: the suite needs neither.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+if [ "$arch" = win32 ]; then
+  export WINEARCH=win32
+  loader=/usr/lib/wine/wine
+else
+  export WINEARCH=win64
+  loader=/usr/lib/wine/wine64
+fi
+export WINELOADER="$loader"
+if [ -x /usr/lib/wine/wineserver64 ]; then
+  export WINESERVER=/usr/lib/wine/wineserver64
+else
+  export WINESERVER=/usr/lib/wine/wineserver32
+fi
+
+if [ ! -f "$prefix/system.reg" ]; then
+  mkdir -p "$(dirname "$prefix")"
+  # Several tests may start at once: one of them makes the prefix.
+  exec 9>"$prefix.lock"
+  flock 9
+  if [ ! -f "$prefix/system.reg" ]; then
+    "$loader" wineboot -i >/dev/null 2>&1 || true
+    "$WINESERVER" -w
+  fi
+  flock -u 9
+fi
+
+case "${1:-}" in
+  --prefix-only)
+    exit 0 ;;
+  --start-services)
+    # Wine's service processes start with the first program of a wineserver
+    # and keep its standard handles: start them here, detached from the
+    # caller's pipes, so that a test runner never waits on them.
+    "$loader" wineboot </dev/null >/dev/null 2>&1
+    exit 0 ;;
+esac
+exec "$loader" "$@"

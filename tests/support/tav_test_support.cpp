@@ -1,0 +1,107 @@
+// Test helpers: source-tree paths from the environment ctest sets, scratch folders.
+#include "tav_test_support.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <sstream>
+
+namespace tavtest {
+namespace {
+
+std::wstring environment(const wchar_t* name)
+{
+    wchar_t buffer[MAX_PATH * 2];
+    DWORD n = GetEnvironmentVariableW(name, buffer, MAX_PATH * 2);
+    if (n == 0 || n >= MAX_PATH * 2)
+        return {};
+    return buffer;
+}
+
+// ctest hands over Unix paths; under Wine the Unix root is drive Z:.
+std::wstring toWindowsPath(std::wstring path)
+{
+    if (!path.empty() && path[0] == L'/')
+        path = L"Z:" + path;
+    for (auto& c : path)
+        if (c == L'/')
+            c = L'\\';
+    return path;
+}
+
+void removeTree(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = found.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            std::wstring full = folder + L"\\" + name;
+            if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                removeTree(full);
+            } else {
+                SetFileAttributesW(full.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileW(full.c_str());
+            }
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+} // namespace
+
+std::wstring sourcePath(const std::wstring& relative)
+{
+    return toWindowsPath(environment(L"TAV_SOURCE_DIR") + L"/" + relative);
+}
+
+std::wstring binPath()
+{
+    return toWindowsPath(environment(L"TAV_BIN_DIR"));
+}
+
+TempDir::TempDir()
+{
+    static std::atomic<unsigned> counter{0};
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    std::wstringstream name;
+    name << temp << L"tavtest_" << GetCurrentProcessId() << L"_" << GetTickCount() << L"_" << counter++;
+    path_ = name.str();
+    CreateDirectoryW(path_.c_str(), nullptr);
+}
+
+TempDir::~TempDir()
+{
+    removeTree(path_);
+}
+
+std::string readFileBytes(const std::wstring& path)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return {};
+    std::string bytes;
+    char chunk[65536];
+    DWORD n = 0;
+    while (ReadFile(file, chunk, sizeof chunk, &n, nullptr) && n > 0)
+        bytes.append(chunk, n);
+    CloseHandle(file);
+    return bytes;
+}
+
+bool writeFileBytes(const std::wstring& path, const std::string& bytes)
+{
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+    CloseHandle(file);
+    return ok;
+}
+
+} // namespace tavtest
