@@ -1,6 +1,8 @@
 # Test support shared by every test executable.
-add_library(tav_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/tav_test_support.cpp)
+add_library(tav_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/tav_test_support.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/http_standin.cpp)
 target_include_directories(tav_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
+target_link_libraries(tav_test_support PUBLIC ws2_32)
 
 # tav_add_test_executable(name LIBS ...): one GoogleTest executable per library
 # or deliverable, registered as a single ctest test so Wine starts once for it.

@@ -1,0 +1,64 @@
+// A small HTTP server for tests that stands in for the maker's web service:
+// it listens on 127.0.0.1 only, on a free port the system picks, and runs in
+// the test process until the object goes.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tavtest {
+
+// One request as the stand-in received it. Kept in memory only.
+struct HttpRequestSeen {
+    std::string method;
+    std::string target;  // path and query as sent
+    std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;
+
+    // Value of the first header with that name (case-insensitive); empty when absent.
+    std::string header(const std::string& name) const;
+    bool hasHeader(const std::string& name) const;
+};
+
+class HttpStandin {
+public:
+    // Starts listening; check running(). It stops by itself after
+    // kLifetimeMs or kMaxConnections, whichever comes first.
+    HttpStandin();
+    ~HttpStandin();  // stops the listener and waits for every connection
+    HttpStandin(const HttpStandin&) = delete;
+    HttpStandin& operator=(const HttpStandin&) = delete;
+
+    static const unsigned kLifetimeMs = 120000;
+    static const unsigned kMaxConnections = 500;
+
+    bool running() const;
+    unsigned short port() const;
+    // "http://127.0.0.1:PORT" + path.
+    std::string url(const std::string& path) const;
+
+    // GET path answers 200 with bytes.
+    void addFile(const std::string& path, const std::string& bytes,
+                 const std::string& contentType = "application/octet-stream");
+    // Paths that start with prefix answer 401 (with a Basic challenge) unless
+    // the request carries exactly these Basic credentials.
+    void requireBasic(const std::string& prefix, const std::string& user, const std::string& password);
+    // path answers status (301, 302, ...) with this Location.
+    void addRedirect(const std::string& path, const std::string& location, int status = 302);
+    // path answers 200 at once, but its bytes come only after delayMs (cut
+    // short when the stand-in stops).
+    void addSlow(const std::string& path, unsigned delayMs, const std::string& bytes);
+    // path answers 200 with the request's body and its Content-Type.
+    void addEcho(const std::string& path);
+    // Any other path answers 404.
+
+    // Every complete request received so far, in order.
+    std::vector<HttpRequestSeen> requests() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace tavtest
