@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/ch_buffer.h"
+#include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/mem_block.h"
 
@@ -200,25 +201,18 @@ bool CByteBuffer::isEqualTo(const CByteBuffer& other) const
 bool CByteBuffer::readFile(const wchar_t* path)
 {
     reset();
-    if (!path)
-        return false;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    long n = 0;
+    HANDLE file = kbase::openWholeFile(path, kbase::kMaxBlockBytes - 10, n);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= kbase::kMaxBlockBytes - 10;
+    m_data = static_cast<unsigned char*>(kbase::reallocBlock(nullptr, int64_t(n) + 10, 1));
+    DWORD got = 0;
+    bool ok = m_data && ReadFile(file, m_data, static_cast<DWORD>(n), &got, nullptr) && got == static_cast<DWORD>(n);
     if (ok) {
-        long n = static_cast<long>(size.QuadPart);
-        m_data = static_cast<unsigned char*>(kbase::reallocBlock(nullptr, int64_t(n) + 10, 1));
-        DWORD got = 0;
-        ok = m_data && ReadFile(file, m_data, static_cast<DWORD>(n), &got, nullptr) && got == static_cast<DWORD>(n);
-        if (ok) {
-            m_allocLen = n + 10;
-            m_dataLen = n;
-        } else {
-            reset();
-        }
+        m_allocLen = n + 10;
+        m_dataLen = n;
+    } else {
+        reset();
     }
     CloseHandle(file);
     return ok;

@@ -1,14 +1,13 @@
 // CByteStream: a positioned byte stream kept in a chain of 8,192-byte blocks.
 #include "base/byte_stream.h"
 
-#include <windows.h>
-
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_read.h"
 #include "base/file_replace.h"
 
 namespace {
@@ -228,19 +227,16 @@ bool CByteStream::writeToFile(const wchar_t* path)
 bool CByteStream::readFromFile(const wchar_t* path)
 {
     reset();
-    if (!path)
-        return false;
-    HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    long size = 0;
+    HANDLE file = kbase::openWholeFile(path, INT32_MAX, size);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    LARGE_INTEGER size{};
-    bool ok = GetFileSizeEx(file, &size) && size.QuadPart > 0 && size.QuadPart <= INT32_MAX;
-    for (int64_t left = ok ? size.QuadPart : 0; ok && left > 0;) {
+    bool ok = true;
+    for (long left = size; ok && left > 0;) {
         char piece[kPiece];
         DWORD want = static_cast<DWORD>(left < kPiece ? left : kPiece), got = 0;
         ok = ReadFile(file, piece, want, &got, nullptr) && got == want && write(piece, static_cast<long>(got));
-        left -= want;
+        left -= static_cast<long>(want);
     }
     CloseHandle(file);
     setCurPos(0);
