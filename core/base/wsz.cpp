@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <exception>
 #include <string>
 
 #include "base/mem_block.h"
@@ -170,10 +171,11 @@ void CWsz::appendChars(const wchar_t* text, int n)
     if (int64_t(old) + n + 1 > INT32_MAX)
         return;
     // The text may lie in our own buffer, which growing can move.
-    std::wstring copy(text, n);
+    bool own = m_buf && text >= m_buf && text < m_buf + m_bufLen;
+    ptrdiff_t offset = own ? text - m_buf : 0;
     if (!growTo(old + n + 1))
         return;
-    std::memcpy(m_buf + old, copy.data(), sizeof(wchar_t) * n);
+    std::memcpy(m_buf + old, own ? m_buf + offset : text, sizeof(wchar_t) * n);
     m_buf[old + n] = 0;
 }
 
@@ -229,12 +231,7 @@ CWsz& CWsz::ncpy(const wchar_t* text, int n)
     int length = textLen(text);
     if (n < length)
         length = n;
-    if (text == m_buf) {
-        std::wstring copy(text ? text : kEmpty, length > 0 ? length : 0);
-        assignChars(copy.c_str(), length);
-    } else {
-        assignChars(text, length);
-    }
+    assignChars(text, length);
     return *this;
 }
 
@@ -563,13 +560,20 @@ bool CWsz::search(const wchar_t* sub, int& pos, bool ignoreCase) const
     pos = 0;
     if (!m_buf || !sub)
         return false;
-    std::wstring text = ignoreCase ? upperCopy(m_buf, len()) : std::wstring(m_buf, len());
-    std::wstring wanted = ignoreCase ? upperCopy(sub, textLen(sub)) : std::wstring(sub);
-    size_t at = text.find(wanted);
-    if (at == std::wstring::npos)
+    if (!ignoreCase) {
+        const wchar_t* hit = std::wcsstr(m_buf, sub);
+        pos = hit ? static_cast<int>(hit - m_buf) : 0;
+        return hit != nullptr;
+    }
+    try {
+        size_t at = upperCopy(m_buf, len()).find(upperCopy(sub, textLen(sub)));
+        if (at == std::wstring::npos)
+            return false;
+        pos = static_cast<int>(at);
+        return true;
+    } catch (const std::exception&) {
         return false;
-    pos = static_cast<int>(at);
-    return true;
+    }
 }
 
 bool CWsz::searchChar(wchar_t c, int& pos, bool ignoreCase) const
@@ -597,15 +601,19 @@ bool CWsz::containsAllSubStrings(bool caseSensitive, const wchar_t* s1, const wc
 {
     if (!m_buf)
         return false;
-    std::wstring text = caseSensitive ? std::wstring(m_buf, len()) : upperCopy(m_buf, len());
-    for (const wchar_t* sub : {s1, s2, s3, s4, s5}) {
-        if (!sub)
-            continue;
-        std::wstring wanted = caseSensitive ? std::wstring(sub) : upperCopy(sub, textLen(sub));
-        if (text.find(wanted) == std::wstring::npos)
-            return false;
+    try {
+        std::wstring text = caseSensitive ? std::wstring(m_buf, len()) : upperCopy(m_buf, len());
+        for (const wchar_t* sub : {s1, s2, s3, s4, s5}) {
+            if (!sub)
+                continue;
+            std::wstring wanted = caseSensitive ? std::wstring(sub) : upperCopy(sub, textLen(sub));
+            if (text.find(wanted) == std::wstring::npos)
+                return false;
+        }
+        return true;
+    } catch (const std::exception&) {
+        return false;
     }
-    return true;
 }
 
 void CWsz::trim(bool leading, bool trailing)
@@ -663,34 +671,38 @@ bool CWsz::getColumn(CWsz& out, wchar_t sep, int n) const
 
 void CWsz::updateColumn(const wchar_t* value, wchar_t sep, int n)
 {
-    if (n < 0)
+    // A text that cannot fit the buffer, or out of memory, leaves the text as it was.
+    if (n < 0 || int64_t(len()) + n + textLen(value) >= kbase::kMaxBlockBytes / 2)
         return;
-    std::wstring text(wsz(), len());
-    std::wstring val = value ? value : L"";
-    std::wstring result;
-    if (text.empty()) {
-        result.assign(n, sep);
-        result += val;
-    } else {
-        size_t start = 0;
-        int passed = 0;
-        while (passed < n) {
-            size_t at = text.find(sep, start);
-            if (at == std::wstring::npos)
-                break;
-            start = at + 1;
-            ++passed;
-        }
-        if (passed < n) {
-            result = text + std::wstring(n - passed, sep) + val;
+    try {
+        std::wstring text(wsz(), len());
+        std::wstring val = value ? value : L"";
+        std::wstring result;
+        if (text.empty()) {
+            result.assign(n, sep);
+            result += val;
         } else {
-            size_t next = text.find(sep, start);
-            result = text.substr(0, start) + val;
-            if (next != std::wstring::npos)
-                result += text.substr(next);
+            size_t start = 0;
+            int passed = 0;
+            while (passed < n) {
+                size_t at = text.find(sep, start);
+                if (at == std::wstring::npos)
+                    break;
+                start = at + 1;
+                ++passed;
+            }
+            if (passed < n) {
+                result = text + std::wstring(n - passed, sep) + val;
+            } else {
+                size_t next = text.find(sep, start);
+                result = text.substr(0, start) + val;
+                if (next != std::wstring::npos)
+                    result += text.substr(next);
+            }
         }
+        assignChars(result.c_str(), static_cast<int>(result.size()));
+    } catch (const std::exception&) {
     }
-    assignChars(result.c_str(), static_cast<int>(result.size()));
 }
 
 CWsz CWsz::subStr(int start) const
@@ -779,11 +791,15 @@ void CWsz::setFileNameExtension(const wchar_t* ext)
             break;
         }
     }
-    std::wstring text(wsz(), dot >= 0 ? dot : length);
-    text += L'.';
-    if (ext)
-        text += ext;
-    assignChars(text.c_str(), static_cast<int>(text.size()));
+    try {
+        std::wstring text(wsz(), dot >= 0 ? dot : length);
+        text += L'.';
+        if (ext)
+            text += ext;
+        assignChars(text.c_str(), static_cast<int>(text.size()));
+    } catch (const std::exception&) {
+        // Out of memory leaves the text as it was.
+    }
 }
 
 void CWsz::setFileNameExtension(const CWsz& ext)

@@ -354,3 +354,29 @@ TEST(Wsz, Clipboard)
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_UNICODETEXT));
     CloseClipboard();
 }
+
+TEST(Wsz, DamagedTextConvertsWithoutHarm)
+{
+    // A cut UTF-8 sequence and an unassigned cp1253 byte still give a text.
+    CWsz cut("\xC3(", CP_UTF8);
+    EXPECT_GE(cut.len(), 1);
+    EXPECT_EQ(cut.chrAt(cut.len() - 1), L'(');
+    CWsz unassigned("x\xAA", 1253);
+    EXPECT_EQ(unassigned.chrAt(0), L'x');
+    EXPECT_EQ(CWsz("abc", 12345).len(), 0) << "an unknown code page gives no text";
+
+    CWsz s(L"a;b");
+    s.updateColumn(L"x", L';', INT_MAX);
+    EXPECT_STREQ(s.wsz(), L"a;b") << "a field beyond any buffer changes nothing";
+}
+
+TEST(Wsz, AppendingItsOwnText)
+{
+    CWsz s(L"abc");
+    s.cat(s.wsz() + 1);
+    EXPECT_STREQ(s.wsz(), L"abcbc");
+    s += s;
+    EXPECT_STREQ(s.wsz(), L"abcbcabcbc");
+    s.ncpy(s.wsz() + 2, 3);
+    EXPECT_STREQ(s.wsz(), L"cbc");
+}
