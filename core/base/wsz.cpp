@@ -361,10 +361,8 @@ bool CWsz::setBufLen(int n)
     if (n < 1)
         n = 1;
     auto fresh = static_cast<wchar_t*>(kbase::allocZeroed(n, sizeof(wchar_t)));
-    if (!fresh) {
-        makeEmpty();
+    if (!fresh)
         return false;
-    }
     std::free(m_buf);
     m_buf = fresh;
     m_bufLen = n;

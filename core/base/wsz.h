@@ -39,7 +39,7 @@ public:
     wchar_t chrAt(int i) const;
     wchar_t operator[](int i) const;
     bool setChrAt(int i, wchar_t c);
-    // Drops the text; a zero-filled buffer of max(n, 1) characters.
+    // Drops the text for a zero-filled buffer of max(n, 1) characters; false keeps the text.
     bool setBufLen(int n);
     // Cuts or pads with blanks to exactly n characters; false keeps the text.
     bool setLen(int n);

@@ -116,6 +116,9 @@ TEST(Wsz, FailedGrowthKeepsTheText)
     EXPECT_FALSE(s.setLen(INT_MAX - 1));
     EXPECT_STREQ(s.wsz(), L"keep");
     EXPECT_EQ(s.bufLen(), 5);
+    EXPECT_FALSE(s.setBufLen(INT_MAX));
+    EXPECT_STREQ(s.wsz(), L"keep");
+    EXPECT_EQ(s.bufLen(), 5);
 }
 
 TEST(Wsz, TrimAndKillSpaces)
