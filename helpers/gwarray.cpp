@@ -8,6 +8,10 @@
 #include <cwchar>
 #include <limits>
 
+#if !defined(_WIN64)
+static_assert(sizeof(gwarray) == 12, "gwarray is a 12-byte record in the 32-bit build");
+#endif
+
 namespace {
 
 char* itemAt(const gwarray* a, int32_t index)

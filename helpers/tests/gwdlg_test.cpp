@@ -250,6 +250,49 @@ TEST_F(GwDlg, MovesToTheCursorInsideTheWorkArea)
     DestroyWindow(popup);
 }
 
+LPARAM initParameter = -1;
+
+INT_PTR CALLBACK resourceDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_INITDIALOG) {
+        initParameter = lp;
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wp) == IDOK ? 42 : 43);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(GwDlg, ModalDialogsComeFromTheModuleResources)
+{
+    tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
+    EXPECT_EQ(gwdlg_modal(dlg, 101, resourceDialogProc), 42);
+    EXPECT_EQ(initParameter, 0);
+    EXPECT_EQ(gwdlg_modalw(dlg, 101, resourceDialogProc), 43);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].caption, L"Resource dialog");
+    EXPECT_EQ(harness.seen()[0].text, L"From the module");
+    EXPECT_EQ(harness.seen()[0].buttonTexts, (std::vector<std::wstring>{L"OK", L"Cancel"}));
+    EXPECT_EQ(harness.seen()[1].owner, dlg);
+    EXPECT_EQ(gwdlg_modal(dlg, 999, resourceDialogProc), -1) << "no such resource";
+}
+
+TEST_F(GwDlg, MenuItemsAreEnabledThroughTheWindow)
+{
+    HMENU menu = LoadMenuW(gwst.instance, MAKEINTRESOURCEW(102));
+    ASSERT_NE(menu, nullptr);
+    HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, menu, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    gwmenu_enable(wnd, 201, MF_BYCOMMAND | MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(menu, 201, MF_BYCOMMAND) & MF_GRAYED);
+    gwmenu_enable(wnd, 201, MF_BYCOMMAND | MF_ENABLED);
+    EXPECT_FALSE(GetMenuState(menu, 201, MF_BYCOMMAND) & MF_GRAYED);
+    gwmenu_enable(dlg, 201, MF_GRAYED); // a window without a menu: nothing happens
+    DestroyWindow(wnd);
+}
+
 TEST_F(GwDlg, WaitLetsTheTimePass)
 {
     const DWORD start = GetTickCount();

@@ -1,5 +1,6 @@
 // Tests of the message boxes: the in-memory template's bytes, and boxes
 // shown and answered through the modal harness.
+#include "gwmem.h"
 #include "gwmsg.h"
 #include "gwstate.h"
 
@@ -232,6 +233,16 @@ TEST_F(GwMsg, OwnDialogIsShownAndAnswered)
         EXPECT_EQ(buttons[static_cast<size_t>(i)].left, expected[i].left) << i;
         EXPECT_EQ(buttons[static_cast<size_t>(i)].top, expected[i].top) << i;
     }
+}
+
+TEST_F(GwMsg, OwnDialogWithoutTemplateBufferCancels)
+{
+    gwst.owndialog = 1;
+    tavtest::ModalUiHarness harness({IDOK});
+    gwmem_fail_at(1);
+    EXPECT_EQ(gwmsg_info(nullptr, "never shown"), IDCANCEL);
+    gwmem_fail_at(0);
+    EXPECT_TRUE(harness.seen().empty());
 }
 
 TEST_F(GwMsg, PlatformBoxCarriesTheCaptionAndFlags)
