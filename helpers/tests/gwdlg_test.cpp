@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -199,6 +200,19 @@ RECT workAreaOf(HWND wnd)
     MONITORINFO info;
     EXPECT_EQ(gwmonitor_info(wnd, MONITOR_DEFAULTTONEAREST, &info), 0);
     return info.rcWork;
+}
+
+TEST_F(GwDlg, MonitorInfoOfAWindowOffEveryMonitor)
+{
+    HWND offscreen = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, -30000, -30000, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    MONITORINFO info;
+    std::memset(&info, 0x5A, sizeof info);
+    EXPECT_EQ(gwmonitor_info(offscreen, MONITOR_DEFAULTTONULL, &info), -1);
+    EXPECT_EQ(info.cbSize, 0u);
+    EXPECT_EQ(info.rcWork.right, 0);
+    EXPECT_EQ(gwmonitor_info(offscreen, MONITOR_DEFAULTTONEAREST, &info), 0);
+    EXPECT_GT(info.rcWork.right, info.rcWork.left);
+    DestroyWindow(offscreen);
 }
 
 TEST_F(GwDlg, CentresOverOwnerOrInWorkArea)
