@@ -373,3 +373,35 @@ TEST(QXmlTag, WrittenXmlIsWellFormedAndReadsBack)
     std::string notXml = "<a x=\"1\"><b></a>";
     EXPECT_FALSE(wellFormed(notXml, why)) << "the check itself can fail";
 }
+
+// Damaged input: every cut of a document and bytes changed at random give
+// one of the reader's codes, and walking the children always ends.
+TEST(QXmlTag, DamagedTextGivesAnErrorCode)
+{
+    const std::string document =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root a=\"1\" b=\"x&amp;y\">\n"
+        "  <item n=\"1\">one</item>\n  <item n=\"2\"><sub>k\xc3\xa4</sub></item>\n  <empty/>\n</root>\n";
+    auto walk = [](const std::string& text) {
+        CQXmlTag tag;
+        int result = tag.readFrom(bytes(text), static_cast<long>(text.size()));
+        EXPECT_TRUE(result == 0 || result == -1 || (result <= -3 && result >= -6)) << result << " for " << text;
+        CQXmlTag child;
+        int steps = 0;
+        while (tag.getNextTag(child) == 0 && steps < 1000)
+            ++steps;
+        EXPECT_LT(steps, 1000);
+    };
+    for (size_t cut = 0; cut <= document.size(); ++cut)
+        walk(document.substr(0, cut));
+    unsigned state = 7;
+    const char replacements[] = {'<', '>', '/', '"', '=', '?', ' ', '\0', 'a', '\xff'};
+    for (int round = 0; round < 2000; ++round) {
+        std::string damaged = document;
+        for (int k = 0; k < 3; ++k) {
+            state = state * 1103515245u + 12345u;
+            size_t at = (state >> 8) % damaged.size();
+            damaged[at] = replacements[(state >> 20) % sizeof replacements];
+        }
+        walk(damaged);
+    }
+}
