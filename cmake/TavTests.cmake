@@ -1,15 +1,20 @@
 # Test support shared by every test executable.
-add_library(tav_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/tav_test_support.cpp)
+add_library(tav_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/tav_test_support.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/modal_ui_harness.cpp)
+target_link_libraries(tav_test_support PUBLIC user32)
 target_include_directories(tav_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 
 # tav_add_test_executable(name LIBS ...): one GoogleTest executable per library
 # or deliverable, registered as a single ctest test so Wine starts once for it.
 # The modules add their test sources with target_sources(name PRIVATE ...).
+# They share one Xvfb display; tests that check focus and the foreground window
+# need it to themselves, so test executables take turns on it.
 function(tav_add_test_executable name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tav_test_support GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAV_BIN_DIR=${TAV_BIN_DIR}")
+    ENVIRONMENT "TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAV_BIN_DIR=${TAV_BIN_DIR}"
+    RESOURCE_LOCK tav_display)
 endfunction()

@@ -40,6 +40,12 @@ fi
 
 case "${1:-}" in
   --prefix-only)
+    # Windows stay unmanaged: with no window manager under Xvfb, Wine waits
+    # two seconds for every managed window to be withdrawn when it closes.
+    if ! grep -qs '"Managed"="N"' "$prefix/user.reg"; then
+      "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+      "$WINESERVER" -w
+    fi
     exit 0 ;;
   --start-services)
     # Wine's service processes start with the first program of a wineserver

@@ -1,0 +1,92 @@
+// Replacing a file only when its new content was written whole.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "base/file_replace.h"
+#include "tav_test_support.h"
+
+namespace {
+
+// Names in a folder, so a test sees leftover temporary files.
+int filesIn(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    int n = 0;
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            ++n;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return n;
+}
+
+} // namespace
+
+TEST(FileReplace, CommitReplacesTheTargetWhole)
+{
+    tavtest::TempDir dir;
+    std::wstring target = dir.file(L"out.bin");
+    ASSERT_TRUE(tavtest::writeFileBytes(target, "old content that is longer"));
+    {
+        CFileReplace file(target.c_str());
+        ASSERT_TRUE(file.ok());
+        EXPECT_TRUE(file.write("ne", 2));
+        EXPECT_TRUE(file.write("w", 1));
+        EXPECT_EQ(tavtest::readFileBytes(target), "old content that is longer") << "untouched before commit";
+        EXPECT_TRUE(file.commit());
+    }
+    EXPECT_EQ(tavtest::readFileBytes(target), "new");
+    EXPECT_EQ(filesIn(dir.path()), 1) << "no temporary file left";
+}
+
+TEST(FileReplace, FailedWriteKeepsTheOldFile)
+{
+    tavtest::TempDir dir;
+    std::wstring target = dir.file(L"out.bin");
+    ASSERT_TRUE(tavtest::writeFileBytes(target, "old"));
+    {
+        CFileReplace file(target.c_str());
+        ASSERT_TRUE(file.ok());
+        EXPECT_TRUE(file.write("partial", 7));
+        EXPECT_FALSE(file.write(nullptr, 5));
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_EQ(tavtest::readFileBytes(target), "old");
+    EXPECT_EQ(filesIn(dir.path()), 1);
+}
+
+TEST(FileReplace, AbandonedWriteLeavesNothing)
+{
+    tavtest::TempDir dir;
+    {
+        CFileReplace file(dir.file(L"never.bin").c_str());
+        EXPECT_TRUE(file.write("x", 1));
+    }
+    EXPECT_EQ(filesIn(dir.path()), 0);
+}
+
+TEST(FileReplace, TargetThatCannotBeReplacedIsKept)
+{
+    tavtest::TempDir dir;
+    std::wstring folder = dir.file(L"sub");
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    {
+        CFileReplace file(folder.c_str());
+        EXPECT_TRUE(file.write("x", 1));
+        EXPECT_FALSE(file.commit());
+    }
+    EXPECT_NE(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
+    EXPECT_EQ(filesIn(dir.path()), 1);
+
+    CFileReplace missing(dir.file(L"no\\such\\folder.bin").c_str());
+    EXPECT_FALSE(missing.ok());
+    EXPECT_FALSE(missing.write("x", 1));
+    EXPECT_FALSE(missing.commit());
+    CFileReplace none(nullptr);
+    EXPECT_FALSE(none.ok());
+}

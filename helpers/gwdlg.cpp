@@ -1,0 +1,140 @@
+// Dialog item texts and numbers, with the range check that tells the user
+// the allowed range.
+#include "gwdlg.h"
+
+#include "gwmsg.h"
+#include "gwstr.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Reads the item's leading number (at most 29 characters; empty reads 0;
+// decimal numbers take a comma for the point). True when it reads and lies
+// within minimum..maximum; otherwise the user is told the range in the
+// message when report is set.
+bool readInRange(HWND dlg, int id, bool decimal, double minimum, double maximum, int report, const char* message,
+                 double* value)
+{
+    char text[30];
+    gwdlg_get_text(dlg, id, text, sizeof text);
+    for (char* p = text; decimal && *p; ++p)
+        if (*p == ',')
+            *p = '.';
+    char* end = text;
+    *value = 0;
+    if (!gwstr_is_blank(text))
+        *value = decimal ? std::strtod(text, &end) : static_cast<double>(std::strtol(text, &end, 10));
+    const bool read = gwstr_is_blank(text) || (end != text && std::isfinite(*value));
+    if (read && *value >= minimum && *value <= maximum)
+        return true;
+    if (report) {
+        MessageBeep(MB_OK);
+        gwmsg_info(dlg, message);
+        gwdlg_set_focus(dlg, id);
+    }
+    return false;
+}
+
+void setNumberText(HWND dlg, int id, const char* text)
+{
+    gwdlg_set_text_limit(dlg, id, text, 16);
+}
+
+} // namespace
+
+void gwdlg_set_text(HWND dlg, int id, const char* text)
+{
+    SetDlgItemTextA(dlg, id, text ? text : "");
+}
+
+void gwdlg_set_textw(HWND dlg, int id, const wchar_t* text)
+{
+    SetDlgItemTextW(dlg, id, text ? text : L"");
+}
+
+void gwdlg_set_text_limit(HWND dlg, int id, const char* text, int n)
+{
+    gwdlg_set_text(dlg, id, text);
+    SendDlgItemMessageA(dlg, id, EM_LIMITTEXT, static_cast<WPARAM>(n), 0);
+}
+
+void gwdlg_set_text_limitw(HWND dlg, int id, const wchar_t* text, int n)
+{
+    gwdlg_set_textw(dlg, id, text);
+    SendDlgItemMessageW(dlg, id, EM_LIMITTEXT, static_cast<WPARAM>(n), 0);
+}
+
+int gwdlg_get_text(HWND dlg, int id, char* out, int n)
+{
+    if (!out || n < 1)
+        return 0;
+    out[0] = 0;
+    GetDlgItemTextA(dlg, id, out, n);
+    out[n - 1] = 0;
+    return gwstr_rtrim(out);
+}
+
+int gwdlg_get_textw(HWND dlg, int id, wchar_t* out, int size)
+{
+    const int n = size / 2;
+    if (!out || n < 1)
+        return 0;
+    out[0] = 0;
+    GetDlgItemTextW(dlg, id, out, n);
+    out[n - 1] = 0;
+    return gwstr_rtrimw(out);
+}
+
+void gwdlg_set_short(HWND dlg, int id, int16_t value, int width)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%*hd", width, value);
+    gwdlg_set_text_limit(dlg, id, text, 4);
+}
+
+int gwdlg_get_short(HWND dlg, int id, int16_t* out, int16_t minimum, int16_t maximum, int report)
+{
+    char message[64];
+    std::snprintf(message, sizeof message, "%hd ... %hd !", minimum, maximum);
+    double value = 0;
+    if (!out || !readInRange(dlg, id, false, minimum, maximum, report, message, &value))
+        return -1;
+    *out = static_cast<int16_t>(value);
+    return 0;
+}
+
+void gwdlg_set_double(HWND dlg, int id, double value, int width, int decimals)
+{
+    char text[400];
+    std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+    setNumberText(dlg, id, text);
+}
+
+int gwdlg_get_double(HWND dlg, int id, double* out, double minimum, double maximum, int report)
+{
+    char message[700];
+    std::snprintf(message, sizeof message, "%0.2f ... %0.2f !", minimum, maximum);
+    double value = 0;
+    if (!out || !readInRange(dlg, id, true, minimum, maximum, report, message, &value))
+        return -1;
+    *out = value;
+    return 0;
+}
+
+void gwdlg_set_float(HWND dlg, int id, float value, int width, int decimals)
+{
+    gwdlg_set_double(dlg, id, value, width, decimals);
+}
+
+int gwdlg_get_float(HWND dlg, int id, float* out, float minimum, float maximum, int report)
+{
+    double value = 0;
+    if (!out || gwdlg_get_double(dlg, id, &value, minimum, maximum, report) != 0)
+        return -1;
+    *out = static_cast<float>(value);
+    return 0;
+}

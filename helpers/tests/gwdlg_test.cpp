@@ -1,0 +1,317 @@
+// Tests of the dialog item helpers on a window with real controls, and of
+// window placement.
+#include "gwdlg.h"
+#include "gwstate.h"
+
+#include "modal_ui_harness.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+enum { EDIT = 10, LIST = 11, SORTED = 12, COMBO = 13, BUTTON = 14 };
+
+// A visible top-level window holding one control of each kind.
+class GwDlg : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gwinit(GetModuleHandleW(nullptr));
+        gwst.caption = "Test";
+        dlg = CreateWindowExW(0, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 50, 50, 400, 300, nullptr, nullptr,
+                              nullptr, nullptr);
+        ASSERT_NE(dlg, nullptr);
+        child(L"EDIT", EDIT, ES_AUTOHSCROLL);
+        child(L"LISTBOX", LIST, 0);
+        child(L"LISTBOX", SORTED, LBS_SORT);
+        child(L"COMBOBOX", COMBO, CBS_DROPDOWNLIST);
+        child(L"BUTTON", BUTTON, BS_PUSHBUTTON);
+    }
+    void TearDown() override
+    {
+        DestroyWindow(dlg);
+        gwlib_release();
+    }
+    void child(const wchar_t* cls, int id, DWORD style)
+    {
+        ASSERT_NE(CreateWindowExW(0, cls, L"", WS_CHILD | WS_VISIBLE | style, 10, 10 + 30 * (id - EDIT), 200, 100, dlg,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr),
+                  nullptr);
+    }
+    std::string text()
+    {
+        char buf[100];
+        gwdlg_get_text(dlg, EDIT, buf, sizeof buf);
+        return buf;
+    }
+    HWND dlg = nullptr;
+};
+
+TEST_F(GwDlg, TextsAreReadWithoutTrailingBlanksAndBounded)
+{
+    gwdlg_set_text(dlg, EDIT, "  abc   ");
+    EXPECT_EQ(text(), "  abc");
+    char small[4];
+    EXPECT_EQ(gwdlg_get_text(dlg, EDIT, small, sizeof small), 3);
+    EXPECT_STREQ(small, "  a");
+
+    gwdlg_set_textw(dlg, EDIT, L"\u00e4\u00f6 ");
+    wchar_t wide[10];
+    EXPECT_EQ(gwdlg_get_textw(dlg, EDIT, wide, sizeof wide), 2);
+    EXPECT_STREQ(wide, L"\u00e4\u00f6");
+
+    gwdlg_set_text_limit(dlg, EDIT, "xy", 5);
+    EXPECT_EQ(SendDlgItemMessageW(dlg, EDIT, EM_GETLIMITTEXT, 0, 0), 5);
+}
+
+TEST_F(GwDlg, ShortNumbers)
+{
+    struct Case {
+        const char* text;
+        int result;
+        int16_t value;
+    };
+    const Case cases[] = {{"", -1, 0}, {" 7 ", 0, 7}, {"7x", 0, 7}, {"x", -1, 0}, {"10", 0, 10},
+                          {"11", -1, 0}, {"70000", -1, 0}, {"-3", -1, 0}};
+    for (const Case& c : cases) {
+        gwdlg_set_text(dlg, EDIT, c.text);
+        int16_t out = 99;
+        EXPECT_EQ(gwdlg_get_short(dlg, EDIT, &out, 1, 10, 0), c.result) << c.text;
+        EXPECT_EQ(out, c.result == 0 ? c.value : 99) << c.text;
+    }
+    gwdlg_set_short(dlg, EDIT, 42, 4);
+    EXPECT_EQ(text(), "  42");
+    EXPECT_EQ(SendDlgItemMessageW(dlg, EDIT, EM_GETLIMITTEXT, 0, 0), 4);
+}
+
+TEST_F(GwDlg, DecimalNumbers)
+{
+    gwdlg_set_text(dlg, EDIT, "2,5");
+    double d = 0;
+    EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, 0, 10, 0), 0);
+    EXPECT_DOUBLE_EQ(d, 2.5);
+    gwdlg_set_text(dlg, EDIT, "");
+    EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, 0, 10, 0), 0);
+    EXPECT_DOUBLE_EQ(d, 0.0);
+    gwdlg_set_text(dlg, EDIT, "nan");
+    EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, -1e300, 1e300, 0), -1);
+
+    gwdlg_set_double(dlg, EDIT, 3.14159, 8, 3);
+    EXPECT_EQ(text(), "   3.142");
+    gwdlg_set_float(dlg, EDIT, 1.5f, 0, 1);
+    EXPECT_EQ(text(), "1.5");
+    float f = 0;
+    EXPECT_EQ(gwdlg_get_float(dlg, EDIT, &f, 1.0f, 2.0f, 0), 0);
+    EXPECT_FLOAT_EQ(f, 1.5f);
+    EXPECT_EQ(gwdlg_get_float(dlg, EDIT, &f, 2.0f, 3.0f, 0), -1);
+}
+
+TEST_F(GwDlg, OutOfRangeIsToldToTheUser)
+{
+    tavtest::ModalUiHarness harness;
+    gwdlg_set_text(dlg, EDIT, "");
+    int16_t s = 0;
+    EXPECT_EQ(gwdlg_get_short(dlg, EDIT, &s, 1, 10, 1), -1);
+    gwdlg_set_text(dlg, EDIT, "3");
+    double d = 0;
+    EXPECT_EQ(gwdlg_get_double(dlg, EDIT, &d, 0.5, 2, 1), -1);
+    float f = 0;
+    EXPECT_EQ(gwdlg_get_float(dlg, EDIT, &f, 0.25f, 1, 1), -1);
+    ASSERT_EQ(harness.seen().size(), 3u);
+    EXPECT_EQ(harness.seen()[0].text, L"1 ... 10 !");
+    EXPECT_EQ(harness.seen()[1].text, L"0.50 ... 2.00 !");
+    EXPECT_EQ(harness.seen()[2].text, L"0.25 ... 1.00 !");
+    EXPECT_EQ(harness.seen()[0].caption, L"Test");
+    EXPECT_EQ(harness.seen()[0].owner, dlg);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, EDIT)) << "the focus goes to the item";
+}
+
+TEST_F(GwDlg, ListBoxes)
+{
+    for (const char* t : {"pear", "apple", "plum"}) {
+        gwlb_add(dlg, LIST, t);
+        gwlb_add(dlg, SORTED, t);
+    }
+    char out[GW_LIST_TEXT_SIZE] = "junk";
+    EXPECT_EQ(gwlb_get_sel(dlg, LIST, -1, out), -1) << "no selection";
+    EXPECT_STREQ(out, "");
+    EXPECT_EQ(gwlb_get_sel(dlg, SORTED, 0, out), 0);
+    EXPECT_STREQ(out, "apple");
+    EXPECT_EQ(gwlb_get_sel(dlg, LIST, 100000000, out), -1);
+    gwlb_set_sel(dlg, LIST, 2);
+    EXPECT_EQ(gwlb_get_sel(dlg, LIST, -1, out), 2);
+    EXPECT_STREQ(out, "plum");
+    EXPECT_EQ(gwlb_select_string(dlg, LIST, "pe"), 0);
+    EXPECT_EQ(gwlb_get_sel(dlg, LIST, -1, nullptr), 0);
+
+    const std::string longText(1000, 'L');
+    const int index = gwlb_addw(dlg, LIST, std::wstring(longText.begin(), longText.end()).c_str());
+    EXPECT_EQ(gwlb_get_sel(dlg, LIST, index, out), index);
+    EXPECT_EQ(std::string(out), longText.substr(0, GW_LIST_TEXT_SIZE - 1)) << "cut to the out buffer";
+    gwlb_reset(dlg, LIST);
+    EXPECT_EQ(SendDlgItemMessageW(dlg, LIST, LB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(GwDlg, ComboBoxes)
+{
+    char out[GW_LIST_TEXT_SIZE] = "junk";
+    EXPECT_EQ(gwcb_get_sel(dlg, COMBO, -1, out), -1);
+    EXPECT_STREQ(out, "");
+    gwcb_add(dlg, COMBO, "one");
+    gwcb_addw(dlg, COMBO, L"tw\u00f6");
+    EXPECT_EQ(gwcb_count(dlg, COMBO), 2);
+    EXPECT_EQ(gwcb_count(dlg, 999), -1) << "missing control";
+    gwcb_set_sel(dlg, COMBO, 1);
+    wchar_t wout[GW_LIST_TEXT_SIZE];
+    EXPECT_EQ(gwcb_get_selw(dlg, COMBO, -1, wout), 1);
+    EXPECT_STREQ(wout, L"tw\u00f6");
+    EXPECT_EQ(gwcb_select_string(dlg, COMBO, "on"), 0);
+    EXPECT_EQ(gwcb_get_sel(dlg, COMBO, -1, out), 0);
+    EXPECT_STREQ(out, "one");
+    gwcb_reset(dlg, COMBO);
+    EXPECT_EQ(gwcb_count(dlg, COMBO), 0);
+}
+
+TEST_F(GwDlg, EnableAndFocus)
+{
+    gwdlg_enable(dlg, BUTTON, 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, BUTTON)));
+    gwdlg_enable(dlg, BUTTON, 0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, BUTTON)));
+    gwdlg_enable(dlg, BUTTON, 1);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, BUTTON)));
+    gwdlg_enable(dlg, 999, 1);
+    gwdlg_set_focus(dlg, EDIT);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, EDIT));
+    gwdlg_set_focus(dlg, 999);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dlg, EDIT));
+
+    int x = 0, y = 0;
+    gwdlg_baseunits(&x, &y);
+    EXPECT_GT(x, 0);
+    EXPECT_GT(y, 0);
+}
+
+RECT workAreaOf(HWND wnd)
+{
+    MONITORINFO info;
+    EXPECT_EQ(gwmonitor_info(wnd, MONITOR_DEFAULTTONEAREST, &info), 0);
+    return info.rcWork;
+}
+
+TEST_F(GwDlg, MonitorInfoOfAWindowOffEveryMonitor)
+{
+    HWND offscreen = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, -30000, -30000, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    MONITORINFO info;
+    std::memset(&info, 0x5A, sizeof info);
+    EXPECT_EQ(gwmonitor_info(offscreen, MONITOR_DEFAULTTONULL, &info), -1);
+    EXPECT_EQ(info.cbSize, 0u);
+    EXPECT_EQ(info.rcWork.right, 0);
+    EXPECT_EQ(gwmonitor_info(offscreen, MONITOR_DEFAULTTONEAREST, &info), 0);
+    EXPECT_GT(info.rcWork.right, info.rcWork.left);
+    DestroyWindow(offscreen);
+}
+
+TEST_F(GwDlg, CentresOverOwnerOrInWorkArea)
+{
+    const RECT area = workAreaOf(dlg);
+    HWND popup = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 80, dlg, nullptr, nullptr, nullptr);
+    gwwnd_center(popup);
+    RECT r, owner;
+    GetWindowRect(popup, &r);
+    GetWindowRect(dlg, &owner);
+    EXPECT_EQ(r.left, owner.left + (400 - 100) / 2);
+    EXPECT_EQ(r.top, owner.top + (300 - 80) / 2);
+    DestroyWindow(popup);
+
+    HWND alone = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 80, nullptr, nullptr, nullptr, nullptr);
+    gwwnd_center(alone);
+    GetWindowRect(alone, &r);
+    EXPECT_EQ(r.left, area.left + (area.right - area.left - 100) / 2);
+    EXPECT_EQ(r.top, area.top + (area.bottom - area.top - 80) / 2);
+
+    const int wide = area.right - area.left + 50;
+    SetWindowPos(alone, nullptr, 0, 0, wide, 80, SWP_NOMOVE | SWP_NOZORDER);
+    gwwnd_center(alone);
+    GetWindowRect(alone, &r);
+    EXPECT_EQ(r.left, area.right - wide - 10) << "too wide: right margin wins";
+    DestroyWindow(alone);
+}
+
+TEST_F(GwDlg, MovesToTheCursorInsideTheWorkArea)
+{
+    const RECT area = workAreaOf(dlg);
+    HWND popup = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 80, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(SetCursorPos(300, 200));
+    POINT cursor;
+    GetCursorPos(&cursor);
+    gwwnd_move_to_cursor(popup, 5, 6);
+    RECT r;
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.left, cursor.x + 5);
+    EXPECT_EQ(r.top, cursor.y + 6);
+    gwwnd_center_at_cursor(popup);
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.left, cursor.x - 50);
+    EXPECT_EQ(r.top, cursor.y - 40);
+    gwwnd_move_to_cursor(popup, -10000, 10000);
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.left, area.left + 10);
+    EXPECT_EQ(r.top, area.bottom - 80 - 10);
+    DestroyWindow(popup);
+}
+
+LPARAM initParameter = -1;
+
+INT_PTR CALLBACK resourceDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_INITDIALOG) {
+        initParameter = lp;
+        return TRUE;
+    }
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)) {
+        EndDialog(dialog, LOWORD(wp) == IDOK ? 42 : 43);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(GwDlg, ModalDialogsComeFromTheModuleResources)
+{
+    tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
+    EXPECT_EQ(gwdlg_modal(dlg, 101, resourceDialogProc), 42);
+    EXPECT_EQ(initParameter, 0);
+    EXPECT_EQ(gwdlg_modalw(dlg, 101, resourceDialogProc), 43);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].caption, L"Resource dialog");
+    EXPECT_EQ(harness.seen()[0].text, L"From the module");
+    EXPECT_EQ(harness.seen()[0].buttonTexts, (std::vector<std::wstring>{L"OK", L"Cancel"}));
+    EXPECT_EQ(harness.seen()[1].owner, dlg);
+    EXPECT_EQ(gwdlg_modal(dlg, 999, resourceDialogProc), -1) << "no such resource";
+}
+
+TEST_F(GwDlg, MenuItemsAreEnabledThroughTheWindow)
+{
+    HMENU menu = LoadMenuW(gwst.instance, MAKEINTRESOURCEW(102));
+    ASSERT_NE(menu, nullptr);
+    HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, menu, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    gwmenu_enable(wnd, 201, MF_BYCOMMAND | MF_GRAYED);
+    EXPECT_TRUE(GetMenuState(menu, 201, MF_BYCOMMAND) & MF_GRAYED);
+    gwmenu_enable(wnd, 201, MF_BYCOMMAND | MF_ENABLED);
+    EXPECT_FALSE(GetMenuState(menu, 201, MF_BYCOMMAND) & MF_GRAYED);
+    gwmenu_enable(dlg, 201, MF_GRAYED); // a window without a menu: nothing happens
+    DestroyWindow(wnd);
+}
+
+TEST_F(GwDlg, WaitLetsTheTimePass)
+{
+    const DWORD start = GetTickCount();
+    gwwait(30);
+    EXPECT_GE(GetTickCount() - start, 30u);
+}
+
+} // namespace
