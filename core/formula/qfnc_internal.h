@@ -62,6 +62,23 @@ int addToken(HWND window, qfnc_type* f, int16_t code, const void* payload, std::
 // Printed text of an operator, bracket or function code; "?" for others.
 const char* tokenText(int code);
 
+// How number words are read: the flat language reads digits and points in
+// single precision; the formula class reads digits, points and commas in
+// double precision.
+enum class NumberSyntax { Single, Double };
+// Parses text into f (released first). 0 parsed, -1 failed (reported).
+int parse(HWND window, qfnc_type* f, const char* text, NumberSyntax syntax);
+// Reads a number word of 1 to 39 bytes with a point or a comma as decimal
+// separator in double precision; false (value 0) when it does not convert.
+bool readDouble(const char* text, double& value);
+
+// How numbers are printed back: by size ("%0.2f" below 10, "%0.1f" below
+// 100, else "%0.0f"), with a count of decimals, or with six decimals and the
+// trailing zeros cut.
+enum class NumberPrint { BySize, Decimals, Trimmed };
+// Prints the tokens into buf; 0 complete, -1 did not fit (whole tokens kept).
+int printTokens(const qfnc_type* f, char* buf, int size, NumberPrint style, int decimals);
+
 } // namespace qfnc
 
 // Prints a value with "%0.*lf", cuts trailing zeros and then the point of a

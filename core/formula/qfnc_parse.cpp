@@ -1,4 +1,6 @@
 // Lexer and parser of the formula language: a text becomes a token list.
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 
 #include "formula/qfnc_internal.h"
@@ -129,7 +131,7 @@ namespace {
 
 // Converts a number word of digits and points in single precision (the
 // values usually meet 32-bit float attributes); false when it is not one.
-bool readNumberWord(const char* word, double& value)
+bool readSingle(const char* word, double& value)
 {
     for (const char* p = word; *p; ++p)
         if (*p != '.' && (*p < '0' || *p > '9')) return false;
@@ -142,7 +144,23 @@ bool readNumberWord(const char* word, double& value)
 
 } // namespace
 
+bool qfnc::readDouble(const char* text, double& value)
+{
+    value = 0;
+    const std::size_t n = text ? std::strlen(text) : 0;
+    if (n < 1 || n > 39) return false;
+    char copy[40];
+    const char point = *std::localeconv()->decimal_point;
+    for (std::size_t i = 0; i <= n; ++i) copy[i] = (text[i] == ',' || text[i] == '.') ? point : text[i];
+    return std::sscanf(copy, "%lf", &value) == 1;
+}
+
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_fromsz(HWND window, qfnc_type* f, const char* text)
+{
+    return qfnc::parse(window, f, text, qfnc::NumberSyntax::Single);
+}
+
+int qfnc::parse(HWND window, qfnc_type* f, const char* text, NumberSyntax syntax)
 {
     if (!f) return -1;
     qfnc_release(f);
@@ -195,7 +213,11 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfnc_fromsz(HWND window, qfnc_type* f, const ch
         } else if (code == QFNC_NUMBER) {
             if (afterOperand) return fail("Syntax error", formulaText);
             double value = 0;
-            if (!readNumberWord(lx.text, value)) return fail("Erroneous symbol", lx.text);
+            const bool read = syntax == NumberSyntax::Single
+                                  ? readSingle(lx.text, value)
+                                  : std::strspn(lx.text, "0123456789.,") == std::strlen(lx.text) &&
+                                        readDouble(lx.text, value);
+            if (!read) return fail("Erroneous symbol", lx.text);
             appended = append(QFNC_NUMBER, &value, sizeof value);
         } else if (code == QFNC_SYMBOL) {
             appended = append(QFNC_SYMBOL, lx.text, std::strlen(lx.text) + 1);

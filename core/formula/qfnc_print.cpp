@@ -48,9 +48,21 @@ void qfnc_print_number(char* buf, int size, double value, int decimals)
 
 namespace {
 
+// Six decimals with the trailing zeros cut, and then a trailing separator.
+void printTrimmed(char* buf, int size, double v)
+{
+    std::snprintf(buf, size, "%0.6lf", v);
+    std::size_t n = std::strlen(buf);
+    if (!std::strchr(buf, '.') && !std::strchr(buf, ',')) return;
+    while (n > 0 && buf[n - 1] == '0') buf[--n] = 0;
+    if (n > 0 && (buf[n - 1] == '.' || buf[n - 1] == ',')) buf[--n] = 0;
+}
+
+} // namespace
+
 // Prints the tokens one piece at a time; a piece that would not fit ends the
 // text there (the buffer keeps the whole pieces before it).
-int printTokens(const qfnc_type* f, char* buf, int size, int decimals)
+int qfnc::printTokens(const qfnc_type* f, char* buf, int size, NumberPrint style, int decimals)
 {
     if (!buf || size < 1) return -1;
     buf[0] = 0;
@@ -61,8 +73,10 @@ int printTokens(const qfnc_type* f, char* buf, int size, int decimals)
         char piece[qfnc::kPieceSize];
         if (t.code == QFNC_NUMBER) {
             const double v = qfnc::numberOf(t);
-            if (decimals >= 0)
+            if (style == NumberPrint::Decimals)
                 qfnc_print_number(piece, sizeof piece, v, decimals);
+            else if (style == NumberPrint::Trimmed)
+                printTrimmed(piece, sizeof piece, v);
             else
                 std::snprintf(piece, sizeof piece, v < 10 ? "%0.2f" : v < 100 ? "%0.1f" : "%0.0f", v);
         } else if (t.code == QFNC_SYMBOL) {
@@ -80,14 +94,12 @@ int printTokens(const qfnc_type* f, char* buf, int size, int decimals)
     return 0;
 }
 
-} // namespace
-
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_tosz(const qfnc_type* f, char* buf, int size)
 {
-    return printTokens(f, buf, size, -1);
+    return qfnc::printTokens(f, buf, size, qfnc::NumberPrint::BySize, 0);
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_tosz_smart_print(const qfnc_type* f, char* buf, int size, int decimals)
 {
-    return printTokens(f, buf, size, decimals < 0 ? 0 : decimals);
+    return qfnc::printTokens(f, buf, size, qfnc::NumberPrint::Decimals, decimals < 0 ? 0 : decimals);
 }
