@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
-#include <string>
 #include <vector>
 
 #include "base/ch_buffer.h"
@@ -21,21 +20,29 @@ constexpr int kPrintMax = 20000;
 // to qfnc_msg only.
 bool g_warningMode = false;
 
+// Position of a bound variable in the set, or -1 when the set lacks it. The
+// code 1999 that marks "absent" is also 1000 + 999, so it is looked up by name.
+int positionOf(const qfnc_token& t, const CQbVariableSet& set)
+{
+    return t.code == QFNC_UNBOUND ? set.indexOf(qfnc::textOf(t)) : t.code - QFNC_VARIABLE;
+}
+
 // A known variable always has a value (0 or the empty text without one); an
 // absent one is 0, or the empty symbol when its name begins with '$'.
 void loadVariable(const qfnc_token& t, qfnc::Value& v, const void* context)
 {
-    const auto* set = static_cast<const CQbVariableSet*>(context);
+    const auto& set = *static_cast<const CQbVariableSet*>(context);
     v = qfnc::Value{};
     v.has = true;
-    if (t.code == QFNC_UNBOUND) {
+    const int position = positionOf(t, set);
+    if (position < 0) {
         v.kind = qfnc::textOf(t)[0] == '$' ? QFNC_KIND_SYMBOL : QFNC_KIND_NUMBER;
         return;
     }
     char kind = 0;
-    bool set_ = false;
+    bool hasValue = false;
     CQbVariableSet::valueType value;
-    set->getDataAt(t.code - QFNC_VARIABLE, kind, set_, value);
+    set.getDataAt(position, kind, hasValue, value);
     if (kind == QFNC_KIND_SYMBOL) {
         v.kind = QFNC_KIND_SYMBOL;
         qfnc::copyName(v.text, value.text);
@@ -98,8 +105,7 @@ void CQbFnc::bind(const CQbVariableSet& set)
         qfnc_token& t = m_f.tokens[i];
         if (!qfnc::isVariable(t.code)) continue;
         const int position = set.indexOf(qfnc::textOf(t));
-        const bool fits = position >= 0 && position <= std::numeric_limits<int16_t>::max() - QFNC_VARIABLE &&
-                          QFNC_VARIABLE + position != QFNC_UNBOUND;
+        const bool fits = position >= 0 && position <= std::numeric_limits<int16_t>::max() - QFNC_VARIABLE;
         t.code = fits ? int16_t(QFNC_VARIABLE + position) : int16_t(QFNC_UNBOUND);
     }
 }
@@ -150,26 +156,34 @@ CQbFnc::retSts CQbFnc::evaluate(HWND window, const CQbVariableSet& set, CQbVaria
     bool symbolSeen = false;
     for (int i = 0; i < m_f.count && concatenation; ++i) {
         const qfnc_token& t = m_f.tokens[i];
-        if (t.code == QFNC_SYMBOL || (qfnc::isVariable(t.code) && t.code != QFNC_UNBOUND &&
-                                      set.typeAt(t.code - QFNC_VARIABLE) == QFNC_KIND_SYMBOL))
+        if (t.code == QFNC_SYMBOL ||
+            (qfnc::isVariable(t.code) && set.typeAt(positionOf(t, set)) == QFNC_KIND_SYMBOL))
             symbolSeen = true;
         concatenation = qfnc::isOperand(t.code) || t.code == QFNC_ADD;
     }
     if (!concatenation || !symbolSeen) return calc(window, set, result.number);
 
     isSymbol = 1;
-    std::string text;
+    char text[QFNC_NAME_MAX + 1] = {};
+    std::size_t length = 0;
     for (int i = 0; i < m_f.count; ++i) {
         const qfnc_token& t = m_f.tokens[i];
         char piece[400] = {};
-        if (t.code == QFNC_NUMBER) std::snprintf(piece, sizeof piece, "%0.0lf", qfnc::numberOf(t));
-        else if (t.code == QFNC_SYMBOL) qfnc::copyName(piece, qfnc::textOf(t));
-        else if (t.code == QFNC_UNBOUND) std::strcpy(piece, qfnc::textOf(t)[0] == '$' ? "" : "0");
-        else if (qfnc::isVariable(t.code)) set.getValueAt(t.code - QFNC_VARIABLE, piece, sizeof piece);
-        text += piece;
-        if (text.size() > QFNC_NAME_MAX) return failed;
+        if (t.code == QFNC_NUMBER) {
+            std::snprintf(piece, sizeof piece, "%0.0lf", qfnc::numberOf(t));
+        } else if (t.code == QFNC_SYMBOL) {
+            qfnc::copyName(piece, qfnc::textOf(t));
+        } else if (qfnc::isVariable(t.code)) {
+            const int position = positionOf(t, set);
+            if (position >= 0) set.getValueAt(position, piece, sizeof piece);
+            else std::strcpy(piece, qfnc::textOf(t)[0] == '$' ? "" : "0");
+        }
+        const std::size_t n = std::strlen(piece);
+        if (length + n > QFNC_NAME_MAX) return failed;
+        std::memcpy(text + length, piece, n + 1);
+        length += n;
     }
-    qfnc::copyName(result.text, text.c_str());
+    std::memcpy(result.text, text, sizeof text);
     return ok;
 }
 

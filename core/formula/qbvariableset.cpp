@@ -9,7 +9,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "base/ch_buffer.h"
 #include "base/wsz.h"
@@ -46,43 +45,47 @@ void copyCut(char* out, int size, const char* text)
     out[n] = 0;
 }
 
-// Shortest text that reads back as the same double, with a point.
-std::string numberText(double v)
+// Shortest text that reads back as the same double, with a point (40 bytes).
+void printNumber(char* buf, double v)
 {
-    char buf[40];
     for (int precision = 15; precision <= 17; ++precision) {
-        std::snprintf(buf, sizeof buf, "%.*g", precision, v);
+        std::snprintf(buf, 40, "%.*g", precision, v);
         double back = 0;
         if (qfnc::readDouble(buf, back) && back == v) break;
     }
     const char point = *std::localeconv()->decimal_point;
     for (char* p = buf; *p; ++p)
         if (*p == point) *p = '.';
-    return buf;
 }
 
 // True when the whole text is a plain decimal number (sign, digits, one
-// point or comma, an exponent), as numberText writes it.
-bool isNumberText(const std::string& s)
+// point or comma, an exponent), as printNumber writes it.
+bool isNumberText(const char* s)
 {
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-    const std::size_t digitsStart = i;
-    while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-    if (i == digitsStart) return false;
-    if (i < s.size() && (s[i] == '.' || s[i] == ',')) {
-        ++i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    auto digits = [&s]() {
+        const char* start = s;
+        while (*s >= '0' && *s <= '9') ++s;
+        return s > start;
+    };
+    if (*s == '-' || *s == '+') ++s;
+    if (!digits()) return false;
+    if (*s == '.' || *s == ',') {
+        ++s;
+        digits();
     }
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
-        ++i;
-        if (i < s.size() && (s[i] == '-' || s[i] == '+')) ++i;
-        const std::size_t expStart = i;
-        while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
-        if (i == expStart) return false;
+    if (*s == 'e' || *s == 'E') {
+        ++s;
+        if (*s == '-' || *s == '+') ++s;
+        if (!digits()) return false;
     }
-    return i == s.size();
+    return *s == 0;
 }
+
+// A wide text in the system ANSI code page, cut at a whole character.
+struct Ansi {
+    explicit Ansi(const wchar_t* text) { CWsz(text ? text : L"").toAnsi(buf, sizeof buf); }
+    char buf[400];
+};
 
 } // namespace
 
@@ -280,23 +283,9 @@ void CQbVariableSet::setSmb(const char* name, int value)
     setSmb(name, true, text);
 }
 
-namespace {
-// Converts a wide text into the system ANSI code page.
-std::string ansiOf(const wchar_t* text)
-{
-    if (!text || !*text) return std::string();
-    const int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (n <= 0) return std::string();
-    std::string out(std::size_t(n), '\0');
-    WideCharToMultiByte(CP_ACP, 0, text, -1, &out[0], n, nullptr, nullptr);
-    out.resize(std::strlen(out.c_str()));
-    return out;
-}
-} // namespace
-
 void CQbVariableSet::setSmb(const wchar_t* name, bool set, const wchar_t* text)
 {
-    setSmb(ansiOf(name).c_str(), set, ansiOf(text).c_str());
+    setSmb(Ansi(name).buf, set, Ansi(text).buf);
 }
 
 void CQbVariableSet::updateValue(const char* name, const char* text)
@@ -325,7 +314,7 @@ void CQbVariableSet::updateValue(const char* name, int value)
 
 void CQbVariableSet::updateValue(const wchar_t* name, const wchar_t* text)
 {
-    updateValue(ansiOf(name).c_str(), ansiOf(text).c_str());
+    updateValue(Ansi(name).buf, Ansi(text).buf);
 }
 
 void CQbVariableSet::resetValue(const char* name)
@@ -355,19 +344,24 @@ bool CQbVariableSet::parseFrom(const wchar_t* text, wchar_t separator)
         CWsz item, name, value;
         if (!all.getColumn(item, separator, n)) return true;
         if (!item.getColumn(name, L'=', 0) || !item.getColumn(value, L'=', 1) || name.len() == 0) return false;
-        const std::string nameText = ansiOf(name.wsz());
-        const std::string v = ansiOf(value.wsz());
+        const Ansi nameText(name.wsz());
+        const Ansi valueText(value.wsz());
+        const char* v = valueText.buf;
+        const std::size_t length = std::strlen(v);
         // A second '=' leaves the value empty: "NAME==" is a symbol without value.
-        if (v.size() >= 2 && v.front() == '"' && v.back() == '"') {
-            setSmb(nameText.c_str(), true, v.substr(1, v.size() - 2).c_str());
-        } else if (v == "#") {
-            setNmb(nameText.c_str(), false, 0);
+        if (length >= 2 && v[0] == '"' && v[length - 1] == '"') {
+            char inner[QFNC_NAME_MAX + 1];
+            qfnc::copyName(inner, v + 1);
+            if (length - 2 < sizeof inner) inner[length - 2] = 0;
+            setSmb(nameText.buf, true, inner);
+        } else if (std::strcmp(v, "#") == 0) {
+            setNmb(nameText.buf, false, 0);
         } else if (isNumberText(v)) {
             double d = 0;
-            const bool read = qfnc::readDouble(v.c_str(), d);
-            setNmb(nameText.c_str(), read, d);
+            const bool read = qfnc::readDouble(v, d);
+            setNmb(nameText.buf, read, d);
         } else {
-            setSmb(nameText.c_str(), !v.empty(), v.c_str());
+            setSmb(nameText.buf, length > 0, v);
         }
     }
     return true;
@@ -375,17 +369,22 @@ bool CQbVariableSet::parseFrom(const wchar_t* text, wchar_t separator)
 
 void CQbVariableSet::writeTo(CChBuffer& text, char separator) const
 {
-    std::string out;
-    for (int i = 0; i < m_set.count; ++i) {
-        const qfncparam_type& p = m_set.entries[i];
-        if (i > 0) out += separator;
-        out += p.name;
-        out += '=';
-        if (p.kind == QFNC_KIND_NUMBER) out += p.hasValue ? numberText(numberOf(p)) : std::string("#");
-        else out += p.hasValue ? '"' + std::string(textOf(p)) + '"' : std::string("=");
-    }
     text.reset();
-    text.setText(out.c_str());
+    bool ok = true;
+    for (int i = 0; i < m_set.count && ok; ++i) {
+        const qfncparam_type& p = m_set.entries[i];
+        char item[QFNC_NAME_MAX + 60];
+        char value[40];
+        if (p.kind == QFNC_KIND_NUMBER && p.hasValue) printNumber(value, numberOf(p));
+        const char* shown = p.kind == QFNC_KIND_NUMBER ? (p.hasValue ? value : "#") : (p.hasValue ? nullptr : "=");
+        if (shown)
+            std::snprintf(item, sizeof item, "%s=%s", p.name, shown);
+        else
+            std::snprintf(item, sizeof item, "%s=\"%s\"", p.name, textOf(p));
+        const char sep[2] = {separator, 0};
+        ok = (i == 0 || text.appendText(sep)) && text.appendText(item);
+    }
+    if (!ok) text.reset();
 }
 
 void CQbVariableSet::writeTo(CWsz& text, wchar_t separator) const

@@ -263,16 +263,26 @@ int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const vo
     return 0;
 }
 
+namespace {
+
+// Position of the first parameter of that name (any case), or -1.
+int firstPosition(const qfnc_paramstype* set, const char* name)
+{
+    if (set)
+        for (int k = 0; k < set->count; ++k)
+            if (qfnc::compareNoCase(set->entries[k].name, name) == 0) return k;
+    return -1;
+}
+
+} // namespace
+
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_precompile(HWND window, qfnc_type* f, const qfnc_paramstype* set)
 {
     if (!f) return -1;
     for (int i = 0; i < f->count; ++i) {
         qfnc_token& t = f->tokens[i];
         if (!qfnc::isVariable(t.code)) continue;
-        int position = -1;
-        if (set)
-            for (int k = 0; k < set->count && position < 0; ++k)
-                if (qfnc::compareNoCase(set->entries[k].name, qfnc::textOf(t)) == 0) position = k;
+        const int position = firstPosition(set, qfnc::textOf(t));
         if (position < 0 || position > std::numeric_limits<int16_t>::max() - QFNC_VARIABLE) {
             qfnc_msg(window, "Unknown parameter", qfnc::textOf(t));
             return -1;
@@ -287,9 +297,14 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calc(HWND window, const qfnc_type* f, cons
     if (!f) return -1;
     const int nParams = set ? set->count : 0;
     for (int i = 0; i < f->count; ++i) {
-        // A binding that does not fit this set is treated as no binding.
-        const int code = f->tokens[i].code;
-        if (code == QFNC_UNBOUND || (qfnc::isVariable(code) && code - QFNC_VARIABLE >= nParams)) {
+        // A binding that does not fit this set is treated as no binding. The
+        // code of "not bound" is also the binding to position 999: it counts
+        // as bound when that is where the name is first found.
+        const qfnc_token& t = f->tokens[i];
+        const int code = t.code;
+        const bool bound = code != QFNC_UNBOUND ? code - QFNC_VARIABLE < nParams
+                                                : firstPosition(set, qfnc::textOf(t)) == QFNC_UNBOUND - QFNC_VARIABLE;
+        if (qfnc::isVariable(code) && !bound) {
             qfnc_msg(window, "Calculation function is not precompiled", "");
             return -2;
         }

@@ -77,6 +77,24 @@ TEST(FormulaObject, BindsAgainAtEveryEvaluation)
     EXPECT_EQ(fr, 0.0f);
 }
 
+TEST(FormulaObject, LargeSetsBindEveryPosition)
+{
+    CQbVariableSet set;
+    for (int i = 0; i < 1200; ++i) set.setNmb(("P" + std::to_string(i)).c_str(), true, i);
+    set.setSmb("P999", true, "S999");
+    CQbFnc f;
+    double r = 0;
+    EXPECT_EQ(f.calcSz(nullptr, "P998+P1100", set, r), CQbFnc::ok);
+    EXPECT_EQ(r, 2098);
+    EXPECT_EQ(f.calcSz(nullptr, "P999=\"S999\"", set, r), CQbFnc::ok);
+    EXPECT_EQ(r, 1);
+    ASSERT_TRUE(f.fromSz(nullptr, "\"A\"+P999"));
+    CQbVariableSet::valueType v;
+    int isSymbol = 0;
+    EXPECT_EQ(f.evaluate(nullptr, set, v, isSymbol), CQbFnc::ok);
+    EXPECT_STREQ(v.text, "AS999");
+}
+
 TEST(FormulaObject, TooLongTextIsRefused)
 {
     MessageLog log;

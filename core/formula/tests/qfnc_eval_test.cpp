@@ -291,6 +291,19 @@ TEST(FormulaBinding, BindingOutsideTheSetIsTreatedAsUnbound)
     EXPECT_EQ(qfnc_calc(nullptr, &f.f, &small.set, &r), -2);
 }
 
+TEST(FormulaBinding, LargeSetsBindEveryPosition)
+{
+    // Position 999 is bound with the code that otherwise means "not bound".
+    Params p;
+    for (int i = 0; i < 1200; ++i) qfncparams_add_nmbv(&p.set, ("P" + std::to_string(i)).c_str(), i);
+    Formula f;
+    ASSERT_EQ(qfnc_fromsz(nullptr, &f.f, "P998+P999*1000+P1100*1000000"), 0);
+    ASSERT_EQ(qfnc_precompile(nullptr, &f.f, &p.set), 0);
+    double r = 0;
+    EXPECT_EQ(qfnc_calc(nullptr, &f.f, &p.set, &r), 0);
+    EXPECT_EQ(r, 998 + 999 * 1000.0 + 1100 * 1000000.0);
+}
+
 TEST(FormulaEvaluation, FailedParseKeepsTokensThatEvaluateSafely)
 {
     MessageLog log;
