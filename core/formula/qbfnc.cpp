@@ -202,7 +202,7 @@ bool CQbFnc::toSz(CChBuffer& text) const
             break;
         }
         if (toSz(work.data(), size)) {
-            if (text.setText(work.data()) || work[0] == 0) return true;
+            if (text.setText(work.data())) return true;
             break;
         }
     }
