@@ -72,6 +72,10 @@ constexpr int DDQ_SYMBOL_MAX = 21;
 VELDA_INTERNAL short qb_attribute_datatype(int id);
 // Item size of a type; user types from the dictionary; 0 with warning 101 when unknown.
 VELDA_INTERNAL short qb_datatype_size(ddq_handle dictionary, int type);
+// True for ids whose type is the id itself (id mod 1000 in 600..899, id >= 1000).
+VELDA_INTERNAL bool ddq_is_usertype_id(int id);
+// Item size of a type on a dictionary record (may be null); 0 with warning 101 when unknown.
+VELDA_INTERNAL short ddq_type_size(const ddq_dictionary* d, int type);
 // Item size of a user type in the record's table; 0 when not registered.
 VELDA_INTERNAL uint16_t ddq_usertype_size(const ddq_dictionary* d, int type);
 // 0 registered, 1 present with the same size, -28 other size, -2 out of memory.
@@ -105,3 +109,7 @@ VELDA_INTERNAL const ddq_scramble_key& ddq_default_scramble_key();
 VELDA_INTERNAL void ddq_set_scramble_key(const ddq_scramble_key* key);
 // Scrambles 10 password bytes in place with the current key.
 VELDA_INTERNAL void ddq_scramble_password(uint8_t bytes[10]);
+// True when any byte of the stored password is set.
+VELDA_INTERNAL bool ddq_has_password(const ddq_dictionary* d);
+// Compares a given password (its first 10 characters) with the stored one.
+VELDA_INTERNAL bool ddq_password_matches(const ddq_dictionary* d, const char* password);

@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "database/ddq_dictionary.h"
+#include "database/qb_open.h"
 #include "database/qb_runtime.h"
 
 // File versions: 103 is written, 101 and 102 are still read.
@@ -107,18 +108,6 @@ inline size_t qb_file_record_size(int nSlots)
 }
 // Cache slots for a requested cache size.
 VELDA_INTERNAL int qb_cache_slot_count(int requested);
-
-// How often and how long a blocked opening is retried.
-struct qb_retry_policy {
-    int data_tries;      // data files: 10
-    int other_tries;     // dictionaries, streams, file-type probes: 5
-    uint32_t interval_ms;  // 500
-};
-VELDA_INTERNAL qb_retry_policy qb_get_retry_policy();
-VELDA_INTERNAL void qb_set_retry_policy(const qb_retry_policy& policy);
-// Opens an existing file: reading shares reading; updating shares nothing.
-// INVALID_HANDLE_VALUE when every try failed.
-VELDA_INTERNAL HANDLE qb_open_file_retry(const wchar_t* fileName, bool update, int tries);
 
 // Sets up a file record from dictionary parameters; null name: memory-held.
 // Returns the handle, or -5, -6, -2, -8.

@@ -1,7 +1,10 @@
 // Captured Velda message boxes and a hand-moved clock for the engine tests.
 #include "velda_test_support.h"
 
+#include <windows.h>
+
 #include "database/qb_runtime.h"
+#include "tav_test_support.h"
 
 namespace veldatest {
 namespace {
@@ -52,6 +55,26 @@ void CapturedBoxes::clear()
 void CapturedBoxes::advance(uint32_t ms)
 {
     gNow += ms;
+}
+
+} // namespace veldatest
+
+namespace veldatest {
+
+int runProgram(const std::wstring& exe, const std::wstring& arguments)
+{
+    std::wstring command = L"\"" + tavtest::binPath() + L"\\" + exe + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
 }
 
 } // namespace veldatest

@@ -1,5 +1,5 @@
-// Test helpers of the Velda engine: captured message boxes and a clock the
-// test moves by hand.
+// Test helpers of the Velda engine: captured message boxes, a clock the test
+// moves by hand, and running the engine's helper programs.
 #pragma once
 
 #include <stdint.h>
@@ -27,5 +27,9 @@ public:
     void clear();
     void advance(uint32_t ms);
 };
+
+// Runs a program of the build's bin folder with a command-line tail and
+// waits for it; its exit code, or -1 when it could not be started.
+int runProgram(const std::wstring& exe, const std::wstring& arguments);
 
 } // namespace veldatest
