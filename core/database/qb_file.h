@@ -98,7 +98,7 @@ struct qb_file {
     uint8_t** memory_pages;
     int32_t memory_page_count;
     uint16_t buffer_size;         // page size the slot buffers have
-    qb_cache_slot slots[1];       // slot_count entries
+    qb_cache_slot slots[];        // slot_count entries (flexible array member)
 };
 
 // Bytes of a file record with n cache slots.
@@ -128,6 +128,22 @@ VELDA_INTERNAL short qb_close_file(qb_file* f);
 // Closes (with a flush), frees the buffers and memory pages, releases the handle.
 VELDA_INTERNAL void qb_release_file(qb_file_handle handle);
 
+// Reads or writes one whole page of the file (or memory page), with no cache;
+// skipped while an error is pending. Failures set the last error.
+VELDA_INTERNAL short qb_read_page_raw(qb_file* f, uint16_t page, uint8_t* buffer);
+VELDA_INTERNAL short qb_write_page_raw(qb_file* f, uint16_t page, const uint8_t* buffer);
+// True for a page number that lies inside the file (1 .. page count - 1).
+inline bool qb_page_in_file(const qb_file* f, uint32_t page)
+{
+    return page >= 1 && page < f->header.page_count;
+}
+// Sets the last error and returns it.
+inline short qb_fail(qb_file* f, short code)
+{
+    f->last_error = code;
+    return code;
+}
+
 // Slot holding a data/chain page (slots 3..S-1) or level-2 index page (1..2),
 // never evicting keepSlot; a negative code on failure.
 VELDA_INTERNAL short qb_data_page_slot(qb_file* f, uint16_t page, int keepSlot);
@@ -138,6 +154,9 @@ VELDA_INTERNAL short qb_check_page(qb_file* f, int slot, uint8_t type);
 inline void qb_mark_dirty(qb_file* f, int slot) { f->slots[slot].dirty = 1; }
 // Writes a slot back now (when dirty and no error is pending).
 VELDA_INTERNAL void qb_write_slot(qb_file* f, int slot);
+// A data slot to be filled with a page that is overwritten whole (no read):
+// the slot that holds it already, or a victim written back first.
+VELDA_INTERNAL short qb_claim_data_slot(qb_file* f, uint16_t page, int keepSlot);
 
 // Page number of a page to use: from the free list or appended. -1, -2, -9.
 VELDA_INTERNAL int32_t qb_alloc_page(qb_file* f);
