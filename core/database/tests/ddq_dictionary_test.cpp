@@ -123,11 +123,9 @@ TEST(VeldaTypes, UserTypesRegisterOnceWithOneSize)
     ddq_releasedatabase(h);
 }
 
-TEST(VeldaDictionary, BuiltDictionaryAnswersAsDescribed)
+// Checks every answer of a dictionary loaded from the sample description.
+void expectSample(ddq_handle h)
 {
-    tavtest::TempDir dir;
-    std::wstring file = buildSample(dir);
-    ddq_handle h = ddq_opendatabasew(file.c_str(), DDQ_LOAD_EDIT, kPassword);
     ASSERT_GE(h, 0);
 
     unsigned short keyType, keyKind, classLength, objectLength;
@@ -195,6 +193,21 @@ TEST(VeldaDictionary, BuiltDictionaryAnswersAsDescribed)
     EXPECT_EQ(classId[0], 'A');
     EXPECT_EQ(ddq_classsymboltoID(h, "GAMMA", classId), nullptr);
     EXPECT_EQ(std::string(classId, 4), std::string(4, '\0'));
+}
+
+TEST(VeldaDictionary, BuiltDictionaryAnswersAsDescribed)
+{
+    tavtest::TempDir dir;
+    std::wstring file = buildSample(dir);
+    ddq_handle h = ddq_opendatabasew(file.c_str(), DDQ_LOAD_EDIT, kPassword);
+    expectSample(h);
+
+    // Saved again and loaded in the other editing mode: the same answers.
+    std::wstring copy = dir.file(L"again.ddq");
+    ASSERT_EQ(ddq_savedatabasew(h, copy.c_str()), 0);
+    ddq_releasedatabase(h);
+    h = ddq_opendatabasew(copy.c_str(), 2, kPassword);
+    expectSample(h);
     ddq_releasedatabase(h);
 }
 
