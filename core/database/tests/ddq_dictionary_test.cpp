@@ -403,6 +403,21 @@ TEST(VeldaDictionary, MissingWrongVersionAndDamagedFilesFailCleanly)
         ddq_releasedatabase(h);
     }
     EXPECT_EQ(qb_dictionary_table_size(), 0);
+
+    // A version-12 file may end after its class table, or inside the charset
+    // count: it then has no charsets. Any other cut is refused.
+    std::string built = tavtest::readFileBytes(buildSample(dir));
+    const size_t withoutCharsets = built.size() - 2 - 2 * 6;
+    for (size_t n = 0; n < built.size(); ++n) {
+        tavtest::writeFileBytes(file, built.substr(0, n));
+        ddq_handle h = ddq_opendatabasew(file.c_str(), DDQ_LOAD_READ, nullptr);
+        if (n == withoutCharsets || n == withoutCharsets + 1)
+            EXPECT_GE(h, 0);
+        else
+            EXPECT_EQ(h, -1) << "cut at " << n;
+        ddq_releasedatabase(h);
+    }
+    EXPECT_EQ(qb_dictionary_table_size(), 0);
 }
 
 TEST(VeldaDictionary, Version12WithoutCharsetCountHasNoCharsets)
