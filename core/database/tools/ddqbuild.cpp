@@ -1,0 +1,257 @@
+// ddqbuild: makes a Velda dictionary (DDQ) file from a plain text description.
+//
+//   ddqbuild DESCRIPTION.txt OUTPUT.ddq
+//
+// One statement a line; '#' starts a comment. Key layout (all optional):
+//   mask *.*            pagesize 1024       keytype 10 | long
+//   keykind 1           classid 1           objectid 10
+//   userversion 0       updateversion 0     password TEXT
+// Tables, in the order they are to appear:
+//   attribute ID SYMBOL [length N] [decimals N] [charset N]
+//   usertype ID SYMBOL size N        a simple user type of N bytes
+//   compound ID SYMBOL               a compound user type; members follow:
+//   member TYPE SYMBOL [length N] [decimals N]
+//   class CLASSID SYMBOL
+// Exits 0 when the file was written; otherwise prints "LINE: reason" and
+// writes nothing.
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/ddq_dictionary.h"
+
+namespace {
+
+struct Settings {
+    std::string mask = "*.*";
+    unsigned pageSize = 1024;
+    int keyType = 10;
+    unsigned keyKind = 1;
+    unsigned classIdLength = 1;
+    unsigned objectIdLength = 10;
+    uint32_t userVersion = 0;
+    uint32_t updateVersion = 0;
+    std::string password;
+};
+
+class Failure {
+public:
+    Failure(int line, std::string why) : line_(line), why_(std::move(why)) {}
+    void print() const { fprintf(stderr, "%d: %s\n", line_, why_.c_str()); }
+
+private:
+    int line_;
+    std::string why_;
+};
+
+long number(const std::string& text, long low, long high, int line, const char* what)
+{
+    char* end = nullptr;
+    long value = strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end || value < low || value > high)
+        throw Failure(line, std::string("bad ") + what + " '" + text + "'");
+    return value;
+}
+
+// "name value" pairs after the fixed words of a statement.
+std::map<std::string, long> options(const std::vector<std::string>& words, size_t from, int line)
+{
+    std::map<std::string, long> out;
+    for (size_t i = from; i < words.size(); i += 2) {
+        const std::string& name = words[i];
+        if (name != "length" && name != "decimals" && name != "charset" && name != "size")
+            throw Failure(line, "unknown option '" + name + "'");
+        if (i + 1 >= words.size())
+            throw Failure(line, "option '" + name + "' needs a value");
+        out[name] = number(words[i + 1], 0, name == "size" ? 65535 : 255, line, name.c_str());
+    }
+    return out;
+}
+
+long option(const std::map<std::string, long>& o, const char* name)
+{
+    auto it = o.find(name);
+    return it == o.end() ? 0 : it->second;
+}
+
+struct Entry {
+    std::vector<std::string> words;
+    int line;
+};
+
+void applySetting(Settings& s, const std::vector<std::string>& w, int line)
+{
+    if (w.size() != 2)
+        throw Failure(line, "'" + w[0] + "' takes one value");
+    const std::string& k = w[0];
+    const std::string& v = w[1];
+    if (k == "mask") {
+        if (v.size() > 13)
+            throw Failure(line, "mask longer than 13 characters");
+        s.mask = v;
+    } else if (k == "pagesize") {
+        s.pageSize = static_cast<unsigned>(number(v, 64, 32768, line, "page size"));
+    } else if (k == "keytype") {
+        s.keyType = v == "long" ? DDQ_KEY_TYPE_LONG : static_cast<int>(number(v, 0, 32767, line, "key type"));
+    } else if (k == "keykind") {
+        s.keyKind = static_cast<unsigned>(number(v, 1, 2, line, "key kind"));
+    } else if (k == "classid") {
+        s.classIdLength = static_cast<unsigned>(number(v, 1, 4, line, "class ID length"));
+    } else if (k == "objectid") {
+        s.objectIdLength = static_cast<unsigned>(number(v, 1, 50, line, "object ID length"));
+    } else if (k == "userversion") {
+        s.userVersion = static_cast<uint32_t>(number(v, 0, 0x7FFFFFFF, line, "user version"));
+    } else if (k == "updateversion") {
+        s.updateVersion = static_cast<uint32_t>(number(v, 0, 0x7FFFFFFF, line, "update version"));
+    } else if (k == "password") {
+        s.password = v;
+    }
+}
+
+void checkSymbol(const std::string& symbol, int line)
+{
+    if (symbol.size() > DDQ_SYMBOL_MAX)
+        throw Failure(line, "symbol '" + symbol + "' longer than 21 characters");
+}
+
+void expectWords(const std::vector<std::string>& w, size_t n, int line)
+{
+    if (w.size() < n)
+        throw Failure(line, "'" + w[0] + "' needs an id and a symbol");
+}
+
+void addEntry(ddq_dictionary* d, const Entry& e, bool& inCompound)
+{
+    const auto& w = e.words;
+    const std::string& k = w[0];
+    expectWords(w, 3, e.line);
+    checkSymbol(w[2], e.line);
+    short rc = 0;
+    if (k == "class") {
+        if (w.size() != 3 || w[1].size() > d->class_id_length)
+            throw Failure(e.line, "class ID '" + w[1] + "' does not fit the class ID length");
+        rc = ddq_append_class(d, w[1].c_str(), w[2].c_str());
+    } else if (k == "member") {
+        if (!inCompound)
+            throw Failure(e.line, "member outside a compound type");
+        long type = number(w[1], 200, 998, e.line, "member type");
+        auto o = options(w, 3, e.line);
+        rc = ddq_append_attribute(d, static_cast<uint16_t>(type), w[2].c_str(),
+                                  static_cast<uint8_t>(option(o, "length")),
+                                  static_cast<uint8_t>(option(o, "decimals")));
+    } else {
+        long id = number(w[1], 1000, 32767, e.line, "attribute id");
+        auto o = options(w, 3, e.line);
+        bool user = ddq_is_usertype_id(id);
+        inCompound = false;
+        if (k == "attribute") {
+            if (user)
+                throw Failure(e.line, "id " + w[1] + " is a user type: use usertype or compound");
+            rc = ddq_append_attribute(d, static_cast<uint16_t>(id), w[2].c_str(),
+                                      static_cast<uint8_t>(option(o, "length")),
+                                      static_cast<uint8_t>(option(o, "decimals")));
+            if (rc == 0 && o.count("charset"))
+                rc = qb_add_charset(d, static_cast<short>(id), static_cast<uint8_t>(option(o, "charset")));
+        } else if (k == "usertype" || k == "compound") {
+            if (!user)
+                throw Failure(e.line, "id " + w[1] + " is not a user type (id mod 1000 must be 600 to 899)");
+            bool simple = k == "usertype";
+            long size = option(o, "size");
+            if (simple && (size < 1 || size > 255))
+                throw Failure(e.line, "a simple user type needs a size of 1 to 255");
+            rc = ddq_append_attribute(d, static_cast<uint16_t>(id), w[2].c_str(),
+                                      static_cast<uint8_t>(simple ? size : 0), simple ? 1 : 0);
+            inCompound = !simple;
+        } else {
+            throw Failure(e.line, "unknown statement '" + k + "'");
+        }
+    }
+    if (rc != 0)
+        throw Failure(e.line, "the engine refused the entry (" + std::to_string(rc) + ")");
+}
+
+std::vector<std::string> split(const std::string& line)
+{
+    std::istringstream in(line.substr(0, line.find('#')));
+    std::vector<std::string> words;
+    for (std::string w; in >> w;)
+        words.push_back(w);
+    return words;
+}
+
+bool isSetting(const std::string& k)
+{
+    static const char* const names[] = {"mask", "pagesize", "keytype", "keykind", "classid",
+                                        "objectid", "userversion", "updateversion", "password"};
+    for (const char* n : names)
+        if (k == n)
+            return true;
+    return false;
+}
+
+int build(const char* input, const char* output)
+{
+    std::ifstream in(input);
+    if (!in) {
+        fprintf(stderr, "cannot read %s\n", input);
+        return 1;
+    }
+    Settings s;
+    std::vector<Entry> entries;
+    int lineNo = 0;
+    ddq_handle h = -1;
+    try {
+        for (std::string line; std::getline(in, line);) {
+            ++lineNo;
+            auto words = split(line);
+            if (words.empty())
+                continue;
+            if (isSetting(words[0]))
+                applySetting(s, words, lineNo);
+            else
+                entries.push_back({words, lineNo});
+        }
+        h = ddq_createdatabase(s.mask.c_str(), static_cast<unsigned short>(s.pageSize),
+                               static_cast<short>(s.keyType), static_cast<unsigned short>(s.keyKind),
+                               static_cast<unsigned short>(s.classIdLength),
+                               static_cast<unsigned short>(s.objectIdLength), s.userVersion);
+        auto* d = static_cast<ddq_dictionary*>(ddq_getdbptr(h));
+        if (!d)
+            throw Failure(0, "no dictionary could be made");
+        ddq_set_update_version(d, s.updateVersion);
+        ddq_set_load_mode(d, DDQ_LOAD_EDIT);
+        bool inCompound = false;
+        for (const Entry& e : entries)
+            addEntry(d, e, inCompound);
+        if (!s.password.empty())
+            ddq_setpassword(h, s.password.c_str());
+    } catch (const Failure& f) {
+        f.print();
+        ddq_releasedatabase(h);
+        return 1;
+    }
+    short rc = ddq_savedatabase(h, output);
+    ddq_releasedatabase(h);
+    if (rc != 0) {
+        fprintf(stderr, "cannot write %s\n", output);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        fprintf(stderr, "usage: ddqbuild DESCRIPTION.txt OUTPUT.ddq\n");
+        return 2;
+    }
+    return build(argv[1], argv[2]);
+}
