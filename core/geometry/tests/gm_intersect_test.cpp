@@ -1,0 +1,202 @@
+// Intersections and nearest points of lines, segments, planes, tubes and boxes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geometry/gm_intersect.h"
+#include "geometry/gm_module.h"
+#include "gm_test_util.h"
+
+namespace {
+
+const gm_point O{0, 0, 0}, X{1, 0, 0}, Y{0, 1, 0}, Z{0, 0, 1};
+
+} // namespace
+
+TEST(GmIntersect, LineAndPlane)
+{
+    gm_point out;
+    EXPECT_EQ(gm_line_plane_intersection(gm_point_t(1, 2, 5), &Z, &O, &Z, &out), 0);
+    EXPECT_TRUE(pointNear(out, {1, 2, 0}));
+    // 89.95 degrees from the normal: within 0.1 degree of parallel to the plane.
+    double a = 89.95 * GM_PI / 180;
+    gm_point dir{std::sin(a), 0, std::cos(a)}, lp{3, 3, 3};
+    EXPECT_EQ(gm_line_plane_intersection(&lp, &dir, &O, &Z, &out), -1);
+    EXPECT_TRUE(pointExact(out, lp));
+    a = 89.8 * GM_PI / 180;
+    dir = {std::sin(a), 0, std::cos(a)};
+    EXPECT_EQ(gm_line_plane_intersection(&lp, &dir, &O, &Z, &out), 0);
+    EXPECT_NEAR(out.z, 0.0, 1e-9);
+    EXPECT_EQ(gm_line_p_nearest_to_p(&O, &X, gm_point_t(4, 5, 6), &out), 0);
+    EXPECT_TRUE(pointExact(out, {4, 0, 0}));
+}
+
+TEST(GmIntersect, LineAtDistanceFromLine)
+{
+    gm_point out;
+    EXPECT_EQ(gm_line_p_nearest_to_line(gm_point_t(2, 0, 0), &X, gm_point_t(0, 5, 3), &Y, &out), 0);
+    EXPECT_TRUE(pointNear(out, {0, 0, 0}));
+    EXPECT_EQ(gm_line_p_nearest_to_line(gm_point_t(2, 0, 0), &X, gm_point_t(0, 5, 3), &X, &out), -1);
+    EXPECT_TRUE(pointExact(out, {2, 0, 0}));
+
+    EXPECT_EQ(gm_line_tube_intersection(gm_point_t(-10, 0, 0), &X, &O, &Z, 2.0, &out), 0);
+    EXPECT_TRUE(pointNear(out, {-1, 0, 0}));
+    EXPECT_EQ(gm_line_tube_intersection(gm_point_t(10, 0, 0), &X, &O, &Z, 2.0, &out), 0);
+    EXPECT_TRUE(pointNear(out, {1, 0, 0})) << "entered on the side of p0";
+    EXPECT_EQ(gm_line_tube_intersection(gm_point_t(-10, 0, 0), &X, gm_point_t(0, 5, 0), &Z, 2.0, &out), 1);
+    EXPECT_TRUE(pointNear(out, {0, 0, 0}));
+
+    // p0 on line 2: found only for distance 0.
+    EXPECT_EQ(gm_line_p_at_dist_from_line(gm_point_t(0, 0, 7), &X, &O, &Z, 0.0, &out), 0);
+    EXPECT_EQ(gm_line_p_at_dist_from_line(gm_point_t(0, 0, 7), &X, &O, &Z, 1.0, &out), -2);
+    EXPECT_TRUE(pointExact(out, {0, 0, 7}));
+    // p0 already nearest: 1 while the lines stay further apart than dist, else -2.
+    EXPECT_EQ(gm_line_p_at_dist_from_line(gm_point_t(0, 0, 3), &X, gm_point_t(0, 5, 0), &Y, 2.0, &out), 1);
+    EXPECT_EQ(gm_line_p_at_dist_from_line(gm_point_t(0, 0, 3), &X, gm_point_t(0, 5, 0), &Y, 4.0, &out), -2);
+}
+
+TEST(GmIntersect, LinePointAtDistanceFromNearest)
+{
+    gm_point q{0, 1, 0}, out;
+    EXPECT_EQ(gm_line_p_at_dist_from_nearest(gm_point_t(2, 0, 0), &X, &q, 1.0, &out), 0);
+    EXPECT_TRUE(pointNear(out, {1, 0, 0}));
+    EXPECT_EQ(gm_line_p_at_dist_from_nearest(gm_point_t(-2, 0, 0), &X, &q, 1.0, &out), 0);
+    EXPECT_TRUE(pointNear(out, {-1, 0, 0}));
+    EXPECT_EQ(gm_line_p_at_dist_from_nearest(&O, &X, &q, 1.0, &out), -1) << "perpendicular to p0 - q";
+    EXPECT_TRUE(pointExact(out, O));
+}
+
+TEST(GmIntersect, SegmentCrossingInPlan)
+{
+    struct Case {
+        gm_point a1, a2, b1, b2;
+        int want;
+        gm_point wantOut;
+    } cases[] = {
+        {{0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, 0, {1, 0, 0}},
+        {{0, 0, 0}, {2, 0, 0}, {3, -1, 0}, {3, 1, 0}, 1, {3, 0, 0}},
+        {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 3, 0}, 2, {1, 0, 0}},
+        {{0, 0, 0}, {2, 0, 2}, {1, -1, 9}, {1, 1, 9}, 0, {1, 0, 1}}, // z along A
+        {{0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {2, 1, 0}, -1, {0, 0, 0}}, // parallel and apart
+        {{0, 0, 0}, {2, 0, 0}, {0, 0, 0}, {3, 0, 0}, -1, {0, 0, 0}}, // overlapping: parallel
+        {{0, 0, 0}, {0, 0, 5}, {1, -1, 0}, {1, 1, 0}, -1, {0, 0, 0}}, // A has no plan length
+    };
+    for (const Case& c : cases) {
+        gm_point out{9, 9, 9};
+        EXPECT_EQ(gm_lineseg_intersection_xy(&c.a1, &c.a2, &c.b1, &c.b2, &out), c.want);
+        EXPECT_TRUE(pointNear(out, c.wantOut));
+    }
+    uint16_t endA = 7, endB = 7;
+    gm_point out;
+    EXPECT_EQ(gm_lineseg_intersection_xy_ex(gm_point_t(0, 0, 0), gm_point_t(2, 0, 0), gm_point_t(2, 0, 0),
+                                            gm_point_t(2, 3, 0), &out, 0, &endA, &endB),
+              0);
+    EXPECT_EQ(endA, 2);
+    EXPECT_EQ(endB, 1);
+    out = {5, 5, 5};
+    EXPECT_EQ(gm_lineseg_intersection_xy_ex(gm_point_t(0, 0, 0), gm_point_t(2, 0, 0), gm_point_t(1, 1, 0),
+                                            gm_point_t(1, 3, 0), &out, 1, &endA, &endB),
+              2);
+    EXPECT_TRUE(pointExact(out, {5, 5, 5})) << "a test only leaves out alone when it stops early";
+    EXPECT_EQ(endA, 0);
+
+    EXPECT_EQ(gm_line_intersection_xy(gm_point_t(0, 5, 0), &X, gm_point_t(3, 0, 0), &Y, &out), 0);
+    EXPECT_TRUE(pointNear(out, {3, 5, 0}));
+    EXPECT_EQ(gm_line_intersection_xy(gm_point_t(0, 5, 0), &X, gm_point_t(-3, -1, 0), &Y, &out), 0)
+        << "a crossing behind the start still counts";
+    EXPECT_TRUE(pointNear(out, {-3, 5, 0}));
+    EXPECT_EQ(gm_line_intersection_xy(&O, &X, gm_point_t(0, 1, 0), &X, &out), -1);
+}
+
+TEST(GmIntersect, PointOnSegment)
+{
+    gm_point a{0, 0, 0}, b{10, 0, 0};
+    struct Case {
+        gm_point p;
+        int position, on, onXy;
+    } cases[] = {
+        {{0, 0, 0}, 2, 1, 1},
+        {{10, 0, 0}, 3, 1, 1},
+        {{5, 0, 0}, 1, 1, 1},
+        {{5, 1e-3, 0}, 0, 0, 0},
+        {{5, 5e-6, 0}, 1, 1, 1},
+        {{-8e-6, 8e-6, 0}, 0, 0, 0}, // inside the tolerance box, outside the rounded end
+        {{-8e-6, 0, 0}, 2, 1, 1},
+        {{5, 0, 3}, 1, 1, 1},
+        {{12, 0, 0}, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gm_lineseg_p_position_xy(&a, &b, &c.p), c.position) << c.p.x << ", " << c.p.y;
+        EXPECT_EQ(gm_lineseg_p_on(&a, &c.p, &X, 10.0), c.on) << c.p.x << ", " << c.p.y;
+        EXPECT_EQ(gm_lineseg_p_on_xy(&c.p, &a, &b), c.onXy) << c.p.x << ", " << c.p.y;
+    }
+    EXPECT_EQ(gm_lineseg_p_position_xy(&a, gm_point_t(5e-6, 0, 0), gm_point_t(3, 0, 0)), 0) << "segment too short";
+}
+
+TEST(GmIntersect, HorizontalAndVerticalSegments)
+{
+    gm_point a{0, 0, 0}, b{10, 0, 0.1};
+    EXPECT_EQ(gm_lineseg_is_horizontal(&a, &b, 1.54), 0) << "beyond 88.2 degrees";
+    EXPECT_EQ(gm_lineseg_is_horizontal(&a, &b, -0.1), 0);
+    EXPECT_EQ(gm_lineseg_is_horizontal(&a, &b, 0.01), 1);
+    EXPECT_EQ(gm_lineseg_is_horizontal(&a, &b, 0.005), 0);
+    EXPECT_EQ(gm_lineseg_is_vertical(&a, gm_point_t(0.1, 0, 10), 0.01), 1);
+    EXPECT_EQ(gm_lineseg_is_vertical(&a, gm_point_t(0.1, 0, 10), 0.005), 0);
+    EXPECT_EQ(gm_lineseg_is_vertical(&a, gm_point_t(0, 0, 1), 0.0), 1);
+}
+
+TEST(GmIntersect, NearestPointsOfSegments)
+{
+    gm_point a{0, 0, 0}, b{10, 0, 0}, out;
+    struct Case {
+        gm_point q;
+        int want;
+        gm_point wantOut;
+    } cases[] = {
+        {{12, 3, 0}, 2, {10, 0, 0}},
+        {{-1, 3, 0}, 1, {0, 0, 0}},
+        {{4, 3, 3}, 0, {4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gm_lineseg_p_nearest_to_p(&a, &b, &c.q, &out), c.want);
+        EXPECT_TRUE(pointNear(out, c.wantOut));
+    }
+    EXPECT_EQ(gm_lineseg_p_nearest_to_p(&a, gm_point_t(5e-6, 0, 0), &b, &out), -1);
+    EXPECT_TRUE(pointExact(out, a));
+
+    EXPECT_EQ(gm_lineseg_p_nearest_to_line(&a, &b, gm_point_t(4, 0, 3), &Y, &out), 0);
+    EXPECT_TRUE(pointNear(out, {4, 0, 0}));
+    EXPECT_EQ(gm_lineseg_p_nearest_to_line(&a, &b, gm_point_t(15, 0, 3), &Y, &out), 2);
+    EXPECT_TRUE(pointExact(out, b));
+    EXPECT_EQ(gm_lineseg_p_nearest_to_line(&a, &b, gm_point_t(-5, 0, 3), &Y, &out), 1);
+    EXPECT_TRUE(pointExact(out, a));
+    EXPECT_EQ(gm_lineseg_p_nearest_to_line(&a, &b, gm_point_t(0, 3, 0), &X, &out), -1);
+
+    EXPECT_EQ(gm_lineseg_p_nearest_to_lineseg(&a, &b, gm_point_t(4, -1, 2), gm_point_t(4, 1, 2), &out), 0);
+    EXPECT_TRUE(pointNear(out, {4, 0, 0}));
+    EXPECT_EQ(gm_lineseg_p_nearest_to_lineseg(&a, &b, gm_point_t(4, 2, 2), gm_point_t(4, 5, 2), &out), 0);
+    EXPECT_TRUE(pointNear(out, {4, 0, 0})) << "clamped to c: the point nearest to c";
+    EXPECT_EQ(gm_lineseg_p_nearest_to_lineseg(&a, &b, gm_point_t(14, -1, 0), gm_point_t(14, 1, 0), &out), 0);
+    EXPECT_TRUE(pointExact(out, b)) << "nearest point at an end of a-b";
+    EXPECT_EQ(gm_lineseg_p_nearest_to_lineseg(&a, &a, gm_point_t(4, -1, 0), gm_point_t(4, 1, 0), &out), -1);
+    EXPECT_EQ(gm_lineseg_p_nearest_to_lineseg(&a, &b, gm_point_t(3, 3, 0), gm_point_t(3, 3, 0), &out), 0);
+    EXPECT_TRUE(pointNear(out, {3, 0, 0})) << "c-e a point: nearest to c";
+}
+
+TEST(GmIntersect, LineAndBox)
+{
+    gm_point out;
+    // A unit cube about the origin, length along X, height along Z.
+    EXPECT_EQ(gm_line_box_intersection(gm_point_t(5, 0, 0), gm_point_t(-1, 0, 0), &O, &X, &Z, 1, 1, 1, &out), 1);
+    EXPECT_TRUE(pointNear(out, {0.5, 0, 0}));
+    EXPECT_EQ(gm_line_box_intersection(gm_point_t(0, 0, 5), gm_point_t(0, 0, -1), &O, &X, &Z, 1, 1, 1, &out), 5);
+    EXPECT_TRUE(pointNear(out, {0, 0, 0.5}));
+    EXPECT_EQ(gm_line_box_intersection(gm_point_t(0, -5, 0), gm_point_t(0, 1, 0), &O, &X, &Z, 1, 1, 1, &out), 4);
+    EXPECT_TRUE(pointNear(out, {0, -0.5, 0})) << "width axis = height x length = +Y";
+    // Beside the box: minus the face whose plane the line crosses.
+    EXPECT_EQ(gm_line_box_intersection(gm_point_t(5, 3, 0), gm_point_t(-1, 0, 0), &O, &X, &Z, 1, 1, 1, &out), -1);
+    EXPECT_TRUE(pointNear(out, {0.5, 3, 0}));
+    // A long box: the line enters through the side even though it starts off the end.
+    EXPECT_EQ(gm_line_box_intersection(gm_point_t(3, 5, 0), gm_point_t(0, -1, 0), &O, &X, &Z, 10, 2, 2, &out), 3);
+    EXPECT_TRUE(pointNear(out, {3, 1, 0}));
+}
