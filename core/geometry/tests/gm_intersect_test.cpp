@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 
 #include "geometry/gm_intersect.h"
 #include "geometry/gm_module.h"
@@ -53,6 +54,58 @@ TEST(GmIntersect, LineAtDistanceFromLine)
     // p0 already nearest: 1 while the lines stay further apart than dist, else -2.
     EXPECT_EQ(gm_line_p_at_dist_from_line(gm_point_t(0, 0, 3), &X, gm_point_t(0, 5, 0), &Y, 2.0, &out), 1);
     EXPECT_EQ(gm_line_p_at_dist_from_line(gm_point_t(0, 0, 3), &X, gm_point_t(0, 5, 0), &Y, 4.0, &out), -2);
+}
+
+// Random skew lines: the nearest points of both lines join perpendicularly to both, and the
+// point found at a distance lies on line 1 at that distance from line 2, between p0 and the nearest point.
+TEST(GmIntersect, RandomSkewLines)
+{
+    std::mt19937 rng(8);
+    std::uniform_real_distribution<double> coord(-50, 50);
+    auto randomUnit = [&] {
+        gm_point v{coord(rng), coord(rng), coord(rng)};
+        gm_vector_normalize(&v);
+        return v;
+    };
+    auto lineDistance = [](const gm_point& p, const gm_point& q, const gm_point& u) {
+        double t = (p.x - q.x) * u.x + (p.y - q.y) * u.y + (p.z - q.z) * u.z;
+        gm_point f{q.x + t * u.x - p.x, q.y + t * u.y - p.y, q.z + t * u.z - p.z};
+        return std::sqrt(f.x * f.x + f.y * f.y + f.z * f.z);
+    };
+    int checked = 0;
+    for (int i = 0; i < 500; ++i) {
+        gm_point p0{coord(rng), coord(rng), coord(rng)}, q{coord(rng), coord(rng), coord(rng)};
+        gm_point d1 = randomUnit(), d2 = randomUnit();
+        if (gm_vector_are_parallel(&d1, &d2, 0.05)) {
+            continue;
+        }
+        gm_point n1, n2;
+        ASSERT_EQ(gm_line_p_nearest_to_line(&p0, &d1, &q, &d2, &n1), 0);
+        ASSERT_EQ(gm_line_p_nearest_to_line(&q, &d2, &p0, &d1, &n2), 0);
+        gm_point join{n2.x - n1.x, n2.y - n1.y, n2.z - n1.z};
+        EXPECT_NEAR(gm_vector_dotproduct(&join, &d1), 0.0, 1e-7) << i;
+        EXPECT_NEAR(gm_vector_dotproduct(&join, &d2), 0.0, 1e-7) << i;
+        EXPECT_NEAR(lineDistance(n1, p0, d1), 0.0, 1e-7) << i;
+
+        double h = lineDistance(n1, q, d2);
+        double start = lineDistance(p0, q, d2);
+        if (h < 1e-3 || start <= h + 1.0) {
+            continue;
+        }
+        double dist = h + 0.5 * (start - h);
+        gm_point out;
+        ASSERT_EQ(gm_line_p_at_dist_from_line(&p0, &d1, &q, &d2, dist, &out), 0) << i;
+        EXPECT_NEAR(lineDistance(out, q, d2), dist, 1e-7) << i;
+        EXPECT_NEAR(lineDistance(out, p0, d1), 0.0, 1e-7) << i;
+        double toStart = std::sqrt(std::pow(out.x - p0.x, 2) + std::pow(out.y - p0.y, 2) + std::pow(out.z - p0.z, 2));
+        double nearToStart = std::sqrt(std::pow(n1.x - p0.x, 2) + std::pow(n1.y - p0.y, 2) + std::pow(n1.z - p0.z, 2));
+        EXPECT_LT(toStart, nearToStart) << i;
+        gm_point far;
+        EXPECT_EQ(gm_line_p_at_dist_from_line(&p0, &d1, &q, &d2, h * 0.5, &far), 1) << "never that close";
+        EXPECT_TRUE(pointNear(far, n1, 1e-7));
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
 }
 
 TEST(GmIntersect, LinePointAtDistanceFromNearest)
