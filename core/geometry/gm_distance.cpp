@@ -99,7 +99,22 @@ double gm_distance_lineseg_line(const gm_point* a, const gm_point* b, const gm_p
 double gm_distance_lineseg_lineseg(const gm_point* a1, const gm_point* a2, const gm_point* b1, const gm_point* b2)
 {
     gm_point q1, q2;
-    gm_lineseg_p_nearest_to_lineseg(a1, a2, b1, b2, &q1);
+    if (gm_lineseg_p_nearest_to_lineseg(a1, a2, b1, b2, &q1) < 0) {
+        // Parallel (or point-like) segments have no single nearest point;
+        // measuring from the first start point alone would overstate the
+        // distance of segments side by side, so every end is measured to the
+        // other segment.
+        const gm_point* ends[4][3] = {{a1, b1, b2}, {a2, b1, b2}, {b1, a1, a2}, {b2, a1, a2}};
+        double best2 = -1.0;
+        for (const auto& e : ends) {
+            gm_lineseg_p_nearest_to_p(e[1], e[2], e[0], &q2);
+            double d2 = gmv::dist2(*e[0], q2);
+            if (best2 < 0.0 || d2 < best2) {
+                best2 = d2;
+            }
+        }
+        return lengthOrZero(best2);
+    }
     gm_lineseg_p_nearest_to_p(b1, b2, &q1, &q2);
     return lengthOrZero(gmv::dist2(q1, q2));
 }

@@ -83,9 +83,14 @@ TEST(GmDistance, LinesAndSegments)
     EXPECT_NEAR(gm_distance_lineseg_lineseg(gm_point_t(-1, 0, 0), gm_point_t(1, 0, 0), gm_point_t(3, -1, 2),
                                             gm_point_t(3, 1, 2)),
                 std::sqrt(8.0), 1e-12);
-    EXPECT_NEAR(gm_distance_lineseg_lineseg(&O, gm_point_t(4, 0, 0), gm_point_t(1, 1, 0), gm_point_t(3, 1, 0)),
-                std::sqrt(2.0), 1e-12)
-        << "parallel segments are measured from the first segment's start";
+    EXPECT_NEAR(gm_distance_lineseg_lineseg(&O, gm_point_t(4, 0, 0), gm_point_t(1, 1, 0), gm_point_t(3, 1, 0)), 1.0,
+                1e-12)
+        << "parallel segments side by side are as far apart as their lines";
+    EXPECT_NEAR(gm_distance_lineseg_lineseg(&O, gm_point_t(4, 0, 0), gm_point_t(7, 4, 0), gm_point_t(9, 4, 0)), 5.0,
+                1e-12)
+        << "parallel segments apart along their lines: nearest ends";
+    EXPECT_EQ(gm_distance_lineseg_lineseg(&O, gm_point_t(4, 0, 0), gm_point_t(2, 0, 0), gm_point_t(6, 0, 0)), 0.0)
+        << "overlapping collinear segments";
 }
 
 TEST(GmDistance, PointToOpenPolyline)
