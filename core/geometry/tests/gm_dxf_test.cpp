@@ -1,0 +1,488 @@
+// Tests of the DXF writer: the golden empty drawing, handles, layers, the handle seed, block names,
+// entities, the object coordinate system and colours. Every drawing written here is also left in
+// bin/dxf-out with the entity counts it should have, for the independent reader run by ctest.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "geometry/gm_dxf.h"
+#include "tav_test_support.h"
+
+namespace {
+
+// Set to 1 (environment TAV_REGENERATE_GOLDEN=1) to rewrite the golden files after a reviewed change.
+bool regenerateGolden()
+{
+    const char* v = std::getenv("TAV_REGENERATE_GOLDEN");
+    return v && *v == '1';
+}
+
+std::string streamText(CGmDxf& dxf)
+{
+    CByteStream& s = dxf.dxfStream();
+    long keep = s.curPos();
+    s.setCurPos(0);
+    std::string text(static_cast<size_t>(s.dataLen()), '\0');
+    long got = text.empty() ? 0 : s.read(&text[0], s.dataLen());
+    s.setCurPos(keep);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return text;
+}
+
+using Pair = std::pair<int, std::string>;
+using Entity = std::vector<Pair>;
+
+std::vector<Pair> pairsOf(const std::string& text)
+{
+    std::vector<Pair> pairs;
+    std::istringstream in(text);
+    std::string code, value;
+    while (std::getline(in, code) && std::getline(in, value))
+        pairs.emplace_back(std::atoi(code.c_str()), value);
+    return pairs;
+}
+
+// The entities of the ENTITIES section (or of a whole fragment without sections), each from its 0 pair on.
+std::vector<Entity> entitiesOf(const std::string& text)
+{
+    std::vector<Pair> pairs = pairsOf(text);
+    size_t i = 0;
+    for (size_t k = 0; k + 1 < pairs.size(); ++k) {
+        if (pairs[k] == Pair{0, "SECTION"} && pairs[k + 1] == Pair{2, "ENTITIES"}) {
+            i = k + 2;
+            break;
+        }
+    }
+    std::vector<Entity> out;
+    for (; i < pairs.size(); ++i) {
+        if (pairs[i].first == 0) {
+            if (pairs[i].second == "ENDSEC")
+                break;
+            out.emplace_back();
+        }
+        if (!out.empty())
+            out.back().push_back(pairs[i]);
+    }
+    return out;
+}
+
+std::vector<std::string> valuesOf(const Entity& e, int code)
+{
+    std::vector<std::string> v;
+    for (const Pair& p : e) {
+        if (p.first == code)
+            v.push_back(p.second);
+    }
+    return v;
+}
+
+std::string valueOf(const Entity& e, int code)
+{
+    std::vector<std::string> v = valuesOf(e, code);
+    return v.empty() ? std::string("<none>") : v.front();
+}
+
+void writeEmptyDrawing(CGmDxf& dxf)
+{
+    const double extMin[3] = {0, 0, 0}, extMax[3] = {100, 50, 0};
+    dxf.beginDxf();
+    dxf.headerSection(extMin, extMax, 1.0);
+    dxf.beginTablesSection();
+    dxf.beginLayerTable();
+    dxf.endLayerTable();
+    dxf.endTablesSection();
+    dxf.beginBlocksSection(0);
+    dxf.endBlockRegistration();
+    dxf.endBlocksSection();
+    dxf.beginEntitiesSection();
+}
+
+void beginDrawing(CGmDxf& dxf)
+{
+    const double extMin[3] = {-10, -10, -10}, extMax[3] = {10, 10, 10};
+    dxf.beginDxf();
+    dxf.headerSection(extMin, extMax, 1.0);
+    dxf.beginTablesSection();
+    dxf.beginLayerTable();
+    dxf.addLayerTableRec("WALLS", "CONTINUOUS", 3, 1);
+    dxf.endLayerTable();
+    dxf.endTablesSection();
+    dxf.beginBlocksSection(0);
+    dxf.endBlockRegistration();
+    dxf.endBlocksSection();
+    dxf.beginEntitiesSection();
+}
+
+// Leaves a finished drawing for the independent reader with the model-space entity counts it must see.
+void leaveForReader(CGmDxf& dxf, const std::string& name, const std::map<std::string, int>& counts)
+{
+    std::wstring dir = tavtest::binPath() + L"\\dxf-out";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    std::wstring wname(name.begin(), name.end());
+    ASSERT_EQ(0, dxf.writeToFile((dir + L"\\" + wname + L".dxf").c_str()));
+    std::string expect;
+    for (const auto& c : counts)
+        expect += c.first + " " + std::to_string(c.second) + "\n";
+    ASSERT_TRUE(tavtest::writeFileBytes(dir + L"\\" + wname + L".expect", expect));
+}
+
+} // namespace
+
+TEST(GmDxfFrame, EmptyDrawingMatchesGoldenFile)
+{
+    CGmDxf dxf;
+    writeEmptyDrawing(dxf);
+    ASSERT_EQ(0, dxf.endEntitiesSection());
+    std::string text = streamText(dxf);
+    std::wstring golden = tavtest::sourcePath(L"core/geometry/tests/data/dxf_empty.dxf");
+    if (regenerateGolden()) {
+        ASSERT_TRUE(tavtest::writeFileBytes(golden, text));
+    }
+    EXPECT_EQ(tavtest::readFileBytes(golden), text);
+
+    EXPECT_EQ(std::string::npos, text.find('\r'));
+    EXPECT_NE(std::string::npos, text.find("9\n$HANDSEED\n5\n  1002\n"));
+    // The only handle the writer handed out is the one of layer "0".
+    std::vector<Pair> pairs = pairsOf(text);
+    std::vector<std::string> dynamic;
+    for (size_t k = 0; k < pairs.size(); ++k) {
+        if (pairs[k].first == 5 && pairs[k].second.size() == 4)
+            dynamic.push_back(pairs[k].second);
+    }
+    EXPECT_EQ(std::vector<std::string>{"1001"}, dynamic);
+    EXPECT_EQ(Pair(0, "EOF"), pairs.back());
+    leaveForReader(dxf, "empty", {});
+}
+
+TEST(GmDxfFrame, StylesTakeDynamicHandlesAndStandardKeepsItsOwn)
+{
+    CGmDxf dxf;
+    dxf.beginDxf();
+    EXPECT_EQ(0, dxf.createTextStyle("ISO", "isocp.shx", 0.8f, 0.0f));
+    EXPECT_EQ(-1, dxf.createTextStyle("", "isocp.shx", 1, 1));
+    EXPECT_EQ(-1, dxf.createTextStyle("X", nullptr, 1, 1));
+    EXPECT_EQ(-1, dxf.setDefaultTextStyle("NONE"));
+    EXPECT_EQ(0, dxf.setDefaultTextStyle("ISO"));
+    dxf.endTablesSection();
+    std::vector<Pair> pairs = pairsOf(streamText(dxf));
+    std::map<std::string, std::string> handleOf;
+    for (size_t k = 0; k + 5 < pairs.size(); ++k) {
+        if (pairs[k] == Pair{0, "STYLE"})
+            handleOf[pairs[k + 5].second] = pairs[k + 1].second;
+    }
+    EXPECT_EQ("11", handleOf["STANDARD"]);
+    EXPECT_EQ("1001", handleOf["ISO"]);
+
+    // Up to 20 styles, STANDARD and ISO included.
+    for (int i = 3; i <= CGmDxf::kMaxStyles; ++i)
+        EXPECT_EQ(0, dxf.createTextStyle(("S" + std::to_string(i)).c_str(), "txt", 1, 1)) << i;
+    EXPECT_EQ(-1, dxf.createTextStyle("ONE_TOO_MANY", "txt", 1, 1));
+}
+
+TEST(GmDxfFrame, EachLayerIsWrittenOnceAndUnknownLayersBecomeLayerZero)
+{
+    CGmDxf dxf;
+    dxf.beginDxf();
+    dxf.beginLayerTable();
+    dxf.addLayerTableRec("DUCTS", nullptr, 5, 3);
+    dxf.addLayerTableRec("DUCTS", "DASHED", 1, 4);
+    dxf.endLayerTable();
+    dxf.beginEntitiesSection();
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    dxf.line(0, "DUCTS", a, b, 256);
+    dxf.line(0, "NOT_REGISTERED", a, b, 256);
+    dxf.line(0, nullptr, a, b, 2);
+    std::string text = streamText(dxf);
+
+    std::vector<Pair> pairs = pairsOf(text);
+    int layerRecords = 0;
+    for (const Pair& p : pairs)
+        layerRecords += p == Pair{0, "LAYER"};
+    EXPECT_EQ(2, layerRecords); // DUCTS and the added "0"
+    EXPECT_NE(std::string::npos, text.find("2\nDUCTS\n70\n0\n62\n5\n6\nCONTINUOUS\n"));
+
+    std::vector<Entity> lines = entitiesOf(text);
+    ASSERT_EQ(3u, lines.size());
+    EXPECT_EQ("DUCTS", valueOf(lines[0], 8));
+    EXPECT_EQ("0", valueOf(lines[1], 8));
+    EXPECT_EQ("0", valueOf(lines[2], 8));
+    EXPECT_EQ("<none>", valueOf(lines[0], 62));
+    EXPECT_EQ("2", valueOf(lines[2], 62));
+}
+
+TEST(GmDxfFrame, MissingHandleSeedPlaceholderFailsTheWriteAndKeepsTheOldFile)
+{
+    tavtest::TempDir dir;
+    std::wstring target = dir.file(L"old.dxf");
+    ASSERT_TRUE(tavtest::writeFileBytes(target, "old contents"));
+
+    CGmDxf dxf;
+    dxf.beginDxf();
+    dxf.beginTablesSection(); // no header, so no placeholder
+    dxf.beginEntitiesSection();
+    EXPECT_EQ(-1, dxf.endEntitiesSection());
+    EXPECT_EQ(-1, dxf.writeToFile(target.c_str()));
+    EXPECT_EQ("old contents", tavtest::readFileBytes(target));
+
+    // A whole drawing replaces it; an empty writer writes nothing.
+    writeEmptyDrawing(dxf);
+    ASSERT_EQ(0, dxf.endEntitiesSection());
+    EXPECT_EQ(0, dxf.writeToFile(target.c_str()));
+    EXPECT_EQ(streamText(dxf), tavtest::readFileBytes(target));
+    dxf.beginDxf();
+    EXPECT_EQ(-1, dxf.writeToFile(target.c_str()));
+}
+
+TEST(GmDxfFrame, BlocksInsertsAndCopies)
+{
+    CGmDxf dxf;
+    writeEmptyDrawing(dxf);
+    dxf.beginDxf();
+    const double zero[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    double base[3] = {1, 2, 3};
+    const double extMin[3] = {0, 0, 0}, extMax[3] = {10, 10, 10};
+    dxf.headerSection(extMin, extMax, 1.0);
+    dxf.beginTablesSection();
+    dxf.beginLayerTable();
+    dxf.endLayerTable();
+    dxf.endTablesSection();
+    dxf.beginBlocksSection(1);
+    char name[64];
+    ASSERT_EQ(0, dxf.createBlockName("UNIT ", name, sizeof name));
+    long block = dxf.registerBlock(name);
+    EXPECT_EQ(0x1002, block);
+    dxf.endBlockRegistration();
+    EXPECT_EQ(-1, dxf.beginBlockDefinition(0x777, base, nullptr));
+    ASSERT_EQ(0, dxf.beginBlockDefinition(block, base, nullptr));
+    const double p[3] = {5, 0, 0};
+    dxf.line(block, "0", zero, p, 256);
+    dxf.endBlockDefinition(block);
+    dxf.endBlocksSection();
+    dxf.beginEntitiesSection();
+    long before = dxf.dxfStream().dataLen();
+    EXPECT_EQ(-1, dxf.insert(0, "0", 0x777, zero, up, 0, 256));
+    EXPECT_EQ(before, dxf.dxfStream().dataLen());
+    EXPECT_EQ(0, dxf.insert(0, "0", block, base, up, GM_PI_2, 256));
+
+    CGmDxf copy(dxf);
+    EXPECT_EQ(0, copy.insert(0, "0", block, zero, up, 0, 256));
+    EXPECT_EQ(0, dxf.endEntitiesSection());
+    EXPECT_EQ(0, copy.endEntitiesSection());
+
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    ASSERT_EQ(1u, e.size());
+    EXPECT_EQ(name, valueOf(e[0], 2));
+    EXPECT_EQ("90.000000", valueOf(e[0], 50));
+    EXPECT_EQ(2u, entitiesOf(streamText(copy)).size());
+    leaveForReader(dxf, "block", {{"INSERT", 1}});
+    leaveForReader(copy, "block_copy", {{"INSERT", 2}});
+}
+
+TEST(GmDxfFrame, BlockNamesAreUniqueAndClean)
+{
+    CGmDxf dxf;
+    char a[80], b[80], small[12];
+    ASSERT_EQ(0, dxf.createBlockName("My block\t", a, sizeof a));
+    ASSERT_EQ(0, dxf.createBlockName("My block\t", b, sizeof b));
+    EXPECT_STRNE(a, b);
+    EXPECT_EQ(0, std::strncmp(a, "My_block_", 9));
+    EXPECT_EQ(9u + 36u, std::strlen(a));
+    for (const char* c = a; *c; ++c)
+        EXPECT_TRUE(*c > 32 && *c != '-') << a;
+    ASSERT_EQ(0, dxf.createBlockName("PREFIX-", small, sizeof small));
+    EXPECT_EQ(11u, std::strlen(small));
+    EXPECT_EQ(0, std::strncmp(small, "PREFIX_", 7));
+}
+
+TEST(GmDxfEntities, GroupCodesOfEachEntity)
+{
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    const double p1[3] = {0, 0, 0}, p2[3] = {1, 0, 0}, p3[3] = {1, 1, 0}, p4[3] = {0, 1, 0};
+    const double down[3] = {0, 0, -1}, tilted[3] = {1, 0, 0};
+    dxf.solid2d(0, "WALLS", p1, p2, p3, p4, 256);
+    dxf.circle(0, "WALLS", p1, down, 2.5, 1);
+    dxf.circle(0, "WALLS", p1, tilted, 2.0, 256);
+    dxf.face3d(0x1F, "WALLS", p1, p2, p3, p3, 4, 256);
+    dxf.arc(0, nullptr, p1, down, 1.0, 0, GM_PI_2, 256);
+    dxf.endEntitiesSection();
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    ASSERT_EQ(5u, e.size());
+
+    // SOLID takes the corners 1, 2, 4, 3.
+    EXPECT_EQ("SOLID", e[0][0].second);
+    std::vector<std::string> xs, ys;
+    for (int c : {10, 11, 12, 13}) {
+        xs.push_back(valueOf(e[0], c));
+        ys.push_back(valueOf(e[0], c + 10));
+    }
+    EXPECT_EQ((std::vector<std::string>{"0.000000", "1.000000", "0.000000", "1.000000"}), xs);
+    EXPECT_EQ((std::vector<std::string>{"0.000000", "0.000000", "1.000000", "1.000000"}), ys);
+    EXPECT_EQ("1F", valueOf(e[0], 330));
+    EXPECT_EQ("WALLS", valueOf(e[0], 8));
+
+    // A circle about -Z: an ELLIPSE with major axis along +X and a full turn.
+    EXPECT_EQ("ELLIPSE", e[1][0].second);
+    EXPECT_EQ("2.500000", valueOf(e[1], 11));
+    EXPECT_EQ("0.000000", valueOf(e[1], 21));
+    EXPECT_EQ("-1.000000", valueOf(e[1], 230));
+    EXPECT_EQ("1.000000", valueOf(e[1], 40));
+    EXPECT_EQ("0.000000", valueOf(e[1], 41));
+    EXPECT_EQ("6.283185", valueOf(e[1], 42));
+    EXPECT_EQ("1", valueOf(e[1], 62));
+
+    // Normal along X: the major axis is Z cross normal, i.e. +Y.
+    EXPECT_EQ("0.000000", valueOf(e[2], 11));
+    EXPECT_EQ("2.000000", valueOf(e[2], 21));
+    EXPECT_EQ("1.000000", valueOf(e[2], 210));
+
+    EXPECT_EQ("3DFACE", e[3][0].second);
+    EXPECT_EQ("4", valueOf(e[3], 70));
+    EXPECT_EQ("1F", valueOf(e[3], 330));
+
+    EXPECT_EQ("ARC", e[4][0].second);
+    EXPECT_EQ("90.000000", valueOf(e[4], 51));
+    EXPECT_EQ("0", valueOf(e[4], 8));
+    leaveForReader(dxf, "entities", {{"SOLID", 1}, {"ELLIPSE", 2}, {"3DFACE", 1}, {"ARC", 1}});
+}
+
+TEST(GmDxfEntities, PolylinesAndMeshesOwnTheirVertices)
+{
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    const double pts[6][3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 1}, {1, 1, 1}, {2, 1, 1}};
+    long pl = dxf.beginPolyLine(0, "WALLS", 1, 256);
+    for (int i = 0; i < 3; ++i)
+        dxf.polyLineVertex(pl, pts[i], 256);
+    dxf.endPolyLine(pl, 256);
+    long mesh = dxf.beginPolyMesh(0, "WALLS", 2, 3, 1, 0, 4);
+    for (const auto& p : pts)
+        dxf.polyMeshVertex(mesh, p, 4);
+    dxf.endPolyMesh(mesh, 4);
+    dxf.endEntitiesSection();
+
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    ASSERT_EQ(1u + 3u + 1u + 1u + 6u + 1u, e.size());
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%lx", pl);
+    EXPECT_EQ(hex, valueOf(e[0], 5));
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_EQ(hex, valueOf(e[i], 330)) << i;
+        EXPECT_EQ("0", valueOf(e[i], 8)) << i;
+    }
+    EXPECT_EQ("SEQEND", e[4][0].second);
+    EXPECT_EQ("48", valueOf(e[5], 70));
+    EXPECT_EQ("2", valueOf(e[5], 71));
+    EXPECT_EQ("3", valueOf(e[5], 72));
+    EXPECT_EQ("64", valueOf(e[6], 70));
+    EXPECT_EQ("4", valueOf(e[6], 62));
+    leaveForReader(dxf, "polylines", {{"POLYLINE", 2}});
+}
+
+TEST(GmDxfEntities, TextsPlaceInTheirObjectSystemAndCarryNoColour)
+{
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    dxf.createTextStyle("WIDE", "romans.shx", 0.8f, 2.0f);
+    const double pos[3] = {1, 2, 3}, dirX[3] = {1, 0, 0}, down[3] = {0, 0, -1};
+    const double dir45[3] = {std::cos(45.3 / 57.29577951308238), std::sin(45.3 / 57.29577951308238), 0};
+    const double dirNear90[3] = {std::cos(89.995 / 57.29577951308238), std::sin(89.995 / 57.29577951308238), 0};
+    const double dirY[3] = {0, 1, 0};
+    EXPECT_EQ(0, dxf.text(0, "WALLS", "WIDE", pos, dirX, nullptr, 2.5f, 0x01 | 0x04, "centre top"));
+    EXPECT_EQ(0, dxf.text(0, "WALLS", nullptr, pos, dir45, nullptr, 1.0f, 0x02 | 0x10, "at 45.3"));
+    EXPECT_EQ(0, dxf.text(0, "WALLS", "NONE", pos, dirNear90, nullptr, 1.0f, 0x08, "near 90"));
+    EXPECT_EQ(0, dxf.text(0, "WALLS", nullptr, pos, dirY, down, 1.0f, 0, "from below"));
+    long before = dxf.dxfStream().dataLen();
+    EXPECT_EQ(0, dxf.text(0, "WALLS", nullptr, pos, dirX, nullptr, 1.0f, 0, ""));
+    EXPECT_EQ(0, dxf.text(0, "WALLS", nullptr, pos, dirX, nullptr, 1.0f, 0, nullptr));
+    EXPECT_EQ(before, dxf.dxfStream().dataLen());
+    dxf.endEntitiesSection();
+
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    ASSERT_EQ(4u, e.size());
+    for (const Entity& t : e)
+        EXPECT_EQ("<none>", valueOf(t, 62));
+    EXPECT_EQ("WIDE", valueOf(e[0], 7));
+    EXPECT_EQ("5.000000", valueOf(e[0], 40));
+    EXPECT_EQ("0.800000", valueOf(e[0], 41));
+    EXPECT_EQ("1", valueOf(e[0], 72));
+    EXPECT_EQ("1", valueOf(e[0], 73));
+    EXPECT_EQ("0.0", valueOf(e[0], 50));
+
+    EXPECT_EQ("STANDARD", valueOf(e[1], 7));
+    EXPECT_EQ("45.3", valueOf(e[1], 50));
+    EXPECT_EQ("2", valueOf(e[1], 72));
+    EXPECT_EQ("3", valueOf(e[1], 73));
+
+    EXPECT_EQ("90.0", valueOf(e[2], 50));
+    EXPECT_EQ("STANDARD", valueOf(e[2], 7));
+    EXPECT_EQ("2", valueOf(e[2], 73));
+
+    // Seen from below, X is flipped: the point (1, 2, 3) is at (-1, 2, -3) and +Y stays at 90 degrees.
+    EXPECT_EQ("-1.000000", valueOf(e[3], 10));
+    EXPECT_EQ("2.000000", valueOf(e[3], 20));
+    EXPECT_EQ("-3.000000", valueOf(e[3], 30));
+    EXPECT_EQ("-1.000000", valueOf(e[3], 230));
+    EXPECT_EQ("90.0", valueOf(e[3], 50));
+    leaveForReader(dxf, "texts", {{"TEXT", 4}});
+}
+
+TEST(GmDxfEntities, ObjectSystemAxesAndRotation)
+{
+    struct Case {
+        gm_point normal, x, y;
+    } cases[] = {
+        {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},
+        {{0, 0, -3}, {-1, 0, 0}, {0, 1, 0}},
+        {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+        {{0, -2, 0}, {1, 0, 0}, {0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        gm_point x{}, y{};
+        CGmDxf::acadLocalCsAxis(&c.normal.x, &x.x, &y.x);
+        EXPECT_NEAR(c.x.x, x.x, 1e-12);
+        EXPECT_NEAR(c.x.y, x.y, 1e-12);
+        EXPECT_NEAR(c.x.z, x.z, 1e-12);
+        EXPECT_NEAR(c.y.x, y.x, 1e-12);
+        EXPECT_NEAR(c.y.y, y.y, 1e-12);
+        EXPECT_NEAR(c.y.z, y.z, 1e-12);
+    }
+    const double down[3] = {0, 0, -1}, minusX[3] = {-1, 0, 0}, y[3] = {0, 1, 0}, minusY[3] = {0, -1, 0};
+    EXPECT_EQ(0.0, CGmDxf::acad2dRotationAngleDeg(minusX, down));
+    EXPECT_EQ(90.0, CGmDxf::acad2dRotationAngleDeg(y, down));
+    EXPECT_EQ(-90.0, CGmDxf::acad2dRotationAngleDeg(minusY, down));
+    const double at30[3] = {std::cos(GM_PI / 6), -std::sin(GM_PI / 6), 0}, up[3] = {0, 0, 1};
+    EXPECT_NEAR(-30.0, CGmDxf::acad2dRotationAngleDeg(at30, up), 1e-5);
+}
+
+TEST(GmDxfEntities, ColourIndexTable)
+{
+    struct Case {
+        int aci;
+        short r, g, b;
+    } cases[] = {
+        {1, 255, 0, 0},   {7, 0, 0, 0},       {8, 128, 128, 128}, {9, 191, 191, 191}, {300, 255, 255, 255},
+        {-1, 255, 255, 255}, {10, 255, 0, 0}, {11, 255, 128, 128}, {30, 255, 128, 0},  {250, 84, 84, 84},
+        {255, 255, 255, 255},
+    };
+    for (const Case& c : cases) {
+        short r = -1, g = -1, b = -1;
+        CGmDxf::acadColorToRgb(c.aci, &r, &g, &b);
+        EXPECT_EQ(c.r, r) << c.aci;
+        EXPECT_EQ(c.g, g) << c.aci;
+        EXPECT_EQ(c.b, b) << c.aci;
+    }
+    EXPECT_EQ(1, CGmDxf::nearestAcadColor(255, 0, 0));
+    EXPECT_EQ(7, CGmDxf::nearestAcadColor(0, 0, 0));
+    EXPECT_EQ(5, CGmDxf::nearestAcadColor(0, 0, 250));
+    EXPECT_EQ(8, CGmDxf::nearestAcadColor(128, 128, 128));
+}
