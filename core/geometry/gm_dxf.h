@@ -7,6 +7,8 @@
 #include "base/byte_stream.h"
 #include "geometry/gm_cs.h"
 
+struct gm_model;
+
 // A registered layer: its name and the layer number node models refer to.
 struct gmDxfLayerDefType {
     char name[100];
@@ -94,6 +96,12 @@ public:
     int endPolyLine(long polyline, short colour);
     int endPolyMesh(long polyline, short colour);
 
+    // Writes the nodes of a model as entities. layerMode: 0 the given layer, non-zero layer "0",
+    // 1 also follows the model's layer-number nodes. colourMode: 0 by layer, 1 by block, 2 the given
+    // colour, 3 the nearest index of the model's surface colours. Bit 0x01 of flags fills faces (SOLID).
+    int writeGmModel(long owner, const char* layer, short layerMode, short colour, short colourMode, short flags,
+                     const gm_model* model);
+
     // Text styles: -1 when 20 exist or name or font file is empty; factors not above 0.005 count as 1.
     int createTextStyle(const char* name, const char* fontFile, float widthFactor, float heightFactor);
     int setDefaultTextStyle(const char* name);
@@ -126,6 +134,8 @@ protected:
     const gmDxfStyleDefType* getTextStylePointer(const char* name) const;
 
 private:
+    friend struct GmDxfModelWalk;
+
     // Writers of group code and value lines.
     void fixed(const char* pairs);
     void pairStr(int code, const char* value);

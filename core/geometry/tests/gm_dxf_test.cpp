@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "geometry/gm_dxf.h"
+#include "geometry/gm_model.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -485,4 +486,276 @@ TEST(GmDxfEntities, ColourIndexTable)
     EXPECT_EQ(7, CGmDxf::nearestAcadColor(0, 0, 0));
     EXPECT_EQ(5, CGmDxf::nearestAcadColor(0, 0, 250));
     EXPECT_EQ(8, CGmDxf::nearestAcadColor(128, 128, 128));
+}
+
+namespace {
+
+// A node model built node by node, released with the kernel.
+struct Model {
+    gm_model m;
+    Model() { gm_model_init(&m); }
+    ~Model() { gm_model_release(&m); }
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+    void add(int type, int pen, double x = 0, double y = 0, double z = 0)
+    {
+        gm_node n;
+        gm_node_init(&n, static_cast<uint16_t>(type), static_cast<uint16_t>(pen), x, y, z);
+        ASSERT_EQ(0, gm_model_append_node(&m, &n));
+    }
+    // A node whose data bytes hold text (at most 24 bytes).
+    void addBytes(int type, int pen, const std::string& bytes)
+    {
+        gm_node n;
+        gm_node_init(&n, static_cast<uint16_t>(type), static_cast<uint16_t>(pen), 0, 0, 0);
+        std::memcpy(reinterpret_cast<char*>(&n) + 4, bytes.data(), bytes.size() < 24 ? bytes.size() : 24);
+        ASSERT_EQ(0, gm_model_append_node(&m, &n));
+    }
+    void face(const std::vector<gm_point>& corners, int hiddenPenAt = -1)
+    {
+        for (size_t k = 0; k < corners.size(); ++k) {
+            int type = k == 0 ? GMNODE_PFACE_STARTPOINT
+                              : k + 1 == corners.size() ? GMNODE_PFACE_ENDPOINT : GMNODE_PFACE_MIDPOINT;
+            add(type, static_cast<int>(k) == hiddenPenAt ? 99 : 1, corners[k].x, corners[k].y, corners[k].z);
+        }
+    }
+    // A text line as the kernel stores it: position, X and Y vectors, colour, font and 20-byte chunks.
+    void textLine(gm_point pos, double height, int align, const std::string& text)
+    {
+        add(GMNODE_TXTLINE_POS, 0, pos.x, pos.y, pos.z);
+        add(GMNODE_TXTLINE_XDIR, 0, height / 2, 0, 0);
+        add(GMNODE_TXTLINE_YDIR, 0, 0, height, 0);
+        add(GMNODE_TXTLINE_COLOR, 0, 0, 0, 0);
+        addBytes(GMNODE_TXTLINE_FONT, align, "romans");
+        int chunks = static_cast<int>((text.size() + 19) / 20);
+        for (int k = 0; k < chunks; ++k)
+            addBytes(GMNODE_TXTLINE_BUF, k == 0 ? chunks : 0, text.substr(static_cast<size_t>(k) * 20, 20));
+    }
+};
+
+std::map<std::string, int> countsOf(const std::vector<Entity>& entities)
+{
+    std::map<std::string, int> counts;
+    for (const Entity& e : entities) {
+        if (e[0].second != "VERTEX" && e[0].second != "SEQEND")
+            ++counts[e[0].second];
+    }
+    return counts;
+}
+
+std::vector<Entity> ofType(const std::vector<Entity>& entities, const std::string& type)
+{
+    std::vector<Entity> out;
+    for (const Entity& e : entities) {
+        if (e[0].second == type)
+            out.push_back(e);
+    }
+    return out;
+}
+
+void buildMixedModel(Model& md)
+{
+    // A box of six quadrilateral faces.
+    const double s = 10;
+    const gm_point c[8] = {{0, 0, 0}, {s, 0, 0}, {s, s, 0}, {0, s, 0}, {0, 0, s}, {s, 0, s}, {s, s, s}, {0, s, s}};
+    const int sides[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+    for (const auto& f : sides)
+        md.face({c[f[0]], c[f[1]], c[f[2]], c[f[3]]});
+    md.face({{20, 0, 0}, {21, 0, 0}, {20, 1, 0}}, 2);                                   // triangle
+    md.face({{30, 0, 0}, {32, 0, 0}, {33, 1, 0}, {31, 2, 0}, {29, 1, 0}});            // pentagon
+    md.add(GMNODE_CIRCLE_CENTER, 1, 5, 5, 20);
+    md.add(GMNODE_CIRCLE_NORMAL, 1, 0, 0, 1);
+    md.add(GMNODE_CIRCLE_RADIUS, 1, 3, 0, 0);
+    md.add(GMNODE_ARC_CENTER, 1, 0, 0, 30);
+    md.add(GMNODE_ARC_NORMAL, 1, 0, 0, 1);
+    md.add(GMNODE_ARC_BASEAXIS, 1, 4, 0, 0);
+    md.add(GMNODE_ARC_PARAMS, 1, 0, GM_PI_2, 0.5);
+    md.textLine({0, 40, 0}, 2.5, 0, "first line\nsecond line\r\nthird line");
+    for (int k = 0; k < 6; ++k) // a 2 by 3 mesh, closed in N
+        md.add(k == 0 ? GMNODE_MESH_STARTPOINT : GMNODE_MESH_MIDPOINT, k == 1 ? 2 : k == 2 ? 3 : k == 3 ? 0x40 : 0,
+               k % 3, k / 3, 50);
+    md.add(GMNODE_DIMTXT_NORMAL, 0, 0, 0, 1);
+    md.add(GMNODE_PSNAP_LEFT, 0, 0, -5, 0);
+    md.add(GMNODE_PSNAP_RIGHT, 0, 10, -5, 0);
+    md.add(GMNODE_TXT_WBUF, 0, 0, 0, 0);
+    md.add(GMNODE_PLINE_STARTPOINT, 1, 0, 60, 0);
+    md.add(GMNODE_PLINE_MIDPOINT, 1, 1, 60, 0);
+    md.add(GMNODE_PLINE_MIDPOINT, 1, 1, 61, 0);
+    md.add(GMNODE_PLINE_ENDPOINT, 1, 0, 61, 0);
+    // Surfaces: a 2 by 2 grid of points (kind 3) and a cone of an apex and 4 rim points (kind 5).
+    md.add(GMNODE_SURFACE_HEADER, 3, 2, 2, 0);
+    md.add(GMNODE_SURFACE_NORMAL, 0, 0, 0, 1);
+    for (int k = 0; k < 4; ++k)
+        md.add(GMNODE_SURFACE_POINT, 0, k % 2, k / 2, 70);
+    md.add(GMNODE_SURFACE_HEADER, 5, 0, 4, 0);
+    md.add(GMNODE_SURFACE_NORMAL, 0, 0, 0, 1);
+    md.add(GMNODE_SURFACE_POINT, 0, 0, 0, 85);
+    for (int k = 0; k < 4; ++k)
+        md.add(GMNODE_SURFACE_POINT, 0, std::cos(k * GM_PI_2), std::sin(k * GM_PI_2), 80);
+}
+
+} // namespace
+
+TEST(GmDxfModel, MixedModelGivesTheEntitiesOfItsNodes)
+{
+    Model md;
+    buildMixedModel(md);
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    ASSERT_EQ(0, dxf.writeGmModel(0, "WALLS", 0, 5, 2, 0, &md.m));
+    dxf.endEntitiesSection();
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    std::map<std::string, int> want = {{"3DFACE", 6 + 1 + 2}, {"ELLIPSE", 2}, {"TEXT", 3}, {"POLYLINE", 3}, {"LINE", 3}};
+    EXPECT_EQ(want, countsOf(e));
+    for (const Entity& x : e) {
+        if (x[0].second != "VERTEX" && x[0].second != "SEQEND") {
+            EXPECT_EQ("WALLS", valueOf(x, 8)) << x[0].second;
+            EXPECT_EQ(x[0].second == "TEXT" ? "<none>" : "5", valueOf(x, 62)) << x[0].second;
+        }
+    }
+
+    std::vector<Entity> faces = ofType(e, "3DFACE");
+    // The triangle: the fourth corner repeats the third, the degenerate edge and the hidden third edge are flagged.
+    EXPECT_EQ("12", valueOf(faces[6], 70));
+    EXPECT_EQ(valueOf(faces[6], 12), valueOf(faces[6], 13));
+    EXPECT_EQ(valueOf(faces[6], 22), valueOf(faces[6], 23));
+    // The pentagon is a fan of a quadrilateral and a triangle; the diagonal is hidden on both sides.
+    EXPECT_EQ("8", valueOf(faces[7], 70));
+    EXPECT_EQ("5", valueOf(faces[8], 70));
+    EXPECT_EQ("31.000000", valueOf(faces[7], 13));
+    EXPECT_EQ("31.000000", valueOf(faces[8], 11));
+    EXPECT_EQ("29.000000", valueOf(faces[8], 12));
+    EXPECT_EQ("30.000000", valueOf(faces[8], 10));
+
+    std::vector<Entity> texts = ofType(e, "TEXT");
+    ASSERT_EQ(3u, texts.size());
+    const char* lines[3] = {"first line", "second line", "third line"};
+    const char* ys[3] = {"40.000000", "37.500000", "35.000000"};
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(lines[k], valueOf(texts[k], 1));
+        EXPECT_EQ(ys[k], valueOf(texts[k], 20));
+        EXPECT_EQ("2.500000", valueOf(texts[k], 40));
+    }
+
+    std::vector<Entity> ellipses = ofType(e, "ELLIPSE");
+    EXPECT_EQ("3.000000", valueOf(ellipses[0], 11));
+    EXPECT_EQ("0.500000", valueOf(ellipses[1], 40));
+    EXPECT_EQ("1.570796", valueOf(ellipses[1], 42));
+
+    std::vector<Entity> meshes = ofType(e, "POLYLINE");
+    EXPECT_EQ("48", valueOf(meshes[0], 70));
+    EXPECT_EQ("2", valueOf(meshes[0], 71));
+    EXPECT_EQ("3", valueOf(meshes[0], 72));
+    EXPECT_EQ("16", valueOf(meshes[1], 70));
+    EXPECT_EQ("2", valueOf(meshes[2], 71));
+    EXPECT_EQ("4", valueOf(meshes[2], 72));
+    EXPECT_EQ(6 + 4 + 8, static_cast<int>(ofType(e, "VERTEX").size()));
+    EXPECT_EQ(3u, ofType(e, "SEQEND").size());
+    leaveForReader(dxf, "model", want);
+}
+
+TEST(GmDxfModel, LayerAndColourModes)
+{
+    Model md;
+    md.add(GMNODE_LAYER_NMB, 7);
+    md.add(GMNODE_SURFACE_COLOR, 0, 255.9, 0, 0);
+    md.add(GMNODE_PLINE_STARTPOINT, 1, 0, 0, 0);
+    md.add(GMNODE_PLINE_ENDPOINT, 1, 1, 0, 0);
+    md.add(GMNODE_LAYER_NMB, 8);
+    md.add(GMNODE_PLINE_STARTPOINT, 1, 0, 1, 0);
+    md.add(GMNODE_PLINE_ENDPOINT, 1, 1, 1, 0);
+
+    struct Case {
+        short layerMode, colourMode;
+        const char* layer;
+        const char* firstLayer;
+        const char* secondLayer;
+        const char* colourGroup;
+    } cases[] = {
+        {0, 0, "DUCTS", "DUCTS", "DUCTS", "<none>"},
+        {1, 1, "DUCTS", "GRILLES", "0", "0"},
+        {2, 2, "DUCTS", "0", "0", "3"},
+        {0, 3, nullptr, "0", "0", "1"},
+        {0, 9, "UNKNOWN", "0", "0", "<none>"},
+    };
+    for (const Case& c : cases) {
+        CGmDxf dxf;
+        dxf.beginDxf();
+        dxf.beginLayerTable();
+        dxf.addLayerTableRec("DUCTS", nullptr, 1, 3);
+        dxf.addLayerTableRec("GRILLES", nullptr, 2, 7);
+        dxf.endLayerTable();
+        dxf.beginEntitiesSection();
+        dxf.writeGmModel(0, c.layer, c.layerMode, 3, c.colourMode, 0, &md.m);
+        std::vector<Entity> e = entitiesOf(streamText(dxf));
+        ASSERT_EQ(2u, e.size()) << c.layerMode << "/" << c.colourMode;
+        EXPECT_EQ(c.firstLayer, valueOf(e[0], 8)) << c.layerMode << "/" << c.colourMode;
+        EXPECT_EQ(c.secondLayer, valueOf(e[1], 8)) << c.layerMode << "/" << c.colourMode;
+        EXPECT_EQ(c.colourGroup, valueOf(e[0], 62)) << c.layerMode << "/" << c.colourMode;
+    }
+}
+
+TEST(GmDxfModel, FilledFacesBecomeSolidsWithoutLosingCorners)
+{
+    Model md;
+    md.face({{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {2, 2, 0}, {0, 2, 0}, {-1, 1, 0}});
+    md.face({{5, 0, 0}, {6, 0, 0}, {5, 1, 0}});
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    dxf.writeGmModel(0, nullptr, 0, 0, 0, 0x01, &md.m);
+    dxf.endEntitiesSection();
+    std::vector<Entity> solids = entitiesOf(streamText(dxf));
+    ASSERT_EQ(3u, solids.size());
+    // Hexagon fan: (0,1,2,3) and (0,3,4,5); SOLID writes corners 1, 2, 4, 3.
+    EXPECT_EQ("2.000000", valueOf(solids[0], 12));
+    EXPECT_EQ("3.000000", valueOf(solids[0], 13));
+    EXPECT_EQ("-1.000000", valueOf(solids[1], 12));
+    EXPECT_EQ("0.000000", valueOf(solids[1], 13));
+    EXPECT_EQ("5.000000", valueOf(solids[2], 12));
+    EXPECT_EQ("5.000000", valueOf(solids[2], 13));
+    leaveForReader(dxf, "solids", {{"SOLID", 3}});
+}
+
+TEST(GmDxfModel, RunsThatEndEarlyArePassedOver)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> nodes; // type, pen
+        int entities;
+    } cases[] = {
+        {"face of one corner", {{GMNODE_PFACE_STARTPOINT, 1}, {GMNODE_PFACE_MIDPOINT, 1}}, 0},
+        {"mesh claiming more nodes", {{GMNODE_MESH_STARTPOINT, 0}, {3002, 5}, {3002, 5}, {3002, 0}}, 0},
+        {"mesh of no rows", {{GMNODE_MESH_STARTPOINT, 0}, {3002, 0}, {3002, 2}, {3002, 0}}, 0},
+        {"circle without radius", {{GMNODE_CIRCLE_CENTER, 1}, {GMNODE_CIRCLE_NORMAL, 1}}, 0},
+        {"arc without parameters", {{GMNODE_ARC_CENTER, 1}, {1012, 1}, {1013, 1}}, 0},
+        {"text line without chunks", {{1041, 0}, {1042, 0}, {1043, 0}, {1044, 0}, {1045, 0}}, 0},
+        {"text line claiming more chunks", {{1041, 0}, {1042, 0}, {1043, 0}, {1044, 0}, {1045, 0}, {1046, 9}}, 0},
+        {"polyline of one point", {{GMNODE_PLINE_STARTPOINT, 1}}, 0},
+        {"polyline without end", {{GMNODE_PLINE_STARTPOINT, 1}, {1002, 1}, {1002, 1}}, 2},
+        {"dimension without points", {{GMNODE_DIMTXT_NORMAL, 0}, {1101, 0}}, 0},
+    };
+    for (const Case& c : cases) {
+        Model md;
+        for (const auto& n : c.nodes)
+            md.add(n.first, n.second, 1, 1, 1);
+        CGmDxf dxf;
+        dxf.beginDxf();
+        dxf.beginEntitiesSection();
+        EXPECT_EQ(0, dxf.writeGmModel(0, nullptr, 0, 0, 0, 0, &md.m)) << c.name;
+        EXPECT_EQ(c.entities, static_cast<int>(entitiesOf(streamText(dxf)).size())) << c.name;
+    }
+    // Surfaces whose vertices would run past the end.
+    for (int kind : {1, 2, 3, 4, 5, 6}) {
+        Model md;
+        md.add(GMNODE_SURFACE_HEADER, kind, 3, 3, 0);
+        md.add(GMNODE_SURFACE_NORMAL, 0, 0, 0, 1);
+        md.add(GMNODE_SURFACE_POINT, 0, 0, 0, 0);
+        CGmDxf dxf;
+        dxf.beginDxf();
+        dxf.beginEntitiesSection();
+        dxf.writeGmModel(0, nullptr, 0, 0, 0, 0, &md.m);
+        EXPECT_TRUE(entitiesOf(streamText(dxf)).empty()) << kind;
+    }
+    CGmDxf dxf;
+    EXPECT_EQ(0, dxf.writeGmModel(0, nullptr, 0, 0, 0, 0, nullptr));
 }
