@@ -218,6 +218,14 @@ TEST(GmDxfFrame, EachLayerIsWrittenOnceAndUnknownLayersBecomeLayerZero)
     EXPECT_EQ("0", valueOf(lines[2], 8));
     EXPECT_EQ("<none>", valueOf(lines[0], 62));
     EXPECT_EQ("2", valueOf(lines[2], 62));
+
+    // A copy registers layers of its own.
+    CGmDxf copy(dxf);
+    copy.addLayerTableRec("ONLY_IN_COPY", nullptr, 1, 9);
+    copy.line(0, "ONLY_IN_COPY", a, b, 256);
+    dxf.line(0, "ONLY_IN_COPY", a, b, 256);
+    EXPECT_EQ("ONLY_IN_COPY", valueOf(entitiesOf(streamText(copy)).back(), 8));
+    EXPECT_EQ("0", valueOf(entitiesOf(streamText(dxf)).back(), 8));
 }
 
 TEST(GmDxfFrame, MissingHandleSeedPlaceholderFailsTheWriteAndKeepsTheOldFile)
