@@ -8,7 +8,6 @@
 #include "geometry/gm_module.h"
 #include "geometry/gm_vecmath.h"
 
-using gmv::add;
 using gmv::addScaled;
 using gmv::dist2;
 using gmv::dot;
@@ -129,16 +128,6 @@ int gm_line_p_at_dist_from_nearest(const gm_point* p0, const gm_point* unitDir, 
     return 0;
 }
 
-namespace {
-
-// One face of a box under test: its outer normal, centre, the two axes across it and their half extents.
-struct BoxFace {
-    gm_point normal, centre, acrossA, acrossB;
-    double halfA, halfB;
-};
-
-} // namespace
-
 int gm_line_box_intersection(const gm_point* linePoint, const gm_point* lineDir, const gm_point* centre,
                              const gm_point* lengthAxis, const gm_point* heightAxis, double length, double width,
                              double height, gm_point* out)
@@ -157,7 +146,8 @@ int gm_line_box_intersection(const gm_point* linePoint, const gm_point* lineDir,
     std::fill(faceDist, faceDist + 6, 99999.9 * L);
     std::fill(crossing, crossing + 6, lp);
 
-    // Face pairs in the order tested: top/bottom, length ends, width sides.
+    // Face pairs in the order tested: top/bottom, length ends, width sides; each with
+    // the axes across its faces and their half extents.
     struct Pair {
         int plusFace;
         gm_point axis;
@@ -178,19 +168,19 @@ int gm_line_box_intersection(const gm_point* linePoint, const gm_point* lineDir,
     for (const Pair& pair : pairs) {
         bool plus = gm_vector_angle(&u, &pair.axis) < GM_PI_2;
         int face = plus ? pair.plusFace : pair.plusFace + 1;
-        BoxFace f{plus ? pair.axis : gmv::scale(pair.axis, -1.0), {}, pair.acrossA, pair.acrossB, pair.halfA,
-                  pair.halfB};
-        f.centre = addScaled(c, f.normal, pair.half);
-        if (std::fabs(dot(dir, f.normal)) < parallelCos) {
+        gm_point normal = plus ? pair.axis : gmv::scale(pair.axis, -1.0);
+        gm_point faceCentre = addScaled(c, normal, pair.half);
+        if (std::fabs(dot(dir, normal)) < parallelCos) {
             continue;
         }
         gm_point x;
-        gm_line_plane_intersection(&lp, &dir, &f.centre, &f.normal, &x);
+        gm_line_plane_intersection(&lp, &dir, &faceCentre, &normal, &x);
         double d = std::sqrt(dist2(x, lp));
         crossing[face - 1] = x;
         faceDist[face - 1] = d;
-        gm_point off = sub(x, f.centre);
-        bool onFace = std::fabs(dot(off, f.acrossA)) <= f.halfA && std::fabs(dot(off, f.acrossB)) <= f.halfB;
+        // On the face when it lies between both pairs of opposite edges.
+        gm_point off = sub(x, faceCentre);
+        bool onFace = std::fabs(dot(off, pair.acrossA)) <= pair.halfA && std::fabs(dot(off, pair.acrossB)) <= pair.halfB;
         if (!onFace) {
             continue;
         }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "geometry/gm_point.h"
 
 inline ::testing::AssertionResult pointNear(const gm_point& got, const gm_point& want, double tol = 1e-9)
