@@ -6,37 +6,14 @@
 
 #include "geometry/gm_attribute.h"
 #include "geometry/gm_element.h"
+#include "gm_test_model.h"
 #include "gm_test_util.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// A node copied out of its packed record, so that test macros may take references to its fields.
-struct NodeView {
-    uint16_t type, pen;
-    double x, y, z;
-};
-
-// A model released at the end of the test.
-struct Model {
-    gm_model m;
-    Model() { gm_model_init(&m); }
-    ~Model() { gm_model_release(&m); }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
-    NodeView at(int i) const
-    {
-        gm_node n;
-        gm_model_get_node(&m, i, &n);
-        return {n.type, n.pen, n.x, n.y, n.z};
-    }
-    gm_point pointAt(int i) const
-    {
-        NodeView n = at(i);
-        return {n.x, n.y, n.z};
-    }
-};
+using Model = TestModel;
 
 const gm_point kO{0, 0, 0}, kZ{0, 0, 1};
 
@@ -194,10 +171,9 @@ TEST(GmAttribute, AttributeNodes)
         }
     }
     // The texture id sits in the first four bytes of x, the rest of the data is zero.
-    gm_node id;
-    gm_model_get_node(&m.m, 2, &id);
+    const std::string bytes = m.data(2);
     unsigned char data[24];
-    std::memcpy(data, reinterpret_cast<const unsigned char*>(&id) + 4, sizeof data);
+    std::memcpy(data, bytes.data(), sizeof data);
     uint32_t got;
     std::memcpy(&got, data, 4);
     EXPECT_EQ(got, 0xCAFEBABEu);
