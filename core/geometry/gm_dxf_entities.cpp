@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/gm_text.h"
 #include "geometry/gm_vecmath.h"
 
 namespace {
@@ -201,8 +202,20 @@ int CGmDxf::text(long owner, const char* layer, const char* style, const double*
 {
     if (!text || !*text)
         return 0;
+    // A text that keeps readable turns round when it would read upside down in the view.
+    gm_point d = pt(direction);
+    if (flags & 0x20) {
+        gm_point seen;
+        gm_vector_trans_to_cs(&d, &m_view, &seen);
+        if (gm_text_is_upside_down(&seen)) {
+            gm_vector_negation(&d);
+            uint16_t f = static_cast<uint16_t>(flags);
+            gm_text_swap_horiz_alignment(&f);
+            flags = static_cast<short>(f);
+        }
+    }
     double local[3], unitNormal[3], angle = 0;
-    acadLocalPosition(position, direction, normal, local, unitNormal, angle);
+    acadLocalPosition(position, &d.x, normal, local, unitNormal, angle);
 
     const gmDxfStyleDefType* s = getTextStylePointer(style);
     if (!s)

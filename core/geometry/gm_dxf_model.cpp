@@ -2,18 +2,25 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "geometry/gm_distance.h"
 #include "geometry/gm_dxf.h"
 #include "geometry/gm_model.h"
+#include "geometry/gm_module.h"
+#include "geometry/gm_text.h"
 #include "geometry/gm_vecmath.h"
 
 namespace {
 
 constexpr int kTextChunkBytes = 20;
 constexpr int kFontNameBytes = 23;
+constexpr unsigned kDimTextChars = 100;
+constexpr int kDimTextBytes = 199;
 
 // The three doubles of a node (unaligned in the packed node, so copied out).
 gm_point nodePoint(const gm_node& n)
@@ -58,6 +65,7 @@ struct GmDxfModelWalk {
     CGmDxf& dxf;
     long owner;
     short flags;
+    const gm_model* model;
     const gm_node* nodes;
     int count;
     char layer[sizeof(gmDxfLayerDefType::name)];
@@ -229,18 +237,95 @@ int GmDxfModelWalk::textLine(int i)
     return i + 5 + chunks;
 }
 
-// A dimension needs the text layout of the kernel's text nodes, which this writer does not have yet:
-// its nodes (the normal, the two points and the text chunks) are passed over.
+namespace {
+
+// Appends as much of text as fits, keeping the terminator.
+void appendBounded(wchar_t* out, unsigned size, const wchar_t* text)
+{
+    size_t have = std::wcslen(out);
+    while (*text && have + 1 < size)
+        out[have++] = *text++;
+    out[have] = L'\0';
+}
+
+bool isWideChunk(const gm_model* model, int index)
+{
+    return index < model->count && model->nodes[index].type == GMNODE_TXT_WBUF;
+}
+
+// The text of a dimension read from the wide chunks at *index: with flag 0x1000 the stored text alone,
+// otherwise the measured distance, after the stored text with flag 0x2000 and before a second stored
+// text with flag 0x4000. The distance has one decimal when it is more than 0.05 off a whole number.
+void gm_dxf_dimtext(const gm_model* model, int* index, int flags, double distance, wchar_t* out, unsigned size)
+{
+    wchar_t first[kDimTextChars] = L"", second[kDimTextChars] = L"";
+    if (isWideChunk(model, *index))
+        gm_wtext_read_buf(model, index, first, kDimTextChars);
+    if ((flags & 0x4000) && isWideChunk(model, *index))
+        gm_wtext_read_buf(model, index, second, kDimTextChars);
+    out[0] = L'\0';
+    if (flags & 0x1000) {
+        appendBounded(out, size, first);
+        return;
+    }
+    if (flags & 0x2000)
+        appendBounded(out, size, first);
+    char number[80];
+    double off = std::fabs(distance - std::floor(distance + 0.5));
+    std::snprintf(number, sizeof number, off > 0.05 ? "%0.1lf" : "%0.0lf", distance);
+    wchar_t wide[80];
+    size_t k = 0;
+    for (; number[k] && k + 1 < 80; ++k)
+        wide[k] = static_cast<wchar_t>(static_cast<unsigned char>(number[k]));
+    wide[k] = L'\0';
+    appendBounded(out, size, wide);
+    if (flags & 0x4000)
+        appendBounded(out, size, second);
+}
+
+} // namespace
+
 int GmDxfModelWalk::dimension(int i)
 {
     if (i + 2 >= count)
         return i + 1;
+    gm_point normal = at(i), p1 = at(i + 1), p2 = at(i + 2), view;
+    gm_vector_normalize(&normal);
+    gm_cs_get_z(&dxf.m_view, &view);
+    if (gmv::dot(normal, view) < 0)
+        gm_vector_negation(&normal);
+    int dimFlags = nodes[i].pen;
     int next = i + 3;
-    while (type(next) == GMNODE_TXT_WBUF) {
-        int following = nodes[next].pen;
+    wchar_t text[kDimTextChars];
+    gm_dxf_dimtext(model, &next, dimFlags, gm_distance(&p1, &p2), text, kDimTextChars);
+    while (isWideChunk(model, next))
         ++next;
-        if (following == 0)
-            break;
+
+    double h = dxf.m_dimTextHeight;
+    double w = dxf.m_dimWidthFactor * h * static_cast<double>(std::wcslen(text));
+    gm_dimtext_layout lay;
+    if (gm_locate_dimtext(&p1, &p2, &normal, 1.2 * h, 1.2 * w, dxf.m_dimArrowLength, dimFlags,
+                          gm_equpoint_tolerance(), &dxf.m_view, &lay) != 0)
+        return next;
+    for (int k = 0; k < lay.lineCount && k < 4; ++k)
+        dxf.line(owner, layer, &lay.lineStart[k].x, &lay.lineEnd[k].x, colour);
+    bool filled = (flags & 0x01) && lay.normal.z > 0.999;
+    for (const gm_point* a : {lay.firstArrow, lay.secondArrow}) {
+        if (filled)
+            dxf.solid2d(owner, layer, &a[0].x, &a[1].x, &a[2].x, &a[2].x, colour);
+        else
+            dxf.face3d(owner, layer, &a[0].x, &a[1].x, &a[2].x, &a[2].x, 4, colour);
+    }
+    if (text[0]) {
+        int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+        std::string narrow(n > 0 ? static_cast<size_t>(n) : 1, '\0');
+        if (n > 0)
+            WideCharToMultiByte(CP_ACP, 0, text, -1, &narrow[0], n, nullptr, nullptr);
+        narrow.resize(std::strlen(narrow.c_str()));
+        if (narrow.size() > static_cast<size_t>(kDimTextBytes))
+            narrow.resize(kDimTextBytes);
+        dxf.text(owner, layer, dxf.m_dimStyle, &lay.textPosition.x, &lay.textDirection.x, &lay.normal.x,
+                 static_cast<float>(lay.textHeight / 1.2), static_cast<short>(lay.alignment), narrow.c_str());
     }
     return next;
 }
@@ -263,7 +348,7 @@ int CGmDxf::writeGmModel(long owner, const char* layer, short layerMode, short c
 {
     if (!model || !model->nodes || model->count < 1)
         return 0;
-    GmDxfModelWalk walk{*this, owner, flags, model->nodes, model->count, {}, 256};
+    GmDxfModelWalk walk{*this, owner, flags, model, model->nodes, model->count, {}, 256};
     std::snprintf(walk.layer, sizeof walk.layer, "%s", layerMode != 0 || !layer || !*layer ? "0" : layer);
     walk.colour = colourMode == 1 ? 0 : colourMode == 2 ? colour : 256;
 

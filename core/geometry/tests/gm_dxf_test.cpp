@@ -16,6 +16,7 @@
 
 #include "geometry/gm_dxf.h"
 #include "geometry/gm_model.h"
+#include "geometry/gm_text.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -585,7 +586,7 @@ void buildMixedModel(Model& md)
     md.add(GMNODE_DIMTXT_NORMAL, 0, 0, 0, 1);
     md.add(GMNODE_PSNAP_LEFT, 0, 0, -5, 0);
     md.add(GMNODE_PSNAP_RIGHT, 0, 10, -5, 0);
-    md.add(GMNODE_TXT_WBUF, 0, 0, 0, 0);
+    gm_wtext_buf(&md.m, L"");
     md.add(GMNODE_PLINE_STARTPOINT, 1, 0, 60, 0);
     md.add(GMNODE_PLINE_MIDPOINT, 1, 1, 60, 0);
     md.add(GMNODE_PLINE_MIDPOINT, 1, 1, 61, 0);
@@ -610,10 +611,14 @@ TEST(GmDxfModel, MixedModelGivesTheEntitiesOfItsNodes)
     buildMixedModel(md);
     CGmDxf dxf;
     beginDrawing(dxf);
+    dxf.setDimTextHeight(2);
+    dxf.setDimTextArrowLength(1);
     ASSERT_EQ(0, dxf.writeGmModel(0, "WALLS", 0, 5, 2, 0, &md.m));
     dxf.endEntitiesSection();
     std::vector<Entity> e = entitiesOf(streamText(dxf));
-    std::map<std::string, int> want = {{"3DFACE", 6 + 1 + 2}, {"ELLIPSE", 2}, {"TEXT", 3}, {"POLYLINE", 3}, {"LINE", 3}};
+    // The dimension adds a line, two arrows and its text.
+    std::map<std::string, int> want = {
+        {"3DFACE", 6 + 1 + 2 + 2}, {"ELLIPSE", 2}, {"TEXT", 3 + 1}, {"POLYLINE", 3}, {"LINE", 3 + 1}};
     EXPECT_EQ(want, countsOf(e));
     for (const Entity& x : e) {
         if (x[0].second != "VERTEX" && x[0].second != "SEQEND") {
@@ -636,7 +641,8 @@ TEST(GmDxfModel, MixedModelGivesTheEntitiesOfItsNodes)
     EXPECT_EQ("30.000000", valueOf(faces[8], 10));
 
     std::vector<Entity> texts = ofType(e, "TEXT");
-    ASSERT_EQ(3u, texts.size());
+    ASSERT_EQ(4u, texts.size());
+    EXPECT_EQ("10", valueOf(texts[3], 1));
     const char* lines[3] = {"first line", "second line", "third line"};
     const char* ys[3] = {"40.000000", "37.500000", "35.000000"};
     for (int k = 0; k < 3; ++k) {
@@ -766,4 +772,78 @@ TEST(GmDxfModel, RunsThatEndEarlyArePassedOver)
     }
     CGmDxf dxf;
     EXPECT_EQ(0, dxf.writeGmModel(0, nullptr, 0, 0, 0, 0, nullptr));
+}
+
+TEST(GmDxfEntities, KeepReadableTextTurnsRoundWhenUpsideDown)
+{
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    const double pos[3] = {0, 0, 0}, left[3] = {-1, 0, 0};
+    dxf.text(0, nullptr, nullptr, pos, left, nullptr, 1.0f, 0x20, "turned");
+    dxf.text(0, nullptr, nullptr, pos, left, nullptr, 1.0f, 0x20 | 0x01, "centred");
+    dxf.text(0, nullptr, nullptr, pos, left, nullptr, 1.0f, 0, "as given");
+    // With the view direction (0, 0, -1) and up +Y the view's x axis is world -X: a text along +X reads upside down.
+    const double view[3] = {0, 0, -1}, up[3] = {0, 1, 0}, right[3] = {1, 0, 0};
+    dxf.setViewDirections(view, up);
+    dxf.text(0, nullptr, nullptr, pos, right, nullptr, 1.0f, 0x20 | 0x02, "turned in view");
+    dxf.endEntitiesSection();
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    ASSERT_EQ(4u, e.size());
+    EXPECT_EQ("0.0", valueOf(e[0], 50));
+    EXPECT_EQ("2", valueOf(e[0], 72));
+    EXPECT_EQ("0.0", valueOf(e[1], 50));
+    EXPECT_EQ("1", valueOf(e[1], 72));
+    // -X lies a rounding step beyond 90 degrees from +Y, so its angle is written as -180 (the same turn).
+    EXPECT_EQ("-180.0", valueOf(e[2], 50));
+    EXPECT_EQ("0", valueOf(e[2], 72));
+    EXPECT_EQ("-180.0", valueOf(e[3], 50));
+    EXPECT_EQ("0", valueOf(e[3], 72));
+    leaveForReader(dxf, "readable", {{"TEXT", 4}});
+}
+
+TEST(GmDxfModel, DimensionsWriteLinesArrowsAndTheirText)
+{
+    struct Case {
+        const char* name;
+        int pen;
+        double length;
+        const wchar_t* first;
+        const wchar_t* second;
+        short fill;
+        const char* text;
+        int lines, arrows;
+        const char* arrowType;
+    } cases[] = {
+        {"distance in a gap", 0x01, 1000, L"", nullptr, 0, "1000", 2, 2, "3DFACE"},
+        {"distance with a decimal", 0x00, 1012.5, L"", nullptr, 0, "1012.5", 1, 2, "3DFACE"},
+        {"stored text alone", 0x1001, 1000, L"A-1", nullptr, 0, "A-1", 2, 2, "3DFACE"},
+        {"texts round the distance", 0x6001, 1000, L"L=", L" mm", 0x01, "L=1000 mm", 2, 2, "SOLID"},
+        {"points too close", 0x01, 1e-7, L"", nullptr, 0, nullptr, 0, 0, "3DFACE"},
+    };
+    for (const Case& c : cases) {
+        Model md;
+        md.add(GMNODE_DIMTXT_NORMAL, c.pen, 0, 0, 1);
+        md.add(GMNODE_PSNAP_LEFT, 0, 0, 0, 0);
+        md.add(GMNODE_PSNAP_RIGHT, 0, c.length, 0, 0);
+        gm_wtext_buf(&md.m, c.first);
+        if (c.second)
+            gm_wtext_buf(&md.m, c.second);
+        md.add(GMNODE_CIRCLE_CENTER, 1, 0, 0, 0); // the walk goes on after the text
+        md.add(GMNODE_CIRCLE_NORMAL, 1, 0, 0, 1);
+        md.add(GMNODE_CIRCLE_RADIUS, 1, 1, 0, 0);
+        CGmDxf dxf;
+        beginDrawing(dxf);
+        dxf.writeGmModel(0, nullptr, 0, 0, 0, c.fill, &md.m);
+        dxf.endEntitiesSection();
+        std::vector<Entity> e = entitiesOf(streamText(dxf));
+        EXPECT_EQ(static_cast<size_t>(c.lines), ofType(e, "LINE").size()) << c.name;
+        EXPECT_EQ(static_cast<size_t>(c.arrows), ofType(e, c.arrowType).size()) << c.name;
+        std::vector<Entity> texts = ofType(e, "TEXT");
+        ASSERT_EQ(c.text ? 1u : 0u, texts.size()) << c.name;
+        if (c.text) {
+            EXPECT_EQ(c.text, valueOf(texts[0], 1)) << c.name;
+            EXPECT_EQ("100.000000", valueOf(texts[0], 40)) << c.name;
+        }
+        EXPECT_EQ(1u, ofType(e, "ELLIPSE").size()) << c.name;
+    }
 }
