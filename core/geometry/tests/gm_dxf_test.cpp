@@ -847,3 +847,25 @@ TEST(GmDxfModel, DimensionsWriteLinesArrowsAndTheirText)
         EXPECT_EQ(1u, ofType(e, "ELLIPSE").size()) << c.name;
     }
 }
+
+TEST(GmDxfModel, Utf8TextLinesAreWrittenInTheSystemCodePage)
+{
+    Model md;
+    const gm_point pos{0, 0, 0}, dir{1, 0, 0};
+    ASSERT_EQ(0, gm_wtextline_a(&md.m, &pos, &dir, nullptr, 10, 2, L"Zuluft \u00c4\nAbluft", 1, 1, 1, L"ISOCP", 0, 0,
+                                0, 0x01));
+    char expected[16] = {};
+    WideCharToMultiByte(CP_ACP, 0, L"Zuluft \u00c4", -1, expected, sizeof expected, nullptr, nullptr);
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    dxf.createTextStyle("ISOCP", "isocp.shx", 1, 1);
+    dxf.writeGmModel(0, nullptr, 0, 0, 0, 0, &md.m);
+    dxf.endEntitiesSection();
+    std::vector<Entity> texts = ofType(entitiesOf(streamText(dxf)), "TEXT");
+    ASSERT_EQ(2u, texts.size());
+    EXPECT_EQ(expected, valueOf(texts[0], 1));
+    EXPECT_EQ("Abluft", valueOf(texts[1], 1));
+    EXPECT_EQ("ISOCP", valueOf(texts[0], 7));
+    EXPECT_EQ("1", valueOf(texts[0], 72));
+    EXPECT_EQ("-2.000000", valueOf(texts[1], 20));
+}
