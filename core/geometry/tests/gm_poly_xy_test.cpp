@@ -300,6 +300,8 @@ TEST(GmPolyXy, RandomPolygonsAgreeWithOracle)
             EXPECT_NEAR(len, s.length, 1e-7);
             EXPECT_EQ(r, s.length > 0 ? 1 : 0);
         }
+        // Given for convex pairs and for the other pairs whose common region one walk along both
+        // borders traces (one piece, no edge crossing the other outline twice).
         if (c.common >= 0) {
             Poly out;
             int n = unionOf(c.a, c.b, out);
@@ -308,5 +310,5 @@ TEST(GmPolyXy, RandomPolygonsAgreeWithOracle)
             ++commonChecked;
         }
     }
-    EXPECT_EQ(commonChecked, 500);
+    EXPECT_EQ(commonChecked, 782);
 }

@@ -13,7 +13,8 @@ Record lines, one case after another:
     area AREA_A                area of A
     ccw 1|0                    1 when A runs counter-clockwise
     overlap 1|0                the polygons intersect
-    common AREA                area of the intersection (convex cases only)
+    common AREA                area of the intersection (convex cases, and star cases whose
+                               intersection one walk along both borders can trace)
     pt X Y CODE                inside code of a point in A: 0 outside, 1 border, 2 inside
     seg X1 Y1 X2 Y2 LEN        length of the segment's part inside A (border included)
 """
@@ -76,6 +77,25 @@ def usable(pts):
     return ring.is_simple
 
 
+def crossings(edge, ring):
+    x = LineString(edge).intersection(ring)
+    if x.is_empty:
+        return 0
+    return len(x.geoms) if hasattr(x, "geoms") else 1
+
+
+def traceable(a, b, common):
+    """The common region is one piece without holes and no edge of either polygon crosses the
+    other's outline twice: the cases in which one walk along both borders traces the region."""
+    if not common.is_empty and (common.geom_type != "Polygon" or common.interiors):
+        return False
+    for p, q in ((a, b), (b, a)):
+        ring = Polygon(q).exterior
+        if any(crossings([p[i], p[(i + 1) % len(p)]], ring) > 1 for i in range(len(p))):
+            return False
+    return True
+
+
 def polygon(rng, kind):
     while True:
         pts = convex(rng) if kind == "convex" else star(rng)
@@ -103,8 +123,9 @@ def main():
         lines.append("area %.12f" % pa.area)
         lines.append("ccw %d" % (1 if pa.exterior.is_ccw else 0))
         lines.append("overlap %d" % (1 if pa.intersects(pb) else 0))
-        if kind == "convex":
-            lines.append("common %.12f" % pa.intersection(pb).area)
+        common = pa.intersection(pb)
+        if kind == "convex" or traceable(a, b, common):
+            lines.append("common %.12f" % common.area)
         minx, miny, maxx, maxy = pa.bounds
         written = 0
         while written < 6:
