@@ -6,6 +6,7 @@
 
 #include "geometry/gm_model.h"
 #include "geometry/gm_poly.h"
+#include "geometry/gm_poly_xy.h"
 
 namespace {
 
@@ -199,6 +200,73 @@ void CGmPointArray::transTo(const gm_cs& cs)
     for (int i = 0; i < m_count; ++i) {
         gm_point_trans_to_cs(&m_points[i], &cs, &m_points[i]);
     }
+}
+
+bool CGmPointArray::buildEdgesXy(const CGmPointArray& src, double width)
+{
+    if (src.m_count < 2) {
+        return false;
+    }
+    // src may be this array: widen from a copy.
+    const CGmPointArray from(src);
+    reset();
+    if (!preAlloc(2 * from.m_count + 2)) {
+        return false;
+    }
+    m_count = gm_poly_edgepoints_xy(from.m_points, from.m_count, width, m_points);
+    if (m_count <= 0) {
+        m_count = 0;
+        return false;
+    }
+    return true;
+}
+
+bool CGmPointArray::buildUnionXy(const CGmPointArray& a, const CGmPointArray& b)
+{
+    if (a.m_count < 1 || b.m_count < 1) {
+        return false;
+    }
+    const CGmPointArray first(a), second(b);
+    reset();
+    const int room = first.m_count + second.m_count;
+    if (!preAlloc(room)) {
+        return false;
+    }
+    m_count = gm_poly_union_xy(first.m_points, first.m_count, second.m_points, second.m_count, m_points, room);
+    if (m_count < 1) {
+        m_count = 0;
+        return false;
+    }
+    for (int i = 0; i < m_count; ++i) {
+        m_points[i].z = 0;
+    }
+    return true;
+}
+
+double CGmPointArray::areaXy() const
+{
+    return m_points ? gm_poly_area_xy(m_points, m_count) : 0.0;
+}
+
+double CGmPointArray::distance() const
+{
+    return m_points ? gm_poly_distance(m_points, m_count) : 0.0;
+}
+
+int CGmPointArray::polygonOrientation() const
+{
+    if (m_count < 3) {
+        return -1;
+    }
+    return gm_poly_signed_area_xy(m_points, m_count) < 0 ? 1 : -1;
+}
+
+bool CGmPointArray::isOverlapping(const CGmPointArray& o) const
+{
+    if (m_count < 1 || o.m_count < 1) {
+        return false;
+    }
+    return gm_poly_overlaps_xy(m_points, m_count, o.m_points, o.m_count) > 0;
 }
 
 CGmPointArrayArray::CGmPointArrayArray() : m_count(0), m_capacity(0), m_items(nullptr) {}

@@ -1,4 +1,5 @@
-// The point-array class CGmPointArray and its list CGmPointArrayArray: storage and element operations.
+// The point-array class CGmPointArray and its list CGmPointArrayArray: storage, element operations,
+// widened outlines, common regions and measures.
 #pragma once
 
 #include "base/kestrum_api.h"
@@ -43,6 +44,20 @@ public:
     void transTo(const gm_cs& cs);
     // Frees the points; count and capacity 0.
     void reset();
+
+    // Replaces the points by the closed outline of src widened to width; false, with the points
+    // unchanged, when src has fewer than 2 points.
+    bool buildEdgesXy(const CGmPointArray& src, double width);
+    // Replaces the points by the outline of the region both polygons cover, with z 0; false when
+    // either is empty or they have no common region.
+    bool buildUnionXy(const CGmPointArray& a, const CGmPointArray& b);
+
+    // Measures; an empty array gives 0.0, false or -1.
+    double areaXy() const;
+    double distance() const;
+    // 1 clockwise, -1 counter-clockwise or degenerate (by the signed area in XY); -1 below 3 points.
+    int polygonOrientation() const;
+    bool isOverlapping(const CGmPointArray& o) const;
 
 private:
     bool growTo(int capacity);

@@ -159,3 +159,46 @@ TEST(GmPointArrayArray, ListOfPointArrays)
     EXPECT_EQ(many.length(), 250);
     EXPECT_EQ(many[249].length(), 1 + 249 % 3);
 }
+
+TEST(GmPointArray, OutlinesCommonRegionsAndMeasures)
+{
+    CGmPointArray empty;
+    EXPECT_EQ(empty.areaXy(), 0.0);
+    EXPECT_EQ(empty.distance(), 0.0);
+    EXPECT_EQ(empty.polygonOrientation(), -1);
+    EXPECT_FALSE(empty.isOverlapping(square()));
+
+    CGmPointArray sq = square();
+    EXPECT_EQ(sq.areaXy(), 1.0);
+    EXPECT_EQ(sq.distance(), 3.0) << "an open polyline";
+    EXPECT_EQ(sq.polygonOrientation(), -1);
+    sq.swapOrder();
+    EXPECT_EQ(sq.polygonOrientation(), 1);
+
+    // Two squares at z = 5 overlapping in a unit square: the region has z 0.
+    const double a[4][3] = {{0, 0, 5}, {2, 0, 5}, {2, 2, 5}, {0, 2, 5}};
+    const double b[4][3] = {{1, 1, 5}, {3, 1, 5}, {3, 3, 5}, {1, 3, 5}};
+    CGmPointArray pa(a, 4), pb(b, 4), u;
+    EXPECT_TRUE(pa.isOverlapping(pb));
+    ASSERT_TRUE(u.buildUnionXy(pa, pb));
+    ASSERT_EQ(u.length(), 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(u[i].z, 0.0);
+    }
+    EXPECT_NEAR(u.areaXy(), 1.0, 1e-12);
+    ASSERT_TRUE(pa.buildUnionXy(pa, pb)) << "into one of its inputs";
+    EXPECT_NEAR(pa.areaXy(), 1.0, 1e-12);
+    const double far[4][3] = {{5, 5, 0}, {6, 5, 0}, {6, 6, 0}, {5, 6, 0}};
+    EXPECT_FALSE(u.buildUnionXy(pb, CGmPointArray(far, 4)));
+    EXPECT_EQ(u.length(), 0);
+    EXPECT_FALSE(u.buildUnionXy(pb, empty));
+
+    const double line[2][3] = {{0, 0, 0}, {4, 0, 0}};
+    CGmPointArray edges;
+    ASSERT_TRUE(edges.buildEdgesXy(CGmPointArray(line, 2), 2));
+    EXPECT_EQ(edges.length(), 4);
+    EXPECT_NEAR(edges.areaXy(), 8.0, 1e-12);
+    EXPECT_TRUE(pointNear(edges[0], {0, -1, 0}));
+    EXPECT_FALSE(edges.buildEdgesXy(CGmPointArray(line, 1), 2));
+    EXPECT_EQ(edges.length(), 4) << "refused before the points are replaced";
+}

@@ -168,6 +168,37 @@ TEST(GmPolyXy, EdgesAtPoint)
     EXPECT_EQ(e1, -1);
 }
 
+TEST(GmPolyXy, CrossingStepModes)
+{
+    const Poly sq = square(0, 0, 2);
+    struct Case {
+        const char* what;
+        gm_point p0, p1;
+        int mode;
+        int want, kind, edge;
+        gm_point P;
+    } cases[] = {
+        {"start: p0 inside", {1, 1, 0}, {5, 1, 0}, 1, 1, 1, -1, {1, 1, 0}},
+        {"start: nearest crossing", {-1, 1, 0}, {3, 1, 0}, 1, 1, 2, 3, {0, 1, 0}},
+        {"walk: farthest crossing", {-1, 1, 0}, {3, 1, 0}, 0, 1, 2, 1, {2, 1, 0}},
+        {"walk: p1 inside", {-1, 1, 0}, {1, 1, 0}, 0, 1, 3, -1, {1, 1, 0}},
+        {"walk: p1 on a vertex", {-1, -1, 0}, {2, 0, 0}, 0, 1, 3, 1, {2, 0, 0}},
+        {"start: crossing at p1", {-1, 1, 0}, {0, 1, 0}, 1, 1, 3, 3, {0, 1, 0}},
+        {"start: crossing at a vertex", {-1, -1, 0}, {3, 3, 0}, 1, 1, 2, 0, {0, 0, 0}},
+        {"misses", {-1, 3, 0}, {3, 3, 0}, 1, 0, 0, -1, {}},
+    };
+    for (const Case& c : cases) {
+        gm_point P{};
+        int kind = -5, edge = -5;
+        EXPECT_EQ(gm_poly_edge_crossing_xy(&c.p0, &c.p1, sq.data(), 4, c.mode, &P, &kind, &edge), c.want) << c.what;
+        EXPECT_EQ(kind, c.kind) << c.what;
+        EXPECT_EQ(edge, c.edge) << c.what;
+        if (c.want == 1) {
+            EXPECT_TRUE(pointNear(P, c.P)) << c.what;
+        }
+    }
+}
+
 TEST(GmPolyXy, CommonRegionOfSquares)
 {
     Poly out;
