@@ -43,6 +43,8 @@ inline void qb_set_page_used(qb_file* f, int slot, int used)
 }
 // Stored size of the record at offset of a data page; 0 when impossible.
 VELDA_INTERNAL int qb_stored_size(const qb_file* f, int slot, int offset);
+// Key of the last record of a data page.
+VELDA_INTERNAL const uint8_t* qb_last_record_key(qb_file* f, int slot);
 // Moves the path to the next / previous data page: 1 moved, 0 none, negative failure.
 VELDA_INTERNAL short qb_next_data_page(qb_file* f, int16_t* path);
 VELDA_INTERNAL short qb_prev_data_page(qb_file* f, int16_t* path);

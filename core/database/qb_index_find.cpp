@@ -146,6 +146,20 @@ int qb_compare_keys(const qb_file* f, const uint8_t* a, const uint8_t* b)
     return memcmp(a, b, static_cast<size_t>(f->key_length));
 }
 
+const uint8_t* qb_last_record_key(qb_file* f, int slot)
+{
+    int offset = 0, last = 0;
+    const int used = qb_page_used(f, slot);
+    while (offset < used) {
+        int size = qb_stored_size(f, slot, offset);
+        if (size == 0)
+            break;
+        last = offset;
+        offset += size;
+    }
+    return qb_record_key(f, qb_page_body(f, slot) + last);
+}
+
 int qb_stored_size(const qb_file* f, int slot, int offset)
 {
     const int used = qb_page_used(f, slot);
@@ -315,6 +329,10 @@ uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, i
         const uint8_t* record = ok ? qb_page_body(f, path[QB_PATH_DATA_SLOT]) + path[QB_PATH_RECORD] : nullptr;
         if (ok && mode != QB_FIND_FIRST && isEndKey(f, qb_record_key(f, record)))
             ok = false;
+        // Keys out of order would let a walk go round for ever.
+        if (ok && ((mode == QB_FIND_NEXT && qb_compare_keys(f, qb_record_key(f, record), from) <= 0) ||
+                   (mode == QB_FIND_PREV && qb_compare_keys(f, qb_record_key(f, record), from) >= 0)))
+            ok = qb_fail(f, QB_E_DAMAGED) == 0;
         if (ok)
             found = readRecord(f, path, attachmentMode, attachmentLength);
         if (found) {
