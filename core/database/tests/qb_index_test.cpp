@@ -80,12 +80,20 @@ void verify(qb_file_handle h, const std::map<std::string, std::string>& model)
     for (std::string r = locate(f, QB_FIND_PREV, key); !r.empty() && backward.size() <= model.size();
          r = locate(f, QB_FIND_PREV, qb_record_key(f, reinterpret_cast<const uint8_t*>(r.data()))))
         backward.insert(backward.begin(), r);
+    std::vector<std::string> members;
+    for (qb_record* r = qbfirstmember(h, "A"); r && members.size() <= model.size();) {
+        members.push_back(recordBytes(r));
+        qb_record* next = qbnextmember(h, r);
+        qbreleaseatt(r);
+        r = next;
+    }
     qb_close_file(f);
     std::vector<std::string> expected;
     for (const auto& item : model)
         expected.push_back(item.second);
     EXPECT_EQ(forward, expected);
     EXPECT_EQ(backward, expected);
+    EXPECT_EQ(members, expected);
 }
 
 TEST(VeldaIndex, RandomRecordsMatchAMapThroughInsertsAndDeletes)
