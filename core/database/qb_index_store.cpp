@@ -186,6 +186,69 @@ bool shiftToLeftNeighbour(qb_file* f, int rootOffset, int l2Slot, int* insertSlo
     return true;
 }
 
+// Moves the first records of the path's data page to the previous data page
+// so that an entry growing by `growth` fits; the path then names the page and
+// offset of the target. False when the previous page cannot help.
+bool moveToPrevious(qb_file* f, int16_t* path, int growth)
+{
+    int16_t prev[5];
+    memcpy(prev, path, sizeof prev);
+    const int slot = path[QB_PATH_DATA_SLOT];
+    if (qb_prev_data_page(f, prev) != 1)
+        return false;
+    const int prevSlot = prev[QB_PATH_DATA_SLOT];
+    const int prevUsed = qb_page_used(f, prevSlot);
+    const int used = qb_page_used(f, slot);
+    const int target = path[QB_PATH_RECORD];
+    int remaining = f->capacity - prevUsed;
+    int freed = f->capacity - used;
+    int moved = 0;
+    bool intoPrevious = false;
+    for (int at = 0; at <= target;) {
+        int size = qb_stored_size(f, slot, at);
+        remaining -= size;
+        freed += size;
+        // The page keeps its last record: its key is the page's index key.
+        if (size == 0 || remaining < 0 || at + size >= used)
+            return false;
+        if (at < target && freed >= growth) {
+            moved = at + size;
+            break;
+        }
+        if (at == target) {
+            if (remaining < growth)
+                return false;
+            moved = at + size;
+            intoPrevious = true;
+            break;
+        }
+        at += size;
+    }
+    if (moved == 0)
+        return false;
+    uint8_t* body = qb_page_body(f, slot);
+    memcpy(qb_page_body(f, prevSlot) + prevUsed, body, static_cast<size_t>(moved));
+    qb_set_page_used(f, prevSlot, prevUsed + moved);
+    memmove(body, body + moved, static_cast<size_t>(used - moved));
+    qb_set_page_used(f, slot, used - moved);
+    qb_mark_dirty(f, slot);
+    qb_mark_dirty(f, prevSlot);
+    const uint8_t* key = qb_last_record_key(f, prevSlot);
+    memcpy(qb_page_body(f, prev[QB_PATH_L2_SLOT]) + prev[QB_PATH_L2], key, static_cast<size_t>(f->key_length));
+    qb_mark_dirty(f, prev[QB_PATH_L2_SLOT]);
+    if (prev[QB_PATH_ROOT] != path[QB_PATH_ROOT]) {
+        memcpy(qb_page_body(f, 0) + prev[QB_PATH_ROOT], key, static_cast<size_t>(f->key_length));
+        qb_mark_dirty(f, 0);
+    }
+    if (intoPrevious) {
+        prev[QB_PATH_RECORD] = static_cast<int16_t>(prevUsed + target);
+        memcpy(path, prev, sizeof prev);
+    } else {
+        path[QB_PATH_RECORD] = static_cast<int16_t>(target - moved);
+    }
+    return true;
+}
+
 } // namespace
 
 void qb_split_data_page(qb_file* f, int rootOffset, int l2Slot, int l2Offset, int dataSlot)
@@ -283,10 +346,12 @@ short qb_store_record(qb_file* f, const qb_record* r, const uint8_t* attachment,
         }
         const int growth = stored - (exists ? old.size : 0);
         const int slot = path[QB_PATH_DATA_SLOT];
-        if (growth <= f->capacity - qb_page_used(f, slot)) {
+        if (growth <= f->capacity - qb_page_used(f, slot) || moveToPrevious(f, path, growth)) {
             storeInPlace(f, path, r, exists, old, stored, chained, withAttachment, attachment, attachmentLength);
             break;
         }
+        if (f->last_error)
+            break;
         qb_split_data_page(f, path[QB_PATH_ROOT], path[QB_PATH_L2_SLOT], path[QB_PATH_L2], slot);
     }
     f->position_valid = 0;

@@ -147,8 +147,36 @@ TEST(VeldaIndex, RandomRecordsMatchAMapThroughInsertsAndDeletes)
     }
     ASSERT_EQ(qb_close_file(f), 0);
     verify(db.handle(), model);
+    // The file grew only once every freed page was in use again, and by little:
+    // the tree after the deletes has another shape than the one filled in order.
     const uint16_t pages = f->header.page_count;
-    EXPECT_LE(pages, pagesAtFull);
+    const uint16_t freeHead = f->header.free_head;
+    if (pages > pagesAtFull) {
+        EXPECT_EQ(freeHead, QB_NO_PAGE);
+    }
+    EXPECT_LE(pages, pagesAtFull + pagesAtFull / 100);
+}
+
+TEST(VeldaIndex, FullPageHandsItsFirstRecordsToThePreviousPage)
+{
+    Layout l;
+    l.pageSize = 512;
+    TestDb db(std::wstring(), l);
+    qb_file* f = db.get();
+    std::map<std::string, std::string> model;
+    // Records of 100 bytes in ascending order: the last page fills again and
+    // again while the page before it has room.
+    for (int i = 1; i <= 9; ++i) {
+        std::string id = std::to_string(10 * i);
+        model[id] = makeRecord(db.handle(), id, 100 - 17);
+        ASSERT_EQ(store(f, model[id]), 0);
+    }
+    const uint16_t pages = f->header.page_count;
+    EXPECT_EQ(pages, 5);  // page 0, root, level 2 and two data pages
+    char message[128];
+    EXPECT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message;
+    for (const auto& item : model)
+        EXPECT_EQ(findId(f, item.first), item.second);
 }
 
 TEST(VeldaIndex, FullRootRefusesTheSplitAndTheFileStillVerifies)
