@@ -179,6 +179,60 @@ TEST(VeldaIndex, FullPageHandsItsFirstRecordsToThePreviousPage)
         EXPECT_EQ(findId(f, item.first), item.second);
 }
 
+// Byte patches of a sound file, each damaging one structure the index reads.
+TEST(VeldaIndex, DamagedStructuresGiveTheDamagedFileCode)
+{
+    tavtest::TempDir dir;
+    std::wstring name = dir.file(L"sound.dat");
+    uint16_t chainPage = 0;
+    {
+        TestDb db(name);
+        qb_file* f = db.get();
+        ASSERT_EQ(store(f, makeRecord(db.handle(), "BIG", 3000)), 0);
+        ASSERT_EQ(store(f, makeRecord(db.handle(), "SMALL", 20)), 0);
+        uint8_t key[50];
+        int16_t path[5];
+        qb_make_key(f, key, "A", "BIG");
+        ASSERT_EQ(qb_read_file_header(f, 0), 0);
+        ASSERT_EQ(qb_find_path(f, key, path), 0);
+        chainPage = qb_get_u16(qb_page_body(f, path[QB_PATH_DATA_SLOT]) + path[QB_PATH_RECORD] + 13);
+        qb_close_file(f);
+    }
+    const std::string sound = tavtest::readFileBytes(name);
+    struct Patch {
+        const char* what;
+        size_t at;
+        uint16_t value;
+    } patches[] = {
+        {"root child outside the file", 1024 + 3 + 11, 0x7777},
+        {"level-2 child zero", 2 * 1024 + 3 + 11, 0},
+        {"level-2 page of the wrong type", 2 * 1024, 0x0202},
+        {"data page use beyond its capacity", 3 * 1024 + 1, 2000},
+        {"record length below the key", 3 * 1024 + 3, 5},
+        {"chain that loops onto itself", static_cast<size_t>(chainPage) * 1024 + 3, chainPage},
+    };
+    for (const Patch& p : patches) {
+        std::string bytes = sound;
+        bytes[p.at] = static_cast<char>(p.value & 0xFF);
+        bytes[p.at + 1] = static_cast<char>(p.value >> 8);
+        std::wstring bad = dir.file(L"bad.dat");
+        tavtest::writeFileBytes(bad, bytes);
+        qb_file_handle h = qbopendatabasew(nullptr, bad.c_str(), 0);
+        ASSERT_GE(h, 0) << p.what;
+        qb_record* r = qbfindrec(h, "A", "BIG", 0);
+        EXPECT_EQ(r, nullptr) << p.what;
+        qbreleaseatt(r);
+        EXPECT_EQ(qbgetlasterror(h), QB_E_DAMAGED) << p.what;
+        char message[128];
+        EXPECT_EQ(qbcheckindex(h, message, sizeof message) == 0, p.at == static_cast<size_t>(chainPage) * 1024 + 3)
+            << p.what;
+        qb_record* other = qbcreaterec(h, "A", "BIG");
+        EXPECT_NE(qbsaverec(h, other), 0) << p.what;
+        qbreleaseatt(other);
+        qbclosedatabase(h);
+    }
+}
+
 TEST(VeldaIndex, FullRootRefusesTheSplitAndTheFileStillVerifies)
 {
     Layout l;
