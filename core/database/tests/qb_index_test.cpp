@@ -80,6 +80,13 @@ void verify(qb_file_handle h, const std::map<std::string, std::string>& model)
     for (std::string r = locate(f, QB_FIND_PREV, key); !r.empty() && backward.size() <= model.size();
          r = locate(f, QB_FIND_PREV, qb_record_key(f, reinterpret_cast<const uint8_t*>(r.data()))))
         backward.insert(backward.begin(), r);
+    // Steps from the current position follow the cached path.
+    std::vector<std::string> fromPosition;
+    for (qb_record* r = qbfirstrec(h); r && fromPosition.size() <= model.size();) {
+        fromPosition.push_back(recordBytes(r));
+        qbreleaseatt(r);
+        r = qbnextrec(h, nullptr);
+    }
     std::vector<std::string> members;
     for (qb_record* r = qbfirstmember(h, "A"); r && members.size() <= model.size();) {
         members.push_back(recordBytes(r));
@@ -94,6 +101,7 @@ void verify(qb_file_handle h, const std::map<std::string, std::string>& model)
     EXPECT_EQ(forward, expected);
     EXPECT_EQ(backward, expected);
     EXPECT_EQ(members, expected);
+    EXPECT_EQ(fromPosition, expected);
 }
 
 TEST(VeldaIndex, RandomRecordsMatchAMapThroughInsertsAndDeletes)
@@ -285,6 +293,21 @@ TEST(VeldaIndex, SearchModesAndEmptyFiles)
     EXPECT_EQ(locate(f, QB_FIND_PREV, high), model["F"]);
     EXPECT_EQ(locate(f, QB_FIND_FIRST, zero), model["B"]);
     EXPECT_EQ(qb_remove_record(f, "A", "C"), 1);
+
+    // A valid position steps on from its cached path, not from a new search of
+    // the current key: a changed current key does not move the step.
+    qb_make_key(f, key, "A", "B");
+    qbreleaseatt(qb_locate_record(f, QB_FIND_EXACT, key, 1, QB_ATT_NONE, nullptr));
+    qb_make_key(f, f->current_key, "A", "F");
+    uint8_t* next = qb_locate_record(f, QB_FIND_NEXT, f->current_key, 0, QB_ATT_NONE, nullptr);
+    EXPECT_EQ(recordBytes(next), model["D"]);
+    qbreleaseatt(next);
+    // Without a valid position the current key is searched.
+    f->position_valid = 0;
+    qb_make_key(f, f->current_key, "A", "B");
+    next = qb_locate_record(f, QB_FIND_NEXT, f->current_key, 0, QB_ATT_NONE, nullptr);
+    EXPECT_EQ(recordBytes(next), model["D"]);
+    qbreleaseatt(next);
 }
 
 TEST(VeldaIndex, LongObjectIdsSortAsUnsignedNumbers)
