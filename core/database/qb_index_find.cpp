@@ -6,14 +6,6 @@
 
 namespace {
 
-bool isEndKey(const qb_file* f, const uint8_t* key)
-{
-    for (int i = 0; i < f->key_length; ++i)
-        if (key[i] != 0xFF)
-            return false;
-    return true;
-}
-
 uint16_t childAt(const qb_file* f, int slot, int offset)
 {
     return qb_get_u16(f->slots[slot].buffer + QB_PAGE_HEAD + offset + f->key_length);
@@ -137,6 +129,14 @@ bool pathStillHolds(qb_file* f)
 }
 
 } // namespace
+
+bool qb_is_end_key(const qb_file* f, const uint8_t* key)
+{
+    for (int i = 0; i < f->key_length; ++i)
+        if (key[i] != 0xFF)
+            return false;
+    return true;
+}
 
 void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char* objectId)
 {
@@ -357,7 +357,7 @@ uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, i
             path[QB_PATH_RECORD] = static_cast<int16_t>(before);
         }
         const uint8_t* record = ok ? qb_page_body(f, path[QB_PATH_DATA_SLOT]) + path[QB_PATH_RECORD] : nullptr;
-        if (ok && mode != QB_FIND_FIRST && isEndKey(f, qb_record_key(f, record)))
+        if (ok && mode != QB_FIND_FIRST && qb_is_end_key(f, qb_record_key(f, record)))
             ok = false;
         // Keys out of order would let a walk go round for ever.
         if (ok && ((mode == QB_FIND_NEXT && qb_compare_keys(f, qb_record_key(f, record), from) <= 0) ||

@@ -330,6 +330,13 @@ TEST(VeldaIndex, LongObjectIdsSortAsUnsignedNumbers)
         order.push_back(v);
     }
     EXPECT_EQ(order, (std::vector<int32_t>{5, 2000000000, -2}));
+    // -1 has the end record's key: refused, the index stays sound.
+    const int32_t minusOne = -1;
+    qb_record* r = qbcreaterec(db.handle(), "A", reinterpret_cast<const char*>(&minusOne));
+    EXPECT_EQ(qb_store_record(f, r, nullptr, 0), QB_E_ID_TYPE);
+    qbreleaseatt(r);
+    char message[128];
+    EXPECT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message;
 }
 
 TEST(VeldaIndex, ChainsAndAttachmentsKeepTheirPlace)
