@@ -27,13 +27,19 @@ int32_t nextOf(const qb_file* f, int slot)
 }
 
 // The pages of a chain in order; stops at the first page that is not a chain
-// page of this file, and never follows more links than the file has pages.
+// page of this file. A chain that comes back to one of its pages is damaged
+// (-20): freeing a page twice would tie the free list into a loop.
 std::vector<uint16_t> chainPages(qb_file* f, uint16_t first, int keepSlot)
 {
     std::vector<uint16_t> pages;
+    std::vector<bool> seen(f->header.page_count, false);
     int32_t page = first;
-    while (page >= 1 && qb_page_in_file(f, static_cast<uint32_t>(page)) && pages.size() < f->header.page_count &&
-           f->last_error == 0) {
+    while (page >= 1 && qb_page_in_file(f, static_cast<uint32_t>(page)) && f->last_error == 0) {
+        if (seen[static_cast<size_t>(page)]) {
+            qb_fail(f, QB_E_DAMAGED);
+            break;
+        }
+        seen[static_cast<size_t>(page)] = true;
         short slot = qb_data_page_slot(f, static_cast<uint16_t>(page), keepSlot);
         if (slot < 0 || f->slots[slot].buffer[0] != QB_PAGE_CHAIN)
             break;

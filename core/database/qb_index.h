@@ -1,0 +1,52 @@
+// Internal interface of the record index of a data file: keys, the search of
+// the three levels, locating, storing and removing records, and the checker.
+#pragma once
+
+#include "database/qb_record.h"
+
+// Path values (file record `path`).
+enum { QB_PATH_ROOT = 0, QB_PATH_L2_SLOT, QB_PATH_L2, QB_PATH_DATA_SLOT, QB_PATH_RECORD };
+
+// Search modes and attachment modes of qb_locate_record.
+enum { QB_FIND_EXACT = 0, QB_FIND_AT_OR_AFTER, QB_FIND_FIRST, QB_FIND_NEXT, QB_FIND_PREV };
+enum { QB_ATT_NONE = 0, QB_ATT_LENGTH, QB_ATT_DATA };
+
+// Key of a record kept in the index; K bytes from the record's key offset.
+inline const uint8_t* qb_record_key(const qb_file* f, const uint8_t* record)
+{
+    return record + (f->key_kind == 1 ? 2 : 2 + f->class_id_length);
+}
+// True for the all-0xFF key of the end record, which no stored record may take.
+VELDA_INTERNAL bool qb_is_end_key(const qb_file* f, const uint8_t* key);
+VELDA_INTERNAL void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char* objectId);
+// Negative, zero or positive as a sorts before, with or after b.
+VELDA_INTERNAL int qb_compare_keys(const qb_file* f, const uint8_t* a, const uint8_t* b);
+// 0 exact, 1 greater entry found, -20 bad child page.
+VELDA_INTERNAL short qb_search_page(qb_file* f, const uint8_t* key, int slot, int* entryOffset, uint16_t* child);
+// 0 the key exists, 1 the record at the path has a greater key, negative failure.
+VELDA_INTERNAL short qb_find_path(qb_file* f, const uint8_t* key, int16_t* path);
+// A new block holding the record (or its attachment in mode 2), or null.
+VELDA_INTERNAL uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, int attachmentMode,
+                                         int32_t* attachmentLength);
+// Stores (replaces or inserts) a record; attachment length above 0: new
+// attachment, 0: keep, below 0: remove. 0 or a failure code.
+VELDA_INTERNAL short qb_store_record(qb_file* f, const qb_record* record, const uint8_t* attachment,
+                                     int32_t attachmentLength);
+// 0 removed, 1 no such record, or a failure code.
+VELDA_INTERNAL short qb_remove_record(qb_file* f, const char* classId, const char* objectId);
+VELDA_INTERNAL void qb_split_data_page(qb_file* f, int rootOffset, int l2Slot, int l2Offset, int dataSlot);
+
+// Data page helpers shared by the index files.
+inline uint8_t* qb_page_body(qb_file* f, int slot) { return f->slots[slot].buffer + QB_PAGE_HEAD; }
+inline int qb_page_used(const qb_file* f, int slot) { return qb_get_u16(f->slots[slot].buffer + 1); }
+inline void qb_set_page_used(qb_file* f, int slot, int used)
+{
+    qb_put_u16(f->slots[slot].buffer + 1, static_cast<uint16_t>(used));
+}
+// Stored size of the record at offset of a data page; 0 when impossible.
+VELDA_INTERNAL int qb_stored_size(const qb_file* f, int slot, int offset);
+// Key of the last record of a data page.
+VELDA_INTERNAL const uint8_t* qb_last_record_key(qb_file* f, int slot);
+// Moves the path to the next / previous data page: 1 moved, 0 none, negative failure.
+VELDA_INTERNAL short qb_next_data_page(qb_file* f, int16_t* path);
+VELDA_INTERNAL short qb_prev_data_page(qb_file* f, int16_t* path);

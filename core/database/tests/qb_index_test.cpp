@@ -1,0 +1,451 @@
+// The record index: a model-based run against std::map, the full root, the
+// search modes, chains and attachments, and damaged files.
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "database/qb_index.h"
+#include "database/velda_access.h"
+#include "tav_test_support.h"
+#include "velda_db_fixture.h"
+
+namespace {
+
+using veldatest::Layout;
+using veldatest::TestDb;
+
+constexpr qb_attribute_id kText = 1550;
+
+std::string recordBytes(const uint8_t* r)
+{
+    return r ? std::string(reinterpret_cast<const char*>(r), qb_record_length(r)) : std::string();
+}
+
+// A record of class "A" with a text body of n characters derived from the key.
+std::string makeRecord(qb_file_handle h, const std::string& id, int n)
+{
+    qb_record* r = qbcreaterec(h, "A", id.c_str());
+    std::string text(static_cast<size_t>(n), 'x');
+    for (int i = 0; i < n; ++i)
+        text[static_cast<size_t>(i)] = static_cast<char>('a' + (id[static_cast<size_t>(i) % id.size()] + i) % 26);
+    if (n > 0)
+        qbinsertatt(h, &r, kText, text.data(), static_cast<uint16_t>(n));
+    std::string bytes = recordBytes(r);
+    qbreleaseatt(r);
+    return bytes;
+}
+
+short store(qb_file* f, const std::string& record)
+{
+    return qb_store_record(f, reinterpret_cast<const qb_record*>(record.data()), nullptr, 0);
+}
+
+std::string locate(qb_file* f, int mode, const uint8_t* key)
+{
+    uint8_t* r = qb_locate_record(f, mode, key, 1, 0, nullptr);
+    std::string bytes = recordBytes(r);
+    qbreleaseatt(r);
+    return bytes;
+}
+
+std::string findId(qb_file* f, const std::string& id)
+{
+    uint8_t key[50];
+    qb_make_key(f, key, "A", id.c_str());
+    return locate(f, QB_FIND_EXACT, key);
+}
+
+// Walks the whole file forwards and backwards and finds every key.
+void verify(qb_file_handle h, const std::map<std::string, std::string>& model)
+{
+    qb_file* f = qb_file_from_handle(h);
+    char message[128];
+    ASSERT_EQ(qbcheckindex(h, message, sizeof message), 0) << message;
+    const uint32_t count = f->header.record_count;
+    ASSERT_EQ(count, model.size());
+    ASSERT_EQ(qb_read_file_header(f, 0), 0);
+    for (const auto& item : model)
+        ASSERT_EQ(findId(f, item.first), item.second) << item.first;
+    uint8_t key[50] = {};
+    std::vector<std::string> forward, backward;
+    for (std::string r = locate(f, QB_FIND_FIRST, key); !r.empty() && forward.size() <= model.size();
+         r = locate(f, QB_FIND_NEXT, qb_record_key(f, reinterpret_cast<const uint8_t*>(r.data()))))
+        forward.push_back(r);
+    memset(key, 0xFE, sizeof key);
+    for (std::string r = locate(f, QB_FIND_PREV, key); !r.empty() && backward.size() <= model.size();
+         r = locate(f, QB_FIND_PREV, qb_record_key(f, reinterpret_cast<const uint8_t*>(r.data()))))
+        backward.insert(backward.begin(), r);
+    // Steps from the current position follow the cached path.
+    std::vector<std::string> fromPosition;
+    for (qb_record* r = qbfirstrec(h); r && fromPosition.size() <= model.size();) {
+        fromPosition.push_back(recordBytes(r));
+        qbreleaseatt(r);
+        r = qbnextrec(h, nullptr);
+    }
+    std::vector<std::string> members;
+    for (qb_record* r = qbfirstmember(h, "A"); r && members.size() <= model.size();) {
+        members.push_back(recordBytes(r));
+        qb_record* next = qbnextmember(h, r);
+        qbreleaseatt(r);
+        r = next;
+    }
+    qb_close_file(f);
+    std::vector<std::string> expected;
+    for (const auto& item : model)
+        expected.push_back(item.second);
+    EXPECT_EQ(forward, expected);
+    EXPECT_EQ(backward, expected);
+    EXPECT_EQ(members, expected);
+    EXPECT_EQ(fromPosition, expected);
+}
+
+TEST(VeldaIndex, RandomRecordsMatchAMapThroughInsertsAndDeletes)
+{
+    tavtest::TempDir dir;
+    std::wstring name = dir.path() + L"\\model.dat";
+    TestDb db(name);
+    qb_file* f = db.get();
+    std::mt19937 rng(4);
+    std::map<std::string, std::string> model;
+    ASSERT_EQ(qb_read_file_header(f, 1), 0);
+    while (model.size() < 10000) {
+        char id[11];
+        snprintf(id, sizeof id, "%010u", static_cast<unsigned>(rng() % 1000000000u));
+        int kind = static_cast<int>(rng() % 20);
+        int n = kind < 15 ? static_cast<int>(rng() % 120) : kind < 19 ? 500 + static_cast<int>(rng() % 300)
+                                                                      : 1500 + static_cast<int>(rng() % 3000);
+        std::string record = makeRecord(db.handle(), id, n);
+        ASSERT_EQ(store(f, record), 0) << id;
+        model[id] = record;
+    }
+    ASSERT_EQ(qb_close_file(f), 0);
+    verify(db.handle(), model);
+    const uint16_t pagesAtFull = f->header.page_count;
+
+    // Delete a random half, checking the index every 500 operations.
+    std::vector<std::string> ids;
+    for (const auto& item : model)
+        ids.push_back(item.first);
+    std::shuffle(ids.begin(), ids.end(), rng);
+    ids.resize(ids.size() / 2);
+    const std::map<std::string, std::string> full = model;
+    ASSERT_EQ(qb_read_file_header(f, 1), 0);
+    for (size_t i = 0; i < ids.size(); ++i) {
+        ASSERT_EQ(qb_remove_record(f, "A", ids[i].c_str()), 0) << ids[i];
+        EXPECT_EQ(qb_remove_record(f, "A", ids[i].c_str()), 1);
+        model.erase(ids[i]);
+        if (i % 500 == 499) {
+            char message[128];
+            ASSERT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message << " after " << i;
+        }
+    }
+    ASSERT_EQ(qb_close_file(f), 0);
+    verify(db.handle(), model);
+
+    // Putting the deleted records back reuses the freed pages.
+    ASSERT_EQ(qb_read_file_header(f, 1), 0);
+    for (const std::string& id : ids) {
+        ASSERT_EQ(store(f, full.at(id)), 0);
+        model[id] = full.at(id);
+    }
+    ASSERT_EQ(qb_close_file(f), 0);
+    verify(db.handle(), model);
+    // The file grew only once every freed page was in use again, and by little:
+    // the tree after the deletes has another shape than the one filled in order.
+    const uint16_t pages = f->header.page_count;
+    const uint16_t freeHead = f->header.free_head;
+    if (pages > pagesAtFull) {
+        EXPECT_EQ(freeHead, QB_NO_PAGE);
+    }
+    EXPECT_LE(pages, pagesAtFull + pagesAtFull / 100);
+}
+
+TEST(VeldaIndex, FullPageHandsItsFirstRecordsToThePreviousPage)
+{
+    Layout l;
+    l.pageSize = 512;
+    TestDb db(std::wstring(), l);
+    qb_file* f = db.get();
+    std::map<std::string, std::string> model;
+    // Records of 100 bytes in ascending order: the last page fills again and
+    // again while the page before it has room.
+    for (int i = 1; i <= 9; ++i) {
+        std::string id = std::to_string(10 * i);
+        model[id] = makeRecord(db.handle(), id, 100 - 17);
+        ASSERT_EQ(store(f, model[id]), 0);
+    }
+    const uint16_t pages = f->header.page_count;
+    EXPECT_EQ(pages, 5);  // page 0, root, level 2 and two data pages
+    char message[128];
+    EXPECT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message;
+    for (const auto& item : model)
+        EXPECT_EQ(findId(f, item.first), item.second);
+}
+
+// Byte patches of a sound file, each damaging one structure the index reads.
+TEST(VeldaIndex, DamagedStructuresGiveTheDamagedFileCode)
+{
+    tavtest::TempDir dir;
+    std::wstring name = dir.file(L"sound.dat");
+    uint16_t chainPage = 0;
+    {
+        TestDb db(name);
+        qb_file* f = db.get();
+        ASSERT_EQ(store(f, makeRecord(db.handle(), "BIG", 3000)), 0);
+        ASSERT_EQ(store(f, makeRecord(db.handle(), "SMALL", 20)), 0);
+        uint8_t key[50];
+        int16_t path[5];
+        qb_make_key(f, key, "A", "BIG");
+        ASSERT_EQ(qb_read_file_header(f, 0), 0);
+        ASSERT_EQ(qb_find_path(f, key, path), 0);
+        chainPage = qb_get_u16(qb_page_body(f, path[QB_PATH_DATA_SLOT]) + path[QB_PATH_RECORD] + 13);
+        qb_close_file(f);
+    }
+    const std::string sound = tavtest::readFileBytes(name);
+    struct Patch {
+        const char* what;
+        size_t at;
+        uint16_t value;
+    } patches[] = {
+        {"root child outside the file", 1024 + 3 + 11, 0x7777},
+        {"level-2 child zero", 2 * 1024 + 3 + 11, 0},
+        {"level-2 page of the wrong type", 2 * 1024, 0x0202},
+        {"data page use beyond its capacity", 3 * 1024 + 1, 2000},
+        {"record length below the key", 3 * 1024 + 3, 5},
+        {"chain that loops onto itself", static_cast<size_t>(chainPage) * 1024 + 3, chainPage},
+    };
+    for (const Patch& p : patches) {
+        std::string bytes = sound;
+        bytes[p.at] = static_cast<char>(p.value & 0xFF);
+        bytes[p.at + 1] = static_cast<char>(p.value >> 8);
+        std::wstring bad = dir.file(L"bad.dat");
+        tavtest::writeFileBytes(bad, bytes);
+        qb_file_handle h = qbopendatabasew(nullptr, bad.c_str(), 0);
+        ASSERT_GE(h, 0) << p.what;
+        qb_record* r = qbfindrec(h, "A", "BIG", 0);
+        EXPECT_EQ(r, nullptr) << p.what;
+        qbreleaseatt(r);
+        EXPECT_EQ(qbgetlasterror(h), QB_E_DAMAGED) << p.what;
+        char message[128];
+        EXPECT_EQ(qbcheckindex(h, message, sizeof message) == 0, p.at == static_cast<size_t>(chainPage) * 1024 + 3)
+            << p.what;
+        qb_record* other = qbcreaterec(h, "A", "BIG");
+        EXPECT_NE(qbsaverec(h, other), 0) << p.what;
+        qbreleaseatt(other);
+        qbclosedatabase(h);
+    }
+}
+
+TEST(VeldaIndex, FullRootRefusesTheSplitAndTheFileStillVerifies)
+{
+    Layout l;
+    l.pageSize = 512;
+    l.classIdLength = 4;
+    l.objectIdLength = 46;
+    TestDb db(std::wstring(), l);
+    qb_file* f = db.get();
+    short rc = 0;
+    int stored = 0;
+    for (int i = 0; i < 5000 && rc == 0; ++i) {
+        char id[47];
+        snprintf(id, sizeof id, "%046d", i * 7919 % 5003);
+        qb_record* r = qbcreaterec(db.handle(), "ABCD", id);
+        rc = qb_store_record(f, r, nullptr, 0);
+        qbreleaseatt(r);
+        stored += rc == 0;
+    }
+    EXPECT_EQ(rc, QB_E_FULL);
+    char message[128];
+    EXPECT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message;
+    const uint32_t count = f->header.record_count;
+    EXPECT_EQ(count, static_cast<uint32_t>(stored));
+    EXPECT_GT(stored, 50);
+}
+
+TEST(VeldaIndex, SearchModesAndEmptyFiles)
+{
+    TestDb db;
+    qb_file* f = db.get();
+    uint8_t zero[50] = {}, high[50];
+    memset(high, 0xFE, sizeof high);
+    for (int mode = 0; mode <= 4; ++mode)
+        EXPECT_EQ(locate(f, mode, mode == QB_FIND_PREV ? high : zero), "") << mode;
+    std::map<std::string, std::string> model;
+    for (const char* id : {"B", "D", "F"}) {
+        model[id] = makeRecord(db.handle(), id, 3);
+        ASSERT_EQ(store(f, model[id]), 0);
+    }
+    uint8_t key[50];
+    qb_make_key(f, key, "A", "C");
+    EXPECT_EQ(locate(f, QB_FIND_EXACT, key), "");
+    EXPECT_EQ(locate(f, QB_FIND_AT_OR_AFTER, key), model["D"]);
+    EXPECT_EQ(locate(f, QB_FIND_NEXT, key), model["D"]);
+    EXPECT_EQ(locate(f, QB_FIND_PREV, key), model["B"]);
+    qb_make_key(f, key, "A", "D");
+    EXPECT_EQ(locate(f, QB_FIND_NEXT, key), model["F"]);
+    qb_make_key(f, key, "A", "G");
+    EXPECT_EQ(locate(f, QB_FIND_AT_OR_AFTER, key), "");
+    EXPECT_EQ(locate(f, QB_FIND_PREV, high), model["F"]);
+    EXPECT_EQ(locate(f, QB_FIND_FIRST, zero), model["B"]);
+    EXPECT_EQ(qb_remove_record(f, "A", "C"), 1);
+
+    // A valid position steps on from its cached path, not from a new search of
+    // the current key: a changed current key does not move the step.
+    qb_make_key(f, key, "A", "B");
+    qbreleaseatt(qb_locate_record(f, QB_FIND_EXACT, key, 1, QB_ATT_NONE, nullptr));
+    qb_make_key(f, f->current_key, "A", "F");
+    uint8_t* next = qb_locate_record(f, QB_FIND_NEXT, f->current_key, 0, QB_ATT_NONE, nullptr);
+    EXPECT_EQ(recordBytes(next), model["D"]);
+    qbreleaseatt(next);
+    // Without a valid position the current key is searched.
+    f->position_valid = 0;
+    qb_make_key(f, f->current_key, "A", "B");
+    next = qb_locate_record(f, QB_FIND_NEXT, f->current_key, 0, QB_ATT_NONE, nullptr);
+    EXPECT_EQ(recordBytes(next), model["D"]);
+    qbreleaseatt(next);
+}
+
+TEST(VeldaIndex, LongObjectIdsSortAsUnsignedNumbers)
+{
+    Layout l;
+    l.keyType = -4;
+    TestDb db(std::wstring(), l);
+    qb_file* f = db.get();
+    for (int32_t v : {-2, 2000000000, 5}) {
+        qb_record* r = qbcreaterec(db.handle(), "A", reinterpret_cast<const char*>(&v));
+        ASSERT_EQ(qb_store_record(f, r, nullptr, 0), 0);
+        qbreleaseatt(r);
+    }
+    uint8_t key[50] = {};
+    std::vector<int32_t> order;
+    for (std::string r = locate(f, QB_FIND_FIRST, key); !r.empty() && order.size() < 5;
+         r = locate(f, QB_FIND_NEXT, qb_record_key(f, reinterpret_cast<const uint8_t*>(r.data())))) {
+        int32_t v = 0;
+        memcpy(&v, r.data() + 3, 4);
+        order.push_back(v);
+    }
+    EXPECT_EQ(order, (std::vector<int32_t>{5, 2000000000, -2}));
+    // -1 has the end record's key: refused, the index stays sound.
+    const int32_t minusOne = -1;
+    qb_record* r = qbcreaterec(db.handle(), "A", reinterpret_cast<const char*>(&minusOne));
+    EXPECT_EQ(qb_store_record(f, r, nullptr, 0), QB_E_ID_TYPE);
+    qbreleaseatt(r);
+    char message[128];
+    EXPECT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message;
+}
+
+TEST(VeldaIndex, ChainsAndAttachmentsKeepTheirPlace)
+{
+    TestDb db;
+    qb_file* f = db.get();
+    const int h = qb_header_length(f);
+    std::string big = makeRecord(db.handle(), "BIG", 3000);
+    ASSERT_EQ(store(f, big), 0);
+    int16_t path[5];
+    uint8_t key[50];
+    qb_make_key(f, key, "A", "BIG");
+    ASSERT_EQ(qb_find_path(f, key, path), 0);
+    EXPECT_EQ(qb_stored_size(f, path[QB_PATH_DATA_SLOT], path[QB_PATH_RECORD]), h + 4);
+    EXPECT_EQ(findId(f, "BIG"), big);
+
+    const std::string att(2000, 'z');
+    std::string small = makeRecord(db.handle(), "BIG", 10);
+    ASSERT_EQ(qb_store_record(f, reinterpret_cast<const qb_record*>(small.data()),
+                              reinterpret_cast<const uint8_t*>(att.data()), static_cast<int32_t>(att.size())),
+              0);
+    ASSERT_EQ(qb_find_path(f, key, path), 0);
+    EXPECT_EQ(qb_stored_size(f, path[QB_PATH_DATA_SLOT], path[QB_PATH_RECORD]), h + 10 + 14);
+    EXPECT_EQ(findId(f, "BIG"), small);
+    ASSERT_EQ(store(f, big), 0);  // attachment kept
+    int32_t length = 0;
+    uint8_t* a = qb_locate_record(f, QB_FIND_EXACT, key, 1, QB_ATT_DATA, &length);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(a), static_cast<size_t>(length)), att);
+    qbreleaseatt(a);
+    EXPECT_EQ(findId(f, "BIG"), big);
+    ASSERT_EQ(qb_store_record(f, reinterpret_cast<const qb_record*>(big.data()), nullptr, -1), 0);
+    EXPECT_EQ(qb_locate_record(f, QB_FIND_EXACT, key, 1, QB_ATT_LENGTH, &length), nullptr);
+    EXPECT_EQ(length, 0);
+    ASSERT_EQ(qb_remove_record(f, "A", "BIG"), 0);
+    char message[128];
+    EXPECT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message;
+}
+
+// Steps of a walk (stopping at 1000), freeing every record.
+int walkCount(qb_file_handle h, qb_record* r, qb_record* (*step)(qb_file_handle, const qb_record*))
+{
+    int n = 0;
+    while (r && n < 1000) {
+        qb_record* next = step(h, r);
+        qbreleaseatt(r);
+        r = next;
+        ++n;
+    }
+    qbreleaseatt(r);
+    return n;
+}
+
+TEST(VeldaIndex, DamagedCopiesFailWithoutCrashing)
+{
+    tavtest::TempDir dir;
+    std::wstring name = dir.path() + L"\\good.dat";
+    std::vector<std::string> ids;
+    {
+        TestDb db(name);
+        qb_file* f = db.get();
+        ASSERT_EQ(qb_read_file_header(f, 1), 0);
+        for (int i = 0; i < 300; ++i) {
+            char id[11];
+            snprintf(id, sizeof id, "K%04d", i * 37 % 1000);
+            ids.push_back(id);
+            ASSERT_EQ(store(f, makeRecord(db.handle(), id, i % 7 == 0 ? 900 : 40)), 0);
+        }
+        ASSERT_EQ(qb_close_file(f), 0);
+    }
+    const std::string good = tavtest::readFileBytes(name);
+    std::mt19937 rng(7);
+    std::wstring bad = dir.path() + L"\\bad.dat";
+    for (int round = 0; round < 40; ++round) {
+        std::string copy = good;
+        if (round < 10) {
+            copy.resize(copy.size() * static_cast<size_t>(round) / 10);
+        } else {
+            for (int i = 0; i < 1 + round % 4; ++i)
+                copy[1024 + rng() % (copy.size() - 1024)] ^= static_cast<char>(1 + rng() % 255);
+        }
+        tavtest::writeFileBytes(bad, copy);
+        qb_file_handle h = qbopendatabasew(nullptr, bad.c_str(), 0);
+        if (round < 10) {
+            EXPECT_LT(h, 0) << round;
+            continue;
+        }
+        if (h < 0)
+            continue;
+        char message[128];
+        qbcheckindex(h, message, sizeof message);
+        qbbeginquickread(h);
+        EXPECT_LT(walkCount(h, qbfirstrec(h), qbnextrec), 1000) << round;
+        EXPECT_LT(walkCount(h, qblastrec(h), qbprevrec), 1000) << round;
+        qbsetfilter(h, kText, "", "a", 1);
+        EXPECT_LT(walkCount(h, qbfirstmember(h, "A"), qbnextmember), 1000) << round;
+        qbresetfilter(h);
+        qbendquick(h);
+        qbbeginquickupdate(h);
+        for (size_t i = 0; i < ids.size(); i += 10) {
+            qbreleaseatt(qbfindrec(h, "A", ids[i].c_str(), 1));
+            qbdeleterec(h, "A", ids[i].c_str());
+            qbsaveatt(h, "A", ids[i].c_str(), kText, "x", 1);
+            std::string record = makeRecord(h, ids[i], 300);
+            qbsaverec(h, reinterpret_cast<const qb_record*>(record.data()));
+        }
+        qbendquick(h);
+        qbclosedatabase(h);
+    }
+}
+
+} // namespace

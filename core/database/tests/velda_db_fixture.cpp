@@ -1,0 +1,23 @@
+// A Velda data file over its own in-memory dictionary for the engine's tests.
+#include "velda_db_fixture.h"
+
+namespace veldatest {
+
+TestDb::TestDb(const std::wstring& name, const Layout& l)
+{
+    ddq_handle d = ddq_createdatabase("*.*", l.pageSize, l.keyType, l.keyKind, l.classIdLength, l.objectIdLength, 0);
+    handle_ = qb_setup_file(d, name.empty() ? nullptr : name.c_str(), l.pageSize, l.keyType, l.keyKind,
+                            l.classIdLength, l.objectIdLength, 2, 0, true);
+    if (handle_ < 0)
+        ddq_releasedatabase(d);
+    else
+        qb_create_datafile(get());
+}
+
+TestDb::~TestDb()
+{
+    if (handle_ >= 0)
+        qb_release_file(handle_);
+}
+
+} // namespace veldatest
