@@ -1,5 +1,5 @@
 // Opening engine files with retries: a blocked opening waits with the wait
-// cursor and tries again.
+// cursor and tries again; a missing file fails at once.
 #include "database/qb_open.h"
 
 namespace {
@@ -35,6 +35,10 @@ HANDLE qb_open_file_retry(const wchar_t* fileName, bool update, int tries)
         h = CreateFileW(fileName, access, share, nullptr, OPEN_EXISTING,
                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
         if (h != INVALID_HANDLE_VALUE)
+            break;
+        // Waiting cannot make a missing file appear; only a blocked one is retried.
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
             break;
         if (!waited) {
             before = SetCursor(LoadCursorW(nullptr, IDC_WAIT));

@@ -154,11 +154,14 @@ TEST_F(VeldaDatabase, QuickModeKeepsNoNestingCount)
     EXPECT_EQ(qbsetupdatevernmb(h, 7), 0);
     EXPECT_EQ(qbgetupdatevernmb(h), 7);
 
-    // A data file that cannot be opened: the failure is returned.
+    // A data file that cannot be opened: the failure is returned, and a
+    // missing file is not waited for (ten tries would take 1.8 s here).
     qb_retry_policy saved = qb_get_retry_policy();
-    qb_set_retry_policy({2, 2, 1});
+    qb_set_retry_policy({10, 5, 200});
     ASSERT_EQ(qbswitchfilew(h, dir.file(L"gone.dat").c_str()), 0);
+    DWORD start = GetTickCount();
     EXPECT_EQ(qbsetupdatevernmb(h, 8), QB_E_LOCKED);
+    EXPECT_LT(GetTickCount() - start, 1000u) << "no retries for a missing file";
     qb_set_retry_policy(saved);
 }
 
