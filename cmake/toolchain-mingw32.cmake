@@ -1,11 +1,4 @@
 # Cross-compiles for 32-bit Windows, the platform the suite ships for.
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86)
 set(TAV_TRIPLE i686-w64-mingw32)
-set(CMAKE_C_COMPILER   ${TAV_TRIPLE}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${TAV_TRIPLE}-g++-posix)
-set(CMAKE_RC_COMPILER  ${TAV_TRIPLE}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${TAV_TRIPLE})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-mingw-common.cmake)

@@ -8,31 +8,11 @@
 #include <cstring>
 #include <string>
 
+#include "base/file_handle.h"
+
 namespace {
 
 const char* const kEmpty = "";
-
-// Closes a Win32 file handle when the owner goes.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : h_(h) {}
-    ~FileHandle() { close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return h_; }
-    bool close()
-    {
-        bool ok = true;
-        if (valid())
-            ok = CloseHandle(h_) != FALSE;
-        h_ = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-
-private:
-    HANDLE h_;
-};
 
 } // namespace
 

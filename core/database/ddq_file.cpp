@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include "base/file_handle.h"
 #include "database/ddq_dictionary.h"
 #include "database/qb_open.h"
 
@@ -15,28 +16,6 @@ namespace {
 constexpr int kTablesOffset = 64;
 // Counts are 16-bit: no honest DDQ file comes near this.
 constexpr DWORD kMaxFileSize = 4u << 20;
-
-// Closes a Windows handle when it goes.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE h) : h_(h) {}
-    ~FileHandle() { close(); }
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return h_; }
-    bool close()
-    {
-        bool ok = true;
-        if (valid())
-            ok = CloseHandle(h_) != 0;
-        h_ = INVALID_HANDLE_VALUE;
-        return ok;
-    }
-
-private:
-    HANDLE h_;
-};
 
 bool readWhole(HANDLE h, std::vector<uint8_t>& bytes)
 {
