@@ -17,5 +17,9 @@ function(tav_add_test_executable name)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAV_BIN_DIR=${TAV_BIN_DIR}"
-    RESOURCE_LOCK tav_display)
+    RESOURCE_LOCK tav_display
+    # A program that crashes under Wine prints a backtrace and may still end
+    # with exit code 0, so the verdict comes from GoogleTest's own summary.
+    PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
+    FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]|Unhandled (page fault|exception|illegal)|starting debugger")
 endfunction()

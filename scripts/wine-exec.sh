@@ -38,14 +38,22 @@ if [ ! -f "$prefix/system.reg" ]; then
   flock -u 9
 fi
 
+# Settings for running unattended under Xvfb:
+# - windows stay unmanaged: with no window manager, Wine waits two seconds for
+#   every managed window to be withdrawn when it closes;
+# - a crash prints its backtrace and ends the program instead of opening the
+#   debugger's crash dialog, which would wait for ever.
+configure_prefix() {
+  if ! grep -qs '"Managed"="N"' "$prefix/user.reg" || ! grep -qs '"ShowCrashDialog"=dword:00000000' "$prefix/user.reg"; then
+    "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+    "$WINESERVER" -w
+  fi
+}
+
 case "${1:-}" in
   --prefix-only)
-    # Windows stay unmanaged: with no window manager under Xvfb, Wine waits
-    # two seconds for every managed window to be withdrawn when it closes.
-    if ! grep -qs '"Managed"="N"' "$prefix/user.reg"; then
-      "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-      "$WINESERVER" -w
-    fi
+    configure_prefix
     exit 0 ;;
   --start-services)
     # Wine's service processes start with the first program of a wineserver

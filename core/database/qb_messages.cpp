@@ -78,6 +78,11 @@ void qbsetwarningmode(unsigned short mode)
     gWarningMode = mode;
 }
 
+bool qb_warning_mode_on()
+{
+    return gWarningMode != 0;
+}
+
 void qb_set_message_sink(qb_message_sink sink)
 {
     gSink = sink;

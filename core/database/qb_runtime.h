@@ -32,6 +32,10 @@ VELDA_INTERNAL void qb_release_dictionary_handle(ddq_handle handle);
 VELDA_INTERNAL int qb_file_table_size();
 VELDA_INTERNAL int qb_dictionary_table_size();
 
+// Whether the engine's warning mode is on (other parts of the library show
+// their boxes only then).
+VELDA_INTERNAL bool qb_warning_mode_on();
+
 // Reports: shown only while the warning mode is on; the code is returned.
 VELDA_INTERNAL short qb_report_error(short code, const wchar_t* detail);
 VELDA_INTERNAL short qb_report_error_ansi(short code, const char* detail);

@@ -3,10 +3,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
+#include <windows.h>
+
 #include "base/ch_buffer.h"
+#include "database/qb_runtime.h"
 #include "formula/qfnc_eval.h"
 
 namespace {
@@ -16,9 +21,18 @@ constexpr int kPrintStep = 1000;
 constexpr int kPrintMax = 20000;
 
 // Message boxes of the formula objects need this mode and the database
-// engine's warning mode; the library keeps the latter off, so the reports go
-// to qfnc_msg only.
+// engine's warning mode; both are off when the library loads.
 bool g_warningMode = false;
+
+// The formula objects' message routine: the report as a box of two lines of
+// at most 90 bytes each, while both warning modes are on.
+void showReport(HWND window, const char* text, const char* detail)
+{
+    if (!g_warningMode || !qb_warning_mode_on()) return;
+    std::string message(text, strnlen(text, 90));
+    if (*detail) message.append("\r\n").append(detail, strnlen(detail, 90));
+    MessageBoxA(window, message.c_str(), "Pyrrin Function Evaluator", MB_OK | MB_TASKMODAL);
+}
 
 // Position of a bound variable in the set, or -1 when the set lacks it. The
 // code 1999 that marks "absent" is also 1000 + 999, so it is looked up by name.
@@ -71,7 +85,11 @@ CQbFnc::~CQbFnc() { reset(); }
 
 void CQbFnc::reset() { qfnc_release(&m_f); }
 
-void CQbFnc::copyFrom(const CQbFnc& other) { qfnc_copyfrom(&m_f, &other.m_f); }
+void CQbFnc::copyFrom(const CQbFnc& other)
+{
+    const qfnc::ReportRoute route(showReport);
+    qfnc_copyfrom(&m_f, &other.m_f);
+}
 
 bool CQbFnc::isEmpty() const { return m_f.count < 1; }
 
@@ -81,6 +99,7 @@ void CQbFnc::setWarningMode(bool on) { g_warningMode = on; }
 
 int CQbFnc::addNode(short code, short priority, double value, const char* symbol, const char* name)
 {
+    const qfnc::ReportRoute route(showReport);
     unsigned char payload[11] = {};
     if (code == QFNC_NUMBER) std::memcpy(payload, &value, sizeof value);
     else if (code == QFNC_SYMBOL) qfnc::copyName(reinterpret_cast<char*>(payload), symbol);
@@ -91,6 +110,7 @@ int CQbFnc::addNode(short code, short priority, double value, const char* symbol
 
 bool CQbFnc::fromSz(HWND window, const char* text)
 {
+    const qfnc::ReportRoute route(showReport);
     reset();
     if (text && std::strlen(text) > kMaxText) {
         qfnc_msg(window, "Too long function", "");
@@ -112,6 +132,7 @@ void CQbFnc::bind(const CQbVariableSet& set)
 
 CQbFnc::retSts CQbFnc::calc(HWND window, const CQbVariableSet& set, double& result)
 {
+    const qfnc::ReportRoute route(showReport);
     result = 0;
     if (m_f.count < 1) return noValue;
     bind(set);
@@ -128,6 +149,7 @@ CQbFnc::retSts CQbFnc::calc(HWND window, const CQbVariableSet& set, float& resul
 
 CQbFnc::retSts CQbFnc::calcSz(HWND window, const char* text, const CQbVariableSet& set, double& result)
 {
+    const qfnc::ReportRoute route(showReport);
     reset();
     result = 0;
     if (!text || !*text || std::strcmp(text, "_") == 0) return noValue;
@@ -149,6 +171,7 @@ CQbFnc::retSts CQbFnc::calcSz(HWND window, const char* text, const CQbVariableSe
 CQbFnc::retSts CQbFnc::evaluate(HWND window, const CQbVariableSet& set, CQbVariableSet::valueType& result,
                                 int& isSymbol)
 {
+    const qfnc::ReportRoute route(showReport);
     std::memset(&result, 0, sizeof result);
     isSymbol = 0;
     bind(set);

@@ -34,8 +34,9 @@ public:
     void copyFrom(const CQbFnc& other);
     bool isEmpty() const;
     static bool isReservedName(const char* name);
-    // Stored for the message boxes of the formula objects; reports go through
-    // qfnc_msg whatever the mode.
+    // Switches the message boxes of all formula objects (off at load); a box
+    // shows only while the database engine's warning mode is on too. Reports
+    // go through qfnc_msg whatever the modes.
     static void setWarningMode(bool on);
 
 protected:

@@ -59,6 +59,20 @@ void* grow(void* block, std::size_t bytes);
 // Appends a token; 0, or -2 when memory ran out (reported; formula emptied).
 int addToken(HWND window, qfnc_type* f, int16_t code, const void* payload, std::size_t payloadSize);
 
+// While one exists on a thread, every report of qfnc_msg on that thread is
+// also handed to its routine (the formula objects show their boxes so).
+class ReportRoute {
+public:
+    using Routine = void (*)(HWND window, const char* text, const char* detail);
+    explicit ReportRoute(Routine routine);
+    ~ReportRoute();
+    ReportRoute(const ReportRoute&) = delete;
+    ReportRoute& operator=(const ReportRoute&) = delete;
+
+private:
+    Routine previous_;
+};
+
 // Printed text of an operator, bracket or function code; "?" for others.
 const char* tokenText(int code);
 

@@ -7,8 +7,10 @@
 
 #include "base/ch_buffer.h"
 #include "base/wsz.h"
+#include "database/velda.h"
 #include "formula/qbfnc.h"
 #include "formula_test_support.h"
+#include "modal_ui_harness.h"
 
 using formulatest::MessageLog;
 
@@ -362,3 +364,31 @@ TEST(VariableSet, OutOfMemoryWhileAddingKeepsTheSet)
 }
 
 } // namespace
+
+TEST(FormulaObject, ShowsABoxOnlyWhileBothWarningModesAreOn)
+{
+    struct Modes {
+        bool formula;
+        unsigned short engine;
+        size_t boxes;
+    };
+    // calcSz reports the failure, then the formula text.
+    const Modes cases[] = {{false, 0, 0}, {true, 0, 0}, {false, 1, 0}, {true, 1, 2}};
+    for (const Modes& m : cases) {
+        CQbFnc::setWarningMode(m.formula);
+        qbsetwarningmode(m.engine);
+        tavtest::ModalUiHarness harness({IDOK});
+        CQbFnc fnc;
+        CQbVariableSet set;
+        double result = 1;
+        EXPECT_LT(fnc.calcSz(nullptr, "1/0", set, result), 0);
+        ASSERT_EQ(harness.seen().size(), m.boxes) << "formula mode " << m.formula << ", engine mode " << m.engine;
+        if (m.boxes) {
+            EXPECT_EQ(harness.seen()[0].caption, L"Pyrrin Function Evaluator");
+            EXPECT_NE(harness.seen()[0].text.find(L"Devide by zero"), std::wstring::npos);
+            EXPECT_NE(harness.seen()[1].text.find(L"1/0"), std::wstring::npos);
+        }
+    }
+    CQbFnc::setWarningMode(false);
+    qbsetwarningmode(0);
+}

@@ -1,0 +1,20 @@
+// Other modules bind the kernel's flat functions by their plain names, aliases included.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+TEST(GmExports, FlatFunctionsHavePlainNames)
+{
+    HMODULE core = GetModuleHandleW(L"Kestrum.dll");
+    ASSERT_NE(core, nullptr);
+    const char* names[] = {
+        "gm_point_t", "gm_vector_t", "gm_point_set", "gm_vector_set", "gm_point_copy", "gm_vector_copy",
+        "gm_model_release", "gm_model_reset", "gm_floatmodel_init", "gm_floatmodel_release", "gm_model_append_node3",
+        "gm_free_mem", "gm_poly_realloc", "gm_warning", "gm_set_warning_callback_fnc", "gm_tolerances_set",
+        "gm_cs_inverse", "gm_point_trans_to_cs", "gm_distance_p_line", "gm_lineseg_intersection_xy_ex",
+        "gm_line_box_intersection", "qdarray_init", "gm_array_append", "gm_node_type_names",
+    };
+    for (const char* name : names) {
+        EXPECT_NE(GetProcAddress(core, name), nullptr) << name;
+    }
+}
