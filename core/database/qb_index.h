@@ -16,6 +16,8 @@ inline const uint8_t* qb_record_key(const qb_file* f, const uint8_t* record)
 {
     return record + (f->key_kind == 1 ? 2 : 2 + f->class_id_length);
 }
+// True for the all-0xFF key of the end record, which no stored record may take.
+VELDA_INTERNAL bool qb_is_end_key(const qb_file* f, const uint8_t* key);
 VELDA_INTERNAL void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char* objectId);
 // Negative, zero or positive as a sorts before, with or after b.
 VELDA_INTERNAL int qb_compare_keys(const qb_file* f, const uint8_t* a, const uint8_t* b);

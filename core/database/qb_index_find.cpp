@@ -6,14 +6,6 @@
 
 namespace {
 
-bool isEndKey(const qb_file* f, const uint8_t* key)
-{
-    for (int i = 0; i < f->key_length; ++i)
-        if (key[i] != 0xFF)
-            return false;
-    return true;
-}
-
 uint16_t childAt(const qb_file* f, int slot, int offset)
 {
     return qb_get_u16(f->slots[slot].buffer + QB_PAGE_HEAD + offset + f->key_length);
@@ -116,7 +108,35 @@ uint8_t* readRecord(qb_file* f, const int16_t* path, int attachmentMode, int32_t
     return block;
 }
 
+// True when the cached path still leads from the root through the pages in
+// its slots to a record (other searches may have taken the slots): next and
+// previous steps then start from it without a search.
+bool pathStillHolds(qb_file* f)
+{
+    const int16_t* path = f->path;
+    const int l2 = path[QB_PATH_L2_SLOT];
+    const int data = path[QB_PATH_DATA_SLOT];
+    const int e = f->entry_size;
+    if (l2 < 1 || l2 > 2 || data < f->first_data_slot || data >= f->slot_count || path[QB_PATH_ROOT] < 0 ||
+        path[QB_PATH_L2] < 0 || path[QB_PATH_RECORD] < 0)
+        return false;
+    if (path[QB_PATH_ROOT] + e > qb_page_used(f, 0) || path[QB_PATH_L2] + e > qb_page_used(f, l2) ||
+        f->slots[l2].buffer[0] != QB_PAGE_INDEX || f->slots[data].buffer[0] != QB_PAGE_DATA)
+        return false;
+    if (childAt(f, 0, path[QB_PATH_ROOT]) != f->slots[l2].page || childAt(f, l2, path[QB_PATH_L2]) != f->slots[data].page)
+        return false;
+    return qb_stored_size(f, data, path[QB_PATH_RECORD]) != 0;
+}
+
 } // namespace
+
+bool qb_is_end_key(const qb_file* f, const uint8_t* key)
+{
+    for (int i = 0; i < f->key_length; ++i)
+        if (key[i] != 0xFF)
+            return false;
+    return true;
+}
 
 void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char* objectId)
 {
@@ -296,7 +316,8 @@ uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, i
     if (reset)
         f->position_valid = 0;
     f->last_error = 0;
-    // The current key names the current record while the position is valid.
+    // The current key names the current record while the position is valid;
+    // within an open file its cached path usually still leads there.
     uint8_t from[50];
     const bool fromCurrent = f->position_valid && (mode == QB_FIND_NEXT || mode == QB_FIND_PREV);
     memcpy(from, fromCurrent ? f->current_key : key, static_cast<size_t>(f->key_length));
@@ -305,7 +326,16 @@ uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, i
         return nullptr;
     uint8_t* found = nullptr;
     int16_t* path = f->path;
-    short rc = f->header.record_count == 0 ? -1 : qb_find_path(f, from, path);
+    short rc = -1;
+    if (f->header.record_count == 0) {
+        rc = -1;
+    } else if (fromCurrent && access == 1 && pathStillHolds(f)) {
+        memcpy(from, qb_record_key(f, qb_page_body(f, path[QB_PATH_DATA_SLOT]) + path[QB_PATH_RECORD]),
+               static_cast<size_t>(f->key_length));
+        rc = 0;
+    } else {
+        rc = qb_find_path(f, from, path);
+    }
     bool ok = rc >= 0;
     if (ok) {
         const bool exact = rc == 0;
@@ -327,7 +357,7 @@ uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, i
             path[QB_PATH_RECORD] = static_cast<int16_t>(before);
         }
         const uint8_t* record = ok ? qb_page_body(f, path[QB_PATH_DATA_SLOT]) + path[QB_PATH_RECORD] : nullptr;
-        if (ok && mode != QB_FIND_FIRST && isEndKey(f, qb_record_key(f, record)))
+        if (ok && mode != QB_FIND_FIRST && qb_is_end_key(f, qb_record_key(f, record)))
             ok = false;
         // Keys out of order would let a walk go round for ever.
         if (ok && ((mode == QB_FIND_NEXT && qb_compare_keys(f, qb_record_key(f, record), from) <= 0) ||

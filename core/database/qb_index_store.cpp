@@ -319,6 +319,8 @@ short qb_store_record(qb_file* f, const qb_record* r, const uint8_t* attachment,
     uint8_t key[50];
     if (f->last_error == 0)
         memcpy(key, qb_record_key(f, r), static_cast<size_t>(f->key_length));
+    if (f->last_error == 0 && qb_is_end_key(f, key))
+        qb_fail(f, QB_E_ID_TYPE);
     for (int round = 0; f->last_error == 0; ++round) {
         if (round > kMaxSplits) {
             qb_fail(f, QB_E_DAMAGED);

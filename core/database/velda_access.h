@@ -20,6 +20,7 @@ KESTRUM_CAPI qb_file_handle qbopendatabase(const char* dictionaryName, const cha
 // A file handle over a loaded dictionary (null name: memory-held); the file is not opened. -1 for a bad dictionary.
 KESTRUM_CAPI qb_file_handle ddq_initfilew(ddq_handle dictionary, const wchar_t* dataName, int cacheSize);
 KESTRUM_CAPI qb_file_handle ddq_initfile(ddq_handle dictionary, const char* dataName, int cacheSize, int unused);
+// Creates (or empties) the handle's data file; 0, -1, -2, -21.
 KESTRUM_CAPI short qbcreatefile(qb_file_handle file);
 // Flushes and closes the file, releases the handle (and an owned dictionary). 0; -21.
 KESTRUM_CAPI short qbclosedatabase(qb_file_handle file);
@@ -30,26 +31,34 @@ KESTRUM_CAPI short qbswitchfile(qb_file_handle file, const char* dataName);
 
 // --- quick mode (no nesting count: one qbendquick closes the file) ---
 
+// Opens the file and keeps it open (mode 0 reading, 1 updating); a file
+// already open is flushed, closed and opened again. 0 or the opening's code.
 KESTRUM_CAPI short qbopenfile(qb_file_handle file, int mode);
 KESTRUM_CAPI short qbbeginquickread(qb_file_handle file);
 KESTRUM_CAPI short qbbeginquickupdate(qb_file_handle file);
 // Flushes (quick update) and closes; the file's last error.
 KESTRUM_CAPI short qbendquick(qb_file_handle file);
 KESTRUM_CAPI short qbclosefile(qb_file_handle file);
+// 1 while the file is held open (never for a memory-held file), else 0.
 KESTRUM_CAPI short qbfileisopen(qb_file_handle file);
+// Writes changed pages and the header of a file held for updating.
 KESTRUM_CAPI short qbflush(qb_file_handle file);
 
 // --- records (new blocks, freed with qbreleaseatt; null: see qbgetlasterror) ---
 
 // flag 0: exact key; 1: at or after the key, honouring the filters.
 KESTRUM_CAPI qb_record* qbfindrec(qb_file_handle file, const char* classId, const char* objectId, short flag);
+// First / last record that passes the filters.
 KESTRUM_CAPI qb_record* qbfirstrec(qb_file_handle file);
 KESTRUM_CAPI qb_record* qblastrec(qb_file_handle file);
 // From the record's key, or (null record) from the current position.
 KESTRUM_CAPI qb_record* qbnextrec(qb_file_handle file, const qb_record* record);
 KESTRUM_CAPI qb_record* qbprevrec(qb_file_handle file, const qb_record* record);
+// 1 when a record has the key, else 0; the current position stays.
 KESTRUM_CAPI short qbexistrec(qb_file_handle file, const char* classId, const char* objectId);
+// Makes the key the current position without reading; 0, -21.
 KESTRUM_CAPI short qbseek(qb_file_handle file, const char* classId, const char* objectId);
+// Stores (replaces or inserts) a record, keeping its attachment; 0 or a failure code.
 KESTRUM_CAPI short qbsaverec(qb_file_handle file, const qb_record* record);
 // 0 deleted, 1 no such record, or a failure code.
 KESTRUM_CAPI short qbdeleterec(qb_file_handle file, const char* classId, const char* objectId);
@@ -69,20 +78,26 @@ KESTRUM_CAPI short qbdeleteatt(qb_file_handle file, const char* classId, const c
 
 // --- information ---
 
+// The dictionary of the file; -21.
 KESTRUM_CAPI ddq_handle qbgetddq(qb_file_handle file);
 // Name in the system code page into 300 bytes / wide into 260 characters (cut to fit).
 KESTRUM_CAPI short qbgetfilename(qb_file_handle file, char* buffer);
 KESTRUM_CAPI short qbgetfilenamew(qb_file_handle file, wchar_t* buffer);
+// Code of the file's last failure (0 when none); -21.
 KESTRUM_CAPI short qbgetlasterror(qb_file_handle file);
 // Record count from the header; -1 for a bad handle.
 KESTRUM_CAPI int32_t qbgetnrecs(qb_file_handle file);
+// User version (0 for a bad handle) and update version (-21) from the header.
 KESTRUM_CAPI uint32_t qbgetuserversID(qb_file_handle file);
 KESTRUM_CAPI int32_t qbgetupdatevernmb(qb_file_handle file);
 // 0; -17 on a file held for reading, or the code of a failed opening or write; -21.
 KESTRUM_CAPI short qbsetupdatevernmb(qb_file_handle file, uint32_t value);
+// QB_FILETYPE_STREAM, _DDQ, _DATA or _OTHER (also for unreadable files).
 KESTRUM_CAPI short qbgetfiletypew(const wchar_t* fileName);
 KESTRUM_CAPI short qbgetfiletype(const char* fileName);
+// Registers the other file's user types; writes page 0's table when one was new.
 KESTRUM_CAPI short qbmergeuserdatainfo(qb_file_handle file, qb_file_handle other);
+// Writes the user-type table of page 0.
 KESTRUM_CAPI short qbupdateuserrecsizes(qb_file_handle file);
 
 // Checks the record index of a data file: keys ascending, every index key
@@ -100,4 +115,5 @@ KESTRUM_CAPI short qbsetfilter(qb_file_handle file, qb_attribute_id id, const ch
                                int length);
 KESTRUM_CAPI short qbsetfilterw(qb_file_handle file, qb_attribute_id id, const char* operatorText,
                                 const wchar_t* value, short charset);
+// Removes every item; 0, -21.
 KESTRUM_CAPI short qbresetfilter(qb_file_handle file);

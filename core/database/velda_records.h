@@ -35,15 +35,24 @@ KESTRUM_CAPI short qbinsertwsz(qb_file_handle file, qb_record** record, qb_attri
 // 0 removed or absent; -21, -24, -1.
 KESTRUM_CAPI short qbremoveatt(qb_file_handle file, qb_record** record, qb_attribute_id id);
 
-// A new record holding only its key; null on failure.
+// A new record holding only its key (blank-padded, cut at a control
+// character; a long object ID is 4 bytes); null on failure.
 KESTRUM_CAPI qb_record* qbcreaterec(qb_file_handle file, const char* classId, const char* objectId);
+// A new block with a copy; null for a record of length 0 or without memory.
 KESTRUM_CAPI qb_record* qbcopyrec(const qb_record* record);
+// 1 when both records have the same length and bytes, else 0.
 KESTRUM_CAPI short qbequalrecs(const qb_record* a, const qb_record* b);
+// Drops every attribute (the block keeps its size); 0, -21.
 KESTRUM_CAPI short qbresetrec(qb_file_handle file, qb_record* record);
+// Sets the class and/or object ID (null: unchanged); 0, -21.
 KESTRUM_CAPI short qbsetID(qb_file_handle file, qb_record* record, const char* classId, const char* objectId);
-// Raw class and object ID bytes, not terminated.
+// Raw class and object ID bytes, not terminated; 0, -21.
 KESTRUM_CAPI short qbgetID(qb_file_handle file, const qb_record* record, char* classId, char* objectId);
+// -4 for long object IDs, else 0.
 KESTRUM_CAPI short qbgetIDtype(qb_file_handle file);
+// 1 when the record's class ID equals the first class-ID-length bytes given.
 KESTRUM_CAPI short qbismember(qb_file_handle file, const qb_record* record, const char* classId);
+// Object ID as text: the long in decimal, or the ID without trailing blanks and controls. 0, -21.
 KESTRUM_CAPI short qbobjIDtosz(qb_file_handle file, const char* objectId, char* text);
+// Object ID from text; 0, -18 when a long cannot be read, -21.
 KESTRUM_CAPI short qbobjIDfromsz(qb_file_handle file, char* objectId, const char* text);

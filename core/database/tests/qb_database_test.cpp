@@ -207,6 +207,21 @@ TEST_F(VeldaDatabase, OpeningFindsTheDictionaryOrBuildsOne)
     EXPECT_EQ(qbopendatabasew(nullptr, damaged.c_str(), 0), QB_E_NEEDS_DICTIONARY);
 }
 
+TEST_F(VeldaDatabase, UserTypesTravelWithTheDataFile)
+{
+    qb_file_handle other = qbopendatabasew(ddqPath.c_str(), dir.file(L"other.dat").c_str(), 1);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(ddq_registerdatatype(qbgetddq(other), 1700, 8), 0);
+    EXPECT_EQ(qbmergeuserdatainfo(h, other), 0);
+    EXPECT_EQ(ddq_datatypesize(qbgetddq(h), 1700), 8);
+    qbclosedatabase(other);
+    qbclosedatabase(h);
+    // Opened without a dictionary, the file's page 0 brings the type back.
+    h = qbopendatabasew(nullptr, dataPath.c_str(), 0);
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(ddq_datatypesize(qbgetddq(h), 1700), 8);
+}
+
 TEST_F(VeldaDatabase, FileTypeProbe)
 {
     tavtest::writeFileBytes(dir.file(L"s.vst"), "VELDAOSTREAM and more");

@@ -80,6 +80,13 @@ void verify(qb_file_handle h, const std::map<std::string, std::string>& model)
     for (std::string r = locate(f, QB_FIND_PREV, key); !r.empty() && backward.size() <= model.size();
          r = locate(f, QB_FIND_PREV, qb_record_key(f, reinterpret_cast<const uint8_t*>(r.data()))))
         backward.insert(backward.begin(), r);
+    // Steps from the current position follow the cached path.
+    std::vector<std::string> fromPosition;
+    for (qb_record* r = qbfirstrec(h); r && fromPosition.size() <= model.size();) {
+        fromPosition.push_back(recordBytes(r));
+        qbreleaseatt(r);
+        r = qbnextrec(h, nullptr);
+    }
     std::vector<std::string> members;
     for (qb_record* r = qbfirstmember(h, "A"); r && members.size() <= model.size();) {
         members.push_back(recordBytes(r));
@@ -94,6 +101,7 @@ void verify(qb_file_handle h, const std::map<std::string, std::string>& model)
     EXPECT_EQ(forward, expected);
     EXPECT_EQ(backward, expected);
     EXPECT_EQ(members, expected);
+    EXPECT_EQ(fromPosition, expected);
 }
 
 TEST(VeldaIndex, RandomRecordsMatchAMapThroughInsertsAndDeletes)
@@ -285,6 +293,21 @@ TEST(VeldaIndex, SearchModesAndEmptyFiles)
     EXPECT_EQ(locate(f, QB_FIND_PREV, high), model["F"]);
     EXPECT_EQ(locate(f, QB_FIND_FIRST, zero), model["B"]);
     EXPECT_EQ(qb_remove_record(f, "A", "C"), 1);
+
+    // A valid position steps on from its cached path, not from a new search of
+    // the current key: a changed current key does not move the step.
+    qb_make_key(f, key, "A", "B");
+    qbreleaseatt(qb_locate_record(f, QB_FIND_EXACT, key, 1, QB_ATT_NONE, nullptr));
+    qb_make_key(f, f->current_key, "A", "F");
+    uint8_t* next = qb_locate_record(f, QB_FIND_NEXT, f->current_key, 0, QB_ATT_NONE, nullptr);
+    EXPECT_EQ(recordBytes(next), model["D"]);
+    qbreleaseatt(next);
+    // Without a valid position the current key is searched.
+    f->position_valid = 0;
+    qb_make_key(f, f->current_key, "A", "B");
+    next = qb_locate_record(f, QB_FIND_NEXT, f->current_key, 0, QB_ATT_NONE, nullptr);
+    EXPECT_EQ(recordBytes(next), model["D"]);
+    qbreleaseatt(next);
 }
 
 TEST(VeldaIndex, LongObjectIdsSortAsUnsignedNumbers)
@@ -307,6 +330,13 @@ TEST(VeldaIndex, LongObjectIdsSortAsUnsignedNumbers)
         order.push_back(v);
     }
     EXPECT_EQ(order, (std::vector<int32_t>{5, 2000000000, -2}));
+    // -1 has the end record's key: refused, the index stays sound.
+    const int32_t minusOne = -1;
+    qb_record* r = qbcreaterec(db.handle(), "A", reinterpret_cast<const char*>(&minusOne));
+    EXPECT_EQ(qb_store_record(f, r, nullptr, 0), QB_E_ID_TYPE);
+    qbreleaseatt(r);
+    char message[128];
+    EXPECT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message;
 }
 
 TEST(VeldaIndex, ChainsAndAttachmentsKeepTheirPlace)
@@ -346,6 +376,20 @@ TEST(VeldaIndex, ChainsAndAttachmentsKeepTheirPlace)
     EXPECT_EQ(qbcheckindex(db.handle(), message, sizeof message), 0) << message;
 }
 
+// Steps of a walk (stopping at 1000), freeing every record.
+int walkCount(qb_file_handle h, qb_record* r, qb_record* (*step)(qb_file_handle, const qb_record*))
+{
+    int n = 0;
+    while (r && n < 1000) {
+        qb_record* next = step(h, r);
+        qbreleaseatt(r);
+        r = next;
+        ++n;
+    }
+    qbreleaseatt(r);
+    return n;
+}
+
 TEST(VeldaIndex, DamagedCopiesFailWithoutCrashing)
 {
     tavtest::TempDir dir;
@@ -375,25 +419,32 @@ TEST(VeldaIndex, DamagedCopiesFailWithoutCrashing)
                 copy[1024 + rng() % (copy.size() - 1024)] ^= static_cast<char>(1 + rng() % 255);
         }
         tavtest::writeFileBytes(bad, copy);
-        ddq_handle d = ddq_createdatabase("*.*", 1024, 10, 1, 1, 10, 0);
-        qb_file_handle h = qb_setup_file(d, bad.c_str(), 1024, 10, 1, 1, 10, 2, 0, true);
-        qb_file* f = qb_file_from_handle(h);
-        char message[128];
-        short check = qbcheckindex(h, message, sizeof message);
-        uint8_t key[50] = {};
-        int walked = 0;
-        for (std::string r = locate(f, QB_FIND_FIRST, key); !r.empty() && walked < 1000; ++walked)
-            r = locate(f, QB_FIND_NEXT, qb_record_key(f, reinterpret_cast<const uint8_t*>(r.data())));
-        EXPECT_LT(walked, 1000);
-        for (size_t i = 0; i < ids.size(); i += 10) {
-            findId(f, ids[i]);
-            qb_remove_record(f, "A", ids[i].c_str());
-            store(f, makeRecord(h, ids[i], 300));
-        }
+        qb_file_handle h = qbopendatabasew(nullptr, bad.c_str(), 0);
         if (round < 10) {
-            EXPECT_NE(check, 0) << round;
+            EXPECT_LT(h, 0) << round;
+            continue;
         }
-        qb_release_file(h);
+        if (h < 0)
+            continue;
+        char message[128];
+        qbcheckindex(h, message, sizeof message);
+        qbbeginquickread(h);
+        EXPECT_LT(walkCount(h, qbfirstrec(h), qbnextrec), 1000) << round;
+        EXPECT_LT(walkCount(h, qblastrec(h), qbprevrec), 1000) << round;
+        qbsetfilter(h, kText, "", "a", 1);
+        EXPECT_LT(walkCount(h, qbfirstmember(h, "A"), qbnextmember), 1000) << round;
+        qbresetfilter(h);
+        qbendquick(h);
+        qbbeginquickupdate(h);
+        for (size_t i = 0; i < ids.size(); i += 10) {
+            qbreleaseatt(qbfindrec(h, "A", ids[i].c_str(), 1));
+            qbdeleterec(h, "A", ids[i].c_str());
+            qbsaveatt(h, "A", ids[i].c_str(), kText, "x", 1);
+            std::string record = makeRecord(h, ids[i], 300);
+            qbsaverec(h, reinterpret_cast<const qb_record*>(record.data()));
+        }
+        qbendquick(h);
+        qbclosedatabase(h);
     }
 }
 
