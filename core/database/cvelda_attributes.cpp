@@ -80,8 +80,10 @@ void* CVelda::copyAll(short attId, short dataType, int& count)
 
 bool CVelda::insert(short attId, const void* values, int count)
 {
-    short rc = qbinsertatt(hQb_, &rec_, attId, values, static_cast<uint16_t>(count));
-    return fail(rc > 0 ? short{0} : rc);
+    if (count < 0 || count > 0xFFFF)
+        return fail(QB_E_RECSIZE);
+    // Any non-zero result, also 1 for an attribute removed by a count of 0, is kept.
+    return fail(qbinsertatt(hQb_, &rec_, attId, values, static_cast<uint16_t>(count)));
 }
 
 bool CVelda::setValues(short attId, short dataType, const void* values, int count)

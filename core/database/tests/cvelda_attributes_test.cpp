@@ -123,6 +123,10 @@ TEST_F(CVeldaAttributes, ArraysIntoBuffersAndContainers)
     std::vector<double> tooMany(4100, 1.0);
     EXPECT_FALSE(v.setDoubleArray(kDouble, tooMany.data(), 4100));
     EXPECT_EQ(v.getLastError(), QB_E_RECSIZE);
+    EXPECT_FALSE(v.setDoubleArray(kDouble, tooMany.data(), 70000));
+    EXPECT_EQ(v.getLastError(), QB_E_RECSIZE);
+    EXPECT_TRUE(v.getNmbOfAttItems(kDouble, n));
+    EXPECT_EQ(n, 3990);
 
     CByteBuffer raw;
     ASSERT_TRUE(v.getBinaryArray(kShort, raw, count));
