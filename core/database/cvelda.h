@@ -1,0 +1,223 @@
+// CVelda: one open Velda data file as an object with a current record, a
+// pending attachment and the code of its last failure; with its companions
+// CQbRec (an owned record copy), CQbStreamBuffer (a database as stream bytes)
+// and the engine-wide functions of QbEngine.
+#pragma once
+
+#include "base/kestrum_api.h"
+#include "database/velda_records.h"
+
+class CByteBuffer;
+class CWsz;
+
+// Codes of the object's own failures (outside the engine's table).
+enum : short {
+    QB_E_NAME_BUFFER = -41,        // a file name does not fit the caller's buffer
+    QB_E_ATTACHMENT_BUFFER = -42,  // an attachment does not fit the caller's buffer
+};
+
+// An owned copy of a record.
+class KESTRUM_API CQbRec {
+public:
+    CQbRec();
+    CQbRec(const CQbRec& other);
+    CQbRec& operator=(const CQbRec& other);
+    ~CQbRec();
+    void reset();
+    // Frees the own copy and copies the other's record; true when a copy exists.
+    bool copyFrom(const CQbRec& other);
+    bool dataOk() const;
+    bool isEqualTo(const CQbRec& other) const;
+    const qb_record* rec() const { return rec_; }
+
+private:
+    friend class CVelda;
+    qb_record* rec_;
+};
+
+// A whole database in the stream form, held in the engine's heap.
+class KESTRUM_API CQbStreamBuffer {
+public:
+    CQbStreamBuffer();
+    CQbStreamBuffer(const CQbStreamBuffer& other);
+    CQbStreamBuffer& operator=(const CQbStreamBuffer& other);
+    ~CQbStreamBuffer();
+    void reset();
+    // Frees, then n uninitialised bytes; null and length 0 for n below 1.
+    unsigned char* allocBuf(long n);
+    bool copyDataFrom(const void* data, long length);
+    // The whole file; false for a missing, unreadable or empty file.
+    bool readFile(const wchar_t* path);
+    const unsigned char* data() const { return data_; }
+    unsigned char* data() { return data_; }
+    long length() const { return length_; }
+
+private:
+    long length_;
+    unsigned char* data_;
+};
+
+class KESTRUM_API CVelda {
+public:
+    CVelda();
+    // Shares an open handle (the share count goes up); a bad handle leaves no file.
+    explicit CVelda(short hQb);
+    // Copying is refused (a message when warnings are on): the copy has no file.
+    CVelda(const CVelda& other);
+    CVelda& operator=(const CVelda& other);
+    ~CVelda();
+
+    // --- file ---
+    bool openDatabase(const wchar_t* dictionaryPath, const wchar_t* dataPath, bool create);
+    bool openDatabase(const char* dictionaryPath, const char* dataPath, bool create);
+    // Lets go of the file; the last object sharing a handle closes it.
+    bool closeDatabase();
+    bool setExternQb(short hQb);
+    bool isInitialized() const { return hQb_ >= 0; }
+    short hQb();
+    operator short() { return hQb(); }
+    bool getQb(short& hQb);
+    short hDdq();
+    bool getDdq(short& hDdq);
+    bool createFile();
+    bool isFileOpen();
+    bool lockForRead();
+    bool lockForUpdate();
+    bool endLock();
+    // False with -41 when the name and its terminator do not fit.
+    bool getFileName(char* out, int size);
+    bool getFileName(wchar_t* out, int sizeInBytes);
+    bool getNmbOfRecs(long& n);
+    bool getUpdateVersionId(long& v);
+    bool setUpdateVersionId(long v);
+    bool getDdqUpdateVersionId(long& v);
+    short charsetId(short attId);
+    bool mergeUserDataInfo(CVelda& other);
+    // Copies every record (and attachment) of source into this file; true when every save succeeded.
+    bool copyAllDataFrom(CVelda& source);
+    bool resetFilters();
+    bool setFilter(short attId, const char* op, const char* value);
+    bool setFilter(short attId, const char* op, short value);
+    bool setFilter(short attId, const char* op, long value);
+    bool setFilter(short attId, const char* op, float value);
+    bool setFilter(short attId, const char* op, double value);
+    bool setFilter(short attId, const char* op, const wchar_t* value, int charset);
+
+    // --- streams ---
+    bool readStreamBuffer(const CQbStreamBuffer& buffer);
+    bool readStreamBuffer(const unsigned char* data, long length);
+    bool readStreamFile(const char* path);
+    bool readStreamFile(const wchar_t* path);
+    bool writeStreamBuffer(CQbStreamBuffer& out);
+    bool writeStreamFile(const char* path);
+    bool writeStreamFile(const wchar_t* path);
+
+    // --- current record and keys (text, numeric and wide object IDs) ---
+    bool fetchEqualRec(const char* classId, const char* objId);
+    bool fetchEqualRec(const char* classId, unsigned long objId);
+    bool fetchEqualRec(const char* classId, const wchar_t* objId, int charset);
+    bool fetchEqualOrNextRec(const char* classId, const char* objId);
+    bool fetchEqualOrNextRec(const char* classId, unsigned long objId);
+    bool fetchEqualOrNextRec(const char* classId, const wchar_t* objId, int charset);
+    bool fetchFirstRec();
+    bool fetchLastRec();
+    bool fetchFirstMember(const char* classId);
+    bool fetchLastMember(const char* classId);
+    // From the current record; at the end it stays current and the result is false.
+    bool fetchNextRec();
+    bool fetchPrevRec();
+    bool fetchNextMember();
+    bool fetchPrevMember();
+    bool existRec(const char* classId, const char* objId);
+    bool existRec(const char* classId, unsigned long objId);
+    bool existRec(const char* classId, const wchar_t* objId, int charset);
+    bool deleteRec(const char* classId, const char* objId);
+    bool deleteRec(const char* classId, unsigned long objId);
+    bool deleteRec(const char* classId, const wchar_t* objId, int charset);
+    bool createRec(const char* classId, const char* objId);
+    bool createRec(const char* classId, unsigned long objId);
+    bool createRec(const char* classId, const wchar_t* objId, int charset);
+    // Stores the current record with the pending attachment (or its removal).
+    bool saveRec();
+    bool copyRecFrom(const CQbRec& r);
+    bool copyRecTo(CQbRec& r);
+    bool isRecEqualTo(const CQbRec& r);
+    bool isRecMember(const char* classId);
+    const qb_record* curRecPtr() const { return rec_; }
+    int curRecSize() const;
+    bool getId(char* classId, char* objId);
+    bool getId(char* classId, unsigned long& objId);
+    bool getId(char* classId, CWsz& objId, int charset);
+    bool getClassId(char* classId);
+    bool getObjId(char* objId);
+    bool getObjId(unsigned long& objId);
+    bool getObjId(CWsz& objId, int charset);
+    bool setId(const char* classId, const char* objId);
+    bool setId(const char* classId, unsigned long objId);
+    bool setId(const char* classId, const wchar_t* objId, int charset);
+    bool setClassId(const char* classId);
+    bool setObjId(const char* objId);
+    bool setObjId(unsigned long objId);
+    bool setObjId(const wchar_t* objId, int charset);
+    static unsigned long classIdAsDw(const char* classId, int length);
+    bool sClassIdToDw(const char* classId, unsigned long& dw);
+    // Four characters and a terminator into out (5 bytes).
+    static void dwClassIdToSz(unsigned long dw, char* out);
+
+    // --- attachments ---
+    bool setAttachment(const void* data, long length);
+    bool removeAttachment();
+    // The stored attachment of the current record's key, not the pending one.
+    bool getAttachment(CByteBuffer& out);
+    bool getAttachment(void* out, long size, long& length);
+    bool getAttachmentLength(unsigned long& length);
+
+    short getLastError() const { return lastError_; }
+
+private:
+    // Frees the current record and the pending attachment.
+    void release();
+    void dropAttachment();
+    // Takes a shared handle; false (no file) for a bad one.
+    bool attach(short hQb);
+    // Takes a handle the object opened itself; false (its code the last error) when negative.
+    bool takeHandle(short hQb);
+    // Sets the last error to 0; false with -15 without a file.
+    bool begin();
+    // Stores the code; true only for 0.
+    bool fail(short code);
+    // Starts a method that needs a file and a current record.
+    bool beginWithRecord();
+    // Replaces the current record by a found one; false (the engine's last error kept) for null.
+    bool take(qb_record* found);
+    // The text form of an object ID key: refuses numeric-ID files (-18).
+    bool textKey();
+    bool numericKey();
+    // A wide object ID as text in the charset's code page; false when it cannot be converted.
+    bool wideKey(const wchar_t* objId, int charset, char* out);
+    bool fetch(const char* classId, const char* objId, short flag);
+    bool removeRec(const char* classId, const char* objId);
+    bool storeKey(const char* classId, const char* objId);
+    bool step(qb_record* (*walk)(qb_file_handle, const qb_record*));
+
+    short hQb_;
+    short lastError_;
+    qb_record* rec_;
+    long attachmentLength_;
+    unsigned char* attachment_;
+};
+// Engine-wide functions.
+namespace QbEngine {
+typedef short filetypeId;
+KESTRUM_API int countOfDatabases();
+KESTRUM_API void enableWarningMessages();
+KESTRUM_API void disableWarningMessages();
+KESTRUM_API void enableThreadCheck();
+KESTRUM_API void checkThreads();
+KESTRUM_API filetypeId getFiletypeId(const char* path);
+KESTRUM_API filetypeId getFiletypeId(const wchar_t* path);
+} // namespace QbEngine
+
+#if !defined(_WIN64)
+static_assert(sizeof(CVelda) == 16, "CVelda keeps its five fields");
+#endif
