@@ -8,7 +8,53 @@
 #include "database/velda_records.h"
 
 class CByteBuffer;
+class CChBuffer;
+class CDoubleArray;
+class CFloatArray;
+class CInt16Array;
+class CInt32Array;
 class CWsz;
+class CWszArray;
+
+namespace QbDataType {
+// A date value: four bytes copied as they are.
+struct date {
+    unsigned char bytes[4];
+};
+static_assert(sizeof(date) == 4, "a date is 4 bytes");
+} // namespace QbDataType
+
+// The attributes of a record: id, data type (user types as 220), item size and item count.
+class KESTRUM_API CQbAttributeInfo {
+public:
+    struct Item {
+        short attId;
+        short dataType;
+        short itemSize;
+        short itemCount;
+    };
+    CQbAttributeInfo();
+    CQbAttributeInfo(const CQbAttributeInfo& other);
+    CQbAttributeInfo& operator=(const CQbAttributeInfo& other);
+    ~CQbAttributeInfo();
+    void reset();
+    int nmbOfAttributes() const { return count_; }
+    // -1 for an index out of range.
+    short attIdAt(int index) const;
+    bool getAttIdAt(int index, short& attId) const;
+    bool getAttInfoAt(int index, short& attId, short& dataType, short& itemSize, short& itemCount) const;
+    int indexOf(short attId) const;
+
+protected:
+    friend class CVelda;
+    // Grows by exactly one item; when that fails the list becomes empty and the result is false.
+    bool addItem(short attId, short dataType, short itemSize, short itemCount);
+
+private:
+    int count_;
+    Item* items_;
+};
+static_assert(sizeof(CQbAttributeInfo::Item) == 8, "an attribute item is four shorts");
 
 // Codes of the object's own failures (outside the engine's table).
 enum : short {
@@ -172,6 +218,67 @@ public:
     bool getAttachment(void* out, long size, long& length);
     bool getAttachmentLength(unsigned long& length);
 
+    // --- attributes of the current record (checks: record -24, file -15, data type -18) ---
+    bool getByte(short attId, unsigned char& value);
+    bool setByte(short attId, unsigned char value);
+    bool getByteArray(short attId, unsigned char* out, int maxBytes, int& count);
+    bool getByteArray(short attId, CByteBuffer& out);
+    bool setByteArray(short attId, const unsigned char* values, int count);
+    bool getShort(short attId, short& value);
+    bool setShort(short attId, short value);
+    bool getShortArray(short attId, short* out, int maxCount, int& count);
+    bool getShortArray(short attId, CInt16Array& out);
+    bool setShortArray(short attId, const short* values, int count);
+    bool getLong(short attId, long& value);
+    bool setLong(short attId, long value);
+    bool getLongArray(short attId, long* out, int maxCount, int& count);
+    bool getLongArray(short attId, CInt32Array& out);
+    bool setLongArray(short attId, const long* values, int count);
+    bool getDate(short attId, QbDataType::date& value);
+    bool setDate(short attId, const QbDataType::date& value);
+    bool getDateArray(short attId, QbDataType::date* out, int maxCount, int& count);
+    bool setDateArray(short attId, const QbDataType::date* values, int count);
+    bool getFloat(short attId, float& value);
+    bool setFloat(short attId, float value);
+    bool getFloatArray(short attId, float* out, int maxCount, int& count);
+    bool getFloatArray(short attId, CFloatArray& out);
+    bool setFloatArray(short attId, const float* values, int count);
+    bool getDouble(short attId, double& value);
+    bool setDouble(short attId, double value);
+    bool getDoubleArray(short attId, double* out, int maxCount, int& count);
+    bool getDoubleArray(short attId, CDoubleArray& out);
+    bool setDoubleArray(short attId, const double* values, int count);
+    bool getPoint(short attId, float (&value)[3]);
+    bool setPoint(short attId, const float (&value)[3]);
+    bool getPointArray(short attId, float (*out)[3], int maxCount, int& count);
+    bool setPointArray(short attId, const float (*values)[3], int count);
+
+    // Raw items of the attribute's data type (no type check; file -15 before record -24).
+    bool getBinary(short attId, CByteBuffer& out);
+    bool getBinary(short attId, void* out, int outSize);
+    bool getBinary(short attId, void* out);
+    bool getBinaryArray(short attId, CByteBuffer& out, int& count);
+    bool getBinaryArray(short attId, void* out, int itemSize, int maxCount, int& count);
+    bool getBinaryArray(short attId, void* out, int maxCount, int& count);
+    bool setBinary(short attId, const void* value);
+    bool setBinaryArray(short attId, const void* values, int count);
+
+    // Texts: narrow, wide through a charset (-1: the attribute's own), multi-line,
+    // and fixed-length text items of user types.
+    bool getSz(short attId, char* out, int size);
+    bool getSz(short attId, CChBuffer& out);
+    bool setSz(short attId, const char* text);
+    bool getWsz(short attId, wchar_t* out, int outSizeInBytes, int charset);
+    bool getWsz(short attId, CWsz& out, int charset);
+    bool setWsz(short attId, const wchar_t* text, int charset);
+    bool getWszArray(short attId, CWszArray& out, int charset);
+    bool setWszArray(short attId, const CWszArray& lines, int charset);
+
+    bool removeAttribute(short attId);
+    bool removeAllAttributes();
+    bool getNmbOfAttItems(short attId, int& n);
+    bool getAttributeInfo(CQbAttributeInfo& info);
+
     short getLastError() const { return lastError_; }
 
 private:
@@ -199,6 +306,19 @@ private:
     bool removeRec(const char* classId, const char* objId);
     bool storeKey(const char* classId, const char* objId);
     bool step(qb_record* (*walk)(qb_file_handle, const qb_record*));
+
+    // Attribute access helpers.
+    bool typed(short attId, short dataType);
+    bool fileThenRecord();
+    bool getValue(short attId, short dataType, void* out, int size);
+    bool getArray(short attId, short dataType, void* out, int itemSize, int maxCount, int& count);
+    // A new engine block with every item of the attribute, or null (count 0).
+    void* copyAll(short attId, short dataType, int& count);
+    bool setValues(short attId, short dataType, const void* values, int count);
+    bool insert(short attId, const void* values, int count);
+    int itemSize(short attId);
+    bool getFixedTexts(short attId, CWszArray& out, int charset);
+    bool setFixedTexts(short attId, const CWszArray& texts, int charset);
 
     short hQb_;
     short lastError_;
