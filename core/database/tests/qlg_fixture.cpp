@@ -3,6 +3,8 @@
 
 #include <string.h>
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "database/velda_access.h"
@@ -108,6 +110,42 @@ bool buildLanguageDatabase(const std::wstring& folder)
     qbclosedatabase(file);
     EXPECT_TRUE(filled) << "storing the texts";
     return filled;
+}
+
+namespace {
+
+// The suite's fixture folder; null when building it failed.
+std::unique_ptr<tavtest::TempDir> gSuiteDir;
+
+} // namespace
+
+void LanguageTest::SetUpTestSuite()
+{
+    gSuiteDir = std::make_unique<tavtest::TempDir>();
+    if (!buildLanguageDatabase(gSuiteDir->path()))
+        gSuiteDir.reset();
+}
+
+void LanguageTest::TearDownTestSuite()
+{
+    gSuiteDir.reset();
+}
+
+std::wstring LanguageTest::file(const wchar_t* name)
+{
+    return gSuiteDir ? gSuiteDir->file(name) : std::wstring();
+}
+
+void LanguageTest::SetUp()
+{
+    ASSERT_TRUE(gSuiteDir) << "the language database could not be built";
+    Qlg_setBinFolder(gSuiteDir->path().c_str());
+    ASSERT_TRUE(qlg_.init(L"texts.ddq", L"texts.dat"));
+}
+
+void LanguageTest::TearDown()
+{
+    Qlg_setBinFolder(nullptr);
 }
 
 } // namespace qlgtest

@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "database/qlg.h"
+#include "tav_test_support.h"
+
 namespace qlgtest {
 
 // Languages of the fixture (attribute ids) and their names in record 0.
@@ -34,5 +39,20 @@ const Text& text(long id);
 // Writes "texts.ddq" and "texts.dat" into folder; false (with a test
 // failure recorded) when a step fails.
 bool buildLanguageDatabase(const std::wstring& folder);
+
+// A CQlg opened through the folder of the language files on the fixture,
+// which is built once for the suite; the folder is cleared after each test.
+class LanguageTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Path of a file in the fixture's folder.
+    static std::wstring file(const wchar_t* name);
+
+    CQlg qlg_;
+};
 
 } // namespace qlgtest

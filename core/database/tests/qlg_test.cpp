@@ -1,6 +1,7 @@
 // Tests of the language texts: prompts, language ids and names, the folder of
 // the language files, and the language database fixture.
 #include <string.h>
+#include <wchar.h>
 
 #include <string>
 
@@ -8,6 +9,7 @@
 
 #include "database/qlg.h"
 #include "database/qlg_names.h"
+#include "base/wsz.h"
 #include "database/velda_access.h"
 #include "qlg_fixture.h"
 #include "tav_test_support.h"
@@ -190,6 +192,208 @@ TEST_F(QlgFixture, EachLanguageIsStoredInItsOwnCharset)
     EXPECT_EQ(bytes(r, qlgtest::kSuomi), "Paineh\xC3\xA4vi\xC3\xB6|Pa");                                  // UTF-8
     EXPECT_EQ(bytes(r, qlgtest::kRussian), "\xCF\xEE\xF2\xE5\xF0\xFF \xE4\xE0\xE2\xEB\xE5\xED\xE8\xFF|\xCF\xE0"); // 1251
     qbreleaseatt(r);
+}
+
+// --- CQlg on the fixture ---
+
+using qlgtest::LanguageTest;
+
+std::wstring textOf(CQlg& qlg, long id)
+{
+    CWsz out(L"junk");
+    return qlg.getText(id, out) ? std::wstring(out.wsz()) : L"(missing:" + std::wstring(out.wsz()) + L")";
+}
+
+TEST_F(LanguageTest, EveryTextComesInTheActiveLanguageOrElseInEnglish)
+{
+    for (short language : {qlgtest::kEnglish, qlgtest::kSuomi, qlgtest::kRussian, short(1515)}) {
+        ASSERT_TRUE(qlg_.setActiveLanguage(language));
+        for (long id = 1; id <= qlgtest::kTextCount; ++id) {
+            const qlgtest::Text& t = qlgtest::text(id);
+            const wchar_t* own = language == qlgtest::kSuomi     ? t.suomi
+                                 : language == qlgtest::kRussian ? t.russian
+                                                                 : t.english;
+            EXPECT_EQ(textOf(qlg_, id), own ? own : t.english) << "language " << language << ", text " << id;
+        }
+        EXPECT_EQ(textOf(qlg_, qlgtest::kMissingText), L"(missing:)") << language;
+    }
+}
+
+TEST_F(LanguageTest, TheFallbackIsUsedOnlyForATextMissingInTheActiveLanguage)
+{
+    ASSERT_TRUE(qlg_.setActiveLanguage(qlgtest::kSuomi));
+    ASSERT_TRUE(qlg_.fetchTextObject(qlgtest::kNotInSuomi));
+    CWsz out;
+    EXPECT_FALSE(qlg_.getCurrentTextInLng(qlgtest::kSuomi, out));
+    EXPECT_TRUE(qlg_.getCurrentTextInLng(qlgtest::kRussian, out));
+    EXPECT_STREQ(out.wsz(), L"Предварительный просмотр");
+    EXPECT_EQ(textOf(qlg_, qlgtest::kNotInSuomi), L"Print preview");
+    EXPECT_FALSE(qlg_.fetchTextObject(qlgtest::kMissingText));
+}
+
+TEST_F(LanguageTest, LanguageIdsOutside1501To1599AreRefused)
+{
+    struct Case {
+        short id;
+        bool accepted;
+    } cases[] = {{1500, false}, {1501, true}, {1599, true}, {1600, false}, {0, false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(qlg_.setActiveLanguage(qlgtest::kRussian));
+        EXPECT_EQ(qlg_.setActiveLanguage(c.id), c.accepted) << c.id;
+        EXPECT_EQ(qlg_.activeLanguageId(), c.accepted ? c.id : qlgtest::kRussian) << c.id;
+    }
+}
+
+TEST_F(LanguageTest, ALanguageIsChosenByItsNameWithoutCase)
+{
+    struct Case {
+        const char* name;
+        bool found;
+        short active;
+    } cases[] = {
+        {"suomi", true, qlgtest::kSuomi},     {"RUSSIAN", true, qlgtest::kRussian},
+        {"English", true, qlgtest::kEnglish}, {"Klingon", false, qlgtest::kEnglish},
+        {"", false, qlgtest::kEnglish},       {"Suom", false, qlgtest::kEnglish},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(qlg_.setActiveLanguage(qlgtest::kEnglish));
+        EXPECT_EQ(qlg_.setActiveLanguage(c.name), c.found) << c.name;
+        EXPECT_EQ(qlg_.activeLanguageId(), c.active) << c.name;
+    }
+    ASSERT_TRUE(qlg_.setActiveLanguage("russian"));
+    EXPECT_EQ(textOf(qlg_, 20), L"Язык");
+}
+
+TEST_F(LanguageTest, PromptsSplitAtTheBar)
+{
+    ASSERT_TRUE(qlg_.setActiveLanguage(qlgtest::kRussian));
+    struct Case {
+        long id;
+        bool found;
+        const wchar_t* first;
+        const wchar_t* second;
+    } cases[] = {
+        {qlgtest::kWidthPrompt, true, L"Ширина", L"мм"},
+        {qlgtest::kThreePartPrompt, true, L"Уровень шума", L"дБ(А)"},
+        {qlgtest::kEmptyUnitPrompt, true, L"Температура", L""},
+        {qlgtest::kWindowTitle, true, L"Подбор изделия", L""},
+        {qlgtest::kMissingText, false, L"", L""},
+    };
+    for (const Case& c : cases) {
+        CWsz first(L"junk"), second(L"junk");
+        EXPECT_EQ(qlg_.getPrompt(c.id, first, second), c.found) << c.id;
+        EXPECT_STREQ(first.wsz(), c.first) << c.id;
+        EXPECT_STREQ(second.wsz(), c.second) << c.id;
+
+        wchar_t fixedFirst[199] = L"junk", fixedSecond[99] = L"junk";
+        EXPECT_EQ(qlg_.getPrompt(c.id, fixedFirst, fixedSecond), c.found) << c.id;
+        EXPECT_STREQ(fixedFirst, c.first) << c.id;
+        EXPECT_STREQ(fixedSecond, c.second) << c.id;
+    }
+}
+
+TEST_F(LanguageTest, ADefaultTextStandsInForId0AndForAMissingText)
+{
+    // Record 0 holds the language names: an id of 0 must not read it.
+    for (long id : {0L, qlgtest::kMissingText}) {
+        CWsz out;
+        EXPECT_FALSE(qlg_.getText(id, out, L"Depth|cm")) << id;
+        EXPECT_STREQ(out.wsz(), L"Depth|cm");
+        wchar_t buffer[6];
+        EXPECT_FALSE(qlg_.getText(id, buffer, 6, L"Depth|cm")) << id;
+        EXPECT_STREQ(buffer, L"Depth");
+        CWsz first, second;
+        EXPECT_FALSE(qlg_.getPrompt(id, first, second, L"Depth|cm")) << id;
+        EXPECT_STREQ(first.wsz(), L"Depth");
+        EXPECT_STREQ(second.wsz(), L"cm");
+    }
+    CWsz out;
+    EXPECT_TRUE(qlg_.getText(qlgtest::kWidthPrompt, out, L"Depth|cm"));
+    EXPECT_STREQ(out.wsz(), L"Width|mm");
+}
+
+TEST_F(LanguageTest, BufferFormsCutAndTerminate)
+{
+    ASSERT_TRUE(qlg_.setActiveLanguage(qlgtest::kSuomi));
+    wchar_t out[5] = L"junk";
+    EXPECT_TRUE(qlg_.getText(1, out, 5));
+    EXPECT_STREQ(out, L"Tied");
+    EXPECT_FALSE(qlg_.getText(qlgtest::kMissingText, out, 5));
+    EXPECT_STREQ(out, L"");
+
+    // Prompt buffers take 197 and 97 characters and are terminated at 198 and 98.
+    std::wstring longPrompt = std::wstring(250, L'a') + L"|" + std::wstring(150, L'b');
+    wchar_t first[199], second[99];
+    wmemset(first, L'x', 199);
+    wmemset(second, L'x', 99);
+    EXPECT_FALSE(qlg_.getPrompt(qlgtest::kMissingText, first, second, longPrompt.c_str()));
+    EXPECT_EQ(std::wstring(first), std::wstring(197, L'a'));
+    EXPECT_EQ(std::wstring(second), std::wstring(97, L'b'));
+    EXPECT_EQ(first[198], 0);
+    EXPECT_EQ(second[98], 0);
+}
+
+TEST_F(LanguageTest, OpenDiskfileNestsAndTheOutermostCloseEndsQuickMode)
+{
+    EXPECT_FALSE(qlg_.qb().isFileOpen());
+    ASSERT_TRUE(qlg_.openDiskfile());
+    ASSERT_TRUE(qlg_.openDiskfile());
+    EXPECT_TRUE(qlg_.qb().isFileOpen());
+    EXPECT_EQ(textOf(qlg_, 2), L"Edit");
+    qlg_.closeDiskfile();
+    EXPECT_TRUE(qlg_.qb().isFileOpen());
+    qlg_.closeDiskfile();
+    EXPECT_FALSE(qlg_.qb().isFileOpen());
+    qlg_.closeDiskfile(); // one close too many changes nothing
+    EXPECT_FALSE(qlg_.qb().isFileOpen());
+    EXPECT_EQ(textOf(qlg_, 2), L"Edit");
+}
+
+TEST_F(LanguageTest, InitNeedsBothFiles)
+{
+    // Opening again keeps the language.
+    ASSERT_TRUE(qlg_.setActiveLanguage(qlgtest::kSuomi));
+    EXPECT_TRUE(qlg_.init(file(L"texts.ddq").c_str(), file(L"texts.dat").c_str()));
+    EXPECT_EQ(qlg_.activeLanguageId(), qlgtest::kSuomi);
+
+    EXPECT_FALSE(qlg_.init(L"texts.ddq", L"other.dat"));
+    EXPECT_FALSE(qlg_.ok());
+    EXPECT_FALSE(qlg_.qb().isInitialized());
+    CWsz out;
+    EXPECT_FALSE(qlg_.getText(1, out));
+    EXPECT_FALSE(qlg_.openDiskfile());
+    EXPECT_FALSE(qlg_.setActiveLanguage("English"));
+
+    EXPECT_FALSE(qlg_.init(L"other.ddq", L"texts.dat"));
+    EXPECT_FALSE(qlg_.init(nullptr, L"texts.dat"));
+    Qlg_setBinFolder(nullptr); // now the names are looked for in the root folder
+    EXPECT_FALSE(qlg_.init(L"texts.ddq", L"texts.dat"));
+}
+
+TEST_F(LanguageTest, ACopyHasNoDatabaseAndAssignmentChangesNothing)
+{
+    ASSERT_TRUE(qlg_.setActiveLanguage(qlgtest::kRussian));
+    CQlg copy(qlg_);
+    EXPECT_FALSE(copy.ok());
+    EXPECT_FALSE(copy.qb().isInitialized());
+    EXPECT_EQ(copy.activeLanguageId(), 1512);
+
+    CQlg other;
+    qlg_ = other;
+    EXPECT_TRUE(qlg_.ok());
+    EXPECT_EQ(qlg_.activeLanguageId(), qlgtest::kRussian);
+    EXPECT_EQ(textOf(qlg_, 1), L"Файл");
+}
+
+TEST(QlgNew, StartsWithoutDatabaseInTheDefaultLanguage)
+{
+    CQlg qlg;
+    EXPECT_FALSE(qlg.ok());
+    EXPECT_EQ(qlg.activeLanguageId(), 1512);
+    EXPECT_FALSE(qlg.qb().isInitialized());
+    CWsz out(L"junk");
+    EXPECT_FALSE(qlg.getText(1, out));
+    EXPECT_STREQ(out.wsz(), L"");
 }
 
 } // namespace
