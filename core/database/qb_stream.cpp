@@ -4,6 +4,7 @@
 #include <wchar.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "database/qb_index.h"
@@ -26,7 +27,8 @@ qb_stream memoryStream(uint8_t* block, int32_t length)
 // A file stream; its handle is closed with the object.
 struct FileStream {
     qb_stream s = {};
-    explicit FileStream(const wchar_t* name)
+    std::wstring path;  // the stream keeps a name cut for reports
+    explicit FileStream(const wchar_t* name) : path(name)
     {
         s.kind = QB_STREAM_FILE;
         s.file = INVALID_HANDLE_VALUE;
@@ -42,7 +44,7 @@ struct FileStream {
 
     short openForReading()
     {
-        s.file = qb_open_file_retry(s.name, false, qb_get_retry_policy().other_tries);
+        s.file = qb_open_file_retry(path.c_str(), false, qb_get_retry_policy().other_tries);
         LARGE_INTEGER size;
         if (s.file == INVALID_HANDLE_VALUE || !GetFileSizeEx(s.file, &size))
             return qb_report_error(QB_E_IO, s.name);
@@ -51,8 +53,8 @@ struct FileStream {
     }
     short create()
     {
-        DeleteFileW(s.name);
-        s.file = CreateFileW(s.name, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        DeleteFileW(path.c_str());
+        s.file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         return s.file == INVALID_HANDLE_VALUE ? qb_report_error(QB_E_IO, s.name) : short{0};
     }
 };

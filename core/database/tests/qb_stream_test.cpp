@@ -307,6 +307,12 @@ TEST(VeldaStream, ReadingIntoAFileAddsAllOrNothing)
         EXPECT_EQ(got[i].attachment, want[i].attachment) << i;
     }
     EXPECT_EQ(got.back().attachment, Bytes(keep, keep + 3));
+    // A data file on disk is opened for the writing of its stream.
+    const Bytes again = memoryStream(target.handle());
+    Opened reread(qbreadstreambuf(again.data(), static_cast<int32_t>(again.size())));
+    ASSERT_GE(reread.h(), 0);
+    EXPECT_EQ(qbgetnrecs(reread.h()), kRecords + 1);
+    EXPECT_EQ(qbfileisopen(target.handle()), 0);
     EXPECT_EQ(qbreadstreamtow(target.handle(), dir.file(L"missing").c_str()), QB_E_IO);
 }
 
