@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "base/ch_buffer.h"
+#include "base/file_handle.h"
 #include "base/file_read.h"
 #include "base/file_replace.h"
 #include "base/mem_block.h"
@@ -202,19 +203,18 @@ bool CByteBuffer::readFile(const wchar_t* path)
 {
     reset();
     long n = 0;
-    HANDLE file = kbase::openWholeFile(path, kbase::kMaxBlockBytes - 10, n);
-    if (file == INVALID_HANDLE_VALUE)
+    FileHandle file(kbase::openWholeFile(path, kbase::kMaxBlockBytes - 10, n));
+    if (!file.valid())
         return false;
     m_data = static_cast<unsigned char*>(kbase::reallocBlock(nullptr, int64_t(n) + 10, 1));
     DWORD got = 0;
-    bool ok = m_data && ReadFile(file, m_data, static_cast<DWORD>(n), &got, nullptr) && got == static_cast<DWORD>(n);
+    bool ok = m_data && ReadFile(file.get(), m_data, static_cast<DWORD>(n), &got, nullptr) && got == static_cast<DWORD>(n);
     if (ok) {
         m_allocLen = n + 10;
         m_dataLen = n;
     } else {
         reset();
     }
-    CloseHandle(file);
     return ok;
 }
 

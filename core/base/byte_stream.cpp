@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_handle.h"
 #include "base/file_read.h"
 #include "base/file_replace.h"
 
@@ -228,17 +229,16 @@ bool CByteStream::readFromFile(const wchar_t* path)
 {
     reset();
     long size = 0;
-    HANDLE file = kbase::openWholeFile(path, INT32_MAX, size);
-    if (file == INVALID_HANDLE_VALUE)
+    FileHandle file(kbase::openWholeFile(path, INT32_MAX, size));
+    if (!file.valid())
         return false;
     bool ok = true;
     for (long left = size; ok && left > 0;) {
         char piece[kPiece];
         DWORD want = static_cast<DWORD>(left < kPiece ? left : kPiece), got = 0;
-        ok = ReadFile(file, piece, want, &got, nullptr) && got == want && write(piece, static_cast<long>(got));
+        ok = ReadFile(file.get(), piece, want, &got, nullptr) && got == want && write(piece, static_cast<long>(got));
         left -= static_cast<long>(want);
     }
-    CloseHandle(file);
     setCurPos(0);
     return ok;
 }
