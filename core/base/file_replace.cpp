@@ -31,24 +31,28 @@ CFileReplace::CFileReplace(const wchar_t* targetPath)
         return;
     m_target = copyText(targetPath);
     size_t n = std::wcslen(targetPath) + 40;
-    m_temp = static_cast<wchar_t*>(std::malloc(n * sizeof(wchar_t)));
-    if (!m_target || !m_temp)
+    auto temp = static_cast<wchar_t*>(std::malloc(n * sizeof(wchar_t)));
+    if (!m_target || !temp) {
+        std::free(temp);
         return;
+    }
     // A name of our own beside the target, so the final move stays on one volume.
     for (int attempt = 0; attempt < 16 && m_file == INVALID_HANDLE_VALUE; ++attempt) {
-        _snwprintf(m_temp, n, L"%ls.%lx-%x.tmp", targetPath, GetCurrentProcessId(), g_tempCounter++);
-        m_temp[n - 1] = 0;
-        m_file = CreateFileW(m_temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        _snwprintf(temp, n, L"%ls.%lx-%x.tmp", targetPath, GetCurrentProcessId(), g_tempCounter++);
+        temp[n - 1] = 0;
+        m_file = CreateFileW(temp, GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                              FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
         if (m_file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    m_failed = m_file == INVALID_HANDLE_VALUE;
-    if (m_failed) {
+    if (m_file == INVALID_HANDLE_VALUE) {
         // The name may belong to a file that is not ours: never delete it.
-        std::free(m_temp);
-        m_temp = nullptr;
+        std::free(temp);
+        return;
     }
+    // Only a file we created is named here, so only it is ever deleted.
+    m_temp = temp;
+    m_failed = false;
 }
 
 CFileReplace::~CFileReplace()
