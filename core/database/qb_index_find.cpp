@@ -128,6 +128,24 @@ bool pathStillHolds(qb_file* f)
     return qb_stored_size(f, data, path[QB_PATH_RECORD]) != 0;
 }
 
+// Steps the path onto the data page of entry offset of the level-two page in
+// slot l2, at its first record; 1, or a negative code on a damaged index.
+short enterDataPage(qb_file* f, int16_t* path, int l2, int offset)
+{
+    path[QB_PATH_L2] = static_cast<int16_t>(offset);
+    uint16_t child = childAt(f, l2, offset);
+    if (!qb_page_in_file(f, child))
+        return qb_fail(f, QB_E_DAMAGED);
+    short data = dataSlot(f, child, path[QB_PATH_DATA_SLOT]);
+    if (data < 0)
+        return data;
+    if (qb_page_used(f, data) == 0)
+        return qb_fail(f, QB_E_DAMAGED);
+    path[QB_PATH_DATA_SLOT] = data;
+    path[QB_PATH_RECORD] = 0;
+    return 1;
+}
+
 } // namespace
 
 bool qb_is_end_key(const qb_file* f, const uint8_t* key)
@@ -264,18 +282,7 @@ short qb_next_data_page(qb_file* f, int16_t* path)
         l2 = path[QB_PATH_L2_SLOT] = slot;
         offset = 0;
     }
-    path[QB_PATH_L2] = static_cast<int16_t>(offset);
-    uint16_t child = childAt(f, l2, offset);
-    if (!qb_page_in_file(f, child))
-        return qb_fail(f, QB_E_DAMAGED);
-    short data = dataSlot(f, child, path[QB_PATH_DATA_SLOT]);
-    if (data < 0)
-        return data;
-    if (qb_page_used(f, data) == 0)
-        return qb_fail(f, QB_E_DAMAGED);
-    path[QB_PATH_DATA_SLOT] = data;
-    path[QB_PATH_RECORD] = 0;
-    return 1;
+    return enterDataPage(f, path, l2, offset);
 }
 
 short qb_prev_data_page(qb_file* f, int16_t* path)
@@ -294,18 +301,7 @@ short qb_prev_data_page(qb_file* f, int16_t* path)
         l2 = path[QB_PATH_L2_SLOT] = slot;
         offset = qb_page_used(f, slot) - e;
     }
-    path[QB_PATH_L2] = static_cast<int16_t>(offset);
-    uint16_t child = childAt(f, l2, offset);
-    if (!qb_page_in_file(f, child))
-        return qb_fail(f, QB_E_DAMAGED);
-    short data = dataSlot(f, child, path[QB_PATH_DATA_SLOT]);
-    if (data < 0)
-        return data;
-    if (qb_page_used(f, data) == 0)
-        return qb_fail(f, QB_E_DAMAGED);
-    path[QB_PATH_DATA_SLOT] = data;
-    path[QB_PATH_RECORD] = 0;
-    return 1;
+    return enterDataPage(f, path, l2, offset);
 }
 
 uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, int attachmentMode,

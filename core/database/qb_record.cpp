@@ -8,15 +8,23 @@
 
 namespace {
 
-const qb_file* fileOf(qb_file_handle handle)
-{
-    return qb_file_from_handle(handle);
-}
-
 void clearFirstByte(void* buffer, short bufferSize)
 {
     if (buffer && bufferSize >= 1)
         *static_cast<uint8_t*>(buffer) = 0;
+}
+
+// The file of a copy call with its out-values cleared; null (buffer emptied)
+// when the handle or the record is missing.
+qb_file* copyTarget(qb_file_handle file, const qb_record* record, uint16_t* count, void* buffer, short bufferSize)
+{
+    if (count)
+        *count = 0;
+    qb_file* f = qb_file_from_handle(file);
+    if (f && record)
+        return f;
+    clearFirstByte(buffer, bufferSize);
+    return nullptr;
 }
 
 // Copies the item at the file's attribute cursor, or ends the walk.
@@ -111,11 +119,11 @@ void* qb_copy_item(const qb_record* r, const qb_item& item, uint16_t* count, voi
 void* qbcopyatt(qb_file_handle file, const qb_record* record, qb_attribute_id id, uint16_t* count, void* buffer,
                 short bufferSize)
 {
-    if (count)
-        *count = 0;
-    const qb_file* f = fileOf(file);
+    const qb_file* f = copyTarget(file, record, count, buffer, bufferSize);
+    if (!f)
+        return nullptr;
     qb_item item{};
-    if (!f || !record || qb_find_attribute(f, record, id, &item) != 1) {
+    if (qb_find_attribute(f, record, id, &item) != 1) {
         clearFirstByte(buffer, bufferSize);
         return nullptr;
     }
@@ -125,13 +133,9 @@ void* qbcopyatt(qb_file_handle file, const qb_record* record, qb_attribute_id id
 void* qbcopyfirstatt(qb_file_handle file, const qb_record* record, qb_attribute_id* id, uint16_t* count,
                      void* buffer, short bufferSize)
 {
-    if (count)
-        *count = 0;
-    qb_file* f = qb_file_from_handle(file);
-    if (!f || !record) {
-        clearFirstByte(buffer, bufferSize);
+    qb_file* f = copyTarget(file, record, count, buffer, bufferSize);
+    if (!f)
         return nullptr;
-    }
     int h = qb_header_length(f);
     int length = qb_record_length(record);
     f->attribute_cursor = static_cast<int16_t>(length > h ? h : length == h ? 0 : -1);
@@ -141,13 +145,9 @@ void* qbcopyfirstatt(qb_file_handle file, const qb_record* record, qb_attribute_
 void* qbcopynextatt(qb_file_handle file, const qb_record* record, qb_attribute_id* id, uint16_t* count,
                     void* buffer, short bufferSize)
 {
-    if (count)
-        *count = 0;
-    qb_file* f = qb_file_from_handle(file);
-    if (!f || !record) {
-        clearFirstByte(buffer, bufferSize);
+    qb_file* f = copyTarget(file, record, count, buffer, bufferSize);
+    if (!f)
         return nullptr;
-    }
     qb_item item{};
     if (f->attribute_cursor > 0 && qb_attribute_item_at(f, record, f->attribute_cursor, &item))
         f->attribute_cursor = static_cast<int16_t>(f->attribute_cursor + item.total);
@@ -161,7 +161,7 @@ wchar_t* qbcopywsz(qb_file_handle file, const qb_record* record, qb_attribute_id
 {
     if (buffer && bufferBytes >= 2)
         buffer[0] = 0;
-    const qb_file* f = fileOf(file);
+    const qb_file* f = qb_file_from_handle(file);
     if (!f || !record)
         return nullptr;
     if (qb_attribute_datatype(id) != QB_TYPE_TEXT) {

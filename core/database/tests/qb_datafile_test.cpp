@@ -10,30 +10,19 @@
 
 #include "database/qb_file.h"
 #include "tav_test_support.h"
+#include "velda_db_fixture.h"
 #include "velda_test_support.h"
 
 namespace {
 
-struct Layout {
-    uint16_t pageSize = 1024;
-    int16_t keyType = 10;
-    uint16_t keyKind = 1;
-    uint16_t classIdLength = 1;
-    uint16_t objectIdLength = 10;
-    uint32_t userVersion = 0;
-};
+using veldatest::Layout;
 
 // A data file record over its own dictionary; released with the object.
 class DataFile {
 public:
     explicit DataFile(const std::wstring& name, const Layout& l = Layout())
+        : handle_(veldatest::setupTestFile(name, l))
     {
-        ddq_handle d = ddq_createdatabase("*.*", l.pageSize, l.keyType, l.keyKind, l.classIdLength,
-                                          l.objectIdLength, l.userVersion);
-        handle_ = qb_setup_file(d, name.empty() ? nullptr : name.c_str(), l.pageSize, l.keyType, l.keyKind,
-                                l.classIdLength, l.objectIdLength, 2, l.userVersion, true);
-        if (handle_ < 0)
-            ddq_releasedatabase(d);
     }
     ~DataFile()
     {

@@ -3,14 +3,20 @@
 
 namespace veldatest {
 
-TestDb::TestDb(const std::wstring& name, const Layout& l)
+qb_file_handle setupTestFile(const std::wstring& name, const Layout& l)
 {
-    ddq_handle d = ddq_createdatabase("*.*", l.pageSize, l.keyType, l.keyKind, l.classIdLength, l.objectIdLength, 0);
-    handle_ = qb_setup_file(d, name.empty() ? nullptr : name.c_str(), l.pageSize, l.keyType, l.keyKind,
-                            l.classIdLength, l.objectIdLength, 2, 0, true);
-    if (handle_ < 0)
+    ddq_handle d = ddq_createdatabase("*.*", l.pageSize, l.keyType, l.keyKind, l.classIdLength, l.objectIdLength,
+                                      l.userVersion);
+    qb_file_handle h = qb_setup_file(d, name.empty() ? nullptr : name.c_str(), l.pageSize, l.keyType, l.keyKind,
+                                     l.classIdLength, l.objectIdLength, 2, l.userVersion, true);
+    if (h < 0)
         ddq_releasedatabase(d);
-    else
+    return h;
+}
+
+TestDb::TestDb(const std::wstring& name, const Layout& l) : handle_(setupTestFile(name, l))
+{
+    if (handle_ >= 0)
         qb_create_datafile(get());
 }
 

@@ -13,7 +13,12 @@ struct Layout {
     uint16_t keyKind = 1;
     uint16_t classIdLength = 1;
     uint16_t objectIdLength = 10;
+    uint32_t userVersion = 0;
 };
+
+// Sets up a file (empty name: memory-held) over its own dictionary without
+// creating it; the handle, or a negative code.
+qb_file_handle setupTestFile(const std::wstring& name, const Layout& l);
 
 // Sets up a file (empty name: memory-held) and creates it; released with the object.
 class TestDb {
