@@ -17,6 +17,7 @@
 #include "geometry/gm_dxf.h"
 #include "geometry/gm_model.h"
 #include "geometry/gm_text.h"
+#include "geometry/tests/gm_dxf_frame.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -96,32 +97,13 @@ std::string valueOf(const Entity& e, int code)
 void writeEmptyDrawing(CGmDxf& dxf)
 {
     const double extMin[3] = {0, 0, 0}, extMax[3] = {100, 50, 0};
-    dxf.beginDxf();
-    dxf.headerSection(extMin, extMax, 1.0);
-    dxf.beginTablesSection();
-    dxf.beginLayerTable();
-    dxf.endLayerTable();
-    dxf.endTablesSection();
-    dxf.beginBlocksSection(0);
-    dxf.endBlockRegistration();
-    dxf.endBlocksSection();
-    dxf.beginEntitiesSection();
+    beginDxfDrawing(dxf, extMin, extMax, nullptr);
 }
 
 void beginDrawing(CGmDxf& dxf)
 {
     const double extMin[3] = {-10, -10, -10}, extMax[3] = {10, 10, 10};
-    dxf.beginDxf();
-    dxf.headerSection(extMin, extMax, 1.0);
-    dxf.beginTablesSection();
-    dxf.beginLayerTable();
-    dxf.addLayerTableRec("WALLS", "CONTINUOUS", 3, 1);
-    dxf.endLayerTable();
-    dxf.endTablesSection();
-    dxf.beginBlocksSection(0);
-    dxf.endBlockRegistration();
-    dxf.endBlocksSection();
-    dxf.beginEntitiesSection();
+    beginDxfDrawing(dxf, extMin, extMax, "WALLS");
 }
 
 // Leaves a finished drawing for the independent reader with the model-space entity counts it must see.
