@@ -18,6 +18,7 @@
 #include "geometry/gm_model.h"
 #include "geometry/gm_text.h"
 #include "geometry/tests/gm_dxf_frame.h"
+#include "gm_test_model.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -481,13 +482,8 @@ TEST(GmDxfEntities, ColourIndexTable)
 
 namespace {
 
-// A node model built node by node, released with the kernel.
-struct Model {
-    gm_model m;
-    Model() { gm_model_init(&m); }
-    ~Model() { gm_model_release(&m); }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
+// A node model built node by node, released at the end of the test.
+struct Model : TestModel {
     void add(int type, int pen, double x = 0, double y = 0, double z = 0)
     {
         gm_node n;
