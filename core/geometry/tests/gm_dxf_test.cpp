@@ -1,6 +1,6 @@
 // Tests of the DXF writer: the golden empty drawing, handles, layers, the handle seed, block names,
-// entities, the object coordinate system and colours. Every drawing written here is also left in
-// bin/dxf-out with the entity counts it should have, for the independent reader run by ctest.
+// entities, node models, the object coordinate system and colours. Most finished drawings are also left
+// in bin/dxf-out with the entity counts they should have, for the independent reader run by ctest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
