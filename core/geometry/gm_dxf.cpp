@@ -159,7 +159,8 @@ void CGmDxf::pairPoint(int code, const double* p)
     writeFmt("%d\n%lf\n%d\n%lf\n%d\n%lf\n", code, p[0], code + 10, p[1], code + 20, p[2]);
 }
 
-// Owner 0 is model space, whose fixed handle is written as the templates write it.
+// Owner 0 is model space. Its handle goes out as "1F", in the upper case of the frame's fixed handles
+// (pairHex writes lower case).
 void CGmDxf::pairOwner(long owner)
 {
     if (owner == 0 || owner == kModelSpace)

@@ -244,7 +244,7 @@ int CGmDxf::text(long owner, const char* layer, const char* style, const double*
 
 double gm_dxf_snap_angle_deg(const gm_point* v, const gm_point* x, const gm_point* y)
 {
-    double a = gm_vector_angle(v, x) * 57.29577951308238;
+    double a = gm_vector_angle(v, x) * kRadToDeg;
     if (gm_vector_angle(v, y) > GM_PI_2)
         a = -a;
     float f = static_cast<float>(a);

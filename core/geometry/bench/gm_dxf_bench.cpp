@@ -7,6 +7,7 @@
 
 #include "geometry/gm_dxf.h"
 #include "geometry/gm_model.h"
+#include "geometry/tests/gm_dxf_frame.h"
 
 int main()
 {
@@ -29,17 +30,7 @@ int main()
 
     CGmDxf dxf;
     const double extMin[3] = {0, 0, 0}, extMax[3] = {1000, 1000, 0};
-    dxf.beginDxf();
-    dxf.headerSection(extMin, extMax, 1.0);
-    dxf.beginTablesSection();
-    dxf.beginLayerTable();
-    dxf.addLayerTableRec("LINES", "CONTINUOUS", 3, 1);
-    dxf.endLayerTable();
-    dxf.endTablesSection();
-    dxf.beginBlocksSection(0);
-    dxf.endBlockRegistration();
-    dxf.endBlocksSection();
-    dxf.beginEntitiesSection();
+    beginDxfDrawing(dxf, extMin, extMax, "LINES");
     dxf.writeGmModel(0, "LINES", 0, 0, 0, 0, &model);
     int sealed = dxf.endEntitiesSection();
     QueryPerformanceCounter(&t1);

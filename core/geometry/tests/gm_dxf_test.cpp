@@ -1,6 +1,6 @@
 // Tests of the DXF writer: the golden empty drawing, handles, layers, the handle seed, block names,
-// entities, the object coordinate system and colours. Every drawing written here is also left in
-// bin/dxf-out with the entity counts it should have, for the independent reader run by ctest.
+// entities, node models, the object coordinate system and colours. Most finished drawings are also left
+// in bin/dxf-out with the entity counts they should have, for the independent reader run by ctest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,6 +17,8 @@
 #include "geometry/gm_dxf.h"
 #include "geometry/gm_model.h"
 #include "geometry/gm_text.h"
+#include "geometry/tests/gm_dxf_frame.h"
+#include "gm_test_model.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -96,32 +98,13 @@ std::string valueOf(const Entity& e, int code)
 void writeEmptyDrawing(CGmDxf& dxf)
 {
     const double extMin[3] = {0, 0, 0}, extMax[3] = {100, 50, 0};
-    dxf.beginDxf();
-    dxf.headerSection(extMin, extMax, 1.0);
-    dxf.beginTablesSection();
-    dxf.beginLayerTable();
-    dxf.endLayerTable();
-    dxf.endTablesSection();
-    dxf.beginBlocksSection(0);
-    dxf.endBlockRegistration();
-    dxf.endBlocksSection();
-    dxf.beginEntitiesSection();
+    beginDxfDrawing(dxf, extMin, extMax, nullptr);
 }
 
 void beginDrawing(CGmDxf& dxf)
 {
     const double extMin[3] = {-10, -10, -10}, extMax[3] = {10, 10, 10};
-    dxf.beginDxf();
-    dxf.headerSection(extMin, extMax, 1.0);
-    dxf.beginTablesSection();
-    dxf.beginLayerTable();
-    dxf.addLayerTableRec("WALLS", "CONTINUOUS", 3, 1);
-    dxf.endLayerTable();
-    dxf.endTablesSection();
-    dxf.beginBlocksSection(0);
-    dxf.endBlockRegistration();
-    dxf.endBlocksSection();
-    dxf.beginEntitiesSection();
+    beginDxfDrawing(dxf, extMin, extMax, "WALLS");
 }
 
 // Leaves a finished drawing for the independent reader with the model-space entity counts it must see.
@@ -499,13 +482,8 @@ TEST(GmDxfEntities, ColourIndexTable)
 
 namespace {
 
-// A node model built node by node, released with the kernel.
-struct Model {
-    gm_model m;
-    Model() { gm_model_init(&m); }
-    ~Model() { gm_model_release(&m); }
-    Model(const Model&) = delete;
-    Model& operator=(const Model&) = delete;
+// A node model built node by node, released at the end of the test.
+struct Model : TestModel {
     void add(int type, int pen, double x = 0, double y = 0, double z = 0)
     {
         gm_node n;
