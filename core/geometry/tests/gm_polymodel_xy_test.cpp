@@ -299,6 +299,15 @@ TEST(GmPolymodelXy, BorderFailures)
     TestModel line;
     appendFace(line, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
     EXPECT_TRUE(borderOf(line).empty()) << "a flat face leaves no border";
+
+    // The clean-up of the traced border takes a corner sharper than 1 degree for the walk turning
+    // back; of this triangle it leaves two points, which are no border.
+    TestModel sliver;
+    appendFace(sliver, {{0, 0, 0}, {10, 0, 0}, {0, 0.01, 0}});
+    EXPECT_TRUE(borderOf(sliver).empty());
+    TestModel wider;
+    appendFace(wider, {{0, 0, 0}, {10, 0, 0}, {0, 0.5, 0}});
+    EXPECT_EQ(borderOf(wider).size(), 3u);
 }
 
 TEST(GmPolymodelXy, RemoveDummyFaces)
