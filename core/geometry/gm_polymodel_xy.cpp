@@ -51,21 +51,30 @@ int closingNode(const gm_model* m, int first, uint16_t close)
     return -1;
 }
 
+// The next face of m that opens at or after node from; false when there is none. run->last is -1
+// when the face is not closed before the end of the model.
+bool nextFace(const gm_model* m, int from, Run* run)
+{
+    for (int i = from; i < m->count; ++i) {
+        if (nodeType(m, i) == GMNODE_PFACE_STARTPOINT) {
+            *run = {i, closingNode(m, i, GMNODE_PFACE_ENDPOINT)};
+            return true;
+        }
+    }
+    return false;
+}
+
 // The faces of m in order. False when a face is not closed before the end of the model, or has
-// more points than limit (when limit is positive).
+// more points than limit.
 bool collectFaces(const gm_model* m, int limit, std::vector<Run>* faces)
 {
     faces->clear();
-    for (int i = 0; i < m->count; ++i) {
-        if (nodeType(m, i) != GMNODE_PFACE_STARTPOINT) {
-            continue;
-        }
-        Run run{i, closingNode(m, i, GMNODE_PFACE_ENDPOINT)};
-        if (run.last < 0 || (limit > 0 && run.size() > limit)) {
+    Run run;
+    for (int i = 0; nextFace(m, i, &run); i = run.last + 1) {
+        if (run.last < 0 || run.size() > limit) {
             return false;
         }
         faces->push_back(run);
-        i = run.last;
     }
     return true;
 }
@@ -116,6 +125,16 @@ bool enclosesArea(const std::vector<gm_point>& p, double tol)
         }
     }
     return false;
+}
+
+// Appends the points (3 or more) as one face with the pen on every edge.
+int appendFace(gm_model* m, const gm_point* points, int n, uint16_t pen)
+{
+    int r = gm_pface_startpoint(m, &points[0], pen);
+    for (int k = 1; k < n - 1 && r == 0; ++k) {
+        r = gm_pface_midpoint(m, &points[k], pen);
+    }
+    return r == 0 ? gm_pface_endpoint(m, &points[n - 1], pen) : r;
 }
 
 } // namespace
@@ -397,20 +416,13 @@ int gm_triangles_union_xy(const gm_model* a, const gm_model* b, gm_model* out, i
     }
     // The faces are read in full; the common region of two faces gets room for more points than
     // both have together (a region of two convex faces has at most that many).
-    for (int i = 0; i < a->count; ++i) {
-        if (nodeType(a, i) != GMNODE_PFACE_STARTPOINT) {
-            continue;
-        }
-        const Run fa{i, closingNode(a, i, GMNODE_PFACE_ENDPOINT)};
+    Run fa, fb;
+    for (int i = 0; nextFace(a, i, &fa); i = fa.last + 1) {
         if (fa.last < 0 || fa.size() < 3) {
             return -9;
         }
         const std::vector<gm_point> pa = runPoints(a, fa);
-        for (int j = 0; j < b->count; ++j) {
-            if (nodeType(b, j) != GMNODE_PFACE_STARTPOINT) {
-                continue;
-            }
-            const Run fb{j, closingNode(b, j, GMNODE_PFACE_ENDPOINT)};
+        for (int j = 0; nextFace(b, j, &fb); j = fb.last + 1) {
             if (fb.last < 0 || fb.size() < 3) {
                 return -9;
             }
@@ -419,26 +431,15 @@ int gm_triangles_union_xy(const gm_model* a, const gm_model* b, gm_model* out, i
             const int max = std::max(10, 2 * (na + nb));
             std::vector<gm_point> region(static_cast<size_t>(std::max(max, nb)));
             const int nr = gm_poly_union_xy(pa.data(), na, pb.data(), nb, region.data(), max);
-            if (nr > 2) {
-                *area += gm_poly_area_xy(region.data(), nr);
-                int r = 0;
-                if (asFaces) {
-                    for (int k = 0; k < nr && r == 0; ++k) {
-                        const uint16_t type = k == 0            ? GMNODE_PFACE_STARTPOINT
-                                              : k == nr - 1     ? GMNODE_PFACE_ENDPOINT
-                                                                : GMNODE_PFACE_MIDPOINT;
-                        r = gm_model_append_node3(out, type, pen, &region[static_cast<size_t>(k)]);
-                    }
-                } else {
-                    r = gm_poly(out, pen, region.data(), nr);
-                }
-                if (r != 0) {
-                    return r;
-                }
+            if (nr <= 2) {
+                continue;
             }
-            j = fb.last;
+            *area += gm_poly_area_xy(region.data(), nr);
+            int r = asFaces ? appendFace(out, region.data(), nr, pen) : gm_poly(out, pen, region.data(), nr);
+            if (r != 0) {
+                return r;
+            }
         }
-        i = fa.last;
     }
     return 0;
 }
