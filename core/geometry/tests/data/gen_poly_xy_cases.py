@@ -8,14 +8,14 @@ values are computed, so the test sees exactly the polygons the oracle measured.
 
 Record lines, one case after another:
     case ID KIND               KIND: convex (both polygons convex), star (star-shaped, maybe
-                               concave) or snake (a widened polyline: concave, seldom star-shaped)
+                               concave) or snake (a widened random polyline: concave)
     A N x1 y1 ... xN yN        first polygon (either orientation)
     B N x1 y1 ...              second polygon
     area AREA_A                area of A
     areab AREA_B               area of B
     ccw 1|0                    1 when A runs counter-clockwise
     overlap 1|0                the polygons intersect
-    common AREA                area of the intersection (convex cases, and star cases whose
+    common AREA                area of the intersection (convex cases, and the other cases whose
                                intersection one walk along both borders can trace)
     inter AREA                 area of the intersection (every case)
     pt X Y CODE                inside code of a point in A: 0 outside, 1 border, 2 inside
