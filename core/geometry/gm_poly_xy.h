@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "geometry/gm_model.h"
 #include "geometry/gm_point.h"
 
 // Inside codes: 0 outside, 1 on the border (within the point tolerance), 2 strictly inside.
@@ -30,3 +31,18 @@ KESTRUM_CAPI int gm_poly_edge_crossing_xy(const gm_point* p0, const gm_point* p1
 // The outline of the region both polygons cover, in a's orientation. out needs room for max and
 // for nb points; returns the number of points, 0 when they do not overlap or no outline is traced.
 KESTRUM_CAPI int gm_poly_union_xy(const gm_point* a, int na, const gm_point* b, int nb, gm_point* out, int max);
+
+// Common areas through triangulations: both polygons are cut into triangles (pen, height 0) and
+// the common region of every triangle of a with every triangle of b is formed, so that regions in
+// several pieces are measured whole.
+
+// Clears m and writes each common region into it as a polyline with the pen, their total area in
+// *area. 0, or the non-zero result of a triangulation (gm_pface_triangles_xy) or of the forming.
+KESTRUM_CAPI int gm_poly_union_triangles_xy(const gm_point* a, int na, const gm_point* b, int nb, gm_model* m,
+                                            uint16_t pen, double* area);
+// The area both polygons cover; a triangulation's non-zero result code as a double on failure.
+KESTRUM_CAPI double gm_poly_unionarea_xy(const gm_point* a, int na, const gm_point* b, int nb);
+// The region both polygons cover as polylines in m (cleared first); 0 or the non-zero result code.
+KESTRUM_CAPI int gm_poly_unionpic_xy(const gm_point* a, int na, const gm_point* b, int nb, gm_model* m, int pen);
+// 0 when the polygon can be triangulated; -1 for fewer than 3 points, else the triangulation's code.
+KESTRUM_CAPI int gm_poly_check_area_xy(const gm_point* poly, int n);

@@ -13,6 +13,8 @@ TEST(GmExports, FlatFunctionsHavePlainNames)
         "gm_free_mem", "gm_poly_realloc", "gm_warning", "gm_set_warning_callback_fnc", "gm_tolerances_set",
         "gm_cs_inverse", "gm_point_trans_to_cs", "gm_distance_p_line", "gm_lineseg_intersection_xy_ex",
         "gm_line_box_intersection", "qdarray_init", "gm_array_append", "gm_node_type_names",
+        "gm_pface_3", "gm_cface", "gm_pface_triangles_xy", "gm_polymodel_border_xy", "gm_triangles_union_xy",
+        "gm_poly_unionarea_xy", "gm_poly_check_area_xy",
     };
     for (const char* name : names) {
         EXPECT_NE(GetProcAddress(core, name), nullptr) << name;

@@ -9,6 +9,8 @@
 
 #include "geometry/gm_poly.h"
 #include "geometry/gm_poly_xy.h"
+#include "geometry/gm_polymodel_xy.h"
+#include "gm_test_model.h"
 #include "gm_test_util.h"
 #include "tav_test_support.h"
 
@@ -238,7 +240,7 @@ struct FixtureCase {
     int id = -1;
     std::string kind;
     Poly a, b;
-    double area = 0, common = -1;
+    double area = 0, areaB = 0, common = -1, inter = -1;
     int ccw = 0, overlap = 0;
     struct Pt {
         double x, y;
@@ -287,6 +289,10 @@ std::vector<FixtureCase> readCases()
             c.b = readPoly(in);
         } else if (tag == "area") {
             in >> c.area;
+        } else if (tag == "areab") {
+            in >> c.areaB;
+        } else if (tag == "inter") {
+            in >> c.inter;
         } else if (tag == "ccw") {
             in >> c.ccw;
         } else if (tag == "overlap") {
@@ -311,7 +317,7 @@ std::vector<FixtureCase> readCases()
 TEST(GmPolyXy, RandomPolygonsAgreeWithOracle)
 {
     const std::vector<FixtureCase> cases = readCases();
-    ASSERT_EQ(cases.size(), 1000u);
+    ASSERT_EQ(cases.size(), 1200u);
     int commonChecked = 0;
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE("case " + std::to_string(c.id) + " " + c.kind);
@@ -341,5 +347,63 @@ TEST(GmPolyXy, RandomPolygonsAgreeWithOracle)
             ++commonChecked;
         }
     }
-    EXPECT_EQ(commonChecked, 782);
+    EXPECT_EQ(commonChecked, 907);
+}
+
+namespace {
+
+// Whether the outline turns by more than 179 degrees at some corner: the border tracer's clean-up
+// takes such a spike for a walk that turns back, and drops it.
+bool hasSpike(const Poly& p)
+{
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        const gm_point &a = p[(i + n - 1) % n], &b = p[i], &c = p[(i + 1) % n];
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = c.x - b.x, vy = c.y - b.y;
+        if ((ux * vx + uy * vy) / (std::hypot(ux, uy) * std::hypot(vx, vy)) < std::cos(179 * 3.14159265358979 / 180)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(GmPolyXy, RandomPolygonsTriangulateAndMeasureTheirCommonArea)
+{
+    const std::vector<FixtureCase> cases = readCases();
+    ASSERT_EQ(cases.size(), 1200u);
+    int spikes = 0;
+    for (const FixtureCase& c : cases) {
+        SCOPED_TRACE("case " + std::to_string(c.id) + " " + c.kind);
+        ASSERT_GE(c.inter, 0) << "every case has its intersection area";
+        for (const Poly* p : {&c.a, &c.b}) {
+            const int n = static_cast<int>(p->size());
+            const double area = p == &c.a ? c.area : c.areaB;
+            const double tol = 1e-9 * (1 + area);
+            SCOPED_TRACE(p == &c.a ? "A" : "B");
+            TestModel tri;
+            EXPECT_EQ(gm_pface_triangles_xy(&tri.m, p->data(), n, 1, 0.0), 0);
+            EXPECT_EQ(tri.m.count, 3 * (n - 2));
+            EXPECT_NEAR(gm_polymodel_area_xy(&tri.m), area, tol);
+            // Every triangle meets only itself: the triangles do not overlap.
+            EXPECT_NEAR(gm_triangles_unionarea_xy(&tri.m, &tri.m), area, 1e-7 * (1 + area));
+            int nb = 0;
+            gm_point* border = gm_polymodel_border_xy(&tri.m, &nb, 0);
+            if (hasSpike(*p)) {
+                ++spikes;
+                EXPECT_LT(nb, n) << "the spike is dropped";
+            } else if (border) {
+                EXPECT_EQ(nb, n);
+                EXPECT_NEAR(gm_poly_signed_area_xy(border, nb), area, tol) << "counter-clockwise, the polygon's area";
+            } else {
+                ADD_FAILURE() << "no border";
+            }
+            gm_free_mem(border);
+        }
+        const int na = static_cast<int>(c.a.size()), nb = static_cast<int>(c.b.size());
+        EXPECT_NEAR(gm_poly_unionarea_xy(c.a.data(), na, c.b.data(), nb), c.inter, 1e-7 * (1 + c.inter));
+        EXPECT_NEAR(gm_poly_unionarea_xy(c.b.data(), nb, c.a.data(), na), c.inter, 1e-7 * (1 + c.inter));
+    }
+    EXPECT_LT(spikes, 50) << "most polygons have their border checked";
 }

@@ -7,14 +7,17 @@ The tests read only the text file. Coordinates are rounded to 4 decimals before 
 values are computed, so the test sees exactly the polygons the oracle measured.
 
 Record lines, one case after another:
-    case ID KIND               KIND: convex (both polygons convex) or star (star-shaped, maybe concave)
+    case ID KIND               KIND: convex (both polygons convex), star (star-shaped, maybe
+                               concave) or snake (a widened random polyline: concave)
     A N x1 y1 ... xN yN        first polygon (either orientation)
     B N x1 y1 ...              second polygon
     area AREA_A                area of A
+    areab AREA_B               area of B
     ccw 1|0                    1 when A runs counter-clockwise
     overlap 1|0                the polygons intersect
-    common AREA                area of the intersection (convex cases, and star cases whose
+    common AREA                area of the intersection (convex cases, and the other cases whose
                                intersection one walk along both borders can trace)
+    inter AREA                 area of the intersection (every case)
     pt X Y CODE                inside code of a point in A: 0 outside, 1 border, 2 inside
     seg X1 Y1 X2 Y2 LEN        length of the segment's part inside A (border included)
 """
@@ -23,8 +26,12 @@ import os
 import random
 
 from shapely.geometry import LineString, MultiPoint, Point, Polygon
+from shapely.geometry.polygon import orient
 
 CASES = 1000
+# Snake cases follow the others, drawn from a random sequence of their own so that the earlier
+# cases stay as they were.
+SNAKE_CASES = 200
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "poly_xy_cases.txt")
 
 
@@ -47,6 +54,22 @@ def convex(rng):
     if hull.geom_type != "Polygon":
         return None
     return [(r4(x), r4(y)) for x, y in list(hull.exterior.coords)[:-1]]
+
+
+def snake(rng):
+    """A polyline of 3 to 6 random steps widened with mitred corners and flat ends."""
+    x, y = rng.uniform(2, 8), rng.uniform(2, 8)
+    path = [(x, y)]
+    heading = rng.uniform(0, 2 * math.pi)
+    for _ in range(rng.randint(3, 6)):
+        heading += rng.uniform(-2.2, 2.2)
+        step = rng.uniform(1, 3)
+        x, y = x + step * math.cos(heading), y + step * math.sin(heading)
+        path.append((x, y))
+    shape = LineString(path).buffer(rng.uniform(0.2, 0.6), cap_style=2, join_style=2, mitre_limit=3)
+    if shape.geom_type != "Polygon" or shape.interiors:
+        return None
+    return [(r4(x), r4(y)) for x, y in list(orient(shape).exterior.coords)[:-1]]
 
 
 def usable(pts):
@@ -98,7 +121,7 @@ def traceable(a, b, common):
 
 def polygon(rng, kind):
     while True:
-        pts = convex(rng) if kind == "convex" else star(rng)
+        pts = {"convex": convex, "star": star, "snake": snake}[kind](rng)
         if usable(pts):
             if rng.random() < 0.5:
                 pts.reverse()
@@ -111,9 +134,14 @@ def fmt(pts):
 
 def main():
     rng = random.Random(20261212)
+    snakeRng = random.Random(20261213)
     lines = []
-    for case in range(CASES):
-        kind = "convex" if case % 2 == 0 else "star"
+    for case in range(CASES + SNAKE_CASES):
+        if case >= CASES:
+            rng = snakeRng
+            kind = "snake"
+        else:
+            kind = "convex" if case % 2 == 0 else "star"
         a = polygon(rng, kind)
         b = polygon(rng, kind)
         pa, pb = Polygon(a), Polygon(b)
@@ -121,11 +149,13 @@ def main():
         lines.append("A %d %s" % (len(a), fmt(a)))
         lines.append("B %d %s" % (len(b), fmt(b)))
         lines.append("area %.12f" % pa.area)
+        lines.append("areab %.12f" % pb.area)
         lines.append("ccw %d" % (1 if pa.exterior.is_ccw else 0))
         lines.append("overlap %d" % (1 if pa.intersects(pb) else 0))
         common = pa.intersection(pb)
         if kind == "convex" or traceable(a, b, common):
             lines.append("common %.12f" % common.area)
+        lines.append("inter %.12f" % common.area)
         minx, miny, maxx, maxy = pa.bounds
         written = 0
         while written < 6:
