@@ -7,6 +7,24 @@
 #include "geometry/gm_distance.h"
 #include "geometry/gm_intersect.h"
 
+namespace {
+
+// A point with its unit direction (a line) or unit normal (a plane) carried out of or into cs;
+// the direction is made a unit vector again, as a scaling system lengthens it.
+void transPointAndUnit(CGmPoint& p, CGmVector& u, const CGmCoordSystem& cs, bool fromSystem)
+{
+    if (fromSystem) {
+        p.transFrom(cs);
+        u.transFrom(cs);
+    } else {
+        p.transTo(cs);
+        u.transTo(cs);
+    }
+    u.norm();
+}
+
+} // namespace
+
 // CGmLine
 
 CGmLine::CGmLine() : m_point(), m_direction(1, 0, 0) {}
@@ -104,16 +122,12 @@ double CGmLine::pointCoordinate(const CGmPoint& q) const
 
 void CGmLine::transFrom(const CGmCoordSystem& cs)
 {
-    m_point.transFrom(cs);
-    m_direction.transFrom(cs);
-    m_direction.norm();
+    transPointAndUnit(m_point, m_direction, cs, true);
 }
 
 void CGmLine::transTo(const CGmCoordSystem& cs)
 {
-    m_point.transTo(cs);
-    m_direction.transTo(cs);
-    m_direction.norm();
+    transPointAndUnit(m_point, m_direction, cs, false);
 }
 
 // CGmLineSegment
@@ -249,14 +263,10 @@ bool CGmPlane::getNearestPointTo(const CGmPoint& q, CGmPoint& out) const
 
 void CGmPlane::transFrom(const CGmCoordSystem& cs)
 {
-    m_point.transFrom(cs);
-    m_normal.transFrom(cs);
-    m_normal.norm();
+    transPointAndUnit(m_point, m_normal, cs, true);
 }
 
 void CGmPlane::transTo(const CGmCoordSystem& cs)
 {
-    m_point.transTo(cs);
-    m_normal.transTo(cs);
-    m_normal.norm();
+    transPointAndUnit(m_point, m_normal, cs, false);
 }

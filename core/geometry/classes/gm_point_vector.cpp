@@ -13,15 +13,13 @@
 
 CGmPoint& CGmPoint::operator=(const double* p)
 {
-    set(p[0], p[1], p[2]);
+    gm_point_set(this, p[0], p[1], p[2]);
     return *this;
 }
 
 void CGmPoint::set(double x_, double y_, double z_)
 {
-    x = x_;
-    y = y_;
-    z = z_;
+    gm_point_set(this, x_, y_, z_);
 }
 
 CGmPoint CGmPoint::operator+(const CGmVector& v) const
@@ -96,16 +94,12 @@ void CGmPoint::swapWith(CGmPoint& o)
 
 void CGmPoint::transFrom(const CGmCoordSystem& cs)
 {
-    gm_point out;
-    gm_point_trans_from_cs(this, &cs, &out);
-    *static_cast<gm_point*>(this) = out;
+    gm_point_trans_from_cs(this, &cs, this);
 }
 
 void CGmPoint::transTo(const CGmCoordSystem& cs)
 {
-    gm_point out;
-    gm_point_trans_to_cs(this, &cs, &out);
-    *static_cast<gm_point*>(this) = out;
+    gm_point_trans_to_cs(this, &cs, this);
 }
 
 double CGmPoint::distanceTo(const CGmPoint& q) const
@@ -152,15 +146,13 @@ double CGmPoint::distanceToXy(const CGmLineSegment& seg) const
 
 CGmVector& CGmVector::operator=(const double* p)
 {
-    set(p[0], p[1], p[2]);
+    gm_vector_set(this, p[0], p[1], p[2]);
     return *this;
 }
 
 void CGmVector::set(double x_, double y_, double z_)
 {
-    x = x_;
-    y = y_;
-    z = z_;
+    gm_vector_set(this, x_, y_, z_);
 }
 
 void CGmVector::build(const CGmPoint& a, const CGmPoint& b)
@@ -329,14 +321,10 @@ bool CGmVector::isVertical(double tolerance) const
 
 void CGmVector::transFrom(const CGmCoordSystem& cs)
 {
-    gm_point out;
-    gm_vector_trans_from_cs(this, &cs, &out);
-    *static_cast<gm_point*>(this) = out;
+    gm_vector_trans_from_cs(this, &cs, this);
 }
 
 void CGmVector::transTo(const CGmCoordSystem& cs)
 {
-    gm_point out;
-    gm_vector_trans_to_cs(this, &cs, &out);
-    *static_cast<gm_point*>(this) = out;
+    gm_vector_trans_to_cs(this, &cs, this);
 }

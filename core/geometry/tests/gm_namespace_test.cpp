@@ -1,4 +1,6 @@
 // The namespace Gm: tolerances, warning mode and hidden-line defaults of the module, and the arc functions.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,4 +146,12 @@ TEST_F(GmNamespace, CircleThroughThreePoints)
     ASSERT_TRUE(Gm::calcArcCenter(CGmPoint(0, 3, 0), CGmPoint(3, 0, 0), CGmPoint(0, -3, 0), centre));
     EXPECT_TRUE(pointNear(centre, {0, 0, 0}, 1e-12));
     EXPECT_FALSE(Gm::calcArcCenter(CGmPoint(0, 0, 0), CGmPoint(1, 1, 1), CGmPoint(2, 2, 2), centre)) << "collinear";
+}
+
+TEST(GmExports, HiddenLineDefaultsHavePlainNames)
+{
+    HMODULE core = GetModuleHandleW(L"Kestrum.dll");
+    ASSERT_NE(core, nullptr);
+    EXPECT_NE(GetProcAddress(core, "gm_edgepic_hide_get_default_options"), nullptr);
+    EXPECT_NE(GetProcAddress(core, "gm_edgepic_hide_set_default_options"), nullptr);
 }

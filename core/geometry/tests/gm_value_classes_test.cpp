@@ -40,6 +40,18 @@ std::vector<double> doublesOf(const T& v)
 
 using Doubles = std::vector<double>;
 
+template <typename T>
+::testing::AssertionResult nearDoubles(const T& got, const T& want, double tol)
+{
+    const Doubles g = doublesOf(got), w = doublesOf(want);
+    for (size_t i = 0; i < g.size(); ++i) {
+        if (std::fabs(g[i] - w[i]) > tol) {
+            return ::testing::AssertionFailure() << "double " << i << " is " << g[i] << ", want " << w[i];
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
 } // namespace
 
 TEST(GmValueClasses, PointsAreKernelPoints)
@@ -250,9 +262,7 @@ TEST(GmValueClasses, TransformsRoundTrip)
         l2.transFrom(cs);
         EXPECT_NEAR(l2.direction().length(), 1, 1e-12);
         l2.transTo(cs);
-        for (int i = 0; i < 6; ++i) {
-            EXPECT_NEAR(doublesOf(l2)[i], doublesOf(line)[i], 1e-9);
-        }
+        EXPECT_TRUE(nearDoubles(l2, line, 1e-9));
 
         const CGmPlane plane(q, v);
         CGmPlane pl2 = plane;
@@ -261,26 +271,20 @@ TEST(GmValueClasses, TransformsRoundTrip)
         pWorld.transFrom(cs);
         EXPECT_NEAR(pl2.signedDistanceTo(pWorld), plane.signedDistanceTo(p), 1e-9);
         pl2.transTo(cs);
-        for (int i = 0; i < 6; ++i) {
-            EXPECT_NEAR(doublesOf(pl2)[i], doublesOf(plane)[i], 1e-9);
-        }
+        EXPECT_TRUE(nearDoubles(pl2, plane, 1e-9));
 
         const CGmLineSegment seg(p, q);
         CGmLineSegment s2 = seg;
         s2.transFrom(cs);
         EXPECT_NEAR(s2.start().distanceTo(s2.end()), p.distanceTo(q), 1e-9);
         s2.transTo(cs);
-        for (int i = 0; i < 6; ++i) {
-            EXPECT_NEAR(doublesOf(s2)[i], doublesOf(seg)[i], 1e-9);
-        }
+        EXPECT_TRUE(nearDoubles(s2, seg, 1e-9));
 
         const CGmBox box(p, v, randomPerpendicular(rng, v.normCopy()), 2, 3, 4);
         CGmBox b2 = box;
         b2.transFrom(cs);
         b2.transTo(cs);
-        for (int i = 0; i < 10; ++i) {
-            EXPECT_NEAR(doublesOf(b2)[i], doublesOf(box)[i], 1e-9);
-        }
+        EXPECT_TRUE(nearDoubles(b2, box, 1e-9));
     }
 }
 
