@@ -356,3 +356,16 @@ TEST(GmPointArray, PlaneNormal)
         EXPECT_TRUE(pointNear(n, c.normal, 1e-12)) << c.what;
     }
 }
+
+// Room beyond what memory can hold is refused: the array empties and nothing overflows.
+TEST(GmPointArray, RoomBeyondMemoryIsRefused)
+{
+    CGmPointArray a = square();
+    EXPECT_FALSE(a.preAlloc(0x7fffffff));
+    EXPECT_EQ(a.length(), 0);
+    EXPECT_EQ(a.arrayPtr(), nullptr);
+    EXPECT_FALSE(a.buildCircleXy(CGmPoint(), 1, 0x7fffffff));
+    EXPECT_EQ(a.length(), 0);
+    ASSERT_TRUE(a.append(CGmPoint(1, 2, 3))) << "usable again afterwards";
+    EXPECT_EQ(a.length(), 1);
+}
