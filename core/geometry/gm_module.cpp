@@ -118,3 +118,31 @@ gm_warning_box_fnc gm_warning_set_box_fnc(gm_warning_box_fnc fnc)
     g_box = fnc ? fnc : showPlatformBox;
     return previous;
 }
+
+void gm_edgepic_hide_get_default_options(gm_hide_options* out)
+{
+    out->hiddenLinetype = g_state.hiddenPen;
+    out->resolution = g_state.hiddenResolution;
+    out->tolerance1 = g_state.hiddenValues[0];
+    out->tolerance2 = g_state.hiddenValues[1];
+}
+
+void gm_edgepic_hide_set_default_options(const gm_hide_options* in)
+{
+    const gm_hide_options o = *in; // packed: read the fields through an aligned copy
+    g_state.hiddenPen = o.hiddenLinetype;
+    g_state.hiddenValues[0] = o.tolerance1;
+    g_state.hiddenValues[1] = o.tolerance2;
+    switch (o.resolution) {
+    case 16:
+    case 24:
+    case 32:
+    case 48:
+    case 64:
+        g_state.hiddenResolution = o.resolution;
+        g_state.hiddenStepAngle = GM_2PI / o.resolution;
+        break;
+    default:
+        break;
+    }
+}

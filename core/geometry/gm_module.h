@@ -70,6 +70,23 @@ KESTRUM_CAPI gm_warning_callback gm_set_warning_callback_fnc(gm_warning_callback
 // captioned "Sarnel" while the warning mode is on, else nowhere.
 KESTRUM_CAPI void gm_warning(const char* text);
 
+// Hidden-line options, passed by address; packed.
+#pragma pack(push, 1)
+struct gm_hide_options {
+    uint16_t hiddenLinetype; // pen of hidden pieces; 99 removes them
+    uint16_t resolution;     // points per full circle: 16, 24, 32, 48 or 64
+    double tolerance1;       // gap cut from a visible piece where a hidden one begins
+    double tolerance2;       // shortest piece kept
+};
+#pragma pack(pop)
+static_assert(sizeof(gm_hide_options) == 20, "two 16-bit values and two doubles, packed");
+
+// Copies the module's default hidden-line options into out.
+KESTRUM_CAPI void gm_edgepic_hide_get_default_options(gm_hide_options* out);
+// Takes the linetype and both tolerances as the module's defaults; the resolution (and with it the
+// arc step 2 pi / resolution) only when it is 16, 24, 32, 48 or 64, else the previous one stays.
+KESTRUM_CAPI void gm_edgepic_hide_set_default_options(const gm_hide_options* in);
+
 // Shows the warning box; replaceable so that tests never wait on a window.
 typedef void (*gm_warning_box_fnc)(const char* text, const char* caption);
 // Installs the function that shows the box (null: the platform's message box); returns the previous one.

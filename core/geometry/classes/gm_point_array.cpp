@@ -2,9 +2,15 @@
 #include "geometry/classes/gm_point_array.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <new>
 
+#include "geometry/classes/gm_coord_system.h"
+#include "geometry/classes/gm_line_plane.h"
+#include "geometry/gm_distance.h"
 #include "geometry/gm_model.h"
+#include "geometry/gm_module.h"
 #include "geometry/gm_poly.h"
 #include "geometry/gm_poly_xy.h"
 
@@ -12,10 +18,20 @@ namespace {
 
 constexpr int kPointReserve = 100;
 constexpr int kTableStep = 100;
+// The most points whose size in bytes stays within a signed 32-bit count.
+constexpr long long kMaxPoints = INT_MAX / static_cast<long long>(sizeof(gm_point));
+// The smallest step the curve builders size their room by: the kernel draws smaller steps at 22.5 degrees.
+constexpr double kTenthDegree = 0.0017453292519943296;
 
 gm_point fromArray(const double p[3])
 {
     return {p[0], p[1], p[2]};
+}
+
+// Room for an arc or elliptic arc drawn at step: floor(2 pi / step) + 5 points.
+int curveRoom(double step)
+{
+    return static_cast<int>(std::floor(GM_2PI / std::max(step, kTenthDegree))) + 5;
 }
 
 } // namespace
@@ -64,29 +80,39 @@ void CGmPointArray::reset()
     m_capacity = 0;
 }
 
-bool CGmPointArray::growTo(int capacity)
+bool CGmPointArray::growTo(long long capacity)
 {
-    gm_point* grown = gm_poly_realloc(m_points, capacity);
+    if (capacity > kMaxPoints) {
+        reset();
+        return false;
+    }
+    gm_point* grown = gm_poly_realloc(m_points, static_cast<int>(capacity));
     if (!grown) {
         reset();
         return false;
     }
     m_points = grown;
-    m_capacity = capacity;
+    m_capacity = static_cast<int>(capacity);
     return true;
 }
 
 bool CGmPointArray::preAlloc(int n)
 {
-    if (n < 1 || m_count + n <= m_capacity) {
+    if (n < 1 || n <= m_capacity - m_count) {
         return true;
     }
-    return growTo(m_count + n + kPointReserve);
+    return growTo(static_cast<long long>(m_count) + n + kPointReserve);
 }
 
-bool CGmPointArray::append(const gm_point& p)
+bool CGmPointArray::startFill(int n)
 {
-    const gm_point copy = p; // p may lie in this array's storage
+    reset();
+    return preAlloc(n);
+}
+
+bool CGmPointArray::append(const CGmPoint& p)
+{
+    const gm_point copy = p;
     if (m_count >= m_capacity && !growTo(m_count + 1 + kPointReserve)) {
         return false;
     }
@@ -99,10 +125,10 @@ bool CGmPointArray::append(const double (*pts)[3], int n)
     if (n < 1 || !pts) {
         return true;
     }
-    if (m_count + n > m_capacity) {
+    if (n > m_capacity - m_count) {
         // The source may be this array's own storage, which growing moves.
         const bool own = pts == arrayPtr();
-        if (!growTo(m_count + n + kPointReserve)) {
+        if (!growTo(static_cast<long long>(m_count) + n + kPointReserve)) {
             return false;
         }
         if (own) {
@@ -121,7 +147,7 @@ bool CGmPointArray::append(const CGmPointArray& o)
     return append(o.arrayPtr(), o.m_count);
 }
 
-bool CGmPointArray::insertAt(int i, const gm_point& p)
+bool CGmPointArray::insertAt(int i, const CGmPoint& p)
 {
     if (i < 0) {
         return false;
@@ -144,16 +170,16 @@ bool CGmPointArray::removeAt(int i)
     return gm_poly_remove_point_at(i, m_points, &m_count) == 0;
 }
 
-bool CGmPointArray::getAt(int i, gm_point& p) const
+bool CGmPointArray::getAt(int i, CGmPoint& p) const
 {
     if (i < 0 || i >= m_count) {
         return false;
     }
-    p = m_points[i];
+    p = CGmPoint(m_points[i]);
     return true;
 }
 
-bool CGmPointArray::setAt(int i, const gm_point& p)
+bool CGmPointArray::setAt(int i, const CGmPoint& p)
 {
     if (i < 0 || i >= m_count) {
         return false;
@@ -162,14 +188,14 @@ bool CGmPointArray::setAt(int i, const gm_point& p)
     return true;
 }
 
-gm_point CGmPointArray::operator[](int i) const
+CGmPoint CGmPointArray::operator[](int i) const
 {
     return pointAt(i);
 }
 
-gm_point CGmPointArray::pointAt(int i) const
+CGmPoint CGmPointArray::pointAt(int i) const
 {
-    gm_point p{0, 0, 0};
+    CGmPoint p;
     getAt(i, p);
     return p;
 }
@@ -179,7 +205,7 @@ void CGmPointArray::swapOrder()
     std::reverse(m_points, m_points + m_count);
 }
 
-void CGmPointArray::move(const gm_point& v, double d)
+void CGmPointArray::move(const CGmVector& v, double d)
 {
     gm_point u;
     gm_vector_normalcopy(&u, &v);
@@ -188,18 +214,120 @@ void CGmPointArray::move(const gm_point& v, double d)
     }
 }
 
-void CGmPointArray::transFrom(const gm_cs& cs)
+void CGmPointArray::transFrom(const CGmCoordSystem& cs)
 {
     for (int i = 0; i < m_count; ++i) {
         gm_point_trans_from_cs(&m_points[i], &cs, &m_points[i]);
     }
 }
 
-void CGmPointArray::transTo(const gm_cs& cs)
+void CGmPointArray::transTo(const CGmCoordSystem& cs)
 {
     for (int i = 0; i < m_count; ++i) {
         gm_point_trans_to_cs(&m_points[i], &cs, &m_points[i]);
     }
+}
+
+bool CGmPointArray::buildArc(const CGmPoint& centre, const CGmVector& normal, const CGmPoint& start,
+                             const CGmPoint& end, double step)
+{
+    if (!(step > 0) || !startFill(curveRoom(step))) {
+        return false;
+    }
+    m_count = gm_poly_arc(&centre, &normal, &start, &end, step, m_points);
+    return m_count > 1;
+}
+
+bool CGmPointArray::buildArc3p(const CGmPoint& p1, const CGmPoint& p2, const CGmPoint& p3, double step)
+{
+    if (!(step > 0) || !startFill(curveRoom(step))) {
+        return false;
+    }
+    m_count = gm_poly_arc_3p(nullptr, &p1, &p2, &p3, step, m_points);
+    return m_count > 1;
+}
+
+bool CGmPointArray::buildArcNp(const CGmPoint& centre, const CGmVector& normal, const CGmPoint& start,
+                               const CGmPoint& end, int n)
+{
+    if (n < 2 || !startFill(n)) {
+        return false;
+    }
+    gm_poly_arc_n(&centre, &normal, &start, &end, n, m_points);
+    m_count = n;
+    return true;
+}
+
+bool CGmPointArray::buildCircle(const CGmPoint& centre, double radius, const CGmVector& normal,
+                                const CGmVector& startAxis, int n)
+{
+    if (n < 1 || !startFill(n)) {
+        return false;
+    }
+    gm_poly_circle(&centre, radius, &normal, &startAxis, m_points, n);
+    m_count = n;
+    return true;
+}
+
+bool CGmPointArray::buildCircle(const CGmPoint& centre, double radius, const CGmVector& normal, int n)
+{
+    if (n < 1 || !startFill(n)) {
+        return false;
+    }
+    gm_poly_circle(&centre, radius, &normal, nullptr, m_points, n);
+    m_count = n;
+    return true;
+}
+
+bool CGmPointArray::buildCircleXy(const CGmPoint& centre, double radius, int n)
+{
+    if (n < 1 || !startFill(n)) {
+        return false;
+    }
+    gm_poly_circle_xy(&centre, radius, m_points, n);
+    m_count = n;
+    return true;
+}
+
+bool CGmPointArray::buildEllipseArc(const CGmPoint& centre, const CGmVector& normal, const CGmVector& majorAxis,
+                                    double start, double end, double ratio, double step)
+{
+    if (!(step > 0)) {
+        return false;
+    }
+    const int room = curveRoom(step);
+    if (!startFill(room)) {
+        return false;
+    }
+    m_count = gm_poly_ellipse_nmax(&centre, &normal, &majorAxis, start, end, ratio, step, m_points, room);
+    return m_count > 1;
+}
+
+bool CGmPointArray::buildEllipseArcNp(const CGmPoint& centre, const CGmVector& normal, const CGmVector& majorAxis,
+                                      double start, double end, double ratio, int n)
+{
+    if (n < 1 || !startFill(n)) {
+        return false;
+    }
+    gm_poly_ellipse_n(&centre, &normal, &majorAxis, start, end, ratio, n, m_points);
+    m_count = n;
+    return true;
+}
+
+bool CGmPointArray::buildOffset(const CGmPointArray& src, const CGmVector& a, const CGmVector& b, double d)
+{
+    if (src.m_count < 2) {
+        return false;
+    }
+    // src may be this array: offset a copy.
+    const CGmPointArray from(src);
+    if (!startFill(from.m_count + 2)) {
+        return false;
+    }
+    int count = 0;
+    const int r = gm_poly_build_offset(m_points, &count, from.m_points, from.m_count, &a, &b, d);
+    m_count = count;
+    return r == 0;
 }
 
 bool CGmPointArray::buildEdgesXy(const CGmPointArray& src, double width)
@@ -209,8 +337,7 @@ bool CGmPointArray::buildEdgesXy(const CGmPointArray& src, double width)
     }
     // src may be this array: widen from a copy.
     const CGmPointArray from(src);
-    reset();
-    if (!preAlloc(2 * from.m_count + 2)) {
+    if (!startFill(2 * from.m_count + 2)) {
         return false;
     }
     m_count = gm_poly_edgepoints_xy(from.m_points, from.m_count, width, m_points);
@@ -227,9 +354,8 @@ bool CGmPointArray::buildUnionXy(const CGmPointArray& a, const CGmPointArray& b)
         return false;
     }
     const CGmPointArray first(a), second(b);
-    reset();
     const int room = first.m_count + second.m_count;
-    if (!preAlloc(room)) {
+    if (!startFill(room)) {
         return false;
     }
     m_count = gm_poly_union_xy(first.m_points, first.m_count, second.m_points, second.m_count, m_points, room);
@@ -267,6 +393,109 @@ bool CGmPointArray::isOverlapping(const CGmPointArray& o) const
         return false;
     }
     return gm_poly_overlaps_xy(m_points, m_count, o.m_points, o.m_count) > 0;
+}
+
+double CGmPointArray::distanceTo(const CGmPoint& p) const
+{
+    return m_points ? gm_distance_poly_p(m_points, m_count, &p) : -1.0;
+}
+
+bool CGmPointArray::getBoundingBox(CGmPoint& min, CGmPoint& max) const
+{
+    if (m_count < 1 || !m_points) {
+        min.reset();
+        max.reset();
+        return false;
+    }
+    gm_poly_bounding_box(m_points, m_count, &min, &max);
+    return true;
+}
+
+bool CGmPointArray::getNearestPointTo(const CGmPoint& p, CGmPoint& out) const
+{
+    CGmVector dir;
+    return getNearestPointToAndDir(p, out, dir);
+}
+
+bool CGmPointArray::getNearestPointToAndDir(const CGmPoint& p, CGmPoint& out, CGmVector& dir) const
+{
+    if (m_count < 1 || !m_points) {
+        out.reset();
+        dir.set(1, 0, 0);
+        return false;
+    }
+    gm_poly_p_nearest_to_p(m_points, m_count, &p, &out, &dir);
+    return true;
+}
+
+bool CGmPointArray::getPointAtDistance(CGmPoint& out, double d) const
+{
+    if (m_count < 1 || !m_points) {
+        out.reset();
+        return false;
+    }
+    return gm_poly_point_at_dist(m_points, m_count, d, &out) == 0;
+}
+
+bool CGmPointArray::getPointAndDirAtDistance(CGmPoint& out, CGmVector& dir, double d) const
+{
+    if (m_count < 1 || !m_points) {
+        out.reset();
+        dir.set(1, 0, 0);
+        return false;
+    }
+    return gm_poly_point_and_dir_at_dist(m_points, m_count, d, &out, &dir) == 0;
+}
+
+int CGmPointArray::pointInsideXy(const CGmPoint& p) const
+{
+    return m_count > 0 && m_points ? gm_poly_point_inside_xy(&p, m_points, m_count) : 0;
+}
+
+bool CGmPointArray::lineSegInsideXy(const CGmLineSegment& s, double& v) const
+{
+    v = 0;
+    if (m_count < 1 || !m_points) {
+        return false;
+    }
+    const CGmPoint a = s.start(), b = s.end();
+    return gm_poly_lineseg_inside_xy(&a, &b, m_points, m_count, &v) > 0;
+}
+
+// The normal of the plane through point 1 spanned by the directions to point 0 and to the first
+// later point off their line, turned so that the polygon runs counter-clockwise about it.
+bool CGmPointArray::getPlaneNormal(CGmVector& n) const
+{
+    n.set(0, 0, 1);
+    if (m_count < 3) {
+        return false;
+    }
+    const CGmPoint p0 = pointAt(0), p1 = pointAt(1);
+    CGmVector u, w;
+    u.buildUnitVector(p1, p0);
+    const double c = gm_module_state_ptr()->angleTolCos;
+    int i = 2;
+    for (; i < m_count; ++i) {
+        w.buildUnitVector(p1, pointAt(i));
+        const double d = u.dotProduct(w);
+        if (d > -c && d < c) {
+            break;
+        }
+    }
+    if (i == m_count) {
+        return false;
+    }
+    n = u.normCrossProduct(w);
+    CGmCoordSystem cs;
+    cs.init(p0, n.defaultNormal(), n);
+    CGmPointArray local(*this);
+    if (local.m_count == m_count) {
+        local.transTo(cs);
+        if (gm_poly_signed_area_xy(local.m_points, local.m_count) < 0) {
+            n.negate();
+        }
+    }
+    return true;
 }
 
 CGmPointArrayArray::CGmPointArrayArray() : m_count(0), m_capacity(0), m_items(nullptr) {}
