@@ -462,6 +462,30 @@ bool CGmPointArray::lineSegInsideXy(const CGmLineSegment& s, double& v) const
     return gm_poly_lineseg_inside_xy(&a, &b, m_points, m_count, &v) > 0;
 }
 
+bool CGmPointArray::isAreaSensibleXy(int& err) const
+{
+    err = m_points ? gm_poly_check_area_xy(m_points, m_count) : -1;
+    return err == 0;
+}
+
+bool CGmPointArray::getUnionAreaXy(const CGmPointArray& o, double& area, int& err) const
+{
+    area = 0;
+    err = -1;
+    if (m_count < 1 || !m_points || o.m_count < 1 || !o.m_points) {
+        return false;
+    }
+    const double u = gm_poly_unionarea_xy(m_points, m_count, o.m_points, o.m_count);
+    // Failure codes of the triangulation come back as small negative numbers.
+    if (u < -0.1) {
+        err = static_cast<int>(u);
+        return false;
+    }
+    err = 0;
+    area = u;
+    return area > 1e-7;
+}
+
 // The normal of the plane through point 1 spanned by the directions to point 0 and to the first
 // later point off their line, turned so that the polygon runs counter-clockwise about it.
 bool CGmPointArray::getPlaneNormal(CGmVector& n) const

@@ -104,6 +104,13 @@ public:
     int pointInsideXy(const CGmPoint& p) const;
     // true when some part of s lies inside the polygon, with the length of those parts in v.
     bool lineSegInsideXy(const CGmLineSegment& s, double& v) const;
+    // true when the polygon can be cut into triangles; err is the triangulation's result (-1 when
+    // empty or below 3 points, -2 crossing, -3 turning back, -9 no ear).
+    bool isAreaSensibleXy(int& err) const;
+    // The area this polygon and o have in common, through their triangulations: true when it
+    // exceeds 1e-7. A failed triangulation gives area 0, its code in err and false; either array
+    // empty gives area 0, err -1 and false.
+    bool getUnionAreaXy(const CGmPointArray& o, double& area, int& err) const;
     // The unit normal of a planar polygon, pointing to the side from which it runs counter-clockwise;
     // false with (0, 0, 1) below 3 points or when all points lie on one line.
     bool getPlaneNormal(CGmVector& n) const;

@@ -327,6 +327,53 @@ TEST(GmPointArray, MeasuresOfASquare)
     EXPECT_NEAR(inside, 1, 1e-12);
 }
 
+// Triangulation checks and common areas: concave outlines, overlaps, and the failure codes.
+TEST(GmPointArray, AreaSenseAndUnionArea)
+{
+    // A U open at the top and a bar across both of its arms: two separate unit pieces in common.
+    const double u[8][3] = {{0, 0, 0}, {3, 0, 0}, {3, 3, 0}, {2, 3, 0}, {2, 1, 0}, {1, 1, 0}, {1, 3, 0}, {0, 3, 0}};
+    const double bar[4][3] = {{-1, 2, 0}, {4, 2, 0}, {4, 2.5, 0}, {-1, 2.5, 0}};
+    const double crossed[4][3] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}};
+    const double far[4][3] = {{5, 5, 0}, {6, 5, 0}, {6, 6, 0}, {5, 6, 0}};
+    const CGmPointArray shapeU(u, 8), shapeBar(bar, 4), bowtie(crossed, 4), farSquare(far, 4), empty;
+
+    int err = 5;
+    EXPECT_TRUE(shapeU.isAreaSensibleXy(err));
+    EXPECT_EQ(err, 0);
+    EXPECT_FALSE(bowtie.isAreaSensibleXy(err));
+    EXPECT_EQ(err, -2);
+    EXPECT_FALSE(CGmPointArray(u, 2).isAreaSensibleXy(err));
+    EXPECT_EQ(err, -1);
+    err = 5;
+    EXPECT_FALSE(empty.isAreaSensibleXy(err));
+    EXPECT_EQ(err, -1);
+
+    double area = 5;
+    ASSERT_TRUE(shapeU.getUnionAreaXy(shapeBar, area, err));
+    EXPECT_EQ(err, 0);
+    EXPECT_NEAR(area, 1.0, 1e-12) << "two half-unit pieces";
+    ASSERT_TRUE(shapeBar.getUnionAreaXy(shapeU, area, err));
+    EXPECT_NEAR(area, 1.0, 1e-12);
+
+    area = 5;
+    EXPECT_FALSE(shapeU.getUnionAreaXy(farSquare, area, err)) << "nothing in common";
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(area, 0.0);
+
+    area = 5;
+    EXPECT_FALSE(shapeU.getUnionAreaXy(bowtie, area, err));
+    EXPECT_EQ(err, -2) << "the crossing outline's triangulation code";
+    EXPECT_EQ(area, 0.0);
+
+    area = 5;
+    err = 5;
+    EXPECT_FALSE(empty.getUnionAreaXy(shapeU, area, err));
+    EXPECT_EQ(err, -1);
+    EXPECT_EQ(area, 0.0);
+    EXPECT_FALSE(shapeU.getUnionAreaXy(empty, area, err));
+    EXPECT_EQ(err, -1);
+}
+
 // The plane normal points to the side from which the polygon runs counter-clockwise.
 TEST(GmPointArray, PlaneNormal)
 {
