@@ -477,7 +477,7 @@ TEST(GmPolymodelXy, CommonAreaOfPolygons)
     EXPECT_NEAR(gm_poly_unionarea_xy(a.data(), 4, b.data(), 4), 1.0, 1e-12);
     const Poly rb = reversed(b);
     EXPECT_NEAR(gm_poly_unionarea_xy(a.data(), 4, rb.data(), 4), 1.0, 1e-12);
-    // The U and a bar across both arms: two pieces of 1 each.
+    // The U and a bar across both arms: two pieces of 0.5 each.
     const Poly bar{{-1, 2, 0}, {4, 2, 0}, {4, 2.5, 0}, {-1, 2.5, 0}};
     EXPECT_NEAR(gm_poly_unionarea_xy(kU.data(), 8, bar.data(), 4), 1.0, 1e-12);
 
