@@ -84,7 +84,8 @@ int gm_cface(gm_model* m, const gm_point* centre, const gm_point* normal, double
              uint16_t innerPen, uint16_t outerPen)
 {
     gm_point unit;
-    if (inner > outer || outer < gm_module_state_ptr()->pointTol || gm_vector_normalcopy(&unit, normal) != 0) {
+    // Written as what must hold, so that radii that are not numbers are refused too.
+    if (!(inner <= outer) || !(outer >= gm_module_state_ptr()->pointTol) || gm_vector_normalcopy(&unit, normal) != 0) {
         return -1;
     }
     const gm_point radii{inner, outer, 0};

@@ -247,6 +247,12 @@ int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t p
     if (n < 3 || !points) {
         return -1;
     }
+    // A corner without a place would otherwise be dropped as a repeat, or spoil every angle.
+    for (int i = 0; i < n; ++i) {
+        if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y)) {
+            return -1;
+        }
+    }
     if (n == 3) {
         return gm_pface_3(m, &points[0], pen, &points[1], pen, &points[2], pen);
     }

@@ -10,8 +10,9 @@
 
 // Clears m and fills it with triangles covering the polygon points[0..n-1] (closed implicitly), in
 // the polygon's orientation, with the pen on every edge, x and y of the points and height z; three
-// points give their own triangle, z included. 0; -1 fewer than 3 distinct points; -2 the outline
-// crosses itself or an ear has coinciding corners; -3 it turns back on itself; -9 no ear found.
+// points give their own triangle, z included. 0; -1 fewer than 3 distinct points, or an x or y that
+// is not a finite number; -2 the outline crosses itself or an ear has coinciding corners; -3 it
+// turns back on itself; -9 no ear found.
 // On failure m keeps the triangles made so far.
 KESTRUM_CAPI int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t pen, double z);
 

@@ -1,6 +1,7 @@
 // Plane-face builders: the nodes each one appends and the circular face's refusals.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "geometry/gm_pface.h"
@@ -76,6 +77,8 @@ TEST(GmPface, CircularFace)
         {2.0, 1.0, &normal, "inner above outer"},
         {0.0, 9e-6, &normal, "outer below the point tolerance"},
         {0.0, 1.0, &zero, "no normal"},
+        {std::numeric_limits<double>::quiet_NaN(), 1.0, &normal, "inner not a number"},
+        {0.0, std::numeric_limits<double>::quiet_NaN(), &normal, "outer not a number"},
     };
     for (const Case& c : refused) {
         TestModel r;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@
 namespace {
 
 using Poly = std::vector<gm_point>;
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
 
 Poly square(double x0, double y0, double size)
 {
@@ -128,6 +132,10 @@ TEST(GmPolymodelXy, TriangulationRefusals)
         {{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}}, -1, "two points after repeats"},
         {{{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1e-6, 0, 0}}, -1, "the last point repeats the first"},
         {{}, -1, "no points"},
+        {{{0, 0, 0}, {1, 0, 0}, {kNan, 0.5, 0}, {1, 1, 0}, {0, 1, 0}}, -1, "an x that is not a number"},
+        {{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, kNan, 0}}, -1, "the last y not a number"},
+        {{{kNan, 0, 0}, {1, 0, 0}, {0, 1, 0}}, -1, "three points, one not a number"},
+        {{{0, 0, 0}, {kInf, 0, 0}, {1, 1, 0}, {0, 1, 0}}, -1, "an infinite x"},
     };
     for (const Case& c : cases) {
         TestModel m;
@@ -469,7 +477,7 @@ TEST(GmPolymodelXy, CommonAreaOfPolygons)
     EXPECT_NEAR(gm_poly_unionarea_xy(a.data(), 4, b.data(), 4), 1.0, 1e-12);
     const Poly rb = reversed(b);
     EXPECT_NEAR(gm_poly_unionarea_xy(a.data(), 4, rb.data(), 4), 1.0, 1e-12);
-    // The U and a bar across both arms: two pieces of 1 each.
+    // The U and a bar across both arms: two pieces of 0.5 each.
     const Poly bar{{-1, 2, 0}, {4, 2, 0}, {4, 2.5, 0}, {-1, 2.5, 0}};
     EXPECT_NEAR(gm_poly_unionarea_xy(kU.data(), 8, bar.data(), 4), 1.0, 1e-12);
 
@@ -489,4 +497,6 @@ TEST(GmPolymodelXy, CommonAreaOfPolygons)
     EXPECT_EQ(gm_poly_check_area_xy(a.data(), 4), 0);
     EXPECT_EQ(gm_poly_check_area_xy(a.data(), 2), -1);
     EXPECT_EQ(gm_poly_check_area_xy(crossing.data(), 4), -2);
+    const Poly notANumber{{0, 0, 0}, {1, 0, 0}, {1, kNan, 0}, {1, 1, 0}, {0, 1, 0}};
+    EXPECT_EQ(gm_poly_check_area_xy(notANumber.data(), 5), -1);
 }
