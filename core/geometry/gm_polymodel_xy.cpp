@@ -434,8 +434,13 @@ int gm_triangles_union_xy(const gm_model* a, const gm_model* b, gm_model* out, i
             if (nr <= 2) {
                 continue;
             }
+            // Room for the whole region first, so that a region is in out whole or not at all.
+            int r = out->capacity - out->count >= nr ? 0 : gm_model_prealloc(out, nr + 100);
+            if (r != 0) {
+                return r;
+            }
             *area += gm_poly_area_xy(region.data(), nr);
-            int r = asFaces ? appendFace(out, region.data(), nr, pen) : gm_poly(out, pen, region.data(), nr);
+            r = asFaces ? appendFace(out, region.data(), nr, pen) : gm_poly(out, pen, region.data(), nr);
             if (r != 0) {
                 return r;
             }
