@@ -50,7 +50,7 @@ void Gm::initSarnelModule()
     s.hiddenResolution = 16;
     s.hiddenStepAngle = GM_2PI / 16;
     s.pointTol = 1e-5;
-    s.angleTol = 0.1 * GM_PI / 180.0;
+    s.angleTol = 0.0017453292519943279; // 0.1 degree
     s.lineTol = 5e-5;
     s.fourthTol = 1e-5;
     deriveTolerances(s);

@@ -48,7 +48,11 @@ bool CGmBox::getIntersectionPoint(const CGmLine& line, CGmPoint& out, int& code)
 // moved width axis, so the sizes follow any scaling of the system.
 void CGmBox::transform(const CGmCoordSystem& cs, bool fromSystem)
 {
-    CGmVector w = m_heightAxis.normCrossProduct(m_lengthAxis) * m_width;
+    // Normalised here rather than by normCrossProduct, which leaves a cross product shorter than
+    // 1e-4 as it is: a box whose length times height is below that would lose its width.
+    CGmVector w = m_heightAxis.crossProduct(m_lengthAxis);
+    w.norm();
+    w *= m_width;
     if (fromSystem) {
         m_centre.transFrom(cs);
         m_lengthAxis.transFrom(cs);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 #include "geometry/classes/gm_coord_system.h"
@@ -126,13 +127,18 @@ bool CGmPointArray::append(const double (*pts)[3], int n)
         return true;
     }
     if (n > m_capacity - m_count) {
-        // The source may be this array's own storage, which growing moves.
-        const bool own = pts == arrayPtr();
+        // The source may lie in this array's own storage, which growing moves: keep its place as an
+        // index. (Compared as addresses: the source need not belong to the storage.)
+        const std::uintptr_t from = reinterpret_cast<std::uintptr_t>(pts);
+        const std::uintptr_t begin = reinterpret_cast<std::uintptr_t>(m_points);
+        const std::uintptr_t end = reinterpret_cast<std::uintptr_t>(m_points + m_count);
+        const bool own = m_points && from >= begin && from < end;
+        const std::uintptr_t offset = from - begin;
         if (!growTo(static_cast<long long>(m_count) + n + kPointReserve)) {
             return false;
         }
         if (own) {
-            pts = arrayPtr();
+            pts = reinterpret_cast<const double(*)[3]>(reinterpret_cast<const char*>(m_points) + offset);
         }
     }
     for (int i = 0; i < n; ++i) {

@@ -30,7 +30,7 @@ TEST_F(GmNamespace, PointToleranceMovesTheLineAndFourthWithIt)
 {
     EXPECT_EQ(Gm::equPointTole(), 1e-5);
     const double angle = Gm::equFiiTole();
-    EXPECT_NEAR(angle, 0.1 * kPi / 180, 1e-15);
+    EXPECT_EQ(angle, 0.0017453292519943279) << "0.1 degree, to the last bit";
     ASSERT_TRUE(Gm::setEquPointTole(0.001));
     EXPECT_EQ(Gm::equPointTole(), 0.001);
     EXPECT_EQ(Gm::equFiiTole(), angle);

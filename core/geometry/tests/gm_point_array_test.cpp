@@ -57,6 +57,23 @@ TEST(GmPointArray, GrowthSteps)
     EXPECT_EQ(c.arrayPtr(), nullptr);
 }
 
+// Points taken from within the array's own storage are read from where growing the array moved
+// them. The array is large enough for its storage to be a block of its own, which freeing unmaps.
+TEST(GmPointArray, AppendsPartOfItselfWhileGrowing)
+{
+    const int n = 100000;
+    CGmPointArray a;
+    ASSERT_TRUE(a.preAlloc(n - 100));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_TRUE(a.append(CGmPoint(i, 2.0 * i, -1)));
+    }
+    ASSERT_EQ(capacityOf(a), n) << "full";
+    ASSERT_TRUE(a.append(a.arrayPtr() + 1, n - 1));
+    ASSERT_EQ(a.length(), 2 * n - 1);
+    EXPECT_TRUE(pointExact(a[n], {1, 2, -1}));
+    EXPECT_TRUE(pointExact(a[2 * n - 2], {n - 1.0, 2.0 * (n - 1), -1}));
+}
+
 TEST(GmPointArray, ElementOperations)
 {
     CGmPointArray a = square();

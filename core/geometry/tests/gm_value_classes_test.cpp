@@ -234,6 +234,35 @@ TEST(GmValueClasses, BoxSizesCrossingAndScaling)
     EXPECT_NEAR(h, 4, 1e-12);
 }
 
+// The width axis is a unit vector scaled by the width whatever the box's length and height: a box
+// whose length times height is small keeps its width through a transform.
+TEST(GmValueClasses, SmallBoxKeepsItsWidthThroughTransforms)
+{
+    struct Case {
+        const char* what;
+        double length, width, height;
+    } cases[] = {
+        {"a 5 by 5 section", 0.005, 2, 0.005},
+        {"a short, low box", 0.01, 0.3, 0.002},
+        {"a thin plate", 3, 1.5, 0.00002},
+    };
+    CGmCoordSystem moved;
+    moved.init(CGmPoint(1, 2, 3), CGmVector(0, 1, 0), CGmVector(1, 0, 0));
+    for (const Case& c : cases) {
+        const CGmBox box(CGmPoint(4, 5, 6), CGmVector(1, 1, 0), CGmVector(0, 0, 1), c.length, c.width, c.height);
+        CGmBox b = box;
+        b.transFrom(CGmCoordSystem());
+        CGmPoint centre;
+        CGmVector dir, nrm;
+        double l, w, h;
+        b.get(centre, dir, nrm, l, w, h);
+        EXPECT_NEAR(w, c.width, 1e-12) << c.what << ": through the identity";
+        b.transFrom(moved);
+        b.transTo(moved);
+        EXPECT_TRUE(nearDoubles(b, box, 1e-12)) << c.what << ": out of a system and back";
+    }
+}
+
 // Every value class carried out of a random system and back into it comes back unchanged.
 TEST(GmValueClasses, TransformsRoundTrip)
 {
