@@ -27,7 +27,8 @@ KESTRUM_CAPI void gm_poly_circle(const gm_point* centre, double r, const gm_poin
 // n points of the circle in the XY plane from angle 0; z is 0.
 KESTRUM_CAPI void gm_poly_circle_xy(const gm_point* centre, double r, gm_point* out, int n);
 // The elliptic arc from parameter angle a1 to a2 (majorAxis's length is the major radius, ratio
-// the minor to the major) with at most nmax points; returns the count, 0 when nmax is below 3.
+// the minor to the major) with at most nmax points; returns the count, 0 when nmax is below 3 or
+// an angle is not a finite number.
 KESTRUM_CAPI int gm_poly_ellipse_nmax(const gm_point* centre, const gm_point* normal, const gm_point* majorAxis,
                                       double a1, double a2, double ratio, double step, gm_point* out, int nmax);
 // gm_poly_ellipse_nmax with nmax 64.

@@ -179,10 +179,14 @@ gm_point ellipseMinor(const gm_point& normal, const gm_point& major, double rati
     return w;
 }
 
+// a2 moved on by the fewest whole turns that take it at least a tenth of a degree past a1. The
+// remainder is taken in one step, so an end far below the start costs no time.
 double ellipseEndAfter(double a1, double a2)
 {
-    while (a2 < a1 + kTenthDegree) {
-        a2 += GM_2PI;
+    const double from = a1 + kTenthDegree;
+    if (a2 < from) {
+        const double r = std::fmod(a2 - from, GM_2PI);
+        a2 = r < 0 ? (from + r) + GM_2PI : from;
     }
     return a2;
 }
@@ -192,7 +196,7 @@ double ellipseEndAfter(double a1, double a2)
 int gm_poly_ellipse_nmax(const gm_point* centre, const gm_point* normal, const gm_point* majorAxis, double a1,
                          double a2, double ratio, double step, gm_point* out, int nmax)
 {
-    if (nmax < 3) {
+    if (nmax < 3 || !std::isfinite(a1) || !std::isfinite(a2)) {
         return 0;
     }
     const gm_point c = *centre, A = *majorAxis;

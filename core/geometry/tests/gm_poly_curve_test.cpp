@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "geometry/gm_poly.h"
@@ -138,6 +139,29 @@ TEST(GmPolyCurve, Ellipses)
     gm_poly_ellipse_n(&kO, &kZ, &major, 0, 3.14159265358979 / 2, 0.5, 3, out.data());
     EXPECT_TRUE(pointNear(out[1], {4 * std::cos(45 * kDeg), 2 * std::sin(45 * kDeg), 0}));
     EXPECT_TRUE(pointNear(out[2], {0, 2, 0}, 1e-12));
+}
+
+// An end angle many turns below the start is taken whole turns on, without walking turn by turn;
+// angles that are not finite numbers give nothing.
+TEST(GmPolyCurve, EllipseEndFarBelowTheStart)
+{
+    std::vector<gm_point> out(70);
+    gm_point major{4, 0, 0};
+    const double turns = 1e6 * 2 * 3.14159265358979;
+    ASSERT_EQ(gm_poly_ellipse_nmax(&kO, &kZ, &major, 0, 3.14159265358979 - turns, 0.5, 0, out.data(), 64), 9)
+        << "the same half turn as an end of pi";
+    EXPECT_TRUE(pointNear(out[8], {-4, 0, 0}, 1e-6));
+    const int n = gm_poly_ellipse_nmax(&kO, &kZ, &major, 0, 1.0 - 1e300, 0.5, 0, out.data(), 64);
+    ASSERT_GT(n, 1) << "an arc of less than a full turn";
+    for (int k = 0; k < n; ++k) {
+        EXPECT_NEAR(out[k].x * out[k].x / 16 + out[k].y * out[k].y / 4, 1.0, 1e-12) << k;
+    }
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(gm_poly_ellipse_nmax(&kO, &kZ, &major, 0, -inf, 0.5, 0, out.data(), 64), 0);
+    EXPECT_EQ(gm_poly_ellipse_nmax(&kO, &kZ, &major, inf, 0, 0.5, 0, out.data(), 64), 0);
+    gm_poly_ellipse_n(&kO, &kZ, &major, 0, -turns, 0.5, 3, out.data());
+    EXPECT_TRUE(pointNear(out[2], {4, 0, 0}, 1e-6)) << "a full turn back to the start";
+    gm_poly_ellipse_n(&kO, &kZ, &major, 0, -inf, 0.5, 3, out.data());
 }
 
 TEST(GmPolyCurve, DensifyWorksInwardsFromBothEnds)
