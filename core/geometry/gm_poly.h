@@ -10,8 +10,9 @@
 // Discretisation.
 
 // The arc from start to end counter-clockwise about the unit normal at the step angle (radians;
-// 0.1 degree or less means 22.5 degrees). Writes at most ceil(sweep/step - 0.01) + 1 points
-// (17 for a full turn at 22.5 degrees); returns the number written. End equal to start is a full turn.
+// 0.1 degree or less, or not a number, means 22.5 degrees). Writes at most ceil(sweep/step - 0.01) + 1 points
+// (17 for a full turn at 22.5 degrees); returns the number written. End equal to start is a full turn;
+// a start at the centre, or a coordinate that is not a number, gives [start, end] and 2.
 KESTRUM_CAPI int gm_poly_arc(const gm_point* centre, const gm_point* normal, const gm_point* start,
                              const gm_point* end, double step, gm_point* out);
 // The arc through start, through (or about centre the short way when through is null) and end;
