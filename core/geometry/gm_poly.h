@@ -19,7 +19,7 @@ KESTRUM_CAPI int gm_poly_arc(const gm_point* centre, const gm_point* normal, con
 // [start, end] and 2 when the points give no circle. centre may be null when through is given.
 KESTRUM_CAPI int gm_poly_arc_3p(const gm_point* centre, const gm_point* start, const gm_point* through,
                                 const gm_point* end, double step, gm_point* out);
-// Exactly n points (n >= 2) of the arc, the first start and the last end.
+// Exactly n points (n >= 2) of the arc, the first start and the last end; nothing for n below 1.
 KESTRUM_CAPI void gm_poly_arc_n(const gm_point* centre, const gm_point* normal, const gm_point* start,
                                 const gm_point* end, int n, gm_point* out);
 // n points of the circle counter-clockwise about normal from startAxis (null: the default normal of normal).

@@ -123,6 +123,9 @@ int gm_poly_arc_3p(const gm_point* centre, const gm_point* start, const gm_point
 void gm_poly_arc_n(const gm_point* centre, const gm_point* normal, const gm_point* start, const gm_point* end, int n,
                    gm_point* out)
 {
+    if (n < 1) {
+        return;
+    }
     const gm_point c = *centre, nrm = *normal, a = *start, e = *end;
     gm_point us, w;
     double r = gm_unitvector_build(&c, &a, &us);

@@ -110,6 +110,20 @@ TEST(GmPolyCurve, ArcWithValuesThatAreNotNumbers)
     EXPECT_EQ(gm_poly_ellipse_nmax(&kO, &kZ, &major, 0, 3.14159265358979 / 2, 0.5, nan, out.data(), 64), 5);
 }
 
+// Fewer than one point asked for writes nothing, not even before the array.
+TEST(GmPolyCurve, ArcOfNoPointsWritesNothing)
+{
+    const gm_point sentinel{7, 7, 7};
+    gm_point start{1, 0, 0}, end{0, 1, 0};
+    for (int n : {0, -3}) {
+        std::vector<gm_point> out(4, sentinel);
+        gm_poly_arc_n(&kO, &kZ, &start, &end, n, out.data() + 2);
+        for (const gm_point& p : out) {
+            EXPECT_TRUE(pointExact(p, sentinel)) << "n " << n;
+        }
+    }
+}
+
 TEST(GmPolyCurve, ArcOfNPointsAndThroughThreePoints)
 {
     std::vector<gm_point> out(20);
