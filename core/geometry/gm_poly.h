@@ -10,15 +10,16 @@
 // Discretisation.
 
 // The arc from start to end counter-clockwise about the unit normal at the step angle (radians;
-// 0.1 degree or less means 22.5 degrees). Writes at most ceil(sweep/step - 0.01) + 1 points
-// (17 for a full turn at 22.5 degrees); returns the number written. End equal to start is a full turn.
+// 0.1 degree or less, or not a number, means 22.5 degrees). Writes at most ceil(sweep/step - 0.01) + 1 points
+// (17 for a full turn at 22.5 degrees); returns the number written. End equal to start is a full turn;
+// a start at the centre, or a coordinate that is not a number, gives [start, end] and 2.
 KESTRUM_CAPI int gm_poly_arc(const gm_point* centre, const gm_point* normal, const gm_point* start,
                              const gm_point* end, double step, gm_point* out);
 // The arc through start, through (or about centre the short way when through is null) and end;
 // [start, end] and 2 when the points give no circle. centre may be null when through is given.
 KESTRUM_CAPI int gm_poly_arc_3p(const gm_point* centre, const gm_point* start, const gm_point* through,
                                 const gm_point* end, double step, gm_point* out);
-// Exactly n points (n >= 2) of the arc, the first start and the last end.
+// Exactly n points (n >= 2) of the arc, the first start and the last end; nothing for n below 1.
 KESTRUM_CAPI void gm_poly_arc_n(const gm_point* centre, const gm_point* normal, const gm_point* start,
                                 const gm_point* end, int n, gm_point* out);
 // n points of the circle counter-clockwise about normal from startAxis (null: the default normal of normal).

@@ -36,9 +36,10 @@ int tabledLast(double sweep)
     return std::fabs(sweep - GM_PI_2) < kHalfDegree ? 4 : 0;
 }
 
+// A step of 0.1 degree or less, or one that is not a number, is drawn at 22.5 degrees.
 double fixStep(double step)
 {
-    return step <= kTenthDegree ? kStep22_5 : step;
+    return step > kTenthDegree ? step : kStep22_5;
 }
 
 // centre + a*ca + b*cb
@@ -77,6 +78,12 @@ int gm_poly_arc(const gm_point* centre, const gm_point* normal, const gm_point* 
         return 2;
     }
     double sweep = arcFrame(c, n, e, us, w);
+    if (std::isnan(sweep)) {
+        // A coordinate that is not a number: there is no circle to follow, only the chord.
+        out[0] = a;
+        out[1] = e;
+        return 2;
+    }
     gm_point ru = scale(us, r), rw = scale(w, r);
     if (std::fabs(step - kStep22_5) < kHalfDegree) {
         int last = tabledLast(sweep);
@@ -116,6 +123,9 @@ int gm_poly_arc_3p(const gm_point* centre, const gm_point* start, const gm_point
 void gm_poly_arc_n(const gm_point* centre, const gm_point* normal, const gm_point* start, const gm_point* end, int n,
                    gm_point* out)
 {
+    if (n < 1) {
+        return;
+    }
     const gm_point c = *centre, nrm = *normal, a = *start, e = *end;
     gm_point us, w;
     double r = gm_unitvector_build(&c, &a, &us);

@@ -79,6 +79,51 @@ TEST(GmPolyCurve, ArcClockwiseNormalAndDegenerateStart)
     }
 }
 
+// A step that is not a number is drawn at the default step like one of 0; a centre or end that is
+// not a number gives the chord. The points stay within the room the count promises.
+TEST(GmPolyCurve, ArcWithValuesThatAreNotNumbers)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const gm_point nanPoint{nan, 0, 0};
+    const gm_point start{1, 0, 0}, end = onUnitCircle(100);
+    struct Case {
+        const char* what;
+        gm_point centre, normal, end;
+        double step;
+        int wantCount;
+    } cases[] = {
+        {"step", kO, kZ, end, nan, 6},
+        {"centre", nanPoint, kZ, end, 22.5 * kDeg, 2},
+        {"end", kO, kZ, nanPoint, 22.5 * kDeg, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<gm_point> out(20);
+        ASSERT_EQ(gm_poly_arc(&c.centre, &c.normal, &start, &c.end, c.step, out.data()), c.wantCount) << c.what;
+        EXPECT_TRUE(pointExact(out[0], start)) << c.what;
+        if (c.wantCount == 6) {
+            EXPECT_TRUE(pointNear(out[1], onUnitCircle(20), 1e-12)) << c.what;
+        }
+    }
+    // The elliptic arc takes such a step as the default too: a quarter turn on the tables.
+    std::vector<gm_point> out(70);
+    gm_point major{4, 0, 0};
+    EXPECT_EQ(gm_poly_ellipse_nmax(&kO, &kZ, &major, 0, 3.14159265358979 / 2, 0.5, nan, out.data(), 64), 5);
+}
+
+// Fewer than one point asked for writes nothing, not even before the array.
+TEST(GmPolyCurve, ArcOfNoPointsWritesNothing)
+{
+    const gm_point sentinel{7, 7, 7};
+    gm_point start{1, 0, 0}, end{0, 1, 0};
+    for (int n : {0, -3}) {
+        std::vector<gm_point> out(4, sentinel);
+        gm_poly_arc_n(&kO, &kZ, &start, &end, n, out.data() + 2);
+        for (const gm_point& p : out) {
+            EXPECT_TRUE(pointExact(p, sentinel)) << "n " << n;
+        }
+    }
+}
+
 TEST(GmPolyCurve, ArcOfNPointsAndThroughThreePoints)
 {
     std::vector<gm_point> out(20);
@@ -162,6 +207,9 @@ TEST(GmPolyCurve, EllipseEndFarBelowTheStart)
     gm_poly_ellipse_n(&kO, &kZ, &major, 0, -turns, 0.5, 3, out.data());
     EXPECT_TRUE(pointNear(out[2], {4, 0, 0}, 1e-6)) << "a full turn back to the start";
     gm_poly_ellipse_n(&kO, &kZ, &major, 0, -inf, 0.5, 3, out.data());
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(out[k].x * out[k].x / 16 + out[k].y * out[k].y / 4, 1.0, 1e-12) << "on the ellipse, " << k;
+    }
 }
 
 TEST(GmPolyCurve, DensifyWorksInwardsFromBothEnds)
