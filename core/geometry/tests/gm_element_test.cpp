@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "geometry/gm_attribute.h"
 #include "geometry/gm_element.h"
@@ -134,6 +135,36 @@ TEST(GmElement, ArcsThroughThreePointsEllipsesAndCircles)
     EXPECT_EQ(c.at(0).pen, 6);
     EXPECT_TRUE(pointExact(c.pointAt(1), {0, 1, 0}));
     EXPECT_TRUE(pointExact(c.pointAt(2), {2.5, 0, 0}));
+}
+
+// Coordinates, radii and angles that are not numbers give no element; neither does an arc
+// angle without end.
+TEST(GmElement, NumbersThatAreNotNumbersAreRefused)
+{
+    static const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    static const gm_point start{1, 0, 0}, end{0, 1, 0}, axis{3, 0, 0}, lost{nan, 0, 0}, distant{inf, 1, 0};
+    struct Case {
+        const char* what;
+        int (*build)(gm_model*);
+    } cases[] = {
+        {"line to a point not a number", [](gm_model* m) { return gm_line(m, 1, &kO, &lost); }},
+        {"ellipse starting at no number",
+         [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &axis, nan, 1, 0.5); }},
+        {"ellipse ending at no number", [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &axis, 0, nan, 0.5); }},
+        {"ellipse ending at infinity", [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &axis, 0, inf, 0.5); }},
+        {"ellipse starting at minus infinity",
+         [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &axis, -inf, 0, 0.5); }},
+        {"ellipse with an axis not a number", [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &lost, 0, 1, 0.5); }},
+        {"circle of a radius not a number", [](gm_model* m) { return gm_circle(m, 1, &kO, &kZ, nan); }},
+        {"arc about a centre not a number", [](gm_model* m) { return gm_arc(m, 1, &lost, &kZ, &start, &end); }},
+        {"arc towards a point not a number", [](gm_model* m) { return gm_arc(m, 1, &kO, &kZ, &start, &lost); }},
+        {"arc towards a point at infinity", [](gm_model* m) { return gm_arc(m, 1, &kO, &kZ, &start, &distant); }},
+    };
+    for (const Case& c : cases) {
+        Model m;
+        EXPECT_EQ(c.build(&m.m), -1) << c.what;
+        EXPECT_EQ(m.m.count, 0) << c.what;
+    }
 }
 
 TEST(GmAttribute, AttributeNodes)
