@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "geometry/gm_vecmath.h"
 
@@ -48,10 +49,11 @@ gm_point withLength(gm_point v, double length)
     return v;
 }
 
-// Builds a text line from bytes already in their stored encoding.
+// Builds a text line from bytes already in their stored encoding. The bytes are viewed, not
+// copied, so that building allocates nothing but nodes and cannot throw.
 int buildTextline(gm_model* m, const gm_point* position, const gm_point* direction, const gm_point* normal,
-                  double width, double height, const std::string& text, uint16_t pen1, uint16_t pen2, uint16_t pen3,
-                  const std::string& font, uint8_t red, uint8_t green, uint8_t blue, uint16_t encoding,
+                  double width, double height, std::string_view text, uint16_t pen1, uint16_t pen2, uint16_t pen3,
+                  std::string_view font, uint8_t red, uint8_t green, uint8_t blue, uint16_t encoding,
                   uint16_t flags)
 {
     if (text.empty()) {
