@@ -121,7 +121,8 @@ int gm_arc_3p(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point*
               const gm_point* throughPoint, const gm_point* endPoint)
 {
     gm_point c, n;
-    if (gm_arc_center_normal(centre, startPoint, throughPoint, endPoint, &c, &n) != 0) {
+    // Either may be null, but one of them must give the arc.
+    if ((!centre && !throughPoint) || gm_arc_center_normal(centre, startPoint, throughPoint, endPoint, &c, &n) != 0) {
         return -1;
     }
     return gm_arc_ex(m, pen, &c, &n, startPoint, endPoint, 0);

@@ -39,7 +39,7 @@ KESTRUM_CAPI int gm_arc_ex(gm_model* m, uint16_t pen, const gm_point* centre, co
 KESTRUM_CAPI int gm_arc(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point* normal,
                         const gm_point* startPoint, const gm_point* endPoint);
 // The arc through throughPoint, or about centre the short way when throughPoint is null; -1
-// when the points give no arc.
+// when the points give no arc or both centre and throughPoint are null.
 KESTRUM_CAPI int gm_arc_3p(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point* startPoint,
                            const gm_point* throughPoint, const gm_point* endPoint);
 // -1 when radius is within the point tolerance or not a number.

@@ -112,6 +112,7 @@ TEST(GmElement, ArcsThroughThreePointsEllipsesAndCircles)
     Model refused;
     EXPECT_EQ(gm_arc_3p(&refused.m, 1, &kO, &start, nullptr, &opposite), -1) << "centre given, ends opposite";
     EXPECT_EQ(gm_arc_3p(&refused.m, 1, nullptr, &start, &bottom, &start), -1) << "start and end coincide";
+    EXPECT_EQ(gm_arc_3p(&refused.m, 1, nullptr, &start, nullptr, &bottom), -1) << "neither centre nor through point";
     EXPECT_EQ(refused.m.count, 0);
     Model m;
     ASSERT_EQ(gm_arc_3p(&m.m, 1, nullptr, &start, &bottom, &opposite), 0);
