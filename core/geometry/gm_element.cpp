@@ -39,8 +39,12 @@ int gm_poly(gm_model* m, uint16_t pen, const gm_point* points, int n)
     if (n < 1) {
         return 0;
     }
+    // A failed append ends the run: no gap in the outline, and one warning rather than one a point.
     for (int i = 0; i < n - 1; ++i) {
-        appendNode(m, i == 0 ? GMNODE_PLINE_STARTPOINT : GMNODE_PLINE_MIDPOINT, pen, points[i]);
+        const int r = appendNode(m, i == 0 ? GMNODE_PLINE_STARTPOINT : GMNODE_PLINE_MIDPOINT, pen, points[i]);
+        if (r != 0) {
+            return r;
+        }
     }
     return appendNode(m, GMNODE_PLINE_ENDPOINT, 0, points[n - 1]);
 }

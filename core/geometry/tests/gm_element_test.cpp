@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "geometry/gm_attribute.h"
 #include "geometry/gm_element.h"
+#include "geometry/gm_module.h"
 #include "gm_test_model.h"
 #include "gm_test_util.h"
 
@@ -17,6 +19,13 @@ constexpr double kPi = 3.14159265358979;
 using Model = TestModel;
 
 const gm_point kO{0, 0, 0}, kZ{0, 0, 1};
+
+int g_warningCount = 0;
+
+void countWarning(const char*)
+{
+    ++g_warningCount;
+}
 
 } // namespace
 
@@ -166,6 +175,20 @@ TEST(GmElement, NumbersThatAreNotNumbersAreRefused)
         EXPECT_EQ(c.build(&m.m), -1) << c.what;
         EXPECT_EQ(m.m.count, 0) << c.what;
     }
+}
+
+// A polyline gives up at the first node that finds no memory: one warning, not one per point.
+TEST(GmElement, PolylineStopsAtTheFirstFailedAppend)
+{
+    Gm::initSarnelModule();
+    gm_set_warning_callback_fnc(countWarning);
+    const std::vector<gm_point> points(50, gm_point{1, 2, 3});
+    FullModel full;
+    g_warningCount = 0;
+    EXPECT_EQ(gm_poly(&full.m, 1, points.data(), 50), -2);
+    EXPECT_EQ(full.m.count, FullModel::kLimit);
+    EXPECT_EQ(g_warningCount, 1);
+    Gm::initSarnelModule();
 }
 
 TEST(GmAttribute, AttributeNodes)

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "geometry/gm_module.h"
 #include "geometry/gm_text.h"
 #include "gm_test_model.h"
 #include "gm_test_util.h"
@@ -16,6 +17,13 @@ namespace {
 using Model = TestModel;
 
 const gm_point kO{0, 0, 0}, kX{1, 0, 0}, kZ{0, 0, 1};
+
+int g_warningCount = 0;
+
+void countWarning(const char*)
+{
+    ++g_warningCount;
+}
 
 std::string zeroPadded(const std::string& s)
 {
@@ -136,6 +144,26 @@ TEST(GmText, WideChunksAndReadingBack)
     EXPECT_EQ(gm_wtext_read_buf(&m.m, &next, out, 16), -1);
     EXPECT_EQ(next, 4);
     EXPECT_EQ(out[0], 0);
+}
+
+// Texts of many chunks give up at the first node that finds no memory: the reservation and that
+// node warn, not every chunk. The builders return 0 regardless.
+TEST(GmText, ManyChunksStopAtTheFirstFailedAppend)
+{
+    Gm::initSarnelModule();
+    gm_set_warning_callback_fnc(countWarning);
+    const std::string text(50 * 20, 'x');
+    const std::wstring wide(50 * 10, L'x');
+    FullModel line, chunks;
+    g_warningCount = 0;
+    EXPECT_EQ(gm_textline(&line.m, &kO, &kX, nullptr, 1, 1, text.c_str(), 0, 0, 0, "", 0, 0, 0), 0);
+    EXPECT_EQ(line.m.count, FullModel::kLimit);
+    EXPECT_LE(g_warningCount, 2) << "text line";
+    g_warningCount = 0;
+    EXPECT_EQ(gm_wtext_buf(&chunks.m, wide.c_str()), 0);
+    EXPECT_EQ(chunks.m.count, FullModel::kLimit);
+    EXPECT_LE(g_warningCount, 2) << "wide text";
+    Gm::initSarnelModule();
 }
 
 TEST(GmText, UpsideDownAndAlignmentSwap)
