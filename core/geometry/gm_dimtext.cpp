@@ -1,4 +1,5 @@
 // The layout of a dimension text between two points: text place, alignment, lines and arrow heads.
+#include <cmath>
 #include <cstring>
 
 #include "geometry/gm_text.h"
@@ -38,7 +39,13 @@ int gm_locate_dimtext(const gm_point* p1, const gm_point* p2, const gm_point* no
     const double L = gm_unitvector_build(&a, &b, &d);
     w = cross(d, n);
     gm_vector_normalize(&w);
-    if (minLength > L || minLength > arrow || arrow < 1e-7 || gm_vector_angle(&d, &n) < 0.08726646259971639) {
+    // A normal within 5 degrees of the line, either way along it, leaves no plane to lay the
+    // dimension in. Written as what must hold, so that points and sizes that are not numbers are
+    // refused too.
+    constexpr double kMinAngle = 0.08726646259971639;
+    const double angle = gm_vector_angle(&d, &n);
+    if (!(minLength <= L) || !(minLength <= arrow) || !(arrow >= 1e-7) || !(angle >= kMinAngle) ||
+        !(angle <= GM_PI - kMinAngle) || std::isnan(height) || std::isnan(width)) {
         return -1;
     }
 

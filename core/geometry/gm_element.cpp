@@ -26,7 +26,8 @@ gm_point unitCopy(const gm_point* v)
 
 int gm_line(gm_model* m, uint16_t pen, const gm_point* p1, const gm_point* p2)
 {
-    if (dist2(*p1, *p2) < gm_module_state_ptr()->pointTolSq) {
+    // Written as what must hold, so that points that are not numbers are refused too.
+    if (!(dist2(*p1, *p2) >= gm_module_state_ptr()->pointTolSq)) {
         return -1;
     }
     appendNode(m, GMNODE_PLINE_STARTPOINT, pen, *p1);
@@ -38,8 +39,12 @@ int gm_poly(gm_model* m, uint16_t pen, const gm_point* points, int n)
     if (n < 1) {
         return 0;
     }
+    // A failed append ends the run: no gap in the outline, and one warning rather than one a point.
     for (int i = 0; i < n - 1; ++i) {
-        appendNode(m, i == 0 ? GMNODE_PLINE_STARTPOINT : GMNODE_PLINE_MIDPOINT, pen, points[i]);
+        const int r = appendNode(m, i == 0 ? GMNODE_PLINE_STARTPOINT : GMNODE_PLINE_MIDPOINT, pen, points[i]);
+        if (r != 0) {
+            return r;
+        }
     }
     return appendNode(m, GMNODE_PLINE_ENDPOINT, 0, points[n - 1]);
 }
@@ -76,7 +81,10 @@ int gm_ellipse_ex(gm_model* m, uint16_t pen, const gm_point* centre, const gm_po
 {
     const gm_module_state* s = gm_module_state_ptr();
     const gm_point axis = *majorAxis;
-    if (std::fabs(start - end) <= s->angleTol || std::sqrt(dot(axis, axis)) <= s->pointTol) {
+    // Written as what must hold, so that an axis or an angle that is not a number is refused too;
+    // an angle without end gives no arc either.
+    if (!std::isfinite(start) || !std::isfinite(end) || !(std::fabs(start - end) > s->angleTol) ||
+        !(std::sqrt(dot(axis, axis)) > s->pointTol)) {
         return -1;
     }
     appendNode(m, GMNODE_ARC_CENTER, pen, *centre);
@@ -117,7 +125,8 @@ int gm_arc_3p(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point*
               const gm_point* throughPoint, const gm_point* endPoint)
 {
     gm_point c, n;
-    if (gm_arc_center_normal(centre, startPoint, throughPoint, endPoint, &c, &n) != 0) {
+    // Either may be null, but one of them must give the arc.
+    if ((!centre && !throughPoint) || gm_arc_center_normal(centre, startPoint, throughPoint, endPoint, &c, &n) != 0) {
         return -1;
     }
     return gm_arc_ex(m, pen, &c, &n, startPoint, endPoint, 0);
@@ -125,7 +134,7 @@ int gm_arc_3p(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point*
 
 int gm_circle(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point* normal, double radius)
 {
-    if (radius <= gm_module_state_ptr()->pointTol) {
+    if (!(radius > gm_module_state_ptr()->pointTol)) { // a radius that is not a number too
         return -1;
     }
     appendNode(m, GMNODE_CIRCLE_CENTER, pen, *centre);

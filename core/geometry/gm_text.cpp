@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "geometry/gm_vecmath.h"
 
@@ -48,30 +49,37 @@ gm_point withLength(gm_point v, double length)
     return v;
 }
 
-// Builds a text line from bytes already in their stored encoding.
+// Builds a text line from bytes already in their stored encoding. The bytes are viewed, not
+// copied, so that building allocates nothing but nodes and cannot throw.
 int buildTextline(gm_model* m, const gm_point* position, const gm_point* direction, const gm_point* normal,
-                  double width, double height, const std::string& text, uint16_t pen1, uint16_t pen2, uint16_t pen3,
-                  const std::string& font, uint8_t red, uint8_t green, uint8_t blue, uint16_t encoding,
+                  double width, double height, std::string_view text, uint16_t pen1, uint16_t pen2, uint16_t pen3,
+                  std::string_view font, uint8_t red, uint8_t green, uint8_t blue, uint16_t encoding,
                   uint16_t flags)
 {
     if (text.empty()) {
         return 0;
     }
     const gm_point dir = *direction, up = normal ? *normal : gm_point{0, 0, 1};
+    // The first append that finds no memory ends the line (one warning, not one a chunk); the
+    // result stays 0 and callers that must know look at the count.
     gm_model_prealloc(m, 6);
-    gm_model_append_node3(m, GMNODE_TXTLINE_POS, pen1, position);
     const gm_point xv = withLength(dir, std::max(width, height / 2));
     const gm_point yv = withLength(cross(up, dir), height);
-    gm_model_append_node3(m, GMNODE_TXTLINE_XDIR, pen2, &xv);
-    gm_model_append_node3(m, GMNODE_TXTLINE_YDIR, pen3, &yv);
     const gm_point rgb{static_cast<double>(red), static_cast<double>(green), static_cast<double>(blue)};
-    gm_model_append_node3(m, GMNODE_TXTLINE_COLOR, encoding, &rgb);
-    appendDataNode(m, GMNODE_TXTLINE_FONT, flags, font.data(), std::min(font.size(), kFontBytes));
+    if (gm_model_append_node3(m, GMNODE_TXTLINE_POS, pen1, position) != 0 ||
+        gm_model_append_node3(m, GMNODE_TXTLINE_XDIR, pen2, &xv) != 0 ||
+        gm_model_append_node3(m, GMNODE_TXTLINE_YDIR, pen3, &yv) != 0 ||
+        gm_model_append_node3(m, GMNODE_TXTLINE_COLOR, encoding, &rgb) != 0 ||
+        appendDataNode(m, GMNODE_TXTLINE_FONT, flags, font.data(), std::min(font.size(), kFontBytes)) != 0) {
+        return 0;
+    }
     const size_t chunks = (text.size() + kTextChunk - 1) / kTextChunk;
     for (size_t k = 0; k < chunks; ++k) {
         const size_t at = k * kTextChunk;
-        appendDataNode(m, GMNODE_TXTLINE_BUF, static_cast<uint16_t>(k == 0 ? chunks : 0), text.data() + at,
-                       std::min(kTextChunk, text.size() - at));
+        if (appendDataNode(m, GMNODE_TXTLINE_BUF, static_cast<uint16_t>(k == 0 ? chunks : 0), text.data() + at,
+                           std::min(kTextChunk, text.size() - at)) != 0) {
+            break;
+        }
     }
     return 0;
 }
@@ -148,8 +156,10 @@ int gm_wtext_buf(gm_model* m, const wchar_t* text)
     for (size_t k = 0; k < chunks; ++k) {
         const size_t at = k * kWideChunk;
         const size_t len = at < n ? std::min(kWideChunk, n - at) : 0;
-        appendDataNode(m, GMNODE_TXT_WBUF, static_cast<uint16_t>(chunks - 1 - k), len ? text + at : nullptr,
-                       len * sizeof(wchar_t));
+        if (appendDataNode(m, GMNODE_TXT_WBUF, static_cast<uint16_t>(chunks - 1 - k), len ? text + at : nullptr,
+                           len * sizeof(wchar_t)) != 0) {
+            break; // out of memory: one warning, not one a chunk
+        }
     }
     return 0;
 }

@@ -75,7 +75,8 @@ KESTRUM_CAPI void gm_get_text_corners(const gm_point* position, const gm_point* 
                                       gm_point* c3, gm_point* c4);
 // Lays out a dimension from p1 to p2 in the plane of normal; the reading direction is judged in
 // cs when one is given. 0, or -1 when refused (points closer than minLength, minLength beyond
-// arrow, arrow below 1e-7, or the normal within 5 degrees of the measured direction).
+// arrow, arrow below 1e-7, the normal within 5 degrees of the measured direction or of its
+// reverse, or a point or size that is not a number).
 KESTRUM_CAPI int gm_locate_dimtext(const gm_point* p1, const gm_point* p2, const gm_point* normal, double height,
                                    double width, double arrow, int flags, double minLength, const gm_cs* cs,
                                    gm_dimtext_layout* out);

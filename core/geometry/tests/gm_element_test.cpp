@@ -3,9 +3,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 #include "geometry/gm_attribute.h"
 #include "geometry/gm_element.h"
+#include "geometry/gm_module.h"
 #include "gm_test_model.h"
 #include "gm_test_util.h"
 
@@ -16,6 +19,13 @@ constexpr double kPi = 3.14159265358979;
 using Model = TestModel;
 
 const gm_point kO{0, 0, 0}, kZ{0, 0, 1};
+
+int g_warningCount = 0;
+
+void countWarning(const char*)
+{
+    ++g_warningCount;
+}
 
 } // namespace
 
@@ -111,6 +121,7 @@ TEST(GmElement, ArcsThroughThreePointsEllipsesAndCircles)
     Model refused;
     EXPECT_EQ(gm_arc_3p(&refused.m, 1, &kO, &start, nullptr, &opposite), -1) << "centre given, ends opposite";
     EXPECT_EQ(gm_arc_3p(&refused.m, 1, nullptr, &start, &bottom, &start), -1) << "start and end coincide";
+    EXPECT_EQ(gm_arc_3p(&refused.m, 1, nullptr, &start, nullptr, &bottom), -1) << "neither centre nor through point";
     EXPECT_EQ(refused.m.count, 0);
     Model m;
     ASSERT_EQ(gm_arc_3p(&m.m, 1, nullptr, &start, &bottom, &opposite), 0);
@@ -134,6 +145,50 @@ TEST(GmElement, ArcsThroughThreePointsEllipsesAndCircles)
     EXPECT_EQ(c.at(0).pen, 6);
     EXPECT_TRUE(pointExact(c.pointAt(1), {0, 1, 0}));
     EXPECT_TRUE(pointExact(c.pointAt(2), {2.5, 0, 0}));
+}
+
+// Coordinates, radii and angles that are not numbers give no element; neither does an arc
+// angle without end.
+TEST(GmElement, NumbersThatAreNotNumbersAreRefused)
+{
+    static const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    static const gm_point start{1, 0, 0}, end{0, 1, 0}, axis{3, 0, 0}, lost{nan, 0, 0}, distant{inf, 1, 0};
+    struct Case {
+        const char* what;
+        int (*build)(gm_model*);
+    } cases[] = {
+        {"line to a point not a number", [](gm_model* m) { return gm_line(m, 1, &kO, &lost); }},
+        {"ellipse starting at no number",
+         [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &axis, nan, 1, 0.5); }},
+        {"ellipse ending at no number", [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &axis, 0, nan, 0.5); }},
+        {"ellipse ending at infinity", [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &axis, 0, inf, 0.5); }},
+        {"ellipse starting at minus infinity",
+         [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &axis, -inf, 0, 0.5); }},
+        {"ellipse with an axis not a number", [](gm_model* m) { return gm_ellipse(m, 1, &kO, &kZ, &lost, 0, 1, 0.5); }},
+        {"circle of a radius not a number", [](gm_model* m) { return gm_circle(m, 1, &kO, &kZ, nan); }},
+        {"arc about a centre not a number", [](gm_model* m) { return gm_arc(m, 1, &lost, &kZ, &start, &end); }},
+        {"arc towards a point not a number", [](gm_model* m) { return gm_arc(m, 1, &kO, &kZ, &start, &lost); }},
+        {"arc towards a point at infinity", [](gm_model* m) { return gm_arc(m, 1, &kO, &kZ, &start, &distant); }},
+    };
+    for (const Case& c : cases) {
+        Model m;
+        EXPECT_EQ(c.build(&m.m), -1) << c.what;
+        EXPECT_EQ(m.m.count, 0) << c.what;
+    }
+}
+
+// A polyline gives up at the first node that finds no memory: one warning, not one per point.
+TEST(GmElement, PolylineStopsAtTheFirstFailedAppend)
+{
+    Gm::initSarnelModule();
+    gm_set_warning_callback_fnc(countWarning);
+    const std::vector<gm_point> points(50, gm_point{1, 2, 3});
+    FullModel full;
+    g_warningCount = 0;
+    EXPECT_EQ(gm_poly(&full.m, 1, points.data(), 50), -2);
+    EXPECT_EQ(full.m.count, FullModel::kLimit);
+    EXPECT_EQ(g_warningCount, 1);
+    Gm::initSarnelModule();
 }
 
 TEST(GmAttribute, AttributeNodes)

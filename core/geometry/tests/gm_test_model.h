@@ -1,6 +1,7 @@
 // A node model owned by a test, with its nodes copied out of their packed records for checking.
 #pragma once
 
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -40,4 +41,10 @@ struct TestModel {
         gm_model_get_node(&m, i, &n);
         return std::string(reinterpret_cast<const char*>(&n) + 4, 24);
     }
+};
+
+// A model header at the largest node block: every growth fails at once without allocating.
+struct FullModel {
+    static constexpr int kLimit = INT_MAX / static_cast<int>(sizeof(gm_node));
+    gm_model m{nullptr, kLimit, kLimit};
 };

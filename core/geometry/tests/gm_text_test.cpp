@@ -4,8 +4,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
+#include "geometry/gm_module.h"
 #include "geometry/gm_text.h"
 #include "gm_test_model.h"
 #include "gm_test_util.h"
@@ -15,6 +17,13 @@ namespace {
 using Model = TestModel;
 
 const gm_point kO{0, 0, 0}, kX{1, 0, 0}, kZ{0, 0, 1};
+
+int g_warningCount = 0;
+
+void countWarning(const char*)
+{
+    ++g_warningCount;
+}
 
 std::string zeroPadded(const std::string& s)
 {
@@ -135,6 +144,26 @@ TEST(GmText, WideChunksAndReadingBack)
     EXPECT_EQ(gm_wtext_read_buf(&m.m, &next, out, 16), -1);
     EXPECT_EQ(next, 4);
     EXPECT_EQ(out[0], 0);
+}
+
+// Texts of many chunks give up at the first node that finds no memory: the reservation and that
+// node warn, not every chunk. The builders return 0 regardless.
+TEST(GmText, ManyChunksStopAtTheFirstFailedAppend)
+{
+    Gm::initSarnelModule();
+    gm_set_warning_callback_fnc(countWarning);
+    const std::string text(50 * 20, 'x');
+    const std::wstring wide(50 * 10, L'x');
+    FullModel line, chunks;
+    g_warningCount = 0;
+    EXPECT_EQ(gm_textline(&line.m, &kO, &kX, nullptr, 1, 1, text.c_str(), 0, 0, 0, "", 0, 0, 0), 0);
+    EXPECT_EQ(line.m.count, FullModel::kLimit);
+    EXPECT_LE(g_warningCount, 2) << "text line";
+    g_warningCount = 0;
+    EXPECT_EQ(gm_wtext_buf(&chunks.m, wide.c_str()), 0);
+    EXPECT_EQ(chunks.m.count, FullModel::kLimit);
+    EXPECT_LE(g_warningCount, 2) << "wide text";
+    Gm::initSarnelModule();
 }
 
 TEST(GmText, UpsideDownAndAlignmentSwap)
@@ -300,4 +329,41 @@ TEST(GmDimtext, RefusalsAndTheJudgingSystem)
     ASSERT_EQ(gm_locate_dimtext(&p1, &p2, &kZ, 1, 1, 1, 0, 0, &turned, &out), 0);
     EXPECT_TRUE(pointNear(out.textDirection, {-1, 0, 0}));
     EXPECT_TRUE(pointNear(out.textPosition, {5, -0.1, 0})) << "offset not negated outside state 1";
+}
+
+// A normal along the measured direction leaves no plane to lay the dimension in, whichever way
+// it points; sizes and points that are not numbers give no layout either.
+TEST(GmDimtext, NoPlaneAndNoNumbersAreRefused)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const gm_point p1{0, 0, 0}, p2{10, 0, 0}, lost{nan, 0, 0};
+    const gm_point back{-1, 0, 0}, nearlyBack{-1, 0, 0.05}, steep{-1, 0, 0.1};
+    struct Case {
+        const char* what;
+        const gm_point* p2;
+        const gm_point* normal;
+        double height, width, arrow, minLength;
+        int want;
+    } cases[] = {
+        {"normal against the line", &p2, &back, 1, 1, 1, 0, -1},
+        {"normal within 5 degrees of the line's reverse", &p2, &nearlyBack, 1, 1, 1, 0, -1},
+        {"normal 6 degrees off the line's reverse", &p2, &steep, 1, 1, 1, 0, 0},
+        {"second point not a number", &lost, &kZ, 1, 1, 1, 0, -1},
+        {"arrow not a number", &p2, &kZ, 1, 1, nan, 0, -1},
+        {"minLength not a number", &p2, &kZ, 1, 1, 1, nan, -1},
+        {"height not a number", &p2, &kZ, nan, 1, 1, 0, -1},
+        {"width not a number", &p2, &kZ, 1, nan, 1, 0, -1},
+    };
+    for (const Case& c : cases) {
+        gm_dimtext_layout out;
+        EXPECT_EQ(gm_locate_dimtext(&p1, c.p2, c.normal, c.height, c.width, c.arrow, 0, c.minLength, nullptr, &out),
+                  c.want)
+            << c.what;
+        if (c.want == 0) {
+            EXPECT_NEAR(std::fabs(out.textDirection.x), 1.0, 1e-12) << c.what;
+            EXPECT_GT(std::fabs(out.firstArrow[1].y - out.firstArrow[2].y), 0.4) << c.what << ": the arrow has a width";
+        } else {
+            EXPECT_EQ(out.lineCount, 0) << c.what;
+        }
+    }
 }
