@@ -192,11 +192,8 @@ int32_t qb_alloc_page(qb_file* f)
         f->memory_pages[f->memory_page_count++] = fresh;
     } else {
         // The root page's buffer serves as filler; the page is written before use.
-        DWORD written = 0;
-        if (!seekTo(f, page) ||
-            !WriteFile(f->os_handle, f->slots[0].buffer, f->header.page_size, &written, nullptr) ||
-            written != f->header.page_size)
-            return qb_fail(f, QB_E_IO);
+        if (qb_write_page_raw(f, page, f->slots[0].buffer) < 0)
+            return f->last_error;
     }
     f->header.page_count = static_cast<uint16_t>(page + 1);
     return page;
