@@ -79,14 +79,7 @@ std::vector<uint8_t> headerPage(const qb_file* f)
     memcpy(page.data(), &f->header, sizeof f->header);
     qb_put_u16(page.data() + QB_HDR_CLASS_ID_LENGTH, static_cast<uint16_t>(f->class_id_length));
     qb_put_u16(page.data() + QB_HDR_OBJECT_ID_LENGTH, static_cast<uint16_t>(f->object_id_length));
-    const ddq_dictionary* d = qb_dictionary_from_handle(f->dictionary);
-    int room = (f->header.page_size - QB_HDR_USERTYPES) / 4;
-    int n = d ? (d->n_usertypes < room ? d->n_usertypes : room) : 0;
-    qb_put_u16(page.data() + QB_HDR_USERTYPE_COUNT, static_cast<uint16_t>(n));
-    for (int i = 0; i < n; ++i) {
-        qb_put_u16(page.data() + QB_HDR_USERTYPES + 4 * i, d->usertypes[i].id);
-        qb_put_u16(page.data() + QB_HDR_USERTYPES + 4 * i + 2, d->usertypes[i].size);
-    }
+    qb_put_usertype_table(f, page.data() + QB_HDR_USERTYPE_COUNT);
     return page;
 }
 

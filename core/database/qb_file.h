@@ -170,6 +170,9 @@ VELDA_INTERNAL short qb_read_chain(qb_file* f, uint16_t first, uint8_t* dest, in
                                    int32_t* readLength);
 VELDA_INTERNAL void qb_free_chain(qb_file* f, uint16_t first, int keepSlot);
 
-// User-type table in page 0.
+// User-type table in page 0. qb_put_usertype_table lays out its count and as
+// many of the dictionary's user types as the page holds at dest (room for
+// page size - QB_HDR_USERTYPE_COUNT bytes); returns the bytes laid out.
+VELDA_INTERNAL int qb_put_usertype_table(const qb_file* f, uint8_t* dest);
 VELDA_INTERNAL short qb_write_usertype_table(qb_file* f);
 VELDA_INTERNAL short qb_read_usertype_table(qb_file* f, ddq_usertype* dest, int maxEntries);

@@ -23,6 +23,18 @@ bool ioAt(qb_file* f, LONGLONG offset, void* data, DWORD n, bool write)
 
 } // namespace
 
+int qb_put_usertype_table(const qb_file* f, uint8_t* dest)
+{
+    const ddq_dictionary* d = qb_dictionary_from_handle(f->dictionary);
+    int n = d ? (d->n_usertypes < room(f) ? d->n_usertypes : room(f)) : 0;
+    qb_put_u16(dest, static_cast<uint16_t>(n));
+    for (int i = 0; i < n; ++i) {
+        qb_put_u16(dest + 2 + 4 * i, d->usertypes[i].id);
+        qb_put_u16(dest + 4 + 4 * i, d->usertypes[i].size);
+    }
+    return 2 + 4 * n;
+}
+
 short qb_write_usertype_table(qb_file* f)
 {
     if (f->memory_held) {
@@ -32,15 +44,9 @@ short qb_write_usertype_table(qb_file* f)
     short access = qb_begin_access(f, 1);
     if (access < 0)
         return access;
-    const ddq_dictionary* d = qb_dictionary_from_handle(f->dictionary);
-    int n = d ? (d->n_usertypes < room(f) ? d->n_usertypes : room(f)) : 0;
-    std::vector<uint8_t> bytes(2 + 4 * static_cast<size_t>(n));
-    qb_put_u16(bytes.data(), static_cast<uint16_t>(n));
-    for (int i = 0; i < n; ++i) {
-        qb_put_u16(&bytes[2 + 4 * i], d->usertypes[i].id);
-        qb_put_u16(&bytes[4 + 4 * i], d->usertypes[i].size);
-    }
-    bool ok = ioAt(f, QB_HDR_USERTYPE_COUNT, bytes.data(), static_cast<DWORD>(bytes.size()), true);
+    std::vector<uint8_t> bytes(static_cast<size_t>(f->header.page_size - QB_HDR_USERTYPE_COUNT));
+    int length = qb_put_usertype_table(f, bytes.data());
+    bool ok = ioAt(f, QB_HDR_USERTYPE_COUNT, bytes.data(), static_cast<DWORD>(length), true);
     if (access == 0)
         qb_end_access(f, false);
     if (!ok) {
