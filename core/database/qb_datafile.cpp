@@ -87,13 +87,9 @@ short writeHeader(qb_file* f)
 {
     if (f->last_error || !f->header_dirty || f->memory_held)
         return f->last_error;
-    LARGE_INTEGER at;
-    at.QuadPart = offsetof(qb_file_header, page_count);
-    DWORD written = 0;
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(&f->header) + offsetof(qb_file_header, page_count);
-    constexpr DWORD n = offsetof(qb_file_header, update_version) - offsetof(qb_file_header, page_count);
-    if (!SetFilePointerEx(f->os_handle, at, nullptr, FILE_BEGIN) || !WriteFile(f->os_handle, from, n, &written, nullptr) ||
-        written != n)
+    constexpr size_t from = offsetof(qb_file_header, page_count);
+    constexpr int32_t n = offsetof(qb_file_header, update_version) - from;
+    if (qb_write_at(f, from, reinterpret_cast<const uint8_t*>(&f->header) + from, n) != n)
         return qb_fail(f, QB_E_IO);
     f->header_dirty = 0;
     return 0;

@@ -128,6 +128,11 @@ VELDA_INTERNAL short qb_close_file(qb_file* f);
 // Closes (with a flush), frees the buffers and memory pages, releases the handle.
 VELDA_INTERNAL void qb_release_file(qb_file_handle handle);
 
+// Reads or writes n bytes at a byte offset of the open file (not of a
+// memory-held one); the bytes moved, or -1 when the file is not open or the
+// seek or the transfer failed.
+VELDA_INTERNAL int32_t qb_read_at(qb_file* f, int64_t offset, void* dest, DWORD n);
+VELDA_INTERNAL int32_t qb_write_at(qb_file* f, int64_t offset, const void* data, DWORD n);
 // Reads or writes one whole page of the file (or memory page), with no cache;
 // skipped while an error is pending. Failures set the last error.
 VELDA_INTERNAL short qb_read_page_raw(qb_file* f, uint16_t page, uint8_t* buffer);
