@@ -52,19 +52,6 @@ void setOut(unsigned short* out, int value)
         *out = static_cast<unsigned short>(value);
 }
 
-template <typename Entry>
-short append(Entry*& table, int16_t& n, const Entry& entry)
-{
-    if (n == INT16_MAX)
-        return qb_report_error(QB_E_NOMEM, nullptr);
-    void* grown = qb_realloc_mem(table, static_cast<int>(sizeof(Entry)) * (n + 1));
-    if (!grown)
-        return qb_report_error(QB_E_NOMEM, nullptr);
-    table = static_cast<Entry*>(grown);
-    table[n++] = entry;
-    return 0;
-}
-
 } // namespace
 
 ddq_handle ddq_createdatabase(const char* fileMask, unsigned short pageSize, short keyType, unsigned short keyKind,
@@ -251,7 +238,7 @@ short ddq_append_attribute(ddq_dictionary* d, uint16_t id, const char* symbol, u
     strncpy(a.symbol, symbol, DDQ_SYMBOL_MAX);
     a.length = length;
     a.decimals = decimals;
-    return append(d->attributes, d->n_attributes, a);
+    return ddq_append_entry(d->attributes, d->n_attributes, a);
 }
 
 short ddq_append_class(ddq_dictionary* d, const char* classId, const char* symbol)
@@ -262,5 +249,5 @@ short ddq_append_class(ddq_dictionary* d, const char* classId, const char* symbo
     ddq_class c{};
     memcpy(c.id, classId, idLength);
     strncpy(c.symbol, symbol, DDQ_SYMBOL_MAX);
-    return append(d->classes, d->n_classes, c);
+    return ddq_append_entry(d->classes, d->n_classes, c);
 }

@@ -85,6 +85,21 @@ VELDA_INTERNAL short qb_add_charset(ddq_dictionary* d, short id, uint8_t charset
 // Loads a DDQ file (see ddq_opendatabasew).
 VELDA_INTERNAL ddq_handle ddq_load_file(const wchar_t* fileName, int loadMode, const char* password);
 
+// Appends an entry to one of the record's tables, growing it by one;
+// 0, or -2 (reported) when memory ran out or the count is at its limit.
+template <typename Entry>
+short ddq_append_entry(Entry*& table, int16_t& n, const Entry& entry)
+{
+    if (n == INT16_MAX)
+        return qb_report_error(QB_E_NOMEM, nullptr);
+    void* grown = qb_realloc_mem(table, static_cast<int>(sizeof(Entry)) * (n + 1));
+    if (!grown)
+        return qb_report_error(QB_E_NOMEM, nullptr);
+    table = static_cast<Entry*>(grown);
+    table[n++] = entry;
+    return 0;
+}
+
 // Editing of a dictionary held in memory (the dictionary builder uses these).
 // A dictionary made in memory becomes savable once its load mode is editing.
 VELDA_INTERNAL void ddq_set_load_mode(ddq_dictionary* d, uint16_t loadMode);

@@ -129,14 +129,7 @@ short qb_add_charset(ddq_dictionary* d, short id, uint8_t charset)
     for (int i = 0; i < d->n_charsets; ++i)
         if (d->charsets[i].id == static_cast<uint16_t>(id))
             return 0;
-    if (d->n_charsets == INT16_MAX)
-        return qb_report_error(QB_E_NOMEM, nullptr);
-    void* grown = qb_realloc_mem(d->charsets, static_cast<int>(sizeof(ddq_charset)) * (d->n_charsets + 1));
-    if (!grown)
-        return qb_report_error(QB_E_NOMEM, nullptr);
-    d->charsets = static_cast<ddq_charset*>(grown);
-    d->charsets[d->n_charsets++] = {static_cast<uint16_t>(id), charset, {0, 0, 0}};
-    return 0;
+    return ddq_append_entry(d->charsets, d->n_charsets, ddq_charset{static_cast<uint16_t>(id), charset, {0, 0, 0}});
 }
 
 short ddq_getdatatype(qb_attribute_id id)

@@ -79,14 +79,7 @@ std::vector<uint8_t> headerPage(const qb_file* f)
     memcpy(page.data(), &f->header, sizeof f->header);
     qb_put_u16(page.data() + QB_HDR_CLASS_ID_LENGTH, static_cast<uint16_t>(f->class_id_length));
     qb_put_u16(page.data() + QB_HDR_OBJECT_ID_LENGTH, static_cast<uint16_t>(f->object_id_length));
-    const ddq_dictionary* d = qb_dictionary_from_handle(f->dictionary);
-    int room = (f->header.page_size - QB_HDR_USERTYPES) / 4;
-    int n = d ? (d->n_usertypes < room ? d->n_usertypes : room) : 0;
-    qb_put_u16(page.data() + QB_HDR_USERTYPE_COUNT, static_cast<uint16_t>(n));
-    for (int i = 0; i < n; ++i) {
-        qb_put_u16(page.data() + QB_HDR_USERTYPES + 4 * i, d->usertypes[i].id);
-        qb_put_u16(page.data() + QB_HDR_USERTYPES + 4 * i + 2, d->usertypes[i].size);
-    }
+    qb_put_usertype_table(f, page.data() + QB_HDR_USERTYPE_COUNT);
     return page;
 }
 
@@ -94,13 +87,9 @@ short writeHeader(qb_file* f)
 {
     if (f->last_error || !f->header_dirty || f->memory_held)
         return f->last_error;
-    LARGE_INTEGER at;
-    at.QuadPart = offsetof(qb_file_header, page_count);
-    DWORD written = 0;
-    const uint8_t* from = reinterpret_cast<const uint8_t*>(&f->header) + offsetof(qb_file_header, page_count);
-    constexpr DWORD n = offsetof(qb_file_header, update_version) - offsetof(qb_file_header, page_count);
-    if (!SetFilePointerEx(f->os_handle, at, nullptr, FILE_BEGIN) || !WriteFile(f->os_handle, from, n, &written, nullptr) ||
-        written != n)
+    constexpr size_t from = offsetof(qb_file_header, page_count);
+    constexpr int32_t n = offsetof(qb_file_header, update_version) - from;
+    if (qb_write_at(f, from, reinterpret_cast<const uint8_t*>(&f->header) + from, n) != n)
         return qb_fail(f, QB_E_IO);
     f->header_dirty = 0;
     return 0;

@@ -128,6 +128,11 @@ VELDA_INTERNAL short qb_close_file(qb_file* f);
 // Closes (with a flush), frees the buffers and memory pages, releases the handle.
 VELDA_INTERNAL void qb_release_file(qb_file_handle handle);
 
+// Reads or writes n bytes at a byte offset of the open file (not of a
+// memory-held one); the bytes moved, or -1 when the file is not open or the
+// seek or the transfer failed.
+VELDA_INTERNAL int32_t qb_read_at(qb_file* f, int64_t offset, void* dest, DWORD n);
+VELDA_INTERNAL int32_t qb_write_at(qb_file* f, int64_t offset, const void* data, DWORD n);
 // Reads or writes one whole page of the file (or memory page), with no cache;
 // skipped while an error is pending. Failures set the last error.
 VELDA_INTERNAL short qb_read_page_raw(qb_file* f, uint16_t page, uint8_t* buffer);
@@ -170,6 +175,9 @@ VELDA_INTERNAL short qb_read_chain(qb_file* f, uint16_t first, uint8_t* dest, in
                                    int32_t* readLength);
 VELDA_INTERNAL void qb_free_chain(qb_file* f, uint16_t first, int keepSlot);
 
-// User-type table in page 0.
+// User-type table in page 0. qb_put_usertype_table lays out its count and as
+// many of the dictionary's user types as the page holds at dest (room for
+// page size - QB_HDR_USERTYPE_COUNT bytes); returns the bytes laid out.
+VELDA_INTERNAL int qb_put_usertype_table(const qb_file* f, uint8_t* dest);
 VELDA_INTERNAL short qb_write_usertype_table(qb_file* f);
 VELDA_INTERNAL short qb_read_usertype_table(qb_file* f, ddq_usertype* dest, int maxEntries);

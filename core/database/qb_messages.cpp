@@ -1,7 +1,5 @@
 // Result-code message table, error reports, warnings with their repeat
 // suppression, and the warning mode that switches the engine's boxes on.
-#include <string.h>
-#include <wchar.h>
 
 #include <string>
 
@@ -118,12 +116,8 @@ short qb_report_error(short code, const wchar_t* detail)
 
 short qb_report_error_ansi(short code, const char* detail)
 {
-    if (!detail)
-        return qb_report_error(code, nullptr);
     wchar_t wide[kMaxAnsiDetail + 1];
-    int n = MultiByteToWideChar(CP_ACP, 0, detail, static_cast<int>(strnlen(detail, kMaxAnsiDetail)), wide,
-                                kMaxAnsiDetail);
-    wide[n > 0 ? n : 0] = 0;
+    qb_ansi_to_wide_n(detail, wide, kMaxAnsiDetail);
     return qb_report_error(code, wide);
 }
 
@@ -138,10 +132,7 @@ void qb_warn(unsigned short code, const char* text)
         gLastWarningTick = now;
     } else {
         wchar_t wide[kMaxReportChars + 1];
-        const char* narrow = text ? text : "";
-        int n = MultiByteToWideChar(CP_ACP, 0, narrow, static_cast<int>(strnlen(narrow, kMaxReportChars)), wide,
-                                    kMaxReportChars);
-        wide[n > 0 ? n : 0] = 0;
+        qb_ansi_to_wide_n(text, wide, kMaxReportChars);
         showBox(wide);
         gLastWarning = code;
         gLastWarningTick = nowTicks();

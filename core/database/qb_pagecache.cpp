@@ -7,11 +7,16 @@
 
 namespace {
 
-bool seekTo(qb_file* f, uint32_t page, uint32_t offset = 0)
+int64_t pageOffset(const qb_file* f, uint32_t page)
+{
+    return static_cast<int64_t>(page) * f->header.page_size;
+}
+
+bool seekTo(qb_file* f, int64_t offset)
 {
     LARGE_INTEGER at;
-    at.QuadPart = static_cast<LONGLONG>(page) * f->header.page_size + offset;
-    return SetFilePointerEx(f->os_handle, at, nullptr, FILE_BEGIN) != 0;
+    at.QuadPart = offset;
+    return f->open && SetFilePointerEx(f->os_handle, at, nullptr, FILE_BEGIN);
 }
 
 // Reads n bytes at a page (and offset in it); -20 when the file ends before.
@@ -23,10 +28,10 @@ short readAt(qb_file* f, uint32_t page, uint32_t offset, uint8_t* dest, DWORD n)
         memcpy(dest, f->memory_pages[page] + offset, n);
         return 0;
     }
-    DWORD got = 0;
-    if (!f->open || !seekTo(f, page, offset) || !ReadFile(f->os_handle, dest, n, &got, nullptr))
+    int32_t got = qb_read_at(f, pageOffset(f, page) + offset, dest, n);
+    if (got < 0)
         return qb_fail(f, QB_E_IO);
-    return got == n ? 0 : qb_fail(f, QB_E_DAMAGED);
+    return got == static_cast<int32_t>(n) ? 0 : qb_fail(f, QB_E_DAMAGED);
 }
 
 // Victim of a slot group: the slot at the group's cursor, never keepSlot.
@@ -71,6 +76,22 @@ short pageSlot(qb_file* f, uint16_t page, int keepSlot, int first, int last, int
 
 } // namespace
 
+int32_t qb_read_at(qb_file* f, int64_t offset, void* dest, DWORD n)
+{
+    DWORD got = 0;
+    if (!seekTo(f, offset) || !ReadFile(f->os_handle, dest, n, &got, nullptr))
+        return -1;
+    return static_cast<int32_t>(got);
+}
+
+int32_t qb_write_at(qb_file* f, int64_t offset, const void* data, DWORD n)
+{
+    DWORD written = 0;
+    if (!seekTo(f, offset) || !WriteFile(f->os_handle, data, n, &written, nullptr))
+        return -1;
+    return static_cast<int32_t>(written);
+}
+
 short qb_read_page_raw(qb_file* f, uint16_t page, uint8_t* buffer)
 {
     if (f->last_error)
@@ -88,9 +109,7 @@ short qb_write_page_raw(qb_file* f, uint16_t page, const uint8_t* buffer)
         memcpy(f->memory_pages[page], buffer, f->header.page_size);
         return 0;
     }
-    DWORD written = 0;
-    if (!f->open || !seekTo(f, page) ||
-        !WriteFile(f->os_handle, buffer, f->header.page_size, &written, nullptr) || written != f->header.page_size)
+    if (qb_write_at(f, pageOffset(f, page), buffer, f->header.page_size) != f->header.page_size)
         return qb_fail(f, QB_E_IO);
     return 0;
 }
@@ -192,11 +211,8 @@ int32_t qb_alloc_page(qb_file* f)
         f->memory_pages[f->memory_page_count++] = fresh;
     } else {
         // The root page's buffer serves as filler; the page is written before use.
-        DWORD written = 0;
-        if (!seekTo(f, page) ||
-            !WriteFile(f->os_handle, f->slots[0].buffer, f->header.page_size, &written, nullptr) ||
-            written != f->header.page_size)
-            return qb_fail(f, QB_E_IO);
+        if (qb_write_page_raw(f, page, f->slots[0].buffer) < 0)
+            return f->last_error;
     }
     f->header.page_count = static_cast<uint16_t>(page + 1);
     return page;

@@ -61,6 +61,8 @@ VELDA_INTERNAL unsigned qb_charset_codepage(int charset);
 // Converts a system-code-page text into a 300-character (+ terminator) buffer.
 constexpr int QB_MAX_PATH = 300;
 VELDA_INTERNAL void qb_ansi_to_wide(const char* text, wchar_t* buffer);
+// The same for at most max characters into a buffer of max + 1; null gives "".
+VELDA_INTERNAL void qb_ansi_to_wide_n(const char* text, wchar_t* buffer, int max);
 // Length without trailing bytes 0..32, looking at most at n bytes.
 VELDA_INTERNAL int qb_trimmed_len(const char* text, int n);
 VELDA_INTERNAL int qb_trimmed_wlen(const wchar_t* text, int n);

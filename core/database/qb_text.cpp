@@ -13,13 +13,19 @@ unsigned qb_charset_codepage(int charset)
     return pages[charset];
 }
 
-void qb_ansi_to_wide(const char* text, wchar_t* buffer)
+void qb_ansi_to_wide_n(const char* text, wchar_t* buffer, int max)
 {
     buffer[0] = 0;
     if (!text)
         return;
-    int n = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(strnlen(text, QB_MAX_PATH)), buffer, QB_MAX_PATH);
+    int n = MultiByteToWideChar(CP_ACP, 0, text, static_cast<int>(strnlen(text, static_cast<size_t>(max))), buffer,
+                                max);
     buffer[n > 0 ? n : 0] = 0;
+}
+
+void qb_ansi_to_wide(const char* text, wchar_t* buffer)
+{
+    qb_ansi_to_wide_n(text, buffer, QB_MAX_PATH);
 }
 
 int qb_trimmed_len(const char* text, int n)

@@ -10,18 +10,19 @@ int room(const qb_file* f)
     return (f->header.page_size - QB_HDR_USERTYPES) / 4;
 }
 
-bool ioAt(qb_file* f, LONGLONG offset, void* data, DWORD n, bool write)
-{
-    LARGE_INTEGER at;
-    at.QuadPart = offset;
-    DWORD done = 0;
-    if (!SetFilePointerEx(f->os_handle, at, nullptr, FILE_BEGIN))
-        return false;
-    bool ok = write ? WriteFile(f->os_handle, data, n, &done, nullptr) : ReadFile(f->os_handle, data, n, &done, nullptr);
-    return ok && done == n;
-}
-
 } // namespace
+
+int qb_put_usertype_table(const qb_file* f, uint8_t* dest)
+{
+    const ddq_dictionary* d = qb_dictionary_from_handle(f->dictionary);
+    int n = d ? (d->n_usertypes < room(f) ? d->n_usertypes : room(f)) : 0;
+    qb_put_u16(dest, static_cast<uint16_t>(n));
+    for (int i = 0; i < n; ++i) {
+        qb_put_u16(dest + 2 + 4 * i, d->usertypes[i].id);
+        qb_put_u16(dest + 4 + 4 * i, d->usertypes[i].size);
+    }
+    return 2 + 4 * n;
+}
 
 short qb_write_usertype_table(qb_file* f)
 {
@@ -32,15 +33,9 @@ short qb_write_usertype_table(qb_file* f)
     short access = qb_begin_access(f, 1);
     if (access < 0)
         return access;
-    const ddq_dictionary* d = qb_dictionary_from_handle(f->dictionary);
-    int n = d ? (d->n_usertypes < room(f) ? d->n_usertypes : room(f)) : 0;
-    std::vector<uint8_t> bytes(2 + 4 * static_cast<size_t>(n));
-    qb_put_u16(bytes.data(), static_cast<uint16_t>(n));
-    for (int i = 0; i < n; ++i) {
-        qb_put_u16(&bytes[2 + 4 * i], d->usertypes[i].id);
-        qb_put_u16(&bytes[4 + 4 * i], d->usertypes[i].size);
-    }
-    bool ok = ioAt(f, QB_HDR_USERTYPE_COUNT, bytes.data(), static_cast<DWORD>(bytes.size()), true);
+    std::vector<uint8_t> bytes(static_cast<size_t>(f->header.page_size - QB_HDR_USERTYPE_COUNT));
+    int length = qb_put_usertype_table(f, bytes.data());
+    bool ok = qb_write_at(f, QB_HDR_USERTYPE_COUNT, bytes.data(), static_cast<DWORD>(length)) == length;
     if (access == 0)
         qb_end_access(f, false);
     if (!ok) {
@@ -60,14 +55,15 @@ short qb_read_usertype_table(qb_file* f, ddq_usertype* dest, int maxEntries)
         return 0;
     uint8_t raw[2] = {};
     short n = 0;
-    bool ok = ioAt(f, QB_HDR_USERTYPE_COUNT, raw, 2, false);
+    bool ok = qb_read_at(f, QB_HDR_USERTYPE_COUNT, raw, 2) == 2;
     int count = static_cast<int16_t>(qb_get_u16(raw));
     if (ok && count > room(f)) {
         ok = false;
     } else if (ok && count > 0) {
         n = static_cast<short>(count < maxEntries ? count : maxEntries);
         std::vector<uint8_t> bytes(4 * static_cast<size_t>(n));
-        ok = n == 0 || ioAt(f, QB_HDR_USERTYPES, bytes.data(), static_cast<DWORD>(bytes.size()), false);
+        DWORD size = static_cast<DWORD>(bytes.size());
+        ok = n == 0 || qb_read_at(f, QB_HDR_USERTYPES, bytes.data(), size) == static_cast<int32_t>(size);
         for (int i = 0; ok && i < n; ++i)
             dest[i] = {qb_get_u16(&bytes[4 * i]), qb_get_u16(&bytes[4 * i + 2])};
     }
