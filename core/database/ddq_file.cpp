@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include "base/file_handle.h"
+#include "base/file_replace.h"
 #include "database/ddq_dictionary.h"
 #include "database/qb_open.h"
 
@@ -176,19 +177,8 @@ std::vector<uint8_t> serialize(const ddq_dictionary* d)
 // write succeeded, so a failed save leaves the old file as it was.
 bool replaceFile(const wchar_t* fileName, const std::vector<uint8_t>& bytes)
 {
-    std::wstring temp = std::wstring(fileName) + L".new";
-    DeleteFileW(temp.c_str());
-    FileHandle h(CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!h.valid())
-        return false;
-    DWORD written = 0;
-    bool ok = WriteFile(h.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size() && FlushFileBuffers(h.get());
-    ok = h.close() && ok;
-    ok = ok && MoveFileExW(temp.c_str(), fileName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
-    if (!ok)
-        DeleteFileW(temp.c_str());
-    return ok;
+    CFileReplace file(fileName);
+    return file.write(bytes.data(), static_cast<unsigned long>(bytes.size())) && file.commit();
 }
 
 } // namespace
