@@ -84,11 +84,8 @@ char* gwdate_to_str(const gwdate* date, char* out, int32_t size)
     out[0] = 0;
     if (!date || (date->day == 0 && date->month == 0 && date->year == 0))
         return out;
-    char day[8], month[8], year[8];
-    std::snprintf(day, sizeof day, "%02u", static_cast<unsigned>(date->day));
-    std::snprintf(month, sizeof month, "%02u", static_cast<unsigned>(date->month));
-    std::snprintf(year, sizeof year, "%4u", static_cast<unsigned>(date->year));
-    std::snprintf(out, static_cast<size_t>(size), "%s.%s.%s", day, month, year);
+    std::snprintf(out, static_cast<size_t>(size), "%02u.%02u.%4u", static_cast<unsigned>(date->day),
+                  static_cast<unsigned>(date->month), static_cast<unsigned>(date->year));
     return out;
 }
 

@@ -65,6 +65,14 @@ void loadVariable(const qfnc_token& t, qfnc::Value& v, const void* context)
     }
 }
 
+// Evaluates a formula bound to the set; an empty one has no value.
+CQbFnc::retSts evaluateBound(HWND window, const qfnc_type& f, const CQbVariableSet& set, double& result)
+{
+    result = 0;
+    if (f.count < 1) return CQbFnc::noValue;
+    return CQbFnc::retSts(qfnc::evaluate(window, f, loadVariable, &set, &result));
+}
+
 } // namespace
 
 CQbFnc::CQbFnc() { qfnc_init(&m_f); }
@@ -133,10 +141,8 @@ void CQbFnc::bind(const CQbVariableSet& set)
 CQbFnc::retSts CQbFnc::calc(HWND window, const CQbVariableSet& set, double& result)
 {
     const qfnc::ReportRoute route(showReport);
-    result = 0;
-    if (m_f.count < 1) return noValue;
     bind(set);
-    return retSts(qfnc::evaluate(window, m_f, loadVariable, &set, &result));
+    return evaluateBound(window, m_f, set, result);
 }
 
 CQbFnc::retSts CQbFnc::calc(HWND window, const CQbVariableSet& set, float& result)
@@ -184,7 +190,7 @@ CQbFnc::retSts CQbFnc::evaluate(HWND window, const CQbVariableSet& set, CQbVaria
             symbolSeen = true;
         concatenation = qfnc::isOperand(t.code) || t.code == QFNC_ADD;
     }
-    if (!concatenation || !symbolSeen) return calc(window, set, result.number);
+    if (!concatenation || !symbolSeen) return evaluateBound(window, m_f, set, result.number);
 
     isSymbol = 1;
     char text[QFNC_NAME_MAX + 1] = {};

@@ -8,7 +8,6 @@
 #include <cctype>
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 
 #include "base/ch_buffer.h"
 #include "base/wsz.h"
@@ -18,23 +17,13 @@ namespace {
 
 constexpr int kMaxTextItems = 9999;
 
-double numberOf(const qfncparam_type& p)
-{
-    double v;
-    std::memcpy(&v, p.value, sizeof v);
-    return v;
-}
-
-const char* textOf(const qfncparam_type& p) { return reinterpret_cast<const char*>(p.value); }
+using qfnc::paramNumber;
+using qfnc::paramText;
 
 void setValue(qfncparam_type& p, char kind, bool set, double value, const char* text)
 {
     p.kind = kind == QFNC_KIND_SYMBOL ? QFNC_KIND_SYMBOL : QFNC_KIND_NUMBER;
-    p.hasValue = set ? 1 : 0;
-    std::memset(p.value, 0, sizeof p.value);
-    if (!set) return;
-    if (p.kind == QFNC_KIND_NUMBER) std::memcpy(p.value, &value, sizeof value);
-    else qfnc::copyName(reinterpret_cast<char*>(p.value), text);
+    qfnc::setParamValue(p, set, value, text);
 }
 
 // Copies a text into a caller's buffer of size bytes, cut to fit.
@@ -105,23 +94,11 @@ CQbVariableSet& CQbVariableSet::operator=(const CQbVariableSet& other)
 
 CQbVariableSet::~CQbVariableSet() { reset(); }
 
-void CQbVariableSet::reset()
-{
-    std::free(m_set.entries);
-    qfncparams_init(&m_set);
-}
+void CQbVariableSet::reset() { qfncparams_release(&m_set); }
 
 void CQbVariableSet::copyFrom(const CQbVariableSet& other)
 {
-    if (&other == this) return;
-    reset();
-    if (other.m_set.count < 1) return;
-    const std::size_t bytes = sizeof(qfncparam_type) * other.m_set.count;
-    auto* copy = static_cast<qfncparam_type*>(qfnc::grow(nullptr, bytes));
-    if (!copy) return;
-    std::memcpy(copy, other.m_set.entries, bytes);
-    m_set.entries = copy;
-    m_set.count = other.m_set.count;
+    if (&other != this) qfnc::copyParams(&m_set, &other.m_set);
 }
 
 qfncparam_type* CQbVariableSet::at(int i) const
@@ -136,27 +113,15 @@ qfncparam_type* CQbVariableSet::find(const char* name) const
 
 int CQbVariableSet::add(const char* name, char kind, bool set, double value, const char* text)
 {
-    if (m_set.count >= 32767) return -2;
-    void* grown = qfnc::grow(m_set.entries, sizeof(qfncparam_type) * (m_set.count + 1));
-    if (!grown) return -2;
-    m_set.entries = static_cast<qfncparam_type*>(grown);
-    qfncparam_type& p = m_set.entries[m_set.count++];
-    std::memset(&p, 0, sizeof p);
-    qfnc::copyName(p.name, name);
-    qfnc::upperAscii(p.name);
-    setValue(p, kind, set, value, text);
+    qfncparam_type* p = qfnc::appendParam(&m_set, name);
+    if (!p) return -2;
+    setValue(*p, kind, set, value, text);
     return 0;
 }
 
 int CQbVariableSet::count() const { return m_set.count; }
 
-int CQbVariableSet::indexOf(const char* name) const
-{
-    if (!name) return -1;
-    for (int i = 0; i < m_set.count; ++i)
-        if (qfnc::compareNoCase(m_set.entries[i].name, name) == 0) return i;
-    return -1;
-}
+int CQbVariableSet::indexOf(const char* name) const { return qfnc::paramIndex(&m_set, name); }
 
 const char* CQbVariableSet::nameAt(int i) const
 {
@@ -196,7 +161,7 @@ int CQbVariableSet::getNmbAt(int i, double& value) const
     const qfncparam_type* p = at(i);
     if (!p || p->kind != QFNC_KIND_NUMBER) return -1;
     if (!p->hasValue) return 0;
-    value = numberOf(*p);
+    value = paramNumber(*p);
     return 1;
 }
 
@@ -209,7 +174,7 @@ int CQbVariableSet::getSmbAt(int i, char* text, int size) const
     const qfncparam_type* p = at(i);
     if (!p || p->kind != QFNC_KIND_SYMBOL) return -1;
     if (!p->hasValue) return 0;
-    copyCut(text, size, textOf(*p));
+    copyCut(text, size, paramText(*p));
     return 1;
 }
 
@@ -236,11 +201,11 @@ int CQbVariableSet::getValueAt(int i, char* text, int size) const
     if (!p || !text || size < 1) return -1;
     if (!p->hasValue) return 0;
     if (p->kind == QFNC_KIND_SYMBOL) {
-        copyCut(text, size, textOf(*p));
+        copyCut(text, size, paramText(*p));
         return 1;
     }
     char buf[400];
-    const int n = std::snprintf(buf, sizeof buf, "%0.0lf", numberOf(*p));
+    const int n = std::snprintf(buf, sizeof buf, "%0.0lf", paramNumber(*p));
     if (n < 0 || n >= size) return -1;
     std::memcpy(text, buf, n + 1);
     return 1;
@@ -319,10 +284,7 @@ void CQbVariableSet::updateValue(const wchar_t* name, const wchar_t* text)
 
 void CQbVariableSet::resetValue(const char* name)
 {
-    qfncparam_type* p = find(name);
-    if (!p) return;
-    p->hasValue = 0;
-    std::memset(p->value, 0, sizeof p->value);
+    if (qfncparam_type* p = find(name)) qfnc::setParamValue(*p, false, 0, nullptr);
 }
 
 bool CQbVariableSet::delVariableAt(int i)
@@ -375,12 +337,12 @@ void CQbVariableSet::writeTo(CChBuffer& text, char separator) const
         const qfncparam_type& p = m_set.entries[i];
         char item[QFNC_NAME_MAX + 60];
         char value[40];
-        if (p.kind == QFNC_KIND_NUMBER && p.hasValue) printNumber(value, numberOf(p));
+        if (p.kind == QFNC_KIND_NUMBER && p.hasValue) printNumber(value, paramNumber(p));
         const char* shown = p.kind == QFNC_KIND_NUMBER ? (p.hasValue ? value : "#") : (p.hasValue ? nullptr : "=");
         if (shown)
             std::snprintf(item, sizeof item, "%s=%s", p.name, shown);
         else
-            std::snprintf(item, sizeof item, "%s=\"%s\"", p.name, textOf(p));
+            std::snprintf(item, sizeof item, "%s=\"%s\"", p.name, paramText(p));
         const char sep[2] = {separator, 0};
         ok = (i == 0 || text.appendText(sep)) && text.appendText(item);
     }

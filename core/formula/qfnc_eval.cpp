@@ -263,26 +263,13 @@ int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const vo
     return 0;
 }
 
-namespace {
-
-// Position of the first parameter of that name (any case), or -1.
-int firstPosition(const qfnc_paramstype* set, const char* name)
-{
-    if (set)
-        for (int k = 0; k < set->count; ++k)
-            if (qfnc::compareNoCase(set->entries[k].name, name) == 0) return k;
-    return -1;
-}
-
-} // namespace
-
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_precompile(HWND window, qfnc_type* f, const qfnc_paramstype* set)
 {
     if (!f) return -1;
     for (int i = 0; i < f->count; ++i) {
         qfnc_token& t = f->tokens[i];
         if (!qfnc::isVariable(t.code)) continue;
-        const int position = firstPosition(set, qfnc::textOf(t));
+        const int position = qfnc::paramIndex(set, qfnc::textOf(t));
         if (position < 0 || position > std::numeric_limits<int16_t>::max() - QFNC_VARIABLE) {
             qfnc_msg(window, "Unknown parameter", qfnc::textOf(t));
             return -1;
@@ -302,8 +289,9 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calc(HWND window, const qfnc_type* f, cons
         // as bound when that is where the name is first found.
         const qfnc_token& t = f->tokens[i];
         const int code = t.code;
-        const bool bound = code != QFNC_UNBOUND ? code - QFNC_VARIABLE < nParams
-                                                : firstPosition(set, qfnc::textOf(t)) == QFNC_UNBOUND - QFNC_VARIABLE;
+        const bool bound = code != QFNC_UNBOUND
+                               ? code - QFNC_VARIABLE < nParams
+                               : qfnc::paramIndex(set, qfnc::textOf(t)) == QFNC_UNBOUND - QFNC_VARIABLE;
         if (qfnc::isVariable(code) && !bound) {
             qfnc_msg(window, "Calculation function is not precompiled", "");
             return -2;
@@ -318,9 +306,9 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calc(HWND window, const qfnc_type* f, cons
         v.kind = p.kind == QFNC_KIND_SYMBOL ? QFNC_KIND_SYMBOL : QFNC_KIND_NUMBER;
         v.has = p.hasValue != 0;
         if (v.kind == QFNC_KIND_NUMBER) {
-            if (v.has) std::memcpy(&v.num, p.value, sizeof v.num);
+            if (v.has) v.num = qfnc::paramNumber(p);
         } else {
-            qfnc::copyName(v.text, reinterpret_cast<const char*>(p.value));
+            qfnc::copyName(v.text, qfnc::paramText(p));
         }
     };
     return qfnc::evaluate(window, *f, load, set, result);

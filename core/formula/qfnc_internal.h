@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "formula/qfnc.h"
+#include "formula/qfncparams.h"
 
 namespace qfnc {
 
@@ -55,6 +56,27 @@ int compareNoCase(const char* a, const char* b);
 // Grows a heap array (realloc semantics); null when memory ran out. Every
 // token and parameter array of the formula language goes through here.
 void* grow(void* block, std::size_t bytes);
+
+// The arrays of parameter entries, shared by the flat parameter sets and the
+// variable sets of the formula class. None of these reports anything.
+// Position of the first entry of that name (any case), or -1.
+int paramIndex(const qfnc_paramstype* set, const char* name);
+// Appends a zeroed entry with the name cut to 10 bytes and upper-cased; the
+// caller fills kind and value. Null, the set unchanged, when it is full or
+// memory ran out.
+qfncparam_type* appendParam(qfnc_paramstype* set, const char* name);
+// Makes target (freed first) a copy of source; false, target empty, when
+// memory ran out.
+bool copyParams(qfnc_paramstype* target, const qfnc_paramstype* source);
+// Sets the value of an entry after its kind (the text of a symbol, else the
+// number); no value zeroes the value bytes.
+void setParamValue(qfncparam_type& p, bool has, double number, const char* text);
+inline double paramNumber(const qfncparam_type& p) {
+    double v;
+    std::memcpy(&v, p.value, sizeof v);
+    return v;
+}
+inline const char* paramText(const qfncparam_type& p) { return reinterpret_cast<const char*>(p.value); }
 
 // Appends a token; 0, or -2 when memory ran out (reported; formula emptied).
 int addToken(HWND window, qfnc_type* f, int16_t code, const void* payload, std::size_t payloadSize);

@@ -7,30 +7,53 @@
 #include "formula/qfnc_internal.h"
 #include "formula/qfncparams.h"
 
+int qfnc::paramIndex(const qfnc_paramstype* set, const char* name)
+{
+    if (!set || !name) return -1;
+    for (int i = 0; i < set->count; ++i)
+        if (compareNoCase(set->entries[i].name, name) == 0) return i;
+    return -1;
+}
+
+qfncparam_type* qfnc::appendParam(qfnc_paramstype* set, const char* name)
+{
+    if (!set || set->count >= std::numeric_limits<int16_t>::max()) return nullptr;
+    void* grown = grow(set->entries, sizeof(qfncparam_type) * (set->count + 1));
+    if (!grown) return nullptr;
+    set->entries = static_cast<qfncparam_type*>(grown);
+    qfncparam_type& p = set->entries[set->count++];
+    std::memset(&p, 0, sizeof p);
+    copyName(p.name, name);
+    upperAscii(p.name);
+    return &p;
+}
+
+bool qfnc::copyParams(qfnc_paramstype* target, const qfnc_paramstype* source)
+{
+    qfncparams_release(target);
+    if (!source || source->count < 1 || !source->entries) return true;
+    const std::size_t bytes = sizeof(qfncparam_type) * source->count;
+    auto* copy = static_cast<qfncparam_type*>(grow(nullptr, bytes));
+    if (!copy) return false;
+    std::memcpy(copy, source->entries, bytes);
+    target->entries = copy;
+    target->count = source->count;
+    return true;
+}
+
+void qfnc::setParamValue(qfncparam_type& p, bool has, double number, const char* text)
+{
+    p.hasValue = has ? 1 : 0;
+    std::memset(p.value, 0, sizeof p.value);
+    if (!has) return;
+    if (p.kind == QFNC_KIND_SYMBOL) copyName(reinterpret_cast<char*>(p.value), text);
+    else std::memcpy(p.value, &number, sizeof number);
+}
+
 namespace {
 
-double numberOf(const qfncparam_type& p)
-{
-    double v;
-    std::memcpy(&v, p.value, sizeof v);
-    return v;
-}
-
-void setNumber(qfncparam_type& p, bool has, double v)
-{
-    std::memset(p.value, 0, sizeof p.value);
-    p.hasValue = has ? 1 : 0;
-    if (has) std::memcpy(p.value, &v, sizeof v);
-}
-
-void setText(qfncparam_type& p, bool has, const char* text)
-{
-    std::memset(p.value, 0, sizeof p.value);
-    p.hasValue = has ? 1 : 0;
-    if (has) qfnc::copyName(reinterpret_cast<char*>(p.value), text);
-}
-
-const char* textOf(const qfncparam_type& p) { return reinterpret_cast<const char*>(p.value); }
+using qfnc::paramNumber;
+using qfnc::paramText;
 
 qfncparam_type* at(const qfnc_paramstype* set, int index)
 {
@@ -40,47 +63,24 @@ qfncparam_type* at(const qfnc_paramstype* set, int index)
 
 qfncparam_type* find(const qfnc_paramstype* set, const char* name)
 {
-    if (!set || !name) return nullptr;
-    for (int i = 0; i < set->count; ++i)
-        if (qfnc::compareNoCase(set->entries[i].name, name) == 0) return &set->entries[i];
-    return nullptr;
+    return at(set, qfnc::paramIndex(set, name));
 }
 
 // Appends a zeroed entry with the name; the caller fills kind and value.
-// Running out of memory keeps the set as it was.
+// Running out of memory (reported) or a full set keeps the set as it was.
 qfncparam_type* append(qfnc_paramstype* set, const char* name)
 {
-    if (!set) return nullptr;
-    void* grown = nullptr;
-    if (set->count < std::numeric_limits<int16_t>::max())
-        grown = qfnc::grow(set->entries, sizeof(qfncparam_type) * (set->count + 1));
-    if (!grown) {
-        qfnc_msg(nullptr, "Out of memory in parameter initialization", "");
-        return nullptr;
-    }
-    set->entries = static_cast<qfncparam_type*>(grown);
-    qfncparam_type& p = set->entries[set->count++];
-    std::memset(&p, 0, sizeof p);
-    qfnc::copyName(p.name, name);
-    qfnc::upperAscii(p.name);
-    return &p;
+    qfncparam_type* p = qfnc::appendParam(set, name);
+    if (!p && set) qfnc_msg(nullptr, "Out of memory in parameter initialization", "");
+    return p;
 }
 
-int addNumber(qfnc_paramstype* set, const char* name, bool has, double v)
+int add(qfnc_paramstype* set, const char* name, qfncparam_kind kind, bool has, double number, const char* text)
 {
     qfncparam_type* p = append(set, name);
     if (!p) return -2;
-    p->kind = QFNC_KIND_NUMBER;
-    setNumber(*p, has, v);
-    return 0;
-}
-
-int addSymbol(qfnc_paramstype* set, const char* name, bool has, const char* text)
-{
-    qfncparam_type* p = append(set, name);
-    if (!p) return -2;
-    p->kind = QFNC_KIND_SYMBOL;
-    setText(*p, has, text);
+    p->kind = kind;
+    qfnc::setParamValue(*p, has, number, text);
     return 0;
 }
 
@@ -89,7 +89,7 @@ int getNumber(const qfncparam_type* p, double* value)
     if (value) *value = 0;
     if (!p || p->kind != QFNC_KIND_NUMBER) return -1;
     if (!p->hasValue) return 0;
-    if (value) *value = numberOf(*p);
+    if (value) *value = paramNumber(*p);
     return 1;
 }
 
@@ -98,7 +98,7 @@ int getSymbol(const qfncparam_type* p, char* text)
     if (text) text[0] = 0;
     if (!p || p->kind != QFNC_KIND_SYMBOL) return -1;
     if (!p->hasValue) return 0;
-    if (text) qfnc::copyName(text, textOf(*p));
+    if (text) qfnc::copyName(text, paramText(*p));
     return 1;
 }
 
@@ -109,14 +109,14 @@ int getValueText(const qfncparam_type* p, char* text, int decimals)
     if (!p) return -1;
     if (!p->hasValue) return 0;
     if (p->kind == QFNC_KIND_SYMBOL) {
-        if (text) qfnc::copyName(text, textOf(*p));
+        if (text) qfnc::copyName(text, paramText(*p));
         return 1;
     }
     char wide[400];
     if (decimals < 0)
-        std::snprintf(wide, sizeof wide, "%0.0lf", numberOf(*p));
+        std::snprintf(wide, sizeof wide, "%0.0lf", paramNumber(*p));
     else
-        qfnc_print_number(wide, sizeof wide, numberOf(*p), decimals);
+        qfnc_print_number(wide, sizeof wide, paramNumber(*p), decimals);
     if (std::strlen(wide) > QFNC_NAME_MAX) return -1;
     if (text) std::memcpy(text, wide, std::strlen(wide) + 1);
     return 1;
@@ -125,14 +125,14 @@ int getValueText(const qfncparam_type* p, char* text, int decimals)
 int setNumberValue(qfncparam_type* p, uint8_t flag, double value)
 {
     if (!p || p->kind != QFNC_KIND_NUMBER) return -1;
-    setNumber(*p, flag != 0, value);
+    qfnc::setParamValue(*p, flag != 0, value, nullptr);
     return 0;
 }
 
 int setSymbolValue(qfncparam_type* p, uint8_t flag, const char* text)
 {
     if (!p || p->kind != QFNC_KIND_SYMBOL) return -1;
-    setText(*p, flag != 0, text);
+    qfnc::setParamValue(*p, flag != 0, 0, text);
     return 0;
 }
 
@@ -142,10 +142,10 @@ int setValueText(qfncparam_type* p, uint8_t flag, const char* text)
     if (p->kind == QFNC_KIND_SYMBOL) return setSymbolValue(p, flag, text);
     double v = 0;
     if (flag && text && std::sscanf(text, "%lf", &v) == 1) {
-        setNumber(*p, true, v);
+        qfnc::setParamValue(*p, true, v, nullptr);
         return 0;
     }
-    setNumber(*p, false, 0);
+    qfnc::setParamValue(*p, false, 0, nullptr);
     return flag ? -3 : 0;
 }
 
@@ -172,22 +172,22 @@ KESTRUM_CAPI void KESTRUM_STDCALL qfncparams_reset(qfnc_paramstype* set)
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfncparams_add_nmb(qfnc_paramstype* set, const char* name)
 {
-    return addNumber(set, name, false, 0);
+    return add(set, name, QFNC_KIND_NUMBER, false, 0, nullptr);
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfncparams_add_nmbv(qfnc_paramstype* set, const char* name, double value)
 {
-    return addNumber(set, name, true, value);
+    return add(set, name, QFNC_KIND_NUMBER, true, value, nullptr);
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfncparams_add_smb(qfnc_paramstype* set, const char* name)
 {
-    return addSymbol(set, name, false, nullptr);
+    return add(set, name, QFNC_KIND_SYMBOL, false, 0, nullptr);
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfncparams_add_smbv(qfnc_paramstype* set, const char* name, const char* text)
 {
-    return addSymbol(set, name, true, text);
+    return add(set, name, QFNC_KIND_SYMBOL, true, 0, text);
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfncparams_add_par(qfnc_paramstype* set, const qfncparam_type* par)
@@ -206,17 +206,7 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfncparams_add_par(qfnc_paramstype* set, const 
 KESTRUM_CAPI void KESTRUM_STDCALL qfncparams_copyfrom(qfnc_paramstype* target, const qfnc_paramstype* source)
 {
     if (!target || target == source) return;
-    qfncparams_release(target);
-    if (!source || source->count < 1 || !source->entries) return;
-    const std::size_t bytes = sizeof(qfncparam_type) * source->count;
-    auto* copy = static_cast<qfncparam_type*>(qfnc::grow(nullptr, bytes));
-    if (!copy) {
-        qfnc_msg(nullptr, "Out of memory in parameter copy", "");
-        return;
-    }
-    std::memcpy(copy, source->entries, bytes);
-    target->entries = copy;
-    target->count = source->count;
+    if (!qfnc::copyParams(target, source)) qfnc_msg(nullptr, "Out of memory in parameter copy", "");
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfncparams_get_name_at(const qfnc_paramstype* set, int index, char* name)
@@ -307,10 +297,10 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfncparam_cmp(const qfncparam_type* a, const qf
     if (a->hasValue != b->hasValue) return a->hasValue ? 1 : -1;
     if (!a->hasValue) return 0;
     if (a->kind == QFNC_KIND_NUMBER) {
-        const double d = numberOf(*a) - numberOf(*b);
+        const double d = paramNumber(*a) - paramNumber(*b);
         return d > qfnc::kTolerance ? 1 : d < -qfnc::kTolerance ? -1 : 0;
     }
-    const int c = std::strcmp(textOf(*a), textOf(*b));   // with regard to case
+    const int c = std::strcmp(paramText(*a), paramText(*b));   // with regard to case
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
