@@ -8,14 +8,11 @@
 #include "geometry/gm_module.h"
 #include "geometry/gm_poly.h"
 #include "geometry/gm_poly_xy.h"
+#include "geometry/gm_vecmath.h"
+
+using namespace gmv;
 
 namespace {
-
-double planDist2(const gm_point& a, const gm_point& b)
-{
-    double dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
 
 // a - b corrected once into -pi..pi.
 double wrappedTurn(double a, double b)
@@ -42,7 +39,7 @@ int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n)
     // Winding angle: the directions from q to the vertices turn by 2 pi around an inside point.
     for (int j = 0; j <= n; ++j) {
         const gm_point& v = poly[j % n];
-        if (planDist2(q, v) <= tol2) {
+        if (dist2(flat(q), flat(v)) <= tol2) {
             return 1;
         }
         double alpha = gm_direction_angle_xy(&q, &v);
