@@ -12,22 +12,6 @@
 
 using namespace gmv;
 
-namespace {
-
-// a - b corrected once into -pi..pi.
-double wrappedTurn(double a, double b)
-{
-    double t = a - b;
-    if (a > b && t > GM_PI) {
-        t -= GM_2PI;
-    } else if (a < b && t < -GM_PI) {
-        t += GM_2PI;
-    }
-    return t;
-}
-
-} // namespace
-
 int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n)
 {
     if (n < 3) {
@@ -47,7 +31,7 @@ int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n)
             if (gm_lineseg_p_position_xy(&poly[j - 1], &v, &q) != 0) {
                 return 1;
             }
-            sum += wrappedTurn(alpha, prevAlpha);
+            sum += gm_angle_diff(alpha, prevAlpha);
         }
         prevAlpha = alpha;
     }
@@ -64,7 +48,7 @@ int gm_poly_orientation_xy(const gm_point* poly, int n, gm_point* normal)
     double beta = gm_direction_angle_xy(&poly[n - 1], &poly[0]), sum = 0;
     for (int i = 0; i < n; ++i) {
         double alpha = gm_direction_angle_xy(&poly[i], &poly[(i + 1) % n]);
-        double turn = wrappedTurn(alpha, beta);
+        double turn = gm_angle_diff(alpha, beta);
         if (std::fabs(turn - GM_PI) < kReversal || std::fabs(turn + GM_PI) < kReversal) {
             return -1;
         }
