@@ -9,6 +9,9 @@
 #include "geometry/gm_poly.h"
 #include "geometry/gm_polymodel_xy.h"
 #include "geometry/gm_poly_xy.h"
+#include "geometry/gm_vecmath.h"
+
+using namespace gmv;
 
 namespace {
 
@@ -22,12 +25,6 @@ constexpr double kDeg5 = 0.08726646259971639;
 constexpr double kDeg4 = 0.06981317007977311;
 constexpr double kDeg1 = 0.017453292519943278;
 constexpr double kMinMargin = 1.745329251994328e-6;
-
-double planDist2(const gm_point& a, const gm_point& b)
-{
-    double dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
 
 gm_point unitXy(const gm_point& from, const gm_point& to)
 {
@@ -123,14 +120,14 @@ bool EarCutter::edgeBlocks(int t, int ia, int ib, int ic) const
     }
     // A crossing at a or c is the edge passing through a corner of the diagonal; the other edges
     // still have their say.
-    return !((planDist2(x, a) <= tol2_ || planDist2(x, c) <= tol2_) && !s1 && !s3);
+    return !((dist2(flat(x), flat(a)) <= tol2_ || dist2(flat(x), flat(c)) <= tol2_) && !s1 && !s3);
 }
 
 int EarCutter::testEar(int k, double mu) const
 {
     const int ia = wrap(k - 2), ib = wrap(k - 1), ic = wrap(k);
     const gm_point &a = at(ia), &b = at(ib), &c = at(ic);
-    if (planDist2(a, b) <= tol2_ || planDist2(a, c) <= tol2_ || planDist2(b, c) <= tol2_) {
+    if (dist2(flat(a), flat(b)) <= tol2_ || dist2(flat(a), flat(c)) <= tol2_ || dist2(flat(b), flat(c)) <= tol2_) {
         return -2;
     }
     // b is a convex corner and the ear's angle at a is at least mu.
@@ -177,12 +174,12 @@ std::vector<gm_point> distinctCorners(const gm_point* points, int n, double z, d
     std::vector<gm_point> w;
     w.push_back({points[0].x, points[0].y, z});
     for (int i = 1; i < n - 1; ++i) {
-        if (planDist2(points[i], w.back()) > tol2) {
+        if (dist2(flat(points[i]), flat(w.back())) > tol2) {
             w.push_back({points[i].x, points[i].y, z});
         }
     }
     const gm_point& last = points[n - 1];
-    if (planDist2(last, points[0]) > tol2 && planDist2(last, w.back()) > tol2) {
+    if (dist2(flat(last), flat(points[0])) > tol2 && dist2(flat(last), flat(w.back())) > tol2) {
         w.push_back({last.x, last.y, z});
     }
     return w;

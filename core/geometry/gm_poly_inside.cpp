@@ -8,28 +8,9 @@
 #include "geometry/gm_module.h"
 #include "geometry/gm_poly.h"
 #include "geometry/gm_poly_xy.h"
+#include "geometry/gm_vecmath.h"
 
-namespace {
-
-double planDist2(const gm_point& a, const gm_point& b)
-{
-    double dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
-// a - b corrected once into -pi..pi.
-double wrappedTurn(double a, double b)
-{
-    double t = a - b;
-    if (a > b && t > GM_PI) {
-        t -= GM_2PI;
-    } else if (a < b && t < -GM_PI) {
-        t += GM_2PI;
-    }
-    return t;
-}
-
-} // namespace
+using namespace gmv;
 
 int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n)
 {
@@ -42,7 +23,7 @@ int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n)
     // Winding angle: the directions from q to the vertices turn by 2 pi around an inside point.
     for (int j = 0; j <= n; ++j) {
         const gm_point& v = poly[j % n];
-        if (planDist2(q, v) <= tol2) {
+        if (dist2(flat(q), flat(v)) <= tol2) {
             return 1;
         }
         double alpha = gm_direction_angle_xy(&q, &v);
@@ -50,7 +31,7 @@ int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n)
             if (gm_lineseg_p_position_xy(&poly[j - 1], &v, &q) != 0) {
                 return 1;
             }
-            sum += wrappedTurn(alpha, prevAlpha);
+            sum += gm_angle_diff(alpha, prevAlpha);
         }
         prevAlpha = alpha;
     }
@@ -67,7 +48,7 @@ int gm_poly_orientation_xy(const gm_point* poly, int n, gm_point* normal)
     double beta = gm_direction_angle_xy(&poly[n - 1], &poly[0]), sum = 0;
     for (int i = 0; i < n; ++i) {
         double alpha = gm_direction_angle_xy(&poly[i], &poly[(i + 1) % n]);
-        double turn = wrappedTurn(alpha, beta);
+        double turn = gm_angle_diff(alpha, beta);
         if (std::fabs(turn - GM_PI) < kReversal || std::fabs(turn + GM_PI) < kReversal) {
             return -1;
         }
