@@ -24,7 +24,7 @@ public:
         for (int r = 0; r < rootUsed; r += e) {
             uint8_t rootKey[50];
             memcpy(rootKey, qb_page_body(f_, 0) + r, static_cast<size_t>(f_->key_length));
-            uint16_t page = qb_get_u16(qb_page_body(f_, 0) + r + f_->key_length);
+            uint16_t page = qb_entry_child(f_, 0, r);
             if (!visit(page))
                 return fail("root entry points outside the file or twice to a page");
             short slot = qb_index_page_slot(f_, page, -1);
