@@ -160,15 +160,12 @@ void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char
             memcpy(key, objectId, 4);
         return;
     }
-    memset(key, ' ', static_cast<size_t>(f->key_length));
     int at = 0;
     if (f->key_kind == 1) {
-        for (int i = 0; classId && i < f->class_id_length && static_cast<uint8_t>(classId[i]) >= 32; ++i)
-            key[i] = static_cast<uint8_t>(classId[i]);
+        qb_set_text_field(key, f->class_id_length, classId);
         at = f->class_id_length;
     }
-    for (int i = 0; objectId && i < f->object_id_length && static_cast<uint8_t>(objectId[i]) >= 32; ++i)
-        key[at + i] = static_cast<uint8_t>(objectId[i]);
+    qb_set_text_field(key + at, f->object_id_length, objectId);
 }
 
 int qb_compare_keys(const qb_file* f, const uint8_t* a, const uint8_t* b)

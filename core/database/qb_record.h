@@ -33,5 +33,6 @@ VELDA_INTERNAL int qb_find_attribute(const qb_file* f, const qb_record* r, int i
 // Copies the values of an item as qbcopyatt does.
 VELDA_INTERNAL void* qb_copy_item(const qb_record* r, const qb_item& item, uint16_t* count, void* buffer,
                                   short bufferSize);
-// Writes a text key field: blanks, then at most n characters up to the first byte below 32.
+// Writes a text key field: blanks, then at most n characters of text (null:
+// none) up to the first byte below 32.
 VELDA_INTERNAL void qb_set_text_field(uint8_t* field, int n, const char* text);
