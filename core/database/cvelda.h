@@ -309,7 +309,6 @@ private:
 
     // Attribute access helpers.
     bool typed(short attId, short dataType);
-    bool fileThenRecord();
     bool getValue(short attId, short dataType, void* out, int size);
     bool getArray(short attId, short dataType, void* out, int itemSize, int maxCount, int& count);
     // A new engine block with every item of the attribute, or null (count 0).

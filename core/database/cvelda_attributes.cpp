@@ -36,11 +36,6 @@ bool CVelda::typed(short attId, short dataType)
     return ddq_getdatatype(attId) == dataType || fail(QB_E_ID_TYPE);
 }
 
-bool CVelda::fileThenRecord()
-{
-    return begin() && (rec_ || fail(QB_E_NO_RECORD));
-}
-
 bool CVelda::getValue(short attId, short dataType, void* out, int size)
 {
     memset(out, 0, static_cast<size_t>(size));
@@ -208,7 +203,7 @@ int CVelda::itemSize(short attId)
 bool CVelda::getBinary(short attId, CByteBuffer& out)
 {
     out.reset();
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     const int size = itemSize(attId);
     if (size < 1)
@@ -230,7 +225,7 @@ bool CVelda::getBinary(short attId, void* out, int outSize)
     const int size = hQb_ >= 0 ? itemSize(attId) : 0;
     if (out && size > 0)
         memset(out, 0, static_cast<size_t>(size));
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (size < 1 || (outSize > 0 && outSize < size))
         return fail(QB_E_ID_TYPE);
@@ -250,7 +245,7 @@ bool CVelda::getBinaryArray(short attId, CByteBuffer& out, int& count)
 {
     out.reset();
     count = 0;
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     const int size = itemSize(attId);
     uint16_t n = 0;
@@ -265,7 +260,7 @@ bool CVelda::getBinaryArray(short attId, CByteBuffer& out, int& count)
 bool CVelda::getBinaryArray(short attId, void* out, int itemSize, int maxCount, int& count)
 {
     count = 0;
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     const int size = this->itemSize(attId);
     if (size < 1 || (itemSize > 0 && itemSize != size))

@@ -72,7 +72,7 @@ bool CVelda::getWsz(short attId, wchar_t* out, int outSizeInBytes, int charset)
 bool CVelda::getWsz(short attId, CWsz& out, int charset)
 {
     out.reset();
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (ddq_is_usertype_id(attId)) {
         CWszArray texts;
@@ -92,7 +92,7 @@ bool CVelda::getWsz(short attId, CWsz& out, int charset)
 
 bool CVelda::setWsz(short attId, const wchar_t* text, int charset)
 {
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (!text || !*text)
         return removeAttribute(attId);
@@ -108,7 +108,7 @@ bool CVelda::setWsz(short attId, const wchar_t* text, int charset)
 bool CVelda::getWszArray(short attId, CWszArray& out, int charset)
 {
     out.reset();
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (ddq_is_usertype_id(attId))
         return getFixedTexts(attId, out, charset);
@@ -120,7 +120,7 @@ bool CVelda::getWszArray(short attId, CWszArray& out, int charset)
 
 bool CVelda::setWszArray(short attId, const CWszArray& lines, int charset)
 {
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (lines.length() == 0)
         return removeAttribute(attId);
@@ -179,7 +179,7 @@ bool CVelda::setFixedTexts(short attId, const CWszArray& texts, int charset)
 
 bool CVelda::removeAttribute(short attId)
 {
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     short rc = qbremoveatt(hQb_, &rec_, attId);
     return rc >= 0 || fail(rc);
@@ -187,7 +187,7 @@ bool CVelda::removeAttribute(short attId)
 
 bool CVelda::removeAllAttributes()
 {
-    return fileThenRecord() && fail(qbresetrec(hQb_, rec_));
+    return beginWithRecord() && fail(qbresetrec(hQb_, rec_));
 }
 
 bool CVelda::getNmbOfAttItems(short attId, int& n)
@@ -209,7 +209,7 @@ bool CVelda::getNmbOfAttItems(short attId, int& n)
 bool CVelda::getAttributeInfo(CQbAttributeInfo& info)
 {
     info.reset();
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     const ddq_handle dictionary = qbgetddq(hQb_);
     qb_attribute_id id = 0;
