@@ -26,14 +26,17 @@ bool takeInto(Array& out, void* block, int count)
 
 } // namespace
 
-bool CVelda::typed(short attId, short dataType)
+bool CVelda::beginRecordFirst()
 {
     lastError_ = 0;
     if (!rec_)
         return fail(QB_E_NO_RECORD);
-    if (hQb_ < 0)
-        return fail(QB_E_FILE_NOT_INIT);
-    return ddq_getdatatype(attId) == dataType || fail(QB_E_ID_TYPE);
+    return hQb_ >= 0 || fail(QB_E_FILE_NOT_INIT);
+}
+
+bool CVelda::typed(short attId, short dataType)
+{
+    return beginRecordFirst() && (ddq_getdatatype(attId) == dataType || fail(QB_E_ID_TYPE));
 }
 
 bool CVelda::getValue(short attId, short dataType, void* out, int size)
@@ -288,10 +291,5 @@ bool CVelda::setBinary(short attId, const void* value)
 
 bool CVelda::setBinaryArray(short attId, const void* values, int count)
 {
-    lastError_ = 0;
-    if (!rec_)
-        return fail(QB_E_NO_RECORD);
-    if (hQb_ < 0)
-        return fail(QB_E_FILE_NOT_INIT);
-    return insert(attId, values, count);
+    return beginRecordFirst() && insert(attId, values, count);
 }

@@ -193,11 +193,8 @@ bool CVelda::removeAllAttributes()
 bool CVelda::getNmbOfAttItems(short attId, int& n)
 {
     n = 0;
-    lastError_ = 0;
-    if (!rec_)
-        return fail(QB_E_NO_RECORD);
-    if (hQb_ < 0)
-        return fail(QB_E_FILE_NOT_INIT);
+    if (!beginRecordFirst())
+        return false;
     uint16_t count = 0;
     Freed items{qbcopyatt(hQb_, rec_, attId, &count, nullptr, 0)};
     if (!items.block)
