@@ -24,6 +24,19 @@ bool takeInto(Array& out, void* block, int count)
     return ok;
 }
 
+// Copies the attribute's items of itemSize bytes into out, at most maxCount of
+// them and no more than a record can hold; count gets how many were copied.
+bool copyItems(short hQb, const qb_record* rec, short attId, void* out, int itemSize, int maxCount, int& count)
+{
+    const long bytes = static_cast<long>(maxCount) * itemSize;
+    const int capped = static_cast<int>(bytes > QB_MAX_RECORD ? QB_MAX_RECORD : bytes);
+    uint16_t n = 0;
+    if (!qbcopyatt(hQb, rec, attId, &n, out, static_cast<short>(capped / itemSize * itemSize)))
+        return false;
+    count = n;
+    return true;
+}
+
 } // namespace
 
 bool CVelda::beginRecordFirst()
@@ -56,13 +69,7 @@ bool CVelda::getArray(short attId, short dataType, void* out, int itemSize, int 
     count = 0;
     if (!typed(attId, dataType) || !out || maxCount < 1)
         return false;
-    const long bytes = static_cast<long>(maxCount) * itemSize;
-    const int capped = static_cast<int>(bytes > QB_MAX_RECORD ? QB_MAX_RECORD : bytes);
-    uint16_t n = 0;
-    if (!qbcopyatt(hQb_, rec_, attId, &n, out, static_cast<short>(capped / itemSize * itemSize)))
-        return false;
-    count = n;
-    return true;
+    return copyItems(hQb_, rec_, attId, out, itemSize, maxCount, count);
 }
 
 void* CVelda::copyAll(short attId, short dataType, int& count)
@@ -270,13 +277,7 @@ bool CVelda::getBinaryArray(short attId, void* out, int itemSize, int maxCount, 
         return fail(QB_E_ID_TYPE);
     if (!out || maxCount < 1)
         return false;
-    const long bytes = static_cast<long>(maxCount) * size;
-    const int capped = static_cast<int>(bytes > QB_MAX_RECORD ? QB_MAX_RECORD : bytes);
-    uint16_t n = 0;
-    if (!qbcopyatt(hQb_, rec_, attId, &n, out, static_cast<short>(capped / size * size)))
-        return false;
-    count = n;
-    return true;
+    return copyItems(hQb_, rec_, attId, out, size, maxCount, count);
 }
 
 bool CVelda::getBinaryArray(short attId, void* out, int maxCount, int& count)
