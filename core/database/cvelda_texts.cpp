@@ -11,6 +11,7 @@
 #include "base/wsz.h"
 #include "base/wsz_array.h"
 #include "database/ddq_dictionary.h"
+#include "database/qb_record.h"
 #include "database/velda_access.h"
 
 namespace {
@@ -28,11 +29,6 @@ struct Freed {
     Freed(const Freed&) = delete;
     Freed& operator=(const Freed&) = delete;
 };
-
-unsigned codePageOf(short hQb, short attId, int charset)
-{
-    return qb_charset_codepage(charset < 0 ? ddq_getcharset(qbgetddq(hQb), attId) : charset);
-}
 
 } // namespace
 
@@ -144,7 +140,7 @@ bool CVelda::getFixedTexts(short attId, CWszArray& out, int charset)
     Freed items{size > 0 ? qbcopyatt(hQb_, rec_, attId, &count, nullptr, 0) : nullptr};
     if (!items.block || count == 0)
         return false;
-    const unsigned codePage = codePageOf(hQb_, attId, charset);
+    const unsigned codePage = qb_text_codepage(qbgetddq(hQb_), attId, charset);
     std::vector<char> item(static_cast<size_t>(size) + 1);
     for (int i = 0; i < count; ++i) {
         memcpy(item.data(), static_cast<const char*>(items.block) + i * size, static_cast<size_t>(size));
@@ -166,7 +162,7 @@ bool CVelda::setFixedTexts(short attId, const CWszArray& texts, int charset)
     const int count = texts.length();
     if (size < 1 || count == 0 || count > kMaxFixedTexts)
         return false;
-    const unsigned codePage = codePageOf(hQb_, attId, charset);
+    const unsigned codePage = qb_text_codepage(qbgetddq(hQb_), attId, charset);
     std::vector<char> items(static_cast<size_t>(size) * count);
     std::vector<char> converted(static_cast<size_t>(size) + 2);
     for (int i = 0; i < count; ++i) {

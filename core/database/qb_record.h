@@ -15,6 +15,13 @@ inline int qb_record_length(const qb_record* r)
     return qb_get_u16(r);
 }
 
+// Code page of a text attribute: the charset's, or (charset below 0) that of
+// the charset the dictionary lists for the attribute.
+inline unsigned qb_text_codepage(ddq_handle dictionary, qb_attribute_id id, int charset)
+{
+    return qb_charset_codepage(charset < 0 ? ddq_getcharset(dictionary, id) : charset);
+}
+
 // One decoded attribute item of a record.
 struct qb_item {
     int offset;       // of the id word
