@@ -88,7 +88,7 @@ short qbinsertatt(qb_file_handle file, qb_record** record, qb_attribute_id id, c
 
 short qbinsertwsz(qb_file_handle file, qb_record** record, qb_attribute_id id, const wchar_t* text, short charset)
 {
-    const qb_file* f = qb_file_from_handle(file);
+    qb_file* f = qb_file_from_handle(file);
     if (!f)
         return QB_E_FILE_HANDLE;
     if (qb_attribute_datatype(id) != QB_TYPE_TEXT)
@@ -97,7 +97,7 @@ short qbinsertwsz(qb_file_handle file, qb_record** record, qb_attribute_id id, c
     int wlen = text ? static_cast<int>(wcslen(text)) : 0;
     int n = wlen ? WideCharToMultiByte(codePage, 0, text, wlen, nullptr, 0, nullptr, nullptr) : 0;
     if (n > 0xFFFF)
-        return qb_fail(qb_file_from_handle(file), QB_E_RECSIZE);
+        return qb_fail(f, QB_E_RECSIZE);
     std::vector<char> narrow(static_cast<size_t>(n) + 1, 0);
     if (n)
         WideCharToMultiByte(codePage, 0, text, wlen, narrow.data(), n, nullptr, nullptr);
