@@ -295,6 +295,8 @@ private:
     bool fail(short code);
     // Starts a method that needs a file and a current record.
     bool beginWithRecord();
+    // The same checks the other way round: the record (-24) before the file (-15).
+    bool beginRecordFirst();
     // Replaces the current record by a found one; false (the engine's last error kept) for null.
     bool take(qb_record* found);
     // The text form of an object ID key: refuses numeric-ID files (-18).
@@ -309,7 +311,6 @@ private:
 
     // Attribute access helpers.
     bool typed(short attId, short dataType);
-    bool fileThenRecord();
     bool getValue(short attId, short dataType, void* out, int size);
     bool getArray(short attId, short dataType, void* out, int itemSize, int maxCount, int& count);
     // A new engine block with every item of the attribute, or null (count 0).

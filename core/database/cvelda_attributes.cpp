@@ -24,21 +24,32 @@ bool takeInto(Array& out, void* block, int count)
     return ok;
 }
 
+// Copies the attribute's items of itemSize bytes into out, at most maxCount of
+// them and no more than a record can hold; count gets how many were copied.
+bool copyItems(short hQb, const qb_record* rec, short attId, void* out, int itemSize, int maxCount, int& count)
+{
+    const long bytes = static_cast<long>(maxCount) * itemSize;
+    const int capped = static_cast<int>(bytes > QB_MAX_RECORD ? QB_MAX_RECORD : bytes);
+    uint16_t n = 0;
+    if (!qbcopyatt(hQb, rec, attId, &n, out, static_cast<short>(capped / itemSize * itemSize)))
+        return false;
+    count = n;
+    return true;
+}
+
 } // namespace
 
-bool CVelda::typed(short attId, short dataType)
+bool CVelda::beginRecordFirst()
 {
     lastError_ = 0;
     if (!rec_)
         return fail(QB_E_NO_RECORD);
-    if (hQb_ < 0)
-        return fail(QB_E_FILE_NOT_INIT);
-    return ddq_getdatatype(attId) == dataType || fail(QB_E_ID_TYPE);
+    return hQb_ >= 0 || fail(QB_E_FILE_NOT_INIT);
 }
 
-bool CVelda::fileThenRecord()
+bool CVelda::typed(short attId, short dataType)
 {
-    return begin() && (rec_ || fail(QB_E_NO_RECORD));
+    return beginRecordFirst() && (ddq_getdatatype(attId) == dataType || fail(QB_E_ID_TYPE));
 }
 
 bool CVelda::getValue(short attId, short dataType, void* out, int size)
@@ -58,13 +69,7 @@ bool CVelda::getArray(short attId, short dataType, void* out, int itemSize, int 
     count = 0;
     if (!typed(attId, dataType) || !out || maxCount < 1)
         return false;
-    const long bytes = static_cast<long>(maxCount) * itemSize;
-    const int capped = static_cast<int>(bytes > QB_MAX_RECORD ? QB_MAX_RECORD : bytes);
-    uint16_t n = 0;
-    if (!qbcopyatt(hQb_, rec_, attId, &n, out, static_cast<short>(capped / itemSize * itemSize)))
-        return false;
-    count = n;
-    return true;
+    return copyItems(hQb_, rec_, attId, out, itemSize, maxCount, count);
 }
 
 void* CVelda::copyAll(short attId, short dataType, int& count)
@@ -208,7 +213,7 @@ int CVelda::itemSize(short attId)
 bool CVelda::getBinary(short attId, CByteBuffer& out)
 {
     out.reset();
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     const int size = itemSize(attId);
     if (size < 1)
@@ -230,7 +235,7 @@ bool CVelda::getBinary(short attId, void* out, int outSize)
     const int size = hQb_ >= 0 ? itemSize(attId) : 0;
     if (out && size > 0)
         memset(out, 0, static_cast<size_t>(size));
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (size < 1 || (outSize > 0 && outSize < size))
         return fail(QB_E_ID_TYPE);
@@ -250,7 +255,7 @@ bool CVelda::getBinaryArray(short attId, CByteBuffer& out, int& count)
 {
     out.reset();
     count = 0;
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     const int size = itemSize(attId);
     uint16_t n = 0;
@@ -265,20 +270,14 @@ bool CVelda::getBinaryArray(short attId, CByteBuffer& out, int& count)
 bool CVelda::getBinaryArray(short attId, void* out, int itemSize, int maxCount, int& count)
 {
     count = 0;
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     const int size = this->itemSize(attId);
     if (size < 1 || (itemSize > 0 && itemSize != size))
         return fail(QB_E_ID_TYPE);
     if (!out || maxCount < 1)
         return false;
-    const long bytes = static_cast<long>(maxCount) * size;
-    const int capped = static_cast<int>(bytes > QB_MAX_RECORD ? QB_MAX_RECORD : bytes);
-    uint16_t n = 0;
-    if (!qbcopyatt(hQb_, rec_, attId, &n, out, static_cast<short>(capped / size * size)))
-        return false;
-    count = n;
-    return true;
+    return copyItems(hQb_, rec_, attId, out, size, maxCount, count);
 }
 
 bool CVelda::getBinaryArray(short attId, void* out, int maxCount, int& count)
@@ -293,10 +292,5 @@ bool CVelda::setBinary(short attId, const void* value)
 
 bool CVelda::setBinaryArray(short attId, const void* values, int count)
 {
-    lastError_ = 0;
-    if (!rec_)
-        return fail(QB_E_NO_RECORD);
-    if (hQb_ < 0)
-        return fail(QB_E_FILE_NOT_INIT);
-    return insert(attId, values, count);
+    return beginRecordFirst() && insert(attId, values, count);
 }

@@ -11,6 +11,7 @@
 #include "base/wsz.h"
 #include "base/wsz_array.h"
 #include "database/ddq_dictionary.h"
+#include "database/qb_record.h"
 #include "database/velda_access.h"
 
 namespace {
@@ -28,11 +29,6 @@ struct Freed {
     Freed(const Freed&) = delete;
     Freed& operator=(const Freed&) = delete;
 };
-
-unsigned codePageOf(short hQb, short attId, int charset)
-{
-    return qb_charset_codepage(charset < 0 ? ddq_getcharset(qbgetddq(hQb), attId) : charset);
-}
 
 } // namespace
 
@@ -72,7 +68,7 @@ bool CVelda::getWsz(short attId, wchar_t* out, int outSizeInBytes, int charset)
 bool CVelda::getWsz(short attId, CWsz& out, int charset)
 {
     out.reset();
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (ddq_is_usertype_id(attId)) {
         CWszArray texts;
@@ -92,7 +88,7 @@ bool CVelda::getWsz(short attId, CWsz& out, int charset)
 
 bool CVelda::setWsz(short attId, const wchar_t* text, int charset)
 {
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (!text || !*text)
         return removeAttribute(attId);
@@ -108,7 +104,7 @@ bool CVelda::setWsz(short attId, const wchar_t* text, int charset)
 bool CVelda::getWszArray(short attId, CWszArray& out, int charset)
 {
     out.reset();
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (ddq_is_usertype_id(attId))
         return getFixedTexts(attId, out, charset);
@@ -120,7 +116,7 @@ bool CVelda::getWszArray(short attId, CWszArray& out, int charset)
 
 bool CVelda::setWszArray(short attId, const CWszArray& lines, int charset)
 {
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     if (lines.length() == 0)
         return removeAttribute(attId);
@@ -144,7 +140,7 @@ bool CVelda::getFixedTexts(short attId, CWszArray& out, int charset)
     Freed items{size > 0 ? qbcopyatt(hQb_, rec_, attId, &count, nullptr, 0) : nullptr};
     if (!items.block || count == 0)
         return false;
-    const unsigned codePage = codePageOf(hQb_, attId, charset);
+    const unsigned codePage = qb_text_codepage(qbgetddq(hQb_), attId, charset);
     std::vector<char> item(static_cast<size_t>(size) + 1);
     for (int i = 0; i < count; ++i) {
         memcpy(item.data(), static_cast<const char*>(items.block) + i * size, static_cast<size_t>(size));
@@ -166,7 +162,7 @@ bool CVelda::setFixedTexts(short attId, const CWszArray& texts, int charset)
     const int count = texts.length();
     if (size < 1 || count == 0 || count > kMaxFixedTexts)
         return false;
-    const unsigned codePage = codePageOf(hQb_, attId, charset);
+    const unsigned codePage = qb_text_codepage(qbgetddq(hQb_), attId, charset);
     std::vector<char> items(static_cast<size_t>(size) * count);
     std::vector<char> converted(static_cast<size_t>(size) + 2);
     for (int i = 0; i < count; ++i) {
@@ -179,7 +175,7 @@ bool CVelda::setFixedTexts(short attId, const CWszArray& texts, int charset)
 
 bool CVelda::removeAttribute(short attId)
 {
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     short rc = qbremoveatt(hQb_, &rec_, attId);
     return rc >= 0 || fail(rc);
@@ -187,17 +183,14 @@ bool CVelda::removeAttribute(short attId)
 
 bool CVelda::removeAllAttributes()
 {
-    return fileThenRecord() && fail(qbresetrec(hQb_, rec_));
+    return beginWithRecord() && fail(qbresetrec(hQb_, rec_));
 }
 
 bool CVelda::getNmbOfAttItems(short attId, int& n)
 {
     n = 0;
-    lastError_ = 0;
-    if (!rec_)
-        return fail(QB_E_NO_RECORD);
-    if (hQb_ < 0)
-        return fail(QB_E_FILE_NOT_INIT);
+    if (!beginRecordFirst())
+        return false;
     uint16_t count = 0;
     Freed items{qbcopyatt(hQb_, rec_, attId, &count, nullptr, 0)};
     if (!items.block)
@@ -209,7 +202,7 @@ bool CVelda::getNmbOfAttItems(short attId, int& n)
 bool CVelda::getAttributeInfo(CQbAttributeInfo& info)
 {
     info.reset();
-    if (!fileThenRecord())
+    if (!beginWithRecord())
         return false;
     const ddq_handle dictionary = qbgetddq(hQb_);
     qb_attribute_id id = 0;

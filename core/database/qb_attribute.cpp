@@ -24,11 +24,6 @@ short removeItem(const qb_file* f, qb_record* r, int id)
     return 1;
 }
 
-unsigned codePageOf(const qb_file* f, qb_attribute_id id, short charset)
-{
-    return qb_charset_codepage(charset < 0 ? ddq_getcharset(static_cast<ddq_handle>(f->dictionary), id) : charset);
-}
-
 } // namespace
 
 short qbinsertatt(qb_file_handle file, qb_record** record, qb_attribute_id id, const void* values, uint16_t count)
@@ -93,16 +88,16 @@ short qbinsertatt(qb_file_handle file, qb_record** record, qb_attribute_id id, c
 
 short qbinsertwsz(qb_file_handle file, qb_record** record, qb_attribute_id id, const wchar_t* text, short charset)
 {
-    const qb_file* f = qb_file_from_handle(file);
+    qb_file* f = qb_file_from_handle(file);
     if (!f)
         return QB_E_FILE_HANDLE;
     if (qb_attribute_datatype(id) != QB_TYPE_TEXT)
         return qb_report_error(QB_E_NOT_TEXT, L"qbinsertwsz()");
-    unsigned codePage = codePageOf(f, id, charset);
+    unsigned codePage = qb_text_codepage(static_cast<ddq_handle>(f->dictionary), id, charset);
     int wlen = text ? static_cast<int>(wcslen(text)) : 0;
     int n = wlen ? WideCharToMultiByte(codePage, 0, text, wlen, nullptr, 0, nullptr, nullptr) : 0;
     if (n > 0xFFFF)
-        return qb_fail(qb_file_from_handle(file), QB_E_RECSIZE);
+        return qb_fail(f, QB_E_RECSIZE);
     std::vector<char> narrow(static_cast<size_t>(n) + 1, 0);
     if (n)
         WideCharToMultiByte(codePage, 0, text, wlen, narrow.data(), n, nullptr, nullptr);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "database/qb_file.h"
+#include "database/qb_stream.h"
 #include "database/velda_access.h"
 
 namespace {
@@ -115,13 +116,13 @@ short qbgetfiletypew(const wchar_t* fileName)
     HANDLE h = qb_open_file_retry(fileName, false, qb_get_retry_policy().other_tries);
     if (h == INVALID_HANDLE_VALUE)
         return QB_FILETYPE_OTHER;
-    uint8_t head[12] = {};
+    uint8_t head[sizeof QB_STREAM_MAGIC] = {};
     DWORD got = 0;
     bool read = ReadFile(h, head, sizeof head, &got, nullptr) && got == sizeof head;
     CloseHandle(h);
     if (!read)
         return QB_FILETYPE_OTHER;
-    if (memcmp(head, "VELDAOSTREAM", 12) == 0)
+    if (memcmp(head, QB_STREAM_MAGIC, sizeof QB_STREAM_MAGIC) == 0)
         return QB_FILETYPE_STREAM;
     uint32_t version = qb_get_u32(head);
     if (version == DDQ_VERSION_OLD || version == DDQ_VERSION)

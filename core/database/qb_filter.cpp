@@ -129,7 +129,7 @@ short addItem(qb_file_handle file, qb_attribute_id id, const char* operatorText,
     if (length >= 1 && item.op != OP_PRESENT && item.op != OP_ABSENT && value) {
         if (isText(type) && wide) {
             item.wide = 1;
-            item.code_page = qb_charset_codepage(charset < 0 ? ddq_getcharset(dictionary, id) : charset);
+            item.code_page = qb_text_codepage(dictionary, id, charset);
             auto* w = reinterpret_cast<wchar_t*>(item.value);
             int n = qb_trimmed_wlen(static_cast<const wchar_t*>(value), length / 2);
             memcpy(w, value, static_cast<size_t>(n) * sizeof(wchar_t));

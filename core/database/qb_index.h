@@ -43,6 +43,11 @@ inline void qb_set_page_used(qb_file* f, int slot, int used)
 {
     qb_put_u16(f->slots[slot].buffer + 1, static_cast<uint16_t>(used));
 }
+// Child page of the index entry at offset of an index page (its key comes first).
+inline uint16_t qb_entry_child(const qb_file* f, int slot, int offset)
+{
+    return qb_get_u16(f->slots[slot].buffer + QB_PAGE_HEAD + offset + f->key_length);
+}
 // Stored size of the record at offset of a data page; 0 when impossible.
 VELDA_INTERNAL int qb_stored_size(const qb_file* f, int slot, int offset);
 // Key of the last record of a data page.

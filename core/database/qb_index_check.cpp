@@ -24,7 +24,7 @@ public:
         for (int r = 0; r < rootUsed; r += e) {
             uint8_t rootKey[50];
             memcpy(rootKey, qb_page_body(f_, 0) + r, static_cast<size_t>(f_->key_length));
-            uint16_t page = qb_get_u16(qb_page_body(f_, 0) + r + f_->key_length);
+            uint16_t page = qb_entry_child(f_, 0, r);
             if (!visit(page))
                 return fail("root entry points outside the file or twice to a page");
             short slot = qb_index_page_slot(f_, page, -1);
@@ -43,7 +43,7 @@ public:
             if (qb_compare_keys(f_, &l2[l2.size() - static_cast<size_t>(e)], rootKey) != 0)
                 return fail("root key is not the largest key of its level-2 page");
         }
-        if (!haveLast_ || !isEnd(lastKey_))
+        if (!haveLast_ || !qb_is_end_key(f_, lastKey_))
             return fail("the end record is missing");
         if (records_ != f_->header.record_count)
             return fail("record count differs from the header");
@@ -56,13 +56,6 @@ private:
         if (!qb_page_in_file(f_, page) || seen_[page])
             return false;
         seen_[page] = 1;
-        return true;
-    }
-    bool isEnd(const uint8_t* key) const
-    {
-        for (int i = 0; i < f_->key_length; ++i)
-            if (key[i] != 0xFF)
-                return false;
         return true;
     }
     short checkDataPage(uint16_t page, const uint8_t* indexKey)
@@ -88,7 +81,7 @@ private:
                 return fail("keys are not ascending");
             memcpy(lastKey_, key, static_cast<size_t>(f_->key_length));
             haveLast_ = true;
-            if (!isEnd(key))
+            if (!qb_is_end_key(f_, key))
                 ++records_;
             last = key;
             at += size;

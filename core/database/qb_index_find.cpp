@@ -6,15 +6,10 @@
 
 namespace {
 
-uint16_t childAt(const qb_file* f, int slot, int offset)
-{
-    return qb_get_u16(f->slots[slot].buffer + QB_PAGE_HEAD + offset + f->key_length);
-}
-
 // Level-2 page of a root entry into a slot, checked; negative on failure.
 short levelTwoSlot(qb_file* f, int rootOffset, int keepSlot)
 {
-    uint16_t page = childAt(f, 0, rootOffset);
+    uint16_t page = qb_entry_child(f, 0, rootOffset);
     short slot = qb_index_page_slot(f, page, keepSlot);
     if (slot < 0)
         return slot;
@@ -123,7 +118,8 @@ bool pathStillHolds(qb_file* f)
     if (path[QB_PATH_ROOT] + e > qb_page_used(f, 0) || path[QB_PATH_L2] + e > qb_page_used(f, l2) ||
         f->slots[l2].buffer[0] != QB_PAGE_INDEX || f->slots[data].buffer[0] != QB_PAGE_DATA)
         return false;
-    if (childAt(f, 0, path[QB_PATH_ROOT]) != f->slots[l2].page || childAt(f, l2, path[QB_PATH_L2]) != f->slots[data].page)
+    if (qb_entry_child(f, 0, path[QB_PATH_ROOT]) != f->slots[l2].page ||
+        qb_entry_child(f, l2, path[QB_PATH_L2]) != f->slots[data].page)
         return false;
     return qb_stored_size(f, data, path[QB_PATH_RECORD]) != 0;
 }
@@ -133,7 +129,7 @@ bool pathStillHolds(qb_file* f)
 short enterDataPage(qb_file* f, int16_t* path, int l2, int offset)
 {
     path[QB_PATH_L2] = static_cast<int16_t>(offset);
-    uint16_t child = childAt(f, l2, offset);
+    uint16_t child = qb_entry_child(f, l2, offset);
     if (!qb_page_in_file(f, child))
         return qb_fail(f, QB_E_DAMAGED);
     short data = dataSlot(f, child, path[QB_PATH_DATA_SLOT]);
@@ -164,15 +160,12 @@ void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char
             memcpy(key, objectId, 4);
         return;
     }
-    memset(key, ' ', static_cast<size_t>(f->key_length));
     int at = 0;
     if (f->key_kind == 1) {
-        for (int i = 0; classId && i < f->class_id_length && static_cast<uint8_t>(classId[i]) >= 32; ++i)
-            key[i] = static_cast<uint8_t>(classId[i]);
+        qb_set_text_field(key, f->class_id_length, classId);
         at = f->class_id_length;
     }
-    for (int i = 0; objectId && i < f->object_id_length && static_cast<uint8_t>(objectId[i]) >= 32; ++i)
-        key[at + i] = static_cast<uint8_t>(objectId[i]);
+    qb_set_text_field(key + at, f->object_id_length, objectId);
 }
 
 int qb_compare_keys(const qb_file* f, const uint8_t* a, const uint8_t* b)
@@ -226,7 +219,7 @@ short qb_search_page(qb_file* f, const uint8_t* key, int slot, int* entryOffset,
     if (lo >= n)
         return qb_fail(f, QB_E_DAMAGED);
     *entryOffset = lo * e;
-    *child = childAt(f, slot, lo * e);
+    *child = qb_entry_child(f, slot, lo * e);
     if (!qb_page_in_file(f, *child))
         return qb_fail(f, QB_E_DAMAGED);
     return qb_compare_keys(f, body + lo * e, key) == 0 ? 0 : 1;

@@ -31,7 +31,7 @@ void balanceLevelTwo(qb_file* f, int rootOffset, int l2Slot, bool removedLast)
     bool moved = false;
     int used = qb_page_used(f, l2Slot);
     if (used <= half && rootOffset + e < qb_page_used(f, 0)) {
-        uint16_t page = qb_get_u16(qb_page_body(f, 0) + rootOffset + e + f->key_length);
+        uint16_t page = qb_entry_child(f, 0, rootOffset + e);
         short next = qb_index_page_slot(f, page, l2Slot);
         if (next < 0 || qb_check_page(f, next, QB_PAGE_INDEX) < 0)
             return;

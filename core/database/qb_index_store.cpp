@@ -157,7 +157,7 @@ bool shiftToLeftNeighbour(qb_file* f, int rootOffset, int l2Slot, int* insertSlo
     const int e = f->entry_size;
     if (rootOffset == 0)
         return false;
-    uint16_t page = qb_get_u16(qb_page_body(f, 0) + rootOffset - e + f->key_length);
+    uint16_t page = qb_entry_child(f, 0, rootOffset - e);
     short left = qb_index_page_slot(f, page, l2Slot);
     if (left < 0 || qb_check_page(f, left, QB_PAGE_INDEX) < 0)
         return false;

@@ -172,8 +172,7 @@ wchar_t* qbcopywsz(qb_file_handle file, const qb_record* record, qb_attribute_id
     char* narrow = static_cast<char*>(qbcopyatt(file, record, id, &n, nullptr, 0));
     if (!narrow)
         return nullptr;
-    unsigned codePage =
-        qb_charset_codepage(charset < 0 ? ddq_getcharset(static_cast<ddq_handle>(f->dictionary), id) : charset);
+    unsigned codePage = qb_text_codepage(static_cast<ddq_handle>(f->dictionary), id, charset);
     wchar_t* out = buffer;
     if (buffer) {
         int room = bufferBytes / 2;

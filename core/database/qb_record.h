@@ -15,6 +15,13 @@ inline int qb_record_length(const qb_record* r)
     return qb_get_u16(r);
 }
 
+// Code page of a text attribute: the charset's, or (charset below 0) that of
+// the charset the dictionary lists for the attribute.
+inline unsigned qb_text_codepage(ddq_handle dictionary, qb_attribute_id id, int charset)
+{
+    return qb_charset_codepage(charset < 0 ? ddq_getcharset(dictionary, id) : charset);
+}
+
 // One decoded attribute item of a record.
 struct qb_item {
     int offset;       // of the id word
@@ -33,5 +40,6 @@ VELDA_INTERNAL int qb_find_attribute(const qb_file* f, const qb_record* r, int i
 // Copies the values of an item as qbcopyatt does.
 VELDA_INTERNAL void* qb_copy_item(const qb_record* r, const qb_item& item, uint16_t* count, void* buffer,
                                   short bufferSize);
-// Writes a text key field: blanks, then at most n characters up to the first byte below 32.
+// Writes a text key field: blanks, then at most n characters of text (null:
+// none) up to the first byte below 32.
 VELDA_INTERNAL void qb_set_text_field(uint8_t* field, int n, const char* text);

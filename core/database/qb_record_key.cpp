@@ -29,7 +29,7 @@ void setKey(const qb_file* f, qb_record* r, const char* classId, const char* obj
 void qb_set_text_field(uint8_t* field, int n, const char* text)
 {
     memset(field, ' ', static_cast<size_t>(n));
-    for (int i = 0; i < n && static_cast<uint8_t>(text[i]) >= 32; ++i)
+    for (int i = 0; text && i < n && static_cast<uint8_t>(text[i]) >= 32; ++i)
         field[i] = static_cast<uint8_t>(text[i]);
 }
 

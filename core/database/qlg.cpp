@@ -4,6 +4,7 @@
 
 #include <wchar.h>
 
+#include "database/qb_open.h"
 #include "database/qlg_names.h"
 
 namespace {
@@ -14,12 +15,6 @@ constexpr int kMaxLanguageName = 299;
 // Characters the fixed prompt buffers receive, and where they are terminated.
 constexpr int kFirstPromptChars = 197;
 constexpr int kSecondPromptChars = 97;
-
-bool fileExists(const wchar_t* path)
-{
-    DWORD attributes = GetFileAttributesW(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
-}
 
 // At most max characters of text into out, terminated.
 void copyCut(wchar_t* out, const wchar_t* text, int length, int max)
@@ -69,7 +64,8 @@ bool CQlg::init(const wchar_t* dictionaryFile, const wchar_t* dataFile)
     wchar_t dictionary[MAX_PATH + QLG_MAX_FOLDER];
     wchar_t data[MAX_PATH + QLG_MAX_FOLDER];
     if (!qlg_file_path(dictionaryFile, dictionary, MAX_PATH + QLG_MAX_FOLDER) ||
-        !qlg_file_path(dataFile, data, MAX_PATH + QLG_MAX_FOLDER) || !fileExists(dictionary) || !fileExists(data))
+        !qlg_file_path(dataFile, data, MAX_PATH + QLG_MAX_FOLDER) || !qb_file_exists(dictionary) ||
+        !qb_file_exists(data))
         return false;
     ok_ = qb_.openDatabase(dictionary, data, false);
     return ok_;

@@ -13,8 +13,7 @@ bool CQlg::setDlgItemText(HWND dialog, int itemId, long textId)
 // One stretch of quick read mode opens the data file once for the whole batch.
 bool CQlg::setDlgItemTexts(HWND dialog, idPairType* pairs, int n)
 {
-    if (ok_ && (qb_.isFileOpen() || qb_.lockForRead()))
-        ++openCount_;
+    openDiskfile();
     bool all = true;
     for (int i = 0; pairs && i < n; ++i)
         all = setDlgItemText(dialog, pairs[i].itemId, pairs[i].textId) && all;
