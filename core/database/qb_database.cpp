@@ -99,13 +99,6 @@ qb_file_handle setupOver(ddq_handle dictionary, const wchar_t* dataName, int cac
                          d->object_id_length, cache, d->user_version, owns);
 }
 
-std::wstring wide(const char* text)
-{
-    std::vector<wchar_t> buffer(QB_MAX_PATH + 1);
-    qb_ansi_to_wide(text, buffer.data());
-    return buffer.data();
-}
-
 } // namespace
 
 qb_file_handle qbopendatabasew(const wchar_t* dictionaryName, const wchar_t* dataName, int create)
@@ -152,7 +145,7 @@ qb_file_handle qbopendatabasew(const wchar_t* dictionaryName, const wchar_t* dat
 
 qb_file_handle qbopendatabase(const char* dictionaryName, const char* dataName, int create)
 {
-    std::wstring d = wide(dictionaryName), n = wide(dataName);
+    std::wstring d = qb_ansi_to_wstring(dictionaryName), n = qb_ansi_to_wstring(dataName);
     return qbopendatabasew(d.c_str(), n.c_str(), create);
 }
 
@@ -165,7 +158,7 @@ qb_file_handle ddq_initfile(ddq_handle dictionary, const char* dataName, int cac
 {
     if (!dataName)
         return ddq_initfilew(dictionary, nullptr, cacheSize);
-    std::wstring n = wide(dataName);
+    std::wstring n = qb_ansi_to_wstring(dataName);
     return ddq_initfilew(dictionary, n.c_str(), cacheSize);
 }
 
@@ -205,7 +198,7 @@ short qbswitchfile(qb_file_handle file, const char* dataName)
 {
     if (dataName && strlen(dataName) > static_cast<size_t>(QB_MAX_PATH))
         return qb_report_error_ansi(QB_E_FILENAME, dataName);
-    std::wstring n = wide(dataName);
+    std::wstring n = qb_ansi_to_wstring(dataName);
     return qbswitchfilew(file, dataName ? n.c_str() : nullptr);
 }
 

@@ -59,13 +59,6 @@ struct FileStream {
     }
 };
 
-std::vector<wchar_t> wide(const char* text)
-{
-    std::vector<wchar_t> buffer(QB_MAX_PATH + 1);
-    qb_ansi_to_wide(text, buffer.data());
-    return buffer;
-}
-
 // Writes the stream of a file, opening it for reading when it is not held open.
 short writeStream(qb_file_handle file, qb_stream* s)
 {
@@ -188,7 +181,7 @@ short qbwritestreamw(qb_file_handle file, const wchar_t* streamName)
 
 short qbwritestream(qb_file_handle file, const char* streamName)
 {
-    return qbwritestreamw(file, streamName ? wide(streamName).data() : nullptr);
+    return qbwritestreamw(file, streamName ? qb_ansi_to_wstring(streamName).c_str() : nullptr);
 }
 
 qb_file_handle qbreadstreambuf(const void* block, int32_t length)
@@ -209,7 +202,7 @@ qb_file_handle qbreadstreamw(const wchar_t* streamName)
 
 qb_file_handle qbreadstream(const char* streamName)
 {
-    return qbreadstreamw(streamName ? wide(streamName).data() : nullptr);
+    return qbreadstreamw(streamName ? qb_ansi_to_wstring(streamName).c_str() : nullptr);
 }
 
 short qbreadstreamtow(qb_file_handle file, const wchar_t* streamName)
@@ -240,5 +233,5 @@ short qbreadstreamtow(qb_file_handle file, const wchar_t* streamName)
 
 short qbreadstreamto(qb_file_handle file, const char* streamName)
 {
-    return qbreadstreamtow(file, streamName ? wide(streamName).data() : nullptr);
+    return qbreadstreamtow(file, streamName ? qb_ansi_to_wstring(streamName).c_str() : nullptr);
 }
