@@ -61,13 +61,10 @@ void CGmDxf::reset()
     gm_cs_identity(&m_view);
 }
 
+// Follows reset(), which has set the handles, dimension values and view: adds the STANDARD text
+// style and makes it the default one.
 void CGmDxf::setDefaults()
 {
-    m_nextHandle = kFirstHandle;
-    m_dimTextHeight = 100.0;
-    m_dimArrowLength = 50.0;
-    m_dimWidthFactor = 0.7;
-    gm_cs_identity(&m_view);
     if (!getTextStylePointer("STANDARD"))
         createStandardTextStyle();
     copyName(m_defaultStyle, sizeof m_defaultStyle, "STANDARD");
