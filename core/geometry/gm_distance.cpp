@@ -40,8 +40,7 @@ double gm_distance(const gm_point* a, const gm_point* b)
 
 double gm_distance_xy(const gm_point* a, const gm_point* b)
 {
-    double dx = b->x - a->x, dy = b->y - a->y;
-    return lengthOrZero(dx * dx + dy * dy);
+    return lengthOrZero(gmv::dist2xy(*a, *b));
 }
 
 double gm_distance_p_line(const gm_point* p, const gm_point* q, const gm_point* u)

@@ -36,36 +36,10 @@ CGmDxf::CGmDxf()
     setDefaults();
 }
 
-CGmDxf::CGmDxf(const CGmDxf& other) : CByteStream()
-{
-    *this = other;
-}
-
-CGmDxf& CGmDxf::operator=(const CGmDxf& other)
-{
-    if (this == &other)
-        return *this;
-    copyFrom(other);
-    m_nextHandle = other.m_nextHandle;
-    m_layers = other.m_layers;
-    m_blocks = other.m_blocks;
-    m_handSeedPos = other.m_handSeedPos;
-    m_handSeedFailed = other.m_handSeedFailed;
-    std::memcpy(m_defaultStyle, other.m_defaultStyle, sizeof m_defaultStyle);
-    std::memcpy(m_styles, other.m_styles, sizeof m_styles);
-    m_styleCount = other.m_styleCount;
-    std::memcpy(m_dimStyle, other.m_dimStyle, sizeof m_dimStyle);
-    m_dimTextHeight = other.m_dimTextHeight;
-    m_dimArrowLength = other.m_dimArrowLength;
-    m_dimWidthFactor = other.m_dimWidthFactor;
-    m_view = other.m_view;
-    return *this;
-}
-
-CGmDxf::~CGmDxf()
-{
-    reset();
-}
+// The stream copies through CByteStream's own copy; the tables and settings copy member by member.
+CGmDxf::CGmDxf(const CGmDxf& other) = default;
+CGmDxf& CGmDxf::operator=(const CGmDxf& other) = default;
+CGmDxf::~CGmDxf() = default;
 
 void CGmDxf::reset()
 {
@@ -87,13 +61,10 @@ void CGmDxf::reset()
     gm_cs_identity(&m_view);
 }
 
+// Follows reset(), which has set the handles, dimension values and view: adds the STANDARD text
+// style and makes it the default one.
 void CGmDxf::setDefaults()
 {
-    m_nextHandle = kFirstHandle;
-    m_dimTextHeight = 100.0;
-    m_dimArrowLength = 50.0;
-    m_dimWidthFactor = 0.7;
-    gm_cs_identity(&m_view);
     if (!getTextStylePointer("STANDARD"))
         createStandardTextStyle();
     copyName(m_defaultStyle, sizeof m_defaultStyle, "STANDARD");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/wsz.h"
 #include "geometry/gm_distance.h"
 #include "geometry/gm_dxf.h"
 #include "geometry/gm_model.h"
@@ -317,15 +318,10 @@ int GmDxfModelWalk::dimension(int i)
             dxf.face3d(owner, layer, &a[0].x, &a[1].x, &a[2].x, &a[2].x, 4, colour);
     }
     if (text[0]) {
-        int n = WideCharToMultiByte(CP_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-        std::string narrow(n > 0 ? static_cast<size_t>(n) : 1, '\0');
-        if (n > 0)
-            WideCharToMultiByte(CP_ACP, 0, text, -1, &narrow[0], n, nullptr, nullptr);
-        narrow.resize(std::strlen(narrow.c_str()));
-        if (narrow.size() > static_cast<size_t>(kDimTextBytes))
-            narrow.resize(kDimTextBytes);
+        char narrow[kDimTextBytes + 1];
+        CWsz(text).toAnsi(narrow, sizeof narrow);
         dxf.text(owner, layer, dxf.m_dimStyle, &lay.textPosition.x, &lay.textDirection.x, &lay.normal.x,
-                 static_cast<float>(lay.textHeight / 1.2), static_cast<short>(lay.alignment), narrow.c_str());
+                 static_cast<float>(lay.textHeight / 1.2), static_cast<short>(lay.alignment), narrow);
     }
     return next;
 }

@@ -270,13 +270,9 @@ int gm_lineseg_intersection_xy_ex(const gm_point* a1, const gm_point* a2, const 
     out->y = pa1.y + t * d.y;
     if (endB) {
         const double tol2 = tol * tol;
-        auto planDist2 = [&](const gm_point& p) {
-            double dx = out->x - p.x, dy = out->y - p.y;
-            return dx * dx + dy * dy;
-        };
-        if (planDist2(pb1) <= tol2) {
+        if (gmv::dist2xy(*out, pb1) <= tol2) {
             *endB = 1;
-        } else if (planDist2(pb2) <= tol2) {
+        } else if (gmv::dist2xy(*out, pb2) <= tol2) {
             *endB = 2;
         }
     }
@@ -350,8 +346,7 @@ constexpr double kMaxTiltAngle = 1.539380400258997; // 88.2 degrees
 // Plan length of a segment; very short ones give their square, as the tilt tests expect.
 double planLengthForTilt(const gm_point& a, const gm_point& b)
 {
-    double dx = b.x - a.x, dy = b.y - a.y;
-    double h2 = dx * dx + dy * dy;
+    double h2 = gmv::dist2xy(a, b);
     return h2 <= 1e-7 ? h2 : std::sqrt(h2);
 }
 

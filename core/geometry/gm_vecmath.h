@@ -42,6 +42,13 @@ inline double dist2(const gm_point& a, const gm_point& b)
     return dot(d, d);
 }
 
+// Squared distance in plan (XY); z is ignored.
+inline double dist2xy(const gm_point& a, const gm_point& b)
+{
+    double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 inline gm_point flat(const gm_point& a)
 {
     return {a.x, a.y, 0};
