@@ -120,14 +120,14 @@ bool EarCutter::edgeBlocks(int t, int ia, int ib, int ic) const
     }
     // A crossing at a or c is the edge passing through a corner of the diagonal; the other edges
     // still have their say.
-    return !((dist2(flat(x), flat(a)) <= tol2_ || dist2(flat(x), flat(c)) <= tol2_) && !s1 && !s3);
+    return !((dist2xy(x, a) <= tol2_ || dist2xy(x, c) <= tol2_) && !s1 && !s3);
 }
 
 int EarCutter::testEar(int k, double mu) const
 {
     const int ia = wrap(k - 2), ib = wrap(k - 1), ic = wrap(k);
     const gm_point &a = at(ia), &b = at(ib), &c = at(ic);
-    if (dist2(flat(a), flat(b)) <= tol2_ || dist2(flat(a), flat(c)) <= tol2_ || dist2(flat(b), flat(c)) <= tol2_) {
+    if (dist2xy(a, b) <= tol2_ || dist2xy(a, c) <= tol2_ || dist2xy(b, c) <= tol2_) {
         return -2;
     }
     // b is a convex corner and the ear's angle at a is at least mu.
@@ -174,12 +174,12 @@ std::vector<gm_point> distinctCorners(const gm_point* points, int n, double z, d
     std::vector<gm_point> w;
     w.push_back({points[0].x, points[0].y, z});
     for (int i = 1; i < n - 1; ++i) {
-        if (dist2(flat(points[i]), flat(w.back())) > tol2) {
+        if (dist2xy(points[i], w.back()) > tol2) {
             w.push_back({points[i].x, points[i].y, z});
         }
     }
     const gm_point& last = points[n - 1];
-    if (dist2(flat(last), flat(points[0])) > tol2 && dist2(flat(last), flat(w.back())) > tol2) {
+    if (dist2xy(last, points[0]) > tol2 && dist2xy(last, w.back()) > tol2) {
         w.push_back({last.x, last.y, z});
     }
     return w;

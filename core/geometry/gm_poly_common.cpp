@@ -80,13 +80,13 @@ int gm_poly_edge_crossing_xy(const gm_point* p0, const gm_point* p1, const gm_po
         if (gm_lineseg_intersection_xy_ex(&a, &b, &poly[j], &poly[next], &x, 0, nullptr, nullptr) != 0) {
             continue;
         }
-        double d2 = dist2(flat(x), flat(a));
+        double d2 = dist2xy(x, a);
         // Start mode enters at the first crossing; walk mode leaves at the last one.
         if (!found || (start ? d2 < best : d2 > best)) {
             found = true;
             best = d2;
             kept = x;
-            *edge = dist2(flat(x), flat(poly[next])) <= s->pointTolSq ? next : j;
+            *edge = dist2xy(x, poly[next]) <= s->pointTolSq ? next : j;
         }
     }
     if (!found) {
@@ -94,7 +94,7 @@ int gm_poly_edge_crossing_xy(const gm_point* p0, const gm_point* p1, const gm_po
     }
     *P = kept;
     *kind = 2;
-    if (start && dist2(flat(kept), flat(b)) <= s->pointTolSq) {
+    if (start && dist2xy(kept, b) <= s->pointTolSq) {
         *P = b;
         *kind = 3;
     }
@@ -154,7 +154,7 @@ int gm_poly_union_xy(const gm_point* a, int na, const gm_point* b, int nb, gm_po
         gm_point Q;
         int kind, g;
         int r = gm_poly_edge_crossing_xy(&P, &C.p[j], O.p, O.n, 0, &Q, &kind, &g);
-        bool stuck = r <= 0 || (g >= 0 && g == f && kind != 3 && dist2(flat(Q), flat(P)) <= tol2);
+        bool stuck = r <= 0 || (g >= 0 && g == f && kind != 3 && dist2xy(Q, P) <= tol2);
         if (stuck) {
             // Go back to the other border at the edge we came from, once.
             if (lastWasFallback || f < 0) {
@@ -169,7 +169,7 @@ int gm_poly_union_xy(const gm_point* a, int na, const gm_point* b, int nb, gm_po
         lastWasFallback = false;
         if (count > 1) {
             for (int m = count - 2; m >= 0; --m) {
-                if (dist2(flat(Q), flat(out[m])) <= tol2) {
+                if (dist2xy(Q, out[m]) <= tol2) {
                     if (m > 0) {
                         std::copy(out + m, out + count, out);
                         count -= m;
@@ -178,7 +178,7 @@ int gm_poly_union_xy(const gm_point* a, int na, const gm_point* b, int nb, gm_po
                 }
             }
         }
-        if (dist2(flat(Q), flat(out[count - 1])) > tol2) {
+        if (dist2xy(Q, out[count - 1]) > tol2) {
             out[count++] = Q;
         }
         if (count >= max) {

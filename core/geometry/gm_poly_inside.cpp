@@ -23,7 +23,7 @@ int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n)
     // Winding angle: the directions from q to the vertices turn by 2 pi around an inside point.
     for (int j = 0; j <= n; ++j) {
         const gm_point& v = poly[j % n];
-        if (dist2(flat(q), flat(v)) <= tol2) {
+        if (dist2xy(q, v) <= tol2) {
             return 1;
         }
         double alpha = gm_direction_angle_xy(&q, &v);

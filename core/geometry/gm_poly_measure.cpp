@@ -221,13 +221,13 @@ namespace {
 void removeRepeats(gm_point* points, int* n, double tol2)
 {
     for (int i = 1; i < *n;) {
-        if (dist2(flat(points[i]), flat(points[i - 1])) <= tol2) {
+        if (dist2xy(points[i], points[i - 1]) <= tol2) {
             gm_poly_remove_point_at(i, points, n);
         } else {
             ++i;
         }
     }
-    if (*n > 1 && dist2(flat(points[*n - 1]), flat(points[0])) <= tol2) {
+    if (*n > 1 && dist2xy(points[*n - 1], points[0]) <= tol2) {
         --*n;
     }
 }
@@ -260,8 +260,8 @@ int gm_poly_area_remove_dummy_points_xy(gm_point* points, int* n)
                 removed = true;
                 repeats = true;
             } else if (c > kStraight) {
-                gm_point x = addScaled(p, din, std::sqrt(dist2(flat(q), flat(p))));
-                if (dist2(flat(x), flat(q)) <= tol2 / 2) {
+                gm_point x = addScaled(p, din, std::sqrt(dist2xy(q, p)));
+                if (dist2xy(x, q) <= tol2 / 2) {
                     gm_poly_remove_point_at(i, points, n);
                     removed = true;
                     repeats = false;

@@ -221,7 +221,7 @@ bool BorderWalk::append(const gm_point& p)
 {
     constexpr int kGrowth = 50;
     const double tol = gm_module_state_ptr()->pointTol;
-    if (count_ > 0 && std::sqrt(dist2(flat(p), flat(border_[count_ - 1]))) < tol) {
+    if (count_ > 0 && std::sqrt(dist2xy(p, border_[count_ - 1])) < tol) {
         return true;
     }
     if (count_ == capacity_) {
@@ -277,7 +277,7 @@ gm_point* BorderWalk::run(int* n)
             return nullptr;
         }
         for (int j = 0; j < m_->count; ++j) {
-            if (j != cur && j != prev && std::sqrt(dist2(flat(at(j)), flat(P))) < near_ && !addNeighbours(j, false)) {
+            if (j != cur && j != prev && std::sqrt(dist2xy(at(j), P)) < near_ && !addNeighbours(j, false)) {
                 return nullptr;
             }
         }
@@ -287,7 +287,7 @@ gm_point* BorderWalk::run(int* n)
         for (size_t k = 0; k < candidates.size(); ++k) {
             const int c = candidates[k];
             const gm_point Q = at(c);
-            if ((own[k] && c == prev) || (count_ >= 2 && dist2(flat(Q), flat(border_[count_ - 2])) <= tol2)) {
+            if ((own[k] && c == prev) || (count_ >= 2 && dist2xy(Q, border_[count_ - 2]) <= tol2)) {
                 continue;
             }
             gm_point u;
@@ -311,7 +311,7 @@ gm_point* BorderWalk::run(int* n)
         if (best < 0) {
             return nullptr;
         }
-        if (best == start || dist2(flat(at(best)), flat(border_[0])) <= tol2) {
+        if (best == start || dist2xy(at(best), border_[0]) <= tol2) {
             if (gm_poly_area_remove_dummy_points_xy(border_, &count_) != 0) {
                 return nullptr;
             }
