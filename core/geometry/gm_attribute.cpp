@@ -25,11 +25,6 @@ int appendIdNode(gm_model* m, uint16_t type, uint16_t pen, uint32_t id)
     return gm_model_append_node(m, &node);
 }
 
-gm_point nodePoint(const gm_node& n)
-{
-    return {n.x, n.y, n.z};
-}
-
 // v scaled to length when that exceeds the point tolerance, else to unit length.
 gm_point scaledOrUnit(gm_point v, double length)
 {
@@ -94,7 +89,7 @@ int gm_snap_point_get(const gm_model* m, uint16_t code, gm_point* out)
 {
     for (int i = 0; i < m->count; ++i) {
         if (m->nodes[i].type == code) {
-            *out = nodePoint(m->nodes[i]);
+            *out = gm_node_point(m->nodes[i]);
             return 0;
         }
     }
@@ -122,20 +117,20 @@ int gm_connection_point_get(const gm_model* m, uint16_t number, gm_point* point,
         return -1;
     }
     if (point) {
-        *point = nodePoint(m->nodes[i]);
+        *point = gm_node_point(m->nodes[i]);
     }
     // The direction and the normal are taken by position.
     if (i + 1 >= m->count) {
         return -1;
     }
     if (direction) {
-        *direction = nodePoint(m->nodes[i + 1]);
+        *direction = gm_node_point(m->nodes[i + 1]);
     }
     if (i + 2 >= m->count) {
         return -1;
     }
     if (normal) {
-        *normal = nodePoint(m->nodes[i + 2]);
+        *normal = gm_node_point(m->nodes[i + 2]);
     }
     const bool sized = i + 3 < m->count && m->nodes[i + 3].type == GMNODE_CONNPOINT_DIM;
     const gm_node none{};

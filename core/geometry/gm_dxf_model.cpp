@@ -23,14 +23,6 @@ constexpr int kFontNameBytes = 23;
 constexpr unsigned kDimTextChars = 100;
 constexpr int kDimTextBytes = 199;
 
-// The three doubles of a node (unaligned in the packed node, so copied out).
-gm_point nodePoint(const gm_node& n)
-{
-    gm_point p;
-    std::memcpy(&p, reinterpret_cast<const char*>(&n) + offsetof(gm_node, x), sizeof p);
-    return p;
-}
-
 // Up to max bytes of the node's data area, ending at the first zero.
 std::string nodeBytes(const gm_node& n, int max)
 {
@@ -73,7 +65,7 @@ struct GmDxfModelWalk {
     short colour;
 
     int type(int i) const { return i < count ? nodes[i].type : 0; }
-    gm_point at(int i) const { return nodePoint(nodes[i]); }
+    gm_point at(int i) const { return gm_node_point(nodes[i]); }
 
     int face(int i);
     int mesh(int i);

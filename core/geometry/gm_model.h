@@ -173,6 +173,12 @@ static_assert(offsetof(gm_node, pen) == 2 && offsetof(gm_node, x) == 4 && offset
               "packed node layout");
 static_assert(sizeof(gm_floatnode) == 16, "float nodes are 16 bytes");
 
+// The point of a node, copied out of its unaligned fields.
+inline gm_point gm_node_point(const gm_node& n)
+{
+    return {n.x, n.y, n.z};
+}
+
 // The container header: the caller owns it, the kernel owns the node block.
 // Invariants: count <= capacity; nodes null means count and capacity 0.
 struct gm_model {

@@ -20,11 +20,6 @@ namespace {
 // The area, clean-up and in-border functions hold a face in a buffer of this many points.
 constexpr int kMaxRunPoints = 99;
 
-gm_point nodePoint(const gm_node& node)
-{
-    return {node.x, node.y, node.z};
-}
-
 uint16_t nodeType(const gm_model* m, int i)
 {
     return m->nodes[i].type;
@@ -81,7 +76,7 @@ std::vector<gm_point> runPoints(const gm_model* m, const Run& run)
     std::vector<gm_point> points;
     points.reserve(static_cast<size_t>(run.size()));
     for (int i = run.first; i <= run.last; ++i) {
-        points.push_back(nodePoint(m->nodes[i]));
+        points.push_back(gm_node_point(m->nodes[i]));
     }
     return points;
 }
@@ -157,7 +152,7 @@ double gm_polymodel_area_xy(const gm_model* m)
         if (run.size() == 3) {
             // Half the parallelogram spanned at the middle point; a side shorter than the
             // tolerance makes the triangle a line.
-            const gm_point a = nodePoint(m->nodes[i]), b = nodePoint(m->nodes[i + 1]), c = nodePoint(m->nodes[i + 2]);
+            const gm_point a = gm_node_point(m->nodes[i]), b = gm_node_point(m->nodes[i + 1]), c = gm_node_point(m->nodes[i + 2]);
             const double bax = a.x - b.x, bay = a.y - b.y, bcx = c.x - b.x, bcy = c.y - b.y;
             if (std::hypot(bax, bay) > tol && std::hypot(bcx, bcy) > tol) {
                 sum += 0.5 * std::fabs(bax * bcy - bay * bcx);
@@ -187,7 +182,7 @@ private:
     int predecessor(int i) const;
     int successor(int i) const;
     bool append(const gm_point& p);
-    gm_point at(int i) const { return nodePoint(m_->nodes[i]); }
+    gm_point at(int i) const { return gm_node_point(m_->nodes[i]); }
 
     const gm_model* m_;
     double near_;
