@@ -21,6 +21,15 @@ byteStreamBlk* newBlock()
     return static_cast<byteStreamBlk*>(std::calloc(1, sizeof(byteStreamBlk)));
 }
 
+void freeChain(byteStreamBlk* first)
+{
+    while (first) {
+        byteStreamBlk* next = first->next;
+        std::free(first);
+        first = next;
+    }
+}
+
 } // namespace
 
 CByteStream::CByteStream() : m_first(nullptr), m_current(nullptr), m_pos(0), m_posInBlock(0), m_dataLen(0) {}
@@ -46,11 +55,7 @@ bool CByteStream::copyFrom(const CByteStream& other)
     for (const byteStreamBlk* b = other.m_first; b; b = b->next) {
         byteStreamBlk* copy = newBlock();
         if (!copy) {
-            while (first) {
-                byteStreamBlk* next = first->next;
-                std::free(first);
-                first = next;
-            }
+            freeChain(first);
             return false;
         }
         std::memcpy(copy->data, b->data, kBlockSize);
@@ -72,12 +77,8 @@ CByteStream::~CByteStream()
 
 void CByteStream::reset()
 {
-    while (m_first) {
-        byteStreamBlk* next = m_first->next;
-        std::free(m_first);
-        m_first = next;
-    }
-    m_current = nullptr;
+    freeChain(m_first);
+    m_first = m_current = nullptr;
     m_pos = m_posInBlock = m_dataLen = 0;
 }
 
