@@ -13,7 +13,7 @@
 
 namespace {
 
-// Files and formatted text move in pieces of this many bytes.
+// Files are read and formatted text is written in pieces of this many bytes.
 constexpr long kPiece = 800;
 
 byteStreamBlk* newBlock()
@@ -216,12 +216,11 @@ bool CByteStream::writeToFile(const wchar_t* path)
 {
     if (!m_first || m_dataLen < 1)
         return false;
-    setCurPos(0);
     CFileReplace file(path);
     bool ok = file.ok();
-    char piece[kPiece];
-    for (long got; ok && (got = read(piece, kPiece)) > 0;)
-        ok = file.write(piece, static_cast<unsigned long>(got));
+    // Every block but the last is full, so the blocks' bytes are the data.
+    for (const byteStreamBlk* b = m_first; ok && b; b = b->next)
+        ok = file.write(b->data, static_cast<unsigned long>(b->used));
     setCurPos(0);
     return ok && file.commit();
 }
