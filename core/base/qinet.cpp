@@ -106,6 +106,19 @@ long statusCode(HINTERNET handle, DWORD& status)
                : Qinet::failed;
 }
 
+// Opens a URL and reads the status of its answer; null, with nothing left
+// open, when either fails.
+HINTERNET openUrl(HINTERNET root, const char* url, const std::string& headers, DWORD flags, DWORD& status)
+{
+    HINTERNET opened = InternetOpenUrlA(root, url, headers.empty() ? nullptr : headers.c_str(),
+                                        static_cast<DWORD>(headers.size()), flags, 0);
+    if (opened && statusCode(opened, status) != Qinet::ok) {
+        InternetCloseHandle(opened);
+        opened = nullptr;
+    }
+    return opened;
+}
+
 // Keeps an opened URL in file when the server answered 200; closes it otherwise.
 long acceptStatus(HINTERNET opened, DWORD status, CQinetHandle& file)
 {
@@ -294,13 +307,9 @@ long CQinet::httpOpenFile(const char* url, const char* user, const char* passwor
 
     DWORD status = 0;
     if (!user || !*user) {
-        HINTERNET opened = InternetOpenUrlA(static_cast<HINTERNET>(root_), canonical, nullptr, 0, kUrlFlags, 0);
+        HINTERNET opened = openUrl(static_cast<HINTERNET>(root_), canonical, {}, kUrlFlags, status);
         if (!opened)
             return Qinet::failed;
-        if (statusCode(opened, status) != Qinet::ok) {
-            InternetCloseHandle(opened);
-            return Qinet::failed;
-        }
         return acceptStatus(opened, status, file);
     }
 
@@ -319,15 +328,9 @@ long CQinet::httpOpenFile(const char* url, const char* user, const char* passwor
     std::string current = canonical;
     result = Qinet::badStatus;
     for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-        HINTERNET opened = InternetOpenUrlA(static_cast<HINTERNET>(root_), current.c_str(), header.c_str(),
-                                            static_cast<DWORD>(header.size()),
-                                            kUrlFlags | INTERNET_FLAG_NO_AUTO_REDIRECT, 0);
+        HINTERNET opened = openUrl(static_cast<HINTERNET>(root_), current.c_str(), header,
+                                   kUrlFlags | INTERNET_FLAG_NO_AUTO_REDIRECT, status);
         if (!opened) {
-            result = Qinet::failed;
-            break;
-        }
-        if (statusCode(opened, status) != Qinet::ok) {
-            InternetCloseHandle(opened);
             result = Qinet::failed;
             break;
         }
