@@ -13,6 +13,9 @@ namespace {
 const DWORD kUrlFlags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_TRANSFER_BINARY;
 const long kMaxBlocks = 1000000;
 const int kMaxRedirects = 5;
+// Time-outs of the root handle that the requests open when none is open yet.
+const long kDefaultConnectMs = 20000;
+const long kDefaultTransferMs = 30000;
 
 bool isTimeOutOption(unsigned long option)
 {
@@ -353,13 +356,11 @@ long CQinet::httpOpenFile(const char* url, const char* user, const char* passwor
 long CQinet::httpLoadFile(const char* url, const char* user, const char* password, CQiBuf& out)
 {
     out.reset();
-    if (!root_) {
-        long result = connect(20000, 30000);
-        if (result != Qinet::ok)
-            return result;
-    }
+    long result = connect(kDefaultConnectMs, kDefaultTransferMs);
+    if (result != Qinet::ok)
+        return result;
     CQinetHandle file;
-    long result = httpOpenFile(url, user, password, file);
+    result = httpOpenFile(url, user, password, file);
     if (result != Qinet::ok)
         return result;
     for (long block = 0; block < kMaxBlocks; ++block) {
@@ -430,11 +431,9 @@ long CQinet::httpOpenRequest(const char* server, int port, const char* user, con
     bool withUser = user && *user;
     if (withUser && !secure && !isLoopbackHost(server))
         return Qinet::credentialsInClear;
-    if (!root_) {
-        long result = connect(20000, 30000);
-        if (result != Qinet::ok)
-            return result;
-    }
+    long result = connect(kDefaultConnectMs, kDefaultTransferMs);
+    if (result != Qinet::ok)
+        return result;
     if (!server || port < 0 || port > 65535)
         return Qinet::connectFailed;
     connection.handle() = InternetConnectA(static_cast<HINTERNET>(root_), server, static_cast<INTERNET_PORT>(port),
