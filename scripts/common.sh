@@ -52,16 +52,19 @@ tav_build_tree() { # dir toolchain
 
 # Builds the shipped 32-bit tree in $BUILD_DIR and, when this machine cannot
 # run 32-bit code, the 64-bit tree in $BUILD_DIR/x64 that the tests run in.
-# Sets TAV_RUN_DIR to the tree whose programs run here.
+# Sets TAV_RUN_DIR to the tree whose programs run here and TAV_RUN_ARCH to
+# its Wine architecture (win32 or win64).
 tav_build() {
   log "building 32-bit Windows modules in $BUILD_DIR"
   tav_build_tree "$BUILD_DIR" toolchain-mingw32.cmake
   if tav_can_run_32bit; then
     TAV_RUN_DIR="$BUILD_DIR"
+    TAV_RUN_ARCH=win32
   else
     log "this kernel cannot run 32-bit x86 code: building the 64-bit tree for running in $BUILD_DIR/x64"
     tav_build_tree "$BUILD_DIR/x64" toolchain-mingw64.cmake
     TAV_RUN_DIR="$BUILD_DIR/x64"
+    TAV_RUN_ARCH=win64
   fi
-  export TAV_RUN_DIR
+  export TAV_RUN_DIR TAV_RUN_ARCH
 }

@@ -14,18 +14,16 @@ if [ ! -f "$program" ]; then
   exit 0
 fi
 
-arch=win32
-[ "$TAV_RUN_DIR" = "$BUILD_DIR" ] || arch=win64
-run() { "$TAV_ROOT/scripts/wine-exec.sh" "$TAV_RUN_DIR/wineprefix" "$arch" "$program" "$@"; }
+run=("$TAV_ROOT/scripts/wine-exec.sh" "$TAV_RUN_DIR/wineprefix" "$TAV_RUN_ARCH" "$program")
 
 if [ -n "${DISPLAY:-}" ]; then
-  run "$@"
+  "${run[@]}" "$@"
 else
   shot="$BUILD_DIR/TavDesign-screenshot.png"
   xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
     "$@" & pid=$!
     sleep 15
     import -window root "'"$shot"'"
-    kill $pid 2>/dev/null || true' _ "$TAV_ROOT/scripts/wine-exec.sh" "$TAV_RUN_DIR/wineprefix" "$arch" "$program" "$@"
+    kill $pid 2>/dev/null || true' _ "${run[@]}" "$@"
   echo "No display: ran under Xvfb, screenshot saved to $shot"
 fi

@@ -11,10 +11,8 @@ if [ "${1:-}" != "--inside-display" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside-display
 fi
 
-arch=win32
-[ "$TAV_RUN_DIR" = "$BUILD_DIR" ] || arch=win64
 prefix="$TAV_RUN_DIR/wineprefix"
-"$TAV_ROOT/scripts/wine-exec.sh" "$prefix" "$arch" --prefix-only
+"$TAV_ROOT/scripts/wine-exec.sh" "$prefix" "$TAV_RUN_ARCH" --prefix-only
 
 # One wineserver for the whole run, so each test executable starts quickly.
 export WINEPREFIX="$prefix"
@@ -22,7 +20,7 @@ server=/usr/lib/wine/wineserver64
 [ -x "$server" ] || server=/usr/lib/wine/wineserver32
 "$server" -p
 trap '"$server" -k || true' EXIT
-"$TAV_ROOT/scripts/wine-exec.sh" "$prefix" "$arch" --start-services
+"$TAV_ROOT/scripts/wine-exec.sh" "$prefix" "$TAV_RUN_ARCH" --start-services
 
 cd "$TAV_RUN_DIR"
 ctest --output-on-failure --timeout 1200 -j "$(nproc)"

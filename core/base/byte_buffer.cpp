@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/base64.h"
 #include "base/ch_buffer.h"
 #include "base/file_handle.h"
 #include "base/file_read.h"
@@ -14,8 +15,6 @@
 #include "base/mem_block.h"
 
 namespace {
-
-const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
 int hexDigit(char c)
 {
@@ -264,18 +263,6 @@ bool CByteBuffer::writeBase64(CChBuffer& out) const
     char* text = out.alloc(static_cast<long>((int64_t(m_dataLen) * 4) / 3 + 10));
     if (!text)
         return false;
-    long o = 0;
-    for (long i = 0; i < m_dataLen; i += 3) {
-        long left = m_dataLen - i;
-        unsigned v = unsigned(m_data[i]) << 16;
-        if (left > 1)
-            v |= unsigned(m_data[i + 1]) << 8;
-        if (left > 2)
-            v |= m_data[i + 2];
-        text[o++] = kBase64[(v >> 18) & 63];
-        text[o++] = kBase64[(v >> 12) & 63];
-        text[o++] = left > 1 ? kBase64[(v >> 6) & 63] : '=';
-        text[o++] = left > 2 ? kBase64[v & 63] : '=';
-    }
+    kbase::encodeBase64(m_data, m_dataLen, text);
     return true;
 }

@@ -13,12 +13,21 @@
 
 namespace {
 
-// Files and formatted text move in pieces of this many bytes.
+// Files are read and formatted text is written in pieces of this many bytes.
 constexpr long kPiece = 800;
 
 byteStreamBlk* newBlock()
 {
     return static_cast<byteStreamBlk*>(std::calloc(1, sizeof(byteStreamBlk)));
+}
+
+void freeChain(byteStreamBlk* first)
+{
+    while (first) {
+        byteStreamBlk* next = first->next;
+        std::free(first);
+        first = next;
+    }
 }
 
 } // namespace
@@ -46,11 +55,7 @@ bool CByteStream::copyFrom(const CByteStream& other)
     for (const byteStreamBlk* b = other.m_first; b; b = b->next) {
         byteStreamBlk* copy = newBlock();
         if (!copy) {
-            while (first) {
-                byteStreamBlk* next = first->next;
-                std::free(first);
-                first = next;
-            }
+            freeChain(first);
             return false;
         }
         std::memcpy(copy->data, b->data, kBlockSize);
@@ -72,12 +77,8 @@ CByteStream::~CByteStream()
 
 void CByteStream::reset()
 {
-    while (m_first) {
-        byteStreamBlk* next = m_first->next;
-        std::free(m_first);
-        m_first = next;
-    }
-    m_current = nullptr;
+    freeChain(m_first);
+    m_first = m_current = nullptr;
     m_pos = m_posInBlock = m_dataLen = 0;
 }
 
@@ -215,12 +216,11 @@ bool CByteStream::writeToFile(const wchar_t* path)
 {
     if (!m_first || m_dataLen < 1)
         return false;
-    setCurPos(0);
     CFileReplace file(path);
     bool ok = file.ok();
-    char piece[kPiece];
-    for (long got; ok && (got = read(piece, kPiece)) > 0;)
-        ok = file.write(piece, static_cast<unsigned long>(got));
+    // Every block but the last is full, so the blocks' bytes are the data.
+    for (const byteStreamBlk* b = m_first; ok && b; b = b->next)
+        ok = file.write(b->data, static_cast<unsigned long>(b->used));
     setCurPos(0);
     return ok && file.commit();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/base64.h"
 #include "base/file_handle.h"
 
 namespace {
@@ -145,24 +146,17 @@ bool CQiBuf::getNextItem(char separator, CQiBuf& item)
 
 long CQiBuf::toBase64(CQiBuf& out) const
 {
-    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     out.reset();
     if (dataLen_ < 1)
         return Qinet::ok;
-    if (dataLen_ > (LONG_MAX - 8) / 4 * 3 || out.preAlloc((dataLen_ + 2) / 3 * 4 + 1) != Qinet::ok)
+    if (dataLen_ > (LONG_MAX - 8) / 4 * 3)
         return Qinet::noMemory;
-    for (long i = 0; i < dataLen_; i += 3) {
-        long rest = dataLen_ - i;
-        unsigned long group = static_cast<unsigned long>(data_[i]) << 16;
-        if (rest > 1)
-            group |= static_cast<unsigned long>(data_[i + 1]) << 8;
-        if (rest > 2)
-            group |= data_[i + 2];
-        out.appendCh(alphabet[(group >> 18) & 63]);
-        out.appendCh(alphabet[(group >> 12) & 63]);
-        out.appendCh(rest > 1 ? alphabet[(group >> 6) & 63] : '=');
-        out.appendCh(rest > 2 ? alphabet[group & 63] : '=');
-    }
+    long length = (dataLen_ + 2) / 3 * 4;
+    if (out.preAlloc(length + 1) != Qinet::ok)
+        return Qinet::noMemory;
+    // preAlloc zeroed the bytes behind the text.
+    kbase::encodeBase64(data_, dataLen_, reinterpret_cast<char*>(out.data_));
+    out.dataLen_ = length;
     return Qinet::ok;
 }
 

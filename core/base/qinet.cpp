@@ -13,6 +13,9 @@ namespace {
 const DWORD kUrlFlags = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_TRANSFER_BINARY;
 const long kMaxBlocks = 1000000;
 const int kMaxRedirects = 5;
+// Time-outs of the root handle that the requests open when none is open yet.
+const long kDefaultConnectMs = 20000;
+const long kDefaultTransferMs = 30000;
 
 bool isTimeOutOption(unsigned long option)
 {
@@ -104,6 +107,19 @@ long statusCode(HINTERNET handle, DWORD& status)
     return HttpQueryInfoW(handle, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr)
                ? Qinet::ok
                : Qinet::failed;
+}
+
+// Opens a URL and reads the status of its answer; null, with nothing left
+// open, when either fails.
+HINTERNET openUrl(HINTERNET root, const char* url, const std::string& headers, DWORD flags, DWORD& status)
+{
+    HINTERNET opened = InternetOpenUrlA(root, url, headers.empty() ? nullptr : headers.c_str(),
+                                        static_cast<DWORD>(headers.size()), flags, 0);
+    if (opened && statusCode(opened, status) != Qinet::ok) {
+        InternetCloseHandle(opened);
+        opened = nullptr;
+    }
+    return opened;
 }
 
 // Keeps an opened URL in file when the server answered 200; closes it otherwise.
@@ -294,13 +310,9 @@ long CQinet::httpOpenFile(const char* url, const char* user, const char* passwor
 
     DWORD status = 0;
     if (!user || !*user) {
-        HINTERNET opened = InternetOpenUrlA(static_cast<HINTERNET>(root_), canonical, nullptr, 0, kUrlFlags, 0);
+        HINTERNET opened = openUrl(static_cast<HINTERNET>(root_), canonical, {}, kUrlFlags, status);
         if (!opened)
             return Qinet::failed;
-        if (statusCode(opened, status) != Qinet::ok) {
-            InternetCloseHandle(opened);
-            return Qinet::failed;
-        }
         return acceptStatus(opened, status, file);
     }
 
@@ -319,15 +331,9 @@ long CQinet::httpOpenFile(const char* url, const char* user, const char* passwor
     std::string current = canonical;
     result = Qinet::badStatus;
     for (int hop = 0; hop <= kMaxRedirects; ++hop) {
-        HINTERNET opened = InternetOpenUrlA(static_cast<HINTERNET>(root_), current.c_str(), header.c_str(),
-                                            static_cast<DWORD>(header.size()),
-                                            kUrlFlags | INTERNET_FLAG_NO_AUTO_REDIRECT, 0);
+        HINTERNET opened = openUrl(static_cast<HINTERNET>(root_), current.c_str(), header,
+                                   kUrlFlags | INTERNET_FLAG_NO_AUTO_REDIRECT, status);
         if (!opened) {
-            result = Qinet::failed;
-            break;
-        }
-        if (statusCode(opened, status) != Qinet::ok) {
-            InternetCloseHandle(opened);
             result = Qinet::failed;
             break;
         }
@@ -350,13 +356,11 @@ long CQinet::httpOpenFile(const char* url, const char* user, const char* passwor
 long CQinet::httpLoadFile(const char* url, const char* user, const char* password, CQiBuf& out)
 {
     out.reset();
-    if (!root_) {
-        long result = connect(20000, 30000);
-        if (result != Qinet::ok)
-            return result;
-    }
+    long result = connect(kDefaultConnectMs, kDefaultTransferMs);
+    if (result != Qinet::ok)
+        return result;
     CQinetHandle file;
-    long result = httpOpenFile(url, user, password, file);
+    result = httpOpenFile(url, user, password, file);
     if (result != Qinet::ok)
         return result;
     for (long block = 0; block < kMaxBlocks; ++block) {
@@ -427,11 +431,9 @@ long CQinet::httpOpenRequest(const char* server, int port, const char* user, con
     bool withUser = user && *user;
     if (withUser && !secure && !isLoopbackHost(server))
         return Qinet::credentialsInClear;
-    if (!root_) {
-        long result = connect(20000, 30000);
-        if (result != Qinet::ok)
-            return result;
-    }
+    long result = connect(kDefaultConnectMs, kDefaultTransferMs);
+    if (result != Qinet::ok)
+        return result;
     if (!server || port < 0 || port > 65535)
         return Qinet::connectFailed;
     connection.handle() = InternetConnectA(static_cast<HINTERNET>(root_), server, static_cast<INTERNET_PORT>(port),

@@ -275,15 +275,8 @@ CWsz& CWsz::operator=(double value)
 
 CWsz& CWsz::operator=(wchar_t c)
 {
-    auto fresh = static_cast<wchar_t*>(kbase::allocZeroed(2, sizeof(wchar_t)));
-    if (!fresh) {
-        makeEmpty();
-        return *this;
-    }
-    fresh[0] = c;
-    std::free(m_buf);
-    m_buf = fresh;
-    m_bufLen = 2;
+    // One character in a two-character buffer, a zero character too.
+    assignChars(&c, 1);
     return *this;
 }
 
