@@ -53,6 +53,22 @@ void removeTree(const std::wstring& folder)
 
 } // namespace
 
+int entriesIn(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    int n = 0;
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    do {
+        std::wstring name = found.cFileName;
+        if (name != L"." && name != L"..")
+            ++n;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return n;
+}
+
 std::wstring sourcePath(const std::wstring& relative)
 {
     return toWindowsPath(environment(L"TAV_SOURCE_DIR") + L"/" + relative);

@@ -29,6 +29,10 @@ private:
     std::wstring path_;
 };
 
+// Number of files and folders directly in folder (0 when it cannot be listed), so a test sees
+// leftover temporary files.
+int entriesIn(const std::wstring& folder);
+
 // Whole contents of a file as bytes; empty when it cannot be read.
 std::string readFileBytes(const std::wstring& path);
 // Writes bytes to a file, replacing it; false on failure.

@@ -6,27 +6,6 @@
 #include "base/file_replace.h"
 #include "tav_test_support.h"
 
-namespace {
-
-// Names in a folder, so a test sees leftover temporary files.
-int filesIn(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    int n = 0;
-    if (search == INVALID_HANDLE_VALUE)
-        return 0;
-    do {
-        std::wstring name = found.cFileName;
-        if (name != L"." && name != L"..")
-            ++n;
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return n;
-}
-
-} // namespace
-
 TEST(FileReplace, CommitReplacesTheTargetWhole)
 {
     tavtest::TempDir dir;
@@ -41,7 +20,7 @@ TEST(FileReplace, CommitReplacesTheTargetWhole)
         EXPECT_TRUE(file.commit());
     }
     EXPECT_EQ(tavtest::readFileBytes(target), "new");
-    EXPECT_EQ(filesIn(dir.path()), 1) << "no temporary file left";
+    EXPECT_EQ(tavtest::entriesIn(dir.path()), 1) << "no temporary file left";
 }
 
 TEST(FileReplace, FailedWriteKeepsTheOldFile)
@@ -57,7 +36,7 @@ TEST(FileReplace, FailedWriteKeepsTheOldFile)
         EXPECT_FALSE(file.commit());
     }
     EXPECT_EQ(tavtest::readFileBytes(target), "old");
-    EXPECT_EQ(filesIn(dir.path()), 1);
+    EXPECT_EQ(tavtest::entriesIn(dir.path()), 1);
 }
 
 TEST(FileReplace, AbandonedWriteLeavesNothing)
@@ -67,7 +46,7 @@ TEST(FileReplace, AbandonedWriteLeavesNothing)
         CFileReplace file(dir.file(L"never.bin").c_str());
         EXPECT_TRUE(file.write("x", 1));
     }
-    EXPECT_EQ(filesIn(dir.path()), 0);
+    EXPECT_EQ(tavtest::entriesIn(dir.path()), 0);
 }
 
 TEST(FileReplace, TargetThatCannotBeReplacedIsKept)
@@ -81,7 +60,7 @@ TEST(FileReplace, TargetThatCannotBeReplacedIsKept)
         EXPECT_FALSE(file.commit());
     }
     EXPECT_NE(GetFileAttributesW(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY, 0u);
-    EXPECT_EQ(filesIn(dir.path()), 1);
+    EXPECT_EQ(tavtest::entriesIn(dir.path()), 1);
 
     CFileReplace missing(dir.file(L"no\\such\\folder.bin").c_str());
     EXPECT_FALSE(missing.ok());

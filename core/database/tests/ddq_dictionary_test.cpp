@@ -13,21 +13,6 @@
 
 namespace {
 
-// Files and folders directly in folder.
-int entriesIn(const std::wstring& folder)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE h = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    int n = 0;
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            n += wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0;
-        } while (FindNextFileW(h, &found));
-        FindClose(h);
-    }
-    return n;
-}
-
 const char kPassword[] = "Secret1";
 
 // Runs ddqbuild on a description file; its exit code.
@@ -352,12 +337,12 @@ TEST(VeldaDictionary, FailedSaveLeavesTheOldFileAndNoPartialFile)
     EXPECT_EQ(tavtest::readFileBytes(file), before);
 
     // The target is a folder: the written file cannot replace it, and goes.
-    const int entries = entriesIn(dir.path());
+    const int entries = tavtest::entriesIn(dir.path());
     std::wstring folder = dir.file(L"folder.ddq");
     ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
     EXPECT_EQ(ddq_savedatabasew(h, folder.c_str()), -1);
     EXPECT_EQ(GetFileAttributesW((folder + L".new").c_str()), INVALID_FILE_ATTRIBUTES);
-    EXPECT_EQ(entriesIn(dir.path()), entries + 1) << "only the folder is new: no temporary file stays";
+    EXPECT_EQ(tavtest::entriesIn(dir.path()), entries + 1) << "only the folder is new: no temporary file stays";
     // The folder of the new file is missing: it cannot be made.
     EXPECT_EQ(ddq_savedatabasew(h, dir.file(L"no\\such\\folder.ddq").c_str()), -1);
     EXPECT_EQ(tavtest::readFileBytes(file), before);

@@ -418,16 +418,7 @@ TEST(VeldaDataFile, MemoryHeldFileNeverTouchesTheDisk)
         EXPECT_EQ(qb_read_file_header(f.get(), 1), 0);
     }
     SetCurrentDirectoryW(before);
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((dir.path() + L"\\*.*").c_str(), &found);
-    int entries = 0;
-    if (search != INVALID_HANDLE_VALUE) {
-        do
-            entries += wcscmp(found.cFileName, L".") != 0 && wcscmp(found.cFileName, L"..") != 0;
-        while (FindNextFileW(search, &found));
-        FindClose(search);
-    }
-    EXPECT_EQ(entries, 0);
+    EXPECT_EQ(tavtest::entriesIn(dir.path()), 0);
 }
 
 TEST(VeldaDataFile, FileStopsGrowingAtTheLastPageNumber)
