@@ -52,6 +52,20 @@ void dravel_state_clear()
     g_state = dravel_state{};
 }
 
+std::wstring dravel_widen(const char* text)
+{
+    std::wstring wide;
+    if (!text || !*text)
+        return wide;
+    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 0)
+        return wide;
+    wide.resize(static_cast<size_t>(n));
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
+    wide.resize(static_cast<size_t>(n - 1));
+    return wide;
+}
+
 const wchar_t* dravel_text(int number)
 {
     return g_module.texts[number - 1];
@@ -97,16 +111,7 @@ int KESTRUM_STDCALL dravelEmf_init_stringw(int number, const wchar_t* text)
 
 int KESTRUM_STDCALL dravelEmf_init_string(int number, const char* text)
 {
-    std::wstring wide;
-    if (text && *text) {
-        const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-        if (n > 0) {
-            wide.resize(static_cast<size_t>(n));
-            MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
-            wide.resize(static_cast<size_t>(n - 1));
-        }
-    }
-    setText(number, wide);
+    setText(number, dravel_widen(text));
     return 1;
 }
 

@@ -8,20 +8,6 @@
 
 namespace {
 
-std::wstring widen(const char* text)
-{
-    std::wstring wide;
-    if (!text || !*text)
-        return wide;
-    const int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
-    if (n <= 0)
-        return wide;
-    wide.resize(static_cast<size_t>(n));
-    MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
-    wide.resize(static_cast<size_t>(n - 1));
-    return wide;
-}
-
 // Copies text into a fixed field, cut to fit.
 template <size_t N>
 void putText(wchar_t (&field)[N], const std::wstring& text)
@@ -123,8 +109,8 @@ int runPreview(const PreviewArgs& a)
 int KESTRUM_STDCALL dravelEmf_prn(HWND parent, const char* title, const char* docName, const char* printerName,
                                   HENHMETAFILE emf, uint32_t options, int paperCode, const RECT* playRect)
 {
-    return runPreview({parent, widen(title), widen(docName), widen(printerName), L"", emf, options, paperCode,
-                       playRect});
+    return runPreview({parent, dravel_widen(title), dravel_widen(docName), dravel_widen(printerName), L"", emf,
+                       options, paperCode, playRect});
 }
 
 int KESTRUM_STDCALL dravelEmf(HWND parent, const char* title, const char* docName, HENHMETAFILE emf,
@@ -136,10 +122,10 @@ int KESTRUM_STDCALL dravelEmf(HWND parent, const char* title, const char* docNam
 int KESTRUM_STDCALL dravelEmf_file(HWND parent, const char* title, const char* path, uint32_t options, int paperCode,
                                    const RECT* playRect)
 {
-    const std::wstring file = widen(path);
+    const std::wstring file = dravel_widen(path);
     // A cut path would name another file.
     if (file.empty() || file.size() >= sizeof(dravel_state::filePath) / sizeof(wchar_t))
         return DRAVEL_ERR_ARGUMENT;
-    const std::wstring name = widen(title);
+    const std::wstring name = dravel_widen(title);
     return runPreview({parent, name, name, L"", file, nullptr, options, paperCode, playRect});
 }

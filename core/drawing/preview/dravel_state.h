@@ -5,6 +5,7 @@
 #include "drawing/preview/dravel.h"
 
 #include <cstdint>
+#include <string>
 
 enum : int {
     DRAVEL_PAGE_GAP = 100,       // page units between two pages
@@ -99,6 +100,8 @@ inline int dravel_shown_pages(const dravel_state& s)
     return s.pageCount > 0 ? s.pageCount : 1;
 }
 
+// A narrow text of the interface in the system's code page as wide text; empty for null.
+std::wstring dravel_widen(const char* text);
 // Shows a message titled Dravel with the information icon.
 void dravel_message(HWND owner, const wchar_t* text, bool taskModal);
 // UI text number 1 to 9; empty when the dialog keeps its own.

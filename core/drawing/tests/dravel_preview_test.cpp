@@ -11,6 +11,7 @@
 
 #include <commctrl.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -163,6 +164,51 @@ TEST_F(DravelPreview, KeysWheelAndScrollBarMoveThroughThePages)
         EXPECT_EQ(seen[i].second, steps[i].firstPage) << "step " << i;
     }
     EXPECT_EQ(posX, 100);
+}
+
+TEST_F(DravelPreview, PlacementCentringResizingAndDragging)
+{
+    RECT overParent{}, large{}, view{}, client{};
+    const dravel_view_info plain = show(0, [&](HWND dialog) { GetWindowRect(dialog, &overParent); }).info;
+    EXPECT_EQ(overParent.left, 0);
+    EXPECT_EQ(overParent.top, 0);
+    EXPECT_EQ(overParent.right, 800);
+    EXPECT_EQ(overParent.bottom, 600);
+    EXPECT_EQ(plain.posX, 0);
+    EXPECT_EQ(plain.posY, 0);
+
+    show(DRAVEL_OPT_LARGE, [&](HWND dialog) { GetWindowRect(dialog, &large); });
+    const int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(large.left, cx / 10);
+    EXPECT_EQ(large.top, cy / 10);
+    EXPECT_EQ(large.right - large.left, cx * 8 / 10);
+    EXPECT_EQ(large.bottom - large.top, cy * 8 / 10);
+
+    int centredY = 0, afterDragX = 0, afterDragY = 0;
+    const dravtest::PreviewRun centred = show(DRAVEL_OPT_CENTRED, [&](HWND dialog) {
+        const dravel_view_info info = dravtest::viewInfo();
+        GetClientRect(info.pageView, &client);
+        centredY = static_cast<int>(static_cast<float>(client.bottom - 10) * 0.5f / info.zoom);
+        // Dragging up by 50 pixels and left by 20 moves the view down and right.
+        SendMessageW(info.pageView, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 300));
+        SendMessageW(info.pageView, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(280, 250));
+        SendMessageW(info.pageView, WM_LBUTTONUP, 0, MAKELPARAM(280, 250));
+        afterDragX = dravtest::viewInfo().posX;
+        afterDragY = dravtest::viewInfo().posY;
+        // The page view follows the dialog's size with equal margins.
+        SetWindowPos(dialog, nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOMOVE);
+        RECT dlgClient{};
+        GetClientRect(dialog, &dlgClient);
+        GetWindowRect(info.pageView, &view);
+        MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&view), 2);
+        client = dlgClient;
+    });
+    EXPECT_EQ(centred.info.posX, 1050);
+    EXPECT_EQ(centred.info.posY, centredY);
+    EXPECT_EQ(afterDragX, 1050 + static_cast<int>(std::lround(20 / centred.info.zoom)));
+    EXPECT_EQ(afterDragY, centredY + static_cast<int>(std::lround(50 / centred.info.zoom)));
+    EXPECT_EQ(client.right - view.right, view.left);
+    EXPECT_EQ(client.bottom - view.bottom, view.left);
 }
 
 std::wstring itemText(HWND dialog, int id)
