@@ -28,9 +28,8 @@ enum : uint32_t {
 enum : int {
     DRAVEL_OK = 0,
     DRAVEL_ERR_DOCUMENT = -1, // the metafile file could not be read or is damaged ("Cannot open document")
-    DRAVEL_ERR_MEMORY = -2,
     DRAVEL_ERR_ARGUMENT = -3, // no metafile file path, or one of 300 characters or more
-    DRAVEL_ERR_PRINT = -4,    // the last print of the preview failed (its message was shown)
+    DRAVEL_ERR_PRINT = -4,    // the last print of the preview failed
     DRAVEL_ERR_DIALOG = -5,   // the dialog could not be shown, or a preview is already open
 };
 
