@@ -17,10 +17,10 @@ namespace {
 
 using namespace sampledata;
 
-enum Kind { Text, Short, Float, User };
+enum Kind { Text, Short, Date, Float, User };
 
-// The type the readers expect of an attribute: text, 16-bit, float, or a
-// user type whose item size the layout table gives.
+// The type the readers expect of an attribute: text, 16-bit, date, float,
+// or a user type whose item size the layout table gives.
 Kind kindOf(short id)
 {
     int r = id % 1000;
@@ -28,6 +28,8 @@ Kind kindOf(short id)
         return Text;
     if (r >= 100 && r < 200)
         return Short;
+    if (r >= 250 && r < 300)
+        return Date;
     if (r >= 300 && r < 400)
         return Float;
     return User;
@@ -66,6 +68,35 @@ const Product kProducts[] = {
      {1501, 1302, 1306, 1650, 1652, 1653, 1656, 1655, 3713, 3714, 1658}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "WUJ", "NAQ-160-600", {1501, 1650, 1651, 1653, 1654, 1327, 1328}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "WUJ", "NAQ-160-1200", {1501, 1650, 1651, 1653, 1654, 1327, 1328}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "QOK/*",
+     {3611, 3612, 3613, 3628, 3629, 3625, 3660, 3662, 3664, 3661, 3670, 3671, 3650, 3656}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "QOK2/*", {3611, 3625, 3661, 3670, 3671}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "QIK/*", {3611, 3612, 3613, 3625, 3661, 3660, 3662, 3686, 3696}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "QIK2/*", {3611, 3612, 3613, 3625, 3661, 3660, 3662}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "AQ/QIK/*", {1650, 1652, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "AQ/QIK2/*", {1650, 1652, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "MIN/QIK", {1650, 1652, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "NUW-*", {3612, 3613, 3674, 3676, 1315, 3650}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "ACS", "NUW-*", {3675}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "JOK-*", {1650, 1652, 1653, 3686, 3687, 3613, 3629, 3678, 3650, 3656}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "MUQ/*",
+     {3702, 3704, 3705, 3719, 3721, 3723, 3707, 3709, 3710, 3720, 3722, 1331, 1332, 1333, 3605, 3606, 3613, 3629}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "MUQ/S-*", {1111, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "MUQ/E-*", {1111, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "ZOM-*", {1650, 1652, 1653, 1655, 3650, 1322, 1330}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "MIZ-*", {1650, 3693, 3694, 1655}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "WUN", "VEQ-*", {3658, 3640, 3641, 3642, 3643, 1122}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "DIX-*", {1650, 1651, 1653, 3650, 3610, 3698, 3699, 3700}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "NIQ-160+*+S", {1111, 1650, 1652, 1653, 1656}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "NIQ-160+*+E", {1111, 1650, 1652, 1653, 1656}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEJ", "QEJ-160", {1650, 1652, 1653, 1656, 1655}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "JIZ", "MIW/*", {1311, 1301, 3697, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QIW", "QIW-1000-*", {1312, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QIW", "QIW-2000-*", {1312, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEK", "JIQ/*", {3645, 1329, 1504, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MUZ", "JIQ/*", {3645, 1329, 1504, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "SCF", "QOK", {1518, 1519}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QMD", "JEN", {1521, 1522}},
     {L"TAVQTD.DDQ", L"TAVQTS.QTS", "PRD", "000001", {1517, 1118, 1117, 1654, 1120, 1121, 1672}},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "JEN", kCatalogueProduct},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "1", "JEN", kLongTexts},
@@ -74,7 +105,39 @@ const Product kProducts[] = {
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "NUK", kCatalogueProduct},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QUM", kCatalogueProduct},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "NAQ", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QOK", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QIK", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "NUW", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "JOK", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "MUQ", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "ZOM", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "MIZ", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "VEQ", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "DIX", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "NIQ", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QEJ", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "MIW", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QIW", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "JIQ", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "WAQ", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "WIZ", {1512, 2552, 1504, 1128, 2601, 2501, 1593, 2540}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "KOV", kCatalogueProduct},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "P", "D", {1503, 1512}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "B", "6000", {1512, 1504}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "O", "90002", {1512, 1504}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "G", "TOL-100", {1512, 1504, 2536, 1596}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "L", "LOC-GRILLE", {1512, 1504, 2536, 1596}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "F", "QU", {2501, 2502, 2503, 2504, 2505, 2506}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "X", "RAL9010", {1512, 2536}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "T", "1110", {1501}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "S", "1110", {1506, 1591, 1301, 1115, 1116, 1250}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "W", "JEN-SET", {1597}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "Z", "Z1", {1596}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "J", "B1", {1101, 1103, 1104, 1106, 1107}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "Q", "JEN_1", {1507, 2541, 1590, 1589, 2535, 2534, 1113, 2607}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "D", "1110_2025", {2602}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "E", "R1_01", {2531, 2532, 2603}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "R", "JEN-NOZZLE", {1501, 2536, 1598, 1105}},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "V", "TC_C", {1512}},
     {L"TAVQCQ.DDQ", L"TAV_UK.ZUD", "D", "JEN", {1501, 1504, 1535}},
     {L"TAVQCQ.DDQ", L"TAV_UK.ZUD", "P", "JEN_02", {1501, 1510, 2501}},
@@ -97,6 +160,7 @@ TEST(SampleProducts, EveryListedRecordHasItsAttributesWithTheirTypes)
             switch (kindOf(id)) {
             case Text: EXPECT_EQ(type, QB_TYPE_TEXT) << id; break;
             case Short: EXPECT_EQ(type, QB_TYPE_SHORT) << id; break;
+            case Date: EXPECT_EQ(type, QB_TYPE_DATE) << id; break;
             case Float: EXPECT_EQ(type, QB_TYPE_FLOAT) << id; break;
             case User: {
                 EXPECT_EQ(type, id) << "a user type is its own id";
