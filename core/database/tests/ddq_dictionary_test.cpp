@@ -512,3 +512,20 @@ TEST(VeldaDictionaryTool, RepeatAndLikeSpellOutMembers)
     EXPECT_EQ(ddq_getrecmemberinfo(h, 1605, 7, symbol, &type, &size, &length, &decimals), 1);
     ddq_releasedatabase(h);
 }
+
+// Records pad a short class ID with blanks; the dictionary's entry is padded
+// the same way, so that the class of a record finds its symbol.
+TEST(VeldaDictionaryTool, ShortClassIdsArePaddedLikeRecordClasses)
+{
+    tavtest::TempDir dir;
+    std::wstring file = buildFromText(dir, "classid 2\nclass S TEXTS\nclass A0 CORE\n");
+    ddq_handle h = ddq_opendatabasew(file.c_str(), DDQ_LOAD_EDIT, "");
+    ASSERT_GE(h, 0);
+    char symbol[24];
+    EXPECT_STREQ(ddq_classIDtosymbol(h, "S ", symbol), "TEXTS");
+    EXPECT_STREQ(ddq_classIDtosymbol(h, "A0", symbol), "CORE");
+    char classId[4];
+    ASSERT_NE(ddq_classsymboltoID(h, "texts", classId), nullptr);
+    EXPECT_EQ(std::string(classId, 2), "S ");
+    ddq_releasedatabase(h);
+}

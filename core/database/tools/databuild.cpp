@@ -168,10 +168,10 @@ struct Row {
     std::vector<Encoded> attributes;
 };
 
-// The dictionary, loaded for editing so that symbols and members are known.
+// The dictionary, loaded for editing: a read-only load would drop the
+// symbols and the members of the user types.
 class Dictionary {
 public:
-    // Loaded for editing: a read-only load drops the symbols and members.
     explicit Dictionary(const std::wstring& file) : h_(ddq_opendatabasew(file.c_str(), DDQ_LOAD_EDIT, ""))
     {
         if (h_ >= 0)
