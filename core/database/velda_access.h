@@ -16,7 +16,7 @@ enum : short { QB_FILETYPE_OTHER = 0, QB_FILETYPE_DATA = 101, QB_FILETYPE_STREAM
 // empty; the dictionary is also looked for next to the data file). The file
 // handle, or -7 and the codes of the loading, setup and opening steps. The
 // narrow forms of this and the other functions that take file names refuse a
-// name of more than 300 characters with -5.
+// name of more than 300 characters with -5 (qbgetfiletype answers _OTHER).
 KESTRUM_CAPI qb_file_handle qbopendatabasew(const wchar_t* dictionaryName, const wchar_t* dataName, int create);
 KESTRUM_CAPI qb_file_handle qbopendatabase(const char* dictionaryName, const char* dataName, int create);
 // A file handle over a loaded dictionary (null name: memory-held); the file is not opened. -1 for a bad dictionary.
@@ -100,7 +100,8 @@ KESTRUM_CAPI uint32_t qbgetuserversID(qb_file_handle file);
 KESTRUM_CAPI int32_t qbgetupdatevernmb(qb_file_handle file);
 // 0; -17 on a file held for reading, or the code of a failed opening or write; -21.
 KESTRUM_CAPI short qbsetupdatevernmb(qb_file_handle file, uint32_t value);
-// QB_FILETYPE_STREAM, _DDQ, _DATA or _OTHER (also for unreadable files).
+// QB_FILETYPE_STREAM, _DDQ, _DATA or _OTHER (also for unreadable files and,
+// in the narrow form, for a name of more than 300 characters).
 KESTRUM_CAPI short qbgetfiletypew(const wchar_t* fileName);
 KESTRUM_CAPI short qbgetfiletype(const char* fileName);
 // Registers the other file's user types; writes page 0's table when one was new.
