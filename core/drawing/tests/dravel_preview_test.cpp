@@ -4,7 +4,7 @@
 
 #include "dravel_test_doc.h"
 #include "dravel_test_preview.h"
-#include "tav_picture.h"
+#include "window_image.h"
 #include "tav_test_support.h"
 
 #include <gtest/gtest.h>
@@ -411,7 +411,7 @@ TEST_F(DravelPreview, OnlyOnePreviewAtATime)
 
 TEST_F(DravelPreview, ScreenPictureMatchesTheGolden)
 {
-    tavtest::Picture shot;
+    tavtest::Image shot;
     show(0, [&](HWND dialog) {
         // At 30 % page 1 shows whole, and page 2 down to its red line.
         dravtest::dragZoomTo(dialog, 30);
@@ -426,20 +426,14 @@ TEST_F(DravelPreview, ScreenPictureMatchesTheGolden)
     ASSERT_GT(shot.width, 0);
     CreateDirectoryW((tavtest::binPath() + L"\\dravel-out").c_str(), nullptr);
     ASSERT_TRUE(tavtest::savePng(shot, tavtest::binPath() + L"\\dravel-out\\preview.png"));
-    const std::wstring golden = tavtest::sourcePath(L"core/drawing/tests/data/dravel_preview.png");
-    if (tavtest::updateGolden()) {
-        ASSERT_TRUE(tavtest::savePng(shot, golden));
-    }
     HDC screen = GetDC(nullptr);
     const int depth = GetDeviceCaps(screen, BITSPIXEL);
     ReleaseDC(nullptr, screen);
     if (depth < 24) {
         GTEST_SKIP() << "the golden picture was taken on a 24-bit display; this one has " << depth << " bits";
     }
-    const tavtest::Picture expected = tavtest::loadPng(golden);
-    ASSERT_GT(expected.width, 0) << "no golden picture";
     // Font rendering may differ by a few pixels between machines.
-    EXPECT_LE(tavtest::differingPixels(shot, expected, 24), shot.width * shot.height / 500);
+    EXPECT_EQ(tavtest::compareWithGolden(shot, L"core/drawing/tests/data/dravel_preview.png", 24, 0.002), "");
 }
 
 } // namespace
