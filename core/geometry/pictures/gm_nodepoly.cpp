@@ -42,55 +42,49 @@ double edgeDistanceSq(double px, double py, const gm_node& u, const gm_node& v, 
 
 } // namespace
 
+// Walks the vertices round p summing the pseudo-angle steps: a vertex or an edge within the fourth
+// tolerance puts p on the boundary, a change of turning direction outside (the outline is convex),
+// a sum of a whole turn inside.
+static int locate(double px, double py, const gm_node* vertices, int count, int& vno, int& pno)
+{
+    const gm_module_state* s = gm_module_state_ptr();
+    const double t4 = s->fourthTol;
+    double aPrev = 0, dPrev = 0, sum = 0;
+    for (int k = 0; k <= count; ++k) {
+        const gm_node& v = vertices[k == count ? 0 : k];
+        if (std::fabs(px - v.x) < t4 && std::fabs(py - v.y) < t4) {
+            vno = k + 1;
+            pno = k == 0 ? count : k;
+            return 1;
+        }
+        const double a = pseudoAngle(px, py, v.x, v.y);
+        if (k >= 1) {
+            double d = a - aPrev;
+            if (a > aPrev && d > GM_PI) {
+                d -= GM_2PI;
+            } else if (a < aPrev && d < -GM_PI) {
+                d += GM_2PI;
+            }
+            if (std::fabs(d) > 2.6179938779914917 &&
+                edgeDistanceSq(px, py, vertices[k - 1], v, s->pointTol) <= t4 * t4) {
+                vno = k;
+                return 1;
+            }
+            if (k >= 2 && ((d > 0 && dPrev < 0) || (d < 0 && dPrev > 0))) {
+                return 0;
+            }
+            sum += d;
+            dPrev = d;
+        }
+        aPrev = a;
+    }
+    return std::fabs(sum) > GM_PI ? 2 : 0;
+}
+
 int gm_nodepoly_point_locate_xy(const gm_point* p, const gm_node* vertices, int count, int* vertexNo, int* prevNo)
 {
     int vno = 0, pno = 0;
-    int result = 0;
-    if (count >= 3) {
-        const gm_module_state* s = gm_module_state_ptr();
-        const double t4 = s->fourthTol;
-        const double px = p->x, py = p->y;
-        double aPrev = 0, dPrev = 0, sum = 0;
-        bool decided = false;
-        for (int k = 0; k <= count && !decided; ++k) {
-            const gm_node& v = vertices[k == count ? 0 : k];
-            if (std::fabs(px - v.x) < t4 && std::fabs(py - v.y) < t4) {
-                vno = k + 1;
-                pno = k == 0 ? count : k;
-                result = 1;
-                decided = true;
-                break;
-            }
-            const double a = pseudoAngle(px, py, v.x, v.y);
-            if (k >= 1) {
-                double d = a - aPrev;
-                if (a > aPrev && d > GM_PI) {
-                    d -= GM_2PI;
-                } else if (a < aPrev && d < -GM_PI) {
-                    d += GM_2PI;
-                }
-                if (std::fabs(d) > 2.6179938779914917) {
-                    const gm_node& u = vertices[k - 1];
-                    if (edgeDistanceSq(px, py, u, v, s->pointTol) <= t4 * t4) {
-                        vno = k;
-                        result = 1;
-                        decided = true;
-                        break;
-                    }
-                }
-                if (k >= 2 && ((d > 0 && dPrev < 0) || (d < 0 && dPrev > 0))) {
-                    decided = true;
-                    break;
-                }
-                sum += d;
-                dPrev = d;
-            }
-            aPrev = a;
-        }
-        if (!decided) {
-            result = std::fabs(sum) > GM_PI ? 2 : 0;
-        }
-    }
+    const int result = count >= 3 ? locate(p->x, p->y, vertices, count, vno, pno) : 0;
     if (vertexNo) {
         *vertexNo = vno;
     }

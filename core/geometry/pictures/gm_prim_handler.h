@@ -7,9 +7,9 @@
 // they call gm_prim_call (gm_prim_call_scale for scaling), which finds the primitive's row in the
 // primitive table and calls its handler of the wanted kind.
 //
-// Every primitive has one row in the table (gm_prim_handler.cpp, function gm_prim_entry_of): its
-// header code, short name, run length and one handler of each kind it has. A primitive's issue
-// lands by filling in its row; nothing else needs to change for the generators to reach it.
+// Every primitive has one row in the primitive table (kPrimitives in gm_prim_handler.cpp): its
+// header code, short name, run length and one handler of each kind it has. A primitive lands by
+// filling in its row; nothing else needs to change for the generators to reach it.
 //
 // Writing a handler. Name it gm_<short name>_<kind>, as gm_box_to_edgepic, with the source model and
 // the address of the running index first and then exactly the generator parameters it reads, in

@@ -74,6 +74,12 @@ TEST(GmEdgepicNearest, QuadrantPoints)
     ASSERT_EQ(0, gm_edgepic_nearest_quadrantpoint(&arc.m, &Q, &kDown, &x, &y, &out));
     EXPECT_TRUE(pointNear(out, {0, 2, 0}));
 
+    TestModel turn; // an arc from 300 to 420 degrees holds the quadrant point at 0 (360) degrees
+    gm_ellipse(&turn.m, 1, &c, &n, &s, 300 * 3.14159265358979 / 180, 420 * 3.14159265358979 / 180, 1.0);
+    const gm_point R{2.1, 0.1, 5};
+    ASSERT_EQ(0, gm_edgepic_nearest_quadrantpoint(&turn.m, &R, &kDown, &x, &y, &out));
+    EXPECT_TRUE(pointNear(out, {2, 0, 0}, 1e-9));
+
     TestModel ell; // an ellipse: its parameter is found from the angle
     const gm_point axis{4, 0, 0};
     gm_ellipse(&ell.m, 1, &c, &n, &axis, 0, 6.28318530717958, 0.5);

@@ -384,3 +384,67 @@ TEST(GmHidden, ObliqueEyeGivesTheResultInWorldCoordinates)
     EXPECT_NEAR(-50 + shift, p[1].pts[0].x, 1e-9);
     EXPECT_NEAR(50 + shift, p[1].pts[1].x, 1e-9);
 }
+
+TEST(GmHidden, PartlyHiddenEllipseIsRebuiltAtTheRightParameters)
+{
+    const gm_eyeinfo eye = eyeLooking(kDown);
+    TestModel pic, shadow, out;
+    const gm_point centre{0, 0, -10}, n{0, 0, 1}, axis{20, 0, 0};
+    // from a quarter turn round to a quarter turn: the hidden part (x >= 10) lies inside the arc
+    gm_ellipse(&pic.m, 4, &centre, &n, &axis, 1.570796326794895, 1.570796326794895 + 6.28318530717958, 0.5);
+    squareFace(&shadow.m, 10, -100, 100, 100, 0, eye);
+    gm_hide_options o{98, 64, 0.0, 0.001};
+    ASSERT_EQ(GM_HIDE_CHANGED, hide(pic.m, shadow.m, eye, &o, out.m));
+    int hiddenArcs = 0;
+    for (int i = 0; i + 3 < out.m.count; ++i) {
+        if (out.type(i) != GMNODE_ARC_CENTER) {
+            continue;
+        }
+        const NodeView prm = out.at(i + 3);
+        for (double t : {prm.x, prm.y}) {
+            const double x = 20 * std::cos(t);
+            if (out.pen(i) == 98) {
+                // the hidden arc starts and ends at the face's edge (split on the run's chords: within
+                // their sagitta; a polar angle taken for the parameter would miss it by 5)
+                EXPECT_NEAR(10.0, x, 0.05);
+            } else {
+                EXPECT_LE(x, 10.05);
+            }
+        }
+        hiddenArcs += out.pen(i) == 98 ? 1 : 0;
+    }
+    EXPECT_EQ(1, hiddenArcs);
+}
+
+TEST(GmHidden, FacesBeforeTheFirstMarkerAreNotExcludedByANumberZero)
+{
+    const gm_eyeinfo eye = eyeLooking(kDown);
+    TestModel pic, shadow;
+    const gm_point a{-10, 0, -1}, b{10, 0, -1};
+    gm_line(&pic.m, 5, &a, &b);
+    squareFace(&shadow.m, -50, -50, 50, 50, 0, eye); // object 0: before any marker
+    gm_edgepic_hide_init_shadow(&shadow.m, &eye);
+    gm_hide_context* ctx = gm_edgepic_hide_create(&pic.m, &eye, nullptr, 7, 0);
+    ASSERT_NE(nullptr, ctx);
+    EXPECT_EQ(GM_HIDE_ALL_HIDDEN, gm_edgepic_hide_cmp(ctx, &shadow.m));
+    gm_edgepic_hide_free(ctx);
+}
+
+TEST(GmHidden, SelfHiddenObjectWithoutLinesComesBackToWorldCoordinates)
+{
+    const gm_point dir{0.5, -0.5, -1};
+    const gm_eyeinfo eye = eyeLooking(dir);
+    TestModel world, edges, shadow, target;
+    const gm_point p{10, 20, 30};
+    gm_edgepic_object_marker(&world.m, 1, 0);
+    gm_model_append_node3(&world.m, GMNODE_PSNAP_MID, 0, &p); // an object of a snap point only
+    gm_edgepic_object_marker(&shadow.m, 2, 0);
+    squareFace(&shadow.m, -5, -5, 5, 5, 0, eye);
+    gm_model_append_model(&edges.m, &world.m);
+    gm_model_trans_to_cs(&edges.m, &eye.system); // self-hidden pictures come in eye coordinates
+    gm_model_trans_to_cs(&shadow.m, &eye.system);
+    gm_edgepic_object_marker(&shadow.m, 3, 0);
+    ASSERT_EQ(0, gm_model_selfhide_objects(&edges.m, &shadow.m, &eye, &target.m, 0, 98, 16));
+    ASSERT_EQ(1, target.m.count);
+    EXPECT_TRUE(pointNear(target.pointAt(0), p, 1e-9));
+}
