@@ -1,6 +1,7 @@
 // Edge-picture operations: box, drawing order, removing a pen, plan pictures and polyline pictures.
 #include "geometry/pictures/gm_edgepic_ops.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 

@@ -2,6 +2,7 @@
 // and the result.
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 
 #include "geometry/kernel/gm_model_trans.h"
@@ -150,15 +151,10 @@ bool findItems(gm_hide_context& c)
     return true;
 }
 
-void freeContext(gm_hide_context* ctx)
-{
-    delete ctx;
-}
-
 gm_hide_context* createContext(const gm_model* picture, const gm_eyeinfo* eye, const gm_hide_options* options,
                                uint16_t excluded1, uint16_t excluded2)
 {
-    auto* c = new gm_hide_context;
+    auto c = std::make_unique<gm_hide_context>();
     c->excluded1 = excluded1;
     c->excluded2 = excluded2;
     gm_hide_options o;
@@ -176,25 +172,22 @@ gm_hide_context* createContext(const gm_model* picture, const gm_eyeinfo* eye, c
     c->eyeSystem = eye->system;
     c->eyeDown = gm_eyeinfo_is_down(eye) != 0;
 
-    gm_model copy;
-    gm_model_init(&copy);
-    if (gm_model_append_model(&copy, picture) != 0) {
-        gm_model_release(&copy);
-        delete c;
-        return nullptr;
+    {
+        gmpic::ScopedModel copy;
+        if (gm_model_append_model(&copy.m, picture) != 0) {
+            return nullptr;
+        }
+        if (!c->eyeDown) {
+            gm_model_trans_to_cs(&copy.m, &c->eyeSystem);
+        }
+        addPointRuns(*c, copy.m);
     }
-    if (!c->eyeDown) {
-        gm_model_trans_to_cs(&copy, &c->eyeSystem);
-    }
-    addPointRuns(*c, copy);
-    gm_model_release(&copy);
     if (!findItems(*c)) {
-        delete c;
         return nullptr;
     }
     c->splitSlot.assign(c->nodes.size(), -1);
     c->grid.build(c->items, c->boxMin, c->boxMax);
-    return c;
+    return c.release();
 }
 
 // The face of the record whose 501 node is at i (the record has at least seven nodes).
@@ -510,11 +503,11 @@ int gm_edgepic_hide_get_result(gm_hide_context* ctx, gm_model* result)
             rc = -2;
         }
     }
-    freeContext(ctx);
+    delete ctx;
     return rc;
 }
 
 void gm_edgepic_hide_free(gm_hide_context* ctx)
 {
-    freeContext(ctx);
+    delete ctx;
 }

@@ -10,14 +10,6 @@
 
 namespace {
 
-struct OwnedModel {
-    gm_model m;
-    OwnedModel() { gm_model_init(&m); }
-    ~OwnedModel() { gm_model_release(&m); }
-    OwnedModel(const OwnedModel&) = delete;
-    OwnedModel& operator=(const OwnedModel&) = delete;
-};
-
 int appendFromEye(gm_model* target, gm_model* part, const gm_eyeinfo* eye)
 {
     if (!gm_eyeinfo_is_down(eye)) {
@@ -39,7 +31,7 @@ struct SelfHide {
         if (dashedFrom > 0 && counted == dashedFrom) {
             options.hiddenLinetype = GM_PEN_HIDDEN;
         }
-        OwnedModel part;
+        gmpic::ScopedModel part;
         int rc = gmpic::assignNodes(&part.m, nodes);
         if (rc != 0) {
             return rc;
@@ -67,7 +59,7 @@ int gm_model_selfhide_objects(const gm_model* edges, gm_model* shadow, const gm_
 {
     try {
         if (shadow->count == 0) {
-            OwnedModel copy;
+            gmpic::ScopedModel copy;
             const int rc = gm_model_append_model(&copy.m, edges);
             return rc != 0 ? rc : appendFromEye(target, &copy.m, eye);
         }
