@@ -13,7 +13,7 @@ TAV_PACKAGES=(
   g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev
   cmake ninja-build googletest
   xvfb xauth x11-apps imagemagick fonts-liberation
-  python3-ezdxf python3-shapely libxml2-utils
+  python3-ezdxf python3-shapely python3-matplotlib libxml2-utils
 )
 
 log() { printf '== %s\n' "$*" >&2; }
