@@ -5,7 +5,8 @@
 // A face name beginning with "*" marks a stroke text; its second character places it ("C" centred,
 // "R" right-aligned). Texts of other faces are converted only when forced, placed by the group's
 // alignment flags. The strokes are drawn with an extra pen of the text's colour, H / 10 wide (H / 6
-// for a bold text), H being the length of the Y direction.
+// for a bold text), H being the length of the Y direction. Regeneration adds the strokes to a model
+// before its picture is made, so the painter draws no text of a stroke face itself.
 #pragma once
 
 #include "base/kestrum_api.h"

@@ -4,7 +4,8 @@
 // Dimension flags: 0x1000 the text is only the chunks' text; otherwise 0x2000 a prefix is read first,
 // then the length is written, then with 0x4000 a suffix is read. The length is the distance of the
 // two points times the coordinate scale with the coordinate decimals ("%0.*lf"), or an inch text
-// (qd_format_inches) in the US unit system.
+// (qd_format_inches) in the US unit system. The painter's dimensions and the boxes of pictures
+// (qd_extents_dimtext.h) take their texts from here.
 #pragma once
 
 #include <cstdint>

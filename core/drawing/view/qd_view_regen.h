@@ -8,7 +8,7 @@
 #include "drawing/control/qd_handle.h"
 
 // Nothing while the pictures are valid; otherwise the full regeneration (qd_regen_full), after
-// which they are.
+// which they are. The paint handler calls it before it paints, as do the fits of the view.
 KESTRUM_CAPI void qd_regen_pictures(qd_handle_type* h);
 // Window-less: regenerates when needed. With a window: ends the view tools, regenerates when needed
 // and invalidates the window.
