@@ -91,6 +91,14 @@ TEST(Objects, ModelIsPlacedFromItsSystemAndTheHostKeepsItsOwn)
     EXPECT_NEAR(p.y, 210, 1e-12);
     EXPECT_EQ(gm_node_point(line.m.nodes[1]).x, 10.0);
     EXPECT_EQ(qd_obj_getnode(h.get(), 1, GMNODE_PLINE_STARTPOINT, 1, &p), -1);
+    TestModel snaps;
+    for (double x : {1.0, 2.0, 3.0}) {
+        const gm_point s{x, 0, 0};
+        gm_model_append_node3(&snaps.m, GMNODE_PSNAP_MID, 0, &s);
+    }
+    qd_obj_add(h.get(), 2, nullptr, nullptr, nullptr, &snaps.m, 0);
+    EXPECT_EQ(qd_obj_getnode(h.get(), 2, GMNODE_PSNAP_MID, 1, &p), 0);
+    EXPECT_EQ(p.x, 2.0);
     EXPECT_EQ(qd_obj_getnode(h.get(), 1, GMNODE_CIRCLE_CENTER, 0, &p), -1);
 
     TestModel out;

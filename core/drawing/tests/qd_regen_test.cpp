@@ -212,6 +212,23 @@ TEST(Regen, EmptyDrawingFallsBackToTheLimits)
     EXPECT_EQ(h->pictureCentre.x, 5);
 }
 
+TEST(Regen, HiddenObjectsAreLeftOutOfTheExtents)
+{
+    auto h = windowless();
+    TestModel nearby, remote;
+    const gm_point a{100, 100, 0}, b{200, 200, 0}, c{90000, 90000, 0}, d{90010, 90000, 0};
+    gm_line(&nearby.m, 1, &a, &b);
+    gm_line(&remote.m, 1, &c, &d);
+    qd_obj_add(h.get(), 1, nullptr, nullptr, nullptr, &nearby.m, 0);
+    qd_obj_add(h.get(), 2, nullptr, nullptr, nullptr, &remote.m, QD_OBJ_HIDDEN);
+    qd_force_regen(h.get());
+    EXPECT_EQ(h->objectExtents[1].x, 200);
+    EXPECT_EQ(h->pictureCentre.x, 150);
+    qd_obj_set_visibility(h.get(), 2, 1);
+    qd_force_regen(h.get());
+    EXPECT_EQ(h->objectExtents[1].x, 90010);
+}
+
 TEST(Regen, DimensionLineWidensTheExtentsByItsText)
 {
     auto h = windowless();
