@@ -1,7 +1,11 @@
 // Entry point of the core library DLL.
 #include <windows.h>
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD, LPVOID)
+#include "drawing/preview/dravel.h"
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
+    if (reason == DLL_PROCESS_ATTACH)
+        dravel_module_init(instance);
     return TRUE;
 }

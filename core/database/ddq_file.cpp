@@ -245,9 +245,10 @@ ddq_handle ddq_opendatabasew(const wchar_t* fileName, int loadMode, const char* 
 
 ddq_handle ddq_opendatabase(const char* fileName, int loadMode, const char* password)
 {
-    wchar_t wide[QB_MAX_PATH + 1];
-    qb_ansi_to_wide(fileName, wide);
-    return ddq_load_file(wide, loadMode, password);
+    std::wstring wide;
+    if (qb_ansi_file_name(fileName, &wide) < 0)
+        return QB_E_FILENAME;
+    return ddq_load_file(wide.c_str(), loadMode, password);
 }
 
 short ddq_savedatabasew(ddq_handle dictionary, const wchar_t* fileName)
@@ -270,7 +271,8 @@ short ddq_savedatabase(ddq_handle dictionary, const char* fileName)
 {
     if (!fileName)
         return -1;
-    wchar_t wide[QB_MAX_PATH + 1];
-    qb_ansi_to_wide(fileName, wide);
-    return ddq_savedatabasew(dictionary, wide);
+    std::wstring wide;
+    if (qb_ansi_file_name(fileName, &wide) < 0)
+        return QB_E_FILENAME;
+    return ddq_savedatabasew(dictionary, wide.c_str());
 }

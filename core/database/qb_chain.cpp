@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "database/qb_file.h"
+#include "database/qb_journal.h"
 
 namespace {
 
@@ -20,10 +21,12 @@ void freePageNumber(qb_file* f, uint16_t page, int keepSlot)
         qb_free_page(f, slot);
 }
 
-// Next page of a cached chain page; QB_NO_PAGE and other values below 1 end it.
-int32_t nextOf(const qb_file* f, int slot)
+// Next page of a cached chain page; 0 when the chain ends there (QB_NO_PAGE
+// or 0). Page numbers are unsigned: pages from 0x8000 on continue a chain.
+uint16_t nextOf(const qb_file* f, int slot)
 {
-    return static_cast<int16_t>(qb_get_u16(f->slots[slot].buffer + QB_PAGE_HEAD));
+    uint16_t next = qb_get_u16(f->slots[slot].buffer + QB_PAGE_HEAD);
+    return next == QB_NO_PAGE ? 0 : next;
 }
 
 // The pages of a chain in order; stops at the first page that is not a chain
@@ -33,17 +36,17 @@ std::vector<uint16_t> chainPages(qb_file* f, uint16_t first, int keepSlot)
 {
     std::vector<uint16_t> pages;
     std::vector<bool> seen(f->header.page_count, false);
-    int32_t page = first;
-    while (page >= 1 && qb_page_in_file(f, static_cast<uint32_t>(page)) && f->last_error == 0) {
-        if (seen[static_cast<size_t>(page)]) {
+    uint16_t page = first;
+    while (qb_page_in_file(f, page) && f->last_error == 0) {
+        if (seen[page]) {
             qb_fail(f, QB_E_DAMAGED);
             break;
         }
-        seen[static_cast<size_t>(page)] = true;
-        short slot = qb_data_page_slot(f, static_cast<uint16_t>(page), keepSlot);
+        seen[page] = true;
+        short slot = qb_data_page_slot(f, page, keepSlot);
         if (slot < 0 || f->slots[slot].buffer[0] != QB_PAGE_CHAIN)
             break;
-        pages.push_back(static_cast<uint16_t>(page));
+        pages.push_back(page);
         page = nextOf(f, slot);
     }
     return pages;
@@ -61,14 +64,25 @@ int32_t qb_write_chain(qb_file* f, uint16_t oldFirst, const uint8_t* data, int32
     f->last_error = 0;
     const int chunk = chunkSize(f);
     const int32_t nChunks = length == 0 ? 1 : (length + chunk - 1) / chunk;
+    // The pages first, taken for the last chunk first (each page names the
+    // page written before it), so that all this chain overwrites is
+    // journaled in one batch.
     std::vector<uint16_t> pages(static_cast<size_t>(nChunks), 0);
-    uint16_t next = QB_NO_PAGE;
-    // Last chunk first, so each page can name the page written before it.
     for (int32_t i = nChunks - 1; i >= 0; --i) {
         int32_t page = i < static_cast<int32_t>(old.size()) ? old[static_cast<size_t>(i)] : qb_alloc_page(f);
         if (page < 0)
             return page;
-        short slot = qb_claim_data_slot(f, static_cast<uint16_t>(page), keepSlot);
+        pages[static_cast<size_t>(i)] = static_cast<uint16_t>(page);
+    }
+    std::vector<uint16_t> touched = pages;
+    if (old.size() > pages.size())
+        touched.insert(touched.end(), old.begin() + nChunks, old.end());
+    if (qb_journal_protect_pages(f, touched.data(), touched.size()) < 0)
+        return f->last_error;
+    uint16_t next = QB_NO_PAGE;
+    for (int32_t i = nChunks - 1; i >= 0; --i) {
+        const uint16_t page = pages[static_cast<size_t>(i)];
+        short slot = qb_claim_data_slot(f, page, keepSlot);
         if (slot < 0)
             return slot;
         int32_t offset = i * chunk;
@@ -83,8 +97,7 @@ int32_t qb_write_chain(qb_file* f, uint16_t oldFirst, const uint8_t* data, int32
         qb_write_slot(f, slot);
         if (f->last_error)
             return f->last_error;
-        next = static_cast<uint16_t>(page);
-        pages[static_cast<size_t>(i)] = next;
+        next = page;
     }
     for (size_t i = static_cast<size_t>(nChunks); i < old.size(); ++i)
         freePageNumber(f, old[i], keepSlot);
@@ -94,14 +107,14 @@ int32_t qb_write_chain(qb_file* f, uint16_t oldFirst, const uint8_t* data, int32
 short qb_read_chain(qb_file* f, uint16_t first, uint8_t* dest, int32_t maxLength, int keepSlot, int32_t* readLength)
 {
     int32_t total = 0;
-    int32_t page = first;
+    uint16_t page = first;
     uint32_t visited = 0;
     if (readLength)
         *readLength = 0;
-    while (page >= 1) {
+    while (page != 0) {
         if (++visited > f->header.page_count)
             return qb_fail(f, QB_E_DAMAGED);
-        short slot = qb_data_page_slot(f, static_cast<uint16_t>(page), keepSlot);
+        short slot = qb_data_page_slot(f, page, keepSlot);
         if (slot < 0)
             return f->last_error == QB_E_IO ? f->last_error : qb_fail(f, QB_E_DAMAGED);
         if (qb_check_page(f, slot, QB_PAGE_CHAIN) < 0)
@@ -121,6 +134,9 @@ short qb_read_chain(qb_file* f, uint16_t first, uint8_t* dest, int32_t maxLength
 
 void qb_free_chain(qb_file* f, uint16_t first, int keepSlot)
 {
-    for (uint16_t page : chainPages(f, first, keepSlot))
+    std::vector<uint16_t> pages = chainPages(f, first, keepSlot);
+    if (qb_journal_protect_pages(f, pages.data(), pages.size()) < 0)
+        return;
+    for (uint16_t page : pages)
         freePageNumber(f, page, keepSlot);
 }

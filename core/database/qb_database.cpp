@@ -1,6 +1,5 @@
 // Opening Velda databases by dictionary and data file name, file handles over
 // loaded dictionaries, switching the data file, closing, and quick mode.
-#include <string.h>
 #include <wchar.h>
 
 #include <string>
@@ -145,7 +144,9 @@ qb_file_handle qbopendatabasew(const wchar_t* dictionaryName, const wchar_t* dat
 
 qb_file_handle qbopendatabase(const char* dictionaryName, const char* dataName, int create)
 {
-    std::wstring d = qb_ansi_to_wstring(dictionaryName), n = qb_ansi_to_wstring(dataName);
+    std::wstring d, n;
+    if (qb_ansi_file_name(dictionaryName, &d) < 0 || qb_ansi_file_name(dataName, &n) < 0)
+        return QB_E_FILENAME;
     return qbopendatabasew(d.c_str(), n.c_str(), create);
 }
 
@@ -158,7 +159,9 @@ qb_file_handle ddq_initfile(ddq_handle dictionary, const char* dataName, int cac
 {
     if (!dataName)
         return ddq_initfilew(dictionary, nullptr, cacheSize);
-    std::wstring n = qb_ansi_to_wstring(dataName);
+    std::wstring n;
+    if (qb_ansi_file_name(dataName, &n) < 0)
+        return QB_E_FILENAME;
     return ddq_initfilew(dictionary, n.c_str(), cacheSize);
 }
 
@@ -196,9 +199,9 @@ short qbswitchfilew(qb_file_handle file, const wchar_t* dataName)
 
 short qbswitchfile(qb_file_handle file, const char* dataName)
 {
-    if (dataName && strlen(dataName) > static_cast<size_t>(QB_MAX_PATH))
-        return qb_report_error_ansi(QB_E_FILENAME, dataName);
-    std::wstring n = qb_ansi_to_wstring(dataName);
+    std::wstring n;
+    if (qb_ansi_file_name(dataName, &n) < 0)
+        return QB_E_FILENAME;
     return qbswitchfilew(file, dataName ? n.c_str() : nullptr);
 }
 

@@ -3,7 +3,7 @@
 #include <string.h>
 #include <wchar.h>
 
-#include <vector>
+#include <string>
 
 #include "database/qb_file.h"
 #include "database/qb_stream.h"
@@ -97,16 +97,15 @@ short qbsetupdatevernmb(qb_file_handle file, uint32_t value)
         return access;
     uint8_t bytes[4];
     qb_put_u32(bytes, value);
-    LARGE_INTEGER at;
-    at.QuadPart = offsetof(qb_file_header, update_version);
-    DWORD written = 0;
-    bool ok = SetFilePointerEx(f->os_handle, at, nullptr, FILE_BEGIN) &&
-              WriteFile(f->os_handle, bytes, sizeof bytes, &written, nullptr) && written == sizeof bytes;
+    bool ok = qb_write_at(f, offsetof(qb_file_header, update_version), bytes, sizeof bytes) == sizeof bytes;
     if (ok)
         f->header.update_version = value;
+    // Opened for this write alone: closing commits it, or undoes a failed one.
     if (access == 0)
-        qb_end_access(f, false);
-    return ok ? 0 : qb_fail(f, QB_E_IO);
+        qb_end_access(f, ok);
+    if (!ok)
+        return qb_fail(f, QB_E_IO);
+    return access == 0 ? f->last_error : short{0};
 }
 
 short qbgetfiletypew(const wchar_t* fileName)
@@ -132,9 +131,11 @@ short qbgetfiletypew(const wchar_t* fileName)
 
 short qbgetfiletype(const char* fileName)
 {
-    std::vector<wchar_t> name(QB_MAX_PATH + 1);
-    qb_ansi_to_wide(fileName, name.data());
-    return qbgetfiletypew(name.data());
+    // A name too long to convert is no file this engine can read.
+    std::wstring name;
+    if (qb_ansi_file_name(fileName, &name) < 0)
+        return QB_FILETYPE_OTHER;
+    return qbgetfiletypew(name.c_str());
 }
 
 short qbmergeuserdatainfo(qb_file_handle file, qb_file_handle other)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "database/qb_file.h"
+#include "database/qb_journal.h"
 
 namespace {
 
@@ -42,6 +43,7 @@ void freeMemoryPages(qb_file* f)
 
 void closeHandle(qb_file* f)
 {
+    qb_journal_drop(f);
     if (f->open)
         CloseHandle(f->os_handle);
     f->os_handle = INVALID_HANDLE_VALUE;
@@ -95,8 +97,9 @@ short writeHeader(qb_file* f)
     return 0;
 }
 
-// Checks the header of a file just read; 0, or the code to fail with.
-short checkHeader(qb_file* f, int64_t fileSize)
+// Checks the header of a file just read; 0, or the code to fail with. A file
+// shorter than its page count is not refused: the pages it has stay readable.
+short checkHeader(qb_file* f)
 {
     const qb_file_header& h = f->header;
     if (h.version > QB_FILE_VERSION || h.version < 101)
@@ -106,9 +109,28 @@ short checkHeader(qb_file* f, int64_t fileSize)
     int key = h.key_length == -4 ? 4 : h.key_length;
     bool sane = h.page_size >= QB_MIN_PAGE_SIZE && h.page_size <= kMaxPageSize && key == f->key_length &&
                 key + 2 <= h.page_size - QB_PAGE_HEAD && h.page_count >= 4 && h.page_count <= QB_MAX_PAGES &&
-                h.root_page >= 1 && h.root_page < h.page_count &&
-                fileSize >= static_cast<int64_t>(h.page_count) * h.page_size;
+                h.root_page >= 1 && h.root_page < h.page_count;
     return sane ? 0 : qb_report_error(QB_E_DAMAGED, f->file_name);
+}
+
+// A journal beside the data file was left by a writer that died within a
+// bracket: the file is rolled back under the update lock before anything of it
+// is read. A reader takes the update lock for this and then its own again.
+short recoverJournal(qb_file* f, HANDLE* h, int mode)
+{
+    if (!qb_journal_exists(f->file_name))
+        return 0;
+    if (mode == 1)
+        return qb_journal_recover(*h, f->file_name);
+    const int tries = qb_get_retry_policy().data_tries;
+    CloseHandle(*h);
+    *h = qb_open_file_retry(f->file_name, true, tries);
+    if (*h == INVALID_HANDLE_VALUE)
+        return QB_E_LOCKED;
+    short rc = qb_journal_recover(*h, f->file_name);
+    CloseHandle(*h);
+    *h = rc < 0 ? INVALID_HANDLE_VALUE : qb_open_file_retry(f->file_name, false, tries);
+    return rc < 0 ? rc : *h == INVALID_HANDLE_VALUE ? short{QB_E_LOCKED} : short{0};
 }
 
 } // namespace
@@ -227,6 +249,8 @@ short qb_create_datafile(qb_file* f)
         return 0;
     }
 
+    // A journal left beside an earlier file of this name must not roll the new one back.
+    DeleteFileW(qb_journal_name(f->file_name).c_str());
     DeleteFileW(f->file_name);
     f->os_handle = CreateFileW(f->file_name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -262,20 +286,24 @@ short qb_read_file_header(qb_file* f, int mode)
     HANDLE h = qb_open_file_retry(f->file_name, mode == 1, qb_get_retry_policy().data_tries);
     if (h == INVALID_HANDLE_VALUE)
         return qb_fail(f, QB_E_LOCKED);
+    short rc = recoverJournal(f, &h, mode);
+    if (rc < 0) {
+        if (h != INVALID_HANDLE_VALUE)
+            CloseHandle(h);
+        return qb_fail(f, rc);
+    }
     f->os_handle = h;
     f->open = 1;
 
-    LARGE_INTEGER size{};
     uint8_t raw[sizeof(qb_file_header)] = {};
-    DWORD got = 0;
-    short rc = 0;
-    if (!GetFileSizeEx(h, &size) || !ReadFile(h, raw, sizeof raw, &got, nullptr))
+    int32_t got = qb_read_at(f, 0, raw, sizeof raw);
+    if (got < 0)
         rc = QB_E_IO;
     else if (got != sizeof raw)
         rc = qb_report_error(QB_E_DAMAGED, f->file_name);
     if (rc == 0) {
         memcpy(&f->header, raw, sizeof raw);
-        rc = checkHeader(f, size.QuadPart);
+        rc = checkHeader(f);
     }
     if (rc == 0 && f->header.page_size != f->buffer_size && !allocateBuffers(f, f->header.page_size))
         rc = qb_report_error(QB_E_NOMEM, nullptr);
@@ -290,6 +318,8 @@ short qb_read_file_header(qb_file* f, int mode)
         }
         rc = f->last_error;
     }
+    if (rc == 0 && mode == 1)
+        rc = qb_journal_start(f);
     if (rc < 0) {
         closeHandle(f);
         return qb_fail(f, rc);
@@ -314,8 +344,12 @@ void qb_end_access(qb_file* f, bool flush)
 {
     if (f->memory_held || !f->open)
         return;
-    if (flush)
-        qb_flush_file(f);
+    if (flush) {
+        qb_close_file(f);
+        return;
+    }
+    // An operation that failed leaves the file as its bracket found it.
+    qb_journal_rollback(f);
     closeHandle(f);
 }
 
@@ -328,11 +362,22 @@ short qb_flush_file(qb_file* f)
         return qb_fail(f, QB_E_NOT_OPEN);
     if (f->open_mode == 0)
         return QB_E_READ_ONLY;
+    // The old images of every page written below go to the journal together,
+    // so that one flush of the journal comes before the first write.
+    std::vector<uint16_t> pages;
+    for (int i = 0; i < f->slot_count; ++i)
+        if (f->slots[i].dirty)
+            pages.push_back(f->slots[i].page);
+    if (f->header_dirty || f->usertypes_dirty)
+        pages.push_back(0);
+    qb_journal_protect_pages(f, pages.data(), pages.size());
     for (int i = 0; i < f->slot_count; ++i)
         qb_write_slot(f, i);
     writeHeader(f);
     if (f->usertypes_dirty && f->last_error == 0)
         qb_write_usertype_table(f);
+    if (f->last_error == 0)
+        qb_journal_commit(f);
     return f->last_error;
 }
 
@@ -341,6 +386,9 @@ short qb_close_file(qb_file* f)
     if (f->memory_held || !f->open)
         return 0;
     short rc = f->open_mode == 1 ? qb_flush_file(f) : 0;
+    // A bracket whose writes did not all arrive is undone as a whole.
+    if (rc < 0)
+        qb_journal_rollback(f);
     closeHandle(f);
     return rc;
 }

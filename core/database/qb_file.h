@@ -53,6 +53,8 @@ static_assert(offsetof(qb_file_header, page_count) == 16, "page count at 16");
 static_assert(offsetof(qb_file_header, free_head) == 20, "free list at 20");
 static_assert(offsetof(qb_file_header, update_version) == 26, "update version at 26");
 
+struct qb_journal;
+
 // One page-cache slot.
 struct qb_cache_slot {
     uint8_t dirty;
@@ -98,6 +100,7 @@ struct qb_file {
     uint8_t** memory_pages;
     int32_t memory_page_count;
     uint16_t buffer_size;         // page size the slot buffers have
+    qb_journal* journal;          // owned; rollback journal state while open for updating
     qb_cache_slot slots[];        // slot_count entries (flexible array member)
 };
 
@@ -130,7 +133,8 @@ VELDA_INTERNAL void qb_release_file(qb_file_handle handle);
 
 // Reads or writes n bytes at a byte offset of the open file (not of a
 // memory-held one); the bytes moved, or -1 when the file is not open or the
-// seek or the transfer failed.
+// seek or the transfer failed. A write first puts the old images of the
+// pages it touches into the rollback journal (-1 when that fails).
 VELDA_INTERNAL int32_t qb_read_at(qb_file* f, int64_t offset, void* dest, DWORD n);
 VELDA_INTERNAL int32_t qb_write_at(qb_file* f, int64_t offset, const void* data, DWORD n);
 // Reads or writes one whole page of the file (or memory page), with no cache;

@@ -8,6 +8,7 @@
 
 #include "database/ddq_dictionary.h"
 #include "database/qb_file.h"
+#include "database/qb_journal.h"
 #include "database/qb_runtime.h"
 
 namespace {
@@ -83,12 +84,14 @@ void freeDictionaryRecord(ddq_dictionary* d)
 }
 
 // Frees a file record and everything it holds; returns the dictionary it
-// owned, or -1. The data file is closed without writing.
+// owned, or -1. The data file is closed without writing; a journal of an
+// unfinished bracket stays for the next opener to roll back.
 int freeFileRecord(qb_file* f)
 {
     qb_free_mem(f->filter_items);
     if (f->creating_thread)
         CloseHandle(f->creating_thread);
+    qb_journal_drop(f);
     if (f->open && f->os_handle != INVALID_HANDLE_VALUE && f->os_handle)
         CloseHandle(f->os_handle);
     for (int i = 0; i < f->slot_count; ++i)

@@ -16,6 +16,8 @@ public:
 
     short run()
     {
+        if (!fileIsWhole())
+            return fail("the file ends before its last page");
         if (qb_check_page(f_, 0, QB_PAGE_INDEX) < 0 || qb_page_used(f_, 0) == 0)
             return fail("root page is damaged");
         seen_.assign(f_->header.page_count, 0);
@@ -47,10 +49,18 @@ public:
             return fail("the end record is missing");
         if (records_ != f_->header.record_count)
             return fail("record count differs from the header");
-        return 0;
+        return checkFreeList();
     }
 
 private:
+    bool fileIsWhole() const
+    {
+        if (f_->memory_held)
+            return true;
+        LARGE_INTEGER size{};
+        return GetFileSizeEx(f_->os_handle, &size) &&
+               size.QuadPart >= static_cast<int64_t>(f_->header.page_count) * f_->header.page_size;
+    }
     bool visit(uint16_t page)
     {
         if (!qb_page_in_file(f_, page) || seen_[page])
@@ -73,9 +83,11 @@ private:
             if (size == 0)
                 return fail("record length runs past its page");
             const uint8_t* record = qb_page_body(f_, slot) + at;
-            if (static_cast<int16_t>(qb_get_u16(record)) < 0 && size >= h + 10 && qb_get_u16(record + h) == 0 &&
-                size != h + 10 + qb_get_u16(record + h + 2))
-                return fail("inline body length differs from its descriptor");
+            if (static_cast<int16_t>(qb_get_u16(record)) < 0) {
+                short rc = checkDescriptor(record, size, h, slot);
+                if (rc < 0)
+                    return rc;
+            }
             const uint8_t* key = qb_record_key(f_, record);
             if (haveLast_ && qb_compare_keys(f_, lastKey_, key) >= 0)
                 return fail("keys are not ascending");
@@ -88,6 +100,63 @@ private:
         }
         if (qb_compare_keys(f_, last, indexKey) != 0)
             return fail("index key is not the largest key of its data page");
+        return 0;
+    }
+    // The descriptor of a record stored with a negative length, in the forms
+    // a store writes, and the chains it names (read as a find reads them).
+    // The record stays in keepSlot while the chains are read.
+    short checkDescriptor(const uint8_t* record, int size, int h, int keepSlot)
+    {
+        const uint16_t bodyPage = qb_get_u16(record + h);
+        const uint16_t bodyLength = qb_get_u16(record + h + 2);
+        if (h + bodyLength > QB_MAX_RECORD)
+            return fail("record body is longer than a record may be");
+        if (size == h + 4)
+            return checkChain(bodyPage, bodyLength, keepSlot);
+        if (size < h + 10)
+            return fail("record descriptor has an impossible length");
+        if (bodyPage == 0 && size != h + 10 + bodyLength)
+            return fail("inline body length differs from its descriptor");
+        if (bodyPage != 0 && size != h + 10)
+            return fail("record with a body chain has bytes after its descriptor");
+        short rc = bodyPage != 0 ? checkChain(bodyPage, bodyLength, keepSlot) : short{0};
+        const uint32_t attachmentLength = qb_get_u32(record + h + 6);
+        if (rc == 0 && attachmentLength > 0x7FFFFFFF)
+            return fail("attachment length is impossible");
+        return rc < 0 ? rc : checkChain(qb_get_u16(record + h + 4), attachmentLength, keepSlot);
+    }
+    // A chain from `first` (0: none) must hold exactly `length` bytes on
+    // chain pages that nothing else uses.
+    short checkChain(uint16_t first, uint32_t length, int keepSlot)
+    {
+        uint32_t total = 0;
+        for (uint16_t page = first; page != 0;) {
+            if (!visit(page))
+                return fail("chain points outside the file or to a page in use");
+            short slot = qb_data_page_slot(f_, page, keepSlot);
+            if (slot < 0 || qb_check_page(f_, slot, QB_PAGE_CHAIN) < 0)
+                return fail("chain page is damaged");
+            const uint8_t* p = f_->slots[slot].buffer;
+            total += static_cast<uint32_t>(qb_get_u16(p + 1) - QB_CHAIN_HEAD);
+            if (total > length)
+                return fail("chain holds more than its descriptor says");
+            const uint16_t next = qb_get_u16(p + QB_PAGE_HEAD);
+            page = next == QB_NO_PAGE ? 0 : next;
+        }
+        return total == length ? 0 : fail("chain holds less than its descriptor says");
+    }
+    // Pages on the free list are free pages that nothing else uses; the list
+    // ends at a page number outside the file, as page allocation takes it.
+    short checkFreeList()
+    {
+        for (uint16_t page = f_->header.free_head; qb_page_in_file(f_, page);) {
+            if (!visit(page))
+                return fail("free list runs into a page in use");
+            short slot = qb_data_page_slot(f_, page, -1);
+            if (slot < 0 || f_->slots[slot].buffer[0] != QB_PAGE_FREE)
+                return fail("free list holds a page that is not free");
+            page = qb_get_u16(f_->slots[slot].buffer + 1);
+        }
         return 0;
     }
     short fail(const char* text)

@@ -95,8 +95,10 @@ uint8_t* readRecord(qb_file* f, const int16_t* path, int attachmentMode, int32_t
         return block;
     }
     int32_t got = 0;
+    // A chain page past the end of a cut file keeps its -1.
     if (qb_read_chain(f, chainPage, block + head, wanted, slot, &got) < 0 || got != wanted) {
-        qb_fail(f, QB_E_DAMAGED);
+        if (f->last_error == 0)
+            qb_fail(f, QB_E_DAMAGED);
         qb_free_mem(block);
         return nullptr;
     }

@@ -4,6 +4,7 @@
 #include <string.h>
 
 #include "database/qb_file.h"
+#include "database/qb_journal.h"
 
 namespace {
 
@@ -19,7 +20,8 @@ bool seekTo(qb_file* f, int64_t offset)
     return f->open && SetFilePointerEx(f->os_handle, at, nullptr, FILE_BEGIN);
 }
 
-// Reads n bytes at a page (and offset in it); -20 when the file ends before.
+// Reads n bytes at a page (and offset in it); -1 when the file ends before
+// (a cut file keeps the pages it still has readable).
 short readAt(qb_file* f, uint32_t page, uint32_t offset, uint8_t* dest, DWORD n)
 {
     if (f->memory_held) {
@@ -29,9 +31,7 @@ short readAt(qb_file* f, uint32_t page, uint32_t offset, uint8_t* dest, DWORD n)
         return 0;
     }
     int32_t got = qb_read_at(f, pageOffset(f, page) + offset, dest, n);
-    if (got < 0)
-        return qb_fail(f, QB_E_IO);
-    return got == static_cast<int32_t>(n) ? 0 : qb_fail(f, QB_E_DAMAGED);
+    return got == static_cast<int32_t>(n) ? 0 : qb_fail(f, QB_E_IO);
 }
 
 // Victim of a slot group: the slot at the group's cursor, never keepSlot.
@@ -87,7 +87,8 @@ int32_t qb_read_at(qb_file* f, int64_t offset, void* dest, DWORD n)
 int32_t qb_write_at(qb_file* f, int64_t offset, const void* data, DWORD n)
 {
     DWORD written = 0;
-    if (!seekTo(f, offset) || !WriteFile(f->os_handle, data, n, &written, nullptr))
+    if (qb_journal_protect_bytes(f, offset, n) < 0 || !seekTo(f, offset) ||
+        !WriteFile(f->os_handle, data, n, &written, nullptr))
         return -1;
     return static_cast<int32_t>(written);
 }

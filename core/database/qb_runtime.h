@@ -66,13 +66,11 @@ constexpr int QB_MAX_PATH = 300;
 VELDA_INTERNAL void qb_ansi_to_wide(const char* text, wchar_t* buffer);
 // The same for at most max characters into a buffer of max + 1; null gives "".
 VELDA_INTERNAL void qb_ansi_to_wide_n(const char* text, wchar_t* buffer, int max);
-// qb_ansi_to_wide as a string, for the narrow forms of functions that take names.
-inline std::wstring qb_ansi_to_wstring(const char* text)
-{
-    wchar_t buffer[QB_MAX_PATH + 1];
-    qb_ansi_to_wide(text, buffer);
-    return buffer;
-}
+// Converts a narrow file name from the system code page for the narrow forms
+// of the functions that take names; null gives "". A name of more than
+// QB_MAX_PATH characters is refused with -5 (reported), never shortened into
+// the name of another file; 0 otherwise.
+VELDA_INTERNAL short qb_ansi_file_name(const char* text, std::wstring* name);
 // Length without trailing bytes 0..32, looking at most at n bytes.
 VELDA_INTERNAL int qb_trimmed_len(const char* text, int n);
 VELDA_INTERNAL int qb_trimmed_wlen(const wchar_t* text, int n);

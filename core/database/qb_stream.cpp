@@ -181,7 +181,10 @@ short qbwritestreamw(qb_file_handle file, const wchar_t* streamName)
 
 short qbwritestream(qb_file_handle file, const char* streamName)
 {
-    return qbwritestreamw(file, streamName ? qb_ansi_to_wstring(streamName).c_str() : nullptr);
+    std::wstring name;
+    if (qb_ansi_file_name(streamName, &name) < 0)
+        return QB_E_FILENAME;
+    return qbwritestreamw(file, streamName ? name.c_str() : nullptr);
 }
 
 qb_file_handle qbreadstreambuf(const void* block, int32_t length)
@@ -202,7 +205,10 @@ qb_file_handle qbreadstreamw(const wchar_t* streamName)
 
 qb_file_handle qbreadstream(const char* streamName)
 {
-    return qbreadstreamw(streamName ? qb_ansi_to_wstring(streamName).c_str() : nullptr);
+    std::wstring name;
+    if (qb_ansi_file_name(streamName, &name) < 0)
+        return QB_E_FILENAME;
+    return qbreadstreamw(streamName ? name.c_str() : nullptr);
 }
 
 short qbreadstreamtow(qb_file_handle file, const wchar_t* streamName)
@@ -233,5 +239,8 @@ short qbreadstreamtow(qb_file_handle file, const wchar_t* streamName)
 
 short qbreadstreamto(qb_file_handle file, const char* streamName)
 {
-    return qbreadstreamtow(file, streamName ? qb_ansi_to_wstring(streamName).c_str() : nullptr);
+    std::wstring name;
+    if (qb_ansi_file_name(streamName, &name) < 0)
+        return QB_E_FILENAME;
+    return qbreadstreamtow(file, streamName ? name.c_str() : nullptr);
 }

@@ -28,6 +28,21 @@ void qb_ansi_to_wide(const char* text, wchar_t* buffer)
     qb_ansi_to_wide_n(text, buffer, QB_MAX_PATH);
 }
 
+short qb_ansi_file_name(const char* text, std::wstring* name)
+{
+    name->clear();
+    if (!text || !*text)
+        return 0;
+    // Characters, not bytes, count: a multi-byte code page makes fewer of them.
+    int n = MultiByteToWideChar(CP_ACP, 0, text, -1, nullptr, 0);
+    if (n <= 0 || n - 1 > QB_MAX_PATH)
+        return qb_report_error_ansi(QB_E_FILENAME, text);
+    name->resize(static_cast<size_t>(n));
+    MultiByteToWideChar(CP_ACP, 0, text, -1, &(*name)[0], n);
+    name->resize(static_cast<size_t>(n - 1));
+    return 0;
+}
+
 int qb_trimmed_len(const char* text, int n)
 {
     if (!text || n <= 0)

@@ -36,14 +36,18 @@ short qb_write_usertype_table(qb_file* f)
     std::vector<uint8_t> bytes(static_cast<size_t>(f->header.page_size - QB_HDR_USERTYPE_COUNT));
     int length = qb_put_usertype_table(f, bytes.data());
     bool ok = qb_write_at(f, QB_HDR_USERTYPE_COUNT, bytes.data(), static_cast<DWORD>(length)) == length;
+    if (ok)
+        f->usertypes_dirty = 0;
+    else
+        qb_fail(f, QB_E_IO);
+    // Opened for this write alone: closing commits it, or undoes a failed one.
     if (access == 0)
-        qb_end_access(f, false);
+        qb_end_access(f, ok);
     if (!ok) {
         qb_report_error(QB_E_IO, f->file_name);
         return qb_fail(f, QB_E_IO);
     }
-    f->usertypes_dirty = 0;
-    return 0;
+    return access == 0 ? f->last_error : short{0};
 }
 
 short qb_read_usertype_table(qb_file* f, ddq_usertype* dest, int maxEntries)

@@ -14,7 +14,9 @@ enum : short { QB_FILETYPE_OTHER = 0, QB_FILETYPE_DATA = 101, QB_FILETYPE_STREAM
 
 // Opens a database by dictionary and data file name (either may be null or
 // empty; the dictionary is also looked for next to the data file). The file
-// handle, or -7 and the codes of the loading, setup and opening steps.
+// handle, or -7 and the codes of the loading, setup and opening steps. The
+// narrow forms of this and the other functions that take file names refuse a
+// name of more than 300 characters with -5 (qbgetfiletype answers _OTHER).
 KESTRUM_CAPI qb_file_handle qbopendatabasew(const wchar_t* dictionaryName, const wchar_t* dataName, int create);
 KESTRUM_CAPI qb_file_handle qbopendatabase(const char* dictionaryName, const char* dataName, int create);
 // A file handle over a loaded dictionary (null name: memory-held); the file is not opened. -1 for a bad dictionary.
@@ -30,6 +32,11 @@ KESTRUM_CAPI short qbswitchfilew(qb_file_handle file, const wchar_t* dataName);
 KESTRUM_CAPI short qbswitchfile(qb_file_handle file, const char* dataName);
 
 // --- quick mode (no nesting count: one qbendquick closes the file) ---
+//
+// Updates of a data file are all or nothing per bracket: one updating call
+// outside quick mode, or a quick update up to qbendquick or qbflush. A bracket
+// cut short by a crash is rolled back, with the journal "<data file>-journal"
+// its writer left, by the next process that opens the file.
 
 // Opens the file and keeps it open (mode 0 reading, 1 updating); a file
 // already open is flushed, closed and opened again. 0 or the opening's code.
@@ -41,7 +48,8 @@ KESTRUM_CAPI short qbendquick(qb_file_handle file);
 KESTRUM_CAPI short qbclosefile(qb_file_handle file);
 // 1 while the file is held open (never for a memory-held file), else 0.
 KESTRUM_CAPI short qbfileisopen(qb_file_handle file);
-// Writes changed pages and the header of a file held for updating.
+// Writes changed pages and the header of a file held for updating and makes
+// them durable: the updates so far can no longer be rolled back.
 KESTRUM_CAPI short qbflush(qb_file_handle file);
 
 // --- records (new blocks, freed with qbreleaseatt; null: see qbgetlasterror) ---
@@ -92,7 +100,8 @@ KESTRUM_CAPI uint32_t qbgetuserversID(qb_file_handle file);
 KESTRUM_CAPI int32_t qbgetupdatevernmb(qb_file_handle file);
 // 0; -17 on a file held for reading, or the code of a failed opening or write; -21.
 KESTRUM_CAPI short qbsetupdatevernmb(qb_file_handle file, uint32_t value);
-// QB_FILETYPE_STREAM, _DDQ, _DATA or _OTHER (also for unreadable files).
+// QB_FILETYPE_STREAM, _DDQ, _DATA or _OTHER (also for unreadable files and,
+// in the narrow form, for a name of more than 300 characters).
 KESTRUM_CAPI short qbgetfiletypew(const wchar_t* fileName);
 KESTRUM_CAPI short qbgetfiletype(const char* fileName);
 // Registers the other file's user types; writes page 0's table when one was new.
@@ -100,8 +109,11 @@ KESTRUM_CAPI short qbmergeuserdatainfo(qb_file_handle file, qb_file_handle other
 // Writes the user-type table of page 0.
 KESTRUM_CAPI short qbupdateuserrecsizes(qb_file_handle file);
 
-// Checks the record index of a data file: keys ascending, every index key
-// the largest of its subtree, page use within bounds, the record count.
+// Checks the record index of a data file and all a walk or a search reads
+// through it: the file's length, keys ascending across pages, every index key
+// the largest of its subtree, page kinds and use, record descriptors and
+// their chains, the record count and the free list. A file it passes is
+// walked from end to end and each of its records found by its key.
 // 0 sound, -20 damaged (message, when given, says what), or the opening's code.
 KESTRUM_CAPI short qbcheckindex(qb_file_handle file, char* message, int messageSize);
 

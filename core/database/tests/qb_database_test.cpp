@@ -4,12 +4,14 @@
 
 #include <string.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "database/ddq_dictionary.h"
 #include "database/qb_open.h"
 #include "database/velda_access.h"
+#include "database/velda_stream.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -240,6 +242,63 @@ TEST_F(VeldaDatabase, FileTypeProbe)
         EXPECT_EQ(qbgetfiletypew(c.name.c_str()), c.type) << std::string(c.name.begin(), c.name.end());
     std::string narrow(dataPath.begin(), dataPath.end());
     EXPECT_EQ(qbgetfiletype(narrow.c_str()), QB_FILETYPE_DATA);
+}
+
+// A narrow name of 301 characters whose first 300 name a file that could be
+// made: every narrow entry point refuses it with -5 instead of shortening it
+// into that other file's name. The names take the "\\?\" form, in which
+// Windows accepts paths longer than 260 characters.
+TEST_F(VeldaDatabase, NarrowNamesThatDoNotFitAreRefusedNotShortened)
+{
+    std::wstring folder = L"\\\\?\\" + dir.path();
+    while (QB_MAX_PATH + 1 - folder.size() > 60) {
+        folder += L"\\" + std::wstring(50, L'd');
+        ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    }
+    std::wstring wide = folder + L"\\";
+    wide += std::wstring(QB_MAX_PATH + 1 - wide.size(), L'f');
+    ASSERT_EQ(wide.size(), static_cast<size_t>(QB_MAX_PATH + 1));
+    const std::string longName(wide.begin(), wide.end());
+    const std::string fitting = longName.substr(0, QB_MAX_PATH);
+    const std::string dictionary(ddqPath.begin(), ddqPath.end()), data(dataPath.begin(), dataPath.end());
+    ddq_handle editable = ddq_createdatabase("*.dat", 1024, 10, 1, 1, 10, 0);
+    ddq_set_load_mode(qb_dictionary_from_handle(editable), DDQ_LOAD_EDIT);
+
+    const struct {
+        const char* what;
+        std::function<int()> call;
+    } cases[] = {
+        {"qbopendatabase, data file", [&] { return qbopendatabase(dictionary.c_str(), longName.c_str(), 1); }},
+        {"qbopendatabase, dictionary", [&] { return qbopendatabase(longName.c_str(), data.c_str(), 0); }},
+        {"ddq_initfile",
+         [&] {
+             qb_file_handle file = ddq_initfile(qbgetddq(h), longName.c_str(), 2, 0);
+             if (file >= 0) {
+                 qbcreatefile(file);
+                 qbclosedatabase(file);
+             }
+             return file;
+         }},
+        {"ddq_opendatabase", [&] { return ddq_opendatabase(longName.c_str(), DDQ_LOAD_READ, ""); }},
+        {"ddq_savedatabase", [&] { return ddq_savedatabase(editable, longName.c_str()); }},
+        {"qbwritestream", [&] { return qbwritestream(h, longName.c_str()); }},
+        {"qbreadstream", [&] { return qbreadstream(longName.c_str()); }},
+        {"qbreadstreamto", [&] { return qbreadstreamto(h, longName.c_str()); }},
+        {"qbswitchfile", [&] { return qbswitchfile(h, longName.c_str()); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.call(), QB_E_FILENAME) << c.what;
+        EXPECT_EQ(tavtest::entriesIn(folder), 0) << c.what << " made a file";
+    }
+    ddq_releasedatabase(editable);
+    EXPECT_EQ(qbgetnrecs(h), 6) << "the refused switch kept the data file";
+
+    // 300 characters fit; the file-type probe does not take the longer name for it.
+    qb_file_handle made = qbopendatabase(dictionary.c_str(), fitting.c_str(), 1);
+    ASSERT_GE(made, 0);
+    qbclosedatabase(made);
+    EXPECT_EQ(qbgetfiletype(fitting.c_str()), QB_FILETYPE_DATA);
+    EXPECT_EQ(qbgetfiletype(longName.c_str()), QB_FILETYPE_OTHER);
 }
 
 TEST(VeldaDatabaseKeys, MembersOfKeyKindTwoAreFoundAmongOtherClasses)

@@ -200,7 +200,7 @@ TEST(VeldaDataFile, DamagedFilesGiveErrorCodes)
     // Named faults: each is caught where the engine meets it.
     const struct { const char* what; size_t at; uint8_t value; short open, chain; } cases[] = {
         {"page size 0", 11, 0, QB_E_DAMAGED, 0},
-        {"page count beyond the file", 16, 9, QB_E_DAMAGED, 0},
+        {"page count beyond the file", 16, 9, 0, 0},
         {"root beyond the pages", 18, 7, QB_E_DAMAGED, 0},
         {"key length of another layout", 14, 7, QB_E_DAMAGED, 0},
         {"root page of the wrong type", 1024, 2, QB_E_DAMAGED, 0},
@@ -224,14 +224,21 @@ TEST(VeldaDataFile, DamagedFilesGiveErrorCodes)
         }
     }
 
-    // Every cut of the file and every flipped byte of its first pages gives
-    // a code or a readable file, never a crash or a read out of bounds.
+    // Every cut of the file opens while the header and the root page are
+    // there; the chain on the pages past the cut fails to read with -1 alone.
+    // Every flipped byte of the first pages gives a code or a readable file,
+    // never a crash or a read out of bounds.
     std::vector<uint8_t> out(3000);
     for (size_t n = 0; n < good.size(); n += 97) {
         tavtest::writeFileBytes(name, good.substr(0, n));
         DataFile f(name);
-        short rc = qb_read_file_header(f.get(), 0);
-        EXPECT_TRUE(rc == QB_E_DAMAGED || rc == QB_E_NOT_VELDA) << "cut at " << n << ": " << rc;
+        const short open = n < sizeof(qb_file_header) ? QB_E_DAMAGED : n < 2 * 1024 ? QB_E_IO : 0;
+        EXPECT_EQ(qb_read_file_header(f.get(), 0), open) << "cut at " << n;
+        if (open == 0) {
+            EXPECT_EQ(qb_read_chain(f.get(), 6, out.data(), 3000, -1, nullptr), QB_E_IO) << "cut at " << n;
+            f->last_error = 0;
+            EXPECT_EQ(qb_read_page_raw(f.get(), 1, out.data()), 0) << "cut at " << n;
+        }
     }
     for (size_t i = 0; i < 2 * 1024 + 40; i += (i < 64 ? 1 : 13)) {
         std::string b = good;
@@ -446,6 +453,33 @@ TEST(VeldaDataFile, FileStopsGrowingAtTheLastPageNumber)
     ASSERT_GE(slot, 0);
     qb_free_page(f.get(), slot);
     EXPECT_EQ(qb_alloc_page(f.get()), 100);
+}
+
+// Page numbers are unsigned 16-bit: a chain on pages from 0x8000 on is read,
+// freed and rewritten whole (they once read as negative and ended the chain).
+TEST(VeldaDataFile, ChainsOnPagesFrom0x8000OnAreReadWhole)
+{
+    Layout l;
+    l.pageSize = 64;
+    l.objectIdLength = 4;
+    DataFile f(L"", l);
+    ASSERT_EQ(qb_create_datafile(f.get()), 0);
+    while (f->header.page_count < 0x8000 - 2)
+        ASSERT_GT(qb_alloc_page(f.get()), 0);
+    std::vector<uint8_t> body = pattern(300);  // 6 pages of 59 bytes: 0x7FFE to 0x8003
+    int32_t first = qb_write_chain(f.get(), 0, body.data(), 300, -1);
+    ASSERT_EQ(first, 0x8003);
+    std::vector<uint8_t> out(300);
+    int32_t got = 0;
+    ASSERT_EQ(qb_read_chain(f.get(), static_cast<uint16_t>(first), out.data(), 300, -1, &got), 0);
+    EXPECT_EQ(got, 300);
+    EXPECT_EQ(out, body);
+    std::vector<uint8_t> shorter = pattern(100);
+    ASSERT_EQ(qb_write_chain(f.get(), static_cast<uint16_t>(first), shorter.data(), 100, -1), first);
+    EXPECT_EQ(f->header.free_head, 0x7FFE) << "the four pages left over were freed, the last one last";
+    qb_free_chain(f.get(), static_cast<uint16_t>(first), -1);
+    EXPECT_EQ(f->header.free_head, 0x8002);
+    EXPECT_EQ(f->last_error, 0);
 }
 
 TEST(VeldaDataFile, UpdatingProcessLocksOthersOutUntilItEnds)

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,14 @@ std::string findId(qb_file* f, const std::string& id)
     uint8_t key[50];
     qb_make_key(f, key, "A", id.c_str());
     return locate(f, QB_FIND_EXACT, key);
+}
+
+// Object ID of the i-th record of the damage tests: keys spread over the file.
+std::string spreadId(int i)
+{
+    char id[11];
+    snprintf(id, sizeof id, "K%04d", i * 37 % 1000);
+    return id;
 }
 
 // Walks the whole file forwards and backwards and finds every key.
@@ -232,8 +241,7 @@ TEST(VeldaIndex, DamagedStructuresGiveTheDamagedFileCode)
         qbreleaseatt(r);
         EXPECT_EQ(qbgetlasterror(h), QB_E_DAMAGED) << p.what;
         char message[128];
-        EXPECT_EQ(qbcheckindex(h, message, sizeof message) == 0, p.at == static_cast<size_t>(chainPage) * 1024 + 3)
-            << p.what;
+        EXPECT_EQ(qbcheckindex(h, message, sizeof message), QB_E_DAMAGED) << p.what;
         qb_record* other = qbcreaterec(h, "A", "BIG");
         EXPECT_NE(qbsaverec(h, other), 0) << p.what;
         qbreleaseatt(other);
@@ -400,10 +408,8 @@ TEST(VeldaIndex, DamagedCopiesFailWithoutCrashing)
         qb_file* f = db.get();
         ASSERT_EQ(qb_read_file_header(f, 1), 0);
         for (int i = 0; i < 300; ++i) {
-            char id[11];
-            snprintf(id, sizeof id, "K%04d", i * 37 % 1000);
-            ids.push_back(id);
-            ASSERT_EQ(store(f, makeRecord(db.handle(), id, i % 7 == 0 ? 900 : 40)), 0);
+            ids.push_back(spreadId(i));
+            ASSERT_EQ(store(f, makeRecord(db.handle(), ids.back(), i % 7 == 0 ? 900 : 40)), 0);
         }
         ASSERT_EQ(qb_close_file(f), 0);
     }
@@ -420,14 +426,14 @@ TEST(VeldaIndex, DamagedCopiesFailWithoutCrashing)
         }
         tavtest::writeFileBytes(bad, copy);
         qb_file_handle h = qbopendatabasew(nullptr, bad.c_str(), 0);
-        if (round < 10) {
-            EXPECT_LT(h, 0) << round;
-            continue;
-        }
+        // A cut file opens while its header and root page are there.
         if (h < 0)
             continue;
         char message[128];
-        qbcheckindex(h, message, sizeof message);
+        short checked = qbcheckindex(h, message, sizeof message);
+        if (round < 10) {
+            EXPECT_EQ(checked, QB_E_DAMAGED) << round;
+        }
         qbbeginquickread(h);
         EXPECT_LT(walkCount(h, qbfirstrec(h), qbnextrec), 1000) << round;
         EXPECT_LT(walkCount(h, qblastrec(h), qbprevrec), 1000) << round;
@@ -444,6 +450,194 @@ TEST(VeldaIndex, DamagedCopiesFailWithoutCrashing)
             qbsaverec(h, reinterpret_cast<const qb_record*>(record.data()));
         }
         qbendquick(h);
+        qbclosedatabase(h);
+    }
+}
+
+// A file of 250 records: small and larger inline bodies, bodies in chains,
+// and attachments beside inline and chained bodies; its bytes.
+std::string soundFile(const std::wstring& name)
+{
+    TestDb db(name);
+    qb_file* f = db.get();
+    EXPECT_EQ(qb_read_file_header(f, 1), 0);
+    for (int i = 0; i < 250; ++i) {
+        std::string record = makeRecord(db.handle(), spreadId(i), i % 9 == 0 ? 1400 : i % 4 == 0 ? 300 : 30);
+        const std::string attachment(static_cast<size_t>(i % 5 == 0 ? 1100 : 40), static_cast<char>('a' + i % 26));
+        EXPECT_EQ(qb_store_record(f, reinterpret_cast<const qb_record*>(record.data()),
+                                  reinterpret_cast<const uint8_t*>(attachment.data()),
+                                  i % 3 == 0 ? static_cast<int32_t>(attachment.size()) : 0),
+                  0);
+    }
+    // Deletes leave pages on the free list.
+    for (int i = 0; i < 250; i += 11)
+        EXPECT_EQ(qb_remove_record(f, "A", spreadId(i).c_str()), 0);
+    EXPECT_EQ(qb_close_file(f), 0);
+    EXPECT_NE(f->header.free_head, QB_NO_PAGE);
+    return tavtest::readFileBytes(name);
+}
+
+// Damage of a few kinds: flipped bytes, page heads and descriptors set to
+// other page numbers, a page copied over another, header fields.
+void damage(std::string& bytes, std::mt19937& rng)
+{
+    const size_t pages = bytes.size() / 1024;
+    auto at = [&](size_t page, size_t offset) -> char& { return bytes[page * 1024 + offset]; };
+    auto anyPage = [&] { return 1 + rng() % (pages - 1); };
+    switch (rng() % 5) {
+    case 0:
+        for (unsigned i = 0, n = 1 + rng() % 4; i < n; ++i)
+            bytes[1024 + rng() % (bytes.size() - 1024)] ^= static_cast<char>(1 + rng() % 255);
+        break;
+    case 1: {
+        const size_t page = anyPage(), offset = 1 + rng() % 16;
+        const uint16_t value = static_cast<uint16_t>(rng() % 3 == 0 ? rng() : rng() % (pages + 2));
+        at(page, offset) = static_cast<char>(value & 0xFF);
+        at(page, offset + 1) = static_cast<char>(value >> 8);
+        break;
+    }
+    case 2: {
+        const size_t from = anyPage(), to = anyPage();
+        bytes.replace(to * 1024, 1024, bytes.substr(from * 1024, 1024));
+        break;
+    }
+    case 3: {
+        const size_t page = anyPage(), offset = 3 + rng() % 1000;
+        const uint16_t value = static_cast<uint16_t>(rng() % (pages + 2));
+        at(page, offset) = static_cast<char>(value & 0xFF);
+        at(page, offset + 1) = static_cast<char>(value >> 8);
+        break;
+    }
+    default:
+        at(0, 16 + rng() % 14) ^= static_cast<char>(1 << (rng() % 8));
+        break;
+    }
+}
+
+// What the checker promises: a file it passes is walked from end to end in
+// both directions and each record is found by its key.
+TEST(VeldaIndex, AFileTheCheckerPassesIsWalkedWholeAndEveryKeyFound)
+{
+    tavtest::TempDir dir;
+    const std::string sound = soundFile(dir.file(L"sound.dat"));
+    const std::wstring bad = dir.file(L"bad.dat");
+    std::mt19937 rng(34);
+    int passed = 0, refused = 0;
+    for (int round = 0; round < 1000; ++round) {
+        std::string bytes = sound;
+        damage(bytes, rng);
+        if (rng() % 2)
+            damage(bytes, rng);
+        tavtest::writeFileBytes(bad, bytes);
+        qb_file_handle h = qbopendatabasew(nullptr, bad.c_str(), 0);
+        if (h < 0)
+            continue;
+        char message[128] = {};
+        if (qbcheckindex(h, message, sizeof message) != 0) {
+            ++refused;
+            qbclosedatabase(h);
+            continue;
+        }
+        ++passed;
+        const int32_t count = qbgetnrecs(h);
+        ASSERT_EQ(qbbeginquickread(h), 0);
+        std::vector<std::string> forward, backward;
+        for (qb_record* r = qbfirstrec(h); r && forward.size() < 1000; r = qbnextrec(h, nullptr)) {
+            forward.push_back(recordBytes(r));
+            qbreleaseatt(r);
+        }
+        EXPECT_EQ(qbgetlasterror(h), 0) << "round " << round;
+        for (qb_record* r = qblastrec(h); r && backward.size() < 1000; r = qbprevrec(h, nullptr)) {
+            backward.insert(backward.begin(), recordBytes(r));
+            qbreleaseatt(r);
+        }
+        EXPECT_EQ(qbgetlasterror(h), 0) << "round " << round;
+        ASSERT_EQ(forward.size(), static_cast<size_t>(count)) << "round " << round;
+        EXPECT_TRUE(backward == forward) << "round " << round;
+        qb_file* f = qb_file_from_handle(h);
+        for (const std::string& r : forward) {
+            const uint8_t* key = qb_record_key(f, reinterpret_cast<const uint8_t*>(r.data()));
+            ASSERT_EQ(locate(f, QB_FIND_EXACT, key), r) << "round " << round;
+        }
+        qbendquick(h);
+        qbclosedatabase(h);
+    }
+    // Both outcomes came up often: the damage was neither all fatal nor all harmless.
+    EXPECT_GT(passed, 100);
+    EXPECT_GT(refused, 100);
+}
+
+// The pages a find of a record reads beyond the root: its level-2 page, its
+// data page and the pages of its body chain (not those of an attachment).
+std::set<uint16_t> pagesOf(qb_file* f, const uint8_t* key)
+{
+    std::set<uint16_t> pages;
+    int16_t path[5];
+    if (qb_find_path(f, key, path) != 0)
+        return pages;
+    const int slot = path[QB_PATH_DATA_SLOT];
+    pages.insert(f->slots[path[QB_PATH_L2_SLOT]].page);
+    pages.insert(f->slots[slot].page);
+    const uint8_t* entry = qb_page_body(f, slot) + path[QB_PATH_RECORD];
+    const int h = qb_header_length(f);
+    if (static_cast<int16_t>(qb_get_u16(entry)) >= 0)
+        return pages;
+    for (uint16_t page = qb_get_u16(entry + h); page != 0 && page != QB_NO_PAGE;) {
+        pages.insert(page);
+        short chain = qb_data_page_slot(f, page, slot);
+        if (chain < 0)
+            break;
+        page = qb_get_u16(f->slots[chain].buffer + QB_PAGE_HEAD);
+    }
+    return pages;
+}
+
+TEST(VeldaIndex, CutFileOpensAndTheRecordsOnItsRemainingPagesRead)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"whole.dat");
+    const std::string whole = soundFile(name);
+    std::map<std::string, std::pair<std::string, std::set<uint16_t>>> records;  // key: record and pages
+    {
+        qb_file_handle h = qbopendatabasew(nullptr, name.c_str(), 0);
+        ASSERT_GE(h, 0);
+        ASSERT_EQ(qbbeginquickread(h), 0);
+        qb_file* f = qb_file_from_handle(h);
+        for (qb_record* r = qbfirstrec(h); r; r = qbnextrec(h, nullptr)) {
+            std::string bytes = recordBytes(r);
+            const uint8_t* key = qb_record_key(f, r);
+            std::string k(reinterpret_cast<const char*>(key), static_cast<size_t>(f->key_length));
+            qbreleaseatt(r);
+            records[k] = {bytes, pagesOf(f, reinterpret_cast<const uint8_t*>(k.data()))};
+        }
+        qbendquick(h);
+        qbclosedatabase(h);
+    }
+    ASSERT_GT(records.size(), 200u);
+
+    const std::wstring cut = dir.file(L"cut.dat");
+    for (size_t size : {whole.size() - 512, whole.size() - 6 * 1024 - 100, whole.size() / 2}) {
+        tavtest::writeFileBytes(cut, whole.substr(0, size));
+        qb_file_handle h = qbopendatabasew(nullptr, cut.c_str(), 0);
+        ASSERT_GE(h, 0) << size;
+        char message[128] = {};
+        EXPECT_EQ(qbcheckindex(h, message, sizeof message), QB_E_DAMAGED);
+        EXPECT_STREQ(message, "the file ends before its last page");
+        qb_file* f = qb_file_from_handle(h);
+        int readable = 0;
+        for (const auto& item : records) {
+            const uint8_t* key = reinterpret_cast<const uint8_t*>(item.first.data());
+            const bool there = (*item.second.second.rbegin() + 1) * size_t{1024} <= size;
+            std::string found = locate(f, QB_FIND_EXACT, key);
+            if (there) {
+                EXPECT_EQ(found, item.second.first) << "cut at " << size;
+                ++readable;
+            } else {
+                EXPECT_EQ(found, "") << "cut at " << size;
+                EXPECT_EQ(f->last_error, QB_E_IO) << "a page past the end, cut at " << size;
+            }
+        }
+        EXPECT_GT(readable, 10) << "cut at " << size;
         qbclosedatabase(h);
     }
 }
