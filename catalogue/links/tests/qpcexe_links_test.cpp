@@ -202,6 +202,11 @@ TEST_F(SampleLinks, ACheckLeavesTheSubProductAsItWas)
     ASSERT_EQ(qpcexe_get_linked_param_indexes(nullptr, &moz.c, &kaz.c, indexes), 1);
     EXPECT_EQ(indexes[0], 1);
 
+    Configuration unbuilt;
+    ASSERT_EQ(qpcexe_read_product(nullptr, &unbuilt.c, "KAZ", kEnglish), 0);
+    EXPECT_EQ(qpcexe_get_linked_param_indexes(nullptr, &moz.c, &unbuilt.c, indexes), 1)
+        << "a sub-product whose code is not built yet is known by its product";
+
     Configuration naq;
     configure(naq, "NAQ");
     EXPECT_EQ(qpcexe_update_subproduct(nullptr, &moz.c, &naq.c, name), QPC_LINK_NONE);
