@@ -16,6 +16,7 @@
 
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/polygon/gm_polymodel_xy.h"
+#include "geometry/tests_common/gm_fixture.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "tav_test_support.h"
 
@@ -128,17 +129,6 @@ Poly reversed(Poly p)
     return p;
 }
 
-Poly readPoly(std::istringstream& in)
-{
-    int n = 0;
-    in >> n;
-    Poly p(static_cast<size_t>(std::max(n, 0)), gm_point{});
-    for (gm_point& q : p) {
-        in >> q.x >> q.y;
-    }
-    return p;
-}
-
 std::vector<Named> polygons()
 {
     std::vector<Named> out;
@@ -151,7 +141,7 @@ std::vector<Named> polygons()
         if (tag == "case") {
             in >> id;
         } else if (tag == "A" || tag == "B") {
-            out.push_back({"fixture" + id + tag, readPoly(in)});
+            out.push_back({"fixture" + id + tag, readPointsXy(in)});
         }
     }
     Lcg rng(20261214);
