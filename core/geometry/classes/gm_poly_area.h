@@ -80,7 +80,8 @@ public:
     // The sum of the areas' areaXy.
     double areaXy() const;
 
-    // The simple areas of one outline that may touch itself; the int argument has no effect.
+    // The simple areas of one outline that may touch itself (degenerate when it crosses itself);
+    // the int argument has no effect.
     retValue createFrom(const CGmPointArray& polygon, int);
     // The union of all areas of the list; the int argument has no effect.
     retValue unionOf(const CGmPolyAreaArray& list, int);

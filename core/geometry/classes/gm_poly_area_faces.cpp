@@ -3,6 +3,7 @@
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_poly_area.h"
 #include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_steps.h"
 
 using namespace gm_area_detail;
 
@@ -37,12 +38,17 @@ bool triangleModel(const CGmPolyArea& area, CGmModel& m, short pen, double z)
     if (gm_area_contour_from_points(border.get(), &area.border(), &ids, true) != GM_AREA_DONE) {
         return false;
     }
+    if (area.holes().length() == 0) {
+        // The triangles go straight into the model.
+        return cutTriangles(border.get(), [&](const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& c) {
+            return m.appendNode(GMNODE_PFACE_STARTPOINT, pen, CGmPoint(a.x, a.y, z)) &&
+                   m.appendNode(GMNODE_PFACE_MIDPOINT, pen, CGmPoint(b.x, b.y, z)) &&
+                   m.appendNode(GMNODE_PFACE_ENDPOINT, pen, CGmPoint(c.x, c.y, z));
+        });
+    }
     ContourList t;
     if (!gm_area_triangulate(t.get(), border.get())) {
         return false;
-    }
-    if (area.holes().length() == 0) {
-        return gm_area_triangles_to_polyfaces(t.get(), &m, pen, z);
     }
     Region holes;
     if (gm_area_contours_from_point_arrays(holes.get(), &area.holes(), &ids) != GM_AREA_DONE) {

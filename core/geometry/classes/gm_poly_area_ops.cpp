@@ -3,6 +3,7 @@
 // given its own areas), then empties the list and fills it with the result.
 #include "geometry/classes/gm_poly_area.h"
 #include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_steps.h"
 
 using namespace gm_area_detail;
 
@@ -115,6 +116,11 @@ CGmPolyAreaArray::retValue CGmPolyAreaArray::createFrom(const CGmPointArray& pol
     Contour c;
     RegionList result;
     int code = gm_area_contour_from_points(c.get(), &polygon, &ids, true);
+    if (code == GM_AREA_DONE && crossesItself(c.get())) {
+        // Make-simple parts an outline where it touches itself; one that crosses itself has no
+        // simple pieces to give.
+        code = GM_AREA_DEGENERATE;
+    }
     if (code == GM_AREA_DONE) {
         code = gm_area_make_simple(result.get(), c.get(), GM_AREA_CCW_OUTLINES);
     }

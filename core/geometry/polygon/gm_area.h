@@ -131,7 +131,8 @@ KESTRUM_CAPI int gm_area_contour_count_edge(const gm_area_contour* c, uint32_t a
 // Every vertex has the class (true for an empty contour).
 KESTRUM_CAPI bool gm_area_contour_all_of_class(const gm_area_contour* c, uint8_t cls);
 // The polygon's points as vertices with ids from *ids on (class 0), cleaned when clean is set.
-// GM_AREA_DONE, GM_AREA_DEGENERATE (fewer than 3 vertices left) or GM_AREA_FAILED (memory).
+// GM_AREA_DONE, GM_AREA_DEGENERATE (fewer than 3 vertices left, or an x or y that is not a finite
+// number: then the contour stays empty) or GM_AREA_FAILED (memory).
 KESTRUM_CAPI int gm_area_contour_from_points(gm_area_contour* c, const CGmPointArray* points, uint32_t* ids,
                                              bool clean);
 // Clears the array and appends the vertex positions; false when an append fails.

@@ -58,8 +58,9 @@ void orientSide(Side& s, int outline)
     }
 }
 
-void classifySide(Side& s, const OtherSide& other)
+void classifySide(Side& s, OtherSide other)
 {
+    other.index();
     for (int i = 0; i < s.size(); ++i) {
         gm_area_contour* c = s.at(i);
         for (int k = 0; k < c->count; ++k) {
@@ -95,7 +96,7 @@ std::pair<uint8_t, uint8_t> keepClasses(int op)
 }
 
 // Steps 9 to 12 of the boolean: edges selected by class, shared border edges, chaining.
-int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_list* out, bool innermost)
+int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_list* out)
 {
     const std::pair<uint8_t, uint8_t> keep = keepClasses(op);
     EdgeList kept, on;
@@ -113,7 +114,7 @@ int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_lis
     if (!gm_area_edge_list_shared(kept.get(), on.get())) {
         return GM_AREA_FAILED;
     }
-    return chainRegions(kept.get(), orientation, out, innermost);
+    return chainRegions(kept.get(), orientation, out);
 }
 
 bool allOfClass(Side& s, uint8_t cls)
@@ -199,7 +200,7 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
         }
         break;
     }
-    return selectAndChain(sa, sb, op, orientation, out, false);
+    return selectAndChain(sa, sb, op, orientation, out);
 }
 
 // A region (the copy of one outline, oriented) appended to out.
@@ -246,7 +247,7 @@ int makeSimple(gm_area_region_list* out, const gm_area_contour* c, int orientati
     if (!sortEdges(w.get(), kept.get(), on.get(), none, GM_AREA_OUTSIDE, 1)) {
         return GM_AREA_FAILED;
     }
-    return chainRegions(kept.get(), orientation, out, false);
+    return chainRegions(kept.get(), orientation, out);
 }
 
 } // namespace
@@ -302,7 +303,7 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
     if (!crossSides(sa, sb, ids)) {
         return GM_AREA_FAILED;
     }
-    return selectAndChain(sa, sb, op, orientation, out, true);
+    return selectAndChain(sa, sb, op, orientation, out);
 }
 
 } // namespace gm_area_detail

@@ -77,13 +77,15 @@ void gm_area_contour_destroy(gm_area_contour* c, int freeFlags)
     }
 }
 
-bool gm_area_contour_copy(gm_area_contour* target, const gm_area_contour* source)
+namespace gm_area_detail {
+
+bool copyContour(gm_area_contour* target, const gm_area_contour* source, int room)
 {
     if (target == source) {
         return true;
     }
     gm_area_contour_reset(target);
-    if (!growTo(target, source->count + kGrowth)) {
+    if (source->count + room > 0 && !growTo(target, source->count + room)) {
         return false;
     }
     std::copy(source->vertices, source->vertices + source->count, target->vertices);
@@ -95,6 +97,13 @@ bool gm_area_contour_copy(gm_area_contour* target, const gm_area_contour* source
     target->selfTouching = source->selfTouching;
     target->knownSimple = source->knownSimple;
     return true;
+}
+
+} // namespace gm_area_detail
+
+bool gm_area_contour_copy(gm_area_contour* target, const gm_area_contour* source)
+{
+    return copyContour(target, source, kGrowth);
 }
 
 bool gm_area_contour_append_vertex_rec(gm_area_contour* c, const gm_area_vertex* v)
@@ -188,6 +197,12 @@ int gm_area_contour_from_points(gm_area_contour* c, const CGmPointArray* points,
     gm_area_contour_reset(c);
     const int n = points->length();
     const double (*p)[3] = points->arrayPtr();
+    for (int i = 0; i < n; ++i) {
+        // A point without a place cannot be compared or classified: the polygon is degenerate.
+        if (!std::isfinite(p[i][0]) || !std::isfinite(p[i][1])) {
+            return GM_AREA_DEGENERATE;
+        }
+    }
     if (n > 0 && !growTo(c, n + kGrowth)) {
         return GM_AREA_FAILED;
     }
@@ -224,10 +239,11 @@ namespace {
 void shareCoincidingPairwise(gm_area_contour* c)
 {
     const int n = c->count;
+    const double limit = coincideLimit();
     for (int i = 0; i < n; ++i) {
         gm_area_vertex& vi = c->vertices[i];
         for (int j = i + 2; j < n; ++j) {
-            if ((i == 0 && j == n - 1) || !coincide(vi, c->vertices[j])) {
+            if ((i == 0 && j == n - 1) || !coincide(vi, c->vertices[j], limit)) {
                 continue;
             }
             vi.x = c->vertices[j].x;
@@ -288,14 +304,15 @@ void gm_area_contour_remove_repeats(gm_area_contour* c)
 {
     c->selfTouching = 0;
     c->knownSimple = 0;
+    const double limit = coincideLimit();
     for (int i = 1; i < c->count;) {
-        if (coincide(c->vertices[i], c->vertices[i - 1])) {
+        if (coincide(c->vertices[i], c->vertices[i - 1], limit)) {
             gm_area_contour_remove_vertex(c, i);
         } else {
             ++i;
         }
     }
-    if (c->count >= 3 && coincide(c->vertices[c->count - 1], c->vertices[0])) {
+    if (c->count >= 3 && coincide(c->vertices[c->count - 1], c->vertices[0], limit)) {
         gm_area_contour_remove_vertex(c, c->count - 1);
     }
     gm_area_contour_remove_dummies(c, true);

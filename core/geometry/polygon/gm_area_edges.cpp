@@ -59,12 +59,16 @@ namespace gm_area_detail {
 
 int regionPointInside(const OtherSide& other, const gm_point& p, bool fine)
 {
-    const int inOutline = gm_area_contour_point_inside(other.contours[0], &p, fine);
+    const bool indexed = !fine && other.indexes.size() == other.contours.size();
+    auto inside = [&](size_t i) {
+        return indexed ? other.indexes[i].inside(p) : gm_area_contour_point_inside(other.contours[i], &p, fine);
+    };
+    const int inOutline = inside(0);
     if (inOutline != GM_AREA_INSIDE) {
         return inOutline;
     }
     for (size_t h = 1; h < other.contours.size(); ++h) {
-        const int inHole = gm_area_contour_point_inside(other.contours[h], &p, fine);
+        const int inHole = inside(h);
         if (inHole == GM_AREA_ON) {
             return GM_AREA_ON;
         }
@@ -297,44 +301,20 @@ bool holds(const gm_area_contour* outline, const gm_area_contour* hole)
     return hole->count > 0;
 }
 
-// The first outline that holds the hole's first vertex, on or in it; -1 when none does.
-int firstHolding(const gm_area_contour_list* outlines, const gm_area_contour* hole)
-{
-    if (hole->count < 1) {
-        return -1;
-    }
-    const gm_point first = pointOf(hole->vertices[0]);
-    for (int m = 0; m < outlines->count; ++m) {
-        if (gm_area_contour_point_inside(outlines->items[m], &first, false) >= GM_AREA_ON) {
-            return m;
-        }
-    }
-    return -1;
-}
-
 } // namespace
 
 int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, gm_area_contour_list* holes,
-                     int orientation, bool innermost)
+                     int orientation)
 {
     std::vector<int> owner(static_cast<size_t>(holes->count), -1);
     for (int h = 0; h < holes->count; ++h) {
-        const gm_area_contour* hole = holes->items[h];
-        int& o = owner[static_cast<size_t>(h)];
-        if (!innermost) {
-            o = outlines->count == 1 ? 0 : firstHolding(outlines, hole);
-            continue;
-        }
         double least = HUGE_VAL;
         for (int m = 0; m < outlines->count; ++m) {
             const double area = contourArea(outlines->items[m]);
-            if (area < least && holds(outlines->items[m], hole)) {
+            if (area < least && holds(outlines->items[m], holes->items[h])) {
                 least = area;
-                o = m;
+                owner[static_cast<size_t>(h)] = m;
             }
-        }
-        if (o < 0) {
-            o = firstHolding(outlines, hole);
         }
     }
     for (int m = 0; m < outlines->count; ++m) {
@@ -368,7 +348,7 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
     return GM_AREA_DONE;
 }
 
-int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out, bool innermost)
+int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
 {
     ContourList outlines, holes;
     while (l->count > 1) {
@@ -397,12 +377,12 @@ int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out
             return GM_AREA_FAILED;
         }
     }
-    return assignToOutlines(out, outlines.get(), holes.get(), orientation, innermost);
+    return assignToOutlines(out, outlines.get(), holes.get(), orientation);
 }
 
 } // namespace gm_area_detail
 
 int gm_area_edges_to_contours(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
 {
-    return intoCleared([&] { return chainRegions(l, orientation, out, false); }, out);
+    return intoCleared([&] { return chainRegions(l, orientation, out); }, out);
 }

@@ -37,11 +37,17 @@ inline double tol2()
     return gm_module_state_ptr()->pointTolSq;
 }
 
-// Two positions coincide when their squared XY distance is not above 1.01 times the squared tolerance.
-inline bool coincide(const gm_area_vertex& a, const gm_area_vertex& b)
+// Two positions coincide when their squared XY distance is not above 1.01 times the squared
+// tolerance (the limit, for loops that read it once).
+inline double coincideLimit()
+{
+    return 1.01 * tol2();
+}
+
+inline bool coincide(const gm_area_vertex& a, const gm_area_vertex& b, double limit = coincideLimit())
 {
     const double dx = a.x - b.x, dy = a.y - b.y;
-    return dx * dx + dy * dy <= 1.01 * tol2();
+    return dx * dx + dy * dy <= limit;
 }
 
 inline gm_point pointOf(const gm_area_vertex& v)
@@ -101,6 +107,10 @@ int intoCleared(F f, Out*... out)
     }
     return r;
 }
+
+// target becomes a deep copy of source with room for `room` more vertices (gm_area_contour_copy
+// gives 50; the copies that lists keep get none, as they seldom grow and may be many).
+bool copyContour(gm_area_contour* target, const gm_area_contour* source, int room);
 
 // The absolute area of the contour in XY.
 double contourArea(const gm_area_contour* c);

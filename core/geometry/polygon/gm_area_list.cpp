@@ -138,7 +138,9 @@ void gm_area_list_init(void* list)
 
 bool gm_area_contour_list_append(gm_area_contour_list* l, const gm_area_contour* c)
 {
-    return appendCopy(l, c, gm_area_contour_copy, freeContour);
+    return appendCopy(
+        l, c, [](gm_area_contour* target, const gm_area_contour* source) { return copyContour(target, source, 0); },
+        freeContour);
 }
 
 bool gm_area_contour_list_append_all(gm_area_contour_list* l, const gm_area_contour_list* from)
@@ -196,7 +198,7 @@ bool gm_area_region_copy(gm_area_region* target, const gm_area_region* source)
         return true;
     }
     gm_area_region_free(target);
-    if (!gm_area_contour_copy(&target->outline, &source->outline) ||
+    if (!copyContour(&target->outline, &source->outline, 0) ||
         !gm_area_contour_list_append_all(&target->holes, &source->holes)) {
         gm_area_region_free(target);
         return false;

@@ -6,6 +6,7 @@
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_steps.h"
 #include "geometry/polygon/gm_ear_cut.h"
 
 using namespace gm_area_detail;
@@ -208,17 +209,19 @@ bool appendTriangle(gm_area_contour_list* l, const gm_area_vertex& a, const gm_a
            gm_area_contour_append_vertex_rec(t.get(), &c) && gm_area_contour_list_append(l, t.get());
 }
 
-int triangulate(gm_area_contour_list* l, const gm_area_contour* c)
+} // namespace
+
+bool gm_area_detail::cutTriangles(const gm_area_contour* c, const TriangleSink& emit)
 {
     if (c->count < 3) {
-        return 0;
+        return false;
     }
     if (c->count == 3) {
-        return gm_area_contour_list_append(l, c) ? 1 : 0;
+        return emit(c->vertices[0], c->vertices[1], c->vertices[2]);
     }
     Contour w;
     if (!gm_area_contour_copy(w.get(), c)) {
-        return 0;
+        return false;
     }
     gm_area_contour_orient(w.get(), GM_AREA_CCW_OUTLINES);
     std::vector<gm_area_vertex> v(w->vertices, w->vertices + w->count);
@@ -231,17 +234,23 @@ int triangulate(gm_area_contour_list* l, const gm_area_contour* c)
     // three tolerances from the edge lines hold all that can change an ear's answer.
     gm_ears::EarWork work(std::move(corners), 3 * tol());
     AreaEarTest test(work, v);
-    const gm_ears::Result r = work.cutEars(test, [&](int a, int b, int d) {
-        return appendTriangle(l, v[static_cast<size_t>(a)], v[static_cast<size_t>(b)], v[static_cast<size_t>(d)]);
-    });
-    return r == gm_ears::kDone ? 1 : 0;
+    return work.cutEars(test, [&](int a, int b, int d) {
+        return emit(v[static_cast<size_t>(a)], v[static_cast<size_t>(b)], v[static_cast<size_t>(d)]);
+    }) == gm_ears::kDone;
 }
-
-} // namespace
 
 int gm_area_triangulate(gm_area_contour_list* triangles, const gm_area_contour* c)
 {
-    return intoCleared([&] { return triangulate(triangles, c) ? GM_AREA_DONE : GM_AREA_FAILED; }, triangles) ==
+    // Three vertices are the triangle as it is, in its own orientation.
+    auto triangulate = [&] {
+        const bool ok = c->count == 3 ? gm_area_contour_list_append(triangles, c)
+                                      : cutTriangles(c, [&](const gm_area_vertex& a, const gm_area_vertex& b,
+                                                            const gm_area_vertex& d) {
+                                            return appendTriangle(triangles, a, b, d);
+                                        });
+        return ok ? GM_AREA_DONE : GM_AREA_FAILED;
+    };
+    return intoCleared(triangulate, triangles) ==
                    GM_AREA_DONE
                ? 1
                : 0;

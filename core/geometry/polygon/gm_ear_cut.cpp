@@ -43,7 +43,8 @@ EarWork::EarWork(std::vector<gm_point> corners, double margin) : pts_(std::move(
     for (int k = 0; k < n; ++k) {
         along += grid_.cellsAlong(at(prev(k)), at(k));
     }
-    edges_.reserve(static_cast<size_t>(2 * along));
+    // The diagonals the cuts make are filed too: room for as many again as the edges take.
+    edges_.reserve(static_cast<size_t>(4 * along));
     removed_.reserve(pts_.size());
     blocked_.reserve(4 * pts_.size());
     for (int k = 0; k < n; ++k) {
