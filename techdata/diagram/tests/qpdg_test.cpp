@@ -106,6 +106,24 @@ qpca_flowdatatype grille(int16_t type = 10)
     return f;
 }
 
+// Collects the texts of a metafile's records.
+int CALLBACK collectText(HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM out)
+{
+    auto* list = reinterpret_cast<std::vector<std::string>*>(out);
+    if (r->iType == EMR_EXTTEXTOUTW) {
+        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
+        const auto* w = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(r) + t->emrtext.offString);
+        std::string s;
+        for (DWORD i = 0; i < t->emrtext.nChars; ++i)
+            s += static_cast<char>(w[i]);
+        list->push_back(s);
+    } else if (r->iType == EMR_EXTTEXTOUTA) {
+        const auto* t = reinterpret_cast<const EMREXTTEXTOUTA*>(r);
+        list->emplace_back(reinterpret_cast<const char*>(r) + t->emrtext.offString, t->emrtext.nChars);
+    }
+    return 1;
+}
+
 // Everything written while the diagram is drawn into a metafile.
 std::vector<std::string> drawnTexts()
 {
@@ -117,24 +135,7 @@ std::vector<std::string> drawnTexts()
     qpdg_draw_diagram(dc);
     HENHMETAFILE emf = CloseEnhMetaFile(dc);
     std::vector<std::string> texts;
-    EnumEnhMetaFile(
-        nullptr, emf,
-        [](HDC, HANDLETABLE*, const ENHMETARECORD* r, int, LPARAM out) -> int {
-            auto* list = reinterpret_cast<std::vector<std::string>*>(out);
-            if (r->iType == EMR_EXTTEXTOUTW) {
-                const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(r);
-                const auto* w = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(r) + t->emrtext.offString);
-                std::string s;
-                for (DWORD i = 0; i < t->emrtext.nChars; ++i)
-                    s += static_cast<char>(w[i]);
-                list->push_back(s);
-            } else if (r->iType == EMR_EXTTEXTOUTA) {
-                const auto* t = reinterpret_cast<const EMREXTTEXTOUTA*>(r);
-                list->emplace_back(reinterpret_cast<const char*>(r) + t->emrtext.offString, t->emrtext.nChars);
-            }
-            return 1;
-        },
-        &texts, nullptr);
+    EnumEnhMetaFile(nullptr, emf, collectText, &texts, nullptr);
     DeleteEnhMetaFile(emf);
     return texts;
 }

@@ -281,6 +281,20 @@ TEST_F(UserSilencers, AFolderThatCannotBeMadeFailsForTheWholeProcess)
     }
 }
 
+TEST_F(UserSilencers, AFileThatCannotBeOpenedIsReported)
+{
+    addThree();
+    const std::string missingDdq = narrow(common.file(L"MISSING.DDQ"));
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    EXPECT_EQ(qpsi_read_silencers(missingDdq.c_str()), -1);
+    EXPECT_EQ(qpsi_get_silencers_pointer()->count, 0);
+    EXPECT_EQ(qpsi_save_silencers(missingDdq.c_str()), -1);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].text, L"Cannot open silencer database");
+    EXPECT_EQ(harness.seen()[1].text, L"Cannot save silencer database");
+    EXPECT_EQ(tavtest::entriesIn(folder()), 0);
+}
+
 TEST_F(UserSilencers, FindIgnoresCaseAndGivesTheFirstMatch)
 {
     addThree();
