@@ -23,8 +23,10 @@ TAVQTD_CAPI int16_t qpdg_init(HINSTANCE instance, int16_t handle, const qb_recor
                               float qv, float dp);
 // The same without record, list and operating point; 0.
 TAVQTD_CAPI int16_t qpdg_init_empty(HINSTANCE instance, int16_t handle);
-// Reads the diagram data of a technical record: 0, or -1 when the product's
-// flow data are not usable (the window then shows only its background).
+// Reads the diagram data of a technical record: the flow data of its class
+// and product code from the flow-data finder, with total pressures and the
+// end reflection removed. 0, or -1 when there are none or they are not
+// usable (the window then shows only its background).
 TAVQTD_CAPI int16_t qpdg_initdiagramdata(const qb_record* record);
 // Sets the diagram up from a copy of flow data the caller holds, with the
 // axes in l/s (or m/s) and Pa: 0, or -1 when the data are not usable.

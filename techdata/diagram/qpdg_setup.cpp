@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acoustics/qpca_endref.h"
 #include "database/velda_access.h"
 #include "diagram/qpdg.h"
+#include "diagram/qpdg_finder.h"
 #include "diagram/qpdg_state.h"
 #include "records/qpdf_records.h"
 
@@ -183,12 +185,14 @@ int16_t qpdg_show_flowdata(const char* code, const qpca_flowdatatype* flowdata, 
 
 int16_t qpdg_initdiagramdata(const qb_record* record)
 {
+    char classid[8] = {};
     char code[QPDG_CODE_CHARS + 1] = {};
-    if (!record || qpdf_copyproductcode(gState.qb, record, code, sizeof code) < 0)
+    if (!record || qbgetID(gState.qb, record, classid, nullptr) != 0 ||
+        qpdf_copyproductcode(gState.qb, record, code, sizeof code) < 0)
         return qpdg_show_flowdata("", nullptr, QpdgSource::Record);
-    // The product's flow data come through the flow-data finder, with total
-    // pressures.
-    const qpca_flowdatatype flow{};
+    qpca_flowdatatype flow;
+    if (qpdg_find_flowdata(gState.qb, classid, code, &flow) == 0)
+        qpca_check_end_reflection(&flow);
     return qpdg_show_flowdata(code, &flow, QpdgSource::Record);
 }
 

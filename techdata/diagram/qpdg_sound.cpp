@@ -5,18 +5,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "acoustics/qpca_spectrum.h"
 #include "diagram/qpdg_curve.h"
 #include "diagram/qpdg_state.h"
 #include "diagram/qpdg_gdi.h"
 #include "gwdraw.h"
+#include "interp/qpca_interp.h"
 
 namespace {
 
 constexpr int kMaxGroups = 20;
 constexpr int kMaxLevels = 10;
 const double kMarkLevels[] = {25, 30, 35, 40};
-
-QpdgLevelFunction gLevel = nullptr;
 
 // The points of the record, copied out of the packed record.
 std::vector<qpca_qvdplwpointtype> points(const qpca_flowdatatype& flow)
@@ -110,7 +110,7 @@ void drawMarks(QpdgState& s, HDC dc, const std::vector<qpca_qvdplwpointtype>& pt
     for (const qpca_qvdplwpointtype& p : pts)
         xs.push_back(byAirflow ? p.qv : p.dp);
     const int n = static_cast<int>(pts.size());
-    const auto level = [&](double x) { return gLevel(pts.data(), n, byAirflow, x); };
+    const auto level = [&](double x) { return qpdg_level(pts.data(), n, byAirflow, x); };
     bool first = true;
     for (double target : kMarkLevels) {
         const double x = qpdg_find_level(xs, level, target);
@@ -132,7 +132,7 @@ void drawIsoLines(QpdgState& s, HDC dc, const std::vector<qpca_qvdplwpointtype>&
             return;
     double low = 1e9, high = -1e9;
     for (int i = 0; i < static_cast<int>(pts.size()); ++i) {
-        const double l = gLevel(&pts[i], 1, false, pts[i].dp);
+        const double l = qpdg_level(&pts[i], 1, false, pts[i].dp);
         low = std::min(low, l);
         high = std::max(high, l);
     }
@@ -146,7 +146,7 @@ void drawIsoLines(QpdgState& s, HDC dc, const std::vector<qpca_qvdplwpointtype>&
                 dps.push_back(pts[i].dp);
                 qvs.push_back(pts[i].qv);
             }
-            const auto level = [&](double p) { return gLevel(&pts[g.first], g.second - g.first, false, p); };
+            const auto level = [&](double p) { return qpdg_level(&pts[g.first], g.second - g.first, false, p); };
             const double dp = qpdg_find_level(dps, level, target);
             if (!(dp > 0))
                 continue;
@@ -175,9 +175,18 @@ void drawIsoLines(QpdgState& s, HDC dc, const std::vector<qpca_qvdplwpointtype>&
 
 } // namespace
 
-void qpdg_set_level_function(QpdgLevelFunction function)
+double qpdg_level(const qpca_qvdplwpointtype* points, int n, bool byAirflow, double x)
 {
-    gLevel = function;
+    const auto at = [&](int k) { return byAirflow ? points[k].qv : points[k].dp; };
+    int i = 0;
+    while (i + 2 < n && x >= at(i + 1))
+        ++i;
+    qpca_lwspectrumtype lw;
+    for (int b = 0; b < QPCA_BANDS; ++b)
+        lw.lw[b] = n > 1 ? qpca_loglin_interp(at(i), at(i + 1), static_cast<float>(x), points[i].lw[b],
+                                              points[i + 1].lw[b])
+                         : points[i].lw[b];
+    return qpca_LpA(&lw);
 }
 
 double qpdg_find_level(const std::vector<double>& xs, const std::function<double(double)>& level, double target)
@@ -268,7 +277,7 @@ std::vector<double> qpdg_iso_levels(double low, double high)
 void qpdg_draw_sound(QpdgState& s, HDC dc)
 {
     const std::vector<qpca_qvdplwpointtype> pts = points(s.flow);
-    if (!gLevel || !hasLevels(pts))
+    if (!hasLevels(pts))
         return;
     switch (s.flow.conntype) {
     case 10:

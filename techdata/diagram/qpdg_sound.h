@@ -10,13 +10,12 @@
 #include "records/qpca_flowdata.h"
 #include "tavqtd_api.h"
 
-// The A-weighted level of the band levels of n points at an abscissa x (a
-// pressure, or an airflow when byAirflow), the bands interpolated
-// logarithmically in x between neighbouring points (one point: its own
+// The A-weighted level (less the room attenuation) of the band levels of n
+// points at an abscissa x (a pressure, or an airflow when byAirflow), the
+// bands interpolated linearly in log10 x between the neighbouring points
+// that enclose x, or the first or last two beyond them (one point: its own
 // level).
-using QpdgLevelFunction = double (*)(const qpca_qvdplwpointtype* points, int n, bool byAirflow, double x);
-// The level function the diagram uses; null draws no sound levels.
-TAVQTD_INTERNAL void qpdg_set_level_function(QpdgLevelFunction function);
+TAVQTD_INTERNAL double qpdg_level(const qpca_qvdplwpointtype* points, int n, bool byAirflow, double x);
 
 // The abscissa along points (ascending) at which level reaches target,
 // within 0.1 dB: bracketed by a pair of points, or beyond the last by

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "acoustics/qpca_endref.h"
+#include "acoustics/qpca_spectrum.h"
 #include "database/velda_access.h"
 #include "db/qtd_blocks.h"
 #include "diagram/qpdg.h"
+#include "diagram/qpdg_finder.h"
 #include "diagram/qpdg_sound.h"
 #include "diagram/qpdg_state.h"
 #include "tavqtd_test_support.h"
@@ -218,23 +221,75 @@ bool blue(uint32_t c)
     return (c & 0xff) > 200 && ((c >> 8) & 0xff) < 80 && ((c >> 16) & 0xff) < 80;
 }
 
+// A stand-in for the library's flow-data finder: notes how it was asked and
+// hands out the flow data and result the test set.
+struct FinderCall {
+    int calls = 0;
+    int16_t handle = 0;
+    std::string cls, code, partext, plenumpartext;
+    bool plenum = false;
+    int16_t total = -1, direction = -1;
+};
+FinderCall gCall;
+qpca_flowdatatype gFound{};
+int16_t gFindResult = 0;
+
+int16_t fakeFinder(int16_t handle, const char* cls, const char* code, const char* plenumcode, const char* partext,
+                   const char* plenumpartext, int16_t total, int16_t direction, qpca_flowdatatype* out)
+{
+    ++gCall.calls;
+    gCall.handle = handle;
+    gCall.cls = cls;
+    gCall.code = code;
+    gCall.plenum = plenumcode && *plenumcode;
+    gCall.partext = partext ? partext : "(null)";
+    gCall.plenumpartext = plenumpartext ? plenumpartext : "(null)";
+    gCall.total = total;
+    gCall.direction = direction;
+    *out = gFound;
+    return gFindResult;
+}
+
+// Puts the stand-in in place while it lives.
+struct FakeFinder {
+    FakeFinder(const qpca_flowdatatype& found, int16_t result)
+    {
+        gCall = FinderCall{};
+        gFound = found;
+        gFindResult = result;
+        previous = qpdg_set_finder(fakeFinder);
+    }
+    ~FakeFinder() { qpdg_set_finder(previous); }
+    QpdgFinder previous;
+};
+
 class Diagram : public ::testing::Test {
 protected:
     void SetUp() override
     {
         qpdg_init_empty(nullptr, -1);
-        qpdg_set_level_function(testLevel);
+        qpca_setroomdamp(4);
     }
-    void TearDown() override
-    {
-        qpdg_set_level_function(nullptr);
-        qpdg_release();
-    }
+    void TearDown() override { qpdg_release(); }
     void show(const qpca_flowdatatype& f, QpdgSource source = QpdgSource::Record)
     {
         ASSERT_EQ(qpdg_show_flowdata("MIJ/S-100-300", &f, source), 0);
     }
     const qpdg_scaletype& scale() const { return *qpdg_state().scale; }
+};
+
+// The diagram of a stored grille record of the product code GRL-200.
+class RecordDiagram : public Diagram {
+protected:
+    void SetUp() override
+    {
+        Diagram::SetUp();
+        ASSERT_TRUE(db.ok()) << db.message();
+        record.reset(qbfindrec(db.handle(), "WOM", "GRILLE-200", 0));
+        ASSERT_TRUE(record);
+    }
+    qtdtest::Database db{"[WOM GRILLE-200]\n1505 = \"GRL-200\"\n"};
+    QtdRecord record;
 };
 
 } // namespace
@@ -333,8 +388,9 @@ TEST_F(Diagram, LabelWidthsAndDecimalsFollowTheRanges)
 
 TEST_F(Diagram, AdjustmentPointLineHasSlope2OnTheLogarithmicAxes)
 {
-    qpdg_set_level_function(nullptr); // no level marks over the line
-    show(grille());
+    qpca_flowdatatype f = grille();
+    f.npoints = 0; // no level marks over the line
+    show(f);
     const tavtest::Image image = render(1000);
     for (float qv : {35.0f, 50.0f, 100.0f, 200.0f, 300.0f})
         EXPECT_TRUE(nearPoint(image, qv, qv * qv / 200, black)) << qv;
@@ -429,8 +485,10 @@ TEST_F(Diagram, OnlyTheFirstLevelLabelCarriesTheLabelText)
     qpdg_set_LpA_label("");
     texts = drawnTexts();
     EXPECT_EQ(count(texts, "25"), 1);
-    // Without a level function nothing about sound is drawn.
-    qpdg_set_level_function(nullptr);
+    // Without measured points nothing about sound is drawn.
+    qpca_flowdatatype silent = grille();
+    silent.npoints = 0;
+    show(silent);
     EXPECT_EQ(count(drawnTexts(), "25"), 0);
 }
 
@@ -456,6 +514,18 @@ TEST_F(Diagram, LevelMarksLieWhereTheLevelIsReached)
                 red += image.at(x, y) == 0xff0000u ? 1 : 0;
         EXPECT_GT(red, 40) << level;
     }
+}
+
+TEST(DiagramLevels, TheLibrarysLevelIsTheWeightedSumOfTheInterpolatedBands)
+{
+    qpca_setroomdamp(4);
+    const qpca_flowdatatype f = grille();
+    for (bool byAirflow : {false, true})
+        for (double x : {3.0, 12.5, 30.0, 50.0, 75.0, 100.0, 150.0, 200.0, 900.0})
+            EXPECT_NEAR(qpdg_level(f.points, 3, byAirflow, x), testLevel(f.points, 3, byAirflow, x), 0.01)
+                << byAirflow << " " << x;
+    // One point: its own level wherever it is asked.
+    EXPECT_NEAR(qpdg_level(f.points, 1, false, 500), testLevel(f.points, 1, false, 12.5), 0.01);
 }
 
 TEST(DiagramLevels, TheLevelIsFoundWithinTheBracketOrBeyondThePoints)
@@ -532,6 +602,8 @@ TEST_F(Diagram, FamilyMemberFromTheHostsList)
 1650 = {10, 125, 0, 10, 60, 5, 80}
 [QUN NEJ-9-A]
 1650 = {10, 125, 0, 10, 60, 5, 80}
+[QUN NEJ-1-A]
+1650 = {10, 125, 0, 10, 60, 5, 80}
 )");
     ASSERT_TRUE(db.ok()) << db.message();
     QtdRecord exhaust(qbfindrec(db.handle(), "QUN", "NEJ-9-A", 0));
@@ -551,7 +623,67 @@ TEST_F(Diagram, FamilyMemberFromTheHostsList)
     EXPECT_EQ(qpdg_update_from_list(host), -1); // beyond the family
     SendMessageA(list, LB_SETCURSEL, 1, 0);
     EXPECT_EQ(qpdg_update_from_list(host), 0); // NEJ-2-A has no record of class QUN
+    EXPECT_EQ(qpdg_state().scale, nullptr);
+    {
+        const FakeFinder finder(grille(), 0);
+        SendMessageA(list, LB_SETCURSEL, 0, 0);
+        EXPECT_EQ(qpdg_update_from_list(host), 0);
+        EXPECT_EQ(gCall.cls, "QUN");
+        EXPECT_EQ(gCall.code, "NEJ-1-A");
+        ASSERT_NE(qpdg_state().scale, nullptr);
+        EXPECT_STREQ(scale().heading, "NEJ-1-A");
+    }
     DestroyWindow(host);
+}
+
+TEST_F(RecordDiagram, ARecordsFlowDataComeThroughTheFinderLessTheEndReflection)
+{
+    const int16_t handle = db.handle();
+    qpca_flowdatatype outlet = grille();
+    strcpy(outlet.classid, "WOM");
+    outlet.connarea = 0.01f; // a small opening reflects the low bands
+    const FakeFinder finder(outlet, 0);
+
+    ASSERT_EQ(qpdg_init(nullptr, handle, record.get(), 0, 0, 0), 0);
+    EXPECT_EQ(gCall.calls, 1);
+    EXPECT_EQ(gCall.handle, handle);
+    EXPECT_EQ(gCall.cls, "WOM");
+    EXPECT_EQ(gCall.code, "GRL-200");
+    EXPECT_FALSE(gCall.plenum);
+    EXPECT_EQ(gCall.partext, "");
+    EXPECT_EQ(gCall.plenumpartext, "");
+    EXPECT_EQ(gCall.total, 1);
+    EXPECT_EQ(gCall.direction, 0);
+    EXPECT_STREQ(scale().heading, "GRL-200");
+    EXPECT_FLOAT_EQ(scale().xmax, 400);
+
+    qpca_flowdatatype reflected = outlet;
+    qpca_check_end_reflection(&reflected);
+    const qpca_flowdatatype& shown = qpdg_state().flow;
+    // The record is packed: its fields are compared by value.
+    const float before = outlet.points[0].lw[0], after = reflected.points[0].lw[0];
+    EXPECT_LT(after, before);
+    for (int i = 0; i < 3; ++i)
+        for (int b = 0; b < QPCA_BANDS; ++b) {
+            const float drawn = shown.points[i].lw[b], expected = reflected.points[i].lw[b];
+            EXPECT_EQ(drawn, expected) << i << " " << b;
+        }
+}
+
+TEST_F(RecordDiagram, ARecordWithoutFlowDataGivesNoDiagram)
+{
+    const int16_t handle = db.handle();
+    qpdg_set_qb(handle);
+    const QpdgFinder none = qpdg_set_finder(nullptr);
+    EXPECT_EQ(qpdg_initdiagramdata(record.get()), -1); // no finder, and no notice shown
+    qpdg_set_finder(none);
+    for (int16_t result : {-1, -98, 3}) {
+        const FakeFinder finder(grille(), result); // data handed out with a failure are not used
+        EXPECT_EQ(qpdg_initdiagramdata(record.get()), -1) << result;
+        EXPECT_EQ(qpdg_state().scale, nullptr) << result;
+        const int16_t points = qpdg_state().flow.npoints;
+        EXPECT_EQ(points, 0) << result;
+    }
 }
 
 TEST_F(Diagram, WindowPictureOfTheSampleDiffuser)
