@@ -178,6 +178,13 @@ inline gm_point gm_node_point(const gm_node& n)
 {
     return {n.x, n.y, n.z};
 }
+// Stores a point into a node's unaligned fields.
+inline void gm_node_set_point(gm_node& n, const gm_point& p)
+{
+    n.x = p.x;
+    n.y = p.y;
+    n.z = p.z;
+}
 
 // The container header: the caller owns it, the kernel owns the node block.
 // Invariants: count <= capacity; nodes null means count and capacity 0.

@@ -1,0 +1,55 @@
+// Working models owned by scope, replacing a model's nodes in one step, and the guard that turns a
+// failed allocation inside a kernel function into the kernel's out-of-memory result (not exported).
+#pragma once
+
+#include <cstring>
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "geometry/kernel/gm_model.h"
+#include "geometry/kernel/gm_module.h"
+
+namespace gmk {
+
+// A working model released when it goes out of scope.
+struct ScopedModel {
+    gm_model m;
+    ScopedModel() { gm_model_init(&m); }
+    ~ScopedModel() { gm_model_release(&m); }
+    ScopedModel(const ScopedModel&) = delete;
+    ScopedModel& operator=(const ScopedModel&) = delete;
+};
+
+// Replaces the model's nodes by the given ones. The new block is made first, so that a failure (-2,
+// after "Out of memory") leaves the model as it was.
+inline int replaceNodes(gm_model* m, const std::vector<gm_node>& nodes)
+{
+    ScopedModel fresh;
+    const int n = static_cast<int>(nodes.size());
+    const int rc = gm_model_prealloc(&fresh.m, n);
+    if (rc != 0) {
+        return rc;
+    }
+    if (n > 0) {
+        std::memcpy(fresh.m.nodes, nodes.data(), nodes.size() * sizeof(gm_node));
+    }
+    fresh.m.count = n;
+    std::swap(*m, fresh.m);
+    return 0;
+}
+
+// Runs body (returning an int result); a failed allocation inside it warns "Out of memory" and
+// gives -2, so that nothing throws out of the kernel's flat functions.
+template <typename Body>
+int guardMemory(Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        gm_warning("Out of memory");
+        return -2;
+    }
+}
+
+} // namespace gmk
