@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "geometry/kernel/gm_scoped.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/polygon/gm_poly.h"
 
@@ -17,7 +17,7 @@ namespace {
 struct Reserved {
     gm_model* m;
     int rc;
-    Reserved(gm_model* model, long long n) : m(model), rc(n > 0x7fffffff ? -2 : gm_model_prealloc(model, static_cast<int>(n))) {}
+    Reserved(gm_model* model, long long n) : m(model), rc(n > 0x7ffff000 ? -2 : gmk::reserveRun(model, static_cast<int>(n))) {}
     void add(uint16_t type, uint16_t pen, const gm_point& p) { gm_model_append_node3(m, type, pen, &p); }
     void add(uint16_t type, uint16_t pen, double x, double y, double z)
     {

@@ -1,12 +1,13 @@
 // Normals of the polyfaces of a face model, and the distinct points of a model.
 #include "geometry/faces/gm_facemodel.h"
+#include "geometry/faces/gm_facemodel_impl.h"
 
 #include <cmath>
 #include <unordered_map>
 #include <vector>
 
 #include "geometry/kernel/gm_module.h"
-#include "geometry/kernel/gm_scoped.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
 
 using namespace gmv;
@@ -141,28 +142,32 @@ int gm_facemodel_count_missing_normals(const gm_model* m)
 
 // The walk stops when fewer than three nodes remain, and after a face it goes on behind the face's
 // first three nodes.
+void gmface::appendWithNormals(const gm_node* n, int count, std::vector<gm_node>& out)
+{
+    int i = 0;
+    while (count - i >= 3) {
+        if (n[i].type != GMNODE_PFACE_STARTPOINT) {
+            out.push_back(n[i++]);
+            continue;
+        }
+        const gm_node normal = normalNode(faceNormal(n, count, i));
+        if (!out.empty() && out.back().type == GMNODE_PFACE_NORMAL) {
+            out.back() = normal;
+        } else {
+            out.push_back(normal);
+        }
+        out.insert(out.end(), n + i, n + i + 3);
+        i += 3;
+    }
+    out.insert(out.end(), n + i, n + count);
+}
+
 int gm_facemodel_add_normals(gm_model* m)
 {
     return gmk::guardMemory([&] {
         std::vector<gm_node> out;
         out.reserve(static_cast<size_t>(m->count) + gm_facemodel_count_missing_normals(m));
-        const gm_node* n = m->nodes;
-        int i = 0;
-        while (m->count - i >= 3) {
-            if (n[i].type != GMNODE_PFACE_STARTPOINT) {
-                out.push_back(n[i++]);
-                continue;
-            }
-            const gm_node normal = normalNode(faceNormal(n, m->count, i));
-            if (!out.empty() && out.back().type == GMNODE_PFACE_NORMAL) {
-                out.back() = normal;
-            } else {
-                out.push_back(normal);
-            }
-            out.insert(out.end(), n + i, n + i + 3);
-            i += 3;
-        }
-        out.insert(out.end(), n + i, n + m->count);
+        gmface::appendWithNormals(m->nodes, m->count, out);
         return gmk::replaceNodes(m, out);
     });
 }

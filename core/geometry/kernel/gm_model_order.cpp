@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/kernel/gm_scoped.h"
+#include "geometry/kernel/gm_model_util.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "geometry/kernel/gm_model.h"
-#include "geometry/kernel/gm_scoped.h"
+#include "geometry/kernel/gm_model_util.h"
 
 namespace gmpic {
 

@@ -1,5 +1,6 @@
-// Working models owned by scope, replacing a model's nodes in one step, and the guard that turns a
-// failed allocation inside a kernel function into the kernel's out-of-memory result (not exported).
+// Helpers of the geometry sources over node models (not exported): working models owned by scope,
+// room for a whole run before it is appended, replacing a model's nodes in one step, and the guard that
+// turns a failed allocation inside a kernel function into the kernel's out-of-memory result.
 #pragma once
 
 #include <cstring>
@@ -20,6 +21,15 @@ struct ScopedModel {
     ScopedModel(const ScopedModel&) = delete;
     ScopedModel& operator=(const ScopedModel&) = delete;
 };
+
+// Room for a run of n nodes, so that its appends cannot fail and the run is written whole or not at
+// all; a model without room grows by 100 nodes more than the run, as appends grow it. 0, or -2 after
+// "Out of memory".
+inline int reserveRun(gm_model* m, int n)
+{
+    constexpr int kGrowth = 100;
+    return m->capacity - m->count >= n ? 0 : gm_model_prealloc(m, n + kGrowth);
+}
 
 // Replaces the model's nodes by the given ones. The new block is made first, so that a failure (-2,
 // after "Out of memory") leaves the model as it was.
