@@ -6,6 +6,7 @@
 #include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_distance.h"
 #include "geometry/kernel/gm_element.h"
+#include "geometry/kernel/gm_floatmodel.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/kernel/gm_model_order.h"

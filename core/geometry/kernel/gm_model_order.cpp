@@ -175,10 +175,15 @@ void gm_model_change_linetype(gm_model* m, short fromPen, short toPen)
     }
 }
 
-void gm_model_optimize_order(gm_model* m)
+int gmk::reorderModel(gm_model* m)
 {
     if (m->count == 0) {
-        return;
+        return 0;
     }
-    gmk::guardMemory([&] { return gmk::replaceNodes(m, reorder(m)); });
+    return guardMemory([&] { return replaceNodes(m, reorder(m)); });
+}
+
+void gm_model_optimize_order(gm_model* m)
+{
+    gmk::reorderModel(m);
 }

@@ -49,6 +49,10 @@ inline int replaceNodes(gm_model* m, const std::vector<gm_node>& nodes)
     return 0;
 }
 
+// Reorders the model as gm_model_optimize_order does: 0, or -2 after "Out of memory" with the model as
+// it was.
+int reorderModel(gm_model* m);
+
 // Runs body (returning an int result); a failed allocation inside it warns "Out of memory" and
 // gives -2, so that nothing throws out of the kernel's flat functions.
 template <typename Body>
