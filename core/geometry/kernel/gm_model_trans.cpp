@@ -312,7 +312,9 @@ int gm_model_scale(gm_model* m, double sx, double sy, double sz)
 int gm_model_mirror(gm_model* m, const gm_point* planePoint, const gm_point* planeNormal)
 {
     gm_point unit = *planeNormal;
-    gm_vector_normalize(&unit);
+    if (gm_vector_normalize(&unit) != 0) {
+        return -1;
+    }
     const gm_point q = *planePoint;
     auto mirrorVector = [&](const gm_point& v) { return addScaled(v, unit, -2.0 * dot(v, unit)); };
     for (int i = 0; i < m->count; ++i) {

@@ -24,7 +24,7 @@ KESTRUM_CAPI int gm_model_scale(gm_model* m, double sx, double sy, double sz);
 // Mirrors in the plane through planePoint with the unit of planeNormal, node by node by role. Arc
 // normals and the normals of sector, segment, arc and ring-sector faces are mirrored and negated, so
 // their sweeps cover the mirrored region; an arc face also exchanges the pens of its centre and normal
-// nodes. Sizes stay. Always 0.
+// nodes. Sizes stay. 0, or -1 with the model unchanged for a zero normal, which gives no plane.
 KESTRUM_CAPI int gm_model_mirror(gm_model* m, const gm_point* planePoint, const gm_point* planeNormal);
 
 // The box of every point that the model's elements draw: polyline, face, mesh and snap points, arcs

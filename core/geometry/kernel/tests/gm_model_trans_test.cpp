@@ -203,4 +203,7 @@ TEST(GmModelMirror, FaceNormalsTurnAndArcFacesExchangeTheirPens)
     EXPECT_EQ(7, m.pen(3));
     EXPECT_TRUE(pointNear(m.pointAt(4), up)); // a circular face's normal is only mirrored
     EXPECT_TRUE(pointExact(m.pointAt(5), p));
+    const gm_point zero{0, 0, 0};
+    EXPECT_EQ(-1, gm_model_mirror(&m.m, &planePoint, &zero));
+    EXPECT_TRUE(pointNear(m.pointAt(1), {0, 0, -1}));
 }
