@@ -3,7 +3,12 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#include "config/qpcexe_setup.h"
 
 #include "database/duv_database.h"
 #include "databuild.h"
@@ -110,6 +115,129 @@ std::vector<std::string> ParameterRecord::codes() const
     for (int32_t i = 0; i < par.values.count; ++i)
         out.push_back(values[i].text);
     return out;
+}
+
+std::wstring wide(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
+
+OwnerWindow::OwnerWindow()
+    : wnd(CreateWindowExW(0, L"STATIC", L"Owner", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr,
+                          GetModuleHandleW(nullptr), nullptr))
+{
+}
+
+OwnerWindow::~OwnerWindow()
+{
+    DestroyWindow(wnd);
+}
+
+void makeProduct(qpcptype* p, const std::string& id, const std::vector<ParamSpec>& params)
+{
+    qpcp_reset(p);
+    std::snprintf(p->productid, sizeof p->productid, "%s", id.c_str());
+    for (const ParamSpec& spec : params) {
+        qpcpartype par;
+        qpcpar_init(&par);
+        std::snprintf(par.name, sizeof par.name, "%s", spec.name.c_str());
+        par.parclass = spec.parclass;
+        par.valuetype = spec.valuetype;
+        par.separator = spec.separator;
+        for (const ValueSpec& v : spec.values) {
+            qpcparvaluetype value;
+            std::memset(&value, 0, sizeof value);
+            std::snprintf(value.condition, sizeof value.condition, "%s", v.condition.c_str());
+            std::snprintf(value.text, sizeof value.text, "%s", v.text.c_str());
+            wcsncpy(value.english, v.english.c_str(), QPC_DESCRIPTION_SIZE - 1);
+            gwarray_append(&par.values, &value);
+        }
+        if (p->nparams < QPC_MAX_PARAMS)
+            qpcpar_copyprops_to(&par, &p->props[p->nparams++]);
+        gwarray_append(&p->params, &par);
+    }
+}
+
+int Configuration::setUp(const std::string& id, const std::vector<ParamSpec>& params, HWND owner)
+{
+    qpcptype p;
+    qpcp_init(&p);
+    makeProduct(&p, id, params);
+    const int rc = qpcexe_set_product(owner, &c, &p);
+    qpcp_release(&p);
+    return rc;
+}
+
+int Configuration::index(const char* name) const
+{
+    for (int i = 0; i < c.params.count; ++i)
+        if (_stricmp(c.params.entries[i].name, name) == 0)
+            return i;
+    return -1;
+}
+
+std::string Configuration::value(const char* name) const
+{
+    const int i = index(name);
+    if (i < 0)
+        return "<absent>";
+    const qfncparam_type& par = c.params.entries[i];
+    if (!par.hasValue)
+        return "<none>";
+    if (par.kind == QFNC_KIND_SYMBOL)
+        return reinterpret_cast<const char*>(par.value);
+    double number = 0;
+    std::memcpy(&number, par.value, sizeof number);
+    char text[64];
+    std::snprintf(text, sizeof text, "%g", number);
+    return text;
+}
+
+void Configuration::set(const char* name, const std::string& value)
+{
+    const int i = index(name);
+    ASSERT_GE(i, 0) << name;
+    if (c.params.entries[i].kind == QFNC_KIND_SYMBOL)
+        qfncparams_set_smbv_at(&c.params, i, value.empty() ? 0 : 1, value.c_str());
+    else
+        qfncparams_set_nmbv_at(&c.params, i, value.empty() ? 0 : 1, value.empty() ? 0 : std::atof(value.c_str()));
+}
+
+const qpcexe_sstype& Configuration::list(const char* name) const
+{
+    static qpcexe_sstype none = {};
+    int i = index(name);
+    if (i < 0)
+        return none;
+    if (i < c.nbase)
+        return c.ss[QPC_SS_BASE + i];
+    i -= c.nbase;
+    if (i < c.nextended)
+        return c.ss[QPC_SS_EXTENDED + i];
+    i -= c.nextended;
+    return i < c.nmagicad ? c.ss[QPC_SS_MAGICAD + i] : none;
+}
+
+std::vector<std::wstring> Configuration::entries(const char* name) const
+{
+    const qpcexe_sstype& ss = list(name);
+    std::vector<std::wstring> out;
+    const auto* items = static_cast<const qpcexe_ssentrytype*>(ss.entries.items);
+    for (int32_t k = 0; k < ss.entries.count; ++k)
+        out.push_back(items[k].text);
+    return out;
+}
+
+std::wstring Configuration::selected(const char* name) const
+{
+    const qpcexe_sstype& ss = list(name);
+    const auto* items = static_cast<const qpcexe_ssentrytype*>(ss.entries.items);
+    return ss.selected >= 0 && ss.selected < ss.entries.count ? items[ss.selected].text : L"";
+}
+
+std::string Configuration::codes() const
+{
+    return std::string(c.basecode) + "|" + c.ext1 + "|" + c.ext2 + "|" + c.ext3 + "|" + c.shortcode;
 }
 
 } // namespace duvtest

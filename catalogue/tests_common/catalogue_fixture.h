@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
+#include "config/qpcexe_record.h"
 #include "parameters/qpcpar.h"
 #include "product/qpcp_record.h"
 #include "tav_test_support.h"
@@ -97,6 +100,69 @@ public:
     std::vector<std::string> codes() const;
 
     qpcpartype par;
+};
+
+// An ASCII text as a wide text.
+std::wstring wide(const std::string& text);
+
+// A hidden top-level window that owns the messages of a test.
+class OwnerWindow {
+public:
+    OwnerWindow();
+    ~OwnerWindow();
+    OwnerWindow(const OwnerWindow&) = delete;
+    OwnerWindow& operator=(const OwnerWindow&) = delete;
+
+    HWND wnd;
+};
+
+// A value of a product made in memory: its condition, its text and its
+// English description.
+struct ValueSpec {
+    std::string condition;
+    std::string text;
+    std::wstring english;
+};
+
+// A parameter of a product made in memory.
+struct ParamSpec {
+    std::string name;
+    char parclass;   // QPC_CLASS_...
+    char valuetype;  // QPC_TYPE_SYMBOL or QPC_TYPE_NUMBER
+    char separator;  // 0 none
+    std::vector<ValueSpec> values;
+};
+
+// Fills the record (initialised) with a product of that ID and parameters,
+// as the catalogue reader would.
+void makeProduct(qpcptype* p, const std::string& id, const std::vector<ParamSpec>& params);
+
+// A configuration for one test, released with the object, and the current
+// values and list entries of its parameters by name.
+class Configuration {
+public:
+    Configuration() { qpcexe_init(&c); }
+    ~Configuration() { qpcexe_release(&c); }
+    Configuration(const Configuration&) = delete;
+    Configuration& operator=(const Configuration&) = delete;
+
+    // Sets up a product made in memory; the result of qpcexe_set_product.
+    int setUp(const std::string& id, const std::vector<ParamSpec>& params, HWND owner = nullptr);
+    // The parameter's index, or -1.
+    int index(const char* name) const;
+    // The current value as text ("%g" for numbers), "<none>" without value.
+    std::string value(const char* name) const;
+    // Sets a value from text (numbers read as "%lf"); "" clears it.
+    void set(const char* name, const std::string& value);
+    // The parameter's selection list.
+    const qpcexe_sstype& list(const char* name) const;
+    // Its entries' texts, and the text of its selected entry ("" for none).
+    std::vector<std::wstring> entries(const char* name) const;
+    std::wstring selected(const char* name) const;
+    // The code texts joined: base code | ext1 | ext2 | ext3 | short code.
+    std::string codes() const;
+
+    qpcexetype c;
 };
 
 } // namespace duvtest

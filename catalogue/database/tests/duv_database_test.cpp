@@ -3,6 +3,7 @@
 // until the outermost end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "catalogue_fixture.h"
@@ -65,6 +66,11 @@ TEST(DuvDatabase, DamagedFilesGiveEngineCodes)
     const std::string sample = tavtest::readFileBytes(sampleData());
     ASSERT_GT(sample.size(), 8192u);
     const size_t page = 4096;
+    // The rest of the data page that holds the record of product ZOK, which
+    // the list of every product reads.
+    const size_t zok = sample.rfind("CZOK");
+    ASSERT_NE(zok, std::string::npos);
+    const size_t zokPageEnd = std::min(sample.size(), (zok / page + 1) * page);
     const struct {
         const char* name;
         std::string bytes;
@@ -76,7 +82,8 @@ TEST(DuvDatabase, DamagedFilesGiveEngineCodes)
         {"cut after its first page", sample.substr(0, page), false},
         {"pages overwritten", sample.substr(0, page) + std::string(sample.size() - page, '\xff'), false},
         {"records overwritten", sample.substr(0, page + 64) + std::string(sample.size() - page - 64, '\x11'), true},
-        {"tail overwritten", sample.substr(0, sample.size() - 3000) + std::string(3000, '\x11'), true},
+        {"a product's record overwritten",
+         sample.substr(0, zok) + std::string(zokPageEnd - zok, '\x11') + sample.substr(zokPageEnd), true},
     };
     for (const auto& c : cases) {
         const std::wstring data = folder.file(L"DAMAGED.DUV");
