@@ -1,5 +1,7 @@
 // The element handlers of the generators: polylines copied or filled, arcs copied, outlined or filled.
+#include "geometry/classes/gm_point_array.h"
 #include "geometry/faces/gm_face_emit.h"
+#include "geometry/faces/gm_pline_fill.h"
 #include "geometry/generators/gm_gen_walk.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/polygon/gm_poly.h"
@@ -51,8 +53,14 @@ int gm_pline_generate(const gm_model* source, int* index, gm_model* target, int 
     if (!fill || !(source->nodes[end].pen & GM_PLINE_FILL)) {
         return copyNodes(target, source->nodes + start, n);
     }
-    // An outline to fill is passed over until outlines can be split into convex faces.
-    return -1;
+    CGmPointArray outline;
+    if (!outline.preAlloc(n)) {
+        return -2;
+    }
+    for (int k = 0; k < n; ++k) {
+        outline.append(CGmPoint(gm_node_point(source->nodes[start + k])));
+    }
+    return gm_pline_fill_faces(outline, target, source->nodes[start].pen);
 }
 
 int gm_arc_generate(const gm_model* source, int* index, gm_model* target, double step, int fill)

@@ -7,6 +7,7 @@
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/kernel/gm_vecmath.h"
+#include "geometry/tests_common/gm_test_faces.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_util.h"
 
@@ -14,24 +15,6 @@ using namespace gmv;
 
 namespace {
 
-// The corners of the polyfaces of a model, face by face, with their pens.
-struct Face {
-    std::vector<gm_point> corners;
-    std::vector<uint16_t> pens;
-};
-
-std::vector<Face> facesOf(const TestModel& m)
-{
-    std::vector<Face> faces;
-    for (int i = 0; i < m.m.count; ++i) {
-        if (m.type(i) == GMNODE_PFACE_STARTPOINT) {
-            faces.emplace_back();
-        }
-        faces.back().corners.push_back(m.pointAt(i));
-        faces.back().pens.push_back(m.pen(i));
-    }
-    return faces;
-}
 
 std::vector<gm_point> square(double z)
 {
@@ -45,7 +28,7 @@ TEST(GmFaceEmit, RingStripJoinsCorrespondingPointsAndWrapsRound)
     TestModel m;
     const std::vector<gm_point> a = square(0), b = square(2);
     ASSERT_EQ(0, gm_emit_ring_strip(&m.m, a.data(), 1, b.data(), 2, 3, 4));
-    const std::vector<Face> faces = facesOf(m);
+    const std::vector<TestFace> faces = facesOf(m);
     ASSERT_EQ(4u, faces.size());
     for (int k = 0; k < 4; ++k) {
         const int next = (k + 1) % 4;
@@ -64,9 +47,9 @@ TEST(GmFaceEmit, TubeRingsCorrespondEvenWhenTheCirclesAreTilted)
     TestModel m;
     const gm_point c1{0, 0, 0}, n1{0, 0, 1}, c2{0, 0, 5}, n2{0, 0.6, 0.8};
     ASSERT_EQ(0, gm_emit_tube_faces(&m.m, &c1, &n1, 1.0, 1, &c2, &n2, 2.0, 2, 96, 12));
-    const std::vector<Face> faces = facesOf(m);
+    const std::vector<TestFace> faces = facesOf(m);
     ASSERT_EQ(12u, faces.size());
-    for (const Face& f : faces) {
+    for (const TestFace& f : faces) {
         // Corners 0 and 1 on the first circle, 2 and 3 on the second.
         EXPECT_NEAR(1.0, std::sqrt(dist2(f.corners[0], c1)), 1e-12);
         EXPECT_NEAR(2.0, std::sqrt(dist2(f.corners[3], c2)), 1e-12);
@@ -82,12 +65,12 @@ TEST(GmFaceEmit, RingFanClosesOnItsFirstRimPoint)
     const std::vector<gm_point> rim = square(0);
     const gm_point centre{0.5, 0.5, 0};
     ASSERT_EQ(0, gm_emit_ring_fan(&m.m, &centre, rim.data(), 4, 7));
-    const std::vector<Face> faces = facesOf(m);
+    const std::vector<TestFace> faces = facesOf(m);
     ASSERT_EQ(4u, faces.size());
     EXPECT_TRUE(pointExact(faces[3].corners[0], rim[3]));
     EXPECT_TRUE(pointExact(faces[3].corners[1], rim[0]));
     EXPECT_TRUE(pointExact(faces[3].corners[2], centre));
-    for (const Face& f : faces) {
+    for (const TestFace& f : faces) {
         EXPECT_EQ((std::vector<uint16_t>{7, 99, 99}), f.pens);
     }
 }

@@ -297,6 +297,30 @@ TEST(GmGenerate, FilledArcBecomesAClosedOutlineOrAFan)
     EXPECT_EQ(snapshot(plain), snapshot(copied));
 }
 
+TEST(GmGenerate, OutlineFlaggedForFillingBecomesFaces)
+{
+    TestModel src;
+    const gm_point ell[7] = {{2, 0, 1}, {2, 1, 1}, {1, 1, 1}, {1, 2, 1}, {0, 2, 1}, {0, 0, 1}, {2, 0, 1}};
+    for (int k = 0; k < 7; ++k) {
+        const uint16_t type = k == 0 ? GMNODE_PLINE_STARTPOINT : k == 6 ? GMNODE_PLINE_ENDPOINT : GMNODE_PLINE_MIDPOINT;
+        gm_model_append_node3(&src.m, type, k == 6 ? GM_PLINE_FILL : 4, &ell[k]);
+    }
+    TestModel copied, filled;
+    ASSERT_EQ(0, gm_model_create_dxfmodel(&src.m, &copied.m, 0));
+    EXPECT_EQ(snapshot(src), snapshot(copied));
+    ASSERT_EQ(0, gm_model_create_dxfmodel(&src.m, &filled.m, GM_GEN_FILL));
+    const int faces = countOf(filled, {GMNODE_PFACE_STARTPOINT});
+    EXPECT_EQ(2, faces);
+    EXPECT_EQ(faces, countOf(filled, {GMNODE_PFACE_ENDPOINT}));
+    int outlineEdges = 0;
+    for (int i = 0; i < filled.m.count; ++i) {
+        EXPECT_NEAR(1.0, filled.pointAt(i).z, 1e-12);
+        outlineEdges += filled.pen(i) == 4;
+    }
+    EXPECT_EQ(6, outlineEdges);
+    leaveModelForReader(filled, "generated_filled_outline", {{"3DFACE", 2}}); // two pieces of four corners
+}
+
 TEST(GmGenerate, PolylineToFillWithoutItsEndNodeIsADamagedRun)
 {
     TestModel src;
