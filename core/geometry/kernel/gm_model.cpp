@@ -216,7 +216,9 @@ void gm_debug_show_allocation_info(int)
 {
 }
 
-void gm_debug_fail_allocation(int n)
+int gm_debug_fail_allocation(int n)
 {
+    const int left = g_failAllocation;
     g_failAllocation = n > 0 ? n : 0;
+    return left;
 }

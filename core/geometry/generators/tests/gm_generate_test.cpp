@@ -434,62 +434,6 @@ TEST(GmGenerate, PrimitivesWithoutHandlersArePassedOver)
     }
 }
 
-TEST(GmGenerate, MemoryRunningOutLeavesTheTargetsAsTheyWere)
-{
-    // Large enough that the targets grow more than once; the self-hidden picture takes the small one.
-    TestModel src, large;
-    buildMixed(src);
-    addBox(src, {0, 3, 0}, 1, 1, 1, 7);
-    buildMixed(large);
-    for (int k = 0; k < 30; ++k) {
-        addBox(large, {3.0 * k, 10, 0}, 1, 1, 1, 7);
-    }
-    const gm_eyeinfo eye = eyeLooking({-1, -0.7, -0.6});
-    struct Generator {
-        const char* name;
-        std::function<int(gm_model*, gm_model*)> run;
-    };
-    const Generator generators[] = {
-        {"faces", [&](gm_model* t, gm_model*) { return gm_model_create_facemodel(&large.m, t, 0x03); }},
-        {"meshes", [&](gm_model* t, gm_model*) { return gm_model_create_meshmodel(&large.m, t, 0); }},
-        {"surfaces", [&](gm_model* t, gm_model*) { return gm_model_create_surfacemodel(&large.m, t, 0); }},
-        {"dxf", [&](gm_model* t, gm_model*) { return gm_model_create_dxfmodel(&large.m, t, 0x200); }},
-        {"edges", [&](gm_model* t, gm_model* s) { return gm_model_create_edgepic_and_shadow(&large.m, &eye, t, s, 1); }},
-        {"self-hidden",
-         [&](gm_model* t, gm_model* s) { return gm_model_create_selfhided_edgepic_and_shadow(&src.m, &eye, t, s, 0, 98); }},
-    };
-    for (const Generator& g : generators) {
-        TestModel wantTarget, wantShadow;
-        fillWithLine(wantTarget);
-        fillWithLine(wantShadow);
-        ASSERT_EQ(0, g.run(&wantTarget.m, &wantShadow.m)) << g.name;
-        int failures = 0;
-        bool done = false;
-        for (int n = 1; n < 5000 && !done; ++n) {
-            TestModel target, shadow;
-            fillWithLine(target);
-            fillWithLine(shadow);
-            const std::vector<std::string> before = snapshot(target);
-            gm_debug_fail_allocation(n);
-            const int rc = g.run(&target.m, &shadow.m);
-            gm_debug_fail_allocation(0);
-            if (rc == 0) {
-                // Once no allocation fails, the whole result is there.
-                EXPECT_EQ(snapshot(wantTarget), snapshot(target)) << g.name << " at allocation " << n;
-                EXPECT_EQ(snapshot(wantShadow), snapshot(shadow)) << g.name << " at allocation " << n;
-                done = true;
-                continue;
-            }
-            ++failures;
-            ASSERT_EQ(-2, rc) << g.name << " failing at allocation " << n;
-            EXPECT_EQ(before, snapshot(target)) << g.name << " failing at allocation " << n;
-            EXPECT_EQ(before, snapshot(shadow)) << g.name << " failing at allocation " << n;
-        }
-        EXPECT_TRUE(done) << g.name;
-        EXPECT_GT(failures, 0) << g.name;
-    }
-}
-
 namespace {
 
 // Three boxes seen from the front (-Y) and above: the one at the back first, the one in front last.
@@ -610,4 +554,62 @@ TEST(GmGenerate, ModelWithoutSolidsGivesItsPlainPicture)
     const gm_eyeinfo eye = eyeLooking({0, 0, -1});
     EXPECT_EQ(0, gm_model_create_selfhided_edgepic(&empty.m, &eye, &picture.m, 0, 98));
     EXPECT_EQ(0, picture.m.count);
+}
+
+TEST(GmGenerate, MemoryRunningOutLeavesTheTargetsAsTheyWere)
+{
+    // Large enough that the targets grow more than once; the self-hidden pictures take small ones.
+    TestModel src, large, stack;
+    buildStack(stack);
+    const gm_eyeinfo stackEye = eyeLooking(kStackView);
+    buildMixed(src);
+    addBox(src, {0, 3, 0}, 1, 1, 1, 7);
+    buildMixed(large);
+    for (int k = 0; k < 30; ++k) {
+        addBox(large, {3.0 * k, 10, 0}, 1, 1, 1, 7);
+    }
+    const gm_eyeinfo eye = eyeLooking({-1, -0.7, -0.6});
+    struct Generator {
+        const char* name;
+        std::function<int(gm_model*, gm_model*)> run;
+    };
+    const Generator generators[] = {
+        {"faces", [&](gm_model* t, gm_model*) { return gm_model_create_facemodel(&large.m, t, 0x03); }},
+        {"meshes", [&](gm_model* t, gm_model*) { return gm_model_create_meshmodel(&large.m, t, 0); }},
+        {"surfaces", [&](gm_model* t, gm_model*) { return gm_model_create_surfacemodel(&large.m, t, 0); }},
+        {"dxf", [&](gm_model* t, gm_model*) { return gm_model_create_dxfmodel(&large.m, t, 0x200); }},
+        {"edges", [&](gm_model* t, gm_model* s) { return gm_model_create_edgepic_and_shadow(&large.m, &eye, t, s, 1); }},
+        {"self-hidden",
+         [&](gm_model* t, gm_model* s) { return gm_model_create_selfhided_edgepic_and_shadow(&src.m, &eye, t, s, 0, 98); }},
+        {"self-hidden, dashed from the second object",
+         [&](gm_model* t, gm_model* s) { return gm_model_create_selfhided_edgepic_and_shadow(&stack.m, &stackEye, t, s, 0, -1); }},
+    };
+    // Every growth of a node block in turn fails: the generator then fails with its targets as they
+    // were, and once the failure is asked for past the last growth the whole result is there.
+    for (const Generator& g : generators) {
+        TestModel wantTarget, wantShadow;
+        fillWithLine(wantTarget);
+        fillWithLine(wantShadow);
+        ASSERT_EQ(0, g.run(&wantTarget.m, &wantShadow.m)) << g.name;
+        int failures = 0;
+        for (int n = 1;; ++n) {
+            TestModel target, shadow;
+            fillWithLine(target);
+            fillWithLine(shadow);
+            const std::vector<std::string> before = snapshot(target);
+            gm_debug_fail_allocation(n);
+            const int rc = g.run(&target.m, &shadow.m);
+            if (gm_debug_fail_allocation(0) > 0) {
+                ASSERT_EQ(0, rc) << g.name;
+                EXPECT_EQ(snapshot(wantTarget), snapshot(target)) << g.name;
+                EXPECT_EQ(snapshot(wantShadow), snapshot(shadow)) << g.name;
+                break;
+            }
+            ++failures;
+            ASSERT_EQ(-2, rc) << g.name << " failing at growth " << n;
+            EXPECT_EQ(before, snapshot(target)) << g.name << " failing at growth " << n;
+            EXPECT_EQ(before, snapshot(shadow)) << g.name << " failing at growth " << n;
+        }
+        EXPECT_GT(failures, 0) << g.name;
+    }
 }
