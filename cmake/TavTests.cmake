@@ -1,8 +1,9 @@
 # Test support shared by every test executable.
 add_library(tav_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/tav_test_support.cpp
   ${CMAKE_SOURCE_DIR}/tests/support/modal_ui_harness.cpp
-  ${CMAKE_SOURCE_DIR}/tests/support/http_standin.cpp)
-target_link_libraries(tav_test_support PUBLIC user32 ws2_32)
+  ${CMAKE_SOURCE_DIR}/tests/support/http_standin.cpp
+  ${CMAKE_SOURCE_DIR}/tests/support/window_image.cpp)
+target_link_libraries(tav_test_support PUBLIC user32 gdi32 gdiplus ws2_32)
 target_include_directories(tav_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 
 # tav_add_test_executable(name LIBS ...): one GoogleTest executable per library

@@ -120,4 +120,20 @@ bool writeFileBytes(const std::wstring& path, const std::string& bytes)
     return ok;
 }
 
+int runProgram(const std::wstring& exe, const std::wstring& arguments)
+{
+    std::wstring command = L"\"" + binPath() + L"\\" + exe + L"\" " + arguments;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return -1;
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return static_cast<int>(code);
+}
+
 } // namespace tavtest

@@ -33,6 +33,10 @@ private:
 // leftover temporary files.
 int entriesIn(const std::wstring& folder);
 
+// Runs a program of the build's bin folder with a command-line tail and
+// waits for it; its exit code, or -1 when it could not be started.
+int runProgram(const std::wstring& exe, const std::wstring& arguments);
+
 // Whole contents of a file as bytes; empty when it cannot be read.
 std::string readFileBytes(const std::wstring& path);
 // Writes bytes to a file, replacing it; false on failure.

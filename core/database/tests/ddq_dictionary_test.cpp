@@ -18,7 +18,7 @@ const char kPassword[] = "Secret1";
 // Runs ddqbuild on a description file; its exit code.
 int ddqbuild(const std::wstring& description, const std::wstring& output)
 {
-    return veldatest::runProgram(L"ddqbuild.exe", L"\"" + description + L"\" \"" + output + L"\"");
+    return tavtest::runProgram(L"ddqbuild.exe", L"\"" + description + L"\" \"" + output + L"\"");
 }
 
 // Builds a dictionary from description text into dir; the file's path.
@@ -472,6 +472,10 @@ TEST(VeldaDictionaryTool, BadDescriptionsWriteNothing)
         "classid 1\nclass AB X\n",               // class ID too long
         "attribute 1150 X width 3\n",            // unknown option
         "pagesize big\n",
+        "repeat 2\nmember 211 A\nend\n",       // repeat outside a compound type
+        "compound 1605 X\nrepeat 2\nmember 211 A\n",  // repeat without end
+        "compound 1605 X\nend\n",              // end without repeat
+        "compound 1606 X like 1605\n",          // like an unknown compound type
     };
     for (const char* text : bad) {
         tavtest::writeFileBytes(dir.file(L"d.txt"), text);
@@ -479,4 +483,49 @@ TEST(VeldaDictionaryTool, BadDescriptionsWriteNothing)
         EXPECT_EQ(ddqbuild(dir.file(L"d.txt"), out), 1) << text;
         EXPECT_EQ(GetFileAttributesW(out.c_str()), INVALID_FILE_ATTRIBUTES) << text;
     }
+}
+
+TEST(VeldaDictionaryTool, RepeatAndLikeSpellOutMembers)
+{
+    tavtest::TempDir dir;
+    std::wstring file = buildFromText(dir,
+                                      "compound 1605 BANDS\n"
+                                      "member 211 KIND\n"
+                                      "repeat 3\n"
+                                      "member 215 LEVEL\n"
+                                      "member 210 FLAG\n"
+                                      "end\n"
+                                      "compound 1606 MORE like 1605\n"
+                                      "member 211 EXTRA\n");
+    ddq_handle h = ddq_opendatabasew(file.c_str(), DDQ_LOAD_EDIT, "");
+    ASSERT_GE(h, 0);
+    EXPECT_EQ(ddq_attitemsize(h, 1605), 2 + 3 * 5);
+    EXPECT_EQ(ddq_attitemsize(h, 1606), 2 + 3 * 5 + 2);
+    const unsigned short types[] = {211, 215, 210, 215, 210, 215, 210, 211};
+    char symbol[24];
+    unsigned short type, size, length, decimals;
+    for (short i = 0; i < 8; ++i) {
+        ASSERT_EQ(ddq_getrecmemberinfo(h, 1606, i, symbol, &type, &size, &length, &decimals), 0) << i;
+        EXPECT_EQ(type, types[i]) << i;
+    }
+    EXPECT_EQ(ddq_getrecmemberinfo(h, 1606, 8, symbol, &type, &size, &length, &decimals), 1);
+    EXPECT_EQ(ddq_getrecmemberinfo(h, 1605, 7, symbol, &type, &size, &length, &decimals), 1);
+    ddq_releasedatabase(h);
+}
+
+// Records pad a short class ID with blanks; the dictionary's entry is padded
+// the same way, so that the class of a record finds its symbol.
+TEST(VeldaDictionaryTool, ShortClassIdsArePaddedLikeRecordClasses)
+{
+    tavtest::TempDir dir;
+    std::wstring file = buildFromText(dir, "classid 2\nclass S TEXTS\nclass A0 CORE\n");
+    ddq_handle h = ddq_opendatabasew(file.c_str(), DDQ_LOAD_EDIT, "");
+    ASSERT_GE(h, 0);
+    char symbol[24];
+    EXPECT_STREQ(ddq_classIDtosymbol(h, "S ", symbol), "TEXTS");
+    EXPECT_STREQ(ddq_classIDtosymbol(h, "A0", symbol), "CORE");
+    char classId[4];
+    ASSERT_NE(ddq_classsymboltoID(h, "texts", classId), nullptr);
+    EXPECT_EQ(std::string(classId, 2), "S ");
+    ddq_releasedatabase(h);
 }

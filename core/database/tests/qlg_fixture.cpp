@@ -9,7 +9,6 @@
 
 #include "database/velda_access.h"
 #include "tav_test_support.h"
-#include "velda_test_support.h"
 
 namespace qlgtest {
 
@@ -95,7 +94,7 @@ bool buildLanguageDatabase(const std::wstring& folder)
 {
     const std::wstring dictionary = folder + L"\\texts.ddq";
     const std::wstring data = folder + L"\\texts.dat";
-    int built = veldatest::runProgram(
+    int built = tavtest::runProgram(
         L"ddqbuild.exe",
         L"\"" + tavtest::sourcePath(L"core/database/tests/data/language_dictionary.txt") + L"\" \"" + dictionary + L"\"");
     EXPECT_EQ(built, 0) << "ddqbuild";

@@ -58,23 +58,3 @@ void CapturedBoxes::advance(uint32_t ms)
 }
 
 } // namespace veldatest
-
-namespace veldatest {
-
-int runProgram(const std::wstring& exe, const std::wstring& arguments)
-{
-    std::wstring command = L"\"" + tavtest::binPath() + L"\\" + exe + L"\" " + arguments;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
-}
-
-} // namespace veldatest

@@ -28,8 +28,4 @@ public:
     void advance(uint32_t ms);
 };
 
-// Runs a program of the build's bin folder with a command-line tail and
-// waits for it; its exit code, or -1 when it could not be started.
-int runProgram(const std::wstring& exe, const std::wstring& arguments);
-
 } // namespace veldatest

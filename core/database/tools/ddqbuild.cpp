@@ -9,8 +9,11 @@
 // Tables, in the order they are to appear:
 //   attribute ID SYMBOL [length N] [decimals N] [charset N]
 //   usertype ID SYMBOL size N        a simple user type of N bytes
-//   compound ID SYMBOL               a compound user type; members follow:
+//   compound ID SYMBOL [like ID]     a compound user type; members follow
+//                                    (like: first the members of an earlier one)
 //   member TYPE SYMBOL [length N] [decimals N]
+//   repeat N ... end                 inside a compound: the members between
+//                                    the two lines, N times over
 //   class CLASSID SYMBOL
 // Exits 0 when the file was written; otherwise prints "LINE: reason" and
 // writes nothing.
@@ -136,7 +139,11 @@ void addEntry(ddq_dictionary* d, const Entry& e, bool& inCompound)
     if (k == "class") {
         if (w.size() != 3 || w[1].size() > d->class_id_length)
             throw Failure(e.line, "class ID '" + w[1] + "' does not fit the class ID length");
-        rc = ddq_append_class(d, w[1].c_str(), w[2].c_str());
+        // Blank-padded like the class IDs of records, so that a record's
+        // class finds its entry.
+        std::string id = w[1];
+        id.resize(d->class_id_length, ' ');
+        rc = ddq_append_class(d, id.c_str(), w[2].c_str());
     } else if (k == "member") {
         if (!inCompound)
             throw Failure(e.line, "member outside a compound type");
@@ -195,6 +202,95 @@ bool isSetting(const std::string& k)
     return false;
 }
 
+// Collects the statements of the description, expanding "like" and
+// "repeat" so that the builder sees every member entry in file order.
+class Reader {
+public:
+    void line(std::vector<std::string> words, int lineNo)
+    {
+        const std::string& k = words[0];
+        if (isSetting(k)) {
+            applySetting(settings, words, lineNo);
+        } else if (k == "repeat") {
+            if (compound_ < 0 || repeating_)
+                throw Failure(lineNo, "'repeat' belongs inside a compound type, once");
+            if (words.size() != 2)
+                throw Failure(lineNo, "'repeat' takes one count");
+            times_ = static_cast<int>(number(words[1], 1, 255, lineNo, "repeat count"));
+            repeating_ = true;
+            repeatLine_ = lineNo;
+        } else if (k == "end") {
+            if (!repeating_ || words.size() != 1)
+                throw Failure(lineNo, "'end' without 'repeat'");
+            for (int i = 0; i < times_; ++i)
+                for (const Entry& e : block_)
+                    member(e);
+            block_.clear();
+            repeating_ = false;
+        } else if (k == "member") {
+            if (repeating_)
+                block_.push_back({words, lineNo});
+            else
+                member({words, lineNo});
+        } else {
+            close(lineNo);
+            compound_ = -1;
+            if (k == "compound" && words.size() == 5 && words[3] == "like") {
+                auto from = members_.find(number(words[4], 1000, 32767, lineNo, "compound id"));
+                if (from == members_.end())
+                    throw Failure(lineNo, "no earlier compound type " + words[4]);
+                std::vector<Entry> copied = from->second;
+                words.resize(3);
+                start(words, lineNo);
+                for (Entry e : copied) {
+                    e.line = lineNo;
+                    member(e);
+                }
+                return;
+            }
+            start(words, lineNo);
+        }
+    }
+
+    // The statements in order; fails when a repeat is still open.
+    const std::vector<Entry>& finish()
+    {
+        close(repeatLine_);
+        return entries_;
+    }
+
+    Settings settings;
+
+private:
+    void start(const std::vector<std::string>& words, int lineNo)
+    {
+        entries_.push_back({words, lineNo});
+        if (words[0] == "compound" && words.size() >= 2) {
+            compound_ = number(words[1], 1000, 32767, lineNo, "attribute id");
+            members_[compound_];
+        }
+    }
+    void member(const Entry& e)
+    {
+        entries_.push_back(e);
+        if (compound_ >= 0)
+            members_[compound_].push_back(e);
+    }
+    void close(int lineNo) const
+    {
+        if (repeating_)
+            throw Failure(lineNo, "'repeat' without 'end'");
+    }
+
+    std::vector<Entry> entries_;
+    std::map<long, std::vector<Entry>> members_;
+    long compound_ = -1;
+    bool repeating_ = false;
+    int times_ = 0;
+    int repeatLine_ = 0;
+    std::vector<Entry> block_;
+};
+
 int build(const char* input, const char* output)
 {
     std::ifstream in(input);
@@ -202,21 +298,18 @@ int build(const char* input, const char* output)
         fprintf(stderr, "cannot read %s\n", input);
         return 1;
     }
-    Settings s;
-    std::vector<Entry> entries;
+    Reader reader;
     int lineNo = 0;
     ddq_handle h = -1;
     try {
         for (std::string line; std::getline(in, line);) {
             ++lineNo;
             auto words = split(line);
-            if (words.empty())
-                continue;
-            if (isSetting(words[0]))
-                applySetting(s, words, lineNo);
-            else
-                entries.push_back({words, lineNo});
+            if (!words.empty())
+                reader.line(words, lineNo);
         }
+        const std::vector<Entry>& entries = reader.finish();
+        const Settings& s = reader.settings;
         h = ddq_createdatabase(s.mask.c_str(), static_cast<unsigned short>(s.pageSize),
                                static_cast<short>(s.keyType), static_cast<unsigned short>(s.keyKind),
                                static_cast<unsigned short>(s.classIdLength),

@@ -3,7 +3,7 @@
 
 #include "geometry/classes/gm_coord_system.h"
 #include "geometry/classes/gm_line_plane.h"
-#include "geometry/gm_intersect.h"
+#include "geometry/kernel/gm_kernel.h"
 
 CGmBox::CGmBox() : m_centre(), m_lengthAxis(1, 0, 0), m_heightAxis(0, 0, 1), m_width(1.0) {}
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "geometry/classes/gm_point_vector.h"
-#include "geometry/gm_cs.h"
+#include "geometry/kernel/gm_cs.h"
 
 // The matrix as rows of four doubles, the form in which the class hands its values out.
 typedef double GmMatrix4[4][4];

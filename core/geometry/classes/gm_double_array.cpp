@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "geometry/gm_model.h"
+#include "geometry/kernel/gm_kernel.h"
 
 namespace {
 

@@ -4,8 +4,7 @@
 #include "geometry/classes/gm_box.h"
 #include "geometry/classes/gm_coord_system.h"
 #include "geometry/classes/gm_namespace.h"
-#include "geometry/gm_distance.h"
-#include "geometry/gm_intersect.h"
+#include "geometry/kernel/gm_kernel.h"
 
 namespace {
 

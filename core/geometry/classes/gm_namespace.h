@@ -3,7 +3,7 @@
 #pragma once
 
 #include "geometry/classes/gm_point_vector.h"
-#include "geometry/gm_module.h"
+#include "geometry/kernel/gm_module.h"
 
 namespace Gm {
 

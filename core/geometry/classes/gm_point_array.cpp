@@ -9,11 +9,8 @@
 
 #include "geometry/classes/gm_coord_system.h"
 #include "geometry/classes/gm_line_plane.h"
-#include "geometry/gm_distance.h"
-#include "geometry/gm_model.h"
-#include "geometry/gm_module.h"
-#include "geometry/gm_poly.h"
-#include "geometry/gm_poly_xy.h"
+#include "geometry/kernel/gm_kernel.h"
+#include "geometry/polygon/gm_polygon.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "base/kestrum_api.h"
 #include "geometry/classes/gm_point_vector.h"
-#include "geometry/gm_point.h"
+#include "geometry/kernel/gm_point.h"
 
 class CGmLineSegment;
 

@@ -5,9 +5,7 @@
 #include "geometry/classes/gm_line_plane.h"
 #include "geometry/classes/gm_namespace.h"
 #include "geometry/classes/gm_point_array.h"
-#include "geometry/gm_cs.h"
-#include "geometry/gm_distance.h"
-#include "geometry/gm_intersect.h"
+#include "geometry/kernel/gm_kernel.h"
 
 // CGmPoint
 

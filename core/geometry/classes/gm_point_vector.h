@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "base/kestrum_api.h"
-#include "geometry/gm_point.h"
+#include "geometry/kernel/gm_point.h"
 
 class CGmVector;
 class CGmLine;

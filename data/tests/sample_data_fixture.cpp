@@ -1,0 +1,102 @@
+// Access to the sample data set for the data tests.
+#include "sample_data_fixture.h"
+
+#include <string.h>
+
+#include <windows.h>
+
+#include "tav_test_support.h"
+
+namespace sampledata {
+
+std::wstring dataPath(const wchar_t* name)
+{
+    return tavtest::binPath() + L"\\data\\" + name;
+}
+
+Database::Database(const wchar_t* dictionary, const wchar_t* data)
+    : h_(qbopendatabasew(dataPath(dictionary).c_str(), dataPath(data).c_str(), 0))
+{
+    if (h_ >= 0 && qbbeginquickread(h_) != 0) {
+        qbclosedatabase(h_);
+        h_ = -1;
+    }
+}
+
+Database::~Database()
+{
+    if (h_ >= 0) {
+        qbendquick(h_);
+        qbclosedatabase(h_);
+    }
+}
+
+Record::Record(const Database& db, const char* classId, const std::string& objectId) : h_(db.handle())
+{
+    if (!db.ok())
+        return;
+    char key[64] = {};
+    if (qbgetIDtype(h_) == -4) {
+        int32_t n = static_cast<int32_t>(strtol(objectId.c_str(), nullptr, 10));
+        memcpy(key, &n, sizeof n);
+    } else {
+        strncpy(key, objectId.c_str(), sizeof key - 1);
+    }
+    rec_ = qbfindrec(h_, classId, key, 0);
+}
+
+Record::~Record()
+{
+    qbreleaseatt(rec_);
+}
+
+std::string Record::bytes(short id, uint16_t* count) const
+{
+    uint16_t n = 0;
+    std::string out;
+    void* block = rec_ ? qbcopyatt(h_, rec_, id, &n, nullptr, 0) : nullptr;
+    if (block) {
+        short size = ddq_attitemsize(qbgetddq(h_), id);
+        out.assign(static_cast<const char*>(block), static_cast<size_t>(n) * static_cast<size_t>(size > 0 ? size : 1));
+        qbreleaseatt(block);
+    }
+    if (count)
+        *count = block ? n : 0;
+    return out;
+}
+
+std::string Record::text(short id) const
+{
+    wchar_t* wide = rec_ ? qbcopywsz(h_, rec_, id, nullptr, 0, -1) : nullptr;
+    if (!wide)
+        return {};
+    int n = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+    if (n > 1)
+        WideCharToMultiByte(CP_UTF8, 0, wide, -1, &out[0], n, nullptr, nullptr);
+    qbreleaseatt(wide);
+    return out;
+}
+
+float f32At(const std::string& bytes, size_t offset)
+{
+    float v = 0;
+    if (offset + sizeof v <= bytes.size())
+        memcpy(&v, bytes.data() + offset, sizeof v);
+    return v;
+}
+
+int16_t i16At(const std::string& bytes, size_t offset)
+{
+    int16_t v = 0;
+    if (offset + sizeof v <= bytes.size())
+        memcpy(&v, bytes.data() + offset, sizeof v);
+    return v;
+}
+
+uint8_t u8At(const std::string& bytes, size_t offset)
+{
+    return offset < bytes.size() ? static_cast<uint8_t>(bytes[offset]) : 0;
+}
+
+} // namespace sampledata

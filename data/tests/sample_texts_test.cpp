@@ -1,0 +1,95 @@
+// The language texts and product pages of the sample set: texts by number in
+// English, the language names and profiles, the core text class reading the
+// same file, and method entries that come first on a method tab.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "database/qlg.h"
+#include "sample_data_fixture.h"
+
+namespace {
+
+using namespace sampledata;
+
+constexpr short kEnglish = 1512;
+
+struct Text {
+    long number;
+    const char* english;
+};
+
+TEST(SampleTexts, TextsReadByNumberInEnglish)
+{
+    const Text texts[] = {
+        {10, "TAV_UK"},
+        {14, "ANSI"},
+        {2001, "&Ok"},
+        {2002, "Cancel"},
+        {5002, "Product|search"},
+        {9340, "Value is out of range"},
+        {9354, "Command aborted, design data isn't initialized.\r\nPlease initialize it first in Design mode."},
+        {20404, "Air flow out of range in given pressure"},
+        {24608, "Couldn't find custom nozzle with current parameters!"},
+        {5701, "All products"},
+    };
+    Database db(L"TAVQLG.DDQ", L"TAVQLG.QLG");
+    ASSERT_TRUE(db.ok());
+    for (const Text& t : texts) {
+        Record r(db, "S", std::to_string(t.number));
+        ASSERT_TRUE(r.found()) << t.number;
+        EXPECT_EQ(r.text(kEnglish), t.english) << t.number;
+    }
+    Record names(db, "0", "0");
+    ASSERT_TRUE(names.found());
+    EXPECT_EQ(names.text(kEnglish), "ENGLISH_BR");
+    Record profile(db, "S", "5701");
+    EXPECT_EQ(profile.text(1501), "0") << "profile code";
+}
+
+TEST(SampleTexts, EveryTextRecordHasItsEnglishText)
+{
+    Database db(L"TAVQLG.DDQ", L"TAVQLG.QLG");
+    ASSERT_TRUE(db.ok());
+    int n = 0;
+    for (qb_record* rec = qbfirstrec(db.handle()); rec;) {
+        uint16_t count = 0;
+        void* text = qbcopyatt(db.handle(), rec, kEnglish, &count, nullptr, 0);
+        EXPECT_TRUE(text && count > 0);
+        qbreleaseatt(text);
+        qb_record* next = qbnextrec(db.handle(), rec);
+        qbreleaseatt(rec);
+        rec = next;
+        ++n;
+    }
+    EXPECT_GT(n, 850);
+}
+
+// The core text class keys its texts by number alone, so it reads the same
+// language file.
+TEST(SampleTexts, CoreTextClassReadsTheLanguageFile)
+{
+    CQlg qlg;
+    ASSERT_TRUE(qlg.init(dataPath(L"TAVQLG.DDQ").c_str(), dataPath(L"TAVQLG.QLG").c_str()));
+    EXPECT_TRUE(qlg.setActiveLanguage("english_br"));
+    CWsz first, second;
+    ASSERT_TRUE(qlg.getPrompt(5004, first, second));
+    EXPECT_STREQ(first.wsz(), L"Selected");
+    EXPECT_STREQ(second.wsz(), L"products");
+}
+
+TEST(SampleTexts, MethodTabsListTheirMethodsFirst)
+{
+    Database db(L"TAVQCQ.DDQ", L"TAV_UK.ZUD");
+    ASSERT_TRUE(db.ok());
+    for (const char* tab : {"JEN_02", "ZOK_02", "MIJ_02", "NUK_02", "QUM_02", "NAQ_02"}) {
+        Record r(db, "P", tab);
+        ASSERT_TRUE(r.found()) << tab;
+        EXPECT_EQ(r.text(1510), "M") << tab;
+        EXPECT_EQ(r.text(2501).rfind("[*METHOD:ARVELA0", 0), 0u) << tab;
+    }
+    Record language(db, "0", "0");
+    EXPECT_EQ(language.text(1536), "en");
+}
+
+} // namespace

@@ -1,0 +1,172 @@
+// Window pictures for tests: screen capture with BitBlt, PNG through GDI+.
+#include "window_image.h"
+
+#include "tav_test_support.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <sstream>
+
+namespace tavtest {
+namespace {
+
+// GDI+ running for as long as the object lives.
+class GdiplusSession {
+public:
+    GdiplusSession()
+    {
+        Gdiplus::GdiplusStartupInput input;
+        ok_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok;
+    }
+    ~GdiplusSession()
+    {
+        if (ok_)
+            Gdiplus::GdiplusShutdown(token_);
+    }
+    GdiplusSession(const GdiplusSession&) = delete;
+    GdiplusSession& operator=(const GdiplusSession&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    ULONG_PTR token_ = 0;
+    bool ok_ = false;
+};
+
+// The PNG encoder of GDI+ (its class id is fixed).
+const CLSID pngEncoder = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+
+std::wstring environment(const wchar_t* name)
+{
+    wchar_t value[64] = {};
+    const DWORD n = GetEnvironmentVariableW(name, value, 64);
+    return n > 0 && n < 64 ? value : L"";
+}
+
+std::string narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+} // namespace
+
+Image captureClient(HWND wnd)
+{
+    Image image;
+    RECT r;
+    if (!GetClientRect(wnd, &r) || r.right <= 0 || r.bottom <= 0)
+        return image;
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = r.right;
+    info.bmiHeader.biHeight = -r.bottom; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(wnd);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
+        GdiFlush();
+        image.width = r.right;
+        image.height = r.bottom;
+        const auto* p = static_cast<const uint32_t*>(bits);
+        image.pixels.assign(p, p + static_cast<size_t>(r.right) * r.bottom);
+        for (uint32_t& pixel : image.pixels)
+            pixel &= 0xFFFFFF;
+        SelectObject(memory, old);
+    }
+    if (bitmap)
+        DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(wnd, screen);
+    return image;
+}
+
+bool savePng(const Image& image, const std::wstring& path)
+{
+    GdiplusSession session;
+    if (!session.ok() || image.empty())
+        return false;
+    std::vector<uint32_t> pixels = image.pixels;
+    Gdiplus::Bitmap bitmap(image.width, image.height, image.width * 4, PixelFormat32bppRGB,
+                           reinterpret_cast<BYTE*>(pixels.data()));
+    return bitmap.Save(path.c_str(), &pngEncoder, nullptr) == Gdiplus::Ok;
+}
+
+Image loadPng(const std::wstring& path)
+{
+    Image image;
+    GdiplusSession session;
+    if (!session.ok() || GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return image;
+    Gdiplus::Bitmap bitmap(path.c_str());
+    if (bitmap.GetLastStatus() != Gdiplus::Ok)
+        return image;
+    const int w = static_cast<int>(bitmap.GetWidth()), h = static_cast<int>(bitmap.GetHeight());
+    Gdiplus::Rect all(0, 0, w, h);
+    Gdiplus::BitmapData data;
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppRGB, &data) != Gdiplus::Ok)
+        return image;
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(data.Scan0) + y * data.Stride);
+        for (int x = 0; x < w; ++x)
+            image.pixels[static_cast<size_t>(y) * w + x] = row[x] & 0xFFFFFF;
+    }
+    bitmap.UnlockBits(&data);
+    return image;
+}
+
+long differingPixels(const Image& a, const Image& b, int tolerance)
+{
+    if (a.width != b.width || a.height != b.height)
+        return -1;
+    long n = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) {
+        for (int shift = 0; shift < 24; shift += 8) {
+            const int ca = static_cast<int>(a.pixels[i] >> shift & 0xFF);
+            const int cb = static_cast<int>(b.pixels[i] >> shift & 0xFF);
+            if (std::abs(ca - cb) > tolerance) {
+                ++n;
+                break;
+            }
+        }
+    }
+    return n;
+}
+
+std::string compareWithGolden(const Image& image, const std::wstring& relative, int tolerance, double maxFraction)
+{
+    const std::wstring golden = sourcePath(relative);
+    if (environment(L"TAV_UPDATE_GOLDEN") == L"1")
+        return savePng(image, golden) ? std::string() : "cannot write " + narrow(golden);
+    const Image expected = loadPng(golden);
+    if (expected.empty())
+        return "cannot read " + narrow(golden);
+    const long differing = differingPixels(image, expected, tolerance);
+    const long allowed = static_cast<long>(maxFraction * static_cast<double>(image.pixels.size()));
+    if (differing >= 0 && differing <= allowed)
+        return {};
+    std::wstring name = relative.substr(relative.find_last_of(L"/\\") + 1);
+    const std::wstring actual = binPath() + L"\\actual_" + name;
+    savePng(image, actual);
+    std::ostringstream message;
+    if (differing < 0)
+        message << "size " << image.width << "x" << image.height << ", golden " << expected.width << "x"
+                << expected.height;
+    else
+        message << differing << " pixels differ (at most " << allowed << " allowed)";
+    message << "; the picture is in " << narrow(actual);
+    return message.str();
+}
+
+} // namespace tavtest
