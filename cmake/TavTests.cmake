@@ -24,3 +24,16 @@ function(tav_add_test_executable name)
     PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]|Unhandled (page fault|exception|illegal)|starting debugger")
 endfunction()
+
+# tav_test_uses_sample_data(name): the tests read the sample data of bin/data,
+# so they are built after it in a tree that makes it (data/ decides that after
+# the modules are configured, hence the deferred call).
+function(tav_test_uses_sample_data name)
+  cmake_language(EVAL CODE "
+    cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _tav_sample_data_dependency [[${name}]])")
+endfunction()
+function(_tav_sample_data_dependency name)
+  if(TARGET sample_data)
+    add_dependencies(${name} sample_data)
+  endif()
+endfunction()

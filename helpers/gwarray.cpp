@@ -19,10 +19,10 @@ char* itemAt(const gwarray* a, int32_t index)
     return static_cast<char*>(a->items) + static_cast<size_t>(index) * static_cast<size_t>(a->itemsize);
 }
 
-// Grows the block to count+1 items. The array is untouched on failure.
-int growByOne(gwarray* a, const char* report)
+// Grows the block to count+n items. The array is untouched on failure.
+int growBy(gwarray* a, int32_t n, const char* report)
 {
-    const int64_t bytes = (static_cast<int64_t>(a->count) + 1) * a->itemsize;
+    const int64_t bytes = (static_cast<int64_t>(a->count) + n) * a->itemsize;
     if (bytes > std::numeric_limits<int32_t>::max()) {
         gwerror(-2, report);
         return -2;
@@ -104,10 +104,27 @@ int gwarray_append(gwarray* a, const void* item)
 {
     if (!usable(a) || !item)
         return -1;
-    if (const int rc = growByOne(a, "gwarray_append() out of memory"))
+    if (const int rc = growBy(a, 1, "gwarray_append() out of memory"))
         return rc;
     std::memcpy(itemAt(a, a->count), item, static_cast<size_t>(a->itemsize));
     ++a->count;
+    return 0;
+}
+
+int gwarray_append_array(gwarray* dest, const gwarray* source)
+{
+    if (!usable(dest) || !usable(source))
+        return -1;
+    // Counted first, so an array appended to itself doubles once.
+    const int32_t n = source->count;
+    if (n == 0 || !source->items)
+        return 0;
+    if (source->itemsize != dest->itemsize)
+        return -3;
+    if (const int rc = growBy(dest, n, "gwarray_append_array() out of memory"))
+        return rc;
+    std::memcpy(itemAt(dest, dest->count), source->items, static_cast<size_t>(n) * static_cast<size_t>(dest->itemsize));
+    dest->count += n;
     return 0;
 }
 
@@ -117,7 +134,7 @@ int gwarray_insert(gwarray* a, int32_t index, const void* item)
         return -1;
     if (index >= a->count)
         index = a->count;
-    if (const int rc = growByOne(a, "gwarray_insert() out of memory"))
+    if (const int rc = growBy(a, 1, "gwarray_insert() out of memory"))
         return rc;
     std::memmove(itemAt(a, index + 1), itemAt(a, index),
                  static_cast<size_t>(a->count - index) * static_cast<size_t>(a->itemsize));

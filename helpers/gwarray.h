@@ -27,6 +27,11 @@ typedef gwarray gwptrarray;
 void gwarray_init(gwarray* a, int32_t itemsize);
 // Copies one item to the end. On -2 the array is unchanged.
 int gwarray_append(gwarray* a, const void* item);
+// Appends copies of every item of the source (which may be the array
+// itself). 0, also for an empty source whatever its item size; -3 when the
+// item sizes differ; -2 when the block cannot grow. On -3 and -2 the target is
+// unchanged.
+int gwarray_append_array(gwarray* dest, const gwarray* source);
 // Inserts one item before the index; an index at or past the end appends.
 // On -2 the array is unchanged.
 int gwarray_insert(gwarray* a, int32_t index, const void* item);

@@ -48,6 +48,7 @@ int gwcb_addw(HWND dlg, int id, const wchar_t* text);
 int gwlb_get_sel(HWND dlg, int id, int index, char* out);
 int gwcb_get_sel(HWND dlg, int id, int index, char* out);
 int gwcb_get_selw(HWND dlg, int id, int index, wchar_t* out);
+int gwlb_get_selw(HWND dlg, int id, int index, wchar_t* out);
 int gwlb_set_sel(HWND dlg, int id, int index);
 int gwcb_set_sel(HWND dlg, int id, int index);
 // Selects the first entry of the whole list that begins with the text;
@@ -56,6 +57,7 @@ int gwlb_select_string(HWND dlg, int id, const char* text);
 int gwcb_select_string(HWND dlg, int id, const char* text);
 // Number of entries; -1 on error.
 int gwcb_count(HWND dlg, int id);
+int gwlb_count(HWND dlg, int id);
 void gwlb_reset(HWND dlg, int id);
 void gwcb_reset(HWND dlg, int id);
 

@@ -7,13 +7,13 @@
 namespace {
 
 struct ListMessages {
-    UINT add, getCurSel, getTextLen, getText, setCurSel, selectString, reset;
+    UINT add, getCurSel, getTextLen, getText, setCurSel, selectString, reset, getCount;
 };
 
 const ListMessages listBox = {LB_ADDSTRING, LB_GETCURSEL, LB_GETTEXTLEN, LB_GETTEXT,
-                              LB_SETCURSEL, LB_SELECTSTRING, LB_RESETCONTENT};
+                              LB_SETCURSEL, LB_SELECTSTRING, LB_RESETCONTENT, LB_GETCOUNT};
 const ListMessages comboBox = {CB_ADDSTRING, CB_GETCURSEL, CB_GETLBTEXTLEN, CB_GETLBTEXT,
-                               CB_SETCURSEL, CB_SELECTSTRING, CB_RESETCONTENT};
+                               CB_SETCURSEL, CB_SELECTSTRING, CB_RESETCONTENT, CB_GETCOUNT};
 
 int add(const ListMessages& m, HWND dlg, int id, const char* text)
 {
@@ -60,6 +60,15 @@ int selectString(const ListMessages& m, HWND dlg, int id, const char* text)
         SendDlgItemMessageA(dlg, id, m.selectString, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text ? text : "")));
 }
 
+// Number of entries; -1 for a missing control or an error answer.
+int count(const ListMessages& m, HWND dlg, int id)
+{
+    if (!GetDlgItem(dlg, id))
+        return -1;
+    const LRESULT n = SendDlgItemMessageA(dlg, id, m.getCount, 0, 0);
+    return n < 0 ? -1 : static_cast<int>(n);
+}
+
 } // namespace
 
 int gwlb_add(HWND dlg, int id, const char* text)
@@ -97,6 +106,11 @@ int gwcb_get_selw(HWND dlg, int id, int index, wchar_t* out)
     return getSel(comboBox, dlg, id, index, out);
 }
 
+int gwlb_get_selw(HWND dlg, int id, int index, wchar_t* out)
+{
+    return getSel(listBox, dlg, id, index, out);
+}
+
 int gwlb_set_sel(HWND dlg, int id, int index)
 {
     return static_cast<int>(SendDlgItemMessageA(dlg, id, listBox.setCurSel, static_cast<WPARAM>(index), 0));
@@ -119,10 +133,12 @@ int gwcb_select_string(HWND dlg, int id, const char* text)
 
 int gwcb_count(HWND dlg, int id)
 {
-    if (!GetDlgItem(dlg, id))
-        return -1;
-    const LRESULT n = SendDlgItemMessageA(dlg, id, CB_GETCOUNT, 0, 0);
-    return n < 0 ? -1 : static_cast<int>(n);
+    return count(comboBox, dlg, id);
+}
+
+int gwlb_count(HWND dlg, int id)
+{
+    return count(listBox, dlg, id);
 }
 
 void gwlb_reset(HWND dlg, int id)

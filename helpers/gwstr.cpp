@@ -143,6 +143,28 @@ int gwstr_is_blank(const char* text)
     return 1;
 }
 
+int gwstr_is_number(const char* text)
+{
+    if (!text)
+        return 0;
+    const char* p = text;
+    while (*p == ' ')
+        ++p;
+    int digits = 0;
+    int points = 0;
+    for (; *p && *p != ' '; ++p) {
+        if (*p >= '0' && *p <= '9')
+            ++digits;
+        else if (*p == '.' && points == 0)
+            ++points;
+        else
+            return 0;
+    }
+    while (*p == ' ')
+        ++p;
+    return *p == 0 && digits > 0 ? 1 : 0;
+}
+
 void gwstr_upper(char* text)
 {
     if (!text)

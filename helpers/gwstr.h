@@ -24,6 +24,10 @@ void gwstr_remove_blanks(char* text);
 // 1 when the text is null, empty or holds only blanks and control
 // characters, else 0.
 int gwstr_is_blank(const char* text);
+// 1 when the text, after leading blanks, is a run of digits with at most one
+// decimal point, holding at least one digit and followed by nothing but
+// blanks; else 0 (signs, exponents and inner blanks are not numbers here).
+int gwstr_is_number(const char* text);
 // Upper-cases a-z and the Latin-1 letters ä, ö, å in place.
 void gwstr_upper(char* text);
 // Copy on the heap with spare room after the terminating zero (10 bytes,

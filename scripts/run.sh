@@ -1,12 +1,13 @@
 #!/bin/bash
-# Installs what is missing, builds, and starts the main program under Wine:
-# on the user's display, or under Xvfb with a screenshot when there is none.
-# BUILD_DIR chooses the build folder.
+# Installs what is missing, builds the shipped release modules, and starts the
+# main program under Wine: on the user's display, or under Xvfb with a
+# screenshot when there is none. BUILD_DIR chooses the build folder.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 tav_setup
-tav_build
+tav_build_shipped
+tav_build_release
 
 program="$TAV_RUN_DIR/bin/TavDesign.exe"
 if [ ! -f "$program" ]; then

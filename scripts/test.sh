@@ -1,12 +1,14 @@
 #!/bin/bash
-# Installs what is missing, builds, and runs every test under Wine and Xvfb.
-# Exits non-zero when anything fails. BUILD_DIR chooses the build folder.
+# Installs what is missing, builds the shipped tree and the checked tree, and
+# runs every test in the checked tree under Wine and Xvfb. Exits non-zero when
+# anything fails. BUILD_DIR chooses the build folder.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ "${1:-}" != "--inside-display" ]; then
   tav_setup
-  tav_build
+  tav_build_shipped
+  tav_build_checked
   log "running tests in $TAV_RUN_DIR"
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside-display
 fi

@@ -12,7 +12,7 @@
 
 #include "base/ch_buffer.h"
 #include "database/qb_runtime.h"
-#include "formula/qfnc_eval.h"
+#include "formula/qfnc_program.h"
 
 namespace {
 
@@ -70,6 +70,8 @@ CQbFnc::retSts evaluateBound(HWND window, const qfnc_type& f, const CQbVariableS
 {
     result = 0;
     if (f.count < 1) return CQbFnc::noValue;
+    if (const qfnc::Program* p = qfnc::programFor(f))
+        return CQbFnc::retSts(qfnc::runWithLoader(window, *p, f, loadVariable, &set, &result));
     return CQbFnc::retSts(qfnc::evaluate(window, f, loadVariable, &set, &result));
 }
 
@@ -127,15 +129,20 @@ bool CQbFnc::fromSz(HWND window, const char* text)
     return qfnc::parse(window, &m_f, text, qfnc::NumberSyntax::Double) == 0;
 }
 
+// The prepared form is made again only when a binding changed.
 void CQbFnc::bind(const CQbVariableSet& set)
 {
+    bool changed = false;
     for (int i = 0; i < m_f.count; ++i) {
         qfnc_token& t = m_f.tokens[i];
         if (!qfnc::isVariable(t.code)) continue;
         const int position = set.indexOf(qfnc::textOf(t));
         const bool fits = position >= 0 && position <= std::numeric_limits<int16_t>::max() - QFNC_VARIABLE;
-        t.code = fits ? int16_t(QFNC_VARIABLE + position) : int16_t(QFNC_UNBOUND);
+        const int16_t code = fits ? int16_t(QFNC_VARIABLE + position) : int16_t(QFNC_UNBOUND);
+        changed |= t.code != code;
+        t.code = code;
     }
+    if (changed || !qfnc::programOf(m_f)) qfnc::prepareProgram(m_f);
 }
 
 CQbFnc::retSts CQbFnc::calc(HWND window, const CQbVariableSet& set, double& result)

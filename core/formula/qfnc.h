@@ -24,7 +24,7 @@ static_assert(sizeof(qfnc_token) == 13, "token records are 13 bytes");
 // A precompiled formula: the caller owns the head, the library the tokens.
 struct qfnc_type {
     int16_t count;       // number of tokens, 0 when empty
-    qfnc_token* tokens;  // heap array of count records, or null
+    qfnc_token* tokens;  // heap array of count records (and one more the library keeps), or null
 };
 #if !defined(_WIN64)
 static_assert(sizeof(qfnc_type) == 8, "formula head is 8 bytes in the 32-bit build");
@@ -86,4 +86,12 @@ KESTRUM_CAPI void qfnc_set_msg_hook(qfnc_msg_hook hook, void* context);
 // Makes the formula language's allocations fail after `allowed` more have
 // succeeded; -1 switches it off. Only tests use it.
 KESTRUM_CAPI void qfnc_test_fail_allocations(int allowed);
+// Makes every evaluation use the token machine (1) instead of the forms
+// prepared when a formula is bound (0, the default). Only tests use it, to
+// hold the two against each other.
+KESTRUM_CAPI void qfnc_test_use_token_machine(int on);
+// The form that evaluates f: 0 the token machine, 1 the general prepared
+// form, 2 the numeric one (while its variables are numbers with value). Only
+// tests use it.
+KESTRUM_CAPI int qfnc_test_prepared_form(const qfnc_type* f);
 

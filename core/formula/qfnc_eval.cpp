@@ -4,12 +4,10 @@
 #include <limits>
 
 #include "formula/qfnc_eval.h"
+#include "formula/qfnc_program.h"
 #include "formula/qfncparams.h"
 
 namespace {
-
-constexpr double kDegToRad = 0.017453292519943295;
-constexpr double kRadToDeg = 57.29577951308232;
 
 qfnc::Value numberValue(bool has, double v)
 {
@@ -20,81 +18,30 @@ qfnc::Value numberValue(bool has, double v)
     return r;
 }
 
-bool isTrue(double v) { return std::fabs(v) > qfnc::kTolerance; }
-
 int applyNumbers(HWND window, int op, const qfnc::Value& l, const qfnc::Value& r, qfnc::Value& out)
 {
     // A number without value carries 0, so the logic and comparisons count it as 0.
-    const double a = l.num, b = r.num;
-    switch (op) {
-    case QFNC_AND: out = numberValue(true, isTrue(a) && isTrue(b)); return 0;
-    case QFNC_OR: out = numberValue(true, isTrue(a) || isTrue(b)); return 0;
-    case QFNC_LT: out = numberValue(true, a < b - qfnc::kTolerance); return 0;
-    case QFNC_LE: out = numberValue(true, a <= b + qfnc::kTolerance); return 0;
-    case QFNC_GT: out = numberValue(true, a > b + qfnc::kTolerance); return 0;
-    case QFNC_GE: out = numberValue(true, a >= b - qfnc::kTolerance); return 0;
-    case QFNC_EQ: out = numberValue(true, std::fabs(a - b) < qfnc::kTolerance); return 0;
-    case QFNC_NE: out = numberValue(true, std::fabs(a - b) > qfnc::kTolerance); return 0;
-    default: break;
-    }
-    if (!l.has || !r.has) {
+    if (!qfnc::isLogicOperator(op) && (!l.has || !r.has)) {
         out = numberValue(false, 0);
         return 0;
     }
-    switch (op) {
-    case QFNC_ADD: out = numberValue(true, a + b); return 0;
-    case QFNC_SUB: out = numberValue(true, a - b); return 0;
-    case QFNC_MUL: out = numberValue(true, a * b); return 0;
-    case QFNC_DIV:
-    case QFNC_IDIV:
-        if (std::fabs(b) < qfnc::kZeroDivisor) {
-            qfnc_msg(window, "Devide by zero", "");
-            return -1;
-        }
-        out = numberValue(true, op == QFNC_DIV ? a / b : std::floor(a / b));
-        return 0;
-    case QFNC_POW:
-        if (a >= qfnc::kTolerance) {
-            out = numberValue(true, std::pow(a, b));
-        } else if (a <= -qfnc::kTolerance && std::fabs(b - std::round(b)) < qfnc::kTolerance) {
-            // A negative base has a real power only for an integer exponent.
-            out = numberValue(true, std::pow(a, std::round(b)));
-        } else {
-            out = numberValue(true, 0);
-        }
-        return 0;
-    default:
-        out = numberValue(true, 0);
-        return 0;
+    double v = 0;
+    if (!qfnc::numberOperation(op, l.num, r.num, v)) {
+        qfnc_msg(window, "Devide by zero", "");
+        return -1;
     }
+    out = numberValue(true, v);
+    return 0;
 }
 
-// Symbol operators: & and | look at the texts, comparisons ignore case and
-// put a symbol without value below every symbol with one.
 int applySymbols(HWND window, int op, const qfnc::Value& l, const qfnc::Value& r, qfnc::Value& out)
 {
-    const bool lt = l.has && l.text[0], rt = r.has && r.text[0];
-    switch (op) {
-    case QFNC_AND: out = numberValue(true, lt && rt); return 0;
-    case QFNC_OR: out = numberValue(true, lt || rt); return 0;
-    case QFNC_LT: case QFNC_LE: case QFNC_GT: case QFNC_GE: case QFNC_EQ: case QFNC_NE: break;
-    default:
+    double v = 0;
+    if (!qfnc::symbolOperation(op, l.has, l.text, r.has, r.text, v)) {
         qfnc_msg(window, "Only comparing operators can", "be used with symbol variables");
         return -1;
     }
-    int c;   // sign of left against right
-    if (l.has && r.has) c = qfnc::compareNoCase(l.text, r.text);
-    else c = l.has == r.has ? 0 : (l.has ? 1 : -1);
-    bool result = false;
-    switch (op) {
-    case QFNC_LT: result = c < 0; break;
-    case QFNC_LE: result = c <= 0; break;
-    case QFNC_GT: result = c > 0; break;
-    case QFNC_GE: result = c >= 0; break;
-    case QFNC_EQ: result = c == 0; break;
-    default: result = c != 0; break;
-    }
-    out = numberValue(true, result);
+    out = numberValue(true, v);
     return 0;
 }
 
@@ -118,21 +65,20 @@ int qfnc::applyFunction(HWND window, int function, Value& v)
         qfnc_msg(window, "Argument of trigonometric function", "must be a number");
         return -1;
     }
-    const double x = v.num;   // read whether or not it has a value
-    double y = 0;
-    switch (function) {
-    case QFNC_SIN: y = std::sin(x * kDegToRad); break;
-    case QFNC_COS: y = std::cos(x * kDegToRad); break;
-    case QFNC_TAN: y = std::tan(x * kDegToRad); break;
-    case QFNC_ASN: y = x > 1 ? 90 : x < -1 ? 270 : std::asin(x) * kRadToDeg; break;
-    case QFNC_ACS: y = x > 1 ? 0 : x < -1 ? 180 : std::acos(x) * kRadToDeg; break;
-    case QFNC_ATN: y = std::atan(x) * kRadToDeg; break;
-    case QFNC_SQR: y = x <= 0.000000000001 ? 0 : std::sqrt(x); break;
-    case QFNC_INT: y = std::floor(x); break;
-    default: y = x; break;   // a plain bracket
-    }
-    v = numberValue(true, y);
+    v = numberValue(true, functionOf(function, v.num));   // read whether or not it has a value
     return 0;
+}
+
+const char* qfnc::faultText(Fault fault)
+{
+    switch (fault) {
+    case Fault::TooDeep: return "Calculation fnc - too many (..) level";
+    case Fault::OperandBeforeBracket: return "Calculation fnc - error before (";
+    case Fault::TwoOperands: return "Calculation fnc - syntax error 1";
+    case Fault::StrayClose: return "Calculation fnc - erroneous )";
+    case Fault::LeadingOperator: return "Calculation fnc - syntax error 2";
+    default: return "Calculation fnc - syntax error 3";
+    }
 }
 
 int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const void* context, double* result)
@@ -154,18 +100,18 @@ int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const vo
     for (int i = 0; i < f.count; ++i) {
         const qfnc_token& t = f.tokens[i];
         if (depth >= kStackSize) {
-            qfnc_msg(window, "Calculation fnc - too many (..) level", "");
+            qfnc_msg(window, faultText(Fault::TooDeep), "");
             return fail();
         }
         if (isOpening(t.code)) {
             if (pending) {
-                qfnc_msg(window, "Calculation fnc - error before (", "");
+                qfnc_msg(window, faultText(Fault::OperandBeforeBracket), "");
                 return fail();
             }
             stack[depth++] = Entry{t.code, -1, Value{}};
         } else if (isOperand(t.code)) {
             if (pending) {
-                qfnc_msg(window, "Calculation fnc - syntax error 1", "");
+                qfnc_msg(window, faultText(Fault::TwoOperands), "");
                 return fail();
             }
             if (t.code == QFNC_NUMBER) {
@@ -181,7 +127,7 @@ int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const vo
             pending = true;
         } else if (t.code == QFNC_CLOSE) {
             if (!pending || depth == 0) {
-                qfnc_msg(window, "Calculation fnc - erroneous )", "");
+                qfnc_msg(window, faultText(Fault::StrayClose), "");
                 return fail();
             }
             while (depth > 0 && stack[depth - 1].priority >= 0) {
@@ -189,7 +135,7 @@ int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const vo
                 if (applyOperator(window, e.code, e.left, current, current) != 0) return fail();
             }
             if (depth == 0) {
-                qfnc_msg(window, "Calculation fnc - erroneous )", "");
+                qfnc_msg(window, faultText(Fault::StrayClose), "");
                 return fail();
             }
             const Entry& bracket = stack[--depth];
@@ -202,12 +148,12 @@ int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const vo
                 } else if (t.code == QFNC_ADD || t.code == QFNC_SUB) {
                     stack[depth++] = Entry{t.code, p, numberValue(true, 0)};   // a leading sign
                 } else {
-                    qfnc_msg(window, "Calculation fnc - syntax error 2", "");
+                    qfnc_msg(window, faultText(Fault::LeadingOperator), "");
                     return fail();
                 }
             } else {
                 if (!pending) {
-                    qfnc_msg(window, "Calculation fnc - syntax error 3", "");
+                    qfnc_msg(window, faultText(Fault::TwoOperators), "");
                     return fail();
                 }
                 Entry& top = stack[depth - 1];
@@ -245,7 +191,7 @@ int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const vo
     for (int e = 0; e < depth; ++e) {
         // Unbalanced brackets come only from a token list whose parse failed.
         if (stack[e].priority < 0) {
-            qfnc_msg(window, "Calculation fnc - erroneous )", "");
+            qfnc_msg(window, faultText(Fault::StrayClose), "");
             return fail();
         }
     }
@@ -266,22 +212,35 @@ int qfnc::evaluate(HWND window, const qfnc_type& f, OperandLoader load, const vo
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_precompile(HWND window, qfnc_type* f, const qfnc_paramstype* set)
 {
     if (!f) return -1;
+    // The prepared form follows the codes, also those bound before a failure.
+    bool changed = false;
+    int rc = 0;
     for (int i = 0; i < f->count; ++i) {
         qfnc_token& t = f->tokens[i];
         if (!qfnc::isVariable(t.code)) continue;
         const int position = qfnc::paramIndex(set, qfnc::textOf(t));
         if (position < 0 || position > std::numeric_limits<int16_t>::max() - QFNC_VARIABLE) {
             qfnc_msg(window, "Unknown parameter", qfnc::textOf(t));
-            return -1;
+            rc = -1;
+            break;
         }
+        changed |= t.code != QFNC_VARIABLE + position;
         t.code = int16_t(QFNC_VARIABLE + position);
     }
-    return 0;
+    if (changed || !qfnc::programOf(*f)) qfnc::prepareProgram(*f);
+    return rc;
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calc(HWND window, const qfnc_type* f, const qfnc_paramstype* set, double* result)
 {
     if (!f) return -1;
+    if (const qfnc::Program* p = qfnc::programFor(*f)) {
+        if (!qfnc::boundWithin(*p, *f, set)) {
+            qfnc_msg(window, "Calculation function is not precompiled", "");
+            return -2;
+        }
+        return qfnc::runWithParams(window, *p, *f, set, result);
+    }
     const int nParams = set ? set->count : 0;
     for (int i = 0; i < f->count; ++i) {
         // A binding that does not fit this set is treated as no binding. The

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "formula/qfnc_internal.h"
+#include "formula/qfnc_program.h"
 
 int qfnc::compareNoCase(const char* a, const char* b)
 {
@@ -17,7 +18,8 @@ int qfnc::compareNoCase(const char* a, const char* b)
 
 int qfnc::addToken(HWND window, qfnc_type* f, int16_t code, const void* payload, std::size_t payloadSize)
 {
-    auto* grown = static_cast<qfnc_token*>(grow(f->tokens, sizeof(qfnc_token) * (f->count + 1)));
+    dropProgram(*f);
+    auto* grown = static_cast<qfnc_token*>(grow(f->tokens, tokenArrayBytes(f->count + 1)));
     if (!grown) {
         qfnc_msg(window, "Out of memory in function initialization", "");
         std::free(f->tokens);
@@ -30,6 +32,7 @@ int qfnc::addToken(HWND window, qfnc_type* f, int16_t code, const void* payload,
     std::memset(&t, 0, sizeof t);
     t.code = code;
     if (payload) std::memcpy(t.payload, payload, payloadSize);
+    clearProgram(*f);
     return 0;
 }
 
@@ -44,6 +47,7 @@ KESTRUM_CAPI void KESTRUM_STDCALL qfnc_init(qfnc_type* f)
 KESTRUM_CAPI void KESTRUM_STDCALL qfnc_release(qfnc_type* f)
 {
     if (!f) return;
+    qfnc::dropProgram(*f);
     std::free(f->tokens);
     qfnc_init(f);
 }
@@ -58,15 +62,16 @@ KESTRUM_CAPI void KESTRUM_STDCALL qfnc_copyfrom(qfnc_type* target, const qfnc_ty
     if (!target || target == source) return;
     qfnc_release(target);
     if (!source || source->count < 1 || !source->tokens) return;
-    const std::size_t bytes = sizeof(qfnc_token) * source->count;
-    auto* copy = static_cast<qfnc_token*>(qfnc::grow(nullptr, bytes));
+    auto* copy = static_cast<qfnc_token*>(qfnc::grow(nullptr, qfnc::tokenArrayBytes(source->count)));
     if (!copy) {
         qfnc_msg(nullptr, "Out of memory in function copy", "");
         return;
     }
-    std::memcpy(copy, source->tokens, bytes);
+    std::memcpy(copy, source->tokens, sizeof(qfnc_token) * source->count);
     target->tokens = copy;
     target->count = source->count;
+    qfnc::clearProgram(*target);
+    qfnc::copyProgram(*target, *source);
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_is_empty(const qfnc_type* f)

@@ -172,6 +172,45 @@ TEST_F(GwArrayTest, FailedGrowthKeepsTheItems)
     gwarray_release(&a);
 }
 
+TEST_F(GwArrayTest, AppendArray)
+{
+    gwarray a = intArray({1, 2});
+    gwarray b = intArray({3, 4, 5});
+    ASSERT_EQ(gwarray_append_array(&a, &b), 0);
+    EXPECT_EQ(contents(a), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(contents(b), (std::vector<int32_t>{3, 4, 5})) << "the source stays";
+
+    ASSERT_EQ(gwarray_append_array(&b, &b), 0) << "onto itself";
+    EXPECT_EQ(contents(b), (std::vector<int32_t>{3, 4, 5, 3, 4, 5}));
+
+    gwarray items;
+    gwarray_init(&items, sizeof(Item));
+    EXPECT_EQ(gwarray_append_array(&a, &items), 0) << "an empty source of another size appends nothing";
+    const Item item = {9, "tag"};
+    ASSERT_EQ(gwarray_append(&items, &item), 0);
+    EXPECT_EQ(gwarray_append_array(&a, &items), -3);
+    EXPECT_EQ(contents(a), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(gwarray_append_array(nullptr, &b), -1);
+    EXPECT_TRUE(reports.empty());
+    gwarray_release(&items);
+    gwarray_release(&a);
+    gwarray_release(&b);
+}
+
+TEST_F(GwArrayTest, AppendArrayOutOfMemoryKeepsTheTarget)
+{
+    gwarray a = intArray({1, 2, 3});
+    gwarray b = intArray({4, 5});
+    gwmem_fail_at(1);
+    EXPECT_EQ(gwarray_append_array(&a, &b), -2);
+    EXPECT_EQ(contents(a), (std::vector<int32_t>{1, 2, 3})) << "neither emptied nor half appended";
+    EXPECT_EQ(reports, (std::vector<std::string>{"gwGrealloc() out of memory (0)", "gwarray_append_array() out of memory"}));
+    ASSERT_EQ(gwarray_append_array(&a, &b), 0);
+    EXPECT_EQ(contents(a), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    gwarray_release(&a);
+    gwarray_release(&b);
+}
+
 TEST_F(GwArrayTest, MemoryBlocks)
 {
     EXPECT_EQ(gwGfree(nullptr), nullptr);

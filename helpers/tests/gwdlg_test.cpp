@@ -155,6 +155,28 @@ TEST_F(GwDlg, ListBoxes)
     EXPECT_EQ(SendDlgItemMessageW(dlg, LIST, LB_GETCOUNT, 0, 0), 0);
 }
 
+TEST_F(GwDlg, ListBoxCountAndWideSelection)
+{
+    EXPECT_EQ(gwlb_count(dlg, LIST), 0);
+    EXPECT_EQ(gwlb_count(dlg, 999), -1) << "missing control";
+    wchar_t out[GW_LIST_TEXT_SIZE] = L"junk";
+    EXPECT_EQ(gwlb_get_selw(dlg, LIST, -1, out), -1) << "no selection";
+    EXPECT_STREQ(out, L"");
+    gwlb_addw(dlg, LIST, L"k\u00e4ytt\u00f6");
+    gwlb_addw(dlg, LIST, L"second");
+    EXPECT_EQ(gwlb_count(dlg, LIST), 2);
+    gwlb_set_sel(dlg, LIST, 0);
+    EXPECT_EQ(gwlb_get_selw(dlg, LIST, -1, out), 0);
+    EXPECT_STREQ(out, L"k\u00e4ytt\u00f6");
+    EXPECT_EQ(gwlb_get_selw(dlg, LIST, 1, nullptr), 1);
+    EXPECT_EQ(gwlb_get_selw(dlg, LIST, 100000000, out), -1);
+
+    const std::wstring longText(1000, L'L');
+    const int index = gwlb_addw(dlg, LIST, longText.c_str());
+    EXPECT_EQ(gwlb_get_selw(dlg, LIST, index, out), index);
+    EXPECT_EQ(std::wstring(out), longText.substr(0, GW_LIST_TEXT_SIZE - 1)) << "at most 399 characters";
+}
+
 TEST_F(GwDlg, ComboBoxes)
 {
     char out[GW_LIST_TEXT_SIZE] = "junk";

@@ -11,6 +11,21 @@
 
 namespace {
 
+TEST(GwStr, NumbersAreDigitRunsWithOnePoint)
+{
+    const struct {
+        const char* text;
+        int expected;
+    } cases[] = {
+        {"12.5 ", 1}, {" 7", 1},   {"  300  ", 1}, {".5", 1},   {"5.", 1},   {"0", 1},
+        {"1 2", 0},   {".", 0},    {"-3", 0},      {"+3", 0},   {"", 0},     {"   ", 0},
+        {"1.2.3", 0}, {"12a", 0},  {"1e5", 0},     {"7 .", 0},  {"1,5", 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(gwstr_is_number(c.text), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(gwstr_is_number(nullptr), 0);
+}
+
 TEST(GwStr, TrimmingAndBoundedCopies)
 {
     EXPECT_EQ(gwstr_len_trimmed("QR  ", 10), 2);

@@ -53,39 +53,64 @@ std::string narrow(const std::wstring& text)
 
 } // namespace
 
-Image captureClient(HWND wnd)
+namespace {
+
+// The w x h screen pixels at (x, y) of the device context.
+Image capture(HDC screen, int x, int y, int w, int h)
 {
     Image image;
-    RECT r;
-    if (!GetClientRect(wnd, &r) || r.right <= 0 || r.bottom <= 0)
+    if (w <= 0 || h <= 0)
         return image;
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = r.right;
-    info.bmiHeader.biHeight = -r.bottom; // top row first
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h; // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(wnd);
     HDC memory = CreateCompatibleDC(screen);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (bitmap && bits) {
         HGDIOBJ old = SelectObject(memory, bitmap);
-        BitBlt(memory, 0, 0, r.right, r.bottom, screen, 0, 0, SRCCOPY);
-        GdiFlush();
-        image.width = r.right;
-        image.height = r.bottom;
-        const auto* p = static_cast<const uint32_t*>(bits);
-        image.pixels.assign(p, p + static_cast<size_t>(r.right) * r.bottom);
-        for (uint32_t& pixel : image.pixels)
-            pixel &= 0xFFFFFF;
+        if (BitBlt(memory, 0, 0, w, h, screen, x, y, SRCCOPY)) {
+            GdiFlush();
+            image.width = w;
+            image.height = h;
+            const auto* p = static_cast<const uint32_t*>(bits);
+            image.pixels.assign(p, p + static_cast<size_t>(w) * h);
+            for (uint32_t& pixel : image.pixels)
+                pixel &= 0xFFFFFF;
+        }
         SelectObject(memory, old);
     }
     if (bitmap)
         DeleteObject(bitmap);
     DeleteDC(memory);
+    return image;
+}
+
+} // namespace
+
+Image captureClient(HWND wnd)
+{
+    RECT r;
+    if (!GetClientRect(wnd, &r))
+        return {};
+    HDC screen = GetDC(wnd);
+    Image image = capture(screen, 0, 0, r.right, r.bottom);
     ReleaseDC(wnd, screen);
+    return image;
+}
+
+Image captureWindow(HWND wnd)
+{
+    RECT r;
+    if (!GetWindowRect(wnd, &r))
+        return {};
+    HDC screen = GetDC(nullptr);
+    Image image = capture(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+    ReleaseDC(nullptr, screen);
     return image;
 }
 

@@ -23,6 +23,8 @@ struct Image {
 
 // The client area of a shown window, its child windows included.
 Image captureClient(HWND wnd);
+// What the screen shows of a window, its frame included.
+Image captureWindow(HWND wnd);
 // Writes the picture as a PNG file; false on failure.
 bool savePng(const Image& image, const std::wstring& path);
 // Reads a PNG file; empty when it cannot be read.

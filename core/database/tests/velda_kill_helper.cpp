@@ -1,9 +1,11 @@
 // Test helper: writes a data file in quick-update brackets, as a program
 // does, until it is killed.
 //   velda_kill_helper DATA-FILE SIDE-FILE READY-EVENT
-// It goes on from the bracket the file's counter record names. After each
-// bracket that ended (qbendquick returned 0) it writes the number of brackets
-// ended (u32) at the start of the side file and flushes it. It sets the event
+// It goes on from the bracket the file's counter record names, and first
+// writes that number to the side file: a writer killed between qbendquick
+// and its report left the side file one behind. After each bracket that
+// ended (qbendquick returned 0) it writes the number of brackets ended (u32)
+// at the start of the side file and flushes it. It sets the event
 // once it writes. Exit codes: 0 after 20 s without being killed, 2 bad
 // arguments, 3 the file could not be read, 4 a bracket failed.
 #include <windows.h>
@@ -48,6 +50,8 @@ int wmain(int argc, wchar_t** argv)
     const int done = h < 0 ? -1 : veldatest::killCounterInFile(h);
     if (done < 0)
         return 3;
+    if (!writeCount(side, done))
+        return 4;
     veldatest::KillModel model;
     for (int n = 1; n <= done; ++n)
         veldatest::applyKillChanges(veldatest::killBracket(n, model, h), &model);

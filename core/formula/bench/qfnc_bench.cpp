@@ -1,5 +1,6 @@
-// Timing of the formula evaluator: 20 typical product formulas, precompiled
-// once, evaluated many times over one parameter set; prints ns per evaluation.
+// Timing of the formula evaluator: 20 typical product formulas, parsed and
+// bound once, evaluated with qfnc_calc many times over one parameter set;
+// prints what it timed and the ns per evaluation. Usage: qfnc_bench [ROUNDS].
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -77,8 +78,9 @@ int main(int argc, char** argv)
     const auto end = std::chrono::steady_clock::now();
     const double ns = std::chrono::duration<double, std::nano>(end - start).count();
     const double evaluations = double(rounds) * kCount;
-    std::printf("%ld rounds of %d formulas: %.1f ns per evaluation (checksum %.6g)\n", rounds, kCount,
-                evaluations > 0 ? ns / evaluations : 0.0, sum);
+    std::printf("qfnc_calc of %d bound formulas over %d parameters, %ld rounds: %.1f ns per evaluation "
+                "(checksum %.6g)\n",
+                kCount, int(set.count), rounds, evaluations > 0 ? ns / evaluations : 0.0, sum);
 
     for (qfnc_type& f : formulas) qfnc_release(&f);
     qfncparams_release(&set);

@@ -8,6 +8,7 @@
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/kernel/gm_model.h"
+#include "geometry/kernel/gm_model_trans.h"
 #include "geometry/kernel/gm_module.h"
 #include "geometry/kernel/gm_point.h"
 #include "geometry/kernel/gm_text.h"

@@ -1,0 +1,15 @@
+// The window procedure of the control's class.
+//
+// It makes the instance when the window is created and releases it when the window is destroyed
+// (after telling the host with code 999), keeps the centre pixel and the scroll bars with the
+// window's size, scrolls, zooms by the wheel (with QD_FNC_WHEEL_ZOOM) and sets the cursor. The mouse
+// buttons, the keys, painting, commands and the tooltip timer are dispatched from here by the code
+// that handles them; a message without a handler gets the system's default handling.
+#pragma once
+
+#include <windows.h>
+
+#include "base/kestrum_api.h"
+
+// Exported so that a host can subclass the control or forward messages to it.
+KESTRUM_CAPI LRESULT CALLBACK qd_wndproc_func(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -1,0 +1,276 @@
+// Node models carried between coordinate systems by node role, and the bounding box of a model.
+#include "geometry/kernel/gm_model_trans.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/kernel/gm_vecmath.h"
+#include "geometry/polygon/gm_poly.h"
+
+using namespace gmv;
+
+namespace {
+
+enum class Role { Unchanged, Point, Direction, Arc, Circle };
+
+bool in(uint16_t t, uint16_t lo, uint16_t hi)
+{
+    return t >= lo && t <= hi;
+}
+
+Role roleOf(uint16_t t)
+{
+    switch (t) {
+    case 99: case 1031: case 1041: case 1971: case 1980:
+    case 2011: case 2021: case 2023: case 2024: case 2031: case 2033: case 2034:
+    case 2041: case 2043: case 2044: case 2061: case 2063: case 2064:
+    case 2501: case 2511: case 2513: case 2521: case 2531: case 2533: case 2541:
+    case 2551: case 2553: case 2561: case 2563: case 2571: case 2581: case 2591: case 2601:
+    case 3013:
+        return Role::Point;
+    case 1032: case 1042: case 1043: case 1048: case 1972: case 1973: case 1981: case 1982:
+    case 2004: case 2012: case 2022: case 2032: case 2042: case 2062:
+    case 2502: case 2503: case 2512: case 2514: case 2522: case 2532: case 2534: case 2542: case 2543:
+    case 2552: case 2554: case 2555: case 2562: case 2572: case 2573: case 2592: case 2602: case 2603:
+    case 2616: case 2620: case 3012:
+        return Role::Direction;
+    case GMNODE_ARC_CENTER:
+        return Role::Arc;
+    case GMNODE_CIRCLE_CENTER:
+        return Role::Circle;
+    default:
+        break;
+    }
+    if (in(t, 1001, 1003) || in(t, 1101, 1929) || in(t, 2001, 2003) || in(t, 2051, 2054) || in(t, 2071, 2074) ||
+        in(t, 3001, 3003)) {
+        return Role::Point;
+    }
+    if (in(t, 1930, 1949)) {
+        return Role::Direction;
+    }
+    return Role::Unchanged;
+}
+
+void setPoint(gm_node& n, const gm_point& p)
+{
+    n.x = p.x;
+    n.y = p.y;
+    n.z = p.z;
+}
+
+// One transform direction: points with or without the origin.
+struct Mapping {
+    const gm_cs* cs;
+    bool toCs;
+    gm_point point(const gm_point& p) const
+    {
+        gm_point out;
+        toCs ? gm_point_trans_to_cs(&p, cs, &out) : gm_point_trans_from_cs(&p, cs, &out);
+        return out;
+    }
+    gm_point vector(const gm_point& v) const
+    {
+        gm_point out;
+        toCs ? gm_vector_trans_to_cs(&v, cs, &out) : gm_vector_trans_from_cs(&v, cs, &out);
+        return out;
+    }
+};
+
+double length(const gm_point& v)
+{
+    return std::sqrt(dot(v, v));
+}
+
+// centre, normal, major axis, (start, end, ratio): the minor axis goes along so the ratio follows.
+void transformArc(gm_node* n, const Mapping& map)
+{
+    gm_point normal = gm_node_point(n[1]), axis = gm_node_point(n[2]);
+    const double ratio = n[3].z;
+    gm_point minor = cross(normal, axis);
+    gm_vector_normalize(&minor);
+    minor = scale(minor, length(axis) * ratio);
+    setPoint(n[0], map.point(gm_node_point(n[0])));
+    normal = map.vector(normal);
+    gm_vector_normalize(&normal);
+    setPoint(n[1], normal);
+    axis = map.vector(axis);
+    setPoint(n[2], axis);
+    minor = map.vector(minor);
+    const double major = length(axis);
+    if (major > 0) {
+        n[3].z = length(minor) / major;
+    }
+}
+
+// centre, normal, radius: the radius takes the smaller scale of two directions across the normal.
+void transformCircle(gm_node* n, const Mapping& map)
+{
+    gm_point normal = gm_node_point(n[1]);
+    gm_point u, w;
+    gm_vector_default_normal(&normal, &u);
+    w = cross(normal, u);
+    gm_vector_normalize(&w);
+    setPoint(n[0], map.point(gm_node_point(n[0])));
+    normal = map.vector(normal);
+    gm_vector_normalize(&normal);
+    setPoint(n[1], normal);
+    const double f = std::min(length(map.vector(u)), length(map.vector(w)));
+    n[2].x *= f;
+}
+
+int transformModel(gm_model* m, const gm_cs* cs, bool toCs)
+{
+    const Mapping map{cs, toCs};
+    gm_node* n = m->nodes;
+    for (int i = 0; i < m->count; ++i) {
+        switch (roleOf(n[i].type)) {
+        case Role::Point:
+            setPoint(n[i], map.point(gm_node_point(n[i])));
+            break;
+        case Role::Direction:
+            setPoint(n[i], map.vector(gm_node_point(n[i])));
+            break;
+        case Role::Arc:
+            if (i + 4 <= m->count) {
+                transformArc(n + i, map);
+                i += 3;
+            }
+            break;
+        case Role::Circle:
+            if (i + 3 <= m->count) {
+                transformCircle(n + i, map);
+                i += 2;
+            }
+            break;
+        case Role::Unchanged:
+            break;
+        }
+    }
+    return 0;
+}
+
+struct Box {
+    gm_point lo{}, hi{};
+    bool any = false;
+    void add(const gm_point& p)
+    {
+        if (!any) {
+            lo = hi = p;
+            any = true;
+            return;
+        }
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+};
+
+bool contributesPoint(uint16_t t)
+{
+    if (t == GMNODE_BBOX_MIN || t == GMNODE_BBOX_MAX) {
+        return false;
+    }
+    return t == 99 || in(t, 1001, 1003) || in(t, 1101, 1929) || t == 1980 || in(t, 2001, 2003) ||
+           in(t, 2051, 2054) || in(t, 2071, 2074) || t == 2591 || t == 2601 || in(t, 3001, 3003) || t == 3013;
+}
+
+void addArc(Box& box, const gm_node* n)
+{
+    const gm_point c = gm_node_point(n[0]), normal = gm_node_point(n[1]), axis = gm_node_point(n[2]);
+    gm_point pts[64];
+    int k = gm_poly_ellipse_nmax(&c, &normal, &axis, n[3].x, n[3].y, n[3].z, 0.2617993877991492, pts, 64);
+    for (int j = 0; j < k; ++j) {
+        box.add(pts[j]);
+    }
+}
+
+void addCircle(Box& box, const gm_node* n)
+{
+    const gm_point c = gm_node_point(n[0]), normal = gm_node_point(n[1]);
+    const double r = n[2].x;
+    if (std::fabs(normal.z) > 0.99999) {
+        box.add({c.x - r, c.y - r, c.z});
+        box.add({c.x + r, c.y + r, c.z});
+    } else if (std::fabs(normal.y) > 0.99999) {
+        box.add({c.x - r, c.y, c.z - r});
+        box.add({c.x + r, c.y, c.z + r});
+    } else if (std::fabs(normal.x) > 0.99999) {
+        box.add({c.x, c.y - r, c.z - r});
+        box.add({c.x, c.y + r, c.z + r});
+    } else {
+        gm_point pts[24];
+        gm_poly_circle(&c, r, &normal, nullptr, pts, 24);
+        for (const gm_point& p : pts) {
+            box.add(p);
+        }
+    }
+}
+
+// Position, X vector, Y vector, colour and font node (whose pen holds the alignment flags).
+void addTextLine(Box& box, const gm_node* n)
+{
+    const gm_point x = gm_node_point(n[1]), y = gm_node_point(n[2]);
+    const uint16_t f = n[4].pen;
+    gm_point c = gm_node_point(n[0]);
+    if (f & 0x01) {
+        c = addScaled(c, x, -0.5);
+    } else if (f & 0x02) {
+        c = sub(c, x);
+    }
+    if (f & 0x08) {
+        c = addScaled(c, y, -0.5);
+    } else if (f & 0x10) {
+        c = sub(c, y);
+    } else if (!(f & 0x04)) {
+        c = addScaled(c, y, -0.25);
+    }
+    box.add(c);
+    box.add(add(c, x));
+    box.add(add(c, y));
+    box.add(add(add(c, x), y));
+}
+
+} // namespace
+
+int gm_model_trans_to_cs(gm_model* m, const gm_cs* cs)
+{
+    return transformModel(m, cs, true);
+}
+
+int gm_model_trans_from_cs(gm_model* m, const gm_cs* cs)
+{
+    return transformModel(m, cs, false);
+}
+
+int gm_model_get_bounding_box(const gm_model* m, gm_point* min, gm_point* max)
+{
+    Box box;
+    const gm_node* n = m->nodes;
+    for (int i = 0; i < m->count; ++i) {
+        const uint16_t t = n[i].type;
+        if (t == GMNODE_ARC_CENTER && i + 4 <= m->count) {
+            addArc(box, n + i);
+            i += 3;
+        } else if (t == GMNODE_CIRCLE_CENTER && i + 3 <= m->count) {
+            addCircle(box, n + i);
+            i += 2;
+        } else if (t == GMNODE_TXTLINE_POS && i + 5 <= m->count) {
+            addTextLine(box, n + i);
+            i += 4;
+        } else if (t == GMNODE_XREF_POS && i + 3 <= m->count) {
+            const gm_point p = gm_node_point(n[i]), x = gm_node_point(n[i + 1]), y = gm_node_point(n[i + 2]);
+            box.add(p);
+            box.add(add(p, x));
+            box.add(add(p, y));
+            box.add(add(add(p, x), y));
+            i += 2;
+        } else if (contributesPoint(t)) {
+            box.add(gm_node_point(n[i]));
+        }
+    }
+    if (!box.any) {
+        return -1;
+    }
+    *min = box.lo;
+    *max = box.hi;
+    return 0;
+}

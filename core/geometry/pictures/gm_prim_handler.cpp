@@ -1,0 +1,139 @@
+// The primitive table and the calls through which the generators reach every primitive's handlers.
+#include "geometry/pictures/gm_prim_handler.h"
+
+#include <cstring>
+
+namespace {
+
+// One row per primitive, in header-code order. A primitive lands by filling in its handlers here,
+// e.g. {GMNODE_TORUS_P, "torus", 3, {gm_model_handler<gm_torus_to_facemodel, gm_args::Segments>, ...},
+// gm_scale_handler<gm_torus_scale>}; the run lengths are those of the builders.
+const gm_prim_entry kPrimitives[] = {
+    {GMNODE_PFACE_STARTPOINT, "pface", 0, {}, nullptr},
+    {GMNODE_CFACE_CENTER, "cface", 3, {}, nullptr},
+    {GMNODE_SECTORFACE_CENTER, "sectorface", 4, {}, nullptr},
+    {GMNODE_SEGFACE_CENTER, "segmentface", 4, {}, nullptr},
+    {GMNODE_ARCFACE_CENTER, "arcface", 5, {}, nullptr},
+    {GMNODE_PAFACE_STARTPOINT, "paface", 0, {}, nullptr},
+    {GMNODE_RINGSECFACE_CENTER, "ringsectorface", 5, {}, nullptr},
+    {GMNODE_BOX_CENTER, "box", 4, {}, nullptr},
+    {GMNODE_CREDUCTION_P1, "creduction", 5, {}, nullptr},
+    {GMNODE_CDUCT_P, "cduct", 3, {}, nullptr},
+    {GMNODE_CC_COLLAR_MAIN_P, "cc_collar", 5, {}, nullptr},
+    {GMNODE_ELBOW_PINT, "elbow", 4, {}, nullptr},
+    {GMNODE_RCREDUCTION_PC, "rcreduction", 6, {}, nullptr},
+    {GMNODE_CP_COLLAR_PLANE_P, "cp_collar", 4, {}, nullptr},
+    {GMNODE_BALLSEG_P, "ballsegment", 4, {}, nullptr},
+    {GMNODE_BALL_P, "ball", 2, {}, nullptr},
+    {GMNODE_TORUS_P, "torus", 3, {}, nullptr},
+    {GMNODE_NUT_P, "nut", 4, {}, nullptr},
+    {GMNODE_SKIN_HEADER, "skin", 0, {}, nullptr},
+    {GMNODE_PATHSKIN_HEADER, "pathskin", 0, {}, nullptr},
+    {GMNODE_MESH_STARTPOINT, "mesh", 0, {}, nullptr},
+};
+
+// The row of the primitive headed by the node at *index (null for none), and whether its fixed
+// run passes the model's end.
+const gm_prim_entry* rowAt(const gm_model* m, int index, bool* cut)
+{
+    const gm_prim_entry* e = index >= 0 && index < m->count ? gm_prim_entry_of(m->nodes[index].type) : nullptr;
+    *cut = e && e->runLength > 0 && index + e->runLength > m->count;
+    return e;
+}
+
+// Passes over a primitive that cannot be handled: a fixed run whole, anything else by one node.
+int passOver(const gm_prim_entry* e, int* index, int failed)
+{
+    *index += e && e->runLength > 0 ? e->runLength : 1;
+    return failed;
+}
+
+// Calls a handler; one that left the index on its header would stall its generator, so the index is
+// moved past the header at least.
+template <typename Fn, typename Model>
+int callHandler(Fn fn, Model* m, int* index, const gm_gen_args* args)
+{
+    const int start = *index;
+    const int rc = fn(m, index, args);
+    if (*index <= start) {
+        *index = start + 1;
+    }
+    return rc;
+}
+
+} // namespace
+
+const gm_prim_entry* gm_prim_entry_of(uint16_t header)
+{
+    for (const gm_prim_entry& e : kPrimitives) {
+        if (e.header == header) {
+            return &e;
+        }
+    }
+    return nullptr;
+}
+
+int gm_prim_call(int kind, const gm_model* source, int* index, const gm_gen_args* args)
+{
+    if (kind < 0 || kind >= GM_HANDLER_SCALE) {
+        return passOver(nullptr, index, -1);
+    }
+    const int failed = kind >= GM_HANDLER_COUNT_FACE_NODES ? 0 : -1;
+    bool cut = false;
+    const gm_prim_entry* e = rowAt(source, *index, &cut);
+    const gm_prim_gen_fn fn = e && !cut ? e->handlers[kind] : nullptr;
+    return fn ? callHandler(fn, source, index, args) : passOver(e, index, failed);
+}
+
+int gm_prim_call_scale(gm_model* model, int* index, const gm_gen_args* args)
+{
+    bool cut = false;
+    const gm_prim_entry* e = rowAt(model, *index, &cut);
+    const gm_prim_scale_fn fn = e && !cut ? e->scale : nullptr;
+    return fn ? callHandler(fn, model, index, args) : passOver(e, index, -1);
+}
+
+int gm_gen_segments(int flags)
+{
+    if (flags & 0x20) {
+        return 64;
+    }
+    if (flags & 0x10) {
+        return 48;
+    }
+    if (flags & 0x08) {
+        return 32;
+    }
+    return flags & 0x04 ? 24 : 16;
+}
+
+double gm_gen_step(int segments)
+{
+    return GM_2PI / segments;
+}
+
+int gm_resolution_flag(int segments)
+{
+    switch (segments) {
+    case 24:
+        return 0x04;
+    case 32:
+        return 0x08;
+    case 48:
+        return 0x10;
+    case 64:
+        return 0x20;
+    default:
+        return 0;
+    }
+}
+
+int gm_prim_table_check(void)
+{
+    for (const gm_prim_entry& e : kPrimitives) {
+        if (gm_prim_entry_of(e.header) != &e || !e.name || std::strlen(e.name) == 0 || e.runLength < 0) {
+            return e.header;
+        }
+    }
+    return 0;
+}
