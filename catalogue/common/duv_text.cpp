@@ -67,6 +67,16 @@ bool equalNoCase(std::string_view a, std::string_view b)
            });
 }
 
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && equalNoCase(text.substr(0, prefix.size()), prefix);
+}
+
+std::string fieldText(const char* field, size_t size)
+{
+    return field ? std::string(field, strnlen(field, size)) : std::string();
+}
+
 std::wstring widened(std::string_view text)
 {
     if (text.empty())

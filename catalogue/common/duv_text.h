@@ -23,6 +23,11 @@ std::string trimmed(std::string_view text);
 int16_t readShort(const std::string& text, int16_t fallback);
 // Compares two texts without regard to the case of a to z.
 bool equalNoCase(std::string_view a, std::string_view b);
+// True when the text begins with the prefix, without regard to case.
+bool startsWithNoCase(std::string_view text, std::string_view prefix);
+// The text of a fixed field of size bytes that is terminated only when
+// shorter than the field.
+std::string fieldText(const char* field, size_t size);
 // The text as UTF-16 through the system code page.
 std::wstring widened(std::string_view text);
 // Copies at most size-1 characters of text into out and terminates it.

@@ -37,6 +37,12 @@ int paramIndex(const qpcexetype* c, const std::string& name)
     return -1;
 }
 
+const qpcpartype* accessoryParam(const qpcexetype* c)
+{
+    const qpcpartype* last = c && c->naccessory > 0 ? productParam(c, c->product.params.count - 1) : nullptr;
+    return last && last->parclass == QPC_CLASS_ACCESSORY ? last : nullptr;
+}
+
 bool isSystemName(const char* name)
 {
     return name && (name[0] == 'Z' || name[0] == 'z');
@@ -98,6 +104,11 @@ double formulaValue(HWND window, const qpcexetype* c, const char* formula)
 {
     double value = 0;
     return qfnc_calc_sz(window, formula, &c->params, &value) == 0 ? value : 0;
+}
+
+bool conditionHolds(HWND window, const qpcexetype* c, const char* condition)
+{
+    return conditionIsEmpty(condition) || formulaValue(window, c, condition) > 0.1;
 }
 
 } // namespace duv

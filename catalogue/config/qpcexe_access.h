@@ -20,6 +20,9 @@ const qpcpartype* productParam(const qpcexetype* c, int i);
 const qpcparvaluetype* valuesOf(const qpcpartype& par);
 // The index of the parameter of that name (without case), or -1.
 int paramIndex(const qpcexetype* c, const std::string& name);
+// The accessory parameter (the last one, of class A), or null when the
+// configuration has none.
+const qpcpartype* accessoryParam(const qpcexetype* c);
 // System parameters have names beginning with "Z".
 bool isSystemName(const char* name);
 // The character written before a base value: "(" for a functional one.
@@ -39,5 +42,8 @@ bool conditionIsEmpty(const char* condition);
 // The value of a formula over the configuration's parameter set; 0 when it
 // has none or cannot be evaluated. Errors are reported to the window.
 double formulaValue(HWND window, const qpcexetype* c, const char* formula);
+// True when the condition is empty or its value over the configuration is
+// above 0.1 (links, spare parts and basket entries that apply).
+bool conditionHolds(HWND window, const qpcexetype* c, const char* condition);
 
 } // namespace duv

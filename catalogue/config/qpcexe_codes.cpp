@@ -62,8 +62,8 @@ void applyAccessories(qpcexetype* c, const char* text)
     qpccodeitemstype items;
     std::memset(&items, 0, sizeof items);
     qpcp_parse_acccode(text, &items);
-    const qpcpartype* last = duv::productParam(c, c->product.params.count - 1);
-    if (items.count < 1 || !last || last->parclass != QPC_CLASS_ACCESSORY)
+    const qpcpartype* last = duv::accessoryParam(c);
+    if (items.count < 1 || !last)
         return;
     const qpcparvaluetype* values = duv::valuesOf(*last);
     for (int32_t v = 0; v < last->values.count && v < QPC_MAX_ACCESSORIES; ++v)
@@ -106,8 +106,8 @@ void placeExtensionItems(const qpcexetype* c, std::string (&texts)[3])
 // text 3, as far as they fit.
 void placeAccessories(const qpcexetype* c, std::string& text)
 {
-    const qpcpartype* last = duv::productParam(c, c->product.params.count - 1);
-    if (!last || last->parclass != QPC_CLASS_ACCESSORY)
+    const qpcpartype* last = duv::accessoryParam(c);
+    if (!last)
         return;
     const qpcparvaluetype* values = duv::valuesOf(*last);
     bool first = true;

@@ -56,14 +56,22 @@ char classOf(qb_file_handle db, const qb_record* record)
 
 std::string textAttribute(qb_file_handle db, const qb_record* record, short id)
 {
+    std::string text;
+    readText(db, record, id, &text);
+    return text;
+}
+
+bool readText(qb_file_handle db, const qb_record* record, short id, std::string* text)
+{
+    text->clear();
     uint16_t n = 0;
     std::unique_ptr<char, EngineBlockFree> block(static_cast<char*>(qbcopyatt(db, record, id, &n, nullptr, 0)));
     if (!block)
-        return {};
-    std::string text(block.get(), n);
+        return false;
+    text->assign(block.get(), n);
     // A text holds no zero byte; stored bytes after one are not part of it.
-    text.resize(std::strlen(text.c_str()));
-    return text;
+    text->resize(std::strlen(text->c_str()));
+    return true;
 }
 
 bool copyText(qb_file_handle db, const qb_record* record, short id, char* out, int size)
@@ -96,6 +104,20 @@ int16_t shortAttribute(qb_file_handle db, const qb_record* record, short id)
     if (record && !qbcopyatt(db, record, id, nullptr, &value, static_cast<short>(sizeof value)))
         value = 0;
     return value;
+}
+
+int copyItems(qb_file_handle db, const qb_record* record, short id, void* out, int itemSize, int maxItems)
+{
+    if (!out || itemSize < 1 || maxItems < 1)
+        return 0;
+    maxItems = std::min(maxItems, QB_MAX_RECORD / itemSize);
+    std::memset(out, 0, static_cast<size_t>(itemSize) * static_cast<size_t>(maxItems));
+    if (!record || ddq_attitemsize(qbgetddq(db), id) != itemSize)
+        return 0;
+    uint16_t n = 0;
+    if (!qbcopyatt(db, record, id, &n, out, static_cast<short>(itemSize * maxItems)))
+        return 0;
+    return std::min(static_cast<int>(n), maxItems);
 }
 
 } // namespace duv

@@ -44,6 +44,8 @@ char classOf(qb_file_handle db, const qb_record* record);
 
 // A whole text attribute; empty when absent.
 std::string textAttribute(qb_file_handle db, const qb_record* record, short id);
+// The same into text; true when the attribute exists.
+bool readText(qb_file_handle db, const qb_record* record, short id, std::string* text);
 // A text attribute into out (size bytes), cut to size-1 characters; empty
 // when absent. True when the attribute exists.
 bool copyText(qb_file_handle db, const qb_record* record, short id, char* out, int size);
@@ -52,5 +54,9 @@ bool copyText(qb_file_handle db, const qb_record* record, short id, char* out, i
 bool copyWide(qb_file_handle db, const qb_record* record, short id, wchar_t* out, int size);
 // A 16-bit attribute; 0 when absent.
 int16_t shortAttribute(qb_file_handle db, const qb_record* record, short id);
+// Copies at most maxItems items of an attribute whose items are itemSize
+// bytes into out (zeroed first, maxItems items); the number copied. 0 when
+// the attribute is absent or the dictionary gives its items another size.
+int copyItems(qb_file_handle db, const qb_record* record, short id, void* out, int itemSize, int maxItems);
 
 } // namespace duv

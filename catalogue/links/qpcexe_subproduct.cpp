@@ -2,6 +2,7 @@
 // the duct size.
 #include "links/qpcexe_subproduct.h"
 
+#include "common/duv_lists.h"
 #include "common/duv_text.h"
 #include "config/qpcexe_access.h"
 #include "links/qpcexe_linkitems.h"
@@ -19,7 +20,7 @@ const qpcplinktype* linksOf(const qpcexetype* c)
 
 bool isAvailable(HWND owner, const qpcexetype* c, const qpcplinktype& link)
 {
-    return duv::conditionIsEmpty(link.condition) || duv::formulaValue(owner, c, link.condition) > 0.1;
+    return duv::conditionHolds(owner, c, link.condition);
 }
 
 // The product ID of the sub-product: that of its base code, else that of
@@ -61,8 +62,7 @@ bool ruleSets(const char* rule, const char* name)
 
 void duv_subproductsref_init(gwarray* list)
 {
-    if (list)
-        gwarray_init(list, sizeof(qpcplinktype));
+    duv::initList<qpcplinktype>(list);
 }
 
 int qpcexe_get_available_subproducts(HWND owner, const qpcexetype* c, gwarray* list)

@@ -10,19 +10,13 @@
 
 namespace {
 
-bool startsNoCase(const char* text, const char* prefix)
-{
-    const size_t n = std::strlen(prefix);
-    return std::strlen(text) >= n && duv::equalNoCase(std::string_view(text, n), prefix);
-}
-
 const char* referenceName(const char* code, const char* salesorg, int producttype)
 {
     if (duv::equalNoCase(salesorg, "1110")) {
         if (producttype == QPC_TYPE_BEAM || producttype == QPC_TYPE_PANEL)
             return "BEAM";
         for (const char* prefix : {"QAV/I", "QAV/J", "QAV/L", "WIZ", "JOK"})
-            if (startsNoCase(code, prefix))
+            if (duv::startsWithNoCase(code, prefix))
                 return "BEAM";
         return "KCUSTSERV";
     }

@@ -23,13 +23,12 @@ void noteFailure(int* result, int i)
 // choice, also in the host's list box.
 void markAccessories(HWND dlg, HWND window, int acclist, qpcexetype* c)
 {
-    const qpcpartype* last = duv::productParam(c, c->product.params.count - 1);
-    if (c->naccessory < 1 || !last || last->parclass != QPC_CLASS_ACCESSORY)
+    const qpcpartype* last = duv::accessoryParam(c);
+    if (!last)
         return;
     const qpcparvaluetype* values = duv::valuesOf(*last);
     for (int32_t k = 0; k < last->values.count && k < QPC_MAX_ACCESSORIES; ++k) {
-        const bool available = duv::conditionIsEmpty(values[k].condition) ||
-                               duv::formulaValue(window, c, values[k].condition) > 0.1;
+        const bool available = duv::conditionHolds(window, c, values[k].condition);
         c->accavailable[k] = available ? 1 : 0;
         if (available)
             continue;

@@ -105,6 +105,32 @@ public:
 // An ASCII text as a wide text.
 std::wstring wide(const std::string& text);
 
+// A catalogue list of T for one test, made by its init operation and freed
+// by its release operation.
+template <typename T>
+class List {
+public:
+    List(void (*init)(gwarray*), void (*release)(gwarray*)) : release_(release) { init(&list); }
+    ~List() { release_(&list); }
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
+
+    const T& at(int i) const { return static_cast<const T*>(list.items)[i]; }
+    // The keys of the records, joined by " ".
+    std::string keys() const
+    {
+        std::string out;
+        for (int i = 0; i < list.count; ++i)
+            out += (i ? " " : "") + std::string(at(i).key);
+        return out;
+    }
+
+    gwarray list;
+
+private:
+    void (*release_)(gwarray*);
+};
+
 // A hidden top-level window that owns the messages of a test.
 class OwnerWindow {
 public:

@@ -9,13 +9,13 @@
 
 #include "geometry/classes/gm_coord_system.h"
 #include "geometry/classes/gm_line_plane.h"
+#include "geometry/classes/gm_owned_table.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/polygon/gm_polygon.h"
 
 namespace {
 
 constexpr int kPointReserve = 100;
-constexpr int kTableStep = 100;
 // The most points whose size in bytes stays within a signed 32-bit count.
 constexpr long long kMaxPoints = INT_MAX / static_cast<long long>(sizeof(gm_point));
 // The smallest step the curve builders size their room by: the kernel draws smaller steps at 22.5 degrees.
@@ -557,31 +557,12 @@ bool CGmPointArrayArray::copyFrom(const CGmPointArrayArray& o)
 
 void CGmPointArrayArray::reset()
 {
-    for (int i = 0; i < m_count; ++i) {
-        delete m_items[i];
-    }
-    gm_free_mem(m_items);
-    m_items = nullptr;
-    m_count = 0;
-    m_capacity = 0;
+    gm_table::reset(m_items, m_count, m_capacity);
 }
 
 bool CGmPointArrayArray::appendOwned(CGmPointArray* element)
 {
-    if (m_count >= m_capacity) {
-        const unsigned int bytes = static_cast<unsigned int>(m_capacity + kTableStep) * sizeof(CGmPointArray*);
-        void* grown = gm_realloc_mem(m_items, bytes);
-        if (!grown) {
-            // The list is given up whole rather than left half-grown; nothing it held leaks.
-            delete element;
-            reset();
-            return false;
-        }
-        m_items = static_cast<CGmPointArray**>(grown);
-        m_capacity += kTableStep;
-    }
-    m_items[m_count++] = element;
-    return true;
+    return gm_table::append(m_items, m_count, m_capacity, element);
 }
 
 bool CGmPointArrayArray::append(const double (*pts)[3], int n)
@@ -611,13 +592,7 @@ bool CGmPointArrayArray::append(const CGmPointArrayArray& o)
 
 bool CGmPointArrayArray::removeAt(int i)
 {
-    if (i < 0 || i >= m_count) {
-        return false;
-    }
-    delete m_items[i];
-    std::copy(m_items + i + 1, m_items + m_count, m_items + i);
-    --m_count;
-    return true;
+    return gm_table::removeAt(m_items, m_count, i);
 }
 
 const CGmPointArray& CGmPointArrayArray::operator[](int i) const

@@ -7,6 +7,7 @@
 #include "geometry/kernel/gm_point.h"
 
 class CGmLineSegment;
+class CGmModel;
 
 // A growable list of points in kernel memory. Out of memory leaves it empty and returns false;
 // reads out of range give the zero point or false.
@@ -81,6 +82,11 @@ public:
     // Replaces the points by the outline of the region both polygons cover, with z 0; false when
     // either is empty or they have no common region.
     bool buildUnionXy(const CGmPointArray& a, const CGmPointArray& b);
+    // Empties m and writes the polygon as faces that are fans from their first corner, at height z:
+    // its edges with pen1, the edges between faces with pen2 (once) or 99; with fanSplit no face has
+    // more than four corners. A triangle (also given closed) is one face at the points' own heights.
+    // false below 3 points or when the polygon cannot be split.
+    bool buildConvexPolygonModelXy(CGmModel& m, short pen1, short pen2, bool fanSplit, double z) const;
 
     // Measures; an empty array gives 0.0, false or -1.
     double areaXy() const;

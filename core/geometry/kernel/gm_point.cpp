@@ -14,19 +14,7 @@ using gmv::cross;
 using gmv::dot;
 using gmv::sub;
 
-constexpr double kSnap = 0.999999999999;
-
-// Puts a unit vector exactly onto an axis when it lies on one within 1e-12; x, y, z in turn.
-void snapToAxis(gm_point& v)
-{
-    if (v.x > kSnap || v.x < -kSnap) {
-        v = {v.x > 0 ? 1.0 : -1.0, 0, 0};
-    } else if (v.y > kSnap || v.y < -kSnap) {
-        v = {0, v.y > 0 ? 1.0 : -1.0, 0};
-    } else if (v.z > kSnap || v.z < -kSnap) {
-        v = {0, 0, v.z > 0 ? 1.0 : -1.0};
-    }
-}
+using gmv::snapToAxis;
 
 gm_point g_ring[100];
 int g_ringIndex = 0;
@@ -161,13 +149,7 @@ void gm_vector_crossproduct(const gm_point* a, const gm_point* b, gm_point* out)
 
 void gm_vector_crossproduct_normalized(const gm_point* a, const gm_point* b, gm_point* out)
 {
-    gm_vector_crossproduct(a, b, out);
-    double len2 = dot(*out, *out);
-    if (len2 >= 1e-8) {
-        double len = std::sqrt(len2);
-        *out = {out->x / len, out->y / len, out->z / len};
-        snapToAxis(*out);
-    }
+    *out = gmv::crossNormalized(*a, *b);
 }
 
 double gm_vector_get_len(const gm_point* v)
@@ -242,16 +224,7 @@ double gm_unitvector_build(const gm_point* p, const gm_point* q, gm_point* u)
 
 double gm_unitvector_build_xy(const gm_point* p, const gm_point* q, gm_point* u)
 {
-    gm_point d = {q->x - p->x, q->y - p->y, 0};
-    double len2 = d.x * d.x + d.y * d.y;
-    if (len2 < 1e-10) {
-        *u = {1, 0, 0};
-        return 0.0;
-    }
-    double len = std::sqrt(len2);
-    *u = {d.x / len, d.y / len, 0};
-    snapToAxis(*u);
-    return len;
+    return gmv::unitXy(*p, *q, *u);
 }
 
 double gm_unitvector_angle(const gm_point* a, const gm_point* b)

@@ -1,6 +1,8 @@
 // Inline vector arithmetic on gm_point for the kernel's own sources.
 #pragma once
 
+#include <cmath>
+
 #include "geometry/kernel/gm_point.h"
 
 namespace gmv {
@@ -52,6 +54,49 @@ inline double dist2xy(const gm_point& a, const gm_point& b)
 inline gm_point flat(const gm_point& a)
 {
     return {a.x, a.y, 0};
+}
+
+// Puts a unit vector exactly onto an axis when it lies on one within 1e-12; x, y, z in turn.
+inline void snapToAxis(gm_point& v)
+{
+    constexpr double kSnap = 0.999999999999;
+    if (v.x > kSnap || v.x < -kSnap) {
+        v = {v.x > 0 ? 1.0 : -1.0, 0, 0};
+    } else if (v.y > kSnap || v.y < -kSnap) {
+        v = {0, v.y > 0 ? 1.0 : -1.0, 0};
+    } else if (v.z > kSnap || v.z < -kSnap) {
+        v = {0, 0, v.z > 0 ? 1.0 : -1.0};
+    }
+}
+
+// The plan unit vector from p to q, axis-snapped, (1, 0, 0) when they coincide; returns the distance
+// (gm_unitvector_build_xy, for the kernel's inner loops).
+inline double unitXy(const gm_point& p, const gm_point& q, gm_point& u)
+{
+    const double dx = q.x - p.x, dy = q.y - p.y;
+    const double len2 = dx * dx + dy * dy;
+    if (len2 < 1e-10) {
+        u = {1, 0, 0};
+        return 0.0;
+    }
+    const double len = std::sqrt(len2);
+    u = {dx / len, dy / len, 0};
+    snapToAxis(u);
+    return len;
+}
+
+// a x b scaled to unit length and axis-snapped; left as it is when shorter than 1e-4
+// (gm_vector_crossproduct_normalized).
+inline gm_point crossNormalized(const gm_point& a, const gm_point& b)
+{
+    gm_point out = cross(a, b);
+    const double len2 = dot(out, out);
+    if (len2 >= 1e-8) {
+        const double len = std::sqrt(len2);
+        out = {out.x / len, out.y / len, out.z / len};
+        snapToAxis(out);
+    }
+    return out;
 }
 
 } // namespace gmv

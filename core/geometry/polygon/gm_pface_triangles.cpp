@@ -1,10 +1,13 @@
 // Triangulation of a plane polygon in the plan view by cutting off ears, into a model of polyfaces.
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/kernel/gm_vecmath.h"
+#include "geometry/polygon/gm_ear_cut.h"
 #include "geometry/polygon/gm_pface.h"
+#include "geometry/polygon/gm_plane_grid.h"
 #include "geometry/polygon/gm_poly.h"
 #include "geometry/polygon/gm_poly_xy.h"
 #include "geometry/polygon/gm_polymodel_xy.h"
@@ -23,11 +26,13 @@ constexpr double kDeg5 = 0.08726646259971639;
 constexpr double kDeg4 = 0.06981317007977311;
 constexpr double kDeg1 = 0.017453292519943278;
 constexpr double kMinMargin = 1.745329251994328e-6;
+// Cosines closer than this to a margin's leave its side to the angle itself.
+constexpr double kCosineBand = 1e-9;
 
 gm_point unitXy(const gm_point& from, const gm_point& to)
 {
     gm_point u;
-    gm_unitvector_build_xy(&from, &to, &u);
+    gmv::unitXy(from, to, u);
     return u;
 }
 
@@ -47,51 +52,162 @@ double lowerMargin(double mu)
     return mu > kMinMargin ? mu : 0.0;
 }
 
-// The polygon being cut: W the corners left, R the corners cut off so far.
-class EarCutter {
+// gm_poly_point_inside_xy of a triangle, answered from the distances to its edge lines where they
+// leave no doubt (more than twice the tolerance inside all three, or outside one), else by it.
+class TriangleInside {
 public:
-    EarCutter(std::vector<gm_point> corners, const gm_point& up, double tol)
-        : w_(std::move(corners)), up_(up), tol_(tol), tol2_(tol * tol)
+    TriangleInside(const gm_point* tri, double tol) : tri_(tri), band_(2 * tol)
     {
+        const double twice = (tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) - (tri[2].x - tri[0].x) * (tri[1].y - tri[0].y);
+        clear_ = twice != 0 && std::isfinite(twice);
+        for (int i = 0; i < 3 && clear_; ++i) {
+            const gm_point &a = tri[i], &b = tri[(i + 1) % 3];
+            const double dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+            const double f = twice > 0 ? 1 / len : -1 / len;
+            inward_[i] = {-dy * f, dx * f, 0};
+        }
     }
-
-    // 0 ear (a, b, c) at corner k may be cut, 1 it may not, -2 two of its corners coincide.
-    int testEar(int k, double mu) const;
-    const std::vector<gm_point>& corners() const { return w_; }
-    // Removes the middle corner of the ear at k.
-    void cut(int k)
+    int operator()(const gm_point& q) const
     {
-        const int b = wrap(k - 1);
-        r_.push_back(w_[static_cast<size_t>(b)]);
-        w_.erase(w_.begin() + b);
+        if (clear_) {
+            double least = HUGE_VAL;
+            for (int i = 0; i < 3; ++i) {
+                const double d = inward_[i].x * (q.x - tri_[i].x) + inward_[i].y * (q.y - tri_[i].y);
+                if (d < -band_) {
+                    return 0;
+                }
+                least = std::min(least, d);
+            }
+            if (least > band_) {
+                return 2;
+            }
+        }
+        return gm_poly_point_inside_xy(&q, tri_, 3);
     }
-    int wrap(int i) const
+    // Whether both p and q lie outside one edge line, farther than twice the tolerance: then neither
+    // comes within the tolerance of the triangle.
+    bool away(const gm_point& p, const gm_point& q) const
     {
-        const int m = static_cast<int>(w_.size());
-        return ((i % m) + m) % m;
+        for (int i = 0; clear_ && i < 3; ++i) {
+            const gm_point &n = inward_[i], &a = tri_[i];
+            if (n.x * (p.x - a.x) + n.y * (p.y - a.y) < -band_ && n.x * (q.x - a.x) + n.y * (q.y - a.y) < -band_) {
+                return true;
+            }
+        }
+        return false;
     }
-    const gm_point& at(int i) const { return w_[static_cast<size_t>(wrap(i))]; }
 
 private:
-    bool onLine(const gm_point& p, const gm_point& q, const gm_point& u) const
-    {
-        return gm_distance_p_line_xy(&p, &q, &u) <= tol_;
-    }
-    bool edgeBlocks(int t, int ia, int ib, int ic) const;
-
-    std::vector<gm_point> w_;
-    std::vector<gm_point> r_;
-    gm_point up_;
-    double tol_, tol2_;
+    const gm_point* tri_;
+    double band_;
+    bool clear_;
+    gm_point inward_[3];
 };
 
-// Whether the polygon edge W[t-1] -> W[t] keeps the diagonal a-c of the ear from being cut.
-bool EarCutter::edgeBlocks(int t, int ia, int ib, int ic) const
+// The ear test of the polygon triangulation, over the working ring of the ear search: the
+// candidate with tip b is the triangle (a, b, c) of b's neighbours.
+class PfaceEarTest {
+public:
+    PfaceEarTest(gm_ears::EarWork& w, const gm_point& up, double tol) : w_(w), up_(up), tol_(tol), tol2_(tol * tol)
+    {
+        for (double mu = kDeg30; mu > 0; mu = lowerMargin(mu)) {
+            margins_.push_back(mu);
+            cosines_.push_back(std::cos(GM_PI_2 - mu));
+        }
+    }
+
+    // The strictest margin at which b is a convex corner and the ear's angle at a is at least the
+    // margin; kFailNow when two of its corners coincide.
+    int level(int ib) const
+    {
+        const gm_point &a = w_.at(w_.prev(ib)), &b = w_.at(ib), &c = w_.at(w_.next(ib));
+        if (dist2xy(a, b) <= tol2_ || dist2xy(a, c) <= tol2_ || dist2xy(b, c) <= tol2_) {
+            return gm_ears::kFailNow;
+        }
+        const gm_point uab = unitXy(a, b), uac = unitXy(a, c);
+        const gm_point inner = crossNormalized(up_, uab);
+        // The angle is the arc cosine of the cosine; it is taken only where the cosine lies too near
+        // a margin's to tell on which side the angle falls.
+        const double cosine = inner.x * uac.x + inner.y * uac.y + inner.z * uac.z;
+        for (size_t l = 0; l < margins_.size(); ++l) {
+            if (cosine > cosines_[l] + kCosineBand) {
+                return static_cast<int>(l);
+            }
+            if (cosine >= cosines_[l] - kCosineBand && !(gm_unitvector_angle(&inner, &uac) > GM_PI_2 - margins_[l])) {
+                return static_cast<int>(l);
+            }
+        }
+        return gm_ears::kNoLevel;
+    }
+
+    // Where a corner or an edge could change the answer of rest(): every test measures distances
+    // from the triangle.
+    gm_ears::Region region(int ib) const { return w_.nearTriangleOf(ib); }
+
+    // The tests that do not depend on the margin.
+    gm_ears::Outcome rest(int ib)
+    {
+        const int ia = w_.prev(ib), ic = w_.next(ib);
+        const gm_point &a = w_.at(ia), &b = w_.at(ib), &c = w_.at(ic);
+        const gm_point tri[3] = {a, b, c};
+        const TriangleInside inside(tri, tol_);
+        const gm_ears::Region near = w_.nearTriangleOf(ib);
+        w_.lookUp(near, true);
+        for (int gone : w_.nearRemoved()) {
+            if (inside(w_.at(gone)) == 2) {
+                return gm_ears::Outcome::No;
+            }
+        }
+        // The corners next to the ear must not run along the diagonal.
+        const gm_point uac = unitXy(a, c);
+        const gm_point &before = w_.at(w_.prev(ia)), &after = w_.at(w_.next(ic));
+        const gm_point toBefore = unitXy(a, before), cToAfter = unitXy(c, after);
+        if (onLine(before, a, uac) && gm_vector_angle(&toBefore, &uac) < kDeg30) {
+            return gm_ears::Outcome::No;
+        }
+        if (onLine(after, a, uac) && gm_vector_angle(&cToAfter, &uac) > kDeg150) {
+            return gm_ears::Outcome::No;
+        }
+        if (inside(before) != 0 || inside(after) != 0) {
+            return gm_ears::Outcome::No;
+        }
+        // Every other edge; only those near the triangle can keep it from being an ear.
+        const int afterC = w_.next(ic);
+        for (int k : w_.nearEdges()) {
+            if (k == ia || k == ib || k == ic || k == afterC || inside.away(w_.at(w_.prev(k)), w_.at(k))) {
+                continue;
+            }
+            if (edgeBlocks(k, a, b, c, inside)) {
+                return gm_ears::Outcome::No;
+            }
+        }
+        return gm_ears::Outcome::Ear;
+    }
+
+private:
+    // Within the tolerance of the line through q along the plan unit vector u; the distance is
+    // measured exactly only when a plain estimate does not put it clearly beyond.
+    bool onLine(const gm_point& p, const gm_point& q, const gm_point& u) const
+    {
+        if (std::fabs((p.x - q.x) * u.y - (p.y - q.y) * u.x) > 2 * tol_) {
+            return false;
+        }
+        return gm_distance_p_line_xy(&p, &q, &u) <= tol_;
+    }
+    bool edgeBlocks(int k, const gm_point& a, const gm_point& b, const gm_point& c, const TriangleInside& inside) const;
+
+    gm_ears::EarWork& w_;
+    gm_point up_;
+    double tol_, tol2_;
+    std::vector<double> margins_, cosines_;
+};
+
+// Whether the polygon edge ending at corner k keeps the diagonal a-c of the ear (a, b, c) from being cut.
+bool PfaceEarTest::edgeBlocks(int k, const gm_point& a, const gm_point& b, const gm_point& c,
+                              const TriangleInside& inside) const
 {
-    const gm_point &a = at(ia), &b = at(ib), &c = at(ic);
-    const gm_point &p = at(t - 1), &q = at(t);
-    const gm_point tri[3] = {a, b, c};
-    if (gm_poly_point_inside_xy(&q, tri, 3) == 2 || gm_poly_point_inside_xy(&p, tri, 3) == 2) {
+    const gm_point &p = w_.at(w_.prev(k)), &q = w_.at(k);
+    if (inside(q) == 2 || inside(p) == 2) {
         return true;
     }
     const gm_point uab = unitXy(a, b), ubc = unitXy(b, c);
@@ -119,51 +235,6 @@ bool EarCutter::edgeBlocks(int t, int ia, int ib, int ic) const
     // A crossing at a or c is the edge passing through a corner of the diagonal; the other edges
     // still have their say.
     return !((dist2xy(x, a) <= tol2_ || dist2xy(x, c) <= tol2_) && !s1 && !s3);
-}
-
-int EarCutter::testEar(int k, double mu) const
-{
-    const int ia = wrap(k - 2), ib = wrap(k - 1), ic = wrap(k);
-    const gm_point &a = at(ia), &b = at(ib), &c = at(ic);
-    if (dist2xy(a, b) <= tol2_ || dist2xy(a, c) <= tol2_ || dist2xy(b, c) <= tol2_) {
-        return -2;
-    }
-    // b is a convex corner and the ear's angle at a is at least mu.
-    const gm_point uab = unitXy(a, b), uac = unitXy(a, c);
-    gm_point inner;
-    gm_vector_crossproduct_normalized(&up_, &uab, &inner);
-    if (gm_unitvector_angle(&inner, &uac) > GM_PI_2 - mu) {
-        return 1;
-    }
-    const gm_point tri[3] = {a, b, c};
-    for (const gm_point& gone : r_) {
-        if (gm_poly_point_inside_xy(&gone, tri, 3) == 2) {
-            return 1;
-        }
-    }
-    // The corners next to the ear must not run along the diagonal.
-    const gm_point &before = at(ia - 1), &after = at(ic + 1);
-    const gm_point toBefore = unitXy(a, before), cToAfter = unitXy(c, after);
-    if (gm_vector_angle(&toBefore, &uac) < kDeg30 && onLine(before, a, uac)) {
-        return 1;
-    }
-    if (gm_vector_angle(&cToAfter, &uac) > kDeg150 && onLine(after, a, uac)) {
-        return 1;
-    }
-    if (gm_poly_point_inside_xy(&before, tri, 3) != 0 || gm_poly_point_inside_xy(&after, tri, 3) != 0) {
-        return 1;
-    }
-    const int m = static_cast<int>(w_.size());
-    for (int t = 0; t < m; ++t) {
-        const int prev = wrap(t - 1);
-        if (t == ia || t == ib || t == ic || prev == ia || prev == ib || prev == ic) {
-            continue;
-        }
-        if (edgeBlocks(t, ia, ib, ic)) {
-            return 1;
-        }
-    }
-    return 0;
 }
 
 // The corners of the polygon at height z without repeated points.
@@ -201,21 +272,46 @@ bool sumOfTurns(const std::vector<gm_point>& w, double angleTol, double* sum)
     return true;
 }
 
-// Whether two edges of the outline that do not follow each other cross.
-bool crossesItself(const std::vector<gm_point>& w, double tol)
+// Whether q1 and q2 lie on the same side of the line through p1 and p2, farther than twice the
+// tolerance from it: then the segments do not cross, whatever the tolerance of the crossing test.
+bool apart(const gm_point& p1, const gm_point& p2, const gm_point& q1, const gm_point& q2, double tol)
 {
-    const int m = static_cast<int>(w.size());
-    auto edgeStart = [&](int i) -> const gm_point& { return w[static_cast<size_t>((i + m - 1) % m)]; };
-    auto edgeEnd = [&](int i) -> const gm_point& { return w[static_cast<size_t>(i)]; };
+    const double dx = p2.x - p1.x, dy = p2.y - p1.y, len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0)) {
+        return false;
+    }
+    const double r1 = (dx * (q1.y - p1.y) - dy * (q1.x - p1.x)) / len;
+    const double r2 = (dx * (q2.y - p1.y) - dy * (q2.x - p1.x)) / len;
+    return (r1 > 2 * tol && r2 > 2 * tol) || (r1 < -2 * tol && r2 < -2 * tol);
+}
+
+// Whether two edges of the outline that do not follow each other cross: edge i runs from corner
+// i - 1 to corner i, and each i up to m - 3 is tried against each j from i + 2 on. Edges that
+// cross come within the tolerance of each other, and the ring files every edge in the cells within
+// its margin, so each edge is tried only against those filed in its own cells.
+bool crossesItself(gm_ears::EarWork& w, double tol)
+{
+    const int m = w.size();
     auto near = [&](const gm_point& p, const gm_point& s, const gm_point& e) {
         gm_point u;
         gm_unitvector_build_xy(&s, &e, &u);
         return gm_distance_p_line_xy(&p, &s, &u) <= tol;
     };
     for (int i = 0; i <= m - 3; ++i) {
-        const gm_point &p1 = edgeStart(i), &p2 = edgeEnd(i);
-        for (int j = i + 2; j <= m - 1; ++j) {
-            const gm_point &q1 = edgeStart(j), &q2 = edgeEnd(j);
+        const gm_point &p1 = w.at(w.prev(i)), &p2 = w.at(i);
+        w.lookUp({{p1, p2, {}, {}}, 2, false}, false);
+        for (int j : w.nearEdges()) {
+            if (j < i + 2) {
+                continue;
+            }
+            const gm_point &q1 = w.at(w.prev(j)), &q2 = w.at(j);
+            // Edges whose boxes lie apart, or with one wholly on one side of the other's line, do not cross.
+            const double d = 4 * tol;
+            if (std::min(q1.x, q2.x) > std::max(p1.x, p2.x) + d || std::max(q1.x, q2.x) < std::min(p1.x, p2.x) - d ||
+                std::min(q1.y, q2.y) > std::max(p1.y, p2.y) + d || std::max(q1.y, q2.y) < std::min(p1.y, p2.y) - d ||
+                apart(p1, p2, q1, q2, tol) || apart(q1, q2, p1, p2, tol)) {
+                continue;
+            }
             // Edges that touch or run along each other's line are not a crossing.
             if (near(q1, p1, p2) || near(q2, p1, p2) || near(p1, q1, q2) || near(p2, q1, q2)) {
                 continue;
@@ -234,7 +330,8 @@ bool crossesItself(const std::vector<gm_point>& w, double tol)
 // Cuts ears off the polygon one at a time. An ear is three consecutive corners a, b, c whose middle
 // corner b is convex, whose diagonal a-c stays inside the polygon and whose angle at a is at least
 // a margin; the margin starts at 30 degrees, so that the triangles come out well shaped, and is
-// lowered step by step when no ear qualifies.
+// lowered step by step when no ear qualifies. After each cut the search starts again from the
+// first corner at 30 degrees; the ear search (gm_ear_cut.h) finds that ear without the passes.
 int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t pen, double z)
 {
     const gm_module_state* s = gm_module_state_ptr();
@@ -262,34 +359,25 @@ int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t p
     if (!sumOfTurns(w, s->angleTol, &turns)) {
         return -3;
     }
-    if (crossesItself(w, s->pointTol)) {
+    const gm_point up{0, 0, turns > 0 ? 1.0 : -1.0};
+    // Corners and edges farther than three tolerances from an ear cannot change its test.
+    gm_ears::EarWork work(std::move(w), 3 * s->pointTol);
+    if (crossesItself(work, s->pointTol)) {
         return -2;
     }
-    const gm_point up{0, 0, turns > 0 ? 1.0 : -1.0};
-    EarCutter ears(std::move(w), up, s->pointTol);
-    double mu = kDeg30;
-    while (mu > 0) {
-        bool cut = false;
-        for (int k = 0; k < static_cast<int>(ears.corners().size()) && !cut; ++k) {
-            int r = ears.testEar(k, mu);
-            if (r == -2) {
-                return -2;
-            }
-            if (r != 0) {
-                continue;
-            }
-            int rc = gm_pface_3(m, &ears.at(k - 2), pen, &ears.at(k - 1), pen, &ears.at(k), pen);
-            if (rc != 0) {
-                return rc;
-            }
-            ears.cut(k);
-            if (ears.corners().size() == 3) {
-                const std::vector<gm_point>& c = ears.corners();
-                return gm_pface_3(m, &c[0], pen, &c[1], pen, &c[2], pen);
-            }
-            cut = true;
-        }
-        mu = cut ? kDeg30 : lowerMargin(mu);
+    PfaceEarTest test(work, up, s->pointTol);
+    int rc = 0;
+    const gm_ears::Result r = work.cutEars(test, [&](int a, int b, int c) {
+        rc = gm_pface_3(m, &work.at(a), pen, &work.at(b), pen, &work.at(c), pen);
+        return rc == 0;
+    });
+    switch (r) {
+    case gm_ears::kDone:
+    case gm_ears::kStopped:
+        return rc;
+    case gm_ears::kFailed:
+        return -2;
+    default:
+        return -9;
     }
-    return -9;
 }

@@ -10,6 +10,7 @@
 #include "geometry/polygon/gm_poly.h"
 #include "geometry/polygon/gm_poly_xy.h"
 #include "geometry/polygon/gm_polymodel_xy.h"
+#include "geometry/tests_common/gm_fixture.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_util.h"
 #include "tav_test_support.h"
@@ -254,63 +255,38 @@ struct FixtureCase {
     std::vector<Seg> segs;
 };
 
-Poly readPoly(std::istringstream& in)
+void readField(FixtureCase& c, const std::string& tag, std::istringstream& in)
 {
-    int n = 0;
-    in >> n;
-    Poly p(static_cast<size_t>(n), gm_point{});
-    for (gm_point& q : p) {
-        in >> q.x >> q.y;
+    if (tag == "A") {
+        c.a = readPointsXy(in);
+    } else if (tag == "B") {
+        c.b = readPointsXy(in);
+    } else if (tag == "area") {
+        in >> c.area;
+    } else if (tag == "areab") {
+        in >> c.areaB;
+    } else if (tag == "inter") {
+        in >> c.inter;
+    } else if (tag == "ccw") {
+        in >> c.ccw;
+    } else if (tag == "overlap") {
+        in >> c.overlap;
+    } else if (tag == "common") {
+        in >> c.common;
+    } else if (tag == "pt") {
+        FixtureCase::Pt p{};
+        in >> p.x >> p.y >> p.code;
+        c.points.push_back(p);
+    } else if (tag == "seg") {
+        FixtureCase::Seg s{};
+        in >> s.a.x >> s.a.y >> s.b.x >> s.b.y >> s.length;
+        c.segs.push_back(s);
     }
-    return p;
 }
 
 std::vector<FixtureCase> readCases()
 {
-    std::istringstream file(
-        tavtest::readFileBytes(tavtest::sourcePath(L"core/geometry/polygon/tests/data/poly_xy_cases.txt")));
-    std::vector<FixtureCase> cases;
-    std::string line;
-    while (std::getline(file, line)) {
-        std::istringstream in(line);
-        std::string tag;
-        in >> tag;
-        if (tag == "case") {
-            cases.emplace_back();
-            in >> cases.back().id >> cases.back().kind;
-            continue;
-        }
-        if (cases.empty()) {
-            continue;
-        }
-        FixtureCase& c = cases.back();
-        if (tag == "A") {
-            c.a = readPoly(in);
-        } else if (tag == "B") {
-            c.b = readPoly(in);
-        } else if (tag == "area") {
-            in >> c.area;
-        } else if (tag == "areab") {
-            in >> c.areaB;
-        } else if (tag == "inter") {
-            in >> c.inter;
-        } else if (tag == "ccw") {
-            in >> c.ccw;
-        } else if (tag == "overlap") {
-            in >> c.overlap;
-        } else if (tag == "common") {
-            in >> c.common;
-        } else if (tag == "pt") {
-            FixtureCase::Pt p{};
-            in >> p.x >> p.y >> p.code;
-            c.points.push_back(p);
-        } else if (tag == "seg") {
-            FixtureCase::Seg s{};
-            in >> s.a.x >> s.a.y >> s.b.x >> s.b.y >> s.length;
-            c.segs.push_back(s);
-        }
-    }
-    return cases;
+    return readCaseFile<FixtureCase>(L"core/geometry/polygon/tests/data/poly_xy_cases.txt", readField);
 }
 
 } // namespace

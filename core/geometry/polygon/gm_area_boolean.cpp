@@ -1,0 +1,383 @@
+// The two-contour boolean, its generalisation to two regions with holes, make-simple, and the
+// hole steps that go with them (simplify in place, hole assignment, a vertex of a hole).
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_steps.h"
+
+using namespace gm_area_detail;
+
+namespace {
+
+// The working copies of one side of an operation: contour 0 the outline, the others its holes.
+struct Side {
+    ContourList copies;
+    int size() const { return copies->count; }
+    gm_area_contour* at(int i) { return copies->items[i]; }
+    OtherSide view() const
+    {
+        OtherSide v;
+        for (int i = 0; i < copies->count; ++i) {
+            v.contours.push_back(copies->items[i]);
+        }
+        return v;
+    }
+};
+
+bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_list* holes)
+{
+    if (!gm_area_contour_list_append(s.copies.get(), outline)) {
+        return false;
+    }
+    return !holes || gm_area_contour_list_append_all(s.copies.get(), holes);
+}
+
+// Self-touch points into every contour of the side.
+int insertTouchPoints(Side& s)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        if (!gm_area_insert_touch_points(s.at(i))) {
+            return GM_AREA_FAILED;
+        }
+    }
+    for (int i = 0; i < s.size(); ++i) {
+        if (s.at(i)->count < 3) {
+            return GM_AREA_DEGENERATE;
+        }
+    }
+    return GM_AREA_DONE;
+}
+
+// The outline in the orientation given, its holes the other way.
+void orientSide(Side& s, int outline)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        gm_area_contour_orient(s.at(i), i == 0 ? outline : -outline);
+    }
+}
+
+void classifySide(Side& s, OtherSide other)
+{
+    other.index();
+    for (int i = 0; i < s.size(); ++i) {
+        gm_area_contour* c = s.at(i);
+        for (int k = 0; k < c->count; ++k) {
+            gm_area_vertex& v = c->vertices[k];
+            v.cls = static_cast<uint8_t>(regionPointInside(other, pointOf(v), false));
+        }
+    }
+}
+
+bool crossSides(Side& a, Side& b, uint32_t* ids)
+{
+    for (int i = 0; i < a.size(); ++i) {
+        for (int j = 0; j < b.size(); ++j) {
+            if (gm_area_contour_bbox_overlap(a.at(i), b.at(j), true) && !gm_area_insert_crossings(a.at(i), b.at(j), ids)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// The classes each side keeps: intersection (2, 2), union (0, 0), difference (0, 2).
+std::pair<uint8_t, uint8_t> keepClasses(int op)
+{
+    switch (op) {
+    case GM_AREA_INTERSECTION:
+        return {GM_AREA_INSIDE, GM_AREA_INSIDE};
+    case GM_AREA_UNION:
+        return {GM_AREA_OUTSIDE, GM_AREA_OUTSIDE};
+    default:
+        return {GM_AREA_OUTSIDE, GM_AREA_INSIDE};
+    }
+}
+
+// Steps 9 to 12 of the boolean: edges selected by class, shared border edges, chaining.
+int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_list* out)
+{
+    const std::pair<uint8_t, uint8_t> keep = keepClasses(op);
+    EdgeList kept, on;
+    const OtherSide va = a.view(), vb = b.view();
+    for (int i = 0; i < a.size(); ++i) {
+        if (!sortEdges(a.at(i), kept.get(), on.get(), vb, keep.first, 1)) {
+            return GM_AREA_FAILED;
+        }
+    }
+    for (int i = 0; i < b.size(); ++i) {
+        if (!sortEdges(b.at(i), kept.get(), on.get(), va, keep.second, 2)) {
+            return GM_AREA_FAILED;
+        }
+    }
+    if (!gm_area_edge_list_shared(kept.get(), on.get())) {
+        return GM_AREA_FAILED;
+    }
+    return chainRegions(kept.get(), orientation, out);
+}
+
+bool allOfClass(Side& s, uint8_t cls)
+{
+    for (int i = 0; i < s.size(); ++i) {
+        if (!gm_area_contour_all_of_class(s.at(i), cls)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// make-simple of c appended to out.
+int appendSimple(gm_area_region_list* out, const gm_area_contour* c, int orientation)
+{
+    RegionList simple;
+    const int r = gm_area_make_simple(simple.get(), c, orientation);
+    if (r != GM_AREA_DONE) {
+        return r;
+    }
+    return gm_area_region_list_append_all(out, simple.get()) ? GM_AREA_DONE : GM_AREA_FAILED;
+}
+
+// make-simple of a, then of b, appended to out; the first failure code.
+int appendBothSimple(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int orientation)
+{
+    const int r = appendSimple(out, a, orientation);
+    return r != GM_AREA_DONE ? r : appendSimple(out, b, orientation);
+}
+
+int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
+                      uint32_t* ids, int orientation)
+{
+    if (a->count < 3 || b->count < 3) {
+        return GM_AREA_DEGENERATE;
+    }
+    Side sa, sb;
+    if (!copySide(sa, a, nullptr) || !copySide(sb, b, nullptr)) {
+        return GM_AREA_FAILED;
+    }
+    if (!gm_area_contour_bbox_overlap(sa.at(0), sb.at(0), op == GM_AREA_UNION)) {
+        if (op == GM_AREA_INTERSECTION || (flags & GM_AREA_INTERACTING)) {
+            return GM_AREA_DONE;
+        }
+        return op == GM_AREA_DIFFERENCE ? appendSimple(out, a, orientation) : appendBothSimple(out, a, b, orientation);
+    }
+    int r = insertTouchPoints(sa);
+    if (r == GM_AREA_DONE) {
+        r = insertTouchPoints(sb);
+    }
+    if (r != GM_AREA_DONE) {
+        return r;
+    }
+    gm_area_share_vertex_ids(sb.at(0), sa.at(0));
+    orientSide(sa, GM_AREA_CCW_OUTLINES);
+    orientSide(sb, op == GM_AREA_DIFFERENCE ? GM_AREA_CW_OUTLINES : GM_AREA_CCW_OUTLINES);
+    classifySide(sa, sb.view());
+    classifySide(sb, sa.view());
+    if (!gm_area_insert_crossings(sa.at(0), sb.at(0), ids)) {
+        return GM_AREA_FAILED;
+    }
+    // Short cuts: one contour inside the other, or none touching the other.
+    switch (op) {
+    case GM_AREA_DIFFERENCE:
+        if (allOfClass(sa, GM_AREA_INSIDE)) {
+            return GM_AREA_DONE;
+        }
+        break;
+    case GM_AREA_INTERSECTION:
+        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
+            return GM_AREA_DONE;
+        }
+        break;
+    default:
+        if (allOfClass(sb, GM_AREA_INSIDE)) {
+            return appendSimple(out, a, orientation);
+        }
+        if (allOfClass(sa, GM_AREA_INSIDE)) {
+            return appendSimple(out, b, orientation);
+        }
+        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
+            return (flags & GM_AREA_INTERACTING) ? GM_AREA_DONE : appendBothSimple(out, a, b, orientation);
+        }
+        break;
+    }
+    return selectAndChain(sa, sb, op, orientation, out);
+}
+
+// A region (the copy of one outline, oriented) appended to out.
+int appendOutline(gm_area_region_list* out, const gm_area_contour* c, int orientation, bool knownSimple)
+{
+    Contour copy;
+    if (!gm_area_contour_copy(copy.get(), c)) {
+        return GM_AREA_FAILED;
+    }
+    gm_area_contour_orient(copy.get(), orientation);
+    if (knownSimple) {
+        copy->knownSimple = 1;
+    }
+    return gm_area_region_list_append_contour(out, copy.get()) ? GM_AREA_DONE : GM_AREA_FAILED;
+}
+
+int makeSimple(gm_area_region_list* out, const gm_area_contour* c, int orientation)
+{
+    if (c->count < 3) {
+        return GM_AREA_DEGENERATE;
+    }
+    if (c->knownSimple && !c->selfTouching) {
+        return appendOutline(out, c, orientation, false);
+    }
+    Contour w;
+    if (!gm_area_contour_copy(w.get(), c) || !gm_area_insert_touch_points(w.get())) {
+        return GM_AREA_FAILED;
+    }
+    if (w->count < 3) {
+        return GM_AREA_DEGENERATE;
+    }
+    if (!w->selfTouching) {
+        return appendOutline(out, c, orientation, true);
+    }
+    // Every edge is kept but the slits: the loops running in the orientation asked become outlines,
+    // the loops running the other way their holes.
+    gm_area_contour_orient(w.get(), GM_AREA_CCW_OUTLINES);
+    for (int i = 0; i < w->count; ++i) {
+        w->vertices[i].cls = GM_AREA_OUTSIDE;
+    }
+    EdgeList kept, on;
+    OtherSide none;
+    none.contours.push_back(gm_area_empty_contour());
+    if (!sortEdges(w.get(), kept.get(), on.get(), none, GM_AREA_OUTSIDE, 1)) {
+        return GM_AREA_FAILED;
+    }
+    return chainRegions(kept.get(), orientation, out);
+}
+
+} // namespace
+
+namespace gm_area_detail {
+
+void orientRegion(gm_area_region* r, int orientation)
+{
+    gm_area_contour_orient(&r->outline, orientation);
+    for (int h = 0; h < r->holes.count; ++h) {
+        gm_area_contour_orient(r->holes.items[h], -orientation);
+    }
+}
+
+int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
+                  int orientation)
+{
+    if (a->outline.count < 3 || b->outline.count < 3) {
+        return GM_AREA_DEGENERATE;
+    }
+    Side sa, sb;
+    if (!copySide(sa, &a->outline, &a->holes) || !copySide(sb, &b->outline, &b->holes)) {
+        return GM_AREA_FAILED;
+    }
+    if (!gm_area_contour_bbox_overlap(sa.at(0), sb.at(0), op == GM_AREA_UNION)) {
+        if (op == GM_AREA_INTERSECTION) {
+            return GM_AREA_DONE;
+        }
+        if (!gm_area_region_list_append(out, a) || (op == GM_AREA_UNION && !gm_area_region_list_append(out, b))) {
+            return GM_AREA_FAILED;
+        }
+        for (int i = out->count - (op == GM_AREA_UNION ? 2 : 1); i < out->count; ++i) {
+            orientRegion(out->items[i], orientation);
+        }
+        return GM_AREA_DONE;
+    }
+    int r = insertTouchPoints(sa);
+    if (r == GM_AREA_DONE) {
+        r = insertTouchPoints(sb);
+    }
+    if (r != GM_AREA_DONE) {
+        return r;
+    }
+    for (int j = 0; j < sb.size(); ++j) {
+        for (int i = 0; i < sa.size(); ++i) {
+            gm_area_share_vertex_ids(sb.at(j), sa.at(i));
+        }
+    }
+    orientSide(sa, GM_AREA_CCW_OUTLINES);
+    orientSide(sb, op == GM_AREA_DIFFERENCE ? GM_AREA_CW_OUTLINES : GM_AREA_CCW_OUTLINES);
+    classifySide(sa, sb.view());
+    classifySide(sb, sa.view());
+    if (!crossSides(sa, sb, ids)) {
+        return GM_AREA_FAILED;
+    }
+    return selectAndChain(sa, sb, op, orientation, out);
+}
+
+} // namespace gm_area_detail
+
+int gm_area_boolean(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
+                    uint32_t* ids, int orientation)
+{
+    return intoCleared([&] { return twoContourBoolean(out, a, b, op, flags, ids, orientation); }, out);
+}
+
+int gm_area_make_simple(gm_area_region_list* out, const gm_area_contour* c, int orientation)
+{
+    return intoCleared([&] { return makeSimple(out, c, orientation); }, out);
+}
+
+int gm_area_contour_simplify(gm_area_region* r, int orientation)
+{
+    RegionList simple;
+    const int code = gm_area_make_simple(simple.get(), &r->outline, orientation);
+    if (code != GM_AREA_DONE) {
+        return code;
+    }
+    if (simple->count != 1) {
+        return GM_AREA_DEGENERATE;
+    }
+    gm_area_region* piece = simple->items[0];
+    if (!gm_area_contour_copy(&r->outline, &piece->outline) ||
+        !gm_area_contour_list_append_all(&r->holes, &piece->holes)) {
+        return GM_AREA_FAILED;
+    }
+    return GM_AREA_DONE;
+}
+
+int gm_area_assign_holes(gm_area_region_list* regions, gm_area_contour_list* holes)
+{
+    for (int r = 0; r < regions->count; ++r) {
+        gm_area_region* region = regions->items[r];
+        for (int h = 0; h < holes->count;) {
+            const gm_area_contour* hole = holes->items[h];
+            const gm_point first = hole->count > 0 ? pointOf(hole->vertices[0]) : gm_point{};
+            if (hole->count > 0 && gm_area_contour_point_inside(&region->outline, &first, false) >= GM_AREA_ON) {
+                if (!gm_area_contour_list_append(&region->holes, hole)) {
+                    return GM_AREA_FAILED;
+                }
+                gm_area_contour_list_remove_at(holes, h);
+            } else {
+                ++h;
+            }
+        }
+    }
+    return GM_AREA_DONE;
+}
+
+bool gm_area_pick_hole_vertex(const gm_area_region_list* regions, gm_area_vertex* out)
+{
+    for (int r = 0; r < regions->count; ++r) {
+        const gm_area_region* region = regions->items[r];
+        const gm_area_vertex* first = nullptr;
+        for (int h = 0; h < region->holes.count; ++h) {
+            const gm_area_contour* hole = region->holes.items[h];
+            for (int k = 0; k < hole->count; ++k) {
+                if (!first) {
+                    first = &hole->vertices[k];
+                }
+                if (!gm_area_contour_has_vertex(&region->outline, hole->vertices[k].id)) {
+                    *out = hole->vertices[k];
+                    return true;
+                }
+            }
+        }
+        if (first) {
+            *out = *first;
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,388 @@
+// Edges of the contours being combined: selection by class, shared border edges kept once,
+// chaining into closed contours, and contours sorted into outlines and holes of regions.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_steps.h"
+
+using namespace gm_area_detail;
+
+namespace {
+
+constexpr int kEdgeGrowth = 50;
+// Rounds of chaining one contour; more are a failure, never a partial contour.
+constexpr int kChainRounds = 999999;
+
+bool sameEnds(const gm_area_edge& e, uint32_t start, uint32_t end)
+{
+    return e.start->id == start && e.end->id == end;
+}
+
+void removeEdge(gm_area_edge_list* l, int i)
+{
+    std::copy(l->items + i + 1, l->items + l->count, l->items + i);
+    --l->count;
+}
+
+bool appendEdge(gm_area_edge_list* l, const gm_area_edge& e)
+{
+    return gm_area_edge_list_append(l, e.start, e.end, e.source, e.cls);
+}
+
+} // namespace
+
+bool gm_area_edge_list_append(gm_area_edge_list* l, gm_area_vertex* start, gm_area_vertex* end, uint8_t source,
+                              uint8_t cls)
+{
+    if (l->count >= l->capacity) {
+        void* grown = reallocate(l->items, static_cast<size_t>(l->capacity + kEdgeGrowth) * sizeof(gm_area_edge));
+        if (!grown) {
+            gm_area_edge_list_free(l);
+            return false;
+        }
+        l->items = static_cast<gm_area_edge*>(grown);
+        l->capacity += kEdgeGrowth;
+    }
+    l->items[l->count++] = {start, end, source, cls};
+    return true;
+}
+
+void gm_area_edge_list_free(gm_area_edge_list* l)
+{
+    release(l->items);
+    *l = gm_area_edge_list{};
+}
+
+namespace gm_area_detail {
+
+int regionPointInside(const OtherSide& other, const gm_point& p, bool fine)
+{
+    const bool indexed = !fine && other.indexes.size() == other.contours.size();
+    auto inside = [&](size_t i) {
+        return indexed ? other.indexes[i].inside(p) : gm_area_contour_point_inside(other.contours[i], &p, fine);
+    };
+    const int inOutline = inside(0);
+    if (inOutline != GM_AREA_INSIDE) {
+        return inOutline;
+    }
+    for (size_t h = 1; h < other.contours.size(); ++h) {
+        const int inHole = inside(h);
+        if (inHole == GM_AREA_ON) {
+            return GM_AREA_ON;
+        }
+        if (inHole == GM_AREA_INSIDE) {
+            return GM_AREA_OUTSIDE;
+        }
+    }
+    return GM_AREA_INSIDE;
+}
+
+bool sortEdges(gm_area_contour* a, gm_area_edge_list* keep, gm_area_edge_list* on, const OtherSide& other,
+               uint8_t keepClass, uint8_t source)
+{
+    for (int i = 0; i < a->count; ++i) {
+        gm_area_vertex* v = &a->vertices[i];
+        gm_area_vertex* w = &a->vertices[gm_area_contour_next_index(a, i)];
+        if (a->selfTouching && gm_area_contour_has_edge(a, w->id, v->id)) {
+            continue;
+        }
+        uint8_t cls;
+        if (v->cls == GM_AREA_OUTSIDE || w->cls == GM_AREA_OUTSIDE) {
+            cls = GM_AREA_OUTSIDE;
+        } else if (v->cls == GM_AREA_INSIDE || w->cls == GM_AREA_INSIDE) {
+            cls = GM_AREA_INSIDE;
+        } else {
+            int shared = 0;
+            for (const gm_area_contour* c : other.contours) {
+                shared += gm_area_contour_count_edge(c, v->id, w->id);
+            }
+            if (shared == 1) {
+                cls = GM_AREA_ON;
+            } else if (shared == 0) {
+                const gm_point mid{(v->x + w->x) / 2, (v->y + w->y) / 2, 0};
+                cls = static_cast<uint8_t>(regionPointInside(other, mid, true));
+            } else {
+                cls = GM_AREA_INSIDE;
+            }
+        }
+        if (cls == keepClass) {
+            if (!gm_area_edge_list_append(keep, v, w, source, cls)) {
+                return false;
+            }
+        } else if (cls == GM_AREA_ON) {
+            if (!gm_area_edge_list_append(on, v, w, source, GM_AREA_ON)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace gm_area_detail
+
+bool gm_area_contour_sort_edges(gm_area_contour* a, gm_area_edge_list* keep, gm_area_edge_list* on,
+                                const gm_area_contour* b, uint8_t keepClass, uint8_t source)
+{
+    if (b->count < 3) {
+        // Nothing to lie on or in: every edge has class 0 or its vertices' classes decide.
+        OtherSide none;
+        none.contours.push_back(b);
+        return guarded([&] { return sortEdges(a, keep, on, none, keepClass, source) ? 0 : 1; }) == 0;
+    }
+    return guarded([&] {
+               OtherSide other;
+               other.contours.push_back(b);
+               return sortEdges(a, keep, on, other, keepClass, source) ? 0 : 1;
+           }) == 0;
+}
+
+bool gm_area_edge_list_shared(gm_area_edge_list* keep, gm_area_edge_list* on)
+{
+    for (int i = 0; i < on->count; ++i) {
+        const gm_area_edge e = on->items[i];
+        for (int j = i + 1; j < on->count; ++j) {
+            const gm_area_edge& f = on->items[j];
+            if (f.source != e.source && sameEnds(f, e.start->id, e.end->id)) {
+                if (!appendEdge(keep, e)) {
+                    return false;
+                }
+                removeEdge(on, j);
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool gm_area_edge_find_next(gm_area_edge_list* l, uint32_t start, uint32_t end, int* index)
+{
+    int back = -1;
+    for (int i = 0; i < l->count; ++i) {
+        const gm_area_edge& e = l->items[i];
+        if (e.start->id != end) {
+            continue;
+        }
+        if (e.end->id != start) {
+            *index = i;
+            return true;
+        }
+        back = i;
+    }
+    if (back >= 0) {
+        removeEdge(l, back);
+    }
+    return false;
+}
+
+namespace {
+
+// The chain of edges being built: taken from l, given back or dropped.
+class Chain {
+public:
+    explicit Chain(gm_area_edge_list* l) : l_(l) {}
+    bool empty() const { return edges_.empty(); }
+    size_t size() const { return edges_.size(); }
+    const gm_area_edge& last() const { return edges_.back(); }
+    const std::vector<gm_area_edge>& edges() const { return edges_; }
+    void take(int i)
+    {
+        edges_.push_back(l_->items[i]);
+        removeEdge(l_, i);
+    }
+    void drop() { edges_.pop_back(); }
+    // The first edge (not the last) whose start closes the chain at the last edge's end, or -1.
+    int closing() const
+    {
+        const uint32_t end = edges_.back().end->id;
+        for (size_t k = 0; k + 1 < edges_.size(); ++k) {
+            if (edges_[k].start->id == end) {
+                return static_cast<int>(k);
+            }
+        }
+        return -1;
+    }
+    // Gives the edges before k back to the end of l; false when memory runs out.
+    bool giveBack(int k)
+    {
+        for (int i = 0; i < k; ++i) {
+            if (!appendEdge(l_, edges_[static_cast<size_t>(i)])) {
+                return false;
+            }
+        }
+        edges_.erase(edges_.begin(), edges_.begin() + k);
+        return true;
+    }
+
+private:
+    gm_area_edge_list* l_;
+    std::vector<gm_area_edge> edges_;
+};
+
+// Chaining one contour. 1 done (c may be empty), 0 the round limit, -1 out of memory.
+int chainContour(gm_area_edge_list* l, gm_area_contour* c)
+{
+    gm_area_contour_reset(c);
+    if (l->count < 3) {
+        gm_area_edge_list_free(l);
+        return 1;
+    }
+    Chain p(l);
+    p.take(0);
+    for (int round = 0; round < kChainRounds; ++round) {
+        if (p.size() > 2) {
+            const int k = p.closing();
+            if (k >= 0) {
+                if (!p.giveBack(k)) {
+                    return -1;
+                }
+                if (p.size() < 3) {
+                    return 1;
+                }
+                for (const gm_area_edge& e : p.edges()) {
+                    const gm_area_vertex v{e.start->id, e.start->x, e.start->y, e.start->z, e.cls};
+                    if (!gm_area_contour_append_vertex_rec(c, &v)) {
+                        return -1;
+                    }
+                }
+                return 1;
+            }
+        }
+        int next = -1;
+        if (gm_area_edge_find_next(l, p.last().start->id, p.last().end->id, &next)) {
+            p.take(next);
+            continue;
+        }
+        if (l->count == 0) {
+            return 1;
+        }
+        // Back-track: drop the last edge and try on from the one before it.
+        p.drop();
+        while (!p.empty() && !gm_area_edge_find_next(l, p.last().start->id, p.last().end->id, &next)) {
+            p.drop();
+        }
+        if (!p.empty()) {
+            p.take(next);
+        } else if (l->count == 0) {
+            return 1;
+        } else {
+            p.take(0);
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+bool gm_area_edges_to_contour(gm_area_edge_list* l, gm_area_contour* c)
+{
+    const int r = guarded([&] { return chainContour(l, c) == 1 ? 0 : 1; });
+    if (r != 0) {
+        gm_area_contour_reset(c);
+        return false;
+    }
+    return true;
+}
+
+namespace gm_area_detail {
+
+namespace {
+
+// Whether no vertex of hole lies outside outline.
+bool holds(const gm_area_contour* outline, const gm_area_contour* hole)
+{
+    for (int k = 0; k < hole->count; ++k) {
+        const gm_point p = pointOf(hole->vertices[k]);
+        if (gm_area_contour_point_inside(outline, &p, false) == GM_AREA_OUTSIDE) {
+            return false;
+        }
+    }
+    return hole->count > 0;
+}
+
+} // namespace
+
+int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, gm_area_contour_list* holes,
+                     int orientation)
+{
+    std::vector<int> owner(static_cast<size_t>(holes->count), -1);
+    for (int h = 0; h < holes->count; ++h) {
+        double least = HUGE_VAL;
+        for (int m = 0; m < outlines->count; ++m) {
+            const double area = contourArea(outlines->items[m]);
+            if (area < least && holds(outlines->items[m], holes->items[h])) {
+                least = area;
+                owner[static_cast<size_t>(h)] = m;
+            }
+        }
+    }
+    for (int m = 0; m < outlines->count; ++m) {
+        Region r;
+        if (!gm_area_contour_copy(&r.get()->outline, outlines->items[m])) {
+            return GM_AREA_FAILED;
+        }
+        for (int h = 0; h < holes->count; ++h) {
+            if (owner[static_cast<size_t>(h)] == m && !gm_area_contour_list_append(&r.get()->holes, holes->items[h])) {
+                return GM_AREA_FAILED;
+            }
+        }
+        if (!gm_area_region_list_append(out, r.get())) {
+            return GM_AREA_FAILED;
+        }
+    }
+    // A hole that no outline takes is area too: it is kept, turned round, as a region of its own.
+    for (int h = 0; h < holes->count; ++h) {
+        if (owner[static_cast<size_t>(h)] >= 0) {
+            continue;
+        }
+        Contour lone;
+        if (!gm_area_contour_copy(lone.get(), holes->items[h])) {
+            return GM_AREA_FAILED;
+        }
+        gm_area_contour_orient(lone.get(), orientation);
+        if (!gm_area_region_list_append_contour(out, lone.get())) {
+            return GM_AREA_FAILED;
+        }
+    }
+    return GM_AREA_DONE;
+}
+
+int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
+{
+    ContourList outlines, holes;
+    while (l->count > 1) {
+        Contour c;
+        const int r = chainContour(l, c.get());
+        if (r != 1) {
+            return GM_AREA_FAILED;
+        }
+        if (c->count <= 2) {
+            continue;
+        }
+        if (orientation != GM_AREA_CCW_OUTLINES) {
+            gm_area_contour_reverse(c.get());
+        }
+        gm_area_contour_remove_dummies(c.get(), false);
+        if (c->count <= 2) {
+            continue;
+        }
+        c->knownSimple = 1;
+        const int o = gm_area_contour_orientation(c.get());
+        if (o == orientation) {
+            if (!gm_area_contour_list_append(outlines.get(), c.get())) {
+                return GM_AREA_FAILED;
+            }
+        } else if (o != 0 && !gm_area_contour_list_append(holes.get(), c.get())) {
+            return GM_AREA_FAILED;
+        }
+    }
+    return assignToOutlines(out, outlines.get(), holes.get(), orientation);
+}
+
+} // namespace gm_area_detail
+
+int gm_area_edges_to_contours(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
+{
+    return intoCleared([&] { return chainRegions(l, orientation, out); }, out);
+}

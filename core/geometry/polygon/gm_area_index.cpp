@@ -1,0 +1,109 @@
+// Bands of y over the edges of a contour, and the point test through them.
+#include "geometry/polygon/gm_area_index.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/kernel/gm_intersect.h"
+#include "geometry/polygon/gm_area_internal.h"
+
+namespace gm_area_detail {
+
+EdgeBands::EdgeBands(const gm_area_contour* c, double margin) : count_(c->count)
+{
+    if (count_ == 0) {
+        return;
+    }
+    minY_ = maxY_ = c->vertices[0].y;
+    for (int k = 1; k < count_; ++k) {
+        minY_ = std::min(minY_, c->vertices[k].y);
+        maxY_ = std::max(maxY_, c->vertices[k].y);
+    }
+    minY_ -= margin;
+    maxY_ += margin;
+    bands_ = std::max(1, count_ / 2);
+    const double height = maxY_ - minY_;
+    inv_ = height > 0 && std::isfinite(height) ? bands_ / height : 0;
+    // Counted first, then filed: one array for all bands.
+    start_.assign(static_cast<size_t>(bands_) + 1, 0);
+    auto reach = [&](int k, int& first, int& last) {
+        const double ya = c->vertices[k].y, yb = c->vertices[gm_area_contour_next_index(c, k)].y;
+        first = band(std::min(ya, yb) - margin);
+        last = band(std::max(ya, yb) + margin);
+    };
+    for (int k = 0; k < count_; ++k) {
+        int first = 0, last = 0;
+        reach(k, first, last);
+        for (int b = first; b <= last; ++b) {
+            ++start_[static_cast<size_t>(b) + 1];
+        }
+    }
+    for (int b = 0; b < bands_; ++b) {
+        start_[static_cast<size_t>(b) + 1] += start_[static_cast<size_t>(b)];
+    }
+    edges_.resize(static_cast<size_t>(start_.back()));
+    std::vector<int> fill(start_.begin(), start_.end() - 1);
+    for (int k = 0; k < count_; ++k) {
+        int first = 0, last = 0;
+        reach(k, first, last);
+        for (int b = first; b <= last; ++b) {
+            edges_[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = k;
+        }
+    }
+}
+
+int EdgeBands::band(double y) const
+{
+    const double b = std::floor((y - minY_) * inv_);
+    if (!(b > 0)) {
+        return 0;
+    }
+    return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
+}
+
+ContourIndex::ContourIndex(const gm_area_contour* c) : c_(c), e_(tol()), e2_(tol2()), bands_(c, tol())
+{
+    if (c->count > 0) {
+        lo_ = hi_ = pointOf(c->vertices[0]);
+        for (int k = 1; k < c->count; ++k) {
+            lo_ = {std::min(lo_.x, c->vertices[k].x), std::min(lo_.y, c->vertices[k].y), 0};
+            hi_ = {std::max(hi_.x, c->vertices[k].x), std::max(hi_.y, c->vertices[k].y), 0};
+        }
+    }
+}
+
+// A point within the tolerance of a vertex or on an edge is on the border; else the crossings of a
+// ray to the right give the winding number (see gm_area_contour.cpp). Every vertex and edge that
+// can answer either lies in the point's band.
+int ContourIndex::inside(const gm_point& p) const
+{
+    if (c_->count < 3 || p.x < lo_.x - e_ || p.x > hi_.x + e_ || p.y < lo_.y - e_ || p.y > hi_.y + e_) {
+        return GM_AREA_OUTSIDE;
+    }
+    bool border = false;
+    int winding = 0;
+    bands_.forEdges(p.y, p.y, [&](int k) {
+        if (border) {
+            return;
+        }
+        const gm_point a = pointOf(c_->vertices[k]), b = pointOf(c_->vertices[gm_area_contour_next_index(c_, k)]);
+        if (gmv::dist2xy(p, a) <= e2_ ||
+            (p.x >= std::min(a.x, b.x) - e_ && p.x <= std::max(a.x, b.x) + e_ && p.y >= std::min(a.y, b.y) - e_ &&
+             p.y <= std::max(a.y, b.y) + e_ && gm_lineseg_p_position_xy(&a, &b, &p) != 0)) {
+            border = true;
+            return;
+        }
+        const double side = (b.x - a.x) * (p.y - a.y) - (p.x - a.x) * (b.y - a.y);
+        if (a.y <= p.y && b.y > p.y && side > 0) {
+            ++winding;
+        } else if (b.y <= p.y && a.y > p.y && side < 0) {
+            --winding;
+        }
+    });
+    if (border) {
+        return GM_AREA_ON;
+    }
+    return winding != 0 ? GM_AREA_INSIDE : GM_AREA_OUTSIDE;
+}
+
+} // namespace gm_area_detail

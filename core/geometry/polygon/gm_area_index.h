@@ -1,0 +1,54 @@
+// Indexes of the polygon-area engine: the edges of a contour filed in bands of y, so that a point
+// test or a search for edges near a segment looks only at the edges at that height. Internal to
+// the library.
+#pragma once
+
+#include <vector>
+
+#include "geometry/polygon/gm_area.h"
+
+namespace gm_area_detail {
+
+// The edges (k, next(k)) of a contour, each filed in the bands of y it reaches within `margin`.
+// Valid while the contour's vertices stay where they are.
+class EdgeBands {
+public:
+    EdgeBands(const gm_area_contour* c, double margin);
+    // Calls fn(k) for every edge filed in the bands that [y0, y1] reaches (an edge may come twice).
+    template <class F>
+    void forEdges(double y0, double y1, F fn) const
+    {
+        if (count_ == 0 || y1 < minY_ || y0 > maxY_) {
+            return;
+        }
+        for (int b = band(y0), last = band(y1); b <= last; ++b) {
+            for (int i = start_[static_cast<size_t>(b)]; i < start_[static_cast<size_t>(b) + 1]; ++i) {
+                fn(edges_[static_cast<size_t>(i)]);
+            }
+        }
+    }
+
+private:
+    int band(double y) const;
+
+    int count_ = 0;
+    double minY_ = 0, maxY_ = 0, inv_ = 0;
+    int bands_ = 1;
+    std::vector<int> start_, edges_;
+};
+
+// gm_area_contour_point_inside without the fine flag, looking only at the edges at the point's
+// height: the same answer.
+class ContourIndex {
+public:
+    explicit ContourIndex(const gm_area_contour* c);
+    int inside(const gm_point& p) const;
+
+private:
+    const gm_area_contour* c_;
+    double e_, e2_;
+    gm_point lo_{}, hi_{};
+    EdgeBands bands_;
+};
+
+} // namespace gm_area_detail

@@ -1,0 +1,118 @@
+// What the files of the polygon-area engine share: the engine's memory, the tolerances, owners
+// that free the records on every way out, and a guard that turns a failed allocation inside the
+// standard containers into the engine's failure code. Internal to the library.
+#pragma once
+
+#include <cstddef>
+#include <new>
+
+#include "geometry/kernel/gm_module.h"
+#include "geometry/kernel/gm_vecmath.h"
+#include "geometry/polygon/gm_area.h"
+
+namespace gm_area_detail {
+
+// Kernel memory for the engine's records: null when the allocation fails (or a test made it fail).
+void* reallocate(void* block, size_t bytes);
+void release(void* block);
+
+// A new record from reallocate(), zeroed; null when memory runs out.
+template <class T>
+T* newRecord()
+{
+    T* p = static_cast<T*>(reallocate(nullptr, sizeof(T)));
+    if (p) {
+        *p = T{};
+    }
+    return p;
+}
+
+inline double tol()
+{
+    return gm_module_state_ptr()->pointTol;
+}
+
+inline double tol2()
+{
+    return gm_module_state_ptr()->pointTolSq;
+}
+
+// Two positions coincide when their squared XY distance is not above 1.01 times the squared
+// tolerance (the limit, for loops that read it once).
+inline double coincideLimit()
+{
+    return 1.01 * tol2();
+}
+
+inline bool coincide(const gm_area_vertex& a, const gm_area_vertex& b, double limit = coincideLimit())
+{
+    const double dx = a.x - b.x, dy = a.y - b.y;
+    return dx * dx + dy * dy <= limit;
+}
+
+inline gm_point pointOf(const gm_area_vertex& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+// An owner of a record built inside an operation: frees it on every way out.
+template <class T, void (*Free)(T*)>
+struct Owned {
+    T rec{};
+    Owned() = default;
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    ~Owned() { Free(&rec); }
+    T* get() { return &rec; }
+    T* operator->() { return &rec; }
+    const T* operator->() const { return &rec; }
+};
+
+using Contour = Owned<gm_area_contour, gm_area_contour_reset>;
+using ContourList = Owned<gm_area_contour_list, gm_area_contour_list_reset>;
+using Region = Owned<gm_area_region, gm_area_region_free>;
+using RegionList = Owned<gm_area_region_list, gm_area_region_list_reset>;
+using EdgeList = Owned<gm_area_edge_list, gm_area_edge_list_free>;
+
+// Runs f; a failed allocation in a standard container on the way becomes GM_AREA_FAILED.
+template <class F>
+int guarded(F f)
+{
+    try {
+        return f();
+    } catch (const std::bad_alloc&) {
+        return GM_AREA_FAILED;
+    }
+}
+
+inline void clearOutput(gm_area_region_list* l)
+{
+    gm_area_region_list_clear(l);
+}
+
+inline void clearOutput(gm_area_contour_list* l)
+{
+    gm_area_contour_list_clear(l);
+}
+
+// Clears the outputs, runs f (guarded) and clears them again when it does not succeed: a failure
+// never leaves part of a result behind.
+template <class F, class... Out>
+int intoCleared(F f, Out*... out)
+{
+    (clearOutput(out), ...);
+    const int r = guarded(f);
+    if (r != GM_AREA_DONE) {
+        (clearOutput(out), ...);
+    }
+    return r;
+}
+
+// target becomes a deep copy of source with room for `room` more vertices (gm_area_contour_copy
+// gives 50; the copies that lists keep get none, as they seldom grow and may be many).
+bool copyContour(gm_area_contour* target, const gm_area_contour* source, int room);
+
+// The absolute area of the contour in XY.
+double contourArea(const gm_area_contour* c);
+
+} // namespace gm_area_detail

@@ -1,0 +1,65 @@
+// Steps of the combining operations shared by the files of the polygon-area engine. Internal to
+// the library.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "geometry/polygon/gm_area.h"
+#include "geometry/polygon/gm_area_index.h"
+
+namespace gm_area_detail {
+
+// The other side of an operation, which edges and points are classified against: an outline
+// followed by its holes (none for a plain contour).
+struct OtherSide {
+    std::vector<const gm_area_contour*> contours;
+    // Indexes of the contours for many point tests without the fine flag; empty until index().
+    std::vector<ContourIndex> indexes;
+    void index()
+    {
+        indexes.clear();
+        for (const gm_area_contour* c : contours) {
+            indexes.emplace_back(c);
+        }
+    }
+};
+
+// Receives the triangles of a triangulation; false stops it.
+using TriangleSink = std::function<bool(const gm_area_vertex&, const gm_area_vertex&, const gm_area_vertex&)>;
+
+// Cuts c (of 3 vertices or more) into triangles by ears, counter-clockwise, handing each to emit;
+// false when it fails or emit stops it.
+bool cutTriangles(const gm_area_contour* c, const TriangleSink& emit);
+
+// Whether two edges of the contour cross inside both (touching at a vertex is no crossing).
+bool crossesItself(const gm_area_contour* c);
+
+// The outline in the orientation given, the holes the other way.
+void orientRegion(gm_area_region* r, int orientation);
+
+// 0 outside, 1 on the border, 2 inside the outline and outside every hole.
+int regionPointInside(const OtherSide& other, const gm_point& p, bool fine);
+
+// gm_area_contour_sort_edges against an outline and its holes.
+bool sortEdges(gm_area_contour* a, gm_area_edge_list* keep, gm_area_edge_list* on, const OtherSide& other,
+               uint8_t keepClass, uint8_t source);
+
+// Chains the edges of l into contours and sorts them into regions (see assignToOutlines).
+// GM_AREA_DONE or GM_AREA_FAILED; out is appended to.
+int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out);
+
+// Makes a region of each outline, in order, and gives each hole to the smallest outline that holds
+// it (no vertex of the hole outside the outline), so that a hole lands in the innermost outline
+// around it. A hole no outline holds is kept as a region of its own, turned to run as an outline:
+// its area is not lost. Appends to out.
+int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, gm_area_contour_list* holes,
+                     int orientation);
+
+// The regions of a op b for two regions with holes (holes inside their outline, apart from each
+// other): every contour of both brought to a common topology, edges selected by their class
+// against the other region, chained and sorted into regions. Appends to out.
+int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
+                  int orientation);
+
+} // namespace gm_area_detail

@@ -1,0 +1,305 @@
+// Topology steps that prepare two contours for combining: a contour's own vertices inserted where
+// they touch its edges, coinciding vertices given one identity, and every crossing inserted into
+// both contours.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "geometry/kernel/gm_intersect.h"
+#include "geometry/polygon/gm_area_index.h"
+#include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_steps.h"
+#include "geometry/polygon/gm_plane_grid.h"
+
+using namespace gm_area_detail;
+
+namespace {
+
+// Whether p lies within the tolerance of the box of segment a-b: else no position test of p
+// against the segment can answer other than 0.
+bool nearBox(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& p, double e)
+{
+    return p.x >= std::min(a.x, b.x) - e && p.x <= std::max(a.x, b.x) + e && p.y >= std::min(a.y, b.y) - e &&
+           p.y <= std::max(a.y, b.y) + e;
+}
+
+// Whether the boxes of segments a-b and c-d come within d of each other.
+bool boxesMeet(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& c, const gm_area_vertex& d,
+               double e)
+{
+    return std::min(c.x, d.x) <= std::max(a.x, b.x) + e && std::max(c.x, d.x) >= std::min(a.x, b.x) - e &&
+           std::min(c.y, d.y) <= std::max(a.y, b.y) + e && std::max(c.y, d.y) >= std::min(a.y, b.y) - e;
+}
+
+void moveTo(gm_area_vertex& v, const gm_point& p)
+{
+    v.x = p.x;
+    v.y = p.y;
+}
+
+} // namespace
+
+// The first vertex, in the contour's order, strictly inside each edge is inserted into it; the
+// candidates are the vertices within the edge's range of y, found in a list sorted by y that is
+// kept up to date as copies are inserted.
+bool gm_area_insert_touch_points(gm_area_contour* c)
+{
+    const double e = tol();
+    std::vector<int> byY(static_cast<size_t>(c->count));
+    for (int k = 0; k < c->count; ++k) {
+        byY[static_cast<size_t>(k)] = k;
+    }
+    auto yOf = [&](int k) { return c->vertices[k].y; };
+    std::sort(byY.begin(), byY.end(), [&](int u, int w) { return yOf(u) < yOf(w); });
+    for (int i = 0; i < c->count;) {
+        const int j = gm_area_contour_next_index(c, i);
+        const gm_area_vertex &va = c->vertices[i], &vb = c->vertices[j];
+        const gm_point a = pointOf(va), b = pointOf(vb);
+        const double y0 = std::min(a.y, b.y) - e, y1 = std::max(a.y, b.y) + e;
+        int found = -1;
+        auto pos = std::lower_bound(byY.begin(), byY.end(), y0, [&](int k, double y) { return yOf(k) < y; });
+        for (; pos != byY.end() && yOf(*pos) <= y1; ++pos) {
+            const int k = *pos;
+            if (k == i || k == j || (found >= 0 && k > found) || !nearBox(va, vb, c->vertices[k], e)) {
+                continue;
+            }
+            const gm_point p = pointOf(c->vertices[k]);
+            if (gm_lineseg_p_position_xy(&a, &b, &p) == 1) {
+                found = k;
+            }
+        }
+        if (found < 0) {
+            ++i;
+            continue;
+        }
+        const gm_area_vertex v = c->vertices[found];
+        const gm_point p = pointOf(v);
+        if (!gm_area_contour_insert_vertex(c, i, &p, v.id, v.cls)) {
+            return false;
+        }
+        c->selfTouching = 1;
+        c->knownSimple = 0;
+        for (int& k : byY) {
+            k += k > i ? 1 : 0;
+        }
+        byY.insert(std::lower_bound(byY.begin(), byY.end(), p.y, [&](int k, double y) { return yOf(k) < y; }), i + 1);
+    }
+    return true;
+}
+
+// Each vertex of b runs through a's vertices in order and takes the position and id of every one it
+// coincides with. Only the vertices of a near where it started can be such; should it wander
+// (coinciding in a chain), the rest of a is gone through whole.
+void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
+{
+    const double limit = coincideLimit(), reach = std::sqrt(limit);
+    std::vector<int> byX(static_cast<size_t>(a->count)), near;
+    for (int k = 0; k < a->count; ++k) {
+        byX[static_cast<size_t>(k)] = k;
+    }
+    std::sort(byX.begin(), byX.end(), [&](int u, int w) { return a->vertices[u].x < a->vertices[w].x; });
+    auto take = [&](gm_area_vertex& v, const gm_area_vertex& w) {
+        v.x = w.x;
+        v.y = w.y;
+        v.id = w.id;
+    };
+    for (int i = 0; i < b->count; ++i) {
+        gm_area_vertex& v = b->vertices[i];
+        const gm_area_vertex start = v;
+        near.clear();
+        auto pos = std::lower_bound(byX.begin(), byX.end(), start.x - 3 * reach,
+                                    [&](int k, double x) { return a->vertices[k].x < x; });
+        for (; pos != byX.end() && a->vertices[*pos].x <= start.x + 3 * reach; ++pos) {
+            if (std::fabs(a->vertices[*pos].y - start.y) <= 3 * reach) {
+                near.push_back(*pos);
+            }
+        }
+        std::sort(near.begin(), near.end());
+        for (int k : near) {
+            if (!coincide(v, a->vertices[k], limit)) {
+                continue;
+            }
+            take(v, a->vertices[k]);
+            if (std::fabs(v.x - start.x) > 1.5 * reach || std::fabs(v.y - start.y) > 1.5 * reach) {
+                for (int m = k + 1; m < a->count; ++m) {
+                    if (coincide(v, a->vertices[m], limit)) {
+                        take(v, a->vertices[m]);
+                    }
+                }
+                break;
+            }
+        }
+    }
+    b->orientation = 0;
+    b->boxValid = 0;
+}
+
+namespace {
+
+// Which edges of b each edge of a may cross: those whose boxes come near each other, found through
+// bands of y over b's edges. Crossings move vertices by less than the tolerance; the margin here
+// is far wider, so a pair passed over cannot cross however the vertices moved.
+class CrossingCandidates {
+public:
+    CrossingCandidates(const gm_area_contour* a, const gm_area_contour* b)
+    {
+        const double margin = 100 * tol();
+        const gm_area_detail::EdgeBands bands(b, margin);
+        std::vector<int> seen(static_cast<size_t>(b->count), -1);
+        first_.push_back(0);
+        for (int i = 0; i < a->count; ++i) {
+            const gm_area_vertex &p = a->vertices[i], &q = a->vertices[gm_area_contour_next_index(a, i)];
+            const double x0 = std::min(p.x, q.x) - margin, x1 = std::max(p.x, q.x) + margin;
+            bands.forEdges(std::min(p.y, q.y) - margin, std::max(p.y, q.y) + margin, [&](int j) {
+                const gm_area_vertex &r = b->vertices[j], &s = b->vertices[gm_area_contour_next_index(b, j)];
+                if (seen[static_cast<size_t>(j)] != i && std::min(r.x, s.x) <= x1 && std::max(r.x, s.x) >= x0) {
+                    seen[static_cast<size_t>(j)] = i;
+                    list_.push_back(j);
+                }
+            });
+            std::sort(list_.begin() + first_.back(), list_.end());
+            first_.push_back(static_cast<int>(list_.size()));
+        }
+    }
+    // The edges of b, as given, in ascending order, that edge i of a as given may cross.
+    std::vector<int> of(int i) const
+    {
+        return std::vector<int>(list_.begin() + first_[static_cast<size_t>(i)],
+                                list_.begin() + first_[static_cast<size_t>(i) + 1]);
+    }
+
+private:
+    std::vector<int> first_, list_;
+};
+
+} // namespace
+
+bool gm_area_insert_crossings(gm_area_contour* a, gm_area_contour* b, uint32_t* ids)
+{
+    const double e = 2 * tol();
+    // The edge of a, as it was given, that each vertex starts (or lies inside), and where each
+    // edge of b as it was given now begins: crossings split edges into runs of vertices.
+    std::vector<int> fromA(static_cast<size_t>(a->count));
+    for (int i = 0; i < a->count; ++i) {
+        fromA[static_cast<size_t>(i)] = i;
+    }
+    const int givenB = b->count;
+    std::vector<int> startB(static_cast<size_t>(givenB) + 1);
+    for (int j = 0; j <= givenB; ++j) {
+        startB[static_cast<size_t>(j)] = j;
+    }
+    const CrossingCandidates candidates(a, b);
+    // The literal walk over b for each edge of a, stepping only through the runs of the edges of b
+    // that may cross it, in b's order.
+    for (int i = 0; i < a->count; ++i) {
+        for (int ob : candidates.of(fromA[static_cast<size_t>(i)])) {
+            for (int j = startB[static_cast<size_t>(ob)]; j < startB[static_cast<size_t>(ob) + 1]; ++j) {
+                const int i2 = gm_area_contour_next_index(a, i), j2 = gm_area_contour_next_index(b, j);
+                gm_area_vertex &va = a->vertices[i], &va2 = a->vertices[i2];
+                gm_area_vertex &vb = b->vertices[j], &vb2 = b->vertices[j2];
+                if (va.id == vb.id || va.id == vb2.id || va2.id == vb.id || va2.id == vb2.id ||
+                    !boxesMeet(va, va2, vb, vb2, e)) {
+                    continue;
+                }
+                const gm_point pa = pointOf(va), pa2 = pointOf(va2), pb = pointOf(vb), pb2 = pointOf(vb2);
+                gm_point p{};
+                uint16_t endA = 0, endB = 0;
+                if (gm_lineseg_intersection_xy_ex(&pa, &pa2, &pb, &pb2, &p, 1, &endA, &endB) != 0) {
+                    continue;
+                }
+                p.z = 0;
+                gm_area_vertex& atA = endA == 1 ? va : va2;
+                gm_area_vertex& atB = endB == 1 ? vb : vb2;
+                const uint32_t id = endA ? atA.id : endB ? atB.id : (*ids)++;
+                // P goes into b after j, inside the run of edge ob, and the walk steps over it.
+                auto insertIntoB = [&] {
+                    if (!gm_area_contour_insert_vertex(b, j, &p, id, GM_AREA_ON)) {
+                        return false;
+                    }
+                    for (int q = ob + 1; q <= givenB; ++q) {
+                        ++startB[static_cast<size_t>(q)];
+                    }
+                    b->knownSimple = 0;
+                    ++j;
+                    return true;
+                };
+                if (endA && endB) {
+                    moveTo(atA, p);
+                    moveTo(atB, p);
+                    atB.id = id;
+                } else if (endA) {
+                    moveTo(atA, p);
+                    if (!insertIntoB()) {
+                        return false;
+                    }
+                } else {
+                    if (endB) {
+                        moveTo(atB, p);
+                    }
+                    if (!gm_area_contour_insert_vertex(a, i, &p, id, GM_AREA_ON)) {
+                        return false;
+                    }
+                    fromA.insert(fromA.begin() + i + 1, fromA[static_cast<size_t>(i)]);
+                    a->knownSimple = 0;
+                    if (!endB && !insertIntoB()) {
+                        return false;
+                    }
+                }
+            }
+        }
+    }
+    a->orientation = b->orientation = 0;
+    a->boxValid = b->boxValid = 0;
+    return true;
+}
+
+bool gm_area_detail::crossesItself(const gm_area_contour* c)
+{
+    const int n = c->count;
+    if (n < 4) {
+        return false;
+    }
+    gm_area_contour box = *c;
+    gm_area_contour_bbox(&box);
+    gm_grid::PlaneGrid grid;
+    grid.init(box.boxMin.x, box.boxMin.y, box.boxMax.x, box.boxMax.y, n);
+    gm_grid::CellLists edges;
+    edges.init(grid.cellCount());
+    const double e = 2 * tol();
+    auto endOf = [&](int i) { return gm_area_contour_next_index(c, i); };
+    for (int i = 0; i < n; ++i) {
+        gm_point wide[4];
+        gm_grid::widenedSegment(pointOf(c->vertices[i]), pointOf(c->vertices[endOf(i)]), e, wide);
+        grid.forCells(wide, 4, [&](int cell) { edges.add(cell, i, 0); });
+    }
+    std::vector<int> seen(static_cast<size_t>(n), -1);
+    for (int i = 0; i < n; ++i) {
+        const gm_area_vertex &a = c->vertices[i], &a2 = c->vertices[endOf(i)];
+        const gm_point pa = pointOf(a), pa2 = pointOf(a2);
+        bool crossing = false;
+        gm_point wide[4];
+        gm_grid::widenedSegment(pa, pa2, e, wide);
+        grid.forCells(wide, 4, [&](int cell) {
+            edges.visit(cell, [&](int j, int) {
+                if (crossing || j <= i || seen[static_cast<size_t>(j)] == i) {
+                    return true;
+                }
+                seen[static_cast<size_t>(j)] = i;
+                const gm_area_vertex &b = c->vertices[j], &b2 = c->vertices[endOf(j)];
+                if (a.id == b.id || a.id == b2.id || a2.id == b.id || a2.id == b2.id) {
+                    return true;
+                }
+                const gm_point pb = pointOf(b), pb2 = pointOf(b2);
+                gm_point p{};
+                uint16_t endA = 0, endB = 0;
+                crossing = gm_lineseg_intersection_xy_ex(&pa, &pa2, &pb, &pb2, &p, 1, &endA, &endB) == 0 && endA == 0 &&
+                           endB == 0;
+                return true;
+            });
+        });
+        if (crossing) {
+            return true;
+        }
+    }
+    return false;
+}

@@ -1,0 +1,210 @@
+// The ear search shared by the two triangulations of the library (polygons into polyfaces, and
+// the areas of the polygon-area engine). Internal to the library.
+//
+// Both triangulations walk the candidate ears of the polygon in the order of their last corner,
+// cut the first ear that passes at the strictest angle margin, lower the margin step by step when
+// none passes, and start again from the first candidate after every cut. Taken literally, that is a
+// pass over all candidates per cut, and a look at every edge per candidate. The walk here finds the
+// same ear: a candidate's margin level depends only on its own three corners, so the candidates wait
+// in a queue ordered by (level, position) and the first that passes the rest of its test is the
+// ear the passes would have cut. The rest of the test looks only at the edges and cut-off corners
+// near the triangle, found in a grid; a candidate that failed stays out of the queue until a cut
+// changes something near it.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <queue>
+#include <vector>
+
+#include "geometry/kernel/gm_point.h"
+#include "geometry/polygon/gm_plane_grid.h"
+
+namespace gm_ears {
+
+// What the rest of an ear test found.
+enum class Outcome { No, Ear, Fail };
+
+// Results of cutEars: done, the test failed a candidate, no ear at any level, emit asked to stop.
+enum Result { kDone = 0, kFailed = 1, kNoEar = 2, kStopped = 3 };
+
+// The level a test gives a candidate that ends the triangulation as soon as it is examined, and the
+// level of a candidate that passes at no margin.
+constexpr int kFailNow = -2;
+constexpr int kNoLevel = -1;
+
+// A convex region of the plane: an axis-parallel box, or a polygon of up to four corners
+// counter-clockwise.
+struct Region {
+    gm_point corner[4];
+    int n;
+    bool box;
+};
+
+// The polygon being cut: its corners in their order, linked as a ring, with the grids of its edges,
+// of the corners cut off and of the candidates that failed.
+class EarWork {
+public:
+    // The corners; only x and y are looked at. margin: how far from a triangle a corner or an edge
+    // can still change the answer of the caller's ear test. Every edge is filed in the cells within
+    // the margin of it, so that a look-up along an edge finds the edges closer than the margin.
+    EarWork(std::vector<gm_point> corners, double margin);
+
+    int count() const { return alive_; }
+    int size() const { return static_cast<int>(pts_.size()); }
+    const gm_point& at(int i) const { return pts_[static_cast<size_t>(i)]; }
+    int prev(int i) const { return prev_[static_cast<size_t>(i)]; }
+    int next(int i) const { return next_[static_cast<size_t>(i)]; }
+
+    // Looks up what may lie in the region: the edges (prev(k), k), each once, named by k in no
+    // particular order, and (with `removed`) the corners cut off so far. Valid until the next look-up.
+    void lookUp(const Region& r, bool removed);
+    const std::vector<int>& nearEdges() const { return nearEdges_; }
+    const std::vector<int>& nearRemoved() const { return nearRemoved_; }
+    // Whether the segment a-b lies wholly beyond one side of the region.
+    static bool outside(const Region& r, const gm_point& a, const gm_point& b);
+    // A region holding every point within the margin of the triangle prev(t), t, next(t): its box
+    // where the box is small, else wideTriangleOf(t).
+    Region nearTriangleOf(int t) const;
+    // The triangle prev(t), t, next(t) with its edge lines moved out by the margin (the ring's box when
+    // it is flat): for tests that measure from the edge lines.
+    Region wideTriangleOf(int t) const;
+
+    // Cuts ears until three corners are left. test.level(t) gives the candidate with tip t its margin
+    // level (0 the strictest, kNoLevel, kFailNow), test.rest(t) the rest of its test and
+    // test.region(t) where a change could alter that answer; emit(a, b, c) receives each ear (the
+    // corner before the tip, the tip, the corner after it) and then the last three corners in their
+    // order, and returns false to stop.
+    template <class Test, class Emit>
+    Result cutEars(Test& test, Emit emit);
+
+private:
+    void cut(int t);
+    void fileEdge(int k);
+    template <class F>
+    void forCells(const Region& r, F fn) const;
+
+    std::vector<gm_point> pts_;
+    std::vector<int> prev_, next_;
+    std::vector<char> aliveFlags_;
+    int alive_ = 0;
+    double margin_;
+    gm_point boxMin_{}, boxMax_{};
+    gm_grid::PlaneGrid grid_;
+    gm_grid::CellLists edges_, removed_, blocked_;
+    std::vector<int> edgeStamp_;
+    std::vector<int> seen_;
+    int query_ = 0;
+    std::vector<int> nearEdges_, nearRemoved_;
+};
+
+template <class F>
+void EarWork::forCells(const Region& r, F fn) const
+{
+    if (r.box) {
+        grid_.forBox(r.corner[0].x, r.corner[0].y, r.corner[2].x, r.corner[2].y, fn);
+    } else {
+        grid_.forCells(r.corner, r.n, fn);
+    }
+}
+
+template <class Test, class Emit>
+Result EarWork::cutEars(Test& test, Emit emit)
+{
+    // A candidate waits in the queue, failed (blocked until something near it changes) or has no level.
+    enum : char { kIdle, kWaiting, kBlocked };
+    struct Entry {
+        int level, key, tip, stamp;
+        bool operator>(const Entry& o) const { return level != o.level ? level > o.level : key > o.key; }
+    };
+    const size_t n = pts_.size();
+    std::vector<char> state(n, kIdle), failNow(n, 0);
+    std::vector<int> stamp(n, 0), level(n, kNoLevel);
+    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    auto wait = [&](int t) {
+        queue.push({level[static_cast<size_t>(t)], next(t), t, stamp[static_cast<size_t>(t)]});
+        state[static_cast<size_t>(t)] = kWaiting;
+    };
+    auto refresh = [&](int t) {
+        const size_t i = static_cast<size_t>(t);
+        ++stamp[i];
+        const int l = test.level(t);
+        failNow[i] = l == kFailNow;
+        level[i] = failNow[i] ? 0 : l;
+        state[i] = kIdle;
+        if (level[i] != kNoLevel) {
+            wait(t);
+        }
+    };
+    for (int t = 0; t < static_cast<int>(n); ++t) {
+        refresh(t);
+    }
+    std::vector<int> woken;
+    while (alive_ > 3) {
+        if (queue.empty()) {
+            return kNoEar;
+        }
+        const Entry e = queue.top();
+        queue.pop();
+        const size_t t = static_cast<size_t>(e.tip);
+        if (state[t] != kWaiting || stamp[t] != e.stamp) {
+            continue;
+        }
+        if (failNow[t]) {
+            return kFailed;
+        }
+        const Outcome r = test.rest(e.tip);
+        if (r == Outcome::Fail) {
+            return kFailed;
+        }
+        if (r == Outcome::No) {
+            state[t] = kBlocked;
+            forCells(test.region(e.tip), [&](int cell) { blocked_.add(cell, e.tip, stamp[t]); });
+            continue;
+        }
+        const int p = prev(e.tip), s = next(e.tip);
+        if (!emit(p, e.tip, s)) {
+            return kStopped;
+        }
+        // Everything the cut changes lies in the ear: failed candidates near it are tried again.
+        woken.clear();
+        const Region ear{{at(p), at(e.tip), at(s), {}}, 3, false};
+        forCells(ear, [&](int cell) {
+            blocked_.visit(cell, [&](int v, int st) {
+                if (state[static_cast<size_t>(v)] != kBlocked || stamp[static_cast<size_t>(v)] != st) {
+                    return false;
+                }
+                woken.push_back(v);
+                return true;
+            });
+        });
+        cut(e.tip);
+        state[t] = kIdle;
+        ++stamp[t];
+        for (int v : woken) {
+            if (state[static_cast<size_t>(v)] == kBlocked) {
+                ++stamp[static_cast<size_t>(v)];
+                wait(v);
+            }
+        }
+        // The cut changed the corners of the candidates at p and s, and the outer neighbours of the
+        // candidates on either side of them, whose levels stay as they were.
+        refresh(p);
+        refresh(s);
+        for (int v : {prev(p), next(s)}) {
+            if (state[static_cast<size_t>(v)] == kBlocked) {
+                ++stamp[static_cast<size_t>(v)];
+                wait(v);
+            }
+        }
+    }
+    int first = -1;
+    for (int t = 0; t < static_cast<int>(n) && first < 0; ++t) {
+        if (aliveFlags_[static_cast<size_t>(t)]) {
+            first = t;
+        }
+    }
+    return emit(first, next(first), next(next(first))) ? kDone : kStopped;
+}
+
+} // namespace gm_ears

@@ -1,0 +1,424 @@
+// The polygon-area engine case by case: contours and their cleaning, the point test, crossings,
+// the named cases of the booleans and of the list union, make-simple, refused input, and what a
+// failed allocation leaves behind.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "geometry/classes/gm_poly_area.h"
+#include "geometry/polygon/gm_area.h"
+#include "geometry/polygon/tests/gm_area_test_util.h"
+
+using namespace areatest;
+
+namespace {
+
+// A contour owned by a test.
+struct TestContour {
+    gm_area_contour c{};
+    TestContour() = default;
+    explicit TestContour(const Ring& r, uint32_t firstId = 1, bool clean = false)
+    {
+        uint32_t ids = firstId;
+        const CGmPointArray p = pointsOf(r);
+        gm_area_contour_from_points(&c, &p, &ids, clean);
+    }
+    TestContour(const TestContour&) = delete;
+    TestContour& operator=(const TestContour&) = delete;
+    ~TestContour() { gm_area_contour_reset(&c); }
+    Ring ring() const
+    {
+        Ring r;
+        for (int i = 0; i < c.count; ++i) {
+            r.push_back({c.vertices[i].x, c.vertices[i].y, c.vertices[i].z});
+        }
+        return r;
+    }
+};
+
+struct TestRegions {
+    gm_area_region_list l{};
+    TestRegions() = default;
+    TestRegions(const TestRegions&) = delete;
+    TestRegions& operator=(const TestRegions&) = delete;
+    ~TestRegions() { gm_area_region_list_reset(&l); }
+};
+
+double ringArea(const gm_area_contour& c)
+{
+    Ring r;
+    for (int i = 0; i < c.count; ++i) {
+        r.push_back({c.vertices[i].x, c.vertices[i].y, 0});
+    }
+    return signedArea(r);
+}
+
+// The area of a region list: outlines less holes (signed, so orientations count).
+double regionsArea(const gm_area_region_list& l)
+{
+    double sum = 0;
+    for (int i = 0; i < l.count; ++i) {
+        sum += std::fabs(ringArea(l.items[i]->outline));
+        for (int h = 0; h < l.items[i]->holes.count; ++h) {
+            sum -= std::fabs(ringArea(*l.items[i]->holes.items[h]));
+        }
+    }
+    return sum;
+}
+
+// Whether the ring runs through the same corners as want, starting anywhere, in the same direction.
+bool sameCorners(const Ring& got, const Ring& want)
+{
+    if (got.size() != want.size()) {
+        return false;
+    }
+    for (size_t start = 0; start < got.size(); ++start) {
+        bool all = true;
+        for (size_t i = 0; i < want.size() && all; ++i) {
+            const gm_point &g = got[(start + i) % got.size()], &w = want[i];
+            all = std::fabs(g.x - w.x) < 1e-9 && std::fabs(g.y - w.y) < 1e-9;
+        }
+        if (all) {
+            return true;
+        }
+    }
+    return false;
+}
+
+Ring reversed(Ring r)
+{
+    std::reverse(r.begin(), r.end());
+    return r;
+}
+
+const double kNan = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+} // namespace
+
+TEST(GmArea, CleaningDropsRepeatsClosingPointsAndStraightCorners)
+{
+    // A square given closed, with a repeated corner, a corner on the bottom edge and a point
+    // within the tolerance of the first.
+    const Ring r{{0, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}, {4e-6, 0, 0}};
+    TestContour c(r, 1, true);
+    EXPECT_TRUE(sameCorners(c.ring(), square(0, 0, 2)));
+    EXPECT_EQ(c.c.vertices[0].id, 1u) << "the ids of the points taken stay";
+
+    uint32_t ids = 1;
+    gm_area_contour two{};
+    const CGmPointArray twoPoints = pointsOf({{0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {0, 0, 0}});
+    EXPECT_EQ(gm_area_contour_from_points(&two, &twoPoints, &ids, true), GM_AREA_DEGENERATE);
+    EXPECT_LT(two.count, 3);
+    gm_area_contour_reset(&two);
+}
+
+TEST(GmArea, CoincidingCornersShareAnIdentity)
+{
+    // The outline runs through (1, 1) twice: the first visit takes the second's id.
+    const Ring r{{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 0}};
+    TestContour c(r, 10, true);
+    ASSERT_EQ(c.c.count, 6);
+    EXPECT_EQ(c.c.vertices[2].id, c.c.vertices[5].id);
+    EXPECT_EQ(c.c.vertices[5].id, 15u);
+    EXPECT_TRUE(c.c.selfTouching);
+}
+
+TEST(GmArea, PointInContour)
+{
+    TestContour sq(square(0, 0, 2));
+    struct Case {
+        gm_point p;
+        bool fine;
+        int want;
+        const char* what;
+    } cases[] = {
+        {{1, 1, 0}, false, GM_AREA_INSIDE, "the centre"},
+        {{1, 0, 0}, false, GM_AREA_ON, "on an edge"},
+        {{1, 5e-6, 0}, false, GM_AREA_ON, "within the tolerance of an edge"},
+        {{1, -1e-3, 0}, false, GM_AREA_OUTSIDE, "just outside"},
+        {{3, 1, 0}, false, GM_AREA_OUTSIDE, "beside it"},
+        {{2, 2, 0}, false, GM_AREA_ON, "at a corner"},
+        {{2 + 5e-10, 2, 0}, true, GM_AREA_ON, "fine: within 1e-9 of a corner"},
+        {{2 + 1e-8, 2, 0}, true, GM_AREA_OUTSIDE, "fine: 1e-8 beside a corner"},
+        {{1, 1, 0}, true, GM_AREA_INSIDE, "fine: the centre"},
+        {{3, 1, 0}, true, GM_AREA_OUTSIDE, "fine: beside it"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(gm_area_contour_point_inside(&sq.c, &c.p, c.fine), c.want) << c.what;
+    }
+    TestContour line(Ring{{0, 0, 0}, {1, 0, 0}});
+    const gm_point p{0.5, 0, 0};
+    EXPECT_EQ(gm_area_contour_point_inside(&line.c, &p, false), GM_AREA_OUTSIDE) << "no contour below 3 vertices";
+}
+
+TEST(GmArea, OrientationIsCachedAndFollowsReversal)
+{
+    TestContour sq(square(0, 0, 1));
+    EXPECT_EQ(gm_area_contour_orientation(&sq.c), -1) << "counter-clockwise";
+    gm_area_contour_reverse(&sq.c);
+    EXPECT_EQ(sq.c.orientation, 1);
+    EXPECT_EQ(gm_area_contour_orientation(&sq.c), 1);
+    gm_area_contour_orient(&sq.c, -1);
+    EXPECT_TRUE(sameCorners(sq.ring(), square(0, 0, 1)));
+}
+
+TEST(GmArea, CrossingsGoIntoBothContoursAndReuseCornerIdentities)
+{
+    // B's corner (2, 1) lies within the tolerance of A's edge x = 2: the crossing there takes that
+    // corner's id; the crossing on A's top edge is new.
+    TestContour a(square(0, 0, 2), 1), b(Ring{{1, 1, 0}, {2 + 4e-6, 1, 0}, {2 + 4e-6, 3, 0}, {1, 3, 0}}, 100);
+    uint32_t ids = 1000;
+    ASSERT_TRUE(gm_area_insert_crossings(&a.c, &b.c, &ids));
+    bool reused = false, fresh = false;
+    for (int i = 0; i < a.c.count; ++i) {
+        reused = reused || a.c.vertices[i].id == 101;
+        fresh = fresh || a.c.vertices[i].id >= 1000;
+    }
+    EXPECT_TRUE(reused) << "the crossing at B's corner carries B's id into A";
+    EXPECT_TRUE(fresh) << "the crossing on A's top edge got a new id";
+    EXPECT_EQ(ids, 1001u) << "one new id";
+    EXPECT_TRUE(gm_area_contour_has_vertex(&b.c, 1000));
+}
+
+TEST(GmArea, ListsReadTheSharedEmptyEntryOutOfRange)
+{
+    gm_area_contour_list l{};
+    TestContour sq(square(0, 0, 1));
+    ASSERT_TRUE(gm_area_contour_list_append(&l, &sq.c));
+    EXPECT_EQ(gm_area_contour_list_at(&l, 0)->count, 4);
+    EXPECT_EQ(gm_area_contour_list_at(&l, 1), gm_area_empty_contour());
+    EXPECT_EQ(gm_area_contour_list_at(&l, -1)->count, 0);
+    EXPECT_FALSE(gm_area_contour_list_remove_at(&l, 3));
+    EXPECT_TRUE(gm_area_contour_list_remove_at(&l, 0));
+    EXPECT_EQ(l.count, 0);
+    gm_area_contour_list_reset(&l);
+    gm_area_region_list rl{};
+    EXPECT_EQ(gm_area_region_list_at(&rl, 0), gm_area_empty_region());
+}
+
+TEST(GmArea, BooleansOfNamedCases)
+{
+    const Ring unit = square(0, 0, 1), right = square(1, 0, 1), corner = square(1, 1, 1);
+    const Ring big = square(0, 0, 4), small = square(1, 1, 1), overlap = square(0.5, 0.5, 1);
+    struct Case {
+        const char* what;
+        Ring a, b;
+        int op, flags;
+        int regions;
+        double area;
+    } cases[] = {
+        {"side by side: union", unit, right, GM_AREA_UNION, 0, 1, 2},
+        {"side by side: intersection", unit, right, GM_AREA_INTERSECTION, 0, 0, 0},
+        {"touching at a corner: union", unit, corner, GM_AREA_UNION, 0, 2, 2},
+        {"touching at a corner: intersection", unit, corner, GM_AREA_INTERSECTION, 0, 0, 0},
+        {"one inside the other: union", big, small, GM_AREA_UNION, 0, 1, 16},
+        {"one inside the other: larger minus smaller", big, small, GM_AREA_DIFFERENCE, 0, 1, 15},
+        {"one inside the other: smaller minus larger", small, big, GM_AREA_DIFFERENCE, 0, 0, 0},
+        {"overlapping corners: intersection", unit, overlap, GM_AREA_INTERSECTION, 0, 1, 0.25},
+        {"overlapping corners: union", unit, overlap, GM_AREA_UNION, 0, 1, 1.75},
+        {"overlapping corners: difference", unit, overlap, GM_AREA_DIFFERENCE, 0, 1, 0.75},
+        {"identical: union", unit, unit, GM_AREA_UNION, 0, 1, 1},
+        {"identical: intersection", unit, unit, GM_AREA_INTERSECTION, 0, 1, 1},
+        {"identical: difference", unit, unit, GM_AREA_DIFFERENCE, 0, 0, 0},
+        {"identical, one clockwise: union", unit, reversed(unit), GM_AREA_UNION, 0, 1, 1},
+        {"apart: union", unit, square(5, 5, 1), GM_AREA_UNION, 0, 2, 2},
+        {"apart: difference", unit, square(5, 5, 1), GM_AREA_DIFFERENCE, 0, 1, 1},
+        {"apart, only interacting: union", unit, square(5, 5, 1), GM_AREA_UNION, GM_AREA_INTERACTING, 0, 0},
+        {"apart, only interacting: difference", unit, square(5, 5, 1), GM_AREA_DIFFERENCE, GM_AREA_INTERACTING, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestContour a(c.a, 1), b(c.b, 100);
+        TestRegions r;
+        uint32_t ids = 1000;
+        ASSERT_EQ(gm_area_boolean(&r.l, &a.c, &b.c, c.op, c.flags, &ids, GM_AREA_CCW_OUTLINES), GM_AREA_DONE);
+        EXPECT_EQ(r.l.count, c.regions);
+        EXPECT_NEAR(regionsArea(r.l), c.area, 1e-9);
+        for (int i = 0; i < r.l.count; ++i) {
+            EXPECT_GT(ringArea(r.l.items[i]->outline), 0) << "outlines run counter-clockwise";
+            for (int h = 0; h < r.l.items[i]->holes.count; ++h) {
+                EXPECT_LT(ringArea(*r.l.items[i]->holes.items[h]), 0) << "holes run clockwise";
+            }
+        }
+    }
+}
+
+TEST(GmArea, SharedEdgeLeavesOneRectangleOfFourCorners)
+{
+    TestContour a(square(0, 0, 1), 1), b(square(1, 0, 1), 100);
+    TestRegions r;
+    uint32_t ids = 1000;
+    ASSERT_EQ(gm_area_boolean(&r.l, &a.c, &b.c, GM_AREA_UNION, 0, &ids, GM_AREA_CCW_OUTLINES), GM_AREA_DONE);
+    ASSERT_EQ(r.l.count, 1);
+    Ring got;
+    for (int i = 0; i < r.l.items[0]->outline.count; ++i) {
+        got.push_back({r.l.items[0]->outline.vertices[i].x, r.l.items[0]->outline.vertices[i].y, 0});
+    }
+    EXPECT_TRUE(sameCorners(got, {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}));
+}
+
+TEST(GmArea, DifferenceOfNestedSquaresHasTheSmallerAsClockwiseHole)
+{
+    TestContour big(square(0, 0, 4), 1), small(square(1, 1, 1), 100);
+    TestRegions r;
+    uint32_t ids = 1000;
+    ASSERT_EQ(gm_area_boolean(&r.l, &big.c, &small.c, GM_AREA_DIFFERENCE, 0, &ids, GM_AREA_CCW_OUTLINES), GM_AREA_DONE);
+    ASSERT_EQ(r.l.count, 1);
+    ASSERT_EQ(r.l.items[0]->holes.count, 1);
+    const gm_area_contour& hole = *r.l.items[0]->holes.items[0];
+    Ring got;
+    for (int i = 0; i < hole.count; ++i) {
+        got.push_back({hole.vertices[i].x, hole.vertices[i].y, 0});
+    }
+    EXPECT_TRUE(sameCorners(got, reversed(square(1, 1, 1))));
+}
+
+TEST(GmArea, IntersectionOfOverlappingCornersRunsCounterClockwiseWithNewCrossingIds)
+{
+    TestContour a(square(0, 0, 1), 1), b(square(0.5, 0.5, 1), 100);
+    TestRegions r;
+    uint32_t ids = 1000;
+    ASSERT_EQ(gm_area_boolean(&r.l, &a.c, &b.c, GM_AREA_INTERSECTION, 0, &ids, GM_AREA_CCW_OUTLINES), GM_AREA_DONE);
+    ASSERT_EQ(r.l.count, 1);
+    const gm_area_contour& o = r.l.items[0]->outline;
+    Ring got;
+    int fresh = 0;
+    for (int i = 0; i < o.count; ++i) {
+        got.push_back({o.vertices[i].x, o.vertices[i].y, 0});
+        fresh += o.vertices[i].id >= 1000;
+    }
+    EXPECT_TRUE(sameCorners(got, square(0.5, 0.5, 0.5)));
+    EXPECT_EQ(fresh, 2) << "the two crossings";
+    EXPECT_EQ(ids, 1002u);
+}
+
+TEST(GmArea, ListUnionMergesAChainOfSquares)
+{
+    // The first and the third square do not overlap; the passes go on until nothing merges.
+    CGmPolyAreaArray list, r;
+    list.addBorderArea(pointsOf(square(0, 0, 2)));
+    list.addBorderArea(pointsOf(square(3, 0, 2)));
+    list.addBorderArea(pointsOf(square(1.5, 0.5, 2)));
+    ASSERT_EQ(r.unionOf(list, 0), CGmPolyAreaArray::ok);
+    ASSERT_EQ(r.length(), 1);
+    EXPECT_NEAR(r.areaXy(), 4 + 4 + 4 - 0.75 - 0.75, 1e-9);
+    EXPECT_TRUE(validAreas(r));
+}
+
+TEST(GmArea, ListUnionKeepsAnIslandInAHoleApartAndFirst)
+{
+    CGmPolyAreaArray list, r;
+    list.append(areaOf(square(0, 0, 10), {reversed(square(2, 2, 6))}));
+    list.addBorderArea(pointsOf(square(4, 4, 2)));
+    ASSERT_EQ(r.unionOf(list, 0), CGmPolyAreaArray::ok);
+    ASSERT_EQ(r.length(), 2);
+    EXPECT_NEAR(r[0].areaXy(), 4, 1e-9) << "the island comes first";
+    EXPECT_EQ(r[1].holes().length(), 1) << "the larger area keeps its hole";
+    EXPECT_NEAR(r[1].areaXy(), 64, 1e-9);
+    EXPECT_TRUE(validAreas(r));
+}
+
+TEST(GmArea, MakeSimpleTurnsSlitsIntoHolesAndLoopsIntoAreas)
+{
+    struct Case {
+        const char* what;
+        Ring outline;
+        int areas, holes;
+        double area;
+    } cases[] = {
+        // A square whose outline runs in along a slit, round a hole and back out.
+        {"slit to a hole",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4, 0}, {2, 3, 0}, {3, 3, 0}, {3, 1, 0}, {1, 1, 0}, {1, 3, 0},
+          {2, 3, 0}, {2, 4, 0}, {0, 4, 0}},
+         1, 1, 12},
+        {"two triangles pinched at a corner", {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {2, 2, 0}, {0, 2, 0}, {1, 1, 0}}, 2, 0, 2},
+        // The right loop runs clockwise: it lies outside the other loop, so it is no hole of it but
+        // an area of its own.
+        {"a figure eight through a corner",
+         {{0, 0, 0}, {1, 1, 0}, {2, 2.5, 0}, {2.5, 0, 0}, {1, 1, 0}, {0, 2, 0}},
+         2,
+         0,
+         1 + 0.5 * 3.25},
+        {"a plain square", square(0, 0, 3), 1, 0, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGmPolyAreaArray r;
+        ASSERT_EQ(r.createFrom(pointsOf(c.outline), 0), CGmPolyAreaArray::ok);
+        EXPECT_EQ(r.length(), c.areas);
+        int holes = 0;
+        for (int i = 0; i < r.length(); ++i) {
+            holes += r[i].holes().length();
+        }
+        EXPECT_EQ(holes, c.holes);
+        EXPECT_NEAR(r.areaXy(), c.area, 1e-9);
+        EXPECT_TRUE(validAreas(r));
+    }
+}
+
+TEST(GmArea, DegenerateInputIsRefused)
+{
+    const Ring good = square(0, 0, 1);
+    struct Case {
+        const char* what;
+        Ring ring;
+    } cases[] = {
+        {"no points", {}},
+        {"two points", {{0, 0, 0}, {1, 0, 0}}},
+        {"three points in a line", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}},
+        {"a point that is not a number", {{0, 0, 0}, {1, 0, 0}, {kNan, 1, 0}, {0, 1, 0}}},
+        {"an infinite coordinate", {{0, 0, 0}, {1, 0, 0}, {1, kInf, 0}, {0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGmPolyAreaArray r;
+        r.addBorderArea(pointsOf(good));
+        EXPECT_EQ(r.createFrom(pointsOf(c.ring), 0), CGmPolyAreaArray::degenerate);
+        EXPECT_EQ(r.length(), 0) << "the list is emptied";
+        EXPECT_EQ(r.unionOf(pointsOf(c.ring), pointsOf(good), 0), CGmPolyAreaArray::degenerate);
+        EXPECT_EQ(r.intersectionOf(pointsOf(good), pointsOf(c.ring), 0), CGmPolyAreaArray::degenerate);
+        EXPECT_EQ(r.differenceOf(areaOf(good, {square(0.2, 0.2, 0.1)}), areaOf(c.ring), 0),
+                  CGmPolyAreaArray::degenerate);
+        EXPECT_EQ(r.differenceOf(areaOf(square(0, 0, 3), {c.ring}), areaOf(good), 0), CGmPolyAreaArray::degenerate)
+            << "a degenerate hole";
+        EXPECT_EQ(r.length(), 0);
+    }
+}
+
+TEST(GmArea, AnOutlineThatCrossesItselfHasNoSimplePieces)
+{
+    // Make-simple parts an outline where it touches itself, not where it crosses: a bow tie whose
+    // crossing is no corner is refused rather than returned as an area of no size.
+    CGmPolyAreaArray r;
+    r.addBorderArea(pointsOf(square(0, 0, 1)));
+    EXPECT_EQ(r.createFrom(pointsOf({{0, 0, 0}, {2, 2, 0}, {2, 0, 0}, {0, 2, 0}}), 0), CGmPolyAreaArray::degenerate);
+    EXPECT_EQ(r.length(), 0);
+}
+
+TEST(GmArea, RunningOutOfMemoryLeavesNoPartialResult)
+{
+    // Every allocation of the engine fails in turn; each run reports the failure and hands back
+    // nothing, and once no allocation fails the result is whole.
+    const CGmPolyArea a = areaOf(square(0, 0, 4), {square(1, 1, 1)}), b = areaOf(square(2, 2, 4), {square(3.5, 3.5, 1)});
+    const double want = 15 - (4 - 0.25); // A less the part of B over it, where B's hole gives some back
+    int failures = 0;
+    for (int n = 1; n < 10000; ++n) {
+        CGmPolyAreaArray r;
+        r.addBorderArea(pointsOf(square(9, 9, 1)));
+        gm_area_fail_allocation_after(n);
+        const CGmPolyAreaArray::retValue code = r.differenceOf(a, b, 0);
+        gm_area_fail_allocation_after(0);
+        if (code == CGmPolyAreaArray::ok) {
+            EXPECT_NEAR(r.areaXy(), want, 1e-9);
+            break;
+        }
+        ++failures;
+        ASSERT_EQ(code, CGmPolyAreaArray::failed) << "allocation " << n;
+        ASSERT_EQ(r.length(), 0) << "allocation " << n;
+    }
+    EXPECT_GT(failures, 20);
+}
