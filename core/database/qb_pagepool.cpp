@@ -1,6 +1,6 @@
 // The page pool of an open data file: pages found by page number, the least
-// recently kept unchanged page given up first, changed pages written in page
-// order with consecutive pages in one write.
+// recently kept unchanged page given up first (unless the pool thrashes),
+// changed pages written in page order with consecutive pages in one write.
 #include "database/qb_pagepool.h"
 
 #include <string.h>
@@ -35,6 +35,9 @@ constexpr size_t kRunBytes = 256 * 1024;
 // should not pay for more).
 constexpr size_t kGroupBytes = 64 * 1024;
 constexpr int kSingleReads = 16;
+// Pages looked at, from the one kept last, for a data page to give up while
+// the pool thrashes (index pages are wanted again soon).
+constexpr int kRecentLook = 8;
 // Most bytes of buffers kept for reuse after their pools closed.
 constexpr size_t kRecycledBytes = 2 * QB_POOL_BYTES;
 
@@ -92,8 +95,13 @@ struct qb_pagepool {
     RecencyList changed;
     size_t buffers = 0;            // allocated by the pool: its pages' and the spare ones
     size_t limit = 0;              // most buffers
-    int reads = 0;                 // pages read from the file in this opening
+    int reads = 0;                 // reads of the file in this opening (a group counts once)
     std::vector<uint8_t> group;    // bytes of the last group read
+    std::vector<bool> dropped;     // by page number: given up for room and not read again since
+    // The last page read had been given up for room: the pages the work goes
+    // round do not fit (a walk round a file larger than the pool), and giving
+    // up the page kept longest ago would give up the one wanted next.
+    bool thrashing = false;
 };
 
 namespace {
@@ -152,6 +160,8 @@ void addPage(qb_pagepool& p, uint16_t page, uint8_t* buffer, bool changed)
     e.changed = changed;
     p.where[page] = i;
     linkNewest(p, i);
+    if (page < p.dropped.size())
+        p.dropped[page] = false;
 }
 
 int32_t indexOf(const qb_pagepool* p, uint16_t page)
@@ -159,8 +169,25 @@ int32_t indexOf(const qb_pagepool* p, uint16_t page)
     return p && page < p->where.size() ? p->where[page] : -1;
 }
 
+// The unchanged page to give up for room: the one kept longest ago; while the
+// pool thrashes, the data page kept last among the few kept last (the work has
+// just passed it and comes back to it last), so that the others stay.
+int32_t pageToGiveUp(const qb_pagepool& p)
+{
+    if (p.thrashing) {
+        int32_t i = p.unchanged.newest;
+        for (int looked = 0; i >= 0 && looked < kRecentLook; ++looked) {
+            const PoolPage& e = p.pages[static_cast<size_t>(i)];
+            if (e.buffer[0] != QB_PAGE_INDEX)
+                return i;
+            i = e.older;
+        }
+    }
+    return p.unchanged.oldest;
+}
+
 // A buffer that holds no page: a spare one, a new one while the pool is below
-// its limit, or the one of the unchanged page kept longest ago (the changed
+// its limit, or the one of an unchanged page given up for room (the changed
 // pages are written first when there is none). Null when none can be had.
 uint8_t* freeBuffer(qb_file* f, qb_pagepool& p)
 {
@@ -180,7 +207,14 @@ uint8_t* freeBuffer(qb_file* f, qb_pagepool& p)
     }
     if (p.unchanged.oldest < 0 && p.changed.oldest >= 0 && qb_pool_write(f, false) < 0)
         return nullptr;
-    return p.unchanged.oldest >= 0 ? removePage(p, p.unchanged.oldest) : nullptr;
+    const int32_t i = pageToGiveUp(p);
+    if (i < 0)
+        return nullptr;
+    const uint16_t page = p.pages[static_cast<size_t>(i)].page;
+    if (p.dropped.size() <= page)
+        p.dropped.resize(static_cast<size_t>(page) + 1, false);
+    p.dropped[page] = true;
+    return removePage(p, i);
 }
 
 bool heldBySlot(const qb_file* f, uint16_t page, int exceptSlot)
@@ -341,9 +375,19 @@ bool qb_pool_add_new(qb_file* f, uint16_t page)
 short qb_pool_read(qb_file* f, uint16_t page, uint8_t* buffer)
 {
     qb_pagepool* p = f->pool;
+    if (p) {
+        p->thrashing = page < p->dropped.size() && p->dropped[page];
+        if (p->thrashing)
+            p->dropped[page] = false;
+    }
     if (p && !f->last_error && ++p->reads > kSingleReads && p->buffers < p->limit && readGroup(f, *p, page, buffer))
         return 0;
     return qb_read_page_raw(f, page, buffer);
+}
+
+int qb_pool_reads(const qb_file* f)
+{
+    return f->pool ? f->pool->reads : 0;
 }
 
 void qb_pool_changed_pages(const qb_file* f, std::vector<uint16_t>* pages)

@@ -41,6 +41,8 @@ VELDA_INTERNAL bool qb_pool_add_new(qb_file* f, uint16_t page);
 // pages around it comes in one read, the others kept in the pool (pages held
 // anywhere already are left as they are). 0, or the last error.
 VELDA_INTERNAL short qb_pool_read(qb_file* f, uint16_t page, uint8_t* buffer);
+// Reads of the file through the pool since the file was opened (a group counts once).
+VELDA_INTERNAL int qb_pool_reads(const qb_file* f);
 // Appends the numbers of the pool's changed pages.
 VELDA_INTERNAL void qb_pool_changed_pages(const qb_file* f, std::vector<uint16_t>* pages);
 // Writes every changed page of the pool, and with slots also of the cache

@@ -1,6 +1,7 @@
 // Timing of the record store on a fixed workload, in data files in the
 // temporary folder: 100,000 inserts of records with mixed body sizes in one
-// quick-update bracket, 100,000 random finds and one full scan; then 20,000
+// quick-update bracket, 100,000 random finds and two full scans in one
+// opening (the file is larger than the page pool); then 20,000
 // more inserts in brackets of 100, and 2,000 saves each in its own bracket.
 // Every bracket of a disk file is crash-safe (its changed pages journaled and
 // the file flushed at its end); the inserts and saves run a second time on a
@@ -60,6 +61,19 @@ void saveRecord(qb_file_handle file, int i, unsigned k)
     qbreleaseatt(r);
 }
 
+// Walks all records in key order; their count.
+int scanAll(qb_file_handle file)
+{
+    int scanned = 0;
+    for (qb_record* r = qbfirstrec(file); r;) {
+        ++scanned;
+        qb_record* next = qbnextrec(file, nullptr);
+        qbreleaseatt(r);
+        r = next;
+    }
+    return scanned;
+}
+
 // A quick-update bracket; without crash safety its journal is dropped, so
 // that its pages are written without their old images and flushes.
 void beginBracket(qb_file_handle file, bool safe)
@@ -102,17 +116,15 @@ void run(qb_file_handle file, bool safe)
         qbendquick(file);
         std::printf("find %d random keys: %.3f s (%d found)\n", kRecords, secondsSince(start), found);
 
-        start = Clock::now();
-        int scanned = 0;
+        // The second scan in the same opening finds most pages in memory; the
+        // file is larger than the page pool, so some are read again.
         qbbeginquickread(file);
-        for (qb_record* r = qbfirstrec(file); r;) {
-            ++scanned;
-            qb_record* next = qbnextrec(file, nullptr);
-            qbreleaseatt(r);
-            r = next;
+        for (const char* which : {"scan", "scan again in the same opening"}) {
+            start = Clock::now();
+            const int scanned = scanAll(file);
+            std::printf("%s: %.3f s (%d records)\n", which, secondsSince(start), scanned);
         }
         qbendquick(file);
-        std::printf("scan: %.3f s (%d records)\n", secondsSince(start), scanned);
     } else {
         // The same random keys as the run with crash safety.
         for (int i = 0; i < kRecords; ++i)

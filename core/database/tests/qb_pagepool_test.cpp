@@ -57,6 +57,20 @@ Model filledFile(const std::wstring& name)
     return model;
 }
 
+// A file of n records with ids prefix + a number, inserted in an order that
+// jumps across the keys (a walk in key order then jumps between the pages);
+// the model of its records.
+Model shuffledFile(const std::wstring& name, const std::string& prefix, int n)
+{
+    Model model;
+    TestDb db(name);
+    EXPECT_EQ(qbbeginquickupdate(db.handle()), 0);
+    for (int i = 0; i < n; ++i)
+        put(db.handle(), &model, prefix + std::to_string(100000 + (i * 7919) % n), 60, static_cast<char>('a' + i % 26));
+    EXPECT_EQ(qbendquick(db.handle()), 0);
+    return model;
+}
+
 // Inserts and replacements over most pages of a filled file, far more pages
 // than the cache slots hold; deletions too when asked (freed pages are
 // written at once).
@@ -151,14 +165,7 @@ TEST(VeldaPagePool, PagesReadInGroupsStopAtTheEndOfACutFile)
 {
     tavtest::TempDir dir;
     const std::wstring name = dir.file(L"whole.dat");
-    Model model;
-    {
-        TestDb db(name);
-        ASSERT_EQ(qbbeginquickupdate(db.handle()), 0);
-        for (int i = 0; i < 600; ++i)
-            put(db.handle(), &model, "R" + std::to_string(100000 + (i * 7919) % 600), 60, static_cast<char>('a' + i % 26));
-        ASSERT_EQ(qbendquick(db.handle()), 0);
-    }
+    Model model = shuffledFile(name, "R", 600);
     // The level-2 and data page of each record.
     std::map<std::string, uint16_t> lastPage;
     {
@@ -205,6 +212,51 @@ TEST(VeldaPagePool, PagesReadInGroupsStopAtTheEndOfACutFile)
         qbendquick(h);
         qbclosedatabase(h);
     }
+}
+
+// The records of the file in key order, walked within the caller's bracket.
+std::vector<std::string> walked(qb_file_handle h)
+{
+    std::vector<std::string> records;
+    for (qb_record* r = qbfirstrec(h); r;) {
+        records.emplace_back(reinterpret_cast<const char*>(r), qb_record_length(r));
+        qb_record* next = qbnextrec(h, nullptr);
+        qbreleaseatt(r);
+        r = next;
+    }
+    return records;
+}
+
+TEST(VeldaPagePool, WalksRoundAFileLargerThanThePoolReadOnlyThePagesThatDoNotFit)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"large.dat");
+    const Model model = shuffledFile(name, "W", 800);
+    const int pages = static_cast<int>(sizeOf(name) / static_cast<int64_t>(kPage));
+    ASSERT_GT(pages, 60);
+    qb_file_handle h = veldatest::setupTestFile(name, Layout());
+    ASSERT_EQ(qbbeginquickread(h), 0);
+    qb_file* f = qb_file_from_handle(h);
+    const size_t limit = static_cast<size_t>(pages / 2);
+    qb_pool_set_limit(f, limit);
+    EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+    // Each later walk reads about the pages beyond the pool, not every page
+    // (giving up the page kept longest ago would miss on each one).
+    for (int round = 0; round < 2; ++round) {
+        const int before = qb_pool_reads(f);
+        EXPECT_EQ(walked(h), veldatest::valuesOf(model)) << round;
+        EXPECT_LT(qb_pool_reads(f) - before, pages - static_cast<int>(limit) + pages / 8) << "round " << round
+                                                                                           << ", " << pages << " pages";
+    }
+    // Finds after the walks still see every record.
+    for (const auto& item : model) {
+        qb_record* r = qbfindrec(h, "A", item.first.c_str(), 0);
+        ASSERT_NE(r, nullptr) << item.first;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r), qb_record_length(r)), item.second);
+        qbreleaseatt(r);
+    }
+    qbendquick(h);
+    qbclosedatabase(h);
 }
 
 } // namespace
