@@ -7,6 +7,7 @@
 #include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_model.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_module.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
@@ -50,31 +51,15 @@ private:
 
 // The mapping of a scale handler: from cs into world coordinates when direction is non-zero, into cs
 // otherwise.
-class Mapping {
+class Mapping : public gmk::CsMapping {
 public:
-    Mapping(const gm_cs* cs, int direction) : m_cs(cs), m_from(direction != 0) {}
-    gm_point point(const gm_point& p) const
-    {
-        gm_point out;
-        m_from ? gm_point_trans_from_cs(&p, m_cs, &out) : gm_point_trans_to_cs(&p, m_cs, &out);
-        return out;
-    }
-    gm_point vector(const gm_point& v) const
-    {
-        gm_point out;
-        m_from ? gm_vector_trans_from_cs(&v, m_cs, &out) : gm_vector_trans_to_cs(&v, m_cs, &out);
-        return out;
-    }
+    Mapping(const gm_cs* cs, int direction) : gmk::CsMapping{cs, direction == 0} {}
     // The length that v takes under the mapping.
     double lengthOf(const gm_point& v) const
     {
         const gm_point w = vector(v);
         return std::sqrt(gmv::dot(w, w));
     }
-
-private:
-    const gm_cs* m_cs;
-    bool m_from;
 };
 
 // The output of an edge-picture handler: elements go to the picture only when it is given and their
