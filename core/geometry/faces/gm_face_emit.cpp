@@ -152,6 +152,14 @@ int gm_emit_mesh_grid(gm_model* target, const gm_point* ring1, const gm_point* r
     });
 }
 
+int gm_emit_mesh_rows(gm_model* target, const gm_point* points, int rows, int columns, uint16_t pen, uint16_t flags)
+{
+    if (rows < 1 || columns < 1 || static_cast<long long>(rows) * columns < 4) {
+        return -1;
+    }
+    return writeMesh(target, points, rows, columns, pen, flags);
+}
+
 int gm_emit_mesh_quad(gm_model* target, const gm_point* p1, const gm_point* p2, const gm_point* p3, const gm_point* p4,
                       uint16_t pen, uint16_t flags)
 {
@@ -190,6 +198,25 @@ int gm_emit_surface_quad(gm_model* target, const gm_point* normal, const gm_poin
     out.add(GMNODE_SURFACE_NORMAL, 0, *normal);
     for (const gm_point* p : {p1, p4, p2, p3}) {
         out.add(GMNODE_SURFACE_POINT, 0, *p);
+    }
+    return 0;
+}
+
+int gm_emit_surface_grid(gm_model* target, uint16_t kind, const gm_point* normals, const gm_point* points, int rows,
+                         int columns)
+{
+    if ((kind != GM_SURFACE_GRID && kind != GM_SURFACE_CLOSED_GRID) || rows < 1 || columns < 1) {
+        return -1;
+    }
+    const long long total = static_cast<long long>(rows) * columns;
+    Reserved out(target, 2 * total + 1);
+    if (out.rc != 0) {
+        return out.rc;
+    }
+    out.add(GMNODE_SURFACE_HEADER, kind, rows, columns, 0);
+    for (long long k = 0; k < total; ++k) {
+        out.add(GMNODE_SURFACE_NORMAL, 0, normals[k]);
+        out.add(GMNODE_SURFACE_POINT, 0, points[k]);
     }
     return 0;
 }

@@ -24,6 +24,8 @@ constexpr uint16_t GM_MESH_ALWAYS = 0x20;
 constexpr uint16_t GM_MESH_CLOSED_BY_FLAG = 0x40; // rows closed by the flag, not by a repeated point
 
 // Surface kinds written here.
+constexpr uint16_t GM_SURFACE_GRID = 1;        // rows by columns, open at both sides
+constexpr uint16_t GM_SURFACE_CLOSED_GRID = 2; // rows by columns, each row closed back to its first point
 constexpr uint16_t GM_SURFACE_QUAD = 3;
 constexpr uint16_t GM_SURFACE_FAN = 5;
 constexpr uint16_t GM_SURFACE_CLOSED_FAN = 6;
@@ -46,6 +48,9 @@ KESTRUM_CAPI int gm_emit_ring_fan(gm_model* target, const gm_point* centre, cons
 // -1 for a mesh of fewer than four nodes (n below 2, or below 1 when the rows repeat their first point).
 KESTRUM_CAPI int gm_emit_mesh_grid(gm_model* target, const gm_point* ring1, const gm_point* ring2, int n,
                                    uint16_t pen, int edge1, int edge2, int edge3, int closedByFlag);
+// A mesh of rows * columns points (at least four) given row by row; -1 for fewer.
+KESTRUM_CAPI int gm_emit_mesh_rows(gm_model* target, const gm_point* points, int rows, int columns, uint16_t pen,
+                                   uint16_t flags);
 // A 2 by 2 mesh: p1 (3001, pen), p2 (M = 2), p3 (N = 2), p4 (3003, flags).
 KESTRUM_CAPI int gm_emit_mesh_quad(gm_model* target, const gm_point* p1, const gm_point* p2, const gm_point* p3,
                                    const gm_point* p4, uint16_t pen, uint16_t flags);
@@ -57,6 +62,10 @@ KESTRUM_CAPI int gm_emit_surface_poly(gm_model* target, uint16_t kind, const gm_
 // A quadrilateral surface of kind 3 (x = 2, y = 2): the normal, then p1, p4, p2, p3.
 KESTRUM_CAPI int gm_emit_surface_quad(gm_model* target, const gm_point* normal, const gm_point* p1,
                                       const gm_point* p2, const gm_point* p3, const gm_point* p4);
+// A grid surface of kind 1 or 2 (-1 for any other kind or an empty grid): header (x = rows, y = columns),
+// then for each grid point, row by row, its normal and the point.
+KESTRUM_CAPI int gm_emit_surface_grid(gm_model* target, uint16_t kind, const gm_point* normals,
+                                      const gm_point* points, int rows, int columns);
 // A triangle as a fan surface of kind 5 (x = 2, y = 2): the normal, then p1 (the centre), p2, p3.
 KESTRUM_CAPI int gm_emit_surface_triangle(gm_model* target, const gm_point* normal, const gm_point* p1,
                                           const gm_point* p2, const gm_point* p3);

@@ -47,7 +47,7 @@ Cell meshCell(uint16_t t, long long s)
     case 2541: return {5 * s + 5, 4, false};
     case 2551: return {2 * s + 10, 6, false};
     case 2561: return {4 * s + 1, 4, false};
-    case 2571: return {(s / 2 + 2) * (s / 2 + 1), 4, false};
+    case 2571: return {(s / 2 + 2) * (s + 1), 4, false};
     case 2581: return {(s / 2 + 1) * (s + 1), 2, false};
     case 2591: return {(s + 1) * (s + 1), 3, false};
     case 2001: case 2051: case 2521: case 2601: case 2611: case 2615:
@@ -62,7 +62,7 @@ Cell surfaceCell(uint16_t t, long long s)
 {
     switch (t) {
     case 2021: case 2031: return {s + 3, 4, false};
-    case 2041: return {4 * s + 1, 5, false};
+    case 2041: return {4 * s + 5, 5, false};
     case 2061: return {2 * s + 2, 5, false};
     case 2072: return {1, 1, false};
     case 2073: return {4, 1, false};
@@ -71,7 +71,7 @@ Cell surfaceCell(uint16_t t, long long s)
     case 2541: return {10 * s + 1, 4, false};
     case 2551: return {4 * s + 17, 6, false};
     case 2561: return {4 * s + 1, 4, false};
-    case 2571: return {(s / 2 + 1) * (s / 2 + 1) + 1, 4, false};
+    case 2571: return {2 * s * (s / 2 + 2) + 1, 4, false};
     case 2581: return {2 * s * (s / 2 + 1) + 1, 2, false};
     case 2591: return {2 * s * (s + 1) + 1, 3, false};
     case 2001: case 2011: case 2051: case 2521: case 2601: case 2611: case 2615: case 3001:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_prim_handler.h"
 #include "geometry/polygon/gm_poly.h"
@@ -53,22 +54,7 @@ Role roleOf(uint16_t t)
 }
 
 // One transform direction: points with or without the origin.
-struct Mapping {
-    const gm_cs* cs;
-    bool toCs;
-    gm_point point(const gm_point& p) const
-    {
-        gm_point out;
-        toCs ? gm_point_trans_to_cs(&p, cs, &out) : gm_point_trans_from_cs(&p, cs, &out);
-        return out;
-    }
-    gm_point vector(const gm_point& v) const
-    {
-        gm_point out;
-        toCs ? gm_vector_trans_to_cs(&v, cs, &out) : gm_vector_trans_from_cs(&v, cs, &out);
-        return out;
-    }
-};
+using Mapping = gmk::CsMapping;
 
 double length(const gm_point& v)
 {

@@ -8,10 +8,30 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/kernel/gm_module.h"
 
 namespace gmk {
+
+// Points and vectors carried through a coordinate system: into it (toCs) or out of it into world
+// coordinates.
+struct CsMapping {
+    const gm_cs* cs;
+    bool toCs;
+    gm_point point(const gm_point& p) const
+    {
+        gm_point out;
+        toCs ? gm_point_trans_to_cs(&p, cs, &out) : gm_point_trans_from_cs(&p, cs, &out);
+        return out;
+    }
+    gm_point vector(const gm_point& v) const
+    {
+        gm_point out;
+        toCs ? gm_vector_trans_to_cs(&v, cs, &out) : gm_vector_trans_from_cs(&v, cs, &out);
+        return out;
+    }
+};
 
 // A working model released when it goes out of scope.
 struct ScopedModel {

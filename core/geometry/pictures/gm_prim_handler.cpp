@@ -4,7 +4,12 @@
 #include <cstring>
 
 #include "geometry/faces/gm_mesh.h"
+#include "geometry/primitives/gm_arcface.h"
+#include "geometry/primitives/gm_ball.h"
+#include "geometry/primitives/gm_ballsegment.h"
 #include "geometry/primitives/gm_box.h"
+#include "geometry/primitives/gm_cc_collar.h"
+#include "geometry/primitives/gm_cduct.h"
 
 namespace {
 
@@ -16,7 +21,12 @@ const gm_prim_entry kPrimitives[] = {
     {GMNODE_CFACE_CENTER, "cface", 3, {}, nullptr},
     {GMNODE_SECTORFACE_CENTER, "sectorface", 4, {}, nullptr},
     {GMNODE_SEGFACE_CENTER, "segmentface", 4, {}, nullptr},
-    {GMNODE_ARCFACE_CENTER, "arcface", 5, {}, nullptr},
+    {GMNODE_ARCFACE_CENTER, "arcface", 5,
+     {gm_model_handler<gm_arcface_to_facemodel, gm_args::Step>, gm_model_handler<gm_arcface_to_meshmodel, gm_args::Step>,
+      gm_edgepic_handler<gm_arcface_to_edgepic, gm_args::Step, gm_args::Flags>,
+      gm_model_handler<gm_arcface_to_surfacemodel, gm_args::Step>,
+      gm_count_handler<gm_arcface_count_face_nodes, gm_args::Step>},
+     gm_scale_handler<gm_arcface_scale>},
     {GMNODE_PAFACE_STARTPOINT, "paface", 0, {}, nullptr},
     {GMNODE_RINGSECFACE_CENTER, "ringsectorface", 5, {}, nullptr},
     {GMNODE_BOX_CENTER, "box", 4,
@@ -24,13 +34,37 @@ const gm_prim_entry kPrimitives[] = {
       gm_edgepic_handler<gm_box_to_edgepic, gm_args::Flags>, gm_model_handler<gm_box_to_surfacemodel, gm_args::Flags>},
      gm_scale_handler<gm_box_scale>},
     {GMNODE_CREDUCTION_P1, "creduction", 5, {}, nullptr},
-    {GMNODE_CDUCT_P, "cduct", 3, {}, nullptr},
-    {GMNODE_CC_COLLAR_MAIN_P, "cc_collar", 5, {}, nullptr},
+    {GMNODE_CDUCT_P, "cduct", 3,
+     {gm_model_handler<gm_cduct_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_cduct_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_cduct_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+      gm_model_handler<gm_cduct_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_cduct_count_face_nodes, gm_args::Segments>,
+      gm_count_handler<gm_cduct_count_mesh_nodes, gm_args::Segments>,
+      gm_count_handler<gm_cduct_count_surface_nodes, gm_args::Segments>},
+     gm_scale_handler<gm_cduct_scale>},
+    {GMNODE_CC_COLLAR_MAIN_P, "cc_collar", 5,
+     {gm_model_handler<gm_cc_collar_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_cc_collar_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_cc_collar_to_edgepic, gm_args::Step, gm_args::Flags>,
+      gm_model_handler<gm_cc_collar_to_surfacemodel, gm_args::Segments>},
+     gm_scale_handler<gm_cc_collar_scale>},
     {GMNODE_ELBOW_PINT, "elbow", 4, {}, nullptr},
     {GMNODE_RCREDUCTION_PC, "rcreduction", 6, {}, nullptr},
     {GMNODE_CP_COLLAR_PLANE_P, "cp_collar", 4, {}, nullptr},
-    {GMNODE_BALLSEG_P, "ballsegment", 4, {}, nullptr},
-    {GMNODE_BALL_P, "ball", 2, {}, nullptr},
+    {GMNODE_BALLSEG_P, "ballsegment", 4,
+     {gm_model_handler<gm_ballsegment_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_ballsegment_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_ballsegment_to_edgepic, gm_args::Segments, gm_args::Step>,
+      gm_model_handler<gm_ballsegment_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_ballsegment_count_face_nodes, gm_args::Segments>},
+     gm_scale_handler<gm_ballsegment_scale>},
+    {GMNODE_BALL_P, "ball", 2,
+     {gm_model_handler<gm_ball_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_ball_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_ball_to_edgepic, gm_args::Segments>, gm_model_handler<gm_ball_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_ball_count_face_nodes, gm_args::Segments>},
+     gm_scale_handler<gm_ball_scale>},
     {GMNODE_TORUS_P, "torus", 3, {}, nullptr},
     {GMNODE_NUT_P, "nut", 4, {}, nullptr},
     {GMNODE_SKIN_HEADER, "skin", 0, {}, nullptr},

@@ -15,11 +15,6 @@ namespace {
 constexpr int kBoxNodes = 4;
 constexpr uint16_t kInvisible = 99;
 
-bool finite(const gm_point& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 gm_point neg(const gm_point& v)
 {
     return {-v.x, -v.y, -v.z};
@@ -49,12 +44,11 @@ int gm_box(gm_model* model, const gm_point* centre, const gm_point* direction, c
            double width, double height, uint16_t pen, uint16_t flags)
 {
     const double tol = gm_equpoint_tolerance();
-    if (!(length >= tol) || !(width >= tol) || !(height >= tol) || !finite(*centre)) {
+    if (!(length >= tol) || !(width >= tol) || !(height >= tol) || !gmprim::finite(*centre)) {
         return -1;
     }
     gm_point d, n;
-    if (!finite(*direction) || !finite(*normal) || gm_vector_normalcopy(&d, direction) != 0 ||
-        gm_vector_normalcopy(&n, normal) != 0) {
+    if (!gmprim::unitDirection(*direction, &d) || !gmprim::unitDirection(*normal, &n)) {
         return -1;
     }
     const int rc = gm_model_prealloc(model, 5);
@@ -191,16 +185,10 @@ int gm_box_scale(gm_model* model, int* index, const gm_cs* cs, int direction)
     if (!gmprim::takeRun(model, index, kBoxNodes) || gm_box_read(model, start, &b) != 0) {
         return -1;
     }
-    const bool from = direction != 0;
-    auto mapVector = [&](const gm_point& v) {
-        gm_point out;
-        from ? gm_vector_trans_from_cs(&v, cs, &out) : gm_vector_trans_to_cs(&v, cs, &out);
-        return out;
-    };
-    gm_point centre;
-    from ? gm_point_trans_from_cs(&b.centre, cs, &centre) : gm_point_trans_to_cs(&b.centre, cs, &centre);
-    gm_point d = mapVector(b.direction), n = mapVector(b.normal);
-    const gm_point y = mapVector(widthAxis(b));
+    const gmprim::Mapping map(cs, direction);
+    const gm_point centre = map.point(b.centre);
+    gm_point d = map.vector(b.direction), n = map.vector(b.normal);
+    const gm_point y = map.vector(widthAxis(b));
     gm_node* nodes = model->nodes + start;
     nodes[3].x = b.length * std::sqrt(dot(d, d));
     nodes[3].y = b.width * std::sqrt(dot(y, y));

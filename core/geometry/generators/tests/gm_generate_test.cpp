@@ -408,12 +408,13 @@ TEST(GmGenerate, DamagedRunsFailAndLeaveTheTargetsAsTheyWere)
 
 TEST(GmGenerate, PrimitivesWithoutHandlersArePassedOver)
 {
-    // A ball, whose handlers have not joined the table: nothing is made of it, and no geometry made up.
+    // A torus, whose handlers have not joined the table: nothing is made of it, and no geometry made up.
     TestModel src;
     addBox(src, {0, 0, 0}, 1, 1, 1, 1);
-    const gm_point centre{5, 0, 0}, radius{1, 0, 0};
-    gm_model_append_node3(&src.m, GMNODE_BALL_P, 2, &centre);
-    gm_model_append_node3(&src.m, GMNODE_BALL_DIM, 0, &radius);
+    const gm_point centre{5, 0, 0}, radii{1, 0.2, 0};
+    gm_model_append_node3(&src.m, GMNODE_TORUS_P, 2, &centre);
+    gm_model_append_node3(&src.m, GMNODE_TORUS_NORMAL, 0, &kZ);
+    gm_model_append_node3(&src.m, GMNODE_TORUS_DIM, 0, &radii);
     addBox(src, {9, 0, 0}, 1, 1, 1, 1);
     const gm_eyeinfo eye = eyeLooking({-1, -0.7, -0.6});
     TestModel faces, meshes, surfaces, dxf, edges, shadow;
@@ -429,7 +430,7 @@ TEST(GmGenerate, PrimitivesWithoutHandlersArePassedOver)
     EXPECT_EQ(6, countOf(shadow, {501}));
     for (const TestModel* m : {&faces, &meshes, &surfaces, &dxf, &edges}) {
         for (int i = 0; i < m->m.count; ++i) {
-            EXPECT_GT(std::fabs(m->pointAt(i).x - 5), 1.0); // nothing near the ball
+            EXPECT_GT(std::fabs(m->pointAt(i).x - 5), 1.0); // nothing near the torus
         }
     }
 }

@@ -18,6 +18,7 @@ TEST(GmExports, FlatFunctionsHavePlainNames)
         "gm_model_scale", "gm_model_mirror", "gm_model_optimize_order", "gm_model_change_linetype",
         "gm_model_create_facemodel", "gm_model_create_dxfmodel", "gm_model_create_selfhided_edgepic_and_shadow",
         "gm_model_count_face_nodes", "gm_mesh_facemodel", "gm_emit_mesh_quad", "gm_facemodel_add_normals",
+        "gm_ball", "gm_ballsegment", "gm_ballsegment_cutted", "gm_cduct", "gm_arcface", "gm_cc_collar",
     };
     for (const char* name : names) {
         EXPECT_NE(GetProcAddress(core, name), nullptr) << name;
