@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_module.h"
 
 namespace {
@@ -15,17 +16,12 @@ constexpr long long kMaxNodes = INT_MAX / static_cast<long long>(sizeof(gm_node)
 // Counts down to a growth that tests make fail; 0 when off.
 int g_failAllocation = 0;
 
-bool failureAsked()
-{
-    return g_failAllocation > 0 && --g_failAllocation == 0;
-}
-
 // Resizes the node block to exactly newCapacity nodes. On failure the model keeps
 // its nodes, "Out of memory" is warned and -2 returned.
 int resizeBlock(gm_model* m, long long newCapacity)
 {
     void* block = nullptr;
-    if (newCapacity <= kMaxNodes && !failureAsked()) {
+    if (newCapacity <= kMaxNodes && !gmk::failureAsked()) {
         block = std::realloc(m->nodes, static_cast<size_t>(newCapacity) * sizeof(gm_node));
     }
     if (!block) {
@@ -214,6 +210,11 @@ int gm_model_append_node3(gm_model* m, uint16_t type, uint16_t pen, const gm_poi
 
 void gm_debug_show_allocation_info(int)
 {
+}
+
+bool gmk::failureAsked()
+{
+    return g_failAllocation > 0 && --g_failAllocation == 0;
 }
 
 int gm_debug_fail_allocation(int n)

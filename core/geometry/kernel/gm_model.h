@@ -247,9 +247,10 @@ KESTRUM_CAPI int gm_model_set_model_data(gm_model* m, const void* data, unsigned
 KESTRUM_CAPI void gm_node_init(gm_node* node, uint16_t type, uint16_t pen, double x, double y, double z);
 KESTRUM_CAPI int gm_model_append_node3(gm_model* m, uint16_t type, uint16_t pen, const gm_point* p);
 KESTRUM_CAPI void gm_debug_show_allocation_info(int);
-// For tests of the out-of-memory paths: the n-th growth of a node block from now on fails as if memory
-// had run out (n below 1 turns this off again). Returns how many growths were still to come before the
-// failure asked for earlier, 0 when it has happened (or none was asked for). Process-wide.
+// For tests of the out-of-memory paths: the n-th growth of a node block (or hiding of an edge picture
+// against one face) from now on fails as if memory had run out (n below 1 turns this off again).
+// Returns how many such steps were still to come before the failure asked for earlier: 0 when it has
+// happened (or none was asked for). Process-wide.
 KESTRUM_CAPI int gm_debug_fail_allocation(int n);
 
 // The node type names in code order, closed by a row with an empty name and code 0.

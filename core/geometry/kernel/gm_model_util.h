@@ -49,6 +49,11 @@ inline int replaceNodes(gm_model* m, const std::vector<gm_node>& nodes)
     return 0;
 }
 
+// true when the failure that gm_debug_fail_allocation asked for is due now: a growth of a node block,
+// or a step that needs working memory of its own (hiding against a face), fails as if memory had run
+// out. Counts one step down.
+bool failureAsked();
+
 // Reorders the model as gm_model_optimize_order does: 0, or -2 after "Out of memory" with the model as
 // it was.
 int reorderModel(gm_model* m);

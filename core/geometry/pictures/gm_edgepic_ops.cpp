@@ -212,9 +212,8 @@ int orderByHidden(gm_model* picture)
         }
     }
     hidden.insert(hidden.end(), other.begin(), other.end());
-    // Room first: cut polylines add nodes, and running out of memory must leave the picture whole.
-    const int rc = gm_model_prealloc(picture, static_cast<int>(hidden.size()) - count);
-    return rc != 0 ? rc : gmpic::assignNodes(picture, hidden);
+    // Cut polylines add nodes: running out of memory for them must leave the picture whole.
+    return gmk::replaceNodes(picture, hidden);
 }
 
 } // namespace

@@ -450,6 +450,9 @@ int gm_edgepic_hide_cmp(gm_hide_context* ctx, const gm_model* shadow)
     if (!ctx) {
         return -1;
     }
+    if (ctx->outOfMemory) {
+        return -2;
+    }
     if (ctx->status == GM_HIDE_ALL_HIDDEN || !shadow) {
         return ctx->status;
     }
@@ -478,11 +481,17 @@ int gm_edgepic_hide_cmp(gm_hide_context* ctx, const gm_model* shadow)
             if (!faceReachesPicture(*ctx, f)) {
                 continue;
             }
+            if (gmk::failureAsked()) {
+                throw std::bad_alloc();
+            }
             hideFace(*ctx, f, live, cands);
             i += 3 + f.nv;
         }
     } catch (const std::bad_alloc&) {
+        // A face left half applied would give a wrong picture; the context now only reports this.
         gm_warning("Out of memory");
+        ctx->outOfMemory = true;
+        return -2;
     }
     return ctx->status;
 }
@@ -499,7 +508,7 @@ int gm_edgepic_hide_get_result(gm_hide_context* ctx, gm_model* result)
     if (!ctx) {
         return -1;
     }
-    int rc = ctx->status;
+    int rc = ctx->outOfMemory ? -2 : ctx->status;
     if (rc == GM_HIDE_CHANGED || rc == GM_HIDE_ALL_HIDDEN) {
         try {
             const std::vector<gm_node> nodes = gmhide::collect(*ctx);

@@ -64,6 +64,7 @@ struct Face {
 
 struct gm_hide_context {
     int status = 0;
+    bool outOfMemory = false; // hiding ran out of memory: the picture is incomplete and gives no result
     bool eyeDown = false;
     gm_cs eyeSystem{};
     uint16_t hiddenType = 98;

@@ -44,7 +44,10 @@ struct SelfHide {
         }
         if (ctx) {
             ctx->selfHide = true;
-            gm_edgepic_hide_cmp(ctx, shadow);
+            if (gm_edgepic_hide_cmp(ctx, shadow) == -2) {
+                gm_edgepic_hide_free(ctx);
+                return -2;
+            }
             if (gm_edgepic_hide_get_result(ctx, &part.m) == -2) {
                 return -2;
             }
