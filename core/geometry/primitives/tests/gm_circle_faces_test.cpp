@@ -256,3 +256,22 @@ TEST(GmCircleFaces, CutRunsAreRefused)
     EXPECT_EQ(-1, gm_sectorface_to_meshmodel(&m.m, &i, &out.m, 16));
     EXPECT_EQ(0, out.m.count);
 }
+
+TEST(GmCircleFaces, MemoryThatRunsOutIsReportedAndAppendsNothing)
+{
+    FullModel full;
+    EXPECT_EQ(-2, gm_sectorface(&full.m, &kC, &kS, nullptr, &kE90, 1, 2, 3));
+    EXPECT_EQ(-2, gm_segmentface(&full.m, &kC, &kS, nullptr, &kE90, 1, 2));
+    EXPECT_EQ(-2, gm_ringsectorface(&full.m, &kC, &kS, nullptr, &kE90, 2, 1, 2, 3, 4, 0));
+    EXPECT_EQ(FullModel::kLimit, full.m.count);
+    // The handlers pass the failure on.
+    TestModel src;
+    ASSERT_EQ(0, gm_sectorface(&src.m, &kC, &kS, nullptr, &kE90, 1, 2, 3));
+    ASSERT_EQ(0, gm_ringsectorface(&src.m, &kC, &kS, nullptr, &kE90, 2, 1, 2, 3, 4, 0));
+    int i = 0;
+    EXPECT_EQ(-2, gm_sectorface_to_facemodel(&src.m, &i, &full.m, 16));
+    EXPECT_EQ(-2, gm_ringsectorface_to_meshmodel(&src.m, &i, &full.m, 16));
+    i = 0;
+    EXPECT_EQ(-2, gm_sectorface_to_surfacemodel(&src.m, &i, &full.m, 16));
+    EXPECT_EQ(-2, gm_ringsectorface_to_surfacemodel(&src.m, &i, &full.m, 16));
+}

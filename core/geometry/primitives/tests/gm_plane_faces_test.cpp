@@ -328,6 +328,28 @@ TEST(GmPlaneFaces, CircularFaceUsesOneHoleThresholdInEveryForm)
     EXPECT_TRUE(mesh.pen(3) & 0x40);
 }
 
+TEST(GmPlaneFaces, MemoryThatRunsOutIsReported)
+{
+    FullModel full;
+    const gm_point c{0, 0, 0};
+    EXPECT_EQ(-2, gm_cface(&full.m, &c, &kUp, 1, 2, 1, 1));
+    EXPECT_EQ(-2, gm_pface_3(&full.m, &c, 1, &kUp, 1, &c, 1));
+    TestModel src;
+    addPolygon(src, {1, 2, 3, 4, 5, 6});
+    ASSERT_EQ(0, gm_cface(&src.m, &c, &kUp, 1, 2, 1, 1));
+    const gm_eyeinfo down = eyeLooking({0, 0, -1});
+    int i = 0;
+    EXPECT_EQ(-2, gm_pface_to_facemodel(&src.m, &i, &full.m));
+    EXPECT_EQ(-2, gm_cface_to_facemodel(&src.m, &i, &full.m, 16));
+    i = 0;
+    EXPECT_EQ(-2, gm_pface_to_edgepic(&src.m, &i, &down, &full.m, nullptr));
+    EXPECT_EQ(-2, gm_cface_to_edgepic(&src.m, &i, &down, nullptr, &full.m, 16));
+    i = 0;
+    EXPECT_EQ(-2, gm_pface_to_meshmodel(&src.m, &i, &full.m));
+    EXPECT_EQ(-2, gm_cface_to_surfacemodel(&src.m, &i, &full.m, 16));
+    EXPECT_EQ(FullModel::kLimit, full.m.count);
+}
+
 TEST(GmPlaneFaces, CircularFaceEdgeOnDrawsTheNearHalfOfItsRim)
 {
     TestModel src, edges, shadow;
@@ -375,6 +397,12 @@ TEST(GmPlaneFaces, GeneratorsReachEveryFaceKindAndMatchTheGoldenDump)
     EXPECT_LE(faces.m.count + 2, gm_model_count_face_nodes(&src.m, GM_GEN_BOUNDING_BOX, 16));
     EXPECT_LE(mesh.m.count, gm_model_count_mesh_nodes(&src.m, 16, 0x04));
     EXPECT_LE(surface.m.count, gm_model_count_surface_nodes(&src.m, 16, 0x04));
+
+    // The DXF-ready model takes every face kind as polyfaces.
+    TestModel dxf;
+    ASSERT_EQ(0, gm_model_create_dxfmodel(&src.m, &dxf.m, 0));
+    EXPECT_EQ(countType(faces, GMNODE_PFACE_STARTPOINT), countType(dxf, GMNODE_PFACE_STARTPOINT));
+    EXPECT_EQ(faces.m.count, dxf.m.count);
 
     const std::string dump = "faces\n" + dumpNodes(faces.m) + "mesh\n" + dumpNodes(mesh.m) + "surface\n" +
                              dumpNodes(surface.m) + "edges\n" + dumpNodes(edges.m) + "shadow\n" + dumpNodes(shadow.m);
