@@ -4,12 +4,15 @@
 #include <cstring>
 
 #include "geometry/faces/gm_mesh.h"
+#include "geometry/faces/gm_mesh_surface.h"
 #include "geometry/primitives/gm_arcface.h"
 #include "geometry/primitives/gm_ball.h"
 #include "geometry/primitives/gm_ballsegment.h"
 #include "geometry/primitives/gm_box.h"
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
+#include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/primitives/gm_plane_faces.h"
 
 namespace {
 
@@ -17,18 +20,56 @@ namespace {
 // e.g. {GMNODE_TORUS_P, "torus", 3, {gm_model_handler<gm_torus_to_facemodel, gm_args::Segments>, ...},
 // gm_scale_handler<gm_torus_scale>}; the run lengths are those of the builders.
 const gm_prim_entry kPrimitives[] = {
-    {GMNODE_PFACE_STARTPOINT, "pface", 0, {}, nullptr},
-    {GMNODE_CFACE_CENTER, "cface", 3, {}, nullptr},
-    {GMNODE_SECTORFACE_CENTER, "sectorface", 4, {}, nullptr},
-    {GMNODE_SEGFACE_CENTER, "segmentface", 4, {}, nullptr},
+    {GMNODE_PFACE_STARTPOINT, "pface", 0,
+     {gm_model_handler<gm_pface_to_facemodel>, gm_model_handler<gm_pface_to_meshmodel>,
+      gm_edgepic_handler<gm_pface_to_edgepic>, gm_model_handler<gm_pface_to_surfacemodel>,
+      gm_count_handler<gm_pface_count_face_nodes>, gm_count_handler<gm_pface_count_mesh_nodes>,
+      gm_count_handler<gm_pface_count_surface_nodes>},
+     nullptr},
+    {GMNODE_CFACE_CENTER, "cface", 3,
+     {gm_model_handler<gm_cface_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_cface_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_cface_to_edgepic, gm_args::Segments>,
+      gm_model_handler<gm_cface_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_cface_count_face_nodes, gm_args::Segments>, nullptr,
+      gm_count_handler<gm_cface_count_surface_nodes, gm_args::Segments>},
+     nullptr},
+    {GMNODE_SECTORFACE_CENTER, "sectorface", 4,
+     {gm_model_handler<gm_sectorface_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_sectorface_to_meshmodel, gm_args::Segments>,
+      gm_edgepic_handler<gm_sectorface_to_edgepic, gm_args::Segments, gm_args::Step>,
+      gm_model_handler<gm_sectorface_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_sectorface_count_face_nodes, gm_args::Segments>},
+     gm_scale_handler<gm_sectorface_scale>},
+    {GMNODE_SEGFACE_CENTER, "segmentface", 4,
+     {gm_model_handler<gm_segmentface_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_segmentface_to_meshmodel, gm_args::Segments>,
+      gm_edgepic_handler<gm_segmentface_to_edgepic, gm_args::Segments, gm_args::Step>,
+      gm_model_handler<gm_segmentface_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_segmentface_count_face_nodes, gm_args::Segments>},
+     gm_scale_handler<gm_sectorface_scale>},
     {GMNODE_ARCFACE_CENTER, "arcface", 5,
      {gm_model_handler<gm_arcface_to_facemodel, gm_args::Step>, gm_model_handler<gm_arcface_to_meshmodel, gm_args::Step>,
       gm_edgepic_handler<gm_arcface_to_edgepic, gm_args::Step, gm_args::Flags>,
       gm_model_handler<gm_arcface_to_surfacemodel, gm_args::Step>,
       gm_count_handler<gm_arcface_count_face_nodes, gm_args::Step>},
      gm_scale_handler<gm_arcface_scale>},
-    {GMNODE_PAFACE_STARTPOINT, "paface", 0, {}, nullptr},
-    {GMNODE_RINGSECFACE_CENTER, "ringsectorface", 5, {}, nullptr},
+    {GMNODE_PAFACE_STARTPOINT, "paface", 0,
+     {gm_model_handler<gm_paface_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_paface_to_meshmodel, gm_args::Segments>,
+      gm_edgepic_handler<gm_paface_to_edgepic, gm_args::Segments, gm_args::Step>,
+      gm_model_handler<gm_paface_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_paface_count_face_nodes, gm_args::Segments>,
+      gm_count_handler<gm_paface_count_mesh_nodes, gm_args::Segments>,
+      gm_count_handler<gm_paface_count_surface_nodes, gm_args::Segments>},
+     nullptr},
+    {GMNODE_RINGSECFACE_CENTER, "ringsectorface", 5,
+     {gm_model_handler<gm_ringsectorface_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_ringsectorface_to_meshmodel, gm_args::Segments>,
+      gm_edgepic_handler<gm_ringsectorface_to_edgepic, gm_args::Segments, gm_args::Step>,
+      gm_model_handler<gm_ringsectorface_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_ringsectorface_count_face_nodes, gm_args::Segments>},
+     gm_scale_handler<gm_ringsectorface_scale>},
     {GMNODE_BOX_CENTER, "box", 4,
      {gm_model_handler<gm_box_to_facemodel, gm_args::Flags>, gm_model_handler<gm_box_to_meshmodel>,
       gm_edgepic_handler<gm_box_to_edgepic, gm_args::Flags>, gm_model_handler<gm_box_to_surfacemodel, gm_args::Flags>},
@@ -70,7 +111,7 @@ const gm_prim_entry kPrimitives[] = {
     {GMNODE_SKIN_HEADER, "skin", 0, {}, nullptr},
     {GMNODE_PATHSKIN_HEADER, "pathskin", 0, {}, nullptr},
     {GMNODE_MESH_STARTPOINT, "mesh", 0,
-     {gm_model_handler<gm_mesh_facemodel, gm_args::Flags>, nullptr, nullptr, nullptr,
+     {gm_model_handler<gm_mesh_facemodel, gm_args::Flags>, nullptr, nullptr, gm_model_handler<gm_mesh_to_surfacemodel>,
       gm_count_handler<gm_mesh_count_face_nodes, gm_args::Segments>, nullptr,
       gm_count_handler<gm_mesh_count_surface_nodes, gm_args::Segments>},
      nullptr},

@@ -1,0 +1,25 @@
+// Eyes and node counts for the tests of edge pictures and generated models.
+#pragma once
+
+#include <cstdint>
+
+#include "geometry/pictures/gm_edgepic.h"
+#include "geometry/tests_common/gm_test_model.h"
+
+// The eye looking along dir, its up vector the default one.
+inline gm_eyeinfo eyeLooking(gm_point dir)
+{
+    gm_eyeinfo eye;
+    gm_eyeinfo_init(&eye, &dir, nullptr);
+    return eye;
+}
+
+// The number of nodes of the type in the model.
+inline int countType(const TestModel& m, uint16_t type)
+{
+    int n = 0;
+    for (int i = 0; i < m.m.count; ++i) {
+        n += m.type(i) == type;
+    }
+    return n;
+}
