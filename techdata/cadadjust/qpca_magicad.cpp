@@ -160,9 +160,9 @@ int16_t qpca_adjust_for_magicad(qpca_flowdatatype* fd)
         return -1;
     qpca_flowdatatype copy = *fd;
     for (int i = 0; i < copy.npoints; ++i)
-        for (float& band : copy.points[i].lw)
-            if (band < 1.0f)
-                band = 1.0f;
+        for (int b = 0; b < QPCA_BANDS; ++b)
+            if (copy.points[i].lw[b] < 1.0f)
+                copy.points[i].lw[b] = 1.0f;
     qpca_merge_damper_rows(&copy, kMagicadTolerance, false);
     if (qpca_extend_point_groups(&copy) != 0)
         return -1;

@@ -165,11 +165,11 @@ int16_t qpdm_scale_per_area(qpdrecsettype* set, int16_t handle, const char* part
     const double gain = fd->soundslope / 3.0 * 10.0 * log10(area);
     for (int i = 0; i < fd->npoints; ++i) {
         for (int b = 0; b < QPCA_BANDS; ++b) {
-            float& band = fd->points[i].lw[b];
+            const float band = fd->points[i].lw[b];
             if ((b == 0 || b == QPCA_BANDS - 1) && band <= 0.0f)
                 continue;
             const double level = floor(band + gain + 0.5);
-            band = static_cast<float>(level < 3.0 ? 3.0 : level > 99.0 ? 99.0 : level);
+            fd->points[i].lw[b] = static_cast<float>(level < 3.0 ? 3.0 : level > 99.0 ? 99.0 : level);
         }
     }
     fd->soundslope = 0.0f;

@@ -29,12 +29,14 @@ struct qpca_familycode {
 TAVQTD_INTERNAL bool qpca_family_code(const char* cls, const char* code, const char* partext, int16_t direction,
                                       qpca_familycode* out);
 
-// Calls visit(airflow, pressure) for every pair of the adjustment data of
-// the connection type and of every point of the first list.
-TAVQTD_INTERNAL void qpca_flowdata_each_dp(qpca_flowdatatype* fd, const std::function<void(float, float&)>& visit);
+// Replaces the pressure of every airflow and pressure pair of the
+// adjustment data of the connection type and of every point of the first
+// list by newdp(airflow, pressure). (The record is packed: its fields are
+// read and written by value.)
+TAVQTD_INTERNAL void qpca_flowdata_map_dp(qpca_flowdatatype* fd, const std::function<float(float, float)>& newdp);
 
 // Adds sign x the dynamic pressure of each airflow at the connection area to
-// every pressure qpca_flowdata_each_dp visits.
+// every pressure qpca_flowdata_map_dp visits.
 TAVQTD_INTERNAL void qpca_flowdata_convert_dp(qpca_flowdatatype* fd, int sign);
 
 // The corrections of the record set whose conditions hold for the parameter

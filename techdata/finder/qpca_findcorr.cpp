@@ -128,35 +128,35 @@ bool dpCorrection(qpdrecsettype* set, int16_t handle, qpca_flowdatatype* fd)
 
 } // namespace
 
-void qpca_flowdata_each_dp(qpca_flowdatatype* fd, const std::function<void(float, float&)>& visit)
+void qpca_flowdata_map_dp(qpca_flowdatatype* fd, const std::function<float(float, float)>& newdp)
 {
     switch (fd->conntype) {
     case QPCA_CONN_POINT:
     case QPCA_CONN_POINT_NODUCT:
         if (fd->nadjpoint > 0)
-            visit(fd->adjpoint[0], fd->adjpoint[1]);
+            fd->adjpoint[1] = newdp(fd->adjpoint[0], fd->adjpoint[1]);
         break;
     case QPCA_CONN_CURVE:
         for (int i = 0; i < fd->nadjcurve && i < QPCA_MAX_CURVE_POINTS; ++i)
-            visit(fd->adjcurve[i][0], fd->adjcurve[i][1]);
+            fd->adjcurve[i][1] = newdp(fd->adjcurve[i][0], fd->adjcurve[i][1]);
         break;
     case QPCA_CONN_DAMPER:
     case QPCA_CONN_DAMPER_NODUCT:
         for (int i = 0; i < fd->ndamper && i < QPCA_MAX_DAMPER_ROWS; ++i)
-            visit(fd->dampertable[i][1], fd->dampertable[i][2]);
+            fd->dampertable[i][2] = newdp(fd->dampertable[i][1], fd->dampertable[i][2]);
         break;
     default:
         break;
     }
     for (int i = 0; i < fd->npoints && i < QPCA_MAX_POINTS; ++i)
-        visit(fd->points[i].qv, fd->points[i].dp);
+        fd->points[i].dp = newdp(fd->points[i].qv, fd->points[i].dp);
 }
 
 void qpca_flowdata_convert_dp(qpca_flowdatatype* fd, int sign)
 {
     const float area = fd->connarea;
     const int32_t noduct = fd->noduct;
-    qpca_flowdata_each_dp(fd, [&](float qv, float& dp) { dp += sign * qpca_pdyn(qv, area, noduct); });
+    qpca_flowdata_map_dp(fd, [&](float qv, float dp) { return dp + sign * qpca_pdyn(qv, area, noduct); });
 }
 
 int16_t qpca_flowdata_conditional_corr(qpdrecsettype* set, int16_t handle, const char* partext, int16_t prefix,
@@ -206,14 +206,17 @@ int16_t qpca_flowdata_slot_corr(qpca_flowdatatype* fd)
 {
     if (fd->ndamper < 2 || fd->ndamper > QPCA_MAX_DAMPER_ROWS)
         return -1;
-    const float* last = fd->dampertable[fd->ndamper - 1];
+    const float last[3] = {fd->dampertable[fd->ndamper - 1][0], fd->dampertable[fd->ndamper - 1][1],
+                           fd->dampertable[fd->ndamper - 1][2]};
     if (last[1] < 0.001f || last[2] < 0.001f)
         return -1;
     const double d = 0.35 * last[2] / (static_cast<double>(last[1]) * last[1]);
-    auto raise = [d](float qv, float& dp) { dp = static_cast<float>(floor((dp + d * qv * qv) * 10.0 + 0.5) / 10.0); };
+    auto raise = [d](float qv, float dp) {
+        return static_cast<float>(floor((dp + d * qv * qv) * 10.0 + 0.5) / 10.0);
+    };
     for (int i = 0; i < fd->ndamper; ++i)
-        raise(fd->dampertable[i][1], fd->dampertable[i][2]);
+        fd->dampertable[i][2] = raise(fd->dampertable[i][1], fd->dampertable[i][2]);
     for (int i = 0; i < fd->npoints && i < QPCA_MAX_POINTS; ++i)
-        raise(fd->points[i].qv, fd->points[i].dp);
+        fd->points[i].dp = raise(fd->points[i].qv, fd->points[i].dp);
     return 0;
 }

@@ -57,7 +57,7 @@ TEST(FlowDataWriter, WrittenAndFoundAgainUnchanged)
         // The direction is not part of the flow data written.
         again.direction = found.direction;
         expectSameData(found, again);
-        EXPECT_EQ(again.duct.type, total ? 120 : 20);
+        EXPECT_EQ(+again.duct.type, total ? 120 : 20);
     }
 }
 
@@ -78,7 +78,7 @@ TEST(FlowDataWriter, AttributesOfTheConnectionType)
     EXPECT_EQ(qbcopyatt(db.handle(), record, 1302, &count, values, sizeof values), nullptr); // a slope of 0.005 removes it
     ASSERT_NE(qbcopyatt(db.handle(), record, 1651, &count, values, sizeof values), nullptr);
     EXPECT_EQ(count, 1);
-    EXPECT_FLOAT_EQ(values[1], fd.adjpoint[1]);
+    EXPECT_FLOAT_EQ(values[1], +fd.adjpoint[1]);
     EXPECT_EQ(qbcopyatt(db.handle(), record, 1652, &count, values, sizeof values), nullptr);
     EXPECT_EQ(qbcopyatt(db.handle(), record, 1653, &count, values, sizeof values), nullptr); // no points
     unsigned char corr[8];

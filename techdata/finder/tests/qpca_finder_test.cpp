@@ -66,19 +66,19 @@ TEST_F(Finder, ConnectionTypesInStaticAndTotalPressure)
         qpca_flowdatatype st, tot;
         ASSERT_EQ(find("MEZ", c.code, "", 0, &st), 0) << c.code;
         ASSERT_EQ(find("MEZ", c.code, "", 1, &tot), 0) << c.code;
-        EXPECT_EQ(st.conntype, c.conntype) << c.code;
-        EXPECT_EQ(tot.conntype, c.conntype) << c.code;
-        EXPECT_EQ(st.duct.type, c.conntype) << c.code;
-        EXPECT_EQ(tot.duct.type, c.conntype + 100) << c.code;
+        EXPECT_EQ(+st.conntype, c.conntype) << c.code;
+        EXPECT_EQ(+tot.conntype, c.conntype) << c.code;
+        EXPECT_EQ(+st.duct.type, c.conntype) << c.code;
+        EXPECT_EQ(+tot.duct.type, c.conntype + 100) << c.code;
         EXPECT_STREQ(st.classid, "MEZ");
-        EXPECT_EQ(st.direction, 0);
-        EXPECT_FLOAT_EQ(st.connarea, static_cast<float>(3.14159265358979 / 4.0 * 0.04)) << c.code;
-        EXPECT_FLOAT_EQ(st.dpexponent, 2.0f);
-        EXPECT_EQ(st.nduct, 1);
-        ASSERT_EQ(st.npoints, 2) << c.code;
-        ASSERT_EQ(tot.npoints, 2) << c.code;
+        EXPECT_EQ(+st.direction, 0);
+        EXPECT_FLOAT_EQ(+st.connarea, static_cast<float>(3.14159265358979 / 4.0 * 0.04)) << c.code;
+        EXPECT_FLOAT_EQ(+st.dpexponent, 2.0f);
+        EXPECT_EQ(+st.nduct, 1);
+        ASSERT_EQ(+st.npoints, 2) << c.code;
+        ASSERT_EQ(+tot.npoints, 2) << c.code;
         for (int i = 0; i < st.npoints; ++i)
-            EXPECT_NEAR(tot.points[i].dp - st.points[i].dp, pdynRound(st.points[i].qv, 200), 1e-3) << c.code;
+            EXPECT_NEAR(+tot.points[i].dp - +st.points[i].dp, pdynRound(+st.points[i].qv, 200), 1e-3) << c.code;
         for (int i = 0; i < c.nadjust; ++i) {
             float qv = 0, dpst = 0, dptot = 0;
             if (c.conntype == 10) {
@@ -93,55 +93,55 @@ TEST_F(Finder, ConnectionTypesInStaticAndTotalPressure)
     }
     qpca_flowdatatype st;
     ASSERT_EQ(find("MEZ", "PTA-1", "", 0, &st), 0);
-    EXPECT_FLOAT_EQ(st.adjpoint[1], 20.0f);
-    EXPECT_FLOAT_EQ(st.points[1].dp, 28.8f);
+    EXPECT_FLOAT_EQ(+st.adjpoint[1], 20.0f);
+    EXPECT_FLOAT_EQ(+st.points[1].dp, 28.8f);
     EXPECT_STREQ(st.name, "adjustment point");
     EXPECT_STREQ(st.id, "PTA-1");
     // The second point list keeps its stored pressures.
     qpca_flowdatatype tot;
     ASSERT_EQ(find("MEZ", "PTA-1", "", 1, &tot), 0);
-    ASSERT_EQ(tot.npoints2, 1);
-    EXPECT_FLOAT_EQ(tot.points2[0].dp, 7.2f);
-    EXPECT_FLOAT_EQ(tot.points2[0].lw[0], 10.0f);
+    ASSERT_EQ(+tot.npoints2, 1);
+    EXPECT_FLOAT_EQ(+tot.points2[0].dp, 7.2f);
+    EXPECT_FLOAT_EQ(+tot.points2[0].lw[0], 10.0f);
 }
 
 TEST_F(Finder, StoredTotalPressures)
 {
     qpca_flowdatatype fd;
     ASSERT_EQ(find("MEZ", "TOT-1", "", 1, &fd), 0);
-    EXPECT_EQ(fd.duct.type, 110);
-    EXPECT_EQ(fd.conntype, 10);
-    EXPECT_FLOAT_EQ(fd.adjpoint[1], 20.0f);
+    EXPECT_EQ(+fd.duct.type, 110);
+    EXPECT_EQ(+fd.conntype, 10);
+    EXPECT_FLOAT_EQ(+fd.adjpoint[1], 20.0f);
 
     ASSERT_EQ(find("MEZ", "TOT-1", "", 0, &fd), 0);
-    EXPECT_EQ(fd.duct.type, 10);
-    EXPECT_NEAR(fd.adjpoint[1], 20.0 - pdynRound(50, 200), 1e-4);
-    EXPECT_NEAR(fd.points[0].dp, 7.2 - pdynRound(30, 200), 1e-4);
+    EXPECT_EQ(+fd.duct.type, 10);
+    EXPECT_NEAR(+fd.adjpoint[1], 20.0 - pdynRound(50, 200), 1e-4);
+    EXPECT_NEAR(+fd.points[0].dp, 7.2 - pdynRound(30, 200), 1e-4);
 
     // Exhaust data: static pressure is the total pressure plus the dynamic one.
     ASSERT_EQ(find("MEZ", "TEX-1", "", 0, &fd), 0);
-    EXPECT_EQ(fd.direction, 1);
-    EXPECT_NEAR(fd.adjpoint[1], 20.0 + pdynRound(50, 200), 1e-4);
+    EXPECT_EQ(+fd.direction, 1);
+    EXPECT_NEAR(+fd.adjpoint[1], 20.0 + pdynRound(50, 200), 1e-4);
 }
 
 TEST_F(Finder, ClassesThatKeepTheirNumbersAndRecordDefaults)
 {
     qpca_flowdatatype fd;
     ASSERT_EQ(find("WUJ", "KEE-1", "", 1, &fd), 0);
-    EXPECT_EQ(fd.duct.type, 110);
-    EXPECT_FLOAT_EQ(fd.adjpoint[1], 20.0f);
-    EXPECT_FLOAT_EQ(fd.points[0].dp, 7.2f);
-    EXPECT_FLOAT_EQ(fd.connarea, 0.04f); // 200 x 100 mm, two connections
-    EXPECT_FLOAT_EQ(fd.dpexponent, 1.8f);
-    EXPECT_FLOAT_EQ(fd.soundslope, 2.5f);
+    EXPECT_EQ(+fd.duct.type, 110);
+    EXPECT_FLOAT_EQ(+fd.adjpoint[1], 20.0f);
+    EXPECT_FLOAT_EQ(+fd.points[0].dp, 7.2f);
+    EXPECT_FLOAT_EQ(+fd.connarea, 0.04f); // 200 x 100 mm, two connections
+    EXPECT_FLOAT_EQ(+fd.dpexponent, 1.8f);
+    EXPECT_FLOAT_EQ(+fd.soundslope, 2.5f);
     EXPECT_STREQ(fd.name, "KEE-1");
-    EXPECT_FLOAT_EQ(fd.extra.value0, 5.0f);
-    EXPECT_EQ(fd.extra.textnumber, 1234);
-    EXPECT_FLOAT_EQ(fd.extra.value2, 7.5f);
-    EXPECT_EQ(fd.extra.value3, 0);
-    ASSERT_EQ(fd.nsoundcorr, 1);
-    EXPECT_EQ(fd.soundcorr[7], 8);
-    EXPECT_EQ(fd.ncorrbyvalue, 0);
+    EXPECT_FLOAT_EQ(+fd.extra.value0, 5.0f);
+    EXPECT_EQ(+fd.extra.textnumber, 1234);
+    EXPECT_FLOAT_EQ(+fd.extra.value2, 7.5f);
+    EXPECT_EQ(+fd.extra.value3, 0);
+    ASSERT_EQ(+fd.nsoundcorr, 1);
+    EXPECT_EQ(+fd.soundcorr[7], 8);
+    EXPECT_EQ(+fd.ncorrbyvalue, 0);
 }
 
 TEST_F(Finder, NoFlowDataLeavesTheRecordEmpty)
@@ -171,9 +171,9 @@ TEST_F(Finder, LengthFamiliesAreSearchedAtTheStoredLength)
     ASSERT_EQ(find("MEZ", "NUZ-1250-2", "", 0, &fd), 0);
     EXPECT_STREQ(fd.id, "NUZ-1000-2");
     EXPECT_STREQ(fd.name, "NUZ-1250-2");
-    EXPECT_FLOAT_EQ(fd.adjpoint[1], 20.0f);
+    EXPECT_FLOAT_EQ(+fd.adjpoint[1], 20.0f);
     ASSERT_EQ(find("MEZ", "NUZ-1500-2", "", 0, &fd), 0);
-    EXPECT_FLOAT_EQ(fd.adjpoint[1], 25.0f);
+    EXPECT_FLOAT_EQ(+fd.adjpoint[1], 25.0f);
 }
 
 TEST_F(Finder, ConditionalCorrections)
@@ -200,11 +200,11 @@ TEST_F(Finder, ConditionalCorrections)
             if (fd.points[i].qv == 30.0f)
                 at = i;
         ASSERT_GE(at, 0) << c.partext;
-        EXPECT_NEAR(fd.points[at].lw[0], c.lw0, 1e-3) << c.partext;
-        EXPECT_FLOAT_EQ(fd.points[at].dp, c.dp0) << c.partext;
-        EXPECT_FLOAT_EQ(fd.adjpoint[1], c.dp0 * 2.0f) << c.partext;
-        EXPECT_EQ(fd.soundcorr[0], c.corr0) << c.partext;
-        EXPECT_EQ(fd.nsoundcorr, c.ncorr) << c.partext;
+        EXPECT_NEAR(+fd.points[at].lw[0], c.lw0, 1e-3) << c.partext;
+        EXPECT_FLOAT_EQ(+fd.points[at].dp, c.dp0) << c.partext;
+        EXPECT_FLOAT_EQ(+fd.adjpoint[1], c.dp0 * 2.0f) << c.partext;
+        EXPECT_EQ(+fd.soundcorr[0], c.corr0) << c.partext;
+        EXPECT_EQ(+fd.nsoundcorr, c.ncorr) << c.partext;
     }
 }
 
@@ -213,16 +213,16 @@ TEST_F(Finder, PressureDifferenceCorrection)
     qpca_flowdatatype fd;
     // One point: 30 Pa above the minimum at 50 l/s, square law.
     ASSERT_EQ(find("WUJ", "DPA-1", "", 0, &fd), 0);
-    EXPECT_NEAR(fd.adjpoint[1], 50.0, 1e-3);
-    EXPECT_NEAR(fd.points[0].dp, 50.0 * 0.25, 1e-3);
-    EXPECT_NEAR(fd.points[1].dp, 200.0, 1e-3);
+    EXPECT_NEAR(+fd.adjpoint[1], 50.0, 1e-3);
+    EXPECT_NEAR(+fd.points[0].dp, 50.0 * 0.25, 1e-3);
+    EXPECT_NEAR(+fd.points[1].dp, 200.0, 1e-3);
     // Two points: 60 Pa at 50 l/s and 200 Pa at 100 l/s give their own exponent.
     ASSERT_EQ(find("WUJ", "DPB-1", "", 0, &fd), 0);
     const double n = log10(60.0 / 200.0) / log10(50.0 / 100.0);
-    EXPECT_NEAR(fd.dpexponent, n, 1e-4);
-    EXPECT_NEAR(fd.adjpoint[1], 60.0, 1e-3);
-    EXPECT_NEAR(fd.points[0].dp, 60.0 * pow(0.5, n), 1e-3);
-    EXPECT_NEAR(fd.points[1].dp, 200.0, 1e-2);
+    EXPECT_NEAR(+fd.dpexponent, n, 1e-4);
+    EXPECT_NEAR(+fd.adjpoint[1], 60.0, 1e-3);
+    EXPECT_NEAR(+fd.points[0].dp, 60.0 * pow(0.5, n), 1e-3);
+    EXPECT_NEAR(+fd.points[1].dp, 200.0, 1e-2);
 }
 
 TEST_F(Finder, FailedPressureDifferenceCorrectionKeepsTheRecordAndFails)
@@ -252,35 +252,35 @@ TEST_F(Finder, PerAreaDataScaledToTheOpening)
     qpca_flowdatatype fd;
     // 500 x 200 mm: 0.1 m², airflows x 100.
     ASSERT_EQ(find("QEJ", "PAR-1", "W=500|H=200", 1, &fd), 0);
-    EXPECT_EQ(fd.conntype, 20);
-    EXPECT_EQ(fd.duct.type, 120);
-    EXPECT_EQ(fd.noduct, 0);
-    EXPECT_EQ(fd.duct.size1, 500);
-    EXPECT_EQ(fd.duct.size2, 200);
-    EXPECT_NEAR(fd.connarea, 0.1, 1e-6);
-    EXPECT_NEAR(fd.dampertable[0][1], 100.0, 1e-3);
-    EXPECT_NEAR(fd.dampertable[1][1], 500.0, 1e-3);
-    EXPECT_NEAR(fd.points[1].qv, 500.0, 1e-3);
-    EXPECT_FLOAT_EQ(fd.duct.qvmin, 50.0f);
-    EXPECT_FLOAT_EQ(fd.duct.qvmax, 800.0f);
-    EXPECT_FLOAT_EQ(fd.points[1].dp, 7.5f);
+    EXPECT_EQ(+fd.conntype, 20);
+    EXPECT_EQ(+fd.duct.type, 120);
+    EXPECT_EQ(+fd.noduct, 0);
+    EXPECT_EQ(+fd.duct.size1, 500);
+    EXPECT_EQ(+fd.duct.size2, 200);
+    EXPECT_NEAR(+fd.connarea, 0.1, 1e-6);
+    EXPECT_NEAR(+fd.dampertable[0][1], 100.0, 1e-3);
+    EXPECT_NEAR(+fd.dampertable[1][1], 500.0, 1e-3);
+    EXPECT_NEAR(+fd.points[1].qv, 500.0, 1e-3);
+    EXPECT_FLOAT_EQ(+fd.duct.qvmin, 50.0f);
+    EXPECT_FLOAT_EQ(+fd.duct.qvmax, 800.0f);
+    EXPECT_FLOAT_EQ(+fd.points[1].dp, 7.5f);
     // Slope 3: 10 log10(0.1) = -10 dB; 63 Hz and 8 kHz bands of 0 stay.
-    EXPECT_FLOAT_EQ(fd.points[0].lw[0], 0.0f);
-    EXPECT_FLOAT_EQ(fd.points[0].lw[1], 30.0f);
-    EXPECT_FLOAT_EQ(fd.points[0].lw[7], 0.0f);
-    EXPECT_FLOAT_EQ(fd.points[1].lw[7], 40.0f);
-    EXPECT_FLOAT_EQ(fd.soundslope, 0.0f);
+    EXPECT_FLOAT_EQ(+fd.points[0].lw[0], 0.0f);
+    EXPECT_FLOAT_EQ(+fd.points[0].lw[1], 30.0f);
+    EXPECT_FLOAT_EQ(+fd.points[0].lw[7], 0.0f);
+    EXPECT_FLOAT_EQ(+fd.points[1].lw[7], 40.0f);
+    EXPECT_FLOAT_EQ(+fd.soundslope, 0.0f);
 
     // The width allowance of TY=A: 480 x 200 mm.
     ASSERT_EQ(find("QEJ", "PAR-1", "W=500|H=200|TY=A", 0, &fd), 0);
-    EXPECT_EQ(fd.duct.size1, 480);
-    EXPECT_NEAR(fd.dampertable[0][1], 96.0, 1e-3);
+    EXPECT_EQ(+fd.duct.size1, 480);
+    EXPECT_NEAR(+fd.dampertable[0][1], 96.0, 1e-3);
     // A round opening of the frame-reduced family: 400 - 100 mm.
     ASSERT_EQ(find("QEJ", "PAF-1", "L=500|H=200|D=400", 0, &fd), 0);
-    EXPECT_EQ(fd.conntype, 10);
-    EXPECT_EQ(fd.duct.size1, 300);
-    EXPECT_EQ(fd.duct.size2, 0);
-    EXPECT_NEAR(fd.adjpoint[0], 2000.0 * 3.14159265358979 / 4.0 * 0.09, 1e-2);
+    EXPECT_EQ(+fd.conntype, 10);
+    EXPECT_EQ(+fd.duct.size1, 300);
+    EXPECT_EQ(+fd.duct.size2, 0);
+    EXPECT_NEAR(+fd.adjpoint[0], 2000.0 * 3.14159265358979 / 4.0 * 0.09, 1e-2);
 
     EXPECT_EQ(find("QEJ", "PAR-1", "H=200", 0, &fd), QPCA_FIND_NOT_FOUND);
     EXPECT_EQ(find("QEJ", "PAR-1", "W=10|H=200|TY=A", 0, &fd), QPCA_FIND_NOT_FOUND); // no area left
@@ -300,9 +300,9 @@ TEST_F(Finder, DiffuserOnAPlenum)
     ASSERT_GT(qpdrecset_read_rec(&rs.set, db_->handle(), "MEZ", "DIF-1", ""), 0);
     ASSERT_EQ(qpca_find_flowdata_rs(db_->handle(), &rs.set, "DIF-1", "", "", "", 0, 0, &fd), 0);
     qpca_flowdata_combination_corr(&rs.set, db_->handle(), &fd);
-    EXPECT_FLOAT_EQ(fd.adjpoint[1], 40.0f);
-    EXPECT_FLOAT_EQ(fd.points[0].dp, 14.4f);
-    EXPECT_FLOAT_EQ(fd.points[0].lw[3], 25.0f);
+    EXPECT_FLOAT_EQ(+fd.adjpoint[1], 40.0f);
+    EXPECT_FLOAT_EQ(+fd.points[0].dp, 14.4f);
+    EXPECT_FLOAT_EQ(+fd.points[0].lw[3], 25.0f);
 }
 
 TEST(FinderSample, SampleProducts)
@@ -315,20 +315,20 @@ TEST(FinderSample, SampleProducts)
     ASSERT_EQ(qpca_find_flowdata(db.handle(), "MEZ", "ZOM-1200-2", nullptr, "SA=NA|OP=2", "", 0, 1, &st), 0);
     ASSERT_EQ(qpca_find_flowdata(db.handle(), "MEZ", "ZOM-1200-2", nullptr, "SA=NA|OP=2", "", 1, 1, &tot), 0);
     EXPECT_STREQ(st.id, "ZOM-1200-2+NA+2");
-    EXPECT_EQ(st.conntype, 20);
-    EXPECT_EQ(tot.duct.type, 120);
-    EXPECT_NEAR(tot.dampertable[2][2] - st.dampertable[2][2], pdynRound(60, 125), 1e-3);
+    EXPECT_EQ(+st.conntype, 20);
+    EXPECT_EQ(+tot.duct.type, 120);
+    EXPECT_NEAR(+tot.dampertable[2][2] - +st.dampertable[2][2], pdynRound(60, 125), 1e-3);
     qpca_flowdatatype lc;
     ASSERT_EQ(qpca_find_flowdata(db.handle(), "MEZ", "ZOM-1200-2", nullptr, "HC=LC", "", 0, 1, &lc), 0);
     const double d = 0.35 * st.dampertable[2][2] / (60.0 * 60.0);
-    EXPECT_NEAR(lc.dampertable[0][2], floor((st.dampertable[0][2] + d * 35 * 35) * 10 + 0.5) / 10, 1e-4);
-    EXPECT_NEAR(lc.points[8].dp, floor((st.points[8].dp + d * 90 * 90) * 10 + 0.5) / 10, 1e-4);
+    EXPECT_NEAR(+lc.dampertable[0][2], floor((+st.dampertable[0][2] + d * 35 * 35) * 10 + 0.5) / 10, 1e-4);
+    EXPECT_NEAR(+lc.points[8].dp, floor((+st.points[8].dp + d * 90 * 90) * 10 + 0.5) / 10, 1e-4);
 
     // The per-area damper with no silencer chosen: 600 x 300 less 10 mm each.
     qpca_flowdatatype qum;
     ASSERT_EQ(qpca_find_flowdata(db.handle(), "QEW", "QUM-600-300", nullptr, "W=600|H=300", "", 0, 0, &qum), 0);
-    EXPECT_EQ(qum.duct.size1, 590);
-    EXPECT_NEAR(qum.dampertable[0][1], 1.0 * 590 * 290 / 1000.0, 1e-2);
+    EXPECT_EQ(+qum.duct.size1, 590);
+    EXPECT_NEAR(+qum.dampertable[0][1], 1.0 * 590 * 290 / 1000.0, 1e-2);
     EXPECT_EQ(qpca_find_flowdata(db.handle(), "QEW", "QUM-600-300", nullptr, "W=600|H=300|SL=na", "", 0, 0, &qum), 0);
     // A chosen silencer needs the silencer merge, which is not in the library yet.
     EXPECT_EQ(qpca_find_flowdata(db.handle(), "QEW", "QUM-600-300", nullptr, "W=600|H=300|SL=6", "", 0, 0, &qum),
