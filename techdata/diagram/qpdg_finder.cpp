@@ -1,9 +1,11 @@
 // The diagram's way to a product's flow data.
 #include "diagram/qpdg_finder.h"
 
+#include "finder/qpca_finder.h"
+
 namespace {
 
-QpdgFinder gFinder = nullptr;
+QpdgFinder gFinder = qpca_find_flowdata;
 
 } // namespace
 

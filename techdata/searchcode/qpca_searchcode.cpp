@@ -65,6 +65,14 @@ void qpca_slot_add(int slot, const char* name, const char* value)
     memcpy(pair.value, value, valueLength + 1);
 }
 
+bool qpca_code_family_is(const char* code, std::initializer_list<const char*> families)
+{
+    for (const char* family : families)
+        if (code && _strnicmp(code, family, 3) == 0)
+            return true;
+    return false;
+}
+
 std::string qpca_code_leading_part(const char* code)
 {
     const std::string_view c(code ? code : "");

@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "tavqtd_api.h"
@@ -69,6 +70,9 @@ TAVQTD_CAPI void qpca_read_pyrrin_names(int16_t handle, const char* code, const 
 // ("-+/x(),"); without a separator its first three characters when it is
 // longer than three; cut to QPCA_SC_LEADING_MAX characters.
 TAVQTD_INTERNAL std::string qpca_code_leading_part(const char* code);
+// True when the code's family (its first three characters) is one of the
+// families, compared without regard to case; false for a null code.
+TAVQTD_INTERNAL bool qpca_code_family_is(const char* code, std::initializer_list<const char*> families);
 // Expands a format over the parameter text with the separators, recording
 // its parameters in the slot (emptied first). 0 with *out, or -1 when a
 // token, a parameter value or the result is too long.
