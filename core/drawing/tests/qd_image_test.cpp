@@ -1,9 +1,11 @@
 // Image output of the drawing control: PNG and encoder files, the bitmap table, image bytes drawn
 // into boxes, and damaged image bytes.
+#include "qd_test_generators.h"
 #include "qd_test_support.h"
 
 #include "drawing/gdiplus/qd_gdip_image.h"
 #include "drawing/gdiplus/qd_image_check.h"
+#include "drawing/view/qd_view_transform.h"
 #include "geometry/polygon/gm_pface.h"
 #include "tav_test_support.h"
 #include "window_image.h"
@@ -101,6 +103,7 @@ struct MemoryPicture {
 // background, red where the view maps the square's corners.
 TEST(QdImageOutput, SquarePolyfaceToPng)
 {
+    qdtest::PolyfaceGenerators generators;
     auto h = qdtest::windowless(400, 300);
     ASSERT_EQ(qd_create_pen(h.get(), 1, 0, -1, 255, 0, 0), 1);
     gm_model square;
