@@ -14,6 +14,7 @@ TAV_PACKAGES=(
   cmake ninja-build googletest
   xvfb xauth x11-apps imagemagick fonts-liberation
   python3-ezdxf python3-shapely python3-matplotlib libxml2-utils
+  python3-pil pngcheck
 )
 
 log() { printf '== %s\n' "$*" >&2; }

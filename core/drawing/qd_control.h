@@ -1,5 +1,6 @@
 // The drawing control's interface for hosts: instances with or without a window, their modes and
-// services, the view, drawing objects and the selection, pens and fonts, and regeneration.
+// services, the view, drawing objects and the selection, pens and fonts, regeneration, painting
+// and GDI+ output.
 #pragma once
 
 #include "drawing/control/qd_array.h"
@@ -10,11 +11,16 @@
 #include "drawing/control/qd_module.h"
 #include "drawing/control/qd_texts.h"
 #include "drawing/control/qd_wndproc.h"
+#include "drawing/gdiplus/qd_bmp_table.h"
+#include "drawing/gdiplus/qd_draw_out.h"
+#include "drawing/gdiplus/qd_gdip_image.h"
 #include "drawing/objects/qd_obj_edit.h"
 #include "drawing/objects/qd_obj_flags.h"
 #include "drawing/objects/qd_obj_query.h"
 #include "drawing/objects/qd_selset.h"
 #include "drawing/objects/qd_tmpfig.h"
+#include "drawing/paint/qd_feedback.h"
+#include "drawing/paint/qd_paint.h"
 #include "drawing/pens/qd_font_slots.h"
 #include "drawing/pens/qd_pen_slots.h"
 #include "drawing/pens/qd_stroke_font.h"

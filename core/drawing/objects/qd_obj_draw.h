@@ -2,9 +2,8 @@
 // object and selection operations call when their flags ask for immediate drawing.
 //
 // Draw modes: 0 draw (highlighted when the object is selected), 1 erase with the background pen,
-// 2 drag image in XOR, 3 drag erase, 4 redraw as unselected. The painter draws these straight into
-// the window (GDI, or GDI+ when enabled) and takes these two functions over when it lands; until then
-// they invalidate the window, so that the next paint shows the change. Both do nothing without a
+// 2 drag image in XOR, 3 drag erase, 4 redraw as unselected. Both draw straight into the window's
+// device context (through GDI+ when it is enabled), without a paint pass, and do nothing without a
 // window or for an empty picture.
 #pragma once
 
