@@ -4,6 +4,7 @@
 
 #include "db/qtd_database.h"
 #include "gwstate.h"
+#include "silencers/qpsi.h"
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
 {
@@ -11,6 +12,7 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID)
         gwinit(instance);
     } else if (reason == DLL_PROCESS_DETACH) {
         qtd_close();
+        qpsi_release();
         gwlib_release();
     }
     return TRUE;

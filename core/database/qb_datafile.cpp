@@ -8,6 +8,7 @@
 
 #include "database/qb_file.h"
 #include "database/qb_journal.h"
+#include "database/qb_pagepool.h"
 
 namespace {
 
@@ -44,6 +45,7 @@ void freeMemoryPages(qb_file* f)
 void closeHandle(qb_file* f)
 {
     qb_journal_drop(f);
+    qb_pool_drop(f);
     if (f->open)
         CloseHandle(f->os_handle);
     f->os_handle = INVALID_HANDLE_VALUE;
@@ -318,6 +320,8 @@ short qb_read_file_header(qb_file* f, int mode)
         }
         rc = f->last_error;
     }
+    if (rc == 0)
+        rc = qb_pool_start(f);
     if (rc == 0 && mode == 1)
         rc = qb_journal_start(f);
     if (rc < 0) {
@@ -368,11 +372,11 @@ short qb_flush_file(qb_file* f)
     for (int i = 0; i < f->slot_count; ++i)
         if (f->slots[i].dirty)
             pages.push_back(f->slots[i].page);
+    qb_pool_changed_pages(f, &pages);
     if (f->header_dirty || f->usertypes_dirty)
         pages.push_back(0);
     qb_journal_protect_pages(f, pages.data(), pages.size());
-    for (int i = 0; i < f->slot_count; ++i)
-        qb_write_slot(f, i);
+    qb_pool_write(f, true);
     writeHeader(f);
     if (f->usertypes_dirty && f->last_error == 0)
         qb_write_usertype_table(f);

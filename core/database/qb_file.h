@@ -54,6 +54,7 @@ static_assert(offsetof(qb_file_header, free_head) == 20, "free list at 20");
 static_assert(offsetof(qb_file_header, update_version) == 26, "update version at 26");
 
 struct qb_journal;
+struct qb_pagepool;
 
 // One page-cache slot.
 struct qb_cache_slot {
@@ -101,6 +102,7 @@ struct qb_file {
     int32_t memory_page_count;
     uint16_t buffer_size;         // page size the slot buffers have
     qb_journal* journal;          // owned; rollback journal state while open for updating
+    qb_pagepool* pool;            // owned; pages given up by the slots while a disk file is open
     qb_cache_slot slots[];        // slot_count entries (flexible array member)
 };
 

@@ -9,6 +9,7 @@
 #include "database/ddq_dictionary.h"
 #include "database/qb_file.h"
 #include "database/qb_journal.h"
+#include "database/qb_pagepool.h"
 #include "database/qb_runtime.h"
 
 namespace {
@@ -92,6 +93,7 @@ int freeFileRecord(qb_file* f)
     if (f->creating_thread)
         CloseHandle(f->creating_thread);
     qb_journal_drop(f);
+    qb_pool_drop(f);
     if (f->open && f->os_handle != INVALID_HANDLE_VALUE && f->os_handle)
         CloseHandle(f->os_handle);
     for (int i = 0; i < f->slot_count; ++i)

@@ -2,6 +2,8 @@
 // the three levels, locating, storing and removing records, and the checker.
 #pragma once
 
+#include <string.h>
+
 #include "database/qb_record.h"
 
 // Path values (file record `path`).
@@ -16,11 +18,46 @@ inline const uint8_t* qb_record_key(const qb_file* f, const uint8_t* record)
 {
     return record + (f->key_kind == 1 ? 2 : 2 + f->class_id_length);
 }
+// Every search and step tests keys, so text keys go eight bytes at a time,
+// read as little-endian words (byte-swapped where their order counts).
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "keys are read as little-endian words");
 // True for the all-0xFF key of the end record, which no stored record may take.
-VELDA_INTERNAL bool qb_is_end_key(const qb_file* f, const uint8_t* key);
+inline bool qb_is_end_key(const qb_file* f, const uint8_t* key)
+{
+    int n = f->key_length;
+    for (; n >= 8; key += 8, n -= 8) {
+        uint64_t x;
+        memcpy(&x, key, 8);
+        if (x != ~uint64_t{0})
+            return false;
+    }
+    for (; n > 0; ++key, --n)
+        if (*key != 0xFF)
+            return false;
+    return true;
+}
 VELDA_INTERNAL void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char* objectId);
-// Negative, zero or positive as a sorts before, with or after b.
-VELDA_INTERNAL int qb_compare_keys(const qb_file* f, const uint8_t* a, const uint8_t* b);
+// Negative, zero or positive as a sorts before, with or after b: text keys
+// as unsigned bytes, long keys as unsigned 32-bit numbers.
+inline int qb_compare_keys(const qb_file* f, const uint8_t* a, const uint8_t* b)
+{
+    if (f->header.key_length == -4) {
+        uint32_t x = qb_get_u32(a), y = qb_get_u32(b);
+        return x < y ? -1 : x > y ? 1 : 0;
+    }
+    int n = f->key_length;
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        uint64_t x, y;
+        memcpy(&x, a, 8);
+        memcpy(&y, b, 8);
+        if (x != y)
+            return __builtin_bswap64(x) < __builtin_bswap64(y) ? -1 : 1;
+    }
+    for (; n > 0; ++a, ++b, --n)
+        if (*a != *b)
+            return *a < *b ? -1 : 1;
+    return 0;
+}
 // 0 exact, 1 greater entry found, -20 bad child page.
 VELDA_INTERNAL short qb_search_page(qb_file* f, const uint8_t* key, int slot, int* entryOffset, uint16_t* child);
 // 0 the key exists, 1 the record at the path has a greater key, negative failure.
@@ -49,7 +86,18 @@ inline uint16_t qb_entry_child(const qb_file* f, int slot, int offset)
     return qb_get_u16(f->slots[slot].buffer + QB_PAGE_HEAD + offset + f->key_length);
 }
 // Stored size of the record at offset of a data page; 0 when impossible.
-VELDA_INTERNAL int qb_stored_size(const qb_file* f, int slot, int offset);
+inline int qb_stored_size(const qb_file* f, int slot, int offset)
+{
+    const uint8_t* p = f->slots[slot].buffer;
+    const int used = qb_get_u16(p + 1);
+    if (offset + 2 > used)
+        return 0;
+    const int length = static_cast<int16_t>(qb_get_u16(p + QB_PAGE_HEAD + offset));
+    const int h = qb_header_length(f);
+    const int size = length < 0 ? -length : length;
+    const bool ok = length < 0 ? size >= h + 4 : size >= h;
+    return ok && offset + size <= used ? size : 0;
+}
 // Key of the last record of a data page.
 VELDA_INTERNAL const uint8_t* qb_last_record_key(qb_file* f, int slot);
 // Moves the path to the next / previous data page: 1 moved, 0 none, negative failure.

@@ -146,14 +146,6 @@ short enterDataPage(qb_file* f, int16_t* path, int l2, int offset)
 
 } // namespace
 
-bool qb_is_end_key(const qb_file* f, const uint8_t* key)
-{
-    for (int i = 0; i < f->key_length; ++i)
-        if (key[i] != 0xFF)
-            return false;
-    return true;
-}
-
 void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char* objectId)
 {
     if (f->header.key_length == -4) {
@@ -170,15 +162,6 @@ void qb_make_key(const qb_file* f, uint8_t* key, const char* classId, const char
     qb_set_text_field(key + at, f->object_id_length, objectId);
 }
 
-int qb_compare_keys(const qb_file* f, const uint8_t* a, const uint8_t* b)
-{
-    if (f->header.key_length == -4) {
-        uint32_t x = qb_get_u32(a), y = qb_get_u32(b);
-        return x < y ? -1 : x > y ? 1 : 0;
-    }
-    return memcmp(a, b, static_cast<size_t>(f->key_length));
-}
-
 const uint8_t* qb_last_record_key(qb_file* f, int slot)
 {
     int offset = 0, last = 0;
@@ -191,18 +174,6 @@ const uint8_t* qb_last_record_key(qb_file* f, int slot)
         offset += size;
     }
     return qb_record_key(f, qb_page_body(f, slot) + last);
-}
-
-int qb_stored_size(const qb_file* f, int slot, int offset)
-{
-    const int used = qb_page_used(f, slot);
-    if (offset + 2 > used)
-        return 0;
-    int length = static_cast<int16_t>(qb_get_u16(f->slots[slot].buffer + QB_PAGE_HEAD + offset));
-    int h = qb_header_length(f);
-    int size = length < 0 ? -length : length;
-    bool ok = length < 0 ? size >= h + 4 : size >= h;
-    return ok && offset + size <= used ? size : 0;
 }
 
 short qb_search_page(qb_file* f, const uint8_t* key, int slot, int* entryOffset, uint16_t* child)

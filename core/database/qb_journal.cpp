@@ -11,6 +11,8 @@
 #include <new>
 #include <vector>
 
+#include "database/qb_pagepool.h"
+
 #pragma pack(push, 1)
 // Head of one batch of page images (see qb_journal.h).
 struct qb_journal_batch {
@@ -214,18 +216,22 @@ short journalPages(qb_file* f, const uint16_t* wanted, size_t count)
     if (j->stuck || !beginBracket(f, j))
         return qb_fail(f, QB_E_IO);
     std::vector<uint16_t> batch;
-    auto add = [&](uint32_t page) {
-        if (needsImage(f, j, page) && std::find(batch.begin(), batch.end(), page) == batch.end())
-            batch.push_back(static_cast<uint16_t>(page));
-    };
     for (size_t i = 0; i < count; ++i)
-        add(wanted[i]);
+        if (needsImage(f, j, wanted[i]))
+            batch.push_back(wanted[i]);
     if (batch.empty())
         return 0;
-    add(0);
+    std::vector<uint16_t> more{0};
     for (int i = 0; i < f->slot_count; ++i)
         if (f->slots[i].dirty && qb_page_in_file(f, f->slots[i].page))
-            add(f->slots[i].page);
+            more.push_back(f->slots[i].page);
+    qb_pool_changed_pages(f, &more);
+    for (uint16_t page : more)
+        if (needsImage(f, j, page))
+            batch.push_back(page);
+    // In page order, each page once.
+    std::sort(batch.begin(), batch.end());
+    batch.erase(std::unique(batch.begin(), batch.end()), batch.end());
     if (!appendBatches(f, j, batch)) {
         qb_report_error(QB_E_IO, qb_journal_name(f->file_name).c_str());
         return qb_fail(f, QB_E_IO);

@@ -19,9 +19,11 @@
 // batch torn by a kill was never flushed, so no page it holds was touched.
 // Each page is journaled once per bracket; pages appended within the bracket
 // need no image, as rolling back cuts the file to its size at the start.
-// While the cache spills dirty pages within a long bracket, a new batch (and
-// a flush) comes whenever a page not journaled yet must be written; it takes
-// every dirty cached page along, so such batches stay few.
+// Changed pages stay in the cache (its slots and page pool) until the
+// bracket ends, so a bracket usually makes one batch. When pages must be
+// written before (a full pool, chains and freed pages), a new batch (and a
+// flush) comes whenever a page not journaled yet is written; it takes every
+// changed cached page along, so such batches stay few.
 #pragma once
 
 #include <stdint.h>

@@ -1,10 +1,11 @@
 // The page cache of a data file: whole-page reads and writes, round-robin
-// replacement in the index and data slot groups, and page allocation with the
-// free list.
+// replacement in the index and data slot groups (their victims kept in the
+// page pool), and page allocation with the free list.
 #include <string.h>
 
 #include "database/qb_file.h"
 #include "database/qb_journal.h"
+#include "database/qb_pagepool.h"
 
 namespace {
 
@@ -60,14 +61,25 @@ short pageSlot(qb_file* f, uint16_t page, int keepSlot, int first, int last, int
         return f->last_error;
     if (!qb_page_in_file(f, page))
         return qb_fail(f, QB_E_DAMAGED);
-    int slot = findSlot(f, page, first, last);
+    // Most pages come from the pool, which is indexed; the slots are searched
+    // only for a page the pool does not hold.
+    int slot = qb_pool_holds(f, page) ? -1 : findSlot(f, page, first, last);
     if (slot >= 0)
         return static_cast<short>(slot);
     slot = takeVictim(cursor, first, last, keepSlot);
-    qb_write_slot(f, slot);
+    qb_pool_keep(f, slot);
     qb_cache_slot& s = f->slots[slot];
     s.page = 0;
-    if (qb_read_page_raw(f, page, s.buffer) < 0)
+    if (f->last_error)
+        return f->last_error;
+    if (qb_pool_take(f, slot, page))
+        return static_cast<short>(slot);
+    // A page of the other group's slots (only in a damaged file) is taken as
+    // cached there: its changes may not have reached the file yet.
+    const int other = findSlot(f, page, 0, f->slot_count - 1);
+    if (other >= 0)
+        memcpy(s.buffer, f->slots[other].buffer, f->header.page_size);
+    else if (qb_pool_read(f, page, s.buffer) < 0)
         return f->last_error;
     s.page = page;
     s.dirty = 0;
@@ -140,17 +152,20 @@ short qb_claim_data_slot(qb_file* f, uint16_t page, int keepSlot)
         return f->last_error;
     if (!qb_page_in_file(f, page))
         return qb_fail(f, QB_E_DAMAGED);
-    int slot = findSlot(f, page, f->first_data_slot, f->slot_count - 1);
+    int slot = qb_pool_holds(f, page) ? -1 : findSlot(f, page, f->first_data_slot, f->slot_count - 1);
+    bool changed = false;
     if (slot < 0) {
         slot = takeVictim(f->data_cursor, f->first_data_slot, f->slot_count - 1, keepSlot);
-        qb_write_slot(f, slot);
-        if (f->last_error)
+        if (qb_pool_keep(f, slot) < 0)
             return f->last_error;
+        // A copy left in the pool would go stale; a page appended in this
+        // bracket keeps its mark, so that it reaches the file in any case.
+        changed = qb_pool_take(f, slot, page) && f->slots[slot].dirty;
     }
     qb_cache_slot& s = f->slots[slot];
     memset(s.buffer, 0, f->header.page_size);
     s.page = page;
-    s.dirty = 0;
+    s.dirty = changed ? 1 : 0;
     return static_cast<short>(slot);
 }
 
@@ -210,8 +225,9 @@ int32_t qb_alloc_page(qb_file* f)
             return qb_fail(f, qb_report_error(QB_E_NOMEM, nullptr));
         memset(fresh, 0, f->header.page_size);
         f->memory_pages[f->memory_page_count++] = fresh;
-    } else {
-        // The root page's buffer serves as filler; the page is written before use.
+    } else if (!qb_pool_add_new(f, page)) {
+        // Without room in the pool the root page's buffer serves as filler;
+        // the page is written before use.
         if (qb_write_page_raw(f, page, f->slots[0].buffer) < 0)
             return f->last_error;
     }

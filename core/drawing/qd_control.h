@@ -1,5 +1,5 @@
 // The drawing control's interface for hosts: instances with or without a window, their modes and
-// services, and the view.
+// services, the view, drawing objects and the selection, pens and fonts, and regeneration.
 #pragma once
 
 #include "drawing/control/qd_array.h"
@@ -10,6 +10,16 @@
 #include "drawing/control/qd_module.h"
 #include "drawing/control/qd_texts.h"
 #include "drawing/control/qd_wndproc.h"
+#include "drawing/objects/qd_obj_edit.h"
+#include "drawing/objects/qd_obj_flags.h"
+#include "drawing/objects/qd_obj_query.h"
+#include "drawing/objects/qd_selset.h"
+#include "drawing/objects/qd_tmpfig.h"
+#include "drawing/pens/qd_font_slots.h"
+#include "drawing/pens/qd_pen_slots.h"
+#include "drawing/pens/qd_stroke_font.h"
+#include "drawing/pens/qd_stroke_text.h"
+#include "drawing/regen/qd_regen.h"
 #include "drawing/view/qd_view_direction.h"
 #include "drawing/view/qd_view_extents.h"
 #include "drawing/view/qd_view_pan.h"

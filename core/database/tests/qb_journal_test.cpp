@@ -23,50 +23,17 @@
 
 namespace {
 
+using veldatest::checkedRecords;
 using veldatest::Layout;
+using veldatest::recordOf;
 using veldatest::TestDb;
+using veldatest::valuesOf;
 
-constexpr qb_attribute_id kText = 1550;
 constexpr size_t kPage = 1024;
-
-std::string recordOf(qb_file_handle h, const std::string& id, size_t length, char fill)
-{
-    qb_record* r = qbcreaterec(h, "A", id.c_str());
-    std::string text(length, fill);
-    qbinsertatt(h, &r, kText, text.data(), static_cast<uint16_t>(length));
-    std::string bytes(reinterpret_cast<const char*>(r), qb_record_length(r));
-    qbreleaseatt(r);
-    return bytes;
-}
 
 short save(qb_file_handle h, const std::string& record)
 {
     return qbsaverec(h, reinterpret_cast<const qb_record*>(record.data()));
-}
-
-// Every record of the file in key order, after a check of the index.
-std::vector<std::string> checkedRecords(qb_file_handle h)
-{
-    std::vector<std::string> records;
-    char message[128] = {};
-    EXPECT_EQ(qbcheckindex(h, message, sizeof message), 0) << message;
-    qbbeginquickread(h);
-    for (qb_record* r = qbfirstrec(h); r && records.size() < 100000;) {
-        records.emplace_back(reinterpret_cast<const char*>(r), qb_record_length(r));
-        qbreleaseatt(r);
-        r = qbnextrec(h, nullptr);
-    }
-    EXPECT_EQ(qbgetlasterror(h), 0);
-    qbendquick(h);
-    return records;
-}
-
-std::vector<std::string> valuesOf(const std::map<std::string, std::string>& model)
-{
-    std::vector<std::string> values;
-    for (const auto& item : model)
-        values.push_back(item.second);
-    return values;
 }
 
 // A file of 300 records, and the crash of a writer in the middle of a quick

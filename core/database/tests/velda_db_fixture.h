@@ -1,7 +1,9 @@
 // A Velda data file over its own in-memory dictionary for the engine's tests.
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "database/qb_file.h"
 
@@ -19,6 +21,15 @@ struct Layout {
 // Sets up a file (empty name: memory-held) over its own dictionary without
 // creating it; the handle, or a negative code.
 qb_file_handle setupTestFile(const std::wstring& name, const Layout& l);
+
+// Bytes of a record of class "A" whose body is one text attribute of length
+// fill bytes.
+std::string recordOf(qb_file_handle h, const std::string& id, size_t length, char fill);
+// Every record of the file in key order, read in a quick read after the
+// index checker (expected to pass).
+std::vector<std::string> checkedRecords(qb_file_handle h);
+// The records of a model by key, in key order.
+std::vector<std::string> valuesOf(const std::map<std::string, std::string>& model);
 
 // Sets up a file (empty name: memory-held) and creates it; released with the object.
 class TestDb {

@@ -2,7 +2,7 @@
 #include "drawing/control/qd_modes.h"
 
 #include "drawing/control/qd_instance.h"
-#include "drawing/control/qd_selection.h"
+#include "drawing/objects/qd_selset.h"
 #include "drawing/view/qd_view_direction.h"
 #include "drawing/view/qd_view_tools.h"
 
@@ -65,7 +65,7 @@ int qd_picmode_set(qd_handle_type* h, int mode)
         return 0;
     if (h->interactionMode != 0)
         return -1;
-    qd_selset_clear(h, 1);
+    qd_selset_clear(h, 1, 0);
     if (mode == 1)
         return -1; // the rendered picture cannot be set up on the window
     if (h->gl.context) {

@@ -1,6 +1,6 @@
 // The control's user texts (one table per process, translatable by the host), text conversions,
 // fields of "|"-separated texts and the inch text of lengths. (The width of a text in the built-in
-// stroke font is measured beside the stroke font's table.)
+// stroke font, qd_sysfont_textwidth, is in pens/qd_stroke_font.h.)
 #pragma once
 
 #include <cstdint>

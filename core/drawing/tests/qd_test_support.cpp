@@ -114,6 +114,13 @@ FailingAllocations::~FailingAllocations()
     qd_mem_set_realloc_fnc(previous_);
 }
 
+std::vector<int32_t> selectedIds(qd_handle_type* h)
+{
+    std::vector<int32_t> ids(static_cast<size_t>(qd_selset_get_n(h)));
+    qd_selset_get_ids(h, ids.data(), static_cast<int>(ids.size()));
+    return ids;
+}
+
 void pumpMessages()
 {
     MSG msg;

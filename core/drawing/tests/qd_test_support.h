@@ -67,6 +67,9 @@ private:
     qd_realloc_fnc previous_;
 };
 
+// The ids of the selection set in selection order.
+std::vector<int32_t> selectedIds(qd_handle_type* h);
+
 // Runs the messages waiting for the calling thread.
 void pumpMessages();
 

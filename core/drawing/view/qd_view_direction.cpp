@@ -2,7 +2,7 @@
 #include "drawing/view/qd_view_direction.h"
 
 #include "drawing/control/qd_instance.h"
-#include "drawing/control/qd_selection.h"
+#include "drawing/objects/qd_selset.h"
 #include "drawing/view/qd_view_marks.h"
 #include "drawing/view/qd_view_regen.h"
 #include "drawing/view/qd_view_tools.h"
@@ -78,7 +78,7 @@ int qd_viewdir_set(qd_handle_type* h, const gm_point* dir, const gm_point* up)
     qd_view_tools_end(h);
     if (h->interactionMode != 0)
         return -1;
-    qd_selset_clear(h, 1);
+    qd_selset_clear(h, 1, 0);
     gm_point n{-dir->x, -dir->y, -dir->z};
     if (gm_vector_normalize(&n) != 0)
         return -1;
@@ -100,7 +100,7 @@ int qd_vpoint_set(qd_handle_type* h, double x, double y, double z)
     qd_view_tools_end(h);
     if (h->interactionMode != 0 && h->interactionMode != 4 && h->interactionMode != 5)
         return -1;
-    qd_selset_clear(h, 1);
+    qd_selset_clear(h, 1, 0);
     if (setFromViewPoint(h, {x, y, z}) != 0)
         return -1;
     qd_osnap_project(h);

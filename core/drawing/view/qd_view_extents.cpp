@@ -2,6 +2,7 @@
 #include "drawing/view/qd_view_extents.h"
 
 #include "drawing/control/qd_instance.h"
+#include "drawing/regen/qd_extents_dimtext.h"
 #include "drawing/view/qd_view_tools.h"
 #include "drawing/view/qd_view_transform.h"
 #include "geometry/kernel/gm_distance.h"
@@ -40,27 +41,6 @@ void forEachPicture(const qd_handle_type* h, Visit visit)
         }
 }
 
-// The box of a picture in view coordinates.
-void addPictureBox(const qd_handle_type* h, const gm_model& picture, Box& box)
-{
-    gm_point a{}, b{};
-    if (h->picMode != 1) {
-        if (gm_model_get_bounding_box(&picture, &a, &b) == 0) {
-            box.add(a);
-            box.add(b);
-        }
-        return;
-    }
-    gm_model copy{};
-    gm_model_init(&copy);
-    if (gm_model_append_model(&copy, &picture) == 0 && gm_model_trans_to_cs(&copy, &h->viewSystem) == 0 &&
-        gm_model_get_bounding_box(&copy, &a, &b) == 0) {
-        box.add(a);
-        box.add(b);
-    }
-    gm_model_release(&copy);
-}
-
 Box limitsBox(const qd_handle_type* h)
 {
     Box box;
@@ -81,8 +61,14 @@ void farthest(const gm_point& from, const gm_point& p, double& best)
 
 void qd_extents_update(qd_handle_type* h)
 {
+    gm_point min{}, max{};
+    int first = 1;
+    forEachPicture(h, [&](const gm_model& picture) { qd_picture_box_view(h, &picture, &min, &max, &first); });
     Box objects;
-    forEachPicture(h, [&](const gm_model& picture) { addPictureBox(h, picture, objects); });
+    if (!first) {
+        objects.add(min);
+        objects.add(max);
+    }
     const Box limits = limitsBox(h);
     Box drawing = objects.empty ? limits : objects;
     if (!objects.empty) {

@@ -1,16 +1,16 @@
 // Extents of the drawing in view coordinates, the picture centre and view radius, the limits, and
 // the viewport size.
 //
-// Object pictures count with the box of their drawn points; dimension lines also widen the box by
-// their texts once the dimension drawing places them (its box function joins qd_extents_update).
+// Object pictures count with the box of their drawn points, widened by the texts of their dimension
+// lines (qd_model_box_dimtext).
 #pragma once
 
 #include "base/kestrum_api.h"
 #include "drawing/control/qd_handle.h"
 
-// Object extents: the box of every picture of lists 0 to 3 (view coordinates; rendered pictures,
-// which are in world coordinates, transformed first), or the limits' box when no picture has
-// nodes. Drawing box: the object extents grown by the limits' box.
+// Object extents: the box of every picture of lists 0 to 3 with its dimension texts (view
+// coordinates; rendered pictures, which are in world coordinates, transformed first), or the
+// limits' box when no picture has nodes. Drawing box: the object extents grown by the limits' box.
 KESTRUM_CAPI void qd_extents_update(qd_handle_type* h);
 // The picture centre (middle of the pictures' box in world coordinates; the origin of a 2000-unit
 // cube without pictures) and the view radius (at least 1.0): in the line modes the distance from

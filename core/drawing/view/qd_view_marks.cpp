@@ -1,6 +1,7 @@
-// Placing the object-snap marks after a view change.
+// Object-snap marks made from the objects and placed after a view change.
 #include "drawing/view/qd_view_marks.h"
 
+#include "drawing/control/qd_array.h"
 #include "drawing/view/qd_view_transform.h"
 
 #include <algorithm>
@@ -44,4 +45,39 @@ void qd_osnap_project(qd_handle_type* h)
             }
         }
     }
+}
+
+void qd_osnap_clear(qd_handle_type* h)
+{
+    qdarray_release(&h->osnap.marks);
+    h->osnap.markShown = 0;
+}
+
+void qd_osnap_rebuild(qd_handle_type* h)
+{
+    qd_osnap_clear(h);
+    if (!h->osnap.on)
+        return;
+    const uint16_t* types = h->osnap.nodeTypes;
+    const int typeCount = std::min<int>(h->osnap.nodeTypeCount, 20);
+    for (int list = 0; list < 2; ++list) {
+        const auto* objects = static_cast<const qd_object*>(h->objectLists[list].items);
+        for (int i = 0; i < h->objectLists[list].count; ++i) {
+            const qd_object& o = objects[i];
+            if (o.flags & (QD_OBJ_HIDDEN | QD_OBJ_NOPICK))
+                continue;
+            for (int k = 0; k < o.model.count; ++k) {
+                const gm_node& n = o.model.nodes[k];
+                if (n.type < 1101 || n.type > 1929 || std::find(types, types + typeCount, n.type) == types + typeCount)
+                    continue;
+                qd_osnap_mark mark{};
+                mark.point = gm_node_point(n);
+                mark.pen = static_cast<uint8_t>(n.pen & 0xFF);
+                mark.objectId = o.id;
+                if (qdarray_append(&h->osnap.marks, &mark) != 0)
+                    return;
+            }
+        }
+    }
+    qd_osnap_project(h);
 }

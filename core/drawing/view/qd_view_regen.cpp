@@ -3,18 +3,13 @@
 
 #include "drawing/control/qd_instance.h"
 #include "drawing/control/qd_pens.h"
-#include "drawing/view/qd_view_extents.h"
-#include "drawing/view/qd_view_scroll.h"
+#include "drawing/regen/qd_regen.h"
 #include "drawing/view/qd_view_tools.h"
 
 void qd_regen_pictures(qd_handle_type* h)
 {
-    if (h->pictureValid)
-        return;
-    qd_extents_update(h);
-    qd_centre_update(h);
-    qd_scroll_update(h);
-    h->pictureValid = 1;
+    if (!h->pictureValid)
+        qd_regen_full(h);
 }
 
 int qd_regen(qd_handle_type* h)

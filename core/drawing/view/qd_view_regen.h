@@ -7,10 +7,8 @@
 #include "base/kestrum_api.h"
 #include "drawing/control/qd_handle.h"
 
-// Nothing while the pictures are valid. Otherwise the regeneration of stale pictures: the objects'
-// display pictures are made again from their models by the object regeneration, which runs first
-// here; then the extents, the picture centre and the scroll bars are brought up to date and the
-// pictures count as valid.
+// Nothing while the pictures are valid; otherwise the full regeneration (qd_regen_full), after
+// which they are. The paint handler calls it before it paints, as do the fits of the view.
 KESTRUM_CAPI void qd_regen_pictures(qd_handle_type* h);
 // Window-less: regenerates when needed. With a window: ends the view tools, regenerates when needed
 // and invalidates the window.

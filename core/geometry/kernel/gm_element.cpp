@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_module.h"
 #include "geometry/kernel/gm_vecmath.h"
 
@@ -30,6 +31,10 @@ int gm_line(gm_model* m, uint16_t pen, const gm_point* p1, const gm_point* p2)
     if (!(dist2(*p1, *p2) >= gm_module_state_ptr()->pointTolSq)) {
         return -1;
     }
+    const int rc = gmk::reserveRun(m, 2);
+    if (rc != 0) {
+        return rc;
+    }
     appendNode(m, GMNODE_PLINE_STARTPOINT, pen, *p1);
     return appendNode(m, GMNODE_PLINE_ENDPOINT, 0, *p2);
 }
@@ -39,12 +44,13 @@ int gm_poly(gm_model* m, uint16_t pen, const gm_point* points, int n)
     if (n < 1) {
         return 0;
     }
-    // A failed append ends the run: no gap in the outline, and one warning rather than one a point.
+    // Room for the whole run first: a polyline is written whole or not at all.
+    const int rc = gmk::reserveRun(m, n);
+    if (rc != 0) {
+        return rc;
+    }
     for (int i = 0; i < n - 1; ++i) {
-        const int r = appendNode(m, i == 0 ? GMNODE_PLINE_STARTPOINT : GMNODE_PLINE_MIDPOINT, pen, points[i]);
-        if (r != 0) {
-            return r;
-        }
+        appendNode(m, i == 0 ? GMNODE_PLINE_STARTPOINT : GMNODE_PLINE_MIDPOINT, pen, points[i]);
     }
     return appendNode(m, GMNODE_PLINE_ENDPOINT, 0, points[n - 1]);
 }
@@ -86,6 +92,10 @@ int gm_ellipse_ex(gm_model* m, uint16_t pen, const gm_point* centre, const gm_po
     if (!std::isfinite(start) || !std::isfinite(end) || !(std::fabs(start - end) > s->angleTol) ||
         !(std::sqrt(dot(axis, axis)) > s->pointTol)) {
         return -1;
+    }
+    const int rc = gmk::reserveRun(m, 4);
+    if (rc != 0) {
+        return rc;
     }
     appendNode(m, GMNODE_ARC_CENTER, pen, *centre);
     appendNode(m, GMNODE_ARC_NORMAL, flags, unitCopy(normal));
@@ -136,6 +146,10 @@ int gm_circle(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point*
 {
     if (!(radius > gm_module_state_ptr()->pointTol)) { // a radius that is not a number too
         return -1;
+    }
+    const int rc = gmk::reserveRun(m, 3);
+    if (rc != 0) {
+        return rc;
     }
     appendNode(m, GMNODE_CIRCLE_CENTER, pen, *centre);
     appendNode(m, GMNODE_CIRCLE_NORMAL, 0, unitCopy(normal));

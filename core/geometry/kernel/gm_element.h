@@ -5,8 +5,9 @@
 
 #include "geometry/kernel/gm_model.h"
 
-// Every builder appends at the end of the model and returns its last append's result (0, or -2
-// with the model emptied when memory ran out); refused input returns -1 and appends nothing.
+// Every builder appends at the end of the model and returns 0. Lines, polylines, rectangles, arcs
+// and circles make room for their whole run first: when memory runs out they append nothing and
+// return -2. Refused input returns -1 and appends nothing.
 
 // End-point flag: a closed outline that the generators may fill.
 constexpr uint16_t GM_PLINE_FILL = 0x200;
@@ -16,7 +17,6 @@ constexpr uint16_t GM_ARC_FILLED = 0x01;
 // 1001 p1, 1003 p2; -1 when the points are closer than the point tolerance or not numbers.
 KESTRUM_CAPI int gm_line(gm_model* m, uint16_t pen, const gm_point* p1, const gm_point* p2);
 // 1001, 1002 ..., 1003 (flags 0); one point gives a single 1003; n below 1 appends nothing (0).
-// The first append that finds no memory ends the run with -2.
 KESTRUM_CAPI int gm_poly(gm_model* m, uint16_t pen, const gm_point* points, int n);
 KESTRUM_CAPI int gm_poly_startpoint(gm_model* m, const gm_point* p, uint16_t pen);
 KESTRUM_CAPI int gm_poly_midpoint(gm_model* m, const gm_point* p, uint16_t pen);

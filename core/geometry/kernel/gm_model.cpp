@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_module.h"
 
 namespace {
@@ -12,12 +13,15 @@ namespace {
 // A block never exceeds 2 GB, so byte counts stay in range on every build.
 constexpr long long kMaxNodes = INT_MAX / static_cast<long long>(sizeof(gm_node));
 
+// Counts down to a growth that tests make fail; 0 when off.
+int g_failAllocation = 0;
+
 // Resizes the node block to exactly newCapacity nodes. On failure the model keeps
 // its nodes, "Out of memory" is warned and -2 returned.
 int resizeBlock(gm_model* m, long long newCapacity)
 {
     void* block = nullptr;
-    if (newCapacity <= kMaxNodes) {
+    if (newCapacity <= kMaxNodes && !gmk::failureAsked()) {
         block = std::realloc(m->nodes, static_cast<size_t>(newCapacity) * sizeof(gm_node));
     }
     if (!block) {
@@ -206,4 +210,16 @@ int gm_model_append_node3(gm_model* m, uint16_t type, uint16_t pen, const gm_poi
 
 void gm_debug_show_allocation_info(int)
 {
+}
+
+bool gmk::failureAsked()
+{
+    return g_failAllocation > 0 && --g_failAllocation == 0;
+}
+
+int gm_debug_fail_allocation(int n)
+{
+    const int left = g_failAllocation;
+    g_failAllocation = n > 0 ? n : 0;
+    return left;
 }

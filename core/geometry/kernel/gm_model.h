@@ -178,6 +178,13 @@ inline gm_point gm_node_point(const gm_node& n)
 {
     return {n.x, n.y, n.z};
 }
+// Stores a point into a node's unaligned fields.
+inline void gm_node_set_point(gm_node& n, const gm_point& p)
+{
+    n.x = p.x;
+    n.y = p.y;
+    n.z = p.z;
+}
 
 // The container header: the caller owns it, the kernel owns the node block.
 // Invariants: count <= capacity; nodes null means count and capacity 0.
@@ -240,6 +247,11 @@ KESTRUM_CAPI int gm_model_set_model_data(gm_model* m, const void* data, unsigned
 KESTRUM_CAPI void gm_node_init(gm_node* node, uint16_t type, uint16_t pen, double x, double y, double z);
 KESTRUM_CAPI int gm_model_append_node3(gm_model* m, uint16_t type, uint16_t pen, const gm_point* p);
 KESTRUM_CAPI void gm_debug_show_allocation_info(int);
+// For tests of the out-of-memory paths: the n-th growth of a node block (or hiding of an edge picture
+// against one face) from now on fails as if memory had run out (n below 1 turns this off again).
+// Returns how many such steps were still to come before the failure asked for earlier: 0 when it has
+// happened (or none was asked for). Process-wide.
+KESTRUM_CAPI int gm_debug_fail_allocation(int n);
 
 // The node type names in code order, closed by a row with an empty name and code 0.
 KESTRUM_CAPI const gm_node_type_name* gm_node_type_names(void);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "geometry/kernel/gm_vecmath.h"
+#include "geometry/pictures/gm_prim_handler.h"
 #include "geometry/polygon/gm_poly.h"
 
 using namespace gmv;
@@ -51,13 +52,6 @@ Role roleOf(uint16_t t)
     return Role::Unchanged;
 }
 
-void setPoint(gm_node& n, const gm_point& p)
-{
-    n.x = p.x;
-    n.y = p.y;
-    n.z = p.z;
-}
-
 // One transform direction: points with or without the origin.
 struct Mapping {
     const gm_cs* cs;
@@ -89,12 +83,12 @@ void transformArc(gm_node* n, const Mapping& map)
     gm_point minor = cross(normal, axis);
     gm_vector_normalize(&minor);
     minor = scale(minor, length(axis) * ratio);
-    setPoint(n[0], map.point(gm_node_point(n[0])));
+    gm_node_set_point(n[0], map.point(gm_node_point(n[0])));
     normal = map.vector(normal);
     gm_vector_normalize(&normal);
-    setPoint(n[1], normal);
+    gm_node_set_point(n[1], normal);
     axis = map.vector(axis);
-    setPoint(n[2], axis);
+    gm_node_set_point(n[2], axis);
     minor = map.vector(minor);
     const double major = length(axis);
     if (major > 0) {
@@ -110,10 +104,10 @@ void transformCircle(gm_node* n, const Mapping& map)
     gm_vector_default_normal(&normal, &u);
     w = cross(normal, u);
     gm_vector_normalize(&w);
-    setPoint(n[0], map.point(gm_node_point(n[0])));
+    gm_node_set_point(n[0], map.point(gm_node_point(n[0])));
     normal = map.vector(normal);
     gm_vector_normalize(&normal);
-    setPoint(n[1], normal);
+    gm_node_set_point(n[1], normal);
     const double f = std::min(length(map.vector(u)), length(map.vector(w)));
     n[2].x *= f;
 }
@@ -125,10 +119,10 @@ int transformModel(gm_model* m, const gm_cs* cs, bool toCs)
     for (int i = 0; i < m->count; ++i) {
         switch (roleOf(n[i].type)) {
         case Role::Point:
-            setPoint(n[i], map.point(gm_node_point(n[i])));
+            gm_node_set_point(n[i], map.point(gm_node_point(n[i])));
             break;
         case Role::Direction:
-            setPoint(n[i], map.vector(gm_node_point(n[i])));
+            gm_node_set_point(n[i], map.vector(gm_node_point(n[i])));
             break;
         case Role::Arc:
             if (i + 4 <= m->count) {
@@ -147,6 +141,31 @@ int transformModel(gm_model* m, const gm_cs* cs, bool toCs)
         }
     }
     return 0;
+}
+
+// The point nodes that belong to no primitive run, which scaling maps itself.
+bool isPlainPoint(uint16_t t)
+{
+    return t == 99 || in(t, 1001, 1003) || t == 1031 || t == 1041 || in(t, 1101, 1929) || t == 1971 || t == 1980 ||
+           in(t, 2001, 2003) || in(t, 2051, 2054) || in(t, 2071, 2074) || in(t, 3001, 3003) || t == 3013;
+}
+
+// The direction nodes that scaling maps without making them unit again.
+bool isPlainDirection(uint16_t t)
+{
+    switch (t) {
+    case 1032: case 1042: case 1043: case 1048: case 1972: case 1973: case 1981: case 1982: case 2004: case 3012:
+        return true;
+    default:
+        return in(t, 1930, 1949);
+    }
+}
+
+// The normals that a mirror also negates, so that the sweep of their run covers the mirrored region.
+bool isSweepNormal(uint16_t t)
+{
+    return t == GMNODE_ARC_NORMAL || t == GMNODE_SECTORFACE_NORMAL || t == GMNODE_SEGFACE_NORMAL ||
+           t == GMNODE_ARCFACE_NORMAL || t == GMNODE_RINGSECFACE_NORMAL;
 }
 
 struct Box {
@@ -239,6 +258,86 @@ int gm_model_trans_to_cs(gm_model* m, const gm_cs* cs)
 int gm_model_trans_from_cs(gm_model* m, const gm_cs* cs)
 {
     return transformModel(m, cs, false);
+}
+
+int gm_model_move(gm_model* m, double dx, double dy, double dz)
+{
+    const gm_point offset{dx, dy, dz};
+    for (int i = 0; i < m->count; ++i) {
+        gm_node& n = m->nodes[i];
+        const uint16_t t = n.type;
+        const bool hideFacePoint = t == 501 || t == 503 || t == 504 || t == 505;
+        if (roleOf(t) == Role::Point || t == GMNODE_ARC_CENTER || t == GMNODE_CIRCLE_CENTER || hideFacePoint) {
+            gm_node_set_point(n, add(gm_node_point(n), offset));
+        }
+    }
+    return 0;
+}
+
+int gm_model_scale(gm_model* m, double sx, double sy, double sz)
+{
+    gm_cs cs;
+    gm_cs_identity(&cs);
+    cs.m[0] = sx;
+    cs.m[5] = sy;
+    cs.m[10] = sz;
+    const Mapping map{&cs, false};
+    gm_gen_args args{};
+    args.cs = &cs;
+    args.direction = 1;
+    for (int i = 0; i < m->count;) {
+        gm_node* n = m->nodes;
+        const uint16_t t = n[i].type;
+        const gm_prim_entry* primitive = gm_prim_entry_of(t);
+        if (primitive && primitive->runLength > 0) {
+            gm_prim_call_scale(m, &i, &args);
+        } else if (t == GMNODE_ARC_CENTER && i + 4 <= m->count) {
+            transformArc(n + i, map);
+            i += 4;
+        } else if (t == GMNODE_CIRCLE_CENTER && i + 3 <= m->count) {
+            transformCircle(n + i, map);
+            i += 3;
+        } else {
+            if (isPlainPoint(t)) {
+                gm_node_set_point(n[i], map.point(gm_node_point(n[i])));
+            } else if (isPlainDirection(t)) {
+                gm_node_set_point(n[i], map.vector(gm_node_point(n[i])));
+            }
+            ++i;
+        }
+    }
+    return 0;
+}
+
+int gm_model_mirror(gm_model* m, const gm_point* planePoint, const gm_point* planeNormal)
+{
+    gm_point unit = *planeNormal;
+    if (gm_vector_normalize(&unit) != 0) {
+        return -1;
+    }
+    const gm_point q = *planePoint;
+    auto mirrorVector = [&](const gm_point& v) { return addScaled(v, unit, -2.0 * dot(v, unit)); };
+    for (int i = 0; i < m->count; ++i) {
+        gm_node& n = m->nodes[i];
+        const uint16_t t = n.type;
+        const gm_point p = gm_node_point(n);
+        if (isSweepNormal(t)) {
+            gm_node_set_point(n, scale(mirrorVector(p), -1));
+            if (t == GMNODE_ARCFACE_NORMAL && i > 0 && m->nodes[i - 1].type == GMNODE_ARCFACE_CENTER) {
+                const uint16_t pen = n.pen;
+                n.pen = m->nodes[i - 1].pen;
+                m->nodes[i - 1].pen = pen;
+            }
+            continue;
+        }
+        const Role role = roleOf(t);
+        if (role == Role::Point || t == GMNODE_ARC_CENTER || t == GMNODE_CIRCLE_CENTER) {
+            gm_node_set_point(n, add(q, mirrorVector(sub(p, q))));
+        } else if (role == Role::Direction || t == GMNODE_ARC_BASEAXIS || t == GMNODE_CIRCLE_NORMAL) {
+            gm_node_set_point(n, mirrorVector(p));
+        }
+    }
+    return 0;
 }
 
 int gm_model_get_bounding_box(const gm_model* m, gm_point* min, gm_point* max)

@@ -166,14 +166,8 @@ void planArc(std::vector<gm_node>& out, const gm_node* n)
     }
 }
 
-} // namespace
-
-int gm_edgepic_get_bounding_box(const gm_model* picture, gm_point* min, gm_point* max)
-{
-    return gm_model_get_bounding_box(picture, min, max);
-}
-
-void gm_edgepic_order_by_hidden(gm_model* picture)
+// The drawing order of gm_edgepic_order_by_hidden; vectors may throw std::bad_alloc.
+int orderByHidden(gm_model* picture)
 {
     std::vector<gm_node> hidden, other;
     const gm_node* n = picture->nodes;
@@ -187,7 +181,7 @@ void gm_edgepic_order_by_hidden(gm_model* picture)
             int j = i + 1;
             for (; j < count && n[j].type != GMNODE_PLINE_ENDPOINT; ++j) {
                 if (n[j].type != GMNODE_PLINE_MIDPOINT) {
-                    return;
+                    return -1;
                 }
                 const bool h = n[j].pen == GM_PEN_HIDDEN;
                 if (h == isHidden) {
@@ -200,14 +194,14 @@ void gm_edgepic_order_by_hidden(gm_model* picture)
                 (isHidden ? hidden : other).push_back(makeNode(GMNODE_PLINE_STARTPOINT, n[j].pen, p));
             }
             if (j >= count) {
-                return;
+                return -1;
             }
             (isHidden ? hidden : other).push_back(n[j]);
             i = j + 1;
         } else if (t == GMNODE_ARC_CENTER || t == GMNODE_CIRCLE_CENTER) {
             const int len = t == GMNODE_ARC_CENTER ? kArcNodes : kCircleNodes;
             if (i + len > count) {
-                return;
+                return -1;
             }
             std::vector<gm_node>& to = n[i].pen == GM_PEN_HIDDEN ? hidden : other;
             to.insert(to.end(), n + i, n + i + len);
@@ -218,7 +212,20 @@ void gm_edgepic_order_by_hidden(gm_model* picture)
         }
     }
     hidden.insert(hidden.end(), other.begin(), other.end());
-    gmpic::assignNodes(picture, hidden);
+    // Cut polylines add nodes: running out of memory for them must leave the picture whole.
+    return gmk::replaceNodes(picture, hidden);
+}
+
+} // namespace
+
+int gm_edgepic_get_bounding_box(const gm_model* picture, gm_point* min, gm_point* max)
+{
+    return gm_model_get_bounding_box(picture, min, max);
+}
+
+int gm_edgepic_order_by_hidden(gm_model* picture)
+{
+    return gmk::guardMemory([&] { return orderByHidden(picture); });
 }
 
 void gm_edgepic_remove_lines(gm_model* picture, uint16_t pen)

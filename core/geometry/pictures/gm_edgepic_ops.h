@@ -13,9 +13,10 @@
 // What gm_model_get_bounding_box gives for the picture.
 KESTRUM_CAPI int gm_edgepic_get_bounding_box(const gm_model* picture, gm_point* min, gm_point* max);
 // Reorders the picture so that everything in pen 98 comes first; polylines that change between pen
-// 98 and another pen are cut there. A malformed picture (a polyline holding another node before its
-// end, an unfinished polyline, an arc or circle running past the end) is left unchanged.
-KESTRUM_CAPI void gm_edgepic_order_by_hidden(gm_model* picture);
+// 98 and another pen are cut there. 0; -1 for a malformed picture (a polyline holding another node
+// before its end, an unfinished polyline, an arc or circle running past the end), -2 when memory runs
+// out: the picture is then left unchanged.
+KESTRUM_CAPI int gm_edgepic_order_by_hidden(gm_model* picture);
 // Deletes every polyline segment, arc and circle in the pen; polylines are cut where it interrupts them.
 KESTRUM_CAPI void gm_edgepic_remove_lines(gm_model* picture, uint16_t pen);
 // Flattens the picture into the XY plane in place: z 0, segments shorter than T removed, circles and

@@ -36,7 +36,8 @@ KESTRUM_CAPI gm_hide_context* gm_edgepic_hide_create(const gm_model* picture, co
 // in place. A record already prepared is left alone, so preparing a picture twice is harmless.
 KESTRUM_CAPI void gm_edgepic_hide_init_shadow(gm_model* shadow, const gm_eyeinfo* eye);
 // Hides the context's picture against every usable face of the prepared shadow picture; returns the
-// status, or -1 for a null context.
+// status, -1 for a null context, or -2 when memory ran out (then, and in every later call, the
+// context is spent: it only gives -2, and gm_edgepic_hide_get_result -2 without touching result).
 KESTRUM_CAPI int gm_edgepic_hide_cmp(gm_hide_context* ctx, const gm_model* shadow);
 // Sets the hidden line type of the context; a null context is ignored.
 KESTRUM_CAPI void gm_edgepic_hide_set_hidden_linetype(gm_hide_context* ctx, uint16_t linetype);

@@ -151,8 +151,8 @@ bool findItems(gm_hide_context& c)
     return true;
 }
 
-gm_hide_context* createContext(const gm_model* picture, const gm_eyeinfo* eye, const gm_hide_options* options,
-                               uint16_t excluded1, uint16_t excluded2)
+gm_hide_context* newContext(const gm_model* picture, const gm_eyeinfo* eye, const gm_hide_options* options,
+                            uint16_t excluded1, uint16_t excluded2, int* rc)
 {
     auto c = std::make_unique<gm_hide_context>();
     c->excluded1 = excluded1;
@@ -174,7 +174,8 @@ gm_hide_context* createContext(const gm_model* picture, const gm_eyeinfo* eye, c
 
     {
         gmpic::ScopedModel copy;
-        if (gm_model_append_model(&copy.m, picture) != 0) {
+        *rc = gm_model_append_model(&copy.m, picture);
+        if (*rc != 0) {
             return nullptr;
         }
         if (!c->eyeDown) {
@@ -183,6 +184,7 @@ gm_hide_context* createContext(const gm_model* picture, const gm_eyeinfo* eye, c
         addPointRuns(*c, copy.m);
     }
     if (!findItems(*c)) {
+        *rc = -1;
         return nullptr;
     }
     c->splitSlot.assign(c->nodes.size(), -1);
@@ -360,18 +362,27 @@ void gmhide::Grid::query(const gm_point& lo, const gm_point& hi, std::vector<int
     std::sort(out.begin(), out.end());
 }
 
-gm_hide_context* gm_edgepic_hide_create(const gm_model* picture, const gm_eyeinfo* eye,
-                                        const gm_hide_options* options, uint16_t excluded1, uint16_t excluded2)
+gm_hide_context* gmhide::createContext(const gm_model* picture, const gm_eyeinfo* eye,
+                                       const gm_hide_options* options, uint16_t excluded1, uint16_t excluded2, int* rc)
 {
+    *rc = -1;
     if (!picture || !eye) {
         return nullptr;
     }
     try {
-        return createContext(picture, eye, options, excluded1, excluded2);
+        return newContext(picture, eye, options, excluded1, excluded2, rc);
     } catch (const std::bad_alloc&) {
         gm_warning("Out of memory");
+        *rc = -2;
         return nullptr;
     }
+}
+
+gm_hide_context* gm_edgepic_hide_create(const gm_model* picture, const gm_eyeinfo* eye,
+                                        const gm_hide_options* options, uint16_t excluded1, uint16_t excluded2)
+{
+    int rc = 0;
+    return gmhide::createContext(picture, eye, options, excluded1, excluded2, &rc);
 }
 
 gm_hide_context* gm_edgepic_hide_init(const gm_model* picture, const gm_eyeinfo* eye, const gm_hide_options* options)
@@ -439,6 +450,9 @@ int gm_edgepic_hide_cmp(gm_hide_context* ctx, const gm_model* shadow)
     if (!ctx) {
         return -1;
     }
+    if (ctx->outOfMemory) {
+        return -2;
+    }
     if (ctx->status == GM_HIDE_ALL_HIDDEN || !shadow) {
         return ctx->status;
     }
@@ -467,11 +481,17 @@ int gm_edgepic_hide_cmp(gm_hide_context* ctx, const gm_model* shadow)
             if (!faceReachesPicture(*ctx, f)) {
                 continue;
             }
+            if (gmk::failureAsked()) {
+                throw std::bad_alloc();
+            }
             hideFace(*ctx, f, live, cands);
             i += 3 + f.nv;
         }
     } catch (const std::bad_alloc&) {
+        // A face left half applied would give a wrong picture; the context now only reports this.
         gm_warning("Out of memory");
+        ctx->outOfMemory = true;
+        return -2;
     }
     return ctx->status;
 }
@@ -488,7 +508,7 @@ int gm_edgepic_hide_get_result(gm_hide_context* ctx, gm_model* result)
     if (!ctx) {
         return -1;
     }
-    int rc = ctx->status;
+    int rc = ctx->outOfMemory ? -2 : ctx->status;
     if (rc == GM_HIDE_CHANGED || rc == GM_HIDE_ALL_HIDDEN) {
         try {
             const std::vector<gm_node> nodes = gmhide::collect(*ctx);

@@ -64,6 +64,7 @@ struct Face {
 
 struct gm_hide_context {
     int status = 0;
+    bool outOfMemory = false; // hiding ran out of memory: the picture is incomplete and gives no result
     bool eyeDown = false;
     gm_cs eyeSystem{};
     uint16_t hiddenType = 98;
@@ -97,5 +98,9 @@ void hideItems(gm_hide_context& c, const Face& f, const std::vector<int>& cands,
                bool& changed);
 // The final picture of the context, in eye coordinates.
 std::vector<gm_node> collect(const gm_hide_context& c);
+// gm_edgepic_hide_create that tells why it made no context: *rc -1 when the picture holds no line,
+// -2 when memory ran out (0 with a context).
+gm_hide_context* createContext(const gm_model* picture, const gm_eyeinfo* eye, const gm_hide_options* options,
+                               uint16_t excluded1, uint16_t excluded2, int* rc);
 
 } // namespace gmhide

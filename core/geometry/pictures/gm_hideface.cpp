@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/polygon/gm_poly.h"
@@ -51,6 +52,10 @@ int appendVertex(gm_model* shadow, const gm_point& p)
 int gm_hideface_header(gm_model* shadow, const gm_point* point, const gm_point* normal, uint16_t kind)
 {
     const gm_point zero{0, 0, 0};
+    const int rc = gmk::reserveRun(shadow, 4);
+    if (rc != 0) {
+        return rc;
+    }
     gm_model_append_node3(shadow, GMNODE_HIDEFACE_POINT, kind, point);
     gm_model_append_node3(shadow, GMNODE_HIDEFACE_NORMAL, 0, normal);
     gm_model_append_node3(shadow, GMNODE_HIDEFACE_BOXMIN, 0, &zero);

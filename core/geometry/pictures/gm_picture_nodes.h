@@ -5,17 +5,11 @@
 #include <vector>
 
 #include "geometry/kernel/gm_model.h"
+#include "geometry/kernel/gm_model_util.h"
 
 namespace gmpic {
 
-// A working model released when it goes out of scope.
-struct ScopedModel {
-    gm_model m;
-    ScopedModel() { gm_model_init(&m); }
-    ~ScopedModel() { gm_model_release(&m); }
-    ScopedModel(const ScopedModel&) = delete;
-    ScopedModel& operator=(const ScopedModel&) = delete;
-};
+using ScopedModel = gmk::ScopedModel;
 
 inline gm_node makeNode(uint16_t type, uint16_t pen, const gm_point& p)
 {

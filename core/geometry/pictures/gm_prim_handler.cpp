@@ -3,6 +3,9 @@
 
 #include <cstring>
 
+#include "geometry/faces/gm_mesh.h"
+#include "geometry/primitives/gm_box.h"
+
 namespace {
 
 // One row per primitive, in header-code order. A primitive lands by filling in its handlers here,
@@ -16,7 +19,10 @@ const gm_prim_entry kPrimitives[] = {
     {GMNODE_ARCFACE_CENTER, "arcface", 5, {}, nullptr},
     {GMNODE_PAFACE_STARTPOINT, "paface", 0, {}, nullptr},
     {GMNODE_RINGSECFACE_CENTER, "ringsectorface", 5, {}, nullptr},
-    {GMNODE_BOX_CENTER, "box", 4, {}, nullptr},
+    {GMNODE_BOX_CENTER, "box", 4,
+     {gm_model_handler<gm_box_to_facemodel, gm_args::Flags>, gm_model_handler<gm_box_to_meshmodel>,
+      gm_edgepic_handler<gm_box_to_edgepic, gm_args::Flags>, gm_model_handler<gm_box_to_surfacemodel, gm_args::Flags>},
+     gm_scale_handler<gm_box_scale>},
     {GMNODE_CREDUCTION_P1, "creduction", 5, {}, nullptr},
     {GMNODE_CDUCT_P, "cduct", 3, {}, nullptr},
     {GMNODE_CC_COLLAR_MAIN_P, "cc_collar", 5, {}, nullptr},
@@ -29,7 +35,11 @@ const gm_prim_entry kPrimitives[] = {
     {GMNODE_NUT_P, "nut", 4, {}, nullptr},
     {GMNODE_SKIN_HEADER, "skin", 0, {}, nullptr},
     {GMNODE_PATHSKIN_HEADER, "pathskin", 0, {}, nullptr},
-    {GMNODE_MESH_STARTPOINT, "mesh", 0, {}, nullptr},
+    {GMNODE_MESH_STARTPOINT, "mesh", 0,
+     {gm_model_handler<gm_mesh_facemodel, gm_args::Flags>, nullptr, nullptr, nullptr,
+      gm_count_handler<gm_mesh_count_face_nodes, gm_args::Segments>, nullptr,
+      gm_count_handler<gm_mesh_count_surface_nodes, gm_args::Segments>},
+     nullptr},
 };
 
 // The row of the primitive headed by the node at *index (null for none), and whether its fixed

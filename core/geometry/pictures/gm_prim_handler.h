@@ -24,8 +24,10 @@
 //  2. When the advanced index exceeds the model's node count, write nothing and return -1 (a count
 //     handler returns 0); the index stays advanced. For a primitive with a fixed run length,
 //     gm_prim_call does this itself and the handler never sees a cut run.
-//  3. Otherwise append the output to the target model(s) and return 0; a count handler returns an
-//     upper bound of the nodes its generator handler will append.
+//  3. Otherwise append the output to the target model(s) and return 0, or -2 when an append ran out
+//     of memory (gmprim::Appends of primitives/gm_prim_common.h collects that); the generators then
+//     fail and put their targets back. A count handler returns an upper bound of the nodes its
+//     generator handler will append: the generators reserve from it.
 //  4. An edge-picture handler writes into the edge picture only when it is not null and into the
 //     shadow picture only when that is not null, and writes no element whose pen is 99 (the
 //     gm_edgepic_line, _arc, _ellipse and _circle writers of gm_edgepic.h do both checks). It writes
@@ -33,6 +35,18 @@
 //     nodes, and its surface as hiding-face records (gm_hideface.h). The self-hidden generator calls it
 //     with the model already in eye coordinates and the default plan eye, unless the view is straight
 //     down.
+// Landing a primitive (the box shows every step: primitives/gm_box.h and .cpp, gm_box_edgepic.cpp,
+// its row below and primitives/tests/gm_box_test.cpp):
+//  1. Its builder and handlers go into primitives/, following the conventions gm_box.h lists.
+//  2. Its row below gets each handler through the adapter of its kind.
+//  3. The size estimates (generators/gm_gen_count.cpp) count it by its count handlers where the
+//     estimate names the primitive's own count, and by a formula of the segments elsewhere; a test
+//     compares each with the real count of its generator.
+//  4. A primitive that carries its own run length adds the test of a run cut by the model's end to
+//     gmgen::runIsCut (generators/gm_gen_walk.h), so that the generators refuse such a model.
+//  5. The generators' tests stand a primitive without handlers in a model (a ball in
+//     GmGenerate.PrimitivesWithoutHandlersArePassedOver, a nut in
+//     GmPrimHandler.RunsThatCannotBeHandledArePassedOver): when that one lands, they take another.
 // Output forms: polyfaces 2001 (first corner), 2002 ..., 2003 (last), each corner's pen the pen of the
 // edge leaving it (99: not drawn), a 2004 normal before it when the generator asks; meshes 3001-3003
 // (M rows of N points, the pens of the second to fourth nodes holding M, N and the edge flags);

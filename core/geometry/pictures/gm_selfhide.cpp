@@ -37,10 +37,17 @@ struct SelfHide {
             return rc;
         }
         const gm_eyeinfo* plan = &gm_module_state_ptr()->defaultEye;
-        gm_hide_context* ctx = gm_edgepic_hide_create(&part.m, plan, &options, first, second);
+        // An object without lines is passed on as it is; one that memory did not suffice for fails.
+        gm_hide_context* ctx = gmhide::createContext(&part.m, plan, &options, first, second, &rc);
+        if (rc == -2) {
+            return rc;
+        }
         if (ctx) {
             ctx->selfHide = true;
-            gm_edgepic_hide_cmp(ctx, shadow);
+            if (gm_edgepic_hide_cmp(ctx, shadow) == -2) {
+                gm_edgepic_hide_free(ctx);
+                return -2;
+            }
             if (gm_edgepic_hide_get_result(ctx, &part.m) == -2) {
                 return -2;
             }
@@ -94,7 +101,11 @@ int gm_model_selfhide_objects(const gm_model* edges, gm_model* shadow, const gm_
             }
         }
         if (rc == 0 && job.options.hiddenLinetype == GM_PEN_HIDDEN) {
-            gm_edgepic_order_by_hidden(target);
+            // Only running out of memory fails here: nodes the caller had in target before may be
+            // of a form the ordering leaves alone.
+            if (gm_edgepic_order_by_hidden(target) == -2) {
+                rc = -2;
+            }
         }
         return rc;
     } catch (const std::bad_alloc&) {

@@ -61,6 +61,11 @@ public:
     void lookUp(const Region& r, bool removed);
     const std::vector<int>& nearEdges() const { return nearEdges_; }
     const std::vector<int>& nearRemoved() const { return nearRemoved_; }
+    // Calls fn(edges) for every cell with the edges filed in it (two at least), named by k as in
+    // lookUp, until fn returns false; returns whether it went through all cells. Edges closer than
+    // the margin meet in at least one cell, and may meet in several.
+    template <class F>
+    bool everyCell(F fn);
     // Whether the segment a-b lies wholly beyond one side of the region.
     static bool outside(const Region& r, const gm_point& a, const gm_point& b);
     // A region holding every point within the margin of the triangle prev(t), t, next(t): its box
@@ -106,6 +111,27 @@ void EarWork::forCells(const Region& r, F fn) const
     } else {
         grid_.forCells(r.corner, r.n, fn);
     }
+}
+
+template <class F>
+bool EarWork::everyCell(F fn)
+{
+    std::vector<int> inCell;
+    for (int cell = 0; cell < grid_.cellCount(); ++cell) {
+        inCell.clear();
+        edges_.visit(cell, [&](int k, int stamp) {
+            const size_t i = static_cast<size_t>(k);
+            if (!aliveFlags_[i] || edgeStamp_[i] != stamp) {
+                return false;
+            }
+            inCell.push_back(k);
+            return true;
+        });
+        if (inCell.size() >= 2 && !fn(static_cast<const std::vector<int>&>(inCell))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 template <class Test, class Emit>

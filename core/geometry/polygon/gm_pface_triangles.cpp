@@ -272,57 +272,74 @@ bool sumOfTurns(const std::vector<gm_point>& w, double angleTol, double* sum)
     return true;
 }
 
-// Whether q1 and q2 lie on the same side of the line through p1 and p2, farther than twice the
-// tolerance from it: then the segments do not cross, whatever the tolerance of the crossing test.
-bool apart(const gm_point& p1, const gm_point& p2, const gm_point& q1, const gm_point& q2, double tol)
-{
-    const double dx = p2.x - p1.x, dy = p2.y - p1.y, len = std::sqrt(dx * dx + dy * dy);
-    if (!(len > 0)) {
-        return false;
-    }
-    const double r1 = (dx * (q1.y - p1.y) - dy * (q1.x - p1.x)) / len;
-    const double r2 = (dx * (q2.y - p1.y) - dy * (q2.x - p1.x)) / len;
-    return (r1 > 2 * tol && r2 > 2 * tol) || (r1 < -2 * tol && r2 < -2 * tol);
-}
-
 // Whether two edges of the outline that do not follow each other cross: edge i runs from corner
 // i - 1 to corner i, and each i up to m - 3 is tried against each j from i + 2 on. Edges that
 // cross come within the tolerance of each other, and the ring files every edge in the cells within
-// its margin, so each edge is tried only against those filed in its own cells.
+// its margin, so only edges filed in a common cell are tried, cell by cell; a pair met in several
+// cells is tried again, which cannot change the answer.
 bool crossesItself(gm_ears::EarWork& w, double tol)
 {
     const int m = w.size();
+    // Each edge's ends, its box grown by twice the tolerance (boxes apart, edges apart), and its
+    // line as a unit normal and an offset.
+    struct Edge {
+        double x0, x1, y0, y1, nx, ny, c, ax, ay, bx, by;
+        int k;
+    };
+    std::vector<Edge> edges(static_cast<size_t>(m));
+    const double d = 2 * tol;
+    for (int k = 0; k < m; ++k) {
+        const gm_point &a = w.at(w.prev(k)), &b = w.at(k);
+        const double dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
+        const double nx = len > 0 ? -dy / len : 0, ny = len > 0 ? dx / len : 0;
+        edges[static_cast<size_t>(k)] = {std::min(a.x, b.x) - d, std::max(a.x, b.x) + d,
+                                         std::min(a.y, b.y) - d, std::max(a.y, b.y) + d,
+                                         nx, ny, nx * a.x + ny * a.y, a.x, a.y, b.x, b.y, k};
+    }
+    // Whether both ends of edge f lie on one side of edge e's line, farther than twice the
+    // tolerance from it: then the edges do not cross, whatever the tolerance of the crossing test.
+    // Rounding here is far below the tolerance.
+    auto apart = [&](const Edge& e, const Edge& f) {
+        const double r1 = e.nx * f.ax + e.ny * f.ay - e.c, r2 = e.nx * f.bx + e.ny * f.by - e.c;
+        return (r1 > d && r2 > d) || (r1 < -d && r2 < -d);
+    };
     auto near = [&](const gm_point& p, const gm_point& s, const gm_point& e) {
         gm_point u;
         gm_unitvector_build_xy(&s, &e, &u);
         return gm_distance_p_line_xy(&p, &s, &u) <= tol;
     };
-    for (int i = 0; i <= m - 3; ++i) {
-        const gm_point &p1 = w.at(w.prev(i)), &p2 = w.at(i);
-        w.lookUp({{p1, p2, {}, {}}, 2, false}, false);
-        for (int j : w.nearEdges()) {
-            if (j < i + 2) {
-                continue;
-            }
-            const gm_point &q1 = w.at(w.prev(j)), &q2 = w.at(j);
-            // Edges whose boxes lie apart, or with one wholly on one side of the other's line, do not cross.
-            const double d = 4 * tol;
-            if (std::min(q1.x, q2.x) > std::max(p1.x, p2.x) + d || std::max(q1.x, q2.x) < std::min(p1.x, p2.x) - d ||
-                std::min(q1.y, q2.y) > std::max(p1.y, p2.y) + d || std::max(q1.y, q2.y) < std::min(p1.y, p2.y) - d ||
-                apart(p1, p2, q1, q2, tol) || apart(q1, q2, p1, p2, tol)) {
-                continue;
-            }
-            // Edges that touch or run along each other's line are not a crossing.
-            if (near(q1, p1, p2) || near(q2, p1, p2) || near(p1, q1, q2) || near(p2, q1, q2)) {
-                continue;
-            }
-            gm_point x;
-            if (gm_lineseg_intersection_xy_ex(&p1, &p2, &q1, &q2, &x, 1, nullptr, nullptr) == 0) {
-                return true;
+    // The full test of edges i < j whose boxes meet and that are not apart.
+    auto cross = [&](int i, int j) {
+        const gm_point &p1 = w.at(w.prev(i)), &p2 = w.at(i), &q1 = w.at(w.prev(j)), &q2 = w.at(j);
+        // Edges that touch or run along each other's line are not a crossing.
+        if (near(q1, p1, p2) || near(q2, p1, p2) || near(p1, q1, q2) || near(p2, q1, q2)) {
+            return false;
+        }
+        gm_point x;
+        return gm_lineseg_intersection_xy_ex(&p1, &p2, &q1, &q2, &x, 1, nullptr, nullptr) == 0;
+    };
+    // The edges of one cell side by side, so that the pairs of a crowded cell are culled quickly.
+    std::vector<Edge> local;
+    return !w.everyCell([&](const std::vector<int>& filed) {
+        local.clear();
+        for (int k : filed) {
+            local.push_back(edges[static_cast<size_t>(k)]);
+        }
+        for (size_t a = 0; a < local.size(); ++a) {
+            const Edge& e = local[a];
+            for (size_t b = a + 1; b < local.size(); ++b) {
+                const Edge& f = local[b];
+                if (f.x0 > e.x1 || f.x1 < e.x0 || f.y0 > e.y1 || f.y1 < e.y0 || apart(e, f) || apart(f, e)) {
+                    continue;
+                }
+                const int i = std::min(e.k, f.k), j = std::max(e.k, f.k);
+                if (i <= m - 3 && j >= i + 2 && cross(i, j)) {
+                    return false;
+                }
             }
         }
-    }
-    return false;
+        return true;
+    });
 }
 
 } // namespace
@@ -366,7 +383,11 @@ int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t p
         return -2;
     }
     PfaceEarTest test(work, up, s->pointTol);
-    int rc = 0;
+    // Three nodes per triangle: room for all of them at once rather than growing step by step.
+    int rc = gm_model_prealloc(m, 3 * (work.size() - 2));
+    if (rc != 0) {
+        return rc;
+    }
     const gm_ears::Result r = work.cutEars(test, [&](int a, int b, int c) {
         rc = gm_pface_3(m, &work.at(a), pen, &work.at(b), pen, &work.at(c), pen);
         return rc == 0;

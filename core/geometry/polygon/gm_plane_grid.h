@@ -37,8 +37,8 @@ public:
         inv_ = 1 / size;
     }
     int cellCount() const { return nx_ * ny_; }
-    int column(double x) const { return clampTo(static_cast<long long>(std::floor((x - minX_) * inv_)), nx_); }
-    int row(double y) const { return clampTo(static_cast<long long>(std::floor((y - minY_) * inv_)), ny_); }
+    int column(double x) const { return cellIndex((x - minX_) * inv_, nx_); }
+    int row(double y) const { return cellIndex((y - minY_) * inv_, ny_); }
     int cellOf(const gm_point& p) const { return row(p.y) * nx_ + column(p.x); }
     // About how many cells the segment a-b passes (a little more, never much less).
     double cellsAlong(const gm_point& a, const gm_point& b) const
@@ -107,7 +107,14 @@ public:
     }
 
 private:
-    static int clampTo(long long v, int n) { return static_cast<int>(std::max(0LL, std::min<long long>(v, n - 1))); }
+    // The whole part of v clamped to 0..n-1; truncation is the floor once v is known not negative.
+    static int cellIndex(double v, int n)
+    {
+        if (!(v >= 0)) {
+            return 0;
+        }
+        return v < n ? static_cast<int>(v) : n - 1;
+    }
 
     // Widens [xMin, xMax] by the part of segment a-b whose y lies in [lo, hi].
     static void clipToBand(const gm_point& a, const gm_point& b, double lo, double hi, double& xMin, double& xMax)

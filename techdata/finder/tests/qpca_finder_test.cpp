@@ -232,6 +232,8 @@ TEST_F(Finder, FailedPressureDifferenceCorrectionKeepsTheRecordAndFails)
     EXPECT_TRUE(allZero(fd));
     EXPECT_EQ(find("WUJ", "DPD-1", "", 0, &fd), QPCA_FIND_NOT_FOUND); // not a constant-k product
     EXPECT_TRUE(allZero(fd));
+    EXPECT_EQ(find("WUJ", "DPQ-1", "", 0, &fd), QPCA_FIND_NOT_FOUND); // two points at one airflow
+    EXPECT_TRUE(allZero(fd));
 
     // The corrections work on a copy: a failure leaves the caller's record as it was.
     qtdtest::RecordSet rs;

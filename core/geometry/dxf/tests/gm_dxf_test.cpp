@@ -16,6 +16,7 @@
 
 #include "geometry/dxf/gm_dxf.h"
 #include "geometry/dxf/tests/gm_dxf_frame.h"
+#include "geometry/dxf/tests/gm_dxf_reader.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "tav_test_support.h"
@@ -106,19 +107,6 @@ void beginDrawing(CGmDxf& dxf)
     beginDxfDrawing(dxf, extMin, extMax, "WALLS");
 }
 
-// Leaves a finished drawing for the independent reader with the model-space entity counts it must see.
-void leaveForReader(CGmDxf& dxf, const std::string& name, const std::map<std::string, int>& counts)
-{
-    std::wstring dir = tavtest::binPath() + L"\\dxf-out";
-    CreateDirectoryW(dir.c_str(), nullptr);
-    std::wstring wname(name.begin(), name.end());
-    ASSERT_EQ(0, dxf.writeToFile((dir + L"\\" + wname + L".dxf").c_str()));
-    std::string expect;
-    for (const auto& c : counts)
-        expect += c.first + " " + std::to_string(c.second) + "\n";
-    ASSERT_TRUE(tavtest::writeFileBytes(dir + L"\\" + wname + L".expect", expect));
-}
-
 } // namespace
 
 TEST(GmDxfFrame, EmptyDrawingMatchesGoldenFile)
@@ -144,7 +132,7 @@ TEST(GmDxfFrame, EmptyDrawingMatchesGoldenFile)
     }
     EXPECT_EQ(std::vector<std::string>{"1001"}, dynamic);
     EXPECT_EQ(Pair(0, "EOF"), pairs.back());
-    leaveForReader(dxf, "empty", {});
+    leaveDxfForReader(dxf, "empty", {});
 }
 
 TEST(GmDxfFrame, StylesTakeDynamicHandlesAndStandardKeepsItsOwn)
@@ -275,8 +263,8 @@ TEST(GmDxfFrame, BlocksInsertsAndCopies)
     EXPECT_EQ(name, valueOf(e[0], 2));
     EXPECT_EQ("90.000000", valueOf(e[0], 50));
     EXPECT_EQ(2u, entitiesOf(streamText(copy)).size());
-    leaveForReader(dxf, "block", {{"INSERT", 1}});
-    leaveForReader(copy, "block_copy", {{"INSERT", 2}});
+    leaveDxfForReader(dxf, "block", {{"INSERT", 1}});
+    leaveDxfForReader(copy, "block_copy", {{"INSERT", 2}});
 }
 
 TEST(GmDxfFrame, BlockNamesAreUniqueAndClean)
@@ -344,7 +332,7 @@ TEST(GmDxfEntities, GroupCodesOfEachEntity)
     EXPECT_EQ("ARC", e[4][0].second);
     EXPECT_EQ("90.000000", valueOf(e[4], 51));
     EXPECT_EQ("0", valueOf(e[4], 8));
-    leaveForReader(dxf, "entities", {{"SOLID", 1}, {"ELLIPSE", 2}, {"3DFACE", 1}, {"ARC", 1}});
+    leaveDxfForReader(dxf, "entities", {{"SOLID", 1}, {"ELLIPSE", 2}, {"3DFACE", 1}, {"ARC", 1}});
 }
 
 TEST(GmDxfEntities, PolylinesAndMeshesOwnTheirVertices)
@@ -377,7 +365,7 @@ TEST(GmDxfEntities, PolylinesAndMeshesOwnTheirVertices)
     EXPECT_EQ("3", valueOf(e[5], 72));
     EXPECT_EQ("64", valueOf(e[6], 70));
     EXPECT_EQ("4", valueOf(e[6], 62));
-    leaveForReader(dxf, "polylines", {{"POLYLINE", 2}});
+    leaveDxfForReader(dxf, "polylines", {{"POLYLINE", 2}});
 }
 
 TEST(GmDxfEntities, TextsPlaceInTheirObjectSystemAndCarryNoColour)
@@ -425,7 +413,7 @@ TEST(GmDxfEntities, TextsPlaceInTheirObjectSystemAndCarryNoColour)
     EXPECT_EQ("-3.000000", valueOf(e[3], 30));
     EXPECT_EQ("-1.000000", valueOf(e[3], 230));
     EXPECT_EQ("90.0", valueOf(e[3], 50));
-    leaveForReader(dxf, "texts", {{"TEXT", 4}});
+    leaveDxfForReader(dxf, "texts", {{"TEXT", 4}});
 }
 
 TEST(GmDxfEntities, ObjectSystemAxesAndRotation)
@@ -642,7 +630,7 @@ TEST(GmDxfModel, MixedModelGivesTheEntitiesOfItsNodes)
     EXPECT_EQ("4", valueOf(meshes[2], 72));
     EXPECT_EQ(6 + 4 + 8, static_cast<int>(ofType(e, "VERTEX").size()));
     EXPECT_EQ(3u, ofType(e, "SEQEND").size());
-    leaveForReader(dxf, "model", want);
+    leaveDxfForReader(dxf, "model", want);
 }
 
 TEST(GmDxfModel, LayerAndColourModes)
@@ -704,7 +692,7 @@ TEST(GmDxfModel, FilledFacesBecomeSolidsWithoutLosingCorners)
     EXPECT_EQ("0.000000", valueOf(solids[1], 13));
     EXPECT_EQ("5.000000", valueOf(solids[2], 12));
     EXPECT_EQ("5.000000", valueOf(solids[2], 13));
-    leaveForReader(dxf, "solids", {{"SOLID", 3}});
+    leaveDxfForReader(dxf, "solids", {{"SOLID", 3}});
 }
 
 TEST(GmDxfModel, RunsThatEndEarlyArePassedOver)
@@ -775,7 +763,7 @@ TEST(GmDxfEntities, KeepReadableTextTurnsRoundWhenUpsideDown)
     EXPECT_EQ("0", valueOf(e[2], 72));
     EXPECT_EQ("-180.0", valueOf(e[3], 50));
     EXPECT_EQ("0", valueOf(e[3], 72));
-    leaveForReader(dxf, "readable", {{"TEXT", 4}});
+    leaveDxfForReader(dxf, "readable", {{"TEXT", 4}});
 }
 
 TEST(GmDxfModel, DimensionsWriteLinesArrowsAndTheirText)

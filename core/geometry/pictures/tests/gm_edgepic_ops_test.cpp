@@ -211,8 +211,23 @@ TEST(GmEdgepicOrder, HiddenPiecesFirst)
     gm_model_insert_node(&bad.m, 1, &bad.m.nodes[0]);
     bad.m.nodes[1].type = GMNODE_CIRCLE_RADIUS;
     const std::vector<uint16_t> badTypes = typesOf(bad);
-    gm_edgepic_order_by_hidden(&bad.m);
+    EXPECT_EQ(-1, gm_edgepic_order_by_hidden(&bad.m));
     EXPECT_EQ(badTypes, typesOf(bad));
+}
+
+TEST(GmEdgepicOrder, RunningOutOfMemoryLeavesThePictureWhole)
+{
+    // The cut adds nodes, so the picture must grow; when it cannot, it keeps every node it had.
+    TestModel drawn, m;
+    polyline(drawn, {{{0, 0, 0}, 1}, {{1, 0, 0}, 98}, {{2, 0, 0}, 1}, {{3, 0, 0}, 0}});
+    ASSERT_EQ(0, gm_model_append_model(&m.m, &drawn.m)); // a block exactly as large as its nodes
+    const std::vector<uint16_t> before = typesOf(m);
+    gm_debug_fail_allocation(1);
+    EXPECT_EQ(-2, gm_edgepic_order_by_hidden(&m.m));
+    gm_debug_fail_allocation(0);
+    EXPECT_EQ(before, typesOf(m));
+    EXPECT_EQ(0, gm_edgepic_order_by_hidden(&m.m));
+    EXPECT_EQ(98, m.pen(0));
 }
 
 TEST(GmEdgepicBox, SameAsTheModelBox)

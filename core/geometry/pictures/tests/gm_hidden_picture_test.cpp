@@ -19,6 +19,7 @@
 #include "geometry/pictures/gm_hideface.h"
 #include "geometry/pictures/tests/gm_hide_test_scene.h"
 #include "geometry/tests_common/gm_test_model.h"
+#include "geometry/tests_common/gm_test_picture.h"
 #include "tav_test_support.h"
 #include "window_image.h"
 
@@ -59,45 +60,6 @@ void hiddenScene(const gm_eyeinfo& eye, gm_model* out)
     gm_edgepic_to_polypic(out, 5);
 }
 
-void drawLine(tavtest::Image& img, double x0, double y0, double x1, double y1, uint32_t colour)
-{
-    const int steps = static_cast<int>(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0))) + 1;
-    for (int s = 0; s <= steps; ++s) {
-        const int x = static_cast<int>(std::lround(x0 + (x1 - x0) * s / steps));
-        const int y = static_cast<int>(std::lround(y0 + (y1 - y0) * s / steps));
-        if (x >= 0 && y >= 0 && x < img.width && y < img.height) {
-            img.pixels[static_cast<size_t>(y) * static_cast<size_t>(img.width) + static_cast<size_t>(x)] = colour;
-        }
-    }
-}
-
-// The picture as seen: eye x to the right, eye y up, fitted into the image; hidden lines (pen 98)
-// grey and drawn first, pen 99 not drawn.
-tavtest::Image render(const gm_model& picture, const gm_eyeinfo& eye, int w, int h)
-{
-    TestModel view;
-    gm_model_append_model(&view.m, &picture);
-    gm_edgepic_order_by_hidden(&view.m);
-    gm_model_trans_to_cs(&view.m, &eye.system);
-    gm_point lo, hi;
-    gm_model_get_bounding_box(&view.m, &lo, &hi);
-    const double scale = std::min((w - 20) / (hi.x - lo.x), (h - 20) / (hi.y - lo.y));
-    tavtest::Image img;
-    img.width = w;
-    img.height = h;
-    img.pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), 0xFFFFFF);
-    for (int i = 0; i + 1 < view.m.count; ++i) {
-        const NodeView n = view.at(i), m = view.at(i + 1);
-        const bool segment = (n.type == GMNODE_PLINE_STARTPOINT || n.type == GMNODE_PLINE_MIDPOINT) &&
-                             (m.type == GMNODE_PLINE_MIDPOINT || m.type == GMNODE_PLINE_ENDPOINT);
-        if (segment && n.pen != 99) {
-            drawLine(img, 10 + (n.x - lo.x) * scale, h - 10 - (n.y - lo.y) * scale, 10 + (m.x - lo.x) * scale,
-                     h - 10 - (m.y - lo.y) * scale, n.pen == 98 ? 0xB0B0B0 : 0x000000);
-        }
-    }
-    return img;
-}
-
 int segmentsOf(const gm_model& m)
 {
     int n = 0;
@@ -124,7 +86,7 @@ TEST(GmHiddenPicture, BoxesAndACircleMatchTheGoldenPicture)
     gm_eyeinfo_init(&eye, &dir, nullptr);
     TestModel picture;
     hiddenScene(eye, &picture.m);
-    const tavtest::Image img = render(picture.m, eye, 480, 360);
+    const tavtest::Image img = renderEdgePicture(picture.m, eye, 480, 360);
     const std::string diff = tavtest::compareWithGolden(img, L"core/geometry/pictures/tests/data/hidden_boxes.png", 8, 0.002);
     EXPECT_TRUE(diff.empty()) << diff;
 

@@ -65,6 +65,28 @@ TEST(GmHidden, LineInFrontIsUnchangedAndTheResultUntouched)
     EXPECT_EQ(7, out.pen(0));
 }
 
+TEST(GmHidden, RunningOutOfMemoryWhileHidingSpendsTheContext)
+{
+    // A face applied halfway would give a wrong picture: the context reports -2 from then on and its
+    // result leaves the caller's model alone.
+    const gm_eyeinfo eye = eyeLooking(kDown);
+    TestModel pic, shadow, out;
+    const gm_point a{-100, 0, -10}, b{100, 0, -10};
+    gm_line(&pic.m, 5, &a, &b);
+    squareFace(&shadow.m, -50, -50, 50, 50, 0, eye);
+    gm_edgepic_hide_init_shadow(&shadow.m, &eye);
+    gm_model_append_node3(&out.m, GMNODE_PLINE_STARTPOINT, 7, &a);
+    gm_hide_context* ctx = gm_edgepic_hide_init(&pic.m, &eye, nullptr);
+    ASSERT_NE(nullptr, ctx);
+    gm_debug_fail_allocation(1);
+    EXPECT_EQ(-2, gm_edgepic_hide_cmp(ctx, &shadow.m));
+    EXPECT_EQ(0, gm_debug_fail_allocation(0)); // the failure was due at this face
+    EXPECT_EQ(-2, gm_edgepic_hide_cmp(ctx, &shadow.m));
+    EXPECT_EQ(-2, gm_edgepic_hide_get_result(ctx, &out.m));
+    ASSERT_EQ(1, out.m.count);
+    EXPECT_EQ(7, out.pen(0));
+}
+
 TEST(GmHidden, LineAlongTheBorderBehindIsInvisible)
 {
     const gm_eyeinfo eye = eyeLooking(kDown);

@@ -246,3 +246,71 @@ TEST(GmPfaceTriangles, SameTrianglesAsRecorded)
     EXPECT_EQ(differ, 0) << "of " << lines << " polygons";
     EXPECT_FALSE(std::getline(want, w)) << "the record holds more polygons than the test makes";
 }
+
+namespace {
+
+// A star of long spokes (radii 1000 and 600 alternating): many edges share every cell of the
+// search grid, so a crossing must be found among crowded cells.
+Poly spokes(int n)
+{
+    Poly p = regular(n, 1000);
+    for (size_t i = 1; i < p.size(); i += 2) {
+        p[i].x *= 0.6;
+        p[i].y *= 0.6;
+    }
+    return p;
+}
+
+double turn(const gm_point& a, const gm_point& b, const gm_point& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// Every pair of edges that do not share a corner, by the signs of the turns: whether two cross
+// properly, far from touching.
+bool crossesByBruteForce(const Poly& p)
+{
+    const size_t n = p.size();
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 2; j < n; ++j) {
+            if (i == 0 && j == n - 1) {
+                continue;
+            }
+            const gm_point &a = p[i], &b = p[i + 1], &c = p[j], &d = p[(j + 1) % n];
+            if (turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(GmPfaceTriangles, CrossingsAmongCrowdedEdgesAreFound)
+{
+    struct Case {
+        const char* name;
+        int swapFrom, swapTo; // corners exchanged, or -1
+    };
+    const Case cases[] = {
+        {"plain", -1, -1},
+        {"two tips exchanged side by side", 10, 12},
+        {"a tip moved four spokes on", 300, 308},
+        {"the first and the last inner corners", 1, 599},
+    };
+    for (const Case& c : cases) {
+        Poly p = spokes(600);
+        if (c.swapFrom >= 0) {
+            std::swap(p[static_cast<size_t>(c.swapFrom)], p[static_cast<size_t>(c.swapTo)]);
+        }
+        const bool crosses = crossesByBruteForce(p);
+        EXPECT_EQ(crosses, c.swapFrom >= 0) << c.name;
+        TestModel m;
+        const int rc = gm_pface_triangles_xy(&m.m, p.data(), static_cast<int>(p.size()), 1, 0.0);
+        EXPECT_EQ(rc, crosses ? -2 : 0) << c.name;
+        if (!crosses) {
+            EXPECT_EQ(m.m.count, 3 * (600 - 2)) << c.name;
+        }
+    }
+}

@@ -1,0 +1,439 @@
+// The page pool of an open data file: pages found by page number, the least
+// recently kept unchanged page given up first (unless the pool thrashes),
+// changed pages written in page order with consecutive pages in one write.
+#include "database/qb_pagepool.h"
+
+#include <string.h>
+
+#include <algorithm>
+#include <mutex>
+#include <new>
+
+#include "database/qb_journal.h"
+
+namespace {
+
+// A pool page; unchanged and changed pages sit on separate recency lists, so
+// that the page to give up is always at hand.
+struct PoolPage {
+    uint8_t* buffer = nullptr;
+    uint16_t page = 0;
+    bool changed = false;
+    int32_t older = -1;
+    int32_t newer = -1;
+};
+
+struct RecencyList {
+    int32_t oldest = -1;
+    int32_t newest = -1;
+};
+
+// Most bytes gathered for one write of consecutive pages.
+constexpr size_t kRunBytes = 256 * 1024;
+// Bytes of the group of pages read together, and the reads of single pages in
+// an opening before groups are read (an operation that touches a few pages
+// should not pay for more).
+constexpr size_t kGroupBytes = 64 * 1024;
+constexpr int kSingleReads = 16;
+// Pages looked at, from the one kept last, for a data page to give up while
+// the pool thrashes (index pages are wanted again soon).
+constexpr int kRecentLook = 8;
+// Most bytes of buffers kept for reuse after their pools closed.
+constexpr size_t kRecycledBytes = 2 * QB_POOL_BYTES;
+
+// Page buffers of pools that closed, kept for the next pools of the process
+// (files of one process may be open in several threads): memory touched once
+// is far cheaper to use again than memory the system has to hand out anew.
+class Recycled {
+public:
+    uint8_t* take(size_t size)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (size != size_ || buffers_.empty())
+            return nullptr;
+        uint8_t* b = buffers_.back();
+        buffers_.pop_back();
+        return b;
+    }
+
+    // Keeps what fits, of one page size at a time; frees the rest.
+    void give(std::vector<uint8_t*>& buffers, size_t size)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (buffers_.empty())
+            size_ = size;
+        for (uint8_t* b : buffers) {
+            if (size == size_ && (buffers_.size() + 1) * size <= kRecycledBytes)
+                buffers_.push_back(b);
+            else
+                qb_free_mem(b);
+        }
+        buffers.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    size_t size_ = 0;
+    std::vector<uint8_t*> buffers_;
+};
+
+// Never destroyed: files may still close while the library's statics go.
+Recycled& recycled()
+{
+    static Recycled* r = new Recycled;
+    return *r;
+}
+
+} // namespace
+
+struct qb_pagepool {
+    std::vector<PoolPage> pages;
+    std::vector<int32_t> unused;   // indices of `pages` free for reuse
+    std::vector<int32_t> where;    // by page number: index in `pages`, or -1
+    std::vector<uint8_t*> spare;   // buffers that hold no page
+    RecencyList unchanged;
+    RecencyList changed;
+    size_t buffers = 0;            // allocated by the pool: its pages' and the spare ones
+    size_t limit = 0;              // most buffers
+    int reads = 0;                 // reads of the file in this opening (a group counts once)
+    std::vector<uint8_t> group;    // bytes of the last group read
+    std::vector<bool> dropped;     // by page number: given up for room and not read again since
+    // The last page read had been given up for room: the pages the work goes
+    // round do not fit (a walk round a file larger than the pool), and giving
+    // up the page kept longest ago would give up the one wanted next.
+    bool thrashing = false;
+};
+
+namespace {
+
+RecencyList& listOf(qb_pagepool& p, const PoolPage& e)
+{
+    return e.changed ? p.changed : p.unchanged;
+}
+
+void unlink(qb_pagepool& p, int32_t i)
+{
+    PoolPage& e = p.pages[static_cast<size_t>(i)];
+    RecencyList& l = listOf(p, e);
+    (e.older >= 0 ? p.pages[static_cast<size_t>(e.older)].newer : l.oldest) = e.newer;
+    (e.newer >= 0 ? p.pages[static_cast<size_t>(e.newer)].older : l.newest) = e.older;
+    e.older = e.newer = -1;
+}
+
+void linkNewest(qb_pagepool& p, int32_t i)
+{
+    PoolPage& e = p.pages[static_cast<size_t>(i)];
+    RecencyList& l = listOf(p, e);
+    e.older = l.newest;
+    e.newer = -1;
+    (l.newest >= 0 ? p.pages[static_cast<size_t>(l.newest)].newer : l.oldest) = i;
+    l.newest = i;
+}
+
+// Takes page i out of the pool; its buffer goes to the caller.
+uint8_t* removePage(qb_pagepool& p, int32_t i)
+{
+    unlink(p, i);
+    PoolPage& e = p.pages[static_cast<size_t>(i)];
+    p.where[e.page] = -1;
+    uint8_t* buffer = e.buffer;
+    e = PoolPage();
+    p.unused.push_back(i);
+    return buffer;
+}
+
+void addPage(qb_pagepool& p, uint16_t page, uint8_t* buffer, bool changed)
+{
+    if (p.where.size() <= page)
+        p.where.resize(static_cast<size_t>(page) + 1, -1);
+    int32_t i;
+    if (!p.unused.empty()) {
+        i = p.unused.back();
+        p.unused.pop_back();
+    } else {
+        i = static_cast<int32_t>(p.pages.size());
+        p.pages.emplace_back();
+    }
+    PoolPage& e = p.pages[static_cast<size_t>(i)];
+    e.buffer = buffer;
+    e.page = page;
+    e.changed = changed;
+    p.where[page] = i;
+    linkNewest(p, i);
+    if (page < p.dropped.size())
+        p.dropped[page] = false;
+}
+
+int32_t indexOf(const qb_pagepool* p, uint16_t page)
+{
+    return p && page < p->where.size() ? p->where[page] : -1;
+}
+
+// The unchanged page to give up for room: the one kept longest ago; while the
+// pool thrashes, the data page kept last among the few kept last (the work has
+// just passed it and comes back to it last), so that the others stay.
+int32_t pageToGiveUp(const qb_pagepool& p)
+{
+    if (p.thrashing) {
+        int32_t i = p.unchanged.newest;
+        for (int looked = 0; i >= 0 && looked < kRecentLook; ++looked) {
+            const PoolPage& e = p.pages[static_cast<size_t>(i)];
+            if (e.buffer[0] != QB_PAGE_INDEX)
+                return i;
+            i = e.older;
+        }
+    }
+    return p.unchanged.oldest;
+}
+
+// A buffer that holds no page: a spare one, a new one while the pool is below
+// its limit, or the one of an unchanged page given up for room (the changed
+// pages are written first when there is none). Null when none can be had.
+uint8_t* freeBuffer(qb_file* f, qb_pagepool& p)
+{
+    if (!p.spare.empty()) {
+        uint8_t* b = p.spare.back();
+        p.spare.pop_back();
+        return b;
+    }
+    if (p.buffers < p.limit) {
+        uint8_t* b = recycled().take(f->header.page_size);
+        if (!b)
+            b = static_cast<uint8_t*>(qb_alloc_mem(f->header.page_size));
+        if (b) {
+            ++p.buffers;
+            return b;
+        }
+    }
+    if (p.unchanged.oldest < 0 && p.changed.oldest >= 0 && qb_pool_write(f, false) < 0)
+        return nullptr;
+    const int32_t i = pageToGiveUp(p);
+    if (i < 0)
+        return nullptr;
+    const uint16_t page = p.pages[static_cast<size_t>(i)].page;
+    if (p.dropped.size() <= page)
+        p.dropped.resize(static_cast<size_t>(page) + 1, false);
+    p.dropped[page] = true;
+    return removePage(p, i);
+}
+
+bool heldBySlot(const qb_file* f, uint16_t page, int exceptSlot)
+{
+    for (int i = 0; i < f->slot_count; ++i)
+        if (i != exceptSlot && f->slots[i].page == page)
+            return true;
+    return false;
+}
+
+// Reads the group of pages around page in one call; false when the file ends
+// before the page does (the caller's single read then reports it).
+bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, uint8_t* buffer)
+{
+    const size_t size = f->header.page_size;
+    const uint32_t perGroup = static_cast<uint32_t>(std::max<size_t>(1, kGroupBytes / size));
+    const uint32_t first = std::max<uint32_t>(1, page - page % perGroup);
+    const uint32_t end = std::min<uint32_t>(first + perGroup, f->header.page_count);
+    p.group.resize((end - first) * size);
+    const int32_t got = qb_read_at(f, static_cast<int64_t>(first) * static_cast<int64_t>(size), p.group.data(),
+                                   static_cast<DWORD>(p.group.size()));
+    const uint32_t complete = got < 0 ? 0 : static_cast<uint32_t>(static_cast<size_t>(got) / size);
+    if (page - first >= complete)
+        return false;
+    memcpy(buffer, p.group.data() + (page - first) * size, size);
+    for (uint32_t k = 0; k < complete && p.buffers < p.limit; ++k) {
+        const auto other = static_cast<uint16_t>(first + k);
+        if (other == page || indexOf(&p, other) >= 0 || heldBySlot(f, other, -1))
+            continue;
+        uint8_t* b = freeBuffer(f, p);
+        if (!b)
+            break;
+        memcpy(b, p.group.data() + k * size, size);
+        addPage(p, other, b, false);
+    }
+    return true;
+}
+
+struct Dirty {
+    uint16_t page;
+    const uint8_t* buffer;
+};
+
+// Writes pages sorted by number, runs of consecutive pages gathered into one write.
+short writeSorted(qb_file* f, const std::vector<Dirty>& dirty)
+{
+    const size_t size = f->header.page_size;
+    const size_t maxRun = std::max<size_t>(1, kRunBytes / size);
+    std::vector<uint8_t> run;
+    for (size_t i = 0; i < dirty.size() && f->last_error == 0;) {
+        size_t n = 1;
+        while (i + n < dirty.size() && n < maxRun && dirty[i + n].page == dirty[i].page + n)
+            ++n;
+        if (n == 1) {
+            qb_write_page_raw(f, dirty[i].page, dirty[i].buffer);
+        } else {
+            run.resize(n * size);
+            for (size_t k = 0; k < n; ++k)
+                memcpy(run.data() + k * size, dirty[i + k].buffer, size);
+            const int64_t offset = static_cast<int64_t>(dirty[i].page) * static_cast<int64_t>(size);
+            if (qb_write_at(f, offset, run.data(), static_cast<DWORD>(run.size())) != static_cast<int32_t>(run.size()))
+                qb_fail(f, QB_E_IO);
+        }
+        i += n;
+    }
+    return f->last_error;
+}
+
+} // namespace
+
+short qb_pool_start(qb_file* f)
+{
+    qb_pool_drop(f);
+    f->pool = new (std::nothrow) qb_pagepool;
+    if (!f->pool)
+        return qb_report_error(QB_E_NOMEM, nullptr);
+    f->pool->limit = static_cast<size_t>(std::max<int64_t>(QB_POOL_BYTES / f->header.page_size, 1));
+    return 0;
+}
+
+void qb_pool_drop(qb_file* f)
+{
+    qb_pagepool* p = f->pool;
+    if (!p)
+        return;
+    for (PoolPage& e : p->pages)
+        if (e.buffer)
+            p->spare.push_back(e.buffer);
+    recycled().give(p->spare, f->header.page_size);
+    delete p;
+    f->pool = nullptr;
+}
+
+void qb_pool_set_limit(qb_file* f, size_t pages)
+{
+    if (f->pool)
+        f->pool->limit = std::max<size_t>(pages, 1);
+}
+
+bool qb_pool_holds(const qb_file* f, uint16_t page)
+{
+    return indexOf(f->pool, page) >= 0;
+}
+
+bool qb_pool_take(qb_file* f, int slot, uint16_t page)
+{
+    qb_pagepool* p = f->pool;
+    const int32_t i = indexOf(p, page);
+    if (i < 0)
+        return false;
+    qb_cache_slot& s = f->slots[slot];
+    const bool changed = p->pages[static_cast<size_t>(i)].changed;
+    p->spare.push_back(s.buffer);
+    s.buffer = removePage(*p, i);
+    s.page = page;
+    s.dirty = changed ? 1 : 0;
+    return true;
+}
+
+short qb_pool_keep(qb_file* f, int slot)
+{
+    qb_cache_slot& s = f->slots[slot];
+    qb_pagepool* p = f->pool;
+    if (f->last_error)
+        return f->last_error;
+    // A page that another slot holds as well (only in a damaged file) stays
+    // out of the pool, so that the pool never holds a page a slot holds.
+    if (!p || !qb_page_in_file(f, s.page) || heldBySlot(f, s.page, slot)) {
+        qb_write_slot(f, slot);
+        return f->last_error;
+    }
+    uint8_t* fresh = freeBuffer(f, *p);
+    if (!fresh) {
+        // Out of memory: the page goes to the file as it did without a pool.
+        qb_write_slot(f, slot);
+        return f->last_error;
+    }
+    addPage(*p, s.page, s.buffer, s.dirty != 0);
+    s.buffer = fresh;
+    s.page = 0;
+    s.dirty = 0;
+    return 0;
+}
+
+bool qb_pool_add_new(qb_file* f, uint16_t page)
+{
+    qb_pagepool* p = f->pool;
+    if (!p || indexOf(p, page) >= 0)
+        return false;
+    uint8_t* b = freeBuffer(f, *p);
+    if (!b)
+        return false;
+    memset(b, 0, f->header.page_size);
+    addPage(*p, page, b, true);
+    return true;
+}
+
+short qb_pool_read(qb_file* f, uint16_t page, uint8_t* buffer)
+{
+    qb_pagepool* p = f->pool;
+    if (p) {
+        p->thrashing = page < p->dropped.size() && p->dropped[page];
+        if (p->thrashing)
+            p->dropped[page] = false;
+    }
+    if (p && !f->last_error && ++p->reads > kSingleReads && p->buffers < p->limit && readGroup(f, *p, page, buffer))
+        return 0;
+    return qb_read_page_raw(f, page, buffer);
+}
+
+int qb_pool_reads(const qb_file* f)
+{
+    return f->pool ? f->pool->reads : 0;
+}
+
+void qb_pool_changed_pages(const qb_file* f, std::vector<uint16_t>* pages)
+{
+    const qb_pagepool* p = f->pool;
+    if (!p)
+        return;
+    for (int32_t i = p->changed.oldest; i >= 0; i = p->pages[static_cast<size_t>(i)].newer)
+        pages->push_back(p->pages[static_cast<size_t>(i)].page);
+}
+
+short qb_pool_write(qb_file* f, bool slots)
+{
+    if (f->last_error)
+        return f->last_error;
+    qb_pagepool* p = f->pool;
+    std::vector<Dirty> dirty;
+    if (p)
+        for (int32_t i = p->changed.oldest; i >= 0; i = p->pages[static_cast<size_t>(i)].newer)
+            dirty.push_back({p->pages[static_cast<size_t>(i)].page, p->pages[static_cast<size_t>(i)].buffer});
+    if (slots)
+        for (int i = 0; i < f->slot_count; ++i)
+            if (f->slots[i].dirty && qb_page_in_file(f, f->slots[i].page))
+                dirty.push_back({f->slots[i].page, f->slots[i].buffer});
+    if (dirty.empty())
+        return 0;
+    std::vector<uint16_t> numbers;
+    numbers.reserve(dirty.size());
+    for (const Dirty& d : dirty)
+        numbers.push_back(d.page);
+    if (qb_journal_protect_pages(f, numbers.data(), numbers.size()) < 0)
+        return f->last_error;
+    std::sort(dirty.begin(), dirty.end(), [](const Dirty& a, const Dirty& b) { return a.page < b.page; });
+    if (writeSorted(f, dirty) < 0)
+        return f->last_error;
+    if (p) {
+        while (p->changed.oldest >= 0) {
+            const int32_t i = p->changed.oldest;
+            unlink(*p, i);
+            p->pages[static_cast<size_t>(i)].changed = false;
+            linkNewest(*p, i);
+        }
+    }
+    if (slots)
+        for (int i = 0; i < f->slot_count; ++i)
+            if (qb_page_in_file(f, f->slots[i].page))
+                f->slots[i].dirty = 0;
+    return 0;
+}

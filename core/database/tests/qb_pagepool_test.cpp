@@ -1,0 +1,262 @@
+// The page pool: changed pages reach the file together when a bracket ends;
+// a pool too small for a bracket writes them earlier, journaled, so that a
+// crash still leaves the file as it was; pages read in groups stop at the
+// end of a cut file.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "database/qb_index.h"
+#include "database/qb_journal.h"
+#include "database/qb_pagepool.h"
+#include "database/velda_access.h"
+#include "tav_test_support.h"
+#include "velda_db_fixture.h"
+
+namespace {
+
+using veldatest::Layout;
+using veldatest::TestDb;
+
+constexpr size_t kPage = 1024;
+using Model = std::map<std::string, std::string>;
+
+void put(qb_file_handle h, Model* model, const std::string& id, size_t length, char fill)
+{
+    (*model)[id] = veldatest::recordOf(h, id, length, fill);
+    ASSERT_EQ(qbsaverec(h, reinterpret_cast<const qb_record*>((*model)[id].data())), 0) << id;
+}
+
+// Bytes of a file that may be open without sharing.
+int64_t sizeOf(const std::wstring& name)
+{
+    WIN32_FILE_ATTRIBUTE_DATA a{};
+    if (!GetFileAttributesExW(name.c_str(), GetFileExInfoStandard, &a))
+        return -1;
+    return (static_cast<int64_t>(a.nFileSizeHigh) << 32) | a.nFileSizeLow;
+}
+
+// A file of 300 records; the model of its records.
+Model filledFile(const std::wstring& name)
+{
+    Model model;
+    TestDb db(name);
+    EXPECT_EQ(qbbeginquickupdate(db.handle()), 0);
+    for (int i = 0; i < 300; ++i)
+        put(db.handle(), &model, "K" + std::to_string(1000 + i * 7), i % 10 == 0 ? 400 : 60, 'a');
+    EXPECT_EQ(qbendquick(db.handle()), 0);
+    return model;
+}
+
+// A file of n records with ids prefix + a number, inserted in an order that
+// jumps across the keys (a walk in key order then jumps between the pages);
+// the model of its records.
+Model shuffledFile(const std::wstring& name, const std::string& prefix, int n)
+{
+    Model model;
+    TestDb db(name);
+    EXPECT_EQ(qbbeginquickupdate(db.handle()), 0);
+    for (int i = 0; i < n; ++i)
+        put(db.handle(), &model, prefix + std::to_string(100000 + (i * 7919) % n), 60, static_cast<char>('a' + i % 26));
+    EXPECT_EQ(qbendquick(db.handle()), 0);
+    return model;
+}
+
+// Inserts and replacements over most pages of a filled file, far more pages
+// than the cache slots hold; deletions too when asked (freed pages are
+// written at once).
+void changeMany(qb_file_handle h, Model* model, bool deletions)
+{
+    for (int i = 0; i < 300; ++i)
+        put(h, model, "N" + std::to_string(1000 + i * 3), 80, 'n');
+    for (int i = 0; i < 300; i += 4) {
+        const std::string id = "K" + std::to_string(1000 + i * 7);
+        if (deletions && i % 8 == 0) {
+            ASSERT_EQ(qbdeleterec(h, "A", id.c_str()), 0);
+            model->erase(id);
+        } else {
+            put(h, model, id, 300, 'r');
+        }
+    }
+}
+
+TEST(VeldaPagePool, ChangedPagesReachTheFileTogetherWhenTheBracketEnds)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"pool.dat");
+    const std::wstring journal = qb_journal_name(name.c_str());
+    Model model = filledFile(name);
+    const std::string before = tavtest::readFileBytes(name);
+
+    qb_file_handle h = veldatest::setupTestFile(name, Layout());
+    ASSERT_EQ(qbbeginquickupdate(h), 0);
+    changeMany(h, &model, false);
+    EXPECT_GT(qb_file_from_handle(h)->header.page_count * kPage, before.size()) << "the file grows";
+    EXPECT_EQ(sizeOf(name), static_cast<int64_t>(before.size())) << "nothing written before the bracket ends";
+    EXPECT_FALSE(qb_file_exists(journal.c_str())) << "no page overwritten yet";
+    ASSERT_EQ(qbendquick(h), 0);
+
+    EXPECT_FALSE(qb_file_exists(journal.c_str()));
+    EXPECT_EQ(sizeOf(name), static_cast<int64_t>(qb_file_from_handle(h)->header.page_count * kPage));
+    EXPECT_EQ(veldatest::checkedRecords(h), veldatest::valuesOf(model));
+    qbclosedatabase(h);
+}
+
+TEST(VeldaPagePool, AFullPoolWritesWithinTheBracketAndACrashStillLeavesTheFileAsItWas)
+{
+    for (size_t limit : {1, 4, 12}) {
+        tavtest::TempDir dir;
+        const std::wstring name = dir.file(L"small.dat");
+        const std::wstring journal = qb_journal_name(name.c_str());
+        const Model model = filledFile(name);
+        const std::string before = tavtest::readFileBytes(name);
+
+        // A writer that dies within the bracket: its handle goes without a flush.
+        Model changed = model;
+        qb_file_handle h = veldatest::setupTestFile(name, Layout());
+        ASSERT_EQ(qbbeginquickupdate(h), 0);
+        qb_pool_set_limit(qb_file_from_handle(h), limit);
+        changeMany(h, &changed, true);
+        qb_release_file_handle(h);
+        EXPECT_GT(sizeOf(name), static_cast<int64_t>(before.size())) << "pages written, pool of " << limit;
+        ASSERT_TRUE(qb_file_exists(journal.c_str())) << limit;
+
+        // Each page has one image in the journal, the one of the bracket's start.
+        const std::string j = tavtest::readFileBytes(journal);
+        std::set<uint32_t> pages;
+        for (size_t at = 0; at + 32 <= j.size();) {
+            uint32_t count = 0;
+            memcpy(&count, &j[at + 12], 4);
+            at += 32;
+            for (uint32_t i = 0; i < count && at + 8 + kPage <= j.size(); ++i, at += 8 + kPage) {
+                uint32_t page = 0;
+                memcpy(&page, &j[at], 4);
+                EXPECT_TRUE(pages.insert(page).second) << "page " << page << " journaled twice, pool of " << limit;
+                EXPECT_EQ(j.substr(at + 8, kPage), before.substr(page * kPage, kPage)) << page;
+            }
+        }
+
+        h = veldatest::setupTestFile(name, Layout());
+        EXPECT_EQ(veldatest::checkedRecords(h), veldatest::valuesOf(model)) << "rolled back, pool of " << limit;
+        EXPECT_EQ(tavtest::readFileBytes(name), before) << limit;
+
+        // The same bracket ended: all of it is in the file.
+        changed = model;
+        ASSERT_EQ(qbbeginquickupdate(h), 0);
+        qb_pool_set_limit(qb_file_from_handle(h), limit);
+        changeMany(h, &changed, true);
+        ASSERT_EQ(qbendquick(h), 0);
+        EXPECT_FALSE(qb_file_exists(journal.c_str()));
+        EXPECT_EQ(veldatest::checkedRecords(h), veldatest::valuesOf(changed)) << "pool of " << limit;
+        qbclosedatabase(h);
+    }
+}
+
+TEST(VeldaPagePool, PagesReadInGroupsStopAtTheEndOfACutFile)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"whole.dat");
+    Model model = shuffledFile(name, "R", 600);
+    // The level-2 and data page of each record.
+    std::map<std::string, uint16_t> lastPage;
+    {
+        qb_file_handle h = veldatest::setupTestFile(name, Layout());
+        ASSERT_EQ(qbbeginquickread(h), 0);
+        qb_file* f = qb_file_from_handle(h);
+        for (const auto& item : model) {
+            uint8_t key[50];
+            int16_t path[5];
+            qb_make_key(f, key, "A", item.first.c_str());
+            ASSERT_EQ(qb_find_path(f, key, path), 0);
+            lastPage[item.first] = std::max(f->slots[path[QB_PATH_L2_SLOT]].page, f->slots[path[QB_PATH_DATA_SLOT]].page);
+        }
+        qbendquick(h);
+        qbclosedatabase(h);
+    }
+    const std::string whole = tavtest::readFileBytes(name);
+    ASSERT_GT(whole.size(), 40 * kPage);
+
+    const std::wstring cut = dir.file(L"cut.dat");
+    for (size_t size : {whole.size() - kPage / 2, whole.size() / 2 + 100}) {
+        tavtest::writeFileBytes(cut, whole.substr(0, size));
+        qb_file_handle h = veldatest::setupTestFile(cut, Layout());
+        // One opening for all finds, in an order that jumps across the file.
+        ASSERT_EQ(qbbeginquickread(h), 0);
+        std::vector<std::string> ids;
+        for (const auto& item : model)
+            ids.push_back(item.first);
+        std::shuffle(ids.begin(), ids.end(), std::mt19937(5));
+        int readable = 0;
+        for (const std::string& id : ids) {
+            qb_record* r = qbfindrec(h, "A", id.c_str(), 0);
+            std::string found = r ? std::string(reinterpret_cast<const char*>(r), qb_record_length(r)) : "";
+            qbreleaseatt(r);
+            if ((lastPage[id] + 1) * kPage <= size) {
+                EXPECT_EQ(found, model[id]) << id << ", cut at " << size;
+                ++readable;
+            } else {
+                EXPECT_EQ(found, "") << id << ", cut at " << size;
+                EXPECT_EQ(qbgetlasterror(h), QB_E_IO) << id << ", cut at " << size;
+            }
+        }
+        EXPECT_GT(readable, 100) << "cut at " << size;
+        qbendquick(h);
+        qbclosedatabase(h);
+    }
+}
+
+// The records of the file in key order, walked within the caller's bracket.
+std::vector<std::string> walked(qb_file_handle h)
+{
+    std::vector<std::string> records;
+    for (qb_record* r = qbfirstrec(h); r;) {
+        records.emplace_back(reinterpret_cast<const char*>(r), qb_record_length(r));
+        qb_record* next = qbnextrec(h, nullptr);
+        qbreleaseatt(r);
+        r = next;
+    }
+    return records;
+}
+
+TEST(VeldaPagePool, WalksRoundAFileLargerThanThePoolReadOnlyThePagesThatDoNotFit)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"large.dat");
+    const Model model = shuffledFile(name, "W", 800);
+    const int pages = static_cast<int>(sizeOf(name) / static_cast<int64_t>(kPage));
+    ASSERT_GT(pages, 60);
+    qb_file_handle h = veldatest::setupTestFile(name, Layout());
+    ASSERT_EQ(qbbeginquickread(h), 0);
+    qb_file* f = qb_file_from_handle(h);
+    const size_t limit = static_cast<size_t>(pages / 2);
+    qb_pool_set_limit(f, limit);
+    EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+    // Each later walk reads about the pages beyond the pool, not every page
+    // (giving up the page kept longest ago would miss on each one).
+    for (int round = 0; round < 2; ++round) {
+        const int before = qb_pool_reads(f);
+        EXPECT_EQ(walked(h), veldatest::valuesOf(model)) << round;
+        EXPECT_LT(qb_pool_reads(f) - before, pages - static_cast<int>(limit) + pages / 8) << "round " << round
+                                                                                           << ", " << pages << " pages";
+    }
+    // Finds after the walks still see every record.
+    for (const auto& item : model) {
+        qb_record* r = qbfindrec(h, "A", item.first.c_str(), 0);
+        ASSERT_NE(r, nullptr) << item.first;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(r), qb_record_length(r)), item.second);
+        qbreleaseatt(r);
+    }
+    qbendquick(h);
+    qbclosedatabase(h);
+}
+
+} // namespace
