@@ -29,6 +29,10 @@ struct qpca_familycode {
 TAVQTD_INTERNAL bool qpca_family_code(const char* cls, const char* code, const char* partext, int16_t direction,
                                       qpca_familycode* out);
 
+// The extra values of the set (attribute 1329) into extra; unchanged
+// without them.
+TAVQTD_INTERNAL void qpca_flowdata_read_extra(qpdrecsettype* set, int16_t handle, qpca_extravaluestype* extra);
+
 // Replaces the pressure of every airflow and pressure pair of the
 // adjustment data of the connection type and of every point of the first
 // list by newdp(airflow, pressure). (The record is packed: its fields are

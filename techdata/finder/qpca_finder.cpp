@@ -10,6 +10,7 @@
 #include <string>
 
 #include "beams/qpbe_code.h"
+#include "beams/qpbe_flowbuild.h"
 #include "damper/qpdm_dims.h"
 #include "finder/finder_internal.h"
 #include "partext/partext.h"
@@ -42,15 +43,14 @@ bool classIs(const char* cls, std::initializer_list<const char*> classes)
     return false;
 }
 
-// Product kinds whose flow data come from a builder of their own (beams,
-// units, series interpolated between sizes, grilles by formula, hoods, two
-// dampers, nozzle-adjusted beams) or that need one to finish the generic
-// reading. Those builders are not part of
+// Product kinds whose flow data come from a builder of their own (units,
+// series interpolated between sizes, grilles by formula, hoods) or that
+// need one to finish the generic reading. Those builders are not part of
 // the library yet: the finder reports no flow data for these kinds rather
 // than data that would be wrong.
 bool needsMissingBuilder(const char* cls, const char* code, const char* adjust, int16_t direction)
 {
-    if (classIs(cls, {"NEJ", "QIW", "QUX"}))
+    if (classIs(cls, {"QIW", "QUX"}))
         return true;
     if (classIs(cls, {"WUN"}) && direction > 0)
         return true;
@@ -58,9 +58,7 @@ bool needsMissingBuilder(const char* cls, const char* code, const char* adjust, 
         return true;
     if (classIs(cls, {"WOM"}) && qpca_code_family_is(code, {"JEZ", "QUK", "ZIQ"}))
         return true;
-    if (classIs(cls, {"JIZ"}) && !strstr(adjust, "(GE)"))
-        return true;
-    return qpbe_is_nozzle_adj_beam(code) && !classIs(cls, {"QUN"});
+    return classIs(cls, {"JIZ"}) && !strstr(adjust, "(GE)");
 }
 
 // Whether the parameter text chooses one of the built-in silencers of a
@@ -211,6 +209,9 @@ int16_t readGeneric(qpdrecsettype* set, int16_t handle, const std::string& adjus
         return QPCA_FIND_NOT_FOUND;
     if (combination)
         qpca_flowdata_combination_corr(set, handle, out);
+    if (classIs(out->classid, {"NEJ"}) &&
+        qpbe_after_beam_read(handle, set, code, partext, total ? sign != 0 : sign == 0, out) != 0)
+        return QPCA_FIND_NOT_FOUND;
     if (sign != 0)
         qpca_flowdata_convert_dp(out, sign);
     if (classIs(out->classid, {"QEW", "QEJ", "NEK", "MUZ", "ZUV"}) &&
@@ -222,6 +223,8 @@ int16_t readGeneric(qpdrecsettype* set, int16_t handle, const std::string& adjus
     // Merging a chosen silencer into a diffuser's data is not part of the
     // library yet.
     if (classIs(out->classid, {"QEW"}) && silencerChosen(set, handle, partext))
+        return QPCA_FIND_NOT_FOUND;
+    if (!classIs(out->classid, {"QUN"}) && qpbe_nozzle_adj_extras(handle, set, code, partext, out) != 0)
         return QPCA_FIND_NOT_FOUND;
     return 0;
 }
@@ -247,6 +250,11 @@ int16_t flowdataBuild(int16_t handle, qpdrecsettype* set, const char* code, cons
     memcpy(out->classid, cls, 3);
     if (needsMissingBuilder(cls, code, family.adjust.c_str(), direction))
         return QPCA_FIND_NOT_FOUND;
+    if (classIs(cls, {"NEJ"})) {
+        const int16_t built = qpbe_find_beam_flowdata(handle, set, code, partext, total, out);
+        if (built != QPBE_FLOWDATA_STORED)
+            return built;
+    }
     return readGeneric(set, handle, family.adjust, family.name, code, partext, total, combination, out);
 }
 
@@ -256,6 +264,11 @@ bool hasText(const char* text)
 }
 
 } // namespace
+
+void qpca_flowdata_read_extra(qpdrecsettype* set, int16_t handle, qpca_extravaluestype* extra)
+{
+    readExtraValues(set, handle, extra);
+}
 
 int16_t qpca_find_flowdata(int16_t handle, const char* cls, const char* code, const char* plenumcode,
                            const char* partext, const char* plenumpartext, int16_t total, int16_t direction,

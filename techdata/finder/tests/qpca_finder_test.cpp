@@ -336,9 +336,8 @@ TEST(FinderSample, SampleProducts)
     EXPECT_EQ(qpca_find_flowdata(db.handle(), "QEW", "QUM-600-300", nullptr, "W=600|H=300|SL=6", "", 0, 0, &qum),
               QPCA_FIND_NOT_FOUND);
 
-    // Beams and nozzle-adjusted devices need builders the library does not have yet.
-    EXPECT_EQ(qpca_find_flowdata(db.handle(), "NEJ", "JEN/A-125-2400", nullptr, "L=2400", "", 0, 0, &qum),
-              QPCA_FIND_NOT_FOUND);
-    EXPECT_EQ(qpca_find_flowdata(db.handle(), "MEZ", "JOK-2400", nullptr, "", "", 0, 0, &qum), QPCA_FIND_NOT_FOUND);
+    // Beams are built from their model; units need a builder the library does not have yet.
+    EXPECT_EQ(qpca_find_flowdata(db.handle(), "NEJ", "JEN/A-125-2400", nullptr, "L=2400", "", 0, 0, &qum), 0);
+    EXPECT_EQ(qpca_find_flowdata(db.handle(), "MEZ", "JOK-2400", nullptr, "", "", 0, 0, &qum), 0);
     EXPECT_EQ(qpca_find_flowdata(db.handle(), "QIW", "QIW-1000-2", nullptr, "", "", 0, 0, &qum), QPCA_FIND_NOT_FOUND);
 }

@@ -1,0 +1,122 @@
+// k factors of products and plenum boxes, and the chamber-pressure test.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include "kfactor/qpca_kfactor.h"
+#include "tavqtd_test_support.h"
+
+namespace {
+
+const char* const kTable = R"(
+[MEZ KF-*]
+1650 = {10, 200, 0, 10, 100, 5, 80}
+1301 = 10.0
+[MEZ KA-*]
+3619 = {10, 2.0}, {40, 4.0}, {100, 5.0}
+[MEZ KD-*]
+3619 = {100, 5.0}, {40, 4.0}, {10, 2.0}
+[MEZ KZ-*]
+3619 = {10, 0.0}, {40, 4.0}
+[MEZ KN-*]
+1111 = 1
+[WOM PLB-*]
+1301 = 20.0
+[NEJ BEA/*]
+3625 = {0.0125, 0, 0}
+)";
+
+// k of a {airflow, k} pair at x: linear in airflow, logarithmic in k.
+double linlog(double x0, double k0, double x1, double k1, double x)
+{
+    return k0 * pow(k1 / k0, (x - x0) / (x1 - x0));
+}
+
+class KFactor : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db_ = new qtdtest::Database(kTable); }
+    static void TearDownTestSuite()
+    {
+        delete db_;
+        db_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(db_->ok()) << db_->message(); }
+    static qtdtest::Database* db_;
+};
+
+qtdtest::Database* KFactor::db_ = nullptr;
+
+} // namespace
+
+TEST_F(KFactor, SingleFactorGivesPressureAndAirflow)
+{
+    float dp = 0.0f, qv = 0.0f;
+    ASSERT_EQ(qpca_dp_m(db_->handle(), "MEZ", "KF-1", "", nullptr, 100.0f, 100.0f, &dp), 0);
+    EXPECT_FLOAT_EQ(dp, 100.0f);
+    ASSERT_EQ(qpca_qv_by_dp_m(db_->handle(), "MEZ", "KF-1", "", nullptr, 16.0f, 0.0f, &qv), 0);
+    EXPECT_FLOAT_EQ(qv, 40.0f);
+    // On a plenum box the box's own factor counts.
+    ASSERT_EQ(qpca_dp_m(db_->handle(), "MEZ", "KF-1", "", "PLB-1", 100.0f, 100.0f, &dp), 0);
+    EXPECT_FLOAT_EQ(dp, 25.0f);
+}
+
+TEST_F(KFactor, TablesAscendingOrDescending)
+{
+    struct Case {
+        float lookup;
+        double k;
+    } cases[] = {
+        {25.0f, linlog(10, 2.0, 40, 4.0, 25.0)},
+        {70.0f, linlog(40, 4.0, 100, 5.0, 70.0)},
+        {40.0f, 4.0},
+        {5.0f, 2.0},   // below the first airflow: the first k
+        {500.0f, 5.0}, // beyond the last airflow: the last k
+    };
+    for (const char* code : {"KA-1", "KD-1"}) {
+        for (const Case& c : cases) {
+            float qv = 0.0f;
+            ASSERT_EQ(qpca_qv_by_dp_m(db_->handle(), "MEZ", code, "", nullptr, 1.0f, c.lookup, &qv), 0) << code;
+            EXPECT_NEAR(qv, c.k, 1e-4) << code << " at " << c.lookup;
+        }
+    }
+}
+
+TEST_F(KFactor, MissingOrZeroFactors)
+{
+    float out = -5.0f;
+    EXPECT_EQ(qpca_dp_m(db_->handle(), "MEZ", "KN-1", "", nullptr, 10.0f, 10.0f, &out), -1);
+    EXPECT_EQ(qpca_dp_m(db_->handle(), "MEZ", "XX-1", "", nullptr, 10.0f, 10.0f, &out), -1);
+    // A k of 0 at the segment's end gives no pressure rather than a division by zero.
+    EXPECT_EQ(qpca_dp_m(db_->handle(), "MEZ", "KZ-1", "", nullptr, 10.0f, 20.0f, &out), -1);
+    EXPECT_FLOAT_EQ(out, -5.0f);
+    ASSERT_EQ(qpca_qv_by_dp_m(db_->handle(), "MEZ", "KZ-1", "", nullptr, 100.0f, 20.0f, &out), 0);
+    EXPECT_FLOAT_EQ(out, 0.0f);
+}
+
+TEST_F(KFactor, BeamsUseTheirNozzles)
+{
+    // a = 1/80 per metre: K = sqrt(80) x 1.0 m of active length.
+    float dp = 0.0f;
+    ASSERT_EQ(qpca_dp_m(db_->handle(), "NEJ", "BEA/A-1200", "L=1200|C=1000", nullptr, 20.0f, 0.0f, &dp), 0);
+    EXPECT_NEAR(dp, 5.0, 1e-4);
+    EXPECT_EQ(qpca_dp_m(db_->handle(), "NEJ", "BEB/A-1200", "L=1200|C=1000", nullptr, 20.0f, 0.0f, &dp), -1);
+}
+
+TEST(KFactorSample, ChamberPressure)
+{
+    qtdtest::Database db;
+    ASSERT_TRUE(db.ok());
+    struct Case {
+        const char* code;
+        const char* partext;
+        int16_t expected;
+    } cases[] = {
+        {"JEN/A-125-2400", "S=A|D=125|L=2400", 1},
+        {"JEN/A-125-40", "S=A|D=125|L=40", 0},
+        {"QIK/A-2400", "S=A|P=A|L=2400|D=1200", 1},
+        {"JOK-2400", "$B=5", 1},
+        {"XYZ/A-1", "L=2400", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(qpca_has_chamber_pressure(db.handle(), c.code, c.partext), c.expected) << c.code;
+}
