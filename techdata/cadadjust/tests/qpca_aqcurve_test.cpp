@@ -108,8 +108,9 @@ TEST_F(AqCurve, WithAqFourPositionsGiveDamperRows)
             EXPECT_FLOAT_EQ(+out.dampertable[i][2], +out.points[2 * i].dp);
             dpmin = fminf(dpmin, rec.duct.dpmin);
             dpmax = fmaxf(dpmax, rec.duct.dpmax);
-            if (i == 3)
+            if (i == 3) {
                 EXPECT_FLOAT_EQ(+out.dpexponent, +rec.dpexponent);
+            }
         }
         // Opening the AQ lets more air through at the same pressure.
         EXPECT_LT(+out.dampertable[0][1], +out.dampertable[3][1]);
