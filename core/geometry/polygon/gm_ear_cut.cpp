@@ -16,16 +16,11 @@ constexpr double kCellsPerCorner = 0.5;
 EarWork::EarWork(std::vector<gm_point> corners, double margin) : pts_(std::move(corners)), margin_(margin)
 {
     const int n = static_cast<int>(pts_.size());
-    prev_.resize(pts_.size());
-    next_.resize(pts_.size());
-    aliveFlags_.assign(pts_.size(), 1);
-    edgeStamp_.assign(pts_.size(), 0);
-    seen_.assign(pts_.size(), 0);
+    ring_.resize(pts_.size());
     alive_ = n;
     double minX = HUGE_VAL, minY = HUGE_VAL, maxX = -HUGE_VAL, maxY = -HUGE_VAL;
     for (int i = 0; i < n; ++i) {
-        prev_[static_cast<size_t>(i)] = i == 0 ? n - 1 : i - 1;
-        next_[static_cast<size_t>(i)] = i == n - 1 ? 0 : i + 1;
+        ring_[static_cast<size_t>(i)] = {i == 0 ? n - 1 : i - 1, i == n - 1 ? 0 : i + 1, 0, 0, true};
         minX = std::min(minX, at(i).x);
         minY = std::min(minY, at(i).y);
         maxX = std::max(maxX, at(i).x);
@@ -57,7 +52,7 @@ EarWork::EarWork(std::vector<gm_point> corners, double margin) : pts_(std::move(
 void EarWork::fileEdge(int k)
 {
     const gm_point &a = at(prev(k)), &b = at(k);
-    const int stamp = edgeStamp_[static_cast<size_t>(k)];
+    const int stamp = ring_[static_cast<size_t>(k)].edgeStamp;
     auto file = [&](int cell) { edges_.add(cell, k, stamp); };
     const double x0 = std::min(a.x, b.x) - margin_, x1 = std::max(a.x, b.x) + margin_;
     const double y0 = std::min(a.y, b.y) - margin_, y1 = std::max(a.y, b.y) + margin_;
@@ -73,13 +68,13 @@ void EarWork::fileEdge(int k)
 void EarWork::cut(int t)
 {
     const int p = prev(t), s = next(t);
-    next_[static_cast<size_t>(p)] = s;
-    prev_[static_cast<size_t>(s)] = p;
-    aliveFlags_[static_cast<size_t>(t)] = 0;
+    ring_[static_cast<size_t>(p)].next = s;
+    ring_[static_cast<size_t>(s)].prev = p;
+    ring_[static_cast<size_t>(t)].alive = false;
     --alive_;
     removed_.add(grid_.cellOf(at(t)), t, 0);
     // The edge that ended at s now starts at p.
-    ++edgeStamp_[static_cast<size_t>(s)];
+    ++ring_[static_cast<size_t>(s)].edgeStamp;
     fileEdge(s);
 }
 
@@ -90,21 +85,22 @@ void EarWork::lookUp(const Region& r, bool removed)
     nearRemoved_.clear();
     forCells(r, [&](int cell) {
         edges_.visit(cell, [&](int k, int stamp) {
-            const size_t i = static_cast<size_t>(k);
-            if (!aliveFlags_[i] || edgeStamp_[i] != stamp) {
+            Link& l = ring_[static_cast<size_t>(k)];
+            if (!l.alive || l.edgeStamp != stamp) {
                 return false;
             }
-            if (seen_[i] != query_) {
-                seen_[i] = query_;
+            if (l.seen != query_) {
+                l.seen = query_;
                 nearEdges_.push_back(k);
             }
             return true;
         });
         if (removed) {
-            // A cut-off corner is dead: its number cannot meet a live edge's in seen_.
+            // A cut-off corner is dead: its number cannot meet a live edge's in seen.
             removed_.visit(cell, [&](int k, int) {
-                if (seen_[static_cast<size_t>(k)] != query_) {
-                    seen_[static_cast<size_t>(k)] = query_;
+                Link& l = ring_[static_cast<size_t>(k)];
+                if (l.seen != query_) {
+                    l.seen = query_;
                     nearRemoved_.push_back(k);
                 }
                 return true;

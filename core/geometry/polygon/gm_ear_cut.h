@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <queue>
 #include <vector>
 
 #include "geometry/kernel/gm_point.h"
@@ -32,6 +31,72 @@ enum Result { kDone = 0, kFailed = 1, kNoEar = 2, kStopped = 3 };
 // level of a candidate that passes at no margin.
 constexpr int kFailNow = -2;
 constexpr int kNoLevel = -1;
+
+// A set of the numbers 0..n-1 that finds its smallest member in a few steps: bits in words of 64,
+// with a word of 64 bits above every 64 words telling which of them hold any.
+class NumberSet {
+public:
+    explicit NumberSet(int n)
+    {
+        size_t words = (static_cast<size_t>(n) + 63) / 64;
+        do {
+            start_.push_back(bits_.size());
+            bits_.resize(bits_.size() + words, 0);
+            words = (words + 63) / 64;
+        } while (start_.size() < 2 || bits_.size() - start_.back() > 1);
+    }
+    bool empty() const { return bits_.back() == 0; }
+    void insert(int i)
+    {
+        size_t at = static_cast<size_t>(i);
+        for (size_t level = 0; level < start_.size(); ++level, at /= 64) {
+            uint64_t& word = bits_[start_[level] + at / 64];
+            const bool had = word != 0;
+            word |= uint64_t{1} << (at % 64);
+            if (had) {
+                return;
+            }
+        }
+    }
+    void erase(int i)
+    {
+        size_t at = static_cast<size_t>(i);
+        for (size_t level = 0; level < start_.size(); ++level, at /= 64) {
+            uint64_t& word = bits_[start_[level] + at / 64];
+            word &= ~(uint64_t{1} << (at % 64));
+            if (word != 0) {
+                return;
+            }
+        }
+    }
+    // The smallest member; the set must not be empty.
+    int first() const
+    {
+        size_t at = 0;
+        for (size_t level = start_.size(); level-- > 0;) {
+            at = at * 64 + static_cast<size_t>(lowestBit(bits_[start_[level] + at]));
+        }
+        return static_cast<int>(at);
+    }
+
+private:
+    static int lowestBit(uint64_t w)
+    {
+        int b = 0;
+        while (!(w & 0xffffffffu)) {
+            w >>= 32;
+            b += 32;
+        }
+        while (!(w & 1)) {
+            w >>= 1;
+            ++b;
+        }
+        return b;
+    }
+
+    std::vector<uint64_t> bits_;
+    std::vector<size_t> start_;
+};
 
 // A convex region of the plane: an axis-parallel box, or a polygon of up to four corners
 // counter-clockwise.
@@ -53,8 +118,8 @@ public:
     int count() const { return alive_; }
     int size() const { return static_cast<int>(pts_.size()); }
     const gm_point& at(int i) const { return pts_[static_cast<size_t>(i)]; }
-    int prev(int i) const { return prev_[static_cast<size_t>(i)]; }
-    int next(int i) const { return next_[static_cast<size_t>(i)]; }
+    int prev(int i) const { return ring_[static_cast<size_t>(i)].prev; }
+    int next(int i) const { return ring_[static_cast<size_t>(i)].next; }
 
     // Looks up what may lie in the region: the edges (prev(k), k), each once, named by k in no
     // particular order, and (with `removed`) the corners cut off so far. Valid until the next look-up.
@@ -89,16 +154,26 @@ private:
     template <class F>
     void forCells(const Region& r, F fn) const;
 
+    // What the ring keeps of each corner, side by side for the look-ups: its neighbours, the stamp
+    // its edge (prev, k) was last filed with, the last look-up that met it, whether it is still in.
+    struct Link {
+        int prev, next, edgeStamp, seen;
+        bool alive;
+    };
+    // Whether a filed entry names a live edge as it is now.
+    bool current(int k, int stamp) const
+    {
+        const Link& l = ring_[static_cast<size_t>(k)];
+        return l.alive && l.edgeStamp == stamp;
+    }
+
     std::vector<gm_point> pts_;
-    std::vector<int> prev_, next_;
-    std::vector<char> aliveFlags_;
+    std::vector<Link> ring_;
     int alive_ = 0;
     double margin_;
     gm_point boxMin_{}, boxMax_{};
     gm_grid::PlaneGrid grid_;
     gm_grid::CellLists edges_, removed_, blocked_;
-    std::vector<int> edgeStamp_;
-    std::vector<int> seen_;
     int query_ = 0;
     std::vector<int> nearEdges_, nearRemoved_;
 };
@@ -120,8 +195,7 @@ bool EarWork::everyCell(F fn)
     for (int cell = 0; cell < grid_.cellCount(); ++cell) {
         inCell.clear();
         edges_.visit(cell, [&](int k, int stamp) {
-            const size_t i = static_cast<size_t>(k);
-            if (!aliveFlags_[i] || edgeStamp_[i] != stamp) {
+            if (!current(k, stamp)) {
                 return false;
             }
             inCell.push_back(k);
@@ -139,26 +213,36 @@ Result EarWork::cutEars(Test& test, Emit emit)
 {
     // A candidate waits in the queue, failed (blocked until something near it changes) or has no level.
     enum : char { kIdle, kWaiting, kBlocked };
-    struct Entry {
-        int level, key, tip, stamp;
-        bool operator>(const Entry& o) const { return level != o.level ? level > o.level : key > o.key; }
+    // The stamp tells a failed candidate's entries in the grid from older ones; key is the position
+    // it waits under (its last corner, which stays the same while it waits).
+    struct Candidate {
+        int stamp = 0, level = kNoLevel, key = 0;
+        char state = kIdle, failNow = 0;
     };
     const size_t n = pts_.size();
-    std::vector<char> state(n, kIdle), failNow(n, 0);
-    std::vector<int> stamp(n, 0), level(n, kNoLevel);
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>> queue;
+    std::vector<Candidate> cand(n);
+    // The waiting candidates of each level, by position.
+    std::vector<NumberSet> queue;
     auto wait = [&](int t) {
-        queue.push({level[static_cast<size_t>(t)], next(t), t, stamp[static_cast<size_t>(t)]});
-        state[static_cast<size_t>(t)] = kWaiting;
+        Candidate& c = cand[static_cast<size_t>(t)];
+        while (static_cast<int>(queue.size()) <= c.level) {
+            queue.emplace_back(static_cast<int>(n));
+        }
+        c.key = next(t);
+        queue[static_cast<size_t>(c.level)].insert(c.key);
+        c.state = kWaiting;
     };
     auto refresh = [&](int t) {
-        const size_t i = static_cast<size_t>(t);
-        ++stamp[i];
+        Candidate& c = cand[static_cast<size_t>(t)];
+        if (c.state == kWaiting) {
+            queue[static_cast<size_t>(c.level)].erase(c.key);
+        }
+        ++c.stamp;
         const int l = test.level(t);
-        failNow[i] = l == kFailNow;
-        level[i] = failNow[i] ? 0 : l;
-        state[i] = kIdle;
-        if (level[i] != kNoLevel) {
+        c.failNow = l == kFailNow;
+        c.level = c.failNow ? 0 : l;
+        c.state = kIdle;
+        if (c.level != kNoLevel) {
             wait(t);
         }
     };
@@ -167,66 +251,71 @@ Result EarWork::cutEars(Test& test, Emit emit)
     }
     std::vector<int> woken;
     while (alive_ > 3) {
-        if (queue.empty()) {
+        size_t level = 0;
+        while (level < queue.size() && queue[level].empty()) {
+            ++level;
+        }
+        if (level == queue.size()) {
             return kNoEar;
         }
-        const Entry e = queue.top();
-        queue.pop();
-        const size_t t = static_cast<size_t>(e.tip);
-        if (state[t] != kWaiting || stamp[t] != e.stamp) {
-            continue;
-        }
-        if (failNow[t]) {
+        const int key = queue[level].first();
+        queue[level].erase(key);
+        // The candidate waiting under a position is the corner before it.
+        const int tip = prev(key);
+        Candidate& ct = cand[static_cast<size_t>(tip)];
+        ct.state = kIdle;
+        if (ct.failNow) {
             return kFailed;
         }
-        const Outcome r = test.rest(e.tip);
+        const Outcome r = test.rest(tip);
         if (r == Outcome::Fail) {
             return kFailed;
         }
         if (r == Outcome::No) {
-            state[t] = kBlocked;
-            forCells(test.region(e.tip), [&](int cell) { blocked_.add(cell, e.tip, stamp[t]); });
+            ct.state = kBlocked;
+            forCells(test.region(tip), [&](int cell) { blocked_.add(cell, tip, ct.stamp); });
             continue;
         }
-        const int p = prev(e.tip), s = next(e.tip);
-        if (!emit(p, e.tip, s)) {
+        const int p = prev(tip), s = next(tip);
+        if (!emit(p, tip, s)) {
             return kStopped;
         }
         // Everything the cut changes lies in the ear: failed candidates near it are tried again.
         woken.clear();
-        const Region ear{{at(p), at(e.tip), at(s), {}}, 3, false};
+        const Region ear{{at(p), at(tip), at(s), {}}, 3, false};
         forCells(ear, [&](int cell) {
             blocked_.visit(cell, [&](int v, int st) {
-                if (state[static_cast<size_t>(v)] != kBlocked || stamp[static_cast<size_t>(v)] != st) {
+                const Candidate& cv = cand[static_cast<size_t>(v)];
+                if (cv.state != kBlocked || cv.stamp != st) {
                     return false;
                 }
                 woken.push_back(v);
                 return true;
             });
         });
-        cut(e.tip);
-        state[t] = kIdle;
-        ++stamp[t];
-        for (int v : woken) {
-            if (state[static_cast<size_t>(v)] == kBlocked) {
-                ++stamp[static_cast<size_t>(v)];
+        cut(tip);
+        ct.state = kIdle;
+        ++ct.stamp;
+        auto unblock = [&](int v) {
+            Candidate& cv = cand[static_cast<size_t>(v)];
+            if (cv.state == kBlocked) {
+                ++cv.stamp;
                 wait(v);
             }
+        };
+        for (int v : woken) {
+            unblock(v);
         }
         // The cut changed the corners of the candidates at p and s, and the outer neighbours of the
         // candidates on either side of them, whose levels stay as they were.
         refresh(p);
         refresh(s);
-        for (int v : {prev(p), next(s)}) {
-            if (state[static_cast<size_t>(v)] == kBlocked) {
-                ++stamp[static_cast<size_t>(v)];
-                wait(v);
-            }
-        }
+        unblock(prev(p));
+        unblock(next(s));
     }
     int first = -1;
     for (int t = 0; t < static_cast<int>(n) && first < 0; ++t) {
-        if (aliveFlags_[static_cast<size_t>(t)]) {
+        if (ring_[static_cast<size_t>(t)].alive) {
             first = t;
         }
     }

@@ -52,6 +52,35 @@ double lowerMargin(double mu)
     return mu > kMinMargin ? mu : 0.0;
 }
 
+// The margins the ear search goes down through, with the cosines of their complements.
+struct MarginSteps {
+    double margin[16];
+    double cosine[16];
+    // The bands around the cosines within which a cosine from one square root is not trusted.
+    double clearAbove[16], clearBelow[16];
+    int count;
+};
+
+// A bound on how far a cosine of two sides from one square root lies from the one of their snapped
+// unit vectors: snapping turns a unit vector by less than 1.5e-6, and three are snapped.
+constexpr double kEstimateSlack = 1e-5;
+
+const MarginSteps& marginSteps()
+{
+    static const MarginSteps steps = [] {
+        MarginSteps m{};
+        for (double mu = kDeg30; mu > 0 && m.count < 16; mu = lowerMargin(mu)) {
+            m.margin[m.count] = mu;
+            m.cosine[m.count] = std::cos(GM_PI_2 - mu);
+            m.clearAbove[m.count] = m.cosine[m.count] + kCosineBand + kEstimateSlack;
+            m.clearBelow[m.count] = m.cosine[m.count] - kCosineBand - kEstimateSlack;
+            ++m.count;
+        }
+        return m;
+    }();
+    return steps;
+}
+
 // gm_poly_point_inside_xy of a triangle, answered from the distances to its edge lines where they
 // leave no doubt (more than twice the tolerance inside all three, or outside one), else by it.
 class TriangleInside {
@@ -108,12 +137,9 @@ private:
 // candidate with tip b is the triangle (a, b, c) of b's neighbours.
 class PfaceEarTest {
 public:
-    PfaceEarTest(gm_ears::EarWork& w, const gm_point& up, double tol) : w_(w), up_(up), tol_(tol), tol2_(tol * tol)
+    PfaceEarTest(gm_ears::EarWork& w, const gm_point& up, double tol)
+        : w_(w), up_(up), tol_(tol), tol2_(tol * tol), steps_(marginSteps())
     {
-        for (double mu = kDeg30; mu > 0; mu = lowerMargin(mu)) {
-            margins_.push_back(mu);
-            cosines_.push_back(std::cos(GM_PI_2 - mu));
-        }
     }
 
     // The strictest margin at which b is a convex corner and the ear's angle at a is at least the
@@ -124,20 +150,24 @@ public:
         if (dist2xy(a, b) <= tol2_ || dist2xy(a, c) <= tol2_ || dist2xy(b, c) <= tol2_) {
             return gm_ears::kFailNow;
         }
-        const gm_point uab = unitXy(a, b), uac = unitXy(a, c);
-        const gm_point inner = crossNormalized(up_, uab);
-        // The angle is the arc cosine of the cosine; it is taken only where the cosine lies too near
-        // a margin's to tell on which side the angle falls.
-        const double cosine = inner.x * uac.x + inner.y * uac.y + inner.z * uac.z;
-        for (size_t l = 0; l < margins_.size(); ++l) {
-            if (cosine > cosines_[l] + kCosineBand) {
-                return static_cast<int>(l);
+        // The cosine below, from one square root: it differs from the one of the unit vectors by
+        // their rounding and their snapping to the axes, less than kEstimateSlack. Where it lies
+        // clear of every margin's band, the levels agree.
+        const double abx = b.x - a.x, aby = b.y - a.y, acx = c.x - a.x, acy = c.y - a.y;
+        const double ab2 = abx * abx + aby * aby, ac2 = acx * acx + acy * acy;
+        if (ab2 > 2e-10 && ac2 > 2e-10 && ab2 * ac2 < 1e300) {
+            const double estimate = up_.z * (abx * acy - aby * acx) / std::sqrt(ab2 * ac2);
+            const MarginSteps& m = steps_;
+            int l = 0;
+            while (l < m.count && !(estimate > m.clearAbove[l])) {
+                if (estimate >= m.clearBelow[l]) {
+                    return exactLevel(a, b, c);
+                }
+                ++l;
             }
-            if (cosine >= cosines_[l] - kCosineBand && !(gm_unitvector_angle(&inner, &uac) > GM_PI_2 - margins_[l])) {
-                return static_cast<int>(l);
-            }
+            return l < m.count ? l : gm_ears::kNoLevel;
         }
-        return gm_ears::kNoLevel;
+        return exactLevel(a, b, c);
     }
 
     // Where a corner or an edge could change the answer of rest(): every test measures distances
@@ -173,11 +203,12 @@ public:
         }
         // Every other edge; only those near the triangle can keep it from being an ear.
         const int afterC = w_.next(ic);
+        const Sides sides{tri, unitXy(a, b), unitXy(b, c), 2 * tol_};
         for (int k : w_.nearEdges()) {
             if (k == ia || k == ib || k == ic || k == afterC || inside.away(w_.at(w_.prev(k)), w_.at(k))) {
                 continue;
             }
-            if (edgeBlocks(k, a, b, c, inside)) {
+            if (edgeBlocks(k, sides, inside)) {
                 return gm_ears::Outcome::No;
             }
         }
@@ -185,6 +216,24 @@ public:
     }
 
 private:
+    // The level from the unit vectors of the ear's sides; the angle is the arc cosine of the cosine,
+    // taken only where the cosine lies too near a margin's to tell on which side the angle falls.
+    int exactLevel(const gm_point& a, const gm_point& b, const gm_point& c) const
+    {
+        const gm_point uab = unitXy(a, b), uac = unitXy(a, c);
+        const gm_point inner = crossNormalized(up_, uab);
+        const double cosine = inner.x * uac.x + inner.y * uac.y + inner.z * uac.z;
+        const MarginSteps& m = steps_;
+        for (int l = 0; l < m.count; ++l) {
+            if (cosine > m.cosine[l] + kCosineBand) {
+                return l;
+            }
+            if (cosine >= m.cosine[l] - kCosineBand && !(gm_unitvector_angle(&inner, &uac) > GM_PI_2 - m.margin[l])) {
+                return l;
+            }
+        }
+        return gm_ears::kNoLevel;
+    }
     // Within the tolerance of the line through q along the plan unit vector u; the distance is
     // measured exactly only when a plain estimate does not put it clearly beyond.
     bool onLine(const gm_point& p, const gm_point& q, const gm_point& u) const
@@ -194,29 +243,54 @@ private:
         }
         return gm_distance_p_line_xy(&p, &q, &u) <= tol_;
     }
-    bool edgeBlocks(int k, const gm_point& a, const gm_point& b, const gm_point& c, const TriangleInside& inside) const;
+    // The ear's sides a-b, b-c and its diagonal a-c, with the plan directions of the first two and
+    // the boxes of all three grown by twice the tolerance.
+    struct Sides {
+        Sides(const gm_point* tri, const gm_point& ab, const gm_point& bc, double d) : uab(ab), ubc(bc)
+        {
+            for (int i = 0; i < 3; ++i) {
+                const gm_point &p = tri[kFrom[i]], &q = tri[kTo[i]];
+                lo[i] = {std::min(p.x, q.x) - d, std::min(p.y, q.y) - d, 0};
+                hi[i] = {std::max(p.x, q.x) + d, std::max(p.y, q.y) + d, 0};
+            }
+            std::copy(tri, tri + 3, corner);
+        }
+        // Whether p may lie within the tolerance of side i: outside its grown box it cannot.
+        bool near(int i, const gm_point& p) const
+        {
+            return p.x >= lo[i].x && p.x <= hi[i].x && p.y >= lo[i].y && p.y <= hi[i].y;
+        }
+        static constexpr int kFrom[3] = {0, 1, 0};
+        static constexpr int kTo[3] = {1, 2, 2};
+        gm_point corner[3], uab, ubc, lo[3], hi[3];
+    };
+    // gm_lineseg_p_on_xy of p and side i, culled by the side's box.
+    static bool onSide(const Sides& e, int i, const gm_point& p)
+    {
+        return e.near(i, p) && gm_lineseg_p_on_xy(&p, &e.corner[Sides::kFrom[i]], &e.corner[Sides::kTo[i]]) != 0;
+    }
+    bool edgeBlocks(int k, const Sides& e, const TriangleInside& inside) const;
 
     gm_ears::EarWork& w_;
     gm_point up_;
     double tol_, tol2_;
-    std::vector<double> margins_, cosines_;
+    const MarginSteps& steps_;
 };
 
 // Whether the polygon edge ending at corner k keeps the diagonal a-c of the ear (a, b, c) from being cut.
-bool PfaceEarTest::edgeBlocks(int k, const gm_point& a, const gm_point& b, const gm_point& c,
-                              const TriangleInside& inside) const
+bool PfaceEarTest::edgeBlocks(int k, const Sides& e, const TriangleInside& inside) const
 {
     const gm_point &p = w_.at(w_.prev(k)), &q = w_.at(k);
     if (inside(q) == 2 || inside(p) == 2) {
         return true;
     }
-    const gm_point uab = unitXy(a, b), ubc = unitXy(b, c);
-    if ((onLine(p, a, uab) && onLine(q, a, uab)) || (onLine(p, b, ubc) && onLine(q, b, ubc))) {
+    const gm_point &a = e.corner[0], &b = e.corner[1], &c = e.corner[2];
+    if ((onLine(p, a, e.uab) && onLine(q, a, e.uab)) || (onLine(p, b, e.ubc) && onLine(q, b, e.ubc))) {
         return false;
     }
-    const bool s1 = gm_lineseg_p_on_xy(&p, &a, &b) != 0, s2 = gm_lineseg_p_on_xy(&q, &a, &b) != 0;
-    const bool s3 = gm_lineseg_p_on_xy(&p, &b, &c) != 0, s4 = gm_lineseg_p_on_xy(&q, &b, &c) != 0;
-    const bool s5 = gm_lineseg_p_on_xy(&p, &a, &c) != 0, s6 = gm_lineseg_p_on_xy(&q, &a, &c) != 0;
+    const bool s1 = onSide(e, 0, p), s2 = onSide(e, 0, q);
+    const bool s3 = onSide(e, 1, p), s4 = onSide(e, 1, q);
+    const bool s5 = onSide(e, 2, p), s6 = onSide(e, 2, q);
     if ((s1 && s2) || (s3 && s4)) {
         return false;
     }
@@ -241,6 +315,7 @@ bool PfaceEarTest::edgeBlocks(int k, const gm_point& a, const gm_point& b, const
 std::vector<gm_point> distinctCorners(const gm_point* points, int n, double z, double tol2)
 {
     std::vector<gm_point> w;
+    w.reserve(static_cast<size_t>(n));
     w.push_back({points[0].x, points[0].y, z});
     for (int i = 1; i < n - 1; ++i) {
         if (dist2xy(points[i], w.back()) > tol2) {

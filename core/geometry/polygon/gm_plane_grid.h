@@ -107,13 +107,11 @@ public:
     }
 
 private:
-    // The whole part of v clamped to 0..n-1; truncation is the floor once v is known not negative.
+    // The whole part of v clamped to 0..n-1 (0 for NaN, which max() turns into 0); truncation is the
+    // floor once v is known not negative.
     static int cellIndex(double v, int n)
     {
-        if (!(v >= 0)) {
-            return 0;
-        }
-        return v < n ? static_cast<int>(v) : n - 1;
+        return static_cast<int>(std::min(std::max(0.0, v), static_cast<double>(n - 1)));
     }
 
     // Widens [xMin, xMax] by the part of segment a-b whose y lies in [lo, hi].
