@@ -4,6 +4,7 @@
 
 #include "drawing/gdiplus/qd_gdip_image.h"
 #include "drawing/gdiplus/qd_image_check.h"
+#include "drawing/view/qd_view_transform.h"
 #include "geometry/polygon/gm_pface.h"
 #include "tav_test_support.h"
 #include "window_image.h"
