@@ -95,17 +95,62 @@ int checkBmp(const uint8_t* b, int64_t count)
     return dataOffset + stride * height <= count ? 0 : -1;
 }
 
-// PNG: the signature and an IHDR chunk first.
+uint32_t crc32(const uint8_t* p, int64_t n)
+{
+    static uint32_t table[256];
+    static bool made = false;
+    if (!made) {
+        for (uint32_t k = 0; k < 256; ++k) {
+            uint32_t c = k;
+            for (int bit = 0; bit < 8; ++bit)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            table[k] = c;
+        }
+        made = true;
+    }
+    uint32_t c = 0xFFFFFFFFu;
+    for (int64_t i = 0; i < n; ++i)
+        c = table[(c ^ p[i]) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+bool chunkTypeValid(const uint8_t* t)
+{
+    for (int k = 0; k < 4; ++k)
+        if (!((t[k] >= 'A' && t[k] <= 'Z') || (t[k] >= 'a' && t[k] <= 'z')))
+            return false;
+    return true;
+}
+
+// PNG: the signature, IHDR first with a sane size, then whole chunks with letter types and
+// matching CRCs up to IEND, with at least one IDAT.
 int checkPng(const uint8_t* b, int64_t count)
 {
-    if (count < 8 + 8 + 13 || be32(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0)
+    if (count < 8 + 8 + 13 + 4 || be32(b + 8) != 13 || std::memcmp(b + 12, "IHDR", 4) != 0)
         return -1;
     const uint8_t depth = b[24], colourType = b[25];
     if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16)
         return -1;
     if (colourType != 0 && colourType != 2 && colourType != 3 && colourType != 4 && colourType != 6)
         return -1;
-    return saneSize(be32(b + 16), be32(b + 20)) ? 0 : -1;
+    if (!saneSize(be32(b + 16), be32(b + 20)))
+        return -1;
+    bool data = false;
+    int64_t at = 8;
+    while (at + 12 <= count) {
+        const int64_t length = be32(b + at);
+        const uint8_t* type = b + at + 4;
+        if (length > 0x7FFFFFFF || at + 12 + length > count || !chunkTypeValid(type))
+            return -1;
+        if (crc32(type, 4 + length) != be32(b + at + 8 + length))
+            return -1;
+        if (std::memcmp(type, "IDAT", 4) == 0)
+            data = true;
+        if (std::memcmp(type, "IEND", 4) == 0)
+            return data ? 0 : -1;
+        at += 12 + length;
+    }
+    return -1;
 }
 
 // JPEG: the start-of-image marker, then markers up to the first frame header.

@@ -1,7 +1,8 @@
 // Checks of image bytes before they are decoded. Image bytes come from product models, which may
-// be downloaded: only BMP, PNG, JPEG and GIF bytes of sane sizes are handed to the decoder, and a
-// BMP's headers are checked in full (header size, bit count, colour table, pixel data) against the
-// byte count before anything reads them.
+// be downloaded: only BMP, PNG, JPEG and GIF bytes of sane sizes are handed to the decoder. A BMP's
+// headers are checked in full (header size, bit count, colour table, pixel data) against the byte
+// count before anything reads them; a PNG's chunks are walked to IEND, each length within the bytes,
+// each type of letters and each CRC matching, so the decoder sees no damaged chunk.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "drawing/paint/qd_paint.h"
 #include "drawing/paint/qd_painter.h"
 #include "drawing/paint/qd_picture.h"
+#include "drawing/pointask/qd_square.h"
 #include "drawing/view/qd_view_tools.h"
 #include "drawing/view/qd_view_transform.h"
 #include "geometry/kernel/gm_element.h"
@@ -141,12 +142,16 @@ Figure bandFigure(const qd_handle_type* h, bool rendered)
         break;
     case 4:
     case 13: {
-        const gm_point opposite = a.kind == 4 ? base : add(add(base, base), cur, -1.0);
+        gm_point corner = cur;
+        // The point asking makes its point square as well; squaring a square changes nothing.
+        if ((a.flags & kSquareWithShift) && GetKeyState(VK_SHIFT) < 0)
+            qd_square_constraint(&base, &a.dir1, &a.dir2, &corner);
+        const gm_point opposite = a.kind == 4 ? base : add(add(base, base), corner, -1.0);
         gm_point c1{}, c2{};
-        parallelogramCorners(opposite, cur, a.dir1, a.dir2, &c1, &c2);
-        f.push_back({opposite, c1, cur, c2, opposite});
+        parallelogramCorners(opposite, corner, a.dir1, a.dir2, &c1, &c2);
+        f.push_back({opposite, c1, corner, c2, opposite});
         if (a.kind == 13 && !rendered) {
-            f.push_back({opposite, cur});
+            f.push_back({opposite, corner});
             f.push_back({c1, c2});
         }
         break;

@@ -1,5 +1,6 @@
 // Image output of the drawing control: PNG and encoder files, the bitmap table, image bytes drawn
 // into boxes, and damaged image bytes.
+#include "qd_test_generators.h"
 #include "qd_test_support.h"
 
 #include "drawing/gdiplus/qd_gdip_image.h"
@@ -102,6 +103,7 @@ struct MemoryPicture {
 // background, red where the view maps the square's corners.
 TEST(QdImageOutput, SquarePolyfaceToPng)
 {
+    qdtest::PolyfaceGenerators generators;
     auto h = qdtest::windowless(400, 300);
     ASSERT_EQ(qd_create_pen(h.get(), 1, 0, -1, 255, 0, 0), 1);
     gm_model square;
@@ -112,19 +114,22 @@ TEST(QdImageOutput, SquarePolyfaceToPng)
     ASSERT_GT(qd_obj_add(h.get(), 0, &origin, &xAxis, &zAxis, &square, 0), 0);
     gm_model_release(&square);
     ASSERT_EQ(qd_zoom_extents(h.get()), 0);
-    tavtest::TempDir dir;
-    const std::wstring path = dir.file(L"square.png");
+    // Left in bin/png-out with the corner pixels, for the independent reader run by ctest.
+    const std::wstring dir = tavtest::binPath() + L"\\png-out";
+    CreateDirectoryW(dir.c_str(), nullptr);
+    const std::wstring path = dir + L"\\square.png";
+    DeleteFileW(path.c_str());
+    DeleteFileW((dir + L"\\square.expect").c_str());
     ASSERT_EQ(qd_draw_to_png(h.get(), path.c_str()), 0);
-    const char* keep = std::getenv("TAV_PNG_OUT");
-    if (keep && *keep)
-        CopyFileW(path.c_str(), std::wstring(keep, keep + std::strlen(keep)).c_str(), FALSE);
     const tavtest::Image image = tavtest::loadPng(path);
     ASSERT_EQ(image.width, 400);
     ASSERT_EQ(image.height, 300);
     EXPECT_EQ(rgbAt(image, 2, 2), 0xFFFFFFu);
     EXPECT_EQ(rgbAt(image, 200, 150), 0xFFFFFFu);
+    std::string expect = "size 400 300\n";
     for (const gm_point& corner : c) {
         const POINT px = qd_world_to_pixel(h.get(), &corner);
+        expect += "red " + std::to_string(px.x) + " " + std::to_string(px.y) + "\n";
         bool red = false;
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
@@ -132,6 +137,7 @@ TEST(QdImageOutput, SquarePolyfaceToPng)
                     red = red || rgbAt(image, px.x + dx, px.y + dy) == 0xFF0000u;
         EXPECT_TRUE(red) << "corner pixel " << px.x << ", " << px.y;
     }
+    EXPECT_TRUE(tavtest::writeFileBytes(dir + L"\\square.expect", expect));
 }
 
 TEST(QdImageOutput, RefusalsLeaveNoFileAndKeepAnOldOne)

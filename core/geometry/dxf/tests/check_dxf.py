@@ -8,6 +8,9 @@ import sys
 
 import ezdxf
 
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "tests" / "support"))
+import output_check  # noqa: E402
+
 
 def check(expect_path):
     dxf_path = expect_path.with_suffix(".dxf")
@@ -25,20 +28,5 @@ def check(expect_path):
     return problems
 
 
-def main():
-    folder = pathlib.Path(sys.argv[1])
-    expects = sorted(folder.glob("*.expect"))
-    if not expects:
-        print(f"no drawings to check in {folder}")
-        return 1
-    problems = []
-    for e in expects:
-        problems += check(e)
-    for p in problems:
-        print(p)
-    print(f"{len(expects)} drawings read, {len(problems)} problems")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(output_check.check_folder(check, "drawings"))

@@ -1,0 +1,22 @@
+"""Shared driver of the host-side checks that ctest runs on files the Wine tests leave in a folder:
+each file to check has a .expect file beside it naming what it must hold."""
+import pathlib
+import sys
+
+
+def check_folder(check, what):
+    """Runs check(expect_path) -> list of problems on every *.expect in the folder given as the
+    first argument; prints the problems and a summary, and gives the exit code (1 when there is
+    nothing to check or a problem was found)."""
+    folder = pathlib.Path(sys.argv[1])
+    expects = sorted(folder.glob("*.expect"))
+    if not expects:
+        print(f"no {what} to check in {folder}")
+        return 1
+    problems = []
+    for e in expects:
+        problems += check(e)
+    for p in problems:
+        print(p)
+    print(f"{len(expects)} {what} read, {len(problems)} problems")
+    return 1 if problems else 0
