@@ -1,12 +1,15 @@
 // The drawing control's interface for hosts: instances with or without a window, their modes and
-// services, the view, drawing objects and the selection, pens and fonts, regeneration, painting
-// and GDI+ output.
+// services, the window's input and the callback codes, the view, drawing objects and the selection,
+// object snap and picking, pens and fonts, regeneration, painting and GDI+ output.
 #pragma once
 
 #include "drawing/control/qd_array.h"
 #include "drawing/control/qd_handle.h"
+#include "drawing/control/qd_callback_codes.h"
 #include "drawing/control/qd_instance.h"
+#include "drawing/control/qd_keys.h"
 #include "drawing/control/qd_lighting.h"
+#include "drawing/control/qd_mode_hooks.h"
 #include "drawing/control/qd_modes.h"
 #include "drawing/control/qd_module.h"
 #include "drawing/control/qd_texts.h"
@@ -25,7 +28,11 @@
 #include "drawing/pens/qd_pen_slots.h"
 #include "drawing/pens/qd_stroke_font.h"
 #include "drawing/pens/qd_stroke_text.h"
+#include "drawing/pick/qd_gl_pick.h"
+#include "drawing/pick/qd_pick.h"
+#include "drawing/pick/qd_select_window.h"
 #include "drawing/regen/qd_regen.h"
+#include "drawing/snap/qd_osnap.h"
 #include "drawing/view/qd_view_direction.h"
 #include "drawing/view/qd_view_extents.h"
 #include "drawing/view/qd_view_pan.h"

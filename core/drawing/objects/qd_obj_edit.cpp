@@ -10,13 +10,17 @@
 #include "drawing/objects/qd_selset.h"
 #include "drawing/regen/qd_extents_dimtext.h"
 #include "drawing/regen/qd_obj_regen.h"
+#include "drawing/view/qd_view_marks.h"
 #include "drawing/view/qd_view_tools.h"
 
 namespace {
 
-// The end of every change: the pictures stale unless kept, the window invalidated unless asked not to.
+// The end of every change: the snap marks made again, the pictures stale unless kept, the window
+// invalidated unless asked not to.
 void changed(qd_handle_type* h, uint32_t flags)
 {
+    if (h->osnap.on)
+        qd_osnap_rebuild(h);
     if (!(flags & QD_CHANGE_KEEP_VALID))
         h->pictureValid = 0;
     if (!(flags & QD_CHANGE_NO_INVALIDATE))

@@ -282,11 +282,10 @@ TEST_F(QdWindow, EmptyControlLooksRight)
     qdtest::pumpMessages();
     const tavtest::Image shot = tavtest::captureClient(host.get());
     ASSERT_FALSE(shot.empty());
-    // The control's client area shows the window colour.
-    const RECT r = client();
+    // The control paints its grid over the limits; beside them it shows the window colour.
     const COLORREF window = GetSysColor(COLOR_WINDOW);
     const uint32_t expected = (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
-    EXPECT_EQ(shot.at(20 + r.right / 2, 20 + r.bottom / 2), expected);
+    EXPECT_EQ(shot.at(20 + 4, 20 + 4), expected);
     EXPECT_EQ(tavtest::compareWithGolden(shot, L"core/drawing/tests/data/qd_empty_control.png", 24, 0.002), "");
 }
 

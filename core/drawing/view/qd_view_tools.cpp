@@ -2,6 +2,7 @@
 #include "drawing/view/qd_view_tools.h"
 
 #include "drawing/control/qd_instance.h"
+#include "drawing/paint/qd_feedback.h"
 #include "drawing/view/qd_view_rotate.h"
 
 void qd_view_tools_end(qd_handle_type* h)
@@ -12,6 +13,8 @@ void qd_view_tools_end(qd_handle_type* h)
     h->zoomCursor.on = 0;
     h->pan.state = 0;
     h->zoom.state = 0;
+    if (h->zoomWindow.state == 2)
+        qd_zoomwin_rect_xor(h);
     h->zoomWindow.state = 0;
     if (zooming)
         qd_send(h, 151);
