@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#include "acoustics/qpca_spectrum.h"
+#include "acoustics/qpca_soundbands.h"
 #include "records/qpca_flowdata.h"
 #include "recset/qpdrecset.h"
 #include "tavqtd_api.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "acoustics/qpca_spectrum.h"
+#include "acoustics/qpca_soundbands.h"
 #include "diagram/qpdg_curve.h"
 #include "diagram/qpdg_state.h"
 #include "diagram/qpdg_gdi.h"

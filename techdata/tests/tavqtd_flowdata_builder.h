@@ -6,7 +6,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "acoustics/qpca_spectrum.h"
+#include "acoustics/qpca_soundbands.h"
 #include "records/qpca_flowdata.h"
 
 namespace qtdtest {

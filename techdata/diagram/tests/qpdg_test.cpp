@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "acoustics/qpca_endref.h"
-#include "acoustics/qpca_spectrum.h"
+#include "acoustics/qpca_soundbands.h"
 #include "database/velda_access.h"
 #include "db/qtd_blocks.h"
 #include "diagram/qpdg.h"

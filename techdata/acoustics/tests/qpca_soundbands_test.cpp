@@ -5,7 +5,7 @@
 #include <cmath>
 #include <random>
 
-#include "acoustics/qpca_spectrum.h"
+#include "acoustics/qpca_soundbands.h"
 #include "modal_ui_harness.h"
 #include "tavqtd_flowdata_builder.h"
 

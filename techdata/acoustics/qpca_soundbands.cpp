@@ -1,5 +1,5 @@
 // Sound ratings of octave-band spectra and their energetic addition.
-#include "acoustics/qpca_spectrum.h"
+#include "acoustics/qpca_soundbands.h"
 
 #include <cmath>
 
