@@ -7,29 +7,13 @@
 #include <string>
 #include <random>
 
+#include "drawing/bench/qd_bench_timer.h"
 #include "drawing/qd_control.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_text.h"
 #include "qd_test_generators.h"
 
 namespace {
-
-double milliseconds(const LARGE_INTEGER& a, const LARGE_INTEGER& b)
-{
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    return 1000.0 * double(b.QuadPart - a.QuadPart) / double(freq.QuadPart);
-}
-
-template <typename F>
-double timed(F f)
-{
-    LARGE_INTEGER t0, t1;
-    QueryPerformanceCounter(&t0);
-    f();
-    QueryPerformanceCounter(&t1);
-    return milliseconds(t0, t1);
-}
 
 void addScene(qd_handle_type* h, int objects)
 {
@@ -86,7 +70,7 @@ int main()
     qd_create_pen(h, 4, 0, -1, 0, 160, 0);
     qd_create_font(h, 1, 60, 0, 0, 0);
     addScene(h, objects);
-    const double regen = timed([&] {
+    const double regen = qd_bench_timed([&] {
         qd_force_regen(h);
         qd_zoom_extents(h);
     });
@@ -94,7 +78,7 @@ int main()
     GetTempPathW(MAX_PATH, folder);
     const std::wstring path = std::wstring(folder) + L"qd_paint_bench.png";
     int result = 0;
-    const double png = timed([&] { result = qd_draw_to_png(h, path.c_str()); });
+    const double png = qd_bench_timed([&] { result = qd_draw_to_png(h, path.c_str()); });
     std::printf("%d objects: regenerated and fitted in %8.1f ms; drawn into a 1600 x 1200 PNG in %8.1f ms "
                 "(result %d)\n",
                 objects, regen, png, result);

@@ -8,28 +8,12 @@
 #include <cstdio>
 #include <random>
 
+#include "drawing/bench/qd_bench_timer.h"
 #include "drawing/qd_control.h"
 #include "geometry/kernel/gm_element.h"
 #include "qd_test_generators.h"
 
 namespace {
-
-double milliseconds(const LARGE_INTEGER& a, const LARGE_INTEGER& b)
-{
-    LARGE_INTEGER freq;
-    QueryPerformanceFrequency(&freq);
-    return 1000.0 * double(b.QuadPart - a.QuadPart) / double(freq.QuadPart);
-}
-
-template <typename F>
-double timed(F f)
-{
-    LARGE_INTEGER t0, t1;
-    QueryPerformanceCounter(&t0);
-    f();
-    QueryPerformanceCounter(&t1);
-    return milliseconds(t0, t1);
-}
 
 // Objects on a square lattice of spacing 300 in x and y, a few levels high: boxes of random sizes,
 // and polylines with an arc between them.
@@ -65,13 +49,13 @@ void run(int objects)
 {
     qd_handle_type* h = qd_create_without_wnd(0, 0, 1600, 1200);
     qd_vpoint_set(h, 1, -1.3, 0.8);
-    const double add = timed([&] { addScene(h, objects); });
-    const double hiding = timed([&] { qd_force_regen(h); });
+    const double add = qd_bench_timed([&] { addScene(h, objects); });
+    const double hiding = qd_bench_timed([&] { qd_force_regen(h); });
     qd_hidemode_set(h, 1);
-    const double plain = timed([&] { qd_force_regen(h); });
+    const double plain = qd_bench_timed([&] { qd_force_regen(h); });
     qd_hidemode_set(h, 0);
     qd_picmode_set(h, 2);
-    const double edges = timed([&] { qd_force_regen(h); });
+    const double edges = qd_bench_timed([&] { qd_force_regen(h); });
     std::printf("%6d objects: added in %8.1f ms; regenerated with hiding %8.1f ms, without hiding %7.1f ms, "
                 "as edge pictures %7.1f ms\n",
                 objects, add, hiding, plain, edges);
