@@ -39,6 +39,24 @@ bool gm_ears::RingSweep::mayMeetItself(const gm_point* pts, int n)
         const Edge& b = edges_[static_cast<size_t>(f)];
         return turnSign(b.left, b.right, p);
     };
+    // The first place in the status whose edge does not lie below the sweep point, by side(f) (1
+    // below, -1 above, 0 doubtful); -1 when a side is doubtful.
+    auto firstNotBelow = [&](auto side) -> std::ptrdiff_t {
+        size_t lo = 0, hi = status_.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi) / 2;
+            const int s = side(status_[mid]);
+            if (s == 0) {
+                return -1;
+            }
+            if (s > 0) {
+                lo = mid + 1;
+            } else {
+                hi = mid;
+            }
+        }
+        return static_cast<std::ptrdiff_t>(lo);
+    };
     status_.clear();
     for (const Corner& c : order_) {
         const int v = c.k;
@@ -48,24 +66,11 @@ bool gm_ears::RingSweep::mayMeetItself(const gm_point* pts, int n)
         const bool inEnds = rank_[static_cast<size_t>(ein)] < rv, outEnds = rank_[static_cast<size_t>(to(eout))] < rv;
         if (inEnds || outEnds) {
             // The edges ending at p lie between those below p and those above it.
-            size_t lo = 0, hi = status_.size();
-            while (lo < hi) {
-                const size_t mid = (lo + hi) / 2;
-                const int f = status_[mid];
-                if (f == ein || f == eout) {
-                    hi = mid;
-                    continue;
-                }
-                const int s = below(f, p);
-                if (s == 0) {
-                    return true;
-                }
-                if (s > 0) {
-                    lo = mid + 1;
-                } else {
-                    hi = mid;
-                }
+            const std::ptrdiff_t at = firstNotBelow([&](int f) { return f == ein || f == eout ? -1 : below(f, p); });
+            if (at < 0) {
+                return true;
             }
+            const size_t lo = static_cast<size_t>(at);
             int removed = 0;
             while (lo < status_.size() && (status_[lo] == ein || status_[lo] == eout)) {
                 status_.erase(status_.begin() + static_cast<std::ptrdiff_t>(lo));
@@ -83,21 +88,14 @@ bool gm_ears::RingSweep::mayMeetItself(const gm_point* pts, int n)
                 continue;
             }
             const gm_point& r = edges_[static_cast<size_t>(e)].right;
-            size_t lo = 0, hi = status_.size();
-            while (lo < hi) {
-                const size_t mid = (lo + hi) / 2;
-                const int f = status_[mid];
-                // An edge that also starts at p is ordered by the turn towards the far ends.
-                const int s = f == ein || f == eout ? turnSign(p, edges_[static_cast<size_t>(f)].right, r) : below(f, p);
-                if (s == 0) {
-                    return true;
-                }
-                if (s > 0) {
-                    lo = mid + 1;
-                } else {
-                    hi = mid;
-                }
+            // An edge that also starts at p is ordered by the turn towards the far ends.
+            const std::ptrdiff_t at = firstNotBelow([&](int f) {
+                return f == ein || f == eout ? turnSign(p, edges_[static_cast<size_t>(f)].right, r) : below(f, p);
+            });
+            if (at < 0) {
+                return true;
             }
+            const size_t lo = static_cast<size_t>(at);
             status_.insert(status_.begin() + static_cast<std::ptrdiff_t>(lo), e);
             if ((lo > 0 && neighboursMeet(lo - 1, lo)) || (lo + 1 < status_.size() && neighboursMeet(lo, lo + 1))) {
                 return true;
