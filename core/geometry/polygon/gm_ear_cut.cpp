@@ -4,16 +4,65 @@
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/polygon/gm_ring_sweep.h"
+
 namespace gm_ears {
 
 namespace {
 
 // Cells per corner: a grid a little coarser than the corners keeps the lists short and the grid small.
 constexpr double kCellsPerCorner = 0.5;
+// The grid of the corners alone: about one corner a cell.
+constexpr double kCellsPerCornerFiled = 1.0;
+
+double distance2ToSegment(const gm_point& v, const gm_point& a, const gm_point& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::min(1.0, std::max(0.0, ((v.x - a.x) * dx + (v.y - a.y) * dy) / len2)) : 0.0;
+    const double ex = a.x + t * dx - v.x, ey = a.y + t * dy - v.y;
+    return ex * ex + ey * ey;
+}
+
+// Whether a point lies in a region: its box first, then the lines of a polygon's sides.
+class RegionTest {
+public:
+    explicit RegionTest(const Region& r) : lines_(r.box ? 0 : r.n)
+    {
+        lo_ = hi_ = r.corner[0];
+        for (int i = 1; i < r.n; ++i) {
+            lo_ = {std::min(lo_.x, r.corner[i].x), std::min(lo_.y, r.corner[i].y), 0};
+            hi_ = {std::max(hi_.x, r.corner[i].x), std::max(hi_.y, r.corner[i].y), 0};
+        }
+        for (int i = 0; i < lines_; ++i) {
+            const gm_point &p = r.corner[i], &q = r.corner[(i + 1) % r.n];
+            line_[i] = {q.x - p.x, q.y - p.y, (q.x - p.x) * p.y - (q.y - p.y) * p.x};
+        }
+    }
+    bool operator()(double x, double y) const
+    {
+        if (x < lo_.x || x > hi_.x || y < lo_.y || y > hi_.y) {
+            return false;
+        }
+        for (int i = 0; i < lines_; ++i) {
+            if (line_[i].x * y - line_[i].y * x < line_[i].z) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    gm_point lo_, hi_;
+    // Each side counter-clockwise as (dx, dy, dx * y0 - dy * x0): the inside is where dx * y - dy * x
+    // is at least the last.
+    gm_point line_[4];
+    int lines_;
+};
 
 } // namespace
 
-EarWork::EarWork(std::vector<gm_point> corners, double margin) : pts_(std::move(corners)), margin_(margin)
+EarWork::EarWork(std::vector<gm_point> corners, double margin, bool fileEdges)
+    : pts_(std::move(corners)), margin_(margin)
 {
     const int n = static_cast<int>(pts_.size());
     ring_.resize(pts_.size());
@@ -29,22 +78,103 @@ EarWork::EarWork(std::vector<gm_point> corners, double margin) : pts_(std::move(
     boxMin_ = {minX, minY, 0};
     boxMax_ = {maxX, maxY, 0};
     grid_.init(minX, minY, maxX, maxY, static_cast<int>(n * kCellsPerCorner));
+    blocked_.init(grid_.cellCount());
+    // Room for the failed candidates without growing often.
+    blocked_.reserve(4 * pts_.size());
+    if (fileEdges) {
+        fileAllEdges();
+    }
+}
+
+// Files the live edges and the corners cut off so far.
+void EarWork::fileAllEdges()
+{
     edges_.init(grid_.cellCount());
     removed_.init(grid_.cellCount());
-    blocked_.init(grid_.cellCount());
-    // Room for the edges, the diagonals, the cut-off corners and the failed candidates without
-    // growing often.
+    // Room for the edges, the diagonals and the cut-off corners without growing often.
     double along = 0;
-    for (int k = 0; k < n; ++k) {
-        along += grid_.cellsAlong(at(prev(k)), at(k));
+    for (int k = 0; k < size(); ++k) {
+        if (ring_[static_cast<size_t>(k)].alive) {
+            along += grid_.cellsAlong(at(prev(k)), at(k));
+        }
     }
     // The diagonals the cuts make are filed too: room for as many again as the edges take.
     edges_.reserve(static_cast<size_t>(4 * along));
     removed_.reserve(pts_.size());
-    blocked_.reserve(4 * pts_.size());
-    for (int k = 0; k < n; ++k) {
-        fileEdge(k);
+    for (int k = 0; k < size(); ++k) {
+        if (ring_[static_cast<size_t>(k)].alive) {
+            fileEdge(k);
+        } else {
+            removed_.add(grid_.cellOf(at(k)), k, 0);
+        }
     }
+    filed_ = true;
+}
+
+bool EarWork::makeClear(double clearance)
+{
+    const int n = size();
+    clearance_ = clearance;
+    cornerGrid_.init(boxMin_.x, boxMin_.y, boxMax_.x, boxMax_.y, static_cast<int>(n * kCellsPerCornerFiled));
+    corners_.build(cornerGrid_, pts_.data(), n);
+    RingSweep sweep;
+    clear_ = alive_ == n && !sweep.mayMeetItself(pts_.data(), n);
+    for (int k = 0; k < n && clear_; ++k) {
+        clear_ = edgeClear(k);
+    }
+    if (!clear_ && !filed_) {
+        fileAllEdges();
+    }
+    return clear_;
+}
+
+// Whether every corner but the ends of the edge (prev(k), k) lies farther than the clearance from it.
+bool EarWork::edgeClear(int k) const
+{
+    const int j = prev(k);
+    const gm_point &a = at(j), &b = at(k);
+    const double d = clearance_, d2 = d * d;
+    const double x0 = std::min(a.x, b.x) - d, x1 = std::max(a.x, b.x) + d;
+    const double y0 = std::min(a.y, b.y) - d, y1 = std::max(a.y, b.y) + d;
+    bool clear = true;
+    auto check = [&](int cell) {
+        for (const auto *e = corners_.begin(cell), *end = corners_.end(cell); e != end; ++e) {
+            if (e->x >= x0 && e->x <= x1 && e->y >= y0 && e->y <= y1 && e->k != j && e->k != k &&
+                distance2ToSegment({e->x, e->y, 0}, a, b) <= d2) {
+                clear = false;
+            }
+        }
+    };
+    if (cornerGrid_.boxCells(x0, y0, x1, y1) <= 4) {
+        cornerGrid_.forBox(x0, y0, x1, y1, check);
+    } else {
+        gm_point wide[4];
+        gm_grid::widenedSegment(a, b, d, wide);
+        cornerGrid_.forCells(wide, 4, check);
+    }
+    return clear;
+}
+
+// Whether the new edge p-s keeps the ring clear, from the corners near the ear just cut: an edge
+// that crosses p-s without an end in the ear would have crossed one of its sides.
+bool EarWork::diagonalClear(int p, int s) const
+{
+    const gm_point &a = at(p), &c = at(s);
+    const double m2 = clearance_ * clearance_;
+    for (int v : nearCorners_) {
+        if (v == p || v == s || !ring_[static_cast<size_t>(v)].alive) {
+            continue;
+        }
+        if (distance2ToSegment(at(v), a, c) <= m2) {
+            return false;
+        }
+        const int pv = prev(v), nv = next(v);
+        if ((pv != p && pv != s && segmentsMayMeet(at(pv), at(v), a, c)) ||
+            (nv != p && nv != s && segmentsMayMeet(at(v), at(nv), a, c))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // An edge is filed in every cell within the margin of it, so that edges closer than the margin
@@ -68,18 +198,77 @@ void EarWork::fileEdge(int k)
 void EarWork::cut(int t)
 {
     const int p = prev(t), s = next(t);
+    if (clear_ && nearTip_ != t) {
+        // The corners near the ear, for the test of the new edge.
+        lookUpCorners(nearTriangleOf(t), false);
+    }
+    nearTip_ = -1;
     ring_[static_cast<size_t>(p)].next = s;
     ring_[static_cast<size_t>(s)].prev = p;
     ring_[static_cast<size_t>(t)].alive = false;
     --alive_;
-    removed_.add(grid_.cellOf(at(t)), t, 0);
     // The edge that ended at s now starts at p.
     ++ring_[static_cast<size_t>(s)].edgeStamp;
-    fileEdge(s);
+    if (clear_ && !diagonalClear(p, s)) {
+        clear_ = false;
+        fileAllEdges();
+    } else if (filed_) {
+        removed_.add(grid_.cellOf(at(t)), t, 0);
+        fileEdge(s);
+    }
+}
+
+// The corners in the region, live or cut off, and the edges of the live ones.
+void EarWork::lookUpCorners(const Region& r, bool removed)
+{
+    ++query_;
+    nearEdges_.clear();
+    nearRemoved_.clear();
+    nearCorners_.clear();
+    const RegionTest holds(r);
+    forCellsOf(cornerGrid_, r, [&](int cell) {
+        for (const auto *e = corners_.begin(cell), *end = corners_.end(cell); e != end; ++e) {
+            if (!holds(e->x, e->y)) {
+                continue;
+            }
+            const int k = e->k;
+            Link& l = ring_[static_cast<size_t>(k)];
+            if (!l.alive) {
+                if (removed) {
+                    nearRemoved_.push_back(k);
+                }
+                continue;
+            }
+            nearCorners_.push_back(k);
+            if (l.seen != query_) {
+                l.seen = query_;
+                nearEdges_.push_back(k);
+            }
+            Link& after = ring_[static_cast<size_t>(l.next)];
+            if (after.seen != query_) {
+                after.seen = query_;
+                nearEdges_.push_back(l.next);
+            }
+        }
+    });
+}
+
+void EarWork::lookUpNear(int t, bool removed)
+{
+    lookUp(nearTriangleOf(t), removed);
+    nearTip_ = t;
 }
 
 void EarWork::lookUp(const Region& r, bool removed)
 {
+    nearTip_ = -1;
+    if (clear_) {
+        lookUpCorners(r, removed);
+        return;
+    }
+    if (!filed_) {
+        fileAllEdges();
+    }
     ++query_;
     nearEdges_.clear();
     nearRemoved_.clear();

@@ -112,8 +112,19 @@ class EarWork {
 public:
     // The corners; only x and y are looked at. margin: how far from a triangle a corner or an edge
     // can still change the answer of the caller's ear test. Every edge is filed in the cells within
-    // the margin of it, so that a look-up along an edge finds the edges closer than the margin.
-    EarWork(std::vector<gm_point> corners, double margin);
+    // the margin of it, so that a look-up along an edge finds the edges closer than the margin; with
+    // fileEdges false that waits until they are needed (see makeClear).
+    EarWork(std::vector<gm_point> corners, double margin, bool fileEdges = true);
+
+    // Tries to show, before the first cut, that the ring is clear: no two edges that do not follow
+    // each other meet, and every corner lies farther than `clearance` (at most half the margin) from
+    // the edges it does not end. While it is, lookUp names only the edges with an end in the region,
+    // found through the corners: an edge with both ends away from a triangle could only reach it by
+    // crossing one of its sides or passing near one of its corners. A cut keeps the ring clear as
+    // long as its new edge is; else the edges are filed from then on. A test that must also see
+    // edges passing by must not ask for this. Returns whether the ring is clear; when it is not, the
+    // edges are filed at once.
+    bool makeClear(double clearance);
 
     int count() const { return alive_; }
     int size() const { return static_cast<int>(pts_.size()); }
@@ -122,8 +133,11 @@ public:
     int next(int i) const { return ring_[static_cast<size_t>(i)].next; }
 
     // Looks up what may lie in the region: the edges (prev(k), k), each once, named by k in no
-    // particular order, and (with `removed`) the corners cut off so far. Valid until the next look-up.
+    // particular order (only those with an end in the region while the ring is clear), and (with
+    // `removed`) the corners cut off so far. Valid until the next look-up.
     void lookUp(const Region& r, bool removed);
+    // lookUp over nearTriangleOf(t); a cut of t right after it needs no look-up of its own.
+    void lookUpNear(int t, bool removed);
     const std::vector<int>& nearEdges() const { return nearEdges_; }
     const std::vector<int>& nearRemoved() const { return nearRemoved_; }
     // Calls fn(edges) for every cell with the edges filed in it (two at least), named by k as in
@@ -151,8 +165,14 @@ public:
 private:
     void cut(int t);
     void fileEdge(int k);
+    void fileAllEdges();
+    void lookUpCorners(const Region& r, bool removed);
+    bool edgeClear(int k) const;
+    bool diagonalClear(int p, int s) const;
     template <class F>
     void forCells(const Region& r, F fn) const;
+    template <class F>
+    static void forCellsOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn);
 
     // What the ring keeps of each corner, side by side for the look-ups: its neighbours, the stamp
     // its edge (prev, k) was last filed with, the last look-up that met it, whether it is still in.
@@ -174,23 +194,38 @@ private:
     gm_point boxMin_{}, boxMax_{};
     gm_grid::PlaneGrid grid_;
     gm_grid::CellLists edges_, removed_, blocked_;
-    int query_ = 0;
-    std::vector<int> nearEdges_, nearRemoved_;
+    // Whether the edges and the corners cut off are filed in edges_ and removed_; whether the ring is
+    // known to be clear, with every corner filed once in a grid of its own.
+    bool filed_ = false, clear_ = false;
+    double clearance_ = 0;
+    gm_grid::PlaneGrid cornerGrid_;
+    gm_grid::PointCells corners_;
+    int query_ = 0, nearTip_ = -1;
+    std::vector<int> nearEdges_, nearRemoved_, nearCorners_;
 };
+
+template <class F>
+void EarWork::forCellsOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn)
+{
+    if (r.box) {
+        grid.forBox(r.corner[0].x, r.corner[0].y, r.corner[2].x, r.corner[2].y, fn);
+    } else {
+        grid.forCells(r.corner, r.n, fn);
+    }
+}
 
 template <class F>
 void EarWork::forCells(const Region& r, F fn) const
 {
-    if (r.box) {
-        grid_.forBox(r.corner[0].x, r.corner[0].y, r.corner[2].x, r.corner[2].y, fn);
-    } else {
-        grid_.forCells(r.corner, r.n, fn);
-    }
+    forCellsOf(grid_, r, fn);
 }
 
 template <class F>
 bool EarWork::everyCell(F fn)
 {
+    if (!filed_) {
+        fileAllEdges();
+    }
     std::vector<int> inCell;
     for (int cell = 0; cell < grid_.cellCount(); ++cell) {
         inCell.clear();

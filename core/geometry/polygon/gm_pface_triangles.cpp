@@ -181,8 +181,7 @@ public:
         const gm_point &a = w_.at(ia), &b = w_.at(ib), &c = w_.at(ic);
         const gm_point tri[3] = {a, b, c};
         const TriangleInside inside(tri, tol_);
-        const gm_ears::Region near = w_.nearTriangleOf(ib);
-        w_.lookUp(near, true);
+        w_.lookUpNear(ib, true);
         for (int gone : w_.nearRemoved()) {
             if (inside(w_.at(gone)) == 2) {
                 return gm_ears::Outcome::No;
@@ -417,6 +416,19 @@ bool crossesItself(gm_ears::EarWork& w, double tol)
     });
 }
 
+// How far every corner must stay from the edges it does not end for the ear test to look only at
+// the edges with an end near the ear (see gm_ears::EarWork::makeClear), or 0 where the coordinates
+// are too large for that. Past three tolerances, the room holds the rounding of where a far edge
+// nearly parallel to the diagonal would cross it, which grows with the square of the coordinates.
+double clearance(const std::vector<gm_point>& w, double tol)
+{
+    double big = 0;
+    for (const gm_point& p : w) {
+        big = std::max(big, std::max(std::fabs(p.x), std::fabs(p.y)));
+    }
+    return big * 8e-15 <= 0.01 * tol ? 3 * tol + 3.7e-7 * big : 0.0;
+}
+
 } // namespace
 
 // Cuts ears off the polygon one at a time. An ear is three consecutive corners a, b, c whose middle
@@ -452,9 +464,12 @@ int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t p
         return -3;
     }
     const gm_point up{0, 0, turns > 0 ? 1.0 : -1.0};
-    // Corners and edges farther than three tolerances from an ear cannot change its test.
-    gm_ears::EarWork work(std::move(w), 3 * s->pointTol);
-    if (crossesItself(work, s->pointTol)) {
+    // Corners and edges farther than three tolerances from an ear cannot change its test; in a
+    // clear ring, edges with both ends farther than twice the clearance cannot either.
+    const double clear = clearance(w, s->pointTol);
+    gm_ears::EarWork work(std::move(w), std::max(3 * s->pointTol, 2 * clear), false);
+    // In a clear ring no two edges cross.
+    if (!(clear > 0 && work.makeClear(clear)) && crossesItself(work, s->pointTol)) {
         return -2;
     }
     PfaceEarTest test(work, up, s->pointTol);

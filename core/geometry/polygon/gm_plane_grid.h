@@ -158,6 +158,42 @@ inline void widenedSegment(const gm_point& a, const gm_point& b, double d, gm_po
     out[3] = {a.x - ux - uy, a.y - uy + ux, 0};
 }
 
+// A fixed set of points filed once by the cell of a grid: each cell's points side by side, with
+// their places, so that a look-up reads one short run per cell.
+class PointCells {
+public:
+    struct Entry {
+        double x, y;
+        int k;
+    };
+    void build(const PlaneGrid& grid, const gm_point* pts, int n)
+    {
+        const size_t cells = static_cast<size_t>(grid.cellCount());
+        start_.assign(cells + 1, 0);
+        cellOf_.resize(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            const int c = grid.cellOf(pts[i]);
+            cellOf_[static_cast<size_t>(i)] = c;
+            ++start_[static_cast<size_t>(c)];
+        }
+        // Each cell's count becomes the end of its run, then, filling backwards, its start.
+        for (size_t c = 1; c <= cells; ++c) {
+            start_[c] += start_[c - 1];
+        }
+        entries_.resize(static_cast<size_t>(n));
+        for (int i = n - 1; i >= 0; --i) {
+            const int at = --start_[static_cast<size_t>(cellOf_[static_cast<size_t>(i)])];
+            entries_[static_cast<size_t>(at)] = {pts[i].x, pts[i].y, i};
+        }
+    }
+    const Entry* begin(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell)]; }
+    const Entry* end(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell) + 1]; }
+
+private:
+    std::vector<int> start_, cellOf_;
+    std::vector<Entry> entries_;
+};
+
 // One singly linked list of entries per cell, all in one pool. An entry holds a value and the
 // stamp it was filed with; visit() drops the entries that its caller declares out of date.
 class CellLists {
