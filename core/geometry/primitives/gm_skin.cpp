@@ -97,7 +97,7 @@ void readCounting(gm_skininfo* skin, const gm_model* model, int* index)
 
 } // namespace
 
-int gm_skin(gm_model* model, int16_t profiles, int16_t points, int16_t pen, uint16_t flags)
+int gm_skin(gm_model* model, int16_t profiles, int points, int16_t pen, uint16_t flags)
 {
     const gm_point values{static_cast<double>(profiles), static_cast<double>(pen),
                           static_cast<double>(std::min<int>(points, kMaxPoints))};

@@ -71,8 +71,9 @@ struct gm_skininfo {
 };
 
 // Builder: appends the header (pen field flags; x profiles, y pen, z points, at most 32000). 0, or the
-// append's failure (-2): the caller then appends the profiles' node groups.
-KESTRUM_CAPI int gm_skin(gm_model* model, int16_t profiles, int16_t points, int16_t pen, uint16_t flags);
+// append's failure (-2): the caller then appends the profiles' node groups. points is a full int so
+// that a count beyond the 16-bit range is capped rather than wrapped.
+KESTRUM_CAPI int gm_skin(gm_model* model, int16_t profiles, int points, int16_t pen, uint16_t flags);
 
 // Handlers (gm_prim_handler.h). Counting handlers give 10 for a skin that cannot be read.
 KESTRUM_CAPI int gm_skin_to_facemodel(const gm_model* source, int* index, gm_model* target, int segments, int flags);

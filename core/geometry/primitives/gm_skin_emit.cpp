@@ -312,7 +312,7 @@ int gm_skin_face_node_count(gm_skininfo* skin)
     if (skin->round && gm_skin_make_round(skin) != 0) {
         return 4 * (m - 1) * n;
     }
-    return 4 * (m - 1) * rowCount(skin);
+    return 4 * (m - 1) * (rowCount(skin) - 1);
 }
 
 // Handlers.

@@ -44,14 +44,15 @@ std::vector<Line> linesOf(const TestModel& m)
     return lines;
 }
 
-// The skin seen from a circle round the tube's transition (a circle below, a square above) and a path skin.
+// A transition from a circle below to a square above, and a square duct bent twice along a path.
 void addTransition(TestModel& m)
 {
     ASSERT_EQ(0, gm_skin(&m.m, 2, 0, kSkinPen,
                          GM_SKIN_PROFILE_SILHOUETTES | GM_SKIN_SEAM_SILHOUETTES | GM_SKIN_INNER_SEAMS_SOFT |
                              GM_SKIN_CORNER_SEAMS | GM_SKIN_QUADRILATERALS));
     addCircle(m, 0, 5, 1);
-    addPolyline(m, squarePoints(0, 0, 12, 8), 2);
+    // The square starts, as the circle does, on the X axis.
+    addPolyline(m, {{4, 0, 12}, {4, 4, 12}, {-4, 4, 12}, {-4, -4, 12}, {4, -4, 12}, {4, 0, 12}}, 2);
 }
 
 void addBend(TestModel& m)
