@@ -246,6 +246,8 @@ public:
 private:
     // Replaces the nodes by o's node block, leaving o empty.
     void takeNodesFrom(CGmModel& o);
+    // Replaces the nodes by what the generator makes of them.
+    void replaceByGenerated(int (*generator)(const gm_model*, gm_model*, int), int flags);
     // true when rc is 0 and the model grew by exactly n nodes since it held before.
     bool appended(int rc, int before, int n) const;
 

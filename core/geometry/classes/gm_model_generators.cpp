@@ -3,35 +3,35 @@
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/generators/gm_generate.h"
 
-bool CGmModel::generateFaceModel(int flags)
+// A generator that fails leaves what it made (possibly nothing) in place of the model.
+void CGmModel::replaceByGenerated(int (*generator)(const gm_model*, gm_model*, int), int flags)
 {
     CGmModel out;
-    gm_model_create_facemodel(&m_model, out, flags);
+    generator(&m_model, out, flags);
     takeNodesFrom(out);
+}
+
+bool CGmModel::generateFaceModel(int flags)
+{
+    replaceByGenerated(gm_model_create_facemodel, flags);
     return true;
 }
 
 bool CGmModel::generateMeshModel(int flags)
 {
-    CGmModel out;
-    gm_model_create_meshmodel(&m_model, out, flags);
-    takeNodesFrom(out);
+    replaceByGenerated(gm_model_create_meshmodel, flags);
     return true;
 }
 
 bool CGmModel::generateSurfaceModel(int flags)
 {
-    CGmModel out;
-    gm_model_create_surfacemodel(&m_model, out, flags);
-    takeNodesFrom(out);
+    replaceByGenerated(gm_model_create_surfacemodel, flags);
     return true;
 }
 
 bool CGmModel::generateDxfModel(int flags)
 {
-    CGmModel out;
-    gm_model_create_dxfmodel(&m_model, out, flags);
-    takeNodesFrom(out);
+    replaceByGenerated(gm_model_create_dxfmodel, flags);
     return true;
 }
 

@@ -16,10 +16,10 @@ constexpr double kPi = 3.14159265358979323846;
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"
 struct GmDescriptionLayout {
-    static_assert(offsetof(CGmArc, m_centre) == 2 && offsetof(CGmArc, m_xDirection) == 26 &&
-                      offsetof(CGmArc, m_normal) == 50 && offsetof(CGmArc, m_radius) == 74 &&
-                      offsetof(CGmArc, m_angle) == 82,
-                  "arc fields");
+    static_assert(offsetof(CGmOrientedPrimitive, m_centre) == 2 && offsetof(CGmOrientedPrimitive, m_xDirection) == 26 &&
+                      offsetof(CGmOrientedPrimitive, m_normal) == 50,
+                  "frame fields");
+    static_assert(offsetof(CGmArc, m_radius) == 74 && offsetof(CGmArc, m_angle) == 82, "arc fields");
     static_assert(offsetof(CGmCircle, m_centre) == 2 && offsetof(CGmCircle, m_normal) == 26 &&
                       offsetof(CGmCircle, m_radius) == 50,
                   "circle fields");
@@ -45,16 +45,17 @@ struct GmDescriptionLayout {
 };
 #pragma GCC diagnostic pop
 
-CGmArc::CGmArc()
-    : m_centre(CGmPoint(0, 0, 0)), m_xDirection(CGmVector(1, 0, 0)), m_normal(CGmVector(0, 0, 1)), m_radius(1.0),
-      m_angle(kPi)
+CGmOrientedPrimitive::CGmOrientedPrimitive()
+    : m_centre(CGmPoint(0, 0, 0)), m_xDirection(CGmVector(1, 0, 0)), m_normal(CGmVector(0, 0, 1))
 {
 }
 
-CGmVector CGmArc::yDirection() const
+CGmVector CGmOrientedPrimitive::yDirection() const
 {
     return normal().normCrossProduct(xDirection());
 }
+
+CGmArc::CGmArc() : m_radius(1.0), m_angle(kPi) {}
 
 void CGmArc::reset()
 {
@@ -78,16 +79,7 @@ void CGmCircle::reset()
     *this = CGmCircle();
 }
 
-CGmEllipse::CGmEllipse()
-    : m_centre(CGmPoint(0, 0, 0)), m_xDirection(CGmVector(1, 0, 0)), m_normal(CGmVector(0, 0, 1)), m_xRadius(1.0),
-      m_yRadius(0.5), m_startAngle(0.0), m_endAngle(2 * kPi)
-{
-}
-
-CGmVector CGmEllipse::yDirection() const
-{
-    return normal().normCrossProduct(xDirection());
-}
+CGmEllipse::CGmEllipse() : m_xRadius(1.0), m_yRadius(0.5), m_startAngle(0.0), m_endAngle(2 * kPi) {}
 
 void CGmEllipse::reset()
 {

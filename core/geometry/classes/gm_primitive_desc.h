@@ -26,31 +26,41 @@ private:
     GmPacked<short> m_linetype;
 };
 
-// A circular arc: the angle (radians) runs from the X direction about the normal.
-class KESTRUM_API CGmArc : public CGmPrimitive {
+// The frame that arcs and ellipses share: a centre, an X direction and a normal.
+class KESTRUM_API CGmOrientedPrimitive : public CGmPrimitive {
 public:
-    // Centre (0, 0, 0), X direction (1, 0, 0), normal (0, 0, 1), radius 1, angle pi.
-    CGmArc();
+    // Centre (0, 0, 0), X direction (1, 0, 0), normal (0, 0, 1).
+    CGmOrientedPrimitive();
     CGmPoint centerPt() const { return m_centre.get(); }
     void setCenterPt(const CGmPoint& p) { m_centre.set(p); }
     CGmVector xDirection() const { return m_xDirection.get(); }
     void setXDirection(const CGmVector& v) { m_xDirection.set(v); }
     CGmVector normal() const { return m_normal.get(); }
     void setNormal(const CGmVector& v) { m_normal.set(v); }
-    double radius() const { return m_radius.get(); }
-    void setRadius(double r) { m_radius.set(r); }
-    double angle() const { return m_angle.get(); }
-    void setAngle(double a) { m_angle.set(a); }
     // unit(normal x X direction).
     CGmVector yDirection() const;
-    // All defaults, line type 1.
-    void reset();
 
 private:
     friend struct GmDescriptionLayout;
     GmPacked<CGmPoint> m_centre;
     GmPacked<CGmVector> m_xDirection;
     GmPacked<CGmVector> m_normal;
+};
+
+// A circular arc: the angle (radians) runs from the X direction about the normal.
+class KESTRUM_API CGmArc : public CGmOrientedPrimitive {
+public:
+    // The frame's defaults, radius 1, angle pi.
+    CGmArc();
+    double radius() const { return m_radius.get(); }
+    void setRadius(double r) { m_radius.set(r); }
+    double angle() const { return m_angle.get(); }
+    void setAngle(double a) { m_angle.set(a); }
+    // All defaults, line type 1.
+    void reset();
+
+private:
+    friend struct GmDescriptionLayout;
     GmPacked<double> m_radius;
     GmPacked<double> m_angle;
 };
@@ -77,16 +87,10 @@ private:
 };
 
 // An elliptic arc between two parameter angles (radians).
-class KESTRUM_API CGmEllipse : public CGmPrimitive {
+class KESTRUM_API CGmEllipse : public CGmOrientedPrimitive {
 public:
-    // Centre (0, 0, 0), X direction (1, 0, 0), normal (0, 0, 1), radii 1 and 0.5, angles 0 to 2 pi.
+    // The frame's defaults, radii 1 and 0.5, angles 0 to 2 pi.
     CGmEllipse();
-    CGmPoint centerPt() const { return m_centre.get(); }
-    void setCenterPt(const CGmPoint& p) { m_centre.set(p); }
-    CGmVector xDirection() const { return m_xDirection.get(); }
-    void setXDirection(const CGmVector& v) { m_xDirection.set(v); }
-    CGmVector normal() const { return m_normal.get(); }
-    void setNormal(const CGmVector& v) { m_normal.set(v); }
     double xRadius() const { return m_xRadius.get(); }
     void setXRadius(double r) { m_xRadius.set(r); }
     double yRadius() const { return m_yRadius.get(); }
@@ -95,15 +99,10 @@ public:
     void setStartAngle(double a) { m_startAngle.set(a); }
     double endAngle() const { return m_endAngle.get(); }
     void setEndAngle(double a) { m_endAngle.set(a); }
-    // unit(normal x X direction).
-    CGmVector yDirection() const;
     void reset();
 
 private:
     friend struct GmDescriptionLayout;
-    GmPacked<CGmPoint> m_centre;
-    GmPacked<CGmVector> m_xDirection;
-    GmPacked<CGmVector> m_normal;
     GmPacked<double> m_xRadius;
     GmPacked<double> m_yRadius;
     GmPacked<double> m_startAngle;
@@ -243,7 +242,7 @@ private:
     GmOwnedWsz m_prompt;
 };
 
-static_assert(sizeof(CGmPrimitive) == 2, "the line type");
+static_assert(sizeof(CGmPrimitive) == 2 && sizeof(CGmOrientedPrimitive) == 74, "the line type and the frame");
 static_assert(sizeof(CGmArc) == 90 && sizeof(CGmCircle) == 58 && sizeof(CGmEllipse) == 106, "packed elements");
 static_assert(sizeof(CGmRing) == 66 && sizeof(CGmRingArc) == 98, "packed rings");
 static_assert(sizeof(CGmConnectionPoint) == 102, "packed connection point");

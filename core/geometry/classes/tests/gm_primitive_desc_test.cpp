@@ -9,21 +9,25 @@
 
 namespace {
 
-// The double stored at a byte offset of an object.
-template <class T>
-double doubleAt(const T& object, size_t offset)
+// The value stored at a byte offset of an object.
+template <class V, class T>
+V valueAt(const T& object, size_t offset)
 {
-    double v;
+    V v;
     std::memcpy(&v, reinterpret_cast<const unsigned char*>(&object) + offset, sizeof v);
     return v;
 }
 
 template <class T>
+double doubleAt(const T& object, size_t offset)
+{
+    return valueAt<double>(object, offset);
+}
+
+template <class T>
 short shortAt(const T& object, size_t offset)
 {
-    short v;
-    std::memcpy(&v, reinterpret_cast<const unsigned char*>(&object) + offset, sizeof v);
-    return v;
+    return valueAt<short>(object, offset);
 }
 
 } // namespace
