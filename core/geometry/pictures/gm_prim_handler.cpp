@@ -12,7 +12,10 @@
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
 #include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/primitives/gm_elbow.h"
+#include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_plane_faces.h"
+#include "geometry/primitives/gm_torus.h"
 
 namespace {
 
@@ -33,7 +36,7 @@ const gm_prim_entry kPrimitives[] = {
       gm_model_handler<gm_cface_to_surfacemodel, gm_args::Segments>,
       gm_count_handler<gm_cface_count_face_nodes, gm_args::Segments>, nullptr,
       gm_count_handler<gm_cface_count_surface_nodes, gm_args::Segments>},
-     nullptr},
+     gm_scale_handler<gm_torus_scale>},
     {GMNODE_SECTORFACE_CENTER, "sectorface", 4,
      {gm_model_handler<gm_sectorface_to_facemodel, gm_args::Segments>,
       gm_model_handler<gm_sectorface_to_meshmodel, gm_args::Segments>,
@@ -90,7 +93,13 @@ const gm_prim_entry kPrimitives[] = {
       gm_edgepic_handler<gm_cc_collar_to_edgepic, gm_args::Step, gm_args::Flags>,
       gm_model_handler<gm_cc_collar_to_surfacemodel, gm_args::Segments>},
      gm_scale_handler<gm_cc_collar_scale>},
-    {GMNODE_ELBOW_PINT, "elbow", 4, {}, nullptr},
+    {GMNODE_ELBOW_PINT, "elbow", 4,
+     {gm_model_handler<gm_elbow_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_elbow_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_elbow_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+      gm_model_handler<gm_elbow_to_surfacemodel, gm_args::Segments>,
+      gm_count_handler<gm_elbow_count_face_nodes, gm_args::Segments>},
+     gm_scale_handler<gm_elbow_scale>},
     {GMNODE_RCREDUCTION_PC, "rcreduction", 6, {}, nullptr},
     {GMNODE_CP_COLLAR_PLANE_P, "cp_collar", 4, {}, nullptr},
     {GMNODE_BALLSEG_P, "ballsegment", 4,
@@ -106,8 +115,18 @@ const gm_prim_entry kPrimitives[] = {
       gm_edgepic_handler<gm_ball_to_edgepic, gm_args::Segments>, gm_model_handler<gm_ball_to_surfacemodel, gm_args::Segments>,
       gm_count_handler<gm_ball_count_face_nodes, gm_args::Segments>},
      gm_scale_handler<gm_ball_scale>},
-    {GMNODE_TORUS_P, "torus", 3, {}, nullptr},
-    {GMNODE_NUT_P, "nut", 4, {}, nullptr},
+    {GMNODE_TORUS_P, "torus", 3,
+     {gm_model_handler<gm_torus_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_torus_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_torus_to_edgepic, gm_args::Segments, gm_args::Step>,
+      gm_model_handler<gm_torus_to_surfacemodel, gm_args::Segments>},
+     gm_scale_handler<gm_torus_scale>},
+    {GMNODE_NUT_P, "nut", 4,
+     {gm_model_handler<gm_nut_to_facemodel, gm_args::Flags>, gm_model_handler<gm_nut_to_meshmodel, gm_args::Flags>,
+      gm_edgepic_handler<gm_nut_to_edgepic, gm_args::Flags>, gm_model_handler<gm_nut_to_surfacemodel, gm_args::Flags>,
+      gm_count_handler<gm_nut_count_face_nodes, gm_args::Segments>, gm_count_handler<gm_nut_count_mesh_nodes>,
+      gm_count_handler<gm_nut_count_surface_nodes>},
+     gm_scale_handler<gm_nut_scale>},
     {GMNODE_SKIN_HEADER, "skin", 0, {}, nullptr},
     {GMNODE_PATHSKIN_HEADER, "pathskin", 0, {}, nullptr},
     {GMNODE_MESH_STARTPOINT, "mesh", 0,

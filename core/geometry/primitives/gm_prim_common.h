@@ -33,6 +33,12 @@ inline bool unitDirection(const gm_point& v, gm_point* unit)
     return finite(v) && gm_vector_normalcopy(unit, &v) == 0;
 }
 
+// Whether a stored direction is a unit vector (builders keep a zero direction as it is given).
+inline bool isUnit(const gm_point& v)
+{
+    return std::fabs(gmv::dot(v, v) - 1) < 1e-6;
+}
+
 // The result of a handler that appends many nodes: 0, or -2 once any append ran out of memory (a
 // refused element, such as a line too short to draw, is not a failure).
 class Appends {

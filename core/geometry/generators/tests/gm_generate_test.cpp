@@ -408,13 +408,17 @@ TEST(GmGenerate, DamagedRunsFailAndLeaveTheTargetsAsTheyWere)
 
 TEST(GmGenerate, PrimitivesWithoutHandlersArePassedOver)
 {
-    // A torus, whose handlers have not joined the table: nothing is made of it, and no geometry made up.
+    // A circular-to-rectangular reduction, whose handlers have not joined the table: nothing is made of
+    // it, and no geometry made up.
     TestModel src;
     addBox(src, {0, 0, 0}, 1, 1, 1, 1);
-    const gm_point centre{5, 0, 0}, radii{1, 0.2, 0};
-    gm_model_append_node3(&src.m, GMNODE_TORUS_P, 2, &centre);
-    gm_model_append_node3(&src.m, GMNODE_TORUS_NORMAL, 0, &kZ);
-    gm_model_append_node3(&src.m, GMNODE_TORUS_DIM, 0, &radii);
+    const gm_point centre{5, 0, 0}, rect{5, 0, 1}, sizes{1, 0.5, 0.5};
+    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_PC, 2, &centre);
+    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_DIRC, 0, &kZ);
+    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_PR, 0, &rect);
+    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_DIRR, 0, &kZ);
+    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_NORMALR, 0, &kZ);
+    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_DIMS, 0, &sizes);
     addBox(src, {9, 0, 0}, 1, 1, 1, 1);
     const gm_eyeinfo eye = eyeLooking({-1, -0.7, -0.6});
     TestModel faces, meshes, surfaces, dxf, edges, shadow;
@@ -430,7 +434,7 @@ TEST(GmGenerate, PrimitivesWithoutHandlersArePassedOver)
     EXPECT_EQ(6, countOf(shadow, {501}));
     for (const TestModel* m : {&faces, &meshes, &surfaces, &dxf, &edges}) {
         for (int i = 0; i < m->m.count; ++i) {
-            EXPECT_GT(std::fabs(m->pointAt(i).x - 5), 1.0); // nothing near the torus
+            EXPECT_GT(std::fabs(m->pointAt(i).x - 5), 1.0); // nothing near the reduction
         }
     }
 }

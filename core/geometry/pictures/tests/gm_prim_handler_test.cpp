@@ -85,7 +85,7 @@ TEST(GmPrimHandler, TableIsSoundAndKnowsEveryPrimitive)
 TEST(GmPrimHandler, RunsThatCannotBeHandledArePassedOver)
 {
     TestModel m;
-    appendNodes(m, GMNODE_NUT_P, 4);
+    appendNodes(m, GMNODE_CP_COLLAR_PLANE_P, 4);
     const gm_point p{0, 0, 0};
     gm_model_append_node3(&m.m, GMNODE_PLINE_STARTPOINT, 1, &p);
     appendNodes(m, GMNODE_TORUS_P, 2); // a torus needs three nodes: this run is cut by the model's end
@@ -94,7 +94,7 @@ TEST(GmPrimHandler, RunsThatCannotBeHandledArePassedOver)
         int kind, start, result, after;
     };
     const Case cases[] = {
-        {GM_HANDLER_TO_FACEMODEL, 0, -1, 4},      // a nut without its handler: the whole run
+        {GM_HANDLER_TO_FACEMODEL, 0, -1, 4},      // a collar on a plane without its handler: the whole run
         {GM_HANDLER_COUNT_MESH_NODES, 0, 0, 4},   // a count kind gives 0
         {GM_HANDLER_TO_EDGEPIC, 4, -1, 5},        // a node that heads no primitive: one node
         {GM_HANDLER_TO_FACEMODEL, 5, -1, 8},      // the cut run: past its fixed length
