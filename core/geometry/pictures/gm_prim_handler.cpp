@@ -14,7 +14,9 @@
 #include "geometry/primitives/gm_circle_faces.h"
 #include "geometry/primitives/gm_elbow.h"
 #include "geometry/primitives/gm_nut.h"
+#include "geometry/primitives/gm_pathskin.h"
 #include "geometry/primitives/gm_plane_faces.h"
+#include "geometry/primitives/gm_skin.h"
 #include "geometry/primitives/gm_torus.h"
 
 namespace {
@@ -127,8 +129,26 @@ const gm_prim_entry kPrimitives[] = {
       gm_count_handler<gm_nut_count_face_nodes, gm_args::Segments>, gm_count_handler<gm_nut_count_mesh_nodes>,
       gm_count_handler<gm_nut_count_surface_nodes>},
      gm_scale_handler<gm_nut_scale>},
-    {GMNODE_SKIN_HEADER, "skin", 0, {}, nullptr},
-    {GMNODE_PATHSKIN_HEADER, "pathskin", 0, {}, nullptr},
+    {GMNODE_SKIN_HEADER, "skin", 0,
+     {gm_model_handler<gm_skin_to_facemodel, gm_args::Segments, gm_args::Flags>,
+      gm_model_handler<gm_skin_to_meshmodel, gm_args::Segments>,
+      gm_edgepic_handler<gm_skin_to_edgepic, gm_args::Flags, gm_args::SelfHide, gm_args::SelfHidePen,
+                         gm_args::Segments, gm_args::Step>,
+      gm_model_handler<gm_skin_to_surfacemodel, gm_args::Segments, gm_args::Flags>,
+      gm_count_handler<gm_skin_count_face_nodes, gm_args::Segments, gm_args::Flags>,
+      gm_count_handler<gm_skin_count_mesh_nodes, gm_args::Segments>,
+      gm_count_handler<gm_skin_count_surface_nodes, gm_args::Segments>},
+     nullptr},
+    {GMNODE_PATHSKIN_HEADER, "pathskin", 0,
+     {gm_model_handler<gm_pathskin_to_facemodel, gm_args::Segments, gm_args::Flags>,
+      gm_model_handler<gm_pathskin_to_meshmodel, gm_args::Segments>,
+      gm_edgepic_handler<gm_pathskin_to_edgepic, gm_args::Flags, gm_args::SelfHide, gm_args::SelfHidePen,
+                         gm_args::Segments, gm_args::Step>,
+      gm_model_handler<gm_pathskin_to_surfacemodel, gm_args::Segments, gm_args::Flags>,
+      gm_count_handler<gm_pathskin_count_face_nodes, gm_args::Segments, gm_args::Flags>,
+      gm_count_handler<gm_pathskin_count_mesh_nodes, gm_args::Segments>,
+      gm_count_handler<gm_pathskin_count_surface_nodes, gm_args::Segments>},
+     nullptr},
     {GMNODE_MESH_STARTPOINT, "mesh", 0,
      {gm_model_handler<gm_mesh_facemodel, gm_args::Flags>, nullptr, nullptr, gm_model_handler<gm_mesh_to_surfacemodel>,
       gm_count_handler<gm_mesh_count_face_nodes, gm_args::Segments>, nullptr,

@@ -112,10 +112,10 @@ TEST(GmPrimHandler, RunsThatCannotBeHandledArePassedOver)
     index = 2; // inside a run, on a parameter node
     EXPECT_EQ(-1, gm_prim_call_scale(&m.m, &index, &args));
     EXPECT_EQ(3, index);
-    TestModel skin; // a run of its own length without its handler is passed by one node
-    appendNodes(skin, GMNODE_SKIN_HEADER, 3);
+    TestModel mesh; // a run of its own length without its handler is passed by one node
+    appendNodes(mesh, GMNODE_MESH_STARTPOINT, 3);
     index = 0;
-    EXPECT_EQ(-1, gm_prim_call(GM_HANDLER_TO_MESHMODEL, &skin.m, &index, &args));
+    EXPECT_EQ(-1, gm_prim_call(GM_HANDLER_TO_MESHMODEL, &mesh.m, &index, &args));
     EXPECT_EQ(1, index);
 }
 
