@@ -118,6 +118,20 @@ bool gmgen::runIsCut(const gm_model* m, int index, bool meshes)
     return e && e->runLength > 0 && index + e->runLength > m->count;
 }
 
+bool gmgen::curveIsCut(const gm_model* m, int index)
+{
+    for (int i = index + 1; i < m->count; ++i) {
+        const uint16_t t = m->nodes[i].type;
+        if (t == GMNODE_CURVE_ENDPOINT) {
+            return false;
+        }
+        if (t < GMNODE_CURVE_HEADER || t > GMNODE_CURVE_ENDPOINT) {
+            return true;
+        }
+    }
+    return true;
+}
+
 void gm_model_skip_filtered(const gm_model* model, int* index, int classBit, int detailBit)
 {
     const int mask = classBit | detailBit;

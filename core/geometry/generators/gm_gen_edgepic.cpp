@@ -115,6 +115,10 @@ int selfHided(const gm_model* source, const gm_eyeinfo* eye, gm_model* picture, 
             }
             return r;
         }
+        if (gmgen::isCurveStart(t)) {
+            const int r = objects.open(false);
+            return r != 0 ? r : gmgen::callCurve(model, &i, &edges.m, args.step, 0);
+        }
         if (hasOutline(t)) {
             const int r = objects.open(true);
             args.selfHidePen = hidden.pen;
@@ -151,6 +155,9 @@ int gm_model_create_edgepic_and_shadow(const gm_model* source, const gm_eyeinfo*
             const gm_node n = source->nodes[i];
             if (n.type == GMNODE_ARC_CENTER) {
                 return gmgen::callArc(source, &i, edges, args.step, 0);
+            }
+            if (gmgen::isCurveStart(n.type)) {
+                return gmgen::callCurve(source, &i, edges, args.step, 0);
             }
             if (n.type == GMNODE_SURFACE_COLOR || n.type == GMNODE_BRENNO_SELECTED_ONLY || isElement(n.type)) {
                 ++i;

@@ -39,6 +39,9 @@ int convert(const gm_model* source, gm_model* target, int flags, int kind, int e
             ++i;
             return gm_model_append_node(target, &n);
         }
+        if (gmgen::isCurveStart(n.type)) {
+            return gmgen::callCurve(source, &i, target, args.step, 0);
+        }
         if (reaches(n.type, kind)) {
             return gmgen::callPrimitive(kind, source, &i, &args, true);
         }
@@ -138,6 +141,9 @@ int dxfStep(const gm_model* source, int* index, gm_model* target, int flags, gm_
     }
     if (t == GMNODE_ARC_CENTER) {
         return gmgen::callArc(source, index, target, args->step, fill);
+    }
+    if (gmgen::isCurveStart(t)) {
+        return gmgen::callCurve(source, index, target, args->step, fill);
     }
     if (t == GMNODE_DIMTXT_NORMAL) {
         return copyDimension(source, index, target);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/curves/gm_curve.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/pictures/gm_prim_handler.h"
 
@@ -63,6 +64,24 @@ inline int callArc(const gm_model* source, int* index, gm_model* target, double 
 {
     const bool cut = *index + 4 > source->count;
     const int rc = gm_arc_generate(source, index, target, step, fill);
+    return cut ? -1 : rc == -2 ? -2 : 0;
+}
+
+inline bool isCurveStart(uint16_t t)
+{
+    return t == GMNODE_CURVE_HEADER || t == GMNODE_CURVE_STARTPOINT;
+}
+
+// true when the curve at index has no end point before the model's end or a node that is not a curve
+// node.
+bool curveIsCut(const gm_model* m, int index);
+
+// The curve at *index through gm_curve_generate: -1 for a curve without its end point, -2 when memory
+// ran out, else 0 (a refused curve is passed over).
+inline int callCurve(const gm_model* source, int* index, gm_model* target, double step, int fill)
+{
+    const bool cut = curveIsCut(source, *index);
+    const int rc = gm_curve_generate(source, index, target, step, fill);
     return cut ? -1 : rc == -2 ? -2 : 0;
 }
 

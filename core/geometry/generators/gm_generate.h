@@ -6,13 +6,15 @@
 // node that does not match (gm_model_skip_filtered); plain element nodes are copied; a primitive's
 // header calls its handler of the generator's kind through gm_prim_call (gm_prim_handler.h), so that
 // a primitive joins every generator by filling its row of the primitive table. A primitive without
-// the handler is passed over without output. Curves (2070-2074) are dropped until the curve generator
-// joins the walk.
+// the handler is passed over without output. A curve's header or start point goes to gm_curve_generate
+// (geometry/curves/gm_curve.h) with the generator's step angle: a filled curve becomes faces in a
+// filling DXF model and a closed polyline elsewhere.
 //
 // Results: 0; -1 when the source holds a damaged run (a primitive of fixed length, a mesh or an arc
-// cut by the model's end; in a filling DXF model also a polyline without its end node); -2 when memory
-// ran out. A generator that fails leaves its targets as they were. The face, mesh and surface
-// generators reserve their output from the size estimates below, which are upper bounds.
+// cut by the model's end, a curve without its end point; in a filling DXF model also a polyline
+// without its end node); -2 when memory ran out. A generator that fails leaves its targets as they
+// were. The face, mesh and surface generators reserve their output from the size estimates below,
+// which are upper bounds.
 #pragma once
 
 #include <cstdint>
