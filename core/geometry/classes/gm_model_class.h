@@ -96,6 +96,11 @@ public:
     bool addPolyLineEndPointWithFlags(const CGmPoint& p, int flags);
     bool addPolyLineRectangle(const CGmPoint& p1, const CGmPoint& p2, const CGmPoint& p3, const CGmPoint& p4,
                               short pen);
+    // Curves (gm_model_routes.cpp): a header and start point, then mid, arc and end points.
+    bool addCurveStartPoint(const CGmPoint& p, short pen, int flags);
+    bool addCurveMidPoint(const CGmPoint& p, short pen);
+    bool addCurveArcPoint(const CGmPoint& p, short pen);
+    bool addCurveEndPoint(const CGmPoint& p, short pen);
     bool addText(const CGmPoint& pos, const CGmVector& dir, short style, short alignment, const char* text);
     // A text line of width height x 0.7 x its character count; b1..b3 go in as the pens 0 or 1.
     bool addTextLine(const CGmPoint& pos, const CGmVector& dir, const CGmVector& normal, double height,
@@ -138,6 +143,16 @@ public:
     bool addCircDuctOutlet(const CGmPoint& mainPoint, const CGmVector& mainDir, double mainDiameter,
                            const CGmPoint& branchPoint, const CGmVector& branchDir, double a, double b, short pen,
                            int flags);
+    // The bend of a circular duct at corner p between the directions dir1 and dir2.
+    bool addElbow(const CGmPoint& p, const CGmVector& dir1, const CGmVector& dir2, double a, double b, short pen,
+                  int flags);
+    bool addTorus(const CGmPoint& p, const CGmVector& normal, double a, double b, short pen, int flags);
+    bool addNut(const CGmPoint& p, const CGmVector& dir, const CGmVector& normal, short sides, double a, double b,
+                short pen, int flags);
+    // A skin header (a profiles of b points in pen c); the caller appends the profiles.
+    bool addSkin(short a, short b, short c, int flags);
+    // A skin along a path; the caller appends the path and the two profiles.
+    bool addSkinWithPath(const CGmVector& normal, short s, int flags);
     bool addCircularFace(const CGmPoint& centre, const CGmVector& normal, double r1, double r2, short s1, short s2);
     // The kernel takes the end edge's pen before the start edge's; these take them in order.
     bool addArcFace(const CGmPoint& centre, const CGmPoint& start, const CGmPoint& end, double width,
@@ -242,6 +257,37 @@ public:
     bool polyModelRemoveDummyFacesXy();
     // false for an empty border.
     bool polyModelRemoveFacesInBorderXy(const CGmPointArray& border);
+
+    // --- Duct routes (gm_model_routes.cpp): the model holds one route of ducts and elbows, or its
+    // lines and arcs, along a polyline. The builders release the model first; fewer than 2 points:
+    // false.
+    bool cupBuild(const CGmPointArray& pts, double radiusH, double radiusV, const CGmVector& axis, double angleTol,
+                  double diameter, short ductPen, short elbowPen);
+    bool cupBuild(const CGmPointArray& pts, const double* radii, double radius, double diameter, short ductPen,
+                  short elbowPen);
+    bool cupBuildBevelled(const CGmPointArray& pts, double sizeH, double sizeV, const CGmVector& axis,
+                          double angleTol, short pen);
+    bool cupBuildBevelled(const CGmPointArray& pts, const double* sizes, double size, short pen);
+    double cupLength() const;
+    // -1 when p is not on the route.
+    double cupLengthToPoint(const CGmPoint& p) const;
+    bool cupGetPointAtLength(double len, CGmPoint& p) const;
+    // Keeps the part after the cut (keepEnd) or before it.
+    bool cupCutAtLength(double len, bool keepEnd);
+    bool cupCutAtPoint(const CGmPoint& p, bool keepEnd);
+    // out receives the raster of the route seen along axis.
+    void cupCreateRaster(double width, double spacing, const CGmVector& axis, CGmModel& out) const;
+    // The corner points (start, corners, end), and the lengths at which they are reached.
+    bool cupGetBasePoints(CGmPointArray& pts) const;
+    bool cupGetBasePointDistances(CGmDoubleArray& d) const;
+    // pens[i] applies from length dist[i] on (0 invisible, 1 the element's own pen).
+    void cupAdjustLinetypes(const double* dist, const short* pens, int n);
+    void cupAdjustLinetypes(const double* dist, const int* pens, int n);
+    // The same with the lengths at which the points lie on the route; false when a point is off it.
+    bool cupAdjustLinetypes(const CGmPointArray& pts, const short* pens);
+    bool cupAdjustLinetypes(const CGmPointArray& pts, const int* pens);
+    // The first curve (or elliptic arc) of the model as points at the step angle, and its flags (pen).
+    bool getCurveAsPoly(CGmPointArray& pts, short& pen, double step);
 
 private:
     // Replaces the nodes by o's node block, leaving o empty.

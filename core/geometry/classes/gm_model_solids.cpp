@@ -9,6 +9,11 @@
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
 #include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/primitives/gm_elbow.h"
+#include "geometry/primitives/gm_nut.h"
+#include "geometry/primitives/gm_pathskin.h"
+#include "geometry/primitives/gm_skin.h"
+#include "geometry/primitives/gm_torus.h"
 
 using gm_model_detail::u16;
 
@@ -57,6 +62,33 @@ bool CGmModel::addCircDuctOutlet(const CGmPoint& mainPoint, const CGmVector& mai
 {
     return gm_cc_collar(&m_model, &mainPoint, &mainDir, mainDiameter, &branchPoint, &branchDir, a, b, u16(pen),
                         u16(flags)) == 0;
+}
+
+bool CGmModel::addElbow(const CGmPoint& p, const CGmVector& dir1, const CGmVector& dir2, double a, double b,
+                        short pen, int flags)
+{
+    return gm_elbow(&m_model, &p, &dir1, &dir2, a, b, u16(pen), u16(flags)) == 0;
+}
+
+bool CGmModel::addTorus(const CGmPoint& p, const CGmVector& normal, double a, double b, short pen, int flags)
+{
+    return gm_torus(&m_model, &p, &normal, a, b, u16(pen), u16(flags)) == 0;
+}
+
+bool CGmModel::addNut(const CGmPoint& p, const CGmVector& dir, const CGmVector& normal, short sides, double a,
+                      double b, short pen, int flags)
+{
+    return gm_nut(&m_model, &p, &dir, &normal, u16(sides), a, b, u16(pen), u16(flags)) == 0;
+}
+
+bool CGmModel::addSkin(short a, short b, short c, int flags)
+{
+    return gm_skin(&m_model, a, b, c, u16(flags)) == 0;
+}
+
+bool CGmModel::addSkinWithPath(const CGmVector& normal, short s, int flags)
+{
+    return gm_skin_with_path(&m_model, &normal, u16(s), u16(flags)) == 0;
 }
 
 bool CGmModel::addCircularFace(const CGmPoint& centre, const CGmVector& normal, double r1, double r2, short s1,

@@ -9,6 +9,7 @@
 
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_point_array.h"
+#include "geometry/curves/gm_curve.h"
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_text.h"
@@ -20,6 +21,11 @@
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
 #include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/primitives/gm_elbow.h"
+#include "geometry/primitives/gm_nut.h"
+#include "geometry/primitives/gm_pathskin.h"
+#include "geometry/primitives/gm_skin.h"
+#include "geometry/primitives/gm_torus.h"
 #include "geometry/tests_common/gm_test_model.h"
 
 namespace {
@@ -92,6 +98,18 @@ std::vector<BuilderCase> elementCases()
          true},
         {"rectangle", [](CGmModel& m) { return m.addPolyLineRectangle(P1, P2, P3, P4, 9); },
          [](gm_model* k) { return gm_rect(k, 9, &P1, &P2, &P3, &P4); }, true},
+        {"curve",
+         [](CGmModel& m) {
+             return m.addCurveStartPoint(S, 2, 0x01) && m.addCurveMidPoint(T, 3) && m.addCurveArcPoint(E, 4) &&
+                    m.addCurveEndPoint(C, 5);
+         },
+         [](gm_model* k) {
+             gm_curve_startpoint(k, 2, &S, 0x01);
+             gm_curve_midpoint(k, 3, &T);
+             gm_curve_arcpoint(k, 4, &E);
+             return gm_curve_endpoint(k, 5, &C);
+         },
+         true},
         {"text", [](CGmModel& m) { return m.addText(P1, X, 2, 1, "Zunt"); },
          [](gm_model* k) { return gm_text(k, &P1, &X, 2, 1, "Zunt"); }, true},
         // Four characters of height 2.0 are 5.6 wide.
@@ -169,6 +187,20 @@ std::vector<BuilderCase> solidCases()
              return gm_cc_collar(k, &O, &X, 1.0, &branch, &Z, 0.5, 0.0, 1, 0x600);
          },
          true},
+        {"elbow", [](CGmModel& m) { return m.addElbow(P1, X, Y, 0.4, 0.6, 1, 2); },
+         [](gm_model* k) { return gm_elbow(k, &P1, &X, &Y, 0.4, 0.6, 1, 2); }, true},
+        {"elbow of no diameter", [](CGmModel& m) { return m.addElbow(P1, X, Y, 0.0, 0.6, 1, 2); },
+         [](gm_model* k) { return gm_elbow(k, &P1, &X, &Y, 0.0, 0.6, 1, 2); }, false},
+        {"torus", [](CGmModel& m) { return m.addTorus(P1, D, 3.0, 0.5, 2, 0); },
+         [](gm_model* k) { return gm_torus(k, &P1, &D, 3.0, 0.5, 2, 0); }, true},
+        {"nut", [](CGmModel& m) { return m.addNut(P1, X, Z, 6, 1.0, 0.8, 3, 0); },
+         [](gm_model* k) { return gm_nut(k, &P1, &X, &Z, 6, 1.0, 0.8, 3, 0); }, true},
+        {"nut of four sides", [](CGmModel& m) { return m.addNut(P1, X, Z, 4, 1.0, 0.8, 3, 0); },
+         [](gm_model* k) { return gm_nut(k, &P1, &X, &Z, 4, 1.0, 0.8, 3, 0); }, false},
+        {"skin header", [](CGmModel& m) { return m.addSkin(3, 40000, 5, 0x11); },
+         [](gm_model* k) { return gm_skin(k, 3, static_cast<int16_t>(40000), 5, 0x11); }, true},
+        {"skin along a path", [](CGmModel& m) { return m.addSkinWithPath(D, 4, 0x02); },
+         [](gm_model* k) { return gm_skin_with_path(k, &D, 4, 0x02); }, true},
         {"circular face", [](CGmModel& m) { return m.addCircularFace(C, Z, 0.5, 2.0, 3, 4); },
          [](gm_model* k) { return gm_cface(k, &C, &Z, 0.5, 2.0, 3, 4); }, true},
         {"circular face inside out", [](CGmModel& m) { return m.addCircularFace(C, Z, 2.0, 0.5, 3, 4); },
