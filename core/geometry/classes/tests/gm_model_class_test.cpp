@@ -349,9 +349,14 @@ TEST(GmModelClass, BoundingBoxAndFacePoints)
     ASSERT_TRUE(m.getBoundingBox(lo, hi, true));
     EXPECT_NEAR(lo.z, -1.0, 1e-9);
     EXPECT_NEAR(hi.z, 3.0, 1e-9);
+    // The ball holds no polyfaces of its own; its mesh model has points.
     CGmPointArray pts;
     EXPECT_TRUE(m.getFacePoints(pts, false));
-    EXPECT_GT(pts.length(), 10);
+    EXPECT_EQ(pts.length(), 0);
+    CGmModel face;
+    ASSERT_TRUE(face.addPolyFace3(CGmPoint(0, 0, 0), 1, CGmPoint(1, 0, 0), 1, CGmPoint(0, 0, 0), 1));
+    EXPECT_TRUE(face.getFacePoints(pts, false));
+    EXPECT_EQ(pts.length(), 2);
     CGmPointArray viaMesh;
     EXPECT_TRUE(m.getFacePoints(viaMesh, true));
     EXPECT_GT(viaMesh.length(), 10);
