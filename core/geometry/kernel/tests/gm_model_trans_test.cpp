@@ -145,12 +145,11 @@ TEST(GmModelScale, EveryRoleFollowsTheFactors)
     ASSERT_EQ(0, gm_box(&m.m, &p, &x, &z, 4, 2, 1, 1, 0));            // 4..7
     ASSERT_EQ(0, gm_line(&m.m, 1, &o, &p));                           // 8, 9
     gm_model_append_node3(&m.m, GMNODE_TXT_DIR, 0, &x);               // 10
-    gm_model_append_node3(&m.m, GMNODE_CP_COLLAR_PLANE_P, 1, &p);      // 11: a primitive without its scale
-    gm_model_append_node3(&m.m, GMNODE_CP_COLLAR_PLANE_NORMAL, 0, &z); // 12
-    gm_model_append_node3(&m.m, GMNODE_CP_COLLAR_DUCT_P, 0, &p);       // 13
-    const gm_point collarSize{2, 0.5, 0};
-    gm_model_append_node3(&m.m, GMNODE_CP_COLLAR_DIMS, 0, &collarSize); // 14
-    gm_model_append_node3(&m.m, GMNODE_BOX_LWH, 0, &p);                // 15: a size outside any run
+    gm_model_append_node3(&m.m, GMNODE_TORUS_P, 1, &p);               // 11: a torus
+    gm_model_append_node3(&m.m, GMNODE_TORUS_NORMAL, 0, &z);          // 12
+    const gm_point torusSize{2, 0.5, 0};
+    gm_model_append_node3(&m.m, GMNODE_TORUS_DIM, 0, &torusSize);     // 13
+    gm_model_append_node3(&m.m, GMNODE_BOX_LWH, 0, &p);               // 14: a size outside any run
     ASSERT_EQ(0, gm_model_scale(&m.m, 2, 1, 1));
     EXPECT_NEAR(0.5, m.at(3).z, 1e-12);                               // the arc is an ellipse now
     EXPECT_TRUE(pointNear(m.pointAt(2), {2, 0, 0}));
@@ -159,9 +158,9 @@ TEST(GmModelScale, EveryRoleFollowsTheFactors)
     EXPECT_TRUE(pointNear(m.pointAt(5), x));
     EXPECT_TRUE(pointNear(m.pointAt(9), {2, 1, 1}));
     EXPECT_TRUE(pointNear(m.pointAt(10), {2, 0, 0}));                 // text vectors keep their new length
-    EXPECT_TRUE(pointExact(m.pointAt(11), p));                        // passed over unscaled
-    EXPECT_TRUE(pointExact(m.pointAt(14), collarSize));
-    EXPECT_TRUE(pointExact(m.pointAt(15), p));
+    EXPECT_TRUE(pointNear(m.pointAt(11), {2, 1, 1}));                 // through the torus's own scale:
+    EXPECT_TRUE(pointNear(m.pointAt(13), torusSize));                 // its radii by the smaller in-plane factor
+    EXPECT_TRUE(pointExact(m.pointAt(14), p));
 }
 
 TEST(GmModelMirror, PolylinesAndArcsCoverTheMirroredRegion)
