@@ -11,18 +11,21 @@
 
 #include "acoustics/qpca_flowcorr.h"
 #include "acoustics/qpca_lw.h"
+#include "acoustics/qpca_sounddebug.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_beamdata.h"
 #include "beams/qpbe_beamtables.h"
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_codeforms.h"
 #include "cadadjust/qpca_round.h"
+#include "combine/qpca_combine.h"
 #include "damper/qpca_damper.h"
 #include "finder/finder_internal.h"
 #include "interp/qpca_interp.h"
 #include "kfactor/qpca_kfactor.h"
 #include "partext/partext.h"
 #include "pressure/qpca_dpconv.h"
+#include "pressure/qpca_dprange.h"
 #include "pressure/qpca_flowkind.h"
 #include "searchcode/qpca_searchcode.h"
 
@@ -282,14 +285,70 @@ bool hasStoredFlowdata(qpdrecsettype* set, int16_t handle)
     return false;
 }
 
-// The WUK damper of the Zunt Pelmo series, set by $D: the boost path reduced
-// to its fixed curve at the WUK setting. Fixing a damper curve at a position
-// is not part of the library yet, so a numeric $D gives no flow data rather
-// than data without the WUK damper.
-int16_t wukCorrection(const char* partext)
+// The WUK damper of the Zunt Pelmo series, set by the number $D: the AQ
+// opening of the code reduced to its fixed curve at the WUK setting (or the
+// minimum-position opening when the setting is at its minimum), in series
+// with the minimum-position opening where the code has one; its minimum
+// static pressure is added to the beam's pressures.
+int16_t wukCorrection(int16_t handle, const char* code, const char* partext, qpca_flowdatatype* fd)
 {
     float d = 0.0f;
-    return partext_get_float(partext, "$D", &d) == 1 ? -1 : 0;
+    if (partext_get_float(partext, "$D", &d) != 1)
+        return 0;
+    float min = 0.0f, max = 0.0f;
+    qpca_flowdatatype w;
+    if (qpbe_aq_opening_limits(handle, code, partext, &min, &max) != 0 ||
+        qpbe_read_aq_opening(handle, code, partext, &w) != 0)
+        return -1;
+    const bool boostform = qpbe_is_boost_form(code);
+    const float c = qpbe_boost_within_limits(d, min, max, boostform);
+    const bool atmin = c < min + 0.005f;
+    if (!atmin && qpca_fix_damper_position(&w, c) != 0)
+        return -1;
+    float given = 0.0f;
+    const bool egiven = partext_get_float(partext, "$E", &given) == 1;
+    float minadj = -1.0f;
+    qpca_flowdatatype m;
+    if (qpbe_read_minpos_opening(handle, code, partext, &m) == 0) {
+        if (m.ndamper < 1 || m.ndamper > QPCA_MAX_DAMPER_ROWS)
+            return -1;
+        const float a = m.dampertable[0][0], b = m.dampertable[m.ndamper - 1][0];
+        const float mmin = a < b ? a : b, mmax = a < b ? b : a;
+        const float e = egiven && given >= mmin && given <= mmax ? given : mmax;
+        minadj = e;
+        if (atmin) {
+            w = m;
+            if (qpca_fix_damper_position(&w, e) != 0)
+                return -1;
+        } else {
+            const float qw = w.adjpoint[0];
+            double kmin = 0.0;
+            if (w.nadjpoint < 1 || qw < 1e-6f || qpca_opening_coefficient(&m, e, &kmin) != 0 || kmin <= 0.0)
+                return -1;
+            const double kw = qpca_dpstmax(&w, qw) / pow(qw, w.dpexponent);
+            if (kw <= 0.0)
+                return -1;
+            const double s = 1.0 / sqrt(kw) + 1.0 / sqrt(kmin);
+            const double k = 1.0 / (s * s);
+            if (qpca_flowdata_scale_qv(&w, static_cast<float>(sqrt(kw / k))) != 0)
+                return -1;
+        }
+    } else if (atmin) {
+        if (boostform) {
+            fd->nadjpoint = 0;
+            fd->ndamper = 0;
+            fd->npoints = 0;
+            return 0;
+        }
+        const float e = egiven ? given : 0.0f;
+        if (qpca_fix_damper_position(&w, e < min || e > max ? max : e) != 0)
+            return -1;
+    }
+    if (fd->duct.type > 100 || w.duct.type > 100)
+        return -1;
+    qpca_flowdata_map_dp(fd, [&w](float qv, float dp) { return dp + qpca_dpstmin(&w, qv); });
+    sound_debug_dump(fd, minadj, c);
+    return 0;
 }
 
 // The measured chamber-pressure point ($Q, $P) on a read record of class
@@ -560,7 +619,7 @@ int16_t qpbe_build_beam_flowdata(int16_t handle, qpdrecsettype* set, const char*
     const float limit = qpbe_get_voj_qv_limit(handle, code, ptext, bd->aqpos);
     if (limit >= 0.5f)
         out->duct.qvmax = limit;
-    if (wukCorrection(ptext) != 0)
+    if (wukCorrection(handle, code, ptext, out) != 0)
         return -1;
     appendName(out, qpbe_option_name_suffixes(ptext));
     return 0;

@@ -59,3 +59,15 @@ TAVQTD_INTERNAL void qpca_flowdata_combination_corr(qpdrecsettype* set, int16_t 
 // unchanged) without two damper rows or with a last row of no airflow or
 // pressure.
 TAVQTD_INTERNAL int16_t qpca_flowdata_slot_corr(qpca_flowdatatype* fd);
+
+// The stored flow data of the adjusted set into out, whose class is set:
+// id and name (empty name: attribute 1501, else the id), direction, duct
+// data and extra values, the pressure form asked for by total (the sign of
+// the dynamic pressure the stored pressures still need goes to *sign; they
+// are not converted), no-duct flag, exponent, connection area, the
+// adjustment data of the connection type (two-damper products built),
+// points, sound corrections and slope. 0, or -1 (no duct data, a point list
+// that does not fit, a two-damper build that fails).
+TAVQTD_INTERNAL int16_t qpca_flowdata_read_stored(qpdrecsettype* set, int16_t handle, const std::string& id,
+                                                  const std::string& name, const char* code, const char* partext,
+                                                  int16_t total, qpca_flowdatatype* out, int* sign);

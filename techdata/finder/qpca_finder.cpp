@@ -11,13 +11,18 @@
 
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_flowbuild.h"
+#include "combine/qpca_combine.h"
+#include "combine/qpca_twodamper.h"
 #include "damper/qpdm_dims.h"
+#include "hoods/qpho.h"
 #include "finder/finder_internal.h"
+#include "grilles/qpca_grille.h"
 #include "partext/partext.h"
 #include "pressure/qpca_dpconv.h"
 #include "pressure/qpca_flowkind.h"
 #include "records/qpdf_records.h"
 #include "searchcode/qpca_searchcode.h"
+#include "sizes/qpca_lengthsized.h"
 
 namespace {
 
@@ -32,7 +37,6 @@ enum : int16_t {
     kAttSoundCorrection = 1654,
     kAttCorrectionsByValue = 1655,
     kAttAdjustCurve = 1657,
-    kAttSilencerOptions = 1658,
 };
 
 bool classIs(const char* cls, std::initializer_list<const char*> classes)
@@ -41,49 +45,6 @@ bool classIs(const char* cls, std::initializer_list<const char*> classes)
         if (strncmp(cls, c, 3) == 0)
             return true;
     return false;
-}
-
-// Product kinds whose flow data come from a builder of their own (units,
-// series interpolated between sizes, grilles by formula, hoods) or that
-// need one to finish the generic reading. Those builders are not part of
-// the library yet: the finder reports no flow data for these kinds rather
-// than data that would be wrong.
-bool needsMissingBuilder(const char* cls, const char* code, const char* adjust, int16_t direction)
-{
-    if (classIs(cls, {"QIW", "QUX"}))
-        return true;
-    if (classIs(cls, {"WUN"}) && direction > 0)
-        return true;
-    if (qpca_code_family_is(code, {"NAQ", "WAZ", "JAK"}))
-        return true;
-    if (classIs(cls, {"WOM"}) && qpca_code_family_is(code, {"JEZ", "QUK", "ZIQ"}))
-        return true;
-    return classIs(cls, {"JIZ"}) && !strstr(adjust, "(GE)");
-}
-
-// Whether the parameter text chooses one of the built-in silencers of a
-// diffuser (1658: the first option's "KEY=VALUE" names the parameter that
-// chooses). True also for an option list that names no parameter: the
-// diffuser's data cannot be told without the silencer then.
-bool silencerChosen(qpdrecsettype* set, int16_t handle, const char* partext)
-{
-#pragma pack(push, 1)
-    struct Option {
-        char option[20];
-        char silencer[15];
-    } options[1];
-#pragma pack(pop)
-    static_assert(sizeof(Option) == 35, "silencer options are 35 bytes");
-    uint16_t count = 0;
-    if (qpdrecset_findatt(set, handle, kAttSilencerOptions, &count, options, sizeof options) != 1 || count < 1)
-        return false;
-    const std::string first(options[0].option, strnlen(options[0].option, sizeof options[0].option));
-    const size_t equals = first.find('=');
-    if (equals == std::string::npos || equals > 14)
-        return true;
-    char value[15];
-    const int found = partext_get(partext, first.substr(0, equals).c_str(), value, sizeof value);
-    return found == -2 || (found == 1 && _stricmp(value, "na") != 0);
 }
 
 template <typename T>
@@ -143,9 +104,11 @@ int pressureForm(qpca_flowdatatype* fd, int16_t total)
     return converts ? -supply : 0;
 }
 
-int16_t readGeneric(qpdrecsettype* set, int16_t handle, const std::string& adjust, const std::string& name,
-                    const char* code, const char* partext, int16_t total, int16_t combination,
-                    qpca_flowdatatype* out)
+} // namespace
+
+int16_t qpca_flowdata_read_stored(qpdrecsettype* set, int16_t handle, const std::string& adjust,
+                                  const std::string& name, const char* code, const char* partext, int16_t total,
+                                  qpca_flowdatatype* out, int* sign)
 {
     copyText(out->id, QPDRECSET_ID_SIZE, adjust);
     char stored[sizeof out->name] = {};
@@ -168,11 +131,13 @@ int16_t readGeneric(qpdrecsettype* set, int16_t handle, const std::string& adjus
     out->nduct = 1;
     readExtraValues(set, handle, &out->extra);
 
-    const int sign = pressureForm(out, total);
+    *sign = pressureForm(out, total);
     out->noduct = out->conntype == QPCA_CONN_DAMPER_NODUCT || out->conntype == QPCA_CONN_POINT_NODUCT ? 1 : 0;
     out->dpexponent = findValue<float>(set, handle, kAttExponent, 2.0f);
     out->connarea = !out->noduct && out->duct.size1 > 10 ? qpca_ductarea_m2(out->duct.size1, out->duct.size2) : 0.0f;
     out->connarea *= findValue<int16_t>(set, handle, kAttConnections, 1);
+    if (classIs(out->classid, {"QUX"}))
+        out->connarea = qpca_grille_free_area(handle, set, code, partext);
 
     switch (out->conntype) {
     case QPCA_CONN_POINT:
@@ -188,22 +153,40 @@ int16_t readGeneric(qpdrecsettype* set, int16_t handle, const std::string& adjus
         out->ndamper =
             findTable(set, handle, kAttDamperTable, out->dampertable, sizeof out->dampertable, QPCA_MAX_DAMPER_ROWS);
         break;
-    case QPCA_CONN_TWODAMPERS:
-        return QPCA_FIND_NOT_FOUND; // the two-damper builder is not part of the library yet
     default:
         break;
     }
-    uint16_t n = 0, n2 = 0;
-    if (qpdrecset_findatt(set, handle, QTD_ATT_POINTS, &n, out->points, sizeof out->points) < 0 ||
-        qpdrecset_findatt(set, handle, QTD_ATT_POINTS2, &n2, out->points2, sizeof out->points2) < 0)
-        return QPCA_FIND_NOT_FOUND;
-    out->npoints = static_cast<int16_t>(n);
-    out->npoints2 = static_cast<int16_t>(n2);
+    if (out->conntype == QPCA_CONN_TWODAMPERS) {
+        if (qpca_build_two_dampers(handle, set, partext, out) != 0)
+            return QPCA_FIND_NOT_FOUND;
+    } else {
+        uint16_t n = 0, n2 = 0;
+        if (qpdrecset_findatt(set, handle, QTD_ATT_POINTS, &n, out->points, sizeof out->points) < 0 ||
+            qpdrecset_findatt(set, handle, QTD_ATT_POINTS2, &n2, out->points2, sizeof out->points2) < 0)
+            return QPCA_FIND_NOT_FOUND;
+        out->npoints = static_cast<int16_t>(n);
+        out->npoints2 = static_cast<int16_t>(n2);
+    }
     out->ncorrbyvalue = findTable(set, handle, kAttCorrectionsByValue, out->corrbyvalue, sizeof out->corrbyvalue,
                                   QPCA_MAX_CORRECTIONS_BY_VALUE);
     if (out->ncorrbyvalue == 0)
         out->nsoundcorr = findTable(set, handle, kAttSoundCorrection, out->soundcorr, sizeof out->soundcorr, 1);
     out->soundslope = findValue<float>(set, handle, kAttSoundSlope, 0.0f);
+    return 0;
+}
+
+namespace {
+
+int16_t readGeneric(qpdrecsettype* set, int16_t handle, const std::string& adjust, const std::string& name,
+                    const char* code, const char* partext, int16_t total, int16_t combination,
+                    qpca_flowdatatype* out)
+{
+    int sign = 0;
+    if (qpca_flowdata_read_stored(set, handle, adjust, name, code, partext, total, out, &sign) != 0)
+        return QPCA_FIND_NOT_FOUND;
+    if (classIs(out->classid, {"JIZ"}) && !strstr(adjust.c_str(), "(GE)") &&
+        qpho_scale_hood_flowdata(handle, set, code, partext, out) != 0)
+        return QPCA_FIND_NOT_FOUND;
 
     if (qpca_flowdata_conditional_corr(set, handle, partext, 0, out) != 0)
         return QPCA_FIND_NOT_FOUND;
@@ -220,12 +203,28 @@ int16_t readGeneric(qpdrecsettype* set, int16_t handle, const std::string& adjus
         return QPCA_FIND_NOT_FOUND;
     if (qpca_code_family_is(code, {"ZOM"}) && strstr(out->name, "+LC"))
         return qpca_flowdata_slot_corr(out);
-    // Merging a chosen silencer into a diffuser's data is not part of the
-    // library yet.
-    if (classIs(out->classid, {"QEW"}) && silencerChosen(set, handle, partext))
+    if (classIs(out->classid, {"QEW"}) && qpca_silencer_option(handle, set, partext, total, out) != 0)
         return QPCA_FIND_NOT_FOUND;
     if (!classIs(out->classid, {"QUN"}) && qpbe_nozzle_adj_extras(handle, set, code, partext, out) != 0)
         return QPCA_FIND_NOT_FOUND;
+    return 0;
+}
+
+// Built static pressures as total pressures, marked in the duct type.
+void toTotal(qpca_flowdatatype* out)
+{
+    qpca_flowdata_convert_dp(out, out->direction == 1 ? -1 : 1);
+    out->duct.type = static_cast<int16_t>(out->duct.type + 100);
+}
+
+// A grille's flow data from its formulas, in the pressure form asked for.
+int16_t grilleBuild(int16_t handle, qpdrecsettype* set, const char* code, const char* partext,
+                    const std::string& name, int16_t total, int16_t direction, qpca_flowdatatype* out)
+{
+    if (qpca_grille_flowdata(handle, set, code, partext, name.c_str(), direction, out) != 0)
+        return QPCA_FIND_NOT_FOUND;
+    if (total)
+        toTotal(out);
     return 0;
 }
 
@@ -248,14 +247,34 @@ int16_t flowdataBuild(int16_t handle, qpdrecsettype* set, const char* code, cons
     if (qpdrecset_adjust(set, handle, family.adjust.c_str(), partext) != 0)
         return QPCA_FIND_NOT_FOUND;
     memcpy(out->classid, cls, 3);
-    if (needsMissingBuilder(cls, code, family.adjust.c_str(), direction))
-        return QPCA_FIND_NOT_FOUND;
+    if (classIs(cls, {"WUN"}) && direction > 0)
+        return grilleBuild(handle, set, code, partext, family.name, total, direction, out);
     if (classIs(cls, {"NEJ"})) {
         const int16_t built = qpbe_find_beam_flowdata(handle, set, code, partext, total, out);
         if (built != QPBE_FLOWDATA_STORED)
             return built;
     }
+    if (classIs(cls, {"QIW"}))
+        return qpca_unit_flowdata(handle, set, code, partext, total, out);
+    if (qpca_code_family_is(code, {"NAQ", "WAZ", "JAK"}))
+        return qpca_series_flowdata(handle, set, code, partext, total, false, out);
+    if (classIs(cls, {"WOM"}) && qpca_code_family_is(code, {"JEZ", "QUK", "ZIQ"}))
+        return qpca_series_flowdata(handle, set, code, partext, total, true, out);
     return readGeneric(set, handle, family.adjust, family.name, code, partext, total, combination, out);
+}
+
+// The diffuser put on the plenum whose data out holds: the combination, the
+// plenum's corrections of combined products, and the pressure form asked for.
+int16_t combineOnPlenum(int16_t handle, qpdrecsettype* plenumset, const char* plenumtext, int16_t total,
+                        const qpca_flowdatatype* diffuser, const char* partext, qpca_flowdatatype* out)
+{
+    if (qpca_add_diffuserdata(out, diffuser, partext) != 0)
+        return QPCA_FIND_NOT_FOUND;
+    // A correction that fails leaves the combined data as they are.
+    qpca_flowdata_conditional_corr(plenumset, handle, plenumtext, 1, out);
+    if (total)
+        toTotal(out);
+    return 0;
 }
 
 bool hasText(const char* text)
@@ -308,10 +327,12 @@ int16_t qpca_find_flowdata_rs(int16_t handle, qpdrecsettype* set, const char* co
     if (qpdrecset_read_rec(&plenum, handle, "WOM", plenumcode, plenumtext) > 0 &&
         flowdataBuild(handle, &plenum, plenumcode, plenumtext, 0, 0, 0, out) == 0) {
         qpca_flowdatatype diffuser;
-        if (flowdataBuild(handle, set, code, text, 0, direction, 1, &diffuser) == 0)
-            // Combining the two needs the diffuser-on-plenum combination,
-            // which is not part of the library yet.
-            result = diffuser.direction != out->direction ? QPCA_FIND_DIRECTIONS_DIFFER : QPCA_FIND_NOT_FOUND;
+        if (flowdataBuild(handle, set, code, text, 0, direction, 1, &diffuser) != 0)
+            result = QPCA_FIND_NOT_FOUND;
+        else if (diffuser.direction != out->direction)
+            result = QPCA_FIND_DIRECTIONS_DIFFER;
+        else
+            result = combineOnPlenum(handle, &plenum, plenumtext, total, &diffuser, text, out);
     }
     qpdrecset_release(&plenum);
     if (result != 0)

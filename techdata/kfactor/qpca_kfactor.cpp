@@ -9,13 +9,14 @@
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_codeforms.h"
 #include "damper/qpdm_dims.h"
+#include "hoods/qpho.h"
 #include "interp/qpca_interp.h"
 #include "recset/qpdrecset.h"
 
 namespace {
 
 enum : int16_t { kAttK = 1301, kAttKTable = 3619 };
-enum { kMaxKPairs = 20 };
+constexpr int kMaxKPairs = 20;
 
 bool classIs(const char* cls, const char* name)
 {
@@ -43,13 +44,12 @@ int16_t kFactor(int16_t handle, const char* cls, const char* code, const char* p
         *k = sqrt(1.0 / cn);
         return 0;
     }
-    // Hoods (classes "QIW" and "JIZ") take their k from the hood model,
-    // which the library does not have yet.
-    if (classIs(c, "QIW") || classIs(c, "JIZ"))
-        return -1;
     const char* convtext = plenum ? "" : text;
     float single = 0.0f;
-    if (qpdrecset_findatt(&s.set, handle, kAttK, nullptr, &single, sizeof single) == 1) {
+    const bool hood = classIs(c, "QIW") || classIs(c, "JIZ");
+    if (hood && qpho_get_hood_qvdpm(handle, c, product, text, &single) != 0)
+        return -1;
+    if (hood || qpdrecset_findatt(&s.set, handle, kAttK, nullptr, &single, sizeof single) == 1) {
         qpca_aqvdpm_kv_to_k(handle, &s.set, c, convtext, 1, &single, 0, nullptr);
         *k = single;
         return 0;

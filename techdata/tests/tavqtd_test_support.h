@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "recset/qpdrecset.h"
 #include "tav_test_support.h"
 
@@ -55,5 +57,25 @@ struct RecordSet {
     RecordSet& operator=(const RecordSet&) = delete;
     qpdrecsettype set;
 };
+
+// A test suite whose tests share one fixture database built from Table
+// (an array of namespace scope holding table text).
+template <const char* Table>
+class TableTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { db_ = new Database(Table); }
+    static void TearDownTestSuite()
+    {
+        delete db_;
+        db_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(db_->ok()) << db_->message(); }
+    static int16_t handle() { return db_->handle(); }
+
+    static Database* db_;
+};
+
+template <const char* Table>
+Database* TableTest<Table>::db_ = nullptr;
 
 } // namespace qtdtest

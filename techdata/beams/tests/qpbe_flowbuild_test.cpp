@@ -196,11 +196,14 @@ TEST_F(BeamBuilder, ZuntBeamsCarryTheBoostPath)
     EXPECT_EQ(+tot.duct.type, 110);
     EXPECT_FLOAT_EQ(+tot.adjpoint[0], +both.adjpoint[0]);
     EXPECT_NEAR(+tot.adjpoint[1], both.adjpoint[1] + qpca_pdyn(+both.adjpoint[0], +both.connarea, 0), 1e-3);
-    // The boost code alone has no second path, and the WUK damper needs a
-    // damper fixed at its setting, which the library does not have yet.
+    // The boost code alone has no second path.
     EXPECT_EQ(find(sample(), "QIK2/A-2400", QIK_TEXT, 0, &tot), -1);
-    EXPECT_EQ(find(sample(), QIK_CODE, QIK_TEXT "|$D=60", 0, &tot), -1);
-    EXPECT_EQ(find(sample(), QIK_CODE, QIK_TEXT "|$D=a", 0, &tot), -1);
+    // The WUK damper at a setting adds the pressure of the fixed dampers.
+    qpca_flowdatatype wuk;
+    ASSERT_EQ(find(sample(), QIK_CODE, QIK_TEXT "|$D=60", 0, &wuk), 0);
+    EXPECT_EQ(+wuk.conntype, 10);
+    EXPECT_GT(wuk.adjpoint[1] / (wuk.adjpoint[0] * wuk.adjpoint[0]),
+              both.adjpoint[1] / (both.adjpoint[0] * both.adjpoint[0]));
 }
 
 TEST_F(BeamBuilder, NozzleAdjustedCodesInABeamSetAreReadAsStored)

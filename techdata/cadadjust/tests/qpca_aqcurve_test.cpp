@@ -148,7 +148,6 @@ TEST_F(AqCurve, FailuresLeaveNoData)
         {JEN_CODE, JEN_TEXT "|AQ=Y|$B=40"},      // AQ limits 5 .. 100 leave out 0
         {JEN_CODE, JEN_TEXT "|$B=40"},           // no AQ limits at all
         {"QIK2/A-2400", QIK_TEXT "|$B=40"},      // no such beam
-        {QIK_CODE, QIK_TEXT "|AQ=Y|$D=60|$B=40"}, // the finder fails
     };
     for (const Case& c : cases) {
         qpca_flowdatatype out;

@@ -293,8 +293,17 @@ TEST_F(Finder, DiffuserOnAPlenum)
     qpca_flowdatatype fd;
     EXPECT_EQ(find("MEZ", "DIF-1", "", 0, &fd, "PLE-1"), QPCA_FIND_DIRECTIONS_DIFFER);
     EXPECT_TRUE(allZero(fd));
-    // Combining the two is not in the library yet: no flow data.
-    EXPECT_EQ(find("MEZ", "DIF-1", "", 0, &fd, "PLS-1"), QPCA_FIND_NOT_FOUND);
+    // The plenum's pressure with the diffuser's (its own corrections on a
+    // plenum doubling it) added; the diffuser's dynamic pressure is taken
+    // off again, as both are read in static pressure.
+    ASSERT_EQ(find("MEZ", "DIF-1", "", 0, &fd, "PLS-1"), 0);
+    EXPECT_STREQ(fd.name, "DIF-1 + PLS-1");
+    EXPECT_EQ(+fd.duct.type, 10);
+    EXPECT_NEAR(+fd.adjpoint[1], 20.0 + 40.0, 1e-3);
+    qpca_flowdatatype tot;
+    ASSERT_EQ(find("MEZ", "DIF-1", "", 1, &tot, "PLS-1"), 0);
+    EXPECT_EQ(+tot.duct.type, 110);
+    EXPECT_NEAR(+tot.adjpoint[1], 60.0 + pdynRound(50, 200), 1e-3);
     EXPECT_EQ(find("MEZ", "DIF-1", "", 0, &fd, "NONE-1"), QPCA_FIND_NOT_FOUND);
 
     // The diffuser's own corrections on a plenum: pressures x 1313, bands + 1660.
@@ -332,12 +341,11 @@ TEST(FinderSample, SampleProducts)
     EXPECT_EQ(+qum.duct.size1, 590);
     EXPECT_NEAR(+qum.dampertable[0][1], 1.0 * 590 * 290 / 1000.0, 1e-2);
     EXPECT_EQ(qpca_find_flowdata(db.handle(), "QEW", "QUM-600-300", nullptr, "W=600|H=300|SL=na", "", 0, 0, &qum), 0);
-    // A chosen silencer needs the silencer merge, which is not in the library yet.
-    EXPECT_EQ(qpca_find_flowdata(db.handle(), "QEW", "QUM-600-300", nullptr, "W=600|H=300|SL=6", "", 0, 0, &qum),
-              QPCA_FIND_NOT_FOUND);
 
-    // Beams are built from their model; units need a builder the library does not have yet.
+    // Beams are built from their model, units of a stored length read.
     EXPECT_EQ(qpca_find_flowdata(db.handle(), "NEJ", "JEN/A-125-2400", nullptr, "L=2400", "", 0, 0, &qum), 0);
     EXPECT_EQ(qpca_find_flowdata(db.handle(), "MEZ", "JOK-2400", nullptr, "", "", 0, 0, &qum), 0);
-    EXPECT_EQ(qpca_find_flowdata(db.handle(), "QIW", "QIW-1000-2", nullptr, "", "", 0, 0, &qum), QPCA_FIND_NOT_FOUND);
+    ASSERT_EQ(qpca_find_flowdata(db.handle(), "QIW", "QIW-1000-2", nullptr, "", "", 0, 0, &qum), 0);
+    EXPECT_STREQ(qum.id, "QIW-1000-2");
+    EXPECT_FLOAT_EQ(+qum.adjpoint[0], 150.0f);
 }

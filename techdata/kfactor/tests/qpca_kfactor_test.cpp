@@ -8,7 +8,7 @@
 
 namespace {
 
-const char* const kTable = R"(
+constexpr char kTable[] = R"(
 [MEZ KF-*]
 1650 = {10, 200, 0, 10, 100, 5, 80}
 1301 = 10.0
@@ -32,19 +32,7 @@ double linlog(double x0, double k0, double x1, double k1, double x)
     return k0 * pow(k1 / k0, (x - x0) / (x1 - x0));
 }
 
-class KFactor : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { db_ = new qtdtest::Database(kTable); }
-    static void TearDownTestSuite()
-    {
-        delete db_;
-        db_ = nullptr;
-    }
-    void SetUp() override { ASSERT_TRUE(db_->ok()) << db_->message(); }
-    static qtdtest::Database* db_;
-};
-
-qtdtest::Database* KFactor::db_ = nullptr;
+class KFactor : public qtdtest::TableTest<kTable> {};
 
 } // namespace
 

@@ -1,0 +1,106 @@
+// Kitchen hoods: capture airflow, k factor and the scaled flow data.
+#include <gtest/gtest.h>
+
+#include <math.h>
+
+#include "finder/qpca_finder.h"
+#include "hoods/qpho.h"
+#include "kfactor/qpca_kfactor.h"
+#include "tavqtd_test_support.h"
+
+namespace {
+
+// A hood with a filter choice (JOZ: XF=A 330 mm, XF=B 500 mm) and one
+// sized by its length (method 2).
+constexpr char kTable[] = R"(
+[JIZ JOZ-*]
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+1653 = {80, 64.0, 31 29 28 27 25 22 17 11},
+       {120, 144.0, 41 39 38 37 35 32 27 21}
+[JIZ LEN-*]
+1311 = 2
+1301 = 20.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 25.0}
+[JIZ BAD-*]
+1311 = 3
+1301 = 20.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+)";
+
+class Hoods : public qtdtest::TableTest<kTable> {};
+
+} // namespace
+
+TEST(HoodCapture, LengthAndOpenEnds)
+{
+    EXPECT_NEAR(qpho_get_hood_qv_capture(2000, 500, 1, 1), 22.22f, 1e-4);
+    EXPECT_NEAR(qpho_get_hood_qv_capture(2000, 500, 0, 0), 16.66f, 1e-4);
+    EXPECT_NEAR(qpho_get_hood_qv_capture(2000, 500, 1, 0), 19.44f, 1e-4);
+}
+
+TEST_F(Hoods, KFactorByModulesOrLength)
+{
+    struct Case {
+        const char* code;
+        const char* partext;
+        int16_t result;
+        float k;
+    } cases[] = {
+        {"JOZ-1", "L=2000|S=1|NB=1", 0, 30.0f},       // floor(2000.01 / 500) - 1 = 3 modules
+        {"JOZ-1", "L=2000|S=2", 0, 80.0f},            // both sides: 8 modules
+        {"JOZ-1", "L=2000|$S=5", 0, 50.0f},           // 4 + 100 / 500 x 5
+        {"JOZ-1", "L=2000|XF=A", 0, 40.0f * 330 / 500}, // a smaller filter than the reference
+        {"JOZ-1", "L=2000|XF=b", 0, 40.0f},
+        {"JOZ-1", "L=2000|XF=C|NB=1", -1, 0.0f},      // no such filter
+        {"LEN-1", "L=2500", 0, 50.0f},                // 2.5 m x 20
+        {"BAD-1", "L=2500", -1, 0.0f},                // no such method
+        {"NONE-1", "L=2500", -1, 0.0f},
+    };
+    for (const Case& c : cases) {
+        float k = -1.0f;
+        ASSERT_EQ(qpho_get_hood_qvdpm(handle(), "JIZ", c.code, c.partext, &k), c.result) << c.partext;
+        if (c.result == 0) {
+            EXPECT_NEAR(k, c.k, 1e-4) << c.partext;
+        }
+    }
+    // The k-factor functions take the hood's k.
+    float dp = 0.0f;
+    ASSERT_EQ(qpca_dp_m(handle(), "JIZ", "JOZ-1", "L=2000|S=1|NB=1", nullptr, 60.0f, 60.0f, &dp), 0);
+    EXPECT_NEAR(dp, 4.0f, 1e-4);
+    EXPECT_EQ(qpca_dp_m(handle(), "JIZ", "JOZ-1", "L=2000|XF=C", nullptr, 60.0f, 60.0f, &dp), -1);
+}
+
+TEST_F(Hoods, FlowDataScaledToTheModulesAndFilter)
+{
+    qpca_flowdatatype one, four, filter, length;
+    ASSERT_EQ(qpca_find_flowdata(handle(), "JIZ", "JOZ-1", nullptr, "L=500", "", 0, 0, &one), 0);
+    ASSERT_EQ(qpca_find_flowdata(handle(), "JIZ", "JOZ-1", nullptr, "L=2000", "", 0, 0, &four), 0);
+    EXPECT_EQ(+four.direction, 1);
+    EXPECT_FLOAT_EQ(+four.adjpoint[0], 400.0f);
+    EXPECT_FLOAT_EQ(+four.adjpoint[1], 100.0f);
+    EXPECT_FLOAT_EQ(+four.duct.qvmin, 200.0f);
+    EXPECT_FLOAT_EQ(+four.duct.qvmax, 600.0f);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_FLOAT_EQ(+four.points[i].qv, 4 * one.points[i].qv);
+        EXPECT_NEAR(+four.points[i].lw[0], one.points[i].lw[0] + 10 * log10(4.0), 1e-4);
+    }
+    // A 330 mm filter: pressures x (500 / 330)², the bands read again at
+    // the airflow the reference filter would give.
+    ASSERT_EQ(qpca_find_flowdata(handle(), "JIZ", "JOZ-1", nullptr, "L=2000|XF=A", "", 0, 0, &filter), 0);
+    const double h = 500.0 / 330.0;
+    EXPECT_NEAR(+filter.adjpoint[1], 100.0 * h * h, 1e-3);
+    EXPECT_NEAR(+filter.points[0].dp, four.points[0].dp * h * h, 1e-3);
+    EXPECT_EQ(+filter.points[1].lw[0], floorf(filter.points[1].lw[0]));
+    EXPECT_GT(+filter.points[1].lw[0], +four.points[1].lw[0]);
+    EXPECT_EQ(qpca_find_flowdata(handle(), "JIZ", "JOZ-1", nullptr, "L=2000|XF=C", "", 0, 0, &filter),
+              QPCA_FIND_NOT_FOUND);
+    // Method 2: airflows by the length in metres.
+    ASSERT_EQ(qpca_find_flowdata(handle(), "JIZ", "LEN-1", nullptr, "L=2000", "", 0, 0, &length), 0);
+    EXPECT_FLOAT_EQ(+length.adjpoint[0], 200.0f);
+    // No modules left.
+    EXPECT_EQ(qpca_find_flowdata(handle(), "JIZ", "JOZ-1", nullptr, "L=400", "", 0, 0, &filter), QPCA_FIND_NOT_FOUND);
+}
