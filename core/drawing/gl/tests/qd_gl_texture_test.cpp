@@ -23,6 +23,7 @@ TEST(QdGlTexture, CheckTellsWhyABitmapCannotBeATexture)
         Bytes bytes;
         int expected;
     };
+    const Bytes whole = qdgltest::bmp(64, 64, 24, 0, true);
     const Case cases[] = {
         {"64 x 64, 24 bits", qdgltest::bmp(64, 64, 24, 0, true), 0},
         {"bare bitmap without file header", qdgltest::bmp(16, 4, 24, 0, false), 0},
@@ -35,7 +36,8 @@ TEST(QdGlTexture, CheckTellsWhyABitmapCannotBeATexture)
         {"32 bits per pixel", qdgltest::bmp(64, 64, 32, 0, true), -2},
         {"short pixel block", qdgltest::bmp(64, 64, 24, -1, true), -3},
         {"long pixel block", qdgltest::bmp(64, 64, 24, 5, true), -3},
-        {"header only", Bytes(qdgltest::bmp(64, 64, 24, 0, true).begin(), qdgltest::bmp(64, 64, 24, 0, true).begin() + 20), -1},
+        {"header only", qdgltest::bmp(64, 64, 24, -64 * 64 * 3, true), -3},
+        {"cut inside the header", Bytes(whole.begin(), whole.begin() + 20), -1},
         {"PNG 8 x 4", qdgltest::png(qdgltest::quadrants(8, 4)), 0},
         {"PNG 6 x 4", qdgltest::png(qdgltest::quadrants(6, 4)), -1},
         {"PNG signature and garbage", qdgltest::pngGarbage(), -4},
