@@ -15,6 +15,8 @@ TAV_PACKAGES=(
   xvfb xauth x11-apps imagemagick fonts-liberation
   python3-ezdxf python3-shapely python3-matplotlib libxml2-utils
   python3-pil pngcheck
+  libgl1-mesa-dri libglx-mesa0 libosmesa6
+  libgl1-mesa-dri:i386 libglx-mesa0:i386 libosmesa6:i386
 )
 
 log() { printf '== %s\n' "$*" >&2; }

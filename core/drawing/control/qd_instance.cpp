@@ -8,6 +8,7 @@
 #include "drawing/control/qd_objlist.h"
 #include "drawing/control/qd_pens.h"
 #include "drawing/control/qd_wndproc.h"
+#include "drawing/gl/qd_gl.h"
 #include "drawing/view/qd_view_extents.h"
 #include "drawing/view/qd_view_zoom.h"
 #include "geometry/pictures/gm_edgepic.h"
@@ -118,8 +119,7 @@ void initRecord(qd_handle_type* h, HWND window, int flags, const int32_t viewpor
 
 void releaseRecord(qd_handle_type* h)
 {
-    if (h->gl.context)
-        wglDeleteContext(h->gl.context);
+    qd_gl_delete_context(h);
     for (qdarray& list : h->objectLists)
         qd_objlist_free(&list);
     h->nextObjectId = 1;

@@ -2,6 +2,7 @@
 #include "drawing/control/qd_modes.h"
 
 #include "drawing/control/qd_instance.h"
+#include "drawing/gl/qd_gl.h"
 #include "drawing/objects/qd_selset.h"
 #include "drawing/view/qd_view_direction.h"
 #include "drawing/view/qd_view_tools.h"
@@ -66,12 +67,10 @@ int qd_picmode_set(qd_handle_type* h, int mode)
     if (h->interactionMode != 0)
         return -1;
     qd_selset_clear(h, 1, 0);
-    if (mode == 1)
-        return -1; // the rendered picture cannot be set up on the window
-    if (h->gl.context) {
-        wglDeleteContext(h->gl.context);
-        h->gl.context = nullptr;
-    }
+    if (mode == 1 && qd_gl_init(h, nullptr) != 0)
+        return -1;
+    if (mode != 1)
+        qd_gl_delete_context(h);
     h->picMode = static_cast<uint16_t>(mode);
     h->pictureValid = 0;
     qd_invalidate(h);

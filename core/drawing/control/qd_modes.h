@@ -11,10 +11,9 @@
 KESTRUM_CAPI int qd_picmode_get(qd_handle_type* h);
 // A mode other than 0, 1 or 2 gives -1 before the handle is looked at. Window-less: stores the mode
 // and makes the pictures stale. With a window: ends the view tools; a change is refused (-1) while
-// an interaction mode runs, clears the selection, and switching to 1 needs the rendered picture's
-// OpenGL set-up on the window, which fails (-1, mode kept) while the control has no OpenGL
-// renderer; switching to 0 or 2 drops an OpenGL context; then stores the mode, makes the pictures
-// stale and invalidates the window.
+// an interaction mode runs, clears the selection, and switching to 1 sets OpenGL up on the window
+// (qd_gl_init; when that fails -1, mode kept); switching to 0 or 2 drops the OpenGL context; then
+// stores the mode, makes the pictures stale and invalidates the window.
 KESTRUM_CAPI int qd_picmode_set(qd_handle_type* h, int mode);
 // 0 objects hide each other, 1 they do not; another value -3.
 KESTRUM_CAPI int qd_hidemode_get(qd_handle_type* h);

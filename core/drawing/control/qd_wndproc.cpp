@@ -9,6 +9,7 @@
 #include "drawing/control/qd_module.h"
 #include "drawing/control/qd_mouse.h"
 #include "drawing/control/qd_tooltip.h"
+#include "drawing/gl/qd_gl.h"
 #include "drawing/paint/qd_paint.h"
 #include "drawing/snap/qd_osnap.h"
 #include "drawing/view/qd_view_marks.h"
@@ -88,9 +89,12 @@ void onPaint(qd_handle_type* h)
         const int saved = SaveDC(dc);
         qd_paint(h, dc);
         RestoreDC(dc, saved);
-    } else if (h->gl.context && wglMakeCurrent(dc, h->gl.context)) {
-        wglMakeCurrent(nullptr, nullptr);
-        qd_marks_overlay(h, dc);
+    } else if (qd_gl_make_current(h, dc)) {
+        int overlay = 0;
+        qd_gl_render(h, &overlay, 0);
+        qd_gl_release_current();
+        if (overlay)
+            qd_marks_overlay(h, dc);
         qd_osnap_paint_marks(h, dc);
     }
     EndPaint(h->window, &ps);

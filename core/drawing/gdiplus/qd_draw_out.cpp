@@ -4,6 +4,7 @@
 #include "drawing/control/qd_instance.h"
 #include "drawing/control/qd_module.h"
 #include "drawing/gdiplus/qd_gdip_image.h"
+#include "drawing/gl/qd_gl_offscreen.h"
 #include "drawing/paint/qd_paint.h"
 #include "drawing/view/qd_view_transform.h"
 
@@ -14,10 +15,18 @@ int qd_draw_to_gdiplus(qd_handle_type* h, GpGraphics* graphics)
 {
     if (!qd_check_handle(h))
         return -1;
-    if (h->picMode != 1 && graphics) {
-        qd_gdip_graphics g{graphics, Ok};
-        qd_paint_gdiplus(h, &g, 0);
+    if (!graphics)
+        return 0;
+    if (h->picMode == 1) {
+        HDC dc = nullptr;
+        if (GdipGetDC(graphics, &dc) == Ok && dc) {
+            qd_gl_draw_to_dc(h, dc);
+            GdipReleaseDC(graphics, dc);
+        }
+        return 0;
     }
+    qd_gdip_graphics g{graphics, Ok};
+    qd_paint_gdiplus(h, &g, 0);
     return 0;
 }
 

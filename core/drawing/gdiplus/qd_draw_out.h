@@ -11,8 +11,9 @@
 #include "base/kestrum_api.h"
 #include "drawing/control/qd_handle.h"
 
-// Paints all objects into the Graphics (flat GDI+ handle) without the grid. The rendered mode needs
-// OpenGL on the Graphics' device context and draws nothing here. 0; -1 for a bad handle.
+// Paints all objects into the Graphics (flat GDI+ handle) without the grid; the rendered mode is
+// drawn by OpenGL into the Graphics' device context (nothing when OpenGL cannot be set up on it).
+// 0; -1 for a bad handle.
 KESTRUM_CAPI int qd_draw_to_gdiplus(qd_handle_type* h, Gdiplus::GpGraphics* graphics);
 // Paints all objects through a Graphics made for the device context, whatever the picture mode: 0;
 // when no Graphics can be made, paints with GDI (qd_draw_to_hdc) and returns -1.
