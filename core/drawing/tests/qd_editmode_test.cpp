@@ -70,6 +70,7 @@ protected:
         qd_enable_fnc(h, QD_FNC_DRAG_MOVE | QD_FNC_DRAG_COPY);
         host.leftPress(h, 150, 100, MK_CONTROL);
         host.move(h, 151, 100, MK_LBUTTON | MK_CONTROL);
+        host.settle();
         host.move(h, 150 + dx, 100, MK_LBUTTON | MK_CONTROL);
         host.leftRelease(h, 150 + dx, 100, MK_CONTROL);
     }
@@ -79,6 +80,7 @@ TEST_F(QdEditMode, AMoveTheHostKeepsMovesTheModelAndSends141)
 {
     const gm_point before = ends(line)[0];
     ASSERT_EQ(qd_selset_move(h), 0);
+    host.settle();
     host.move(h, 250, 100);
     host.leftClick(h, 250, 100);
     const Codes codes = host.codes();
@@ -101,6 +103,7 @@ TEST_F(QdEditMode, AMoveTheHostUndoesPutsEverythingBack)
     const std::vector<gm_point> before = ends(line);
     host.answer(112, 1);
     ASSERT_EQ(qd_selset_move(h), 0);
+    host.settle();
     host.move(h, 250, 100);
     host.leftClick(h, 250, 100);
     const Codes codes = host.codes();
@@ -164,6 +167,7 @@ TEST_F(QdEditMode, PlanRotationWithOrthoTurnsInFortyFiveDegreeSteps)
     qd_ortho_set_mode(h, 1);
     qd_selset_rotate_set_fiistep(h, 5.0);
     ASSERT_EQ(qd_selset_rotate(h), 0);
+    host.settle();
     // The cursor 30 degrees above the centre's horizontal: the nearest 45-degree step is 45.
     host.move(h, 150 + 87, 100 - 50);
     EXPECT_NEAR(qd_point_ask_angle_get(h), 45.0, 1e-9);

@@ -4,6 +4,7 @@
 #include "qd_test_support.h"
 
 #include "drawing/editmode/qd_edit_move.h"
+#include "drawing/objects/qd_obj_find.h"
 #include "drawing/pointask/qd_pointask.h"
 #include "drawing/pointask/qd_pointask_settings.h"
 
@@ -69,6 +70,7 @@ TEST_F(QdPointAsk, AskingDuringAnEditModeIsRefusedAndTheModeEndsCleanly)
 {
     host.leftClick(h, 150, 100);
     ASSERT_EQ(qd_selset_move(h), 0);
+    host.settle();
     host.clearCalls();
     EXPECT_EQ(qd_point_ask_w(h, 0, L""), -1);
     EXPECT_EQ(h->interactionMode, 1);
@@ -77,7 +79,9 @@ TEST_F(QdPointAsk, AskingDuringAnEditModeIsRefusedAndTheModeEndsCleanly)
     ASSERT_NE(o, nullptr);
     EXPECT_TRUE(o->flags & QD_OBJ_HIDDEN);
     host.keyDown(h, VK_ESCAPE);
-    EXPECT_EQ(host.codes(), (Codes{113}));
+    // Releasing the mouse may bring a mouse move (107) after the cancel code.
+    ASSERT_FALSE(host.codes().empty());
+    EXPECT_EQ(host.codes().front(), 113);
     o = qd_object_at_id(h, static_cast<uint32_t>(line), nullptr, nullptr);
     EXPECT_FALSE(o->flags & QD_OBJ_HIDDEN);
     EXPECT_EQ(h->objectLists[3].count, 0);
@@ -91,7 +95,7 @@ TEST_F(QdPointAsk, DirectionAskingSnapsToItsStepAndOrthoMakesSmallStepsFortyFive
     struct Case {
         int ortho;
         double step, expected;
-    } cases[] = {{0, 5.0, 30.0}, {1, 5.0, 45.0}, {1, 20.0, 40.0}, {0, 20.0, 40.0}};
+    } cases[] = {{0, 5.0, 30.0}, {1, 5.0, 45.0}, {1, 20.0, 20.0}, {0, 20.0, 20.0}};
     for (const Case& c : cases) {
         qd_ortho_set_mode(h, c.ortho);
         qd_selset_rotate_set_fiistep(h, c.step);

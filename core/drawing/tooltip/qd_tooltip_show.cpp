@@ -4,6 +4,7 @@
 #include "drawing/control/qd_array.h"
 #include "drawing/control/qd_instance.h"
 #include "drawing/control/qd_modes.h"
+#include "drawing/control/qd_module.h"
 #include "drawing/control/qd_texts.h"
 #include "drawing/control/qd_tooltip.h"
 #include "drawing/pointask/qd_pointask.h"
@@ -203,7 +204,7 @@ int qd_tooltip_show(qd_handle_type* h, const wchar_t* text, int xSign, int ySign
     const int y = ySign >= 0 ? at.y + 3 : at.y - windowHeight - 3;
     qd_tooltip_close(h);
     HWND tip = CreateWindowExW(WS_EX_NOACTIVATE, L"QD_TOOLTIP", L"", WS_POPUP | WS_BORDER | WS_DISABLED, x, y,
-                               windowWidth, windowHeight, h->window, nullptr, GetModuleHandleW(nullptr), nullptr);
+                               windowWidth, windowHeight, h->window, nullptr, qd_module()->instance, nullptr);
     if (!tip)
         return 0;
     SetWindowLongPtrW(tip, 0, reinterpret_cast<LONG_PTR>(record.release()));
