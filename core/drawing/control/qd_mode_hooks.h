@@ -16,6 +16,7 @@ struct qd_mode_hooks {
     void (*command)(qd_handle_type* h, int id);
     void (*objectMenu)(qd_handle_type* h);  // the object popup menu after a right press on an object
     void (*elevationKey)(qd_handle_type* h); // the Z key released while a point is asked with flag 4
+    void (*dragStart)(qd_handle_type* h, unsigned keys); // a left drag of the selection (MK_ flags)
 };
 
 // Installs the operations (null: none); the record is copied.

@@ -2,6 +2,8 @@
 #include "drawing/control/qd_module.h"
 
 #include "drawing/control/qd_wndproc.h"
+#include "drawing/editmode/qd_mode_dispatch.h"
+#include "drawing/tooltip/qd_tooltip_show.h"
 
 #include <objidl.h>
 
@@ -57,8 +59,7 @@ void registerTooltipClassOnce()
         return;
     WNDCLASSW wc{};
     wc.style = CS_SAVEBITS | CS_VREDRAW | CS_HREDRAW;
-    // The tooltip window's own painting replaces the default procedure when tooltips are shown.
-    wc.lpfnWndProc = DefWindowProcW;
+    wc.lpfnWndProc = qd_tooltip_wndproc;
     wc.cbWndExtra = sizeof(void*);
     wc.hInstance = g_module.instance;
     wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -189,6 +190,7 @@ void brenno_init_wndclass(int mode, const wchar_t* name)
 int qd_register_wndclasses(void*)
 {
     qd_register_once();
+    qd_mode_install_hooks();
     return 0;
 }
 

@@ -477,8 +477,11 @@ void qd_mouse_move(qd_handle_type* h, int px, int py, WPARAM keys)
         return;
     // A drag of the selection belongs to the edit modes, which start it through their own code.
     if (left && !shift && (qd_fnc_enabled(h, QD_FNC_DRAG_MOVE) || qd_fnc_enabled(h, QD_FNC_DRAG_COPY)) &&
-        h->selection.count > 0 && !h->pressInInteraction)
+        h->selection.count > 0 && !h->pressInInteraction) {
+        if (auto dragStart = qd_mode_get_hooks()->dragStart)
+            dragStart(h, static_cast<unsigned>(keys));
         return;
+    }
     if (qd_fnc_enabled(h, QD_FNC_RECT_SELECT) && left && !h->pressInInteraction)
         startRectSelection(h, px, py);
 }

@@ -12,6 +12,7 @@
 #include "drawing/gl/qd_gl.h"
 #include "drawing/paint/qd_paint.h"
 #include "drawing/snap/qd_osnap.h"
+#include "drawing/tooltip/qd_tooltip_show.h"
 #include "drawing/view/qd_view_marks.h"
 #include "drawing/view/qd_view_regen.h"
 #include "drawing/view/qd_view_scroll.h"
@@ -185,6 +186,8 @@ LRESULT CALLBACK qd_wndproc_func(HWND window, UINT message, WPARAM wparam, LPARA
         qd_command(h, LOWORD(wparam));
         return 0;
     case WM_TIMER:
+        if (wparam == QD_TOOLTIP_TIMER)
+            qd_tooltip_timer(h);
         return 0;
     case WM_MOUSEMOVE:
         qd_mouse_move(h, GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam), wparam);

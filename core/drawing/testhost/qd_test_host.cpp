@@ -137,6 +137,12 @@ void TestHost::post(qd_handle_type* h, UINT message, WPARAM wparam, LPARAM lpara
     pump();
 }
 
+void TestHost::settle()
+{
+    Sleep(50);
+    pump();
+}
+
 void TestHost::pump()
 {
     MSG msg;

@@ -79,6 +79,9 @@ public:
     void command(qd_handle_type* h, int id);
     // Runs every message waiting for this thread.
     void pump();
+    // Waits a little and pumps: the mouse move the display sends when the control puts the real
+    // cursor somewhere (the edit starters do) is handled before the test's own moves.
+    void settle();
 
 private:
     static int32_t callback(qd_handle_type* h, int32_t code, int32_t p1, int32_t p2);

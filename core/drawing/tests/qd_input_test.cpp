@@ -353,6 +353,7 @@ void cancelMode(qd_handle_type* h)
 
 TEST_F(QdInput, EscapeCancelsARunningModeThroughItsOperations)
 {
+    const qd_mode_hooks installed = *qd_mode_get_hooks();
     qd_mode_hooks hooks{};
     hooks.cancel = cancelMode;
     qd_mode_set_hooks(&hooks);
@@ -366,6 +367,7 @@ TEST_F(QdInput, EscapeCancelsARunningModeThroughItsOperations)
     EXPECT_EQ(g_cancelled, 2);
     qd_mode_set_hooks(nullptr);
     EXPECT_EQ(qd_mode_get_hooks()->cancel, nullptr);
+    qd_mode_set_hooks(&installed);
 }
 
 TEST_F(QdInput, DestroyingTheWindowSends999)

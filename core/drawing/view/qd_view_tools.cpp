@@ -2,6 +2,7 @@
 #include "drawing/view/qd_view_tools.h"
 
 #include "drawing/control/qd_instance.h"
+#include "drawing/control/qd_mode_hooks.h"
 #include "drawing/paint/qd_feedback.h"
 #include "drawing/view/qd_view_rotate.h"
 
@@ -27,6 +28,9 @@ void qd_view_tools_end(qd_handle_type* h)
 void qd_view_change_begin(qd_handle_type* h)
 {
     qd_view_tools_end(h);
+    if (h->interactionMode != 0)
+        if (auto suspend = qd_mode_get_hooks()->suspend)
+            suspend(h);
 }
 
 void qd_invalidate(qd_handle_type* h)
