@@ -17,6 +17,20 @@ namespace {
 using qdhost::TestHost;
 using Codes = std::vector<int32_t>;
 
+int g_menusClosed = 0;
+
+// A right press on an object opens the object popup menu, whose modal loop would wait for a
+// user; a thread timer, dispatched inside that loop, closes it.
+void CALLBACK closePopupMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (GetGUIThreadInfo(GetCurrentThreadId(), &info) && (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE))) {
+        ++g_menusClosed;
+        EndMenu();
+    }
+}
+
 class QdInput : public ::testing::Test {
 protected:
     TestHost host{480, 360};
@@ -32,7 +46,14 @@ protected:
         ASSERT_GT(line, 0);
         host.pump();
         host.clearCalls();
+        g_menusClosed = 0;
+        menuCloser = SetTimer(nullptr, 0, 50, closePopupMenu);
+        ASSERT_NE(menuCloser, 0u);
     }
+
+    void TearDown() override { KillTimer(nullptr, menuCloser); }
+
+    UINT_PTR menuCloser = 0;
 
     std::vector<int32_t> selected() const { return qdtest::selectedIds(h); }
 };
@@ -109,6 +130,7 @@ TEST_F(QdInput, RightPressWhileTheLeftIsDownIsIgnored)
     host.rightRelease(h, 150, 100);
     EXPECT_EQ(host.codes(), (Codes{106, 172}));
     EXPECT_EQ(selected(), (std::vector<int32_t>{line})); // the object under the cursor is selected first
+    EXPECT_EQ(g_menusClosed, 1);                          // and its popup menu opened
     host.clearCalls();
     host.middlePress(h, 150, 40);
     host.middleRelease(h, 150, 40);

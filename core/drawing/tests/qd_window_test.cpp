@@ -244,7 +244,9 @@ TEST_F(QdWindow, PictureModeChangesOnAWindow)
     EXPECT_EQ(qd_picmode_set(h, 2), 0);
     EXPECT_EQ(h->picMode, 2);
     EXPECT_EQ(h->pictureValid, 0);
-    EXPECT_EQ(qd_picmode_set(h, 1), -1); // no OpenGL renderer to set up
+    EXPECT_EQ(qd_picmode_set(h, 1), 0); // the window gets its OpenGL context
+    EXPECT_EQ(h->picMode, 1);
+    EXPECT_EQ(qd_picmode_set(h, 2), 0);
     EXPECT_EQ(h->picMode, 2);
     h->interactionMode = 5;
     EXPECT_EQ(qd_picmode_set(h, 0), -1);
