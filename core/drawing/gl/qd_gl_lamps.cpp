@@ -8,11 +8,24 @@
 
 #include <GL/gl.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
 
-gm_point toWorld(const qd_handle_type* h, const float v[3])
+// The lamp record is packed, so its float arrays sit at odd offsets: they are copied out before
+// anything reads them through a pointer (a misaligned read is undefined).
+template <size_t N>
+std::array<float, N> floats(const void* packed)
+{
+    std::array<float, N> out{};
+    std::memcpy(out.data(), packed, sizeof out);
+    return out;
+}
+
+using Vec3 = std::array<float, 3>;
+
+gm_point toWorld(const qd_handle_type* h, const Vec3& v)
 {
     const gm_point in{v[0], v[1], v[2]};
     gm_point out{};
@@ -26,7 +39,7 @@ void setVector(GLenum light, GLenum what, const gm_point& p, float w)
     glLightfv(light, what, v);
 }
 
-gm_point scaled(const float v[3], double k)
+gm_point scaled(const Vec3& v, double k)
 {
     return {v[0] * k, v[1] * k, v[2] * k};
 }
@@ -41,7 +54,7 @@ void setSpot(GLenum light, const qd_lampdata& lamp, const gm_point& direction)
     setVector(light, GL_SPOT_DIRECTION, direction, 0.0f);
     glLightf(light, GL_SPOT_CUTOFF, lamp.spotCutoff);
     glLightf(light, GL_SPOT_EXPONENT, lamp.spotExponent);
-    const float* a = lamp.attenuation;
+    const Vec3 a = floats<3>(&lamp.attenuation);
     if (a[0] != 0.0f || a[1] != 0.0f || a[2] != 0.0f) {
         glLightf(light, GL_CONSTANT_ATTENUATION, a[0]);
         glLightf(light, GL_LINEAR_ATTENUATION, a[1]);
@@ -54,35 +67,36 @@ void placeLamp(const qd_handle_type* h, GLenum light, const qd_lampdata& lamp, c
 {
     const double d = h->viewRadius;
     const gm_point& centre = h->pictureCentre;
-    const gm_point p{lamp.position[0], lamp.position[1], lamp.position[2]};
+    const Vec3 position = floats<3>(&lamp.position), spot = floats<3>(&lamp.spotDirection);
+    const gm_point p{position[0], position[1], position[2]};
     switch (lamp.type) {
     case 2:
         setVector(light, GL_POSITION, p, 0.0f);
         return;
     case 4:
         setVector(light, GL_POSITION, p, 1.0f);
-        setSpot(light, lamp, {lamp.spotDirection[0], lamp.spotDirection[1], lamp.spotDirection[2]});
+        setSpot(light, lamp, {spot[0], spot[1], spot[2]});
         return;
     case 6:
-        setVector(light, GL_POSITION, plus(centre, scaled(lamp.position, d)), 1.0f);
+        setVector(light, GL_POSITION, plus(centre, scaled(position, d)), 1.0f);
         setSpot(light, lamp, {-p.x, -p.y, -p.z});
         return;
     case 3:
-        setVector(light, GL_POSITION, toWorld(h, lamp.position), 1.0f);
-        setSpot(light, lamp, toWorld(h, lamp.spotDirection));
+        setVector(light, GL_POSITION, toWorld(h, position), 1.0f);
+        setSpot(light, lamp, toWorld(h, spot));
         return;
     case 5: {
         // The middle of the view box at the depth of the drawing's centre, in world coordinates.
         const gm_point c = qd_world_to_view(h, &centre);
         const gm_point middleView{(box[0] + box[1]) / 2, (box[2] + box[3]) / 2, c.z};
         const gm_point middle = qd_view_to_world(h, &middleView);
-        const gm_point r = toWorld(h, lamp.position);
+        const gm_point r = toWorld(h, position);
         setVector(light, GL_POSITION, plus(middle, {r.x * d, r.y * d, r.z * d}), 1.0f);
         setSpot(light, lamp, {-r.x, -r.y, -r.z});
         return;
     }
     default:
-        setVector(light, GL_POSITION, toWorld(h, lamp.position), 0.0f);
+        setVector(light, GL_POSITION, toWorld(h, position), 0.0f);
         return;
     }
 }
@@ -155,9 +169,9 @@ void qd_gl_setup_lights(qd_handle_type* h, const double box[4])
             continue;
         }
         glEnable(light);
-        glLightfv(light, GL_AMBIENT, lamp.ambient);
-        glLightfv(light, GL_DIFFUSE, lamp.diffuse);
-        glLightfv(light, GL_SPECULAR, lamp.specular);
+        glLightfv(light, GL_AMBIENT, floats<4>(&lamp.ambient).data());
+        glLightfv(light, GL_DIFFUSE, floats<4>(&lamp.diffuse).data());
+        glLightfv(light, GL_SPECULAR, floats<4>(&lamp.specular).data());
         placeLamp(h, light, lamp, box);
     }
 }

@@ -9,43 +9,9 @@
 #include "drawing/view/qd_view_regen.h"
 #include "drawing/view/qd_view_transform.h"
 
-#include <objidl.h>
-
-#include <gdiplus.h>
-
 #include <vector>
 
-using namespace Gdiplus;
-using namespace Gdiplus::DllExports;
-
 namespace {
-
-// A 32-bit ARGB bitmap with a Graphics and that Graphics' device context, freed in reverse order.
-struct OffscreenDC {
-    GpBitmap* bitmap = nullptr;
-    GpGraphics* graphics = nullptr;
-    HDC dc = nullptr;
-    OffscreenDC(int width, int height)
-    {
-        if (qd_gdiplus_start() != 0 ||
-            GdipCreateBitmapFromScan0(width, height, 0, PixelFormat32bppARGB, nullptr, &bitmap) != Ok)
-            return;
-        if (GdipGetImageGraphicsContext(bitmap, &graphics) != Ok)
-            return;
-        GdipGetDC(graphics, &dc);
-    }
-    ~OffscreenDC()
-    {
-        if (dc)
-            GdipReleaseDC(graphics, dc);
-        if (graphics)
-            GdipDeleteGraphics(graphics);
-        if (bitmap)
-            GdipDisposeImage(bitmap);
-    }
-    OffscreenDC(const OffscreenDC&) = delete;
-    OffscreenDC& operator=(const OffscreenDC&) = delete;
-};
 
 // Keeps the caller's picture mode and rendered-picking bit over a window-less query.
 struct ViewModeKeeper {
@@ -67,19 +33,63 @@ struct ViewModeKeeper {
     ViewModeKeeper& operator=(const ViewModeKeeper&) = delete;
 };
 
+// A 32-bit bottom-up DIB section in a memory device context, the off-screen target of drawing and
+// picking without a window. OpenGL's window origin is the lower-left corner, and a bitmap OpenGL
+// draws into gets its rows bottom first in memory, which is the row order of a bottom-up DIB
+// (positive height). The DIB GDI+ hands out for its bitmaps is top-down, so a picture rendered
+// straight into it stands on its head; this one is copied with BitBlt, which reads each DIB in its
+// own row order.
+struct BottomUpDIB {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    BottomUpDIB(int width, int height)
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        dc = CreateCompatibleDC(nullptr);
+        bitmap = dc ? CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+        if (bitmap)
+            old = SelectObject(dc, bitmap);
+    }
+    ~BottomUpDIB()
+    {
+        if (old)
+            SelectObject(dc, old);
+        if (bitmap)
+            DeleteObject(bitmap);
+        if (dc)
+            DeleteDC(dc);
+    }
+    BottomUpDIB(const BottomUpDIB&) = delete;
+    BottomUpDIB& operator=(const BottomUpDIB&) = delete;
+};
+
 } // namespace
 
 int qd_gl_draw_to_dc(qd_handle_type* h, HDC dc)
 {
-    const int result = qd_gl_init(h, dc);
+    const RECT view = qd_viewport_rect(h);
+    const int width = view.right - view.left, height = view.bottom - view.top;
+    BottomUpDIB target(width, height);
+    if (!dc || !target.old)
+        return -1;
+    const int result = qd_gl_init(h, target.dc);
     if (result != 0)
         return result;
     if (!h->pictureValid)
         qd_regen_pictures(h);
     int overlay = 0;
-    if (qd_gl_make_current(h, dc)) {
+    if (qd_gl_make_current(h, target.dc)) {
         qd_gl_render(h, &overlay, 0);
         qd_gl_release_current();
+        BitBlt(dc, 0, 0, width, height, target.dc, 0, 0, SRCCOPY);
     }
     if (!h->window)
         qd_gl_delete_context(h);
@@ -102,8 +112,8 @@ int qd_obj_find_without_wnd(qd_handle_type* h, int x, int y, uint8_t facesNormal
     if (h->picMode != 1)
         qd_picmode_set(h, 1);
     qd_enable_fnc(h, QD_FNC_PICK_RENDERED);
-    OffscreenDC target(width, height);
-    if (!target.dc || qd_gl_init(h, target.dc) != 0)
+    BottomUpDIB target(width, height);
+    if (!target.old || qd_gl_init(h, target.dc) != 0)
         return -1;
     qd_pick_request request{};
     qd_pixel_to_view(h, x, y, &request.x, &request.y);

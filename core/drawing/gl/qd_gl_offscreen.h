@@ -9,8 +9,10 @@
 #include "base/kestrum_api.h"
 #include "drawing/control/qd_handle.h"
 
-// Sets OpenGL up on the device context, regenerates stale pictures, renders the view into it with
-// the marks overlay, and drops the context again. 0; the result of qd_gl_init when that fails.
+// Renders the view with OpenGL into a bitmap of the viewport's size (regenerating stale pictures),
+// copies it to the device context's origin the right way up, draws the marks overlay over it, and
+// drops the context again. 0; -1 without a device context or bitmap, else the result of qd_gl_init
+// when that fails.
 KESTRUM_CAPI int qd_gl_draw_to_dc(qd_handle_type* h, HDC dc);
 // Picks the front object at the viewport pixel (x, y) of a window-less instance by rendering it
 // into an off-screen bitmap; the two option bytes are the pick's faces-normal and unpickable-too

@@ -151,6 +151,40 @@ protected:
         qdtest::pumpMessages();
     }
 
+    // What the window shows after a paint, rows top first. A grab of the window where GDI can read
+    // it; under Wine GDI cannot read a window whose pixels OpenGL owns (the grab comes back empty,
+    // a grab of the desktop shows only the window's GDI surface, and OpenGL's front buffer reads
+    // black), so there the picture is read from the back buffer the paint rendered into, which
+    // Wine's Mesa keeps after the swap.
+    tavtest::Image shown()
+    {
+        tavtest::Image shot = tavtest::captureClient(wnd);
+        if (shot.empty())
+            withContext([&] { shot = backBuffer(); });
+        return shot;
+    }
+
+    tavtest::Image backBuffer()
+    {
+        RECT r{};
+        GetClientRect(wnd, &r);
+        std::vector<uint8_t> rgba(static_cast<size_t>(r.right) * r.bottom * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, r.right, r.bottom, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        tavtest::Image shot;
+        if (glGetError() != GL_NO_ERROR)
+            return shot;
+        shot.width = r.right;
+        shot.height = r.bottom;
+        shot.pixels.resize(rgba.size() / 4);
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) {
+                const uint8_t* p = &rgba[(static_cast<size_t>(r.bottom - 1 - y) * r.right + x) * 4];
+                shot.pixels[static_cast<size_t>(y) * r.right + x] = (p[0] << 16) | (p[1] << 8) | p[2];
+            }
+        return shot;
+    }
+
     // Runs f with the instance's context current on the window.
     template <typename F>
     void withContext(F f)
@@ -163,8 +197,7 @@ protected:
     }
 };
 
-// Disabled: the front-buffer read-back does not yet show the quad where expected (under study).
-TEST_F(QdGlWindow, DISABLED_PictureModeOneRendersALitQuadOnTheBackground)
+TEST_F(QdGlWindow, PictureModeOneRendersALitQuadOnTheBackground)
 {
     Model quad;
     appendQuad(&quad.m, 0xC82828, 40, 4000, 4000, 6000, 6000, 0);
@@ -173,24 +206,7 @@ TEST_F(QdGlWindow, DISABLED_PictureModeOneRendersALitQuadOnTheBackground)
     EXPECT_EQ(qd_picmode_get(h), 1);
     EXPECT_NE(h->gl.context, nullptr);
     paint();
-    // What the window shows, read back from OpenGL's front buffer (a screen grab of the window does
-    // not see the OpenGL surface under Wine), rows top first.
-    tavtest::Image shot;
-    withContext([&] {
-        RECT r{};
-        GetClientRect(wnd, &r);
-        std::vector<uint8_t> rgba(static_cast<size_t>(r.right) * r.bottom * 4);
-        glReadBuffer(GL_FRONT);
-        glReadPixels(0, 0, r.right, r.bottom, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-        shot.width = r.right;
-        shot.height = r.bottom;
-        shot.pixels.resize(rgba.size() / 4);
-        for (int y = 0; y < r.bottom; ++y)
-            for (int x = 0; x < r.right; ++x) {
-                const uint8_t* p = &rgba[(static_cast<size_t>(r.bottom - 1 - y) * r.right + x) * 4];
-                shot.pixels[static_cast<size_t>(y) * r.right + x] = (p[0] << 16) | (p[1] << 8) | p[2];
-            }
-    });
+    const tavtest::Image shot = shown();
     ASSERT_FALSE(shot.empty());
     const gm_point centre{5000, 5000, 0};
     const POINT c = qd_world_to_pixel(h, &centre);
@@ -215,16 +231,28 @@ TEST_F(QdGlWindow, DISABLED_PictureModeOneRendersALitQuadOnTheBackground)
 TEST_F(QdGlWindow, DefaultLightingLeavesOnlyLightsZeroAndOne)
 {
     ASSERT_EQ(qd_picmode_set(h, 1), 0);
-    qd_lampdata spot{};
-    spot.enabled = 1;
-    spot.type = 4;
-    spot.spotCutoff = 45;
-    for (int slot : {3, 6, 8})
-        ASSERT_EQ(qd_set_lampdata(h, slot, &spot), 0);
+    // A lamp of every placing, each with attenuation: the packed record's floats are read at odd
+    // offsets, which once stopped the paint at the first spot.
+    const struct {
+        int slot, type;
+    } lamps[] = {{3, 4}, {4, 3}, {5, 5}, {6, 6}, {8, 7}};
+    for (const auto& l : lamps) {
+        qd_lampdata lamp{};
+        lamp.enabled = 1;
+        lamp.type = static_cast<uint8_t>(l.type);
+        lamp.position[2] = 1;
+        lamp.spotDirection[2] = -1;
+        lamp.attenuation[0] = 1;
+        lamp.spotCutoff = 45;
+        ASSERT_EQ(qd_set_lampdata(h, l.slot, &lamp), 0);
+    }
     paint();
-    withContext([] {
-        EXPECT_TRUE(glIsEnabled(GL_LIGHT2));
-        EXPECT_TRUE(glIsEnabled(GL_LIGHT5));
+    withContext([&] {
+        for (const auto& l : lamps)
+            EXPECT_TRUE(glIsEnabled(GL_LIGHT0 + l.slot - 1)) << "slot " << l.slot;
+        float cutoff = 0;
+        glGetLightfv(GL_LIGHT2, GL_SPOT_CUTOFF, &cutoff);
+        EXPECT_FLOAT_EQ(cutoff, 45.0f);
     });
     ASSERT_EQ(qd_set_default_lightning(h), 0);
     paint();
@@ -417,9 +445,9 @@ TEST(QdGlWindowlessArgs, RefusedWithoutAUsableViewport)
 }
 
 // An asymmetric texture stretched once over a quad shows the right way up in a rendered PNG: the
-// image's top-left quadrant at the quad's top-left corner.
-// Disabled: through a GDI+ image the rendered picture still comes out upside down.
-TEST_F(QdGlWindowless, DISABLED_TextureShowsTheRightWayUpInARenderedPng)
+// image's top-left quadrant at the quad's top-left corner. GDI+ hands out a top-down bitmap, in
+// which a picture OpenGL draws straight into stands on its head.
+TEST_F(QdGlWindowless, TextureShowsTheRightWayUpInARenderedPng)
 {
     const qdgltest::Bytes png = qdgltest::png(qdgltest::quadrants(64, 32));
     ASSERT_EQ(qd_create_texture(h.get(), 4, png.data(), static_cast<int>(png.size()), 4 | 32, 0, 0), 4);
