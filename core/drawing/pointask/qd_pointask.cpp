@@ -37,8 +37,16 @@ bool isPictureKind(int kind)
 void setPointList(qd_handle_type* h, const gm_point* points, int count)
 {
     qdarray_release(&h->polylinePoints);
-    for (int i = 0; i < count; ++i)
+    for (int i = 0; points && i < count; ++i)
         qdarray_append(&h->polylinePoints, &points[i]);
+}
+
+// The askings on a point list draw no polyline width.
+void setPointListNoWidth(qd_handle_type* h, const gm_point* points, int count)
+{
+    setPointList(h, points, count);
+    h->polyline.width = 0;
+    h->polyline.widthOn = 0;
 }
 
 // Erases the band when it is on the screen and releases the mouse.
@@ -294,6 +302,14 @@ double qd_angle_snap(const gm_point* base, const gm_point* point, const gm_point
 
 namespace {
 
+// Whether an asking may start: nothing runs, or another asking that it replaces. Checked before an
+// asker touches the point list or the temporary picture, which a running polyline or edit mode
+// still uses.
+bool mayStart(qd_handle_type* h)
+{
+    return qd_check_handle(h) && (h->interactionMode == 0 || h->interactionMode == 5);
+}
+
 int ask(qd_handle_type* h, int kind, uint16_t flags, const gm_point* base, const gm_point* second,
         const gm_point* normal, const gm_point* dir1, const gm_point* dir2, const wchar_t* prompt)
 {
@@ -344,11 +360,9 @@ int qd_point_ask_line(qd_handle_type* h, const gm_point* points, int count, cons
 
 int qd_point_ask_line_w(qd_handle_type* h, uint16_t flags, const gm_point* points, int count, const wchar_t* prompt)
 {
-    if (!qd_check_handle(h) || !points || count < 1)
+    if (!mayStart(h) || !points || count < 1)
         return -1;
-    setPointList(h, points, count);
-    h->polyline.width = 0;
-    h->polyline.widthOn = 0;
+    setPointListNoWidth(h, points, count);
     return ask(h, 2, flags, &points[count - 1], nullptr, nullptr, nullptr, nullptr, prompt);
 }
 
@@ -361,7 +375,7 @@ int qd_point_ask_radius_w(qd_handle_type* h, uint16_t flags, const gm_point* cen
 int qd_point_ask_polygon_w(qd_handle_type* h, uint16_t flags, uint16_t corners, const gm_point* centre,
                            const gm_point* normal, const wchar_t* prompt)
 {
-    if (!qd_check_handle(h))
+    if (!mayStart(h))
         return -1;
     h->pointAsk.corners = corners;
     return ask(h, 12, flags, centre, nullptr, normal, nullptr, nullptr, prompt);
@@ -389,15 +403,97 @@ int qd_point_ask_dir_w(qd_handle_type* h, uint16_t flags, const gm_point* base, 
     return ask(h, 14, flags, base, nullptr, nullptr, zeroDirection, nullptr, prompt);
 }
 
-int qd_point_ask_pic(qd_handle_type* h, const gm_model* model, const char* prompt)
+int qd_point_ask_arc(qd_handle_type* h, const gm_point* start, const gm_point* end, const char* prompt)
 {
-    if (!qd_check_handle(h) || !model)
+    if (!mayStart(h))
         return -1;
+    setPointList(h, nullptr, 0);
+    return ask(h, 5, 0, start, end, nullptr, nullptr, nullptr, WidePrompt(prompt).text);
+}
+
+int qd_point_ask_arc_w(qd_handle_type* h, uint16_t flags, const gm_point* points, int count, const gm_point* end,
+                       const wchar_t* prompt)
+{
+    if (!mayStart(h) || !points || count < 1)
+        return -1;
+    setPointList(h, points, count >= 2 ? count : 0);
+    return ask(h, 5, flags, &points[count - 1], end, nullptr, nullptr, nullptr, prompt);
+}
+
+int qd_point_ask_winrect(qd_handle_type* h, const gm_point* corner, const char* prompt)
+{
+    return qd_point_ask_winrect_w(h, 0, corner, WidePrompt(prompt).text);
+}
+
+int qd_point_ask_winrect_w(qd_handle_type* h, uint16_t flags, const gm_point* corner, const wchar_t* prompt)
+{
+    if (!qd_check_handle(h))
+        return -1;
+    gm_point d1{1, 0, 0}, d2{0, 1, 0};
+    if (!h->planView) {
+        const gm_point origin = qd_pixel_to_plane(h, 0, 100);
+        const gm_point right = qd_pixel_to_plane(h, 100, 100);
+        const gm_point up = qd_pixel_to_plane(h, 0, 0);
+        gm_unitvector_build(&origin, &right, &d1);
+        gm_unitvector_build(&origin, &up, &d2);
+    }
+    return ask(h, 4, flags, corner, nullptr, nullptr, &d1, &d2, prompt);
+}
+
+int qd_point_ask_stretch_w(qd_handle_type* h, uint16_t flags, const gm_point* points, int count, const gm_point* base,
+                           const wchar_t* prompt)
+{
+    if (!mayStart(h) || !points || count < 3)
+        return -1;
+    setPointListNoWidth(h, points, count);
+    return ask(h, 6, flags, base, nullptr, nullptr, nullptr, nullptr, prompt);
+}
+
+int qd_point_ask_marks_w(qd_handle_type* h, uint16_t flags, int markType, const gm_point* points, int count,
+                         const wchar_t* prompt)
+{
+    if (!mayStart(h) || !points || count < 1)
+        return -1;
+    setPointListNoWidth(h, points, count);
+    return ask(h, markType == 1 ? 11 : 10, flags, nullptr, nullptr, nullptr, nullptr, nullptr, prompt);
+}
+
+namespace {
+
+// The model's picture becomes the temporary picture that the picture kinds drag.
+void setDraggedModel(qd_handle_type* h, const gm_model* model)
+{
     qd_temp_clear(h);
     gm_model_append_model(&h->tempObject.model, model);
     qd_obj_regen(h, &h->tempObject, 1);
     qd_temp_picture_set(h, &h->tempObject.picture);
+}
+
+} // namespace
+
+int qd_point_ask_pic(qd_handle_type* h, const gm_model* model, const char* prompt)
+{
+    if (!mayStart(h) || !model)
+        return -1;
+    setDraggedModel(h, model);
     return ask(h, 7, 0, nullptr, nullptr, nullptr, nullptr, nullptr, WidePrompt(prompt).text);
+}
+
+int qd_point_ask_pic_dir2_w(qd_handle_type* h, uint16_t flags, const gm_model* model, const gm_point* base,
+                            const gm_point* direction, const gm_point* second, const gm_point* anchors,
+                            int anchorCount, const wchar_t* prompt)
+{
+    if (!mayStart(h) || !model)
+        return -1;
+    setPointList(h, anchors, anchorCount);
+    setDraggedModel(h, model);
+    return ask(h, second ? 9 : 8, flags, base, nullptr, nullptr, direction, second, prompt);
+}
+
+int qd_point_ask_pic_dir_w(qd_handle_type* h, uint16_t flags, const gm_model* model, const gm_point* base,
+                           const gm_point* direction, const gm_point* anchors, int anchorCount, const wchar_t* prompt)
+{
+    return qd_point_ask_pic_dir2_w(h, flags, model, base, direction, nullptr, anchors, anchorCount, prompt);
 }
 
 int qd_point_get_last(qd_handle_type* h, gm_point* point)

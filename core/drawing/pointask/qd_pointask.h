@@ -55,8 +55,33 @@ KESTRUM_CAPI int qd_point_ask_centered_rect_w(qd_handle_type* h, uint16_t flags,
 // qd_point_ask_angle_get.
 KESTRUM_CAPI int qd_point_ask_dir_w(qd_handle_type* h, uint16_t flags, const gm_point* base,
                                     const gm_point* zeroDirection, const wchar_t* prompt);
+// An arc from start through the cursor to end (kind 5); the point list is emptied.
+KESTRUM_CAPI int qd_point_ask_arc(qd_handle_type* h, const gm_point* start, const gm_point* end, const char* prompt);
+// An arc from the last of the points; the points before it are drawn as a polyline when there are
+// at least two of them, else the point list is emptied.
+KESTRUM_CAPI int qd_point_ask_arc_w(qd_handle_type* h, uint16_t flags, const gm_point* points, int count,
+                                    const gm_point* end, const wchar_t* prompt);
+// A rectangle from a corner along the window's edges (kind 4): the world's X and Y in the plan
+// view, else the directions of the window's rows and columns.
+KESTRUM_CAPI int qd_point_ask_winrect(qd_handle_type* h, const gm_point* corner, const char* prompt);
+KESTRUM_CAPI int qd_point_ask_winrect_w(qd_handle_type* h, uint16_t flags, const gm_point* corner,
+                                        const wchar_t* prompt);
+// The inner points of the polyline moved by the displacement from base (kind 6); at least 3 points.
+KESTRUM_CAPI int qd_point_ask_stretch_w(qd_handle_type* h, uint16_t flags, const gm_point* points, int count,
+                                        const gm_point* base, const wchar_t* prompt);
+// Marks on the points while asking: crosses for mark type 1 (kind 11), else circles (kind 10).
+KESTRUM_CAPI int qd_point_ask_marks_w(qd_handle_type* h, uint16_t flags, int markType, const gm_point* points,
+                                      int count, const wchar_t* prompt);
 // The model dragged with its origin at the cursor (kind 7).
 KESTRUM_CAPI int qd_point_ask_pic(qd_handle_type* h, const gm_model* model, const char* prompt);
+// The model dragged from base in whole snap steps along direction, or along the nearer of direction
+// and second (kind 9, second may be null for kind 8); a line follows from every anchor point.
+KESTRUM_CAPI int qd_point_ask_pic_dir2_w(qd_handle_type* h, uint16_t flags, const gm_model* model,
+                                         const gm_point* base, const gm_point* direction, const gm_point* second,
+                                         const gm_point* anchors, int anchorCount, const wchar_t* prompt);
+KESTRUM_CAPI int qd_point_ask_pic_dir_w(qd_handle_type* h, uint16_t flags, const gm_model* model,
+                                        const gm_point* base, const gm_point* direction, const gm_point* anchors,
+                                        int anchorCount, const wchar_t* prompt);
 
 // The current point: the accepted one after code 132. 0.
 KESTRUM_CAPI int qd_point_get_last(qd_handle_type* h, gm_point* point);

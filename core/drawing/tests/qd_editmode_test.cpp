@@ -9,8 +9,11 @@
 #include "drawing/editmode/qd_edit_rotate.h"
 #include "drawing/editmode/qd_polyline.h"
 #include "drawing/objects/qd_obj_find.h"
+#include "drawing/objects/qd_selset.h"
 #include "drawing/pointask/qd_pointask.h"
 #include "drawing/pointask/qd_pointask_settings.h"
+#include "drawing/view/qd_view_direction.h"
+#include "drawing/view/qd_view_transform.h"
 
 #include <gtest/gtest.h>
 
@@ -162,6 +165,37 @@ TEST_F(QdEditMode, ARefusedCopyRemovesTheCopiesByTheirIdsNotTheHostsNewObjects)
     EXPECT_FALSE(has(host.codes(), 143));
 }
 
+// Seen from the front and above at 45 degrees, a row upwards is sqrt 2 of height at the start point.
+TEST_F(QdEditMode, AVerticalMoveRaisesTheSelectionByTheRowsClimbed)
+{
+    const std::vector<gm_point> before = ends(line);
+    ASSERT_EQ(before.size(), 2u);
+    const gm_point middle{(before[0].x + before[1].x) / 2, (before[0].y + before[1].y) / 2, 0};
+    ASSERT_EQ(qd_vpoint_set(h, 0, -1, 1), 0);
+    TestHost::pixelView(h);
+    ASSERT_EQ(qd_selset_append(h, line), 0);
+    host.clearCalls();
+
+    ASSERT_EQ(qd_selset_zmove_p(h, &middle), 0);
+    EXPECT_EQ(h->interactionMode, 6);
+    host.settle();
+    const POINT m = qd_world_to_pixel(h, &middle);
+    host.move(h, m.x + 9, m.y - 40);
+    // The rows are counted from the start point's exact row, a fraction away from the pixel.
+    double up = 0;
+    ASSERT_EQ(qd_curpos_get_zmove_dz(h, &up), 0);
+    EXPECT_NEAR(up, 40 * std::sqrt(2.0), 1.0);
+    EXPECT_EQ(up, std::floor(up));
+    host.leftClick(h, m.x + 9, m.y - 40);
+    EXPECT_TRUE(has(host.codes(), 112) && has(host.codes(), 141));
+    EXPECT_EQ(h->interactionMode, 0);
+    for (size_t k = 0; k < 2; ++k) {
+        EXPECT_NEAR(ends(line)[k].x, before[k].x, 1e-9);
+        EXPECT_NEAR(ends(line)[k].y, before[k].y, 1e-9);
+        EXPECT_NEAR(ends(line)[k].z, before[k].z + up, 1e-9);
+    }
+}
+
 TEST_F(QdEditMode, PlanRotationWithOrthoTurnsInFortyFiveDegreeSteps)
 {
     qd_ortho_set_mode(h, 1);
@@ -272,6 +306,32 @@ TEST_F(QdPolyline, TheMaximumStopsFurtherClicksAndUndoAndCloseWork)
     EXPECT_EQ(items[1].enabled, 1); // Close from 3 points
     host.command(h, 762);
     EXPECT_EQ(xs(), (std::vector<double>{100, 200, 200}));
+}
+
+// The askers on a point list share it with the polyline: during a polyline they are refused before
+// the list changes.
+TEST_F(QdPolyline, AskingForPointsDuringAPolylineLeavesItsPointsAlone)
+{
+    ASSERT_EQ(qd_poly_draw(h, 5, 0.0, 0), 0);
+    click(100, 150);
+    click(200, 100);
+    const gm_point p[3] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    gm_model m;
+    gm_model_init(&m);
+    gm_model_append_node3(&m, GMNODE_PLINE_STARTPOINT, 1, &p[0]);
+    gm_model_append_node3(&m, GMNODE_PLINE_ENDPOINT, 0, &p[1]);
+    host.clearCalls();
+    EXPECT_EQ(qd_point_ask_line_w(h, 0, p, 3, L""), -1);
+    EXPECT_EQ(qd_point_ask_arc(h, &p[0], &p[2], ""), -1);
+    EXPECT_EQ(qd_point_ask_stretch_w(h, 0, p, 3, &p[1], L""), -1);
+    EXPECT_EQ(qd_point_ask_marks_w(h, 0, 0, p, 3, L""), -1);
+    EXPECT_EQ(qd_point_ask_pic_dir_w(h, 0, &m, &p[0], &p[1], p, 3, L""), -1);
+    gm_model_release(&m);
+    EXPECT_TRUE(host.codes().empty());
+    EXPECT_EQ(h->interactionMode, 4);
+    EXPECT_EQ(xs(), (std::vector<double>{100, 200}));
+    click(300, 150);
+    EXPECT_EQ(xs(), (std::vector<double>{100, 200, 300}));
 }
 
 TEST_F(QdPolyline, EscapeCancelsWith123)

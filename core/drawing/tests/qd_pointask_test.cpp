@@ -7,10 +7,13 @@
 #include "drawing/objects/qd_obj_find.h"
 #include "drawing/pointask/qd_pointask.h"
 #include "drawing/pointask/qd_pointask_settings.h"
+#include "drawing/view/qd_view_direction.h"
+#include "drawing/view/qd_view_transform.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -33,6 +36,14 @@ protected:
         line = TestHost::addLine(h, 50, 100, 250, 100);
         host.pump();
         host.clearCalls();
+    }
+
+    // Fills the point list so that an asker that empties it shows.
+    void setPointListForTest(const gm_point* points, int count)
+    {
+        qdarray_release(&h->polylinePoints);
+        for (int i = 0; i < count; ++i)
+            qdarray_append(&h->polylinePoints, &points[i]);
     }
 };
 
@@ -108,6 +119,177 @@ TEST_F(QdPointAsk, DirectionAskingSnapsToItsStepAndOrthoMakesSmallStepsFortyFive
         EXPECT_NEAR(turned, c.expected, 1e-6);
         host.keyDown(h, VK_ESCAPE);
     }
+}
+
+std::vector<gm_point> pointList(const qd_handle_type* h)
+{
+    std::vector<gm_point> out;
+    for (int i = 0; i < h->polylinePoints.count; ++i)
+        out.push_back(*static_cast<const gm_point*>(qdarray_at(&h->polylinePoints, i)));
+    return out;
+}
+
+void expectPoint(const gm_point& p, const gm_point& e, const char* what)
+{
+    EXPECT_NEAR(p.x, e.x, 1e-9) << what;
+    EXPECT_NEAR(p.y, e.y, 1e-9) << what;
+    EXPECT_NEAR(p.z, e.z, 1e-9) << what;
+}
+
+// The askers on a point list refuse too few points before anything starts.
+TEST_F(QdPointAsk, TooFewPointsAreRefusedWithoutAStart)
+{
+    const gm_point p[3] = {{0, 0, 0}, {10, 0, 0}, {20, 0, 0}};
+    EXPECT_EQ(qd_point_ask_arc_w(h, 0, p, 0, &p[2], L""), -1);
+    EXPECT_EQ(qd_point_ask_stretch_w(h, 0, p, 2, &p[1], L""), -1);
+    EXPECT_EQ(qd_point_ask_marks_w(h, 0, 1, p, 0, L""), -1);
+    EXPECT_EQ(qd_point_ask_stretch_w(h, 0, nullptr, 3, &p[1], L""), -1);
+    EXPECT_EQ(h->interactionMode, 0);
+    EXPECT_TRUE(host.codes().empty());
+}
+
+// Each asker starts its kind with its base and point list; a move and a click give the point.
+TEST_F(QdPointAsk, ArcStretchMarksAndWindowRectangleAcceptTheClickedPoint)
+{
+    const gm_point a = TestHost::worldAt(h, 100, 150), b = TestHost::worldAt(h, 200, 150),
+                   c = TestHost::worldAt(h, 300, 150);
+    const gm_point three[3] = {a, b, c};
+    h->polyline.width = 5.0;
+    h->polyline.widthOn = 1;
+    struct Case {
+        const char* what;
+        std::function<int()> start;
+        int kind;
+        gm_point base;
+        size_t listed;
+    } cases[] = {
+        {"arc", [&] { return qd_point_ask_arc(h, &a, &c, "Arc"); }, 5, a, 0},
+        {"arc_w one point", [&] { return qd_point_ask_arc_w(h, 0, &b, 1, &c, L"Arc"); }, 5, b, 0},
+        {"arc_w", [&] { return qd_point_ask_arc_w(h, 0, three, 2, &c, L"Arc"); }, 5, b, 2},
+        {"stretch", [&] { return qd_point_ask_stretch_w(h, 0, three, 3, &b, L"Stretch"); }, 6, b, 3},
+        {"circle marks", [&] { return qd_point_ask_marks_w(h, 0, 0, three, 3, L""); }, 10, {0, 0, 0}, 3},
+        {"cross marks", [&] { return qd_point_ask_marks_w(h, 0, 1, three, 2, L""); }, 11, {0, 0, 0}, 2},
+        {"window rectangle", [&] { return qd_point_ask_winrect(h, &a, "Corner"); }, 4, a, 3},
+    };
+    for (const Case& k : cases) {
+        setPointListForTest(three, 3);
+        host.clearCalls();
+        ASSERT_EQ(k.start(), 0) << k.what;
+        EXPECT_EQ(h->interactionMode, 5) << k.what;
+        EXPECT_EQ(h->pointAsk.kind, k.kind) << k.what;
+        expectPoint(h->pointAsk.base, k.base, k.what);
+        EXPECT_EQ(pointList(h).size(), k.listed) << k.what;
+        if (k.kind == 6 || k.kind == 10 || k.kind == 11)
+            EXPECT_EQ(h->polyline.width, 0.0) << k.what;
+        host.move(h, 180, 90);
+        host.leftClick(h, 180, 90);
+        EXPECT_EQ(host.codes(), (Codes{131, 107, 132})) << k.what;
+        EXPECT_EQ(h->interactionMode, 0) << k.what;
+        gm_point p{};
+        qd_point_get_last(h, &p);
+        expectPoint(p, TestHost::worldAt(h, 180, 90), k.what);
+    }
+    EXPECT_EQ(h->pointAsk.dir1.x, 1.0);
+    EXPECT_EQ(h->pointAsk.dir2.y, 1.0);
+}
+
+// The arc's end is kept as the second point; the window rectangle outside the plan view follows
+// the window's rows and columns.
+TEST_F(QdPointAsk, ArcKeepsItsEndAndTheWindowRectangleFollowsTheWindowAxes)
+{
+    const gm_point a{0, 0, 0}, c{100, 0, 0};
+    ASSERT_EQ(qd_point_ask_arc(h, &a, &c, nullptr), 0);
+    expectPoint(h->pointAsk.second, c, "arc end");
+    host.keyDown(h, VK_ESCAPE);
+
+    // Seen from the front and above: the rows run along X, the columns climb along Y.
+    ASSERT_EQ(qd_vpoint_set(h, 0, -1, 1), 0);
+    ASSERT_EQ(qd_point_ask_winrect_w(h, QD_ASK_SQUARE, &a, L""), 0);
+    expectPoint(h->pointAsk.dir1, {1, 0, 0}, "rows");
+    expectPoint(h->pointAsk.dir2, {0, 1, 0}, "columns");
+    host.keyDown(h, VK_ESCAPE);
+    ASSERT_EQ(qd_vpoint_set(h, 1, 0, 1), 0);
+    ASSERT_EQ(qd_point_ask_winrect_w(h, 0, &a, L""), 0);
+    expectPoint(h->pointAsk.dir1, {0, 1, 0}, "rows from the right");
+    expectPoint(h->pointAsk.dir2, {-1, 0, 0}, "columns from the right");
+    host.keyDown(h, VK_ESCAPE);
+}
+
+// The dragged picture moves in whole snap steps along one direction, or along the nearer of two.
+TEST_F(QdPointAsk, PictureAlongDirectionsMovesInSnapStepsAndCarriesTheAnchors)
+{
+    qd_snap_set_step(h, 10.0);
+    const gm_point base = TestHost::worldAt(h, 100, 150);
+    const gm_point x{1, 0, 0}, y{0, 1, 0};
+    const gm_point anchors[2] = {{0, 0, 0}, {5, 5, 0}};
+    gm_model m;
+    gm_model_init(&m);
+    const gm_point m0{0, 0, 0}, m1{20, 0, 0};
+    gm_model_append_node3(&m, GMNODE_PLINE_STARTPOINT, 1, &m0);
+    gm_model_append_node3(&m, GMNODE_PLINE_ENDPOINT, 0, &m1);
+
+    ASSERT_EQ(qd_point_ask_pic_dir_w(h, 0, &m, &base, &x, anchors, 2, L"Along"), 0);
+    EXPECT_EQ(h->pointAsk.kind, 8);
+    EXPECT_EQ(pointList(h).size(), 2u);
+    EXPECT_GT(h->tempPicture.count, 0);
+    host.move(h, 100 + 64, 150 - 30);
+    host.leftClick(h, 100 + 64, 150 - 30);
+    gm_point p{};
+    qd_point_get_last(h, &p);
+    expectPoint(p, {base.x + 60, base.y, base.z}, "along x");
+    gm_cs cs{};
+    qd_get_last_edit_cs(h, &cs);
+    gm_point moved{};
+    gm_point_trans_to_cs(&m0, &cs, &moved);
+    expectPoint(moved, p, "the model's origin");
+    EXPECT_EQ(h->tempPicture.count, 0);
+
+    struct Case {
+        int px, py;
+        gm_point expected;
+    } cases[] = {{100 + 64, 150 - 30, {base.x + 60, base.y, base.z}}, {100 + 26, 150 - 78, {base.x, base.y + 80, base.z}}};
+    for (const Case& k : cases) {
+        ASSERT_EQ(qd_point_ask_pic_dir2_w(h, 0, &m, &base, &x, &y, nullptr, 0, L""), 0);
+        EXPECT_EQ(h->pointAsk.kind, 9);
+        host.move(h, k.px, k.py);
+        host.leftClick(h, k.px, k.py);
+        qd_point_get_last(h, &p);
+        expectPoint(p, k.expected, "two directions");
+    }
+    gm_model_release(&m);
+}
+
+// GetKeyState reads the thread's keyboard state, so holding Z there reaches the mouse moves.
+TEST_F(QdPointAsk, HoldingZRaisesTheLinePointAndTurnsTheDirectionUpright)
+{
+    ASSERT_EQ(qd_vpoint_set(h, 0, -1, 1), 0);
+    TestHost::pixelView(h);
+    const gm_point base{0, 0, 0};
+    const POINT b = qd_world_to_pixel(h, &base);
+    // 40 rows above the base: the ray at 45 degrees meets the vertical through the base at 40 * sqrt 2.
+    const double up = std::floor(40 * std::sqrt(2.0) + 0.5);
+    {
+        qdtest::HeldKey z('Z');
+        ASSERT_EQ(qd_point_ask_line_w(h, QD_ASK_VERTICAL_Z, &base, 1, L""), 0);
+        host.move(h, b.x + 7, b.y - 40);
+        gm_point p{};
+        qd_point_get_last(h, &p);
+        expectPoint(p, {0, 0, up}, "vertical line point");
+        host.keyDown(h, VK_ESCAPE);
+
+        const gm_point zero{1, 0, 0};
+        ASSERT_EQ(qd_point_ask_dir_w(h, 0, &base, &zero, L""), 0);
+        host.move(h, b.x, b.y - 40);
+        EXPECT_EQ(qd_point_ask_angle_get(h), 1001.0);
+        host.keyDown(h, VK_ESCAPE);
+    }
+    // Without Z the same asking stays in the plane of the base.
+    ASSERT_EQ(qd_point_ask_line_w(h, QD_ASK_VERTICAL_Z, &base, 1, L""), 0);
+    host.move(h, b.x + 7, b.y - 40);
+    gm_point p{};
+    qd_point_get_last(h, &p);
+    EXPECT_EQ(p.z, 0.0);
+    host.keyDown(h, VK_ESCAPE);
 }
 
 TEST(QdAngleSnap, RoundsToTheNearestStepOnEitherSide)

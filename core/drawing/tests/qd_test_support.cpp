@@ -131,3 +131,25 @@ void pumpMessages()
 }
 
 } // namespace qdtest
+
+namespace {
+
+void setKeyState(int key, bool down)
+{
+    BYTE state[256]{};
+    GetKeyboardState(state);
+    state[key] = down ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+} // namespace
+
+qdtest::HeldKey::HeldKey(int key) : key_(key)
+{
+    setKeyState(key_, true);
+}
+
+qdtest::HeldKey::~HeldKey()
+{
+    setKeyState(key_, false);
+}

@@ -73,4 +73,17 @@ std::vector<int32_t> selectedIds(qd_handle_type* h);
 // Runs the messages waiting for the calling thread.
 void pumpMessages();
 
+// Holds a key down in the calling thread's keyboard state for its lifetime. The control reads keys
+// with GetKeyState, which posted key messages do not change; the thread's keyboard state does.
+class HeldKey {
+public:
+    explicit HeldKey(int key);
+    ~HeldKey();
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+
+private:
+    int key_;
+};
+
 } // namespace qdtest
