@@ -104,3 +104,61 @@ TEST_F(Hoods, FlowDataScaledToTheModulesAndFilter)
     // No modules left.
     EXPECT_EQ(qpca_find_flowdata(handle(), "JIZ", "JOZ-1", nullptr, "L=400", "", 0, 0, &filter), QPCA_FIND_NOT_FOUND);
 }
+
+TEST(HoodSample, SampleHoodMIW)
+{
+    qtdtest::Database db;
+    ASSERT_TRUE(db.ok());
+    // A 2000 mm hood, 500 mm deep, open at both ends, one filter blocked.
+    constexpr char kCode[] = "MIW/N-2000-500-400";
+    constexpr char kParams[] = "WE=N|L=2000|W=500|H=400|HF=500|NB=1|S=1|ED=N";
+    EXPECT_NEAR(qpho_get_hood_qv_capture(2000, 500, 1, 1), 22.22f, 1e-4);
+
+    // The records are collected by the leading part "MIW/" of the module
+    // code; a code with "-" first has no hood records to read.
+    qtdtest::RecordSet rs;
+    EXPECT_GT(qpdrecset_read_rec(&rs.set, db.handle(), "JIZ", kCode, kParams), 0);
+    qtdtest::RecordSet dashed;
+    EXPECT_EQ(qpdrecset_read_rec(&dashed.set, db.handle(), "JIZ", "MIW-2000-500", kParams), 0);
+
+    // 10 l/s per √Pa and module: floor(2000.01 / 500) - 1 = 3 modules.
+    struct Case {
+        const char* partext;
+        float k;
+    } cases[] = {
+        {kParams, 30.0f},
+        {"WE=N|L=2000|W=500|H=400|HF=500|NB=0|S=1|ED=N", 40.0f},
+        {"WE=N|L=1900|W=500|H=400|NB=0|ED=N", 30.0f},  // 3 modules
+        {"WE=N|L=1900|W=500|H=400|NB=0|ED=Y", 40.0f},  // the damper adds 100 mm: 4 modules
+        {"WE=N|L=2000|W=500|H=400|NB=0|S=2", 80.0f},   // both sides
+        {"WE=N|L=2000|W=500|H=400|NB=1|HF=330", 30.0f * 330 / 500},
+    };
+    for (const Case& c : cases) {
+        float k = 0.0f;
+        ASSERT_EQ(qpho_get_hood_qvdpm(db.handle(), "JIZ", kCode, c.partext, &k), 0) << c.partext;
+        EXPECT_NEAR(k, c.k, 1e-4) << c.partext;
+    }
+    float dp = 0.0f, qv = 0.0f;
+    ASSERT_EQ(qpca_dp_m(db.handle(), "JIZ", kCode, kParams, nullptr, 60.0f, 60.0f, &dp), 0);
+    EXPECT_NEAR(dp, 4.0f, 1e-4);
+    ASSERT_EQ(qpca_qv_by_dp_m(db.handle(), "JIZ", kCode, kParams, nullptr, 16.0f, 60.0f, &qv), 0);
+    EXPECT_NEAR(qv, 120.0f, 1e-4);
+
+    // The stored data of one module, for three: airflows x 3, bands
+    // + 10 log10 3, the range rounded out to one digit.
+    qpca_flowdatatype fd;
+    ASSERT_EQ(qpca_find_flowdata(db.handle(), "JIZ", kCode, nullptr, kParams, "", 0, 0, &fd), 0);
+    EXPECT_STREQ(fd.id, "MIW/400-N");
+    EXPECT_STREQ(fd.name, kCode);
+    EXPECT_EQ(+fd.direction, 1);
+    EXPECT_FLOAT_EQ(+fd.adjpoint[0], 300.0f);
+    EXPECT_FLOAT_EQ(+fd.adjpoint[1], 100.0f);
+    EXPECT_FLOAT_EQ(+fd.duct.qvmin, 100.0f);
+    EXPECT_FLOAT_EQ(+fd.duct.qvmax, 500.0f);
+    ASSERT_EQ(+fd.npoints, 2);
+    EXPECT_FLOAT_EQ(+fd.points[0].qv, 240.0f);
+    EXPECT_FLOAT_EQ(+fd.points[1].qv, 360.0f);
+    EXPECT_FLOAT_EQ(+fd.points[1].dp, 144.0f);
+    EXPECT_NEAR(+fd.points[0].lw[0], 31.0 + 10 * log10(3.0), 1e-4);
+    EXPECT_NEAR(+fd.points[1].lw[7], 21.0 + 10 * log10(3.0), 1e-4);
+}
