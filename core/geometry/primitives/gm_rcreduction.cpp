@@ -99,10 +99,10 @@ int gm_rcreduction(gm_model* model, const gm_point* pc, const gm_point* dc, doub
 int gm_rcreduction_read(const gm_model* model, int* index, gm_rcreduction_rec* rec)
 {
     const int start = *index;
+    *index += kNodes;
     if (start < 0 || start + kNodes > model->count || model->nodes[start].type != GMNODE_RCREDUCTION_PC) {
         return -1;
     }
-    *index += kNodes;
     const gm_node* n = model->nodes + start;
     rec->pc = gm_node_point(n[0]);
     rec->pen = n[0].pen;
@@ -237,7 +237,6 @@ int gm_rcreduction_scale(gm_model* model, int* index, const gm_cs* cs, int direc
     const int start = *index;
     gm_rcreduction_rec rec;
     if (gm_rcreduction_read(model, index, &rec) != 0) {
-        *index = start + kNodes;
         return -1;
     }
     const gm_point w = crossNormalized(rec.nr, rec.dr);

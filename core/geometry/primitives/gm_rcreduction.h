@@ -43,8 +43,8 @@ struct gm_rcreduction_points_rec {
 KESTRUM_CAPI int gm_rcreduction(gm_model* model, const gm_point* pc, const gm_point* dc, double diameter,
                                 const gm_point* pr, const gm_point* dr, const gm_point* nr, double width,
                                 double height, uint16_t pen, uint16_t flags);
-// Reads the six nodes at *index and moves it past them: 0, or -1 when the first node is not 2551 or the
-// nodes do not fit the model.
+// Reads the six nodes at *index and moves it past them (also when they are malformed): 0, or -1 when the
+// first node is not 2551 or the nodes do not fit the model.
 KESTRUM_CAPI int gm_rcreduction_read(const gm_model* model, int* index, gm_rcreduction_rec* rec);
 // Corners and width axis; ring (when given) receives the segments + 1 ring points.
 KESTRUM_CAPI void gm_rcreduction_points(const gm_rcreduction_rec* rec, int segments, gm_rcreduction_points_rec* pts,

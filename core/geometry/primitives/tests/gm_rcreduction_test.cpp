@@ -121,6 +121,7 @@ TEST(GmRcReduction, CornersAndRingFaceEachOther)
     }
     index = 1;
     EXPECT_EQ(-1, gm_rcreduction_read(&m.m, &index, &rec));
+    EXPECT_EQ(7, index);
     m.m.count = 5;
     index = 0;
     EXPECT_EQ(-1, gm_rcreduction_read(&m.m, &index, &rec));
@@ -175,7 +176,16 @@ TEST(GmRcReduction, FacesMeshAndSurfaceAtSixteenSegments)
     TestModel other;
     gm_model_append_node3(&other.m, GMNODE_BOX_CENTER, 0, &kOrigin);
     index = 0;
+    const int before = faces.m.count;
     EXPECT_EQ(-1, gm_rcreduction_to_facemodel(&other.m, &index, &faces.m, 16));
+    EXPECT_EQ(6, index);
+    EXPECT_EQ(before, faces.m.count);
+    // Both rims hidden: mesh flags 0x25.
+    TestModel both, bothMesh;
+    addReduction(both, 0x03);
+    index = 0;
+    ASSERT_EQ(0, gm_rcreduction_to_meshmodel(&both.m, &index, &bothMesh.m, 16));
+    EXPECT_EQ(0x25, bothMesh.pen(3));
 }
 
 TEST(GmRcReduction, ScaleAlongTheWidthDoublesIt)
@@ -280,6 +290,24 @@ TEST(GmRcReductionPicture, SideViewAndHiddenRims)
     // Both rims hidden: the two outline lines only, and one hiding face of four corners.
     EXPECT_EQ(2, c.total());
     ASSERT_EQ(1u, c.hideVertices.size());
+    EXPECT_EQ(4, c.hideVertices[0]);
+}
+
+TEST(GmRcReductionPicture, AlongTheAxisTheCircleLiesWithinTheRectangle)
+{
+    TestModel src;
+    const gm_point pr{0, 0, 4};
+    ASSERT_EQ(0, gm_rcreduction(&src.m, &kOrigin, &kZ, 1, &pr, &kZ, &kY, 3, 2, kPen, GM_RCRED_CIRCLE_JOINED));
+    const gm_eyeinfo eye = eyeLookingAlong(kZ);
+    TestModel edges, shadow;
+    int index = 0;
+    ASSERT_EQ(0, gm_rcreduction_to_edgepic(&src.m, &index, &eye, &edges.m, &shadow.m, 16, 0, 0));
+    const PictureCounts c = countPicture(edges, shadow);
+    // The circle whole (the eye looks along the axis, so the joined end shows no half), the four sides.
+    EXPECT_EQ(1, c.of(GMNODE_CIRCLE_CENTER, kPen));
+    EXPECT_EQ(4, c.of(GMNODE_PLINE_STARTPOINT, kPen));
+    ASSERT_EQ(1u, c.hideKinds.size());
+    EXPECT_EQ(0x01, c.hideKinds[0]);
     EXPECT_EQ(4, c.hideVertices[0]);
 }
 
