@@ -143,6 +143,10 @@ public:
     bool addCircDuctOutlet(const CGmPoint& mainPoint, const CGmVector& mainDir, double mainDiameter,
                            const CGmPoint& branchPoint, const CGmVector& branchDir, double a, double b, short pen,
                            int flags);
+    // The transition from a round duct (centre pc, diameter) to a rectangle a wide and b high at pr;
+    // axis points from the round end to the rectangle, normal is the rectangle's height direction.
+    bool addCircularToRectangular(const CGmPoint& pc, const CGmVector& axis, double diameter, const CGmPoint& pr,
+                                  const CGmVector& normal, double a, double b, short pen, int flags);
     // The bend of a circular duct at corner p between the directions dir1 and dir2.
     bool addElbow(const CGmPoint& p, const CGmVector& dir1, const CGmVector& dir2, double a, double b, short pen,
                   int flags);

@@ -12,6 +12,7 @@
 #include "geometry/primitives/gm_elbow.h"
 #include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_pathskin.h"
+#include "geometry/primitives/gm_rcreduction.h"
 #include "geometry/primitives/gm_skin.h"
 #include "geometry/primitives/gm_torus.h"
 
@@ -62,6 +63,14 @@ bool CGmModel::addCircDuctOutlet(const CGmPoint& mainPoint, const CGmVector& mai
 {
     return gm_cc_collar(&m_model, &mainPoint, &mainDir, mainDiameter, &branchPoint, &branchDir, a, b, u16(pen),
                         u16(flags)) == 0;
+}
+
+bool CGmModel::addCircularToRectangular(const CGmPoint& pc, const CGmVector& axis, double diameter,
+                                        const CGmPoint& pr, const CGmVector& normal, double a, double b, short pen,
+                                        int flags)
+{
+    const CGmVector back(-axis.x, -axis.y, -axis.z);
+    return gm_rcreduction(&m_model, &pc, &back, diameter, &pr, &axis, &normal, a, b, u16(pen), u16(flags)) == 0;
 }
 
 bool CGmModel::addElbow(const CGmPoint& p, const CGmVector& dir1, const CGmVector& dir2, double a, double b,

@@ -16,6 +16,7 @@
 #include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_pathskin.h"
 #include "geometry/primitives/gm_plane_faces.h"
+#include "geometry/primitives/gm_rcreduction.h"
 #include "geometry/primitives/gm_skin.h"
 #include "geometry/primitives/gm_torus.h"
 
@@ -102,7 +103,12 @@ const gm_prim_entry kPrimitives[] = {
       gm_model_handler<gm_elbow_to_surfacemodel, gm_args::Segments>,
       gm_count_handler<gm_elbow_count_face_nodes, gm_args::Segments>},
      gm_scale_handler<gm_elbow_scale>},
-    {GMNODE_RCREDUCTION_PC, "rcreduction", 6, {}, nullptr},
+    {GMNODE_RCREDUCTION_PC, "rcreduction", 6,
+     {gm_model_handler<gm_rcreduction_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_rcreduction_to_meshmodel, gm_args::Segments>,
+      gm_edgepic_handler<gm_rcreduction_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+      gm_model_handler<gm_rcreduction_to_surfacemodel, gm_args::Segments>},
+     gm_scale_handler<gm_rcreduction_scale>},
     {GMNODE_CP_COLLAR_PLANE_P, "cp_collar", 4, {}, nullptr},
     {GMNODE_BALLSEG_P, "ballsegment", 4,
      {gm_model_handler<gm_ballsegment_to_facemodel, gm_args::Segments>,

@@ -24,6 +24,7 @@
 #include "geometry/primitives/gm_elbow.h"
 #include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_pathskin.h"
+#include "geometry/primitives/gm_rcreduction.h"
 #include "geometry/primitives/gm_skin.h"
 #include "geometry/primitives/gm_torus.h"
 #include "geometry/tests_common/gm_test_model.h"
@@ -187,6 +188,21 @@ std::vector<BuilderCase> solidCases()
              return gm_cc_collar(k, &O, &X, 1.0, &branch, &Z, 0.5, 0.0, 1, 0x600);
          },
          true},
+        // The round end's direction is the axis turned back; the kernel turns it towards the rectangle.
+        {"circular to rectangular",
+         [](CGmModel& m) { return m.addCircularToRectangular(O, Z, 1.0, CGmPoint(0, 0, 3), Y, 2.0, 0.5, 1, 0x0C); },
+         [](gm_model* k) {
+             const gm_point pr{0, 0, 3}, back{0, 0, -1};
+             return gm_rcreduction(k, &O, &back, 1.0, &pr, &Z, &Y, 2.0, 0.5, 1, 0x0C);
+         },
+         true},
+        {"circular to rectangular of no width",
+         [](CGmModel& m) { return m.addCircularToRectangular(O, Z, 1.0, CGmPoint(0, 0, 3), Y, 0.0, 0.5, 1, 0); },
+         [](gm_model* k) {
+             const gm_point pr{0, 0, 3}, back{0, 0, -1};
+             return gm_rcreduction(k, &O, &back, 1.0, &pr, &Z, &Y, 0.0, 0.5, 1, 0);
+         },
+         false},
         {"elbow", [](CGmModel& m) { return m.addElbow(P1, X, Y, 0.4, 0.6, 1, 2); },
          [](gm_model* k) { return gm_elbow(k, &P1, &X, &Y, 0.4, 0.6, 1, 2); }, true},
         {"elbow of no diameter", [](CGmModel& m) { return m.addElbow(P1, X, Y, 0.0, 0.6, 1, 2); },

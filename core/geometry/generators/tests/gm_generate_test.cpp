@@ -408,17 +408,15 @@ TEST(GmGenerate, DamagedRunsFailAndLeaveTheTargetsAsTheyWere)
 
 TEST(GmGenerate, PrimitivesWithoutHandlersArePassedOver)
 {
-    // A circular-to-rectangular reduction, whose handlers have not joined the table: nothing is made of
-    // it, and no geometry made up.
+    constexpr uint16_t kUnknownPrimitive = 2631; // made-up types no primitive uses
+    // A run of node types that no primitive of the table knows (as a primitive still without handlers
+    // is met): nothing is made of it, and no geometry made up.
     TestModel src;
     addBox(src, {0, 0, 0}, 1, 1, 1, 1);
-    const gm_point centre{5, 0, 0}, rect{5, 0, 1}, sizes{1, 0.5, 0.5};
-    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_PC, 2, &centre);
-    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_DIRC, 0, &kZ);
-    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_PR, 0, &rect);
-    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_DIRR, 0, &kZ);
-    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_NORMALR, 0, &kZ);
-    gm_model_append_node3(&src.m, GMNODE_RCREDUCTION_DIMS, 0, &sizes);
+    const gm_point points[] = {{5, 0, 0}, kZ, {5, 0, 1}, kZ, kZ, {1, 0.5, 0.5}};
+    for (int i = 0; i < 6; ++i) {
+        gm_model_append_node3(&src.m, static_cast<uint16_t>(kUnknownPrimitive + i), i == 0 ? 2 : 0, &points[i]);
+    }
     addBox(src, {9, 0, 0}, 1, 1, 1, 1);
     const gm_eyeinfo eye = eyeLooking({-1, -0.7, -0.6});
     TestModel faces, meshes, surfaces, dxf, edges, shadow;
