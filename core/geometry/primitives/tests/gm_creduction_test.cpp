@@ -5,9 +5,11 @@
 #include <cmath>
 
 #include "geometry/faces/gm_face_emit.h"
+#include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
+#include "geometry/pictures/gm_prim_handler.h"
 #include "geometry/primitives/gm_creduction.h"
 #include "geometry/primitives/tests/gm_prim_pictures.h"
 #include "geometry/tests_common/gm_test_model.h"
@@ -118,13 +120,13 @@ TEST(GmCreduction, FacesAndMeshesHonourTheHiddenEnds)
 
         index = 0;
         ASSERT_EQ(0, gm_creduction_to_meshmodel(&src.m, &index, &mesh.m, 16, 0));
-        EXPECT_EQ(2 * 17 + 2, mesh.m.count);
+        EXPECT_EQ(2 * 17, mesh.m.count);
         EXPECT_EQ((flags & 0x01) != 0, (mesh.pen(3) & GM_MESH_EDGE1_HIDDEN) != 0) << flags;
         EXPECT_EQ((flags & 0x02) != 0, (mesh.pen(3) & GM_MESH_EDGE2_HIDDEN) != 0) << flags;
         // Both rows start on the same side, at the radii of their ends.
-        EXPECT_NEAR(2, std::hypot(mesh.pointAt(4).y, mesh.pointAt(4).z), 1e-12);
-        EXPECT_NEAR(1, std::hypot(mesh.pointAt(4 + 17).y, mesh.pointAt(4 + 17).z), 1e-12);
-        EXPECT_TRUE(pointNear(scale(mesh.pointAt(4), 0.5), sub(mesh.pointAt(4 + 17), {5, 0, 0})));
+        EXPECT_NEAR(2, std::hypot(mesh.pointAt(0).y, mesh.pointAt(0).z), 1e-12);
+        EXPECT_NEAR(1, std::hypot(mesh.pointAt(17).y, mesh.pointAt(17).z), 1e-12);
+        EXPECT_TRUE(pointNear(scale(mesh.pointAt(0), 0.5), sub(mesh.pointAt(17), {5, 0, 0})));
     }
 }
 
@@ -172,6 +174,31 @@ TEST(GmCreduction, ScaleMapsCentresAndTakesTheShorterCrossFactor)
         EXPECT_TRUE(pointNear(m.pointAt(1), kX));
         EXPECT_TRUE(pointNear(m.pointAt(4), {c.d1, c.d2, 0}));
     }
+}
+
+TEST(GmCreduction, EveryGeneratorReachesItWithinItsEstimates)
+{
+    TestModel src;
+    addReduction(src, 0);
+    const gm_eyeinfo eye = eyeLookingAlong({-1, -0.7, -0.6});
+    for (int flags : {0, 0x01, 0x10, 0x1000}) {
+        const int segments = gm_gen_segments(flags);
+        TestModel faces, meshes, surfaces, dxf, edges, shadow;
+        ASSERT_EQ(0, gm_model_create_facemodel(&src.m, &faces.m, flags & ~0x01));
+        EXPECT_EQ(4 * segments, faces.m.count) << flags;
+        EXPECT_LE(faces.m.count, gm_model_count_face_nodes(&src.m, 0, segments));
+        ASSERT_EQ(0, gm_model_create_meshmodel(&src.m, &meshes.m, flags));
+        EXPECT_LE(meshes.m.count, gm_model_count_mesh_nodes(&src.m, segments, 0x04));
+        ASSERT_EQ(0, gm_model_create_surfacemodel(&src.m, &surfaces.m, flags));
+        EXPECT_EQ(4 * segments + 1, surfaces.m.count) << flags;
+        ASSERT_EQ(0, gm_model_create_dxfmodel(&src.m, &dxf.m, flags));
+        EXPECT_EQ(GMNODE_MESH_STARTPOINT, dxf.type(0));
+        ASSERT_EQ(0, gm_model_create_edgepic_and_shadow(&src.m, &eye, &edges.m, &shadow.m, flags));
+        EXPECT_EQ(2, countPicture(edges, shadow).of(GMNODE_PLINE_STARTPOINT, kPen)) << flags;
+    }
+    ASSERT_EQ(0, gm_model_scale(&src.m, 2, 3, 3));
+    EXPECT_TRUE(pointNear(src.pointAt(2), {10, 0, 0}));
+    EXPECT_TRUE(pointNear(src.pointAt(4), {12, 6, 0}));
 }
 
 TEST(GmCreductionPicture, OuterTangentsTouchBothProjectedRims)
@@ -238,7 +265,8 @@ TEST(GmCreductionPicture, AxialAndSideViews)
         int circles, arcs, lines, hideFaces;
     };
     const Case cases[] = {
-        {"along the axis", {1, 0.01, 0}, 0, 2, 0, 0, 1},
+        // The smaller far end lies within the larger near one.
+        {"along the axis", {1, 0.01, 0}, 0, 1, 0, 0, 1},
         {"against the axis, faceted", {-1, 0, 0}, 0x100, 2, 0, 0, 16},
         {"along the axis, end 2 hidden", {1, 0, 0}, 0x02, 1, 0, 0, 1},
         {"side", {0, 0, -1}, 0, 0, 2, 2, 1},
