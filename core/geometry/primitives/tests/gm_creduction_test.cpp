@@ -204,7 +204,8 @@ TEST(GmCreduction, EveryGeneratorReachesItWithinItsEstimates)
 TEST(GmCreductionPicture, OuterTangentsTouchBothProjectedRims)
 {
     const gm_point tilted{1, 0.3, 0};
-    const gm_point looks[] = {{0.3, -1, -0.5}, {-0.6, 0.2, -1}, {1, 1, 1}};
+    // No eye sees an end edge-on: that is the side view, drawn through the silhouette points.
+    const gm_point looks[] = {{0.5, -1, -0.5}, {-0.6, 0.2, -1}, {1, 1, 1}};
     for (const gm_point& look : looks) {
         for (const bool largerFirst : {true, false}) {
             TestModel src, edges, shadow;
