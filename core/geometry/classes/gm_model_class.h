@@ -147,6 +147,11 @@ public:
     // axis points from the round end to the rectangle, normal is the rectangle's height direction.
     bool addCircularToRectangular(const CGmPoint& pc, const CGmVector& axis, double diameter, const CGmPoint& pr,
                                   const CGmVector& normal, double a, double b, short pen, int flags);
+    // The frustum of a cone between two circular ends whose planes have the normals dir1 and dir2.
+    bool addCone(const CGmPoint& p1, const CGmVector& dir1, double d1, const CGmPoint& p2, const CGmVector& dir2,
+                 double d2, short pen, int flags);
+    // The cone whose end normals point away from the other end.
+    bool addCone(const CGmPoint& p1, double d1, const CGmPoint& p2, double d2, short pen, int flags);
     // The bend of a circular duct at corner p between the directions dir1 and dir2.
     bool addElbow(const CGmPoint& p, const CGmVector& dir1, const CGmVector& dir2, double a, double b, short pen,
                   int flags);

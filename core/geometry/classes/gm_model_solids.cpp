@@ -9,6 +9,7 @@
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
 #include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/primitives/gm_creduction.h"
 #include "geometry/primitives/gm_elbow.h"
 #include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_pathskin.h"
@@ -71,6 +72,21 @@ bool CGmModel::addCircularToRectangular(const CGmPoint& pc, const CGmVector& axi
 {
     const CGmVector back(-axis.x, -axis.y, -axis.z);
     return gm_rcreduction(&m_model, &pc, &back, diameter, &pr, &axis, &normal, a, b, u16(pen), u16(flags)) == 0;
+}
+
+bool CGmModel::addCone(const CGmPoint& p1, const CGmVector& dir1, double d1, const CGmPoint& p2,
+                       const CGmVector& dir2, double d2, short pen, int flags)
+{
+    return gm_creduction(&m_model, &p1, &dir1, d1, &p2, &dir2, d2, u16(pen), u16(flags)) == 0;
+}
+
+bool CGmModel::addCone(const CGmPoint& p1, double d1, const CGmPoint& p2, double d2, short pen, int flags)
+{
+    CGmVector u;
+    u.buildUnitVector(p2, p1);
+    CGmVector back = u;
+    back.negate();
+    return addCone(p1, u, d1, p2, back, d2, pen, flags);
 }
 
 bool CGmModel::addElbow(const CGmPoint& p, const CGmVector& dir1, const CGmVector& dir2, double a, double b,

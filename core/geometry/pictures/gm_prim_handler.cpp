@@ -12,6 +12,7 @@
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
 #include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/primitives/gm_creduction.h"
 #include "geometry/primitives/gm_elbow.h"
 #include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_pathskin.h"
@@ -80,7 +81,12 @@ const gm_prim_entry kPrimitives[] = {
      {gm_model_handler<gm_box_to_facemodel, gm_args::Flags>, gm_model_handler<gm_box_to_meshmodel>,
       gm_edgepic_handler<gm_box_to_edgepic, gm_args::Flags>, gm_model_handler<gm_box_to_surfacemodel, gm_args::Flags>},
      gm_scale_handler<gm_box_scale>},
-    {GMNODE_CREDUCTION_P1, "creduction", 5, {}, nullptr},
+    {GMNODE_CREDUCTION_P1, "creduction", 5,
+     {gm_model_handler<gm_creduction_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_creduction_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_creduction_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+      gm_model_handler<gm_creduction_to_surfacemodel, gm_args::Segments>},
+     gm_scale_handler<gm_creduction_scale>},
     {GMNODE_CDUCT_P, "cduct", 3,
      {gm_model_handler<gm_cduct_to_facemodel, gm_args::Segments>,
       gm_model_handler<gm_cduct_to_meshmodel, gm_args::Segments, gm_args::Flags>,

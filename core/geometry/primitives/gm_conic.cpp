@@ -51,6 +51,20 @@ gm_point frameDirection(const gm_conic& e, double phi)
     return unit(add(scale(e.u, 1000 * std::cos(phi)), scale(e.v, 1000 * std::sin(phi))));
 }
 
+// The point of e2 whose outward normal points along the normal angle phi of e1's frame: the two
+// frames differ when the rims are projected from differently tilted circles.
+int pointAtSharedNormal(const gm_conic& e1, const gm_conic& e2, double phi, gm_point* out)
+{
+    const gm_point d = frameDirection(e1, phi);
+    return gm_conic_point_with_normal(&e2, &d, out);
+}
+
+// The point of e2 on the ray from its centre along the polar angle theta of e1's frame.
+void pointAtSharedPolar(const gm_conic& e1, const gm_conic& e2, double theta, gm_point* out)
+{
+    gm_conic_point_at_polar_angle(&e2, frameAngle(e2, frameDirection(e1, theta)), out);
+}
+
 // One outer tangent (k = 1 right of the line of centres, k = 2 left), searched by the normal angle
 // at which the contact points' chord stands at right angles to the normal.
 int searchTangent(const gm_conic& e1, const gm_conic& e2, double psi, int k, gm_point* t1, gm_point* t2,
@@ -60,7 +74,7 @@ int searchTangent(const gm_conic& e1, const gm_conic& e2, double psi, int k, gm_
     const gm_point e = frameDirection(e1, phi0);
     double phi = phi0;
     for (int i = 0; i < kCommonTangentIterations; ++i) {
-        if (gm_conic_point_at_normal_angle(&e1, phi, t1) != 0 || gm_conic_point_at_normal_angle(&e2, phi, t2) != 0) {
+        if (gm_conic_point_at_normal_angle(&e1, phi, t1) != 0 || pointAtSharedNormal(e1, e2, phi, t2) != 0) {
             return -1;
         }
         const gm_point chord = unit(sub(*t2, *t1));
@@ -192,15 +206,15 @@ int gm_conic_outer_tangents(const gm_conic* e1, const gm_conic* e2, gm_point* t1
     const double psi = gm_unitvector_angle(&e1->v, &w) > GM_PI_2 ? -fromU : fromU;
 
     gm_point far;
-    gm_conic_point_at_polar_angle(e2, psi, &far);
+    pointAtSharedPolar(*e1, *e2, psi, &far);
     const gm_point toFar = sub(far, e1->c);
     gm_point rim;
     gm_conic_point_at_polar_angle(e1, frameAngle(*e1, toFar), &rim);
     const gm_point toRim = sub(rim, e1->c);
     if (std::sqrt(dot(toFar, toFar)) - std::sqrt(dot(toRim, toRim)) <= kRimMargin) {
         gm_point p1, p2;
-        gm_conic_point_at_polar_angle(e2, psi + kQuarterTurn, &p1);
-        gm_conic_point_at_polar_angle(e2, psi - kQuarterTurn, &p2);
+        pointAtSharedPolar(*e1, *e2, psi + kQuarterTurn, &p1);
+        pointAtSharedPolar(*e1, *e2, psi - kQuarterTurn, &p2);
         if (gm_conic_classify_point(e1, &p1) != 0 && gm_conic_classify_point(e1, &p2) != 0) {
             return -1;
         }
@@ -212,7 +226,7 @@ int gm_conic_outer_tangents(const gm_conic* e1, const gm_conic* e2, gm_point* t1
     }
     if (std::fabs(fromU - GM_PI_2) < kParallel) {
         if (gm_conic_point_at_normal_angle(e1, GM_PI - phi1, t1b) != 0 ||
-            gm_conic_point_at_normal_angle(e2, GM_PI - phi1, t2b) != 0) {
+            pointAtSharedNormal(*e1, *e2, GM_PI - phi1, t2b) != 0) {
             return -1;
         }
         return 0;

@@ -21,6 +21,7 @@
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
 #include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/primitives/gm_creduction.h"
 #include "geometry/primitives/gm_elbow.h"
 #include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_pathskin.h"
@@ -203,6 +204,21 @@ std::vector<BuilderCase> solidCases()
              return gm_rcreduction(k, &O, &back, 1.0, &pr, &Z, &Y, 0.0, 0.5, 1, 0);
          },
          false},
+        {"cone with end normals", [](CGmModel& m) { return m.addCone(O, X, 2.0, P1, D, 1.0, 3, 0x0c); },
+         [](gm_model* k) { return gm_creduction(k, &O, &X, 2.0, &P1, &D, 1.0, 3, 0x0c); }, true},
+        {"cone along its axis",
+         [](CGmModel& m) { return m.addCone(CGmPoint(4, 0, 0), 2.0, O, 1.0, 3, 0); },
+         [](gm_model* k) {
+             const gm_point p1{4, 0, 0}, back{-1, 0, 0};
+             return gm_creduction(k, &p1, &X, 2.0, &O, &back, 1.0, 3, 0);
+         },
+         true},
+        {"cone of equal points", [](CGmModel& m) { return m.addCone(P1, 1.0, P1, 2.0, 3, 0); },
+         [](gm_model* k) {
+             const gm_point back{-1, 0, 0};
+             return gm_creduction(k, &P1, &X, 1.0, &P1, &back, 2.0, 3, 0);
+         },
+         true},
         {"elbow", [](CGmModel& m) { return m.addElbow(P1, X, Y, 0.4, 0.6, 1, 2); },
          [](gm_model* k) { return gm_elbow(k, &P1, &X, &Y, 0.4, 0.6, 1, 2); }, true},
         {"elbow of no diameter", [](CGmModel& m) { return m.addElbow(P1, X, Y, 0.0, 0.6, 1, 2); },

@@ -12,11 +12,14 @@ using namespace gmv;
 
 namespace {
 
-// An ellipse of semi-axes a, b about c in a tilted plane: u and v perpendicular unit vectors.
-gm_conic tilted(gm_point c, double a, double b)
+// An ellipse of semi-axes a, b about c in a tilted plane: u and v perpendicular unit vectors, turned
+// within the plane by turn.
+gm_conic tilted(gm_point c, double a, double b, double turn = 0)
 {
-    const gm_point u = {std::cos(0.3), std::sin(0.3), 0};
-    const gm_point v = {-std::sin(0.3) * std::cos(0.5), std::cos(0.3) * std::cos(0.5), std::sin(0.5)};
+    const gm_point u0 = {std::cos(0.3), std::sin(0.3), 0};
+    const gm_point v0 = {-std::sin(0.3) * std::cos(0.5), std::cos(0.3) * std::cos(0.5), std::sin(0.5)};
+    const gm_point u = add(scale(u0, std::cos(turn)), scale(v0, std::sin(turn)));
+    const gm_point v = add(scale(u0, -std::sin(turn)), scale(v0, std::cos(turn)));
     const gm_point pa = addScaled(c, u, a), pb = addScaled(c, v, b);
     gm_conic e;
     gm_conic_init(&e, &c, &pa, &pb);
@@ -126,14 +129,17 @@ TEST(GmConic, TangentFromAnOutsidePointTouchesTheRim)
 
 TEST(GmConic, OuterTangentsTouchBothRims)
 {
+    // The second conic's frame may be turned against the first's, as the projected rims of differently
+    // tilted circles are.
     struct Case {
         gm_point c2;
-        double a2, b2;
+        double a2, b2, turn2;
     };
-    const Case cases[] = {{{5, 1, 0}, 1, 0.6}, {{-4, 0, 1}, 1.5, 1.4}, {{1.5, 0.5, 0}, 2.5, 1.4}};
+    const Case cases[] = {{{5, 1, 0}, 1, 0.6, 0},       {{-4, 0, 1}, 1.5, 1.4, 0}, {{1.5, 0.5, 0}, 2.5, 1.4, 0},
+                          {{5, 1, 0}, 1, 0.4, 0.9},     {{-4, 0, 1}, 1.5, 0.5, -2.2}};
     for (const Case& c : cases) {
         const gm_conic e1 = tilted({0, 0, 0}, 3, 1.5);
-        const gm_conic e2 = tilted(c.c2, c.a2, c.b2);
+        const gm_conic e2 = tilted(c.c2, c.a2, c.b2, c.turn2);
         gm_point t1a, t2a, t1b, t2b;
         ASSERT_EQ(0, gm_conic_outer_tangents(&e1, &e2, &t1a, &t2a, &t1b, &t2b));
         for (const auto& [p1, p2] : {std::pair{t1a, t2a}, std::pair{t1b, t2b}}) {
