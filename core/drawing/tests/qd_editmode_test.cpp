@@ -1,6 +1,7 @@
 // The selection edits and polyline drawing through the real window: moves applied or undone by the
 // host, copies kept, too short or removed again, plan rotation in angle steps, and the add rules
 // of polyline points.
+#include "qd_pixel_control_test.h"
 #include "qd_test_host.h"
 #include "qd_test_support.h"
 
@@ -31,20 +32,11 @@ bool has(const Codes& codes, int32_t code)
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-class QdEditMode : public ::testing::Test {
+class QdEditMode : public qdtest::PixelControlTest {
 protected:
-    TestHost host{480, 360};
-    qd_handle_type* h = nullptr;
-    int32_t line = 0; // from pixel (50, 100) to (250, 100)
-
     void SetUp() override
     {
-        h = host.addControl(0, 0, 400, 300);
-        ASSERT_NE(h, nullptr);
-        TestHost::pixelView(h);
-        qd_snap_set_step(h, 1.0);
-        line = TestHost::addLine(h, 50, 100, 250, 100);
-        host.pump();
+        ASSERT_NO_FATAL_FAILURE(setUpControl(true, true));
         host.leftClick(h, 150, 100);
         host.clearCalls();
     }
@@ -229,20 +221,9 @@ TEST(QdTiltCs, TurnsAboutTheAxisOfTheLargerOffsetByNinetyDegrees)
     EXPECT_NEAR(out.z, 0, 1e-9);
 }
 
-class QdPolyline : public ::testing::Test {
+class QdPolyline : public qdtest::PixelControlTest {
 protected:
-    TestHost host{480, 360};
-    qd_handle_type* h = nullptr;
-
-    void SetUp() override
-    {
-        h = host.addControl(0, 0, 400, 300);
-        ASSERT_NE(h, nullptr);
-        TestHost::pixelView(h);
-        qd_snap_set_step(h, 1.0);
-        host.pump();
-        host.clearCalls();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(setUpControl(true, false)); }
 
     void click(int x, int y)
     {

@@ -1,6 +1,7 @@
 // The control's window driven through the test host under a real display: clicks and selection,
 // the codes each press and release sends, keys and commands, the Escape action, the rendered
 // mouse-mode filter, window selection and the guard against re-entry during code 106.
+#include "qd_pixel_control_test.h"
 #include "qd_test_host.h"
 #include "qd_test_support.h"
 
@@ -31,21 +32,11 @@ void CALLBACK closePopupMenu(HWND, UINT, UINT_PTR, DWORD)
     }
 }
 
-class QdInput : public ::testing::Test {
+class QdInput : public qdtest::PixelControlTest {
 protected:
-    TestHost host{480, 360};
-    qd_handle_type* h = nullptr;
-    int32_t line = 0; // a horizontal line from (50, 100) to (250, 100)
-
     void SetUp() override
     {
-        h = host.addControl(0, 0, 400, 300);
-        ASSERT_NE(h, nullptr);
-        TestHost::pixelView(h);
-        line = TestHost::addLine(h, 50, 100, 250, 100);
-        ASSERT_GT(line, 0);
-        host.pump();
-        host.clearCalls();
+        ASSERT_NO_FATAL_FAILURE(setUpControl(false, true));
         g_menusClosed = 0;
         menuCloser = SetTimer(nullptr, 0, 50, closePopupMenu);
         ASSERT_NE(menuCloser, 0u);

@@ -1,5 +1,6 @@
 // Asking the user for points through the real window: start, refusal, accept and cancel, the
 // direction asking's angle steps, the refusal during an edit mode, and the settings.
+#include "qd_pixel_control_test.h"
 #include "qd_test_host.h"
 #include "qd_test_support.h"
 
@@ -21,22 +22,9 @@ namespace {
 using qdhost::TestHost;
 using Codes = std::vector<int32_t>;
 
-class QdPointAsk : public ::testing::Test {
+class QdPointAsk : public qdtest::PixelControlTest {
 protected:
-    TestHost host{480, 360};
-    qd_handle_type* h = nullptr;
-    int32_t line = 0; // from pixel (50, 100) to (250, 100)
-
-    void SetUp() override
-    {
-        h = host.addControl(0, 0, 400, 300);
-        ASSERT_NE(h, nullptr);
-        TestHost::pixelView(h);
-        qd_snap_set_step(h, 1.0);
-        line = TestHost::addLine(h, 50, 100, 250, 100);
-        host.pump();
-        host.clearCalls();
-    }
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(setUpControl(true, true)); }
 
     // Fills the point list so that an asker that empties it shows.
     void setPointListForTest(const gm_point* points, int count)
