@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace qdtest {
 
 // A windowed control of 400 x 300 pixels in a 480 x 360 host, one drawing unit a pixel.
@@ -31,6 +33,16 @@ protected:
         }
         host.pump();
         host.clearCalls();
+    }
+
+    // The codes sent so far without the mouse moves (107) at their end: releasing the mouse capture
+    // when a mode ends makes the system send a move of its own, which may or may not be in yet.
+    std::vector<int32_t> codesWithoutTrailingMoves() const
+    {
+        std::vector<int32_t> codes = host.codes();
+        while (!codes.empty() && codes.back() == 107)
+            codes.pop_back();
+        return codes;
     }
 };
 

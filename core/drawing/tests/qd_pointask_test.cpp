@@ -41,7 +41,7 @@ TEST_F(QdPointAsk, AClickAcceptsTheSnappedPointAndEscapeCancels)
     EXPECT_EQ(h->interactionMode, 5);
     host.move(h, 120, 80);
     host.leftClick(h, 120, 80);
-    EXPECT_EQ(host.codes(), (Codes{131, 107, 132}));
+    EXPECT_EQ(codesWithoutTrailingMoves(), (Codes{131, 107, 132}));
     EXPECT_EQ(h->interactionMode, 0);
     gm_point p{};
     qd_point_get_last(h, &p);
@@ -53,7 +53,7 @@ TEST_F(QdPointAsk, AClickAcceptsTheSnappedPointAndEscapeCancels)
     ASSERT_EQ(qd_point_ask_w(h, 1, nullptr), 0);
     host.move(h, 60, 60);
     host.keyDown(h, VK_ESCAPE);
-    EXPECT_EQ(host.codes(), (Codes{131, 107, 133}));
+    EXPECT_EQ(codesWithoutTrailingMoves(), (Codes{131, 107, 133}));
     EXPECT_EQ(h->interactionMode, 0);
 }
 
@@ -171,7 +171,7 @@ TEST_F(QdPointAsk, ArcStretchMarksAndWindowRectangleAcceptTheClickedPoint)
             EXPECT_EQ(h->polyline.width, 0.0) << k.what;
         host.move(h, 180, 90);
         host.leftClick(h, 180, 90);
-        EXPECT_EQ(host.codes(), (Codes{131, 107, 132})) << k.what;
+        EXPECT_EQ(codesWithoutTrailingMoves(), (Codes{131, 107, 132})) << k.what;
         EXPECT_EQ(h->interactionMode, 0) << k.what;
         gm_point p{};
         qd_point_get_last(h, &p);
@@ -252,7 +252,8 @@ TEST_F(QdPointAsk, HoldingZRaisesTheLinePointAndTurnsTheDirectionUpright)
 {
     ASSERT_EQ(qd_vpoint_set(h, 0, -1, 1), 0);
     TestHost::pixelView(h);
-    const gm_point base{0, 0, 0};
+    // The base on the ground plane under the window's centre, so that rows on both sides are inside.
+    const gm_point base = qd_pixel_to_plane(h, 200, 150);
     const POINT b = qd_world_to_pixel(h, &base);
     // 40 rows above the base: the ray at 45 degrees meets the vertical through the base at 40 * sqrt 2.
     const double up = std::floor(40 * std::sqrt(2.0) + 0.5);
@@ -262,13 +263,18 @@ TEST_F(QdPointAsk, HoldingZRaisesTheLinePointAndTurnsTheDirectionUpright)
         host.move(h, b.x + 7, b.y - 40);
         gm_point p{};
         qd_point_get_last(h, &p);
-        expectPoint(p, {0, 0, up}, "vertical line point");
+        expectPoint(p, {base.x, base.y, up}, "vertical line point");
         host.keyDown(h, VK_ESCAPE);
 
         const gm_point zero{1, 0, 0};
         ASSERT_EQ(qd_point_ask_dir_w(h, 0, &base, &zero, L""), 0);
         host.move(h, b.x, b.y - 40);
         EXPECT_EQ(qd_point_ask_angle_get(h), 1001.0);
+        // Below the base the direction points down.
+        host.move(h, b.x, b.y + 40);
+        EXPECT_EQ(qd_point_ask_angle_get(h), -1001.0);
+        qd_point_get_last(h, &p);
+        EXPECT_NEAR(p.z, -40 * std::sqrt(2.0), 1e-6);
         host.keyDown(h, VK_ESCAPE);
     }
     // Without Z the same asking stays in the plane of the base.
