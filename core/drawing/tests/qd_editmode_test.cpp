@@ -14,6 +14,7 @@
 #include "drawing/pointask/qd_pointask.h"
 #include "drawing/pointask/qd_pointask_settings.h"
 #include "drawing/view/qd_view_direction.h"
+#include "drawing/view/qd_view_regen.h"
 #include "drawing/view/qd_view_transform.h"
 
 #include <gtest/gtest.h>
@@ -186,6 +187,48 @@ TEST_F(QdEditMode, AVerticalMoveRaisesTheSelectionByTheRowsClimbed)
         EXPECT_NEAR(ends(line)[k].y, before[k].y, 1e-9);
         EXPECT_NEAR(ends(line)[k].z, before[k].z + up, 1e-9);
     }
+}
+
+// A drag with Z held starts the vertical move only where vertical drags are allowed and the view is
+// not a plan view.
+TEST_F(QdEditMode, ADragWithZHeldStartsAVerticalMoveOutsideThePlan)
+{
+    const std::vector<gm_point> before = ends(line);
+    ASSERT_EQ(before.size(), 2u);
+    const gm_point middle{(before[0].x + before[1].x) / 2, (before[0].y + before[1].y) / 2, 0};
+    qd_dragdelay_set(h, 0);
+    qd_enable_fnc(h, QD_FNC_DRAG_MOVE);
+    struct Case {
+        const char* what;
+        bool oblique;
+        int dragAllowed;
+        int mode;
+    } cases[] = {{"oblique, drags allowed", true, 1, 6}, {"oblique, mode 0", true, 0, 0}, {"plan", false, 1, 0}};
+    for (const Case& c : cases) {
+        ASSERT_EQ(qd_vpoint_set(h, 0, c.oblique ? -1 : 0, 1), 0) << c.what;
+        TestHost::pixelView(h);
+        qd_regen_pictures(h); // the line is picked in the new view
+        ASSERT_EQ(qd_dragallowedmode_set(h, c.dragAllowed), 0);
+        ASSERT_EQ(qd_selset_append(h, line), 0);
+        host.settle();
+        host.clearCalls();
+        const POINT m = qd_world_to_pixel(h, &middle);
+        {
+            qdtest::HeldKey z('Z');
+            host.leftPress(h, m.x, m.y);
+            host.move(h, m.x, m.y - 3, MK_LBUTTON);
+            host.settle();
+        }
+        EXPECT_EQ(h->selection.count, 1) << c.what << ": the press hit the selected line";
+        EXPECT_EQ(h->interactionMode, c.mode) << c.what;
+        EXPECT_EQ(has(host.codes(), 111), c.mode == 6) << c.what;
+        host.keyDown(h, VK_ESCAPE);
+        host.leftRelease(h, m.x, m.y - 3);
+        host.settle();
+        EXPECT_EQ(h->interactionMode, 0) << c.what;
+    }
+    for (size_t k = 0; k < 2; ++k)
+        EXPECT_NEAR(ends(line)[k].z, before[k].z, 1e-9);
 }
 
 TEST_F(QdEditMode, PlanRotationWithOrthoTurnsInFortyFiveDegreeSteps)
