@@ -143,6 +143,10 @@ public:
     bool addCircDuctOutlet(const CGmPoint& mainPoint, const CGmVector& mainDir, double mainDiameter,
                            const CGmPoint& branchPoint, const CGmVector& branchDir, double a, double b, short pen,
                            int flags);
+    // A round duct stub from ductPoint along ductDir to where its axis meets the plane, a its diameter
+    // and b the fillet length of its side view.
+    bool addCircPlaneOutlet(const CGmPoint& planePoint, const CGmVector& planeNormal, const CGmPoint& ductPoint,
+                            const CGmVector& ductDir, double a, double b, short pen, int flags);
     // The transition from a round duct (centre pc, diameter) to a rectangle a wide and b high at pr;
     // axis points from the round end to the rectangle, normal is the rectangle's height direction.
     bool addCircularToRectangular(const CGmPoint& pc, const CGmVector& axis, double diameter, const CGmPoint& pr,

@@ -8,6 +8,7 @@
 #include "geometry/primitives/gm_box.h"
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
+#include "geometry/primitives/gm_cp_collar.h"
 #include "geometry/primitives/gm_circle_faces.h"
 #include "geometry/primitives/gm_creduction.h"
 #include "geometry/primitives/gm_elbow.h"
@@ -64,6 +65,13 @@ bool CGmModel::addCircDuctOutlet(const CGmPoint& mainPoint, const CGmVector& mai
 {
     return gm_cc_collar(&m_model, &mainPoint, &mainDir, mainDiameter, &branchPoint, &branchDir, a, b, u16(pen),
                         u16(flags)) == 0;
+}
+
+bool CGmModel::addCircPlaneOutlet(const CGmPoint& planePoint, const CGmVector& planeNormal,
+                                  const CGmPoint& ductPoint, const CGmVector& ductDir, double a, double b, short pen,
+                                  int flags)
+{
+    return gm_cp_collar(&m_model, &planePoint, &planeNormal, &ductPoint, &ductDir, a, b, u16(pen), u16(flags)) == 0;
 }
 
 bool CGmModel::addCircularToRectangular(const CGmPoint& pc, const CGmVector& axis, double diameter,

@@ -11,6 +11,7 @@
 #include "geometry/primitives/gm_box.h"
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
+#include "geometry/primitives/gm_cp_collar.h"
 #include "geometry/primitives/gm_circle_faces.h"
 #include "geometry/primitives/gm_creduction.h"
 #include "geometry/primitives/gm_elbow.h"
@@ -115,7 +116,12 @@ const gm_prim_entry kPrimitives[] = {
       gm_edgepic_handler<gm_rcreduction_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
       gm_model_handler<gm_rcreduction_to_surfacemodel, gm_args::Segments>},
      gm_scale_handler<gm_rcreduction_scale>},
-    {GMNODE_CP_COLLAR_PLANE_P, "cp_collar", 4, {}, nullptr},
+    {GMNODE_CP_COLLAR_PLANE_P, "cp_collar", 4,
+     {gm_model_handler<gm_cp_collar_to_facemodel, gm_args::Segments>,
+      gm_model_handler<gm_cp_collar_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+      gm_edgepic_handler<gm_cp_collar_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+      gm_model_handler<gm_cp_collar_to_surfacemodel, gm_args::Segments>},
+     gm_scale_handler<gm_cp_collar_scale>},
     {GMNODE_BALLSEG_P, "ballsegment", 4,
      {gm_model_handler<gm_ballsegment_to_facemodel, gm_args::Segments>,
       gm_model_handler<gm_ballsegment_to_meshmodel, gm_args::Segments, gm_args::Flags>,

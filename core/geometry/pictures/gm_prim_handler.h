@@ -44,9 +44,9 @@
 //     compares each with the real count of its generator.
 //  4. A primitive that carries its own run length adds the test of a run cut by the model's end to
 //     gmgen::runIsCut (generators/gm_gen_walk.h), so that the generators refuse such a model.
-//  5. The generators' tests stand a primitive without handlers in a model (a ball in
-//     GmGenerate.PrimitivesWithoutHandlersArePassedOver, a nut in
-//     GmPrimHandler.RunsThatCannotBeHandledArePassedOver): when that one lands, they take another.
+//  5. The generators' tests stand runs that no row knows in a model (made-up node types in
+//     GmGenerate.PrimitivesWithoutHandlersArePassedOver and
+//     GmPrimHandler.RunsThatCannotBeHandledArePassedOver), so no landing primitive changes them.
 // Output forms: polyfaces 2001 (first corner), 2002 ..., 2003 (last), each corner's pen the pen of the
 // edge leaving it (99: not drawn), a 2004 normal before it when the generator asks; meshes 3001-3003
 // (M rows of N points, the pens of the second to fourth nodes holding M, N and the edge flags);

@@ -140,14 +140,7 @@ int gm_cc_collar_to_surfacemodel(const gm_model* source, int* index, gm_model* t
     if (!takeRings(source, index, segments, &c, &rim, &foot)) {
         return -1;
     }
-    const int n = static_cast<int>(rim.size());
-    std::vector<gm_point> normals(2 * static_cast<size_t>(n)), points(rim);
-    points.insert(points.end(), foot.begin(), foot.end());
-    for (int k = 0; k < n; ++k) {
-        gm_unitvector_build(&c.branchPoint, &rim[k], &normals[k]);
-        normals[k + n] = normals[k];
-    }
-    return gm_emit_surface_grid(target, GM_SURFACE_CLOSED_GRID, normals.data(), points.data(), 2, n) == -2 ? -2 : 0;
+    return gmprim::radialTubeSurface(target, rim, foot, c.branchPoint, rim);
 }
 
 int gm_cc_collar_scale(gm_model* model, int* index, const gm_cs* cs, int direction)

@@ -109,6 +109,11 @@ inline gm_point viewDirection(const gm_eyeinfo* eye)
 // Points of the arc about centre from start to end counter-clockwise about normal at the step angle.
 std::vector<gm_point> arcPoints(const gm_point& centre, const gm_point& normal, const gm_point& start,
                                 const gm_point& end, double step);
+// A closed grid surface of two rows of points (GM_SURFACE_CLOSED_GRID): the normals, alike in both rows,
+// run from centre to the points of ring, the cross-section the rows share. 0, or -2 when memory runs
+// out.
+int radialTubeSurface(gm_model* target, const std::vector<gm_point>& row1, const std::vector<gm_point>& row2,
+                      const gm_point& centre, const std::vector<gm_point>& ring);
 // n points of the circle about centre, normal and startAxis (null: the default normal of normal).
 std::vector<gm_point> ringPoints(const gm_point& centre, double radius, const gm_point& normal,
                                  const gm_point* startAxis, int n);

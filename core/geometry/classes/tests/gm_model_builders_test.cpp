@@ -20,6 +20,7 @@
 #include "geometry/primitives/gm_box.h"
 #include "geometry/primitives/gm_cc_collar.h"
 #include "geometry/primitives/gm_cduct.h"
+#include "geometry/primitives/gm_cp_collar.h"
 #include "geometry/primitives/gm_circle_faces.h"
 #include "geometry/primitives/gm_creduction.h"
 #include "geometry/primitives/gm_elbow.h"
@@ -189,6 +190,18 @@ std::vector<BuilderCase> solidCases()
              return gm_cc_collar(k, &O, &X, 1.0, &branch, &Z, 0.5, 0.0, 1, 0x600);
          },
          true},
+        {"collar on a plane",
+         [](CGmModel& m) {
+             return m.addCircPlaneOutlet(O, Z, CGmPoint(1, 0, 3), CGmVector(1, 0, -2), 0.8, 0.1, 2, 0x81);
+         },
+         [](gm_model* k) {
+             const gm_point duct{1, 0, 3}, dir{1, 0, -2};
+             return gm_cp_collar(k, &O, &Z, &duct, &dir, 0.8, 0.1, 2, 0x81);
+         },
+         true},
+        {"collar on a plane at the plane point",
+         [](CGmModel& m) { return m.addCircPlaneOutlet(O, Z, O, Z, 0.8, 0.0, 2, 0); },
+         [](gm_model* k) { return gm_cp_collar(k, &O, &Z, &O, &Z, 0.8, 0.0, 2, 0); }, false},
         // The round end's direction is the axis turned back; the kernel turns it towards the rectangle.
         {"circular to rectangular",
          [](CGmModel& m) { return m.addCircularToRectangular(O, Z, 1.0, CGmPoint(0, 0, 3), Y, 2.0, 0.5, 1, 0x0C); },

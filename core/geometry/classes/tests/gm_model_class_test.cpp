@@ -189,6 +189,7 @@ TEST(GmModelClass, BuildersReportAFailedAppend)
         EXPECT_FALSE(m.addTextureRef(5, CGmColor(), 1));
         EXPECT_FALSE(m.addXref(1, 2, 3, 4, CGmPoint(), x, z, 1, 1));
         EXPECT_FALSE(m.addMesh(2, 2, 1, 0));
+        EXPECT_FALSE(m.addCircPlaneOutlet(CGmPoint(), z, CGmPoint(0, 0, 3), z, 1, 0, 1, 0));
     }
     // An empty narrow text line appends nothing and is no error.
     EXPECT_TRUE(m.addTextLine(CGmPoint(), x, z, 1.0, "", "", CGmColor(), false, false, false));

@@ -84,8 +84,10 @@ TEST(GmPrimHandler, TableIsSoundAndKnowsEveryPrimitive)
 
 TEST(GmPrimHandler, RunsThatCannotBeHandledArePassedOver)
 {
+    constexpr uint16_t kUnknownPrimitive = 2631; // made-up types no primitive uses
     TestModel m;
-    appendNodes(m, GMNODE_CP_COLLAR_PLANE_P, 4);
+    appendNodes(m, GMNODE_CREDUCTION_P1, 5);
+    appendNodes(m, kUnknownPrimitive, 4);
     const gm_point p{0, 0, 0};
     gm_model_append_node3(&m.m, GMNODE_PLINE_STARTPOINT, 1, &p);
     appendNodes(m, GMNODE_TORUS_P, 2); // a torus needs three nodes: this run is cut by the model's end
@@ -94,11 +96,12 @@ TEST(GmPrimHandler, RunsThatCannotBeHandledArePassedOver)
         int kind, start, result, after;
     };
     const Case cases[] = {
-        {GM_HANDLER_TO_FACEMODEL, 0, -1, 4},      // a collar on a plane without its handler: the whole run
-        {GM_HANDLER_COUNT_MESH_NODES, 0, 0, 4},   // a count kind gives 0
-        {GM_HANDLER_TO_EDGEPIC, 4, -1, 5},        // a node that heads no primitive: one node
-        {GM_HANDLER_TO_FACEMODEL, 5, -1, 8},      // the cut run: past its fixed length
-        {GM_HANDLER_COUNT_FACE_NODES, 5, 0, 8},
+        {GM_HANDLER_COUNT_MESH_NODES, 0, 0, 5},   // a reduction has no count handler: the whole run, 0
+        {GM_HANDLER_TO_FACEMODEL, 5, -1, 6},      // a type that heads no primitive: one node
+        {GM_HANDLER_COUNT_MESH_NODES, 5, 0, 6},   // a count kind gives 0
+        {GM_HANDLER_TO_EDGEPIC, 9, -1, 10},       // a plain element node: one node
+        {GM_HANDLER_TO_FACEMODEL, 10, -1, 13},    // the cut run: past its fixed length
+        {GM_HANDLER_COUNT_FACE_NODES, 10, 0, 13},
         {GM_HANDLER_KINDS, 0, -1, 1},             // not a generator kind
     };
     for (const Case& c : cases) {
@@ -106,9 +109,9 @@ TEST(GmPrimHandler, RunsThatCannotBeHandledArePassedOver)
         EXPECT_EQ(c.result, gm_prim_call(c.kind, &m.m, &index, &args)) << c.kind << " at " << c.start;
         EXPECT_EQ(c.after, index) << c.kind << " at " << c.start;
     }
-    int index = 0;
+    int index = 5;
     EXPECT_EQ(-1, gm_prim_call_scale(&m.m, &index, &args));
-    EXPECT_EQ(4, index);
+    EXPECT_EQ(6, index);
     index = 2; // inside a run, on a parameter node
     EXPECT_EQ(-1, gm_prim_call_scale(&m.m, &index, &args));
     EXPECT_EQ(3, index);

@@ -29,19 +29,6 @@ void addReduction(TestModel& m, uint16_t flags, double d1 = 4, double d2 = 2)
     ASSERT_EQ(0, gm_creduction(&m.m, &kOrigin, &kX, d1, &p2, &kX, d2, kPen, flags));
 }
 
-// The lines of an edge picture drawn in pen.
-std::vector<std::pair<gm_point, gm_point>> linesOf(const TestModel& edges, uint16_t pen)
-{
-    std::vector<std::pair<gm_point, gm_point>> lines;
-    for (int i = 0; i + 1 < edges.m.count; ++i) {
-        if (edges.type(i) == GMNODE_PLINE_STARTPOINT && edges.pen(i) == pen &&
-            edges.type(i + 1) == GMNODE_PLINE_ENDPOINT) {
-            lines.emplace_back(edges.pointAt(i), edges.pointAt(i + 1));
-        }
-    }
-    return lines;
-}
-
 } // namespace
 
 TEST(GmCreduction, BuilderStoresUnitNormalsAndFallsBackToADisc)
@@ -180,22 +167,7 @@ TEST(GmCreduction, EveryGeneratorReachesItWithinItsEstimates)
 {
     TestModel src;
     addReduction(src, 0);
-    const gm_eyeinfo eye = eyeLookingAlong({-1, -0.7, -0.6});
-    for (int flags : {0, 0x01, 0x10, 0x1000}) {
-        const int segments = gm_gen_segments(flags);
-        TestModel faces, meshes, surfaces, dxf, edges, shadow;
-        ASSERT_EQ(0, gm_model_create_facemodel(&src.m, &faces.m, flags & ~0x01));
-        EXPECT_EQ(4 * segments, faces.m.count) << flags;
-        EXPECT_LE(faces.m.count, gm_model_count_face_nodes(&src.m, 0, segments));
-        ASSERT_EQ(0, gm_model_create_meshmodel(&src.m, &meshes.m, flags));
-        EXPECT_LE(meshes.m.count, gm_model_count_mesh_nodes(&src.m, segments, 0x04));
-        ASSERT_EQ(0, gm_model_create_surfacemodel(&src.m, &surfaces.m, flags));
-        EXPECT_EQ(4 * segments + 1, surfaces.m.count) << flags;
-        ASSERT_EQ(0, gm_model_create_dxfmodel(&src.m, &dxf.m, flags));
-        EXPECT_EQ(GMNODE_MESH_STARTPOINT, dxf.type(0));
-        ASSERT_EQ(0, gm_model_create_edgepic_and_shadow(&src.m, &eye, &edges.m, &shadow.m, flags));
-        EXPECT_EQ(2, countPicture(edges, shadow).of(GMNODE_PLINE_STARTPOINT, kPen)) << flags;
-    }
+    checkTubeGenerators(src, kPen);
     ASSERT_EQ(0, gm_model_scale(&src.m, 2, 3, 3));
     EXPECT_TRUE(pointNear(src.pointAt(2), {10, 0, 0}));
     EXPECT_TRUE(pointNear(src.pointAt(4), {12, 6, 0}));

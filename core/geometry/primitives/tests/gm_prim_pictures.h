@@ -20,6 +20,7 @@
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
+#include "geometry/pictures/gm_prim_handler.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_picture.h"
 #include "tav_test_support.h"
@@ -217,6 +218,45 @@ inline PictureCounts countPicture(const TestModel& edges, const TestModel& shado
         }
     }
     return c;
+}
+
+// A primitive of one tube between two rings (S quadrilaterals, a two-row mesh, a surface of 4 S + 1
+// nodes) through every generator at several resolutions: its faces and surface exactly, everything
+// within the estimates, the DXF-ready model as a mesh, and two silhouette lines in pen from an eye.
+inline void checkTubeGenerators(const TestModel& src, uint16_t pen)
+{
+    const gm_eyeinfo eye = eyeLookingAlong({-1, -0.7, -0.6});
+    for (int flags : {0, 0x01, 0x10, 0x1000}) {
+        SCOPED_TRACE("flags " + std::to_string(flags));
+        const int segments = gm_gen_segments(flags);
+        TestModel faces, meshes, surfaces, dxf, edges, shadow;
+        ASSERT_EQ(0, gm_model_create_facemodel(&src.m, &faces.m, flags & ~0x01));
+        EXPECT_EQ(4 * segments, faces.m.count);
+        // The estimates add 20 nodes to what they count.
+        EXPECT_LE(faces.m.count, gm_model_count_face_nodes(&src.m, 0, segments) - 20);
+        ASSERT_EQ(0, gm_model_create_meshmodel(&src.m, &meshes.m, flags));
+        EXPECT_LE(meshes.m.count, gm_model_count_mesh_nodes(&src.m, segments, 0x04) - 20);
+        ASSERT_EQ(0, gm_model_create_surfacemodel(&src.m, &surfaces.m, flags));
+        EXPECT_EQ(4 * segments + 1, surfaces.m.count);
+        EXPECT_LE(surfaces.m.count, gm_model_count_surface_nodes(&src.m, segments, 0x04) - 20);
+        ASSERT_EQ(0, gm_model_create_dxfmodel(&src.m, &dxf.m, flags));
+        EXPECT_EQ(GMNODE_MESH_STARTPOINT, dxf.type(0));
+        ASSERT_EQ(0, gm_model_create_edgepic_and_shadow(&src.m, &eye, &edges.m, &shadow.m, flags));
+        EXPECT_EQ(2, countPicture(edges, shadow).of(GMNODE_PLINE_STARTPOINT, pen));
+    }
+}
+
+// The single-segment lines of an edge picture drawn in pen, as (start, end).
+inline std::vector<std::pair<gm_point, gm_point>> linesOf(const TestModel& edges, uint16_t pen)
+{
+    std::vector<std::pair<gm_point, gm_point>> lines;
+    for (int i = 0; i + 1 < edges.m.count; ++i) {
+        if (edges.type(i) == GMNODE_PLINE_STARTPOINT && edges.pen(i) == pen &&
+            edges.type(i + 1) == GMNODE_PLINE_ENDPOINT) {
+            lines.emplace_back(edges.pointAt(i), edges.pointAt(i + 1));
+        }
+    }
+    return lines;
 }
 
 // The scale handlers' system: the three factors on the diagonal.

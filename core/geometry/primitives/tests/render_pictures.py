@@ -36,7 +36,7 @@ def render_sheet(folder, name, out):
 def main():
     folder, out = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
     out.mkdir(parents=True, exist_ok=True)
-    names = sys.argv[3:] or ["ball", "ballsegment", "cduct", "arcface", "cc_collar", "elbow", "nut", "rcreduction", "torus"]
+    names = sys.argv[3:] or ["ball", "ballsegment", "cduct", "arcface", "cc_collar", "cp_collar", "creduction", "elbow", "nut", "rcreduction", "torus"]
     return 0 if all(render_sheet(folder, n, out) for n in names) else 1
 
 
