@@ -38,17 +38,14 @@ public:
             line_[i] = {q.x - p.x, q.y - p.y, (q.x - p.x) * p.y - (q.y - p.y) * p.x};
         }
     }
+    // Without early exits: the answers are too mixed for branches to guess.
     bool operator()(double x, double y) const
     {
-        if (x < lo_.x || x > hi_.x || y < lo_.y || y > hi_.y) {
-            return false;
-        }
+        bool in = (x >= lo_.x) & (x <= hi_.x) & (y >= lo_.y) & (y <= hi_.y);
         for (int i = 0; i < lines_; ++i) {
-            if (line_[i].x * y - line_[i].y * x < line_[i].z) {
-                return false;
-            }
+            in &= line_[i].x * y - line_[i].y * x >= line_[i].z;
         }
-        return true;
+        return in;
     }
 
 private:
@@ -117,15 +114,92 @@ bool EarWork::makeClear(double clearance)
     clearance_ = clearance;
     cornerGrid_.init(boxMin_.x, boxMin_.y, boxMax_.x, boxMax_.y, static_cast<int>(n * kCellsPerCornerFiled));
     corners_.build(cornerGrid_, pts_.data(), n);
-    RingSweep sweep;
-    clear_ = alive_ == n && !sweep.mayMeetItself(pts_.data(), n);
-    for (int k = 0; k < n && clear_; ++k) {
-        clear_ = edgeClear(k);
-    }
+    clear_ = alive_ == n && n >= 4 && ringClear();
     if (!clear_ && !filed_) {
         fileAllEdges();
     }
     return clear_;
+}
+
+// Whether no two edges that do not follow each other meet and every corner lies farther than the
+// clearance from the edges it does not end. The pairs of edges whose boxes, grown by the clearance,
+// overlap are tried directly while there are few; a ring with many edges side by side is left to
+// the sweep and a look at the corners near each edge.
+bool EarWork::ringClear()
+{
+    const int verdict = clearByPairs();
+    if (verdict >= 0) {
+        return verdict != 0;
+    }
+    RingSweep sweep;
+    if (sweep.mayMeetItself(pts_.data(), size())) {
+        return false;
+    }
+    for (int k = 0; k < size(); ++k) {
+        if (!edgeClear(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// 1 when the ring is clear, 0 when it is not, -1 when too many pairs of edges overlap in x to try
+// them all. Edges ordered by the left side of their grown boxes: the ones that may reach an edge
+// follow it in that order until the first that starts right of it. Every corner not an end of an
+// edge ends another edge that does not follow it (the ring has four corners at least), so trying
+// the ends of such pairs covers every corner.
+int EarWork::clearByPairs()
+{
+    const int n = size();
+    const double d = clearance_, d2 = d * d;
+    boxes_.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        const gm_point &a = at(prev(k)), &b = at(k);
+        boxes_[static_cast<size_t>(k)] = {std::min(a.x, b.x) - d, std::max(a.x, b.x) + d, std::min(a.y, b.y) - d,
+                                          std::max(a.y, b.y) + d, k};
+    }
+    std::sort(boxes_.begin(), boxes_.end(), [](const EdgeBox& a, const EdgeBox& b) { return a.x0 < b.x0; });
+    // Beyond this many overlaps in x the sweep is the quicker way.
+    const size_t budget = 32 * static_cast<size_t>(n) + 2048;
+    size_t tried = 0;
+    pairs_.resize(static_cast<size_t>(n));
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        const EdgeBox& e = boxes_[i];
+        const int before = prev(e.k), after = next(e.k);
+        // The edges that overlap e's box and do not follow it, gathered without branching on each.
+        size_t count = 0, j = i + 1;
+        for (; j < boxes_.size() && boxes_[j].x0 <= e.x1; ++j) {
+            const EdgeBox& f = boxes_[j];
+            if (count == pairs_.size()) {
+                pairs_.resize(2 * count);
+            }
+            pairs_[count] = static_cast<int>(j);
+            count += (f.y0 <= e.y1) & (f.y1 >= e.y0) & (f.k != after) & (f.k != before);
+        }
+        tried += j - i;
+        if (tried > budget) {
+            return -1;
+        }
+        const gm_point &a = at(before), &b = at(e.k);
+        for (size_t m = 0; m < count; ++m) {
+            const EdgeBox& f = boxes_[static_cast<size_t>(pairs_[m])];
+            const gm_point &c = at(prev(f.k)), &g = at(f.k);
+            // A corner outside the other edge's grown box is farther than the clearance from it.
+            auto inBox = [](const gm_point& v, const EdgeBox& box) {
+                return (v.x >= box.x0) & (v.x <= box.x1) & (v.y >= box.y0) & (v.y <= box.y1);
+            };
+            const bool ci = inBox(c, e), gi = inBox(g, e), ai = inBox(a, f), bi = inBox(b, f);
+            if ((ci | gi | ai | bi) &&
+                ((ci && distance2ToSegment(c, a, b) <= d2) || (gi && distance2ToSegment(g, a, b) <= d2) ||
+                 (ai && distance2ToSegment(a, c, g) <= d2) || (bi && distance2ToSegment(b, c, g) <= d2))) {
+                return 0;
+            }
+            if (segmentsMayMeet(a, b, c, g)) {
+                return 0;
+            }
+        }
+    }
+    return 1;
 }
 
 // Whether every corner but the ends of the edge (prev(k), k) lies farther than the clearance from it.
@@ -226,31 +300,36 @@ void EarWork::lookUpCorners(const Region& r, bool removed)
     nearRemoved_.clear();
     nearCorners_.clear();
     const RegionTest holds(r);
-    forCellsOf(cornerGrid_, r, [&](int cell) {
-        for (const auto *e = corners_.begin(cell), *end = corners_.end(cell); e != end; ++e) {
-            if (!holds(e->x, e->y)) {
-                continue;
-            }
-            const int k = e->k;
-            Link& l = ring_[static_cast<size_t>(k)];
-            if (!l.alive) {
-                if (removed) {
-                    nearRemoved_.push_back(k);
-                }
-                continue;
-            }
-            nearCorners_.push_back(k);
-            if (l.seen != query_) {
-                l.seen = query_;
-                nearEdges_.push_back(k);
-            }
-            Link& after = ring_[static_cast<size_t>(l.next)];
-            if (after.seen != query_) {
-                after.seen = query_;
-                nearEdges_.push_back(l.next);
-            }
+    // The corners of a row's cells lie side by side; those in the region are gathered first.
+    held_.resize(pts_.size());
+    int* held = held_.data();
+    size_t count = 0;
+    forSpansOf(cornerGrid_, r, [&](int first, int last) {
+        for (const auto *e = corners_.begin(first), *end = corners_.end(last); e != end; ++e) {
+            held[count] = e->k;
+            count += holds(e->x, e->y);
         }
     });
+    for (size_t i = 0; i < count; ++i) {
+        const int k = held[i];
+        Link& l = ring_[static_cast<size_t>(k)];
+        if (!l.alive) {
+            if (removed) {
+                nearRemoved_.push_back(k);
+            }
+            continue;
+        }
+        nearCorners_.push_back(k);
+        if (l.seen != query_) {
+            l.seen = query_;
+            nearEdges_.push_back(k);
+        }
+        Link& after = ring_[static_cast<size_t>(l.next)];
+        if (after.seen != query_) {
+            after.seen = query_;
+            nearEdges_.push_back(l.next);
+        }
+    }
 }
 
 void EarWork::lookUpNear(int t, bool removed)
@@ -320,7 +399,7 @@ Region EarWork::nearTriangleOf(int t) const
     const gm_point &a = at(prev(t)), &b = at(t), &c = at(next(t));
     const gm_point lo{std::min({a.x, b.x, c.x}) - margin_, std::min({a.y, b.y, c.y}) - margin_, 0};
     const gm_point hi{std::max({a.x, b.x, c.x}) + margin_, std::max({a.y, b.y, c.y}) + margin_, 0};
-    if (grid_.boxCells(lo.x, lo.y, hi.x, hi.y) > 4) {
+    if (grid_.boxCells(lo.x, lo.y, hi.x, hi.y) > 32) {
         return wideTriangleOf(t);
     }
     return {{lo, {hi.x, lo.y, 0}, hi, {lo.x, hi.y, 0}}, 4, true};

@@ -80,19 +80,7 @@ public:
     }
 
 private:
-    static int lowestBit(uint64_t w)
-    {
-        int b = 0;
-        while (!(w & 0xffffffffu)) {
-            w >>= 32;
-            b += 32;
-        }
-        while (!(w & 1)) {
-            w >>= 1;
-            ++b;
-        }
-        return b;
-    }
+    static int lowestBit(uint64_t w) { return __builtin_ctzll(w); }
 
     std::vector<uint64_t> bits_;
     std::vector<size_t> start_;
@@ -167,12 +155,16 @@ private:
     void fileEdge(int k);
     void fileAllEdges();
     void lookUpCorners(const Region& r, bool removed);
+    bool ringClear();
+    int clearByPairs();
     bool edgeClear(int k) const;
     bool diagonalClear(int p, int s) const;
     template <class F>
     void forCells(const Region& r, F fn) const;
     template <class F>
     static void forCellsOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn);
+    template <class F>
+    static void forSpansOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn);
 
     // What the ring keeps of each corner, side by side for the look-ups: its neighbours, the stamp
     // its edge (prev, k) was last filed with, the last look-up that met it, whether it is still in.
@@ -201,16 +193,33 @@ private:
     gm_grid::PlaneGrid cornerGrid_;
     gm_grid::PointCells corners_;
     int query_ = 0, nearTip_ = -1;
-    std::vector<int> nearEdges_, nearRemoved_, nearCorners_;
+    std::vector<int> nearEdges_, nearRemoved_, nearCorners_, held_;
+    // The edges' boxes grown by the clearance, and pairs of them, for clearByPairs.
+    struct EdgeBox {
+        double x0, x1, y0, y1;
+        int k;
+    };
+    std::vector<EdgeBox> boxes_;
+    std::vector<int> pairs_;
 };
 
 template <class F>
 void EarWork::forCellsOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn)
 {
+    forSpansOf(grid, r, [&](int first, int last) {
+        for (int cell = first; cell <= last; ++cell) {
+            fn(cell);
+        }
+    });
+}
+
+template <class F>
+void EarWork::forSpansOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn)
+{
     if (r.box) {
-        grid.forBox(r.corner[0].x, r.corner[0].y, r.corner[2].x, r.corner[2].y, fn);
+        grid.forBoxSpans(r.corner[0].x, r.corner[0].y, r.corner[2].x, r.corner[2].y, fn);
     } else {
-        grid.forCells(r.corner, r.n, fn);
+        grid.forCellSpans(r.corner, r.n, fn);
     }
 }
 
@@ -267,11 +276,14 @@ Result EarWork::cutEars(Test& test, Emit emit)
         queue[static_cast<size_t>(c.level)].insert(c.key);
         c.state = kWaiting;
     };
+    // While no candidate is blocked, a cut has none to wake.
+    int blocked = 0;
     auto refresh = [&](int t) {
         Candidate& c = cand[static_cast<size_t>(t)];
         if (c.state == kWaiting) {
             queue[static_cast<size_t>(c.level)].erase(c.key);
         }
+        blocked -= c.state == kBlocked;
         ++c.stamp;
         const int l = test.level(t);
         c.failNow = l == kFailNow;
@@ -308,6 +320,7 @@ Result EarWork::cutEars(Test& test, Emit emit)
         }
         if (r == Outcome::No) {
             ct.state = kBlocked;
+            ++blocked;
             forCells(test.region(tip), [&](int cell) { blocked_.add(cell, tip, ct.stamp); });
             continue;
         }
@@ -317,17 +330,19 @@ Result EarWork::cutEars(Test& test, Emit emit)
         }
         // Everything the cut changes lies in the ear: failed candidates near it are tried again.
         woken.clear();
-        const Region ear{{at(p), at(tip), at(s), {}}, 3, false};
-        forCells(ear, [&](int cell) {
-            blocked_.visit(cell, [&](int v, int st) {
-                const Candidate& cv = cand[static_cast<size_t>(v)];
-                if (cv.state != kBlocked || cv.stamp != st) {
-                    return false;
-                }
-                woken.push_back(v);
-                return true;
+        if (blocked > 0) {
+            const Region ear{{at(p), at(tip), at(s), {}}, 3, false};
+            forCells(ear, [&](int cell) {
+                blocked_.visit(cell, [&](int v, int st) {
+                    const Candidate& cv = cand[static_cast<size_t>(v)];
+                    if (cv.state != kBlocked || cv.stamp != st) {
+                        return false;
+                    }
+                    woken.push_back(v);
+                    return true;
+                });
             });
-        });
+        }
         cut(tip);
         ct.state = kIdle;
         ++ct.stamp;
@@ -335,6 +350,7 @@ Result EarWork::cutEars(Test& test, Emit emit)
             Candidate& cv = cand[static_cast<size_t>(v)];
             if (cv.state == kBlocked) {
                 ++cv.stamp;
+                --blocked;
                 wait(v);
             }
         };
