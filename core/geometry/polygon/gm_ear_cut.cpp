@@ -2,7 +2,9 @@
 #include "geometry/polygon/gm_ear_cut.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "geometry/polygon/gm_ring_sweep.h"
 
@@ -58,9 +60,93 @@ private:
 
 } // namespace
 
+// The buffers of the last ring, kept for the next one: a ring takes them when it starts and hands
+// them back when it ends. Two rings at the same time (other threads) take their own.
+struct EarStorage {
+    std::vector<EarWork::Link> ring;
+    gm_grid::CellLists edges, removed, blocked;
+    gm_grid::PointCells corners;
+    std::vector<int> nearEdges, nearRemoved, nearCorners, held, pairs, woken;
+    std::vector<EarWork::EdgeBox> boxes;
+    std::vector<EarWork::Candidate> cand;
+    std::vector<NumberSet> queue;
+
+    // Moves the buffers between a ring and the store, in either direction.
+    template <class A, class B>
+    static void move(A& to, B& from)
+    {
+        to.ring = std::move(from.ring);
+        to.edges = std::move(from.edges);
+        to.removed = std::move(from.removed);
+        to.blocked = std::move(from.blocked);
+        to.corners = std::move(from.corners);
+        to.nearEdges = std::move(from.nearEdges);
+        to.nearRemoved = std::move(from.nearRemoved);
+        to.nearCorners = std::move(from.nearCorners);
+        to.held = std::move(from.held);
+        to.pairs = std::move(from.pairs);
+        to.woken = std::move(from.woken);
+        to.boxes = std::move(from.boxes);
+        to.cand = std::move(from.cand);
+        to.queue = std::move(from.queue);
+    }
+};
+
+namespace {
+
+std::atomic<EarStorage*> g_spare{nullptr};
+// Frees the store when the library is unloaded.
+struct SpareOwner {
+    ~SpareOwner() { delete g_spare.exchange(nullptr); }
+} g_spareOwner;
+// Rings larger than this do not leave their buffers behind.
+constexpr size_t kKeptCorners = 1 << 16;
+
+} // namespace
+
+// The members under the names the store uses, for EarStorage::move.
+struct EarWork::Members {
+    std::vector<Link>& ring;
+    gm_grid::CellLists &edges, &removed, &blocked;
+    gm_grid::PointCells& corners;
+    std::vector<int> &nearEdges, &nearRemoved, &nearCorners, &held, &pairs, &woken;
+    std::vector<EdgeBox>& boxes;
+    std::vector<Candidate>& cand;
+    std::vector<NumberSet>& queue;
+};
+
+EarWork::Members EarWork::members()
+{
+    return {ring_, edges_, removed_, blocked_, corners_, nearEdges_, nearRemoved_, nearCorners_, held_, pairs_,
+            woken_, boxes_, cand_, queue_};
+}
+
+void EarWork::adoptStorage()
+{
+    store_.reset(g_spare.exchange(nullptr));
+    if (store_) {
+        Members m = members();
+        EarStorage::move(m, *store_);
+    }
+}
+
+EarWork::~EarWork()
+{
+    if (pts_.size() > kKeptCorners) {
+        return;
+    }
+    if (!store_) {
+        store_ = std::make_unique<EarStorage>();
+    }
+    Members m = members();
+    EarStorage::move(*store_, m);
+    delete g_spare.exchange(store_.release());
+}
+
 EarWork::EarWork(std::vector<gm_point> corners, double margin, bool fileEdges)
     : pts_(std::move(corners)), margin_(margin)
 {
+    adoptStorage();
     const int n = static_cast<int>(pts_.size());
     ring_.resize(pts_.size());
     alive_ = n;

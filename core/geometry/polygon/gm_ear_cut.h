@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/kernel/gm_point.h"
@@ -36,8 +37,12 @@ constexpr int kNoLevel = -1;
 // with a word of 64 bits above every 64 words telling which of them hold any.
 class NumberSet {
 public:
-    explicit NumberSet(int n)
+    explicit NumberSet(int n) { reset(n); }
+    // Empties the set and makes it hold the numbers 0..n-1.
+    void reset(int n)
     {
+        bits_.clear();
+        start_.clear();
         size_t words = (static_cast<size_t>(n) + 63) / 64;
         do {
             start_.push_back(bits_.size());
@@ -94,6 +99,9 @@ struct Region {
     bool box;
 };
 
+// The buffers of a working ring, handed from one ring to the next.
+struct EarStorage;
+
 // The polygon being cut: its corners in their order, linked as a ring, with the grids of its edges,
 // of the corners cut off and of the candidates that failed.
 class EarWork {
@@ -103,6 +111,9 @@ public:
     // the margin of it, so that a look-up along an edge finds the edges closer than the margin; with
     // fileEdges false that waits until they are needed (see makeClear).
     EarWork(std::vector<gm_point> corners, double margin, bool fileEdges = true);
+    ~EarWork();
+    EarWork(const EarWork&) = delete;
+    EarWork& operator=(const EarWork&) = delete;
 
     // Tries to show, before the first cut, that the ring is clear: no two edges that do not follow
     // each other meet, and every corner lies farther than `clearance` (at most half the margin) from
@@ -172,6 +183,23 @@ private:
         int prev, next, edgeStamp, seen;
         bool alive;
     };
+    // A candidate ear of cutEars: it waits in the queue, failed (blocked until something near it
+    // changes) or has no level. The stamp tells a failed candidate's entries in the grid from older
+    // ones; key is the position it waits under (its last corner, which stays the same while it waits).
+    enum : char { kIdle, kWaiting, kBlocked };
+    struct Candidate {
+        int stamp = 0, level = kNoLevel, key = 0;
+        char state = kIdle, failNow = 0;
+    };
+    // The edges' boxes grown by the clearance, for clearByPairs.
+    struct EdgeBox {
+        double x0, x1, y0, y1;
+        int k;
+    };
+    friend struct EarStorage;
+    struct Members;
+    Members members();
+    void adoptStorage();
     // Whether a filed entry names a live edge as it is now.
     bool current(int k, int stamp) const
     {
@@ -194,13 +222,15 @@ private:
     gm_grid::PointCells corners_;
     int query_ = 0, nearTip_ = -1;
     std::vector<int> nearEdges_, nearRemoved_, nearCorners_, held_;
-    // The edges' boxes grown by the clearance, and pairs of them, for clearByPairs.
-    struct EdgeBox {
-        double x0, x1, y0, y1;
-        int k;
-    };
     std::vector<EdgeBox> boxes_;
     std::vector<int> pairs_;
+    // cutEars: the candidates, the waiting ones of each level by position (the first levelsUsed_
+    // sets) and the failed ones a cut wakes.
+    std::vector<Candidate> cand_;
+    std::vector<NumberSet> queue_;
+    size_t levelsUsed_ = 0;
+    std::vector<int> woken_;
+    std::unique_ptr<EarStorage> store_;
 };
 
 template <class F>
@@ -255,22 +285,20 @@ bool EarWork::everyCell(F fn)
 template <class Test, class Emit>
 Result EarWork::cutEars(Test& test, Emit emit)
 {
-    // A candidate waits in the queue, failed (blocked until something near it changes) or has no level.
-    enum : char { kIdle, kWaiting, kBlocked };
-    // The stamp tells a failed candidate's entries in the grid from older ones; key is the position
-    // it waits under (its last corner, which stays the same while it waits).
-    struct Candidate {
-        int stamp = 0, level = kNoLevel, key = 0;
-        char state = kIdle, failNow = 0;
-    };
     const size_t n = pts_.size();
-    std::vector<Candidate> cand(n);
-    // The waiting candidates of each level, by position.
-    std::vector<NumberSet> queue;
+    std::vector<Candidate>& cand = cand_;
+    cand.assign(n, Candidate{});
+    std::vector<NumberSet>& queue = queue_;
+    levelsUsed_ = 0;
     auto wait = [&](int t) {
         Candidate& c = cand[static_cast<size_t>(t)];
-        while (static_cast<int>(queue.size()) <= c.level) {
-            queue.emplace_back(static_cast<int>(n));
+        while (levelsUsed_ <= static_cast<size_t>(c.level)) {
+            if (levelsUsed_ < queue.size()) {
+                queue[levelsUsed_].reset(static_cast<int>(n));
+            } else {
+                queue.emplace_back(static_cast<int>(n));
+            }
+            ++levelsUsed_;
         }
         c.key = next(t);
         queue[static_cast<size_t>(c.level)].insert(c.key);
@@ -296,13 +324,13 @@ Result EarWork::cutEars(Test& test, Emit emit)
     for (int t = 0; t < static_cast<int>(n); ++t) {
         refresh(t);
     }
-    std::vector<int> woken;
+    std::vector<int>& woken = woken_;
     while (alive_ > 3) {
         size_t level = 0;
-        while (level < queue.size() && queue[level].empty()) {
+        while (level < levelsUsed_ && queue[level].empty()) {
             ++level;
         }
-        if (level == queue.size()) {
+        if (level == levelsUsed_) {
             return kNoEar;
         }
         const int key = queue[level].first();
