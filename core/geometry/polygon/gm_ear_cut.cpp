@@ -253,14 +253,13 @@ int EarWork::clearByPairs()
         const EdgeBox& e = boxes_[i];
         const int before = prev(e.k), after = next(e.k);
         // The edges that overlap e's box and do not follow it, gathered without branching on each.
+        // At most one for each edge after e: pairs_ has room for them.
+        int* pairs = pairs_.data();
+        const EdgeBox* boxes = boxes_.data();
         size_t count = 0, j = i + 1;
-        for (; j < boxes_.size() && boxes_[j].x0 <= e.x1; ++j) {
-            const EdgeBox& f = boxes_[j];
-            if (count == pairs_.size()) {
-                pairs_.resize(2 * count);
-            }
-            pairs_[count] = static_cast<int>(j);
-            count += (f.y0 <= e.y1) & (f.y1 >= e.y0) & (f.k != after) & (f.k != before);
+        for (; j < boxes_.size() && boxes[j].x0 <= e.x1; ++j) {
+            pairs[count] = static_cast<int>(j);
+            count += (boxes[j].y0 <= e.y1) & (boxes[j].y1 >= e.y0);
         }
         tried += j - i;
         if (tried > budget) {
@@ -268,7 +267,10 @@ int EarWork::clearByPairs()
         }
         const gm_point &a = at(before), &b = at(e.k);
         for (size_t m = 0; m < count; ++m) {
-            const EdgeBox& f = boxes_[static_cast<size_t>(pairs_[m])];
+            const EdgeBox& f = boxes[pairs[m]];
+            if (f.k == after || f.k == before) {
+                continue;
+            }
             const gm_point &c = at(prev(f.k)), &g = at(f.k);
             // A corner outside the other edge's grown box is farther than the clearance from it.
             auto inBox = [](const gm_point& v, const EdgeBox& box) {
