@@ -362,7 +362,7 @@ void EarWork::cut(int t)
     const int p = prev(t), s = next(t);
     if (clear_ && nearTip_ != t) {
         // The corners near the ear, for the test of the new edge.
-        lookUpCorners(nearTriangleOf(t), false);
+        lookUpCorners(nearTriangleOf(t), false, t);
     }
     nearTip_ = -1;
     ring_[static_cast<size_t>(p)].next = s;
@@ -380,9 +380,11 @@ void EarWork::cut(int t)
     }
 }
 
-// The corners in the region, live or cut off, and the edges of the live ones.
-void EarWork::lookUpCorners(const Region& r, bool removed)
+// The corners in the region, live or cut off, and the edges of the live ones; with tip t (not -1),
+// without the corners of the triangle prev(t), t, next(t).
+void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
 {
+    const int skipA = tip < 0 ? -1 : prev(tip), skipC = tip < 0 ? -1 : next(tip);
     ++query_;
     nearEdges_.clear();
     nearRemoved_.clear();
@@ -400,6 +402,9 @@ void EarWork::lookUpCorners(const Region& r, bool removed)
     });
     for (size_t i = 0; i < count; ++i) {
         const int k = held[i];
+        if ((k == tip) | (k == skipA) | (k == skipC)) {
+            continue;
+        }
         Link& l = ring_[static_cast<size_t>(k)];
         if (!l.alive) {
             if (removed) {
@@ -422,7 +427,11 @@ void EarWork::lookUpCorners(const Region& r, bool removed)
 
 void EarWork::lookUpNear(int t, bool removed)
 {
-    lookUp(nearTriangleOf(t), removed);
+    if (clear_) {
+        lookUpCorners(nearTriangleOf(t), removed, t);
+    } else {
+        lookUp(nearTriangleOf(t), removed);
+    }
     nearTip_ = t;
 }
 
@@ -430,7 +439,7 @@ void EarWork::lookUp(const Region& r, bool removed)
 {
     nearTip_ = -1;
     if (clear_) {
-        lookUpCorners(r, removed);
+        lookUpCorners(r, removed, -1);
         return;
     }
     if (!filed_) {

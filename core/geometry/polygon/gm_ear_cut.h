@@ -135,7 +135,9 @@ public:
     // particular order (only those with an end in the region while the ring is clear), and (with
     // `removed`) the corners cut off so far. Valid until the next look-up.
     void lookUp(const Region& r, bool removed);
-    // lookUp over nearTriangleOf(t); a cut of t right after it needs no look-up of its own.
+    // lookUp over nearTriangleOf(t); a cut of t right after it needs no look-up of its own. While
+    // the ring is clear, the corners prev(t), t and next(t) and so the edges that end at them and
+    // at the corner after are left out: an ear test has its own rules for those.
     void lookUpNear(int t, bool removed);
     const std::vector<int>& nearEdges() const { return nearEdges_; }
     const std::vector<int>& nearRemoved() const { return nearRemoved_; }
@@ -165,7 +167,7 @@ private:
     void cut(int t);
     void fileEdge(int k);
     void fileAllEdges();
-    void lookUpCorners(const Region& r, bool removed);
+    void lookUpCorners(const Region& r, bool removed, int tip);
     bool ringClear();
     int clearByPairs();
     bool edgeClear(int k) const;
