@@ -201,6 +201,11 @@ bool EarWork::makeClear(double clearance)
     cornerGrid_.init(boxMin_.x, boxMin_.y, boxMax_.x, boxMax_.y, static_cast<int>(n * kCellsPerCornerFiled));
     corners_.build(cornerGrid_, pts_.data(), n);
     clear_ = alive_ == n && n >= 4 && ringClear();
+    if (clear_) {
+        nearEdges_.resize(2 * pts_.size());
+        nearCorners_.resize(pts_.size());
+        nearRemoved_.resize(pts_.size());
+    }
     if (!clear_ && !filed_) {
         fileAllEdges();
     }
@@ -323,7 +328,8 @@ bool EarWork::diagonalClear(int p, int s) const
 {
     const gm_point &a = at(p), &c = at(s);
     const double m2 = clearance_ * clearance_;
-    for (int v : nearCorners_) {
+    for (size_t i = 0; i < nCorners_; ++i) {
+        const int v = nearCorners_[i];
         if (v == p || v == s || !ring_[static_cast<size_t>(v)].alive) {
             continue;
         }
@@ -385,10 +391,6 @@ void EarWork::cut(int t)
 void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
 {
     const int skipA = tip < 0 ? -1 : prev(tip), skipC = tip < 0 ? -1 : next(tip);
-    ++query_;
-    nearEdges_.clear();
-    nearRemoved_.clear();
-    nearCorners_.clear();
     const RegionTest holds(r);
     // The corners of a row's cells lie side by side; those in the region are gathered first.
     held_.resize(pts_.size());
@@ -400,29 +402,25 @@ void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
             count += holds(e->x, e->y);
         }
     });
+    // Then sorted without branches: the live ones and their edges (an edge may come twice), and
+    // the ones cut off. The lists have room for every corner (see makeClear).
+    int *edges = nearEdges_.data(), *live = nearCorners_.data(), *gone = nearRemoved_.data();
+    size_t nEdges = 0, nLive = 0, nGone = 0;
     for (size_t i = 0; i < count; ++i) {
         const int k = held[i];
-        if ((k == tip) | (k == skipA) | (k == skipC)) {
-            continue;
-        }
-        Link& l = ring_[static_cast<size_t>(k)];
-        if (!l.alive) {
-            if (removed) {
-                nearRemoved_.push_back(k);
-            }
-            continue;
-        }
-        nearCorners_.push_back(k);
-        if (l.seen != query_) {
-            l.seen = query_;
-            nearEdges_.push_back(k);
-        }
-        Link& after = ring_[static_cast<size_t>(l.next)];
-        if (after.seen != query_) {
-            after.seen = query_;
-            nearEdges_.push_back(l.next);
-        }
+        const Link& l = ring_[static_cast<size_t>(k)];
+        const bool keep = l.alive & (k != tip) & (k != skipA) & (k != skipC);
+        live[nLive] = k;
+        nLive += keep;
+        edges[nEdges] = k;
+        edges[nEdges + 1] = l.next;
+        nEdges += keep ? 2 : 0;
+        gone[nGone] = k;
+        nGone += removed & !l.alive;
     }
+    nEdges_ = nEdges;
+    nCorners_ = nLive;
+    nRemoved_ = nGone;
 }
 
 void EarWork::lookUpNear(int t, bool removed)
@@ -472,6 +470,8 @@ void EarWork::lookUp(const Region& r, bool removed)
             });
         }
     });
+    nEdges_ = nearEdges_.size();
+    nRemoved_ = nearRemoved_.size();
 }
 
 bool EarWork::outside(const Region& r, const gm_point& a, const gm_point& b)

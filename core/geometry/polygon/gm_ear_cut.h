@@ -91,6 +91,13 @@ private:
     std::vector<size_t> start_;
 };
 
+// A run of numbers handed out by a look-up, for range-for.
+struct Numbers {
+    const int *first, *last;
+    const int* begin() const { return first; }
+    const int* end() const { return last; }
+};
+
 // A convex region of the plane: an axis-parallel box, or a polygon of up to four corners
 // counter-clockwise.
 struct Region {
@@ -131,16 +138,16 @@ public:
     int prev(int i) const { return ring_[static_cast<size_t>(i)].prev; }
     int next(int i) const { return ring_[static_cast<size_t>(i)].next; }
 
-    // Looks up what may lie in the region: the edges (prev(k), k), each once, named by k in no
-    // particular order (only those with an end in the region while the ring is clear), and (with
-    // `removed`) the corners cut off so far. Valid until the next look-up.
+    // Looks up what may lie in the region: the edges (prev(k), k), named by k in no particular
+    // order (only those with an end in the region while the ring is clear, and then some of them
+    // twice), and (with `removed`) the corners cut off so far. Valid until the next look-up.
     void lookUp(const Region& r, bool removed);
     // lookUp over nearTriangleOf(t); a cut of t right after it needs no look-up of its own. While
     // the ring is clear, the corners prev(t), t and next(t) and so the edges that end at them and
     // at the corner after are left out: an ear test has its own rules for those.
     void lookUpNear(int t, bool removed);
-    const std::vector<int>& nearEdges() const { return nearEdges_; }
-    const std::vector<int>& nearRemoved() const { return nearRemoved_; }
+    Numbers nearEdges() const { return {nearEdges_.data(), nearEdges_.data() + nEdges_}; }
+    Numbers nearRemoved() const { return {nearRemoved_.data(), nearRemoved_.data() + nRemoved_}; }
     // Calls fn(edges) for every cell with the edges filed in it (two at least), named by k as in
     // lookUp, until fn returns false; returns whether it went through all cells. Edges closer than
     // the margin meet in at least one cell, and may meet in several.
@@ -223,7 +230,9 @@ private:
     gm_grid::PlaneGrid cornerGrid_;
     gm_grid::PointCells corners_;
     int query_ = 0, nearTip_ = -1;
+    // The lists of the last look-up: the first nEdges_, nRemoved_ and nCorners_ entries.
     std::vector<int> nearEdges_, nearRemoved_, nearCorners_, held_;
+    size_t nEdges_ = 0, nRemoved_ = 0, nCorners_ = 0;
     std::vector<EdgeBox> boxes_;
     std::vector<int> pairs_;
     // cutEars: the candidates, the waiting ones of each level by position (the first levelsUsed_
