@@ -242,37 +242,58 @@ bool EarWork::ringClear()
 int EarWork::clearByPairs()
 {
     const int n = size();
+    const size_t count = static_cast<size_t>(n);
     const double d = clearance_, d2 = d * d;
-    boxes_.resize(static_cast<size_t>(n));
+    // The boxes, then the same ordered by buckets of their left sides: one bucket for each edge
+    // across the ring's width, filled by counting. An edge's box may reach only the boxes after it
+    // up to the bucket of its right side.
+    pairs_.resize(2 * count + 1);
+    boxes_.resize(2 * count);
+    EdgeBox *boxes = boxes_.data(), *sorted = boxes + count;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int k = 0; k < n; ++k) {
         const gm_point &a = at(prev(k)), &b = at(k);
-        boxes_[static_cast<size_t>(k)] = {std::min(a.x, b.x) - d, std::max(a.x, b.x) + d, std::min(a.y, b.y) - d,
-                                          std::max(a.y, b.y) + d, k};
+        boxes[k] = {std::min(a.x, b.x) - d, std::max(a.x, b.x) + d, std::min(a.y, b.y) - d, std::max(a.y, b.y) + d, k, 0};
+        lo = std::min(lo, boxes[k].x0);
+        hi = std::max(hi, boxes[k].x0);
     }
-    std::sort(boxes_.begin(), boxes_.end(), [](const EdgeBox& a, const EdgeBox& b) { return a.x0 < b.x0; });
-    // Beyond this many overlaps in x the sweep is the quicker way.
-    const size_t budget = 32 * static_cast<size_t>(n) + 2048;
+    const double scale = hi > lo ? n / (hi - lo) : 0.0;
+    auto bucket = [&](double x) { return static_cast<int>(std::min(std::max(0.0, (x - lo) * scale), n - 1.0)); };
+    int* start = pairs_.data() + count;
+    std::fill(start, start + count + 1, 0);
+    for (size_t k = 0; k < count; ++k) {
+        boxes[k].bucket = bucket(boxes[k].x0);
+        ++start[boxes[k].bucket + 1];
+    }
+    for (size_t b = 1; b <= count; ++b) {
+        start[b] += start[b - 1];
+    }
+    for (size_t k = 0; k < count; ++k) {
+        sorted[start[boxes[k].bucket]++] = boxes[k];
+    }
+    // Beyond this many boxes tried the sweep is the quicker way.
+    const size_t budget = 32 * count + 2048;
     size_t tried = 0;
-    pairs_.resize(static_cast<size_t>(n));
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-        const EdgeBox& e = boxes_[i];
+    int* pairs = pairs_.data();
+    for (size_t i = 0; i < count; ++i) {
+        const EdgeBox& e = sorted[i];
         const int before = prev(e.k), after = next(e.k);
-        // The edges that overlap e's box and do not follow it, gathered without branching on each.
-        // At most one for each edge after e: pairs_ has room for them.
-        int* pairs = pairs_.data();
-        const EdgeBox* boxes = boxes_.data();
-        size_t count = 0, j = i + 1;
-        for (; j < boxes_.size() && boxes[j].x0 <= e.x1; ++j) {
-            pairs[count] = static_cast<int>(j);
-            count += (boxes[j].y0 <= e.y1) & (boxes[j].y1 >= e.y0);
+        // The boxes that overlap e's, gathered without branching on each: at most one for each
+        // edge after e.
+        const int last = bucket(e.x1);
+        size_t found = 0, j = i + 1;
+        for (; j < count && sorted[j].bucket <= last; ++j) {
+            const EdgeBox& f = sorted[j];
+            pairs[found] = static_cast<int>(j);
+            found += (f.x0 <= e.x1) & (f.y0 <= e.y1) & (f.y1 >= e.y0);
         }
         tried += j - i;
         if (tried > budget) {
             return -1;
         }
         const gm_point &a = at(before), &b = at(e.k);
-        for (size_t m = 0; m < count; ++m) {
-            const EdgeBox& f = boxes[pairs[m]];
+        for (size_t m = 0; m < found; ++m) {
+            const EdgeBox& f = sorted[pairs[m]];
             if (f.k == after || f.k == before) {
                 continue;
             }

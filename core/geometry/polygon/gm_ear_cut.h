@@ -200,10 +200,10 @@ private:
         int stamp = 0, level = kNoLevel, key = 0;
         char state = kIdle, failNow = 0;
     };
-    // The edges' boxes grown by the clearance, for clearByPairs.
+    // The edges' boxes grown by the clearance, for clearByPairs: edge k, in bucket `bucket`.
     struct EdgeBox {
         double x0, x1, y0, y1;
-        int k;
+        int k, bucket;
     };
     friend struct EarStorage;
     struct Members;
