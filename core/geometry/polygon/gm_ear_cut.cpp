@@ -17,7 +17,8 @@ constexpr double kCellsPerCorner = 0.5;
 // The grid of the corners alone: about one corner a cell.
 constexpr double kCellsPerCornerFiled = 1.0;
 
-double distance2ToSegment(const gm_point& v, const gm_point& a, const gm_point& b)
+// Inlined for the same reason as segmentsMayMeet.
+__attribute__((always_inline)) inline double distance2ToSegment(const gm_point& v, const gm_point& a, const gm_point& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     const double t = len2 > 0 ? std::min(1.0, std::max(0.0, ((v.x - a.x) * dx + (v.y - a.y) * dy) / len2)) : 0.0;
