@@ -56,8 +56,9 @@ double lowerMargin(double mu)
 struct MarginSteps {
     double margin[16];
     double cosine[16];
-    // The bands around the cosines within which a cosine from one square root is not trusted.
-    double clearAbove[16], clearBelow[16];
+    // The bands around the cosines within which a cosine from one square root is not trusted, and
+    // the squares of their edges.
+    double clearAbove[16], clearBelow[16], above2[16], below2[16];
     int count;
 };
 
@@ -74,6 +75,8 @@ const MarginSteps& marginSteps()
             m.cosine[m.count] = std::cos(GM_PI_2 - mu);
             m.clearAbove[m.count] = m.cosine[m.count] + kCosineBand + kEstimateSlack;
             m.clearBelow[m.count] = m.cosine[m.count] - kCosineBand - kEstimateSlack;
+            m.above2[m.count] = m.clearAbove[m.count] * m.clearAbove[m.count];
+            m.below2[m.count] = m.clearBelow[m.count] * m.clearBelow[m.count];
             ++m.count;
         }
         return m;
@@ -156,16 +159,21 @@ public:
         const double abx = b.x - a.x, aby = b.y - a.y, acx = c.x - a.x, acy = c.y - a.y;
         const double ab2 = abx * abx + aby * aby, ac2 = acx * acx + acy * acy;
         if (ab2 > 2e-10 && ac2 > 2e-10 && ab2 * ac2 < 1e300) {
-            const double estimate = up_.z * (abx * acy - aby * acx) / std::sqrt(ab2 * ac2);
+            // The estimate is cr / sqrt(p); it is compared with the band edges through squares,
+            // which needs neither the root nor a division (every clearAbove is positive).
+            const double cr = up_.z * (abx * acy - aby * acx), p = ab2 * ac2, cr2 = cr * cr;
             // The margins fall, so the level is the number of them the estimate does not clear; the
             // level is in doubt when the estimate lies in the band of the last margin it fails.
             const MarginSteps& m = steps_;
             int l = 0;
             for (int i = 0; i < m.count; ++i) {
-                l += estimate <= m.clearAbove[i];
+                l += cr <= 0 || cr2 <= m.above2[i] * p;
             }
-            if (l > 0 && estimate >= m.clearBelow[l - 1]) {
-                return exactLevel(a, b, c);
+            if (l > 0) {
+                const double below = m.clearBelow[l - 1], b2 = m.below2[l - 1] * p;
+                if (below > 0 ? cr > 0 && cr2 >= b2 : cr >= 0 || cr2 <= b2) {
+                    return exactLevel(a, b, c);
+                }
             }
             return l < m.count ? l : gm_ears::kNoLevel;
         }
