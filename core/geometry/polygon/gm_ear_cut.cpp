@@ -2,7 +2,9 @@
 #include "geometry/polygon/gm_ear_cut.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "geometry/polygon/gm_ring_sweep.h"
 
@@ -15,7 +17,8 @@ constexpr double kCellsPerCorner = 0.5;
 // The grid of the corners alone: about one corner a cell.
 constexpr double kCellsPerCornerFiled = 1.0;
 
-double distance2ToSegment(const gm_point& v, const gm_point& a, const gm_point& b)
+// Inlined for the same reason as segmentsMayMeet.
+__attribute__((always_inline)) inline double distance2ToSegment(const gm_point& v, const gm_point& a, const gm_point& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
     const double t = len2 > 0 ? std::min(1.0, std::max(0.0, ((v.x - a.x) * dx + (v.y - a.y) * dy) / len2)) : 0.0;
@@ -38,17 +41,14 @@ public:
             line_[i] = {q.x - p.x, q.y - p.y, (q.x - p.x) * p.y - (q.y - p.y) * p.x};
         }
     }
+    // Without early exits: the answers are too mixed for branches to guess.
     bool operator()(double x, double y) const
     {
-        if (x < lo_.x || x > hi_.x || y < lo_.y || y > hi_.y) {
-            return false;
-        }
+        bool in = (x >= lo_.x) & (x <= hi_.x) & (y >= lo_.y) & (y <= hi_.y);
         for (int i = 0; i < lines_; ++i) {
-            if (line_[i].x * y - line_[i].y * x < line_[i].z) {
-                return false;
-            }
+            in &= line_[i].x * y - line_[i].y * x >= line_[i].z;
         }
-        return true;
+        return in;
     }
 
 private:
@@ -61,9 +61,93 @@ private:
 
 } // namespace
 
+// The buffers of the last ring, kept for the next one: a ring takes them when it starts and hands
+// them back when it ends. Two rings at the same time (other threads) take their own.
+struct EarStorage {
+    std::vector<EarWork::Link> ring;
+    gm_grid::CellLists edges, removed, blocked;
+    gm_grid::PointCells corners;
+    std::vector<int> nearEdges, nearRemoved, nearCorners, held, pairs, woken;
+    std::vector<EarWork::EdgeBox> boxes;
+    std::vector<EarWork::Candidate> cand;
+    std::vector<NumberSet> queue;
+
+    // Moves the buffers between a ring and the store, in either direction.
+    template <class A, class B>
+    static void move(A& to, B& from)
+    {
+        to.ring = std::move(from.ring);
+        to.edges = std::move(from.edges);
+        to.removed = std::move(from.removed);
+        to.blocked = std::move(from.blocked);
+        to.corners = std::move(from.corners);
+        to.nearEdges = std::move(from.nearEdges);
+        to.nearRemoved = std::move(from.nearRemoved);
+        to.nearCorners = std::move(from.nearCorners);
+        to.held = std::move(from.held);
+        to.pairs = std::move(from.pairs);
+        to.woken = std::move(from.woken);
+        to.boxes = std::move(from.boxes);
+        to.cand = std::move(from.cand);
+        to.queue = std::move(from.queue);
+    }
+};
+
+namespace {
+
+std::atomic<EarStorage*> g_spare{nullptr};
+// Frees the store when the library is unloaded.
+struct SpareOwner {
+    ~SpareOwner() { delete g_spare.exchange(nullptr); }
+} g_spareOwner;
+// Rings larger than this do not leave their buffers behind.
+constexpr size_t kKeptCorners = 1 << 16;
+
+} // namespace
+
+// The members under the names the store uses, for EarStorage::move.
+struct EarWork::Members {
+    std::vector<Link>& ring;
+    gm_grid::CellLists &edges, &removed, &blocked;
+    gm_grid::PointCells& corners;
+    std::vector<int> &nearEdges, &nearRemoved, &nearCorners, &held, &pairs, &woken;
+    std::vector<EdgeBox>& boxes;
+    std::vector<Candidate>& cand;
+    std::vector<NumberSet>& queue;
+};
+
+EarWork::Members EarWork::members()
+{
+    return {ring_, edges_, removed_, blocked_, corners_, nearEdges_, nearRemoved_, nearCorners_, held_, pairs_,
+            woken_, boxes_, cand_, queue_};
+}
+
+void EarWork::adoptStorage()
+{
+    store_.reset(g_spare.exchange(nullptr));
+    if (store_) {
+        Members m = members();
+        EarStorage::move(m, *store_);
+    }
+}
+
+EarWork::~EarWork()
+{
+    if (pts_.size() > kKeptCorners) {
+        return;
+    }
+    if (!store_) {
+        store_ = std::make_unique<EarStorage>();
+    }
+    Members m = members();
+    EarStorage::move(*store_, m);
+    delete g_spare.exchange(store_.release());
+}
+
 EarWork::EarWork(std::vector<gm_point> corners, double margin, bool fileEdges)
     : pts_(std::move(corners)), margin_(margin)
 {
+    adoptStorage();
     const int n = static_cast<int>(pts_.size());
     ring_.resize(pts_.size());
     alive_ = n;
@@ -117,15 +201,120 @@ bool EarWork::makeClear(double clearance)
     clearance_ = clearance;
     cornerGrid_.init(boxMin_.x, boxMin_.y, boxMax_.x, boxMax_.y, static_cast<int>(n * kCellsPerCornerFiled));
     corners_.build(cornerGrid_, pts_.data(), n);
-    RingSweep sweep;
-    clear_ = alive_ == n && !sweep.mayMeetItself(pts_.data(), n);
-    for (int k = 0; k < n && clear_; ++k) {
-        clear_ = edgeClear(k);
+    clear_ = alive_ == n && n >= 4 && ringClear();
+    if (clear_) {
+        nearEdges_.resize(2 * pts_.size());
+        nearCorners_.resize(pts_.size());
+        nearRemoved_.resize(pts_.size());
     }
     if (!clear_ && !filed_) {
         fileAllEdges();
     }
     return clear_;
+}
+
+// Whether no two edges that do not follow each other meet and every corner lies farther than the
+// clearance from the edges it does not end. The pairs of edges whose boxes, grown by the clearance,
+// overlap are tried directly while there are few; a ring with many edges side by side is left to
+// the sweep and a look at the corners near each edge.
+bool EarWork::ringClear()
+{
+    const int verdict = clearByPairs();
+    if (verdict >= 0) {
+        return verdict != 0;
+    }
+    RingSweep sweep;
+    if (sweep.mayMeetItself(pts_.data(), size())) {
+        return false;
+    }
+    for (int k = 0; k < size(); ++k) {
+        if (!edgeClear(k)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// 1 when the ring is clear, 0 when it is not, -1 when too many pairs of edges overlap in x to try
+// them all. Edges ordered by the left side of their grown boxes: the ones that may reach an edge
+// follow it in that order until the first that starts right of it. Every corner not an end of an
+// edge ends another edge that does not follow it (the ring has four corners at least), so trying
+// the ends of such pairs covers every corner.
+int EarWork::clearByPairs()
+{
+    const int n = size();
+    const size_t count = static_cast<size_t>(n);
+    const double d = clearance_, d2 = d * d;
+    // The boxes, then the same ordered by buckets of their left sides: one bucket for each edge
+    // across the ring's width, filled by counting. An edge's box may reach only the boxes after it
+    // up to the bucket of its right side.
+    pairs_.resize(2 * count + 1);
+    boxes_.resize(2 * count);
+    EdgeBox *boxes = boxes_.data(), *sorted = boxes + count;
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (int k = 0; k < n; ++k) {
+        const gm_point &a = at(prev(k)), &b = at(k);
+        boxes[k] = {std::min(a.x, b.x) - d, std::max(a.x, b.x) + d, std::min(a.y, b.y) - d, std::max(a.y, b.y) + d, k, 0};
+        lo = std::min(lo, boxes[k].x0);
+        hi = std::max(hi, boxes[k].x0);
+    }
+    const double scale = hi > lo ? n / (hi - lo) : 0.0;
+    auto bucket = [&](double x) { return static_cast<int>(std::min(std::max(0.0, (x - lo) * scale), n - 1.0)); };
+    int* start = pairs_.data() + count;
+    std::fill(start, start + count + 1, 0);
+    for (size_t k = 0; k < count; ++k) {
+        boxes[k].bucket = bucket(boxes[k].x0);
+        ++start[boxes[k].bucket + 1];
+    }
+    for (size_t b = 1; b <= count; ++b) {
+        start[b] += start[b - 1];
+    }
+    for (size_t k = 0; k < count; ++k) {
+        sorted[start[boxes[k].bucket]++] = boxes[k];
+    }
+    // Beyond this many boxes tried the sweep is the quicker way.
+    const size_t budget = 32 * count + 2048;
+    size_t tried = 0;
+    int* pairs = pairs_.data();
+    for (size_t i = 0; i < count; ++i) {
+        const EdgeBox& e = sorted[i];
+        const int before = prev(e.k), after = next(e.k);
+        // The boxes that overlap e's, gathered without branching on each: at most one for each
+        // edge after e.
+        const int last = bucket(e.x1);
+        size_t found = 0, j = i + 1;
+        for (; j < count && sorted[j].bucket <= last; ++j) {
+            const EdgeBox& f = sorted[j];
+            pairs[found] = static_cast<int>(j);
+            found += (f.x0 <= e.x1) & (f.y0 <= e.y1) & (f.y1 >= e.y0);
+        }
+        tried += j - i;
+        if (tried > budget) {
+            return -1;
+        }
+        const gm_point &a = at(before), &b = at(e.k);
+        for (size_t m = 0; m < found; ++m) {
+            const EdgeBox& f = sorted[pairs[m]];
+            if (f.k == after || f.k == before) {
+                continue;
+            }
+            const gm_point &c = at(prev(f.k)), &g = at(f.k);
+            // A corner outside the other edge's grown box is farther than the clearance from it.
+            auto inBox = [](const gm_point& v, const EdgeBox& box) {
+                return (v.x >= box.x0) & (v.x <= box.x1) & (v.y >= box.y0) & (v.y <= box.y1);
+            };
+            const bool ci = inBox(c, e), gi = inBox(g, e), ai = inBox(a, f), bi = inBox(b, f);
+            if ((ci | gi | ai | bi) &&
+                ((ci && distance2ToSegment(c, a, b) <= d2) || (gi && distance2ToSegment(g, a, b) <= d2) ||
+                 (ai && distance2ToSegment(a, c, g) <= d2) || (bi && distance2ToSegment(b, c, g) <= d2))) {
+                return 0;
+            }
+            if (segmentsMayMeet(a, b, c, g)) {
+                return 0;
+            }
+        }
+    }
+    return 1;
 }
 
 // Whether every corner but the ends of the edge (prev(k), k) lies farther than the clearance from it.
@@ -161,7 +350,8 @@ bool EarWork::diagonalClear(int p, int s) const
 {
     const gm_point &a = at(p), &c = at(s);
     const double m2 = clearance_ * clearance_;
-    for (int v : nearCorners_) {
+    for (size_t i = 0; i < nCorners_; ++i) {
+        const int v = nearCorners_[i];
         if (v == p || v == s || !ring_[static_cast<size_t>(v)].alive) {
             continue;
         }
@@ -200,7 +390,7 @@ void EarWork::cut(int t)
     const int p = prev(t), s = next(t);
     if (clear_ && nearTip_ != t) {
         // The corners near the ear, for the test of the new edge.
-        lookUpCorners(nearTriangleOf(t), false);
+        lookUpCorners(nearTriangleOf(t), false, t);
     }
     nearTip_ = -1;
     ring_[static_cast<size_t>(p)].next = s;
@@ -218,44 +408,50 @@ void EarWork::cut(int t)
     }
 }
 
-// The corners in the region, live or cut off, and the edges of the live ones.
-void EarWork::lookUpCorners(const Region& r, bool removed)
+// The corners in the region, live or cut off, and the edges of the live ones; with tip t (not -1),
+// without the corners of the triangle prev(t), t, next(t).
+void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
 {
-    ++query_;
-    nearEdges_.clear();
-    nearRemoved_.clear();
-    nearCorners_.clear();
+    const int skipA = tip < 0 ? -1 : prev(tip), skipC = tip < 0 ? -1 : next(tip);
     const RegionTest holds(r);
-    forCellsOf(cornerGrid_, r, [&](int cell) {
-        for (const auto *e = corners_.begin(cell), *end = corners_.end(cell); e != end; ++e) {
-            if (!holds(e->x, e->y)) {
-                continue;
-            }
-            const int k = e->k;
-            Link& l = ring_[static_cast<size_t>(k)];
-            if (!l.alive) {
-                if (removed) {
-                    nearRemoved_.push_back(k);
-                }
-                continue;
-            }
-            nearCorners_.push_back(k);
-            if (l.seen != query_) {
-                l.seen = query_;
-                nearEdges_.push_back(k);
-            }
-            Link& after = ring_[static_cast<size_t>(l.next)];
-            if (after.seen != query_) {
-                after.seen = query_;
-                nearEdges_.push_back(l.next);
-            }
+    // The corners of a row's cells lie side by side; those in the region are gathered first.
+    held_.resize(pts_.size());
+    int* held = held_.data();
+    size_t count = 0;
+    forSpansOf(cornerGrid_, r, [&](int first, int last) {
+        for (const auto *e = corners_.begin(first), *end = corners_.end(last); e != end; ++e) {
+            held[count] = e->k;
+            count += holds(e->x, e->y);
         }
     });
+    // Then sorted without branches: the live ones and their edges (an edge may come twice), and
+    // the ones cut off. The lists have room for every corner (see makeClear).
+    int *edges = nearEdges_.data(), *live = nearCorners_.data(), *gone = nearRemoved_.data();
+    size_t nEdges = 0, nLive = 0, nGone = 0;
+    for (size_t i = 0; i < count; ++i) {
+        const int k = held[i];
+        const Link& l = ring_[static_cast<size_t>(k)];
+        const bool keep = l.alive & (k != tip) & (k != skipA) & (k != skipC);
+        live[nLive] = k;
+        nLive += keep;
+        edges[nEdges] = k;
+        edges[nEdges + 1] = l.next;
+        nEdges += keep ? 2 : 0;
+        gone[nGone] = k;
+        nGone += removed & !l.alive;
+    }
+    nEdges_ = nEdges;
+    nCorners_ = nLive;
+    nRemoved_ = nGone;
 }
 
 void EarWork::lookUpNear(int t, bool removed)
 {
-    lookUp(nearTriangleOf(t), removed);
+    if (clear_) {
+        lookUpCorners(nearTriangleOf(t), removed, t);
+    } else {
+        lookUp(nearTriangleOf(t), removed);
+    }
     nearTip_ = t;
 }
 
@@ -263,7 +459,7 @@ void EarWork::lookUp(const Region& r, bool removed)
 {
     nearTip_ = -1;
     if (clear_) {
-        lookUpCorners(r, removed);
+        lookUpCorners(r, removed, -1);
         return;
     }
     if (!filed_) {
@@ -296,6 +492,8 @@ void EarWork::lookUp(const Region& r, bool removed)
             });
         }
     });
+    nEdges_ = nearEdges_.size();
+    nRemoved_ = nearRemoved_.size();
 }
 
 bool EarWork::outside(const Region& r, const gm_point& a, const gm_point& b)
@@ -320,7 +518,7 @@ Region EarWork::nearTriangleOf(int t) const
     const gm_point &a = at(prev(t)), &b = at(t), &c = at(next(t));
     const gm_point lo{std::min({a.x, b.x, c.x}) - margin_, std::min({a.y, b.y, c.y}) - margin_, 0};
     const gm_point hi{std::max({a.x, b.x, c.x}) + margin_, std::max({a.y, b.y, c.y}) + margin_, 0};
-    if (grid_.boxCells(lo.x, lo.y, hi.x, hi.y) > 4) {
+    if (grid_.boxCells(lo.x, lo.y, hi.x, hi.y) > 32) {
         return wideTriangleOf(t);
     }
     return {{lo, {hi.x, lo.y, 0}, hi, {lo.x, hi.y, 0}}, 4, true};

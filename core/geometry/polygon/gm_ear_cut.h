@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geometry/kernel/gm_point.h"
@@ -36,8 +37,12 @@ constexpr int kNoLevel = -1;
 // with a word of 64 bits above every 64 words telling which of them hold any.
 class NumberSet {
 public:
-    explicit NumberSet(int n)
+    explicit NumberSet(int n) { reset(n); }
+    // Empties the set and makes it hold the numbers 0..n-1.
+    void reset(int n)
     {
+        bits_.clear();
+        start_.clear();
         size_t words = (static_cast<size_t>(n) + 63) / 64;
         do {
             start_.push_back(bits_.size());
@@ -80,22 +85,17 @@ public:
     }
 
 private:
-    static int lowestBit(uint64_t w)
-    {
-        int b = 0;
-        while (!(w & 0xffffffffu)) {
-            w >>= 32;
-            b += 32;
-        }
-        while (!(w & 1)) {
-            w >>= 1;
-            ++b;
-        }
-        return b;
-    }
+    static int lowestBit(uint64_t w) { return __builtin_ctzll(w); }
 
     std::vector<uint64_t> bits_;
     std::vector<size_t> start_;
+};
+
+// A run of numbers handed out by a look-up, for range-for.
+struct Numbers {
+    const int *first, *last;
+    const int* begin() const { return first; }
+    const int* end() const { return last; }
 };
 
 // A convex region of the plane: an axis-parallel box, or a polygon of up to four corners
@@ -106,6 +106,9 @@ struct Region {
     bool box;
 };
 
+// The buffers of a working ring, handed from one ring to the next.
+struct EarStorage;
+
 // The polygon being cut: its corners in their order, linked as a ring, with the grids of its edges,
 // of the corners cut off and of the candidates that failed.
 class EarWork {
@@ -115,6 +118,9 @@ public:
     // the margin of it, so that a look-up along an edge finds the edges closer than the margin; with
     // fileEdges false that waits until they are needed (see makeClear).
     EarWork(std::vector<gm_point> corners, double margin, bool fileEdges = true);
+    ~EarWork();
+    EarWork(const EarWork&) = delete;
+    EarWork& operator=(const EarWork&) = delete;
 
     // Tries to show, before the first cut, that the ring is clear: no two edges that do not follow
     // each other meet, and every corner lies farther than `clearance` (at most half the margin) from
@@ -132,14 +138,16 @@ public:
     int prev(int i) const { return ring_[static_cast<size_t>(i)].prev; }
     int next(int i) const { return ring_[static_cast<size_t>(i)].next; }
 
-    // Looks up what may lie in the region: the edges (prev(k), k), each once, named by k in no
-    // particular order (only those with an end in the region while the ring is clear), and (with
-    // `removed`) the corners cut off so far. Valid until the next look-up.
+    // Looks up what may lie in the region: the edges (prev(k), k), named by k in no particular
+    // order (only those with an end in the region while the ring is clear, and then some of them
+    // twice), and (with `removed`) the corners cut off so far. Valid until the next look-up.
     void lookUp(const Region& r, bool removed);
-    // lookUp over nearTriangleOf(t); a cut of t right after it needs no look-up of its own.
+    // lookUp over nearTriangleOf(t); a cut of t right after it needs no look-up of its own. While
+    // the ring is clear, the corners prev(t), t and next(t) and so the edges that end at them and
+    // at the corner after are left out: an ear test has its own rules for those.
     void lookUpNear(int t, bool removed);
-    const std::vector<int>& nearEdges() const { return nearEdges_; }
-    const std::vector<int>& nearRemoved() const { return nearRemoved_; }
+    Numbers nearEdges() const { return {nearEdges_.data(), nearEdges_.data() + nEdges_}; }
+    Numbers nearRemoved() const { return {nearRemoved_.data(), nearRemoved_.data() + nRemoved_}; }
     // Calls fn(edges) for every cell with the edges filed in it (two at least), named by k as in
     // lookUp, until fn returns false; returns whether it went through all cells. Edges closer than
     // the margin meet in at least one cell, and may meet in several.
@@ -166,13 +174,17 @@ private:
     void cut(int t);
     void fileEdge(int k);
     void fileAllEdges();
-    void lookUpCorners(const Region& r, bool removed);
+    void lookUpCorners(const Region& r, bool removed, int tip);
+    bool ringClear();
+    int clearByPairs();
     bool edgeClear(int k) const;
     bool diagonalClear(int p, int s) const;
     template <class F>
     void forCells(const Region& r, F fn) const;
     template <class F>
     static void forCellsOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn);
+    template <class F>
+    static void forSpansOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn);
 
     // What the ring keeps of each corner, side by side for the look-ups: its neighbours, the stamp
     // its edge (prev, k) was last filed with, the last look-up that met it, whether it is still in.
@@ -180,6 +192,23 @@ private:
         int prev, next, edgeStamp, seen;
         bool alive;
     };
+    // A candidate ear of cutEars: it waits in the queue, failed (blocked until something near it
+    // changes) or has no level. The stamp tells a failed candidate's entries in the grid from older
+    // ones; key is the position it waits under (its last corner, which stays the same while it waits).
+    enum : char { kIdle, kWaiting, kBlocked };
+    struct Candidate {
+        int stamp = 0, level = kNoLevel, key = 0;
+        char state = kIdle, failNow = 0;
+    };
+    // The edges' boxes grown by the clearance, for clearByPairs: edge k, in bucket `bucket`.
+    struct EdgeBox {
+        double x0, x1, y0, y1;
+        int k, bucket;
+    };
+    friend struct EarStorage;
+    struct Members;
+    Members members();
+    void adoptStorage();
     // Whether a filed entry names a live edge as it is now.
     bool current(int k, int stamp) const
     {
@@ -201,16 +230,37 @@ private:
     gm_grid::PlaneGrid cornerGrid_;
     gm_grid::PointCells corners_;
     int query_ = 0, nearTip_ = -1;
-    std::vector<int> nearEdges_, nearRemoved_, nearCorners_;
+    // The lists of the last look-up: the first nEdges_, nRemoved_ and nCorners_ entries.
+    std::vector<int> nearEdges_, nearRemoved_, nearCorners_, held_;
+    size_t nEdges_ = 0, nRemoved_ = 0, nCorners_ = 0;
+    std::vector<EdgeBox> boxes_;
+    std::vector<int> pairs_;
+    // cutEars: the candidates, the waiting ones of each level by position (the first levelsUsed_
+    // sets) and the failed ones a cut wakes.
+    std::vector<Candidate> cand_;
+    std::vector<NumberSet> queue_;
+    size_t levelsUsed_ = 0;
+    std::vector<int> woken_;
+    std::unique_ptr<EarStorage> store_;
 };
 
 template <class F>
 void EarWork::forCellsOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn)
 {
+    forSpansOf(grid, r, [&](int first, int last) {
+        for (int cell = first; cell <= last; ++cell) {
+            fn(cell);
+        }
+    });
+}
+
+template <class F>
+void EarWork::forSpansOf(const gm_grid::PlaneGrid& grid, const Region& r, F fn)
+{
     if (r.box) {
-        grid.forBox(r.corner[0].x, r.corner[0].y, r.corner[2].x, r.corner[2].y, fn);
+        grid.forBoxSpans(r.corner[0].x, r.corner[0].y, r.corner[2].x, r.corner[2].y, fn);
     } else {
-        grid.forCells(r.corner, r.n, fn);
+        grid.forCellSpans(r.corner, r.n, fn);
     }
 }
 
@@ -246,32 +296,33 @@ bool EarWork::everyCell(F fn)
 template <class Test, class Emit>
 Result EarWork::cutEars(Test& test, Emit emit)
 {
-    // A candidate waits in the queue, failed (blocked until something near it changes) or has no level.
-    enum : char { kIdle, kWaiting, kBlocked };
-    // The stamp tells a failed candidate's entries in the grid from older ones; key is the position
-    // it waits under (its last corner, which stays the same while it waits).
-    struct Candidate {
-        int stamp = 0, level = kNoLevel, key = 0;
-        char state = kIdle, failNow = 0;
-    };
     const size_t n = pts_.size();
-    std::vector<Candidate> cand(n);
-    // The waiting candidates of each level, by position.
-    std::vector<NumberSet> queue;
+    std::vector<Candidate>& cand = cand_;
+    cand.assign(n, Candidate{});
+    std::vector<NumberSet>& queue = queue_;
+    levelsUsed_ = 0;
     auto wait = [&](int t) {
         Candidate& c = cand[static_cast<size_t>(t)];
-        while (static_cast<int>(queue.size()) <= c.level) {
-            queue.emplace_back(static_cast<int>(n));
+        while (levelsUsed_ <= static_cast<size_t>(c.level)) {
+            if (levelsUsed_ < queue.size()) {
+                queue[levelsUsed_].reset(static_cast<int>(n));
+            } else {
+                queue.emplace_back(static_cast<int>(n));
+            }
+            ++levelsUsed_;
         }
         c.key = next(t);
         queue[static_cast<size_t>(c.level)].insert(c.key);
         c.state = kWaiting;
     };
+    // While no candidate is blocked, a cut has none to wake.
+    int blocked = 0;
     auto refresh = [&](int t) {
         Candidate& c = cand[static_cast<size_t>(t)];
         if (c.state == kWaiting) {
             queue[static_cast<size_t>(c.level)].erase(c.key);
         }
+        blocked -= c.state == kBlocked;
         ++c.stamp;
         const int l = test.level(t);
         c.failNow = l == kFailNow;
@@ -284,13 +335,13 @@ Result EarWork::cutEars(Test& test, Emit emit)
     for (int t = 0; t < static_cast<int>(n); ++t) {
         refresh(t);
     }
-    std::vector<int> woken;
+    std::vector<int>& woken = woken_;
     while (alive_ > 3) {
         size_t level = 0;
-        while (level < queue.size() && queue[level].empty()) {
+        while (level < levelsUsed_ && queue[level].empty()) {
             ++level;
         }
-        if (level == queue.size()) {
+        if (level == levelsUsed_) {
             return kNoEar;
         }
         const int key = queue[level].first();
@@ -308,6 +359,7 @@ Result EarWork::cutEars(Test& test, Emit emit)
         }
         if (r == Outcome::No) {
             ct.state = kBlocked;
+            ++blocked;
             forCells(test.region(tip), [&](int cell) { blocked_.add(cell, tip, ct.stamp); });
             continue;
         }
@@ -317,17 +369,19 @@ Result EarWork::cutEars(Test& test, Emit emit)
         }
         // Everything the cut changes lies in the ear: failed candidates near it are tried again.
         woken.clear();
-        const Region ear{{at(p), at(tip), at(s), {}}, 3, false};
-        forCells(ear, [&](int cell) {
-            blocked_.visit(cell, [&](int v, int st) {
-                const Candidate& cv = cand[static_cast<size_t>(v)];
-                if (cv.state != kBlocked || cv.stamp != st) {
-                    return false;
-                }
-                woken.push_back(v);
-                return true;
+        if (blocked > 0) {
+            const Region ear{{at(p), at(tip), at(s), {}}, 3, false};
+            forCells(ear, [&](int cell) {
+                blocked_.visit(cell, [&](int v, int st) {
+                    const Candidate& cv = cand[static_cast<size_t>(v)];
+                    if (cv.state != kBlocked || cv.stamp != st) {
+                        return false;
+                    }
+                    woken.push_back(v);
+                    return true;
+                });
             });
-        });
+        }
         cut(tip);
         ct.state = kIdle;
         ++ct.stamp;
@@ -335,6 +389,7 @@ Result EarWork::cutEars(Test& test, Emit emit)
             Candidate& cv = cand[static_cast<size_t>(v)];
             if (cv.state == kBlocked) {
                 ++cv.stamp;
+                --blocked;
                 wait(v);
             }
         };

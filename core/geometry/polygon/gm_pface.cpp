@@ -17,11 +17,16 @@ template <int N>
 int appendFace(gm_model* m, const Corner (&corners)[N])
 {
     constexpr int kGrowth = 100;
-    int r = m->capacity - m->count >= N ? 0 : gm_model_prealloc(m, N + kGrowth);
-    for (int i = 0; i < N && r == 0; ++i) {
-        r = gm_model_append_node3(m, corners[i].type, corners[i].pen, corners[i].p);
+    const int r = m->capacity - m->count >= N ? 0 : gm_model_prealloc(m, N + kGrowth);
+    if (r != 0) {
+        return r;
     }
-    return r;
+    // The room is there: the nodes go in as gm_model_append_node3 would put them.
+    for (int i = 0; i < N; ++i) {
+        const gm_point& p = *corners[i].p;
+        m->nodes[m->count++] = gm_node{corners[i].type, corners[i].pen, p.x, p.y, p.z};
+    }
+    return 0;
 }
 
 } // namespace

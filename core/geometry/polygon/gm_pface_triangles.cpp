@@ -56,8 +56,9 @@ double lowerMargin(double mu)
 struct MarginSteps {
     double margin[16];
     double cosine[16];
-    // The bands around the cosines within which a cosine from one square root is not trusted.
-    double clearAbove[16], clearBelow[16];
+    // The bands around the cosines within which a cosine from one square root is not trusted, and
+    // the squares of their edges.
+    double clearAbove[16], clearBelow[16], above2[16], below2[16];
     int count;
 };
 
@@ -74,6 +75,8 @@ const MarginSteps& marginSteps()
             m.cosine[m.count] = std::cos(GM_PI_2 - mu);
             m.clearAbove[m.count] = m.cosine[m.count] + kCosineBand + kEstimateSlack;
             m.clearBelow[m.count] = m.cosine[m.count] - kCosineBand - kEstimateSlack;
+            m.above2[m.count] = m.clearAbove[m.count] * m.clearAbove[m.count];
+            m.below2[m.count] = m.clearBelow[m.count] * m.clearBelow[m.count];
             ++m.count;
         }
         return m;
@@ -156,14 +159,21 @@ public:
         const double abx = b.x - a.x, aby = b.y - a.y, acx = c.x - a.x, acy = c.y - a.y;
         const double ab2 = abx * abx + aby * aby, ac2 = acx * acx + acy * acy;
         if (ab2 > 2e-10 && ac2 > 2e-10 && ab2 * ac2 < 1e300) {
-            const double estimate = up_.z * (abx * acy - aby * acx) / std::sqrt(ab2 * ac2);
+            // The estimate is cr / sqrt(p); it is compared with the band edges through squares,
+            // which needs neither the root nor a division (every clearAbove is positive).
+            const double cr = up_.z * (abx * acy - aby * acx), p = ab2 * ac2, cr2 = cr * cr;
+            // The margins fall, so the level is the number of them the estimate does not clear; the
+            // level is in doubt when the estimate lies in the band of the last margin it fails.
             const MarginSteps& m = steps_;
             int l = 0;
-            while (l < m.count && !(estimate > m.clearAbove[l])) {
-                if (estimate >= m.clearBelow[l]) {
+            for (int i = 0; i < m.count; ++i) {
+                l += cr <= 0 || cr2 <= m.above2[i] * p;
+            }
+            if (l > 0) {
+                const double below = m.clearBelow[l - 1], b2 = m.below2[l - 1] * p;
+                if (below > 0 ? cr > 0 && cr2 >= b2 : cr >= 0 || cr2 <= b2) {
                     return exactLevel(a, b, c);
                 }
-                ++l;
             }
             return l < m.count ? l : gm_ears::kNoLevel;
         }
@@ -202,10 +212,16 @@ public:
         }
         // Every other edge; only those near the triangle can keep it from being an ear.
         const int afterC = w_.next(ic);
-        const Sides sides{tri, unitXy(a, b), unitXy(b, c), 2 * tol_};
+        // The sides are measured only when an edge comes near enough to need them.
+        Sides sides;
+        bool measured = false;
         for (int k : w_.nearEdges()) {
             if (k == ia || k == ib || k == ic || k == afterC || inside.away(w_.at(w_.prev(k)), w_.at(k))) {
                 continue;
+            }
+            if (!measured) {
+                sides = Sides{tri, unitXy(a, b), unitXy(b, c), 2 * tol_};
+                measured = true;
             }
             if (edgeBlocks(k, sides, inside)) {
                 return gm_ears::Outcome::No;
@@ -245,6 +261,7 @@ private:
     // The ear's sides a-b, b-c and its diagonal a-c, with the plan directions of the first two and
     // the boxes of all three grown by twice the tolerance.
     struct Sides {
+        Sides() = default;
         Sides(const gm_point* tri, const gm_point& ab, const gm_point& bc, double d) : uab(ab), ubc(bc)
         {
             for (int i = 0; i < 3; ++i) {
@@ -343,6 +360,43 @@ bool sumOfTurns(const std::vector<gm_point>& w, double angleTol, double* sum)
         *sum += turn;
         before = after;
     }
+    return true;
+}
+
+// The number of whole turns the outline makes, from the signs of its turns alone, as sumOfTurns
+// would find it: the direction of an edge passes the positive x axis anticlockwise (+1) or
+// clockwise (-1) between one edge and the next. False where that could differ from sumOfTurns: a
+// turn near enough to a half turn for it to say the outline turns back, or an edge within 1e-10
+// of the vertical without being vertical, whose angle it rounds.
+bool turningNumber(const std::vector<gm_point>& w, double angleTol, int* turns)
+{
+    const size_t m = w.size();
+    // The sine of the angle tolerance with room for the rounding of the angles.
+    const double limit = 1.02 * std::sin(angleTol), limit2 = limit * limit;
+    double ax = w[0].x - w[m - 1].x, ay = w[0].y - w[m - 1].y;
+    int count = 0;
+    for (size_t i = 0; i < m; ++i) {
+        const gm_point &p = w[i], &q = w[i + 1 == m ? 0 : i + 1];
+        const double bx = q.x - p.x, by = q.y - p.y;
+        const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
+        const double norms = (ax * ax + ay * ay) * (bx * bx + by * by);
+        if (!(std::fabs(bx) == 0 || std::fabs(bx) >= 1e-10) || !std::isfinite(norms) ||
+            (dot < 0 && cross * cross <= limit2 * norms)) {
+            return false;
+        }
+        // Above the x axis: an angle in [0, pi).
+        const bool upperA = ay > 0 || (ay == 0 && ax > 0), upperB = by > 0 || (by == 0 && bx > 0);
+        if (upperA != upperB) {
+            // Nearly along each other, both lie near the x axis: on its positive side the direction
+            // passes it, on the negative side it passes pi instead.
+            const bool clearTurn = cross * cross > 1e-18 * norms;
+            const bool passesZero = clearTurn ? (cross > 0) == upperB : ax > 0;
+            count += passesZero ? (upperB ? 1 : -1) : 0;
+        }
+        ax = bx;
+        ay = by;
+    }
+    *turns = count;
     return true;
 }
 
@@ -459,8 +513,13 @@ int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t p
     if (w.size() == 3) {
         return gm_pface_3(m, &w[0], pen, &w[1], pen, &w[2], pen);
     }
+    // The sum of the turns is a whole number of turns but for rounding; only where that number is
+    // 0, or may not be found from the signs, are the angles themselves needed.
     double turns = 0;
-    if (!sumOfTurns(w, s->angleTol, &turns)) {
+    int whole = 0;
+    if (turningNumber(w, s->angleTol, &whole) && whole != 0) {
+        turns = whole;
+    } else if (!sumOfTurns(w, s->angleTol, &turns)) {
         return -3;
     }
     const gm_point up{0, 0, turns > 0 ? 1.0 : -1.0};

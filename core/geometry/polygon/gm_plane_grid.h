@@ -56,11 +56,15 @@ public:
     template <class F>
     void forBox(double minX, double minY, double maxX, double maxY, F fn) const
     {
+        forBoxSpans(minX, minY, maxX, maxY, [&](int first, int last) { eachCell(first, last, fn); });
+    }
+    // The same cells as runs along the rows: fn(first, last) for the cells first..last of a row.
+    template <class F>
+    void forBoxSpans(double minX, double minY, double maxX, double maxY, F fn) const
+    {
         const int c0 = column(minX), c1 = column(maxX);
         for (int r = row(minY), r1 = row(maxY); r <= r1; ++r) {
-            for (int c = c0; c <= c1; ++c) {
-                fn(r * nx_ + c);
-            }
+            fn(r * nx_ + c0, r * nx_ + c1);
         }
     }
 
@@ -68,6 +72,12 @@ public:
     // for n of 1 or 2) overlaps; a few cells more at the borders of the rows, never fewer.
     template <class F>
     void forCells(const gm_point* pts, int n, F fn) const
+    {
+        forCellSpans(pts, n, [&](int first, int last) { eachCell(first, last, fn); });
+    }
+    // The same cells as runs along the rows, as forBoxSpans.
+    template <class F>
+    void forCellSpans(const gm_point* pts, int n, F fn) const
     {
         double minX = pts[0].x, maxX = pts[0].x, minY = pts[0].y, maxY = pts[0].y;
         for (int i = 1; i < n; ++i) {
@@ -79,7 +89,7 @@ public:
         const int r0 = row(minY), r1 = row(maxY);
         if (r1 - r0 < 2 || column(maxX) - column(minX) < 2) {
             // Two rows or columns at most: the polygon meets nearly every cell of its box.
-            forBox(minX, minY, maxX, maxY, fn);
+            forBoxSpans(minX, minY, maxX, maxY, fn);
             return;
         }
         // Bands and ranges a little wider than the cells, against rounding at their edges.
@@ -99,14 +109,19 @@ public:
                 xMin = -HUGE_VAL;
                 xMax = HUGE_VAL;
             }
-            const int c0 = column(xMin - slack), c1 = column(xMax + slack);
-            for (int c = c0; c <= c1; ++c) {
-                fn(r * nx_ + c);
-            }
+            fn(r * nx_ + column(xMin - slack), r * nx_ + column(xMax + slack));
         }
     }
 
 private:
+    template <class F>
+    static void eachCell(int first, int last, F& fn)
+    {
+        for (int c = first; c <= last; ++c) {
+            fn(c);
+        }
+    }
+
     // The whole part of v clamped to 0..n-1 (0 for NaN, which max() turns into 0); truncation is the
     // floor once v is known not negative.
     static int cellIndex(double v, int n)
@@ -186,6 +201,7 @@ public:
             entries_[static_cast<size_t>(at)] = {pts[i].x, pts[i].y, i};
         }
     }
+    // The points of the cell, or of the cells from begin's to end's when they run along a row.
     const Entry* begin(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell)]; }
     const Entry* end(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell) + 1]; }
 

@@ -21,7 +21,9 @@ inline int turnSign(const gm_point& a, const gm_point& b, const gm_point& c)
 }
 
 // Whether the segments p1-p2 and q1-q2 meet, or might: false only when they certainly do not.
-inline bool segmentsMayMeet(const gm_point& p1, const gm_point& p2, const gm_point& q1, const gm_point& q2)
+// Always inlined: it is called in the inner loops, where a call would save and restore the
+// registers that the Windows convention asks a callee to keep.
+__attribute__((always_inline)) inline bool segmentsMayMeet(const gm_point& p1, const gm_point& p2, const gm_point& q1, const gm_point& q2)
 {
     if (std::max(p1.x, p2.x) < std::min(q1.x, q2.x) || std::max(q1.x, q2.x) < std::min(p1.x, p2.x) ||
         std::max(p1.y, p2.y) < std::min(q1.y, q2.y) || std::max(q1.y, q2.y) < std::min(p1.y, p2.y)) {

@@ -16,11 +16,14 @@
 
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/polygon/gm_polymodel_xy.h"
+#include "geometry/polygon/tests/gm_polygon_test_random.h"
 #include "geometry/tests_common/gm_fixture.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "tav_test_support.h"
 
 namespace {
+
+using gm_polygon_test::Lcg;
 
 using Poly = std::vector<gm_point>;
 
@@ -31,22 +34,6 @@ const wchar_t* const kFixture = L"core/geometry/polygon/tests/data/poly_xy_cases
 struct Named {
     std::string name;
     Poly p;
-};
-
-// A small linear congruential generator: the polygons must be the same on every machine.
-class Lcg {
-public:
-    explicit Lcg(uint32_t seed) : s_(seed) {}
-    double uniform()
-    {
-        s_ = s_ * 1664525u + 1013904223u;
-        return (s_ >> 8) / 16777216.0;
-    }
-    double between(double lo, double hi) { return lo + (hi - lo) * uniform(); }
-    int below(int n) { return static_cast<int>(uniform() * n); }
-
-private:
-    uint32_t s_;
 };
 
 // Corners at sorted random angles and random radii around the origin: simple and star-shaped.
