@@ -59,6 +59,37 @@ private:
     int lines_;
 };
 
+// The corners of a row's cells lie side by side: each row's run is read in one go, and the entries
+// in the region written to held. A box, the usual region, has a function of its own: it needs so
+// few registers that 64-bit Windows builds save none of the vector registers on each call.
+__attribute__((noinline)) size_t cornersInBox(const gm_grid::PlaneGrid& grid, const gm_grid::PointCells& corners,
+                                              const Region& r, int* held)
+{
+    const double x0 = r.corner[0].x, y0 = r.corner[0].y, x1 = r.corner[2].x, y1 = r.corner[2].y;
+    size_t count = 0;
+    grid.forBoxSpans(x0, y0, x1, y1, [&](int first, int last) {
+        for (const auto *e = corners.begin(first), *end = corners.end(last); e != end; ++e) {
+            held[count] = e->k;
+            count += (e->x >= x0) & (e->x <= x1) & (e->y >= y0) & (e->y <= y1);
+        }
+    });
+    return count;
+}
+
+__attribute__((noinline)) size_t cornersInRegion(const gm_grid::PlaneGrid& grid, const gm_grid::PointCells& corners,
+                                                 const Region& r, int* held)
+{
+    const RegionTest holds(r);
+    size_t count = 0;
+    grid.forCellSpans(r.corner, r.n, [&](int first, int last) {
+        for (const auto *e = corners.begin(first), *end = corners.end(last); e != end; ++e) {
+            held[count] = e->k;
+            count += holds(e->x, e->y);
+        }
+    });
+    return count;
+}
+
 } // namespace
 
 // The buffers of the last ring, kept for the next one: a ring takes them when it starts and hands
@@ -413,17 +444,11 @@ void EarWork::cut(int t)
 void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
 {
     const int skipA = tip < 0 ? -1 : prev(tip), skipC = tip < 0 ? -1 : next(tip);
-    const RegionTest holds(r);
-    // The corners of a row's cells lie side by side; those in the region are gathered first.
+    // The corners in the region are gathered first.
     held_.resize(pts_.size());
     int* held = held_.data();
-    size_t count = 0;
-    forSpansOf(cornerGrid_, r, [&](int first, int last) {
-        for (const auto *e = corners_.begin(first), *end = corners_.end(last); e != end; ++e) {
-            held[count] = e->k;
-            count += holds(e->x, e->y);
-        }
-    });
+    const size_t count =
+        r.box ? cornersInBox(cornerGrid_, corners_, r, held) : cornersInRegion(cornerGrid_, corners_, r, held);
     // Then sorted without branches: the live ones and their edges (an edge may come twice), and
     // the ones cut off. The lists have room for every corner (see makeClear).
     int *edges = nearEdges_.data(), *live = nearCorners_.data(), *gone = nearRemoved_.data();

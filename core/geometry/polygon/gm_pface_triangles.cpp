@@ -85,32 +85,37 @@ const MarginSteps& marginSteps()
 }
 
 // gm_poly_point_inside_xy of a triangle, answered from the distances to its edge lines where they
-// leave no doubt (more than twice the tolerance inside all three, or outside one), else by it.
+// leave no doubt (more than twice the tolerance inside all three, or outside one), else by it. The
+// distances are compared through squares, scaled by the squared lengths of the edges, so that
+// neither a square root nor a division is needed.
 class TriangleInside {
 public:
-    TriangleInside(const gm_point* tri, double tol) : tri_(tri), band_(2 * tol)
+    TriangleInside(const gm_point* tri, double tol) : tri_(tri)
     {
+        const double band2 = 4 * tol * tol;
         const double twice = (tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) - (tri[2].x - tri[0].x) * (tri[1].y - tri[0].y);
         clear_ = twice != 0 && std::isfinite(twice);
+        const double f = twice > 0 ? 1 : -1;
         for (int i = 0; i < 3 && clear_; ++i) {
             const gm_point &a = tri[i], &b = tri[(i + 1) % 3];
-            const double dx = b.x - a.x, dy = b.y - a.y, len = std::sqrt(dx * dx + dy * dy);
-            const double f = twice > 0 ? 1 / len : -1 / len;
+            const double dx = b.x - a.x, dy = b.y - a.y;
             inward_[i] = {-dy * f, dx * f, 0};
+            reach2_[i] = band2 * (dx * dx + dy * dy);
         }
     }
     int operator()(const gm_point& q) const
     {
         if (clear_) {
-            double least = HUGE_VAL;
+            bool deep = true;
             for (int i = 0; i < 3; ++i) {
-                const double d = inward_[i].x * (q.x - tri_[i].x) + inward_[i].y * (q.y - tri_[i].y);
-                if (d < -band_) {
+                const double d = side(i, q);
+                const bool far = d * d > reach2_[i];
+                if (d < 0 && far) {
                     return 0;
                 }
-                least = std::min(least, d);
+                deep = deep && d > 0 && far;
             }
-            if (least > band_) {
+            if (deep) {
                 return 2;
             }
         }
@@ -121,8 +126,8 @@ public:
     bool away(const gm_point& p, const gm_point& q) const
     {
         for (int i = 0; clear_ && i < 3; ++i) {
-            const gm_point &n = inward_[i], &a = tri_[i];
-            if (n.x * (p.x - a.x) + n.y * (p.y - a.y) < -band_ && n.x * (q.x - a.x) + n.y * (q.y - a.y) < -band_) {
+            const double dp = side(i, p), dq = side(i, q);
+            if (dp < 0 && dq < 0 && dp * dp > reach2_[i] && dq * dq > reach2_[i]) {
                 return true;
             }
         }
@@ -130,10 +135,17 @@ public:
     }
 
 private:
+    // The distance of q inside edge line i, times the edge's length.
+    double side(int i, const gm_point& q) const
+    {
+        return inward_[i].x * (q.x - tri_[i].x) + inward_[i].y * (q.y - tri_[i].y);
+    }
+
     const gm_point* tri_;
-    double band_;
     bool clear_;
     gm_point inward_[3];
+    // The squares of twice the tolerance times each edge's length.
+    double reach2_[3];
 };
 
 // The ear test of the polygon triangulation, over the working ring of the ear search: the
@@ -200,12 +212,18 @@ public:
         // The corners next to the ear must not run along the diagonal.
         const gm_point uac = unitXy(a, c);
         const gm_point &before = w_.at(w_.prev(ia)), &after = w_.at(w_.next(ic));
-        const gm_point toBefore = unitXy(a, before), cToAfter = unitXy(c, after);
-        if (onLine(before, a, uac) && gm_vector_angle(&toBefore, &uac) < kDeg30) {
-            return gm_ears::Outcome::No;
+        // Their directions are needed only when they lie on the diagonal's line.
+        if (onLine(before, a, uac)) {
+            const gm_point toBefore = unitXy(a, before);
+            if (gm_vector_angle(&toBefore, &uac) < kDeg30) {
+                return gm_ears::Outcome::No;
+            }
         }
-        if (onLine(after, a, uac) && gm_vector_angle(&cToAfter, &uac) > kDeg150) {
-            return gm_ears::Outcome::No;
+        if (onLine(after, a, uac)) {
+            const gm_point cToAfter = unitXy(c, after);
+            if (gm_vector_angle(&cToAfter, &uac) > kDeg150) {
+                return gm_ears::Outcome::No;
+            }
         }
         if (inside(before) != 0 || inside(after) != 0) {
             return gm_ears::Outcome::No;
