@@ -43,6 +43,16 @@ struct TestModel {
     }
 };
 
+// The number of nodes of the type in the model.
+inline int countType(const TestModel& m, uint16_t type)
+{
+    int n = 0;
+    for (int i = 0; i < m.m.count; ++i) {
+        n += m.type(i) == type;
+    }
+    return n;
+}
+
 // A model header at the largest node block: every growth fails at once without allocating.
 struct FullModel {
     static constexpr int kLimit = INT_MAX / static_cast<int>(sizeof(gm_node));

@@ -14,12 +14,3 @@ inline gm_eyeinfo eyeLooking(gm_point dir)
     return eye;
 }
 
-// The number of nodes of the type in the model.
-inline int countType(const TestModel& m, uint16_t type)
-{
-    int n = 0;
-    for (int i = 0; i < m.m.count; ++i) {
-        n += m.type(i) == type;
-    }
-    return n;
-}

@@ -30,15 +30,6 @@ void buildCurve(TestModel& m, uint16_t flags)
     ASSERT_EQ(0, gm_curve_endpoint(&m.m, 5, &d));
 }
 
-int countOf(const TestModel& m, uint16_t type)
-{
-    int n = 0;
-    for (int i = 0; i < m.m.count; ++i) {
-        n += m.type(i) == type;
-    }
-    return n;
-}
-
 } // namespace
 
 TEST(GmCurve, BuildersWriteHeaderAndPoints)
@@ -166,8 +157,8 @@ TEST(GmCurve, FilledCurveBecomesAClosedOutlineOrFaces)
 
     index = 0;
     ASSERT_EQ(0, gm_curve_generate(&src.m, &index, &faces.m, kStep, 1));
-    EXPECT_GT(countOf(faces, GMNODE_PFACE_STARTPOINT), 0);
-    EXPECT_EQ(0, countOf(faces, GMNODE_PLINE_STARTPOINT));
+    EXPECT_GT(countType(faces, GMNODE_PFACE_STARTPOINT), 0);
+    EXPECT_EQ(0, countType(faces, GMNODE_PLINE_STARTPOINT));
 }
 
 TEST(GmCurve, DamagedCurvesFail)
@@ -211,16 +202,16 @@ TEST(GmCurve, EveryGeneratorDrawsCurves)
     ASSERT_EQ(0, gm_model_create_edgepic(&src.m, &eye, &edges.m, 0));
     ASSERT_EQ(0, gm_model_create_selfhided_edgepic(&src.m, &eye, &selfHidden.m, 0, 99));
     for (const TestModel* m : {&faces, &meshes, &surfaces, &dxf, &edges, &selfHidden}) {
-        EXPECT_EQ(2, countOf(*m, GMNODE_PLINE_STARTPOINT));
-        EXPECT_EQ(1, countOf(*m, GMNODE_ARC_CENTER));
+        EXPECT_EQ(2, countType(*m, GMNODE_PLINE_STARTPOINT));
+        EXPECT_EQ(1, countType(*m, GMNODE_ARC_CENTER));
     }
 
     // A filling DXF model fills a filled curve with faces; without the flag it is a closed outline.
     TestModel filledDxf, outlineDxf;
     ASSERT_EQ(0, gm_model_create_dxfmodel(&filled.m, &filledDxf.m, GM_GEN_FILL));
-    EXPECT_GT(countOf(filledDxf, GMNODE_PFACE_STARTPOINT), 0);
+    EXPECT_GT(countType(filledDxf, GMNODE_PFACE_STARTPOINT), 0);
     ASSERT_EQ(0, gm_model_create_dxfmodel(&filled.m, &outlineDxf.m, 0));
-    EXPECT_EQ(1, countOf(outlineDxf, GMNODE_PLINE_STARTPOINT));
+    EXPECT_EQ(1, countType(outlineDxf, GMNODE_PLINE_STARTPOINT));
 }
 
 TEST(GmCurve, CurveWithoutItsEndPointIsADamagedRun)

@@ -37,15 +37,6 @@ void buildCurved(TestModel& m)
     ASSERT_EQ(0, gm_arcface(&m.m, &c, &s, nullptr, &e, 1, 5, 5, 5, 5, 5));
 }
 
-int countOf(const TestModel& m, uint16_t type)
-{
-    int n = 0;
-    for (int i = 0; i < m.m.count; ++i) {
-        n += m.type(i) == type;
-    }
-    return n;
-}
-
 } // namespace
 
 TEST(GmCurvedPrimitives, EveryGeneratorReachesThemWithinItsEstimates)
@@ -63,16 +54,16 @@ TEST(GmCurvedPrimitives, EveryGeneratorReachesThemWithinItsEstimates)
         ASSERT_EQ(0, gm_model_create_meshmodel(&src.m, &meshes.m, flags));
         EXPECT_LE(meshes.m.count, gm_model_count_mesh_nodes(&src.m, segments, 0x04));
         // The ball, the segment, the duct's mantle and two caps, the collar and the arc face.
-        EXPECT_EQ(7, countOf(meshes, GMNODE_MESH_STARTPOINT));
+        EXPECT_EQ(7, countType(meshes, GMNODE_MESH_STARTPOINT));
         ASSERT_EQ(0, gm_model_create_surfacemodel(&src.m, &surfaces.m, flags));
         EXPECT_LE(surfaces.m.count, gm_model_count_surface_nodes(&src.m, segments, 0x04));
-        EXPECT_EQ(7, countOf(surfaces, GMNODE_SURFACE_HEADER));
+        EXPECT_EQ(7, countType(surfaces, GMNODE_SURFACE_HEADER));
         // The DXF-ready model takes the meshes, closed by the flag when asked.
         ASSERT_EQ(0, gm_model_create_dxfmodel(&src.m, &dxf.m, flags));
-        EXPECT_EQ(7, countOf(dxf, GMNODE_MESH_STARTPOINT));
+        EXPECT_EQ(7, countType(dxf, GMNODE_MESH_STARTPOINT));
         ASSERT_EQ(0, gm_model_create_edgepic_and_shadow(&src.m, &eye, &edges.m, &shadow.m, flags));
-        EXPECT_GT(countOf(edges, GMNODE_CIRCLE_CENTER) + countOf(edges, GMNODE_ARC_CENTER), 5);
-        EXPECT_GT(countOf(shadow, GMNODE_HIDEFACE_POINT), 5);
+        EXPECT_GT(countType(edges, GMNODE_CIRCLE_CENTER) + countType(edges, GMNODE_ARC_CENTER), 5);
+        EXPECT_GT(countType(shadow, GMNODE_HIDEFACE_POINT), 5);
         // Hidden edges (generator flag 0x01) reach the duct, the collar and the arc face.
         int dashed = 0;
         for (int i = 0; i < edges.m.count; ++i) {

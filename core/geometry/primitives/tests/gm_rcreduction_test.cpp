@@ -30,15 +30,6 @@ void addReduction(TestModel& m, uint16_t flags, const gm_point& at = kOrigin)
     ASSERT_EQ(0, gm_rcreduction(&m.m, &at, &kZ, 2, &pr, &kZ, &kY, 3, 1, kPen, flags));
 }
 
-int countType(const TestModel& m, uint16_t type)
-{
-    int n = 0;
-    for (int i = 0; i < m.m.count; ++i) {
-        n += m.type(i) == type ? 1 : 0;
-    }
-    return n;
-}
-
 // The value of the ellipse's implicit equation at q (1 on the rim) and the outward normal there,
 // from the ellipse's own frame.
 double ellipseValue(const gm_conic& e, const gm_point& q)

@@ -25,15 +25,6 @@ void addSquareSkin(TestModel& m, uint16_t flags)
     addPolyline(m, squarePoints(0, 0, 20, 10), 2);
 }
 
-int countType(const TestModel& m, uint16_t type)
-{
-    int n = 0;
-    for (int i = 0; i < m.m.count; ++i) {
-        n += m.type(i) == type ? 1 : 0;
-    }
-    return n;
-}
-
 } // namespace
 
 TEST(GmSkin, BuilderCapsThePointCountAndReportsAFailedAppend)
