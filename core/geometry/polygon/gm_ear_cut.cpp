@@ -26,6 +26,22 @@ __attribute__((always_inline)) inline double distance2ToSegment(const gm_point& 
     return ex * ex + ey * ey;
 }
 
+// For nearLine: the bound on the square of the cross product (v - o) x (dx, dy) of a point v within
+// d of the line through o along (dx, dy), with room for the rounding of both.
+inline double nearLineLimit(double dx, double dy, double d)
+{
+    const double r = d + 1e-15 * (std::fabs(dx) + std::fabs(dy) + d);
+    return (dx * dx + dy * dy) * r * r;
+}
+
+// False only when v lies farther than d from the line through o along (dx, dy): limit from
+// nearLineLimit(dx, dy, d).
+inline bool nearLine(const gm_point& v, const gm_point& o, double dx, double dy, double limit)
+{
+    const double cr = (v.x - o.x) * dy - (v.y - o.y) * dx;
+    return cr * cr <= limit;
+}
+
 // Whether a point lies in a region: its box first, then the lines of a polygon's sides.
 class RegionTest {
 public:
@@ -324,17 +340,21 @@ int EarWork::clearByPairs()
             return -1;
         }
         const gm_point &a = at(before), &b = at(e.k);
+        const double ex = b.x - a.x, ey = b.y - a.y, eLimit = nearLineLimit(ex, ey, d);
         for (size_t m = 0; m < found; ++m) {
             const EdgeBox& f = sorted[pairs[m]];
             if (f.k == after || f.k == before) {
                 continue;
             }
             const gm_point &c = at(prev(f.k)), &g = at(f.k);
-            // A corner outside the other edge's grown box is farther than the clearance from it.
+            // A corner outside the other edge's grown box, or farther than the clearance from its
+            // line, is farther than the clearance from it; all four are looked at without a branch.
             auto inBox = [](const gm_point& v, const EdgeBox& box) {
                 return (v.x >= box.x0) & (v.x <= box.x1) & (v.y >= box.y0) & (v.y <= box.y1);
             };
-            const bool ci = inBox(c, e), gi = inBox(g, e), ai = inBox(a, f), bi = inBox(b, f);
+            const double fx = g.x - c.x, fy = g.y - c.y, fLimit = nearLineLimit(fx, fy, d);
+            const bool ci = inBox(c, e) & nearLine(c, a, ex, ey, eLimit), gi = inBox(g, e) & nearLine(g, a, ex, ey, eLimit);
+            const bool ai = inBox(a, f) & nearLine(a, c, fx, fy, fLimit), bi = inBox(b, f) & nearLine(b, c, fx, fy, fLimit);
             if ((ci | gi | ai | bi) &&
                 ((ci && distance2ToSegment(c, a, b) <= d2) || (gi && distance2ToSegment(g, a, b) <= d2) ||
                  (ai && distance2ToSegment(a, c, g) <= d2) || (bi && distance2ToSegment(b, c, g) <= d2))) {
