@@ -83,10 +83,18 @@ __attribute__((noinline)) size_t cornersInBox(const gm_grid::PlaneGrid& grid, co
 {
     const double x0 = r.corner[0].x, y0 = r.corner[0].y, x1 = r.corner[2].x, y1 = r.corner[2].y;
     size_t count = 0;
+    auto take = [&](const gm_grid::PointCells::Entry* e, const gm_grid::PointCells::Entry* end) {
+        held[count] = e->k;
+        count += (e < end) & (e->x >= x0) & (e->x <= x1) & (e->y >= y0) & (e->y <= y1);
+    };
+    // Four entries at a time, those past the run left out: most runs take one round, so the loop
+    // seldom ends where the branch guessed otherwise.
     grid.forBoxSpans(x0, y0, x1, y1, [&](int first, int last) {
-        for (const auto *e = corners.begin(first), *end = corners.end(last); e != end; ++e) {
-            held[count] = e->k;
-            count += (e->x >= x0) & (e->x <= x1) & (e->y >= y0) & (e->y <= y1);
+        for (const auto *e = corners.begin(first), *end = corners.end(last); e < end; e += 4) {
+            take(e, end);
+            take(e + 1, end);
+            take(e + 2, end);
+            take(e + 3, end);
         }
     });
     return count;
@@ -326,14 +334,14 @@ int EarWork::clearByPairs()
     for (size_t i = 0; i < count; ++i) {
         const EdgeBox& e = sorted[i];
         const int before = prev(e.k), after = next(e.k);
-        // The boxes that overlap e's, gathered without branching on each: at most one for each
-        // edge after e.
+        // The boxes that overlap e's, of the edges that do not follow e, gathered without branching
+        // on each: at most one for each edge after e.
         const int last = bucket(e.x1);
         size_t found = 0, j = i + 1;
         for (; j < count && sorted[j].bucket <= last; ++j) {
             const EdgeBox& f = sorted[j];
             pairs[found] = static_cast<int>(j);
-            found += (f.x0 <= e.x1) & (f.y0 <= e.y1) & (f.y1 >= e.y0);
+            found += (f.x0 <= e.x1) & (f.y0 <= e.y1) & (f.y1 >= e.y0) & (f.k != after) & (f.k != before);
         }
         tried += j - i;
         if (tried > budget) {
@@ -343,9 +351,6 @@ int EarWork::clearByPairs()
         const double ex = b.x - a.x, ey = b.y - a.y, eLimit = nearLineLimit(ex, ey, d);
         for (size_t m = 0; m < found; ++m) {
             const EdgeBox& f = sorted[pairs[m]];
-            if (f.k == after || f.k == before) {
-                continue;
-            }
             const gm_point &c = at(prev(f.k)), &g = at(f.k);
             // A corner outside the other edge's grown box, or farther than the clearance from its
             // line, is farther than the clearance from it; all four are looked at without a branch.
@@ -465,7 +470,8 @@ void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
 {
     const int skipA = tip < 0 ? -1 : prev(tip), skipC = tip < 0 ? -1 : next(tip);
     // The corners in the region are gathered first.
-    held_.resize(pts_.size());
+    // Room for what cornersInBox writes past the corners it keeps.
+    held_.resize(pts_.size() + 4);
     int* held = held_.data();
     const size_t count =
         r.box ? cornersInBox(cornerGrid_, corners_, r, held) : cornersInRegion(cornerGrid_, corners_, r, held);

@@ -127,13 +127,15 @@ public:
     // comes within the tolerance of the triangle.
     bool away(const gm_point& p, const gm_point& q) const
     {
-        for (int i = 0; clear_ && i < 3; ++i) {
-            const double dp = side(i, p), dq = side(i, q);
-            if (dp < 0 && dq < 0 && dp * dp > reach2_[i] && dq * dq > reach2_[i]) {
-                return true;
-            }
+        if (!clear_) {
+            return false;
         }
-        return false;
+        bool away = false;
+        for (int i = 0; i < 3; ++i) {
+            const double dp = side(i, p), dq = side(i, q);
+            away |= (dp < 0) & (dq < 0) & (dp * dp > reach2_[i]) & (dq * dq > reach2_[i]);
+        }
+        return away;
     }
 
 private:
@@ -184,11 +186,12 @@ public:
             for (int i = 0; i < m.count; ++i) {
                 l += reflex | (cr2 <= m.above2[i] * p);
             }
-            if (l > 0) {
-                const double below = m.clearBelow[l - 1], b2 = m.below2[l - 1] * p;
-                if (below > 0 ? cr > 0 && cr2 >= b2 : cr >= 0 || cr2 <= b2) {
-                    return exactLevel(a, b, c);
-                }
+            // Without a branch on l, which the corners leave too mixed to guess.
+            const int last = l > 0 ? l - 1 : 0;
+            const double below = m.clearBelow[last], b2 = m.below2[last] * p;
+            const bool doubt = (l > 0) & ((below > 0) ? (cr > 0) & (cr2 >= b2) : (cr >= 0) | (cr2 <= b2));
+            if (doubt) {
+                return exactLevel(a, b, c);
             }
             return l < m.count ? l : gm_ears::kNoLevel;
         }
@@ -418,8 +421,8 @@ bool turningNumber(const std::vector<gm_point>& w, double angleTol, int* turns)
         const double bx = q.x - p.x, by = q.y - p.y;
         const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
         const double norms = (ax * ax + ay * ay) * (bx * bx + by * by);
-        if (!(std::fabs(bx) == 0 || std::fabs(bx) >= 1e-10) || !std::isfinite(norms) ||
-            (dot < 0 && cross * cross <= limit2 * norms)) {
+        if (!((std::fabs(bx) == 0) | (std::fabs(bx) >= 1e-10)) | !std::isfinite(norms) |
+            ((dot < 0) & (cross * cross <= limit2 * norms))) {
             return false;
         }
         // Above the x axis: an angle in [0, pi).

@@ -195,12 +195,16 @@ public:
         for (size_t c = 1; c <= cells; ++c) {
             start_[c] += start_[c - 1];
         }
-        entries_.resize(static_cast<size_t>(n));
+        entries_.resize(static_cast<size_t>(n) + kPadding);
         for (int i = n - 1; i >= 0; --i) {
             const int at = --start_[static_cast<size_t>(cellOf_[static_cast<size_t>(i)])];
             entries_[static_cast<size_t>(at)] = {pts[i].x, pts[i].y, i};
         }
+        std::fill(entries_.end() - kPadding, entries_.end(), Entry{HUGE_VAL, HUGE_VAL, 0});
     }
+    // Entries after the last one that a reader may look at in rounds of up to kPadding + 1 without
+    // going past the array (they lie nowhere: their coordinates are infinite).
+    static constexpr size_t kPadding = 3;
     // The points of the cell, or of the cells from begin's to end's when they run along a row.
     const Entry* begin(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell)]; }
     const Entry* end(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell) + 1]; }
