@@ -90,12 +90,14 @@ __attribute__((noinline)) size_t cornersInBox(const gm_grid::PlaneGrid& grid, co
     // Four entries at a time, those past the run left out: most runs take one round, so the loop
     // seldom ends where the branch guessed otherwise.
     grid.forBoxSpans(x0, y0, x1, y1, [&](int first, int last) {
-        for (const auto *e = corners.begin(first), *end = corners.end(last); e < end; e += 4) {
+        const auto *e = corners.begin(first), *end = corners.end(last);
+        do {
             take(e, end);
             take(e + 1, end);
             take(e + 2, end);
             take(e + 3, end);
-        }
+            e += 4;
+        } while (e < end);
     });
     return count;
 }
@@ -258,9 +260,9 @@ bool EarWork::makeClear(double clearance)
     corners_.build(cornerGrid_, pts_.data(), n);
     clear_ = alive_ == n && n >= 4 && ringClear();
     if (clear_) {
-        nearEdges_.resize(2 * pts_.size());
-        nearCorners_.resize(pts_.size());
-        nearRemoved_.resize(pts_.size());
+        nearEdges_.resize(2 * pts_.size() + 8);
+        nearCorners_.resize(pts_.size() + 4);
+        nearRemoved_.resize(pts_.size() + 4);
     }
     if (!clear_ && !filed_) {
         fileAllEdges();
@@ -469,27 +471,36 @@ void EarWork::cut(int t)
 void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
 {
     const int skipA = tip < 0 ? -1 : prev(tip), skipC = tip < 0 ? -1 : next(tip);
-    // The corners in the region are gathered first.
-    // Room for what cornersInBox writes past the corners it keeps.
+    // The corners in the region are gathered first (with room for what cornersInBox writes past
+    // the corners it keeps); the four entries after them name corner 0, for the rounds below.
     held_.resize(pts_.size() + 4);
     int* held = held_.data();
     const size_t count =
         r.box ? cornersInBox(cornerGrid_, corners_, r, held) : cornersInRegion(cornerGrid_, corners_, r, held);
-    // Then sorted without branches: the live ones and their edges (an edge may come twice), and
-    // the ones cut off. The lists have room for every corner (see makeClear).
+    std::fill(held + count, held + count + 4, 0);
+    // Then sorted without branches, four a round: the live ones and their edges (an edge may come
+    // twice), and the ones cut off. The lists have room for every corner and a round more (see
+    // makeClear).
     int *edges = nearEdges_.data(), *live = nearCorners_.data(), *gone = nearRemoved_.data();
     size_t nEdges = 0, nLive = 0, nGone = 0;
-    for (size_t i = 0; i < count; ++i) {
+    auto sort = [&](size_t i) {
         const int k = held[i];
         const Link& l = ring_[static_cast<size_t>(k)];
-        const bool keep = l.alive & (k != tip) & (k != skipA) & (k != skipC);
+        const bool in = i < count;
+        const bool keep = in & l.alive & (k != tip) & (k != skipA) & (k != skipC);
         live[nLive] = k;
         nLive += keep;
         edges[nEdges] = k;
         edges[nEdges + 1] = l.next;
         nEdges += keep ? 2 : 0;
         gone[nGone] = k;
-        nGone += removed & !l.alive;
+        nGone += in & removed & !l.alive;
+    };
+    for (size_t i = 0; i < count; i += 4) {
+        sort(i);
+        sort(i + 1);
+        sort(i + 2);
+        sort(i + 3);
     }
     nEdges_ = nEdges;
     nCorners_ = nLive;

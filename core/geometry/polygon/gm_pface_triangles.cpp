@@ -427,13 +427,12 @@ bool turningNumber(const std::vector<gm_point>& w, double angleTol, int* turns)
         }
         // Above the x axis: an angle in [0, pi).
         const bool upperA = (ay > 0) | ((ay == 0) & (ax > 0)), upperB = (by > 0) | ((by == 0) & (bx > 0));
-        if (upperA != upperB) {
-            // Nearly along each other, both lie near the x axis: on its positive side the direction
-            // passes it, on the negative side it passes pi instead.
-            const bool clearTurn = cross * cross > 1e-18 * norms;
-            const bool passesZero = clearTurn ? (cross > 0) == upperB : ax > 0;
-            count += passesZero ? (upperB ? 1 : -1) : 0;
-        }
+        // Where the two lie on either side of the x axis, and nearly along each other, both lie
+        // near it: on its positive side the direction passes it, on the negative side it passes pi
+        // instead. Counted without a branch: the sides change too often to guess.
+        const bool clearTurn = cross * cross > 1e-18 * norms;
+        const bool passesZero = clearTurn ? (cross > 0) == upperB : ax > 0;
+        count += ((upperA != upperB) & passesZero) * (upperB ? 1 : -1);
         ax = bx;
         ay = by;
     }
