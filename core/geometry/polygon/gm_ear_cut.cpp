@@ -126,6 +126,7 @@ struct EarStorage {
     gm_grid::PointCells corners;
     std::vector<int> nearEdges, nearRemoved, nearCorners, held, pairs, woken;
     std::vector<EarWork::EdgeBox> boxes;
+    std::vector<double> scan;
     std::vector<EarWork::Candidate> cand;
     std::vector<NumberSet> queue;
 
@@ -145,6 +146,7 @@ struct EarStorage {
         to.pairs = std::move(from.pairs);
         to.woken = std::move(from.woken);
         to.boxes = std::move(from.boxes);
+        to.scan = std::move(from.scan);
         to.cand = std::move(from.cand);
         to.queue = std::move(from.queue);
     }
@@ -169,6 +171,7 @@ struct EarWork::Members {
     gm_grid::PointCells& corners;
     std::vector<int> &nearEdges, &nearRemoved, &nearCorners, &held, &pairs, &woken;
     std::vector<EdgeBox>& boxes;
+    std::vector<double>& scan;
     std::vector<Candidate>& cand;
     std::vector<NumberSet>& queue;
 };
@@ -176,7 +179,7 @@ struct EarWork::Members {
 EarWork::Members EarWork::members()
 {
     return {ring_, edges_, removed_, blocked_, corners_, nearEdges_, nearRemoved_, nearCorners_, held_, pairs_,
-            woken_, boxes_, cand_, queue_};
+            woken_, boxes_, scan_, cand_, queue_};
 }
 
 void EarWork::adoptStorage()
@@ -305,8 +308,9 @@ int EarWork::clearByPairs()
     // The boxes, then the same ordered by buckets of their left sides: one bucket for each edge
     // across the ring's width, filled by counting. An edge's box may reach only the boxes after it
     // up to the bucket of its right side.
-    pairs_.resize(2 * count + 1);
+    pairs_.resize(3 * count + 1);
     boxes_.resize(2 * count);
+    scan_.resize(3 * count);
     EdgeBox *boxes = boxes_.data(), *sorted = boxes + count;
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int k = 0; k < n; ++k) {
@@ -317,7 +321,7 @@ int EarWork::clearByPairs()
     }
     const double scale = hi > lo ? n / (hi - lo) : 0.0;
     auto bucket = [&](double x) { return static_cast<int>(std::min(std::max(0.0, (x - lo) * scale), n - 1.0)); };
-    int* start = pairs_.data() + count;
+    int *pairs = pairs_.data(), *start = pairs + count, *place = start + count + 1;
     std::fill(start, start + count + 1, 0);
     for (size_t k = 0; k < count; ++k) {
         boxes[k].bucket = bucket(boxes[k].x0);
@@ -326,26 +330,33 @@ int EarWork::clearByPairs()
     for (size_t b = 1; b <= count; ++b) {
         start[b] += start[b - 1];
     }
+    // The sides the scan below compares, each in an array of its own, and each edge's place in the
+    // order; start[b] becomes the end of bucket b.
+    double *left = scan_.data(), *bottom = left + count, *top = bottom + count;
     for (size_t k = 0; k < count; ++k) {
-        sorted[start[boxes[k].bucket]++] = boxes[k];
+        const int at = start[boxes[k].bucket]++;
+        sorted[at] = boxes[k];
+        left[at] = boxes[k].x0;
+        bottom[at] = boxes[k].y0;
+        top[at] = boxes[k].y1;
+        place[k] = at;
     }
     // Beyond this many boxes tried the sweep is the quicker way.
     const size_t budget = 32 * count + 2048;
     size_t tried = 0;
-    int* pairs = pairs_.data();
     for (size_t i = 0; i < count; ++i) {
         const EdgeBox& e = sorted[i];
         const int before = prev(e.k), after = next(e.k);
         // The boxes that overlap e's, of the edges that do not follow e, gathered without branching
-        // on each: at most one for each edge after e.
-        const int last = bucket(e.x1);
-        size_t found = 0, j = i + 1;
-        for (; j < count && sorted[j].bucket <= last; ++j) {
-            const EdgeBox& f = sorted[j];
+        // on each: at most one for each edge after e, up to the end of the bucket of e's right side.
+        const size_t end = static_cast<size_t>(start[bucket(e.x1)]);
+        const size_t skipBefore = static_cast<size_t>(place[before]), skipAfter = static_cast<size_t>(place[after]);
+        size_t found = 0;
+        for (size_t j = i + 1; j < end; ++j) {
             pairs[found] = static_cast<int>(j);
-            found += (f.x0 <= e.x1) & (f.y0 <= e.y1) & (f.y1 >= e.y0) & (f.k != after) & (f.k != before);
+            found += (left[j] <= e.x1) & (bottom[j] <= e.y1) & (top[j] >= e.y0) & (j != skipBefore) & (j != skipAfter);
         }
-        tried += j - i;
+        tried += end - i;
         if (tried > budget) {
             return -1;
         }

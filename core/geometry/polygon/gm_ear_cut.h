@@ -231,6 +231,7 @@ private:
     std::vector<int> nearEdges_, nearRemoved_, nearCorners_, held_;
     size_t nEdges_ = 0, nRemoved_ = 0, nCorners_ = 0;
     std::vector<EdgeBox> boxes_;
+    std::vector<double> scan_;
     std::vector<int> pairs_;
     // cutEars: the candidates, the waiting ones of each level by position (the first levelsUsed_
     // sets) and the failed ones a cut wakes.
