@@ -190,8 +190,9 @@ private:
         bool alive;
     };
     // A candidate ear of cutEars: it waits in the queue (one without a level where it is never
-    // taken), failed (blocked until something near it changes) or is being tried. The stamp tells a failed candidate's entries in the grid from older
-    // ones; key is the position it waits under (its last corner, which stays the same while it waits).
+    // taken), failed (blocked until something near it changes) or is being tried. The stamp tells
+    // a failed candidate's entries in the grid from older ones; key is the position it waits under
+    // (its last corner, which stays the same while it waits).
     enum : char { kIdle, kWaiting, kBlocked };
     struct Candidate {
         int stamp = 0, level = kNoLevel, key = 0;
