@@ -127,15 +127,13 @@ public:
     // comes within the tolerance of the triangle.
     bool away(const gm_point& p, const gm_point& q) const
     {
-        if (!clear_) {
-            return false;
-        }
-        bool away = false;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; clear_ && i < 3; ++i) {
             const double dp = side(i, p), dq = side(i, q);
-            away |= (dp < 0) & (dq < 0) & (dp * dp > reach2_[i]) & (dq * dq > reach2_[i]);
+            if (dp < 0 && dq < 0 && dp * dp > reach2_[i] && dq * dq > reach2_[i]) {
+                return true;
+            }
         }
-        return away;
+        return false;
     }
 
 private:
