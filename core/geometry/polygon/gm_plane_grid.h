@@ -122,11 +122,14 @@ private:
         }
     }
 
-    // The whole part of v clamped to 0..n-1 (0 for NaN, which max() turns into 0); truncation is the
-    // floor once v is known not negative.
+    // The whole part of v clamped to 0..n-1 (0 for NaN, which fails v > 0); truncation is the floor
+    // once v is known not negative. Plain comparisons leave fewer branches to guess than std::max
+    // and std::min here.
     static int cellIndex(double v, int n)
     {
-        return static_cast<int>(std::min(std::max(0.0, v), static_cast<double>(n - 1)));
+        const double top = n - 1;
+        const double low = v > 0.0 ? v : 0.0;
+        return static_cast<int>(low < top ? low : top);
     }
 
     // Widens [xMin, xMax] by the part of segment a-b whose y lies in [lo, hi].
