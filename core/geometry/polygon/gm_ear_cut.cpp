@@ -26,6 +26,22 @@ __attribute__((always_inline)) inline double distance2ToSegment(const gm_point& 
     return ex * ex + ey * ey;
 }
 
+// For nearLine: the bound on the square of the cross product (v - o) x (dx, dy) of a point v within
+// d of the line through o along (dx, dy), with room for the rounding of both.
+inline double nearLineLimit(double dx, double dy, double d)
+{
+    const double r = d + 1e-15 * (std::fabs(dx) + std::fabs(dy) + d);
+    return (dx * dx + dy * dy) * r * r;
+}
+
+// False only when v lies farther than d from the line through o along (dx, dy): limit from
+// nearLineLimit(dx, dy, d).
+inline bool nearLine(const gm_point& v, const gm_point& o, double dx, double dy, double limit)
+{
+    const double cr = (v.x - o.x) * dy - (v.y - o.y) * dx;
+    return cr * cr <= limit;
+}
+
 // Whether a point lies in a region: its box first, then the lines of a polygon's sides.
 class RegionTest {
 public:
@@ -67,11 +83,21 @@ __attribute__((noinline)) size_t cornersInBox(const gm_grid::PlaneGrid& grid, co
 {
     const double x0 = r.corner[0].x, y0 = r.corner[0].y, x1 = r.corner[2].x, y1 = r.corner[2].y;
     size_t count = 0;
+    auto take = [&](const gm_grid::PointCells::Entry* e, const gm_grid::PointCells::Entry* end) {
+        held[count] = e->k;
+        count += (e < end) & (e->x >= x0) & (e->x <= x1) & (e->y >= y0) & (e->y <= y1);
+    };
+    // Four entries at a time, those past the run left out: most runs take one round, so the loop
+    // seldom ends where the branch guessed otherwise.
     grid.forBoxSpans(x0, y0, x1, y1, [&](int first, int last) {
-        for (const auto *e = corners.begin(first), *end = corners.end(last); e != end; ++e) {
-            held[count] = e->k;
-            count += (e->x >= x0) & (e->x <= x1) & (e->y >= y0) & (e->y <= y1);
-        }
+        const auto *e = corners.begin(first), *end = corners.end(last);
+        do {
+            take(e, end);
+            take(e + 1, end);
+            take(e + 2, end);
+            take(e + 3, end);
+            e += 4;
+        } while (e < end);
     });
     return count;
 }
@@ -100,6 +126,7 @@ struct EarStorage {
     gm_grid::PointCells corners;
     std::vector<int> nearEdges, nearRemoved, nearCorners, held, pairs, woken;
     std::vector<EarWork::EdgeBox> boxes;
+    std::vector<double> scan;
     std::vector<EarWork::Candidate> cand;
     std::vector<NumberSet> queue;
 
@@ -119,6 +146,7 @@ struct EarStorage {
         to.pairs = std::move(from.pairs);
         to.woken = std::move(from.woken);
         to.boxes = std::move(from.boxes);
+        to.scan = std::move(from.scan);
         to.cand = std::move(from.cand);
         to.queue = std::move(from.queue);
     }
@@ -143,6 +171,7 @@ struct EarWork::Members {
     gm_grid::PointCells& corners;
     std::vector<int> &nearEdges, &nearRemoved, &nearCorners, &held, &pairs, &woken;
     std::vector<EdgeBox>& boxes;
+    std::vector<double>& scan;
     std::vector<Candidate>& cand;
     std::vector<NumberSet>& queue;
 };
@@ -150,7 +179,7 @@ struct EarWork::Members {
 EarWork::Members EarWork::members()
 {
     return {ring_, edges_, removed_, blocked_, corners_, nearEdges_, nearRemoved_, nearCorners_, held_, pairs_,
-            woken_, boxes_, cand_, queue_};
+            woken_, boxes_, scan_, cand_, queue_};
 }
 
 void EarWork::adoptStorage()
@@ -234,9 +263,9 @@ bool EarWork::makeClear(double clearance)
     corners_.build(cornerGrid_, pts_.data(), n);
     clear_ = alive_ == n && n >= 4 && ringClear();
     if (clear_) {
-        nearEdges_.resize(2 * pts_.size());
-        nearCorners_.resize(pts_.size());
-        nearRemoved_.resize(pts_.size());
+        nearEdges_.resize(2 * pts_.size() + 8);
+        nearCorners_.resize(pts_.size() + 4);
+        nearRemoved_.resize(pts_.size() + 4);
     }
     if (!clear_ && !filed_) {
         fileAllEdges();
@@ -279,8 +308,9 @@ int EarWork::clearByPairs()
     // The boxes, then the same ordered by buckets of their left sides: one bucket for each edge
     // across the ring's width, filled by counting. An edge's box may reach only the boxes after it
     // up to the bucket of its right side.
-    pairs_.resize(2 * count + 1);
+    pairs_.resize(3 * count + 1);
     boxes_.resize(2 * count);
+    scan_.resize(3 * count);
     EdgeBox *boxes = boxes_.data(), *sorted = boxes + count;
     double lo = HUGE_VAL, hi = -HUGE_VAL;
     for (int k = 0; k < n; ++k) {
@@ -291,7 +321,7 @@ int EarWork::clearByPairs()
     }
     const double scale = hi > lo ? n / (hi - lo) : 0.0;
     auto bucket = [&](double x) { return static_cast<int>(std::min(std::max(0.0, (x - lo) * scale), n - 1.0)); };
-    int* start = pairs_.data() + count;
+    int *pairs = pairs_.data(), *start = pairs + count, *place = start + count + 1;
     std::fill(start, start + count + 1, 0);
     for (size_t k = 0; k < count; ++k) {
         boxes[k].bucket = bucket(boxes[k].x0);
@@ -300,41 +330,49 @@ int EarWork::clearByPairs()
     for (size_t b = 1; b <= count; ++b) {
         start[b] += start[b - 1];
     }
+    // The sides the scan below compares, each in an array of its own, and each edge's place in the
+    // order; start[b] becomes the end of bucket b.
+    double *left = scan_.data(), *bottom = left + count, *top = bottom + count;
     for (size_t k = 0; k < count; ++k) {
-        sorted[start[boxes[k].bucket]++] = boxes[k];
+        const int at = start[boxes[k].bucket]++;
+        sorted[at] = boxes[k];
+        left[at] = boxes[k].x0;
+        bottom[at] = boxes[k].y0;
+        top[at] = boxes[k].y1;
+        place[k] = at;
     }
     // Beyond this many boxes tried the sweep is the quicker way.
     const size_t budget = 32 * count + 2048;
     size_t tried = 0;
-    int* pairs = pairs_.data();
     for (size_t i = 0; i < count; ++i) {
         const EdgeBox& e = sorted[i];
         const int before = prev(e.k), after = next(e.k);
-        // The boxes that overlap e's, gathered without branching on each: at most one for each
-        // edge after e.
-        const int last = bucket(e.x1);
-        size_t found = 0, j = i + 1;
-        for (; j < count && sorted[j].bucket <= last; ++j) {
-            const EdgeBox& f = sorted[j];
+        // The boxes that overlap e's, of the edges that do not follow e, gathered without branching
+        // on each: at most one for each edge after e, up to the end of the bucket of e's right side.
+        const size_t end = static_cast<size_t>(start[bucket(e.x1)]);
+        const size_t skipBefore = static_cast<size_t>(place[before]), skipAfter = static_cast<size_t>(place[after]);
+        size_t found = 0;
+        for (size_t j = i + 1; j < end; ++j) {
             pairs[found] = static_cast<int>(j);
-            found += (f.x0 <= e.x1) & (f.y0 <= e.y1) & (f.y1 >= e.y0);
+            found += (left[j] <= e.x1) & (bottom[j] <= e.y1) & (top[j] >= e.y0) & (j != skipBefore) & (j != skipAfter);
         }
-        tried += j - i;
+        tried += end - i;
         if (tried > budget) {
             return -1;
         }
         const gm_point &a = at(before), &b = at(e.k);
+        const double ex = b.x - a.x, ey = b.y - a.y, eLimit = nearLineLimit(ex, ey, d);
         for (size_t m = 0; m < found; ++m) {
             const EdgeBox& f = sorted[pairs[m]];
-            if (f.k == after || f.k == before) {
-                continue;
-            }
             const gm_point &c = at(prev(f.k)), &g = at(f.k);
-            // A corner outside the other edge's grown box is farther than the clearance from it.
+            // A corner outside the other edge's grown box, or farther than the clearance from its
+            // line, is farther than the clearance from it; all four are looked at without a branch.
             auto inBox = [](const gm_point& v, const EdgeBox& box) {
                 return (v.x >= box.x0) & (v.x <= box.x1) & (v.y >= box.y0) & (v.y <= box.y1);
             };
-            const bool ci = inBox(c, e), gi = inBox(g, e), ai = inBox(a, f), bi = inBox(b, f);
+            const double fx = g.x - c.x, fy = g.y - c.y, fLimit = nearLineLimit(fx, fy, d);
+            const bool ci = inBox(c, e) & nearLine(c, a, ex, ey, eLimit), gi = inBox(g, e) & nearLine(g, a, ex, ey, eLimit);
+            const bool ai = inBox(a, f) & nearLine(a, c, fx, fy, fLimit), bi = inBox(b, f) & nearLine(b, c, fx, fy, fLimit);
             if ((ci | gi | ai | bi) &&
                 ((ci && distance2ToSegment(c, a, b) <= d2) || (gi && distance2ToSegment(g, a, b) <= d2) ||
                  (ai && distance2ToSegment(a, c, g) <= d2) || (bi && distance2ToSegment(b, c, g) <= d2))) {
@@ -444,26 +482,36 @@ void EarWork::cut(int t)
 void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
 {
     const int skipA = tip < 0 ? -1 : prev(tip), skipC = tip < 0 ? -1 : next(tip);
-    // The corners in the region are gathered first.
-    held_.resize(pts_.size());
+    // The corners in the region are gathered first (with room for what cornersInBox writes past
+    // the corners it keeps); the four entries after them name corner 0, for the rounds below.
+    held_.resize(pts_.size() + 4);
     int* held = held_.data();
     const size_t count =
         r.box ? cornersInBox(cornerGrid_, corners_, r, held) : cornersInRegion(cornerGrid_, corners_, r, held);
-    // Then sorted without branches: the live ones and their edges (an edge may come twice), and
-    // the ones cut off. The lists have room for every corner (see makeClear).
+    std::fill(held + count, held + count + 4, 0);
+    // Then sorted without branches, four a round: the live ones and their edges (an edge may come
+    // twice), and the ones cut off. The lists have room for every corner and a round more (see
+    // makeClear).
     int *edges = nearEdges_.data(), *live = nearCorners_.data(), *gone = nearRemoved_.data();
     size_t nEdges = 0, nLive = 0, nGone = 0;
-    for (size_t i = 0; i < count; ++i) {
+    auto sort = [&](size_t i) {
         const int k = held[i];
         const Link& l = ring_[static_cast<size_t>(k)];
-        const bool keep = l.alive & (k != tip) & (k != skipA) & (k != skipC);
+        const bool in = i < count;
+        const bool keep = in & l.alive & (k != tip) & (k != skipA) & (k != skipC);
         live[nLive] = k;
         nLive += keep;
         edges[nEdges] = k;
         edges[nEdges + 1] = l.next;
         nEdges += keep ? 2 : 0;
         gone[nGone] = k;
-        nGone += removed & !l.alive;
+        nGone += in & removed & !l.alive;
+    };
+    for (size_t i = 0; i < count; i += 4) {
+        sort(i);
+        sort(i + 1);
+        sort(i + 2);
+        sort(i + 3);
     }
     nEdges_ = nEdges;
     nCorners_ = nLive;

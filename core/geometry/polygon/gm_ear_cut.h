@@ -51,27 +51,24 @@ public:
         } while (start_.size() < 2 || bits_.size() - start_.back() > 1);
     }
     bool empty() const { return bits_.back() == 0; }
+    // Both walk every level, without a branch on what the words hold: the levels are few, and
+    // the words' contents too mixed to guess.
     void insert(int i)
     {
         size_t at = static_cast<size_t>(i);
         for (size_t level = 0; level < start_.size(); ++level, at /= 64) {
-            uint64_t& word = bits_[start_[level] + at / 64];
-            const bool had = word != 0;
-            word |= uint64_t{1} << (at % 64);
-            if (had) {
-                return;
-            }
+            bits_[start_[level] + at / 64] |= uint64_t{1} << (at % 64);
         }
     }
     void erase(int i)
     {
+        // A bit above is cleared only where the word below it became empty.
         size_t at = static_cast<size_t>(i);
+        uint64_t emptied = 1;
         for (size_t level = 0; level < start_.size(); ++level, at /= 64) {
             uint64_t& word = bits_[start_[level] + at / 64];
-            word &= ~(uint64_t{1} << (at % 64));
-            if (word != 0) {
-                return;
-            }
+            word &= ~(emptied << (at % 64));
+            emptied = word == 0;
         }
     }
     // The smallest member; the set must not be empty.
@@ -192,9 +189,10 @@ private:
         int prev, next, edgeStamp, seen;
         bool alive;
     };
-    // A candidate ear of cutEars: it waits in the queue, failed (blocked until something near it
-    // changes) or has no level. The stamp tells a failed candidate's entries in the grid from older
-    // ones; key is the position it waits under (its last corner, which stays the same while it waits).
+    // A candidate ear of cutEars: it waits in the queue (one without a level where it is never
+    // taken), failed (blocked until something near it changes) or is being tried. The stamp tells
+    // a failed candidate's entries in the grid from older ones; key is the position it waits under
+    // (its last corner, which stays the same while it waits).
     enum : char { kIdle, kWaiting, kBlocked };
     struct Candidate {
         int stamp = 0, level = kNoLevel, key = 0;
@@ -234,6 +232,7 @@ private:
     std::vector<int> nearEdges_, nearRemoved_, nearCorners_, held_;
     size_t nEdges_ = 0, nRemoved_ = 0, nCorners_ = 0;
     std::vector<EdgeBox> boxes_;
+    std::vector<double> scan_;
     std::vector<int> pairs_;
     // cutEars: the candidates, the waiting ones of each level by position (the first levelsUsed_
     // sets) and the failed ones a cut wakes.
@@ -299,20 +298,27 @@ Result EarWork::cutEars(Test& test, Emit emit)
     const size_t n = pts_.size();
     std::vector<Candidate>& cand = cand_;
     cand.assign(n, Candidate{});
+    // The candidates of level l wait in queue[l + 1]; those without a level in queue[0], which is
+    // never taken from: they are filed all the same, so that no branch must guess which they are.
     std::vector<NumberSet>& queue = queue_;
+    if (queue.empty()) {
+        queue.emplace_back(static_cast<int>(n));
+    } else {
+        queue[0].reset(static_cast<int>(n));
+    }
     levelsUsed_ = 0;
     auto wait = [&](int t) {
         Candidate& c = cand[static_cast<size_t>(t)];
-        while (levelsUsed_ <= static_cast<size_t>(c.level)) {
-            if (levelsUsed_ < queue.size()) {
-                queue[levelsUsed_].reset(static_cast<int>(n));
+        while (static_cast<int>(levelsUsed_) <= c.level) {
+            if (levelsUsed_ + 1 < queue.size()) {
+                queue[levelsUsed_ + 1].reset(static_cast<int>(n));
             } else {
                 queue.emplace_back(static_cast<int>(n));
             }
             ++levelsUsed_;
         }
         c.key = next(t);
-        queue[static_cast<size_t>(c.level)].insert(c.key);
+        queue[static_cast<size_t>(c.level + 1)].insert(c.key);
         c.state = kWaiting;
     };
     // While no candidate is blocked, a cut has none to wake.
@@ -320,17 +326,14 @@ Result EarWork::cutEars(Test& test, Emit emit)
     auto refresh = [&](int t) {
         Candidate& c = cand[static_cast<size_t>(t)];
         if (c.state == kWaiting) {
-            queue[static_cast<size_t>(c.level)].erase(c.key);
+            queue[static_cast<size_t>(c.level + 1)].erase(c.key);
         }
         blocked -= c.state == kBlocked;
         ++c.stamp;
         const int l = test.level(t);
         c.failNow = l == kFailNow;
         c.level = c.failNow ? 0 : l;
-        c.state = kIdle;
-        if (c.level != kNoLevel) {
-            wait(t);
-        }
+        wait(t);
     };
     for (int t = 0; t < static_cast<int>(n); ++t) {
         refresh(t);
@@ -338,14 +341,14 @@ Result EarWork::cutEars(Test& test, Emit emit)
     std::vector<int>& woken = woken_;
     while (alive_ > 3) {
         size_t level = 0;
-        while (level < levelsUsed_ && queue[level].empty()) {
+        while (level < levelsUsed_ && queue[level + 1].empty()) {
             ++level;
         }
         if (level == levelsUsed_) {
             return kNoEar;
         }
-        const int key = queue[level].first();
-        queue[level].erase(key);
+        const int key = queue[level + 1].first();
+        queue[level + 1].erase(key);
         // The candidate waiting under a position is the corner before it.
         const int tip = prev(key);
         Candidate& ct = cand[static_cast<size_t>(tip)];

@@ -106,14 +106,16 @@ public:
     int operator()(const gm_point& q) const
     {
         if (clear_) {
-            bool deep = true;
+            // All three sides at once: which answer comes out is too mixed for branches to guess.
+            bool out = false, deep = true;
             for (int i = 0; i < 3; ++i) {
                 const double d = side(i, q);
                 const bool far = d * d > reach2_[i];
-                if (d < 0 && far) {
-                    return 0;
-                }
-                deep = deep && d > 0 && far;
+                out |= (d < 0) & far;
+                deep &= (d > 0) & far;
+            }
+            if (out) {
+                return 0;
             }
             if (deep) {
                 return 2;
@@ -162,14 +164,14 @@ public:
     int level(int ib) const
     {
         const gm_point &a = w_.at(w_.prev(ib)), &b = w_.at(ib), &c = w_.at(w_.next(ib));
-        if (dist2xy(a, b) <= tol2_ || dist2xy(a, c) <= tol2_ || dist2xy(b, c) <= tol2_) {
+        const double abx = b.x - a.x, aby = b.y - a.y, acx = c.x - a.x, acy = c.y - a.y;
+        const double ab2 = abx * abx + aby * aby, ac2 = acx * acx + acy * acy;
+        if (ab2 <= tol2_ || ac2 <= tol2_ || dist2xy(b, c) <= tol2_) {
             return gm_ears::kFailNow;
         }
         // The cosine below, from one square root: it differs from the one of the unit vectors by
         // their rounding and their snapping to the axes, less than kEstimateSlack. Where it lies
         // clear of every margin's band, the levels agree.
-        const double abx = b.x - a.x, aby = b.y - a.y, acx = c.x - a.x, acy = c.y - a.y;
-        const double ab2 = abx * abx + aby * aby, ac2 = acx * acx + acy * acy;
         if (ab2 > 2e-10 && ac2 > 2e-10 && ab2 * ac2 < 1e300) {
             // The estimate is cr / sqrt(p); it is compared with the band edges through squares,
             // which needs neither the root nor a division (every clearAbove is positive).
@@ -177,15 +179,17 @@ public:
             // The margins fall, so the level is the number of them the estimate does not clear; the
             // level is in doubt when the estimate lies in the band of the last margin it fails.
             const MarginSteps& m = steps_;
+            const bool reflex = cr <= 0;
             int l = 0;
             for (int i = 0; i < m.count; ++i) {
-                l += cr <= 0 || cr2 <= m.above2[i] * p;
+                l += reflex | (cr2 <= m.above2[i] * p);
             }
-            if (l > 0) {
-                const double below = m.clearBelow[l - 1], b2 = m.below2[l - 1] * p;
-                if (below > 0 ? cr > 0 && cr2 >= b2 : cr >= 0 || cr2 <= b2) {
-                    return exactLevel(a, b, c);
-                }
+            // Without a branch on l, which the corners leave too mixed to guess.
+            const int last = l > 0 ? l - 1 : 0;
+            const double below = m.clearBelow[last], b2 = m.below2[last] * p;
+            const bool doubt = (l > 0) & ((below > 0) ? (cr > 0) & (cr2 >= b2) : (cr >= 0) | (cr2 <= b2));
+            if (doubt) {
+                return exactLevel(a, b, c);
             }
             return l < m.count ? l : gm_ears::kNoLevel;
         }
@@ -209,20 +213,27 @@ public:
                 return gm_ears::Outcome::No;
             }
         }
-        // The corners next to the ear must not run along the diagonal.
-        const gm_point uac = unitXy(a, c);
+        // The corners next to the ear must not run along the diagonal. The diagonal's direction, and
+        // theirs, are needed only when one of them may lie on the diagonal's line.
         const gm_point &before = w_.at(w_.prev(ia)), &after = w_.at(w_.next(ic));
-        // Their directions are needed only when they lie on the diagonal's line.
-        if (onLine(before, a, uac)) {
-            const gm_point toBefore = unitXy(a, before);
-            if (gm_vector_angle(&toBefore, &uac) < kDeg30) {
-                return gm_ears::Outcome::No;
+        const double acx = c.x - a.x, acy = c.y - a.y, ac2 = acx * acx + acy * acy;
+        // unitXy's own cut-off: below it the direction is a made-up one.
+        const bool measurable = ac2 >= 1e-10;
+        const bool nearBefore = !(measurable && clearlyOff(before, a, acx, acy, ac2));
+        const bool nearAfter = !(measurable && clearlyOff(after, a, acx, acy, ac2));
+        if (nearBefore || nearAfter) {
+            const gm_point uac = unitXy(a, c);
+            if (nearBefore && onLine(before, a, uac)) {
+                const gm_point toBefore = unitXy(a, before);
+                if (gm_vector_angle(&toBefore, &uac) < kDeg30) {
+                    return gm_ears::Outcome::No;
+                }
             }
-        }
-        if (onLine(after, a, uac)) {
-            const gm_point cToAfter = unitXy(c, after);
-            if (gm_vector_angle(&cToAfter, &uac) > kDeg150) {
-                return gm_ears::Outcome::No;
+            if (nearAfter && onLine(after, a, uac)) {
+                const gm_point cToAfter = unitXy(c, after);
+                if (gm_vector_angle(&cToAfter, &uac) > kDeg150) {
+                    return gm_ears::Outcome::No;
+                }
             }
         }
         if (inside(before) != 0 || inside(after) != 0) {
@@ -275,6 +286,16 @@ private:
             return false;
         }
         return gm_distance_p_line_xy(&p, &q, &u) <= tol_;
+    }
+    // Whether onLine(p, q, u) is certainly false for u the unit vector along (dx, dy) as unitXy
+    // finds it (len2 its squared length): p lies so far off the line that the plain estimate puts it
+    // beyond twice the tolerance although u may be snapped to an axis, which turns it by less than
+    // 1.5e-6. The slack also covers the rounding of both estimates.
+    bool clearlyOff(const gm_point& p, const gm_point& q, double dx, double dy, double len2) const
+    {
+        const double px = p.x - q.x, py = p.y - q.y, cr = px * dy - py * dx;
+        const double reach = 2 * tol_ * (1 + 1e-9) + 1.6e-6 * (std::fabs(px) + std::fabs(py));
+        return cr * cr > reach * reach * len2;
     }
     // The ear's sides a-b, b-c and its diagonal a-c, with the plan directions of the first two and
     // the boxes of all three grown by twice the tolerance.
@@ -398,19 +419,18 @@ bool turningNumber(const std::vector<gm_point>& w, double angleTol, int* turns)
         const double bx = q.x - p.x, by = q.y - p.y;
         const double cross = ax * by - ay * bx, dot = ax * bx + ay * by;
         const double norms = (ax * ax + ay * ay) * (bx * bx + by * by);
-        if (!(std::fabs(bx) == 0 || std::fabs(bx) >= 1e-10) || !std::isfinite(norms) ||
-            (dot < 0 && cross * cross <= limit2 * norms)) {
+        if (!((std::fabs(bx) == 0) | (std::fabs(bx) >= 1e-10)) | !std::isfinite(norms) |
+            ((dot < 0) & (cross * cross <= limit2 * norms))) {
             return false;
         }
         // Above the x axis: an angle in [0, pi).
-        const bool upperA = ay > 0 || (ay == 0 && ax > 0), upperB = by > 0 || (by == 0 && bx > 0);
-        if (upperA != upperB) {
-            // Nearly along each other, both lie near the x axis: on its positive side the direction
-            // passes it, on the negative side it passes pi instead.
-            const bool clearTurn = cross * cross > 1e-18 * norms;
-            const bool passesZero = clearTurn ? (cross > 0) == upperB : ax > 0;
-            count += passesZero ? (upperB ? 1 : -1) : 0;
-        }
+        const bool upperA = (ay > 0) | ((ay == 0) & (ax > 0)), upperB = (by > 0) | ((by == 0) & (bx > 0));
+        // Where the two lie on either side of the x axis, and nearly along each other, both lie
+        // near it: on its positive side the direction passes it, on the negative side it passes pi
+        // instead. Counted without a branch: the sides change too often to guess.
+        const bool clearTurn = cross * cross > 1e-18 * norms;
+        const bool passesZero = clearTurn ? (cross > 0) == upperB : ax > 0;
+        count += ((upperA != upperB) & passesZero) * (upperB ? 1 : -1);
         ax = bx;
         ay = by;
     }

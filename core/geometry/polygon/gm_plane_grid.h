@@ -122,11 +122,14 @@ private:
         }
     }
 
-    // The whole part of v clamped to 0..n-1 (0 for NaN, which max() turns into 0); truncation is the
-    // floor once v is known not negative.
+    // The whole part of v clamped to 0..n-1 (0 for NaN, which fails v > 0); truncation is the floor
+    // once v is known not negative. Plain comparisons leave fewer branches to guess than std::max
+    // and std::min here.
     static int cellIndex(double v, int n)
     {
-        return static_cast<int>(std::min(std::max(0.0, v), static_cast<double>(n - 1)));
+        const double top = n - 1;
+        const double low = v > 0.0 ? v : 0.0;
+        return static_cast<int>(low < top ? low : top);
     }
 
     // Widens [xMin, xMax] by the part of segment a-b whose y lies in [lo, hi].
@@ -195,12 +198,16 @@ public:
         for (size_t c = 1; c <= cells; ++c) {
             start_[c] += start_[c - 1];
         }
-        entries_.resize(static_cast<size_t>(n));
+        entries_.resize(static_cast<size_t>(n) + kPadding);
         for (int i = n - 1; i >= 0; --i) {
             const int at = --start_[static_cast<size_t>(cellOf_[static_cast<size_t>(i)])];
             entries_[static_cast<size_t>(at)] = {pts[i].x, pts[i].y, i};
         }
+        std::fill(entries_.end() - kPadding, entries_.end(), Entry{HUGE_VAL, HUGE_VAL, 0});
     }
+    // Entries after the last one that a reader may look at in rounds of up to kPadding + 1 without
+    // going past the array (they lie nowhere: their coordinates are infinite).
+    static constexpr size_t kPadding = 3;
     // The points of the cell, or of the cells from begin's to end's when they run along a row.
     const Entry* begin(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell)]; }
     const Entry* end(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell) + 1]; }

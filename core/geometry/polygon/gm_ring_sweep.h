@@ -17,7 +17,7 @@ inline int turnSign(const gm_point& a, const gm_point& b, const gm_point& c)
 {
     const double l = (b.x - a.x) * (c.y - a.y), r = (b.y - a.y) * (c.x - a.x);
     const double det = l - r, bound = 4e-16 * (std::fabs(l) + std::fabs(r));
-    return det > bound ? 1 : det < -bound ? -1 : 0;
+    return static_cast<int>(det > bound) - static_cast<int>(det < -bound);
 }
 
 // Whether the segments p1-p2 and q1-q2 meet, or might: false only when they certainly do not.

@@ -1,0 +1,153 @@
+// The ear search's own parts: the bit set of waiting candidates, held against an ordered set, and
+// the corner look-ups of a clear ring, held against a scan of every corner. The look-ups read the
+// grid's runs a few entries at a time past their ends, so the rings include crowded cells and
+// runs of every length.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "geometry/polygon/gm_ear_cut.h"
+#include "geometry/polygon/tests/gm_polygon_test_random.h"
+
+namespace {
+
+using gm_polygon_test::Lcg;
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(GmEarNumberSet, AgreesWithAnOrderedSet)
+{
+    // Sizes on both sides of the word (64) and of the second level (64 * 64).
+    for (int n : {1, 2, 63, 64, 65, 4095, 4096, 4097, 70000}) {
+        gm_ears::NumberSet set(n);
+        std::set<int> oracle;
+        Lcg rng(static_cast<uint32_t>(n));
+        const int steps = std::min(4 * n + 200, 40000);
+        for (int step = 0; step < steps; ++step) {
+            const int i = rng.below(n);
+            // Mostly inserting at first, mostly erasing later, so the set fills and empties.
+            const bool grow = rng.uniform() < (step < steps / 2 ? 0.7 : 0.3);
+            if (grow && !oracle.count(i)) {
+                set.insert(i);
+                oracle.insert(i);
+            } else if (!grow && !oracle.empty()) {
+                const int member = oracle.count(i) ? i : *oracle.begin();
+                set.erase(member);
+                oracle.erase(member);
+            }
+            ASSERT_EQ(set.empty(), oracle.empty()) << "n " << n << " step " << step;
+            if (!oracle.empty()) {
+                ASSERT_EQ(set.first(), *oracle.begin()) << "n " << n << " step " << step;
+            }
+        }
+        // Emptied one by one from the top, the set tells each new smallest member.
+        while (!oracle.empty()) {
+            const int last = *oracle.rbegin();
+            set.erase(last);
+            oracle.erase(last);
+            ASSERT_EQ(set.empty(), oracle.empty());
+            if (!oracle.empty()) {
+                ASSERT_EQ(set.first(), *oracle.begin());
+            }
+        }
+        // A reset set is empty and takes members again.
+        set.insert(n - 1);
+        set.reset(n);
+        EXPECT_TRUE(set.empty()) << "n " << n;
+        set.insert(n / 2);
+        EXPECT_EQ(set.first(), n / 2);
+    }
+}
+
+using Ring = std::vector<gm_point>;
+
+// Corners at sorted angles with radii from `radius`, rounded to `step` when it is positive: a
+// coarse step puts many corners into one cell of the look-up grid and in long runs along a row.
+template <class Radius>
+Ring starRing(Lcg& rng, int n, double step, Radius radius)
+{
+    std::vector<double> angles(static_cast<size_t>(n));
+    for (double& a : angles) {
+        a = rng.between(0, 2 * kPi);
+    }
+    std::sort(angles.begin(), angles.end());
+    Ring ring;
+    for (double a : angles) {
+        const double r = radius(a);
+        double x = r * std::cos(a), y = r * std::sin(a);
+        if (step > 0) {
+            x = std::round(x / step) * step;
+            y = std::round(y / step) * step;
+        }
+        if (ring.empty() || x != ring.back().x || y != ring.back().y) {
+            ring.push_back({x, y, 0});
+        }
+    }
+    return ring;
+}
+
+// The edges a look-up of a clear ring names: the two of each corner in the box (an edge between
+// two such corners comes twice), in order.
+std::vector<int> edgesByScan(const Ring& ring, const gm_ears::Region& box)
+{
+    std::vector<int> edges;
+    const gm_point &lo = box.corner[0], &hi = box.corner[2];
+    const int n = static_cast<int>(ring.size());
+    for (int k = 0; k < n; ++k) {
+        const gm_point& p = ring[static_cast<size_t>(k)];
+        if (p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y) {
+            edges.push_back(k);
+            edges.push_back((k + 1) % n);
+        }
+    }
+    std::sort(edges.begin(), edges.end());
+    return edges;
+}
+
+TEST(GmEarWork, CornerLookUpsFindWhatAScanOfEveryCornerFinds)
+{
+    Lcg rng(20261213);
+    int rings = 0, boxes = 0, crowded = 0;
+    for (int round = 0; round < 120; ++round) {
+        const int n = 4 + rng.below(round < 40 ? 60 : round < 80 ? 400 : 1500);
+        // Plain stars, and stars on a coarse lattice whose corners crowd a few cells.
+        const double step = round % 3 == 0 ? 0.0 : round % 3 == 1 ? 5.0 : 17.0;
+        const Ring ring = starRing(rng, n, step, [&](double) { return rng.between(30, 100); });
+        if (ring.size() < 4) {
+            continue;
+        }
+        gm_ears::EarWork work(ring, 1e-4, false);
+        if (!work.makeClear(1e-5)) {
+            // A lattice star may touch itself; only clear rings are looked up by their corners.
+            continue;
+        }
+        ++rings;
+        for (int q = 0; q < 40; ++q) {
+            // Boxes from a point to a whole quadrant: small ones, long ones along either axis and
+            // large ones, whose rows hold long runs of corners.
+            const double cx = rng.between(-110, 110), cy = rng.between(-110, 110);
+            const double w = q % 4 == 0 || q % 4 == 3 ? rng.between(0, 120) : rng.between(0, 25);
+            const double h = q % 4 == 1 || q % 4 == 3 ? rng.between(0, 120) : rng.between(0, 25);
+            const gm_ears::Region box{{{cx, cy, 0}, {cx + w, cy, 0}, {cx + w, cy + h, 0}, {cx, cy + h, 0}}, 4, true};
+            work.lookUp(box, true);
+            const std::vector<int> expected = edgesByScan(ring, box);
+            const gm_ears::Numbers found = work.nearEdges();
+            std::vector<int> got(found.begin(), found.end());
+            std::sort(got.begin(), got.end());
+            ASSERT_EQ(got, expected) << "ring " << round << " of " << ring.size() << " corners, box " << q;
+            EXPECT_EQ(work.nearRemoved().begin(), work.nearRemoved().end()) << "no corner is cut off yet";
+            ++boxes;
+            crowded += expected.size() > 16;
+        }
+    }
+    // The rounds must have tried what they are for (about half of what these seeds give).
+    EXPECT_GT(rings, 40);
+    EXPECT_GT(boxes, 1500);
+    EXPECT_GT(crowded, 120) << rings << " rings, " << boxes << " boxes";
+}
+
+} // namespace
