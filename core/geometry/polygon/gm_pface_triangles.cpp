@@ -103,10 +103,11 @@ public:
             reach2_[i] = band2 * (dx * dx + dy * dy);
         }
     }
+    // All three sides at once: in the few tests of an ear in an open ring, which answer comes out is
+    // too mixed for branches to guess.
     int operator()(const gm_point& q) const
     {
         if (clear_) {
-            // All three sides at once: which answer comes out is too mixed for branches to guess.
             bool out = false, deep = true;
             for (int i = 0; i < 3; ++i) {
                 const double d = side(i, q);
@@ -116,6 +117,26 @@ public:
             }
             if (out) {
                 return 0;
+            }
+            if (deep) {
+                return 2;
+            }
+        }
+        return gm_poly_point_inside_xy(&q, tri_, 3);
+    }
+    // The same, side by side until one puts q outside: cheaper over the long lists of a crowded
+    // ring, where most points lie outside.
+    int oneSideAtATime(const gm_point& q) const
+    {
+        if (clear_) {
+            bool deep = true;
+            for (int i = 0; i < 3; ++i) {
+                const double d = side(i, q);
+                const bool far = d * d > reach2_[i];
+                if (d < 0 && far) {
+                    return 0;
+                }
+                deep = deep && d > 0 && far;
             }
             if (deep) {
                 return 2;
@@ -208,10 +229,8 @@ public:
         const gm_point tri[3] = {a, b, c};
         const TriangleInside inside(tri, tol_);
         w_.lookUpNear(ib, true);
-        for (int gone : w_.nearRemoved()) {
-            if (inside(w_.at(gone)) == 2) {
-                return gm_ears::Outcome::No;
-            }
+        if (anyRemovedInside(inside)) {
+            return gm_ears::Outcome::No;
         }
         // The corners next to the ear must not run along the diagonal. The diagonal's direction, and
         // theirs, are needed only when one of them may lie on the diagonal's line.
@@ -319,6 +338,26 @@ private:
         static constexpr int kTo[3] = {1, 2, 2};
         gm_point corner[3], uab, ubc, lo[3], hi[3];
     };
+    // Whether a corner cut off so far lies inside the triangle, farther than the tolerance from its
+    // sides; a long list (a crowded ring) is looked at one side at a time.
+    bool anyRemovedInside(const TriangleInside& inside) const
+    {
+        const gm_ears::Numbers removed = w_.nearRemoved();
+        if (removed.end() - removed.begin() > 8) {
+            for (int k : removed) {
+                if (inside.oneSideAtATime(w_.at(k)) == 2) {
+                    return true;
+                }
+            }
+            return false;
+        }
+        for (int k : removed) {
+            if (inside(w_.at(k)) == 2) {
+                return true;
+            }
+        }
+        return false;
+    }
     // gm_lineseg_p_on_xy of p and side i, culled by the side's box.
     static bool onSide(const Sides& e, int i, const gm_point& p)
     {
