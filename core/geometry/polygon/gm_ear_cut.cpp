@@ -263,6 +263,7 @@ bool EarWork::makeClear(double clearance)
     corners_.build(cornerGrid_, pts_.data(), n);
     clear_ = alive_ == n && n >= 4 && ringClear();
     if (clear_) {
+        held_.resize(pts_.size() + 4);
         nearEdges_.resize(2 * pts_.size() + 8);
         nearCorners_.resize(pts_.size() + 4);
         nearRemoved_.resize(pts_.size() + 4);
@@ -482,9 +483,8 @@ void EarWork::cut(int t)
 void EarWork::lookUpCorners(const Region& r, bool removed, int tip)
 {
     const int skipA = tip < 0 ? -1 : prev(tip), skipC = tip < 0 ? -1 : next(tip);
-    // The corners in the region are gathered first (with room for what cornersInBox writes past
-    // the corners it keeps); the four entries after them name corner 0, for the rounds below.
-    held_.resize(pts_.size() + 4);
+    // The corners in the region are gathered first (held_ has room for what cornersInBox writes
+    // past the corners it keeps); the four entries after them name corner 0, for the rounds below.
     int* held = held_.data();
     const size_t count =
         r.box ? cornersInBox(cornerGrid_, corners_, r, held) : cornersInRegion(cornerGrid_, corners_, r, held);

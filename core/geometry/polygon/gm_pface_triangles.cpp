@@ -103,47 +103,12 @@ public:
             reach2_[i] = band2 * (dx * dx + dy * dy);
         }
     }
-    // All three sides at once: in the few tests of an ear in an open ring, which answer comes out is
-    // too mixed for branches to guess.
-    int operator()(const gm_point& q) const
-    {
-        if (clear_) {
-            bool out = false, deep = true;
-            for (int i = 0; i < 3; ++i) {
-                const double d = side(i, q);
-                const bool far = d * d > reach2_[i];
-                out |= (d < 0) & far;
-                deep &= (d > 0) & far;
-            }
-            if (out) {
-                return 0;
-            }
-            if (deep) {
-                return 2;
-            }
-        }
-        return gm_poly_point_inside_xy(&q, tri_, 3);
-    }
+    // All three sides at once: in the few tests of an ear in an uncrowded ring, which answer comes
+    // out is too mixed for branches to guess.
+    int operator()(const gm_point& q) const { return classify<false>(q); }
     // The same, side by side until one puts q outside: cheaper over the long lists of a crowded
     // ring, where most points lie outside.
-    int oneSideAtATime(const gm_point& q) const
-    {
-        if (clear_) {
-            bool deep = true;
-            for (int i = 0; i < 3; ++i) {
-                const double d = side(i, q);
-                const bool far = d * d > reach2_[i];
-                if (d < 0 && far) {
-                    return 0;
-                }
-                deep = deep && d > 0 && far;
-            }
-            if (deep) {
-                return 2;
-            }
-        }
-        return gm_poly_point_inside_xy(&q, tri_, 3);
-    }
+    int oneSideAtATime(const gm_point& q) const { return classify<true>(q); }
     // Whether both p and q lie outside one edge line, farther than twice the tolerance: then neither
     // comes within the tolerance of the triangle.
     bool away(const gm_point& p, const gm_point& q) const
@@ -158,6 +123,33 @@ public:
     }
 
 private:
+    template <bool kStopAtOutside>
+    int classify(const gm_point& q) const
+    {
+        if (clear_) {
+            bool out = false, deep = true;
+            for (int i = 0; i < 3; ++i) {
+                const double d = side(i, q);
+                const bool far = d * d > reach2_[i];
+                if constexpr (kStopAtOutside) {
+                    if (d < 0 && far) {
+                        return 0;
+                    }
+                    deep = deep && d > 0 && far;
+                } else {
+                    out |= (d < 0) & far;
+                    deep &= (d > 0) & far;
+                }
+            }
+            if (out) {
+                return 0;
+            }
+            if (deep) {
+                return 2;
+            }
+        }
+        return gm_poly_point_inside_xy(&q, tri_, 3);
+    }
     // The distance of q inside edge line i, times the edge's length.
     double side(int i, const gm_point& q) const
     {
