@@ -15,14 +15,15 @@ TAV_PACKAGES=(
   xvfb xauth x11-apps imagemagick fonts-liberation
   python3-ezdxf python3-shapely python3-matplotlib libxml2-utils
   python3-pil pngcheck
-  libgl1-mesa-dri libglx-mesa0 libosmesa6
+  libgl1-mesa-dri:amd64 libglx-mesa0:amd64 libosmesa6:amd64
   libgl1-mesa-dri:i386 libglx-mesa0:i386 libosmesa6:i386
 )
 
 log() { printf '== %s\n' "$*" >&2; }
 
 # Installs the Debian packages the build and the tests need; returns at once
-# when all of them are present.
+# when all of them are present. Packages installed for two architectures are
+# named with theirs, or dpkg cannot tell which one is asked about.
 tav_setup() {
   if dpkg -s "${TAV_PACKAGES[@]}" >/dev/null 2>&1; then
     return 0
@@ -43,27 +44,79 @@ tav_can_run_32bit() {
   /usr/lib/wine/wine --version >/dev/null 2>&1
 }
 
-# Configures (first time, or when its options changed) and builds one tree.
-# checks ON: a checked tree, where the tests run (undefined-behaviour traps
-# and library assertions); OFF: a release tree, what ships and what is timed.
-tav_build_tree() { # dir toolchain checks(ON|OFF) tests(ON|OFF)
-  local dir="$1" toolchain="$2" checks="$3" tests="$4"
-  local options=(-DTAV_TRAP_UB="$checks" -DTAV_BUILD_TESTS="$tests")
-  if [ ! -f "$dir/build.ninja" ]; then
-    cmake -S "$TAV_ROOT" -B "$dir" -G Ninja \
-      -DCMAKE_TOOLCHAIN_FILE="$TAV_ROOT/cmake/$toolchain" "${options[@]}" >/dev/null
-  elif ! grep -qx "TAV_TRAP_UB:BOOL=$checks" "$dir/CMakeCache.txt" ||
-       ! grep -qx "TAV_BUILD_TESTS:BOOL=$tests" "$dir/CMakeCache.txt"; then
-    cmake -B "$dir" "${options[@]}" >/dev/null
-  fi
-  cmake --build "$dir" -j "$(nproc)"
+# Wall and CPU time of each stage, printed by tav_stage_report.
+TAV_STAGES=()
+
+# CPU seconds (user and system) of this shell's finished children so far.
+# `times` runs in this shell itself: in a subshell it would count none.
+tav_children_cpu() { # variable
+  local file
+  file="$(mktemp)"
+  times >"$file"
+  printf -v "$1" '%s' "$(tail -n 1 "$file" | awk '
+    function s(t) { split(t, p, "m"); sub("s", "", p[2]); return p[1] * 60 + p[2] }
+    { printf "%.1f", s($1) + s($2) }')"
+  rm -f "$file"
 }
 
-# Builds the shipped 32-bit tree in $BUILD_DIR: release modules, with the
-# tests compiled too so the 32-bit layouts are checked.
+# Runs a command as a named stage, timing it; returns its exit status.
+tav_stage() { # name command...
+  local name="$1" start end cpu0 cpu1 status=0
+  shift
+  start="$(date +%s.%N)"
+  tav_children_cpu cpu0
+  "$@" || status=$?
+  tav_children_cpu cpu1
+  end="$(date +%s.%N)"
+  TAV_STAGES+=("$(awk -v n="$name" -v w="$(echo "$end - $start" | bc)" -v c="$(echo "$cpu1 - $cpu0" | bc)" \
+    'BEGIN { printf "%-44s %8.1f s wall %8.1f s CPU", n, w, c }')")
+  return $status
+}
+
+# Prints the stages run so far with their times, and the totals.
+tav_stage_report() {
+  [ ${#TAV_STAGES[@]} -gt 0 ] || return 0
+  log "time by stage ($(nproc) cores):"
+  printf '%s\n' "${TAV_STAGES[@]}" | awk '
+    { print; w += $(NF - 5); c += $(NF - 2) }
+    END { printf "%-44s %8.1f s wall %8.1f s CPU\n", "total", w, c }' >&2
+}
+
+# The build type of the trees: no debug information unless TAV_DEBUG_INFO=1.
+tav_build_type() {
+  if [ "${TAV_DEBUG_INFO:-0}" = 1 ]; then echo RelWithDebInfo; else echo Release; fi
+}
+
+# Configures (first time, or when its options changed) and builds one tree,
+# each as a timed stage named after the tree.
+# checks ON: a checked tree, where the tests run (undefined-behaviour traps
+# and library assertions); OFF: a release tree, what ships and what is timed.
+# tests ON builds the test executables; the layout checks build in every tree.
+tav_build_tree() { # dir toolchain checks(ON|OFF) tests(ON|OFF)
+  local dir="$1" toolchain="$2" checks="$3" tests="$4" option stale=0
+  local options=(-DCMAKE_BUILD_TYPE="$(tav_build_type)" -DTAV_TRAP_UB="$checks" -DTAV_BUILD_TESTS="$tests")
+  local name="tree ${dir#"$BUILD_DIR"/}"
+  [ "$dir" != "$BUILD_DIR" ] || name="shipped tree"
+  if [ ! -f "$dir/build.ninja" ]; then
+    tav_stage "$name: configure" cmake -S "$TAV_ROOT" -B "$dir" -G Ninja \
+      -DCMAKE_TOOLCHAIN_FILE="$TAV_ROOT/cmake/$toolchain" "${options[@]}" >/dev/null
+  else
+    for option in "${options[@]}"; do
+      option="${option#-D}"
+      grep -q "^${option%%=*}:[A-Z]*=${option#*=}\$" "$dir/CMakeCache.txt" || stale=1
+    done
+    if [ $stale = 1 ]; then
+      tav_stage "$name: configure" cmake -B "$dir" "${options[@]}" >/dev/null
+    fi
+  fi
+  tav_stage "$name: build" cmake --build "$dir" -j "$(nproc)"
+}
+
+# Builds the shipped 32-bit tree in $BUILD_DIR: release modules and the
+# layout checks, which assert the 32-bit sizes and offsets of the records.
 tav_build_shipped() {
   log "building the shipped 32-bit Windows modules (release) in $BUILD_DIR"
-  tav_build_tree "$BUILD_DIR" toolchain-mingw32.cmake OFF ON
+  tav_build_tree "$BUILD_DIR" toolchain-mingw32.cmake OFF OFF
 }
 
 # Sets TAV_RUN_DIR to a tree whose programs run here and TAV_RUN_ARCH to its

@@ -1,16 +1,19 @@
 #!/bin/bash
 # Installs what is missing, builds the shipped tree and the checked tree, and
 # runs every test in the checked tree under Wine and Xvfb. Exits non-zero when
-# anything fails. BUILD_DIR chooses the build folder.
+# anything fails, and ends with the wall and CPU time of each stage. BUILD_DIR
+# chooses the build folder.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 if [ "${1:-}" != "--inside-display" ]; then
-  tav_setup
+  trap tav_stage_report EXIT
+  tav_stage "packages" tav_setup
   tav_build_shipped
   tav_build_checked
   log "running tests in $TAV_RUN_DIR"
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside-display
+  tav_stage "tests" xvfb-run -a -s "-screen 0 1280x1024x24" "$0" --inside-display
+  exit 0
 fi
 
 prefix="$TAV_RUN_DIR/wineprefix"

@@ -9,7 +9,7 @@
 namespace {
 
 enum : short {
-    kPlantBaskets = 1591,
+    kSalesPlantBaskets = 1591,
     kText = 1506,
     kFactor = 1301,
     kAtt1115 = 1115,
@@ -39,7 +39,7 @@ int duv_sales_org_read(gwarray* list)
     return duv::readClass<duv_salesorgtype>(list, "S", [](qb_file_handle db, const qb_record* rec,
                                                            duv_salesorgtype& s) {
         duv::copyBounded(s.key, DUV_SALES_ORG_KEY_SIZE, duv::keyOf(db, rec));
-        duv::copyText(db, rec, kPlantBaskets, s.att1591, DUV_SALES_ORG_TEXT_SIZE);
+        duv::copyText(db, rec, kSalesPlantBaskets, s.att1591, DUV_SALES_ORG_TEXT_SIZE);
         duv::copyText(db, rec, kText, s.att1506, DUV_SALES_ORG_TEXT_SIZE);
         duv::copyItems(db, rec, kFactor, &s.att1301, sizeof s.att1301, 1);
         s.att1115 = duv::shortAttribute(db, rec, kAtt1115);

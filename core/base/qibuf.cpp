@@ -13,7 +13,7 @@
 
 namespace {
 
-const char* const kEmpty = "";
+const char* const kNoText = "";
 
 } // namespace
 
@@ -128,7 +128,7 @@ long CQiBuf::setPos(long p)
 
 const char* CQiBuf::sz() const
 {
-    return data_ ? reinterpret_cast<const char*>(data_) : kEmpty;
+    return data_ ? reinterpret_cast<const char*>(data_) : kNoText;
 }
 
 bool CQiBuf::getNextItem(char separator, CQiBuf& item)

@@ -9,7 +9,7 @@
 
 namespace {
 
-const wchar_t kEmpty[1] = {0};
+const wchar_t kEmptyWide[1] = {0};
 
 // A memo text gives at most this many lines.
 constexpr int kMaxMemoLines = 10000;
@@ -147,7 +147,7 @@ bool CWszArray::deleteAt(int index)
 
 const wchar_t* CWszArray::wszAt(int index) const
 {
-    return (index >= 0 && index < m_count) ? m_items[index] : kEmpty;
+    return (index >= 0 && index < m_count) ? m_items[index] : kEmptyWide;
 }
 
 bool CWszArray::getAt(int index, wchar_t* out, int outSizeInBytes) const

@@ -23,11 +23,11 @@ constexpr int kMaxFixedTexts = 32767;
 constexpr int kNoWrapMargin = 10;
 
 // Frees an engine block at the end of a scope.
-struct Freed {
+struct FreedTexts {
     void* block;
-    ~Freed() { qbreleaseatt(block); }
-    Freed(const Freed&) = delete;
-    Freed& operator=(const Freed&) = delete;
+    ~FreedTexts() { qbreleaseatt(block); }
+    FreedTexts(const FreedTexts&) = delete;
+    FreedTexts& operator=(const FreedTexts&) = delete;
 };
 
 } // namespace
@@ -46,7 +46,7 @@ bool CVelda::getSz(short attId, CChBuffer& out)
 {
     out.reset();
     int count = 0;
-    Freed text{copyAll(attId, QB_TYPE_TEXT, count)};
+    FreedTexts text{copyAll(attId, QB_TYPE_TEXT, count)};
     return text.block && (count == 0 || out.setText(static_cast<const char*>(text.block)));
 }
 
@@ -79,7 +79,7 @@ bool CVelda::getWsz(short attId, CWsz& out, int charset)
     }
     if (ddq_getdatatype(attId) != QB_TYPE_TEXT)
         return fail(QB_E_ID_TYPE);
-    Freed text{qbcopywsz(hQb_, rec_, attId, nullptr, 0, static_cast<short>(charset))};
+    FreedTexts text{qbcopywsz(hQb_, rec_, attId, nullptr, 0, static_cast<short>(charset))};
     if (!text.block)
         return false;
     out.cpy(static_cast<const wchar_t*>(text.block));
@@ -137,7 +137,7 @@ bool CVelda::getFixedTexts(short attId, CWszArray& out, int charset)
 {
     const int size = itemSize(attId);
     uint16_t count = 0;
-    Freed items{size > 0 ? qbcopyatt(hQb_, rec_, attId, &count, nullptr, 0) : nullptr};
+    FreedTexts items{size > 0 ? qbcopyatt(hQb_, rec_, attId, &count, nullptr, 0) : nullptr};
     if (!items.block || count == 0)
         return false;
     const unsigned codePage = qb_text_codepage(qbgetddq(hQb_), attId, charset);
@@ -192,7 +192,7 @@ bool CVelda::getNmbOfAttItems(short attId, int& n)
     if (!beginRecordFirst())
         return false;
     uint16_t count = 0;
-    Freed items{qbcopyatt(hQb_, rec_, attId, &count, nullptr, 0)};
+    FreedTexts items{qbcopyatt(hQb_, rec_, attId, &count, nullptr, 0)};
     if (!items.block)
         return false;
     n = count;

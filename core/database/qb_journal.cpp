@@ -47,7 +47,7 @@ namespace {
 
 constexpr char kMagic[8] = {'V', 'E', 'L', 'D', 'A', 'J', 'N', 'L'};
 constexpr uint32_t kMinPageSize = QB_MIN_PAGE_SIZE;
-constexpr uint32_t kMaxPageSize = 32768;
+constexpr uint32_t kJournalMaxPageSize = 32768;
 constexpr size_t kBatchPages = 64;
 
 constexpr std::array<uint32_t, 256> crcTable()
@@ -122,7 +122,7 @@ bool truncateTo(HANDLE h, int64_t size)
 bool batchValid(const qb_journal_batch& b)
 {
     return memcmp(b.magic, kMagic, sizeof kMagic) == 0 && b.page_size >= kMinPageSize &&
-           b.page_size <= kMaxPageSize && b.count > 0 && b.count <= QB_MAX_PAGES && batchChecksum(b) == b.checksum;
+           b.page_size <= kJournalMaxPageSize && b.count > 0 && b.count <= QB_MAX_PAGES && batchChecksum(b) == b.checksum;
 }
 
 // True when the page held bytes at the bracket's start and is not journaled yet.

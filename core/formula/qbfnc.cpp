@@ -22,13 +22,13 @@ constexpr int kPrintMax = 20000;
 
 // Message boxes of the formula objects need this mode and the database
 // engine's warning mode; both are off when the library loads.
-bool g_warningMode = false;
+bool g_bindWarningMode = false;
 
 // The formula objects' message routine: the report as a box of two lines of
 // at most 90 bytes each, while both warning modes are on.
 void showReport(HWND window, const char* text, const char* detail)
 {
-    if (!g_warningMode || !qb_warning_mode_on()) return;
+    if (!g_bindWarningMode || !qb_warning_mode_on()) return;
     std::string message(text, strnlen(text, 90));
     if (*detail) message.append("\r\n").append(detail, strnlen(detail, 90));
     MessageBoxA(window, message.c_str(), "Pyrrin Function Evaluator", MB_OK | MB_TASKMODAL);
@@ -105,7 +105,7 @@ bool CQbFnc::isEmpty() const { return m_f.count < 1; }
 
 bool CQbFnc::isReservedName(const char* name) { return qfnc_is_reserved_name(name) == 1; }
 
-void CQbFnc::setWarningMode(bool on) { g_warningMode = on; }
+void CQbFnc::setWarningMode(bool on) { g_bindWarningMode = on; }
 
 int CQbFnc::addNode(short code, short priority, double value, const char* symbol, const char* name)
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-enum { EDIT = 201, FIXED = 202, SIDE = 203 };
+enum { POS_EDIT = 201, FIXED = 202, SIDE = 203 };
 enum { FIRST_WIDTH = 400, FIRST_HEIGHT = 300 };
 
 // The dialog's record, kept across openings as a program keeps it.
@@ -48,11 +48,11 @@ RECT itemRect(HWND dlg, int id)
     return r;
 }
 
-std::vector<std::string> reports;
+std::vector<std::string> posReports;
 
-void recordReport(int32_t code, const char* text)
+void recordPosReport(int32_t code, const char* text)
 {
-    reports.push_back(std::to_string(code) + " " + text);
+    posReports.push_back(std::to_string(code) + " " + text);
 }
 
 class GwDlgPos : public ::testing::Test {
@@ -62,7 +62,7 @@ protected:
         gwinit(GetModuleHandleW(nullptr));
         firstSize = SIZE{FIRST_WIDTH, FIRST_HEIGHT};
         gwdlgpos_init(&position, 100, 200, 100, 200);
-        ASSERT_EQ(gwdlgpos_init_ctl(&position, EDIT, GW_DLGPOS_GROW_X | GW_DLGPOS_GROW_Y), 0);
+        ASSERT_EQ(gwdlgpos_init_ctl(&position, POS_EDIT, GW_DLGPOS_GROW_X | GW_DLGPOS_GROW_Y), 0);
         ASSERT_EQ(gwdlgpos_init_ctl(&position, IDOK, GW_DLGPOS_MOVE_X | GW_DLGPOS_MOVE_Y), 0);
         ASSERT_EQ(gwdlgpos_init_ctl(&position, IDCANCEL, GW_DLGPOS_MOVE_X | GW_DLGPOS_MOVE_Y), 0);
         ASSERT_EQ(gwdlgpos_init_ctl(&position, SIDE, GW_DLGPOS_MOVE_X | GW_DLGPOS_GROW_Y), 0);
@@ -107,7 +107,7 @@ TEST_F(GwDlgPos, FirstShowingMeasuresLimitsAndControls)
     GetClientRect(dlg, &client);
     EXPECT_EQ(position.firstclientwidth, client.right);
     EXPECT_EQ(position.firstclientheight, client.bottom);
-    const RECT edit = itemRect(dlg, EDIT);
+    const RECT edit = itemRect(dlg, POS_EDIT);
     EXPECT_EQ(position.controls[0].x, edit.left);
     EXPECT_EQ(position.controls[0].y, edit.top);
     EXPECT_EQ(position.controls[0].width, edit.right - edit.left);
@@ -141,10 +141,10 @@ TEST_F(GwDlgPos, LimitsAreRoundedPercentagesOfTheFirstSize)
 TEST_F(GwDlgPos, ControlsFollowTheEdgesAsFlagged)
 {
     open();
-    const RECT edit = itemRect(dlg, EDIT), ok = itemRect(dlg, IDOK), side = itemRect(dlg, SIDE),
+    const RECT edit = itemRect(dlg, POS_EDIT), ok = itemRect(dlg, IDOK), side = itemRect(dlg, SIDE),
                fixed = itemRect(dlg, FIXED);
     resize(FIRST_WIDTH + 50, FIRST_HEIGHT + 30);
-    const RECT edit2 = itemRect(dlg, EDIT), ok2 = itemRect(dlg, IDOK), side2 = itemRect(dlg, SIDE),
+    const RECT edit2 = itemRect(dlg, POS_EDIT), ok2 = itemRect(dlg, IDOK), side2 = itemRect(dlg, SIDE),
                fixed2 = itemRect(dlg, FIXED);
     // Grows in both directions from a fixed corner.
     EXPECT_EQ(edit2.left, edit.left);
@@ -235,8 +235,8 @@ TEST_F(GwDlgPos, NothingHappensBeforeTheFirstMeasuring)
 
 TEST_F(GwDlgPos, AtMostTwentyControls)
 {
-    reports.clear();
-    gwst.errorhook = recordReport;
+    posReports.clear();
+    gwst.errorhook = recordPosReport;
     gwdlgpos many;
     gwdlgpos_init(&many, 100, 100, 100, 100);
     for (int i = 0; i < GW_DLGPOS_MAX_CONTROLS; ++i)
@@ -244,8 +244,8 @@ TEST_F(GwDlgPos, AtMostTwentyControls)
     EXPECT_EQ(gwdlgpos_init_ctl(&many, 400, GW_DLGPOS_MOVE_X), -99);
     EXPECT_EQ(many.ncontrols, 20);
     EXPECT_EQ(many.controls[19].id, 319);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0], "-99 Application error: Too many dialog control in gwdlgpos_init_ctl()");
+    ASSERT_EQ(posReports.size(), 1u);
+    EXPECT_EQ(posReports[0], "-99 Application error: Too many dialog control in gwdlgpos_init_ctl()");
 }
 
 } // namespace

@@ -15,18 +15,18 @@
 
 namespace {
 
-enum { LIST = 101, HEADER = 102 };
+enum { HDR_LIST = 101, HEADER = 102 };
 // Where the host window puts the header and the list box under it; the list
 // box's client area starts one border pixel inside, right below the header.
 const POINT headerAt{21, 20};
 const POINT listClientAt{21, 61};
 enum { HEADER_WIDTH = 400, HEADER_HEIGHT = 40, ITEM_HEIGHT = 36 };
 
-std::vector<std::string> reports;
+std::vector<std::string> headerReports;
 
-void recordReport(int32_t code, const char* text)
+void recordHeaderReport(int32_t code, const char* text)
 {
-    reports.push_back(std::to_string(code) + " " + text);
+    headerReports.push_back(std::to_string(code) + " " + text);
 }
 
 LRESULT CALLBACK hostProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -92,9 +92,9 @@ class GwLbHeader : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reports.clear();
+        headerReports.clear();
         gwinit(GetModuleHandleW(nullptr));
-        gwst.errorhook = recordReport;
+        gwst.errorhook = recordHeaderReport;
         ASSERT_EQ(gwLBheader_registerclass(), 0);
         WNDCLASSW wc = {};
         wc.lpfnWndProc = hostProc;
@@ -109,7 +109,7 @@ protected:
                                WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS |
                                    LBS_NOINTEGRALHEIGHT,
                                listClientAt.x - 1, listClientAt.y - 1, HEADER_WIDTH + 2, 250, host,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(LIST)), gwst.instance, nullptr);
+                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(HDR_LIST)), gwst.instance, nullptr);
         header = CreateWindowExW(0, L"GWLBHDR", L"", WS_CHILD | WS_VISIBLE, headerAt.x, headerAt.y, HEADER_WIDTH,
                                  HEADER_HEIGHT, host, reinterpret_cast<HMENU>(static_cast<INT_PTR>(HEADER)),
                                  gwst.instance, nullptr);
@@ -227,17 +227,17 @@ TEST_F(GwLbHeader, SetUpRefusesTooManyColumnsAndOtherControls)
     EXPECT_EQ(record().ncolumns, 30) << "a refused set-up changes nothing";
     const uint8_t weights[] = {1, 2};
     EXPECT_EQ(gwLBheader_init(host, 999, L"", weights, 2), -1);
-    EXPECT_EQ(gwLBheader_init(host, LIST, L"", weights, 2), -1);
-    ASSERT_EQ(reports.size(), 2u) << "a missing control is no report";
-    EXPECT_EQ(reports[0], "-99 Too many listboxheadercolumns in gwLBheader_init_ext()");
-    EXPECT_EQ(reports[1], "-99 Non-compatible listboxheaderclass in gwLBheader_init_ext()");
+    EXPECT_EQ(gwLBheader_init(host, HDR_LIST, L"", weights, 2), -1);
+    ASSERT_EQ(headerReports.size(), 2u) << "a missing control is no report";
+    EXPECT_EQ(headerReports[0], "-99 Too many listboxheadercolumns in gwLBheader_init_ext()");
+    EXPECT_EQ(headerReports[1], "-99 Non-compatible listboxheaderclass in gwLBheader_init_ext()");
 
     int32_t positions[GW_LBHDR_MAX_COLUMNS];
     std::fill(positions, positions + GW_LBHDR_MAX_COLUMNS, 7);
     int32_t count = 7, wide = 7;
     HFONT font = reinterpret_cast<HFONT>(GetStockObject(SYSTEM_FONT));
-    EXPECT_EQ(gwLBheader_getinfo(host, LIST, positions, &count, &font, &wide), -1);
-    EXPECT_EQ(reports.back(), "-99 Non-compatible listboxheaderclass in gwLBheader_getinfo()");
+    EXPECT_EQ(gwLBheader_getinfo(host, HDR_LIST, positions, &count, &font, &wide), -1);
+    EXPECT_EQ(headerReports.back(), "-99 Non-compatible listboxheaderclass in gwLBheader_getinfo()");
     EXPECT_EQ(count, 0);
     EXPECT_EQ(wide, 0);
     EXPECT_EQ(font, nullptr);
@@ -447,8 +447,8 @@ INT_PTR CALLBACK columnDialogProc(HWND dlg, UINT msg, WPARAM, LPARAM lp)
         for (const wchar_t* item : {L"P1\x01" L"12.5\x01" L"Chilled beam\x02" L"Open office, north side",
                                     L"P2\x01" L"8.0\x01" L"Diffuser",
                                     L"P3\x01" L"140.25\x01" L"Radiant panel with a very long description"})
-            SendDlgItemMessageW(dlg, LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-        SendDlgItemMessageW(dlg, LIST, LB_SETCURSEL, 1, 0);
+            SendDlgItemMessageW(dlg, HDR_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+        SendDlgItemMessageW(dlg, HDR_LIST, LB_SETCURSEL, 1, 0);
         return FALSE;
     }
     case WM_MEASUREITEM:

@@ -58,7 +58,7 @@ static_assert(sizeof(DamperBeamSound) == 20, "damper-beam sound corrections are 
 
 constexpr int kWukSettings[] = {50, 55, 60, 65, 70, 100};
 
-const char* text(const char* s)
+const char* flowText(const char* s)
 {
     return s ? s : "";
 }
@@ -479,7 +479,7 @@ int16_t wukSweep(int16_t handle, qpdrecsettype* set, const char* code, const cha
     for (int setting : kWukSettings) {
         const float s = qpbe_boost_within_limits(static_cast<float>(setting), bmin, bmax, true);
         char withd[PARTEXT_TEXT_MAX + 1] = {};
-        setText(withd, sizeof withd, text(partext));
+        setText(withd, sizeof withd, flowText(partext));
         qpca_flowdatatype r;
         if (partext_set_float(withd, sizeof withd, "$D", setting, 0) != 0 ||
             twoPathBuild(handle, set, code, withd, &r) != 0)
@@ -513,7 +513,7 @@ int16_t qpbe_aq_correction(int16_t handle, const char* code, const char* partext
         qpbe_read_aq_opening(handle, code, partext, &w) != 0)
         return -1;
     float pos = 0.0f;
-    if (partext_get_float(text(partext), "$A", &pos) != 1)
+    if (partext_get_float(flowText(partext), "$A", &pos) != 1)
         pos = min;
     qpca_flowdatatype copy = *fd;
     char voj[40];
@@ -571,7 +571,7 @@ int16_t qpbe_aq_correction(int16_t handle, const char* code, const char* partext
 int16_t qpbe_build_beam_flowdata(int16_t handle, qpdrecsettype* set, const char* code, const char* partext,
                                  qpca_flowdatatype* out)
 {
-    const char* ptext = text(partext);
+    const char* ptext = flowText(partext);
     if (!code || (!set->adjusted && qpdrecset_adjust(set, handle, code, ptext) != 0))
         return -1;
     if (hasStoredFlowdata(set, handle))
@@ -629,9 +629,9 @@ int16_t qpbe_zunt_flowdata(int16_t handle, qpdrecsettype* set, const char* code,
                            qpca_flowdatatype* out)
 {
     char d[8] = {};
-    if (partext_get(text(partext), "$D", d, sizeof d) == 1 && _stricmp(d, "A") == 0)
-        return wukSweep(handle, set, code, text(partext), out);
-    return twoPathBuild(handle, set, code, text(partext), out);
+    if (partext_get(flowText(partext), "$D", d, sizeof d) == 1 && _stricmp(d, "A") == 0)
+        return wukSweep(handle, set, code, flowText(partext), out);
+    return twoPathBuild(handle, set, code, flowText(partext), out);
 }
 
 int16_t qpbe_find_beam_flowdata(int16_t handle, qpdrecsettype* set, const char* code, const char* partext,
@@ -667,7 +667,7 @@ int16_t qpbe_after_beam_read(int16_t handle, qpdrecsettype* set, const char* cod
                 fd->adjpoint[1] = static_cast<float>(p);
         }
     }
-    if (qpbe_has_aq(text(partext)) && qpbe_aq_correction(handle, code, partext, fd) != 0)
+    if (qpbe_has_aq(flowText(partext)) && qpbe_aq_correction(handle, code, partext, fd) != 0)
         return -1;
     return measuredPointCorrection(handle, set, code, partext, fd);
 }
@@ -685,7 +685,7 @@ int16_t qpbe_nozzle_adj_extras(int16_t handle, qpdrecsettype* set, const char* c
     qpca_lwspectrumtype att;
     if (attenuation(handle, set, *bd, &att))
         storeAttenuation(&copy, att);
-    if (bd->aqflag && qpbe_has_aq(text(partext)) && qpbe_aq_correction(handle, code, partext, &copy) != 0)
+    if (bd->aqflag && qpbe_has_aq(flowText(partext)) && qpbe_aq_correction(handle, code, partext, &copy) != 0)
         return -1;
     *fd = copy;
     return 0;

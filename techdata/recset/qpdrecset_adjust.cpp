@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSearchCodeMax = 49;
+constexpr int kAdjustSearchCodeMax = 49;
 constexpr size_t kFullCodeMax = QPDRECSET_ID_SIZE - 1;
 
 bool startsWith(const char* text, const char* prefix)
@@ -41,8 +41,8 @@ std::string fullSearchCode(const qpdrecsettype* set, const char* code, const cha
         // Built as by qpca_build_searchcode_id with the set's class field
         // as class text: that runs on into the leading part, so it never
         // names the plenum class and the parameters go to slot 0.
-        char built[kSearchCodeMax + 1] = {};
-        qpca_build_searchcode_in_slot(QPCA_SC_SLOT_ID, set->idformat, partext, built, kSearchCodeMax);
+        char built[kAdjustSearchCodeMax + 1] = {};
+        qpca_build_searchcode_in_slot(QPCA_SC_SLOT_ID, set->idformat, partext, built, kAdjustSearchCodeMax);
         full = built;
     } else {
         full = code;

@@ -39,7 +39,7 @@ private:
 // The PNG encoder of GDI+ (its class id is fixed).
 const CLSID pngEncoder = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
 
-std::wstring environment(const wchar_t* name)
+std::wstring imageEnvironment(const wchar_t* name)
 {
     wchar_t value[64] = {};
     const DWORD n = GetEnvironmentVariableW(name, value, 64);
@@ -172,7 +172,7 @@ long differingPixels(const Image& a, const Image& b, int tolerance)
 std::string compareWithGolden(const Image& image, const std::wstring& relative, int tolerance, double maxFraction)
 {
     const std::wstring golden = sourcePath(relative);
-    if (environment(L"TAV_UPDATE_GOLDEN") == L"1")
+    if (imageEnvironment(L"TAV_UPDATE_GOLDEN") == L"1")
         return savePng(image, golden) ? std::string() : "cannot write " + narrow(golden);
     const Image expected = loadPng(golden);
     if (expected.empty())

@@ -12,17 +12,17 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-gm_point pointOf(const gm_node& n)
+gm_point linePointOf(const gm_node& n)
 {
     return {n.x, n.y, n.z};
 }
 
-gm_point cross(const gm_point& a, const gm_point& b)
+gm_point lineCross(const gm_point& a, const gm_point& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
 
-gm_point unit(const gm_point& a)
+gm_point lineUnit(const gm_point& a)
 {
     const double n = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z);
     return n > 0 ? gm_point{a.x / n, a.y / n, a.z / n} : gm_point{0, 0, 0};
@@ -67,7 +67,7 @@ void setPen(const qd_handle_type* h, const qd_pen* pen, bool extra)
 void arcStrip(const gm_point& c, const gm_point& nrm, const gm_point& axis, double start, double end, double ratio,
               int count, bool closed)
 {
-    const gm_point minor = cross(unit(nrm), axis);
+    const gm_point minor = lineCross(lineUnit(nrm), axis);
     glBegin(closed ? GL_LINE_LOOP : GL_LINE_STRIP);
     for (int k = 0; k < count; ++k) {
         const double a = start + (end - start) * k / (closed ? count : count - 1);
@@ -127,19 +127,19 @@ void qd_gl_draw_lines(qd_handle_type* h, const gm_model* picture, int mode)
                 const double degrees = (end - start) * 180.0 / kPi;
                 const int count = std::max(5, static_cast<int>(std::ceil(degrees / step - 0.01)) + 1);
                 usePen(n.pen);
-                arcStrip(pointOf(n), pointOf(nodes[i + 1]), pointOf(nodes[i + 2]), start, end, params.z, count, false);
+                arcStrip(linePointOf(n), linePointOf(nodes[i + 1]), linePointOf(nodes[i + 2]), start, end, params.z, count, false);
             }
             i += 4;
         } else if (n.type == GMNODE_CIRCLE_CENTER && i + 2 < picture->count) {
             if (!skip) {
-                const gm_point nrm = unit(pointOf(nodes[i + 1]));
-                gm_point axis = unit(cross(nrm, {1, 0, 0}));
+                const gm_point nrm = lineUnit(linePointOf(nodes[i + 1]));
+                gm_point axis = lineUnit(lineCross(nrm, {1, 0, 0}));
                 if (axis.x == 0 && axis.y == 0 && axis.z == 0)
-                    axis = unit(cross(nrm, {0, 1, 0}));
+                    axis = lineUnit(lineCross(nrm, {0, 1, 0}));
                 const double r = nodes[i + 2].x;
                 const int count = static_cast<int>(std::floor(360.0 / step + 0.5));
                 usePen(n.pen);
-                arcStrip(pointOf(n), nrm, {axis.x * r, axis.y * r, axis.z * r}, 0, 2 * kPi, 1.0, count, true);
+                arcStrip(linePointOf(n), nrm, {axis.x * r, axis.y * r, axis.z * r}, 0, 2 * kPi, 1.0, count, true);
             }
             i += 3;
         } else {

@@ -22,7 +22,7 @@ namespace {
 using PointRun = std::vector<gm_point>;
 using Figure = std::vector<PointRun>;
 
-constexpr double kPi = 3.14159265358979;
+constexpr double kFeedbackPi = 3.14159265358979;
 constexpr uint16_t kFeedbackPen = 1005;
 constexpr uint16_t kSquareWithShift = 0x40;
 
@@ -78,7 +78,7 @@ PointRun regularPolygon(const gm_point& centre, const gm_point& through, gm_poin
     gm_vector_normalize(&u);
     const gm_point v = cross(normal, u);
     for (int k = 0; k <= n; ++k) {
-        const double t = 2 * kPi * k / n;
+        const double t = 2 * kFeedbackPi * k / n;
         out.push_back(add(add(centre, u, r * std::cos(t)), v, r * std::sin(t)));
     }
     return out;
@@ -103,10 +103,10 @@ PointRun arcThrough(const gm_point& a, const gm_point& b, const gm_point& c)
     const auto angleOf = [&](const gm_point& p) {
         const gm_point d = sub(p, o);
         double t = std::atan2(dot(d, v), dot(d, u));
-        return t < 0 ? t + 2 * kPi : t;
+        return t < 0 ? t + 2 * kFeedbackPi : t;
     };
     const double end = angleOf(c);
-    const int steps = std::max(1, static_cast<int>(std::ceil(end / (kPi / 16))));
+    const int steps = std::max(1, static_cast<int>(std::ceil(end / (kFeedbackPi / 16))));
     PointRun out;
     for (int k = 0; k <= steps; ++k) {
         const double t = end * k / steps;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int kDimensionSlot = 1001;
+constexpr int kDimensionFontSlot = 1001;
 
 } // namespace
 
@@ -15,7 +15,7 @@ int qd_create_fontf(qd_handle_type* h, int slot, float height, uint8_t red, uint
 {
     if (!qd_check_handle(h))
         return -1;
-    if (slot == kDimensionSlot) {
+    if (slot == kDimensionFontSlot) {
         h->dimensionFont = qd_dimension_font{red, green, blue, static_cast<uint8_t>(std::fabs(height) > 0.001f),
                                              height};
         return slot;

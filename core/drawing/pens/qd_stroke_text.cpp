@@ -24,7 +24,7 @@ constexpr int kGroupNodes = 6;     // position, X, Y, colour, font and the first
 constexpr size_t kFaceBytes = 22;  // of the font node's data
 constexpr size_t kChunkBytes = 20; // of each text chunk's data
 constexpr size_t kMaxTextBytes = 770;
-constexpr int kMaxTextChars = 799;
+constexpr int kMaxStrokeTextChars = 799;
 constexpr int kNodesPerChar = 20;
 
 const char* nodeData(const gm_node& node)
@@ -60,9 +60,9 @@ std::wstring readText(const gm_model* m, int first, UINT codePage, int* last)
     *last = k - 1;
     if (bytes.empty())
         return {};
-    wchar_t wide[kMaxTextChars + 1];
+    wchar_t wide[kMaxStrokeTextChars + 1];
     const int n =
-        MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide, kMaxTextChars);
+        MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), wide, kMaxStrokeTextChars);
     return std::wstring(wide, static_cast<size_t>(std::max(n, 0)));
 }
 

@@ -11,11 +11,11 @@
 
 namespace {
 
-constexpr int kDetailFlag = 0x100;
+constexpr int kObjDetailFlag = 0x100;
 
 int generatorFlags(const qd_handle_type* h, int base)
 {
-    return base | (h->detailMode ? kDetailFlag : 0);
+    return base | (h->detailMode ? kObjDetailFlag : 0);
 }
 
 int selfHidePen(const qd_handle_type* h)

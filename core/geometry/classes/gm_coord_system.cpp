@@ -8,7 +8,7 @@ namespace {
 
 // The degree factor of the local rotations (not exactly pi / 180 in its last digits).
 constexpr double kDegree = 0.017453292519943278;
-constexpr double kTenthDegree = 0.0017453292519943296;
+constexpr double kCsTenthDegree = 0.0017453292519943296;
 constexpr double kPiLessTenthDegree = 3.139847324337799;
 constexpr double kHalfPi = 1.5707963267948966;
 constexpr double kPi = 3.141592653589793;
@@ -224,7 +224,7 @@ void CGmCoordSystem::buildRotationAxisAndAngle(const CGmVector& a1, const CGmVec
                                                const CGmVector& b2, CGmVector& axis, double& angle)
 {
     const double t = a1.angleTo(b1);
-    if (t < kTenthDegree) {
+    if (t < kCsTenthDegree) {
         // The first directions agree: a turn about a1 brings a2 onto b2.
         axis = a1;
         angle = a2.angleTo(b2);
@@ -237,7 +237,7 @@ void CGmCoordSystem::buildRotationAxisAndAngle(const CGmVector& a1, const CGmVec
     if (t > kPiLessTenthDegree) {
         // The first directions are opposite: a half turn about an axis across a1.
         const double s = a2.angleTo(b2);
-        if (s < kTenthDegree) {
+        if (s < kCsTenthDegree) {
             axis = a2;
         } else if (s > kPiLessTenthDegree) {
             axis = a2.normCrossProduct(a1);

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kDescPi = 3.14159265358979323846;
 
 } // namespace
 
@@ -55,7 +55,7 @@ CGmVector CGmOrientedPrimitive::yDirection() const
     return normal().normCrossProduct(xDirection());
 }
 
-CGmArc::CGmArc() : m_radius(1.0), m_angle(kPi) {}
+CGmArc::CGmArc() : m_radius(1.0), m_angle(kDescPi) {}
 
 void CGmArc::reset()
 {
@@ -66,12 +66,12 @@ CGmCircle::CGmCircle() : m_centre(CGmPoint(0, 0, 0)), m_normal(CGmVector(0, 0, 1
 
 double CGmCircle::area() const
 {
-    return radius() * kPi * radius();
+    return radius() * kDescPi * radius();
 }
 
 double CGmCircle::perimeter() const
 {
-    return radius() * 2 * kPi;
+    return radius() * 2 * kDescPi;
 }
 
 void CGmCircle::reset()
@@ -79,7 +79,7 @@ void CGmCircle::reset()
     *this = CGmCircle();
 }
 
-CGmEllipse::CGmEllipse() : m_xRadius(1.0), m_yRadius(0.5), m_startAngle(0.0), m_endAngle(2 * kPi) {}
+CGmEllipse::CGmEllipse() : m_xRadius(1.0), m_yRadius(0.5), m_startAngle(0.0), m_endAngle(2 * kDescPi) {}
 
 void CGmEllipse::reset()
 {

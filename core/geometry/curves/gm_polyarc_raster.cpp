@@ -16,7 +16,7 @@ namespace {
 
 constexpr double kTwoDegrees = 0.034906585039886556;
 constexpr double kFiveDegrees = 0.08726646259971639;
-constexpr double kThirtyDegrees = 0.5235987755982984;
+constexpr double kRasterThirtyDegrees = 0.5235987755982984;
 constexpr double kMitreLimit = 3.281218993749336; // 188 degrees
 constexpr double kFortyFiveDegrees = 0.7853981633974475;
 constexpr int kMostSteps = 1000;
@@ -52,7 +52,7 @@ Joint jointAt(const gm_point& u, const gm_point& at, int kind, const gm_point* o
     gm_unitvector_build(&at, other, &d);
     const double angle = gm_unitvector_angle(&u, &d);
     const double beta = atEnd ? GM_PI - angle : angle;
-    if (!(beta > kThirtyDegrees && beta < kMitreLimit) || gm_vector_are_parallel(&d, axis, kFiveDegrees)) {
+    if (!(beta > kRasterThirtyDegrees && beta < kMitreLimit) || gm_vector_are_parallel(&d, axis, kFiveDegrees)) {
         return j;
     }
     const double q = std::tan(GM_PI_2 - beta / 2) * half;

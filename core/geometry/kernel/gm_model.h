@@ -169,9 +169,11 @@ struct gm_floatnode {
 };
 #pragma pack(pop)
 static_assert(sizeof(gm_node) == 28, "raw node data is counted in 28-byte units");
-static_assert(offsetof(gm_node, pen) == 2 && offsetof(gm_node, x) == 4 && offsetof(gm_node, z) == 20,
+static_assert(offsetof(gm_node, type) == 0 && offsetof(gm_node, pen) == 2 && offsetof(gm_node, x) == 4 &&
+                  offsetof(gm_node, y) == 12 && offsetof(gm_node, z) == 20,
               "packed node layout");
 static_assert(sizeof(gm_floatnode) == 16, "float nodes are 16 bytes");
+static_assert(offsetof(gm_floatnode, x) == 4 && offsetof(gm_floatnode, z) == 12, "float node offsets");
 
 // The point of a node, copied out of its unaligned fields.
 inline gm_point gm_node_point(const gm_node& n)

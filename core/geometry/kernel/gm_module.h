@@ -1,6 +1,7 @@
 // The geometry kernel's process-wide state: tolerances, constant directions, defaults and warnings.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "geometry/kernel/gm_cs.h"
@@ -80,6 +81,9 @@ struct gm_hide_options {
 };
 #pragma pack(pop)
 static_assert(sizeof(gm_hide_options) == 20, "two 16-bit values and two doubles, packed");
+static_assert(offsetof(gm_hide_options, resolution) == 2 && offsetof(gm_hide_options, tolerance1) == 4 &&
+                  offsetof(gm_hide_options, tolerance2) == 12,
+              "packed: linetype, resolution, two tolerances");
 
 // Copies the module's default hidden-line options into out.
 KESTRUM_CAPI void gm_edgepic_hide_get_default_options(gm_hide_options* out);

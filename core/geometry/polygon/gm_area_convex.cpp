@@ -16,12 +16,12 @@ namespace {
 constexpr int kMaxRounds = 19999;
 constexpr uint16_t kHiddenPen = 99;
 
-double crossXy(const gm_point& u, const gm_point& v)
+double convexCrossXy(const gm_point& u, const gm_point& v)
 {
     return u.x * v.y - u.y * v.x;
 }
 
-gm_point unitXy(const gm_point& from, const gm_point& to)
+gm_point convexUnitXy(const gm_point& from, const gm_point& to)
 {
     gm_point u;
     gmv::unitXy(from, to, u);
@@ -58,9 +58,9 @@ public:
     // Row i of the matrix; false when a diagonal of i was invalid.
     bool fillRow(int i, uint8_t* row)
     {
-        const gm_point p = unitXy(at(i == 0 ? n_ - 1 : i - 1), at(i));
-        const gm_point e = unitXy(at(i), at(i + 1));
-        const bool convex = crossXy(p, minus(at(i + 1), at(i))) > 0;
+        const gm_point p = convexUnitXy(at(i == 0 ? n_ - 1 : i - 1), at(i));
+        const gm_point e = convexUnitXy(at(i), at(i + 1));
+        const bool convex = convexCrossXy(p, minus(at(i + 1), at(i))) > 0;
         bool all = true;
         row[i + 1] = 1;
         for (int j = i + 2; j < n_; ++j) {
@@ -69,7 +69,7 @@ public:
                 break;
             }
             const gm_point w = minus(at(j), at(i));
-            const double pw = crossXy(p, w), ew = crossXy(e, w);
+            const double pw = convexCrossXy(p, w), ew = convexCrossXy(e, w);
             const bool inside = convex ? (pw >= t_ && ew >= t_) : (pw >= t_ || ew >= t_);
             if (inside && !blocked(i, j)) {
                 row[j] = 1;
@@ -86,7 +86,7 @@ private:
     bool blocked(int i, int j)
     {
         const gm_point a = at(i), b = at(j);
-        const gm_point d = unitXy(a, b);
+        const gm_point d = convexUnitXy(a, b);
         gm_point wide[4];
         gm_grid::widenedSegment(a, b, 2 * t_, wide);
         ++query_;
@@ -110,13 +110,13 @@ private:
             return false;
         }
         const gm_point ck = at(k), ck2 = at(k2);
-        const double s1 = crossXy(d, minus(ck, a)), s2 = crossXy(d, minus(ck2, a));
+        const double s1 = convexCrossXy(d, minus(ck, a)), s2 = convexCrossXy(d, minus(ck2, a));
         const bool meets = std::fabs(s1) < t_ || std::fabs(s2) < t_ || (s1 < 0 && s2 > 0) || (s1 > 0 && s2 < 0);
         if (!meets) {
             return false;
         }
-        const gm_point f = unitXy(ck, ck2);
-        const double r1 = crossXy(f, minus(a, ck)), r2 = crossXy(f, minus(b, ck));
+        const gm_point f = convexUnitXy(ck, ck2);
+        const double r1 = convexCrossXy(f, minus(a, ck)), r2 = convexCrossXy(f, minus(b, ck));
         return std::fabs(r1) >= t_ && std::fabs(r2) >= t_ && ((r1 < 0 && r2 > 0) || (r1 > 0 && r2 < 0));
     }
 

@@ -13,7 +13,7 @@ using namespace gmv;
 
 namespace {
 
-constexpr int kArcFaceNodes = 5;
+constexpr int kArcFacePicNodes = 5;
 constexpr double kOneDegree = 0.017453292519943278;
 
 struct BandView {
@@ -213,7 +213,7 @@ int gm_arcface_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* 
 {
     BandView b{};
     const int start = *index;
-    if (!gmprim::takeRun(source, index, kArcFaceNodes) || gm_arcface_read(source, start, &b.f) != 0) {
+    if (!gmprim::takeRun(source, index, kArcFacePicNodes) || gm_arcface_read(source, start, &b.f) != 0) {
         return -1;
     }
     b.pic = {eye, edges, shadow, {}};

@@ -20,7 +20,7 @@ bool takeSegment(const gm_model* m, int* index, gm_ballsegment_data* s)
     return gmprim::takeRun(m, index, kSegmentNodes) && gm_ballsegment_read(m, start, s) == 0;
 }
 
-int usableSegments(int segments)
+int ballSegmentSegments(int segments)
 {
     return std::max(3, segments);
 }
@@ -158,7 +158,7 @@ int gm_ballsegment_to_facemodel(const gm_model* source, int* index, gm_model* ta
 {
     gm_ballsegment_data s;
     std::vector<gm_ballsegment_ring> profile;
-    const int n = usableSegments(segments);
+    const int n = ballSegmentSegments(segments);
     if (!takeProfile(source, index, n, &s, &profile)) {
         return -1;
     }
@@ -194,7 +194,7 @@ int gm_ballsegment_to_meshmodel(const gm_model* source, int* index, gm_model* ta
 {
     gm_ballsegment_data s;
     std::vector<gm_ballsegment_ring> profile;
-    const int n = usableSegments(segments);
+    const int n = ballSegmentSegments(segments);
     if (!takeProfile(source, index, n, &s, &profile)) {
         return -1;
     }
@@ -226,7 +226,7 @@ int gm_ballsegment_to_surfacemodel(const gm_model* source, int* index, gm_model*
 {
     gm_ballsegment_data s;
     std::vector<gm_ballsegment_ring> profile;
-    const int n = usableSegments(segments);
+    const int n = ballSegmentSegments(segments);
     if (!takeProfile(source, index, n, &s, &profile)) {
         return -1;
     }
@@ -253,7 +253,7 @@ int gm_ballsegment_count_face_nodes(const gm_model* source, int* index, int segm
 {
     gm_ballsegment_data s;
     std::vector<gm_ballsegment_ring> profile;
-    const int n = usableSegments(segments);
+    const int n = ballSegmentSegments(segments);
     if (!takeProfile(source, index, n, &s, &profile)) {
         return 0;
     }

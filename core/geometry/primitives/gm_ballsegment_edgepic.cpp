@@ -12,7 +12,7 @@ using namespace gmv;
 
 namespace {
 
-constexpr int kSegmentNodes = 4;
+constexpr int kSegmentPicNodes = 4;
 
 // Where the silhouette circle of the sphere crosses a circle of the segment (centre, radius) in a plane
 // normal to D: the points Q -+ U w, or false when it misses the circle.
@@ -182,7 +182,7 @@ int gm_ballsegment_to_edgepic(const gm_model* source, int* index, const gm_eyein
 {
     SegmentView w{};
     const int start = *index;
-    if (!gmprim::takeRun(source, index, kSegmentNodes) || gm_ballsegment_read(source, start, &w.s) != 0 ||
+    if (!gmprim::takeRun(source, index, kSegmentPicNodes) || gm_ballsegment_read(source, start, &w.s) != 0 ||
         w.s.a <= gm_equpoint_tolerance()) {
         return -1;
     }

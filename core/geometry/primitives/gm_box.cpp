@@ -13,7 +13,7 @@ using namespace gmv;
 namespace {
 
 constexpr int kBoxNodes = 4;
-constexpr uint16_t kInvisible = 99;
+constexpr uint16_t kBoxInvisible = 99;
 
 gm_point neg(const gm_point& v)
 {
@@ -104,7 +104,7 @@ int gm_box_to_facemodel(const gm_model* source, int* index, gm_model* target, in
     if (!takeBox(source, index, &b, c)) {
         return -1;
     }
-    const uint16_t P = b.pen, H = kInvisible;
+    const uint16_t P = b.pen, H = kBoxInvisible;
     const uint16_t E1 = (b.flags & GM_BOX_BACK_EDGES_HIDDEN) ? H : P;
     const uint16_t E2 = (b.flags & GM_BOX_FRONT_EDGES_HIDDEN) ? H : P;
     struct Face {

@@ -11,7 +11,7 @@ using namespace gmv;
 
 namespace {
 
-constexpr int kBoxNodes = 4;
+constexpr int kBoxPicNodes = 4;
 // A view within this of an axis (the cosine of about 2.6 degrees) sees one face only.
 constexpr double kAxisView = 0.999;
 constexpr uint16_t kAxisPen = 97;
@@ -163,7 +163,7 @@ int gm_box_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* eye,
 {
     BoxView v{};
     const int start = *index;
-    if (!gmprim::takeRun(source, index, kBoxNodes) || gm_box_read(source, start, &v.box) != 0) {
+    if (!gmprim::takeRun(source, index, kBoxPicNodes) || gm_box_read(source, start, &v.box) != 0) {
         return -1;
     }
     if (flags & 0x01) {

@@ -12,7 +12,7 @@ using namespace gmv;
 
 namespace {
 
-constexpr int kCollarNodes = 5;
+constexpr int kCcCollarPicNodes = 5;
 constexpr double kTwoDegrees = 0.034906585039886556;
 
 struct CollarView {
@@ -277,7 +277,7 @@ int gm_cc_collar_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo
 {
     CollarView s{};
     const int start = *index;
-    if (!gmprim::takeRun(source, index, kCollarNodes) || gm_cc_collar_read(source, start, &s.c) != 0) {
+    if (!gmprim::takeRun(source, index, kCcCollarPicNodes) || gm_cc_collar_read(source, start, &s.c) != 0) {
         return -1;
     }
     if (flags & 0x01) {

@@ -36,7 +36,7 @@ uint16_t endPen(const gm_cduct_data& d, uint16_t hiddenFlag)
     return (d.flags & hiddenFlag) ? GM_PEN_INVISIBLE : d.pen;
 }
 
-int usableSegments(int segments)
+int ductSegments(int segments)
 {
     return std::max(3, segments);
 }
@@ -89,7 +89,7 @@ int gm_cduct_to_facemodel(const gm_model* source, int* index, gm_model* target, 
     if (!takeDuct(source, index, &d)) {
         return -1;
     }
-    const int n = usableSegments(segments);
+    const int n = ductSegments(segments);
     const std::vector<gm_point> r1 = endRing(d, -1, n), r2 = endRing(d, 1, n);
     const uint16_t e1 = endPen(d, GM_CDUCT_BACK_HIDDEN), e2 = endPen(d, GM_CDUCT_FRONT_HIDDEN);
     gmprim::Appends out;
@@ -112,7 +112,7 @@ int gm_cduct_to_meshmodel(const gm_model* source, int* index, gm_model* target, 
     if (!takeDuct(source, index, &d)) {
         return -1;
     }
-    const int n = usableSegments(segments);
+    const int n = ductSegments(segments);
     const int closed = (flags & 0x1000) ? 1 : 0;
     const std::vector<gm_point> r1 = endRing(d, -1, n), r2 = endRing(d, 1, n);
     const int backDrawn = (d.flags & GM_CDUCT_BACK_HIDDEN) ? 0 : 1;
@@ -136,7 +136,7 @@ int gm_cduct_to_surfacemodel(const gm_model* source, int* index, gm_model* targe
     if (!takeDuct(source, index, &d)) {
         return -1;
     }
-    const int n = usableSegments(segments);
+    const int n = ductSegments(segments);
     const std::vector<gm_point> r1 = endRing(d, -1, n), r2 = endRing(d, 1, n);
     const gm_point e1 = endCentre(d, -1), e2 = endCentre(d, 1);
     std::vector<gm_point> normals(2 * static_cast<size_t>(n)), points(r2);
@@ -163,7 +163,7 @@ int gm_cduct_count_face_nodes(const gm_model* source, int* index, int segments)
     if (!takeDuct(source, index, &d)) {
         return 0;
     }
-    const int n = usableSegments(segments);
+    const int n = ductSegments(segments);
     const int caps = capCount(d);
     return 4 * n + 3 * n * caps;
 }
@@ -174,7 +174,7 @@ int gm_cduct_count_mesh_nodes(const gm_model* source, int* index, int segments)
     if (!takeDuct(source, index, &d)) {
         return 0;
     }
-    const int g = 2 * usableSegments(segments) + 2;
+    const int g = 2 * ductSegments(segments) + 2;
     const int caps = capCount(d);
     return g * (1 + caps);
 }
@@ -185,7 +185,7 @@ int gm_cduct_count_surface_nodes(const gm_model* source, int* index, int segment
     if (!takeDuct(source, index, &d)) {
         return 0;
     }
-    const int n = usableSegments(segments);
+    const int n = ductSegments(segments);
     const int caps = capCount(d);
     return 4 * n + 1 + (n + 3) * caps;
 }

@@ -12,8 +12,8 @@ using namespace gmv;
 
 namespace {
 
-constexpr int kDuctNodes = 3;
-constexpr uint16_t kAxisPen = 97;
+constexpr int kDuctPicNodes = 3;
+constexpr uint16_t kDuctAxisPen = 97;
 
 // One end of the duct as the eye sees it.
 struct End {
@@ -163,7 +163,7 @@ int gm_cduct_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* ey
 {
     DuctView s{};
     const int start = *index;
-    if (!gmprim::takeRun(source, index, kDuctNodes) || gm_cduct_read(source, start, &s.duct) != 0) {
+    if (!gmprim::takeRun(source, index, kDuctPicNodes) || gm_cduct_read(source, start, &s.duct) != 0) {
         return -1;
     }
     if (flags & 0x01) {
@@ -193,7 +193,7 @@ int gm_cduct_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* ey
     s.b.centre = addScaled(s.duct.centre, s.d, s.duct.length / 2);
 
     if (f & GM_CDUCT_AXIS) {
-        s.pic.line(kAxisPen, s.a.centre, s.b.centre);
+        s.pic.line(kDuctAxisPen, s.a.centre, s.b.centre);
     }
     const gm_point ab = sub(s.b.centre, s.a.centre);
     const gm_point across = addScaled(ab, s.v, -dot(ab, s.v));

@@ -12,7 +12,7 @@ using namespace gmv;
 
 namespace {
 
-constexpr int kCollarNodes = 4;
+constexpr int kCpCollarNodes = 4;
 
 uint16_t rimPen(const gm_cp_collar_rec& c, uint16_t hiddenFlag)
 {
@@ -55,7 +55,7 @@ int gm_cp_collar(gm_model* model, const gm_point* planePoint, const gm_point* pl
     gm_unitvector_build(planePoint, ductPoint, &w);
     const gm_point awayFromDuct = dot(w, n) < 0 ? n : scale(n, -1);
     const gm_point dims{diameter, filletLength, 0};
-    const int rc = gm_model_prealloc(model, kCollarNodes);
+    const int rc = gm_model_prealloc(model, kCpCollarNodes);
     if (rc != 0) {
         return rc;
     }
@@ -70,8 +70,8 @@ int gm_cp_collar(gm_model* model, const gm_point* planePoint, const gm_point* pl
 int gm_cp_collar_read(const gm_model* model, int* index, gm_cp_collar_rec* rec)
 {
     const int start = *index;
-    *index += kCollarNodes;
-    if (start < 0 || start > model->count - kCollarNodes || model->nodes[start].type != GMNODE_CP_COLLAR_PLANE_P) {
+    *index += kCpCollarNodes;
+    if (start < 0 || start > model->count - kCpCollarNodes || model->nodes[start].type != GMNODE_CP_COLLAR_PLANE_P) {
         return -1;
     }
     const gm_node* n = model->nodes + start;

@@ -14,7 +14,7 @@ using namespace gmv;
 
 namespace {
 
-constexpr uint16_t kAxisPen = 97;
+constexpr uint16_t kCpCollarAxisPen = 97;
 constexpr uint16_t kHiddenPen = 98;
 constexpr double kHalfPi = 1.570796326794895;
 constexpr double kPi = 3.14159265358979;
@@ -22,7 +22,7 @@ constexpr double kTwoPi = 6.28318530717958;
 constexpr double kSteepest = 1.3962634015954623; // 80 degrees
 constexpr int kMostFootPoints = 68;
 
-struct View {
+struct CpView {
     gm_cp_collar_rec c;
     gm_point v;
     int n;
@@ -67,7 +67,7 @@ struct View {
     void ductArc(uint16_t pen, const gm_point& from, const gm_point& to) { pic.arc(pen, c.duct, c.axis, from, to); }
 };
 
-void facetedFaces(View& s)
+void facetedFaces(CpView& s)
 {
     std::vector<gm_point> end, foot;
     gm_cp_collar_rings(s.c, s.n, &end, &foot);
@@ -78,7 +78,7 @@ void facetedFaces(View& s)
 }
 
 // Seen along the axis: the duct end from its side, the whole foot from the plane's side.
-void axialView(View& s, double alpha)
+void axialView(CpView& s, double alpha)
 {
     const gm_cp_collar_rec& c = s.c;
     const bool fromDuct = alpha < kHalfPi;
@@ -104,7 +104,7 @@ struct Silhouette {
 };
 
 // The side view with fillets of length L between the collar's outline and the plane's trace.
-void filletSideView(View& s, const Silhouette& q)
+void filletSideView(CpView& s, const Silhouette& q)
 {
     const gm_cp_collar_rec& c = s.c;
     const double tol = gm_equpoint_tolerance();
@@ -180,7 +180,7 @@ void filletSideView(View& s, const Silhouette& q)
 }
 
 // The side view without fillets: the outline quadrilateral and the near halves of both rims.
-void plainSideView(View& s, const Silhouette& q)
+void plainSideView(CpView& s, const Silhouette& q)
 {
     const uint16_t pen = s.c.pen;
     s.pic.line(pen, q.s2, q.t2);
@@ -203,7 +203,7 @@ void plainSideView(View& s, const Silhouette& q)
     s.pic.out(gm_hideface_corners(s.pic.shadow, &q.s1, &q.s2, &q.t2, &q.t1));
 }
 
-void generalView(View& s, const Silhouette& q, double alpha, bool obliqueSide)
+void generalView(CpView& s, const Silhouette& q, double alpha, bool obliqueSide)
 {
     const gm_cp_collar_rec& c = s.c;
     const uint16_t pen = c.pen;
@@ -272,7 +272,7 @@ void generalView(View& s, const Silhouette& q, double alpha, bool obliqueSide)
 int gm_cp_collar_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* eye, gm_model* edges,
                             gm_model* shadow, int segments, double step, int flags)
 {
-    View s{};
+    CpView s{};
     if (gm_cp_collar_read(source, index, &s.c) != 0) {
         return -1;
     }
@@ -288,7 +288,7 @@ int gm_cp_collar_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo
     const double tol = gm_equpoint_tolerance();
 
     if (s.has(GM_CP_COLLAR_AXIS)) {
-        s.pic.line(kAxisPen, c.duct, c.foot);
+        s.pic.line(kCpCollarAxisPen, c.duct, c.foot);
     }
     const double alpha = gm_vector_angle(&s.v, &c.axis);
     s.straight = c.theta < tolA || c.theta > kPi - tolA;

@@ -12,13 +12,13 @@ using namespace gmv;
 
 namespace {
 
-constexpr uint16_t kAxisPen = 97;
-constexpr uint16_t kHiddenPen = 98;
-constexpr double kOneDegree = 0.017453292519943278;
+constexpr uint16_t kCredAxisPen = 97;
+constexpr uint16_t kCredHiddenPen = 98;
+constexpr double kCredOneDegree = 0.017453292519943278;
 constexpr double kDegrees179 = 3.124139361069847;
-constexpr double kHalfPi = 1.570796326794895;
+constexpr double kCredHalfPi = 1.570796326794895;
 
-struct View {
+struct CredView {
     gm_creduction_rec r;
     gm_point v;
     int n;
@@ -29,7 +29,7 @@ struct View {
     bool has(uint16_t flag) const { return (r.flags & flag) != 0; }
 };
 
-void facetedFaces(View& s)
+void credFacetedFaces(CredView& s)
 {
     const gmcred::Rings rings = gmcred::meshRings(s.r, s.n);
     for (int i = 0; i < s.n; ++i) {
@@ -39,38 +39,38 @@ void facetedFaces(View& s)
     }
 }
 
-void axialPicture(View& s, double deltaA)
+void axialPicture(CredView& s, double deltaA)
 {
     const gm_creduction_rec& r = s.r;
     if (!s.has(GM_CREDUCTION_END1_HIDDEN)) {
-        if (deltaA < kHalfPi || r.r1 > r.r2) {
+        if (deltaA < kCredHalfPi || r.r1 > r.r2) {
             s.pic.circle(r.pen, r.p1, r.n1, r.r1);
         } else if (s.hiddenHalves) {
-            s.pic.circle(kHiddenPen, r.p1, r.n1, r.r1);
+            s.pic.circle(kCredHiddenPen, r.p1, r.n1, r.r1);
         }
     }
     if (!s.has(GM_CREDUCTION_END2_HIDDEN)) {
-        if (deltaA > kHalfPi || r.r2 > r.r1) {
+        if (deltaA > kCredHalfPi || r.r2 > r.r1) {
             s.pic.circle(r.pen, r.p2, r.n2, r.r2);
         } else if (s.hiddenHalves) {
-            s.pic.circle(kHiddenPen, r.p2, r.n2, r.r2);
+            s.pic.circle(kCredHiddenPen, r.p2, r.n2, r.r2);
         }
     }
     if (!s.pic.shadow) {
         return;
     }
     if (s.has(GM_CREDUCTION_FACETED)) {
-        facetedFaces(s);
+        credFacetedFaces(s);
     } else if (r.r2 > r.r1) {
-        s.pic.out(gm_hideface_circle(s.pic.shadow, &r.p2, &r.n2, r.r2, s.pic.eye, s.n, deltaA < kHalfPi ? 1 : 0));
+        s.pic.out(gm_hideface_circle(s.pic.shadow, &r.p2, &r.n2, r.r2, s.pic.eye, s.n, deltaA < kCredHalfPi ? 1 : 0));
     } else {
-        s.pic.out(gm_hideface_circle(s.pic.shadow, &r.p1, &r.n1, r.r1, s.pic.eye, s.n, deltaA > kHalfPi ? 1 : 0));
+        s.pic.out(gm_hideface_circle(s.pic.shadow, &r.p1, &r.n1, r.r1, s.pic.eye, s.n, deltaA > kCredHalfPi ? 1 : 0));
     }
 }
 
 bool silhouetteRange(double delta)
 {
-    return delta > kOneDegree && delta < kDegrees179;
+    return delta > kCredOneDegree && delta < kDegrees179;
 }
 
 gm_point intoPlane(const gm_point& s, const gm_point& normal)
@@ -94,7 +94,7 @@ gm_conic projectedRim(const gm_eyeinfo* eye, const gm_point& p, double radius, c
 }
 
 // A contact point in the eye plane taken back to the world and along the view onto an end plane.
-gm_point ontoEnd(const View& s, const gm_point& q, const gm_point& p, const gm_point& normal)
+gm_point ontoEnd(const CredView& s, const gm_point& q, const gm_point& p, const gm_point& normal)
 {
     gm_point w, out;
     gm_point_trans_from_cs(&q, &s.pic.eye->system, &w);
@@ -110,7 +110,7 @@ int arcChoice(const gm_point& qa, const gm_point& qb, const gm_point& k)
 
 // An end's rim: full circle or half arc when it faces the eye, otherwise the arc between the contact
 // points away from the eye; returns the choice of that arc (-1 when none was made).
-int drawEnd(View& s, const gm_point& p, const gm_point& normal, double radius, bool faces, bool joined,
+int drawEnd(CredView& s, const gm_point& p, const gm_point& normal, double radius, bool faces, bool joined,
             const gm_point& a, const gm_point& b, const gm_point& qa, const gm_point& qb)
 {
     const uint16_t pen = s.r.pen;
@@ -118,7 +118,7 @@ int drawEnd(View& s, const gm_point& p, const gm_point& normal, double radius, b
         if (joined) {
             s.pic.arc(pen, p, normal, b, a);
             if (s.hiddenHalves) {
-                s.pic.arc(kHiddenPen, p, normal, a, b);
+                s.pic.arc(kCredHiddenPen, p, normal, a, b);
             }
         } else {
             s.pic.circle(pen, p, normal, radius);
@@ -131,13 +131,13 @@ int drawEnd(View& s, const gm_point& p, const gm_point& normal, double radius, b
     const gm_point& to = choice == 0 ? qa : qb;
     s.pic.arc(pen, p, normal, from, to);
     if (s.hiddenHalves) {
-        s.pic.arc(kHiddenPen, p, normal, to, from);
+        s.pic.arc(kCredHiddenPen, p, normal, to, from);
     }
     return choice;
 }
 
 // The arc face of an end: kind 0 when it faces the eye, else kind 1.
-void endArcFace(View& s, const gm_point& p, const gm_point& normal, double radius, bool faces, int choice,
+void endArcFace(CredView& s, const gm_point& p, const gm_point& normal, double radius, bool faces, int choice,
                 const gm_point& qa, const gm_point& qb)
 {
     if (choice < 0) {
@@ -150,7 +150,7 @@ void endArcFace(View& s, const gm_point& p, const gm_point& normal, double radiu
 }
 
 // The quadrilateral face over a joined larger end: from the silhouette point nearer to qFirst.
-void joinedEndFace(View& s, const gm_point& a, const gm_point& b, const gm_point& qFirst, const gm_point& qSecond)
+void joinedEndFace(CredView& s, const gm_point& a, const gm_point& b, const gm_point& qFirst, const gm_point& qSecond)
 {
     const bool bNearer = dist2(b, qFirst) <= dist2(a, qFirst);
     const gm_point& x = bNearer ? b : a;
@@ -163,7 +163,7 @@ void joinedEndFace(View& s, const gm_point& a, const gm_point& b, const gm_point
 int gm_creduction_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* eye, gm_model* edges,
                              gm_model* shadow, int segments, double step, int flags)
 {
-    View s{};
+    CredView s{};
     if (gm_creduction_read(source, index, &s.r) != 0) {
         return -1;
     }
@@ -178,9 +178,9 @@ int gm_creduction_to_edgepic(const gm_model* source, int* index, const gm_eyeinf
     const double delta1 = gm_vector_angle(&s.v, &r.n1), delta2 = gm_vector_angle(&s.v, &r.n2);
     const double deltaA = gm_vector_angle(&s.v, &r.u);
     if (s.has(GM_CREDUCTION_AXIS)) {
-        s.pic.line(kAxisPen, r.p1, r.p2);
+        s.pic.line(kCredAxisPen, r.p1, r.p2);
     }
-    if (deltaA < kOneDegree || deltaA > kDegrees179) {
+    if (deltaA < kCredOneDegree || deltaA > kDegrees179) {
         axialPicture(s, deltaA);
         return s.pic.out.result();
     }
@@ -205,7 +205,7 @@ int gm_creduction_to_edgepic(const gm_model* source, int* index, const gm_eyeinf
     const gm_point a1 = addScaled(r.p1, s1, r.r1), b1 = addScaled(r.p1, s1, -r.r1);
     const gm_point a2 = addScaled(r.p2, s2, r.r2), b2 = addScaled(r.p2, s2, -r.r2);
 
-    if (std::fabs(delta1 - kHalfPi) < tolA || std::fabs(delta2 - kHalfPi) < tolA) {
+    if (std::fabs(delta1 - kCredHalfPi) < tolA || std::fabs(delta2 - kCredHalfPi) < tolA) {
         s.pic.line(r.pen, a1, a2);
         s.pic.line(r.pen, b1, b2);
         if (!s.has(GM_CREDUCTION_END1_HIDDEN)) {
@@ -215,7 +215,7 @@ int gm_creduction_to_edgepic(const gm_model* source, int* index, const gm_eyeinf
             s.pic.arc(r.pen, r.p2, r.n2, b2, a2);
         }
         if (shadow && s.has(GM_CREDUCTION_FACETED)) {
-            facetedFaces(s);
+            credFacetedFaces(s);
         } else if (shadow) {
             const gm_point normal = crossNormalized(s1, r.n1);
             s.pic.out(gm_hideface_header(shadow, &r.p1, &normal, 0));
@@ -239,7 +239,7 @@ int gm_creduction_to_edgepic(const gm_model* source, int* index, const gm_eyeinf
 
     s.pic.line(r.pen, q1a, q2a);
     s.pic.line(r.pen, q1b, q2b);
-    const bool faces1 = delta1 < kHalfPi, faces2 = delta2 > kHalfPi;
+    const bool faces1 = delta1 < kCredHalfPi, faces2 = delta2 > kCredHalfPi;
     int k1 = -1, k2 = -1;
     if (!s.has(GM_CREDUCTION_END1_HIDDEN)) {
         k1 = drawEnd(s, r.p1, r.n1, r.r1, faces1, s.has(GM_CREDUCTION_END1_JOINED), a1, b1, q1a, q1b);
@@ -251,7 +251,7 @@ int gm_creduction_to_edgepic(const gm_model* source, int* index, const gm_eyeinf
         return s.pic.out.result();
     }
     if (s.has(GM_CREDUCTION_FACETED)) {
-        facetedFaces(s);
+        credFacetedFaces(s);
         return s.pic.out.result();
     }
     s.pic.out(gm_hideface_quad(shadow, &q1a, &q2a, &q2b, &q1b, eye));

@@ -140,7 +140,7 @@ bool takeBend(const gm_model* m, int* index, Bend* b)
                                b->directions, &b->rho, &b->alpha, b->rings) == 0;
 }
 
-int usableSegments(int segments)
+int elbowSegments(int segments)
 {
     return std::clamp(segments, 3, kMostSegments);
 }
@@ -158,7 +158,7 @@ int gm_elbow_to_facemodel(const gm_model* source, int* index, gm_model* target, 
     if (!takeBend(source, index, &b)) {
         return -1;
     }
-    const short n = static_cast<short>(usableSegments(segments));
+    const short n = static_cast<short>(elbowSegments(segments));
     const double r = b.e.diameter / 2;
     const uint16_t end1 = (b.e.flags & GM_ELBOW_END1_HIDDEN) ? GM_PEN_INVISIBLE : b.e.pen;
     const uint16_t end2 = (b.e.flags & GM_ELBOW_END2_HIDDEN) ? GM_PEN_INVISIBLE : b.e.pen;
@@ -178,7 +178,7 @@ int gm_elbow_to_meshmodel(const gm_model* source, int* index, gm_model* target, 
     if (!takeBend(source, index, &b)) {
         return -1;
     }
-    const int n = usableSegments(segments);
+    const int n = elbowSegments(segments);
     const bool closed = (flags & 0x1000) != 0;
     // Mesh edge bits: 1 first row, 2 inner rows, 4 last row, 8 and 16 the columns not drawn; the
     // inner rings are seams and never drawn.
@@ -206,7 +206,7 @@ int gm_elbow_to_surfacemodel(const gm_model* source, int* index, gm_model* targe
     if (!takeBend(source, index, &b)) {
         return -1;
     }
-    const int n = usableSegments(segments);
+    const int n = elbowSegments(segments);
     std::vector<gm_point> normals, points;
     for (int i = b.rings - 1; i >= 0; --i) {
         for (const gm_point& p : stationRing(b, i, n)) {
@@ -225,7 +225,7 @@ int gm_elbow_count_face_nodes(const gm_model* source, int* index, int segments)
     if (!takeBend(source, index, &b)) {
         return 0;
     }
-    return (b.rings - 1) * usableSegments(segments) * 4;
+    return (b.rings - 1) * elbowSegments(segments) * 4;
 }
 
 int gm_elbow_scale(gm_model* model, int* index, const gm_cs* cs, int direction)

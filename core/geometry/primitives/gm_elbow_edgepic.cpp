@@ -16,8 +16,8 @@ using namespace gmv;
 
 namespace {
 
-constexpr double kNarrowest = 0.0628318530717958;  // 3.6 degrees
-constexpr double kWidest = 3.1328660073298185;     // 179.5 degrees
+constexpr double kPicNarrowest = 0.0628318530717958;  // 3.6 degrees
+constexpr double kPicWidest = 3.1328660073298185;     // 179.5 degrees
 constexpr double kWalkStep = 0.17453292519943278;  // 10 degrees
 constexpr double kWalkEnd = -0.017453292519943278; // 1 degree short of the last station
 constexpr int kStepHalvings = 5;
@@ -47,15 +47,15 @@ void exchangeLegs(gm_elbow_view& w)
 
 
 // One end's rim: its centre, direction, hidden-part flag and the two quarter points K- and K+.
-struct End {
+struct ElbowEnd {
     gm_point centre, dir;
     bool hidden;
     gm_point kMinus, kPlus;
 };
 
-End endOf(const gm_elbow_view& w, int which)
+ElbowEnd endOf(const gm_elbow_view& w, int which)
 {
-    End end;
+    ElbowEnd end;
     end.centre = which == 1 ? w.e1 : w.e2;
     end.dir = which == 1 ? w.e.dir1 : w.e.dir2;
     end.hidden = which == 1 ? w.h1 : w.h2;
@@ -66,7 +66,7 @@ End endOf(const gm_elbow_view& w, int which)
 }
 
 // Draws the rim from a to b and, with the hidden parts asked for, the rest in pen 98.
-void rimArcs(gmprim::PictureOut& pic, const gm_elbow_view& w, const End& end, const gm_point& a, const gm_point& b,
+void rimArcs(gmprim::PictureOut& pic, const gm_elbow_view& w, const ElbowEnd& end, const gm_point& a, const gm_point& b,
              bool withHidden)
 {
     pic.arc(w.e.pen, end.centre, end.dir, a, b);
@@ -75,14 +75,14 @@ void rimArcs(gmprim::PictureOut& pic, const gm_elbow_view& w, const End& end, co
     }
 }
 
-void fullRim(gmprim::PictureOut& pic, const gm_elbow_view& w, const End& end, uint16_t pen)
+void fullRim(gmprim::PictureOut& pic, const gm_elbow_view& w, const ElbowEnd& end, uint16_t pen)
 {
     pic.circle(pen, end.centre, end.dir, w.r);
 }
 
 void writeEnd1Rim(const gm_elbow_view& w, gmprim::PictureOut& pic, const gm_point& x, const gm_point& y, double angle)
 {
-    const End end = endOf(w, 1);
+    const ElbowEnd end = endOf(w, 1);
     if (!w.v1) {
         if (w.code1 == 0) {
             rimArcs(pic, w, end, y, x, true);
@@ -127,7 +127,7 @@ void writeEnd1Rim(const gm_elbow_view& w, gmprim::PictureOut& pic, const gm_poin
 
 void writeEnd2Rim(const gm_elbow_view& w, gmprim::PictureOut& pic, const gm_point& x, const gm_point& y, double angle)
 {
-    const End end = endOf(w, 2);
+    const ElbowEnd end = endOf(w, 2);
     if (!w.v2) {
         if (w.code2 == 4) {
             rimArcs(pic, w, end, x, y, true);
@@ -213,7 +213,7 @@ int writeEndHideface(const gm_elbow_view& w, gmprim::PictureOut& pic, int which,
     if (!pic.shadow) {
         return 0;
     }
-    const End end = endOf(w, which);
+    const ElbowEnd end = endOf(w, which);
     const int q = which == 1 ? end1Choice(w) : end2Choice(w);
     const int code = which == 1 ? w.code1 : w.code2;
     const bool kind1 = which == 1 ? (code == 0 || code == 1 || code == 7) : (code == 3 || code == 4 || code == 5);
@@ -534,7 +534,7 @@ int gm_elbow_view_prepare(gm_elbow_view* view, const gm_eyeinfo* eye)
     gm_point_move_v(&w.e1, &w.e.point, &w.e.dir1, w.e.tangent);
     gm_point_move_v(&w.e2, &w.e.point, &w.e.dir2, w.e.tangent);
     w.alpha = angleOf(w.e.dir1, w.e.dir2);
-    if (!(w.alpha >= kNarrowest && w.alpha <= kWidest) || !gmprim::isUnit(w.e.dir1) || !gmprim::isUnit(w.e.dir2)) {
+    if (!(w.alpha >= kPicNarrowest && w.alpha <= kPicWidest) || !gmprim::isUnit(w.e.dir1) || !gmprim::isUnit(w.e.dir2)) {
         return -2;
     }
     w.rho = std::tan(w.alpha / 2) * w.e.tangent;

@@ -14,7 +14,7 @@ using namespace gmv;
 namespace {
 
 constexpr int kNutNodes = 4;
-constexpr double kAxisView = 0.0017453292519943279; // 0.1 degree
+constexpr double kNutAxisView = 0.0017453292519943279; // 0.1 degree
 constexpr double kFlat = 0.0001;                    // the counters' height of a nut with sides
 
 // The polygons of a nut: top corners about T, bottom corners about B.
@@ -174,7 +174,7 @@ int gm_nut_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* eye,
     std::vector<gm_point> outline(q);
     outline.push_back(q[0]);
     gmprim::PictureOut pic{eye, edges, shadow, {}};
-    if (a < kAxisView || a > GM_PI - kAxisView) {
+    if (a < kNutAxisView || a > GM_PI - kNutAxisView) {
         pic.poly(d.pen, outline);
         if (shadow) {
             pic.out(gm_hideface_header(shadow, &cap, &vt, 0));
@@ -207,7 +207,7 @@ int gm_nut_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* eye,
         s.push_back(addScaled(c, vt, -d.height));
     }
     auto next = [n](int i) { return (i + 1) % n; };
-    const bool sideOn = std::fabs(a - GM_PI_2) < kAxisView;
+    const bool sideOn = std::fabs(a - GM_PI_2) < kNutAxisView;
     if (edges) {
         if (!sideOn) {
             pic.poly(d.pen, outline);

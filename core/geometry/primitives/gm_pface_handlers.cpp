@@ -19,7 +19,7 @@ using gmface::kInvisible;
 namespace {
 
 constexpr double kCosParallel = 0.9999984769132877;  // cos 0.1 degree
-constexpr double kCosEdgeOn = 0.0017453283658998159; // cos 89.9 degrees
+constexpr double kPfaceCosEdgeOn = 0.0017453283658998159; // cos 89.9 degrees
 
 gm_point dirOf(const gm_eyeinfo* eye)
 {
@@ -294,7 +294,7 @@ int gm_pface_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* ey
     if (gm_pface_normal(f.c, f.n, &normal) != 0) {
         return -1;
     }
-    if (std::fabs(dot(dirOf(eye), normal)) < kCosEdgeOn) {
+    if (std::fabs(dot(dirOf(eye), normal)) < kPfaceCosEdgeOn) {
         return gm_pface_edgeon_edges(f.c, f.n, &normal, eye, edges);
     }
     gmprim::Appends out;

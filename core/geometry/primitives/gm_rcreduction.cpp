@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kNodes = 6;
 
-int usableSegments(int segments)
+int rcReductionSegments(int segments)
 {
     return std::max(4, segments / 4 * 4);
 }
@@ -35,7 +35,7 @@ bool takeShape(const gm_model* m, int* index, int segments, Shape* sh)
     if (gm_rcreduction_read(m, index, &sh->rec) != 0) {
         return false;
     }
-    sh->s = usableSegments(segments);
+    sh->s = rcReductionSegments(segments);
     sh->q = sh->s / 4;
     sh->ring.resize(static_cast<size_t>(sh->s) + 1);
     gm_rcreduction_points(&sh->rec, sh->s, &sh->pts, sh->ring.data());

@@ -17,7 +17,7 @@ using namespace gmv;
 namespace {
 
 constexpr double kHalfDegree = 0.008726646259971639;
-constexpr double kOneDegree = 0.017453292519943278;
+constexpr double kRcOneDegree = 0.017453292519943278;
 constexpr double kRightAngle = GM_PI / 2;
 
 gm_point unit(const gm_point& from, const gm_point& to)
@@ -39,7 +39,7 @@ gm_point normalWithin(const gm_conic& e, const gm_point& d)
     return x;
 }
 
-struct View {
+struct RcView {
     gm_rcreduction_rec rec;
     gm_rcreduction_points_rec pts;
     std::vector<gm_point> ring;
@@ -49,7 +49,7 @@ struct View {
     int flags;
 };
 
-void hideFaceted(gmprim::PictureOut& pic, const View& v)
+void hideFaceted(gmprim::PictureOut& pic, const RcView& v)
 {
     int m = 0;
     for (int k = 0; k < 4; ++k) {
@@ -60,7 +60,7 @@ void hideFaceted(gmprim::PictureOut& pic, const View& v)
     }
 }
 
-void circleEdges(gmprim::PictureOut& pic, const View& v)
+void circleEdges(gmprim::PictureOut& pic, const RcView& v)
 {
     const gm_rcreduction_rec& r = v.rec;
     if ((r.flags & GM_RCRED_CIRCLE_JOINED) && angle(v.dir, r.dc) >= kHalfDegree) {
@@ -71,7 +71,7 @@ void circleEdges(gmprim::PictureOut& pic, const View& v)
     }
 }
 
-void rectEdges(gmprim::PictureOut& pic, const View& v, const int* visible)
+void rectEdges(gmprim::PictureOut& pic, const RcView& v, const int* visible)
 {
     const gm_rcreduction_rec& r = v.rec;
     const gm_point* c = v.pts.c;
@@ -104,7 +104,7 @@ void rectEdges(gmprim::PictureOut& pic, const View& v, const int* visible)
     }
 }
 
-void sideView(gmprim::PictureOut& pic, const View& v)
+void sideView(gmprim::PictureOut& pic, const RcView& v)
 {
     const double tol = gm_equangle_tolerance_rad();
     const auto right = [&](double a) { return std::fabs(a - kRightAngle) <= tol; };
@@ -168,7 +168,7 @@ void gm_rcreduction_corner_tangent(const gm_point* P, const gm_point* C, const g
 {
     gm_point a = unit(*P, *M);
     const gm_point b = unit(*C, E->c);
-    if (angle(a, b) < kOneDegree) {
+    if (angle(a, b) < kRcOneDegree) {
         a = unit(*P, E->c);
     }
     const gm_point c = crossNormalized(a, b);
@@ -296,7 +296,7 @@ int gm_rcreduction_outline(const gm_point* P, const gm_point* C, const gm_conic*
 int gm_rcreduction_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* eye, gm_model* edges,
                               gm_model* shadow, int segments, double, int flags)
 {
-    View v;
+    RcView v;
     if (gm_rcreduction_read(source, index, &v.rec) != 0) {
         return -1;
     }

@@ -24,11 +24,11 @@ using gmface::kInvisible;
 namespace {
 
 constexpr int kRingNodes = 5;
-constexpr double kHalfDegree = 0.008726646259971639;
+constexpr double kRingHalfDegree = 0.008726646259971639;
 constexpr double kQuarter = 1.570796326794895;
 constexpr double kThreeQuarters = 4.712388980384685;
 constexpr double kTenthDegree = 0.0017453292519943279;
-constexpr uint16_t kRingKind = 0x04;
+constexpr uint16_t kRingSectorKind = 0x04;
 
 // Pens by role: P1 start side (node 1), P2 end side (node 2), P3 inner arc (node 3), P4 outer arc (node 4).
 struct Ring {
@@ -80,7 +80,7 @@ void gm_ringsector_inner_ends(const gm_point* c, const gm_point* s, const gm_poi
         gm_unitvector_build(s, c, &d2);
         const double alpha = gm_unitvector_angle(&d1, &d2);
         const double q = r / (r - t);
-        if (alpha > kHalfDegree && q * std::sin(alpha) < 1) {
+        if (alpha > kRingHalfDegree && q * std::sin(alpha) < 1) {
             const double gamma = std::asin(q * std::sin(alpha));
             const double k = std::sin(gamma - alpha) * (r - t) / std::sin(alpha);
             *innerStart = addScaled(*s, d1, k);
@@ -192,7 +192,7 @@ int gm_ringsectorface_to_edgepic(const gm_model* source, int* index, const gm_ey
         if (shadow) {
             const gm_point turned = dot(v.dir, a.n) > 0 ? scale(a.n, -1) : a.n;
             for (size_t i = 0; i + 1 < g.outer.size(); ++i) {
-                out(gm_hideface_header(shadow, &a.c, &turned, kRingKind));
+                out(gm_hideface_header(shadow, &a.c, &turned, kRingSectorKind));
                 out(gm_hideface_corners(shadow, &g.outer[i], &g.outer[i + 1], &g.inner[i + 1], &g.inner[i]));
             }
         }

@@ -26,8 +26,8 @@ using gmface::kInvisible;
 namespace {
 
 constexpr int kFaceNodes = 4;
-constexpr double kQuarter = 1.570796326794895;
-constexpr double kThreeQuarters = 4.712388980384685;
+constexpr double kSectorQuarter = 1.570796326794895;
+constexpr double kSectorThreeQuarters = 4.712388980384685;
 
 // Appends a circle face's four nodes whole; 0, -1 when no centre and normal are found, -2.
 int appendArcFace(gm_model* model, const uint16_t types[4], const gm_point* centre, const gm_point* start,
@@ -258,10 +258,10 @@ int gm_sectorface_to_edgepic(const gm_model* source, int* index, const gm_eyeinf
     if (r < gm_equpoint_tolerance()) {
         return -1;
     }
-    if (v.as > kThreeQuarters || v.as < kQuarter) {
+    if (v.as > kSectorThreeQuarters || v.as < kSectorQuarter) {
         out(gm_edgepic_line(edges, A, &a.c, &a.s));
     }
-    if (v.ae > kQuarter && v.ae < kThreeQuarters) {
+    if (v.ae > kSectorQuarter && v.ae < kSectorThreeQuarters) {
         out(gm_edgepic_line(edges, B, &a.c, &a.e));
     }
     if (C != kInvisible) {

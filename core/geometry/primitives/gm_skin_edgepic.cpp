@@ -23,10 +23,10 @@ using namespace gmv;
 
 namespace {
 
-constexpr uint16_t kInvisible = 99;
+constexpr uint16_t kSkinPicInvisible = 99;
 constexpr uint16_t kTowards = 1, kAway = 65535, kEdgeOn = 0, kUnknown = 999;
 constexpr double kEdgeOnZ = 0.0017;
-constexpr double kParallel = 0.999;
+constexpr double kSkinParallel = 0.999;
 
 uint16_t facingOf(const gm_point& n)
 {
@@ -50,7 +50,7 @@ int oneProfile(gm_skininfo* skin, const gm_eyeinfo* eye, gm_model* edges, gm_mod
         return -1;
     }
     gmprim::Appends out;
-    if (edges && p->pen != kInvisible) {
+    if (edges && p->pen != kSkinPicInvisible) {
         const int own = p->count;
         if (!p->closed) {
             const gm_point first = p->points[0];
@@ -137,25 +137,25 @@ int Picture::row(int r, gm_skinprofile* a, gm_skinprofile* b, bool wrap)
         gm_point normal{};
         bool hasNormal = false;
         if (triangles) {
-            if (!d0 && std::fabs(dot(e0, dirA[u])) <= kParallel) {
+            if (!d0 && std::fabs(dot(e0, dirA[u])) <= kSkinParallel) {
                 hasNormal = normalOf(e0, dirA[u], &normal);
             }
         } else {
             const gm_point& e = (j + 1 < m - 1 || d1) && !d0 ? e0 : e1;
             const gm_point* along = bInner ? &dirA[u] : &dirB[u];
-            if (std::fabs(dot(e, *along)) > kParallel) {
+            if (std::fabs(dot(e, *along)) > kSkinParallel) {
                 along = bInner ? &dirB[u] : &dirA[u];
             }
             hasNormal = normalOf(e, *along, &normal);
         }
-        uint16_t la = a->pen != kInvisible && !(closed && firstRow) ? a->pen : kInvisible;
+        uint16_t la = a->pen != kSkinPicInvisible && !(closed && firstRow) ? a->pen : kSkinPicInvisible;
         if (hasNormal) {
             curFacing[u] = facingOf(normal);
             if (normal.z < 0) {
                 normal = scale(normal, -1);
             }
             const uint16_t cur = curFacing[u], prev = prevFacing[u];
-            if (la == kInvisible && profileSilhouettes && !(closed && firstRow)) {
+            if (la == kSkinPicInvisible && profileSilhouettes && !(closed && firstRow)) {
                 if (A[j].z > B[j].z) {
                     if (firstRow ? cur == kEdgeOn : cur != prev && prev != kEdgeOn && prev != kUnknown) {
                         la = pen;
@@ -164,20 +164,20 @@ int Picture::row(int r, gm_skinprofile* a, gm_skinprofile* b, bool wrap)
                     la = pen;
                 }
             }
-            uint16_t s0 = kInvisible;
+            uint16_t s0 = kSkinPicInvisible;
             if (!d0) {
                 const bool corners = cornerSeams && a->marks[j] == GM_SKIN_MARK_CORNER && b->marks[j] == GM_SKIN_MARK_CORNER;
                 if (j > 0) {
                     if (corners) {
                         s0 = pen;
-                    } else if (innerPen != kInvisible) {
+                    } else if (innerPen != kSkinPicInvisible) {
                         s0 = innerPen;
                     } else if (seamSilhouettes && prevFacing[u - 1] != cur) {
                         s0 = pen;
                     }
                 } else if (corners) {
                     s0 = pen;
-                } else if (firstPen != kInvisible) {
+                } else if (firstPen != kSkinPicInvisible) {
                     s0 = firstPen;
                 } else if (seamSilhouettes && bothArcs && !bothClosed) {
                     gm_point n0;
@@ -202,10 +202,10 @@ int Picture::row(int r, gm_skinprofile* a, gm_skinprofile* b, bool wrap)
                 vertex(A[j + 1]);
             }
             if (edgesWanted) {
-                if (la != kInvisible) {
+                if (la != kSkinPicInvisible) {
                     line(la, A[j], A[j + 1], curId[u], firstRow ? 0 : prevId[u]);
                 }
-                if (s0 != kInvisible) {
+                if (s0 != kSkinPicInvisible) {
                     line(s0, A[j], B[j], curId[u], j > 0 ? prevId[u - 1] : 0);
                 }
             }
@@ -220,7 +220,7 @@ int Picture::row(int r, gm_skinprofile* a, gm_skinprofile* b, bool wrap)
         bool second = hasNormal;
         if (triangles) {
             second = false;
-            if (!d1 && std::fabs(dot(e1, dirB[u])) <= kParallel && normalOf(e1, dirB[u], &n2)) {
+            if (!d1 && std::fabs(dot(e1, dirB[u])) <= kSkinParallel && normalOf(e1, dirB[u], &n2)) {
                 second = true;
                 prevFacing[u] = facingOf(n2);
                 if (n2.z < 0) {
@@ -229,26 +229,26 @@ int Picture::row(int r, gm_skinprofile* a, gm_skinprofile* b, bool wrap)
             }
         }
         if (second) {
-            uint16_t lb = kInvisible;
+            uint16_t lb = kSkinPicInvisible;
             if (wrap || lastOpenRow) {
-                if (b->pen != kInvisible) {
+                if (b->pen != kSkinPicInvisible) {
                     lb = b->pen;
                 } else if (profileSilhouettes) {
                     const bool turns = wrap ? prevFacing[u] != firstFacing[u]
                                             : prevFacing[u] == kEdgeOn && B[j + 1].z > A[j + 1].z;
-                    lb = turns ? pen : kInvisible;
+                    lb = turns ? pen : kSkinPicInvisible;
                 }
             }
-            uint16_t s1 = kInvisible;
+            uint16_t s1 = kSkinPicInvisible;
             if (j + 1 == m - 1 && !d1) {
                 const size_t last = static_cast<size_t>(m - 1);
                 if (cornerSeams && a->marks[last] == GM_SKIN_MARK_CORNER && b->marks[last] == GM_SKIN_MARK_CORNER) {
                     s1 = pen;
-                } else if (lastPen != kInvisible) {
+                } else if (lastPen != kSkinPicInvisible) {
                     s1 = lastPen;
                 } else if (seamSilhouettes) {
                     if (bothClosed) {
-                        s1 = firstPen == kInvisible && curFacing[0] != prevFacing[u] ? pen : kInvisible;
+                        s1 = firstPen == kSkinPicInvisible && curFacing[0] != prevFacing[u] ? pen : kSkinPicInvisible;
                     } else if (prevFacing[u] == kEdgeOn) {
                         s1 = pen;
                     } else if (bothArcs) {
@@ -259,7 +259,7 @@ int Picture::row(int r, gm_skinprofile* a, gm_skinprofile* b, bool wrap)
                     }
                 }
             }
-            uint16_t dg = kInvisible;
+            uint16_t dg = kSkinPicInvisible;
             if (triangles) {
                 if (curFacing[u] != prevFacing[u] && curFacing[u] != kUnknown) {
                     dg = pen;
@@ -275,16 +275,16 @@ int Picture::row(int r, gm_skinprofile* a, gm_skinprofile* b, bool wrap)
                 }
             }
             if (edgesWanted) {
-                if (triangles && d0 && la != kInvisible) {
+                if (triangles && d0 && la != kSkinPicInvisible) {
                     line(la, A[j], A[j + 1], p, prevId[u]);
                 }
-                if (s1 != kInvisible) {
+                if (s1 != kSkinPicInvisible) {
                     line(s1, A[j + 1], B[j + 1], bothClosed ? curId[0] : prevId[u], bothClosed ? prevId[u] : 0);
                 }
-                if (lb != kInvisible) {
+                if (lb != kSkinPicInvisible) {
                     line(lb, B[j], B[j + 1], prevId[u], wrap ? firstId[u] : 0);
                 }
-                if (dg != kInvisible) {
+                if (dg != kSkinPicInvisible) {
                     line(dg, A[j + 1], B[j], curId[u], prevId[u]);
                 }
             }
@@ -302,7 +302,7 @@ int gm_skin_emit_edgepic(gm_skininfo* skin, const gm_eyeinfo* eye, gm_model* edg
 {
     const uint16_t f = skin->flags;
     const uint16_t pen = skin->pen;
-    const uint16_t firstPen = (f & GM_SKIN_FIRST_SEAM_HIDDEN) ? kInvisible : pen;
+    const uint16_t firstPen = (f & GM_SKIN_FIRST_SEAM_HIDDEN) ? kSkinPicInvisible : pen;
     if (!skin->firstProfile) {
         return -1;
     }
@@ -314,8 +314,8 @@ int gm_skin_emit_edgepic(gm_skininfo* skin, const gm_eyeinfo* eye, gm_model* edg
     pic.selfHidden = selfHide != 0 && (f & GM_SKIN_SELF_HIDDEN);
     pic.pen = pen;
     pic.firstPen = firstPen;
-    pic.innerPen = (f & GM_SKIN_INNER_SEAMS_SOFT) ? kInvisible : pen;
-    pic.lastPen = (f & GM_SKIN_LAST_SEAM_HIDDEN) ? kInvisible : pen;
+    pic.innerPen = (f & GM_SKIN_INNER_SEAMS_SOFT) ? kSkinPicInvisible : pen;
+    pic.lastPen = (f & GM_SKIN_LAST_SEAM_HIDDEN) ? kSkinPicInvisible : pen;
     pic.cornerSeams = (f & GM_SKIN_CORNER_SEAMS) != 0;
     pic.profileSilhouettes = edges && (f & GM_SKIN_PROFILE_SILHOUETTES);
     pic.seamSilhouettes = edges && (f & GM_SKIN_SEAM_SILHOUETTES);

@@ -19,9 +19,9 @@ using namespace gmv;
 
 namespace {
 
-constexpr uint16_t kInvisible = 99;
+constexpr uint16_t kSkinInvisible = 99;
 constexpr uint16_t kSoft = 96;
-constexpr int kUnreadCount = 10;
+constexpr int kSkinUnreadCount = 10;
 constexpr int kMaxRuns = 10000;
 
 int rowCount(const gm_skininfo* skin)
@@ -38,7 +38,7 @@ gm_skinprofile* rowNext(const gm_skininfo* skin, const gm_skinprofile* p)
 int oneProfileFaces(gm_skininfo* skin, gm_model* target, uint16_t p1, uint16_t p2)
 {
     const gm_skinprofile* p = skin->firstProfile;
-    const uint16_t pf = (skin->flags & GM_SKIN_INNER_SEAMS_SOFT) ? kInvisible : skin->pen;
+    const uint16_t pf = (skin->flags & GM_SKIN_INNER_SEAMS_SOFT) ? kSkinInvisible : skin->pen;
     gmprim::Appends out;
     const int m = p->count;
     if (p->closed) {
@@ -60,12 +60,12 @@ int oneProfileFaces(gm_skininfo* skin, gm_model* target, uint16_t p1, uint16_t p
 
 int gm_skin_emit_faces(gm_skininfo* skin, gm_model* target)
 {
-    uint16_t p1 = (skin->flags & GM_SKIN_FIRST_SEAM_HIDDEN) ? kInvisible : skin->pen;
+    uint16_t p1 = (skin->flags & GM_SKIN_FIRST_SEAM_HIDDEN) ? kSkinInvisible : skin->pen;
     uint16_t pm = (skin->flags & GM_SKIN_INNER_SEAMS_SOFT) ? kSoft : skin->pen;
-    uint16_t p2 = (skin->flags & GM_SKIN_LAST_SEAM_HIDDEN) ? kInvisible : skin->pen;
+    uint16_t p2 = (skin->flags & GM_SKIN_LAST_SEAM_HIDDEN) ? kSkinInvisible : skin->pen;
     if (!skin->hasArcContent) {
         pm = skin->pen;
-        if (skin->hasClosedProfile && p1 == kInvisible && p2 == kInvisible) {
+        if (skin->hasClosedProfile && p1 == kSkinInvisible && p2 == kSkinInvisible) {
             p2 = skin->pen;
         }
     }
@@ -95,7 +95,7 @@ int gm_skin_emit_faces(gm_skininfo* skin, gm_model* target)
             out(gm_pface_4(target, &a->points[j + 1], a->pen, &a->points[j], pj, &b->points[j], b->pen,
                            &b->points[j + 1], pj1));
         }
-        b->pen = kInvisible;
+        b->pen = kSkinInvisible;
         a = b;
     }
     return out.result();
@@ -154,13 +154,13 @@ int gm_skin_emit_mesh(gm_skininfo* skin, gm_model* target)
     }
     const gm_skinprofile* first = skin->firstProfile;
     const gm_skinprofile* last = gm_skin_last_profile(skin);
-    if (first->pen == kInvisible) {
+    if (first->pen == kSkinInvisible) {
         flags |= 0x01;
     }
-    if (first->next && first->next->pen == kInvisible) {
+    if (first->next && first->next->pen == kSkinInvisible) {
         flags |= 0x02;
     }
-    if (last->pen == kInvisible || skin->closed) {
+    if (last->pen == kSkinInvisible || skin->closed) {
         flags |= 0x04;
     }
     const int rows = rowCount(skin), m = static_cast<int>(skin->pointCount);
@@ -191,7 +191,7 @@ gm_point midway(const gm_point& a, const gm_point& b)
     return out;
 }
 
-gm_point unit(const gm_point& v)
+gm_point skinUnit(const gm_point& v)
 {
     gm_point u = v;
     gm_vector_normalize(&u);
@@ -201,14 +201,14 @@ gm_point unit(const gm_point& v)
 gm_point tangentAlong(const gm_skinprofile* a, int j, int m)
 {
     if (a->kind == 1) {
-        return unit(cross(a->normal, sub(a->points[j], a->centre)));
+        return skinUnit(cross(a->normal, sub(a->points[j], a->centre)));
     }
     const gm_point* p = a->points;
     if (j == 0 || j == m - 1) {
         if (a->closed) {
             return midway(sub(p[1], p[0]), sub(p[m - 1], p[m - 2]));
         }
-        return unit(j == 0 ? sub(p[1], p[0]) : sub(p[m - 1], p[m - 2]));
+        return skinUnit(j == 0 ? sub(p[1], p[0]) : sub(p[m - 1], p[m - 2]));
     }
     return midway(sub(p[j], p[j - 1]), sub(p[j + 1], p[j]));
 }
@@ -278,7 +278,7 @@ int gm_skin_emit_surface(gm_skininfo* skin, gm_model* target)
             if (!degen && r > 0 && b) {
                 c = midway(previousAcross[static_cast<size_t>(j)], across[static_cast<size_t>(j)]);
             }
-            if (degen || std::fabs(dot(unit(c), t)) > parallelCos) {
+            if (degen || std::fabs(dot(skinUnit(c), t)) > parallelCos) {
                 const int k = j == m - 1 ? j - 1 : j + 1;
                 if (b) {
                     c = sub(b->points[k], b->points[j]);
@@ -395,7 +395,7 @@ int gm_skin_count_face_nodes(const gm_model* source, int* index, int segments, i
 {
     gmskin::Record skin;
     if (skin.read(source, index, segments) != 0) {
-        return kUnreadCount;
+        return kSkinUnreadCount;
     }
     return gm_skin_face_node_count(&skin.info);
 }
@@ -404,7 +404,7 @@ int gm_skin_count_mesh_nodes(const gm_model* source, int* index, int segments)
 {
     gmskin::Record skin;
     if (skin.read(source, index, segments, true) != 0) {
-        return kUnreadCount;
+        return kSkinUnreadCount;
     }
     return (skin.info.profileCount + 1) * 33;
 }
@@ -413,7 +413,7 @@ int gm_skin_count_surface_nodes(const gm_model* source, int* index, int segments
 {
     gmskin::Record skin;
     if (skin.read(source, index, segments, true) != 0) {
-        return kUnreadCount;
+        return kSkinUnreadCount;
     }
     return static_cast<int>(std::min<long long>(2LL * skin.info.pointCount + 4, 0x3fffffff));
 }

@@ -13,11 +13,11 @@ using namespace gmv;
 namespace {
 
 constexpr int kTorusNodes = 3;
-constexpr int kMostSegments = 64;
+constexpr int kTorusMostSegments = 64;
 
-int usableSegments(int segments)
+int torusSegments(int segments)
 {
-    return std::clamp(segments, 3, kMostSegments);
+    return std::clamp(segments, 3, kTorusMostSegments);
 }
 
 // The rings of the torus: ring k about the k-th centre-circle point, each starting on the outer side;
@@ -90,7 +90,7 @@ int gm_torus_to_facemodel(const gm_model* source, int* index, gm_model* target, 
     if (!takeTorus(source, index, &t)) {
         return -1;
     }
-    const int s = usableSegments(segments);
+    const int s = torusSegments(segments);
     const Rings r = ringsOf(t, s);
     gmprim::Appends out;
     for (int k = 1; k <= s; ++k) {
@@ -106,7 +106,7 @@ int gm_torus_to_meshmodel(const gm_model* source, int* index, gm_model* target, 
     if (!takeTorus(source, index, &t)) {
         return -1;
     }
-    const int s = usableSegments(segments);
+    const int s = torusSegments(segments);
     const bool closed = (flags & 0x1000) != 0;
     const Rings r = ringsOf(t, s);
     const int columns = closed ? s : s + 1;
@@ -129,7 +129,7 @@ int gm_torus_to_surfacemodel(const gm_model* source, int* index, gm_model* targe
     if (!takeTorus(source, index, &t)) {
         return -1;
     }
-    const int s = usableSegments(segments);
+    const int s = torusSegments(segments);
     const Rings r = ringsOf(t, s);
     std::vector<gm_point> normals, points;
     for (int k = 0; k <= s; ++k) {

@@ -13,7 +13,7 @@ using namespace gmv;
 
 namespace {
 
-constexpr double kAxisView = 0.0017453292519943279; // 0.1 degree
+constexpr double kTorusAxisView = 0.0017453292519943279; // 0.1 degree
 constexpr double kSampleStep = 0.08726646259971639; // 5 degrees
 
 // The outline and hole contours of a torus seen obliquely: the closed outline (72 points at the 5
@@ -236,13 +236,13 @@ void gm_torus_view_prepare(gm_torus_view* view, const gm_eyeinfo* eye)
     w.dir = gmprim::viewDirection(eye);
     w.a = gm_unitvector_angle(&w.t.normal, &w.dir);
     w.alongAxis = w.sideOn = false;
-    if (std::fabs(w.a - GM_PI_2) < kAxisView) {
+    if (std::fabs(w.a - GM_PI_2) < kTorusAxisView) {
         w.sideOn = true;
-    } else if (w.a < kAxisView) {
+    } else if (w.a < kTorusAxisView) {
         w.t.normal = scale(w.t.normal, -1);
         w.alongAxis = true;
         w.a = GM_PI - w.a;
-    } else if (w.a > GM_PI - kAxisView) {
+    } else if (w.a > GM_PI - kTorusAxisView) {
         w.alongAxis = true;
     } else if (w.a < GM_PI_2) {
         w.t.normal = scale(w.t.normal, -1);

@@ -11,10 +11,6 @@
 
 namespace {
 
-static_assert(offsetof(gm_hide_options, resolution) == 2 && offsetof(gm_hide_options, tolerance1) == 4 &&
-                  offsetof(gm_hide_options, tolerance2) == 12,
-              "packed: linetype, resolution, two tolerances");
-
 constexpr double kPi = 3.141592653589793;
 
 // Every test here changes the process-wide module record: start and leave it at its defaults.

@@ -54,8 +54,6 @@ void recordWarning(const char* text)
 
 TEST(GmModel, PackedNodeLayout)
 {
-    static_assert(offsetof(gm_node, type) == 0 && offsetof(gm_node, y) == 12, "node offsets");
-    static_assert(offsetof(gm_floatnode, x) == 4 && offsetof(gm_floatnode, z) == 12, "float node offsets");
     gm_node nodes[2] = {node(1001, 1), node(2001, 5)};
     const unsigned char* raw = reinterpret_cast<const unsigned char*>(nodes);
     uint16_t type;
