@@ -34,14 +34,19 @@ const char* numberStart(const char* value)
 }
 
 // Numbers are formatted and read without the C locale, so a host that sets
-// another locale still gets a point as decimal separator.
-bool readShort(const char* value, int16_t* number)
+// another locale still gets a point as decimal separator. True when the value
+// begins with a number of the type.
+template <typename Number>
+bool readLeading(const char* value, Number* parsed)
 {
     const char* first = numberStart(value);
-    const char* last = first + std::strlen(first);
+    return std::from_chars(first, first + std::strlen(first), *parsed).ec == std::errc();
+}
+
+bool readShort(const char* value, int16_t* number)
+{
     long parsed = 0;
-    const std::from_chars_result r = std::from_chars(first, last, parsed);
-    if (r.ec != std::errc() || parsed < INT16_MIN || parsed > INT16_MAX)
+    if (!readLeading(value, &parsed) || parsed < INT16_MIN || parsed > INT16_MAX)
         return false;
     *number = static_cast<int16_t>(parsed);
     return true;
@@ -49,14 +54,26 @@ bool readShort(const char* value, int16_t* number)
 
 bool readFloat(const char* value, float* number)
 {
-    const char* first = numberStart(value);
-    const char* last = first + std::strlen(first);
     float parsed = 0;
-    const std::from_chars_result r = std::from_chars(first, last, parsed);
-    if (r.ec != std::errc() || !std::isfinite(parsed))
+    if (!readLeading(value, &parsed) || !std::isfinite(parsed))
         return false;
     *number = parsed;
     return true;
+}
+
+// Looks the value up with a 100-byte buffer and reads it with read; the
+// number is 0 unless the result is 1.
+template <typename Number>
+int findNumber(const char* text, const char* key, Number* number, bool (*read)(const char*, Number*))
+{
+    if (!number)
+        return -1;
+    *number = 0;
+    char value[100];
+    const int found = qa_varbuf_find_sz(text, key, value, sizeof value);
+    if (found != 1)
+        return found;
+    return read(value, number) ? 1 : -1;
 }
 
 } // namespace qa_varbuf_detail
@@ -159,26 +176,12 @@ int qa_varbuf_find_sz(const char* text, const char* key, char* out, int32_t max)
 
 int qa_varbuf_find_sho(const char* text, const char* key, int16_t* number)
 {
-    if (!number)
-        return -1;
-    *number = 0;
-    char value[100];
-    const int found = qa_varbuf_find_sz(text, key, value, sizeof value);
-    if (found != 1)
-        return found;
-    return qa_varbuf_detail::readShort(value, number) ? 1 : -1;
+    return qa_varbuf_detail::findNumber(text, key, number, qa_varbuf_detail::readShort);
 }
 
 int qa_varbuf_find_flo(const char* text, const char* key, float* number)
 {
-    if (!number)
-        return -1;
-    *number = 0;
-    char value[100];
-    const int found = qa_varbuf_find_sz(text, key, value, sizeof value);
-    if (found != 1)
-        return found;
-    return qa_varbuf_detail::readFloat(value, number) ? 1 : -1;
+    return qa_varbuf_detail::findNumber(text, key, number, qa_varbuf_detail::readFloat);
 }
 
 int qa_varbuf_find_date(const char* text, const char* key, gwdate* date)

@@ -13,9 +13,11 @@
 #include "varbuf/qa_params.h"
 #include "varbuf/qa_propar.h"
 
-using tavapi_test::GuardedBuffer;
+// The tests sit in the file's namespace with their helpers, which keeps the
+// helpers' names apart from other test files compiled with them.
+namespace qa_params_test_detail {
 
-namespace {
+using tavapi_test::GuardedBuffer;
 
 struct Pair {
     std::string key;
@@ -52,8 +54,6 @@ std::string describe(const std::vector<Pair>& pairs)
         s += p.key + "=" + p.value + ";";
     return s;
 }
-
-} // namespace
 
 TEST(PropertyPairs, KeysCompareWithoutCaseAndTheFirstSlotWins)
 {
@@ -171,7 +171,7 @@ TEST(ParameterTexts, FillingABlockReadsBothSeparatorForms)
         {"ac=KAJ|L=1", 0, "L=1;", "KAJ"},
         {"L=1|L=2", 0, "L=1;L=2;", ""},          // appended without a search
         {"L=1=2|X|=3|Y=||Z==|W=6", 0, "L=1;W=6;", ""},
-        {"L=1|LONGKEY=2|V=12345678901|W=3", -2, "L=1;W=3;", ""},
+        {"L=1|KEY12=2|V=12345678901|KEY1=1234567890", -2, "L=1;KEY1=1234567890;", ""},
     };
     for (const Case& c : cases) {
         auto block = newBlock();
@@ -289,8 +289,6 @@ TEST(Accessories, ListedCodesCutToNineCharactersMatchExactly)
     EXPECT_EQ(qa_is_accessory_set(block.get(), "AAAAAAAAA"), 1);
 }
 
-namespace qa_params_test_detail {
-
 // Random pair sets as the catalogue makes them: 1 to 40 pairs, keys of 1 to 4
 // and values of 1 to 10 characters without "=", "|" or ",", keys other than
 // AC; and an accessory list short enough for an item of 79 characters.
@@ -337,11 +335,9 @@ private:
     std::mt19937 random_;
 };
 
-} // namespace qa_params_test_detail
-
 TEST(ParameterTexts, RandomPairSetsRoundTrip)
 {
-    qa_params_test_detail::PairSets sets(63);
+    PairSets sets(63);
     for (int round = 0; round < 500; ++round) {
         const std::vector<Pair> pairs = sets.pairs();
         const std::string accessories = round % 2 ? sets.accessories() : "";
@@ -369,3 +365,5 @@ TEST(ParameterTexts, RandomPairSetsRoundTrip)
         EXPECT_EQ(std::string(old->accessories), accessories.substr(0, accessories.find(','))) << older;
     }
 }
+
+} // namespace qa_params_test_detail

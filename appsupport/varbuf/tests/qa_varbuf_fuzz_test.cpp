@@ -16,9 +16,9 @@
 #include "varbuf/qa_propar.h"
 #include "varbuf/qa_varbuf.h"
 
-using tavapi_test::GuardedBuffer;
-
 namespace qa_varbuf_fuzz_detail {
+
+using tavapi_test::GuardedBuffer;
 
 class Mutator {
 public:
@@ -107,11 +107,9 @@ void expectSaneBlock(const ombr_methoddatatype& block)
     EXPECT_LT(strnlen(block.accessories, sizeof block.accessories), sizeof block.accessories);
 }
 
-} // namespace qa_varbuf_fuzz_detail
-
 TEST(DesignDataTextFuzz, MutatedTextsStayWithinTheirBuffers)
 {
-    qa_varbuf_fuzz_detail::Mutator m(6363);
+    Mutator m(6363);
     const int maxima[] = {1, 2, 11, 100, 300};
     for (int round = 0; round < 1500; ++round) {
         const std::string text = m.mutate(m.seed());
@@ -119,8 +117,8 @@ TEST(DesignDataTextFuzz, MutatedTextsStayWithinTheirBuffers)
 
         const std::string key = m.word(m.between(1, 4));
         for (int max : maxima)
-            qa_varbuf_fuzz_detail::expectFoundWithin(text, key.c_str(), max);
-        qa_varbuf_fuzz_detail::expectFoundWithin(text, "AC", 301);
+            expectFoundWithin(text, key.c_str(), max);
+        expectFoundWithin(text, "AC", 301);
 
         GuardedBuffer source(text);
         int16_t s = 0;
@@ -136,7 +134,7 @@ TEST(DesignDataTextFuzz, MutatedTextsStayWithinTheirBuffers)
         auto* block = new (blockBytes.data()) ombr_methoddatatype{};
         const int filled = qa_varbuf_write_md_params(block, source.data());
         EXPECT_TRUE(filled == 0 || filled == -2) << filled;
-        qa_varbuf_fuzz_detail::expectSaneBlock(*block);
+        expectSaneBlock(*block);
 
         const int size = m.between(1, 800);
         GuardedBuffer rebuilt(static_cast<size_t>(size));
@@ -167,3 +165,5 @@ TEST(DesignDataTextFuzz, MutatedTextsStayWithinTheirBuffers)
         EXPECT_LT(strnlen(appended.data(), room), room);
     }
 }
+
+} // namespace qa_varbuf_fuzz_detail

@@ -11,9 +11,10 @@
 #include "guarded_buffer.h"
 #include "varbuf/qa_varbuf.h"
 
-using tavapi_test::GuardedBuffer;
+// The tests sit in the file's namespace with their helpers.
+namespace qa_varbuf_test_detail {
 
-namespace {
+using tavapi_test::GuardedBuffer;
 
 // The text buffer is exactly size bytes, so a write past it faults.
 struct WriteCase {
@@ -33,8 +34,6 @@ void expectWrite(const WriteCase& c)
         << c.before << " + " << c.key << "=" << c.value << " in " << c.size;
     EXPECT_STREQ(text.data(), c.after) << c.key << "=" << c.value << " in " << c.size;
 }
-
-} // namespace
 
 TEST(DesignDataText, WriterAppendsOneBlankedItemOrNothing)
 {
@@ -287,3 +286,5 @@ TEST(DesignDataText, NumbersKeepTheirPointWhateverTheHostsLocale)
     EXPECT_EQ(read, 1);
     EXPECT_FLOAT_EQ(back, 2.75f);
 }
+
+} // namespace qa_varbuf_test_detail
