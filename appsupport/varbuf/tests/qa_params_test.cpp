@@ -259,6 +259,34 @@ TEST(ParameterTexts, ExtendedLookupRefusesJoinsOfEightHundredCharacters)
     EXPECT_STREQ(value, "");
 }
 
+TEST(ParameterTexts, NullArgumentsAndEmptyBuffersFailWithoutWriting)
+{
+    const qa_propar pairs[QA_PROPAR_SLOTS] = {{"L", "1200"}};
+    char text[20] = "keep";
+    EXPECT_EQ(qa_varbuf_write_params_ex(pairs, "", 1, nullptr, 20), -1);
+    EXPECT_EQ(qa_varbuf_write_params_ex(pairs, "", 1, text, 0), -1);
+    EXPECT_EQ(qa_varbuf_write_params_ex(pairs, "", 1, text, -1), -1);
+    EXPECT_STREQ(text, "keep");
+    EXPECT_EQ(qa_varbuf_write_params_ex(nullptr, "", 1, text, 20), -1);
+    EXPECT_STREQ(text, "");
+
+    char value[8] = "keep";
+    EXPECT_EQ(qa_find_ext_param_value("L=1", "", "", "L", value, 0), -1);
+    EXPECT_STREQ(value, "keep");
+    EXPECT_EQ(qa_find_ext_param_value("L=1", "", "", nullptr, value, sizeof value), -1);
+    EXPECT_EQ(qa_find_ext_param_value("L=1", "", "", "L", value, 1), -2); // max 1 holds no value
+    EXPECT_STREQ(value, "");
+    qa_ext_params_to_szv("L=1", "", "", nullptr);
+
+    qa_propar slots[QA_PROPAR_SLOTS] = {};
+    int16_t count = 0;
+    qa_set_propar(nullptr, &count, "L", "1");
+    qa_set_propar(slots, nullptr, "L", "1");
+    qa_set_propar(slots, &count, nullptr, "1");
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(slots[0].key[0], 0);
+}
+
 TEST(Accessories, ListedCodesCutToNineCharactersMatchExactly)
 {
     struct Case {
