@@ -6,7 +6,7 @@
 
 #include "ombr_methoddata.h"
 
-namespace ombr_layout_test_detail {
+namespace ombr_layout_check_detail {
 
 constexpr size_t shipped(size_t offset)
 {
@@ -75,4 +75,4 @@ static_assert(offsetof(dsg_devicetype, cnbflag) == 496);
 static_assert(offsetof(dsg_devicetype, params) == 522);
 static_assert(offsetof(dsg_devicetype, accessories) == 1164);
 
-} // namespace ombr_layout_test_detail
+} // namespace ombr_layout_check_detail
