@@ -6,13 +6,9 @@
 
 namespace qm_interface_data_detail {
 
-// 80 bytes in the ANSI code page, the last always NUL.
 int toAnsi80(const wchar_t* text, char* out)
 {
-    int n = WideCharToMultiByte(CP_ACP, 0, text, -1, out, 80, nullptr, nullptr);
-    if (n <= 0)
-        out[0] = 0;
-    out[79] = 0;
+    qm_wide_to_ansi(text, out, 80);
     return 0;
 }
 
@@ -26,13 +22,21 @@ int copyWide(const wchar_t* text, wchar_t* out, int size)
     return 0;
 }
 
-qm_material* materialById(pyrrin_datatype* m, uint16_t id)
+// Applies change to the material with the id: 0, or -1 for a bad handle or no such material.
+template <typename Change>
+int changeMaterial(qm_handle h, uint16_t id, Change&& change)
 {
+    pyrrin_datatype* m = qm_checked(h);
+    if (!m)
+        return -1;
     auto* items = static_cast<qm_material*>(m->materials.items);
-    for (int i = 0; i < m->materials.count; ++i)
-        if (items[i].id == id)
-            return &items[i];
-    return nullptr;
+    for (int i = 0; i < m->materials.count; ++i) {
+        if (items[i].id == id) {
+            change(items[i]);
+            return 0;
+        }
+    }
+    return -1;
 }
 
 // Pen slot of an interface pen number, or -1.
@@ -111,34 +115,21 @@ int qm_material_at(qm_handle h, int index, qm_material_out* out)
 
 int qm_material_set_color(qm_handle h, uint16_t id, uint8_t red, uint8_t green, uint8_t blue)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    qm_material* mat = m ? qm_interface_data_detail::materialById(m, id) : nullptr;
-    if (!mat)
-        return -1;
-    mat->color[0] = red;
-    mat->color[1] = green;
-    mat->color[2] = blue;
-    return 0;
+    return qm_interface_data_detail::changeMaterial(h, id, [&](qm_material& mat) {
+        mat.color[0] = red;
+        mat.color[1] = green;
+        mat.color[2] = blue;
+    });
 }
 
 int qm_material_set_shininess(qm_handle h, uint16_t id, uint16_t value)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    qm_material* mat = m ? qm_interface_data_detail::materialById(m, id) : nullptr;
-    if (!mat)
-        return -1;
-    mat->shininess = value;
-    return 0;
+    return qm_interface_data_detail::changeMaterial(h, id, [&](qm_material& mat) { mat.shininess = value; });
 }
 
 int qm_material_set_transparency(qm_handle h, uint16_t id, uint16_t value)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    qm_material* mat = m ? qm_interface_data_detail::materialById(m, id) : nullptr;
-    if (!mat)
-        return -1;
-    mat->transparency = value;
-    return 0;
+    return qm_interface_data_detail::changeMaterial(h, id, [&](qm_material& mat) { mat.transparency = value; });
 }
 
 int qm_lamp_count(qm_handle h)

@@ -74,11 +74,7 @@ int qm_set_solid_resolution(qm_handle h, uint16_t resolution)
 
 int qm_set_material_mode(qm_handle h, uint16_t mode)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->material_mode = mode == 1 ? 1 : 0;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) { m.material_mode = mode == 1 ? 1 : 0; });
 }
 
 int qm_get_default_viewpoint(qm_handle h, double* x, double* y, double* z)
@@ -94,13 +90,11 @@ int qm_get_default_viewpoint(qm_handle h, double* x, double* y, double* z)
 
 int qm_set_default_viewpoint(qm_handle h, double x, double y, double z)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->viewpoint[0] = x;
-    m->viewpoint[1] = y;
-    m->viewpoint[2] = z;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) {
+        m.viewpoint[0] = x;
+        m.viewpoint[1] = y;
+        m.viewpoint[2] = z;
+    });
 }
 
 int qm_get_plan_limits(qm_handle h, double* xmin, double* ymin, double* xmax, double* ymax)
@@ -120,58 +114,36 @@ int qm_get_plan_limits(qm_handle h, double* xmin, double* ymin, double* xmax, do
 
 int qm_set_dimtext_mode(qm_handle h, uint16_t mode)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->dimtext_mode = mode;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) { m.dimtext_mode = mode; });
 }
 
 int qm_set_dimtext_color(qm_handle h, uint8_t red, uint8_t green, uint8_t blue)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->dimtext_color[0] = red;
-    m->dimtext_color[1] = green;
-    m->dimtext_color[2] = blue;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) {
+        m.dimtext_color[0] = red;
+        m.dimtext_color[1] = green;
+        m.dimtext_color[2] = blue;
+    });
 }
 
 int qm_set_dimtext_sidepen(qm_handle h, uint16_t pen)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->dim_sidepen = pen;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) { m.dim_sidepen = pen; });
 }
 
 int qm_set_dimtxt_nominal_height(qm_handle h, float height)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->dimtext_height = height;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) { m.dimtext_height = height; });
 }
 
 int qm_set_dimarrow_nominal_length(qm_handle h, float length)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->dimarrow_length = length;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) { m.dimarrow_length = length; });
 }
 
 int qm_set_rendered_dimtxt_max_decimal_count(qm_handle h, uint16_t count)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->rendered_decimals = count;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) { m.rendered_decimals = count; });
 }
 
 float qm_get_dimtxt_nominal_height(qm_handle h)
@@ -200,9 +172,5 @@ float qm_get_dimarrow_length(qm_handle h)
 
 int qm_set_connectionpoint_pen(qm_handle h, uint16_t pen)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->connection_pen = pen;
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) { m.connection_pen = pen; });
 }

@@ -120,9 +120,7 @@ int qm_get_param_desc_at(qm_handle h, int index, char* desc)
     int rc = qm_get_param_descw_at(h, index, wide);
     if (rc < 0)
         return rc;
-    int n = WideCharToMultiByte(CP_ACP, 0, wide, -1, desc, 40, nullptr, nullptr);
-    desc[n > 0 ? n - 1 : 0] = 0;
-    desc[39] = 0;
+    qm_wide_to_ansi(wide, desc, 40);
     return 0;
 }
 
@@ -208,9 +206,5 @@ int qm_get_public_variable_at(qm_handle h, int index, char* name, wchar_t* desc,
 
 int qm_set_parameter_max_printout_decimal_count(qm_handle h, int16_t count)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    m->printout_decimals = static_cast<uint16_t>(count);
-    return 0;
+    return qm_change(h, [&](pyrrin_datatype& m) { m.printout_decimals = static_cast<uint16_t>(count); });
 }

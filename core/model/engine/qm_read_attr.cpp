@@ -120,14 +120,21 @@ int qm_att_text(qb_file_handle f, const qb_record* r, qb_attribute_id id, char* 
     return n > 0 ? 1 : 0;
 }
 
-int qm_att_wtext(qb_file_handle f, const qb_record* r, qb_attribute_id id, wchar_t* out, int chars)
+int qm_att_wtext(qb_file_handle f, const qb_record* r, qb_attribute_id id, wchar_t* out, int chars, short charset)
 {
     if (chars < 1)
         return 0;
     out[0] = 0;
-    if (!qbcopywsz(f, r, id, out, static_cast<short>(chars * 2), -1))
-        out[0] = 0;
-    out[chars - 1] = 0;
+    // The whole text is converted first: a conversion into a buffer too small for it gives nothing.
+    wchar_t* all = qbcopywsz(f, r, id, nullptr, 0, charset);
+    if (!all)
+        return 0;
+    size_t n = wcslen(all);
+    if (n > static_cast<size_t>(chars - 1))
+        n = static_cast<size_t>(chars - 1);
+    wmemcpy(out, all, n);
+    out[n] = 0;
+    qbreleaseatt(all);
     return out[0] ? 1 : 0;
 }
 
@@ -192,7 +199,7 @@ int qm_read_text_any(qb_file_handle f, const qb_record* r, qb_attribute_id wideI
     int chars = targetBytes / static_cast<int>(sizeof(wchar_t));
     if (chars < 1)
         return 0;
-    if (qm_att_wtext(f, r, wideId, target, chars))
+    if (qm_att_wtext(f, r, wideId, target, chars, -1))
         return 1;
     char narrow[300];
     qm_att_text(f, r, narrowId, narrow, sizeof narrow);

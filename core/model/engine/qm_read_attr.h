@@ -30,8 +30,10 @@ KESTRUM_CAPI int qm_att_points(qb_file_handle f, const qb_record* r, qb_attribut
 KESTRUM_CAPI int qm_att_color(qb_file_handle f, const qb_record* r, qb_attribute_id id, uint8_t* rgb);
 // A text of at most size - 1 bytes, empty when missing: 1 present, 0 missing.
 KESTRUM_CAPI int qm_att_text(qb_file_handle f, const qb_record* r, qb_attribute_id id, char* out, int size);
-// A wide text of at most chars - 1 characters through the attribute's own character set.
-KESTRUM_CAPI int qm_att_wtext(qb_file_handle f, const qb_record* r, qb_attribute_id id, wchar_t* out, int chars);
+// A wide text of at most chars - 1 characters, an 8-bit text attribute converted from the code
+// page of the character set (-1: the attribute's own): 1 with text, 0 empty or missing.
+KESTRUM_CAPI int qm_att_wtext(qb_file_handle f, const qb_record* r, qb_attribute_id id, wchar_t* out, int chars,
+                              short charset);
 // A formula text (at most 399 characters) compiled into the slot; an empty or missing text leaves
 // it empty. 0, or the compiler's failure.
 KESTRUM_CAPI int qm_att_formula(HWND owner, qb_file_handle f, const qb_record* r, qb_attribute_id id,

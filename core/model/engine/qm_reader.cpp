@@ -428,11 +428,9 @@ void qm_read_model_header(pyrrin_datatype* m, qb_file_handle f, const qb_record*
         int chars;
     } texts[] = {{1505, 1501, m->name, 81}, {1506, 1502, m->desc, 81}, {1507, 1503, m->short_text, 31}};
     for (const auto& t : texts) {
-        if (qm_att_wtext(f, r, t.wide, t.target, t.chars) || m->file_version >= qm_reader_detail::kWideTextsVersion)
-            continue;
-        if (!qbcopywsz(f, r, t.narrow, t.target, static_cast<short>(t.chars * 2), 0))
-            t.target[0] = 0;
-        t.target[t.chars - 1] = 0;
+        bool wide = qm_att_wtext(f, r, t.wide, t.target, t.chars, -1) != 0;
+        if (!wide && m->file_version < qm_reader_detail::kWideTextsVersion)
+            qm_att_wtext(f, r, t.narrow, t.target, t.chars, 0);
     }
     qm_att_text(f, r, 1504, m->code, sizeof m->code);
     m->view_modes = static_cast<uint16_t>(qm_att_i16(f, r, 1132, 7));
@@ -451,8 +449,8 @@ int qm_fontstyle_read(pyrrin_datatype* m, qb_file_handle f, const qb_record* r, 
     qm_fontstyle s;
     memset(&s, 0, sizeof s);
     s.id = id;
-    qm_att_wtext(f, r, 1533, s.style_name, 41);
-    qm_att_wtext(f, r, 1532, s.face_name, 41);
+    qm_att_wtext(f, r, 1533, s.style_name, 41, -1);
+    qm_att_wtext(f, r, 1532, s.face_name, 41, -1);
     s.size = qm_att_f32(f, r, 1303, 1.0f);
     qm_att_color(f, r, 1103, s.color);
     return qm_array_append(&m->fontstyles, &s);

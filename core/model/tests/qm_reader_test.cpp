@@ -6,7 +6,10 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "database/velda_access.h"
+#include "database/velda_stream.h"
 #include "model/engine/qm_api.h"
 #include "model/engine/qm_array.h"
 #include "model/engine/qm_params.h"
@@ -229,6 +232,16 @@ TEST(QmReader, FixtureFilesAsATable)
              EXPECT_EQ(qm_get_model_name(m, narrow), 0);
              EXPECT_STREQ(narrow, "N\xE4me");
          }},
+        {"long names are cut to their buffers", header2019() + "wtext 1505 " + std::string(85, 'x') + "\n", 0,
+         [](pyrrin_datatype* m) {
+             EXPECT_EQ(wcslen(m->name), 80u);
+             char narrow[80] = {};
+             EXPECT_EQ(qm_get_model_name(m, narrow), 0);
+             EXPECT_EQ(std::string(narrow), std::string(79, 'x'));
+             wchar_t wide[10] = {};
+             EXPECT_EQ(qm_get_model_namew(m, wide, 10), 0);
+             EXPECT_EQ(std::wstring(wide), std::wstring(9, L'x'));
+         }},
         {"an old file's 8-bit header texts", qmdHeader(2003100) + "text 1502 D\xE4mpfer\n", 0,
          [](pyrrin_datatype* m) { EXPECT_STREQ(m->desc, L"D\u00e4mpfer"); }},
     };
@@ -307,6 +320,41 @@ TEST(QmReader, FormulaTextsAreCutAt399Characters)
     double v = 0;
     EXPECT_EQ(qfnc_calc(nullptr, f, &set, &v), 0);
     EXPECT_EQ(v, 200.0);
+}
+
+TEST(QmReader, CountsAndLengthsFromTheFileAreNotTrusted)
+{
+    // A point list longer than 100 points, a number list, and an attachment too short for a picture.
+    std::string points = "rec PL 1\nvec 1452";
+    for (int i = 0; i < 120; ++i)
+        points += " " + std::to_string(i) + " 0 0";
+    qmdtest::QmdBuilder b;
+    std::string message;
+    ASSERT_TRUE(b.parse(header2019() + points + "\nf32 1329 1 2 3\nrec MA 1\nattach hex 89504e470d0a1a\n", &message))
+        << message;
+    qmdtest::Bytes bytes = b.build();
+    qb_file_handle f = qbreadstreambuf(bytes.data(), static_cast<int32_t>(bytes.size()));
+    ASSERT_GE(f, 0);
+    qb_record* r = qbfirstmember(f, "PL");
+    ASSERT_NE(r, nullptr);
+    std::vector<gm_point> out(200);
+    EXPECT_EQ(qm_att_points(f, r, 1452, out.data(), 200), 100);
+    EXPECT_EQ(out[99].x, 99);
+    EXPECT_EQ(qm_att_points(f, r, 1452, out.data(), 3), 3);
+    qdarray list;
+    qdarray_init(&list, sizeof(float));
+    EXPECT_EQ(qm_att_numbers(f, r, 1329, &list), 3);
+    EXPECT_EQ(qm_att_numbers(f, r, 1330, &list), 0);
+    EXPECT_EQ(list.count, 3);
+    qdarray_free(&list);
+    qbreleaserec(r);
+    qbreleasefile(f);
+    TestModel model(header2019() + "rec MA 1\nattach hex 89504e470d0a1a\n");
+    ASSERT_NE(model.handle(), nullptr);
+    qm_material_out mat;
+    EXPECT_EQ(qm_material_at(model.handle(), 0, &mat), 0);
+    EXPECT_EQ(qmdtest::val(mat.texture), nullptr);
+    EXPECT_EQ(qmdtest::val(mat.mapping), 36);
 }
 
 TEST(QmReader, OutOfMemoryHandsOutNoModel)
