@@ -11,6 +11,7 @@
 
 #include "model/engine/qm_api.h"
 #include "modal_ui_harness.h"
+#include "tav_test_support.h"
 
 namespace qm_interface_test_detail {
 
@@ -73,6 +74,36 @@ TEST(QmInterface, ReadToStreambufCopiesAWholeFile)
     EXPECT_EQ(qm_read_streambuf(nullptr, junk, sizeof junk, &error), nullptr);
     EXPECT_EQ(error, -3);
     qm_release_streambuf(nullptr);
+}
+
+TEST(QmInterface, TheBuilderToolWritesAFileThatReadsFromDisk)
+{
+    tavtest::TempDir dir;
+    const std::wstring description = dir.file(L"model.txt");
+    const std::wstring model = dir.file(L"model.qmd");
+    ASSERT_TRUE(tavtest::writeFileBytes(description, "rec 00 0\ni32 1204 2019080\nwtext 1505 Damper\n"
+                                                      "rec AP 1\ntext 1501 D\nf32 1304 125\n"));
+    ASSERT_EQ(tavtest::runProgram(L"qmdbuild.exe", L"\"" + description + L"\" \"" + model + L"\""), 0);
+    int16_t error = 9;
+    qm_handle h = qm_readw(nullptr, model.c_str(), &error);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(error, 0);
+    wchar_t name[81] = {};
+    EXPECT_EQ(qm_get_model_namew(h, name, 81), 0);
+    EXPECT_STREQ(name, L"Damper");
+    double v = 0;
+    EXPECT_EQ(qm_get_param_value(h, "D", &v), 0);
+    EXPECT_EQ(v, 125.0);
+    qm_release(h);
+    int32_t length = 0;
+    void* bytes = qm_read_to_streambufw(nullptr, model.c_str(), &length);
+    ASSERT_NE(bytes, nullptr);
+    h = qm_read_streambuf(nullptr, bytes, length, &error);
+    qm_release_streambuf(bytes);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(qm_get_nparam(h), 1);
+    qm_release(h);
+    EXPECT_NE(tavtest::runProgram(L"qmdbuild.exe", L"\"" + dir.file(L"missing.txt") + L"\" \"" + model + L"\""), 0);
 }
 
 // Each function of the interface called with a bad handle: its failure value and its cleared
