@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/engine/qm_api.h"
+#include "model/tests_common/qm_test_elements.h"
 #include "model/tests_common/qm_test_model.h"
 
 namespace qm_fuzz_test_detail {
@@ -24,7 +25,9 @@ qmdtest::Bytes fuzzBase()
                     "rec PE 3\ni16 1111 2\ni16 1103 1 2 3\ntext 1531 L/10\n"
                     "rec MA 1\ni16 1103 9 9 9\nattach hex 89504e470d0a1a0a0000000d4948445200000001\n"
                     "rec QL 0\nvec 1468 0.2 0.2 0.2\nrec QL 1\nvec 1451 0 0 100\n"
-                    "rec FS 2\nwtext 1532 Arial\n";
+                    "rec FS 2\nwtext 1532 Arial\n"
+                    "rec DT 7\ni32 1203 5\nrec PV 5\ni32 1203 3\nvec 1451 1 2 3\nrec SK 3\ni16 1105 16\n"
+                    "rec DV 9\ni32 1203 7\ni16 1103 1 2 3\ntext 1541 VIS\n";
     qmdtest::QmdBuilder b;
     std::string message;
     EXPECT_TRUE(b.parse(d, &message)) << message;
@@ -33,6 +36,9 @@ qmdtest::Bytes fuzzBase()
 
 TEST(QmFuzz, MutatedFilesNeverCrashTheReader)
 {
+    // Element records go through the stand-in type, so their reading and the reference check
+    // meet the damage too.
+    qmdtest::StandInTypes standIn;
     const qmdtest::Bytes base = fuzzBase();
     ASSERT_GT(base.size(), 100u);
     std::mt19937 random(20261213);

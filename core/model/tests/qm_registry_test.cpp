@@ -12,6 +12,7 @@
 #include "model/engine/qm_element.h"
 #include "model/engine/qm_read_attr.h"
 #include "model/engine/qm_reader.h"
+#include "model/tests_common/qm_test_elements.h"
 #include "model/tests_common/qm_test_model.h"
 #include "modal_ui_harness.h"
 
@@ -20,58 +21,8 @@ namespace qm_registry_test_detail {
 using qmdtest::qmdHeader;
 using qmdtest::TestModel;
 
-// The element record of the test descriptor: display flags, one reference by id, one formula.
-struct FakeElem {
-    qm_elemtype head;
-    uint16_t display_flags;
-    uint32_t ref_id;
-    qm_elemtype* ref;
-    gm_point point;
-    qfnc_type formula;
-};
-
-void fakeRead(qm_elemtype* e, qb_file_handle f, const qb_record* r)
-{
-    auto* x = reinterpret_cast<FakeElem*>(e);
-    qm_elem_read_common(e, f, r, 1);
-    x->display_flags = static_cast<uint16_t>(qm_att_i16(f, r, 1105, 0));
-    x->ref_id = static_cast<uint32_t>(qm_att_i32(f, r, 1203, 0));
-    qm_att_point(f, r, 1451, &x->point);
-}
-
-int fakeResolve(qm_elemtype* e, pyrrin_datatype* m)
-{
-    auto* x = reinterpret_cast<FakeElem*>(e);
-    x->ref = x->ref_id ? qm_elem_find(m, x->ref_id) : nullptr;
-    return x->ref_id && !x->ref ? -1 : 0;
-}
-
-int fakeGetPoints(const qm_elemtype* e, gm_point* points)
-{
-    points[0] = reinterpret_cast<const FakeElem*>(e)->point;
-    return 1;
-}
-
-void fakeTranslate(qm_elemtype* e, const gm_point* v)
-{
-    gm_point& p = reinterpret_cast<FakeElem*>(e)->point;
-    p.x += v->x;
-    p.y += v->y;
-    p.z += v->z;
-}
-
-// Gives types 325, 400, 401 and 402 the test descriptor.
-void fakeRegistrar(int type, qm_elemdesctype* d)
-{
-    if (type != QM_ELEM_SKIN && (type < QM_ELEM_POSVECTOR || type > QM_ELEM_COORDPLANE))
-        return;
-    d->size = sizeof(FakeElem);
-    d->nformulas = 1;
-    d->read = fakeRead;
-    d->resolve_refs = fakeResolve;
-    d->get_points = fakeGetPoints;
-    d->translate = fakeTranslate;
-}
+using qmdtest::FakeElem;
+using qmdtest::fakeRegistrar;
 
 class QmRegistry : public ::testing::Test {
 protected:
