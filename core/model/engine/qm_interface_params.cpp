@@ -41,6 +41,22 @@ int textAt(const pyrrin_datatype* m, int index, char* text)
     return rc < 0 ? -1 : 0;
 }
 
+// Reads the entry of a parameter or public variable by name: read's result, -1 for a bad handle.
+template <typename Read>
+int readByName(qm_handle h, const char* name, Read read)
+{
+    const pyrrin_datatype* m = qm_checked(h);
+    return m ? read(m, qm_find_param(m, name, 1)) : -1;
+}
+
+// Reads the entry of parameter index: read's result, -1 for a bad handle or index.
+template <typename Read>
+int readAt(qm_handle h, int index, Read read)
+{
+    const pyrrin_datatype* m = qm_checked(h);
+    return m && isParamIndex(m, index) ? read(m, index) : -1;
+}
+
 } // namespace qm_interface_params_detail
 
 int qm_set_param_value(qm_handle h, const char* name, double value)
@@ -128,34 +144,26 @@ int qm_get_param_value(qm_handle h, const char* name, double* value)
 {
     if (value)
         *value = 0.0;
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    return qm_interface_params_detail::numberAt(m, qm_find_param(m, name, 1), value);
+    return qm_interface_params_detail::readByName(
+        h, name, [&](const pyrrin_datatype* m, int i) { return qm_interface_params_detail::numberAt(m, i, value); });
 }
 
 int qm_get_param_value_at(qm_handle h, int index, double* value)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m || !qm_interface_params_detail::isParamIndex(m, index))
-        return -1;
-    return qm_interface_params_detail::numberAt(m, index, value);
+    return qm_interface_params_detail::readAt(
+        h, index, [&](const pyrrin_datatype* m, int i) { return qm_interface_params_detail::numberAt(m, i, value); });
 }
 
 int qm_get_param_valuesz(qm_handle h, const char* name, char* text)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    return qm_interface_params_detail::textAt(m, qm_find_param(m, name, 1), text);
+    return qm_interface_params_detail::readByName(
+        h, name, [&](const pyrrin_datatype* m, int i) { return qm_interface_params_detail::textAt(m, i, text); });
 }
 
 int qm_get_param_valuesz_at(qm_handle h, int index, char* text)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m || !qm_interface_params_detail::isParamIndex(m, index))
-        return -1;
-    return qm_interface_params_detail::textAt(m, index, text);
+    return qm_interface_params_detail::readAt(
+        h, index, [&](const pyrrin_datatype* m, int i) { return qm_interface_params_detail::textAt(m, i, text); });
 }
 
 int qm_get_param_value_range(qm_handle h, const char* name, double* min, double* max, double* step, double* def)
