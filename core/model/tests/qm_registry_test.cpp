@@ -120,6 +120,16 @@ TEST_F(QmRegistry, ElementRecordsListInReverseReadingOrder)
     EXPECT_EQ(dv->next->cur_pen, 3);
 }
 
+TEST_F(QmRegistry, PointRecordsBecomeConnectionPointsOrPointNodes)
+{
+    TestModel model(qmdHeader(2019080) + "rec PO 1\ni16 1115 1\nrec PO 2\ni16 1115 3\nrec PO 3\ni16 1115 2\n");
+    ASSERT_NE(model.handle(), nullptr);
+    std::vector<uint16_t> types;
+    for (const qm_elemtype* e = model->elements; e; e = e->next)
+        types.push_back(e->type);
+    EXPECT_EQ(types, (std::vector<uint16_t>{QM_ELEM_POINT, QM_ELEM_POINTNODE, QM_ELEM_CONNECTION}));
+}
+
 TEST_F(QmRegistry, OldSkinFlagsAreConverted)
 {
     struct Case {

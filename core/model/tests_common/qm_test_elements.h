@@ -1,5 +1,5 @@
 // A stand-in element type for the tests of the generic element operations and the reader: types
-// 325, 400, 401 and 402 get a descriptor whose record holds display flags (1105), one reference by
+// 325, 330 to 332 and 400 to 402 get a descriptor whose record holds display flags (1105), one reference by
 // id (1203, resolved against the model) and a point (1451).
 #pragma once
 
@@ -48,10 +48,12 @@ inline void fakeTranslate(qm_elemtype* e, const gm_point* v)
     p.z += v->z;
 }
 
-// Gives types 325, 400, 401 and 402 the test descriptor.
+// Gives the stand-in types the test descriptor.
 inline void fakeRegistrar(int type, qm_elemdesctype* d)
 {
-    if (type != QM_ELEM_SKIN && (type < QM_ELEM_POSVECTOR || type > QM_ELEM_COORDPLANE))
+    bool standIn = type == QM_ELEM_SKIN || (type >= QM_ELEM_POINT && type <= QM_ELEM_CONNECTION) ||
+                   (type >= QM_ELEM_POSVECTOR && type <= QM_ELEM_COORDPLANE);
+    if (!standIn)
         return;
     d->size = sizeof(FakeElem);
     d->nformulas = 1;
