@@ -4,6 +4,19 @@ import pathlib
 import sys
 
 
+def read_expect(expect_path):
+    """The size ("size W H") and the red points ("red X Y" lines) an .expect file lists."""
+    size = None
+    reds = []
+    for line in expect_path.read_text().splitlines():
+        words = line.split()
+        if words and words[0] == "size":
+            size = (int(words[1]), int(words[2]))
+        elif words and words[0] == "red":
+            reds.append((int(words[1]), int(words[2])))
+    return size, reds
+
+
 def check_folder(check, what):
     """Runs check(expect_path) -> list of problems on every *.expect in the folder given as the
     first argument; prints the problems and a summary, and gives the exit code (1 when there is

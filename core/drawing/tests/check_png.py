@@ -28,14 +28,7 @@ def red_near(image, x, y):
 
 def check(expect_path):
     png_path = expect_path.with_suffix(".png")
-    size = None
-    reds = []
-    for line in expect_path.read_text().splitlines():
-        words = line.split()
-        if words and words[0] == "size":
-            size = (int(words[1]), int(words[2]))
-        elif words and words[0] == "red":
-            reds.append((int(words[1]), int(words[2])))
+    size, reds = output_check.read_expect(expect_path)
     problems = []
     run = subprocess.run(["pngcheck", str(png_path)], capture_output=True, text=True)
     if run.returncode != 0:

@@ -1,0 +1,88 @@
+// Damaged model files: mutated fixture files never crash the reader (the checked tree traps any
+// read outside a block) and give a model or one of the reader's codes.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "model/engine/qm_api.h"
+#include "model/tests_common/qm_test_elements.h"
+#include "model/tests_common/qm_test_model.h"
+
+namespace qm_fuzz_test_detail {
+
+// A file with every record kind the reader takes, long lists and an attachment.
+qmdtest::Bytes fuzzBase()
+{
+    std::string d = qmdtest::qmdHeader(2003100) +
+                    "i16 1113 12\nvec 1466 1 2 3\nf32 1321 -5\nwtext 1505 Name\ntext 1502 D\\xE4mpfer\n"
+                    "rec AP 1\ntext 1501 L\ni16 1128 1\nf32 1329 10 20 30 40\n"
+                    "rec AP 2\ntext 1501 S\ni16 1127 1\ni16 1128 2\ntext 1529 AB,CD,EF,GH\n"
+                    "rec AP 3\ntext 1501 N\nf32 1304 5\ntext 1502 caf\\xE9\n"
+                    "rec VR 1 1\ntext 1501 V\ntext 1510 L>10\ntext 1525 L*2+N\n"
+                    "rec VR 1 2\ntext 1525 3\n"
+                    "rec VR 2 1\ntext 1501 T\ni16 1128 1\nf32 1329 1 2 3\n"
+                    "rec PE 3\ni16 1111 2\ni16 1103 1 2 3\ntext 1531 L/10\n"
+                    "rec MA 1\ni16 1103 9 9 9\nattach hex 89504e470d0a1a0a0000000d4948445200000001\n"
+                    "rec QL 0\nvec 1468 0.2 0.2 0.2\nrec QL 1\nvec 1451 0 0 100\n"
+                    "rec FS 2\nwtext 1532 Arial\n"
+                    "rec DT 7\ni32 1203 5\nrec PV 5\ni32 1203 3\nvec 1451 1 2 3\nrec SK 3\ni16 1105 16\n"
+                    "rec DV 9\ni32 1203 7\ni16 1103 1 2 3\ntext 1541 VIS\n";
+    qmdtest::QmdBuilder b;
+    std::string message;
+    EXPECT_TRUE(b.parse(d, &message)) << message;
+    return b.build();
+}
+
+TEST(QmFuzz, MutatedFilesNeverCrashTheReader)
+{
+    // Element records go through the stand-in type, so their reading and the reference check
+    // meet the damage too.
+    qmdtest::StandInTypes standIn;
+    const qmdtest::Bytes base = fuzzBase();
+    ASSERT_GT(base.size(), 100u);
+    std::mt19937 random(20261213);
+    int handles = 0;
+    for (int round = 0; round < 10000; ++round) {
+        qmdtest::Bytes bytes = base;
+        std::uniform_int_distribution<size_t> at(0, bytes.size() - 1);
+        switch (round % 4) {
+        case 0:  // bytes flipped
+            for (int k = 0; k < 1 + round % 7; ++k)
+                bytes[at(random)] ^= static_cast<uint8_t>(1 + random() % 255);
+            break;
+        case 1:  // cut short
+            bytes.resize(at(random));
+            break;
+        case 2:  // a count or length raised
+        {
+            size_t i = at(random) & ~size_t(1);
+            if (i + 1 < bytes.size()) {
+                unsigned v = bytes[i] | (bytes[i + 1] << 8);
+                v = v * 2 + 1 + random() % 300;
+                bytes[i] = static_cast<uint8_t>(v);
+                bytes[i + 1] = static_cast<uint8_t>(v >> 8);
+            }
+            break;
+        }
+        default:  // a byte set to its largest value
+            bytes[at(random)] = 0xFF;
+            break;
+        }
+        int16_t error = 99;
+        qm_handle h = qm_read_streambuf(nullptr, bytes.empty() ? nullptr : bytes.data(),
+                                        static_cast<int32_t>(bytes.size()), &error);
+        if (h) {
+            ASSERT_EQ(error, 0) << round;
+            ++handles;
+            EXPECT_LE(qm_get_nparam(h), 500);
+            qm_release(h);
+        } else {
+            ASSERT_TRUE(error == -2 || error == -3 || error == -4) << round << " gave " << error;
+        }
+    }
+    // Most mutations leave a readable stream, so the reader itself meets the damage.
+    EXPECT_GT(handles, 1000);
+}
+
+} // namespace qm_fuzz_test_detail
