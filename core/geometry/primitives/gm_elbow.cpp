@@ -2,6 +2,7 @@
 #include "geometry/primitives/gm_elbow.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -68,7 +69,9 @@ int gm_elbow_ring_count(double diameter, double tangentLength)
     if (diameter >= tangentLength) {
         return 5;
     }
-    return std::min(GM_ELBOW_MAX_RINGS, static_cast<int>(std::floor(tangentLength / diameter * 0.5 + 5.0001)));
+    // Sizes that are not numbers give the most rings.
+    return gmv::boundedInt(std::floor(tangentLength / diameter * 0.5 + 5.0001), INT_MIN, GM_ELBOW_MAX_RINGS,
+                           GM_ELBOW_MAX_RINGS);
 }
 
 int gm_elbow_centreline(const gm_point* point, const gm_point* dir1, const gm_point* dir2, const gm_point* bendNormal,

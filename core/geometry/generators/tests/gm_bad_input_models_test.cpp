@@ -1,0 +1,387 @@
+// The primitives' builders, the generators, hidden-line removal and the DXF writer given coordinates,
+// sizes, scale factors and eyes that are not numbers, infinite, near the top of the double range,
+// denormal or all equal: the builders refuse what they cannot hold, every generator still answers 0
+// (a handler refuses its primitive), hiding answers a status and the writer an entity count; nothing
+// traps or throws.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "geometry/dxf/gm_dxf.h"
+#include "geometry/generators/gm_generate.h"
+#include "geometry/kernel/gm_kernel.h"
+#include "geometry/kernel/gm_model_trans.h"
+#include "geometry/pictures/gm_edgepic.h"
+#include "geometry/pictures/gm_hidden.h"
+#include "geometry/polygon/gm_pface.h"
+#include "geometry/primitives/gm_arcface.h"
+#include "geometry/primitives/gm_ball.h"
+#include "geometry/primitives/gm_ballsegment.h"
+#include "geometry/primitives/gm_box.h"
+#include "geometry/primitives/gm_cc_collar.h"
+#include "geometry/primitives/gm_cduct.h"
+#include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/primitives/gm_cp_collar.h"
+#include "geometry/primitives/gm_creduction.h"
+#include "geometry/primitives/gm_elbow.h"
+#include "geometry/primitives/gm_nut.h"
+#include "geometry/primitives/gm_pathskin.h"
+#include "geometry/primitives/gm_rcreduction.h"
+#include "geometry/primitives/gm_skin.h"
+#include "geometry/primitives/gm_torus.h"
+#include "geometry/tests_common/gm_bad_input.h"
+#include "geometry/tests_common/gm_test_model.h"
+
+namespace {
+
+using gm_bad_input::kAny;
+using gm_bad_input::Points;
+using gm_bad_input::Row;
+
+// What the pipelines answered, when a generator did not answer 0: 100 plus the number of the first
+// that did not (its answer is in the failure message of the row).
+constexpr int kGeneratorFailed = 100;
+
+gm_eyeinfo eyeAlong(gm_point look)
+{
+    gm_eyeinfo eye;
+    gm_eyeinfo_init(&eye, &look, nullptr);
+    return eye;
+}
+
+// Every generator, hiding and the DXF writer on the model: 0, or kGeneratorFailed plus the step that
+// answered something else.
+int runPipelines(const gm_model& src, const gm_eyeinfo& eye)
+{
+    int step = 0;
+    auto done = [&](int r, bool ok) {
+        ++step;
+        EXPECT_TRUE(ok) << "step " << step << " answered " << r;
+        return ok;
+    };
+    for (int flags : {0, GM_GEN_BOUNDING_BOX | GM_GEN_NORMALS | GM_GEN_SEGMENTS_64}) {
+        TestModel faces, meshes, surfaces, dxfModel, edges, shadow, selfHidden;
+        int r = gm_model_create_facemodel(&src, &faces.m, flags);
+        if (!done(r, r == 0)) return kGeneratorFailed + step;
+        r = gm_model_create_meshmodel(&src, &meshes.m, flags);
+        if (!done(r, r == 0)) return kGeneratorFailed + step;
+        r = gm_model_create_surfacemodel(&src, &surfaces.m, flags);
+        if (!done(r, r == 0)) return kGeneratorFailed + step;
+        r = gm_model_create_dxfmodel(&src, &dxfModel.m, flags | GM_GEN_FILL);
+        if (!done(r, r == 0)) return kGeneratorFailed + step;
+        r = gm_model_create_edgepic_and_shadow(&src, &eye, &edges.m, &shadow.m, flags | 0x01);
+        if (!done(r, r == 0)) return kGeneratorFailed + step;
+        r = gm_model_create_selfhided_edgepic(&src, &eye, &selfHidden.m, flags, 98);
+        if (!done(r, r == 0)) return kGeneratorFailed + step;
+        // Hiding the picture behind its own faces: a status, never a failure of memory.
+        gm_hide_context* ctx = gm_edgepic_hide_init(&edges.m, &eye, nullptr);
+        gm_edgepic_hide_init_shadow(&shadow.m, &eye);
+        TestModel hidden;
+        if (ctx) {
+            r = gm_edgepic_hide_cmp(ctx, &shadow.m);
+            r = gm_edgepic_hide_get_result(ctx, &hidden.m);
+            if (!done(r, r >= 0)) return kGeneratorFailed + step;
+        }
+        gm_point lo{}, hi{};
+        gm_model_get_bounding_box(&src, &lo, &hi);
+        gm_model_get_bounding_box(&faces.m, &lo, &hi);
+        // The writer takes what the generators made.
+        for (const gm_model* m : {&src, &dxfModel.m, &edges.m}) {
+            CGmDxf dxf;
+            dxf.beginDxf();
+            dxf.beginEntitiesSection();
+            r = dxf.writeGmModel(0, "0", 0, 7, 2, 0x01, m);
+            if (!done(r, r >= 0)) return kGeneratorFailed + step;
+            dxf.endEntitiesSection();
+        }
+    }
+    return 0;
+}
+
+const gm_eyeinfo& obliqueEye()
+{
+    static const gm_eyeinfo eye = eyeAlong({-0.6, -0.5, -0.62449979983984});
+    return eye;
+}
+
+// The builder's answer when the pipelines all went through, else what they answered.
+int builtAndRun(int built, const gm_model& m)
+{
+    const int r = runPipelines(m, obliqueEye());
+    return r != 0 ? r : built;
+}
+
+const gm_point kZ{0, 0, 1}, kX{1, 0, 0}, kY{0, 1, 0};
+
+// Builder rows: the points are the builder's points; its sizes are read from the last point (x, y, z).
+std::vector<Row> builderRows()
+{
+    return {
+        {"gm_box", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {4, 2, 1}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_box(&m.m, &p[0], &p[1], &p[2], p[3].x, p[3].y, p[3].z, 1, 0), m.m);
+         },
+         {-1, -1, kAny, kAny, -1, -1}},
+        {"gm_ball", {{0, 0, 0}, {2, 0, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_ball(&m.m, &p[0], p[1].x, 1, 0), m.m);
+         },
+         {-1, 0, kAny, kAny, -1, -1}},
+        {"gm_ballsegment", {{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {2, 1, 0.5}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(
+                 gm_ballsegment_cutted(&m.m, &p[0], &p[1], &p[2], p[3].x, p[3].y, p[3].z, 1, 2, 3, 0x01), m.m);
+         },
+         {-1, -1, kAny, kAny, -1, -1}},
+        {"gm_cduct", {{0, 0, 0}, {1, 0, 0}, {3, 6, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_cduct(&m.m, &p[0], &p[1], p[2].x, p[2].y, 3, 0x30), m.m);
+         },
+         {-1, kAny, kAny, kAny, -1, -1}},
+        {"gm_arcface", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {1, 0, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_arcface(&m.m, &p[0], &p[1], nullptr, &p[2], p[3].x, 1, 2, 3, 4, 5), m.m);
+         },
+         {-1, -1, kAny, kAny, -1, -1}},
+        {"gm_cc_collar", {{0, 0, 0}, {1, 0, 0}, {0, 0, 2.5}, {0, 0, 1}, {3, 1.5, 0.2}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_cc_collar(&m.m, &p[0], &p[1], p[4].x, &p[2], &p[3], p[4].y, p[4].z, 4, 0), m.m);
+         },
+         {-1, -1, kAny, kAny, -1, -1}},
+        {"gm_cp_collar", {{0, 0, 0}, {0, 0, 1}, {0, 0, 2}, {0, 0, 1}, {1.5, 0.2, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_cp_collar(&m.m, &p[0], &p[1], &p[2], &p[3], p[4].x, p[4].y, 4, 0), m.m);
+         },
+         {-1, -1, kAny, kAny, -1, -1}},
+        {"gm_creduction", {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}, {1, 0, 0}, {3, 2, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_creduction(&m.m, &p[0], &p[1], p[4].x, &p[2], &p[3], p[4].y, 4, 0), m.m);
+         },
+         {kAny, kAny, kAny, kAny, kAny, kAny}},
+        {"gm_rcreduction", {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 3, 1.5}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(
+                 gm_rcreduction(&m.m, &p[0], &p[1], p[5].x, &p[2], &p[3], &p[4], p[5].y, p[5].z, 4, 0), m.m);
+         },
+         {kAny, kAny, kAny, kAny, kAny, kAny}},
+        {"gm_elbow", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 3, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_elbow(&m.m, &p[0], &p[1], &p[2], p[3].x, p[3].y, 4, 0), m.m);
+         },
+         {kAny, kAny, kAny, kAny, -1, kAny}},
+        {"gm_nut", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 1, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_nut(&m.m, &p[0], &p[1], &p[2], 6, p[3].x, p[3].y, 4, 0), m.m);
+         },
+         {kAny, kAny, kAny, kAny, -1, kAny}},
+        {"gm_torus", {{0, 0, 0}, {0, 0, 1}, {3, 1, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_torus(&m.m, &p[0], &p[1], p[2].x, p[2].y, 4, 0), m.m);
+         },
+         {kAny, kAny, kAny, kAny, -1, kAny}},
+        {"gm_sectorface", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_sectorface(&m.m, &p[0], &p[1], nullptr, &p[2], 1, 2, 3), m.m);
+         },
+         {-1, -1, kAny, kAny, -1, -1}},
+        {"gm_ringsectorface", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_ringsectorface(&m.m, &p[0], &p[1], nullptr, &p[2], p[3].x, 1, 2, 3, 4, 0), m.m);
+         },
+         {-1, -1, kAny, kAny, -1, -1}},
+        {"gm_pface_4", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 1}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_pface_4(&m.m, &p[0], 1, &p[1], 1, &p[2], 1, &p[3], 1), m.m);
+         },
+         {kAny, kAny, kAny, kAny, kAny, kAny}},
+        {"gm_cface", {{0, 0, 0}, {0, 0, 1}, {1, 2, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_cface(&m.m, &p[0], &p[1], p[2].x, p[2].y, 1, 2), m.m);
+         },
+         {kAny, kAny, kAny, kAny, kAny, kAny}},
+        // Skins: a header and two square profiles; the points are the corners of the second profile.
+        {"gm_skin", {{-1, -1, 5}, {1, -1, 5}, {1, 1, 5}, {-1, 1, 5}}, 0,
+         [](Points& p) {
+             TestModel m;
+             gm_skin(&m.m, 2, 0, 1, 0);
+             const Points first = {{-2, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}, {-2, -2, 0}};
+             gm_poly(&m.m, 1, first.data(), static_cast<int>(first.size()));
+             Points second = p;
+             second.push_back(p[0]);
+             gm_poly(&m.m, 2, second.data(), static_cast<int>(second.size()));
+             return builtAndRun(0, m.m);
+         },
+         {0, 0, 0, 0, 0, 0}},
+        {"gm_skin_with_path", {{0, 0, 0}, {0, 0, 10}, {10, 0, 10}}, 0,
+         [](Points& p) {
+             TestModel m;
+             gm_skin_with_path(&m.m, &kZ, 1, 0);
+             gm_poly(&m.m, 5, p.data(), static_cast<int>(p.size()));
+             const Points a = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}, {-1, -1, 0}};
+             gm_poly(&m.m, 1, a.data(), static_cast<int>(a.size()));
+             gm_poly(&m.m, 2, a.data(), static_cast<int>(a.size()));
+             return builtAndRun(0, m.m);
+         },
+         {0, 0, 0, 0, 0, 0}},
+    };
+}
+
+// Kernel elements in a model: the builder's answer, then every pipeline over it.
+std::vector<Row> elementRows()
+{
+    return {
+        {"gm_line", {{0, 0, 0}, {3, 1, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_line(&m.m, 1, &p[0], &p[1]), m.m);
+         },
+         {-1, -1, 0, 0, -1, -1}},
+        {"gm_arc", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_arc(&m.m, 1, &p[0], &kZ, &p[1], &p[2]), m.m);
+         },
+         {-1, -1, kAny, kAny, -1, -1}},
+        {"gm_circle", {{0, 0, 0}, {2, 0, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_circle(&m.m, 1, &p[0], &kZ, p[1].x), m.m);
+         },
+         {-1, 0, kAny, kAny, -1, -1}},
+        {"gm_ellipse", {{0, 0, 0}, {2, 0, 0}, {0.5, 0, 1}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_ellipse(&m.m, 1, &p[0], &kZ, &p[1], p[2].y, p[2].z * 6.2831853, p[2].x), m.m);
+         },
+         {kAny, kAny, kAny, kAny, -1, kAny}},
+        {"gm_poly", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             return builtAndRun(gm_poly(&m.m, 1, p.data(), static_cast<int>(p.size())), m.m);
+         },
+         {0, 0, 0, 0, 0, 0}},
+    };
+}
+
+// One of every primitive and element, apart from each other.
+void buildScene(TestModel& m)
+{
+    const gm_point o{0, 0, 0}, a{10, 0, 0}, b{20, 0, 0}, c{30, 0, 0}, d{40, 0, 0}, e{50, 0, 0}, f{60, 0, 0};
+    gm_box(&m.m, &o, &kX, &kZ, 4, 2, 1, 1, 0);
+    gm_ball(&m.m, &a, 2, 1, 0);
+    gm_cduct(&m.m, &b, &kX, 3, 6, 3, 0x30);
+    const gm_point rim{20, 0, 2.5};
+    gm_cc_collar(&m.m, &b, &kX, 3, &rim, &kZ, 1.5, 0.2, 4, 0);
+    gm_elbow(&m.m, &c, &kX, &kY, 1, 3, 4, 0);
+    gm_nut(&m.m, &d, &kX, &kZ, 6, 2, 1, 4, 0);
+    gm_torus(&m.m, &e, &kZ, 3, 1, 4, 0);
+    const gm_point s{62, 0, 0}, t{60, 2, 0};
+    gm_arcface(&m.m, &f, &s, nullptr, &t, 1, 1, 2, 3, 4, 5);
+    gm_circle(&m.m, 1, &o, &kZ, 30);
+    gm_line(&m.m, 1, &o, &f);
+}
+
+// The scene with one node's coordinates spoiled; the point list is (node index, 0, 0) and the value.
+std::vector<Row> sceneRows()
+{
+    return {
+        {"every_node_of_a_scene", {{0, 0, 0}, {1, 1, 1}}, 0,
+         [](Points& p) {
+             // Spoil the coordinate that differs from the sane input in every node in turn.
+             TestModel sane;
+             buildScene(sane);
+             int worst = 0;
+             for (int k = 0; k < sane.m.count; ++k) {
+                 TestModel m;
+                 buildScene(m);
+                 gm_node& n = m.m.nodes[k];
+                 gm_point q = gm_node_point(n);
+                 if (p[1].x != 1) q.x = p[1].x;
+                 if (p[1].y != 1) q.y = p[1].y;
+                 if (p[1].z != 1) q.z = p[1].z;
+                 gm_node_set_point(n, q);
+                 const int r = runPipelines(m.m, obliqueEye());
+                 if (r != 0) {
+                     ADD_FAILURE() << "node " << k << " of type " << n.type;
+                     worst = r;
+                 }
+             }
+             return worst;
+         },
+         {0, 0, 0, 0, 0, 0}},
+        {"gm_model_scale", {{0, 0, 0}, {2, 1, 1}}, 0,
+         [](Points& p) {
+             TestModel m;
+             buildScene(m);
+             const int r = gm_model_scale(&m.m, p[1].x, p[1].y, p[1].z);
+             return r != 0 ? r : runPipelines(m.m, obliqueEye());
+         },
+         {0, 0, 0, 0, 0, 0}},
+        {"gm_model_move", {{0, 0, 0}, {2, 1, 1}}, 0,
+         [](Points& p) {
+             TestModel m;
+             buildScene(m);
+             const int r = gm_model_move(&m.m, p[1].x, p[1].y, p[1].z);
+             return r != 0 ? r : runPipelines(m.m, obliqueEye());
+         },
+         {0, 0, 0, 0, 0, 0}},
+        {"gm_model_mirror", {{0, 0, 0}, {1, 1, 0}}, 0,
+         [](Points& p) {
+             TestModel m;
+             buildScene(m);
+             const int r = gm_model_mirror(&m.m, &p[0], &p[1]);
+             return r != 0 ? r : runPipelines(m.m, obliqueEye());
+         },
+         {kAny, kAny, kAny, kAny, kAny, -1}},
+        {"eye_direction", {{0, 0, 0}, {-0.6, -0.5, -0.6}}, 0,
+         [](Points& p) {
+             TestModel m;
+             buildScene(m);
+             return runPipelines(m.m, eyeAlong(p[1]));
+         },
+         {0, 0, 0, 0, 0, 0}},
+    };
+}
+
+class GmBadInputBuilders : public ::testing::TestWithParam<Row> {};
+class GmBadInputScenes : public ::testing::TestWithParam<Row> {};
+
+std::string rowName(const ::testing::TestParamInfo<Row>& i)
+{
+    return i.param.name;
+}
+
+} // namespace
+
+TEST_P(GmBadInputBuilders, AnswersItsCodeAndThePipelinesGoThrough)
+{
+    gm_bad_input::walk(GetParam());
+}
+
+TEST_P(GmBadInputScenes, EveryPipelineGoesThrough)
+{
+    gm_bad_input::walk(GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Primitives, GmBadInputBuilders, ::testing::ValuesIn(builderRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(Elements, GmBadInputBuilders, ::testing::ValuesIn(elementRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(Models, GmBadInputScenes, ::testing::ValuesIn(sceneRows()), rowName);
