@@ -161,7 +161,8 @@ double gm_vector_get_len(const gm_point* v)
 int gm_vector_set_len(gm_point* v, double L)
 {
     double len2 = dot(*v, *v);
-    if (len2 < 1e-20) {
+    // No length, or one that is not a number or beyond the doubles, gives no direction.
+    if (!(len2 >= 1e-20) || !std::isfinite(len2)) {
         return -1;
     }
     double f = L / std::sqrt(len2);
@@ -378,7 +379,8 @@ int gm_arc_center_normal(const gm_point* centre, const gm_point* start, const gm
     const gm_module_state* s = gm_module_state_ptr();
     const gm_point a = *start, b = *end;
     gm_point ab = sub(a, b);
-    if (dot(ab, ab) <= s->pointTolSq) {
+    // Written as what must hold, so that points that are not numbers give no arc either.
+    if (!(dot(ab, ab) > s->pointTolSq)) {
         *centreOut = a;
         *normalOut = {0, 0, 1};
         return -1;
@@ -389,8 +391,8 @@ int gm_arc_center_normal(const gm_point* centre, const gm_point* start, const gm
     const gm_point c = *centre;
     *centreOut = c;
     gm_point ca = sub(a, c), cb = sub(b, c);
-    if (dot(ca, ca) <= s->pointTolSq || dot(cb, cb) <= s->pointTolSq ||
-        gm_vector_angle(&ca, &cb) > 3.139847324337796) {
+    if (!(dot(ca, ca) > s->pointTolSq) || !(dot(cb, cb) > s->pointTolSq) ||
+        !(gm_vector_angle(&ca, &cb) <= 3.139847324337796)) {
         *normalOut = {0, 0, 1};
         return -1;
     }

@@ -7,6 +7,11 @@
 
 namespace gmv {
 
+inline bool finitePoint(const gm_point& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
 // v as an int within lo..hi, truncated as a cast truncates; not a number gives ifNan. Counts and
 // indexes made from coordinates or sizes go through here, so that no value an int cannot hold is
 // converted.

@@ -53,6 +53,10 @@ int gm_poly_orientation_xy(const gm_point* poly, int n, gm_point* normal)
         sum += turn;
         beta = alpha;
     }
+    // Points that are not numbers give no turns to add up.
+    if (std::isnan(sum)) {
+        return -1;
+    }
     if (sum < 0) {
         *normal = {0, 0, -1};
     }

@@ -337,6 +337,14 @@ gm_point* gm_polymodel_border_xy(const gm_model* m, int* n, double tol)
     if (tol <= 0) {
         tol = 100 * gm_module_state_ptr()->pointTol;
     }
+    // A node without a finite place makes the faces not well formed.
+    for (int i = 0; i < m->count; ++i) {
+        const gm_node& node = m->nodes[i];
+        const bool corner = node.type >= GMNODE_PFACE_STARTPOINT && node.type <= GMNODE_PFACE_ENDPOINT;
+        if (corner && (!std::isfinite(node.x) || !std::isfinite(node.y))) {
+            return nullptr;
+        }
+    }
     BorderWalk walk(m, tol);
     return walk.run(n);
 }

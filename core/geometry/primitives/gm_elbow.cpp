@@ -31,7 +31,8 @@ int gm_elbow(gm_model* model, const gm_point* point, const gm_point* dir1, const
              double tangentLength, uint16_t pen, uint16_t flags)
 {
     const double tol = gm_equpoint_tolerance();
-    if (!(diameter >= tol) || !(tangentLength >= tol) || !std::isfinite(diameter) || !std::isfinite(tangentLength)) {
+    if (!(diameter >= tol) || !(tangentLength >= tol) || !std::isfinite(diameter) || !std::isfinite(tangentLength) ||
+        !gmprim::finite(*point) || !gmprim::finite(*dir1) || !gmprim::finite(*dir2)) {
         return -1;
     }
     const int rc = gm_model_prealloc(model, kElbowNodes);

@@ -189,7 +189,7 @@ std::vector<Row> builderRows()
              TestModel m;
              return builtAndRun(gm_creduction(&m.m, &p[0], &p[1], p[4].x, &p[2], &p[3], p[4].y, 4, 0), m.m);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_rcreduction", {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 3, 1.5}}, 0,
          [](Points& p) {
              TestModel m;
@@ -202,31 +202,31 @@ std::vector<Row> builderRows()
              TestModel m;
              return builtAndRun(gm_elbow(&m.m, &p[0], &p[1], &p[2], p[3].x, p[3].y, 4, 0), m.m);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_nut", {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {2, 1, 0}}, 0,
          [](Points& p) {
              TestModel m;
              return builtAndRun(gm_nut(&m.m, &p[0], &p[1], &p[2], 6, p[3].x, p[3].y, 4, 0), m.m);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_torus", {{0, 0, 0}, {0, 0, 1}, {3, 1, 0}}, 0,
          [](Points& p) {
              TestModel m;
              return builtAndRun(gm_torus(&m.m, &p[0], &p[1], p[2].x, p[2].y, 4, 0), m.m);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_sectorface", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, 0,
          [](Points& p) {
              TestModel m;
              return builtAndRun(gm_sectorface(&m.m, &p[0], &p[1], nullptr, &p[2], 1, 2, 3), m.m);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_ringsectorface", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {0.5, 0, 0}}, 0,
          [](Points& p) {
              TestModel m;
              return builtAndRun(gm_ringsectorface(&m.m, &p[0], &p[1], nullptr, &p[2], p[3].x, 1, 2, 3, 4, 0), m.m);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_pface_4", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 1}}, 0,
          [](Points& p) {
              TestModel m;
@@ -238,7 +238,7 @@ std::vector<Row> builderRows()
              TestModel m;
              return builtAndRun(gm_cface(&m.m, &p[0], &p[1], p[2].x, p[2].y, 1, 2), m.m);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         // Skins: a header and two square profiles; the points are the corners of the second profile.
         {"gm_skin", {{-1, -1, 5}, {1, -1, 5}, {1, 1, 5}, {-1, 1, 5}}, 0,
          [](Points& p) {
@@ -290,7 +290,7 @@ std::vector<Row> routeRows()
              gm_polyarc_cut_at_dist(&m.m, length / 2, 1);
              return builtAndRun(r, m.m);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
     };
 }
 
@@ -303,7 +303,7 @@ std::vector<Row> elementRows()
              TestModel m;
              return builtAndRun(gm_line(&m.m, 1, &p[0], &p[1]), m.m);
          },
-         {kAny, kAny, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_arc", {{0, 0, 0}, {2, 0, 0}, {0, 2, 0}}, 0,
          [](Points& p) {
              TestModel m;
@@ -321,7 +321,7 @@ std::vector<Row> elementRows()
              TestModel m;
              return builtAndRun(gm_ellipse(&m.m, 1, &p[0], &kZ, &p[1], p[2].y, p[2].z * 6.2831853, p[2].x), m.m);
          },
-         {kAny, kAny, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_poly", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, 0,
          [](Points& p) {
              TestModel m;
@@ -331,34 +331,115 @@ std::vector<Row> elementRows()
     };
 }
 
-// One of every primitive and element, apart from each other.
+// One of every primitive and element, apart from each other, each as a builder of its own.
+std::vector<void (*)(TestModel&)> scenePieces()
+{
+    return {
+        [](TestModel& m) {
+            const gm_point o{0, 0, 0};
+            gm_box(&m.m, &o, &kX, &kZ, 4, 2, 1, 1, 0);
+        },
+        [](TestModel& m) {
+            const gm_point a{10, 0, 0};
+            gm_ball(&m.m, &a, 2, 1, 0);
+        },
+        [](TestModel& m) {
+            const gm_point b{20, 0, 0}, rim{20, 0, 2.5};
+            gm_cduct(&m.m, &b, &kX, 3, 6, 3, 0x30);
+            gm_cc_collar(&m.m, &b, &kX, 3, &rim, &kZ, 1.5, 0.2, 4, 0);
+        },
+        [](TestModel& m) {
+            const gm_point c{30, 0, 0};
+            gm_elbow(&m.m, &c, &kX, &kY, 1, 3, 4, 0);
+        },
+        [](TestModel& m) {
+            const gm_point d{40, 0, 0};
+            gm_nut(&m.m, &d, &kX, &kZ, 6, 2, 1, 4, 0);
+        },
+        [](TestModel& m) {
+            const gm_point e{50, 0, 0};
+            gm_torus(&m.m, &e, &kZ, 3, 1, 4, 0);
+        },
+        [](TestModel& m) {
+            const gm_point f{60, 0, 0}, s{62, 0, 0}, t{60, 2, 0};
+            gm_arcface(&m.m, &f, &s, nullptr, &t, 1, 1, 2, 3, 4, 5);
+        },
+        [](TestModel& m) {
+            const gm_point o{0, 0, 0}, f{60, 0, 0};
+            gm_circle(&m.m, 1, &o, &kZ, 30);
+            gm_line(&m.m, 1, &o, &f);
+        },
+        [](TestModel& m) {
+            // A skin between two squares.
+            gm_skin(&m.m, 2, 0, 1, 0);
+            const Points low = {{68, -2, 0}, {72, -2, 0}, {72, 2, 0}, {68, 2, 0}, {68, -2, 0}};
+            const Points high = {{69, -1, 5}, {71, -1, 5}, {71, 1, 5}, {69, 1, 5}, {69, -1, 5}};
+            gm_poly(&m.m, 1, low.data(), static_cast<int>(low.size()));
+            gm_poly(&m.m, 2, high.data(), static_cast<int>(high.size()));
+        },
+    };
+}
+
 void buildScene(TestModel& m)
 {
-    const gm_point o{0, 0, 0}, a{10, 0, 0}, b{20, 0, 0}, c{30, 0, 0}, d{40, 0, 0}, e{50, 0, 0}, f{60, 0, 0};
-    gm_box(&m.m, &o, &kX, &kZ, 4, 2, 1, 1, 0);
-    gm_ball(&m.m, &a, 2, 1, 0);
-    gm_cduct(&m.m, &b, &kX, 3, 6, 3, 0x30);
-    const gm_point rim{20, 0, 2.5};
-    gm_cc_collar(&m.m, &b, &kX, 3, &rim, &kZ, 1.5, 0.2, 4, 0);
-    gm_elbow(&m.m, &c, &kX, &kY, 1, 3, 4, 0);
-    gm_nut(&m.m, &d, &kX, &kZ, 6, 2, 1, 4, 0);
-    gm_torus(&m.m, &e, &kZ, 3, 1, 4, 0);
-    const gm_point s{62, 0, 0}, t{60, 2, 0};
-    gm_arcface(&m.m, &f, &s, nullptr, &t, 1, 1, 2, 3, 4, 5);
-    gm_circle(&m.m, 1, &o, &kZ, 30);
-    gm_line(&m.m, 1, &o, &f);
-    // A skin between two squares.
-    gm_skin(&m.m, 2, 0, 1, 0);
-    const Points low = {{68, -2, 0}, {72, -2, 0}, {72, 2, 0}, {68, 2, 0}, {68, -2, 0}};
-    const Points high = {{69, -1, 5}, {71, -1, 5}, {71, 1, 5}, {69, 1, 5}, {69, -1, 5}};
-    gm_poly(&m.m, 1, low.data(), static_cast<int>(low.size()));
-    gm_poly(&m.m, 2, high.data(), static_cast<int>(high.size()));
+    for (auto piece : scenePieces()) {
+        piece(m);
+    }
+}
+
+// The generators alone, at 16 segments, and hiding: 0, or kGeneratorFailed plus the one that failed.
+int runGenerators(const gm_model& src, const gm_eyeinfo& eye)
+{
+    TestModel faces, meshes, surfaces, dxfModel, edges, shadow, hidden;
+    const int r[5] = {gm_model_create_facemodel(&src, &faces.m, 0), gm_model_create_meshmodel(&src, &meshes.m, 0),
+                      gm_model_create_surfacemodel(&src, &surfaces.m, 0),
+                      gm_model_create_dxfmodel(&src, &dxfModel.m, GM_GEN_FILL),
+                      gm_model_create_edgepic_and_shadow(&src, &eye, &edges.m, &shadow.m, 0x01)};
+    for (int k = 0; k < 5; ++k) {
+        if (r[k] != 0) {
+            return kGeneratorFailed + k;
+        }
+    }
+    gm_hide_context* ctx = gm_edgepic_hide_init(&edges.m, &eye, nullptr);
+    gm_edgepic_hide_init_shadow(&shadow.m, &eye);
+    if (ctx) {
+        gm_edgepic_hide_cmp(ctx, &shadow.m);
+        if (gm_edgepic_hide_get_result(ctx, &hidden.m) < 0) {
+            return kGeneratorFailed + 5;
+        }
+    }
+    return 0;
 }
 
 // The scene scaled, moved and mirrored by the spoiled point, or seen along it.
 std::vector<Row> sceneRows()
 {
     return {
+        {"every_node_of_every_primitive", {{0, 0, 0}, {1, 1, 1}}, 0,
+         [](Points& p) {
+             // Each primitive alone, the coordinates that differ from the sane input spoiled in each
+             // of its nodes in turn.
+             int worst = 0;
+             for (auto piece : scenePieces()) {
+                 TestModel sane;
+                 piece(sane);
+                 for (int k = 0; k < sane.m.count; ++k) {
+                     TestModel m;
+                     piece(m);
+                     gm_node& n = m.m.nodes[k];
+                     gm_point q = gm_node_point(n);
+                     q = {p[1].x != 1 ? p[1].x : q.x, p[1].y != 1 ? p[1].y : q.y, p[1].z != 1 ? p[1].z : q.z};
+                     gm_node_set_point(n, q);
+                     const int r = runGenerators(m.m, obliqueEye());
+                     if (r != 0) {
+                         ADD_FAILURE() << "node " << k << " of type " << n.type;
+                         worst = r;
+                     }
+                 }
+             }
+             return worst;
+         },
+         {0, 0, 0, 0, 0, 0}},
         {"gm_model_scale", {{0, 0, 0}, {2, 1, 1}}, 0,
          [](Points& p) {
              TestModel m;

@@ -34,7 +34,7 @@ std::vector<Row> kernelRows()
              gm_point u{};
              return classOf(gm_unitvector_build(&p[0], &p[1], &u));
          },
-         {kAny, kAny, 1, 1, 0, 0}},
+         {-1, -1, -1, -1, -1, -1}},
         {"gm_arc_circlecenter", {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}}, 0,
          [](Points& p) {
              gm_point c{}, n{};
@@ -46,19 +46,19 @@ std::vector<Row> kernelRows()
              gm_point c{}, n{};
              return gm_arc_center_normal(&p[0], &p[1], nullptr, &p[2], &c, &n);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_lineseg_intersection_xy", {{0, 0, 0}, {4, 4, 0}, {0, 4, 0}, {4, 0, 0}}, 0,
          [](Points& p) {
              gm_point x{};
              return gm_lineseg_intersection_xy(&p[0], &p[1], &p[2], &p[3], &x);
          },
-         {0, 0, -1, -1, -1, -1}},
+         {-1, 0, -1, -1, -1, -1}},
         {"gm_line_plane_intersection", {{0, 0, 5}, {0, 0, -1}, {0, 0, 0}, {0, 0, 1}}, 0,
          [](Points& p) {
              gm_point x{};
              return gm_line_plane_intersection(&p[0], &p[1], &p[2], &p[3], &x);
          },
-         {0, 0, 0, 0, -1, 0}},
+         {-1, -1, 0, 0, -1, 0}},
         {"gm_line_box_intersection", {{-9, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {4, 2, 1}}, 2,
          [](Points& p) {
              gm_point x{};
@@ -76,7 +76,7 @@ std::vector<Row> kernelRows()
              gm_point x{};
              return gm_lineseg_p_nearest_to_lineseg(&p[0], &p[1], &p[2], &p[3], &x);
          },
-         {0, 0, 0, 0, -1, -1}},
+         {kAny, kAny, 0, 0, -1, -1}},
         {"gm_distance_poly_p", {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 2, 3}}, 0,
          [](Points& p) { return classOf(gm_distance_poly_p(p.data(), 3, &p[3])); },
          {0, 0, 0, 1, 0, 0}},

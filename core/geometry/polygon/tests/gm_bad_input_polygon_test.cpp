@@ -206,7 +206,7 @@ std::vector<Row> polygonRows()
              gm_point n{};
              return gm_poly_orientation_xy(p.data(), count(p), &n);
          },
-         {kAny, 0, -1, 0, -1, 0}},
+         {-1, 0, -1, 0, -1, 0}},
         {"gm_poly_lineseg_inside_xy", kEll, 1,
          [](Points& p) {
              const gm_point a{-1, 1, 0}, b{5, 1, 0};
@@ -229,7 +229,7 @@ std::vector<Row> polygonRows()
              gm_free_mem(border);
              return left ? kOutputLeft : r;
          },
-         {1, 1, kAny, 1, 1, 1}},
+         {0, 1, kAny, 1, 1, 1}},
         {"gm_triangles_union_xy", kEll, 0,
          [](Points& p) {
              TestModel a, b, out;
