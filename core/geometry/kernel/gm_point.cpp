@@ -1,6 +1,7 @@
 // Points and vectors: temporary points, setting, moving, rotating, measuring, normalising and comparing.
 #include "geometry/kernel/gm_point.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/kernel/gm_distance.h"
@@ -161,7 +162,13 @@ double gm_vector_get_len(const gm_point* v)
 int gm_vector_set_len(gm_point* v, double L)
 {
     double len2 = dot(*v, *v);
-    // No length, or one that is not a number or beyond the doubles, gives no direction.
+    if (std::isinf(len2) && gmv::finitePoint(*v)) {
+        // Components past the root of the largest double: scaled down first, which keeps the direction.
+        const double big = std::max({std::fabs(v->x), std::fabs(v->y), std::fabs(v->z)});
+        *v = {v->x / big, v->y / big, v->z / big};
+        len2 = dot(*v, *v);
+    }
+    // No length, or components that are not finite numbers, give no direction.
     if (!(len2 >= 1e-20) || !std::isfinite(len2)) {
         return -1;
     }

@@ -110,7 +110,8 @@ int runPipelines(const gm_model& src, const gm_eyeinfo& eye)
         r = gm_model_collision_cmp(&src, &src, &cuts.m, &centre);
         if (!done(r, r >= -1)) return kGeneratorFailed + step;
         // The writer takes what the generators made.
-        for (const gm_model* m : {&src, static_cast<const gm_model*>(&dxfModel.m), static_cast<const gm_model*>(&edges.m)}) {
+        const gm_model* written[3] = {&src, &dxfModel.m, &edges.m};
+        for (const gm_model* m : written) {
             CGmDxf dxf;
             dxf.beginDxf();
             dxf.beginEntitiesSection();
@@ -463,7 +464,7 @@ std::vector<Row> sceneRows()
              const int r = gm_model_mirror(&m.m, &p[0], &p[1]);
              return r != 0 ? r : runPipelines(m.m, obliqueEye());
          },
-         {kAny, kAny, kAny, kAny, kAny, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"eye_direction", {{0, 0, 0}, {-0.6, -0.5, -0.6}}, 0,
          [](Points& p) {
              TestModel m;

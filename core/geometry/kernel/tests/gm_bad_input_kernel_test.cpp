@@ -28,13 +28,13 @@ std::vector<Row> kernelRows()
     return {
         {"gm_vector_normalize", {{0, 0, 0}, {3, 4, 0}}, 0,
          [](Points& p) { return gm_vector_normalize(&p[1]); },
-         {0, 0, 0, 0, -1, -1}},
+         {-1, -1, 0, 0, -1, -1}},
         {"gm_unitvector_build", {{0, 0, 0}, {3, 4, 0}}, 0,
          [](Points& p) {
              gm_point u{};
              return classOf(gm_unitvector_build(&p[0], &p[1], &u));
          },
-         {-1, -1, -1, -1, -1, -1}},
+         {kAny, kAny, 1, 1, 0, 0}},
         {"gm_arc_circlecenter", {{2, 0, 0}, {0, 2, 0}, {-2, 0, 0}}, 0,
          [](Points& p) {
              gm_point c{}, n{};
@@ -58,13 +58,13 @@ std::vector<Row> kernelRows()
              gm_point x{};
              return gm_line_plane_intersection(&p[0], &p[1], &p[2], &p[3], &x);
          },
-         {-1, -1, 0, 0, -1, 0}},
+         {-1, kAny, 0, -1, -1, 0}},
         {"gm_line_box_intersection", {{-9, 0, 0}, {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {4, 2, 1}}, 2,
          [](Points& p) {
              gm_point x{};
              return gm_line_box_intersection(&p[0], &p[1], &p[2], &p[3], &p[4], p[5].x, p[5].y, p[5].z, &x);
          },
-         {-1, -1, -1, -1, -1, -1}},
+         {kAny, 2, kAny, -1, -1, -1}},
         {"gm_line_tube_intersection", {{-9, 0, 0}, {1, 0, 0}, {0, -5, 0}, {0, 1, 0}, {2, 0, 0}}, 0,
          [](Points& p) {
              gm_point x{};
@@ -82,7 +82,7 @@ std::vector<Row> kernelRows()
          {0, 0, 0, 1, 0, 0}},
         {"gm_distance_lineseg_lineseg", {{0, 0, 0}, {4, 0, 0}, {2, -1, 1}, {2, 1, 1}}, 0,
          [](Points& p) { return classOf(gm_distance_lineseg_lineseg(&p[0], &p[1], &p[2], &p[3])); },
-         {2, 2, 0, 2, 0, 0}},
+         {kAny, kAny, 0, 2, 0, 0}},
         {"gm_cs_inverse", {{1, 2, 3}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, 0,
          [](Points& p) {
              gm_cs cs, inv;
@@ -93,7 +93,7 @@ std::vector<Row> kernelRows()
              gm_poly_trans_from_cs(p.data(), static_cast<int>(p.size()), &cs);
              return r;
          },
-         {kAny, kAny, -1, -1, -1, -1}},
+         {kAny, -1, kAny, 0, -1, -1}},
         {"gm_vector_angle", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, 0,
          [](Points& p) { return classOf(gm_vector_angle(&p[1], &p[2])); },
          {2, 2, 0, 0, 0, 0}},

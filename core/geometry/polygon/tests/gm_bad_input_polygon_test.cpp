@@ -116,8 +116,8 @@ std::vector<Row> polygonRows()
              gm_area_contour_reset(&c);
              return left ? kOutputLeft : r;
          },
-         {GM_AREA_DEGENERATE, GM_AREA_DONE, GM_AREA_DEGENERATE, GM_AREA_DEGENERATE, GM_AREA_DEGENERATE,
-          GM_AREA_DEGENERATE}},
+         {GM_AREA_DEGENERATE, GM_AREA_DONE, GM_AREA_DEGENERATE,
+          GM_AREA_DEGENERATE, GM_AREA_DEGENERATE, GM_AREA_DEGENERATE}},
         {"gm_area_insert_crossings", kEll, 1,
          [](Points& p) {
              OwnedContour a(p), b(kOther);
@@ -147,16 +147,16 @@ std::vector<Row> polygonRows()
              const int r = out.unionOf(arrayOf(p), arrayOf(kOther), 0);
              return r != CGmPolyAreaArray::ok && out.length() != 0 ? kOutputLeft : r;
          },
-         {CGmPolyAreaArray::degenerate, CGmPolyAreaArray::ok, CGmPolyAreaArray::degenerate, CGmPolyAreaArray::degenerate, CGmPolyAreaArray::degenerate,
-          CGmPolyAreaArray::degenerate}},
+         {CGmPolyAreaArray::degenerate, CGmPolyAreaArray::ok, CGmPolyAreaArray::degenerate,
+          CGmPolyAreaArray::degenerate, CGmPolyAreaArray::degenerate, CGmPolyAreaArray::degenerate}},
         {"CGmPolyAreaArray_createFrom", kEll, CGmPolyAreaArray::ok,
          [](Points& p) {
              CGmPolyAreaArray out;
              const int r = out.createFrom(arrayOf(p), 0);
              return r != CGmPolyAreaArray::ok && out.length() != 0 ? kOutputLeft : r;
          },
-         {CGmPolyAreaArray::degenerate, CGmPolyAreaArray::ok, CGmPolyAreaArray::degenerate, CGmPolyAreaArray::degenerate, CGmPolyAreaArray::degenerate,
-          CGmPolyAreaArray::degenerate}},
+         {CGmPolyAreaArray::degenerate, CGmPolyAreaArray::ok, CGmPolyAreaArray::degenerate,
+          CGmPolyAreaArray::degenerate, CGmPolyAreaArray::degenerate, CGmPolyAreaArray::degenerate}},
         {"CGmPointArray_buildConvexPolygonModelXy", kEll, 1,
          [](Points& p) {
              CGmModel m;
