@@ -2,7 +2,6 @@
 #include "geometry/primitives/gm_elbow.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -70,8 +69,8 @@ int gm_elbow_ring_count(double diameter, double tangentLength)
     if (diameter >= tangentLength) {
         return 5;
     }
-    // Sizes that are not numbers give the most rings.
-    return gmv::boundedInt(std::floor(tangentLength / diameter * 0.5 + 5.0001), INT_MIN, GM_ELBOW_MAX_RINGS,
+    // Sizes that are not numbers give the most rings, negative ones the fewest.
+    return gmv::boundedInt(std::floor(tangentLength / diameter * 0.5 + 5.0001), 5, GM_ELBOW_MAX_RINGS,
                            GM_ELBOW_MAX_RINGS);
 }
 

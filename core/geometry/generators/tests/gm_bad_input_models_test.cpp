@@ -499,3 +499,37 @@ INSTANTIATE_TEST_SUITE_P(Primitives, GmBadInputBuilders, ::testing::ValuesIn(bui
 INSTANTIATE_TEST_SUITE_P(Elements, GmBadInputBuilders, ::testing::ValuesIn(elementRows()), rowName);
 INSTANTIATE_TEST_SUITE_P(Routes, GmBadInputBuilders, ::testing::ValuesIn(routeRows()), rowName);
 INSTANTIATE_TEST_SUITE_P(Models, GmBadInputScenes, ::testing::ValuesIn(sceneRows()), rowName);
+
+// Counts and indexes that the code makes from sizes and node fields stay within their ranges when
+// those are not numbers or beyond what an int holds.
+TEST(GmBadInputCounts, ElbowRingsStayWithinTheirRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double diameter, tangent;
+        int rings;
+    } cases[] = {
+        {1, 3, 6},
+        {nan, 3, GM_ELBOW_MAX_RINGS},
+        {1, nan, GM_ELBOW_MAX_RINGS},
+        {1, 1e300, GM_ELBOW_MAX_RINGS},
+        {1e-300, 1, GM_ELBOW_MAX_RINGS},
+        {-1e-300, 1, 5},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.rings, gm_elbow_ring_count(c.diameter, c.tangent)) << c.diameter << " " << c.tangent;
+    }
+}
+
+TEST(GmBadInputCounts, SurfaceColoursThatAreNotNumbersStillGiveAnEntity)
+{
+    TestModel m;
+    const gm_point colour{std::nan(""), 1e300, -1e300}, a{0, 0, 0}, b{1, 1, 0};
+    gm_model_append_node3(&m.m, GMNODE_SURFACE_COLOR, 0, &colour);
+    gm_line(&m.m, 1, &a, &b);
+    CGmDxf dxf;
+    dxf.beginDxf();
+    dxf.beginEntitiesSection();
+    EXPECT_EQ(0, dxf.writeGmModel(0, "0", 0, 7, 3, 0, &m.m));
+    dxf.endEntitiesSection();
+}
