@@ -11,6 +11,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,12 +38,18 @@ struct Answers {
 
 struct Row {
     const char* name;
-    Points base;                          // a sane input, which the call must accept
-    int sane;                             // its answer there
+    Points base; // a sane input, which the call must accept
+    int sane;    // its answer there
     std::function<int(Points&)> call;
     Answers bad;
-    size_t spoilAt = 1;                   // the point whose coordinates are spoiled one at a time
+    size_t spoilAt = 1; // the point whose coordinates are spoiled one at a time
 };
+
+// Failure messages name the row by its entry point.
+inline void PrintTo(const Row& r, std::ostream* os)
+{
+    *os << r.name;
+}
 
 // One spoiled input and the answer its kind asks for.
 struct Case {
@@ -105,6 +112,12 @@ inline void walk(const Row& r)
         }
         EXPECT_NE(kOutputLeft, got) << c.what;
     }
+}
+
+// The test name of a row: its entry point.
+inline std::string rowName(const ::testing::TestParamInfo<Row>& i)
+{
+    return i.param.name;
 }
 
 // Whether every coordinate of the points is a finite number.

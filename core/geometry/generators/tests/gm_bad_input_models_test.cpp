@@ -478,11 +478,6 @@ std::vector<Row> sceneRows()
 class GmBadInputBuilders : public ::testing::TestWithParam<Row> {};
 class GmBadInputScenes : public ::testing::TestWithParam<Row> {};
 
-std::string rowName(const ::testing::TestParamInfo<Row>& i)
-{
-    return i.param.name;
-}
-
 } // namespace
 
 TEST_P(GmBadInputBuilders, AnswersItsCodeAndThePipelinesGoThrough)
@@ -495,10 +490,10 @@ TEST_P(GmBadInputScenes, EveryPipelineGoesThrough)
     gm_bad_input::walk(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Primitives, GmBadInputBuilders, ::testing::ValuesIn(builderRows()), rowName);
-INSTANTIATE_TEST_SUITE_P(Elements, GmBadInputBuilders, ::testing::ValuesIn(elementRows()), rowName);
-INSTANTIATE_TEST_SUITE_P(Routes, GmBadInputBuilders, ::testing::ValuesIn(routeRows()), rowName);
-INSTANTIATE_TEST_SUITE_P(Models, GmBadInputScenes, ::testing::ValuesIn(sceneRows()), rowName);
+INSTANTIATE_TEST_SUITE_P(Primitives, GmBadInputBuilders, ::testing::ValuesIn(builderRows()), gm_bad_input::rowName);
+INSTANTIATE_TEST_SUITE_P(Elements, GmBadInputBuilders, ::testing::ValuesIn(elementRows()), gm_bad_input::rowName);
+INSTANTIATE_TEST_SUITE_P(Routes, GmBadInputBuilders, ::testing::ValuesIn(routeRows()), gm_bad_input::rowName);
+INSTANTIATE_TEST_SUITE_P(Models, GmBadInputScenes, ::testing::ValuesIn(sceneRows()), gm_bad_input::rowName);
 
 // Counts and indexes that the code makes from sizes and node fields stay within their ranges when
 // those are not numbers or beyond what an int holds.

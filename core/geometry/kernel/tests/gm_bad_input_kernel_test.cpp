@@ -133,5 +133,4 @@ TEST_P(GmBadInputKernel, AnswersItsCodeAndNothingEscapes)
     gm_bad_input::walk(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GmBadInputKernel, ::testing::ValuesIn(kernelRows()),
-                         [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, GmBadInputKernel, ::testing::ValuesIn(kernelRows()), gm_bad_input::rowName);

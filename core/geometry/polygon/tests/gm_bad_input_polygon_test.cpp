@@ -308,8 +308,7 @@ TEST_P(GmBadInputPolygon, AnswersItsCodeAndNothingEscapes)
     gm_bad_input::walk(GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, GmBadInputPolygon, ::testing::ValuesIn(polygonRows()),
-                         [](const ::testing::TestParamInfo<Row>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, GmBadInputPolygon, ::testing::ValuesIn(polygonRows()), gm_bad_input::rowName);
 
 // The contour of the report: a not-a-number vertex reached the fast triangulation's grids.
 TEST(GmBadInputPolygonCase, TriangulatingAContourWithANotANumberVertexFails)
