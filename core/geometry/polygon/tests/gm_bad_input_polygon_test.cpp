@@ -191,7 +191,7 @@ std::vector<Row> polygonRows()
              const int n = gm_poly_union_xy(p.data(), count(p), kOther.data(), count(kOther), out.data(), 60);
              return n > 0 ? 1 : n;
          },
-         {0, 1, 0, 1, 0, 0}},
+         {0, 1, 0, 0, 0, 0}},
         {"gm_poly_overlaps_xy", kEll, 1,
          [](Points& p) { return gm_poly_overlaps_xy(p.data(), count(p), kOther.data(), count(kOther)); },
          {1, 1, 1, 0, 0, 0}},
@@ -200,7 +200,7 @@ std::vector<Row> polygonRows()
              const gm_point q{1, 1, 0};
              return gm_poly_point_inside_xy(&q, p.data(), count(p));
          },
-         {kAny, 2, 1, 1, 0, 0}},
+         {0, 2, 0, 0, 0, 0}},
         {"gm_poly_orientation_xy", kEll, 0,
          [](Points& p) {
              gm_point n{};
@@ -213,7 +213,7 @@ std::vector<Row> polygonRows()
              double length = 0;
              return gm_poly_lineseg_inside_xy(&a, &b, p.data(), count(p), &length);
          },
-         {kAny, 1, 1, 1, 0, 0}},
+         {kAny, 1, 0, 0, 0, 0}},
         {"gm_polymodel_border_xy", kEll, 1,
          [](Points& p) {
              TestModel m;
