@@ -29,7 +29,8 @@ gm_point fromArray(const double p[3])
 // Room for an arc or elliptic arc drawn at step: floor(2 pi / step) + 5 points.
 int curveRoom(double step)
 {
-    return static_cast<int>(std::floor(GM_2PI / std::max(step, kTenthDegree))) + 5;
+    // A step that is not a number is taken as the smallest, like a step below it.
+    return static_cast<int>(std::floor(GM_2PI / (step > kTenthDegree ? step : kTenthDegree))) + 5;
 }
 
 } // namespace

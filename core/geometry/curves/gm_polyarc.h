@@ -13,9 +13,10 @@
 
 #include "geometry/kernel/gm_model.h"
 
-// Builders. Each clears m first; -1 with m empty for fewer than 2 points or two consecutive points
-// within the point tolerance; -2 with m empty when memory ran out; else 0. A corner that cannot take a
-// bend (a leg shorter than twice the point tolerance, a turn below 1 degree) stays sharp.
+// Builders. Each clears m first; -1 with m empty for fewer than 2 points, two consecutive points
+// within the point tolerance or a point that is not finite; -2 with m empty when memory ran out;
+// else 0. A corner that cannot take a bend (a leg shorter than twice the point tolerance, a turn
+// below 1 degree) stays sharp.
 
 // The route through n points: the bend radius at inner point i is radii[i] (or radius without radii);
 // a radius below -0.1 asks for the largest bend that fits. diameter above the point tolerance builds

@@ -27,15 +27,15 @@ constexpr uint16_t kInnerDuct = 15;
 constexpr uint16_t kLastDuct = 5;
 constexpr uint16_t kElbowFlags = 15;
 
-// true when two consecutive points lie within the point tolerance.
+// true when two consecutive points lie within the point tolerance, or a point has no finite place.
 bool hasShortLeg(const gm_point* points, int n, double tol)
 {
     for (int i = 0; i + 1 < n; ++i) {
-        if (gm_distance(&points[i], &points[i + 1]) <= tol) {
+        if (!(gm_distance(&points[i], &points[i + 1]) > tol) || !gmv::finitePoint(points[i])) {
             return true;
         }
     }
-    return false;
+    return !gmv::finitePoint(points[n - 1]);
 }
 
 // The appends of one route; the first failure for lack of memory is kept.

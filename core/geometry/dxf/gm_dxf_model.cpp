@@ -1,6 +1,7 @@
 // CGmDxf::writeGmModel: the nodes of a node model written as DXF entities.
 #include <windows.h>
 
+#include <climits>
 #include <cstdio>
 #include <cmath>
 #include <cstring>
@@ -344,8 +345,9 @@ int CGmDxf::writeGmModel(long owner, const char* layer, short layerMode, short c
         case GMNODE_SURFACE_COLOR:
             if (colourMode == 3) {
                 gm_point c = walk.at(i);
-                walk.colour = nearestAcadColor(static_cast<short>(c.x), static_cast<short>(c.y),
-                                               static_cast<short>(c.z));
+                // Components beyond a short (or not numbers) are clamped, not converted.
+                auto part = [](double v) { return static_cast<short>(gmv::boundedInt(v, SHRT_MIN, SHRT_MAX, 0)); };
+                walk.colour = nearestAcadColor(part(c.x), part(c.y), part(c.z));
             }
             ++i;
             break;

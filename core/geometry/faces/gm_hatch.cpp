@@ -17,6 +17,9 @@ namespace {
 
 constexpr uint16_t kNoOutline = 99;
 constexpr int kMaxCrossings = 30;
+// A face that would take more hatch lines than this (a size near the top of the doubles, or not a
+// number) keeps its outline and gets no lines: no pen draws them apart.
+constexpr double kMostLines = 1e6;
 // The given direction is used when it makes an angle of 10 to 170 degrees with the face's normal.
 constexpr double kMinAngle = 0.17453292519943278, kMaxAngle = 2.9670597283903573;
 
@@ -68,7 +71,8 @@ int hatchCircle(const Hatch& h, const gm_node* c)
     }
     const gm_point u = lineDirection(n, h.direction);
     const gm_point w = unitCross(n, u);
-    for (int k = 0; rc != -2; ++k) {
+    const bool lines = 2 * r / h.spacing <= kMostLines;
+    for (int k = 0; rc != -2 && lines; ++k) {
         const double t = h.spacing - r + k * h.spacing;
         if (!(t < r - h.spacing / 10)) {
             break;
@@ -125,7 +129,8 @@ int hatchFace(const Hatch& h, gm_model* face)
         ymax = std::max(ymax, q.y);
     }
     std::vector<Crossing> crossings;
-    for (int k = 0; rc == 0; ++k) {
+    const bool lines = (xmax - xmin) / h.spacing <= kMostLines;
+    for (int k = 0; rc == 0 && lines; ++k) {
         const double x = xmin + k * h.spacing;
         if (!(x < xmax - h.spacing / 10)) {
             break;

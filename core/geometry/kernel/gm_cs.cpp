@@ -85,7 +85,8 @@ int gm_cs_inverse(const gm_cs* cs, gm_cs* out)
         }
     }
     for (int k = 0; k < 4; ++k) {
-        if (std::fabs(a[k][k]) < kTiny) {
+        // A diagonal that is not a number counts as zero, so a matrix of such values is singular.
+        if (!(std::fabs(a[k][k]) >= kTiny)) {
             int pivot = -1;
             for (int r = k + 1; r < 4; ++r) {
                 if (std::fabs(a[r][k]) > kTiny) {

@@ -28,7 +28,7 @@ gm_point unitCopy(const gm_point* v)
 int gm_line(gm_model* m, uint16_t pen, const gm_point* p1, const gm_point* p2)
 {
     // Written as what must hold, so that points that are not numbers are refused too.
-    if (!(dist2(*p1, *p2) >= gm_module_state_ptr()->pointTolSq)) {
+    if (!(dist2(*p1, *p2) >= gm_module_state_ptr()->pointTolSq) || !gmv::finitePoint(*p1) || !gmv::finitePoint(*p2)) {
         return -1;
     }
     const int rc = gmk::reserveRun(m, 2);
@@ -90,7 +90,8 @@ int gm_ellipse_ex(gm_model* m, uint16_t pen, const gm_point* centre, const gm_po
     // Written as what must hold, so that an axis or an angle that is not a number is refused too;
     // an angle without end gives no arc either.
     if (!std::isfinite(start) || !std::isfinite(end) || !(std::fabs(start - end) > s->angleTol) ||
-        !(std::sqrt(dot(axis, axis)) > s->pointTol)) {
+        !(std::sqrt(dot(axis, axis)) > s->pointTol) || !gmv::finitePoint(axis) || !gmv::finitePoint(*centre) ||
+        !gmv::finitePoint(*normal) || !std::isfinite(ratio)) {
         return -1;
     }
     const int rc = gmk::reserveRun(m, 4);
@@ -144,7 +145,9 @@ int gm_arc_3p(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point*
 
 int gm_circle(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point* normal, double radius)
 {
-    if (!(radius > gm_module_state_ptr()->pointTol)) { // a radius that is not a number too
+    // A radius that is not a number too; a circle needs a finite place, size and plane.
+    if (!(radius > gm_module_state_ptr()->pointTol) || !std::isfinite(radius) || !gmv::finitePoint(*centre) ||
+        !gmv::finitePoint(*normal)) {
         return -1;
     }
     const int rc = gmk::reserveRun(m, 3);

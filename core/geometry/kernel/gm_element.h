@@ -14,7 +14,7 @@ constexpr uint16_t GM_PLINE_FILL = 0x200;
 // Arc flag: a filled arc.
 constexpr uint16_t GM_ARC_FILLED = 0x01;
 
-// 1001 p1, 1003 p2; -1 when the points are closer than the point tolerance or not numbers.
+// 1001 p1, 1003 p2; -1 when the points are closer than the point tolerance or not finite.
 KESTRUM_CAPI int gm_line(gm_model* m, uint16_t pen, const gm_point* p1, const gm_point* p2);
 // 1001, 1002 ..., 1003 (flags 0); one point gives a single 1003; n below 1 appends nothing (0).
 KESTRUM_CAPI int gm_poly(gm_model* m, uint16_t pen, const gm_point* points, int n);
@@ -27,7 +27,8 @@ KESTRUM_CAPI int gm_rect(gm_model* m, uint16_t pen, const gm_point* p1, const gm
                          const gm_point* p4);
 
 // Elliptic arc from parameter start to end; -1 when |end - start| is within the angle tolerance,
-// the major axis is within the point tolerance or not a number, or an angle is not finite.
+// the major axis is within the point tolerance or not a number, or an angle, the ratio, the centre,
+// the normal or the axis is not finite.
 KESTRUM_CAPI int gm_ellipse_ex(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point* normal,
                                const gm_point* majorAxis, double start, double end, double ratio, uint16_t flags);
 KESTRUM_CAPI int gm_ellipse(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point* normal,
@@ -43,5 +44,6 @@ KESTRUM_CAPI int gm_arc(gm_model* m, uint16_t pen, const gm_point* centre, const
 // when the points give no arc or both centre and throughPoint are null.
 KESTRUM_CAPI int gm_arc_3p(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point* startPoint,
                            const gm_point* throughPoint, const gm_point* endPoint);
-// -1 when radius is within the point tolerance or not a number.
+// -1 when radius is within the point tolerance or not a number, or the radius, the centre or the
+// normal is not finite.
 KESTRUM_CAPI int gm_circle(gm_model* m, uint16_t pen, const gm_point* centre, const gm_point* normal, double radius);

@@ -38,11 +38,12 @@ int gm_line_plane_intersection(const gm_point* linePoint, const gm_point* unitDi
 {
     const gm_point lp = *linePoint;
     double c = std::clamp(dot(*unitNormal, *unitDir), -1.0, 1.0);
-    if (std::fabs(c) < gm_module_state_ptr()->planeParallelCos) {
+    const double t = -dot(*unitNormal, sub(lp, *planePoint)) / c;
+    // Directions or points that are not numbers (or beyond the doubles) meet the plane nowhere.
+    if (!(std::fabs(c) >= gm_module_state_ptr()->planeParallelCos) || !std::isfinite(t)) {
         *out = lp;
         return -1;
     }
-    double t = -dot(*unitNormal, sub(lp, *planePoint)) / c;
     *out = addScaled(lp, *unitDir, t);
     return 0;
 }
@@ -223,7 +224,8 @@ int gm_lineseg_intersection_xy_ex(const gm_point* a1, const gm_point* a2, const 
     }
     gm_point d;
     double L = gm_unitvector_build_xy(&pa1, &pa2, &d);
-    if (L <= tol || gm_distance_xy(&pb1, &pb2) <= tol) {
+    // Segments without a length, or with ends that are not numbers, are degenerate.
+    if (!(L > tol) || !(gm_distance_xy(&pb1, &pb2) > tol)) {
         return -1;
     }
     // B's ends in A's frame: along (s) and across (r).
@@ -241,7 +243,7 @@ int gm_lineseg_intersection_xy_ex(const gm_point* a1, const gm_point* a2, const 
     if (testOnly && code != 0) {
         return code;
     }
-    if (std::fabs(r2 - r1) < tol) {
+    if (!(std::fabs(r2 - r1) >= tol)) {
         return -1;
     }
     double t = s1 + (s2 - s1) * (-r1 / (r2 - r1));
@@ -424,7 +426,7 @@ int gm_lineseg_p_nearest_to_lineseg(const gm_point* a, const gm_point* b, const 
 {
     const gm_point pa = *a, pb = *b, pc = *c, pe = *e;
     const double tol = pointTol();
-    if (std::sqrt(dist2(pa, pb)) < tol) {
+    if (!(std::sqrt(dist2(pa, pb)) >= tol)) {
         *out = pa;
         return -1;
     }

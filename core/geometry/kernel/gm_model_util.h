@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -78,14 +79,18 @@ bool failureAsked();
 // it was.
 int reorderModel(gm_model* m);
 
-// Runs body (returning an int result); a failed allocation inside it warns "Out of memory" and
-// gives -2, so that nothing throws out of the kernel's flat functions.
+// Runs body (returning an int result); a failed allocation inside it, or a size beyond what a
+// container can hold, warns "Out of memory" and gives -2, so that nothing throws out of the
+// kernel's flat functions.
 template <typename Body>
 int guardMemory(Body&& body)
 {
     try {
         return body();
     } catch (const std::bad_alloc&) {
+        gm_warning("Out of memory");
+        return -2;
+    } catch (const std::length_error&) {
         gm_warning("Out of memory");
         return -2;
     }

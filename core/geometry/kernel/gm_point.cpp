@@ -1,6 +1,7 @@
 // Points and vectors: temporary points, setting, moving, rotating, measuring, normalising and comparing.
 #include "geometry/kernel/gm_point.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/kernel/gm_distance.h"
@@ -161,7 +162,14 @@ double gm_vector_get_len(const gm_point* v)
 int gm_vector_set_len(gm_point* v, double L)
 {
     double len2 = dot(*v, *v);
-    if (len2 < 1e-20) {
+    if (std::isinf(len2) && gmv::finitePoint(*v)) {
+        // Components past the root of the largest double: scaled down first, which keeps the direction.
+        const double big = std::max({std::fabs(v->x), std::fabs(v->y), std::fabs(v->z)});
+        *v = {v->x / big, v->y / big, v->z / big};
+        len2 = dot(*v, *v);
+    }
+    // No length, or components that are not finite numbers, give no direction.
+    if (!(len2 >= 1e-20) || !std::isfinite(len2)) {
         return -1;
     }
     double f = L / std::sqrt(len2);
@@ -378,7 +386,8 @@ int gm_arc_center_normal(const gm_point* centre, const gm_point* start, const gm
     const gm_module_state* s = gm_module_state_ptr();
     const gm_point a = *start, b = *end;
     gm_point ab = sub(a, b);
-    if (dot(ab, ab) <= s->pointTolSq) {
+    // Written as what must hold, so that points that are not numbers give no arc either.
+    if (!(dot(ab, ab) > s->pointTolSq)) {
         *centreOut = a;
         *normalOut = {0, 0, 1};
         return -1;
@@ -389,8 +398,8 @@ int gm_arc_center_normal(const gm_point* centre, const gm_point* start, const gm
     const gm_point c = *centre;
     *centreOut = c;
     gm_point ca = sub(a, c), cb = sub(b, c);
-    if (dot(ca, ca) <= s->pointTolSq || dot(cb, cb) <= s->pointTolSq ||
-        gm_vector_angle(&ca, &cb) > 3.139847324337796) {
+    if (!(dot(ca, ca) > s->pointTolSq) || !(dot(cb, cb) > s->pointTolSq) ||
+        !(gm_vector_angle(&ca, &cb) <= 3.139847324337796)) {
         *normalOut = {0, 0, 1};
         return -1;
     }

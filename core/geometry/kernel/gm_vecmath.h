@@ -7,6 +7,22 @@
 
 namespace gmv {
 
+inline bool finitePoint(const gm_point& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// v as an int within lo..hi, truncated as a cast truncates; not a number gives ifNan. Counts and
+// indexes made from coordinates or sizes go through here, so that no value an int cannot hold is
+// converted.
+inline int boundedInt(double v, int lo, int hi, int ifNan)
+{
+    if (std::isnan(v)) {
+        return ifNan;
+    }
+    return v <= lo ? lo : v >= hi ? hi : static_cast<int>(v);
+}
+
 inline double dot(const gm_point& a, const gm_point& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;

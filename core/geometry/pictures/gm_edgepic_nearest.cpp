@@ -5,6 +5,7 @@
 
 #include "geometry/kernel/gm_distance.h"
 #include "geometry/kernel/gm_intersect.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_module.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
@@ -337,84 +338,86 @@ int gm_edgepic_nearest_point(const gm_model* picture, const gm_point* P, const g
 int gm_edgepic_nearest_intersection_xy(const gm_model* picture, const gm_point* P, const gm_point* Q,
                                        const gm_point* D, gm_point* out)
 {
-    const double tol = gm_equpoint_tolerance();
-    gm_point d = *D;
-    gm_vector_normalize(&d);
-    gm_cs view;
-    const bool tilted = std::fabs(d.z) < 0.99;
-    if (tilted) {
-        gm_point x;
-        const gm_point origin{0, 0, 0};
-        gm_vector_default_normal(&d, &x);
-        gm_cs_init(&view, &origin, &x, nullptr, &d);
-    }
-    auto toView = [&](gm_point p) {
+    return gmk::guardMemory([&] {
+        const double tol = gm_equpoint_tolerance();
+        gm_point d = *D;
+        gm_vector_normalize(&d);
+        gm_cs view;
+        const bool tilted = std::fabs(d.z) < 0.99;
         if (tilted) {
-            gm_point_trans_to_cs(&p, &view, &p);
+            gm_point x;
+            const gm_point origin{0, 0, 0};
+            gm_vector_default_normal(&d, &x);
+            gm_cs_init(&view, &origin, &x, nullptr, &d);
         }
-        return p;
-    };
-    const gm_point p = toView(*P), q = toView(*Q);
-    if (dist2xy(p, q) < tol * tol) {
-        return -1;
-    }
-    bool found = false;
-    gm_point best{};
-    double bestDist2 = 0;
-    bool atP = false;
-    // The crossing takes its depth from the search line, so crossings are ordered along it.
-    auto cross = [&](const gm_point& a, const gm_point& b) {
-        gm_point x;
-        if (atP || gm_lineseg_intersection_xy(&p, &q, &a, &b, &x) != 0) {
-            return;
+        auto toView = [&](gm_point p) {
+            if (tilted) {
+                gm_point_trans_to_cs(&p, &view, &p);
+            }
+            return p;
+        };
+        const gm_point p = toView(*P), q = toView(*Q);
+        if (dist2xy(p, q) < tol * tol) {
+            return -1;
         }
-        const double dd = dist2(x, p);
-        if (dd < tol * tol) {
-            atP = true;
-            return;
+        bool found = false;
+        gm_point best{};
+        double bestDist2 = 0;
+        bool atP = false;
+        // The crossing takes its depth from the search line, so crossings are ordered along it.
+        auto cross = [&](const gm_point& a, const gm_point& b) {
+            gm_point x;
+            if (atP || gm_lineseg_intersection_xy(&p, &q, &a, &b, &x) != 0) {
+                return;
+            }
+            const double dd = dist2(x, p);
+            if (dd < tol * tol) {
+                atP = true;
+                return;
+            }
+            if (!found || dd < bestDist2) {
+                found = true;
+                best = x;
+                bestDist2 = dd;
+            }
+        };
+        auto crossRun = [&](const gm_point* pts, int k, bool closed) {
+            std::vector<gm_point> v(pts, pts + k);
+            for (gm_point& pt : v) {
+                pt = toView(pt);
+            }
+            const int chords = closed ? k : k - 1;
+            for (int j = 0; j < chords; ++j) {
+                cross(v[static_cast<size_t>(j)], v[static_cast<size_t>((j + 1) % k)]);
+            }
+        };
+        const gm_node* n = picture->nodes;
+        const int count = picture->count;
+        gm_point pts[kArcPoints + 1];
+        for (int i = 0; i < count && !atP; ++i) {
+            const uint16_t t = n[i].type;
+            if ((t == GMNODE_PLINE_STARTPOINT || t == GMNODE_PLINE_MIDPOINT) && i + 1 < count &&
+                (n[i + 1].type == GMNODE_PLINE_MIDPOINT || n[i + 1].type == GMNODE_PLINE_ENDPOINT)) {
+                cross(toView(gm_node_point(n[i])), toView(gm_node_point(n[i + 1])));
+            } else if (t == GMNODE_CIRCLE_CENTER && i + 3 <= count) {
+                const gm_point c = gm_node_point(n[i]), normal = gm_node_point(n[i + 1]);
+                gm_poly_circle(&c, n[i + 2].x, &normal, nullptr, pts, kCirclePoints);
+                crossRun(pts, kCirclePoints, true);
+            } else if (t == GMNODE_ARC_CENTER && i + 4 <= count) {
+                crossRun(pts, arcPoints(n + i, kArcStep, kArcPoints, pts), false);
+            }
         }
-        if (!found || dd < bestDist2) {
-            found = true;
-            best = x;
-            bestDist2 = dd;
+        if (atP) {
+            *out = *P;
+            return 0;
         }
-    };
-    auto crossRun = [&](const gm_point* pts, int k, bool closed) {
-        std::vector<gm_point> v(pts, pts + k);
-        for (gm_point& pt : v) {
-            pt = toView(pt);
+        if (!found) {
+            return -1;
         }
-        const int chords = closed ? k : k - 1;
-        for (int j = 0; j < chords; ++j) {
-            cross(v[static_cast<size_t>(j)], v[static_cast<size_t>((j + 1) % k)]);
+        if (tilted) {
+            gm_point_trans_from_cs(&best, &view, &best);
         }
-    };
-    const gm_node* n = picture->nodes;
-    const int count = picture->count;
-    gm_point pts[kArcPoints + 1];
-    for (int i = 0; i < count && !atP; ++i) {
-        const uint16_t t = n[i].type;
-        if ((t == GMNODE_PLINE_STARTPOINT || t == GMNODE_PLINE_MIDPOINT) && i + 1 < count &&
-            (n[i + 1].type == GMNODE_PLINE_MIDPOINT || n[i + 1].type == GMNODE_PLINE_ENDPOINT)) {
-            cross(toView(gm_node_point(n[i])), toView(gm_node_point(n[i + 1])));
-        } else if (t == GMNODE_CIRCLE_CENTER && i + 3 <= count) {
-            const gm_point c = gm_node_point(n[i]), normal = gm_node_point(n[i + 1]);
-            gm_poly_circle(&c, n[i + 2].x, &normal, nullptr, pts, kCirclePoints);
-            crossRun(pts, kCirclePoints, true);
-        } else if (t == GMNODE_ARC_CENTER && i + 4 <= count) {
-            crossRun(pts, arcPoints(n + i, kArcStep, kArcPoints, pts), false);
-        }
-    }
-    if (atP) {
-        *out = *P;
+        *out = best;
         return 0;
-    }
-    if (!found) {
-        return -1;
-    }
-    if (tilted) {
-        gm_point_trans_from_cs(&best, &view, &best);
-    }
-    *out = best;
-    return 0;
+    });
 }

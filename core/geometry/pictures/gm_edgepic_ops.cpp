@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "geometry/kernel/gm_model_trans.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_module.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
@@ -282,125 +283,129 @@ void gm_edgepic_remove_lines(gm_model* picture, uint16_t pen)
 
 int gm_edgepic_to_planpic(gm_model* picture)
 {
-    const gm_node* n = picture->nodes;
-    const int count = picture->count;
-    const double tol2 = pointTolSq();
-    std::vector<gm_node> out;
-    out.reserve(static_cast<size_t>(count));
-    size_t faceStart = 0;
-    int rc = 0;
-    int i = 0;
-    auto nearLast = [&](const gm_point& p) { return !out.empty() && dist2xy(flatPoint(out.back()), p) <= tol2; };
-    while (i < count) {
-        gm_node node = n[i];
-        const uint16_t t = node.type;
-        const gm_point p = flatPoint(node);
-        if (t == GMNODE_ARC_CENTER || t == GMNODE_CIRCLE_CENTER) {
-            const int len = t == GMNODE_ARC_CENTER ? kArcNodes : kCircleNodes;
-            if (i + len > count) {
-                rc = -1;
-                break;
-            }
-            t == GMNODE_ARC_CENTER ? planArc(out, n + i) : planCircle(out, n + i);
-            i += len;
-            continue;
-        }
-        ++i;
-        switch (t) {
-        case GMNODE_PFACE_STARTPOINT:
-            faceStart = out.size();
-            [[fallthrough]];
-        case GMNODE_PLINE_STARTPOINT:
-        case GMNODE_TXT_POS:
-        case GMNODE_TXTLINE_POS:
-            setPoint(node, p);
-            out.push_back(node);
-            break;
-        case GMNODE_PLINE_MIDPOINT:
-        case GMNODE_PFACE_MIDPOINT:
-            if (!nearLast(p)) {
-                setPoint(node, p);
-                out.push_back(node);
-            }
-            break;
-        case GMNODE_PLINE_ENDPOINT:
-        case GMNODE_PFACE_ENDPOINT: {
-            const uint16_t start = t == GMNODE_PLINE_ENDPOINT ? GMNODE_PLINE_STARTPOINT : GMNODE_PFACE_STARTPOINT;
-            setPoint(node, p);
-            if (nearLast(p)) {
-                const bool startGoes = out.back().type == start;
-                out.pop_back();
-                if (startGoes) {
+    return gmk::guardMemory([&] {
+        const gm_node* n = picture->nodes;
+        const int count = picture->count;
+        const double tol2 = pointTolSq();
+        std::vector<gm_node> out;
+        out.reserve(static_cast<size_t>(count));
+        size_t faceStart = 0;
+        int rc = 0;
+        int i = 0;
+        auto nearLast = [&](const gm_point& p) { return !out.empty() && dist2xy(flatPoint(out.back()), p) <= tol2; };
+        while (i < count) {
+            gm_node node = n[i];
+            const uint16_t t = node.type;
+            const gm_point p = flatPoint(node);
+            if (t == GMNODE_ARC_CENTER || t == GMNODE_CIRCLE_CENTER) {
+                const int len = t == GMNODE_ARC_CENTER ? kArcNodes : kCircleNodes;
+                if (i + len > count) {
+                    rc = -1;
                     break;
                 }
+                t == GMNODE_ARC_CENTER ? planArc(out, n + i) : planCircle(out, n + i);
+                i += len;
+                continue;
             }
-            out.push_back(node);
-            if (t == GMNODE_PFACE_ENDPOINT && out.size() >= 2 && out.size() - faceStart == 2 &&
-                out[faceStart].type == GMNODE_PFACE_STARTPOINT) {
-                out[faceStart].type = GMNODE_PLINE_STARTPOINT;
-                out.back().type = GMNODE_PLINE_ENDPOINT;
+            ++i;
+            switch (t) {
+            case GMNODE_PFACE_STARTPOINT:
+                faceStart = out.size();
+                [[fallthrough]];
+            case GMNODE_PLINE_STARTPOINT:
+            case GMNODE_TXT_POS:
+            case GMNODE_TXTLINE_POS:
+                setPoint(node, p);
+                out.push_back(node);
+                break;
+            case GMNODE_PLINE_MIDPOINT:
+            case GMNODE_PFACE_MIDPOINT:
+                if (!nearLast(p)) {
+                    setPoint(node, p);
+                    out.push_back(node);
+                }
+                break;
+            case GMNODE_PLINE_ENDPOINT:
+            case GMNODE_PFACE_ENDPOINT: {
+                const uint16_t start = t == GMNODE_PLINE_ENDPOINT ? GMNODE_PLINE_STARTPOINT : GMNODE_PFACE_STARTPOINT;
+                setPoint(node, p);
+                if (nearLast(p)) {
+                    const bool startGoes = out.back().type == start;
+                    out.pop_back();
+                    if (startGoes) {
+                        break;
+                    }
+                }
+                out.push_back(node);
+                if (t == GMNODE_PFACE_ENDPOINT && out.size() >= 2 && out.size() - faceStart == 2 &&
+                    out[faceStart].type == GMNODE_PFACE_STARTPOINT) {
+                    out[faceStart].type = GMNODE_PLINE_STARTPOINT;
+                    out.back().type = GMNODE_PLINE_ENDPOINT;
+                }
+                break;
             }
-            break;
+            default:
+                out.push_back(node);
+                break;
+            }
         }
-        default:
-            out.push_back(node);
-            break;
+        if (rc != 0) {
+            out.insert(out.end(), n + i, n + count);
         }
-    }
-    if (rc != 0) {
-        out.insert(out.end(), n + i, n + count);
-    }
-    const int assigned = gmpic::assignNodes(picture, out);
-    return rc != 0 ? rc : assigned;
+        const int assigned = gmpic::assignNodes(picture, out);
+        return rc != 0 ? rc : assigned;
+    });
 }
 
 int gm_edgepic_to_polypic(gm_model* picture, double stepDegrees)
 {
-    const double s = std::max(2.0, std::min(45.0, stepDegrees));
-    const int segments = static_cast<int>(360.0 / s + 0.1);
-    const double stepRad = s * GM_PI / 180.0;
-    const double tol2 = pointTolSq();
-    const gm_node* n = picture->nodes;
-    const int count = picture->count;
-    std::vector<gm_node> out;
-    out.reserve(static_cast<size_t>(count));
-    std::vector<gm_point> pts(static_cast<size_t>(std::max(segments + 1, 200)));
-    int i = 0;
-    while (i < count) {
-        const uint16_t t = n[i].type;
-        if (t == GMNODE_CIRCLE_CENTER && i + kCircleNodes <= count) {
-            const gm_point c = gm_node_point(n[i]), normal = gm_node_point(n[i + 1]);
-            gm_poly_circle(&c, n[i + 2].x, &normal, nullptr, pts.data(), segments);
-            pts[static_cast<size_t>(segments)] = pts[0];
-            appendPolyline(out, pts.data(), segments + 1, n[i].pen, n[i].pen);
-            i += kCircleNodes;
-        } else if (t == GMNODE_ARC_CENTER && i + kArcNodes <= count) {
-            const gm_point c = gm_node_point(n[i]), normal = gm_node_point(n[i + 1]), axis = gm_node_point(n[i + 2]);
-            const double start = n[i + 3].x, end = n[i + 3].y, ratio = n[i + 3].z;
-            double span = end - start;
-            if (span < 0.00017453292519943277) {
-                span += GM_2PI;
-            }
-            const double step = stepRad * 5 > span && span > 0 ? span / 5 : stepRad;
-            // 200 points at most: the step widens to fit rather than the arc being cut short.
-            const int k = gm_poly_ellipse_nmax(&c, &normal, &axis, start, end, ratio, step, pts.data(), 200);
-            if (k >= 2) {
-                const uint16_t pen = n[i].pen;
-                out.push_back(makeNode(GMNODE_PLINE_STARTPOINT, pen, pts[0]));
-                gm_point last = pts[0];
-                for (int j = 1; j + 1 < k; ++j) {
-                    if (dist2(pts[static_cast<size_t>(j)], last) > tol2) {
-                        out.push_back(makeNode(GMNODE_PLINE_MIDPOINT, pen, pts[static_cast<size_t>(j)]));
-                        last = pts[static_cast<size_t>(j)];
-                    }
+    return gmk::guardMemory([&] {
+        const double s = std::max(2.0, std::min(45.0, stepDegrees));
+        const int segments = static_cast<int>(360.0 / s + 0.1);
+        const double stepRad = s * GM_PI / 180.0;
+        const double tol2 = pointTolSq();
+        const gm_node* n = picture->nodes;
+        const int count = picture->count;
+        std::vector<gm_node> out;
+        out.reserve(static_cast<size_t>(count));
+        std::vector<gm_point> pts(static_cast<size_t>(std::max(segments + 1, 200)));
+        int i = 0;
+        while (i < count) {
+            const uint16_t t = n[i].type;
+            if (t == GMNODE_CIRCLE_CENTER && i + kCircleNodes <= count) {
+                const gm_point c = gm_node_point(n[i]), normal = gm_node_point(n[i + 1]);
+                gm_poly_circle(&c, n[i + 2].x, &normal, nullptr, pts.data(), segments);
+                pts[static_cast<size_t>(segments)] = pts[0];
+                appendPolyline(out, pts.data(), segments + 1, n[i].pen, n[i].pen);
+                i += kCircleNodes;
+            } else if (t == GMNODE_ARC_CENTER && i + kArcNodes <= count) {
+                const gm_point c = gm_node_point(n[i]), normal = gm_node_point(n[i + 1]), axis = gm_node_point(n[i + 2]);
+                const double start = n[i + 3].x, end = n[i + 3].y, ratio = n[i + 3].z;
+                double span = end - start;
+                if (span < 0.00017453292519943277) {
+                    span += GM_2PI;
                 }
-                out.push_back(makeNode(GMNODE_PLINE_ENDPOINT, pen, pts[static_cast<size_t>(k - 1)]));
+                const double step = stepRad * 5 > span && span > 0 ? span / 5 : stepRad;
+                // 200 points at most: the step widens to fit rather than the arc being cut short.
+                const int k = gm_poly_ellipse_nmax(&c, &normal, &axis, start, end, ratio, step, pts.data(), 200);
+                if (k >= 2) {
+                    const uint16_t pen = n[i].pen;
+                    out.push_back(makeNode(GMNODE_PLINE_STARTPOINT, pen, pts[0]));
+                    gm_point last = pts[0];
+                    for (int j = 1; j + 1 < k; ++j) {
+                        if (dist2(pts[static_cast<size_t>(j)], last) > tol2) {
+                            out.push_back(makeNode(GMNODE_PLINE_MIDPOINT, pen, pts[static_cast<size_t>(j)]));
+                            last = pts[static_cast<size_t>(j)];
+                        }
+                    }
+                    out.push_back(makeNode(GMNODE_PLINE_ENDPOINT, pen, pts[static_cast<size_t>(k - 1)]));
+                }
+                i += kArcNodes;
+            } else {
+                out.push_back(n[i]);
+                ++i;
             }
-            i += kArcNodes;
-        } else {
-            out.push_back(n[i]);
-            ++i;
         }
-    }
-    return gmpic::assignNodes(picture, out);
+        return gmpic::assignNodes(picture, out);
+    });
 }

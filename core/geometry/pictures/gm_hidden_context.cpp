@@ -269,13 +269,18 @@ void gmhide::Grid::build(const std::vector<Item>& items, const gm_point& lo, con
         return;
     }
     const double w = std::max(hi.x - lo.x, 1e-9), h = std::max(hi.y - lo.y, 1e-9);
+    if (!std::isfinite(lo.x) || !std::isfinite(lo.y) || !std::isfinite(w) || !std::isfinite(h)) {
+        // A box the doubles do not hold gives no cells: every query takes every item.
+        nx_ = ny_ = 0;
+        return;
+    }
     const double cellsWanted = static_cast<double>(items.size());
     double cell = std::sqrt(w * h / cellsWanted);
-    if (!(cell > 0)) {
+    if (!(cell > 0) || !std::isfinite(cell)) {
         cell = std::max(w, h);
     }
-    nx_ = std::clamp(static_cast<int>(w / cell) + 1, 1, 1024);
-    ny_ = std::clamp(static_cast<int>(h / cell) + 1, 1, 1024);
+    nx_ = gmhide::Grid::cellIndex(w / cell, 1024) + 1;
+    ny_ = gmhide::Grid::cellIndex(h / cell, 1024) + 1;
     x0_ = lo.x;
     y0_ = lo.y;
     cw_ = w / nx_;
@@ -316,11 +321,15 @@ void gmhide::Grid::build(const std::vector<Item>& items, const gm_point& lo, con
     }
 }
 
+// The whole part of v within 0..n-1, without converting what an int cannot hold (NaN gives 0).
+int gmhide::Grid::cellIndex(double v, int n)
+{
+    return v > 0 ? (v < n - 1 ? static_cast<int>(v) : n - 1) : 0;
+}
+
 void gmhide::Grid::cellRange(const gm_point& lo, const gm_point& hi, int& i0, int& i1, int& j0, int& j1) const
 {
-    auto cellOf = [](double v, double origin, double size, int n) {
-        return std::clamp(static_cast<int>(std::floor((v - origin) / size)), 0, n - 1);
-    };
+    auto cellOf = [](double v, double origin, double size, int n) { return cellIndex((v - origin) / size, n); };
     i0 = cellOf(lo.x, x0_, cw_, nx_);
     i1 = cellOf(hi.x, x0_, cw_, nx_);
     j0 = cellOf(lo.y, y0_, ch_, ny_);

@@ -47,6 +47,7 @@ private:
     std::vector<int> start_, cells_, wide_;
     std::vector<uint32_t> stamp_;
     uint32_t now_ = 0;
+    static int cellIndex(double v, int n);
     void cellRange(const gm_point& lo, const gm_point& hi, int& i0, int& i1, int& j0, int& j1) const;
 };
 

@@ -115,29 +115,33 @@ int gm_hideface_polygon(gm_model* shadow, const gm_point* points, int count, con
 int gm_hideface_circle(gm_model* shadow, const gm_point* centre, const gm_point* normal, double radius,
                        const gm_eyeinfo* eye, int segments, uint16_t kind)
 {
-    if (segments < 3) {
-        return -1;
-    }
-    std::vector<gm_point> ring(static_cast<size_t>(segments));
-    gm_poly_circle(centre, radius, normal, nullptr, ring.data(), segments);
-    const gm_point n = facing(*normal, eye, true);
-    int rc = gm_hideface_header(shadow, centre, &n, static_cast<uint16_t>(kind | GM_HIDEFACE_ARC_RIM | GM_HIDEFACE_DISC));
-    return rc == 0 ? gm_hideface_points(shadow, ring.data(), segments) : rc;
+    return gmk::guardMemory([&] {
+        if (segments < 3) {
+            return -1;
+        }
+        std::vector<gm_point> ring(static_cast<size_t>(segments));
+        gm_poly_circle(centre, radius, normal, nullptr, ring.data(), segments);
+        const gm_point n = facing(*normal, eye, true);
+        int rc = gm_hideface_header(shadow, centre, &n, static_cast<uint16_t>(kind | GM_HIDEFACE_ARC_RIM | GM_HIDEFACE_DISC));
+        return rc == 0 ? gm_hideface_points(shadow, ring.data(), segments) : rc;
+    });
 }
 
 int gm_hideface_arc(gm_model* shadow, const gm_point* centre, const gm_point* normal, const gm_point* start,
                     const gm_point* end, const gm_eyeinfo* eye, double step, uint16_t kind)
 {
-    // gm_poly_arc takes steps of 0.1 degree or less (and non-numbers) as 22.5 degrees.
-    const double usable = std::isfinite(step) && step > 0.0017453292519943279 ? step : GM_PI / 8;
-    std::vector<gm_point> pts(static_cast<size_t>(std::ceil(GM_2PI / usable)) + 3);
-    const int count = gm_poly_arc(centre, normal, start, end, step, pts.data());
-    if (count < 3) {
-        return count;
-    }
-    const gm_point n = facing(*normal, eye, true);
-    int rc = gm_hideface_header(shadow, centre, &n, static_cast<uint16_t>(kind | GM_HIDEFACE_ARC_RIM));
-    return rc == 0 ? gm_hideface_points(shadow, pts.data(), count) : rc;
+    return gmk::guardMemory([&] {
+        // gm_poly_arc takes steps of 0.1 degree or less (and non-numbers) as 22.5 degrees.
+        const double usable = std::isfinite(step) && step > 0.0017453292519943279 ? step : GM_PI / 8;
+        std::vector<gm_point> pts(static_cast<size_t>(std::ceil(GM_2PI / usable)) + 3);
+        const int count = gm_poly_arc(centre, normal, start, end, step, pts.data());
+        if (count < 3) {
+            return count;
+        }
+        const gm_point n = facing(*normal, eye, true);
+        int rc = gm_hideface_header(shadow, centre, &n, static_cast<uint16_t>(kind | GM_HIDEFACE_ARC_RIM));
+        return rc == 0 ? gm_hideface_points(shadow, pts.data(), count) : rc;
+    });
 }
 
 int gm_hideface_strip(gm_model* shadow, const gm_point* rowA, const gm_point* rowB, int count,

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "geometry/faces/gm_mesh.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/faces/gm_mesh_surface.h"
 #include "geometry/primitives/gm_arcface.h"
 #include "geometry/primitives/gm_ball.h"
@@ -196,7 +197,8 @@ template <typename Fn, typename Model>
 int callHandler(Fn fn, Model* m, int* index, const gm_gen_args* args)
 {
     const int start = *index;
-    const int rc = fn(m, index, args);
+    // The handlers' working lists failing to grow is memory running out: -2, not an exception.
+    const int rc = gmk::guardMemory([&] { return fn(m, index, args); });
     if (*index <= start) {
         *index = start + 1;
     }

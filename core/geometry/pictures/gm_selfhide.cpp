@@ -1,8 +1,10 @@
 // Self-hidden pictures: every object of a picture hidden against the faces of the other objects.
+#include <cstdint>
 #include <new>
 #include <vector>
 
 #include "geometry/kernel/gm_model_trans.h"
+#include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
 #include "geometry/pictures/gm_hidden_impl.h"
@@ -97,7 +99,8 @@ int gm_model_selfhide_objects(const gm_model* edges, gm_model* shadow, const gm_
             }
             if (!end) {
                 first = n[i].pen;
-                second = static_cast<uint16_t>(n[i].x);
+                // A marker's x holds a 16-bit number; anything else in it is read as 0 or clamped.
+                second = static_cast<uint16_t>(gmv::boundedInt(n[i].x, 0, UINT16_MAX, 0));
             }
         }
         if (rc == 0 && job.options.hiddenLinetype == GM_PEN_HIDDEN) {

@@ -311,12 +311,18 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
 int gm_area_boolean(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
                     uint32_t* ids, int orientation)
 {
-    return intoCleared([&] { return twoContourBoolean(out, a, b, op, flags, ids, orientation); }, out);
+    // A vertex without a place makes the contour degenerate, like one of too few vertices.
+    return intoCleared(
+        [&] {
+            return finiteXy(a) && finiteXy(b) ? twoContourBoolean(out, a, b, op, flags, ids, orientation)
+                                              : GM_AREA_DEGENERATE;
+        },
+        out);
 }
 
 int gm_area_make_simple(gm_area_region_list* out, const gm_area_contour* c, int orientation)
 {
-    return intoCleared([&] { return makeSimple(out, c, orientation); }, out);
+    return intoCleared([&] { return finiteXy(c) ? makeSimple(out, c, orientation) : GM_AREA_DEGENERATE; }, out);
 }
 
 int gm_area_contour_simplify(gm_area_region* r, int orientation)

@@ -193,7 +193,7 @@ bool cutPiece(const gm_area_contour* w, gm_area_contour* piece, gm_area_contour_
 
 int splitConvex(gm_area_contour_list* pieces, gm_area_contour* c)
 {
-    if (c->count < 3) {
+    if (c->count < 3 || !finiteXy(c)) {
         return 0;
     }
     if (c->count == 3) {

@@ -3,8 +3,10 @@
 // standard containers into the engine's failure code. Internal to the library.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <new>
+#include <stdexcept>
 
 #include "geometry/kernel/gm_module.h"
 #include "geometry/kernel/gm_vecmath.h"
@@ -74,7 +76,8 @@ using Region = Owned<gm_area_region, gm_area_region_free>;
 using RegionList = Owned<gm_area_region_list, gm_area_region_list_reset>;
 using EdgeList = Owned<gm_area_edge_list, gm_area_edge_list_free>;
 
-// Runs f; a failed allocation in a standard container on the way becomes GM_AREA_FAILED.
+// Runs f; a failed allocation in a standard container on the way, or a size beyond what one can
+// hold, becomes GM_AREA_FAILED.
 template <class F>
 int guarded(F f)
 {
@@ -82,7 +85,21 @@ int guarded(F f)
         return f();
     } catch (const std::bad_alloc&) {
         return GM_AREA_FAILED;
+    } catch (const std::length_error&) {
+        return GM_AREA_FAILED;
     }
+}
+
+// Whether x and y of every vertex are finite numbers: the grids and orderings of the operations are
+// made from them.
+inline bool finiteXy(const gm_area_contour* c)
+{
+    for (int i = 0; i < c->count; ++i) {
+        if (!std::isfinite(c->vertices[i].x) || !std::isfinite(c->vertices[i].y)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 inline void clearOutput(gm_area_region_list* l)

@@ -213,7 +213,7 @@ bool appendTriangle(gm_area_contour_list* l, const gm_area_vertex& a, const gm_a
 
 bool gm_area_detail::cutTriangles(const gm_area_contour* c, const TriangleSink& emit)
 {
-    if (c->count < 3) {
+    if (c->count < 3 || !finiteXy(c)) {
         return false;
     }
     if (c->count == 3) {
@@ -243,7 +243,7 @@ int gm_area_triangulate(gm_area_contour_list* triangles, const gm_area_contour* 
 {
     // Three vertices are the triangle as it is, in its own orientation.
     auto triangulate = [&] {
-        const bool ok = c->count == 3 ? gm_area_contour_list_append(triangles, c)
+        const bool ok = c->count == 3 && finiteXy(c) ? gm_area_contour_list_append(triangles, c)
                                       : cutTriangles(c, [&](const gm_area_vertex& a, const gm_area_vertex& b,
                                                             const gm_area_vertex& d) {
                                             return appendTriangle(triangles, a, b, d);

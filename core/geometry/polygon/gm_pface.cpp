@@ -1,7 +1,10 @@
 // Builders of polyfaces, poly-arc faces and circular faces.
 #include "geometry/polygon/gm_pface.h"
 
+#include <cmath>
+
 #include "geometry/kernel/gm_kernel.h"
+#include "geometry/kernel/gm_vecmath.h"
 
 namespace {
 
@@ -90,7 +93,8 @@ int gm_cface(gm_model* m, const gm_point* centre, const gm_point* normal, double
 {
     gm_point unit;
     // Written as what must hold, so that radii that are not numbers are refused too.
-    if (!(inner <= outer) || !(outer >= gm_module_state_ptr()->pointTol) || gm_vector_normalcopy(&unit, normal) != 0) {
+    if (!(inner <= outer) || !(outer >= gm_module_state_ptr()->pointTol) || !std::isfinite(outer) ||
+        !std::isfinite(inner) || !gmv::finitePoint(*centre) || gm_vector_normalcopy(&unit, normal) != 0) {
         return -1;
     }
     const gm_point radii{inner, outer, 0};

@@ -27,7 +27,7 @@ KESTRUM_CAPI int gm_paface_arcpoint(gm_model* m, const gm_point* p);
 KESTRUM_CAPI int gm_paface_endpoint(gm_model* m, const gm_point* p, uint16_t pen);
 
 // A disc or an annulus: 2011 centre (inner pen), 2012 unit normal (outer pen), 2013 (inner, outer, 0).
-// -1 and nothing appended when inner > outer, outer is below the point tolerance, a radius is not a
-// number or the normal is zero.
+// -1 and nothing appended when inner > outer, outer is below the point tolerance, a radius or the
+// centre is not finite or the normal is zero or not finite.
 KESTRUM_CAPI int gm_cface(gm_model* m, const gm_point* centre, const gm_point* normal, double inner, double outer,
                           uint16_t innerPen, uint16_t outerPen);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "geometry/kernel/gm_kernel.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/polygon/gm_ear_cut.h"
 #include "geometry/polygon/gm_pface.h"
@@ -554,6 +555,11 @@ double clearance(const std::vector<gm_point>& w, double tol)
 
 } // namespace
 
+namespace pface_triangles_detail {
+// The triangulation of more than three corners that all have a place.
+int cutPolygon(gm_model* m, const gm_point* points, int n, uint16_t pen, double z);
+} // namespace pface_triangles_detail
+
 // Cuts ears off the polygon one at a time. An ear is three consecutive corners a, b, c whose middle
 // corner b is convex, whose diagonal a-c stays inside the polygon and whose angle at a is at least
 // a margin; the margin starts at 30 degrees, so that the triangles come out well shaped, and is
@@ -561,7 +567,6 @@ double clearance(const std::vector<gm_point>& w, double tol)
 // first corner at 30 degrees; the ear search (gm_ear_cut.h) finds that ear without the passes.
 int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t pen, double z)
 {
-    const gm_module_state* s = gm_module_state_ptr();
     gm_model_reset(m);
     if (n < 3 || !points) {
         return -1;
@@ -575,6 +580,13 @@ int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t p
     if (n == 3) {
         return gm_pface_3(m, &points[0], pen, &points[1], pen, &points[2], pen);
     }
+    // The working lists failing to grow is memory running out, as for the model's own appends.
+    return gmk::guardMemory([&] { return pface_triangles_detail::cutPolygon(m, points, n, pen, z); });
+}
+
+int pface_triangles_detail::cutPolygon(gm_model* m, const gm_point* points, int n, uint16_t pen, double z)
+{
+    const gm_module_state* s = gm_module_state_ptr();
     std::vector<gm_point> w = distinctCorners(points, n, z, s->pointTolSq);
     if (w.size() < 3) {
         return -1;

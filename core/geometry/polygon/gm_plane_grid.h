@@ -23,11 +23,17 @@ public:
         const double w = maxX - minX, h = maxY - minY;
         const int want = std::max(cells, 1);
         double size = std::sqrt(w * h / want);
+        if (!std::isfinite(size) && std::isfinite(w) && std::isfinite(h)) {
+            // The area overflowed: the same size without forming it.
+            size = std::sqrt(w) * std::sqrt(h / want);
+        }
         if (!(size > 0) || !std::isfinite(size)) {
             // A flat box: cells along its long side.
             size = std::max(w, h) / want;
         }
-        if (!(size > 0) || !std::isfinite(size)) {
+        // A box that is not finite (or wider than the doubles reach) gets one cell, so that no
+        // count or index is made from its sides.
+        if (!(size > 0) || !std::isfinite(size) || !std::isfinite(w) || !std::isfinite(h)) {
             nx_ = ny_ = 1;
             inv_ = 0;
             return;
@@ -43,7 +49,9 @@ public:
     // About how many cells the segment a-b passes (a little more, never much less).
     double cellsAlong(const gm_point& a, const gm_point& b) const
     {
-        return (std::fabs(b.x - a.x) + std::fabs(b.y - a.y)) * inv_ + 2;
+        const double along = (std::fabs(b.x - a.x) + std::fabs(b.y - a.y)) * inv_;
+        // No segment passes more cells than a row and a column hold (NaN fails the test too).
+        return (along < nx_ + ny_ ? along : nx_ + ny_) + 2;
     }
 
     // The number of cells the box overlaps.

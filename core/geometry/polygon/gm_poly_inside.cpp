@@ -21,8 +21,14 @@ int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n)
     // Winding angle: the directions from q to the vertices turn by 2 pi around an inside point.
     for (int j = 0; j <= n; ++j) {
         const gm_point& v = poly[j % n];
-        if (dist2xy(q, v) <= tol2) {
+        const double d2 = dist2xy(q, v);
+        if (d2 <= tol2) {
             return 1;
+        }
+        // A vertex (or the point) without a finite place, or farther than a square can hold, gives
+        // no angles to add up: the point counts as outside.
+        if (!std::isfinite(d2)) {
+            return 0;
         }
         double alpha = gm_direction_angle_xy(&q, &v);
         if (j > 0) {
@@ -52,6 +58,10 @@ int gm_poly_orientation_xy(const gm_point* poly, int n, gm_point* normal)
         }
         sum += turn;
         beta = alpha;
+    }
+    // Points that are not numbers give no turns to add up.
+    if (std::isnan(sum)) {
+        return -1;
     }
     if (sum < 0) {
         *normal = {0, 0, -1};

@@ -6,10 +6,11 @@
 #include "geometry/kernel/gm_model.h"
 #include "geometry/kernel/gm_point.h"
 
-// Inside codes: 0 outside, 1 on the border (within the point tolerance), 2 strictly inside.
+// Inside codes: 0 outside, 1 on the border (within the point tolerance), 2 strictly inside; 0 also
+// when a coordinate is not finite or so large that squared distances overflow.
 KESTRUM_CAPI int gm_poly_point_inside_xy(const gm_point* p, const gm_point* poly, int n);
 // normal = +Z for a counter-clockwise polygon, -Z for a clockwise one; 0, or -1 (normal +Z)
-// when n is below 3 or the outline turns back on itself.
+// when n is below 3, the outline turns back on itself or a point is not a number.
 KESTRUM_CAPI int gm_poly_orientation_xy(const gm_point* poly, int n, gm_point* normal);
 // 1 when the polygons share interior area or touch, else 0.
 KESTRUM_CAPI int gm_poly_overlaps_xy(const gm_point* a, int na, const gm_point* b, int nb);

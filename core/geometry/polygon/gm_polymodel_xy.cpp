@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <stdexcept>
 #include <vector>
 
 #include "geometry/kernel/gm_kernel.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/polygon/gm_poly.h"
@@ -337,106 +340,127 @@ gm_point* gm_polymodel_border_xy(const gm_model* m, int* n, double tol)
     if (tol <= 0) {
         tol = 100 * gm_module_state_ptr()->pointTol;
     }
-    BorderWalk walk(m, tol);
-    return walk.run(n);
+    // A node without a finite place makes the faces not well formed.
+    for (int i = 0; i < m->count; ++i) {
+        const gm_node& node = m->nodes[i];
+        const bool corner = node.type >= GMNODE_PFACE_STARTPOINT && node.type <= GMNODE_PFACE_ENDPOINT;
+        if (corner && (!std::isfinite(node.x) || !std::isfinite(node.y))) {
+            return nullptr;
+        }
+    }
+    // Running out of memory on the way gives no border, like a walk that does not close.
+    try {
+        BorderWalk walk(m, tol);
+        return walk.run(n);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    *n = 0;
+    return nullptr;
 }
 
 int gm_polymodel_remove_dummy_faces_xy(gm_model* m)
 {
-    const double tol = gm_module_state_ptr()->pointTol;
-    std::vector<Run> faces, kept;
-    if (!collectFaces(m, kMaxRunPoints, &faces)) {
-        return -1;
-    }
-    for (const Run& face : faces) {
-        if (enclosesArea(runPoints(m, face), tol)) {
-            kept.push_back(face);
+    return gmk::guardMemory([&] {
+        const double tol = gm_module_state_ptr()->pointTol;
+        std::vector<Run> faces, kept;
+        if (!collectFaces(m, kMaxRunPoints, &faces)) {
+            return -1;
         }
-    }
-    return keepFaces(m, kept);
+        for (const Run& face : faces) {
+            if (enclosesArea(runPoints(m, face), tol)) {
+                kept.push_back(face);
+            }
+        }
+        return keepFaces(m, kept);
+    });
 }
 
 int gm_polymodel_remove_faces_in_border_xy(gm_model* m, const gm_point* border, int n)
 {
-    if (n < 2) {
-        return gm_polymodel_remove_dummy_faces_xy(m);
-    }
-    if (!border) {
-        return -1;
-    }
-    const double tol = gm_module_state_ptr()->pointTol;
-    std::vector<Run> faces, kept;
-    if (!collectFaces(m, kMaxRunPoints, &faces)) {
-        return -1;
-    }
-    for (const Run& face : faces) {
-        const std::vector<gm_point> p = runPoints(m, face);
-        const int np = static_cast<int>(p.size());
-        bool inside = false;
-        if (n >= 3) {
-            gm_point mean;
-            gm_poly_mean_xy(&mean, p.data(), np);
-            inside = gm_poly_point_inside_xy(&mean, border, n) != 0;
-        } else {
-            for (int k = 0; k < np && !inside; ++k) {
-                const gm_point &s = p[static_cast<size_t>(k)], &e = p[static_cast<size_t>((k + 1) % np)];
-                inside = gm_distance_p_lineseg_xy(&s, &border[0], &border[1]) <= tol &&
-                         gm_distance_p_lineseg_xy(&e, &border[0], &border[1]) <= tol;
+    return gmk::guardMemory([&] {
+        if (n < 2) {
+            return gm_polymodel_remove_dummy_faces_xy(m);
+        }
+        if (!border) {
+            return -1;
+        }
+        const double tol = gm_module_state_ptr()->pointTol;
+        std::vector<Run> faces, kept;
+        if (!collectFaces(m, kMaxRunPoints, &faces)) {
+            return -1;
+        }
+        for (const Run& face : faces) {
+            const std::vector<gm_point> p = runPoints(m, face);
+            const int np = static_cast<int>(p.size());
+            bool inside = false;
+            if (n >= 3) {
+                gm_point mean;
+                gm_poly_mean_xy(&mean, p.data(), np);
+                inside = gm_poly_point_inside_xy(&mean, border, n) != 0;
+            } else {
+                for (int k = 0; k < np && !inside; ++k) {
+                    const gm_point &s = p[static_cast<size_t>(k)], &e = p[static_cast<size_t>((k + 1) % np)];
+                    inside = gm_distance_p_lineseg_xy(&s, &border[0], &border[1]) <= tol &&
+                             gm_distance_p_lineseg_xy(&e, &border[0], &border[1]) <= tol;
+                }
+            }
+            if (!inside) {
+                kept.push_back(face);
             }
         }
-        if (!inside) {
-            kept.push_back(face);
+        const bool removed = kept.size() < faces.size();
+        int r = keepFaces(m, kept);
+        if (r != 0 || removed) {
+            return r;
         }
-    }
-    const bool removed = kept.size() < faces.size();
-    int r = keepFaces(m, kept);
-    if (r != 0 || removed) {
-        return r;
-    }
-    return gm_polymodel_remove_dummy_faces_xy(m);
+        return gm_polymodel_remove_dummy_faces_xy(m);
+    });
 }
 
 int gm_triangles_union_xy(const gm_model* a, const gm_model* b, gm_model* out, int asFaces, uint16_t pen,
                           double* area)
 {
-    *area = 0;
-    gm_model_reset(out);
-    if (a->count < 3 || b->count < 3) {
-        return -1;
-    }
-    // The faces are read in full; the common region of two faces gets room for more points than
-    // both have together (a region of two convex faces has at most that many).
-    Run fa, fb;
-    for (int i = 0; nextFace(a, i, &fa); i = fa.last + 1) {
-        if (fa.last < 0 || fa.size() < 3) {
-            return -9;
+    return gmk::guardMemory([&] {
+        *area = 0;
+        gm_model_reset(out);
+        if (a->count < 3 || b->count < 3) {
+            return -1;
         }
-        const std::vector<gm_point> pa = runPoints(a, fa);
-        for (int j = 0; nextFace(b, j, &fb); j = fb.last + 1) {
-            if (fb.last < 0 || fb.size() < 3) {
+        // The faces are read in full; the common region of two faces gets room for more points than
+        // both have together (a region of two convex faces has at most that many).
+        Run fa, fb;
+        for (int i = 0; nextFace(a, i, &fa); i = fa.last + 1) {
+            if (fa.last < 0 || fa.size() < 3) {
                 return -9;
             }
-            const std::vector<gm_point> pb = runPoints(b, fb);
-            const int na = static_cast<int>(pa.size()), nb = static_cast<int>(pb.size());
-            const int max = std::max(10, 2 * (na + nb));
-            std::vector<gm_point> region(static_cast<size_t>(std::max(max, nb)));
-            const int nr = gm_poly_union_xy(pa.data(), na, pb.data(), nb, region.data(), max);
-            if (nr <= 2) {
-                continue;
-            }
-            // Room for the whole region first, so that a region is in out whole or not at all.
-            int r = out->capacity - out->count >= nr ? 0 : gm_model_prealloc(out, nr + 100);
-            if (r != 0) {
-                return r;
-            }
-            *area += gm_poly_area_xy(region.data(), nr);
-            r = asFaces ? appendFace(out, region.data(), nr, pen) : gm_poly(out, pen, region.data(), nr);
-            if (r != 0) {
-                return r;
+            const std::vector<gm_point> pa = runPoints(a, fa);
+            for (int j = 0; nextFace(b, j, &fb); j = fb.last + 1) {
+                if (fb.last < 0 || fb.size() < 3) {
+                    return -9;
+                }
+                const std::vector<gm_point> pb = runPoints(b, fb);
+                const int na = static_cast<int>(pa.size()), nb = static_cast<int>(pb.size());
+                const int max = std::max(10, 2 * (na + nb));
+                std::vector<gm_point> region(static_cast<size_t>(std::max(max, nb)));
+                const int nr = gm_poly_union_xy(pa.data(), na, pb.data(), nb, region.data(), max);
+                if (nr <= 2) {
+                    continue;
+                }
+                // Room for the whole region first, so that a region is in out whole or not at all.
+                int r = out->capacity - out->count >= nr ? 0 : gm_model_prealloc(out, nr + 100);
+                if (r != 0) {
+                    return r;
+                }
+                *area += gm_poly_area_xy(region.data(), nr);
+                r = asFaces ? appendFace(out, region.data(), nr, pen) : gm_poly(out, pen, region.data(), nr);
+                if (r != 0) {
+                    return r;
+                }
             }
         }
-    }
-    return 0;
+        return 0;
+    });
 }
 
 double gm_triangles_unionarea_xy(const gm_model* a, const gm_model* b)

@@ -23,7 +23,8 @@ KESTRUM_CAPI double gm_polymodel_area_xy(const gm_model* m);
 // The outer border of the region the faces of m cover: a new block of *n points, counter-clockwise,
 // from the leftmost (then lowest) point, z 0, the first point not repeated. Nodes of different faces
 // closer than tol count as one point (tol <= 0: 100 times the point tolerance). Null and *n = 0 for
-// fewer than 3 nodes, faces that are not well formed, a walk that does not close or no memory.
+// fewer than 3 nodes, faces that are not well formed (a corner not finite in x or y among them), a
+// walk that does not close or no memory.
 // The caller frees the block with gm_free_mem (gm_poly_release frees it as well).
 KESTRUM_CAPI gm_point* gm_polymodel_border_xy(const gm_model* m, int* n, double tol);
 

@@ -65,6 +65,11 @@ int gm_creduction(gm_model* model, const gm_point* p1, const gm_point* dir1, dou
                   const gm_point* dir2, double diameter2, uint16_t pen, uint16_t flags)
 {
     const double tol = gm_equpoint_tolerance();
+    // Ends, directions or diameters that are not finite numbers make no reduction.
+    if (!gmprim::finite(*p1) || !gmprim::finite(*p2) || !gmprim::finite(*dir1) || !gmprim::finite(*dir2) ||
+        !std::isfinite(diameter1) || !std::isfinite(diameter2)) {
+        return -1;
+    }
     if (dist2(*p1, *p2) < tol * tol) {
         return gm_cface(model, p1, dir1, std::min(diameter1, diameter2) / 2, std::max(diameter1, diameter2) / 2, pen,
                         pen);

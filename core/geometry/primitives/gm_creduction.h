@@ -31,7 +31,8 @@ struct gm_creduction_rec {
     double t1, t2;
 };
 
-// Appends a reduction and returns 0. Centres closer than the point tolerance give the circular face
+// Appends a reduction and returns 0; -1 and nothing appended when an end, a direction or a diameter
+// is not finite. Centres closer than the point tolerance give the circular face
 // (p1, dir1, min(d1, d2) / 2, max(d1, d2) / 2) instead, and its result.
 KESTRUM_CAPI int gm_creduction(gm_model* model, const gm_point* p1, const gm_point* dir1, double diameter1,
                                const gm_point* p2, const gm_point* dir2, double diameter2, uint16_t pen,

@@ -30,7 +30,8 @@ int gm_elbow(gm_model* model, const gm_point* point, const gm_point* dir1, const
              double tangentLength, uint16_t pen, uint16_t flags)
 {
     const double tol = gm_equpoint_tolerance();
-    if (!(diameter >= tol) || !(tangentLength >= tol) || !std::isfinite(diameter) || !std::isfinite(tangentLength)) {
+    if (!(diameter >= tol) || !(tangentLength >= tol) || !std::isfinite(diameter) || !std::isfinite(tangentLength) ||
+        !gmprim::finite(*point) || !gmprim::finite(*dir1) || !gmprim::finite(*dir2)) {
         return -1;
     }
     const int rc = gm_model_prealloc(model, kElbowNodes);
@@ -68,7 +69,9 @@ int gm_elbow_ring_count(double diameter, double tangentLength)
     if (diameter >= tangentLength) {
         return 5;
     }
-    return std::min(GM_ELBOW_MAX_RINGS, static_cast<int>(std::floor(tangentLength / diameter * 0.5 + 5.0001)));
+    // Sizes that are not numbers give the most rings, negative ones the fewest.
+    return gmv::boundedInt(std::floor(tangentLength / diameter * 0.5 + 5.0001), 5, GM_ELBOW_MAX_RINGS,
+                           GM_ELBOW_MAX_RINGS);
 }
 
 int gm_elbow_centreline(const gm_point* point, const gm_point* dir1, const gm_point* dir2, const gm_point* bendNormal,

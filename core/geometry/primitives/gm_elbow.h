@@ -33,8 +33,9 @@ struct gm_elbow_data {
 };
 
 // Appends an elbow: -1 and nothing appended for a diameter or tangent length below the point
-// tolerance (or not a number); -2 and nothing appended when memory runs out; else 0. The directions
-// are stored as unit vectors; nothing checks that they are independent (the handlers refuse them).
+// tolerance (or not a number) or a size, the point or a direction that is not finite; -2 and nothing
+// appended when memory runs out; else 0. The directions are stored as unit vectors; nothing checks
+// that they are independent (the handlers refuse them).
 KESTRUM_CAPI int gm_elbow(gm_model* model, const gm_point* point, const gm_point* dir1, const gm_point* dir2,
                           double diameter, double tangentLength, uint16_t pen, uint16_t flags);
 // Advances *index by 4 and copies the elbow's values out (the directions as stored): 0, or -1 when

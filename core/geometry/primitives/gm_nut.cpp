@@ -58,8 +58,9 @@ double heightOf(const gm_model* m, int index)
 int gm_nut(gm_model* model, const gm_point* centre, const gm_point* direction, const gm_point* normal,
            uint16_t sides, double diameter, double height, uint16_t pen, uint16_t flags)
 {
-    if (!(diameter >= gm_equpoint_tolerance()) || !std::isfinite(diameter) || sides < GM_NUT_MIN_SIDES ||
-        sides > GM_NUT_MAX_SIDES) {
+    if (!(diameter >= gm_equpoint_tolerance()) || !std::isfinite(diameter) || !std::isfinite(height) ||
+        sides < GM_NUT_MIN_SIDES || sides > GM_NUT_MAX_SIDES || !gmprim::finite(*centre) ||
+        !gmprim::finite(*direction) || !gmprim::finite(*normal)) {
         return -1;
     }
     const int rc = gm_model_prealloc(model, kNutNodes);

@@ -27,7 +27,8 @@ struct gm_nut_data {
 };
 
 // Appends a nut: -1 and nothing appended for a diameter below the point tolerance (or not a number)
-// or a side count outside 5 .. 20; -2 when memory runs out; else 0.
+// or a side count outside 5 .. 20, or a size, the centre or a direction that is not finite; -2 when
+// memory runs out; else 0.
 KESTRUM_CAPI int gm_nut(gm_model* model, const gm_point* centre, const gm_point* direction, const gm_point* normal,
                         uint16_t sides, double diameter, double height, uint16_t pen, uint16_t flags);
 // Advances *index by 4 and reads the nut: 0, or -1 when the run passes the model's end.

@@ -1,6 +1,7 @@
 // The skin record: the builder, reading a skin into its record, preparation (tessellation and equal
 // point counts), the round skin, planarity, runs of profiles and the record's lifecycle.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -17,7 +18,7 @@ constexpr int kMaxPoints = 32000;
 
 int headerValue(double v)
 {
-    return static_cast<int>(std::floor(v + 0.1));
+    return gmv::boundedInt(std::floor(v + 0.1), INT_MIN, INT_MAX, 0);
 }
 
 void linkAtEnd(gm_skininfo* skin, gm_skinprofile* p)

@@ -51,7 +51,8 @@ int gm_torus(gm_model* model, const gm_point* centre, const gm_point* normal, do
              uint16_t pen, uint16_t flags)
 {
     const double tol = gm_equpoint_tolerance();
-    if (!(bigRadius >= tol) || !(smallRadius >= tol) || !std::isfinite(bigRadius) || !std::isfinite(smallRadius)) {
+    if (!(bigRadius >= tol) || !(smallRadius >= tol) || !std::isfinite(bigRadius) || !std::isfinite(smallRadius) ||
+        !gmprim::finite(*centre) || !gmprim::finite(*normal)) {
         return -1;
     }
     const int rc = gm_model_prealloc(model, kTorusNodes);

@@ -20,8 +20,9 @@ struct gm_torus_data {
     uint16_t flags;
 };
 
-// Appends a torus: -1 and nothing appended for R or r below the point tolerance (or not a number);
-// -2 when memory runs out; else 0. The normal is stored as a unit vector.
+// Appends a torus: -1 and nothing appended for R or r below the point tolerance (or not a number), or
+// a radius, the centre or the normal that is not finite; -2 when memory runs out; else 0. The
+// normal is stored as a unit vector.
 KESTRUM_CAPI int gm_torus(gm_model* model, const gm_point* centre, const gm_point* normal, double bigRadius,
                           double smallRadius, uint16_t pen, uint16_t flags);
 // Advances *index by 3 and reads the torus: 0, or -1 when the run passes the model's end.
