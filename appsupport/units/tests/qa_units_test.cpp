@@ -101,8 +101,9 @@ TEST_F(QaUnitsTest, LabelsDecimalsAndRoundTripsOverEveryPropertyAndSystem)
             const float shown = unit_trans(property, si, 0);
             EXPECT_NEAR(unit_trans(property, shown, 1), si, 1e-4f);
             const bool reported = system != QA_UNITS_SI && (property == 25 || property == 32);
-            if (reported)
+            if (reported) {
                 EXPECT_EQ(shown, si);
+            }
             const size_t expectedReports = (property == 32 ? 1 : 0) + (reported ? 2 : 0);
             EXPECT_EQ(harness.seen().size() - reportsBefore, expectedReports);
         }
