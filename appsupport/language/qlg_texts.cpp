@@ -30,11 +30,15 @@ bool with_record(const char* classId, int32_t number, Read read)
     return found;
 }
 
+// Number 0 stands for no text: it is never looked up (a find of key 0 can
+// land on the language-name record).
 bool fetch_narrow(char* buffer, int32_t number, int32_t size, uint16_t language)
 {
     if (!buffer || size <= 0)
         return false;
     buffer[0] = '\0';
+    if (number == 0)
+        return false;
     const bool found = with_record("S", number, [&](CVelda& db) { return db.getSz(language, buffer, size); });
     buffer[size - 1] = '\0';
     if (!found)
@@ -48,6 +52,8 @@ bool fetch_wide(wchar_t* buffer, int32_t number, int32_t size, uint16_t language
     if (!buffer || count <= 0)
         return false;
     buffer[0] = L'\0';
+    if (number == 0)
+        return false;
     // Read whole, then cut: the engine refuses a wide text that does not fit.
     CWsz text;
     const bool found = with_record("S", number, [&](CVelda& db) { return db.getWsz(language, text, -1); });
