@@ -10,6 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <objidl.h>
+
+#include <gdiplus.h>
+
 #include <cstring>
 #include <string>
 
@@ -110,6 +114,11 @@ TEST(QaLibraryTest, LoadFreeAndLoadAgain)
         EXPECT_TRUE(procedure >= base && procedure < base + nt->OptionalHeader.SizeOfImage)
             << "the class's procedure lies in the library loaded now";
         expectFreshEnvironment(lib);
+        Gdiplus::GpBitmap* bitmap = nullptr;
+        EXPECT_EQ(Gdiplus::DllExports::GdipCreateBitmapFromScan0(16, 16, 0, PixelFormat32bppARGB, nullptr, &bitmap),
+                  Gdiplus::Ok);
+        if (bitmap)
+            Gdiplus::DllExports::GdipDisposeImage(bitmap);
 
         const auto msgbox = lib.get<int (*)(HWND, int, const char*)>("qa_msgbox");
         ASSERT_NE(msgbox, nullptr);
