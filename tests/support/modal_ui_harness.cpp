@@ -139,6 +139,10 @@ void ModalUiHarness::answer(HWND dialog)
         wanted = answers_.front();
         answers_.erase(answers_.begin());
     }
+    if (wanted == kWatchOnly) {
+        seen_.push_back(std::move(seen));
+        return;
+    }
     auto has = [&](int id) { return std::find(seen.buttonIds.begin(), seen.buttonIds.end(), id) != seen.buttonIds.end(); };
     if (!has(wanted))
         wanted = has(IDCANCEL) || seen.buttonIds.empty() ? IDCANCEL : seen.buttonIds.front();

@@ -30,6 +30,10 @@ struct ModalSeen {
 // IDCANCEL when present, else the first button.
 class ModalUiHarness {
 public:
+    // An answer that presses nothing: the harness only records the box (and
+    // calls the on-show function), for boxes that close themselves.
+    static constexpr int kWatchOnly = 0;
+
     explicit ModalUiHarness(std::vector<int> answers = {});
     ~ModalUiHarness();
     ModalUiHarness(const ModalUiHarness&) = delete;
