@@ -5,6 +5,7 @@
 // costs a sort and a sweep instead of all n x m face tests. The lines come out in the order of the
 // full pairwise test.
 #include "geometry/faces/gm_collision.h"
+#include "geometry/polygon/gm_model_box.h"
 
 #include <algorithm>
 #include <cmath>

@@ -21,6 +21,7 @@
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
 #include "geometry/pictures/gm_hidden.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_arcface.h"
 #include "geometry/primitives/gm_ball.h"
@@ -37,6 +38,7 @@
 #include "geometry/primitives/gm_rcreduction.h"
 #include "geometry/primitives/gm_skin.h"
 #include "geometry/primitives/gm_torus.h"
+#include "geometry/registry/gm_model_scale.h"
 #include "geometry/tests_common/gm_bad_input.h"
 #include "geometry/tests_common/gm_test_model.h"
 
