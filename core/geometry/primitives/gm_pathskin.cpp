@@ -5,7 +5,6 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"

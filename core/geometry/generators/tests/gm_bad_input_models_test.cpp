@@ -13,7 +13,7 @@
 #include "geometry/curves/gm_polyarc.h"
 #include "geometry/curves/gm_polyarc_draw.h"
 #include "geometry/dxf/gm_dxf.h"
-#include "geometry/faces/gm_collision.h"
+#include "geometry/generators/gm_collision.h"
 #include "geometry/faces/gm_hatch.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_kernel.h"
