@@ -35,6 +35,7 @@
 #include "geometry/primitives/gm_elbow.h"
 #include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_pathskin.h"
+#include "geometry/primitives/gm_polyarc_build.h"
 #include "geometry/primitives/gm_rcreduction.h"
 #include "geometry/primitives/gm_skin.h"
 #include "geometry/primitives/gm_torus.h"
