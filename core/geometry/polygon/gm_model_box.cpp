@@ -19,16 +19,7 @@ bool inRange(uint16_t t, uint16_t lo, uint16_t hi)
 struct Box {
     gm_point lo{}, hi{};
     bool any = false;
-    void add(const gm_point& p)
-    {
-        if (!any) {
-            lo = hi = p;
-            any = true;
-            return;
-        }
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
+    void add(const gm_point& p) { growBox(lo, hi, p, any); }
 };
 
 bool contributesPoint(uint16_t t)
