@@ -10,6 +10,7 @@
 #include "drawing/regen/qd_obj_regen.h"
 #include "drawing/view/qd_view_tools.h"
 #include "geometry/kernel/gm_model_trans.h"
+#include "geometry/polygon/gm_model_box.h"
 
 #include <algorithm>
 

@@ -6,6 +6,7 @@
 #include "geometry/kernel/gm_module.h"
 #include "geometry/kernel/gm_text.h"
 #include "geometry/pictures/gm_edgepic.h"
+#include "geometry/polygon/gm_model_box.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "geometry/kernel/gm_point.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_hidden.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/registry/gm_prim_table.h"
 
 namespace {
 

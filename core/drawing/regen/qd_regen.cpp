@@ -15,6 +15,7 @@
 #include "geometry/pictures/gm_edgepic_ops.h"
 #include "geometry/pictures/gm_hidden.h"
 #include "geometry/pictures/gm_edgepic.h"
+#include "geometry/polygon/gm_model_box.h"
 
 #include <algorithm>
 #include <cmath>

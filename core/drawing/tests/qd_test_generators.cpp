@@ -5,7 +5,7 @@
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_hidden.h"
 #include "geometry/pictures/gm_hideface.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/primitives/gm_prim_handler.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/polygon/gm_poly.h"
 

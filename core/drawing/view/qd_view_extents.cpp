@@ -7,6 +7,7 @@
 #include "drawing/view/qd_view_transform.h"
 #include "geometry/kernel/gm_distance.h"
 #include "geometry/kernel/gm_model_trans.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "geometry/polygon/gm_poly.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The model class: operations on edge pictures, the nearest-point picks and the collision tests.
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_model_internal.h"
-#include "geometry/faces/gm_collision.h"
+#include "geometry/generators/gm_collision.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
 
 using gm_model_detail::u16;

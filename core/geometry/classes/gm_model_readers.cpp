@@ -10,6 +10,7 @@
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_model_trans.h"
 #include "geometry/kernel/gm_text.h"
+#include "geometry/polygon/gm_model_box.h"
 
 using gm_model_detail::u16;
 

@@ -8,6 +8,7 @@
 #include "geometry/curves/gm_curve.h"
 #include "geometry/curves/gm_polyarc.h"
 #include "geometry/curves/gm_polyarc_draw.h"
+#include "geometry/primitives/gm_polyarc_build.h"
 
 using gm_model_detail::pointsOf;
 using gm_model_detail::u16;

@@ -8,6 +8,7 @@
 #include "geometry/faces/gm_hatch.h"
 #include "geometry/kernel/gm_model_order.h"
 #include "geometry/kernel/gm_model_trans.h"
+#include "geometry/registry/gm_model_scale.h"
 
 using gm_model_detail::u16;
 

@@ -1,5 +1,6 @@
 // Face models of areas: the triangles of an area with holes, and the convex pieces of a polygon
 // drawn as fans.
+#include "geometry/classes/gm_area_convert.h"
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_poly_area.h"
 #include "geometry/polygon/gm_area_internal.h"

@@ -1,6 +1,7 @@
 // The area operations of the list of areas: booleans of outlines, of areas with holes and of whole
 // lists, through the polygon-area engine. Each converts its inputs first (so that a list may be
 // given its own areas), then empties the list and fills it with the result.
+#include "geometry/classes/gm_area_convert.h"
 #include "geometry/classes/gm_poly_area.h"
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"

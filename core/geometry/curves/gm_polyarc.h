@@ -1,7 +1,7 @@
-// Polyarc routes: a duct run along a polyline of corner points, with a bend at every corner. Built as
-// circular ducts and elbows (solid form), as lines and arcs along its centre line (line form), or as
-// polylines with bevelled corners; then measured along its length, cut, and its corner points
-// recovered.
+// Polyarc routes: a duct run along a polyline of corner points, with a bend at every corner. Built
+// (primitives/gm_polyarc_build.h) as circular ducts and elbows (solid form), as lines and arcs along
+// its centre line (line form), or as polylines with bevelled corners; here measured along its length,
+// cut, and its corner points recovered.
 //
 // Every arc of a route starts at angle 0: its base axis (1013) points from the centre to the arc's
 // start with the radius as its length, and its parameter node (1014) holds (0, sweep, 1). The measuring,
@@ -12,27 +12,6 @@
 #include <cstdint>
 
 #include "geometry/kernel/gm_model.h"
-
-// Builders. Each clears m first; -1 with m empty for fewer than 2 points, two consecutive points
-// within the point tolerance or a point that is not finite; -2 with m empty when memory ran out;
-// else 0. A corner that cannot take a bend (a leg shorter than twice the point tolerance, a turn
-// below 1 degree) stays sharp.
-
-// The route through n points: the bend radius at inner point i is radii[i] (or radius without radii);
-// a radius below -0.1 asks for the largest bend that fits. diameter above the point tolerance builds
-// ducts (ductPen) and elbows (elbowPen, radius at least 0.6 diameter), else lines and arcs.
-KESTRUM_CAPI int gm_polyarc_build(gm_model* m, const gm_point* points, const double* radii, int n, double radius,
-                                  double diameter, uint16_t ductPen, uint16_t elbowPen);
-// The same with radiusH at corners that turn about axis (within angleTol) and radiusV at the others.
-KESTRUM_CAPI int gm_polyarc_build_hv(gm_model* m, const gm_point* points, int n, double radiusH, double radiusV,
-                                     const gm_point* axis, double angleTol, double diameter, uint16_t ductPen,
-                                     uint16_t elbowPen);
-// Polylines whose corners are cut straight, sizes[i] (or size) back along both legs (at most half of
-// each); a size below the point tolerance leaves the corner sharp (the polyline ends and starts anew).
-KESTRUM_CAPI int gm_polyarc_build_bevelled(gm_model* m, const gm_point* points, const double* sizes, int n,
-                                           double size, uint16_t pen);
-KESTRUM_CAPI int gm_polyarc_build_bevelled_hv(gm_model* m, const gm_point* points, int n, double sizeH, double sizeV,
-                                              const gm_point* axis, double angleTol, uint16_t pen);
 
 // Measures.
 
@@ -56,18 +35,8 @@ KESTRUM_CAPI int gm_polyarc_get_basepoints(const gm_model* route, gm_model* out)
 // The lengths along the route at which those points are reached, as nodes (length, 0, 0).
 KESTRUM_CAPI int gm_polyarc_get_basepoints_distances(const gm_model* route, gm_model* out);
 
-// Parts of the builders and measures, exported for the model class and for tests.
+// Parts of the measures, exported for the model class and for tests.
 
-// The bend of radius R at corner p between the legs to prev and next: tangent points t1 (towards
-// prev) and t2, the centre and the normal about which the arc turns counter-clockwise from t1 to t2.
-// The tangent length is limited to half the shorter leg (the radius shrinks with it). 0, or -1 for no
-// bend: R between -0.1 and tol, a leg shorter than 2 tol or a turn below 1 degree.
-KESTRUM_CAPI int gm_polyarc_corner(const gm_point* prev, const gm_point* p, const gm_point* next, double R,
-                                   gm_point* centre, gm_point* normal, gm_point* t1, gm_point* t2, double tol);
-// values[0] = values[n - 1] = a; at each inner point a when the turn there is about axis (its cross
-// product parallel to axis within angleTol, a straight continuation included), else b.
-KESTRUM_CAPI void gm_polyarc_corner_values(const gm_point* points, double* values, int n, double a, double b,
-                                           const gm_point* axis, double angleTol);
 // The length from a to p when p lies on segment a-b within D (t: the tolerance at the ends), else -1.
 KESTRUM_CAPI double gm_lineseg_length_to_point(const gm_point* a, const gm_point* b, const gm_point* p, double D,
                                                double t);

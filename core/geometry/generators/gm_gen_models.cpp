@@ -5,6 +5,7 @@
 #include "geometry/generators/gm_gen_walk.h"
 #include "geometry/kernel/gm_model_trans.h"
 #include "geometry/kernel/gm_model_util.h"
+#include "geometry/polygon/gm_model_box.h"
 
 using gmgen::inRange;
 

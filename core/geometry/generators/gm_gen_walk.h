@@ -8,7 +8,7 @@
 
 #include "geometry/curves/gm_curve.h"
 #include "geometry/generators/gm_generate.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/registry/gm_prim_table.h"
 
 namespace gmgen {
 

@@ -1,13 +1,12 @@
-// Node models carried between coordinate systems by node role, and the bounding box of a model.
+// Node models carried between coordinate systems, moved and mirrored by node role.
 #include "geometry/kernel/gm_model_trans.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "geometry/kernel/gm_model_roles.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
-#include "geometry/pictures/gm_prim_handler.h"
-#include "geometry/polygon/gm_poly.h"
 
 using namespace gmv;
 
@@ -61,8 +60,12 @@ double length(const gm_point& v)
     return std::sqrt(dot(v, v));
 }
 
+} // namespace
+
+namespace gmk {
+
 // centre, normal, major axis, (start, end, ratio): the minor axis goes along so the ratio follows.
-void transformArc(gm_node* n, const Mapping& map)
+void transformArc(gm_node* n, const CsMapping& map)
 {
     gm_point normal = gm_node_point(n[1]), axis = gm_node_point(n[2]);
     const double ratio = n[3].z;
@@ -83,7 +86,7 @@ void transformArc(gm_node* n, const Mapping& map)
 }
 
 // centre, normal, radius: the radius takes the smaller scale of two directions across the normal.
-void transformCircle(gm_node* n, const Mapping& map)
+void transformCircle(gm_node* n, const CsMapping& map)
 {
     gm_point normal = gm_node_point(n[1]);
     gm_point u, w;
@@ -96,37 +99,6 @@ void transformCircle(gm_node* n, const Mapping& map)
     gm_node_set_point(n[1], normal);
     const double f = std::min(length(map.vector(u)), length(map.vector(w)));
     n[2].x *= f;
-}
-
-int transformModel(gm_model* m, const gm_cs* cs, bool toCs)
-{
-    const Mapping map{cs, toCs};
-    gm_node* n = m->nodes;
-    for (int i = 0; i < m->count; ++i) {
-        switch (roleOf(n[i].type)) {
-        case Role::Point:
-            gm_node_set_point(n[i], map.point(gm_node_point(n[i])));
-            break;
-        case Role::Direction:
-            gm_node_set_point(n[i], map.vector(gm_node_point(n[i])));
-            break;
-        case Role::Arc:
-            if (i + 4 <= m->count) {
-                transformArc(n + i, map);
-                i += 3;
-            }
-            break;
-        case Role::Circle:
-            if (i + 3 <= m->count) {
-                transformCircle(n + i, map);
-                i += 2;
-            }
-            break;
-        case Role::Unchanged:
-            break;
-        }
-    }
-    return 0;
 }
 
 // The point nodes that belong to no primitive run, which scaling maps itself.
@@ -147,91 +119,46 @@ bool isPlainDirection(uint16_t t)
     }
 }
 
+} // namespace gmk
+
+namespace {
+
+int transformModel(gm_model* m, const gm_cs* cs, bool toCs)
+{
+    const Mapping map{cs, toCs};
+    gm_node* n = m->nodes;
+    for (int i = 0; i < m->count; ++i) {
+        switch (roleOf(n[i].type)) {
+        case Role::Point:
+            gm_node_set_point(n[i], map.point(gm_node_point(n[i])));
+            break;
+        case Role::Direction:
+            gm_node_set_point(n[i], map.vector(gm_node_point(n[i])));
+            break;
+        case Role::Arc:
+            if (i + 4 <= m->count) {
+                gmk::transformArc(n + i, map);
+                i += 3;
+            }
+            break;
+        case Role::Circle:
+            if (i + 3 <= m->count) {
+                gmk::transformCircle(n + i, map);
+                i += 2;
+            }
+            break;
+        case Role::Unchanged:
+            break;
+        }
+    }
+    return 0;
+}
+
 // The normals that a mirror also negates, so that the sweep of their run covers the mirrored region.
 bool isSweepNormal(uint16_t t)
 {
     return t == GMNODE_ARC_NORMAL || t == GMNODE_SECTORFACE_NORMAL || t == GMNODE_SEGFACE_NORMAL ||
            t == GMNODE_ARCFACE_NORMAL || t == GMNODE_RINGSECFACE_NORMAL;
-}
-
-struct Box {
-    gm_point lo{}, hi{};
-    bool any = false;
-    void add(const gm_point& p)
-    {
-        if (!any) {
-            lo = hi = p;
-            any = true;
-            return;
-        }
-        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-    }
-};
-
-bool contributesPoint(uint16_t t)
-{
-    if (t == GMNODE_BBOX_MIN || t == GMNODE_BBOX_MAX) {
-        return false;
-    }
-    return t == 99 || in(t, 1001, 1003) || in(t, 1101, 1929) || t == 1980 || in(t, 2001, 2003) ||
-           in(t, 2051, 2054) || in(t, 2071, 2074) || t == 2591 || t == 2601 || in(t, 3001, 3003) || t == 3013;
-}
-
-void addArc(Box& box, const gm_node* n)
-{
-    const gm_point c = gm_node_point(n[0]), normal = gm_node_point(n[1]), axis = gm_node_point(n[2]);
-    gm_point pts[64];
-    int k = gm_poly_ellipse_nmax(&c, &normal, &axis, n[3].x, n[3].y, n[3].z, 0.2617993877991492, pts, 64);
-    for (int j = 0; j < k; ++j) {
-        box.add(pts[j]);
-    }
-}
-
-void addCircle(Box& box, const gm_node* n)
-{
-    const gm_point c = gm_node_point(n[0]), normal = gm_node_point(n[1]);
-    const double r = n[2].x;
-    if (std::fabs(normal.z) > 0.99999) {
-        box.add({c.x - r, c.y - r, c.z});
-        box.add({c.x + r, c.y + r, c.z});
-    } else if (std::fabs(normal.y) > 0.99999) {
-        box.add({c.x - r, c.y, c.z - r});
-        box.add({c.x + r, c.y, c.z + r});
-    } else if (std::fabs(normal.x) > 0.99999) {
-        box.add({c.x, c.y - r, c.z - r});
-        box.add({c.x, c.y + r, c.z + r});
-    } else {
-        gm_point pts[24];
-        gm_poly_circle(&c, r, &normal, nullptr, pts, 24);
-        for (const gm_point& p : pts) {
-            box.add(p);
-        }
-    }
-}
-
-// Position, X vector, Y vector, colour and font node (whose pen holds the alignment flags).
-void addTextLine(Box& box, const gm_node* n)
-{
-    const gm_point x = gm_node_point(n[1]), y = gm_node_point(n[2]);
-    const uint16_t f = n[4].pen;
-    gm_point c = gm_node_point(n[0]);
-    if (f & 0x01) {
-        c = addScaled(c, x, -0.5);
-    } else if (f & 0x02) {
-        c = sub(c, x);
-    }
-    if (f & 0x08) {
-        c = addScaled(c, y, -0.5);
-    } else if (f & 0x10) {
-        c = sub(c, y);
-    } else if (!(f & 0x04)) {
-        c = addScaled(c, y, -0.25);
-    }
-    box.add(c);
-    box.add(add(c, x));
-    box.add(add(c, y));
-    box.add(add(add(c, x), y));
 }
 
 } // namespace
@@ -255,41 +182,6 @@ int gm_model_move(gm_model* m, double dx, double dy, double dz)
         const bool hideFacePoint = t == 501 || t == 503 || t == 504 || t == 505;
         if (roleOf(t) == Role::Point || t == GMNODE_ARC_CENTER || t == GMNODE_CIRCLE_CENTER || hideFacePoint) {
             gm_node_set_point(n, add(gm_node_point(n), offset));
-        }
-    }
-    return 0;
-}
-
-int gm_model_scale(gm_model* m, double sx, double sy, double sz)
-{
-    gm_cs cs;
-    gm_cs_identity(&cs);
-    cs.m[0] = sx;
-    cs.m[5] = sy;
-    cs.m[10] = sz;
-    const Mapping map{&cs, false};
-    gm_gen_args args{};
-    args.cs = &cs;
-    args.direction = 1;
-    for (int i = 0; i < m->count;) {
-        gm_node* n = m->nodes;
-        const uint16_t t = n[i].type;
-        const gm_prim_entry* primitive = gm_prim_entry_of(t);
-        if (primitive && primitive->runLength > 0) {
-            gm_prim_call_scale(m, &i, &args);
-        } else if (t == GMNODE_ARC_CENTER && i + 4 <= m->count) {
-            transformArc(n + i, map);
-            i += 4;
-        } else if (t == GMNODE_CIRCLE_CENTER && i + 3 <= m->count) {
-            transformCircle(n + i, map);
-            i += 3;
-        } else {
-            if (isPlainPoint(t)) {
-                gm_node_set_point(n[i], map.point(gm_node_point(n[i])));
-            } else if (isPlainDirection(t)) {
-                gm_node_set_point(n[i], map.vector(gm_node_point(n[i])));
-            }
-            ++i;
         }
     }
     return 0;
@@ -323,39 +215,5 @@ int gm_model_mirror(gm_model* m, const gm_point* planePoint, const gm_point* pla
             gm_node_set_point(n, mirrorVector(p));
         }
     }
-    return 0;
-}
-
-int gm_model_get_bounding_box(const gm_model* m, gm_point* min, gm_point* max)
-{
-    Box box;
-    const gm_node* n = m->nodes;
-    for (int i = 0; i < m->count; ++i) {
-        const uint16_t t = n[i].type;
-        if (t == GMNODE_ARC_CENTER && i + 4 <= m->count) {
-            addArc(box, n + i);
-            i += 3;
-        } else if (t == GMNODE_CIRCLE_CENTER && i + 3 <= m->count) {
-            addCircle(box, n + i);
-            i += 2;
-        } else if (t == GMNODE_TXTLINE_POS && i + 5 <= m->count) {
-            addTextLine(box, n + i);
-            i += 4;
-        } else if (t == GMNODE_XREF_POS && i + 3 <= m->count) {
-            const gm_point p = gm_node_point(n[i]), x = gm_node_point(n[i + 1]), y = gm_node_point(n[i + 2]);
-            box.add(p);
-            box.add(add(p, x));
-            box.add(add(p, y));
-            box.add(add(add(p, x), y));
-            i += 2;
-        } else if (contributesPoint(t)) {
-            box.add(gm_node_point(n[i]));
-        }
-    }
-    if (!box.any) {
-        return -1;
-    }
-    *min = box.lo;
-    *max = box.hi;
     return 0;
 }

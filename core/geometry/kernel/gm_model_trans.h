@@ -1,6 +1,7 @@
-// Node models moved, scaled, mirrored and carried between coordinate systems in place, and the
-// bounding box of a model: every node is treated by its role (point, direction, arc run, circle run
-// or unchanged), a solid primitive by its own scale handler.
+// Node models moved, mirrored and carried between coordinate systems in place: every node is treated
+// by its role (point, direction, arc run, circle run or unchanged). Scaling, which reaches the solid
+// primitives through the primitive table, is in registry/gm_model_scale.h; the bounding box, which
+// tessellates arcs, in polygon/gm_model_box.h.
 #pragma once
 
 #include "geometry/kernel/gm_cs.h"
@@ -16,18 +17,8 @@ KESTRUM_CAPI int gm_model_trans_from_cs(gm_model* m, const gm_cs* cs);
 // Adds the offset to every point node, to arc and circle centres and to the hiding-face records
 // points and boxes (501, 503, 504, 505); directions and everything else stay. Always 0.
 KESTRUM_CAPI int gm_model_move(gm_model* m, double dx, double dy, double dz);
-// Scales about the origin by the three factors: plain points and the direction nodes of texts,
-// references, connection points and faces (which keep their scaled lengths) by each factor, arcs and
-// circles as runs, and each solid primitive through its scale handler (gm_prim_handler.h); a
-// primitive without one is passed over unscaled. Always 0.
-KESTRUM_CAPI int gm_model_scale(gm_model* m, double sx, double sy, double sz);
 // Mirrors in the plane through planePoint with the unit of planeNormal, node by node by role. Arc
 // normals and the normals of sector, segment, arc and ring-sector faces are mirrored and negated, so
 // their sweeps cover the mirrored region; an arc face also exchanges the pens of its centre and normal
 // nodes. Sizes stay. 0, or -1 with the model unchanged for a zero normal, which gives no plane.
 KESTRUM_CAPI int gm_model_mirror(gm_model* m, const gm_point* planePoint, const gm_point* planeNormal);
-
-// The box of every point that the model's elements draw: polyline, face, mesh and snap points, arcs
-// through their tessellation, circles, text-line boxes and external references. 0, or -1 with min
-// and max untouched when no node contributes.
-KESTRUM_CAPI int gm_model_get_bounding_box(const gm_model* m, gm_point* min, gm_point* max);

@@ -1,6 +1,7 @@
 // Inline vector arithmetic on gm_point for the kernel's own sources.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 
 #include "geometry/kernel/gm_point.h"
@@ -113,6 +114,18 @@ inline gm_point crossNormalized(const gm_point& a, const gm_point& b)
         snapToAxis(out);
     }
     return out;
+}
+
+// Widens the box lo-hi to take p; the first point (any still false) sets it.
+inline void growBox(gm_point& lo, gm_point& hi, const gm_point& p, bool& any)
+{
+    if (!any) {
+        lo = hi = p;
+        any = true;
+        return;
+    }
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
 }
 
 } // namespace gmv

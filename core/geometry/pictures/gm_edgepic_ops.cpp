@@ -9,6 +9,7 @@
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_module.h"
 #include "geometry/kernel/gm_vecmath.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_picture_nodes.h"
 #include "geometry/polygon/gm_poly.h"

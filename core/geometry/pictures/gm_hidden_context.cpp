@@ -26,17 +26,6 @@ constexpr int kWideCells = 64;
 // Points of an arc's run at most (more only when a fine resolution needs them).
 constexpr int kArcRunPoints = 68;
 
-void grow(gm_point& lo, gm_point& hi, const gm_point& p, bool& any)
-{
-    if (!any) {
-        lo = hi = p;
-        any = true;
-        return;
-    }
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-}
-
 void appendRun(std::vector<Node>& out, const gm_point* pts, int n, uint16_t pen)
 {
     const uint16_t runPen = pen == 0 ? 1 : pen;
@@ -95,7 +84,7 @@ Item arcItem(const std::vector<Node>& nodes, int head, int len)
     bool any = false;
     int k = head + len;
     while (k < static_cast<int>(nodes.size()) && nodes[static_cast<size_t>(k)].type == GMNODE_HIDE_POINT) {
-        grow(item.lo, item.hi, nodes[static_cast<size_t>(k)].p, any);
+        gmv::growBox(item.lo, item.hi, nodes[static_cast<size_t>(k)].p, any);
         ++k;
     }
     item.last = k - 1;
@@ -104,8 +93,8 @@ Item arcItem(const std::vector<Node>& nodes, int head, int len)
     const gm_point& axis = nodes[static_cast<size_t>(head + 2)].p;
     const double r = circle ? axis.x : std::sqrt(dot(axis, axis));
     if (circle || std::fabs(nodes[static_cast<size_t>(head + 3)].p.z - 1.0) < 0.001 || !any) {
-        grow(item.lo, item.hi, {centre.p.x - r, centre.p.y - r, 0}, any);
-        grow(item.lo, item.hi, {centre.p.x + r, centre.p.y + r, 0}, any);
+        gmv::growBox(item.lo, item.hi, {centre.p.x - r, centre.p.y - r, 0}, any);
+        gmv::growBox(item.lo, item.hi, {centre.p.x + r, centre.p.y + r, 0}, any);
     }
     return item;
 }
@@ -118,7 +107,7 @@ bool findItems(gm_hide_context& c)
     bool any = false;
     for (const Node& n : nodes) {
         if ((n.type >= GMNODE_PLINE_STARTPOINT && n.type <= GMNODE_PLINE_ENDPOINT) || n.type == GMNODE_HIDE_POINT) {
-            grow(c.boxMin, c.boxMax, n.p, any);
+            gmv::growBox(c.boxMin, c.boxMax, n.p, any);
         }
     }
     if (!any) {
@@ -436,7 +425,7 @@ void gm_edgepic_hide_init_shadow(gm_model* shadow, const gm_eyeinfo* eye)
                 gmpic::setPoint(n[k], p);
             }
             if (n[k].type == GMNODE_HIDEFACE_VERTEX) {
-                grow(lo, hi, p, any);
+                gmv::growBox(lo, hi, p, any);
             }
         }
         if (boxAt >= 0) {

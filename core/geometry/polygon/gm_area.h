@@ -16,12 +16,6 @@
 #include "base/kestrum_api.h"
 #include "geometry/kernel/gm_point.h"
 
-class CGmPointArray;
-class CGmPointArrayArray;
-class CGmPolyArea;
-class CGmPolyAreaArray;
-class CGmModel;
-
 // Where a vertex lies against the other contour of an operation.
 enum gm_area_class : uint8_t { GM_AREA_OUTSIDE = 0, GM_AREA_ON = 1, GM_AREA_INSIDE = 2 };
 
@@ -130,13 +124,6 @@ KESTRUM_CAPI bool gm_area_contour_has_edge(const gm_area_contour* c, uint32_t a,
 KESTRUM_CAPI int gm_area_contour_count_edge(const gm_area_contour* c, uint32_t a, uint32_t b);
 // Every vertex has the class (true for an empty contour).
 KESTRUM_CAPI bool gm_area_contour_all_of_class(const gm_area_contour* c, uint8_t cls);
-// The polygon's points as vertices with ids from *ids on (class 0), cleaned when clean is set.
-// GM_AREA_DONE, GM_AREA_DEGENERATE (fewer than 3 vertices left, or an x or y that is not a finite
-// number: then the contour stays empty) or GM_AREA_FAILED (memory).
-KESTRUM_CAPI int gm_area_contour_from_points(gm_area_contour* c, const CGmPointArray* points, uint32_t* ids,
-                                             bool clean);
-// Clears the array and appends the vertex positions; false when an append fails.
-KESTRUM_CAPI bool gm_area_contour_to_points(const gm_area_contour* c, CGmPointArray* points);
 // Cleaning: drops repeated points and collinear vertices, and gives vertices that coincide with a
 // later one that vertex's position and id (flagging the contour self-touching).
 KESTRUM_CAPI void gm_area_contour_remove_repeats(gm_area_contour* c);
@@ -201,19 +188,6 @@ KESTRUM_CAPI void gm_area_region_list_reset(gm_area_region_list* l);
 KESTRUM_CAPI gm_area_region* gm_area_region_list_at(const gm_area_region_list* l, int i);
 KESTRUM_CAPI gm_area_region* gm_area_empty_region(void);
 
-// --- Conversions ------------------------------------------------------------------------------
-
-// Appends one cleaned hole contour per point array to the region; the first non-zero code of
-// gm_area_contour_from_points ends it.
-KESTRUM_CAPI int gm_area_contours_from_point_arrays(gm_area_region* r, const CGmPointArrayArray* arrays,
-                                                    uint32_t* ids);
-// Each area becomes a region of cleaned contours; the first non-zero code ends it.
-KESTRUM_CAPI int gm_area_region_list_from_polyareas(gm_area_region_list* l, const CGmPolyAreaArray* areas,
-                                                    uint32_t* ids);
-// Appends an area with the outline's positions as border and the holes' as holes.
-KESTRUM_CAPI bool gm_area_region_to_polyarea(const gm_area_region* r, CGmPolyAreaArray* areas);
-KESTRUM_CAPI bool gm_area_region_list_to_polyareas(const gm_area_region_list* l, CGmPolyAreaArray* areas);
-
 // --- Edges and combining ----------------------------------------------------------------------
 
 // Appends an edge; false, with the list emptied, when memory runs out.
@@ -277,13 +251,6 @@ KESTRUM_CAPI int gm_area_triangulate(gm_area_contour_list* triangles, const gm_a
 // second, second to third, third to first); inclusive: within the tolerance outside counts.
 KESTRUM_CAPI int gm_area_point_in_triangle_xy(const gm_point* p, const gm_area_contour* t, const gm_point* e1,
                                               const gm_point* e2, const gm_point* e3, bool inclusive);
-// Writes the triangle as one polyface (pen on every edge, height z); false unless it has 3 vertices.
-KESTRUM_CAPI bool gm_area_triangle_to_polyface(const gm_area_contour* t, CGmModel* m, short pen, double z);
-KESTRUM_CAPI bool gm_area_triangles_to_polyfaces(const gm_area_contour_list* l, CGmModel* m, short pen, double z);
-// Writes each contour as a face (fans of at most four corners with fanSplit); the edges of the
-// given polygon (ids m apart by one) get pen1, dividing edges pen2 once, the others 99.
-KESTRUM_CAPI bool gm_area_contours_to_polyfaces(const gm_area_contour_list* l, CGmModel* m, int idCount,
-                                                short pen1, short pen2, bool fanSplit, double z);
 // Splits c into pieces that can be drawn as fans from their first corner; c is oriented
 // counter-clockwise and renumbered 0 .. n-1 in place. 1 done, 0 failed.
 KESTRUM_CAPI int gm_area_split_convex(gm_area_contour_list* pieces, gm_area_contour* c);

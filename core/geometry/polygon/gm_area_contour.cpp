@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/classes/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_plane_grid.h"
@@ -192,11 +191,11 @@ bool gm_area_contour_all_of_class(const gm_area_contour* c, uint8_t cls)
     return std::all_of(c->vertices, c->vertices + c->count, [cls](const gm_area_vertex& v) { return v.cls == cls; });
 }
 
-int gm_area_contour_from_points(gm_area_contour* c, const CGmPointArray* points, uint32_t* ids, bool clean)
+namespace gm_area_detail {
+
+int contourFromCoords(gm_area_contour* c, const double (*p)[3], int n, uint32_t* ids, bool clean)
 {
     gm_area_contour_reset(c);
-    const int n = points->length();
-    const double (*p)[3] = points->arrayPtr();
     for (int i = 0; i < n; ++i) {
         // A point without a place cannot be compared or classified: the polygon is degenerate.
         if (!std::isfinite(p[i][0]) || !std::isfinite(p[i][1])) {
@@ -216,20 +215,7 @@ int gm_area_contour_from_points(gm_area_contour* c, const CGmPointArray* points,
     return c->count < 3 ? GM_AREA_DEGENERATE : GM_AREA_DONE;
 }
 
-bool gm_area_contour_to_points(const gm_area_contour* c, CGmPointArray* points)
-{
-    points->reset();
-    if (c->count > 0 && !points->preAlloc(c->count)) {
-        return false;
-    }
-    for (int i = 0; i < c->count; ++i) {
-        const gm_area_vertex& v = c->vertices[i];
-        if (!points->append(CGmPoint(v.x, v.y, v.z))) {
-            return false;
-        }
-    }
-    return true;
-}
+} // namespace gm_area_detail
 
 namespace {
 

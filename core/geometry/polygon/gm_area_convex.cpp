@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/classes/gm_model_class.h"
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_plane_grid.h"
 
@@ -270,47 +269,3 @@ bool gm_area_cut_convex_piece(const gm_area_contour* work, gm_area_contour* piec
            GM_AREA_DONE;
 }
 
-bool gm_area_contours_to_polyfaces(const gm_area_contour_list* l, CGmModel* m, int idCount, short pen1, short pen2,
-                                   bool fanSplit, double z)
-{
-    for (int ci = 0; ci < l->count; ++ci) {
-        const gm_area_contour* c = l->items[ci];
-        const int n = c->count;
-        if (n < 3) {
-            continue;
-        }
-        auto edgePen = [&](int k) -> short {
-            const uint32_t id = c->vertices[k].id, next = c->vertices[(k + 1) % n].id;
-            if (next == id + 1 || (id == static_cast<uint32_t>(idCount - 1) && next == 0)) {
-                return pen1;
-            }
-            return next > id ? pen2 : static_cast<short>(kHiddenPen);
-        };
-        auto put = [&](int k, uint16_t type, short pen) {
-            return m->appendNode(static_cast<short>(type), pen, CGmPoint(c->vertices[k].x, c->vertices[k].y, z));
-        };
-        int corners = 0; // corners of the face being written
-        for (int k = 0; k < n; ++k) {
-            bool ok;
-            if (k == n - 1) {
-                ok = put(k, GMNODE_PFACE_ENDPOINT, edgePen(k));
-            } else if (corners == 0) {
-                ok = put(k, GMNODE_PFACE_STARTPOINT, edgePen(k));
-                corners = 1;
-            } else if (fanSplit && corners == 3) {
-                // The fourth corner closes the face; the diagonal back to vertex 0 is not drawn.
-                ok = put(k, GMNODE_PFACE_ENDPOINT, static_cast<short>(kHiddenPen)) &&
-                     put(0, GMNODE_PFACE_STARTPOINT, static_cast<short>(kHiddenPen)) &&
-                     put(k, GMNODE_PFACE_MIDPOINT, edgePen(k));
-                corners = 2;
-            } else {
-                ok = put(k, GMNODE_PFACE_MIDPOINT, edgePen(k));
-                ++corners;
-            }
-            if (!ok) {
-                return false;
-            }
-        }
-    }
-    return true;
-}

@@ -132,4 +132,8 @@ bool copyContour(gm_area_contour* target, const gm_area_contour* source, int roo
 // The absolute area of the contour in XY.
 double contourArea(const gm_area_contour* c);
 
+// The contour of the n points p (x, y, z each) with ids from *ids on, as gm_area_contour_from_points
+// (classes/gm_area_convert.h) describes it.
+int contourFromCoords(gm_area_contour* c, const double (*p)[3], int n, uint32_t* ids, bool clean);
+
 } // namespace gm_area_detail

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/classes/gm_model_class.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
@@ -267,26 +266,3 @@ int gm_area_point_in_triangle_xy(const gm_point* p, const gm_area_contour* t, co
     return inTriangle(*p, corner, dir, inclusive) ? 1 : 0;
 }
 
-bool gm_area_triangle_to_polyface(const gm_area_contour* t, CGmModel* m, short pen, double z)
-{
-    if (t->count != 3) {
-        return false;
-    }
-    const short types[3] = {GMNODE_PFACE_STARTPOINT, GMNODE_PFACE_MIDPOINT, GMNODE_PFACE_ENDPOINT};
-    for (int i = 0; i < 3; ++i) {
-        if (!m->appendNode(types[i], pen, CGmPoint(t->vertices[i].x, t->vertices[i].y, z))) {
-            return false;
-        }
-    }
-    return true;
-}
-
-bool gm_area_triangles_to_polyfaces(const gm_area_contour_list* l, CGmModel* m, short pen, double z)
-{
-    for (int i = 0; i < l->count; ++i) {
-        if (l->items[i]->count == 3 && !gm_area_triangle_to_polyface(l->items[i], m, pen, z)) {
-            return false;
-        }
-    }
-    return true;
-}

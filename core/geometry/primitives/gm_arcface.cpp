@@ -8,6 +8,7 @@
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -178,3 +179,10 @@ int gm_arcface_scale(gm_model* model, int* index, const gm_cs* cs, int direction
     gm_node_set_point(nodes[3], e);
     return 0;
 }
+
+const gm_prim_entry gm_arcface_row = {GMNODE_ARCFACE_CENTER, "arcface", 5,
+    {gm_model_handler<gm_arcface_to_facemodel, gm_args::Step>, gm_model_handler<gm_arcface_to_meshmodel, gm_args::Step>,
+     gm_edgepic_handler<gm_arcface_to_edgepic, gm_args::Step, gm_args::Flags>,
+     gm_model_handler<gm_arcface_to_surfacemodel, gm_args::Step>,
+     gm_count_handler<gm_arcface_count_face_nodes, gm_args::Step>},
+    gm_scale_handler<gm_arcface_scale>};

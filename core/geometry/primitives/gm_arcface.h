@@ -50,3 +50,7 @@ KESTRUM_CAPI int gm_arcface_to_edgepic(const gm_model* source, int* index, const
 KESTRUM_CAPI int gm_arcface_count_face_nodes(const gm_model* source, int* index, double step);
 // Maps the arc face through cs in place; the arc stays circular.
 KESTRUM_CAPI int gm_arcface_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_arcface_row;

@@ -9,6 +9,7 @@
 #include "geometry/pictures/gm_hideface.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -201,3 +202,10 @@ int gm_ball_scale(gm_model* model, int* index, const gm_cs* cs, int direction)
     nodes[1].x = b.radius * factor;
     return 0;
 }
+
+const gm_prim_entry gm_ball_row = {GMNODE_BALL_P, "ball", 2,
+    {gm_model_handler<gm_ball_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_ball_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_ball_to_edgepic, gm_args::Segments>, gm_model_handler<gm_ball_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_ball_count_face_nodes, gm_args::Segments>},
+    gm_scale_handler<gm_ball_scale>};

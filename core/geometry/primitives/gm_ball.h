@@ -41,3 +41,7 @@ KESTRUM_CAPI int gm_ball_to_edgepic(const gm_model* source, int* index, const gm
 KESTRUM_CAPI int gm_ball_count_face_nodes(const gm_model* source, int* index, int segments);
 // Maps the ball through cs in place; the radius follows the shortest mapped unit axis.
 KESTRUM_CAPI int gm_ball_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_ball_row;

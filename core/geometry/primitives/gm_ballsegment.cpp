@@ -7,6 +7,7 @@
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -286,3 +287,11 @@ int gm_ballsegment_scale(gm_model* model, int* index, const gm_cs* cs, int direc
     gm_node_set_point(nodes[2], n);
     return 0;
 }
+
+const gm_prim_entry gm_ballsegment_row = {GMNODE_BALLSEG_P, "ballsegment", 4,
+    {gm_model_handler<gm_ballsegment_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_ballsegment_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_ballsegment_to_edgepic, gm_args::Segments, gm_args::Step>,
+     gm_model_handler<gm_ballsegment_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_ballsegment_count_face_nodes, gm_args::Segments>},
+    gm_scale_handler<gm_ballsegment_scale>};

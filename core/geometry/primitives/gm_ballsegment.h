@@ -85,3 +85,7 @@ KESTRUM_CAPI int gm_ballsegment_to_edgepic(const gm_model* source, int* index, c
 KESTRUM_CAPI int gm_ballsegment_count_face_nodes(const gm_model* source, int* index, int segments);
 // Maps the segment through cs in place.
 KESTRUM_CAPI int gm_ballsegment_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_ballsegment_row;

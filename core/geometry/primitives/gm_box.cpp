@@ -7,6 +7,7 @@
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -200,3 +201,8 @@ int gm_box_scale(gm_model* model, int* index, const gm_cs* cs, int direction)
     gm_node_set_point(nodes[2], n);
     return 0;
 }
+
+const gm_prim_entry gm_box_row = {GMNODE_BOX_CENTER, "box", 4,
+    {gm_model_handler<gm_box_to_facemodel, gm_args::Flags>, gm_model_handler<gm_box_to_meshmodel>,
+     gm_edgepic_handler<gm_box_to_edgepic, gm_args::Flags>, gm_model_handler<gm_box_to_surfacemodel, gm_args::Flags>},
+    gm_scale_handler<gm_box_scale>};

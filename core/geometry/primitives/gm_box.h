@@ -69,3 +69,7 @@ KESTRUM_CAPI int gm_box_to_edgepic(const gm_model* source, int* index, const gm_
 // Maps the box through cs in place (from cs when direction is non-zero, into it otherwise): the
 // sizes follow the lengths the axes take, the directions are normalised again.
 KESTRUM_CAPI int gm_box_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_box_row;

@@ -8,6 +8,7 @@
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -172,3 +173,10 @@ int gm_cc_collar_scale(gm_model* model, int* index, const gm_cs* cs, int directi
     nodes[4].z = c.fillet * branchFactor;
     return 0;
 }
+
+const gm_prim_entry gm_cc_collar_row = {GMNODE_CC_COLLAR_MAIN_P, "cc_collar", 5,
+    {gm_model_handler<gm_cc_collar_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_cc_collar_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_cc_collar_to_edgepic, gm_args::Step, gm_args::Flags>,
+     gm_model_handler<gm_cc_collar_to_surfacemodel, gm_args::Segments>},
+    gm_scale_handler<gm_cc_collar_scale>};

@@ -7,6 +7,7 @@
 
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -210,3 +211,13 @@ int gm_cduct_scale(gm_model* model, int* index, const gm_cs* cs, int direction)
     gm_node_set_point(nodes[1], axis);
     return 0;
 }
+
+const gm_prim_entry gm_cduct_row = {GMNODE_CDUCT_P, "cduct", 3,
+    {gm_model_handler<gm_cduct_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_cduct_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_cduct_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+     gm_model_handler<gm_cduct_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_cduct_count_face_nodes, gm_args::Segments>,
+     gm_count_handler<gm_cduct_count_mesh_nodes, gm_args::Segments>,
+     gm_count_handler<gm_cduct_count_surface_nodes, gm_args::Segments>},
+    gm_scale_handler<gm_cduct_scale>};

@@ -57,3 +57,7 @@ KESTRUM_CAPI int gm_cduct_count_surface_nodes(const gm_model* source, int* index
 // Maps the duct through cs in place: the length follows the mapped axis, the diameter the shorter
 // mapped normal.
 KESTRUM_CAPI int gm_cduct_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_cduct_row;

@@ -12,6 +12,8 @@
 #include "geometry/primitives/gm_face_common.h"
 #include "geometry/primitives/gm_plane_faces.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
+#include "geometry/primitives/gm_torus.h"
 
 using namespace gmv;
 using gmface::kInvisible;
@@ -166,3 +168,12 @@ int gm_cface_count_surface_nodes(const gm_model* source, int* index, int segment
     }
     return f.annulus() ? 2 * segments + 2 : segments + 3;
 }
+
+const gm_prim_entry gm_cface_row = {GMNODE_CFACE_CENTER, "cface", 3,
+    {gm_model_handler<gm_cface_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_cface_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_cface_to_edgepic, gm_args::Segments>,
+     gm_model_handler<gm_cface_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_cface_count_face_nodes, gm_args::Segments>, nullptr,
+     gm_count_handler<gm_cface_count_surface_nodes, gm_args::Segments>},
+    gm_scale_handler<gm_torus_scale>};

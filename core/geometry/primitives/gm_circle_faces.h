@@ -63,3 +63,9 @@ KESTRUM_CAPI int gm_ringsectorface_to_edgepic(const gm_model* source, int* index
 KESTRUM_CAPI int gm_ringsectorface_count_face_nodes(const gm_model* source, int* index, int segments);
 // Scales a ring sector as gm_sectorface_scale does, its thickness by the same factor.
 KESTRUM_CAPI int gm_ringsectorface_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Their rows of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_sectorface_row;
+extern const gm_prim_entry gm_segmentface_row;
+extern const gm_prim_entry gm_ringsectorface_row;

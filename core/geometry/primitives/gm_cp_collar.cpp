@@ -7,6 +7,7 @@
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -172,3 +173,10 @@ int gm_cp_collar_scale(gm_model* model, int* index, const gm_cs* cs, int directi
     nodes[3].y *= f;
     return 0;
 }
+
+const gm_prim_entry gm_cp_collar_row = {GMNODE_CP_COLLAR_PLANE_P, "cp_collar", 4,
+    {gm_model_handler<gm_cp_collar_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_cp_collar_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_cp_collar_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+     gm_model_handler<gm_cp_collar_to_surfacemodel, gm_args::Segments>},
+    gm_scale_handler<gm_cp_collar_scale>};

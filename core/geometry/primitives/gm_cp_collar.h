@@ -78,3 +78,7 @@ KESTRUM_CAPI int gm_cp_collar_to_edgepic(const gm_model* source, int* index, con
                                          gm_model* shadow, int segments, double step, int flags);
 // Maps the collar through cs in place; the diameter and fillet follow the shorter mapped cross axis.
 KESTRUM_CAPI int gm_cp_collar_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_cp_collar_row;

@@ -9,6 +9,7 @@
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_creduction_impl.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -186,3 +187,10 @@ int gm_creduction_scale(gm_model* model, int* index, const gm_cs* cs, int direct
     nodes[4].y *= f;
     return 0;
 }
+
+const gm_prim_entry gm_creduction_row = {GMNODE_CREDUCTION_P1, "creduction", 5,
+    {gm_model_handler<gm_creduction_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_creduction_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_creduction_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+     gm_model_handler<gm_creduction_to_surfacemodel, gm_args::Segments>},
+    gm_scale_handler<gm_creduction_scale>};

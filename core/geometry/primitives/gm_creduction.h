@@ -53,3 +53,7 @@ KESTRUM_CAPI int gm_creduction_to_edgepic(const gm_model* source, int* index, co
                                           gm_model* edges, gm_model* shadow, int segments, double step, int flags);
 // Maps the reduction through cs in place; both diameters follow the shorter mapped normal of end 1.
 KESTRUM_CAPI int gm_creduction_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_creduction_row;

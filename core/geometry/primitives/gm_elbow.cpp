@@ -7,6 +7,7 @@
 
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -253,3 +254,11 @@ int gm_elbow_scale(gm_model* model, int* index, const gm_cs* cs, int direction)
     nodes[3].y = b.e.tangent * std::min(l1, l2);
     return 0;
 }
+
+const gm_prim_entry gm_elbow_row = {GMNODE_ELBOW_PINT, "elbow", 4,
+    {gm_model_handler<gm_elbow_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_elbow_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_elbow_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+     gm_model_handler<gm_elbow_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_elbow_count_face_nodes, gm_args::Segments>},
+    gm_scale_handler<gm_elbow_scale>};

@@ -106,3 +106,7 @@ KESTRUM_CAPI int gm_elbow_to_edgepic(const gm_model* source, int* index, const g
 // Returns the number of stations.
 KESTRUM_CAPI int gm_elbow_silhouette_walk(const gm_elbow_view* view, double* angles, gm_point* outer,
                                           gm_point* inner, int* visible, int capacity);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_elbow_row;

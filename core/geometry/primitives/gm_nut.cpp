@@ -8,6 +8,7 @@
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/pictures/gm_hideface.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -324,3 +325,10 @@ int gm_nut_scale(gm_model* model, int* index, const gm_cs* cs, int direction)
     nodes[3].y = d.height * hv;
     return 0;
 }
+
+const gm_prim_entry gm_nut_row = {GMNODE_NUT_P, "nut", 4,
+    {gm_model_handler<gm_nut_to_facemodel, gm_args::Flags>, gm_model_handler<gm_nut_to_meshmodel, gm_args::Flags>,
+     gm_edgepic_handler<gm_nut_to_edgepic, gm_args::Flags>, gm_model_handler<gm_nut_to_surfacemodel, gm_args::Flags>,
+     gm_count_handler<gm_nut_count_face_nodes, gm_args::Segments>, gm_count_handler<gm_nut_count_mesh_nodes>,
+     gm_count_handler<gm_nut_count_surface_nodes>},
+    gm_scale_handler<gm_nut_scale>};

@@ -48,3 +48,7 @@ KESTRUM_CAPI int gm_nut_count_surface_nodes(const gm_model* source, int* index);
 // Maps the nut through cs in place: the diameter by the shorter mapped in-plane direction, the height
 // by the mapped normal.
 KESTRUM_CAPI int gm_nut_scale(gm_model* model, int* index, const gm_cs* cs, int direction);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_nut_row;

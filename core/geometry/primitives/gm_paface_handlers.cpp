@@ -5,7 +5,7 @@
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/pictures/gm_edgepic.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/primitives/gm_prim_handler.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_face_common.h"
 #include "geometry/primitives/gm_plane_faces.h"
@@ -211,3 +211,13 @@ int gm_paface_count_surface_nodes(const gm_model* source, int* index, int segmen
     const Run r = takeRun(source, index);
     return (segments / 2) * r.arcs + r.n + 2;
 }
+
+const gm_prim_entry gm_paface_row = {GMNODE_PAFACE_STARTPOINT, "paface", 0,
+    {gm_model_handler<gm_paface_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_paface_to_meshmodel, gm_args::Segments>,
+     gm_edgepic_handler<gm_paface_to_edgepic, gm_args::Segments, gm_args::Step>,
+     gm_model_handler<gm_paface_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_paface_count_face_nodes, gm_args::Segments>,
+     gm_count_handler<gm_paface_count_mesh_nodes, gm_args::Segments>,
+     gm_count_handler<gm_paface_count_surface_nodes, gm_args::Segments>},
+    nullptr};

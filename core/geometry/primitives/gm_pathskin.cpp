@@ -5,11 +5,11 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/primitives/gm_skin_impl.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -221,3 +221,14 @@ int gm_pathskin_count_surface_nodes(const gm_model* source, int* index, int segm
     }
     return clampCount(2 * m * p + 4);
 }
+
+const gm_prim_entry gm_pathskin_row = {GMNODE_PATHSKIN_HEADER, "pathskin", 0,
+    {gm_model_handler<gm_pathskin_to_facemodel, gm_args::Segments, gm_args::Flags>,
+     gm_model_handler<gm_pathskin_to_meshmodel, gm_args::Segments>,
+     gm_edgepic_handler<gm_pathskin_to_edgepic, gm_args::Flags, gm_args::SelfHide, gm_args::SelfHidePen,
+                        gm_args::Segments, gm_args::Step>,
+     gm_model_handler<gm_pathskin_to_surfacemodel, gm_args::Segments, gm_args::Flags>,
+     gm_count_handler<gm_pathskin_count_face_nodes, gm_args::Segments, gm_args::Flags>,
+     gm_count_handler<gm_pathskin_count_mesh_nodes, gm_args::Segments>,
+     gm_count_handler<gm_pathskin_count_surface_nodes, gm_args::Segments>},
+    nullptr};

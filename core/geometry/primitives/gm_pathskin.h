@@ -36,3 +36,7 @@ KESTRUM_CAPI int gm_pathskin_to_edgepic(const gm_model* source, int* index, cons
 KESTRUM_CAPI int gm_pathskin_count_face_nodes(const gm_model* source, int* index, int segments, int flags);
 KESTRUM_CAPI int gm_pathskin_count_mesh_nodes(const gm_model* source, int* index, int segments);
 KESTRUM_CAPI int gm_pathskin_count_surface_nodes(const gm_model* source, int* index, int segments);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_pathskin_row;

@@ -12,6 +12,7 @@
 #include "geometry/primitives/gm_face_common.h"
 #include "geometry/primitives/gm_plane_faces.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 using gmface::kInvisible;
@@ -345,3 +346,10 @@ int gm_pface_count_surface_nodes(const gm_model* source, int* index)
 {
     return takeFace(source, index).n + 2;
 }
+
+const gm_prim_entry gm_pface_row = {GMNODE_PFACE_STARTPOINT, "pface", 0,
+    {gm_model_handler<gm_pface_to_facemodel>, gm_model_handler<gm_pface_to_meshmodel>,
+     gm_edgepic_handler<gm_pface_to_edgepic>, gm_model_handler<gm_pface_to_surfacemodel>,
+     gm_count_handler<gm_pface_count_face_nodes>, gm_count_handler<gm_pface_count_mesh_nodes>,
+     gm_count_handler<gm_pface_count_surface_nodes>},
+    nullptr};

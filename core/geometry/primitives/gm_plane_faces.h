@@ -72,3 +72,9 @@ KESTRUM_CAPI int gm_cface_to_edgepic(const gm_model* source, int* index, const g
                                      gm_model* shadow, int segments);
 KESTRUM_CAPI int gm_cface_count_face_nodes(const gm_model* source, int* index, int segments);
 KESTRUM_CAPI int gm_cface_count_surface_nodes(const gm_model* source, int* index, int segments);
+
+// Their rows of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_pface_row;
+extern const gm_prim_entry gm_cface_row;
+extern const gm_prim_entry gm_paface_row;

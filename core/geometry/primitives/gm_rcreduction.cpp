@@ -11,6 +11,7 @@
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/polygon/gm_poly.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -258,3 +259,10 @@ int gm_rcreduction_scale(gm_model* model, int* index, const gm_cs* cs, int direc
     n[5].z = rec.height * ln;
     return 0;
 }
+
+const gm_prim_entry gm_rcreduction_row = {GMNODE_RCREDUCTION_PC, "rcreduction", 6,
+    {gm_model_handler<gm_rcreduction_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_rcreduction_to_meshmodel, gm_args::Segments>,
+     gm_edgepic_handler<gm_rcreduction_to_edgepic, gm_args::Segments, gm_args::Step, gm_args::Flags>,
+     gm_model_handler<gm_rcreduction_to_surfacemodel, gm_args::Segments>},
+    gm_scale_handler<gm_rcreduction_scale>};

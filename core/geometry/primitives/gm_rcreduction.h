@@ -70,3 +70,7 @@ KESTRUM_CAPI int gm_rcreduction_outline(const gm_point* P, const gm_point* C, co
 // The contact point of the tangent from the corner C to E, seen from the side of the midpoint M.
 KESTRUM_CAPI void gm_rcreduction_corner_tangent(const gm_point* P, const gm_point* C, const gm_conic* E,
                                                 const gm_point* M, gm_point* out);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_rcreduction_row;

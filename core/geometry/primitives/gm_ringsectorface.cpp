@@ -8,7 +8,7 @@
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_hideface.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/primitives/gm_prim_handler.h"
 #include "geometry/pictures/gm_silhouette.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_circle_face_impl.h"
@@ -260,3 +260,11 @@ int gm_ringsectorface_scale(gm_model* model, int* index, const gm_cs* cs, int di
 {
     return gmcircle::scaleFace(model, index, cs, direction, kRingNodes);
 }
+
+const gm_prim_entry gm_ringsectorface_row = {GMNODE_RINGSECFACE_CENTER, "ringsectorface", 5,
+    {gm_model_handler<gm_ringsectorface_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_ringsectorface_to_meshmodel, gm_args::Segments>,
+     gm_edgepic_handler<gm_ringsectorface_to_edgepic, gm_args::Segments, gm_args::Step>,
+     gm_model_handler<gm_ringsectorface_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_ringsectorface_count_face_nodes, gm_args::Segments>},
+    gm_scale_handler<gm_ringsectorface_scale>};

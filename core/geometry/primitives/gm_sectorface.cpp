@@ -10,7 +10,7 @@
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_hideface.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/primitives/gm_prim_handler.h"
 #include "geometry/pictures/gm_silhouette.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_circle_face_impl.h"
@@ -397,3 +397,19 @@ int gm_sectorface_scale(gm_model* model, int* index, const gm_cs* cs, int direct
 {
     return gmcircle::scaleFace(model, index, cs, direction, kFaceNodes);
 }
+
+const gm_prim_entry gm_sectorface_row = {GMNODE_SECTORFACE_CENTER, "sectorface", 4,
+    {gm_model_handler<gm_sectorface_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_sectorface_to_meshmodel, gm_args::Segments>,
+     gm_edgepic_handler<gm_sectorface_to_edgepic, gm_args::Segments, gm_args::Step>,
+     gm_model_handler<gm_sectorface_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_sectorface_count_face_nodes, gm_args::Segments>},
+    gm_scale_handler<gm_sectorface_scale>};
+
+const gm_prim_entry gm_segmentface_row = {GMNODE_SEGFACE_CENTER, "segmentface", 4,
+    {gm_model_handler<gm_segmentface_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_segmentface_to_meshmodel, gm_args::Segments>,
+     gm_edgepic_handler<gm_segmentface_to_edgepic, gm_args::Segments, gm_args::Step>,
+     gm_model_handler<gm_segmentface_to_surfacemodel, gm_args::Segments>,
+     gm_count_handler<gm_segmentface_count_face_nodes, gm_args::Segments>},
+    gm_scale_handler<gm_sectorface_scale>};

@@ -146,3 +146,7 @@ KESTRUM_CAPI int gm_skinprofile_project_to_plane(gm_skinprofile* profile, const 
                                                  const gm_point* planeNormal, const gm_point* direction);
 KESTRUM_CAPI gm_skinprofile* gm_skin_first_visible_profile(const gm_skininfo* skin);
 KESTRUM_CAPI gm_skinprofile* gm_skin_last_profile(const gm_skininfo* skin);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_skin_row;

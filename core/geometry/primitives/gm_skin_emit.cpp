@@ -7,7 +7,7 @@
 #include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/primitives/gm_prim_handler.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_circle_faces.h"
 #include "geometry/primitives/gm_plane_faces.h"
@@ -417,3 +417,14 @@ int gm_skin_count_surface_nodes(const gm_model* source, int* index, int segments
     }
     return static_cast<int>(std::min<long long>(2LL * skin.info.pointCount + 4, 0x3fffffff));
 }
+
+const gm_prim_entry gm_skin_row = {GMNODE_SKIN_HEADER, "skin", 0,
+    {gm_model_handler<gm_skin_to_facemodel, gm_args::Segments, gm_args::Flags>,
+     gm_model_handler<gm_skin_to_meshmodel, gm_args::Segments>,
+     gm_edgepic_handler<gm_skin_to_edgepic, gm_args::Flags, gm_args::SelfHide, gm_args::SelfHidePen,
+                        gm_args::Segments, gm_args::Step>,
+     gm_model_handler<gm_skin_to_surfacemodel, gm_args::Segments, gm_args::Flags>,
+     gm_count_handler<gm_skin_count_face_nodes, gm_args::Segments, gm_args::Flags>,
+     gm_count_handler<gm_skin_count_mesh_nodes, gm_args::Segments>,
+     gm_count_handler<gm_skin_count_surface_nodes, gm_args::Segments>},
+    nullptr};

@@ -1,7 +1,7 @@
 // The skin record of one handler call, released on every path (not exported).
 #pragma once
 
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/primitives/gm_prim_handler.h"
 #include "geometry/primitives/gm_skin.h"
 
 namespace gmskin {

@@ -7,6 +7,7 @@
 
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/primitives/gm_prim_common.h"
+#include "geometry/primitives/gm_prim_handler.h"
 
 using namespace gmv;
 
@@ -166,3 +167,10 @@ int gm_torus_scale(gm_model* model, int* index, const gm_cs* cs, int direction)
     nodes[2].y *= k;
     return 0;
 }
+
+const gm_prim_entry gm_torus_row = {GMNODE_TORUS_P, "torus", 3,
+    {gm_model_handler<gm_torus_to_facemodel, gm_args::Segments>,
+     gm_model_handler<gm_torus_to_meshmodel, gm_args::Segments, gm_args::Flags>,
+     gm_edgepic_handler<gm_torus_to_edgepic, gm_args::Segments, gm_args::Step>,
+     gm_model_handler<gm_torus_to_surfacemodel, gm_args::Segments>},
+    gm_scale_handler<gm_torus_scale>};

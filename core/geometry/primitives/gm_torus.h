@@ -54,3 +54,7 @@ KESTRUM_CAPI void gm_torus_view_prepare(gm_torus_view* view, const gm_eyeinfo* e
 // the hole contours; hiding faces cover the seen area.
 KESTRUM_CAPI int gm_torus_to_edgepic(const gm_model* source, int* index, const gm_eyeinfo* eye, gm_model* edges,
                                      gm_model* shadow, int segments, double step);
+
+// Its row of the primitive table (gm_prim_handler.h), which registry/gm_prim_table.cpp gathers.
+struct gm_prim_entry;
+extern const gm_prim_entry gm_torus_row;

@@ -8,6 +8,7 @@
 
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "window_image.h"
 

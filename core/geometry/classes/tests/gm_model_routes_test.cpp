@@ -9,6 +9,7 @@
 #include "geometry/classes/gm_point_array.h"
 #include "geometry/curves/gm_polyarc.h"
 #include "geometry/curves/gm_polyarc_draw.h"
+#include "geometry/primitives/gm_polyarc_build.h"
 #include "geometry/tests_common/gm_test_model.h"
 
 namespace {

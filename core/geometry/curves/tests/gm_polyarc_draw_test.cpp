@@ -12,6 +12,7 @@
 #include "geometry/curves/gm_polyarc.h"
 #include "geometry/curves/gm_polyarc_draw.h"
 #include "geometry/kernel/gm_kernel.h"
+#include "geometry/primitives/gm_polyarc_build.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_util.h"
 

@@ -14,6 +14,7 @@
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/primitives/gm_cduct.h"
 #include "geometry/primitives/gm_elbow.h"
+#include "geometry/primitives/gm_polyarc_build.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_util.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/kernel/gm_kernel.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "geometry/tests_common/gm_bad_input.h"
 #include "geometry/tests_common/gm_test_model.h"
 

@@ -6,8 +6,10 @@
 
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/kernel/gm_vecmath.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "geometry/polygon/gm_poly.h"
 #include "geometry/primitives/gm_box.h"
+#include "geometry/registry/gm_model_scale.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_util.h"
 

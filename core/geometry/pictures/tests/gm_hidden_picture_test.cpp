@@ -18,6 +18,7 @@
 #include "geometry/pictures/gm_hidden.h"
 #include "geometry/pictures/gm_hideface.h"
 #include "geometry/pictures/tests/gm_hide_test_scene.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_picture.h"
 #include "tav_test_support.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/classes/gm_area_convert.h"
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_poly_area.h"
 #include "geometry/kernel/gm_model.h"

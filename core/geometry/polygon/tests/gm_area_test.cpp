@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/classes/gm_area_convert.h"
 #include "geometry/classes/gm_poly_area.h"
 #include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/tests/gm_area_test_util.h"

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "geometry/classes/gm_area_convert.h"
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_point_array.h"
 #include "geometry/classes/gm_poly_area.h"

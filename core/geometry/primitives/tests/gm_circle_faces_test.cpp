@@ -8,6 +8,7 @@
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/primitives/gm_circle_faces.h"
+#include "geometry/registry/gm_model_scale.h"
 #include "geometry/tests_common/gm_test_faces.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_util.h"

@@ -9,9 +9,10 @@
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/primitives/gm_prim_handler.h"
 #include "geometry/primitives/gm_creduction.h"
 #include "geometry/primitives/tests/gm_prim_pictures.h"
+#include "geometry/registry/gm_model_scale.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_util.h"
 

@@ -12,6 +12,7 @@
 #include "geometry/primitives/gm_nut.h"
 #include "geometry/primitives/gm_torus.h"
 #include "geometry/primitives/tests/gm_prim_pictures.h"
+#include "geometry/registry/gm_model_scale.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "geometry/tests_common/gm_test_util.h"
 

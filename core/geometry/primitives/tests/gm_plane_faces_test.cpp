@@ -10,7 +10,7 @@
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/pictures/gm_edgepic.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/primitives/gm_prim_handler.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_circle_faces.h"
 #include "geometry/primitives/gm_plane_faces.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "geometry/faces/gm_collision.h"
+#include "geometry/generators/gm_collision.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/polygon/gm_pface.h"

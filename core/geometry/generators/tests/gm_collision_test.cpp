@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/faces/gm_collision.h"
+#include "geometry/generators/gm_collision.h"
 #include "geometry/faces/gm_facemodel.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_kernel.h"

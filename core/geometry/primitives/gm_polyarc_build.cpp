@@ -4,7 +4,6 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/curves/gm_polyarc.h"
 #include "geometry/kernel/gm_distance.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_model_util.h"
@@ -12,6 +11,7 @@
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/primitives/gm_cduct.h"
 #include "geometry/primitives/gm_elbow.h"
+#include "geometry/primitives/gm_polyarc_build.h"
 
 using namespace gmv;
 

@@ -1,9 +1,9 @@
-// The primitive-handler contract: the table, passing over runs that cannot be handled, the
+// The primitive table and the handler contract: passing over runs that cannot be handled, the
 // resolution of the generator flags and the adapters that call a handler with its own parameters.
 #include <gtest/gtest.h>
 
 #include "geometry/kernel/gm_kernel.h"
-#include "geometry/pictures/gm_prim_handler.h"
+#include "geometry/registry/gm_prim_table.h"
 #include "geometry/tests_common/gm_test_model.h"
 
 namespace {

@@ -4,12 +4,14 @@
 // 2501 and three parameter nodes). The generators (face, mesh, surface, DXF-ready and edge-picture
 // models, the node counters and the scaling of models) walk the source with a running node index and
 // switch on the node type: plain element nodes they copy themselves, and for a primitive header
-// they call gm_prim_call (gm_prim_call_scale for scaling), which finds the primitive's row in the
-// primitive table and calls its handler of the wanted kind.
+// they call gm_prim_call (gm_prim_call_scale for scaling; registry/gm_prim_table.h), which finds the
+// primitive's row in the primitive table and calls its handler of the wanted kind.
 //
-// Every primitive has one row in the primitive table (kPrimitives in gm_prim_handler.cpp): its
-// header code, short name, run length and one handler of each kind it has. A primitive lands by
-// filling in its row; nothing else needs to change for the generators to reach it.
+// Every primitive has one row in the primitive table: its header code, short name, run length and
+// one handler of each kind it has. Each primitive defines and declares its row (gm_box_row in
+// gm_box.cpp and gm_box.h); the table (registry/gm_prim_table.cpp, one layer above the primitives)
+// gathers the rows. A primitive lands by writing its row and naming it in the table; nothing else
+// needs to change for the generators to reach it.
 //
 // Writing a handler. Name it gm_<short name>_<kind>, as gm_box_to_edgepic, with the source model and
 // the address of the running index first and then exactly the generator parameters it reads, in
@@ -36,9 +38,10 @@
 //     with the model already in eye coordinates and the default plan eye, unless the view is straight
 //     down.
 // Landing a primitive (the box shows every step: primitives/gm_box.h and .cpp, gm_box_edgepic.cpp,
-// its row below and primitives/tests/gm_box_test.cpp):
+// its row and primitives/tests/gm_box_test.cpp):
 //  1. Its builder and handlers go into primitives/, following the conventions gm_box.h lists.
-//  2. Its row below gets each handler through the adapter of its kind.
+//  2. Its row (gm_box_row) gets each handler through the adapter of its kind, and the table in
+//     registry/gm_prim_table.cpp names the row.
 //  3. The size estimates (generators/gm_gen_count.cpp) count it by its count handlers where the
 //     estimate names the primitive's own count, and by a formula of the segments elsewhere; a test
 //     compares each with the real count of its generator.
@@ -100,19 +103,6 @@ struct gm_prim_entry {
     gm_prim_scale_fn scale;
 };
 
-// The row of the primitive whose header code this is, or null when the code heads no primitive.
-// Valid for the life of the process.
-KESTRUM_CAPI const gm_prim_entry* gm_prim_entry_of(uint16_t header);
-
-// Calls the handler of the given kind (not GM_HANDLER_SCALE) for the primitive whose header is the
-// node at *index, which it advances past the primitive. A primitive of fixed run length whose run
-// passes the model's end, or that has no handler of this kind, is passed over whole with -1 (a count
-// kind: 0) and nothing written; a node that heads no primitive, or a primitive of its own length
-// without the handler, is passed over by one node the same way. Otherwise the handler's result.
-KESTRUM_CAPI int gm_prim_call(int kind, const gm_model* source, int* index, const gm_gen_args* args);
-// The same for the scale handler, which changes the primitive's nodes in place.
-KESTRUM_CAPI int gm_prim_call_scale(gm_model* model, int* index, const gm_gen_args* args);
-
 // Segments per full circle from generator flags: 0x20 gives 64, else 0x10 48, else 0x08 32, else
 // 0x04 24, else 16.
 KESTRUM_CAPI int gm_gen_segments(int flags);
@@ -120,10 +110,6 @@ KESTRUM_CAPI int gm_gen_segments(int flags);
 KESTRUM_CAPI double gm_gen_step(int segments);
 // The flag bit for 24, 32, 48 or 64 segments (0x04, 0x08, 0x10, 0x20); 0 for any other number.
 KESTRUM_CAPI int gm_resolution_flag(int segments);
-
-// Checks the table: every row is found by its own header code, no code heads two rows, and the
-// names are set. 0 when sound, else the header code of the first faulty row.
-KESTRUM_CAPI int gm_prim_table_check(void);
 
 // Names of the generator parameters for the adapters below.
 namespace gm_args {

@@ -4,7 +4,7 @@
 // tolerance cannot share a segment and are left out, so a model pair with a small region of overlap
 // costs a sort and a sweep instead of all n x m face tests. The lines come out in the order of the
 // full pairwise test.
-#include "geometry/faces/gm_collision.h"
+#include "geometry/generators/gm_collision.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,7 @@
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "geometry/polygon/gm_poly.h"
 
 using namespace gmv;

@@ -1,0 +1,160 @@
+// Conversions between the polygon-area engine's contours and regions and the point-array, polygon-area
+// and model classes.
+#include "geometry/classes/gm_area_convert.h"
+
+#include "geometry/classes/gm_model_class.h"
+#include "geometry/classes/gm_poly_area.h"
+#include "geometry/polygon/gm_area_internal.h"
+
+namespace gm_area_convert_detail {
+// The pen of a face edge that is not drawn.
+constexpr uint16_t kHiddenPen = 99;
+} // namespace gm_area_convert_detail
+
+int gm_area_contour_from_points(gm_area_contour* c, const CGmPointArray* points, uint32_t* ids, bool clean)
+{
+    return gm_area_detail::contourFromCoords(c, points->arrayPtr(), points->length(), ids, clean);
+}
+
+bool gm_area_contour_to_points(const gm_area_contour* c, CGmPointArray* points)
+{
+    points->reset();
+    if (c->count > 0 && !points->preAlloc(c->count)) {
+        return false;
+    }
+    for (int i = 0; i < c->count; ++i) {
+        const gm_area_vertex& v = c->vertices[i];
+        if (!points->append(CGmPoint(v.x, v.y, v.z))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int gm_area_contours_from_point_arrays(gm_area_region* r, const CGmPointArrayArray* arrays, uint32_t* ids)
+{
+    for (int i = 0; i < arrays->length(); ++i) {
+        gm_area_detail::Contour c;
+        const int code = gm_area_contour_from_points(c.get(), &(*arrays)[i], ids, true);
+        if (code != GM_AREA_DONE) {
+            return code;
+        }
+        if (!gm_area_contour_list_append(&r->holes, c.get())) {
+            return GM_AREA_FAILED;
+        }
+    }
+    return GM_AREA_DONE;
+}
+
+int gm_area_region_list_from_polyareas(gm_area_region_list* l, const CGmPolyAreaArray* areas, uint32_t* ids)
+{
+    for (int i = 0; i < areas->length(); ++i) {
+        const CGmPolyArea& area = (*areas)[i];
+        gm_area_detail::Region r;
+        int code = gm_area_contour_from_points(&r.get()->outline, &area.border(), ids, true);
+        if (code == GM_AREA_DONE) {
+            code = gm_area_contours_from_point_arrays(r.get(), &area.holes(), ids);
+        }
+        if (code != GM_AREA_DONE) {
+            return code;
+        }
+        if (!gm_area_region_list_append(l, r.get())) {
+            return GM_AREA_FAILED;
+        }
+    }
+    return GM_AREA_DONE;
+}
+
+bool gm_area_region_to_polyarea(const gm_area_region* r, CGmPolyAreaArray* areas)
+{
+    CGmPolyArea area;
+    CGmPointArray points;
+    if (!gm_area_contour_to_points(&r->outline, &points) || !area.setBorder(points)) {
+        return false;
+    }
+    for (int h = 0; h < r->holes.count; ++h) {
+        if (!gm_area_contour_to_points(r->holes.items[h], &points) || !area.addHole(points)) {
+            return false;
+        }
+    }
+    return areas->append(area);
+}
+
+bool gm_area_region_list_to_polyareas(const gm_area_region_list* l, CGmPolyAreaArray* areas)
+{
+    for (int i = 0; i < l->count; ++i) {
+        if (!gm_area_region_to_polyarea(l->items[i], areas)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool gm_area_triangle_to_polyface(const gm_area_contour* t, CGmModel* m, short pen, double z)
+{
+    if (t->count != 3) {
+        return false;
+    }
+    const short types[3] = {GMNODE_PFACE_STARTPOINT, GMNODE_PFACE_MIDPOINT, GMNODE_PFACE_ENDPOINT};
+    for (int i = 0; i < 3; ++i) {
+        if (!m->appendNode(types[i], pen, CGmPoint(t->vertices[i].x, t->vertices[i].y, z))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool gm_area_triangles_to_polyfaces(const gm_area_contour_list* l, CGmModel* m, short pen, double z)
+{
+    for (int i = 0; i < l->count; ++i) {
+        if (l->items[i]->count == 3 && !gm_area_triangle_to_polyface(l->items[i], m, pen, z)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool gm_area_contours_to_polyfaces(const gm_area_contour_list* l, CGmModel* m, int idCount, short pen1, short pen2,
+                                   bool fanSplit, double z)
+{
+    for (int ci = 0; ci < l->count; ++ci) {
+        const gm_area_contour* c = l->items[ci];
+        const int n = c->count;
+        if (n < 3) {
+            continue;
+        }
+        auto edgePen = [&](int k) -> short {
+            const uint32_t id = c->vertices[k].id, next = c->vertices[(k + 1) % n].id;
+            if (next == id + 1 || (id == static_cast<uint32_t>(idCount - 1) && next == 0)) {
+                return pen1;
+            }
+            return next > id ? pen2 : static_cast<short>(gm_area_convert_detail::kHiddenPen);
+        };
+        auto put = [&](int k, uint16_t type, short pen) {
+            return m->appendNode(static_cast<short>(type), pen, CGmPoint(c->vertices[k].x, c->vertices[k].y, z));
+        };
+        int corners = 0; // corners of the face being written
+        for (int k = 0; k < n; ++k) {
+            bool ok;
+            if (k == n - 1) {
+                ok = put(k, GMNODE_PFACE_ENDPOINT, edgePen(k));
+            } else if (corners == 0) {
+                ok = put(k, GMNODE_PFACE_STARTPOINT, edgePen(k));
+                corners = 1;
+            } else if (fanSplit && corners == 3) {
+                // The fourth corner closes the face; the diagonal back to vertex 0 is not drawn.
+                ok = put(k, GMNODE_PFACE_ENDPOINT, static_cast<short>(gm_area_convert_detail::kHiddenPen)) &&
+                     put(0, GMNODE_PFACE_STARTPOINT, static_cast<short>(gm_area_convert_detail::kHiddenPen)) &&
+                     put(k, GMNODE_PFACE_MIDPOINT, edgePen(k));
+                corners = 2;
+            } else {
+                ok = put(k, GMNODE_PFACE_MIDPOINT, edgePen(k));
+                ++corners;
+            }
+            if (!ok) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
