@@ -17,6 +17,7 @@
 #include "model/engine/qm_read_attr.h"
 #include "model/engine/qm_valuelist.h"
 #include "model/engine/qm_warning.h"
+#include "model/submodels/qm_submodel.h"
 
 namespace qm_reader_detail {
 
@@ -330,7 +331,10 @@ void Reader::record(const qb_record* r)
     case kElement:
         element(r, c->type, number);
         break;
-    case kSubmodel:  // sub-models are read by their own reader
+    case kSubmodel:
+        if (qm_submodel_read(owner, m, f, r, number) < 0)
+            noMemory = true;
+        break;
     case kSkip:
         break;
     }
