@@ -1,6 +1,8 @@
 // The placement pass: position vectors move their targets and coordinate planes pull the elements
 // they host onto themselves, each as soon as what it stands on is placed; then rotated coordinate
 // systems turn what stands on them.
+#include <functional>
+#include <queue>
 #include <unordered_map>
 #include <vector>
 
@@ -182,6 +184,78 @@ void turn(qm_elemtype* e, const gm_cs* cs)
     e->pending = 1;
 }
 
+// The sweeps of the placement pass without walking the whole list again and again. A sweep
+// walks the list in order and lets act whatever is ready when it is reached; an element that
+// becomes ready through an action at list position p acts in the same sweep when it stands after
+// p, else in the next. Acting in the order (sweep, position) reproduces exactly what repeated
+// sweeps do, and the pass ends when nothing is left to act (no sweep would make progress).
+class Schedule {
+public:
+    explicit Schedule(pyrrin_datatype* m)
+    {
+        int position = 0;
+        for (qm_elemtype* e = m->elements; e; e = e->next) {
+            positions_[e] = position++;
+            if (qm_posvector_positions(e) && asVector(e)->source)
+                dependents_[asVector(e)->source].push_back(e);
+            else if (e->type == QM_ELEM_COORDPLANE && asPlane(e)->base)
+                dependents_[asPlane(e)->base].push_back(e);
+        }
+    }
+
+    // The element may act in the given sweep (or the next, when its turn there has passed).
+    void offer(qm_elemtype* e, long sweep)
+    {
+        int position = positions_[e];
+        if (sweep == sweep_ && position <= position_)
+            ++sweep;
+        queue_.push({sweep, position, e});
+    }
+
+    // The element's pending fell to 0: what waits on it may act.
+    void released(qm_elemtype* e)
+    {
+        auto found = dependents_.find(e);
+        if (found == dependents_.end())
+            return;
+        for (qm_elemtype* d : found->second)
+            if (d->pending > 0)
+                offer(d, sweep_);
+    }
+
+    bool next()
+    {
+        if (queue_.empty())
+            return false;
+        Turn t = queue_.top();
+        queue_.pop();
+        sweep_ = t.sweep;
+        position_ = t.position;
+        current_ = t.element;
+        return true;
+    }
+
+    qm_elemtype* current() const { return current_; }
+    long sweep() const { return sweep_; }
+
+private:
+    struct Turn {
+        long sweep;
+        int position;
+        qm_elemtype* element;
+        bool operator>(const Turn& o) const
+        {
+            return sweep != o.sweep ? sweep > o.sweep : position > o.position;
+        }
+    };
+    std::unordered_map<const qm_elemtype*, int> positions_;
+    std::unordered_map<const qm_elemtype*, std::vector<qm_elemtype*>> dependents_;
+    std::priority_queue<Turn, std::vector<Turn>, std::greater<Turn>> queue_;
+    long sweep_ = 0;
+    int position_ = -1;
+    qm_elemtype* current_ = nullptr;
+};
+
 } // namespace qm_placement_detail
 
 void qm_model_place_elements(pyrrin_datatype* m)
@@ -189,32 +263,32 @@ void qm_model_place_elements(pyrrin_datatype* m)
     using namespace qm_placement_detail;
     LinkMap links;
     collect(m, &links);
-    // Sweeps run over the elements still waiting; each acts on what became ready before it.
-    std::vector<qm_elemtype*> waiting;
+    Schedule schedule(m);
     for (qm_elemtype* e = m->elements; e; e = e->next)
-        if (e->pending != 0)
-            waiting.push_back(e);
-    bool progress = true;
-    while (progress && !waiting.empty()) {
-        progress = false;
-        size_t kept = 0;
-        for (size_t k = 0; k < waiting.size(); ++k) {
-            qm_elemtype* e = waiting[k];
-            bool acted = false;
-            if (e->pending > 0 && placesTarget(e)) {
-                acted = applyVector(e);
-            } else if (e->pending > 0 && e->type == QM_ELEM_COORDPLANE) {
-                acted = releasePlane(e);
-            } else if (e->pending < 0) {
-                placeByLinks(e, &links);
-                e->pending = 0;
-                acted = true;
-            }
-            progress = progress || acted;
-            if (e->pending != 0)
-                waiting[kept++] = e;
+        if (e->pending > 0 && (placesTarget(e) || e->type == QM_ELEM_COORDPLANE))
+            schedule.offer(e, 0);
+    while (schedule.next()) {
+        qm_elemtype* e = schedule.current();
+        if (e->pending > 0 && placesTarget(e)) {
+            qm_elemtype* target = asVector(e)->target;
+            if (!applyVector(e))
+                continue;
+            schedule.released(e);
+            if (target->pending == 0)
+                schedule.released(target);
+        } else if (e->pending > 0 && e->type == QM_ELEM_COORDPLANE) {
+            if (!releasePlane(e))
+                continue;
+            schedule.released(e);
+            qm_coordplane_elem* p = asPlane(e);
+            for (int i = 0; i < p->hosted_count; ++i)
+                if (p->hosted[i].element && p->hosted[i].element->pending < 0)
+                    schedule.offer(p->hosted[i].element, schedule.sweep());
+        } else if (e->pending < 0) {
+            placeByLinks(e, &links);
+            e->pending = 0;
+            schedule.released(e);
         }
-        waiting.resize(kept);
     }
 }
 

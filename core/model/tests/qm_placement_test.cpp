@@ -2,10 +2,14 @@
 // planes, position vectors in either list order, cycles and turned coordinate systems.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "model/elements/qm_refelems.h"
+#include "model/eval/qm_eval.h"
 #include "model/tests_common/qm_test_model.h"
 #include "modal_ui_harness.h"
 
@@ -217,6 +221,134 @@ TEST(QmPlacement, APositionVectorOnATurnedSystemTurnsItsTarget)
     ASSERT_NE(model.handle(), nullptr);
     ASSERT_EQ(qm_update(model.handle()), 0);
     expectAt(pointOf(model.handle(), 3), 10, 100, 0);
+}
+
+} // namespace qm_placement_test_detail
+
+namespace qm_placement_test_detail {
+
+// The placement pass as plain repeated sweeps over the list, for models whose points stand on at
+// most one plane: the oracle of the pass's scheduling.
+void sweepPlacement(pyrrin_datatype* m)
+{
+    for (qm_elemtype* e = m->elements; e; e = e->next) {
+        if (qm_posvector_positions(e)) {
+            e->pending = 1;
+            if (auto* t = reinterpret_cast<qm_posvector_elem*>(e)->target)
+                ++t->pending;
+        } else if (e->type == QM_ELEM_COORDPLANE) {
+            e->pending = 1;
+            auto* p = reinterpret_cast<qm_coordplane_elem*>(e);
+            for (int i = 0; i < p->hosted_count; ++i)
+                ++p->hosted[i].element->pending;
+        }
+    }
+    for (bool progress = true; progress;) {
+        progress = false;
+        for (qm_elemtype* e = m->elements; e; e = e->next) {
+            auto* v = reinterpret_cast<qm_posvector_elem*>(e);
+            if (e->pending > 0 && qm_posvector_positions(e) && v->target) {
+                if (v->source && v->source->pending != 0)
+                    continue;
+                gm_point p = {0, 0, 0}, at;
+                if (v->source)
+                    qm_elem_get_point(v->source, v->source_point, &p);
+                gm_point q = {p.x + v->offset.x, p.y + v->offset.y, p.z + v->offset.z};
+                qm_elem_get_point(v->target, v->target_point, &at);
+                gm_point move = {q.x - at.x, q.y - at.y, q.z - at.z};
+                if (v->kind == 1)
+                    qm_elem_set_point(v->target, v->target_point, &q);
+                else
+                    qm_elem_translate(v->target, &move);
+                e->pending = 0;
+                if (v->target->pending > 0)
+                    --v->target->pending;
+                progress = true;
+            } else if (e->pending > 0 && e->type == QM_ELEM_COORDPLANE) {
+                auto* p = reinterpret_cast<qm_coordplane_elem*>(e);
+                if (p->base && p->base->pending != 0)
+                    continue;
+                for (int i = 0; i < p->hosted_count; ++i)
+                    if (--p->hosted[i].element->pending < 1)
+                        p->hosted[i].element->pending = -1;
+                e->pending = 0;
+                progress = true;
+            } else if (e->pending < 0) {
+                for (qm_elemtype* o = m->elements; o; o = o->next) {
+                    if (o->type != QM_ELEM_COORDPLANE)
+                        continue;
+                    auto* p = reinterpret_cast<qm_coordplane_elem*>(o);
+                    gm_point point, normal;
+                    for (int i = 0; i < p->hosted_count; ++i)
+                        if (p->hosted[i].element == e && qm_coordplane_plane(o, &point, &normal) == 0)
+                            qm_elem_set_point_along(e, 0, &point, &normal);
+                }
+                e->pending = 0;
+                progress = true;
+            }
+        }
+    }
+}
+
+TEST(QmPlacement, TheScheduleActsAsRepeatedSweeps)
+{
+    std::mt19937 random(55);
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const int points = 12, vectors = 16, planes = 4;
+        std::vector<int> ids;
+        for (int i = 1; i <= points + vectors + planes; ++i)
+            ids.push_back(i);
+        std::shuffle(ids.begin(), ids.end(), random);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        std::string d = header();
+        for (int i = 0; i < points; ++i)
+            d += "rec PO " + std::to_string(ids[i]) + "\nvec 1451 " + std::to_string(pick(50)) + " " +
+                 std::to_string(pick(50)) + " " + std::to_string(pick(50)) + "\n";
+        for (int i = 0; i < vectors; ++i) {
+            // Sources and targets among the points and, now and then, no source at all.
+            int source = pick(4) == 0 ? 0 : ids[pick(points)];
+            d += "rec PV " + std::to_string(ids[points + i]) + "\ni16 1118 " + std::to_string(pick(2)) +
+                 "\ni32 1202 " + std::to_string(ids[pick(points)]) + "\ntext 1514 " + std::to_string(pick(20)) +
+                 "\ntext 1515 " + std::to_string(pick(20)) + "\n" +
+                 (source ? "i32 1201 " + std::to_string(source) + "\n" : std::string());
+        }
+        std::vector<int> hostedBy(points, -1);
+        for (int i = 0; i < planes; ++i) {
+            int id = ids[points + vectors + i];
+            d += "rec DV " + std::to_string(id) + "\ni16 1150 " + std::to_string(pick(3)) + "\nf32 1304 " +
+                 std::to_string(pick(30)) + "\n";
+            if (i > 0 && pick(2))
+                d += "i32 1201 " + std::to_string(ids[points + vectors + i - 1]) + "\n";
+            std::string hosted, values;
+            for (int k = 0; k < points; ++k) {
+                if (hostedBy[k] < 0 && pick(4) == 0) {
+                    hostedBy[k] = i;
+                    hosted += " " + std::to_string(ids[k]);
+                    values += " 0";
+                }
+            }
+            if (!hosted.empty())
+                d += "i32 1202" + hosted + "\ni16 1102" + values + "\n";
+        }
+        TestModel model(d);
+        qm_handle h = model.handle();
+        ASSERT_NE(h, nullptr);
+        ASSERT_EQ(qm_update(h), 0);
+        std::vector<gm_point> scheduled;
+        for (int i = 0; i < points; ++i)
+            scheduled.push_back(pointOf(h, static_cast<uint32_t>(ids[i])));
+        for (qm_elemtype* e = h->elements; e; e = e->next)
+            qm_elem_reset(e);
+        ASSERT_EQ(qm_model_calculate(nullptr, h, nullptr), 0);
+        sweepPlacement(h);
+        for (int i = 0; i < points; ++i) {
+            gm_point swept = pointOf(h, static_cast<uint32_t>(ids[i]));
+            EXPECT_EQ(swept.x, scheduled[static_cast<size_t>(i)].x) << ids[i];
+            EXPECT_EQ(swept.y, scheduled[static_cast<size_t>(i)].y) << ids[i];
+            EXPECT_EQ(swept.z, scheduled[static_cast<size_t>(i)].z) << ids[i];
+        }
+    }
 }
 
 } // namespace qm_placement_test_detail
