@@ -7,6 +7,7 @@
 #include "geometry/classes/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "model/elements/qm_refelems.h"
+#include "model/engine/qm_elem_index.h"
 #include "model/engine/qm_element.h"
 #include "model/engine/qm_warning.h"
 
@@ -269,6 +270,8 @@ void qm_elem_transform(qm_elemtype* e, const gm_cs* cs, int into)
 
 qm_elemtype* qm_elem_find(const pyrrin_datatype* m, uint32_t id)
 {
+    if (m->element_index)
+        return m->element_index->find(id);
     for (qm_elemtype* e = m->elements; e; e = e->next)
         if (e->id == id)
             return e;
