@@ -10,9 +10,6 @@
 
 namespace qm_coordplane_detail {
 
-// Most items of the hosted list read from one record.
-constexpr int kHostedMax = 30000;
-
 qm_coordplane_elem* asPlane(qm_elemtype* e)
 {
     return reinterpret_cast<qm_coordplane_elem*>(e);
@@ -28,10 +25,12 @@ void readPlane(qm_elemtype* e, qb_file_handle f, const qb_record* r)
     qm_coordplane_elem* p = asPlane(e);
     p->base_id = static_cast<uint32_t>(qm_att_i32(f, r, 1201, 0));
     qm_att_point(f, r, 1451, &p->point);
-    std::vector<int32_t> ids(kHostedMax);
-    std::vector<int16_t> values(kHostedMax);
-    int nIds = qm_att_items(f, r, 1202, sizeof(int32_t), ids.data(), kHostedMax);
-    int nValues = qm_att_items(f, r, 1102, sizeof(int16_t), values.data(), kHostedMax);
+    // No list holds more items than the record has bytes for.
+    const int most = r ? (r[0] | (r[1] << 8)) / static_cast<int>(sizeof(int16_t)) + 1 : 1;
+    std::vector<int32_t> ids(static_cast<size_t>(most));
+    std::vector<int16_t> values(static_cast<size_t>(most));
+    int nIds = qm_att_items(f, r, 1202, sizeof(int32_t), ids.data(), most);
+    int nValues = qm_att_items(f, r, 1102, sizeof(int16_t), values.data(), most);
     free(p->hosted);
     p->hosted = nullptr;
     p->hosted_count = 0;

@@ -73,9 +73,7 @@ void qm_coordsys_register(qm_elemdesctype* desc)
     };
     desc->translate = [](qm_elemtype* e, const gm_point* v) {
         gm_point& p = asSystem(e)->origin;
-        p.x += v->x;
-        p.y += v->y;
-        p.z += v->z;
+        gm_point_copy_sum(&p, &p, v);
     };
 }
 

@@ -31,9 +31,7 @@ void qm_point_register(qm_elemdesctype* desc)
     };
     desc->translate = [](qm_elemtype* e, const gm_point* v) {
         gm_point& p = asPoint(e)->position;
-        p.x += v->x;
-        p.y += v->y;
-        p.z += v->z;
+        gm_point_copy_sum(&p, &p, v);
     };
     desc->transform = [](qm_elemtype* e, const gm_cs* cs, int into) { qm_point_cs(&asPoint(e)->position, cs, into); };
 }
