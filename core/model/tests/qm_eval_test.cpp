@@ -146,6 +146,22 @@ TEST(QmEval, AFailingElementFormulaIsReportedByItsId)
     EXPECT_EQ(qm_update(model.handle()), -3);
 }
 
+TEST(QmEval, VariablesAloneLeaveTheElements)
+{
+    TestModel model(header() + listParam(1, "L", "10 20 30") + "rec VR 1 1\ntext 1501 V\ntext 1525 L*2\n"
+                               "rec VR 2 1\ntext 1501 W\ntext 1525 NOPE\n"
+                               "rec PO 1\nvec 1451 5 5 5\nrec PV 2\ni32 1202 1\ntext 1514 Q*2\n");
+    qm_handle h = model.handle();
+    ASSERT_NE(h, nullptr);
+    qm_set_param_value(h, "L", 30);
+    EXPECT_EQ(qm_model_calc_variables(h), -1);
+    EXPECT_EQ(h->table_row, 2);
+    EXPECT_EQ(variable(h, 0), 60.0f);
+    gm_point p;
+    ASSERT_EQ(qm_elem_get_point(qm_elem_find(h, 1), 0, &p), 0);
+    EXPECT_EQ(p.x, 5);
+}
+
 TEST(QmEval, AFailingPenFormulaKeepsTheStoredArrowSize)
 {
     TestModel model(header() + "rec AP 1\ntext 1501 A\nf32 1304 3\n"
