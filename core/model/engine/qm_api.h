@@ -92,6 +92,21 @@ KESTRUM_CAPI int qm_get_npublic_variables(qm_handle h);
 KESTRUM_CAPI int qm_get_public_variable_at(qm_handle h, int index, char* name, wchar_t* desc, double* value);
 KESTRUM_CAPI int qm_set_parameter_max_printout_decimal_count(qm_handle h, int16_t count);
 
+// --- recalculation ---
+// Recalculates variables, pens and elements and places the elements: 0, -1, -3 on any failure
+// (the values reached so far stay).
+KESTRUM_CAPI int qm_update(qm_handle h);
+// Every parameter back to its default, then qm_update.
+KESTRUM_CAPI int qm_set_params_default(qm_handle h);
+// Parameters 0 to n-1 take the values (symbol parameters keep theirs), then qm_update; -1 when n
+// exceeds the parameter count (and, for the 16-bit form, 40).
+KESTRUM_CAPI int qm_set_params_f(qm_handle h, const float* values, int n);
+KESTRUM_CAPI int qm_set_params_h(qm_handle h, const int16_t* values, int n);
+// Parameter index to its next / previous allowed value, then qm_update; -1 for a bad index or
+// when there is none.
+KESTRUM_CAPI int qm_stepnext_param_at(qm_handle h, int index);
+KESTRUM_CAPI int qm_stepprev_param_at(qm_handle h, int index);
+
 // --- display settings ---
 KESTRUM_CAPI uint16_t qm_get_suppported_detail_modes(qm_handle h);
 // 0, 1 when the other mode was taken, -1 for bad values.

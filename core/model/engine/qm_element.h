@@ -88,8 +88,8 @@ enum : uint16_t {
 
 // The type switch: clears the descriptor, then lets the type's registrar fill it.
 KESTRUM_CAPI void qm_elem_type_setup(int type, qm_elemdesctype* desc);
-// A registrar for the type codes the switch does not know (null: none). Only tests use it, to
-// drive the generic operations through a descriptor of their own.
+// A registrar asked before the switch (null: none); a descriptor it fills replaces the type's
+// own. Only tests use it, to drive the generic operations through a descriptor of their own.
 typedef void (*qm_elem_registrar)(int type, qm_elemdesctype* desc);
 KESTRUM_CAPI qm_elem_registrar qm_elem_set_test_registrar(qm_elem_registrar registrar);
 

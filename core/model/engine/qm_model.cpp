@@ -73,10 +73,8 @@ void clearSubmodels(pyrrin_datatype* m)
     auto* items = itemsOf<qm_submodel>(m->submodels);
     for (int i = 0; i < m->submodels.count; ++i) {
         qm_submodel& s = items[i];
-        if (s.holds_model && s.model.mark == QM_MODEL_MARK) {
-            qm_model_clear(&s.model);
+        if (s.model.mark == QM_MODEL_MARK)
             qm_model_release(&s.model);
-        }
         gm_model_release(&s.geometry);
         free(s.stream);
     }

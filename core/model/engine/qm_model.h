@@ -12,6 +12,7 @@
 #include "geometry/kernel/gm_model.h"
 
 struct qm_elemtype;
+class QmElementIndex;
 
 // The mark of a live model record; the handle check compares the first word with it.
 constexpr uint32_t QM_MODEL_MARK = 123456789;
@@ -153,6 +154,7 @@ struct pyrrin_datatype {
     qdarray paramdescs;       // qm_paramdesc
     qdarray variables;        // qm_variable
     qdarray fontstyles;       // qm_fontstyle
+    QmElementIndex* element_index;  // set while an index of the elements by id lives
 };
 
 // One sub-model of a model; the embedded record is valid when holds_model is 1.

@@ -173,6 +173,26 @@ int qm_att_numbers(qb_file_handle f, const qb_record* r, qb_attribute_id id, qda
     return rc;
 }
 
+int qm_att_items(qb_file_handle f, const qb_record* r, qb_attribute_id id, int itemSize, void* out, int max)
+{
+    if (itemSize < 1 || max < 1 || ddq_attitemsize(qbgetddq(f), id) != itemSize)
+        return 0;
+    uint16_t count = 0;
+    void* block = qbcopyatt(f, r, id, &count, nullptr, 0);
+    if (!block)
+        return 0;
+    // An item count that the record cannot hold is cut to what it can.
+    int n = count;
+    int most = r ? (r[0] | (r[1] << 8)) / itemSize : 0;
+    if (n > most)
+        n = most;
+    if (n > max)
+        n = max;
+    memcpy(out, block, static_cast<size_t>(n) * static_cast<size_t>(itemSize));
+    qbreleaseatt(block);
+    return n;
+}
+
 int qm_decode_text_any(const char* bytes, int n, wchar_t* target, int targetChars)
 {
     if (targetChars < 1)

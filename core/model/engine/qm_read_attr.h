@@ -38,6 +38,10 @@ KESTRUM_CAPI int qm_att_wtext(qb_file_handle f, const qb_record* r, qb_attribute
 // it empty. 0, or the compiler's failure.
 KESTRUM_CAPI int qm_att_formula(HWND owner, qb_file_handle f, const qb_record* r, qb_attribute_id id,
                                 qfnc_type* slot);
+// Up to max items of itemSize bytes of an array attribute into out: the count, 0 when missing or
+// when the attribute's items are of another size.
+KESTRUM_CAPI int qm_att_items(qb_file_handle f, const qb_record* r, qb_attribute_id id, int itemSize, void* out,
+                              int max);
 // The f32 values of a number list appended to an array of float items: the count, or -2.
 KESTRUM_CAPI int qm_att_numbers(qb_file_handle f, const qb_record* r, qb_attribute_id id, qdarray* out);
 // A text decoded as the first of ANSI, UTF-8, 1251, 1250, 1257 whose round trip gives the same

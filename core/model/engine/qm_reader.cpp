@@ -12,11 +12,13 @@
 #include "database/velda_access.h"
 #include "database/velda_stream.h"
 #include "model/engine/qm_array.h"
+#include "model/engine/qm_elem_index.h"
 #include "model/engine/qm_element.h"
 #include "model/engine/qm_params.h"
 #include "model/engine/qm_read_attr.h"
 #include "model/engine/qm_valuelist.h"
 #include "model/engine/qm_warning.h"
+#include "model/submodels/qm_submodel.h"
 
 namespace qm_reader_detail {
 
@@ -330,7 +332,10 @@ void Reader::record(const qb_record* r)
     case kElement:
         element(r, c->type, number);
         break;
-    case kSubmodel:  // sub-models are read by their own reader
+    case kSubmodel:
+        if (qm_submodel_read(owner, m, f, r, number) < 0)
+            noMemory = true;
+        break;
     case kSkip:
         break;
     }
@@ -365,6 +370,8 @@ bool checkPass(HWND owner, pyrrin_datatype* m, int elemClass)
             snprintf(text, sizeof text, "Erroneous references in%s\r\nIt will be deleted", qm_elem_type_name(e->type));
             qm_msg(owner, text);
         }
+        if (m->element_index)
+            m->element_index->remove(e);
         *link = e->next;
         qm_elem_free(e);
         deleted = true;
@@ -458,6 +465,7 @@ int qm_fontstyle_read(pyrrin_datatype* m, qb_file_handle f, const qb_record* r, 
 
 void qm_check_references(HWND owner, pyrrin_datatype* m)
 {
+    QmElementIndex index(m);
     qm_reader_detail::checkPass(owner, m, 1);
     // An element deleted late in a pass may be the target of one resolved earlier in it; the pass
     // runs again until it deletes nothing, so no element keeps a pointer to a freed one.

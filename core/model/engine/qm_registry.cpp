@@ -6,6 +6,8 @@
 
 #include "geometry/classes/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
+#include "model/elements/qm_refelems.h"
+#include "model/engine/qm_elem_index.h"
 #include "model/engine/qm_element.h"
 #include "model/engine/qm_warning.h"
 
@@ -28,11 +30,28 @@ const char kSizeMissing[] = "Objtype size missing";
 void qm_elem_type_setup(int type, qm_elemdesctype* desc)
 {
     memset(desc, 0, sizeof *desc);
+    // A test's stand-in descriptor replaces the type's own, so the generic operations can be
+    // driven for any code.
+    if (qm_registry_detail::testRegistrar) {
+        qm_registry_detail::testRegistrar(type, desc);
+        if (desc->size != 0 || desc->create)
+            return;
+    }
     switch (type) {
+    case QM_ELEM_POINT:
+        qm_point_register(desc);
+        break;
+    case QM_ELEM_COORDSYS:
+        qm_coordsys_register(desc);
+        break;
+    case QM_ELEM_COORDPLANE:
+        qm_coordplane_register(desc);
+        break;
+    case QM_ELEM_POSVECTOR:
+        qm_posvector_register(desc);
+        break;
     default:
         // Each element type's registrar takes its case here as the type is built.
-        if (qm_registry_detail::testRegistrar)
-            qm_registry_detail::testRegistrar(type, desc);
         break;
     }
 }
@@ -251,6 +270,8 @@ void qm_elem_transform(qm_elemtype* e, const gm_cs* cs, int into)
 
 qm_elemtype* qm_elem_find(const pyrrin_datatype* m, uint32_t id)
 {
+    if (m->element_index)
+        return m->element_index->find(id);
     for (qm_elemtype* e = m->elements; e; e = e->next)
         if (e->id == id)
             return e;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/engine/qm_api.h"
+#include "model/submodels/qm_submodel.h"
 #include "model/tests_common/qm_test_elements.h"
 #include "model/tests_common/qm_test_model.h"
 
@@ -83,6 +84,58 @@ TEST(QmFuzz, MutatedFilesNeverCrashTheReader)
     }
     // Most mutations leave a readable stream, so the reader itself meets the damage.
     EXPECT_GT(handles, 1000);
+}
+
+// A model of the reference element types, with a sub-model of its own, to embed in a parent.
+qmdtest::Bytes fuzzEmbedded()
+{
+    qmdtest::QmdBuilder inner;
+    std::string message;
+    EXPECT_TRUE(inner.parse(qmdtest::qmdHeader(2019080) + "rec AP 1\ntext 1501 A\n", &message)) << message;
+    qmdtest::QmdBuilder b;
+    EXPECT_TRUE(b.parse(qmdtest::qmdHeader(2019080) +
+                            "rec AP 1\ntext 1501 P\nf32 1304 40\nrec MA 1\nattach hex 89504e470d0a1a0a00\n"
+                            "rec CS 1\nvec 1451 0 0 10\nvec 1461 1 0 0\nvec 1462 0 1 0\ntext 1516 P\n"
+                            "rec PO 2\nvec 1451 1 2 3\nrec PO 3\n"
+                            "rec DV 4\ni32 1201 1\ni16 1150 2\ntext 1537 -P\ni32 1202 2 3\ni16 1102 0 -1\n"
+                            "rec PV 5\ni32 1201 2\ni32 1202 3\ntext 1514 P*2\n"
+                            "rec PV 6\ni16 1118 6\ni32 1201 3\ntext 1523 4\ntext 1514 300\n"
+                            "rec BD 7\ni16 1125 2\n",
+                        &message))
+        << message;
+    b.attach(inner.build());
+    return b.build();
+}
+
+TEST(QmFuzz, MutatedEmbeddedModelsNeverCrashTheReader)
+{
+    const qmdtest::Bytes embedded = fuzzEmbedded();
+    ASSERT_GT(embedded.size(), 100u);
+    std::mt19937 random(20261214);
+    int loaded = 0;
+    for (int round = 0; round < 2000; ++round) {
+        qmdtest::Bytes bytes = embedded;
+        std::uniform_int_distribution<size_t> at(0, bytes.size() - 1);
+        if (round % 3 == 0)
+            bytes.resize(at(random));
+        else
+            for (int k = 0; k < 1 + round % 5; ++k)
+                bytes[at(random)] ^= static_cast<uint8_t>(1 + random() % 255);
+        qmdtest::QmdBuilder parent;
+        parent.rec("00", "0").i32(1204, {2019080});
+        parent.rec("BD", 1).i16(1125, {2}).attach(bytes);
+        qmdtest::Bytes file = parent.build();
+        int16_t error = 99;
+        qm_handle h = qm_read_streambuf(nullptr, file.data(), static_cast<int32_t>(file.size()), &error);
+        ASSERT_NE(h, nullptr) << round;
+        int rc = qm_update(h);
+        ASSERT_TRUE(rc == 0 || rc == -3) << round;
+        const pyrrin_datatype* sub = qm_submodel_model(h, 1);
+        ASSERT_NE(sub, nullptr);
+        loaded += sub->paramdescs.count > 0 ? 1 : 0;
+        qm_release(h);
+    }
+    EXPECT_GT(loaded, 100);
 }
 
 } // namespace qm_fuzz_test_detail
