@@ -1,9 +1,10 @@
 // The placement pass: position vectors move their targets and coordinate planes pull the elements
 // they host onto themselves, each as soon as what it stands on is placed; then rotated coordinate
 // systems turn what stands on them.
+#include <algorithm>
 #include <functional>
 #include <queue>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "geometry/kernel/gm_intersect.h"
@@ -18,7 +19,88 @@ struct Link {
     int16_t point_index;
 };
 
-using LinkMap = std::unordered_map<const qm_elemtype*, std::vector<Link>>;
+// The list positions of the elements, found by address in one sorted array. The pass keeps its
+// tables in arrays by position, each allocated once at its final size: hash nodes per element and
+// arrays grown step by step made the time per element grow with the model, the allocations of
+// large blocks being dear.
+class ListPositions {
+public:
+    explicit ListPositions(pyrrin_datatype* m)
+    {
+        size_t count = 0;
+        for (qm_elemtype* e = m->elements; e; e = e->next)
+            ++count;
+        byAddress_.reserve(count);
+        elements_.reserve(count);
+        for (qm_elemtype* e = m->elements; e; e = e->next) {
+            byAddress_.push_back({e, static_cast<int>(elements_.size())});
+            elements_.push_back(e);
+        }
+        std::sort(byAddress_.begin(), byAddress_.end(), [](const Entry& a, const Entry& b) {
+            return std::less<const qm_elemtype*>()(a.first, b.first);
+        });
+    }
+
+    // The element's position, or -1 when it is not in the list.
+    int of(const qm_elemtype* e) const
+    {
+        auto found = std::lower_bound(byAddress_.begin(), byAddress_.end(), e, [](const Entry& a, const qm_elemtype* b) {
+            return std::less<const qm_elemtype*>()(a.first, b);
+        });
+        return found != byAddress_.end() && found->first == e ? found->second : -1;
+    }
+
+    qm_elemtype* at(int position) const { return elements_[static_cast<size_t>(position)]; }
+    int count() const { return static_cast<int>(elements_.size()); }
+
+private:
+    using Entry = std::pair<const qm_elemtype*, int>;
+    std::vector<Entry> byAddress_;
+    std::vector<qm_elemtype*> elements_;
+};
+
+// Values grouped by a list position, each group in the order its values were added (a counting
+// sort): count every value, then allocate, then add the values in the same order.
+template <typename T>
+class Groups {
+public:
+    explicit Groups(int keys) : start_(static_cast<size_t>(keys) + 1, 0) {}
+
+    void count(int key)
+    {
+        if (key >= 0)
+            ++start_[static_cast<size_t>(key) + 1];
+    }
+
+    void allocate()
+    {
+        for (size_t k = 1; k < start_.size(); ++k)
+            start_[k] += start_[k - 1];
+        values_.resize(static_cast<size_t>(start_.back()));
+        fill_.assign(start_.begin(), start_.end() - 1);
+    }
+
+    void add(int key, const T& value)
+    {
+        if (key >= 0)
+            values_[static_cast<size_t>(fill_[static_cast<size_t>(key)]++)] = value;
+    }
+
+    const T* begin(int key) const { return values_.data() + start_[static_cast<size_t>(key)]; }
+    const T* end(int key) const { return values_.data() + start_[static_cast<size_t>(key) + 1]; }
+
+private:
+    std::vector<int> start_;
+    std::vector<int> fill_;
+    std::vector<T> values_;
+};
+
+// The links of each hosted element, used once: an element placed again later finds none.
+struct LinkTable {
+    explicit LinkTable(int elements) : byHosted(elements), used(static_cast<size_t>(elements), 0) {}
+    Groups<Link> byHosted;
+    std::vector<char> used;
+};
 
 void raise(qm_elemtype* e)
 {
@@ -42,7 +124,7 @@ bool placesTarget(qm_elemtype* e)
 }
 
 // Step 1: what waits for what, and the links of the planes in list order.
-void collect(pyrrin_datatype* m, LinkMap* links)
+void collect(pyrrin_datatype* m, const ListPositions& positions, LinkTable* links)
 {
     for (qm_elemtype* e = m->elements; e; e = e->next) {
         if (qm_posvector_positions(e)) {
@@ -57,9 +139,19 @@ void collect(pyrrin_datatype* m, LinkMap* links)
                 if (!hosted)
                     continue;
                 raise(hosted);
-                (*links)[hosted].push_back({e, p->hosted[i].point_index});
+                links->byHosted.count(positions.of(hosted));
             }
         }
+    }
+    links->byHosted.allocate();
+    for (int position = 0; position < positions.count(); ++position) {
+        qm_elemtype* e = positions.at(position);
+        if (e->type != QM_ELEM_COORDPLANE)
+            continue;
+        qm_coordplane_elem* p = asPlane(e);
+        for (int i = 0; i < p->hosted_count; ++i)
+            if (p->hosted[i].element)
+                links->byHosted.add(positions.of(p->hosted[i].element), {e, p->hosted[i].point_index});
     }
 }
 
@@ -106,18 +198,18 @@ bool releasePlane(qm_elemtype* e)
 }
 
 // Point i of the element onto the planes of its links (at most three).
-void placePoint(qm_elemtype* e, int i, const std::vector<Link>& links)
+void placePoint(qm_elemtype* e, int i, const Link* first, const Link* last)
 {
     qm_elemtype* planes[3] = {};
     int n = 0;
-    for (const Link& l : links) {
-        if (l.point_index != i || n == 3)
+    for (const Link* l = first; l != last; ++l) {
+        if (l->point_index != i || n == 3)
             continue;
         bool seen = false;
         for (int k = 0; k < n; ++k)
-            seen = seen || planes[k] == l.plane;
+            seen = seen || planes[k] == l->plane;
         if (!seen)
-            planes[n++] = l.plane;
+            planes[n++] = l->plane;
     }
     gm_point point[3], normal[3];
     int present = 0;
@@ -149,16 +241,19 @@ void placePoint(qm_elemtype* e, int i, const std::vector<Link>& links)
     qm_elem_set_point(e, i, &target);
 }
 
-void placeByLinks(qm_elemtype* e, LinkMap* links)
+void placeByLinks(qm_elemtype* e, int position, LinkTable* links)
 {
-    auto found = links->find(e);
-    if (found == links->end())
+    if (position < 0 || links->used[static_cast<size_t>(position)])
         return;
-    std::vector<Link> own = std::move(found->second);
-    links->erase(found);
+    links->used[static_cast<size_t>(position)] = 1;
+    const Link* first = links->byHosted.begin(position);
+    const Link* last = links->byHosted.end(position);
+    if (first == last)
+        return;
     qm_elemtype* wholePlane = nullptr;
     std::vector<int> indices;
-    for (const Link& l : own) {
+    for (const Link* link = first; link != last; ++link) {
+        const Link& l = *link;
         if (l.point_index < 0) {
             if (!wholePlane)
                 wholePlane = l.plane;
@@ -171,7 +266,7 @@ void placeByLinks(qm_elemtype* e, LinkMap* links)
             indices.push_back(l.point_index);
     }
     for (int i : indices)
-        placePoint(e, i, own);
+        placePoint(e, i, first, last);
     gm_point point, normal;
     if (wholePlane && qm_coordplane_plane(wholePlane, &point, &normal) == 0)
         qm_elem_set_point_along(e, -1, &point, &normal);
@@ -191,36 +286,41 @@ void turn(qm_elemtype* e, const gm_cs* cs)
 // sweeps do, and the pass ends when nothing is left to act (no sweep would make progress).
 class Schedule {
 public:
-    explicit Schedule(pyrrin_datatype* m)
+    explicit Schedule(const ListPositions& positions)
+        : positions_(positions), dependents_(positions.count()), sources_(static_cast<size_t>(positions.count()))
     {
-        int position = 0;
-        for (qm_elemtype* e = m->elements; e; e = e->next) {
-            positions_[e] = position++;
-            if (qm_posvector_positions(e) && asVector(e)->source)
-                dependents_[asVector(e)->source].push_back(e);
-            else if (e->type == QM_ELEM_COORDPLANE && asPlane(e)->base)
-                dependents_[asPlane(e)->base].push_back(e);
+        for (int position = 0; position < positions.count(); ++position) {
+            const qm_elemtype* source = waitsOn(positions.at(position));
+            sources_[static_cast<size_t>(position)] = source ? positions.of(source) : -1;
+            dependents_.count(sources_[static_cast<size_t>(position)]);
         }
+        dependents_.allocate();
+        for (int position = 0; position < positions.count(); ++position)
+            dependents_.add(sources_[static_cast<size_t>(position)], position);
+        std::vector<Turn> turns;
+        turns.reserve(static_cast<size_t>(positions.count()));
+        queue_ = Queue(std::greater<Turn>(), std::move(turns));
     }
 
-    // The element may act in the given sweep (or the next, when its turn there has passed).
-    void offer(qm_elemtype* e, long sweep)
+    // The element at the position may act in the given sweep (or the next, when its turn there
+    // has passed).
+    void offer(int position, long sweep)
     {
-        int position = positions_[e];
+        if (position < 0)
+            return;
         if (sweep == sweep_ && position <= position_)
             ++sweep;
-        queue_.push({sweep, position, e});
+        queue_.push({sweep, position});
     }
 
     // The element's pending fell to 0: what waits on it may act.
-    void released(qm_elemtype* e)
+    void released(int position)
     {
-        auto found = dependents_.find(e);
-        if (found == dependents_.end())
+        if (position < 0)
             return;
-        for (qm_elemtype* d : found->second)
-            if (d->pending > 0)
-                offer(d, sweep_);
+        for (const int* d = dependents_.begin(position); d != dependents_.end(position); ++d)
+            if (positions_.at(*d)->pending > 0)
+                offer(*d, sweep_);
     }
 
     bool next()
@@ -231,29 +331,38 @@ public:
         queue_.pop();
         sweep_ = t.sweep;
         position_ = t.position;
-        current_ = t.element;
         return true;
     }
 
-    qm_elemtype* current() const { return current_; }
+    int position() const { return position_; }
+    qm_elemtype* current() const { return positions_.at(position_); }
     long sweep() const { return sweep_; }
 
 private:
     struct Turn {
         long sweep;
         int position;
-        qm_elemtype* element;
         bool operator>(const Turn& o) const
         {
             return sweep != o.sweep ? sweep > o.sweep : position > o.position;
         }
     };
-    std::unordered_map<const qm_elemtype*, int> positions_;
-    std::unordered_map<const qm_elemtype*, std::vector<qm_elemtype*>> dependents_;
-    std::priority_queue<Turn, std::vector<Turn>, std::greater<Turn>> queue_;
+    using Queue = std::priority_queue<Turn, std::vector<Turn>, std::greater<Turn>>;
+
+    // What a vector or plane waits for before it acts.
+    static const qm_elemtype* waitsOn(qm_elemtype* e)
+    {
+        if (qm_posvector_positions(e))
+            return asVector(e)->source;
+        return e->type == QM_ELEM_COORDPLANE ? asPlane(e)->base : nullptr;
+    }
+
+    const ListPositions& positions_;
+    Groups<int> dependents_;
+    std::vector<int> sources_;
+    Queue queue_;
     long sweep_ = 0;
     int position_ = -1;
-    qm_elemtype* current_ = nullptr;
 };
 
 } // namespace qm_placement_detail
@@ -261,33 +370,36 @@ private:
 void qm_model_place_elements(pyrrin_datatype* m)
 {
     using namespace qm_placement_detail;
-    LinkMap links;
-    collect(m, &links);
-    Schedule schedule(m);
-    for (qm_elemtype* e = m->elements; e; e = e->next)
+    ListPositions positions(m);
+    LinkTable links(positions.count());
+    collect(m, positions, &links);
+    Schedule schedule(positions);
+    for (int position = 0; position < positions.count(); ++position) {
+        qm_elemtype* e = positions.at(position);
         if (e->pending > 0 && (placesTarget(e) || e->type == QM_ELEM_COORDPLANE))
-            schedule.offer(e, 0);
+            schedule.offer(position, 0);
+    }
     while (schedule.next()) {
         qm_elemtype* e = schedule.current();
         if (e->pending > 0 && placesTarget(e)) {
             qm_elemtype* target = asVector(e)->target;
             if (!applyVector(e))
                 continue;
-            schedule.released(e);
+            schedule.released(schedule.position());
             if (target->pending == 0)
-                schedule.released(target);
+                schedule.released(positions.of(target));
         } else if (e->pending > 0 && e->type == QM_ELEM_COORDPLANE) {
             if (!releasePlane(e))
                 continue;
-            schedule.released(e);
+            schedule.released(schedule.position());
             qm_coordplane_elem* p = asPlane(e);
             for (int i = 0; i < p->hosted_count; ++i)
                 if (p->hosted[i].element && p->hosted[i].element->pending < 0)
-                    schedule.offer(p->hosted[i].element, schedule.sweep());
+                    schedule.offer(positions.of(p->hosted[i].element), schedule.sweep());
         } else if (e->pending < 0) {
-            placeByLinks(e, &links);
+            placeByLinks(e, schedule.position(), &links);
             e->pending = 0;
-            schedule.released(e);
+            schedule.released(schedule.position());
         }
     }
 }
