@@ -57,9 +57,10 @@ int readAt(qm_handle h, int index, Read read)
     return m && isParamIndex(m, index) ? read(m, index) : -1;
 }
 
-} // namespace qm_interface_params_detail
-
-int qm_set_param_value(qm_handle h, const char* name, double value)
+// Writes the entry of a parameter (not a public variable) by name: write's result, -1 for a bad
+// handle, -3 for a name that names no parameter.
+template <typename Write>
+int writeByName(qm_handle h, const char* name, Write write)
 {
     pyrrin_datatype* m = qm_checked(h);
     if (!m)
@@ -67,12 +68,21 @@ int qm_set_param_value(qm_handle h, const char* name, double value)
     int i = qm_find_param(m, name, 0);
     if (i < 0 || i >= m->params.count)
         return -3;
-    if (qm_interface_params_detail::isSymbolEntry(m, i)) {
-        char text[64];
-        snprintf(text, sizeof text, "%0.0lf", value);
-        return qfncparams_set_smbv_at(&m->params, i, 1, text);
-    }
-    return qfncparams_set_nmbv_at(&m->params, i, 1, value);
+    return write(m, i);
+}
+
+} // namespace qm_interface_params_detail
+
+int qm_set_param_value(qm_handle h, const char* name, double value)
+{
+    return qm_interface_params_detail::writeByName(h, name, [value](pyrrin_datatype* m, int i) {
+        if (qm_interface_params_detail::isSymbolEntry(m, i)) {
+            char text[64];
+            snprintf(text, sizeof text, "%0.0lf", value);
+            return qfncparams_set_smbv_at(&m->params, i, 1, text);
+        }
+        return qfncparams_set_nmbv_at(&m->params, i, 1, value);
+    });
 }
 
 int qm_set_param_value_at(qm_handle h, int index, double value)
@@ -85,21 +95,17 @@ int qm_set_param_value_at(qm_handle h, int index, double value)
 
 int qm_set_param_valuesz(qm_handle h, const char* name, const char* text)
 {
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m)
-        return -1;
-    int i = qm_find_param(m, name, 0);
-    if (i < 0 || i >= m->params.count)
-        return -3;
-    bool empty = !text || !text[0];
-    if (qm_interface_params_detail::isSymbolEntry(m, i))
-        return qfncparams_set_smbv_at(&m->params, i, empty ? 0 : 1, empty ? "" : text);
-    if (empty)
-        return qfncparams_set_nmbv_at(&m->params, i, 0, 0.0);
-    double v = 0;
-    if (sscanf(text, "%lf", &v) != 1)
-        return -1;
-    return qfncparams_set_nmbv_at(&m->params, i, 1, v);
+    return qm_interface_params_detail::writeByName(h, name, [text](pyrrin_datatype* m, int i) {
+        bool empty = !text || !text[0];
+        if (qm_interface_params_detail::isSymbolEntry(m, i))
+            return qfncparams_set_smbv_at(&m->params, i, empty ? 0 : 1, empty ? "" : text);
+        if (empty)
+            return qfncparams_set_nmbv_at(&m->params, i, 0, 0.0);
+        double v = 0;
+        if (sscanf(text, "%lf", &v) != 1)
+            return -1;
+        return qfncparams_set_nmbv_at(&m->params, i, 1, v);
+    });
 }
 
 int qm_get_nparam(qm_handle h)
