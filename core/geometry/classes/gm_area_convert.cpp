@@ -6,11 +6,6 @@
 #include "geometry/classes/gm_poly_area.h"
 #include "geometry/polygon/gm_area_internal.h"
 
-namespace gm_area_convert_detail {
-// The pen of a face edge that is not drawn.
-constexpr uint16_t kHiddenPen = 99;
-} // namespace gm_area_convert_detail
-
 int gm_area_contour_from_points(gm_area_contour* c, const CGmPointArray* points, uint32_t* ids, bool clean)
 {
     return gm_area_detail::contourFromCoords(c, points->arrayPtr(), points->length(), ids, clean);
@@ -117,44 +112,5 @@ bool gm_area_triangles_to_polyfaces(const gm_area_contour_list* l, CGmModel* m, 
 bool gm_area_contours_to_polyfaces(const gm_area_contour_list* l, CGmModel* m, int idCount, short pen1, short pen2,
                                    bool fanSplit, double z)
 {
-    for (int ci = 0; ci < l->count; ++ci) {
-        const gm_area_contour* c = l->items[ci];
-        const int n = c->count;
-        if (n < 3) {
-            continue;
-        }
-        auto edgePen = [&](int k) -> short {
-            const uint32_t id = c->vertices[k].id, next = c->vertices[(k + 1) % n].id;
-            if (next == id + 1 || (id == static_cast<uint32_t>(idCount - 1) && next == 0)) {
-                return pen1;
-            }
-            return next > id ? pen2 : static_cast<short>(gm_area_convert_detail::kHiddenPen);
-        };
-        auto put = [&](int k, uint16_t type, short pen) {
-            return m->appendNode(static_cast<short>(type), pen, CGmPoint(c->vertices[k].x, c->vertices[k].y, z));
-        };
-        int corners = 0; // corners of the face being written
-        for (int k = 0; k < n; ++k) {
-            bool ok;
-            if (k == n - 1) {
-                ok = put(k, GMNODE_PFACE_ENDPOINT, edgePen(k));
-            } else if (corners == 0) {
-                ok = put(k, GMNODE_PFACE_STARTPOINT, edgePen(k));
-                corners = 1;
-            } else if (fanSplit && corners == 3) {
-                // The fourth corner closes the face; the diagonal back to vertex 0 is not drawn.
-                ok = put(k, GMNODE_PFACE_ENDPOINT, static_cast<short>(gm_area_convert_detail::kHiddenPen)) &&
-                     put(0, GMNODE_PFACE_STARTPOINT, static_cast<short>(gm_area_convert_detail::kHiddenPen)) &&
-                     put(k, GMNODE_PFACE_MIDPOINT, edgePen(k));
-                corners = 2;
-            } else {
-                ok = put(k, GMNODE_PFACE_MIDPOINT, edgePen(k));
-                ++corners;
-            }
-            if (!ok) {
-                return false;
-            }
-        }
-    }
-    return true;
+    return gm_area_contours_to_pfaces(l, *m, idCount, pen1, pen2, fanSplit, z);
 }

@@ -1,7 +1,7 @@
 // The oriented box as a value class: a centre, two scaled axes and a width.
 #pragma once
 
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 
 // A box about its centre. The length and height axes are stored scaled by the length and the
 // height; the width axis is unit(height axis x length axis), scaled by the stored width.

@@ -1,7 +1,7 @@
 // The coordinate-system class: the kernel's gm_cs with building, moving, rotating and inverting.
 #pragma once
 
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 #include "geometry/kernel/gm_cs.h"
 
 // The matrix as rows of four doubles, the form in which the class hands its values out.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "geometry/classes/gm_coord_system.h"
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/kernel/gm_module.h"
 

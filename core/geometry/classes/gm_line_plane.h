@@ -1,7 +1,7 @@
 // Infinite lines, line segments and planes as value classes: two point-sized triples each.
 #pragma once
 
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 
 class CGmBox;
 

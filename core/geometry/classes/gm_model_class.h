@@ -9,7 +9,7 @@
 
 #include "base/kestrum_api.h"
 #include "geometry/classes/gm_color.h"
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 #include "geometry/kernel/gm_model.h"
 
 class CGmConnectionPoint;

@@ -4,7 +4,7 @@
 
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_model_internal.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_text.h"

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/kernel/gm_point.h"
 
 namespace gm_model_detail {

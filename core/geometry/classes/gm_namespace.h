@@ -2,7 +2,7 @@
 // three arc functions, over the value classes.
 #pragma once
 
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 #include "geometry/kernel/gm_module.h"
 
 namespace Gm {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/kestrum_api.h"
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 #include "geometry/kernel/gm_model.h"
 
 // Exactly one gm_node (28 packed bytes); it converts to a pointer to it.

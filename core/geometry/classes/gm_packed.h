@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "base/kestrum_api.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 
 // A value of T stored as its bytes; read and written by copy.
 template <class T>

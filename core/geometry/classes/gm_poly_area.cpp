@@ -3,7 +3,7 @@
 
 #include <new>
 
-#include "geometry/classes/gm_owned_table.h"
+#include "geometry/kernel/gm_owned_table.h"
 
 CGmPolyArea::CGmPolyArea() = default;
 

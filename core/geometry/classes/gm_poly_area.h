@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/kestrum_api.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 
 class CGmModel;
 

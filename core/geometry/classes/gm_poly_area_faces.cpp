@@ -138,16 +138,5 @@ bool CGmPointArray::buildConvexPolygonModelXy(CGmModel& m, short pen1, short pen
                m.appendNode(GMNODE_PFACE_MIDPOINT, pen1, CGmPoint(m_points[1])) &&
                m.appendNode(GMNODE_PFACE_ENDPOINT, pen1, CGmPoint(m_points[2]));
     }
-    return guarded([&] {
-               uint32_t ids = 0;
-               Contour c;
-               ContourList pieces;
-               if (gm_area_contour_from_points(c.get(), this, &ids, true) != GM_AREA_DONE ||
-                   !gm_area_split_convex(pieces.get(), c.get())) {
-                   return GM_AREA_FAILED;
-               }
-               return gm_area_contours_to_polyfaces(pieces.get(), &m, c->count, pen1, pen2, fanSplit, z)
-                          ? GM_AREA_DONE
-                          : GM_AREA_FAILED;
-           }) == GM_AREA_DONE;
+    return gm_area_convex_pfaces_xy(m, arrayPtr(), m_count, pen1, pen2, fanSplit, z) == GM_AREA_DONE;
 }

@@ -7,8 +7,8 @@
 
 #include "geometry/classes/gm_color.h"
 #include "geometry/classes/gm_packed.h"
-#include "geometry/classes/gm_point_array.h"
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/polygon/gm_point_array.h"
+#include "geometry/kernel/gm_point_vector.h"
 
 // Checks the field offsets at compile time (in the library source).
 struct GmDescriptionLayout;

@@ -29,7 +29,3 @@ KESTRUM_CAPI int gm_curve_endpoint(gm_model* m, uint16_t pen, const gm_point* p)
 // false with pts empty when the curve is damaged or an arc point lies on the line of its neighbours.
 KESTRUM_API bool gm_curve_to_points(const gm_model* m, int* index, double step, CGmPointArray* pts, uint16_t* pen);
 
-// The generator handler of the curve at *index (header or start point): lines and arcs, or with the
-// filled flag one closed polyline (end flags 0x300), or faces when fill is set. 0; -1 for a damaged
-// curve (*index where the read stopped); -2 when memory ran out. Without dst only *index moves, by one.
-KESTRUM_CAPI int gm_curve_generate(const gm_model* src, int* index, gm_model* dst, double step, int fill);

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/classes/gm_model_class.h"
-#include "geometry/classes/gm_point_array.h"
 #include "geometry/kernel/gm_model_trans.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
+#include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/gm_pface.h"
+#include "geometry/polygon/gm_point_array.h"
 
 namespace {
 
@@ -48,13 +48,14 @@ int gm_pline_fill_faces(const CGmPointArray& points, gm_model* target, uint16_t 
             gm_poly_trans_to_cs(p.data(), static_cast<int>(p.size()), &cs);
             outline = CGmPointArray(reinterpret_cast<const double(*)[3]>(p.data()), static_cast<int>(p.size()));
         }
-        CGmModel pieces;
-        if (!outline.buildConvexPolygonModelXy(pieces, static_cast<short>(pen), kDividingEdge, false, inPlan ? p[0].z : 0)) {
+        gmk::ScopedModel pieces;
+        if (gm_area_convex_pfaces_xy(&pieces.m, outline.arrayPtr(), outline.length(), static_cast<short>(pen),
+                                     kDividingEdge, false, inPlan ? p[0].z : 0) != GM_AREA_DONE) {
             return -1;
         }
         if (!inPlan) {
-            gm_model_trans_from_cs(pieces, &cs);
+            gm_model_trans_from_cs(&pieces.m, &cs);
         }
-        return gm_model_append_model(target, pieces);
+        return gm_model_append_model(target, &pieces.m);
     });
 }

@@ -1,5 +1,5 @@
 // The element handlers of the generators: polylines copied or filled, arcs copied, outlined or filled.
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/faces/gm_face_emit.h"
 #include "geometry/faces/gm_pline_fill.h"
 #include "geometry/generators/gm_gen_walk.h"

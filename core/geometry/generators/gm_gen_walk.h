@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "geometry/curves/gm_curve.h"
+#include "geometry/generators/gm_gen_curve.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/registry/gm_prim_table.h"
 

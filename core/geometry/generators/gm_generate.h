@@ -7,7 +7,7 @@
 // header calls its handler of the generator's kind through gm_prim_call (gm_prim_handler.h), so that
 // a primitive joins every generator by filling its row of the primitive table. A primitive without
 // the handler is passed over without output. A curve's header or start point goes to gm_curve_generate
-// (geometry/curves/gm_curve.h) with the generator's step angle: a filled curve becomes faces in a
+// (gm_gen_curve.h) with the generator's step angle: a filled curve becomes faces in a
 // filling DXF model and a closed polyline elsewhere.
 //
 // Results: 0; -1 when the source holds a damaged run (a primitive of fixed length, a mesh or an arc

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "base/kestrum_api.h"
+#include "geometry/kernel/gm_model.h"
 #include "geometry/kernel/gm_point.h"
 
 // Where a vertex lies against the other contour of an operation.
@@ -254,6 +255,19 @@ KESTRUM_CAPI int gm_area_point_in_triangle_xy(const gm_point* p, const gm_area_c
 // Splits c into pieces that can be drawn as fans from their first corner; c is oriented
 // counter-clockwise and renumbered 0 .. n-1 in place. 1 done, 0 failed.
 KESTRUM_CAPI int gm_area_split_convex(gm_area_contour_list* pieces, gm_area_contour* c);
+
+// --- Polyfaces ----------------------------------------------------------------------------------
+
+// Appends each contour as a face at height z (fans of at most four corners with fanSplit): edges of
+// the given polygon (ids idCount apart by one) get pen1, dividing edges pen2 once, the others 99.
+// false when an append fails.
+KESTRUM_CAPI bool gm_area_contours_to_pfaces(const gm_area_contour_list* l, gm_model* m, int idCount, short pen1,
+                                             short pen2, bool fanSplit, double z);
+// Appends the polygon of the n points, cleaned and split into convex pieces, as faces at height z
+// with the pens of gm_area_contours_to_pfaces. GM_AREA_DONE, else GM_AREA_FAILED (also for a polygon
+// that leaves too few vertices when cleaned); on failure the model may hold part of the faces.
+KESTRUM_CAPI int gm_area_convex_pfaces_xy(gm_model* m, const double (*p)[3], int n, short pen1, short pen2,
+                                          bool fanSplit, double z);
 // One step of the split: cuts the next piece off the working contour, queueing what is left.
 // visible is the n by n visibility matrix of the renumbered polygon.
 KESTRUM_CAPI bool gm_area_cut_convex_piece(const gm_area_contour* work, gm_area_contour* piece,

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "geometry/faces/gm_face_emit.h"
-#include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/kernel/gm_vecmath.h"
 #include "geometry/primitives/gm_prim_handler.h"
@@ -355,14 +354,27 @@ int writeByRuns(gm_skininfo* skin, gm_model* target, int (*emit)(gm_skininfo*, g
     return -1;
 }
 
-// A skin of straight profiles as faces, converted by a generator.
-int viaFaces(gm_skininfo* skin, gm_model* target, int (*convert)(const gm_model*, gm_model*, int))
+// A skin of straight profiles as its faces, each converted by the polyface's own handler; on a
+// failure the target loses what was appended.
+int viaFaces(gm_skininfo* skin, gm_model* target, int (*convert)(const gm_model*, int*, gm_model*))
 {
     gmk::ScopedModel faces;
     if (gm_skin_emit_faces(skin, &faces.m) != 0) {
         return -1;
     }
-    return convert(&faces.m, target, gm_resolution_flag(skin->segments));
+    const int before = target->count;
+    int rc = 0;
+    for (int i = 0; i < faces.m.count && rc == 0;) {
+        if (faces.m.nodes[i].type == GMNODE_PFACE_STARTPOINT) {
+            rc = convert(&faces.m, &i, target);
+        } else {
+            ++i;
+        }
+    }
+    if (rc != 0 && target->count > before) {
+        target->count = before;
+    }
+    return rc;
 }
 
 } // namespace
@@ -376,7 +388,7 @@ int gm_skin_to_meshmodel(const gm_model* source, int* index, gm_model* target, i
     if (skin.info.hasArcContent) {
         return writeByRuns(&skin.info, target, gm_skin_emit_mesh);
     }
-    return viaFaces(&skin.info, target, gm_model_create_meshmodel);
+    return viaFaces(&skin.info, target, gm_pface_to_meshmodel);
 }
 
 int gm_skin_to_surfacemodel(const gm_model* source, int* index, gm_model* target, int segments, int)
@@ -388,7 +400,7 @@ int gm_skin_to_surfacemodel(const gm_model* source, int* index, gm_model* target
     if (skin.info.hasArcContent) {
         return writeByRuns(&skin.info, target, gm_skin_emit_surface);
     }
-    return viaFaces(&skin.info, target, gm_model_create_surfacemodel);
+    return viaFaces(&skin.info, target, gm_pface_to_surfacemodel);
 }
 
 int gm_skin_count_face_nodes(const gm_model* source, int* index, int segments, int)

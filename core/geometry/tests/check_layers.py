@@ -10,10 +10,6 @@ on top of the whole library: they reach a folder through the layers above it
 may include any layer and the shared test helpers in tests_common/. Headers in
 the root of core/geometry only forward to their folder and are for programs
 outside the library, so no source includes them.
-
-The upward includes still to be taken apart are listed in layer_exceptions.txt
-beside this script; a listed include that is gone fails too, so the list only
-shrinks.
 """
 import os
 import re
@@ -39,22 +35,9 @@ def include_target(path):
     return parts[0] if len(parts) > 1 else None
 
 
-def read_exceptions(path):
-    allowed = set()
-    if os.path.exists(path):
-        with open(path, encoding="utf-8") as listed:
-            for line in listed:
-                line = line.split("#", 1)[0].strip()
-                if line:
-                    source, _arrow, header = line.partition("->")
-                    allowed.add((source.strip(), header.strip()))
-    return allowed
-
-
-def check(root, layers, allowed):
+def check(root, layers):
     top = max(layers.values()) + 1
     faults = []
-    used = set()
     unknown = set()
     for entry in sorted(os.listdir(root)):
         folder_dir = os.path.join(root, entry)
@@ -87,17 +70,11 @@ def check(root, layers, allowed):
                         else:
                             unknown.add(target)
                             continue
-                        pair = (os.path.relpath(path, root).replace(os.sep, "/"), match.group(1))
-                        if rank > own and pair in allowed:
-                            used.add(pair)
-                        elif rank > own:
+                        if rank > own:
                             faults.append("%s:%d: %s (layer %d) includes geometry/%s (layer %s)"
                                           % (os.path.relpath(path, root), line_no, entry, own,
                                              match.group(1),
                                              rank if rank < top else "outside the layers"))
-    for source, header in sorted(allowed - used):
-        faults.append("%s -> %s is listed in layer_exceptions.txt but no longer included upward: "
-                      "take it off the list" % (source, header))
     return faults, unknown
 
 
@@ -106,8 +83,7 @@ def main(argv):
         sys.exit(__doc__)
     root = argv[1]
     layers = folder_layers(argv[2:])
-    allowed = read_exceptions(os.path.join(os.path.dirname(os.path.abspath(__file__)), "layer_exceptions.txt"))
-    faults, unknown = check(root, layers, allowed)
+    faults, unknown = check(root, layers)
     for fault in faults:
         print(fault)
     for name in sorted(unknown):
@@ -115,7 +91,7 @@ def main(argv):
     if faults or unknown:
         print("%d fault(s), %d folder(s) in no layer" % (len(faults), len(unknown)))
         return 1
-    print("core/geometry: every include points to its own layer or one below, but for %d listed" % len(allowed))
+    print("core/geometry: every include points to its own layer or one below")
     return 0
 
 

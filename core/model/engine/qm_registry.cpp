@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "model/elements/qm_refelems.h"
 #include "model/engine/qm_elem_index.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <random>
 
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 
 // A random unit vector, uniform on the sphere.
 inline CGmVector randomUnit(std::mt19937& rng)

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/classes/gm_model_class.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/curves/gm_curve.h"
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_element.h"

@@ -9,7 +9,7 @@
 #include "geometry/classes/gm_eye_hide.h"
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_node.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/pictures/gm_edgepic_ops.h"

@@ -6,7 +6,7 @@
 
 #include "geometry/classes/gm_double_array.h"
 #include "geometry/classes/gm_model_class.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/curves/gm_polyarc.h"
 #include "geometry/curves/gm_polyarc_draw.h"
 #include "geometry/primitives/gm_polyarc_build.h"

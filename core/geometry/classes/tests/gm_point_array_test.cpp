@@ -7,7 +7,7 @@
 
 #include "geometry/classes/gm_coord_system.h"
 #include "geometry/classes/gm_line_plane.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/tests_common/gm_test_util.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "geometry/classes/gm_coord_system.h"
 #include "geometry/classes/gm_double_array.h"
 #include "geometry/classes/gm_line_plane.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/polygon/gm_polygon.h"
 #include "gm_class_test_util.h"

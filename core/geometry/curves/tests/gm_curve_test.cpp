@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/curves/gm_curve.h"
+#include "geometry/generators/gm_gen_curve.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/pictures/gm_edgepic.h"

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/faces/gm_pline_fill.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/kernel/gm_vecmath.h"

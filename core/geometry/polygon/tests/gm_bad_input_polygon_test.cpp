@@ -8,7 +8,7 @@
 
 #include "geometry/classes/gm_area_convert.h"
 #include "geometry/classes/gm_model_class.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/classes/gm_poly_area.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/polygon/gm_area.h"

@@ -1,10 +1,8 @@
 // The point and vector value classes: arithmetic here, everything else through the kernel's functions.
-#include "geometry/classes/gm_point_vector.h"
+// The members that take the classes of the layers above (coordinate systems, lines, planes, point
+// arrays, the namespace's tolerances) are defined with those classes, in gm_point_vector_relations.cpp.
+#include "geometry/kernel/gm_point_vector.h"
 
-#include "geometry/classes/gm_coord_system.h"
-#include "geometry/classes/gm_line_plane.h"
-#include "geometry/classes/gm_namespace.h"
-#include "geometry/classes/gm_point_array.h"
 #include "geometry/kernel/gm_kernel.h"
 
 // CGmPoint
@@ -90,54 +88,14 @@ void CGmPoint::swapWith(CGmPoint& o)
     gm_point_swap(this, &o);
 }
 
-void CGmPoint::transFrom(const CGmCoordSystem& cs)
-{
-    gm_point_trans_from_cs(this, &cs, this);
-}
-
-void CGmPoint::transTo(const CGmCoordSystem& cs)
-{
-    gm_point_trans_to_cs(this, &cs, this);
-}
-
 double CGmPoint::distanceTo(const CGmPoint& q) const
 {
     return gm_distance(this, &q);
 }
 
-double CGmPoint::distanceTo(const CGmLine& line) const
-{
-    return line.distanceTo(*this);
-}
-
-double CGmPoint::distanceTo(const CGmLineSegment& seg) const
-{
-    return seg.distanceTo(*this);
-}
-
-double CGmPoint::distanceTo(const CGmPlane& plane) const
-{
-    return plane.distanceTo(*this);
-}
-
-double CGmPoint::distanceTo(const CGmPointArray& pa) const
-{
-    return pa.distanceTo(*this);
-}
-
 double CGmPoint::distanceToXy(const CGmPoint& q) const
 {
     return gm_distance_xy(this, &q);
-}
-
-double CGmPoint::distanceToXy(const CGmLine& line) const
-{
-    return line.distanceToXy(*this);
-}
-
-double CGmPoint::distanceToXy(const CGmLineSegment& seg) const
-{
-    return seg.distanceToXy(*this);
 }
 
 // CGmVector
@@ -267,19 +225,9 @@ double CGmVector::angleAtPlane(const CGmVector& a, const CGmVector& b) const
     return gm_vector_angle_at_plane(this, &a, &b);
 }
 
-bool CGmVector::isParallelTo(const CGmVector& v) const
-{
-    return isParallelTo(v, Gm::equFiiTole());
-}
-
 bool CGmVector::isParallelTo(const CGmVector& v, double tolerance) const
 {
     return gm_vector_are_parallel(this, &v, tolerance) != 0;
-}
-
-bool CGmVector::isOppositeTo(const CGmVector& v) const
-{
-    return isOppositeTo(v, Gm::equFiiTole());
 }
 
 bool CGmVector::isOppositeTo(const CGmVector& v, double tolerance) const
@@ -287,19 +235,9 @@ bool CGmVector::isOppositeTo(const CGmVector& v, double tolerance) const
     return gm_vector_are_against(this, &v, tolerance) != 0;
 }
 
-bool CGmVector::isPerpendicularTo(const CGmVector& v) const
-{
-    return isPerpendicularTo(v, Gm::equFiiTole());
-}
-
 bool CGmVector::isPerpendicularTo(const CGmVector& v, double tolerance) const
 {
     return gm_vector_are_perpendicular(this, &v, tolerance) != 0;
-}
-
-bool CGmVector::isHorizontal() const
-{
-    return isHorizontal(Gm::equFiiTole());
 }
 
 bool CGmVector::isHorizontal(double tolerance) const
@@ -307,22 +245,7 @@ bool CGmVector::isHorizontal(double tolerance) const
     return gm_vector_is_horizontal(this, tolerance) != 0;
 }
 
-bool CGmVector::isVertical() const
-{
-    return isVertical(Gm::equFiiTole());
-}
-
 bool CGmVector::isVertical(double tolerance) const
 {
     return gm_vector_is_vertical(this, tolerance) != 0;
-}
-
-void CGmVector::transFrom(const CGmCoordSystem& cs)
-{
-    gm_vector_trans_from_cs(this, &cs, this);
-}
-
-void CGmVector::transTo(const CGmCoordSystem& cs)
-{
-    gm_vector_trans_to_cs(this, &cs, this);
 }

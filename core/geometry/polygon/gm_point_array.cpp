@@ -1,5 +1,7 @@
-// Storage and element operations of the point-array class and the list of point arrays.
-#include "geometry/classes/gm_point_array.h"
+// Storage and element operations of the point-array class and the list of point arrays. The members
+// that take coordinate-system and segment classes are defined with them (gm_point_array_relations.cpp),
+// the polygon-model builders with the polygon-area classes.
+#include "geometry/polygon/gm_point_array.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,9 +9,7 @@
 #include <cstdint>
 #include <new>
 
-#include "geometry/classes/gm_coord_system.h"
-#include "geometry/classes/gm_line_plane.h"
-#include "geometry/classes/gm_owned_table.h"
+#include "geometry/kernel/gm_owned_table.h"
 #include "geometry/kernel/gm_kernel.h"
 #include "geometry/polygon/gm_polygon.h"
 
@@ -19,7 +19,7 @@ constexpr int kPointReserve = 100;
 // The most points whose size in bytes stays within a signed 32-bit count.
 constexpr long long kMaxPoints = INT_MAX / static_cast<long long>(sizeof(gm_point));
 // The smallest step the curve builders size their room by: the kernel draws smaller steps at 22.5 degrees.
-constexpr double kTenthDegree = 0.0017453292519943296;
+constexpr double kSmallestRoomStep = 0.0017453292519943296;
 
 gm_point fromArray(const double p[3])
 {
@@ -30,7 +30,7 @@ gm_point fromArray(const double p[3])
 int curveRoom(double step)
 {
     // A step that is not a number is taken as the smallest, like a step below it.
-    return static_cast<int>(std::floor(GM_2PI / (step > kTenthDegree ? step : kTenthDegree))) + 5;
+    return static_cast<int>(std::floor(GM_2PI / (step > kSmallestRoomStep ? step : kSmallestRoomStep))) + 5;
 }
 
 } // namespace
@@ -215,20 +215,6 @@ void CGmPointArray::move(const CGmVector& v, double d)
     gm_vector_normalcopy(&u, &v);
     for (int i = 0; i < m_count; ++i) {
         gm_point_move_unitv(&m_points[i], &m_points[i], &u, d);
-    }
-}
-
-void CGmPointArray::transFrom(const CGmCoordSystem& cs)
-{
-    for (int i = 0; i < m_count; ++i) {
-        gm_point_trans_from_cs(&m_points[i], &cs, &m_points[i]);
-    }
-}
-
-void CGmPointArray::transTo(const CGmCoordSystem& cs)
-{
-    for (int i = 0; i < m_count; ++i) {
-        gm_point_trans_to_cs(&m_points[i], &cs, &m_points[i]);
     }
 }
 
@@ -456,16 +442,6 @@ int CGmPointArray::pointInsideXy(const CGmPoint& p) const
     return m_count > 0 && m_points ? gm_poly_point_inside_xy(&p, m_points, m_count) : 0;
 }
 
-bool CGmPointArray::lineSegInsideXy(const CGmLineSegment& s, double& v) const
-{
-    v = 0;
-    if (m_count < 1 || !m_points) {
-        return false;
-    }
-    const CGmPoint a = s.start(), b = s.end();
-    return gm_poly_lineseg_inside_xy(&a, &b, m_points, m_count, &v) > 0;
-}
-
 bool CGmPointArray::isAreaSensibleXy(int& err) const
 {
     err = m_points ? gm_poly_check_area_xy(m_points, m_count) : -1;
@@ -514,11 +490,12 @@ bool CGmPointArray::getPlaneNormal(CGmVector& n) const
         return false;
     }
     n = u.normCrossProduct(w);
-    CGmCoordSystem cs;
-    cs.init(p0, n.defaultNormal(), n);
+    gm_cs cs;
+    const CGmVector x = n.defaultNormal();
+    gm_cs_init(&cs, &p0, &x, nullptr, &n);
     CGmPointArray local(*this);
     if (local.m_count == m_count) {
-        local.transTo(cs);
+        gm_poly_trans_to_cs(local.m_points, local.m_count, &cs);
         if (gm_poly_signed_area_xy(local.m_points, local.m_count) < 0) {
             n.negate();
         }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/kestrum_api.h"
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 #include "geometry/kernel/gm_point.h"
 
 class CGmLineSegment;
