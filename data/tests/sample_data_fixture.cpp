@@ -31,6 +31,21 @@ Database::~Database()
     }
 }
 
+std::vector<std::pair<std::string, std::string>> recordKeys(const Database& db)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (qb_record* rec = db.ok() ? qbfirstrec(db.handle()) : nullptr; rec;) {
+        char classId[8] = {}, objectId[64] = {}, text[64] = {};
+        qbgetID(db.handle(), rec, classId, objectId);
+        qbobjIDtosz(db.handle(), objectId, text);
+        keys.emplace_back(classId, text);
+        qb_record* next = qbnextrec(db.handle(), rec);
+        qbreleaseatt(rec);
+        rec = next;
+    }
+    return keys;
+}
+
 Record::Record(const Database& db, const char* classId, const std::string& objectId) : h_(db.handle())
 {
     if (!db.ok())

@@ -5,6 +5,8 @@
 #include <stdint.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "database/velda_access.h"
 
@@ -27,6 +29,9 @@ public:
 private:
     qb_file_handle h_;
 };
+
+// The class and object ID text of every record of a database, in key order.
+std::vector<std::pair<std::string, std::string>> recordKeys(const Database& db);
 
 // A record found by its key (a long key given as its decimal text for long
 // object IDs), released with the object.

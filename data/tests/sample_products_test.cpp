@@ -362,17 +362,11 @@ TEST(SampleProducts, FlowDataAreOrderedAsThePhysicsGoes)
     ASSERT_TRUE(db.ok());
     int checked = 0;
     std::set<int> types;
-    for (qb_record* rec = qbfirstrec(db.handle()); rec;) {
-        char classId[4] = {}, objectId[31] = {}, text[31] = {};
-        qbgetID(db.handle(), rec, classId, objectId);
-        qbobjIDtosz(db.handle(), objectId, text);
-        qb_record* next = qbnextrec(db.handle(), rec);
-        qbreleaseatt(rec);
-        rec = next;
-        Record r(db, classId, text);
+    for (const auto& key : recordKeys(db)) {
+        Record r(db, key.first.c_str(), key.second);
         if (r.bytes(1650).empty())
             continue;
-        checkFlowData(r, std::string(classId) + " " + text);
+        checkFlowData(r, key.first + " " + key.second);
         types.insert(i16At(r.bytes(1650), 0) % 100);
         ++checked;
     }
@@ -420,18 +414,9 @@ TEST(SampleProducts, QuickSelectionOffersEightDampers)
     ASSERT_TRUE(catalogue.ok());
     ASSERT_TRUE(technical.ok());
     std::vector<std::string> dampers;
-    for (qb_record* rec = qbfirstrec(catalogue.handle()); rec;) {
-        char classId[4] = {}, objectId[41] = {}, text[41] = {};
-        qbgetID(catalogue.handle(), rec, classId, objectId);
-        qbobjIDtosz(catalogue.handle(), objectId, text);
-        qb_record* next = qbnextrec(catalogue.handle(), rec);
-        qbreleaseatt(rec);
-        rec = next;
-        if (classId[0] != 'C')
-            continue;
-        Record c(catalogue, "C", text);
-        if (i16At(c.bytes(1128), 0) == 5)
-            dampers.push_back(text);
+    for (const auto& key : recordKeys(catalogue)) {
+        if (key.first == "C" && i16At(Record(catalogue, "C", key.second).bytes(1128), 0) == 5)
+            dampers.push_back(key.second);
     }
     EXPECT_GE(dampers.size(), 8u);
     int withDamperData = 0;
