@@ -48,6 +48,7 @@ TEST(SampleBuild, EveryDataFileIsRebuiltByteForByte)
         {L"TAVQCQ.DDQ", L"TAV_UK.ZUD", {L"data/productpages"}},
         {L"TAVQCQ.DDQ", L"TAV_FI.ZUD", {L"data/productpages_fi"}},
         {L"TAVQTD.DDQ", L"TAVQTS.QTS", {L"data/silencers"}},
+        {L"TAVQDD.DDQ", L"TAVQDD.QDD", {L"data/drawings"}},
     };
     tavtest::TempDir dir;
     for (const Built& f : files) {

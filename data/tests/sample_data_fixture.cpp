@@ -11,6 +11,8 @@ namespace sampledata {
 
 std::wstring dataPath(const wchar_t* name)
 {
+    if (name[0] && name[1] == L':')
+        return name;
     return tavtest::binPath() + L"\\data\\" + name;
 }
 

@@ -12,7 +12,8 @@
 
 namespace sampledata {
 
-// Windows path of a file of the sample set (bin\data\name).
+// Windows path of a file of the sample set (bin\data\name); a full path
+// (with a drive) is taken as it is.
 std::wstring dataPath(const wchar_t* name);
 
 // One database of the sample set, open for reading while the object lives.

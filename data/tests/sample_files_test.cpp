@@ -27,6 +27,7 @@ const DataFile kFiles[] = {
     {L"TAVQLG.DDQ", L"TAVQLG.QLG", 850},
     {L"TAVQCQ.DDQ", L"TAV_UK.ZUD", 20},
     {L"TAVQCQ.DDQ", L"TAV_FI.ZUD", 20},
+    {L"TAVQDD.DDQ", L"TAVQDD.QDD", 3},
 };
 
 TEST(SampleFiles, EveryDataFilePassesTheIndexCheck)
