@@ -49,6 +49,7 @@ TEST(SampleBuild, EveryDataFileIsRebuiltByteForByte)
         {L"TAVQCQ.DDQ", L"TAV_FI.ZUD", {L"data/productpages_fi"}},
         {L"TAVQTD.DDQ", L"TAVQTS.QTS", {L"data/silencers"}},
         {L"TAVQDD.DDQ", L"TAVQDD.QDD", {L"data/drawings"}},
+        {L"..\\TAVTAV.DDQ", L"SAMPLE.TAV", {L"data/quotation"}},
     };
     tavtest::TempDir dir;
     for (const Built& f : files) {

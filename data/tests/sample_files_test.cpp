@@ -28,6 +28,7 @@ const DataFile kFiles[] = {
     {L"TAVQCQ.DDQ", L"TAV_UK.ZUD", 20},
     {L"TAVQCQ.DDQ", L"TAV_FI.ZUD", 20},
     {L"TAVQDD.DDQ", L"TAVQDD.QDD", 3},
+    {L"..\\TAVTAV.DDQ", L"SAMPLE.TAV", 10},
 };
 
 TEST(SampleFiles, EveryDataFilePassesTheIndexCheck)
