@@ -95,20 +95,34 @@ std::string Record::text(short id) const
     return out;
 }
 
-float f32At(const std::string& bytes, size_t offset)
+// A value of type T at a byte offset; 0 when the bytes end before it.
+template <typename T>
+T sampleValueAt(const std::string& bytes, size_t offset)
 {
-    float v = 0;
+    T v = 0;
     if (offset + sizeof v <= bytes.size())
         memcpy(&v, bytes.data() + offset, sizeof v);
     return v;
 }
 
+float f32At(const std::string& bytes, size_t offset)
+{
+    return sampleValueAt<float>(bytes, offset);
+}
+
+double f64At(const std::string& bytes, size_t offset)
+{
+    return sampleValueAt<double>(bytes, offset);
+}
+
+int32_t i32At(const std::string& bytes, size_t offset)
+{
+    return sampleValueAt<int32_t>(bytes, offset);
+}
+
 int16_t i16At(const std::string& bytes, size_t offset)
 {
-    int16_t v = 0;
-    if (offset + sizeof v <= bytes.size())
-        memcpy(&v, bytes.data() + offset, sizeof v);
-    return v;
+    return sampleValueAt<int16_t>(bytes, offset);
 }
 
 uint8_t u8At(const std::string& bytes, size_t offset)

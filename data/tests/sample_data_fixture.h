@@ -56,6 +56,8 @@ private:
 
 // Little-endian values at a byte offset.
 float f32At(const std::string& bytes, size_t offset);
+double f64At(const std::string& bytes, size_t offset);
+int32_t i32At(const std::string& bytes, size_t offset);
 int16_t i16At(const std::string& bytes, size_t offset);
 uint8_t u8At(const std::string& bytes, size_t offset);
 

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
-#include <string.h>
 
 #include <algorithm>
 #include <map>
@@ -21,22 +20,6 @@ namespace {
 using namespace sampledata;
 
 const wchar_t* const kDictionary = L"..\\TAVTAV.DDQ";
-
-double f64At(const std::string& bytes, size_t offset)
-{
-    double v = 0;
-    if (offset + sizeof v <= bytes.size())
-        memcpy(&v, bytes.data() + offset, sizeof v);
-    return v;
-}
-
-int32_t i32At(const std::string& bytes, size_t offset)
-{
-    int32_t v = 0;
-    if (offset + sizeof v <= bytes.size())
-        memcpy(&v, bytes.data() + offset, sizeof v);
-    return v;
-}
 
 struct Row {
     std::string key;
