@@ -11,6 +11,8 @@ namespace sampledata {
 
 std::wstring dataPath(const wchar_t* name)
 {
+    if (name[0] && name[1] == L':')
+        return name;
     return tavtest::binPath() + L"\\data\\" + name;
 }
 
@@ -29,6 +31,21 @@ Database::~Database()
         qbendquick(h_);
         qbclosedatabase(h_);
     }
+}
+
+std::vector<std::pair<std::string, std::string>> recordKeys(const Database& db)
+{
+    std::vector<std::pair<std::string, std::string>> keys;
+    for (qb_record* rec = db.ok() ? qbfirstrec(db.handle()) : nullptr; rec;) {
+        char classId[8] = {}, objectId[64] = {}, text[64] = {};
+        qbgetID(db.handle(), rec, classId, objectId);
+        qbobjIDtosz(db.handle(), objectId, text);
+        keys.emplace_back(classId, text);
+        qb_record* next = qbnextrec(db.handle(), rec);
+        qbreleaseatt(rec);
+        rec = next;
+    }
+    return keys;
 }
 
 Record::Record(const Database& db, const char* classId, const std::string& objectId) : h_(db.handle())
@@ -78,20 +95,34 @@ std::string Record::text(short id) const
     return out;
 }
 
-float f32At(const std::string& bytes, size_t offset)
+// A value of type T at a byte offset; 0 when the bytes end before it.
+template <typename T>
+T sampleValueAt(const std::string& bytes, size_t offset)
 {
-    float v = 0;
+    T v = 0;
     if (offset + sizeof v <= bytes.size())
         memcpy(&v, bytes.data() + offset, sizeof v);
     return v;
 }
 
+float f32At(const std::string& bytes, size_t offset)
+{
+    return sampleValueAt<float>(bytes, offset);
+}
+
+double f64At(const std::string& bytes, size_t offset)
+{
+    return sampleValueAt<double>(bytes, offset);
+}
+
+int32_t i32At(const std::string& bytes, size_t offset)
+{
+    return sampleValueAt<int32_t>(bytes, offset);
+}
+
 int16_t i16At(const std::string& bytes, size_t offset)
 {
-    int16_t v = 0;
-    if (offset + sizeof v <= bytes.size())
-        memcpy(&v, bytes.data() + offset, sizeof v);
-    return v;
+    return sampleValueAt<int16_t>(bytes, offset);
 }
 
 uint8_t u8At(const std::string& bytes, size_t offset)

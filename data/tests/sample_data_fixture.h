@@ -5,12 +5,15 @@
 #include <stdint.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "database/velda_access.h"
 
 namespace sampledata {
 
-// Windows path of a file of the sample set (bin\data\name).
+// Windows path of a file of the sample set (bin\data\name); a full path
+// (with a drive) is taken as it is.
 std::wstring dataPath(const wchar_t* name);
 
 // One database of the sample set, open for reading while the object lives.
@@ -27,6 +30,9 @@ public:
 private:
     qb_file_handle h_;
 };
+
+// The class and object ID text of every record of a database, in key order.
+std::vector<std::pair<std::string, std::string>> recordKeys(const Database& db);
 
 // A record found by its key (a long key given as its decimal text for long
 // object IDs), released with the object.
@@ -50,6 +56,8 @@ private:
 
 // Little-endian values at a byte offset.
 float f32At(const std::string& bytes, size_t offset);
+double f64At(const std::string& bytes, size_t offset);
+int32_t i32At(const std::string& bytes, size_t offset);
 int16_t i16At(const std::string& bytes, size_t offset);
 uint8_t u8At(const std::string& bytes, size_t offset);
 

@@ -26,6 +26,9 @@ const DataFile kFiles[] = {
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", 40},
     {L"TAVQLG.DDQ", L"TAVQLG.QLG", 850},
     {L"TAVQCQ.DDQ", L"TAV_UK.ZUD", 20},
+    {L"TAVQCQ.DDQ", L"TAV_FI.ZUD", 20},
+    {L"TAVQDD.DDQ", L"TAVQDD.QDD", 3},
+    {L"..\\TAVTAV.DDQ", L"SAMPLE.TAV", 10},
 };
 
 TEST(SampleFiles, EveryDataFilePassesTheIndexCheck)

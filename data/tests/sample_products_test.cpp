@@ -7,6 +7,7 @@
 #include <math.h>
 
 #include <initializer_list>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,17 @@ const Product kProducts[] = {
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QIW", "QIW-2000-*", {1312, 1650, 1651, 1653}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEK", "JIQ/*", {3645, 1329, 1504, 1650, 1651, 1653}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MUZ", "JIQ/*", {3645, 1329, 1504, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEJ", "JEN/B-*",
+     {3701, 3702, 3703, 3704, 3705, 3706, 3707, 3708, 3709, 3710, 3718}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "QAL-*", {1650, 1651, 1653, 3619, 3620, 3621, 3505, 1314, 3695, 1520}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "QAR-*", {1650, 1653, 1656, 1655, 1304, 1305, 1314, 3695}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "QAF-*", {1650, 1657, 1653, 1654}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "QAS-*", {1650, 1652, 1653, 1656, 1655}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "KAW-*", {1650, 1652, 1653, 1656, 1655}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "MIK-*",
+     {1501, 1650, 1652, 1653, 1655, 1302, 1306, 1111, 3650, 3652, 3654, 1322, 1330, 1323, 1324}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEK", "WAQ-*", {3645, 1329, 1504, 1650, 1651, 1653}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MUZ", "WAQ-*", {3645, 1329, 1504, 1650, 1651, 1653}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "SCF", "QOK", {1518, 1519}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QMD", "JEN", {1521, 1522}},
     {L"TAVQTD.DDQ", L"TAVQTS.QTS", "PRD", "000001", {1517, 1118, 1117, 1654, 1120, 1121, 1672}},
@@ -122,6 +134,12 @@ const Product kProducts[] = {
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "WAQ", kCatalogueProduct},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "WIZ", {1512, 2552, 1504, 1128, 2601, 2501, 1593, 2540}},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "KOV", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QAL", {1512, 2552, 1513, 2553, 1504, 1128, 2601, 2501}},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QAR", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QAF", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "QAS", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "KAW", kCatalogueProduct},
+    {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "MIK", kCatalogueProduct},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "MOZ", {1512, 2552, 1504, 1128, 2601, 2501, 2506, 1593}},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "C", "KAZ", {1512, 2552, 1504, 1128, 2601, 2501, 2504}},
     {L"TAVQPC.DDQ", L"TAVQPC.DUV", "P", "MD", {1503, 1512}},
@@ -199,6 +217,58 @@ std::vector<Point> pointsOf(const Record& r, short id)
     return out;
 }
 
+// Points of a pressure range (type 30) come in groups of one airflow
+// (within 10 %), groups by rising airflow, pressures rising in a group;
+// sound rises with the pressure in a group and with the airflow between
+// groups at the same pressure; every point lies in the duct data's range.
+void checkPressureRangePoints(const std::vector<Point>& points, float qvMin, float qvMax, float dpMin, float dpMax,
+                              const std::string& name)
+{
+    std::vector<std::vector<Point>> groups;
+    for (const Point& p : points) {
+        EXPECT_GE(p.qv, qvMin) << name;
+        EXPECT_LE(p.qv, qvMax) << name;
+        EXPECT_GE(p.dp, dpMin) << name;
+        EXPECT_LE(p.dp, dpMax) << name;
+        if (groups.empty() || fabs(p.qv - groups.back().front().qv) >= 0.1 * groups.back().front().qv) {
+            if (!groups.empty()) {
+                EXPECT_GT(p.qv, groups.back().front().qv) << name << ": groups by rising airflow";
+            }
+            groups.emplace_back();
+        } else {
+            const Point& last = groups.back().back();
+            EXPECT_GT(p.dp, last.dp) << name;
+            for (int b = 0; b < 8; ++b)
+                EXPECT_GE(p.lw[b], last.lw[b]) << name << " band " << b;
+        }
+        groups.back().push_back(p);
+    }
+    EXPECT_GE(groups.size(), 2u) << name;
+    for (size_t g = 1; g < groups.size(); ++g)
+        for (const Point& p : groups[g])
+            for (const Point& q : groups[g - 1])
+                if (q.dp == p.dp) {
+                    for (int b = 0; b < 8; ++b)
+                        EXPECT_GE(p.lw[b], q.lw[b]) << name << " at " << p.dp << " Pa, band " << b;
+                }
+}
+
+// The airflows (1304) or pressures (1305) of a sound power table: rising,
+// inside the flow data's range.
+void checkListInRange(const Record& r, short id, float low, float high, const std::string& name)
+{
+    uint16_t n = 0;
+    std::string list = r.bytes(id, &n);
+    for (uint16_t i = 0; i < n; ++i) {
+        float v = f32At(list, 4u * i);
+        EXPECT_GE(v, low) << name << ": " << id;
+        EXPECT_LE(v, high) << name << ": " << id;
+        if (i > 0) {
+            EXPECT_GT(v, f32At(list, 4u * (i - 1))) << name << ": " << id;
+        }
+    }
+}
+
 // Checks one flow-data record; every failure names the record.
 void checkFlowData(const Record& r, const std::string& name)
 {
@@ -240,13 +310,37 @@ void checkFlowData(const Record& r, const std::string& name)
             if (id == 1653) {
                 EXPECT_EQ(curves, rows) << name << ": one curve per damper position";
             }
-        } else if (type == 10 || type == 11) {
+        } else if (type == 30) {
+            checkPressureRangePoints(points, qvMin, qvMax, dpMin, dpMax, name);
+        } else if (type == 10 || type == 11 || type == 12) {
             for (size_t i = 1; i < points.size(); ++i) {
                 EXPECT_GT(points[i].qv, points[i - 1].qv) << name;
                 EXPECT_GT(points[i].dp, points[i - 1].dp) << name;
             }
         }
     }
+    if (type == 12) {
+        // The floating curve: airflow and pressure rise from a first point
+        // above zero.
+        uint16_t n = 0;
+        std::string curve = r.bytes(1657, &n);
+        EXPECT_GE(n, 2) << name;
+        EXPECT_GT(f32At(curve, 0), 0) << name;
+        EXPECT_GT(f32At(curve, 4), 0) << name;
+        for (uint16_t i = 1; i < n; ++i) {
+            EXPECT_GT(f32At(curve, 8u * i), f32At(curve, 8u * (i - 1))) << name;
+            EXPECT_GT(f32At(curve, 8u * i + 4), f32At(curve, 8u * (i - 1) + 4)) << name;
+        }
+    }
+    if (type == 30) {
+        // Attenuation keyed by airflow: keys rise.
+        uint16_t n = 0;
+        std::string rows = r.bytes(1655, &n);
+        for (uint16_t i = 1; i < n; ++i)
+            EXPECT_GT(f32At(rows, 12u * i), f32At(rows, 12u * (i - 1))) << name;
+    }
+    checkListInRange(r, 1304, qvMin, qvMax, name);
+    checkListInRange(r, 1305, dpMin, dpMax, name);
     if (type == 20 || type == 22) {
         // Damper rows from the most closed position: positions rise, k falls.
         uint16_t n = 0;
@@ -267,20 +361,68 @@ TEST(SampleProducts, FlowDataAreOrderedAsThePhysicsGoes)
     Database db(L"TAVQTD.DDQ", L"TAVQTD.QTD");
     ASSERT_TRUE(db.ok());
     int checked = 0;
-    for (qb_record* rec = qbfirstrec(db.handle()); rec;) {
-        char classId[4] = {}, objectId[31] = {}, text[31] = {};
-        qbgetID(db.handle(), rec, classId, objectId);
-        qbobjIDtosz(db.handle(), objectId, text);
-        qb_record* next = qbnextrec(db.handle(), rec);
-        qbreleaseatt(rec);
-        rec = next;
-        Record r(db, classId, text);
+    std::set<int> types;
+    for (const auto& key : recordKeys(db)) {
+        Record r(db, key.first.c_str(), key.second);
         if (r.bytes(1650).empty())
             continue;
-        checkFlowData(r, std::string(classId) + " " + text);
+        checkFlowData(r, key.first + " " + key.second);
+        types.insert(i16At(r.bytes(1650), 0) % 100);
         ++checked;
     }
     EXPECT_GE(checked, 10);
+    EXPECT_EQ(types, (std::set<int>{10, 11, 12, 20, 22, 24, 30})) << "every pressure form has a product";
+}
+
+// The diagram settings a product may carry: LpA-over-airflow pressures
+// rising (at most four), an LpA scale from low to high in whole steps, the
+// k tables of the measuring kinds by rising airflow with positive factors.
+TEST(SampleProducts, DiagramSettingsAreOrdered)
+{
+    Database db(L"TAVQTD.DDQ", L"TAVQTD.QTD");
+    ASSERT_TRUE(db.ok());
+    Record r(db, "QEW", "QAL-*");
+    ASSERT_TRUE(r.found());
+    uint16_t n = 0;
+    std::string pressures = r.bytes(1314, &n);
+    EXPECT_TRUE(n >= 1 && n <= 4);
+    for (uint16_t i = 1; i < n; ++i)
+        EXPECT_GT(f32At(pressures, 4u * i), f32At(pressures, 4u * (i - 1)));
+    std::string steps = r.bytes(3695);
+    EXPECT_GT(f32At(steps, 0), 0);
+    EXPECT_GT(f32At(steps, 4), f32At(steps, 0));
+    EXPECT_GT(f32At(steps, 8), 0);
+    EXPECT_EQ(r.text(3505), "1");
+    for (short id : {3619, 3620, 3621}) {
+        std::string k = r.bytes(id, &n);
+        EXPECT_GE(n, 2) << id;
+        for (uint16_t i = 0; i < n; ++i) {
+            EXPECT_GT(f32At(k, 8u * i + 4), 0) << id;
+            if (i > 0) {
+                EXPECT_GT(f32At(k, 8u * i), f32At(k, 8u * (i - 1))) << id;
+            }
+        }
+    }
+}
+
+// Dialog 320 offers every catalogue product of type 5: at least eight, each
+// with technical data of the damper class the quick selection reads.
+TEST(SampleProducts, QuickSelectionOffersEightDampers)
+{
+    Database catalogue(L"TAVQPC.DDQ", L"TAVQPC.DUV");
+    Database technical(L"TAVQTD.DDQ", L"TAVQTD.QTD");
+    ASSERT_TRUE(catalogue.ok());
+    ASSERT_TRUE(technical.ok());
+    std::vector<std::string> dampers;
+    for (const auto& key : recordKeys(catalogue)) {
+        if (key.first == "C" && i16At(Record(catalogue, "C", key.second).bytes(1128), 0) == 5)
+            dampers.push_back(key.second);
+    }
+    EXPECT_GE(dampers.size(), 8u);
+    int withDamperData = 0;
+    for (const std::string& id : dampers)
+        withDamperData += Record(technical, "QEW", id + "-*").found() ? 1 : 0;
+    EXPECT_GE(withDamperData, 6);
 }
 
 } // namespace

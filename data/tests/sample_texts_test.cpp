@@ -78,6 +78,62 @@ TEST(SampleTexts, CoreTextClassReadsTheLanguageFile)
     EXPECT_STREQ(second.wsz(), L"products");
 }
 
+constexpr short kFinnish = 1513;
+
+// The second language: its name in the language list, a text it has shows
+// in it, a text it lacks falls back to English; the first profile has no
+// Finnish name (so its English one shows), the second has both.
+TEST(SampleTexts, SecondLanguageWithEnglishFallback)
+{
+    Database db(L"TAVQLG.DDQ", L"TAVQLG.QLG");
+    ASSERT_TRUE(db.ok());
+    Record names(db, "0", "0");
+    EXPECT_EQ(names.text(kFinnish), "SUOMI");
+    Record code(db, "S", "10");
+    EXPECT_EQ(code.text(kFinnish), "TAV_FI") << "names the Finnish product pages";
+    Record missing(db, "S", "9354");
+    ASSERT_TRUE(missing.found());
+    EXPECT_EQ(missing.text(kFinnish), "");
+    EXPECT_EQ(Record(db, "S", "5701").text(kFinnish), "");
+    EXPECT_EQ(Record(db, "S", "5702").text(kFinnish), "Palkit ja paneelit");
+
+    CQlg qlg;
+    ASSERT_TRUE(qlg.init(dataPath(L"TAVQLG.DDQ").c_str(), dataPath(L"TAVQLG.QLG").c_str()));
+    ASSERT_TRUE(qlg.setActiveLanguage("suomi"));
+    struct Case {
+        long number;
+        const wchar_t* first;
+        const wchar_t* second;
+    };
+    const Case cases[] = {
+        {5004, L"Valitut", L"tuotteet"},                   // in both: the Finnish
+        {1070, L"Kopioi leikep\u00f6yd\u00e4lle", L""},      // UTF-8 read wide
+        {5701, L"All products", L""},                       // Finnish missing: English
+        {9354, L"Command aborted, design data isn't initialized.\r\nPlease initialize it first in Design mode.", L""},
+    };
+    for (const Case& c : cases) {
+        CWsz first, second;
+        ASSERT_TRUE(qlg.getPrompt(c.number, first, second)) << c.number;
+        EXPECT_STREQ(first.wsz(), c.first) << c.number;
+        EXPECT_STREQ(second.wsz(), c.second) << c.number;
+    }
+}
+
+// The Finnish product pages: their web-page language, Finnish tab titles,
+// and only the products listed for Finnish download.
+TEST(SampleTexts, SecondLanguageProductPages)
+{
+    Database db(L"TAVQCQ.DDQ", L"TAV_FI.ZUD");
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(Record(db, "0", "0").text(1536), "fi");
+    EXPECT_EQ(Record(db, "P", "JEN_01").text(1501), "Tuote");
+    Record design(db, "P", "JEN_02");
+    EXPECT_EQ(design.text(1510), "M");
+    EXPECT_EQ(design.text(2501), "[*METHOD:ARVELA04;111;J\u00e4\u00e4hdytyksen mitoitus;]");
+    EXPECT_TRUE(Record(db, "D", "QAL").found());
+    EXPECT_FALSE(Record(db, "D", "WIZ").found());
+}
+
 TEST(SampleTexts, MethodTabsListTheirMethodsFirst)
 {
     Database db(L"TAVQCQ.DDQ", L"TAV_UK.ZUD");

@@ -25,6 +25,22 @@ std::string narrow(const std::wstring& path)
     return std::string(path.begin(), path.end());
 }
 
+// The language names qlg_get_all_languages lists, in its order.
+std::vector<std::string> allLanguages()
+{
+    gwszarray names;
+    gwptrarray_init(&names);
+    qlg_get_all_languages(&names);
+    std::vector<std::string> listed;
+    char name[QLG_NAME_SIZE];
+    for (int32_t i = 0; i < names.count; ++i) {
+        gwszarray_get(&names, i, name, sizeof name);
+        listed.push_back(name);
+    }
+    gwszarray_release(&names);
+    return listed;
+}
+
 // The language database of the tests, built once for the suite.
 class QlgTest : public ::testing::Test {
 protected:
@@ -131,17 +147,7 @@ TEST_F(QlgTest, ChoiceOfLanguageIgnoresCaseAndKeepsItForAnUnknownName)
     EXPECT_EQ(qlg_set_language(nullptr), 1513);
     EXPECT_EQ(qlg_set_language("ENGLISH"), 1512);
 
-    gwszarray names;
-    gwptrarray_init(&names);
-    qlg_get_all_languages(&names);
-    std::vector<std::string> listed;
-    char name[QLG_NAME_SIZE];
-    for (int32_t i = 0; i < names.count; ++i) {
-        gwszarray_get(&names, i, name, sizeof name);
-        listed.push_back(name);
-    }
-    gwszarray_release(&names);
-    EXPECT_EQ(listed, (std::vector<std::string>{"English", "Russkiy"}));
+    EXPECT_EQ(allLanguages(), (std::vector<std::string>{"English", "Russkiy"}));
 }
 
 TEST_F(QlgTest, CodePage1251TextReadWideAsPythonDecodesIt)
@@ -382,6 +388,20 @@ TEST(QlgSampleTest, SampleLanguageAndCharacterSetDatabases)
     char text[100];
     EXPECT_STREQ(qlg_copy(text, 1071, sizeof text), "Print");
     EXPECT_EQ(qlg_set_language("english_br"), 1512);
+
+    // The second language: listed after English; a text it has shows in it,
+    // a text it lacks gives the caller's default, and no default at all an
+    // empty text.
+    EXPECT_EQ(allLanguages(), (std::vector<std::string>{"ENGLISH_BR", "SUOMI"}));
+    EXPECT_EQ(qlg_set_language("Suomi"), 1513);
+    wchar_t wide[100];
+    EXPECT_STREQ(qlg_copy_wsz_def(wide, 1071, sizeof wide, "Print"), L"Tulosta");
+    EXPECT_STREQ(qlg_copy_wsz_def(wide, 9340, sizeof wide, "Value is out of range"),
+                 L"Arvo on alueen ulkopuolella");
+    EXPECT_STREQ(qlg_copy_wsz_def(wide, 24608, sizeof wide, "Couldn't find custom nozzle"),
+                 L"Couldn't find custom nozzle");
+    EXPECT_EQ(qlg_copy_wsz(wide, 24608, sizeof wide), nullptr);
+    EXPECT_STREQ(qlg_copy_wsz_def(wide, 10, sizeof wide, "TAV_UK"), L"TAV_FI") << "its own product pages";
     qlg_release();
 
     ASSERT_EQ(zud_init((data + "TAVQCQ.DDQ").c_str(), (data + "TAV_UK.ZUD").c_str()), 0);

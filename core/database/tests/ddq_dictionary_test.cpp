@@ -476,6 +476,8 @@ TEST(VeldaDictionaryTool, BadDescriptionsWriteNothing)
         "compound 1605 X\nrepeat 2\nmember 211 A\n",  // repeat without end
         "compound 1605 X\nend\n",              // end without repeat
         "compound 1606 X like 1605\n",          // like an unknown compound type
+        "classid 3\nobjectid 48\n",             // a key no data file takes
+        "objectid 50\nclassid 1\n",
     };
     for (const char* text : bad) {
         tavtest::writeFileBytes(dir.file(L"d.txt"), text);

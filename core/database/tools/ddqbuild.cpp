@@ -88,6 +88,14 @@ struct Entry {
     int line;
 };
 
+// A data file takes keys of at most 50 characters, class ID and object ID
+// together; a dictionary with a longer key could make no data file.
+void checkKeyLength(const Settings& s, int line)
+{
+    if (s.classIdLength + s.objectIdLength > 50)
+        throw Failure(line, "class ID and object ID longer than 50 characters together");
+}
+
 void applySetting(Settings& s, const std::vector<std::string>& w, int line)
 {
     if (w.size() != 2)
@@ -106,8 +114,10 @@ void applySetting(Settings& s, const std::vector<std::string>& w, int line)
         s.keyKind = static_cast<unsigned>(number(v, 1, 2, line, "key kind"));
     } else if (k == "classid") {
         s.classIdLength = static_cast<unsigned>(number(v, 1, 4, line, "class ID length"));
+        checkKeyLength(s, line);
     } else if (k == "objectid") {
         s.objectIdLength = static_cast<unsigned>(number(v, 1, 50, line, "object ID length"));
+        checkKeyLength(s, line);
     } else if (k == "userversion") {
         s.userVersion = static_cast<uint32_t>(number(v, 0, 0x7FFFFFFF, line, "user version"));
     } else if (k == "updateversion") {

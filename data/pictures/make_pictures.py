@@ -1,0 +1,130 @@
+#!/usr/bin/python3
+"""Makes the pictures and offline web pages of the sample set.
+
+    make_pictures.py SOURCE_DIR DATA_DIR OFFLINE_DIR
+
+From the text tables of the catalogue and the product pages it writes, into
+OFFLINE_DIR, a thumbnail "<id>_plst" of every catalogue product (PNG, some
+GIF or BMP, one product in two forms), the offline product pages
+"<ID>_<page>_<code>.html" of every web-page tab in each language with a
+folder "<ID>_<page>_<code>_files" holding the page's picture, and the group
+pages "<group>_1_<code>.html"; into DATA_DIR the location-window pictures
+that technical attribute 1520 names. The output depends on the tables
+only, so a rebuild gives the same bytes.
+"""
+import os
+import re
+import sys
+
+from PIL import Image, ImageDraw
+
+# Thumbnail forms other than PNG; JEN has a GIF beside its PNG, which the
+# offline search must pass over.
+OTHER_FORMS = {"QAR": ["gif"], "QAF": ["bmp"], "NAQ": ["gif"], "JEN": ["png", "gif"]}
+LANGUAGES = [("UK", "productpages", 1512), ("FI", "productpages_fi", 1513)]
+SIZE = (160, 120)
+
+
+def records(path):
+    """The records of one table: [(class, id, {attribute: first text})]."""
+    out = []
+    for line in open(path, encoding="utf-8"):
+        line = line.rstrip("\n")
+        head = re.match(r"\[(\S+) ([^\]]+)\]$", line)
+        if head:
+            out.append((head.group(1), head.group(2), {}))
+            continue
+        value = re.match(r"(\d+) = (.*)$", line)
+        if value and out:
+            text = re.match(r'"((?:[^"\\]|\\.)*)"', value.group(2))
+            out[-1][2][int(value.group(1))] = text.group(1) if text else value.group(2)
+    return out
+
+
+def tables(folder):
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".txt"):
+            yield from records(os.path.join(folder, name))
+
+
+def product_picture(kind, seed):
+    """A drawing of a product of catalogue type kind (same input, same pixels)."""
+    image = Image.new("RGB", SIZE, (255, 255, 255))
+    d = ImageDraw.Draw(image)
+    grey, dark = (200, 204, 210), (60, 64, 72)
+    shade = (80 + seed * 37 % 120, 110 + seed * 53 % 100, 160 + seed * 29 % 80)
+    if kind in (1, 6):  # beams and panels: a long casing with slots or a grid
+        d.rectangle([10, 40, 150, 80], fill=grey, outline=dark)
+        for x in range(20, 141, 10) if kind == 6 else range(20, 121, 30):
+            d.line([x, 46, x, 74] if kind == 6 else [x, 50, x + 20, 50], fill=shade, width=2)
+    elif kind == 5:  # dampers: a duct with a blade
+        d.ellipse([40, 20, 120, 100], fill=grey, outline=dark, width=2)
+        d.line([50, 90, 110, 30], fill=shade, width=5)
+    elif kind == 2:  # plenum boxes
+        d.polygon([(30, 40), (100, 40), (130, 20), (130, 80), (100, 100), (30, 100)], fill=grey, outline=dark)
+        d.ellipse([110, 35, 126, 51], outline=shade, width=3)
+    else:  # diffusers, grilles and units: a face with rings
+        d.rectangle([30, 10, 130, 110], fill=grey, outline=dark)
+        for r in (40, 28, 16):
+            d.ellipse([80 - r, 60 - r, 80 + r, 60 + r], outline=shade, width=2)
+    return image
+
+
+def save(image, path, form):
+    if form == "gif":
+        image.convert("P", palette=Image.ADAPTIVE, colors=16).save(path, "GIF")
+    elif form == "bmp":
+        image.save(path, "BMP")
+    else:
+        image.save(path, "PNG", optimize=False)
+
+
+def page(title, heading, text, picture):
+    return ("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%s</title>\n</head>\n"
+            "<body>\n<h1>%s</h1>\n<p>%s</p>\n%s</body>\n</html>\n"
+            % (title, heading, text, '<img src="%s" alt="">\n' % picture if picture else ""))
+
+
+def main(source, data_dir, offline):
+    os.makedirs(offline, exist_ok=True)
+    os.makedirs(data_dir, exist_ok=True)
+    catalogue = [r for r in tables(os.path.join(source, "catalogue"))]
+    products = {ident: attrs for cls, ident, attrs in catalogue if cls == "C"}
+    for n, (ident, attrs) in enumerate(sorted(products.items())):
+        image = product_picture(int(attrs.get(1128, "0")), n)
+        for form in OTHER_FORMS.get(ident, ["png"]):
+            save(image, os.path.join(offline, "%s_plst.%s" % (ident.lower(), form)), form)
+    for code, folder, language in LANGUAGES:
+        rows = list(tables(os.path.join(source, folder)))
+        names = {ident: attrs for cls, ident, attrs in rows if cls == "D"}
+        for cls, ident, attrs in rows:
+            if cls != "P" or attrs.get(1510) != "D" or 1123 not in attrs:
+                continue
+            product = ident.rsplit("_", 1)[0]
+            stem = "%s_%s_%s" % (product, attrs[1123], code)
+            files = os.path.join(offline, stem + "_files")
+            os.makedirs(files, exist_ok=True)
+            kind = int(products.get(product, {}).get(1128, "0"))
+            save(product_picture(kind, sum(map(ord, product))), os.path.join(files, "product.png"), "png")
+            about = names.get(product, {})
+            with open(os.path.join(offline, stem + ".html"), "w", encoding="utf-8", newline="\n") as f:
+                f.write(page(about.get(1501, product), attrs.get(1501, ""), about.get(1535, ""),
+                             stem + "_files/product.png"))
+        for cls, ident, attrs in catalogue:
+            if cls == "B":
+                name = attrs.get(language, attrs.get(1512, ident))
+                with open(os.path.join(offline, "%05d_1_%s.html" % (int(ident), code)), "w",
+                          encoding="utf-8", newline="\n") as f:
+                    f.write(page(name, name, "", None))
+    for path in (os.path.join(source, "techdata", n) for n in sorted(os.listdir(os.path.join(source, "techdata")))):
+        for cls, ident, attrs in records(path):
+            for entry in filter(None, attrs.get(1520, "").split(";")):
+                name = entry.split(":")[0]
+                image = product_picture(5, len(name)).transpose(Image.FLIP_LEFT_RIGHT)
+                save(image, os.path.join(data_dir, name), name.rsplit(".", 1)[1].lower())
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4:
+        sys.exit("usage: make_pictures.py SOURCE_DIR DATA_DIR OFFLINE_DIR")
+    main(*sys.argv[1:])

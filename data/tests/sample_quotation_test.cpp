@@ -1,0 +1,143 @@
+// The sample quotation SAMPLE.TAV as the quotation reader takes it: the
+// header of the current format, rows under existing positions, main rows
+// and their sub-products naming each other, prices that add up, ETO blocks
+// and per-piece texts only where the rows call for them, and design data
+// of well-formed "KEY=value" items.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "sample_data_fixture.h"
+
+namespace {
+
+using namespace sampledata;
+
+const wchar_t* const kDictionary = L"..\\TAVTAV.DDQ";
+
+struct Row {
+    std::string key;
+    int32_t id, parent;
+    std::vector<int32_t> subProducts;
+};
+
+TEST(SampleQuotation, HeaderPositionsRowsAndSubProductsHangTogether)
+{
+    Database db(kDictionary, L"SAMPLE.TAV");
+    ASSERT_TRUE(db.ok());
+    Record header(db, "AI", "00000000");
+    ASSERT_TRUE(header.found());
+    EXPECT_EQ(i32At(header.bytes(1206), 0), 20141200) << "read without the old-version warning";
+    EXPECT_EQ(i16At(header.bytes(1124), 0), 11);
+    EXPECT_FALSE(header.text(2527).empty()) << "project name";
+    EXPECT_TRUE(Record(db, "CU", "SOLD_TO").found());
+
+    std::set<std::string> positions;
+    std::vector<Row> rows;
+    int eto = 0, pieces = 0, groups = 0;
+    for (const auto& key : recordKeys(db)) {
+        Record r(db, key.first.c_str(), key.second);
+        if (key.first == "OP") {
+            positions.insert(key.second);
+        } else if (key.first == "OR") {
+            ASSERT_EQ(key.second.size(), 8u) << key.second;
+            long position = strtol(key.second.substr(0, 4).c_str(), nullptr, 10);
+            EXPECT_TRUE(position >= 1 && position <= 9999) << key.second;
+            EXPECT_EQ(positions.count(key.second.substr(0, 4)), 1u) << key.second << ": its position comes first";
+            uint16_t n = 0;
+            std::string subs = r.bytes(1203, &n);
+            Row row{key.second, i32At(r.bytes(1201), 0), i32At(r.bytes(1202), 0), {}};
+            for (uint16_t i = 0; i < n; ++i)
+                row.subProducts.push_back(i32At(subs, 4u * i));
+            rows.push_back(row);
+            int quantity = r.bytes(1104).empty() ? 1 : i16At(r.bytes(1104), 0);
+            EXPECT_NEAR(f64At(r.bytes(1402), 0), f64At(r.bytes(1401), 0) * quantity, 0.005) << key.second;
+            EXPECT_LE(f64At(r.bytes(1401), 0), f64At(r.bytes(1410), 0)) << key.second << ": net above list price";
+            EXPECT_FALSE(r.text(1531).empty()) << key.second << ": product code";
+            bool hasEto = Record(db, "OT", key.second).found();
+            EXPECT_EQ(hasEto, i16At(r.bytes(1108), 0) > 0) << key.second;
+            eto += hasEto ? 1 : 0;
+            Record texts(db, "OL", key.second);
+            if (texts.found()) {
+                std::string joined = texts.text(1577);
+                int count = 1;
+                for (char c : joined)
+                    count += c == '\\' ? 1 : 0;
+                EXPECT_LE(count, quantity) << key.second << ": a text per piece at most";
+                ++pieces;
+            }
+        } else if (key.first == "DG") {
+            char* end = nullptr;
+            strtol(key.second.c_str(), &end, 10);
+            EXPECT_EQ(*end, '\0') << "a delivery group is numbered";
+            ++groups;
+        }
+    }
+    EXPECT_GE(positions.size(), 2u);
+    EXPECT_GE(rows.size(), 4u);
+    EXPECT_GE(eto, 1);
+    EXPECT_GE(pieces, 1);
+    EXPECT_GE(groups, 1);
+
+    std::map<int32_t, const Row*> byId;
+    for (const Row& r : rows)
+        EXPECT_TRUE(byId.emplace(r.id, &r).second) << r.key << ": row identifiers are unique";
+    int subProducts = 0;
+    for (const Row& r : rows) {
+        if (r.parent > 0) {
+            ASSERT_EQ(byId.count(r.parent), 1u) << r.key;
+            const std::vector<int32_t>& listed = byId[r.parent]->subProducts;
+            EXPECT_NE(std::find(listed.begin(), listed.end(), r.id), listed.end()) << r.key;
+            EXPECT_EQ(byId[r.parent]->key.substr(0, 4), r.key.substr(0, 4)) << "in its main row's position";
+            ++subProducts;
+        }
+        for (int32_t sub : r.subProducts) {
+            ASSERT_EQ(byId.count(sub), 1u) << r.key;
+            EXPECT_EQ(byId[sub]->parent, r.id) << r.key;
+        }
+    }
+    EXPECT_GE(subProducts, 2);
+}
+
+// Design data: items "KEY=value" joined by "|", no empty value; a room
+// (RCD) ends with its room type RRT; at most 1999 characters.
+TEST(SampleQuotation, DesignDataAreWellFormedItems)
+{
+    Database db(kDictionary, L"SAMPLE.TAV");
+    ASSERT_TRUE(db.ok());
+    int withData = 0;
+    for (const auto& key : recordKeys(db)) {
+        if (key.first != "OR")
+            continue;
+        std::string text = Record(db, "OR", key.second).text(1576);
+        if (text.empty())
+            continue;
+        EXPECT_LE(text.size(), 1999u) << key.second;
+        std::set<std::string> keys;
+        for (size_t start = 0; start <= text.size();) {
+            size_t end = text.find('|', start);
+            std::string item = text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+            size_t eq = item.find('=');
+            ASSERT_NE(eq, std::string::npos) << key.second << ": " << item;
+            EXPECT_EQ(eq, 3u) << key.second << ": " << item;
+            EXPECT_GT(item.size(), eq + 1) << key.second << ": " << item;
+            EXPECT_EQ(item.find('=', eq + 1), std::string::npos) << key.second << ": " << item;
+            keys.insert(item.substr(0, eq));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
+        }
+        EXPECT_EQ(keys.count("RCD"), keys.count("RRT")) << key.second << ": a room ends with its type";
+        EXPECT_TRUE(keys.count("OQV")) << key.second << ": the design airflow";
+        ++withData;
+    }
+    EXPECT_GE(withData, 3);
+}
+
+} // namespace
