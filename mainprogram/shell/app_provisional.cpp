@@ -12,6 +12,7 @@
 #include "messages/qa_msgwnd.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
+#include "webwnd_provisional.h"
 
 namespace app_provisional_detail {
 
@@ -176,8 +177,16 @@ int app_view_switch(HWND owner)
         return -1;
     t.curtab = t.reqtab;
     t.viewkind = tab->kind;
-    if (owner)
-        InvalidateRect(owner, nullptr, TRUE);
+    if (!owner)
+        return 0;
+    app_layout(owner);
+    // The help and product views show the web window; the others do not.
+    const app_layouttype& l = app_layout_record();
+    if (tab->kind == APP_VIEW_HELP || tab->kind == APP_VIEW_PRODUCT)
+        webwnd_create(owner, l.view.x, l.view.y, l.view.cx, l.view.cy);
+    else if (webwnd_exists())
+        webwnd_close();
+    InvalidateRect(owner, nullptr, TRUE);
     return 0;
 }
 
