@@ -197,8 +197,11 @@ int app_set_language()
     app_provisional_reached("app_set_language");
     app_settingstype& s = app_settings();
     qlg_set_language(s.language);
-    char codepage[32];
-    qlg_copy_def(codepage, 10, sizeof codepage, "TAV_UK");
+    char codepage[32] = "TAV_UK";
+    // Without the language database the default stands (and no reading of
+    // it is begun).
+    if (qlg_database())
+        qlg_copy_def(codepage, 10, sizeof codepage, "TAV_UK");
     char file[64];
     snprintf(file, sizeof file, "%s.ZUD", codepage);
     char ddq[MAX_PATH], zud[MAX_PATH];
