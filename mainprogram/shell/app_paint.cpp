@@ -77,6 +77,27 @@ void paint_tabs(HDC dc, Gdiplus::Graphics& g)
     SetTextAlign(dc, TA_LEFT | TA_TOP);
 }
 
+void paint_side_tabs(HDC dc, Gdiplus::Graphics& g)
+{
+    const app_layouttype& l = app_layout_record();
+    const app_tabstatetype& t = app_tab_state();
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    for (int16_t i = 0; i < t.nsidetabs && i < APP_MAX_SIDE_TABS; ++i) {
+        const bool current = i == t.cursidetab;
+        RECT r;
+        r.left = current ? l.sidecolx + 3 : l.sidecolx + 4 + 2 * i - 1;
+        r.right = l.sidecolx + 4 + 2 * i - 1 + l.sidetabwidth - 2 * t.nsidetabs;
+        r.top = l.sidetaby[i];
+        r.bottom = l.sidetaby[i] + l.sidetabheight;
+        draw_tab(g, r, current, i == t.hoversidetab, SIDE_SHAPE);
+        const app_sidetabtype* tab = app_side_tab(i);
+        if (!tab)
+            continue;
+        SetTextColor(dc, tab->hascolour ? tab->colour : (current ? kTabText : RGB(255, 255, 255)));
+        TextOutW(dc, r.left + 4, r.top + 6, tab->text, lstrlenW(tab->text));
+    }
+}
+
 void paint_lines(Gdiplus::Graphics& g, int right)
 {
     const app_layouttype& l = app_layout_record();
@@ -183,6 +204,8 @@ void app_paint(HWND wnd)
         HFONT font = app_gui_font() ? app_gui_font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
         HGDIOBJ old = SelectObject(dc, font);
         d::paint_tabs(dc, g);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        d::paint_side_tabs(dc, g);
         SelectObject(dc, old);
     }
     RECT frame = {0, l.tabtop + l.tabheight + 1, right, l.viewbottom};
@@ -194,6 +217,12 @@ void app_paint(HWND wnd)
         }
     } else if (t.viewkind == APP_VIEW_SELECTED) {
         ordlist_paint_frame(dc);
+    } else if (t.viewkind == APP_VIEW_ENGINEER) {
+        engview_paint_frame(dc);
+    } else if (t.viewkind == APP_VIEW_PRODUCT) {
+        psel_panel_paint(dc);
+    } else if (t.sidetabkind == 7 || t.sidetabkind == 8) {
+        modelview_paint_frame(dc);
     }
     {
         Gdiplus::Graphics g(dc);

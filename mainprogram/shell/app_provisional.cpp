@@ -168,6 +168,13 @@ const app_tabtitletype* app_tab_title(int16_t index)
     return &app_provisional_detail::g_tabs[index];
 }
 
+// The product view's side tabs come with their own part; until then there
+// are none.
+const app_sidetabtype* app_side_tab(int16_t)
+{
+    return nullptr;
+}
+
 int app_view_switch(HWND owner)
 {
     app_provisional_reached("app_view_switch");
@@ -285,7 +292,15 @@ void attach_open(int) { app_provisional_reached("attach_open"); }
 bool engview_exists() { return app_provisional_detail::answer("engview_exists", 0) != 0; }
 void engview_clear_rows() { app_provisional_reached("engview_clear_rows"); }
 void engview_focus_list() { app_provisional_reached("engview_focus_list"); }
+void engview_resize(int, int) { app_provisional_reached("engview_resize"); }
+void engview_paint_frame(HDC) { app_provisional_reached("engview_paint_frame"); }
+bool engview_is_dragging() { return app_provisional_detail::answer("engview_is_dragging", 0) != 0; }
+bool engview_over_splitter(int, int) { return app_provisional_detail::answer("engview_over_splitter", 0) != 0; }
+void engview_set_dragging(bool) { app_provisional_reached("engview_set_dragging"); }
+bool engview_move_splitter(HWND, int) { return app_provisional_detail::answer("engview_move_splitter", 0) != 0; }
 void modelview_setpos(int, int, int, int) { app_provisional_reached("modelview_setpos"); }
+void modelview_paint_frame(HDC) { app_provisional_reached("modelview_paint_frame"); }
+void psel_panel_paint(HDC) { app_provisional_reached("psel_panel_paint"); }
 
 // The file search of TavApi to come: the program, data and offline folder
 // in turn.

@@ -83,6 +83,13 @@ struct app_tabtitletype {
     wchar_t line1[40];
     wchar_t line2[40];
 };
+// A side tab: its text and, when it has one, its own text colour.
+struct app_sidetabtype {
+    wchar_t text[40];
+    int16_t hascolour;
+    COLORREF colour;
+};
+const app_sidetabtype* app_side_tab(int16_t index);
 void app_views_init();
 const app_tabtitletype* app_tab_title(int16_t index);
 int app_view_switch(HWND owner);
@@ -127,7 +134,15 @@ void attach_open(int index);
 bool engview_exists();
 void engview_clear_rows();
 void engview_focus_list();
+void engview_resize(int width, int height);
+void engview_paint_frame(HDC dc);
+bool engview_is_dragging();
+bool engview_over_splitter(int x, int y);
+void engview_set_dragging(bool dragging);
+bool engview_move_splitter(HWND owner, int x);
 void modelview_setpos(int x, int y, int width, int height);
+void modelview_paint_frame(HDC dc);
+void psel_panel_paint(HDC dc);
 
 // The shared-folder and file helpers of TavApi that are not there yet.
 int app_findfile(const char* name, char* out, int32_t size);

@@ -52,7 +52,22 @@ void on_size(HWND wnd)
         webwnd_setpos(l.view.x, l.view.y, l.view.cx, l.view.cy);
     modelview_setpos(l.view.x, l.view.y, l.view.cx, l.view.cy);
     ordlist_resize(l.view.cx, l.view.cy);
+    engview_resize(l.view.cx, l.view.cy);
     psel_place_windows(wnd);
+}
+
+void on_splitter_move(HWND wnd, int x, int y)
+{
+    if (engview_is_dragging()) {
+        SetCursor(LoadCursor(nullptr, IDC_SIZEWE));
+        if (engview_move_splitter(wnd, x)) {
+            const app_layouttype& l = app_layout_record();
+            RECT view = {l.view.x, l.view.y, l.view.x + l.view.cx, l.view.y + l.view.cy};
+            RedrawWindow(wnd, &view, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        }
+        return;
+    }
+    SetCursor(LoadCursor(nullptr, engview_over_splitter(x, y) ? IDC_SIZEWE : IDC_ARROW));
 }
 
 void on_minmax(MINMAXINFO* info)
@@ -290,17 +305,27 @@ LRESULT CALLBACK app_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_MOUSEMOVE:
         if (app_tab_hover(GET_X_LPARAM(lp), GET_Y_LPARAM(lp)))
             d::update_tab_hover_tracking(wnd);
+        if (engview_exists())
+            d::on_splitter_move(wnd, GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
         return 0;
     case WM_LBUTTONDOWN: {
         int hit = app_tab_click(GET_X_LPARAM(lp), GET_Y_LPARAM(lp));
-        if (hit == 1)
+        if (hit == 1) {
             app_view_switch(wnd);
-        else if (hit == 2)
+        } else if (hit == 2) {
             psel_show_tab(wnd);
+        } else if (engview_exists() && engview_over_splitter(GET_X_LPARAM(lp), GET_Y_LPARAM(lp))) {
+            engview_set_dragging(true);
+            SetCapture(wnd);
+        }
         app_update_menus(wnd);
         return 0;
     }
     case WM_LBUTTONUP:
+        if (engview_exists() && engview_is_dragging()) {
+            engview_set_dragging(false);
+            ReleaseCapture();
+        }
         return 0;
     case WM_MOUSELEAVE:
         app_tab_hover(0, 0);

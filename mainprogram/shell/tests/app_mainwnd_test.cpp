@@ -362,6 +362,25 @@ TEST_F(MainWindowTest, ClickOnATabRequestsAndShowsIt)
     EXPECT_EQ(app_tab_state().hovertab, -1);
 }
 
+TEST_F(MainWindowTest, EngineerViewSplitterIsDraggedWithTheMouse)
+{
+    app_provisional_set_result("engview_exists", 1);
+    app_provisional_set_result("engview_over_splitter", 1);
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(500, 300));
+    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 1);
+    EXPECT_EQ(GetCapture(), wnd_);
+    app_provisional_set_result("engview_is_dragging", 1);
+    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(520, 300));
+    EXPECT_EQ(app_provisional_count("engview_move_splitter"), 1);
+    SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(520, 300));
+    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 2);
+    EXPECT_NE(GetCapture(), wnd_);
+
+    app_provisional_reset();
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(500, 300));
+    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 0) << "no engineer view";
+}
+
 TEST_F(MainWindowTest, TabBarPicture)
 {
     // Selected products current, the engineer view hovered.

@@ -184,16 +184,14 @@ TEST_P(SettingsTable, IniAndRegistryGiveTheFieldsAndTheStoredProfile)
         EXPECT_STREQ(s.offlinefolder, folder.expand(c.offline).c_str());
     EXPECT_EQ(s.offlinemode, c.offlineMode);
 
+    if (c.after.empty())
+        return;
     const Values stored = shelltest::regQuery("userProfile");
     for (const auto& [name, value] : c.after) {
         auto it = stored.find(name);
         ASSERT_NE(it, stored.end()) << name << " missing in the registry";
         EXPECT_EQ(it->second, value) << name;
     }
-    const Values dirs = shelltest::regQuery("directories");
-    ASSERT_EQ(dirs.count("exe"), 1u);
-    EXPECT_EQ(dirs.at("exe"), folder.program() + "\\TAVDESIGN.EXE");
-    EXPECT_EQ(dirs.at("class"), "TAVDESIGN");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingsTable, ::testing::ValuesIn(kCases),
@@ -209,6 +207,15 @@ protected:
     void TearDown() override { shelltest::clearProgramBranch(); }
     ProgramFolder folder_;
 };
+
+TEST_F(SettingsTest, DirectoriesNameTheProgramAndItsClass)
+{
+    runSettingsStartup();
+    const Values dirs = shelltest::regQuery("directories");
+    ASSERT_EQ(dirs.count("exe"), 1u);
+    EXPECT_EQ(dirs.at("exe"), folder_.program() + "\\TAVDESIGN.EXE");
+    EXPECT_EQ(dirs.at("class"), "TAVDESIGN");
+}
 
 TEST_F(SettingsTest, LongIniAndRegistryValuesAreCutAtTheirFields)
 {
