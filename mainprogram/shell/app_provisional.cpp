@@ -230,6 +230,7 @@ void app_set_menu_texts(HWND owner)
     if (HMENU menu = owner ? GetMenu(owner) : nullptr)
         DeleteMenu(menu, 152, MF_BYCOMMAND);
 }
+void app_create_statusbar(HWND) { app_provisional_reached("app_create_statusbar"); }
 void app_update_menus(HWND) { app_provisional_reached("app_update_menus"); }
 void app_update_statusbar(HWND) { app_provisional_reached("app_update_statusbar"); }
 void app_refresh(HWND) { app_provisional_reached("app_refresh"); }

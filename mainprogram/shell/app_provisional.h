@@ -97,6 +97,7 @@ int app_view_switch(HWND owner);
 // Menus, texts and the status bar.
 int app_set_language();
 void app_set_menu_texts(HWND owner);
+void app_create_statusbar(HWND owner);
 void app_update_menus(HWND owner);
 void app_update_statusbar(HWND owner);
 void app_refresh(HWND owner);

@@ -302,6 +302,7 @@ int app_create_mainwindow(int showState)
     }
     app_mainwnd() = wnd;
     d::trim_menu(wnd);
+    app_create_statusbar(wnd);
 
     char ddq[MAX_PATH], qlg[MAX_PATH];
     if (app_findfile("TAVQLG.DDQ", ddq, sizeof ddq) == 0 && app_findfile("TAVQLG.QLG", qlg, sizeof qlg) == 0)

@@ -133,8 +133,9 @@ TEST(AppLayoutTest, TabHitsOnAndBesideTheEdges)
     for (const auto& c : cases) {
         int16_t index = -1;
         EXPECT_EQ(app_tab_hit(l, t, c.x, c.y, &index), c.hit) << c.x << "," << c.y;
-        if (c.hit)
+        if (c.hit) {
             EXPECT_EQ(index, c.index) << c.x << "," << c.y;
+        }
     }
     RECT r = app_tab_rect_of(l, 0, 1, 1);
     EXPECT_EQ(r.left, 128 - 4);

@@ -167,21 +167,26 @@ TEST_P(SettingsTable, IniAndRegistryGiveTheFieldsAndTheStoredProfile)
 
     const std::string shared = runSettingsStartup();
     const app_settingstype& s = app_settings();
-    if (c.language)
+    if (c.language) {
         EXPECT_STREQ(s.language, c.language);
-    if (c.units)
+    }
+    if (c.units) {
         EXPECT_STREQ(s.units, c.units);
-    if (c.person)
+    }
+    if (c.person) {
         EXPECT_STREQ(s.person, c.person);
-    if (c.data)
+    }
+    if (c.data) {
         EXPECT_STREQ(s.datafolder, folder.expand(c.data).c_str());
+    }
     if (c.shared) {
         // Data2 is resolved from its upper-case form.
         EXPECT_STRCASEEQ(shared.c_str(), folder.expand(c.shared).c_str());
         EXPECT_STRCASEEQ(s.sharedfolder, folder.expand(c.shared).c_str());
     }
-    if (c.offline)
+    if (c.offline) {
         EXPECT_STREQ(s.offlinefolder, folder.expand(c.offline).c_str());
+    }
     EXPECT_EQ(s.offlinemode, c.offlineMode);
 
     if (c.after.empty())

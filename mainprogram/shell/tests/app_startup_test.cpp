@@ -43,6 +43,22 @@ TEST(AppCmdlineTest, CleanedArgument)
     }
 }
 
+TEST(AppInitTest, FailedClassRegistrationGivesItsMessage)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = instance;
+    wc.lpszClassName = L"TAVDESIGN";
+    ASSERT_NE(RegisterClassW(&wc), 0) << "the class is taken before start-up";
+    tavtest::ModalUiHarness harness({IDOK});
+    char shared[APP_PATH_SIZE];
+    EXPECT_EQ(app_init(instance, "", shared), -1);
+    UnregisterClassW(L"TAVDESIGN", instance);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"Cannot register windowclass!"), std::wstring::npos);
+}
+
 // A parent folder with the program folder "prog" and a folder "Shared"
 // beside it holding two files and a sub-folder.
 class SharedFolderTest : public ::testing::Test {
