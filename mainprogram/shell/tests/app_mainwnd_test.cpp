@@ -173,6 +173,63 @@ TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
     EXPECT_EQ(app_provisional_count("psel_param_edit"), 0);
 }
 
+TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
+{
+    app_provisional_set_result("ord_check_unlocked", -1);
+    command(110);
+    command(111);
+    EXPECT_EQ(app_provisional_count("ord_check_unlocked"), 2);
+    EXPECT_EQ(app_provisional_count("ord_cmd_new"), 0);
+    EXPECT_EQ(app_provisional_count("ordlist_clear_clipboard"), 0);
+    EXPECT_EQ(app_provisional_count("app_update_statusbar"), 2);
+}
+
+TEST_F(MainWindowTest, NewDocumentShowsTheSelectedProducts)
+{
+    app_provisional_set_result("ord_cmd_new", 0);
+    command(111);
+    EXPECT_EQ(app_tab_state().curtab, 2);
+    EXPECT_EQ(app_provisional_count("engview_clear_rows"), 1);
+}
+
+TEST_F(MainWindowTest, ConfirmedDataSourceStoresTheProfileAndGoesToTheFirstTab)
+{
+    app_tab_state().reqtab = 2;
+    app_view_switch(wnd_);
+    app_provisional_set_result("docs_source_dialog", 0);
+    command(132);
+    EXPECT_EQ(app_provisional_count("psel_release_model"), 1);
+    EXPECT_EQ(app_tab_state().curtab, 0);
+    EXPECT_EQ(shelltest::regQuery("userProfile").count("offlineMode"), 1u);
+}
+
+TEST_F(MainWindowTest, OnlineCheckBoxTogglesAndStoresOfflineMode)
+{
+    ASSERT_EQ(app_settings().offlinemode, 0);
+    command(521);
+    EXPECT_EQ(app_settings().offlinemode, 1);
+    EXPECT_EQ(shelltest::regQuery("userProfile").at("offlineMode"), "1");
+    HDC dc = GetDC(wnd_);
+    EXPECT_EQ(SendMessageW(wnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0),
+              reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
+    EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0)) << "offline shows red";
+    command(521);
+    EXPECT_EQ(app_settings().offlinemode, 0);
+    SendMessageW(wnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+    ReleaseDC(wnd_, dc);
+    EXPECT_EQ(shelltest::regQuery("userProfile").at("offlineMode"), "0");
+}
+
+TEST_F(MainWindowTest, DueReminderPostsTheUpdateCommand)
+{
+    app_provisional_set_result("upd_reminder_check", 1);
+    command(154);
+    EXPECT_EQ(app_provisional_count("upd_start_manager"), 0);
+    pumpMessages();
+    EXPECT_EQ(app_provisional_count("upd_start_manager"), 1);
+}
+
 TEST_F(MainWindowTest, ZoomCommandSetsTheZoom)
 {
     command(185);
@@ -386,11 +443,17 @@ TEST_F(MainWindowTest, TabBarPicture)
     // Selected products current, the engineer view hovered.
     app_tab_state().reqtab = 2;
     app_view_switch(wnd_);
-    const RECT tab = app_tab_rect(0, 3, 0);
-    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
     SetWindowPos(wnd_, HWND_TOP, 0, 0, 1040, 420, SWP_SHOWWINDOW);
+    pumpMessages();
+    const RECT tab = app_tab_rect(0, 3, 0);
+    // The pointer really stands on the tab, so no leave notice clears it.
+    POINT on = {tab.left + 10, tab.top + 20};
+    ClientToScreen(wnd_, &on);
+    SetCursorPos(on.x, on.y);
+    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
     RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     pumpMessages();
+    EXPECT_EQ(app_tab_state().hovertab, 3);
     const tavtest::Image image = tavtest::captureClient(wnd_);
     ASSERT_FALSE(image.empty());
     const std::string diff =
