@@ -1,0 +1,235 @@
+#include "app_mainwnd.h"
+
+#include <objidl.h>
+
+#include <gdiplus.h>
+#include <shlwapi.h>
+
+#include <algorithm>
+
+#include "app_provisional.h"
+#include "app_settings.h"
+#include "gwstate.h"
+
+namespace app_paint_detail {
+
+ULONG_PTR g_token = 0;
+
+enum Shape { TOP_SHAPE, SIDE_SHAPE };
+
+const COLORREF kTabText = RGB(97, 97, 97);
+
+void draw_tab(Gdiplus::Graphics& g, const RECT& r, bool current, bool hovered, Shape shape)
+{
+    using namespace Gdiplus;
+    const REAL x = static_cast<REAL>(r.left), y = static_cast<REAL>(r.top);
+    const REAL w = static_cast<REAL>(r.right - r.left), h = static_cast<REAL>(r.bottom - r.top);
+    const REAL e = std::min<REAL>(10, std::min(w, h));
+    GraphicsPath path;
+    if (shape == TOP_SHAPE) {
+        path.AddArc(x, y, e, e, 180.0f, 90.0f);
+        path.AddArc(x + w - e, y, e, e, 270.0f, 90.0f);
+        path.AddArc(x + w - 1, y + h - 1, 1.0f, 1.0f, 0.0f, 90.0f);
+        path.AddArc(x, y + h - 1, 1.0f, 1.0f, 90.0f, 90.0f);
+    } else {
+        path.AddArc(x, y, 1.0f, 1.0f, 180.0f, 90.0f);
+        path.AddArc(x + w - e, y, e, e, 270.0f, 90.0f);
+        path.AddArc(x + w - e, y + h - e, e, e, 0.0f, 90.0f);
+        path.AddArc(x, y + h - 1, 1.0f, 1.0f, 90.0f, 90.0f);
+    }
+    path.CloseFigure();
+    if (hovered) {
+        LinearGradientBrush brush(RectF(x, y, w, h), Color(255, 255, 255, 255), Color(255, 170, 220, 245), 90.0f);
+        g.FillPath(&brush, &path);
+    } else {
+        SolidBrush brush(current ? Color(255, 241, 241, 241) : Color(255, 36, 153, 213));
+        g.FillPath(&brush, &path);
+    }
+    Pen pen(Color(255, 100, 100, 100), 1);
+    g.DrawPath(&pen, &path);
+}
+
+void paint_tabs(HDC dc, Gdiplus::Graphics& g)
+{
+    const app_layouttype& l = app_layout_record();
+    const app_tabstatetype& t = app_tab_state();
+    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    for (int16_t i = 0; i < t.ntabs && i < APP_MAX_TABS; ++i) {
+        RECT r;
+        r.left = l.tabx[i];
+        r.right = l.tabx[i] + l.tabwidth;
+        r.bottom = l.tabtop + l.tabheight - 2 * i;
+        r.top = r.bottom - 42;
+        const bool current = i == t.curtab;
+        if (current)
+            r.bottom = l.tabtop + l.tabheight + 2;
+        draw_tab(g, r, current, i == t.hovertab, TOP_SHAPE);
+        const app_tabtitletype* title = app_tab_title(i);
+        if (!title)
+            continue;
+        SetTextColor(dc, current ? kTabText : RGB(255, 255, 255));
+        const int cx = l.tabx[i] + l.tabwidth / 2;
+        const int len1 = lstrlenW(title->line1), len2 = lstrlenW(title->line2);
+        TextOutW(dc, cx, r.top + (len2 == 0 ? 15 : 8), title->line1, len1);
+        if (len2 > 0)
+            TextOutW(dc, cx, r.top + 20, title->line2, len2);
+    }
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+}
+
+void paint_side_tabs(HDC dc, Gdiplus::Graphics& g)
+{
+    const app_layouttype& l = app_layout_record();
+    const app_tabstatetype& t = app_tab_state();
+    SetTextAlign(dc, TA_LEFT | TA_TOP);
+    for (int16_t i = 0; i < t.nsidetabs && i < APP_MAX_SIDE_TABS; ++i) {
+        const bool current = i == t.cursidetab;
+        RECT r;
+        r.left = current ? l.sidecolx + 3 : l.sidecolx + 4 + 2 * i - 1;
+        r.right = l.sidecolx + 4 + 2 * i - 1 + l.sidetabwidth - 2 * t.nsidetabs;
+        r.top = l.sidetaby[i];
+        r.bottom = l.sidetaby[i] + l.sidetabheight;
+        draw_tab(g, r, current, i == t.hoversidetab, SIDE_SHAPE);
+        const app_sidetabtype* tab = app_side_tab(i);
+        if (!tab)
+            continue;
+        SetTextColor(dc, tab->hascolour ? tab->colour : (current ? kTabText : RGB(255, 255, 255)));
+        TextOutW(dc, r.left + 4, r.top + 6, tab->text, lstrlenW(tab->text));
+    }
+}
+
+void paint_lines(Gdiplus::Graphics& g, int right)
+{
+    const app_layouttype& l = app_layout_record();
+    const app_tabstatetype& t = app_tab_state();
+    Gdiplus::Pen pen(Gdiplus::Color(255, 36, 153, 213), 1);
+    const int n = std::max(t.ntabs, t.nsidetabs);
+    for (int i = 0; i < n; ++i) {
+        const int y = l.tabtop + l.tabheight - 2 * i - 2;
+        const int x1 = 4 + 2 * i;
+        if (t.nsidetabs == 0) {
+            g.DrawLine(&pen, x1, y, right - 3, y);
+            continue;
+        }
+        const int x2 = l.sidecolx + 4 + 2 * i - 1;
+        const int y2 = l.clientbottom - 2 * i - l.statusheight - 3;
+        g.DrawLine(&pen, x1, y, x2, y);
+        g.DrawLine(&pen, x2, y, x2, y2);
+        g.DrawLine(&pen, x2, y2, x2 - 2, y2);
+    }
+}
+
+void sunken_frame2(HDC dc, RECT r)
+{
+    for (int k = 0; k < 2; ++k) {
+        HGDIOBJ old = SelectObject(dc, gwsyspen(COLOR_BTNSHADOW));
+        MoveToEx(dc, r.left, r.bottom - 1, nullptr);
+        LineTo(dc, r.left, r.top);
+        LineTo(dc, r.right - 1, r.top);
+        SelectObject(dc, gwsyspen(COLOR_BTNHIGHLIGHT));
+        LineTo(dc, r.right - 1, r.bottom - 1);
+        LineTo(dc, r.left, r.bottom - 1);
+        SelectObject(dc, old);
+        InflateRect(&r, -1, -1);
+    }
+}
+
+// A PNG picture of the program's resources, drawn at its own size with
+// white as the transparent colour.
+void draw_png_resource(Gdiplus::Graphics& g, int id, int x, int y)
+{
+    HMODULE module = GetModuleHandleW(nullptr);
+    HRSRC res = FindResourceW(module, MAKEINTRESOURCEW(id), L"PNG");
+    if (!res)
+        return;
+    HGLOBAL data = LoadResource(module, res);
+    const void* bytes = data ? LockResource(data) : nullptr;
+    if (!bytes)
+        return;
+    IStream* stream = SHCreateMemStream(static_cast<const BYTE*>(bytes), SizeofResource(module, res));
+    if (!stream)
+        return;
+    {
+        Gdiplus::Bitmap picture(stream);
+        if (picture.GetLastStatus() == Gdiplus::Ok) {
+            Gdiplus::ImageAttributes attributes;
+            attributes.SetColorKey(Gdiplus::Color(255, 255, 255, 255), Gdiplus::Color(255, 255, 255, 255));
+            const int w = static_cast<int>(picture.GetWidth()), h = static_cast<int>(picture.GetHeight());
+            g.DrawImage(&picture, Gdiplus::Rect(x, y, w, h), 0, 0, w, h, Gdiplus::UnitPixel, &attributes);
+        }
+    }
+    stream->Release();
+}
+
+} // namespace app_paint_detail
+
+void app_gdiplus_start()
+{
+    if (app_paint_detail::g_token == 0) {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&app_paint_detail::g_token, &input, nullptr);
+    }
+}
+
+void app_gdiplus_stop()
+{
+    if (app_paint_detail::g_token != 0) {
+        Gdiplus::GdiplusShutdown(app_paint_detail::g_token);
+        app_paint_detail::g_token = 0;
+    }
+}
+
+void app_paint(HWND wnd)
+{
+    namespace d = app_paint_detail;
+    const app_layouttype& l = app_layout_record();
+    const app_tabstatetype& t = app_tab_state();
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(wnd, &ps);
+    SetBkMode(dc, TRANSPARENT);
+    const int right = t.nsidetabs > 0 ? l.sidecolx : l.clientright;
+
+    HBRUSH white = CreateSolidBrush(RGB(255, 255, 255));
+    RECT band = {-2, -2, right, l.tabtop + l.tabheight + 2};
+    FillRect(dc, &band, white);
+    if (t.nsidetabs > 0) {
+        RECT column = {l.sidecolx, -2, l.clientright + 1, l.viewbottom + 1};
+        FillRect(dc, &column, white);
+    }
+    DeleteObject(white);
+    {
+        Gdiplus::Graphics g(dc);
+        g.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        d::paint_lines(g, right);
+        HFONT font = app_gui_font() ? app_gui_font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+        HGDIOBJ old = SelectObject(dc, font);
+        d::paint_tabs(dc, g);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        d::paint_side_tabs(dc, g);
+        SelectObject(dc, old);
+    }
+    RECT frame = {0, l.tabtop + l.tabheight + 1, right, l.viewbottom};
+    d::sunken_frame2(dc, frame);
+    if (t.viewkind == APP_VIEW_SEARCH) {
+        for (const app_recttype& r : {l.tree, l.list}) {
+            RECT around = {r.x - 1, r.y - 1, r.x + r.cx + 1, r.y + r.cy + 1};
+            gwdraw_sunken_frame(dc, &around);
+        }
+    } else if (t.viewkind == APP_VIEW_SELECTED) {
+        ordlist_paint_frame(dc);
+    } else if (t.viewkind == APP_VIEW_ENGINEER) {
+        engview_paint_frame(dc);
+    } else if (t.viewkind == APP_VIEW_PRODUCT) {
+        psel_panel_paint(dc);
+    } else if (t.sidetabkind == 7 || t.sidetabkind == 8) {
+        modelview_paint_frame(dc);
+    }
+    {
+        Gdiplus::Graphics g(dc);
+        if (t.viewkind == APP_VIEW_SELECTED || t.viewkind == APP_VIEW_ENGINEER)
+            d::draw_png_resource(g, 1017, l.sidecolx + 77, l.clientbottom - 50);
+        else if (t.viewkind != APP_VIEW_SEARCH)
+            d::draw_png_resource(g, 1016, l.sidecolx + 30, l.clientbottom - 60);
+    }
+    EndPaint(wnd, &ps);
+}

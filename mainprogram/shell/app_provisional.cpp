@@ -1,0 +1,342 @@
+#include "app_provisional.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app_layout.h"
+#include "app_mainwnd.h"
+#include "app_settings.h"
+#include "messages/qa_msgbox.h"
+#include "messages/qa_msgwnd.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
+#include "webwnd_provisional.h"
+
+namespace app_provisional_detail {
+
+struct Entry {
+    int count = 0;
+    bool hasResult = false;
+    int result = 0;
+};
+
+std::map<std::string, Entry>& entries()
+{
+    static std::map<std::string, Entry> table;
+    return table;
+}
+
+int answer(const char* entry, int defaultResult)
+{
+    app_provisional_reached(entry);
+    return app_provisional_result(entry, defaultResult);
+}
+
+app_tabtitletype g_tabs[7] = {
+    {APP_VIEW_HELP, L"Help", L""},
+    {APP_VIEW_SEARCH, L"Product", L"search"},
+    {APP_VIEW_SELECTED, L"Selected", L"products"},
+    {APP_VIEW_ENGINEER, L"Engineer", L"view"},
+    {APP_VIEW_PRODUCT, L"Product", L""},
+    {APP_VIEW_PRODUCT, L"Product", L""},
+    {APP_VIEW_PRODUCT, L"Product", L""},
+};
+
+HFONT g_guifont = nullptr;
+
+bool file_exists(const std::string& path)
+{
+    DWORD a = GetFileAttributesA(path.c_str());
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+} // namespace app_provisional_detail
+
+void app_provisional_reached(const char* entry)
+{
+    ++app_provisional_detail::entries()[entry].count;
+}
+
+int app_provisional_count(const char* entry)
+{
+    auto& table = app_provisional_detail::entries();
+    auto it = table.find(entry);
+    return it == table.end() ? 0 : it->second.count;
+}
+
+void app_provisional_reset()
+{
+    app_provisional_detail::entries().clear();
+}
+
+void app_provisional_set_result(const char* entry, int result)
+{
+    auto& e = app_provisional_detail::entries()[entry];
+    e.hasResult = true;
+    e.result = result;
+}
+
+int app_provisional_result(const char* entry, int defaultResult)
+{
+    auto& table = app_provisional_detail::entries();
+    auto it = table.find(entry);
+    return it != table.end() && it->second.hasResult ? it->second.result : defaultResult;
+}
+
+// The document: none is made, so nothing waits to be saved.
+void ord_init() { app_provisional_reached("ord_init"); }
+int ord_new() { return app_provisional_detail::answer("ord_new", -1); }
+void ord_release() { app_provisional_reached("ord_release"); }
+int ord_ask_save_changes(HWND, int exiting)
+{
+    return app_provisional_detail::answer(exiting ? "ord_ask_save_changes(exit)" : "ord_ask_save_changes", 0);
+}
+int ord_check_unlocked(HWND) { return app_provisional_detail::answer("ord_check_unlocked", 0); }
+int ord_cmd_new(HWND, int) { return app_provisional_detail::answer("ord_cmd_new", -1); }
+int ord_cmd_open(HWND, const char* path)
+{
+    return app_provisional_detail::answer(path ? "ord_cmd_open(path)" : "ord_cmd_open", -1);
+}
+int ord_cmd_save(HWND, int newName)
+{
+    return app_provisional_detail::answer(newName ? "ord_cmd_save(new name)" : "ord_cmd_save", -1);
+}
+int ord_merge_file(HWND) { return app_provisional_detail::answer("ord_merge_file", -1); }
+void ordlist_init() { app_provisional_reached("ordlist_init"); }
+void ordlist_release() { app_provisional_reached("ordlist_release"); }
+void ordlist_clear_clipboard() { app_provisional_reached("ordlist_clear_clipboard"); }
+void ordlist_button(HWND, int) { app_provisional_reached("ordlist_button"); }
+void ordlist_focus() { app_provisional_reached("ordlist_focus"); }
+void ordlist_resize(int, int) { app_provisional_reached("ordlist_resize"); }
+int ordlist_buttons_height() { return app_provisional_detail::answer("ordlist_buttons_height", 0); }
+void ordlist_paint_frame(HDC) { app_provisional_reached("ordlist_paint_frame"); }
+ord_markstatetype& ord_mark_state()
+{
+    static ord_markstatetype state;
+    return state;
+}
+
+void psel_init() { app_provisional_reached("psel_init"); }
+void psel_release() { app_provisional_reached("psel_release"); }
+void psel_state_init() { app_provisional_reached("psel_state_init"); }
+void psel_state_release() { app_provisional_reached("psel_state_release"); }
+int psel_catalog_open() { return app_provisional_detail::answer("psel_catalog_open", 0); }
+void psel_catalog_close() { app_provisional_reached("psel_catalog_close"); }
+void psel_set_search_text(const char*) { app_provisional_reached("psel_set_search_text"); }
+void psel_find_product(HWND, int withDialog)
+{
+    app_provisional_reached(withDialog ? "psel_find_product(dialog)" : "psel_find_product");
+}
+int psel_find_from_clipboard(HWND) { return app_provisional_detail::answer("psel_find_from_clipboard", -1); }
+void psel_release_model() { app_provisional_reached("psel_release_model"); }
+void psel_list_notify(HWND, int) { app_provisional_reached("psel_list_notify"); }
+void psel_param_selected(HWND, int) { app_provisional_reached("psel_param_selected"); }
+void psel_param_edit(HWND, int) { app_provisional_reached("psel_param_edit"); }
+void psel_accessories(HWND) { app_provisional_reached("psel_accessories"); }
+void psel_sub_product(HWND) { app_provisional_reached("psel_sub_product"); }
+void psel_design_data(HWND) { app_provisional_reached("psel_design_data"); }
+void psel_add_to_project(HWND, int update)
+{
+    app_provisional_reached(update ? "psel_add_to_project(update)" : "psel_add_to_project");
+}
+void psel_write_method_page() { app_provisional_reached("psel_write_method_page"); }
+void psel_show_tab(HWND) { app_provisional_reached("psel_show_tab"); }
+int psel_product_tab_enabled(int16_t) { return app_provisional_detail::answer("psel_product_tab_enabled", 1); }
+void psel_tree_notify(HWND, LPARAM) { app_provisional_reached("psel_tree_notify"); }
+void psel_draw_item(const DRAWITEMSTRUCT*) { app_provisional_reached("psel_draw_item"); }
+void psel_measure_item(MEASUREITEMSTRUCT*) { app_provisional_reached("psel_measure_item"); }
+void psel_place_windows(HWND) { app_provisional_reached("psel_place_windows"); }
+void app_view_method(HWND, int) { app_provisional_reached("app_view_method"); }
+void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
+void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }
+void mlib_free_all() { app_provisional_reached("mlib_free_all"); }
+
+void app_views_init()
+{
+    app_provisional_reached("app_views_init");
+    app_tabstatetype& t = app_tab_state();
+    t.ntabs = 7;
+    t.nsidetabs = 0;
+}
+
+const app_tabtitletype* app_tab_title(int16_t index)
+{
+    if (index < 0 || index >= 7)
+        return nullptr;
+    return &app_provisional_detail::g_tabs[index];
+}
+
+// The product view's side tabs come with their own part; until then there
+// are none.
+const app_sidetabtype* app_side_tab(int16_t)
+{
+    return nullptr;
+}
+
+int app_view_switch(HWND owner)
+{
+    app_provisional_reached("app_view_switch");
+    app_tabstatetype& t = app_tab_state();
+    const app_tabtitletype* tab = app_tab_title(t.reqtab);
+    if (!tab || t.reqtab >= t.ntabs)
+        return -1;
+    t.curtab = t.reqtab;
+    t.viewkind = tab->kind;
+    if (!owner)
+        return 0;
+    app_layout(owner);
+    // The help and product views show the web window; the others do not.
+    const app_layouttype& l = app_layout_record();
+    if (tab->kind == APP_VIEW_HELP || tab->kind == APP_VIEW_PRODUCT)
+        webwnd_create(owner, l.view.x, l.view.y, l.view.cx, l.view.cy);
+    else if (webwnd_exists())
+        webwnd_close();
+    InvalidateRect(owner, nullptr, TRUE);
+    return 0;
+}
+
+// The language switch as far as start-up needs it: the language is chosen
+// and the code-page database of its text 10 is opened.
+int app_set_language()
+{
+    app_provisional_reached("app_set_language");
+    app_settingstype& s = app_settings();
+    qlg_set_language(s.language);
+    char codepage[32] = "TAV_UK";
+    // Without the language database the default stands (and no reading of
+    // it is begun).
+    if (qlg_database())
+        qlg_copy_def(codepage, 10, sizeof codepage, "TAV_UK");
+    char file[64];
+    snprintf(file, sizeof file, "%s.ZUD", codepage);
+    char ddq[MAX_PATH], zud[MAX_PATH];
+    if (app_findfile("TAVQCQ.DDQ", ddq, sizeof ddq) != 0 || app_findfile(file, zud, sizeof zud) != 0)
+        return -1;
+    if (zud_init(ddq, zud) != 0)
+        return -1;
+    app_set_menu_texts(app_mainwnd());
+    return 0;
+}
+
+// The tab bar metrics and the tab table; the menu texts stay those of the
+// resource.
+void app_set_menu_texts(HWND owner)
+{
+    app_provisional_reached("app_set_menu_texts");
+    app_init_tab_metrics();
+    app_views_init();
+    if (HMENU menu = owner ? GetMenu(owner) : nullptr)
+        DeleteMenu(menu, 152, MF_BYCOMMAND);
+}
+void app_create_statusbar(HWND) { app_provisional_reached("app_create_statusbar"); }
+void app_update_menus(HWND) { app_provisional_reached("app_update_menus"); }
+void app_update_statusbar(HWND) { app_provisional_reached("app_update_statusbar"); }
+void app_refresh(HWND) { app_provisional_reached("app_refresh"); }
+
+void app_release_fonts()
+{
+    app_provisional_reached("app_release_fonts");
+    if (app_provisional_detail::g_guifont) {
+        DeleteObject(app_provisional_detail::g_guifont);
+        app_provisional_detail::g_guifont = nullptr;
+    }
+}
+
+HFONT app_gui_font()
+{
+    return app_provisional_detail::g_guifont;
+}
+
+void app_read_version_name() { app_provisional_reached("app_read_version_name"); }
+
+int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
+int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }
+void upd_start_manager(HWND, int) { app_provisional_reached("upd_start_manager"); }
+int upd_reminder_check(const char*) { return app_provisional_detail::answer("upd_reminder_check", 0); }
+void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
+void app_user_dialog(HWND) { app_provisional_reached("app_user_dialog"); }
+void app_update_settings_dialog(HWND) { app_provisional_reached("app_update_settings_dialog"); }
+void app_about(HWND) { app_provisional_reached("app_about"); }
+void app_open_help(HWND) { app_provisional_reached("app_open_help"); }
+void app_open_news(HWND) { app_provisional_reached("app_open_news"); }
+
+void app_message_timed(HWND owner, const char* text, int seconds)
+{
+    wchar_t wide[400];
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 400);
+    wide[399] = L'\0';
+    qa_timedmsgbox(owner, wide, seconds);
+}
+
+int app_msgbox(HWND owner, int kind, const char* text)
+{
+    return qa_msgbox(owner, kind, text);
+}
+
+void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
+int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }
+void docs_build_document(HWND) { app_provisional_reached("docs_build_document"); }
+void docs_html_download(HWND) { app_provisional_reached("docs_html_download"); }
+void beamlist_print(HWND) { app_provisional_reached("beamlist_print"); }
+void dxfexp_product(HWND) { app_provisional_reached("dxfexp_product"); }
+void cadexp_bentley(HWND) { app_provisional_reached("cadexp_bentley"); }
+void cadexp_magidrop(HWND, int revit)
+{
+    app_provisional_reached(revit ? "cadexp_magidrop(revit)" : "cadexp_magidrop");
+}
+void cadexp_balance_send(HWND) { app_provisional_reached("cadexp_balance_send"); }
+void cadexp_ida(HWND) { app_provisional_reached("cadexp_ida"); }
+void cadexp_popup(HWND) { app_provisional_reached("cadexp_popup"); }
+void attach_open(int) { app_provisional_reached("attach_open"); }
+bool engview_exists() { return app_provisional_detail::answer("engview_exists", 0) != 0; }
+void engview_clear_rows() { app_provisional_reached("engview_clear_rows"); }
+void engview_focus_list() { app_provisional_reached("engview_focus_list"); }
+void engview_resize(int, int) { app_provisional_reached("engview_resize"); }
+void engview_paint_frame(HDC) { app_provisional_reached("engview_paint_frame"); }
+bool engview_is_dragging() { return app_provisional_detail::answer("engview_is_dragging", 0) != 0; }
+bool engview_over_splitter(int, int) { return app_provisional_detail::answer("engview_over_splitter", 0) != 0; }
+void engview_set_dragging(bool) { app_provisional_reached("engview_set_dragging"); }
+bool engview_move_splitter(HWND, int) { return app_provisional_detail::answer("engview_move_splitter", 0) != 0; }
+void modelview_setpos(int, int, int, int) { app_provisional_reached("modelview_setpos"); }
+void modelview_paint_frame(HDC) { app_provisional_reached("modelview_paint_frame"); }
+void psel_panel_paint(HDC) { app_provisional_reached("psel_panel_paint"); }
+
+// The file search of TavApi to come: the program, data and offline folder
+// in turn.
+int app_findfile(const char* name, char* out, int32_t size)
+{
+    const app_settingstype& s = app_settings();
+    for (const char* folder : {s.programfolder, s.datafolder, s.offlinefolder}) {
+        if (folder[0] == '\0')
+            continue;
+        std::string path = std::string(folder);
+        if (path.back() != '\\')
+            path += '\\';
+        path += name;
+        if (app_provisional_detail::file_exists(path)) {
+            app_copy_text(out, size, path.c_str());
+            return 0;
+        }
+    }
+    if (size > 0)
+        out[0] = '\0';
+    return -1;
+}
+
+// Picture reading is not there yet: no print logo is read.
+void* app_dib_read(const char*)
+{
+    app_provisional_reached("app_dib_read");
+    return nullptr;
+}
+
+void app_dib_release(void*) {}
+
+// The list window and hint window classes of TavApi are not there yet.
+int app_register_list_classes(HINSTANCE)
+{
+    app_provisional_reached("app_register_list_classes");
+    return -1;
+}

@@ -1,0 +1,152 @@
+// Entries of the program's parts that are not written yet (the document,
+// the order list, the product views, updates, dialogs, exports, the web
+// window and the engineer view). Each records that it was reached and does
+// nothing more; where the caller needs an answer it gives the one set for
+// it, by default the answer that changes nothing: no document made or
+// opened, nothing to save, no update due, no dialog confirmed. Their owners
+// replace them entry by entry under the same names.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+// The call record: how often an entry was reached, and the answer it gives.
+void app_provisional_reached(const char* entry);
+int app_provisional_count(const char* entry);
+void app_provisional_reset();
+void app_provisional_set_result(const char* entry, int result);
+int app_provisional_result(const char* entry, int defaultResult);
+
+// The quotation document and the order list. ord_ask_save_changes: 0 go
+// on, -1 stop; ord_check_unlocked: 0 unlocked, -1 shared and locked.
+void ord_init();
+int ord_new();
+void ord_release();
+int ord_ask_save_changes(HWND owner, int exiting);
+int ord_check_unlocked(HWND owner);
+int ord_cmd_new(HWND owner, int ask);
+int ord_cmd_open(HWND owner, const char* path);
+int ord_cmd_save(HWND owner, int newName);
+int ord_merge_file(HWND owner);
+void ordlist_init();
+void ordlist_release();
+void ordlist_clear_clipboard();
+void ordlist_button(HWND owner, int command);
+void ordlist_focus();
+void ordlist_resize(int width, int height);
+int ordlist_buttons_height();
+void ordlist_paint_frame(HDC dc);
+// The document state the shell marks (0 none, 2 modified) and its header
+// flags of attributes 1117 and 1121.
+struct ord_markstatetype {
+    int16_t state;
+    int16_t flag1117;
+    int16_t flag1121;
+};
+ord_markstatetype& ord_mark_state();
+
+// Product search, product view, configuration panel, catalogue.
+void psel_init();
+void psel_release();
+void psel_state_init();
+void psel_state_release();
+int psel_catalog_open();
+void psel_catalog_close();
+void psel_set_search_text(const char* text);
+void psel_find_product(HWND owner, int withDialog);
+int psel_find_from_clipboard(HWND owner);
+void psel_release_model();
+void psel_list_notify(HWND owner, int code);
+void psel_param_selected(HWND owner, int command);
+void psel_param_edit(HWND owner, int command);
+void psel_accessories(HWND owner);
+void psel_sub_product(HWND owner);
+void psel_design_data(HWND owner);
+void psel_add_to_project(HWND owner, int update);
+void psel_write_method_page();
+void psel_show_tab(HWND owner);
+int psel_product_tab_enabled(int16_t tab);
+void psel_tree_notify(HWND owner, LPARAM notice);
+void psel_draw_item(const DRAWITEMSTRUCT* item);
+void psel_measure_item(MEASUREITEMSTRUCT* item);
+void psel_place_windows(HWND owner);
+void app_view_method(HWND owner, int index);
+void app_read_silencers();
+void app_own_silencers(HWND owner);
+void mlib_free_all();
+
+// The tab table and the view switch: seven tabs with their default titles;
+// the switch makes the requested tab current when it is in the table.
+struct app_tabtitletype {
+    int16_t kind;
+    wchar_t line1[40];
+    wchar_t line2[40];
+};
+// A side tab: its text and, when it has one, its own text colour.
+struct app_sidetabtype {
+    wchar_t text[40];
+    int16_t hascolour;
+    COLORREF colour;
+};
+const app_sidetabtype* app_side_tab(int16_t index);
+void app_views_init();
+const app_tabtitletype* app_tab_title(int16_t index);
+int app_view_switch(HWND owner);
+
+// Menus, texts and the status bar.
+int app_set_language();
+void app_set_menu_texts(HWND owner);
+void app_create_statusbar(HWND owner);
+void app_update_menus(HWND owner);
+void app_update_statusbar(HWND owner);
+void app_refresh(HWND owner);
+void app_release_fonts();
+HFONT app_gui_font();
+void app_read_version_name();
+
+// Updates, dialogs and utilities.
+int app_check_connection(HWND owner);
+int upd_startup_check();
+void upd_start_manager(HWND owner, int command);
+int upd_reminder_check(const char* versionFile);
+void app_profile_dialog(HWND owner);
+void app_user_dialog(HWND owner);
+void app_update_settings_dialog(HWND owner);
+void app_about(HWND owner);
+void app_open_help(HWND owner);
+void app_open_news(HWND owner);
+void app_message_timed(HWND owner, const char* text, int seconds);
+int app_msgbox(HWND owner, int kind, const char* text);
+
+// Views and outputs: documents, exports, the engineer view, the 3-D view.
+void docs_set_web_service();
+int docs_source_dialog(HWND owner);
+void docs_build_document(HWND owner);
+void docs_html_download(HWND owner);
+void beamlist_print(HWND owner);
+void dxfexp_product(HWND owner);
+void cadexp_bentley(HWND owner);
+void cadexp_magidrop(HWND owner, int revit);
+void cadexp_balance_send(HWND owner);
+void cadexp_ida(HWND owner);
+void cadexp_popup(HWND owner);
+void attach_open(int index);
+bool engview_exists();
+void engview_clear_rows();
+void engview_focus_list();
+void engview_resize(int width, int height);
+void engview_paint_frame(HDC dc);
+bool engview_is_dragging();
+bool engview_over_splitter(int x, int y);
+void engview_set_dragging(bool dragging);
+bool engview_move_splitter(HWND owner, int x);
+void modelview_setpos(int x, int y, int width, int height);
+void modelview_paint_frame(HDC dc);
+void psel_panel_paint(HDC dc);
+
+// The shared-folder and file helpers of TavApi that are not there yet.
+int app_findfile(const char* name, char* out, int32_t size);
+void* app_dib_read(const char* path);
+void app_dib_release(void* dib);
+int app_register_list_classes(HINSTANCE instance);

@@ -1,0 +1,464 @@
+// The main window in the test process: started as the program starts it (on
+// the sample data of bin/), then driven by messages. The parts of the
+// program still to come are provisional entries that count their calls, so
+// the tests see which owner each command reached.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app_mainwnd.h"
+#include "app_provisional.h"
+#include "app_settings.h"
+#include "app_startup.h"
+#include "language/qlg_database.h"
+#include "modal_ui_harness.h"
+#include "shell_test_support.h"
+#include "tav_test_support.h"
+#include "webwnd_provisional.h"
+#include "window_image.h"
+
+namespace {
+
+void pumpMessages()
+{
+    MSG msg;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shelltest::clearProgramBranch();
+        app_provisional_reset();
+        char shared[APP_PATH_SIZE];
+        ASSERT_EQ(app_init(GetModuleHandleW(nullptr), "", shared), 0);
+        ASSERT_EQ(app_create_mainwindow(SW_SHOW), 0);
+        wnd_ = app_mainwnd();
+        app_tab_state().reqtab = 0;
+        app_view_switch(wnd_);
+        pumpMessages();
+        app_provisional_reset();
+    }
+    void TearDown() override
+    {
+        if (IsWindow(wnd_))
+            DestroyWindow(wnd_);
+        pumpMessages();
+        app_release();
+        app_mainwnd() = nullptr;
+        UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+        app_provisional_reset();
+        shelltest::clearProgramBranch();
+    }
+    void command(int cmd, int notify = 0) { SendMessageW(wnd_, WM_COMMAND, MAKEWPARAM(cmd, notify), 0); }
+    HWND wnd_ = nullptr;
+};
+
+struct DispatchCase {
+    int command;
+    int notify;
+    const char* owner;  // the entry the command must reach once
+    bool tail;
+};
+
+const DispatchCase kDispatch[] = {
+    {110, 0, "ord_cmd_new", true},
+    {111, 0, "ord_cmd_new", true},
+    {112, 0, "ord_cmd_open", true},
+    {113, 0, "ord_cmd_save", true},
+    {114, 0, "ord_cmd_save(new name)", true},
+    {116, 0, "webwnd_print", true},
+    {117, 0, "docs_build_document", true},
+    {118, 0, "beamlist_print", true},
+    {122, 0, "webwnd_copy", true},
+    {123, 0, "webwnd_select_all", true},
+    {126, 0, "ord_merge_file", true},
+    {128, 0, "app_own_silencers", true},
+    {131, 0, "app_profile_dialog", true},
+    {132, 0, "docs_source_dialog", true},
+    {133, 0, "app_user_dialog", true},
+    {134, 0, "app_update_settings_dialog", true},
+    {141, 0, "app_about", true},
+    {142, 0, "app_open_help", true},
+    {151, 0, "upd_start_manager", true},
+    {153, 0, "app_open_news", true},
+    {154, 0, "upd_reminder_check", true},
+    {155, 0, "docs_html_download", true},
+    {180, 0, "webwnd_zoom", false},
+    {185, 0, "webwnd_zoom", false},
+    {401, 0, "ordlist_button", false},
+    {410, 0, "ordlist_button", false},
+    {502, 1, "psel_list_notify", true},
+    {502, 2, "app_view_switch", true},
+    {510, 0, "psel_find_product(dialog)", true},
+    {521, 0, "docs_set_web_service", true},
+    {530, 1, "psel_param_selected", false},
+    {534, 1, "psel_param_selected", false},
+    {540, 0, "psel_param_edit", false},
+    {544, 0, "psel_param_edit", false},
+    {581, 0, "psel_accessories", true},
+    {582, 0, "psel_sub_product", true},
+    {583, 0, "psel_design_data", true},
+    {584, 0, "psel_add_to_project", true},
+    {585, 0, "psel_add_to_project(update)", true},
+    {586, 0, "cadexp_popup", true},
+    {602, 0, "dxfexp_product", true},
+    {603, 0, "cadexp_bentley", true},
+    {604, 0, "cadexp_magidrop", true},
+    {607, 0, "cadexp_magidrop(revit)", true},
+    {605, 0, "cadexp_balance_send", true},
+    {606, 0, "cadexp_ida", true},
+    {700, 0, "app_view_method", false},
+    {729, 0, "app_view_method", false},
+    {731, 0, "attach_open", false},
+    {760, 0, "attach_open", false},
+    {31001, 0, "psel_find_from_clipboard", true},
+    {31002, 0, "psel_write_method_page", true},
+    {199, 0, "ord_ask_save_changes(exit)", true},
+};
+
+TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
+{
+    // Closing is refused here so that command 199 leaves the window.
+    for (const DispatchCase& c : kDispatch) {
+        SCOPED_TRACE(testing::Message() << "command " << c.command << " notification " << c.notify);
+        app_provisional_reset();
+        app_provisional_set_result("ord_ask_save_changes(exit)", -1);
+        const int depth = app_textdb_depth();
+        command(c.command, c.notify);
+        EXPECT_EQ(app_provisional_count(c.owner), 1);
+        EXPECT_EQ(app_provisional_count("app_update_statusbar"), c.tail ? 1 : 0);
+        EXPECT_EQ(app_textdb_depth(), depth + 1);
+        EXPECT_EQ(qlg_is_quickread(), 1);
+        EXPECT_EQ(zud_is_quickread(), 1);
+        ASSERT_TRUE(IsWindow(wnd_));
+    }
+    app_settings().offlinemode = 0;
+}
+
+TEST_F(MainWindowTest, CommandsWithoutHandlerRunOnlyTheTail)
+{
+    for (int cmd : {115, 120, 127, 152, 119, 150}) {
+        app_provisional_reset();
+        command(cmd);
+        EXPECT_EQ(app_provisional_count("app_update_menus"), 1) << cmd;
+        EXPECT_EQ(app_provisional_count("app_update_statusbar"), 1) << cmd;
+        EXPECT_EQ(app_provisional_count("ordlist_focus"), 1) << cmd;
+    }
+}
+
+TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
+{
+    command(401, 1);
+    command(530, 0);
+    command(540, 1);
+    EXPECT_EQ(app_provisional_count("ordlist_button"), 0);
+    EXPECT_EQ(app_provisional_count("psel_param_selected"), 0);
+    EXPECT_EQ(app_provisional_count("psel_param_edit"), 0);
+}
+
+TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
+{
+    app_provisional_set_result("ord_check_unlocked", -1);
+    command(110);
+    command(111);
+    EXPECT_EQ(app_provisional_count("ord_check_unlocked"), 2);
+    EXPECT_EQ(app_provisional_count("ord_cmd_new"), 0);
+    EXPECT_EQ(app_provisional_count("ordlist_clear_clipboard"), 0);
+    EXPECT_EQ(app_provisional_count("app_update_statusbar"), 2);
+}
+
+TEST_F(MainWindowTest, NewDocumentShowsTheSelectedProducts)
+{
+    app_provisional_set_result("ord_cmd_new", 0);
+    command(111);
+    EXPECT_EQ(app_tab_state().curtab, 2);
+    EXPECT_EQ(app_provisional_count("engview_clear_rows"), 1);
+}
+
+TEST_F(MainWindowTest, ConfirmedDataSourceStoresTheProfileAndGoesToTheFirstTab)
+{
+    app_tab_state().reqtab = 2;
+    app_view_switch(wnd_);
+    app_provisional_set_result("docs_source_dialog", 0);
+    command(132);
+    EXPECT_EQ(app_provisional_count("psel_release_model"), 1);
+    EXPECT_EQ(app_tab_state().curtab, 0);
+    EXPECT_EQ(shelltest::regQuery("userProfile").count("offlineMode"), 1u);
+}
+
+TEST_F(MainWindowTest, OnlineCheckBoxTogglesAndStoresOfflineMode)
+{
+    ASSERT_EQ(app_settings().offlinemode, 0);
+    command(521);
+    EXPECT_EQ(app_settings().offlinemode, 1);
+    EXPECT_EQ(shelltest::regQuery("userProfile").at("offlineMode"), "1");
+    HDC dc = GetDC(wnd_);
+    EXPECT_EQ(SendMessageW(wnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0),
+              reinterpret_cast<LRESULT>(GetStockObject(NULL_BRUSH)));
+    EXPECT_EQ(GetTextColor(dc), RGB(255, 0, 0)) << "offline shows red";
+    command(521);
+    EXPECT_EQ(app_settings().offlinemode, 0);
+    SendMessageW(wnd_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), 0);
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+    ReleaseDC(wnd_, dc);
+    EXPECT_EQ(shelltest::regQuery("userProfile").at("offlineMode"), "0");
+}
+
+TEST_F(MainWindowTest, DueReminderPostsTheUpdateCommand)
+{
+    app_provisional_set_result("upd_reminder_check", 1);
+    command(154);
+    EXPECT_EQ(app_provisional_count("upd_start_manager"), 0);
+    pumpMessages();
+    EXPECT_EQ(app_provisional_count("upd_start_manager"), 1);
+}
+
+TEST_F(MainWindowTest, ZoomCommandSetsTheZoom)
+{
+    command(185);
+    EXPECT_EQ(app_settings().zoom, 200);
+    command(181);
+    EXPECT_EQ(app_settings().zoom, 75);
+    command(182);
+    EXPECT_EQ(app_settings().zoom, 100);
+}
+
+TEST_F(MainWindowTest, StartUpCommandsActOnlyFromThePrivateMessage)
+{
+    tavtest::TempDir dir;
+    const std::string quote = shelltest::narrow(dir.file(L"Q.TAV"));
+    shelltest::writeText(quote, "x");
+    app_copy_text(app_settings().cmdarg, APP_CMDLINE_SIZE, quote.c_str());
+
+    command(APP_CMD_SEARCH);
+    command(APP_CMD_OPEN_ARGUMENT);
+    EXPECT_EQ(app_provisional_count("psel_find_product"), 0);
+    EXPECT_EQ(app_provisional_count("ord_cmd_open(path)"), 0);
+    EXPECT_STREQ(app_settings().cmdarg, quote.c_str());
+
+    SendMessageW(wnd_, app_startup_message(), APP_CMD_SEARCH, 0);
+    SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
+    EXPECT_EQ(app_provisional_count("psel_find_product"), 1);
+    EXPECT_EQ(app_provisional_count("ord_cmd_open(path)"), 1);
+    EXPECT_STREQ(app_settings().cmdarg, "") << "601 clears the argument";
+    EXPECT_EQ(RegisterWindowMessageW(L"TAVDESIGN"), RegisterWindowMessageW(L"TAVDESIGN"));
+    EXPECT_NE(app_startup_message(), RegisterWindowMessageW(L"TAVDESIGN"));
+}
+
+TEST_F(MainWindowTest, OpenedCommandLineFileShowsTheSelectedProducts)
+{
+    tavtest::TempDir dir;
+    const std::string quote = shelltest::narrow(dir.file(L"Q.TAV"));
+    shelltest::writeText(quote, "x");
+    app_copy_text(app_settings().cmdarg, APP_CMDLINE_SIZE, quote.c_str());
+    app_provisional_set_result("ord_cmd_open(path)", 0);
+    SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
+    EXPECT_EQ(app_tab_state().curtab, 2);
+    EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
+}
+
+struct CommandLineCase {
+    const char* name;
+    std::string line;          // {Q} becomes the quotation path
+    bool createFile;
+    int startupCheckResult;
+    std::vector<const char*> reached;
+    std::vector<const char*> notReached;
+};
+
+TEST_F(MainWindowTest, CommandLineTable)
+{
+    tavtest::TempDir dir;
+    const std::string quote = shelltest::narrow(dir.file(L"My Quote 1.tav"));
+    const CommandLineCase cases[] = {
+        {"existing quoted path with blanks", "\"{Q}\"", true, 0, {"ord_cmd_open(path)"},
+         {"psel_set_search_text", "upd_startup_check"}},
+        {"existing unquoted path", "{Q}  ", true, 0, {"ord_cmd_open(path)"}, {"psel_set_search_text"}},
+        {"missing file", "\"{Q}\"", false, 0, {"psel_set_search_text", "psel_find_product"},
+         {"ord_cmd_open(path)", "upd_startup_check"}},
+        {"RunUpdate", "RunUpdate", false, 0, {"upd_start_manager"},
+         {"psel_set_search_text", "psel_find_product", "upd_startup_check"}},
+        {"runupdate is a search text", "runupdate", false, 0, {"psel_set_search_text", "psel_find_product"},
+         {"upd_start_manager"}},
+        {"no argument", "", false, 0, {"upd_startup_check"}, {"psel_set_search_text", "upd_start_manager"}},
+        {"no argument and an update due", "  \"", false, 1, {"upd_startup_check", "upd_start_manager"}, {}},
+        {"over 299 characters", std::string(300, 'a'), false, 1, {},
+         {"psel_set_search_text", "psel_find_product", "ord_cmd_open(path)", "upd_startup_check"}},
+    };
+    for (const CommandLineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DeleteFileA(quote.c_str());
+        if (c.createFile)
+            shelltest::writeText(quote, "x");
+        std::string line = c.line;
+        if (size_t at = line.find("{Q}"); at != std::string::npos)
+            line.replace(at, 3, quote);
+        app_provisional_reset();
+        app_provisional_set_result("upd_startup_check", c.startupCheckResult);
+        app_settings().runupdate = 0;
+        app_parse_cmdline(line.c_str());
+        app_startup_commands(wnd_);
+        pumpMessages();
+        for (const char* entry : c.reached)
+            EXPECT_EQ(app_provisional_count(entry), 1) << entry;
+        for (const char* entry : c.notReached)
+            EXPECT_EQ(app_provisional_count(entry), 0) << entry;
+        EXPECT_EQ(app_settings().runupdate, c.line == "RunUpdate" ? 1 : 0);
+    }
+}
+
+TEST_F(MainWindowTest, CloseAndLogOffHonourTheSavePrompt)
+{
+    app_provisional_set_result("ord_ask_save_changes(exit)", -1);
+    EXPECT_EQ(SendMessageW(wnd_, WM_QUERYENDSESSION, 0, 0), FALSE);
+    SendMessageW(wnd_, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(wnd_));
+    EXPECT_TRUE(webwnd_exists());
+
+    app_provisional_set_result("ord_ask_save_changes(exit)", 0);
+    EXPECT_EQ(SendMessageW(wnd_, WM_QUERYENDSESSION, 0, 0), TRUE);
+    SendMessageW(wnd_, WM_CLOSE, 0, 0);
+    EXPECT_FALSE(IsWindow(wnd_));
+    EXPECT_FALSE(webwnd_exists());
+    MSG msg;
+    EXPECT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "destroying posts the quit message";
+}
+
+TEST_F(MainWindowTest, ExitCommandDestroysTheWindowWhenThePromptSaysGoOn)
+{
+    command(199);
+    EXPECT_FALSE(IsWindow(wnd_));
+    EXPECT_EQ(app_provisional_count("webwnd_close"), 1);
+}
+
+TEST_F(MainWindowTest, MinimumTrackingWidthIsTheTabBarWidth)
+{
+    int16_t bx, by;
+    app_base_units(&bx, &by);
+    MINMAXINFO info = {};
+    SendMessageW(wnd_, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    // Seven tabs of 15 base units with gaps of 4 from x = 4, three gaps,
+    // the side column gap and a side tab of 18 base units.
+    EXPECT_EQ(info.ptMinTrackSize.x, 4 + 6 * (15 * bx + 4) + 15 * bx + 12 + 3 + 18 * bx);
+    const app_layouttype& l = app_layout_record();
+    EXPECT_EQ(info.ptMinTrackSize.y, l.sidetaby[15] + l.sidetabheight + 2 * (4 + 16));
+    RECT r;
+    GetWindowRect(wnd_, &r);
+    EXPECT_GE(r.right - r.left, info.ptMinTrackSize.x) << "the window was widened to the tab bar";
+}
+
+TEST_F(MainWindowTest, WebWindowStandsInTheViewArea)
+{
+    const app_layouttype& l = app_layout_record();
+    const RECT r = webwnd_rect();
+    EXPECT_EQ(r.left, l.view.x);
+    EXPECT_EQ(r.top, l.view.y);
+    EXPECT_EQ(r.right - r.left, l.view.cx);
+    EXPECT_EQ(r.bottom - r.top, l.view.cy);
+    EXPECT_NE(GetDlgItem(wnd_, WEBWND_ID), nullptr);
+}
+
+TEST_F(MainWindowTest, SetModifiedMarksTheDocumentAndRefreshesTheMenus)
+{
+    ord_set_modified();
+    EXPECT_EQ(ord_mark_state().state, 2);
+    EXPECT_EQ(ord_mark_state().flag1117, 0);
+    EXPECT_EQ(ord_mark_state().flag1121, 1);
+    EXPECT_EQ(app_provisional_count("app_update_menus"), 1);
+}
+
+std::vector<UINT> menuIds(HMENU menu)
+{
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        ids.push_back(GetMenuItemID(menu, i));
+    return ids;
+}
+
+TEST_F(MainWindowTest, MenuIsTrimmedWithoutAdministratorMode)
+{
+    HMENU menu = GetMenu(wnd_);
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menuIds(GetSubMenu(menu, 3)), (std::vector<UINT>{151}));
+    EXPECT_EQ(menuIds(GetSubMenu(menu, 2)), (std::vector<UINT>{131, 0, 133}));
+    EXPECT_EQ(GetMenuState(menu, 115, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuState(menu, 120, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(GetMenuState(menu, 128, MF_BYCOMMAND), static_cast<UINT>(-1));
+    wchar_t text[80] = L"";
+    GetMenuStringW(menu, 114, text, 80, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"Tallenna tilaus &nimell\u00e4");
+}
+
+TEST_F(MainWindowTest, ClickOnATabRequestsAndShowsIt)
+{
+    const RECT tab = app_tab_rect(0, 3, 0);
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
+    EXPECT_EQ(app_tab_state().reqtab, 3);
+    EXPECT_EQ(app_tab_state().curtab, 3);
+    EXPECT_EQ(app_provisional_count("app_update_menus"), 1);
+    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
+    EXPECT_EQ(app_tab_state().hovertab, 3);
+    SendMessageW(wnd_, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(app_tab_state().hovertab, -1);
+}
+
+TEST_F(MainWindowTest, EngineerViewSplitterIsDraggedWithTheMouse)
+{
+    app_provisional_set_result("engview_exists", 1);
+    app_provisional_set_result("engview_over_splitter", 1);
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(500, 300));
+    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 1);
+    EXPECT_EQ(GetCapture(), wnd_);
+    app_provisional_set_result("engview_is_dragging", 1);
+    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(520, 300));
+    EXPECT_EQ(app_provisional_count("engview_move_splitter"), 1);
+    SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(520, 300));
+    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 2);
+    EXPECT_NE(GetCapture(), wnd_);
+
+    app_provisional_reset();
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(500, 300));
+    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 0) << "no engineer view";
+}
+
+TEST_F(MainWindowTest, TabBarPicture)
+{
+    // Selected products current, the engineer view hovered.
+    app_tab_state().reqtab = 2;
+    app_view_switch(wnd_);
+    SetWindowPos(wnd_, HWND_TOP, 0, 0, 1040, 420, SWP_SHOWWINDOW);
+    pumpMessages();
+    const RECT tab = app_tab_rect(0, 3, 0);
+    // The pointer really stands on the tab, so no leave notice clears it.
+    POINT on = {tab.left + 10, tab.top + 20};
+    ClientToScreen(wnd_, &on);
+    SetCursorPos(on.x, on.y);
+    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
+    RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pumpMessages();
+    EXPECT_EQ(app_tab_state().hovertab, 3);
+    const tavtest::Image image = tavtest::captureClient(wnd_);
+    ASSERT_FALSE(image.empty());
+    const std::string diff =
+        tavtest::compareWithGolden(image, L"mainprogram/shell/tests/data/main_window_tabs.png", 48, 0.02);
+    EXPECT_EQ(diff, "");
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+#include "shell_test_support.h"
+
+#include <cstdio>
+#include <sstream>
+#include <vector>
+
+namespace shelltest {
+
+void clearProgramBranch()
+{
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Arvela\\Tav");
+}
+
+void setRegistryValues(const char* group, const std::map<std::string, std::string>& values)
+{
+    std::string path = std::string("SOFTWARE\\Arvela\\Tav\\") + group;
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr) !=
+        ERROR_SUCCESS)
+        return;
+    for (const auto& v : values)
+        RegSetValueExA(key, v.first.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(v.second.c_str()),
+                       static_cast<DWORD>(v.second.size() + 1));
+    RegCloseKey(key);
+}
+
+std::map<std::string, std::string> regQuery(const std::string& group)
+{
+    std::map<std::string, std::string> out;
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    HANDLE read = nullptr, write = nullptr;
+    if (!CreatePipe(&read, &write, &sa, 0))
+        return out;
+    SetHandleInformation(read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdOutput = write;
+    si.hStdError = write;
+    si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION pi = {};
+    std::string command = "reg.exe query \"HKCU\\SOFTWARE\\Arvela\\Tav\\" + group + "\"";
+    std::vector<char> line(command.begin(), command.end());
+    line.push_back('\0');
+    BOOL started = CreateProcessA(nullptr, line.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr,
+                                  &si, &pi);
+    CloseHandle(write);
+    std::string text;
+    if (started) {
+        char buf[4096];
+        DWORD n = 0;
+        while (ReadFile(read, buf, sizeof buf, &n, nullptr) && n > 0)
+            text.append(buf, n);
+        WaitForSingleObject(pi.hProcess, 10000);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    CloseHandle(read);
+    std::istringstream lines(text);
+    std::string l;
+    const std::string marker = "REG_SZ";
+    while (std::getline(lines, l)) {
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+        size_t at = l.find(marker);
+        if (at == std::string::npos)
+            continue;
+        std::string name = l.substr(0, at);
+        std::string data = l.substr(at + marker.size());
+        auto trim = [](std::string s) {
+            size_t a = s.find_first_not_of(" \t");
+            size_t b = s.find_last_not_of(" \t");
+            return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+        };
+        out[trim(name)] = trim(data);
+    }
+    return out;
+}
+
+std::string narrow(const std::wstring& text)
+{
+    char buf[1024];
+    int n = WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buf, sizeof buf, nullptr, nullptr);
+    return n > 0 ? std::string(buf) : std::string();
+}
+
+void writeText(const std::string& path, const std::string& text)
+{
+    FILE* f = fopen(path.c_str(), "wb");
+    if (!f)
+        return;
+    fwrite(text.data(), 1, text.size(), f);
+    fclose(f);
+}
+
+} // namespace shelltest

@@ -1,0 +1,25 @@
+// Helpers of the shell's tests: the registry branch of the program, reading
+// it back with Wine's own reg.exe, and a settings record pointed at a
+// scratch program folder.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+#include <string>
+
+namespace shelltest {
+
+// Removes HKCU\SOFTWARE\Arvela\Tav and everything under it.
+void clearProgramBranch();
+// Writes string values into a group of the program's branch.
+void setRegistryValues(const char* group, const std::map<std::string, std::string>& values);
+// The values of HKCU\SOFTWARE\Arvela\Tav\<group> as reg.exe query lists
+// them (name -> data); empty when the key is missing.
+std::map<std::string, std::string> regQuery(const std::string& group);
+// Narrow form of a wide path.
+std::string narrow(const std::wstring& text);
+// Writes a text file (ANSI).
+void writeText(const std::string& path, const std::string& text);
+
+} // namespace shelltest
