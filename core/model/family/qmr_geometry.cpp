@@ -11,6 +11,14 @@ namespace qmr_geometry_detail {
 // Host chains longer than this are taken for cycles.
 const int kMaxHostPlaneSteps = 9999;
 
+// The placement of a connection point or a sub-model reference.
+void transformPlacement(CGmPoint& pos, CGmVector& direction, CGmVector& normal, const CGmCoordSystem& cs)
+{
+    pos.transFrom(cs);
+    direction.transFrom(cs);
+    normal.transFrom(cs);
+}
+
 } // namespace qmr_geometry_detail
 
 short CQmrMaterial::getNearestACadColor() const
@@ -55,16 +63,12 @@ bool CQmrSolid::getSweepProfileLocation(CGmPoint& origin, CGmVector& ux, CGmVect
 
 void CQmrConnectionPoint::transFrom(const CGmCoordSystem& cs)
 {
-    m_pos.transFrom(cs);
-    m_direction.transFrom(cs);
-    m_normal.transFrom(cs);
+    qmr_geometry_detail::transformPlacement(m_pos, m_direction, m_normal, cs);
 }
 
 void CQmrSubmodelRef::transFrom(const CGmCoordSystem& cs)
 {
-    m_pos.transFrom(cs);
-    m_direction.transFrom(cs);
-    m_normal.transFrom(cs);
+    qmr_geometry_detail::transformPlacement(m_pos, m_direction, m_normal, cs);
 }
 
 void CQmrCopyArray::transFrom(const CGmCoordSystem& cs)

@@ -232,20 +232,22 @@ void CQmrProfileCurve::freePoints()
 void CQmrProfileCurve::reset()
 {
     freePoints();
-    CQmrProfileCurve* following = m_next;
-    // A fresh default curve owns no points, so the field copy below moves nothing.
-    const CQmrProfileCurve defaults;
-    m_id = defaults.m_id;
-    m_sketchPlaneId = defaults.m_sketchPlaneId;
-    m_type = defaults.m_type;
-    m_isClosed = defaults.m_isClosed;
-    m_dimIsDiameter = defaults.m_dimIsDiameter;
-    m_nCorners = defaults.m_nCorners;
-    m_refCounter = defaults.m_refCounter;
-    m_width = defaults.m_width;
-    m_normal = defaults.m_normal;
-    m_xDir = defaults.m_xDir;
-    m_next = following;
+    // A fresh curve owns no points, so only its field values are taken.
+    copyFields(CQmrProfileCurve());
+}
+
+void CQmrProfileCurve::copyFields(const CQmrProfileCurve& o)
+{
+    m_id = o.m_id;
+    m_sketchPlaneId = o.m_sketchPlaneId;
+    m_type = o.m_type;
+    m_isClosed = o.m_isClosed;
+    m_dimIsDiameter = o.m_dimIsDiameter;
+    m_nCorners = o.m_nCorners;
+    m_refCounter = o.m_refCounter;
+    m_width = o.m_width;
+    m_normal = o.m_normal;
+    m_xDir = o.m_xDir;
 }
 
 int CQmrProfileCurve::nPoints() const
@@ -278,16 +280,7 @@ bool CQmrProfileCurve::copyFrom(const CQmrProfileCurve& o)
     if (&o == this)
         return true;
     freePoints();
-    m_id = o.m_id;
-    m_sketchPlaneId = o.m_sketchPlaneId;
-    m_type = o.m_type;
-    m_isClosed = o.m_isClosed;
-    m_dimIsDiameter = o.m_dimIsDiameter;
-    m_nCorners = o.m_nCorners;
-    m_refCounter = o.m_refCounter;
-    m_width = o.m_width;
-    m_normal = o.m_normal;
-    m_xDir = o.m_xDir;
+    copyFields(o);
     for (const CQmrProfilePoint* p = o.m_firstPoint; p; p = p->next()) {
         if (!addCopyOfPoint(*p))
             return false;

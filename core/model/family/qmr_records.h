@@ -326,6 +326,8 @@ public:
 
 private:
     void freePoints();
+    // Every field but next and the points.
+    void copyFields(const CQmrProfileCurve& o);
 
     CQmrProfileCurve* m_next;
     CQmrProfilePoint* m_firstPoint;
