@@ -13,7 +13,7 @@
 #include "base/num_arrays.h"
 #include "base/wsz.h"
 #include "geometry/classes/gm_coord_system.h"
-#include "geometry/classes/gm_point_vector.h"
+#include "geometry/kernel/gm_point_vector.h"
 
 class CPyrrinRfa;
 
