@@ -195,7 +195,7 @@ TEST_F(SampleGroups, AFoundGroupIsACopyOfItsOwn)
         ASSERT_GE(qpcga_find(&groups.list, 8000, &found.g), 0);
     }
     const int i = qpcga_find(&groups.list, 8000, nullptr);
-    EXPECT_EQ(groups.products(i), "NIQ,QEJ,QUM") << "releasing the copy left the list's products";
+    EXPECT_EQ(groups.products(i), "KAW,NIQ,QAF,QAL,QAR,QAS,QEJ,QUM") << "releasing the copy left the list's products";
     Group g;
     qpcg_reset(&g.g);
     EXPECT_EQ(g.g.products.count, 0);

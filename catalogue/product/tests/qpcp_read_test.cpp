@@ -188,7 +188,8 @@ TEST_F(SampleProducts, CopiesAreDeep)
 std::vector<std::string> sampleProductIds()
 {
     std::vector<std::string> ids;
-    for (const wchar_t* table : {L"data/catalogue/products_first.txt", L"data/catalogue/products_more.txt"}) {
+    for (const wchar_t* table : {L"data/catalogue/products_first.txt", L"data/catalogue/products_more.txt",
+                                  L"data/catalogue/products_second.txt"}) {
         std::istringstream lines(tavtest::readFileBytes(tavtest::sourcePath(table)));
         std::string line;
         while (std::getline(lines, line))
