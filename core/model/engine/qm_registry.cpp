@@ -6,6 +6,7 @@
 
 #include "geometry/classes/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
+#include "model/curves/qm_curve.h"
 #include "model/elements/qm_refelems.h"
 #include "model/engine/qm_elem_index.h"
 #include "model/engine/qm_element.h"
@@ -49,6 +50,9 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
         break;
     case QM_ELEM_POSVECTOR:
         qm_posvector_register(desc);
+        break;
+    case QM_ELEM_CURVE:
+        qm_curve_register(desc);
         break;
     default:
         // Each element type's registrar takes its case here as the type is built.
