@@ -7,6 +7,7 @@
 #include "geometry/classes/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "model/curves/qm_curve.h"
+#include "model/elements/qm_primitive.h"
 #include "model/elements/qm_refelems.h"
 #include "model/engine/qm_elem_index.h"
 #include "model/engine/qm_element.h"
@@ -55,7 +56,10 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
         qm_curve_register(desc);
         break;
     default:
-        // Each element type's registrar takes its case here as the type is built.
+        // The parametric types share one registrar; the other types take their case above as
+        // each is built.
+        if (qm_prim_is_type(type))
+            qm_prim_register(type, desc);
         break;
     }
 }
