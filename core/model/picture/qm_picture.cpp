@@ -95,6 +95,45 @@ void turnedCopies(const qm_posvector_elem* v, const gm_model* g, qm_elemtype* e)
     }
 }
 
+// The copies the vectors (in list order) of the pass make of e, from its nodes as they stand.
+void applyCopies(qm_elemtype* e, int pass, const std::vector<const qm_posvector_elem*>& vectors)
+{
+    CGmModel g;
+    gm_model_append_model(g, &e->model);
+    for (const qm_posvector_elem* v : vectors) {
+        if (copiesLinearly(v, e, pass))
+            linearCopies(v, g, e);
+        else if (turns(v, e, pass))
+            turnedCopies(v, g, e);
+    }
+}
+
+// The position vectors by the elements they name (source and target), each list in list order:
+// an element's copies are found without walking the whole list for every copied element.
+using VectorsByElement = std::unordered_map<const qm_elemtype*, std::vector<const qm_posvector_elem*>>;
+
+VectorsByElement vectorsByElement(pyrrin_datatype* m)
+{
+    VectorsByElement map;
+    for (qm_elemtype* x = m->elements; x; x = x->next) {
+        if (x->type != QM_ELEM_POSVECTOR)
+            continue;
+        const qm_posvector_elem* v = asVector(x);
+        if (v->source)
+            map[v->source].push_back(v);
+        if (v->target && v->target != v->source)
+            map[v->target].push_back(v);
+    }
+    return map;
+}
+
+void applyCopiesOf(qm_elemtype* e, int pass, const VectorsByElement& vectors)
+{
+    auto found = vectors.find(e);
+    if (found != vectors.end())
+        applyCopies(e, pass, found->second);
+}
+
 bool isOutput(const qm_elemtype* e)
 {
     return e->type != QM_ELEM_POSVECTOR && e->type != QM_ELEM_COORDPLANE;
@@ -154,7 +193,7 @@ void buildElements(pyrrin_datatype* m)
 // Pass 1: elements whose counter has come down to 0 in list order, each copied, then merged into
 // the bases of the position vectors that target it. A queue ordered by list position gives the
 // order of taking the first such element from the head every time, without the walks.
-void passOne(pyrrin_datatype* m)
+void passOne(pyrrin_datatype* m, const VectorsByElement& vectors)
 {
     std::vector<qm_elemtype*> list;
     std::unordered_map<const qm_elemtype*, int> position;
@@ -173,7 +212,7 @@ void passOne(pyrrin_datatype* m)
         qm_elemtype* e = list[static_cast<size_t>(ready.top())];
         ready.pop();
         if (e->model.count > 0 && (e->copy_flags & QM_COPY_PASS1))
-            qm_apply_copy_arrays(m, e, 1);
+            applyCopiesOf(e, 1, vectors);
         auto found = targeting.find(e);
         if (found != targeting.end()) {
             for (qm_posvector_elem* v : found->second) {
@@ -189,6 +228,25 @@ void passOne(pyrrin_datatype* m)
             }
         }
         e->pending = -1;
+    }
+}
+
+// Step 8: every element's nodes into the output in list order, in one block (appending each
+// element's nodes by itself would resize the output every time).
+void collectOutput(pyrrin_datatype* m, gm_model* out)
+{
+    long long total = 0;
+    for (const qm_elemtype* e = m->elements; e; e = e->next)
+        if (isOutput(e))
+            total += e->model.count;
+    if (total > 0 && total < 0x7FFFFFFF)
+        gm_model_prealloc(out, static_cast<int>(total));
+    for (qm_elemtype* e = m->elements; e; e = e->next) {
+        if (!isOutput(e))
+            continue;
+        for (int i = 0; i < e->model.count; ++i)
+            gm_model_append_node(out, &e->model.nodes[i]);
+        gm_model_reset(&e->model);
     }
 }
 
@@ -245,17 +303,11 @@ int qm_rotation_frames(const qm_posvector_elem* v, double angle, gm_cs* s, gm_cs
 void qm_apply_copy_arrays(pyrrin_datatype* m, qm_elemtype* e, int pass)
 {
     using namespace qm_picture_detail;
-    CGmModel g;
-    gm_model_append_model(g, &e->model);
-    for (qm_elemtype* x = m->elements; x; x = x->next) {
-        if (x->type != QM_ELEM_POSVECTOR)
-            continue;
-        const qm_posvector_elem* v = asVector(x);
-        if (copiesLinearly(v, e, pass))
-            linearCopies(v, g, e);
-        else if (turns(v, e, pass))
-            turnedCopies(v, g, e);
-    }
+    std::vector<const qm_posvector_elem*> vectors;
+    for (qm_elemtype* x = m->elements; x; x = x->next)
+        if (x->type == QM_ELEM_POSVECTOR)
+            vectors.push_back(asVector(x));
+    applyCopies(e, pass, vectors);
 }
 
 int qm_build_picture(pyrrin_datatype* m, gm_model* out, int optimise, int32_t firstTexture, int32_t firstBitmap)
@@ -280,19 +332,16 @@ int qm_build_picture(pyrrin_datatype* m, gm_model* out, int optimise, int32_t fi
     bool pass0 = false, pass1 = false;
     markCopies(m, &pass0, &pass1);
     buildElements(m);
-    if (pass0)
-        for (qm_elemtype* e = m->elements; e; e = e->next)
-            if (e->model.count > 1 && (e->copy_flags & QM_COPY_PASS0))
-                qm_apply_copy_arrays(m, e, 0);
-    if (pass1)
-        passOne(m);
-    for (qm_elemtype* e = m->elements; e; e = e->next) {
-        if (!isOutput(e))
-            continue;
-        if (e->model.count > 0)
-            gm_model_append_model(out, &e->model);
-        gm_model_reset(&e->model);
+    if (pass0 || pass1) {
+        const VectorsByElement vectors = vectorsByElement(m);
+        if (pass0)
+            for (qm_elemtype* e = m->elements; e; e = e->next)
+                if (e->model.count > 1 && (e->copy_flags & QM_COPY_PASS0))
+                    applyCopiesOf(e, 0, vectors);
+        if (pass1)
+            passOne(m, vectors);
     }
+    collectOutput(m, out);
     if (optimise)
         gm_model_optimize_order(out);
     gm_filter(out, 0);
