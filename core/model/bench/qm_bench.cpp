@@ -20,6 +20,18 @@ namespace qm_bench_detail {
 // Planes per chain: each plane's place is found by walking its chain down.
 constexpr int kPlaneChain = 10;
 
+// The model file of a description, empty (with the fault printed) when it does not parse.
+qmdtest::Bytes modelFrom(const std::string& description)
+{
+    qmdtest::QmdBuilder b;
+    std::string message;
+    if (!b.parse(description, &message)) {
+        fprintf(stderr, "%s\n", message.c_str());
+        return {};
+    }
+    return b.build();
+}
+
 // A model of about n elements: a quarter points and a quarter vectors chaining them, a quarter
 // planes in chains and a quarter points standing on them.
 qmdtest::Bytes makeModel(int n)
@@ -43,13 +55,7 @@ qmdtest::Bytes makeModel(int n)
             d += "i32 1201 " + std::to_string(id - 1) + "\n";
         d += "i32 1202 " + std::to_string(firstHosted + i) + "\ni16 1102 0\n";
     }
-    qmdtest::QmdBuilder b;
-    std::string message;
-    if (!b.parse(d, &message)) {
-        fprintf(stderr, "%s\n", message.c_str());
-        return {};
-    }
-    return b.build();
+    return modelFrom(d);
 }
 
 // A picture model of about n elements: a quarter boxes, a quarter closed curves with rounded
@@ -70,13 +76,7 @@ qmdtest::Bytes makePictureModel(int n)
         d += "rec PV " + std::to_string(1 + 3 * quarter + i) + "\ni16 1118 3\ni16 1123 " + std::to_string(i % 2) +
              "\ni32 1201 " + box + "\ntext 1523 3\ntext 1516 150\n";
     }
-    qmdtest::QmdBuilder b;
-    std::string message;
-    if (!b.parse(d, &message)) {
-        fprintf(stderr, "%s\n", message.c_str());
-        return {};
-    }
-    return b.build();
+    return modelFrom(d);
 }
 
 double seconds(std::chrono::steady_clock::duration d)

@@ -246,13 +246,8 @@ TEST(QmCurve, SnapPointsOfTheShapes)
         qm_update(model.handle());
         CGmPointArray points;
         qm_elem_get_points(qm_elem_find(model.handle(), 1), &points);
-        ASSERT_EQ(points.length(), static_cast<int>(c.points.size()));
-        for (int i = 0; i < points.length(); ++i) {
-            const double* p = points.arrayPtr()[i];
-            EXPECT_NEAR(p[0], c.points[i].x, 1e-5) << i;
-            EXPECT_NEAR(p[1], c.points[i].y, 1e-5) << i;
-            EXPECT_NEAR(p[2], c.points[i].z, 1e-5) << i;
-        }
+        const auto* first = reinterpret_cast<const gm_point*>(points.arrayPtr());
+        qmdtest::expectPoints(std::vector<gm_point>(first, first + points.length()), c.points, 1e-5);
     }
     TestModel rect(curve("i16 1120 2\n" + curvePoints({{0, 0, 0, 0, 40, 0}, {0, 0, 0, 0, 20, 0}})));
     TestModel hexagon(curve("i16 1120 6\n" + curvePoints({{0, 0, 0, 0, 10, 0}})));
@@ -309,17 +304,6 @@ TEST(QmCurve, RadiusNamesReplaceTheRadii)
     }
 }
 
-// The nodes of the curve's own picture.
-std::vector<gm_node> builtNodes(qm_handle h, uint32_t id)
-{
-    gm_model out;
-    gm_model_init(&out);
-    EXPECT_EQ(qm_elem_build(qm_elem_find(h, id), &out, h), 0);
-    std::vector<gm_node> nodes(out.nodes, out.nodes + out.count);
-    gm_model_release(&out);
-    return nodes;
-}
-
 TEST(QmCurve, BuildWritesCurveNodes)
 {
     struct Case {
@@ -346,7 +330,9 @@ TEST(QmCurve, BuildWritesCurveNodes)
         TestModel model(curve("i16 1104 4\n" + curvePoints(c.points)));
         ASSERT_NE(model.handle(), nullptr);
         ASSERT_EQ(qm_update(model.handle()), 0);
-        std::vector<gm_node> nodes = builtNodes(model.handle(), 1);
+        int rc = -9;
+        std::vector<gm_node> nodes = qmdtest::builtNodes(model.handle(), 1, &rc);
+        EXPECT_EQ(rc, 0);
         std::vector<int> types, pens;
         for (const gm_node& n : nodes) {
             types.push_back(n.type);
@@ -357,16 +343,14 @@ TEST(QmCurve, BuildWritesCurveNodes)
     }
     TestModel circle(curve("i16 1120 1\ni16 1147 2\n" + curvePoints({{5, 5, 0, 0, 30, 0}})));
     ASSERT_EQ(qm_update(circle.handle()), 0);
-    std::vector<gm_node> nodes = builtNodes(circle.handle(), 1);
+    std::vector<gm_node> nodes = qmdtest::builtNodes(circle.handle(), 1);
     ASSERT_FALSE(nodes.empty());
     EXPECT_EQ(nodes[0].type, GMNODE_ARC_CENTER);
     TestModel single(curve(curvePoints({{0, 0, 0, 2, 0, 0}})));
     ASSERT_EQ(qm_update(single.handle()), 0);
-    gm_model out;
-    gm_model_init(&out);
-    EXPECT_EQ(qm_elem_build(qm_elem_find(single.handle(), 1), &out, single.handle()), -1);
-    EXPECT_EQ(out.count, 0);
-    gm_model_release(&out);
+    int rc = 0;
+    EXPECT_TRUE(qmdtest::builtNodes(single.handle(), 1, &rc).empty());
+    EXPECT_EQ(rc, -1);
 }
 
 TEST(QmCurve, AZeroNormalReadsAsTheNewElementsNormal)

@@ -55,12 +55,7 @@ std::vector<gm_point> curveNodes(const std::vector<gm_node>& nodes)
 
 void expectPoints(const std::vector<gm_point>& got, const std::vector<gm_point>& want)
 {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, 1e-6) << i;
-        EXPECT_NEAR(got[i].y, want[i].y, 1e-6) << i;
-        EXPECT_NEAR(got[i].z, want[i].z, 1e-6) << i;
-    }
+    qmdtest::expectPoints(got, want, 1e-6);
 }
 
 const std::string kPolyline = "rec CU 3\nvec 1466 0 0 1\n" +

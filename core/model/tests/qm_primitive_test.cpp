@@ -40,12 +40,7 @@ std::vector<gm_point> snapsOf(const qm_elemtype* e)
 
 void expectPoints(const std::vector<gm_point>& got, const std::vector<gm_point>& want)
 {
-    ASSERT_EQ(got.size(), want.size());
-    for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_NEAR(got[i].x, want[i].x, 1e-4) << i;
-        EXPECT_NEAR(got[i].y, want[i].y, 1e-4) << i;
-        EXPECT_NEAR(got[i].z, want[i].z, 1e-4) << i;
-    }
+    qmdtest::expectPoints(got, want, 1e-4);
 }
 
 TEST(QmPrimitive, ReadDefaultsNewValuesAndSnapPoints)
@@ -235,13 +230,11 @@ TEST(QmPrimitive, NutHeightOnlyWithAStoredHeight)
 // The node types of an element's own build.
 std::vector<int> builtTypes(qm_handle h, uint32_t id)
 {
-    gm_model out;
-    gm_model_init(&out);
-    EXPECT_EQ(qm_elem_build(qm_elem_find(h, id), &out, h), 0);
+    int rc = -9;
     std::vector<int> types;
-    for (int i = 0; i < out.count; ++i)
-        types.push_back(out.nodes[i].type);
-    gm_model_release(&out);
+    for (const gm_node& n : qmdtest::builtNodes(h, id, &rc))
+        types.push_back(n.type);
+    EXPECT_EQ(rc, 0);
     return types;
 }
 
@@ -288,16 +281,6 @@ std::string lineSubmodel()
     return "rec BD 4\ni16 1125 1\nattach hex " + hex + "\n";
 }
 
-std::vector<gm_node> builtNodes(qm_handle h, uint32_t id)
-{
-    gm_model out;
-    gm_model_init(&out);
-    qm_elem_build(qm_elem_find(h, id), &out, h);
-    std::vector<gm_node> nodes(out.nodes, out.nodes + out.count);
-    gm_model_release(&out);
-    return nodes;
-}
-
 TEST(QmPrimitive, BlockReferencePlacesTheSubmodelsNodes)
 {
     struct Case {
@@ -316,7 +299,7 @@ TEST(QmPrimitive, BlockReferencePlacesTheSubmodelsNodes)
         TestModel model(header() + lineSubmodel() + "rec BR 1\nvec 1466 0 0 1\n" + c.record);
         ASSERT_NE(model.handle(), nullptr);
         ASSERT_EQ(qm_update(model.handle()), 0);
-        std::vector<gm_node> nodes = builtNodes(model.handle(), 1);
+        std::vector<gm_node> nodes = qmdtest::builtNodes(model.handle(), 1);
         ASSERT_EQ(nodes.size(), c.points.size());
         for (size_t i = 0; i < nodes.size(); ++i) {
             gm_point p = gm_node_point(nodes[i]);
