@@ -406,3 +406,72 @@ TEST(QmCurve, HasArcs)
 }
 
 } // namespace qm_curve_test_detail
+
+namespace qm_curve_test_detail {
+
+std::vector<gm_point> computedPoints(const qm_elemtype* e)
+{
+    const auto* c = reinterpret_cast<const qm_curve_elem*>(e);
+    const auto* p = static_cast<const qm_curvepoint*>(c->points.items);
+    std::vector<gm_point> out;
+    for (int i = 0; i < c->points.count; ++i)
+        out.push_back(p[i].point);
+    return out;
+}
+
+TEST(QmCurve, MovedIntoAPlaneAlongADirection)
+{
+    const double s = 1 / std::sqrt(5.0);
+    struct Case {
+        const char* what;
+        std::string shape;
+        int index;
+        gm_point dir;
+        gm_point normal;
+        std::vector<gm_point> points;
+    } cases[] = {
+        {"a direction within 30 degrees becomes the normal",
+         curvePoints({{0, 0, 0, 2, 0, 0}, {100, 0, 0, 2, 0, 0}}), -1, {0, 0.5, 1}, {0, s, 2 * s},
+         {{0, 8, 16}, {100, 8, 16}}},
+        {"beyond 150 degrees the negated direction", curvePoints({{0, 0, 0, 2, 0, 0}, {100, 0, 0, 2, 0, 0}}), -1,
+         {0, 0, -1}, {0, 0, 1}, {{0, 0, 20}, {100, 0, 20}}},
+        {"across the normal it stays", curvePoints({{0, 0, 0, 2, 0, 0}, {100, 0, 0, 2, 0, 0}}), -1, {1, 0, 0},
+         {0, 0, 1}, {{20, 0, 0}, {20, 0, 0}}},
+        {"one point", curvePoints({{0, 0, 0, 2, 0, 0}, {100, 0, 0, 2, 0, 0}}), 1, {0, 0, 1}, {0, 0, 1},
+         {{0, 0, 0}, {100, 0, 20}}},
+        {"a rectangle moves by its centre", "i16 1120 2\n" + curvePoints({{0, 0, 0, 0, 40, 0}, {5, 5, 5, 0, 20, 0}}),
+         -1, {0, 0, 1}, {0, 0, 1}, {{0, 0, 20}, {5, 5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestModel model(curve(c.shape));
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        qm_elemtype* e = qm_elem_find(model.handle(), 1);
+        const gm_point planePoint = {20, 0, 20};
+        qm_elem_set_point_along(e, c.index, &planePoint, &c.dir);
+        gm_point n;
+        qm_curve_get_normal(e, &n);
+        qmdtest::expectPoints({n}, {c.normal}, 1e-9);
+        qmdtest::expectPoints(computedPoints(e), c.points, 1e-9);
+    }
+}
+
+TEST(QmCurve, AShapedCurveMovesByItsFirstPoint)
+{
+    TestModel model(curve("i16 1120 2\n" + curvePoints({{0, 0, 0, 0, 40, 0}, {5, 5, 5, 0, 20, 0}})));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    qm_elemtype* e = qm_elem_find(model.handle(), 1);
+    const gm_point v = {1, 2, 3};
+    qm_elem_translate(e, &v);
+    const gm_point p = {7, 7, 7};
+    qm_elem_set_point(e, 1, &p);
+    qmdtest::expectPoints(computedPoints(e), {{1, 2, 3}, {5, 5, 5}}, 1e-12);
+    gm_cs cs;
+    const gm_point origin = {0, 0, 0}, x = {0, 1, 0}, z = {0, 0, 1};
+    gm_cs_init(&cs, &origin, &x, nullptr, &z);
+    qm_elem_transform(e, &cs, 0);
+    qmdtest::expectPoints(computedPoints(e), {{-2, 1, 3}, {5, 5, 5}}, 1e-12);
+    EXPECT_NEAR(reinterpret_cast<const qm_curve_elem*>(e)->angle, 90, 1e-4);
+}
+
+} // namespace qm_curve_test_detail

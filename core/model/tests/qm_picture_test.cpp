@@ -274,3 +274,39 @@ TEST(QmPicture, RotationFramesTurnCounterClockwiseAboutTheTip)
 }
 
 } // namespace qm_picture_test_detail
+
+namespace qm_picture_test_detail {
+
+TEST(QmPicture, PassOneMergesPlacedElementsIntoTheirBaseBeforeCopying)
+{
+    // Box 3 stands on box 1 by a kind-0 vector; box 1 is copied twice 300 apart.
+    struct Case {
+        const char* what;
+        int pass;
+        std::vector<gm_point> centres;
+    } cases[] = {
+        {"copies in pass 1 carry the placed box", 1,
+         {{0, 0, 50}, {0, 150, 50}, {300, 0, 50}, {300, 150, 50}, {600, 0, 50}, {600, 150, 50}}},
+        {"copies in pass 0 are made before any merging", 0,
+         {{0, 150, 50}, {0, 0, 50}, {300, 0, 50}, {600, 0, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestModel model(header() + "rec BX 1\nvec 1466 0 0 1\nrec BX 3\nvec 1466 0 0 1\n"
+                                   "rec PV 2\ni16 1118 0\ni32 1201 1\ni16 1101 8\ni32 1202 3\ni16 1102 8\n"
+                                   "text 1515 150\n"
+                                   "rec PV 4\ni16 1118 3\ni16 1123 " +
+                        std::to_string(c.pass) + "\ni32 1201 1\ntext 1523 2\ntext 1514 300\n");
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        gm_model out;
+        gm_model_init(&out);
+        ASSERT_EQ(qm_build_picture(model.handle(), &out, 0, 0, 0), 0);
+        std::vector<gm_node> nodes(out.nodes, out.nodes + out.count);
+        gm_model_release(&out);
+        expectPoints(pointsOf(nodes, GMNODE_BOX_CENTER), c.centres);
+        for (const qm_elemtype* e = model->elements; e; e = e->next)
+            EXPECT_EQ(e->model.count, 0) << e->id;
+    }
+}
+
+} // namespace qm_picture_test_detail
