@@ -475,3 +475,46 @@ TEST(QmCurve, AShapedCurveMovesByItsFirstPoint)
 }
 
 } // namespace qm_curve_test_detail
+
+namespace qm_curve_test_detail {
+
+TEST(QmCurve, FewerComputedThanDefiningPointsFailsTheCalculation)
+{
+    TestModel model(curve(curvePoints({{0, 0, 0, 2, 0, 0}, {100, 0, 0, 2, 0, 0}, {100, 100, 0, 2, 0, 0}})));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    // The reset's second point cannot be appended.
+    qm_array_test_fail_after(2);
+    int rc = qm_update(model.handle());
+    qm_array_test_fail_after(0);
+    EXPECT_EQ(rc, -3);
+    EXPECT_LT(reinterpret_cast<const qm_curve_elem*>(qm_elem_find(model.handle(), 1))->points.count, 3);
+    EXPECT_EQ(qm_update(model.handle()), 0);
+}
+
+TEST(QmCurve, CopyIsDeep)
+{
+    TestModel model(curve("i16 1147 1\ntext 1510 VIS\n" + square(50, 5)));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    qm_elemdesctype d;
+    qm_elem_type_setup(QM_ELEM_CURVE, &d);
+    ASSERT_NE(d.copy, nullptr);
+    qm_elemtype* target = qm_elem_create(QM_ELEM_CURVE);
+    ASSERT_NE(target, nullptr);
+    const qm_elemtype* source = qm_elem_find(model.handle(), 1);
+    d.copy(target, source);
+    const auto* s = reinterpret_cast<const qm_curve_elem*>(source);
+    const auto* t = reinterpret_cast<const qm_curve_elem*>(target);
+    EXPECT_EQ(t->closing_flags, 1);
+    EXPECT_STREQ(t->vis_name, "VIS");
+    ASSERT_EQ(t->points.count, 4);
+    ASSERT_EQ(t->defpoints.count, 4);
+    EXPECT_NE(t->points.items, s->points.items);
+    EXPECT_NE(t->defpoints.items, s->defpoints.items);
+    EXPECT_EQ(static_cast<const qm_curvepoint*>(t->points.items)[2].point.x, 50);
+    char name[8] = {};
+    qm_elem_vis_name(target, 2, name, 3);
+    EXPECT_STREQ(name, "VI");
+    qm_elem_free(target);
+}
+
+} // namespace qm_curve_test_detail

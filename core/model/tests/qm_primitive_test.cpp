@@ -335,3 +335,28 @@ TEST(QmPrimitive, MovingAndTransforming)
 }
 
 } // namespace qm_primitive_test_detail
+
+namespace qm_primitive_test_detail {
+
+TEST(QmPrimitive, RecordsWithoutANormalBuildNoNaN)
+{
+    for (const char* kind : {"BX", "CY", "CO", "BA", "BS", "RC", "EL", "CP", "CC", "NU", "TR"}) {
+        SCOPED_TRACE(kind);
+        // Sizes that every type builds (a ball segment needs a height below its radius).
+        TestModel model(header() + "rec " + kind + " 1\nf32 1303 40\n");
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        const qm_prim_elem* e = primOf(model.handle(), 1);
+        EXPECT_EQ(e->stored_normal.z, 0.0);
+        EXPECT_EQ(e->normal.z, 1.0);
+        int rc = -9;
+        std::vector<gm_node> nodes = qmdtest::builtNodes(model.handle(), 1, &rc);
+        EXPECT_EQ(rc, 0);
+        EXPECT_GT(nodes.size(), 1u);
+        for (const gm_node& n : nodes) {
+            gm_point p = gm_node_point(n);
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << n.type;
+        }
+    }
+}
+
+} // namespace qm_primitive_test_detail
