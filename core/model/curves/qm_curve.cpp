@@ -2,7 +2,6 @@
 // the radii, snap points, moving and transforming, moving into a plane and building.
 #include "model/curves/qm_curve.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -11,7 +10,6 @@
 #include "geometry/classes/gm_model_class.h"
 #include "geometry/classes/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
-#include "geometry/polygon/gm_poly.h"
 #include "model/curves/qm_curve_shape.h"
 #include "model/engine/qm_array.h"
 #include "model/engine/qm_read_attr.h"

@@ -518,3 +518,39 @@ TEST(QmCurve, CopyIsDeep)
 }
 
 } // namespace qm_curve_test_detail
+
+namespace qm_curve_test_detail {
+
+TEST(QmCurve, BadCurvesBuildNothingAndThePictureGoesOn)
+{
+    struct Case {
+        const char* what;
+        std::string curve;
+        int update;
+    } cases[] = {
+        {"point records of another size", "items 1601 30 " + std::string(120, '0') + "\n", 0},
+        {"a segment below the smallest", curvePoints({{0, 0, 0, 2, 0, 0}, {0.001, 0, 0, 2, 0, 0}}), 0},
+        {"a rectangle of one point", "i16 1120 2\n" + curvePoints({{0, 0, 0, 0, 40, 0}}), -3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestModel model(curve(c.curve) + "rec BX 2\n");
+        ASSERT_NE(model.handle(), nullptr);
+        EXPECT_EQ(qm_update(model.handle()), c.update);
+        gm_model out;
+        gm_model_init(&out);
+        EXPECT_EQ(qm_create_pic(model.handle(), &out), 0);
+        int boxes = 0, curves = 0;
+        for (int i = 0; i < out.count; ++i) {
+            boxes += out.nodes[i].type == GMNODE_BOX_CENTER;
+            curves += out.nodes[i].type == GMNODE_CURVE_HEADER;
+            gm_point p = gm_node_point(out.nodes[i]);
+            EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+        }
+        gm_model_release(&out);
+        EXPECT_EQ(boxes, 1);
+        EXPECT_EQ(curves, 0);
+    }
+}
+
+} // namespace qm_curve_test_detail
