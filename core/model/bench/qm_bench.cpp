@@ -1,20 +1,36 @@
 // Timing of reading and updating product models of 100, 1,000 and 10,000 elements: points placed
 // by one chain of position vectors listed in the worst order (each acts only after the one listed
 // after it), and points hosted by chains of coordinate planes. Prints the time per element for
-// reading and for qm_update. Usage: qm_bench [ROUNDS].
+// reading and for qm_update. Then times qm_create_pic of models of boxes, rounded curves placed on
+// them and copy arrays of both passes, per element and per node of the picture.
+// Usage: qm_bench [ROUNDS].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "geometry/kernel/gm_model.h"
 #include "model/engine/qm_api.h"
+#include "model/tests_common/qm_test_curves.h"
 #include "model/tests_common/qmd_builder.h"
 
 namespace qm_bench_detail {
 
 // Planes per chain: each plane's place is found by walking its chain down.
 constexpr int kPlaneChain = 10;
+
+// The model file of a description, empty (with the fault printed) when it does not parse.
+qmdtest::Bytes modelFrom(const std::string& description)
+{
+    qmdtest::QmdBuilder b;
+    std::string message;
+    if (!b.parse(description, &message)) {
+        fprintf(stderr, "%s\n", message.c_str());
+        return {};
+    }
+    return b.build();
+}
 
 // A model of about n elements: a quarter points and a quarter vectors chaining them, a quarter
 // planes in chains and a quarter points standing on them.
@@ -39,13 +55,28 @@ qmdtest::Bytes makeModel(int n)
             d += "i32 1201 " + std::to_string(id - 1) + "\n";
         d += "i32 1202 " + std::to_string(firstHosted + i) + "\ni16 1102 0\n";
     }
-    qmdtest::QmdBuilder b;
-    std::string message;
-    if (!b.parse(d, &message)) {
-        fprintf(stderr, "%s\n", message.c_str());
-        return {};
+    return modelFrom(d);
+}
+
+// A picture model of about n elements: a quarter boxes, a quarter closed curves with rounded
+// corners, each placed on its box by a position vector (merged into the box in pass 1), and a
+// quarter copy arrays of the boxes, alternately in pass 0 and pass 1.
+qmdtest::Bytes makePictureModel(int n)
+{
+    const int quarter = n / 4;
+    std::string d = "rec 00 0\ni32 1204 2019080\n";
+    const std::string points = qmdtest::curvePoints(
+        {{0, 0, 0, 0, 10, 0}, {80, 0, 0, 0, 10, 0}, {80, 60, 0, 1, 15, 0}, {0, 60, 0, 0, 10, 0}});
+    for (int i = 0; i < quarter; ++i) {
+        const std::string box = std::to_string(1 + i), curve = std::to_string(1 + quarter + i);
+        d += "rec BX " + box + "\nvec 1466 0 0 1\nvec 1451 " + std::to_string(200 * i) + " 0 0\n";
+        d += "rec CU " + curve + "\nvec 1466 0 0 1\ni16 1147 1\n" + points;
+        d += "rec PV " + std::to_string(1 + 2 * quarter + i) + "\ni16 1118 0\ni32 1201 " + box + "\ni32 1202 " +
+             curve + "\ni16 1101 9\n";
+        d += "rec PV " + std::to_string(1 + 3 * quarter + i) + "\ni16 1118 3\ni16 1123 " + std::to_string(i % 2) +
+             "\ni32 1201 " + box + "\ntext 1523 3\ntext 1516 150\n";
     }
-    return b.build();
+    return modelFrom(d);
 }
 
 double seconds(std::chrono::steady_clock::duration d)
@@ -91,6 +122,33 @@ int main(int argc, char** argv)
         }
         printf("%10d %12.2f %12.2f %14.2f %14.2f\n", elements, bestRead * 1e3, bestUpdate * 1e3,
                bestRead * 1e6 / elements, bestUpdate * 1e6 / elements);
+    }
+    printf("\nqm_create_pic of generated models (boxes, curves, position vectors, copy arrays)\n");
+    printf("%10s %10s %12s %14s %14s\n", "elements", "nodes", "picture ms", "us/element", "ns/node");
+    for (int n : {100, 1000, 10000}) {
+        qmdtest::Bytes bytes = makePictureModel(n);
+        int16_t error = 0;
+        qm_handle h = bytes.empty() ? nullptr
+                                    : qm_read_streambuf(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+        if (!h || qm_update(h) != 0) {
+            fprintf(stderr, "picture model of %d elements not ready: %d\n", n, error);
+            return 1;
+        }
+        double best = 1e30;
+        int nodes = 0;
+        for (int r = 0; r < rounds; ++r) {
+            gm_model out;
+            gm_model_init(&out);
+            auto t0 = clock::now();
+            qm_create_pic(h, &out);
+            best = std::min(best, seconds(clock::now() - t0));
+            nodes = out.count;
+            gm_model_release(&out);
+        }
+        qm_release(h);
+        const int elements = 4 * (n / 4);
+        printf("%10d %10d %12.2f %14.2f %14.2f\n", elements, nodes, best * 1e3, best * 1e6 / elements,
+               nodes > 0 ? best * 1e9 / nodes : 0.0);
     }
     return 0;
 }

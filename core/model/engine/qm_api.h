@@ -16,6 +16,7 @@
 
 struct pyrrin_datatype;
 typedef pyrrin_datatype* qm_handle;
+struct gm_model;
 
 #pragma pack(push, 1)
 // A material as the interface hands it out; the texture bytes stay the model's.
@@ -106,6 +107,13 @@ KESTRUM_CAPI int qm_set_params_h(qm_handle h, const int16_t* values, int n);
 // when there is none.
 KESTRUM_CAPI int qm_stepnext_param_at(qm_handle h, int index);
 KESTRUM_CAPI int qm_stepprev_param_at(qm_handle h, int index);
+
+// --- pictures ---
+// Appends the picture of the calculated model to the caller's node model: 0, -1.
+KESTRUM_CAPI int qm_create_pic(qm_handle h, gm_model* out);
+// The same, numbering the textures of the model and its loaded sub-models from firstTexture + 1
+// and the bitmap elements from firstBitmap + 1 when those are above 0.
+KESTRUM_CAPI int qm_create_pic_ex(qm_handle h, gm_model* out, int32_t firstTexture, int32_t firstBitmap);
 
 // --- display settings ---
 KESTRUM_CAPI uint16_t qm_get_suppported_detail_modes(qm_handle h);

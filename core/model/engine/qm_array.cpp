@@ -47,6 +47,13 @@ int qm_array_append_array(qdarray* a, const qdarray* source)
     return qm_array_detail::appendBytes(a, source->items, source->count);
 }
 
+void qm_array_clear(qdarray* a)
+{
+    int itemSize = a->itemSize;
+    qdarray_free(a);
+    qdarray_init(a, itemSize);
+}
+
 void qm_array_test_fail_after(int n)
 {
     qm_array_detail::failAfter = n > 0 ? n : 0;

@@ -13,6 +13,8 @@
 KESTRUM_CAPI int qm_array_append(qdarray* a, const void* item);
 // Appends every item of source. 0; -3 for different item sizes; -2 with the array unchanged.
 KESTRUM_CAPI int qm_array_append_array(qdarray* a, const qdarray* source);
+// Frees the items and keeps the item size: the array is empty and ready for appends.
+KESTRUM_CAPI void qm_array_clear(qdarray* a);
 // Fails the n-th array growth from now on as if memory had run out (n below 1: never).
 // Only tests use it.
 KESTRUM_CAPI void qm_array_test_fail_after(int n);

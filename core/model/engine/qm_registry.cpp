@@ -6,6 +6,8 @@
 
 #include "geometry/polygon/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
+#include "model/curves/qm_curve.h"
+#include "model/elements/qm_primitive.h"
 #include "model/elements/qm_refelems.h"
 #include "model/engine/qm_elem_index.h"
 #include "model/engine/qm_element.h"
@@ -50,8 +52,14 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
     case QM_ELEM_POSVECTOR:
         qm_posvector_register(desc);
         break;
+    case QM_ELEM_CURVE:
+        qm_curve_register(desc);
+        break;
     default:
-        // Each element type's registrar takes its case here as the type is built.
+        // The parametric types share one registrar; the other types take their case above as
+        // each is built.
+        if (qm_prim_is_type(type))
+            qm_prim_register(type, desc);
         break;
     }
 }

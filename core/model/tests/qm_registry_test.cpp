@@ -46,10 +46,11 @@ TEST_F(QmRegistry, ATypeWithoutRegistrarTakesTheFallbacks)
 {
     qm_elemtype bare;
     memset(&bare, 0, sizeof bare);
-    bare.type = 301;
+    // A code that names no element type.
+    bare.type = 399;
     qm_set_warningmode(1);
     tavtest::ModalUiHarness harness;
-    EXPECT_EQ(qm_elem_create(301), nullptr);
+    EXPECT_EQ(qm_elem_create(399), nullptr);
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(harness.seen()[0].caption, L"Pyrrin");
     EXPECT_NE(harness.seen()[0].text.find(L"Objtype size missing"), std::wstring::npos);
@@ -63,7 +64,7 @@ TEST_F(QmRegistry, ATypeWithoutRegistrarTakesTheFallbacks)
     EXPECT_EQ(qm_elem_filter_flags(&bare), 0);
     EXPECT_EQ(qm_elem_resolve_refs(&bare, nullptr), 0);
     qm_elemdesctype d;
-    qm_elem_type_setup(301, &d);
+    qm_elem_type_setup(399, &d);
     EXPECT_EQ(d.size, 0);
     EXPECT_EQ(d.create, nullptr);
     EXPECT_EQ(harness.seen().size(), 1u);

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/engine/qm_api.h"
+#include "model/engine/qm_element.h"
 #include "model/engine/qm_model.h"
 #include "model/tests_common/qmd_builder.h"
 
@@ -42,6 +44,30 @@ template <typename T>
 T val(T v)
 {
     return v;
+}
+
+// The nodes one element builds by itself; rc (when given) receives the build's result.
+inline std::vector<gm_node> builtNodes(qm_handle h, uint32_t id, int* rc = nullptr)
+{
+    gm_model out;
+    gm_model_init(&out);
+    int result = qm_elem_build(qm_elem_find(h, id), &out, h);
+    if (rc)
+        *rc = result;
+    std::vector<gm_node> nodes(out.nodes, out.nodes + out.count);
+    gm_model_release(&out);
+    return nodes;
+}
+
+// Points against points, each coordinate within the tolerance.
+inline void expectPoints(const std::vector<gm_point>& got, const std::vector<gm_point>& want, double tolerance)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i) {
+        EXPECT_NEAR(got[i].x, want[i].x, tolerance) << i;
+        EXPECT_NEAR(got[i].y, want[i].y, tolerance) << i;
+        EXPECT_NEAR(got[i].z, want[i].z, tolerance) << i;
+    }
 }
 
 // A header record of the given version.

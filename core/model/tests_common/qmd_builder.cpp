@@ -86,6 +86,11 @@ public:
     Database& operator=(const Database&) = delete;
 
     qb_file_handle file() const { return file_; }
+    // false when the id already stands for records of another size.
+    bool declareItems(int id, int itemSize)
+    {
+        return ddq_registerdatatype(dictionary_, static_cast<short>(id), static_cast<unsigned short>(itemSize)) >= 0;
+    }
     void declareUtf8(int id)
     {
         if (declared_.insert(id).second)
@@ -147,6 +152,14 @@ QmdBuilder& QmdBuilder::vec(int id, float x, float y, float z)
 {
     f32(id, {x, y, z});
     current().values.back().count = 1;
+    return *this;
+}
+
+QmdBuilder& QmdBuilder::items(int id, int itemSize, const Bytes& bytes)
+{
+    int count = itemSize > 0 ? static_cast<int>(bytes.size()) / itemSize : 0;
+    current().values.push_back(
+        {id, 3, count, std::string(bytes.begin(), bytes.end()), {}, itemSize});
     return *this;
 }
 
@@ -220,6 +233,14 @@ bool QmdBuilder::parse(const std::string& description, std::string* message)
             }
             if (!(words >> id))
                 throw std::invalid_argument("an attribute id is missing");
+            if (word == "items") {
+                int size = 0;
+                std::string hex;
+                if (!(words >> size >> hex) || size < 1 || hex.size() % (2 * static_cast<size_t>(size)) != 0)
+                    throw std::invalid_argument("items takes a record size and whole records of hex digits");
+                items(id, size, fromHex(hex));
+                continue;
+            }
             if (word == "text" || word == "wtext") {
                 std::getline(words, rest);
                 if (!rest.empty() && rest[0] == ' ')
@@ -271,6 +292,8 @@ Bytes QmdBuilder::build() const
         for (const Value& v : r.values) {
             if (rc < 0)
                 break;
+            if (v.kind == 3 && !db.declareItems(v.id, v.itemSize))
+                return Bytes();
             if (v.kind == 2) {
                 db.declareUtf8(v.id);
                 rc = qbinsertwsz(f, &record, static_cast<qb_attribute_id>(v.id), v.wide.c_str(), -1);

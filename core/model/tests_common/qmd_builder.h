@@ -8,6 +8,8 @@
 //   i32 ATT V...       32-bit values
 //   f32 ATT V...       f32 values (several make a number list)
 //   vec ATT X Y Z...   points of three f32
+//   items ATT SIZE HEX an array of records of SIZE bytes from hexadecimal digits (the attribute
+//                      is declared a record type of that size)
 //   text ATT TEXT      an 8-bit text: the rest of the line, "\xNN" for any byte, "\\" for "\"
 //   wtext ATT TEXT     a wide text (the line is UTF-8; the attribute is declared UTF-8)
 //   attach hex HEX     the record's attachment from hexadecimal digits
@@ -34,6 +36,7 @@ public:
     QmdBuilder& i32(int id, std::vector<int32_t> values);
     QmdBuilder& f32(int id, std::vector<float> values);
     QmdBuilder& vec(int id, float x, float y, float z);
+    QmdBuilder& items(int id, int itemSize, const Bytes& bytes);
     QmdBuilder& text(int id, const std::string& bytes);
     QmdBuilder& wtext(int id, const std::wstring& text);
     QmdBuilder& attach(const Bytes& bytes);
@@ -46,10 +49,11 @@ public:
 private:
     struct Value {
         int id;
-        int kind;  // 0 raw values, 1 8-bit text, 2 wide text
+        int kind;  // 0 raw values, 1 8-bit text, 2 wide text, 3 records of itemSize bytes
         int count;
         std::string bytes;
         std::wstring wide;
+        int itemSize = 0;
     };
     struct Record {
         std::string classId;
