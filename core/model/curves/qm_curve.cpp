@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "geometry/classes/gm_model_class.h"
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "model/curves/qm_curve_shape.h"
 #include "model/engine/qm_array.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "model/curves/qm_curve.h"
 #include "model/engine/qm_array.h"
 #include "model/tests_common/qm_test_curves.h"

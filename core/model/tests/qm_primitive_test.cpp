@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "geometry/classes/gm_point_array.h"
+#include "geometry/polygon/gm_point_array.h"
 #include "model/elements/qm_primitive.h"
 #include "model/tests_common/qm_test_model.h"
 
