@@ -1,0 +1,315 @@
+// The layout, the case data and the user limits as design-data items.
+#include "designdata/qa_designdata.h"
+
+#include <cstring>
+
+#include "designdata/qa_ddio.h"
+#include "designdata/qa_ddkeys.h"
+
+namespace qa_dd_layout_detail {
+
+constexpr int kPositions = 20; // row and column positions
+constexpr int kIndexes = 50;   // entries of each index list
+
+int16_t clampShort(int16_t value, int16_t low, int16_t high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+// Entries of the index lists the layout uses: its three counts, which a
+// text or a block may give too large, within the lists.
+int indexEntries(const dsg_layouttype& layout)
+{
+    int entries = 0;
+    for (int16_t count : {layout.nsupply, layout.nexhaust, layout.nplain})
+        entries += count > 0 ? count : 0;
+    return entries < kIndexes ? entries : kIndexes;
+}
+
+// Reads counts into the range the lists hold: rows and columns 0 to 19, the
+// three device counts together at most 50, in their order.
+void clampCounts(dsg_layouttype& layout)
+{
+    layout.inr = clampShort(layout.inr, 0, kPositions - 1);
+    layout.inc = clampShort(layout.inc, 0, kPositions - 1);
+    layout.nsupply = clampShort(layout.nsupply, 0, kIndexes);
+    layout.nexhaust = clampShort(layout.nexhaust, 0, static_cast<int16_t>(kIndexes - layout.nsupply));
+    layout.nplain = clampShort(layout.nplain, 0, static_cast<int16_t>(kIndexes - layout.nsupply - layout.nexhaust));
+}
+
+// The bits of the limit flag words that the limits follow.
+enum : int {
+    kAirflow = 2,
+    kChamberPressure = 4,
+    kTotalPressure = 8,
+    kWaterFlow = 16,
+    kWaterTemperature = 32,
+    kAirTemperature = 64,
+    kOlderForm = 54, // what a flag word of 1 stands for
+};
+
+int lowByte(int16_t flags)
+{
+    return flags & 0xff;
+}
+
+} // namespace qa_dd_layout_detail
+
+int qa_varbuf_write_installation(const dsg_layouttype* layout, char* text, int32_t size)
+{
+    namespace K = qa_ddkey;
+    using namespace qa_dd_layout_detail;
+    if (!layout)
+        return -1;
+    qa_ddio::Writer out(text, size);
+    out.number(K::IMP, layout->imp);
+    out.number(K::IIH, layout->iih, 2);
+    out.number(K::INR, layout->inr);
+    out.number(K::INC, layout->inc);
+    out.number(K::ILN, layout->iln);
+    out.number(K::IVP, layout->ivp);
+    out.number(K::IVL, layout->ivl);
+    if (layout->ivf > 0)
+        out.number(K::IVF, layout->ivf);
+    if (layout->ias > 0.05f)
+        out.number(K::IAS, layout->ias, 1);
+    out.number(K::INT, layout->nsupply);
+    if (layout->nexhaust > 0)
+        out.number(K::INV, layout->nexhaust);
+    if (layout->nplain > 0)
+        out.number(K::INW, layout->nplain);
+    // Positions 0 to INR (and INC), as far as the lists go.
+    for (int i = 0; i <= layout->inr && i < kPositions; ++i)
+        if (layout->ir[i] != 0)
+            out.number(K::IR, i, layout->ir[i]);
+    for (int i = 0; i <= layout->inc && i < kPositions; ++i)
+        if (layout->ic[i] != 0)
+            out.number(K::IC, i, layout->ic[i]);
+    const int entries = indexEntries(*layout);
+    for (int i = 0; i < entries; ++i) {
+        if (layout->it[i] > 0)
+            out.number(K::IT, i, layout->it[i]);
+        if (layout->ig[i] != 0)
+            out.number(K::IG, i, layout->ig[i]);
+        if (layout->ij[i] > 0)
+            out.number(K::IJ, i, layout->ij[i]);
+    }
+    if (layout->cfi != 0)
+        out.number(K::CFI, layout->cfi);
+    if (layout->cvl != 0)
+        out.number(K::CVL, layout->cvl, 0);
+    return out.finish();
+}
+
+int qa_varbuf_read_installation(dsg_layouttype* layout, const char* text)
+{
+    namespace K = qa_ddkey;
+    using namespace qa_dd_layout_detail;
+    if (!layout || !text)
+        return 0;
+    std::memset(layout, 0, sizeof *layout);
+    const qa_ddio::Reader in(text);
+    int found[8] = {};
+    layout->imp = in.shortValue(K::IMP, &found[0]);
+    layout->iih = in.floatValue(K::IIH, &found[1]);
+    layout->inr = in.shortValue(K::INR, &found[2]);
+    layout->inc = in.shortValue(K::INC, &found[3]);
+    layout->iln = in.shortValue(K::ILN, &found[4]);
+    layout->ivp = in.shortValue(K::IVP, &found[5]);
+    layout->ivl = in.shortValue(K::IVL, &found[6]);
+    layout->nsupply = in.shortValue(K::INT, &found[7]);
+    bool required = true;
+    for (int result : found)
+        required = required && result == 1;
+    if (!required) {
+        std::memset(layout, 0, sizeof *layout);
+        return 0;
+    }
+    layout->ivf = in.shortValue(K::IVF);
+    layout->ias = in.floatValue(K::IAS);
+    layout->nexhaust = in.shortValue(K::INV);
+    layout->nplain = in.shortValue(K::INW);
+    clampCounts(*layout);
+    for (int i = 0; i < kPositions; ++i) {
+        layout->ir[i] = in.shortValue(K::IR, i);
+        layout->ic[i] = in.shortValue(K::IC, i);
+    }
+    const int entries = indexEntries(*layout);
+    for (int i = 0; i < entries; ++i) {
+        layout->it[i] = in.shortValue(K::IT, i);
+        layout->ig[i] = in.shortValue(K::IG, i);
+        layout->ij[i] = in.shortValue(K::IJ, i);
+    }
+    layout->cfi = in.shortValue(K::CFI);
+    layout->cvl = in.floatValue(K::CVL);
+    layout->status = 3;
+    return 1;
+}
+
+int qa_dd_write_casedata(const dsg_casedatatype* casedata, char* text, int32_t size)
+{
+    namespace K = qa_ddkey;
+    if (!casedata)
+        return -1;
+    qa_ddio::Writer out(text, size);
+    if (casedata->sin == 0)
+        return out.finish();
+    out.number(K::SCH, casedata->sch);
+    out.number(K::SIN, casedata->sin);
+    out.number(K::SAM, casedata->sam, 2);
+    out.number(K::SIR, casedata->sir, 3);
+    for (int w = 0; w < DSG_WALLS; ++w) {
+        const dsg_walltype& wall = casedata->walls[w];
+        out.number(K::WH, w, wall.wh, 1);
+        out.number(K::WW, w, wall.ww, 1);
+        out.number(K::WT, w, wall.wt);
+        out.number(K::WA, w, wall.wa, 1);
+        out.number(K::W1, w, wall.w1);
+        out.number(K::W2, w, wall.w2, 1);
+        out.number(K::W3, w, wall.w3, 1);
+        out.number(K::W4, w, wall.w4, 1);
+        out.number(K::W5, w, wall.w5, 1);
+        out.number(K::W6, w, wall.w6, 1);
+        out.number(K::W7, w, wall.w7, 1);
+        out.number(K::W8, w, wall.w8, 3);
+        out.number(K::WS, w, wall.ws, 1);
+        out.number(K::WL, w, wall.wl, 1);
+        out.number(K::WI, w, wall.wi, 1);
+        out.number(K::WU, w, wall.wu, 3);
+    }
+    for (int s = 0; s < DSG_SURFACES; ++s) {
+        const dsg_surfacetype& surface = casedata->surfaces[s];
+        out.number(K::CL, s, surface.cl, 1);
+        out.number(K::CW, s, surface.cw, 1);
+        out.number(K::CT, s, surface.ct);
+        out.number(K::CA, s, surface.ca, 1);
+        out.number(K::CS, s, surface.cs, 1);
+        out.number(K::CM, s, surface.cl2, 1);
+        out.number(K::CI, s, surface.ci, 1);
+        out.number(K::CU, s, surface.cu, 3);
+    }
+    return out.finish();
+}
+
+int qa_dd_read_casedata(dsg_casedatatype* casedata, const char* text)
+{
+    namespace K = qa_ddkey;
+    if (!casedata || !text)
+        return 0;
+    std::memset(casedata, 0, sizeof *casedata);
+    const qa_ddio::Reader in(text);
+    int found = 0;
+    casedata->sin = in.shortValue(K::SIN, &found);
+    if (found == 1)
+        casedata->status = 3;
+    casedata->sch = in.shortValue(K::SCH);
+    casedata->sam = in.floatValue(K::SAM);
+    casedata->sir = in.floatValue(K::SIR);
+    for (int w = 0; w < DSG_WALLS; ++w) {
+        dsg_walltype& wall = casedata->walls[w];
+        wall.wh = in.floatValue(K::WH, w);
+        wall.ww = in.floatValue(K::WW, w);
+        wall.wt = in.shortValue(K::WT, w);
+        wall.wa = in.floatValue(K::WA, w);
+        wall.w1 = in.shortValue(K::W1, w);
+        wall.w2 = in.floatValue(K::W2, w);
+        wall.w3 = in.floatValue(K::W3, w);
+        wall.w4 = in.floatValue(K::W4, w);
+        wall.w5 = in.floatValue(K::W5, w);
+        wall.w6 = in.floatValue(K::W6, w);
+        wall.w7 = in.floatValue(K::W7, w);
+        wall.w8 = in.floatValue(K::W8, w);
+        wall.ws = in.floatValue(K::WS, w);
+        wall.wl = in.floatValue(K::WL, w);
+        wall.wi = in.floatValue(K::WI, w);
+        wall.wu = in.floatValue(K::WU, w);
+    }
+    for (int s = 0; s < DSG_SURFACES; ++s) {
+        dsg_surfacetype& surface = casedata->surfaces[s];
+        surface.cl = in.floatValue(K::CL, s);
+        surface.cw = in.floatValue(K::CW, s);
+        surface.ct = in.shortValue(K::CT, s);
+        surface.ca = in.floatValue(K::CA, s);
+        surface.cs = in.floatValue(K::CS, s);
+        surface.cl2 = in.floatValue(K::CM, s, &found);
+        if (found != 1)
+            surface.cl2 = surface.cl;
+        surface.ci = in.floatValue(K::CI, s);
+        surface.cu = in.floatValue(K::CU, s);
+    }
+    return casedata->status == 3 ? 1 : 0;
+}
+
+int qa_dd_write_userlimits(const dsg_userlimitstype* limits, char* text, int32_t size)
+{
+    namespace K = qa_ddkey;
+    using namespace qa_dd_layout_detail;
+    if (!limits)
+        return -1;
+    qa_ddio::Writer out(text, size);
+    const int cooling = lowByte(limits->uss);
+    const int heating = lowByte(limits->usw);
+    const auto pair = [&out](bool inForce, const char* lowKey, float low, const char* highKey, float high,
+                             int decimals) {
+        if (!inForce)
+            return;
+        out.significant(lowKey, low, decimals);
+        out.significant(highKey, high, decimals);
+    };
+    pair(((heating | cooling) & kAirflow) != 0, K::UQ1, limits->uq1, K::UQ2, limits->uq2, 1);
+    pair(((heating | cooling) & kChamberPressure) != 0, K::UC1, limits->uc1, K::UC2, limits->uc2, 1);
+    pair(((heating | cooling) & kTotalPressure) != 0, K::UC3, limits->uc3, K::UC4, limits->uc4, 1);
+    pair((heating & kWaterFlow) != 0, K::UW1, limits->uw1, K::UW2, limits->uw2, 3);
+    pair((heating & kWaterTemperature) != 0, K::UV1, limits->uv1, K::UV2, limits->uv2, 1);
+    pair((heating & kAirTemperature) != 0, K::UV5, limits->uv5, K::UV6, limits->uv6, 1);
+    pair((cooling & kWaterFlow) != 0, K::UM1, limits->um1, K::UM2, limits->um2, 3);
+    pair((cooling & kWaterTemperature) != 0, K::UT1, limits->ut1, K::UT2, limits->ut2, 1);
+    pair((cooling & kAirTemperature) != 0, K::UT5, limits->ut5, K::UT6, limits->ut6, 1);
+    if (limits->uss > 0)
+        out.number(K::USS, limits->uss);
+    if (limits->usw > 0)
+        out.number(K::USW, limits->usw);
+    return out.finish();
+}
+
+int qa_dd_read_userlimits(dsg_userlimitstype* limits, const char* text)
+{
+    namespace K = qa_ddkey;
+    using namespace qa_dd_layout_detail;
+    if (!limits || !text)
+        return 0;
+    std::memset(limits, 0, sizeof *limits);
+    const qa_ddio::Reader in(text);
+    limits->uss = in.shortValue(K::USS);
+    limits->usw = in.shortValue(K::USW);
+    if (limits->uss == 1)
+        limits->uss = kOlderForm;
+    if (limits->usw == 1)
+        limits->usw = kOlderForm;
+    const int cooling = lowByte(limits->uss);
+    const int heating = lowByte(limits->usw);
+    // A pair out of force stays 0.
+    const auto value = [&in](bool inForce, const char* key) { return inForce ? in.floatValue(key) : 0.0f; };
+    const bool airflow = ((heating | cooling) & kAirflow) != 0;
+    const bool chamber = ((heating | cooling) & kChamberPressure) != 0;
+    const bool total = ((heating | cooling) & kTotalPressure) != 0;
+    limits->uq1 = value(airflow, K::UQ1);
+    limits->uq2 = value(airflow, K::UQ2);
+    limits->uc1 = value(chamber, K::UC1);
+    limits->uc2 = value(chamber, K::UC2);
+    limits->uc3 = value(total, K::UC3);
+    limits->uc4 = value(total, K::UC4);
+    limits->uw1 = value(heating & kWaterFlow, K::UW1);
+    limits->uw2 = value(heating & kWaterFlow, K::UW2);
+    limits->uv1 = value(heating & kWaterTemperature, K::UV1);
+    limits->uv2 = value(heating & kWaterTemperature, K::UV2);
+    limits->uv5 = value(heating & kAirTemperature, K::UV5);
+    limits->uv6 = value(heating & kAirTemperature, K::UV6);
+    limits->um1 = value(cooling & kWaterFlow, K::UM1);
+    limits->um2 = value(cooling & kWaterFlow, K::UM2);
+    limits->ut1 = value(cooling & kWaterTemperature, K::UT1);
+    limits->ut2 = value(cooling & kWaterTemperature, K::UT2);
+    limits->ut5 = value(cooling & kAirTemperature, K::UT5);
+    limits->ut6 = value(cooling & kAirTemperature, K::UT6);
+    return 1;
+}
