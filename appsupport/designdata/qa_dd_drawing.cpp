@@ -1,6 +1,7 @@
 // The title-block data of drawings as a design-data text of their own.
 #include "designdata/qa_designdata.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "designdata/qa_ddio.h"
@@ -9,6 +10,20 @@
 #include "varbuf/qa_varbuf.h"
 
 namespace qa_dd_drawing_detail {
+
+// The texts between the two dates, in writing order.
+struct TextField {
+    const char* key;
+    size_t offset;
+    int width;
+};
+
+#define QA_DD_TEXT(key, field) {qa_ddkey::key, offsetof(qa_drawingdata, field), sizeof(qa_drawingdata::field)}
+constexpr TextField kTexts[] = {
+    QA_DD_TEXT(PCL, pcl), QA_DD_TEXT(PPJ, ppj), QA_DD_TEXT(PPR, ppr), QA_DD_TEXT(PDN, pdn),
+    QA_DD_TEXT(PTN, ptn), QA_DD_TEXT(PMI, pmi), QA_DD_TEXT(PMO, pmo), QA_DD_TEXT(PMB, pmb),
+};
+#undef QA_DD_TEXT
 
 // The count of extra parameters as far as the slots go.
 int extraCount(int16_t count)
@@ -52,16 +67,11 @@ void qa_varbuf_write_drawingdata(const qa_drawingdata* drawing, char* text, int3
     if (!drawing)
         return;
     qa_ddio::Writer out(text, size);
+    const char* record = reinterpret_cast<const char*>(drawing);
     out.text(K::PDR, drawing->pdr, sizeof drawing->pdr);
     out.date(K::PDA, drawing->pda);
-    out.text(K::PCL, drawing->pcl, sizeof drawing->pcl);
-    out.text(K::PPJ, drawing->ppj, sizeof drawing->ppj);
-    out.text(K::PPR, drawing->ppr, sizeof drawing->ppr);
-    out.text(K::PDN, drawing->pdn, sizeof drawing->pdn);
-    out.text(K::PTN, drawing->ptn, sizeof drawing->ptn);
-    out.text(K::PMI, drawing->pmi, sizeof drawing->pmi);
-    out.text(K::PMO, drawing->pmo, sizeof drawing->pmo);
-    out.text(K::PMB, drawing->pmb, sizeof drawing->pmb);
+    for (const qa_dd_drawing_detail::TextField& field : qa_dd_drawing_detail::kTexts)
+        out.text(field.key, record + field.offset, field.width);
     out.date(K::PDM, drawing->pdm);
     const int extras = qa_dd_drawing_detail::extraCount(drawing->nparams);
     for (int i = 0; i < extras; ++i) {
@@ -87,16 +97,11 @@ void qa_varbuf_read_drawingdata(qa_drawingdata* drawing, const char* name, const
     if (!text)
         return;
     const qa_ddio::Reader in(text);
+    char* record = reinterpret_cast<char*>(drawing);
     in.text(K::PDR, drawing->pdr, sizeof drawing->pdr);
     drawing->pda = in.date(K::PDA, drawing->pda);
-    in.text(K::PCL, drawing->pcl, sizeof drawing->pcl);
-    in.text(K::PPJ, drawing->ppj, sizeof drawing->ppj);
-    in.text(K::PPR, drawing->ppr, sizeof drawing->ppr);
-    in.text(K::PDN, drawing->pdn, sizeof drawing->pdn);
-    in.text(K::PTN, drawing->ptn, sizeof drawing->ptn);
-    in.text(K::PMI, drawing->pmi, sizeof drawing->pmi);
-    in.text(K::PMO, drawing->pmo, sizeof drawing->pmo);
-    in.text(K::PMB, drawing->pmb, sizeof drawing->pmb);
+    for (const qa_dd_drawing_detail::TextField& field : qa_dd_drawing_detail::kTexts)
+        in.text(field.key, record + field.offset, field.width);
     drawing->pdm = in.date(K::PDM, drawing->pdm);
     qa_dd_drawing_detail::readExtras(drawing, text);
 }

@@ -1,9 +1,11 @@
 // The layout, the case data and the user limits as design-data items.
 #include "designdata/qa_designdata.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "designdata/qa_ddio.h"
+#include "designdata/qa_dditems.h"
 #include "designdata/qa_ddkeys.h"
 
 namespace qa_dd_layout_detail {
@@ -48,9 +50,42 @@ enum : int {
     kOlderForm = 54, // what a flag word of 1 stands for
 };
 
-int lowByte(int16_t flags)
+// Which flag words put a pair of limits in force: either word, or one.
+enum class LimitSide { either, heating, cooling };
+
+// A pair of limits, lower and upper, in writing order.
+struct LimitPair {
+    LimitSide side;
+    int bit;
+    const char* low;
+    size_t lowAt;
+    const char* high;
+    size_t highAt;
+    int decimals;
+};
+
+#define QA_DD_AT(field) offsetof(dsg_userlimitstype, field)
+constexpr LimitPair kLimitPairs[] = {
+    {LimitSide::either, kAirflow, qa_ddkey::UQ1, QA_DD_AT(uq1), qa_ddkey::UQ2, QA_DD_AT(uq2), 1},
+    {LimitSide::either, kChamberPressure, qa_ddkey::UC1, QA_DD_AT(uc1), qa_ddkey::UC2, QA_DD_AT(uc2), 1},
+    {LimitSide::either, kTotalPressure, qa_ddkey::UC3, QA_DD_AT(uc3), qa_ddkey::UC4, QA_DD_AT(uc4), 1},
+    {LimitSide::heating, kWaterFlow, qa_ddkey::UW1, QA_DD_AT(uw1), qa_ddkey::UW2, QA_DD_AT(uw2), 3},
+    {LimitSide::heating, kWaterTemperature, qa_ddkey::UV1, QA_DD_AT(uv1), qa_ddkey::UV2, QA_DD_AT(uv2), 1},
+    {LimitSide::heating, kAirTemperature, qa_ddkey::UV5, QA_DD_AT(uv5), qa_ddkey::UV6, QA_DD_AT(uv6), 1},
+    {LimitSide::cooling, kWaterFlow, qa_ddkey::UM1, QA_DD_AT(um1), qa_ddkey::UM2, QA_DD_AT(um2), 3},
+    {LimitSide::cooling, kWaterTemperature, qa_ddkey::UT1, QA_DD_AT(ut1), qa_ddkey::UT2, QA_DD_AT(ut2), 1},
+    {LimitSide::cooling, kAirTemperature, qa_ddkey::UT5, QA_DD_AT(ut5), qa_ddkey::UT6, QA_DD_AT(ut6), 1},
+};
+#undef QA_DD_AT
+
+// The bits are tested on the low byte of each flag word.
+bool inForce(const LimitPair& pair, const dsg_userlimitstype& limits)
 {
-    return flags & 0xff;
+    const int cooling = limits.uss & 0xff;
+    const int heating = limits.usw & 0xff;
+    const int flags = pair.side == LimitSide::heating ? heating : pair.side == LimitSide::cooling ? cooling
+                                                                                                   : heating | cooling;
+    return (flags & pair.bit) != 0;
 }
 
 } // namespace qa_dd_layout_detail
@@ -247,24 +282,11 @@ int qa_dd_write_userlimits(const dsg_userlimitstype* limits, char* text, int32_t
     if (!limits)
         return -1;
     qa_ddio::Writer out(text, size);
-    const int cooling = lowByte(limits->uss);
-    const int heating = lowByte(limits->usw);
-    const auto pair = [&out](bool inForce, const char* lowKey, float low, const char* highKey, float high,
-                             int decimals) {
-        if (!inForce)
-            return;
-        out.significant(lowKey, low, decimals);
-        out.significant(highKey, high, decimals);
-    };
-    pair(((heating | cooling) & kAirflow) != 0, K::UQ1, limits->uq1, K::UQ2, limits->uq2, 1);
-    pair(((heating | cooling) & kChamberPressure) != 0, K::UC1, limits->uc1, K::UC2, limits->uc2, 1);
-    pair(((heating | cooling) & kTotalPressure) != 0, K::UC3, limits->uc3, K::UC4, limits->uc4, 1);
-    pair((heating & kWaterFlow) != 0, K::UW1, limits->uw1, K::UW2, limits->uw2, 3);
-    pair((heating & kWaterTemperature) != 0, K::UV1, limits->uv1, K::UV2, limits->uv2, 1);
-    pair((heating & kAirTemperature) != 0, K::UV5, limits->uv5, K::UV6, limits->uv6, 1);
-    pair((cooling & kWaterFlow) != 0, K::UM1, limits->um1, K::UM2, limits->um2, 3);
-    pair((cooling & kWaterTemperature) != 0, K::UT1, limits->ut1, K::UT2, limits->ut2, 1);
-    pair((cooling & kAirTemperature) != 0, K::UT5, limits->ut5, K::UT6, limits->ut6, 1);
+    for (const LimitPair& pair : kLimitPairs)
+        if (inForce(pair, *limits))
+            qa_dditems::write(out, limits,
+                              {qa_dditems::significant(pair.low, pair.lowAt, pair.decimals),
+                               qa_dditems::significant(pair.high, pair.highAt, pair.decimals)});
     if (limits->uss > 0)
         out.number(K::USS, limits->uss);
     if (limits->usw > 0)
@@ -286,30 +308,11 @@ int qa_dd_read_userlimits(dsg_userlimitstype* limits, const char* text)
         limits->uss = kOlderForm;
     if (limits->usw == 1)
         limits->usw = kOlderForm;
-    const int cooling = lowByte(limits->uss);
-    const int heating = lowByte(limits->usw);
     // A pair out of force stays 0.
-    const auto value = [&in](bool inForce, const char* key) { return inForce ? in.floatValue(key) : 0.0f; };
-    const bool airflow = ((heating | cooling) & kAirflow) != 0;
-    const bool chamber = ((heating | cooling) & kChamberPressure) != 0;
-    const bool total = ((heating | cooling) & kTotalPressure) != 0;
-    limits->uq1 = value(airflow, K::UQ1);
-    limits->uq2 = value(airflow, K::UQ2);
-    limits->uc1 = value(chamber, K::UC1);
-    limits->uc2 = value(chamber, K::UC2);
-    limits->uc3 = value(total, K::UC3);
-    limits->uc4 = value(total, K::UC4);
-    limits->uw1 = value(heating & kWaterFlow, K::UW1);
-    limits->uw2 = value(heating & kWaterFlow, K::UW2);
-    limits->uv1 = value(heating & kWaterTemperature, K::UV1);
-    limits->uv2 = value(heating & kWaterTemperature, K::UV2);
-    limits->uv5 = value(heating & kAirTemperature, K::UV5);
-    limits->uv6 = value(heating & kAirTemperature, K::UV6);
-    limits->um1 = value(cooling & kWaterFlow, K::UM1);
-    limits->um2 = value(cooling & kWaterFlow, K::UM2);
-    limits->ut1 = value(cooling & kWaterTemperature, K::UT1);
-    limits->ut2 = value(cooling & kWaterTemperature, K::UT2);
-    limits->ut5 = value(cooling & kAirTemperature, K::UT5);
-    limits->ut6 = value(cooling & kAirTemperature, K::UT6);
+    for (const LimitPair& pair : kLimitPairs)
+        if (inForce(pair, *limits))
+            qa_dditems::read(in, limits,
+                             {qa_dditems::real(pair.low, pair.lowAt, pair.decimals),
+                              qa_dditems::real(pair.high, pair.highAt, pair.decimals)});
     return 1;
 }
