@@ -3,6 +3,7 @@
 // the clipboard, and of damaged picture files.
 #include "pictures/qa_dib.h"
 #include "pictures/qa_gif.h"
+#include "pictures/qa_wmf.h"
 
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
@@ -327,6 +328,78 @@ TEST(QaPicturesTest, DrawingSizesAndTheLimitRule)
     EXPECT_EQ(canvas.box(), (std::vector<int>{5, 5, 50, 30}));
 }
 
+TEST(QaPicturesTest, PlaceableMetafilePlaysIntoItsRectangle)
+{
+    float aspect = 0;
+    HMETAFILE metafile = qa_wmf_read(fixture("halves.wmf").c_str(), &aspect);
+    ASSERT_NE(metafile, nullptr);
+    EXPECT_FLOAT_EQ(aspect, 0.5f);
+    Canvas canvas;
+    SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+    SetWindowOrgEx(canvas.dc(), 3, 4, nullptr);
+    SetWindowExtEx(canvas.dc(), 7, 9, nullptr);
+    SetViewportOrgEx(canvas.dc(), 5, 6, nullptr);
+    SetViewportExtEx(canvas.dc(), 8, 10, nullptr);
+    EXPECT_EQ(qa_wmf_draw(canvas.dc(), metafile, 100, 50, 300, 150), 1);
+    // The left half of the 2000 x 1000 window over the 200 x 100 rectangle.
+    const std::vector<int> box = canvas.box();
+    ASSERT_EQ(box.size(), 4u);
+    EXPECT_NEAR(box[0], 100, 1);
+    EXPECT_NEAR(box[1], 50, 1);
+    EXPECT_NEAR(box[2], 100, 2);
+    EXPECT_NEAR(box[3], 100, 2);
+    POINT origin{};
+    SIZE extent{};
+    EXPECT_EQ(GetMapMode(canvas.dc()), MM_ANISOTROPIC);
+    GetWindowOrgEx(canvas.dc(), &origin);
+    EXPECT_EQ(origin.x, 3);
+    EXPECT_EQ(origin.y, 4);
+    GetWindowExtEx(canvas.dc(), &extent);
+    EXPECT_EQ(extent.cx, 7);
+    EXPECT_EQ(extent.cy, 9);
+    GetViewportOrgEx(canvas.dc(), &origin);
+    EXPECT_EQ(origin.x, 5);
+    GetViewportExtEx(canvas.dc(), &extent);
+    EXPECT_EQ(extent.cx, 8);
+    EXPECT_EQ(extent.cy, 10);
+    EXPECT_EQ(qa_wmf_draw(canvas.dc(), nullptr, 0, 0, 10, 10), 0);
+
+    qa_wmf_to_clipboard(metafile, 200, 100);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL placed = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_NE(placed, nullptr);
+    const METAFILEPICT* picture = static_cast<const METAFILEPICT*>(GlobalLock(placed));
+    EXPECT_EQ(picture->mm, MM_ANISOTROPIC);
+    EXPECT_EQ(picture->xExt, 2000);
+    EXPECT_EQ(picture->yExt, 1000);
+    // The copy draws what the metafile draws.
+    Canvas fromCopy;
+    EXPECT_EQ(qa_wmf_draw(fromCopy.dc(), picture->hMF, 100, 50, 300, 150), 1);
+    Canvas fromOriginal;
+    qa_wmf_draw(fromOriginal.dc(), metafile, 100, 50, 300, 150);
+    EXPECT_EQ(fromCopy.box(), fromOriginal.box());
+    EXPECT_NEAR(fromCopy.box()[2], 100, 2);
+    GlobalUnlock(placed);
+    CloseClipboard();
+    DeleteMetaFile(metafile);
+}
+
+TEST(QaPicturesTest, MetafileWithoutThePlaceableHeaderIsRefused)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    float aspect = 0;
+    EXPECT_EQ(qa_wmf_read(fixture("plain.wmf").c_str(), &aspect), nullptr);
+    EXPECT_FLOAT_EQ(aspect, 1.0f);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Metafileformat not compatible!");
+    EXPECT_EQ(qa_wmf_read(fixture("missing.wmf").c_str(), &aspect), nullptr);
+    EXPECT_EQ(harness.seen().size(), 1u);
+    const std::vector<uint8_t> bytes = fileBytes(fixture("halves.wmf"));
+    const char* message = nullptr;
+    EXPECT_EQ(qa_wmf_decode(bytes.data(), 21, &aspect, &message), nullptr);
+    EXPECT_NE(message, nullptr);
+}
+
 // Cuts and byte mutations of every fixture: the decoders give null or a
 // DIB whose size matches its header, and never read or write out of bounds.
 TEST(QaPicturesTest, DamagedFilesGiveNullOrAConsistentDib)
@@ -357,6 +430,21 @@ TEST(QaPicturesTest, DamagedFilesGiveNullOrAConsistentDib)
         }
         qa_dib_release(dib);
     };
+    std::vector<uint8_t> metafile = fileBytes(fixture("halves.wmf"));
+    for (int i = 0; i < 300; ++i) {
+        std::vector<uint8_t> mutated = metafile;
+        if (i < 16)
+            mutated.resize(metafile.size() * static_cast<size_t>(i) / 16);
+        else
+            for (int m = 0; m < 1 + static_cast<int>(random() % 4); ++m)
+                mutated[random() % mutated.size()] = static_cast<uint8_t>(random());
+        const char* message = nullptr;
+        float aspect = 0;
+        if (HMETAFILE played = qa_wmf_decode(mutated.data(), mutated.size(), &aspect, &message)) {
+            EXPECT_GE(aspect, 0.0f);
+            DeleteMetaFile(played);
+        }
+    }
     for (const char* name : names) {
         const bool gif = std::strstr(name, ".gif") != nullptr;
         const std::vector<uint8_t> bytes = fileBytes(fixture(name));

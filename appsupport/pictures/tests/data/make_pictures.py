@@ -164,6 +164,27 @@ def write_gif(name, rows, table, version=b"GIF87a", interlaced=False, extension=
         write_expected(name)
 
 
+def record(function, *words):
+    return struct.pack("<IH", 3 + len(words), function) + struct.pack("<%dh" % len(words), *words)
+
+
+def write_wmf(name, placeable=True):
+    # A 2000 x 1000 window, a black brush and the left half filled.
+    records = (record(0x020B, 0, 0) + record(0x020C, 1000, 2000) +
+               struct.pack("<IHHIH", 7, 0x02FC, 0, 0, 0) + record(0x012D, 0) +
+               record(0x041B, 1000, 1000, 0, 0) + record(0x0000))
+    header = struct.pack("<HHHIHIH", 1, 9, 0x300, (18 + len(records)) // 2, 1, 7, 0)
+    data = header + records
+    if placeable:
+        head = struct.pack("<IHhhhhHI", 0x9AC6CDD7, 0, 0, 0, 2000, 1000, 1440, 0)
+        checksum = 0
+        for (word,) in struct.iter_unpack("<H", head):
+            checksum ^= word
+        data = head + struct.pack("<H", checksum) + data
+    with open(name, "wb") as out:
+        out.write(data)
+
+
 def main():
     two = [(0, 0, 0), (255, 255, 255)]
     sixteen = palette(16, 1)
@@ -184,6 +205,8 @@ def main():
     write_gif("control.gif", [[0, 1], [1, 0]], two, version=b"GIF89a", extension=control)
     write_gif("local.gif", [[0, 1], [1, 0]], two, local=True)
     write_gif("gip.gif", [[0, 1], [1, 0]], two, signature=b"GIP87a")
+    write_wmf("halves.wmf")
+    write_wmf("plain.wmf", placeable=False)
 
 
 if __name__ == "__main__":
