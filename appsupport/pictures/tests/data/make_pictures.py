@@ -205,6 +205,10 @@ def main():
     write_gif("control.gif", [[0, 1], [1, 0]], two, version=b"GIF89a", extension=control)
     write_gif("local.gif", [[0, 1], [1, 0]], two, local=True)
     write_gif("gip.gif", [[0, 1], [1, 0]], two, signature=b"GIP87a")
+    for name, size, colour in (("wide100x50.png", (100, 50), (200, 30, 30)),
+                               ("wide400x200.png", (400, 200), (30, 30, 200)),
+                               ("small60x40.png", (60, 40), (30, 160, 30))):
+        Image.new("RGB", size, colour).save(name)
     write_wmf("halves.wmf")
     write_wmf("plain.wmf", placeable=False)
 
