@@ -50,6 +50,29 @@ enum : int {
     kOlderForm = 54, // what a flag word of 1 stands for
 };
 
+// The items of a wall and of a surface, in writing order, under their
+// prefixes with the wall's or surface's index.
+#define QA_DD_AT(field) offsetof(dsg_walltype, field)
+constexpr qa_dditems::Item kWallItems[] = {
+    qa_dditems::real(qa_ddkey::WH, QA_DD_AT(wh), 1), qa_dditems::real(qa_ddkey::WW, QA_DD_AT(ww), 1),
+    qa_dditems::number(qa_ddkey::WT, QA_DD_AT(wt)),   qa_dditems::real(qa_ddkey::WA, QA_DD_AT(wa), 1),
+    qa_dditems::number(qa_ddkey::W1, QA_DD_AT(w1)),   qa_dditems::real(qa_ddkey::W2, QA_DD_AT(w2), 1),
+    qa_dditems::real(qa_ddkey::W3, QA_DD_AT(w3), 1), qa_dditems::real(qa_ddkey::W4, QA_DD_AT(w4), 1),
+    qa_dditems::real(qa_ddkey::W5, QA_DD_AT(w5), 1), qa_dditems::real(qa_ddkey::W6, QA_DD_AT(w6), 1),
+    qa_dditems::real(qa_ddkey::W7, QA_DD_AT(w7), 1), qa_dditems::real(qa_ddkey::W8, QA_DD_AT(w8), 3),
+    qa_dditems::real(qa_ddkey::WS, QA_DD_AT(ws), 1), qa_dditems::real(qa_ddkey::WL, QA_DD_AT(wl), 1),
+    qa_dditems::real(qa_ddkey::WI, QA_DD_AT(wi), 1), qa_dditems::real(qa_ddkey::WU, QA_DD_AT(wu), 3),
+};
+#undef QA_DD_AT
+#define QA_DD_AT(field) offsetof(dsg_surfacetype, field)
+constexpr qa_dditems::Item kSurfaceItems[] = {
+    qa_dditems::real(qa_ddkey::CL, QA_DD_AT(cl), 1), qa_dditems::real(qa_ddkey::CW, QA_DD_AT(cw), 1),
+    qa_dditems::number(qa_ddkey::CT, QA_DD_AT(ct)),   qa_dditems::real(qa_ddkey::CA, QA_DD_AT(ca), 1),
+    qa_dditems::real(qa_ddkey::CS, QA_DD_AT(cs), 1), qa_dditems::real(qa_ddkey::CM, QA_DD_AT(cl2), 1),
+    qa_dditems::real(qa_ddkey::CI, QA_DD_AT(ci), 1), qa_dditems::real(qa_ddkey::CU, QA_DD_AT(cu), 3),
+};
+#undef QA_DD_AT
+
 // Which flag words put a pair of limits in force: either word, or one.
 enum class LimitSide { either, heating, cooling };
 
@@ -193,36 +216,10 @@ int qa_dd_write_casedata(const dsg_casedatatype* casedata, char* text, int32_t s
     out.number(K::SIN, casedata->sin);
     out.number(K::SAM, casedata->sam, 2);
     out.number(K::SIR, casedata->sir, 3);
-    for (int w = 0; w < DSG_WALLS; ++w) {
-        const dsg_walltype& wall = casedata->walls[w];
-        out.number(K::WH, w, wall.wh, 1);
-        out.number(K::WW, w, wall.ww, 1);
-        out.number(K::WT, w, wall.wt);
-        out.number(K::WA, w, wall.wa, 1);
-        out.number(K::W1, w, wall.w1);
-        out.number(K::W2, w, wall.w2, 1);
-        out.number(K::W3, w, wall.w3, 1);
-        out.number(K::W4, w, wall.w4, 1);
-        out.number(K::W5, w, wall.w5, 1);
-        out.number(K::W6, w, wall.w6, 1);
-        out.number(K::W7, w, wall.w7, 1);
-        out.number(K::W8, w, wall.w8, 3);
-        out.number(K::WS, w, wall.ws, 1);
-        out.number(K::WL, w, wall.wl, 1);
-        out.number(K::WI, w, wall.wi, 1);
-        out.number(K::WU, w, wall.wu, 3);
-    }
-    for (int s = 0; s < DSG_SURFACES; ++s) {
-        const dsg_surfacetype& surface = casedata->surfaces[s];
-        out.number(K::CL, s, surface.cl, 1);
-        out.number(K::CW, s, surface.cw, 1);
-        out.number(K::CT, s, surface.ct);
-        out.number(K::CA, s, surface.ca, 1);
-        out.number(K::CS, s, surface.cs, 1);
-        out.number(K::CM, s, surface.cl2, 1);
-        out.number(K::CI, s, surface.ci, 1);
-        out.number(K::CU, s, surface.cu, 3);
-    }
+    for (int w = 0; w < DSG_WALLS; ++w)
+        qa_dditems::write(out, &casedata->walls[w], qa_dd_layout_detail::kWallItems, w);
+    for (int s = 0; s < DSG_SURFACES; ++s)
+        qa_dditems::write(out, &casedata->surfaces[s], qa_dd_layout_detail::kSurfaceItems, s);
     return out.finish();
 }
 
@@ -240,37 +237,14 @@ int qa_dd_read_casedata(dsg_casedatatype* casedata, const char* text)
     casedata->sch = in.shortValue(K::SCH);
     casedata->sam = in.floatValue(K::SAM);
     casedata->sir = in.floatValue(K::SIR);
-    for (int w = 0; w < DSG_WALLS; ++w) {
-        dsg_walltype& wall = casedata->walls[w];
-        wall.wh = in.floatValue(K::WH, w);
-        wall.ww = in.floatValue(K::WW, w);
-        wall.wt = in.shortValue(K::WT, w);
-        wall.wa = in.floatValue(K::WA, w);
-        wall.w1 = in.shortValue(K::W1, w);
-        wall.w2 = in.floatValue(K::W2, w);
-        wall.w3 = in.floatValue(K::W3, w);
-        wall.w4 = in.floatValue(K::W4, w);
-        wall.w5 = in.floatValue(K::W5, w);
-        wall.w6 = in.floatValue(K::W6, w);
-        wall.w7 = in.floatValue(K::W7, w);
-        wall.w8 = in.floatValue(K::W8, w);
-        wall.ws = in.floatValue(K::WS, w);
-        wall.wl = in.floatValue(K::WL, w);
-        wall.wi = in.floatValue(K::WI, w);
-        wall.wu = in.floatValue(K::WU, w);
-    }
+    for (int w = 0; w < DSG_WALLS; ++w)
+        qa_dditems::read(in, &casedata->walls[w], qa_dd_layout_detail::kWallItems, w);
     for (int s = 0; s < DSG_SURFACES; ++s) {
         dsg_surfacetype& surface = casedata->surfaces[s];
-        surface.cl = in.floatValue(K::CL, s);
-        surface.cw = in.floatValue(K::CW, s);
-        surface.ct = in.shortValue(K::CT, s);
-        surface.ca = in.floatValue(K::CA, s);
-        surface.cs = in.floatValue(K::CS, s);
-        surface.cl2 = in.floatValue(K::CM, s, &found);
+        qa_dditems::read(in, &surface, qa_dd_layout_detail::kSurfaceItems, s);
+        in.floatValue(K::CM, s, &found);
         if (found != 1)
             surface.cl2 = surface.cl;
-        surface.ci = in.floatValue(K::CI, s);
-        surface.cu = in.floatValue(K::CU, s);
     }
     return casedata->status == 3 ? 1 : 0;
 }

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "designdata/qa_ddkeys.h"
+
 namespace qa_dditems {
 
 namespace qa_dditems_detail {
@@ -22,32 +24,43 @@ void setField(void* record, size_t offset, T value)
     std::memcpy(static_cast<char*>(record) + offset, &value, sizeof value);
 }
 
-// Looks the item up; stores its value (0 when absent) only when store is set.
-int lookUp(const qa_ddio::Reader& in, void* record, const Item& item, bool store)
+// The item's key, with the index appended when there is one.
+const char* keyOf(const Item& item, int index, char (&buffer)[QA_DDKEY_SIZE])
 {
+    if (index < 0)
+        return item.key;
+    qa_ddkey_indexed(buffer, item.key, index);
+    return buffer;
+}
+
+// Looks the item up; stores its value (0 when absent) only when store is set.
+int lookUp(const qa_ddio::Reader& in, void* record, const Item& item, bool store, int index = -1)
+{
+    char buffer[QA_DDKEY_SIZE];
+    const char* key = keyOf(item, index, buffer);
     int found = 0;
     switch (item.form) {
     case Form::real:
     case Form::significant: {
-        const float value = in.floatValue(item.key, &found);
+        const float value = in.floatValue(key, &found);
         if (store)
             setField(record, item.offset, value);
         break;
     }
     case Form::number: {
-        const int16_t value = in.shortValue(item.key, &found);
+        const int16_t value = in.shortValue(key, &found);
         if (store)
             setField(record, item.offset, value);
         break;
     }
     case Form::byte: {
-        const uint8_t value = in.byteValue(item.key, &found);
+        const uint8_t value = in.byteValue(key, &found);
         if (store)
             setField(record, item.offset, value);
         break;
     }
     case Form::signedByte: {
-        const int8_t value = in.signedByteValue(item.key, &found);
+        const int8_t value = in.signedByteValue(key, &found);
         if (store)
             setField(record, item.offset, value);
         break;
@@ -58,34 +71,36 @@ int lookUp(const qa_ddio::Reader& in, void* record, const Item& item, bool store
 
 } // namespace qa_dditems_detail
 
-void write(qa_ddio::Writer& out, const void* record, Items items)
+void write(qa_ddio::Writer& out, const void* record, Items items, int index)
 {
     using qa_dditems_detail::fieldValue;
     for (const Item& item : items) {
+        char buffer[QA_DDKEY_SIZE];
+        const char* key = qa_dditems_detail::keyOf(item, index, buffer);
         switch (item.form) {
         case Form::real:
-            out.number(item.key, fieldValue<float>(record, item.offset), item.decimals);
+            out.number(key, fieldValue<float>(record, item.offset), item.decimals);
             break;
         case Form::significant:
-            out.significant(item.key, fieldValue<float>(record, item.offset), item.decimals);
+            out.significant(key, fieldValue<float>(record, item.offset), item.decimals);
             break;
         case Form::number:
-            out.number(item.key, fieldValue<int16_t>(record, item.offset));
+            out.number(key, fieldValue<int16_t>(record, item.offset));
             break;
         case Form::byte:
-            out.number(item.key, static_cast<int16_t>(fieldValue<uint8_t>(record, item.offset)));
+            out.number(key, static_cast<int16_t>(fieldValue<uint8_t>(record, item.offset)));
             break;
         case Form::signedByte:
-            out.number(item.key, static_cast<int16_t>(fieldValue<int8_t>(record, item.offset)));
+            out.number(key, static_cast<int16_t>(fieldValue<int8_t>(record, item.offset)));
             break;
         }
     }
 }
 
-void read(const qa_ddio::Reader& in, void* record, Items items)
+void read(const qa_ddio::Reader& in, void* record, Items items, int index)
 {
     for (const Item& item : items)
-        qa_dditems_detail::lookUp(in, record, item, true);
+        qa_dditems_detail::lookUp(in, record, item, true, index);
 }
 
 bool readGroup(const qa_ddio::Reader& in, void* record, Items required, Items further, size_t flagOffset)

@@ -69,10 +69,13 @@ private:
     const Item* end_ = nullptr;
 };
 
-// Appends the items of the record in table order.
-void write(qa_ddio::Writer& out, const void* record, Items items);
-// Stores each item's value in the record (0 when absent).
-void read(const qa_ddio::Reader& in, void* record, Items items);
+// Appends the items of the record in table order. With an index of 0 or
+// more the items' keys are prefixes to which the index is appended ("WH"
+// and 2 give "WH2").
+void write(qa_ddio::Writer& out, const void* record, Items items, int index = -1);
+// Stores each item's value in the record (0 when absent); the index as for
+// write.
+void read(const qa_ddio::Reader& in, void* record, Items items, int index = -1);
 // A group is read when every required item is found: then the required and
 // the further items are stored and the group's 16-bit flag becomes 3.
 // Otherwise the record is left as it was. True when read.
