@@ -8,6 +8,7 @@
 #include "env/qa_appenv.h"
 #include "gwlbhdr.h"
 #include "gwstate.h"
+#include "pictures/qa_bmpwnd.h"
 
 namespace qa_main_detail {
 
@@ -65,6 +66,9 @@ void qa_library_attach(HINSTANCE instance)
     qa_main_detail::gdiplus_start();
     gwinit(instance);
     gwLBheader_registerclass();
+    // The hosts register the bitmap control at their start as well; the
+    // class is registered once.
+    gdi_bmpw_registerclass(instance);
     gwst.caption = qa_main_detail::kCaption;
 }
 
@@ -76,6 +80,7 @@ void qa_library_detach(HINSTANCE instance, bool freed)
     // Classes outlive their library; a later load must register them anew
     // with its own window procedures.
     UnregisterClassW(L"GWLBHDR", instance);
+    UnregisterClassW(L"QBMPWND", instance);
     qa_main_detail::gdiplus_stop();
 }
 

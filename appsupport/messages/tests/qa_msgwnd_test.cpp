@@ -139,6 +139,9 @@ TEST_F(QaMsgwndTest, CheckMessageLooksAsDesigned)
     tavtest::ModalUiHarness harness({IDOK});
     std::string difference = "not shown";
     harness.setOnShow([&](HWND dialog) {
+        // The modal loop shows the dialog once it first goes idle, which
+        // may come after the harness's timer.
+        ShowWindow(dialog, SW_SHOW);
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
         difference = tavtest::compareWithGolden(tavtest::captureClient(dialog),
                                                 L"appsupport/messages/tests/data/qa_chkmsgbox.png", 48, 0.005);
