@@ -229,6 +229,17 @@ TEST_F(DsgEntry, CodesWithoutTheirZeroAreReadTo30Characters)
     EXPECT_EQ(ombr_entry(block.get()), -1);
     block->method = 137;
     EXPECT_EQ(ombr_entry(block.get()), -1);
+
+    // Pairs and accessory list filled to their last byte: read within their fields.
+    std::memset(block->params, 'K', sizeof block->params);
+    std::memset(block->subparams, 'S', sizeof block->subparams);
+    std::memset(block->accessories, 'A', sizeof block->accessories);
+    block->nparams = QA_PROPAR_SLOTS;
+    block->nsubparams = QA_PROPAR_SLOTS;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_EQ(g_hooks.subparams, 2);
+    EXPECT_LT(g_hooks.subtext.size(), static_cast<size_t>(DSG_PARAMS_SIZE));
+    EXPECT_EQ(g_hooks.subtext.substr(0, 16), "SSSS=SSSSSSSSSS|");
 }
 
 // The host's side: the module loaded by its file name and its entry looked
