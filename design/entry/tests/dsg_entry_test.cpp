@@ -71,6 +71,26 @@ int countSubparams(const qa_propar* pairs, const char* accessories, int16_t coun
     return result;
 }
 
+// With the technical database's files in none of the folders, every call
+// gives -1 after telling the user of the first missing file, and no wait
+// cursor is shown.
+void expectMissingDatabaseReported(int16_t(WINAPI* entry)(ombr_methoddatatype*))
+{
+    tavtest::TempDir dir;
+    setFolders(dir.path(), L"");
+    qtd_close();
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    auto block = newBlock(121);
+    EXPECT_EQ(entry(block.get()), -1);
+    // The message box may set a cursor of its own; the wait cursor never came.
+    EXPECT_NE(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Cannot find TAVQTD.DDQ!");
+    EXPECT_EQ(harness.seen()[0].caption, L"TavTest");
+    EXPECT_EQ(entry(block.get()), -1);
+    EXPECT_EQ(harness.seen().size(), 2u);
+}
+
 class DsgEntry : public ::testing::Test {
 protected:
     void SetUp() override
@@ -137,17 +157,7 @@ TEST_F(DsgEntry, BadBlocksGiveMinusOne)
 
 TEST_F(DsgEntry, MissingDatabaseGivesMinusOneAndTriesAgain)
 {
-    tavtest::TempDir dir;
-    setFolders(dir.path(), L"");
-    qtd_close();
-    tavtest::ModalUiHarness harness({IDOK, IDOK});
-    auto block = newBlock(121);
-    EXPECT_EQ(ombr_entry(block.get()), -1);
-    EXPECT_NE(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
-    ASSERT_EQ(harness.seen().size(), 1u);
-    EXPECT_EQ(harness.seen()[0].text, L"Cannot find TAVQTD.DDQ!");
-    EXPECT_EQ(ombr_entry(block.get()), -1);
-    EXPECT_EQ(harness.seen().size(), 2u);
+    expectMissingDatabaseReported(ombr_entry);
     EXPECT_EQ(g_hooks.opened, 0);
     EXPECT_EQ(dsgtest::fakes().dcModeCalls, 0);
 }
@@ -278,19 +288,7 @@ TEST_F(DsgHost, LoadsByNameAndRegistersItsClasses)
 
 TEST_F(DsgHost, MissingDatabaseIsReportedOnEveryCall)
 {
-    tavtest::TempDir dir;
-    setFolders(dir.path(), L"");
-    qtd_close();
-    tavtest::ModalUiHarness harness({IDOK, IDOK});
-    auto block = newBlock(121);
-    EXPECT_EQ(entry_(block.get()), -1);
-    // The message box may set a cursor of its own; the wait cursor never came.
-    EXPECT_NE(GetCursor(), LoadCursor(nullptr, IDC_WAIT));
-    ASSERT_EQ(harness.seen().size(), 1u);
-    EXPECT_EQ(harness.seen()[0].text, L"Cannot find TAVQTD.DDQ!");
-    EXPECT_EQ(harness.seen()[0].caption, L"TavTest");
-    EXPECT_EQ(entry_(block.get()), -1);
-    EXPECT_EQ(harness.seen().size(), 2u);
+    expectMissingDatabaseReported(entry_);
 }
 
 TEST_F(DsgHost, NothingUnbuiltAnswersSuccess)
