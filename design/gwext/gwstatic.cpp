@@ -1,7 +1,7 @@
 // The framed static control: class, record, text and painting.
 #include "gwext/gwstatic.h"
 
-#include <cstring>
+#include <cwchar>
 #include <new>
 
 #include "gwstate.h"
