@@ -8,6 +8,7 @@
 
 #include "db/qtd_database.h"
 #include "dsg_fake_services.h"
+#include "dsg_host_harness.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
@@ -259,18 +260,18 @@ protected:
     void SetUp() override
     {
         DsgEntry::SetUp();
-        module_ = LoadLibraryW((tavtest::binPath() + L"\\TavDsg.dll").c_str());
+        host_ = std::make_unique<dsgtest::LoadedDesignModule>();
+        module_ = host_->module();
         ASSERT_NE(module_, nullptr);
-        entry_ = reinterpret_cast<int16_t(WINAPI*)(ombr_methoddatatype*)>(
-            reinterpret_cast<void*>(GetProcAddress(module_, "_ombr_entry@4")));
+        entry_ = host_->find<int16_t(WINAPI*)(ombr_methoddatatype*)>("_ombr_entry@4");
         ASSERT_NE(entry_, nullptr);
     }
     void TearDown() override
     {
-        if (module_ != nullptr)
-            FreeLibrary(module_);
+        host_.reset();
         DsgEntry::TearDown();
     }
+    std::unique_ptr<dsgtest::LoadedDesignModule> host_;
     HMODULE module_ = nullptr;
     int16_t(WINAPI* entry_)(ombr_methoddatatype*) = nullptr;
 };
