@@ -1,0 +1,93 @@
+// The design room with its devices and their jets: the record the design
+// record carries and the room views and the jet simulation work on. Lengths
+// in metres unless marked mm.
+#pragma once
+
+#include <stdint.h>
+
+#include "gwarray.h"
+#include "ombr_methoddata.h"
+
+enum {
+    LOC_CODE_SIZE = 31,       // product code of a device
+    LOC_MODEL_NAME_SIZE = 81, // model file name of a device
+    LOC_JETS = 4,             // jets of one device
+    LOC_ZONE_ROWS = 20,       // rows of the zone table
+};
+
+// Largest values met in one zone: velocity, temperature difference and
+// isothermal velocity.
+typedef struct loc_zonevaluetype {
+    float velocity;
+    float dt;
+    float isothermal;
+} loc_zonevaluetype;
+
+// One jet of a device and what the simulation found for it.
+typedef struct jet_type {
+    double start[3];          // mm
+    double dir[3];            // unit vector
+    float reach, back, across, room_h;              // m
+    float left_mm, right_mm, ceiling_mm, start_z_mm; // mm
+    int16_t placed, meets_jet, meets_left, meets_right;
+    int16_t n_parallel;
+    float spacing;            // m
+    float v_zone, dt_zone, v_wall, dt_wall;
+    double zone_point[3];     // mm
+    float v_head, v_floor, dt_floor;
+    double floor_point[3];    // mm
+    int16_t done;
+} jet_type;
+
+// A device placed in the room.
+typedef struct loc_devicetype {
+    int16_t id, category, hidden, symbol_flag, jet_count, count_a, count_b;
+    char code[LOC_CODE_SIZE];
+    char model_name[LOC_MODEL_NAME_SIZE];
+    qa_propar pairs[QA_PROPAR_SLOTS];
+    int16_t pair_count;
+    qa_propar subpairs[QA_PROPAR_SLOTS];
+    int16_t subpair_count;
+    double position[3];       // mm
+    double up[3];             // unit vector
+    double direction[3];      // unit vector
+    int16_t mirrored;
+    double offset[3];         // mm
+    double off_u, off_a, off_b; // mm
+    int16_t mount;            // 0 ceiling, 10 wall, 20 floor
+    float blow;
+    float qv;                 // airflow, l/s
+    float tlo_value, tlo_low, tlo_high;
+    int16_t jet_kind;
+    float attach_mm;
+    jet_type jets[LOC_JETS];
+} loc_devicetype;
+
+// The room of a design.
+typedef struct loc_roomtype {
+    float length, width, height, occupied_height, wall_margin;
+    float room_temp, supply_temp, qv;
+    int16_t label_mode;
+    loc_zonevaluetype zone_max[3][2]; // A zone, near-wall band, near the floor
+    loc_zonevaluetype collision_max;
+    loc_zonevaluetype zone_max2[3][2];
+    float wall_max2;
+    int16_t v_head_mode;
+    float v_head;             // velocity at 1.2 m
+    float zone_rows[LOC_ZONE_ROWS][9];
+    int16_t zone_row_count;
+    float result[4];
+    float height2;
+    int16_t n_first;          // devices of the first group
+    gwarray devices;          // loc_devicetype
+    int16_t level_flag;
+    float level_height;
+} loc_roomtype;
+
+// Clears the room and makes its empty device list.
+void room_init(loc_roomtype* room);
+// Frees the device list and clears the room.
+void room_release(loc_roomtype* room);
+// The target (initialised) takes the source's values and a device list of
+// its own. 0, or -2 out of memory (the target then has an empty list).
+int room_copy(loc_roomtype* target, const loc_roomtype* source);

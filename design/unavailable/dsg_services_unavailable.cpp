@@ -1,0 +1,34 @@
+// The design dialogs and views as the module has them while they are not
+// built: every dialog counts as cancelled, the room location window is not
+// registered and nothing is drawn, so no call reports work it did not do.
+#include "services/dsg_dialog_services.h"
+#include "services/dsg_view_services.h"
+
+int16_t qsel_beams_dlg(ombr_methoddatatype*, const dsg_qselpresettype*)
+{
+    return 999;
+}
+
+int16_t qsel_dlg_320(ombr_methoddatatype*)
+{
+    return 999;
+}
+
+// The result records are the dialogs' own; one byte stands for them until
+// the dialogs fill the arrays.
+int32_t qsel_beams_result_size(void)
+{
+    return 1;
+}
+
+int32_t qsel_320_result_size(void)
+{
+    return 1;
+}
+
+int locwnd_registerclass(HINSTANCE)
+{
+    return -1;
+}
+
+void dsg_block_set_dc_modes(ombr_methoddatatype*) {}
