@@ -6,6 +6,9 @@
 #include <gdiplus.h>
 
 #include "env/qa_appenv.h"
+#include "fonts/qafont.h"
+#include "fonts/qapen.h"
+#include "hint/qa_hint.h"
 #include "gwlbhdr.h"
 #include "gwstate.h"
 
@@ -65,17 +68,21 @@ void qa_library_attach(HINSTANCE instance)
     qa_main_detail::gdiplus_start();
     gwinit(instance);
     gwLBheader_registerclass();
+    tooltip_registerclass(instance);
     gwst.caption = qa_main_detail::kCaption;
 }
 
 void qa_library_detach(HINSTANCE instance, bool freed)
 {
+    qafont_release_all();
+    qapen_release_all();
     gwlib_release();
     if (!freed)
         return;
     // Classes outlive their library; a later load must register them anew
     // with its own window procedures.
     UnregisterClassW(L"GWLBHDR", instance);
+    UnregisterClassW(L"QTBHINT", instance);
     qa_main_detail::gdiplus_stop();
 }
 
