@@ -9,6 +9,7 @@
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
 #include "hint/qa_hint.h"
+#include "listwnd/qlw.h"
 #include "gwlbhdr.h"
 #include "gwstate.h"
 
@@ -68,6 +69,7 @@ void qa_library_attach(HINSTANCE instance)
     qa_main_detail::gdiplus_start();
     gwinit(instance);
     gwLBheader_registerclass();
+    qlw_registerclass(instance);
     tooltip_registerclass(instance);
     gwst.caption = qa_main_detail::kCaption;
 }
@@ -82,6 +84,7 @@ void qa_library_detach(HINSTANCE instance, bool freed)
     // Classes outlive their library; a later load must register them anew
     // with its own window procedures.
     UnregisterClassW(L"GWLBHDR", instance);
+    UnregisterClassW(L"QLISTWND", instance);
     UnregisterClassW(L"QTBHINT", instance);
     qa_main_detail::gdiplus_stop();
 }

@@ -1,0 +1,421 @@
+// Tests of the list window QLISTWND: real windows under the display, input
+// sent as the messages the platform sends, and a host callback that logs
+// every call.
+#include "listwnd/qlw.h"
+
+#include "modal_ui_harness.h"
+#include "window_image.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Call {
+    int32_t code;
+    int32_t a;
+    int32_t b;
+};
+
+// The host behind the list windows of a test: answers from its fields and
+// logs every call.
+struct Host {
+    int32_t records = 0;
+    int32_t cells = -1; // answer to code 115
+    std::set<int32_t> blocked;               // code 116 answers 1 for these records
+    std::map<int32_t, int32_t> separators;   // code 119 answers (default -1)
+    std::set<int32_t> secondLines;           // records whose cells have a second line (code 112)
+    bool fillWholeBuffer = false;            // code 102 fills the whole buffer
+    int32_t commandAnswer = 0;
+    COLORREF textColour = CLR_INVALID;       // set with qlw_set_textcolor during code 102
+    int32_t textColourResult = 0;
+    std::wstring tooltip;                    // code 117 text
+    std::vector<Call> calls;
+    std::vector<qlw_celldraw> drawn;         // blocks of code 111
+    std::vector<size_t> textLengths;         // lengths of the texts of code 102
+
+    std::vector<Call> withCode(int32_t code) const
+    {
+        std::vector<Call> found;
+        for (const Call& c : calls)
+            if (c.code == code)
+                found.push_back(c);
+        return found;
+    }
+};
+
+Host* g_host = nullptr;
+
+template <typename Char>
+void writeText(Char* buffer, const std::string& text)
+{
+    for (size_t i = 0; i <= text.size(); ++i)
+        buffer[i] = static_cast<Char>(i < text.size() ? text[i] : 0);
+}
+
+template <typename Char>
+int32_t answer(HWND list, int32_t code, int32_t a, int32_t b, void* c)
+{
+    Host& host = *g_host;
+    host.calls.push_back(Call{code, a, b});
+    switch (code) {
+    case QLW_GETNREC:
+        return host.records;
+    case QLW_GETNCELL:
+        return host.cells;
+    case QLW_GETTEXT: {
+        const int32_t size = sizeof(Char) == 1 ? QLW_CELLTEXT_SIZE : QLW_CELLTEXTW_SIZE;
+        Char* buffer = static_cast<Char*>(c);
+        if (host.fillWholeBuffer) {
+            std::fill(buffer, buffer + size, static_cast<Char>('x'));
+        } else {
+            char text[32];
+            std::snprintf(text, sizeof text, "r%d c%d", a, b);
+            writeText(buffer, text);
+        }
+        if (host.textColour != CLR_INVALID)
+            host.textColourResult = qlw_set_textcolor(list, host.textColour);
+        return 0;
+    }
+    case QLW_GETTEXT2:
+        if (host.secondLines.count(a))
+            writeText(static_cast<Char*>(c), "second");
+        return 0;
+    case QLW_DRAWCELL:
+        host.drawn.push_back(*static_cast<qlw_celldraw*>(c));
+        return 0;
+    case QLW_MAYSELECT:
+        return host.blocked.count(a) ? 1 : 0;
+    case QLW_SEPARATOR: {
+        const auto found = host.separators.find(a);
+        return found == host.separators.end() ? -1 : found->second;
+    }
+    case QLW_GETTOOLTIP:
+        if (host.tooltip.empty())
+            return 1;
+        writeText(static_cast<Char*>(c), std::string(host.tooltip.begin(), host.tooltip.end()));
+        return 0;
+    default:
+        return code < 100 || code > 999 ? host.commandAnswer : 0;
+    }
+}
+
+int32_t ansiHost(HWND list, int32_t code, int32_t a, int32_t b, void* c)
+{
+    return answer<char>(list, code, a, b, c);
+}
+
+int32_t wideHost(HWND list, int32_t code, int32_t a, int32_t b, void* c)
+{
+    return answer<wchar_t>(list, code, a, b, c);
+}
+
+void pump(int rounds = 3)
+{
+    MSG msg;
+    for (int round = 0; round < rounds; ++round) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+// Runs the message loop for at least ms milliseconds.
+void pumpFor(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms)
+        pump(1);
+}
+
+int vbase()
+{
+    return HIWORD(GetDialogBaseUnits());
+}
+
+int hbase()
+{
+    return LOWORD(GetDialogBaseUnits());
+}
+
+// Shift and Ctrl as the keyboard state shows them.
+void setModifiers(bool shift, bool control)
+{
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_SHIFT] = shift ? 0x80 : 0;
+    state[VK_CONTROL] = control ? 0x80 : 0;
+    SetKeyboardState(state);
+}
+
+// A top-level window of the test holding list windows.
+class ListFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_host = &host_;
+        frame_ = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 20, 20, 700, 600, nullptr, nullptr,
+                                 nullptr, nullptr);
+        // The static control would take the clicks of its children otherwise.
+        SetWindowLongW(frame_, GWL_STYLE, GetWindowLongW(frame_, GWL_STYLE) & ~SS_NOTIFY);
+        setModifiers(false, false);
+    }
+    void TearDown() override
+    {
+        setModifiers(false, false);
+        DestroyWindow(frame_);
+        pump();
+        g_host = nullptr;
+    }
+
+    // A list sized for the given number of full rows (and part of one more).
+    HWND makeList(uint32_t style, int rows, int columns = 3, qlw_callback callback = ansiHost, int width = 400)
+    {
+        const int header = (style & QLW_NOHEADER) ? 0 : vbase() + 5;
+        const int rowHeight = (vbase() + 2) * ((style & QLW_DOUBLEHEIGHT) ? 2 : 1);
+        const int height = header + rows * rowHeight + rowHeight / 2 + GetSystemMetrics(SM_CYHSCROLL);
+        HWND list = callback == wideHost ? qlw_init_wc(frame_, 0, 0, width, height, callback, style)
+                                         : qlw_init(frame_, 0, 0, width, height, callback, style);
+        for (int c = 0; c < columns; ++c) {
+            char title[16];
+            std::snprintf(title, sizeof title, "Col %d", c);
+            qlw_init_column(list, 10 + c, title, "", 0);
+        }
+        return list;
+    }
+
+    SCROLLINFO vscroll(HWND list)
+    {
+        SCROLLINFO info{};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_ALL;
+        GetScrollInfo(list, SB_VERT, &info);
+        return info;
+    }
+
+    int32_t topRecord(HWND list) { return vscroll(list).nPos; }
+
+    void key(HWND list, WPARAM vk, bool shift = false, bool control = false)
+    {
+        setModifiers(shift, control);
+        SendMessageW(list, WM_KEYDOWN, vk, 0);
+        setModifiers(false, false);
+    }
+
+    void click(HWND list, int32_t record, int32_t column, UINT message = WM_LBUTTONDOWN, bool shift = false,
+               bool control = false)
+    {
+        RECT cell{};
+        ASSERT_EQ(qlw_get_cellrect(list, record, column, &cell), 0);
+        setModifiers(shift, control);
+        const LPARAM at = MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+        SendMessageW(list, message, 0, at);
+        SendMessageW(list, message == WM_RBUTTONDOWN ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+        setModifiers(false, false);
+    }
+
+    std::vector<int32_t> selected(HWND list, int32_t records)
+    {
+        std::vector<int32_t> found;
+        for (int32_t r = 0; r < records; ++r)
+            if (qlw_rec_is_selected(list, r))
+                found.push_back(r);
+        return found;
+    }
+
+    Host host_;
+    HWND frame_ = nullptr;
+};
+
+using QlwInterfaceTest = ListFixture;
+
+TEST_F(QlwInterfaceTest, ColumnsAndTheirLimits)
+{
+    HWND list = makeList(0, 5, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(qlw_window_is_qlw(list), 1);
+    for (int c = 0; c < 50; ++c)
+        ASSERT_EQ(qlw_init_column_wc(list, 5, L"Title", c == 3 ? L"Second" : L"", c == 4 ? QLW_COL_SKIP : 0), 0);
+    EXPECT_EQ(qlw_init_column_wc(list, 7, L"Too many", L"", 0), -1);
+    EXPECT_EQ(qlw_get_column_info_wc(list, 50, nullptr, nullptr, nullptr, nullptr), -1);
+    int32_t width = 0;
+    wchar_t title1[QLW_TITLE_SIZE];
+    wchar_t title2[QLW_TITLE_SIZE];
+    uint32_t flags = 9;
+    ASSERT_EQ(qlw_get_column_info_wc(list, 3, &width, title1, title2, &flags), 0);
+    EXPECT_EQ(width, 5);
+    EXPECT_STREQ(title1, L"Title");
+    EXPECT_STREQ(title2, L"Second");
+    EXPECT_EQ(flags, 0u);
+    char narrow1[100];
+    char narrow2[200];
+    ASSERT_EQ(qlw_get_column_info(list, 4, &width, narrow1, narrow2, &flags), 0);
+    EXPECT_STREQ(narrow1, "Title");
+    EXPECT_EQ(flags, static_cast<uint32_t>(QLW_COL_SKIP));
+    EXPECT_EQ(qlw_get_nmb_of_columns(list), 0) << "top columns are displayed from qlw_start on";
+    host_.records = 3;
+    ASSERT_EQ(qlw_start(list), 0);
+    EXPECT_EQ(qlw_get_nmb_of_columns(list), 50);
+    EXPECT_EQ(qlw_set_showed_ncol(list, 51), -1);
+    EXPECT_EQ(qlw_set_showed_ncol(list, 0), -1);
+    EXPECT_EQ(qlw_set_showed_ncol(list, 4), 0);
+
+    // A long narrow title is cut to its field.
+    HWND other = makeList(QLW_SUBCOLUMNS, 5, 0);
+    const std::string longTitle(120, 't');
+    ASSERT_EQ(qlw_init_column(other, 5, longTitle.c_str(), nullptr, 0), 0);
+    ASSERT_EQ(qlw_get_column_info_wc(other, 0, nullptr, title1, title2, nullptr), 0);
+    EXPECT_EQ(std::wstring(title1), std::wstring(79, L't'));
+    EXPECT_STREQ(title2, L"");
+    // Sub-columns need an existing top column.
+    EXPECT_EQ(qlw_init_subcolumn_wc(other, 5, 2, L"a", L"", 0), -1);
+    EXPECT_EQ(qlw_init_subcolumn_wc(other, 5, 0, L"a", L"", 0), -1);
+    EXPECT_EQ(qlw_init_subcolumn_wc(other, 5, 1, L"a", L"", 0), 0);
+    EXPECT_EQ(qlw_get_nmb_of_columns(other), 1);
+    EXPECT_EQ(qlw_delete_columns(other), 0);
+    EXPECT_EQ(qlw_get_nmb_of_columns(other), 0);
+}
+
+TEST_F(QlwInterfaceTest, WindowsThatAreNoListWindows)
+{
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 50, 20, frame_, nullptr, nullptr, nullptr);
+    RECT rect{};
+    EXPECT_EQ(qlw_init_column(edit, 5, "a", "b", 0), -1);
+    EXPECT_EQ(qlw_init_column_wc(nullptr, 5, L"a", L"b", 0), -1);
+    EXPECT_EQ(qlw_start(edit), -1);
+    EXPECT_EQ(qlw_regen(edit, 0), -1);
+    EXPECT_EQ(qlw_regen_columns(edit), -1);
+    EXPECT_EQ(qlw_get_current_rec(edit), -1);
+    EXPECT_EQ(qlw_get_current_col(edit), -1);
+    EXPECT_EQ(qlw_set_current_rec(edit, 0), -1);
+    EXPECT_EQ(qlw_get_current_cell(edit), -1);
+    EXPECT_EQ(qlw_get_cellrect(edit, 0, 0, &rect), -1);
+    EXPECT_EQ(qlw_get_nmb_of_columns(edit), -1);
+    EXPECT_EQ(qlw_rec_is_selected(edit, 0), 0);
+    EXPECT_EQ(qlw_get_nmb_of_selected_recs(edit), 0);
+    EXPECT_EQ(qlw_set_select(edit, 0, 1), -1);
+    EXPECT_EQ(qlw_unselect_all(edit), -1);
+    EXPECT_EQ(qlw_set_textcolor(edit, 0), -1);
+    EXPECT_EQ(qlw_window_is_qlw(edit), 0);
+    EXPECT_EQ(qlw_link_selections_and_hscrolls(edit, edit), -1);
+    EXPECT_TRUE(host_.calls.empty());
+}
+
+TEST_F(QlwInterfaceTest, CurrentRecordAndRegen)
+{
+    HWND list = makeList(0, 5);
+    host_.records = 0;
+    ASSERT_EQ(qlw_start(list), 0);
+    EXPECT_TRUE(IsWindowVisible(list));
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_EQ(qlw_get_current_rec(list), -1);
+    ASSERT_EQ(qlw_regen(list, 0), 0);
+    EXPECT_EQ(qlw_get_current_rec(list), 0) << "an empty list keeps record 0 current";
+    EXPECT_EQ(qlw_get_nmb_of_selected_recs(list), 1);
+    EXPECT_EQ(qlw_rec_is_selected(list, 0), 0) << "outside the records";
+
+    host_.records = 20;
+    ASSERT_EQ(qlw_regen(list, 0), 0);
+    ASSERT_EQ(qlw_set_current_rec(list, 12), 0);
+    EXPECT_EQ(qlw_get_current_rec(list), 12);
+    EXPECT_EQ(qlw_set_current_rec(list, -1), -1);
+    EXPECT_EQ(qlw_set_current_rec(list, 20), -1);
+    EXPECT_EQ(qlw_get_current_rec(list), 12);
+    EXPECT_EQ(topRecord(list), 8) << "scrolled into view";
+    EXPECT_EQ(qlw_rec_is_selected(list, 12), 1);
+    EXPECT_EQ(qlw_set_select(list, 12, 1), -1) << "single select has no flags";
+
+    // Fewer records: the current one is clamped to the last.
+    host_.records = 4;
+    ASSERT_EQ(qlw_regen(list, 0), 0);
+    EXPECT_EQ(qlw_get_current_rec(list), 3);
+    EXPECT_EQ(topRecord(list), 0);
+
+    EXPECT_EQ(qlw_set_textcolor(list, RGB(1, 2, 3)), -1) << "only while painting";
+    EXPECT_EQ(qlw_set_current_col(list, 7), 0);
+    EXPECT_EQ(qlw_get_current_col(list), 0) << "a column outside the columns is ignored";
+    EXPECT_EQ(qlw_set_current_col(list, 2), 0);
+    EXPECT_EQ(qlw_get_current_col(list), 2);
+}
+
+TEST_F(QlwInterfaceTest, CellMode)
+{
+    HWND list = makeList(QLW_CELLMODE, 5);
+    host_.cells = 7;
+    host_.records = 1;
+    ASSERT_EQ(qlw_start(list), 0);
+    SCROLLINFO info = vscroll(list);
+    EXPECT_EQ(info.nMax, 2) << "3 records of 3 cells hold 7 cells";
+    EXPECT_EQ(qlw_set_current_cell(list, 7), 0);
+    EXPECT_EQ(qlw_get_current_rec(list), -1);
+    EXPECT_EQ(qlw_get_current_col(list), 0);
+    EXPECT_EQ(qlw_get_current_cell(list), -1);
+    EXPECT_EQ(qlw_set_current_cell(list, 6), 0);
+    EXPECT_EQ(qlw_get_current_rec(list), 2);
+    EXPECT_EQ(qlw_get_current_col(list), 0);
+    EXPECT_EQ(qlw_get_current_cell(list), 6);
+    EXPECT_EQ(qlw_set_current_cell(list, 4), 0);
+    EXPECT_EQ(qlw_get_current_cell(list), 4);
+
+    // Without columns there are no records.
+    HWND empty = makeList(QLW_CELLMODE, 5, 0);
+    ASSERT_EQ(qlw_start(empty), 0);
+    EXPECT_EQ(vscroll(empty).nMax, 0);
+    EXPECT_EQ(qlw_set_current_rec(empty, 0), -1);
+}
+
+TEST_F(QlwInterfaceTest, HostWithoutCellCountIsAnApplicationError)
+{
+    HWND list = makeList(QLW_CELLMODE, 5);
+    host_.cells = 0;
+    host_.records = 5;
+    tavtest::ModalUiHarness harness({IDOK});
+    ASSERT_EQ(qlw_start(list), 0);
+    ASSERT_GE(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"Application error:"), std::wstring::npos);
+    EXPECT_NE(harness.seen()[0].text.find(L"GETNCELL not implemented"), std::wstring::npos);
+    EXPECT_EQ(qlw_set_current_rec(list, 0), -1) << "0 records";
+}
+
+TEST_F(QlwInterfaceTest, DialogControlsAndCreation)
+{
+    qlw_registerclass(GetModuleHandleW(nullptr));
+    HWND dialog = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(501), frame_, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    HWND control = GetDlgItem(dialog, 100);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(qlw_window_is_qlw(control), 1);
+    EXPECT_EQ(qlw_init_column(control, 5, "a", "", 0), -1) << "not set up yet";
+    ASSERT_EQ(qlw_init_control(control, ansiHost, QLW_MULTISELECT), 0);
+    EXPECT_TRUE(GetWindowLongW(control, GWL_STYLE) & WS_TABSTOP);
+    ASSERT_EQ(qlw_init_column(control, 5, "a", "", 0), 0);
+    host_.records = 3;
+    ASSERT_EQ(qlw_start(control), 0);
+    EXPECT_FALSE(IsWindowVisible(dialog)) << "a dialog control is not shown by the list";
+    // Set up again: the old callback hears 999 and the columns are gone.
+    host_.calls.clear();
+    ASSERT_EQ(qlw_init_control_wc(control, wideHost, 0), 0);
+    ASSERT_EQ(host_.withCode(QLW_DESTROY).size(), 1u);
+    ASSERT_EQ(qlw_start(control), 0);
+    EXPECT_EQ(qlw_get_nmb_of_columns(control), 0);
+
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(qlw_init_control(GetDlgItem(dialog, 101), ansiHost, 0), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"Wrong type of dialog control (Excepting QWlist)"), std::wstring::npos);
+
+    host_.calls.clear();
+    DestroyWindow(dialog);
+    EXPECT_EQ(host_.withCode(QLW_DESTROY).size(), 1u) << "the end of the window";
+}
+
+} // namespace
