@@ -418,4 +418,447 @@ TEST_F(QlwInterfaceTest, DialogControlsAndCreation)
     EXPECT_EQ(host_.withCode(QLW_DESTROY).size(), 1u) << "the end of the window";
 }
 
+using QlwScrollTest = ListFixture;
+
+TEST_F(QlwScrollTest, KeysAndWheelMoveTopAndCurrentRecord)
+{
+    HWND list = makeList(0, 10);
+    host_.records = 100;
+    ASSERT_EQ(qlw_start(list), 0);
+    struct Step {
+        const char* name;
+        WPARAM key; // 0: three wheel notches down
+        int repeat;
+        int32_t current;
+        int32_t top;
+        bool scrolled;
+    };
+    const Step steps[] = {
+        {"End", VK_END, 1, 99, 90, true},
+        {"Page Up keeps the offset from the top", VK_PRIOR, 1, 91, 82, true},
+        {"Home", VK_HOME, 1, 0, 0, true},
+        {"Down to the last full row", VK_DOWN, 9, 9, 0, false},
+        {"Down from the last full row scrolls", VK_DOWN, 1, 10, 1, true},
+        {"Up inside the rows", VK_UP, 9, 1, 1, false},
+        {"Up from the top row scrolls", VK_UP, 1, 0, 0, true},
+        {"three wheel notches", 0, 1, 0, 9, true},
+        {"Page Down", VK_NEXT, 1, 8, 17, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        host_.calls.clear();
+        for (int i = 0; i < step.repeat; ++i) {
+            if (step.key)
+                key(list, step.key);
+            else
+                SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-3 * WHEEL_DELTA)), 0);
+        }
+        pump();
+        EXPECT_EQ(qlw_get_current_rec(list), step.current);
+        const SCROLLINFO info = vscroll(list);
+        EXPECT_EQ(info.nMin, 0);
+        EXPECT_EQ(info.nMax, 99);
+        EXPECT_EQ(info.nPage, 10u);
+        EXPECT_EQ(info.nPos, step.top);
+        const std::vector<Call> scrolled = host_.withCode(QLW_SCROLLED);
+        if (step.scrolled) {
+            ASSERT_FALSE(scrolled.empty());
+            EXPECT_EQ(scrolled.back().a, step.top);
+        } else {
+            EXPECT_TRUE(scrolled.empty());
+        }
+    }
+    // The wheel and the scroll bar stop at the last page.
+    host_.calls.clear();
+    for (int i = 0; i < 40; ++i)
+        SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), 0);
+    EXPECT_EQ(topRecord(list), 90);
+    SendMessageW(list, WM_VSCROLL, SB_LINEUP, 0);
+    EXPECT_EQ(topRecord(list), 89);
+    EXPECT_EQ(host_.withCode(QLW_SCROLLED).back().a, 89);
+}
+
+TEST_F(QlwScrollTest, SmallWheelSteps)
+{
+    HWND list = makeList(0, 10);
+    host_.records = 100;
+    ASSERT_EQ(qlw_start(list), 0);
+    // Half notches add up; a full one moves by three records.
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0);
+    EXPECT_EQ(topRecord(list), 0);
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-60)), 0);
+    EXPECT_EQ(topRecord(list), 3);
+    SendMessageW(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA * 2)), 0);
+    EXPECT_EQ(topRecord(list), 0);
+}
+
+using QlwSelectionTest = ListFixture;
+
+TEST_F(QlwSelectionTest, MultiSelectClicksAndKeys)
+{
+    HWND list = makeList(QLW_MULTISELECT, 10);
+    host_.records = 20;
+    host_.blocked = {4};
+    ASSERT_EQ(qlw_start(list), 0);
+    struct Step {
+        const char* name;
+        char action; // 'c' click, 's' shift+click, 't' ctrl+click, 'D' ctrl+down, 'd' down, ' ' space
+        int32_t record;
+        std::vector<int32_t> selected;
+        int32_t current;
+    };
+    const Step steps[] = {
+        {"click", 'c', 3, {3}, 3},
+        {"Ctrl+click adds", 't', 5, {3, 5}, 5},
+        {"Shift+click on 7 with 3 and 5 selected", 's', 7, {3, 4, 5, 6, 7}, 7},
+        {"Ctrl+click toggles", 't', 5, {3, 4, 6, 7}, 5},
+        {"Ctrl+Down keeps the flags", 'D', 0, {3, 4, 6, 7}, 6},
+        {"Space toggles", ' ', 0, {3, 4, 7}, 6},
+        {"Down selects only the new current record", 'd', 0, {7}, 7},
+        {"a blocked record ignores clicks", 'c', 4, {7}, 7},
+        {"Shift+click back to 2", 's', 2, {2, 3, 4, 5, 6, 7}, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        host_.calls.clear();
+        switch (step.action) {
+        case 'c':
+            click(list, step.record, 1);
+            break;
+        case 's':
+            click(list, step.record, 1, WM_LBUTTONDOWN, true, false);
+            break;
+        case 't':
+            click(list, step.record, 1, WM_LBUTTONDOWN, false, true);
+            break;
+        case 'D':
+            key(list, VK_DOWN, false, true);
+            break;
+        case 'd':
+            key(list, VK_DOWN);
+            break;
+        default:
+            key(list, VK_SPACE);
+            break;
+        }
+        EXPECT_EQ(selected(list, 20), step.selected);
+        EXPECT_EQ(qlw_get_current_rec(list), step.current);
+        EXPECT_EQ(qlw_get_nmb_of_selected_recs(list), static_cast<int32_t>(step.selected.size()));
+        const std::vector<Call> clicks = host_.withCode(QLW_CLICK);
+        if (step.action == 'c' && step.record == 4) {
+            EXPECT_TRUE(clicks.empty());
+        } else if (strchr("cst", step.action)) {
+            ASSERT_EQ(clicks.size(), 1u);
+            EXPECT_EQ(clicks[0].a, step.record);
+            EXPECT_EQ(clicks[0].b, 1);
+        }
+    }
+    // The selection set-up keeps the blocked record out: current moves back to 3.
+    ASSERT_EQ(qlw_set_current_rec(list, 4), 0);
+    EXPECT_EQ(qlw_get_current_rec(list), 3);
+    EXPECT_EQ(selected(list, 20), std::vector<int32_t>{3});
+    EXPECT_EQ(qlw_set_select(list, 10, 1), 0);
+    EXPECT_EQ(qlw_set_select(list, 20, 1), -1);
+    EXPECT_EQ(qlw_unselect_all(list), 0);
+    EXPECT_TRUE(selected(list, 20).empty());
+    EXPECT_EQ(qlw_get_current_rec(list), -1);
+}
+
+TEST_F(QlwSelectionTest, ClicksDoubleClicksAndKeysReachTheHost)
+{
+    HWND list = makeList(0, 10);
+    host_.records = 20;
+    ASSERT_EQ(qlw_start(list), 0);
+    host_.calls.clear();
+    click(list, 2, 1, WM_RBUTTONDOWN);
+    ASSERT_EQ(host_.withCode(QLW_RBUTTON).size(), 1u);
+    EXPECT_EQ(host_.withCode(QLW_RBUTTON)[0].a, 2);
+    ASSERT_EQ(host_.withCode(QLW_CURCHANGED).size(), 1u);
+    RECT cell{};
+    qlw_get_cellrect(list, 5, 2, &cell);
+    SendMessageW(list, WM_LBUTTONDBLCLK, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+    ASSERT_EQ(host_.withCode(QLW_DBLCLICK).size(), 1u);
+    EXPECT_EQ(host_.withCode(QLW_DBLCLICK)[0].a, 5);
+    EXPECT_EQ(host_.withCode(QLW_DBLCLICK)[0].b, 2);
+    EXPECT_EQ(qlw_get_current_rec(list), 5);
+    // Title clicks.
+    SendMessageW(list, WM_LBUTTONDOWN, 0, MAKELPARAM(cell.left + 2, 3));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(cell.left + 2, 3));
+    ASSERT_EQ(host_.withCode(QLW_TITLECLICK).size(), 1u);
+    EXPECT_EQ(host_.withCode(QLW_TITLECLICK)[0].b, 2);
+    struct KeyCode {
+        WPARAM key;
+        int32_t code;
+    };
+    for (const KeyCode& k : {KeyCode{VK_RETURN, QLW_ENTER}, KeyCode{VK_ESCAPE, QLW_ESCAPE},
+                             KeyCode{VK_INSERT, QLW_INSERT}, KeyCode{VK_DELETE, QLW_DELETE}}) {
+        host_.calls.clear();
+        key(list, k.key);
+        ASSERT_EQ(host_.withCode(k.code).size(), 1u) << k.code;
+        EXPECT_EQ(host_.withCode(k.code)[0].a, 5);
+    }
+    // Commands go to the host with their id as code.
+    host_.calls.clear();
+    SetFocus(frame_);
+    host_.commandAnswer = QLW_HANDLED_NOFOCUS;
+    SendMessageW(list, WM_COMMAND, 4711, 0);
+    ASSERT_EQ(host_.withCode(4711).size(), 1u);
+    EXPECT_NE(GetFocus(), list);
+    host_.commandAnswer = 0;
+    SendMessageW(list, WM_COMMAND, 4712, 0);
+    EXPECT_EQ(GetFocus(), list);
+}
+
+using QlwPaintTest = ListFixture;
+
+TEST_F(QlwPaintTest, OnePaintAsksOnlyForTheVisibleRows)
+{
+    HWND list = makeList(0, 10, 0);
+    qlw_init_column(list, 10, "Text", "", 0);
+    qlw_init_column(list, 10, "Drawn", "", QLW_COL_OWNERDRAW);
+    qlw_init_column(list, 10, "More", "", 0);
+    host_.records = 30;
+    host_.separators = {{2, 0}, {4, 1}, {6, 3}};
+    ASSERT_EQ(qlw_start(list), 0);
+    pump();
+    host_.calls.clear();
+    host_.drawn.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    EXPECT_EQ(host_.withCode(QLW_GETNREC).size(), 1u);
+    const std::vector<Call> texts = host_.withCode(QLW_GETTEXT);
+    ASSERT_EQ(texts.size(), 22u) << "11 rows (10 and a part) of 2 text columns";
+    for (const Call& c : texts) {
+        EXPECT_LE(c.a, 10);
+        EXPECT_TRUE(c.b == 0 || c.b == 2);
+    }
+    EXPECT_TRUE(host_.withCode(QLW_GETTEXT2).empty());
+    const std::vector<Call> separators = host_.withCode(QLW_SEPARATOR);
+    ASSERT_EQ(separators.size(), 10u) << "asked for the record before each row but the first";
+    for (size_t i = 0; i < separators.size(); ++i)
+        EXPECT_EQ(separators[i].a, static_cast<int32_t>(i));
+    ASSERT_EQ(host_.drawn.size(), 11u);
+    RECT cell{};
+    ASSERT_EQ(qlw_get_cellrect(list, 0, 1, &cell), 0);
+    EXPECT_EQ(host_.drawn[0].left, cell.left);
+    EXPECT_EQ(host_.drawn[0].top, cell.top);
+    EXPECT_EQ(host_.drawn[0].right, cell.right);
+    EXPECT_EQ(host_.drawn[0].bottom, cell.bottom - 3);
+    EXPECT_NE(host_.drawn[0].dc, nullptr);
+}
+
+TEST_F(QlwPaintTest, DoubleHeightRowsAskForTheSecondLine)
+{
+    HWND list = makeList(QLW_DOUBLEHEIGHT, 4, 2, wideHost);
+    host_.records = 10;
+    ASSERT_EQ(qlw_start(list), 0);
+    pump();
+    host_.calls.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    EXPECT_EQ(host_.withCode(QLW_GETTEXT2).size(), 10u) << "5 rows of 2 columns";
+    EXPECT_EQ(host_.withCode(QLW_GETTEXT).size(), 10u);
+}
+
+TEST_F(QlwPaintTest, EmptyListPaintsTheHeaderAndOneSeparator)
+{
+    HWND list = makeList(0, 5);
+    host_.records = 0;
+    ASSERT_EQ(qlw_start(list), 0);
+    pump();
+    host_.calls.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    EXPECT_TRUE(host_.withCode(QLW_GETTEXT).empty());
+    EXPECT_TRUE(host_.withCode(QLW_SEPARATOR).empty());
+    const int y = vbase() + 5 + 3;
+    SendMessageW(list, WM_RBUTTONDOWN, 0, MAKELPARAM(20, y));
+    SendMessageW(list, WM_RBUTTONUP, 0, MAKELPARAM(20, y));
+    ASSERT_EQ(host_.withCode(QLW_RCLICKEMPTY).size(), 1u);
+    SendMessageW(list, WM_LBUTTONDOWN, 0, MAKELPARAM(20, y));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(20, y));
+    EXPECT_EQ(host_.withCode(QLW_RCLICKEMPTY).size(), 1u) << "only the right button";
+}
+
+TEST_F(QlwPaintTest, HostTextsAreTerminatedAndColoured)
+{
+    HWND list = makeList(0, 3, 1);
+    host_.records = 2;
+    host_.fillWholeBuffer = true;
+    host_.textColour = RGB(200, 0, 0);
+    ASSERT_EQ(qlw_start(list), 0);
+    pump();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    EXPECT_EQ(host_.textColourResult, 0) << "allowed while painting";
+    EXPECT_EQ(qlw_set_textcolor(list, 0), -1);
+}
+
+using QlwColumnTest = ListFixture;
+
+TEST_F(QlwColumnTest, BoundariesFitTheClientWidth)
+{
+    const std::vector<std::vector<int>> tables = {{10, 20, 30}, {5, 5}, {1, 40, 3, 7}, {12}};
+    for (const std::vector<int>& widths : tables) {
+        SCOPED_TRACE(widths.size());
+        HWND list = makeList(0, 5, 0);
+        for (int w : widths)
+            qlw_init_column(list, w, "t", "", 0);
+        host_.records = 3;
+        ASSERT_EQ(qlw_start(list), 0);
+        RECT client{};
+        GetClientRect(list, &client);
+        // Widths in dialog base units plus two margins of 4 pixels, scaled to the width.
+        std::vector<double> edges = {0};
+        for (int w : widths)
+            edges.push_back(edges.back() + w * hbase() + 8);
+        for (size_t i = 0; i < widths.size(); ++i) {
+            const int left = static_cast<int>(edges[i] * client.right / edges.back() + 0.5);
+            const int right = i + 1 == widths.size() ? client.right
+                                                     : static_cast<int>(edges[i + 1] * client.right / edges.back() + 0.5);
+            RECT cell{};
+            ASSERT_EQ(qlw_get_cellrect(list, 0, static_cast<int32_t>(i), &cell), 0);
+            EXPECT_EQ(cell.left, left + 1);
+            EXPECT_EQ(cell.right, right - 1);
+        }
+        DestroyWindow(list);
+    }
+}
+
+TEST_F(QlwColumnTest, ResizeDragStopsTwentyPixelsFromTheNeighbours)
+{
+    HWND list = makeList(0, 5, 3);
+    host_.records = 3;
+    ASSERT_EQ(qlw_start(list), 0);
+    RECT first{};
+    RECT second{};
+    qlw_get_cellrect(list, 0, 0, &first);
+    qlw_get_cellrect(list, 0, 1, &second);
+    const int boundary = second.left - 1;
+    const int next = second.right + 1;
+    SendMessageW(list, WM_LBUTTONDOWN, 0, MAKELPARAM(boundary + 1, 4));
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(2, 4));
+    RECT cell{};
+    qlw_get_cellrect(list, 0, 1, &cell);
+    EXPECT_EQ(cell.left - 1, 20);
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(next + 50, 4));
+    qlw_get_cellrect(list, 0, 1, &cell);
+    EXPECT_EQ(cell.left - 1, next - 20);
+    SendMessageW(list, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(boundary + 7, 4));
+    SendMessageW(list, WM_LBUTTONUP, 0, MAKELPARAM(boundary + 7, 4));
+    SendMessageW(list, WM_MOUSEMOVE, 0, MAKELPARAM(2, 4));
+    qlw_get_cellrect(list, 0, 1, &cell);
+    EXPECT_EQ(cell.left - 1, boundary + 7) << "the release ends the drag";
+}
+
+TEST_F(QlwColumnTest, HorizontalScrollBarMovesTheVisibleColumns)
+{
+    HWND list = makeList(0, 5, 4);
+    host_.records = 3;
+    ASSERT_EQ(qlw_start(list), 0);
+    ASSERT_EQ(qlw_set_showed_ncol(list, 2), 0);
+    ASSERT_EQ(qlw_regen_columns(list), 0);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    SendMessageW(list, WM_HSCROLL, SB_LINERIGHT, 0);
+    GetScrollInfo(list, SB_HORZ, &info);
+    EXPECT_EQ(info.nPos, 1);
+    EXPECT_EQ(info.nPage, 2u);
+    EXPECT_EQ(info.nMax, 3);
+    RECT cell{};
+    ASSERT_EQ(qlw_get_cellrect(list, 0, 1, &cell), 0);
+    EXPECT_EQ(cell.left, 1) << "column 1 is the first visible one";
+    SendMessageW(list, WM_HSCROLL, SB_PAGERIGHT, 0);
+    GetScrollInfo(list, SB_HORZ, &info);
+    EXPECT_EQ(info.nPos, 2) << "not past the last columns";
+    host_.calls.clear();
+    InvalidateRect(list, nullptr, TRUE);
+    UpdateWindow(list);
+    for (const Call& c : host_.withCode(QLW_GETTEXT))
+        EXPECT_GE(c.b, 2);
+}
+
+TEST_F(QlwColumnTest, LinkedListFollows)
+{
+    HWND first = makeList(QLW_MULTISELECT, 10);
+    HWND second = makeList(QLW_MULTISELECT, 10);
+    SetWindowPos(second, nullptr, 0, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    host_.records = 50;
+    ASSERT_EQ(qlw_start(first), 0);
+    ASSERT_EQ(qlw_start(second), 0);
+    ASSERT_EQ(qlw_link_selections_and_hscrolls(first, second), 0);
+    click(first, 3, 0);
+    click(first, 6, 0, WM_LBUTTONDOWN, true, false);
+    EXPECT_EQ(qlw_get_current_rec(second), 6);
+    EXPECT_EQ(selected(second, 50), (std::vector<int32_t>{3, 4, 5, 6}));
+    key(first, VK_END);
+    EXPECT_EQ(qlw_get_current_rec(second), 49);
+    EXPECT_EQ(topRecord(second), 40);
+    SendMessageW(first, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(WHEEL_DELTA)), 0);
+    EXPECT_EQ(topRecord(second), 37);
+}
+
+using QlwHoverTest = ListFixture;
+
+TEST_F(QlwHoverTest, TooltipAfterTheRestNotAfterAKey)
+{
+    SetCursorPos(1200, 1000);
+    HWND list = makeList(0, 10);
+    host_.records = 20;
+    host_.tooltip = L"Full text of the cell";
+    ASSERT_EQ(qlw_start(list), 0);
+    pump();
+    RECT cell{};
+    ASSERT_EQ(qlw_get_cellrect(list, 2, 1, &cell), 0);
+    const LPARAM at = MAKELPARAM(cell.left + 5, cell.top + 3);
+    host_.calls.clear();
+    SendMessageW(list, WM_MOUSEMOVE, 0, at);
+    pumpFor(250);
+    EXPECT_TRUE(host_.withCode(QLW_GETTOOLTIP).empty()) << "not before 500 ms";
+    pumpFor(600);
+    const std::vector<Call> asked = host_.withCode(QLW_GETTOOLTIP);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].a, 2);
+    EXPECT_EQ(asked[0].b, 1);
+    HWND hint = FindWindowW(L"QTBHINT", nullptr);
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(IsWindowVisible(hint));
+    EXPECT_EQ(GetWindow(hint, GW_OWNER), GetAncestor(list, GA_ROOT)) << "a popup is owned by the top-level window";
+
+    key(list, VK_RIGHT);
+    EXPECT_FALSE(IsWindow(hint)) << "the next key closes it";
+    host_.calls.clear();
+    SendMessageW(list, WM_MOUSEMOVE, 0, at);
+    pumpFor(800);
+    EXPECT_TRUE(host_.withCode(QLW_GETTOOLTIP).empty()) << "not within 1,000 ms of a key";
+    ReleaseCapture();
+}
+
+using QlwPictureTest = ListFixture;
+
+TEST_F(QlwPictureTest, ListLooksAsDesigned)
+{
+    HWND list = qlw_init(frame_, 0, 0, 360, 230, ansiHost, QLW_SUBCOLUMNS | QLW_DOUBLEHEIGHT | QLW_MULTISELECT);
+    ASSERT_NE(list, nullptr);
+    qlw_init_column(list, 10, "Product", "", 0);
+    qlw_init_column(list, 10, "Airflow", "", 0);
+    qlw_init_subcolumn_wc(list, 8, 1, L"Code", L"", 0);
+    qlw_init_subcolumn_wc(list, 8, 1, L"Size", L"mm", 0);
+    qlw_init_subcolumn_wc(list, 8, 2, L"Flow", L"l/s", 0);
+    qlw_set_sort_column(list, 1, 1);
+    host_.records = 6;
+    host_.separators = {{0, -1}, {1, 0}, {2, 1}, {3, 3}};
+    host_.secondLines = {1, 3};
+    ASSERT_EQ(qlw_start(list), 0);
+    qlw_set_select(list, 2, 1);
+    SetFocus(frame_);
+    pump();
+    const tavtest::Image image = tavtest::captureClient(list);
+    ASSERT_FALSE(image.empty());
+    const std::string difference =
+        tavtest::compareWithGolden(image, L"appsupport/listwnd/tests/data/list.png", 40, 0.02);
+    EXPECT_TRUE(difference.empty()) << difference;
+}
+
 } // namespace
