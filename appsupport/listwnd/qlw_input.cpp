@@ -119,6 +119,21 @@ void page_down(qlw_wndtype* lw)
         lw->currec = lw->toprec + offset < lw->nrec - 1 ? lw->toprec + offset : lw->nrec - 1;
 }
 
+// The code that reports one of the keys the host acts on.
+int32_t host_key_code(WPARAM key)
+{
+    switch (key) {
+    case VK_RETURN:
+        return QLW_ENTER;
+    case VK_ESCAPE:
+        return QLW_ESCAPE;
+    case VK_INSERT:
+        return QLW_INSERT;
+    default:
+        return QLW_DELETE;
+    }
+}
+
 void on_key(qlw_wndtype* lw, WPARAM key)
 {
     qlw_close_hint(lw);
@@ -130,16 +145,10 @@ void on_key(qlw_wndtype* lw, WPARAM key)
     bool moved = false;
     switch (key) {
     case VK_RETURN:
-        qlw_call(lw, QLW_ENTER, lw->currec, lw->curcol, nullptr);
-        break;
     case VK_ESCAPE:
-        qlw_call(lw, QLW_ESCAPE, lw->currec, lw->curcol, nullptr);
-        break;
     case VK_INSERT:
-        qlw_call(lw, QLW_INSERT, lw->currec, lw->curcol, nullptr);
-        break;
     case VK_DELETE:
-        qlw_call(lw, QLW_DELETE, lw->currec, lw->curcol, nullptr);
+        qlw_call(lw, host_key_code(key), lw->currec, lw->curcol, nullptr);
         break;
     case VK_SPACE:
         if ((lw->style & QLW_MULTISELECT) && lw->currec >= 0 && lw->currec < lw->nselflags) {

@@ -373,6 +373,16 @@ TEST_F(QlwInterfaceTest, CellMode)
     EXPECT_EQ(qlw_set_current_rec(empty, 0), -1);
 }
 
+TEST_F(QlwInterfaceTest, NegativeCountIsNoRecords)
+{
+    HWND list = makeList(0, 5);
+    host_.records = -5;
+    ASSERT_EQ(qlw_start(list), 0);
+    EXPECT_EQ(vscroll(list).nMax, 0);
+    EXPECT_EQ(qlw_set_current_rec(list, 0), -1);
+    EXPECT_EQ(qlw_get_nmb_of_selected_recs(list), 0);
+}
+
 TEST_F(QlwInterfaceTest, HostWithoutCellCountIsAnApplicationError)
 {
     HWND list = makeList(QLW_CELLMODE, 5);
@@ -680,7 +690,7 @@ TEST_F(QlwPaintTest, EmptyListPaintsTheHeaderAndOneSeparator)
     EXPECT_EQ(host_.withCode(QLW_RCLICKEMPTY).size(), 1u) << "only the right button";
 }
 
-TEST_F(QlwPaintTest, HostTextsAreTerminatedAndColoured)
+TEST_F(QlwPaintTest, HostColoursTheTextWhilePainting)
 {
     HWND list = makeList(0, 3, 1);
     host_.records = 2;
