@@ -77,6 +77,8 @@ int qafont_check(const char* name, const char* face, const char* style, int16_t 
                  uint8_t bkmode, uint8_t red, uint8_t green, uint8_t blue)
 {
     using namespace qafont_detail;
+    if (!name)
+        return -1;
     int32_t index = find_font(name);
     if (index >= 0) {
         FontEntry& old = font_entries()[index];

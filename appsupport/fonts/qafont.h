@@ -35,8 +35,8 @@ static_assert(sizeof(qafont_infotype) == 101, "font information record is byte-p
 // style letters ("B", "I", "U") to 3; angle in degrees counter-clockwise;
 // background mode 0 transparent, else opaque. 0 when the name exists with the
 // same height and colour (nothing else is compared); 1 when a font was made;
-// -1 when none could be made (the entry stays, without a font) or the cache
-// could not grow (the cache keeps what it held).
+// -1 when none could be made (the entry stays, without a font), the cache
+// could not grow (the cache keeps what it held) or the name is null.
 TAVAPI_CAPI int qafont_check(const char* name, const char* face, const char* style, int16_t height, int16_t angle,
                              uint8_t bkmode, uint8_t red, uint8_t green, uint8_t blue);
 // Selects the named font with its text colour and background mode; returns

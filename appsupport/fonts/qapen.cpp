@@ -49,6 +49,8 @@ int32_t find_pen(const char* name)
 
 int qapen_check(const char* name, int16_t style, int16_t width, uint8_t red, uint8_t green, uint8_t blue)
 {
+    if (!name)
+        return -1;
     int32_t index = qapen_detail::find_pen(name);
     const bool existed = index >= 0;
     if (existed) {

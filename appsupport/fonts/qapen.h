@@ -26,8 +26,8 @@ static_assert(sizeof(qapen_infotype) == 16, "pen information record is byte-pack
 // Defines or updates a named pen (name cut to 8 characters; style as the
 // platform's PS_ values). 0 when made or when the name exists with the same
 // width and colour (the style is not compared); -1 when the pen cannot be made
-// (a new entry is removed again, an old one stays without a pen); -2 when the
-// cache cannot grow (it keeps what it held).
+// (a new entry is removed again, an old one stays without a pen) or the name
+// is null; -2 when the cache cannot grow (it keeps what it held).
 TAVAPI_CAPI int qapen_check(const char* name, int16_t style, int16_t width, uint8_t red, uint8_t green, uint8_t blue);
 // Selects the named pen and returns its width; an unknown name or a pen
 // without handle selects the black stock pen and returns 0.

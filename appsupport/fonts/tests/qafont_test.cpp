@@ -140,6 +140,9 @@ TEST_F(QafontTest, InfoOfUnknownAndOverlongNames)
     EXPECT_STREQ(info.style, "");
     EXPECT_EQ(int{info.angle}, 0);
     EXPECT_EQ(info.red + info.green + info.blue + info.bkmode, 0);
+    EXPECT_EQ(qafont_check(nullptr, "Arial", "", 10, 0, 0, 0, 0, 0), -1);
+    EXPECT_EQ(qapen_check(nullptr, PS_SOLID, 1, 0, 0, 0), -1);
+    EXPECT_EQ(qafont_count() + qapen_count(), 0);
     EXPECT_EQ(qafont_get_info(nullptr, &info), -1);
     EXPECT_STREQ(info.name, "");
     EXPECT_EQ(int{info.height}, 40);
