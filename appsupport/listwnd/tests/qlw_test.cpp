@@ -428,6 +428,58 @@ TEST_F(QlwInterfaceTest, DialogControlsAndCreation)
     EXPECT_EQ(host_.withCode(QLW_DESTROY).size(), 1u) << "the end of the window";
 }
 
+TEST_F(QlwInterfaceTest, ListThatCannotBeMadeIsReported)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    // A child window without a parent is refused by the platform.
+    EXPECT_EQ(qlw_init(nullptr, 0, 0, 100, 100, ansiHost, 0), nullptr);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"Cannot create listwindow"), std::wstring::npos);
+}
+
+// A text cut from its end to the width: drawn into a white bitmap, its ink
+// ends within the extent of the characters that fit.
+TEST(QlwWriteTxtTest, TextIsCutToTheWidth)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 200;
+    info.bmiHeader.biHeight = -30;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE two{};
+    SIZE three{};
+    GetTextExtentPoint32A(dc, "MM", 2, &two);
+    GetTextExtentPoint32A(dc, "MMM", 3, &three);
+    auto inkRight = [&](auto draw) {
+        std::fill(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + 200 * 30, 0xFFFFFFu);
+        draw();
+        GdiFlush();
+        int right = -1;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 200; ++x)
+                if ((static_cast<uint32_t*>(bits)[y * 200 + x] & 0xFFFFFFu) != 0xFFFFFFu && x > right)
+                    right = x;
+        return right;
+    };
+    const int cut = inkRight([&] { qlw_write_txt(dc, 10, 5, three.cx, "MMMMMMMM"); });
+    EXPECT_GT(cut, 10 + two.cx);
+    EXPECT_LT(cut, 10 + three.cx);
+    const int wide = inkRight([&] { qlw_write_wtxt(dc, 10, 5, three.cx, L"MMMMMMMM"); });
+    EXPECT_EQ(wide, cut);
+    EXPECT_EQ(inkRight([&] { qlw_write_txt(dc, 10, 5, 1, "MMM"); }), -1) << "nothing fits";
+    EXPECT_EQ(inkRight([&] { qlw_write_txt(dc, 10, 5, 100, nullptr); }), -1);
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+
 using QlwScrollTest = ListFixture;
 
 TEST_F(QlwScrollTest, KeysAndWheelMoveTopAndCurrentRecord)
