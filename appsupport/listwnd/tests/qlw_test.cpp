@@ -39,7 +39,8 @@ struct Host {
     std::wstring tooltip;                    // code 117 text
     std::vector<Call> calls;
     std::vector<qlw_celldraw> drawn;         // blocks of code 111
-    std::vector<size_t> textLengths;         // lengths of the texts of code 102
+    const void* lastText = nullptr;          // buffer of the last code 102
+    std::vector<size_t> textLengths;         // lengths of those texts, seen during the code 112 after them
 
     std::vector<Call> withCode(int32_t code) const
     {
@@ -82,9 +83,13 @@ int32_t answer(HWND list, int32_t code, int32_t a, int32_t b, void* c)
         }
         if (host.textColour != CLR_INVALID)
             host.textColourResult = qlw_set_textcolor(list, host.textColour);
+        host.lastText = c;
         return 0;
     }
     case QLW_GETTEXT2:
+        // The first line's buffer is still the list's while it asks for the second.
+        if (host.lastText)
+            host.textLengths.push_back(std::char_traits<Char>::length(static_cast<const Char*>(host.lastText)));
         if (host.secondLines.count(a))
             writeText(static_cast<Char*>(c), "second");
         return 0;
@@ -742,18 +747,31 @@ TEST_F(QlwPaintTest, EmptyListPaintsTheHeaderAndOneSeparator)
     EXPECT_EQ(host_.withCode(QLW_RCLICKEMPTY).size(), 1u) << "only the right button";
 }
 
-TEST_F(QlwPaintTest, HostColoursTheTextWhilePainting)
+TEST_F(QlwPaintTest, HostTextsAreTerminatedAndColoured)
 {
-    HWND list = makeList(0, 3, 1);
-    host_.records = 2;
-    host_.fillWholeBuffer = true;
-    host_.textColour = RGB(200, 0, 0);
-    ASSERT_EQ(qlw_start(list), 0);
-    pump();
-    InvalidateRect(list, nullptr, TRUE);
-    UpdateWindow(list);
-    EXPECT_EQ(host_.textColourResult, 0) << "allowed while painting";
-    EXPECT_EQ(qlw_set_textcolor(list, 0), -1);
+    struct Case {
+        qlw_callback callback;
+        size_t length;
+    };
+    for (const Case& c : {Case{ansiHost, 203}, Case{wideHost, 201}}) {
+        SCOPED_TRACE(c.length);
+        HWND list = makeList(QLW_DOUBLEHEIGHT, 3, 1, c.callback);
+        host_.records = 2;
+        host_.fillWholeBuffer = true;
+        host_.textColour = RGB(200, 0, 0);
+        ASSERT_EQ(qlw_start(list), 0);
+        pump();
+        host_.textLengths.clear();
+        InvalidateRect(list, nullptr, TRUE);
+        UpdateWindow(list);
+        EXPECT_EQ(host_.textColourResult, 0) << "allowed while painting";
+        EXPECT_EQ(qlw_set_textcolor(list, 0), -1);
+        ASSERT_EQ(host_.textLengths.size(), 2u);
+        for (size_t length : host_.textLengths)
+            EXPECT_EQ(length, c.length) << "a full buffer is still terminated";
+        DestroyWindow(list);
+        host_.lastText = nullptr;
+    }
 }
 
 using QlwColumnTest = ListFixture;
