@@ -156,6 +156,7 @@ TEST(QaHintTest, HintWithThePenPictureLooksAsDesigned)
     HWND hint = qa_hint_show(backdrop.wnd(), L"[PEN]Airflow 125 l/s\r\nPressure 40 Pa");
     ASSERT_NE(hint, nullptr);
     pumpMessages();
+    RedrawWindow(hint, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     const tavtest::Image image = tavtest::captureWindow(hint);
     DestroyWindow(hint);
     qa_env() = saved;

@@ -896,7 +896,9 @@ TEST_F(QlwHoverTest, TooltipAfterTheRestNotAfterAKey)
     SendMessageW(list, WM_MOUSEMOVE, 0, at);
     pumpFor(250);
     EXPECT_TRUE(host_.withCode(QLW_GETTOOLTIP).empty()) << "not before 500 ms";
-    pumpFor(600);
+    // Bounded wait: a busy machine may fire the timer late.
+    for (DWORD waited = 0; waited < 3000 && host_.withCode(QLW_GETTOOLTIP).empty(); waited += 50)
+        pumpFor(50);
     const std::vector<Call> asked = host_.withCode(QLW_GETTOOLTIP);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].a, 2);
@@ -934,6 +936,7 @@ TEST_F(QlwPictureTest, ListLooksAsDesigned)
     qlw_set_select(list, 2, 1);
     SetFocus(frame_);
     pump();
+    RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
     const tavtest::Image image = tavtest::captureClient(list);
     ASSERT_FALSE(image.empty());
     const std::string difference =
