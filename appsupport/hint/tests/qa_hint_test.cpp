@@ -226,6 +226,7 @@ TEST(QaTooltipTest, AttachedControlIsCountedAndCarriesTheTitle)
     EXPECT_EQ(g_titleSeen.icon, static_cast<WPARAM>(TTI_INFO));
     DestroyWindow(tooltip);
     DestroyWindow(dialog);
+    pumpMessages();
 }
 
 } // namespace
