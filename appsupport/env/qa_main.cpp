@@ -6,6 +6,10 @@
 #include <gdiplus.h>
 
 #include "env/qa_appenv.h"
+#include "fonts/qafont.h"
+#include "fonts/qapen.h"
+#include "hint/qa_hint.h"
+#include "listwnd/qlw.h"
 #include "gwlbhdr.h"
 #include "gwstate.h"
 #include "pictures/qa_bmpwnd.h"
@@ -66,6 +70,8 @@ void qa_library_attach(HINSTANCE instance)
     qa_main_detail::gdiplus_start();
     gwinit(instance);
     gwLBheader_registerclass();
+    qlw_registerclass(instance);
+    tooltip_registerclass(instance);
     // The hosts register the bitmap control at their start as well; the
     // class is registered once.
     gdi_bmpw_registerclass(instance);
@@ -74,12 +80,16 @@ void qa_library_attach(HINSTANCE instance)
 
 void qa_library_detach(HINSTANCE instance, bool freed)
 {
+    qafont_release_all();
+    qapen_release_all();
     gwlib_release();
     if (!freed)
         return;
     // Classes outlive their library; a later load must register them anew
     // with its own window procedures.
     UnregisterClassW(L"GWLBHDR", instance);
+    UnregisterClassW(L"QLISTWND", instance);
+    UnregisterClassW(L"QTBHINT", instance);
     UnregisterClassW(L"QBMPWND", instance);
     qa_main_detail::gdiplus_stop();
 }

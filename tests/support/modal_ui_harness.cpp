@@ -101,8 +101,16 @@ void CALLBACK ModalUiHarness::answerTimer(HWND, UINT, UINT_PTR id, DWORD)
         return;
     HWND dialog = it->second;
     self->pending_.erase(it);
-    if (IsWindow(dialog))
-        self->answer(dialog);
+    if (!IsWindow(dialog))
+        return;
+    // A modal dialog shows itself once its loop first idles, which a busy
+    // machine may delay past the first tick: answer what the user would see.
+    if (!IsWindowVisible(dialog)) {
+        if (const UINT_PTR again = SetTimer(nullptr, 0, 20, answerTimer))
+            self->pending_.emplace_back(again, dialog);
+        return;
+    }
+    self->answer(dialog);
 }
 
 void ModalUiHarness::answer(HWND dialog)

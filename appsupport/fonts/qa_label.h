@@ -1,0 +1,28 @@
+// Labels with a compact mark-up for superscripts, subscripts and the delta
+// sign, and lines and tables drawn with named pens.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include "tavapi_api.h"
+
+// Draws the label at (x, y) with the text-alignment flags (left set on the
+// device). "@t" switches to the small font raised, "@b" to the small font
+// lowered, "@@" back to the main font (each draws the character after it at
+// once), "@d" draws a delta triangle in the current pen, "@" and any other
+// character draws that character. Fonts are named fonts; one that is not
+// defined counts 30 (main) or 18 (small) high and is not selected.
+TAVAPI_CAPI void qa_drawlabel(HDC dc, int32_t x, int32_t y, const char* text, const char* mainFont,
+                              const char* smallFont, uint32_t alignFlags);
+// The same, each character converted from code page 1252 and drawn as wide text.
+TAVAPI_CAPI void qa_drawlabelw(HDC dc, int32_t x, int32_t y, const char* text, const char* mainFont,
+                               const char* smallFont, uint32_t alignFlags);
+// Selects the named pen (the black stock pen for an unknown name) and draws
+// the line.
+TAVAPI_CAPI void qa_drawline(HDC dc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const char* pen);
+// Grid of rows x columns cells of width w and height v from (x, y): the inner
+// lines with the inner pen, then the outline with the frame pen.
+TAVAPI_CAPI void qa_drawtable(HDC dc, int16_t x, int16_t y, int16_t w, int16_t v, int16_t rows, int16_t columns,
+                              const char* innerPen, const char* framePen);
