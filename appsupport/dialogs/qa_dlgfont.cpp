@@ -1,15 +1,9 @@
 // The system font on the controls of a dialog.
 #include "dialogs/qa_dlgfont.h"
 
-namespace qa_dlgfont_detail {
+#include "fonts/qafont.h"
 
-// The system font of the named-font cache is the platform's default GUI
-// font while no language has set one; the cache's own getter takes this
-// place when it joins the library.
-HFONT systemFont()
-{
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-}
+namespace qa_dlgfont_detail {
 
 BOOL CALLBACK setFont(HWND child, LPARAM font)
 {
@@ -23,6 +17,5 @@ void qa_setdlgfont(HWND dialog)
 {
     if (!dialog)
         return;
-    EnumChildWindows(dialog, qa_dlgfont_detail::setFont,
-                     reinterpret_cast<LPARAM>(qa_dlgfont_detail::systemFont()));
+    EnumChildWindows(dialog, qa_dlgfont_detail::setFont, reinterpret_cast<LPARAM>(qafont_get_systemfont()));
 }
