@@ -13,6 +13,7 @@
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/kernel/gm_model_order.h"
 #include "geometry/kernel/gm_model_trans.h"
+#include "model/elements/qm_face_line_shapes.h"
 #include "model/engine/qm_handle.h"
 
 namespace qm_picture_detail {
@@ -267,8 +268,7 @@ void qm_mark_members(qm_elemtype* e, uint8_t value)
 {
     // The Skin's sections and the Solid's profiles and reference curves; the other types have
     // no members.
-    (void)e;
-    (void)value;
+    qm_skin_mark_sections(e, value);
 }
 
 int qm_rotation_frames(const qm_posvector_elem* v, double angle, gm_cs* s, gm_cs* s2)
