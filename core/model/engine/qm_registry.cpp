@@ -8,6 +8,7 @@
 #include "geometry/kernel/gm_intersect.h"
 #include "model/curves/qm_curve.h"
 #include "model/elements/qm_face_line_shapes.h"
+#include "model/elements/qm_markers.h"
 #include "model/elements/qm_primitive.h"
 #include "model/elements/qm_refelems.h"
 #include "model/engine/qm_elem_index.h"
@@ -67,6 +68,15 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
         break;
     case QM_ELEM_SKIN:
         qm_skin_register(desc);
+        break;
+    case QM_ELEM_CONNECTION:
+        qm_connection_register(desc);
+        break;
+    case QM_ELEM_POINTNODE:
+        qm_pointnode_register(desc);
+        break;
+    case QM_ELEM_BITMAP:
+        qm_bitmap_register(desc);
         break;
     default:
         // The parametric types share one registrar; the other types take their case above as
