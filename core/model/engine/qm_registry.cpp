@@ -9,6 +9,7 @@
 #include "model/curves/qm_curve.h"
 #include "model/elements/qm_face_line_shapes.h"
 #include "model/elements/qm_markers.h"
+#include "model/elements/qm_smplacement.h"
 #include "model/elements/qm_primitive.h"
 #include "model/elements/qm_refelems.h"
 #include "model/engine/qm_elem_index.h"
@@ -77,6 +78,9 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
         break;
     case QM_ELEM_BITMAP:
         qm_bitmap_register(desc);
+        break;
+    case QM_ELEM_PLACEMENT:
+        qm_placement_register(desc);
         break;
     default:
         // The parametric types share one registrar; the other types take their case above as
