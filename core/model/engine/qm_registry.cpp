@@ -10,6 +10,7 @@
 #include "model/elements/qm_face_line_shapes.h"
 #include "model/elements/qm_markers.h"
 #include "model/elements/qm_smplacement.h"
+#include "model/elements/qm_tagtext.h"
 #include "model/elements/qm_primitive.h"
 #include "model/elements/qm_refelems.h"
 #include "model/engine/qm_elem_index.h"
@@ -81,6 +82,9 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
         break;
     case QM_ELEM_PLACEMENT:
         qm_placement_register(desc);
+        break;
+    case QM_ELEM_TAGTEXT:
+        qm_tagtext_register(desc);
         break;
     default:
         // The parametric types share one registrar; the other types take their case above as
