@@ -7,6 +7,7 @@
 #include "geometry/polygon/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "model/curves/qm_curve.h"
+#include "model/elements/qm_dimtext.h"
 #include "model/elements/qm_face_line_shapes.h"
 #include "model/elements/qm_markers.h"
 #include "model/elements/qm_smplacement.h"
@@ -85,6 +86,9 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
         break;
     case QM_ELEM_TAGTEXT:
         qm_tagtext_register(desc);
+        break;
+    case QM_ELEM_DIMTEXT:
+        qm_dimtext_register(desc);
         break;
     default:
         // The parametric types share one registrar; the other types take their case above as
