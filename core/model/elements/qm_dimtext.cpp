@@ -11,6 +11,7 @@
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_text.h"
 #include "geometry/polygon/gm_pface.h"
+#include "model/elements/qm_elem_helpers.h"
 #include "model/engine/qm_read_attr.h"
 #include "model/engine/qm_warning.h"
 
@@ -28,11 +29,6 @@ qm_dimtext_elem* asDim(qm_elemtype* e)
 const qm_dimtext_elem* asDim(const qm_elemtype* e)
 {
     return reinterpret_cast<const qm_dimtext_elem*>(e);
-}
-
-gm_point along(const gm_point& p, const gm_point& v, double s)
-{
-    return {p.x + v.x * s, p.y + v.y * s, p.z + v.z * s};
 }
 
 qm_elemtype* createDim()
@@ -81,9 +77,7 @@ int resolveDim(qm_elemtype* e, pyrrin_datatype* m)
 int calculateDim(HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m)
 {
     qm_dimtext_elem* x = asDim(e);
-    e->hidden = static_cast<uint8_t>(
-        m ? qm_elem_hidden_by_formula(owner, m->detail_mode, m->submode_a, m->submode_b, e, &x->visibility, set)
-          : 0);
+    e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &x->visibility, set, m));
     x->value = 0;
     double v = 0;
     if (x->value_param[0] && qfncparams_get_nmbv(set, x->value_param, &v) == 1)
@@ -172,7 +166,7 @@ void buildDrawn(const qm_dimtext_elem* x, int mode, double value, const gm_point
         by = -1.2 * h;
     else if (layout.alignment & 4)
         by = h / 10;
-    gm_point anchor = along(layout.textPosition, shift, by);
+    gm_point anchor = qm_point_along(layout.textPosition, shift, by);
     gm_wtextline_a(out, &anchor, &layout.textDirection, &layout.normal, th > 0 ? tw * h / th : tw, h, text, 0, 0, 0,
                    align, m->dimtext_color[0], m->dimtext_color[1], m->dimtext_color[2], 32);
 }
@@ -199,10 +193,10 @@ int buildDim(qm_elemtype* e, gm_model* out, pyrrin_datatype* m)
         if (x->side_flags & (1 << side))
             continue;
         const gm_point& p = side == 0 ? s : end;
-        gm_point from = along(p, o, gap), to = along(p, o, extension + offset);
+        gm_point from = qm_point_along(p, o, gap), to = qm_point_along(p, o, extension + offset);
         gm_line(out, m->dim_sidepen, &from, &to);
     }
-    const gm_point a = along(s, o, offset), b = along(end, o, offset);
+    const gm_point a = qm_point_along(s, o, offset), b = qm_point_along(end, o, offset);
     gm_point w = {m->viewpoint[0], m->viewpoint[1], m->viewpoint[2]}, q;
     gm_vector_normalize(&w);
     gm_vector_crossproduct(&t, &o, &q);

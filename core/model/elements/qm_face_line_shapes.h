@@ -27,6 +27,17 @@ enum : uint16_t {
     QM_ELEM_ARC3P = 326,
 };
 
+// The working normal n, in-plane direction d and side direction p of a parametric element.
+struct qm_prim_frame {
+    gm_point n, d, p;
+};
+inline qm_prim_frame qm_prim_frame_of(const qm_prim_elem* e)
+{
+    qm_prim_frame f;
+    qm_prim_directions(e, &f.n, &f.d, &f.p);
+    return f;
+}
+
 // The shapes of the parametric face and line types, or null.
 const qm_prim_shape* qm_face_shape_of(int type);
 const qm_prim_shape* qm_line_shape_of(int type);

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "geometry/kernel/gm_intersect.h"
 #include "geometry/polygon/gm_pface.h"
 #include "geometry/primitives/gm_arcface.h"
 #include "geometry/primitives/gm_circle_faces.h"
+#include "model/elements/qm_elem_helpers.h"
 #include "model/elements/qm_face_line_shapes.h"
 #include "model/engine/qm_read_attr.h"
 
@@ -17,34 +17,18 @@ constexpr float kLeast = 0.0001f;
 constexpr float kLeastSweep = 0.9f;
 constexpr double kDeg = 0.017453292519943295;
 
-gm_point along(const gm_point& p, const gm_point& v, double s)
-{
-    return {p.x + v.x * s, p.y + v.y * s, p.z + v.z * s};
-}
-
 uint16_t edgePen(const qm_prim_elem* e, int bit)
 {
     return (e->display_flags >> bit) & 1 ? 99 : e->head.cur_pen;
 }
 
-struct Dirs {
-    gm_point n, d, p;
-};
-
-Dirs dirsOf(const qm_prim_elem* e)
-{
-    Dirs f;
-    qm_prim_directions(e, &f.n, &f.d, &f.p);
-    return f;
-}
-
 // Start, middle and end of the arc of radius r and sweep s (degrees) about c.
-void arcPoints(const gm_point& c, const Dirs& f, double r, double s, gm_point* out)
+void arcPoints(const gm_point& c, const qm_prim_frame& f, double r, double s, gm_point* out)
 {
     double a = s * kDeg;
-    out[0] = along(c, f.d, r);
-    out[1] = along(along(c, f.d, r * std::cos(a / 2)), f.p, r * std::sin(a / 2));
-    out[2] = along(along(c, f.d, r * std::cos(a)), f.p, r * std::sin(a));
+    out[0] = qm_point_along(c, f.d, r);
+    out[1] = qm_point_along(qm_point_along(c, f.d, r * std::cos(a / 2)), f.p, r * std::sin(a / 2));
+    out[2] = qm_point_along(qm_point_along(c, f.d, r * std::cos(a)), f.p, r * std::sin(a));
 }
 
 // --- circular face: inner radius, outer radius, rotation ---
@@ -55,22 +39,22 @@ int checkCFace(qm_prim_elem* e)
 
 void buildCFace(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     gm_cface(out, &e->position, &f.n, e->value[0], e->value[1], edgePen(e, 0), edgePen(e, 1));
 }
 
 int snapsCFace(const qm_prim_elem* e, gm_point* out)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     gm_point* q = out;
     *q++ = e->position;
     const int rings = e->value[0] > 0.00001f ? 2 : 1;
     for (int k = 0; k < rings; ++k) {
         double r = k == 0 ? e->value[1] : e->value[0];
-        *q++ = along(e->position, f.d, -r);
-        *q++ = along(e->position, f.d, r);
-        *q++ = along(e->position, f.p, -r);
-        *q++ = along(e->position, f.p, r);
+        *q++ = qm_point_along(e->position, f.d, -r);
+        *q++ = qm_point_along(e->position, f.d, r);
+        *q++ = qm_point_along(e->position, f.p, -r);
+        *q++ = qm_point_along(e->position, f.p, r);
     }
     return static_cast<int>(q - out);
 }
@@ -84,21 +68,21 @@ int checkSector(qm_prim_elem* e)
 void buildSector(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
     gm_point a[3];
-    arcPoints(e->position, dirsOf(e), e->value[0], e->value[1], a);
+    arcPoints(e->position, qm_prim_frame_of(e), e->value[0], e->value[1], a);
     gm_sectorface(out, nullptr, &a[0], &a[1], &a[2], edgePen(e, 2), edgePen(e, 1), edgePen(e, 0));
 }
 
 void buildSegment(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
     gm_point a[3];
-    arcPoints(e->position, dirsOf(e), e->value[0], e->value[1], a);
+    arcPoints(e->position, qm_prim_frame_of(e), e->value[0], e->value[1], a);
     gm_segmentface(out, nullptr, &a[0], &a[1], &a[2], edgePen(e, 1), edgePen(e, 0));
 }
 
 int snapsSector(const qm_prim_elem* e, gm_point* out)
 {
     out[0] = e->position;
-    arcPoints(e->position, dirsOf(e), e->value[0], e->value[1], out + 1);
+    arcPoints(e->position, qm_prim_frame_of(e), e->value[0], e->value[1], out + 1);
     return 4;
 }
 
@@ -110,23 +94,23 @@ int checkArcFace(qm_prim_elem* e)
 
 void buildArcFace(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     gm_point a[3];
-    arcPoints(along(e->position, f.n, e->value[1] / 2), f, e->value[0], e->value[2], a);
+    arcPoints(qm_point_along(e->position, f.n, e->value[1] / 2), f, e->value[0], e->value[2], a);
     gm_arcface(out, nullptr, &a[0], &a[1], &a[2], e->value[1], edgePen(e, 0), edgePen(e, 1), edgePen(e, 2),
                edgePen(e, 3), e->head.cur_pen);
 }
 
 int snapsArcFace(const qm_prim_elem* e, gm_point* out)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     gm_point a[3];
     arcPoints(e->position, f, e->value[0], e->value[2], a);
     const double h = e->value[1];
     const gm_point base[4] = {a[0], a[2], a[1], e->position};
     for (int i = 0; i < 4; ++i) {
         out[2 * i] = base[i];
-        out[2 * i + 1] = along(base[i], f.n, h);
+        out[2 * i + 1] = qm_point_along(base[i], f.n, h);
     }
     return 8;
 }
@@ -140,7 +124,7 @@ int checkRingSector(qm_prim_elem* e)
 void buildRingSector(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
     gm_point a[3];
-    arcPoints(e->position, dirsOf(e), e->value[1], e->value[2], a);
+    arcPoints(e->position, qm_prim_frame_of(e), e->value[1], e->value[2], a);
     gm_ringsectorface(out, nullptr, &a[0], &a[1], &a[2], e->value[0], edgePen(e, 3), edgePen(e, 2), edgePen(e, 0),
                       edgePen(e, 1), static_cast<uint16_t>((e->display_flags >> 4) & 1));
 }
@@ -148,12 +132,12 @@ void buildRingSector(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype
 int snapsRingSector(const qm_prim_elem* e, gm_point* out)
 {
     out[0] = e->position;
-    arcPoints(e->position, dirsOf(e), e->value[1], e->value[2], out + 1);
+    arcPoints(e->position, qm_prim_frame_of(e), e->value[1], e->value[2], out + 1);
     for (int i = 0; i < 3; ++i) {
         gm_point towards = {e->position.x - out[1 + i].x, e->position.y - out[1 + i].y,
                             e->position.z - out[1 + i].z};
         gm_vector_normalize(&towards);
-        out[4 + i] = along(out[1 + i], towards, e->value[0]);
+        out[4 + i] = qm_point_along(out[1 + i], towards, e->value[0]);
     }
     return 7;
 }
@@ -166,23 +150,23 @@ int checkRectFace(qm_prim_elem* e)
 
 void buildRectFace(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     const double l = e->value[0], w = e->value[1];
-    gm_point c0 = along(along(e->position, f.d, l / 2), f.p, w / 2);
-    gm_point c1 = along(c0, f.d, -l);
-    gm_point c2 = along(c1, f.p, -w);
-    gm_point c3 = along(c2, f.d, l);
+    gm_point c0 = qm_point_along(qm_point_along(e->position, f.d, l / 2), f.p, w / 2);
+    gm_point c1 = qm_point_along(c0, f.d, -l);
+    gm_point c2 = qm_point_along(c1, f.p, -w);
+    gm_point c3 = qm_point_along(c2, f.d, l);
     gm_pface_4(out, &c0, edgePen(e, 2), &c1, edgePen(e, 1), &c2, edgePen(e, 3), &c3, edgePen(e, 0));
 }
 
 int snapsRectFace(const qm_prim_elem* e, gm_point* out)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     const double l = e->value[0], w = e->value[1];
-    out[0] = along(along(e->position, f.p, w / 2), f.d, -l / 2);
-    out[1] = along(out[0], f.p, -w);
-    out[2] = along(out[1], f.d, l);
-    out[3] = along(out[0], f.d, l);
+    out[0] = qm_point_along(qm_point_along(e->position, f.p, w / 2), f.d, -l / 2);
+    out[1] = qm_point_along(out[0], f.p, -w);
+    out[2] = qm_point_along(out[1], f.d, l);
+    out[3] = qm_point_along(out[0], f.d, l);
     out[4] = e->position;
     return 5;
 }
@@ -203,13 +187,13 @@ void cornerPoints(const qm_prim_elem* e, gm_point* p)
     qm_axis_angle_to_vector(&n, rot + sweep, &d1);
     qm_axis_angle_to_vector(&n, rot + sweep / 2, &dm);
     const double r = e->value[0], t = e->value[2];
-    p[0] = along(e->position, dm, (t + r) / std::cos(sweep * kDeg / 2));
-    p[1] = along(e->position, d0, r);
-    p[2] = along(e->position, dm, r);
-    p[3] = along(e->position, d1, r);
+    p[0] = qm_point_along(e->position, dm, (t + r) / std::cos(sweep * kDeg / 2));
+    p[1] = qm_point_along(e->position, d0, r);
+    p[2] = qm_point_along(e->position, dm, r);
+    p[3] = qm_point_along(e->position, d1, r);
     const bool thick = t >= 0.00001;
-    p[4] = thick ? along(p[3], d1, t) : p[3];
-    p[5] = thick ? along(p[1], d0, t) : p[1];
+    p[4] = thick ? qm_point_along(p[3], d1, t) : p[3];
+    p[5] = thick ? qm_point_along(p[1], d0, t) : p[1];
 }
 
 void buildCornerFace(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
@@ -320,13 +304,6 @@ int buildPlaneFace(qm_elemtype* e, gm_model* out, pyrrin_datatype* m)
     return 0;
 }
 
-void setPlaneCornerAlong(qm_planeface_elem* x, int i, const gm_point* planePoint, const gm_point* dir)
-{
-    gm_point hit;
-    if (gm_line_plane_intersection(&x->corner[i], dir, planePoint, dir, &hit) == 0)
-        x->corner[i] = hit;
-}
-
 } // namespace qm_faces_detail
 
 const qm_prim_shape* qm_face_shape_of(int type)
@@ -358,10 +335,7 @@ void qm_planeface_register(qm_elemdesctype* desc)
             x->corner[i] = x->stored_corner[i];
     };
     desc->calculate = [](HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m) {
-        e->hidden = static_cast<uint8_t>(
-            m ? qm_elem_hidden_by_formula(owner, m->detail_mode, m->submode_a, m->submode_b, e,
-                                          &asPlane(e)->visibility, set)
-              : 0);
+        e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &asPlane(e)->visibility, set, m));
         return 0;
     };
     desc->build = buildPlaneFace;
@@ -382,7 +356,7 @@ void qm_planeface_register(qm_elemdesctype* desc)
         qm_planeface_elem* x = asPlane(e);
         for (int k = 0; k < x->count && k < 4; ++k)
             if (i < 0 || i == k)
-                setPlaneCornerAlong(x, k, planePoint, dir);
+                qm_point_onto_plane_along(&x->corner[k], planePoint, dir);
     };
     desc->translate = [](qm_elemtype* e, const gm_point* v) {
         qm_planeface_elem* x = asPlane(e);

@@ -5,7 +5,7 @@
 
 #include "geometry/kernel/gm_distance.h"
 #include "geometry/kernel/gm_element.h"
-#include "geometry/kernel/gm_intersect.h"
+#include "model/elements/qm_elem_helpers.h"
 #include "model/elements/qm_face_line_shapes.h"
 #include "model/engine/qm_array.h"
 #include "model/engine/qm_read_attr.h"
@@ -14,22 +14,6 @@ namespace qm_lines_detail {
 
 constexpr float kLeast = 0.0001f;
 constexpr double kDeg = 0.017453292519943295;
-
-gm_point along(const gm_point& p, const gm_point& v, double s)
-{
-    return {p.x + v.x * s, p.y + v.y * s, p.z + v.z * s};
-}
-
-struct Dirs {
-    gm_point n, d, p;
-};
-
-Dirs dirsOf(const qm_prim_elem* e)
-{
-    Dirs f;
-    qm_prim_directions(e, &f.n, &f.d, &f.p);
-    return f;
-}
 
 // Sections of a Skin are drawn by it, not by themselves.
 uint16_t memberPen(const qm_elemtype* e)
@@ -45,19 +29,19 @@ int checkCircle(qm_prim_elem* e)
 
 void buildCircle(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     gm_circle(out, e->head.cur_pen, &e->position, &f.n, e->value[0]);
 }
 
 int snapsCircle(const qm_prim_elem* e, gm_point* out)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     const double r = e->value[0];
     out[0] = e->position;
-    out[1] = along(e->position, f.d, -r);
-    out[2] = along(e->position, f.d, r);
-    out[3] = along(e->position, f.p, -r);
-    out[4] = along(e->position, f.p, r);
+    out[1] = qm_point_along(e->position, f.d, -r);
+    out[2] = qm_point_along(e->position, f.d, r);
+    out[3] = qm_point_along(e->position, f.p, -r);
+    out[4] = qm_point_along(e->position, f.p, r);
     return 5;
 }
 
@@ -69,20 +53,20 @@ int checkArc(qm_prim_elem* e)
 
 void buildArc(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     gm_point axis = {f.d.x * e->value[0], f.d.y * e->value[0], f.d.z * e->value[0]};
     gm_ellipse(out, memberPen(&e->head), &e->position, &f.n, &axis, 0, e->value[1] * kDeg, 1);
 }
 
-gm_point arcPoint(const qm_prim_elem* e, const Dirs& f, double degrees)
+gm_point arcPoint(const qm_prim_elem* e, const qm_prim_frame& f, double degrees)
 {
     const double a = degrees * kDeg, r = e->value[0];
-    return along(along(e->position, f.d, r * std::cos(a)), f.p, r * std::sin(a));
+    return qm_point_along(qm_point_along(e->position, f.d, r * std::cos(a)), f.p, r * std::sin(a));
 }
 
 int snapsArc(const qm_prim_elem* e, gm_point* out)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     out[0] = e->position;
     out[1] = arcPoint(e, f, 0);
     out[2] = arcPoint(e, f, e->value[1] / 2);
@@ -100,7 +84,7 @@ int checkEllipse(qm_prim_elem* e)
 
 void buildEllipse(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     gm_point axis = {f.d.x * e->value[0], f.d.y * e->value[0], f.d.z * e->value[0]};
     gm_ellipse(out, memberPen(&e->head), &e->position, &f.n, &axis, e->value[1] * kDeg, e->value[2] * kDeg,
                e->value[3]);
@@ -108,12 +92,12 @@ void buildEllipse(const qm_prim_elem* e, gm_model* out, const pyrrin_datatype*)
 
 int snapsEllipse(const qm_prim_elem* e, gm_point* out)
 {
-    Dirs f = dirsOf(e);
+    qm_prim_frame f = qm_prim_frame_of(e);
     const double r = e->value[0], minor = r * e->value[3];
-    out[0] = along(e->position, f.d, -r);
-    out[1] = along(e->position, f.d, r);
-    out[2] = along(e->position, f.p, -minor);
-    out[3] = along(e->position, f.p, minor);
+    out[0] = qm_point_along(e->position, f.d, -r);
+    out[1] = qm_point_along(e->position, f.d, r);
+    out[2] = qm_point_along(e->position, f.p, -minor);
+    out[3] = qm_point_along(e->position, f.p, minor);
     out[4] = e->position;
     return 5;
 }
@@ -129,21 +113,6 @@ const qm_prim_shape kLineShapes[] = {
      {{1306, 200, 100, 1511}, {1310, 0, 0, 1521}, {1311, 360, 360, 1522}, {1307, 0.5f, 0.5f, 1524}, kSpin}, 4, true,
      checkEllipse, buildEllipse, snapsEllipse},
 };
-
-// Moves point p to where the line through it along dir meets the plane through planePoint
-// normal to dir.
-void moveAlong(gm_point* p, const gm_point* planePoint, const gm_point* dir)
-{
-    gm_point hit;
-    if (gm_line_plane_intersection(p, dir, planePoint, dir, &hit) == 0)
-        *p = hit;
-}
-
-int hiddenByVisibility(HWND owner, qm_elemtype* e, const qfnc_type* visibility, const qfnc_paramstype* set,
-                       const pyrrin_datatype* m)
-{
-    return m ? qm_elem_hidden_by_formula(owner, m->detail_mode, m->submode_a, m->submode_b, e, visibility, set) : 0;
-}
 
 // --- three-point arc ---
 qm_arc3p_elem* asArc3(qm_elemtype* e)
@@ -183,7 +152,7 @@ void readArc3(qm_elemtype* e, qb_file_handle f, const qb_record* r)
 int calculateArc3(HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m)
 {
     qm_arc3p_elem* x = asArc3(e);
-    e->hidden = static_cast<uint8_t>(hiddenByVisibility(owner, e, &x->visibility, set, m));
+    e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &x->visibility, set, m));
     qm_elem_pen_from_formula(owner, e, &x->pen_formula, set);
     if (gm_distance(&x->point[0], &x->point[1]) < kLeast || gm_distance(&x->point[1], &x->point[2]) < kLeast)
         e->hidden = 1;
@@ -221,13 +190,17 @@ qm_elemtype* createPoly()
     return e;
 }
 
-void freePoly(qm_elemtype* e)
+void releasePoly(qm_polyline_elem* x)
 {
-    qm_polyline_elem* x = asPoly(e);
     qdarray_free(&x->points);
     qdarray_free(&x->stored_points);
     qfnc_reset(&x->visibility);
     qfnc_reset(&x->pen_formula);
+}
+
+void freePoly(qm_elemtype* e)
+{
+    releasePoly(asPoly(e));
     gm_model_release(&e->model);
     free(e);
 }
@@ -236,15 +209,8 @@ void copyPoly(qm_elemtype* target, const qm_elemtype* source)
 {
     qm_polyline_elem* t = asPoly(target);
     const qm_polyline_elem* s = asPoly(source);
-    qdarray_free(&t->points);
-    qdarray_free(&t->stored_points);
-    qfnc_reset(&t->visibility);
-    qfnc_reset(&t->pen_formula);
-    gm_model_release(&target->model);
-    qm_elemtype* next = target->next;
-    t->head = s->head;
-    t->head.next = next;
-    gm_model_init(&target->model);
+    releasePoly(t);
+    qm_elem_copy_plain(target, source, sizeof(qm_elemtype));
     t->display_flags = s->display_flags;
     qdarray_init(&t->points, sizeof(gm_point));
     qdarray_init(&t->stored_points, sizeof(gm_point));
@@ -310,7 +276,6 @@ int qm_line_is_colourless(int type)
 
 void qm_polyline_arrow(gm_model* out, gm_point* tip, const gm_point* toward, int kind, double size, uint16_t pen)
 {
-    using qm_lines_detail::along;
     gm_point u = {toward->x - tip->x, toward->y - tip->y, toward->z - tip->z};
     const double length = gm_vector_get_len(&u);
     if (length < 0.000001 || kind < 1 || kind > 3)
@@ -321,8 +286,8 @@ void qm_polyline_arrow(gm_model* out, gm_point* tip, const gm_point* toward, int
     gm_vector_crossproduct(&u, &v, &w);
     gm_vector_normalize(&w);
     const double l = size < 0.9 * length ? size : 0.9 * length;
-    gm_point a = along(along(*tip, u, l), w, l / 4);
-    gm_point b = along(a, w, -l / 2);
+    gm_point a = qm_point_along(qm_point_along(*tip, u, l), w, l / 4);
+    gm_point b = qm_point_along(a, w, -l / 2);
     if (kind == 1) {
         gm_poly_startpoint(out, &b, pen);
         gm_poly_midpoint(out, tip, pen);
@@ -336,7 +301,7 @@ void qm_polyline_arrow(gm_model* out, gm_point* tip, const gm_point* toward, int
         gm_poly_endpoint_flags(out, tip, 512);
     else
         gm_poly_endpoint(out, tip);
-    *tip = along(*tip, u, l);
+    *tip = qm_point_along(*tip, u, l);
 }
 
 void qm_arc3p_register(qm_elemdesctype* desc)
@@ -369,7 +334,7 @@ void qm_arc3p_register(qm_elemdesctype* desc)
     desc->set_point_along = [](qm_elemtype* e, int i, const gm_point* planePoint, const gm_point* dir) {
         for (int k = 0; k < 3; ++k)
             if (i < 0 || i == k)
-                moveAlong(&asArc3(e)->point[k], planePoint, dir);
+                qm_point_onto_plane_along(&asArc3(e)->point[k], planePoint, dir);
     };
     desc->translate = [](qm_elemtype* e, const gm_point* v) {
         for (int k = 0; k < 3; ++k)
@@ -398,7 +363,7 @@ void qm_polyline_register(qm_elemdesctype* desc)
     };
     desc->calculate = [](HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m) {
         qm_polyline_elem* x = asPoly(e);
-        e->hidden = static_cast<uint8_t>(hiddenByVisibility(owner, e, &x->visibility, set, m));
+        e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &x->visibility, set, m));
         qm_elem_pen_from_formula(owner, e, &x->pen_formula, set);
         return 0;
     };
@@ -420,7 +385,7 @@ void qm_polyline_register(qm_elemdesctype* desc)
         qm_polyline_elem* x = asPoly(e);
         for (int k = 0; k < x->points.count; ++k)
             if (i < 0 || i == k)
-                moveAlong(&polyPoints(x)[k], planePoint, dir);
+                qm_point_onto_plane_along(&polyPoints(x)[k], planePoint, dir);
     };
     desc->translate = [](qm_elemtype* e, const gm_point* v) {
         qm_polyline_elem* x = asPoly(e);

@@ -12,23 +12,13 @@
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_text.h"
+#include "model/elements/qm_elem_helpers.h"
 #include "model/engine/qm_handle.h"
 #include "model/engine/qm_read_attr.h"
 
 namespace qm_markers_detail {
 
 constexpr float kLeast = 0.0001f;
-
-gm_point along(const gm_point& p, const gm_point& v, double s)
-{
-    return {p.x + v.x * s, p.y + v.y * s, p.z + v.z * s};
-}
-
-int hiddenBy(HWND owner, qm_elemtype* e, const qfnc_type* visibility, const qfnc_paramstype* set,
-             const pyrrin_datatype* m)
-{
-    return m ? qm_elem_hidden_by_formula(owner, m->detail_mode, m->submode_a, m->submode_b, e, visibility, set) : 0;
-}
 
 // --- connection point ---
 qm_connection_elem* asConn(qm_elemtype* e)
@@ -70,7 +60,7 @@ void readConn(qm_elemtype* e, qb_file_handle f, const qb_record* r)
 int calculateConn(HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m)
 {
     qm_connection_elem* x = asConn(e);
-    e->hidden = static_cast<uint8_t>(hiddenBy(owner, e, &x->formulas[4], set, m));
+    e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &x->formulas[4], set, m));
     float values[4] = {0, 0, 0, x->rotation};
     int rc = qm_elem_eval_formulas(owner, 4, x->formulas, values, set);
     for (int i = 0; i < 3; ++i)
@@ -86,16 +76,16 @@ void drawConnSymbol(const qm_connection_elem* x, const gm_point& c, const gm_poi
     const uint16_t pen = m->connection_pen;
     const double l = m->display_size[2] < 1 ? 1 : m->display_size[2];
     const double h = l / 4;
-    gm_point tip = along(x->pos, c, l);
+    gm_point tip = qm_point_along(x->pos, c, l);
     gm_line(out, pen, &x->pos, &tip);
-    gm_point base = along(tip, c, -l / 5);
+    gm_point base = qm_point_along(tip, c, -l / 5);
     gm_point s;
     gm_vector_crossproduct(&e, &c, &s);
     gm_vector_normalize(&s);
-    gm_point left = along(base, s, l / 5), right = along(base, s, -l / 5);
+    gm_point left = qm_point_along(base, s, l / 5), right = qm_point_along(base, s, -l / 5);
     gm_line(out, pen, &tip, &left);
     gm_line(out, pen, &tip, &right);
-    gm_point mark = along(x->pos, e, h);
+    gm_point mark = qm_point_along(x->pos, e, h);
     gm_line(out, pen, &x->pos, &mark);
     char digits[16];
     snprintf(digits, sizeof digits, "%hd", static_cast<short>(x->number));
@@ -103,7 +93,7 @@ void drawConnSymbol(const qm_connection_elem* x, const gm_point& c, const gm_poi
     for (int i = 0; digits[i]; ++i)
         text[i] = static_cast<wchar_t>(digits[i]);
     const double w = 0.8 * h * static_cast<double>(strlen(digits));
-    gm_point at = along(x->pos, c, w / 2 + h / 8);
+    gm_point at = qm_point_along(x->pos, c, w / 2 + h / 8);
     gm_point second;
     gm_vector_crossproduct(&c, &e, &second);
     gm_vector_normalize(&second);
@@ -201,7 +191,7 @@ void readBitmap(qm_elemtype* e, qb_file_handle f, const qb_record* r)
 int calculateBitmap(HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m)
 {
     qm_bitmap_elem* x = asBitmap(e);
-    e->hidden = static_cast<uint8_t>(hiddenBy(owner, e, &x->formulas[kVisibilityFormula], set, m));
+    e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &x->formulas[kVisibilityFormula], set, m));
     int rc = qm_elem_eval_formulas(owner, 1, &x->formulas[kWidthFormula], &x->width, set);
     if (!(x->options & 1) && qm_elem_eval_formulas(owner, 1, &x->formulas[kHeightFormula], &x->height, set) != 0)
         rc = -1;
@@ -266,7 +256,7 @@ void qm_pointnode_register(qm_elemdesctype* desc)
     };
     desc->reset = [](qm_elemtype* e) { asNode(e)->pos = asNode(e)->stored_pos; };
     desc->calculate = [](HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m) {
-        e->hidden = static_cast<uint8_t>(hiddenBy(owner, e, &asNode(e)->visibility, set, m));
+        e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &asNode(e)->visibility, set, m));
         return 0;
     };
     desc->build = [](qm_elemtype* e, gm_model* out, pyrrin_datatype*) {
@@ -297,11 +287,7 @@ void qm_bitmap_register(qm_elemdesctype* desc)
         qm_bitmap_elem* t = asBitmap(target);
         const qm_bitmap_elem* s = asBitmap(source);
         freeBitmapFields(t);
-        gm_model_release(&target->model);
-        qm_elemtype* next = target->next;
-        memcpy(static_cast<void*>(t), s, offsetof(qm_bitmap_elem, picture_len));
-        target->next = next;
-        gm_model_init(&target->model);
+        qm_elem_copy_plain(target, source, offsetof(qm_bitmap_elem, picture_len));
         if (s->picture) {
             t->picture = static_cast<uint8_t*>(calloc(static_cast<size_t>(s->picture_len) + 4, 1));
             if (t->picture) {

@@ -9,6 +9,7 @@
 #include "model/curves/qm_curve.h"
 #include "model/elements/qm_face_line_shapes.h"
 #include "model/engine/qm_array.h"
+#include "model/elements/qm_elem_helpers.h"
 #include "model/engine/qm_read_attr.h"
 
 namespace qm_skin_detail {
@@ -46,10 +47,15 @@ qm_elemtype* createSkin()
     return e;
 }
 
+void releaseSkin(qm_skin_elem* x)
+{
+    qdarray_free(&x->sections);
+    qfnc_reset(&x->visibility);
+}
+
 void freeSkin(qm_elemtype* e)
 {
-    qdarray_free(&asSkin(e)->sections);
-    qfnc_reset(&asSkin(e)->visibility);
+    releaseSkin(asSkin(e));
     gm_model_release(&e->model);
     free(e);
 }
@@ -58,13 +64,8 @@ void copySkin(qm_elemtype* target, const qm_elemtype* source)
 {
     qm_skin_elem* t = asSkin(target);
     const qm_skin_elem* s = asSkin(source);
-    qdarray_free(&t->sections);
-    qfnc_reset(&t->visibility);
-    gm_model_release(&target->model);
-    qm_elemtype* next = target->next;
-    t->head = s->head;
-    t->head.next = next;
-    gm_model_init(&target->model);
+    releaseSkin(t);
+    qm_elem_copy_plain(target, source, sizeof(qm_elemtype));
     t->display_flags = s->display_flags;
     t->option = s->option;
     qdarray_init(&t->sections, sizeof(qm_skin_section));
@@ -183,10 +184,7 @@ void qm_skin_register(qm_elemdesctype* desc)
     desc->read = readSkin;
     desc->resolve_refs = resolveSkin;
     desc->calculate = [](HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m) {
-        e->hidden = static_cast<uint8_t>(
-            m ? qm_elem_hidden_by_formula(owner, m->detail_mode, m->submode_a, m->submode_b, e,
-                                          &asSkin(e)->visibility, set)
-              : 0);
+        e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &asSkin(e)->visibility, set, m));
         return 0;
     };
     desc->build = buildSkin;

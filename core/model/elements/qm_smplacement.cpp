@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geometry/kernel/gm_model_trans.h"
+#include "model/elements/qm_elem_helpers.h"
 #include "model/engine/qm_array.h"
 #include "model/engine/qm_params.h"
 #include "model/engine/qm_read_attr.h"
@@ -62,11 +63,7 @@ void copyPlacement(qm_elemtype* target, const qm_elemtype* source)
     const qm_placement_elem* s = asPlacement(source);
     qdarray_free(&t->assignments);
     qdarray_free(&t->mappings);
-    gm_model_release(&target->model);
-    qm_elemtype* next = target->next;
-    *t = *s;
-    target->next = next;
-    gm_model_init(&target->model);
+    qm_elem_copy_plain(target, source, sizeof(qm_placement_elem));
     initLists(t);
     qm_array_append_array(&t->assignments, &s->assignments);
     qm_array_append_array(&t->mappings, &s->mappings);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "geometry/kernel/gm_text.h"
+#include "model/elements/qm_elem_helpers.h"
 #include "model/engine/qm_handle.h"
 #include "model/engine/qm_read_attr.h"
 
@@ -98,10 +99,7 @@ void resetTag(qm_elemtype* e)
 int calculateTag(HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* m)
 {
     qm_tagtext_elem* x = asTag(e);
-    e->hidden = static_cast<uint8_t>(
-        m ? qm_elem_hidden_by_formula(owner, m->detail_mode, m->submode_a, m->submode_b, e,
-                                      &x->formulas[kVisibilityFormula], set)
-          : 0);
+    e->hidden = static_cast<uint8_t>(qm_elem_hidden_in(owner, e, &x->formulas[kVisibilityFormula], set, m));
     int rc = qm_elem_eval_formulas(owner, 1, &x->formulas[kHeightFormula], &x->height, set);
     if (x->mode != 1)
         return rc;
@@ -155,11 +153,7 @@ void copyTag(qm_elemtype* target, const qm_elemtype* source)
     freeStrings(t);
     for (qfnc_type& f : t->formulas)
         qfnc_reset(&f);
-    gm_model_release(&target->model);
-    qm_elemtype* next = target->next;
-    memcpy(static_cast<void*>(t), s, offsetof(qm_tagtext_elem, fixed_text));
-    target->next = next;
-    gm_model_init(&target->model);
+    qm_elem_copy_plain(target, source, offsetof(qm_tagtext_elem, fixed_text));
     qm_wstr_assign(&t->fixed_text, s->fixed_text);
     qm_wstr_assign(&t->text, s->text);
     qm_wstr_assign(&t->prefix, s->prefix);
