@@ -102,12 +102,19 @@ Bytes subModel()
 // A placing model around the sub-model record 4.
 class Placing {
 public:
-    explicit Placing(const std::string& records)
+    // broken: the records of a second sub-model (record 5), when given.
+    explicit Placing(const std::string& records, const std::string& broken = "")
     {
         QmdBuilder b;
         std::string message;
         EXPECT_TRUE(b.parse(header() + "rec BD 4\ni16 1125 2\n", &message)) << message;
         b.attach(subModel());
+        if (!broken.empty()) {
+            QmdBuilder sub;
+            EXPECT_TRUE(sub.parse(header() + broken, &message)) << message;
+            EXPECT_TRUE(b.parse("rec BD 5\ni16 1125 2\n", &message)) << message;
+            b.attach(sub.build());
+        }
         EXPECT_TRUE(b.parse(records, &message)) << message;
         bytes_ = b.build();
         h_ = qm_read_streambuf(nullptr, bytes_.data(), static_cast<int32_t>(bytes_.size()), &error_);
@@ -193,11 +200,16 @@ TEST(QmSmPlacement, AssignmentsMaterialsAndAngleAtBuild)
 
 TEST(QmSmPlacement, MissingOrFailingSubModelsContributeNothing)
 {
-    Placing p("rec SM 10\ni32 1201 9\nrec SM 11\ni32 1201 4\ntext 1540 A=3\nrec PO 12\ni16 1115 3\ni16 1101 97\n");
+    Placing p("rec SM 10\ni32 1201 9\nrec SM 11\ni32 1201 4\ntext 1540 A=3\nrec PO 12\ni16 1115 3\ni16 1101 97\n"
+              "rec SM 13\ni32 1201 5\n",
+              "rec BX 1\ntext 1511 NOPE*2\n");
+    ASSERT_NE(qm_submodel_model(p.handle(), 5), nullptr);
     ASSERT_EQ(qm_update(p.handle()), 0);
-    int rc = 0;
-    EXPECT_TRUE(qmdtest::builtNodes(p.handle(), 10, &rc).empty());
-    EXPECT_EQ(rc, -1);
+    for (uint32_t id : {10u, 13u}) {
+        int rc = 0;
+        EXPECT_TRUE(qmdtest::builtNodes(p.handle(), id, &rc).empty()) << id;
+        EXPECT_EQ(rc, -1) << id;
+    }
     std::vector<gm_node> nodes = pictureNodes(p.handle());
     std::vector<gm_point> all = markers(nodes);
     ASSERT_EQ(all.size(), 1u);
