@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/elements/qm_refelems.h"
+#include "model/elements/qm_smplacement.h"
 #include "model/engine/qm_read_attr.h"
 
 namespace qm_posvector_detail {
@@ -221,6 +222,7 @@ void qm_posvector_register(qm_elemdesctype* desc)
         return e;
     };
     desc->read = readVector;
+    desc->reset = [](qm_elemtype* e) { qm_posvector_take_placement_axis(asVector(e)); };
     desc->precompile = precompileVector;
     desc->calculate = calculateVector;
     desc->resolve_refs = resolveVector;
@@ -238,4 +240,10 @@ int qm_posvector_positions(const qm_elemtype* e)
                    qm_posvector_detail::positions(reinterpret_cast<const qm_posvector_elem*>(e)->kind)
                ? 1
                : 0;
+}
+
+void qm_posvector_take_placement_axis(qm_posvector_elem* v)
+{
+    if (v->kind == 7)
+        qm_placement_get_stored(v->source, nullptr, &v->direction, &v->offset);
 }

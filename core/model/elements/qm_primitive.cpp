@@ -2,6 +2,7 @@
 // visibility, value and pen formulas, moving and transforming, snap points and building.
 #include "model/elements/qm_primitive.h"
 
+#include "model/elements/qm_face_line_shapes.h"
 #include "model/elements/qm_primitive_shapes.h"
 #include "model/engine/qm_read_attr.h"
 
@@ -58,7 +59,7 @@ void readPrim(qm_elemtype* e, qb_file_handle f, const qb_record* r)
         e->pen = static_cast<uint16_t>(qm_att_i16(f, r, 1104, 1));
         x->block_id = static_cast<uint32_t>(qm_att_i32(f, r, 1201, 0));
     } else {
-        qm_elem_read_common(e, f, r, 1);
+        qm_elem_read_common(e, f, r, qm_line_is_colourless(e->type) ? 0 : 1);
     }
     x->display_flags = static_cast<uint16_t>(qm_att_i16(f, r, 1105, 0));
     qm_att_point(f, r, 1451, &x->stored_position);
@@ -73,6 +74,8 @@ void readPrim(qm_elemtype* e, qb_file_handle f, const qb_record* r)
     qm_att_formula(nullptr, f, r, 1510, &formulas[s->nvalues]);
     if (s->pen_formula)
         qm_att_formula(nullptr, f, r, 1535, &formulas[s->nvalues + 1]);
+    if (e->type == QM_ELEM_ARCFACE)
+        qm_arcface_read_position(x, f, r);
 }
 
 void resetPrim(qm_elemtype* e)
@@ -109,7 +112,7 @@ int calculatePrim(HWND owner, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datat
 int buildPrim(qm_elemtype* e, gm_model* out, pyrrin_datatype* m)
 {
     const qm_prim_shape* s = qm_prim_shape_of(e->type);
-    if (e->type != QM_ELEM_BLOCKREF)
+    if (e->type != QM_ELEM_BLOCKREF && !qm_line_is_colourless(e->type))
         qm_elem_apply_color(e, out, m);
     s->build(asPrim(e), out, m);
     return 0;

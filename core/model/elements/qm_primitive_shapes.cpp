@@ -1,5 +1,6 @@
 // Each parametric type's values, size checks and clamps, primitive build and snap points.
 #include "model/elements/qm_primitive_shapes.h"
+#include "model/elements/qm_face_line_shapes.h"
 
 #include <cmath>
 
@@ -500,7 +501,9 @@ const qm_prim_shape* qm_prim_shape_of(int type)
     for (const qm_prim_shape& s : qm_primitive_shapes_detail::kShapes)
         if (s.type == type)
             return &s;
-    return nullptr;
+    if (const qm_prim_shape* face = qm_face_shape_of(type))
+        return face;
+    return qm_line_shape_of(type);
 }
 
 void qm_prim_directions(const qm_prim_elem* e, gm_point* n, gm_point* d, gm_point* p)

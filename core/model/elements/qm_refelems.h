@@ -76,6 +76,9 @@ KESTRUM_CAPI void qm_point_register(qm_elemdesctype* desc);
 KESTRUM_CAPI void qm_coordsys_register(qm_elemdesctype* desc);
 KESTRUM_CAPI void qm_coordplane_register(qm_elemdesctype* desc);
 KESTRUM_CAPI void qm_posvector_register(qm_elemdesctype* desc);
+// A sector array (kind 7) whose source is a sub-model placement takes the placement's stored
+// direction as its direction and its stored x axis as its offset; other vectors stay.
+KESTRUM_CAPI void qm_posvector_take_placement_axis(qm_posvector_elem* v);
 
 // Coordinate system queries. The rotated system: 1 when a rotation above 0.1 degree was applied,
 // 0 when none was, -1 when the axes are parallel (the system then turns nothing).

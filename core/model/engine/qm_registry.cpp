@@ -7,6 +7,11 @@
 #include "geometry/polygon/gm_point_array.h"
 #include "geometry/kernel/gm_intersect.h"
 #include "model/curves/qm_curve.h"
+#include "model/elements/qm_dimtext.h"
+#include "model/elements/qm_face_line_shapes.h"
+#include "model/elements/qm_markers.h"
+#include "model/elements/qm_smplacement.h"
+#include "model/elements/qm_tagtext.h"
 #include "model/elements/qm_primitive.h"
 #include "model/elements/qm_refelems.h"
 #include "model/engine/qm_elem_index.h"
@@ -54,6 +59,36 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
         break;
     case QM_ELEM_CURVE:
         qm_curve_register(desc);
+        break;
+    case QM_ELEM_PLANEFACE:
+        qm_planeface_register(desc);
+        break;
+    case QM_ELEM_ARC3P:
+        qm_arc3p_register(desc);
+        break;
+    case QM_ELEM_POLYLINE:
+        qm_polyline_register(desc);
+        break;
+    case QM_ELEM_SKIN:
+        qm_skin_register(desc);
+        break;
+    case QM_ELEM_CONNECTION:
+        qm_connection_register(desc);
+        break;
+    case QM_ELEM_POINTNODE:
+        qm_pointnode_register(desc);
+        break;
+    case QM_ELEM_BITMAP:
+        qm_bitmap_register(desc);
+        break;
+    case QM_ELEM_PLACEMENT:
+        qm_placement_register(desc);
+        break;
+    case QM_ELEM_TAGTEXT:
+        qm_tagtext_register(desc);
+        break;
+    case QM_ELEM_DIMTEXT:
+        qm_dimtext_register(desc);
         break;
     default:
         // The parametric types share one registrar; the other types take their case above as

@@ -9,6 +9,7 @@
 
 #include "geometry/kernel/gm_intersect.h"
 #include "model/elements/qm_refelems.h"
+#include "model/elements/qm_smplacement.h"
 #include "model/eval/qm_eval.h"
 
 namespace qm_placement_detail {
@@ -272,11 +273,27 @@ void placeByLinks(qm_elemtype* e, int position, LinkTable* links)
         qm_elem_set_point_along(e, -1, &point, &normal);
 }
 
-// The parts that follow a turned sub-model placement come with that element type.
-void turn(qm_elemtype* e, const gm_cs* cs)
+// In detail mode 2 a turned sub-model placement takes its arrays along: direct arrays turn with
+// it, sector arrays take its stored axis again.
+void turnAttachedParts(pyrrin_datatype* m, const qm_elemtype* placement, const gm_cs* cs)
+{
+    if (m->detail_mode != 2 || placement->type != QM_ELEM_PLACEMENT)
+        return;
+    for (qm_elemtype* x = m->elements; x; x = x->next) {
+        if (x->type != QM_ELEM_POSVECTOR || asVector(x)->source != placement)
+            continue;
+        if (asVector(x)->kind == 6)
+            qm_elem_transform(x, cs, 1);
+        else if (asVector(x)->kind == 7)
+            qm_posvector_take_placement_axis(asVector(x));
+    }
+}
+
+void turn(pyrrin_datatype* m, qm_elemtype* e, const gm_cs* cs)
 {
     qm_elem_transform(e, cs, 1);
     e->pending = 1;
+    turnAttachedParts(m, e, cs);
 }
 
 // The sweeps of the placement pass without walking the whole list again and again. A sweep
@@ -422,7 +439,7 @@ void qm_model_turn_elements(pyrrin_datatype* m)
                 qm_posvector_elem* v = asVector(e);
                 if ((v->kind == 0 || v->kind == 1) && static_cast<uint32_t>(v->source_id) == s->id && v->source &&
                     v->target && v->target->pending == 0)
-                    turn(v->target, &turning);
+                    turn(m, v->target, &turning);
             } else if (e->type == QM_ELEM_COORDPLANE) {
                 uint32_t id = 0;
                 if (qm_coordplane_cs_id(e, &id) != 0 || id != s->id)
@@ -430,7 +447,7 @@ void qm_model_turn_elements(pyrrin_datatype* m)
                 qm_coordplane_elem* p = asPlane(e);
                 for (int i = 0; i < p->hosted_count; ++i)
                     if (p->hosted[i].element && p->hosted[i].element->pending == 0)
-                        turn(p->hosted[i].element, &turning);
+                        turn(m, p->hosted[i].element, &turning);
             }
         }
     }

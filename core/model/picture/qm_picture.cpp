@@ -13,6 +13,8 @@
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/kernel/gm_model_order.h"
 #include "geometry/kernel/gm_model_trans.h"
+#include "model/elements/qm_face_line_shapes.h"
+#include "model/elements/qm_smplacement.h"
 #include "model/engine/qm_handle.h"
 
 namespace qm_picture_detail {
@@ -267,19 +269,26 @@ void qm_mark_members(qm_elemtype* e, uint8_t value)
 {
     // The Skin's sections and the Solid's profiles and reference curves; the other types have
     // no members.
-    (void)e;
-    (void)value;
+    qm_skin_mark_sections(e, value);
 }
 
 int qm_rotation_frames(const qm_posvector_elem* v, double angle, gm_cs* s, gm_cs* s2)
 {
-    if (v->kind != 5)
-        return 0;
     gm_point a = {0, 0, 0}, r = {0, 0, 0}, d = v->direction;
-    if (v->source)
-        qm_elem_get_point(v->source, v->source_point, &a);
-    if (v->target)
-        qm_elem_get_point(v->target, v->target_point, &r);
+    if (v->kind == 7) {
+        // The axis of the placement as it stands now, so a turned placement turns its copies too.
+        gm_point w;
+        if (!qm_placement_get_working(v->source, &a, &d, &w) || gm_vector_normalize(&w) != 0)
+            return 0;
+        r = {a.x + 100 * w.x, a.y + 100 * w.y, a.z + 100 * w.z};
+    } else if (v->kind == 5) {
+        if (v->source)
+            qm_elem_get_point(v->source, v->source_point, &a);
+        if (v->target)
+            qm_elem_get_point(v->target, v->target_point, &r);
+    } else {
+        return 0;
+    }
     if (gm_vector_normalize(&d) != 0)
         return 0;
     gm_point p0;

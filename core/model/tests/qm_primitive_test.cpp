@@ -30,12 +30,7 @@ const qm_prim_elem* primOf(qm_handle h, uint32_t id)
 
 std::vector<gm_point> snapsOf(const qm_elemtype* e)
 {
-    CGmPointArray points;
-    qm_elem_get_points(e, &points);
-    std::vector<gm_point> out;
-    for (int i = 0; i < points.length(); ++i)
-        out.push_back({points.arrayPtr()[i][0], points.arrayPtr()[i][1], points.arrayPtr()[i][2]});
-    return out;
+    return qmdtest::snapPoints(e);
 }
 
 void expectPoints(const std::vector<gm_point>& got, const std::vector<gm_point>& want)

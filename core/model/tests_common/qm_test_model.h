@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/polygon/gm_point_array.h"
 #include "model/engine/qm_api.h"
 #include "model/engine/qm_element.h"
 #include "model/engine/qm_model.h"
@@ -57,6 +58,17 @@ inline std::vector<gm_node> builtNodes(qm_handle h, uint32_t id, int* rc = nullp
     std::vector<gm_node> nodes(out.nodes, out.nodes + out.count);
     gm_model_release(&out);
     return nodes;
+}
+
+// The snap points of an element.
+inline std::vector<gm_point> snapPoints(const qm_elemtype* e)
+{
+    CGmPointArray points;
+    qm_elem_get_points(e, &points);
+    std::vector<gm_point> out;
+    for (int i = 0; i < points.length(); ++i)
+        out.push_back({points.arrayPtr()[i][0], points.arrayPtr()[i][1], points.arrayPtr()[i][2]});
+    return out;
 }
 
 // Points against points, each coordinate within the tolerance.
