@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "coil/coil_table.h"
 #include "combine/qpca_twodamper.h"
 #include "entry/dsg_state.h"
 #include "finder/qpca_finder.h"
@@ -65,6 +66,7 @@ struct QvRange {
 };
 
 FoundValue supply;
+FoundValue supplyAlt;
 StepFactors steps;
 BeamData beam;
 FoundValue recommended;
@@ -93,6 +95,41 @@ FoundValue read_single(const char* cls, const char* code, int16_t attribute)
         r.found = single(dsg_st.dbh, set.get(), attribute, &r.value);
     }
     return r;
+}
+
+// The beam curve tables: 3670 and 3671 of up to ten rows of eight floats,
+// 3711 and 3712 of up to ten rows of four.
+struct Curves {
+    Key key;
+    float table[2][80] = {};
+    float induction[2][40] = {};
+    int16_t ntable[2] = {0, 0};
+    int16_t ninduction[2] = {0, 0};
+};
+Curves curves;
+
+int supply_limits(FoundValue& cache, const dsg_userlimitstype* limits, const char* code, const char* cls,
+                  int16_t kind, int16_t opcase, float room, float* lo, float* hi)
+{
+    if (limits && ((opcase == 0 ? limits->uss : limits->usw) & DSG_USERLIMIT_SUPPLY)) {
+        *lo = opcase == 0 ? limits->ut5 : limits->uv5;
+        *hi = opcase == 0 ? limits->ut6 : limits->uv6;
+        cache.key.valid = false;
+        return 0;
+    }
+    if (!cache.key.matches(cls, code, dsg_st.params, opcase)) {
+        cache = read_single(cls, code, opcase == 0 ? 1323 : 1324);
+        cache.key.set(cls, code, dsg_st.params, opcase);
+    }
+    bool widekind = kind == 1 || kind == 4;
+    if (opcase == 0) {
+        *lo = cache.found ? room - cache.value : 8.0f;
+        *hi = kind == 2 ? room - 2.0f : widekind ? room + 10.0f : room;
+    } else {
+        *lo = widekind ? room - 10.0f : room;
+        *hi = cache.found ? room + cache.value : 50.0f;
+    }
+    return 0;
 }
 
 bool equal_nocase(const std::string& a, const char* b)
@@ -136,26 +173,49 @@ void put_duct(uint8_t* out, const qpca_ductdatatype& d)
 int dsg_supply_temp_limits(const dsg_userlimitstype* limits, const char* code, const char* cls, int16_t kind,
                            int16_t opcase, float room, float* lo, float* hi)
 {
+    return dsg_tdcache_detail::supply_limits(dsg_tdcache_detail::supply, limits, code, cls, kind, opcase, room, lo,
+                                             hi);
+}
+
+int dsg_supply_temp_limits_alt(const dsg_userlimitstype* limits, const char* code, const char* cls, int16_t kind,
+                               int16_t opcase, float room, float* lo, float* hi)
+{
+    return dsg_tdcache_detail::supply_limits(dsg_tdcache_detail::supplyAlt, limits, code, cls, kind, opcase, room,
+                                             lo, hi);
+}
+
+float dsg_beam_curve_value(const char* code, int16_t opcase, float x, float def)
+{
     using namespace dsg_tdcache_detail;
-    if (limits && ((opcase == 0 ? limits->uss : limits->usw) & DSG_USERLIMIT_SUPPLY)) {
-        *lo = opcase == 0 ? limits->ut5 : limits->uv5;
-        *hi = opcase == 0 ? limits->ut6 : limits->uv6;
-        supply.key.valid = false;
-        return 0;
+    if (!curves.key.matches("NEJ", code, dsg_st.params, 0)) {
+        DsgRecordSet set;
+        if (set.open(dsg_st.dbh, "NEJ", code, dsg_st.params) != 0) {
+            return def;
+        }
+        curves = Curves();
+        const int16_t tables[2] = {3670, 3671};
+        const int16_t inductions[2] = {3711, 3712};
+        for (int c = 0; c < 2; ++c) {
+            uint16_t n = 0;
+            if (qpdrecset_findatt(set.get(), dsg_st.dbh, tables[c], &n, curves.table[c], sizeof curves.table[c]) == 1) {
+                curves.ntable[c] = static_cast<int16_t>(n < 10 ? n : 10);
+            }
+            n = 0;
+            if (qpdrecset_findatt(set.get(), dsg_st.dbh, inductions[c], &n, curves.induction[c],
+                                  sizeof curves.induction[c]) == 1) {
+                curves.ninduction[c] = static_cast<int16_t>(n < 10 ? n : 10);
+            }
+        }
+        curves.key.set("NEJ", code, dsg_st.params, 0);
     }
-    if (!supply.key.matches(cls, code, dsg_st.params, opcase)) {
-        supply = read_single(cls, code, opcase == 0 ? 1323 : 1324);
-        supply.key.set(cls, code, dsg_st.params, opcase);
+    int c = opcase == 1 ? 1 : 0;
+    if (curves.ninduction[c] > 0) {
+        return coil_table_value(curves.induction[c], curves.ninduction[c], 4, 1, x);
     }
-    bool widekind = kind == 1 || kind == 4;
-    if (opcase == 0) {
-        *lo = supply.found ? room - supply.value : 8.0f;
-        *hi = kind == 2 ? room - 2.0f : widekind ? room + 10.0f : room;
-    } else {
-        *lo = widekind ? room - 10.0f : room;
-        *hi = supply.found ? room + supply.value : 50.0f;
+    if (curves.ntable[c] > 0) {
+        return coil_table_value(curves.table[c], curves.ntable[c], 8, 1, x);
     }
-    return 0;
+    return def;
 }
 
 float dsg_attr1661(const char* code, const char* cls, float x)
@@ -388,6 +448,8 @@ void dsg_tdcache_clear(void)
 {
     using namespace dsg_tdcache_detail;
     supply = FoundValue();
+    supplyAlt = FoundValue();
+    curves = Curves();
     steps = StepFactors();
     beam = BeamData();
     recommended = FoundValue();

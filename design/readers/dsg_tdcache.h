@@ -25,6 +25,13 @@ enum {
 // (bit 0x40 of the case's flags) replace the database's. Always 0.
 int dsg_supply_temp_limits(const dsg_userlimitstype* limits, const char* code, const char* cls, int16_t kind,
                            int16_t opcase, float room, float* lo, float* hi);
+// The same for the second chamber's code, with its own cache.
+int dsg_supply_temp_limits_alt(const dsg_userlimitstype* limits, const char* code, const char* cls, int16_t kind,
+                               int16_t opcase, float room, float* lo, float* hi);
+// The beam curve of the code (class NEJ) at x: the induction table 3711
+// (3712 in heating) when it has points, else the coefficient table 3670
+// (3671); the default without a table or record set.
+float dsg_beam_curve_value(const char* code, int16_t opcase, float x, float def);
 // The factor of the last pair of attribute 1661 whose threshold is at most
 // x; 1 when none.
 float dsg_attr1661(const char* code, const char* cls, float x);

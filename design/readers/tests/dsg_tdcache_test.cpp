@@ -33,6 +33,11 @@ constexpr char kCache[] = R"(
 3686 = {1, 2, 3, 4}
 [NEJ NOZ-B]
 3686 = {5, 6, 7, 8}
+[NEJ CUR-*]
+3670 = {10, 1.0, 0, 0, 0, 0, 0, 0},
+       {30, 3.0, 0, 0, 0, 0, 0, 0}
+3712 = {10, 5.0, 0, 0},
+       {20, 6.0, 0, 0}
 [MEZ PTA-*]
 1111 = 1
 1650 = {10, 200, 0, 20, 100, 5, 80}
@@ -103,6 +108,27 @@ TEST_F(TdCache, UserSupplyLimitsReplaceAndForceAReread)
     dsg_supply_temp_limits(&user, "WIA-1", "NEJ", 1, 0, 24, &lo, &hi);
     EXPECT_FLOAT_EQ(lo, 14);
     EXPECT_EQ(dsg_recset_read_count(), reads + 1);
+}
+
+TEST_F(TdCache, SecondChamberHasItsOwnCache)
+{
+    float lo = 0, hi = 0;
+    dsg_supply_temp_limits(nullptr, "WIA-1", "NEJ", 1, 0, 24, &lo, &hi);
+    dsg_supply_temp_limits_alt(nullptr, "NON-1", "NEJ", 1, 0, 24, &lo, &hi);
+    EXPECT_FLOAT_EQ(lo, 8);
+    int32_t reads = dsg_recset_read_count();
+    dsg_supply_temp_limits(nullptr, "WIA-1", "NEJ", 1, 0, 24, &lo, &hi);
+    EXPECT_FLOAT_EQ(lo, 14);
+    dsg_supply_temp_limits_alt(nullptr, "NON-1", "NEJ", 1, 0, 24, &lo, &hi);
+    EXPECT_EQ(dsg_recset_read_count(), reads);
+}
+
+TEST_F(TdCache, BeamCurves)
+{
+    EXPECT_FLOAT_EQ(dsg_beam_curve_value("CUR-1", 0, 20, -1), 2.0f);   // no 3711: the 3670 table
+    EXPECT_FLOAT_EQ(dsg_beam_curve_value("CUR-1", 2, 30, -1), 3.0f);
+    EXPECT_FLOAT_EQ(dsg_beam_curve_value("CUR-1", 1, 15, -1), 5.5f);   // 3712 before 3671
+    EXPECT_FLOAT_EQ(dsg_beam_curve_value("NON-1", 0, 15, -1), -1.0f);
 }
 
 TEST_F(TdCache, WaterLimitsByCase)
