@@ -398,12 +398,18 @@ float dsg_boost_limit(void)
 
 int dsg_flow_summary(int16_t handle, const char* code, int16_t flowmode, qpdrecsettype* set, void* out)
 {
+    return dsg_flow_summary_ex(handle, code, dsg_st.params, dsg_st.subparams, flowmode, set, out);
+}
+
+int dsg_flow_summary_ex(int16_t handle, const char* code, const char* partext, const char* subpartext,
+                        int16_t flowmode, qpdrecsettype* set, void* out)
+{
     if (!set || !out) {
         return -1;
     }
     auto data = std::make_unique<qpca_flowdatatype>();
-    int16_t rc = qpca_find_flowdata_rs(handle, set, code, dsg_st.subcode, dsg_st.params, dsg_st.subparams, 0,
-                                       flowmode, data.get());
+    int16_t rc = qpca_find_flowdata_rs(handle, set, code, dsg_st.subcode, partext, subpartext, 0, flowmode,
+                                       data.get());
     if (rc == -98) {
         return -19998;
     }

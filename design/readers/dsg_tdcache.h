@@ -59,6 +59,9 @@ float dsg_boost_limit(void);
 // offsets) into out: 0; -19998 when plenum and diffuser blow different ways;
 // -1 on any other failure.
 int dsg_flow_summary(int16_t handle, const char* code, int16_t flowmode, qpdrecsettype* set, void* out);
+// The same with the parameter texts of the product and the sub-product given.
+int dsg_flow_summary_ex(int16_t handle, const char* code, const char* partext, const char* subpartext,
+                        int16_t flowmode, qpdrecsettype* set, void* out);
 // The airflow range of the product's flow data: 0; -19998 as above; -1.
 int dsg_qv_range(const char* cls, const char* code, const char* partext, float* qvmin, float* qvmax);
 // dsg_qv_range through two independent one-entry caches.
