@@ -151,8 +151,9 @@ void dsg_params_from_qfnc(ombr_methoddatatype* block, const qpcexetype* config, 
     if (!block || !config) {
         return;
     }
+    // The block is packed: its count is worked on in a local.
     memset(block->params, 0, sizeof block->params);
-    block->nparams = 0;
+    int16_t count = 0;
     for (int i = 0; i < config->params.count; ++i) {
         char name[11] = "";
         char value[32] = "";
@@ -164,8 +165,9 @@ void dsg_params_from_qfnc(ombr_methoddatatype* block, const qpcexetype* config, 
         if (dsg_param_in_inches(config, i)) {
             unit_sz_inch_to_mm(value);
         }
-        qa_set_propar(block->params, &block->nparams, name, value);
+        qa_set_propar(block->params, &count, name, value);
     }
+    block->nparams = count;
     if (text && size > 0) {
         qa_varbuf_write_params(block, text, size);
     }

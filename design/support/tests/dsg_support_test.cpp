@@ -123,8 +123,10 @@ TEST_F(DsgSupport, PanelVariants)
     std::strcpy(block->panelrows[0].coolcode, "ZEK/S-1");
     std::strcpy(block->panelrows[1].heatcode, "ZEK/E-1");
     std::strcpy(block->panelrows[1].coolcode, "MUQ/E-600-20");
-    qa_set_propar(block->panelrows[1].params, &block->panelrows[1].nparams, "S", "7");
-    qa_set_propar(block->panelrows[1].params, &block->panelrows[1].nparams, "D", "30");
+    int16_t n = 0;   // the block is packed: its counts are set through a local
+    qa_set_propar(block->panelrows[1].params, &n, "S", "7");
+    qa_set_propar(block->panelrows[1].params, &n, "D", "30");
+    block->panelrows[1].nparams = n;
     EXPECT_EQ(dsg_panel_record_s(block), &block->panelrows[0]);
     EXPECT_EQ(dsg_panel_record_e(block), &block->panelrows[1]);
     dsg_panel_e_params(block);
