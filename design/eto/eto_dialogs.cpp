@@ -128,13 +128,16 @@ INT_PTR CALLBACK limitsProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        eto_set_text(dlg, 0, 24702, "User limits");
-        eto_set_text(dlg, IDC_ETO_LIMITS_HEAD, 24703, "LIMITS");
-        eto_set_text(dlg, IDC_ETO_LIMITS_MIN, 24704, "Min");
-        eto_set_text(dlg, IDC_ETO_LIMITS_MAX, 24706, "Max");
-        eto_set_text(dlg, IDC_ETO_LIMITS_RESET, 24720, "&Reset");
-        eto_set_text(dlg, IDOK, 2001, "&Ok");
-        eto_set_text(dlg, IDCANCEL, 2002, "Cancel");
+        static const eto_texttype kLimitsTexts[] = {
+            {0, 24702, "User limits"},
+            {IDC_ETO_LIMITS_HEAD, 24703, "LIMITS"},
+            {IDC_ETO_LIMITS_MIN, 24704, "Min"},
+            {IDC_ETO_LIMITS_MAX, 24706, "Max"},
+            {IDC_ETO_LIMITS_RESET, 24720, "&Reset"},
+            {IDOK, 2001, "&Ok"},
+            {IDCANCEL, 2002, "Cancel"},
+        };
+        eto_set_texts(dlg, kLimitsTexts, sizeof kLimitsTexts / sizeof kLimitsTexts[0]);
         for (int r = 0; r < 6; ++r) {
             eto_set_text(dlg, rowCheck(r), kRows[r].text, kRows[r].deftext);
             showRow(dlg, r);
@@ -184,12 +187,15 @@ INT_PTR CALLBACK installationProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG: {
-        eto_set_text(dlg, 0, 25002, "Installation");
-        eto_set_text(dlg, IDC_ETO_FREEHEIGHT, 25004, "Free installation height");
-        eto_set_text(dlg, IDC_ETO_ATTACHED, 25006, "Draw jets as attached on ceiling");
-        eto_set_text(dlg, IDC_ETO_ATTACH_LABEL, 25008, "Ceiling attachment length:");
-        eto_set_text(dlg, IDOK, 2001, "&Ok");
-        eto_set_text(dlg, IDCANCEL, 2002, "Cancel");
+        static const eto_texttype kInstallationTexts[] = {
+            {0, 25002, "Installation"},
+            {IDC_ETO_FREEHEIGHT, 25004, "Free installation height"},
+            {IDC_ETO_ATTACHED, 25006, "Draw jets as attached on ceiling"},
+            {IDC_ETO_ATTACH_LABEL, 25008, "Ceiling attachment length:"},
+            {IDOK, 2001, "&Ok"},
+            {IDCANCEL, 2002, "Cancel"},
+        };
+        eto_set_texts(dlg, kInstallationTexts, sizeof kInstallationTexts / sizeof kInstallationTexts[0]);
         CheckDlgButton(dlg, IDC_ETO_FREEHEIGHT, installation->freeheight ? BST_CHECKED : BST_UNCHECKED);
         bool attached = installation->attachlen > 0.5f;
         CheckDlgButton(dlg, IDC_ETO_ATTACHED, attached ? BST_CHECKED : BST_UNCHECKED);
@@ -234,11 +240,14 @@ INT_PTR CALLBACK altitudeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG:
-        eto_set_text(dlg, 0, 25102, "Altitude");
-        eto_set_text(dlg, IDC_ETO_ALTITUDE_LABEL, 25104, "Altitude from sea level:");
-        eto_set_text(dlg, IDC_ETO_ALTITUDE_NOTE, 25106, "Note: Altitude is only noticed on Air Power calculation.");
-        eto_set_text(dlg, IDOK, 2001, "&Ok");
-        eto_set_text(dlg, IDCANCEL, 2002, "Cancel");
+        static const eto_texttype kAltitudeTexts[] = {
+            {0, 25102, "Altitude"},
+            {IDC_ETO_ALTITUDE_LABEL, 25104, "Altitude from sea level:"},
+            {IDC_ETO_ALTITUDE_NOTE, 25106, "Note: Altitude is only noticed on Air Power calculation."},
+            {IDOK, 2001, "&Ok"},
+            {IDCANCEL, 2002, "Cancel"},
+        };
+        eto_set_texts(dlg, kAltitudeTexts, sizeof kAltitudeTexts / sizeof kAltitudeTexts[0]);
         unit_set_edit(dlg, IDC_ETO_ALTITUDE, IDC_ETO_UNIT, kUnitAltitude, *altitude);
         return TRUE;
     case WM_COMMAND:
@@ -262,7 +271,33 @@ INT_PTR CALLBACK altitudeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
     }
 }
 
+// Runs a dialog on a copy of the value that its procedure reaches through
+// slot; OK (1) copies it back and gives 0, anything else -1.
+template <typename T>
+int run_on_copy(HWND parent, int resource, DLGPROC proc, T*& slot, T* value)
+{
+    if (!value) {
+        return -1;
+    }
+    T copy = *value;
+    slot = &copy;
+    INT_PTR rc = gwdlg_modalw(parent, resource, proc);
+    slot = nullptr;
+    if (rc != 1) {
+        return -1;
+    }
+    *value = copy;
+    return 0;
+}
+
 } // namespace eto_dialogs_detail
+
+void eto_set_texts(HWND dlg, const eto_texttype* texts, size_t n)
+{
+    for (size_t i = 0; i < n; ++i) {
+        eto_set_text(dlg, texts[i].id, texts[i].number, texts[i].deftext);
+    }
+}
 
 void eto_set_text(HWND dlg, int id, int32_t number, const char* deftext)
 {
@@ -297,32 +332,12 @@ int eto_user_limits_dlg(HWND parent, dsg_userlimitstype* limits)
 
 int eto_installation_dlg(HWND parent, eto_installationtype* options)
 {
-    if (!options) {
-        return -1;
-    }
-    eto_installationtype copy = *options;
-    eto_dialogs_detail::installation = &copy;
-    INT_PTR rc = gwdlg_modalw(parent, IDD_ETO_INSTALLATION, eto_dialogs_detail::installationProc);
-    eto_dialogs_detail::installation = nullptr;
-    if (rc != 1) {
-        return -1;
-    }
-    *options = copy;
-    return 0;
+    return eto_dialogs_detail::run_on_copy(parent, IDD_ETO_INSTALLATION, eto_dialogs_detail::installationProc,
+                                           eto_dialogs_detail::installation, options);
 }
 
 int eto_altitude_dlg(HWND parent, float* altitude)
 {
-    if (!altitude) {
-        return -1;
-    }
-    float copy = *altitude;
-    eto_dialogs_detail::altitude = &copy;
-    INT_PTR rc = gwdlg_modalw(parent, IDD_ETO_ALTITUDE, eto_dialogs_detail::altitudeProc);
-    eto_dialogs_detail::altitude = nullptr;
-    if (rc != 1) {
-        return -1;
-    }
-    *altitude = copy;
-    return 0;
+    return eto_dialogs_detail::run_on_copy(parent, IDD_ETO_ALTITUDE, eto_dialogs_detail::altitudeProc,
+                                           eto_dialogs_detail::altitude, altitude);
 }

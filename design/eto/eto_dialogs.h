@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "ombr_methoddata.h"
@@ -22,6 +23,16 @@ int eto_installation_dlg(HWND parent, eto_installationtype* options);
 // Dialog 238 on the altitude in metres: OK copies back and gives 0, else -1.
 int eto_altitude_dlg(HWND parent, float* altitude);
 
+// A dialog text: item (0 the dialog itself), language text number and the
+// English default.
+typedef struct eto_texttype {
+    int id;
+    int32_t number;
+    const char* deftext;
+} eto_texttype;
+
+// Sets the n texts of the table.
+void eto_set_texts(HWND dlg, const eto_texttype* texts, size_t n);
 // The language text of the number (the default when missing) as the text
 // of a dialog item, or of the dialog itself for id 0.
 void eto_set_text(HWND dlg, int id, int32_t number, const char* deftext);

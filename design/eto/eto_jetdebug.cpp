@@ -75,14 +75,17 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
     case WM_INITDIALOG: {
-        eto_set_text(dlg, 0, 24802, "Jet debug");
-        eto_set_text(dlg, IDC_ETO_JET_DEVICE_LABEL, 24804, "Device index:");
-        eto_set_text(dlg, IDC_ETO_JET_JET_LABEL, 24806, "Jet index:");
-        eto_set_text(dlg, IDC_ETO_JET_ISOTHERMAL, 24808, "Isothermal jets");
-        eto_set_text(dlg, IDC_ETO_JET_CASE_LABEL, 24810, "Airflow case:");
-        eto_set_text(dlg, IDC_ETO_JET_NORMAL, 24812, "Normal");
-        eto_set_text(dlg, IDC_ETO_JET_MIN, 24814, "Min");
-        eto_set_text(dlg, IDC_ETO_JET_BOOST, 24816, "Boost");
+        static const eto_texttype kTexts[] = {
+            {0, 24802, "Jet debug"},
+            {IDC_ETO_JET_DEVICE_LABEL, 24804, "Device index:"},
+            {IDC_ETO_JET_JET_LABEL, 24806, "Jet index:"},
+            {IDC_ETO_JET_ISOTHERMAL, 24808, "Isothermal jets"},
+            {IDC_ETO_JET_CASE_LABEL, 24810, "Airflow case:"},
+            {IDC_ETO_JET_NORMAL, 24812, "Normal"},
+            {IDC_ETO_JET_MIN, 24814, "Min"},
+            {IDC_ETO_JET_BOOST, 24816, "Boost"},
+        };
+        eto_set_texts(dlg, kTexts, sizeof kTexts / sizeof kTexts[0]);
         if (table().refilled) {
             selection = Selection();
             table().refilled = false;
