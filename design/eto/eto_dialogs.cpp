@@ -127,7 +127,7 @@ bool readRows(HWND dlg)
 INT_PTR CALLBACK limitsProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         static const eto_texttype kLimitsTexts[] = {
             {0, 24702, "User limits"},
             {IDC_ETO_LIMITS_HEAD, 24703, "LIMITS"},
@@ -143,6 +143,7 @@ INT_PTR CALLBACK limitsProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
             showRow(dlg, r);
         }
         return TRUE;
+    }
     case WM_COMMAND: {
         int id = LOWORD(wp);
         for (int r = 0; r < 6; ++r) {
@@ -239,7 +240,7 @@ float* altitude = nullptr;
 INT_PTR CALLBACK altitudeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
     switch (msg) {
-    case WM_INITDIALOG:
+    case WM_INITDIALOG: {
         static const eto_texttype kAltitudeTexts[] = {
             {0, 25102, "Altitude"},
             {IDC_ETO_ALTITUDE_LABEL, 25104, "Altitude from sea level:"},
@@ -250,6 +251,7 @@ INT_PTR CALLBACK altitudeProc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         eto_set_texts(dlg, kAltitudeTexts, sizeof kAltitudeTexts / sizeof kAltitudeTexts[0]);
         unit_set_edit(dlg, IDC_ETO_ALTITUDE, IDC_ETO_UNIT, kUnitAltitude, *altitude);
         return TRUE;
+    }
     case WM_COMMAND:
         switch (LOWORD(wp)) {
         case IDOK: {
