@@ -6,6 +6,7 @@
 #include "entry/dsg_state.h"
 #include "readers/dsg_recset.h"
 #include "readers/dsg_tdcache.h"
+#include "support/dsg_support.h"
 #include "tavqtd_test_support.h"
 
 namespace {
@@ -33,6 +34,12 @@ constexpr char kCache[] = R"(
 3686 = {1, 2, 3, 4}
 [NEJ NOZ-B]
 3686 = {5, 6, 7, 8}
+[NEJ BOO-*]
+1504 = "boost note"
+1331 = 55
+1332 = 45
+1333 = 70
+3696 = {"HI", 1.0, 2.0, 77, ""}
 [NEJ CUR-*]
 3670 = {10, 1.0, 0, 0, 0, 0, 0, 0},
        {30, 3.0, 0, 0, 0, 0, 0, 0}
@@ -201,6 +208,31 @@ TEST_F(TdCache, StepFactorsAndNote)
     char note[80] = "x";
     EXPECT_EQ(dsg_attr1504_text(handle(), "NEJ", "CHG-1", "", note, sizeof note), -1);
     EXPECT_STREQ(note, "");
+}
+
+TEST_F(TdCache, BoostNoteAndPanelValues)
+{
+    std::strcpy(dsg_st.code, "BOO-1");
+    std::strcpy(dsg_st.params, "L=1200|HI");
+    EXPECT_FLOAT_EQ(dsg_boost_limit(), 77.0f);
+    std::strcpy(dsg_st.params, "L=1200|LO");
+    EXPECT_FLOAT_EQ(dsg_boost_limit(), 0.0f);
+    char note[80] = "";
+    EXPECT_EQ(dsg_attr1504_text(handle(), "NEJ", "BOO-1", "", note, sizeof note), 0);
+    EXPECT_STREQ(note, "boost note");
+
+    std::strcpy(dsg_st.tdclass, "NEJ");
+    float value = -1, pressure = -1;
+    dsg_st.opcase = 1;
+    dsg_case_attrs(handle(), "BOO-1", "", &value, &pressure);
+    EXPECT_FLOAT_EQ(value, 45);
+    EXPECT_FLOAT_EQ(pressure, 70);
+    dsg_st.opcase = 2;   // changeover reads the cooling value
+    dsg_case_attrs(handle(), "BOO-1", "", &value, &pressure);
+    EXPECT_FLOAT_EQ(value, 55);
+    dsg_case_attrs(handle(), "NON-1", "", &value, &pressure);
+    EXPECT_FLOAT_EQ(value, 0);
+    EXPECT_FLOAT_EQ(pressure, 0);
 }
 
 TEST_F(TdCache, NozzleFactorsAreKeyedByCodeAndParameterText)

@@ -83,7 +83,8 @@ TEST(CalcValueList, SymbolsConditionsAndTheFortyItemLimit)
 {
     Product product;
     product.add("TY", 'S',
-                {{"", "A", L"Alpha", L"Alfa"}, {"0.05", "B", L"Beta", L""}, {"", "C", L"", L""}});
+                {{"", "A", L"Alpha", L"Alfa"}, {"0.05", "B", L"Beta", L""}, {"", "C", L"", L""},
+                 {"NOPE*2", "D", L"", L""}});   // a condition that does not evaluate
     product.add("L", 'N', {{"", "RANGE(1,100,1)", L"", L""}});
     auto list = newList();
     qfnc_paramstype params;
@@ -93,7 +94,7 @@ TEST(CalcValueList, SymbolsConditionsAndTheFortyItemLimit)
     EXPECT_STREQ(list->codes[1], "C");
     EXPECT_STREQ(list->names[1], L"C");      // no name: the code
     EXPECT_EQ(list->data[1], 2);             // the value's index
-    ASSERT_EQ(calc_value_list_build(product.get(), "TY", 0, &params, list.get()), 3);
+    ASSERT_EQ(calc_value_list_build(product.get(), "TY", 0, &params, list.get()), 4);
     EXPECT_STREQ(list->names[1], L"Beta");
     EXPECT_EQ(calc_value_list_build(product.get(), "ty", 0, &params, list.get()), 0);   // names are case-sensitive
     EXPECT_EQ(calc_value_list_build(product.get(), "L", 0, &params, list.get()), CALC_VALUELIST_MAX);
