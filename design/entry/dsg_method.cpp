@@ -133,6 +133,28 @@ bool coilAllows(int16_t opcase)
 
 } // namespace dsg_method_detail
 
+int32_t dsg_method_remainder(int16_t method, int16_t* opcase)
+{
+    const int32_t n = method;
+    int16_t c = 0;
+    int32_t r;
+    if (n >= 400 && n <= 499) {
+        c = 2;
+        r = n - 400;
+    } else if (n >= 300 && n <= 399) {
+        r = n - 300;
+    } else if (n < 200) {
+        r = n - 100;
+    } else {
+        c = 1;
+        r = n - 200;
+    }
+    if (opcase) {
+        *opcase = c;
+    }
+    return r;
+}
+
 int16_t dsg_method_decode(HWND parent, int16_t method, int16_t variant, const char* code, char* cls,
                           int16_t* opcase, int16_t* kind, int16_t* category, int16_t* flowmode,
                           int16_t* dispvariant)
@@ -141,24 +163,10 @@ int16_t dsg_method_decode(HWND parent, int16_t method, int16_t variant, const ch
     char codebuf[DSG_CODE_SIZE];
     dsg_code_copy(codebuf, code);
 
-    dsg_st.case300 = 0;
     dsg_st.gen2 = 1;
-    const int32_t n = method;
-    int32_t r;
-    if (n >= 400 && n <= 499) {
-        *opcase = 2;
-        r = n - 400;
-    } else if (n >= 300 && n <= 399) {
-        dsg_st.case300 = 1;
-        *opcase = 0;
-        r = n - 300;
-    } else if (n < 200) {
-        *opcase = 0;
-        r = n - 100;
-    } else {
-        *opcase = 1;
-        r = n - 200;
-    }
+    dsg_st.case300 = method >= 300 && method <= 399 ? 1 : 0;
+    const int32_t r = dsg_method_remainder(method, opcase);
+    dsg_st.method_unit = static_cast<int16_t>(r);
 
     if (r >= 70 && r <= 79)
         *kind = DSG_KIND_AIRFLOW;

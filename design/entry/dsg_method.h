@@ -27,6 +27,10 @@ enum {
     DSG_LAYOUT_PLAIN = 0x10,
 };
 
+// The remainder of a design method number after its hundreds (which select
+// the operating case, written to opcase when given): 1xx cooling, 2xx
+// heating, 3xx cooling, 4xx changeover.
+int32_t dsg_method_remainder(int16_t method, int16_t* opcase);
 // Decodes a design method number (any number but 501, 502 and 600 to 699)
 // into the outs and the design record's case300, gen2, lowflow_ok,
 // zunt_series and layoutflags; the coil state is read from the design

@@ -40,6 +40,7 @@ typedef struct dsg_statetype {
     int16_t zunt_series;
     int16_t opcase;              // 0 cooling, 1 heating, 2 changeover
     int16_t case300;
+    int16_t method_unit;         // the decoded remainder of the method number (81 to 88: the ETO diffuser units)
     int16_t category;
     int16_t viewmode;
     int16_t textheight;

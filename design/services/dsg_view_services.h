@@ -12,3 +12,5 @@ int locwnd_registerclass(HINSTANCE instance);
 // Anisotropic mapping, origin 0 and a transparent background on the block's
 // three device contexts; the picture size 1,500 x 1,700.
 void dsg_block_set_dc_modes(ombr_methoddatatype* block);
+// The maximum-spacing code of the current product's layout; 0 on failure.
+int16_t layout_max_spacing(const dsg_layouttype* layout);

@@ -47,3 +47,8 @@ void dsg_block_set_dc_modes(ombr_methoddatatype*)
 {
     ++dsgtest::fakes().dcModeCalls;
 }
+
+int16_t layout_max_spacing(const dsg_layouttype*)
+{
+    return dsgtest::fakes().maxSpacing;
+}

@@ -15,6 +15,7 @@ struct FakeServices {
     int qsel320Calls = 0;
     int dcModeCalls = 0;
     int locwndRegistrations = 0;
+    int16_t maxSpacing = 0;                      // answer of layout_max_spacing
 };
 
 // The fakes' record; a test resets it with fakes() = {}.

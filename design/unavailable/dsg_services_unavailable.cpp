@@ -32,3 +32,8 @@ int locwnd_registerclass(HINSTANCE)
 }
 
 void dsg_block_set_dc_modes(ombr_methoddatatype*) {}
+
+int16_t layout_max_spacing(const dsg_layouttype*)
+{
+    return 0;
+}
