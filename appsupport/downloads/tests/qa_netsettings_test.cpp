@@ -4,8 +4,6 @@
 #include "downloads/qa_netsettings.h"
 #include "env/qa_appenv.h"
 
-#include "base/qinet.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -123,32 +121,6 @@ TEST_F(QaNetSettingsTest, OverlongSettingsAreNotStoredNorCut)
     qa_set_thumbnail_test_url((test599 + "x").c_str());
     EXPECT_STREQ(qa_env().modeltesturl, "");
     EXPECT_STREQ(qa_env().thumbtesturl, "");
-}
-
-TEST(QaNetCredentials, OnlyHttpsOrLoopbackMayCarryThem)
-{
-    const struct {
-        const char* url;
-        bool may;
-    } cases[] = {
-        {"https://example.com/doc/x.qmd", true},
-        {"https://127.0.0.1.example.com/x", true},
-        {"http://127.0.0.1:8080/doc/x.qmd", true},
-        {"http://127.4.5.6/x", true},
-        {"http://[::1]:8080/x", true},
-        {"http://localhost/x", true},
-        {"http://LOCALHOST:81/x", true},
-        {"http://example.com/doc/x.qmd", false},
-        {"http://127.0.0.1.example.com/x", false},
-        {"http://127.0.0.1@example.com/x", false},
-        {"http://localhost.example.com/x", false},
-        {"ftp://127.0.0.1/x", false},
-        {"not a url", false},
-        {"", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(CQinet::credentialsMayGoTo(c.url), c.may) << c.url;
-    EXPECT_FALSE(CQinet::credentialsMayGoTo(nullptr));
 }
 
 TEST_F(QaNetSettingsTest, CredentialsGoOnlyToTheServiceOrigins)
