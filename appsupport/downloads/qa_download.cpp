@@ -18,17 +18,22 @@ constexpr long kConnectTimeoutMs = 20000;
 constexpr long kTransferTimeoutMs = 30000;
 constexpr int32_t kBlockTag = 1230;
 
-// A client named after the application, connected; false (after the
-// message) when WinINet cannot start.
-bool open_client(HWND owner, CQinet& net)
+// A client named after the application, connected, and the credentials for
+// url; false for an empty url, or (after the message) when WinINet cannot
+// start.
+bool open_client(HWND owner, const char* url, CQinet& net, const char*& user, const char*& password)
 {
+    if (!url || !*url)
+        return false;
     wchar_t agent[200] = {};
     MultiByteToWideChar(CP_ACP, 0, qa_get_apptitle(), -1, agent, 199);
     net.setAppName(agent);
-    if (net.connect(kConnectTimeoutMs, kTransferTimeoutMs) == Qinet::ok)
-        return true;
-    gwmsg_info(owner, "Unable to get internet connection - abort");
-    return false;
+    if (net.connect(kConnectTimeoutMs, kTransferTimeoutMs) != Qinet::ok) {
+        gwmsg_info(owner, "Unable to get internet connection - abort");
+        return false;
+    }
+    qa_net_credentials_for(url, &user, &password);
+    return true;
 }
 
 bool wide_file_name(const char* fileName, std::wstring& out)
@@ -46,14 +51,11 @@ bool wide_file_name(const char* fileName, std::wstring& out)
 int qa_download_to_buffer(HWND owner, const char* url, CQiBuf& out)
 {
     out.reset();
-    if (!url || !*url)
-        return -1;
     CQinet net;
-    if (!qa_download_detail::open_client(owner, net))
-        return -1;
     const char* user = nullptr;
     const char* password = nullptr;
-    qa_net_credentials_for(url, &user, &password);
+    if (!qa_download_detail::open_client(owner, url, net, user, password))
+        return -1;
     const long result = net.httpLoadFile(url, user, password, out);
     if (result == Qinet::ok)
         return 0;
@@ -112,14 +114,11 @@ void qa_release_file_stream(void* block)
 
 int qa_file_get_content_type(HWND owner, const char* url, char* out, int32_t size)
 {
-    if (!url || !*url || !out || size < 1)
-        return -1;
     CQinet net;
-    if (!qa_download_detail::open_client(owner, net))
-        return -1;
     const char* user = nullptr;
     const char* password = nullptr;
-    qa_net_credentials_for(url, &user, &password);
+    if (!out || size < 1 || !qa_download_detail::open_client(owner, url, net, user, password))
+        return -1;
     CQinetHandle file;
     CQiBuf type;
     if (net.httpOpenFile(url, user, password, file) != Qinet::ok ||

@@ -60,6 +60,17 @@ TEST_F(PyrrinFetchTest, TheCacheHoldsTheLastModel)
     EXPECT_TRUE(harness.seen().empty());
 }
 
+TEST_F(PyrrinFetchTest, ClearingTheCacheFetchesAgain)
+{
+    serveModel("beam_a.qmd", beamA);
+    qm_release(qa_read_pyrrin("beam_a.qmd", 1));
+    qa_download_cache_clear();
+    qm_handle h = qa_read_pyrrin("beam_a.qmd", 1);
+    EXPECT_EQ(modelName(h), L"Beam A");
+    qm_release(h);
+    EXPECT_EQ(requestsFor(pathA), 2u);
+}
+
 TEST_F(PyrrinFetchTest, ModelNotFoundIsShownOncePerNewName)
 {
     serveModel("beam_b.qmd", beamB);
