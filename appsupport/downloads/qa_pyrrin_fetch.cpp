@@ -93,7 +93,13 @@ const CQiBuf* online_bytes(const Request& request, char (&url)[QA_TESTURL_SIZE])
     CQiBuf fetched;
     if (qa_download_to_buffer(gwst.mainwnd, url, fetched) != 0)
         return nullptr;
+    entry.name[0] = '\0';
     entry.bytes = fetched;
+    if (entry.bytes.dataLen() != fetched.dataLen()) {
+        // Out of memory while copying: no half entry stays behind.
+        entry.bytes.reset();
+        return nullptr;
+    }
     qa_env_copy_text(entry.name, kCacheNameSize, request.name.c_str());
     return &entry.bytes;
 }
