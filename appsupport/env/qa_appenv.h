@@ -13,6 +13,9 @@ enum {
     QA_TITLE_SIZE = 80,   // application title, with its terminating zero
     QA_PATH_SIZE = 300,   // folders and the ini file name
     QA_BRANCH_SIZE = 100, // registry branch name
+    QA_NETUSER_SIZE = 10, // download user name and password
+    QA_BASEURL_SIZE = 300, // model and web base URLs
+    QA_TESTURL_SIZE = 600, // model and thumbnail test URLs
 };
 
 // Units of the display (the unit system's numbers are stored in qa_appenv).
@@ -28,6 +31,15 @@ struct qa_appenv {
     char branch[QA_BRANCH_SIZE];
     uint16_t offline;
     uint16_t adminmode;
+    // Download settings: Basic authorisation (an empty user sends none), the
+    // service's model and product base URLs, and test URLs that replace every
+    // model or thumbnail URL while set.
+    char netuser[QA_NETUSER_SIZE];
+    char netpassword[QA_NETUSER_SIZE];
+    char modelbaseurl[QA_BASEURL_SIZE];
+    char webbaseurl[QA_BASEURL_SIZE];
+    char modeltesturl[QA_TESTURL_SIZE];
+    char thumbtesturl[QA_TESTURL_SIZE];
     ULONG_PTR gdiplustoken;
     int16_t unitsystem;
 };

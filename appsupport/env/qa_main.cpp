@@ -5,6 +5,7 @@
 
 #include <gdiplus.h>
 
+#include "downloads/qa_pyrrin_fetch.h"
 #include "env/qa_appenv.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
@@ -76,10 +77,12 @@ void qa_library_attach(HINSTANCE instance)
     // class is registered once.
     gdi_bmpw_registerclass(instance);
     gwst.caption = qa_main_detail::kCaption;
+    qa_download_cache_clear();
 }
 
 void qa_library_detach(HINSTANCE instance, bool freed)
 {
+    qa_download_cache_clear();
     qafont_release_all();
     qapen_release_all();
     gwlib_release();

@@ -298,6 +298,20 @@ void CQinet::setTransferTimeOuts_ms(long ms)
     setTimeOut_ms(INTERNET_OPTION_DATA_RECEIVE_TIMEOUT, ms);
 }
 
+bool CQinet::credentialsMayGoTo(const char* url)
+{
+    UrlTarget target;
+    return url && crackUrl(url, target) && credentialsStayPrivate(target);
+}
+
+bool CQinet::sameOrigin(const char* a, const char* b)
+{
+    UrlTarget first;
+    UrlTarget second;
+    return a && b && crackUrl(a, first) && crackUrl(b, second) && first.scheme == second.scheme &&
+           lstrcmpiA(first.host, second.host) == 0 && first.port == second.port;
+}
+
 long CQinet::httpOpenFile(const char* url, const char* user, const char* password, CQinetHandle& file)
 {
     file.close();

@@ -181,6 +181,14 @@ public:
     // The Content-Type header; -18 without a handle, -19 when it cannot be read.
     long httpGetResultContentType(const CQinetHandle& handle, CQiBuf& out);
 
+    // True when Basic credentials may go to this URL: https to any host, or
+    // plain http to a loopback host by its written form ("localhost",
+    // 127.x.x.x, "[::1]"). The host is taken as WinINet reads it.
+    static bool credentialsMayGoTo(const char* url);
+    // True when both URLs can be read and name the same scheme, host (without
+    // regard to case) and port.
+    static bool sameOrigin(const char* a, const char* b);
+
 private:
     wchar_t agentName_[100];
     void* root_;  // HINTERNET

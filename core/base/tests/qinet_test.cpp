@@ -65,6 +65,55 @@ protected:
     CQinet net{L"TavTest agent"};
 };
 
+TEST(QinetUrlChecks, OnlyHttpsOrLoopbackMayCarryCredentials)
+{
+    const struct {
+        const char* url;
+        bool may;
+    } cases[] = {
+        {"https://example.com/doc/x.qmd", true},
+        {"https://127.0.0.1.example.com/x", true},
+        {"http://127.0.0.1:8080/doc/x.qmd", true},
+        {"http://127.4.5.6/x", true},
+        {"http://[::1]:8080/x", true},
+        {"http://localhost/x", true},
+        {"http://LOCALHOST:81/x", true},
+        {"http://example.com/doc/x.qmd", false},
+        {"http://127.0.0.1.example.com/x", false},
+        {"http://127.0.0.1@example.com/x", false},
+        {"http://localhost.example.com/x", false},
+        {"ftp://127.0.0.1/x", false},
+        {"not a url", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CQinet::credentialsMayGoTo(c.url), c.may) << c.url;
+    EXPECT_FALSE(CQinet::credentialsMayGoTo(nullptr));
+}
+
+TEST(QinetUrlChecks, OriginsAreSchemeHostAndPort)
+{
+    const struct {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"https://svc.test/doc", "https://SVC.TEST:443/other?x=1", true},
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b", true},
+        {"http://svc.test/doc", "https://svc.test/doc", false},
+        {"https://svc.test/doc", "https://svc.test:8443/doc", false},
+        {"https://svc.test/doc", "https://svc.test.evil.test/doc", false},
+        {"https://svc.test/doc", "https://svc.test@evil.test/doc", false},
+        {"http://127.0.0.1:8080/a", "http://localhost:8080/a", false},
+        {"https://svc.test/doc", "", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CQinet::sameOrigin(c.a, c.b), c.same) << c.a << " " << c.b;
+        EXPECT_EQ(CQinet::sameOrigin(c.b, c.a), c.same) << c.b << " " << c.a;
+    }
+    EXPECT_FALSE(CQinet::sameOrigin(nullptr, "https://svc.test/"));
+}
+
 } // namespace
 
 TEST_F(QinetTest, DownloadsOneMegabyteToMemoryAndDisk)
