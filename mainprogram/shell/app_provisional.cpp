@@ -86,9 +86,6 @@ int app_provisional_result(const char* entry, int defaultResult)
 }
 
 // The document: none is made, so nothing waits to be saved.
-void ord_init() { app_provisional_reached("ord_init"); }
-int ord_new() { return app_provisional_detail::answer("ord_new", -1); }
-void ord_release() { app_provisional_reached("ord_release"); }
 int ord_ask_save_changes(HWND, int exiting)
 {
     return app_provisional_detail::answer(exiting ? "ord_ask_save_changes(exit)" : "ord_ask_save_changes", 0);
@@ -274,6 +271,33 @@ int app_msgbox(HWND owner, int kind, const char* text)
 {
     return qa_msgbox(owner, kind, text);
 }
+
+// Until the shell utilities come: months are added without the day step's
+// month-end rules, every date passes as a delivery date, and the old code
+// numbering is mapped as documented.
+void date_add_months(gwdate* date, int months)
+{
+    app_provisional_reached("date_add_months");
+    date->month = static_cast<uint8_t>(date->month + months);
+    if (date->month > 12) {
+        date->month = static_cast<uint8_t>(date->month - 12);
+        ++date->year;
+    }
+}
+void date_next_day(gwdate*) { app_provisional_reached("date_next_day"); }
+int ord_check_delivery_date(HWND, const gwdate*) { return app_provisional_detail::answer("ord_check_delivery_date", 1); }
+void ord_convert_old_code(int16_t* value)
+{
+    app_provisional_reached("ord_convert_old_code");
+    switch (*value) {
+    case 2: *value = 3; break;
+    case 3: *value = 5; break;
+    case 4: *value = 7; break;
+    case 5: *value = 8; break;
+    default: break;
+    }
+}
+int psel_sales_org_date(const char*, gwdate*) { return app_provisional_detail::answer("psel_sales_org_date", -1); }
 
 void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }

@@ -1,0 +1,64 @@
+// The quotation document: its life, positions, the rows of the current
+// position, rows anywhere by identifier, row identifiers and merging.
+// Operations return 0, or -1 when an index or identifier is not found.
+#pragma once
+
+#include <windows.h>
+
+#include "ord_types.h"
+
+// The program's one open document.
+ord_documenttype* ord_document();
+
+void ord_init(ord_documenttype* doc);
+void ord_release(ord_documenttype* doc);
+void ord_clear(ord_documenttype* doc);
+int ord_new(ord_documenttype* doc);
+void ord_doc_defaults(ord_documenttype* doc);
+void ord_header_defaults(ord_headertype* header);
+void ord_default_delivery_date(ord_headertype* header);
+int ord_copy(ord_documenttype* target, const ord_documenttype* source);
+// A new document identity: 32 upper-case hex digits.
+void ord_new_identity(char* out, size_t size);
+
+int32_t ord_new_row_id(ord_documenttype* doc);
+void ord_recount_row_ids(ord_documenttype* doc);
+void ord_assign_row_ids(ord_documenttype* doc);
+
+void ord_pos_init(ord_positiontype* pos);
+void ord_pos_clear(ord_positiontype* pos);
+void ord_pos_release(ord_positiontype* pos);
+int ord_pos_copy(ord_positiontype* target, const ord_positiontype* source);
+void ord_pos_name(int32_t index, char* out, size_t size);
+int ord_pos_append(ord_documenttype* doc, const ord_positiontype* pos);
+int ord_pos_select(ord_documenttype* doc, int32_t n);
+int ord_pos_next(ord_documenttype* doc);
+int ord_pos_prev(ord_documenttype* doc);
+int ord_pos_refresh(ord_documenttype* doc);
+int32_t ord_pos_put(ord_documenttype* doc, int32_t n, const ord_positiontype* pos);
+int ord_pos_move_limits(const ord_documenttype* doc, int32_t index, int32_t* lowest, int32_t* highest);
+void ord_clear_row_numbers_from(ord_documenttype* doc, int32_t index);
+
+int ord_cur_get_row(ord_documenttype* doc, int32_t i, ord_rowtype* out);
+int ord_cur_set_row(ord_documenttype* doc, int32_t i, const ord_rowtype* row);
+int ord_cur_insert_row(ord_documenttype* doc, int32_t i, const ord_rowtype* row);
+int ord_cur_append_row(ord_documenttype* doc, const ord_rowtype* row);
+int ord_cur_delete_row(ord_documenttype* doc, int32_t i);
+int ord_cur_swap_rows(ord_documenttype* doc, int32_t i, int32_t j);
+
+int ord_find_row(const ord_documenttype* doc, int32_t id, int32_t* pos, int32_t* row);
+int ord_get_row(const ord_documenttype* doc, int32_t id, ord_rowtype* out);
+int ord_update_row(ord_documenttype* doc, const ord_rowtype* row);
+int ord_delete_row(ord_documenttype* doc, int32_t id);
+int32_t ord_replace_subproduct_id(ord_documenttype* doc, int32_t oldId, int32_t newId);
+
+int ord_row_move_limits(const ord_documenttype* doc, int32_t pos, int32_t row, int32_t* lowest, int32_t* highest);
+// Whether n new rows fit at the index of the current position's rows
+// between the fixed row numbers around it: 1 or 0.
+int ord_rows_fit(const ord_documenttype* doc, int32_t index, int32_t n);
+
+int ord_merge(HWND owner, ord_documenttype* doc, ord_documenttype* other);
+
+// Direct access to the stored rows of a position (null for a bad index).
+ord_positiontype* ord_pos_at(ord_documenttype* doc, int32_t index);
+ord_rowtype* ord_pos_rows(ord_positiontype* pos);
