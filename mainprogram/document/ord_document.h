@@ -62,3 +62,12 @@ int ord_merge(HWND owner, ord_documenttype* doc, ord_documenttype* other);
 // Direct access to the stored rows of a position (null for a bad index).
 ord_positiontype* ord_pos_at(ord_documenttype* doc, int32_t index);
 ord_rowtype* ord_pos_rows(ord_positiontype* pos);
+
+// Checks every product row's code against the catalogue; the lines of the
+// rows whose product cannot be read or whose parameters had to change
+// ("Illegal product code:" and the row's reference) go into lines (a
+// gwszarray the caller made). 0, or -1 when the catalogue cannot be read.
+int ord_check_codes_lines(ord_documenttype* doc, gwszarray* lines);
+// The same, showing the lines in the warning log: 0, or -1 when warnings
+// were shown or the catalogue could not be read.
+int ord_check_codes(HWND owner, ord_documenttype* doc);

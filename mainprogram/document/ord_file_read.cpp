@@ -272,6 +272,7 @@ int ord_read(HWND owner, ord_documenttype* doc, const char* path)
             rc = ord_read_records(owner, doc, db);
             qbclosedatabase(db);
             std::snprintf(doc->filename, sizeof doc->filename, "%s", path);
+            ord_check_codes(owner, doc);
             ord_recalc_all_prices(doc);
         }
     }

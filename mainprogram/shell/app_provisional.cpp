@@ -8,6 +8,7 @@
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_settings.h"
+#include "ord_types.h"
 #include "messages/qa_msgbox.h"
 #include "messages/qa_msgwnd.h"
 #include "language/qlg_database.h"
@@ -298,6 +299,17 @@ void ord_convert_old_code(int16_t* value)
     }
 }
 int psel_sales_org_date(const char*, gwdate*) { return app_provisional_detail::answer("psel_sales_org_date", -1); }
+short psel_catalog_language() { return static_cast<short>(app_provisional_detail::answer("psel_catalog_language", 0)); }
+void ord_row_ref_text(const ord_rowtype* row, int pos, int index, char* out)
+{
+    app_provisional_reached("ord_row_ref_text");
+    int n = sprintf(out, "\nP%d.%d %s", pos + 1, index + 1, row->code[0]);
+    const char* separators[3] = {", ", ",", ","};
+    for (int i = 1; i < 4; ++i)
+        if (row->code[i][0])
+            n += sprintf(out + n, "%s%s", separators[i - 1], row->code[i]);
+}
+int app_warning_log(HWND, const gwarray*, int) { return app_provisional_detail::answer("app_warning_log", 0); }
 
 void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }

@@ -11,6 +11,7 @@
 
 #include <stdint.h>
 
+#include "gwarray.h"
 #include "gwdate.h"
 
 // The call record: how often an entry was reached, and the answer it gives.
@@ -129,6 +130,15 @@ void ord_convert_old_code(int16_t* value);
 // The catalogue's date of a sales organisation (its attribute 1250): 0 with
 // the date, -1 when the organisation is not known.
 int psel_sales_org_date(const char* code, gwdate* out);
+// The catalogue's language number (the catalogue start-up's).
+short psel_catalog_language();
+// The reference line of a row: "\nP%d.%d %s" of position and row from 1 and
+// the product code, then the non-empty further code texts after ", ", ","
+// and ",".
+struct ord_rowtype;
+void ord_row_ref_text(const ord_rowtype* row, int pos, int index, char* out);
+// The warning log dialog over ANSI lines: 0 OK, else -1.
+int app_warning_log(HWND owner, const gwarray* lines, int okFlag);
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
 void docs_set_web_service();

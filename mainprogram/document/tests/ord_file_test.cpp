@@ -8,6 +8,8 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "database/velda.h"
+#include "database/duv_database.h"
+#include "database/velda.h"
 #include "database/velda_access.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
@@ -633,6 +635,45 @@ TEST_F(OrdFileTest, BadFilesGiveMinusOneAndAnEmptyUsableDocument)
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(harness.seen()[0].text, L"File not found\r\n" + std::wstring(folder_.begin(), folder_.end()) + L"\\TAVTAV.DDQ");
     EXPECT_EQ(doc_.positions.count, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrdFileTest, CodeCheckListsRowsTheCatalogueDoesNotKnow)
+{
+    const std::string data = narrowOf(tavtest::binPath()) + "\\data\\";
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    tavtest::ModalUiHarness harness;
+    ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
+    ord_rowtype row;
+    ord_row_init(&row);
+    std::strcpy(row.code[0], "NOSUCH-100");
+    std::strcpy(row.code[1], "L=1");
+    row.id = ord_new_row_id(&doc_);
+    ord_pos_select(&doc_, 1);
+    ord_cur_append_row(&doc_, &row);
+    row.kind = ORD_ROW_FREE;
+    row.id = ord_new_row_id(&doc_);
+    ord_cur_append_row(&doc_, &row);
+    ord_row_release(&row);
+    gwszarray lines;
+    gwptrarray_init(&lines);
+    ASSERT_EQ(ord_check_codes_lines(&doc_, &lines), 0);
+    duv_close();
+    const int32_t last = ord_pos_at(&doc_, 1)->rows.count - 1;
+    char expected[100];
+    std::snprintf(expected, sizeof expected, "Illegal product code:: \nP2.%d NOSUCH-100, L=1", last);
+    bool found = false;
+    for (int32_t i = 0; i < lines.count; ++i) {
+        char line[400];
+        gwszarray_get(&lines, i, line, sizeof line);
+        found = found || std::string(line) == expected;
+        EXPECT_EQ(std::string(line).rfind("Illegal product code:: \nP", 0), 0u) << line;
+    }
+    EXPECT_TRUE(found) << expected;
+    gwszarray_release(&lines);
 }
 
 } // namespace
