@@ -1,10 +1,12 @@
 // Times the quotation document as it grows: building, saving, reopening,
 // merging and finding rows by identifier, each reported per row. Run from
-// the program folder (TAVTAV.DDQ) with a scratch folder as argument.
+// the program folder (TAVTAV.DDQ) with a scratch folder and, optionally,
+// the largest row count as arguments.
 #include <windows.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -76,9 +78,12 @@ int main(int argc, char** argv)
     *std::strrchr(folder, '\\') = '\0';
     app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, folder);
     std::string scratch = argc > 1 ? argv[1] : ".";
+    const int largest = argc > 2 ? std::atoi(argv[2]) : 100000;
     std::printf("%8s %12s %12s %12s %12s %12s  (microseconds per row)\n", "rows", "build", "save", "open", "merge",
                 "find");
     for (int rows : {1000, 10000, 100000}) {
+        if (rows > largest)
+            break;
         ord_documenttype doc, other;
         ord_init(&doc);
         ord_init(&other);
