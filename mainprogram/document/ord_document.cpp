@@ -113,17 +113,21 @@ void ord_new_identity(char* out, size_t size)
                   g.Data4[6], g.Data4[7]);
 }
 
+void ord_add_first_position(ord_documenttype* doc)
+{
+    ord_positiontype pos;
+    ord_pos_init(&pos);
+    ord_pos_name(doc->positions.count, pos.name, sizeof pos.name);
+    gwarray_append(&doc->positions, &pos);
+    ord_pos_select(doc, 0);
+}
+
 void ord_init(ord_documenttype* doc)
 {
     std::memset(doc, 0, sizeof *doc);
     gwarray_init(&doc->positions, sizeof(ord_positiontype));
     gwarray_init(&doc->delgroups, sizeof(ord_deliverygrouptype));
-    ord_positiontype pos;
-    ord_pos_init(&pos);
-    ord_pos_name(0, pos.name, sizeof pos.name);
-    gwarray_append(&doc->positions, &pos);
-    doc->curpos = 0;
-    doc->cur = pos;
+    ord_add_first_position(doc);
     ord_doc_defaults(doc);
 }
 
@@ -159,12 +163,7 @@ void ord_clear(ord_documenttype* doc)
 int ord_new(ord_documenttype* doc)
 {
     ord_clear(doc);
-    ord_positiontype pos;
-    ord_pos_init(&pos);
-    ord_pos_name(0, pos.name, sizeof pos.name);
-    gwarray_append(&doc->positions, &pos);
-    doc->curpos = 0;
-    doc->cur = pos;
+    ord_add_first_position(doc);
     doc->state = ORD_STATE_NEW;
     doc->sharedlock = 0;
     ord_doc_defaults(doc);

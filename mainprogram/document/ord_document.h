@@ -18,6 +18,9 @@ void ord_doc_defaults(ord_documenttype* doc);
 void ord_header_defaults(ord_headertype* header);
 void ord_default_delivery_date(ord_headertype* header);
 int ord_copy(ord_documenttype* target, const ord_documenttype* source);
+// Appends an empty position and makes position 0 current (for a
+// document left without positions).
+void ord_add_first_position(ord_documenttype* doc);
 // A new document identity: 32 upper-case hex digits.
 void ord_new_identity(char* out, size_t size);
 

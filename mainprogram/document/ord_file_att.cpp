@@ -67,28 +67,35 @@ int ord_att_get_item(qb_file_handle db, const qb_record* rec, int attr, void* ou
     return qbcopyatt(db, rec, static_cast<qb_attribute_id>(attr), nullptr, out, 4) ? 0 : -1;
 }
 
+namespace ord_file_att_detail {
+
+template <typename T>
+T get_value(qb_file_handle db, const qb_record* rec, int attr, T def)
+{
+    T v{};
+    return qbcopyatt(db, rec, static_cast<qb_attribute_id>(attr), nullptr, &v, sizeof v) ? v : def;
+}
+
+} // namespace ord_file_att_detail
+
 int32_t ord_att_get_i32(qb_file_handle db, const qb_record* rec, int attr, int32_t def)
 {
-    int32_t v = 0;
-    return qbcopyatt(db, rec, static_cast<qb_attribute_id>(attr), nullptr, &v, sizeof v) ? v : def;
+    return ord_file_att_detail::get_value(db, rec, attr, def);
 }
 
 int16_t ord_att_get_i16(qb_file_handle db, const qb_record* rec, int attr, int16_t def)
 {
-    int16_t v = 0;
-    return qbcopyatt(db, rec, static_cast<qb_attribute_id>(attr), nullptr, &v, sizeof v) ? v : def;
+    return ord_file_att_detail::get_value(db, rec, attr, def);
 }
 
 float ord_att_get_f32(qb_file_handle db, const qb_record* rec, int attr, float def)
 {
-    float v = 0;
-    return qbcopyatt(db, rec, static_cast<qb_attribute_id>(attr), nullptr, &v, sizeof v) ? v : def;
+    return ord_file_att_detail::get_value(db, rec, attr, def);
 }
 
 double ord_att_get_f64(qb_file_handle db, const qb_record* rec, int attr, double def)
 {
-    double v = 0;
-    return qbcopyatt(db, rec, static_cast<qb_attribute_id>(attr), nullptr, &v, sizeof v) ? v : def;
+    return ord_file_att_detail::get_value(db, rec, attr, def);
 }
 
 void ord_att_get_text(qb_file_handle db, const qb_record* rec, int attr, char* buffer, int size)

@@ -276,12 +276,7 @@ int ord_read(HWND owner, ord_documenttype* doc, const char* path)
             ord_recalc_all_prices(doc);
         }
     }
-    if (doc->positions.count == 0) {
-        ord_positiontype pos;
-        ord_pos_init(&pos);
-        ord_pos_name(0, pos.name, sizeof pos.name);
-        ord_pos_append(doc, &pos);
-        ord_pos_select(doc, 0);
-    }
+    if (doc->positions.count == 0)
+        ord_add_first_position(doc);
     return rc;
 }
