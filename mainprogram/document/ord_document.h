@@ -74,3 +74,9 @@ int ord_check_codes_lines(ord_documenttype* doc, gwszarray* lines);
 // The same, showing the lines in the warning log: 0, or -1 when warnings
 // were shown or the catalogue could not be read.
 int ord_check_codes(HWND owner, ord_documenttype* doc);
+
+// The position reference in a row's description, by its description text
+// mode and the document's position text mode (position index -1: looked up
+// by the row's identifier). The ETO text of mode 4 is not rebuilt here.
+int ord_row_update_pos_text(ord_documenttype* doc, int32_t posIndex, ord_rowtype* row);
+void ord_refresh_pos_texts(ord_documenttype* doc);

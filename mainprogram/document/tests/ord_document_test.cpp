@@ -527,3 +527,50 @@ TEST(OrdDocument, NewDocumentDefaults)
 }
 
 } // namespace
+
+namespace {
+
+TEST(OrdPosText, ReferenceByDescriptionModeAndPositionTextMode)
+{
+    Doc d;
+    ord_positiontype* pos = ord_pos_at(&d.doc, 0);
+    std::strcpy(pos->name, "Offices");
+    pos->number = 3;
+    ord_pos_refresh(&d.doc);
+    const std::wstring ref = L"\r\nP3 Offices";
+    struct Case {
+        int16_t posTextMode;
+        int16_t descMode;
+        const wchar_t* before;
+        std::wstring after;
+    };
+    const Case cases[] = {
+        {1, 6, L"Own text", ref},
+        {1, 7, L"", ref},
+        {1, 6, L"x\r\nP3 Offices", L"x\r\nP3 Offices"},
+        {0, 6, L"x\r\nP3 Offices", L""},
+        {0, 6, L"Own text", L"Own text"},
+        {1, 0, L"x\r\nP3 Offices", L""},
+        {1, 0, L"Own text", L"Own text"},
+        {1, 4, L"x\r\nP3 Offices", L"x\r\nP3 Offices"},
+    };
+    for (const Case& c : cases) {
+        d.doc.postextmode = c.posTextMode;
+        ord_rowtype row = makeRow("TCB");
+        row.desctextmode = c.descMode;
+        std::wcscpy(row.description, c.before);
+        ASSERT_EQ(ord_row_update_pos_text(&d.doc, 0, &row), 0);
+        EXPECT_EQ(std::wstring(row.description), c.after) << c.posTextMode << " " << c.descMode;
+        ord_row_release(&row);
+    }
+    // A name that begins like "P%hd" is given alone.
+    std::strcpy(pos->name, "p3 Hall");
+    d.doc.postextmode = 1;
+    ord_rowtype row = makeRow("TCB");
+    row.desctextmode = 6;
+    ord_row_update_pos_text(&d.doc, 0, &row);
+    EXPECT_EQ(std::wstring(row.description), L"\r\np3 Hall");
+    ord_row_release(&row);
+}
+
+} // namespace
