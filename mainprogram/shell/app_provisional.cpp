@@ -8,6 +8,7 @@
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_settings.h"
+#include "ord_types.h"
 #include "messages/qa_msgbox.h"
 #include "messages/qa_msgwnd.h"
 #include "language/qlg_database.h"
@@ -86,9 +87,6 @@ int app_provisional_result(const char* entry, int defaultResult)
 }
 
 // The document: none is made, so nothing waits to be saved.
-void ord_init() { app_provisional_reached("ord_init"); }
-int ord_new() { return app_provisional_detail::answer("ord_new", -1); }
-void ord_release() { app_provisional_reached("ord_release"); }
 int ord_ask_save_changes(HWND, int exiting)
 {
     return app_provisional_detail::answer(exiting ? "ord_ask_save_changes(exit)" : "ord_ask_save_changes", 0);
@@ -274,6 +272,44 @@ int app_msgbox(HWND owner, int kind, const char* text)
 {
     return qa_msgbox(owner, kind, text);
 }
+
+// Until the shell utilities come: months are added without the day step's
+// month-end rules, every date passes as a delivery date, and the old code
+// numbering is mapped as documented.
+void date_add_months(gwdate* date, int months)
+{
+    app_provisional_reached("date_add_months");
+    date->month = static_cast<uint8_t>(date->month + months);
+    if (date->month > 12) {
+        date->month = static_cast<uint8_t>(date->month - 12);
+        ++date->year;
+    }
+}
+void date_next_day(gwdate*) { app_provisional_reached("date_next_day"); }
+int ord_check_delivery_date(HWND, const gwdate*) { return app_provisional_detail::answer("ord_check_delivery_date", 1); }
+void ord_convert_old_code(int16_t* value)
+{
+    app_provisional_reached("ord_convert_old_code");
+    switch (*value) {
+    case 2: *value = 3; break;
+    case 3: *value = 5; break;
+    case 4: *value = 7; break;
+    case 5: *value = 8; break;
+    default: break;
+    }
+}
+int psel_sales_org_date(const char*, gwdate*) { return app_provisional_detail::answer("psel_sales_org_date", -1); }
+short psel_catalog_language() { return static_cast<short>(app_provisional_detail::answer("psel_catalog_language", 0)); }
+void ord_row_ref_text(const ord_rowtype* row, int pos, int index, char* out)
+{
+    app_provisional_reached("ord_row_ref_text");
+    int n = sprintf(out, "\nP%d.%d %s", pos + 1, index + 1, row->code[0]);
+    const char* separators[3] = {", ", ",", ","};
+    for (int i = 1; i < 4; ++i)
+        if (row->code[i][0])
+            n += sprintf(out + n, "%s%s", separators[i - 1], row->code[i]);
+}
+int app_warning_log(HWND, const gwarray*, int) { return app_provisional_detail::answer("app_warning_log", 0); }
 
 void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }

@@ -11,6 +11,9 @@
 
 #include <stdint.h>
 
+#include "gwarray.h"
+#include "gwdate.h"
+
 // The call record: how often an entry was reached, and the answer it gives.
 void app_provisional_reached(const char* entry);
 int app_provisional_count(const char* entry);
@@ -20,9 +23,6 @@ int app_provisional_result(const char* entry, int defaultResult);
 
 // The quotation document and the order list. ord_ask_save_changes: 0 go
 // on, -1 stop; ord_check_unlocked: 0 unlocked, -1 shared and locked.
-void ord_init();
-int ord_new();
-void ord_release();
 int ord_ask_save_changes(HWND owner, int exiting);
 int ord_check_unlocked(HWND owner);
 int ord_cmd_new(HWND owner, int ask);
@@ -118,6 +118,27 @@ void app_open_help(HWND owner);
 void app_open_news(HWND owner);
 void app_message_timed(HWND owner, const char* text, int seconds);
 int app_msgbox(HWND owner, int kind, const char* text);
+// Dates and code numbers of the shell utilities: date_add_months adds the
+// months and then one day; date_next_day advances one day;
+// ord_check_delivery_date: 1 when the date may be a delivery date (no
+// message without an owner); ord_convert_old_code maps the older numbering
+// 2, 3, 4, 5 to 3, 5, 7, 8.
+void date_add_months(gwdate* date, int months);
+void date_next_day(gwdate* date);
+int ord_check_delivery_date(HWND owner, const gwdate* date);
+void ord_convert_old_code(int16_t* value);
+// The catalogue's date of a sales organisation (its attribute 1250): 0 with
+// the date, -1 when the organisation is not known.
+int psel_sales_org_date(const char* code, gwdate* out);
+// The catalogue's language number (the catalogue start-up's).
+short psel_catalog_language();
+// The reference line of a row: "\nP%d.%d %s" of position and row from 1 and
+// the product code, then the non-empty further code texts after ", ", ","
+// and ",".
+struct ord_rowtype;
+void ord_row_ref_text(const ord_rowtype* row, int pos, int index, char* out);
+// The warning log dialog over ANSI lines: 0 OK, else -1.
+int app_warning_log(HWND owner, const gwarray* lines, int okFlag);
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
 void docs_set_web_service();

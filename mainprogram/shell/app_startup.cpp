@@ -15,6 +15,7 @@
 #include "gwpath.h"
 #include "gwstate.h"
 #include "gwstr.h"
+#include "ord_document.h"
 #include "env/qa_appenv.h"
 #include "messages/qa_msgbox.h"
 #include "drawing/control/qd_module.h"
@@ -268,10 +269,10 @@ int app_init(HINSTANCE instance, const char* commandLine, char* sharedFolder)
     if (psel_catalog_open() != 0)
         d::warning_box("Duv initialization failed", "Tav - Commerce");
 
-    ord_init();
+    ord_init(ord_document());
     psel_init();
     psel_state_init();
-    ord_new();
+    ord_new(ord_document());
     ordlist_init();
     app_read_project_folder();
 
@@ -344,7 +345,7 @@ void app_release()
         d::g_model = nullptr;
     }
     ordlist_release();
-    ord_release();
+    ord_release(ord_document());
     psel_catalog_close();
     app_dib_release(s.printlogodib);
     s.printlogodib = nullptr;

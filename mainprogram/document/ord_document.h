@@ -1,0 +1,82 @@
+// The quotation document: its life, positions, the rows of the current
+// position, rows anywhere by identifier, row identifiers and merging.
+// Operations return 0, or -1 when an index or identifier is not found.
+#pragma once
+
+#include <windows.h>
+
+#include "ord_types.h"
+
+// The program's one open document.
+ord_documenttype* ord_document();
+
+void ord_init(ord_documenttype* doc);
+void ord_release(ord_documenttype* doc);
+void ord_clear(ord_documenttype* doc);
+int ord_new(ord_documenttype* doc);
+void ord_doc_defaults(ord_documenttype* doc);
+void ord_header_defaults(ord_headertype* header);
+void ord_default_delivery_date(ord_headertype* header);
+int ord_copy(ord_documenttype* target, const ord_documenttype* source);
+// Appends an empty position and makes position 0 current (for a
+// document left without positions).
+void ord_add_first_position(ord_documenttype* doc);
+// A new document identity: 32 upper-case hex digits.
+void ord_new_identity(char* out, size_t size);
+
+int32_t ord_new_row_id(ord_documenttype* doc);
+void ord_recount_row_ids(ord_documenttype* doc);
+void ord_assign_row_ids(ord_documenttype* doc);
+
+void ord_pos_init(ord_positiontype* pos);
+void ord_pos_clear(ord_positiontype* pos);
+void ord_pos_release(ord_positiontype* pos);
+int ord_pos_copy(ord_positiontype* target, const ord_positiontype* source);
+void ord_pos_name(int32_t index, char* out, size_t size);
+int ord_pos_append(ord_documenttype* doc, const ord_positiontype* pos);
+int ord_pos_select(ord_documenttype* doc, int32_t n);
+int ord_pos_next(ord_documenttype* doc);
+int ord_pos_prev(ord_documenttype* doc);
+int ord_pos_refresh(ord_documenttype* doc);
+int32_t ord_pos_put(ord_documenttype* doc, int32_t n, const ord_positiontype* pos);
+int ord_pos_move_limits(const ord_documenttype* doc, int32_t index, int32_t* lowest, int32_t* highest);
+void ord_clear_row_numbers_from(ord_documenttype* doc, int32_t index);
+
+int ord_cur_get_row(ord_documenttype* doc, int32_t i, ord_rowtype* out);
+int ord_cur_set_row(ord_documenttype* doc, int32_t i, const ord_rowtype* row);
+int ord_cur_insert_row(ord_documenttype* doc, int32_t i, const ord_rowtype* row);
+int ord_cur_append_row(ord_documenttype* doc, const ord_rowtype* row);
+int ord_cur_delete_row(ord_documenttype* doc, int32_t i);
+int ord_cur_swap_rows(ord_documenttype* doc, int32_t i, int32_t j);
+
+int ord_find_row(const ord_documenttype* doc, int32_t id, int32_t* pos, int32_t* row);
+int ord_get_row(const ord_documenttype* doc, int32_t id, ord_rowtype* out);
+int ord_update_row(ord_documenttype* doc, const ord_rowtype* row);
+int ord_delete_row(ord_documenttype* doc, int32_t id);
+int32_t ord_replace_subproduct_id(ord_documenttype* doc, int32_t oldId, int32_t newId);
+
+int ord_row_move_limits(const ord_documenttype* doc, int32_t pos, int32_t row, int32_t* lowest, int32_t* highest);
+// Whether n new rows fit at the index of the current position's rows
+// between the fixed row numbers around it: 1 or 0.
+int ord_rows_fit(const ord_documenttype* doc, int32_t index, int32_t n);
+
+int ord_merge(HWND owner, ord_documenttype* doc, ord_documenttype* other);
+
+// Direct access to the stored rows of a position (null for a bad index).
+ord_positiontype* ord_pos_at(ord_documenttype* doc, int32_t index);
+ord_rowtype* ord_pos_rows(ord_positiontype* pos);
+
+// Checks every product row's code against the catalogue; the lines of the
+// rows whose product cannot be read or whose parameters had to change
+// ("Illegal product code:" and the row's reference) go into lines (a
+// gwszarray the caller made). 0, or -1 when the catalogue cannot be read.
+int ord_check_codes_lines(ord_documenttype* doc, gwszarray* lines);
+// The same, showing the lines in the warning log: 0, or -1 when warnings
+// were shown or the catalogue could not be read.
+int ord_check_codes(HWND owner, ord_documenttype* doc);
+
+// The position reference in a row's description, by its description text
+// mode and the document's position text mode (position index -1: looked up
+// by the row's identifier). The ETO text of mode 4 is not rebuilt here.
+int ord_row_update_pos_text(ord_documenttype* doc, int32_t posIndex, ord_rowtype* row);
+void ord_refresh_pos_texts(ord_documenttype* doc);
