@@ -6,10 +6,10 @@
 
 #include "acoustics/qpca_soundbands.h"
 #include "db/qtd_database.h"
-#include "entry/dsg_findfile.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_pending.h"
 #include "entry/dsg_state.h"
+#include "memo/qa_findfile.h"
 #include "services/dsg_view_services.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_params.h"
@@ -43,9 +43,9 @@ int16_t dsg_tavqtd_open(void)
     const int16_t handle = qtd_gethandle();
     if (handle >= 0)
         return handle;
-    char ddq[DSG_FILENAME_SIZE];
-    char qtd[DSG_FILENAME_SIZE];
-    if (!dsg_findfile(ddq, "TAVQTD.DDQ", 1) || !dsg_findfile(qtd, "TAVQTD.QTD", 1))
+    char ddq[300];
+    char qtd[300];
+    if (!qa_findfile(ddq, "TAVQTD.DDQ", 1) || !qa_findfile(qtd, "TAVQTD.QTD", 1))
         return -1;
     return qtd_open_database(ddq, qtd);
 }

@@ -8,10 +8,10 @@
 #include <string>
 
 #include "dialogs/qa_filedlg.h"
-#include "entry/dsg_findfile.h"
 #include "env/qa_appenv.h"
 #include "env/qareg.h"
 #include "language/qlg_texts.h"
+#include "memo/qa_findfile.h"
 
 namespace eto_manager_detail {
 
@@ -58,9 +58,9 @@ int eto_velda_manager_open(HWND parent)
     if ((qareg_get_velda_path(path, sizeof path) != 0 || !md::startable(path)) && !md::ask(parent, path)) {
         return -1;
     }
-    char ddq[DSG_FILENAME_SIZE] = "";
-    char qtd[DSG_FILENAME_SIZE] = "";
-    if (dsg_findfile(ddq, "tavqtd.ddq", 1) != 1 || dsg_findfile(qtd, "tavqtd.qtd", 1) != 1) {
+    char ddq[300] = "";
+    char qtd[300] = "";
+    if (qa_findfile(ddq, "tavqtd.ddq", 1) != 1 || qa_findfile(qtd, "tavqtd.qtd", 1) != 1) {
         return -1;
     }
     std::string parameters = std::string("\"") + ddq + "\" \"" + qtd + "\"";
