@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "geometry/classes/gm_model_class.h"
 #include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_model_trans.h"
 #include "geometry/kernel/gm_point.h"
@@ -22,14 +23,6 @@ constexpr uint16_t kPenHidden = GM_PEN_HIDDEN;
 constexpr uint16_t kPenInvisible = GM_PEN_INVISIBLE;
 
 // The picture copy the drawing works on, freed on every path.
-struct OwnedPicture {
-    gm_model m;
-    OwnedPicture() { gm_model_init(&m); }
-    ~OwnedPicture() { gm_model_release(&m); }
-    OwnedPicture(const OwnedPicture&) = delete;
-    OwnedPicture& operator=(const OwnedPicture&) = delete;
-};
-
 int pixelOf(double v)
 {
     return static_cast<int>(std::floor(v + 0.01));
@@ -198,13 +191,14 @@ void qm_draw_edgepic_dc(HDC hdc, const RECT* rect, const gm_model* edgePicture, 
         rect->bottom <= rect->top) {
         return;
     }
-    OwnedPicture pic;
-    if (gm_model_append_model(&pic.m, edgePicture) != 0 || gm_edgepic_to_polypic(&pic.m, 3) != 0) {
+    CGmModel copy;
+    gm_model* pic = copy;
+    if (gm_model_append_model(pic, edgePicture) != 0 || gm_edgepic_to_polypic(pic, 3) != 0) {
         return;
     }
     const double w = rect->right - rect->left, h = rect->bottom - rect->top;
     gm_point min{0, 0, 0}, max{0, 0, 0};
-    const double k = qm_edgepic_fit_scale(&pic.m, &min, &max);
+    const double k = qm_edgepic_fit_scale(pic, &min, &max);
     const double fh = dimTextHeight * k;
     const int cx = static_cast<int>(std::floor((min.x + max.x) / 2));
     const int cy = static_cast<int>(std::floor((min.y + max.y) / 2));
@@ -229,8 +223,8 @@ void qm_draw_edgepic_dc(HDC hdc, const RECT* rect, const gm_model* edgePicture, 
     SetBkMode(hdc, TRANSPARENT);
     HGDIOBJ keptPen = SelectObject(hdc, GetStockObject(BLACK_PEN));
 
-    const gm_node* nodes = pic.m.nodes;
-    const int count = pic.m.count;
+    const gm_node* nodes = pic->nodes;
+    const int count = pic->count;
     int i = 0;
     while (i < count) {
         const gm_node& n = nodes[i];

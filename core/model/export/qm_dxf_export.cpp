@@ -6,6 +6,7 @@
 #include <string>
 
 #include "geometry/dxf/gm_dxf.h"
+#include "geometry/classes/gm_model_class.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_point.h"
 #include "model/engine/qm_handle.h"
@@ -23,14 +24,6 @@ constexpr short kLayerColour = 7;
 constexpr short kByLayer = 256;
 constexpr short kColourModeByLayer = 0;
 constexpr short kColourModeNearest = 3;
-
-struct OwnedModel {
-    gm_model m;
-    OwnedModel() { gm_model_init(&m); }
-    ~OwnedModel() { gm_model_release(&m); }
-    OwnedModel(const OwnedModel&) = delete;
-    OwnedModel& operator=(const OwnedModel&) = delete;
-};
 
 int generatorFlags(uint16_t resolution, uint16_t flags)
 {
@@ -165,19 +158,21 @@ int qm_dxf_write_model(HWND parent, const wchar_t* path, CByteStream* stream, co
         return -1;
     }
     const int gen = generatorFlags(resolution, flags);
-    OwnedModel source, dxfModel;
+    CGmModel sourceOwner, dxfOwner;
+    gm_model* source = sourceOwner;
+    gm_model* dxfModel = dxfOwner;
     if (!picture) {
-        if (buildPicture(m, &source.m) != 0) {
+        if (buildPicture(m, source) != 0) {
             qm_msg(parent, "Model calculation error - dxf cancelled");
             return -1;
         }
-        picture = &source.m;
+        picture = source;
     }
-    if (gm_model_create_dxfmodel(picture, &dxfModel.m, gen) != 0) {
+    if (gm_model_create_dxfmodel(picture, dxfModel, gen) != 0) {
         return -1;
     }
     CGmDxf dxf;
-    if (writeDrawing(dxf, m, layerName, &dxfModel.m, flags) != 0) {
+    if (writeDrawing(dxf, m, layerName, dxfModel, flags) != 0) {
         return -1;
     }
     if (path && *path) {

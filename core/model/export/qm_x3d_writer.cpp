@@ -15,6 +15,7 @@
 #include "base/byte_stream.h"
 #include "base/ch_buffer.h"
 #include "geometry/classes/gm_coord_system.h"
+#include "geometry/classes/gm_model_class.h"
 #include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_model_trans.h"
@@ -38,14 +39,6 @@ std::atomic<long> encodings{0};
 
 constexpr int kSurfaceFlags = GM_GEN_SEGMENTS_32;
 constexpr uint16_t kTransparencyProp = 6;
-
-struct OwnedModel {
-    gm_model m;
-    OwnedModel() { gm_model_init(&m); }
-    ~OwnedModel() { gm_model_release(&m); }
-    OwnedModel(const OwnedModel&) = delete;
-    OwnedModel& operator=(const OwnedModel&) = delete;
-};
 
 // The materials of the model and its sub-models; the texture bytes stay the models'.
 struct MaterialList {
@@ -467,6 +460,15 @@ void writeHead(CByteStream& out, int html, int width, int height, const gm_point
     w.put(" fieldOfView=\"0.5\"></Viewpoint>\n");
 }
 
+// Clears the output and checks the handle: the model, or null when either is missing.
+pyrrin_datatype* startScene(pyrrin_datatype* h, CByteStream* out)
+{
+    if (out) {
+        out->reset();
+    }
+    return out ? qm_checked(h) : nullptr;
+}
+
 } // namespace qm_x3d_writer_detail
 
 int qm_x3d_write_shapes(const gm_model* surfaceModel, const qdarray* materials, CByteStream* out)
@@ -541,24 +543,22 @@ int qm_x3d_write_stream(pyrrin_datatype* h, const gm_model* picture, CByteStream
                         int height)
 {
     using namespace qm_x3d_writer_detail;
-    if (out) {
-        out->reset();
-    }
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m || !out) {
+    pyrrin_datatype* m = startScene(h, out);
+    if (!m) {
         return -1;
     }
     if (!picture || picture->count < 1) {
         return -3;
     }
-    OwnedModel work;
-    gm_model_create_surfacemodel(picture, &work.m, kSurfaceFlags);
-    if (work.m.count < 1) {
+    CGmModel workOwner;
+    gm_model* work = workOwner;
+    gm_model_create_surfacemodel(picture, work, kSurfaceFlags);
+    if (work->count < 1) {
         return -4;
     }
     gm_point lo{0, 0, 0}, hi{0, 0, 0};
-    gm_model_get_bounding_box(&work.m, &lo, &hi);
-    gm_model_move(&work.m, -(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, -(lo.z + hi.z) / 2);
+    gm_model_get_bounding_box(work, &lo, &hi);
+    gm_model_move(work, -(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2, -(lo.z + hi.z) / 2);
 
     gm_point pos{m->viewpoint[0], m->viewpoint[1], m->viewpoint[2]};
     if (gm_vector_get_len(&pos) < 0.01) {
@@ -582,7 +582,7 @@ int qm_x3d_write_stream(pyrrin_datatype* h, const gm_model* picture, CByteStream
     MaterialList materials;
     qm_model_collect_materials(m, &materials.items);
     writeHead(*out, html, width, height, pos, axis, angle);
-    bool ok = qm_x3d_write_shapes(&work.m, &materials.items, out) == 0;
+    bool ok = qm_x3d_write_shapes(work, &materials.items, out) == 0;
     ok = out->writeTxt("</Scene>\n</X3D>\n") && ok;
     if (html) {
         ok = out->writeTxt("</body>\n</html>\n") && ok;
@@ -597,18 +597,16 @@ int qm_x3d_write_stream(pyrrin_datatype* h, const gm_model* picture, CByteStream
 int qm_x3d_write_model(pyrrin_datatype* h, CByteStream* out, int html, int width, int height)
 {
     using namespace qm_x3d_writer_detail;
-    if (out) {
-        out->reset();
-    }
-    pyrrin_datatype* m = qm_checked(h);
-    if (!m || !out) {
+    pyrrin_datatype* m = startScene(h, out);
+    if (!m) {
         return -1;
     }
-    OwnedModel picture;
-    if (qm_build_picture(m, &picture.m, 0, 0, 0) != 0 || picture.m.count < 1) {
+    CGmModel pictureOwner;
+    gm_model* picture = pictureOwner;
+    if (qm_build_picture(m, picture, 0, 0, 0) != 0 || picture->count < 1) {
         return -3;
     }
-    return qm_x3d_write_stream(m, &picture.m, out, html, width, height);
+    return qm_x3d_write_stream(m, picture, out, html, width, height);
 }
 
 int qm_x3d_write_file(pyrrin_datatype* h, const wchar_t* folder, const wchar_t* name, int html, int width,

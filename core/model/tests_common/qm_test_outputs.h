@@ -8,7 +8,6 @@
 #include <string>
 
 #include "base/byte_stream.h"
-#include "model/tests_common/qm_test_model.h"
 
 namespace qmdtest {
 
@@ -33,7 +32,7 @@ inline std::string paletteMaterials()
 inline std::string outputFixture(const std::string& headerExtra = "")
 {
     const std::string z = "vec 1466 0 0 1\n";
-    return qmdHeader(2019080) + headerExtra + paletteMaterials() + "rec BX 1\n" + z +
+    return "rec 00 0\ni32 1204 2019080\n" + headerExtra + paletteMaterials() + "rec BX 1\n" + z +
            "i16 1116 1\nf32 1301 300\nf32 1302 200\nf32 1303 150\n" + "rec CY 2\n" + z +
            "i16 1116 2\nvec 1451 0 0 75\nf32 1308 80\nf32 1303 150\n" + "rec TR 3\n" + z +
            "i16 1116 3\nvec 1451 0 0 225\nf32 1306 80\nf32 1307 15\n" + "rec BX 4\n" + z +

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads every scene the X3D tests left in a folder: xmllint accepts it (the HTML page with its
+"""Reads every scene the X3D tests left in a folder (each named by a .expect file beside it): xmllint accepts it (the HTML page with its
 HTML parser), every coordIndex lies inside its Coordinate list, a TextureCoordinate list has one
 point per vertex, and every PNG data URL decodes (base64) to a PNG that Pillow and pngcheck accept."""
 import base64
@@ -11,6 +11,9 @@ import sys
 import tempfile
 
 from PIL import Image
+
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "tests" / "support"))
+import output_check  # noqa: E402
 
 FACESET = re.compile(r'<IndexedFaceSet[^>]*coordIndex="([^"]*)">\s*<Coordinate point="([^"]*)">'
                      r'\s*</Coordinate>\s*(?:<TextureCoordinate point="([^"]*)">)?')
@@ -57,17 +60,5 @@ def check(path):
     return problems
 
 
-def main():
-    folder = pathlib.Path(sys.argv[1])
-    files = sorted(list(folder.glob("*.x3d")) + list(folder.glob("*.html")))
-    problems = [] if files else [f"no scenes in {folder}"]
-    for path in files:
-        problems += check(path)
-    for p in problems:
-        print(p)
-    print(f"{len(files)} scenes read, {len(problems)} problems")
-    return 1 if problems else 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(output_check.check_folder(lambda expect: check(expect.with_suffix("")), "scenes"))

@@ -9,6 +9,7 @@
 #include "base/byte_stream.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "model/export/qm_dxf_export.h"
+#include "model/tests_common/qm_test_model.h"
 #include "model/tests_common/qm_test_outputs.h"
 
 namespace qm_dxf_export_test_detail {

@@ -12,6 +12,7 @@
 #include "geometry/tests_common/gm_test_model.h"
 #include "model/engine/qm_model.h"
 #include "model/export/qm_x3d_writer.h"
+#include "model/tests_common/qm_test_model.h"
 #include "model/tests_common/qm_test_outputs.h"
 
 namespace qm_x3d_writer_test_detail {
@@ -254,6 +255,9 @@ TEST(QmX3dWriter, HeadTailAndViewpoint)
     EXPECT_EQ(qm_x3d_texture_encodings() - before, 1);
     ASSERT_EQ(qm_write_x3d(model.handle(), folder.c_str(), L"qm_x3d_fixture", 1, 640, 480), 0);
     EXPECT_EQ(qmdtest::fileText(folder + L"\\qm_x3d_fixture.x3d"), plain);
+    for (const wchar_t* scene : {L"\\qm_x3d_fixture.x3d.expect", L"\\qm_x3d_fixture.html.expect"}) {
+        qmdtest::writeFileText(folder + scene, "scene\n");
+    }
 }
 
 TEST(QmX3dWriter, FailuresKeepTheOldFile)
