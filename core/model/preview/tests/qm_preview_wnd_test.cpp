@@ -174,12 +174,11 @@ TEST(QmPreviewWnd, FailingModelLeavesAnEmptyControl)
         EXPECT_EQ(qm_prwcontrol_set_pyrrin(dialog, kControlId, nullptr, 0), -1);
         tavtest::Image img = shot(control);
         EXPECT_EQ(countNot(img, img.at(0, 0)), 0);
-        if (bad.handle()) {
-            ASSERT_EQ(qm_prwcontrol_set_pyrrin(dialog, kControlId, good.handle(), 0), 0);
-            EXPECT_EQ(qm_prwcontrol_set_pyrrin(dialog, kControlId, bad.handle(), 1), -1);
-            img = shot(control);
-            EXPECT_EQ(countNot(img, img.at(0, 0)), 0);
-        }
+        ASSERT_NE(bad.handle(), nullptr);
+        ASSERT_EQ(qm_prwcontrol_set_pyrrin(dialog, kControlId, good.handle(), 0), 0);
+        EXPECT_EQ(qm_prwcontrol_set_pyrrin(dialog, kControlId, bad.handle(), 1), -1);
+        img = shot(control);
+        EXPECT_EQ(countNot(img, img.at(0, 0)), 0);
     });
     // A missing control or record does nothing.
     EXPECT_EQ(qm_prwcontrol_set_pyrrin(nullptr, kControlId, good.handle(), 0), -1);
