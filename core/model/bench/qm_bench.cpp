@@ -2,7 +2,8 @@
 // by one chain of position vectors listed in the worst order (each acts only after the one listed
 // after it), and points hosted by chains of coordinate planes. Prints the time per element for
 // reading and for qm_update. Then times qm_create_pic of models of boxes, rounded curves placed on
-// them and copy arrays of both passes, per element and per node of the picture.
+// them and copy arrays of both passes, per element and per node of the picture, and the X3D scene
+// and DXF text of those models in memory with the number of texture encodings per scene.
 // Usage: qm_bench [ROUNDS].
 #include <algorithm>
 #include <chrono>
@@ -10,9 +11,13 @@
 #include <cstdlib>
 #include <string>
 
+#include "base/byte_stream.h"
 #include "geometry/kernel/gm_model.h"
 #include "model/engine/qm_api.h"
+#include "model/export/qm_dxf_export.h"
+#include "model/export/qm_x3d_writer.h"
 #include "model/tests_common/qm_test_curves.h"
+#include "model/tests_common/qm_test_outputs.h"
 #include "model/tests_common/qmd_builder.h"
 
 namespace qm_bench_detail {
@@ -61,15 +66,20 @@ qmdtest::Bytes makeModel(int n)
 // A picture model of about n elements: a quarter boxes, a quarter closed curves with rounded
 // corners, each placed on its box by a position vector (merged into the box in pass 1), and a
 // quarter copy arrays of the boxes, alternately in pass 0 and pass 1.
-qmdtest::Bytes makePictureModel(int n)
+// With textured set, every box carries one textured material.
+qmdtest::Bytes makePictureModel(int n, bool textured = false)
 {
     const int quarter = n / 4;
     std::string d = "rec 00 0\ni32 1204 2019080\n";
+    if (textured) {
+        d += "rec MA 1\ni16 1103 0 0 255\nf32 1302 100\nf32 1303 50\nattach hex " + qmdtest::texturePngHex() + "\n";
+    }
     const std::string points = qmdtest::curvePoints(
         {{0, 0, 0, 0, 10, 0}, {80, 0, 0, 0, 10, 0}, {80, 60, 0, 1, 15, 0}, {0, 60, 0, 0, 10, 0}});
     for (int i = 0; i < quarter; ++i) {
         const std::string box = std::to_string(1 + i), curve = std::to_string(1 + quarter + i);
-        d += "rec BX " + box + "\nvec 1466 0 0 1\nvec 1451 " + std::to_string(200 * i) + " 0 0\n";
+        d += "rec BX " + box + "\nvec 1466 0 0 1\nvec 1451 " + std::to_string(200 * i) + " 0 0\n" +
+             (textured ? "i16 1116 1\n" : "");
         d += "rec CU " + curve + "\nvec 1466 0 0 1\ni16 1147 1\n" + points;
         d += "rec PV " + std::to_string(1 + 2 * quarter + i) + "\ni16 1118 0\ni32 1201 " + box + "\ni32 1202 " +
              curve + "\ni16 1101 9\n";
@@ -149,6 +159,41 @@ int main(int argc, char** argv)
         const int elements = 4 * (n / 4);
         printf("%10d %10d %12.2f %14.2f %14.2f\n", elements, nodes, best * 1e3, best * 1e6 / elements,
                nodes > 0 ? best * 1e9 / nodes : 0.0);
+    }
+
+    printf("\nX3D scene and DXF text in memory of the same models, every box textured with one material\n");
+    printf("%10s %10s %10s %12s %12s %12s %12s\n", "elements", "nodes", "encodings", "x3d ms", "x3d ns/node", "dxf ms",
+           "dxf ns/node");
+    for (int n : {100, 1000, 10000}) {
+        qmdtest::Bytes bytes = makePictureModel(n, true);
+        int16_t error = 0;
+        qm_handle h = bytes.empty() ? nullptr
+                                    : qm_read_streambuf(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+        if (!h || qm_update(h) != 0) {
+            fprintf(stderr, "textured model of %d elements not ready: %d\n", n, error);
+            return 1;
+        }
+        gm_model pic;
+        gm_model_init(&pic);
+        qm_create_pic(h, &pic);
+        const int nodes = pic.count;
+        gm_model_release(&pic);
+        double bestX3d = 1e30, bestDxf = 1e30;
+        const long before = qm_x3d_texture_encodings();
+        for (int r = 0; r < rounds; ++r) {
+            CByteStream scene, drawing;
+            auto t0 = clock::now();
+            qm_x3d_write_model(h, &scene, 0, 0, 0);
+            bestX3d = std::min(bestX3d, seconds(clock::now() - t0));
+            t0 = clock::now();
+            qm_dxf_write_model(nullptr, nullptr, &drawing, nullptr, h, nullptr, 32, 0);
+            bestDxf = std::min(bestDxf, seconds(clock::now() - t0));
+        }
+        qm_release(h);
+        const double perNode = nodes > 0 ? 1e9 / nodes : 0.0;
+        printf("%10d %10d %10.1f %12.2f %12.2f %12.2f %12.2f\n", 4 * (n / 4), nodes,
+               static_cast<double>(qm_x3d_texture_encodings() - before) / rounds, bestX3d * 1e3, bestX3d * perNode,
+               bestDxf * 1e3, bestDxf * perNode);
     }
     return 0;
 }
