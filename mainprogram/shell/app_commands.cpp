@@ -5,6 +5,7 @@
 
 #include "app_provisional.h"
 #include "app_settings.h"
+#include "app_util.h"
 #include "env/qa_appenv.h"
 #include "webwnd_provisional.h"
 
@@ -84,7 +85,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
         if (ord_ask_save_changes(wnd, 0) == 0)
             upd_start_manager(wnd, 0);
         return TAIL;
-    case 153: app_open_news(wnd); return TAIL;
+    case 153: app_open_news(wnd, s.newschannel); return TAIL;
     case APP_CMD_REMINDER: {
         std::string file = std::string(s.programfolder) + "\\version.dat";
         if (upd_reminder_check(file.c_str()) == 1)

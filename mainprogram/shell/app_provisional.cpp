@@ -259,8 +259,6 @@ void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
 void app_user_dialog(HWND) { app_provisional_reached("app_user_dialog"); }
 void app_update_settings_dialog(HWND) { app_provisional_reached("app_update_settings_dialog"); }
 void app_about(HWND) { app_provisional_reached("app_about"); }
-void app_open_help(HWND) { app_provisional_reached("app_open_help"); }
-void app_open_news(HWND) { app_provisional_reached("app_open_news"); }
 
 void app_message_timed(HWND owner, const char* text, int seconds)
 {
@@ -268,11 +266,6 @@ void app_message_timed(HWND owner, const char* text, int seconds)
     MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 400);
     wide[399] = L'\0';
     qa_timedmsgbox(owner, wide, seconds);
-}
-
-int app_msgbox(HWND owner, int kind, const char* text)
-{
-    return qa_msgbox(owner, kind, text);
 }
 
 void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }

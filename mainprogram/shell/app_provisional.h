@@ -114,10 +114,7 @@ void app_profile_dialog(HWND owner);
 void app_user_dialog(HWND owner);
 void app_update_settings_dialog(HWND owner);
 void app_about(HWND owner);
-void app_open_help(HWND owner);
-void app_open_news(HWND owner);
 void app_message_timed(HWND owner, const char* text, int seconds);
-int app_msgbox(HWND owner, int kind, const char* text);
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
 void docs_set_web_service();

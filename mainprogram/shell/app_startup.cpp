@@ -11,6 +11,7 @@
 #include "app_mainwnd.h"
 #include "app_provisional.h"
 #include "app_settings.h"
+#include "app_util.h"
 #include "gwlbhdr.h"
 #include "gwpath.h"
 #include "gwstate.h"
@@ -185,9 +186,7 @@ void app_shared_folder_cleanup(HWND wnd, const char* path)
     if (ok)
         ok = RemoveDirectoryA(path) != 0;
     if (!ok) {
-        char message[200];
-        qlg_copy_def(message, 4090, sizeof message, "Shared folder couldn't be deleted,please remove it manually!");
-        app_msgbox(wnd, QA_MSGBOX_INFO, message);
+        app_msgbox(wnd, 4090, "Shared folder couldn't be deleted,please remove it manually!");
     }
 }
 

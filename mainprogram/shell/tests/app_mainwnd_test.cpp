@@ -14,6 +14,7 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "app_startup.h"
+#include "app_util.h"
 #include "language/qlg_database.h"
 #include "modal_ui_harness.h"
 #include "shell_test_support.h"
@@ -95,9 +96,7 @@ const DispatchCase kDispatch[] = {
     {133, 0, "app_user_dialog", true},
     {134, 0, "app_update_settings_dialog", true},
     {141, 0, "app_about", true},
-    {142, 0, "app_open_help", true},
     {151, 0, "upd_start_manager", true},
-    {153, 0, "app_open_news", true},
     {154, 0, "upd_reminder_check", true},
     {155, 0, "docs_html_download", true},
     {180, 0, "webwnd_zoom", false},
@@ -150,6 +149,27 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         ASSERT_TRUE(IsWindow(wnd_));
     }
     app_settings().offlinemode = 0;
+}
+
+namespace {
+std::vector<std::string> g_mainwndShellFiles;
+INT_PTR recordMainwndShell(HWND, const char*, const char* file, const char*)
+{
+    g_mainwndShellFiles.push_back(file ? file : "");
+    return 42;
+}
+} // namespace
+
+TEST_F(MainWindowTest, NewsCommandOpensTheNewsChannelThroughTheShell)
+{
+    g_mainwndShellFiles.clear();
+    app_set_shell_execute(recordMainwndShell);
+    app_copy_text(app_settings().newschannel, APP_PATH_SIZE, "https://news.example/tav");
+    command(153);
+    app_set_shell_execute(nullptr);
+    ASSERT_EQ(g_mainwndShellFiles.size(), 1u);
+    EXPECT_EQ(g_mainwndShellFiles[0], "https://news.example/tav");
+    EXPECT_EQ(app_provisional_count("app_update_statusbar"), 1);
 }
 
 TEST_F(MainWindowTest, CommandsWithoutHandlerRunOnlyTheTail)
