@@ -3,7 +3,10 @@
 #include <cstring>
 #include <string>
 
+#include "app_language.h"
+#include "app_menus.h"
 #include "app_provisional.h"
+#include "app_statusbar.h"
 #include "app_settings.h"
 #include "app_util.h"
 #include "env/qa_appenv.h"

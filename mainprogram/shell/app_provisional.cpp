@@ -44,8 +44,6 @@ app_tabtitletype g_tabs[7] = {
     {APP_VIEW_PRODUCT, L"Product", L""},
 };
 
-HFONT g_guifont = nullptr;
-
 bool file_exists(const std::string& path)
 {
     DWORD a = GetFileAttributesA(path.c_str());
@@ -197,59 +195,21 @@ int app_view_switch(HWND owner)
     return 0;
 }
 
-// The language switch as far as start-up needs it: the language is chosen
-// and the code-page database of its text 10 is opened.
-int app_set_language()
+ord_titleinfotype& ord_title_info()
 {
-    app_provisional_reached("app_set_language");
-    app_settingstype& s = app_settings();
-    qlg_set_language(s.language);
-    char codepage[32] = "TAV_UK";
-    // Without the language database the default stands (and no reading of
-    // it is begun).
-    if (qlg_database())
-        qlg_copy_def(codepage, 10, sizeof codepage, "TAV_UK");
-    char file[64];
-    snprintf(file, sizeof file, "%s.ZUD", codepage);
-    char ddq[MAX_PATH], zud[MAX_PATH];
-    if (app_findfile("TAVQCQ.DDQ", ddq, sizeof ddq) != 0 || app_findfile(file, zud, sizeof zud) != 0)
-        return -1;
-    if (zud_init(ddq, zud) != 0)
-        return -1;
-    app_set_menu_texts(app_mainwnd());
-    return 0;
+    static ord_titleinfotype info;
+    return info;
 }
 
-// The tab bar metrics and the tab table; the menu texts stay those of the
-// resource.
-void app_set_menu_texts(HWND owner)
+ordlist_statustype& ordlist_status()
 {
-    app_provisional_reached("app_set_menu_texts");
-    app_init_tab_metrics();
-    app_views_init();
-    if (HMENU menu = owner ? GetMenu(owner) : nullptr)
-        DeleteMenu(menu, 152, MF_BYCOMMAND);
-}
-void app_create_statusbar(HWND) { app_provisional_reached("app_create_statusbar"); }
-void app_update_menus(HWND) { app_provisional_reached("app_update_menus"); }
-void app_update_statusbar(HWND) { app_provisional_reached("app_update_statusbar"); }
-void app_refresh(HWND) { app_provisional_reached("app_refresh"); }
-
-void app_release_fonts()
-{
-    app_provisional_reached("app_release_fonts");
-    if (app_provisional_detail::g_guifont) {
-        DeleteObject(app_provisional_detail::g_guifont);
-        app_provisional_detail::g_guifont = nullptr;
-    }
+    static ordlist_statustype status = {0, 0, 0, -1, 0};
+    return status;
 }
 
-HFONT app_gui_font()
-{
-    return app_provisional_detail::g_guifont;
-}
-
-void app_read_version_name() { app_provisional_reached("app_read_version_name"); }
+void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
+void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
+void psel_catalog_set_language(uint16_t) { app_provisional_reached("psel_catalog_set_language"); }
 
 int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
 int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }

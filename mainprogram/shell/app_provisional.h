@@ -94,16 +94,34 @@ void app_views_init();
 const app_tabtitletype* app_tab_title(int16_t index);
 int app_view_switch(HWND owner);
 
-// Menus, texts and the status bar.
-int app_set_language();
-void app_set_menu_texts(HWND owner);
-void app_create_statusbar(HWND owner);
-void app_update_menus(HWND owner);
-void app_update_statusbar(HWND owner);
-void app_refresh(HWND owner);
-void app_release_fonts();
-HFONT app_gui_font();
-void app_read_version_name();
+// What the title and the menus show of the document: shared and locked
+// (with its project and sold-to name), its file name, the marine purchase
+// ID when attribute 1165 is set.
+struct ord_titleinfotype {
+    int16_t sharedlocked;
+    char project[100];
+    char soldto[100];
+    char filename[MAX_PATH];
+    int16_t marine;
+    char marineid[100];
+};
+ord_titleinfotype& ord_title_info();
+// What the status bar shows of the order list: delivery groups (with or
+// without a current one and its number), else the current position (-1
+// none) of how many.
+struct ordlist_statustype {
+    int16_t showsgroups;
+    int16_t hasgroup;
+    int32_t groupnumber;
+    int32_t position;
+    int32_t positions;
+};
+ordlist_statustype& ordlist_status();
+// The language texts of the order list and the engineer view, and the
+// catalogue's language.
+void ordlist_load_texts();
+void engview_load_texts();
+void psel_catalog_set_language(uint16_t language);
 
 // Updates, dialogs and utilities.
 int app_check_connection(HWND owner);

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "app_mainwnd.h"
+#include "app_language.h"
+#include "app_menus.h"
 #include "app_provisional.h"
+#include "app_statusbar.h"
 #include "app_settings.h"
 #include "app_util.h"
 #include "gwlbhdr.h"

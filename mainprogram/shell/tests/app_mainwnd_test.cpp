@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "app_mainwnd.h"
+#include "app_menus.h"
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "app_startup.h"
+#include "app_statusbar.h"
 #include "app_util.h"
 #include "language/qlg_database.h"
 #include "modal_ui_harness.h"
@@ -36,6 +38,29 @@ void pumpMessages()
         }
         Sleep(10);
     }
+}
+
+// The command tail refreshes the status bar and the menus: a stale part
+// text and a stale zoom check mark show whether it ran.
+void markStale(HWND wnd)
+{
+    sbar_set_part_text(app_statusbar(), 3, L"stale");
+    const UINT wrong = app_zoom_to_command(app_settings().zoom) == 180 ? 181 : 180;
+    CheckMenuItem(GetMenu(wnd), wrong, MF_BYCOMMAND | MF_CHECKED);
+}
+
+bool statusRefreshed()
+{
+    return std::wstring(sbar_part_text(app_statusbar(), 3)) != L"stale";
+}
+
+bool menusRefreshed(HWND wnd)
+{
+    for (UINT c = 180; c <= 185; ++c)
+        if (static_cast<int>(c) != app_zoom_to_command(app_settings().zoom) &&
+            (GetMenuState(GetMenu(wnd), c, MF_BYCOMMAND) & MF_CHECKED))
+            return false;
+    return true;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -140,9 +165,10 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         app_provisional_reset();
         app_provisional_set_result("ord_ask_save_changes(exit)", -1);
         const int depth = app_textdb_depth();
+        markStale(wnd_);
         command(c.command, c.notify);
         EXPECT_EQ(app_provisional_count(c.owner), 1);
-        EXPECT_EQ(app_provisional_count("app_update_statusbar"), c.tail ? 1 : 0);
+        EXPECT_EQ(statusRefreshed(), c.tail);
         EXPECT_EQ(app_textdb_depth(), depth + 1);
         EXPECT_EQ(qlg_is_quickread(), 1);
         EXPECT_EQ(zud_is_quickread(), 1);
@@ -165,20 +191,22 @@ TEST_F(MainWindowTest, NewsCommandOpensTheNewsChannelThroughTheShell)
     g_mainwndShellFiles.clear();
     app_set_shell_execute(recordMainwndShell);
     app_copy_text(app_settings().newschannel, APP_PATH_SIZE, "https://news.example/tav");
+    markStale(wnd_);
     command(153);
     app_set_shell_execute(nullptr);
     ASSERT_EQ(g_mainwndShellFiles.size(), 1u);
     EXPECT_EQ(g_mainwndShellFiles[0], "https://news.example/tav");
-    EXPECT_EQ(app_provisional_count("app_update_statusbar"), 1);
+    EXPECT_TRUE(statusRefreshed());
 }
 
 TEST_F(MainWindowTest, CommandsWithoutHandlerRunOnlyTheTail)
 {
     for (int cmd : {115, 120, 127, 152, 119, 150}) {
         app_provisional_reset();
+        markStale(wnd_);
         command(cmd);
-        EXPECT_EQ(app_provisional_count("app_update_menus"), 1) << cmd;
-        EXPECT_EQ(app_provisional_count("app_update_statusbar"), 1) << cmd;
+        EXPECT_TRUE(menusRefreshed(wnd_)) << cmd;
+        EXPECT_TRUE(statusRefreshed()) << cmd;
         EXPECT_EQ(app_provisional_count("ordlist_focus"), 1) << cmd;
     }
 }
@@ -196,12 +224,15 @@ TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
 TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
 {
     app_provisional_set_result("ord_check_unlocked", -1);
+    markStale(wnd_);
     command(110);
+    EXPECT_TRUE(statusRefreshed());
+    markStale(wnd_);
     command(111);
     EXPECT_EQ(app_provisional_count("ord_check_unlocked"), 2);
     EXPECT_EQ(app_provisional_count("ord_cmd_new"), 0);
     EXPECT_EQ(app_provisional_count("ordlist_clear_clipboard"), 0);
-    EXPECT_EQ(app_provisional_count("app_update_statusbar"), 2);
+    EXPECT_TRUE(statusRefreshed());
 }
 
 TEST_F(MainWindowTest, NewDocumentShowsTheSelectedProducts)
@@ -378,7 +409,8 @@ TEST_F(MainWindowTest, MinimumTrackingWidthIsTheTabBarWidth)
     // the side column gap and a side tab of 18 base units.
     EXPECT_EQ(info.ptMinTrackSize.x, 4 + 6 * (15 * bx + 4) + 15 * bx + 12 + 3 + 18 * bx);
     const app_layouttype& l = app_layout_record();
-    EXPECT_EQ(info.ptMinTrackSize.y, l.sidetaby[15] + l.sidetabheight + 2 * (4 + 16));
+    EXPECT_EQ(l.statusheight, sbar_height(app_statusbar()));
+    EXPECT_EQ(info.ptMinTrackSize.y, l.sidetaby[15] + l.sidetabheight + 2 * (4 + 16) + l.statusheight);
     RECT r;
     GetWindowRect(wnd_, &r);
     EXPECT_GE(r.right - r.left, info.ptMinTrackSize.x) << "the window was widened to the tab bar";
@@ -397,11 +429,15 @@ TEST_F(MainWindowTest, WebWindowStandsInTheViewArea)
 
 TEST_F(MainWindowTest, SetModifiedMarksTheDocumentAndRefreshesTheMenus)
 {
+    ord_mark_state().state = 0;
+    app_update_menus(wnd_);
+    EXPECT_NE(GetMenuState(GetMenu(wnd_), 113, MF_BYCOMMAND) & MF_GRAYED, 0u);
     ord_set_modified();
     EXPECT_EQ(ord_mark_state().state, 2);
     EXPECT_EQ(ord_mark_state().flag1117, 0);
     EXPECT_EQ(ord_mark_state().flag1121, 1);
-    EXPECT_EQ(app_provisional_count("app_update_menus"), 1);
+    EXPECT_EQ(GetMenuState(GetMenu(wnd_), 113, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Save is enabled";
+    ord_mark_state().state = 0;
 }
 
 std::vector<UINT> menuIds(HMENU menu)
@@ -429,10 +465,11 @@ TEST_F(MainWindowTest, MenuIsTrimmedWithoutAdministratorMode)
 TEST_F(MainWindowTest, ClickOnATabRequestsAndShowsIt)
 {
     const RECT tab = app_tab_rect(0, 3, 0);
+    markStale(wnd_);
     SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
     EXPECT_EQ(app_tab_state().reqtab, 3);
     EXPECT_EQ(app_tab_state().curtab, 3);
-    EXPECT_EQ(app_provisional_count("app_update_menus"), 1);
+    EXPECT_TRUE(menusRefreshed(wnd_));
     SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
     EXPECT_EQ(app_tab_state().hovertab, 3);
     SendMessageW(wnd_, WM_MOUSELEAVE, 0, 0);
