@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "app_dialogs.h"
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
@@ -80,7 +81,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
             app_view_switch(wnd);
         }
         return TAIL;
-    case 133: app_user_dialog(wnd); return TAIL;
+    case 133: app_user_info_dialog(wnd); return TAIL;
     case 134: app_update_settings_dialog(wnd); return TAIL;
     case 141: app_about(wnd); return TAIL;
     case 142: app_open_help(wnd); return TAIL;

@@ -216,17 +216,7 @@ int upd_startup_check() { return app_provisional_detail::answer("upd_startup_che
 void upd_start_manager(HWND, int) { app_provisional_reached("upd_start_manager"); }
 int upd_reminder_check(const char*) { return app_provisional_detail::answer("upd_reminder_check", 0); }
 void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
-void app_user_dialog(HWND) { app_provisional_reached("app_user_dialog"); }
 void app_update_settings_dialog(HWND) { app_provisional_reached("app_update_settings_dialog"); }
-void app_about(HWND) { app_provisional_reached("app_about"); }
-
-void app_message_timed(HWND owner, const char* text, int seconds)
-{
-    wchar_t wide[400];
-    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 400);
-    wide[399] = L'\0';
-    qa_timedmsgbox(owner, wide, seconds);
-}
 
 void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }

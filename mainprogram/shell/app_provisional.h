@@ -129,10 +129,7 @@ int upd_startup_check();
 void upd_start_manager(HWND owner, int command);
 int upd_reminder_check(const char* versionFile);
 void app_profile_dialog(HWND owner);
-void app_user_dialog(HWND owner);
 void app_update_settings_dialog(HWND owner);
-void app_about(HWND owner);
-void app_message_timed(HWND owner, const char* text, int seconds);
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
 void docs_set_web_service();

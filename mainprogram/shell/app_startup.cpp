@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app_mainwnd.h"
+#include "app_dialogs.h"
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
