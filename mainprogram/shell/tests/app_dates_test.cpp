@@ -42,6 +42,17 @@ void expectDate(const gwdate& d, int day, int month, int year)
     EXPECT_EQ(d.year, year);
 }
 
+// The first Saturday of next year.
+gwdate saturdayNextYear()
+{
+    gwdate today;
+    gwdate_today(&today);
+    gwdate d = makeDate(1, 1, today.year + 1);
+    while (date_weekday(&d) != 6)
+        date_next_day(&d);
+    return d;
+}
+
 } // namespace
 
 TEST(AppDatesTest, EveryDayOf2000To2099AgreesWithTheCalendar)
@@ -135,10 +146,7 @@ TEST(AppDatesTest, DeliveryCheckRefusesWeekendsAndPastDatesSilentlyWithoutOwner)
     tavtest::ModalUiHarness harness({IDOK});
     gwdate today;
     gwdate_today(&today);
-    gwdate d = makeDate(1, 1, today.year + 1);
-    // Walk to the next Saturday.
-    while (date_weekday(&d) != 6)
-        date_next_day(&d);
+    gwdate d = saturdayNextYear();
     EXPECT_EQ(ord_check_delivery_date(nullptr, &d), 0);
     date_next_day(&d);
     EXPECT_EQ(ord_check_delivery_date(nullptr, &d), 0);
@@ -156,9 +164,7 @@ TEST(AppDatesTest, DeliveryCheckTellsTheOwnerWhy)
     tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
     gwdate today;
     gwdate_today(&today);
-    gwdate d = makeDate(1, 1, today.year + 1);
-    while (date_weekday(&d) != 6)
-        date_next_day(&d);
+    gwdate d = saturdayNextYear();
     EXPECT_EQ(ord_check_delivery_date(owner, &d), 0);
     date_next_day(&d);
     EXPECT_EQ(ord_check_delivery_date(owner, &d), 0);
