@@ -12,6 +12,8 @@
 
 namespace {
 
+using shelltest::makeDate;
+
 struct MonthLine {
     int year, month, days, firstWeekday;
 };
@@ -24,15 +26,6 @@ std::vector<MonthLine> readCalendar()
     while (in >> m.year >> m.month >> m.days >> m.firstWeekday)
         lines.push_back(m);
     return lines;
-}
-
-gwdate makeDate(int day, int month, int year)
-{
-    gwdate d;
-    d.day = static_cast<uint8_t>(day);
-    d.month = static_cast<uint8_t>(month);
-    d.year = static_cast<uint16_t>(year);
-    return d;
 }
 
 void expectDate(const gwdate& d, int day, int month, int year)
@@ -85,20 +78,18 @@ TEST(AppDatesTest, EveryDayOf2000To2099AgreesWithTheCalendar)
 
 TEST(AppDatesTest, EdgeCases)
 {
-    gwdate d = makeDate(29, 2, 2024);
-    EXPECT_EQ(date_is_valid(&d, 0), 1);
-    d = makeDate(29, 2, 2023);
-    EXPECT_EQ(date_is_valid(&d, 0), 0);
-    d = makeDate(31, 4, 2024);
-    EXPECT_EQ(date_is_valid(&d, 0), 0);
-    d = makeDate(0, 5, 2024);
-    EXPECT_EQ(date_is_valid(&d, 0), 0);
-    d = makeDate(1, 13, 2024);
-    EXPECT_EQ(date_is_valid(&d, 0), 0);
-    // 2100 is not a leap year under the Gregorian rule.
-    d = makeDate(29, 2, 2100);
-    EXPECT_EQ(date_is_valid(&d, 0), 0);
-    d = makeDate(5, 5, 1999);
+    const struct {
+        int day, month, year;
+        int valid;
+    } cases[] = {
+        {29, 2, 2024, 1}, {29, 2, 2023, 0}, {31, 4, 2024, 0}, {0, 5, 2024, 0}, {1, 13, 2024, 0},
+        {29, 2, 2100, 0}, // not a leap year under the Gregorian rule
+    };
+    for (const auto& c : cases) {
+        gwdate d = makeDate(c.day, c.month, c.year);
+        EXPECT_EQ(date_is_valid(&d, 0), c.valid) << c.day << "." << c.month << "." << c.year;
+    }
+    gwdate d = makeDate(5, 5, 1999);
     EXPECT_EQ(date_weekday(&d), -1);
 
     d = makeDate(0, 3, 2024);

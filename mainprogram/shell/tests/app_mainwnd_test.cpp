@@ -175,25 +175,14 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
     app_settings().offlinemode = 0;
 }
 
-namespace {
-std::vector<std::string> g_mainwndShellFiles;
-INT_PTR recordMainwndShell(HWND, const char*, const char* file, const char*)
-{
-    g_mainwndShellFiles.push_back(file ? file : "");
-    return 42;
-}
-} // namespace
-
 TEST_F(MainWindowTest, NewsCommandOpensTheNewsChannelThroughTheShell)
 {
-    g_mainwndShellFiles.clear();
-    app_set_shell_execute(recordMainwndShell);
+    shelltest::ShellRecorder shell;
     app_copy_text(app_settings().newschannel, APP_PATH_SIZE, "https://news.example/tav");
     markStale(wnd_);
     command(153);
-    app_set_shell_execute(nullptr);
-    ASSERT_EQ(g_mainwndShellFiles.size(), 1u);
-    EXPECT_EQ(g_mainwndShellFiles[0], "https://news.example/tav");
+    ASSERT_EQ(shelltest::ShellRecorder::calls().size(), 1u);
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].file, "https://news.example/tav");
     EXPECT_TRUE(statusRefreshed());
 }
 

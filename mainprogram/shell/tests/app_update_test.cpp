@@ -16,25 +16,7 @@
 
 namespace {
 
-gwdate dateOf(int day, int month, int year)
-{
-    gwdate d;
-    d.day = static_cast<uint8_t>(day);
-    d.month = static_cast<uint8_t>(month);
-    d.year = static_cast<uint16_t>(year);
-    return d;
-}
-
-struct Launch {
-    std::string verb, file, params;
-};
-std::vector<Launch> g_launches;
-
-INT_PTR recordLaunch(HWND, const char* verb, const char* file, const char* params)
-{
-    g_launches.push_back({verb ? verb : "", file ? file : "", params ? params : ""});
-    return 42;
-}
+using shelltest::makeDate;
 
 bool g_verdict = false;
 bool verdict(const char*)
@@ -61,13 +43,10 @@ protected:
         app_copy_text(s.language, APP_NAME_SIZE, "ENGLISH_BR");
         wcscpy(s.classname, L"TAVDESIGN");
         s.runupdate = 0;
-        g_launches.clear();
-        app_set_shell_execute(recordLaunch);
         upd_set_verifier(verdict);
     }
     void TearDown() override
     {
-        app_set_shell_execute(nullptr);
         upd_set_verifier(nullptr);
         for (const char* file : {"\\INTERNET\\Ruvex.exe", "\\Update\\Ruvex.exe"})
             DeleteFileA((root_ + file).c_str());
@@ -78,6 +57,7 @@ protected:
     }
     std::string root_;
     app_settingstype saved_;
+    shelltest::ShellRecorder shell_;
 };
 
 } // namespace
@@ -119,7 +99,7 @@ TEST_F(UpdateTest, ProfileDefaultsWriteAndReadBack)
     EXPECT_EQ(gwdate_diff(&p.nextDate, &today), 5);
     p.status = 0;
     p.daysBetween = 30;
-    p.nextDate = dateOf(7, 3, 2025);
+    p.nextDate = makeDate(7, 3, 2025);
     ASSERT_EQ(upd_profile_write(&p), 0);
     const auto values = shelltest::regQuery("updateProfile");
     EXPECT_EQ(values.at("status"), "0");
@@ -152,25 +132,25 @@ TEST_F(UpdateTest, ProfileReadsBlanksAndOneDigitFieldsAndMissesIncompleteProfile
 
 TEST_F(UpdateTest, ReminderDueTable)
 {
-    const gwdate today = dateOf(15, 6, 2025);
-    const gwdate recent = dateOf(12, 6, 2025);
-    const gwdate old = dateOf(1, 1, 2025);
-    const gwdate moved = dateOf(17, 6, 2025);
+    const gwdate today = makeDate(15, 6, 2025);
+    const gwdate recent = makeDate(12, 6, 2025);
+    const gwdate old = makeDate(1, 1, 2025);
+    const gwdate moved = makeDate(17, 6, 2025);
     // daysBetween 5, updated 3 days ago: not due, nextDate moves to the update date + 5.
-    upd_profiletype p = {1, 5, dateOf(1, 6, 2025)};
+    upd_profiletype p = {1, 5, makeDate(1, 6, 2025)};
     EXPECT_FALSE(upd_reminder_due(&p, &recent, &today));
     EXPECT_EQ(gwdate_cmp(&p.nextDate, &moved), 0);
     EXPECT_EQ(shelltest::regQuery("updateProfile").at("nextDate"), "17.06.2025");
     // A later nextDate stays.
-    p = {1, 5, dateOf(30, 6, 2025)};
+    p = {1, 5, makeDate(30, 6, 2025)};
     EXPECT_FALSE(upd_reminder_due(&p, &recent, &today));
     EXPECT_EQ(p.nextDate.day, 30);
     // Old update, nextDate reached: due; not yet reached, or the reminder off: not due.
-    p = {1, 5, dateOf(15, 6, 2025)};
+    p = {1, 5, makeDate(15, 6, 2025)};
     EXPECT_TRUE(upd_reminder_due(&p, &old, &today));
-    p = {1, 5, dateOf(16, 6, 2025)};
+    p = {1, 5, makeDate(16, 6, 2025)};
     EXPECT_FALSE(upd_reminder_due(&p, &old, &today));
-    p = {0, 5, dateOf(1, 6, 2025)};
+    p = {0, 5, makeDate(1, 6, 2025)};
     EXPECT_FALSE(upd_reminder_due(&p, &old, &today));
 }
 
@@ -182,7 +162,7 @@ TEST_F(UpdateTest, ParameterStringAndItsRefusal)
     EXPECT_EQ(upd_parameter_string(0), "");
     tavtest::ModalUiHarness harness({IDOK});
     EXPECT_EQ(upd_launch_manager(nullptr, 0), -1);
-    EXPECT_TRUE(g_launches.empty());
+    EXPECT_TRUE(shelltest::ShellRecorder::calls().empty());
     EXPECT_EQ(harness.seen().size(), 1u);
     app_copy_text(app_settings().language, APP_NAME_SIZE, "ENGLISH_BR");
     app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, "C:\\a=b");
@@ -205,10 +185,10 @@ TEST_F(UpdateTest, VerifiedNewManagerReplacesTheInstalledOne)
     CloseHandle(h);
     EXPECT_EQ(std::string(buf, got), "new");
     ASSERT_EQ(upd_launch_manager(nullptr, 0), 0);
-    ASSERT_EQ(g_launches.size(), 1u);
-    EXPECT_EQ(g_launches[0].file, root_ + "\\INTERNET\\Ruvex.exe");
-    EXPECT_EQ(g_launches[0].verb, "") << "folders are writable: no elevation";
-    EXPECT_EQ(g_launches[0].params.substr(0, 12), "W=TAVDESIGN/");
+    ASSERT_EQ(shelltest::ShellRecorder::calls().size(), 1u);
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].file, root_ + "\\INTERNET\\Ruvex.exe");
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].verb, "") << "folders are writable: no elevation";
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].params.substr(0, 12), "W=TAVDESIGN/");
 }
 
 TEST_F(UpdateTest, UnverifiedNewManagerIsLeftAloneAndTheUserTold)
@@ -227,14 +207,14 @@ TEST_F(UpdateTest, WithoutANewManagerNothingIsCopied)
     g_verdict = true;
     EXPECT_EQ(upd_copy_manager(nullptr), 0);
     EXPECT_EQ(upd_folders_writable(), 0) << "folders that do not exist pass";
-    EXPECT_TRUE(g_launches.empty());
+    EXPECT_TRUE(shelltest::ShellRecorder::calls().empty());
 }
 
 TEST_F(UpdateTest, ElevatedRestartAsksForRunUpdate)
 {
     EXPECT_EQ(upd_restart_elevated(nullptr), 0);
-    ASSERT_EQ(g_launches.size(), 1u);
-    EXPECT_EQ(g_launches[0].verb, "runas");
-    EXPECT_EQ(g_launches[0].file, root_ + "\\Program\\TAVDESIGN.EXE");
-    EXPECT_EQ(g_launches[0].params, "RunUpdate");
+    ASSERT_EQ(shelltest::ShellRecorder::calls().size(), 1u);
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].verb, "runas");
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].file, root_ + "\\Program\\TAVDESIGN.EXE");
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].params, "RunUpdate");
 }

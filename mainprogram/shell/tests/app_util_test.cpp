@@ -18,17 +18,6 @@
 
 namespace {
 
-struct ShellCall {
-    std::string verb, file, params;
-};
-std::vector<ShellCall> g_shellCalls;
-
-INT_PTR recordShell(HWND, const char* verb, const char* file, const char* params)
-{
-    g_shellCalls.push_back({verb ? verb : "", file ? file : "", params ? params : ""});
-    return 42;
-}
-
 std::string scratchFolder(const char* name)
 {
     char temp[MAX_PATH];
@@ -129,18 +118,16 @@ TEST(AppUtilTest, FolderWritableAndDeleteIfExists)
 
 TEST(AppUtilTest, NewsOpensOnlyWebAddresses)
 {
-    g_shellCalls.clear();
-    app_set_shell_execute(recordShell);
+    shelltest::ShellRecorder shell;
     tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
     EXPECT_EQ(app_open_news(nullptr, "https://news.example/tav"), 0);
     EXPECT_EQ(app_open_news(nullptr, "HTTP://news.example/"), 0);
     EXPECT_EQ(app_open_news(nullptr, "C:\\Windows\\notepad.exe"), -1);
     EXPECT_EQ(app_open_news(nullptr, "file:///c:/x.html"), -1);
     EXPECT_EQ(app_open_news(nullptr, ""), -1);
-    app_set_shell_execute(nullptr);
-    ASSERT_EQ(g_shellCalls.size(), 2u);
-    EXPECT_EQ(g_shellCalls[0].verb, "open");
-    EXPECT_EQ(g_shellCalls[0].file, "https://news.example/tav");
+    ASSERT_EQ(shelltest::ShellRecorder::calls().size(), 2u);
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].verb, "open");
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].file, "https://news.example/tav");
     EXPECT_EQ(harness.seen().size(), 3u);
 }
 
