@@ -8,6 +8,7 @@
 #include "app_menus.h"
 #include "app_provisional.h"
 #include "app_statusbar.h"
+#include "app_update.h"
 #include "app_settings.h"
 #include "app_util.h"
 #include "env/qa_appenv.h"

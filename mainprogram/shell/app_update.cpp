@@ -256,6 +256,17 @@ int upd_copy_manager(HWND owner)
     return 0;
 }
 
+int upd_start_manager(HWND owner, int command)
+{
+    // A parameter string that cannot be made stops the hand-over before
+    // anything is copied; the launch tells the user why.
+    if (upd_parameter_string(command).empty())
+        return upd_launch_manager(owner, command);
+    if (upd_copy_manager(owner) != 0)
+        return -1;
+    return upd_launch_manager(owner, command);
+}
+
 int upd_launch_manager(HWND owner, int command)
 {
     const std::string params = upd_parameter_string(command);

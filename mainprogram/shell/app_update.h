@@ -44,6 +44,9 @@ int upd_folders_writable();
 // folders cannot be written the program restarts elevated (or, already in
 // run-update mode, tells the user). 0 go on, -1 the hand-over stops.
 int upd_copy_manager(HWND owner);
+// The hand-over of command 151: checks the parameter string, copies a new
+// update manager into place and starts it. 0, or -1 when it stopped.
+int upd_start_manager(HWND owner, int command);
 // Starts TAVDESIGN.EXE with "RunUpdate" elevated: 0 started, else -1.
 int upd_restart_elevated(HWND owner);
 // Starts the installed update manager with the parameter string ("runas"

@@ -63,6 +63,18 @@ bool menusRefreshed(HWND wnd)
     return true;
 }
 
+// How often an entry was reached: the hand-over by the update manager's
+// launches through the shell, the others by their provisional counts.
+int reached(const char* entry)
+{
+    if (std::string(entry) != "upd_start_manager")
+        return app_provisional_count(entry);
+    int launches = 0;
+    for (const auto& call : shelltest::ShellRecorder::calls())
+        launches += call.file.size() >= 10 && call.file.compare(call.file.size() - 10, 10, "\\Ruvex.exe") == 0;
+    return launches;
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -94,6 +106,7 @@ protected:
     }
     void command(int cmd, int notify = 0) { SendMessageW(wnd_, WM_COMMAND, MAKEWPARAM(cmd, notify), 0); }
     HWND wnd_ = nullptr;
+    shelltest::ShellRecorder shell_;
 };
 
 struct DispatchCase {
@@ -161,11 +174,12 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
     for (const DispatchCase& c : kDispatch) {
         SCOPED_TRACE(testing::Message() << "command " << c.command << " notification " << c.notify);
         app_provisional_reset();
+        shelltest::ShellRecorder::clear();
         app_provisional_set_result("ord_ask_save_changes(exit)", -1);
         const int depth = app_textdb_depth();
         markStale(wnd_);
         command(c.command, c.notify);
-        EXPECT_EQ(app_provisional_count(c.owner), 1);
+        EXPECT_EQ(reached(c.owner), 1);
         EXPECT_EQ(statusRefreshed(), c.tail);
         EXPECT_EQ(app_textdb_depth(), depth + 1);
         EXPECT_EQ(qlg_is_quickread(), 1);
@@ -263,9 +277,9 @@ TEST_F(MainWindowTest, DueReminderPostsTheUpdateCommand)
 {
     app_provisional_set_result("upd_reminder_check", 1);
     command(154);
-    EXPECT_EQ(app_provisional_count("upd_start_manager"), 0);
+    EXPECT_EQ(reached("upd_start_manager"), 0);
     pumpMessages();
-    EXPECT_EQ(app_provisional_count("upd_start_manager"), 1);
+    EXPECT_EQ(reached("upd_start_manager"), 1);
 }
 
 TEST_F(MainWindowTest, ZoomCommandSetsTheZoom)
@@ -349,15 +363,16 @@ TEST_F(MainWindowTest, CommandLineTable)
         if (size_t at = line.find("{Q}"); at != std::string::npos)
             line.replace(at, 3, quote);
         app_provisional_reset();
+        shelltest::ShellRecorder::clear();
         app_provisional_set_result("upd_startup_check", c.startupCheckResult);
         app_settings().runupdate = 0;
         app_parse_cmdline(line.c_str());
         app_startup_commands(wnd_);
         pumpMessages();
         for (const char* entry : c.reached)
-            EXPECT_EQ(app_provisional_count(entry), 1) << entry;
+            EXPECT_EQ(reached(entry), 1) << entry;
         for (const char* entry : c.notReached)
-            EXPECT_EQ(app_provisional_count(entry), 0) << entry;
+            EXPECT_EQ(reached(entry), 0) << entry;
         EXPECT_EQ(app_settings().runupdate, c.line == "RunUpdate" ? 1 : 0);
     }
 }

@@ -124,6 +124,11 @@ ShellRecorder::~ShellRecorder()
     app_set_shell_execute(nullptr);
 }
 
+void ShellRecorder::clear()
+{
+    g_shellCalls.clear();
+}
+
 const std::vector<ShellRecorder::Call>& ShellRecorder::calls()
 {
     return g_shellCalls;

@@ -40,6 +40,7 @@ public:
     ShellRecorder(const ShellRecorder&) = delete;
     ShellRecorder& operator=(const ShellRecorder&) = delete;
     static const std::vector<Call>& calls();
+    static void clear();
 };
 
 } // namespace shelltest
