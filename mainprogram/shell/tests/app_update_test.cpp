@@ -210,6 +210,18 @@ TEST_F(UpdateTest, WithoutANewManagerNothingIsCopied)
     EXPECT_TRUE(shelltest::ShellRecorder::calls().empty());
 }
 
+TEST_F(UpdateTest, RefusedParameterStringStopsTheHandOverBeforeAnyCopy)
+{
+    shelltest::writeText(root_ + "\\Update\\Ruvex.exe", "new");
+    g_verdict = true;
+    app_copy_text(app_settings().language, APP_NAME_SIZE, "L=X");
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(upd_start_manager(nullptr, 0), -1);
+    EXPECT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(GetFileAttributesA((root_ + "\\Update\\Ruvex.exe").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_TRUE(shelltest::ShellRecorder::calls().empty());
+}
+
 TEST_F(UpdateTest, ElevatedRestartAsksForRunUpdate)
 {
     EXPECT_EQ(upd_restart_elevated(nullptr), 0);
