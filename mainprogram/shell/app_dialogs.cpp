@@ -210,7 +210,8 @@ int app_read_version_file(const char* path, char* version, char* updateDate)
     CloseHandle(h);
     GetPrivateProfileStringA("VERSION", "currentVersion", "", version, 41, path);
     GetPrivateProfileStringA("VERSION", "updateDate", "", updateDate, 21, path);
-    return 0;
+    // A file without either value is damaged, not merely old.
+    return version[0] == '\0' && updateDate[0] == '\0' ? -1 : 0;
 }
 
 void app_about(HWND owner)

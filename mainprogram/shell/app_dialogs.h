@@ -10,7 +10,7 @@ enum { APP_MESSAGE_TEXT_SIZE = 128 }; // the message dialogs' text: at most 127 
 void app_about(HWND owner);
 // Reads currentVersion (40) and updateDate (20) of [VERSION] of the file;
 // a missing file gives "0000.00.00" and "00.00.0000". 0, or -1 when the file
-// exists but cannot be read.
+// exists but cannot be read or holds neither value.
 int app_read_version_file(const char* path, char* version, char* updateDate);
 // The user information (dialog 109): person and company, stored in the
 // registry after OK. 1 after OK, else 0.

@@ -213,7 +213,6 @@ void psel_catalog_set_language(uint16_t) { app_provisional_reached("psel_catalog
 
 int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
 int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }
-int upd_reminder_check(const char*) { return app_provisional_detail::answer("upd_reminder_check", 0); }
 void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
 void app_update_settings_dialog(HWND) { app_provisional_reached("app_update_settings_dialog"); }
 

@@ -126,7 +126,6 @@ void psel_catalog_set_language(uint16_t language);
 // Updates, dialogs and utilities.
 int app_check_connection(HWND owner);
 int upd_startup_check();
-int upd_reminder_check(const char* versionFile);
 void app_profile_dialog(HWND owner);
 void app_update_settings_dialog(HWND owner);
 

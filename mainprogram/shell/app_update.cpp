@@ -7,8 +7,11 @@
 #include <cstring>
 #include <vector>
 
+#include "app_dialogs.h"
 #include "app_settings.h"
 #include "app_util.h"
+#include "gwmsg.h"
+#include "language/qlg_texts.h"
 
 namespace app_update_detail {
 
@@ -160,6 +163,34 @@ bool upd_reminder_due(upd_profiletype* profile, const gwdate* updateDate, const 
         upd_profile_write(profile);
     }
     return false;
+}
+
+int upd_reminder_check(const char* versionFile)
+{
+    char version[41], updated[21];
+    if (app_read_version_file(versionFile, version, updated) != 0)
+        return -1;
+    upd_profiletype profile;
+    if (upd_profile_read(&profile) != 0) {
+        upd_profile_defaults(&profile);
+        upd_profile_write(&profile);
+        return 0;
+    }
+    gwdate today, updateDate;
+    gwdate_today(&today);
+    // "00.00.0000" of a missing version file reads as long ago.
+    if (upd_parse_date(updated, &updateDate) != 0)
+        updateDate = gwdate{1, 1, 2000};
+    if (!upd_reminder_due(&profile, &updateDate, &today))
+        return 0;
+    char last[100], now[100], question[300];
+    qlg_copy_def(last, 3004, sizeof last, "Last update day was");
+    qlg_copy_def(now, 3006, sizeof now, "Update now?");
+    snprintf(question, sizeof question, "%s %s\n\r%s", last, updated, now);
+    const int answer = gwmsg_yesno(nullptr, question);
+    upd_profile_set_next(&profile, &today);
+    upd_profile_write(&profile);
+    return answer == IDYES ? 1 : 0;
 }
 
 bool upd_version_newer(const char* server, const char* installed)

@@ -26,6 +26,9 @@ void upd_profile_set_next(upd_profiletype* profile, const gwdate* date);
 // update date + daysBetween lies ahead, nextDate moves there when later
 // (and is written).
 bool upd_reminder_due(upd_profiletype* profile, const gwdate* updateDate, const gwdate* today);
+// The reminder of command 154 for the version file: 1 the user wants the
+// update now, 0 not, -1 the version file exists and cannot be read.
+int upd_reminder_check(const char* versionFile);
 // A date text read with blanks removed and one- or two-digit day and month.
 int upd_parse_date(const char* text, gwdate* out);
 // Whether the server's version is newer than the installed one (texts,

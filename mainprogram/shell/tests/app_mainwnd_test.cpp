@@ -133,7 +133,6 @@ const DispatchCase kDispatch[] = {
     {132, 0, "docs_source_dialog", true},
     {134, 0, "app_update_settings_dialog", true},
     {151, 0, "upd_start_manager", true},
-    {154, 0, "upd_reminder_check", true},
     {155, 0, "docs_html_download", true},
     {180, 0, "webwnd_zoom", false},
     {185, 0, "webwnd_zoom", false},
@@ -275,11 +274,30 @@ TEST_F(MainWindowTest, OnlineCheckBoxTogglesAndStoresOfflineMode)
 
 TEST_F(MainWindowTest, DueReminderPostsTheUpdateCommand)
 {
-    app_provisional_set_result("upd_reminder_check", 1);
+    // No version.dat: the last update counts as long ago; nextDate is past.
+    shelltest::setRegistryValues("updateProfile", {{"status", "1"}, {"daysBetween", "5"}, {"nextDate", "01.01.2020"}});
+    tavtest::ModalUiHarness harness({IDYES});
     command(154);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"00.00.0000"), std::wstring::npos);
     EXPECT_EQ(reached("upd_start_manager"), 0);
     pumpMessages();
     EXPECT_EQ(reached("upd_start_manager"), 1);
+    EXPECT_NE(shelltest::regQuery("updateProfile").at("nextDate"), "01.01.2020") << "the next reminder moved on";
+}
+
+TEST_F(MainWindowTest, ReminderNotDueOrAnsweredNoStartsNothing)
+{
+    shelltest::setRegistryValues("updateProfile", {{"status", "0"}, {"daysBetween", "5"}, {"nextDate", "01.01.2020"}});
+    tavtest::ModalUiHarness harness({IDNO});
+    command(154);
+    pumpMessages();
+    EXPECT_TRUE(harness.seen().empty());
+    shelltest::setRegistryValues("updateProfile", {{"status", "1"}});
+    command(154);
+    pumpMessages();
+    EXPECT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(reached("upd_start_manager"), 0);
 }
 
 TEST_F(MainWindowTest, ZoomCommandSetsTheZoom)

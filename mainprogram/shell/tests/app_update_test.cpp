@@ -222,6 +222,18 @@ TEST_F(UpdateTest, RefusedParameterStringStopsTheHandOverBeforeAnyCopy)
     EXPECT_TRUE(shelltest::ShellRecorder::calls().empty());
 }
 
+TEST_F(UpdateTest, DamagedVersionFileMakesTheReminderFailAndWritesNothing)
+{
+    const std::string file = root_ + "\\Program\\version.dat";
+    shelltest::writeText(file, std::string("\x01\x02garbage\xff", 11));
+    EXPECT_EQ(upd_reminder_check(file.c_str()), -1);
+    EXPECT_TRUE(shelltest::regQuery("updateProfile").empty());
+    DeleteFileA(file.c_str());
+    // Without a profile the defaults are written and nothing is asked.
+    EXPECT_EQ(upd_reminder_check(file.c_str()), 0);
+    EXPECT_EQ(shelltest::regQuery("updateProfile").at("daysBetween"), "5");
+}
+
 TEST_F(UpdateTest, ElevatedRestartAsksForRunUpdate)
 {
     EXPECT_EQ(upd_restart_elevated(nullptr), 0);
