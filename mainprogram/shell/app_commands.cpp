@@ -9,6 +9,7 @@
 #include "app_provisional.h"
 #include "app_statusbar.h"
 #include "app_update.h"
+#include "app_updsettings.h"
 #include "app_settings.h"
 #include "app_util.h"
 #include "env/qa_appenv.h"
@@ -83,7 +84,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
         }
         return TAIL;
     case 133: app_user_info_dialog(wnd); return TAIL;
-    case 134: app_update_settings_dialog(wnd); return TAIL;
+    case 134: upd_settings_dialog(wnd); return TAIL;
     case 141: app_about(wnd); return TAIL;
     case 142: app_open_help(wnd); return TAIL;
     case APP_CMD_UPDATE:

@@ -214,7 +214,6 @@ void psel_catalog_set_language(uint16_t) { app_provisional_reached("psel_catalog
 int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
 int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }
 void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
-void app_update_settings_dialog(HWND) { app_provisional_reached("app_update_settings_dialog"); }
 
 void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }

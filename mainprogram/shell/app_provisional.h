@@ -127,7 +127,6 @@ void psel_catalog_set_language(uint16_t language);
 int app_check_connection(HWND owner);
 int upd_startup_check();
 void app_profile_dialog(HWND owner);
-void app_update_settings_dialog(HWND owner);
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
 void docs_set_web_service();

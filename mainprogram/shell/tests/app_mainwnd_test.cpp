@@ -131,7 +131,6 @@ const DispatchCase kDispatch[] = {
     {128, 0, "app_own_silencers", true},
     {131, 0, "app_profile_dialog", true},
     {132, 0, "docs_source_dialog", true},
-    {134, 0, "app_update_settings_dialog", true},
     {151, 0, "upd_start_manager", true},
     {155, 0, "docs_html_download", true},
     {180, 0, "webwnd_zoom", false},

@@ -10,6 +10,7 @@
 
 #include "app_settings.h"
 #include "app_update.h"
+#include "app_updsettings.h"
 #include "app_util.h"
 #include "modal_ui_harness.h"
 #include "shell_test_support.h"
@@ -241,4 +242,38 @@ TEST_F(UpdateTest, ElevatedRestartAsksForRunUpdate)
     EXPECT_EQ(shelltest::ShellRecorder::calls()[0].verb, "runas");
     EXPECT_EQ(shelltest::ShellRecorder::calls()[0].file, root_ + "\\Program\\TAVDESIGN.EXE");
     EXPECT_EQ(shelltest::ShellRecorder::calls()[0].params, "RunUpdate");
+}
+
+TEST_F(UpdateTest, SettingsDialogGreysTheDaysWithTheCheckBoxAndRefusesOutOfRange)
+{
+    shelltest::setRegistryValues("updateProfile", {{"status", "1"}, {"daysBetween", "5"}, {"nextDate", "01.01.2020"}});
+    // OK with 0 and 91 is refused (each with the range message), 30 taken.
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK, IDOK, IDOK});
+    bool okAtFirst = true, daysAfterClear = true;
+    harness.setOnShow([&](HWND dlg) {
+        if (!GetDlgItem(dlg, 100) || !GetDlgItem(dlg, 101))
+            return; // the range message
+        okAtFirst = IsWindowEnabled(GetDlgItem(dlg, IDOK)) != FALSE;
+        SendMessageW(dlg, WM_COMMAND, 100, 0);
+        daysAfterClear = IsWindowEnabled(GetDlgItem(dlg, 101)) != FALSE;
+        SendMessageW(dlg, WM_COMMAND, 100, 0);
+        for (const wchar_t* value : {L"0", L"91"}) {
+            SetDlgItemTextW(dlg, 101, value);
+            SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+            EXPECT_TRUE(IsWindow(dlg)) << "stays open";
+        }
+        SetDlgItemTextW(dlg, 101, L"30");
+        SendMessageW(dlg, WM_COMMAND, 100, 0);
+    });
+    EXPECT_EQ(upd_settings_dialog(nullptr), 1);
+    EXPECT_EQ(harness.seen().size(), 3u) << "the dialog and two range messages";
+    EXPECT_FALSE(okAtFirst);
+    EXPECT_FALSE(daysAfterClear);
+    const auto values = shelltest::regQuery("updateProfile");
+    EXPECT_EQ(values.at("status"), "0");
+    EXPECT_EQ(values.at("daysBetween"), "30");
+    gwdate next, today;
+    ASSERT_EQ(upd_parse_date(values.at("nextDate").c_str(), &next), 0);
+    gwdate_today(&today);
+    EXPECT_EQ(gwdate_diff(&next, &today), 30) << "OK moves nextDate";
 }
