@@ -19,13 +19,6 @@ MessageState g_progress = {};
 
 const UINT_PTR kTimer = 100;
 
-void set_text(HWND dlg, int id, int text, const char* defaultText)
-{
-    wchar_t wide[200];
-    qlg_copy_wsz_def(wide, text, 200, defaultText);
-    SetDlgItemTextW(dlg, id, wide);
-}
-
 void center_at(HWND dlg, POINT at)
 {
     RECT r;
@@ -100,10 +93,10 @@ INT_PTR CALLBACK user_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         wchar_t caption[200];
         qlg_copy_wsz_def(caption, 2442, 200, "User information");
         SetWindowTextW(dlg, (std::wstring(s.wtitle) + L" - " + caption).c_str());
-        set_text(dlg, 161, 2444, "Person:");
-        set_text(dlg, 162, 2446, "Company:");
-        set_text(dlg, 1, 2001, "OK");
-        set_text(dlg, 2, 2002, "Cancel");
+        app_dlg_item_text(dlg, 161, 2444, "Person:");
+        app_dlg_item_text(dlg, 162, 2446, "Company:");
+        app_dlg_item_text(dlg, 1, 2001, "OK");
+        app_dlg_item_text(dlg, 2, 2002, "Cancel");
         SendDlgItemMessageW(dlg, 101, EM_LIMITTEXT, 40, 0);
         SendDlgItemMessageW(dlg, 102, EM_LIMITTEXT, 40, 0);
         SetDlgItemTextA(dlg, 101, s.person);
@@ -158,9 +151,9 @@ INT_PTR CALLBACK about_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         SetWindowTextA(dlg, (std::string(text) + " " + s.title).c_str());
         qlg_copy_def(text, 2504, sizeof text, "Version");
         SetDlgItemTextA(dlg, 141, (std::string(text) + " 2020.12.b").c_str());
-        set_text(dlg, 162, 2506, "User:");
-        set_text(dlg, 163, 2508, "Last update date:");
-        set_text(dlg, 1, 2001, "OK");
+        app_dlg_item_text(dlg, 162, 2506, "User:");
+        app_dlg_item_text(dlg, 163, 2508, "Last update date:");
+        app_dlg_item_text(dlg, 1, 2001, "OK");
         SetDlgItemTextA(dlg, 143, s.person);
         SetDlgItemTextA(dlg, 144, s.company);
         SetDlgItemTextA(dlg, 145, about->updated);
@@ -179,6 +172,13 @@ INT_PTR CALLBACK about_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 } // namespace app_dialogs_detail
+
+void app_dlg_item_text(HWND dlg, int id, int text, const char* defaultText)
+{
+    wchar_t wide[200];
+    qlg_copy_wsz_def(wide, text, 200, defaultText);
+    SetDlgItemTextW(dlg, id, wide);
+}
 
 void app_copy_wide_cut(wchar_t* out, int size, const wchar_t* text)
 {

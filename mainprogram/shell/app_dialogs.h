@@ -24,6 +24,8 @@ int app_message_timed_w(HWND owner, const wchar_t* text, int seconds);
 void app_progress_open(HWND owner, const wchar_t* text);
 void app_progress_close();
 HWND app_progress_window();
+// Sets a dialog item's text from a language text with its default.
+void app_dlg_item_text(HWND dlg, int id, int text, const char* defaultText);
 // Copies text into out (size wide characters) cut at a character boundary:
 // a surrogate pair is never split.
 void app_copy_wide_cut(wchar_t* out, int size, const wchar_t* text);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app_dialogs.h"
 #include "app_settings.h"
 #include "app_update.h"
 #include "gwdlg.h"
@@ -13,13 +14,6 @@ struct SettingsState {
     upd_profiletype profile;
     bool filling;
 };
-
-void label(HWND dlg, int id, int text, const char* defaultText)
-{
-    wchar_t wide[200];
-    qlg_copy_wsz_def(wide, text, 200, defaultText);
-    SetDlgItemTextW(dlg, id, wide);
-}
 
 void show_status(HWND dlg, const SettingsState& state)
 {
@@ -38,10 +32,10 @@ INT_PTR CALLBACK settings_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         wchar_t caption[200];
         qlg_copy_wsz_def(caption, 3022, 200, "Update Reminder");
         SetWindowTextW(dlg, (std::wstring(app_settings().wtitle) + L" - " + caption).c_str());
-        label(dlg, 161, 3024, "Use reminder:");
-        label(dlg, 162, 3026, "Reminder interval:");
-        label(dlg, 1, 2001, "OK");
-        label(dlg, 2, 2002, "Cancel");
+        app_dlg_item_text(dlg, 161, 3024, "Use reminder:");
+        app_dlg_item_text(dlg, 162, 3026, "Reminder interval:");
+        app_dlg_item_text(dlg, 1, 2001, "OK");
+        app_dlg_item_text(dlg, 2, 2002, "Cancel");
         SendDlgItemMessageW(dlg, 101, EM_LIMITTEXT, 4, 0);
         SetDlgItemInt(dlg, 101, static_cast<UINT>(state->profile.daysBetween), FALSE);
         show_status(dlg, *state);

@@ -1,5 +1,6 @@
 #include "app_warnlog.h"
 
+#include "app_dialogs.h"
 #include "app_settings.h"
 #include "gwclip.h"
 #include "gwdlgpos.h"
@@ -15,13 +16,6 @@ struct LogState {
 
 gwdlgpos g_pos = {};
 bool g_posready = false;
-
-void set_text(HWND dlg, int id, int text, const char* defaultText)
-{
-    wchar_t wide[200];
-    qlg_copy_wsz_def(wide, text, 200, defaultText);
-    SetDlgItemTextW(dlg, id, wide);
-}
 
 void fill(HWND dlg, LogState& state)
 {
@@ -65,13 +59,13 @@ INT_PTR CALLBACK log_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         wchar_t caption[200];
         qlg_copy_wsz_def(caption, 8152, 200, "Warning log");
         SetWindowTextW(dlg, (std::wstring(app_settings().wtitle) + L" - " + caption).c_str());
-        set_text(dlg, 201, 8154, "Copy to clipboard");
+        app_dlg_item_text(dlg, 201, 8154, "Copy to clipboard");
         if (state->okFlag) {
-            set_text(dlg, 1, 2001, "OK");
-            set_text(dlg, 2, 2002, "Cancel");
+            app_dlg_item_text(dlg, 1, 2001, "OK");
+            app_dlg_item_text(dlg, 2, 2002, "Cancel");
         } else {
             DestroyWindow(GetDlgItem(dlg, 1));
-            set_text(dlg, 2, 2005, "Close");
+            app_dlg_item_text(dlg, 2, 2005, "Close");
         }
         fill(dlg, *state);
         return TRUE;
