@@ -1,6 +1,10 @@
 #include <cstdio>
+#include <vector>
+#include <string>
 
 #include "app_provisional.h"
+#include "app_warnlog.h"
+#include "app_codetext.h"
 #include "config/qpcexe_codes.h"
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
@@ -32,8 +36,13 @@ int ord_check_codes_lines(ord_documenttype* doc, gwszarray* lines)
                      qpcexe_check_active_params(nullptr, &config, 0) == 0;
             if (ok)
                 continue;
+            ord_codeblocktype block{};
+            block.kind = row.kind;
+            std::snprintf(block.code, sizeof block.code, "%s", row.code[0]);
+            for (int i = 0; i < 3; ++i)
+                std::snprintf(block.subcode[i], sizeof block.subcode[i], "%s", row.code[i + 1]);
             char ref[200];
-            ord_row_ref_text(&row, p, r, ref);
+            ord_row_ref_text(&block, p, r, ref, sizeof ref);
             char line[400];
             std::snprintf(line, sizeof line, "%s: %s", head, ref);
             gwszarray_append(lines, line);
@@ -52,7 +61,12 @@ int ord_check_codes(HWND owner, ord_documenttype* doc)
     int rc = ord_check_codes_lines(doc, &lines);
     SetCursor(old);
     if (rc == 0 && lines.count > 0) {
-        app_warning_log(owner, &lines, 0);
+        std::vector<std::string> texts;
+        char line[400];
+        for (int32_t i = 0; i < lines.count; ++i)
+            if (gwszarray_get(&lines, i, line, sizeof line) >= 0)
+                texts.emplace_back(line);
+        app_warning_log(owner, texts, 0);
         rc = -1;
     }
     gwszarray_release(&lines);

@@ -7,6 +7,8 @@
 #include <unordered_map>
 
 #include "app_provisional.h"
+#include "app_util.h"
+#include "app_dates.h"
 #include "messages/qa_msgbox.h"
 #include "varbuf/qa_varbuf.h"
 #include "ord_prices.h"
@@ -246,7 +248,7 @@ int32_t ord_new_row_id(ord_documenttype* doc)
         // Renumbering keeps identifiers positive and unique where handing
         // out the counter past its limit would not.
         ord_document_detail::renumber_rows(doc);
-        app_msgbox(nullptr, QA_MSGBOX_INFO, "Warning row identifier counter limit reached\r\nCreate new project");
+        app_msgbox(nullptr, 0, "Warning row identifier counter limit reached\r\nCreate new project");
     }
     return doc->nextrowid++;
 }

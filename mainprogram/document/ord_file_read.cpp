@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app_provisional.h"
+#include "app_util.h"
+#include "app_codetext.h"
 #include "database/velda.h"
 #include "database/velda_access.h"
 #include "language/qlg_texts.h"
@@ -60,7 +62,7 @@ void read_ai(HWND owner, ord_documenttype* doc, qb_file_handle db, const qb_reco
         qlg_copy_def(text, 4048, sizeof text,
                      "Warning: Data file has been saved older version of Tav than running version.\n"
                      "Orders shipping information maybe incorrect because of that.");
-        app_msgbox(owner, QA_MSGBOX_INFO, text);
+        app_msgbox(owner, 0, text);
     }
     ord_fields_read(db, rec, ord_fields_ai(), doc);
     ord_fields_read(db, rec, ord_fields_ai_read_only(), doc);
@@ -109,7 +111,7 @@ int ord_read_or(qb_file_handle db, const qb_record* rec, int32_t* pos, ord_rowty
     int16_t kind = ord_att_get_i16(db, rec, 1162, -32768);
     if (kind == -32768) {
         kind = ord_att_get_i16(db, rec, 1122, 0);
-        ord_convert_old_code(&kind);
+        kind = ord_convert_old_code(kind);
     }
     row->deliverykind = kind;
     ord_att_get_wide(db, rec, 1575, 2518, row->additional, sizeof row->additional);
@@ -239,7 +241,7 @@ int ord_read_records(HWND owner, ord_documenttype* doc, qb_file_handle db)
         group.kind = ord_att_get_i16(db, rec, 1162, -32768);
         if (group.kind == -32768) {
             group.kind = ord_att_get_i16(db, rec, 1122, 0);
-            ord_convert_old_code(&group.kind);
+            group.kind = ord_convert_old_code(group.kind);
         }
         gwarray_append(&doc->delgroups, &group);
         qb_record* next = qbnextmember(db, rec);
@@ -267,7 +269,7 @@ int ord_read(HWND owner, ord_documenttype* doc, const char* path)
         qb_file_handle db = qbopendatabase(ddq, path, 0);
         if (db < 0) {
             std::string text = std::string("Cannot open file\r\n") + path;
-            app_msgbox(owner, QA_MSGBOX_INFO, text.c_str());
+            app_msgbox(owner, 0, text.c_str());
         } else {
             rc = ord_read_records(owner, doc, db);
             qbclosedatabase(db);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app_provisional.h"
+#include "app_util.h"
 #include "app_settings.h"
 #include "database/velda.h"
 #include "database/velda_access.h"
@@ -51,7 +52,7 @@ int ord_template_path(char* out, size_t size)
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return 0;
     std::string text = std::string("File not found\r\n") + out;
-    app_msgbox(nullptr, QA_MSGBOX_INFO, text.c_str());
+    app_msgbox(nullptr, 0, text.c_str());
     return -1;
 }
 
@@ -208,7 +209,7 @@ int ord_save(HWND owner, ord_documenttype* doc, const char* path)
         DeleteFileA(temp.c_str());
         std::string journal = temp + "-journal";
         DeleteFileA(journal.c_str());
-        app_msgbox(owner, QA_MSGBOX_INFO, "Cannot save file");
+        app_msgbox(owner, 0, "Cannot save file");
         return -1;
     }
     if (doc->filename != path)

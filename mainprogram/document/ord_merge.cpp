@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app_provisional.h"
+#include "app_util.h"
 #include "language/qlg_texts.h"
 #include "messages/qa_msgbox.h"
 #include "ord_document.h"
@@ -87,6 +88,6 @@ int ord_merge(HWND owner, ord_documenttype* doc, ord_documenttype* other)
     qlg_copy_def(ptext, 4058, sizeof ptext, "position(s)");
     qlg_copy_def(rtext, 4060, sizeof rtext, "row(s)");
     std::snprintf(text, sizeof text, "%s\n%d %s\n%d %s", head, positions, ptext, rows, rtext);
-    app_msgbox(owner, QA_MSGBOX_INFO, text);
+    app_msgbox(owner, 0, text);
     return 0;
 }

@@ -3,8 +3,15 @@
 #include <cstring>
 #include <string>
 
+#include "app_dialogs.h"
+#include "app_language.h"
+#include "app_menus.h"
 #include "app_provisional.h"
+#include "app_statusbar.h"
+#include "app_update.h"
+#include "app_updsettings.h"
 #include "app_settings.h"
+#include "app_util.h"
 #include "env/qa_appenv.h"
 #include "webwnd_provisional.h"
 
@@ -76,15 +83,15 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
             app_view_switch(wnd);
         }
         return TAIL;
-    case 133: app_user_dialog(wnd); return TAIL;
-    case 134: app_update_settings_dialog(wnd); return TAIL;
+    case 133: app_user_info_dialog(wnd); return TAIL;
+    case 134: upd_settings_dialog(wnd); return TAIL;
     case 141: app_about(wnd); return TAIL;
     case 142: app_open_help(wnd); return TAIL;
     case APP_CMD_UPDATE:
         if (ord_ask_save_changes(wnd, 0) == 0)
             upd_start_manager(wnd, 0);
         return TAIL;
-    case 153: app_open_news(wnd); return TAIL;
+    case 153: app_open_news(wnd, s.newschannel); return TAIL;
     case APP_CMD_REMINDER: {
         std::string file = std::string(s.programfolder) + "\\version.dat";
         if (upd_reminder_check(file.c_str()) == 1)

@@ -36,6 +36,9 @@ void app_dispatch_command(HWND wnd, int command, int notify, bool internal);
 void app_textdb_begin();
 int app_textdb_depth();
 void app_textdb_reset();
+// Lowers the recorded nesting by one (the databases' own brackets are
+// closed by the caller).
+void app_textdb_drop_level();
 
 // Dialog base units of the system.
 void app_base_units(int16_t* baseX, int16_t* baseY);

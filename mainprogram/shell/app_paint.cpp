@@ -7,7 +7,10 @@
 
 #include <algorithm>
 
+#include "app_language.h"
+#include "app_menus.h"
 #include "app_provisional.h"
+#include "app_statusbar.h"
 #include "app_settings.h"
 #include "gwstate.h"
 

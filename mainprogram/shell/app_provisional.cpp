@@ -45,8 +45,6 @@ app_tabtitletype g_tabs[7] = {
     {APP_VIEW_PRODUCT, L"Product", L""},
 };
 
-HFONT g_guifont = nullptr;
-
 bool file_exists(const std::string& path)
 {
     DWORD a = GetFileAttributesA(path.c_str());
@@ -195,121 +193,28 @@ int app_view_switch(HWND owner)
     return 0;
 }
 
-// The language switch as far as start-up needs it: the language is chosen
-// and the code-page database of its text 10 is opened.
-int app_set_language()
+ord_titleinfotype& ord_title_info()
 {
-    app_provisional_reached("app_set_language");
-    app_settingstype& s = app_settings();
-    qlg_set_language(s.language);
-    char codepage[32] = "TAV_UK";
-    // Without the language database the default stands (and no reading of
-    // it is begun).
-    if (qlg_database())
-        qlg_copy_def(codepage, 10, sizeof codepage, "TAV_UK");
-    char file[64];
-    snprintf(file, sizeof file, "%s.ZUD", codepage);
-    char ddq[MAX_PATH], zud[MAX_PATH];
-    if (app_findfile("TAVQCQ.DDQ", ddq, sizeof ddq) != 0 || app_findfile(file, zud, sizeof zud) != 0)
-        return -1;
-    if (zud_init(ddq, zud) != 0)
-        return -1;
-    app_set_menu_texts(app_mainwnd());
-    return 0;
+    static ord_titleinfotype info;
+    return info;
 }
 
-// The tab bar metrics and the tab table; the menu texts stay those of the
-// resource.
-void app_set_menu_texts(HWND owner)
+ordlist_statustype& ordlist_status()
 {
-    app_provisional_reached("app_set_menu_texts");
-    app_init_tab_metrics();
-    app_views_init();
-    if (HMENU menu = owner ? GetMenu(owner) : nullptr)
-        DeleteMenu(menu, 152, MF_BYCOMMAND);
-}
-void app_create_statusbar(HWND) { app_provisional_reached("app_create_statusbar"); }
-void app_update_menus(HWND) { app_provisional_reached("app_update_menus"); }
-void app_update_statusbar(HWND) { app_provisional_reached("app_update_statusbar"); }
-void app_refresh(HWND) { app_provisional_reached("app_refresh"); }
-
-void app_release_fonts()
-{
-    app_provisional_reached("app_release_fonts");
-    if (app_provisional_detail::g_guifont) {
-        DeleteObject(app_provisional_detail::g_guifont);
-        app_provisional_detail::g_guifont = nullptr;
-    }
+    static ordlist_statustype status = {0, 0, 0, -1, 0};
+    return status;
 }
 
-HFONT app_gui_font()
-{
-    return app_provisional_detail::g_guifont;
-}
-
-void app_read_version_name() { app_provisional_reached("app_read_version_name"); }
+void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
+void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
+void psel_catalog_set_language(uint16_t) { app_provisional_reached("psel_catalog_set_language"); }
 
 int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
 int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }
-void upd_start_manager(HWND, int) { app_provisional_reached("upd_start_manager"); }
-int upd_reminder_check(const char*) { return app_provisional_detail::answer("upd_reminder_check", 0); }
 void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
-void app_user_dialog(HWND) { app_provisional_reached("app_user_dialog"); }
-void app_update_settings_dialog(HWND) { app_provisional_reached("app_update_settings_dialog"); }
-void app_about(HWND) { app_provisional_reached("app_about"); }
-void app_open_help(HWND) { app_provisional_reached("app_open_help"); }
-void app_open_news(HWND) { app_provisional_reached("app_open_news"); }
 
-void app_message_timed(HWND owner, const char* text, int seconds)
-{
-    wchar_t wide[400];
-    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 400);
-    wide[399] = L'\0';
-    qa_timedmsgbox(owner, wide, seconds);
-}
-
-int app_msgbox(HWND owner, int kind, const char* text)
-{
-    return qa_msgbox(owner, kind, text);
-}
-
-// Until the shell utilities come: months are added without the day step's
-// month-end rules, every date passes as a delivery date, and the old code
-// numbering is mapped as documented.
-void date_add_months(gwdate* date, int months)
-{
-    app_provisional_reached("date_add_months");
-    date->month = static_cast<uint8_t>(date->month + months);
-    if (date->month > 12) {
-        date->month = static_cast<uint8_t>(date->month - 12);
-        ++date->year;
-    }
-}
-void date_next_day(gwdate*) { app_provisional_reached("date_next_day"); }
-int ord_check_delivery_date(HWND, const gwdate*) { return app_provisional_detail::answer("ord_check_delivery_date", 1); }
-void ord_convert_old_code(int16_t* value)
-{
-    app_provisional_reached("ord_convert_old_code");
-    switch (*value) {
-    case 2: *value = 3; break;
-    case 3: *value = 5; break;
-    case 4: *value = 7; break;
-    case 5: *value = 8; break;
-    default: break;
-    }
-}
 int psel_sales_org_date(const char*, gwdate*) { return app_provisional_detail::answer("psel_sales_org_date", -1); }
 short psel_catalog_language() { return static_cast<short>(app_provisional_detail::answer("psel_catalog_language", 0)); }
-void ord_row_ref_text(const ord_rowtype* row, int pos, int index, char* out)
-{
-    app_provisional_reached("ord_row_ref_text");
-    int n = sprintf(out, "\nP%d.%d %s", pos + 1, index + 1, row->code[0]);
-    const char* separators[3] = {", ", ",", ","};
-    for (int i = 1; i < 4; ++i)
-        if (row->code[i][0])
-            n += sprintf(out + n, "%s%s", separators[i - 1], row->code[i]);
-}
-int app_warning_log(HWND, const gwarray*, int) { return app_provisional_detail::answer("app_warning_log", 0); }
 
 void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }

@@ -94,51 +94,44 @@ void app_views_init();
 const app_tabtitletype* app_tab_title(int16_t index);
 int app_view_switch(HWND owner);
 
-// Menus, texts and the status bar.
-int app_set_language();
-void app_set_menu_texts(HWND owner);
-void app_create_statusbar(HWND owner);
-void app_update_menus(HWND owner);
-void app_update_statusbar(HWND owner);
-void app_refresh(HWND owner);
-void app_release_fonts();
-HFONT app_gui_font();
-void app_read_version_name();
+// What the title and the menus show of the document: shared and locked
+// (with its project and sold-to name), its file name, the marine purchase
+// ID when attribute 1165 is set.
+struct ord_titleinfotype {
+    int16_t sharedlocked;
+    char project[100];
+    char soldto[100];
+    char filename[MAX_PATH];
+    int16_t marine;
+    char marineid[100];
+};
+ord_titleinfotype& ord_title_info();
+// What the status bar shows of the order list: delivery groups (with or
+// without a current one and its number), else the current position (-1
+// none) of how many.
+struct ordlist_statustype {
+    int16_t showsgroups;
+    int16_t hasgroup;
+    int32_t groupnumber;
+    int32_t position;
+    int32_t positions;
+};
+ordlist_statustype& ordlist_status();
+// The language texts of the order list and the engineer view, and the
+// catalogue's language.
+void ordlist_load_texts();
+void engview_load_texts();
+void psel_catalog_set_language(uint16_t language);
 
 // Updates, dialogs and utilities.
 int app_check_connection(HWND owner);
 int upd_startup_check();
-void upd_start_manager(HWND owner, int command);
-int upd_reminder_check(const char* versionFile);
 void app_profile_dialog(HWND owner);
-void app_user_dialog(HWND owner);
-void app_update_settings_dialog(HWND owner);
-void app_about(HWND owner);
-void app_open_help(HWND owner);
-void app_open_news(HWND owner);
-void app_message_timed(HWND owner, const char* text, int seconds);
-int app_msgbox(HWND owner, int kind, const char* text);
-// Dates and code numbers of the shell utilities: date_add_months adds the
-// months and then one day; date_next_day advances one day;
-// ord_check_delivery_date: 1 when the date may be a delivery date (no
-// message without an owner); ord_convert_old_code maps the older numbering
-// 2, 3, 4, 5 to 3, 5, 7, 8.
-void date_add_months(gwdate* date, int months);
-void date_next_day(gwdate* date);
-int ord_check_delivery_date(HWND owner, const gwdate* date);
-void ord_convert_old_code(int16_t* value);
 // The catalogue's date of a sales organisation (its attribute 1250): 0 with
 // the date, -1 when the organisation is not known.
 int psel_sales_org_date(const char* code, gwdate* out);
 // The catalogue's language number (the catalogue start-up's).
 short psel_catalog_language();
-// The reference line of a row: "\nP%d.%d %s" of position and row from 1 and
-// the product code, then the non-empty further code texts after ", ", ","
-// and ",".
-struct ord_rowtype;
-void ord_row_ref_text(const ord_rowtype* row, int pos, int index, char* out);
-// The warning log dialog over ANSI lines: 0 OK, else -1.
-int app_warning_log(HWND owner, const gwarray* lines, int okFlag);
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
 void docs_set_web_service();

@@ -347,3 +347,13 @@ int app_ie_version_at_least(int major)
         return -1;
     return known >= major ? 1 : 0;
 }
+
+int app_reg_get(const char* group, const char* value, char* out, int32_t size)
+{
+    return app_settings_detail::reg_get(group, value, out, size);
+}
+
+int app_reg_set(const char* group, const char* value, const char* text)
+{
+    return app_settings_detail::reg_set(group, value, text);
+}

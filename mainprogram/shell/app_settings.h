@@ -103,3 +103,7 @@ int app_regset_engview_columns(int kind, int16_t number);
 void app_read_ie_version();
 int app_ie_major();
 int app_ie_version_at_least(int major);
+// A string value of a group of the program's branch: 0, or -1 (out empty)
+// when missing; writing gives 0 or -1.
+int app_reg_get(const char* group, const char* value, char* out, int32_t size);
+int app_reg_set(const char* group, const char* value, const char* text);

@@ -9,8 +9,14 @@
 #include <vector>
 
 #include "app_mainwnd.h"
+#include "app_dialogs.h"
+#include "app_language.h"
+#include "app_menus.h"
 #include "app_provisional.h"
+#include "app_statusbar.h"
+#include "app_update.h"
 #include "app_settings.h"
+#include "app_util.h"
 #include "gwlbhdr.h"
 #include "gwpath.h"
 #include "gwstate.h"
@@ -186,9 +192,7 @@ void app_shared_folder_cleanup(HWND wnd, const char* path)
     if (ok)
         ok = RemoveDirectoryA(path) != 0;
     if (!ok) {
-        char message[200];
-        qlg_copy_def(message, 4090, sizeof message, "Shared folder couldn't be deleted,please remove it manually!");
-        app_msgbox(wnd, QA_MSGBOX_INFO, message);
+        app_msgbox(wnd, 4090, "Shared folder couldn't be deleted,please remove it manually!");
     }
 }
 

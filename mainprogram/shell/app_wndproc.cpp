@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "app_menus.h"
 #include "app_provisional.h"
+#include "app_statusbar.h"
 #include "app_settings.h"
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
@@ -44,6 +46,7 @@ void update_tab_hover_tracking(HWND wnd)
 
 void on_size(HWND wnd)
 {
+    sbar_resize(app_statusbar());
     app_layout(wnd);
     const app_layouttype& l = app_layout_record();
     if (app_tab_state().viewkind == APP_VIEW_SEARCH)
@@ -99,6 +102,12 @@ int app_textdb_depth()
     return app_wndproc_detail::g_textdb_depth;
 }
 
+void app_textdb_drop_level()
+{
+    if (app_wndproc_detail::g_textdb_depth > 0)
+        --app_wndproc_detail::g_textdb_depth;
+}
+
 void app_textdb_reset()
 {
     qlg_closeDOStotally();
@@ -117,7 +126,8 @@ void app_init_tab_metrics()
 {
     int16_t bx, by;
     app_base_units(&bx, &by);
-    app_tab_metrics(app_layout_record(), bx, by, 0);
+    const int status = sbar_height(app_statusbar());
+    app_tab_metrics(app_layout_record(), bx, by, static_cast<int16_t>(status > 0 ? status : 0));
 }
 
 void app_layout(HWND wnd)

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "app_mainwnd.h"
+#include "app_menus.h"
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "app_startup.h"
+#include "app_statusbar.h"
+#include "app_util.h"
 #include "language/qlg_database.h"
 #include "modal_ui_harness.h"
 #include "shell_test_support.h"
@@ -35,6 +38,41 @@ void pumpMessages()
         }
         Sleep(10);
     }
+}
+
+// The command tail refreshes the status bar and the menus: a stale part
+// text and a stale zoom check mark show whether it ran.
+void markStale(HWND wnd)
+{
+    sbar_set_part_text(app_statusbar(), 3, L"stale");
+    const UINT wrong = app_zoom_to_command(app_settings().zoom) == 180 ? 181 : 180;
+    CheckMenuItem(GetMenu(wnd), wrong, MF_BYCOMMAND | MF_CHECKED);
+}
+
+bool statusRefreshed()
+{
+    return std::wstring(sbar_part_text(app_statusbar(), 3)) != L"stale";
+}
+
+bool menusRefreshed(HWND wnd)
+{
+    for (UINT c = 180; c <= 185; ++c)
+        if (static_cast<int>(c) != app_zoom_to_command(app_settings().zoom) &&
+            (GetMenuState(GetMenu(wnd), c, MF_BYCOMMAND) & MF_CHECKED))
+            return false;
+    return true;
+}
+
+// How often an entry was reached: the hand-over by the update manager's
+// launches through the shell, the others by their provisional counts.
+int reached(const char* entry)
+{
+    if (std::string(entry) != "upd_start_manager")
+        return app_provisional_count(entry);
+    int launches = 0;
+    for (const auto& call : shelltest::ShellRecorder::calls())
+        launches += call.file.size() >= 10 && call.file.compare(call.file.size() - 10, 10, "\\Ruvex.exe") == 0;
+    return launches;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -68,6 +106,7 @@ protected:
     }
     void command(int cmd, int notify = 0) { SendMessageW(wnd_, WM_COMMAND, MAKEWPARAM(cmd, notify), 0); }
     HWND wnd_ = nullptr;
+    shelltest::ShellRecorder shell_;
 };
 
 struct DispatchCase {
@@ -92,13 +131,7 @@ const DispatchCase kDispatch[] = {
     {128, 0, "app_own_silencers", true},
     {131, 0, "app_profile_dialog", true},
     {132, 0, "docs_source_dialog", true},
-    {133, 0, "app_user_dialog", true},
-    {134, 0, "app_update_settings_dialog", true},
-    {141, 0, "app_about", true},
-    {142, 0, "app_open_help", true},
     {151, 0, "upd_start_manager", true},
-    {153, 0, "app_open_news", true},
-    {154, 0, "upd_reminder_check", true},
     {155, 0, "docs_html_download", true},
     {180, 0, "webwnd_zoom", false},
     {185, 0, "webwnd_zoom", false},
@@ -139,11 +172,13 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
     for (const DispatchCase& c : kDispatch) {
         SCOPED_TRACE(testing::Message() << "command " << c.command << " notification " << c.notify);
         app_provisional_reset();
+        shelltest::ShellRecorder::clear();
         app_provisional_set_result("ord_ask_save_changes(exit)", -1);
         const int depth = app_textdb_depth();
+        markStale(wnd_);
         command(c.command, c.notify);
-        EXPECT_EQ(app_provisional_count(c.owner), 1);
-        EXPECT_EQ(app_provisional_count("app_update_statusbar"), c.tail ? 1 : 0);
+        EXPECT_EQ(reached(c.owner), 1);
+        EXPECT_EQ(statusRefreshed(), c.tail);
         EXPECT_EQ(app_textdb_depth(), depth + 1);
         EXPECT_EQ(qlg_is_quickread(), 1);
         EXPECT_EQ(zud_is_quickread(), 1);
@@ -152,13 +187,25 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
     app_settings().offlinemode = 0;
 }
 
+TEST_F(MainWindowTest, NewsCommandOpensTheNewsChannelThroughTheShell)
+{
+    shelltest::ShellRecorder shell;
+    app_copy_text(app_settings().newschannel, APP_PATH_SIZE, "https://news.example/tav");
+    markStale(wnd_);
+    command(153);
+    ASSERT_EQ(shelltest::ShellRecorder::calls().size(), 1u);
+    EXPECT_EQ(shelltest::ShellRecorder::calls()[0].file, "https://news.example/tav");
+    EXPECT_TRUE(statusRefreshed());
+}
+
 TEST_F(MainWindowTest, CommandsWithoutHandlerRunOnlyTheTail)
 {
     for (int cmd : {115, 120, 127, 152, 119, 150}) {
         app_provisional_reset();
+        markStale(wnd_);
         command(cmd);
-        EXPECT_EQ(app_provisional_count("app_update_menus"), 1) << cmd;
-        EXPECT_EQ(app_provisional_count("app_update_statusbar"), 1) << cmd;
+        EXPECT_TRUE(menusRefreshed(wnd_)) << cmd;
+        EXPECT_TRUE(statusRefreshed()) << cmd;
         EXPECT_EQ(app_provisional_count("ordlist_focus"), 1) << cmd;
     }
 }
@@ -176,12 +223,15 @@ TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
 TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
 {
     app_provisional_set_result("ord_check_unlocked", -1);
+    markStale(wnd_);
     command(110);
+    EXPECT_TRUE(statusRefreshed());
+    markStale(wnd_);
     command(111);
     EXPECT_EQ(app_provisional_count("ord_check_unlocked"), 2);
     EXPECT_EQ(app_provisional_count("ord_cmd_new"), 0);
     EXPECT_EQ(app_provisional_count("ordlist_clear_clipboard"), 0);
-    EXPECT_EQ(app_provisional_count("app_update_statusbar"), 2);
+    EXPECT_TRUE(statusRefreshed());
 }
 
 TEST_F(MainWindowTest, NewDocumentShowsTheSelectedProducts)
@@ -223,11 +273,30 @@ TEST_F(MainWindowTest, OnlineCheckBoxTogglesAndStoresOfflineMode)
 
 TEST_F(MainWindowTest, DueReminderPostsTheUpdateCommand)
 {
-    app_provisional_set_result("upd_reminder_check", 1);
+    // No version.dat: the last update counts as long ago; nextDate is past.
+    shelltest::setRegistryValues("updateProfile", {{"status", "1"}, {"daysBetween", "5"}, {"nextDate", "01.01.2020"}});
+    tavtest::ModalUiHarness harness({IDYES});
     command(154);
-    EXPECT_EQ(app_provisional_count("upd_start_manager"), 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"00.00.0000"), std::wstring::npos);
+    EXPECT_EQ(reached("upd_start_manager"), 0);
     pumpMessages();
-    EXPECT_EQ(app_provisional_count("upd_start_manager"), 1);
+    EXPECT_EQ(reached("upd_start_manager"), 1);
+    EXPECT_NE(shelltest::regQuery("updateProfile").at("nextDate"), "01.01.2020") << "the next reminder moved on";
+}
+
+TEST_F(MainWindowTest, ReminderNotDueOrAnsweredNoStartsNothing)
+{
+    shelltest::setRegistryValues("updateProfile", {{"status", "0"}, {"daysBetween", "5"}, {"nextDate", "01.01.2020"}});
+    tavtest::ModalUiHarness harness({IDNO});
+    command(154);
+    pumpMessages();
+    EXPECT_TRUE(harness.seen().empty());
+    shelltest::setRegistryValues("updateProfile", {{"status", "1"}});
+    command(154);
+    pumpMessages();
+    EXPECT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(reached("upd_start_manager"), 0);
 }
 
 TEST_F(MainWindowTest, ZoomCommandSetsTheZoom)
@@ -311,15 +380,16 @@ TEST_F(MainWindowTest, CommandLineTable)
         if (size_t at = line.find("{Q}"); at != std::string::npos)
             line.replace(at, 3, quote);
         app_provisional_reset();
+        shelltest::ShellRecorder::clear();
         app_provisional_set_result("upd_startup_check", c.startupCheckResult);
         app_settings().runupdate = 0;
         app_parse_cmdline(line.c_str());
         app_startup_commands(wnd_);
         pumpMessages();
         for (const char* entry : c.reached)
-            EXPECT_EQ(app_provisional_count(entry), 1) << entry;
+            EXPECT_EQ(reached(entry), 1) << entry;
         for (const char* entry : c.notReached)
-            EXPECT_EQ(app_provisional_count(entry), 0) << entry;
+            EXPECT_EQ(reached(entry), 0) << entry;
         EXPECT_EQ(app_settings().runupdate, c.line == "RunUpdate" ? 1 : 0);
     }
 }
@@ -358,7 +428,8 @@ TEST_F(MainWindowTest, MinimumTrackingWidthIsTheTabBarWidth)
     // the side column gap and a side tab of 18 base units.
     EXPECT_EQ(info.ptMinTrackSize.x, 4 + 6 * (15 * bx + 4) + 15 * bx + 12 + 3 + 18 * bx);
     const app_layouttype& l = app_layout_record();
-    EXPECT_EQ(info.ptMinTrackSize.y, l.sidetaby[15] + l.sidetabheight + 2 * (4 + 16));
+    EXPECT_EQ(l.statusheight, sbar_height(app_statusbar()));
+    EXPECT_EQ(info.ptMinTrackSize.y, l.sidetaby[15] + l.sidetabheight + 2 * (4 + 16) + l.statusheight);
     RECT r;
     GetWindowRect(wnd_, &r);
     EXPECT_GE(r.right - r.left, info.ptMinTrackSize.x) << "the window was widened to the tab bar";
@@ -377,11 +448,15 @@ TEST_F(MainWindowTest, WebWindowStandsInTheViewArea)
 
 TEST_F(MainWindowTest, SetModifiedMarksTheDocumentAndRefreshesTheMenus)
 {
+    ord_mark_state().state = 0;
+    app_update_menus(wnd_);
+    EXPECT_NE(GetMenuState(GetMenu(wnd_), 113, MF_BYCOMMAND) & MF_GRAYED, 0u);
     ord_set_modified();
     EXPECT_EQ(ord_mark_state().state, 2);
     EXPECT_EQ(ord_mark_state().flag1117, 0);
     EXPECT_EQ(ord_mark_state().flag1121, 1);
-    EXPECT_EQ(app_provisional_count("app_update_menus"), 1);
+    EXPECT_EQ(GetMenuState(GetMenu(wnd_), 113, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Save is enabled";
+    ord_mark_state().state = 0;
 }
 
 std::vector<UINT> menuIds(HMENU menu)
@@ -409,10 +484,11 @@ TEST_F(MainWindowTest, MenuIsTrimmedWithoutAdministratorMode)
 TEST_F(MainWindowTest, ClickOnATabRequestsAndShowsIt)
 {
     const RECT tab = app_tab_rect(0, 3, 0);
+    markStale(wnd_);
     SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
     EXPECT_EQ(app_tab_state().reqtab, 3);
     EXPECT_EQ(app_tab_state().curtab, 3);
-    EXPECT_EQ(app_provisional_count("app_update_menus"), 1);
+    EXPECT_TRUE(menusRefreshed(wnd_));
     SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(tab.left + 10, tab.top + 20));
     EXPECT_EQ(app_tab_state().hovertab, 3);
     SendMessageW(wnd_, WM_MOUSELEAVE, 0, 0);

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "app_util.h"
+
 namespace shelltest {
 
 void clearProgramBranch()
@@ -91,6 +93,45 @@ void writeText(const std::string& path, const std::string& text)
         return;
     fwrite(text.data(), 1, text.size(), f);
     fclose(f);
+}
+
+gwdate makeDate(int day, int month, int year)
+{
+    gwdate d;
+    d.day = static_cast<uint8_t>(day);
+    d.month = static_cast<uint8_t>(month);
+    d.year = static_cast<uint16_t>(year);
+    return d;
+}
+
+namespace {
+std::vector<ShellRecorder::Call> g_shellCalls;
+INT_PTR recordShellCall(HWND, const char* verb, const char* file, const char* params)
+{
+    g_shellCalls.push_back({verb ? verb : "", file ? file : "", params ? params : ""});
+    return 42;
+}
+} // namespace
+
+ShellRecorder::ShellRecorder()
+{
+    g_shellCalls.clear();
+    app_set_shell_execute(recordShellCall);
+}
+
+ShellRecorder::~ShellRecorder()
+{
+    app_set_shell_execute(nullptr);
+}
+
+void ShellRecorder::clear()
+{
+    g_shellCalls.clear();
+}
+
+const std::vector<ShellRecorder::Call>& ShellRecorder::calls()
+{
+    return g_shellCalls;
 }
 
 } // namespace shelltest

@@ -7,6 +7,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
+
+#include "gwdate.h"
 
 namespace shelltest {
 
@@ -21,5 +24,23 @@ std::map<std::string, std::string> regQuery(const std::string& group);
 std::string narrow(const std::wstring& text);
 // Writes a text file (ANSI).
 void writeText(const std::string& path, const std::string& text);
+
+// A date from day, month and year.
+gwdate makeDate(int day, int month, int year);
+
+// While it lives, the program's shell calls are recorded instead of run;
+// each reports success.
+class ShellRecorder {
+public:
+    struct Call {
+        std::string verb, file, params;
+    };
+    ShellRecorder();
+    ~ShellRecorder();
+    ShellRecorder(const ShellRecorder&) = delete;
+    ShellRecorder& operator=(const ShellRecorder&) = delete;
+    static const std::vector<Call>& calls();
+    static void clear();
+};
 
 } // namespace shelltest
