@@ -266,18 +266,3 @@ int app_findfile(const char* name, char* out, int32_t size)
     return -1;
 }
 
-// Picture reading is not there yet: no print logo is read.
-void* app_dib_read(const char*)
-{
-    app_provisional_reached("app_dib_read");
-    return nullptr;
-}
-
-void app_dib_release(void*) {}
-
-// The list window and hint window classes of TavApi are not there yet.
-int app_register_list_classes(HINSTANCE)
-{
-    app_provisional_reached("app_register_list_classes");
-    return -1;
-}

@@ -159,8 +159,6 @@ void modelview_setpos(int x, int y, int width, int height);
 void modelview_paint_frame(HDC dc);
 void psel_panel_paint(HDC dc);
 
-// The shared-folder and file helpers of TavApi that are not there yet.
+// The file search over the settings' program, data and offline folders,
+// silent when nothing is found (TavApi's search needs its paths set first).
 int app_findfile(const char* name, char* out, int32_t size);
-void* app_dib_read(const char* path);
-void app_dib_release(void* dib);
-int app_register_list_classes(HINSTANCE instance);

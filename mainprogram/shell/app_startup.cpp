@@ -13,6 +13,9 @@
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "pictures/qa_dib.h"
+#include "listwnd/qlw.h"
+#include "hint/qa_hint.h"
 #include "app_statusbar.h"
 #include "app_update.h"
 #include "app_settings.h"
@@ -240,7 +243,8 @@ int app_init(HINSTANCE instance, const char* commandLine, char* sharedFolder)
     gwshade_registerclass();
     gwLBheader_registerclass();
     qd_register_wndclasses(nullptr);
-    app_register_list_classes(instance);
+    qlw_registerclass(instance);
+    tooltip_registerclass(instance);
     webwnd_register(instance);
 
     d::g_richedit = LoadLibraryA("RICHED20.DLL");
@@ -268,7 +272,7 @@ int app_init(HINSTANCE instance, const char* commandLine, char* sharedFolder)
         app_copy_text(s.printlogo, APP_NAME_SIZE, "TAVPRNLOGO.BMP");
     char logo[MAX_PATH];
     if (app_findfile(s.printlogo, logo, sizeof logo) == 0)
-        s.printlogodib = app_dib_read(logo);
+        s.printlogodib = qa_dib_read(logo);
 
     if (psel_catalog_open() != 0)
         d::warning_box("Duv initialization failed", "Tav - Commerce");
@@ -351,7 +355,7 @@ void app_release()
     ordlist_release();
     ord_release(ord_document());
     psel_catalog_close();
-    app_dib_release(s.printlogodib);
+    qa_dib_release(s.printlogodib);
     s.printlogodib = nullptr;
     app_gdiplus_stop();
     if (d::g_ole)
