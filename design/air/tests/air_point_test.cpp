@@ -1,0 +1,137 @@
+#include "air/air_damper_curve.h"
+#include "air/air_flowbuf.h"
+#include "air/air_sound.h"
+
+#include "modal_ui_harness.h"
+#include "acoustics/qpca_soundbands.h"
+#include "finder/qpca_finder.h"
+#include "pressure/qpca_dpconv.h"
+#include "tavqtd_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr char kAirPointTable[] = R"(
+[MEZ SND-*]
+1650 = {10, 200, 0, 20, 100, 5, 80}
+1651 = {50, 20.0}
+1653 = {30, 7.2, 40 42 44 46 44 40 36 30},
+       {60, 28.8, 50 52 54 56 54 50 46 40}
+[MEZ SNE-*]
+1650 = {10, 160, 100, 20, 100, 5, 80}
+1651 = {40, 30.0}
+1653 = {30, 7.2, 30 46 40 50 38 44 30 20},
+       {60, 28.8, 40 56 50 60 48 54 40 30}
+1656 = {30, 7.2, 20 22 24 26 24 20 16 10},
+       {60, 28.8, 30 32 34 36 34 30 26 20}
+[MEZ PLN-*]
+1650 = {20, 200, 0, 20, 100, 5, 80}
+1653 = {30, 7.2, 40 42 44 46 44 40 36 30},
+       {60, 28.8, 50 52 54 56 54 50 46 40}
+)";
+
+class AirPoint : public qtdtest::TableTest<kAirPointTable> {
+protected:
+    void SetUp() override
+    {
+        qtdtest::TableTest<kAirPointTable>::SetUp();
+        dsg_state_init(&dsg_st);
+        dsg_st.dbh = handle();
+        std::strcpy(dsg_st.tdclass, "MEZ");
+        air_flowdata_invalidate();
+    }
+    void TearDown() override
+    {
+        air_flowdata_invalidate();
+        dsg_state_release(&dsg_st);
+    }
+    void find(const char* code, qpca_flowdatatype* out)
+    {
+        ASSERT_EQ(qpca_find_flowdata(handle(), "MEZ", code, "", "", "", 0, 0, out), 0) << code;
+    }
+};
+
+} // namespace
+
+TEST_F(AirPoint, DamperCurveAirflowFollowsThePowerLaw)
+{
+    qpca_flowdatatype fd;
+    find("SND-1", &fd);
+    const double n = fd.dpexponent;
+    ASSERT_GT(n, 0.0);
+    for (float p : {5.0f, 20.0f, 45.0f}) {
+        EXPECT_NEAR(air_damper_qv_by_dpst(&fd, p), 50.0 * std::pow(p / 20.0, 1.0 / n), 1e-3) << p;
+        const double p1 = qpca_dpst_to_dptot(&fd, 50.0f, 20.0f);
+        EXPECT_NEAR(air_damper_qv_by_dptot(&fd, p), 50.0 * std::pow(p / p1, 1.0 / n), 1e-3) << p;
+    }
+    EXPECT_EQ(air_damper_qv_by_dpst(&fd, 0.0f), 0.0f);
+}
+
+TEST_F(AirPoint, NoDamperCurveGivesZeroAndTheMessage)
+{
+    qpca_flowdatatype fd;
+    find("PLN-1", &fd);
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(air_damper_qv_by_dpst(&fd, 20.0f), 0.0f);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Damper curve isn't supported with current calculation mode!");
+}
+
+TEST_F(AirPoint, TwoChambersSumTheirSpectra)
+{
+    dsg_st.twochamber = 1;
+    std::strcpy(dsg_st.code, "SND-1");
+    ASSERT_EQ(air_flowdata_load(0, -1, 0, "", nullptr, nullptr, -999.0f, nullptr), 0);
+    qpca_flowdatatype second;
+    find("SNE-1", &second);
+    std::memcpy(&air_fdb.second, &second, sizeof second);
+    qpca_lwspectrumtype a, b, sum;
+    float lpa = 0.0f, nr = 0.0f, nc = 0.0f;
+    ASSERT_EQ(air_sound_calc(45.0f, 18.0f, nullptr, nullptr, nullptr, &a), 0);
+    ASSERT_EQ(air_sound_of(&second, 35.0f, 12.0f, nullptr, nullptr, nullptr, &b), 0);
+    ASSERT_EQ(air_sound_calc_two(45.0f, 18.0f, 35.0f, 12.0f, &lpa, &nr, &nc, &sum), 0);
+    for (int i = 0; i < QPCA_BANDS; ++i) {
+        const double expected = 10.0 * std::log10(std::pow(10.0, a.lw[i] / 10.0) + std::pow(10.0, b.lw[i] / 10.0));
+        ASSERT_GT(expected, 3.0);
+        EXPECT_NEAR(sum.lw[i], expected, 1e-3) << i;
+        EXPECT_GE(sum.lw[i], a.lw[i]);
+    }
+    EXPECT_FLOAT_EQ(lpa, qpca_LpA(&sum));
+    EXPECT_FLOAT_EQ(nr, qpca_NR(&sum));
+    EXPECT_FLOAT_EQ(nc, qpca_NC(&sum));
+}
+
+TEST_F(AirPoint, SecondPointSet)
+{
+    std::strcpy(dsg_st.code, "SND-1");
+    ASSERT_EQ(air_flowdata_load(0, -1, 0, "", nullptr, nullptr, -999.0f, nullptr), 0);
+    qpca_lwspectrumtype lw;
+    float lpa = 0.0f;
+    EXPECT_EQ(air_sound_second_set(45.0f, 18.0f, &lpa, nullptr, nullptr, &lw), -1);
+    std::strcpy(dsg_st.code, "SNE-1");
+    ASSERT_EQ(air_flowdata_load(0, -1, 0, "", nullptr, nullptr, -999.0f, nullptr), 0);
+    qpca_lwspectrumtype first, second;
+    ASSERT_EQ(air_sound_calc(45.0f, 18.0f, nullptr, nullptr, nullptr, &first), 0);
+    ASSERT_EQ(air_sound_second_set(45.0f, 18.0f, &lpa, nullptr, nullptr, &second), 0);
+    // The second set lies 10 to 24 dB under the first in every band.
+    for (int i = 0; i < QPCA_BANDS; ++i)
+        EXPECT_LT(second.lw[i], first.lw[i] - 5.0f) << i;
+    EXPECT_FLOAT_EQ(lpa, qpca_LpA(&second));
+    // The buffers keep their own first point set.
+    qpca_lwspectrumtype again;
+    ASSERT_EQ(air_sound_calc(45.0f, 18.0f, nullptr, nullptr, nullptr, &again), 0);
+    EXPECT_EQ(std::memcmp(&again, &first, sizeof again), 0);
+}
+
+TEST_F(AirPoint, SoundWithoutFlowDataFails)
+{
+    qpca_lwspectrumtype lw;
+    qpca_flowdatatype empty;
+    std::memset(&empty, 0, sizeof empty);
+    EXPECT_EQ(air_sound_of(&empty, 45.0f, 18.0f, nullptr, nullptr, nullptr, &lw), -1);
+    EXPECT_EQ(air_sound_of(nullptr, 45.0f, 18.0f, nullptr, nullptr, nullptr, &lw), -1);
+}
