@@ -1,11 +1,14 @@
 #include "air/air_damper_curve.h"
 #include "air/air_flowbuf.h"
+#include "air/air_point.h"
 #include "air/air_sound.h"
 
 #include "modal_ui_harness.h"
 #include "acoustics/qpca_soundbands.h"
 #include "finder/qpca_finder.h"
+#include "damper/qpca_damper.h"
 #include "pressure/qpca_dpconv.h"
+#include "pressure/qpca_dprange.h"
 #include "tavqtd_test_support.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +31,11 @@ constexpr char kAirPointTable[] = R"(
        {60, 28.8, 40 56 50 60 48 54 40 30}
 1656 = {30, 7.2, 20 22 24 26 24 20 16 10},
        {60, 28.8, 30 32 34 36 34 30 26 20}
+[MEZ DMP-*]
+1650 = {20, 200, 0, 20, 200, 5, 10000}
+1652 = {10, 30, 6000}, {50, 60, 4000}, {90, 100, 2000}
+1653 = {30, 7.2, 40 42 44 46 44 40 36 30},
+       {60, 28.8, 50 52 54 56 54 50 46 40}
 [MEZ PLN-*]
 1650 = {20, 200, 0, 20, 100, 5, 80}
 1653 = {30, 7.2, 40 42 44 46 44 40 36 30},
@@ -134,4 +142,113 @@ TEST_F(AirPoint, SoundWithoutFlowDataFails)
     std::memset(&empty, 0, sizeof empty);
     EXPECT_EQ(air_sound_of(&empty, 45.0f, 18.0f, nullptr, nullptr, nullptr, &lw), -1);
     EXPECT_EQ(air_sound_of(nullptr, 45.0f, 18.0f, nullptr, nullptr, nullptr, &lw), -1);
+}
+
+namespace {
+
+struct AirPointValues {
+    float qv = 0.0f, aqpos = -999.0f, setting = -999.0f, dp = 0.0f, dpst = 0.0f, dpm = 0.0f;
+};
+
+int airPointCore(const qpca_flowdatatype& fd, int16_t mode, AirPointValues& v, bool with_dpst = true)
+{
+    return air_point_core("DMP-1", &fd, mode, 0, 0, &v.qv, &v.aqpos, &v.setting, -999.0f, &v.dp,
+                          with_dpst ? &v.dpst : nullptr, nullptr);
+}
+
+} // namespace
+
+TEST_F(AirPoint, ModeZeroTakesTheMinimumCurveOrTheDamperPressure)
+{
+    qpca_flowdatatype fd;
+    find("DMP-1", &fd);
+    AirPointValues v;
+    v.qv = 50.0f;
+    ASSERT_EQ(airPointCore(fd, 0, v), 0);
+    EXPECT_FLOAT_EQ(v.dp, qpca_dptotmin(&fd, 50.0f));
+    EXPECT_FLOAT_EQ(v.dpst, qpca_dptot_to_dpst(&fd, 50.0f, v.dp));
+    v.setting = 50.0f;
+    ASSERT_EQ(airPointCore(fd, 0, v), 0);
+    EXPECT_FLOAT_EQ(v.dp, qpca_dptot_damperpos(&fd, 50.0f, 50.0f));
+    EXPECT_GT(v.dp, qpca_dptotmin(&fd, 50.0f));
+}
+
+TEST_F(AirPoint, PressureModesGiveTheAirflowBack)
+{
+    qpca_flowdatatype fd;
+    find("DMP-1", &fd);
+    for (float setting : {-999.0f, 50.0f}) {
+        for (float qv : {50.0f, 80.0f, 120.0f}) {
+            AirPointValues v;
+            v.qv = qv;
+            v.setting = setting;
+            ASSERT_EQ(airPointCore(fd, 0, v), 0);
+            AirPointValues by_dp = v;
+            by_dp.qv = 0.0f;
+            ASSERT_EQ(airPointCore(fd, 4, by_dp), 0);
+            EXPECT_NEAR(by_dp.qv, qv, 0.01) << setting;
+            AirPointValues by_dpst = v;
+            by_dpst.qv = 0.0f;
+            by_dpst.dp = 0.0f;
+            ASSERT_EQ(airPointCore(fd, 7, by_dpst), 0);
+            EXPECT_NEAR(by_dpst.qv, qv, 0.01) << setting;
+            EXPECT_NEAR(by_dpst.dp, v.dp, 0.1);
+        }
+    }
+}
+
+TEST_F(AirPoint, ModeThreeClampsTheDamperPosition)
+{
+    qpca_flowdatatype fd;
+    find("DMP-1", &fd);
+    // Position 10 gives 24,000 Pa at 60 l/s; within the damper search's
+    // margin above it the position extrapolates below the table.
+    float raw = 0.0f;
+    ASSERT_EQ(qpca_damper_pos_ptot(&fd, 60.0f, 24150.0f, &raw), 0);
+    ASSERT_LT(raw, 10.0f);
+    AirPointValues v;
+    v.qv = 60.0f;
+    v.dp = 24150.0f;
+    v.setting = 50.0f;
+    ASSERT_EQ(airPointCore(fd, 3, v), 0);
+    EXPECT_EQ(v.setting, 10.0f);
+    v.dp = 4000.0f;
+    v.setting = 20.0f;
+    ASSERT_EQ(airPointCore(fd, 3, v), 0);
+    EXPECT_NEAR(v.setting, 50.0f, 0.5f);
+    // Far outside the table the search fails and so does the point.
+    v.dp = 90000.0f;
+    EXPECT_EQ(airPointCore(fd, 3, v), -1);
+}
+
+TEST_F(AirPoint, StaticModesWithoutAStaticPressureChangeNothing)
+{
+    qpca_flowdatatype fd;
+    find("DMP-1", &fd);
+    for (int16_t mode : {7, 8}) {
+        AirPointValues v;
+        v.qv = 42.0f;
+        v.dp = 17.0f;
+        EXPECT_EQ(airPointCore(fd, mode, v, false), 0);
+        EXPECT_EQ(v.qv, 42.0f);
+        EXPECT_EQ(v.dp, 17.0f);
+    }
+    AirPointValues v;
+    v.dpst = 20.0f;
+    EXPECT_EQ(airPointCore(fd, 8, v), -1);
+}
+
+TEST_F(AirPoint, OperatingPointOnTheBuffers)
+{
+    std::strcpy(dsg_st.code, "DMP-1");
+    ASSERT_EQ(air_flowdata_load(0, -1, 0, "", nullptr, nullptr, -999.0f, nullptr), 0);
+    AirPointValues v;
+    v.qv = 50.0f;
+    ASSERT_EQ(air_point_calc(&v.qv, &v.aqpos, &v.setting, &v.dp, &v.dpst, nullptr), 0);
+    EXPECT_FLOAT_EQ(v.dp, qpca_dptotmin(&air_fdb.first, 50.0f));
+    // A product without an adjustable opening has no AQ positions to search.
+    int iterations = -1;
+    EXPECT_EQ(air_aq_opening_search("DMP-1", 0, 0, &v.qv, 20.0f, -999.0f, &v.aqpos, -999.0f, &v.dp, &iterations),
+              -1);
+    EXPECT_EQ(iterations, 0);
 }
