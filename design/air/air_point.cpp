@@ -81,6 +81,18 @@ int finish_measuring(const char* code, const char* text, int16_t has_aq, float a
     return 0;
 }
 
+// Nozzle and boost parts of a series beam's total airflow (boost may be
+// null). 0 or -1.
+int zunt_split(float qvtotal, float* qvnozzle, float* qvboost)
+{
+    float boost = 0.0f;
+    const int16_t rc = qpbe_get_zunt_devided_airflows(dsg_st.dbh, air_fdb.loaded_code, air_fdb.last_params, qvtotal,
+                                                      qvnozzle, &boost);
+    if (qvboost)
+        *qvboost = boost;
+    return rc == 0 ? 0 : -1;
+}
+
 } // namespace air_point_detail
 
 int air_point_core(const char* code, const qpca_flowdatatype* fd, int16_t mode, int16_t has_aq, int16_t class_flag,
@@ -279,9 +291,8 @@ int air_dpm_three(float qa, float qb, float qc, float* dpma, float* dpmb, float*
 
 int air_zunt_dpstmin(float qvtotal, float* dpst)
 {
-    float qn = 0.0f, qb = 0.0f;
-    if (!dpst || qpbe_get_zunt_devided_airflows(dsg_st.dbh, air_fdb.loaded_code, air_fdb.last_params, qvtotal, &qn,
-                                                &qb) != 0)
+    float qn = 0.0f;
+    if (!dpst || air_point_detail::zunt_split(qvtotal, &qn, nullptr) != 0)
         return -1;
     *dpst = qpca_dpstmin(&air_fdb.first, qn);
     return 0;
@@ -299,9 +310,8 @@ int air_zunt_dpstmin_by_boost(float qvboost, float* dpst)
 
 int air_zunt_dptotmin(float qvtotal, float* dp)
 {
-    float qn = 0.0f, qb = 0.0f;
-    if (!dp || qpbe_get_zunt_devided_airflows(dsg_st.dbh, air_fdb.loaded_code, air_fdb.last_params, qvtotal, &qn,
-                                              &qb) != 0)
+    float qn = 0.0f;
+    if (!dp || air_point_detail::zunt_split(qvtotal, &qn, nullptr) != 0)
         return -1;
     *dp = qpca_dptotmin(&air_fdb.first, qn);
     return 0;
@@ -314,16 +324,14 @@ int air_zunt_divided_airflows(float* qvtotal, float* dp, float* dpst, float* qvn
     const qpca_flowdatatype* fd = &air_fdb.first;
     switch (air_fdb.mode) {
     case 0:
-        if (qpbe_get_zunt_devided_airflows(dsg_st.dbh, air_fdb.loaded_code, air_fdb.last_params, *qvtotal, qvnozzle,
-                                           qvboost) != 0)
+        if (air_point_detail::zunt_split(*qvtotal, qvnozzle, qvboost) != 0)
             return -1;
         *dpst = qpca_dpstmin(fd, *qvnozzle);
         *dp = qpca_dpst_to_dptot(fd, *qvnozzle + *qvboost, *dpst);
         return 0;
     case 3:
         *qvtotal = air_damper_qv_by_dptot(fd, *dp);
-        if (qpbe_get_zunt_devided_airflows(dsg_st.dbh, air_fdb.loaded_code, air_fdb.last_params, *qvtotal, qvnozzle,
-                                           qvboost) != 0)
+        if (air_point_detail::zunt_split(*qvtotal, qvnozzle, qvboost) != 0)
             return -1;
         *dpst = qpca_dptot_to_dpst(fd, *qvnozzle + *qvboost, *dp);
         return 0;
@@ -342,8 +350,5 @@ int air_zunt_divided_by_damper(float dpst, float* qvtotal, float* qvnozzle, floa
     if (!qvtotal || !qvnozzle || !qvboost)
         return -1;
     *qvtotal = air_damper_qv_by_dpst(&air_fdb.first, dpst);
-    return qpbe_get_zunt_devided_airflows(dsg_st.dbh, air_fdb.loaded_code, air_fdb.last_params, *qvtotal, qvnozzle,
-                                          qvboost) == 0
-               ? 0
-               : -1;
+    return air_point_detail::zunt_split(*qvtotal, qvnozzle, qvboost);
 }

@@ -252,3 +252,22 @@ TEST_F(AirPoint, OperatingPointOnTheBuffers)
               -1);
     EXPECT_EQ(iterations, 0);
 }
+
+TEST_F(AirPoint, SeriesRoutinesFailOutsideTheSeries)
+{
+    std::strcpy(dsg_st.code, "DMP-1");
+    ASSERT_EQ(air_flowdata_load(0, -1, 0, "", nullptr, nullptr, -999.0f, nullptr), 0);
+    float dp = 7.0f, dpst = 7.0f, qt = 40.0f, qn = 0.0f, qb = 0.0f;
+    EXPECT_EQ(air_zunt_dpstmin(40.0f, &dpst), -1);
+    EXPECT_EQ(air_zunt_dptotmin(40.0f, &dp), -1);
+    EXPECT_EQ(air_zunt_dpstmin_by_boost(10.0f, &dpst), -1);
+    EXPECT_EQ(air_zunt_divided_airflows(&qt, &dp, &dpst, &qn, &qb), -1);
+    EXPECT_EQ(dp, 7.0f);
+    EXPECT_EQ(dpst, 7.0f);
+    // Without a k factor there is no measuring pressure; all three start at 0.
+    float a = 1.0f, b = 1.0f, c = 1.0f;
+    EXPECT_EQ(air_dpm_three(20.0f, 30.0f, 40.0f, &a, &b, &c), -1);
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_EQ(b, 0.0f);
+    EXPECT_EQ(c, 0.0f);
+}
