@@ -17,7 +17,7 @@ namespace {
 constexpr char kAqCode[] = "JEN/A-125-2400";
 constexpr char kAqText[] = "S=A|D=125|L=2400|AQ=Y";
 
-class AirAqSearch : public ::testing::Test {
+class AirSampleBeams : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { sample_ = new qtdtest::Database(); }
     static void TearDownTestSuite()
@@ -52,7 +52,7 @@ protected:
 
 } // namespace
 
-TEST_F(AirAqSearch, MeetsTheAirflowWithinBoundedSteps)
+TEST_F(AirSampleBeams, MeetsTheAirflowWithinBoundedSteps)
 {
     for (float target_pos : {12.0f, 37.0f, 80.0f}) {
         float qv = total_at(target_pos, 60.0f);
@@ -68,7 +68,7 @@ TEST_F(AirAqSearch, MeetsTheAirflowWithinBoundedSteps)
     }
 }
 
-TEST_F(AirAqSearch, AnAirflowOutOfReachFails)
+TEST_F(AirSampleBeams, AnAirflowOutOfReachFails)
 {
     float qv = total_at(100.0f, 60.0f) * 3.0f;
     float aqpos = -1.0f, dp = 0.0f;
@@ -77,4 +77,21 @@ TEST_F(AirAqSearch, AnAirflowOutOfReachFails)
     EXPECT_GT(iterations, 0);
     EXPECT_LE(iterations, AIR_AQ_MAX_ITERATIONS);
     EXPECT_EQ(aqpos, -1.0f);
+}
+
+TEST_F(AirSampleBeams, SeriesBeamSplitsItsAirflow)
+{
+    std::strcpy(dsg_st.code, "QIK/A-2400");
+    std::strcpy(dsg_st.params, "S=A|P=A|LD=L1N|L=2400|D=1200");
+    dsg_st.zunt_series = 1;
+    ASSERT_EQ(air_flowdata_load(0, -1, 0, "", nullptr, nullptr, -999.0f, nullptr), 0);
+    float qt = 40.0f, dp = 0.0f, dpst = 0.0f, qn = 0.0f, qb = 0.0f;
+    ASSERT_EQ(air_zunt_divided_airflows(&qt, &dp, &dpst, &qn, &qb), 0);
+    EXPECT_NEAR(qn + qb, 40.0f, 0.01f);
+    EXPECT_GT(qn, 0.0f);
+    float min_static = 0.0f, min_total = 0.0f;
+    ASSERT_EQ(air_zunt_dpstmin(40.0f, &min_static), 0);
+    ASSERT_EQ(air_zunt_dptotmin(40.0f, &min_total), 0);
+    EXPECT_FLOAT_EQ(min_static, dpst);
+    EXPECT_GE(min_total, min_static);
 }
