@@ -1,0 +1,97 @@
+#include "air/air_flowbuf.h"
+#include "air/air_point.h"
+
+#include "beams/qpbe_airflow.h"
+#include "kfactor/qpca_kfactor.h"
+#include "params/dsg_partext.h"
+#include "tavqtd_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The sample database's active beam with its adjustable air quantity.
+constexpr char kAqCode[] = "JEN/A-125-2400";
+constexpr char kAqText[] = "S=A|D=125|L=2400|AQ=Y";
+
+class AirSampleBeams : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sample_ = new qtdtest::Database(); }
+    static void TearDownTestSuite()
+    {
+        delete sample_;
+        sample_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sample_->ok());
+        dsg_state_init(&dsg_st);
+        dsg_st.dbh = sample_->handle();
+        std::strcpy(dsg_st.tdclass, "NEJ");
+        std::strcpy(dsg_st.code, kAqCode);
+        std::strcpy(dsg_st.params, kAqText);
+        air_flowdata_invalidate();
+    }
+    void TearDown() override { dsg_state_release(&dsg_st); }
+    // Total airflow of the beam at an AQ position and measuring pressure.
+    static float total_at(float pos, float dpm)
+    {
+        char text[DSG_PARAMS_SIZE];
+        std::strcpy(text, kAqText);
+        EXPECT_EQ(dsg_params_add_tags(text, DSG_PARAMS_SIZE, pos, -999.0f, -999.0f, 0), 0);
+        float qn = 0.0f, qt = 0.0f, qa = 0.0f;
+        EXPECT_EQ(qpca_qv_by_dp_m(sample_->handle(), "NEJ", kAqCode, text, "", dpm, -999.0f, &qn), 0);
+        EXPECT_EQ(qpbe_get_aq_airflows(sample_->handle(), kAqCode, text, pos, qn, &qt, &qa), 0);
+        return qt;
+    }
+    inline static qtdtest::Database* sample_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(AirSampleBeams, MeetsTheAirflowWithinBoundedSteps)
+{
+    for (float target_pos : {12.0f, 37.0f, 80.0f}) {
+        float qv = total_at(target_pos, 60.0f);
+        const float wanted = qv;
+        float aqpos = -1.0f, dp = 0.0f;
+        int iterations = 0;
+        ASSERT_EQ(air_aq_opening_search(kAqCode, 0, 0, &qv, 60.0f, -999.0f, &aqpos, -999.0f, &dp, &iterations), 0)
+            << target_pos;
+        EXPECT_LE(iterations, AIR_AQ_MAX_ITERATIONS);
+        EXPECT_LT(std::fabs(total_at(aqpos, 60.0f) - wanted), 0.5f) << target_pos;
+        EXPECT_NEAR(aqpos, target_pos, 1.0f);
+        EXPECT_GT(dp, 0.0f);
+    }
+}
+
+TEST_F(AirSampleBeams, AnAirflowOutOfReachFails)
+{
+    float qv = total_at(100.0f, 60.0f) * 3.0f;
+    float aqpos = -1.0f, dp = 0.0f;
+    int iterations = 0;
+    EXPECT_EQ(air_aq_opening_search(kAqCode, 0, 0, &qv, 60.0f, -999.0f, &aqpos, -999.0f, &dp, &iterations), -1);
+    EXPECT_GT(iterations, 0);
+    EXPECT_LE(iterations, AIR_AQ_MAX_ITERATIONS);
+    EXPECT_EQ(aqpos, -1.0f);
+}
+
+TEST_F(AirSampleBeams, SeriesBeamSplitsItsAirflow)
+{
+    std::strcpy(dsg_st.code, "QIK/A-2400");
+    std::strcpy(dsg_st.params, "S=A|P=A|LD=L1N|L=2400|D=1200");
+    dsg_st.zunt_series = 1;
+    ASSERT_EQ(air_flowdata_load(0, -1, 0, "", nullptr, nullptr, -999.0f, nullptr), 0);
+    float qt = 40.0f, dp = 0.0f, dpst = 0.0f, qn = 0.0f, qb = 0.0f;
+    ASSERT_EQ(air_zunt_divided_airflows(&qt, &dp, &dpst, &qn, &qb), 0);
+    EXPECT_NEAR(qn + qb, 40.0f, 0.01f);
+    EXPECT_GT(qn, 0.0f);
+    float min_static = 0.0f, min_total = 0.0f;
+    ASSERT_EQ(air_zunt_dpstmin(40.0f, &min_static), 0);
+    ASSERT_EQ(air_zunt_dptotmin(40.0f, &min_total), 0);
+    EXPECT_FLOAT_EQ(min_static, dpst);
+    EXPECT_GE(min_total, min_static);
+}
