@@ -11,6 +11,7 @@
 
 #include "entry/dsg_state.h"
 #include "jet/jet_model.h"
+#include "jet_test_setup.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -323,10 +324,7 @@ TEST(JetFormulas, ArchimedesLimitsByKind)
 
 TEST(JetOutline, ContextHalfSizesAndHalfWidth)
 {
-    jet_spacetype sp;
-    std::memset(&sp, 0, sizeof sp);
-    sp.reach = 4.0;
-    sp.height = 3.0;
+    const jet_spacetype sp = jetTestSpace(4.0, 3.0);
     jet_outlettype o;
     std::memset(&o, 0, sizeof o);
     o.kind = 1;
@@ -389,10 +387,7 @@ TEST(JetOutline, PlumeWidth)
 
 TEST(JetOutline, OutlinePointsByDirection)
 {
-    jet_spacetype sp;
-    std::memset(&sp, 0, sizeof sp);
-    sp.reach = 4.0;
-    sp.height = 3.0;
+    const jet_spacetype sp = jetTestSpace(4.0, 3.0);
     jet_outlettype o;
     std::memset(&o, 0, sizeof o);
     o.kind = 7;

@@ -8,6 +8,7 @@
 #include "entry/dsg_state.h"
 #include "jet/jet_measure.h"
 #include "jet/jet_path.h"
+#include "jet_test_setup.h"
 
 namespace {
 
@@ -38,21 +39,7 @@ protected:
         saved_kconf_ = dsg_st.kconf;
         saved_kind_ = dsg_st.kind;
         dsg_st.kconf = 1.0f;
-        std::memset(&sp_, 0, sizeof sp_);
-        sp_.across = sp_.reach = sp_.height = 100.0;
-        sp_.occupied_height = 1.8;
-        sp_.room_temp = sp_.supply_temp = 24.0;
-        sp_.n_diff_w = sp_.n_diff_l = 1;
-        std::memset(&o_, 0, sizeof o_);
-        o_.kind = 1;
-        o_.jet_count = 1;
-        o_.area[0] = 0.01;
-        o_.d[0] = 0.1;
-        o_.qv0[0] = 0.05;
-        o_.c0[0] = 0.08;
-        o_.k_circ = o_.p1 = o_.p2 = 1.0;
-        o_.supply_temp = o_.room_temp = 24.0;
-        o_.install_h = o_.start[0][2] = 50.0;
+        jetTestCircular(&sp_, &o_, 100.0, 50.0, 24.0);
         std::memset(&jr_, 0, sizeof jr_);
         jet_path_init(&path_);
     }

@@ -8,6 +8,7 @@
 
 #include "entry/dsg_state.h"
 #include "jet/jet_path.h"
+#include "jet_test_setup.h"
 
 namespace {
 
@@ -26,30 +27,7 @@ protected:
         dsg_st.kconf = saved_kconf_;
     }
 
-    // One circular jet (kind 1) of 5 m/s from 0.01 m2 at height z in a
-    // cube room of side `room`.
-    void circular(double room, double z, double supply)
-    {
-        std::memset(&sp_, 0, sizeof sp_);
-        sp_.across = sp_.reach = sp_.height = room;
-        sp_.occupied_height = 1.8;
-        sp_.room_temp = 24.0;
-        sp_.supply_temp = supply;
-        sp_.n_diff_w = 1;
-        sp_.n_diff_l = 1;
-        std::memset(&o_, 0, sizeof o_);
-        o_.kind = 1;
-        o_.jet_count = 1;
-        o_.area[0] = 0.01;
-        o_.d[0] = 0.1;
-        o_.qv0[0] = 0.05;
-        o_.c0[0] = 0.08;
-        o_.k_circ = o_.p1 = o_.p2 = 1.0;
-        o_.supply_temp = supply;
-        o_.room_temp = 24.0;
-        o_.install_h = z;
-        o_.start[0][2] = z;
-    }
+    void circular(double room, double z, double supply) { jetTestCircular(&sp_, &o_, room, z, supply); }
 
     std::vector<jet_pointtype> run()
     {
