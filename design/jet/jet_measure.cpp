@@ -334,7 +334,6 @@ int jet_path_measure(const jet_spacetype* sp, jet_outlettype* o, jet_type* jr, j
         jet_smooth_thickness(&tmp);
     jet_corner_fillets(sp, o, &tmp, jet);
     const JmPoints pts = jmRead(&tmp);
-    gwarray_release(&tmp);
 
     for (int lv = 0; lv < path->level_count; ++lv) {
         for (int di = 0; di < path->dir_count; ++di) {
@@ -348,12 +347,16 @@ int jet_path_measure(const jet_spacetype* sp, jet_outlettype* o, jet_type* jr, j
                 jet_outline_point(&cx, &pts[k - 1], &out[k], k + 1 < pts.size() ? &pts[k + 1] : nullptr);
             if (out.size() > 1)
                 std::memcpy(out[0].side, out[1].side, sizeof out[0].side);
+            // One growth per array: the point arrays are filled from the
+            // scratch array, which already has the path's length.
+            jmWrite(&tmp, out);
             gwarray* a = jmArrayAt(path, idx);
             gwarray_reset(a);
-            for (const jet_pointtype& p : out)
-                gwarray_append(a, &p);
+            gwarray_append_array(a, &tmp);
         }
     }
+
+    gwarray_release(&tmp);
 
     const double band = sp->reach - sp->wall_margin;
     if (zone >= 0) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "entry/dsg_state.h"
 
@@ -361,6 +362,9 @@ int32_t jet_path_compute(const jet_spacetype* sp, jet_outlettype* o, int32_t* fi
     std::memset(&cur, 0, sizeof cur);
     bool dropped = false;
     int32_t n = 0;
+    // Points are collected first and handed over in one growth of the array.
+    std::vector<jet_pointtype> made;
+    made.reserve(JET_PATH_MAX_POINTS);
     while (cur.phase != -1 && n < JET_PATH_MAX_POINTS) {
         const int next = jet_step(sp, o, &prev, &cur, jet);
         if (next == -1)
@@ -381,8 +385,7 @@ int32_t jet_path_compute(const jet_spacetype* sp, jet_outlettype* o, int32_t* fi
         p.kc = prev.kc;
         p.ks = prev.ks;
         p.ki = prev.ki;
-        if (gwarray_append(points, &p) < 0)
-            break;
+        made.push_back(p);
         if (first_zone && *first_zone == -1 && prev.in_zone)
             *first_zone = n;
         if (next == JET_PHASE_SEPARATED && !dropped && prev.z <= prev.z0 - 0.25) {
@@ -393,6 +396,12 @@ int32_t jet_path_compute(const jet_spacetype* sp, jet_outlettype* o, int32_t* fi
         ++n;
         if (next == JET_PHASE_END)
             break;
+    }
+    const gwarray view{made.data(), n, static_cast<int32_t>(sizeof(jet_pointtype))};
+    if (n > 0 && gwarray_append_array(points, &view) < 0) {
+        if (first_zone)
+            *first_zone = -1;
+        return 0;
     }
     if (floor_index && n > 0 && prev.z <= 0.011)
         *floor_index = n - 1;
