@@ -349,13 +349,14 @@ int32_t jet_path_compute(const jet_spacetype* sp, jet_outlettype* o, int32_t* fi
     if (!points)
         return 0;
     gwarray_reset(points);
-    if (!sp || !o || jet < 0 || jet >= o->jet_count || jet >= JET_MAX_JETS || o->kind < 0 || o->kind >= JET_KINDS)
+    if (!sp || !o || jet < 0 || jet >= o->jet_count || o->jet_count > JET_MAX_JETS || o->kind < 0 ||
+        o->kind >= JET_KINDS)
         return 0;
     // A jet without airflow has no path: its start speed would divide by zero.
     if (o->kind == 7 ? !(o->plume_power > 0.0)
                      : !(o->qv0[jet] > 0.0 && o->area[jet] > 0.0 && std::isfinite(o->qv0[jet] / o->area[jet])))
         return 0;
-    if (!std::isfinite(o->supply_temp) || !std::isfinite(sp->room_temp))
+    if (!std::isfinite(o->supply_temp) || !std::isfinite(sp->room_temp) || !std::isfinite(sp->supply_temp))
         return 0;
     jet_statetype prev, cur;
     std::memset(&prev, 0, sizeof prev);

@@ -168,6 +168,13 @@ TEST_F(JetPath, JetWithoutAirflowHasNoPath)
     circular(10.0, 2.0, 18.0);
     o_.kind = 12;
     EXPECT_EQ(jet_path_compute(&sp_, &o_, &zone_, &floor_, &points_, 0), 0);
+    for (int16_t count : {0, 6}) {
+        circular(10.0, 2.0, 18.0);
+        o_.jet_count = count;
+        EXPECT_EQ(jet_path_compute(&sp_, &o_, &zone_, &floor_, &points_, 0), 0) << count;
+    }
+    circular(10.0, 2.0, 18.0);
+    EXPECT_GT(jet_path_compute(&sp_, &o_, &zone_, &floor_, &points_, 0), 0); // the same jet, valid
 }
 
 TEST_F(JetPath, UnknownPhaseStops)
