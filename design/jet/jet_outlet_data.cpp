@@ -238,6 +238,32 @@ void jet_eq_diam(double first_mm, double second_mm, jet_outlettype* o)
     o->eq_diam = second_mm == 0.0 ? a : std::sqrt(std::fmax(a * 4.0 * (second_mm / 1000.0) / JET_PI, 0.0));
 }
 
+int jet_beam_width_from(const dsg_searchcodetype* record, double setting, double* out)
+{
+    using namespace jet_outlet_data_detail;
+    double w = -1.0;
+    if (record && record->n3656 > 0) {
+        const float lo = jodFloat(record->a3656, 0);
+        const float hi = jodFloat(record->a3656, 4);
+        w = record->a3656[24] == 5 ? hi - (hi - lo) * setting / 100.0 : jodFloat(record->a3656, 12);
+    } else if (record && record->n3650 > 0) {
+        w = jodFloat(record->a3650, JET_A3650_SIZE);
+    }
+    if (w >= 0.0) {
+        *out = w;
+        return 0;
+    }
+    *out = 20.0;
+    return -1;
+}
+
+int jet_beam_outlet_width(const char* code, double setting, double* out)
+{
+    *out = -1.0;
+    const bool read = code && dsg_searchcode_read(dsg_st.dbh, "NEJ", code, dsg_st.params, &dsg_searchcode) == 0;
+    return jet_beam_width_from(read ? &dsg_searchcode : nullptr, setting, out);
+}
+
 const char* dsg_next_token(char* out, const char* text, char separator, int max)
 {
     if (!out || !text || max < 1)

@@ -8,6 +8,7 @@
 
 #include "gwarray.h"
 #include "jet/jet_model.h"
+#include "readers/dsg_searchcode.h"
 #include "room/loc_room.h"
 
 #ifdef __cplusplus
@@ -44,6 +45,12 @@ int jet_c0_by_length(const float f[4], jet_outlettype* o);
 // Five floats and the direction byte at byte 20; w and h in millimetres.
 int jet_grille_factor(double w, double h, const uint8_t* a3658, jet_outlettype* o);
 void jet_eq_diam(double first_mm, double second_mm, jet_outlettype* o);
+
+// Outlet width (mm) of a beam at an end setting (0..100) from its NEJ
+// search-code record: 0, or -1 with out = 20 when the record gives none.
+int jet_beam_width_from(const dsg_searchcodetype* record, double setting, double* out);
+// The same, reading the record for the code and the design's parameter text.
+int jet_beam_outlet_width(const char* code, double setting, double* out);
 
 int dsg_code_dims(const char* code, int16_t* a, int16_t* b);
 const char* dsg_next_token(char* out, const char* text, char separator, int max);

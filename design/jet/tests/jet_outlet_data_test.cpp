@@ -290,6 +290,30 @@ TEST(JetOutletData, RowAndPatternDirections)
     EXPECT_NEAR(a[1], 0.0, 1e-12);
 }
 
+TEST(JetOutletData, BeamOutletWidth)
+{
+    dsg_searchcodetype rec;
+    std::memset(&rec, 0, sizeof rec);
+    double w = 0.0;
+    EXPECT_EQ(jet_beam_width_from(&rec, 50.0, &w), -1);
+    EXPECT_EQ(w, 20.0);
+    rec.n3650 = 1;
+    const float size = 25.0f;
+    std::memcpy(rec.a3650 + JET_A3650_SIZE, &size, sizeof size);
+    ASSERT_EQ(jet_beam_width_from(&rec, 50.0, &w), 0);
+    EXPECT_EQ(w, 25.0);
+    rec.n3656 = 1;
+    const float geo[4] = {10.0f, 30.0f, 0.0f, 18.0f}; // range 10..30, default 18
+    std::memcpy(rec.a3656, geo, sizeof geo);
+    rec.a3656[24] = 3;
+    ASSERT_EQ(jet_beam_width_from(&rec, 50.0, &w), 0);
+    EXPECT_EQ(w, 18.0);
+    rec.a3656[24] = 5; // the width follows the end setting
+    ASSERT_EQ(jet_beam_width_from(&rec, 25.0, &w), 0);
+    EXPECT_NEAR(w, 30.0 - 20.0 * 0.25, 1e-12);
+    EXPECT_EQ(jet_beam_width_from(nullptr, 25.0, &w), -1);
+}
+
 TEST(JetOutletData, VelocityClasses)
 {
     EXPECT_EQ(jet_type_key(0.251), 4);
