@@ -1,0 +1,321 @@
+// The Solid: reading, its value parameter, visibility, references, far-end snap points, the build
+// dispatch, path sampling, cap faces, and the free extrusion of circles, polygons and holed
+// profiles with their materials.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "geometry/classes/gm_model_class.h"
+#include "geometry/polygon/gm_point_array.h"
+#include "model/solids/qm_solid.h"
+#include "model/tests_common/qm_test_curves.h"
+#include "model/tests_common/qm_test_model.h"
+
+namespace qm_solid_test_detail {
+
+using qmdtest::builtNodes;
+using qmdtest::curvePoints;
+using qmdtest::qmdHeader;
+using qmdtest::TestModel;
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string header()
+{
+    return qmdHeader(2019080) + "rec MA 5\ni16 1103 10 20 30\nrec MA 6\ni16 1103 40 50 60\n";
+}
+
+// A circle of radius r about (cx, cy, 0) in the XY plane, as curve id.
+std::string circle(int id, double cx, double cy, float r)
+{
+    return "rec CU " + std::to_string(id) + "\nvec 1466 0 0 1\ni16 1120 1\n" + curvePoints({{cx, cy, 0, 0, r, 0}});
+}
+
+// A closed w x h rectangle from the origin in the XY plane; materials a0..a3 on its sides.
+std::string rectangle(int id, double w, double h, std::vector<uint16_t> a = {0, 0, 0, 0})
+{
+    return "rec CU " + std::to_string(id) + "\nvec 1466 0 0 1\ni16 1147 1\n" +
+           curvePoints({{0, 0, 0, 0, 0, a[0]}, {w, 0, 0, 0, 0, a[1]}, {w, h, 0, 0, 0, a[2]}, {0, h, 0, 0, 0, a[3]}});
+}
+
+// An extrusion of the profiles with the flags and cap materials.
+std::string extrusion(int id, const std::string& profiles, int flags, int endMat = 0, int startMat = 0,
+                      const std::string& more = "")
+{
+    return "rec SL " + std::to_string(id) + "\ni16 1149 0\ni16 1105 " + std::to_string(flags) + "\ni16 1151 " +
+           std::to_string(endMat) + "\ni16 1152 " + std::to_string(startMat) + "\ni32 1206 " + profiles +
+           "\nf32 1303 50\n" + more;
+}
+
+const qm_solid* solidOf(qm_handle h, uint32_t id)
+{
+    return reinterpret_cast<const qm_solid*>(qm_elem_find(h, id));
+}
+
+std::vector<gm_node> ofType(const std::vector<gm_node>& nodes, int type)
+{
+    std::vector<gm_node> out;
+    for (const gm_node& n : nodes)
+        if (n.type == type)
+            out.push_back(n);
+    return out;
+}
+
+// The surface colour node material id writes.
+gm_node materialNode(qm_handle h, int16_t id)
+{
+    gm_model m;
+    gm_model_init(&m);
+    qm_apply_material(&m, h, id);
+    gm_node n = {};
+    if (m.count > 0)
+        n = m.nodes[0];
+    gm_model_release(&m);
+    return n;
+}
+
+bool sameNode(const gm_node& a, const gm_node& b)
+{
+    return a.type == b.type && a.pen == b.pen && a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+// The summed area of all polyfaces projected on XY (walls along Z add nothing).
+double faceAreaXy(const std::vector<gm_node>& nodes)
+{
+    double total = 0;
+    std::vector<gm_node> face;
+    for (const gm_node& n : nodes) {
+        if (n.type == GMNODE_PFACE_STARTPOINT)
+            face.clear();
+        if (n.type >= GMNODE_PFACE_STARTPOINT && n.type <= GMNODE_PFACE_ENDPOINT)
+            face.push_back(n);
+        if (n.type == GMNODE_PFACE_ENDPOINT) {
+            double a = 0;
+            for (size_t i = 0; i < face.size(); ++i) {
+                const gm_node& p = face[i];
+                const gm_node& q = face[(i + 1) % face.size()];
+                a += p.x * q.y - q.x * p.y;
+            }
+            total += std::fabs(a) / 2;
+        }
+    }
+    return total;
+}
+
+TEST(QmSolid, ReadsPerKindAndFollowsItsValueParameter)
+{
+    TestModel model(header() + "rec AP 1\ntext 1501 L\nf32 1304 40\n" + rectangle(2, 10, 10) +
+                    extrusion(3, "2", 0, 7, 8, "text 1513 L\n") +
+                    "rec SL 4\ni16 1149 2\ni32 1206 2\ni32 1207 2\nrec SL 5\ni16 1149 3\ni32 1206 2\ni32 1207 2\n");
+    ASSERT_NE(model.handle(), nullptr);
+    const qm_solid* ex = solidOf(model.handle(), 3);
+    ASSERT_NE(ex, nullptr);
+    EXPECT_EQ(ex->end_cap_material, 7);
+    EXPECT_EQ(ex->start_cap_material, 8);
+    EXPECT_FLOAT_EQ(ex->stored_value, 50);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    EXPECT_FLOAT_EQ(ex->value, 40);
+    qm_elem_reset(qm_elem_find(model.handle(), 3));
+    EXPECT_FLOAT_EQ(ex->value, 50);
+    EXPECT_FLOAT_EQ(solidOf(model.handle(), 4)->stored_value, 360);
+    EXPECT_EQ(solidOf(model.handle(), 4)->ref_id, 2);
+    EXPECT_FLOAT_EQ(solidOf(model.handle(), 5)->stored_value, 0);
+
+    qdarray ids;
+    qdarray_init(&ids, sizeof(int32_t));
+    qm_solid_list_refs(solidOf(model.handle(), 4), &ids);
+    ASSERT_EQ(ids.count, 2);
+    EXPECT_EQ(static_cast<int32_t*>(ids.items)[0], 2);
+    EXPECT_EQ(static_cast<int32_t*>(ids.items)[1], 2);
+    qdarray_free(&ids);
+}
+
+TEST(QmSolid, AMissingValueParameterFailsTheUpdateAndKeepsTheStoredValue)
+{
+    TestModel model(header() + rectangle(2, 10, 10) + extrusion(3, "2", 0, 0, 0, "text 1513 Q\n"));
+    EXPECT_EQ(qm_update(model.handle()), -3);
+    EXPECT_FLOAT_EQ(solidOf(model.handle(), 3)->value, 50);
+}
+
+TEST(QmSolid, ConstructionSolidsAreAlwaysHidden)
+{
+    TestModel model(header() + "rec AP 1\ntext 1501 V\nf32 1304 1\n" + rectangle(2, 10, 10) +
+                    extrusion(3, "2", 16, 0, 0, "text 1510 V\n") + extrusion(4, "2", 0, 0, 0, "text 1510 V\n"));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    EXPECT_EQ(qm_elem_find(model.handle(), 3)->hidden, 1);
+    EXPECT_EQ(qm_elem_find(model.handle(), 4)->hidden, 0);
+    char name[8] = {};
+    qm_elem_vis_name(qm_elem_find(model.handle(), 3), 0, name, sizeof name);
+    EXPECT_STREQ(name, "V");
+}
+
+TEST(QmSolid, BadReferencesDeleteItAndOddKindsBuildNothing)
+{
+    TestModel model(header() + rectangle(2, 10, 10) + "rec AR 7\n" + extrusion(3, "9", 3) + extrusion(4, "7", 3) +
+                    "rec SL 5\ni16 1149 2\ni32 1206 2\ni32 1207 99\nrec SL 6\ni16 1149 5\ni32 1206 2\n"
+                    "rec SL 8\ni16 1149 0\n");
+    EXPECT_EQ(qm_elem_find(model.handle(), 3), nullptr);
+    EXPECT_EQ(qm_elem_find(model.handle(), 4), nullptr);
+    EXPECT_EQ(qm_elem_find(model.handle(), 5), nullptr);
+    ASSERT_NE(qm_elem_find(model.handle(), 6), nullptr);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    int rc = 99;
+    EXPECT_TRUE(builtNodes(model.handle(), 6, &rc).empty());
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(builtNodes(model.handle(), 8, &rc).empty());
+    EXPECT_EQ(rc, -1);
+}
+
+TEST(QmSolid, ExtrusionsSnapAtTheFarEndOfTheirBorder)
+{
+    TestModel model(header() + rectangle(2, 10, 20) + extrusion(3, "2", 0) + extrusion(4, "2", 32));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    qmdtest::expectPoints(qmdtest::snapPoints(qm_elem_find(model.handle(), 3)),
+                          {{0, 0, 50}, {10, 0, 50}, {10, 20, 50}, {0, 20, 50}}, 1e-9);
+    qmdtest::expectPoints(qmdtest::snapPoints(qm_elem_find(model.handle(), 4)),
+                          {{0, 0, -50}, {10, 0, -50}, {10, 20, -50}, {0, 20, -50}}, 1e-9);
+}
+
+TEST(QmSolid, CirclesAreSampledAtTheModelResolution)
+{
+    TestModel model(header() + circle(2, 0, 0, 10) + extrusion(3, "2", 0));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    const qm_solid* s = solidOf(model.handle(), 3);
+    qdarray path;
+    qdarray_init(&path, sizeof(qm_pathitem));
+    bool closed, isCircle, hasArcs;
+    uint16_t pen;
+    gm_point normal;
+    ASSERT_EQ(qm_solid_get_profile_path(model.handle(), s, 0, &closed, &isCircle, &hasArcs, &pen, &normal, &path), 0);
+    EXPECT_TRUE(isCircle);
+    EXPECT_EQ(qm_solid_get_profile_path(model.handle(), s, 1, &closed, &isCircle, &hasArcs, &pen, &normal, &path),
+              -1);
+    EXPECT_FALSE(isCircle);
+    ASSERT_EQ(qm_solid_get_profile_path(model.handle(), s, 0, &closed, &isCircle, &hasArcs, &pen, &normal, &path), 0);
+    for (int n : {16, 64}) {
+        CGmPointArray pts;
+        qdarray flags;
+        qdarray_init(&flags, sizeof(uint16_t));
+        qm_solid_sample_path(&path, &normal, &pts, &flags, n);
+        EXPECT_EQ(pts.length(), n);
+        EXPECT_EQ(flags.count, n);
+        for (int i = 0; i < pts.length(); ++i)
+            EXPECT_NEAR(std::hypot(pts[i].x, pts[i].y), 10, 1e-9);
+        qdarray_free(&flags);
+    }
+    qdarray_free(&path);
+}
+
+TEST(QmSolid, CircleExtrusionsAreOneDuct)
+{
+    struct Case {
+        const char* what;
+        int flags, endMat, startMat;
+        int ductFlags;
+        double dz;
+        int faces;
+    } cases[] = {
+        {"both caps", 3, 0, 0, 48 | 0x100, 1, 0},
+        {"both caps without the duct flag", 3 | 64, 0, 0, 48, 1, 0},
+        {"a start cap in material 5", 3, 0, 5, 32 | 0x100, 1, 1},
+        {"reversed, no caps", 32, 0, 0, 0x100, -1, 0},
+        {"hidden outlines", 12, 0, 0, 3 | 0x100, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestModel model(header() + circle(2, 0, 0, 10) + extrusion(3, "2", c.flags, c.endMat, c.startMat));
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        const std::vector<gm_node> nodes = builtNodes(model.handle(), 3);
+        const std::vector<gm_node> p = ofType(nodes, GMNODE_CDUCT_P), d = ofType(nodes, GMNODE_CDUCT_DIR),
+                                   dl = ofType(nodes, GMNODE_CDUCT_DL);
+        ASSERT_EQ(p.size(), 1u);
+        EXPECT_EQ(d[0].pen, c.ductFlags);
+        EXPECT_NEAR(p[0].z, 25 * c.dz, 1e-9);
+        EXPECT_NEAR(d[0].z, c.dz, 1e-9);
+        EXPECT_NEAR(dl[0].x, 20, 1e-9);
+        EXPECT_NEAR(dl[0].y, 50, 1e-9);
+        const std::vector<gm_node> faces = ofType(nodes, GMNODE_CFACE_CENTER);
+        ASSERT_EQ(static_cast<int>(faces.size()), c.faces);
+        if (c.faces == 1) {
+            EXPECT_NEAR(faces[0].z, 0, 1e-9);
+            // The face follows the switch to its material.
+            size_t at = 0;
+            while (nodes[at].type != GMNODE_CFACE_CENTER)
+                ++at;
+            ASSERT_GT(at, 0u);
+            EXPECT_TRUE(sameNode(nodes[at - 1], materialNode(model.handle(), 5)));
+        }
+    }
+}
+
+TEST(QmSolid, WallsTakeEachSidesMaterial)
+{
+    TestModel model(header() + rectangle(2, 10, 20, {5, 5, 6, 0}) + extrusion(3, "2", 0));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    const std::vector<gm_node> nodes = builtNodes(model.handle(), 3);
+    // The material in force at each wall's first node.
+    std::vector<gm_node> before;
+    gm_node current = {};
+    for (const gm_node& n : nodes) {
+        if (n.type == GMNODE_SURFACE_COLOR)
+            current = n;
+        if (n.type == GMNODE_PFACE_STARTPOINT)
+            before.push_back(current);
+    }
+    ASSERT_EQ(before.size(), 4u);
+    EXPECT_TRUE(sameNode(before[0], materialNode(model.handle(), 5)));
+    EXPECT_TRUE(sameNode(before[1], materialNode(model.handle(), 5)));
+    EXPECT_TRUE(sameNode(before[2], materialNode(model.handle(), 6)));
+    EXPECT_FALSE(sameNode(before[3], materialNode(model.handle(), 6)));
+    EXPECT_EQ(ofType(nodes, GMNODE_SURFACE_COLOR).size(), 3u);
+}
+
+TEST(QmSolid, HolesAreCutFromTheCapsOnly)
+{
+    const double w = 100, h = 60, r = 10;
+    TestModel model(header() + rectangle(2, w, h) + circle(4, 50, 30, static_cast<float>(r)) +
+                    extrusion(3, "2 4", 0) + extrusion(5, "2 4", 3));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    const std::vector<gm_node> open = builtNodes(model.handle(), 3);
+    EXPECT_TRUE(ofType(open, GMNODE_CDUCT_P).empty());
+    EXPECT_EQ(ofType(open, GMNODE_PFACE_STARTPOINT).size(), 4u);
+    EXPECT_NEAR(faceAreaXy(open), 0, 1e-9);
+
+    const std::vector<gm_node> capped = builtNodes(model.handle(), 5);
+    ASSERT_EQ(ofType(capped, GMNODE_CDUCT_P).size(), 1u);
+    // Two caps, each the rectangle less the 16-gon sampled from the hole.
+    const double cap = w * h - 8 * r * r * std::sin(kPi / 8);
+    EXPECT_NEAR(faceAreaXy(capped), 2 * cap, 1e-6 * cap);
+    double top = 0;
+    for (const gm_node& n : ofType(capped, GMNODE_PFACE_ENDPOINT))
+        top = std::max(top, qmdtest::val(n.z));
+    EXPECT_NEAR(top, 50, 1e-9);
+}
+
+TEST(QmSolid, PolygonCapsTriangulateWithOrWithoutATransform)
+{
+    TestModel model(header());
+    for (double z : {0.0, 1.0}) {
+        SCOPED_TRACE(z);
+        const double pts[4][3] = {{0, 0, z}, {10, 0, z}, {10, 10, z}, {0, 10, z}};
+        const gm_point down = {0, 0, -1};
+        gm_model out;
+        gm_model_init(&out);
+        ASSERT_EQ(qm_solid_polygon_face(model.handle(), CGmPointArray(pts, 4), &down, &out), 0);
+        std::vector<gm_node> nodes(out.nodes, out.nodes + out.count);
+        gm_model_release(&out);
+        EXPECT_NEAR(faceAreaXy(nodes), 100, 1e-9);
+        for (const gm_node& n : ofType(nodes, GMNODE_PFACE_ENDPOINT))
+            EXPECT_NEAR(n.z, z, 1e-9);
+    }
+    const double two[2][3] = {{0, 0, 0}, {1, 0, 0}};
+    const gm_point up = {0, 0, 1};
+    gm_model out;
+    gm_model_init(&out);
+    EXPECT_EQ(qm_solid_polygon_face(model.handle(), CGmPointArray(two, 2), &up, &out), -1);
+    gm_model_release(&out);
+}
+
+} // namespace qm_solid_test_detail
