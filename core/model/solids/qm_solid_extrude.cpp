@@ -10,6 +10,7 @@
 #include "model/curves/qm_curve.h"
 #include "model/elements/qm_elem_helpers.h"
 #include "model/solids/qm_solid.h"
+#include "model/solids/qm_solid_limiter.h"
 
 namespace qm_solid_extrude_detail {
 
@@ -178,6 +179,20 @@ int qm_extrusion_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
     const bool endHidden = (s->flags & QM_SOLID_END_OUTLINE_HIDDEN) != 0;
     const uint16_t pen = s->head.cur_pen;
     const auto* items = static_cast<const qm_pathitem*>(border.items.items);
+    qm_extrusion_limiter limiter;
+    if (s->limit_mode >= 1 && qm_limiter_setup(&limiter, m, s, &border.items, &dir)) {
+        // A limited extrusion ignores its holes and has no end face.
+        qm_extrusion_limited_walls(m, &limiter, &border.items, closed, isCircle, s, &dir, pen, startHidden,
+                                   endHidden, out, &state, m->tolerance);
+        if (!startCap)
+            return 0;
+        CGmModel cap;
+        if (qm_solid_cap_face(m, &border.items, &dir, cap) != 0)
+            return -1;
+        qm_solid_set_pen(m, s->start_cap_material, &state, s, out);
+        cap.appendModeldataTo(out);
+        return 0;
+    }
     if (isCircle) {
         const bool ownStart = !holes && startCap && s->start_cap_material == 0;
         const bool ownEnd = !holes && endCap && s->end_cap_material == 0;

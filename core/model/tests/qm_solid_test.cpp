@@ -319,3 +319,120 @@ TEST(QmSolid, PolygonCapsTriangulateWithOrWithoutATransform)
 }
 
 } // namespace qm_solid_test_detail
+
+namespace qm_solid_limiter_test_detail {
+
+using qm_solid_test_detail::circle;
+using qm_solid_test_detail::header;
+using qm_solid_test_detail::ofType;
+using qmdtest::builtNodes;
+using qmdtest::curvePoints;
+using qmdtest::TestModel;
+
+constexpr double kDeg = 3.14159265358979323846 / 180;
+
+std::string vec(double x, double y, double z)
+{
+    return std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z);
+}
+
+// The main duct: a circle of radius 50 about (-100, 0, 0) extruded 200 along X (Solid 3), and a
+// branch profile (curve 4) extruded 200 up to it (Solid 5).
+std::string onMainDuct(const std::string& branch)
+{
+    return header() + "rec CU 2\nvec 1466 1 0 0\ni16 1120 1\n" + curvePoints({{-100, 0, 0, 0, 50, 0}}) +
+           "rec SL 3\ni16 1149 0\ni32 1206 2\nf32 1303 200\n" + branch +
+           "rec SL 5\ni16 1149 0\ni32 1206 4\nf32 1303 200\ni32 1209 3\n";
+}
+
+std::string branchCircle(double angleToAxis)
+{
+    const double a = angleToAxis * kDeg;
+    return "rec CU 4\nvec 1466 " + vec(std::cos(a), 0, -std::sin(a)) + "\ni16 1120 1\n" +
+           curvePoints({{0, 0, 100, 0, 10, 0}});
+}
+
+// A limiting plane through (0, 0, 100) whose normal makes the angle with Z (curve 6), and a circle
+// of radius 10 at the origin extruded 200 along Z up to it (Solid 5).
+std::string underPlane(double angle)
+{
+    const double a = angle * kDeg;
+    return header() + circle(4, 0, 0, 10) + "rec CU 6\nvec 1466 " + vec(std::sin(a), 0, std::cos(a)) + "\n" +
+           curvePoints({{0, 0, 100, 0, 0, 0}, {0, 10, 100, 0, 0, 0}}) +
+           "rec SL 5\ni16 1149 0\ni32 1206 4\nf32 1303 200\ni32 1208 6\n";
+}
+
+TEST(QmSolidLimiter, ARoundBranchOnARoundDuctIsOneOutletWithinItsAngles)
+{
+    struct Case {
+        double angle;
+        size_t outlets, ducts;
+    } cases[] = {{90, 1, 0}, {10, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        TestModel model(onMainDuct(branchCircle(c.angle)));
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        const std::vector<gm_node> nodes = builtNodes(model.handle(), 5);
+        EXPECT_EQ(ofType(nodes, GMNODE_CC_COLLAR_MAIN_P).size(), c.outlets);
+        EXPECT_EQ(ofType(nodes, GMNODE_CDUCT_P).size(), c.ducts);
+    }
+}
+
+TEST(QmSolidLimiter, PlanesTooFlatAreIgnoredAndParallelOnesGiveSampledWalls)
+{
+    struct Case {
+        double angle;
+        size_t outlets, ducts, skins;
+    } cases[] = {{80, 0, 1, 0}, {30, 1, 0, 0}, {0, 0, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.angle);
+        TestModel model(underPlane(c.angle));
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        const std::vector<gm_node> nodes = builtNodes(model.handle(), 5);
+        EXPECT_EQ(ofType(nodes, GMNODE_CP_COLLAR_PLANE_P).size(), c.outlets);
+        EXPECT_EQ(ofType(nodes, GMNODE_CDUCT_P).size(), c.ducts);
+        EXPECT_EQ(ofType(nodes, GMNODE_SKIN_HEADER).size(), c.skins);
+        if (c.skins) {
+            // The top ring lies on the plane, the bottom ring on the profile.
+            double lo = 1e9, hi = -1e9;
+            for (const gm_node& n : nodes)
+                if (n.type == GMNODE_PLINE_MIDPOINT || n.type == GMNODE_PLINE_ENDPOINT) {
+                    lo = std::min(lo, qmdtest::val(n.z));
+                    hi = std::max(hi, qmdtest::val(n.z));
+                }
+            EXPECT_NEAR(lo, 0, 1e-9);
+            EXPECT_NEAR(hi, 100, 1e-9);
+        }
+    }
+}
+
+TEST(QmSolidLimiter, ASquareBranchEndsOnTheMainDuctsFacets)
+{
+    const std::string square = "rec CU 4\nvec 1466 0 0 -1\ni16 1147 1\n" +
+                               curvePoints({{-10, -10, 100, 0, 0, 0},
+                                            {10, -10, 100, 0, 0, 0},
+                                            {10, 10, 100, 0, 0, 0},
+                                            {-10, 10, 100, 0, 0, 0}});
+    TestModel model(onMainDuct(square));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    const std::vector<gm_node> nodes = builtNodes(model.handle(), 5);
+    EXPECT_TRUE(ofType(nodes, GMNODE_CDUCT_P).empty());
+    int tops = 0, middles = 0;
+    for (const gm_node& n : nodes) {
+        if (n.type < GMNODE_PFACE_STARTPOINT || n.type > GMNODE_PFACE_ENDPOINT)
+            continue;
+        const double y = n.y, z = n.z;
+        if (std::fabs(z - 100) < 1e-9) {
+            if (std::fabs(y) < 1e-9)
+                ++middles;
+            continue;
+        }
+        ++tops;
+        EXPECT_NEAR(std::hypot(y, z), 50, 1e-6) << y << " " << z;
+    }
+    EXPECT_GT(tops, 0);
+    // The two sides across the duct are split where they cross its facet edge at y = 0.
+    EXPECT_GT(middles, 0);
+}
+
+} // namespace qm_solid_limiter_test_detail
