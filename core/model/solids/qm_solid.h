@@ -95,3 +95,17 @@ void qm_extrusion_walls(const pyrrin_datatype* m, const qdarray* path, bool clos
 void qm_extrusion_duct(const pyrrin_datatype* m, const qdarray* path, bool startFace, bool endFace,
                        const qm_solid* s, const gm_point* direction, uint16_t pen, bool startHidden, bool endHidden,
                        gm_model* out, int* materialState);
+
+// The revolve builder: 0, or -1 when the axis or profile is unusable or the profile touches the axis.
+KESTRUM_CAPI int qm_revolve_build(pyrrin_datatype* m, qm_solid* s, gm_model* out);
+// A circular duct of radius r bent about the axis (bendCentre, axis) from startCentre by angle
+// radians, in pieces of at most 90 degrees: 0, or -1 below one degree or when a piece fails.
+KESTRUM_CAPI int qm_revolve_elbows(const gm_point* bendCentre, const gm_point* axis, const gm_point* startCentre,
+                                   double r, double angle, uint16_t pen, bool startHidden, bool endHidden,
+                                   gm_model* out, gm_point* startDir, gm_point* endCentre, gm_point* endDir);
+// The skin of sampled profile points turned about the axis line by angle radians: 0, or -1 when
+// a point lies on the axis. endPoints, when given, receives each point's turned position.
+KESTRUM_API int qm_revolve_skin(const CGmPointArray& points, const qdarray* flags, bool closed, bool hasArcs,
+                                const gm_point* axisPoint, const gm_point* axis, double angle, uint16_t pen,
+                                bool startHidden, bool endHidden, gm_model* out, double tolerance,
+                                CGmPointArray* endPoints);

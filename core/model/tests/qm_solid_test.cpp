@@ -436,3 +436,94 @@ TEST(QmSolidLimiter, ASquareBranchEndsOnTheMainDuctsFacets)
 }
 
 } // namespace qm_solid_limiter_test_detail
+
+namespace qm_solid_revolve_test_detail {
+
+using qm_solid_test_detail::header;
+using qm_solid_test_detail::ofType;
+using qmdtest::builtNodes;
+using qmdtest::curvePoints;
+using qmdtest::TestModel;
+
+constexpr double kPi = 3.14159265358979323846;
+
+// The Z axis as curve 7 and a revolve (Solid 5) of profile 4 by the angle with the flags.
+std::string revolve(const std::string& profile, double degrees, int flags)
+{
+    return header() + "rec CU 7\nvec 1466 1 0 0\n" + curvePoints({{0, 0, 0, 0, 0, 0}, {0, 0, 100, 0, 0, 0}}) +
+           profile + "rec SL 5\ni16 1149 2\ni16 1105 " + std::to_string(flags) + "\ni32 1206 4\ni32 1207 7\nf32 1310 " +
+           std::to_string(degrees) + "\n";
+}
+
+// A circle of radius 10 about (100, 0, 0) across the XY plane.
+const std::string kRing = "rec CU 4\nvec 1466 0 1 0\ni16 1120 1\n" + curvePoints({{100, 0, 0, 0, 10, 0}});
+
+// A closed 20 x 20 square in the XZ plane from x = x0.
+std::string square(double x0)
+{
+    return "rec CU 4\nvec 1466 0 1 0\ni16 1147 1\n" +
+           curvePoints({{x0, 0, 0, 0, 0, 0}, {x0 + 20, 0, 0, 0, 0, 0}, {x0 + 20, 0, 20, 0, 0, 0}, {x0, 0, 20, 0, 0, 0}});
+}
+
+double angleBetween(const gm_node& a, const gm_node& b)
+{
+    const double d = a.x * b.x + a.y * b.y + a.z * b.z;
+    const double la = std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z), lb = std::sqrt(b.x * b.x + b.y * b.y + b.z * b.z);
+    return std::acos(d / (la * lb)) * 180 / kPi;
+}
+
+TEST(QmSolidRevolve, CirclesBecomeATorusOrElbowsOfAtMostNinetyDegrees)
+{
+    struct Case {
+        double degrees;
+        size_t tori;
+        std::vector<double> bends;
+        size_t caps;
+    } cases[] = {{360, 1, {}, 0}, {100, 0, {70, 30}, 2}, {200, 0, {90, 80, 30}, 2}, {4, 0, {}, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        TestModel model(revolve(kRing, c.degrees, 3));
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        const std::vector<gm_node> nodes = builtNodes(model.handle(), 5);
+        EXPECT_EQ(ofType(nodes, GMNODE_TORUS_P).size(), c.tori);
+        const std::vector<gm_node> d1 = ofType(nodes, GMNODE_ELBOW_DIR1), d2 = ofType(nodes, GMNODE_ELBOW_DIR2);
+        ASSERT_EQ(d1.size(), c.bends.size());
+        for (size_t i = 0; i < d1.size(); ++i)
+            EXPECT_NEAR(180 - angleBetween(d1[i], d2[i]), c.bends[i], 1e-6) << i;
+        EXPECT_EQ(ofType(nodes, GMNODE_CFACE_CENTER).size(), c.caps);
+    }
+}
+
+TEST(QmSolidRevolve, PolygonsGetArcsOrFullCirclesAndCapsBelowAFullTurn)
+{
+    struct Case {
+        double degrees;
+        double sweep;
+        bool caps;
+    } cases[] = {{352, 352, true}, {353, 360, true}, {359, 360, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        TestModel model(revolve(square(50), c.degrees, 3));
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        const std::vector<gm_node> nodes = builtNodes(model.handle(), 5);
+        const std::vector<gm_node> params = ofType(nodes, GMNODE_ARC_PARAMS);
+        ASSERT_EQ(params.size(), 4u);
+        for (const gm_node& p : params)
+            EXPECT_NEAR((p.y - p.x) * 180 / kPi, c.sweep, 1e-3);
+        EXPECT_EQ(ofType(nodes, GMNODE_PFACE_STARTPOINT).empty(), !c.caps);
+    }
+}
+
+TEST(QmSolidRevolve, AProfileTouchingTheAxisFailsTheWholeSolid)
+{
+    TestModel model(revolve(square(0), 90, 3));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    int rc = 99;
+    EXPECT_TRUE(builtNodes(model.handle(), 5, &rc).empty());
+    EXPECT_EQ(rc, 0);
+    TestModel good(revolve(square(50), 90, 3));
+    ASSERT_EQ(qm_update(good.handle()), 0);
+    EXPECT_FALSE(builtNodes(good.handle(), 5).empty());
+}
+
+} // namespace qm_solid_revolve_test_detail
