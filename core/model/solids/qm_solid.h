@@ -109,3 +109,14 @@ KESTRUM_API int qm_revolve_skin(const CGmPointArray& points, const qdarray* flag
                                 const gm_point* axisPoint, const gm_point* axis, double angle, uint16_t pen,
                                 bool startHidden, bool endHidden, gm_model* out, double tolerance,
                                 CGmPointArray* endPoints);
+
+// The blend: a skin between profiles 0 and 1, with their outlines and the requested caps.
+KESTRUM_CAPI int qm_blend_build(pyrrin_datatype* m, qm_solid* s, gm_model* out);
+// The swept blend: a skin along the path curve from profile 0 into profile 1.
+KESTRUM_CAPI int qm_sweptblend_build(pyrrin_datatype* m, qm_solid* s, gm_model* out);
+// 1 when the curve can serve as a sweep path (a polyline of two or more points without arcs),
+// else 0 with error -1 not a curve, -2 a circle, -3 too few points, -4 an arc, -5 another shape.
+KESTRUM_CAPI int qm_solid_check_path(const qm_elemtype* curve, int* error);
+// Where the family description places a swept profile: 0, or -1 (origin 0, normal X, x direction Z).
+KESTRUM_CAPI int qm_solid_get_sweep_location(const pyrrin_datatype* m, const qm_solid* s, gm_point* origin,
+                                             gm_point* profileNormal, gm_point* xDirection);

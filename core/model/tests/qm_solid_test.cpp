@@ -527,3 +527,110 @@ TEST(QmSolidRevolve, AProfileTouchingTheAxisFailsTheWholeSolid)
 }
 
 } // namespace qm_solid_revolve_test_detail
+
+namespace qm_solid_blend_test_detail {
+
+using qm_solid_test_detail::header;
+using qm_solid_test_detail::ofType;
+using qmdtest::builtNodes;
+using qmdtest::curvePoints;
+using qmdtest::TestModel;
+
+constexpr double kDeg = 3.14159265358979323846 / 180;
+
+// A circle of radius 10 at the origin (curve 2) and a closed square at z = 50 (curve 3).
+const std::string kCircleAndSquare = "rec CU 2\nvec 1466 0 0 1\ni16 1120 1\n" + curvePoints({{0, 0, 0, 0, 10, 0}}) +
+                                     "rec CU 3\nvec 1466 0 0 1\ni16 1147 1\n" +
+                                     curvePoints({{-10, -10, 50, 0, 0, 0},
+                                                  {10, -10, 50, 0, 0, 0},
+                                                  {10, 10, 50, 0, 0, 0},
+                                                  {-10, 10, 50, 0, 0, 0}});
+
+TEST(QmSolidBlend, ACircleAndASquareMakeOneSkinWithTheirOutlines)
+{
+    for (int flags : {0, 8}) {
+        SCOPED_TRACE(flags);
+        TestModel model(header() + kCircleAndSquare + "rec SL 5\ni16 1149 1\ni32 1206 2 3\ni16 1105 " +
+                        std::to_string(flags) + "\n");
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        const std::vector<gm_node> nodes = builtNodes(model.handle(), 5);
+        const std::vector<gm_node> headers = ofType(nodes, GMNODE_SKIN_HEADER);
+        ASSERT_EQ(headers.size(), 1u);
+        CGmModel want;
+        want.addSkin(2, 0, static_cast<short>(qm_elem_find(model.handle(), 5)->cur_pen), 687);
+        const gm_model* w = want;
+        ASSERT_GT(w->count, 0);
+        EXPECT_TRUE(qm_solid_test_detail::sameNode(headers[0], w->nodes[0]));
+        const std::vector<gm_node> circles = ofType(nodes, GMNODE_ARC_CENTER);
+        ASSERT_EQ(circles.size(), 1u);
+        EXPECT_EQ(circles[0].pen == 99, flags == 8);
+        EXPECT_FALSE(ofType(nodes, GMNODE_CURVE_STARTPOINT).empty());
+    }
+    TestModel one(header() + kCircleAndSquare + "rec SL 5\ni16 1149 1\ni32 1206 2\n");
+    ASSERT_EQ(qm_update(one.handle()), 0);
+    EXPECT_TRUE(builtNodes(one.handle(), 5).empty());
+}
+
+TEST(QmSolidBlend, SweptBlendsNeedProfilesAcrossThePath)
+{
+    for (double angle : {70.0, 80.0}) {
+        SCOPED_TRACE(angle);
+        const double a = angle * kDeg;
+        TestModel model(header() + "rec CU 7\nvec 1466 1 0 0\n" +
+                        curvePoints({{0, 0, 0, 0, 0, 0}, {0, 0, 100, 0, 0, 0}}) +
+                        "rec CU 2\nvec 1466 0 0 1\ni16 1120 1\n" + curvePoints({{0, 0, 0, 0, 10, 0}}) +
+                        "rec CU 3\nvec 1466 " + std::to_string(std::cos(a)) + " 0 " + std::to_string(std::sin(a)) +
+                        "\ni16 1120 1\n" + curvePoints({{0, 0, 100, 0, 10, 0}}) +
+                        "rec SL 5\ni16 1149 4\ni32 1206 2 3\ni32 1207 7\n");
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        int rc = 99;
+        EXPECT_EQ(builtNodes(model.handle(), 5, &rc).empty(), angle < 75);
+        EXPECT_EQ(rc, 0);
+    }
+}
+
+TEST(QmSolidBlend, PathCheckAcceptsPolylinesOnly)
+{
+    struct Case {
+        const char* what;
+        std::string curve;
+        int usable, error;
+    } cases[] = {
+        {"a polyline", curvePoints({{0, 0, 0, 0, 5, 0}, {10, 0, 0, 0, 0, 0}, {10, 10, 0, 0, 0, 0}}), 1, 0},
+        {"a circle", "i16 1120 1\n" + curvePoints({{0, 0, 0, 0, 10, 0}}), 0, -2},
+        {"a rectangle", "i16 1120 2\n" + curvePoints({{0, 0, 0, 0, 10, 0}, {5, 0, 0, 0, 0, 0}}), 0, -5},
+        {"one point", curvePoints({{0, 0, 0, 0, 0, 0}}), 0, -3},
+        {"an arc point", curvePoints({{0, 0, 0, 1, 3, 0}, {10, 0, 0, 0, 0, 0}}), 0, -4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestModel model(header() + "rec CU 1\nvec 1466 0 0 1\n" + c.curve);
+        int error = 99;
+        EXPECT_EQ(qm_solid_check_path(qm_elem_find(model.handle(), 1), &error), c.usable);
+        EXPECT_EQ(error, c.error);
+    }
+    int error = 0;
+    EXPECT_EQ(qm_solid_check_path(nullptr, &error), 0);
+    EXPECT_EQ(error, -1);
+}
+
+TEST(QmSolidBlend, SweepLocationLiesOnThePathInTheProfilesPlane)
+{
+    TestModel model(header() + "rec CU 7\nvec 1466 1 0 0\n" + curvePoints({{0, 0, 0, 0, 0, 0}, {0, 0, 100, 0, 0, 0}}) +
+                    "rec CU 2\nvec 1466 0 0.2 -1\ni16 1120 1\n" + curvePoints({{3, 4, 30, 0, 10, 0}}) +
+                    "rec SL 5\ni16 1149 3\ni32 1206 2\ni32 1207 7\n");
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    gm_point origin, normal, x;
+    ASSERT_EQ(qm_solid_get_sweep_location(model.handle(), reinterpret_cast<const qm_solid*>(qm_elem_find(model.handle(), 5)),
+                                          &origin, &normal, &x),
+              0);
+    EXPECT_GT(normal.z, 0);
+    EXPECT_NEAR(normal.x * x.x + normal.y * x.y + normal.z * x.z, 0, 1e-12);
+    EXPECT_NEAR(origin.x, 0, 1e-9);
+    EXPECT_NEAR(origin.y, 0, 1e-9);
+    // The plane through (3, 4, 30) with normal (0, 0.2, -1) meets the Z axis at 30 - 0.2 * 4 (the
+    // normal is read as floats).
+    EXPECT_NEAR(origin.z, 30 - 0.2 * 4, 1e-6);
+}
+
+} // namespace qm_solid_blend_test_detail
