@@ -204,6 +204,9 @@ int qm_solid_build(qm_elemtype* e, gm_model* out, pyrrin_datatype* m)
     case QM_SOLID_BLEND:
         rc = qm_blend_build(m, s, part);
         break;
+    case QM_SOLID_SWEEP:
+        rc = qm_sweep_build(m, s, part);
+        break;
     case QM_SOLID_SWEPT_BLEND:
         rc = qm_sweptblend_build(m, s, part);
         break;

@@ -6,6 +6,7 @@
 
 #include "base/kestrum_api.h"
 #include "geometry/kernel/gm_model.h"
+#include "model/curves/qm_curve.h"
 #include "model/engine/qm_element.h"
 
 class CGmPointArray;
@@ -49,6 +50,22 @@ struct qm_solid {
     qm_elemtype* ref;
     char value_name[6];
     char vis_name[6];
+};
+
+// A profile or path of a Solid as qm_solid_get_profile_path gives it; the items go with it.
+struct qm_solid_path {
+    qdarray items;
+    bool closed = false;
+    bool isCircle = false;
+    bool hasArcs = false;
+    uint16_t pen = 1;
+    gm_point normal = {0, 0, 1};
+    qm_solid_path() { qdarray_init(&items, sizeof(qm_pathitem)); }
+    ~qm_solid_path() { qdarray_free(&items); }
+    qm_solid_path(const qm_solid_path&) = delete;
+    qm_solid_path& operator=(const qm_solid_path&) = delete;
+    // Profile index, or the reference curve for a negative index: true when it gives a path.
+    bool fetch(const pyrrin_datatype* m, const qm_solid* s, int index);
 };
 
 KESTRUM_CAPI void qm_solid_register(qm_elemdesctype* desc);
@@ -120,3 +137,6 @@ KESTRUM_CAPI int qm_solid_check_path(const qm_elemtype* curve, int* error);
 // Where the family description places a swept profile: 0, or -1 (origin 0, normal X, x direction Z).
 KESTRUM_CAPI int qm_solid_get_sweep_location(const pyrrin_datatype* m, const qm_solid* s, gm_point* origin,
                                              gm_point* profileNormal, gm_point* xDirection);
+
+// The sweep: profile 0 carried along the path curve, mitred at plain corners and bent at rounded ones.
+KESTRUM_CAPI int qm_sweep_build(pyrrin_datatype* m, qm_solid* s, gm_model* out);

@@ -11,26 +11,8 @@ namespace qm_solid_blend_detail {
 
 constexpr double kPerpendicularWithin = 0.2617993877991494;
 
-// A profile's path with its properties, released when the build leaves.
-struct BlendProfile {
-    qdarray items;
-    bool closed = false;
-    bool isCircle = false;
-    bool hasArcs = false;
-    uint16_t pen = 1;
-    gm_point normal = {0, 0, 1};
-    BlendProfile() { qdarray_init(&items, sizeof(qm_pathitem)); }
-    ~BlendProfile() { qdarray_free(&items); }
-    BlendProfile(const BlendProfile&) = delete;
-    BlendProfile& operator=(const BlendProfile&) = delete;
-    bool fetch(const pyrrin_datatype* m, const qm_solid* s, int index)
-    {
-        return qm_solid_get_profile_path(m, s, index, &closed, &isCircle, &hasArcs, &pen, &normal, &items) == 0;
-    }
-};
-
 // The caps of profiles 0 and 1 as the flags request them; a cap that fails leaves the body open.
-void blendCaps(const pyrrin_datatype* m, const qm_solid* s, const BlendProfile& first, const BlendProfile& last,
+void blendCaps(const pyrrin_datatype* m, const qm_solid* s, const qm_solid_path& first, const qm_solid_path& last,
                int* state, gm_model* out)
 {
     if (s->flags & QM_SOLID_START_CAP) {
@@ -61,7 +43,7 @@ int qm_blend_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
     using namespace qm_solid_blend_detail;
     if (s->profiles.count < 2)
         return -1;
-    BlendProfile first, last;
+    qm_solid_path first, last;
     if (!first.fetch(m, s, 0) || !last.fetch(m, s, 1))
         return -1;
     int state = -1;
@@ -111,7 +93,7 @@ int qm_sweptblend_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
     int error = 0;
     if (s->profiles.count < 2 || !qm_solid_check_path(s->ref, &error))
         return -1;
-    BlendProfile path, first, last;
+    qm_solid_path path, first, last;
     if (!path.fetch(m, s, -1) || path.closed || path.isCircle)
         return -1;
     CGmModel pathModel, firstModel, lastModel;
@@ -119,7 +101,7 @@ int qm_sweptblend_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
         return -1;
     if (!first.fetch(m, s, 0) || !last.fetch(m, s, 1))
         return -1;
-    for (const BlendProfile* p : {&first, &last}) {
+    for (const qm_solid_path* p : {&first, &last}) {
         const double angle = gm_vector_angle(&p->normal, &path.normal);
         if (std::fabs(angle - 1.5707963267948966) > kPerpendicularWithin)
             return -1;

@@ -14,15 +14,6 @@
 
 namespace qm_solid_extrude_detail {
 
-// A path array released when the build leaves.
-struct PathArray {
-    qdarray items;
-    PathArray() { qdarray_init(&items, sizeof(qm_pathitem)); }
-    ~PathArray() { qdarray_free(&items); }
-    PathArray(const PathArray&) = delete;
-    PathArray& operator=(const PathArray&) = delete;
-};
-
 double distanceBetween(const gm_point& a, const gm_point& b)
 {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
@@ -60,16 +51,13 @@ int holedCap(pyrrin_datatype* m, qm_solid* s, const qdarray* border, const gm_po
     CGmPolyArea area;
     area.setBorder(ring);
     for (int i = 1; i < s->profiles.count; ++i) {
-        PathArray hole;
-        bool closed = false, isCircle = false, hasArcs = false;
-        uint16_t holePen = 1;
-        gm_point normal;
-        if (qm_solid_get_profile_path(m, s, i, &closed, &isCircle, &hasArcs, &holePen, &normal, &hole.items) != 0)
+        qm_solid_path hole;
+        if (!hole.fetch(m, s, i))
             return -1;
-        if (isCircle)
+        if (hole.isCircle)
             qm_extrusion_duct(m, &hole.items, false, false, s, &dir, pen, false, false, out, materialState);
         else
-            qm_extrusion_walls(m, &hole.items, closed, s, &dir, pen, false, false, out, materialState, m->tolerance);
+            qm_extrusion_walls(m, &hole.items, hole.closed, s, &dir, pen, false, false, out, materialState, m->tolerance);
         CGmPointArray holeRing;
         if (localRing(m, &hole.items, dir, cs, &holeRing))
             area.addHole(holeRing);
@@ -161,12 +149,11 @@ void qm_extrusion_duct(const pyrrin_datatype* m, const qdarray* path, bool start
 int qm_extrusion_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
 {
     using namespace qm_solid_extrude_detail;
-    PathArray border;
-    bool closed = false, isCircle = false, hasArcs = false;
-    uint16_t profilePen = 1;
-    gm_point dir;
-    if (qm_solid_get_profile_path(m, s, 0, &closed, &isCircle, &hasArcs, &profilePen, &dir, &border.items) != 0)
+    qm_solid_path border;
+    if (!border.fetch(m, s, 0))
         return -1;
+    const bool closed = border.closed, isCircle = border.isCircle;
+    gm_point dir = border.normal;
     if (gm_vector_normalize(&dir) != 0)
         return -1;
     if (s->flags & QM_SOLID_REVERSE)

@@ -38,15 +38,6 @@ bool unitCross(const gm_point& a, const gm_point& b, gm_point* out)
     return gm_vector_normalize(out) == 0;
 }
 
-// A path array released when the build leaves.
-struct RevolvePath {
-    qdarray items;
-    RevolvePath() { qdarray_init(&items, sizeof(qm_pathitem)); }
-    ~RevolvePath() { qdarray_free(&items); }
-    RevolvePath(const RevolvePath&) = delete;
-    RevolvePath& operator=(const RevolvePath&) = delete;
-};
-
 // The axis of a revolve: an open curve of two defining points.
 bool revolveAxis(const pyrrin_datatype* m, const qm_solid* s, gm_point* point, gm_point* dir)
 {
@@ -155,11 +146,8 @@ int qm_revolve_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
     gm_point axisPoint, axis;
     if (!revolveAxis(m, s, &axisPoint, &axis))
         return -1;
-    RevolvePath path;
-    bool closed = false, isCircle = false, hasArcs = false;
-    uint16_t profilePen = 1;
-    gm_point normal;
-    if (qm_solid_get_profile_path(m, s, 0, &closed, &isCircle, &hasArcs, &profilePen, &normal, &path.items) != 0)
+    qm_solid_path path;
+    if (!path.fetch(m, s, 0))
         return -1;
     const double degrees = s->value;
     const bool full = degrees >= 359;
@@ -172,7 +160,7 @@ int qm_revolve_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
     int state = -1;
     qm_solid_set_pen(m, 0, &state, s, out);
     const auto* items = static_cast<const qm_pathitem*>(path.items.items);
-    if (isCircle && path.items.count > 0 && items[0].kind == QM_PATH_CIRCLE) {
+    if (path.isCircle && path.items.count > 0 && items[0].kind == QM_PATH_CIRCLE) {
         const gm_point c = items[0].point;
         const double r = items[0].radius;
         gm_point a0;
@@ -214,7 +202,7 @@ int qm_revolve_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
     qdarray_init(&flags, sizeof(uint16_t));
     const gm_point up = {0, 0, 1};
     qm_solid_sample_path(&path.items, &up, &points, &flags, qm_solid_segments(m));
-    const int rc = qm_revolve_skin(points, &flags, closed, hasArcs, &axisPoint, &axis, angle, pen, startHidden,
+    const int rc = qm_revolve_skin(points, &flags, path.closed, path.hasArcs, &axisPoint, &axis, angle, pen, startHidden,
                                    endHidden, out, m->tolerance, nullptr);
     qdarray_free(&flags);
     if (rc != 0)

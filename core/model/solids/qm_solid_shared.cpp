@@ -90,6 +90,11 @@ int qm_solid_get_profile_path(const pyrrin_datatype* m, const qm_solid* s, int i
     return qm_curve_build_path(m, e, path, QM_PATH_LIMITS_NORMAL, &warnings);
 }
 
+bool qm_solid_path::fetch(const pyrrin_datatype* m, const qm_solid* s, int index)
+{
+    return qm_solid_get_profile_path(m, s, index, &closed, &isCircle, &hasArcs, &pen, &normal, &items) == 0;
+}
+
 void qm_solid_sample_path(const qdarray* path, const gm_point* normal, CGmPointArray* points, qdarray* flags,
                           int segments)
 {

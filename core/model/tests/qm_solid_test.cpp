@@ -634,3 +634,112 @@ TEST(QmSolidBlend, SweepLocationLiesOnThePathInTheProfilesPlane)
 }
 
 } // namespace qm_solid_blend_test_detail
+
+namespace qm_solid_sweep_test_detail {
+
+using qm_solid_test_detail::header;
+using qm_solid_test_detail::ofType;
+using qmdtest::builtNodes;
+using qmdtest::curvePoints;
+using qmdtest::CurvePoint;
+using qmdtest::TestModel;
+
+// A path (curve 7, in the XY plane) and a sweep (Solid 5) of profile 4 along it.
+std::string sweep(const std::vector<CurvePoint>& path, const std::string& pathAttributes, const std::string& profile,
+                  int flags)
+{
+    return header() + "rec CU 7\nvec 1466 0 0 1\n" + pathAttributes + curvePoints(path) + profile +
+           "rec SL 5\ni16 1149 3\ni16 1105 " + std::to_string(flags) + "\ni32 1206 4\ni32 1207 7\n";
+}
+
+const std::string kRound = "rec CU 4\nvec 1466 1 0 0\ni16 1120 1\n" + curvePoints({{0, 0, 0, 0, 10, 0}});
+const std::string kSquare = "rec CU 4\nvec 1466 1 0 0\ni16 1147 1\n" +
+                            curvePoints({{0, -5, -5, 0, 0, 0}, {0, 5, -5, 0, 0, 0}, {0, 5, 5, 0, 0, 0}, {0, -5, 5, 0, 0, 0}});
+
+std::vector<CurvePoint> lPath(float radius)
+{
+    return {{0, 0, 0, 0, 0, 0}, {100, 0, 0, 0, radius, 0}, {100, 100, 0, 0, 0, 0}};
+}
+
+TEST(QmSolidSweep, ARoundSweepMitresPlainCornersAndBendsRoundedOnes)
+{
+    TestModel mitred(sweep(lPath(0), "", kRound, 0));
+    ASSERT_EQ(qm_update(mitred.handle()), 0);
+    const std::vector<gm_node> m = builtNodes(mitred.handle(), 5);
+    const std::vector<gm_node> planes = ofType(m, GMNODE_CP_COLLAR_PLANE_P);
+    ASSERT_EQ(planes.size(), 2u);
+    for (const gm_node& p : planes) {
+        EXPECT_NEAR(p.x, 100, 1e-9);
+        EXPECT_NEAR(p.y, 0, 1e-9);
+    }
+    EXPECT_TRUE(ofType(m, GMNODE_CDUCT_P).empty());
+
+    TestModel rounded(sweep(lPath(20), "", kRound, 3));
+    ASSERT_EQ(qm_update(rounded.handle()), 0);
+    const std::vector<gm_node> r = builtNodes(rounded.handle(), 5);
+    EXPECT_EQ(ofType(r, GMNODE_CDUCT_P).size(), 2u);
+    EXPECT_EQ(ofType(r, GMNODE_ELBOW_PINT).size(), 1u);
+    EXPECT_TRUE(ofType(r, GMNODE_CP_COLLAR_PLANE_P).empty());
+    EXPECT_EQ(ofType(r, GMNODE_CFACE_CENTER).size(), 2u);
+}
+
+TEST(QmSolidSweep, AMiddleLegBetweenTwoMitresIsTwoOutlets)
+{
+    TestModel model(sweep({{0, 0, 0, 0, 0, 0}, {100, 0, 0, 0, 0, 0}, {100, 100, 0, 0, 0, 0}, {200, 100, 0, 0, 0, 0}},
+                          "", kRound, 0));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    const std::vector<gm_node> normals = ofType(builtNodes(model.handle(), 5), GMNODE_CP_COLLAR_PLANE_NORMAL);
+    ASSERT_EQ(normals.size(), 4u);
+    std::vector<int> flags;
+    for (const gm_node& n : normals)
+        flags.push_back(n.pen);
+    EXPECT_EQ(flags, (std::vector<int>{0, 7, 5, 2}));
+}
+
+TEST(QmSolidSweep, ClosedSweepsHaveNoCapsAndCloseTheirLastSkin)
+{
+    const std::vector<CurvePoint> loop = {
+        {0, 0, 0, 0, 0, 0}, {100, 0, 0, 0, 0, 0}, {100, 100, 0, 0, 0, 0}, {0, 100, 0, 0, 0, 0}};
+    TestModel round(sweep(loop, "i16 1147 1\n", kRound, 3));
+    ASSERT_EQ(qm_update(round.handle()), 0);
+    const std::vector<gm_node> r = builtNodes(round.handle(), 5);
+    EXPECT_EQ(ofType(r, GMNODE_CP_COLLAR_PLANE_P).size(), 8u);
+    EXPECT_TRUE(ofType(r, GMNODE_CFACE_CENTER).empty());
+
+    TestModel square(sweep(loop, "i16 1147 1\n", kSquare, 3));
+    ASSERT_EQ(qm_update(square.handle()), 0);
+    const std::vector<gm_node> s = builtNodes(square.handle(), 5);
+    EXPECT_EQ(ofType(s, GMNODE_SKIN_HEADER).size(), 4u);
+    EXPECT_TRUE(ofType(s, GMNODE_PFACE_STARTPOINT).empty());
+    // Lines run leg by leg: the first leg's starts are the last leg's ends.
+    const std::vector<gm_node> lines = ofType(s, GMNODE_PLINE_STARTPOINT), ends = ofType(s, GMNODE_PLINE_ENDPOINT);
+    ASSERT_EQ(lines.size(), 16u);
+    ASSERT_EQ(ends.size(), 16u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(lines[k].x, ends[12 + k].x, 1e-9);
+        EXPECT_NEAR(lines[k].y, ends[12 + k].y, 1e-9);
+        EXPECT_NEAR(lines[k].z, ends[12 + k].z, 1e-9);
+    }
+}
+
+TEST(QmSolidSweep, PathsOfOtherShapesOrWithArcsAreNotBuilt)
+{
+    for (const std::string& path :
+         {std::string("i16 1120 1\n") + curvePoints({{0, 0, 0, 0, 50, 0}}),
+          std::string("i16 1120 2\n") + curvePoints({{0, 0, 0, 0, 50, 0}, {10, 0, 0, 0, 0, 0}}),
+          curvePoints({{0, 0, 0, 1, 20, 0}, {100, 0, 0, 0, 0, 0}, {100, 100, 0, 0, 0, 0}})}) {
+        TestModel model(header() + "rec CU 7\nvec 1466 0 0 1\n" + path + kRound +
+                        "rec SL 5\ni16 1149 3\ni32 1206 4\ni32 1207 7\n");
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        int rc = 99;
+        EXPECT_TRUE(builtNodes(model.handle(), 5, &rc).empty());
+        EXPECT_EQ(rc, 0);
+    }
+    TestModel good(sweep(lPath(0), "", kSquare, 3));
+    ASSERT_EQ(qm_update(good.handle()), 0);
+    const std::vector<gm_node> nodes = builtNodes(good.handle(), 5);
+    EXPECT_EQ(ofType(nodes, GMNODE_SKIN_HEADER).size(), 2u);
+    EXPECT_FALSE(ofType(nodes, GMNODE_PFACE_STARTPOINT).empty());
+}
+
+} // namespace qm_solid_sweep_test_detail
