@@ -14,6 +14,7 @@
 #include "model/elements/qm_tagtext.h"
 #include "model/elements/qm_primitive.h"
 #include "model/elements/qm_refelems.h"
+#include "model/solids/qm_solid.h"
 #include "model/engine/qm_elem_index.h"
 #include "model/engine/qm_element.h"
 #include "model/engine/qm_warning.h"
@@ -71,6 +72,9 @@ void qm_elem_type_setup(int type, qm_elemdesctype* desc)
         break;
     case QM_ELEM_SKIN:
         qm_skin_register(desc);
+        break;
+    case QM_ELEM_SOLID:
+        qm_solid_register(desc);
         break;
     case QM_ELEM_CONNECTION:
         qm_connection_register(desc);

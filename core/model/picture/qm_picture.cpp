@@ -16,6 +16,7 @@
 #include "model/elements/qm_face_line_shapes.h"
 #include "model/elements/qm_smplacement.h"
 #include "model/engine/qm_handle.h"
+#include "model/solids/qm_solid.h"
 
 namespace qm_picture_detail {
 
@@ -270,6 +271,7 @@ void qm_mark_members(qm_elemtype* e, uint8_t value)
     // The Skin's sections and the Solid's profiles and reference curves; the other types have
     // no members.
     qm_skin_mark_sections(e, value);
+    qm_solid_mark_members(e, value);
 }
 
 int qm_rotation_frames(const qm_posvector_elem* v, double angle, gm_cs* s, gm_cs* s2)
