@@ -1,7 +1,5 @@
 #include "ord_document.h"
 
-#include <objbase.h>
-
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -9,6 +7,7 @@
 #include "app_provisional.h"
 #include "app_util.h"
 #include "app_dates.h"
+#include "memo/qa_guid.h"
 #include "messages/qa_msgbox.h"
 #include "varbuf/qa_varbuf.h"
 #include "ord_prices.h"
@@ -108,11 +107,9 @@ ord_rowtype* ord_pos_rows(ord_positiontype* pos)
 
 void ord_new_identity(char* out, size_t size)
 {
-    GUID g{};
-    CoCreateGuid(&g);
-    std::snprintf(out, size, "%08lX%04X%04X%02X%02X%02X%02X%02X%02X%02X%02X", static_cast<unsigned long>(g.Data1),
-                  g.Data2, g.Data3, g.Data4[0], g.Data4[1], g.Data4[2], g.Data4[3], g.Data4[4], g.Data4[5],
-                  g.Data4[6], g.Data4[7]);
+    char guid[QA_GUID_SIZE] = "";
+    qa_create_guid(guid);
+    std::snprintf(out, size, "%s", guid);
 }
 
 void ord_add_first_position(ord_documenttype* doc)

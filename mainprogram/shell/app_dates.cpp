@@ -2,26 +2,11 @@
 
 #include "app_util.h"
 
-namespace app_dates_detail {
-
-bool leap_year(int year)
-{
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int month_days(int year, int month)
-{
-    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && leap_year(year) ? 29 : days[month - 1];
-}
-
-} // namespace app_dates_detail
-
 int date_is_valid(const gwdate* date, int notPast)
 {
     if (!date || date->day < 1 || date->day > 31 || date->month < 1 || date->month > 12)
         return 0;
-    if (date->day > app_dates_detail::month_days(date->year, date->month))
+    if (date->day > gwdate_days_in_month(date->year, date->month))
         return 0;
     if (notPast) {
         gwdate today;
@@ -37,13 +22,9 @@ int date_weekday(const gwdate* date)
     if (!date_is_valid(date, 0) || date->year < 2000)
         return -1;
     // 1 January 2000 was a Saturday.
-    long days = 0;
-    for (int y = 2000; y < date->year; ++y)
-        days += app_dates_detail::leap_year(y) ? 366 : 365;
-    for (int m = 1; m < date->month; ++m)
-        days += app_dates_detail::month_days(date->year, m);
-    days += date->day - 1;
-    return static_cast<int>((days + 6) % 7);
+    const gwdate first = {1, 1, 2000};
+    const int32_t days = gwdate_diff(date, &first);
+    return (days + 6) % 7;
 }
 
 void date_next_day(gwdate* date)
@@ -59,7 +40,7 @@ void date_next_day(gwdate* date)
     if (date->year < 2000)
         date->year = 2000;
     const int day = date->day + 1;
-    if (day > app_dates_detail::month_days(date->year, date->month)) {
+    if (day > gwdate_days_in_month(date->year, date->month)) {
         date->day = 1;
         if (date->month == 12) {
             date->month = 1;
