@@ -4,6 +4,7 @@
 
 #include "gwmem.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <limits>
@@ -19,15 +20,38 @@ char* itemAt(const gwarray* a, int32_t index)
     return static_cast<char*>(a->items) + static_cast<size_t>(index) * static_cast<size_t>(a->itemsize);
 }
 
-// Grows the block to count+n items. The array is untouched on failure.
+// Items the block can hold: its size is the capacity, so appends grow it
+// geometrically (a block that grew by one item each time copied the whole
+// array on every append).
+int64_t gwarrayCapacity(const gwarray* a)
+{
+    if (!a->items)
+        return 0;
+    const HGLOBAL h = GlobalHandle(a->items);
+    return h ? static_cast<int64_t>(GlobalSize(h)) / a->itemsize : a->count;
+}
+
+// Makes room for count+n items: a power of two of at least four items while
+// small. The array is untouched on failure.
 int growBy(gwarray* a, int32_t n, const char* report)
 {
-    const int64_t bytes = (static_cast<int64_t>(a->count) + n) * a->itemsize;
-    if (bytes > std::numeric_limits<int32_t>::max()) {
+    const int64_t needed = static_cast<int64_t>(a->count) + n;
+    if (needed <= gwarrayCapacity(a))
+        return 0;
+    const int64_t limit = std::numeric_limits<int32_t>::max() / a->itemsize;
+    if (needed > limit) {
         gwerror(-2, report);
         return -2;
     }
-    void* grown = gwGrealloc(a->items, static_cast<int32_t>(bytes), 0);
+    // Past 64 MB a block grows by an eighth, so a large array does not ask
+    // for twice its size when a little more would do.
+    int64_t capacity = 4;
+    while (capacity < needed)
+        capacity *= 2;
+    if (capacity * a->itemsize > (int64_t{64} << 20))
+        capacity = std::max(needed + needed / 8, gwarrayCapacity(a) + gwarrayCapacity(a) / 8);
+    capacity = std::min(capacity, limit);
+    void* grown = gwGrealloc(a->items, static_cast<int32_t>(capacity * a->itemsize), 0);
     if (!grown) {
         gwerror(-2, report);
         return -2;

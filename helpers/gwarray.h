@@ -8,8 +8,10 @@
 extern "C" {
 #endif
 
-// Array of fixed-size items copied in and out by value. The block holds
-// exactly count items; it grows by one item per append or insert.
+// Array of fixed-size items copied in and out by value. The block holds at
+// least count items; when full it doubles (four items at first; an eighth more
+// past 64 MB), so building an array item by item costs time in proportion to
+// its size.
 typedef struct gwarray {
     void* items;      // global-memory block, null while empty and never grown
     int32_t count;    // number of items

@@ -158,17 +158,54 @@ TEST_F(GwArrayTest, ResetKeepsItemSizeReleaseClearsIt)
 
 TEST_F(GwArrayTest, FailedGrowthKeepsTheItems)
 {
-    gwarray a = intArray({1, 2, 3});
+    gwarray a = intArray({1, 2, 3, 4});
     const int32_t v = 7;
     gwmem_fail_at(1);
     EXPECT_EQ(gwarray_append(&a, &v), -2);
     gwmem_fail_at(1);
     EXPECT_EQ(gwarray_insert(&a, 0, &v), -2);
-    EXPECT_EQ(contents(a), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(contents(a), (std::vector<int32_t>{1, 2, 3, 4})) << "a full block of four";
     EXPECT_EQ(reports, (std::vector<std::string>{"gwGrealloc() out of memory (0)", "gwarray_append() out of memory",
                                                  "gwGrealloc() out of memory (0)", "gwarray_insert() out of memory"}));
     ASSERT_EQ(gwarray_append(&a, &v), 0);
-    EXPECT_EQ(contents(a), (std::vector<int32_t>{1, 2, 3, 7}));
+    EXPECT_EQ(contents(a), (std::vector<int32_t>{1, 2, 3, 4, 7}));
+    gwarray_release(&a);
+}
+
+// Building an array item by item must not copy it on every append: the block
+// doubles when full and appends into its free room allocate nothing.
+TEST_F(GwArrayTest, AppendsFillTheBlockBeforeItGrows)
+{
+    gwarray a = intArray({1, 2, 3, 4, 5});
+    const void* block = a.items;
+    gwmem_fail_at(1);
+    for (int32_t v = 6; v <= 8; ++v)
+        ASSERT_EQ(gwarray_append(&a, &v), 0) << v;
+    EXPECT_EQ(a.items, block);
+    const int32_t nine = 9;
+    EXPECT_EQ(gwarray_insert(&a, 0, &nine), -2) << "the ninth item needs a bigger block";
+    gwmem_fail_at(0);
+
+    // A thousand appends of a large item resize the block about ten times.
+    struct Row {
+        char bytes[18000];
+    };
+    gwarray rows;
+    gwarray_init(&rows, sizeof(Row));
+    Row row = {};
+    int growths = 0;
+    SIZE_T size = 0;
+    for (int i = 0; i < 1000; ++i) {
+        row.bytes[0] = static_cast<char>(i);
+        ASSERT_EQ(gwarray_append(&rows, &row), 0);
+        const SIZE_T now = GlobalSize(GlobalHandle(rows.items));
+        growths += now != size;
+        size = now;
+    }
+    EXPECT_LE(growths, 12);
+    EXPECT_GE(size, 1000u * sizeof(Row));
+    EXPECT_EQ(static_cast<const Row*>(rows.items)[999].bytes[0], static_cast<char>(999));
+    gwarray_release(&rows);
     gwarray_release(&a);
 }
 

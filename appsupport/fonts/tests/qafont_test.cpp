@@ -190,10 +190,15 @@ TEST_F(QafontTest, PenCacheRules)
 
 TEST_F(QafontTest, FailedGrowKeepsBothCaches)
 {
+    // Four of each fill the caches' first blocks, so the fifth must grow them.
     ASSERT_EQ(qafont_check("F1", "Arial", "", 10, 0, 0, 0, 0, 0), 1);
     ASSERT_EQ(qafont_check("F2", "Arial", "", 11, 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(qafont_check("F8", "Arial", "", 8, 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(qafont_check("F9", "Arial", "", 9, 0, 0, 0, 0, 0), 1);
     ASSERT_EQ(qapen_check("P1", PS_SOLID, 1, 0, 0, 0), 0);
     ASSERT_EQ(qapen_check("P2", PS_SOLID, 2, 0, 0, 0), 0);
+    ASSERT_EQ(qapen_check("P8", PS_SOLID, 8, 0, 0, 0), 0);
+    ASSERT_EQ(qapen_check("P9", PS_SOLID, 9, 0, 0, 0), 0);
     const HFONT f1 = fontOf("F1");
     const HFONT f2 = fontOf("F2");
 
@@ -203,8 +208,8 @@ TEST_F(QafontTest, FailedGrowKeepsBothCaches)
     EXPECT_EQ(qapen_check("P3", PS_SOLID, 3, 0, 0, 0), -2);
     qa_gwmem_fail_at(0);
 
-    EXPECT_EQ(qafont_count(), 2);
-    EXPECT_EQ(qapen_count(), 2);
+    EXPECT_EQ(qafont_count(), 4);
+    EXPECT_EQ(qapen_count(), 4);
     EXPECT_EQ(fontOf("F1"), f1);
     EXPECT_EQ(fontOf("F2"), f2);
     EXPECT_EQ(GetObjectType(f1), static_cast<DWORD>(OBJ_FONT));

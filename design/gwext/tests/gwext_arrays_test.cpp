@@ -54,7 +54,9 @@ TEST(GwszarrayInsert, OutOfMemoryIsReportedAndLeavesTheArray)
 {
     gwszarray a;
     gwptrarray_init(&a);
-    ASSERT_EQ(gwszarray_insert(&a, 0, "keep"), 0);
+    // Four items fill the array's first block, so the next insert must grow it.
+    for (const char* text : {"keep", "c", "b", "a"})
+        ASSERT_EQ(gwszarray_insert(&a, 0, text), 0);
     ErrorLog::seen().clear();
     gwst.errorhook = ErrorLog::hook;
     // The text's copy fails first, then (second case) the array's growth.
@@ -62,7 +64,7 @@ TEST(GwszarrayInsert, OutOfMemoryIsReportedAndLeavesTheArray)
         gwmem_fail_at(failing);
         EXPECT_EQ(gwszarray_insert(&a, 0, "lost"), -2) << failing;
         gwmem_fail_at(0);
-        EXPECT_EQ(texts(a), (std::vector<std::string>{"keep"})) << failing;
+        EXPECT_EQ(texts(a), (std::vector<std::string>{"a", "b", "c", "keep"})) << failing;
     }
     gwst.errorhook = nullptr;
     // The failed copy is reported by the allocator and by the insert.
