@@ -22,7 +22,9 @@ bool holds(const coil_curvesegtype& s, double x)
 
 double value(const coil_curvesegtype& s, double x)
 {
-    const float* c = s.c;
+    // The stored segment is packed: its coefficients are copied out whole.
+    float c[6];
+    memcpy(c, s.c, sizeof c);
     switch (s.kind) {
     case 1:
         return c[0];
@@ -121,12 +123,16 @@ int16_t coil_curve_from_bytes(const uint8_t* bytes, int size, int count, coil_cu
         coil_curvesegtype& s = curve->seg[i];
         s.xmin = coil_curve_detail::f32_at(p);
         s.xmax = coil_curve_detail::f32_at(p + 4);
-        memcpy(&s.kind, p + 8, sizeof s.kind);
+        int16_t kind;
+        memcpy(&kind, p + 8, sizeof kind);
+        s.kind = kind;
         bool good = isfinite(s.xmin) && isfinite(s.xmax) && s.xmin <= s.xmax;
+        float c[6];
         for (int k = 0; k < 6; ++k) {
-            s.c[k] = coil_curve_detail::f32_at(p + 10 + 4 * k);
-            good = good && isfinite(s.c[k]);
+            c[k] = coil_curve_detail::f32_at(p + 10 + 4 * k);
+            good = good && isfinite(c[k]);
         }
+        memcpy(s.c, c, sizeof c);
         if (!good) {
             memset(curve, 0, sizeof *curve);
             return 0;
