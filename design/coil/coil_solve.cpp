@@ -83,6 +83,14 @@ int bisect_outlet(int16_t opcase, double inlet, const coil_calctype* rec, double
     return COIL_NO_SOLUTION;
 }
 
+// The regime's lower flow from the inlet: its outlet and water heat.
+int regime_lower(int16_t opcase, double inlet, coil_calctype* rec)
+{
+    rec->massflow = rec->regime_low;
+    rec->inlet = inlet;
+    return coil_bisect_outlet(opcase, rec);
+}
+
 } // namespace coil_solve_detail
 
 int coil_calc_setup(int16_t opcase, int16_t boost, double t_room, double t_device, double t_supply, double rh,
@@ -238,9 +246,7 @@ int coil_solve_outlet(int16_t opcase, double massflow, double inlet, coil_calcty
         return COIL_SOLVED;
     }
     if (opcase == COIL_COOLING && d::has_regime(rec) && massflow > rec->regime_low) {
-        rec->massflow = rec->regime_low;
-        rec->inlet = inlet;
-        const int code = coil_bisect_outlet(opcase, rec);
+        const int code = d::regime_lower(opcase, inlet, rec);
         if (code < 0) {
             return code;
         }
@@ -269,9 +275,7 @@ int coil_solve_flow(int16_t opcase, double inlet, double outlet, coil_calctype* 
         return COIL_SOLVED;
     }
     if (opcase == COIL_COOLING && d::has_regime(rec)) {
-        rec->massflow = rec->regime_low;
-        rec->inlet = inlet;
-        const int code = coil_bisect_outlet(opcase, rec);
+        const int code = d::regime_lower(opcase, inlet, rec);
         if (code < 0) {
             return code;
         }

@@ -36,6 +36,7 @@ constexpr char kCoils[] = R"(
        {8, 4.8, 0.003, 5.8, 0, 3.8, 0.004, 4.8},
        {5, 4.5, 0.002, 5.5, 0, 3.5, 0.003, 4.5}
 1334 = 0.9
+3696 = {"BO=Y", 5.5, 3.3, 0, ""}
 [NEJ TWO/*]
 3611 = {"", 1000, 2000, 3000, 4000, 6.0, 20.0}
 3612 = {1.0, 0.03, 0.012, 4.0, 0.004, 0.3, 5.2, 0.05, 0.35, 0.1}
@@ -271,6 +272,25 @@ TEST_F(CoilPrepare, QezTablesBySetting)
     ASSERT_EQ(coil_calc_prepare(handle(), 24, 25, 16, 50, 30, COIL_COOLING, 0, &values, &layout, 6, 4, 2.7, 3.3, &rec),
               0);
     EXPECT_DOUBLE_EQ(rec.k, 3.3);
+}
+
+TEST_F(CoilPrepare, BoostInductionOverride)
+{
+    struct Case {
+        const char* params;
+        int16_t boost, opcase;
+        double induction;
+    } cases[] = {
+        {"BO=Y", 1, COIL_COOLING, 5.5}, {"BO=Y", 1, COIL_HEATING, 3.3}, {"BO=Y", 0, COIL_COOLING, 4.0},
+        {"BO=N", 1, COIL_COOLING, 4.0},
+    };
+    for (const Case& c : cases) {
+        strcpy(dsg_st.params, c.params);
+        values.boost = c.boost;
+        coil_calctype rec;
+        ASSERT_EQ(prepare("CA-1", c.opcase, 0, &rec), 0) << c.params;
+        EXPECT_NEAR(rec.induction, c.induction, 1e-6) << c.params << " " << c.boost << " " << c.opcase;
+    }
 }
 
 TEST_F(CoilPrepare, SkirtFactor)
