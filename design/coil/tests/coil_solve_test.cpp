@@ -310,4 +310,12 @@ TEST(CoilSolve, FormulaModelIsInBalance)
     EXPECT_NEAR(r.coil_airflow, flow, 1e-12);
     EXPECT_NEAR(r.power, 5.2 * pow(dt, 1.05) * pow(r.rel_airflow, 0.35) * pow(v, 0.1) * 2.25, 1e-6);
     EXPECT_GT(r.primary_power, 0.0);
+    // Water as warm as the air or warmer: no power, no free convection,
+    // nothing that is not a number.
+    for (double water : {25.0, 31.0}) {
+        r.inlet = r.outlet = water;
+        coil_evaluate(COIL_COOLING, 0, &r);
+        EXPECT_EQ(r.power, 0.0) << water;
+        EXPECT_DOUBLE_EQ(r.coil_airflow, 0.01 * 4.0) << water;
+    }
 }
