@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "acoustics/qpca_soundbands.h"
+#include "coil/coil_log.h"
 #include "db/qtd_database.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_pending.h"

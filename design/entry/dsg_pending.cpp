@@ -1,10 +1,6 @@
-// The design branch's later steps as they stand: the coil log is silent and
-// neither the preparation nor the unit module grid can run yet.
+// The design branch's later steps as they stand: neither the preparation nor
+// the unit module grid can run yet.
 #include "entry/dsg_pending.h"
-
-void coil_log_open(void) {}
-
-void coil_log_close(void) {}
 
 int16_t dsg_design_prepare(ombr_methoddatatype*, const char*, int16_t)
 {

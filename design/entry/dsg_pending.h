@@ -1,6 +1,5 @@
 // Steps of the design branch that other parts of the module provide: the
-// coil log around a design call, the design preparation and the unit module
-// grid. Until those parts exist the log hooks do nothing and the other two
+// design preparation and the unit module grid. Until those parts exist both
 // fail with -1, so no call reports a design it did not make.
 #pragma once
 
@@ -8,8 +7,6 @@
 
 #include "ombr_methoddata.h"
 
-void coil_log_open(void);
-void coil_log_close(void);
 // Prepares the design of the block's current device for the decoded class;
 // 0 or a result code of the method entry.
 int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t mode);
