@@ -124,6 +124,22 @@ TEST(QmDxfExport, GivenPictureStreamAndFile)
     DeleteFileA(narrow.c_str());
 }
 
+TEST(QmDxfExport, Solids)
+{
+    // Only the Solids, in palette colours of their own: the host finds their entities by colour.
+    TestModel model("rec 00 0\ni32 1204 2019080\n" + qmdtest::paletteMaterials() + qmdtest::solidRecords(4, 1));
+    ASSERT_NE(model.handle(), nullptr);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    const std::string text = exportText(model.handle(), 32, 0);
+    leave("qm_dxf_solids", text, "PYRRIN", "1 4");
+    // Either Solid alone still draws.
+    for (int hidden : {12, 15}) {
+        qm_elem_find(model.handle(), static_cast<uint32_t>(hidden))->hidden = 1;
+        EXPECT_NE(withoutUuid(exportText(model.handle(), 32, 0)), withoutUuid(text));
+        qm_elem_find(model.handle(), static_cast<uint32_t>(hidden))->hidden = 0;
+    }
+}
+
 TEST(QmDxfExport, BadInput)
 {
     TestModel model(qmdtest::outputFixture());
