@@ -140,6 +140,29 @@ TEST(QmDxfExport, Solids)
     }
 }
 
+TEST(QmDxfExport, DimensionTextsOfTheUpperModesAreExportedAsTheLowerOnes)
+{
+    // A dimension of the two points 100 apart, with its own text "R1" (shown in modes 2 and 4).
+    TestModel model("rec 00 0\ni32 1204 2019080\nrec PO 1\nvec 1451 0 0 0\nrec PO 2\nvec 1451 100 0 0\n"
+                    "rec DT 3\ni32 1201 1\ni32 1202 2\nwtext 1505 R1\n");
+    ASSERT_NE(model.handle(), nullptr);
+    std::string text[5];
+    for (uint16_t mode = 0; mode <= 4; ++mode) {
+        ASSERT_EQ(qm_set_dimtext_mode(model.handle(), mode), 0);
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        text[mode] = withoutUuid(exportText(model.handle(), 32, QM_DXF_COLOUR_BY_LAYER));
+        EXPECT_EQ(model->dimtext_mode, mode);
+    }
+    EXPECT_EQ(text[4], text[2]);
+    EXPECT_EQ(text[3], text[1]);
+    EXPECT_NE(text[2], text[1]);
+    EXPECT_NE(text[1], text[0]);
+    // Mode 2 writes the own text, mode 1 the measured length.
+    EXPECT_TRUE(std::regex_search(text[4], std::regex("\n *1\r?\nR1\r?\n")));
+    EXPECT_TRUE(std::regex_search(text[3], std::regex("\n *1\r?\n100\r?\n")));
+    leave("qm_dxf_dimension_text", exportText(model.handle(), 32, QM_DXF_COLOUR_BY_LAYER), "PYRRIN", "256");
+}
+
 TEST(QmDxfExport, BadInput)
 {
     TestModel model(qmdtest::outputFixture());
