@@ -163,6 +163,20 @@ TEST(QmDxfExport, DimensionTextsOfTheUpperModesAreExportedAsTheLowerOnes)
     leave("qm_dxf_dimension_text", exportText(model.handle(), 32, QM_DXF_COLOUR_BY_LAYER), "PYRRIN", "256");
 }
 
+TEST(QmDxfExport, AModelWhoseCalculationFailsExportsWhatStands)
+{
+    // The box's width names an unknown symbol: the calculation fails, but the picture builder never
+    // does, so the drawing holds the box as it stands and no cancellation is reported.
+    TestModel model("rec 00 0\ni32 1204 2019080\n" + qmdtest::paletteMaterials() +
+                    "rec BX 1\nvec 1466 0 0 1\ni16 1116 1\nf32 1301 300\nf32 1302 200\nf32 1303 150\n"
+                    "text 1512 NOSUCH*2\n");
+    ASSERT_NE(model.handle(), nullptr);
+    EXPECT_NE(qm_update(model.handle()), 0);
+    CByteStream s;
+    ASSERT_EQ(qm_dxf_write_model(nullptr, nullptr, &s, nullptr, model.handle(), nullptr, 32, 0), 0);
+    EXPECT_NE(qmdtest::streamText(s).find("3DFACE"), std::string::npos);
+}
+
 TEST(QmDxfExport, BadInput)
 {
     TestModel model(qmdtest::outputFixture());
