@@ -4,6 +4,7 @@
 // where the host checks with admesh that no edge of a closed body is left open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -38,9 +39,14 @@ double chordFactor(double angle, int steps)
     return std::sin(d) / d;
 }
 
-// Elbows choose their own steps, none coarser than the 16th of a turn: the volume lies between the
-// turned one and that share of it.
-const double kCoarsestChords = 1 - chordFactor(2 * kPi, kSegments);
+// The volume of an elbow of the diameter turned by angle about an axis at radius: its rings stand at
+// equal angles, five of them and one more for every two diameters of its tangent length.
+double elbowVolume(double diameter, double radius, double angle)
+{
+    const double tangent = radius * std::tan(angle / 2);
+    const int rings = std::max(5, static_cast<int>(std::floor(tangent / diameter * 0.5 + 5.0001)));
+    return polygonArea(diameter / 2) * radius * angle * chordFactor(angle, rings - 1);
+}
 
 std::string curve(int id, const char* normal, const char* shape, const std::vector<CurvePoint>& points)
 {
@@ -114,7 +120,8 @@ std::vector<Body> bodies()
         {"revolve_square_352", revolve(kSquareBeside, 352, 3),
          squareRevolve * 352 * kDegree * chordFactor(352 * kDegree, kSegments), 1e-6, true},
         {"revolve_torus", revolve(kRingBeside, 360, 3), polygonArea(10) * 100 * 2 * kPi * chordFactor(2 * kPi, kSegments), 1e-6, true},
-        {"revolve_elbows_100", revolve(kRingBeside, 100, 3), polygonArea(10) * 100 * 100 * kDegree, kCoarsestChords, true},
+        {"revolve_elbows_100", revolve(kRingBeside, 100, 3),
+         elbowVolume(20, 100, 70 * kDegree) + elbowVolume(20, 100, 30 * kDegree), 1e-6, true},
         {"blend_squares", rectangle(2, 20, 20) + rectangle(3, 10, 10, 50) + solid(1, 3, "2 3"),
          50.0 / 3 * (400 + 100 + 200), 1e-6, true},
         {"blend_circles", circle(2, 10) + circle(3, 5, 50) + solid(1, 3, "2 3"),
@@ -128,7 +135,7 @@ std::vector<Body> bodies()
          100 * 400, 1e-6, true},
         {"sweep_round_mitred", lPath(0) + kRoundAcross + solid(3, 3, "4", "i32 1207 7\n"), polygonArea(5) * 200, 1e-6, true},
         {"sweep_round_rounded", lPath(20) + kRoundAcross + solid(3, 3, "4", "i32 1207 7\n"),
-         polygonArea(5) * (160 + cornerArc), kCoarsestChords, true},
+         polygonArea(5) * 160 + elbowVolume(10, 20, quarter), 1e-6, true},
         {"swept_blend_circles", kAxis + circle(2, 10) + circle(3, 5, 100) + solid(4, 3, "2 3", "i32 1207 7\n"),
          100.0 / 3 * (polygonArea(10) + polygonArea(5) + polygonArea(std::sqrt(50))), 1e-6, true},
         {"open_extrusion", rectangle(2, 30, 20) + solid(0, 0, "2", "f32 1303 50\n"), 0, 0, false},
