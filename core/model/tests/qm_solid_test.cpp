@@ -589,6 +589,47 @@ TEST(QmSolidBlend, SweptBlendsNeedProfilesAcrossThePath)
     }
 }
 
+TEST(QmSolidBlend, SweptBlendCapsCloseEachProfileInItsMaterial)
+{
+    // Along the Z axis from a circle of radius 10 at z = 0 into a 20 x 20 square at z = 50; cap
+    // materials 5 at the end and 6 at the start.
+    struct Case {
+        int flags;
+        bool start, end;
+    } cases[] = {{0, false, false}, {2, true, false}, {1, false, true}, {3, true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        TestModel model(header() + "rec CU 7\nvec 1466 1 0 0\n" + curvePoints({{0, 0, 0, 0, 0, 0}, {0, 0, 100, 0, 0, 0}}) +
+                        kCircleAndSquare + "rec SL 5\ni16 1149 4\ni32 1206 2 3\ni32 1207 7\ni16 1105 " +
+                        std::to_string(c.flags) + "\ni16 1151 5\ni16 1152 6\n");
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        const std::vector<gm_node> nodes = builtNodes(model.handle(), 5);
+        ASSERT_EQ(ofType(nodes, GMNODE_PATHSKIN_HEADER).size(), 1u);
+        // The material in force at each cap.
+        gm_node material = {};
+        int startCorners = 0, endCorners = 0;
+        for (const gm_node& n : nodes) {
+            if (n.type == GMNODE_SURFACE_COLOR)
+                material = n;
+            if (n.type < GMNODE_PFACE_STARTPOINT || n.type > GMNODE_PFACE_ENDPOINT)
+                continue;
+            if (std::fabs(n.z) < 1e-9) {
+                // The circle's cap: its sampled points.
+                ++startCorners;
+                EXPECT_NEAR(std::hypot(n.x, n.y), 10, 1e-9);
+                EXPECT_TRUE(qm_solid_test_detail::sameNode(material, qm_solid_test_detail::materialNode(model.handle(), 6)));
+            } else {
+                ++endCorners;
+                EXPECT_NEAR(n.z, 50, 1e-9);
+                EXPECT_NEAR(std::max(std::fabs(n.x), std::fabs(n.y)), 10, 1e-9);
+                EXPECT_TRUE(qm_solid_test_detail::sameNode(material, qm_solid_test_detail::materialNode(model.handle(), 5)));
+            }
+        }
+        EXPECT_EQ(startCorners > 0, c.start);
+        EXPECT_EQ(endCorners > 0, c.end);
+    }
+}
+
 TEST(QmSolidBlend, PathCheckAcceptsPolylinesOnly)
 {
     struct Case {
@@ -720,6 +761,60 @@ TEST(QmSolidSweep, ClosedSweepsHaveNoCapsAndCloseTheirLastSkin)
         EXPECT_NEAR(lines[k].y, ends[12 + k].y, 1e-9);
         EXPECT_NEAR(lines[k].z, ends[12 + k].z, 1e-9);
     }
+}
+
+TEST(QmSolidSweep, PolygonsBendRoundedCornersWithARevolveSkin)
+{
+    TestModel model(sweep(lPath(20), "", kSquare, 3));
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    const std::vector<gm_node> nodes = builtNodes(model.handle(), 5);
+    // The leg into the corner hides its far outline, the corner's skin both of its own, the leg
+    // out of it its near one.
+    const std::vector<gm_node> skins = ofType(nodes, GMNODE_SKIN_HEADER);
+    const int want[] = {1034 + 0x100 + 4, 298 + 1 + 4, 1034 + 0x100 + 1};
+    ASSERT_EQ(skins.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        CGmModel one;
+        one.addSkin(4, 0, static_cast<short>(qm_elem_find(model.handle(), 5)->cur_pen), want[i]);
+        const gm_model* w = one;
+        EXPECT_TRUE(qm_solid_test_detail::sameNode(skins[i], w->nodes[0])) << i;
+    }
+    // The corner turns each ring point about the arc's axis through (80, 20): from the ring on the
+    // plane x = 80 onto the plane y = 20.
+    const std::vector<gm_node> centres = ofType(nodes, GMNODE_ARC_CENTER);
+    ASSERT_EQ(centres.size(), 4u);
+    for (const gm_node& c : centres) {
+        EXPECT_NEAR(c.x, 80, 1e-9);
+        EXPECT_NEAR(c.y, 20, 1e-9);
+    }
+    const std::vector<gm_node> starts = ofType(nodes, GMNODE_PLINE_STARTPOINT), ends = ofType(nodes, GMNODE_PLINE_ENDPOINT);
+    ASSERT_EQ(starts.size(), 8u);
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_NEAR(ends[k].x, 80, 1e-9);
+        EXPECT_NEAR(starts[4 + k].y, 20, 1e-9);
+        // Each ring point keeps its height and its distance from the axis.
+        EXPECT_NEAR(starts[4 + k].z, ends[k].z, 1e-9);
+        EXPECT_NEAR(std::hypot(starts[4 + k].x - 80, starts[4 + k].y - 20), std::hypot(ends[k].x - 80, ends[k].y - 20), 1e-9);
+    }
+    // The end cap is the start cap moved and turned onto the last position.
+    double startX = 0, endY = 0;
+    int startCorners = 0, endCorners = 0;
+    for (const gm_node& n : nodes) {
+        if (n.type < GMNODE_PFACE_STARTPOINT || n.type > GMNODE_PFACE_ENDPOINT)
+            continue;
+        if (std::fabs(n.x) < 1e-9) {
+            ++startCorners;
+            startX = std::max(startX, std::fabs(n.y));
+        } else {
+            ++endCorners;
+            endY = std::max(endY, std::fabs(n.y - 100));
+            EXPECT_NEAR(std::fabs(n.x - 100), 5, 1e-9);
+        }
+    }
+    EXPECT_GT(startCorners, 0);
+    EXPECT_EQ(endCorners, startCorners);
+    EXPECT_NEAR(startX, 5, 1e-9);
+    EXPECT_NEAR(endY, 0, 1e-9);
 }
 
 TEST(QmSolidSweep, PathsOfOtherShapesOrWithArcsAreNotBuilt)

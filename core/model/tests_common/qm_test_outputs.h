@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/byte_stream.h"
+#include "model/tests_common/qm_test_curves.h"
 
 namespace qmdtest {
 
@@ -37,6 +38,21 @@ inline std::string outputFixture(const std::string& headerExtra = "")
            "i16 1116 2\nvec 1451 0 0 75\nf32 1308 80\nf32 1303 150\n" + "rec TR 3\n" + z +
            "i16 1116 3\nvec 1451 0 0 225\nf32 1306 80\nf32 1307 15\n" + "rec BX 4\n" + z +
            "i16 1116 5\nvec 1451 400 0 0\nf32 1301 100\nf32 1302 100\nf32 1303 100\n";
+}
+
+// Two capped Solids beside the fixture's shapes: a 100 x 50 rectangle at (600, 0) extruded 80 up
+// (Solid 12, material extrusionMaterial) and a 40 x 40 square turned by 270 degrees about the
+// vertical axis through (0, 400) (Solid 15, material revolveMaterial).
+inline std::string solidRecords(int extrusionMaterial, int revolveMaterial)
+{
+    return "rec CU 11\nvec 1466 0 0 1\ni16 1147 1\n" +
+           curvePoints({{600, 0, 0, 0, 0, 0}, {700, 0, 0, 0, 0, 0}, {700, 50, 0, 0, 0, 0}, {600, 50, 0, 0, 0, 0}}) +
+           "rec SL 12\ni16 1149 0\ni16 1105 3\ni32 1206 11\nf32 1303 80\ni16 1116 " +
+           std::to_string(extrusionMaterial) + "\nrec CU 13\nvec 1466 1 0 0\n" +
+           curvePoints({{0, 400, 0, 0, 0, 0}, {0, 400, 100, 0, 0, 0}}) + "rec CU 14\nvec 1466 0 1 0\ni16 1147 1\n" +
+           curvePoints({{60, 400, 0, 0, 0, 0}, {100, 400, 0, 0, 0, 0}, {100, 400, 40, 0, 0, 0}, {60, 400, 40, 0, 0, 0}}) +
+           "rec SL 15\ni16 1149 2\ni16 1105 3\ni32 1206 14\ni32 1207 13\nf32 1310 270\ni16 1116 " +
+           std::to_string(revolveMaterial) + "\n";
 }
 
 // bin/<name>, made when missing.

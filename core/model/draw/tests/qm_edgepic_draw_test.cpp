@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "geometry/generators/gm_generate.h"
 #include "geometry/kernel/gm_element.h"
+#include "geometry/kernel/gm_model_trans.h"
+#include "geometry/pictures/gm_edgepic.h"
 #include "geometry/tests_common/gm_test_model.h"
 #include "model/draw/qm_edgepic_draw.h"
 #include "model/draw/tests/qm_draw_test_dc.h"
+#include "model/engine/qm_api.h"
+#include "model/tests_common/qm_test_model.h"
 
 namespace qm_edgepic_draw_test_detail {
 
@@ -205,6 +210,52 @@ TEST(QmEdgepicDraw, PenZeroKeepsTheCurrentPosition)
     EXPECT_EQ(moves[2].first, static_cast<DWORD>(EMR_LINETO));
     EXPECT_EQ(moves[2].second.x, 0);
     EXPECT_EQ(moves[2].second.y, 2000);
+}
+
+// The self-hidden edge picture of a model seen from above, as the preview makes it.
+void edgePictureOf(qm_handle h, gm_model* out)
+{
+    TestModel source;
+    ASSERT_EQ(qm_create_pic(h, &source.m), 0);
+    gm_point d{0, 0, -1}, up;
+    gm_vector_default_normal(&d, &up);
+    gm_eyeinfo eye;
+    gm_eyeinfo_init(&eye, &d, &up);
+    gm_model_create_selfhided_edgepic(&source.m, &eye, out, 0, 99);
+    gm_model_trans_to_cs(out, &eye.system);
+}
+
+TEST(QmEdgepicDraw, ADimensionTextElementPrintsItsLength)
+{
+    // Two points 100 apart measured by a dimension text element, drawn in mode 1: its line comes
+    // through the edge picture in the dimension pen, and the drawing prints the length in model units
+    // although the picture is scaled up to fit.
+    qmdtest::TestModel model(qmdtest::qmdHeader(2019080) +
+                             "rec PO 1\nvec 1451 0 0 0\nrec PO 2\nvec 1451 100 0 0\nrec DT 3\ni32 1201 1\n"
+                             "i32 1202 2\nf32 1315 30\n");
+    ASSERT_NE(model.handle(), nullptr);
+    ASSERT_EQ(qm_set_dimtext_mode(model.handle(), 1), 0);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    TestModel pic;
+    edgePictureOf(model.handle(), &pic.m);
+    int dimensionLines = 0;
+    for (int i = 0; i < pic.m.count; ++i)
+        dimensionLines += pic.at(i).type == GMNODE_PLINE_STARTPOINT && pic.at(i).pen == 95;
+    ASSERT_EQ(dimensionLines, 1);
+    EmfRecorder emf;
+    qm_draw_edgepic_dc(emf.dc(), &kRect, &pic.m, RGB(255, 0, 0), 5.0f, nullptr, 0);
+    const auto texts = qmdrawtest::emfTexts(emf.records());
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "100");
+
+    // In mode 0 the element draws nothing, and there is nothing to draw.
+    ASSERT_EQ(qm_set_dimtext_mode(model.handle(), 0), 0);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    TestModel none;
+    edgePictureOf(model.handle(), &none.m);
+    EmfRecorder empty;
+    qm_draw_edgepic_dc(empty.dc(), &kRect, &none.m, RGB(255, 0, 0), 5.0f, nullptr, 0);
+    EXPECT_TRUE(qmdrawtest::emfTexts(empty.records()).empty());
 }
 
 } // namespace qm_edgepic_draw_test_detail

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Reads every model drawing that the export tests left in a folder with an independent reader
 (ezdxf): recover and audit without errors; one block "PYRRIN_" + UUID (with "_" for "-") whose
-entities all lie on layer "0", inserted once in model space at the origin on the layer its .expect
-file names; the block's entity colours are exactly the set the .expect file lists."""
+entities all lie on layer "0" at finite coordinates, inserted once in model space at the origin on
+the layer its .expect file names; the block's entity colours are exactly the set the .expect file
+lists."""
+import math
 import pathlib
 import re
 import sys
@@ -13,6 +15,16 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[4] / "tests" / "
 import output_check  # noqa: E402
 
 BLOCK = re.compile(r"^PYRRIN_[0-9A-F]{8}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{4}_[0-9A-F]{12}$", re.I)
+
+
+def points_of(entity):
+    """Every coordinate triple an entity holds, its vertices' included."""
+    for value in entity.dxfattribs().values():
+        if isinstance(value, tuple) or hasattr(value, "isclose"):
+            yield tuple(value)
+    if entity.dxftype() == "POLYLINE":
+        for vertex in entity.vertices:
+            yield from points_of(vertex)
 
 
 def check(expect_path):
@@ -35,6 +47,10 @@ def check(expect_path):
     entities = list(block)
     if not entities:
         problems.append(f"{dxf_path.name}: empty block")
+    for e in entities:
+        if not all(math.isfinite(c) for p in points_of(e) for c in p):
+            problems.append(f"{dxf_path.name}: {e.dxftype()} at a coordinate that is not finite")
+            break
     layers = {e.dxf.layer for e in entities}
     if layers != {"0"}:
         problems.append(f"{dxf_path.name}: block layers {layers}")

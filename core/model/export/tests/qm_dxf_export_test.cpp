@@ -124,6 +124,59 @@ TEST(QmDxfExport, GivenPictureStreamAndFile)
     DeleteFileA(narrow.c_str());
 }
 
+TEST(QmDxfExport, Solids)
+{
+    // Only the Solids, in palette colours of their own: the host finds their entities by colour.
+    TestModel model("rec 00 0\ni32 1204 2019080\n" + qmdtest::paletteMaterials() + qmdtest::solidRecords(4, 1));
+    ASSERT_NE(model.handle(), nullptr);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    const std::string text = exportText(model.handle(), 32, 0);
+    leave("qm_dxf_solids", text, "PYRRIN", "1 4");
+    // Either Solid alone still draws.
+    for (int hidden : {12, 15}) {
+        qm_elem_find(model.handle(), static_cast<uint32_t>(hidden))->hidden = 1;
+        EXPECT_NE(withoutUuid(exportText(model.handle(), 32, 0)), withoutUuid(text));
+        qm_elem_find(model.handle(), static_cast<uint32_t>(hidden))->hidden = 0;
+    }
+}
+
+TEST(QmDxfExport, DimensionTextsOfTheUpperModesAreExportedAsTheLowerOnes)
+{
+    // A dimension of the two points 100 apart, with its own text "R1" (shown in modes 2 and 4).
+    TestModel model("rec 00 0\ni32 1204 2019080\nrec PO 1\nvec 1451 0 0 0\nrec PO 2\nvec 1451 100 0 0\n"
+                    "rec DT 3\ni32 1201 1\ni32 1202 2\nwtext 1505 R1\n");
+    ASSERT_NE(model.handle(), nullptr);
+    std::string text[5];
+    for (uint16_t mode = 0; mode <= 4; ++mode) {
+        ASSERT_EQ(qm_set_dimtext_mode(model.handle(), mode), 0);
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        text[mode] = withoutUuid(exportText(model.handle(), 32, QM_DXF_COLOUR_BY_LAYER));
+        EXPECT_EQ(model->dimtext_mode, mode);
+    }
+    EXPECT_EQ(text[4], text[2]);
+    EXPECT_EQ(text[3], text[1]);
+    EXPECT_NE(text[2], text[1]);
+    EXPECT_NE(text[1], text[0]);
+    // Mode 2 writes the own text, mode 1 the measured length.
+    EXPECT_TRUE(std::regex_search(text[4], std::regex("\n *1\r?\nR1\r?\n")));
+    EXPECT_TRUE(std::regex_search(text[3], std::regex("\n *1\r?\n100\r?\n")));
+    leave("qm_dxf_dimension_text", exportText(model.handle(), 32, QM_DXF_COLOUR_BY_LAYER), "PYRRIN", "256");
+}
+
+TEST(QmDxfExport, AModelWhoseCalculationFailsExportsWhatStands)
+{
+    // The box's width names an unknown symbol: the calculation fails, but the picture builder never
+    // does, so the drawing holds the box as it stands and no cancellation is reported.
+    TestModel model("rec 00 0\ni32 1204 2019080\n" + qmdtest::paletteMaterials() +
+                    "rec BX 1\nvec 1466 0 0 1\ni16 1116 1\nf32 1301 300\nf32 1302 200\nf32 1303 150\n"
+                    "text 1512 NOSUCH*2\n");
+    ASSERT_NE(model.handle(), nullptr);
+    EXPECT_NE(qm_update(model.handle()), 0);
+    CByteStream s;
+    ASSERT_EQ(qm_dxf_write_model(nullptr, nullptr, &s, nullptr, model.handle(), nullptr, 32, 0), 0);
+    EXPECT_NE(qmdtest::streamText(s).find("3DFACE"), std::string::npos);
+}
+
 TEST(QmDxfExport, BadInput)
 {
     TestModel model(qmdtest::outputFixture());

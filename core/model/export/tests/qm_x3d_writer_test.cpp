@@ -306,4 +306,27 @@ TEST(QmX3dWriter, FailuresKeepTheOldFile)
     EXPECT_TRUE(rc == -4 || rc == 0) << rc;
 }
 
+TEST(QmX3dWriter, SolidsBecomeFaceSets)
+{
+    TestModel plain(qmdtest::outputFixture());
+    TestModel model(qmdtest::outputFixture() + qmdtest::solidRecords(4, 1));
+    ASSERT_NE(model.handle(), nullptr);
+    ASSERT_EQ(qm_update(plain.handle()), 0);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    auto faceSets = [](qm_handle h) {
+        CByteStream s;
+        EXPECT_EQ(qm_x3d_write_model(h, &s, 0, 0, 0), 0);
+        const std::string text = qmdtest::streamText(s);
+        size_t n = 0;
+        for (size_t at = text.find("<IndexedFaceSet"); at != std::string::npos; at = text.find("<IndexedFaceSet", at + 1))
+            ++n;
+        return n;
+    };
+    // The extrusion's four walls and two caps, and the revolve's skin with its caps, at the least.
+    EXPECT_GE(faceSets(model.handle()), faceSets(plain.handle()) + 8);
+    const std::wstring folder = qmdtest::outputFolder(L"qm-x3d-out");
+    ASSERT_EQ(qm_write_x3d(model.handle(), folder.c_str(), L"qm_x3d_solids", 0, 0, 0), 0);
+    qmdtest::writeFileText(folder + L"\\qm_x3d_solids.x3d.expect", "scene\n");
+}
+
 } // namespace qm_x3d_writer_test_detail
