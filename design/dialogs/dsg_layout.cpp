@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsg_placelist.h"
 #include "entry/dsg_state.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_recset.h"
@@ -67,22 +68,6 @@ int16_t first_pattern(int16_t category, int16_t* count, layout_patternlisttype* 
 {
     *count = layout_patterns_for(category, dsg_layoutinputs.panel_layout_kind, dsg_st.searchcode_state, list);
     return *count > 0 ? list->ids[0] : 0;
-}
-
-std::vector<layout_placetype> items_of(const gwarray* list)
-{
-    std::vector<layout_placetype> items;
-    if (list == nullptr || list->itemsize != static_cast<int32_t>(sizeof(layout_placetype)))
-        return items;
-    items.resize(static_cast<size_t>(list->count));
-    for (int32_t i = 0; i < list->count; ++i)
-        gwarray_get(list, i, &items[static_cast<size_t>(i)]);
-    return items;
-}
-
-int16_t blow_of(const layout_placetype& p)
-{
-    return p.direction_count > 0 ? p.directions[0] : 0;
 }
 
 bool along_x(int16_t direction)
@@ -237,7 +222,7 @@ void layout_device_spacing(int16_t pattern, int16_t category, const dsg_roomdata
     if (layout_place(&trial, category, pattern, room->rle, room->rwi, 1, 1) == 0 && trial.count > 0) {
         layout_placetype first;
         gwarray_get(&trial, 0, &first);
-        if (dsg_layout_detail::along_x(dsg_layout_detail::blow_of(first)))
+        if (dsg_layout_detail::along_x(dsg_blow_of(first)))
             std::swap(sx, sy);
     }
     gwarray_release(&trial);
@@ -424,8 +409,8 @@ int layout_fit_check(const dsg_layouttype* layout, float length, float width)
     layout_sort_rows(&copy, length, width, 40, &list);
     const double free = 1.5 * dsg_layoutinputs.dim_a / 1000.0;
     int fits = 0;
-    for (const auto& p : items_of(&list)) {
-        const int16_t d = blow_of(p);
+    for (const auto& p : dsg_placements(&list)) {
+        const int16_t d = dsg_blow_of(p);
         if (along_x(d) && free < p.x && p.x + free < length)
             fits = 1;
         else if ((d == 6 || d == 12) && free < p.y && p.y + free < width)
@@ -450,7 +435,7 @@ void layout_movable_flags(const dsg_layouttype* layout, const gwarray* list, flo
     *columns_movable = layout->inc <= LAYOUT_MAX_COUNT;
     if (!*rows_movable && !*columns_movable)
         return;
-    for (const auto& p : dsg_layout_detail::items_of(list)) {
+    for (const auto& p : dsg_placements(list)) {
         if (p.x < 0.3 || length - p.x < 0.3)
             *columns_movable = 0;
         if (p.y < 0.3 || width - p.y < 0.3)
@@ -465,7 +450,7 @@ void layout_sort_rows(dsg_layouttype* layout, float length, float width, int16_t
     layout_movable_flags(layout, list, length, width, category, &rows, &columns);
     if (!rows && !columns)
         return;
-    std::vector<layout_placetype> items = items_of(list);
+    std::vector<layout_placetype> items = dsg_placements(list);
     std::stable_sort(items.begin(), items.end(), [](const layout_placetype& a, const layout_placetype& b) {
         const double dx = mm_difference(a.x, b.x);
         if (dx != 0.0)
@@ -493,10 +478,10 @@ int layout_offsets_check(const dsg_layouttype* layout, float length, float width
                          const gwarray* list)
 {
     using namespace dsg_layout_detail;
-    const std::vector<layout_placetype> items = items_of(list);
+    const std::vector<layout_placetype> items = dsg_placements(list);
     if (items.empty())
         return 0;
-    const int16_t d = blow_of(items[0]);
+    const int16_t d = dsg_blow_of(items[0]);
     const double s0 = layout_clearance_by_direction(category, d, 0);
     const double s1 = layout_clearance_by_direction(category, d, 1);
     // Walks one axis: n entries taken every step placements apart.
@@ -599,16 +584,16 @@ int16_t layout_clearance_by_direction(int16_t category, int16_t direction, int w
 
 int16_t layout_wall_clearance(int16_t category, const gwarray* list, int which)
 {
-    const std::vector<layout_placetype> items = dsg_layout_detail::items_of(list);
+    const std::vector<layout_placetype> items = dsg_placements(list);
     if (items.empty())
         return 300;
-    return layout_clearance_by_direction(category, dsg_layout_detail::blow_of(items[0]), which);
+    return layout_clearance_by_direction(category, dsg_blow_of(items[0]), which);
 }
 
 double layout_neighbour_distance(const gwarray* list, float length, float width, int16_t group_size,
                                  int16_t group_count, int16_t g, int16_t h, int16_t direction)
 {
-    const std::vector<layout_placetype> items = dsg_layout_detail::items_of(list);
+    const std::vector<layout_placetype> items = dsg_placements(list);
     const int at = g + group_size * h;
     if (at < 0 || at >= static_cast<int>(items.size()))
         return -1.0;

@@ -7,25 +7,15 @@
 
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
+#include "dialogs/dsg_placelist.h"
 #include "jet/jet_outlet_data.h"
 #include "views/layout_place.h"
 
 namespace dsg_placement_detail {
 
-std::vector<layout_placetype> items(const gwarray* list)
-{
-    std::vector<layout_placetype> out;
-    if (list == nullptr || list->itemsize != static_cast<int32_t>(sizeof(layout_placetype)))
-        return out;
-    out.resize(static_cast<size_t>(list->count));
-    for (int32_t i = 0; i < list->count; ++i)
-        gwarray_get(list, i, &out[static_cast<size_t>(i)]);
-    return out;
-}
-
 int16_t first_blow(const std::vector<layout_placetype>& list)
 {
-    return list.empty() || list[0].direction_count < 1 ? 0 : list[0].directions[0];
+    return list.empty() ? 0 : dsg_blow_of(list[0]);
 }
 
 // The smallest neighbour distance (mm) in direction d over the devices of
@@ -69,7 +59,7 @@ layout_placetype supply_at(double x, double y)
 int16_t dsg_layout_flags(const gwarray* list, const dsg_layouttype* layout)
 {
     int16_t flags = layout->inc == 1 && layout->inr == 1 ? DSG_LAYOUT_FLAG_SINGLE : 0;
-    const auto placed = dsg_placement_detail::items(list);
+    const auto placed = dsg_placements(list);
     if (placed.empty())
         return flags;
     if (layout->nsupply == 1)
@@ -103,7 +93,7 @@ int layout_row_positions(const gwarray* list, const dsg_layouttype* layout, floa
     using namespace dsg_placement_detail;
     (void)category;
     *flags = dsg_layout_flags(list, layout);
-    const auto placed = items(list);
+    const auto placed = dsg_placements(list);
     if (placed.empty())
         return -1;
     const int16_t d = first_blow(placed);
@@ -154,7 +144,7 @@ int layout_device_points(int16_t position, int32_t distance, const dsg_layouttyp
     using namespace dsg_placement_detail;
     if (position != DSG_SUPPLY_SIDE && position != DSG_SUPPLY_END)
         return -1;
-    const auto placed = items(beams);
+    const auto placed = dsg_placements(beams);
     if (placed.empty())
         return -1;
     const int rows = layout->inr, columns = layout->inc;

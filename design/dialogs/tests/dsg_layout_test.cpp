@@ -4,16 +4,19 @@
 #include <initializer_list>
 
 #include "designdata/qa_designdata.h"
-#include "dsg_test_packed.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
 #include "entry/dsg_state.h"
 #include "tavqtd_test_support.h"
 #include "views/layout_place.h"
+#include "dsg_test_packed.h"
+#include "dsg_test_placements.h"
 
 namespace {
 
+using dsgdlgtest::at;
 using dsgdlgtest::copied;
+using PlaceList = dsgdlgtest::Placements;
 
 // CLR: both clearances from attribute 1114; ONE: the blow clearance only.
 constexpr char kClearances[] = R"(
@@ -52,37 +55,6 @@ dsg_roomdatatype roomOf(float length, float width, float height)
     r.rhe = height;
     return r;
 }
-
-layout_placetype at(double x, double y, int16_t blow)
-{
-    layout_placetype p{};
-    p.x = x;
-    p.y = y;
-    p.direction_count = 1;
-    p.directions[0] = blow;
-    return p;
-}
-
-class PlaceList {
-public:
-    PlaceList(std::initializer_list<layout_placetype> items)
-    {
-        gwarray_init(&list_, sizeof(layout_placetype));
-        for (const auto& p : items)
-            gwarray_append(&list_, &p);
-    }
-    ~PlaceList() { gwarray_release(&list_); }
-    gwarray* get() { return &list_; }
-    layout_placetype item(int i)
-    {
-        layout_placetype p;
-        gwarray_get(&list_, i, &p);
-        return p;
-    }
-
-private:
-    gwarray list_;
-};
 
 int singleLayout()
 {
@@ -576,11 +548,11 @@ TEST_F(DsgLayout, DesignDataTextRoundTripOfEveryKey)
     EXPECT_EQ(copied(read.ivp), copied(layout.ivp));
     EXPECT_EQ(copied(read.ivl), copied(layout.ivl));
     EXPECT_EQ(copied(read.ivf), copied(layout.ivf));
-    EXPECT_EQ(std::memcmp(copied(read.ir), copied(layout.ir), sizeof copied(layout.ir)), 0);
-    EXPECT_EQ(std::memcmp(copied(read.ic), copied(layout.ic), sizeof copied(layout.ic)), 0);
-    EXPECT_EQ(std::memcmp(copied(read.it), copied(layout.it), sizeof copied(layout.it)), 0);
-    EXPECT_EQ(std::memcmp(copied(read.ig), copied(layout.ig), sizeof copied(layout.ig)), 0);
-    EXPECT_EQ(std::memcmp(copied(read.ij), copied(layout.ij), sizeof copied(layout.ij)), 0);
+    EXPECT_EQ(std::memcmp(read.ir, layout.ir, sizeof layout.ir), 0);
+    EXPECT_EQ(std::memcmp(read.ic, layout.ic, sizeof layout.ic), 0);
+    EXPECT_EQ(std::memcmp(read.it, layout.it, sizeof layout.it), 0);
+    EXPECT_EQ(std::memcmp(read.ig, layout.ig, sizeof layout.ig), 0);
+    EXPECT_EQ(std::memcmp(read.ij, layout.ij, sizeof layout.ij), 0);
     EXPECT_EQ(copied(read.cfi), copied(layout.cfi));
     EXPECT_FLOAT_EQ(copied(read.cvl), copied(layout.cvl));
 }

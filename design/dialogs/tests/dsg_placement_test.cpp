@@ -9,34 +9,12 @@
 #include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
 #include "views/layout_place.h"
+#include "dsg_test_placements.h"
 
 namespace {
 
-// A placement list built by hand: (x, y, blow direction) per device.
-class Placements {
-public:
-    Placements(std::initializer_list<layout_placetype> items)
-    {
-        gwarray_init(&list_, sizeof(layout_placetype));
-        for (const auto& p : items)
-            gwarray_append(&list_, &p);
-    }
-    ~Placements() { gwarray_release(&list_); }
-    gwarray* get() { return &list_; }
-
-private:
-    gwarray list_;
-};
-
-layout_placetype at(double x, double y, int16_t blow)
-{
-    layout_placetype p{};
-    p.x = x;
-    p.y = y;
-    p.direction_count = 1;
-    p.directions[0] = blow;
-    return p;
-}
+using dsgdlgtest::at;
+using dsgdlgtest::Placements;
 
 dsg_layouttype layoutOf(int16_t columns, int16_t rows, int16_t pattern)
 {

@@ -7,10 +7,7 @@
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_status.h"
-#include "dsgdlg_test_ids.h"
-#include "gwext/gwstatic.h"
-#include "gwstate.h"
-#include "units/qa_units.h"
+#include "dsgdlg_dialog_fixture.h"
 
 namespace {
 
@@ -55,34 +52,14 @@ void pumpMessages(DWORD milliseconds)
     }
 }
 
-class DsgDlgConventions : public ::testing::Test {
+class DsgDlgConventions : public dsgdlgtest::DialogTest {
 protected:
+    DLGPROC procedure() const override { return conventionProc; }
     void SetUp() override
     {
         busy = recalculations = answeredBusy = 0;
-        system_ = unit_get_system();
-        unit_set_system("NORDIC");
-        dsgdlg_state_clear(&state_);
-        dlg_ = CreateDialogParamW(gwst.instance, MAKEINTRESOURCEW(IDD_DSGDLG_TEST), nullptr, conventionProc, 0);
-        ASSERT_NE(dlg_, nullptr);
+        dsgdlgtest::DialogTest::SetUp();
     }
-    void TearDown() override
-    {
-        if (dlg_ != nullptr)
-            DestroyWindow(dlg_);
-        dsgdlg_state_release(&state_);
-        static const char* names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
-        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
-    }
-    std::wstring text(int id) const
-    {
-        wchar_t buffer[200] = L"";
-        GetDlgItemTextW(dlg_, id, buffer, 200);
-        return buffer;
-    }
-    HWND dlg_ = nullptr;
-    dsgdlg_statetype state_;
-    int16_t system_ = 0;
 };
 
 } // namespace

@@ -24,29 +24,12 @@ constexpr double kCfm = 0.47194745;
 
 class DsgDlgFields : public dsgdlgtest::DialogTest {
 protected:
-    void SetUp() override
-    {
-        dsgdlgtest::DialogTest::SetUp();
-        system_ = unit_get_system();
-        unit_set_system("NORDIC");
-    }
-    void TearDown() override
-    {
-        unit_set_system_number_for_test(system_);
-        dsgdlgtest::DialogTest::TearDown();
-    }
-    static void unit_set_system_number_for_test(int16_t system)
-    {
-        static const char* names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
-        unit_set_system(names[system >= 0 && system <= 4 ? system : 0]);
-    }
     std::wstring range(int property, int decimals, float lo, float hi, int label)
     {
         wchar_t out[DSGDLG_RANGE_TEXT_SIZE];
         dsgdlg_range_text(property, decimals, lo, hi, label, out);
         return out;
     }
-    int16_t system_ = 0;
 };
 
 int singleLayout()
