@@ -87,11 +87,10 @@ int layout_toggle_flag(int16_t* position, int16_t flags)
     return 0;
 }
 
-int layout_row_positions(const gwarray* list, const dsg_layouttype* layout, float length, float width,
-                         int16_t category, int16_t* flags, dsg_mmrangetype* side, dsg_mmrangetype* end)
+int layout_row_positions(const gwarray* list, const dsg_layouttype* layout, float length, float width, int16_t,
+                         int16_t* flags, dsg_mmrangetype* side, dsg_mmrangetype* end)
 {
     using namespace dsg_placement_detail;
-    (void)category;
     *flags = dsg_layout_flags(list, layout);
     const auto placed = dsg_placements(list);
     if (placed.empty())

@@ -131,9 +131,10 @@ int read_count(HWND dialog, int id, int16_t* out)
     return std::sscanf(text, "%hd", out) == 1 ? 0 : -1;
 }
 
-float case_value(const dsg_roomdatatype* room, float cooling, float heating)
+// The value of the current operating case: cooling, or heating for both
+// heating cases.
+float case_value(float cooling, float heating)
 {
-    (void)room;
     return dsg_st.opcase == 0 ? cooling : heating;
 }
 
@@ -451,22 +452,22 @@ void dsgdlg_show_dew_points(HWND dialog, const dsg_roomdatatype* room, int both)
         return;
     }
     unit_set_static(dialog, DSGDLG_DEW_POINT_ID, DSGDLG_DEW_POINT_LABEL_ID, kUnitTemperature,
-                    dsg_dlgcore_hooks.dew_point(case_value(room, room->rts, room->rtw),
-                                                case_value(room, room->rrs, room->rrw)));
+                    dsg_dlgcore_hooks.dew_point(case_value(room->rts, room->rtw),
+                                                case_value(room->rrs, room->rrw)));
 }
 
 void dsgdlg_show_required_power(HWND dialog, const dsg_roomdatatype* room)
 {
     using namespace dsgdlg_fields_detail;
     unit_set_static(dialog, DSGDLG_POWER_ID, DSGDLG_POWER_LABEL_ID, kUnitPower,
-                    case_value(room, room->rpc, room->rph));
+                    case_value(room->rpc, room->rph));
 }
 
 void dsgdlg_show_room_temp(HWND dialog, const dsg_roomdatatype* room)
 {
     using namespace dsgdlg_fields_detail;
     unit_set_static(dialog, DSGDLG_ROOM_TEMP_ID, DSGDLG_ROOM_TEMP_LABEL_ID, kUnitTemperature,
-                    case_value(room, room->rts, room->rtw));
+                    case_value(room->rts, room->rtw));
 }
 
 void dsgdlg_show_airflows(HWND dialog, dsgdlg_statetype* state)
