@@ -7,7 +7,8 @@
 
 #include "ombr_methoddata.h"
 
-// Registers the room location window class QLOCWND; 0, or -1.
+// Registers the room location window class QLOCWND (views/locwnd.cpp);
+// 0, also when it is registered already, or -1.
 int locwnd_registerclass(HINSTANCE instance);
 // Anisotropic mapping, origin 0 and a transparent background on the block's
 // three device contexts; the picture size 1,500 x 1,700.

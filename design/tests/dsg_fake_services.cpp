@@ -37,12 +37,6 @@ int32_t qsel_320_result_size(void)
     return 48;
 }
 
-int locwnd_registerclass(HINSTANCE)
-{
-    ++dsgtest::fakes().locwndRegistrations;
-    return 0;
-}
-
 void dsg_block_set_dc_modes(ombr_methoddatatype*)
 {
     ++dsgtest::fakes().dcModeCalls;

@@ -14,7 +14,6 @@ struct FakeServices {
     std::vector<int16_t> beamsMethods;            // block method numbers it saw
     int qsel320Calls = 0;
     int dcModeCalls = 0;
-    int locwndRegistrations = 0;
     int16_t maxSpacing = 0;                      // answer of layout_max_spacing
 };
 

@@ -1,6 +1,6 @@
-// The design dialogs and views as the module has them while they are not
-// built: every dialog counts as cancelled, the room location window is not
-// registered and nothing is drawn, so no call reports work it did not do.
+// The quick selections and views as the module has them while they are not
+// built: every quick selection counts as cancelled and nothing is drawn, so
+// no call reports work it did not do.
 #include "services/dsg_dialog_services.h"
 #include "services/dsg_view_services.h"
 
@@ -24,11 +24,6 @@ int32_t qsel_beams_result_size(void)
 int32_t qsel_320_result_size(void)
 {
     return 1;
-}
-
-int locwnd_registerclass(HINSTANCE)
-{
-    return -1;
 }
 
 void dsg_block_set_dc_modes(ombr_methoddatatype*) {}

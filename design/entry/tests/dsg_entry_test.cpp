@@ -282,8 +282,8 @@ TEST_F(DsgHost, LoadsByNameAndRegistersItsClasses)
     EXPECT_TRUE(GetClassInfoA(module_, "GWSTATIC", &wc));
     EXPECT_TRUE(GetClassInfoA(module_, "QSHADEA", &wc));
     EXPECT_TRUE(GetClassInfoA(module_, "QSHADEB", &wc));
-    // The room location window comes with the design views.
-    EXPECT_FALSE(GetClassInfoA(module_, "QLOCWND", &wc));
+    // The room location window, in its interim version until the design views land.
+    EXPECT_TRUE(GetClassInfoA(module_, "QLOCWND", &wc));
     EXPECT_EQ(GetProcAddress(module_, "ombr_entry"), nullptr);
 }
 

@@ -1,0 +1,39 @@
+// Edit timer and OK reading of the design dialogs.
+#include "dialogs/dsgdlg_conventions.h"
+
+#include "dialogs/dsgdlg_fields.h"
+
+void dsgdlg_edit_changed(HWND dialog, const int* result_ids, int count)
+{
+    KillTimer(dialog, DSGDLG_EDIT_TIMER);
+    SetTimer(dialog, DSGDLG_EDIT_TIMER, DSGDLG_EDIT_DELAY_MS, nullptr);
+    for (int i = 0; i < count; ++i)
+        SetDlgItemTextW(dialog, result_ids[i], L"");
+}
+
+int dsgdlg_timer_expired(HWND dialog, WPARAM timer_id)
+{
+    if (timer_id != DSGDLG_EDIT_TIMER)
+        return 0;
+    KillTimer(dialog, DSGDLG_EDIT_TIMER);
+    return 1;
+}
+
+int dsgdlg_read_fields(HWND dialog, dsgdlg_statetype* state, const dsgdlg_fieldtype* fields, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const dsgdlg_fieldtype& f = fields[i];
+        const int refused =
+            f.kind == DSGDLG_FIELD_UNIT
+                ? dsgdlg_get_unit_range(dialog, state, f.label_id, f.field_id, f.decimals_or_unit, f.value, f.lowest,
+                                        f.highest, 2)
+                : dsgdlg_get_float_range(dialog, state, f.label_id, f.field_id, f.decimals_or_unit, f.value,
+                                         f.lowest, f.highest, 2);
+        if (refused) {
+            SendDlgItemMessageW(dialog, f.field_id, EM_SETSEL, 0, -1);
+            SetFocus(GetDlgItem(dialog, f.field_id));
+            return -1;
+        }
+    }
+    return 0;
+}

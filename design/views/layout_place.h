@@ -1,0 +1,83 @@
+// Device placement in the room plan: the placement item, the pattern lists
+// of the categories, the count limits of the patterns and the placement
+// itself. x runs along the room length (0 to L), y across the width (0 to
+// W), in metres; directions are clock positions (3 towards x = L, 6 towards
+// y = W, 9 towards x = 0, 12 towards y = 0).
+#pragma once
+
+#include <stdint.h>
+
+#include "gwarray.h"
+
+enum {
+    LAYOUT_LABEL_SIZE = 20,
+    LAYOUT_DIRECTIONS = 8,
+    LAYOUT_PATTERNS_MAX = 50,
+};
+
+// The panel layout read from the product parameters (panel patterns only).
+typedef struct layout_panelinfotype {
+    int16_t arrangement;
+    int32_t panel_width;   // mm
+    int32_t panel_length;  // mm
+    int16_t length_count;
+    int16_t width_count;
+} layout_panelinfotype;
+
+// One placed device: the item of a placement list.
+typedef struct layout_placetype {
+    char label[LAYOUT_LABEL_SIZE];       // empty after placement
+    int16_t device_kind;                 // 1 to 8: the outlet kind of the device's symbol
+    int16_t panel_kind;                  // 0 after placement
+    int16_t direction_count;             // directions in use
+    int16_t directions[LAYOUT_DIRECTIONS];
+    int16_t skip;                        // 1: a place left without a device
+    double x, y;                         // centre, m
+    double reserved;
+    double throw_space, side_space;      // free extents beside the device, m
+    layout_panelinfotype panel_info;
+} layout_placetype;
+
+// The allowed patterns of a category in offer order and the number shown
+// for each (i + 1 for the i-th).
+typedef struct layout_patternlisttype {
+    int16_t ids[LAYOUT_PATTERNS_MAX];
+    int16_t numbers[LAYOUT_PATTERNS_MAX];
+} layout_patternlisttype;
+
+// 0, 10 or 20: the group of a category code; -1 for a code of no group.
+int16_t layout_category_group(int16_t category);
+// 0 for the corner-unit patterns 401 to 415 with their device count in
+// *count (1, 2, 3 or 4); -1 with *count 0 for any other pattern.
+int16_t layout_pattern_group(int16_t pattern, int16_t* count);
+// Fills the list with the category's patterns; their number (0 when the
+// category has none).
+int16_t layout_patterns_for(int16_t category, int16_t device_form, int16_t searchcode_kind,
+                            layout_patternlisttype* list);
+// Appends the placements of the pattern for count_x devices along the
+// length and count_y across the width to the list (initialised with the
+// item size of layout_placetype): 0; -1 for a list of another item size or
+// out of memory.
+int16_t layout_place(gwarray* list, int16_t category, int16_t pattern, double length, double width,
+                     int16_t count_x, int16_t count_y);
+
+// Count limits of one pattern family: lower limit along the length and
+// across the width, count along the length and across the width. 0, or -1
+// with all four -1 when a room side is under 1.5 m.
+int16_t layout_counts_pattern_a(int16_t pattern, double length, double width, int16_t* low_x, int16_t* low_y,
+                                int16_t* count_x, int16_t* count_y);
+// Family b also takes the product's device spacing along and across (m;
+// under 0.001 counts as 1.5).
+int16_t layout_counts_pattern_b(int16_t pattern, double length, double width, float sx, float sy,
+                                int16_t* low_x, int16_t* low_y, int16_t* count_x, int16_t* count_y);
+int16_t layout_counts_pattern_c(int16_t pattern, double length, double width, int16_t* low_x, int16_t* low_y,
+                                int16_t* count_x, int16_t* count_y);
+int16_t layout_counts_pattern_d(int16_t pattern, double length, double width, int16_t* low_x, int16_t* low_y,
+                                int16_t* count_x, int16_t* count_y);
+int16_t layout_counts_pattern_e(int16_t pattern, double length, double width, int16_t* low_x, int16_t* low_y,
+                                int16_t* count_x, int16_t* count_y);
+int16_t layout_counts_pattern_f(int16_t pattern, double length, double width, int16_t* low_x, int16_t* low_y,
+                                int16_t* count_x, int16_t* count_y);
+// Panel layouts: ignores the room size, never fails.
+int16_t layout_counts_panels(int16_t pattern, double length, double width, int16_t* low_x, int16_t* low_y,
+                             int16_t* count_x, int16_t* count_y);

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "views/layout_place.h"
+
+TEST(LayoutPlace, CategoryAndPatternGroups)
+{
+    EXPECT_EQ(layout_category_group(40), 0);
+    EXPECT_EQ(layout_category_group(82), 10);
+    EXPECT_EQ(layout_category_group(84), 20);
+    EXPECT_EQ(layout_category_group(11), -1);
+    struct Case {
+        int16_t pattern, result, count;
+    } cases[] = {{401, 0, 1}, {404, 0, 1}, {405, 0, 2}, {410, 0, 2}, {411, 0, 3}, {413, 0, 3}, {415, 0, 4},
+                 {416, -1, 0}, {400, -1, 0}, {611, -1, 0}};
+    for (const auto& c : cases) {
+        int16_t count = 99;
+        EXPECT_EQ(layout_pattern_group(c.pattern, &count), c.result) << c.pattern;
+        EXPECT_EQ(count, c.count) << c.pattern;
+    }
+}
+
+TEST(LayoutPlace, PatternListsInOfferOrder)
+{
+    layout_patternlisttype list;
+    ASSERT_EQ(layout_patterns_for(90, 0, 0, &list), 3);
+    EXPECT_EQ(list.ids[0], 201);
+    EXPECT_EQ(list.ids[1], 611);
+    EXPECT_EQ(list.ids[2], 612);
+    EXPECT_EQ(list.numbers[2], 3);
+    EXPECT_EQ(layout_patterns_for(70, 0, 0, &list), 15);
+    EXPECT_EQ(layout_patterns_for(12, 0, 0, &list), 0);
+}
+
+TEST(LayoutPlace, EvenGridColumnByColumn)
+{
+    gwarray list;
+    gwarray_init(&list, sizeof(layout_placetype));
+    ASSERT_EQ(layout_place(&list, 40, 603, 6.0, 3.0, 3, 2), 0);
+    ASSERT_EQ(list.count, 6);
+    layout_placetype p;
+    gwarray_get(&list, 3, &p); // column 1, row 1
+    EXPECT_DOUBLE_EQ(p.x, 3.0);
+    EXPECT_DOUBLE_EQ(p.y, 2.25);
+    EXPECT_EQ(p.direction_count, 1);
+    EXPECT_EQ(p.directions[0], 3);
+    gwarray_release(&list);
+
+    gwarray wrong;
+    gwarray_init(&wrong, 4);
+    EXPECT_EQ(layout_place(&wrong, 40, 603, 6.0, 3.0, 1, 1), -1);
+    gwarray_release(&wrong);
+}
+
+TEST(LayoutPlace, CountFamilies)
+{
+    int16_t lx, ly, cx, cy;
+    EXPECT_EQ(layout_counts_pattern_c(115, 6.0, 4.5, &lx, &ly, &cx, &cy), 0);
+    EXPECT_EQ(cx, 2);
+    EXPECT_EQ(cy, 3);
+    EXPECT_EQ(layout_counts_pattern_a(999, 6.0, 2.9, &lx, &ly, &cx, &cy), 0);
+    EXPECT_EQ(cy, 0); // family a does not raise counts
+    EXPECT_EQ(layout_counts_pattern_e(703, 1.6, 1.6, &lx, &ly, &cx, &cy), 0);
+    EXPECT_EQ(cx, 1);
+    EXPECT_EQ(layout_counts_pattern_e(703, 1.49, 4.0, &lx, &ly, &cx, &cy), -1);
+    EXPECT_EQ(lx, -1);
+    EXPECT_EQ(cy, -1);
+    EXPECT_EQ(layout_counts_pattern_b(420, 6.0, 4.0, 0.0f, 2.0f, &lx, &ly, &cx, &cy), 0);
+    EXPECT_EQ(lx, 2);
+    EXPECT_EQ(cy, 2);
+    EXPECT_EQ(layout_counts_pattern_b(405, 6.0, 4.0, 0.0f, 2.0f, &lx, &ly, &cx, &cy), 0);
+    EXPECT_EQ(cx, -1);
+    EXPECT_EQ(layout_counts_pattern_b(600, 6.0, 4.0, 0.0f, 2.0f, &lx, &ly, &cx, &cy), -1);
+    EXPECT_EQ(layout_counts_panels(121, 0.1, 0.1, &lx, &ly, &cx, &cy), 0);
+    EXPECT_EQ(cx, 1);
+}
