@@ -10,13 +10,20 @@
 #include "coil/coil_solve.h"
 #include "coil/coil_table.h"
 #include "coil/coil_techdata.h"
+#include "dialogs/dsg_layout.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
 #include "params/dsg_partext.h"
 #include "readers/dsg_recset.h"
 
-int (*coil_layout_fit_check)(const dsg_layouttype* layout, double room_length, double room_width) = nullptr;
+int coil_layout_fit_default(const dsg_layouttype* layout, double room_length, double room_width)
+{
+    return layout_fit_check(layout, static_cast<float>(room_length), static_cast<float>(room_width));
+}
+
+int (*coil_layout_fit_check)(const dsg_layouttype* layout, double room_length, double room_width) =
+    coil_layout_fit_default;
 
 namespace coil_prepare_detail {
 

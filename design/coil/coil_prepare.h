@@ -20,9 +20,10 @@ typedef struct coil_layouttype {
 
 // The layout test of the room geometry factor: 1 when some placed device
 // lies more than 1.5 beam widths from both end walls, 0 when none does, -1
-// when the layout cannot be built. Set by the design dialogs; while unset
-// the layout counts as one that cannot be built.
+// when the layout cannot be built. The design dialogs' `layout_fit_check`
+// (coil_layout_fit_default); tests put their own layouts in its place.
 extern int (*coil_layout_fit_check)(const dsg_layouttype* layout, double room_length, double room_width);
+int coil_layout_fit_default(const dsg_layouttype* layout, double room_length, double room_width);
 
 // The code whose coil data apply (code: 31 bytes) and the chamber pressure
 // (Pa). Mode 1 lets a beam with a second chamber switch to it.

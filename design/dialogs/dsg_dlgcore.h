@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "dialogs/dsg_values.h"
+#include "coil/dsg_values.h"
 #include "ombr_methoddata.h"
 
 // Device and search-code data of the current product, read by the design

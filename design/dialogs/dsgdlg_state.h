@@ -8,7 +8,7 @@
 
 #include <stdint.h>
 
-#include "dialogs/dsg_values.h"
+#include "coil/dsg_values.h"
 #include "gwarray.h"
 #include "ombr_methoddata.h"
 

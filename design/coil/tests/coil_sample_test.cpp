@@ -59,7 +59,7 @@ protected:
     }
     void TearDown() override
     {
-        coil_layout_fit_check = nullptr;
+        coil_layout_fit_check = coil_layout_fit_default;
         coil_techdata_cache_clear();
         dsg_state_release(&dsg_st);
     }
@@ -166,7 +166,7 @@ TEST_F(CoilSample, NuwPassiveBeamCorrections)
         ASSERT_EQ(prepare(COIL_COOLING, &rec, c.room_height), 0);
         EXPECT_NEAR(rec.geometry_factor, c.factor, 1e-6) << c.room_height;
     }
-    coil_layout_fit_check = nullptr;
+    coil_layout_fit_check = coil_layout_fit_default;
     // Passive beams have no heating data: the three cooling cases.
     expect_balanced("NUW", rec, 2.4, 3);
     // Above the regime's lower flow the heat grows by the regime.

@@ -165,7 +165,7 @@ TEST_F(DsgDlgOpen, OkWritesBackAndSettlesTheCategory)
         dialogAction = [&](dsgdlg_statetype* s) -> int16_t {
             dsg_st.category = c.during;
             s->room.rle = 9.5f;
-            s->values.airflow = 123.0f;
+            s->values.qv1 = 123.0f;
             s->layout.ivp = 2;
             s->casedata.sin = 7;
             s->person.hiu = 1;
@@ -175,7 +175,7 @@ TEST_F(DsgDlgOpen, OkWritesBackAndSettlesTheCategory)
         ASSERT_EQ(dsgdlg_open(&values_, &layout_, block_.get()), 0);
         EXPECT_EQ(dsg_st.category, c.after) << c.before << " -> " << c.during;
         EXPECT_EQ(copied(block_->room.rle), 9.5f);
-        EXPECT_EQ(copied(values_.airflow), 123.0f);
+        EXPECT_EQ(copied(values_.qv1), 123.0f);
         EXPECT_EQ(copied(layout_.ivp), 2);
         EXPECT_EQ(dsg_st.viewmode, 2);
         EXPECT_EQ(copied(block_->casedata.sin), 7);
