@@ -11,6 +11,7 @@
 #include "geometry/kernel/gm_model_order.h"
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_model_trans.h"
+#include "geometry/generators/gm_generate.h"
 #include "geometry/polygon/gm_model_box.h"
 #include "drawing/objects/qd_obj_edit.h"
 #include "gwmsg.h"
@@ -333,8 +334,12 @@ int adevice_symbol_size(const ombr_methoddatatype* block, float* height, float* 
     double x[3], z[3];
     if (adevice_symbol_place(&model.m, ADEVICE_ARROW, &device, x, z) != 0)
         return -1;
+    // The box over the primitives' faces: a solid primitive is one node of
+    // the picture, which the plain box would see only by its reference point.
+    ScopedGm faces;
     gm_point lo, hi;
-    if (gm_model_get_bounding_box(&model.m, &lo, &hi) != 0)
+    if (gm_model_create_facemodel(&model.m, &faces.m, GM_GEN_SEGMENTS_64) != 0 ||
+        gm_model_get_bounding_box(&faces.m, &lo, &hi) != 0)
         return -1;
     const double dx = std::fabs(hi.x - lo.x) / 1000.0, dy = std::fabs(hi.y - lo.y) / 1000.0;
     const bool flat = std::fabs(device.direction[2]) <= 0.5;
