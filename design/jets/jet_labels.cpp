@@ -37,25 +37,48 @@ gm_point labelPoint(const jet_type& jet, const double point[3])
             jet.start[2] + jet.dir[2] * point[0] + point[2]};
 }
 
-// Adds one label; true when it was drawn.
-bool addLabel(qd_handle_type* qd, LabelPoints& seen, const gm_point& at, int kind, const char* text)
+// The labels of one kind ("v1", "v2", "v3"), gathered in room coordinates:
+// the drawing takes one object of a number, so each kind is one object.
+struct LabelKinds {
+    gm_model models[3];
+    LabelKinds()
+    {
+        for (gm_model& m : models)
+            gm_model_init(&m);
+    }
+    ~LabelKinds()
+    {
+        for (gm_model& m : models)
+            gm_model_release(&m);
+    }
+    LabelKinds(const LabelKinds&) = delete;
+    LabelKinds& operator=(const LabelKinds&) = delete;
+};
+
+// Adds one label; true when it was taken.
+bool addLabel(LabelKinds& kinds, LabelPoints& seen, const gm_point& at, int kind, const char* text)
 {
     if (!seen.take(at))
         return false;
     const double h = kind == 2 ? dsg_st.textheight / 3.2 : static_cast<double>(dsg_st.textheight / 2);
-    gm_model model;
-    gm_model_init(&model);
-    const gm_point position = {0.0, 0.0, -h};
-    const gm_point along = {1.0, 0.0, 0.0};
-    gm_text(&model, &position, &along, 1, 30, text);
     const gm_point up = {0.0, 0.0, 1.0};
     const gm_point view = {dsg_st.viewdir[0], dsg_st.viewdir[1], dsg_st.viewdir[2]};
     gm_point x;
     gm_vector_crossproduct(&up, &view, &x);
     gm_vector_normalize(&x);
-    qd_obj_add(qd, dsg_make_long(static_cast<int16_t>(kind), 20), &at, &x, &up, &model, 264);
-    gm_model_release(&model);
+    // The text starts h below the label point and runs along the label's x.
+    const gm_point position = {at.x, at.y, at.z - h};
+    gm_text(&kinds.models[kind - 1], &position, &x, 1, 30, text);
     return true;
+}
+
+void addLabelObjects(qd_handle_type* qd, const LabelKinds& kinds)
+{
+    const gm_point origin = {0.0, 0.0, 0.0}, x = {1.0, 0.0, 0.0}, z = {0.0, 0.0, 1.0};
+    for (int kind = 1; kind <= 3; ++kind)
+        if (kinds.models[kind - 1].count > 0)
+            qd_obj_add(qd, dsg_make_long(static_cast<int16_t>(kind), 20), &origin, &x, &z, &kinds.models[kind - 1],
+                       264);
 }
 
 } // namespace jet_labels_detail
@@ -66,6 +89,7 @@ int jet_labels(qd_handle_type* qd, const loc_roomtype* room)
     if (!qd || !room)
         return 0;
     LabelPoints seen;
+    LabelKinds models;
     int count = 0;
     const loc_devicetype* devices = static_cast<const loc_devicetype*>(room->devices.items);
     for (int32_t k = 0; k < room->devices.count && k < room->n_first; ++k) {
@@ -92,7 +116,7 @@ int jet_labels(qd_handle_type* qd, const loc_roomtype* room)
                         continue;
                     char text[8];
                     std::snprintf(text, sizeof text, e == 0 ? "v%d" : "v%d%c", kind.number, 'b');
-                    count += addLabel(qd, seen, labelPoint(jet, kind.point), kind.number, text) ? 1 : 0;
+                    count += addLabel(models, seen, labelPoint(jet, kind.point), kind.number, text) ? 1 : 0;
                 }
             }
         }
@@ -104,9 +128,10 @@ int jet_labels(qd_handle_type* qd, const loc_roomtype* room)
                 continue;
             char text[8];
             std::snprintf(text, sizeof text, "v1%c", 'q');
-            count += addLabel(qd, seen, labelPoint(jet, jet.zone_point), 1, text) ? 1 : 0;
+            count += addLabel(models, seen, labelPoint(jet, jet.zone_point), 1, text) ? 1 : 0;
         }
     }
+    addLabelObjects(qd, models);
     return count;
 }
 

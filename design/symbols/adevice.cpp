@@ -260,7 +260,7 @@ int adevice_symbol_draw(qd_handle_type* qd, const loc_devicetype* device)
     if (device->hidden || dsg_st.jets_done || !qd)
         return -1;
     const gm_point origin = pointOf(device->position), px = pointOf(x), pz = pointOf(z);
-    return qd_obj_add(qd, dsg_make_long(device->id, 5), &origin, &px, &pz, &model.m, 9) != 0 ? 0 : -1;
+    return qd_obj_add(qd, dsg_make_long(device->id, 5), &origin, &px, &pz, &model.m, 9) >= 0 ? 0 : -1;
 }
 
 int adevice_temp_device(const char* code, const char* model_name, const qa_propar* pairs, int16_t pair_count,

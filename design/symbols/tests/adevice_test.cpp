@@ -25,75 +25,21 @@
 #include "model/tests_common/qmd_builder.h"
 #include "modal_ui_harness.h"
 #include "symbols/adevice.h"
+#include "symbols/tests/adevice_test_models.h"
 #include "tav_test_support.h"
 
 namespace {
 
-std::string narrowPath(const std::wstring& text)
-{
-    char buffer[600] = {};
-    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, buffer, sizeof buffer, nullptr, nullptr);
-    return buffer;
-}
-
-// A device model: a box of side A (parameter, mm) and height 200 standing on
-// the origin, the arrow points 101 and 102 and the installation points
-// named in `points` (any of 111, 112, 113).
-std::string deviceModel(const std::string& points, double side = 598.96, bool arrow = true)
-{
-    std::string d = "rec 00 0\ni32 1204 2019080\nwtext 1505 Device\n"
-                    "rec AP 1\ntext 1501 A\nf32 1304 " +
-                    std::to_string(side) +
-                    "\n"
-                    "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 A\ntext 1512 A\nf32 1303 200\ni16 1104 0\n";
-    if (arrow)
-        d += "rec PC 20\nvec 1451 100 0 0\nvec 1461 1 0 0\ni16 1129 101\ntext 1512 50\ntext 1513 280\ntext 1511 "
-             "290\n"
-             "rec PC 21\nvec 1451 -100 0 0\nvec 1461 1 0 0\ni16 1129 102\ntext 1512 40\ntext 1513 180\ntext 1511 "
-             "190\n";
-    if (points.find("111") != std::string::npos)
-        d += "rec PC 30\nvec 1451 0 0 0\nvec 1461 1 0 0\ni16 1129 111\n";
-    if (points.find("112") != std::string::npos)
-        d += "rec PC 31\nvec 1451 0 0 100\nvec 1461 1 0 0\ni16 1129 112\ntext 1512 60\n";
-    if (points.find("113") != std::string::npos)
-        d += "rec PC 32\nvec 1451 0 0 0\nvec 1461 1 0 0\ni16 1129 113\n";
-    return d;
-}
-
-bool writeModel(const std::wstring& path, const std::string& description)
-{
-    qmdtest::QmdBuilder b;
-    std::string message;
-    if (!b.parse(description, &message)) {
-        ADD_FAILURE() << message;
-        return false;
-    }
-    const qmdtest::Bytes bytes = b.build();
-    return tavtest::writeFileBytes(path, std::string(bytes.begin(), bytes.end()));
-}
+using adevicetest::deviceModel;
 
 class ADeviceSymbol : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = qa_env();
         savedCategory_ = dsg_st.category;
-        ASSERT_TRUE(CreateDirectoryW(temp_.file(L"models").c_str(), nullptr));
-        const std::string folder = narrowPath(temp_.file(L"models"));
-        qa_init_paths("Tav Test", folder.c_str(), folder.c_str(), folder.c_str(), "");
-        qa_env().offline = 1;
-        qa_download_cache_clear();
-        int32_t length = 0;
-        qa_read_pyrrin(nullptr, 0);
-        qa_read_pyrrin_to_stream(nullptr, 0, &length);
-        ASSERT_TRUE(writeModel(temp_.file(L"models\\arvela_adevice_xab.qmd"), deviceModel("111 112 113")));
+        ASSERT_TRUE(models_.add(L"arvela_adevice_xab.qmd", deviceModel("111 112 113")));
     }
-    void TearDown() override
-    {
-        qa_download_cache_clear();
-        qa_env() = saved_;
-        dsg_st.category = savedCategory_;
-    }
+    void TearDown() override { dsg_st.category = savedCategory_; }
 
     loc_devicetype device(const char* code = "XAB-600") const
     {
@@ -112,9 +58,8 @@ protected:
         return d;
     }
 
-    qa_appenv saved_;
     int16_t savedCategory_ = 0;
-    tavtest::TempDir temp_;
+    adevicetest::LocalModelFolder models_;
 };
 
 // The box's lines of a model in pen 11 (line type 0 changed).
@@ -196,7 +141,7 @@ TEST_F(ADeviceSymbol, OffsetsComeFromTheSecondArrowPoint)
 
 TEST_F(ADeviceSymbol, SymbolSizeInWholeMillimetres)
 {
-    ASSERT_TRUE(writeModel(temp_.file(L"models\\side_5985.qmd"), deviceModel("111", 598.5)));
+    ASSERT_TRUE(models_.add(L"side_5985.qmd", deviceModel("111", 598.5)));
     struct Case {
         const char* modelName;
         const char* side;  // parameter A of the call block, or null
@@ -248,8 +193,8 @@ TEST_F(ADeviceSymbol, HiddenDeviceGetsNoObject)
 
 TEST_F(ADeviceSymbol, MissingPointsAreShownAndLeaveTheOffsets)
 {
-    ASSERT_TRUE(writeModel(temp_.file(L"models\\no_arrow.qmd"), deviceModel("111", 598.96, false)));
-    ASSERT_TRUE(writeModel(temp_.file(L"models\\no_install.qmd"), deviceModel("")));
+    ASSERT_TRUE(models_.add(L"no_arrow.qmd", deviceModel("111", 598.96, false)));
+    ASSERT_TRUE(models_.add(L"no_install.qmd", deviceModel("")));
     struct Case {
         const char* model;
         int16_t mount, category;
@@ -291,7 +236,7 @@ TEST_F(ADeviceSymbol, DamagedModelsGiveNoSymbol)
     }();
     const std::string damaged[] = {good.substr(0, good.size() / 2), std::string(good.size(), 'x'), std::string()};
     for (const std::string& bytes : damaged) {
-        ASSERT_TRUE(tavtest::writeFileBytes(temp_.file(L"models\\arvela_adevice_xab.qmd"), bytes));
+        ASSERT_TRUE(tavtest::writeFileBytes(models_.file(L"arvela_adevice_xab.qmd"), bytes));
         loc_devicetype in = device();
         in.offset[2] = 33.0;
         in.off_b = 44.0;
