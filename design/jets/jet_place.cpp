@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
+#include <vector>
 
 #include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
@@ -75,7 +77,68 @@ double wallDistance(const loc_roomtype* room, V3 from, V3 dir)
     return room_wall_crossing(room, point, direction, &d) == 0 && std::isfinite(d) ? d : 0.0;
 }
 
+// The devices of a list sorted by x and by y, so that a search along a line
+// parallel to an axis looks only at the devices within 10 mm of it. Built
+// by the room simulation for its own list while the list stays unchanged.
+struct DeviceIndex {
+    const gwarray* list = nullptr;
+    std::vector<int32_t> byX, byY;
+};
+
+DeviceIndex& activeIndex()
+{
+    static DeviceIndex index;
+    return index;
+}
+
+// The devices of the list that may lie within 10 mm of the line, in list
+// order; false when the line is not parallel to an axis or the list has no
+// index (every device is then a candidate).
+bool candidatesNear(const gwarray* devices, V3 p, V3 d, std::vector<int32_t>& out)
+{
+    const DeviceIndex& index = activeIndex();
+    if (index.list != devices || d.z != 0.0 || (d.x != 0.0 && d.y != 0.0) || (d.x == 0.0 && d.y == 0.0))
+        return false;
+    const bool alongX = d.y == 0.0;
+    const std::vector<int32_t>& sorted = alongX ? index.byY : index.byX;
+    const double at = alongX ? p.y : p.x;
+    const auto coord = [&](int32_t k) { return alongX ? deviceAt(devices, k)->position[1] : deviceAt(devices, k)->position[0]; };
+    auto first = std::lower_bound(sorted.begin(), sorted.end(), at - 10.0,
+                                  [&](int32_t k, double v) { return coord(k) < v; });
+    out.clear();
+    for (auto it = first; it != sorted.end() && coord(*it) <= at + 10.0; ++it)
+        out.push_back(*it);
+    std::sort(out.begin(), out.end());
+    return true;
+}
+
 } // namespace jet_place_detail
+
+void jet_device_index_build(const gwarray* devices)
+{
+    using namespace jet_place_detail;
+    DeviceIndex& index = activeIndex();
+    index.list = devices;
+    index.byX.clear();
+    index.byY.clear();
+    if (!devices)
+        return;
+    for (int32_t k = 0; k < devices->count; ++k) {
+        index.byX.push_back(k);
+        index.byY.push_back(k);
+    }
+    std::stable_sort(index.byX.begin(), index.byX.end(), [&](int32_t a, int32_t b) {
+        return deviceAt(devices, a)->position[0] < deviceAt(devices, b)->position[0];
+    });
+    std::stable_sort(index.byY.begin(), index.byY.end(), [&](int32_t a, int32_t b) {
+        return deviceAt(devices, a)->position[1] < deviceAt(devices, b)->position[1];
+    });
+}
+
+void jet_device_index_drop(void)
+{
+    jet_place_detail::activeIndex() = {};
+}
 
 int jet_start_point(const loc_devicetype* device, int j, double angle, double start[3], double dir[3],
                     int second_half, double* angle1, double* angle2)
@@ -150,8 +213,11 @@ int jet_find_opposite(const gwarray* devices, int16_t own_id, const double point
     const size_t familyLen = family ? std::strlen(family) : 0;
     double best = HUGE_VAL;
     int result = -1;
-    for (int32_t k = 0; k < devices->count; ++k) {
-        const loc_devicetype* other = deviceAt(devices, k);
+    std::vector<int32_t> nearby;
+    const bool indexed = candidatesNear(devices, p, d, nearby);
+    const int32_t count = indexed ? static_cast<int32_t>(nearby.size()) : devices->count;
+    for (int32_t i = 0; i < count; ++i) {
+        const loc_devicetype* other = deviceAt(devices, indexed ? nearby[static_cast<size_t>(i)] : i);
         if (other->id == own_id || (familyLen && std::strncmp(other->code, family, familyLen) != 0))
             continue;
         const V3 q = v3(other->position);
@@ -186,10 +252,15 @@ int jet_count_on_line(const gwarray* devices, const double point[3], const doubl
     using namespace jet_place_detail;
     if (!devices || !point || !dir)
         return 0;
+    std::vector<int32_t> nearby;
+    const bool indexed = candidatesNear(devices, v3(point), v3(dir), nearby);
+    const int32_t count = indexed ? static_cast<int32_t>(nearby.size()) : devices->count;
     int n = 0;
-    for (int32_t k = 0; k < devices->count; ++k)
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t k = indexed ? nearby[static_cast<size_t>(i)] : i;
         if (lineDistance(v3(deviceAt(devices, k)->position), v3(point), v3(dir)) < 10.0)
             ++n;
+    }
     return n;
 }
 

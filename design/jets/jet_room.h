@@ -42,6 +42,13 @@ int jet_count_on_line(const gwarray* devices, const double point[3], const doubl
 // (a hidden nozzle device).
 int jet_device_simulate_room(int16_t database, qd_handle_type* qd, loc_roomtype* room, int k);
 
+// An index of the list's devices by position for the opposite and parallel
+// searches, used while it is built for that list and the list stays
+// unchanged (the room simulation builds it for its placement step and drops
+// it after).
+void jet_device_index_build(const gwarray* devices);
+void jet_device_index_drop(void);
+
 // Inserts a value into a two-entry zone list kept largest first: 1 taken,
 // 0 refused (below 0.002 or within 0.02 of an entry).
 int jet_zone_insert(loc_zonevaluetype list[2], const loc_zonevaluetype* value);

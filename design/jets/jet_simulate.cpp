@@ -370,12 +370,14 @@ int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room)
         }
     }
     const float height = room->height;
+    jet_device_index_build(&room->devices);
     for (int32_t k = 0; k < count; ++k) {
         room->height = heightFor(room, height, k);
         loc_devicetype* device = deviceAt(room, k);
         for (int j = 0; j < jetsOf(device); ++j)
             jet_room_place(room, device, j, &room->devices);
     }
+    jet_device_index_drop();
     for (int32_t k = 0; k < count; ++k) {
         room->height = heightFor(room, height, k);
         jet_device_simulate_room(database, qd, room, k);

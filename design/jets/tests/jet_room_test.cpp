@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "entry/dsg_state.h"
 #include "jet_fake_views.h"
@@ -130,6 +131,40 @@ TEST_F(JetRoom, OppositeOfAnotherFamilyOrFacingAwayIsNotMet)
     const double back[3] = {-1.0, 0.0, 0.0};
     ASSERT_EQ(jet_find_opposite(&room_.devices, 1, point, dir, back, "", found), 0);
     EXPECT_NEAR(found[0], 3000.0, 1e-9) << "the facing device's jet start";
+}
+
+TEST_F(JetRoom, IndexedPlacementEqualsTheFullScan)
+{
+    room_release(&room_);
+    boxRoom(&room_, 15.0f, 12.0f, 3.0f);
+    int16_t id = 1;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) {
+            // Every third device a few millimetres off its row, the last
+            // column turned: the index must give what the full scan gives.
+            const double off = (id % 3 == 0) ? 6.0 * (r - 1.5) : 0.0;
+            const bool turned = c == 4;
+            add(ceilingDevice(id++, "XAB-1", c * 3000.0 - 6000.0 + off, r * 3000.0 - 4500.0, turned ? 0.0 : 1.0,
+                              turned ? -1.0 : 0.0, 4));
+        }
+    place();
+    std::vector<loc_devicetype> scanned(static_cast<size_t>(room_.devices.count));
+    for (int32_t k = 0; k < room_.devices.count; ++k)
+        scanned[static_cast<size_t>(k)] = device(k);
+    jet_device_index_build(&room_.devices);
+    place();
+    jet_device_index_drop();
+    int meets = 0, parallels = 0;
+    for (int32_t k = 0; k < room_.devices.count; ++k)
+        for (int j = 0; j < 4; ++j) {
+            const jet_type& a = scanned[static_cast<size_t>(k)].jets[j];
+            const jet_type& b = device(k).jets[j];
+            EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << k << " " << j;
+            meets += b.meets_jet + b.meets_left + b.meets_right;
+            parallels += b.n_parallel > 1 ? 1 : 0;
+        }
+    EXPECT_GT(meets, 20) << "the grid has opposite and side jets";
+    EXPECT_GT(parallels, 20);
 }
 
 TEST_F(JetRoom, ZoneListsKeepTwoDistinctVelocities)
