@@ -13,6 +13,7 @@
 #include "jet/jet_measure.h"
 #include "jet/jet_outlet_data.h"
 #include "jets/jet_draw.h"
+#include "jets/jet_holders.h"
 #include "services/dsg_jet_view_services.h"
 #include "symbols/adevice.h"
 
@@ -54,24 +55,6 @@ struct Isothermal {
     float floor = 0.0f, zone = 0.0f, wall = 0.0f;
 };
 
-// A path released when it goes.
-struct ScopedPath {
-    jet_pathtype path;
-    ScopedPath() { jet_path_init(&path); }
-    ~ScopedPath() { jet_path_release(&path); }
-    ScopedPath(const ScopedPath&) = delete;
-    ScopedPath& operator=(const ScopedPath&) = delete;
-};
-
-// A node model released when it goes.
-struct ScopedModel {
-    gm_model model;
-    ScopedModel() { gm_model_init(&model); }
-    ~ScopedModel() { gm_model_release(&model); }
-    ScopedModel(const ScopedModel&) = delete;
-    ScopedModel& operator=(const ScopedModel&) = delete;
-};
-
 // What one device's routine gathers.
 struct DeviceRun {
     double v = 0.2;           // design velocity
@@ -95,8 +78,8 @@ Isothermal isothermalReadings(const loc_roomtype* room, const loc_devicetype* de
     jet_spacetype space;
     if (jet_device_dims(j, &flat, device, &space) == 0) {
         jet_type copy = device->jets[j];
-        ScopedPath path;
-        if (jet_path_measure(&space, outlet, &copy, &path.path, j, outlet->device_no) == 0) {
+        DsgHeldPath path;
+        if (jet_path_measure(&space, outlet, &copy, &path.value, j, outlet->device_no) == 0) {
             iso.floor = copy.v_floor;
             iso.zone = copy.v_zone;
             iso.wall = copy.v_wall;
@@ -204,35 +187,35 @@ int runJet(qd_handle_type* qd, loc_roomtype* room, int k, loc_devicetype& dev, j
     jet_spacetype space;
     if (jet_device_dims(j, room, &dev, &space) != 0)
         return -1;
-    ScopedPath path;
+    DsgHeldPath path;
     jet_type& jet = dev.jets[j];
-    jet_path_measure(&space, &outlet, &jet, &path.path, j, outlet.device_no);
+    jet_path_measure(&space, &outlet, &jet, &path.value, j, outlet.device_no);
     double dt = 0.0;
-    const double t = jet_throw_at(&path.path, run.v, &dt);
+    const double t = jet_throw_at(&path.value, run.v, &dt);
     if (t > run.t_v) {
         run.t_v = t;
         run.dt_v = dt;
     }
-    run.t_25 = std::fmax(run.t_25, jet_throw_at(&path.path, 0.25, nullptr));
-    zoneRows(room, &path.path);
+    run.t_25 = std::fmax(run.t_25, jet_throw_at(&path.value, 0.25, nullptr));
+    zoneRows(room, &path.value);
     if (multi) {
-        const double e = jet_end_height(&path.path);
+        const double e = jet_end_height(&path.value);
         if (e > -0.05 && e < run.end_h)
             run.end_h = e;
     }
     roomLists(room, jet, j, run.first, iso);
     if (multi && outlet.kind != 5 && outlet.kind != 6)
-        jet_outline_tip(&dev, j < JET_SIZES ? outlet.sizes_mm[j] : 0.0f, &path.path);
+        jet_outline_tip(&dev, j < JET_SIZES ? outlet.sizes_mm[j] : 0.0f, &path.value);
     const bool draw = qd && jet_draw_enabled(&dev);
-    ScopedModel model;
+    DsgHeldModel model;
     if (draw) {
-        jet_outline_model(j, room, &dev, &path.path, &model.model, multi ? 1 : 0);
-        jet_draw_object(qd, &dev, j, &model.model);
+        jet_outline_model(j, room, &dev, &path.value, &model.value, multi ? 1 : 0);
+        jet_draw_object(qd, &dev, j, &model.value);
     }
     jet.done = 1;
     gwarray_set(&room->devices, k, &dev);
     const jet_type computed = jet;
-    shareResults(qd, room, outlet, computed, j, draw ? &model.model : nullptr, draw);
+    shareResults(qd, room, outlet, computed, j, draw ? &model.value : nullptr, draw);
     gwarray_get(&room->devices, k, &dev);
     return 0;
 }

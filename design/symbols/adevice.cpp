@@ -17,6 +17,7 @@
 #include "gwmsg.h"
 #include "gwstate.h"
 #include "jet/jet_outlet_data.h"
+#include "jets/jet_holders.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_searchcode.h"
 #include "services/dsg_jet_view_services.h"
@@ -55,15 +56,6 @@ struct ScopedQm {
     ~ScopedQm() { qm_release(h); }
     ScopedQm(const ScopedQm&) = delete;
     ScopedQm& operator=(const ScopedQm&) = delete;
-};
-
-// A node model released when it goes.
-struct ScopedGm {
-    gm_model m;
-    ScopedGm() { gm_model_init(&m); }
-    ~ScopedGm() { gm_model_release(&m); }
-    ScopedGm(const ScopedGm&) = delete;
-    ScopedGm& operator=(const ScopedGm&) = delete;
 };
 
 void notFound(const char* text)
@@ -151,11 +143,11 @@ int adevice_read_model(gm_model* model, const loc_devicetype* device)
         qm_set_param_value(qm.h, "TLO", device->tlo_value);
     qm_set_detail_mode(qm.h, 2, 2, 2);
     qm_update(qm.h);
-    ScopedGm picture;
-    if (qm_create_pic(qm.h, &picture.m) != 0)
+    DsgHeldModel picture;
+    if (qm_create_pic(qm.h, &picture.value) != 0)
         return -1;
-    gm_model_change_linetype(&picture.m, 0, 11);
-    return gm_model_append_model(model, &picture.m) == 0 ? 0 : -1;
+    gm_model_change_linetype(&picture.value, 0, 11);
+    return gm_model_append_model(model, &picture.value) == 0 ? 0 : -1;
 }
 
 int adevice_symbol_place(gm_model* model, int arrow, loc_devicetype* device, double xaxis[3], double zaxis[3])
@@ -250,17 +242,17 @@ int adevice_symbol_draw(qd_handle_type* qd, const loc_devicetype* device)
     using namespace adevice_detail;
     if (!device)
         return -1;
-    ScopedGm model;
-    if (adevice_read_model(&model.m, device) != 0)
+    DsgHeldModel model;
+    if (adevice_read_model(&model.value, device) != 0)
         return -1;
     loc_devicetype placed = *device;
     double x[3], z[3];
-    if (adevice_symbol_place(&model.m, ADEVICE_ARROW, &placed, x, z) != 0)
+    if (adevice_symbol_place(&model.value, ADEVICE_ARROW, &placed, x, z) != 0)
         return -1;
     if (device->hidden || dsg_st.jets_done || !qd)
         return -1;
     const gm_point origin = pointOf(device->position), px = pointOf(x), pz = pointOf(z);
-    return qd_obj_add(qd, dsg_make_long(device->id, 5), &origin, &px, &pz, &model.m, 9) >= 0 ? 0 : -1;
+    return qd_obj_add(qd, dsg_make_long(device->id, 5), &origin, &px, &pz, &model.value, 9) >= 0 ? 0 : -1;
 }
 
 int adevice_temp_device(const char* code, const char* model_name, const qa_propar* pairs, int16_t pair_count,
@@ -301,12 +293,12 @@ int adevice_symbol_model(const loc_devicetype* in, loc_devicetype* out)
     using namespace adevice_detail;
     *out = *in;
     loc_devicetype temp;
-    ScopedGm model;
+    DsgHeldModel model;
     if (adevice_temp_device(in->code, in->model_name, in->pairs, in->pair_count, in->subpairs, in->subpair_count,
-                            in->category, &model.m, &temp) != 0)
+                            in->category, &model.value, &temp) != 0)
         return -1;
     double x[3], z[3];
-    if (adevice_symbol_place(&model.m, ADEVICE_ARROW2, &temp, x, z) != 0)
+    if (adevice_symbol_place(&model.value, ADEVICE_ARROW2, &temp, x, z) != 0)
         return -1;
     std::memcpy(out->offset, temp.offset, sizeof out->offset);
     out->off_u = temp.off_u;
@@ -322,9 +314,9 @@ int adevice_symbol_size(const ombr_methoddatatype* block, float* height, float* 
     if (!block)
         return -1;
     loc_devicetype device;
-    ScopedGm model;
+    DsgHeldModel model;
     if (adevice_temp_device(block->productcode, block->modelfiles[0], block->params, block->nparams,
-                            block->subparams, block->nsubparams, dsg_st.category, &model.m, &device) != 0)
+                            block->subparams, block->nsubparams, dsg_st.category, &model.value, &device) != 0)
         return -1;
     if (dsg_searchcode.n3650 > 0 && dsg_searchcode.a3650[JET_A3650_SHAPE] == 5) {
         int16_t count = 0;
@@ -332,14 +324,14 @@ int adevice_symbol_size(const ombr_methoddatatype* block, float* height, float* 
         device.count_a = device.count_b = count;
     }
     double x[3], z[3];
-    if (adevice_symbol_place(&model.m, ADEVICE_ARROW, &device, x, z) != 0)
+    if (adevice_symbol_place(&model.value, ADEVICE_ARROW, &device, x, z) != 0)
         return -1;
     // The box over the primitives' faces: a solid primitive is one node of
     // the picture, which the plain box would see only by its reference point.
-    ScopedGm faces;
+    DsgHeldModel faces;
     gm_point lo, hi;
-    if (gm_model_create_facemodel(&model.m, &faces.m, GM_GEN_SEGMENTS_64) != 0 ||
-        gm_model_get_bounding_box(&faces.m, &lo, &hi) != 0)
+    if (gm_model_create_facemodel(&model.value, &faces.value, GM_GEN_SEGMENTS_64) != 0 ||
+        gm_model_get_bounding_box(&faces.value, &lo, &hi) != 0)
         return -1;
     const double dx = std::fabs(hi.x - lo.x) / 1000.0, dy = std::fabs(hi.y - lo.y) / 1000.0;
     const bool flat = std::fabs(device.direction[2]) <= 0.5;

@@ -19,6 +19,7 @@
 #include "drawing/view/qd_view_direction.h"
 #include "drawing/view/qd_view_regen.h"
 #include "drawing/view/qd_view_zoom.h"
+#include "air/disp_strat.h"
 #include "entry/dsg_state.h"
 #include "gwext/gwrandom.h"
 #include "jet/jet_measure.h"
@@ -65,47 +66,36 @@ std::vector<jet_segmenttype> segmentsOf(const jet_pathtype* path)
     return out;
 }
 
+// A device whose jet 0 starts at the height z (mm) and was placed with the
+// reach and back (m) and side distances (mm) given.
+loc_devicetype placedDevice(double z, float reach, float back, float left, float right)
+{
+    loc_devicetype d = ceilingDevice(1, "XAB-1", 0.0, 0.0, 1.0, 0.0);
+    jet_type& jet = d.jets[0];
+    jet.start[2] = z;
+    jet.room_h = 3.0f;
+    jet.reach = reach;
+    jet.back = back;
+    jet.placed = 1;
+    jet.left_mm = left;
+    jet.right_mm = right;
+    return d;
+}
+
 class JetDraw : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        savedFlags_ = dsg_st.layoutflags;
-        savedViewmode_ = dsg_st.viewmode;
-        savedTextheight_ = dsg_st.textheight;
-        std::memcpy(savedViewdir_, dsg_st.viewdir, sizeof savedViewdir_);
-        std::memcpy(savedPens_, dsg_st.jetpens, sizeof savedPens_);
-        savedLayout_ = dsg_st.layout;
-        savedKconf_ = dsg_st.kconf;
-        dsg_st.kconf = -1.0f;
-        dsg_st.layoutflags = 0;
-        dsg_st.viewmode = 0;
         dsg_st.textheight = 150;
         dsg_st.viewdir[0] = 0.0;
         dsg_st.viewdir[1] = -1.0;
         dsg_st.viewdir[2] = 0.0;
         dsg_st.jetpens[0] = 25;
-        dsg_st.layout.ivl = 1;
-        dsg_st.layout.iih = 2.8f;
         jettest::views() = {};
     }
-    void TearDown() override
-    {
-        dsg_st.layoutflags = savedFlags_;
-        dsg_st.viewmode = savedViewmode_;
-        dsg_st.textheight = savedTextheight_;
-        std::memcpy(dsg_st.viewdir, savedViewdir_, sizeof savedViewdir_);
-        std::memcpy(dsg_st.jetpens, savedPens_, sizeof savedPens_);
-        dsg_st.layout = savedLayout_;
-        dsg_st.kconf = savedKconf_;
-        jet_room_set_outlet_reader(nullptr);
-        gwrandom_restart(nullptr);
-    }
+    void TearDown() override { gwrandom_restart(nullptr); }
 
-    int16_t savedFlags_ = 0, savedViewmode_ = 0, savedTextheight_ = 0;
-    double savedViewdir_[3] = {};
-    int16_t savedPens_[3] = {};
-    dsg_layouttype savedLayout_;
-    float savedKconf_ = -1.0f;
+    jettest::DesignStateGuard state_;
 };
 
 TEST_F(JetDraw, PathOfNPointsGivesNMinusOneSegments)
@@ -134,15 +124,8 @@ TEST_F(JetDraw, PathOfNPointsGivesNMinusOneSegments)
 
 TEST_F(JetDraw, RoomBoxRefusesFloorAndOppositeJets)
 {
-    loc_devicetype d = ceilingDevice(1, "XAB-1", 0.0, 0.0, 1.0, 0.0);
+    loc_devicetype d = placedDevice(2800.0, 3.0f, 1.0f, 1000.0f, 2000.0f);
     jet_type& jet = d.jets[0];
-    jet.start[2] = 2800.0;
-    jet.room_h = 3.0f;
-    jet.reach = 3.0f;
-    jet.back = 1.0f;
-    jet.placed = 1;
-    jet.left_mm = 1000.0f;
-    jet.right_mm = 2000.0f;
     struct Case {
         double in[3];
         int16_t meetsJet, meetsLeft;
@@ -174,14 +157,8 @@ TEST_F(JetDraw, DashesOutsideTheRoomBoxAreNotDrawn)
     gwrandom_restart([]() -> DWORD { return 1234; });
     loc_roomtype room;
     boxRoom(&room, 10.0f, 6.0f, 3.0f);
-    loc_devicetype d = ceilingDevice(1, "XAB-1", 0.0, 0.0, 1.0, 0.0);
+    loc_devicetype d = placedDevice(2700.0, 1.2f, 1.0f, 3000.0f, 3000.0f);
     jet_type& jet = d.jets[0];
-    jet.start[2] = 2700.0;
-    jet.room_h = 3.0f;
-    jet.placed = 1;
-    jet.back = 1.0f;
-    jet.left_mm = jet.right_mm = 3000.0f;
-    jet.reach = 1.2f;
     jet_pathtype path;
     straightPath(&path, 6);
     const auto linesBeyond = [&](double x) {
@@ -206,6 +183,70 @@ TEST_F(JetDraw, DashesOutsideTheRoomBoxAreNotDrawn)
     EXPECT_LT(met.first, free.first) << "dashes reaching past an opposite jet's half way are dropped";
     EXPECT_EQ(met.second, 0);
     jet_path_release(&path);
+    room_release(&room);
+}
+
+TEST_F(JetDraw, BandFormDrawsTwoEdgesAndThreeMoreInTheViewMode)
+{
+    gwrandom_restart([]() -> DWORD { return 99; });
+    loc_roomtype room;
+    boxRoom(&room, 10.0f, 6.0f, 3.0f);
+    loc_devicetype d = placedDevice(2700.0, 10.0f, 1.0f, 3000.0f, 3000.0f);
+    d.jet_kind = 3;
+    d.jet_count = 5;
+    jet_pathtype path;
+    straightPath(&path, 6);
+    const auto dashes = [&](int band) {
+        gm_model m;
+        gm_model_init(&m);
+        EXPECT_EQ(jet_outline_model(0, &room, &d, &path, &m, band), 0);
+        int n = 0;
+        for (int k = 0; k < m.count; ++k)
+            n += m.nodes[k].type == GMNODE_PLINE_STARTPOINT ? 1 : 0;
+        gm_model_release(&m);
+        return n;
+    };
+    // Five bands: four pairs of nine dashes on each of two edges.
+    EXPECT_EQ(dashes(1), 4 * 9 * 2);
+    dsg_st.viewmode = 1;
+    EXPECT_EQ(dashes(1), 4 * 9 * 5);
+    const int lineForm = dashes(0);
+    EXPECT_EQ(lineForm, 4 * 48) << "the single-jet variant: rings of 49 points";
+    jet_path_release(&path);
+    room_release(&room);
+}
+
+TEST_F(JetDraw, HeightLinesAtTheFourEvaluationHeights)
+{
+    qd_handle_type* qd = qd_create_without_wnd(0, 0, 400, 300);
+    ASSERT_NE(qd, nullptr);
+    loc_roomtype room;
+    boxRoom(&room, 8.0f, 5.0f, 3.0f);
+    disp_profiletype disp = {8.0f, 5.0f, 3.0f, 1.7f, 50.0f, 24.0f, 18.0f, 100.0f, 0};
+    dsg_roomdatatype roomdata;
+    std::memset(&roomdata, 0, sizeof roomdata);
+    roomdata.rle = 8.0f;
+    roomdata.rwi = 5.0f;
+    roomdata.rhe = 3.0f;
+    roomdata.rts = 24.0f;
+    roomdata.rrs = 50.0f;
+    roomdata.rpc = 1500.0f;
+    ASSERT_EQ(jet_height_lines(qd, &room, &disp, &roomdata, 0.0), 0);
+    gm_model pic;
+    gm_model_init(&pic);
+    ASSERT_EQ(qd_obj_getpic(qd, 30 * 65536, &pic), 0) << "object (30, 0)";
+    std::vector<double> heights;
+    for (int k = 0; k < pic.count; ++k)
+        if (pic.nodes[k].type == GMNODE_PLINE_STARTPOINT) {
+            // Fields of the packed node are read by value.
+            const int pen = pic.nodes[k].pen;
+            const double z = pic.nodes[k].z;
+            EXPECT_EQ(pen, 12);
+            heights.push_back(z);
+        }
+    EXPECT_EQ(heights, (std::vector<double>{50.0, 1100.0, 1700.0, 2900.0}));
+    gm_model_release(&pic);
+    qd_release(qd);
     room_release(&room);
 }
 

@@ -1,10 +1,11 @@
 // The design views' room and nozzle-jet routines as the jet tests fake
-// them: the room is a box centred on the origin (x along its length, y
+// them, and the tests' rooms, devices, outlets and design state: the room is a box centred on the origin (x along its length, y
 // along its width, z up from the floor, millimetres).
 #pragma once
 
 #include <cstring>
 
+#include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
 #include "jets/jet_room.h"
 #include "room/loc_room.h"
@@ -19,6 +20,45 @@ struct ViewFakes {
 
 // The fakes' record; a test resets it with views() = {}.
 ViewFakes& views();
+
+// The fields of the design record the jet tests change, kept and set back.
+class DesignStateGuard {
+public:
+    DesignStateGuard()
+        : layout_(dsg_st.layout), flags_(dsg_st.layoutflags), viewmode_(dsg_st.viewmode),
+          textheight_(dsg_st.textheight), kconf_(dsg_st.kconf)
+    {
+        std::memcpy(viewdir_, dsg_st.viewdir, sizeof viewdir_);
+        std::memcpy(pens_, dsg_st.jetpens, sizeof pens_);
+        // A design velocity of 0.2 m/s, measured above the occupied zone,
+        // K-Conf computed, plain layout.
+        dsg_st.layout.ivl = 1;
+        dsg_st.layout.iih = 2.8f;
+        dsg_st.layoutflags = 0;
+        dsg_st.viewmode = 0;
+        dsg_st.kconf = -1.0f;
+    }
+    ~DesignStateGuard()
+    {
+        dsg_st.layout = layout_;
+        dsg_st.layoutflags = flags_;
+        dsg_st.viewmode = viewmode_;
+        dsg_st.textheight = textheight_;
+        dsg_st.kconf = kconf_;
+        std::memcpy(dsg_st.viewdir, viewdir_, sizeof viewdir_);
+        std::memcpy(dsg_st.jetpens, pens_, sizeof pens_);
+        jet_room_set_outlet_reader(nullptr);
+    }
+    DesignStateGuard(const DesignStateGuard&) = delete;
+    DesignStateGuard& operator=(const DesignStateGuard&) = delete;
+
+private:
+    dsg_layouttype layout_;
+    int16_t flags_, viewmode_, textheight_;
+    float kconf_;
+    double viewdir_[3];
+    int16_t pens_[3];
+};
 
 // A room of the given size with an empty device list (release with room_release).
 inline void boxRoom(loc_roomtype* room, float length, float width, float height)

@@ -20,28 +20,11 @@ class JetRoom : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = dsg_st.layout;
-        savedFlags_ = dsg_st.layoutflags;
-        savedViewmode_ = dsg_st.viewmode;
-        savedKconf_ = dsg_st.kconf;
-        dsg_st.layout.ivl = 1;     // design velocity 0.2 m/s
-        dsg_st.layout.iih = 2.8f;  // measured above the occupied zone
-        dsg_st.layoutflags = 0;
-        dsg_st.viewmode = 0;
-        dsg_st.kconf = -1.0f;
         jettest::views() = {};
         jet_room_set_outlet_reader(jettest::testOutletReader);
         boxRoom(&room_, 10.0f, 6.0f, 3.0f);
     }
-    void TearDown() override
-    {
-        room_release(&room_);
-        jet_room_set_outlet_reader(nullptr);
-        dsg_st.layout = saved_;
-        dsg_st.layoutflags = savedFlags_;
-        dsg_st.viewmode = savedViewmode_;
-        dsg_st.kconf = savedKconf_;
-    }
+    void TearDown() override { room_release(&room_); }
     void add(const loc_devicetype& d) { ASSERT_GE(gwarray_append(&room_.devices, &d), 0); }
     loc_devicetype& device(int k) { return static_cast<loc_devicetype*>(room_.devices.items)[k]; }
     // Start points and placement of every jet, as the simulation does them.
@@ -56,9 +39,19 @@ protected:
                 ASSERT_EQ(jet_room_place(&room_, &device(k), j, &room_.devices), 0);
     }
 
-    dsg_layouttype saved_;
-    int16_t savedFlags_ = 0, savedViewmode_ = 0;
-    float savedKconf_ = -1.0f;
+    // The jet of one device blowing along the room from 0.5 m off its end
+    // wall, with the supply temperature and airflow given.
+    const jet_type& simulateOne(float supply, float qv)
+    {
+        room_.supply_temp = supply;
+        add(ceilingDevice(1, "XAB-1", -4500.0, 0.0, 1.0, 0.0));
+        device(0).qv = qv;
+        EXPECT_EQ(jet_room_simulate(0, nullptr, &room_), 0);
+        EXPECT_EQ(device(0).jets[0].done, 1);
+        return device(0).jets[0];
+    }
+
+    jettest::DesignStateGuard state_;
     loc_roomtype room_;
 };
 
@@ -185,12 +178,7 @@ TEST_F(JetRoom, ZoneListsKeepTwoDistinctVelocities)
 
 TEST_F(JetRoom, AWarmJetNeverReachesTheZone)
 {
-    room_.supply_temp = 34.0f;
-    add(ceilingDevice(1, "XAB-1", -4500.0, 0.0, 1.0, 0.0));
-    device(0).qv = 10.0f;
-    ASSERT_EQ(jet_room_simulate(0, nullptr, &room_), 0);
-    const jet_type& jet = device(0).jets[0];
-    EXPECT_EQ(jet.done, 1);
+    const jet_type& jet = simulateOne(34.0f, 10.0f);
     EXPECT_EQ(jet.v_zone, 0.0f);
     EXPECT_EQ(jet.v_wall, 0.0f);
     for (double c : jet.zone_point)
@@ -200,12 +188,7 @@ TEST_F(JetRoom, AWarmJetNeverReachesTheZone)
 
 TEST_F(JetRoom, AColdJetGivesThrowsAndZoneValues)
 {
-    room_.supply_temp = 14.0f;
-    add(ceilingDevice(1, "XAB-1", -4500.0, 0.0, 1.0, 0.0));
-    device(0).qv = 60.0f;
-    ASSERT_EQ(jet_room_simulate(0, nullptr, &room_), 0);
-    const jet_type& jet = device(0).jets[0];
-    EXPECT_EQ(jet.done, 1);
+    const jet_type& jet = simulateOne(14.0f, 60.0f);
     EXPECT_GT(room_.result[0], 0.5f) << "throw at 0.2 m/s";
     EXPECT_GE(room_.result[0], room_.result[1]) << "the throw to 0.25 m/s is shorter";
     EXPECT_GT(jet.v_zone + jet.v_wall + jet.v_floor, 0.0f);
