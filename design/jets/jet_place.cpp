@@ -276,6 +276,11 @@ int jet_room_place(const loc_roomtype* room, loc_devicetype* device, int j, cons
     jet.n_parallel = 1;
     jet.placed = 0;
     const V3 start = v3(jet.start);
+    if (len(v3(jet.dir)) < 1e-9) {
+        // A device without a direction has no jet to place (nor to compute).
+        jet.reach = 0.0f;
+        return -1;
+    }
     if (std::fabs(jet.dir[2]) > 0.5) {
         const double h = start.z / 1000.0;
         jet.reach = static_cast<float>(jet.dir[2] >= -0.5 ? room->height - h : h);

@@ -29,7 +29,8 @@ int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room);
 int jet_start_point(const loc_devicetype* device, int j, double angle, double start[3], double dir[3],
                     int second_half, double* angle1, double* angle2);
 // Reach, side distances, opposite jets and parallel devices of jet j (0 to
-// 3) of a device of the list; 0, -1 for a jet index outside them.
+// 3) of a device of the list; 0, -1 for a jet index outside them or a jet
+// without direction (left unplaced with reach 0).
 int jet_room_place(const loc_roomtype* room, loc_devicetype* device, int j, const gwarray* devices);
 // The nearest other device whose position lies on the line (within 10 mm)
 // ahead of the point; with a back direction only one with a jet pointing

@@ -260,6 +260,8 @@ TEST_F(JetRoom, BadDeviceListsLeaveNoNaN)
             EXPECT_TRUE(std::isfinite(jet.v_zone) && std::isfinite(jet.v_wall) && std::isfinite(jet.v_floor) &&
                         std::isfinite(jet.reach));
     EXPECT_EQ(device(4).jets[0].done, 1) << "the valid device is simulated";
+    EXPECT_EQ(device(1).jets[0].done, 0) << "a device without direction is not";
+    EXPECT_EQ(device(1).jets[0].placed, 0);
     EXPECT_GT(room_.result[0], 0.0f);
 }
 
