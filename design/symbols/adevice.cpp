@@ -143,9 +143,11 @@ int adevice_read_model(gm_model* model, const loc_devicetype* device)
         qm_set_param_value(qm.h, "TLO", device->tlo_value);
     qm_set_detail_mode(qm.h, 2, 2, 2);
     qm_update(qm.h);
+    // A model that makes no picture is still read: it then has no points,
+    // which its placement reports.
     DsgHeldModel picture;
     if (qm_create_pic(qm.h, &picture.value) != 0)
-        return -1;
+        return 0;
     gm_model_change_linetype(&picture.value, 0, 11);
     return gm_model_append_model(model, &picture.value) == 0 ? 0 : -1;
 }

@@ -27,7 +27,8 @@ enum {
 // letters, digits, "_", "-" and ".", or that holds "..".
 int adevice_model_name(const loc_devicetype* device, char* out);
 // Reads the device's model, sets its parameters and appends its picture to
-// the model: 0, or -1 (nothing appended).
+// the model (nothing when the model makes none): 0, or -1 when the name is
+// refused or the model cannot be read (nothing appended).
 int adevice_read_model(gm_model* model, const loc_devicetype* device);
 // Places the model by its installation point and sets the device's offsets
 // from the arrow point: 0, or -1 (a point is missing, shown in a message;
