@@ -71,6 +71,7 @@ void dsg_jet_room_bench(void)
             gridRoom(&room, g[0], g[1], share != 0);
             const int n = room.devices.count;
             const int reps = n >= 100 ? 2 : 10;
+            jet_room_simulate(0, nullptr, &room);  // one-time searches and caches first
             RoomClock::time_point t0 = RoomClock::now();
             for (int r = 0; r < reps; ++r)
                 jet_room_simulate(0, nullptr, &room);
