@@ -9,6 +9,7 @@
 #include "geometry/kernel/gm_intersect.h"
 #include "jet/jet_outlet_data.h"
 #include "jet/jet_path.h"
+#include "jets/jet_trace.h"
 
 namespace jet_measure_detail {
 
@@ -311,7 +312,6 @@ int jet_path_measure(const jet_spacetype* sp, jet_outlettype* o, jet_type* jr, j
                      int16_t device_no)
 {
     using namespace jet_measure_detail;
-    (void)device_no; // the trace and its device filter are written elsewhere
     if (!sp || !o || !jr || !path)
         return -1;
     gwarray tmp;
@@ -357,6 +357,7 @@ int jet_path_measure(const jet_spacetype* sp, jet_outlettype* o, jet_type* jr, j
     }
 
     gwarray_release(&tmp);
+    jet_trace_after_measure(sp, o, path, static_cast<int16_t>(jet), device_no);
 
     const double band = sp->reach - sp->wall_margin;
     if (zone >= 0) {

@@ -1,7 +1,7 @@
 // Times jet paths and their measurement for the kinds with different
 // step costs (1 circular, 4 rectangular with erf at every step, 5 slot,
 // 7 plume) at paths of about 50, 200 and 500 points; prints the time per
-// path, per step and per measured path.
+// path, per step and per measured path; then the room simulation.
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "entry/dsg_state.h"
 #include "jet/jet_measure.h"
 #include "jet/jet_path.h"
+#include "jets/bench/dsg_jet_room_bench.h"
 
 namespace dsg_jet_bench_detail {
 
@@ -102,5 +103,6 @@ int main()
                         measure_s * 1e6);
         }
     }
+    dsg_jet_room_bench();
     return 0;
 }
