@@ -158,7 +158,7 @@ bool CPyrrin::getDescription(CWsz& description)
     return true;
 }
 
-bool CPyrrin::getDefaultViewPoint(CGmPoint& point)
+bool CPyrrin::getDefaultViewPoint(CGmPoint& point) const
 {
     point.set(0, 0, 1);
     double x = 0, y = 0, z = 0;
@@ -188,22 +188,22 @@ bool positiveOrOne(qm_handle h, float (*read)(qm_handle), double& value)
 }
 } // namespace pyrrin_detail
 
-bool CPyrrin::getDimtextHeight(double& value)
+bool CPyrrin::getDimtextHeight(double& value) const
 {
     return pyrrin_detail::positiveOrOne(m_handle, qm_get_dimtxt_height, value);
 }
 
-bool CPyrrin::getDimtextNominalHeight(double& value)
+bool CPyrrin::getDimtextNominalHeight(double& value) const
 {
     return pyrrin_detail::positiveOrOne(m_handle, qm_get_dimtxt_nominal_height, value);
 }
 
-bool CPyrrin::getDimtextArrowLength(double& value)
+bool CPyrrin::getDimtextArrowLength(double& value) const
 {
     return pyrrin_detail::positiveOrOne(m_handle, qm_get_dimarrow_length, value);
 }
 
-bool CPyrrin::getDimtextArrowNominalLength(double& value)
+bool CPyrrin::getDimtextArrowNominalLength(double& value) const
 {
     return pyrrin_detail::positiveOrOne(m_handle, qm_get_dimarrow_nominal_length, value);
 }
@@ -301,7 +301,7 @@ bool CPyrrin::setRenderedDimtextMaxDecimalCount(short count)
     return m_handle && qm_set_rendered_dimtxt_max_decimal_count(m_handle, static_cast<uint16_t>(count)) == 0;
 }
 
-bool CPyrrin::getGlobalAmbientLight(float& red, float& green, float& blue)
+bool CPyrrin::getGlobalAmbientLight(float& red, float& green, float& blue) const
 {
     float rgb[3] = {};
     const bool done = m_handle && qm_get_global_ambient_light(m_handle, rgb) == 0;
@@ -311,7 +311,7 @@ bool CPyrrin::getGlobalAmbientLight(float& red, float& green, float& blue)
     return done;
 }
 
-bool CPyrrin::getLightSourceAt(int i, CQmdLamp& lamp)
+bool CPyrrin::getLightSourceAt(int i, CQmdLamp& lamp) const
 {
     lamp.reset();
     qm_lamp_out out;
@@ -322,7 +322,7 @@ bool CPyrrin::getLightSourceAt(int i, CQmdLamp& lamp)
     return true;
 }
 
-bool CPyrrin::getPenDefinitionAt(int pen, CQmdPen& out)
+bool CPyrrin::getPenDefinitionAt(int pen, CQmdPen& out) const
 {
     out.reset();
     qm_pen_out p;
@@ -358,7 +358,7 @@ bool CPyrrin::setMaterialMode(short mode)
     return m_handle && qm_set_material_mode(m_handle, static_cast<uint16_t>(mode)) == 0;
 }
 
-bool CPyrrin::get2dBitmapAt(int i, CQmd2dBitmap& out)
+bool CPyrrin::get2dBitmapAt(int i, CQmd2dBitmap& out) const
 {
     out.reset();
     qm_2dbmp_out b;

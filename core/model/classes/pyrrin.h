@@ -113,14 +113,14 @@ public:
     bool getDescription(wchar_t* description, int size);
     bool getDescription(CWsz& description);
     // Empty: the point (0, 0, 1) and false.
-    bool getDefaultViewPoint(CGmPoint& point);
+    bool getDefaultViewPoint(CGmPoint& point) const;
     bool setDefaultViewPoint(const CGmPoint& point);
 
     // --- Dimension texts. The getters give 1.0 and false when empty or when the value is not above 0.
-    bool getDimtextHeight(double& value);
-    bool getDimtextNominalHeight(double& value);
-    bool getDimtextArrowLength(double& value);
-    bool getDimtextArrowNominalLength(double& value);
+    bool getDimtextHeight(double& value) const;
+    bool getDimtextNominalHeight(double& value) const;
+    bool getDimtextArrowLength(double& value) const;
+    bool getDimtextArrowNominalLength(double& value) const;
     bool setDimtextNominalHeight(double value);
     bool setDimtextArrowNominalLength(double value);
     bool setDimtextMode(short mode);
@@ -144,25 +144,25 @@ public:
 
     // --- Lights, pens, materials, bitmaps and tags
     // 0, 0, 0 when empty.
-    bool getGlobalAmbientLight(float& red, float& green, float& blue);
-    bool getLightSourceAt(int i, CQmdLamp& lamp);
+    bool getGlobalAmbientLight(float& red, float& green, float& blue) const;
+    bool getLightSourceAt(int i, CQmdLamp& lamp) const;
     // Pens 0 to 14, 95, 97 and 98.
-    bool getPenDefinitionAt(int pen, CQmdPen& out);
+    bool getPenDefinitionAt(int pen, CQmdPen& out) const;
     // The model's own material i.
-    bool getMaterialAt(int i, CQmdMaterial& out);
+    bool getMaterialAt(int i, CQmdMaterial& out) const;
     bool setMaterialColor(short id, unsigned char red, unsigned char green, unsigned char blue);
     bool setMaterialShininess(short id, short value);
     bool setMaterialTransparency(short id, short value);
     bool setMaterialMode(short mode);
     // Materials of the model and, recursively, of its loaded sub-models (the array emptied first).
-    bool getMaterials(CQmdMaterialArray& out);
+    bool getMaterials(CQmdMaterialArray& out) const;
     // Appends copies of the materials (texture bytes copied) with their texture numbers raised by
     // offset: one below the model's next free texture number (0 when empty).
     bool appendCopyOfMaterials(const CQmdMaterialArray& materials, long& offset);
     // The i-th 2-D bitmap element of the model itself.
-    bool get2dBitmapAt(int i, CQmd2dBitmap& out);
+    bool get2dBitmapAt(int i, CQmd2dBitmap& out) const;
     // Every 2-D bitmap of the model and its loaded sub-models (the array emptied first).
-    bool get2dBitmaps(CQmd2dBitmapArray& out);
+    bool get2dBitmaps(CQmd2dBitmapArray& out) const;
     // The host tag names (appended to the array).
     bool getTextTags(CQmdTagArray& tags);
     bool updateText(const char* tag, const wchar_t* text);

@@ -41,7 +41,7 @@ struct ScopedItems {
 };
 } // namespace pyrrin_materials_detail
 
-bool CPyrrin::getMaterialAt(int i, CQmdMaterial& out)
+bool CPyrrin::getMaterialAt(int i, CQmdMaterial& out) const
 {
     out.reset();
     pyrrin_datatype* m = qm_checked(m_handle);
@@ -51,7 +51,7 @@ bool CPyrrin::getMaterialAt(int i, CQmdMaterial& out)
     return true;
 }
 
-bool CPyrrin::getMaterials(CQmdMaterialArray& out)
+bool CPyrrin::getMaterials(CQmdMaterialArray& out) const
 {
     out.reset();
     pyrrin_datatype* m = qm_checked(m_handle);
@@ -69,7 +69,7 @@ bool CPyrrin::getMaterials(CQmdMaterialArray& out)
     return true;
 }
 
-bool CPyrrin::get2dBitmaps(CQmd2dBitmapArray& out)
+bool CPyrrin::get2dBitmaps(CQmd2dBitmapArray& out) const
 {
     out.reset();
     pyrrin_datatype* m = qm_checked(m_handle);
