@@ -13,6 +13,7 @@
 #include "geometry/kernel/gm_point_vector.h"
 #include "model/classes/q3d_geometry.h"
 #include "model/classes/tests/pyrrin_test_models.h"
+#include "model/export/qm_dxf_export.h"
 #include "model/tests_common/qm_test_outputs.h"
 #include "tav_test_support.h"
 
@@ -412,19 +413,29 @@ TEST(CQ3dGeometry, AppendedMaterialsRaiseTheTextureReferences)
 // them. Own dimension sizes hold for the export only.
 TEST(CQ3dGeometry, DxfDrawings)
 {
+    // The fourth box in the untextured cyan material: a picture built for rendering names textured
+    // materials by texture nodes, which carry no drawing colour.
+    std::string fixture = qmdtest::outputFixture("wtext 1505 Geometry unit\n");
+    fixture.replace(fixture.rfind("i16 1116 5"), 10, "i16 1116 4");
     CQ3dGeometry g;
-    ASSERT_TRUE(g.setPyrrin(pyrrintest::modelStream(qmdtest::outputFixture("wtext 1505 Geometry unit\n"))));
+    ASSERT_TRUE(g.setPyrrin(pyrrintest::modelStream(fixture)));
     CByteStream twoD, threeD;
     ASSERT_TRUE(g.write2dDxf(twoD, 0));
     ASSERT_TRUE(g.write3dDxf(threeD, 0));
     const std::string text2d = qmdtest::streamText(twoD), text3d = qmdtest::streamText(threeD);
     EXPECT_NE(text2d.find("GEOMETRY_UNIT"), std::string::npos);
-    EXPECT_NE(text2d, text3d);
+    // Filled areas are SOLIDs; the 3-D drawing keeps its faces.
+    EXPECT_NE(text2d.find("\nSOLID"), std::string::npos);
+    EXPECT_EQ(text3d.find("\nSOLID"), std::string::npos);
+    EXPECT_NE(text3d.find("\n3DFACE"), std::string::npos);
+    CByteStream filled3d;
+    ASSERT_TRUE(g.write3dDxf(filled3d, QM_DXF_FILL));
+    EXPECT_NE(qmdtest::streamText(filled3d).find("\nSOLID"), std::string::npos);
     const std::wstring folder = qmdtest::outputFolder(L"qm-dxf-out");
     qmdtest::writeFileText(folder + L"\\q3d_2d.dxf", text2d);
-    qmdtest::writeFileText(folder + L"\\q3d_2d.expect", "layer GEOMETRY_UNIT\ncolours 256\n");
+    qmdtest::writeFileText(folder + L"\\q3d_2d.expect", "layer GEOMETRY_UNIT\ncolours 256\ntypes SOLID POLYLINE\n");
     qmdtest::writeFileText(folder + L"\\q3d_3d.dxf", text3d);
-    qmdtest::writeFileText(folder + L"\\q3d_3d.expect", "layer GEOMETRY_UNIT\ncolours 1 2 3 5\n");
+    qmdtest::writeFileText(folder + L"\\q3d_3d.expect", "layer GEOMETRY_UNIT\ncolours 1 2 3 4\ntypes 3DFACE POLYLINE\n");
 
     const qm_handle h = g.qm().qmHandle();
     ASSERT_EQ(qm_set_dimtxt_nominal_height(h, 20), 0);
@@ -436,7 +447,7 @@ TEST(CQ3dGeometry, DxfDrawings)
     EXPECT_EQ(qm_get_dimtxt_nominal_height(h), 20.0f);
     EXPECT_EQ(qm_get_dimarrow_nominal_length(h), 6.0f);
     EXPECT_GT(qmdtest::fileText(path).size(), 1000u);
-    qmdtest::writeFileText(folder + L"\\q3d_file_3d.expect", "layer GEOMETRY_UNIT\ncolours 1 2 3 5\n");
+    qmdtest::writeFileText(folder + L"\\q3d_file_3d.expect", "layer GEOMETRY_UNIT\ncolours 1 2 3 4\n");
     EXPECT_FALSE(g.write2dDxf(L"", 0));
     CQ3dGeometry empty;
     EXPECT_FALSE(empty.write2dDxf(twoD, 0));
