@@ -13,6 +13,7 @@
 #include "geometry/kernel/gm_point_vector.h"
 #include "model/classes/q3d_geometry.h"
 #include "model/classes/tests/pyrrin_test_models.h"
+#include "model/engine/qm_model.h"
 #include "model/export/qm_dxf_export.h"
 #include "model/tests_common/qm_test_outputs.h"
 #include "tav_test_support.h"
@@ -191,6 +192,31 @@ TEST(CQ3dGeometry, ViewModesFreeThePictureAndMayKeepTheView)
     EXPECT_TRUE(g.isInRenderedMode());
     g.setViewMode(1, true);
     EXPECT_EQ(g.qmDimtextModeValue(), 0);
+}
+
+// What a recalculation hands the model: curve resolution, dimension mode by view mode, pen 40 and
+// the dimension colour.
+TEST(CQ3dGeometry, CalculationSettingsGoToTheModel)
+{
+    const struct {
+        int viewMode;
+        short reso;
+        uint16_t dimMode, segments;
+    } cases[] = {{0, 1, 0, 32}, {1, 0, 0, 16}, {2, 2, 1, 64}, {3, 1, 2, 32}, {4, 1, 3, 32}, {5, 1, 4, 32}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.viewMode);
+        CQ3dGeometry g;
+        ASSERT_TRUE(g.setPyrrin(pyrrintest::modelStream(pyrrintest::boxModel())));
+        g.setViewMode(c.viewMode, true);
+        g.setBrennoCalculationReso(c.reso);
+        g.setDimtextColor(1, 2, 3);
+        ASSERT_TRUE(g.updatePyrrinCalculations());
+        const pyrrin_datatype* m = g.qm().qmHandle();
+        EXPECT_EQ(m->dimtext_mode, c.dimMode);
+        EXPECT_EQ(m->solid_resolution, c.segments);
+        EXPECT_EQ(m->dim_sidepen, 40);
+        EXPECT_EQ(m->dimtext_color[2], 3);
+    }
 }
 
 TEST(CQ3dGeometry, ThePictureIsCentredUnlessItKeepsItsOrigin)
