@@ -1,6 +1,7 @@
 """Shared driver of the host-side checks that ctest runs on files the Wine tests leave in a folder:
 each file to check has a .expect file beside it naming what it must hold."""
 import pathlib
+import subprocess
 import sys
 
 
@@ -15,6 +16,23 @@ def read_expect(expect_path):
         elif words and words[0] == "red":
             reds.append((int(words[1]), int(words[2])))
     return size, reds
+
+
+def read_png(png_path):
+    """Checks the file with pngcheck and reads it whole with Pillow: (the image, []), or (None, [the
+    problem]). The caller closes the image."""
+    run = subprocess.run(["pngcheck", str(png_path)], capture_output=True, text=True)
+    if run.returncode != 0:
+        return None, [f"{png_path.name}: pngcheck: {run.stdout.strip()} {run.stderr.strip()}"]
+    from PIL import Image
+
+    image = Image.open(png_path)
+    try:
+        image.load()
+    except OSError as e:
+        image.close()
+        return None, [f"{png_path.name}: Pillow cannot read it: {e}"]
+    return image, []
 
 
 def check_folder(check, what):

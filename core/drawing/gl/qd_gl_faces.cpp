@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 namespace {
 
@@ -317,8 +319,12 @@ void FaceWalk::run()
             ++i;
             continue;
         case GMNODE_TEXTURE_ID:
-            if (!ghost && !skip && i + 1 < picture->count)
-                bindTexture(static_cast<uint32_t>(n.x), picture->nodes[i + 1], static_cast<uint8_t>(n.pen >> 8));
+            if (!ghost && !skip && i + 1 < picture->count) {
+                // The id is a 32-bit integer in the first four bytes of x, as the node is written.
+                uint32_t id = 0;
+                std::memcpy(&id, reinterpret_cast<const unsigned char*>(&n) + offsetof(gm_node, x), sizeof id);
+                bindTexture(id, picture->nodes[i + 1], static_cast<uint8_t>(n.pen >> 8));
+            }
             i += 2;
             continue;
         case GMNODE_MATERIAL_PROP:

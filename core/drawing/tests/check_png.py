@@ -3,11 +3,8 @@
 pngcheck, and Pillow must read it as RGBA of the size its .expect file gives, with a white
 background and red within one pixel of each point the file lists.
 An .expect file holds "size W H" and any number of "red X Y" lines."""
-import subprocess
 import pathlib
 import sys
-
-from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tests" / "support"))
 import output_check  # noqa: E402
@@ -29,15 +26,10 @@ def red_near(image, x, y):
 def check(expect_path):
     png_path = expect_path.with_suffix(".png")
     size, reds = output_check.read_expect(expect_path)
-    problems = []
-    run = subprocess.run(["pngcheck", str(png_path)], capture_output=True, text=True)
-    if run.returncode != 0:
-        return [f"{png_path.name}: pngcheck: {run.stdout.strip()} {run.stderr.strip()}"]
-    with Image.open(png_path) as image:
-        try:
-            image.load()
-        except OSError as e:
-            return [f"{png_path.name}: Pillow cannot read it: {e}"]
+    image, problems = output_check.read_png(png_path)
+    if image is None:
+        return problems
+    with image:
         if image.mode != "RGBA":
             problems.append(f"{png_path.name}: mode {image.mode}, expected RGBA")
         if image.size != size:

@@ -3,10 +3,7 @@
 pngcheck, and Pillow must read it with the size its .expect file gives and red at each point it
 lists ("size W H" and "red X Y" lines)."""
 import pathlib
-import subprocess
 import sys
-
-from PIL import Image
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tests" / "support"))
 import output_check  # noqa: E402
@@ -15,15 +12,10 @@ import output_check  # noqa: E402
 def check(expect_path):
     png_path = expect_path.with_suffix(".png")
     size, reds = output_check.read_expect(expect_path)
-    run = subprocess.run(["pngcheck", str(png_path)], capture_output=True, text=True)
-    if run.returncode != 0:
-        return [f"{png_path.name}: pngcheck: {run.stdout.strip()} {run.stderr.strip()}"]
-    problems = []
-    with Image.open(png_path) as image:
-        try:
-            image.load()
-        except OSError as e:
-            return [f"{png_path.name}: Pillow cannot read it: {e}"]
+    image, problems = output_check.read_png(png_path)
+    if image is None:
+        return problems
+    with image:
         if image.size != size:
             return [f"{png_path.name}: size {image.size}, expected {size}"]
         rgb = image.convert("RGB")

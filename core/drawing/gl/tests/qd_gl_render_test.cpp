@@ -9,6 +9,7 @@
 #include "drawing/regen/qd_generate.h"
 #include "drawing/view/qd_view_direction.h"
 #include "drawing/view/qd_view_transform.h"
+#include "geometry/kernel/gm_attribute.h"
 #include "tav_test_support.h"
 #include "window_image.h"
 
@@ -89,6 +90,15 @@ int channel(uint32_t c, int shift)
 }
 
 // Each channel within the tolerance.
+// A texture's colour on a white face with no shine: 0.77 of it (global and lamp ambient).
+uint32_t litTexture(uint32_t c)
+{
+    uint32_t out = 0;
+    for (int shift : {16, 8, 0})
+        out |= static_cast<uint32_t>(std::lround(channel(c, shift) * 0.77)) << shift;
+    return out;
+}
+
 ::testing::AssertionResult closeColour(uint32_t actual, uint32_t expected, int tolerance)
 {
     for (int shift : {16, 8, 0})
@@ -461,13 +471,6 @@ TEST_F(QdGlWindowless, TextureShowsTheRightWayUpInARenderedPng)
     ASSERT_EQ(shot.width, 200);
     ASSERT_EQ(shot.height, 150);
     EXPECT_TRUE(closeColour(shot.at(2, 2), kBackground, 2));
-    // A white face with no shine is lit to 0.77 of the texture's colour (global and lamp ambient).
-    auto lit = [](uint32_t c) {
-        uint32_t out = 0;
-        for (int shift : {16, 8, 0})
-            out |= static_cast<uint32_t>(std::lround(channel(c, shift) * 0.77)) << shift;
-        return out;
-    };
     const struct {
         gm_point world;
         uint32_t colour;
@@ -477,8 +480,37 @@ TEST_F(QdGlWindowless, TextureShowsTheRightWayUpInARenderedPng)
                    {{6500, 4500, 0}, qdgltest::kBottomRight}};
     for (const auto& c : corners) {
         const POINT p = qd_world_to_pixel(h.get(), &c.world);
-        EXPECT_TRUE(closeColour(shot.at(p.x, p.y), lit(c.colour), 8)) << c.world.x << " " << c.world.y;
+        EXPECT_TRUE(closeColour(shot.at(p.x, p.y), litTexture(c.colour), 8)) << c.world.x << " " << c.world.y;
     }
+}
+
+// Models name their textures by 32-bit id nodes; such a texture shows as the 8-bit form does.
+TEST_F(QdGlWindowless, ATextureNamedByA32BitIdShows)
+{
+    const qdgltest::Bytes png = qdgltest::png(qdgltest::quadrants(64, 32));
+    const uint32_t id = 70000;
+    ASSERT_EQ(qd_create_texture(h.get(), id, png.data(), static_cast<int>(png.size()), 4 | 32, 0, 0),
+              static_cast<int>(id));
+    Model quad;
+    add(&quad.m, GMNODE_SURFACE_COLOR, 0, 255, 255, 255);
+    ASSERT_EQ(gm_texture_ref(&quad.m, id, 0, 255, 255, 255), 0);
+    add(&quad.m, GMNODE_SURFACE_HEADER, 3, 2, 2, 0);
+    add(&quad.m, GMNODE_SURFACE_NORMAL, 0, 0, 0, 1);
+    for (const gm_point& p : {gm_point{3000, 4000, 0}, gm_point{7000, 4000, 0}, gm_point{3000, 6000, 0},
+                              gm_point{7000, 6000, 0}})
+        add(&quad.m, GMNODE_SURFACE_POINT, 0, p.x, p.y, p.z);
+    addObject(h.get(), &quad.m);
+    ASSERT_EQ(qd_picmode_set(h.get(), 1), 0);
+    const std::wstring path = tavtest::binPath() + L"\\qd_gl_texture_id_quad.png";
+    ASSERT_EQ(qd_draw_to_png(h.get(), path.c_str()), 0);
+    const tavtest::Image shot = tavtest::loadPng(path);
+    ASSERT_EQ(shot.width, 200);
+    const gm_point topLeft{3500, 5500, 0}, bottomRight{6500, 4500, 0};
+    const POINT a = qd_world_to_pixel(h.get(), &topLeft), b = qd_world_to_pixel(h.get(), &bottomRight);
+    // Two quadrants of different colours, not the white face.
+    const uint32_t ca = shot.at(a.x, a.y), cb = shot.at(b.x, b.y);
+    EXPECT_FALSE(closeColour(ca, cb, 8));
+    EXPECT_TRUE(closeColour(ca, litTexture(qdgltest::kTopLeft), 8));
 }
 
 } // namespace

@@ -2,8 +2,8 @@
 """Reads every model drawing that the export tests left in a folder with an independent reader
 (ezdxf): recover and audit without errors; one block "PYRRIN_" + UUID (with "_" for "-") whose
 entities all lie on layer "0" at finite coordinates, inserted once in model space at the origin on
-the layer its .expect file names; the block's entity colours are exactly the set the .expect file
-lists."""
+the layer its .expect file names; the block's entity colours (and, when the .expect file lists them,
+its entity types) are exactly the sets the .expect file lists."""
 import math
 import pathlib
 import re
@@ -58,6 +58,10 @@ def check(expect_path):
     expected = {int(c) for c in want["colours"].split()}
     if colours != expected:
         problems.append(f"{dxf_path.name}: colours {sorted(colours)}, expected {sorted(expected)}")
+    if "types" in want:
+        types = {e.dxftype() for e in entities if e.dxftype() not in ("VERTEX", "SEQEND")}
+        if types != set(want["types"].split()):
+            problems.append(f"{dxf_path.name}: entity types {sorted(types)}, expected {want['types']}")
     return problems
 
 
