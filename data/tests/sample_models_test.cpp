@@ -1,0 +1,352 @@
+// The product models of the sample set (bin/data/<name>.qmd) as the model
+// engine reads them: for every value each catalogue parameter of the
+// product can take (each item of a list; the ends and the middle of a
+// range) the model takes the value, evaluates without error and builds a
+// picture without a NaN; its connection points stand where the product's
+// code puts them, with the sizes its code gives; and its bounding box is
+// the one the code's dimensions give.
+#include <gtest/gtest.h>
+
+#include <math.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "geometry/generators/gm_generate.h"
+#include "geometry/kernel/gm_attribute.h"
+#include "geometry/kernel/gm_model.h"
+#include "geometry/polygon/gm_model_box.h"
+#include "model/engine/qm_api.h"
+#include "sample_data_fixture.h"
+
+namespace sample_models_test_detail {
+
+using namespace sampledata;
+
+// The code's values by parameter name, as texts.
+using Values = std::map<std::string, std::string>;
+
+double num(const Values& v, const char* name)
+{
+    auto found = v.find(name);
+    return found == v.end() ? 0.0 : atof(found->second.c_str());
+}
+
+using PointOf = std::function<gm_point(const Values&)>;
+
+struct Connection {
+    uint16_t number;
+    PointOf at;
+    gm_point direction;
+    // The first two sizes (width and height, or the diameter twice).
+    std::function<std::pair<double, double>(const Values&)> sizes;
+};
+
+struct ModelCase {
+    const wchar_t* file;
+    const char* product;  // the catalogue product whose parameters the model takes
+    PointOf low, high;    // the bounding box
+    double tolerance;     // round bodies are drawn as polygons
+    std::vector<Connection> connections;
+};
+
+gm_point pt(double x, double y, double z)
+{
+    return {x, y, z};
+}
+
+std::pair<double, double> same(double d)
+{
+    return {d, d};
+}
+
+// The values of one catalogue parameter: "condition:value" items split by
+// ";" or ","; RANGE(from,to,step[,...]) gives its ends and its middle step.
+std::vector<std::string> valuesOf(const std::string& items)
+{
+    std::vector<std::string> out;
+    size_t start = 0;
+    while (start < items.size()) {
+        size_t colon = items.find(':', start);
+        if (colon == std::string::npos)
+            break;
+        size_t end = items.find(';', colon);
+        std::string value = items.substr(colon + 1, end == std::string::npos ? std::string::npos : end - colon - 1);
+        if (value.rfind("RANGE(", 0) == 0) {
+            double from = 0, to = 0, step = 1;
+            sscanf(value.c_str(), "RANGE(%lf,%lf,%lf", &from, &to, &step);
+            double middle = from + step * floor((to - from) / step / 2);
+            for (double x : {from, middle, to})
+                out.push_back(std::to_string(static_cast<long>(x)));
+        } else {
+            size_t p = 0;
+            while (p <= value.size()) {
+                size_t comma = value.find(',', p);
+                out.push_back(value.substr(p, comma == std::string::npos ? std::string::npos : comma - p));
+                if (comma == std::string::npos)
+                    break;
+                p = comma + 1;
+            }
+        }
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return out;
+}
+
+// Every combination of the product's parameter values.
+std::vector<Values> codeValues(const char* product)
+{
+    Database db(L"TAVQPC.DDQ", L"TAVQPC.DUV");
+    Record r(db, "C", product);
+    uint16_t n = 0;
+    const std::string names = r.bytes(2601, &n);
+    std::vector<Values> out(1);
+    for (uint16_t i = 0; i < n; ++i) {
+        std::string name(names.data() + 10 * i, strnlen(names.data() + 10 * i, 4));
+        std::vector<std::string> values = valuesOf(r.text(static_cast<short>(2501 + i)));
+        std::vector<Values> next;
+        for (const Values& v : out)
+            for (const std::string& value : values) {
+                Values w = v;
+                w[name] = value;
+                next.push_back(w);
+            }
+        out.swap(next);
+    }
+    return out;
+}
+
+std::string describe(const Values& v)
+{
+    std::string text;
+    for (const auto& item : v)
+        text += item.first + "=" + item.second + " ";
+    return text;
+}
+
+// The model, read from the data folder as the program reads it offline.
+class Model {
+public:
+    explicit Model(const wchar_t* file) : h_(qm_readw(nullptr, dataPath(file).c_str(), &error_)) {}
+    ~Model() { qm_release(h_); }
+    Model(const Model&) = delete;
+    Model& operator=(const Model&) = delete;
+    qm_handle handle() const { return h_; }
+    int16_t error() const { return error_; }
+
+private:
+    int16_t error_ = 0;
+    qm_handle h_;
+};
+
+class Picture {
+public:
+    Picture() { gm_model_init(&m); }
+    ~Picture() { gm_model_release(&m); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    gm_model m;
+};
+
+void expectNear(const gm_point& got, const gm_point& want, double tolerance, const char* what)
+{
+    EXPECT_NEAR(got.x, want.x, tolerance) << what;
+    EXPECT_NEAR(got.y, want.y, tolerance) << what;
+    EXPECT_NEAR(got.z, want.z, tolerance) << what;
+}
+
+void checkModel(const ModelCase& c)
+{
+    SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
+    Model model(c.file);
+    ASSERT_NE(model.handle(), nullptr) << "error " << model.error();
+    const std::vector<Values> cases = codeValues(c.product);
+    ASSERT_GE(cases.size(), 2u);
+    for (const Values& v : cases) {
+        SCOPED_TRACE(describe(v));
+        for (const auto& item : v)
+            ASSERT_EQ(qm_set_param_valuesz(model.handle(), item.first.c_str(), item.second.c_str()), 0) << item.first;
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        Picture picture, faces;
+        ASSERT_EQ(qm_create_pic(model.handle(), &picture.m), 0);
+        ASSERT_GT(picture.m.count, 0);
+        for (int i = 0; i < picture.m.count; ++i) {
+            const gm_node& n = picture.m.nodes[i];
+            ASSERT_TRUE(isfinite(n.x) && isfinite(n.y) && isfinite(n.z)) << "node " << i << " type " << n.type;
+        }
+        for (const Connection& k : c.connections) {
+            gm_point at, direction;
+            double d1 = 0, d2 = 0, d3 = 0;
+            ASSERT_EQ(gm_connection_point_get(&picture.m, k.number, &at, &direction, nullptr, nullptr, &d1, &d2, &d3), 0)
+                << "connection point " << k.number;
+            expectNear(at, k.at(v), 0.01, "connection point position");
+            expectNear(direction, k.direction, 1e-6, "connection point direction");
+            const std::pair<double, double> sizes = k.sizes(v);
+            EXPECT_NEAR(d1, sizes.first, 0.01) << k.number;
+            EXPECT_NEAR(d2, sizes.second, 0.01) << k.number;
+        }
+        ASSERT_EQ(gm_model_create_facemodel(&picture.m, &faces.m, 0), 0);
+        gm_point low, high;
+        ASSERT_EQ(gm_model_get_bounding_box(&faces.m, &low, &high), 0);
+        expectNear(low, c.low(v), c.tolerance, "bounding box low");
+        expectNear(high, c.high(v), c.tolerance, "bounding box high");
+    }
+}
+
+// The beam: casing L x 598 x 210 under the ceiling, the spigot of diameter D
+// 60 mm above it, 150 mm in from the first end.
+const ModelCase kBeam = {
+    L"arvela_adevice_jen.qmd",
+    "JEN",
+    [](const Values& v) { return pt(-num(v, "L") / 2, -299, -210); },
+    [](const Values& v) { return pt(num(v, "L") / 2, 299, 60); },
+    0.01,
+    {
+        {1, [](const Values& v) { return pt(150 - num(v, "L") / 2, 0, 60); }, {0, 0, 1},
+         [](const Values& v) { return same(num(v, "D")); }},
+        {2, [](const Values& v) { return pt(num(v, "L") / 2, 40, -60); }, {1, 0, 0},
+         [](const Values&) { return same(15); }},
+        {3, [](const Values& v) { return pt(num(v, "L") / 2, -40, -60); }, {1, 0, 0},
+         [](const Values&) { return same(15); }},
+        {101, [](const Values&) { return pt(0, 250, -210); }, {0, 1, 0},
+         [](const Values& v) { return std::make_pair(num(v, "L") - 150, 20.0); }},
+        {102, [](const Values&) { return pt(0, -250, -210); }, {0, -1, 0},
+         [](const Values& v) { return std::make_pair(num(v, "L") - 150, 20.0); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+    },
+};
+
+// The panel: L x W x 40 under the ceiling, pipes 50 mm above it.
+const ModelCase kPanel = {
+    L"arvela_adevice_zok.qmd",
+    "ZOK",
+    [](const Values& v) { return pt(-num(v, "L") / 2, -num(v, "W") / 2, -40); },
+    [](const Values& v) { return pt(num(v, "L") / 2, num(v, "W") / 2, 50); },
+    0.01,
+    {
+        {2, [](const Values& v) { return pt(num(v, "L") / 2 - 100, 50, 50); }, {0, 0, 1},
+         [](const Values&) { return same(15); }},
+        {3, [](const Values& v) { return pt(num(v, "L") / 2 - 100, -50, 50); }, {0, 0, 1},
+         [](const Values&) { return same(15); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+    },
+};
+
+// The jets of a ceiling diffuser leave its face 20 mm below the ceiling.
+const std::vector<Connection> kDiffuserJets = {
+    {101, [](const Values&) { return pt(0, 0, -20); }, {1, 0, 0},
+     [](const Values& v) { return std::make_pair(num(v, "W") - 100, 20.0); }},
+    {102, [](const Values&) { return pt(0, 0, -20); }, {0, 1, 0},
+     [](const Values& v) { return std::make_pair(num(v, "W") - 100, 20.0); }},
+    {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+};
+
+std::vector<Connection> withJets(const Connection& duct)
+{
+    std::vector<Connection> all = kDiffuserJets;
+    all.push_back(duct);
+    return all;
+}
+
+// The diffuser: face W x W x 20, a neck of D 100 mm high.
+const ModelCase kDiffuser = {
+    L"arvela_adevice_mij.qmd",
+    "MIJ",
+    [](const Values& v) { return pt(-num(v, "W") / 2, -num(v, "W") / 2, -20); },
+    [](const Values& v) { return pt(num(v, "W") / 2, num(v, "W") / 2, 100); },
+    0.01,
+    withJets({1, [](const Values&) { return pt(0, 0, 100); }, {0, 0, 1},
+              [](const Values& v) { return same(num(v, "D")); }}),
+};
+
+// On its plenum: a box 300 mm high and the side spigot 100 mm long from
+// the plenum's side, 20 mm inside the face.
+const ModelCase kDiffuserOnPlenum = {
+    L"arvela_adevice_mij_nuk.qmd",
+    "MIJ",
+    [](const Values& v) { return pt(-num(v, "W") / 2, -num(v, "W") / 2, -20); },
+    [](const Values& v) { return pt(num(v, "W") / 2 + 80, num(v, "W") / 2, 300); },
+    0.01,
+    withJets({1, [](const Values& v) { return pt(num(v, "W") / 2 + 80, 0, 150); }, {1, 0, 0},
+              [](const Values& v) { return same(num(v, "D")); }}),
+};
+
+// The damper: a casing 150 mm long round a W x H duct.
+const ModelCase kDamper = {
+    L"arvela_adevice_qum.qmd",
+    "QUM",
+    [](const Values& v) { return pt(-75, -num(v, "W") / 2, -num(v, "H") / 2); },
+    [](const Values& v) { return pt(75, num(v, "W") / 2, num(v, "H") / 2); },
+    0.01,
+    {
+        {1, [](const Values&) { return pt(-75, 0, 0); }, {-1, 0, 0},
+         [](const Values& v) { return std::make_pair(num(v, "W"), num(v, "H")); }},
+        {2, [](const Values&) { return pt(75, 0, 0); }, {1, 0, 0},
+         [](const Values& v) { return std::make_pair(num(v, "W"), num(v, "H")); }},
+    },
+};
+
+// The silencer: a body of D + 100 over L, spigots of 50 mm; the round body
+// is drawn as a polygon, so its box may fall short by a few per cent.
+const ModelCase kSilencer = {
+    L"arvela_adevice_naq.qmd",
+    "NAQ",
+    [](const Values& v) { return pt(-num(v, "L") / 2 - 50, -num(v, "D") / 2 - 50, -num(v, "D") / 2 - 50); },
+    [](const Values& v) { return pt(num(v, "L") / 2 + 50, num(v, "D") / 2 + 50, num(v, "D") / 2 + 50); },
+    4.0,
+    {
+        {1, [](const Values& v) { return pt(-num(v, "L") / 2 - 50, 0, 0); }, {-1, 0, 0},
+         [](const Values& v) { return same(num(v, "D")); }},
+        {2, [](const Values& v) { return pt(num(v, "L") / 2 + 50, 0, 0); }, {1, 0, 0},
+         [](const Values& v) { return same(num(v, "D")); }},
+    },
+};
+
+// The hood: L x W x H below its top, the collar 100 mm above.
+const ModelCase kHood = {
+    L"arvela_adevice_miw.qmd",
+    "MIW",
+    [](const Values& v) { return pt(-num(v, "L") / 2, -num(v, "W") / 2, -num(v, "H")); },
+    [](const Values& v) { return pt(num(v, "L") / 2, num(v, "W") / 2, 100); },
+    0.01,
+    {
+        {1, [](const Values&) { return pt(0, 0, 100); }, {0, 0, 1}, [](const Values&) { return same(250); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+    },
+};
+
+// The slot diffuser: face and plenum 40 + 30 N wide, the spigot 20 mm
+// narrower on top.
+const ModelCase kSlotDiffuser = {
+    L"arvela_adevice_zom.qmd",
+    "ZOM",
+    [](const Values& v) { return pt(-num(v, "L") / 2, -(40 + 30 * num(v, "N")) / 2, -20); },
+    [](const Values& v) { return pt(num(v, "L") / 2, (40 + 30 * num(v, "N")) / 2, 300); },
+    0.01,
+    {
+        {1, [](const Values&) { return pt(0, 0, 300); }, {0, 0, 1},
+         [](const Values& v) { return same(20 + 30 * num(v, "N")); }},
+        {101, [](const Values&) { return pt(0, 0, -20); }, {0, 1, 0},
+         [](const Values& v) { return std::make_pair(num(v, "L"), 30 * num(v, "N")); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+    },
+};
+
+class SampleModels : public ::testing::TestWithParam<const ModelCase*> {};
+
+TEST_P(SampleModels, FollowTheirCodes)
+{
+    checkModel(*GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, SampleModels,
+                         ::testing::Values(&kBeam, &kPanel, &kDiffuser, &kDiffuserOnPlenum, &kDamper, &kSilencer,
+                                           &kHood, &kSlotDiffuser));
+
+} // namespace sample_models_test_detail
