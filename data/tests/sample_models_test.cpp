@@ -7,12 +7,14 @@
 // the one the code's dimensions give.
 #include <gtest/gtest.h>
 
+#include <ctype.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/polygon/gm_model_box.h"
+#include "model/elements/qm_tagtext.h"
 #include "model/engine/qm_api.h"
 #include "sample_data_fixture.h"
 
@@ -337,6 +340,64 @@ const ModelCase kSlotDiffuser = {
         {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
     },
 };
+
+// The model files the data name: the 3-D model tabs of the product pages
+// ("[*X:name;...]" in either language) and the model-name formats of the
+// technical data that are a plain quoted name. Each is in the data folder
+// under its name in lower case, as the model reader looks for it, and reads.
+TEST(SampleModelFiles, EveryNamedModelIsThere)
+{
+    std::set<std::string> names;
+    for (const wchar_t* pages : {L"TAV_UK.ZUD", L"TAV_FI.ZUD"}) {
+        Database db(L"TAVQCQ.DDQ", pages);
+        ASSERT_TRUE(db.ok());
+        for (const auto& key : recordKeys(db)) {
+            if (key.first != "P")
+                continue;
+            Record r(db, "P", key.second);
+            for (short id = 2501; id <= 2550; ++id) {
+                const std::string entry = r.text(id);
+                if (entry.rfind("[*X:", 0) == 0)
+                    names.insert(entry.substr(4, entry.find(';') - 4));
+            }
+        }
+    }
+    Database technical(L"TAVQTD.DDQ", L"TAVQTD.QTD");
+    ASSERT_TRUE(technical.ok());
+    for (const auto& key : recordKeys(technical)) {
+        if (key.first != "QMD")
+            continue;
+        Record r(technical, "QMD", key.second);
+        for (short id : {1521, 1522}) {
+            const std::string format = r.text(id);
+            if (format.size() > 2 && format.front() == '"' && format.back() == '"' &&
+                format.find('"', 1) == format.size() - 1)
+                names.insert(format.substr(1, format.size() - 2));
+        }
+    }
+    EXPECT_GE(names.size(), 5u);
+    for (std::string name : names) {
+        for (char& c : name)
+            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+        const std::wstring file(name.begin(), name.end());
+        Model model((file + L".qmd").c_str());
+        EXPECT_NE(model.handle(), nullptr) << name;
+    }
+}
+
+// The hood's front carries the tag the host fills in.
+TEST(SampleModelFiles, HoodCarriesItsTag)
+{
+    Model model(L"arvela_adevice_miw.qmd");
+    ASSERT_NE(model.handle(), nullptr);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    qm_tagarray tags;
+    qm_tagarray_init(&tags);
+    ASSERT_EQ(qm_tagarray_get(model.handle(), &tags), 0);
+    ASSERT_EQ(tags.count, 1);
+    EXPECT_STREQ(tags.names[0], "ACT");
+    qm_tagarray_release(&tags);
+}
 
 class SampleModels : public ::testing::TestWithParam<const ModelCase*> {};
 
