@@ -7,11 +7,14 @@
 // the one the code's dimensions give.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <ctype.h>
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -24,7 +27,9 @@
 #include "geometry/polygon/gm_model_box.h"
 #include "model/elements/qm_tagtext.h"
 #include "model/engine/qm_api.h"
+#include "model/tests_common/qmd_builder.h"
 #include "sample_data_fixture.h"
+#include "tav_test_support.h"
 
 namespace sample_models_test_detail {
 
@@ -383,6 +388,58 @@ TEST(SampleModelFiles, EveryNamedModelIsThere)
         Model model((file + L".qmd").c_str());
         EXPECT_NE(model.handle(), nullptr) << name;
     }
+}
+
+// The model descriptions of the sample set (data/models/*.txt) by name.
+std::vector<std::wstring> modelDescriptions()
+{
+    const std::wstring folder = tavtest::sourcePath(L"data/models");
+    std::vector<std::wstring> out;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*.txt").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return out;
+    do {
+        const std::wstring name = found.cFileName;
+        out.push_back(name.substr(0, name.size() - 4));
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return out;
+}
+
+// The model builder run again on every description gives the same bytes; a
+// description with a statement that does not read stops it (and the tool)
+// with the line and the reason, and the tool leaves no file.
+TEST(SampleModelFiles, RebuiltByteForByteAndBadDescriptionsWriteNothing)
+{
+    const std::wstring tool = L"qmdbuild.exe";
+    const std::wstring folder = tavtest::sourcePath(L"data/models");
+    tavtest::TempDir dir;
+    const std::vector<std::wstring> names = modelDescriptions();
+    ASSERT_GE(names.size(), 8u);
+    for (const std::wstring& name : names) {
+        qmdtest::QmdBuilder again;
+        std::string message;
+        ASSERT_TRUE(again.parse(tavtest::readFileBytes(folder + L"\\" + name + L".txt"), &message)) << message;
+        const qmdtest::Bytes bytes = again.build();
+        const std::string built = tavtest::readFileBytes(dataPath((name + L".qmd").c_str()));
+        ASSERT_FALSE(built.empty());
+        EXPECT_TRUE(std::string(bytes.begin(), bytes.end()) == built) << std::string(name.begin(), name.end());
+    }
+
+    std::string description = tavtest::readFileBytes(folder + L"\\arvela_adevice_naq.txt");
+    const size_t at = description.find("f32 1303 600\n");
+    ASSERT_NE(at, std::string::npos);
+    description.replace(at, 12, "f32 1303 six");
+    const int line = 1 + static_cast<int>(std::count(description.begin(), description.begin() + at, '\n'));
+    qmdtest::QmdBuilder builder;
+    std::string message;
+    EXPECT_FALSE(builder.parse(description, &message));
+    EXPECT_EQ(message.rfind(std::to_string(line) + ": ", 0), 0u) << message;
+    const std::wstring bad = dir.file(L"bad.txt"), out = dir.file(L"bad.qmd");
+    ASSERT_TRUE(tavtest::writeFileBytes(bad, description));
+    EXPECT_NE(tavtest::runProgram(tool, L"\"" + bad + L"\" \"" + out + L"\""), 0);
+    EXPECT_EQ(GetFileAttributesW(out.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 // The hood's front carries the tag the host fills in.
