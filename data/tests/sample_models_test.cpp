@@ -390,23 +390,6 @@ TEST(SampleModelFiles, EveryNamedModelIsThere)
     }
 }
 
-// The model descriptions of the sample set (data/models/*.txt) by name.
-std::vector<std::wstring> modelDescriptions()
-{
-    const std::wstring folder = tavtest::sourcePath(L"data/models");
-    std::vector<std::wstring> out;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*.txt").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return out;
-    do {
-        const std::wstring name = found.cFileName;
-        out.push_back(name.substr(0, name.size() - 4));
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return out;
-}
-
 // The model builder run again on every description gives the same bytes; a
 // description with a statement that does not read stops it (and the tool)
 // with the line and the reason, and the tool leaves no file.
@@ -415,12 +398,14 @@ TEST(SampleModelFiles, RebuiltByteForByteAndBadDescriptionsWriteNothing)
     const std::wstring tool = L"qmdbuild.exe";
     const std::wstring folder = tavtest::sourcePath(L"data/models");
     tavtest::TempDir dir;
-    const std::vector<std::wstring> names = modelDescriptions();
-    ASSERT_GE(names.size(), 8u);
-    for (const std::wstring& name : names) {
+    const std::vector<std::wstring> descriptions = sampleTables(L"data/models");
+    ASSERT_GE(descriptions.size(), 8u);
+    for (const std::wstring& description : descriptions) {
+        const size_t slash = description.find_last_of(L"\\/");
+        const std::wstring name = description.substr(slash + 1, description.size() - slash - 5);
         qmdtest::QmdBuilder again;
         std::string message;
-        ASSERT_TRUE(again.parse(tavtest::readFileBytes(folder + L"\\" + name + L".txt"), &message)) << message;
+        ASSERT_TRUE(again.parse(tavtest::readFileBytes(description), &message)) << message;
         const qmdtest::Bytes bytes = again.build();
         const std::string built = tavtest::readFileBytes(dataPath((name + L".qmd").c_str()));
         ASSERT_FALSE(built.empty());
