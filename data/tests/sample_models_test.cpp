@@ -29,6 +29,7 @@
 #include "model/engine/qm_api.h"
 #include "model/tests_common/qmd_builder.h"
 #include "sample_data_fixture.h"
+#include "searchcode/qpca_searchcode.h"
 #include "tav_test_support.h"
 
 namespace sample_models_test_detail {
@@ -347,9 +348,12 @@ const ModelCase kSlotDiffuser = {
 };
 
 // The model files the data name: the 3-D model tabs of the product pages
-// ("[*X:name;...]" in either language) and the model-name formats of the
-// technical data that are a plain quoted name. Each is in the data folder
-// under its name in lower case, as the model reader looks for it, and reads.
+// ("[*X:name;...]" in either language), and the names the air-device model
+// names make for every code of a product with model-name formats:
+// "arvela_adevice_" with the first and the second name the formats give (the
+// product id for a name they do not give), and "_" with the sub-product's
+// name when it stands on one. Each is in the data folder under its name in
+// lower case, as the model reader looks for it, and reads.
 TEST(SampleModelFiles, EveryNamedModelIsThere)
 {
     std::set<std::string> names;
@@ -369,18 +373,28 @@ TEST(SampleModelFiles, EveryNamedModelIsThere)
     }
     Database technical(L"TAVQTD.DDQ", L"TAVQTD.QTD");
     ASSERT_TRUE(technical.ok());
-    for (const auto& key : recordKeys(technical)) {
-        if (key.first != "QMD")
-            continue;
-        Record r(technical, "QMD", key.second);
-        for (short id : {1521, 1522}) {
-            const std::string format = r.text(id);
-            if (format.size() > 2 && format.front() == '"' && format.back() == '"' &&
-                format.find('"', 1) == format.size() - 1)
-                names.insert(format.substr(1, format.size() - 2));
+    // The diffuser MIJ stands on its plenum box NUK (the catalogue's link).
+    const struct {
+        const char* product;
+        const char* subProduct;
+    } devices[] = {{"JEN", nullptr}, {"MIJ", nullptr}, {"MIJ", "NUK"}};
+    for (const auto& d : devices) {
+        ASSERT_TRUE(Record(technical, "QMD", d.product).found()) << d.product;
+        for (const Values& v : codeValues(d.product)) {
+            std::string partext;
+            for (const auto& item : v)
+                partext += (partext.empty() ? "" : "|") + item.first + "=" + item.second;
+            // The formats go by the code's part before its first separator.
+            const std::string code = std::string(d.product) + "-";
+            char first[81], second[81];
+            qpca_read_pyrrin_names(technical.handle(), code.c_str(), partext.c_str(), first, second, sizeof first);
+            for (const char* name : {first, second}) {
+                std::string file = std::string("arvela_adevice_") + (name[0] ? name : d.product);
+                names.insert(d.subProduct ? file + "_" + d.subProduct : file);
+            }
         }
     }
-    EXPECT_GE(names.size(), 5u);
+    EXPECT_GE(names.size(), 8u);
     for (std::string name : names) {
         for (char& c : name)
             c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
