@@ -3,8 +3,9 @@
 // product can take (each item of a list; the ends and the middle of a
 // range) the model takes the value, evaluates without error and builds a
 // picture without a NaN; its connection points stand where the product's
-// code puts them, with the sizes its code gives; and its bounding box is
-// the one the code's dimensions give.
+// code puts them, with the sizes its code gives; its bounding box is the one
+// the code's dimensions give; and the dimension texts of the models the
+// product pages show with dimensions measure the code's lengths.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -61,6 +62,8 @@ struct ModelCase {
     PointOf low, high;    // the bounding box
     double tolerance;     // round bodies are drawn as polygons
     std::vector<Connection> connections;
+    // The lengths the dimension texts measure, in any order.
+    std::vector<std::function<double(const Values&)>> dimensions;
 };
 
 gm_point pt(double x, double y, double z)
@@ -170,6 +173,23 @@ void expectNear(const gm_point& got, const gm_point& want, double tolerance, con
     EXPECT_NEAR(got.z, want.z, tolerance) << what;
 }
 
+// The lengths the model's dimension texts measure in its picture (each a
+// dimension node followed by its measured line).
+std::vector<double> measured(qm_handle h)
+{
+    Picture picture;
+    std::vector<double> out;
+    if (qm_create_pic(h, &picture.m) != 0)
+        return out;
+    const gm_node* n = picture.m.nodes;
+    for (int i = 0; i + 2 < picture.m.count; ++i)
+        if (n[i].type == GMNODE_DIMTXT_NORMAL)
+            out.push_back(sqrt((n[i + 2].x - n[i + 1].x) * (n[i + 2].x - n[i + 1].x) +
+                               (n[i + 2].y - n[i + 1].y) * (n[i + 2].y - n[i + 1].y) +
+                               (n[i + 2].z - n[i + 1].z) * (n[i + 2].z - n[i + 1].z)));
+    return out;
+}
+
 void checkModel(const ModelCase& c)
 {
     SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
@@ -205,6 +225,18 @@ void checkModel(const ModelCase& c)
         ASSERT_EQ(gm_model_get_bounding_box(&faces.m, &low, &high), 0);
         expectNear(low, c.low(v), c.tolerance, "bounding box low");
         expectNear(high, c.high(v), c.tolerance, "bounding box high");
+        EXPECT_EQ(measured(model.handle()), std::vector<double>(0)) << "dimensions are off by default";
+        ASSERT_EQ(qm_set_dimtext_mode(model.handle(), 1), 0);
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        std::vector<double> lengths = measured(model.handle()), wanted;
+        for (const auto& d : c.dimensions)
+            wanted.push_back(d(v));
+        std::sort(lengths.begin(), lengths.end());
+        std::sort(wanted.begin(), wanted.end());
+        ASSERT_EQ(lengths.size(), wanted.size());
+        for (size_t i = 0; i < lengths.size(); ++i)
+            EXPECT_NEAR(lengths[i], wanted[i], 0.01) << "dimension " << i;
+        ASSERT_EQ(qm_set_dimtext_mode(model.handle(), 0), 0);
     }
 }
 
@@ -229,6 +261,7 @@ const ModelCase kBeam = {
          [](const Values& v) { return std::make_pair(num(v, "L") - 150, 20.0); }},
         {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
     },
+    {[](const Values& v) { return num(v, "L"); }},
 };
 
 // The panel: L x W x 40 under the ceiling, pipes 50 mm above it.
@@ -245,6 +278,7 @@ const ModelCase kPanel = {
          [](const Values&) { return same(15); }},
         {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
     },
+    {[](const Values& v) { return num(v, "L"); }, [](const Values& v) { return num(v, "W"); }},
 };
 
 // The jets of a ceiling diffuser leave its face 20 mm below the ceiling.
@@ -272,6 +306,7 @@ const ModelCase kDiffuser = {
     0.01,
     withJets({1, [](const Values&) { return pt(0, 0, 100); }, {0, 0, 1},
               [](const Values& v) { return same(num(v, "D")); }}),
+    {[](const Values& v) { return num(v, "W"); }},
 };
 
 // On its plenum: a box 300 mm high and the side spigot 100 mm long from
@@ -345,6 +380,7 @@ const ModelCase kSlotDiffuser = {
          [](const Values& v) { return std::make_pair(num(v, "L"), 30 * num(v, "N")); }},
         {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
     },
+    {[](const Values& v) { return num(v, "L"); }},
 };
 
 // The model files the data name: the 3-D model tabs of the product pages
