@@ -15,24 +15,7 @@
 namespace {
 
 using sampledata::dataPath;
-
-// The tables of a source folder of the sample set (*.txt), or one table.
-std::vector<std::wstring> sampleTables(const wchar_t* relative)
-{
-    std::wstring path = tavtest::sourcePath(relative);
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, L".txt") == 0)
-        return {path};
-    std::vector<std::wstring> out;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((path + L"\\*.txt").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return out;
-    do {
-        out.push_back(path + L"\\" + found.cFileName);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return out;
-}
+using sampledata::sampleTables;
 
 struct Built {
     const wchar_t* dictionary;

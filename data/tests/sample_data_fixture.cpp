@@ -16,6 +16,23 @@ std::wstring dataPath(const wchar_t* name)
     return tavtest::binPath() + L"\\data\\" + name;
 }
 
+std::vector<std::wstring> sampleTables(const wchar_t* relative)
+{
+    std::wstring path = tavtest::sourcePath(relative);
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, L".txt") == 0)
+        return {path};
+    std::vector<std::wstring> out;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path + L"\\*.txt").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return out;
+    do {
+        out.push_back(path + L"\\" + found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return out;
+}
+
 Database::Database(const wchar_t* dictionary, const wchar_t* data)
     : h_(qbopendatabasew(dataPath(dictionary).c_str(), dataPath(data).c_str(), 0))
 {

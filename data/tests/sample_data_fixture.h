@@ -16,6 +16,10 @@ namespace sampledata {
 // (with a drive) is taken as it is.
 std::wstring dataPath(const wchar_t* name);
 
+// The text sources of a folder of the sample set (its *.txt files, full
+// paths), or the one file a relative path ending in ".txt" names.
+std::vector<std::wstring> sampleTables(const wchar_t* relative);
+
 // One database of the sample set, open for reading while the object lives.
 class Database {
 public:

@@ -13,7 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "config/qpcexe_codes.h"
+#include "config/qpcexe_record.h"
+#include "config/qpcexe_setup.h"
+#include "database/duv_database.h"
 #include "sample_data_fixture.h"
+#include "selection/qpcexe_fill.h"
 
 namespace {
 
@@ -138,6 +143,41 @@ TEST(SampleQuotation, DesignDataAreWellFormedItems)
         ++withData;
     }
     EXPECT_GE(withData, 3);
+}
+
+// Every product row's code (1531 the base code, 1532 to 1534 its extension
+// texts) is one the sample catalogue accepts as it is, as the quotation
+// reader checks it: the product reads, the code's values set up its
+// configuration, and a rebuild of the value lists changes none of them.
+TEST(SampleQuotation, EveryProductRowIsLegalInTheCatalogue)
+{
+    Database db(kDictionary, L"SAMPLE.TAV");
+    ASSERT_TRUE(db.ok());
+    auto narrow = [](const std::wstring& w) { return std::string(w.begin(), w.end()); };
+    ASSERT_GE(duv_open_database(narrow(dataPath(L"TAVQPC.DDQ")).c_str(), narrow(dataPath(L"TAVQPC.DUV")).c_str()), 0);
+    ASSERT_GE(duv_beginread(), 0);
+    qpcexetype config;
+    qpcexe_init(&config);
+    int products = 0;
+    for (const auto& key : recordKeys(db)) {
+        if (key.first != "OR")
+            continue;
+        Record r(db, "OR", key.second);
+        if (i16At(r.bytes(1118), 0) != 0)
+            continue;
+        const std::string code[4] = {r.text(1531), r.text(1532), r.text(1533), r.text(1534)};
+        SCOPED_TRACE(key.second + " " + code[0] + " " + code[1] + " " + code[2] + " " + code[3]);
+        ASSERT_EQ(qpcexe_read_product(nullptr, &config, code[0].c_str(), 1512), 0);
+        ASSERT_EQ(qpcexe_preselected(&config, code[0].c_str(), code[1].c_str(), code[2].c_str(), code[3].c_str(),
+                                     nullptr),
+                  0);
+        EXPECT_EQ(qpcexe_check_active_params(nullptr, &config, 0), 0);
+        ++products;
+    }
+    qpcexe_release(&config);
+    duv_endread();
+    duv_close();
+    EXPECT_GE(products, 4);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ TEST(SampleTexts, SecondLanguageWithEnglishFallback)
     };
     const Case cases[] = {
         {5004, L"Valitut", L"tuotteet"},                   // in both: the Finnish
-        {1070, L"Kopioi leikep\u00f6yd\u00e4lle", L""},      // UTF-8 read wide
+        {1070, L"Kopioi leikep\u00f6yd\u00e4lle", L""},      // 8-bit stored, read wide
         {5701, L"All products", L""},                       // Finnish missing: English
         {9354, L"Command aborted, design data isn't initialized.\r\nPlease initialize it first in Design mode.", L""},
     };
@@ -117,6 +117,43 @@ TEST(SampleTexts, SecondLanguageWithEnglishFallback)
         EXPECT_STREQ(first.wsz(), c.first) << c.number;
         EXPECT_STREQ(second.wsz(), c.second) << c.number;
     }
+}
+
+// A Finnish text with letters outside ASCII reads the same both ways: the
+// narrow form (as the program's 8-bit dialogs take it) in the Western code
+// page, the wide form in UTF-16; an English one likewise.
+TEST(SampleTexts, SecondLanguageNarrowTextsAreInItsCodePage)
+{
+    CQlg qlg;
+    ASSERT_TRUE(qlg.init(dataPath(L"TAVQLG.DDQ").c_str(), dataPath(L"TAVQLG.QLG").c_str()));
+    ASSERT_TRUE(qlg.openDiskfile());
+    CVelda& db = qlg.qb();
+    struct Case {
+        long number;
+        short language;
+        const char* narrow;
+        const wchar_t* wide;
+    };
+    const Case cases[] = {
+        {1070, kFinnish, "Kopioi leikep\xf6yd\xe4lle", L"Kopioi leikep\u00f6yd\u00e4lle"},
+        {5702, kFinnish, "Palkit ja paneelit", L"Palkit ja paneelit"},
+        {1070, kEnglish, "Copy clipboard", L"Copy clipboard"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        ASSERT_TRUE(db.fetchEqualRec("S", static_cast<unsigned long>(c.number)));
+        char narrow[100] = {};
+        ASSERT_TRUE(db.getSz(c.language, narrow, sizeof narrow));
+        EXPECT_EQ(std::string(narrow), c.narrow);
+        wchar_t wide[100] = {};
+        ASSERT_TRUE(db.getWsz(c.language, wide, sizeof wide, -1));
+        EXPECT_STREQ(wide, c.wide);
+        // The narrow text is the wide one in the Western code page.
+        wchar_t converted[100] = {};
+        MultiByteToWideChar(1252, 0, narrow, -1, converted, 100);
+        EXPECT_STREQ(converted, c.wide);
+    }
+    qlg.closeDiskfile();
 }
 
 // The Finnish product pages: their web-page language, Finnish tab titles,

@@ -6,6 +6,7 @@
 #include "model/engine/qm_api.h"
 
 #include "modal_ui_harness.h"
+#include "tav_test_support.h"
 
 #include <string>
 
@@ -13,6 +14,7 @@ namespace {
 
 using qadltest::DownloadTest;
 using qadltest::modelBytes;
+using qadltest::narrow;
 
 std::wstring modelName(qm_handle h)
 {
@@ -171,6 +173,32 @@ TEST_F(PyrrinFetchTest, OfflineModelsComeFromTheSearchFolders)
     EXPECT_EQ(qa_read_pyrrin("..\\offline\\beam_a.qmd", 0), nullptr) << "names stay inside the folders";
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(harness.seen()[0].text, L"Model not found\r\nbeam_b.qmd");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+// The sample set's models are found offline in the data folder under the
+// names the air-device symbols and the model tabs ask for (any case), with
+// the model they name inside.
+TEST_F(PyrrinFetchTest, SampleModelsAreFoundOfflineByTheirNames)
+{
+    const std::string bin = narrow(tavtest::binPath());
+    qa_init_paths("Tav Test", bin.c_str(), (bin + "\\data").c_str(), (bin + "\\..\\Offline").c_str(), "");
+    qa_set_net_download_info(1, "", "", qa_env().modelbaseurl, qa_env().webbaseurl);
+    tavtest::ModalUiHarness harness;
+    const struct {
+        const char* name;
+        const wchar_t* model;
+    } cases[] = {
+        {"arvela_adevice_JEN.qmd", L"JEN active chilled beam"},
+        {"arvela_adevice_MIJ_NUK.QMD", L"MIJ ceiling diffuser on NUK plenum box"},
+        {"arvela_adevice_qum.qmd", L"QUM rectangular damper"},
+    };
+    for (const auto& c : cases) {
+        qm_handle h = qa_read_pyrrin(c.name, 1);
+        EXPECT_EQ(modelName(h), c.model) << c.name;
+        qm_release(h);
+    }
+    EXPECT_TRUE(harness.seen().empty());
     EXPECT_TRUE(server.requests().empty());
 }
 

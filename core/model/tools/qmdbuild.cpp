@@ -2,8 +2,10 @@
 //
 //   qmdbuild DESCRIPTION.txt OUTPUT.qmd
 //
-// Exits 0 when the file was written; otherwise prints the reason and writes nothing.
+// Exits 0 when the file was written; otherwise prints the reason ("DESCRIPTION:LINE: reason" for a
+// statement that does not read) and writes nothing.
 #include <cstdio>
+#include <cwchar>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,7 +27,7 @@ int wmain(int argc, wchar_t** argv)
     qmdtest::QmdBuilder builder;
     std::string message;
     if (!builder.parse(description, &message)) {
-        fprintf(stderr, "%s\n", message.c_str());
+        fprintf(stderr, "%ls:%s\n", argv[1], message.c_str());
         return 1;
     }
     qmdtest::Bytes bytes = builder.build();
@@ -35,7 +37,10 @@ int wmain(int argc, wchar_t** argv)
     }
     std::ofstream out(argv[2], std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
     if (!out) {
+        // No half-written model stays behind.
+        _wremove(argv[2]);
         fprintf(stderr, "cannot write %ls\n", argv[2]);
         return 1;
     }

@@ -172,7 +172,7 @@ TEST_F(ShellMenusTest, SecondLanguageSwitchesFilesCodesAndTexts)
     EXPECT_STREQ(lang.marketcode, "FI");
     EXPECT_STREQ(lang.webcode, "fi");
     EXPECT_STREQ(lang.dgrpcaption, L"Tryh:");
-    EXPECT_STREQ(lang.colorsetup, "V\xc3\xa4rien asetukset") << "the narrow text as the database holds it";
+    EXPECT_STREQ(lang.colorsetup, "V\xe4rien asetukset") << "the narrow text in the language's 8-bit code page";
     app_update_statusbar(wnd_);
     EXPECT_EQ(windowText(sbar_online_static(app_statusbar())), L"Verkossa");
     HMENU menu = CreateMenu();

@@ -175,13 +175,13 @@ TEST(SearchCode, ModelNamesAndTheirCache)
     char first[81];
     char second[81];
     qpca_read_pyrrin_names(sample.handle(), "JEN/A-125-2400", "D=125", first, second, sizeof first);
-    EXPECT_STREQ(first, "arvela_adevice_JEN");
-    EXPECT_STREQ(second, "arvela_adevice_JEN_125");
+    EXPECT_STREQ(first, "JEN");
+    EXPECT_STREQ(second, "JEN_125");
     EXPECT_EQ(lastParams(QPCA_SC_SLOT_MODEL2), (Pairs{{"D", "125"}}));
 
     // The formats of JEN are kept: another database is not asked again.
     qpca_read_pyrrin_names(fixture.handle(), "JEN/B-100-1200", "D=100", first, second, sizeof first);
-    EXPECT_STREQ(second, "arvela_adevice_JEN_100");
+    EXPECT_STREQ(second, "JEN_100");
 
     qpca_read_pyrrin_names(fixture.handle(), "FAM-1", "D=7|W=8", first, second, sizeof first);
     EXPECT_STREQ(first, "model_7");
