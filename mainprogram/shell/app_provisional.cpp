@@ -118,8 +118,6 @@ void psel_init() { app_provisional_reached("psel_init"); }
 void psel_release() { app_provisional_reached("psel_release"); }
 void psel_state_init() { app_provisional_reached("psel_state_init"); }
 void psel_state_release() { app_provisional_reached("psel_state_release"); }
-int psel_catalog_open() { return app_provisional_detail::answer("psel_catalog_open", 0); }
-void psel_catalog_close() { app_provisional_reached("psel_catalog_close"); }
 void psel_set_search_text(const char*) { app_provisional_reached("psel_set_search_text"); }
 void psel_find_product(HWND, int withDialog)
 {
@@ -145,9 +143,9 @@ void psel_draw_item(const DRAWITEMSTRUCT*) { app_provisional_reached("psel_draw_
 void psel_measure_item(MEASUREITEMSTRUCT*) { app_provisional_reached("psel_measure_item"); }
 void psel_place_windows(HWND) { app_provisional_reached("psel_place_windows"); }
 void app_view_method(HWND, int) { app_provisional_reached("app_view_method"); }
+int psel_method_shown() { return app_provisional_detail::answer("psel_method_shown", -1); }
 void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
 void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }
-void mlib_free_all() { app_provisional_reached("mlib_free_all"); }
 
 void app_views_init()
 {
@@ -207,14 +205,11 @@ ordlist_statustype& ordlist_status()
 
 void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
 void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
-void psel_catalog_set_language(uint16_t) { app_provisional_reached("psel_catalog_set_language"); }
 
 int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
 int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }
 void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
 
-int psel_sales_org_date(const char*, gwdate*) { return app_provisional_detail::answer("psel_sales_org_date", -1); }
-short psel_catalog_language() { return static_cast<short>(app_provisional_detail::answer("psel_catalog_language", 0)); }
 
 void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }

@@ -13,6 +13,8 @@
 
 #include "gwarray.h"
 #include "gwdate.h"
+#include "mlib_host.h"
+#include "psel_catalog.h"
 
 // The call record: how often an entry was reached, and the answer it gives.
 void app_provisional_reached(const char* entry);
@@ -51,8 +53,6 @@ void psel_init();
 void psel_release();
 void psel_state_init();
 void psel_state_release();
-int psel_catalog_open();
-void psel_catalog_close();
 void psel_set_search_text(const char* text);
 void psel_find_product(HWND owner, int withDialog);
 int psel_find_from_clipboard(HWND owner);
@@ -72,9 +72,10 @@ void psel_draw_item(const DRAWITEMSTRUCT* item);
 void psel_measure_item(MEASUREITEMSTRUCT* item);
 void psel_place_windows(HWND owner);
 void app_view_method(HWND owner, int index);
+// The index of the method the product view shows, -1 when none.
+int psel_method_shown();
 void app_read_silencers();
 void app_own_silencers(HWND owner);
-void mlib_free_all();
 
 // The tab table and the view switch: seven tabs with their default titles;
 // the switch makes the requested tab current when it is in the table.
@@ -117,21 +118,14 @@ struct ordlist_statustype {
     int32_t positions;
 };
 ordlist_statustype& ordlist_status();
-// The language texts of the order list and the engineer view, and the
-// catalogue's language.
+// The language texts of the order list and the engineer view.
 void ordlist_load_texts();
 void engview_load_texts();
-void psel_catalog_set_language(uint16_t language);
 
 // Updates, dialogs and utilities.
 int app_check_connection(HWND owner);
 int upd_startup_check();
 void app_profile_dialog(HWND owner);
-// The catalogue's date of a sales organisation (its attribute 1250): 0 with
-// the date, -1 when the organisation is not known.
-int psel_sales_org_date(const char* code, gwdate* out);
-// The catalogue's language number (the catalogue start-up's).
-short psel_catalog_language();
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
 void docs_set_web_service();
