@@ -15,6 +15,7 @@
 #include "gwdate.h"
 #include "mlib_host.h"
 #include "psel_catalog.h"
+#include "psel_search.h"
 
 // The call record: how often an entry was reached, and the answer it gives.
 void app_provisional_reached(const char* entry);
@@ -49,15 +50,9 @@ struct ord_markstatetype {
 ord_markstatetype& ord_mark_state();
 
 // Product search, product view, configuration panel, catalogue.
-void psel_init();
-void psel_release();
 void psel_state_init();
 void psel_state_release();
-void psel_set_search_text(const char* text);
-void psel_find_product(HWND owner, int withDialog);
-int psel_find_from_clipboard(HWND owner);
 void psel_release_model();
-void psel_list_notify(HWND owner, int code);
 void psel_param_selected(HWND owner, int command);
 void psel_param_edit(HWND owner, int command);
 void psel_accessories(HWND owner);
@@ -66,11 +61,6 @@ void psel_design_data(HWND owner);
 void psel_add_to_project(HWND owner, int update);
 void psel_write_method_page();
 void psel_show_tab(HWND owner);
-int psel_product_tab_enabled(int16_t tab);
-void psel_tree_notify(HWND owner, LPARAM notice);
-void psel_draw_item(const DRAWITEMSTRUCT* item);
-void psel_measure_item(MEASUREITEMSTRUCT* item);
-void psel_place_windows(HWND owner);
 void app_view_method(HWND owner, int index);
 // The index of the method the product view shows, -1 when none.
 int psel_method_shown();
@@ -128,7 +118,13 @@ int upd_startup_check();
 void app_profile_dialog(HWND owner);
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
+// The web service: until it comes, TavApi learns only the offline flag.
 void docs_set_web_service();
+// A product's thumbnail address (TavApi's); a group page address formed
+// from the group, the web language code and a group service address that
+// is still empty. out holds 600 bytes.
+void docs_thumbnail_url(const char* productid, char* out);
+void docs_group_page_url(const char* group, char* out);
 int docs_source_dialog(HWND owner);
 void docs_build_document(HWND owner);
 void docs_html_download(HWND owner);
