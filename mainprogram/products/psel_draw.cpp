@@ -65,6 +65,15 @@ void draw_picture(HDC dc, Gdiplus::Bitmap* picture, const RECT& box)
 
 } // namespace psel_draw_detail
 
+std::wstring psel_row_text(const psel_listitemtype& item)
+{
+    std::wstring text = item.name;
+    wchar_t catalogName[100] = L"";
+    if (item.noownname && psel_catalog_product_name(item.productid, catalogName, 100) == 0)
+        text += std::wstring(L" - ") + catalogName;
+    return text;
+}
+
 void psel_measure_item(MEASUREITEMSTRUCT* item)
 {
     if (item->CtlType == ODT_LISTBOX && item->CtlID == PSEL_LIST_ID)
@@ -85,10 +94,7 @@ void psel_draw_item(const DRAWITEMSTRUCT* di)
         if (gwarray_get(&s.shared->items, static_cast<int32_t>(di->itemID), &item) != 0)
             return;
     }
-    std::wstring text = item.name;
-    wchar_t catalogName[100] = L"";
-    if (item.noownname && psel_catalog_product_name(item.productid, catalogName, 100) == 0)
-        text += std::wstring(L" - ") + catalogName;
+    const std::wstring text = psel_row_text(item);
     if (text.empty())
         return;
     HDC dc = di->hDC;

@@ -143,6 +143,8 @@ std::vector<std::wstring> psel_select_product_rows(int flags)
     for (qb_record* rec = qbfirstmember(db, "C"); rec;) {
         char cls[8] = "", id[100] = "";
         qbgetID(db, rec, cls, id);
+        for (size_t n = std::strlen(id); n > 0 && id[n - 1] == ' '; --n)
+            id[n - 1] = '\0';
         if (qpcga_product_has_user_grp(db, rec, app_settings().productprofile) && d::passes_filter(db, rec, flags)) {
             std::wstring name = d::wide_att(db, rec, c.nameattribute);
             if (name.empty() && c.language != 1512)

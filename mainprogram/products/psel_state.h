@@ -62,6 +62,9 @@ void psel_stop_worker(DWORD waitMs);
 // downloaded into the private folder): the picture or null; file gets the
 // downloaded file, empty when none was kept.
 Gdiplus::Bitmap* psel_load_thumbnail(const char* productid, std::wstring* file);
+// The first line of a row: its name, and for a page without its own name
+// " - " and the catalogue's name when the catalogue knows the product.
+std::wstring psel_row_text(const psel_listitemtype& item);
 // A picture read whole into memory (so its file can go at once); null when
 // it is no readable image or has no width.
 Gdiplus::Bitmap* psel_picture_from_file(const std::wstring& path);
