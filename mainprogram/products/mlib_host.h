@@ -50,6 +50,12 @@ int mlib_is_design_method();
 // with a last digit 0, 1 or 2, or "TAVDSG" below 500; else 0.
 int mlib_has_diagram();
 
+// Fills the product part of a call block from an order row: its product
+// read in the catalogue's language, its code parts preselected and
+// evaluated without a window. 0; -1 when the product cannot be read.
+struct ord_rowtype;
+int mlib_product_method_data(ombr_methoddatatype* block, const ord_rowtype* row);
+
 // A named export of the design module TavDsg.DLL of the program folder,
 // loaded through the cache; null when the module cannot be loaded (after
 // the loader's message; *module null) or lacks the export.

@@ -132,6 +132,10 @@ void psel_write_method_page() { app_provisional_reached("psel_write_method_page"
 void psel_show_tab(HWND) { app_provisional_reached("psel_show_tab"); }
 void app_view_method(HWND, int) { app_provisional_reached("app_view_method"); }
 int psel_method_shown() { return app_provisional_detail::answer("psel_method_shown", -1); }
+int mlib_method_data_from_config(ombr_methoddatatype*, const qpcexetype*, const qpcexetype*)
+{
+    return app_provisional_detail::answer("mlib_method_data_from_config", 0);
+}
 void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
 void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }
 

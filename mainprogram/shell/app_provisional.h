@@ -64,6 +64,10 @@ void psel_show_tab(HWND owner);
 void app_view_method(HWND owner, int index);
 // The index of the method the product view shows, -1 when none.
 int psel_method_shown();
+// The product part of a call block from a configuration and its
+// sub-product's (the configuration panel's): 0.
+struct qpcexetype;
+int mlib_method_data_from_config(ombr_methoddatatype* block, const qpcexetype* config, const qpcexetype* sub);
 void app_read_silencers();
 void app_own_silencers(HWND owner);
 

@@ -4,9 +4,13 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
+#include "app_provisional.h"
 #include "app_settings.h"
+#include "mlib_host.h"
+#include "ord_types.h"
 #include "modal_ui_harness.h"
 #include "product/qpcp_record.h"
 #include "psel_catalog.h"
@@ -118,6 +122,21 @@ TEST_F(CatalogTest, AnUnknownSalesOrganisationIsReportedAndLeavesAnEmptyList)
     EXPECT_STREQ(psel_catalog().salesorg, "");
     EXPECT_EQ(psel_catalog_set_sales_org(""), -1);
     EXPECT_EQ(psel_catalog().tolvixproducts.count, 0);
+}
+
+TEST_F(CatalogTest, MethodDataOfAnOrderRowReadsItsProduct)
+{
+    psel_catalog_set_language(1512);
+    auto row = std::make_unique<ord_rowtype>();
+    auto block = std::make_unique<ombr_methoddatatype>();
+    app_provisional_reset();
+    std::strcpy(row->code[0], "JEN/A-125-2400");
+    EXPECT_EQ(mlib_product_method_data(block.get(), row.get()), 0);
+    EXPECT_EQ(app_provisional_count("mlib_method_data_from_config"), 1);
+    std::strcpy(row->code[0], "NOSUCH-1");
+    EXPECT_EQ(mlib_product_method_data(block.get(), row.get()), -1);
+    EXPECT_EQ(app_provisional_count("mlib_method_data_from_config"), 1);
+    app_provisional_reset();
 }
 
 TEST(CatalogMissing, OpenFailsAndTheProgramRunsOnWithEmptyTables)

@@ -25,17 +25,7 @@ void SearchViewTest::SetUp()
 
 void SearchViewTest::TearDown()
 {
-    if (IsWindow(wnd_))
-        DestroyWindow(wnd_);
-    pumpUntil([] { return false; }, 30);
-    app_release();
-    app_mainwnd() = nullptr;
-    UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
-    app_provisional_reset();
-    shelltest::clearProgramBranch();
+    shelltest::stopProgram(wnd_);
 }
 
 void SearchViewTest::showTab(int16_t tab)

@@ -147,20 +147,7 @@ protected:
         pumpMessages();
         app_provisional_reset();
     }
-    void TearDown() override
-    {
-        if (IsWindow(wnd_))
-            DestroyWindow(wnd_);
-        pumpMessages();
-        app_release();
-        app_mainwnd() = nullptr;
-        UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        app_provisional_reset();
-        shelltest::clearProgramBranch();
-    }
+    void TearDown() override { shelltest::stopProgram(wnd_); }
     void command(int cmd, int notify = 0) { SendMessageW(wnd_, WM_COMMAND, MAKEWPARAM(cmd, notify), 0); }
     HWND wnd_ = nullptr;
     shelltest::ShellRecorder shell_;
