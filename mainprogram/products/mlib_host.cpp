@@ -129,6 +129,24 @@ int drawing_refused()
     return -1;
 }
 
+// Runs a named export of the design module with the argument: -1 when the
+// module cannot be loaded (after the loader's message), missingResult after
+// the message when it lacks the export.
+template <typename Fn, typename Arg>
+int run_dsg_export(const char* decoratedName, const char* missingMessage, int missingResult, Arg argument)
+{
+    HMODULE module = nullptr;
+    FARPROC proc = mlib_dsg_export(decoratedName, &module);
+    if (!module)
+        return -1;
+    if (!proc) {
+        info(missingMessage);
+        return missingResult;
+    }
+    RunningCall running(module);
+    return reinterpret_cast<Fn>(reinterpret_cast<void*>(proc))(argument);
+}
+
 } // namespace mlib_host_detail
 
 const mlib_lastcalltype& mlib_last_call()
@@ -255,30 +273,12 @@ FARPROC mlib_dsg_export(const char* decoratedName, HMODULE* module)
 
 int mlib_beam_group_call(ombr_methoddatatype* block)
 {
-    namespace d = mlib_host_detail;
-    HMODULE module = nullptr;
-    FARPROC proc = mlib_dsg_export("_beam_group_edit@4", &module);
-    if (!module)
-        return -1;
-    if (!proc) {
-        d::info("Not compatible dsg module");
-        return -1;
-    }
-    d::RunningCall running(module);
-    return reinterpret_cast<d::block_fn>(reinterpret_cast<void*>(proc))(block);
+    return mlib_host_detail::run_dsg_export<mlib_host_detail::block_fn>("_beam_group_edit@4", "Not compatible dsg module",
+                                                                      -1, block);
 }
 
 int mlib_custom_silencer_list(HWND parent)
 {
-    namespace d = mlib_host_detail;
-    HMODULE module = nullptr;
-    FARPROC proc = mlib_dsg_export("_custom_silencer_list_dlg@4", &module);
-    if (!module)
-        return -1;
-    if (!proc) {
-        d::info("Cannot find methodfunction!");
-        return -2;
-    }
-    d::RunningCall running(module);
-    return reinterpret_cast<d::window_fn>(reinterpret_cast<void*>(proc))(parent);
+    return mlib_host_detail::run_dsg_export<mlib_host_detail::window_fn>("_custom_silencer_list_dlg@4",
+                                                                       "Cannot find methodfunction!", -2, parent);
 }

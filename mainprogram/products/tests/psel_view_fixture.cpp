@@ -4,18 +4,13 @@
 #include "app_mainwnd.h"
 #include "app_provisional.h"
 #include "app_settings.h"
-#include "app_startup.h"
 #include "psel_catalog.h"
 #include "psel_search.h"
 
 void SearchViewTest::SetUp()
 {
-    shelltest::clearProgramBranch();
-    app_provisional_reset();
-    char shared[APP_PATH_SIZE];
-    ASSERT_EQ(app_init(GetModuleHandleW(nullptr), "", shared), 0);
-    ASSERT_EQ(app_create_mainwindow(SW_SHOW), 0);
-    wnd_ = app_mainwnd();
+    wnd_ = shelltest::startProgram();
+    ASSERT_NE(wnd_, nullptr);
     // The sample beam JEN belongs to the user group BEAMS only.
     app_copy_text(app_settings().productprofile, APP_NAME_SIZE, "BEAMS");
     psel_catalog_read_groups();

@@ -27,19 +27,7 @@
 
 namespace {
 
-void pumpMessages()
-{
-    MSG msg;
-    for (int round = 0; round < 3; ++round) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-}
+using shelltest::pumpMessages;
 
 // The command tail refreshes the status bar and the menus: a stale part
 // text and a stale zoom check mark show whether it ran.
@@ -136,12 +124,8 @@ class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shelltest::clearProgramBranch();
-        app_provisional_reset();
-        char shared[APP_PATH_SIZE];
-        ASSERT_EQ(app_init(GetModuleHandleW(nullptr), "", shared), 0);
-        ASSERT_EQ(app_create_mainwindow(SW_SHOW), 0);
-        wnd_ = app_mainwnd();
+        wnd_ = shelltest::startProgram();
+        ASSERT_NE(wnd_, nullptr);
         app_tab_state().reqtab = 0;
         app_view_switch(wnd_);
         pumpMessages();

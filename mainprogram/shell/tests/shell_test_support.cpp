@@ -6,15 +6,14 @@
 
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "app_settings.h"
 #include "app_startup.h"
 #include "app_util.h"
 
 namespace shelltest {
 
-void stopProgram(HWND wnd)
+void pumpMessages()
 {
-    if (IsWindow(wnd))
-        DestroyWindow(wnd);
     MSG msg;
     for (int round = 0; round < 3; ++round) {
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -25,9 +24,27 @@ void stopProgram(HWND wnd)
         }
         Sleep(10);
     }
+}
+
+HWND startProgram()
+{
+    clearProgramBranch();
+    app_provisional_reset();
+    char shared[APP_PATH_SIZE];
+    if (app_init(GetModuleHandleW(nullptr), "", shared) != 0 || app_create_mainwindow(SW_SHOW) != 0)
+        return nullptr;
+    return app_mainwnd();
+}
+
+void stopProgram(HWND wnd)
+{
+    if (IsWindow(wnd))
+        DestroyWindow(wnd);
+    pumpMessages();
     app_release();
     app_mainwnd() = nullptr;
     UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
+    MSG msg;
     while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
     }
     app_provisional_reset();
