@@ -5,10 +5,12 @@
 #include <map>
 #include <string>
 
+#include "app_language.h"
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_settings.h"
 #include "ord_types.h"
+#include "downloads/qa_netsettings.h"
 #include "messages/qa_msgbox.h"
 #include "messages/qa_msgwnd.h"
 #include "language/qlg_database.h"
@@ -114,20 +116,9 @@ ord_markstatetype& ord_mark_state()
     return state;
 }
 
-void psel_init() { app_provisional_reached("psel_init"); }
-void psel_release() { app_provisional_reached("psel_release"); }
 void psel_state_init() { app_provisional_reached("psel_state_init"); }
 void psel_state_release() { app_provisional_reached("psel_state_release"); }
-int psel_catalog_open() { return app_provisional_detail::answer("psel_catalog_open", 0); }
-void psel_catalog_close() { app_provisional_reached("psel_catalog_close"); }
-void psel_set_search_text(const char*) { app_provisional_reached("psel_set_search_text"); }
-void psel_find_product(HWND, int withDialog)
-{
-    app_provisional_reached(withDialog ? "psel_find_product(dialog)" : "psel_find_product");
-}
-int psel_find_from_clipboard(HWND) { return app_provisional_detail::answer("psel_find_from_clipboard", -1); }
 void psel_release_model() { app_provisional_reached("psel_release_model"); }
-void psel_list_notify(HWND, int) { app_provisional_reached("psel_list_notify"); }
 void psel_param_selected(HWND, int) { app_provisional_reached("psel_param_selected"); }
 void psel_param_edit(HWND, int) { app_provisional_reached("psel_param_edit"); }
 void psel_accessories(HWND) { app_provisional_reached("psel_accessories"); }
@@ -139,15 +130,14 @@ void psel_add_to_project(HWND, int update)
 }
 void psel_write_method_page() { app_provisional_reached("psel_write_method_page"); }
 void psel_show_tab(HWND) { app_provisional_reached("psel_show_tab"); }
-int psel_product_tab_enabled(int16_t) { return app_provisional_detail::answer("psel_product_tab_enabled", 1); }
-void psel_tree_notify(HWND, LPARAM) { app_provisional_reached("psel_tree_notify"); }
-void psel_draw_item(const DRAWITEMSTRUCT*) { app_provisional_reached("psel_draw_item"); }
-void psel_measure_item(MEASUREITEMSTRUCT*) { app_provisional_reached("psel_measure_item"); }
-void psel_place_windows(HWND) { app_provisional_reached("psel_place_windows"); }
 void app_view_method(HWND, int) { app_provisional_reached("app_view_method"); }
+int psel_method_shown() { return app_provisional_detail::answer("psel_method_shown", -1); }
+int mlib_method_data_from_config(ombr_methoddatatype*, const qpcexetype*, const qpcexetype*)
+{
+    return app_provisional_detail::answer("mlib_method_data_from_config", 0);
+}
 void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
 void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }
-void mlib_free_all() { app_provisional_reached("mlib_free_all"); }
 
 void app_views_init()
 {
@@ -183,12 +173,18 @@ int app_view_switch(HWND owner)
     if (!owner)
         return 0;
     app_layout(owner);
-    // The help and product views show the web window; the others do not.
+    // The help and product views show the web window, the product search
+    // its own windows (with the web window for a group page); the others
+    // neither.
     const app_layouttype& l = app_layout_record();
+    if (tab->kind != APP_VIEW_SEARCH)
+        psel_view_close();
     if (tab->kind == APP_VIEW_HELP || tab->kind == APP_VIEW_PRODUCT)
         webwnd_create(owner, l.view.x, l.view.y, l.view.cx, l.view.cy);
     else if (webwnd_exists())
         webwnd_close();
+    if (tab->kind == APP_VIEW_SEARCH)
+        psel_view_create(owner);
     InvalidateRect(owner, nullptr, TRUE);
     return 0;
 }
@@ -207,16 +203,27 @@ ordlist_statustype& ordlist_status()
 
 void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
 void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
-void psel_catalog_set_language(uint16_t) { app_provisional_reached("psel_catalog_set_language"); }
 
 int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
 int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }
 void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
 
-int psel_sales_org_date(const char*, gwdate*) { return app_provisional_detail::answer("psel_sales_org_date", -1); }
-short psel_catalog_language() { return static_cast<short>(app_provisional_detail::answer("psel_catalog_language", 0)); }
 
-void docs_set_web_service() { app_provisional_reached("docs_set_web_service"); }
+void docs_set_web_service()
+{
+    app_provisional_reached("docs_set_web_service");
+    qa_set_net_download_info(static_cast<uint16_t>(app_settings().offlinemode ? 1 : 0), "", "", "", "");
+}
+void docs_thumbnail_url(const char* productid, char* out)
+{
+    out[0] = '\0';
+    qa_web_page_thumbnail_URL(productid, out);
+}
+void docs_group_page_url(const char* group, char* out)
+{
+    app_provisional_reached("docs_group_page_url");
+    std::snprintf(out, 600, "%s/%s/%s/page", "", group, app_language_state().webcode);
+}
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }
 void docs_build_document(HWND) { app_provisional_reached("docs_build_document"); }
 void docs_html_download(HWND) { app_provisional_reached("docs_html_download"); }

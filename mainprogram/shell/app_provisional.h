@@ -13,6 +13,9 @@
 
 #include "gwarray.h"
 #include "gwdate.h"
+#include "mlib_host.h"
+#include "psel_catalog.h"
+#include "psel_search.h"
 
 // The call record: how often an entry was reached, and the answer it gives.
 void app_provisional_reached(const char* entry);
@@ -47,17 +50,9 @@ struct ord_markstatetype {
 ord_markstatetype& ord_mark_state();
 
 // Product search, product view, configuration panel, catalogue.
-void psel_init();
-void psel_release();
 void psel_state_init();
 void psel_state_release();
-int psel_catalog_open();
-void psel_catalog_close();
-void psel_set_search_text(const char* text);
-void psel_find_product(HWND owner, int withDialog);
-int psel_find_from_clipboard(HWND owner);
 void psel_release_model();
-void psel_list_notify(HWND owner, int code);
 void psel_param_selected(HWND owner, int command);
 void psel_param_edit(HWND owner, int command);
 void psel_accessories(HWND owner);
@@ -66,15 +61,15 @@ void psel_design_data(HWND owner);
 void psel_add_to_project(HWND owner, int update);
 void psel_write_method_page();
 void psel_show_tab(HWND owner);
-int psel_product_tab_enabled(int16_t tab);
-void psel_tree_notify(HWND owner, LPARAM notice);
-void psel_draw_item(const DRAWITEMSTRUCT* item);
-void psel_measure_item(MEASUREITEMSTRUCT* item);
-void psel_place_windows(HWND owner);
 void app_view_method(HWND owner, int index);
+// The index of the method the product view shows, -1 when none.
+int psel_method_shown();
+// The product part of a call block from a configuration and its
+// sub-product's (the configuration panel's): 0.
+struct qpcexetype;
+int mlib_method_data_from_config(ombr_methoddatatype* block, const qpcexetype* config, const qpcexetype* sub);
 void app_read_silencers();
 void app_own_silencers(HWND owner);
-void mlib_free_all();
 
 // The tab table and the view switch: seven tabs with their default titles;
 // the switch makes the requested tab current when it is in the table.
@@ -117,24 +112,23 @@ struct ordlist_statustype {
     int32_t positions;
 };
 ordlist_statustype& ordlist_status();
-// The language texts of the order list and the engineer view, and the
-// catalogue's language.
+// The language texts of the order list and the engineer view.
 void ordlist_load_texts();
 void engview_load_texts();
-void psel_catalog_set_language(uint16_t language);
 
 // Updates, dialogs and utilities.
 int app_check_connection(HWND owner);
 int upd_startup_check();
 void app_profile_dialog(HWND owner);
-// The catalogue's date of a sales organisation (its attribute 1250): 0 with
-// the date, -1 when the organisation is not known.
-int psel_sales_org_date(const char* code, gwdate* out);
-// The catalogue's language number (the catalogue start-up's).
-short psel_catalog_language();
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
+// The web service: until it comes, TavApi learns only the offline flag.
 void docs_set_web_service();
+// A product's thumbnail address (TavApi's); a group page address formed
+// from the group, the web language code and a group service address that
+// is still empty. out holds 600 bytes.
+void docs_thumbnail_url(const char* productid, char* out);
+void docs_group_page_url(const char* group, char* out);
 int docs_source_dialog(HWND owner);
 void docs_build_document(HWND owner);
 void docs_html_download(HWND owner);

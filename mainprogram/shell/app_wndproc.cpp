@@ -261,6 +261,9 @@ LRESULT CALLBACK app_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     case WM_CREATE:
         app_mainwnd() = wnd;
         return 0;
+    case PSEL_ITEM_READY:
+        psel_item_ready(wp, lp);
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -19,6 +19,7 @@
 #include "app_util.h"
 #include "language/qlg_database.h"
 #include "modal_ui_harness.h"
+#include "psel_state.h"
 #include "shell_test_support.h"
 #include "tav_test_support.h"
 #include "webwnd_provisional.h"
@@ -26,19 +27,7 @@
 
 namespace {
 
-void pumpMessages()
-{
-    MSG msg;
-    for (int round = 0; round < 3; ++round) {
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT)
-                continue;
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-}
+using shelltest::pumpMessages;
 
 // The command tail refreshes the status bar and the menus: a stale part
 // text and a stale zoom check mark show whether it ran.
@@ -63,11 +52,41 @@ bool menusRefreshed(HWND wnd)
     return true;
 }
 
+// The boxes and dialogs answered while the product search ran.
+const tavtest::ModalUiHarness*& searchHarness()
+{
+    static const tavtest::ModalUiHarness* harness = nullptr;
+    return harness;
+}
+
+int boxesWith(const wchar_t* caption, const wchar_t* text)
+{
+    int n = 0;
+    if (const tavtest::ModalUiHarness* h = searchHarness())
+        for (const tavtest::ModalSeen& seen : h->seen())
+            n += seen.caption.find(caption) != std::wstring::npos && seen.text.find(text) != std::wstring::npos;
+    return n;
+}
+
 // How often an entry was reached: the hand-over by the update manager's
-// launches through the shell, the others by their provisional counts.
+// launches through the shell; the product search by what it showed (its
+// search text, the Find dialog, "Product not found" for a text the sample
+// catalogue lacks, the list selection it read); the others by their
+// provisional counts.
 int reached(const char* entry)
 {
-    if (std::string(entry) != "upd_start_manager")
+    const std::string name = entry;
+    if (name == "psel_set_search_text")
+        return psel_search_text()[0] != L'\0' ? 1 : 0;
+    if (name == "psel_find_product(dialog)")
+        return boxesWith(L"Find", L"");
+    if (name == "psel_find_product")
+        return boxesWith(L"", L"Product not found");
+    if (name == "psel_find_from_clipboard")
+        return boxesWith(L"", L"CLIPBOARDPROBE");
+    if (name == "psel_list_notify")
+        return psel_state().selected == -1 ? 1 : 0;
+    if (name != "upd_start_manager")
         return app_provisional_count(entry);
     int launches = 0;
     for (const auto& call : shelltest::ShellRecorder::calls())
@@ -75,35 +94,44 @@ int reached(const char* entry)
     return launches;
 }
 
+void putClipboardText(const char* text)
+{
+    if (!OpenClipboard(nullptr))
+        return;
+    EmptyClipboard();
+    const size_t n = std::strlen(text) + 1;
+    if (HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, n)) {
+        std::memcpy(GlobalLock(block), text, n);
+        GlobalUnlock(block);
+        SetClipboardData(CF_TEXT, block);
+    }
+    CloseClipboard();
+}
+
+// While it lives, the product search's boxes are answered and recorded.
+class SearchBoxes {
+public:
+    SearchBoxes() { searchHarness() = &harness_; }
+    ~SearchBoxes() { searchHarness() = nullptr; }
+    SearchBoxes(const SearchBoxes&) = delete;
+    SearchBoxes& operator=(const SearchBoxes&) = delete;
+
+private:
+    tavtest::ModalUiHarness harness_;
+};
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        shelltest::clearProgramBranch();
-        app_provisional_reset();
-        char shared[APP_PATH_SIZE];
-        ASSERT_EQ(app_init(GetModuleHandleW(nullptr), "", shared), 0);
-        ASSERT_EQ(app_create_mainwindow(SW_SHOW), 0);
-        wnd_ = app_mainwnd();
+        wnd_ = shelltest::startProgram();
+        ASSERT_NE(wnd_, nullptr);
         app_tab_state().reqtab = 0;
         app_view_switch(wnd_);
         pumpMessages();
         app_provisional_reset();
     }
-    void TearDown() override
-    {
-        if (IsWindow(wnd_))
-            DestroyWindow(wnd_);
-        pumpMessages();
-        app_release();
-        app_mainwnd() = nullptr;
-        UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
-        app_provisional_reset();
-        shelltest::clearProgramBranch();
-    }
+    void TearDown() override { shelltest::stopProgram(wnd_); }
     void command(int cmd, int notify = 0) { SendMessageW(wnd_, WM_COMMAND, MAKEWPARAM(cmd, notify), 0); }
     HWND wnd_ = nullptr;
     shelltest::ShellRecorder shell_;
@@ -169,8 +197,11 @@ const DispatchCase kDispatch[] = {
 TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
 {
     // Closing is refused here so that command 199 leaves the window.
+    putClipboardText("clipboardprobe");
     for (const DispatchCase& c : kDispatch) {
         SCOPED_TRACE(testing::Message() << "command " << c.command << " notification " << c.notify);
+        SearchBoxes boxes;
+        psel_state().selected = 3;
         app_provisional_reset();
         shelltest::ShellRecorder::clear();
         app_provisional_set_result("ord_ask_save_changes(exit)", -1);
@@ -316,15 +347,17 @@ TEST_F(MainWindowTest, StartUpCommandsActOnlyFromThePrivateMessage)
     shelltest::writeText(quote, "x");
     app_copy_text(app_settings().cmdarg, APP_CMDLINE_SIZE, quote.c_str());
 
+    SearchBoxes boxes;
+    psel_set_search_text("NOSUCHPRODUCT");
     command(APP_CMD_SEARCH);
     command(APP_CMD_OPEN_ARGUMENT);
-    EXPECT_EQ(app_provisional_count("psel_find_product"), 0);
+    EXPECT_EQ(reached("psel_find_product"), 0);
     EXPECT_EQ(app_provisional_count("ord_cmd_open(path)"), 0);
     EXPECT_STREQ(app_settings().cmdarg, quote.c_str());
 
     SendMessageW(wnd_, app_startup_message(), APP_CMD_SEARCH, 0);
     SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
-    EXPECT_EQ(app_provisional_count("psel_find_product"), 1);
+    EXPECT_EQ(reached("psel_find_product"), 1);
     EXPECT_EQ(app_provisional_count("ord_cmd_open(path)"), 1);
     EXPECT_STREQ(app_settings().cmdarg, "") << "601 clears the argument";
     EXPECT_EQ(RegisterWindowMessageW(L"TAVDESIGN"), RegisterWindowMessageW(L"TAVDESIGN"));
@@ -379,6 +412,8 @@ TEST_F(MainWindowTest, CommandLineTable)
         std::string line = c.line;
         if (size_t at = line.find("{Q}"); at != std::string::npos)
             line.replace(at, 3, quote);
+        SearchBoxes boxes;
+        psel_set_search_text("");
         app_provisional_reset();
         shelltest::ShellRecorder::clear();
         app_provisional_set_result("upd_startup_check", c.startupCheckResult);

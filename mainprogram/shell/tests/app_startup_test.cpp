@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 #include <vector>
@@ -323,6 +324,49 @@ TEST_F(ProgramRunTest, MissingLanguageAndCodePageFilesEndStartUp)
     EXPECT_NE(texts.find(L"Important datafile missing"), std::wstring::npos) << shelltest::narrow(texts);
     EXPECT_EQ(program.exitCode(20000), -1);
     EXPECT_EQ(tavtest::entriesIn(copy.folder()), before);
+}
+
+TEST_F(ProgramRunTest, MissingCatalogueIsReportedAndTheProgramRunsOn)
+{
+    ProgramCopy copy({L"TAVQPC.DUV"});
+    RunningProgram program(copy, L"");
+    ASSERT_TRUE(program.started());
+    HWND box = waitForWindow(program.info(), L"#32770", 30000);
+    ASSERT_NE(box, nullptr);
+    std::wstring text;
+    EnumChildWindows(box, collectStaticText, reinterpret_cast<LPARAM>(&text));
+    wchar_t caption[64] = L"";
+    GetWindowTextW(box, caption, 64);
+    EXPECT_NE(text.find(L"Duv initialization failed"), std::wstring::npos) << shelltest::narrow(text);
+    EXPECT_STREQ(caption, L"Tav - Commerce");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    HWND wnd = waitForWindow(program.info(), L"TAVDESIGN", 30000);
+    ASSERT_NE(wnd, nullptr) << "start-up goes on";
+    PostMessageW(wnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.exitCode(20000), 0);
+}
+
+TEST_F(ProgramRunTest, TheProductSearchTabShowsTheGroupsAndTheirProducts)
+{
+    ProgramCopy copy;
+    RunningProgram program(copy, L"");
+    HWND wnd = waitForWindow(program.info(), L"TAVDESIGN", 30000);
+    ASSERT_NE(wnd, nullptr);
+    // A click in the second top tab, which begins some 110 pixels in.
+    PostMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(165, 40));
+    // The view is made on the program's thread in one go: once its Find
+    // button is there, a message answered after it sees the view whole.
+    for (int waited = 0; waited < 10000 && !GetDlgItem(wnd, 510); waited += 50)
+        Sleep(50);
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_BLOCK, 10000, &ignored);
+    HWND tree = GetDlgItem(wnd, 501);
+    ASSERT_NE(tree, nullptr) << "the group tree";
+    EXPECT_NE(GetDlgItem(wnd, 510), nullptr) << "the Find button";
+    EXPECT_GT(SendMessageW(tree, TVM_GETCOUNT, 0, 0), 5);
+    EXPECT_NE(GetDlgItem(wnd, 399), nullptr) << "the first group holds only sub-groups: its page";
+    PostMessageW(wnd, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.exitCode(20000), 0);
 }
 
 } // namespace

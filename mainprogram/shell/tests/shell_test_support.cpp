@@ -4,9 +4,52 @@
 #include <sstream>
 #include <vector>
 
+#include "app_mainwnd.h"
+#include "app_provisional.h"
+#include "app_settings.h"
+#include "app_startup.h"
 #include "app_util.h"
 
 namespace shelltest {
+
+void pumpMessages()
+{
+    MSG msg;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+HWND startProgram()
+{
+    clearProgramBranch();
+    app_provisional_reset();
+    char shared[APP_PATH_SIZE];
+    if (app_init(GetModuleHandleW(nullptr), "", shared) != 0 || app_create_mainwindow(SW_SHOW) != 0)
+        return nullptr;
+    return app_mainwnd();
+}
+
+void stopProgram(HWND wnd)
+{
+    if (IsWindow(wnd))
+        DestroyWindow(wnd);
+    pumpMessages();
+    app_release();
+    app_mainwnd() = nullptr;
+    UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    app_provisional_reset();
+    clearProgramBranch();
+}
 
 void clearProgramBranch()
 {

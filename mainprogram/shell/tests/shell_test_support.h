@@ -28,6 +28,18 @@ void writeText(const std::string& path, const std::string& text);
 // A date from day, month and year.
 gwdate makeDate(int day, int month, int year);
 
+// Dispatches the waiting messages of the thread, three rounds apart.
+void pumpMessages();
+// Starts the program in the test process as it starts on the sample data
+// of bin/ (a fresh registry branch): its main window, or null when the
+// start-up failed.
+HWND startProgram();
+// Ends the program as it ends: destroys the main window when it is still
+// there, runs the window's last messages, shuts down and unregisters the
+// main window class; the quit message and the provisional record go, and
+// the program's registry branch with them.
+void stopProgram(HWND wnd);
+
 // While it lives, the program's shell calls are recorded instead of run;
 // each reports success.
 class ShellRecorder {
