@@ -94,8 +94,17 @@ TEST(QmrFormula, A101stOccurrenceOfOnePatternStaysUnreplaced)
 
 using qmdtest::qmdHeader;
 
+// A+A+...+A of 120 terms: 239 characters, longer than a printed row takes.
+std::string longSum()
+{
+    std::string text = "A";
+    for (int i = 1; i < 120; ++i)
+        text += "+A";
+    return text;
+}
+
 // Parameters A (Boolean, instance), $X and the symbol S; variables B (Boolean rows), C (float rows),
-// T (from its table) and lower-case d.
+// T (from its table), lower-case d and LONG (longer than a printed row).
 std::string variableModel()
 {
     return qmdHeader(2019080) +
@@ -107,7 +116,9 @@ std::string variableModel()
            "rec VR 2 1\ntext 1501 C\ni16 1160 4\ni16 1133 1\ntext 1510 B=1\ntext 1525 2*(A>1)\n"
            "rec VR 2 2\ntext 1525 3\n"
            "rec VR 3 1\ntext 1501 T\ni16 1128 1\nf32 1329 7 8\n"
-           "rec VR 4 1\ntext 1501 d\ni16 1160 1\ntext 1525 A+1\n";
+           "rec VR 4 1\ntext 1501 d\ni16 1160 1\ntext 1525 A+1\n"
+           "rec VR 5 1\ntext 1501 LONG\ntext 1525 " +
+           longSum() + "\n";
 }
 
 struct VariableRow {
@@ -140,7 +151,7 @@ TEST(QmrFormula, TheVariableListLeavesOutDollarAndSymbolParametersAndConvertsRow
     int result = 99;
     ASSERT_TRUE(f.build(model, 8, result)) << result;
     const std::vector<VariableRow> got = variablesOf(f);
-    ASSERT_EQ(got.size(), 5u);
+    ASSERT_EQ(got.size(), 6u);
     EXPECT_EQ(got[0].name, L"A");
     EXPECT_EQ(got[0].type, 2);
     EXPECT_TRUE(got[0].instance);
@@ -157,6 +168,12 @@ TEST(QmrFormula, TheVariableListLeavesOutDollarAndSymbolParametersAndConvertsRow
     EXPECT_EQ(got[4].name, L"D");
     EXPECT_EQ(got[4].type, 1) << "the record is found in any case";
     EXPECT_EQ(got[4].formula, L"A+1.00");
+    // The printed row is cut to whole tokens within 199 characters and converted as far as it goes.
+    const std::string sum = longSum();
+    const std::wstring full(sum.begin(), sum.end());
+    EXPECT_GT(got[5].formula.size(), 190u);
+    EXPECT_LT(got[5].formula.size(), 200u);
+    EXPECT_EQ(full.compare(0, got[5].formula.size(), got[5].formula), 0);
 
     ASSERT_TRUE(f.build(model, 0, result));
     for (const VariableRow& v : variablesOf(f))
