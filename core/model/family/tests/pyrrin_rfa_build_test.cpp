@@ -10,10 +10,12 @@
 
 #include "geometry/tests_common/gm_test_dump.h"
 #include "model/classes/pyrrin.h"
+#include "model/elements/qm_markers.h"
 #include "model/family/pyrrin_rfa.h"
 #include "model/family/tests/rfa_test_family.h"
 #include "model/tests_common/qm_test_curves.h"
 #include "model/tests_common/qm_test_model.h"
+#include "tav_test_support.h"
 
 namespace pyrrin_rfa_build_test_detail {
 
@@ -444,6 +446,40 @@ TEST(PyrrinRfaBuild, TheVariableTableTakesTheValuesAndConvertsNoGeometry)
     EXPECT_FALSE(f.buildVariableTable(failing.model, L"A=1"));
     CPyrrin empty;
     EXPECT_FALSE(f.buildVariableTable(empty, L"A=1"));
+}
+
+// The sample product models: each builds; connection points numbered below 200 are left out and the
+// others stand where the calculated model has them.
+TEST(PyrrinRfaBuild, SampleProductModelsBuildWithTheirConnectionPoints)
+{
+    const wchar_t* const files[] = {L"jen", L"mij", L"mij_nuk", L"miw", L"naq", L"qum", L"zok", L"zom"};
+    for (const wchar_t* name : files) {
+        SCOPED_TRACE(CWsz(name).wsz());
+        const std::string text =
+            tavtest::readFileBytes(tavtest::sourcePath(std::wstring(L"data/models/arvela_adevice_") + name + L".txt"));
+        ASSERT_FALSE(text.empty());
+        Model m(text);
+        ASSERT_FALSE(m.model.isEmpty());
+        CPyrrinRfa f;
+        int result = 99;
+        EXPECT_TRUE(f.build(m.model, kLod | kSubmodels | kFormulas, result));
+        EXPECT_EQ(result, 0);
+        for (const qm_elemtype* e = m.model.qmHandle()->elements; e; e = e->next) {
+            if (e->type != QM_ELEM_CONNECTION)
+                continue;
+            const auto* x = reinterpret_cast<const qm_connection_elem*>(e);
+            const CQmrConnectionPoint* p = f.connPtPtr(static_cast<short>(x->number));
+            if (static_cast<int16_t>(x->number) < 200) {
+                EXPECT_EQ(p, nullptr) << x->number;
+                continue;
+            }
+            ASSERT_NE(p, nullptr) << x->number;
+            EXPECT_NEAR(p->pos().x, x->pos.x, 1e-9);
+            EXPECT_NEAR(p->pos().y, x->pos.y, 1e-9);
+            EXPECT_NEAR(p->pos().z, x->pos.z, 1e-9);
+            EXPECT_NE(f.dsgPlanePtr(p->sketchPlaneId()), nullptr);
+        }
+    }
 }
 
 } // namespace pyrrin_rfa_build_test_detail
