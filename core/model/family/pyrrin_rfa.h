@@ -12,6 +12,8 @@
 #include "base/wsz_array.h"
 #include "model/family/qmr_records.h"
 
+class CPyrrin;
+
 class KESTRUM_API CPyrrinRfa {
 public:
     CPyrrinRfa();
@@ -113,6 +115,20 @@ public:
 
     // Appends the readable listing, one line an element; the lines already in the array stay.
     void sprintTo(CWszArray& lines) const;
+
+    // Resets the description and builds it from the calculated model. flags: 1 purge unused
+    // variables (not with 8), 2 skip "CAT" elements, 4 skip hidden ones, 8 formulas for row-defined
+    // variables, 16 sub-models and arrays (level-of-detail mode only), 32 level-of-detail mode.
+    // result: 0, or the code of the failing step (the entities converted before it stay). The
+    // model's detail mode and sub-modes are the caller's again afterwards.
+    bool build(CPyrrin& model, int flags, int& result);
+    // build with flags 3 (purge) or 2; on failure "Model build error %d" into the buffer (size in
+    // characters; the buffer may be null).
+    bool buildFrom(CPyrrin& model, wchar_t* errorText, int errorSize, bool purge);
+    // Resets the description, sets the model's parameter values from "A=12;B=3" and recalculates
+    // it; then only the variables, without formulas. False for an empty model or a failed
+    // recalculation.
+    bool buildVariableTable(CPyrrin& model, const wchar_t* values);
 
 private:
     long m_nextId;
