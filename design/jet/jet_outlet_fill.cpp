@@ -219,8 +219,11 @@ int jet_outlet_fill(int16_t database, const loc_roomtype* room, const loc_device
     o->device_no = device->id;
     std::memcpy(o->position, device->position, sizeof o->position);
 
+    // A device placed without a class of its own is of the design's product.
+    char cls[DSG_CLASS_SIZE] = {};
+    std::memcpy(cls, device->tdclass[0] ? device->tdclass : dsg_st.tdclass, DSG_CLASS_SIZE - 1);
     const bool beam = jofBeam(device->category);
-    const bool fixed = std::strncmp(device->tdclass, "WUN", 3) == 0 || dsg_st.category == 32;
+    const bool fixed = std::strncmp(cls, "WUN", 3) == 0 || dsg_st.category == 32;
     o->qv_total = device->qv / 1000.0;
     o->room_temp = room->room_temp;
     o->supply_temp = beam ? device->supply_temp : room->supply_temp;
@@ -232,8 +235,6 @@ int jet_outlet_fill(int16_t database, const loc_roomtype* room, const loc_device
     if (device->pair_count > 0 &&
         qa_varbuf_write_params_ex(device->pairs, nullptr, device->pair_count, partext, DSG_PARAMS_SIZE) != 0)
         return -1;
-    char cls[DSG_CLASS_SIZE] = {};
-    std::memcpy(cls, device->tdclass, DSG_CLASS_SIZE - 1);
     if (dsg_searchcode_read(database, cls, o->code, partext, &dsg_searchcode) != 0 || dsg_searchcode.n3650 <= 0)
         return -1;
     // The beam width reader reads the module's record again: work on a copy.

@@ -61,7 +61,7 @@ typedef struct loc_devicetype {
     int16_t jet_kind;
     float attach_mm;
     // What the jets' outlet input reads of the device besides the above.
-    char tdclass[4];          // technical-data class of its code, e.g. "WUN"
+    char tdclass[4];          // technical-data class of its code, e.g. "WUN"; empty: the design's
     float supply_temp;        // a beam's own supply air temperature
     float heat_w;             // a beam's heat value, W
     float unit_length;        // mm

@@ -140,9 +140,11 @@ TEST_F(JetOutletFill, MissingOutletDataGivesNoJets)
     EXPECT_EQ(fill(), -1);
     code("MEZ", "NONE-1");
     EXPECT_EQ(fill(), -1);
-    device_.tdclass[0] = 0;
     code("", "XXX-1200-100");
     EXPECT_EQ(fill(), -1) << "no class, no record";
+    std::strcpy(dsg_st.tdclass, "WUN");
+    EXPECT_EQ(fill(), 0) << "the design's class";
+    EXPECT_DOUBLE_EQ(o_.l[0], 1.2);
 }
 
 TEST_F(JetOutletFill, ShapeEightWithoutGeometryShowsTheMessage)
