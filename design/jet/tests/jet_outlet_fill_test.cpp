@@ -296,3 +296,73 @@ TEST(JetRowEndSettings, EndsOfEachRowGetTheEndValue)
     dsg_st.kind = saved;
     gwarray_release(&devices);
 }
+
+namespace {
+
+class JetOutletFillSample : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sample_ = new qtdtest::Database(); }
+    static void TearDownTestSuite()
+    {
+        delete sample_;
+        sample_ = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(sample_->ok());
+        dsg_state_init(&dsg_st);
+        dsg_st.dbh = sample_->handle();
+        room_init(&room_);
+        room_.room_temp = 24.0f;
+        room_.supply_temp = 16.0f;
+    }
+    void TearDown() override
+    {
+        room_release(&room_);
+        dsg_state_release(&dsg_st);
+    }
+    loc_roomtype room_;
+    inline static qtdtest::Database* sample_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(JetOutletFillSample, ActiveBeamSlotsAndInducedAir)
+{
+    // The sample active beam: two slot jets (kind 6, shape 5) of 15 mm, an
+    // adjustable slot (3656 kind 5) and the induction ratio by slot width.
+    std::strcpy(dsg_st.params, "S=A|D=125|L=2400");
+    loc_devicetype d;
+    std::memset(&d, 0, sizeof d);
+    d.id = 5;
+    d.category = 40;
+    d.jet_count = 2;
+    d.qv = 30.0f;
+    d.tlo_value = -999.0f;
+    d.supply_temp = 15.0f;
+    d.heat_w = 240.0f;
+    d.unit_length = 2400.0f;
+    d.install_mm = 2700.0f;
+    d.side_first = 0;
+    d.side_last = 100;
+    std::strcpy(d.tdclass, "NEJ");
+    std::strcpy(d.code, "JEN/A-125-2400");
+    jet_outlettype o;
+    ASSERT_EQ(jet_outlet_fill(sample_->handle(), &room_, &d, &o), 0);
+    EXPECT_EQ(o.kind, 6);
+    EXPECT_EQ(o.jet_count, 2);
+    EXPECT_DOUBLE_EQ(o.l[0], 2.4);
+    EXPECT_DOUBLE_EQ(o.l[1], 2.4);
+    EXPECT_NEAR(o.b[0], 0.015, 1e-9) << "shape 5: the slot size";
+    EXPECT_NEAR(o.area[0], 0.015 * 2.4, 1e-9);
+    EXPECT_DOUBLE_EQ(o.supply_temp, 15.0) << "a beam's own supply air";
+    EXPECT_DOUBLE_EQ(o.plume_power, 100.0) << "240 W over 2.4 m";
+    EXPECT_EQ(o.geo_set, 1);
+    EXPECT_EQ(o.geo_kind, 5);
+    EXPECT_DOUBLE_EQ(o.geo_c, 15.0) << "a setting outside 10..20 takes the default";
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_GE(o.induction[i], 3.5) << i;
+        EXPECT_LE(o.induction[i], 4.5) << i;
+        EXPECT_NEAR(o.qv0[i], 0.03 * 2.4 / 4.8 * o.induction[i], 1e-9) << "half the air each, with the induced air";
+    }
+}
