@@ -90,25 +90,22 @@ int jofAttributes(const loc_devicetype* device, const dsg_searchcodetype& rec, d
 {
     if (jet_outlet_kind(rec.a3650, DSG_SC_3650_SIZE, o, device) != 0)
         return -1;
-    float f[5];
-    if (rec.n3652 > 0) {
-        jofFloats(rec.a3652, f, 4);
-        if (jet_c0_by_velocity(f, o) != 0)
-            return -1;
-    }
-    if (rec.n3669 > 0) {
-        jofFloats(rec.a3669, f, 5);
-        if (jet_c0_by_geometry(f, o) != 0)
-            return -1;
-    }
-    if (rec.n3688 > 0) {
-        jofFloats(rec.a3688, f, 4);
-        if (jet_c0_by_length(f, o) != 0)
-            return -1;
-    }
-    if (rec.n3654 > 0) {
-        jofFloats(rec.a3654, f, 3);
-        if (jet_angle_range(f, o) != 0)
+    // Spread by velocity, by geometry and by length, then the angle range.
+    const struct {
+        int16_t present;
+        const uint8_t* data;
+        int floats;
+        int (*apply)(const float*, jet_outlettype*);
+    } steps[] = {
+        {rec.n3652, rec.a3652, 4, jet_c0_by_velocity},
+        {rec.n3669, rec.a3669, 5, jet_c0_by_geometry},
+        {rec.n3688, rec.a3688, 4, jet_c0_by_length},
+        {rec.n3654, rec.a3654, 3, jet_angle_range},
+    };
+    for (const auto& step : steps) {
+        float f[5];
+        jofFloats(step.data, f, step.floats);
+        if (step.present > 0 && step.apply(f, o) != 0)
             return -1;
     }
     if (rec.n3658 > 0 && jet_grille_factor(w, h, rec.a3658, o) != 0)

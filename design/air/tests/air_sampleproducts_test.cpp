@@ -28,19 +28,13 @@ struct AspProduct {
 const AspProduct kAspQum = {"QEW", "QUM-600-300", "W=600|H=300"};
 const AspProduct kAspMij = {"MEZ", "MIJ/S-100-300(R4)", "S=S|D=100|W=300|J=R4"};
 
-class AirSampleProducts : public ::testing::Test {
+class AirSampleProducts : public qtdtest::SampleTest {
 protected:
-    static void SetUpTestSuite() { sample_ = new qtdtest::Database(); }
-    static void TearDownTestSuite()
-    {
-        delete sample_;
-        sample_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(sample_->ok());
+        qtdtest::SampleTest::SetUp();
         dsg_state_init(&dsg_st);
-        dsg_st.dbh = sample_->handle();
+        dsg_st.dbh = sampleHandle();
         air_flowdata_invalidate();
     }
     void TearDown() override
@@ -65,8 +59,6 @@ protected:
         return air_point_core(dsg_st.code, &air_fdb.first, mode, 0, 0, &v.qv, &v.aqpos, &v.setting, -999.0f, &v.dp,
                               &v.dpst, with_dpm ? &v.dpm : nullptr);
     }
-
-    inline static qtdtest::Database* sample_ = nullptr;
 };
 
 } // namespace

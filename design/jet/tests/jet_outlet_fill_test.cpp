@@ -299,19 +299,13 @@ TEST(JetRowEndSettings, EndsOfEachRowGetTheEndValue)
 
 namespace {
 
-class JetOutletFillSample : public ::testing::Test {
+class JetOutletFillSample : public qtdtest::SampleTest {
 protected:
-    static void SetUpTestSuite() { sample_ = new qtdtest::Database(); }
-    static void TearDownTestSuite()
-    {
-        delete sample_;
-        sample_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(sample_->ok());
+        qtdtest::SampleTest::SetUp();
         dsg_state_init(&dsg_st);
-        dsg_st.dbh = sample_->handle();
+        dsg_st.dbh = sampleHandle();
         room_init(&room_);
         room_.room_temp = 24.0f;
         room_.supply_temp = 16.0f;
@@ -322,7 +316,6 @@ protected:
         dsg_state_release(&dsg_st);
     }
     loc_roomtype room_;
-    inline static qtdtest::Database* sample_ = nullptr;
 };
 
 } // namespace
@@ -348,7 +341,7 @@ TEST_F(JetOutletFillSample, ActiveBeamSlotsAndInducedAir)
     std::strcpy(d.tdclass, "NEJ");
     std::strcpy(d.code, "JEN/A-125-2400");
     jet_outlettype o;
-    ASSERT_EQ(jet_outlet_fill(sample_->handle(), &room_, &d, &o), 0);
+    ASSERT_EQ(jet_outlet_fill(sampleHandle(), &room_, &d, &o), 0);
     EXPECT_EQ(o.kind, 6);
     EXPECT_EQ(o.jet_count, 2);
     EXPECT_DOUBLE_EQ(o.l[0], 2.4);

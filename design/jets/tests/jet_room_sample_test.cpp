@@ -13,17 +13,11 @@
 
 namespace {
 
-class JetRoomSample : public ::testing::Test {
+class JetRoomSample : public qtdtest::SampleTest {
 protected:
-    static void SetUpTestSuite() { sample_ = new qtdtest::Database(); }
-    static void TearDownTestSuite()
-    {
-        delete sample_;
-        sample_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(sample_->ok());
+        qtdtest::SampleTest::SetUp();
         jettest::views() = {};
         jet_room_set_outlet_reader(nullptr);
         jettest::boxRoom(&room_, 8.0f, 8.0f, 3.0f);
@@ -42,12 +36,11 @@ protected:
         d.install_mm = 2800.0f;
         d.attach_mm = 2000.0f;
         ASSERT_GE(gwarray_append(&room_.devices, &d), 0);
-        ASSERT_EQ(jet_room_simulate(sample_->handle(), nullptr, &room_), 0);
+        ASSERT_EQ(jet_room_simulate(sampleHandle(), nullptr, &room_), 0);
     }
 
     jettest::DesignStateGuard state_;
     loc_roomtype room_;
-    inline static qtdtest::Database* sample_ = nullptr;
 };
 
 } // namespace
@@ -86,7 +79,7 @@ TEST_F(JetRoomSample, ProductWithoutOutletDataComputesNoJet)
     loc_devicetype d = jettest::ceilingDevice(5, "QUM-200", 0.0, 0.0, 1.0, 0.0, 1);
     std::strcpy(d.tdclass, "QEW");
     ASSERT_GE(gwarray_append(&room_.devices, &d), 0);
-    ASSERT_EQ(jet_room_simulate(sample_->handle(), nullptr, &room_), 0);
+    ASSERT_EQ(jet_room_simulate(sampleHandle(), nullptr, &room_), 0);
     EXPECT_EQ(device(0).jets[0].done, 0);
     EXPECT_EQ(room_.result[0], 0.0f);
 }
