@@ -27,6 +27,8 @@ struct AspProduct {
 // and the diffuser with the damper in its neck.
 const AspProduct kAspQum = {"QEW", "QUM-600-300", "W=600|H=300"};
 const AspProduct kAspMij = {"MEZ", "MIJ/S-100-300(R4)", "S=S|D=100|W=300|J=R4"};
+// The active beam without its adjustable opening.
+const AspProduct kAspJen = {"NEJ", "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=N"};
 
 class AirSampleProducts : public qtdtest::SampleTest {
 protected:
@@ -74,6 +76,7 @@ TEST_F(AirSampleProducts, DamperAndDiffuserPressureModesGiveTheAirflowBack)
     } cases[] = {
         {kAspQum, {150.0f, 400.0f, 800.0f}},
         {kAspMij, {15.0f, 30.0f, 45.0f}},
+        {kAspJen, {20.0f, 30.0f, 40.0f}},
     };
     for (const auto& c : cases) {
         use(c.product);
@@ -104,12 +107,16 @@ TEST_F(AirSampleProducts, DamperAndDiffuserPressureModesGiveTheAirflowBack)
                 ASSERT_EQ(core(7, by_dpst), 0);
                 EXPECT_NEAR(by_dpst.qv, qv, within_st) << c.product.code << " " << setting << " " << qv;
                 EXPECT_NEAR(by_dpst.dp, v.dp, 0.1 + 0.001 * v.dp);
-                if (setting > 0.0f) {
+                const int dampers = air_fdb.first.ndamper;
+                if (setting > 0.0f && dampers > 0) {
                     // The damper position that gives this pressure is the one set.
                     Point by_pos = v;
                     by_pos.setting = 20.0f;
                     ASSERT_EQ(core(3, by_pos), 0);
                     EXPECT_NEAR(by_pos.setting, setting, 0.5f) << c.product.code << " " << qv;
+                } else if (setting > 0.0f) {
+                    Point by_pos = v;
+                    EXPECT_EQ(core(3, by_pos), -1) << c.product.code << ": no damper table to find a position in";
                 }
             }
         }
@@ -178,9 +185,7 @@ TEST_F(AirSampleProducts, MeasuringPressureModeOnTheBeam)
     // JEN/A-125-2400 without its adjustable opening: 2250 mm active, k 1.5
     // per metre; mode 2 takes the airflow from the measuring pressure and
     // mode 0 gives that pressure back.
-    std::strcpy(dsg_st.tdclass, "NEJ");
-    std::strcpy(dsg_st.code, "JEN/A-125-2400");
-    std::strcpy(dsg_st.params, "S=A|D=125|L=2400|AQ=N");
+    use(kAspJen);
     ASSERT_EQ(load(2), 0);
     const double k = 2.25 / std::sqrt(0.444);
     for (float dpm : {30.0f, 80.0f, 150.0f}) {
