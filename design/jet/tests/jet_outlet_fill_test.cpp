@@ -38,6 +38,8 @@ constexpr char kJofTable[] = R"(
 3650 = {2, 1, 0, 100.0, 90, 0, 0, 1.0, 1.0, 2.5, 0.05, 1}
 [MEZ MNY-*]
 3650 = {2, 7, 0, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
+[MEZ ZRO-*]
+3650 = {2, 0, 0, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
 [MEZ BAD-*]
 3650 = {8, 1, 0, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
 )";
@@ -244,6 +246,10 @@ TEST_F(JetOutletFill, BadDataOrValuesGiveNoJet)
     EXPECT_EQ(fill(), -1) << "seven jets";
     code("MEZ", "BAD-1");
     EXPECT_EQ(fill(), -1) << "kind 8";
+    code("MEZ", "ZRO-1");
+    ASSERT_EQ(fill(), 0);
+    EXPECT_EQ(o_.jet_count, 1) << "a count of 0 still makes one jet";
+    EXPECT_DOUBLE_EQ(o_.qv0[0], 0.05);
     code("MEZ", "IND-1");
     room_.supply_temp = std::nanf("");
     EXPECT_EQ(fill(), -1) << "no supply temperature";
