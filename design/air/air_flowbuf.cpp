@@ -6,6 +6,7 @@
 #include "support/dsg_support.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -52,6 +53,25 @@ bool needs_tags(float position, int16_t mode, int16_t class_flag)
                        (position < 0.0f || !air_fdb.has_aq || mode == 3) &&
                        (std::strcmp(air_fdb.cls, "NEJ") == 0 || near_unset(position));
     return !plain;
+}
+
+// The custom nozzle's airflow, pressure and count as tags, each when
+// positive; false when they do not fit the text.
+bool add_nozzle_tags(char* params, size_t size)
+{
+    char tags[64] = "";
+    size_t n = 0;
+    if (nozzle_result_airflow() > 0.0f)
+        n += std::snprintf(tags + n, sizeof tags - n, "|$Q=%0.1f", nozzle_result_airflow());
+    if (nozzle_result_pressure() > 0.0f)
+        n += std::snprintf(tags + n, sizeof tags - n, "|$P=%0.1f", nozzle_result_pressure());
+    const uint16_t count = nozzle_count();
+    if (count > 0)
+        std::snprintf(tags + n, sizeof tags - n, "|$L=%hd", static_cast<int16_t>(count));
+    if (std::strlen(params) + std::strlen(tags) >= size)
+        return false;
+    std::strcat(params, tags);
+    return true;
 }
 
 int fail()
@@ -123,6 +143,8 @@ int air_flowdata_load(int16_t mode, int16_t mode2, int16_t class_flag, const cha
     // A text the tags would overflow is not searched cut short.
     if (fb::needs_tags(pos, mode, class_flag) &&
         dsg_params_add_tags(params, DSG_PARAMS_SIZE, pos, set, extra, class_flag) != 0)
+        return fb::fail();
+    if (nozzle_custom_is_active(mode) && !fb::add_nozzle_tags(params, DSG_PARAMS_SIZE))
         return fb::fail();
 
     if (std::strcmp(params, air_fdb.last_params) != 0)

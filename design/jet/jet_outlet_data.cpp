@@ -63,7 +63,7 @@ void jet_outlet_init(jet_outlettype* o)
     o->alpha = 90.0;
 }
 
-int jet_outlet_kind(const uint8_t* a, int32_t bytes, jet_outlettype* o)
+int jet_outlet_kind(const uint8_t* a, int32_t bytes, jet_outlettype* o, const loc_devicetype* device)
 {
     using namespace jet_outlet_data_detail;
     if (!a || !o || bytes < JET_A3650_BYTES)
@@ -71,7 +71,7 @@ int jet_outlet_kind(const uint8_t* a, int32_t bytes, jet_outlettype* o)
     const int kind = jodShort(a, JET_A3650_KIND);
     const int count = jodShort(a, JET_A3650_COUNT);
     const int shape = a[JET_A3650_SHAPE];
-    if (kind < 1 || kind > 9 || kind == 8)
+    if (kind < 1 || kind > 9 || kind == 8 || (shape == 9 && !device))
         return -1;
     o->kind = static_cast<int16_t>(kind == 4 && (o->wall_turn == 1 || o->wall_turn == 2) ? 1 : kind);
     if (shape != 4 && (kind == 1 || kind == 2 || kind == 3 || kind == 9)) {
@@ -108,6 +108,10 @@ int jet_outlet_kind(const uint8_t* a, int32_t bytes, jet_outlettype* o)
     }
     o->k_circ = jodFloat(a, JET_A3650_KCIRC);
     o->p1 = jodFloat(a, JET_A3650_P1);
+    if (shape == 9) {
+        o->p1 = device->field_p1;
+        o->install_h = (static_cast<double>(device->field_h1) + device->field_h2) / 1000.0;
+    }
     for (int i = 0; i < jets; ++i) {
         if (shape == 5 || shape == 6 || shape == 7)
             o->b[i] = o->d[i];
@@ -117,6 +121,10 @@ int jet_outlet_kind(const uint8_t* a, int32_t bytes, jet_outlettype* o)
             o->area[i] = o->units * o->b[i] * o->l[i];
         else if (shape >= 1 && shape <= 3)
             o->area[i] = o->d[i] * o->d[i] * 0.7853975;
+        else if (shape == 9) {
+            o->area[i] = device->field_area;
+            o->d[i] = std::sqrt(std::fmax(static_cast<double>(device->field_d2), 0.0));
+        }
         if (kind == 5 || kind == 6)
             o->d[i] = std::sqrt(std::fmax(o->area[i], 0.0) * 12.56636);
         else if (kind == 7)
@@ -338,6 +346,30 @@ int jet_list_replace(gwarray* array, const void* item)
             return gwarray_set(array, k, item) >= 0 ? 0 : -1;
     }
     return -1;
+}
+
+int dsg_row_end_settings(const dsg_layouttype* layout, gwarray* devices, int16_t a, int16_t b)
+{
+    if (!layout || !devices || devices->itemsize != static_cast<int32_t>(sizeof(loc_devicetype)))
+        return -1;
+    // Devices are listed row by row of the layout's columns; for pattern 601
+    // a row of devices runs along such a list row, otherwise across them.
+    const int columns = layout->inc > 0 ? layout->inc : 1;
+    const bool along = layout->imp == 601;
+    const int perRow = along ? columns : (layout->inr > 0 ? layout->inr : 1);
+    loc_devicetype* list = static_cast<loc_devicetype*>(devices->items);
+    for (int32_t k = 0; k < devices->count; ++k) {
+        loc_devicetype& d = list[k];
+        if (dsg_st.kind == 4 || perRow <= 1) {
+            d.side_first = a;
+            d.side_last = b;
+            continue;
+        }
+        const int place = along ? k % columns : k / columns;
+        d.side_first = place == 0 ? a : b;
+        d.side_last = place == perRow - 1 ? a : b;
+    }
+    return 0;
 }
 
 void dsg_row_direction(int clock, double out[3])

@@ -32,10 +32,17 @@ enum {
 };
 
 void jet_outlet_init(jet_outlettype* o);
+// The outlet record of a device placed in the room (its jets started and
+// placed) from its product's technical data: 0, or -1 when the data are
+// missing or inconsistent or a value of the device makes no jet (no NaN
+// ever reaches the record's user).
+int jet_outlet_fill(int16_t database, const loc_roomtype* room, const loc_devicetype* device,
+                    jet_outlettype* outlet);
 // Kind, jet count, sizes, angles and areas from the outlet data; -1 for a
 // kind outside 1..7 and 9, a jet count above five or data shorter than
-// JET_A3650_BYTES.
-int jet_outlet_kind(const uint8_t* a3650, int32_t bytes, jet_outlettype* o);
+// JET_A3650_BYTES. An outlet of shape 9 takes its values from the device
+// (-1 without one).
+int jet_outlet_kind(const uint8_t* a3650, int32_t bytes, jet_outlettype* o, const loc_devicetype* device);
 int jet_c0_by_velocity(const float f[4], jet_outlettype* o);
 int jet_angle_range(const float f[3], jet_outlettype* o);
 // Six floats and the kind byte at byte 24.
@@ -54,6 +61,16 @@ int jet_beam_outlet_width(const char* code, double setting, double* out);
 
 int dsg_code_dims(const char* code, int16_t* a, int16_t* b);
 const char* dsg_next_token(char* out, const char* text, char separator, int max);
+
+// The outlet lengths of an outlet of shape 5 from the device's length
+// parameter "L" and the length additions (attribute 3697 of the record)
+// whose condition holds for the parameter text. Always 0.
+int jet_outlet_lengths(const loc_devicetype* device, const char* partext, const dsg_searchcodetype* record,
+                       jet_outlettype* o);
+// The end settings of every device of a room's list: a at the row ends, b
+// inside (see the source). Rows run along the layout's columns for pattern
+// 601, else along its rows. 0; -1 for a missing argument.
+int dsg_row_end_settings(const dsg_layouttype* layout, gwarray* devices, int16_t a, int16_t b);
 
 int jet_device_dims(int i, const loc_roomtype* room, const loc_devicetype* device, jet_spacetype* space);
 // Replaces the first item whose leading 16-bit id equals the item's.

@@ -8,6 +8,7 @@
 
 #include "gwarray.h"
 #include "jet/jet_model.h"
+#include "jet/jet_outlet_data.h"
 #include "room/loc_room.h"
 
 struct qd_handle_type;
@@ -16,9 +17,6 @@ struct qd_handle_type;
 typedef int (*jet_outlet_reader)(int16_t database, const loc_roomtype* room, const loc_devicetype* device,
                                  jet_outlettype* outlet);
 
-// The outlet data of the product tables: 0, or -1 when they are missing.
-int jet_outlet_fill(int16_t database, const loc_roomtype* room, const loc_devicetype* device,
-                    jet_outlettype* outlet);
 // The reader the simulation uses; null brings back jet_outlet_fill.
 void jet_room_set_outlet_reader(jet_outlet_reader reader);
 

@@ -60,6 +60,20 @@ typedef struct loc_devicetype {
     float tlo_value, tlo_low, tlo_high;
     int16_t jet_kind;
     float attach_mm;
+    // What the jets' outlet input reads of the device besides the above.
+    char tdclass[4];          // technical-data class of its code, e.g. "WUN"; empty: the design's
+    float supply_temp;        // a beam's own supply air temperature
+    float heat_w;             // a beam's heat value, W
+    float unit_length;        // mm
+    float install_mm;         // installation height, mm
+    int16_t side_first, side_last; // end settings (0..100) of its first and last end in its row
+    float geo_setting;        // setting of an adjustable outlet geometry
+    int16_t units_first, units_other; // outlet units of the first and of the other jets
+    float boost;              // boost value; 0 without boost
+    // An outlet of shape 9 (a nozzle field) is given by the device: its
+    // pressure factor, area (m2), the square of its diameter (m2) and two
+    // heights (mm) that add up to the installation height.
+    float field_p1, field_area, field_d2, field_h1, field_h2;
     jet_type jets[LOC_JETS];
 } loc_devicetype;
 

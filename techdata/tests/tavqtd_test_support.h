@@ -78,4 +78,19 @@ protected:
 template <const char* Table>
 Database* TableTest<Table>::db_ = nullptr;
 
+// A test suite whose tests share the sample technical database.
+class SampleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { sample_ = new Database(); }
+    static void TearDownTestSuite()
+    {
+        delete sample_;
+        sample_ = nullptr;
+    }
+    void SetUp() override { ASSERT_TRUE(sample_->ok()); }
+    static int16_t sampleHandle() { return sample_->handle(); }
+
+    inline static Database* sample_ = nullptr;
+};
+
 } // namespace qtdtest

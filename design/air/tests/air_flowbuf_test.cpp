@@ -190,3 +190,12 @@ TEST_F(AirFlowbuf, SilencerSubtractsItsAttenuation)
     EXPECT_EQ(air_flowdata_load_silencer(3, 2, &sil), 0);
     EXPECT_EQ(finder_log.calls, 3);
 }
+
+TEST_F(AirFlowbuf, CustomNozzleModeAddsNoNozzleTagsWithoutTheNozzleTable)
+{
+    // Until the nozzle table calculates custom nozzles, mode 6 searches the
+    // product's own text.
+    EXPECT_EQ(nozzle_custom_is_active(6), 0);
+    EXPECT_EQ(load(6), 0);
+    EXPECT_EQ(finder_log.partext, "L=1200");
+}

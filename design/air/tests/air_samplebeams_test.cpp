@@ -17,19 +17,13 @@ namespace {
 constexpr char kAqCode[] = "JEN/A-125-2400";
 constexpr char kAqText[] = "S=A|D=125|L=2400|AQ=Y";
 
-class AirSampleBeams : public ::testing::Test {
+class AirSampleBeams : public qtdtest::SampleTest {
 protected:
-    static void SetUpTestSuite() { sample_ = new qtdtest::Database(); }
-    static void TearDownTestSuite()
-    {
-        delete sample_;
-        sample_ = nullptr;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(sample_->ok());
+        qtdtest::SampleTest::SetUp();
         dsg_state_init(&dsg_st);
-        dsg_st.dbh = sample_->handle();
+        dsg_st.dbh = sampleHandle();
         std::strcpy(dsg_st.tdclass, "NEJ");
         std::strcpy(dsg_st.code, kAqCode);
         std::strcpy(dsg_st.params, kAqText);
@@ -43,11 +37,10 @@ protected:
         std::strcpy(text, kAqText);
         EXPECT_EQ(dsg_params_add_tags(text, DSG_PARAMS_SIZE, pos, -999.0f, -999.0f, 0), 0);
         float qn = 0.0f, qt = 0.0f, qa = 0.0f;
-        EXPECT_EQ(qpca_qv_by_dp_m(sample_->handle(), "NEJ", kAqCode, text, "", dpm, -999.0f, &qn), 0);
-        EXPECT_EQ(qpbe_get_aq_airflows(sample_->handle(), kAqCode, text, pos, qn, &qt, &qa), 0);
+        EXPECT_EQ(qpca_qv_by_dp_m(sampleHandle(), "NEJ", kAqCode, text, "", dpm, -999.0f, &qn), 0);
+        EXPECT_EQ(qpbe_get_aq_airflows(sampleHandle(), kAqCode, text, pos, qn, &qt, &qa), 0);
         return qt;
     }
-    inline static qtdtest::Database* sample_ = nullptr;
 };
 
 } // namespace

@@ -54,7 +54,7 @@ TEST(JetOutletData, OutletKindFromTheOutletData)
     jet_outlet_init(&o);
     JodtBlob a = jodtOutletData(2, 4, 100.0f, 1);
     o.b[0] = o.l[0] = 1.0;
-    ASSERT_EQ(jet_outlet_kind(a.bytes.data(), JET_A3650_BYTES, &o), 0);
+    ASSERT_EQ(jet_outlet_kind(a.bytes.data(), JET_A3650_BYTES, &o, nullptr), 0);
     EXPECT_EQ(o.kind, 2);
     EXPECT_EQ(o.jet_count, 4);
     EXPECT_EQ(o.units, 1);
@@ -71,7 +71,7 @@ TEST(JetOutletData, OutletKindFromTheOutletData)
     jet_outlet_init(&o);
     o.wall_turn = 1;
     a = jodtOutletData(4, 1, 100.0f, 4);
-    ASSERT_EQ(jet_outlet_kind(a.bytes.data(), JET_A3650_BYTES, &o), 0);
+    ASSERT_EQ(jet_outlet_kind(a.bytes.data(), JET_A3650_BYTES, &o, nullptr), 0);
     EXPECT_EQ(o.kind, 1);
     EXPECT_EQ(o.blow_angle, 20.0 - 90.0);
 
@@ -80,7 +80,7 @@ TEST(JetOutletData, OutletKindFromTheOutletData)
     dsg_st.searchcode_state = 1;
     o.l[0] = 1.2;
     a = jodtOutletData(5, 3, 20.0f, 5);
-    ASSERT_EQ(jet_outlet_kind(a.bytes.data(), JET_A3650_BYTES, &o), 0);
+    ASSERT_EQ(jet_outlet_kind(a.bytes.data(), JET_A3650_BYTES, &o, nullptr), 0);
     EXPECT_EQ(o.jet_count, 1);
     EXPECT_EQ(o.units, 3);
     EXPECT_NEAR(o.b[0], 0.06, 1e-9);
@@ -99,10 +99,10 @@ TEST(JetOutletData, OutletKindRejectsBadData)
     };
     for (const auto& r : rows) {
         JodtBlob a = jodtOutletData(r.kind, r.count, 100.0f, 1);
-        EXPECT_EQ(jet_outlet_kind(a.bytes.data(), r.bytes, &o), -1) << r.kind << " " << r.count;
+        EXPECT_EQ(jet_outlet_kind(a.bytes.data(), r.bytes, &o, nullptr), -1) << r.kind << " " << r.count;
     }
     JodtBlob a = jodtOutletData(1, 0, 100.0f, 1);
-    ASSERT_EQ(jet_outlet_kind(a.bytes.data(), JET_A3650_BYTES, &o), 0);
+    ASSERT_EQ(jet_outlet_kind(a.bytes.data(), JET_A3650_BYTES, &o, nullptr), 0);
     EXPECT_EQ(o.jet_count, 1); // at least one jet
 }
 
