@@ -5,7 +5,10 @@
 // picture without a NaN; its connection points stand where the product's
 // code puts them, with the sizes its code gives; its bounding box is the one
 // the code's dimensions give; and the dimension texts of the models the
-// product pages show with dimensions measure the code's lengths.
+// product pages show with dimensions measure the code's lengths. Each
+// model's edge pictures are left as DXF drawings in dxf-out (the host reads
+// them again and renders them), and the body of each of its Solids as STL in
+// sample-stl-out, where the host checks with admesh that it is closed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -23,11 +26,16 @@
 #include <vector>
 
 #include "geometry/generators/gm_generate.h"
+#include "geometry/primitives/tests/gm_prim_pictures.h"
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/polygon/gm_model_box.h"
 #include "model/elements/qm_tagtext.h"
 #include "model/engine/qm_api.h"
+#include "model/engine/qm_element.h"
+#include "model/tests_common/qm_test_model.h"
+#include "model/tests_common/qm_test_outputs.h"
+#include "model/tests_common/qm_test_stl.h"
 #include "model/tests_common/qmd_builder.h"
 #include "sample_data_fixture.h"
 #include "searchcode/qpca_searchcode.h"
@@ -463,9 +471,9 @@ TEST(SampleModelFiles, RebuiltByteForByteAndBadDescriptionsWriteNothing)
     }
 
     std::string description = tavtest::readFileBytes(folder + L"\\arvela_adevice_naq.txt");
-    const size_t at = description.find("f32 1303 600\n");
+    const size_t at = description.find("f32 1304 600\n");
     ASSERT_NE(at, std::string::npos);
-    description.replace(at, 12, "f32 1303 six");
+    description.replace(at, 12, "f32 1304 six");
     const int line = 1 + static_cast<int>(std::count(description.begin(), description.begin() + at, '\n'));
     qmdtest::QmdBuilder builder;
     std::string message;
@@ -491,11 +499,62 @@ TEST(SampleModelFiles, HoodCarriesItsTag)
     qm_tagarray_release(&tags);
 }
 
+// The model's name: its file name without ".qmd".
+std::string baseName(const ModelCase& c)
+{
+    const std::wstring file(c.file);
+    return std::string(file.begin(), file.end() - 4);
+}
+
 class SampleModels : public ::testing::TestWithParam<const ModelCase*> {};
 
 TEST_P(SampleModels, FollowTheirCodes)
 {
     checkModel(*GetParam());
+}
+
+// At the catalogue's first code values: the edge pictures from four eyes,
+// and every Solid a closed body.
+TEST_P(SampleModels, LeaveTheirPicturesAndClosedBodies)
+{
+    const ModelCase& c = *GetParam();
+    const std::string name = baseName(c);
+    Model model(c.file);
+    ASSERT_NE(model.handle(), nullptr);
+    const std::vector<Values> cases = codeValues(c.product);
+    ASSERT_FALSE(cases.empty());
+    for (const auto& item : cases.front())
+        ASSERT_EQ(qm_set_param_valuesz(model.handle(), item.first.c_str(), item.second.c_str()), 0);
+    ASSERT_EQ(qm_update(model.handle()), 0);
+    Picture picture;
+    ASSERT_EQ(qm_create_pic(model.handle(), &picture.m), 0);
+    const std::vector<FixedEye> eyes = {
+        {"top", {0, 0, -1}}, {"front", {0, 1, 0}}, {"side", {-1, 0, 0}}, {"iso", {1, 0.7, -0.6}}};
+    for (const FixedEye& fixed : eyes) {
+        SCOPED_TRACE(fixed.name);
+        const gm_eyeinfo eye = eyeLookingAlong(fixed.look);
+        TestModel edges, shadow;
+        ASSERT_EQ(gm_model_create_edgepic_and_shadow(&picture.m, &eye, &edges.m, &shadow.m, 0), 0);
+        EXPECT_GT(edges.m.count, 0);
+        leavePictureDxf(edges, eye, name + "_" + fixed.name);
+    }
+    const std::wstring folder = qmdtest::outputFolder(L"sample-stl-out");
+    for (const qm_elemtype* e = model.handle()->elements; e; e = e->next) {
+        if (e->type != QM_ELEM_SOLID)
+            continue;
+        const std::string body = name + "_" + std::to_string(e->id);
+        SCOPED_TRACE(body);
+        int rc = -9;
+        const std::vector<gm_node> nodes = qmdtest::builtNodes(model.handle(), e->id, &rc);
+        ASSERT_EQ(rc, 0);
+        gm_model source = {const_cast<gm_node*>(nodes.data()), static_cast<int>(nodes.size()), 0};
+        const std::vector<qmdtest::Triangle> triangles = qmdtest::bodyTriangles(&source, 0, 1e-6);
+        ASSERT_FALSE(triangles.empty());
+        EXPECT_GT(qmdtest::enclosedVolume(triangles), 0.0);
+        const std::wstring base = folder + L"\\" + std::wstring(body.begin(), body.end());
+        ASSERT_TRUE(qmdtest::writeStl(base + L".stl", triangles));
+        qmdtest::writeFileText(base + L".expect", "closed 1\n");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, SampleModels,
