@@ -528,16 +528,7 @@ TEST_P(SampleModels, LeaveTheirPicturesAndClosedBodies)
     ASSERT_EQ(qm_update(model.handle()), 0);
     Picture picture;
     ASSERT_EQ(qm_create_pic(model.handle(), &picture.m), 0);
-    const std::vector<FixedEye> eyes = {
-        {"top", {0, 0, -1}}, {"front", {0, 1, 0}}, {"side", {-1, 0, 0}}, {"iso", {1, 0.7, -0.6}}};
-    for (const FixedEye& fixed : eyes) {
-        SCOPED_TRACE(fixed.name);
-        const gm_eyeinfo eye = eyeLookingAlong(fixed.look);
-        TestModel edges, shadow;
-        ASSERT_EQ(gm_model_create_edgepic_and_shadow(&picture.m, &eye, &edges.m, &shadow.m, 0), 0);
-        EXPECT_GT(edges.m.count, 0);
-        leavePictureDxf(edges, eye, name + "_" + fixed.name);
-    }
+    leaveFourViews(&picture.m, name, 0);
     const std::wstring folder = qmdtest::outputFolder(L"sample-stl-out");
     for (const qm_elemtype* e = model.handle()->elements; e; e = e->next) {
         if (e->type != QM_ELEM_SOLID)
