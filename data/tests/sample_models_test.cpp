@@ -198,6 +198,14 @@ std::vector<double> measured(qm_handle h)
     return out;
 }
 
+// The model at the code values given, updated.
+void takeValues(qm_handle h, const Values& v)
+{
+    for (const auto& item : v)
+        ASSERT_EQ(qm_set_param_valuesz(h, item.first.c_str(), item.second.c_str()), 0) << item.first;
+    ASSERT_EQ(qm_update(h), 0);
+}
+
 void checkModel(const ModelCase& c)
 {
     SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
@@ -207,9 +215,7 @@ void checkModel(const ModelCase& c)
     ASSERT_GE(cases.size(), 2u);
     for (const Values& v : cases) {
         SCOPED_TRACE(describe(v));
-        for (const auto& item : v)
-            ASSERT_EQ(qm_set_param_valuesz(model.handle(), item.first.c_str(), item.second.c_str()), 0) << item.first;
-        ASSERT_EQ(qm_update(model.handle()), 0);
+        ASSERT_NO_FATAL_FAILURE(takeValues(model.handle(), v));
         Picture picture, faces;
         ASSERT_EQ(qm_create_pic(model.handle(), &picture.m), 0);
         ASSERT_GT(picture.m.count, 0);
@@ -513,8 +519,8 @@ TEST_P(SampleModels, FollowTheirCodes)
     checkModel(*GetParam());
 }
 
-// At the catalogue's first code values: the edge pictures from four eyes,
-// and every Solid a closed body.
+// At the catalogue's first code values the edge pictures from four eyes;
+// at the first and the last values every Solid a closed body.
 TEST_P(SampleModels, LeaveTheirPicturesAndClosedBodies)
 {
     const ModelCase& c = *GetParam();
@@ -523,28 +529,31 @@ TEST_P(SampleModels, LeaveTheirPicturesAndClosedBodies)
     ASSERT_NE(model.handle(), nullptr);
     const std::vector<Values> cases = codeValues(c.product);
     ASSERT_FALSE(cases.empty());
-    for (const auto& item : cases.front())
-        ASSERT_EQ(qm_set_param_valuesz(model.handle(), item.first.c_str(), item.second.c_str()), 0);
-    ASSERT_EQ(qm_update(model.handle()), 0);
+    ASSERT_NO_FATAL_FAILURE(takeValues(model.handle(), cases.front()));
     Picture picture;
     ASSERT_EQ(qm_create_pic(model.handle(), &picture.m), 0);
     leaveFourViews(&picture.m, name, 0);
     const std::wstring folder = qmdtest::outputFolder(L"sample-stl-out");
-    for (const qm_elemtype* e = model.handle()->elements; e; e = e->next) {
-        if (e->type != QM_ELEM_SOLID)
-            continue;
-        const std::string body = name + "_" + std::to_string(e->id);
-        SCOPED_TRACE(body);
-        int rc = -9;
-        const std::vector<gm_node> nodes = qmdtest::builtNodes(model.handle(), e->id, &rc);
-        ASSERT_EQ(rc, 0);
-        gm_model source = {const_cast<gm_node*>(nodes.data()), static_cast<int>(nodes.size()), 0};
-        const std::vector<qmdtest::Triangle> triangles = qmdtest::bodyTriangles(&source, 0, 1e-6);
-        ASSERT_FALSE(triangles.empty());
-        EXPECT_GT(qmdtest::enclosedVolume(triangles), 0.0);
-        const std::wstring base = folder + L"\\" + std::wstring(body.begin(), body.end());
-        ASSERT_TRUE(qmdtest::writeStl(base + L".stl", triangles));
-        qmdtest::writeFileText(base + L".expect", "closed 1\n");
+    const std::pair<std::string, const Values*> ends[] = {{"first", &cases.front()}, {"last", &cases.back()}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.first);
+        ASSERT_NO_FATAL_FAILURE(takeValues(model.handle(), *end.second));
+        for (const qm_elemtype* e = model.handle()->elements; e; e = e->next) {
+            if (e->type != QM_ELEM_SOLID)
+                continue;
+            const std::string body = name + "_" + end.first + "_" + std::to_string(e->id);
+            SCOPED_TRACE(body);
+            int rc = -9;
+            const std::vector<gm_node> nodes = qmdtest::builtNodes(model.handle(), e->id, &rc);
+            ASSERT_EQ(rc, 0);
+            gm_model source = {const_cast<gm_node*>(nodes.data()), static_cast<int>(nodes.size()), 0};
+            const std::vector<qmdtest::Triangle> triangles = qmdtest::bodyTriangles(&source, 0, 1e-6);
+            ASSERT_FALSE(triangles.empty());
+            EXPECT_GT(qmdtest::enclosedVolume(triangles), 0.0);
+            const std::wstring base = folder + L"\\" + std::wstring(body.begin(), body.end());
+            ASSERT_TRUE(qmdtest::writeStl(base + L".stl", triangles));
+            qmdtest::writeFileText(base + L".expect", "closed 1\n");
+        }
     }
 }
 
