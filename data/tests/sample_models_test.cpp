@@ -30,9 +30,13 @@
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/polygon/gm_model_box.h"
+#include "model/curves/qm_curve.h"
+#include "model/elements/qm_primitive.h"
 #include "model/elements/qm_tagtext.h"
 #include "model/engine/qm_api.h"
 #include "model/engine/qm_element.h"
+#include "model/engine/qm_model.h"
+#include "model/solids/qm_solid.h"
 #include "model/tests_common/qm_test_model.h"
 #include "model/tests_common/qm_test_outputs.h"
 #include "model/tests_common/qm_test_stl.h"
@@ -503,6 +507,35 @@ TEST(SampleModelFiles, HoodCarriesItsTag)
     ASSERT_EQ(tags.count, 1);
     EXPECT_STREQ(tags.names[0], "ACT");
     qm_tagarray_release(&tags);
+}
+
+// Together the models use every kind of element the sample set is to show:
+// primitives, curves of each shape (polyline, circle, rectangle), Solids of
+// each kind made from them (extrusion, blend, revolve, sweep), position
+// vectors, connection points, dimension and tag texts, and materials.
+TEST(SampleModelFiles, TogetherUseEveryElementKind)
+{
+    std::set<int> types, solids, curves;
+    int materials = 0;
+    for (const ModelCase* c : {&kBeam, &kPanel, &kDiffuser, &kDiffuserOnPlenum, &kDamper, &kSilencer, &kHood,
+                               &kSlotDiffuser}) {
+        Model model(c->file);
+        ASSERT_NE(model.handle(), nullptr);
+        materials += model.handle()->materials.count;
+        for (const qm_elemtype* e = model.handle()->elements; e; e = e->next) {
+            types.insert(e->type);
+            if (e->type == QM_ELEM_SOLID)
+                solids.insert(reinterpret_cast<const qm_solid*>(e)->kind);
+            else if (e->type == QM_ELEM_CURVE)
+                curves.insert(std::min<int>(reinterpret_cast<const qm_curve_elem*>(e)->shape_mode, 3));
+        }
+    }
+    for (int type : std::initializer_list<int>{QM_ELEM_BOX, QM_ELEM_CYLINDER, QM_ELEM_CURVE, QM_ELEM_SOLID,
+                                               QM_ELEM_POSVECTOR, QM_ELEM_CONNECTION, QM_ELEM_DIMTEXT, QM_ELEM_TAGTEXT})
+        EXPECT_EQ(types.count(type), 1u) << type;
+    EXPECT_EQ(solids, std::set<int>({QM_SOLID_EXTRUSION, QM_SOLID_BLEND, QM_SOLID_REVOLVE, QM_SOLID_SWEEP}));
+    EXPECT_EQ(curves, std::set<int>({0, 1, 2}));
+    EXPECT_GE(materials, 4);
 }
 
 // The model's name: its file name without ".qmd".
