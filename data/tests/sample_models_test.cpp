@@ -26,10 +26,10 @@
 #include <vector>
 
 #include "geometry/generators/gm_generate.h"
-#include "geometry/primitives/tests/gm_prim_pictures.h"
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/polygon/gm_model_box.h"
+#include "geometry/primitives/tests/gm_prim_pictures.h"
 #include "model/curves/qm_curve.h"
 #include "model/elements/qm_primitive.h"
 #include "model/elements/qm_tagtext.h"
