@@ -5,7 +5,10 @@
 // picture without a NaN; its connection points stand where the product's
 // code puts them, with the sizes its code gives; its bounding box is the one
 // the code's dimensions give; and the dimension texts of the models the
-// product pages show with dimensions measure the code's lengths.
+// product pages show with dimensions measure the code's lengths. Each
+// model's edge pictures are left as DXF drawings in dxf-out (the host reads
+// them again and renders them), and the body of each of its Solids as STL in
+// sample-stl-out, where the host checks with admesh that it is closed.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -26,8 +29,17 @@
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/polygon/gm_model_box.h"
+#include "geometry/primitives/tests/gm_prim_pictures.h"
+#include "model/curves/qm_curve.h"
+#include "model/elements/qm_primitive.h"
 #include "model/elements/qm_tagtext.h"
 #include "model/engine/qm_api.h"
+#include "model/engine/qm_element.h"
+#include "model/engine/qm_model.h"
+#include "model/solids/qm_solid.h"
+#include "model/tests_common/qm_test_model.h"
+#include "model/tests_common/qm_test_outputs.h"
+#include "model/tests_common/qm_test_stl.h"
 #include "model/tests_common/qmd_builder.h"
 #include "sample_data_fixture.h"
 #include "searchcode/qpca_searchcode.h"
@@ -190,6 +202,14 @@ std::vector<double> measured(qm_handle h)
     return out;
 }
 
+// The model at the code values given, updated.
+void takeValues(qm_handle h, const Values& v)
+{
+    for (const auto& item : v)
+        ASSERT_EQ(qm_set_param_valuesz(h, item.first.c_str(), item.second.c_str()), 0) << item.first;
+    ASSERT_EQ(qm_update(h), 0);
+}
+
 void checkModel(const ModelCase& c)
 {
     SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
@@ -199,9 +219,7 @@ void checkModel(const ModelCase& c)
     ASSERT_GE(cases.size(), 2u);
     for (const Values& v : cases) {
         SCOPED_TRACE(describe(v));
-        for (const auto& item : v)
-            ASSERT_EQ(qm_set_param_valuesz(model.handle(), item.first.c_str(), item.second.c_str()), 0) << item.first;
-        ASSERT_EQ(qm_update(model.handle()), 0);
+        ASSERT_NO_FATAL_FAILURE(takeValues(model.handle(), v));
         Picture picture, faces;
         ASSERT_EQ(qm_create_pic(model.handle(), &picture.m), 0);
         ASSERT_GT(picture.m.count, 0);
@@ -463,9 +481,9 @@ TEST(SampleModelFiles, RebuiltByteForByteAndBadDescriptionsWriteNothing)
     }
 
     std::string description = tavtest::readFileBytes(folder + L"\\arvela_adevice_naq.txt");
-    const size_t at = description.find("f32 1303 600\n");
+    const size_t at = description.find("f32 1304 600\n");
     ASSERT_NE(at, std::string::npos);
-    description.replace(at, 12, "f32 1303 six");
+    description.replace(at, 12, "f32 1304 six");
     const int line = 1 + static_cast<int>(std::count(description.begin(), description.begin() + at, '\n'));
     qmdtest::QmdBuilder builder;
     std::string message;
@@ -491,11 +509,85 @@ TEST(SampleModelFiles, HoodCarriesItsTag)
     qm_tagarray_release(&tags);
 }
 
+// Together the models use every kind of element the sample set is to show:
+// primitives, curves of each shape (polyline, circle, rectangle), Solids of
+// each kind made from them (extrusion, blend, revolve, sweep), position
+// vectors, connection points, dimension and tag texts, and materials.
+TEST(SampleModelFiles, TogetherUseEveryElementKind)
+{
+    std::set<int> types, solids, curves;
+    int materials = 0;
+    for (const ModelCase* c : {&kBeam, &kPanel, &kDiffuser, &kDiffuserOnPlenum, &kDamper, &kSilencer, &kHood,
+                               &kSlotDiffuser}) {
+        Model model(c->file);
+        ASSERT_NE(model.handle(), nullptr);
+        materials += model.handle()->materials.count;
+        for (const qm_elemtype* e = model.handle()->elements; e; e = e->next) {
+            types.insert(e->type);
+            if (e->type == QM_ELEM_SOLID)
+                solids.insert(reinterpret_cast<const qm_solid*>(e)->kind);
+            else if (e->type == QM_ELEM_CURVE)
+                curves.insert(std::min<int>(reinterpret_cast<const qm_curve_elem*>(e)->shape_mode, 3));
+        }
+    }
+    for (int type : std::initializer_list<int>{QM_ELEM_BOX, QM_ELEM_CYLINDER, QM_ELEM_CURVE, QM_ELEM_SOLID,
+                                               QM_ELEM_POSVECTOR, QM_ELEM_CONNECTION, QM_ELEM_DIMTEXT, QM_ELEM_TAGTEXT})
+        EXPECT_EQ(types.count(type), 1u) << type;
+    EXPECT_EQ(solids, std::set<int>({QM_SOLID_EXTRUSION, QM_SOLID_BLEND, QM_SOLID_REVOLVE, QM_SOLID_SWEEP}));
+    EXPECT_EQ(curves, std::set<int>({0, 1, 2}));
+    EXPECT_GE(materials, 4);
+}
+
+// The model's name: its file name without ".qmd".
+std::string baseName(const ModelCase& c)
+{
+    const std::wstring file(c.file);
+    return std::string(file.begin(), file.end() - 4);
+}
+
 class SampleModels : public ::testing::TestWithParam<const ModelCase*> {};
 
 TEST_P(SampleModels, FollowTheirCodes)
 {
     checkModel(*GetParam());
+}
+
+// At the catalogue's first code values the edge pictures from four eyes;
+// at the first and the last values every Solid a closed body.
+TEST_P(SampleModels, LeaveTheirPicturesAndClosedBodies)
+{
+    const ModelCase& c = *GetParam();
+    const std::string name = baseName(c);
+    Model model(c.file);
+    ASSERT_NE(model.handle(), nullptr);
+    const std::vector<Values> cases = codeValues(c.product);
+    ASSERT_FALSE(cases.empty());
+    ASSERT_NO_FATAL_FAILURE(takeValues(model.handle(), cases.front()));
+    Picture picture;
+    ASSERT_EQ(qm_create_pic(model.handle(), &picture.m), 0);
+    leaveFourViews(&picture.m, name, 0);
+    const std::wstring folder = qmdtest::outputFolder(L"sample-stl-out");
+    const std::pair<std::string, const Values*> ends[] = {{"first", &cases.front()}, {"last", &cases.back()}};
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.first);
+        ASSERT_NO_FATAL_FAILURE(takeValues(model.handle(), *end.second));
+        for (const qm_elemtype* e = model.handle()->elements; e; e = e->next) {
+            if (e->type != QM_ELEM_SOLID)
+                continue;
+            const std::string body = name + "_" + end.first + "_" + std::to_string(e->id);
+            SCOPED_TRACE(body);
+            int rc = -9;
+            const std::vector<gm_node> nodes = qmdtest::builtNodes(model.handle(), e->id, &rc);
+            ASSERT_EQ(rc, 0);
+            gm_model source = {const_cast<gm_node*>(nodes.data()), static_cast<int>(nodes.size()), 0};
+            const std::vector<qmdtest::Triangle> triangles = qmdtest::bodyTriangles(&source, 0, 1e-6);
+            ASSERT_FALSE(triangles.empty());
+            EXPECT_GT(qmdtest::enclosedVolume(triangles), 0.0);
+            const std::wstring base = folder + L"\\" + std::wstring(body.begin(), body.end());
+            ASSERT_TRUE(qmdtest::writeStl(base + L".stl", triangles));
+            qmdtest::writeFileText(base + L".expect", "closed 1\n");
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, SampleModels,

@@ -2,8 +2,8 @@
 """Reads every body the Solid tests left in a folder as STL with an independent mesh checker
 (admesh, exact edge matching and the facet orientation check, nothing repaired): a body whose
 .expect file says "closed 1" must have no disconnected facet, no facet to reverse, no backwards
-edge and one part, and enclose the volume the file names within its tolerance (and never closer
-than the STL's floats allow); a
+edge and one part, and enclose the volume the file names, when it names one, within its tolerance
+(and never closer than the STL's floats allow); a
 body that says "closed 0" must be found open, which shows that the criterion can fail."""
 import pathlib
 import re
@@ -47,7 +47,7 @@ def check(expect_path):
     problems = []
     if closed != (want["closed"].strip() == "1"):
         problems.append(f"{stl.name}: closed {closed}, expected {want['closed'].strip()}: {figures}")
-    if closed and want["closed"].strip() == "1":
+    if closed and want["closed"].strip() == "1" and "volume" in want:
         volume, expected = float(figures["volume"][0]), float(want["volume"])
         # The STL holds floats: never closer than 1e-4.
         tolerance = max(float(want["tolerance"]), 1e-4)

@@ -82,16 +82,7 @@ TEST(QmModelPictures, EveryTypeOnceAndItsEdgePictures)
     EXPECT_EQ(headers[GMNODE_CURVE_HEADER], 3);
     EXPECT_EQ(headers[GMNODE_PLINE_STARTPOINT], 2);
 
-    const std::vector<FixedEye> eyes = {
-        {"top", {0, 0, -1}}, {"front", {0, 1, 0}}, {"side", {-1, 0, 0}}, {"iso", {1, 0.7, -0.6}}};
-    for (const FixedEye& fixed : eyes) {
-        SCOPED_TRACE(fixed.name);
-        const gm_eyeinfo eye = eyeLookingAlong(fixed.look);
-        TestModel edges, shadow;
-        ASSERT_EQ(0, gm_model_create_edgepic_and_shadow(&pic.m, &eye, &edges.m, &shadow.m, 0));
-        EXPECT_GT(edges.m.count, 100);
-        leavePictureDxf(edges, eye, std::string("model_all_") + fixed.name);
-    }
+    leaveFourViews(&pic.m, "model_all", 100);
 }
 
 } // namespace qm_model_pictures_test_detail

@@ -141,12 +141,13 @@ TEST_F(CoilSample, NuwPassiveBeamCorrections)
     dsg_st.beam_w = 600;
     dsg_st.beam_h = 300;
     values.category40 = 1;
-    // The sample's passive beam has no airflow limits of its own; give its
-    // cached entry those of a 2.4 m beam so that it can be set up.
-    coil_techdatatype* entry = coil_techdata_lookup(sample_->handle(), "NUW-2400-600");
+    // The passive beam's airflow limits: its reference lengths, and no
+    // primary air of its own.
+    const coil_techdatatype* entry = coil_techdata_lookup(sample_->handle(), "NUW-2400-600");
     ASSERT_NE(entry, nullptr);
-    entry->has_airlimits = 1;
-    entry->airlimits.reflen[0] = 2400;
+    ASSERT_EQ(entry->has_airlimits, 1);
+    EXPECT_EQ(entry->airlimits.reflen[0], 1200);
+    EXPECT_EQ(entry->airlimits.qmax, 0.0f);
     coil_calctype rec;
     ASSERT_EQ(prepare(COIL_COOLING, &rec), 0);
     EXPECT_DOUBLE_EQ(rec.sk_factor, 1.2);

@@ -145,6 +145,22 @@ inline void leavePictureDxf(const TestModel& edges, const gm_eyeinfo& eye, const
     leaveDxfForReader(dxf, name, counts);
 }
 
+// The model's edge pictures from above, the front, the side and an iso eye, each of more than least
+// nodes, left as DXF drawings <name>_<eye> in dxf-out.
+inline void leaveFourViews(const gm_model* model, const std::string& name, int least)
+{
+    const std::vector<FixedEye> eyes = {
+        {"top", {0, 0, -1}}, {"front", {0, 1, 0}}, {"side", {-1, 0, 0}}, {"iso", {1, 0.7, -0.6}}};
+    for (const FixedEye& fixed : eyes) {
+        SCOPED_TRACE(fixed.name);
+        const gm_eyeinfo eye = eyeLookingAlong(fixed.look);
+        TestModel edges, shadow;
+        ASSERT_EQ(0, gm_model_create_edgepic_and_shadow(model, &eye, &edges.m, &shadow.m, 0));
+        EXPECT_GT(edges.m.count, least);
+        leavePictureDxf(edges, eye, name + "_" + fixed.name);
+    }
+}
+
 // Generates the edge picture of the model from each eye (generator flags as given), compares the node
 // dumps with core/geometry/primitives/tests/data/<name>.txt and leaves <name>_<eye>.dxf in dxf-out and
 // .png in prim-pictures. A missing or differing golden file fails; the picture's dump is then left as
