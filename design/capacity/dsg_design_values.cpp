@@ -574,9 +574,16 @@ int16_t dsg_flowdata_points(dsg_valuestype* v, dsg_devicetype* row)
     if (!v || !row)
         return 0;
     qpca_flowdatatype fd;
-    if (qpca_find_flowdata(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, nullptr, dsg_st.params, nullptr, 1, 0, &fd) !=
-            0 ||
-        fd.ndamper < 1) {
+    int16_t found = qpca_find_flowdata(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, nullptr, dsg_st.params, nullptr, 1,
+                                       0, &fd);
+    // A beam's adjustable part is its AQ opening, whose flow data are those
+    // of the opening's own record.
+    if ((found != 0 || fd.ndamper < 1) && qpbe_has_aq(dsg_st.params) == 1) {
+        char id[QPBE_VOJ_ID_SIZE] = {};
+        qpbe_voj_qtdId(dsg_st.code, id);
+        found = qpca_find_flowdata(dsg_st.dbh, "MEZ", id, nullptr, dsg_st.params, nullptr, 1, 0, &fd);
+    }
+    if (found != 0 || fd.ndamper < 1) {
         row->mjaflag = 0;
         return 0;
     }
