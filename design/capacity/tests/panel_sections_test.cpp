@@ -33,6 +33,13 @@ protected:
         values.outlet = 17.0f;
         values.panel_connection = 2;
     }
+    // The coverage ratio stays for later panel calculations; other tests
+    // start without one.
+    void TearDown() override
+    {
+        coil_last_value_store(0.0);
+        CapacitySample::TearDown();
+    }
     void setPair(const char* key, const char* value)
     {
         qa_propar& p = dsg_st.pairs.pairs[dsg_st.pairs.count++];
