@@ -17,7 +17,7 @@
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "readers/dsg_tdcache.h"
-#include "velda_access.h"
+#include "database/velda_access.h"
 
 namespace dsg_capacity_bench_detail {
 
@@ -55,7 +55,7 @@ void cbValues(dsg_valuestype* v, bool massflow)
     v->massflow_given = massflow ? 1 : 0;
     v->massflow = 0.05f;
     v->inlet = 14.0f;
-    v->outlet = 16.5f;
+    v->outlet = 15.5f;
     v->qv1 = 30.0f;
     v->supply1 = 16.0f;
     v->outer_pos = v->inner_pos = v->damper_pos = v->aq_split = DSG_VALUES_UNSET;
