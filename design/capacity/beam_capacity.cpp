@@ -109,16 +109,31 @@ struct Conditions {
     double t_room, t_device, rh, length, width, height;
 };
 
+// The air side of one step: the device count, the moist-air density at
+// the device, the supply temperature and the total and nozzle airflows.
+struct StepAir {
+    int16_t devices;
+    double density, t_supply, total, nozzle;
+};
+
+bool stepAir(const Conditions& c, const dsg_valuestype& v, StepAir* a)
+{
+    a->devices = beam_layout_devices(c.layout);
+    a->density = air_density(0.0, c.t_device, c.rh);
+    a->t_supply = supplyTemperature(v);
+    a->total = totalAirflow(v);
+    double aq = 0.0;
+    return beam_airflow_split(&v, &a->nozzle, &aq) == 0;
+}
+
 int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r)
 {
     const int g = index == 0 ? 0 : 1;
-    const int16_t devices = beam_layout_devices(c.layout);
-    const double density = air_density(0.0, c.t_device, c.rh);
-    const double t_supply = supplyTemperature(v);
-    const double total = totalAirflow(v);
-    double nozzle = 0.0, aq = 0.0;
-    if (beam_airflow_split(&v, &nozzle, &aq) != 0)
+    StepAir air;
+    if (!stepAir(c, v, &air))
         return BEAM_CAP_FAILED;
+    const int16_t devices = air.devices;
+    const double density = air.density, t_supply = air.t_supply, total = air.total, nozzle = air.nozzle;
     const bool byMass = v.massflow_given != 0;
     const double m = v.massflow / devices;
     const double factor = beam_voj_factor(&v, c.layout, c.length, c.width);
@@ -157,12 +172,11 @@ int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_ca
 // calculation: an estimate of 6 W per metre and kelvin.
 int16_t minimumEstimate(const Conditions& c, const dsg_valuestype& v, dsg_capacitytype* r)
 {
-    const int16_t devices = beam_layout_devices(c.layout);
-    const double density = air_density(0.0, c.t_device, c.rh);
-    const double t_supply = supplyTemperature(v);
-    double nozzle = 0.0, aq = 0.0;
-    if (beam_airflow_split(&v, &nozzle, &aq) != 0)
+    StepAir air;
+    if (!stepAir(c, v, &air))
         return BEAM_CAP_FAILED;
+    const int16_t devices = air.devices;
+    const double density = air.density, t_supply = air.t_supply, nozzle = air.nozzle;
     const coil_layouttype cl = coilLayout(c.layout);
     coil_calctype rec;
     if (coil_calc_prepare(dsg_st.dbh, c.t_room, c.t_device, t_supply, c.rh, nozzle, c.opcase, 0, &v, &cl, c.length,
@@ -199,13 +213,11 @@ int16_t minimumEstimate(const Conditions& c, const dsg_valuestype& v, dsg_capaci
 // partial length, the water running through both.
 int16_t twoPartStep(const Conditions& c, const dsg_valuestype& v, dsg_capacitytype* r)
 {
-    const int16_t devices = beam_layout_devices(c.layout);
-    const double density = air_density(0.0, c.t_device, c.rh);
-    const double t_supply = supplyTemperature(v);
-    const double total = totalAirflow(v);
-    double nozzle = 0.0, aq = 0.0;
-    if (beam_airflow_split(&v, &nozzle, &aq) != 0)
+    StepAir air;
+    if (!stepAir(c, v, &air))
         return BEAM_CAP_FAILED;
+    const int16_t devices = air.devices;
+    const double density = air.density, t_supply = air.t_supply, total = air.total, nozzle = air.nozzle;
     const double L = dsg_st.beam_coil_len;
     const double l1 = std::min<double>(std::max<int16_t>(dsg_st.beam_len3, 0), L);
     const double share = L > 0.5 ? l1 / L : 1.0;

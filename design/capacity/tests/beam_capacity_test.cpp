@@ -125,6 +125,28 @@ TEST_F(CapacitySample, NoActiveLengthNoDivision)
     EXPECT_EQ(r.group[1].primary, 0.0f);
 }
 
+TEST_F(CapacitySample, BadInputGivesFiniteResultsOrFailure)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    const struct {
+        int16_t devices;
+        float qv1, massflow;
+    } cases[] = {{0, 30.0f, 0.05f}, {-3, 30.0f, 0.05f}, {1, -20.0f, 0.05f}, {1, 30.0f, 0.0f}, {1, 30.0f, -0.1f}};
+    for (const auto& c : cases) {
+        layout.nsupply = c.devices;
+        values.qv1 = c.qv1;
+        values.massflow = c.massflow;
+        dsg_capacitytype r;
+        const int16_t code = calc(COIL_COOLING, &r);
+        EXPECT_LE(code, 0) << c.devices << " " << c.qv1 << " " << c.massflow;
+        for (int g = 0; g < 3; ++g)
+            EXPECT_TRUE(isfinite(r.group[g].primary) && isfinite(r.group[g].water) && isfinite(r.t_air_out[g]) &&
+                        isfinite(r.t_water_out[g]))
+                << c.devices << " " << c.qv1 << " " << c.massflow;
+        EXPECT_TRUE(isfinite(r.massflow));
+    }
+}
+
 TEST_F(CapacitySample, ZuntPelmoBoostBelowHalfALitre)
 {
     product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
