@@ -4,7 +4,10 @@
 // beam_capacity_reference.py.
 #include <math.h>
 
+#include <algorithm>
+
 #include "capacity_sample_fixture.h"
+#include "views/layout_place.h"
 
 namespace {
 
@@ -228,4 +231,35 @@ TEST_F(CapacitySample, RowCapacityClearsOnFailure)
     EXPECT_EQ(beam_capacity_of_row(&values, &room, &layout, &r), BEAM_CAP_FAILED);
     EXPECT_EQ(r.group[1].water, 0.0f);
     EXPECT_EQ(r.massflow, 0.0f);
+}
+
+TEST_F(CapacitySample, VojFactorOfAPassiveBeamRow)
+{
+    product("NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 2400);
+    dsg_st.beam_w = 600;
+    dsg_st.category = 40;
+    values.category40 = 1;
+    values.voj_count = 1;
+    values.voj[0] = 2.0f;
+    values.voj[2] = 10.0f;
+    layout_patternlisttype patterns = {};
+    ASSERT_GT(layout_patterns_for(40, 0, 0, &patterns), 0);
+    layout.iln = patterns.ids[0];
+    layout.inr = 1;
+    layout.inc = 2;
+    layout.nsupply = 2;
+    const double s = beam_voj_spacing(&layout, 6.0, 4.0);
+    ASSERT_GT(s, 0.0001);
+    // Two beams of 0.6 m side by side: either 6 m or 4 m over 1.2 m.
+    EXPECT_TRUE(fabs(s - 6.0 / 0.6) < 1e-9 || fabs(s - 4.0 / 1.2) < 1e-9 || fabs(s - 6.0 / 1.2) < 1e-9 ||
+                fabs(s - 4.0 / 0.6) < 1e-9)
+        << s;
+    const double f = std::min(1.0, 0.1 * s + 0.5);
+    const double expected = (10.0 * double(0.9f) + double(0.05f)) * f * pow(2.0 * 0.25, 0.2);
+    EXPECT_NEAR(beam_voj_factor(&values, &layout, 6.0, 4.0), expected, 1e-6);
+    // Without a VOJ count, or without a placement, no factor.
+    values.voj_count = 0;
+    EXPECT_EQ(beam_voj_factor(&values, &layout, 6.0, 4.0), 0.0);
+    values.voj_count = 1;
+    EXPECT_EQ(beam_voj_factor(&values, nullptr, 6.0, 4.0), 0.0);
 }
