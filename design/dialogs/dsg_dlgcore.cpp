@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include "capacity/dsg_capservice.h"
+#include "capacity/dsg_capservice_tests.h"
+
 namespace dsg_dlgcore_detail {
 
 int16_t no_search_code_check(const dsg_valuestype*)
@@ -16,20 +19,14 @@ int not_single(void)
     return 0;
 }
 
-int no_attr3650(void)
+int core_attr3650(void)
 {
-    return 0;
+    return dsg_qtdid_attr3650();
 }
 
 // Without the block's geometry the plan dimensions stay as they are.
 void keep_room_dims(const ombr_methoddatatype*) {}
 
-void bounds_differ(int16_t, int16_t low_columns, int16_t high_columns, int16_t low_rows, int16_t high_rows,
-                   int* columns_changeable, int* rows_changeable)
-{
-    *columns_changeable = low_columns != high_columns;
-    *rows_changeable = low_rows != high_rows;
-}
 
 // Magnus formula with the constants 17.27 and 237.7 degC.
 float magnus_dew_point(float temperature, float humidity)
@@ -39,8 +36,8 @@ float magnus_dew_point(float temperature, float humidity)
     return static_cast<float>(237.7 * g / (17.27 - g));
 }
 
-constexpr dsg_dlgcorehooks kDefaults = {no_search_code_check, not_single,     no_attr3650,
-                                        keep_room_dims,       bounds_differ,  magnus_dew_point};
+constexpr dsg_dlgcorehooks kDefaults = {no_search_code_check, not_single,       core_attr3650,
+                                        keep_room_dims,       calc_range_flags, magnus_dew_point};
 
 } // namespace dsg_dlgcore_detail
 

@@ -3,7 +3,8 @@
 // the design preparation reads for them, and the core's routines that they
 // call. The routines are reached through hooks so that the dialogs work
 // before the core's own versions are linked in; the defaults are the
-// simple answers a product without such data gets.
+// core's routines where it has them (attribute 3650, the range flags), else
+// the simple answers a product without such data gets.
 #pragma once
 
 #include <stdint.h>

@@ -56,6 +56,7 @@ typedef struct dsg_statetype {
     float panel_value;
     float panel_pressure;
     uint8_t panel_all_counts;
+    float panel_pipe_d;          // panels: inner diameter of the water pipe, mm
     char tdclass[DSG_CLASS_SIZE];
     char code[DSG_CODE_SIZE];
     char code2[DSG_CODE_SIZE];

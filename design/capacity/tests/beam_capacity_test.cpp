@@ -1,0 +1,265 @@
+// The beam capacity calculation on the sample beams: JEN (curve model), QOK
+// (formula model, two chambers) and QIK (Zunt Pelmo series). Water heat is
+// held to 4187 x m x dt, primary air to the moist-air capacity computed in
+// beam_capacity_reference.py.
+#include <math.h>
+
+#include <algorithm>
+
+#include "capacity_sample_fixture.h"
+#include "views/layout_place.h"
+
+namespace {
+
+double waterHeat(const dsg_capacitytype& r, double inlet, int g = 1)
+{
+    return 4187.0 * r.massflow * fabs(r.t_water_out[g] - inlet);
+}
+
+struct PrimaryCase {
+    double t_device, rh, q, t_supply;
+    int heating;
+    double watts;
+};
+
+const PrimaryCase kPrimary[] = {
+#include "beam_capacity_reference.inc"
+};
+
+} // namespace
+
+TEST_F(CapacitySample, JenCoolingRisesWithTheMassFlow)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    double last = 0.0;
+    for (float m : {0.02f, 0.04f, 0.07f, 0.1f, 0.15f}) {
+        values.massflow = m;
+        dsg_capacitytype r;
+        ASSERT_EQ(calc(COIL_COOLING, &r), 0) << m;
+        EXPECT_NEAR(r.massflow, m, 1e-6);
+        EXPECT_NEAR(r.group[1].water, waterHeat(r, values.inlet), 0.01) << m;
+        EXPECT_GT(r.t_water_out[1], values.inlet);
+        EXPECT_GT(r.group[1].water, last) << m;
+        // The air leaves between the supply and the device temperature.
+        EXPECT_GT(r.t_air_out[1], values.supply1);
+        EXPECT_LT(r.t_air_out[1], 25.0f);
+        last = r.group[1].water;
+    }
+}
+
+TEST_F(CapacitySample, PrimaryAirCapacityOfTheMoistAir)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    layout.nsupply = 2;
+    for (const PrimaryCase& c : kPrimary) {
+        values.qv1 = static_cast<float>(c.q * 2.0);
+        values.supply1 = static_cast<float>(c.t_supply);
+        values.inlet = c.heating ? 45.0f : 14.0f;
+        values.massflow = 0.1f;
+        dsg_capacitytype r = {};
+        const int16_t opcase = c.heating ? COIL_HEATING : COIL_COOLING;
+        ASSERT_EQ(beam_capacity_calc(opcase, &values, &layout, 24.0, c.t_device, c.rh, 6.0, 4.0, 2.7, &r), 0);
+        EXPECT_NEAR(r.group[1].primary, c.watts, 0.01) << c.t_device << " " << c.q;
+        EXPECT_NEAR(r.group[1].water, waterHeat(r, values.inlet), 0.01);
+    }
+}
+
+TEST_F(CapacitySample, QokFormulaModelWithTwoChambers)
+{
+    product("QOK/A-125-2400", "S=A|D=125|L=2400", 2250);
+    dsg_st.twochamber = 1;
+    values.qv2 = 10.0f;
+    values.supply2 = 18.0f;
+    double last = 0.0;
+    for (float m : {0.03f, 0.06f, 0.12f}) {
+        values.massflow = m;
+        dsg_capacitytype r;
+        ASSERT_EQ(calc(COIL_COOLING, &r), 0) << m;
+        EXPECT_NEAR(r.group[1].water, waterHeat(r, values.inlet), 0.01) << m;
+        EXPECT_GT(r.group[1].water, last);
+        last = r.group[1].water;
+    }
+    // Both chambers' air at their flow-weighted supply temperature.
+    dsg_capacitytype r;
+    ASSERT_EQ(calc(COIL_COOLING, &r), 0);
+    const double ts = (16.0 * 30.0 + 18.0 * 10.0) / 40.0;
+    EXPECT_NEAR(r.group[1].primary, air_supply_capacity(25.0, 50.0, 40.0, ts, 0.0, 0), 1e-3);
+}
+
+TEST_F(CapacitySample, TemperaturesGivenFindTheMassFlow)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    values.massflow = 0.06f;
+    dsg_capacitytype byMass;
+    ASSERT_EQ(calc(COIL_COOLING, &byMass), 0);
+    values.massflow_given = 0;
+    values.outlet = byMass.t_water_out[1];
+    dsg_capacitytype byTemps;
+    ASSERT_EQ(calc(COIL_COOLING, &byTemps), 0);
+    EXPECT_NEAR(byTemps.massflow, 0.06, 0.002);
+    EXPECT_NEAR(byTemps.group[1].water, waterHeat(byTemps, values.inlet), 0.01);
+}
+
+TEST_F(CapacitySample, TemperaturesBeyondTheMaximumFlow)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    values.massflow_given = 0;
+    values.outlet = 14.05f;
+    dsg_capacitytype r;
+    const int16_t code = calc(COIL_COOLING, &r);
+    // Either the bisection gives up, or the solver reports the limit and
+    // the values at the maximum flow come back.
+    if (code == BEAM_CAP_AT_MAX_FLOW) {
+        EXPECT_GT(r.massflow, 0.0f);
+        EXPECT_NEAR(r.group[1].water, waterHeat(r, values.inlet), 0.01);
+    } else {
+        EXPECT_EQ(code, BEAM_CAP_NO_CONVERGENCE);
+    }
+}
+
+TEST_F(CapacitySample, NoActiveLengthNoDivision)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 0);
+    dsg_capacitytype r;
+    calc(COIL_COOLING, &r);
+    for (int g = 0; g < 3; ++g) {
+        EXPECT_TRUE(isfinite(r.t_air_out[g]) && isfinite(r.group[g].primary) && isfinite(r.group[g].water));
+    }
+    EXPECT_EQ(r.group[1].primary, 0.0f);
+}
+
+TEST_F(CapacitySample, BadInputGivesFiniteResultsOrFailure)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    const struct {
+        int16_t devices;
+        float qv1, massflow;
+    } cases[] = {{0, 30.0f, 0.05f}, {-3, 30.0f, 0.05f}, {1, -20.0f, 0.05f}, {1, 30.0f, 0.0f}, {1, 30.0f, -0.1f}};
+    for (const auto& c : cases) {
+        layout.nsupply = c.devices;
+        values.qv1 = c.qv1;
+        values.massflow = c.massflow;
+        dsg_capacitytype r;
+        const int16_t code = calc(COIL_COOLING, &r);
+        EXPECT_LE(code, 0) << c.devices << " " << c.qv1 << " " << c.massflow;
+        for (int g = 0; g < 3; ++g)
+            EXPECT_TRUE(isfinite(r.group[g].primary) && isfinite(r.group[g].water) && isfinite(r.t_air_out[g]) &&
+                        isfinite(r.t_water_out[g]))
+                << c.devices << " " << c.qv1 << " " << c.massflow;
+        EXPECT_TRUE(isfinite(r.massflow));
+    }
+}
+
+TEST_F(CapacitySample, ZuntPelmoBoostBelowHalfALitre)
+{
+    product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
+    dsg_st.beam_len3 = 1200;
+    values.qv2 = 0.3f;
+    dsg_capacitytype r;
+    ASSERT_EQ(calc(COIL_COOLING, &r), 0);
+    EXPECT_GT(r.group[1].water, 0.0f);
+    EXPECT_EQ(r.group[2].water, r.group[1].water);
+    EXPECT_EQ(r.group[2].primary, r.group[1].primary);
+    EXPECT_EQ(r.t_water_out[2], r.t_water_out[1]);
+    EXPECT_EQ(r.t_air_out[2], r.t_air_out[1]);
+    // A boost airflow gets a two-part calculation of its own.
+    values.qv2 = 10.0f;
+    ASSERT_EQ(calc(COIL_COOLING, &r), 0);
+    EXPECT_GT(r.group[2].primary, r.group[1].primary);
+    EXPECT_GT(r.group[2].water, 0.0f);
+}
+
+TEST_F(CapacitySample, ZuntPelmoMinimumEstimate)
+{
+    product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
+    values.qv_min = 8.0f;
+    dsg_capacitytype r;
+    ASSERT_EQ(calc(COIL_COOLING, &r), 0);
+    // 6 W per metre and kelvin of the device temperature above the inlet.
+    EXPECT_NEAR(r.group[0].water, (25.0 - 14.0) * 2.1 * 6.0, 1e-3);
+    EXPECT_NEAR(r.t_water_out[0], 14.0 + r.group[0].water / (4187.0 * r.massflow), 1e-4);
+    EXPECT_GT(r.group[0].primary, 0.0f);
+    EXPECT_LT(r.group[0].primary, r.group[1].primary);
+}
+
+TEST_F(CapacitySample, TwoSidedBeamRunsTheWaterThroughBothHalves)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    values.qv1 = 40.0f;
+    dsg_capacitytype whole;
+    ASSERT_EQ(calc(COIL_COOLING, &whole), 0);
+    values.twosided = 1;
+    dsg_capacitytype halves;
+    ASSERT_EQ(calc(COIL_COOLING, &halves), 0);
+    // The water warms through both halves: its heat is the sum of both.
+    EXPECT_NEAR(halves.group[1].water, waterHeat(halves, values.inlet), 0.02);
+    EXPECT_GT(halves.group[1].water, 0.0f);
+    EXPECT_NEAR(halves.group[1].primary, whole.group[1].primary, 0.01);
+}
+
+TEST_F(CapacitySample, PathsOfOtherModelsFail)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400|TC=E", 2250);
+    dsg_capacitytype r;
+    EXPECT_EQ(calc(COIL_HEATING, &r), BEAM_CAP_FAILED);
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    values.class4 = 1;
+    EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
+    values.class4 = 0;
+    EXPECT_EQ(calc(7, &r), BEAM_CAP_FAILED);
+    product("XXX/NONE", "", 2250);
+    EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
+}
+
+TEST_F(CapacitySample, RowCapacityClearsOnFailure)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    dsg_roomdatatype room = {};
+    room.rts = 24.0f;
+    room.rds = 1.0f;
+    room.rrs = 50.0f;
+    room.rle = 6.0f;
+    room.rwi = 4.0f;
+    room.rhe = 2.7f;
+    dsg_capacitytype r;
+    ASSERT_EQ(beam_capacity_of_row(&values, &room, &layout, &r), 0);
+    dsg_capacitytype direct;
+    ASSERT_EQ(calc(COIL_COOLING, &direct, 25.0), 0);
+    EXPECT_FLOAT_EQ(r.group[1].water, direct.group[1].water);
+    product("XXX/NONE", "", 2250);
+    memset(&r, 0x55, sizeof r);
+    EXPECT_EQ(beam_capacity_of_row(&values, &room, &layout, &r), BEAM_CAP_FAILED);
+    EXPECT_EQ(r.group[1].water, 0.0f);
+    EXPECT_EQ(r.massflow, 0.0f);
+}
+
+TEST_F(CapacitySample, VojFactorOfAPassiveBeamRow)
+{
+    product("NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 2400);
+    dsg_st.beam_w = 600;
+    dsg_st.category = 40;
+    values.category40 = 1;
+    values.voj_count = 1;
+    values.voj[0] = 2.0f;
+    values.voj[2] = 10.0f;
+    layout_patternlisttype patterns = {};
+    ASSERT_GT(layout_patterns_for(40, 0, 0, &patterns), 0);
+    layout.iln = patterns.ids[0];
+    layout.inr = 1;
+    layout.inc = 2;
+    layout.nsupply = 2;
+    const double s = beam_voj_spacing(&layout, 6.0, 4.0);
+    ASSERT_GT(s, 0.0001);
+    // Two beams of 0.6 m side by side: either 6 m or 4 m over 1.2 m.
+    EXPECT_TRUE(fabs(s - 6.0 / 0.6) < 1e-9 || fabs(s - 4.0 / 1.2) < 1e-9 || fabs(s - 6.0 / 1.2) < 1e-9 ||
+                fabs(s - 4.0 / 0.6) < 1e-9)
+        << s;
+    const double f = std::min(1.0, 0.1 * s + 0.5);
+    const double expected = (10.0 * double(0.9f) + double(0.05f)) * f * pow(2.0 * 0.25, 0.2);
+    EXPECT_NEAR(beam_voj_factor(&values, &layout, 6.0, 4.0), expected, 1e-6);
+    // Without a VOJ count, or without a placement, no factor.
+    values.voj_count = 0;
+    EXPECT_EQ(beam_voj_factor(&values, &layout, 6.0, 4.0), 0.0);
+    values.voj_count = 1;
+    EXPECT_EQ(beam_voj_factor(&values, nullptr, 6.0, 4.0), 0.0);
+}

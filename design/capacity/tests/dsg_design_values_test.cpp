@@ -1,0 +1,282 @@
+// Design values: build and write-back round trips of call blocks (a beam
+// row, a diffuser and a panel row), the accessory state and the mode rules,
+// and the VOJ attribute cache keyed by code and parameter text.
+#include <memory>
+#include <vector>
+
+#include "capacity/dsg_design_values.h"
+#include "capacity_sample_fixture.h"
+#include "records/qpca_flowdata.h"
+#include "finder/qpca_finder.h"
+
+namespace {
+
+std::unique_ptr<ombr_methoddatatype> newBlock()
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    memset(block.get(), 0, sizeof *block);
+    block->layout.nsupply = 1;
+    block->layout.iih = 2.4f;
+    dsg_roomdatatype& r = block->room;
+    r.rts = 24.0f;
+    r.rds = 1.0f;
+    r.rrs = 50.0f;
+    r.rtw = 21.0f;
+    r.rrw = 30.0f;
+    r.rle = 6.0f;
+    r.rwi = 4.0f;
+    r.rhe = 2.7f;
+    return block;
+}
+
+// A beam row with the water given as mass flow in its cooling part.
+void coolingRow(dsg_devicetype& d)
+{
+    d.bcs = 1;
+    d.bq1 = 30.0f;
+    d.bt1 = 16.0f;
+    d.bt2 = 14.0f;
+    d.bq2 = 0.05f;
+    d.bd1 = 80.0f;
+    d.bd2 = 95.0f;
+    d.bil = 50;
+    d.bir = 50;
+    d.bc1 = 7;
+    d.bnb = 1;
+    d.mjaflag = 0;
+    d.mja = DSG_VALUES_UNSET;
+}
+
+} // namespace
+
+TEST_F(CapacitySample, BeamRowRoundTrip)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    auto block = newBlock();
+    dsg_devicetype& d = block->beamrows[0];
+    coolingRow(d);
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(v.massflow_given, 1);
+    EXPECT_EQ(v.qv1, 30.0f);
+    EXPECT_EQ(v.supply1, 16.0f);
+    EXPECT_EQ(v.inlet, 14.0f);
+    EXPECT_EQ(v.massflow, 0.05f);
+    EXPECT_EQ(v.chamber1, 80.0f);
+    EXPECT_EQ(v.device_byte, 7);
+    EXPECT_EQ(v.qez_sides, 2);
+    EXPECT_EQ(v.qez1, 50);
+    EXPECT_EQ(v.mode2, 255);     // no second chamber
+    EXPECT_EQ(v.boost, 1);
+    EXPECT_EQ(v.inner_pos, DSG_VALUES_UNSET);
+    const dsg_devicetype before = d;
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    // Inputs as they were.
+    EXPECT_EQ(+d.bq1, +before.bq1);
+    EXPECT_EQ(+d.bt1, +before.bt1);
+    EXPECT_EQ(+d.bt2, +before.bt2);
+    EXPECT_NEAR(+d.bq2, +before.bq2, 1e-7);
+    EXPECT_EQ(+d.bd1, +before.bd1);
+    EXPECT_EQ(+d.bd2, +before.bd2);
+    EXPECT_EQ(+d.bil, +before.bil);
+    EXPECT_EQ(+d.bir, +before.bir);
+    EXPECT_EQ(+d.bc1, +before.bc1);
+    EXPECT_EQ(+d.bcs, +before.bcs);
+    // Results: capacities of the normal group, the outlet water.
+    EXPECT_GT(+d.bp1, 0.0f);
+    EXPECT_GT(+d.bp2, 0.0f);
+    EXPECT_GT(+d.bt3, +d.bt2);
+    EXPECT_NEAR(+d.bp2, 4187.0 * +d.bq2 * (+d.bt3 - +d.bt2), 0.01);
+    EXPECT_EQ(+d.coolflag1, 1);
+    // A second build reads back what was stored.
+    dsg_valuestype again;
+    ASSERT_EQ(dsg_design_values_build(&again, block.get(), 0), 0);
+    EXPECT_EQ(again.qv1, v.qv1);
+    EXPECT_EQ(again.massflow_given, v.massflow_given);
+    EXPECT_EQ(again.qez1, v.qez1);
+}
+
+TEST_F(CapacitySample, DiffuserRoundTrip)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    strcpy(dsg_st.tdclass, "WOM");
+    strcpy(dsg_st.code, "NONE-1");
+    auto block = newBlock();
+    dsg_mixingdatatype& m = block->mixing;
+    m.mas = 0;
+    m.mqs = 55.0f;
+    m.mts = 17.0f;
+    m.md1 = 33.0f;
+    m.mqw = 40.0f;
+    m.mtw = 28.0f;
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(v.qv1, 55.0f);
+    EXPECT_EQ(v.supply1, 17.0f);
+    EXPECT_EQ(v.chamber1, 33.0f);
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 1), 0);
+    EXPECT_EQ(v.qv1, 40.0f);
+    EXPECT_EQ(v.supply1, 28.0f);
+    const dsg_mixingdatatype before = m;
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 1), 0);
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(memcmp(&before, &m, sizeof m), 0);
+}
+
+TEST_F(CapacitySample, PanelWithoutAirflowValue)
+{
+    dsg_st.kind = DSG_KIND_PANEL;
+    product("MUQ/S-600-2400", "S=S|W=600|L=2400", 0);
+    dsg_st.panel_value = 0.0f;
+    auto block = newBlock();
+    dsg_panelrowtype& row = block->panelrows[0];
+    row.pcs = 1;
+    row.pas = 3;
+    row.pat = 1;
+    row.pt2 = 15.0f;
+    row.pq2 = 0.03f;
+    row.pq1 = 20.0f;
+    row.pwp = 2;
+    strcpy(row.pws, "2-2");
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(v.mode1, 255);
+    EXPECT_EQ(v.mode2, 255);
+    EXPECT_EQ(v.qv1, 0.0f);            // airflows only with a panel airflow value
+    EXPECT_EQ(v.inlet, 15.0f);
+    EXPECT_EQ(v.panel_connection, 2);
+    EXPECT_STREQ(v.section_text, "2-2");
+    EXPECT_EQ(v.panel_by_range, 1);
+    EXPECT_EQ(v.damper_pos, DSG_VALUES_UNSET);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(+row.coolflag1, 1);
+    EXPECT_EQ(+row.coolflag2, 0);
+    EXPECT_EQ(+row.pcs, 1);
+    EXPECT_EQ(+row.pt2, 15.0f);
+    EXPECT_STREQ(+row.pws, "2-2");
+    EXPECT_STREQ(+row.coolcode, "MUQ/S-600-2400");
+}
+
+TEST_F(CapacitySample, BeamWithoutQezData)
+{
+    product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
+    auto block = newBlock();
+    coolingRow(block->beamrows[0]);
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(v.qez1, 0);
+    EXPECT_EQ(v.qez2, 0);
+    // The store leaves the row's settings alone.
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(+block->beamrows[0].bil, 50);
+}
+
+TEST_F(CapacitySample, ZuntPelmoModes)
+{
+    product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
+    auto block = newBlock();
+    dsg_devicetype& d = block->beamrows[0];
+    coolingRow(d);
+    const struct {
+        int8_t mode;
+        uint8_t expected;
+    } cases[] = {{5, 0}, {3, 8}, {8, 8}, {0, 0}, {1, 0}};
+    for (const auto& c : cases) {
+        d.bas = c.mode;
+        d.bat = 2;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        EXPECT_EQ(v.mode1, c.expected) << int(c.mode);
+        EXPECT_EQ(v.mode2, c.expected) << int(c.mode);
+    }
+}
+
+TEST_F(CapacitySample, OuterPositionFromTheFlowData)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 2250);
+    qpca_flowdatatype fd;
+    ASSERT_EQ(qpca_find_flowdata(dsg_st.dbh, "MEZ", "AQ/JEN/A-125-2400", nullptr, dsg_st.params, nullptr, 1, 0, &fd),
+              0);
+    ASSERT_GT(+fd.ndamper, 0);
+    auto block = newBlock();
+    dsg_devicetype& d = block->beamrows[0];
+    coolingRow(d);
+    d.mjaflag = 3;
+    d.mja = DSG_VALUES_UNSET;
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    const float last = fd.dampertable[fd.ndamper - 1][0];
+    EXPECT_EQ(v.outer_pos, last);
+    EXPECT_EQ(+d.mja, last);
+    EXPECT_EQ(+d.mjaflag, 3);
+    EXPECT_EQ(v.outer_min, +fd.dampertable[0][0]);
+    // A stored position inside the range stays.
+    d.mja = fd.dampertable[0][0];
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(v.outer_pos, +fd.dampertable[0][0]);
+    // Without flow data the row's flag is cleared.
+    product("QOK/A-125-2400", "S=A|D=125|L=2400", 2250);
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(+d.mjaflag, 0);
+}
+
+TEST_F(CapacitySample, CurrentDeviceOutsideTheRows)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    auto block = newBlock();
+    coolingRow(block->beamrows[0]);
+    std::vector<unsigned char> before(sizeof *block);
+    for (int16_t row : {int16_t(-1), int16_t(OMBR_BEAM_ROWS), int16_t(300)}) {
+        block->modulerow = row;
+        memcpy(before.data(), block.get(), before.size());
+        dsg_valuestype v;
+        EXPECT_EQ(dsg_design_values_build(&v, block.get(), 0), -1);
+        EXPECT_EQ(dsg_design_values_store(block.get(), &v, 0), -1);
+        EXPECT_EQ(memcmp(before.data(), block.get(), before.size()), 0) << row;
+    }
+    dsg_st.kind = DSG_KIND_PANEL;
+    block->modulerow = OMBR_PANEL_ROWS;
+    dsg_valuestype v;
+    EXPECT_EQ(dsg_design_values_build(&v, block.get(), 0), -1);
+}
+
+namespace {
+
+constexpr char kVojTable[] = R"(
+[SCF VJ]
+1518 = "\"VJ\"/S"
+[NEJ VJ/A]
+1315 = 0.9, 0.05
+[NEJ VJ/B]
+1315 = 0.5, 0.25
+[NEJ VJ/C]
+1315 = 0.5
+)";
+
+class VojAttribute : public qtdtest::TableTest<kVojTable> {
+protected:
+    void SetUp() override
+    {
+        qtdtest::TableTest<kVojTable>::SetUp();
+        beam_techdata_attr1315_clear();
+    }
+};
+
+} // namespace
+
+TEST_F(VojAttribute, EachParameterTextItsOwnValues)
+{
+    const struct {
+        const char* text;
+        int16_t found;
+        float slope, offset;
+    } cases[] = {{"S=A", 1, 0.9f, 0.05f}, {"S=B", 1, 0.5f, 0.25f}, {"S=A", 1, 0.9f, 0.05f},
+                 {"S=C", 0, 0.0f, 0.0f},  {"S=D", 0, 0.0f, 0.0f},  {"S=B", 1, 0.5f, 0.25f}};
+    for (const auto& c : cases) {
+        float slope = -1.0f, offset = -1.0f;
+        EXPECT_EQ(beam_techdata_attr1315(handle(), "VJ/X", c.text, &slope, &offset), c.found) << c.text;
+        EXPECT_FLOAT_EQ(slope, c.slope) << c.text;
+        EXPECT_FLOAT_EQ(offset, c.offset) << c.text;
+    }
+}
