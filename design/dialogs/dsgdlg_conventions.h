@@ -52,3 +52,7 @@ typedef struct dsgdlg_fieldtype {
 // first refused field's text selected and focused (its range is the status
 // error, its value unchanged).
 int dsgdlg_read_fields(HWND dialog, dsgdlg_statetype* state, const dsgdlg_fieldtype* fields, int count);
+
+// The caption: the program title, " - " and the language text; the
+// resource caption stands when the language database lacks the text.
+void dsgdlg_set_caption(HWND dialog, int32_t number);

@@ -254,7 +254,7 @@ void dsgdlg_status_height_range(HWND dialog, dsgdlg_statetype* state, float lowe
 void dsgdlg_status_airflow_range(HWND dialog, dsgdlg_statetype* state, float lowest, float highest)
 {
     wchar_t head[DSGDLG_LABEL_TEXT_SIZE];
-    qlg_copy_wsz_def(head, 20316, DSGDLG_LABEL_TEXT_SIZE, "#Airflow range for devices:");
+    qlg_copy_wsz_def(head, 20316, sizeof head, "#Airflow range for devices:");
     wchar_t range[DSGDLG_RANGE_TEXT_SIZE];
     dsgdlg_range_text(dsgdlg_fields_detail::kUnitAirflow, -1, lowest, highest, 1, range);
     wchar_t text[GWSTATIC_TEXT_SIZE];

@@ -86,7 +86,7 @@ void dsgdlg_state_clear(dsgdlg_statetype* state)
 {
     std::memset(state, 0, sizeof *state);
     state->selected_panel = -1;
-    qlg_copy_wsz_def(state->optimum_text, 20820, DSGDLG_OPTIMUM_TEXT_SIZE, "Optimal value not found");
+    qlg_copy_wsz_def(state->optimum_text, 20820, sizeof state->optimum_text, "Optimal value not found");
     gwarray_init(&state->pictures, DSGDLG_PICTURE_ITEM_SIZE);
 }
 
