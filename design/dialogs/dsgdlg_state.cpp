@@ -98,6 +98,16 @@ void dsgdlg_state_release(dsgdlg_statetype* state)
     std::memset(state, 0, sizeof *state);
 }
 
+int dsgdlg_state_copy(const dsgdlg_statetype* source, dsgdlg_statetype* target)
+{
+    gwarray pictures = target->pictures;
+    *target = *source;
+    target->tooltip = nullptr;
+    target->pictures = pictures;
+    gwarray_reset(&target->pictures);
+    return gwarray_append_array(&target->pictures, &source->pictures) == 0 ? 0 : -1;
+}
+
 void dsgdlg_state_supply_limits(void)
 {
     dsgdlg_statetype& s = dsgdlg_state;
