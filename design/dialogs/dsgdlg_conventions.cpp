@@ -47,3 +47,18 @@ void dsgdlg_set_caption(HWND dialog, int32_t number)
     if (text[0] != L'\0')
         qlg_setdlgname_wsz(dialog, number);
 }
+
+INT_PTR dsgdlg_handle(HWND dialog, UINT msg, WPARAM wp, int& busy, void (*init)(HWND dialog),
+                      void (*command)(HWND dialog, int id, int code))
+{
+    if (msg != WM_INITDIALOG && msg != WM_COMMAND)
+        return FALSE;
+    DsgDlgBusy guard(busy);
+    if (!guard)
+        return TRUE;
+    if (msg == WM_INITDIALOG)
+        init(dialog);
+    else
+        command(dialog, LOWORD(wp), HIWORD(wp));
+    return TRUE;
+}

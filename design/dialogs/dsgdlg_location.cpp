@@ -22,29 +22,27 @@ Placement placement;
 dsgdlg_statetype* shown = nullptr;
 int busy = 0;
 
+void init(HWND dlg)
+{
+    gwdlgpos_initdialog(&placement.pos, dlg);
+    dsgdlg_set_caption(dlg, 24902);
+    qlg_setdlgitemname_wsz_def(dlg, IDOK, 2005, "Close");
+    locwnd_set_data(GetDlgItem(dlg, kPreview), shown);
+}
+
+void command(HWND dlg, int id, int)
+{
+    if (id == IDOK || id == IDCANCEL)
+        EndDialog(dlg, 1);
+}
+
 INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_MOVE || msg == WM_SIZE || msg == WM_GETMINMAXINFO) {
         gwdlgpos_msg(&placement.pos, dlg, msg, lp);
         return msg == WM_GETMINMAXINFO ? TRUE : FALSE;
     }
-    if (msg == WM_COMMAND && busy)
-        return TRUE;
-    DsgDlgBusy guard(busy);
-    switch (msg) {
-    case WM_INITDIALOG:
-        gwdlgpos_initdialog(&placement.pos, dlg);
-        dsgdlg_set_caption(dlg, 24902);
-        qlg_setdlgitemname_wsz_def(dlg, IDOK, 2005, "Close");
-        locwnd_set_data(GetDlgItem(dlg, kPreview), shown);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL)
-            EndDialog(dlg, 1);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return dsgdlg_handle(dlg, msg, wp, busy, init, command);
 }
 
 } // namespace dsgdlg_location_detail

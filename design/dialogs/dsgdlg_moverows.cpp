@@ -55,29 +55,22 @@ void init(HWND dlg)
     gwwnd_center(dlg);
 }
 
+void command(HWND dlg, int id, int)
+{
+    if (id == IDOK) {
+        float value = 0.0f;
+        if (unit_get_edit(dlg, kField, kUnitLengthMm, &value, working.lowest, working.highest, 1) == 0) {
+            working.distance = value;
+            EndDialog(dlg, 1);
+        }
+    } else if (id == IDCANCEL) {
+        EndDialog(dlg, 2);
+    }
+}
+
 INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    if (msg == WM_COMMAND && working.busy)
-        return TRUE;
-    DsgDlgBusy busy(working.busy);
-    switch (msg) {
-    case WM_INITDIALOG:
-        init(dlg);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK) {
-            float value = 0.0f;
-            if (unit_get_edit(dlg, kField, kUnitLengthMm, &value, working.lowest, working.highest, 1) == 0) {
-                working.distance = value;
-                EndDialog(dlg, 1);
-            }
-        } else if (LOWORD(wp) == IDCANCEL) {
-            EndDialog(dlg, 2);
-        }
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return dsgdlg_handle(dlg, msg, wp, working.busy, init, command);
 }
 
 } // namespace dsgdlg_moverows_detail

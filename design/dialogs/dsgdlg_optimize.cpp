@@ -67,28 +67,19 @@ void init(HWND dlg)
     gwwnd_center(dlg);
 }
 
+void command(HWND dlg, int id, int code)
+{
+    if (id >= kFirstRadio && id <= kLastRadio && code == BN_CLICKED)
+        working.variable = id - 161;
+    else if (id == IDOK)
+        EndDialog(dlg, 1);
+    else if (id == IDCANCEL)
+        EndDialog(dlg, 2);
+}
+
 INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    if (msg == WM_COMMAND && working.busy)
-        return TRUE;
-    DsgDlgBusy busy(working.busy);
-    switch (msg) {
-    case WM_INITDIALOG:
-        init(dlg);
-        return TRUE;
-    case WM_COMMAND: {
-        const int id = LOWORD(wp);
-        if (id >= kFirstRadio && id <= kLastRadio && HIWORD(wp) == BN_CLICKED)
-            working.variable = id - 161;
-        else if (id == IDOK)
-            EndDialog(dlg, 1);
-        else if (id == IDCANCEL)
-            EndDialog(dlg, 2);
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
+    return dsgdlg_handle(dlg, msg, wp, working.busy, init, command);
 }
 
 } // namespace dsgdlg_optimize_detail

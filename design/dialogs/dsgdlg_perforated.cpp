@@ -179,7 +179,7 @@ void command(HWND dlg, int id, int code)
         const int index = gwcb_get_sel(dlg, kSupply, -1, text);
         std::memset(c.supply_code, 0, sizeof c.supply_code);
         if (index > 0)
-            std::strncpy(c.supply_code, text, sizeof c.supply_code - 1);
+            dsg_code_copy(c.supply_code, text);
         break;
     }
     case IDOK:
@@ -197,19 +197,7 @@ void command(HWND dlg, int id, int code)
 
 INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    if (msg == WM_COMMAND && working.busy)
-        return TRUE;
-    DsgDlgBusy busy(working.busy);
-    switch (msg) {
-    case WM_INITDIALOG:
-        init(dlg);
-        return TRUE;
-    case WM_COMMAND:
-        command(dlg, LOWORD(wp), HIWORD(wp));
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return dsgdlg_handle(dlg, msg, wp, working.busy, init, command);
 }
 
 } // namespace dsgdlg_perforated_detail

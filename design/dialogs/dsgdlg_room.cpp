@@ -106,7 +106,7 @@ void init(HWND dlg)
     dsgdlg_room_fill(dlg);
 }
 
-void command(HWND dlg, int id)
+void command(HWND dlg, int id, int)
 {
     switch (id) {
     case IDOK: {
@@ -146,19 +146,7 @@ void command(HWND dlg, int id)
 
 INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    if (msg == WM_COMMAND && busy)
-        return TRUE;
-    DsgDlgBusy guard(busy);
-    switch (msg) {
-    case WM_INITDIALOG:
-        init(dlg);
-        return TRUE;
-    case WM_COMMAND:
-        command(dlg, LOWORD(wp));
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return dsgdlg_handle(dlg, msg, wp, busy, init, command);
 }
 
 } // namespace dsgdlg_room_detail

@@ -122,8 +122,7 @@ void dsgdlg_capacity_warning(HWND dialog, dsgdlg_statetype* state, float max_per
 
 void dsgdlg_accessory_to_state(const dsgdlg_statetype* state)
 {
-    std::memset(dsg_st.accessory_code, 0, sizeof dsg_st.accessory_code);
-    std::strncpy(dsg_st.accessory_code, state->supply.code, sizeof dsg_st.accessory_code - 1);
+    dsg_code_copy(dsg_st.accessory_code, state->supply.code);
     dsg_st.accessory_value = state->supply.distance;
     dsg_st.accessory_a = state->supply.position;
 }

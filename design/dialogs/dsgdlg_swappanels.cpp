@@ -43,24 +43,17 @@ void ok(HWND dlg)
     qlg_okmsg(dlg, 24956, "Illegal group number or index!");
 }
 
+void command(HWND dlg, int id, int)
+{
+    if (id == IDOK)
+        ok(dlg);
+    else if (id == IDCANCEL)
+        EndDialog(dlg, 2);
+}
+
 INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
 {
-    if (msg == WM_COMMAND && working.busy)
-        return TRUE;
-    DsgDlgBusy busy(working.busy);
-    switch (msg) {
-    case WM_INITDIALOG:
-        init(dlg);
-        return TRUE;
-    case WM_COMMAND:
-        if (LOWORD(wp) == IDOK)
-            ok(dlg);
-        else if (LOWORD(wp) == IDCANCEL)
-            EndDialog(dlg, 2);
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    return dsgdlg_handle(dlg, msg, wp, working.busy, init, command);
 }
 
 // The slot of the panel with the group and index among the layout's

@@ -16,6 +16,9 @@
 #include "dsg_test_packed.h"
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
+#include "env/qareg.h"
+#include "tav_test_support.h"
 #include "readers/dsg_tdcache.h"
 #include "tavqtd_test_support.h"
 #include "units/qa_units.h"
@@ -424,4 +427,40 @@ TEST_F(DsgDlgDispl, TheSampleDisplacementUnit)
     EXPECT_EQ(open(), 0);
     dsg_tdcache_clear();
     air_flowdata_invalidate();
+}
+
+TEST_F(DsgDlgDispl, EtoToolsStartTheManagerAndSetTheAltitude)
+{
+    const auto narrow = [](const std::wstring& w) { return std::string(w.begin(), w.end()); };
+    char saved[261] = "";
+    const bool had = qareg_get_velda_path(saved, sizeof saved) == 0;
+    tavtest::TempDir dir;
+    const std::string data = narrow(tavtest::binPath() + L"\\data");
+    const std::string out = narrow(dir.file(L"manager.txt"));
+    qa_init_paths("TavTest", data.c_str(), data.c_str(), data.c_str(), "");
+    SetEnvironmentVariableA("DSG_STANDIN_OUT", out.c_str());
+    ASSERT_EQ(qareg_set_velda_path(narrow(tavtest::binPath() + L"\\dsg_manager_standin.exe").c_str()), 0);
+    dsg_st.eto_beam = 1;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.click(242);
+        d.click(243);
+        d.ok();
+    });
+    driver.then([](DialogDriver& d) {
+        SetDlgItemTextW(d.dlg(), 101, L"1200");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_FLOAT_EQ(copied(state().layout.ias), 1200.0f);
+    std::string line;
+    for (int i = 0; i < 200 && line.empty(); ++i) {
+        line = tavtest::readFileBytes(dir.file(L"manager.txt"));
+        if (line.empty())
+            Sleep(50);
+    }
+    EXPECT_NE(line.find("tavqtd.qtd"), std::string::npos) << line;
+    qareg_set_velda_path(had ? saved : "");
+    SetEnvironmentVariableA("DSG_STANDIN_OUT", nullptr);
+    qa_init_paths("", "", "", "", "");
 }
