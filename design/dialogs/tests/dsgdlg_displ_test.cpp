@@ -22,6 +22,7 @@
 #include "readers/dsg_tdcache.h"
 #include "tavqtd_test_support.h"
 #include "units/qa_units.h"
+#include "views/locwnd.h"
 #include "window_image.h"
 
 namespace {
@@ -463,4 +464,58 @@ TEST_F(DsgDlgDispl, EtoToolsStartTheManagerAndSetTheAltitude)
     qareg_set_velda_path(had ? saved : "");
     SetEnvironmentVariableA("DSG_STANDIN_OUT", nullptr);
     qa_init_paths("", "", "", "", "");
+}
+
+TEST_F(DsgDlgDispl, RoomAndLayoutCommandsClearTheMovedRows)
+{
+    dsg_roomdatatype& room = state().room;
+    room.rhz = 1.8f;
+    room.rdz = 0.5f;
+    room.rrs = 50.0f;
+    room.rrw = 40.0f;
+    state().layout.ir[0] = 120;
+    state().layout.ic[1] = -80;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        // A room of the same plan keeps the moved rows.
+        d.click(201);
+        EXPECT_EQ(copied(state().layout.ir[0]), 120);
+        d.click(201);
+        EXPECT_EQ(copied(state().layout.ir[0]), 0);
+        EXPECT_EQ(copied(state().layout.ic[1]), 0);
+        EXPECT_FLOAT_EQ(copied(state().room.rle), 12.0f);
+        state().layout.ir[0] = 50;
+        const int columns = d.comboCount(DSGDLG_COLUMNS_ID);
+        ASSERT_GT(columns, 1);
+        d.select(DSGDLG_COLUMNS_ID, columns - 1);
+        EXPECT_EQ(copied(state().layout.ir[0]), 0);
+        EXPECT_EQ(copied(state().layout.inc), static_cast<int16_t>(columns));
+        EXPECT_EQ(d.text(151), L"100");
+        d.ok();
+    });
+    driver.then([](DialogDriver& d) { d.ok(); });
+    driver.then([](DialogDriver& d) {
+        d.set(101, L"12");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(driver.scriptsRun(), 3);
+}
+
+TEST_F(DsgDlgDispl, ARowMovedInThePreviewUpdatesTheDialog)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        HWND preview = GetDlgItem(d.dlg(), DSGDLG_PREVIEW_ID);
+        EXPECT_EQ(locwnd_get_data(preview), &state());
+        SetDlgItemTextW(d.dlg(), 151, L"stale");
+        state().rows_movable = -1;
+        EXPECT_EQ(locwnd_row_moved(preview), 1);
+        EXPECT_EQ(d.text(151), L"100");
+        EXPECT_NE(state().rows_movable, -1);
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    // The handler goes with the dialog.
+    EXPECT_EQ(locwnd_row_moved(nullptr), 0);
 }
