@@ -320,3 +320,64 @@ TEST_F(DsgDlgShared, DefaultRoomRestoredAndSaved)
     EXPECT_EQ(copied(now.rle), 12.5f);
     qa_set_default_room(&before);
 }
+
+TEST_F(DsgDlgShared, RangesOfTheInstallationHeightAndTheSupplyTemperature)
+{
+    dsg_st.category = 10;
+    layout(1, 1, 1, 8.0f, 5.0f);
+    state_.room.rhe = 3.0f;
+    dsg_layoutinputs.dim_a = 600;
+    dsg_layoutinputs.dim_b = 300;
+    float lo = -1.0f, hi = -1.0f;
+    dsgdlg_install_height_range(&state_, 1, &lo, &hi);
+    EXPECT_FLOAT_EQ(lo, 0.0f);
+    EXPECT_FLOAT_EQ(hi, 3.0f);
+    // A passive beam under a perforated ceiling: H - (A / 4 + B) / 1000.
+    state_.values.category40 = 1;
+    dsgdlg_install_height_range(&state_, 1, &lo, &hi);
+    EXPECT_FLOAT_EQ(hi, 2.55f);
+    dsgdlg_install_height_range(&state_, 0, &lo, &hi);
+    EXPECT_FLOAT_EQ(hi, 3.0f);
+
+    state_.supply_range[0] = 14.0f;
+    state_.supply_range[1] = 22.0f;
+    state_.userlimits.ut5 = 16.0f;
+    state_.userlimits.ut6 = 18.0f;
+    state_.userlimits.uv5 = 30.0f;
+    state_.userlimits.uv6 = 40.0f;
+    dsgdlg_supply_temp_range(&state_, 0x02, &lo, &hi);
+    EXPECT_EQ(lo, 14.0f);
+    EXPECT_EQ(hi, 22.0f);
+    dsgdlg_supply_temp_range(&state_, 0x42, &lo, &hi);
+    EXPECT_EQ(lo, 16.0f);
+    EXPECT_EQ(hi, 18.0f);
+    dsg_st.opcase = 2;
+    dsgdlg_supply_temp_range(&state_, 0x40, &lo, &hi);
+    EXPECT_EQ(lo, 30.0f);
+    EXPECT_EQ(hi, 40.0f);
+}
+
+TEST_F(DsgDlgShared, GridCombosKeepTheCountsOrProposeDefaults)
+{
+    dsg_st.kind = 1;
+    dsg_st.category = 10;
+    layout(1, 5, 3, 7.2f, 3.6f);
+    // No pattern selected: both combos disabled.
+    EXPECT_EQ(dsgdlg_fill_rowcol_combos(dlg_, &state_, 1), -1);
+    EXPECT_FALSE(enabled(DSGDLG_COLUMNS_ID));
+    EXPECT_FALSE(enabled(DSGDLG_ROWS_ID));
+
+    dsgdlg_fill_pattern_combo(dlg_, &state_, "", 1);
+    ASSERT_GT(dsgdlg_get_pattern(dlg_, &state_), 0);
+    EXPECT_EQ(dsgdlg_fill_rowcol_combos(dlg_, &state_, 1), 0);
+    EXPECT_EQ(text(DSGDLG_COLUMNS_ID), L"5");
+    EXPECT_EQ(text(DSGDLG_ROWS_ID), L"3");
+    // 1.2 m spacing: at most 6 columns and 3 rows; the defaults are half of
+    // that less one, at least one.
+    EXPECT_EQ(dsgdlg_fill_rowcol_combos(dlg_, &state_, 0), 0);
+    EXPECT_EQ(text(DSGDLG_COLUMNS_ID), L"2");
+    EXPECT_EQ(text(DSGDLG_ROWS_ID), L"1");
+    EXPECT_EQ(SendDlgItemMessageW(dlg_, DSGDLG_COLUMNS_ID, CB_GETCOUNT, 0, 0), 6);
+    EXPECT_EQ(state_.columns, 2);
+    EXPECT_EQ(state_.rows, 1);
+}
