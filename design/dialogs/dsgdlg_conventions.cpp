@@ -2,6 +2,8 @@
 #include "dialogs/dsgdlg_conventions.h"
 
 #include "dialogs/dsgdlg_fields.h"
+#include "language/qlg_dialog.h"
+#include "language/qlg_texts.h"
 
 void dsgdlg_edit_changed(HWND dialog, const int* result_ids, int count)
 {
@@ -36,4 +38,27 @@ int dsgdlg_read_fields(HWND dialog, dsgdlg_statetype* state, const dsgdlg_fieldt
         }
     }
     return 0;
+}
+
+void dsgdlg_set_caption(HWND dialog, int32_t number)
+{
+    wchar_t text[QLG_TITLE_SIZE] = L"";
+    qlg_copy_wsz(text, number, sizeof text);
+    if (text[0] != L'\0')
+        qlg_setdlgname_wsz(dialog, number);
+}
+
+INT_PTR dsgdlg_handle(HWND dialog, UINT msg, WPARAM wp, int& busy, void (*init)(HWND dialog),
+                      void (*command)(HWND dialog, int id, int code))
+{
+    if (msg != WM_INITDIALOG && msg != WM_COMMAND)
+        return FALSE;
+    DsgDlgBusy guard(busy);
+    if (!guard)
+        return TRUE;
+    if (msg == WM_INITDIALOG)
+        init(dialog);
+    else
+        command(dialog, LOWORD(wp), HIWORD(wp));
+    return TRUE;
 }

@@ -52,3 +52,13 @@ typedef struct dsgdlg_fieldtype {
 // first refused field's text selected and focused (its range is the status
 // error, its value unchanged).
 int dsgdlg_read_fields(HWND dialog, dsgdlg_statetype* state, const dsgdlg_fieldtype* fields, int count);
+
+// The caption: the program title, " - " and the language text; the
+// resource caption stands when the language database lacks the text.
+void dsgdlg_set_caption(HWND dialog, int32_t number);
+
+// The procedure body of a dialog with an opening and a command handler:
+// each runs under the busy flag, a command that arrives while it is set is
+// answered at once. TRUE for the two messages, FALSE for any other.
+INT_PTR dsgdlg_handle(HWND dialog, UINT msg, WPARAM wp, int& busy, void (*init)(HWND dialog),
+                      void (*command)(HWND dialog, int id, int code));

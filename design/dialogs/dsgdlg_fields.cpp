@@ -228,8 +228,9 @@ void dsgdlg_range_text(int property, int decimals, float lowest, float highest, 
 {
     const int d = decimals < 0 ? unit_get_ndes(property) : decimals;
     const double step = d > 0 ? std::pow(10.0, -d) : 1.0;
-    const double lo = std::ceil(unit_trans(property, lowest, 0) / step - 0.0001) * step;
-    const double hi = std::floor(unit_trans(property, highest, 0) / step + 0.0001) * step;
+    // Adding 0.0 turns the -0 that rounding a zero up gives into 0.
+    const double lo = std::ceil(unit_trans(property, lowest, 0) / step - 0.0001) * step + 0.0;
+    const double hi = std::floor(unit_trans(property, highest, 0) / step + 0.0001) * step + 0.0;
     if (with_label) {
         wchar_t label[UNIT_LABEL_SIZE];
         dsgdlg_fields_detail::unit_label(property, label);
@@ -254,7 +255,7 @@ void dsgdlg_status_height_range(HWND dialog, dsgdlg_statetype* state, float lowe
 void dsgdlg_status_airflow_range(HWND dialog, dsgdlg_statetype* state, float lowest, float highest)
 {
     wchar_t head[DSGDLG_LABEL_TEXT_SIZE];
-    qlg_copy_wsz_def(head, 20316, DSGDLG_LABEL_TEXT_SIZE, "#Airflow range for devices:");
+    qlg_copy_wsz_def(head, 20316, sizeof head, "#Airflow range for devices:");
     wchar_t range[DSGDLG_RANGE_TEXT_SIZE];
     dsgdlg_range_text(dsgdlg_fields_detail::kUnitAirflow, -1, lowest, highest, 1, range);
     wchar_t text[GWSTATIC_TEXT_SIZE];

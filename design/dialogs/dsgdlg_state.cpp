@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsgdlg_displ.h"
 #include "entry/dsg_state.h"
 #include "language/qlg_texts.h"
 #include "readers/dsg_tdcache.h"
@@ -23,8 +24,8 @@ int16_t not_available(dsgdlg_statetype*, HWND)
     return -1;
 }
 
-constexpr dsgdlg_openerstype kOpeners = {not_available, not_available, not_available, not_available,
-                                         not_available, not_available, not_available, not_available};
+constexpr dsgdlg_openerstype kOpeners = {not_available, not_available,       not_available, not_available,
+                                         not_available, dsgdlg_displ_opener, not_available, not_available};
 
 // What a cancel puts back into the design record: besides the category
 // code, what the dialog's recalculations and product changes wrote into it.
@@ -86,7 +87,7 @@ void dsgdlg_state_clear(dsgdlg_statetype* state)
 {
     std::memset(state, 0, sizeof *state);
     state->selected_panel = -1;
-    qlg_copy_wsz_def(state->optimum_text, 20820, DSGDLG_OPTIMUM_TEXT_SIZE, "Optimal value not found");
+    qlg_copy_wsz_def(state->optimum_text, 20820, sizeof state->optimum_text, "Optimal value not found");
     gwarray_init(&state->pictures, DSGDLG_PICTURE_ITEM_SIZE);
 }
 
@@ -96,6 +97,16 @@ void dsgdlg_state_release(dsgdlg_statetype* state)
         DestroyWindow(state->tooltip);
     gwarray_release(&state->pictures);
     std::memset(state, 0, sizeof *state);
+}
+
+int dsgdlg_state_copy(const dsgdlg_statetype* source, dsgdlg_statetype* target)
+{
+    gwarray pictures = target->pictures;
+    *target = *source;
+    target->tooltip = nullptr;
+    target->pictures = pictures;
+    gwarray_reset(&target->pictures);
+    return gwarray_append_array(&target->pictures, &source->pictures) == 0 ? 0 : -1;
 }
 
 void dsgdlg_state_supply_limits(void)

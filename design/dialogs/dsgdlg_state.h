@@ -106,6 +106,11 @@ void dsgdlg_state_store(dsg_valuestype* values, dsg_layouttype* layout, ombr_met
 void dsgdlg_state_clear(dsgdlg_statetype* state);
 // Destroys the warnings tooltip, frees the picture list and zero-fills.
 void dsgdlg_state_release(dsgdlg_statetype* state);
+// Copies every field of the source into the cleared target, with a
+// duplicate of the picture list and without the warnings tooltip, which
+// stays the source's: releasing the copy leaves it alive. 0, or -1 when
+// the pictures could not be copied (the target's list is then empty).
+int dsgdlg_state_copy(const dsgdlg_statetype* source, dsgdlg_statetype* target);
 // Reads the supply air temperature ranges of the current case into the
 // shared record.
 void dsgdlg_state_supply_limits(void);

@@ -45,6 +45,8 @@ TEST_F(DsgDlgFields, RangeTextsRoundInwards)
     EXPECT_EQ(range(12, 1, 12.34f, 56.78f, 0), L"12.4 ... 56.7");
     EXPECT_EQ(range(12, -1, 12.34f, 56.78f, 1), L"13 ... 56 l/s");
     EXPECT_EQ(range(12, 0, 12.0f, 56.0f, 0), L"12 ... 56");
+    // A lowest of 0 is not shown as -0.
+    EXPECT_EQ(range(16, 2, 0.0f, 3.0f, 1), L"0.00 ... 3.00 m");
 
     unit_set_system("US");
     double lo = 0, hi = 0;
