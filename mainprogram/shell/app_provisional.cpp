@@ -89,7 +89,6 @@ int ord_ask_save_changes(HWND, int exiting)
 {
     return app_provisional_detail::answer(exiting ? "ord_ask_save_changes(exit)" : "ord_ask_save_changes", 0);
 }
-int ord_check_unlocked(HWND) { return app_provisional_detail::answer("ord_check_unlocked", 0); }
 int ord_cmd_new(HWND, int) { return app_provisional_detail::answer("ord_cmd_new", -1); }
 int ord_cmd_open(HWND, const char* path)
 {
@@ -108,11 +107,6 @@ void ordlist_focus() { app_provisional_reached("ordlist_focus"); }
 void ordlist_resize(int, int) { app_provisional_reached("ordlist_resize"); }
 int ordlist_buttons_height() { return app_provisional_detail::answer("ordlist_buttons_height", 0); }
 void ordlist_paint_frame(HDC) { app_provisional_reached("ordlist_paint_frame"); }
-ord_markstatetype& ord_mark_state()
-{
-    static ord_markstatetype state;
-    return state;
-}
 
 void psel_init() { app_provisional_reached("psel_init"); }
 void psel_release() { app_provisional_reached("psel_release"); }
@@ -191,12 +185,6 @@ int app_view_switch(HWND owner)
         webwnd_close();
     InvalidateRect(owner, nullptr, TRUE);
     return 0;
-}
-
-ord_titleinfotype& ord_title_info()
-{
-    static ord_titleinfotype info;
-    return info;
 }
 
 ordlist_statustype& ordlist_status()

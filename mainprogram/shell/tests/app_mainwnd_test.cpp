@@ -18,6 +18,7 @@
 #include "app_statusbar.h"
 #include "app_util.h"
 #include "language/qlg_database.h"
+#include "ord_document.h"
 #include "modal_ui_harness.h"
 #include "shell_test_support.h"
 #include "tav_test_support.h"
@@ -222,13 +223,16 @@ TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
 
 TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
 {
-    app_provisional_set_result("ord_check_unlocked", -1);
+    ord_document()->sharedlock = 1;
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
     markStale(wnd_);
     command(110);
     EXPECT_TRUE(statusRefreshed());
     markStale(wnd_);
     command(111);
-    EXPECT_EQ(app_provisional_count("ord_check_unlocked"), 2);
+    ord_document()->sharedlock = 0;
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].text, L"Shared document must be unlocked first");
     EXPECT_EQ(app_provisional_count("ord_cmd_new"), 0);
     EXPECT_EQ(app_provisional_count("ordlist_clear_clipboard"), 0);
     EXPECT_TRUE(statusRefreshed());
@@ -448,15 +452,18 @@ TEST_F(MainWindowTest, WebWindowStandsInTheViewArea)
 
 TEST_F(MainWindowTest, SetModifiedMarksTheDocumentAndRefreshesTheMenus)
 {
-    ord_mark_state().state = 0;
+    ord_documenttype* doc = ord_document();
+    doc->state = 0;
+    doc->header.flag1117 = 1;
     app_update_menus(wnd_);
     EXPECT_NE(GetMenuState(GetMenu(wnd_), 113, MF_BYCOMMAND) & MF_GRAYED, 0u);
     ord_set_modified();
-    EXPECT_EQ(ord_mark_state().state, 2);
-    EXPECT_EQ(ord_mark_state().flag1117, 0);
-    EXPECT_EQ(ord_mark_state().flag1121, 1);
+    EXPECT_EQ(doc->state, 2);
+    EXPECT_EQ(doc->header.flag1117, 0);
+    EXPECT_EQ(doc->header.flag1121, 1);
     EXPECT_EQ(GetMenuState(GetMenu(wnd_), 113, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Save is enabled";
-    ord_mark_state().state = 0;
+    doc->state = 0;
+    doc->header.flag1121 = 0;
 }
 
 std::vector<UINT> menuIds(HMENU menu)
