@@ -197,8 +197,6 @@ void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
 void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
 void psel_catalog_set_language(uint16_t) { app_provisional_reached("psel_catalog_set_language"); }
 
-int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
-int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }
 void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
 
 int psel_sales_org_date(const char*, gwdate*) { return app_provisional_detail::answer("psel_sales_org_date", -1); }

@@ -103,8 +103,6 @@ void engview_load_texts();
 void psel_catalog_set_language(uint16_t language);
 
 // Updates, dialogs and utilities.
-int app_check_connection(HWND owner);
-int upd_startup_check();
 void app_profile_dialog(HWND owner);
 // The catalogue's date of a sales organisation (its attribute 1250): 0 with
 // the date, -1 when the organisation is not known.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app_mainwnd.h"
+#include "app_inet.h"
 #include "app_menus.h"
 #include "app_provisional.h"
 #include "app_settings.h"
@@ -19,6 +20,7 @@
 #include "app_util.h"
 #include "language/qlg_database.h"
 #include "ord_document.h"
+#include "http_standin.h"
 #include "modal_ui_harness.h"
 #include "shell_test_support.h"
 #include "tav_test_support.h"
@@ -66,8 +68,20 @@ bool menusRefreshed(HWND wnd)
 
 // How often an entry was reached: the hand-over by the update manager's
 // launches through the shell, the others by their provisional counts.
+// The start-up update check tests the connection first: the seam counts it.
+int g_connectionTests = 0;
+BOOL g_online = FALSE;
+BOOL countConnectionTests(DWORD* flags)
+{
+    ++g_connectionTests;
+    *flags = INTERNET_CONNECTION_LAN;
+    return g_online;
+}
+
 int reached(const char* entry)
 {
+    if (std::string(entry) == "upd_startup_check")
+        return g_connectionTests > 0 ? 1 : 0;
     if (std::string(entry) != "upd_start_manager")
         return app_provisional_count(entry);
     int launches = 0;
@@ -360,6 +374,16 @@ TEST_F(MainWindowTest, CommandLineTable)
 {
     tavtest::TempDir dir;
     const std::string quote = shelltest::narrow(dir.file(L"My Quote 1.tav"));
+    // An update is due when the server answers with a newer version.
+    tavtest::HttpStandin server;
+    server.addFile("/upd/internet/version/tools.txt", "[TAV]\r\ncurrentVersion=9999.99.99\r\n");
+    app_settingstype& s = app_settings();
+    const std::string parent = s.parentfolder;
+    app_copy_text(s.parentfolder, APP_PROGRAM_FOLDER_SIZE, shelltest::narrow(dir.path()).c_str());
+    CreateDirectoryW(dir.file(L"INTERNET").c_str(), nullptr);
+    shelltest::writeText(shelltest::narrow(dir.file(L"INTERNET\\Ruvex.INI")),
+                         "[SETTINGS]\r\nUrlPath=" + server.url("/upd") + "\r\n");
+    inet_set_connection_seams(countConnectionTests, nullptr);
     const CommandLineCase cases[] = {
         {"existing quoted path with blanks", "\"{Q}\"", true, 0, {"ord_cmd_open(path)"},
          {"psel_set_search_text", "upd_startup_check"}},
@@ -385,17 +409,26 @@ TEST_F(MainWindowTest, CommandLineTable)
             line.replace(at, 3, quote);
         app_provisional_reset();
         shelltest::ShellRecorder::clear();
-        app_provisional_set_result("upd_startup_check", c.startupCheckResult);
+        g_connectionTests = 0;
+        g_online = c.startupCheckResult == 1;
         app_settings().runupdate = 0;
         app_parse_cmdline(line.c_str());
-        app_startup_commands(wnd_);
-        pumpMessages();
+        {
+            tavtest::ModalUiHarness harness({IDOK});
+            app_startup_commands(wnd_);
+            pumpMessages();
+        }
+        shelltest::clearProgramBranch();
         for (const char* entry : c.reached)
             EXPECT_EQ(reached(entry), 1) << entry;
         for (const char* entry : c.notReached)
             EXPECT_EQ(reached(entry), 0) << entry;
         EXPECT_EQ(app_settings().runupdate, c.line == "RunUpdate" ? 1 : 0);
     }
+    inet_set_connection_seams(nullptr, nullptr);
+    DeleteFileW(dir.file(L"INTERNET\\Ruvex.INI").c_str());
+    RemoveDirectoryW(dir.file(L"INTERNET").c_str());
+    app_copy_text(s.parentfolder, APP_PROGRAM_FOLDER_SIZE, parent.c_str());
 }
 
 TEST_F(MainWindowTest, CloseAndLogOffHonourTheSavePrompt)
