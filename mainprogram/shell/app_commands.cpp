@@ -5,6 +5,7 @@
 
 #include "app_dialogs.h"
 #include "app_doclock.h"
+#include "app_profile.h"
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"

@@ -197,7 +197,6 @@ void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
 void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
 void psel_catalog_set_language(uint16_t) { app_provisional_reached("psel_catalog_set_language"); }
 
-void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
 
 int psel_sales_org_date(const char*, gwdate*) { return app_provisional_detail::answer("psel_sales_org_date", -1); }
 short psel_catalog_language() { return static_cast<short>(app_provisional_detail::answer("psel_catalog_language", 0)); }

@@ -102,8 +102,7 @@ void ordlist_load_texts();
 void engview_load_texts();
 void psel_catalog_set_language(uint16_t language);
 
-// Updates, dialogs and utilities.
-void app_profile_dialog(HWND owner);
+// Utilities.
 // The catalogue's date of a sales organisation (its attribute 1250): 0 with
 // the date, -1 when the organisation is not known.
 int psel_sales_org_date(const char* code, gwdate* out);
