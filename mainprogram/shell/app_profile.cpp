@@ -104,9 +104,7 @@ INT_PTR CALLBACK profile_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG: {
         st = reinterpret_cast<DialogState*>(lp);
         SetWindowLongPtrW(dlg, DWLP_USER, lp);
-        wchar_t caption[200];
-        qlg_copy_wsz_def(caption, 1902, sizeof caption, "Profile and language settings");
-        SetWindowTextW(dlg, (std::wstring(app_settings().wtitle) + L" - " + caption).c_str());
+        app_dlg_caption(dlg, 1902, "Profile and language settings");
         app_dlg_item_text(dlg, 31, 1914, "GENERAL");
         app_dlg_item_text(dlg, 91, 1910, "Product range:");
         app_dlg_item_text(dlg, 92, 1912, "Language:");
