@@ -4,6 +4,8 @@
 #include <cstring>
 #include <unordered_map>
 
+#include "app_mainwnd.h"
+#include "app_menus.h"
 #include "app_provisional.h"
 #include "app_util.h"
 #include "app_dates.h"
@@ -157,6 +159,7 @@ void ord_clear(ord_documenttype* doc)
     doc->nextrowid = 1;
     doc->counter2 = 10000;
     std::memset(&doc->cur, 0, sizeof doc->cur);
+    app_set_title(app_mainwnd());
 }
 
 int ord_new(ord_documenttype* doc)
@@ -359,6 +362,21 @@ int ord_pos_refresh(ord_documenttype* doc)
         doc->curpos = doc->positions.count - 1;
     ord_document_detail::refresh_cur(doc);
     return 0;
+}
+
+void ord_mark_modules_changed(ord_documenttype* doc, ord_engrowtype* rows, int32_t count)
+{
+    if (ord_document_detail::cur_valid(doc)) {
+        ord_rowtype* items = ord_pos_rows(&doc->cur);
+        int16_t state = 0;
+        for (int32_t r = 0; r < doc->cur.rows.count; ++r)
+            if (items[r].partext && qa_varbuf_find_sho(items[r].partext, "MST", &state) == 1)
+                ord_row_set_module_bits(&items[r], 4);
+        ord_document_detail::store_cur(doc);
+    }
+    for (int32_t i = 0; rows && i < count; ++i)
+        if (rows[i].designs > 0)
+            rows[i].recalc = 1;
 }
 
 int32_t ord_pos_put(ord_documenttype* doc, int32_t n, const ord_positiontype* pos)

@@ -62,6 +62,17 @@ int ord_rows_fit(const ord_documenttype* doc, int32_t index, int32_t n);
 
 int ord_merge(HWND owner, ord_documenttype* doc, ord_documenttype* other);
 
+// An engineer-view row as the document marks it: how many designs it has
+// and whether it waits for recalculation.
+struct ord_engrowtype {
+    int32_t designs;
+    int16_t recalc;
+};
+// Sets module-state bit 4 on every row of the current position that carries
+// a module state, and flags the given engineer-view rows (none: null) that
+// have a design for recalculation.
+void ord_mark_modules_changed(ord_documenttype* doc, ord_engrowtype* rows, int32_t count);
+
 // Direct access to the stored rows of a position (null for a bad index).
 ord_positiontype* ord_pos_at(ord_documenttype* doc, int32_t index);
 ord_rowtype* ord_pos_rows(ord_positiontype* pos);
@@ -77,6 +88,11 @@ int ord_check_codes(HWND owner, ord_documenttype* doc);
 
 // The position reference in a row's description, by its description text
 // mode and the document's position text mode (position index -1: looked up
-// by the row's identifier). The ETO text of mode 4 is not rebuilt here.
+// by the row's identifier); mode 4 rebuilds the ETO text.
 int ord_row_update_pos_text(ord_documenttype* doc, int32_t posIndex, ord_rowtype* row);
+// The catalogue's reference name of the order system for a full code and a
+// plant (0 found, else not); the product catalogue sets it when it opens.
+// Rows whose name is "HCUSTSERV" take their texts in English.
+typedef int (*ord_sap_name_fn)(const char* code, const char* plant, char* name, int32_t size);
+void ord_set_sap_name_lookup(ord_sap_name_fn fn);
 void ord_refresh_pos_texts(ord_documenttype* doc);

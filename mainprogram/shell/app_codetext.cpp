@@ -4,6 +4,11 @@
 #include <string>
 
 #include "app_util.h"
+#include "config/qpcexe_codes.h"
+#include "config/qpcexe_record.h"
+#include "config/qpcexe_setup.h"
+#include "parameters/qpcpar.h"
+#include "selection/qpcexe_fill.h"
 
 namespace app_codetext_detail {
 
@@ -25,7 +30,62 @@ std::string part(const char* field)
     return std::string(field, strnlen(field, ORD_CODE_SIZE));
 }
 
+// "name = value" of parameter i of a filled configuration, or empty when it
+// has no value to show.
+std::wstring param_line(const qpcexetype& c, int i, const qpcexe_sstype& ss)
+{
+    const auto* entries = static_cast<const qpcexe_ssentrytype*>(ss.entries.items);
+    if (ss.selected < 0 || ss.selected >= ss.entries.count || i >= c.product.params.count)
+        return L"";
+    const wchar_t* value = entries[ss.selected].text;
+    if (value[0] == L'\0' || value[0] == L'-')
+        return L"";
+    const auto& par = static_cast<const qpcpartype*>(c.product.params.items)[i];
+    std::wstring name = par.language[0] ? par.language : par.english;
+    if (name.empty()) {
+        wchar_t wide[QPC_PARAM_NAME_SIZE] = L"";
+        MultiByteToWideChar(CP_ACP, 0, par.name, -1, wide, QPC_PARAM_NAME_SIZE);
+        name = wide;
+    }
+    return name + L" = " + value;
+}
+
 } // namespace app_codetext_detail
+
+int ord_code_params_text(const ord_codeblocktype* block, wchar_t* text, int32_t size)
+{
+    if (!block || !text || size <= 0)
+        return -1;
+    qpcexetype config;
+    qpcexe_init(&config);
+    // The parameter names come in the catalogue's name attribute.
+    bool ok = qpcexe_read_product(nullptr, &config, block->code, 1512) == 0 &&
+              qpcexe_preselected(&config, block->code, block->subcode[0], block->subcode[1], block->subcode[2],
+                                 nullptr) == 0;
+    std::wstring list;
+    if (ok) {
+        // A negative first id rebuilds the base lists without filling controls.
+        qpcexe_fill_dlg(nullptr, -1, 0, 0, &config, 0);
+        std::wstring lines;
+        const int count = config.nbase + config.nextended;
+        for (int i = 0; i < count; ++i) {
+            const int slot = i < config.nbase ? QPC_SS_BASE + i : QPC_SS_EXTENDED + (i - config.nbase);
+            const std::wstring line = app_codetext_detail::param_line(config, i, config.ss[slot]);
+            if (line.empty())
+                continue;
+            if (!lines.empty())
+                lines += L"\r\n";
+            lines += line;
+        }
+        list = L"[" + lines + L"]";
+    }
+    qpcexe_release(&config);
+    const size_t used = wcsnlen(text, static_cast<size_t>(size));
+    if (!ok || used + list.size() + 1 > static_cast<size_t>(size))
+        return -1;
+    wmemcpy(text + used, list.c_str(), list.size() + 1);
+    return 0;
+}
 
 int ord_code_text(const ord_codeblocktype* block, char* out, int32_t size, int brackets, int blank)
 {

@@ -27,6 +27,12 @@ int ord_code_text_w(const ord_codeblocktype* block, wchar_t* out, int32_t size, 
 // "\nP<p+1>.<r+1> <code>" and the further code texts after ", " and ","
 // each; 0, or -1 when it would not fit (out then empty).
 int ord_row_ref_text(const ord_codeblocktype* block, int position, int row, char* out, int32_t size);
+// Appends to text (size in characters) "[", the lines "name = value" of the
+// product's code items and then its parameters (values beginning with "-"
+// left out, lines joined by "\r\n") and "]", from the catalogue's
+// configuration of the block's code. 0; -1 with text unchanged when the
+// product cannot be read or set up, or the result would not fit.
+int ord_code_params_text(const ord_codeblocktype* block, wchar_t* text, int32_t size);
 // The older numbering of a code value: 2 -> 3, 3 -> 5, 4 -> 7, 5 -> 8.
 int16_t ord_convert_old_code(int16_t value);
 // Replaces the first "CO=X" of text (size bytes) by "CO=" and the colour.

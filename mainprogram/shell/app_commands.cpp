@@ -4,6 +4,8 @@
 #include <string>
 
 #include "app_dialogs.h"
+#include "app_doclock.h"
+#include "app_profile.h"
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
@@ -51,7 +53,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
     switch (cmd) {
     case 110:
     case 111:
-        if (ord_check_unlocked(wnd) == 0) {
+        if (ord_check_unlocked(wnd) == 1) {
             ordlist_clear_clipboard();
             engview_clear_rows();
             if (ord_cmd_new(wnd, 1) == 0)

@@ -90,9 +90,7 @@ INT_PTR CALLBACK user_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         state = reinterpret_cast<UserState*>(lp);
         SetWindowLongPtrW(dlg, DWLP_USER, lp);
         state->filling = true;
-        wchar_t caption[200];
-        qlg_copy_wsz_def(caption, 2442, 200, "User information");
-        SetWindowTextW(dlg, (std::wstring(s.wtitle) + L" - " + caption).c_str());
+        app_dlg_caption(dlg, 2442, "User information");
         app_dlg_item_text(dlg, 161, 2444, "Person:");
         app_dlg_item_text(dlg, 162, 2446, "Company:");
         app_dlg_item_text(dlg, 1, 2001, "OK");
@@ -172,6 +170,13 @@ INT_PTR CALLBACK about_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 }
 
 } // namespace app_dialogs_detail
+
+void app_dlg_caption(HWND dlg, int text, const char* defaultText)
+{
+    wchar_t caption[200];
+    qlg_copy_wsz_def(caption, text, sizeof caption, defaultText);
+    SetWindowTextW(dlg, (std::wstring(app_settings().wtitle) + L" - " + caption).c_str());
+}
 
 void app_dlg_item_text(HWND dlg, int id, int text, const char* defaultText)
 {

@@ -24,6 +24,9 @@ int app_message_timed_w(HWND owner, const wchar_t* text, int seconds);
 void app_progress_open(HWND owner, const wchar_t* text);
 void app_progress_close();
 HWND app_progress_window();
+// Sets a dialog's caption: the program title, " - " and the language text
+// (the default when it is missing).
+void app_dlg_caption(HWND dlg, int text, const char* defaultText);
 // Sets a dialog item's text from a language text with its default.
 void app_dlg_item_text(HWND dlg, int id, int text, const char* defaultText);
 // Copies text into out (size wide characters) cut at a character boundary:

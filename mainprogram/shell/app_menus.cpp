@@ -10,6 +10,7 @@
 #include "app_statusbar.h"
 #include "env/qa_appenv.h"
 #include "language/qlg_texts.h"
+#include "ord_document.h"
 #include "webwnd_provisional.h"
 
 namespace app_menus_detail {
@@ -93,9 +94,9 @@ void app_update_menus(HWND owner)
     HMENU menu = owner ? GetMenu(owner) : nullptr;
     if (!menu)
         return;
-    const ord_titleinfotype& doc = ord_title_info();
-    const int16_t state = ord_mark_state().state;
-    const bool locked = doc.sharedlocked != 0;
+    const ord_documenttype* doc = ord_document();
+    const int16_t state = doc->state;
+    const bool locked = doc->sharedlock != 0;
     const bool web = webwnd_exists();
     d::enable(menu, 111, true);
     d::enable(menu, 112, !locked);
@@ -119,21 +120,22 @@ void app_set_title(HWND owner)
 {
     namespace d = app_menus_detail;
     const app_settingstype& s = app_settings();
-    const ord_titleinfotype& doc = ord_title_info();
+    const ord_documenttype* doc = ord_document();
     std::wstring title = s.wtitle;
     if (d::g_versionname[0] != L'\0')
         title += std::wstring(L" ") + d::g_versionname;
-    if (doc.sharedlocked) {
+    if (doc->sharedlock) {
         wchar_t shared[100];
         qlg_copy_wsz_def(shared, 4918, 100, "Shared Document");
-        title += std::wstring(L" - ") + shared + L" - " + d::widen(doc.project) + L" / " + d::widen(doc.soldto);
-    } else if (doc.filename[0] != '\0') {
-        title += L" - " + d::widen(doc.filename);
+        title += std::wstring(L" - ") + shared + L" - " + doc->header.projectname + L" / " +
+                 doc->partners[ORD_SOLD_TO].name[0];
+    } else if (doc->filename[0] != '\0') {
+        title += L" - " + d::widen(doc->filename);
     }
-    if (doc.marine != 0 && doc.marineid[0] != '\0') {
+    if (doc->settings.s1165 != 0 && doc->settings.w2538[0] != L'\0') {
         wchar_t marine[100];
         qlg_copy_wsz_def(marine, 10034, 100, "Marine purchase ID:");
-        title += std::wstring(L" (") + marine + L" " + d::widen(doc.marineid) + L")";
+        title += std::wstring(L" (") + marine + L" " + doc->settings.w2538 + L")";
     }
     if (owner)
         SetWindowTextW(owner, title.c_str());

@@ -91,7 +91,6 @@ int ord_ask_save_changes(HWND, int exiting)
 {
     return app_provisional_detail::answer(exiting ? "ord_ask_save_changes(exit)" : "ord_ask_save_changes", 0);
 }
-int ord_check_unlocked(HWND) { return app_provisional_detail::answer("ord_check_unlocked", 0); }
 int ord_cmd_new(HWND, int) { return app_provisional_detail::answer("ord_cmd_new", -1); }
 int ord_cmd_open(HWND, const char* path)
 {
@@ -110,11 +109,6 @@ void ordlist_focus() { app_provisional_reached("ordlist_focus"); }
 void ordlist_resize(int, int) { app_provisional_reached("ordlist_resize"); }
 int ordlist_buttons_height() { return app_provisional_detail::answer("ordlist_buttons_height", 0); }
 void ordlist_paint_frame(HDC) { app_provisional_reached("ordlist_paint_frame"); }
-ord_markstatetype& ord_mark_state()
-{
-    static ord_markstatetype state;
-    return state;
-}
 
 void psel_state_init() { app_provisional_reached("psel_state_init"); }
 void psel_state_release() { app_provisional_reached("psel_state_release"); }
@@ -189,12 +183,6 @@ int app_view_switch(HWND owner)
     return 0;
 }
 
-ord_titleinfotype& ord_title_info()
-{
-    static ord_titleinfotype info;
-    return info;
-}
-
 ordlist_statustype& ordlist_status()
 {
     static ordlist_statustype status = {0, 0, 0, -1, 0};
@@ -204,9 +192,6 @@ ordlist_statustype& ordlist_status()
 void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
 void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
 
-int app_check_connection(HWND) { return app_provisional_detail::answer("app_check_connection", 0); }
-int upd_startup_check() { return app_provisional_detail::answer("upd_startup_check", 0); }
-void app_profile_dialog(HWND) { app_provisional_reached("app_profile_dialog"); }
 
 
 void docs_set_web_service()

@@ -25,9 +25,8 @@ void app_provisional_set_result(const char* entry, int result);
 int app_provisional_result(const char* entry, int defaultResult);
 
 // The quotation document and the order list. ord_ask_save_changes: 0 go
-// on, -1 stop; ord_check_unlocked: 0 unlocked, -1 shared and locked.
+// on, -1 stop.
 int ord_ask_save_changes(HWND owner, int exiting);
-int ord_check_unlocked(HWND owner);
 int ord_cmd_new(HWND owner, int ask);
 int ord_cmd_open(HWND owner, const char* path);
 int ord_cmd_save(HWND owner, int newName);
@@ -40,14 +39,6 @@ void ordlist_focus();
 void ordlist_resize(int width, int height);
 int ordlist_buttons_height();
 void ordlist_paint_frame(HDC dc);
-// The document state the shell marks (0 none, 2 modified) and its header
-// flags of attributes 1117 and 1121.
-struct ord_markstatetype {
-    int16_t state;
-    int16_t flag1117;
-    int16_t flag1121;
-};
-ord_markstatetype& ord_mark_state();
 
 // Product search, product view, configuration panel, catalogue.
 void psel_state_init();
@@ -89,18 +80,6 @@ void app_views_init();
 const app_tabtitletype* app_tab_title(int16_t index);
 int app_view_switch(HWND owner);
 
-// What the title and the menus show of the document: shared and locked
-// (with its project and sold-to name), its file name, the marine purchase
-// ID when attribute 1165 is set.
-struct ord_titleinfotype {
-    int16_t sharedlocked;
-    char project[100];
-    char soldto[100];
-    char filename[MAX_PATH];
-    int16_t marine;
-    char marineid[100];
-};
-ord_titleinfotype& ord_title_info();
 // What the status bar shows of the order list: delivery groups (with or
 // without a current one and its number), else the current position (-1
 // none) of how many.
@@ -116,10 +95,6 @@ ordlist_statustype& ordlist_status();
 void ordlist_load_texts();
 void engview_load_texts();
 
-// Updates, dialogs and utilities.
-int app_check_connection(HWND owner);
-int upd_startup_check();
-void app_profile_dialog(HWND owner);
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
 // The web service: until it comes, TavApi learns only the offline flag.

@@ -10,6 +10,7 @@
 
 #include "app_mainwnd.h"
 #include "app_dialogs.h"
+#include "app_inet.h"
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
@@ -261,7 +262,7 @@ int app_init(HINSTANCE instance, const char* commandLine, char* sharedFolder)
     app_write_directories();
     qa_init_paths(s.title, s.programfolder, s.datafolder, s.offlinefolder, s.inifile);
 
-    if (!s.offlinemode && app_check_connection(nullptr) == 1) {
+    if (!s.offlinemode && app_check_connection(nullptr) == IDYES) {
         s.offlinemode = 1;
         app_write_user_profile();
     }

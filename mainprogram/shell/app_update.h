@@ -57,6 +57,27 @@ int upd_restart_elevated(HWND owner);
 // cannot be made (told to the user).
 int upd_launch_manager(HWND owner, int command);
 
+// The update server's path: UrlPath of [SETTINGS] in Ruvex.INI of the
+// folder "INTERNET" beside the program folder, trailing blanks cut; empty
+// when the installation names none (no file, or its default "0").
+std::string upd_url_path();
+// The version of section [TAV] of a server version file's text: 0 with
+// currentVersion (40 characters) and updateDate (20); -1 without the section
+// or its currentVersion.
+int upd_parse_tools(const std::string& text, char* version, char* updateDate);
+// Whether the server is due to be read today (serverChecked missing,
+// unreadable or before today).
+bool upd_check_due(const gwdate* today);
+// 1 the server offers a newer version, 0 not; -1 no connection (or only a
+// modem one); -2 the server file could not be read.
+int upd_server_newer(HWND owner);
+// The start-up check, at most once a day: 1 when the server offers a newer
+// version and the user wants it now, else 0.
+int upd_startup_check();
+// Today for the update check; tests set their own day (null: the clock).
+void upd_set_today(const gwdate* today);
+void upd_today(gwdate* out);
+
 // Whether a file carries a valid signature of the same signer as the
 // program; tests put their verdict in its place.
 typedef bool (*upd_verify_fn)(const char* file);

@@ -29,9 +29,7 @@ INT_PTR CALLBACK settings_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         state = reinterpret_cast<SettingsState*>(lp);
         SetWindowLongPtrW(dlg, DWLP_USER, lp);
         state->filling = true;
-        wchar_t caption[200];
-        qlg_copy_wsz_def(caption, 3022, 200, "Update Reminder");
-        SetWindowTextW(dlg, (std::wstring(app_settings().wtitle) + L" - " + caption).c_str());
+        app_dlg_caption(dlg, 3022, "Update Reminder");
         app_dlg_item_text(dlg, 161, 3024, "Use reminder:");
         app_dlg_item_text(dlg, 162, 3026, "Reminder interval:");
         app_dlg_item_text(dlg, 1, 2001, "OK");

@@ -65,6 +65,11 @@ void popup_append(HMENU menu, int text, UINT_PTR item, UINT kind, int enabled, c
 
 int app_msgbox(HWND owner, int text, const char* defaultText)
 {
+    return app_msgbox_kind(owner, text, defaultText, MB_OK | MB_ICONINFORMATION);
+}
+
+int app_msgbox_kind(HWND owner, int text, const char* defaultText, UINT kind)
+{
     wchar_t wide[400] = L"";
     if (text != 0)
         qlg_copy_wsz(wide, text, 400);
@@ -73,7 +78,7 @@ int app_msgbox(HWND owner, int text, const char* defaultText)
         wide[399] = L'\0';
     }
     HWND focus = GetFocus();
-    const UINT flags = MB_OK | MB_ICONINFORMATION | (owner ? 0 : MB_TASKMODAL);
+    const UINT flags = kind | (owner ? 0 : MB_TASKMODAL);
     const int result = MessageBoxW(owner, wide, app_settings().wtitle, flags);
     if (focus)
         SetFocus(focus);

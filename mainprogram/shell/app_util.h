@@ -13,6 +13,8 @@
 // task-modal without an owner; the keyboard focus goes back where it was.
 // Returns the box's result.
 int app_msgbox(HWND owner, int text, const char* defaultText);
+// The same with the box's buttons and icon (MB_YESNO | MB_ICONQUESTION ...).
+int app_msgbox_kind(HWND owner, int text, const char* defaultText, UINT kind);
 // True when the user's token is a member of the local Administrators group;
 // error receives the system error of a failed step, else 0.
 bool app_is_admin_user(DWORD* error);

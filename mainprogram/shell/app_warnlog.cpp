@@ -56,9 +56,7 @@ INT_PTR CALLBACK log_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         }
         gwdlgpos_initdialog(&g_pos, dlg);
         SendMessageW(dlg, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(app_settings().smallicon));
-        wchar_t caption[200];
-        qlg_copy_wsz_def(caption, 8152, 200, "Warning log");
-        SetWindowTextW(dlg, (std::wstring(app_settings().wtitle) + L" - " + caption).c_str());
+        app_dlg_caption(dlg, 8152, "Warning log");
         app_dlg_item_text(dlg, 201, 8154, "Copy to clipboard");
         if (state->okFlag) {
             app_dlg_item_text(dlg, 1, 2001, "OK");

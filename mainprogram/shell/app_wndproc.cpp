@@ -13,6 +13,7 @@
 #include "app_settings.h"
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
+#include "ord_document.h"
 #include "webwnd_provisional.h"
 
 namespace app_wndproc_detail {
@@ -223,10 +224,10 @@ void app_split_two_lines(const wchar_t* text, int width, wchar_t* first, wchar_t
 
 void ord_set_modified()
 {
-    ord_markstatetype& d = ord_mark_state();
-    d.state = 2;
-    d.flag1117 = 0;
-    d.flag1121 = 1;
+    ord_documenttype* doc = ord_document();
+    doc->state = ORD_STATE_MODIFIED;
+    doc->header.flag1117 = 0;
+    doc->header.flag1121 = 1;
     app_update_menus(app_mainwnd());
 }
 

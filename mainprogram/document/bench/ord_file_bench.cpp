@@ -81,7 +81,7 @@ int main(int argc, char** argv)
     const int largest = argc > 2 ? std::atoi(argv[2]) : 100000;
     std::printf("%8s %12s %12s %12s %12s %12s  (microseconds per row)\n", "rows", "build", "save", "open", "merge",
                 "find");
-    for (int rows : {1000, 10000, 100000}) {
+    for (int rows : {1000, 10000, 30000, 100000}) {
         if (rows > largest)
             break;
         ord_documenttype doc, other;

@@ -8,9 +8,11 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_mainwnd.h"
+#include "app_inet.h"
 #include "app_menus.h"
 #include "app_provisional.h"
 #include "app_settings.h"
@@ -18,6 +20,8 @@
 #include "app_statusbar.h"
 #include "app_util.h"
 #include "language/qlg_database.h"
+#include "ord_document.h"
+#include "http_standin.h"
 #include "modal_ui_harness.h"
 #include "psel_state.h"
 #include "shell_test_support.h"
@@ -69,13 +73,25 @@ int boxesWith(const wchar_t* caption, const wchar_t* text)
 }
 
 // How often an entry was reached: the hand-over by the update manager's
-// launches through the shell; the product search by what it showed (its
-// search text, the Find dialog, "Product not found" for a text the sample
-// catalogue lacks, the list selection it read); the others by their
-// provisional counts.
+// launches through the shell; the start-up update check by the connection
+// tests it makes first (the seam counts them); the product search by what
+// it showed (its search text, the Find dialog, "Product not found" for a
+// text the sample catalogue lacks, the list selection it read); the others
+// by their provisional counts.
+int g_connectionTests = 0;
+BOOL g_online = FALSE;
+BOOL countConnectionTests(DWORD* flags)
+{
+    ++g_connectionTests;
+    *flags = INTERNET_CONNECTION_LAN;
+    return g_online;
+}
+
 int reached(const char* entry)
 {
     const std::string name = entry;
+    if (name == "upd_startup_check")
+        return g_connectionTests > 0 ? 1 : 0;
     if (name == "psel_set_search_text")
         return psel_search_text()[0] != L'\0' ? 1 : 0;
     if (name == "psel_find_product(dialog)")
@@ -111,7 +127,7 @@ void putClipboardText(const char* text)
 // While it lives, the product search's boxes are answered and recorded.
 class SearchBoxes {
 public:
-    SearchBoxes() { searchHarness() = &harness_; }
+    explicit SearchBoxes(std::vector<int> answers = {}) : harness_(std::move(answers)) { searchHarness() = &harness_; }
     ~SearchBoxes() { searchHarness() = nullptr; }
     SearchBoxes(const SearchBoxes&) = delete;
     SearchBoxes& operator=(const SearchBoxes&) = delete;
@@ -157,7 +173,6 @@ const DispatchCase kDispatch[] = {
     {123, 0, "webwnd_select_all", true},
     {126, 0, "ord_merge_file", true},
     {128, 0, "app_own_silencers", true},
-    {131, 0, "app_profile_dialog", true},
     {132, 0, "docs_source_dialog", true},
     {151, 0, "upd_start_manager", true},
     {155, 0, "docs_html_download", true},
@@ -253,13 +268,16 @@ TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
 
 TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
 {
-    app_provisional_set_result("ord_check_unlocked", -1);
+    ord_document()->sharedlock = 1;
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
     markStale(wnd_);
     command(110);
     EXPECT_TRUE(statusRefreshed());
     markStale(wnd_);
     command(111);
-    EXPECT_EQ(app_provisional_count("ord_check_unlocked"), 2);
+    ord_document()->sharedlock = 0;
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].text, L"Shared document must be unlocked first");
     EXPECT_EQ(app_provisional_count("ord_cmd_new"), 0);
     EXPECT_EQ(app_provisional_count("ordlist_clear_clipboard"), 0);
     EXPECT_TRUE(statusRefreshed());
@@ -389,6 +407,16 @@ TEST_F(MainWindowTest, CommandLineTable)
 {
     tavtest::TempDir dir;
     const std::string quote = shelltest::narrow(dir.file(L"My Quote 1.tav"));
+    // An update is due when the server answers with a newer version.
+    tavtest::HttpStandin server;
+    server.addFile("/upd/internet/version/tools.txt", "[TAV]\r\ncurrentVersion=9999.99.99\r\n");
+    app_settingstype& s = app_settings();
+    const std::string parent = s.parentfolder;
+    app_copy_text(s.parentfolder, APP_PROGRAM_FOLDER_SIZE, shelltest::narrow(dir.path()).c_str());
+    CreateDirectoryW(dir.file(L"INTERNET").c_str(), nullptr);
+    shelltest::writeText(shelltest::narrow(dir.file(L"INTERNET\\Ruvex.INI")),
+                         "[SETTINGS]\r\nUrlPath=" + server.url("/upd") + "\r\n");
+    inet_set_connection_seams(countConnectionTests, nullptr);
     const CommandLineCase cases[] = {
         {"existing quoted path with blanks", "\"{Q}\"", true, 0, {"ord_cmd_open(path)"},
          {"psel_set_search_text", "upd_startup_check"}},
@@ -412,21 +440,28 @@ TEST_F(MainWindowTest, CommandLineTable)
         std::string line = c.line;
         if (size_t at = line.find("{Q}"); at != std::string::npos)
             line.replace(at, 3, quote);
-        SearchBoxes boxes;
+        // OK answers the update reminder's question as well.
+        SearchBoxes boxes({IDOK});
         psel_set_search_text("");
         app_provisional_reset();
         shelltest::ShellRecorder::clear();
-        app_provisional_set_result("upd_startup_check", c.startupCheckResult);
+        g_connectionTests = 0;
+        g_online = c.startupCheckResult == 1;
         app_settings().runupdate = 0;
         app_parse_cmdline(line.c_str());
         app_startup_commands(wnd_);
         pumpMessages();
+        shelltest::clearProgramBranch();
         for (const char* entry : c.reached)
             EXPECT_EQ(reached(entry), 1) << entry;
         for (const char* entry : c.notReached)
             EXPECT_EQ(reached(entry), 0) << entry;
         EXPECT_EQ(app_settings().runupdate, c.line == "RunUpdate" ? 1 : 0);
     }
+    inet_set_connection_seams(nullptr, nullptr);
+    DeleteFileW(dir.file(L"INTERNET\\Ruvex.INI").c_str());
+    RemoveDirectoryW(dir.file(L"INTERNET").c_str());
+    app_copy_text(s.parentfolder, APP_PROGRAM_FOLDER_SIZE, parent.c_str());
 }
 
 TEST_F(MainWindowTest, CloseAndLogOffHonourTheSavePrompt)
@@ -483,15 +518,18 @@ TEST_F(MainWindowTest, WebWindowStandsInTheViewArea)
 
 TEST_F(MainWindowTest, SetModifiedMarksTheDocumentAndRefreshesTheMenus)
 {
-    ord_mark_state().state = 0;
+    ord_documenttype* doc = ord_document();
+    doc->state = 0;
+    doc->header.flag1117 = 1;
     app_update_menus(wnd_);
     EXPECT_NE(GetMenuState(GetMenu(wnd_), 113, MF_BYCOMMAND) & MF_GRAYED, 0u);
     ord_set_modified();
-    EXPECT_EQ(ord_mark_state().state, 2);
-    EXPECT_EQ(ord_mark_state().flag1117, 0);
-    EXPECT_EQ(ord_mark_state().flag1121, 1);
+    EXPECT_EQ(doc->state, 2);
+    EXPECT_EQ(doc->header.flag1117, 0);
+    EXPECT_EQ(doc->header.flag1121, 1);
     EXPECT_EQ(GetMenuState(GetMenu(wnd_), 113, MF_BYCOMMAND) & MF_GRAYED, 0u) << "Save is enabled";
-    ord_mark_state().state = 0;
+    doc->state = 0;
+    doc->header.flag1121 = 0;
 }
 
 std::vector<UINT> menuIds(HMENU menu)

@@ -16,6 +16,7 @@
 #include "app_statusbar.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
+#include "ord_document.h"
 #include "shell_test_support.h"
 #include "webwnd_provisional.h"
 
@@ -65,9 +66,9 @@ protected:
     void TearDown() override
     {
         destroy();
-        ord_title_info() = ord_titleinfotype{};
+        ord_release(ord_document());
+        ord_init(ord_document());
         ordlist_status() = ordlist_statustype{0, 0, 0, -1, 0};
-        ord_mark_state().state = 0;
         app_settings().offlinemode = 0;
         app_release();
         UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
@@ -115,8 +116,8 @@ TEST_F(ShellMenusTest, GreyingFollowsDocumentWebWindowAndBrowser)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.state << " " << c.sharedlocked << " " << c.web << " " << c.ie);
-        ord_mark_state().state = c.state;
-        ord_title_info().sharedlocked = c.sharedlocked;
+        ord_document()->state = c.state;
+        ord_document()->sharedlock = c.sharedlocked;
         app_copy_text(s.ieversion, APP_IE_VERSION_SIZE, c.ie);
         if (c.web && !webwnd_exists())
             webwnd_create(wnd_, 0, 0, 100, 100);
@@ -206,19 +207,22 @@ TEST_F(ShellMenusTest, TitleForms)
     app_set_title(wnd_);
     EXPECT_EQ(windowText(wnd_), std::wstring(s.wtitle) + L" Beta 3");
 
-    ord_titleinfotype& doc = ord_title_info();
-    app_copy_text(doc.filename, MAX_PATH, "C:\\Projects\\office.TAV");
+    ord_documenttype* doc = ord_document();
+    app_copy_text(doc->filename, sizeof doc->filename, "C:\\Projects\\office.TAV");
     app_set_title(wnd_);
     EXPECT_EQ(windowText(wnd_), std::wstring(s.wtitle) + L" Beta 3 - C:\\Projects\\office.TAV");
 
-    doc.sharedlocked = 1;
-    app_copy_text(doc.project, 100, "Harbour");
-    app_copy_text(doc.soldto, 100, "Builder Ltd");
-    doc.marine = 1;
-    app_copy_text(doc.marineid, 100, "M-77");
+    doc->sharedlock = 1;
+    wcscpy(doc->header.projectname, L"Harbour");
+    wcscpy(doc->partners[ORD_SOLD_TO].name[0], L"Builder Ltd");
+    doc->settings.s1165 = 1;
+    wcscpy(doc->settings.w2538, L"M-77");
     app_set_title(wnd_);
     EXPECT_EQ(windowText(wnd_), std::wstring(s.wtitle) +
                                     L" Beta 3 - Shared Document - Harbour / Builder Ltd (Marine purchase ID: M-77)");
+    ord_clear(doc);
+    EXPECT_EQ(windowText(wnd_), std::wstring(s.wtitle) + L" Beta 3") << "clearing the document renews the title";
+    ord_new(doc);
 
     app_read_version_name();
     EXPECT_STREQ(app_version_name(), L"");
