@@ -1,0 +1,81 @@
+// The configuration panel of the product view: the product's configuration
+// and its sub-product's (plenum, control or system), the method call block
+// made from them, the row being edited, and the panel's controls in the
+// main window.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include "config/qpcexe_record.h"
+#include "gwarray.h"
+#include "ombr_methoddata.h"
+
+enum {
+    PSEL_PARAM_COMBO_ID = 530,   // 530 + i: code parameter i
+    PSEL_PARAM_EDIT_ID = 540,    // 540 + i: "..." of numeric parameter i
+    PSEL_PANEL_TITLE_ID = 520,
+    PSEL_ACCESSORIES_ID = 581,
+    PSEL_SUBPRODUCT_ID = 582,
+    PSEL_DESIGNDATA_ID = 583,
+    PSEL_ADD_ID = 584,
+    PSEL_UPDATE_ID = 585,
+    PSEL_EXPORT_ID = 586,
+    PSEL_PANEL_PARAMS = 5,       // parameters the main window handles
+    PSEL_EDIT_PRODUCT_SIZE = 31,
+    PSEL_SYMBOL_SIZE = 11,
+};
+
+// Sub-product kinds of the possible list.
+enum { PSEL_SUB_CONTROL = 4, PSEL_SUB_SYSTEM = 7 };
+
+// The panel's state. (The search view's state is psel_statetype; this one
+// is the configuration's.)
+struct psel_configstatetype {
+    qpcexetype config;
+    qpcexetype sub;
+    int16_t subcomplete;
+    ombr_methoddatatype block;
+    char editproduct[PSEL_EDIT_PRODUCT_SIZE];
+    int32_t editpos, editrow, editrowid;
+    int32_t subrowid, subpos, subrow;
+    gwszarray possible;
+    int16_t kind;
+    int16_t rememberedD, rememberedL;
+    char rememberedS[PSEL_SYMBOL_SIZE];
+    wchar_t nosubtext[60];
+    int16_t nparams, ncommands;
+    bool guard;
+};
+psel_configstatetype& psel_config_state();
+
+void psel_state_init();
+void psel_state_release();
+// The edited row cleared.
+void psel_edit_clear();
+// Makes a product the configured one: 0; -1 when the catalogue is not open
+// or the product cannot be read.
+int psel_config_load(const char* productid);
+// 1 when the configuration has a product whose lists could all be built.
+int psel_config_complete(const qpcexetype* config);
+// Creates the panel's controls (only moves them when they exist and keep is
+// 0), destroys them, moves them to the layout.
+void psel_panel_build(HWND owner, int keep);
+void psel_panel_destroy();
+void psel_panel_relayout(HWND owner);
+bool psel_panel_exists();
+// The parameter titles, from the main window's paint.
+void psel_panel_paint_labels(HDC dc);
+void psel_panel_paint(HDC dc);
+// The configured code in the title (520).
+void psel_panel_title(HWND owner);
+// The state's call block filled from the two configurations, or null when
+// the main configuration is incomplete.
+ombr_methoddatatype* mlib_selection_method_data();
+// The two configurations (for the views).
+const qpcexetype* mlib_selection_config();
+const qpcexetype* mlib_selection_sub_config();
+// The sub-product's code when the main configuration is complete, else
+// empty; the sub-product configuration's completeness.
+int psel_sub_code_text(char* out, int size);
