@@ -16,10 +16,14 @@
 #include "config/qpcexe_setup.h"
 #include "database/duv_database.h"
 #include "language/qlg_texts.h"
+#include "formula/qfncparams.h"
+#include "links/qpcexe_subproduct.h"
 #include "links/qpcp_plenums.h"
 #include "parameters/qpcpar.h"
 #include "product/qpcp_classify.h"
 #include "psel_catalog.h"
+#include "psel_product.h"
+#include "selection/qpcexe_choice.h"
 #include "room/qa_default_room.h"
 #include "selection/qpcexe_fill.h"
 #include "selection/qpcexe_ss.h"
@@ -145,6 +149,9 @@ void enable_controls()
 }
 
 } // namespace psel_panel_detail
+
+void psel_restore_values(HWND owner);
+void psel_sub_update();
 
 psel_configstatetype& psel_config_state()
 {
@@ -345,8 +352,10 @@ void psel_panel_build(HWND owner, int keep)
         MoveWindow(d::g_title, l.title.x, l.title.y, l.dropwidth + l.dots.cx + 3, l.title.cy, TRUE);
     qpcexe_fill_dlg(owner, PSEL_PARAM_COMBO_ID, 0, 0, &s.config, 0);
     s.guard = false;
+    psel_restore_values(owner);
     psel_panel_title(owner);
     d::enable_controls();
+    psel_sub_update();
     if (d::g_combos[0])
         SetFocus(d::g_combos[0]);
 }
@@ -414,4 +423,128 @@ void psel_panel_paint_labels(HDC dc)
 void psel_panel_paint(HDC dc)
 {
     psel_panel_paint_labels(dc);
+}
+
+namespace psel_panel_detail {
+
+// The first five parameters are searched for a remembered one.
+int find_param(const qpcexetype& c, const char* name)
+{
+    for (int i = 0; i < c.product.params.count && i < PSEL_PANEL_PARAMS; ++i)
+        if (std::strcmp(param_of(c, i)->name, name) == 0)
+            return i;
+    return -1;
+}
+
+void refill(HWND owner)
+{
+    psel_configstatetype& s = psel_config_state();
+    s.guard = true;
+    qpcexe_fill_dlg(owner, PSEL_PARAM_COMBO_ID, 0, 0, &s.config, 0);
+    s.guard = false;
+}
+
+void remember_values()
+{
+    psel_configstatetype& s = psel_config_state();
+    double number = 0;
+    if (qfncparams_get_nmbv(&s.config.params, "D", &number) == 1)
+        s.rememberedD = static_cast<int16_t>(number);
+    if (qfncparams_get_nmbv(&s.config.params, "L", &number) == 1)
+        s.rememberedL = static_cast<int16_t>(number);
+    char symbol[200] = "";
+    if (qfncparams_get_smbv(&s.config.params, "S", symbol) == 1)
+        std::snprintf(s.rememberedS, sizeof s.rememberedS, "%s", symbol);
+}
+
+// A remembered number applied when the parameter exists and accepts it:
+// the parameter's index, else -1 (and the number re-read).
+int restore_number(const char* name, int16_t* remembered)
+{
+    psel_configstatetype& s = psel_config_state();
+    const int i = find_param(s.config, name);
+    if (*remembered > 0 && i >= 0) {
+        double number = *remembered;
+        if (duv_confirm_ss_number_parameter(&s.config.ss[i], &number) == 0 && number == *remembered &&
+            qfncparams_set_nmbv(&s.config.params, name, 1, number) >= 0)
+            return i;
+    }
+    double now = 0;
+    if (qfncparams_get_nmbv(&s.config.params, name, &now) == 1)
+        *remembered = static_cast<int16_t>(now);
+    return -1;
+}
+
+} // namespace psel_panel_detail
+
+void psel_follow_up(HWND owner, int id)
+{
+    namespace d = psel_panel_detail;
+    psel_configstatetype& s = psel_config_state();
+    const char* code = psel_product().code;
+    if (!std::strstr(code, "6050") && !std::strstr(code, "6100"))
+        return;
+    if (id < PSEL_PARAM_COMBO_ID || id > PSEL_PARAM_COMBO_ID + 2)
+        return;
+    const int i = id - PSEL_PARAM_COMBO_ID;
+    const qpcpartype* p = d::param_of(s.config, i);
+    const qpcpartype* next = d::param_of(s.config, i + 1);
+    if (!p || !next || p->flag2 != 'L' || next->flag2 != 'C')
+        return;
+    HWND combo = GetDlgItem(owner, id + 1);
+    const LRESULT n = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    if (n <= 1)
+        return;
+    s.guard = true;
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(n - 1), 0);
+    qpcexe_cb_selected(owner, id + 1, PSEL_PARAM_COMBO_ID, 0, 0, &s.config, 0);
+    s.guard = false;
+}
+
+void psel_restore_values(HWND owner)
+{
+    namespace d = psel_panel_detail;
+    psel_configstatetype& s = psel_config_state();
+    bool applied = d::restore_number("D", &s.rememberedD) >= 0;
+    const int l = d::restore_number("L", &s.rememberedL);
+    applied = applied || l >= 0;
+    if (s.rememberedS[0]) {
+        if (qfncparams_set_smbv(&s.config.params, "S", 1, s.rememberedS) == 0) {
+            applied = true;
+        } else {
+            char symbol[200] = "";
+            if (qfncparams_get_smbv(&s.config.params, "S", symbol) == 1)
+                std::snprintf(s.rememberedS, sizeof s.rememberedS, "%s", symbol);
+        }
+    }
+    if (applied)
+        d::refill(owner);
+    if (l >= 0 && l < 4)
+        psel_follow_up(owner, PSEL_PARAM_COMBO_ID + l);
+}
+
+void psel_sub_update()
+{
+    psel_configstatetype& s = psel_config_state();
+    if (!s.sub.basecode[0])
+        return;
+    char name[100] = "";
+    const int r = qpcexe_update_subproduct(nullptr, &s.config, &s.sub, name);
+    s.subcomplete = r < 0 || r == 1 ? 0 : 1;
+}
+
+void psel_param_selected(HWND owner, int id)
+{
+    psel_configstatetype& s = psel_config_state();
+    if (s.guard || id < PSEL_PARAM_COMBO_ID || id >= PSEL_PARAM_COMBO_ID + s.nparams)
+        return;
+    s.guard = true;
+    qpcexe_cb_selected(owner, id, PSEL_PARAM_COMBO_ID, 0, 0, &s.config, 0);
+    s.guard = false;
+    psel_follow_up(owner, id);
+    psel_sub_update();
+    psel_view_refresh(0);
+    psel_panel_title(owner);
+    psel_panel_detail::enable_controls();
+    psel_panel_detail::remember_values();
 }

@@ -36,7 +36,7 @@ struct psel_configstatetype {
     qpcexetype config;
     qpcexetype sub;
     int16_t subcomplete;
-    ombr_methoddatatype block;
+    alignas(8) ombr_methoddatatype block;  // the block is packed; its pointers stay aligned
     char editproduct[PSEL_EDIT_PRODUCT_SIZE];
     int32_t editpos, editrow, editrowid;
     int32_t subrowid, subpos, subrow;
@@ -65,6 +65,14 @@ void psel_panel_build(HWND owner, int keep);
 void psel_panel_destroy();
 void psel_panel_relayout(HWND owner);
 bool psel_panel_exists();
+// A changed drop-down (530 to 534), ignored while the panel fills itself.
+void psel_param_selected(HWND owner, int id);
+// The follow-up rule after drop-down id changed.
+void psel_follow_up(HWND owner, int id);
+// The remembered "D", "L" and "S" applied where the product accepts them.
+void psel_restore_values(HWND owner);
+// The sub-product checked against the product (its completeness).
+void psel_sub_update();
 // The parameter titles, from the main window's paint.
 void psel_panel_paint_labels(HDC dc);
 void psel_panel_paint(HDC dc);
@@ -73,6 +81,26 @@ void psel_panel_title(HWND owner);
 // The state's call block filled from the two configurations, or null when
 // the main configuration is incomplete.
 ombr_methoddatatype* mlib_selection_method_data();
+// The view-tab record of the call block (products whose code begins
+// "QUM", their code parameter "N").
+struct psel_viewtabtype {
+    char name[4];
+    int16_t index;
+    char selected[10];
+    int16_t count;
+    char values[10][10];
+};
+static_assert(sizeof(psel_viewtabtype) <= sizeof(ombr_methoddatatype::viewtab), "the view-tab record fits the block");
+// The product part of a call block from a configuration and its
+// sub-product's: 0; -1 when the configuration is incomplete or a value does
+// not fit the block.
+int mlib_method_data_from_config(ombr_methoddatatype* block, const qpcexetype* config, const qpcexetype* sub);
+// The configuration's code items as name-value pairs in millimetres (at
+// most QA_PROPAR_SLOTS), the selected accessories' codes joined by ","
+// (QA_ACCESSORY_SIZE bytes, or null) and the view-tab record (or null): the
+// number of pairs; -1 when a value is longer than the block's 10
+// characters (the pair is refused, not cut) or the list is full.
+int psel_params_to_list(const qpcexetype* config, qa_propar* pairs, char* accessories, psel_viewtabtype* viewtab);
 // The two configurations (for the views).
 const qpcexetype* mlib_selection_config();
 const qpcexetype* mlib_selection_sub_config();

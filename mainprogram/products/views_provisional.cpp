@@ -1,6 +1,7 @@
 #include "views_provisional.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app_language.h"
@@ -145,4 +146,28 @@ void engview_close()
 void views_attachments_popup(HWND)
 {
     app_provisional_reached("views_attachments_popup");
+}
+
+void CProductSize::parse(const char* name, const char* value)
+{
+    app_provisional_reached("CProductSize::parse");
+    name_ = name ? name : "";
+    value_ = value ? value : "";
+    parts_ = value_.empty() ? 0 : 1;
+}
+
+int CProductSize::get_part(int index, int inch, std::string* name, std::string* value) const
+{
+    if (index < 0 || index >= parts_)
+        return -1;
+    *name = name_;
+    *value = value_;
+    char* end = nullptr;
+    const double number = std::strtod(value_.c_str(), &end);
+    if (inch && end != value_.c_str() && *end == '\0') {
+        char mm[32];
+        std::snprintf(mm, sizeof mm, "%.0f", number * 25.4);
+        *value = mm;
+    }
+    return 0;
 }

@@ -50,6 +50,22 @@ void views_product_page_url(const char* recname, int page, char* out);
 int views_adevice_model_name(const char* productid, const char* subcode, char* out, int size);
 void views_set_adevice_model_name(const char* name);
 
+// A code parameter's value as name-value parts. Until the size parser
+// comes a value is one part under the parameter's name; an inch item's
+// number is given in millimetres. parse records what it was given.
+class CProductSize {
+public:
+    void parse(const char* name, const char* value);
+    int count() const { return parts_; }
+    // 0 with the part's name and value text; -1 past the parts.
+    int get_part(int index, int inch, std::string* name, std::string* value) const;
+
+private:
+    std::string name_;
+    std::string value_;
+    int parts_ = 0;
+};
+
 // The engineer view's lists: none are made yet, so it never exists.
 void engview_create(HWND owner);
 void engview_close();

@@ -106,7 +106,6 @@ ord_markstatetype& ord_mark_state()
     return state;
 }
 
-void psel_param_selected(HWND, int) { app_provisional_reached("psel_param_selected"); }
 void psel_param_edit(HWND, int) { app_provisional_reached("psel_param_edit"); }
 void psel_accessories(HWND) { app_provisional_reached("psel_accessories"); }
 void psel_sub_product(HWND) { app_provisional_reached("psel_sub_product"); }
@@ -114,10 +113,6 @@ void psel_design_data(HWND) { app_provisional_reached("psel_design_data"); }
 void psel_add_to_project(HWND, int update)
 {
     app_provisional_reached(update ? "psel_add_to_project(update)" : "psel_add_to_project");
-}
-int mlib_method_data_from_config(ombr_methoddatatype*, const qpcexetype*, const qpcexetype*)
-{
-    return app_provisional_detail::answer("mlib_method_data_from_config", 0);
 }
 void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
 void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }

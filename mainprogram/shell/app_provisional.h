@@ -53,16 +53,11 @@ struct ord_markstatetype {
 ord_markstatetype& ord_mark_state();
 
 // Product search, product view, configuration panel, catalogue.
-void psel_param_selected(HWND owner, int command);
 void psel_param_edit(HWND owner, int command);
 void psel_accessories(HWND owner);
 void psel_sub_product(HWND owner);
 void psel_design_data(HWND owner);
 void psel_add_to_project(HWND owner, int update);
-// The product part of a call block from a configuration and its
-// sub-product's (the configuration panel's): 0.
-struct qpcexetype;
-int mlib_method_data_from_config(ombr_methoddatatype* block, const qpcexetype* config, const qpcexetype* sub);
 void app_read_silencers();
 void app_own_silencers(HWND owner);
 
