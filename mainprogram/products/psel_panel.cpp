@@ -407,6 +407,7 @@ void psel_panel_paint_labels(HDC dc)
     const app_layouttype& l = app_layout_record();
     HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     SetBkMode(dc, TRANSPARENT);
+    const COLORREF colour = SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
     const UINT align = SetTextAlign(dc, TA_BASELINE | TA_LEFT);
     for (int i = 0; i < s.nparams && i < 4; ++i) {
         const qpcpartype* p = d::param_of(s.config, i);
@@ -417,6 +418,7 @@ void psel_panel_paint_labels(HDC dc)
         TextOutW(dc, at.x, at.y - 6, title, static_cast<int>(std::wcslen(title)));
     }
     SetTextAlign(dc, align);
+    SetTextColor(dc, colour);
     SelectObject(dc, old);
 }
 

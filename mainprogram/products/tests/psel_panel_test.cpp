@@ -11,12 +11,15 @@
 
 #include "app_layout.h"
 #include "app_provisional.h"
+#include "downloads/qa_netsettings.h"
 #include "formula/qfncparams.h"
 #include "parameters/qpcpar.h"
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "psel_search.h"
 #include "psel_view_fixture.h"
+#include "tav_test_support.h"
+#include "window_image.h"
 
 namespace {
 
@@ -149,6 +152,18 @@ TEST_F(PanelTest, AnUnknownProductLeavesThePanelEmptyAndTheLoadFails)
     EXPECT_EQ(psel_config_load("NOSUCH"), -1);
     EXPECT_FALSE(psel_config_complete(&psel_config_state().config));
     EXPECT_EQ(mlib_selection_method_data(), nullptr);
+}
+
+TEST_F(PanelTest, TheProductViewWithItsPanelLooksAsBefore)
+{
+    qa_set_net_download_info(1, "", "", "", "");
+    show("JEN");
+    RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    pumpUntil([] { return false; }, 50);
+    const tavtest::Image image = tavtest::captureClient(wnd_);
+    qa_set_net_download_info(0, "", "", "", "");
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/products/tests/data/product_view.png", 48, 0.02), "");
 }
 
 } // namespace
