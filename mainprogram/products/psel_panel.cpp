@@ -5,7 +5,9 @@
 
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -13,6 +15,7 @@
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "config/qpcexe_codes.h"
 #include "config/qpcexe_setup.h"
 #include "database/duv_database.h"
 #include "language/qlg_texts.h"
@@ -23,6 +26,7 @@
 #include "product/qpcp_classify.h"
 #include "psel_catalog.h"
 #include "psel_product.h"
+#include "psel_search.h"
 #include "selection/qpcexe_choice.h"
 #include "room/qa_default_room.h"
 #include "selection/qpcexe_fill.h"
@@ -549,4 +553,44 @@ void psel_param_selected(HWND owner, int id)
     psel_panel_title(owner);
     psel_panel_detail::enable_controls();
     psel_panel_detail::remember_values();
+}
+
+void psel_show_method_result(HWND owner, const ombr_methoddatatype* block)
+{
+    namespace d = psel_panel_detail;
+    psel_configstatetype& s = psel_config_state();
+    const char* id = s.config.product.productid;
+    const size_t n = std::strlen(id);
+    const char after = block->productcode[n];
+    if (n == 0 || std::strncmp(block->productcode, id, n) != 0 || std::isalnum(static_cast<unsigned char>(after))) {
+        psel_set_search_text(block->productcode);
+        psel_find_product(owner, 0);
+    }
+    const int nparams = block->nparams;
+    for (int i = 0; i < s.config.product.params.count; ++i) {
+        const qpcpartype* p = d::param_of(s.config, i);
+        for (int k = 0; k < nparams && k < QA_PROPAR_SLOTS; ++k) {
+            if (std::strcmp(block->params[k].key, p->name) != 0)
+                continue;
+            char value[QA_PROPAR_VALUE_MAX + 20];
+            std::snprintf(value, sizeof value, "%s", block->params[k].value);
+            char* end = nullptr;
+            const double mm = std::strtod(value, &end);
+            if (p->flag1 == '1' && end != value && *end == '\0')
+                std::snprintf(value, sizeof value, "%.0f", mm / 25.4);
+            qfncparams_set_value_sz_at(&s.config.params, i, 1, value);
+        }
+    }
+    d::refill(owner);
+    if (block->subproductcode[0] &&
+        qpcexe_read_product(nullptr, &s.sub, block->subproductcode, psel_catalog_language()) == 0) {
+        qpcexe_preselected(&s.sub, block->subproductcode, "", "", "", "");
+        qpcexe_fill_dlg(nullptr, -1, 0, 0, &s.sub, 0);
+    } else {
+        qpcexe_reset(&s.sub);
+        s.subcomplete = 0;
+    }
+    psel_sub_update();
+    psel_panel_title(owner);
+    d::enable_controls();
 }

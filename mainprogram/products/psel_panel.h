@@ -73,6 +73,10 @@ void psel_follow_up(HWND owner, int id);
 void psel_restore_values(HWND owner);
 // The sub-product checked against the product (its completeness).
 void psel_sub_update();
+// Takes over a product a method changed (the method returned 1): the
+// block's product selected when it differs, its pairs (millimetres) into
+// the parameters, its sub-product read (or the sub-product reset).
+void psel_show_method_result(HWND owner, const ombr_methoddatatype* block);
 // The parameter titles, from the main window's paint.
 void psel_panel_paint_labels(HDC dc);
 void psel_panel_paint(HDC dc);

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "app_layout.h"
@@ -145,6 +146,31 @@ TEST_F(PanelTest, TheCallBlockCarriesThePairsAndRefusesWhatDoesNotFit)
     EXPECT_EQ(psel_params_to_list(&c, list, nullptr, nullptr), -1);
     EXPECT_EQ(mlib_selection_method_data(), nullptr);
     params[li].flag1 = '\0';
+}
+
+TEST_F(PanelTest, AMethodResultNamingASubProductReadsItIntoThePanel)
+{
+    show("MIJ");
+    ASSERT_NE(mlib_selection_method_data(), nullptr);
+    auto block = std::make_unique<ombr_methoddatatype>(*mlib_selection_method_data());
+    const int n = block->nparams;
+    for (int i = 0; i < n; ++i)
+        if (std::strcmp(block->params[i].key, "D") == 0)
+            std::strcpy(block->params[i].value, "125");
+    std::strcpy(block->subproductcode, "NUK");
+    psel_show_method_result(wnd_, block.get());
+    EXPECT_STREQ(psel_product().id, "MIJ") << "the same product stays";
+    EXPECT_EQ(number("D"), 125);
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "NUK");
+    wchar_t title[200] = L"";
+    GetDlgItemTextW(wnd_, PSEL_PANEL_TITLE_ID, title, 200);
+    EXPECT_NE(std::wstring(title).find(L" + "), std::wstring::npos) << pseltestText(title);
+
+    block->subproductcode[0] = '\0';
+    std::strcpy(block->productcode, "JEN");
+    psel_show_method_result(wnd_, block.get());
+    EXPECT_STREQ(psel_product().id, "JEN") << "another product is found and shown";
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "");
 }
 
 TEST_F(PanelTest, AnUnknownProductLeavesThePanelEmptyAndTheLoadFails)
