@@ -21,6 +21,7 @@
 #include "language/qlg_texts.h"
 #include "formula/qfncparams.h"
 #include "links/qpcexe_subproduct.h"
+#include "mlib_host.h"
 #include "links/qpcp_plenums.h"
 #include "parameters/qpcpar.h"
 #include "product/qpcp_classify.h"
@@ -593,4 +594,39 @@ void psel_show_method_result(HWND owner, const ombr_methoddatatype* block)
     psel_sub_update();
     psel_panel_title(owner);
     d::enable_controls();
+}
+
+void psel_design_data(HWND owner)
+{
+    psel_producttype& p = psel_product();
+    if (p.methods.index < 0 || p.methods.index >= p.methods.count)
+        return;
+    ombr_methoddatatype* block = mlib_selection_method_data();
+    if (!block)
+        return;
+    const int result = mlib_call_design(&p.methods.entries[p.methods.index], block);
+    if (result < 0)
+        return;
+    if (result == 1)
+        psel_show_method_result(owner, block);
+    psel_viewtabtype viewtab;
+    std::memcpy(&viewtab, block->viewtab, sizeof viewtab);
+    HWND combo = viewtab.index >= 0 && viewtab.index < PSEL_PANEL_PARAMS
+                     ? psel_panel_detail::g_combos[viewtab.index]
+                     : nullptr;
+    char selected[sizeof viewtab.selected + 1] = "";
+    std::memcpy(selected, viewtab.selected, sizeof viewtab.selected);
+    if (viewtab.name[0] && selected[0] && combo) {
+        char shown[100] = "";
+        GetWindowTextA(combo, shown, sizeof shown);
+        if (std::strcmp(shown, selected) != 0) {
+            const LRESULT i = SendMessageA(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(selected));
+            if (i >= 0) {
+                SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
+                psel_param_selected(owner, PSEL_PARAM_COMBO_ID + viewtab.index);
+            }
+        }
+    }
+    psel_view_refresh(0);
 }

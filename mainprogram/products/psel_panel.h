@@ -77,6 +77,9 @@ void psel_sub_update();
 // block's product selected when it differs, its pairs (millimetres) into
 // the parameters, its sub-product read (or the sub-product reset).
 void psel_show_method_result(HWND owner, const ombr_methoddatatype* block);
+// "Design data..." (583): the method shown runs for the configuration as
+// a design row; a changed product and view-tab choice are taken over.
+void psel_design_data(HWND owner);
 // The parameter titles, from the main window's paint.
 void psel_panel_paint_labels(HDC dc);
 void psel_panel_paint(HDC dc);

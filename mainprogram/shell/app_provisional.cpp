@@ -109,7 +109,6 @@ ord_markstatetype& ord_mark_state()
 void psel_param_edit(HWND, int) { app_provisional_reached("psel_param_edit"); }
 void psel_accessories(HWND) { app_provisional_reached("psel_accessories"); }
 void psel_sub_product(HWND) { app_provisional_reached("psel_sub_product"); }
-void psel_design_data(HWND) { app_provisional_reached("psel_design_data"); }
 void psel_add_to_project(HWND, int update)
 {
     app_provisional_reached(update ? "psel_add_to_project(update)" : "psel_add_to_project");

@@ -56,7 +56,6 @@ ord_markstatetype& ord_mark_state();
 void psel_param_edit(HWND owner, int command);
 void psel_accessories(HWND owner);
 void psel_sub_product(HWND owner);
-void psel_design_data(HWND owner);
 void psel_add_to_project(HWND owner, int update);
 void app_read_silencers();
 void app_own_silencers(HWND owner);

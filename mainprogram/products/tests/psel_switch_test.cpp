@@ -254,4 +254,22 @@ TEST_F(MethodViewTest, AMethodOpensTheMethodPageWithThePanel)
     EXPECT_EQ(app_provisional_count("methodpage_run"), 0);
 }
 
+TEST_F(MethodViewTest, DesignDataRunsTheMethodShownAsADesignRow)
+{
+    const std::string log = pseltest::narrow(dir_.file(L"calls.log"));
+    SetEnvironmentVariableA("TAV_STUB_LOG", log.c_str());
+    psel_design_data(wnd_);
+    EXPECT_TRUE(tavtest::readFileBytes(dir_.file(L"calls.log")).empty()) << "no method is shown";
+    app_view_method(wnd_, 0);
+    DeleteFileW(dir_.file(L"calls.log").c_str());
+    SetEnvironmentVariableA("TAV_STUB_RESULT", "1");
+    psel_design_data(wnd_);
+    SetEnvironmentVariableA("TAV_STUB_RESULT", nullptr);
+    SetEnvironmentVariableA("TAV_STUB_LOG", nullptr);
+    const std::string calls = tavtest::readFileBytes(dir_.file(L"calls.log"));
+    EXPECT_NE(calls.find("method=111"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("edit=1"), std::string::npos) << "a design row call: " << calls;
+    EXPECT_STREQ(psel_product().id, "JEN") << "the result 1 names the same product";
+}
+
 } // namespace

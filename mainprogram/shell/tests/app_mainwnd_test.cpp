@@ -176,7 +176,7 @@ const DispatchCase kDispatch[] = {
     {544, 0, "psel_param_edit", false},
     {581, 0, "psel_accessories", true},
     {582, 0, "psel_sub_product", true},
-    {583, 0, "psel_design_data", true},
+    {583, 0, nullptr, true},
     {584, 0, "psel_add_to_project", true},
     {585, 0, "psel_add_to_project(update)", true},
     {586, 0, "cadexp_popup", true},
