@@ -18,6 +18,7 @@
 #include "psel_product.h"
 #include "psel_test_support.h"
 #include "tav_test_support.h"
+#include "views_provisional.h"
 
 namespace {
 
@@ -197,6 +198,43 @@ TEST_F(ProductTabsTest, OfflinePagesAreFoundOrGiveTheMissingPage)
     ASSERT_TRUE(psel_find_product_rec(db_, "TST_02", nullptr));
     EXPECT_EQ(psel_web_page(db_, "TST", address), 0);
     EXPECT_STREQ(address, "/TST/en/page/2");
+    pseltest::useSampleFolders();
+}
+
+TEST_F(ProductTabsTest, TheAirDeviceVariantNamesTheModelWithoutARecord)
+{
+    app_tab_state().nsidetabs = 0;
+    char file[MAX_PATH] = "";
+    char flag = 'x';
+    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), -1) << "no record and no variant";
+    EXPECT_EQ(psel_load_tab_model(-1), -1);
+    views_set_adevice_model_name("arvela_adevice_mij_nuk");
+    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), 0);
+    EXPECT_STREQ(file, "arvela_adevice_mij_nuk.QMD");
+    add({"VAR_01", L"Model", L"Q", nullptr, 0});
+    ASSERT_TRUE(db_.setWsz(2501, L"[*X:arvela_adevice_MIJ;D]", -1));
+    ASSERT_TRUE(db_.saveRec());
+    ASSERT_TRUE(psel_find_product_rec(db_, "VAR_01", nullptr));
+    EXPECT_EQ(psel_tab_model_name(&db_, file, &flag), 0);
+    EXPECT_STREQ(file, "arvela_adevice_mij_nuk.QMD") << "the variant goes before the record";
+    views_set_adevice_model_name("..\\x");
+    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), -1);
+    views_set_adevice_model_name(nullptr);
+    EXPECT_EQ(psel_tab_model_name(&db_, file, &flag), 0);
+    EXPECT_STREQ(file, "arvela_adevice_MIJ.QMD");
+    EXPECT_EQ(flag, 'D');
+}
+
+TEST_F(ProductTabsTest, AMissingOrDamagedModelLeavesNoModel)
+{
+    ASSERT_TRUE(tavtest::writeFileBytes(dir_.file(L"damaged.qmd"), std::string(300, '\x5a')));
+    pseltest::useFolder(pseltest::narrow(dir_.path()));
+    qa_set_net_download_info(1, "", "", "", "");
+    EXPECT_EQ(psel_load_model("damaged.QMD", '\0'), -1);
+    EXPECT_EQ(psel_product().model, nullptr);
+    EXPECT_EQ(psel_load_model("missing.QMD", '\0'), -1);
+    EXPECT_STREQ(psel_product().modelfile, "");
+    qa_set_net_download_info(0, "", "", "", "");
     pseltest::useSampleFolders();
 }
 
