@@ -37,16 +37,6 @@ int answer(const char* entry, int defaultResult)
     return app_provisional_result(entry, defaultResult);
 }
 
-app_tabtitletype g_tabs[7] = {
-    {APP_VIEW_HELP, L"Help", L""},
-    {APP_VIEW_SEARCH, L"Product", L"search"},
-    {APP_VIEW_SELECTED, L"Selected", L"products"},
-    {APP_VIEW_ENGINEER, L"Engineer", L"view"},
-    {APP_VIEW_PRODUCT, L"Product", L""},
-    {APP_VIEW_PRODUCT, L"Product", L""},
-    {APP_VIEW_PRODUCT, L"Product", L""},
-};
-
 bool file_exists(const std::string& path)
 {
     DWORD a = GetFileAttributesA(path.c_str());
@@ -110,78 +100,15 @@ void ordlist_resize(int, int) { app_provisional_reached("ordlist_resize"); }
 int ordlist_buttons_height() { return app_provisional_detail::answer("ordlist_buttons_height", 0); }
 void ordlist_paint_frame(HDC) { app_provisional_reached("ordlist_paint_frame"); }
 
-void psel_state_init() { app_provisional_reached("psel_state_init"); }
-void psel_state_release() { app_provisional_reached("psel_state_release"); }
-void psel_release_model() { app_provisional_reached("psel_release_model"); }
-void psel_param_selected(HWND, int) { app_provisional_reached("psel_param_selected"); }
 void psel_param_edit(HWND, int) { app_provisional_reached("psel_param_edit"); }
 void psel_accessories(HWND) { app_provisional_reached("psel_accessories"); }
 void psel_sub_product(HWND) { app_provisional_reached("psel_sub_product"); }
-void psel_design_data(HWND) { app_provisional_reached("psel_design_data"); }
 void psel_add_to_project(HWND, int update)
 {
     app_provisional_reached(update ? "psel_add_to_project(update)" : "psel_add_to_project");
 }
-void psel_write_method_page() { app_provisional_reached("psel_write_method_page"); }
-void psel_show_tab(HWND) { app_provisional_reached("psel_show_tab"); }
-void app_view_method(HWND, int) { app_provisional_reached("app_view_method"); }
-int psel_method_shown() { return app_provisional_detail::answer("psel_method_shown", -1); }
-int mlib_method_data_from_config(ombr_methoddatatype*, const qpcexetype*, const qpcexetype*)
-{
-    return app_provisional_detail::answer("mlib_method_data_from_config", 0);
-}
 void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
 void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }
-
-void app_views_init()
-{
-    app_provisional_reached("app_views_init");
-    app_tabstatetype& t = app_tab_state();
-    t.ntabs = 7;
-    t.nsidetabs = 0;
-}
-
-const app_tabtitletype* app_tab_title(int16_t index)
-{
-    if (index < 0 || index >= 7)
-        return nullptr;
-    return &app_provisional_detail::g_tabs[index];
-}
-
-// The product view's side tabs come with their own part; until then there
-// are none.
-const app_sidetabtype* app_side_tab(int16_t)
-{
-    return nullptr;
-}
-
-int app_view_switch(HWND owner)
-{
-    app_provisional_reached("app_view_switch");
-    app_tabstatetype& t = app_tab_state();
-    const app_tabtitletype* tab = app_tab_title(t.reqtab);
-    if (!tab || t.reqtab >= t.ntabs)
-        return -1;
-    t.curtab = t.reqtab;
-    t.viewkind = tab->kind;
-    if (!owner)
-        return 0;
-    app_layout(owner);
-    // The help and product views show the web window, the product search
-    // its own windows (with the web window for a group page); the others
-    // neither.
-    const app_layouttype& l = app_layout_record();
-    if (tab->kind != APP_VIEW_SEARCH)
-        psel_view_close();
-    if (tab->kind == APP_VIEW_HELP || tab->kind == APP_VIEW_PRODUCT)
-        webwnd_create(owner, l.view.x, l.view.y, l.view.cx, l.view.cy);
-    else if (webwnd_exists())
-        webwnd_close();
-    if (tab->kind == APP_VIEW_SEARCH)
-        psel_view_create(owner);
-    InvalidateRect(owner, nullptr, TRUE);
-    return 0;
-}
 
 ordlist_statustype& ordlist_status()
 {
@@ -191,8 +118,6 @@ ordlist_statustype& ordlist_status()
 
 void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
 void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
-
-
 
 void docs_set_web_service()
 {
@@ -232,9 +157,6 @@ bool engview_is_dragging() { return app_provisional_detail::answer("engview_is_d
 bool engview_over_splitter(int, int) { return app_provisional_detail::answer("engview_over_splitter", 0) != 0; }
 void engview_set_dragging(bool) { app_provisional_reached("engview_set_dragging"); }
 bool engview_move_splitter(HWND, int) { return app_provisional_detail::answer("engview_move_splitter", 0) != 0; }
-void modelview_setpos(int, int, int, int) { app_provisional_reached("modelview_setpos"); }
-void modelview_paint_frame(HDC) { app_provisional_reached("modelview_paint_frame"); }
-void psel_panel_paint(HDC) { app_provisional_reached("psel_panel_paint"); }
 
 // The file search of TavApi to come: the program, data and offline folder
 // in turn.

@@ -15,7 +15,10 @@
 #include "gwdate.h"
 #include "mlib_host.h"
 #include "psel_catalog.h"
+#include "psel_panel.h"
+#include "psel_product.h"
 #include "psel_search.h"
+#include "views_provisional.h"
 
 // The call record: how often an entry was reached, and the answer it gives.
 void app_provisional_reached(const char* entry);
@@ -41,44 +44,13 @@ int ordlist_buttons_height();
 void ordlist_paint_frame(HDC dc);
 
 // Product search, product view, configuration panel, catalogue.
-void psel_state_init();
-void psel_state_release();
-void psel_release_model();
-void psel_param_selected(HWND owner, int command);
 void psel_param_edit(HWND owner, int command);
 void psel_accessories(HWND owner);
 void psel_sub_product(HWND owner);
-void psel_design_data(HWND owner);
 void psel_add_to_project(HWND owner, int update);
-void psel_write_method_page();
-void psel_show_tab(HWND owner);
-void app_view_method(HWND owner, int index);
-// The index of the method the product view shows, -1 when none.
-int psel_method_shown();
-// The product part of a call block from a configuration and its
-// sub-product's (the configuration panel's): 0.
-struct qpcexetype;
-int mlib_method_data_from_config(ombr_methoddatatype* block, const qpcexetype* config, const qpcexetype* sub);
 void app_read_silencers();
 void app_own_silencers(HWND owner);
 
-// The tab table and the view switch: seven tabs with their default titles;
-// the switch makes the requested tab current when it is in the table.
-struct app_tabtitletype {
-    int16_t kind;
-    wchar_t line1[40];
-    wchar_t line2[40];
-};
-// A side tab: its text and, when it has one, its own text colour.
-struct app_sidetabtype {
-    wchar_t text[40];
-    int16_t hascolour;
-    COLORREF colour;
-};
-const app_sidetabtype* app_side_tab(int16_t index);
-void app_views_init();
-const app_tabtitletype* app_tab_title(int16_t index);
-int app_view_switch(HWND owner);
 
 // What the status bar shows of the order list: delivery groups (with or
 // without a current one and its number), else the current position (-1
@@ -124,9 +96,6 @@ bool engview_is_dragging();
 bool engview_over_splitter(int x, int y);
 void engview_set_dragging(bool dragging);
 bool engview_move_splitter(HWND owner, int x);
-void modelview_setpos(int x, int y, int width, int height);
-void modelview_paint_frame(HDC dc);
-void psel_panel_paint(HDC dc);
 
 // The file search over the settings' program, data and offline folders,
 // silent when nothing is found (TavApi's search needs its paths set first).

@@ -13,6 +13,7 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "mlib_host.h"
+#include "psel_product.h"
 #include "modal_ui_harness.h"
 #include "psel_test_support.h"
 #include "tav_test_support.h"
@@ -126,9 +127,9 @@ TEST_F(MethodHostTest, DiagramAndDesignMethodQuestionsFollowTheLastCall)
         const mlib_methodtype m = method(c.library, c.number);
         ASSERT_EQ(mlib_call(&m, block_.get()), c.result);
         EXPECT_EQ(mlib_has_diagram(), c.diagram);
-        app_provisional_set_result("psel_method_shown", 0);
+        psel_product().methods.index = 0;
         EXPECT_EQ(mlib_is_design_method(), c.design);
-        app_provisional_set_result("psel_method_shown", -1);
+        psel_product().methods.index = -1;
         EXPECT_EQ(mlib_is_design_method(), 0) << "no method shown";
     }
 }

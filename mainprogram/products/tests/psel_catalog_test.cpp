@@ -132,10 +132,12 @@ TEST_F(CatalogTest, MethodDataOfAnOrderRowReadsItsProduct)
     app_provisional_reset();
     std::strcpy(row->code[0], "JEN/A-125-2400");
     EXPECT_EQ(mlib_product_method_data(block.get(), row.get()), 0);
-    EXPECT_EQ(app_provisional_count("mlib_method_data_from_config"), 1);
+    EXPECT_STREQ(block->productcode, "JEN/A-125-2400");
+    EXPECT_GT(static_cast<int>(block->nparams), 0);  // a packed field, read by value
     std::strcpy(row->code[0], "NOSUCH-1");
+    std::memset(block.get(), 0, sizeof *block);
     EXPECT_EQ(mlib_product_method_data(block.get(), row.get()), -1);
-    EXPECT_EQ(app_provisional_count("mlib_method_data_from_config"), 1);
+    EXPECT_STREQ(block->productcode, "") << "the block is left alone";
     app_provisional_reset();
 }
 

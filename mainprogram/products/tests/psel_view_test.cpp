@@ -197,7 +197,7 @@ TEST_F(SearchViewTest, FindByNameOrIdSelectsTheProductAndShowsItsTab)
         ASSERT_EQ(psel_list_get(psel_get_selected_index(), &item, nullptr), 0);
         EXPECT_STREQ(item.productid, c.id);
         EXPECT_EQ(app_tab_state().curtab, 5);
-        EXPECT_EQ(app_provisional_count("app_view_switch"), 1);
+        EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_PRODUCT);
     }
     for (const tavtest::ModalSeen& seen : harness.seen())
         ADD_FAILURE() << std::string(seen.text.begin(), seen.text.end());

@@ -19,6 +19,7 @@
 #include "app_startup.h"
 #include "app_statusbar.h"
 #include "app_util.h"
+#include "downloads/qa_netsettings.h"
 #include "language/qlg_database.h"
 #include "ord_document.h"
 #include "http_standin.h"
@@ -156,7 +157,7 @@ protected:
 struct DispatchCase {
     int command;
     int notify;
-    const char* owner;  // the entry the command must reach once
+    const char* owner;  // the entry the command must reach once; null: a built entry, tested with its view
     bool tail;
 };
 
@@ -181,16 +182,16 @@ const DispatchCase kDispatch[] = {
     {401, 0, "ordlist_button", false},
     {410, 0, "ordlist_button", false},
     {502, 1, "psel_list_notify", true},
-    {502, 2, "app_view_switch", true},
+    {502, 2, nullptr, true},
     {510, 0, "psel_find_product(dialog)", true},
     {521, 0, "docs_set_web_service", true},
-    {530, 1, "psel_param_selected", false},
-    {534, 1, "psel_param_selected", false},
+    {530, 1, nullptr, false},
+    {534, 1, nullptr, false},
     {540, 0, "psel_param_edit", false},
     {544, 0, "psel_param_edit", false},
     {581, 0, "psel_accessories", true},
     {582, 0, "psel_sub_product", true},
-    {583, 0, "psel_design_data", true},
+    {583, 0, nullptr, true},
     {584, 0, "psel_add_to_project", true},
     {585, 0, "psel_add_to_project(update)", true},
     {586, 0, "cadexp_popup", true},
@@ -200,12 +201,12 @@ const DispatchCase kDispatch[] = {
     {607, 0, "cadexp_magidrop(revit)", true},
     {605, 0, "cadexp_balance_send", true},
     {606, 0, "cadexp_ida", true},
-    {700, 0, "app_view_method", false},
-    {729, 0, "app_view_method", false},
+    {700, 0, nullptr, false},
+    {729, 0, nullptr, false},
     {731, 0, "attach_open", false},
     {760, 0, "attach_open", false},
     {31001, 0, "psel_find_from_clipboard", true},
-    {31002, 0, "psel_write_method_page", true},
+    {31002, 0, nullptr, true},
     {199, 0, "ord_ask_save_changes(exit)", true},
 };
 
@@ -223,7 +224,9 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         const int depth = app_textdb_depth();
         markStale(wnd_);
         command(c.command, c.notify);
-        EXPECT_EQ(reached(c.owner), 1);
+        if (c.owner) {
+            EXPECT_EQ(reached(c.owner), 1);
+        }
         EXPECT_EQ(statusRefreshed(), c.tail);
         EXPECT_EQ(app_textdb_depth(), depth + 1);
         EXPECT_EQ(qlg_is_quickread(), 1);
@@ -295,9 +298,12 @@ TEST_F(MainWindowTest, ConfirmedDataSourceStoresTheProfileAndGoesToTheFirstTab)
 {
     app_tab_state().reqtab = 2;
     app_view_switch(wnd_);
+    qa_set_net_download_info(1, "", "", "", "");
+    ASSERT_EQ(psel_load_model("arvela_adevice_jen.qmd", '\0'), 0);
+    qa_set_net_download_info(0, "", "", "", "");
     app_provisional_set_result("docs_source_dialog", 0);
     command(132);
-    EXPECT_EQ(app_provisional_count("psel_release_model"), 1);
+    EXPECT_EQ(psel_product().model, nullptr) << "the loaded model is released";
     EXPECT_EQ(app_tab_state().curtab, 0);
     EXPECT_EQ(shelltest::regQuery("userProfile").count("offlineMode"), 1u);
 }

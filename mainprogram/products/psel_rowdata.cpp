@@ -1,0 +1,66 @@
+// Design data between an order row's parameter text and the method call
+// block: the design text, "|" and the drawing text, each whole.
+#include "psel_rowdata.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "designdata/qa_designdata.h"
+#include "ord_row.h"
+#include "room/qa_default_room.h"
+
+namespace psel_rowdata_detail {
+
+// True when the text holds a panel group key "PNB" with a value.
+bool has_panel_group(const char* text)
+{
+    for (const char* p = text; (p = std::strstr(p, "PNB=")) != nullptr; p += 4)
+        if ((p == text || p[-1] == '|') && p[4] != '\0' && p[4] != '|')
+            return true;
+    return false;
+}
+
+} // namespace psel_rowdata_detail
+
+int psel_method_data_to_row(const ombr_methoddatatype* block, ord_rowtype* row)
+{
+    std::string design(PSEL_DESIGN_TEXT_SIZE, '\0');
+    std::string drawing(PSEL_DESIGN_TEXT_SIZE, '\0');
+    qa_drawingdata copy;
+    std::memcpy(&copy, &block->drawing, sizeof copy);
+    qa_varbuf_write_drawingdata(&copy, &drawing[0], PSEL_DESIGN_TEXT_SIZE);
+    if (qa_varbuf_write_designdata(block, &design[0], PSEL_DESIGN_TEXT_SIZE) != 0)
+        design[0] = '\0';
+    design.resize(std::strlen(design.c_str()));
+    drawing.resize(std::strlen(drawing.c_str()));
+    std::string text = design;
+    if (!design.empty() && !drawing.empty())
+        text += "|";
+    text += drawing;
+    if (text.empty())
+        return 0;
+    ord_row_set_partext(row, text.c_str());
+    return 1;
+}
+
+int psel_method_data_from_row(const ord_rowtype* row, ombr_methoddatatype* block, int32_t posIndex, int32_t rowIndex)
+{
+    const char* text = row->partext ? row->partext : "";
+    if (posIndex >= 0 && rowIndex >= 0 && psel_rowdata_detail::has_panel_group(text))
+        return -1;
+    std::snprintf(block->productcode, sizeof block->productcode, "%s", row->code[0]);
+    int read = 0;
+    if (text[0]) {
+        qa_drawingdata drawing;
+        qa_varbuf_read_drawingdata(&drawing, row->code[0], text);
+        std::memcpy(&block->drawing, &drawing, sizeof drawing);
+        read = qa_varbuf_read_designdata(block, text);
+    }
+    if (!read) {
+        dsg_roomdatatype room;
+        qa_get_default_room(&room);
+        std::memcpy(&block->room, &room, sizeof room);
+    }
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Design data of an order row, both ways: the row's parameter text holds the
+// design-data text, "|" and the drawing-data text (either may be missing).
+#pragma once
+
+#include <stdint.h>
+
+#include "ombr_methoddata.h"
+
+struct ord_rowtype;
+
+// Each of the two texts is written whole up to this many characters.
+enum { PSEL_DESIGN_TEXT_SIZE = 2001 };
+
+// The row's parameter text made from the block: the design text (when its
+// writer reports success), "|" and the drawing text, or whichever is not
+// empty; 1 when written, 0 when both are empty and the row keeps its text.
+int psel_method_data_to_row(const ombr_methoddatatype* block, ord_rowtype* row);
+// The block's product code, drawing and design data from the row (the
+// default room when no design data were read): 0. A row of a panel group
+// (key "PNB", with position and row index given) is loaded by the group
+// glue, which is not here yet: -1.
+int psel_method_data_from_row(const ord_rowtype* row, ombr_methoddatatype* block, int32_t posIndex, int32_t rowIndex);

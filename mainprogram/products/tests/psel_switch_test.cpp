@@ -1,0 +1,275 @@
+// Switching between the views of the main window, started as the program
+// starts on the sample data: which child windows each view leaves, the
+// product view with its tabs, its model tab, the engineer view, and opening
+// a method in place and on the method page.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "app_layout.h"
+#include "app_provisional.h"
+#include "app_settings.h"
+#include "downloads/qa_netsettings.h"
+#include "mlib_host.h"
+#include "psel_panel.h"
+#include "psel_product.h"
+#include "psel_search.h"
+#include "psel_state.h"
+#include "psel_test_support.h"
+#include "psel_view_fixture.h"
+#include "tav_test_support.h"
+#include "views_provisional.h"
+#include "webwnd_provisional.h"
+
+namespace {
+
+std::set<int> children(HWND wnd)
+{
+    std::set<int> ids;
+    for (HWND c = GetWindow(wnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        ids.insert(GetDlgCtrlID(c));
+    return ids;
+}
+
+const int kPanel[] = {520, 530, 581, 582, 583, 584, 585, 586};
+const int kSearch[] = {PSEL_TREE_ID, PSEL_LIST_ID, PSEL_FIND_ID};
+
+class ProductViewTest : public SearchViewTest {
+protected:
+    void SetUp() override
+    {
+        SearchViewTest::SetUp();
+        selectGroup(6000);
+        for (int i = 0; i < psel_list_count(); ++i) {
+            psel_listitemtype item;
+            if (psel_list_get(i, &item, nullptr) == 0 && std::strcmp(item.productid, "JEN") == 0)
+                psel_state().selected = static_cast<int16_t>(i);
+        }
+        ASSERT_GE(psel_state().selected, 0);
+    }
+    void expectShown(const std::set<int>& ids, std::initializer_list<int> shown, bool yes)
+    {
+        for (int id : shown)
+            EXPECT_EQ(ids.count(id), yes ? 1u : 0u) << "child " << id;
+    }
+    void expectPanel(bool yes)
+    {
+        const std::set<int> ids = children(wnd_);
+        for (int id : kPanel)
+            EXPECT_EQ(ids.count(id), yes ? 1u : 0u) << "panel control " << id;
+    }
+};
+
+TEST_F(ProductViewTest, SearchToProductShowsTheWebPageAndThePanelOnly)
+{
+    showTab(5);
+    const app_tabstatetype& t = app_tab_state();
+    EXPECT_EQ(t.viewkind, APP_VIEW_PRODUCT);
+    EXPECT_EQ(t.curtab, PSEL_VIEW_TAB);
+    EXPECT_EQ(psel_content_mode(), PSEL_MODE_WEB);
+    EXPECT_STREQ(psel_product().id, "JEN");
+    EXPECT_STREQ(psel_product().name, "JEN active chilled beam");
+    ASSERT_EQ(t.nsidetabs, 3);
+    EXPECT_STREQ(app_side_tab(2)->text, L"3-D model");
+    EXPECT_EQ(app_side_tab(3), nullptr);
+    const std::set<int> ids = children(wnd_);
+    expectShown(ids, {WEBWND_ID}, true);
+    expectShown(ids, {PSEL_TREE_ID, PSEL_LIST_ID, PSEL_FIND_ID, MODELVIEW_ID}, false);
+    expectPanel(true);
+    EXPECT_NE(webwnd_address().find("JEN"), std::string::npos) << webwnd_address();
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(wnd_, PSEL_DESIGNDATA_ID))) << "no method tab is shown";
+
+    showTab(1);
+    const std::set<int> back = children(wnd_);
+    for (int id : kSearch)
+        EXPECT_EQ(back.count(id), 1u) << id;
+    expectShown(back, {WEBWND_ID, MODELVIEW_ID}, false);
+    expectPanel(false);
+    EXPECT_EQ(app_tab_state().nsidetabs, 0);
+}
+
+TEST_F(ProductViewTest, TheModelTabKeepsThePanelAndClosesTheWebWindow)
+{
+    qa_set_net_download_info(1, "", "", "", "");
+    showTab(5);
+    app_tab_state().reqsidetab = 2;
+    psel_show_tab(wnd_);
+    const std::set<int> ids = children(wnd_);
+    expectShown(ids, {MODELVIEW_ID}, true);
+    expectShown(ids, {WEBWND_ID}, false);
+    expectPanel(true);
+    EXPECT_EQ(psel_content_mode(), PSEL_MODE_MODEL_DIMENSIONS) << "the entry carries the flag D";
+    EXPECT_EQ(app_tab_state().cursidetab, 2);
+    ASSERT_NE(psel_product().model, nullptr) << "arvela_adevice_JEN.QMD of the sample data";
+    EXPECT_EQ(modelview_model(), psel_product().model);
+    EXPECT_STREQ(psel_product().modelfile, "arvela_adevice_JEN.QMD");
+
+    qm_handle loaded = psel_product().model;
+    EXPECT_EQ(psel_load_model("ARVELA_ADEVICE_jen.qmd", 'D'), 0);
+    EXPECT_EQ(psel_product().model, loaded) << "the same name without case keeps the model";
+    EXPECT_EQ(psel_load_model("no_such_model.QMD", '\0'), -1);
+    EXPECT_EQ(psel_product().model, nullptr);
+    qa_set_net_download_info(0, "", "", "", "");
+}
+
+TEST_F(ProductViewTest, TheEngineerViewClosesTheWebWindowAndThePanel)
+{
+    for (int first : {5, 1}) {
+        SCOPED_TRACE(first);
+        showTab(static_cast<int16_t>(first));
+        app_provisional_reset();
+        showTab(3);
+        EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_ENGINEER);
+        EXPECT_EQ(psel_content_mode(), PSEL_MODE_ENGINEER);
+        EXPECT_EQ(app_provisional_count("engview_create"), 1);
+        const std::set<int> ids = children(wnd_);
+        expectShown(ids, {WEBWND_ID, MODELVIEW_ID, PSEL_TREE_ID, PSEL_LIST_ID, PSEL_FIND_ID}, false);
+        expectPanel(false);
+    }
+    showTab(2);
+    EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
+    EXPECT_EQ(app_provisional_count("ordlist_create"), 1);
+    EXPECT_EQ(app_provisional_count("engview_close"), 1);
+}
+
+TEST_F(ProductViewTest, PreviousAndNextStepThroughTheListAndStopAtItsEnds)
+{
+    showTab(5);
+    const int16_t at = psel_state().selected;
+    char before[PSEL_CODE_TEXT_SIZE];
+    std::strcpy(before, psel_product().id);
+    showTab(6);
+    if (at + 1 < psel_list_count()) {
+        EXPECT_EQ(psel_state().selected, at + 1);
+        EXPECT_STRNE(psel_product().id, before);
+        EXPECT_EQ(app_tab_state().curtab, PSEL_VIEW_TAB);
+        showTab(4);
+    }
+    EXPECT_STREQ(psel_product().id, before);
+    psel_state().selected = 0;
+    showTab(5);
+    char first[PSEL_CODE_TEXT_SIZE];
+    std::strcpy(first, psel_product().id);
+    showTab(4);
+    EXPECT_STREQ(psel_product().id, first) << "stepping before the first product changes nothing";
+    EXPECT_EQ(psel_state().selected, 0);
+}
+
+TEST_F(ProductViewTest, TheHelpViewReadsTheHelpTabs)
+{
+    showTab(0);
+    EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_HELP);
+    EXPECT_EQ(app_tab_state().nsidetabs, 1);
+    EXPECT_STREQ(psel_product().name, "");
+    expectShown(children(wnd_), {WEBWND_ID}, true);
+    expectPanel(false);
+    EXPECT_EQ(psel_product().tabs[0].kind, PSEL_TAB_HELP) << "a help tab shows no page of its own";
+}
+
+TEST_F(ProductViewTest, TheMainTabsCarryTheirKindsAndTitles)
+{
+    const struct {
+        int16_t kind;
+        const wchar_t* line1;
+        const wchar_t* line2;
+    } tabs[] = {{PSEL_TAB_HELP, L"Help", L""},           {PSEL_TAB_SEARCH, L"Product", L"search"},
+                {PSEL_TAB_SELECTED, L"Selected", L"products"}, {PSEL_TAB_ENGINEER, L"Engineer", L"view"},
+                {PSEL_TAB_PRODUCT, L"Product", L""},     {PSEL_TAB_PRODUCT, L"Product", L""},
+                {PSEL_TAB_PRODUCT, L"Product", L""}};
+    for (int16_t i = 0; i < 7; ++i) {
+        ASSERT_NE(app_tab_title(i), nullptr);
+        EXPECT_EQ(app_tab_title(i)->kind, tabs[i].kind) << i;
+        EXPECT_STREQ(app_tab_title(i)->line1, tabs[i].line1) << i;
+        EXPECT_STREQ(app_tab_title(i)->line2, tabs[i].line2) << i;
+    }
+    EXPECT_EQ(app_tab_title(7), nullptr);
+    app_tab_state().reqtab = 7;
+    EXPECT_EQ(app_view_switch(wnd_), -1);
+}
+
+class MethodViewTest : public ProductViewTest {
+protected:
+    void SetUp() override
+    {
+        ProductViewTest::SetUp();
+        saved_ = app_settings().programfolder;
+        app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, pseltest::narrow(dir_.path()).c_str());
+        ASSERT_TRUE(CopyFileW((tavtest::binPath() + L"\\mlib_stub_method.dll").c_str(),
+                              dir_.file(L"TAVARVELA04.DLL").c_str(), FALSE));
+        showTab(5);
+        psel_producttype& p = psel_product();
+        p.methods.count = 2;
+        for (int i = 0; i < 2; ++i) {
+            mlib_methodtype& m = p.methods.entries[i];
+            m = mlib_methodtype();
+            m.number = static_cast<int16_t>(i ? 600 : 111);
+            m.inplace = static_cast<int16_t>(i);
+            std::strcpy(m.library, "TAVARVELA04");
+        }
+        app_provisional_reset();
+    }
+    void TearDown() override
+    {
+        mlib_free_all();
+        app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, saved_.c_str());
+        ProductViewTest::TearDown();
+    }
+    tavtest::TempDir dir_;
+    std::string saved_;
+};
+
+TEST_F(MethodViewTest, AMethodInPlaceLeavesThePageShownBefore)
+{
+    const std::string page = webwnd_address();
+    app_view_method(wnd_, 1);
+    EXPECT_EQ(app_provisional_count("methodpage_run") + app_provisional_count("methodpage_write_error"), 1);
+    EXPECT_EQ(psel_content_mode(), PSEL_MODE_WEB);
+    EXPECT_EQ(psel_method_shown(), -1);
+    EXPECT_EQ(app_tab_state().cursidetab, 0);
+    EXPECT_EQ(app_tab_state().reqsidetab, 0);
+    expectShown(children(wnd_), {WEBWND_ID}, true);
+    expectPanel(true);
+}
+
+TEST_F(MethodViewTest, AMethodOpensTheMethodPageWithThePanel)
+{
+    app_view_method(wnd_, 0);
+    EXPECT_EQ(psel_content_mode(), PSEL_MODE_METHOD);
+    EXPECT_EQ(psel_method_shown(), 0);
+    EXPECT_EQ(app_provisional_count("methodpage_run") + app_provisional_count("methodpage_write_error"), 1);
+    expectShown(children(wnd_), {WEBWND_ID}, true);
+    expectPanel(true);
+    app_provisional_reset();
+    psel_write_method_page();
+    EXPECT_EQ(app_provisional_count("methodpage_write"), 1);
+
+    app_provisional_reset();
+    app_view_method(wnd_, 2);
+    app_view_method(wnd_, -1);
+    EXPECT_EQ(psel_method_shown(), 0) << "outside the list nothing happens";
+    EXPECT_EQ(app_provisional_count("methodpage_run"), 0);
+}
+
+TEST_F(MethodViewTest, DesignDataRunsTheMethodShownAsADesignRow)
+{
+    const std::string log = pseltest::narrow(dir_.file(L"calls.log"));
+    SetEnvironmentVariableA("TAV_STUB_LOG", log.c_str());
+    psel_design_data(wnd_);
+    EXPECT_TRUE(tavtest::readFileBytes(dir_.file(L"calls.log")).empty()) << "no method is shown";
+    app_view_method(wnd_, 0);
+    DeleteFileW(dir_.file(L"calls.log").c_str());
+    SetEnvironmentVariableA("TAV_STUB_RESULT", "1");
+    psel_design_data(wnd_);
+    SetEnvironmentVariableA("TAV_STUB_RESULT", nullptr);
+    SetEnvironmentVariableA("TAV_STUB_LOG", nullptr);
+    const std::string calls = tavtest::readFileBytes(dir_.file(L"calls.log"));
+    EXPECT_NE(calls.find("method=111"), std::string::npos) << calls;
+    EXPECT_NE(calls.find("edit=1"), std::string::npos) << "a design row call: " << calls;
+    EXPECT_STREQ(psel_product().id, "JEN") << "the result 1 names the same product";
+}
+
+} // namespace

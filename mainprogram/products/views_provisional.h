@@ -1,0 +1,73 @@
+// Entries of the main program's views and outputs that the product view
+// uses before those views exist: the 3-D model view, the method page, the
+// product page address, the air-device model names and the engineer
+// view's lists. Each records what it was given (the shell's call record)
+// and shows nothing of its own; the method page runs the method it is
+// given so that the call reaches the library.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+
+#include "model/engine/qm_api.h"
+
+struct mlib_methodtype;
+struct ombr_methoddatatype;
+struct qpcexetype;
+
+enum { MODELVIEW_ID = 398 };
+
+// The 3-D model view: a plain child window of the main window.
+void modelview_create(HWND parent, int x, int y, int width, int height);
+void modelview_close();
+bool modelview_exists();
+void modelview_setpos(int x, int y, int width, int height);
+void modelview_paint_frame(HDC dc);
+// Shows a model with a configuration and sub-product configuration.
+void modelview_show(qm_handle model, const qpcexetype* config, const qpcexetype* sub, int changed);
+// The model the view was last given (null: none).
+qm_handle modelview_model();
+
+// The method page: runs the method (through mlib_call) and opens the page
+// in the web window; its result. write opens the page of the last run
+// again; write_error writes a page of one paragraph and opens it.
+int methodpage_run(const mlib_methodtype* entry, ombr_methoddatatype* block);
+void methodpage_write();
+void methodpage_write_error(const wchar_t* text);
+// The paragraph of the last error page, empty after a run.
+const std::wstring& methodpage_error_text();
+
+// The product page address: "%s/%s/%s/page/%d" from the web service's
+// product path (still empty), the record name, the web language code and
+// the page number minus 1 (PSEL_ADDRESS_SIZE bytes).
+void views_product_page_url(const char* recname, int page, char* out);
+// The air-device model variant of a product or its sub-product: 0 with the
+// name, -1 when there is none (the default). Tests give one by
+// views_set_adevice_model_name.
+int views_adevice_model_name(const char* productid, const char* subcode, char* out, int size);
+void views_set_adevice_model_name(const char* name);
+
+// A code parameter's value as name-value parts. Until the size parser
+// comes a value is one part under the parameter's name; an inch item's
+// number is given in millimetres. parse records what it was given.
+class CProductSize {
+public:
+    void parse(const char* name, const char* value);
+    int count() const { return parts_; }
+    // 0 with the part's name and value text; -1 past the parts.
+    int get_part(int index, int inch, std::string* name, std::string* value) const;
+
+private:
+    std::string name_;
+    std::string value_;
+    int parts_ = 0;
+};
+
+// The engineer view's lists: none are made yet, so it never exists.
+void engview_create(HWND owner);
+void engview_close();
+// The pop-up of the product's document attachments (commands 731 to 760).
+void views_attachments_popup(HWND owner);
