@@ -441,3 +441,45 @@ TEST_F(SilencerDialogs, FieldDialogWithoutChoiceStaysOpen)
     EXPECT_TRUE(open);
     gwarray_release(&silencers);
 }
+
+namespace {
+
+// A catalogue of fifteen dampers with ids of 20 characters: all of them
+// joined by "|" take 314 characters.
+class LongDamperIds : public duvtest::OwnCatalogue {
+protected:
+    void SetUp() override
+    {
+        std::string table;
+        for (int i = 0; i < 15; ++i) {
+            char section[64];
+            snprintf(section, sizeof section, "[C DAMPER_LONG_IDS_X_%02d]\n1512 = \"Damper\"\n1128 = 5\n\n", i);
+            table += section;
+        }
+        ASSERT_TRUE(open(table));
+    }
+};
+
+} // namespace
+
+TEST_F(LongDamperIds, SelectionTooLongForTheRecordIsRefused)
+{
+    qpsi_silencertype s = makeSilencer(L"L1", 500, 300);
+    dsgdlgtest::DialogDriver d;
+    bool refused = false;
+    bool fitsAfterwards = false;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        ASSERT_EQ(SendDlgItemMessageW(dd.dlg(), IDC_SIL_DAMPERS, LB_GETCOUNT, 0, 0), 15);
+        SendDlgItemMessageW(dd.dlg(), IDC_SIL_DAMPERS, LB_SETSEL, TRUE, -1);
+        dd.ok();
+        refused = dd.open() && dd.focus() == GetDlgItem(dd.dlg(), IDC_SIL_DAMPERS);
+        SendDlgItemMessageW(dd.dlg(), IDC_SIL_DAMPERS, LB_SETSEL, FALSE, 14); // 293 characters
+        dd.ok();
+        fitsAfterwards = !dd.open();
+    });
+    ASSERT_EQ(silencer_dlg(nullptr, &s, -1, nullptr), 0);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(fitsAfterwards);
+    EXPECT_EQ(std::strlen(s.dampers), 293u);
+    EXPECT_EQ(std::string(s.dampers).substr(0, 21), "DAMPER_LONG_IDS_X_00|");
+}
