@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gwdlg.h"
+#include "eto/eto_dialogs.h"
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
 #include "tools/silencer_dialogs.h"
@@ -23,22 +24,12 @@ struct SilencerState {
 };
 SilencerState* silState = nullptr;
 
-void setText(HWND dlg, int id, int32_t number, const char* deftext)
-{
-    wchar_t text[201];
-    qlg_copy_wsz_def(text, number, sizeof text, deftext);
-    if (id == 0)
-        SetWindowTextW(dlg, text);
-    else
-        SetDlgItemTextW(dlg, id, text);
-}
-
 void setLabels(HWND dlg)
 {
     const bool rect = silState->rectangular;
-    setText(dlg, IDC_SIL_SIZE_LABEL, rect ? 24326 : 24324, rect ? "Connection Width x Height:" : "Connection Diameter:");
-    setText(dlg, IDC_SIL_RANGE1_LABEL, rect ? 24332 : 24336, rect ? "Width range:" : "Diameter range:");
-    setText(dlg, IDC_SIL_RANGE2_LABEL, 24334, "Height range:");
+    eto_set_text(dlg, IDC_SIL_SIZE_LABEL, rect ? 24326 : 24324, rect ? "Connection Width x Height:" : "Connection Diameter:");
+    eto_set_text(dlg, IDC_SIL_RANGE1_LABEL, rect ? 24332 : 24336, rect ? "Width range:" : "Diameter range:");
+    eto_set_text(dlg, IDC_SIL_RANGE2_LABEL, 24334, "Height range:");
 }
 
 // The silencer's own size read from 102 and 103 (0 for what is not a number).
@@ -127,7 +118,7 @@ void initDialog(HWND dlg)
         {IDCANCEL, 2002, "Cancel"},
     };
     for (const auto& t : kTexts)
-        setText(dlg, t.id, t.number, t.deftext);
+        eto_set_text(dlg, t.id, t.number, t.deftext);
     const qpsi_silencertype& r = silState->record;
     gwdlg_set_text_limitw(dlg, IDC_SIL_ID, r.id, QPSI_ID_CHARS);
     gwdlg_set_short(dlg, IDC_SIL_SIZE, r.size, 0);

@@ -2,9 +2,9 @@
 #include <string.h>
 #include <wchar.h>
 
+#include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwstate.h"
-#include "language/qlg_texts.h"
 #include "tools/silencer_dialogs.h"
 #include "tools/tools_ids.h"
 
@@ -50,13 +50,9 @@ void initDialog(HWND dlg)
     wchar_t title[301];
     swprintf(title, 301, L"%hs - %ls", gwst.caption != nullptr ? gwst.caption : "", fieldState->title);
     SetWindowTextW(dlg, title);
-    wchar_t text[201];
-    qlg_copy_wsz_def(text, 2001, sizeof text, "OK");
-    SetDlgItemTextW(dlg, IDOK, text);
-    qlg_copy_wsz_def(text, 2002, sizeof text, "Cancel");
-    SetDlgItemTextW(dlg, IDCANCEL, text);
-    qlg_copy_wsz_def(text, 24482, sizeof text, "Edit own silencers...");
-    SetDlgItemTextW(dlg, IDC_SILFIELD_EDITLIST, text);
+    eto_set_text(dlg, IDOK, 2001, "OK");
+    eto_set_text(dlg, IDCANCEL, 2002, "Cancel");
+    eto_set_text(dlg, IDC_SILFIELD_EDITLIST, 24482, "Edit own silencers...");
     fillCombo(dlg);
 }
 

@@ -6,15 +6,16 @@
 
 #include <utility>
 
+#include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwmsg.h"
 #include "gwstate.h"
-#include "env/qa_appenv.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
 #include "memo/qa_findfile.h"
 #include "tools/silencer_dialogs.h"
 #include "tools/tools_ids.h"
+#include "tools/tools_title.h"
 
 namespace silencer_list_detail {
 
@@ -168,18 +169,12 @@ int32_t listCallback(HWND, int32_t code, int32_t a, int32_t b, void* c)
 void initDialog(HWND dlg)
 {
     listState->dlg = dlg;
-    wchar_t text[201];
-    wchar_t title[301];
-    qlg_copy_wsz_def(text, 24402, sizeof text, "Custom silencers");
-    swprintf(title, 301, L"%hs - %ls", qa_get_apptitle(), text);
-    SetWindowTextW(dlg, title);
-    qlg_copy_wsz_def(text, 24432, sizeof text, "Custom silencers");
-    SetDlgItemTextW(dlg, IDC_SILLIST_GROUP, text);
-    qlg_copy_wsz_def(text, 2001, sizeof text, "OK");
-    SetDlgItemTextW(dlg, IDOK, text);
-    qlg_copy_wsz_def(text, 2002, sizeof text, "Cancel");
-    SetDlgItemTextW(dlg, IDCANCEL, text);
+    tools_set_app_title(dlg, 24402, "Custom silencers");
+    eto_set_text(dlg, IDC_SILLIST_GROUP, 24432, "Custom silencers");
+    eto_set_text(dlg, IDOK, 2001, "OK");
+    eto_set_text(dlg, IDCANCEL, 2002, "Cancel");
     const HWND list = listWindow();
+    wchar_t text[201];
     qlw_init_control_wc(list, listCallback, 0);
     for (const ListColumn& column : kListColumns) {
         qlg_copy_wsz_def(text, column.text, sizeof text, column.deftext);

@@ -8,13 +8,13 @@
 
 #include <string>
 
-#include "env/qa_appenv.h"
+#include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwmsg.h"
 #include "gwstate.h"
-#include "language/qlg_texts.h"
 #include "product/qpcb_code.h"
 #include "tools/tools_ids.h"
+#include "tools/tools_title.h"
 #include "units/qa_units.h"
 
 namespace unitsel_detail {
@@ -38,35 +38,24 @@ UnitselMemory unitselMemory;
 const int kLevels[] = {5, 10, 100};
 const char* const kAreas[] = {"2400x1800", "2400x2400", "2800x2800", "3200x3200", "3500x3500"};
 
-void setText(HWND dlg, int id, int32_t number, const char* deftext)
-{
-    wchar_t text[201];
-    qlg_copy_wsz_def(text, number, sizeof text, deftext);
-    SetDlgItemTextW(dlg, id, text);
-}
-
 void setCommonTexts(HWND dlg)
 {
-    wchar_t text[201];
-    wchar_t title[301];
-    qlg_copy_wsz_def(text, 24502, sizeof text, "Unit selection design data");
-    swprintf(title, 301, L"%hs - %ls", qa_get_apptitle(), text);
-    SetWindowTextW(dlg, title);
-    setText(dlg, IDC_UNITSEL_DESIGN, 24504, "DESIGN DATA FOR OR VENTILATION");
-    setText(dlg, IDC_UNITSEL_TOTAL, 24518, "Total airflow rate:");
-    setText(dlg, IDC_UNITSEL_SEARCH, 24516, "&Search");
-    setText(dlg, IDCANCEL, 2005, "&Close");
+    tools_set_app_title(dlg, 24502, "Unit selection design data");
+    eto_set_text(dlg, IDC_UNITSEL_DESIGN, 24504, "DESIGN DATA FOR OR VENTILATION");
+    eto_set_text(dlg, IDC_UNITSEL_TOTAL, 24518, "Total airflow rate:");
+    eto_set_text(dlg, IDC_UNITSEL_SEARCH, 24516, "&Search");
+    eto_set_text(dlg, IDCANCEL, 2005, "&Close");
     unit_set_static_label(dlg, IDC_UNITSEL_UNIT2, kUnitAirflow);
 }
 
 void initCleanroom(HWND dlg)
 {
     setCommonTexts(dlg);
-    setText(dlg, IDC_UNITSEL_RECOMMEND, 24506, "UNIT RECOMMENDATIONS");
-    setText(dlg, IDC_UNITSEL_LABEL1, 24510, "CFU target level:");
-    setText(dlg, IDC_UNITSEL_LABEL2, 24512, "Person in room:");
-    setText(dlg, IDC_UNITSEL_LABEL3, 24514, "Clothing:");
-    setText(dlg, IDC_UNITSEL_PRODUCTS, 24520, "Products:");
+    eto_set_text(dlg, IDC_UNITSEL_RECOMMEND, 24506, "UNIT RECOMMENDATIONS");
+    eto_set_text(dlg, IDC_UNITSEL_LABEL1, 24510, "CFU target level:");
+    eto_set_text(dlg, IDC_UNITSEL_LABEL2, 24512, "Person in room:");
+    eto_set_text(dlg, IDC_UNITSEL_LABEL3, 24514, "Clothing:");
+    eto_set_text(dlg, IDC_UNITSEL_PRODUCTS, 24520, "Products:");
     const UnitselMemory& m = unitselMemory;
     for (int level : kLevels) {
         char text[8];
@@ -106,11 +95,11 @@ void searchCleanroom(HWND dlg)
 void initArea(HWND dlg)
 {
     setCommonTexts(dlg);
-    setText(dlg, IDC_UNITSEL_RECOMMEND, 24508, "RECOMMENDATION");
-    setText(dlg, IDC_UNITSEL_LABEL1, 24522, "Area:");
-    setText(dlg, IDC_UNITSEL_LABEL2, 24526, "Outer zone");
-    setText(dlg, IDC_UNITSEL_LABEL3, 24524, "Face velocity:");
-    setText(dlg, IDC_UNITSEL_LABEL4, 24528, "Inner zone");
+    eto_set_text(dlg, IDC_UNITSEL_RECOMMEND, 24508, "RECOMMENDATION");
+    eto_set_text(dlg, IDC_UNITSEL_LABEL1, 24522, "Area:");
+    eto_set_text(dlg, IDC_UNITSEL_LABEL2, 24526, "Outer zone");
+    eto_set_text(dlg, IDC_UNITSEL_LABEL3, 24524, "Face velocity:");
+    eto_set_text(dlg, IDC_UNITSEL_LABEL4, 24528, "Inner zone");
     const UnitselMemory& m = unitselMemory;
     const bool waq = strcmp(m.productid, "WAQ") == 0;
     for (const char* area : kAreas)

@@ -36,6 +36,22 @@ qpsi_silencertype makeSilencer(const wchar_t* id, int16_t size, int16_t height)
     return s;
 }
 
+// "ABC" (rectangular) and "XYZ" (circular) in an array of the test's own.
+struct TwoSilencers {
+    TwoSilencers()
+    {
+        gwarray_init(&array, sizeof(qpsi_silencertype));
+        const qpsi_silencertype abc = makeSilencer(L"ABC", 300, 200);
+        const qpsi_silencertype xyz = makeSilencer(L"XYZ", 160, 0);
+        gwarray_append(&array, &abc);
+        gwarray_append(&array, &xyz);
+    }
+    ~TwoSilencers() { gwarray_release(&array); }
+    TwoSilencers(const TwoSilencers&) = delete;
+    TwoSilencers& operator=(const TwoSilencers&) = delete;
+    gwarray array;
+};
+
 std::string fileBytes(const std::wstring& path)
 {
     std::ifstream in(path.c_str(), std::ios::binary);
@@ -131,12 +147,8 @@ TEST_F(SilencerDialogs, IdCheckIgnoresCaseAndSkipsTheEditedRecord)
         {0, L"abc", true},   // editing "ABC" itself
         {1, L"Abc", false},  // editing "XYZ" into "ABC"'s ID
     };
-    gwarray silencers;
-    gwarray_init(&silencers, sizeof(qpsi_silencertype));
-    const qpsi_silencertype abc = makeSilencer(L"ABC", 300, 200);
-    const qpsi_silencertype xyz = makeSilencer(L"XYZ", 160, 0);
-    gwarray_append(&silencers, &abc);
-    gwarray_append(&silencers, &xyz);
+    TwoSilencers two;
+    const gwarray& silencers = two.array;
     for (const Case& c : cases) {
         qpsi_silencertype s{};
         if (c.index >= 0)
@@ -163,7 +175,6 @@ TEST_F(SilencerDialogs, IdCheckIgnoresCaseAndSkipsTheEditedRecord)
             EXPECT_STREQ(s.id, c.id);
         }
     }
-    gwarray_release(&silencers);
 }
 
 TEST_F(SilencerDialogs, ShapeAndAcceptOnlyDecideTheStoredSizes)
@@ -388,12 +399,8 @@ TEST_F(SilencerDialogs, ListPicture)
 
 TEST_F(SilencerDialogs, FieldDialogPicksACopyOrNothing)
 {
-    gwarray silencers;
-    gwarray_init(&silencers, sizeof(qpsi_silencertype));
-    const qpsi_silencertype abc = makeSilencer(L"ABC", 300, 200);
-    const qpsi_silencertype xyz = makeSilencer(L"XYZ", 160, 0);
-    gwarray_append(&silencers, &abc);
-    gwarray_append(&silencers, &xyz);
+    TwoSilencers two;
+    const gwarray& silencers = two.array;
     struct Case {
         const wchar_t* current;
         int preselected;
@@ -421,13 +428,12 @@ TEST_F(SilencerDialogs, FieldDialogPicksACopyOrNothing)
             EXPECT_STREQ(s.dampers, "QAL");
         }
     }
-    gwarray_release(&silencers);
 }
 
 TEST_F(SilencerDialogs, FieldDialogWithoutChoiceStaysOpen)
 {
-    gwarray silencers;
-    gwarray_init(&silencers, sizeof(qpsi_silencertype));
+    TwoSilencers two;
+    const gwarray& silencers = two.array;
     qpsi_silencertype s{};
     dsgdlgtest::DialogDriver d;
     bool open = false;
@@ -439,7 +445,6 @@ TEST_F(SilencerDialogs, FieldDialogWithoutChoiceStaysOpen)
     });
     EXPECT_EQ(silencer_field_dlg(nullptr, L"Silencer", &silencers, &s), -1);
     EXPECT_TRUE(open);
-    gwarray_release(&silencers);
 }
 
 namespace {
