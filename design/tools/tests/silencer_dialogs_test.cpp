@@ -488,3 +488,15 @@ TEST_F(LongDamperIds, SelectionTooLongForTheRecordIsRefused)
     EXPECT_EQ(std::strlen(s.dampers), 293u);
     EXPECT_EQ(std::string(s.dampers).substr(0, 21), "DAMPER_LONG_IDS_X_00|");
 }
+
+TEST_F(SilencerDialogs, FieldPicture)
+{
+    TwoSilencers two;
+    qpsi_silencertype s = makeSilencer(L"xyz", 1, 1);
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        expectPicture(dd.dlg(), L"design/tests/data/silencer_field_dialog.png");
+        dd.cancel();
+    });
+    EXPECT_EQ(silencer_field_dlg(nullptr, L"Silencer", &two.array, &s), -1);
+}

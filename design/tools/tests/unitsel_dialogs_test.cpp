@@ -8,6 +8,7 @@
 #include "tools/tools_ids.h"
 #include "tools/unitsel_dialogs.h"
 #include "units/qa_units.h"
+#include "window_image.h"
 
 namespace {
 
@@ -118,4 +119,32 @@ TEST_F(UnitSelection, AreaVelocityOutOfRangeMovesTheFocusSilently)
     EXPECT_EQ(unitsel_dialog_open(nullptr, "MAK"), 0);
     EXPECT_TRUE(focusOnInner);
     EXPECT_EQ(d.seen().size(), 1u);
+}
+
+TEST_F(UnitSelection, Pictures)
+{
+    struct Case {
+        const char* code;
+        const wchar_t* golden;
+    };
+    const Case cases[] = {{"JIQ/I-1200-1200", L"design/tests/data/unitsel_jiq_dialog.png"},
+                          {"MAK", L"design/tests/data/unitsel_area_dialog.png"}};
+    for (const Case& c : cases) {
+        dsgdlgtest::DialogDriver d;
+        d.then([&](dsgdlgtest::DialogDriver& dd) {
+            dd.select(IDC_UNITSEL_COMBO, 1);
+            dd.set(IDC_UNITSEL_EDIT1, L"10");
+            dd.set(IDC_UNITSEL_EDIT2, L"1.5");
+            dd.click(IDC_UNITSEL_SEARCH);
+            SetWindowPos(dd.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+            SetFocus(GetDlgItem(dd.dlg(), IDCANCEL));
+            RedrawWindow(dd.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            const tavtest::Image image = tavtest::captureClient(dd.dlg());
+            ASSERT_FALSE(image.empty());
+            const std::string difference = tavtest::compareWithGolden(image, c.golden, 48, 0.005);
+            EXPECT_TRUE(difference.empty()) << difference;
+            dd.cancel();
+        });
+        EXPECT_EQ(unitsel_dialog_open(nullptr, c.code), 0);
+    }
 }
