@@ -1,6 +1,6 @@
 // Steps of the design branch that other parts of the module provide: the
-// design preparation and the unit module grid. Until those parts exist both
-// fail with -1, so no call reports a design it did not make.
+// design preparation (until it exists it fails with -1, so no call reports a
+// design it did not make) and the unit module grid (tools/module_grid.cpp).
 #pragma once
 
 #include <stdint.h>

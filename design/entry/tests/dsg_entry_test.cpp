@@ -171,7 +171,7 @@ TEST_F(DsgEntry, ModuleGridMethodsSkipTheCoilLogAndTheSubProductText)
     for (int16_t method : {501, 502}) {
         auto block = newBlock(method);
         block->editpossible = 1;
-        EXPECT_EQ(ombr_entry(block.get()), -1) << method;
+        EXPECT_EQ(ombr_entry(block.get()), 0) << method;
         EXPECT_EQ(int{block->editpossible}, 0);
     }
     EXPECT_EQ(g_hooks.opened, 0);
@@ -237,7 +237,7 @@ TEST_F(DsgEntry, CodesWithoutTheirZeroAreReadTo30Characters)
     auto block = newBlock(502);
     std::memset(block->productcode, 'Q', sizeof block->productcode);
     std::memset(block->subproductcode, 'S', sizeof block->subproductcode);
-    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_EQ(ombr_entry(block.get()), 0) << "the module grid answers 0 for any code";
     block->method = 137;
     EXPECT_EQ(ombr_entry(block.get()), -1);
 
@@ -298,7 +298,7 @@ TEST_F(DsgHost, NothingUnbuiltAnswersSuccess)
     const struct {
         int16_t method;
         int16_t result;
-    } cases[] = {{121, -1}, {150, -3}, {501, -1}, {502, -1}, {600, 999}, {630, 999}};
+    } cases[] = {{121, -1}, {150, -3}, {501, 0}, {502, 0}, {600, 999}, {630, 999}};
     tavtest::ModalUiHarness harness;
     for (const auto& c : cases) {
         auto block = newBlock(c.method);

@@ -1,0 +1,28 @@
+// The custom silencer dialogs: the list of the user silencers, the dialog of
+// one silencer and the edit field that picks a silencer for a design row.
+#pragma once
+
+#include <windows.h>
+
+#include "gwarray.h"
+#include "silencers/qpsi.h"
+
+// The exported form of silencer_list_dlg ("_custom_silencer_list_dlg@4").
+extern "C" int WINAPI custom_silencer_list_dlg(HWND parent);
+// Edits the user silencers in a list; 0 when the user confirmed and the list
+// was taken over (and saved when the technical database was found), -1 when
+// cancelled or when there is no list or no memory for the new one.
+int silencer_list_dlg(HWND parent);
+// Edits one silencer; index is its place in silencers (-1 for a new one),
+// skipped in the check that IDs are unique. 0 with the record changed on OK,
+// else -1.
+int silencer_dlg(HWND parent, qpsi_silencertype* silencer, int32_t index, const gwarray* silencers);
+// Picks a silencer of the array for a field; 0 with the chosen silencer in
+// *silencer (all zeros for none), -1 when cancelled.
+int silencer_field_dlg(HWND parent, const wchar_t* title, const gwarray* silencers, qpsi_silencertype* silencer);
+
+// Draws an item of the damper list: a square, crossed when selected, and the id.
+void silencer_draw_damper_item(const DRAWITEMSTRUCT* item);
+// The object ids of the catalogue's damper products (class "C", product type
+// 5) as wide strings; 0, or -1 when the catalogue cannot be read.
+int silencer_damper_ids(gwszarray* ids);

@@ -1,0 +1,107 @@
+// The edit field that picks a custom silencer for a design row (dialog 355).
+#include <string.h>
+#include <wchar.h>
+
+#include "eto/eto_dialogs.h"
+#include "gwdlg.h"
+#include "gwstate.h"
+#include "tools/silencer_dialogs.h"
+#include "tools/tools_ids.h"
+
+namespace silencer_field_detail {
+
+struct FieldState {
+    const wchar_t* title;
+    const gwarray* silencers;
+    qpsi_silencertype record;
+};
+FieldState* fieldState = nullptr;
+
+void fillCombo(HWND dlg)
+{
+    gwcb_reset(dlg, IDC_SILFIELD_COMBO);
+    gwcb_addw(dlg, IDC_SILFIELD_COMBO, L" -");
+    int selected = 0;
+    for (int32_t i = 0; i < fieldState->silencers->count; ++i) {
+        qpsi_silencertype s;
+        if (gwarray_get(fieldState->silencers, i, &s) != 0)
+            continue;
+        const int item = gwcb_addw(dlg, IDC_SILFIELD_COMBO, s.id);
+        if (selected == 0 && fieldState->record.id[0] != L'\0' && _wcsicmp(s.id, fieldState->record.id) == 0)
+            selected = item;
+    }
+    gwcb_set_sel(dlg, IDC_SILFIELD_COMBO, selected);
+}
+
+// The combo box's choice into the record; false when nothing is chosen.
+bool takeSelection(HWND dlg)
+{
+    const int item = gwcb_get_sel(dlg, IDC_SILFIELD_COMBO, -1, nullptr);
+    if (item < 0)
+        return false;
+    memset(&fieldState->record, 0, sizeof fieldState->record);
+    if (item > 0)
+        gwarray_get(fieldState->silencers, item - 1, &fieldState->record);
+    return true;
+}
+
+void initDialog(HWND dlg)
+{
+    wchar_t title[301];
+    swprintf(title, 301, L"%hs - %ls", gwst.caption != nullptr ? gwst.caption : "", fieldState->title);
+    SetWindowTextW(dlg, title);
+    eto_set_text(dlg, IDOK, 2001, "OK");
+    eto_set_text(dlg, IDCANCEL, 2002, "Cancel");
+    eto_set_text(dlg, IDC_SILFIELD_EDITLIST, 24482, "Edit own silencers...");
+    fillCombo(dlg);
+}
+
+INT_PTR CALLBACK fieldProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        initDialog(dlg);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wparam)) {
+        case IDOK:
+            if (!takeSelection(dlg)) {
+                MessageBeep(MB_OK);
+                gwdlg_set_focus(dlg, IDC_SILFIELD_COMBO);
+            } else {
+                EndDialog(dlg, IDOK);
+            }
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dlg, IDCANCEL);
+            return TRUE;
+        case IDC_SILFIELD_EDITLIST:
+            takeSelection(dlg);
+            if (silencer_list_dlg(dlg) == 0)
+                fillCombo(dlg);
+            return TRUE;
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace silencer_field_detail
+
+int silencer_field_dlg(HWND parent, const wchar_t* title, const gwarray* silencers, qpsi_silencertype* silencer)
+{
+    using namespace silencer_field_detail;
+    if (silencers == nullptr || silencer == nullptr)
+        return -1;
+    FieldState state{title != nullptr ? title : L"", silencers, *silencer};
+    FieldState* outer = fieldState;
+    fieldState = &state;
+    const INT_PTR rc = gwdlg_modalw(parent, IDD_SILENCER_FIELD, fieldProc);
+    fieldState = outer;
+    if (rc != IDOK)
+        return -1;
+    *silencer = state.record;
+    return 0;
+}
