@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace tavtest {
 namespace {
@@ -92,15 +93,37 @@ Image capture(HDC screen, int x, int y, int w, int h)
 
 } // namespace
 
+// Paints the window and its children now, then captures until two
+// pictures 40 ms apart agree: under load Wine may show a window (or its
+// controls) a moment after the test asked, and a capture taken then is
+// black or half drawn.
+template <typename Capture>
+Image settledCapture(HWND wnd, Capture grab)
+{
+    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    GdiFlush();
+    Image image = grab();
+    for (int tries = 0; tries < 12; ++tries) {
+        Sleep(40);
+        Image again = grab();
+        if (again.width == image.width && again.height == image.height && again.pixels == image.pixels)
+            break;
+        image = std::move(again);
+    }
+    return image;
+}
+
 Image captureClient(HWND wnd)
 {
     RECT r;
     if (!GetClientRect(wnd, &r))
         return {};
-    HDC screen = GetDC(wnd);
-    Image image = capture(screen, 0, 0, r.right, r.bottom);
-    ReleaseDC(wnd, screen);
-    return image;
+    return settledCapture(wnd, [&] {
+        HDC screen = GetDC(wnd);
+        Image image = capture(screen, 0, 0, r.right, r.bottom);
+        ReleaseDC(wnd, screen);
+        return image;
+    });
 }
 
 Image captureWindow(HWND wnd)
@@ -108,10 +131,12 @@ Image captureWindow(HWND wnd)
     RECT r;
     if (!GetWindowRect(wnd, &r))
         return {};
-    HDC screen = GetDC(nullptr);
-    Image image = capture(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
-    ReleaseDC(nullptr, screen);
-    return image;
+    return settledCapture(wnd, [&] {
+        HDC screen = GetDC(nullptr);
+        Image image = capture(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
+        ReleaseDC(nullptr, screen);
+        return image;
+    });
 }
 
 bool savePng(const Image& image, const std::wstring& path)
