@@ -1,0 +1,378 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app_provisional.h"
+#include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_file.h"
+#include "ord_list.h"
+#include "ord_list_ops.h"
+#include "ord_row.h"
+#include "tav_test_support.h"
+#include "window_image.h"
+
+namespace {
+
+// The program's document, emptied to one position for each test.
+ord_documenttype* freshDocument()
+{
+    static bool initialised = false;
+    ord_documenttype* doc = ord_document();
+    if (!initialised) {
+        ord_init(doc);
+        initialised = true;
+    }
+    ord_new(doc);
+    ordlist_buffer_clear();
+    return doc;
+}
+
+void addPosition(ord_documenttype* doc)
+{
+    ord_positiontype pos;
+    ord_pos_init(&pos);
+    ord_pos_name(doc->positions.count, pos.name, sizeof pos.name);
+    ord_pos_append(doc, &pos);
+}
+
+// Appends a row with a new identifier to the current position; a parent
+// lists it as its sub-product.
+int32_t addRow(ord_documenttype* doc, const char* code, int32_t parent = 0, const char* partext = nullptr)
+{
+    ord_rowtype row;
+    ord_row_init(&row);
+    std::snprintf(row.code[0], sizeof row.code[0], "%s", code);
+    row.quantity = 1;
+    ord_row_set_partext(&row, partext);
+    row.id = ord_new_row_id(doc);
+    row.parent = parent;
+    ord_cur_append_row(doc, &row);
+    if (parent > 0) {
+        ord_rowtype main;
+        ord_get_row(doc, parent, &main);
+        ord_row_add_subproduct(&main, row.id);
+        ord_update_row(doc, &main);
+        ord_row_release(&main);
+    }
+    const int32_t id = row.id;
+    ord_row_release(&row);
+    return id;
+}
+
+const ord_rowtype& rowAt(ord_documenttype* doc, int32_t pos, int32_t r)
+{
+    return ord_pos_rows(ord_pos_at(doc, pos))[r];
+}
+
+ord_rowtype copyOf(ord_documenttype* doc, int32_t id)
+{
+    ord_rowtype row;
+    ord_get_row(doc, id, &row);
+    return row;
+}
+
+std::vector<std::string> codes(ord_documenttype* doc, int32_t pos)
+{
+    std::vector<std::string> out;
+    for (int32_t r = 0; r < ord_pos_at(doc, pos)->rows.count; ++r)
+        out.push_back(rowAt(doc, pos, r).code[0]);
+    return out;
+}
+
+// Every sub-product names a main row that lists it, and back; identifiers unique.
+void expectLinksAgree(ord_documenttype* doc)
+{
+    std::set<int32_t> ids;
+    for (int32_t p = 0; p < doc->positions.count; ++p)
+        for (int32_t r = 0; r < ord_pos_at(doc, p)->rows.count; ++r) {
+            const ord_rowtype& row = rowAt(doc, p, r);
+            EXPECT_TRUE(ids.insert(row.id).second) << row.id;
+            ord_rowtype other;
+            if (row.parent > 0) {
+                ASSERT_EQ(ord_get_row(doc, row.parent, &other), 0);
+                EXPECT_NE(std::find(other.sub, other.sub + other.nsub, row.id), other.sub + other.nsub);
+                ord_row_release(&other);
+            }
+            for (int i = 0; i < row.nsub; ++i) {
+                ASSERT_EQ(ord_get_row(doc, row.sub[i], &other), 0);
+                EXPECT_EQ(other.parent, row.id);
+                ord_row_release(&other);
+            }
+        }
+}
+
+int16_t mst(const ord_rowtype& row)
+{
+    int16_t value = 0;
+    const char* at = row.partext ? std::strstr(row.partext, "MST=") : nullptr;
+    if (at)
+        value = static_cast<int16_t>(std::atoi(at + 4));
+    return value;
+}
+
+} // namespace
+
+TEST(OrdListOps, ThreeCopiesOfAMainRowEachCarryTheirOwnSubProductAndUndoRemovesThem)
+{
+    ord_documenttype* doc = freshDocument();
+    const int32_t a = addRow(doc, "MAIN");
+    addRow(doc, "SUB", a);
+    addRow(doc, "OTHER");
+    uint8_t selected[3] = {1, 0, 0};
+    ASSERT_EQ(ordlist_copy_rows(doc, selected, 3), 2);
+    EXPECT_EQ(selected[1], 1) << "the sub-product following its main row is selected too";
+    EXPECT_EQ(ordlist_buffer_has_outside_subs(), 0);
+
+    ASSERT_EQ(ordlist_paste_rows(doc, 3, 3), 0);
+    EXPECT_EQ(codes(doc, 0), (std::vector<std::string>{"MAIN", "SUB", "OTHER", "MAIN", "SUB", "MAIN", "SUB", "MAIN",
+                                                       "SUB"}));
+    for (int32_t r = 3; r < 9; r += 2) {
+        EXPECT_EQ(rowAt(doc, 0, r + 1).parent, rowAt(doc, 0, r).id);
+        ASSERT_EQ(rowAt(doc, 0, r).nsub, 1);
+        EXPECT_EQ(rowAt(doc, 0, r).sub[0], rowAt(doc, 0, r + 1).id);
+        EXPECT_NE(rowAt(doc, 0, r).id, a);
+        EXPECT_EQ(std::strlen(rowAt(doc, 0, r).identity), 32u);
+    }
+    expectLinksAgree(doc);
+    ASSERT_EQ(ordlist_undo_count(), 6);
+
+    // Undo finds the rows wherever they are now.
+    ord_cur_swap_rows(doc, 0, 8);
+    EXPECT_EQ(ordlist_undo_paste(doc), 6);
+    EXPECT_EQ(ordlist_undo_count(), 0);
+    std::vector<std::string> left = codes(doc, 0);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"MAIN", "OTHER", "SUB"}));
+    expectLinksAgree(doc);
+}
+
+TEST(OrdListOps, ASubProductInAnotherPositionIsCopiedIntoThatPosition)
+{
+    ord_documenttype* doc = freshDocument();
+    addPosition(doc);
+    const int32_t a = addRow(doc, "MAIN");
+    ord_pos_select(doc, 1);
+    const int32_t s = addRow(doc, "SUB", a);
+    ord_pos_select(doc, 0);
+    uint8_t selected[1] = {1};
+    ASSERT_EQ(ordlist_copy_rows(doc, selected, 1), 1);
+    EXPECT_EQ(ordlist_buffer_has_outside_subs(), 1);
+
+    ASSERT_EQ(ordlist_paste_rows(doc, 0, 1), 0);
+    ASSERT_EQ(codes(doc, 0), (std::vector<std::string>{"MAIN", "MAIN"}));
+    ASSERT_EQ(codes(doc, 1), (std::vector<std::string>{"SUB", "SUB"}));
+    const ord_rowtype& pasted = rowAt(doc, 0, 0);
+    ASSERT_EQ(pasted.nsub, 1);
+    EXPECT_EQ(pasted.sub[0], rowAt(doc, 1, 1).id);
+    EXPECT_NE(pasted.sub[0], s);
+    EXPECT_EQ(rowAt(doc, 1, 1).parent, pasted.id);
+    expectLinksAgree(doc);
+    EXPECT_EQ(ordlist_undo_count(), 2);
+    EXPECT_EQ(ordlist_undo_paste(doc), 2);
+    EXPECT_EQ(codes(doc, 1), (std::vector<std::string>{"SUB"}));
+}
+
+TEST(OrdListOps, PasteRefusesAPlaceBetweenFixedRowNumbersAndAnEmptyBuffer)
+{
+    ord_documenttype* doc = freshDocument();
+    addRow(doc, "A");
+    addRow(doc, "B");
+    ord_pos_rows(&doc->cur)[0].loadednumber = 10;
+    ord_pos_rows(&doc->cur)[1].loadednumber = 11;
+    EXPECT_EQ(ordlist_paste_rows(doc, 1, 1), -1) << "empty buffer";
+    uint8_t selected[2] = {1, 0};
+    ordlist_copy_rows(doc, selected, 2);
+    EXPECT_EQ(ordlist_paste_rows(doc, 1, 1), -2);
+    EXPECT_EQ(ordlist_paste_rows(doc, 5, 1), -1);
+    EXPECT_EQ(doc->cur.rows.count, 2);
+    EXPECT_EQ(ordlist_paste_rows(doc, 2, 1), 0);
+    EXPECT_EQ(doc->cur.rows.count, 3);
+}
+
+TEST(OrdListOps, DeleteWithSubProductsEverywhereOrCutLoose)
+{
+    for (int deleteSubs : {1, 0}) {
+        ord_documenttype* doc = freshDocument();
+        addPosition(doc);
+        const int32_t a = addRow(doc, "MAIN", 0, "BNB=1");
+        const int32_t nearSub = addRow(doc, "NEAR", a);
+        ord_pos_select(doc, 1);
+        const int32_t farSub = addRow(doc, "FAR", a);
+        ord_rowtype farRow = copyOf(doc, farSub);
+        farRow.autosubkind = 3;
+        ord_update_row(doc, &farRow);
+        ord_row_release(&farRow);
+        ord_pos_select(doc, 0);
+        const int32_t rows[1] = {0};
+        ASSERT_EQ(ordlist_rows_have_subs(doc, rows, 1), 1);
+        EXPECT_EQ(ordlist_delete_rows(doc, rows, 1, deleteSubs), 1) << "the deleted row carried a module state";
+        int32_t p, r;
+        EXPECT_EQ(ord_find_row(doc, a, &p, &r), -1);
+        if (deleteSubs) {
+            EXPECT_EQ(ord_find_row(doc, nearSub, &p, &r), -1);
+            EXPECT_EQ(ord_find_row(doc, farSub, &p, &r), -1);
+        } else {
+            for (int32_t id : {nearSub, farSub}) {
+                ord_rowtype kept = copyOf(doc, id);
+                EXPECT_EQ(kept.parent, 0);
+                EXPECT_EQ(kept.autosubkind, 0);
+                ord_row_release(&kept);
+            }
+        }
+        expectLinksAgree(doc);
+    }
+}
+
+TEST(OrdListOps, DeletingASubProductRemovesItFromItsOwnersList)
+{
+    ord_documenttype* doc = freshDocument();
+    const int32_t a = addRow(doc, "MAIN");
+    addRow(doc, "SUB1", a);
+    const int32_t s2 = addRow(doc, "SUB2", a);
+    const int32_t rows[1] = {1};
+    EXPECT_EQ(ordlist_rows_have_subs(doc, rows, 1), 0);
+    ordlist_delete_rows(doc, rows, 1, 1);
+    ord_rowtype main = copyOf(doc, a);
+    ASSERT_EQ(main.nsub, 1);
+    EXPECT_EQ(main.sub[0], s2);
+    ord_row_release(&main);
+    expectLinksAgree(doc);
+}
+
+TEST(OrdListOps, MoveToPositionKeepsIdentifiersAndMarksPartialModuleMoves)
+{
+    ord_documenttype* doc = freshDocument();
+    addPosition(doc);
+    addPosition(doc);
+    ord_pos_select(doc, 1);
+    const int32_t m1 = addRow(doc, "BEAM1", 0, "BNB=1");
+    addRow(doc, "BEAM2", 0, "BNB=2");
+    const int32_t sub = addRow(doc, "SUB", m1);
+    int32_t lowest, highest;
+    ASSERT_EQ(ordlist_move_target_range(doc, &lowest, &highest), 0);
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, 2);
+    ord_pos_rows(&doc->cur)[0].loadednumber = 7;
+
+    int changed = 0;
+    const int32_t rows[2] = {0, 2};
+    EXPECT_EQ(ordlist_move_rows_to_position(doc, rows, 2, 1, &changed), -1) << "the current position";
+    ASSERT_EQ(ordlist_move_rows_to_position(doc, rows, 2, 2, &changed), 0);
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(doc->curpos, 1);
+    EXPECT_EQ(codes(doc, 1), (std::vector<std::string>{"BEAM2"}));
+    ASSERT_EQ(codes(doc, 2), (std::vector<std::string>{"BEAM1", "SUB"}));
+    EXPECT_EQ(rowAt(doc, 2, 0).id, m1);
+    EXPECT_EQ(rowAt(doc, 2, 1).id, sub);
+    EXPECT_EQ(rowAt(doc, 2, 0).loadednumber, 0);
+    EXPECT_EQ(mst(rowAt(doc, 2, 0)) & 4, 4);
+    expectLinksAgree(doc);
+
+    // A colour row refuses, and nothing moves.
+    ord_pos_rows(&doc->cur)[0].kind = ORD_ROW_COLOUR;
+    const int32_t one[1] = {0};
+    EXPECT_EQ(ordlist_move_rows_to_position(doc, one, 1, 0, &changed), -2);
+    EXPECT_EQ(doc->cur.rows.count, 1);
+
+    ord_documenttype* single = freshDocument();
+    EXPECT_EQ(ordlist_move_target_range(single, &lowest, &highest), -1);
+}
+
+TEST(OrdListOps, MovingEveryModuleRowLeavesTheModuleStateAlone)
+{
+    ord_documenttype* doc = freshDocument();
+    addPosition(doc);
+    addRow(doc, "BEAM1", 0, "BNB=1");
+    addRow(doc, "PLAIN", 0, "X=1");
+    int changed = 1;
+    const int32_t rows[1] = {0};
+    ASSERT_EQ(ordlist_move_rows_to_position(doc, rows, 1, 1, &changed), 0);
+    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(mst(rowAt(doc, 1, 0)), 0);
+}
+
+TEST(OrdListOps, MoveUpAndDownStopAtTheEndsAndAtFixedRowNumbers)
+{
+    ord_documenttype* doc = freshDocument();
+    addRow(doc, "A");
+    addRow(doc, "B");
+    addRow(doc, "C");
+    EXPECT_EQ(ordlist_move_row(doc, 0, -1), -1);
+    EXPECT_EQ(ordlist_move_row(doc, 2, 1), -1);
+    EXPECT_EQ(ordlist_move_row(doc, 0, 1), 1);
+    EXPECT_EQ(codes(doc, 0), (std::vector<std::string>{"B", "A", "C"}));
+    ord_pos_rows(&doc->cur)[0].loadednumber = 3;
+    EXPECT_EQ(ordlist_move_row(doc, 1, -1), -1) << "its predecessor has a fixed row number";
+}
+
+TEST(OrdListOps, ClipboardLineOfARow)
+{
+    ord_documenttype* doc = freshDocument();
+    addPosition(doc);
+    ord_pos_select(doc, 1);
+    addRow(doc, "A");
+    addRow(doc, "B");
+    addRow(doc, "PRODUCT");
+    ord_rowtype& r = ord_pos_rows(&doc->cur)[2];
+    std::strcpy(r.code[1], "X=1");
+    std::strcpy(r.code[3], "CO=X");
+    std::strcpy(r.colour, "K7");
+    r.quantity = 4;
+    const int32_t rows[2] = {0, 2};
+    EXPECT_EQ(ordlist_export_text(doc, rows + 1, 1), "P2.3\tPRODUCT,X=1,CO=K7\t4");
+    EXPECT_EQ(ordlist_export_text(doc, rows, 2), "P2.1\tA\t1\r\nP2.3\tPRODUCT,X=1,CO=K7\t4");
+    EXPECT_EQ(ordlist_export_text(doc, rows, 0), "");
+}
+
+TEST(OrdListOps, RowMenuEnablingBySelection)
+{
+    ord_documenttype* doc = freshDocument();
+    addPosition(doc);
+    addRow(doc, "A", 0, "BNB=2");
+    addRow(doc, "B", 0, "PNB=P1");
+    addRow(doc, "C");
+    ord_pos_rows(&doc->cur)[2].loadednumber = 5;
+    // Flags in order: insert, copy, paste, paste multiple, undo, move to
+    // position, delete, edit, show, beam group, panel groups, up, down.
+    struct Case {
+        const char* name;
+        int32_t n;
+        bool e;
+        int32_t d;
+        bool buffer;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"first row with beam group", 1, false, 0, false, "1100011111001"},
+        {"row before a fixed number, panel group", 1, false, 1, false, "1100011110110"},
+        {"two rows", 2, false, -1, false, "0100011000000"},
+        {"insertion point alone", 1, true, -1, false, "1000000000000"},
+        {"insertion point with a buffer", 1, true, -1, true, "1011100000000"},
+        {"row and insertion point", 2, true, -1, true, "0000100000000"},
+        {"row before a pasted one, with a buffer", 1, false, 2, true, "1111111110011"},
+        {"nothing selected", 0, false, -1, false, "0000000000000"},
+    };
+    for (const Case& c : cases) {
+        ordlist_buffer_clear();
+        if (c.buffer) {
+            uint8_t selected[3] = {0, 0, 1};
+            ordlist_copy_rows(doc, selected, 3);
+            ordlist_paste_rows(doc, 3, 1);
+        }
+        const ordlist_menustatetype m = ordlist_menu_state(doc, c.n, c.e, c.d);
+        const bool flags[] = {m.insert, m.copy, m.paste, m.pastemulti, m.undo, m.movepos, m.del,
+                              m.edit,   m.show, m.beam,  m.panel,      m.moveup, m.movedown};
+        std::string got;
+        for (bool f : flags)
+            got += f ? '1' : '0';
+        EXPECT_EQ(got, c.expected) << c.name;
+        if (c.buffer)
+            ordlist_undo_paste(doc);
+    }
+}
