@@ -528,7 +528,9 @@ int32_t ordlist_pos_list_cb(HWND list, int32_t code, int32_t record, int32_t col
         if (column != 0)
             return 1;
         const ord_documenttype* doc = ord_document();
-        std::swprintf(out, QLW_TIPTEXTW_SIZE, L"P%hd: %S", static_cast<short>(doc->curpos + 1), doc->cur.name);
+        wchar_t name[sizeof doc->cur.name] = L"";
+        MultiByteToWideChar(CP_ACP, 0, doc->cur.name, -1, name, static_cast<int>(sizeof doc->cur.name));
+        std::swprintf(out, QLW_TIPTEXTW_SIZE, L"P%hd: %ls", static_cast<short>(doc->curpos + 1), name);
         return 0;
     }
     case QLW_SEPARATOR: return 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app_provisional.h"
+#include "app_settings.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_file.h"
@@ -16,6 +17,7 @@
 #include "ord_row.h"
 #include "tav_test_support.h"
 #include "window_image.h"
+#include "listwnd/qlw.h"
 
 namespace {
 
@@ -375,4 +377,246 @@ TEST(OrdListOps, RowMenuEnablingBySelection)
         if (c.buffer)
             ordlist_undo_paste(doc);
     }
+}
+
+namespace {
+
+std::string narrowOf(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+// A plain top-level window holding the order list, on the program's
+// document.
+class OrdListWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        WNDCLASSW wc = {};
+        wc.lpfnWndProc = DefWindowProcW;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        wc.lpszClassName = L"OrdListTestParent";
+        RegisterClassW(&wc);
+        parent_ = CreateWindowW(L"OrdListTestParent", L"", WS_POPUP | WS_VISIBLE, 0, 0, 640, 360, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+        doc_ = freshDocument();
+        ord_mark_state().state = 0;
+    }
+    void TearDown() override
+    {
+        ordlist_destroy();
+        DestroyWindow(parent_);
+    }
+    HWND create()
+    {
+        ordlist_set_origin(0, 0);
+        return ordlist_create(parent_, 640, 360);
+    }
+    void select(std::initializer_list<int32_t> records)
+    {
+        qlw_unselect_all(ordlist_window());
+        for (int32_t r : records)
+            qlw_set_select(ordlist_window(), r, 1);
+    }
+    int32_t code(int32_t c) { return ordlist_pos_list_cb(ordlist_window(), c, 0, 0, nullptr); }
+    std::wstring cell(int32_t record, int32_t column, bool second)
+    {
+        wchar_t text[QLW_CELLTEXTW_SIZE] = L"?";
+        ordlist_pos_list_cb(ordlist_window(), second ? 112 : 102, record, column, text);
+        return text;
+    }
+    HWND parent_ = nullptr;
+    ord_documenttype* doc_ = nullptr;
+};
+
+std::string clipboardText()
+{
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HANDLE h = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(h))) {
+            text = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+} // namespace
+
+TEST_F(OrdListWindowTest, ShowsTheSampleQuotationsRows)
+{
+    tavtest::ModalUiHarness harness;
+    app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, narrowOf(tavtest::binPath()).c_str());
+    ASSERT_EQ(ord_read(nullptr, doc_, (narrowOf(tavtest::binPath()) + "\\data\\SAMPLE.TAV").c_str()), 0);
+    ord_pos_select(doc_, 0);
+    ASSERT_NE(create(), nullptr);
+    const int32_t rows = doc_->cur.rows.count;
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(code(101), rows + 1);
+    EXPECT_EQ(cell(0, 0, false), L"P1");
+    EXPECT_EQ(cell(rows - 1, 0, true), std::to_wstring(rows));
+    EXPECT_EQ(cell(0, 2, false), std::to_wstring(ord_pos_rows(&doc_->cur)[0].quantity));
+    EXPECT_EQ(cell(rows, 1, false), L"") << "the insertion point has no texts";
+    EXPECT_EQ(ordlist_pos_list_cb(ordlist_window(), 116, rows, 0, nullptr), 0);
+    EXPECT_EQ(ordlist_pos_list_cb(ordlist_window(), 116, rows + 1, 0, nullptr), 1);
+    wchar_t tip[QLW_TIPTEXTW_SIZE] = L"";
+    EXPECT_EQ(ordlist_pos_list_cb(ordlist_window(), 117, rows, 0, tip), 0);
+    EXPECT_EQ(std::wstring(tip), L"P1: Offices");
+    for (int id = 401; id <= 404; ++id)
+        EXPECT_NE(GetDlgItem(parent_, id), nullptr) << id;
+    ShowWindow(ordlist_window(), SW_SHOW);
+    UpdateWindow(parent_);
+    RedrawWindow(parent_, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const std::string diff = tavtest::compareWithGolden(tavtest::captureClient(parent_),
+                                                        L"mainprogram/document/tests/data/ordlist_sample.png", 40, 0.01);
+    EXPECT_TRUE(diff.empty()) << diff;
+}
+
+TEST_F(OrdListWindowTest, ConfigurationCellsJoinTheCodePartsWithTheColour)
+{
+    addRow(doc_, "PRODUCT");
+    ord_rowtype& r = ord_pos_rows(&doc_->cur)[0];
+    std::strcpy(r.code[1], "CO=X");
+    std::strcpy(r.code[3], "L=1200");
+    std::strcpy(r.colour, "K7");
+    addRow(doc_, "PLAIN");
+    create();
+    EXPECT_EQ(cell(0, 1, false), L"PRODUCT,  CO=K7");
+    EXPECT_EQ(cell(0, 1, true), L"L=1200");
+    EXPECT_EQ(cell(1, 1, true), L" ");
+    EXPECT_EQ(cell(0, 2, true), L"");
+}
+
+TEST_F(OrdListWindowTest, DeleteAnswersYesNoCancel)
+{
+    struct Case {
+        const char* name;
+        std::vector<int> answers;
+        int32_t rowsLeft;
+        int32_t subParent; // -1: the sub-product is gone
+    };
+    const Case cases[] = {
+        {"cancel the first question", {IDCANCEL}, 3, 1},
+        {"cancel the sub-product question", {IDOK, IDCANCEL}, 3, 1},
+        {"yes deletes the sub-products", {IDOK, IDYES}, 1, -1},
+        {"no keeps them cut loose", {IDOK, IDNO}, 2, 0},
+    };
+    for (const Case& c : cases) {
+        freshDocument();
+        const int32_t a = addRow(doc_, "MAIN");
+        const int32_t s = addRow(doc_, "SUB", a);
+        addRow(doc_, "OTHER");
+        create();
+        select({0});
+        tavtest::ModalUiHarness harness(c.answers);
+        code(ORDLIST_CMD_DELETE);
+        EXPECT_EQ(harness.seen().size(), c.answers.size()) << c.name;
+        EXPECT_EQ(doc_->cur.rows.count, c.rowsLeft) << c.name;
+        ord_rowtype sub;
+        if (c.subParent < 0) {
+            EXPECT_NE(ord_get_row(doc_, s, &sub), 0) << c.name;
+        } else {
+            ASSERT_EQ(ord_get_row(doc_, s, &sub), 0) << c.name;
+            EXPECT_EQ(sub.parent, c.subParent ? a : 0) << c.name;
+            ord_row_release(&sub);
+        }
+        EXPECT_EQ(ord_mark_state().state, c.rowsLeft < 3 ? 2 : 0) << c.name;
+        ordlist_destroy();
+        ord_mark_state().state = 0;
+    }
+}
+
+TEST_F(OrdListWindowTest, CopyAndPasteThroughTheCallbackThenUndo)
+{
+    const int32_t a = addRow(doc_, "MAIN");
+    addRow(doc_, "SUB", a);
+    create();
+    select({0});
+    code(ORDLIST_CMD_COPY);
+    EXPECT_EQ(qlw_rec_is_selected(ordlist_window(), 1), 1) << "the sub-product joins the selection";
+    EXPECT_EQ(ordlist_buffer_count(), 2);
+    select({2});
+    code(ORDLIST_CMD_PASTE);
+    EXPECT_EQ(code(101), 5);
+    EXPECT_EQ(ordlist_undo_count(), 2);
+    EXPECT_EQ(ord_mark_state().state, 2);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        code(ORDLIST_CMD_UNDO);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_NE(harness.seen()[0].text.find(L"(N = 2)"), std::wstring::npos);
+    }
+    EXPECT_EQ(code(101), 3);
+    // A command code above 544 drops the buffer.
+    code(ORDLIST_CMD_COPY);
+    code(ORDLIST_CMD_PANELCOOL);
+    EXPECT_EQ(ordlist_buffer_count(), 0);
+}
+
+TEST_F(OrdListWindowTest, MoveDownMarksTheDocumentModified)
+{
+    addRow(doc_, "A");
+    addRow(doc_, "B");
+    create();
+    select({0});
+    code(ORDLIST_CMD_MOVEDOWN);
+    EXPECT_EQ(codes(doc_, 0), (std::vector<std::string>{"B", "A"}));
+    EXPECT_EQ(ordlist_selected_row(), 1);
+    EXPECT_EQ(ord_mark_state().state, 2);
+}
+
+TEST_F(OrdListWindowTest, ClipboardExportAndNothingSelected)
+{
+    addRow(doc_, "A");
+    addRow(doc_, "B");
+    create();
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        select({2});
+        EXPECT_EQ(ordlist_export_rows(parent_), -1);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_NE(harness.seen()[0].text.find(L"no product rows selected"), std::wstring::npos);
+    }
+    tavtest::ModalUiHarness harness({IDOK});
+    select({1});
+    code(ORDLIST_CMD_EXPORT);
+    EXPECT_EQ(clipboardText(), "P1.2\tB\t1");
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"succesfully written"), std::wstring::npos);
+}
+
+TEST_F(OrdListWindowTest, ALockedDocumentRefusesChangesWithTheLockMessage)
+{
+    addRow(doc_, "A");
+    addRow(doc_, "B");
+    create();
+    doc_->settings.locked = 1;
+    for (int32_t c : {int32_t(ORDLIST_CMD_DELETE), int32_t(ORDLIST_CMD_MOVEDOWN), int32_t(104)}) {
+        select({0});
+        tavtest::ModalUiHarness harness({IDOK});
+        code(c);
+        ASSERT_EQ(harness.seen().size(), 1u) << c;
+        EXPECT_NE(harness.seen()[0].text.find(L"locked"), std::wstring::npos) << c;
+        EXPECT_EQ(codes(doc_, 0), (std::vector<std::string>{"A", "B"})) << c;
+    }
+    doc_->settings.locked = 0;
+}
+
+TEST_F(OrdListWindowTest, InsertBetweenFixedRowNumbersDoesNotFit)
+{
+    addRow(doc_, "A");
+    addRow(doc_, "B");
+    ord_pos_rows(&doc_->cur)[0].loadednumber = 1;
+    ord_pos_rows(&doc_->cur)[1].loadednumber = 2;
+    create();
+    select({1});
+    tavtest::ModalUiHarness harness({IDOK});
+    code(ORDLIST_CMD_INSERT);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"New rows won't fit here"), std::wstring::npos);
+    EXPECT_EQ(doc_->cur.rows.count, 2);
 }
