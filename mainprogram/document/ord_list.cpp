@@ -17,6 +17,7 @@
 #include "gwstate.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
+#include "ord_dialogs.h"
 #include "ord_document.h"
 #include "ord_list_ops.h"
 #include "ord_list_pending.h"
@@ -291,7 +292,8 @@ void move_to_position(HWND owner)
         app_msgbox(owner, 1206, "Selected rows cannot be moved to another position");
         return;
     }
-    if (ordlist_pending_position_dialog(owner, lowest, highest, doc->curpos, &target) != 0)
+    target = ord_select_position_dlg(owner, lowest, highest, doc->curpos);
+    if (target < 0)
         return;
     int modulesChanged = 0;
     if (ordlist_move_rows_to_position(doc, rows.data(), static_cast<int32_t>(rows.size()), target, &modulesChanged)
@@ -370,8 +372,8 @@ void run_command(HWND owner, int32_t code)
     case ORDLIST_CMD_COPY: copy_rows(); break;
     case ORDLIST_CMD_PASTE: paste_rows(owner, 1); break;
     case ORDLIST_CMD_PASTEMULTI: {
-        int32_t copies = 0;
-        if (ordlist_pending_copies_dialog(owner, &copies) == 0)
+        const int copies = ord_copies_dialog(owner);
+        if (copies > 0)
             paste_rows(owner, copies);
         break;
     }

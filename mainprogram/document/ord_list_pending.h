@@ -23,10 +23,7 @@ int ordlist_pending_select_product(HWND owner, char* code);
 // The beam group editor and the panel group flow pattern (heating 0/1).
 int ordlist_pending_beam_group(HWND owner, int32_t row);
 int ordlist_pending_panel_group(HWND owner, int32_t row, int heating);
-// Number of paste copies (dialog 270), target position (dialog 275), the
-// position manager and the project information dialog.
-int ordlist_pending_copies_dialog(HWND owner, int32_t* copies);
-int ordlist_pending_position_dialog(HWND owner, int32_t lowest, int32_t highest, int32_t current, int32_t* target);
+// The position manager and the project information dialog.
 int ordlist_pending_position_manager(HWND owner);
 int ordlist_pending_project_info(HWND owner);
 // Marks the module rows of the current position changed.

@@ -10,6 +10,8 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "modal_ui_harness.h"
+#include "gwlbhdr.h"
+#include "ord_dialogs.h"
 #include "ord_document.h"
 #include "ord_file.h"
 #include "ord_list.h"
@@ -619,4 +621,67 @@ TEST_F(OrdListWindowTest, InsertBetweenFixedRowNumbersDoesNotFit)
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_NE(harness.seen()[0].text.find(L"New rows won't fit here"), std::wstring::npos);
     EXPECT_EQ(doc_->cur.rows.count, 2);
+}
+
+TEST(OrdDialogs, NumberOfCopiesRefusesZeroAndAHundredAndOneAndKeepsTheLastValue)
+{
+    ord_copies_kept() = 1;
+    std::vector<std::wstring> refusals;
+    std::wstring shownFirst;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            if (GetDlgItem(dlg, 101) == nullptr)
+                return;
+            wchar_t text[16];
+            GetDlgItemTextW(dlg, 101, text, 16);
+            shownFirst = text;
+            for (const wchar_t* value : {L"0", L"101"}) {
+                SetDlgItemTextW(dlg, 101, value);
+                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+                EXPECT_TRUE(IsWindow(dlg)) << "the dialog stays open";
+            }
+            SetDlgItemTextW(dlg, 101, L"7");
+        });
+        EXPECT_EQ(ord_copies_dialog(nullptr), 7);
+        for (const tavtest::ModalSeen& seen : harness.seen())
+            if (seen.text.find(L"100") != std::wstring::npos)
+                refusals.push_back(seen.text);
+    }
+    EXPECT_NE(shownFirst.find(L"1"), std::wstring::npos);
+    EXPECT_EQ(refusals.size(), 2u);
+    EXPECT_EQ(ord_copies_kept(), 7);
+    std::wstring again;
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    harness.setOnShow([&](HWND dlg) {
+        wchar_t text[16];
+        GetDlgItemTextW(dlg, 101, text, 16);
+        again = text;
+    });
+    EXPECT_EQ(ord_copies_dialog(nullptr), -1);
+    EXPECT_NE(again.find(L"7"), std::wstring::npos);
+    EXPECT_EQ(ord_copies_kept(), 7);
+}
+
+TEST(OrdDialogs, SelectPositionRefusesTheCurrentOneAndGivesTheChosenIndex)
+{
+    ord_documenttype* doc = freshDocument();
+    addPosition(doc);
+    addPosition(doc);
+    gwLBheader_registerclass();
+    bool refusedStayed = false;
+    int items = 0;
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        items = static_cast<int>(SendDlgItemMessageW(dlg, 101, LB_GETCOUNT, 0, 0));
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, IDOK)));
+        SendDlgItemMessageW(dlg, 101, LB_SETCURSEL, 0, 0);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(101, LBN_SELCHANGE), 0);
+        SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+        refusedStayed = IsWindow(dlg) != FALSE;
+        SendDlgItemMessageW(dlg, 101, LB_SETCURSEL, 2, 0);
+    });
+    EXPECT_EQ(ord_select_position_dlg(nullptr, 0, 2, 0), 2);
+    EXPECT_EQ(items, 3);
+    EXPECT_TRUE(refusedStayed);
 }
