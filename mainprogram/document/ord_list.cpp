@@ -21,6 +21,7 @@
 #include "ord_document.h"
 #include "ord_list_ops.h"
 #include "ord_list_pending.h"
+#include "ord_posman.h"
 #include "ord_row.h"
 #include "psel_search.h"
 #include "varbuf/qa_varbuf.h"
@@ -328,7 +329,7 @@ void change_position(HWND owner, int32_t code)
     else if (code == ORDLIST_CMD_NEXTPOS)
         ord_pos_next(doc);
     else
-        ordlist_pending_position_manager(owner);
+        ord_position_manager(owner, doc);
     if (state().list)
         qlw_unselect_all(state().list);
     ordlist_regen();

@@ -16,6 +16,7 @@
 #include "ord_file.h"
 #include "ord_list.h"
 #include "ord_list_ops.h"
+#include "ord_posman.h"
 #include "ord_row.h"
 #include "tav_test_support.h"
 #include "window_image.h"
@@ -684,4 +685,115 @@ TEST(OrdDialogs, SelectPositionRefusesTheCurrentOneAndGivesTheChosenIndex)
     EXPECT_EQ(ord_select_position_dlg(nullptr, 0, 2, 0), 2);
     EXPECT_EQ(items, 3);
     EXPECT_TRUE(refusedStayed);
+}
+
+namespace {
+
+// A position manager on a document of named positions, the second active.
+class PosManTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc_ = freshDocument();
+        std::strcpy(ord_pos_at(doc_, 0)->name, "First");
+        addPosition(doc_);
+        addPosition(doc_);
+        std::strcpy(ord_pos_at(doc_, 1)->name, "Second");
+        std::strcpy(ord_pos_at(doc_, 2)->name, "Third");
+        ord_pos_select(doc_, 1);
+        addRow(doc_, "ROW");
+        ord_posman_begin(&pm_, doc_);
+    }
+    void TearDown() override { ord_posman_end(&pm_); }
+    std::string name(int32_t i) { return ord_pos_at(&pm_.doc, i)->name; }
+    ord_documenttype* doc_ = nullptr;
+    ord_posmantype pm_;
+};
+
+} // namespace
+
+TEST_F(PosManTest, DeletingAPositionBeforeTheActiveKeepsTheActiveIndex)
+{
+    EXPECT_EQ(pm_.active, 1);
+    EXPECT_EQ(ord_posman_delete(&pm_, 0), 0);
+    EXPECT_EQ(pm_.active, 1);
+    EXPECT_EQ(name(pm_.active), "Third");
+    EXPECT_EQ(ord_posman_delete(&pm_, 1), 0) << "the last deleted: the previous one is selected";
+    EXPECT_EQ(pm_.active, 0);
+    EXPECT_EQ(ord_posman_delete(&pm_, 0), 0);
+    ASSERT_EQ(pm_.doc.positions.count, 1) << "the only position stays, emptied";
+    EXPECT_EQ(ord_pos_at(&pm_.doc, 0)->rows.count, 0);
+    EXPECT_EQ(ord_posman_delete(&pm_, 3), -1);
+    EXPECT_EQ(doc_->positions.count, 3) << "the document itself is untouched";
+}
+
+TEST_F(PosManTest, MovesFollowTheActivePositionAndStopWhileAReferenceIsSet)
+{
+    EXPECT_FALSE(ord_posman_can_move(&pm_, 0, -1));
+    EXPECT_EQ(ord_posman_move(&pm_, 1, -1), 0);
+    EXPECT_EQ(pm_.active, 0);
+    EXPECT_EQ(name(0), "Second");
+    std::strcpy(pm_.doc.header.extref1564, "Q123");
+    EXPECT_FALSE(ord_posman_can_move(&pm_, 1, 1));
+    EXPECT_EQ(ord_posman_move(&pm_, 1, 1), -1);
+}
+
+TEST_F(PosManTest, NewStopsAtNinetyNinePositions)
+{
+    while (pm_.doc.positions.count < ORD_MAX_MANAGED_POSITIONS)
+        ASSERT_EQ(ord_posman_new(&pm_, "More"), 0);
+    EXPECT_EQ(ord_posman_new(&pm_, "Too many"), -1);
+    EXPECT_EQ(pm_.doc.positions.count, ORD_MAX_MANAGED_POSITIONS);
+}
+
+TEST_F(PosManTest, ApplyCopiesBackWithTheActivePositionCurrent)
+{
+    ord_posman_delete(&pm_, 0);
+    ASSERT_EQ(ord_posman_apply(&pm_, doc_), 0);
+    EXPECT_EQ(doc_->positions.count, 2);
+    EXPECT_EQ(doc_->curpos, 1);
+    EXPECT_STREQ(doc_->cur.name, "Third");
+    pm_.active = 5;
+    EXPECT_EQ(ord_posman_apply(&pm_, doc_), -1);
+}
+
+TEST_F(PosManTest, TheDialogCancelledLeavesTheDocumentAndConfirmedRenames)
+{
+    gwLBheader_registerclass();
+    ord_mark_state().state = 0;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDCANCEL}); // the delete question is answered first
+        harness.setOnShow([&](HWND dlg) {
+            if (GetDlgItem(dlg, 205) == nullptr)
+                return;
+            SendDlgItemMessageW(dlg, 101, LB_SETCURSEL, 0, 0);
+            SendMessageW(dlg, WM_COMMAND, 203, 0); // Delete, confirmed with OK
+            EXPECT_EQ(SendDlgItemMessageW(dlg, 101, LB_GETCOUNT, 0, 0), 2);
+            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            const std::wstring picture = L"mainprogram/document/tests/data/posman_290.png";
+            const std::string diff = tavtest::compareWithGolden(tavtest::captureWindow(dlg), picture, 40, 0.01);
+            EXPECT_TRUE(diff.empty()) << diff;
+        });
+        EXPECT_EQ(ord_position_manager(nullptr, doc_), -1);
+    }
+    EXPECT_EQ(doc_->positions.count, 3);
+    EXPECT_EQ(ord_mark_state().state, 0);
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            if (GetDlgItem(dlg, 205) != nullptr) {
+                SendDlgItemMessageW(dlg, 101, LB_SETCURSEL, 2, 0);
+                SendMessageW(dlg, WM_COMMAND, 202, 0); // Rename
+            } else {
+                wchar_t code[16];
+                GetDlgItemTextW(dlg, 100, code, 16);
+                EXPECT_EQ(std::wstring(code), L"P3");
+                SetDlgItemTextW(dlg, 102, L"Renamed  ");
+            }
+        });
+        EXPECT_EQ(ord_position_manager(nullptr, doc_), 0);
+    }
+    EXPECT_STREQ(ord_pos_at(doc_, 2)->name, "Renamed");
+    EXPECT_EQ(doc_->curpos, 1);
+    EXPECT_EQ(ord_mark_state().state, 2);
 }
