@@ -16,6 +16,7 @@
 #include "ord_file.h"
 #include "ord_list.h"
 #include "ord_list_ops.h"
+#include "ord_paramdlg.h"
 #include "ord_posman.h"
 #include "ord_row.h"
 #include "tav_test_support.h"
@@ -796,4 +797,62 @@ TEST_F(PosManTest, TheDialogCancelledLeavesTheDocumentAndConfirmedRenames)
     EXPECT_STREQ(ord_pos_at(doc_, 2)->name, "Renamed");
     EXPECT_EQ(doc_->curpos, 1);
     EXPECT_EQ(ord_mark_state().state, 2);
+}
+
+TEST(OrdParamDialog, RangeTextsAndRounding)
+{
+    EXPECT_EQ(ord_param_range_text({100, 500, 50}), "100,150,200...,500");
+    EXPECT_EQ(ord_param_range_text({100, 140, 50}), "100...,140");
+    EXPECT_EQ(ord_param_range_text({100, 200, 50}), "100,150...,200");
+    EXPECT_DOUBLE_EQ(ord_param_round({100, 500, 50}, 173), 150);
+    EXPECT_DOUBLE_EQ(ord_param_round({100, 500, 50}, 150.4), 150);
+    EXPECT_DOUBLE_EQ(ord_param_round({100, 500, 50}, 505), 500);
+    EXPECT_DOUBLE_EQ(ord_param_round({100, 500, 50}, 99), 100);
+    // A step of 0 or less only clamps.
+    EXPECT_DOUBLE_EQ(ord_param_round({100, 500, 0}, 173.5), 173.5);
+    EXPECT_DOUBLE_EQ(ord_param_round({100, 500, -5}, 600), 500);
+}
+
+TEST(OrdParamDialog, AsksForLargeRoundingsAndRefusesValuesFarOutside)
+{
+    const ord_paramrangetype range = {100, 500, 50};
+    struct Case {
+        const wchar_t* entered;
+        std::vector<int> answers; // nested boxes first, then the dialog
+        int rc;
+        double value;
+        const wchar_t* question; // text of the first nested box, or null
+    };
+    const Case cases[] = {
+        {L"150.4", {IDOK}, 0, 150, nullptr},
+        {L"173", {IDOK, IDOK}, 0, 150, L"173 -> 150"},
+        {L"173", {IDCANCEL, IDCANCEL}, -1, 300, L"173 -> 150"},
+        {L"505", {IDOK, IDOK}, 0, 500, L"505 -> 500"}, // 1 % beyond: accepted, clamped, asked
+        {L"510", {IDOK, IDCANCEL}, -1, 300, L"..."},
+        {L"98", {IDOK, IDCANCEL}, -1, 300, L"..."},
+    };
+    for (const Case& c : cases) {
+        double value = 300;
+        std::wstring range99;
+        tavtest::ModalUiHarness harness(c.answers);
+        harness.setOnShow([&](HWND dlg) {
+            if (GetDlgItem(dlg, 99) == nullptr)
+                return;
+            wchar_t text[64];
+            GetDlgItemTextW(dlg, 99, text, 64);
+            range99 = text;
+            SetDlgItemTextW(dlg, 101, c.entered);
+            if (c.answers.size() > 1)
+                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+        });
+        EXPECT_EQ(ord_param_value_dlg(nullptr, range, &value), c.rc) << c.entered;
+        EXPECT_DOUBLE_EQ(value, c.value) << c.entered;
+        EXPECT_EQ(range99, L"100,150,200...,500");
+        if (c.question) {
+            ASSERT_GE(harness.seen().size(), 2u) << c.entered;
+            EXPECT_NE(harness.seen()[0].text.find(c.question), std::wstring::npos) << c.entered;
+        } else {
+            EXPECT_EQ(harness.seen().size(), 1u) << c.entered;
+        }
+    }
 }
