@@ -23,6 +23,7 @@
 #include "ord_list_pending.h"
 #include "ord_posman.h"
 #include "ord_row.h"
+#include "ord_textdlg.h"
 #include "psel_search.h"
 #include "varbuf/qa_varbuf.h"
 
@@ -626,7 +627,7 @@ void ordlist_button_command(HWND owner, int command)
 {
     HWND list = ord_list_detail::state().list;
     if (command == 401) {
-        if (ordlist_pending_project_info(owner) == 0)
+        if (ord_project_info_dlg(owner, ord_document()) == 0)
             ordlist_regen();
     } else if (ordlist_pending_engview_exists() && (command == 404 || command == 405)) {
         ordlist_pending_engview_menu(owner, command);

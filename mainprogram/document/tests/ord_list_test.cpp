@@ -856,3 +856,30 @@ TEST(OrdParamDialog, AsksForLargeRoundingsAndRefusesValuesFarOutside)
         }
     }
 }
+
+TEST_F(OrdListWindowTest, OrderInfoButtonEditsTheProjectInformation)
+{
+    create();
+    std::wcscpy(doc_->header.projectinfo, L"Old text");
+    std::wstring shown;
+    {
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        harness.setOnShow([&](HWND dlg) {
+            wchar_t text[64];
+            GetDlgItemTextW(dlg, 191, text, 64);
+            shown = text;
+            SetDlgItemTextW(dlg, 191, L"Discarded");
+        });
+        ordlist_button_command(parent_, 401);
+    }
+    EXPECT_EQ(shown, L"Old text");
+    EXPECT_EQ(std::wstring(doc_->header.projectinfo), L"Old text");
+    EXPECT_EQ(ord_mark_state().state, 0);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dlg) { SetDlgItemTextW(dlg, 191, L"Floor 3\r\nWing B \r\n\t "); });
+        ordlist_button_command(parent_, 401);
+    }
+    EXPECT_EQ(std::wstring(doc_->header.projectinfo), L"Floor 3\r\nWing B");
+    EXPECT_EQ(ord_mark_state().state, 2);
+}
