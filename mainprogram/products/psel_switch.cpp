@@ -16,7 +16,7 @@
 #include "language/qlg_texts.h"
 #include "messages/qa_msgbox.h"
 #include "mlib_host.h"
-#include "ordlist_provisional.h"
+#include "ord_list.h"
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "psel_search.h"
@@ -272,7 +272,8 @@ int app_view_switch(HWND owner)
         psel_content_mode() = PSEL_MODE_ORDERLIST;
         app_layout(owner);
         const app_layouttype& l = app_layout_record();
-        ordlist_create(l.view.cx, l.view.cy);
+        ordlist_set_origin(l.view.x, l.view.y);
+        ordlist_create(owner, l.view.cx, l.view.cy);
         break;
     }
     case PSEL_TAB_HELP:

@@ -15,6 +15,7 @@
 #include "app_settings.h"
 #include "downloads/qa_netsettings.h"
 #include "mlib_host.h"
+#include "ord_list.h"
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "psel_search.h"
@@ -132,7 +133,8 @@ TEST_F(ProductViewTest, TheEngineerViewClosesTheWebWindowAndThePanel)
     }
     showTab(2);
     EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
-    EXPECT_EQ(app_provisional_count("ordlist_create"), 1);
+    ASSERT_NE(ordlist_window(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(ordlist_window()));
     EXPECT_EQ(app_provisional_count("engview_close"), 1);
 }
 

@@ -1,0 +1,56 @@
+// The order list: the rows of the current position in a list window with
+// the buttons beside it, its callback, pop-up menus and commands.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+// Command codes of the list's menus (they come back through the callback).
+enum {
+    ORDLIST_CMD_INSERT = 502,
+    ORDLIST_CMD_DELETE = 503,
+    ORDLIST_CMD_EDIT = 504,
+    ORDLIST_CMD_SHOW = 505,
+    ORDLIST_CMD_MOVEUP = 506,
+    ORDLIST_CMD_MOVEDOWN = 507,
+    ORDLIST_CMD_COPY = 508,
+    ORDLIST_CMD_PASTE = 509,
+    ORDLIST_CMD_PASTEMULTI = 510,
+    ORDLIST_CMD_MOVEPOS = 511,
+    ORDLIST_CMD_UNDO = 517,
+    ORDLIST_CMD_PREVPOS = 518,
+    ORDLIST_CMD_NEXTPOS = 519,
+    ORDLIST_CMD_POSMANAGER = 520,
+    ORDLIST_CMD_BEAMGROUP = 528,
+    ORDLIST_CMD_EXPORT = 603,
+    ORDLIST_CMD_PANELCOOL = 605,
+    ORDLIST_CMD_PANELHEAT = 607,
+};
+
+// Creates the list and its buttons in the main window (only lays them out
+// again when they exist); the list window.
+HWND ordlist_create(HWND parent, int width, int height);
+void ordlist_destroy();
+HWND ordlist_window();
+// The view area's origin, given by the main window.
+void ordlist_set_origin(int left, int top);
+void ordlist_layout(int width, int height);
+// Moves the list and the buttons to the layout of that size.
+void ordlist_place(int width, int height);
+// The y below the last button.
+int ordlist_bottom_of_buttons();
+void ordlist_regen();
+int32_t ordlist_selected_row();
+int32_t ordlist_pos_list_cb(HWND list, int32_t code, int32_t record, int32_t column, void* buffer);
+
+// The row pop-up menu for the list's selection (null when the list does not
+// exist); the caller destroys it.
+HMENU ordlist_row_menu();
+// The button menus of commands 402 to 404 (null for other commands).
+HMENU ordlist_button_menu(int command);
+// The button commands 401 to 405.
+void ordlist_button_command(HWND owner, int command);
+// The selected rows' clipboard export: 0 written, -1 nothing selected or the
+// clipboard refused.
+int ordlist_export_rows(HWND owner);

@@ -1,0 +1,69 @@
+// What the order list does to the document, apart from its window: the copy
+// buffer and the undo list of the last paste, copy, paste, undo, delete with
+// sub-products, moves within and between positions, the clipboard text and
+// the enabling of the row pop-up menu. The window asks its questions first
+// and hands the answers in.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "ord_types.h"
+
+// The copy buffer (deep copies) and the undo list; cleared together.
+void ordlist_buffer_clear();
+int32_t ordlist_buffer_count();
+const ord_rowtype* ordlist_buffer_row(int32_t index);
+int32_t ordlist_undo_count();
+int32_t ordlist_undo_id(int32_t index);
+
+// Copies the rows of the current position whose flag is set (selected has
+// one flag per row); an unselected sub-product whose main row is already in
+// the buffer is added and its flag set. The number of rows buffered.
+int32_t ordlist_copy_rows(ord_documenttype* doc, uint8_t* selected, int32_t count);
+// 1 when a buffered row lists a sub-product that is not in the buffer.
+int ordlist_buffer_has_outside_subs();
+// Pastes the buffer copies times at row place of the current position.
+// 0 done; -1 nothing to paste or a bad place; -2 the rows would not fit
+// between fixed row numbers.
+int ordlist_paste_rows(ord_documenttype* doc, int32_t place, int32_t copies);
+// Deletes the rows of the last paste wherever they are and empties the undo
+// list; the number of rows deleted.
+int32_t ordlist_undo_paste(ord_documenttype* doc);
+
+// Whether a row may not leave its position or asks the extra delete note:
+// a colour setup row or an automatic sub-product.
+bool ordlist_row_is_automatic(const ord_rowtype* row);
+// 1 when one of the given rows of the current position has sub-products.
+int ordlist_rows_have_subs(ord_documenttype* doc, const int32_t* rows, int32_t n);
+// Deletes the given rows (ascending indexes) of the current position; their
+// sub-products are deleted everywhere (deleteSubs 1) or cut loose (0); a
+// deleted sub-product leaves its main row's list. The number of deleted
+// rows that carried a module state.
+int32_t ordlist_delete_rows(ord_documenttype* doc, const int32_t* rows, int32_t n, int deleteSubs);
+
+// Exchanges row d with its neighbour (direction -1 up, +1 down) within the
+// limits of the fixed row numbers; the new index of the row, or -1.
+int32_t ordlist_move_row(ord_documenttype* doc, int32_t d, int direction);
+// The positions the selected rows may move to: 0 and the range, or -1
+// when there is none.
+int ordlist_move_target_range(const ord_documenttype* doc, int32_t* lowest, int32_t* highest);
+// Moves the given rows (ascending) of the current position to the end of
+// position target. 0; -1 bad target; -2 a colour or automatic row is among
+// them (nothing moved). modulesChanged: 1 when not every module row of the
+// position moved.
+int ordlist_move_rows_to_position(ord_documenttype* doc, const int32_t* rows, int32_t n, int32_t target,
+                                  int* modulesChanged);
+
+// The clipboard text of the given rows of the current position; empty when
+// there are none.
+std::string ordlist_export_text(ord_documenttype* doc, const int32_t* rows, int32_t n);
+
+// The row pop-up menu's enabling from the selection count n, whether the
+// insertion point is selected (e) and the one selected row d (-1 unless
+// exactly one real row).
+struct ordlist_menustatetype {
+    bool insert, copy, paste, pastemulti, undo, movepos, del, edit, show, beam, panel, moveup, movedown;
+};
+ordlist_menustatetype ordlist_menu_state(ord_documenttype* doc, int32_t n, bool e, int32_t d);
