@@ -113,7 +113,7 @@ int fillRow(nozzle_rowtype* row, int index, const char* value)
     if (set.open(dsg_st.dbh, dsg_st.tdclass, row->code, row->params) != 0 ||
         qpdrecset_findatt(set.get(), dsg_st.dbh, 3661, &n3661, &row->data, sizeof row->data) != 1 ||
         qpdrecset_findatt(set.get(), dsg_st.dbh, 3717, &n3717, limits, sizeof limits) != 1 || n3661 < 1 ||
-        n3717 < 2)
+        n3717 < 1)
         return fail(0, "Error in readig nozzle information!");
     row->pitch_min = limits[0];
     row->pitch_max = limits[1];

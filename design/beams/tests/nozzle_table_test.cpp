@@ -167,17 +167,17 @@ TEST_F(NozzleRows, CustomTextInBothForms)
 
     nozzle_datatype data;
     ASSERT_EQ(nozzle_data_copy(&data), 0);
-    EXPECT_EQ(data.present, 1);
+    EXPECT_EQ(int(data.present), 1);
     EXPECT_STREQ(data.text, "A");
     EXPECT_STREQ(data.text + 5, "A-B");
-    EXPECT_EQ(data.pitch, a.pitch);
-    EXPECT_EQ(data.count, a.nozzles);
+    EXPECT_EQ(float(data.pitch), a.pitch);
+    EXPECT_EQ(int(data.count), a.nozzles);
 
     nozzle_table_release(1);
     nozzle_custom_text(text, 200);
     EXPECT_STREQ(text, L"");
     EXPECT_EQ(nozzle_data_copy(&data), 0);
-    EXPECT_EQ(data.present, 0);
+    EXPECT_EQ(int(data.present), 0);
 }
 
 TEST_F(NozzleRows, ScaledAirflowFollowsThePitch)
