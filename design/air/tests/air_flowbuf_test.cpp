@@ -1,5 +1,5 @@
 #include "air/air_flowbuf.h"
-#include "beams/nozzle_table.h"
+#include "beams/tests/nozzle_test_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -194,22 +194,9 @@ TEST_F(AirFlowbuf, SilencerSubtractsItsAttenuation)
 
 TEST_F(AirFlowbuf, CustomNozzleTagsOnlyWithASelectedPair)
 {
-    // Two standard nozzles at 80 and 40 Pa bracket the 60 Pa target.
-    nozzle_rowtype rows[2] = {};
-    for (int i = 0; i < 2; ++i) {
-        rows[i].data = {1, 100.0f, 6.0f, 30.0f};
-        rows[i].pitch_min = 10.0f;
-        rows[i].pitch_max = 80.0f;
-    }
-    rows[0].pressure = 80.0f;
-    rows[1].pressure = 40.0f;
-    nozzle_tabletype* table = nozzle_table();
-    table->rows = rows;
-    table->count = 2;
-    table->airflow = 24.0f;
-    table->target = 60.0f;
-    int16_t bad = 0;
-    ASSERT_EQ(nozzle_rows_choose(table, 1200.0f, 1350.0f, 0, &bad), 0);
+    // The two standard nozzles at 80 and 40 Pa bracket the 60 Pa target.
+    NozzleTestRows nozzles;
+    ASSERT_EQ(nozzles.calc(24.0f, 60.0f), 0);
     ASSERT_EQ(nozzle_custom_is_active(6), 1);
     const uint16_t count = nozzle_count();
     ASSERT_GT(count, 0);
@@ -220,10 +207,8 @@ TEST_F(AirFlowbuf, CustomNozzleTagsOnlyWithASelectedPair)
     EXPECT_EQ(finder_log.partext, "L=1200|$Q=24.0|$P=60.0|$L=" + std::to_string(count));
 
     // A standard nozzle within 1 Pa selects no pair: the product's own text.
-    table->target = 80.4f;
-    ASSERT_EQ(nozzle_rows_choose(table, 1200.0f, 1350.0f, 0, &bad), 0);
+    ASSERT_EQ(nozzles.calc(24.0f, 80.4f), 0);
     EXPECT_EQ(nozzle_custom_is_active(6), 0);
     EXPECT_EQ(load(6), 0);
     EXPECT_EQ(finder_log.partext, "L=1200");
-    nozzle_table_release(0);
 }
