@@ -9,6 +9,7 @@
 #include <string>
 
 #include "air/air_moist.h"
+#include "beams/nozzle_table.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/panel_sections.h"
@@ -126,7 +127,8 @@ bool stepAir(const Conditions& c, const dsg_valuestype& v, StepAir* a)
     return beam_airflow_split(&v, &a->nozzle, &aq) == 0;
 }
 
-int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r)
+int16_t standardStep(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r,
+                     coil_calctype* solved, StepAir* stepair)
 {
     const int g = index == 0 ? 0 : 1;
     StepAir air;
@@ -165,7 +167,95 @@ int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_ca
     r->group[g].water = static_cast<float>(rec.sec_power + rec.water_heat);
     r->t_water_out[g] = static_cast<float>(rec.outlet);
     r->massflow = static_cast<float>(rec.massflow);
+    if (solved)
+        *solved = rec;
+    if (stepair)
+        *stepair = air;
     return static_cast<int16_t>(code);
+}
+
+// The design record's product, put back when the scope ends.
+class ProductKeeper {
+public:
+    ProductKeeper()
+    {
+        memcpy(code_, dsg_st.code, sizeof code_);
+        memcpy(params_, dsg_st.params, sizeof params_);
+        pairs_ = dsg_st.pairs;
+    }
+    ~ProductKeeper()
+    {
+        memcpy(dsg_st.code, code_, sizeof code_);
+        memcpy(dsg_st.params, params_, sizeof params_);
+        dsg_st.pairs = pairs_;
+    }
+    ProductKeeper(const ProductKeeper&) = delete;
+    ProductKeeper& operator=(const ProductKeeper&) = delete;
+
+private:
+    char code_[DSG_CODE_SIZE];
+    char params_[DSG_PARAMS_SIZE];
+    dsg_pairstype pairs_;
+};
+
+// A custom nozzle between two standard ones: both are computed at their own
+// chamber pressure and the water capacity is interpolated at the design's.
+int16_t customNozzleStep(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r)
+{
+    const nozzle_tabletype* table = nozzle_table();
+    const int g = index == 0 ? 0 : 1;
+    dsg_capacitytype part[2] = {};
+    coil_calctype rec[2];
+    StepAir air[2];
+    float pressure[2];
+    int16_t codes[2];
+    {
+        ProductKeeper keep;
+        for (int k = 0; k < 2; ++k) {
+            if (nozzle_select(k) != 0)
+                return BEAM_CAP_FAILED;
+            dsg_valuestype own = v;
+            pressure[k] = table->rows[table->pair + k].pressure;
+            own.chamber1 = own.chamber2 = pressure[k];
+            codes[k] = standardStep(c, index, own, &part[k], &rec[k], &air[k]);
+            if (codes[k] == BEAM_CAP_FAILED || codes[k] == BEAM_CAP_NO_CONVERGENCE)
+                return codes[k];
+        }
+    }
+    const double w0 = part[0].group[g].water, w1 = part[1].group[g].water;
+    const double span = double(pressure[1]) - pressure[0];
+    const double water = fabs(span) > 1e-6 ? w0 + (w1 - w0) * (v.chamber1 - pressure[0]) / span : w0;
+    const bool heating = heatingCase(c.opcase);
+    double m = part[0].massflow, outlet = part[0].t_water_out[g];
+    if (v.massflow_given) {
+        const double rise = m > 0.0 ? water / (m * kCpWater) : 0.0;
+        outlet = heating ? v.inlet - rise : v.inlet + rise;
+    } else {
+        const double dt = heating ? v.inlet - v.outlet : v.outlet - v.inlet;
+        m = fabs(dt) > 1e-9 ? water / (dt * kCpWater) : 0.0;
+    }
+    r->group[g].primary = part[0].group[g].primary;
+    r->group[g].water = static_cast<float>(water);
+    r->massflow = static_cast<float>(m);
+    r->t_water_out[g] = static_cast<float>(outlet);
+    const int k = table->second ? 1 : 0;
+    coil_calctype& chosen = rec[k];
+    coil_evaluate(c.opcase, 1, &chosen);
+    chosen.water_heat = water;
+    const double L = dsg_st.beam_coil_len;
+    const double nozzle_pm = perMetre(air[k].nozzle, air[k].devices, L);
+    dsg_valuestype plain = v;
+    plain.category40 = 0;
+    r->t_air_out[g] = static_cast<float>(
+        outletAir(c.opcase, plain, nozzle_pm, air[k].t_supply, c.t_device, air[k].density, L, &chosen));
+    return codes[0];
+}
+
+int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r)
+{
+    if (nozzle_custom_is_active(v.mode1))
+        return customNozzleStep(c, index, v, r);
+    return standardStep(c, index, v, r, nullptr, nullptr);
 }
 
 // The minimum group of a Zunt Pelmo beam without the minimum-airflow

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include "beams/nozzle_table.h"
 
 class NozzleTestRows {
@@ -34,6 +36,14 @@ public:
         table->target = target;
         int16_t bad = 0;
         return nozzle_rows_choose(table, 1200.0f, 1350.0f, 0, &bad);
+    }
+
+    // Row k (0 or 1) for the code with its parameter text and pressure.
+    void product(int k, const char* code, const char* params, float pressure)
+    {
+        snprintf(rows_[k].code, sizeof rows_[k].code, "%s", code);
+        snprintf(rows_[k].params, sizeof rows_[k].params, "%s", params);
+        rows_[k].pressure = pressure;
     }
 
 private:
