@@ -259,7 +259,8 @@ int16_t beam_design_row_check(const dsg_roomdatatype* room, const dsg_layouttype
     dsg_supply_temp_limits(limits, dsg_st.code, dsg_st.tdclass, dsg_st.kind, opcase, static_cast<float>(T), &ts_lo,
                            &ts_hi);
     float a_lo = 0.0f, a_hi = 0.0f;
-    beam_airflow_range_by_length(nullptr, &a_lo, &a_hi, limits, 0);
+    const int16_t flags = limits ? (heating ? limits->usw : limits->uss) : 0;
+    beam_flow_limits_aq(limits, flags, v->outer_pos, v->outer_pos, &a_lo, &a_hi, 0);
     if (a_hi < 1.0f) {
         a_lo = 1.0f;
         a_hi = 10000.0f;

@@ -217,6 +217,14 @@ TEST_F(CapacitySample, AirflowSearchStopsAtTheFirstStepThatMeetsTheDemand)
     v = values;
     EXPECT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW), 1);
     EXPECT_EQ(v.qv1, 90.0f);
+    // The user's airflow limits of the case bound the search instead.
+    dsg_userlimitstype user = {};
+    user.uss = 0x02;
+    user.uq1 = 15.0f;
+    user.uq2 = 30.0f;
+    v = values;
+    EXPECT_EQ(beam_design_row_check(&room, &layout, &user, &v, &cap, DSG_SEARCH_AIRFLOW), 1);
+    EXPECT_EQ(v.qv1, 60.0f);
 }
 
 TEST_F(CapacitySample, MassFlowAndSupplySearches)
