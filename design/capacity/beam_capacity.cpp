@@ -9,6 +9,7 @@
 #include <string>
 
 #include "air/air_moist.h"
+#include "beams/beam_water_dp.h"
 #include "beams/nozzle_table.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
@@ -412,9 +413,9 @@ int16_t beam_layout_devices(const dsg_layouttype* layout)
     return layout && layout->nsupply > 0 ? layout->nsupply : 1;
 }
 
-double beam_water_pressure_drop(double, double)
+double beam_water_pressure_drop(double massflow, double length_mm)
 {
-    return 0.0;
+    return beam_water_dp(dsg_st.dbh, dsg_st.code, dsg_st.params, massflow, length_mm, 0);
 }
 
 int16_t beam_airflow_split(const dsg_valuestype* values, double* nozzle, double* second)

@@ -303,3 +303,13 @@ TEST_F(CapacitySample, CustomNozzleInterpolatesBetweenTheBracketingNozzles)
     ASSERT_GE(calc(COIL_COOLING, &r), 0);
     EXPECT_NEAR(r.massflow, r.group[1].water / ((15.0 - 14.0) * 4187.0), 1e-6);
 }
+
+TEST_F(CapacitySample, WaterPressureDropOfTheSolvedMassFlow)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    dsg_capacitytype r;
+    ASSERT_GE(calc(COIL_COOLING, &r), 0);
+    ASSERT_GT(r.massflow, 0.0f);
+    // 3605 of the sample beam: (0.8 x L + 400) x 1000 x m^1.75.
+    EXPECT_NEAR(r.dp, (0.8 * 2250.0 + 400.0) * 1000.0 * pow(r.massflow, 1.75), r.dp * 1e-5);
+}
