@@ -9,6 +9,7 @@
 #include <string>
 
 #include "air/air_moist.h"
+#include "beams/beam_heating_element.h"
 #include "beams/beam_water_dp.h"
 #include "beams/nozzle_table.h"
 #include "beams/qpbe_airflow.h"
@@ -381,6 +382,24 @@ int16_t plainPath(const Conditions& c, const dsg_valuestype& values, dsg_capacit
     return normal;
 }
 
+// A heating element instead of a coil: its capacity and outlet air from the
+// row of its length, the primary air as usual.
+int16_t heatingElementPath(const Conditions& c, const dsg_valuestype& v, dsg_capacitytype* r)
+{
+    StepAir air;
+    if (!stepAir(c, v, &air))
+        return BEAM_CAP_FAILED;
+    const double L = dsg_st.beam_coil_len;
+    float row[4];
+    if (beam_heating_element_row(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, L / 1000.0, row) == 0 &&
+        beam_heating_element_calc(row, c.t_device, air.nozzle, L, &r->heating_element, &r->t_air_out[1]) != 0)
+        return BEAM_CAP_FAILED;
+    const double total_pm = perMetre(air.total, air.devices, L);
+    r->group[1].primary = static_cast<float>(
+        L / 1000.0 * air_supply_capacity(c.t_room, c.rh, total_pm * 1000.0, air.t_supply, 0.0, true));
+    return BEAM_CAP_OK;
+}
+
 // Two-sided beams: each side takes half of the airflow, the water runs
 // through the first side, then the second.
 int16_t twoHalfPath(const Conditions& c, const dsg_valuestype& values, dsg_capacitytype* r)
@@ -539,13 +558,13 @@ int16_t beam_capacity_calc(int16_t opcase, const dsg_valuestype* values, const d
     if (dsg_st.kind == DSG_KIND_PANEL)
         return panel_sections_calc(opcase, values, layout, t_room, t_device, rh, room_length, room_width,
                                    room_height, result);
-    // Heating-element and nozzle beams have models of their own that this
-    // library does not hold.
+    const Conditions c = {opcase, layout, t_room, t_device, rh, room_length, room_width, room_height};
     if (opcase == COIL_HEATING && hbn_get_beam_coil_state(dsg_st.params) == 3)
-        return BEAM_CAP_FAILED;
+        return heatingElementPath(c, *values, result);
+    // The nozzle beams of class 4 have an induction model of their own that
+    // this library does not hold.
     if (values->class4 || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
         return BEAM_CAP_FAILED;
-    const Conditions c = {opcase, layout, t_room, t_device, rh, room_length, room_width, room_height};
     if (values->twosided)
         return twoHalfPath(c, *values, result);
     return plainPath(c, *values, result);
