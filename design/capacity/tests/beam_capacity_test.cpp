@@ -203,9 +203,11 @@ TEST_F(CapacitySample, PathsOfOtherModels)
     // A heating element without rows by length: the primary air only.
     product("JEN/A-125-2400", "S=A|D=125|L=2400|TC=E", 2250);
     dsg_capacitytype r;
+    values.supply1 = 30.0f;
     EXPECT_EQ(calc(COIL_HEATING, &r), BEAM_CAP_OK);
     EXPECT_EQ(r.heating_element, 0.0f);
     EXPECT_GT(r.group[1].primary, 0.0f);
+    values.supply1 = 16.0f;
     product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
     values.class4 = 1;
     EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
