@@ -14,6 +14,7 @@
 #include "beams/nozzle_table.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
+#include "capacity/dsg_current_product.h"
 #include "capacity/panel_sections.h"
 #include "coil/coil_air.h"
 #include "coil/coil_power.h"
@@ -176,30 +177,6 @@ int16_t standardStep(const Conditions& c, int16_t index, const dsg_valuestype& v
     return static_cast<int16_t>(code);
 }
 
-// The design record's product, put back when the scope ends.
-class ProductKeeper {
-public:
-    ProductKeeper()
-    {
-        memcpy(code_, dsg_st.code, sizeof code_);
-        memcpy(params_, dsg_st.params, sizeof params_);
-        pairs_ = dsg_st.pairs;
-    }
-    ~ProductKeeper()
-    {
-        memcpy(dsg_st.code, code_, sizeof code_);
-        memcpy(dsg_st.params, params_, sizeof params_);
-        dsg_st.pairs = pairs_;
-    }
-    ProductKeeper(const ProductKeeper&) = delete;
-    ProductKeeper& operator=(const ProductKeeper&) = delete;
-
-private:
-    char code_[DSG_CODE_SIZE];
-    char params_[DSG_PARAMS_SIZE];
-    dsg_pairstype pairs_;
-};
-
 // A custom nozzle between two standard ones: both are computed at their own
 // chamber pressure and the water capacity is interpolated at the design's.
 int16_t customNozzleStep(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r)
@@ -212,7 +189,7 @@ int16_t customNozzleStep(const Conditions& c, int16_t index, const dsg_valuestyp
     float pressure[2];
     int16_t codes[2];
     {
-        ProductKeeper keep;
+        DsgCurrentProduct keep;
         for (int k = 0; k < 2; ++k) {
             if (nozzle_select(k) != 0)
                 return BEAM_CAP_FAILED;
