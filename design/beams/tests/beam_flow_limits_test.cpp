@@ -147,3 +147,19 @@ TEST(DsgRatioNearOne, Table)
     for (const Case& c : cases)
         EXPECT_EQ(dsg_ratio_near_one(c.a, c.b), c.expected) << c.a << " " << c.b;
 }
+
+TEST_F(BeamFlowLimits, AqPositionsOfTheAirflowAndTheMinimum)
+{
+    dsg_st.beam_coil_len = 2250;
+    setPerMetre(dsg_st.beamrec, 6.0f, 20.0f);
+    float a = -1.0f, b = -1.0f;
+    ASSERT_EQ(beam_aq_positions(nullptr, 0, 30.0f, 0.0f, &a, &b), 0);
+    // Each position carries its airflow through the nozzles of the beam.
+    float qva = 0.0f, pa = 0.0f, pb = 0.0f;
+    ASSERT_EQ(qpbe_get_aq_adjustment(sampleHandle(), dsg_st.code, dsg_st.params, 30.0f, 30.0f, &pa, &qva), 0);
+    ASSERT_EQ(qpbe_get_aq_adjustment(sampleHandle(), dsg_st.code, dsg_st.params, 30.0f, 13.0f, &pb, &qva), 0);
+    EXPECT_EQ(a, pa);
+    EXPECT_EQ(b, pb);
+    // An airflow beyond the AQ range has no position.
+    EXPECT_EQ(beam_aq_positions(nullptr, 0, 1000.0f, 0.0f, &a, &b), -1);
+}
