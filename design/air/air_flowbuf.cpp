@@ -1,4 +1,5 @@
 #include "air/air_flowbuf.h"
+#include "beams/nozzle_table.h"
 
 #include "beams/qpbe_code.h"
 #include "finder/qpca_finder.h"

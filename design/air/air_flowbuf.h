@@ -60,13 +60,6 @@ int air_over_filter_max(float x);
 // (DSG_CODE_SIZE bytes).
 void dsg_second_chamber_code(char* out);
 
-// The custom nozzle of the nozzle table: whether the calculation mode uses
-// it, and the airflow, pressure and nozzle count of its last calculation.
-int nozzle_custom_is_active(int16_t mode);
-float nozzle_result_airflow(void);
-float nozzle_result_pressure(void);
-uint16_t nozzle_count(void);
-
 // The flow-data search the buffers use; tests count calls through it.
 typedef int16_t (*air_finder_fn)(int16_t handle, const char* cls, const char* code, const char* plenumcode,
                                  const char* partext, const char* plenumpartext, int16_t total,

@@ -9,8 +9,12 @@
 #include <string>
 
 #include "air/air_moist.h"
+#include "beams/beam_heating_element.h"
+#include "beams/beam_water_dp.h"
+#include "beams/nozzle_table.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
+#include "capacity/dsg_current_product.h"
 #include "capacity/panel_sections.h"
 #include "coil/coil_air.h"
 #include "coil/coil_power.h"
@@ -126,7 +130,8 @@ bool stepAir(const Conditions& c, const dsg_valuestype& v, StepAir* a)
     return beam_airflow_split(&v, &a->nozzle, &aq) == 0;
 }
 
-int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r)
+int16_t standardStep(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r,
+                     coil_calctype* solved, StepAir* stepair)
 {
     const int g = index == 0 ? 0 : 1;
     StepAir air;
@@ -165,7 +170,71 @@ int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_ca
     r->group[g].water = static_cast<float>(rec.sec_power + rec.water_heat);
     r->t_water_out[g] = static_cast<float>(rec.outlet);
     r->massflow = static_cast<float>(rec.massflow);
+    if (solved)
+        *solved = rec;
+    if (stepair)
+        *stepair = air;
     return static_cast<int16_t>(code);
+}
+
+// A custom nozzle between two standard ones: both are computed at their own
+// chamber pressure and the water capacity is interpolated at the design's.
+int16_t customNozzleStep(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r)
+{
+    const nozzle_tabletype* table = nozzle_table();
+    const int g = index == 0 ? 0 : 1;
+    dsg_capacitytype part[2] = {};
+    coil_calctype rec[2];
+    StepAir air[2];
+    float pressure[2];
+    int16_t codes[2];
+    {
+        DsgCurrentProduct keep;
+        for (int k = 0; k < 2; ++k) {
+            if (nozzle_select(k) != 0)
+                return BEAM_CAP_FAILED;
+            dsg_valuestype own = v;
+            pressure[k] = table->rows[table->pair + k].pressure;
+            own.chamber1 = own.chamber2 = pressure[k];
+            codes[k] = standardStep(c, index, own, &part[k], &rec[k], &air[k]);
+            if (codes[k] == BEAM_CAP_FAILED || codes[k] == BEAM_CAP_NO_CONVERGENCE)
+                return codes[k];
+        }
+    }
+    const double w0 = part[0].group[g].water, w1 = part[1].group[g].water;
+    const double span = double(pressure[1]) - pressure[0];
+    const double water = fabs(span) > 1e-6 ? w0 + (w1 - w0) * (v.chamber1 - pressure[0]) / span : w0;
+    const bool heating = heatingCase(c.opcase);
+    double m = part[0].massflow, outlet = part[0].t_water_out[g];
+    if (v.massflow_given) {
+        const double rise = m > 0.0 ? water / (m * kCpWater) : 0.0;
+        outlet = heating ? v.inlet - rise : v.inlet + rise;
+    } else {
+        const double dt = heating ? v.inlet - v.outlet : v.outlet - v.inlet;
+        m = fabs(dt) > 1e-9 ? water / (dt * kCpWater) : 0.0;
+    }
+    r->group[g].primary = part[0].group[g].primary;
+    r->group[g].water = static_cast<float>(water);
+    r->massflow = static_cast<float>(m);
+    r->t_water_out[g] = static_cast<float>(outlet);
+    const int k = table->second ? 1 : 0;
+    coil_calctype& chosen = rec[k];
+    coil_evaluate(c.opcase, 1, &chosen);
+    chosen.water_heat = water;
+    const double L = dsg_st.beam_coil_len;
+    const double nozzle_pm = perMetre(air[k].nozzle, air[k].devices, L);
+    dsg_valuestype plain = v;
+    plain.category40 = 0;
+    r->t_air_out[g] = static_cast<float>(
+        outletAir(c.opcase, plain, nozzle_pm, air[k].t_supply, c.t_device, air[k].density, L, &chosen));
+    return codes[0];
+}
+
+int16_t step(const Conditions& c, int16_t index, const dsg_valuestype& v, dsg_capacitytype* r)
+{
+    if (nozzle_custom_is_active(v.mode1))
+        return customNozzleStep(c, index, v, r);
+    return standardStep(c, index, v, r, nullptr, nullptr);
 }
 
 // The minimum group of a Zunt Pelmo beam without the minimum-airflow
@@ -290,6 +359,24 @@ int16_t plainPath(const Conditions& c, const dsg_valuestype& values, dsg_capacit
     return normal;
 }
 
+// A heating element instead of a coil: its capacity and outlet air from the
+// row of its length, the primary air as usual.
+int16_t heatingElementPath(const Conditions& c, const dsg_valuestype& v, dsg_capacitytype* r)
+{
+    StepAir air;
+    if (!stepAir(c, v, &air))
+        return BEAM_CAP_FAILED;
+    const double L = dsg_st.beam_coil_len;
+    float row[4];
+    if (beam_heating_element_row(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, L / 1000.0, row) == 0 &&
+        beam_heating_element_calc(row, c.t_device, air.nozzle, L, &r->heating_element, &r->t_air_out[1]) != 0)
+        return BEAM_CAP_FAILED;
+    const double total_pm = perMetre(air.total, air.devices, L);
+    r->group[1].primary = static_cast<float>(
+        L / 1000.0 * air_supply_capacity(c.t_room, c.rh, total_pm * 1000.0, air.t_supply, 0.0, true));
+    return BEAM_CAP_OK;
+}
+
 // Two-sided beams: each side takes half of the airflow, the water runs
 // through the first side, then the second.
 int16_t twoHalfPath(const Conditions& c, const dsg_valuestype& values, dsg_capacitytype* r)
@@ -322,9 +409,9 @@ int16_t beam_layout_devices(const dsg_layouttype* layout)
     return layout && layout->nsupply > 0 ? layout->nsupply : 1;
 }
 
-double beam_water_pressure_drop(double, double)
+double beam_water_pressure_drop(double massflow, double length_mm)
 {
-    return 0.0;
+    return beam_water_dp(dsg_st.dbh, dsg_st.code, dsg_st.params, massflow, length_mm, 0);
 }
 
 int16_t beam_airflow_split(const dsg_valuestype* values, double* nozzle, double* second)
@@ -448,13 +535,13 @@ int16_t beam_capacity_calc(int16_t opcase, const dsg_valuestype* values, const d
     if (dsg_st.kind == DSG_KIND_PANEL)
         return panel_sections_calc(opcase, values, layout, t_room, t_device, rh, room_length, room_width,
                                    room_height, result);
-    // Heating-element and nozzle beams have models of their own that this
-    // library does not hold.
+    const Conditions c = {opcase, layout, t_room, t_device, rh, room_length, room_width, room_height};
     if (opcase == COIL_HEATING && hbn_get_beam_coil_state(dsg_st.params) == 3)
-        return BEAM_CAP_FAILED;
+        return heatingElementPath(c, *values, result);
+    // The nozzle beams of class 4 have an induction model of their own that
+    // this library does not hold.
     if (values->class4 || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
         return BEAM_CAP_FAILED;
-    const Conditions c = {opcase, layout, t_room, t_device, rh, room_length, room_width, room_height};
     if (values->twosided)
         return twoHalfPath(c, *values, result);
     return plainPath(c, *values, result);

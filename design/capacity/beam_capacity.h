@@ -51,8 +51,8 @@ double beam_voj_spacing(const dsg_layouttype* layout, double room_length, double
 double beam_voj_factor(const dsg_valuestype* values, const dsg_layouttype* layout, double room_length,
                        double room_width);
 // The water pressure drop of a beam coil for a mass flow (kg/s per device)
-// over the active length (mm). Beams have no coil pipe model in this
-// library, so the drop is 0.
+// over the active length (mm), with the secondary element; 0 without data
+// (no message box: the capacity runs in batch paths too).
 double beam_water_pressure_drop(double massflow, double length);
 // The device count of the layout's first kind, at least 1.
 int16_t beam_layout_devices(const dsg_layouttype* layout);

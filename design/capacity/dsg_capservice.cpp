@@ -8,9 +8,11 @@
 #include <algorithm>
 
 #include "air/air_flowbuf.h"
+#include "beams/beam_flow_limits.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
 #include "coil/coil_types.h"
+#include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "readers/dsg_recset.h"
 #include "readers/dsg_tdcache.h"
@@ -73,6 +75,21 @@ void rowRange(bool alt, const char* accessory, int16_t count, const dsg_userlimi
         beam_airflow_range_by_length(accessory, &lo, &hi, limits, 0);
     *min = floorf(lo * count);
     *max = ceilf(hi * count);
+}
+
+// The airflow range of a row over two AQ positions: the lower minimum and
+// the higher maximum of the two, times the count.
+void aqRange(void (*limitsAt)(const dsg_userlimitstype*, int16_t, float, float, float*, float*, int),
+             const dsg_valuestype* values, float pos1, float pos2, int16_t count, const dsg_userlimitstype* limits,
+             float* min, float* max)
+{
+    const int16_t flags = limits ? (dsg_st.opcase == COIL_COOLING ? limits->uss : limits->usw) : 0;
+    const float x = values ? values->outer_pos : 0.0f;
+    float lo1 = 0.0f, hi1 = 0.0f, lo2 = 0.0f, hi2 = 0.0f;
+    limitsAt(limits, flags, pos1, x, &lo1, &hi1, 0);
+    limitsAt(limits, flags, pos2, x, &lo2, &hi2, 0);
+    *min = floorf(std::min(lo1, lo2) * count);
+    *max = ceilf(std::max(hi1, hi2) * count);
 }
 
 bool heatingCase(int16_t opcase)
@@ -151,18 +168,22 @@ void beam_airflow_range_by_length_alt(const char* accessory, float* min, float* 
     dsg_capservice_detail::rangeByLength(dsg_st.beamrec2, false, accessory, min, max, limits, flags);
 }
 
-// The AQ-position limits of the airflow search are not read yet: the search
-// and device class 4 take the range by length too.
-void beam_airflow_range(const dsg_valuestype*, const char* accessory, int16_t, float, float, int16_t count,
-                        const dsg_userlimitstype* limits, float* min, float* max)
+void beam_airflow_range(const dsg_valuestype* values, const char* accessory, int16_t search, float pos1, float pos2,
+                        int16_t count, const dsg_userlimitstype* limits, float* min, float* max)
 {
-    dsg_capservice_detail::rowRange(false, accessory, count, limits, min, max);
+    if (search || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
+        dsg_capservice_detail::aqRange(beam_flow_limits_aq, values, pos1, pos2, count, limits, min, max);
+    else
+        dsg_capservice_detail::rowRange(false, accessory, count, limits, min, max);
 }
 
-void beam_airflow_range_alt(const dsg_valuestype*, const char* accessory, int16_t, float, float, int16_t count,
-                            const dsg_userlimitstype* limits, float* min, float* max)
+void beam_airflow_range_alt(const dsg_valuestype* values, const char* accessory, int16_t search, float pos1,
+                            float pos2, int16_t count, const dsg_userlimitstype* limits, float* min, float* max)
 {
-    dsg_capservice_detail::rowRange(true, accessory, count, limits, min, max);
+    if (search || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
+        dsg_capservice_detail::aqRange(beam_flow_limits_min, values, pos1, pos2, count, limits, min, max);
+    else
+        dsg_capservice_detail::rowRange(true, accessory, count, limits, min, max);
 }
 
 float dsg_range_upper6(float x)
@@ -238,7 +259,8 @@ int16_t beam_design_row_check(const dsg_roomdatatype* room, const dsg_layouttype
     dsg_supply_temp_limits(limits, dsg_st.code, dsg_st.tdclass, dsg_st.kind, opcase, static_cast<float>(T), &ts_lo,
                            &ts_hi);
     float a_lo = 0.0f, a_hi = 0.0f;
-    beam_airflow_range_by_length(nullptr, &a_lo, &a_hi, limits, 0);
+    const int16_t flags = limits ? (heating ? limits->usw : limits->uss) : 0;
+    beam_flow_limits_aq(limits, flags, v->outer_pos, v->outer_pos, &a_lo, &a_hi, 0);
     if (a_hi < 1.0f) {
         a_lo = 1.0f;
         a_hi = 10000.0f;

@@ -36,8 +36,10 @@ void beam_airflow_range_by_length(const char* accessory, float* min, float* max,
 // The same over the second per-metre pair, without the category rules.
 void beam_airflow_range_by_length_alt(const char* accessory, float* min, float* max,
                                       const dsg_userlimitstype* limits, int16_t flags);
-// The range of a row of devices: the range by length x count, the count one
-// less for a product with accessories when an accessory is given.
+// The range of a row of devices. With the search flag, or for a coil
+// device, the AQ-narrowed limits at the two positions x count; otherwise the
+// range by length x count, the count one less for a product with
+// accessories when an accessory is given.
 void beam_airflow_range(const dsg_valuestype* values, const char* accessory, int16_t search, float pos1, float pos2,
                         int16_t count, const dsg_userlimitstype* limits, float* min, float* max);
 void beam_airflow_range_alt(const dsg_valuestype* values, const char* accessory, int16_t search, float pos1,

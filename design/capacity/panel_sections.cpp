@@ -13,6 +13,7 @@
 #include "air/air_moist.h"
 #include "base/byte_buffer.h"
 #include "capacity/beam_capacity.h"
+#include "capacity/dsg_current_product.h"
 #include "coil/coil_panel.h"
 #include "coil/coil_types.h"
 #include "entry/dsg_state.h"
@@ -31,37 +32,6 @@ struct SectionRecord {
     dsg_valuestype values;           // airflows per panel
     dsg_layouttype layout;           // first device count 1
     double room[6];
-};
-
-// Makes the second or third product the design record's current one and
-// puts the main product back when it goes.
-class CurrentProduct {
-public:
-    CurrentProduct()
-    {
-        memcpy(code_, dsg_st.code, sizeof code_);
-        memcpy(params_, dsg_st.params, sizeof params_);
-        pairs_ = dsg_st.pairs;
-    }
-    ~CurrentProduct()
-    {
-        memcpy(dsg_st.code, code_, sizeof code_);
-        memcpy(dsg_st.params, params_, sizeof params_);
-        dsg_st.pairs = pairs_;
-    }
-    CurrentProduct(const CurrentProduct&) = delete;
-    CurrentProduct& operator=(const CurrentProduct&) = delete;
-    void select(const char* code, const char* params, const dsg_pairstype& pairs)
-    {
-        memmove(dsg_st.code, code, sizeof dsg_st.code);
-        memmove(dsg_st.params, params, sizeof dsg_st.params);
-        dsg_st.pairs = pairs;
-    }
-
-private:
-    char code_[DSG_CODE_SIZE];
-    char params_[DSG_PARAMS_SIZE];
-    dsg_pairstype pairs_;
 };
 
 bool heatingCase(int16_t opcase)
@@ -180,7 +150,7 @@ int16_t CPanelSections::evaluate(SectionRecord& s, double m)
         v.massflow_given = 1;
         v.massflow = static_cast<float>(m);
         v.inlet = static_cast<float>(inlet);
-        CurrentProduct product;
+        DsgCurrentProduct product;
         switch (s.kinds[p]) {
         case 0:
             v.qv2 = 0.0f;

@@ -7,6 +7,7 @@
 #include <string.h>
 
 #include "air/air_moist.h"
+#include "beams/nozzle_table.h"
 #include "coil/coil_curve.h"
 #include "coil/coil_log.h"
 #include "coil/coil_panel.h"
@@ -218,7 +219,6 @@ double coil_formula_power(const coil_calctype* rec)
 
 void coil_evaluate(int16_t opcase, int nozzle, coil_calctype* rec)
 {
-    (void)nozzle;
     if (!rec) {
         return;
     }
@@ -227,14 +227,16 @@ void coil_evaluate(int16_t opcase, int nozzle, coil_calctype* rec)
     rec->dt_device = coil_temperature_difference(opcase, rec->inlet, rec->outlet, rec->t_device);
     rec->dt_room = coil_temperature_difference(opcase, rec->inlet, rec->outlet, rec->t_room);
     if (rec->block.valid) {
-        const double flow = rec->airflow * rec->block.qez_ratio;
+        const double ratio = nozzle ? nozzle_scale_airflow(static_cast<float>(rec->block.qez_ratio)) : rec->block.qez_ratio;
+        const double flow = rec->airflow * ratio;
         rec->coil_airflow = flow > 0.0 ? flow : 0.0;
         rec->power = (rec->flags & COIL_PANEL) ? coil_panel_power(opcase, rec) : coil_beam_power(opcase, rec);
         return;
     }
     const double d = rec->pipe_d;
     rec->water_velocity = d > 0.0 ? 4.0 * rec->massflow / (d * 3.14159 * d * 1000.0) : 0.0;
-    const double flow = coil_power_detail::law(rec->dt_device, rec->fc_exp) * rec->fc_coef + rec->airflow * rec->induction;
+    const double induction = nozzle ? nozzle_scale_airflow(static_cast<float>(rec->induction)) : rec->induction;
+    const double flow = coil_power_detail::law(rec->dt_device, rec->fc_exp) * rec->fc_coef + rec->airflow * induction;
     rec->coil_airflow = flow > 0.0 ? flow : 0.0;
     rec->rel_airflow = rec->refflow > 0.0
                            ? rec->coil_airflow / rec->refflow * air_density(0.0, rec->t_device, rec->rh)

@@ -31,8 +31,8 @@ double coil_formula_power(const coil_calctype* rec);
 // One state of the record: water-side heat, mean water temperature, both
 // temperature differences, the airflow through the coil (with the formula
 // model also the relative airflow and the water velocity) and the coil
-// power. The custom nozzle flag scales the induction once custom nozzles
-// exist; none does yet.
+// power. The custom nozzle flag scales the induction by the chosen custom
+// nozzle's pitch.
 void coil_evaluate(int16_t opcase, int nozzle, coil_calctype* rec);
 // Power of the secondary element between the temperatures (W); 0 below a
 // temperature difference of 0.

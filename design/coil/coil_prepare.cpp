@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "beams/nozzle_table.h"
 #include "beams/qpbe_code.h"
 #include "coil/coil_solve.h"
 #include "coil/coil_table.h"
@@ -228,6 +229,12 @@ int coil_calc_prepare(int16_t handle, double t_room, double t_device, double t_s
     }
     rec->chamber = chamber;
     rec->altitude = layout ? layout->altitude : 0.0f;
+    // A custom nozzle moves the coil away from its measured range: the
+    // water solution may search a wider one.
+    if (nozzle_custom_is_active(values->mode1) && !values->massflow_given) {
+        rec->massflow_min *= 0.5;
+        rec->massflow_max *= 1.5;
+    }
     const bool panel = dsg_st.kind == DSG_KIND_PANEL;
     if (panel) {
         rec->flags = COIL_PANEL;

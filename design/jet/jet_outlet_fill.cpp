@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "varbuf/qa_params.h"
+#include "beams/nozzle_table.h"
 #include "beams/qpbe_code.h"
 #include "dialogs/dsg_numeric.h"
 #include "entry/dsg_state.h"
@@ -141,9 +142,12 @@ int jofJetAirflows(const loc_devicetype* device, const char* partext, jet_outlet
         } else {
             o->qv0[i] = o->qv_total;
         }
-        // Induced room air joins the jet at the outlet.
-        if (o->induction[i] > 1.0)
+        // Induced room air joins the jet at the outlet, as much more as a
+        // custom nozzle's pitch lets in.
+        if (o->induction[i] > 1.0) {
+            o->induction[i] = nozzle_scale_airflow(static_cast<float>(o->induction[i]));
             o->qv0[i] *= o->induction[i];
+        }
         if (boost)
             o->qv0[i] = std::fmax(o->qv0[i], dsg_boost_limit() * 0.001);
     }

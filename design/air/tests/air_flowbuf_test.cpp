@@ -1,4 +1,5 @@
 #include "air/air_flowbuf.h"
+#include "beams/tests/nozzle_test_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -191,10 +192,22 @@ TEST_F(AirFlowbuf, SilencerSubtractsItsAttenuation)
     EXPECT_EQ(finder_log.calls, 3);
 }
 
-TEST_F(AirFlowbuf, CustomNozzleModeAddsNoNozzleTagsWithoutTheNozzleTable)
+TEST_F(AirFlowbuf, CustomNozzleTagsOnlyWithASelectedPair)
 {
-    // Until the nozzle table calculates custom nozzles, mode 6 searches the
-    // product's own text.
+    // The two standard nozzles at 80 and 40 Pa bracket the 60 Pa target.
+    NozzleTestRows nozzles;
+    ASSERT_EQ(nozzles.calc(24.0f, 60.0f), 0);
+    ASSERT_EQ(nozzle_custom_is_active(6), 1);
+    const uint16_t count = nozzle_count();
+    ASSERT_GT(count, 0);
+
+    EXPECT_EQ(load(0), 0);
+    EXPECT_EQ(finder_log.partext, "L=1200");
+    EXPECT_EQ(load(6), 0);
+    EXPECT_EQ(finder_log.partext, "L=1200|$Q=24.0|$P=60.0|$L=" + std::to_string(count));
+
+    // A standard nozzle within 1 Pa selects no pair: the product's own text.
+    ASSERT_EQ(nozzles.calc(24.0f, 80.4f), 0);
     EXPECT_EQ(nozzle_custom_is_active(6), 0);
     EXPECT_EQ(load(6), 0);
     EXPECT_EQ(finder_log.partext, "L=1200");

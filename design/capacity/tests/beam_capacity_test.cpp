@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "beams/tests/nozzle_test_rows.h"
 #include "capacity_sample_fixture.h"
 #include "views/layout_place.h"
 
@@ -197,11 +198,16 @@ TEST_F(CapacitySample, TwoSidedBeamRunsTheWaterThroughBothHalves)
     EXPECT_NEAR(halves.group[1].primary, whole.group[1].primary, 0.01);
 }
 
-TEST_F(CapacitySample, PathsOfOtherModelsFail)
+TEST_F(CapacitySample, PathsOfOtherModels)
 {
+    // A heating element without rows by length: the primary air only.
     product("JEN/A-125-2400", "S=A|D=125|L=2400|TC=E", 2250);
     dsg_capacitytype r;
-    EXPECT_EQ(calc(COIL_HEATING, &r), BEAM_CAP_FAILED);
+    values.supply1 = 30.0f;
+    EXPECT_EQ(calc(COIL_HEATING, &r), BEAM_CAP_OK);
+    EXPECT_EQ(r.heating_element, 0.0f);
+    EXPECT_GT(r.group[1].primary, 0.0f);
+    values.supply1 = 16.0f;
     product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
     values.class4 = 1;
     EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
@@ -262,4 +268,53 @@ TEST_F(CapacitySample, VojFactorOfAPassiveBeamRow)
     EXPECT_EQ(beam_voj_factor(&values, &layout, 6.0, 4.0), 0.0);
     values.voj_count = 1;
     EXPECT_EQ(beam_voj_factor(&values, nullptr, 6.0, 4.0), 0.0);
+}
+
+TEST_F(CapacitySample, CustomNozzleInterpolatesBetweenTheBracketingNozzles)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    // The two standard nozzles computed on their own: A at 100 Pa, B at 60 Pa.
+    dsg_capacitytype at100, at60;
+    values.chamber1 = values.chamber2 = 100.0f;
+    ASSERT_GE(calc(COIL_COOLING, &at100), 0);
+    product("JEN/B-125-2400", "S=B|D=125|L=2400", 2250);
+    values.chamber1 = values.chamber2 = 60.0f;
+    ASSERT_GE(calc(COIL_COOLING, &at60), 0);
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    ASSERT_NE(at100.group[1].water, at60.group[1].water);
+
+    NozzleTestRows nozzles;
+    nozzles.product(0, "JEN/A-125-2400", "S=A|D=125|L=2400", 100.0f);
+    nozzles.product(1, "JEN/B-125-2400", "S=B|D=125|L=2400", 60.0f);
+    ASSERT_EQ(nozzles.calc(30.0f, 70.0f), 0);
+    ASSERT_EQ(nozzle_table()->pair, 0);
+    values.mode1 = 6;
+    values.chamber1 = values.chamber2 = 70.0f;
+    dsg_capacitytype r;
+    ASSERT_GE(calc(COIL_COOLING, &r), 0);
+    const double water = at100.group[1].water + (at60.group[1].water - at100.group[1].water) * 30.0 / 40.0;
+    EXPECT_NEAR(r.group[1].water, water, 1e-3);
+    EXPECT_FLOAT_EQ(r.group[1].primary, at100.group[1].primary);
+    EXPECT_FLOAT_EQ(r.massflow, at100.massflow);
+    EXPECT_NEAR(r.t_water_out[1], 14.0 + water / (r.massflow * 4187.0), 1e-4);
+    EXPECT_GT(r.t_air_out[1], 0.0f);
+    // The design record's product is back.
+    EXPECT_STREQ(dsg_st.code, "JEN/A-125-2400");
+    EXPECT_STREQ(dsg_st.params, "S=A|D=125|L=2400");
+
+    // Temperatures given: the mass flow carries the interpolated capacity.
+    values.massflow_given = 0;
+    values.outlet = 15.0f;
+    ASSERT_GE(calc(COIL_COOLING, &r), 0);
+    EXPECT_NEAR(r.massflow, r.group[1].water / ((15.0 - 14.0) * 4187.0), 1e-6);
+}
+
+TEST_F(CapacitySample, WaterPressureDropOfTheSolvedMassFlow)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    dsg_capacitytype r;
+    ASSERT_GE(calc(COIL_COOLING, &r), 0);
+    ASSERT_GT(r.massflow, 0.0f);
+    // 3605 of the sample beam: (0.8 x L + 400) x 1000 x m^1.75.
+    EXPECT_NEAR(r.dp, (0.8 * 2250.0 + 400.0) * 1000.0 * pow(r.massflow, 1.75), r.dp * 1e-5);
 }

@@ -3,7 +3,10 @@
 // calculation.
 #include <math.h>
 
+#include <algorithm>
+
 #include "air/air_flowbuf.h"
+#include "beams/beam_flow_limits.h"
 #include "capacity/dsg_capservice.h"
 #include "capacity_sample_fixture.h"
 
@@ -134,6 +137,27 @@ TEST_F(CapacitySample, AirflowRangeByLength)
     EXPECT_EQ(b, 90.0f);
 }
 
+TEST_F(CapacitySample, AirflowRangeOfTheSearchOverTwoAqPositions)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 2250);
+    const float lo = 6.0f, hi = 20.0f;
+    memcpy(dsg_st.beamrec + 10, &lo, sizeof lo);
+    memcpy(dsg_st.beamrec + 14, &hi, sizeof hi);
+    values.outer_pos = 0.0f;
+    float lo1 = 0.0f, hi1 = 0.0f, lo2 = 0.0f, hi2 = 0.0f;
+    beam_flow_limits_aq(nullptr, 0, 20.0f, 0.0f, &lo1, &hi1, 0);
+    beam_flow_limits_aq(nullptr, 0, 80.0f, 0.0f, &lo2, &hi2, 0);
+    ASSERT_NE(lo1, lo2);
+    float a = 0.0f, b = 0.0f;
+    beam_airflow_range(&values, "", 1, 20.0f, 80.0f, 3, nullptr, &a, &b);
+    EXPECT_EQ(a, floorf(std::min(lo1, lo2) * 3));
+    EXPECT_EQ(b, ceilf(std::max(hi1, hi2) * 3));
+    // Without the search flag the range by length stands.
+    beam_airflow_range(&values, "", 0, 20.0f, 80.0f, 3, nullptr, &a, &b);
+    EXPECT_EQ(a, 39.0f);
+    EXPECT_EQ(b, 135.0f);
+}
+
 namespace {
 
 dsg_roomdatatype coolingRoom(float demand)
@@ -193,6 +217,14 @@ TEST_F(CapacitySample, AirflowSearchStopsAtTheFirstStepThatMeetsTheDemand)
     v = values;
     EXPECT_EQ(beam_design_row_check(&room, &layout, nullptr, &v, &cap, DSG_SEARCH_AIRFLOW), 1);
     EXPECT_EQ(v.qv1, 90.0f);
+    // The user's airflow limits of the case bound the search instead.
+    dsg_userlimitstype user = {};
+    user.uss = 0x02;
+    user.uq1 = 15.0f;
+    user.uq2 = 30.0f;
+    v = values;
+    EXPECT_EQ(beam_design_row_check(&room, &layout, &user, &v, &cap, DSG_SEARCH_AIRFLOW), 1);
+    EXPECT_EQ(v.qv1, 60.0f);
 }
 
 TEST_F(CapacitySample, MassFlowAndSupplySearches)

@@ -5,6 +5,7 @@
 
 #include <string.h>
 
+#include "beams/tests/nozzle_test_rows.h"
 #include "coil/coil_curve.h"
 #include "coil/coil_prepare.h"
 #include "coil/coil_solve.h"
@@ -335,4 +336,27 @@ TEST_F(CoilPrepare, LongCurvesAndTablesAreBounded)
     ASSERT_EQ(prepare("IND-1", COIL_COOLING, 0, &rec), 0);
     EXPECT_EQ(rec.block.ninduction, 8);
     EXPECT_TRUE(rec.block.valid);
+}
+
+TEST_F(CoilPrepare, ACustomNozzleWidensTheWaterRange)
+{
+    NozzleTestRows nozzles;
+    ASSERT_EQ(nozzles.calc(24.0f, 60.0f), 0);
+    coil_calctype rec;
+    struct Case {
+        uint8_t mode, given;
+        double min, max;
+    };
+    const Case cases[] = {
+        {6, 0, 0.02f * 0.5, 0.2f * 1.5},
+        {6, 1, 0.02f, 0.2f},   // a given mass flow stays where it is
+        {0, 0, 0.02f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        values.mode1 = c.mode;
+        values.massflow_given = c.given;
+        ASSERT_EQ(prepare("CA-1", COIL_COOLING, 0, &rec), 0);
+        EXPECT_DOUBLE_EQ(rec.massflow_min, c.min) << int(c.mode) << int(c.given);
+        EXPECT_DOUBLE_EQ(rec.massflow_max, c.max) << int(c.mode) << int(c.given);
+    }
 }

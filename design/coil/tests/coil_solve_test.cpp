@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "beams/tests/nozzle_test_rows.h"
 #include "coil/coil_power.h"
 #include "coil/coil_solve.h"
 #include "entry/dsg_entry.h"
@@ -318,4 +319,35 @@ TEST(CoilSolve, FormulaModelIsInBalance)
         EXPECT_EQ(r.power, 0.0) << water;
         EXPECT_DOUBLE_EQ(r.coil_airflow, 0.01 * 4.0) << water;
     }
+}
+
+TEST(CoilSolve, TheNozzleFlagScalesTheInductionByTheCustomPitch)
+{
+    NozzleTestRows nozzles;
+    ASSERT_EQ(nozzles.calc(24.0f, 60.0f), 0);
+    const float pitch = nozzle_table()->chosen->pitch;
+    ASSERT_GT(pitch, 0.5f);
+    const double scale = sqrt(pitch / 30.0);
+    coil_calctype curve = beam_record(COIL_COOLING);
+    curve.airflow = 0.012;
+    curve.massflow = 0.05;
+    curve.inlet = 14.0;
+    curve.outlet = 16.0;
+    coil_calctype plain = curve;
+    coil_evaluate(COIL_COOLING, 0, &plain);
+    coil_evaluate(COIL_COOLING, 1, &curve);
+    EXPECT_NEAR(plain.coil_airflow, 0.012 * 4.0, 1e-12);
+    EXPECT_NEAR(curve.coil_airflow, 0.012 * 4.0 * scale, 1e-6);
+
+    // The formula model: free convection plus the scaled induced air.
+    coil_calctype formula = beam_record(COIL_COOLING);
+    formula.block.valid = 0;
+    formula.airflow = 0.012;
+    formula.induction = 3.0;
+    formula.fc_coef = 0.0;
+    formula.massflow = 0.05;
+    formula.inlet = 14.0;
+    formula.outlet = 16.0;
+    coil_evaluate(COIL_COOLING, 1, &formula);
+    EXPECT_NEAR(formula.coil_airflow, 0.012 * 3.0 * scale, 1e-6);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "beams/tests/nozzle_test_rows.h"
 #include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
 #include "modal_ui_harness.h"
@@ -238,6 +239,14 @@ TEST_F(JetOutletFill, InducedAirJoinsTheJet)
     ASSERT_EQ(fill(), 0);
     EXPECT_NEAR(o_.induction[0], 2.5, 1e-7);
     EXPECT_NEAR(o_.qv0[0], 0.05 * 2.5, 1e-7);
+
+    // A custom nozzle's pitch scales the induction.
+    NozzleTestRows nozzles;
+    ASSERT_EQ(nozzles.calc(24.0f, 60.0f), 0);
+    const double scale = sqrt(nozzle_table()->chosen->pitch / 30.0);
+    ASSERT_EQ(fill(), 0);
+    EXPECT_NEAR(o_.induction[0], 2.5 * scale, 1e-5);
+    EXPECT_NEAR(o_.qv0[0], 0.05 * 2.5 * scale, 1e-5);
 }
 
 TEST_F(JetOutletFill, BadDataOrValuesGiveNoJet)
