@@ -93,13 +93,18 @@ Image capture(HDC screen, int x, int y, int w, int h)
 
 } // namespace
 
-// Paints the window and its children now, then captures until two
-// pictures 40 ms apart agree: under load Wine may show a window (or its
-// controls) a moment after the test asked, and a capture taken then is
-// black or half drawn.
+// Waits until the window's thread takes messages, paints the window and its
+// children now, then captures until two pictures 40 ms apart agree: under
+// load Wine may show a window (or its controls) a moment after the test
+// asked, and a capture taken then is black or half drawn.
 template <typename Capture>
 Image settledCapture(HWND wnd, Capture grab)
 {
+    // A window of another thread (a dialog the modal-UI harness answers)
+    // answers only once that thread pumps messages again, that is once the
+    // dialog has been initialised.
+    DWORD_PTR ignored = 0;
+    SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
     RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     GdiFlush();
     Image image = grab();

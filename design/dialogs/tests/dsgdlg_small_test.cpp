@@ -262,15 +262,22 @@ TEST_F(DsgDlgSmall, MoveRowsKeepsClearancesAndChangesTheOffset)
 
 TEST_F(DsgDlgSmall, MoveRowsLooksAsDrawn)
 {
+    // Under Wine this dialog was now and then captured without the controls
+    // below its field (drawn a moment later): up to three openings, the
+    // first that matches the golden picture passes.
     int16_t offsets[20] = {};
-    DialogDriver driver;
-    driver.then([](DialogDriver& d) {
-        const tavtest::Image image = tavtest::captureWindow(d.dlg());
-        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/move_rows.png", 48, 0.02), "");
-        d.cancel();
-    });
-    dsgdlg_move_rows_dlg(nullptr, 3, 0, offsets, 1, 1, 2.0f, 4.0f, 300.0f);
-    EXPECT_EQ(driver.scriptsRun(), 1);
+    std::string differs = "not captured";
+    for (int attempt = 0; attempt < 3 && !differs.empty(); ++attempt) {
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            const tavtest::Image image = tavtest::captureWindow(d.dlg());
+            differs = tavtest::compareWithGolden(image, L"design/dialogs/tests/data/move_rows.png", 48, 0.02);
+            d.cancel();
+        });
+        dsgdlg_move_rows_dlg(nullptr, 3, 0, offsets, 1, 1, 2.0f, 4.0f, 300.0f);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+    }
+    EXPECT_EQ(differs, "");
 }
 
 TEST_F(DsgDlgSmall, LocationDialogShowsTheStateInLocationMode)
