@@ -378,7 +378,7 @@ TEST_F(DsgDlgBeam, JenInCoolingWithAqLooksAsDrawn)
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
         d.timer();
-        const tavtest::Image image = tavtest::captureWindow(d.dlg());
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_201.png", 48, 0.02), "");
         d.cancel();
     });
