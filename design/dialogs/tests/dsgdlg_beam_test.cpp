@@ -14,6 +14,7 @@
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
+#include "varbuf/qa_propar.h"
 #include "window_image.h"
 
 namespace {
@@ -380,6 +381,112 @@ TEST_F(DsgDlgBeam, JenInCoolingWithAqLooksAsDrawn)
         d.timer();
         const tavtest::Image image = tavtest::captureClient(d.dlg());
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_201.png", 48, 0.02), "");
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgBeam, CompactionRemovesTheRowsThatDoNotApply)
+{
+    const struct {
+        int aq;
+        int16_t eto;
+        int16_t induction;
+        int16_t boost;
+        std::vector<int> present, absent;
+    } cases[] = {
+        {0, 0, 0, -1, {120, 122, 123, 128}, {129, 170, 176, 125, 172, 212, 63, 240, 56, 401, 62, 405, 124, 127}},
+        {1, 0, 0, -1, {129, 170, 176, 125, 172, 212, 126, 180}, {63, 240, 241, 242, 243, 245}},
+        {0, 1, 1, 1, {63, 240, 241, 242, 243, 245, 56, 401, 62, 405}, {116, 402, 124, 126}},
+        {0, 0, 2, 0, {56, 401, 402, 116, 62, 405}, {63}},
+    };
+    for (const auto& c : cases) {
+        g_beam.hasAq = c.aq;
+        dsg_st.eto_beam = c.eto;
+        state().values.qez_sides = c.induction;
+        state().values.boost = c.boost;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            for (int id : c.present)
+                EXPECT_TRUE(d.exists(id)) << id << " case " << c.aq << c.eto << c.induction << c.boost;
+            for (int id : c.absent)
+                EXPECT_FALSE(d.exists(id)) << id << " case " << c.aq << c.eto << c.induction << c.boost;
+            d.cancel();
+        });
+        open();
+    }
+}
+
+TEST_F(DsgDlgBeam, RowsBelowARemovedRowMoveUpByWholeRows)
+{
+    auto topOf = [](HWND dlg, int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        return static_cast<int>(r.top);
+    };
+    int rowHeight = 0, supplyWithAq = 0, supplyWithout = 0, okWithEto = 0, okWithout = 0;
+    for (int aq : {1, 0}) {
+        g_beam.hasAq = aq;
+        dsg_st.eto_beam = static_cast<int16_t>(aq);
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            rowHeight = topOf(d.dlg(), 123) - topOf(d.dlg(), 122);
+            (aq ? supplyWithAq : supplyWithout) = topOf(d.dlg(), 102);
+            (aq ? okWithEto : okWithout) = topOf(d.dlg(), IDOK);
+            d.cancel();
+        });
+        open();
+    }
+    ASSERT_GT(rowHeight, 0);
+    // The two AQ rows and the minimum-airflow row, which only AQ beams have.
+    EXPECT_EQ(supplyWithAq - supplyWithout, 3 * rowHeight);
+    EXPECT_GT(okWithEto, okWithout);
+}
+
+TEST_F(DsgDlgBeam, EtoTitleAndZtParameter)
+{
+    dsg_st.eto_beam = 1;
+    state().userlimits.uss = 2;
+    state().userlimits.uq1 = 5.0f;
+    state().userlimits.uq2 = 80.0f;
+    std::wstring title;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        wchar_t text[400] = L"";
+        GetWindowTextW(d.dlg(), text, 400);
+        title = text;
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_NE(title.find(L" - ETO Product - User limits in use"), std::wstring::npos) << title;
+    char zt[64] = "";
+    EXPECT_EQ(qa_get_propar(dsg_st.pairs.pairs, dsg_st.pairs.count, "ZT", zt), 0);
+    EXPECT_STREQ(zt, "Y");
+}
+
+TEST_F(DsgDlgBeam, LeavingCustomNozzleModeRestoresTheProductOfTheOpening)
+{
+    state().values.mode1 = 6;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        std::strcpy(dsg_st.code, "JEN/NOZZLE-7");
+        d.check(120);
+        EXPECT_STREQ(dsg_st.code, "JEN/A-125-2400");
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgBeam, TypingInTheRoomNameDoesNotClearTheResults)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(151), L"100");
+        d.set(502, L"Office");
+        EXPECT_EQ(d.text(151), L"100");
+        d.set(505, L"9.0");
+        EXPECT_EQ(d.text(151), L"-");
         d.cancel();
     });
     open();
