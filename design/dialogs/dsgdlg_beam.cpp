@@ -71,12 +71,12 @@ enum {
 
 dsgdlg_statetype& st()
 {
-    return *dsgdlg_beam.state;
+    return dsgdlg_beam_state();
 }
 
 bool heating()
 {
-    return dsg_st.opcase != 0;
+    return dsgdlg_beam_heating();
 }
 
 int16_t near_mode(const dsg_roomdatatype& r)

@@ -50,6 +50,17 @@ typedef struct dsgdlg_beamtype {
 
 extern dsgdlg_beamtype dsgdlg_beam;
 
+// The state the open beam dialog edits, and whether its case is a heating
+// case.
+inline dsgdlg_statetype& dsgdlg_beam_state()
+{
+    return *dsgdlg_beam.state;
+}
+inline bool dsgdlg_beam_heating()
+{
+    return dsg_st.opcase != 0;
+}
+
 // Runs dialog 201 on the state: 0 after OK, -1 otherwise.
 int dsgdlg_beam_dlg_open(dsgdlg_statetype* state, HWND owner);
 int16_t dsgdlg_beam_opener(dsgdlg_statetype* state, HWND owner);

@@ -49,12 +49,12 @@ enum {
 
 dsgdlg_statetype& st()
 {
-    return *dsgdlg_beam.state;
+    return dsgdlg_beam_state();
 }
 
 bool heating()
 {
-    return dsg_st.opcase != 0;
+    return dsgdlg_beam_heating();
 }
 
 bool water_coil()
@@ -113,6 +113,15 @@ void warn(HWND dlg, int32_t number, const char* text)
 int read_unit(HWND dlg, int label, int field, int property, float* out, float lowest, float highest, int level)
 {
     return dsgdlg_get_unit_range(dlg, &st(), label, field, property, out, lowest, highest, level);
+}
+
+// A mode input: 0, or the field with its design value set to 0.
+int read_or_zero(HWND dlg, int label, int field, int property, float* value, float lowest, float highest, int level)
+{
+    if (read_unit(dlg, label, field, property, value, lowest, highest, level) == 0)
+        return 0;
+    *value = 0.0f;
+    return field;
 }
 
 int16_t case_flags()
@@ -390,49 +399,38 @@ int dsgdlg_beam_read_mode_inputs(HWND dialog, int level)
         }
         if (b.has_aq) {
             pressure_limits(4, &lo, &hi);
-            if (read_unit(dialog, 122, kPressure, kPressureUnit, &v.chamber1, lo, hi, level) != 0) {
-                v.chamber1 = 0.0f;
-                return kPressure;
-            }
+            if (const int refused = read_or_zero(dialog, 122, kPressure, kPressureUnit, &v.chamber1, lo, hi, level))
+                return refused;
         }
         break;
     case DSGDLG_BEAM_MODE_NOZZLE: {
         device_range(&lo, &hi);
         const int m = related_code() && n > 1 ? n - 1 : n;
-        if (read_unit(dialog, 121, kNozzle, kAirflowUnit, &b.nozzle_airflow, std::floor(m * lo),
-                      std::ceil(m * hi), level) != 0) {
-            b.nozzle_airflow = 0.0f;
-            return kNozzle;
-        }
+        if (const int refused = read_or_zero(dialog, 121, kNozzle, kAirflowUnit, &b.nozzle_airflow,
+                                             std::floor(m * lo), std::ceil(m * hi), level))
+            return refused;
         break;
     }
     case DSGDLG_BEAM_MODE_PRESSURE:
         pressure_limits(4, &lo, &hi);
-        if (read_unit(dialog, 122, kPressure, kPressureUnit, &v.chamber1, lo, hi, level) != 0) {
-            v.chamber1 = 0.0f;
-            return kPressure;
-        }
+        if (const int refused = read_or_zero(dialog, 122, kPressure, kPressureUnit, &v.chamber1, lo, hi, level))
+            return refused;
         break;
     case DSGDLG_BEAM_MODE_DROP:
         pressure_limits(8, &lo, &hi);
-        if (read_unit(dialog, 123, kDrop, kPressureUnit, &v.oppressure1, lo, hi, level) != 0) {
-            v.oppressure1 = 0.0f;
-            return kDrop;
-        }
-        if (read_unit(dialog, 120, DSGDLG_AIRFLOW_ID, kAirflowUnit, &v.qv1, 1.0f, 9999.0f, level) != 0) {
-            v.qv1 = 0.0f;
-            return DSGDLG_AIRFLOW_ID;
-        }
+        if (const int refused = read_or_zero(dialog, 123, kDrop, kPressureUnit, &v.oppressure1, lo, hi, level))
+            return refused;
+        if (const int refused =
+                read_or_zero(dialog, 120, DSGDLG_AIRFLOW_ID, kAirflowUnit, &v.qv1, 1.0f, 9999.0f, level))
+            return refused;
         break;
     case DSGDLG_BEAM_MODE_CUSTOM:
-        if (read_unit(dialog, 121, kNozzle, kAirflowUnit, &b.nozzle_airflow, 1.0f, 99999.9f, level) != 0) {
-            b.nozzle_airflow = 0.0f;
-            return kNozzle;
-        }
-        if (read_unit(dialog, 122, kPressure, kPressureUnit, &v.chamber1, 1.0f, 99999.9f, level) != 0) {
-            v.chamber1 = 0.0f;
-            return kPressure;
-        }
+        if (const int refused =
+                read_or_zero(dialog, 121, kNozzle, kAirflowUnit, &b.nozzle_airflow, 1.0f, 99999.9f, level))
+            return refused;
+        if (const int refused =
+                read_or_zero(dialog, 122, kPressure, kPressureUnit, &v.chamber1, 1.0f, 99999.9f, level))
+            return refused;
         break;
     default:
         break;
