@@ -491,3 +491,58 @@ TEST_F(DsgDlgBeam, TypingInTheRoomNameDoesNotClearTheResults)
     });
     open();
 }
+
+TEST_F(DsgDlgBeam, SearchFailuresShowTheirMessageAndBlameTheirControl)
+{
+    const struct {
+        uint8_t mode;
+        int aq;
+        int pointResult;
+        int field;
+        const wchar_t* typed;
+        const wchar_t* status;
+        int blamed;
+    } cases[] = {
+        {0, 1, -1, 101, L"120", L"AQ opening can't be found for given parameters", 101},
+        {1, 1, 0, 171, L"200", L"#Total air flow rate is out of operation range with given inputs!", 171},
+        {2, 0, 0, 177, L"400", L"#Air flow out of range in given pressure", 177},
+        {3, 1, -1, 178, L"30", L"#AQ opening can't be found for given pressure and air flow rate", 178},
+        {3, 0, -1, 178, L"30", L"#ZAV opening can't be found for given pressure and air flow rate", 178},
+        {6, 0, 0, 171, L"100", L"#No nozzle", 171},
+    };
+    for (const auto& c : cases) {
+        g_beam = Beam{};
+        g_beam.hasAq = c.aq;
+        g_beam.pointResult = c.pointResult;
+        state().values.mode1 = c.mode;
+        state().values.chamber1 = 50.0f;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.set(c.field, c.typed);
+            d.timer();
+            EXPECT_EQ(d.status(), c.status) << int(c.mode) << " " << c.aq;
+            d.ok();
+            EXPECT_TRUE(d.open()) << int(c.mode);
+            EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), c.blamed)) << int(c.mode) << " " << c.aq;
+            d.cancel();
+        });
+        open();
+    }
+}
+
+TEST_F(DsgDlgBeam, PassiveBeamWithoutFlowDataKeepsItsAirflowQuietly)
+{
+    g_beam.pointResult = -1;
+    state().values.category40 = 1;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.set(101, L"120");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.text(151), L"120");
+        EXPECT_EQ(d.text(161), L"-");
+        EXPECT_EQ(d.text(163), L"-");
+        d.cancel();
+    });
+    open();
+}
