@@ -546,3 +546,26 @@ TEST_F(DsgDlgBeam, PassiveBeamWithoutFlowDataKeepsItsAirflowQuietly)
     });
     open();
 }
+
+TEST_F(DsgDlgBeam, WaterSwitchRoundsTheOutletAndKeepsLimitResults)
+{
+    const struct {
+        const wchar_t* massflow;
+        int16_t code;
+        const wchar_t* outlet;
+    } cases[] = {{L"0.080", 0, L"16.2"}, {L"0.360", 0, L"16.3"}, {L"0.080", -3, L"16.2"}, {L"0.360", -4, L"16.3"},
+                 {L"0.080", -1, L"0.0"}};
+    for (const auto& c : cases) {
+        g_beam = Beam{};
+        state().values.massflow_given = 1;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.set(105, c.massflow);
+            g_beam.capacityResult = c.code;
+            d.check(321);
+            EXPECT_EQ(d.text(107), c.outlet) << c.massflow << " " << c.code;
+            d.cancel();
+        });
+        open();
+    }
+}
