@@ -2,6 +2,7 @@
 // the dialog routines use directly.
 #pragma once
 
+#define IDD_DSGDLG_BEAM 201
 #define IDD_DSGDLG_DISPLACEMENT 203
 #define IDD_DSGDLG_OPTIMIZE4 211
 #define IDD_DSGDLG_OPTIMIZE2 212

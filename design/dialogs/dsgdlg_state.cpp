@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_displ.h"
 #include "entry/dsg_state.h"
 #include "language/qlg_texts.h"
@@ -24,7 +25,7 @@ int16_t not_available(dsgdlg_statetype*, HWND)
     return -1;
 }
 
-constexpr dsgdlg_openerstype kOpeners = {not_available, not_available,       not_available, not_available,
+constexpr dsgdlg_openerstype kOpeners = {dsgdlg_beam_opener, not_available,       not_available, not_available,
                                          not_available, dsgdlg_displ_opener, not_available, not_available};
 
 // What a cancel puts back into the design record: besides the category

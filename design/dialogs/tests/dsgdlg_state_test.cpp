@@ -101,6 +101,8 @@ TEST_F(DsgDlgOpen, TheDeviceClassAndFlagsPickTheDialog)
 TEST_F(DsgDlgOpen, DialogsNotBuiltAnswerCancelled)
 {
     dsgdlg_openers_reset();
+    // Mixing diffusers have no dialog in the module yet.
+    dsg_st.kind = 3;
     dsg_st.category = 60;
     EXPECT_NE(dsgdlg_open(&values_, &layout_, block_.get()), 0);
     EXPECT_EQ(dsg_st.category, 60);

@@ -1,0 +1,96 @@
+// The beam design dialog (201): active chilled beams with one air chamber.
+// The user edits the room, the layout of the beams, the supply air and
+// water data and one of five airflow inputs; each pause after a change
+// recalculates the beams and shows capacities, airflows, pressures, water
+// data, sound and warnings.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include "dialogs/dsgdlg_state.h"
+#include "entry/dsg_state.h"
+
+// Calculation modes of the first chamber.
+enum {
+    DSGDLG_BEAM_MODE_AIRFLOW = 0,
+    DSGDLG_BEAM_MODE_NOZZLE = 1,
+    DSGDLG_BEAM_MODE_PRESSURE = 2,
+    DSGDLG_BEAM_MODE_DROP = 3,
+    DSGDLG_BEAM_MODE_CUSTOM = 6,
+};
+
+// The dialog's private block, cleared by the opener.
+typedef struct dsgdlg_beamtype {
+    dsgdlg_statetype* state;
+    int busy;
+    int16_t chamber_pressure;     // the product has chamber-pressure data
+    int16_t airflow_off;
+    int16_t has_aq;
+    float aq_min, aq_max;
+    float airflow_min, airflow_max;   // l/s per device
+    int16_t opening_adjustable;
+    int16_t scale;                // slider units per opening unit
+    int16_t opening_decimals;
+    int16_t electric;             // heating by an element
+    int16_t no_coil;
+    int16_t custom_nozzles;
+    float nozzle_airflow;         // l/s, all devices
+    float beam_data[5];           // mass flow per device min, max; inlet min, max; W/m
+    int32_t preview_height;
+    int32_t row_height, group_gap;
+    int16_t blow_angle_row;
+    int16_t min_airflow_option;
+    int16_t boost;                // 1 available, 0 not, -1 no boost parameter
+    char saved_code[DSG_CODE_SIZE];       // the product as at opening
+    char saved_params[DSG_PARAMS_SIZE];
+    dsg_pairstype saved_pairs;
+} dsgdlg_beamtype;
+
+extern dsgdlg_beamtype dsgdlg_beam;
+
+// The state the open beam dialog edits, and whether its case is a heating
+// case.
+inline dsgdlg_statetype& dsgdlg_beam_state()
+{
+    return *dsgdlg_beam.state;
+}
+inline bool dsgdlg_beam_heating()
+{
+    return dsg_st.opcase != 0;
+}
+
+// Runs dialog 201 on the state: 0 after OK, -1 otherwise.
+int dsgdlg_beam_dlg_open(dsgdlg_statetype* state, HWND owner);
+int16_t dsgdlg_beam_opener(dsgdlg_statetype* state, HWND owner);
+INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+
+// Recalculates: optimize variable 1 to 4 runs that optimisation, 0 a plain
+// recalculation; level 1 at opening, 2 otherwise. 0, or -1.
+int dsgdlg_beam_update_results(HWND dialog, int variable, int level);
+// Reads the inputs (argument -v skips the input of optimize variable v):
+// 0 or the id of the first refused control.
+int dsgdlg_beam_read_inputs(HWND dialog, int argument);
+int dsgdlg_beam_read_room_page(HWND dialog, int level);
+int dsgdlg_beam_read_mode_inputs(HWND dialog, int level);
+// The airflow or opening the mode asks for: 0 or the control to blame.
+int dsgdlg_beam_airflow_search(HWND dialog);
+void dsgdlg_beam_clear_results(HWND dialog);
+void dsgdlg_beam_set_mode(HWND dialog, int mode);
+void dsgdlg_beam_enable_controls(HWND dialog);
+// The optimisation variables offered (bits of dsgdlg_optimize_dlg).
+int dsgdlg_beam_optimize_flags(HWND dialog);
+// Asks for the variable: 0 with it, or -1 when cancelled.
+int dsgdlg_beam_optimize(HWND dialog, int* variable);
+// Converts the water value after the water input radio changed.
+void dsgdlg_beam_water_mode_switch(HWND dialog);
+// The outlet water temperature rounded to 0.1 degC: down when the mass
+// flow per device is nearer its maximum in heating or nearer its minimum in
+// cooling, up otherwise.
+float dsgdlg_beam_round_outlet(float outlet, float massflow, float lowest, float highest, int heating);
+void dsgdlg_beam_title(HWND dialog);
+// Combo routines shared with dialogs 204 and 207.
+void dsgdlg_combo_add_item(HWND dialog, int id, int index, LPARAM data, int32_t text_number, const char* text);
+LPARAM dsgdlg_combo_get_data(HWND dialog, int id);
+void dsgdlg_combo_select_data(HWND dialog, int id, LPARAM value);

@@ -1,0 +1,114 @@
+// The design core's beam calculations as the beam design dialogs call them.
+#include "dialogs/dsgdlg_beamcalls.h"
+
+#include <cwchar>
+
+#include "air/air_flowbuf.h"
+#include "air/air_point.h"
+#include "air/air_sound.h"
+#include "beams/qpbe_airflow.h"
+#include "beams/qpbe_code.h"
+#include "capacity/beam_capacity.h"
+#include "capacity/dsg_capservice.h"
+#include "entry/dsg_state.h"
+#include "kfactor/qpca_kfactor.h"
+#include "readers/dsg_tdcache.h"
+
+namespace dsgdlg_beamcalls_detail {
+
+int point_core(int16_t mode, const dsg_userlimitstype* limits, float* airflow, float* aqpos, float* opening,
+               float* dp, float* pst)
+{
+    if (air_flowdata_load(mode, -1, 0, "", aqpos, opening, DSG_VALUES_UNSET, limits) != 0)
+        return -1;
+    return air_point_calc(airflow, aqpos, opening, dp, pst, nullptr) == 0 ? 0 : -1;
+}
+
+int sound_core(float airflow, float dp, float* lpa, float* nr, float* nc)
+{
+    qpca_lwspectrumtype lw{};
+    return air_sound_calc(airflow, dp, lpa, nr, nc, &lw) == 0 ? 0 : -1;
+}
+
+void device_range_core(const dsg_userlimitstype* limits, float* lowest, float* highest)
+{
+    beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, DSG_RANGE_USER);
+}
+
+void row_range_core(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits, float* lowest,
+                    float* highest)
+{
+    beam_airflow_range(values, dsg_st.accessory_code, 0, values->outer_pos, values->inner_pos, count, limits, lowest,
+                       highest);
+}
+
+int split_core(float aqpos, float total, float* nozzle, float* aq)
+{
+    return qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, dsg_st.params, aqpos, total, nozzle, aq) == 0 ? 0 : -1;
+}
+
+int unsplit_core(float aqpos, float nozzle, float* total, float* aq)
+{
+    return qpbe_get_aq_airflows(dsg_st.dbh, dsg_st.code, dsg_st.params, aqpos, nozzle, total, aq) == 0 ? 0 : -1;
+}
+
+int aq_limits_core(float* lowest, float* highest)
+{
+    if (qpbe_has_aq(dsg_st.params) == 0)
+        return 0;
+    qpbe_get_aqpos_limits(dsg_st.dbh, dsg_st.code, dsg_st.params, lowest, highest);
+    return 1;
+}
+
+int coil_state_core(void)
+{
+    return hbn_get_beam_coil_state(dsg_st.params);
+}
+
+void beam_data_core(const dsg_userlimitstype* limits, int16_t opcase, float* data)
+{
+    dsg_beam_data_read(limits, dsg_st.code, dsg_st.tdclass, opcase, &data[0], &data[1], &data[2], &data[3], &data[4]);
+}
+
+int chamber_pressure_core(void)
+{
+    return qpca_has_chamber_pressure(dsg_st.dbh, dsg_st.code, dsg_st.params) > 0 ? 1 : 0;
+}
+
+int row_limits_core(float room, float device)
+{
+    return dsg_recommended_range_check(dsg_st.category, dsg_st.code, dsg_st.tdclass, dsg_st.opcase, room, device);
+}
+
+// The custom nozzle table and the person dialog come with modules still to
+// be built: until then both fail, so that nothing is taken as found.
+int nozzle_table_pending(void)
+{
+    return -1;
+}
+
+int nozzle_search_pending(float, float, wchar_t* text)
+{
+    std::wcscpy(text, L"#Nozzle table not available");
+    return -1;
+}
+
+int person_dlg_pending(HWND, dsg_persontype*, int)
+{
+    return -1;
+}
+
+constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
+    point_core,         sound_core,         beam_capacity_calc,    beam_design_row_check, device_range_core,
+    row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
+    beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_pending,  nozzle_search_pending,
+    person_dlg_pending};
+
+} // namespace dsgdlg_beamcalls_detail
+
+dsgdlg_beamcallstype dsgdlg_beam_calls = dsgdlg_beamcalls_detail::kCoreBeamCalls;
+
+void dsgdlg_beam_calls_reset(void)
+{
+    dsgdlg_beam_calls = dsgdlg_beamcalls_detail::kCoreBeamCalls;
+}

@@ -1,0 +1,571 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsg_layout.h"
+#include "dialogs/dsgdlg_beam.h"
+#include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_small.h"
+#include "dsg_test_packed.h"
+#include "dsgdlg_driver.h"
+#include "entry/dsg_state.h"
+#include "units/qa_units.h"
+#include "varbuf/qa_propar.h"
+#include "window_image.h"
+
+namespace {
+
+using dsgdlgtest::copied;
+using dsgdlgtest::DialogDriver;
+
+// A beam whose numbers can be worked out by hand: total pressure drop
+// k q^2 per device, chamber pressure 0.8 of it, LpA = 20 + 10 log10 q,
+// air power 1.2 q (room - supply), water power 30 (room - inlet) per
+// device.
+struct Beam {
+    double k = 0.05;
+    int pointResult = 0;
+    int soundResult = 0;
+    int16_t capacityResult = 0;
+    int16_t checkResult = 0;
+    float checkAirflowPerDevice = 37.3f;
+    float lowest = 10.0f, highest = 60.0f;
+    int hasAq = 0;
+    int coil = 1;
+    int rowLimits = 0;
+    int capacityCalls = 0;
+    float outletOut = 16.27f;
+};
+Beam g_beam;
+
+int beamPoint(int16_t mode, const dsg_userlimitstype*, float* q, float*, float*, float* dp, float* pst)
+{
+    if (g_beam.pointResult != 0)
+        return -1;
+    if (mode == 2) {
+        *dp = *pst / 0.8f;
+        *q = static_cast<float>(std::sqrt(*dp / g_beam.k));
+        return 0;
+    }
+    if (mode == 3)
+        return 0;
+    *dp = static_cast<float>(g_beam.k * *q * *q);
+    *pst = 0.8f * *dp;
+    return 0;
+}
+int beamSound(float q, float, float* lpa, float* nr, float* nc)
+{
+    *lpa = static_cast<float>(20.0 + 10.0 * std::log10(q));
+    *nr = *lpa - 5.0f;
+    *nc = *lpa - 7.0f;
+    return g_beam.soundResult;
+}
+int16_t beamCapacity(int16_t, const dsg_valuestype* v, const dsg_layouttype* layout, double room, double, double,
+                     double, double, double, dsg_capacitytype* r)
+{
+    ++g_beam.capacityCalls;
+    const int n = layout_count_devices(const_cast<dsg_layouttype*>(layout));
+    const double per = v->qv1 / (n > 0 ? n : 1);
+    r->group[1].primary = static_cast<float>(1.2 * per * (room - v->supply1));
+    r->group[1].water = static_cast<float>(30.0 * (room - v->inlet));
+    r->massflow = v->massflow_given ? v->massflow / n : 0.05f;
+    r->t_water_out[1] = g_beam.outletOut;
+    r->dp = 5000.0f;
+    r->t_air_out[1] = 20.0f;
+    return g_beam.capacityResult;
+}
+int16_t beamCheck(const dsg_roomdatatype*, const dsg_layouttype* layout, const dsg_userlimitstype*,
+                  dsg_valuestype* v, float*, int16_t)
+{
+    v->qv1 = g_beam.checkAirflowPerDevice * layout_count_devices(const_cast<dsg_layouttype*>(layout));
+    v->supply1 = 15.0f;
+    return g_beam.checkResult;
+}
+void beamDeviceRange(const dsg_userlimitstype*, float* lo, float* hi)
+{
+    *lo = g_beam.lowest;
+    *hi = g_beam.highest;
+}
+void beamRowRange(const dsg_valuestype*, int16_t n, const dsg_userlimitstype*, float* lo, float* hi)
+{
+    *lo = n * g_beam.lowest;
+    *hi = n * g_beam.highest;
+}
+int beamSplit(float, float total, float* nozzle, float* aq)
+{
+    *nozzle = 0.8f * total;
+    *aq = 0.2f * total;
+    return 0;
+}
+int beamUnsplit(float, float nozzle, float* total, float* aq)
+{
+    *total = nozzle / 0.8f;
+    *aq = *total - nozzle;
+    return 0;
+}
+int beamAq(float* lo, float* hi)
+{
+    *lo = 0.0f;
+    *hi = 10.0f;
+    return g_beam.hasAq;
+}
+int beamCoil()
+{
+    return g_beam.coil;
+}
+void beamData(const dsg_userlimitstype*, int16_t, float* d)
+{
+    const float data[5] = {0.01f, 0.1f, 14.0f, 18.0f, 500.0f};
+    std::memcpy(d, data, sizeof data);
+}
+int beamChamber()
+{
+    return 1;
+}
+int beamRowLimits(float, float)
+{
+    return g_beam.rowLimits;
+}
+int beamNozzleTable()
+{
+    return -1;
+}
+int beamNozzleSearch(float, float, wchar_t* text)
+{
+    std::wcscpy(text, L"#No nozzle");
+    return -1;
+}
+int beamPerson(HWND, dsg_persontype*, int)
+{
+    return -1;
+}
+
+class DsgDlgBeam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unit_set_system("NORDIC");
+        dsg_state_init(&dsg_st);
+        dsg_layoutinputs_clear();
+        dsg_dlgcore_hooks_reset();
+        dsgdlg_optimize_forget();
+        dsg_st.kind = 1;
+        dsg_st.category = 10;
+        std::strcpy(dsg_st.code, "JEN/A-125-2400");
+        g_beam = Beam{};
+        dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
+                             beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
+                             beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
+                             beamPerson};
+        dsgdlg_statetype& s = dsgdlg_state;
+        dsgdlg_state_clear(&s);
+        s.room.rle = 8.0f;
+        s.room.rwi = 5.0f;
+        s.room.rhe = 3.0f;
+        s.room.rhz = 1.8f;
+        s.room.rdz = 0.5f;
+        s.room.rts = 24.0f;
+        s.room.rtw = 21.0f;
+        s.room.rrs = 50.0f;
+        s.room.rrw = 30.0f;
+        s.room.rpc = 1000.0f;
+        s.room.rph = 600.0f;
+        layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 10);
+        s.layout.inc = 2;
+        s.layout.inr = 2;
+        s.values.qv1 = 100.0f;
+        s.values.supply1 = 18.0f;
+        s.values.inlet = 15.0f;
+        s.values.outlet = 17.0f;
+        s.values.massflow = 0.2f;
+        s.values.massflow_given = 1;
+        s.values.airflow_case = 1;
+        s.values.boost = -1;
+    }
+    void TearDown() override
+    {
+        dsgdlg_beam_calls_reset();
+        dsgdlg_state_release(&dsgdlg_state);
+        dsg_state_release(&dsg_st);
+    }
+    static int open(HWND owner = nullptr) { return dsgdlg_beam_dlg_open(&dsgdlg_state, owner); }
+    static dsgdlg_statetype& state() { return dsgdlg_state; }
+    static int devices() { return layout_count_devices(&dsgdlg_state.layout); }
+};
+
+std::wstring whole(double v)
+{
+    return std::to_wstring(static_cast<long long>(std::floor(v + 0.5)));
+}
+
+} // namespace
+
+TEST_F(DsgDlgBeam, TypedAirflowGivesTheDoublesNumbers)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        const int n = devices();
+        ASSERT_EQ(n, 4);
+        d.set(101, L"120");
+        EXPECT_EQ(d.text(151), L"-");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        const double per = 120.0 / n;
+        EXPECT_EQ(d.text(151), L"120");
+        EXPECT_EQ(d.text(160), whole(per));
+        const double air = 1.2 * per * (24.0 - 18.0), water = 30.0 * (24.0 - 15.0);
+        EXPECT_EQ(d.text(158), whole(n * (air + water)));
+        EXPECT_EQ(d.text(165), whole(20.0 + 10.0 * std::log10(per)));
+        EXPECT_EQ(d.text(178), whole(0.05 * per * per));
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), 120.0f);
+}
+
+TEST_F(DsgDlgBeam, AirflowOutsideTheRangeIsRefusedAtOk)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        const int n = devices();
+        d.set(101, L"5");
+        d.timer();
+        const std::wstring expected = L"#Airflow range for devices: " + std::to_wstring(10 * n) + L" ... " +
+                                      std::to_wstring(60 * n) + L" l/s";
+        EXPECT_EQ(d.status(), expected);
+        d.ok();
+        EXPECT_TRUE(d.open());
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 101));
+        DWORD from = 0, to = 0;
+        SendDlgItemMessageW(d.dlg(), 101, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, 0u);
+        EXPECT_EQ(to, 1u);
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+}
+
+TEST_F(DsgDlgBeam, OutletRoundingFollowsTheCaseAndTheNearerLimit)
+{
+    const struct {
+        float massflow;
+        int heating;
+        float expected;
+    } cases[] = {{0.02f, 0, 16.2f}, {0.09f, 0, 16.3f}, {0.02f, 1, 16.3f}, {0.09f, 1, 16.2f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(dsgdlg_beam_round_outlet(16.27f, c.massflow, 0.01f, 0.1f, c.heating), c.expected)
+            << c.massflow << " " << c.heating;
+}
+
+TEST_F(DsgDlgBeam, OptimisedAirflowIsRoundedAfterMultiplying)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        ASSERT_EQ(devices(), 4);
+        EXPECT_EQ(dsgdlg_beam_update_results(d.dlg(), 1, 2), 0);
+        EXPECT_EQ(d.text(101), L"149");
+        EXPECT_EQ(d.text(151), L"149");
+        g_beam.checkResult = 1;
+        g_beam.checkAirflowPerDevice = 50.0f;
+        EXPECT_EQ(dsgdlg_beam_update_results(d.dlg(), 1, 2), -1);
+        EXPECT_EQ(d.status(), L"Optimal value not found");
+        EXPECT_EQ(d.text(101), L"149");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), 149.0f);
+}
+
+TEST_F(DsgDlgBeam, OfferedOptimisationVariables)
+{
+    const struct {
+        uint8_t mode;
+        int aq;
+        uint8_t category40;
+        float supply;
+        int coil;
+        uint8_t massflowGiven;
+        int16_t nearMode;
+        int expected;
+    } cases[] = {
+        {0, 0, 0, 18.0f, 1, 1, 0, 31}, {1, 0, 0, 18.0f, 1, 1, 0, 30}, {0, 1, 0, 18.0f, 1, 1, 0, 30},
+        {0, 0, 1, 18.0f, 1, 1, 0, 28}, {0, 0, 0, 26.0f, 1, 1, 0, 30}, {0, 0, 0, 18.0f, 0, 1, 0, 19},
+        {0, 0, 0, 18.0f, 1, 0, 0, 19}, {0, 0, 0, 18.0f, 1, 1, 1, 27},
+    };
+    for (const auto& c : cases) {
+        g_beam.hasAq = c.aq;
+        g_beam.coil = c.coil;
+        state().values.mode1 = c.mode;
+        state().values.category40 = c.category40;
+        state().values.supply1 = c.supply;
+        state().values.massflow_given = c.massflowGiven;
+        state().room.rcs = c.nearMode;
+        int flags = -1;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            flags = dsgdlg_beam_optimize_flags(d.dlg());
+            d.cancel();
+        });
+        open();
+        EXPECT_EQ(flags, c.expected) << int(c.mode) << c.aq << int(c.category40) << c.supply << c.coil
+                                     << int(c.massflowGiven) << c.nearMode;
+    }
+}
+
+TEST_F(DsgDlgBeam, CapacityFailureShowsItsMessageBoxAndKeepsTheDialogOpen)
+{
+    const struct {
+        int16_t code;
+        const wchar_t* reason;
+    } cases[] = {{-1, L"(Illegal product data)"}, {-3, L"(Out of lower limit)"}, {-4, L"(Out of upper limit)"},
+                 {-2, nullptr}};
+    for (const auto& c : cases) {
+        g_beam.capacityResult = 0;
+        DialogDriver driver;
+        bool stayed = false;
+        driver.then([&](DialogDriver& d) {
+            g_beam.capacityResult = c.code;
+            d.click(203);
+            stayed = d.open();
+            d.cancel();
+        });
+        open();
+        EXPECT_TRUE(stayed);
+        ASSERT_FALSE(driver.seen().empty()) << c.code;
+        const std::wstring& text = driver.seen().front().text;
+        EXPECT_EQ(text.rfind(L"Beam power cannot be calculated", 0), 0u) << c.code;
+        if (c.reason != nullptr)
+            EXPECT_NE(text.find(c.reason), std::wstring::npos) << c.code;
+        else
+            EXPECT_EQ(text.find(L"("), std::wstring::npos) << c.code;
+    }
+}
+
+TEST_F(DsgDlgBeam, ModeTwoShowsTheDropEvenUnderHalfAPascal)
+{
+    // 30 l/s per device give 0.36 Pa.
+    g_beam.k = 0.0004;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.check(122);
+        d.set(177, L"0.288");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.text(101), L"120");
+        EXPECT_EQ(d.text(178), L"0");
+        d.cancel();
+    });
+    open();
+    state().values.mode1 = 0;
+    DialogDriver zero;
+    zero.then([&](DialogDriver& d) {
+        d.set(101, L"120");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.text(178), L"-");
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgBeam, JenInCoolingWithAqLooksAsDrawn)
+{
+    g_beam.hasAq = 1;
+    state().values.outer_pos = 5.0f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_201.png", 48, 0.02), "");
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgBeam, CompactionRemovesTheRowsThatDoNotApply)
+{
+    const struct {
+        int aq;
+        int16_t eto;
+        int16_t induction;
+        int16_t boost;
+        std::vector<int> present, absent;
+    } cases[] = {
+        {0, 0, 0, -1, {120, 122, 123, 128}, {129, 170, 176, 125, 172, 212, 63, 240, 56, 401, 62, 405, 124, 127}},
+        {1, 0, 0, -1, {129, 170, 176, 125, 172, 212, 126, 180}, {63, 240, 241, 242, 243, 245}},
+        {0, 1, 1, 1, {63, 240, 241, 242, 243, 245, 56, 401, 62, 405}, {116, 402, 124, 126}},
+        {0, 0, 2, 0, {56, 401, 402, 116, 62, 405}, {63}},
+    };
+    for (const auto& c : cases) {
+        g_beam.hasAq = c.aq;
+        dsg_st.eto_beam = c.eto;
+        state().values.qez_sides = c.induction;
+        state().values.boost = c.boost;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            for (int id : c.present)
+                EXPECT_TRUE(d.exists(id)) << id << " case " << c.aq << c.eto << c.induction << c.boost;
+            for (int id : c.absent)
+                EXPECT_FALSE(d.exists(id)) << id << " case " << c.aq << c.eto << c.induction << c.boost;
+            d.cancel();
+        });
+        open();
+    }
+}
+
+TEST_F(DsgDlgBeam, RowsBelowARemovedRowMoveUpByWholeRows)
+{
+    auto topOf = [](HWND dlg, int id) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        return static_cast<int>(r.top);
+    };
+    int rowHeight = 0, supplyWithAq = 0, supplyWithout = 0, okWithEto = 0, okWithout = 0;
+    for (int aq : {1, 0}) {
+        g_beam.hasAq = aq;
+        dsg_st.eto_beam = static_cast<int16_t>(aq);
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            rowHeight = topOf(d.dlg(), 123) - topOf(d.dlg(), 122);
+            (aq ? supplyWithAq : supplyWithout) = topOf(d.dlg(), 102);
+            (aq ? okWithEto : okWithout) = topOf(d.dlg(), IDOK);
+            d.cancel();
+        });
+        open();
+    }
+    ASSERT_GT(rowHeight, 0);
+    // The two AQ rows and the minimum-airflow row, which only AQ beams have.
+    EXPECT_EQ(supplyWithAq - supplyWithout, 3 * rowHeight);
+    EXPECT_GT(okWithEto, okWithout);
+}
+
+TEST_F(DsgDlgBeam, EtoTitleAndZtParameter)
+{
+    dsg_st.eto_beam = 1;
+    state().userlimits.uss = 2;
+    state().userlimits.uq1 = 5.0f;
+    state().userlimits.uq2 = 80.0f;
+    std::wstring title;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        wchar_t text[400] = L"";
+        GetWindowTextW(d.dlg(), text, 400);
+        title = text;
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_NE(title.find(L" - ETO Product - User limits in use"), std::wstring::npos) << title;
+    char zt[64] = "";
+    EXPECT_EQ(qa_get_propar(dsg_st.pairs.pairs, dsg_st.pairs.count, "ZT", zt), 0);
+    EXPECT_STREQ(zt, "Y");
+}
+
+TEST_F(DsgDlgBeam, LeavingCustomNozzleModeRestoresTheProductOfTheOpening)
+{
+    state().values.mode1 = 6;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        std::strcpy(dsg_st.code, "JEN/NOZZLE-7");
+        d.check(120);
+        EXPECT_STREQ(dsg_st.code, "JEN/A-125-2400");
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgBeam, TypingInTheRoomNameDoesNotClearTheResults)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(151), L"100");
+        d.set(502, L"Office");
+        EXPECT_EQ(d.text(151), L"100");
+        d.set(505, L"9.0");
+        EXPECT_EQ(d.text(151), L"-");
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgBeam, SearchFailuresShowTheirMessageAndBlameTheirControl)
+{
+    const struct {
+        uint8_t mode;
+        int aq;
+        int pointResult;
+        int field;
+        const wchar_t* typed;
+        const wchar_t* status;
+        int blamed;
+    } cases[] = {
+        {0, 1, -1, 101, L"120", L"AQ opening can't be found for given parameters", 101},
+        {1, 1, 0, 171, L"200", L"#Total air flow rate is out of operation range with given inputs!", 171},
+        {2, 0, 0, 177, L"400", L"#Air flow out of range in given pressure", 177},
+        {3, 1, -1, 178, L"30", L"#AQ opening can't be found for given pressure and air flow rate", 178},
+        {3, 0, -1, 178, L"30", L"#ZAV opening can't be found for given pressure and air flow rate", 178},
+        {6, 0, 0, 171, L"100", L"#No nozzle", 171},
+    };
+    for (const auto& c : cases) {
+        g_beam = Beam{};
+        g_beam.hasAq = c.aq;
+        g_beam.pointResult = c.pointResult;
+        state().values.mode1 = c.mode;
+        state().values.chamber1 = 50.0f;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.set(c.field, c.typed);
+            d.timer();
+            EXPECT_EQ(d.status(), c.status) << int(c.mode) << " " << c.aq;
+            d.ok();
+            EXPECT_TRUE(d.open()) << int(c.mode);
+            EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), c.blamed)) << int(c.mode) << " " << c.aq;
+            d.cancel();
+        });
+        open();
+    }
+}
+
+TEST_F(DsgDlgBeam, PassiveBeamWithoutFlowDataKeepsItsAirflowQuietly)
+{
+    g_beam.pointResult = -1;
+    state().values.category40 = 1;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.set(101, L"120");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.text(151), L"120");
+        EXPECT_EQ(d.text(161), L"-");
+        EXPECT_EQ(d.text(163), L"-");
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgBeam, WaterSwitchRoundsTheOutletAndKeepsLimitResults)
+{
+    const struct {
+        const wchar_t* massflow;
+        int16_t code;
+        const wchar_t* outlet;
+    } cases[] = {{L"0.080", 0, L"16.2"}, {L"0.360", 0, L"16.3"}, {L"0.080", -3, L"16.2"}, {L"0.360", -4, L"16.3"},
+                 {L"0.080", -1, L"0.0"}};
+    for (const auto& c : cases) {
+        g_beam = Beam{};
+        state().values.massflow_given = 1;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.set(105, c.massflow);
+            g_beam.capacityResult = c.code;
+            d.check(321);
+            EXPECT_EQ(d.text(107), c.outlet) << c.massflow << " " << c.code;
+            d.cancel();
+        });
+        open();
+    }
+}
