@@ -93,20 +93,13 @@ Image capture(HDC screen, int x, int y, int w, int h)
 
 } // namespace
 
-// Waits until the window's thread takes messages, paints the window and its
-// children now, then captures until two pictures 40 ms apart agree: under
-// load Wine may show a window (or its controls) a moment after the test
-// asked, and a capture taken then is black or half drawn.
+// Captures until two pictures 40 ms apart agree: under load Wine may show a
+// window (or its controls) a moment after the test asked, and a capture
+// taken then is black or half drawn. Nothing is repainted here: some tests
+// capture what was drawn on the window outside its painting.
 template <typename Capture>
-Image settledCapture(HWND wnd, Capture grab)
+Image settledCapture(Capture grab)
 {
-    // A window of another thread (a dialog the modal-UI harness answers)
-    // answers only once that thread pumps messages again, that is once the
-    // dialog has been initialised.
-    DWORD_PTR ignored = 0;
-    SendMessageTimeoutW(wnd, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
-    RedrawWindow(wnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    GdiFlush();
     Image image = grab();
     for (int tries = 0; tries < 12; ++tries) {
         Sleep(40);
@@ -123,7 +116,7 @@ Image captureClient(HWND wnd)
     RECT r;
     if (!GetClientRect(wnd, &r))
         return {};
-    return settledCapture(wnd, [&] {
+    return settledCapture([&] {
         HDC screen = GetDC(wnd);
         Image image = capture(screen, 0, 0, r.right, r.bottom);
         ReleaseDC(wnd, screen);
@@ -136,7 +129,7 @@ Image captureWindow(HWND wnd)
     RECT r;
     if (!GetWindowRect(wnd, &r))
         return {};
-    return settledCapture(wnd, [&] {
+    return settledCapture([&] {
         HDC screen = GetDC(nullptr);
         Image image = capture(screen, r.left, r.top, r.right - r.left, r.bottom - r.top);
         ReleaseDC(nullptr, screen);
