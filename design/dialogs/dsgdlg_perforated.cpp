@@ -6,6 +6,7 @@
 #include <cwchar>
 
 #include "dialogs/dsg_accessory.h"
+#include "dialogs/dsg_placement.h"
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_ids.h"
 #include "entry/dsg_state.h"
