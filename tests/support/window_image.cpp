@@ -93,20 +93,26 @@ Image capture(HDC screen, int x, int y, int w, int h)
 
 } // namespace
 
-// Captures until two pictures 40 ms apart agree: under load Wine may show a
-// window (or its controls) a moment after the test asked, and a capture
-// taken then is black or half drawn. Nothing is repainted here: some tests
-// capture what was drawn on the window outside its painting.
+// Captures until two pictures 40 ms apart agree and are not all black:
+// under load Wine may show a window (or its controls) a moment after the
+// test asked, and a capture taken then is black or half drawn. A window that
+// really is black costs two seconds and is returned as it is. Nothing is
+// repainted here: some tests capture what was drawn on the window outside
+// its painting.
 template <typename Capture>
 Image settledCapture(Capture grab)
 {
+    const auto black = [](const Image& image) {
+        return std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
+    };
     Image image = grab();
-    for (int tries = 0; tries < 12; ++tries) {
+    for (int tries = 0; tries < 50; ++tries) {
         Sleep(40);
         Image again = grab();
-        if (again.width == image.width && again.height == image.height && again.pixels == image.pixels)
-            break;
+        const bool same = again.width == image.width && again.height == image.height && again.pixels == image.pixels;
         image = std::move(again);
+        if (same && !black(image))
+            break;
     }
     return image;
 }
