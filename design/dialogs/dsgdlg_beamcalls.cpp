@@ -8,6 +8,7 @@
 #include "air/air_sound.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
+#include "beams/nozzle_table.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
 #include "entry/dsg_state.h"
@@ -80,19 +81,23 @@ int row_limits_core(float room, float device)
     return dsg_recommended_range_check(dsg_st.category, dsg_st.code, dsg_st.tdclass, dsg_st.opcase, room, device);
 }
 
-// The custom nozzle table and the person dialog come with modules still to
-// be built: until then both fail, so that nothing is taken as found.
-int nozzle_table_pending(void)
+int nozzle_table_core(void)
 {
+    return nozzle_table_load() == 0 ? 0 : -1;
+}
+
+// The table's own message on failure, cut to the dialog's 80 characters.
+int nozzle_search_core(float airflow, float pressure, wchar_t* text)
+{
+    if (nozzle_calc(airflow, pressure, 0.0f) == 0)
+        return 0;
+    std::wcsncpy(text, nozzle_table_error_text(), 79);
+    text[79] = L'\0';
     return -1;
 }
 
-int nozzle_search_pending(float, float, wchar_t* text)
-{
-    std::wcscpy(text, L"#Nozzle table not available");
-    return -1;
-}
-
+// The person dialog comes with the room views: until then it fails, so
+// that nothing is taken as entered.
 int person_dlg_pending(HWND, dsg_persontype*, int)
 {
     return -1;
@@ -101,7 +106,7 @@ int person_dlg_pending(HWND, dsg_persontype*, int)
 constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
     point_core,         sound_core,         beam_capacity_calc,    beam_design_row_check, device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
-    beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_pending,  nozzle_search_pending,
+    beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
     person_dlg_pending};
 
 } // namespace dsgdlg_beamcalls_detail

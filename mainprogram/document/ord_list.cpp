@@ -216,7 +216,7 @@ void delete_rows(HWND owner)
         deleteSubs = answer == IDYES ? 1 : 0;
     }
     if (ordlist_delete_rows(doc, rows.data(), static_cast<int32_t>(rows.size()), deleteSubs) > 0)
-        ordlist_pending_modules_changed(doc);
+        ord_mark_modules_changed(doc, nullptr, 0);
     qlw_unselect_all(state().list);
     regen_after_change();
 }
@@ -302,7 +302,7 @@ void move_to_position(HWND owner)
         != 0)
         return;
     if (modulesChanged)
-        ordlist_pending_modules_changed(doc);
+        ord_mark_modules_changed(doc, nullptr, 0);
     qlw_unselect_all(state().list);
     regen_after_change();
 }

@@ -11,7 +11,6 @@ int ordlist_pending_select_product(HWND, char* code)
 }
 int ordlist_pending_beam_group(HWND, int32_t) { return -1; }
 int ordlist_pending_panel_group(HWND, int32_t, int) { return -1; }
-int ordlist_pending_modules_changed(ord_documenttype*) { return -1; }
 int ordlist_pending_export(HWND, int) { return -1; }
 int ordlist_pending_engview_exists() { return 0; }
 int ordlist_pending_engview_menu(HWND, int) { return -1; }

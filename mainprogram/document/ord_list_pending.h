@@ -23,8 +23,6 @@ int ordlist_pending_select_product(HWND owner, char* code);
 // The beam group editor and the panel group flow pattern (heating 0/1).
 int ordlist_pending_beam_group(HWND owner, int32_t row);
 int ordlist_pending_panel_group(HWND owner, int32_t row, int heating);
-// Marks the module rows of the current position changed.
-int ordlist_pending_modules_changed(ord_documenttype* doc);
 // The family and data exports of the export menu (commands 523 to 526).
 int ordlist_pending_export(HWND owner, int command);
 // Whether the engineer view's lists exist (they then own the menus).

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "beams/nozzle_table.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beam.h"
@@ -568,4 +569,16 @@ TEST_F(DsgDlgBeam, WaterSwitchRoundsTheOutletAndKeepsLimitResults)
         });
         open();
     }
+}
+
+// The dialog's nozzle calls are the nozzle table's: a search that cannot
+// succeed hands on the table's own message.
+TEST(DsgDlgBeamCalls, NozzleSearchGivesTheTablesMessage)
+{
+    dsgdlg_beam_calls_reset();
+    wchar_t text[80] = L"unchanged";
+    EXPECT_EQ(dsgdlg_beam_calls.nozzle_search(0.0f, 80.0f, text), -1);
+    EXPECT_STRNE(text, L"unchanged");
+    EXPECT_STREQ(text, std::wstring(nozzle_table_error_text()).substr(0, 79).c_str());
+    EXPECT_NE(std::wstring(text).find(L"custom nozzle"), std::wstring::npos) << "the table's text for no nozzle found";
 }

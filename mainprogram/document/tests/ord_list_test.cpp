@@ -511,13 +511,19 @@ TEST_F(OrdListWindowTest, DeleteAnswersYesNoCancel)
     };
     for (const Case& c : cases) {
         freshDocument();
-        const int32_t a = addRow(doc_, "MAIN");
+        const int32_t a = addRow(doc_, "MAIN", 0, "BNB=1");
         const int32_t s = addRow(doc_, "SUB", a);
-        addRow(doc_, "OTHER");
+        const int32_t other = addRow(doc_, "OTHER", 0, "DSG=1|MST=1");
         create();
         select({0});
         tavtest::ModalUiHarness harness(c.answers);
         code(ORDLIST_CMD_DELETE);
+        // Deleting a module row (BNB above 0) marks the position's module rows
+        // changed (bit 4).
+        ord_rowtype kept;
+        ASSERT_EQ(ord_get_row(doc_, other, &kept), 0) << c.name;
+        EXPECT_STREQ(kept.partext, c.rowsLeft < 3 ? "DSG=1|MST=5" : "DSG=1|MST=1") << c.name;
+        ord_row_release(&kept);
         EXPECT_EQ(harness.seen().size(), c.answers.size()) << c.name;
         EXPECT_EQ(doc_->cur.rows.count, c.rowsLeft) << c.name;
         ord_rowtype sub;
