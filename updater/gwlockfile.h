@@ -20,6 +20,8 @@ typedef struct gwlockfile {
     HANDLE handle;
     wchar_t name[GW_LOCKFILE_NAME_SIZE];
 } gwlockfile;
+static_assert(sizeof(gwlockfile) == sizeof(HANDLE) + GW_LOCKFILE_NAME_SIZE * sizeof(wchar_t),
+              "the lock record is the handle and the name");
 
 // Clears the record: no handle, empty name.
 void gwlockfile_init(gwlockfile* lock);

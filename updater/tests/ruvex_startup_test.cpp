@@ -224,3 +224,34 @@ TEST_F(RestartTest, ProgramOutsideTheInstallationIsNot)
 }
 
 } // namespace
+
+namespace {
+
+// The program itself, started as TavDesign starts it: with the lock held by
+// another process its timed message closes after two seconds and it ends
+// with -1, so nobody has to answer anything.
+TEST(RuvexProgram, EndsWithMinus1WhileAnotherHoldsTheLock)
+{
+    Installation inst;
+    const std::string exe = inst.internet() + "\\Ruvex.exe";
+    ASSERT_TRUE(CopyFileA((ruvextest::narrow(tavtest::binPath()) + "\\Ruvex.exe").c_str(), exe.c_str(), FALSE));
+    ruvextest::LockHolder other(inst.internet() + "\\version.lck", "Update Manager");
+    ASSERT_EQ(other.opened(), 0);
+    std::string command = "\"" + exe + "\" W=TAVDESIGN/N=TAV/C=0";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    const DWORD waited = WaitForSingleObject(pi.hProcess, 20000);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    if (waited != WAIT_OBJECT_0)
+        TerminateProcess(pi.hProcess, 1);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    EXPECT_EQ(waited, WAIT_OBJECT_0);
+    EXPECT_EQ(static_cast<int>(code), -1);
+    EXPECT_EQ(other.release(), 0);
+}
+
+} // namespace
