@@ -1,21 +1,30 @@
 #!/bin/sh
-# The update manager tests' installation folder that nobody may write in:
-#   readonly_folder.sh make <folder>   makes <folder>\INTERNET\Ruvex.INI and
-#                                      marks <folder> immutable
-#   readonly_folder.sh clear <folder>  lifts the mark and removes the folder
-# The internet folder below stays writable: only the installation folder's
-# write test fails there.
+# Folders of the update manager's tests that nobody may write in, root
+# included (the tests run as root, for whom permissions are no barrier):
+#   readonly_folder.sh make <folder>   makes two installations below <folder>,
+#                                      each with INTERNET\Ruvex.INI:
+#                                      install\ with the installation folder
+#                                      immutable, internet\ with its INTERNET
+#                                      folder immutable
+#   readonly_folder.sh clear <folder>  lifts the marks and removes <folder>
 set -e
+unmark() {
+  for d in "$1/install" "$1/internet/INTERNET"; do
+    [ -d "$d" ] && chattr -i "$d" || true
+  done
+}
 case "$1" in
 make)
-  [ -d "$2" ] && chattr -i "$2" 2>/dev/null || true
+  unmark "$2"
   rm -rf "$2"
-  mkdir -p "$2/INTERNET"
-  printf '[SETTINGS]\r\nUrlPath=http://updates.example/base\r\n' >"$2/INTERNET/Ruvex.INI"
-  chattr +i "$2"
+  for inst in install internet; do
+    mkdir -p "$2/$inst/INTERNET"
+    printf '[SETTINGS]\r\nUrlPath=http://updates.example/base\r\n' >"$2/$inst/INTERNET/Ruvex.INI"
+  done
+  chattr +i "$2/install" "$2/internet/INTERNET"
   ;;
 clear)
-  [ -d "$2" ] && chattr -i "$2"
+  unmark "$2"
   rm -rf "$2"
   ;;
 *)

@@ -63,21 +63,40 @@ TEST(RuvexStartup, EachFailureIsToldOnceAndLeavesNoLock)
     }
 }
 
-TEST(RuvexStartup, ReadOnlyInstallationFolderIsRefused)
+// The folders that ctest makes immutable around the run
+// (updater/tests/readonly_folder.sh); empty when they are not there.
+std::string readOnlyFolders()
 {
     const std::string root = ruvextest::narrow(tavtest::binPath()) + "\\ruvex-readonly";
-    if (!ruvextest::fileExists(root + "\\INTERNET\\Ruvex.INI")) {
-        // ctest makes the folder (updater/tests/readonly_folder.sh) and says so.
-        ASSERT_EQ(std::getenv("TAV_RUVEX_READONLY"), nullptr) << "the read-only folder was not made";
-        GTEST_SKIP() << "run updater/tests/readonly_folder.sh make " << root << " first";
+    if (ruvextest::fileExists(root + "\\install\\INTERNET\\Ruvex.INI"))
+        return root;
+    // Under ctest the folders must be there.
+    EXPECT_EQ(std::getenv("TAV_RUVEX_READONLY"), nullptr) << "the read-only folders were not made";
+    return "";
+}
+
+TEST(RuvexStartup, ReadOnlyFoldersAreRefused)
+{
+    const std::string root = readOnlyFolders();
+    if (root.empty())
+        GTEST_SKIP() << "run updater/tests/readonly_folder.sh make <bin>\\ruvex-readonly first";
+    const struct {
+        const char* installation;
+        const wchar_t* text;
+    } cases[] = {
+        {"install", L"You don't have required writing permissions to TAV folders!\r\nPlease close TAV, restart it "
+                    L"with command \"Run as admininstrator\" by right clicking the program and run the update "
+                    L"again."},
+        {"internet", L"Cannot create lock file"},
+    };
+    for (const auto& c : cases) {
+        const std::string inst = root + "\\" + c.installation;
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(run(inst + "\\INTERNET\\Ruvex.exe", "C=0"), -1) << c.installation;
+        expectOneBox(harness, c.text);
+        EXPECT_FALSE(ruvextest::fileExists(inst + "\\INTERNET\\version.lck"));
+        EXPECT_FALSE(ruvextest::fileExists(inst + "\\is_folder_writable.tmp"));
     }
-    tavtest::ModalUiHarness harness({IDOK});
-    EXPECT_EQ(run(root + "\\INTERNET\\Ruvex.exe", "C=0"), -1);
-    expectOneBox(harness, L"You don't have required writing permissions to TAV folders!\r\nPlease close TAV, "
-                          L"restart it with command \"Run as admininstrator\" by right clicking the program and "
-                          L"run the update again.");
-    EXPECT_FALSE(ruvextest::fileExists(root + "\\INTERNET\\version.lck"));
-    EXPECT_FALSE(ruvextest::fileExists(root + "\\is_folder_writable.tmp"));
 }
 
 TEST(RuvexStartup, LockHeldElsewhereShowsTheTimedMessageForTwoSeconds)
