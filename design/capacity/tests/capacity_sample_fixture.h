@@ -8,6 +8,7 @@
 #include <string.h>
 
 #include "air/air_moist.h"
+#include "beams/nozzle_beam.h"
 #include "capacity/beam_capacity.h"
 #include "coil/coil_prepare.h"
 #include "coil/coil_techdata.h"
@@ -60,6 +61,7 @@ protected:
         coil_prepare_caches_clear();
         beam_techdata_attr1315_clear();
         dsg_tdcache_clear();
+        nozzle_beam_cache_clear();
     }
     void product(const char* code, const char* params, int16_t coil_len)
     {
