@@ -22,6 +22,7 @@ constexpr int kAirflowUnit = 12;
 
 struct Cache {
     bool valid = false;
+    int16_t handle = -1;
     std::string cls, code, params;
     int16_t opcase = 0;
     int result = -1;
@@ -128,10 +129,11 @@ int nozzle_beam_coil_data_of(int16_t handle, const char* cls, const char* code, 
     namespace d = nozzle_beam_detail;
     if (!cls || !code || !params || !data || opcase < COIL_COOLING || opcase > COIL_CHANGEOVER)
         return -1;
-    if (!(d::cache.valid && d::cache.cls == cls && d::cache.code == code && d::cache.params == params &&
+    if (!(d::cache.valid && d::cache.handle == handle && d::cache.cls == cls && d::cache.code == code && d::cache.params == params &&
           d::cache.opcase == opcase)) {
         d::cache.result = d::read(handle, cls, code, params, opcase, &d::cache.data);
         d::cache.valid = true;
+        d::cache.handle = handle;
         d::cache.cls = cls;
         d::cache.code = code;
         d::cache.params = params;
