@@ -12,24 +12,15 @@
 
 namespace {
 
+// Two devices; the stored offsets of mode 2 (1 K cooling, 0.5 K heating).
 std::unique_ptr<ombr_methoddatatype> waterBlock()
 {
-    auto block = std::make_unique<ombr_methoddatatype>();
-    memset(block.get(), 0, sizeof *block);
+    auto block = capacitySampleBlock();
     block->layout.nsupply = 2;
-    block->layout.iih = 2.4f;
     dsg_roomdatatype& r = block->room;
     r.rcs = 2;
-    r.rts = 24.0f;
-    r.rds = 1.0f;
-    r.rrs = 50.0f;
     r.rcw = 2;
-    r.rtw = 21.0f;
     r.rdw = 0.5f;
-    r.rrw = 30.0f;
-    r.rle = 6.0f;
-    r.rwi = 4.0f;
-    r.rhe = 2.7f;
     dsg_devicetype& d = block->beamrows[0];
     d.bcs = 1;
     d.bq1 = 30.0f;

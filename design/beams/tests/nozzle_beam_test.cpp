@@ -108,17 +108,20 @@ TEST_F(NozzleBeamData, CurrentOlderAndMissingDataByCase)
         {"NB1-1", 1, 3, 0, 0.0f, 0.01f, 0.3f, 0.4f, 0.03f, 0.6f, 0.0f, 0.0f, 0.01f, 0.04f},
         {"NB1-1", 2, 3, 0, 0.001f, 0.02f, 0.25f, 0.5f, 0.02f, 0.5f, 1.2f, 0.1f, 0.01f, 0.04f},
         {"NB2-1", 0, 3, 1, 0.1f, 2.0f, 0.0f, 0.7f, 0.0f, 0.0f, 1.5f, 0.2f, 0.03f, 0.12f},
-        {"NB2-1", 1, -1},
-        {"NB2-1", 2, -1},   // changeover needs the heating limits too
-        {"NB3-1", 0, -1},
-        {"NB4-1", 0, -1},
-        {"NONE-1", 0, -1},
     };
+    // Missing data of the case: no heating limits (changeover needs them
+    // too), no coil data, limits running backwards, no product.
+    const struct {
+        const char* code;
+        int16_t opcase;
+    } missing[] = {{"NB2-1", 1}, {"NB2-1", 2}, {"NB3-1", 0}, {"NB4-1", 0}, {"NONE-1", 0}};
+    for (const auto& c : missing) {
+        nozzle_beam_datatype d;
+        EXPECT_EQ(read(c.code, c.opcase, &d), -1) << c.code << " " << c.opcase;
+    }
     for (const Case& c : cases) {
         nozzle_beam_datatype d;
         ASSERT_EQ(read(c.code, c.opcase, &d), c.result) << c.code << " " << c.opcase;
-        if (c.result < 0)
-            continue;
         EXPECT_EQ(d.linear, c.linear) << c.code;
         const float law0 = c.linear ? d.linear_law[0] : d.quadratic[0];
         const float law1 = c.linear ? d.linear_law[1] : d.quadratic[1];

@@ -13,20 +13,7 @@ namespace {
 
 std::unique_ptr<ombr_methoddatatype> newBlock()
 {
-    auto block = std::make_unique<ombr_methoddatatype>();
-    memset(block.get(), 0, sizeof *block);
-    block->layout.nsupply = 1;
-    block->layout.iih = 2.4f;
-    dsg_roomdatatype& r = block->room;
-    r.rts = 24.0f;
-    r.rds = 1.0f;
-    r.rrs = 50.0f;
-    r.rtw = 21.0f;
-    r.rrw = 30.0f;
-    r.rle = 6.0f;
-    r.rwi = 4.0f;
-    r.rhe = 2.7f;
-    return block;
+    return capacitySampleBlock();
 }
 
 // A beam row with the water given as mass flow in its cooling part.
