@@ -2,6 +2,7 @@
 
 #include "air/air_damper_curve.h"
 #include "air/air_flowbuf.h"
+#include "beams/beam_flow_limits.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_zunt.h"
 #include "finder/qpca_finder.h"
@@ -91,6 +92,24 @@ int zunt_split(float qvtotal, float* qvnozzle, float* qvboost)
     if (qvboost)
         *qvboost = boost;
     return rc == 0 ? 0 : -1;
+}
+
+// The AQ positions between which the beam's airflow limits let the nozzles
+// carry their part of qv; the search stays within them. When they cannot be
+// found, or leave nothing of the range, the range stays as it is.
+void narrow_by_limits(int16_t set, float qv, float setting, float* lo, float* hi)
+{
+    const int16_t flags = dsg_st.opcase == 0 ? air_fdb.limits.uss : air_fdb.limits.usw;
+    float a = 0.0f, b = 0.0f;
+    const int rc = set == 0 ? beam_aq_positions(&air_fdb.limits, flags, qv, setting, &a, &b)
+                            : beam_aq_positions2(&air_fdb.limits, flags, qv, setting, &a, &b);
+    if (rc != 0)
+        return;
+    const float low = std::max(*lo, std::min(a, b)), high = std::min(*hi, std::max(a, b));
+    if (low <= high) {
+        *lo = low;
+        *hi = high;
+    }
 }
 
 } // namespace air_point_detail
@@ -198,10 +217,10 @@ int air_aq_opening_search(const char* code, int16_t set, int16_t class_flag, flo
         *iterations = 0;
     if (!code || !qv || !aqpos || !dp)
         return -1;
-    (void)set;
     float lo = 0.0f, hi = 0.0f;
     if (qpbe_get_aqpos_limits(dsg_st.dbh, code, dsg_st.params, &lo, &hi) != 0)
         return -1;
+    pd::narrow_by_limits(set, *qv, setting, &lo, &hi);
     auto fd = std::make_unique<qpca_flowdatatype>();
     float pos = lo, qn = 0.0f, qt = 0.0f, qa = 0.0f;
     bool found = false, came_near = false;

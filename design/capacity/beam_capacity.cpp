@@ -11,6 +11,7 @@
 #include "air/air_moist.h"
 #include "beams/beam_heating_element.h"
 #include "beams/beam_water_dp.h"
+#include "beams/nozzle_beam.h"
 #include "beams/nozzle_table.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
@@ -377,6 +378,45 @@ int16_t heatingElementPath(const Conditions& c, const dsg_valuestype& v, dsg_cap
     return BEAM_CAP_OK;
 }
 
+// The nozzle beams of class 4: the nozzles induce room air by their own
+// law, and the induced air passes the coil.
+int16_t nozzleBeamPath(const Conditions& c, const dsg_valuestype& v, dsg_capacitytype* r)
+{
+    StepAir air;
+    if (!stepAir(c, v, &air) || !(air.total > 0.0) || !(air.nozzle > 0.0) || air.nozzle > air.total + 1e-6)
+        return BEAM_CAP_FAILED;
+    const double qn = air.nozzle / air.devices, q = air.total / air.devices, qo = q - qn;
+    nozzle_beam_datatype data;
+    if (nozzle_beam_coil_data(c.opcase, &data) < 0)
+        return BEAM_CAP_FAILED;
+    const double ratio = nozzle_beam_induction(&data, v.outer_pos, v.qez1);
+    if (!isfinite(ratio) || ratio < 0.0)
+        return BEAM_CAP_FAILED;
+    const double qi = qn * ratio;
+    const double t_coil = qo + qi > 0.0 ? (qo * air.t_supply + qi * c.t_device) / (qo + qi) : c.t_device;
+    const double conductance = data.k * pow(qi, data.e) * qi;
+    double water = 0.0;
+    if (hbn_get_beam_coil_state(dsg_st.params) != 0) {
+        double m = v.massflow / air.devices, outlet = v.outlet, power = 0.0;
+        const int code = nozzle_beam_water(c.opcase, &data, conductance, t_coil, c.t_device, v.inlet,
+                                           v.massflow_given, &m, &outlet, &power);
+        if (code < 0)
+            return BEAM_CAP_FAILED;
+        r->massflow = static_cast<float>(m);
+        if (code == 0) {
+            r->t_water_out[1] = static_cast<float>(outlet);
+            water = power;
+        }
+    }
+    const double t_induced = air_outlet_temperature(c.opcase, qi / 1000.0, air.density, water, kCpAir, c.t_device);
+    r->t_air_out[1] = static_cast<float>(air_mix_temperature(qn / 1000.0, air.t_supply, qi / 1000.0, t_induced));
+    r->group[1].water = static_cast<float>(water);
+    r->group[1].primary =
+        static_cast<float>(air_supply_capacity(c.t_device, c.rh, q, air.t_supply, 0.0, heatingCase(c.opcase)));
+    r->dp = static_cast<float>(beam_water_pressure_drop(r->massflow, dsg_st.beam_coil_len));
+    return BEAM_CAP_OK;
+}
+
 // Two-sided beams: each side takes half of the airflow, the water runs
 // through the first side, then the second.
 int16_t twoHalfPath(const Conditions& c, const dsg_valuestype& values, dsg_capacitytype* r)
@@ -538,10 +578,8 @@ int16_t beam_capacity_calc(int16_t opcase, const dsg_valuestype* values, const d
     const Conditions c = {opcase, layout, t_room, t_device, rh, room_length, room_width, room_height};
     if (opcase == COIL_HEATING && hbn_get_beam_coil_state(dsg_st.params) == 3)
         return heatingElementPath(c, *values, result);
-    // The nozzle beams of class 4 have an induction model of their own that
-    // this library does not hold.
     if (values->class4 || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
-        return BEAM_CAP_FAILED;
+        return nozzleBeamPath(c, *values, result);
     if (values->twosided)
         return twoHalfPath(c, *values, result);
     return plainPath(c, *values, result);

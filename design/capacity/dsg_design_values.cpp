@@ -2,11 +2,13 @@
 // values and the capacity results.
 #include "capacity/dsg_design_values.h"
 
+#include <math.h>
 #include <string.h>
 
 #include <string>
 
 #include "air/air_flowbuf.h"
+#include "air/air_point.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
@@ -55,7 +57,7 @@ struct BeamPart {
     Packed<float> t2, t3, t4, ta, q2;
     Packed<float> primary[3], water[3];    // by airflow case: minimum, normal, boost
     Packed<float> element;                  // heating element, null in the cooling part
-    Packed<float> d1, e1, d2, e2, dp, d3, d4;
+    Packed<float> d1, e1, d2, e2, c3, d3, d4;   // d3: the water pressure drop
     Packed<uint8_t> byte;
     Packed<float> c2, c4, ca;
 };
@@ -313,7 +315,26 @@ void storeBeamResults(ombr_methoddatatype* block, const dsg_valuestype* v, const
     p.t3.set(cap.t_water_out[1]);
     p.t4.set(cap.t_water_out[0]);
     p.ta.set(cap.t_water_out[2]);
-    p.dp.set(cap.dp);
+    p.d3.set(cap.dp);
+}
+
+// The AQ position that gives the minimum airflow per device at the first
+// operating pressure, to a tenth, and the total pressure of its operating
+// point. A search that fails leaves both fields as they were.
+void storeAqSearch(ombr_methoddatatype* block, const dsg_valuestype* v, const BeamPart& p)
+{
+    const int16_t n = beam_layout_devices(&block->layout);
+    const float qm = v->qv_min / n;
+    float pos = 0.0f;
+    if (!(qm > 0.0f) ||
+        qpbe_get_aq_by_qvdp(dsg_st.dbh, dsg_st.code, dsg_st.params, qm, v->oppressure1, v->damper_pos, &pos) != 0)
+        return;
+    pos = floorf(10.0f * pos + 0.5f) / 10.0f;
+    p.c4.set(pos);
+    float setting = v->damper_pos, qv = qm, dp = 0.0f;
+    if (air_flowdata_load(0, -1, v->class4, "", &pos, &setting, kUnset, &block->userlimits) == 0 &&
+        air_point_calc(&qv, &pos, &setting, &dp, nullptr, nullptr) == 0)
+        p.c3.set(dp);
 }
 
 void storeBeam(ombr_methoddatatype* block, dsg_devicetype& row, const dsg_valuestype* v, int16_t case_flag)
@@ -374,6 +395,8 @@ void storeBeam(ombr_methoddatatype* block, dsg_devicetype& row, const dsg_values
     p.flag2.set(heating ? static_cast<int16_t>(dsg_has_water_coil())
                        : static_cast<int16_t>(hbn_get_beam_coil_state(dsg_st.params)));
     storeBeamResults(block, v, p, heating);
+    if (v->aq_search && !zuntPelmo())
+        storeAqSearch(block, v, p);
 }
 
 void storePanel(ombr_methoddatatype* block, int16_t row_index, const dsg_valuestype* v, int16_t case_flag)

@@ -4,19 +4,18 @@
 #include <cmath>
 #include <cstring>
 
+#include "beams/dsg_row_checks.h"
 #include "capacity/dsg_capservice.h"
 #include "capacity/dsg_capservice_tests.h"
+#include "entry/dsg_state.h"
 
 namespace dsg_dlgcore_detail {
 
-int16_t no_search_code_check(const dsg_valuestype*)
+// The design values' two slot counts against the product's search code.
+int16_t core_search_code_check(const dsg_valuestype* values)
 {
-    return 0;
-}
-
-int not_single(void)
-{
-    return 0;
+    return dsg_search_code_check(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params,
+                                 values ? values->split_first : 0, values ? values->split_second : 0);
 }
 
 int core_attr3650(void)
@@ -36,8 +35,8 @@ float magnus_dew_point(float temperature, float humidity)
     return static_cast<float>(237.7 * g / (17.27 - g));
 }
 
-constexpr dsg_dlgcorehooks kDefaults = {no_search_code_check, not_single,       core_attr3650,
-                                        keep_room_dims,       calc_range_flags, magnus_dew_point};
+constexpr dsg_dlgcorehooks kDefaults = {core_search_code_check, dsg_is_layout_single, core_attr3650,
+                                        keep_room_dims,         calc_range_flags,     magnus_dew_point};
 
 } // namespace dsg_dlgcore_detail
 

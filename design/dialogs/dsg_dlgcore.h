@@ -3,8 +3,8 @@
 // the design preparation reads for them, and the core's routines that they
 // call. The routines are reached through hooks so that the dialogs work
 // before the core's own versions are linked in; the defaults are the
-// core's routines where it has them (attribute 3650, the range flags), else
-// the simple answers a product without such data gets.
+// core's routines, except for the plan dimensions, which stay as they are
+// without the block's geometry.
 #pragma once
 
 #include <stdint.h>
@@ -38,7 +38,8 @@ void dsg_layoutinputs_clear(void);
 // Routines of the design core the dialogs call.
 typedef struct dsg_dlgcorehooks {
     // Search-code check of the current product against the design values'
-    // lengths (2 when both match the search code).
+    // two slot counts (the adjustment split's parts; 2 when both match the
+    // search code).
     int16_t (*search_code_check)(const dsg_valuestype* values);
     // 1 when the product's panel layout says one device.
     int (*is_layout_single)(void);

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "varbuf/qa_params.h"
+#include "beams/nozzle_beam.h"
 #include "beams/nozzle_table.h"
 #include "beams/qpbe_code.h"
 #include "dialogs/dsg_numeric.h"
@@ -266,6 +267,13 @@ int jet_outlet_fill(int16_t database, const loc_roomtype* room, const loc_device
     }
     if (rec.n3656 > 0 && jet_geometry(rec.a3656, o) != 0)
         return -1;
+    nozzle_beam_datatype nozzles;
+    if (device->category == 90 &&
+        nozzle_beam_coil_data_of(database, cls, o->code, partext, dsg_st.opcase, &nozzles) >= 0) {
+        const double ratio = nozzle_beam_induction(&nozzles, device->geo_setting, device->side_first);
+        for (double& induction : o->induction)
+            induction = ratio;
+    }
     if (o->kind == 6 && o->geo_kind == 5) {
         const float def = jofFloat(rec.a3656, 12);
         for (int i = 0; i < o->jet_count && i < JET_MAX_JETS; ++i)

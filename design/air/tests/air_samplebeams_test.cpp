@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -87,4 +88,57 @@ TEST_F(AirSampleBeams, SeriesBeamSplitsItsAirflow)
     ASSERT_EQ(air_zunt_dptotmin(40.0f, &min_total), 0);
     EXPECT_FLOAT_EQ(min_static, dpst);
     EXPECT_GE(min_total, min_static);
+}
+
+TEST_F(AirSampleBeams, TheAirflowLimitsBoundTheSearch)
+{
+    // The AQ positions at which the nozzles carry the user's minimum and
+    // maximum airflow of the total bound the search.
+    const float wanted = total_at(37.0f, 60.0f);
+    struct Case {
+        float uq1, uq2;
+    };
+    // The nozzles' part of it at 37 %: less through them opens the AQ
+    // further, more closes it.
+    char text[DSG_PARAMS_SIZE];
+    std::strcpy(text, kAqText);
+    ASSERT_EQ(dsg_params_add_tags(text, DSG_PARAMS_SIZE, 37.0f, -999.0f, -999.0f, 0), 0);
+    float qn = 0.0f, qaq = 0.0f;
+    ASSERT_EQ(qpbe_get_devided_airflows(sampleHandle(), kAqCode, text, 37.0f, wanted, &qn, &qaq), 0);
+    const Case cases[] = {{1.0f, wanted}, {qn * 0.9f, qn * 1.1f}, {qn * 0.6f, qn * 0.85f}, {qn * 1.1f, qn * 1.3f}};
+    int outside = 0, reached = 0;
+    for (const Case& c : cases) {
+        std::memset(&air_fdb.limits, 0, sizeof air_fdb.limits);
+        air_fdb.limits.uss = 0x02;
+        air_fdb.limits.uq1 = c.uq1;
+        air_fdb.limits.uq2 = c.uq2;
+        float lo = 0.0f, hi = 0.0f, a = 0.0f, b = 0.0f, qa = 0.0f;
+        ASSERT_EQ(qpbe_get_aqpos_limits(sampleHandle(), kAqCode, kAqText, &lo, &hi), 0);
+        // Limits out of reach for the airflow leave the range as it is.
+        const bool reach =
+            qpbe_get_aq_adjustment(sampleHandle(), kAqCode, kAqText, wanted, std::min(c.uq2, wanted), &a, &qa) == 0 &&
+            qpbe_get_aq_adjustment(sampleHandle(), kAqCode, kAqText, wanted, c.uq1, &b, &qa) == 0;
+        reached += reach ? 1 : 0;
+        const float from = reach ? std::max(lo, std::min(a, b)) : lo;
+        const float to = reach ? std::min(hi, std::max(a, b)) : hi;
+        SCOPED_TRACE(testing::Message() << c.uq1 << " " << c.uq2 << ": " << from << " " << to);
+        float qv = wanted, aqpos = -1.0f, dp = 0.0f;
+        int iterations = 0;
+        const int rc = air_aq_opening_search(kAqCode, 0, 0, &qv, 60.0f, -999.0f, &aqpos, -999.0f, &dp, &iterations);
+        if (from <= 37.0f && 37.0f <= to) {
+            ASSERT_EQ(rc, 0) << c.uq1;
+            EXPECT_NEAR(aqpos, 37.0f, 1.0f);
+        } else {
+            ++outside;
+            // Not the position the unbounded search finds.
+            if (rc == 0) {
+                EXPECT_GE(aqpos, from - 0.05f) << c.uq1;
+                EXPECT_LE(aqpos, to + 0.05f) << c.uq1;
+                EXPECT_GT(std::fabs(aqpos - 37.0f), 0.5f) << c.uq1;
+            }
+        }
+    }
+    EXPECT_GT(outside, 0) << "a case whose limits leave 37 % out";
+    EXPECT_LT(reached, 4) << "a case whose limits are out of reach";
+    std::memset(&air_fdb.limits, 0, sizeof air_fdb.limits);
 }

@@ -318,3 +318,120 @@ TEST_F(CapacitySample, WaterPressureDropOfTheSolvedMassFlow)
     // 3605 of the sample beam: (0.8 x L + 400) x 1000 x m^1.75.
     EXPECT_NEAR(r.dp, (0.8 * 2250.0 + 400.0) * 1000.0 * pow(r.massflow, 1.75), r.dp * 1e-5);
 }
+
+namespace {
+
+// The sample nozzle beam JOK (class 4, read under MEZ): induction law
+// 0.02 x + 3, k1 1, k2 0.5, k 0.02, e 0.5, water-flow law 1.0 m^0.1; cooling
+// flows 0.02 to 0.15 kg/s, heating 0.01 to 0.04.
+struct JokExpect {
+    double qi, conductance;
+};
+
+JokExpect jokInduction(double qn, double x, int qez)
+{
+    const int n = static_cast<int>(floor(qez * 2.0 / 100.0 + 0.5));
+    const double qi = qn * (0.02 * x + 3.0) * ((3 - n) * 1.0 + 0.5);
+    return {qi, 0.02 * pow(qi, 0.5) * qi};
+}
+
+} // namespace
+
+class JokCapacity : public CapacitySample {
+protected:
+    void SetUp() override
+    {
+        CapacitySample::SetUp();
+        dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+        strcpy(dsg_st.tdclass, "MEZ");
+        product("JOK-1200", "", 1200);
+        values.class4 = 1;
+        values.outer_pos = 5.0f;
+        values.qez1 = 50;
+        values.qv1 = 40.0f;
+        values.supply1 = 16.0f;
+        layout.nsupply = 2;
+        values.massflow = 0.1f;   // 0.05 kg/s per device
+    }
+};
+
+TEST_F(JokCapacity, CoolingByMassFlowBalancesTheInducedAir)
+{
+    dsg_capacitytype r;
+    ASSERT_EQ(calc(COIL_COOLING, &r), 0);
+    const JokExpect e = jokInduction(20.0, 5.0, 50);
+    const double m = 0.05, inlet = 14.0;
+    EXPECT_NEAR(r.massflow, m, 1e-7);
+    const double t = r.t_water_out[1];
+    ASSERT_GT(t, inlet);
+    ASSERT_LT(t, 2.0 * 25.0 - inlet);
+    // The model's own heat at the outlet found, and the balance within the
+    // search's tolerance (0.0005 kg/s or a bracket of 0.1 K).
+    const double p = (25.0 - (inlet + t) / 2.0) * e.conductance * pow(m, 0.1);
+    EXPECT_NEAR(r.group[1].water, p, 1e-3 * p);
+    const double implied = p / ((t - inlet) * 4187.0);
+    const double p_near = (25.0 - (inlet + t - 0.1) / 2.0) * e.conductance * pow(m, 0.1);
+    EXPECT_TRUE(fabs(implied - m) < 0.0005 || p_near / ((t - 0.1 - inlet) * 4187.0) > m) << implied;
+    // The induced air gives up the water's heat, then mixes with the nozzle air.
+    const double rho = air_density(0.0, 25.0, 50.0);
+    const double t_induced = 25.0 - p / (e.qi / 1000.0 * rho * 1005.0);
+    const double t_mix = (20.0 * 16.0 + e.qi * t_induced) / (20.0 + e.qi);
+    EXPECT_NEAR(r.t_air_out[1], t_mix, 1e-3);
+    EXPECT_NEAR(r.group[1].primary, air_supply_capacity(25.0, 50.0, 20.0, 16.0, 0.0, 0), 1e-3);
+}
+
+TEST_F(JokCapacity, ChangeoverHeatingBracketsTheOutlet)
+{
+    values.inlet = 45.0f;
+    values.supply1 = 30.0f;
+    dsg_capacitytype r;
+    ASSERT_EQ(calc(COIL_CHANGEOVER, &r, 22.0), 0);
+    EXPECT_GE(r.t_water_out[1], 22.0f);
+    EXPECT_LE(r.t_water_out[1], 45.0f);
+    EXPECT_GT(r.group[1].water, 0.0f);
+    EXPECT_GT(r.t_air_out[1], 22.0f);
+    // An inlet below the device temperature: no heat, the outlet at the inlet.
+    values.inlet = 20.0f;
+    ASSERT_EQ(calc(COIL_CHANGEOVER, &r, 22.0), 0);
+    EXPECT_FLOAT_EQ(r.t_water_out[1], 20.0f);
+    EXPECT_EQ(r.group[1].water, 0.0f);
+    // Heating proper reads 3689, which the sample does not hold.
+    values.inlet = 45.0f;
+    EXPECT_EQ(calc(COIL_HEATING, &r, 22.0), BEAM_CAP_FAILED);
+}
+
+TEST_F(JokCapacity, TemperaturesGivenMeetTheImpliedFlow)
+{
+    values.massflow_given = 0;
+    values.outlet = 16.0f;
+    dsg_capacitytype r;
+    ASSERT_EQ(calc(COIL_COOLING, &r), 0);
+    const JokExpect e = jokInduction(20.0, 5.0, 50);
+    const double m = r.massflow;
+    ASSERT_GE(m, 0.02);
+    ASSERT_LE(m, 0.15);
+    const double p = (25.0 - 15.0) * e.conductance * pow(m, 0.1);
+    EXPECT_NEAR(p / (2.0 * 4187.0), m, 0.0005);
+    EXPECT_NEAR(r.group[1].water, p, 1e-3 * p);
+}
+
+TEST_F(JokCapacity, BadInputFailsWithoutNan)
+{
+    dsg_capacitytype r;
+    values.qv1 = 0.0f;
+    EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
+    values.qv1 = -5.0f;
+    EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
+    values.qv1 = 40.0f;
+    values.massflow = 0.0f;
+    EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
+    // Without a coil only the air side is computed.
+    product("JOK-1200", "TC=N", 1200);
+    ASSERT_EQ(calc(COIL_COOLING, &r), 0);
+    EXPECT_EQ(r.group[1].water, 0.0f);
+    EXPECT_NEAR(r.t_air_out[1], (20.0 * 16.0 + jokInduction(20.0, 5.0, 50).qi * 25.0) /
+                                    (20.0 + jokInduction(20.0, 5.0, 50).qi), 1e-3);
+    product("JOK-NONE", "", 1200);
+    strcpy(dsg_st.tdclass, "NEJ");
+    EXPECT_EQ(calc(COIL_COOLING, &r), BEAM_CAP_FAILED);
+}

@@ -7,12 +7,16 @@
 
 #include <string.h>
 
+#include <memory>
+
 #include "air/air_moist.h"
+#include "beams/nozzle_beam.h"
 #include "capacity/beam_capacity.h"
 #include "coil/coil_prepare.h"
 #include "coil/coil_techdata.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "ombr_methoddata.h"
 #include "readers/dsg_tdcache.h"
 #include "tavqtd_test_support.h"
 
@@ -60,6 +64,7 @@ protected:
         coil_prepare_caches_clear();
         beam_techdata_attr1315_clear();
         dsg_tdcache_clear();
+        nozzle_beam_cache_clear();
     }
     void product(const char* code, const char* params, int16_t coil_len)
     {
@@ -76,3 +81,23 @@ protected:
     dsg_valuestype values;
     dsg_layouttype layout;
 };
+
+// A call block with one supply device and a room of 6 x 4 x 2.7 m at 24 degC
+// and 50 % in cooling, 21 degC and 30 % in heating.
+inline std::unique_ptr<ombr_methoddatatype> capacitySampleBlock()
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    memset(block.get(), 0, sizeof *block);
+    block->layout.nsupply = 1;
+    block->layout.iih = 2.4f;
+    dsg_roomdatatype& r = block->room;
+    r.rts = 24.0f;
+    r.rds = 1.0f;
+    r.rrs = 50.0f;
+    r.rtw = 21.0f;
+    r.rrw = 30.0f;
+    r.rle = 6.0f;
+    r.rwi = 4.0f;
+    r.rhe = 2.7f;
+    return block;
+}

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "beams/qpbe_airflow.h"
 #include "capacity/dsg_design_values.h"
 #include "capacity_sample_fixture.h"
 #include "records/qpca_flowdata.h"
@@ -13,20 +14,7 @@ namespace {
 
 std::unique_ptr<ombr_methoddatatype> newBlock()
 {
-    auto block = std::make_unique<ombr_methoddatatype>();
-    memset(block.get(), 0, sizeof *block);
-    block->layout.nsupply = 1;
-    block->layout.iih = 2.4f;
-    dsg_roomdatatype& r = block->room;
-    r.rts = 24.0f;
-    r.rds = 1.0f;
-    r.rrs = 50.0f;
-    r.rtw = 21.0f;
-    r.rrw = 30.0f;
-    r.rle = 6.0f;
-    r.rwi = 4.0f;
-    r.rhe = 2.7f;
-    return block;
+    return capacitySampleBlock();
 }
 
 // A beam row with the water given as mass flow in its cooling part.
@@ -278,5 +266,43 @@ TEST_F(VojAttribute, EachParameterTextItsOwnValues)
         EXPECT_EQ(beam_techdata_attr1315(handle(), "VJ/X", c.text, &slope, &offset), c.found) << c.text;
         EXPECT_FLOAT_EQ(slope, c.slope) << c.text;
         EXPECT_FLOAT_EQ(offset, c.offset) << c.text;
+    }
+}
+
+TEST_F(CapacitySample, StoreWritesTheWaterDropAndTheAqSearch)
+{
+    // The AQ beam in heating with the AQ search flag: the position for the
+    // minimum airflow per device at the first operating pressure, to a
+    // tenth, into BC8, its operating point's total pressure into BC7; the
+    // water pressure drop into BD7.
+    product("JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 2250);
+    dsg_st.opcase = 1;
+    auto block = newBlock();
+    block->layout.nsupply = 2;
+    dsg_devicetype& d = block->beamrows[0];
+    d.bc8 = -5.0f;
+    d.bc7 = -5.0f;
+    values.inlet = 45.0f;
+    values.massflow = 0.06f;
+    values.qv1 = 60.0f;
+    values.supply1 = 30.0f;
+    values.aq_search = 1;
+    values.qv_min = 24.0f;   // 12 l/s per device
+    values.oppressure1 = 5.0f;
+    ASSERT_EQ(dsg_design_values_store(block.get(), &values, 1), 0);
+    float pos = 0.0f;
+    ASSERT_EQ(qpbe_get_aq_by_qvdp(dsg_st.dbh, dsg_st.code, dsg_st.params, 12.0f, 5.0f, DSG_VALUES_UNSET, &pos), 0);
+    EXPECT_FLOAT_EQ(+d.bc8, floorf(10.0f * pos + 0.5f) / 10.0f);
+    EXPECT_GT(+d.bc7, 0.0f);
+    EXPECT_NEAR(+d.bd7, beam_water_pressure_drop(+d.bq6 / 2.0, 2250), 1e-3);
+    EXPECT_GT(+d.bd7, 0.0f);
+    // Without the flag, or with a minimum it cannot give, both stay.
+    for (float qv_min : {24.0f, 0.0f}) {
+        d.bc8 = d.bc7 = -5.0f;
+        values.aq_search = qv_min > 0.0f ? 0 : 1;
+        values.qv_min = qv_min;
+        ASSERT_EQ(dsg_design_values_store(block.get(), &values, 1), 0);
+        EXPECT_EQ(+d.bc8, -5.0f);
+        EXPECT_EQ(+d.bc7, -5.0f);
     }
 }

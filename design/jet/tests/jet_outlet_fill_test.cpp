@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "beams/nozzle_beam.h"
 #include "beams/tests/nozzle_test_rows.h"
 #include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
@@ -373,4 +374,43 @@ TEST_F(JetOutletFillSample, ActiveBeamSlotsAndInducedAir)
         EXPECT_LE(o.induction[i], 4.5) << i;
         EXPECT_NEAR(o.qv0[i], 0.03 * 2.4 / 4.8 * o.induction[i], 1e-9) << "half the air each, with the induced air";
     }
+}
+
+TEST_F(JetOutletFillSample, NozzleBeamOfCategory90TakesItsInduction)
+{
+    // The sample nozzle beam JOK: its outlet data give an induction of 3; in
+    // a case with coil data the older model's ratio replaces it, at the
+    // geometry setting and the first end setting.
+    nozzle_table_release(0);
+    nozzle_beam_cache_clear();
+    loc_devicetype d;
+    std::memset(&d, 0, sizeof d);
+    d.id = 2;
+    d.category = 90;
+    d.jet_count = 1;
+    d.qv = 20.0f;
+    d.tlo_value = -999.0f;
+    d.supply_temp = 16.0f;
+    d.unit_length = 1200.0f;
+    d.install_mm = 2700.0f;
+    d.geo_setting = 5.0f;
+    d.side_first = 50;
+    std::strcpy(d.tdclass, "MEZ");
+    std::strcpy(d.code, "JOK-1200");
+    struct Case {
+        int16_t opcase;
+        int16_t category;
+        double induction;
+    };
+    // (0.02 x 5 + 3) x ((3 - 1) x 1 + 0.5); heating proper has no 3689.
+    const Case cases[] = {{0, 90, 3.1 * 2.5}, {2, 90, 3.1 * 2.5}, {1, 90, 3.0}, {0, 40, 3.0}};
+    for (const Case& c : cases) {
+        dsg_st.opcase = c.opcase;
+        d.category = c.category;
+        jet_outlettype o;
+        ASSERT_EQ(jet_outlet_fill(sampleHandle(), &room_, &d, &o), 0) << c.opcase;
+        EXPECT_NEAR(o.induction[0], c.induction, 1e-5) << c.opcase << " " << c.category;
+        EXPECT_NEAR(o.qv0[0], 0.02 * c.induction, 1e-6) << c.opcase;
+    }
+    nozzle_beam_cache_clear();
 }
