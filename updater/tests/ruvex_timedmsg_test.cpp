@@ -14,6 +14,16 @@ TEST(RuvexTimedMessage, CentredAtTheCursorAndEndedByEscape)
 {
     gwinit(GetModuleHandleW(nullptr));
     ASSERT_TRUE(SetCursorPos(600, 500));
+    // Wine moves the X pointer asynchronously: the first move of a fresh
+    // process can be overtaken by the pointer's old place, so wait until the
+    // cursor is where the test put it.
+    POINT cursor{};
+    for (int i = 0; i < 50 && !(GetCursorPos(&cursor) && cursor.x == 600 && cursor.y == 500); ++i) {
+        Sleep(20);
+        SetCursorPos(600, 500);
+    }
+    ASSERT_EQ(cursor.x, 600);
+    ASSERT_EQ(cursor.y, 500);
     tavtest::ModalUiHarness harness({tavtest::ModalUiHarness::kWatchOnly});
     RECT place{};
     harness.setOnShow([&](HWND dlg) {
