@@ -524,14 +524,6 @@ void recalc(HWND dlg)
     dsgdlg_beam_update_results(dlg, 0, 2);
 }
 
-// Set limits (ETO): the user limits dialog; OK, also after Reset,
-// recalculates.
-void set_limits(HWND dlg)
-{
-    if (eto_user_limits_dlg(dlg, &st().userlimits) == 0)
-        dsgdlg_beam_update_results(dlg, 0, 2);
-}
-
 
 void slider_moved(HWND dlg, HWND slider)
 {
@@ -664,7 +656,7 @@ void command(HWND dlg, int id, int code)
             refresh_preview(dlg, 0);
         return;
     case kSetLimits:
-        set_limits(dlg);
+        dsgdlg_beam_set_limits(dlg);
         dsgdlg_beam_title(dlg);
         return;
     case kJetCalc:

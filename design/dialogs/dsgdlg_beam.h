@@ -97,6 +97,10 @@ void dsgdlg_beam_water_mode_switch(HWND dialog);
 // cooling, up otherwise.
 float dsgdlg_beam_round_outlet(float outlet, float massflow, float lowest, float highest, int heating);
 void dsgdlg_beam_title(HWND dialog);
+// Set limits (ETO): pre-fills the limits the user has not switched on from
+// the product, runs the user limits dialog and recalculates after its OK
+// (Reset included).
+void dsgdlg_beam_set_limits(HWND dialog);
 // Parts of dialog 201 that the two-chamber dialog 204 shares: the texts,
 // the main page, the combos, the tab pages, the preview, the commands
 // (an id and notification code of WM_COMMAND) and the sliders.

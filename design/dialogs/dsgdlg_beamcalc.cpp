@@ -47,6 +47,7 @@ enum {
     kTotalPower = 158,
     kJetCalc = 241,
     kNearCeiling = 516,
+    kMinAirflow = 180,
 };
 
 dsgdlg_statetype& st()
@@ -328,6 +329,25 @@ int search_custom_nozzle(HWND dlg, int n, float lo, float hi)
     return 0;
 }
 
+// The minimum total airflow of the option, when switched on: it must be
+// reachable by the AQ opening at the total pressure drop. 0 or the field.
+int read_min_airflow(HWND dlg, int level)
+{
+    dsgdlg_beamtype& b = dsgdlg_beam;
+    dsg_valuestype& v = st().values;
+    if (!b.min_airflow_option || !v.aq_search)
+        return 0;
+    if (read_unit(dlg, 126, kMinAirflow, kAirflowUnit, &v.qv_min, 1.0f, 99999.0f, level) != 0)
+        return kMinAirflow;
+    const int n = devices();
+    float aqpos = 0.0f;
+    if (n < 1 || dsgdlg_beam_calls.aq_for_airflow(v.qv_min / n, v.oppressure1, v.inner_pos, &aqpos) != 0) {
+        message(dlg, 20410, "#AQ opening can't be found for given min airflow rate");
+        return kMinAirflow;
+    }
+    return 0;
+}
+
 void show_drop(HWND dlg)
 {
     const dsg_valuestype& v = st().values;
@@ -577,6 +597,8 @@ int dsgdlg_beam_read_inputs(HWND dialog, int argument)
         return refused;
     if (const int blamed = dsgdlg_beam_airflow_search(dialog))
         return blamed;
+    if (const int refused = read_min_airflow(dialog, level))
+        return refused;
     if (variable != 2) {
         float lowest = 0.0f, highest = 0.0f;
         dsgdlg_supply_temp_range(&s, case_flags(), &lowest, &highest);

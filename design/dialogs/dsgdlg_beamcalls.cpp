@@ -103,11 +103,16 @@ int person_dlg_pending(HWND, dsg_persontype*, int)
     return -1;
 }
 
+int aq_for_airflow_core(float airflow, float dp, float opening, float* aqpos)
+{
+    return qpbe_get_aq_by_qvdp(dsg_st.dbh, dsg_st.code, dsg_st.params, airflow, dp, opening, aqpos) == 0 ? 0 : -1;
+}
+
 constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
     point_core,         sound_core,         beam_capacity_calc,    beam_design_row_check, device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
     beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
-    person_dlg_pending};
+    person_dlg_pending, aq_for_airflow_core};
 
 } // namespace dsgdlg_beamcalls_detail
 

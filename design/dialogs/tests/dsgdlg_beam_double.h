@@ -37,6 +37,9 @@ struct Beam {
     int capacityCalls = 0;
     float outletOut = 16.27f;
     double lastHeight = 0.0;
+    int aqForAirflowResult = 0;
+    float lastMinPerDevice = 0.0f;
+    float waterDropPa = 5000.0f;
 };
 inline Beam g_beam;
 
@@ -74,7 +77,7 @@ inline int16_t beamCapacity(int16_t, const dsg_valuestype* v, const dsg_layoutty
     r->group[1].water = static_cast<float>(30.0 * (room - v->inlet));
     r->massflow = v->massflow_given ? v->massflow / n : 0.05f;
     r->t_water_out[1] = g_beam.outletOut;
-    r->dp = 5000.0f;
+    r->dp = g_beam.waterDropPa;
     r->t_air_out[1] = 20.0f;
     return g_beam.capacityResult;
 }
@@ -143,6 +146,12 @@ inline int beamPerson(HWND, dsg_persontype*, int)
 {
     return -1;
 }
+inline int beamAqForAirflow(float q, float, float, float* aqpos)
+{
+    g_beam.lastMinPerDevice = q;
+    *aqpos = 2.0f;
+    return g_beam.aqForAirflowResult;
+}
 
 // The dialog state of a 8 x 5 x 3 m room with two by two beams and the
 // analytic beam behind the seam.
@@ -162,7 +171,7 @@ protected:
         dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
                              beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
                              beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
-                             beamPerson};
+                             beamPerson,    beamAqForAirflow};
         dsgdlg_statetype& s = dsgdlg_state;
         dsgdlg_state_clear(&s);
         s.room.rle = 8.0f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dsg_test_packed.h"
 #include "dsgdlg_beam_double.h"
@@ -402,6 +404,138 @@ TEST_F(DsgDlgBeam, WaterSwitchRoundsTheOutletAndKeepsLimitResults)
             d.cancel();
         });
         open();
+    }
+}
+
+TEST_F(DsgDlgBeam, MinimumAirflowMustBeReachableByTheAqOpening)
+{
+    const struct {
+        const wchar_t* typed;
+        int aqResult;
+        const wchar_t* status;   // null: a range refusal
+    } cases[] = {
+        {L"40", 0, L"*OK*"},
+        {L"40", -1, L"#AQ opening can't be found for given min airflow rate"},
+        {L"0.5", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        g_beam = Beam{};
+        g_beam.hasAq = 1;
+        g_beam.aqForAirflowResult = c.aqResult;
+        state().values.aq_search = 1;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            ASSERT_TRUE(d.exists(180));
+            EXPECT_TRUE(d.enabled(180));
+            d.set(180, c.typed);
+            d.timer();
+            if (c.status != nullptr)
+                EXPECT_EQ(d.status(), c.status) << c.typed << " " << c.aqResult;
+            else
+                EXPECT_NE(d.status(), L"*OK*") << c.typed;
+            if (c.aqResult == 0 && c.status != nullptr) {
+                EXPECT_FLOAT_EQ(g_beam.lastMinPerDevice, 10.0f);
+                d.ok();
+                return;
+            }
+            d.ok();
+            EXPECT_TRUE(d.open());
+            EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 180)) << c.typed << " " << c.aqResult;
+            d.cancel();
+        });
+        EXPECT_EQ(open(), c.aqResult == 0 && c.status != nullptr ? 0 : -1) << c.typed << " " << c.aqResult;
+    }
+    EXPECT_EQ(copied(state().values.qv_min), 40.0f);
+}
+
+TEST_F(DsgDlgBeam, WaterPressureDropOverFifteenKilopascalsWarnsForPassiveBeams)
+{
+    const struct {
+        uint8_t category40;
+        float dropPa;
+        bool warns;
+    } cases[] = {{1, 15020.0f, true}, {1, 15000.0f, false}, {0, 15020.0f, false}};
+    for (const auto& c : cases) {
+        g_beam = Beam{};
+        g_beam.waterDropPa = c.dropPa;
+        state().values.category40 = c.category40;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.timer();
+            EXPECT_EQ(d.status(), c.warns ? L"#Water side pressure drop > 15 kPa" : L"*OK*")
+                << int(c.category40) << " " << c.dropPa;
+            d.cancel();
+        });
+        open();
+    }
+}
+
+TEST_F(DsgDlgBeam, SetLimitsPrefillsTheLimitsThatAreOff)
+{
+    dsg_st.eto_beam = 1;
+    const struct {
+        int16_t flags;
+        float massflowLow, airflowLow;
+    } cases[] = {{0, 0.01f, 10.0f}, {0x10 | 0x02, 0.03f, 12.0f}};
+    for (const auto& c : cases) {
+        dsg_userlimitstype& u = state().userlimits;
+        u = dsg_userlimitstype{};
+        u.uss = c.flags;
+        if (c.flags != 0) {
+            u.um1 = 0.03f;
+            u.um2 = 0.09f;
+            u.uq1 = 12.0f;
+            u.uq2 = 55.0f;
+        }
+        float supply[2] = {};
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            supply[0] = state().supply_range[0];
+            supply[1] = state().supply_range[1];
+            d.click(240);
+            d.cancel();
+        });
+        driver.then([](DialogDriver& d) { d.cancel(); });
+        open();
+        EXPECT_EQ(copied(u.um1), c.massflowLow) << c.flags;
+        EXPECT_EQ(copied(u.ut1), 14.0f) << c.flags;
+        EXPECT_EQ(copied(u.ut2), 18.0f) << c.flags;
+        EXPECT_EQ(copied(u.uc1), 0.0f) << c.flags;
+        EXPECT_EQ(copied(u.uc2), 99999.0f) << c.flags;
+        EXPECT_EQ(copied(u.uq1), c.airflowLow) << c.flags;
+        EXPECT_EQ(copied(u.ut5), supply[0]) << c.flags;
+        EXPECT_EQ(copied(u.ut6), supply[1]) << c.flags;
+        EXPECT_EQ(copied(u.uw1), 0.0f) << "the other case is left alone";
+    }
+}
+
+TEST_F(DsgDlgBeam, CancelThroughTheDispatcherLeavesStateAndBlock)
+{
+    for (int16_t eto : {0, 1}) {
+        dsg_st.eto_beam = eto;
+        auto block = std::make_unique<ombr_methoddatatype>();
+        block->room = state().room;
+        block->userlimits = state().userlimits;
+        dsg_valuestype values = state().values;
+        dsg_layouttype layout = state().layout;
+        const dsg_valuestype keptValues = values;
+        const dsg_layouttype keptLayout = layout;
+        const std::vector<uint8_t> keptBlock(reinterpret_cast<const uint8_t*>(block.get()),
+                                             reinterpret_cast<const uint8_t*>(block.get()) + sizeof *block);
+        DialogDriver driver;
+        driver.then([](DialogDriver& d) {
+            d.set(101, L"150");
+            d.set(502, L"Office");
+            d.set(510, L"25");
+            d.check(122);
+            d.select(DSGDLG_COLUMNS_ID, 0);
+            d.timer();
+            d.cancel();
+        });
+        EXPECT_EQ(dsgdlg_open(&values, &layout, block.get()), -1) << eto;
+        EXPECT_EQ(std::memcmp(&keptValues, &values, sizeof values), 0) << eto;
+        EXPECT_EQ(std::memcmp(&keptLayout, &layout, sizeof layout), 0) << eto;
+        EXPECT_EQ(std::memcmp(keptBlock.data(), block.get(), sizeof *block), 0) << eto;
     }
 }
 
