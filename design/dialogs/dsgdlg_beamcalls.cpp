@@ -31,9 +31,17 @@ int sound_core(float airflow, float dp, float* lpa, float* nr, float* nc)
     return air_sound_calc(airflow, dp, lpa, nr, nc, &lw) == 0 ? 0 : -1;
 }
 
+// The user's airflow limits replace the product's range only when the
+// current case has them switched on.
+int16_t range_flags(const dsg_userlimitstype* limits)
+{
+    const int16_t flags = limits == nullptr ? 0 : dsg_st.opcase == 0 ? limits->uss : limits->usw;
+    return static_cast<int16_t>(flags & 2 ? DSG_RANGE_USER : 0);
+}
+
 void device_range_core(const dsg_userlimitstype* limits, float* lowest, float* highest)
 {
-    beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, DSG_RANGE_USER);
+    beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, range_flags(limits));
 }
 
 void row_range_core(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits, float* lowest,

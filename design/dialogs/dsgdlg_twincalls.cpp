@@ -25,9 +25,17 @@ int twin_sound_core(float airflow1, float dp1, float airflow2, float dp2, float*
     return air_sound_calc_two(airflow1, dp1, airflow2, dp2, lpa, nr, nc, &lw) == 0 ? 0 : -1;
 }
 
+// The user's airflow limits replace the product's range only when the
+// current case has them switched on.
+int16_t twin_range_flags(const dsg_userlimitstype* limits)
+{
+    const int16_t flags = limits == nullptr ? 0 : dsg_st.opcase == 0 ? limits->uss : limits->usw;
+    return static_cast<int16_t>(flags & 2 ? DSG_RANGE_USER : 0);
+}
+
 void twin_device_range_core(const dsg_userlimitstype* limits, float* lowest, float* highest)
 {
-    beam_airflow_range_by_length_alt(dsg_st.accessory_code, lowest, highest, limits, DSG_RANGE_USER);
+    beam_airflow_range_by_length_alt(dsg_st.accessory_code, lowest, highest, limits, twin_range_flags(limits));
 }
 
 void twin_row_range_core(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits,
