@@ -924,23 +924,23 @@ void dsgdlg_beam_enable_controls(HWND dialog)
     gwdlg_enable(dialog, kOpening, b.opening_adjustable && (mode != 3 || b.has_aq));
 }
 
-INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     using namespace dsgdlg_beam_detail;
     dsgdlg_beamtype& b = dsgdlg_beam;
     switch (msg) {
     case WM_INITDIALOG: {
         DsgDlgBusy busy(b.busy);
-        init(dialog);
+        hooks->init(dialog);
         return TRUE;
     }
     case WM_COMMAND: {
         DsgDlgBusy busy(b.busy);
         if (!busy)
             return TRUE;
-        command(dialog, LOWORD(wp), HIWORD(wp));
+        hooks->command(dialog, LOWORD(wp), HIWORD(wp));
         if (IsWindow(dialog) && IsWindowVisible(dialog))
-            dsgdlg_beam_enable_controls(dialog);
+            hooks->enable(dialog);
         return TRUE;
     }
     case WM_TIMER: {
@@ -984,6 +984,13 @@ INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp
     default:
         return FALSE;
     }
+}
+
+INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+{
+    static const dsgdlg_beamhookstype hooks = {dsgdlg_beam_detail::init, dsgdlg_beam_detail::command,
+                                               dsgdlg_beam_enable_controls};
+    return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
 }
 
 void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)

@@ -72,6 +72,15 @@ int dsgdlg_beam_finish(dsgdlg_statetype* state, INT_PTR result);
 int dsgdlg_beam_dlg_open(dsgdlg_statetype* state, HWND owner);
 int16_t dsgdlg_beam_opener(dsgdlg_statetype* state, HWND owner);
 INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+// The message handling the beam dialogs share (busy flag, timer 10,
+// sliders, tab pages), with each dialog's initialisation, commands (id and
+// notification code) and enabling.
+typedef struct dsgdlg_beamhookstype {
+    void (*init)(HWND dialog);
+    void (*command)(HWND dialog, int id, int code);
+    void (*enable)(HWND dialog);
+} dsgdlg_beamhookstype;
+INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
 // Recalculates: optimize variable 1 to 4 runs that optimisation, 0 a plain
 // recalculation; level 1 at opening, 2 otherwise. 0, or -1.
@@ -128,11 +137,12 @@ void dsgdlg_beam_close_band(HWND dialog, int gap, int extra);
 // zone height and wall distance): 0 with the sizes, or the refused control.
 int dsgdlg_beam_read_room_sizes(HWND dialog, int level, float sizes[5]);
 void dsgdlg_beam_store_room_sizes(const float sizes[5]);
-// The reading steps around the calculation-mode inputs: the layout before
-// them, and after the supply air the velocity level, the induction, the
-// water data (variable: the optimisation variable whose input is skipped)
-// and the installation height. 0 or the refused control.
-void dsgdlg_beam_read_layout(HWND dialog);
+// The reading steps around the calculation-mode inputs: before them the
+// room page (read by the dialog's room_page) and the layout, and after the
+// supply air the velocity level, the induction, the water data (variable:
+// the optimisation variable whose input is skipped) and the installation
+// height. 0 or the refused control.
+int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog, int level));
 int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level);
 // Combo routines shared with dialogs 204 and 207.
 void dsgdlg_combo_add_item(HWND dialog, int id, int index, LPARAM data, int32_t text_number, const char* text);

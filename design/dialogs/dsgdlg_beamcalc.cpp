@@ -555,12 +555,18 @@ void dsgdlg_beam_store_room_sizes(const float sizes[5])
     r.rdz = sizes[4];
 }
 
-void dsgdlg_beam_read_layout(HWND dialog)
+int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog, int level))
 {
     using namespace dsgdlg_beamcalc_detail;
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsgdlg_statetype& s = st();
     dsg_valuestype& v = s.values;
+    const float length = s.room.rle, width = s.room.rwi;
+    if (const int refused = room_page(dialog, level))
+        return refused;
+    // Move Rows offsets belong to the room size they were set for.
+    if (std::fabs(s.room.rle - length) > 0.01f || std::fabs(s.room.rwi - width) > 0.01f)
+        dsgdlg_clear_offsets(&s);
     if (&s == &dsgdlg_state)
         dsgdlg_state_supply_limits();
     const dsg_roomdatatype& r = s.room;
@@ -576,6 +582,7 @@ void dsgdlg_beam_read_layout(HWND dialog)
     layout_count_devices(&s.layout);
     if (b.boost >= 0)
         v.boost = b.boost > 0 ? static_cast<int16_t>(SendDlgItemMessageW(dialog, 405, CB_GETCURSEL, 0, 0)) : 0;
+    return 0;
 }
 
 int dsgdlg_beam_read_inputs(HWND dialog, int argument)
@@ -587,12 +594,8 @@ int dsgdlg_beam_read_inputs(HWND dialog, int argument)
     dsg_valuestype& v = s.values;
     const int variable = argument < 0 ? -argument : 0;
     const int level = argument < 0 ? 2 : argument;
-    const float length = s.room.rle, width = s.room.rwi;
-    if (const int refused = dsgdlg_beam_read_room_page(dialog, level))
+    if (const int refused = dsgdlg_beam_read_layout(dialog, level, dsgdlg_beam_read_room_page))
         return refused;
-    if (std::fabs(s.room.rle - length) > 0.01f || std::fabs(s.room.rwi - width) > 0.01f)
-        dsgdlg_clear_offsets(&s);
-    dsgdlg_beam_read_layout(dialog);
     if (const int refused = dsgdlg_beam_read_mode_inputs(dialog, level))
         return refused;
     if (const int blamed = dsgdlg_beam_airflow_search(dialog))

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "dialogs/dsgdlg_beam.h"
-#include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
@@ -260,40 +259,9 @@ void dsgdlg_beam_aq_enable_controls(HWND dialog)
 
 INT_PTR CALLBACK dsgdlg_beam_aq_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    using namespace dsgdlg_twin_detail;
-    dsgdlg_beamtype& b = dsgdlg_beam;
-    switch (msg) {
-    case WM_INITDIALOG: {
-        DsgDlgBusy busy(b.busy);
-        twin_init(dialog);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        DsgDlgBusy busy(b.busy);
-        if (!busy)
-            return TRUE;
-        twin_command(dialog, LOWORD(wp), HIWORD(wp));
-        if (IsWindow(dialog) && IsWindowVisible(dialog))
-            dsgdlg_beam_aq_enable_controls(dialog);
-        return TRUE;
-    }
-    case WM_TIMER: {
-        if (b.busy)
-            return TRUE;
-        KillTimer(dialog, DSGDLG_EDIT_TIMER);
-        DsgDlgBusy busy(b.busy);
-        twin_recalc(dialog);
-        return TRUE;
-    }
-    case WM_HSCROLL: {
-        DsgDlgBusy busy(b.busy);
-        if (busy && LOWORD(wp) != TB_THUMBPOSITION && LOWORD(wp) != TB_TOP && LOWORD(wp) != TB_BOTTOM)
-            dsgdlg_beam_slider(dialog, reinterpret_cast<HWND>(lp));
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
+    static const dsgdlg_beamhookstype hooks = {dsgdlg_twin_detail::twin_init, dsgdlg_twin_detail::twin_command,
+                                               dsgdlg_beam_aq_enable_controls};
+    return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
 }
 
 int dsgdlg_beam_aq_dlg_open(dsgdlg_statetype* state, HWND owner)

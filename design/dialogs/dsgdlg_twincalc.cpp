@@ -287,12 +287,8 @@ int dsgdlg_beam_aq_read_inputs(HWND dialog, int argument)
     dsg_valuestype& v = s.values;
     const int variable = argument < 0 ? -argument : 0;
     const int level = argument < 0 ? 2 : argument;
-    const float length = s.room.rle, width = s.room.rwi;
-    if (const int refused = dsgdlg_beam_aq_read_room_page(dialog, level))
+    if (const int refused = dsgdlg_beam_read_layout(dialog, level, dsgdlg_beam_aq_read_room_page))
         return refused;
-    if (std::fabs(s.room.rle - length) > 0.01f || std::fabs(s.room.rwi - width) > 0.01f)
-        dsgdlg_clear_offsets(&s);
-    dsgdlg_beam_read_layout(dialog);
     if (const int refused = dsgdlg_beam_read_mode_inputs(dialog, level))
         return refused;
     if (const int blamed = dsgdlg_beam_airflow_search(dialog))
