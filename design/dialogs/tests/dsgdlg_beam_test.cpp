@@ -11,7 +11,9 @@
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_calls.h"
 #include "dialogs/dsgdlg_fields.h"
+#include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dsg_test_packed.h"
 #include "dsgdlg_beam_double.h"
@@ -537,6 +539,82 @@ TEST_F(DsgDlgBeam, CancelThroughTheDispatcherLeavesStateAndBlock)
         EXPECT_EQ(std::memcmp(&keptLayout, &layout, sizeof layout), 0) << eto;
         EXPECT_EQ(std::memcmp(keptBlock.data(), block.get(), sizeof *block), 0) << eto;
     }
+}
+
+TEST_F(DsgDlgBeam, MoveRowsOffsetsFollowTheRoomSize)
+{
+    const struct {
+        const wchar_t* length;
+        int16_t kept;
+    } cases[] = {{L"8.005", 300}, {L"8.02", 0}};
+    for (const auto& c : cases) {
+        state().room.rle = 8.0f;
+        state().layout.ir[1] = 300;
+        state().layout.ic[1] = -200;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.set(505, c.length);
+            d.timer();
+            EXPECT_EQ(d.status(), L"*OK*") << c.length;
+            d.ok();
+        });
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(copied(state().layout.ir[1]), c.kept) << c.length;
+        EXPECT_EQ(copied(state().layout.ic[1]), c.kept == 0 ? 0 : -200) << c.length;
+    }
+}
+
+namespace {
+std::vector<WPARAM> g_beamParentCommands;
+LRESULT CALLBACK beamSpyParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND)
+        g_beamParentCommands.push_back(wp);
+    return DefWindowProcW(wnd, msg, wp, lp);
+}
+int g_beamDesignRecalcs = 0;
+int beamDesignRecalc(const dsg_valuestype*, const ombr_methoddatatype*)
+{
+    ++g_beamDesignRecalcs;
+    return 0;
+}
+} // namespace
+
+TEST_F(DsgDlgBeam, EtoRecalculationNotifiesTheParent)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = beamSpyParentProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DsgDlgBeamParent";
+    RegisterClassW(&wc);
+    HWND parent = CreateWindowW(L"DsgDlgBeamParent", L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    dsgdlg_calls.design_recalc = beamDesignRecalc;
+    g_beamDesignRecalcs = 0;
+    g_beamParentCommands.clear();
+    for (int16_t eto : {1, 0}) {
+        dsg_st.eto_beam = eto;
+        const int before = g_beamDesignRecalcs;
+        DialogDriver driver;
+        driver.then([](DialogDriver& d) {
+            d.set(101, L"120");
+            d.timer();
+            d.ok();
+        });
+        EXPECT_EQ(open(parent), 0);
+        MSG msg;
+        while (PeekMessageW(&msg, parent, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        if (eto)
+            EXPECT_GE(g_beamDesignRecalcs - before, 2) << "the opening's and the timer's";
+        else
+            EXPECT_EQ(g_beamDesignRecalcs, before);
+    }
+    EXPECT_EQ(static_cast<int>(g_beamParentCommands.size()), g_beamDesignRecalcs);
+    for (WPARAM wp : g_beamParentCommands)
+        EXPECT_EQ(wp, static_cast<WPARAM>(DSGDLG_RECALC_COMMAND));
+    dsgdlg_calls_reset();
+    DestroyWindow(parent);
 }
 
 // The dialog's nozzle calls are the nozzle table's: a search that cannot
