@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
 #include <vector>
 
 #include "dialogs/dsgdlg_beam.h"

@@ -104,3 +104,28 @@ TEST_F(DsgDlgBeamSample, QokWithTwoChambersInDialog204)
     });
     EXPECT_EQ(dsgdlg_beam_aq_dlg_open(&state(), nullptr), 0);
 }
+
+TEST_F(DsgDlgBeamSample, PassiveNuwInDialog201)
+{
+    std::strcpy(dsg_st.code, "NUW-2400-600");
+    std::strcpy(dsg_st.params, "L=2400|W=600|H=300|SK=100|TC=C");
+    dsg_st.beam_coil_len = 2400;
+    dsg_st.beam_w = 600;
+    dsg_st.category = 40;
+    state().values.category40 = 1;
+    layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
+    state().layout.inc = 2;
+    state().layout.inr = 2;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status().rfind(L"*OK*", 0), 0u) << std::string(d.status().begin(), d.status().end());
+        EXPECT_TRUE(d.exists(214)) << "the perforated-ceiling command of passive beams";
+        for (int id : {158, 162})
+            EXPECT_TRUE(isNumber(d.text(id))) << id << " " << std::string(d.text(id).begin(), d.text(id).end());
+        for (int id : {161, 163, 165})
+            EXPECT_EQ(d.text(id), L"-") << id;
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}
