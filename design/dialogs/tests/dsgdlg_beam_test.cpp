@@ -513,7 +513,12 @@ TEST_F(DsgDlgBeam, SetLimitsPrefillsTheLimitsThatAreOff)
 
 TEST_F(DsgDlgBeam, CancelThroughTheDispatcherLeavesStateAndBlock)
 {
-    for (int16_t eto : {0, 1}) {
+    // Dialog 201, then the two-chamber dialog 204 (its second chamber
+    // without a range in the empty product record), each with and without
+    // ETO mode.
+    for (int run = 0; run < 4; ++run) {
+        const int16_t eto = static_cast<int16_t>(run % 2);
+        dsg_st.twochamber = static_cast<int16_t>(run / 2);
         dsg_st.eto_beam = eto;
         auto block = std::make_unique<ombr_methoddatatype>();
         block->room = state().room;
@@ -526,6 +531,7 @@ TEST_F(DsgDlgBeam, CancelThroughTheDispatcherLeavesStateAndBlock)
                                              reinterpret_cast<const uint8_t*>(block.get()) + sizeof *block);
         DialogDriver driver;
         driver.then([](DialogDriver& d) {
+            EXPECT_EQ(d.exists(301), dsg_st.twochamber != 0);
             d.set(101, L"150");
             d.set(502, L"Office");
             d.set(510, L"25");
@@ -534,10 +540,10 @@ TEST_F(DsgDlgBeam, CancelThroughTheDispatcherLeavesStateAndBlock)
             d.timer();
             d.cancel();
         });
-        EXPECT_EQ(dsgdlg_open(&values, &layout, block.get()), -1) << eto;
-        EXPECT_EQ(std::memcmp(&keptValues, &values, sizeof values), 0) << eto;
-        EXPECT_EQ(std::memcmp(&keptLayout, &layout, sizeof layout), 0) << eto;
-        EXPECT_EQ(std::memcmp(keptBlock.data(), block.get(), sizeof *block), 0) << eto;
+        EXPECT_EQ(dsgdlg_open(&values, &layout, block.get()), -1) << run;
+        EXPECT_EQ(std::memcmp(&keptValues, &values, sizeof values), 0) << run;
+        EXPECT_EQ(std::memcmp(&keptLayout, &layout, sizeof layout), 0) << run;
+        EXPECT_EQ(std::memcmp(keptBlock.data(), block.get(), sizeof *block), 0) << run;
     }
 }
 
