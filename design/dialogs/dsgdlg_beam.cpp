@@ -16,6 +16,7 @@
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_status.h"
+#include "dialogs/dsgdlg_twincalls.h"
 #include "eto/eto_dialogs.h"
 #include "eto/eto_jetdebug.h"
 #include "eto/eto_limits.h"
@@ -144,16 +145,15 @@ bool in_bottom_band(int id)
 
 // Destroys a row of the left column and moves what lies below it in that
 // column up by dy; the group boxes around the row shrink.
-void remove_rows(HWND dlg, std::initializer_list<int> ids, int dy)
+void remove_rows(HWND dlg, const int* ids, int count, int dy)
 {
     int y = -1;
-    for (int id : ids)
-        if (y < 0)
-            y = top_of(dlg, id);
+    for (int i = 0; i < count && y < 0; ++i)
+        y = top_of(dlg, ids[i]);
     if (y < 0)
         return;
-    for (int id : ids)
-        if (HWND item = GetDlgItem(dlg, id))
+    for (int i = 0; i < count; ++i)
+        if (HWND item = GetDlgItem(dlg, ids[i]))
             DestroyWindow(item);
     const RECT column = rect_of(GetDlgItem(dlg, 52), dlg);
     for (HWND c : children(dlg)) {
@@ -206,6 +206,11 @@ int band_gap(HWND dlg)
             lowest = r.bottom;
     }
     return top_of(dlg, kUpdate) - lowest;
+}
+
+void remove_rows(HWND dlg, std::initializer_list<int> ids, int dy)
+{
+    remove_rows(dlg, ids.begin(), static_cast<int>(ids.size()), dy);
 }
 
 void compact(HWND dlg)
@@ -346,14 +351,8 @@ void set_texts(HWND dlg)
 
 void fill_room_page(HWND dlg)
 {
+    dsgdlg_beam_fill_room_sizes(dlg);
     dsg_roomdatatype& r = st().room;
-    SetDlgItemTextA(dlg, kRoomCode, r.rcd);
-    SetDlgItemTextA(dlg, kRoomName, r.rnm);
-    unit_set_edit(dlg, 505, 261, kUnitLength, r.rle);
-    unit_set_edit(dlg, 506, 262, kUnitLength, r.rwi);
-    unit_set_edit(dlg, 507, 263, kUnitLength, r.rhe);
-    unit_set_edit(dlg, 508, 264, kUnitLength, r.rhz);
-    unit_set_edit(dlg, 509, 265, kUnitLength, r.rdz);
     const float t = heating() ? r.rtw : r.rts;
     unit_set_edit(dlg, 510, 266, kUnitTemp, t);
     const int mode = near_mode(r);
@@ -362,13 +361,6 @@ void fill_room_page(HWND dlg)
     set_float(dlg, 511, heating() ? r.rrw : r.rrs, 0);
     unit_set_edit(dlg, 512, 268, kUnitPower, heating() ? r.rph : r.rpc);
     unit_set_static_label(dlg, DSGDLG_DEW_POINT_LABEL_ID, kUnitTemp);
-    SendDlgItemMessageW(dlg, kRoomType, CB_RESETCONTENT, 0, 0);
-    for (int i = 0; i < 8; ++i) {
-        char fallback[32];
-        std::snprintf(fallback, sizeof fallback, "Room type %d", i + 1);
-        dsgdlg_combo_add_item(dlg, kRoomType, i, i, 20650 + i, fallback);
-    }
-    SendDlgItemMessageW(dlg, kRoomType, CB_SETCURSEL, r.rrt >= 0 && r.rrt < 8 ? r.rrt : 0, 0);
 }
 
 void show_airflow_field(HWND dlg, int id, int label, float value)
@@ -520,7 +512,7 @@ void init(HWND dlg)
     init_combos(dlg);
     init_tabs(dlg);
     compact(dlg);
-    locwnd_set_rowmove_handler(row_moved);
+    dsgdlg_beam_watch_row_moves();
     refresh_preview(dlg, 0);
     dsgdlg_beam_clear_results(dlg);
     dsgdlg_beam_update_results(dlg, 0, 1);
@@ -530,14 +522,6 @@ void init(HWND dlg)
 void recalc(HWND dlg)
 {
     dsgdlg_beam_update_results(dlg, 0, 2);
-}
-
-// Set limits (ETO): the user limits dialog; OK, also after Reset,
-// recalculates.
-void set_limits(HWND dlg)
-{
-    if (eto_user_limits_dlg(dlg, &st().userlimits) == 0)
-        dsgdlg_beam_update_results(dlg, 0, 2);
 }
 
 
@@ -672,7 +656,7 @@ void command(HWND dlg, int id, int code)
             refresh_preview(dlg, 0);
         return;
     case kSetLimits:
-        set_limits(dlg);
+        dsgdlg_beam_set_limits(dlg);
         dsgdlg_beam_title(dlg);
         return;
     case kJetCalc:
@@ -747,6 +731,86 @@ const dsgdlg_roompagetype& room_page()
 }
 
 } // namespace dsgdlg_beam_detail
+
+void dsgdlg_beam_fill_room_sizes(HWND dialog)
+{
+    using namespace dsgdlg_beam_detail;
+    const dsg_roomdatatype& r = st().room;
+    SetDlgItemTextA(dialog, kRoomCode, r.rcd);
+    SetDlgItemTextA(dialog, kRoomName, r.rnm);
+    unit_set_edit(dialog, 505, 261, kUnitLength, r.rle);
+    unit_set_edit(dialog, 506, 262, kUnitLength, r.rwi);
+    unit_set_edit(dialog, 507, 263, kUnitLength, r.rhe);
+    unit_set_edit(dialog, 508, 264, kUnitLength, r.rhz);
+    unit_set_edit(dialog, 509, 265, kUnitLength, r.rdz);
+    SendDlgItemMessageW(dialog, kRoomType, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < 8; ++i) {
+        char fallback[32];
+        std::snprintf(fallback, sizeof fallback, "Room type %d", i + 1);
+        dsgdlg_combo_add_item(dialog, kRoomType, i, i, 20650 + i, fallback);
+    }
+    SendDlgItemMessageW(dialog, kRoomType, CB_SETCURSEL, r.rrt >= 0 && r.rrt < 8 ? r.rrt : 0, 0);
+}
+
+void dsgdlg_beam_set_texts(HWND dialog)
+{
+    dsgdlg_beam_detail::set_texts(dialog);
+}
+
+void dsgdlg_beam_init_main_page(HWND dialog)
+{
+    dsgdlg_beam_detail::init_main_page(dialog);
+}
+
+void dsgdlg_beam_init_combos(HWND dialog)
+{
+    dsgdlg_beam_detail::init_combos(dialog);
+}
+
+void dsgdlg_beam_select_tab(HWND dialog, int page)
+{
+    dsgdlg_beam_detail::select_tab(dialog, page);
+}
+
+void dsgdlg_beam_refresh_preview(HWND dialog, int supply)
+{
+    dsgdlg_beam_detail::refresh_preview(dialog, supply);
+}
+
+void dsgdlg_beam_command(HWND dialog, int id, int code)
+{
+    dsgdlg_beam_detail::command(dialog, id, code);
+}
+
+void dsgdlg_beam_slider(HWND dialog, HWND slider)
+{
+    dsgdlg_beam_detail::slider_moved(dialog, slider);
+}
+
+void dsgdlg_beam_watch_row_moves(void)
+{
+    locwnd_set_rowmove_handler(dsgdlg_beam_detail::row_moved);
+}
+
+int dsgdlg_beam_top_of(HWND dialog, int id)
+{
+    return dsgdlg_beam_detail::top_of(dialog, id);
+}
+
+void dsgdlg_beam_remove_rows(HWND dialog, const int* ids, int count, int dy)
+{
+    dsgdlg_beam_detail::remove_rows(dialog, ids, count, dy);
+}
+
+int dsgdlg_beam_band_gap(HWND dialog)
+{
+    return dsgdlg_beam_detail::band_gap(dialog);
+}
+
+void dsgdlg_beam_close_band(HWND dialog, int gap, int extra)
+{
+    dsgdlg_beam_detail::close_bottom_band(dialog, gap, extra);
+}
 
 void dsgdlg_combo_add_item(HWND dialog, int id, int index, LPARAM data, int32_t text_number, const char* text)
 {
@@ -860,23 +924,23 @@ void dsgdlg_beam_enable_controls(HWND dialog)
     gwdlg_enable(dialog, kOpening, b.opening_adjustable && (mode != 3 || b.has_aq));
 }
 
-INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     using namespace dsgdlg_beam_detail;
     dsgdlg_beamtype& b = dsgdlg_beam;
     switch (msg) {
     case WM_INITDIALOG: {
         DsgDlgBusy busy(b.busy);
-        init(dialog);
+        hooks->init(dialog);
         return TRUE;
     }
     case WM_COMMAND: {
         DsgDlgBusy busy(b.busy);
         if (!busy)
             return TRUE;
-        command(dialog, LOWORD(wp), HIWORD(wp));
+        hooks->command(dialog, LOWORD(wp), HIWORD(wp));
         if (IsWindow(dialog) && IsWindowVisible(dialog))
-            dsgdlg_beam_enable_controls(dialog);
+            hooks->enable(dialog);
         return TRUE;
     }
     case WM_TIMER: {
@@ -922,14 +986,21 @@ INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp
     }
 }
 
-int dsgdlg_beam_dlg_open(dsgdlg_statetype* state, HWND owner)
+INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    using namespace dsgdlg_beam_detail;
+    static const dsgdlg_beamhookstype hooks = {dsgdlg_beam_detail::init, dsgdlg_beam_detail::command,
+                                               dsgdlg_beam_enable_controls};
+    return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
+}
+
+void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
+{
     dsgdlg_beam = dsgdlg_beamtype{};
     dsgdlg_beamtype& b = dsgdlg_beam;
     b.state = state;
+    b.twin = static_cast<int16_t>(twin);
     dsg_valuestype& v = state->values;
-    if (dsg_st.eto_beam && dsgdlg_beam_calls.nozzle_table() == 0)
+    if (dsg_st.eto_beam && !twin && dsgdlg_beam_calls.nozzle_table() == 0)
         b.custom_nozzles = 1;
     std::memcpy(b.saved_code, dsg_st.code, sizeof b.saved_code);
     std::memcpy(b.saved_params, dsg_st.params, sizeof b.saved_params);
@@ -949,23 +1020,37 @@ int dsgdlg_beam_dlg_open(dsgdlg_statetype* state, HWND owner)
     b.no_coil = coil == 0;
     if (!b.electric)
         dsgdlg_beam_calls.beam_data(&state->userlimits, dsg_st.opcase, b.beam_data);
-    if (!b.airflow_off) {
+    // The two-chamber dialog makes no nozzle split and has no minimum
+    // airflow; its second chamber has a range of its own.
+    if (!b.airflow_off && !twin) {
         b.nozzle_airflow = v.qv1;
         float aq = 0.0f;
         if (b.has_aq)
             dsgdlg_beam_calls.split(v.outer_pos, v.qv1, &b.nozzle_airflow, &aq);
     }
+    if (twin)
+        dsgdlg_twin_calls.device_range(&state->userlimits, &b.airflow2_min, &b.airflow2_max);
     b.chamber_pressure = static_cast<int16_t>(dsgdlg_beam_calls.chamber_pressure());
-    b.min_airflow_option = !v.class4 && b.has_aq;
+    b.min_airflow_option = !v.class4 && b.has_aq && !twin;
     b.boost = v.boost < 0 ? -1 : static_cast<int16_t>(v.boost > 0 ? 1 : 0);
-    const INT_PTR result = gwdlg_modalw(owner, IDD_DSGDLG_BEAM, dsgdlg_beam_dlgproc);
+}
+
+int dsgdlg_beam_finish(dsgdlg_statetype* state, INT_PTR result)
+{
     locwnd_set_rowmove_handler(nullptr);
     if (result != 1)
         return -1;
+    const dsg_valuestype& v = state->values;
     dsgdlg_accessory_to_state(state);
     if (dsg_st.eto_beam && dsg_case_flags(v.mode1, &state->userlimits) != 0)
         qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, "ZT", "Y");
     return 0;
+}
+
+int dsgdlg_beam_dlg_open(dsgdlg_statetype* state, HWND owner)
+{
+    dsgdlg_beam_prepare(state, 0);
+    return dsgdlg_beam_finish(state, gwdlg_modalw(owner, IDD_DSGDLG_BEAM, dsgdlg_beam_dlgproc));
 }
 
 int16_t dsgdlg_beam_opener(dsgdlg_statetype* state, HWND owner)

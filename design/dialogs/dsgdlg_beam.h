@@ -46,6 +46,8 @@ typedef struct dsgdlg_beamtype {
     char saved_code[DSG_CODE_SIZE];       // the product as at opening
     char saved_params[DSG_PARAMS_SIZE];
     dsg_pairstype saved_pairs;
+    int16_t twin;                 // the two-chamber dialog (204) runs on the block
+    float airflow2_min, airflow2_max; // l/s per device, second chamber
 } dsgdlg_beamtype;
 
 extern dsgdlg_beamtype dsgdlg_beam;
@@ -61,10 +63,24 @@ inline bool dsgdlg_beam_heating()
     return dsg_st.opcase != 0;
 }
 
+// Clears the private block and fills it for the state (twin: for the
+// two-chamber dialog); after the dialog ends with result, stores the layout
+// accessories and the ETO mark: 0 after OK, -1 otherwise.
+void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin);
+int dsgdlg_beam_finish(dsgdlg_statetype* state, INT_PTR result);
 // Runs dialog 201 on the state: 0 after OK, -1 otherwise.
 int dsgdlg_beam_dlg_open(dsgdlg_statetype* state, HWND owner);
 int16_t dsgdlg_beam_opener(dsgdlg_statetype* state, HWND owner);
 INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+// The message handling the beam dialogs share (busy flag, timer 10,
+// sliders, tab pages), with each dialog's initialisation, commands (id and
+// notification code) and enabling.
+typedef struct dsgdlg_beamhookstype {
+    void (*init)(HWND dialog);
+    void (*command)(HWND dialog, int id, int code);
+    void (*enable)(HWND dialog);
+} dsgdlg_beamhookstype;
+INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
 // Recalculates: optimize variable 1 to 4 runs that optimisation, 0 a plain
 // recalculation; level 1 at opening, 2 otherwise. 0, or -1.
@@ -90,6 +106,44 @@ void dsgdlg_beam_water_mode_switch(HWND dialog);
 // cooling, up otherwise.
 float dsgdlg_beam_round_outlet(float outlet, float massflow, float lowest, float highest, int heating);
 void dsgdlg_beam_title(HWND dialog);
+// Set limits (ETO): pre-fills the limits the user has not switched on from
+// the product, runs the user limits dialog and recalculates after its OK
+// (Reset included).
+void dsgdlg_beam_set_limits(HWND dialog);
+// Parts of dialog 201 that the two-chamber dialog 204 shares: the texts,
+// the main page, the combos, the tab pages, the preview, the commands
+// (an id and notification code of WM_COMMAND) and the sliders.
+void dsgdlg_beam_set_texts(HWND dialog);
+// The room page's code, name, sizes and room type.
+void dsgdlg_beam_fill_room_sizes(HWND dialog);
+void dsgdlg_beam_init_main_page(HWND dialog);
+void dsgdlg_beam_init_combos(HWND dialog);
+void dsgdlg_beam_select_tab(HWND dialog, int page);
+void dsgdlg_beam_refresh_preview(HWND dialog, int supply);
+void dsgdlg_beam_command(HWND dialog, int id, int code);
+void dsgdlg_beam_slider(HWND dialog, HWND slider);
+// Hands the row moves of the preview to the open beam dialog.
+void dsgdlg_beam_watch_row_moves(void);
+// The row metrics and row moves of the compaction: the top of a control
+// (-1 when it is not there); destroying a row of the left column and moving
+// what lies below up by dy; the gap above the bottom band (status, tools,
+// buttons), and moving that band up by whole rows to keep the gap, OK and
+// Cancel by extra more.
+int dsgdlg_beam_top_of(HWND dialog, int id);
+void dsgdlg_beam_remove_rows(HWND dialog, const int* ids, int count, int dy);
+int dsgdlg_beam_band_gap(HWND dialog);
+void dsgdlg_beam_close_band(HWND dialog, int gap, int extra);
+// The room page's size fields (code, name, length, width, height, occupied
+// zone height and wall distance): 0 with the sizes, or the refused control.
+int dsgdlg_beam_read_room_sizes(HWND dialog, int level, float sizes[5]);
+void dsgdlg_beam_store_room_sizes(const float sizes[5]);
+// The reading steps around the calculation-mode inputs: before them the
+// room page (read by the dialog's room_page) and the layout, and after the
+// supply air the velocity level, the induction, the water data (variable:
+// the optimisation variable whose input is skipped) and the installation
+// height. 0 or the refused control.
+int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog, int level));
+int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level);
 // Combo routines shared with dialogs 204 and 207.
 void dsgdlg_combo_add_item(HWND dialog, int id, int index, LPARAM data, int32_t text_number, const char* text);
 LPARAM dsgdlg_combo_get_data(HWND dialog, int id);

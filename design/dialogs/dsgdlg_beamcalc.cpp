@@ -15,6 +15,8 @@
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_status.h"
+#include "dialogs/dsgdlg_twin.h"
+#include "dialogs/dsgdlg_twincalls.h"
 #include "capacity/dsg_capservice.h"
 #include "capacity/beam_capacity.h"
 #include "gwdlg.h"
@@ -45,6 +47,7 @@ enum {
     kTotalPower = 158,
     kJetCalc = 241,
     kNearCeiling = 516,
+    kMinAirflow = 180,
 };
 
 dsgdlg_statetype& st()
@@ -243,7 +246,9 @@ int search_nozzle_airflow(HWND dlg, int n, float lo, float hi)
         return kNozzle;
     unit_set_edit(dlg, DSGDLG_AIRFLOW_ID, 181, kAirflowUnit, v.qv1);
     show_pressure(dlg);
-    if (v.qv1 < lo || v.qv1 > hi) {
+    // The two-chamber dialog does not offer this mode; a stored design may
+    // still carry it, and then the range is not checked.
+    if (!b.twin && (v.qv1 < lo || v.qv1 > hi)) {
         message(dlg, 23946, "#Total air flow rate is out of operation range with given inputs!");
         return kNozzle;
     }
@@ -315,12 +320,31 @@ int search_custom_nozzle(HWND dlg, int n, float lo, float hi)
         v.qv1 = b.nozzle_airflow;
     }
     unit_set_edit(dlg, DSGDLG_AIRFLOW_ID, 181, kAirflowUnit, v.qv1);
-    if (v.qv1 < lo || v.qv1 > hi) {
+    if (!b.twin && (v.qv1 < lo || v.qv1 > hi)) {
         message(dlg, 23946, "#Total air flow rate is out of operation range with given inputs!");
         return kNozzle;
     }
     float per = v.qv1 / n;
     load_and_solve(&per);
+    return 0;
+}
+
+// The minimum total airflow of the option, when switched on: it must be
+// reachable by the AQ opening at the total pressure drop. 0 or the field.
+int read_min_airflow(HWND dlg, int level)
+{
+    dsgdlg_beamtype& b = dsgdlg_beam;
+    dsg_valuestype& v = st().values;
+    if (!b.min_airflow_option || !v.aq_search)
+        return 0;
+    if (read_unit(dlg, 126, kMinAirflow, kAirflowUnit, &v.qv_min, 1.0f, 99999.0f, level) != 0)
+        return kMinAirflow;
+    const int n = devices();
+    float aqpos = 0.0f;
+    if (n < 1 || dsgdlg_beam_calls.aq_for_airflow(v.qv_min / n, v.oppressure1, v.inner_pos, &aqpos) != 0) {
+        message(dlg, 20410, "#AQ opening can't be found for given min airflow rate");
+        return kMinAirflow;
+    }
     return 0;
 }
 
@@ -417,7 +441,9 @@ int dsgdlg_beam_read_mode_inputs(HWND dialog, int level)
             return refused;
         break;
     case DSGDLG_BEAM_MODE_DROP:
-        pressure_limits(8, &lo, &hi);
+        // The two-chamber dialog checks both drops against the chamber
+        // pressure pair.
+        pressure_limits(b.twin ? 4 : 8, &lo, &hi);
         if (const int refused = read_or_zero(dialog, 123, kDrop, kPressureUnit, &v.oppressure1, lo, hi, level))
             return refused;
         if (const int refused =
@@ -442,7 +468,7 @@ int dsgdlg_beam_read_mode_inputs(HWND dialog, int level)
     return 0;
 }
 
-int dsgdlg_beam_read_room_page(HWND dialog, int level)
+int dsgdlg_beam_read_room_sizes(HWND dialog, int level, float sizes[5])
 {
     using namespace dsgdlg_beamcalc_detail;
     dsg_roomdatatype& r = st().room;
@@ -458,14 +484,29 @@ int dsgdlg_beam_read_room_page(HWND dialog, int level)
         int label, field;
         float* out;
         float lowest, highest;
-    } sizes[] = {{71, 505, &length, 1.0f, 100.1f}, {76, 506, &width, 1.0f, 100.1f}, {77, 507, &height, 1.1f, 30.1f}};
-    for (const auto& f : sizes)
+    } fields[] = {{71, 505, &length, 1.0f, 100.1f}, {76, 506, &width, 1.0f, 100.1f}, {77, 507, &height, 1.1f, 30.1f}};
+    for (const auto& f : fields)
         if (read_unit(dialog, f.label, f.field, kLengthUnit, f.out, f.lowest, f.highest, level) != 0)
             return f.field;
     if (read_unit(dialog, 84, 508, kLengthUnit, &zone, 1.0f, height - 0.1f, level) != 0)
         return 508;
     if (read_unit(dialog, 147, 509, kLengthUnit, &walls, 0.1f, 1.0f, level) != 0)
         return 509;
+    sizes[0] = length;
+    sizes[1] = width;
+    sizes[2] = height;
+    sizes[3] = zone;
+    sizes[4] = walls;
+    return 0;
+}
+
+int dsgdlg_beam_read_room_page(HWND dialog, int level)
+{
+    using namespace dsgdlg_beamcalc_detail;
+    dsg_roomdatatype& r = st().room;
+    float sizes[5] = {};
+    if (const int refused = dsgdlg_beam_read_room_sizes(dialog, level, sizes))
+        return refused;
     const bool heat = heating();
     float temp = 0.0f;
     if (read_unit(dialog, 86, 510, kTempUnit, &temp, 0.0f, 50.0f, level) != 0)
@@ -486,11 +527,7 @@ int dsgdlg_beam_read_room_page(HWND dialog, int level)
     float power = 0.0f;
     if (read_unit(dialog, 144, 512, kPowerUnit, &power, 0.0f, 99999.9f, level) != 0)
         return 512;
-    r.rle = length;
-    r.rwi = width;
-    r.rhe = height;
-    r.rhz = zone;
-    r.rdz = walls;
+    dsgdlg_beam_store_room_sizes(sizes);
     if (heat) {
         r.rtw = temp;
         r.rdw = diff;
@@ -508,17 +545,26 @@ int dsgdlg_beam_read_room_page(HWND dialog, int level)
     return 0;
 }
 
-int dsgdlg_beam_read_inputs(HWND dialog, int argument)
+void dsgdlg_beam_store_room_sizes(const float sizes[5])
+{
+    dsg_roomdatatype& r = dsgdlg_beam_state().room;
+    r.rle = sizes[0];
+    r.rwi = sizes[1];
+    r.rhe = sizes[2];
+    r.rhz = sizes[3];
+    r.rdz = sizes[4];
+}
+
+int dsgdlg_beam_read_layout(HWND dialog, int level, int (*room_page)(HWND dialog, int level))
 {
     using namespace dsgdlg_beamcalc_detail;
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsgdlg_statetype& s = st();
     dsg_valuestype& v = s.values;
-    const int variable = argument < 0 ? -argument : 0;
-    const int level = argument < 0 ? 2 : argument;
     const float length = s.room.rle, width = s.room.rwi;
-    if (const int refused = dsgdlg_beam_read_room_page(dialog, level))
+    if (const int refused = room_page(dialog, level))
         return refused;
+    // Move Rows offsets belong to the room size they were set for.
     if (std::fabs(s.room.rle - length) > 0.01f || std::fabs(s.room.rwi - width) > 0.01f)
         dsgdlg_clear_offsets(&s);
     if (&s == &dsgdlg_state)
@@ -536,16 +582,42 @@ int dsgdlg_beam_read_inputs(HWND dialog, int argument)
     layout_count_devices(&s.layout);
     if (b.boost >= 0)
         v.boost = b.boost > 0 ? static_cast<int16_t>(SendDlgItemMessageW(dialog, 405, CB_GETCURSEL, 0, 0)) : 0;
+    return 0;
+}
+
+int dsgdlg_beam_read_inputs(HWND dialog, int argument)
+{
+    using namespace dsgdlg_beamcalc_detail;
+    if (dsgdlg_beam.twin)
+        return dsgdlg_beam_aq_read_inputs(dialog, argument);
+    dsgdlg_statetype& s = st();
+    dsg_valuestype& v = s.values;
+    const int variable = argument < 0 ? -argument : 0;
+    const int level = argument < 0 ? 2 : argument;
+    if (const int refused = dsgdlg_beam_read_layout(dialog, level, dsgdlg_beam_read_room_page))
+        return refused;
     if (const int refused = dsgdlg_beam_read_mode_inputs(dialog, level))
         return refused;
     if (const int blamed = dsgdlg_beam_airflow_search(dialog))
         return blamed;
+    if (const int refused = read_min_airflow(dialog, level))
+        return refused;
     if (variable != 2) {
         float lowest = 0.0f, highest = 0.0f;
         dsgdlg_supply_temp_range(&s, case_flags(), &lowest, &highest);
         if (read_unit(dialog, 72, kSupply, kTempUnit, &v.supply1, lowest, highest, level) != 0)
             return kSupply;
     }
+    return dsgdlg_beam_read_water_and_height(dialog, variable, level);
+}
+
+int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level)
+{
+    using namespace dsgdlg_beamcalc_detail;
+    dsgdlg_beamtype& b = dsgdlg_beam;
+    dsgdlg_statetype& s = st();
+    dsg_valuestype& v = s.values;
+    const dsg_roomdatatype& r = s.room;
     const int16_t velocity = dsgdlg_get_velocity_level(dialog, &s, 0);
     if (velocity == -999)
         return DSGDLG_VELOCITY_ID;
@@ -636,6 +708,8 @@ void dsgdlg_beam_clear_results(HWND dialog)
     } else {
         show(dialog, v.massflow_given ? kOutlet : kMassflow, L"-");
     }
+    if (dsgdlg_beam.twin)
+        dsgdlg_beam_aq_clear_chamber2(dialog);
 }
 
 int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
@@ -661,9 +735,15 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
         return -1;
     }
     dsgdlg_show_dew_points(dialog, &s.room, 0);
-    dsgdlg_show_airflows(dialog, &s);
-    dsgdlg_status_ok(dialog, &s);
     const int n = devices();
+    if (b.twin && n > 0) {
+        const float sum = s.values.qv1 + s.values.qv2;
+        show_value(dialog, DSGDLG_AIRFLOW_SUM_ID, DSGDLG_AIRFLOW_SUM_LABEL_ID, kAirflowUnit, sum);
+        show_value(dialog, DSGDLG_AIRFLOW_PER_DEVICE_ID, DSGDLG_AIRFLOW_PER_DEVICE_LABEL_ID, kAirflowUnit, sum / n);
+    } else {
+        dsgdlg_show_airflows(dialog, &s);
+    }
+    dsgdlg_status_ok(dialog, &s);
     if (n < 1)
         return -1;
     const bool heat = heating();
@@ -671,7 +751,14 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     dsg_row_adjust_offsets(dsg_st.opcase, &s.room, s.values.inlet);
     const float room = heat ? s.room.rtw : s.room.rts;
     const float ceiling_temp = room + (heat ? s.room.rdw : s.room.rds);
-    unit_set_edit(dialog, kNearCeiling, 250, kTempUnit, ceiling_temp);
+    if (b.twin) {
+        if (dsg_st.eto_beam) {
+            unit_set_edit(dialog, kNearCeiling, 250, kTempUnit, s.room.rts + s.room.rds);
+            unit_set_edit(dialog, 517, 251, kTempUnit, s.room.rtw + s.room.rdw);
+        }
+    } else {
+        unit_set_edit(dialog, kNearCeiling, 250, kTempUnit, ceiling_temp);
+    }
     dsg_valuestype copy = s.values;
     if (b.has_aq)
         set_float(dialog, 176, copy.outer_pos, 1);
@@ -679,6 +766,8 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     if (b.airflow_off) {
         show(dialog, 172, L"-");
         show(dialog, 159, L"-");
+    } else if (b.twin) {
+        show_value(dialog, 159, 200, kAirflowUnit, (copy.qv1 + copy.qv2) / n);
     } else if (b.has_aq && dsgdlg_beam_calls.split(copy.outer_pos, copy.qv1, &nozzle, &aq) == 0) {
         show_value(dialog, 172, 212, kAirflowUnit, aq);
         show_value(dialog, 159, 200, kAirflowUnit, nozzle / n);
@@ -781,15 +870,24 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     else
         show_value(dialog, 163, 211, kPowerUnit, total / n);
     const bool us = unit_get_system() == 4;
-    if (per < 0.01f || (copy.category40 && !related_code())) {
+    const float per2 = copy.qv2 / n;
+    if (per < 0.01f || (b.twin && per2 < 0.01f) || (copy.category40 && !related_code())) {
         show(dialog, kSound, L"-");
     } else {
         float qv = per, dp = 0.0f, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
         float aqpos = copy.outer_pos, opening = copy.inner_pos, pst = copy.chamber1;
         dp = copy.oppressure1;
         // An unsolved point has no sound either.
-        if (dsgdlg_beam_calls.point(copy.mode1, &s.userlimits, &qv, &aqpos, &opening, &dp, &pst) != 0 ||
-            dsgdlg_beam_calls.sound(qv, dp, &lpa, &nr, &nc) != 0) {
+        bool solved = dsgdlg_beam_calls.point(copy.mode1, &s.userlimits, &qv, &aqpos, &opening, &dp, &pst) == 0;
+        if (solved && b.twin) {
+            float qv2 = per2, dp2 = copy.oppressure2, pst2 = copy.chamber2;
+            solved = dsgdlg_twin_calls.point(copy.mode1, copy.mode2, &s.userlimits, &qv2, &aqpos, &opening, &dp2,
+                                             &pst2) == 0 &&
+                     dsgdlg_twin_calls.sound(qv, dp, qv2, dp2, &lpa, &nr, &nc) == 0;
+        } else if (solved) {
+            solved = dsgdlg_beam_calls.sound(qv, dp, &lpa, &nr, &nc) == 0;
+        }
+        if (!solved) {
             show(dialog, kSound, L"?");
             return 0;
         }
@@ -812,6 +910,8 @@ int dsgdlg_beam_optimize_flags(HWND dialog)
     using namespace dsgdlg_beamcalc_detail;
     const dsgdlg_beamtype& b = dsgdlg_beam;
     const dsg_valuestype& v = st().values;
+    if (b.twin)
+        return dsgdlg_beam_aq_optimize_flags();
     int flags = 31;
     float supply = 0.0f;
     const float room = heating() ? st().room.rtw : st().room.rts;

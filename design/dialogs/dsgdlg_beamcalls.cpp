@@ -31,9 +31,17 @@ int sound_core(float airflow, float dp, float* lpa, float* nr, float* nc)
     return air_sound_calc(airflow, dp, lpa, nr, nc, &lw) == 0 ? 0 : -1;
 }
 
+// The user's airflow limits replace the product's range only when the
+// current case has them switched on.
+int16_t range_flags(const dsg_userlimitstype* limits)
+{
+    const int16_t flags = limits == nullptr ? 0 : dsg_st.opcase == 0 ? limits->uss : limits->usw;
+    return static_cast<int16_t>(flags & 2 ? DSG_RANGE_USER : 0);
+}
+
 void device_range_core(const dsg_userlimitstype* limits, float* lowest, float* highest)
 {
-    beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, DSG_RANGE_USER);
+    beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, range_flags(limits));
 }
 
 void row_range_core(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits, float* lowest,
@@ -103,11 +111,16 @@ int person_dlg_pending(HWND, dsg_persontype*, int)
     return -1;
 }
 
+int aq_for_airflow_core(float airflow, float dp, float opening, float* aqpos)
+{
+    return qpbe_get_aq_by_qvdp(dsg_st.dbh, dsg_st.code, dsg_st.params, airflow, dp, opening, aqpos) == 0 ? 0 : -1;
+}
+
 constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
     point_core,         sound_core,         beam_capacity_calc,    beam_design_row_check, device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
     beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
-    person_dlg_pending};
+    person_dlg_pending, aq_for_airflow_core};
 
 } // namespace dsgdlg_beamcalls_detail
 

@@ -61,6 +61,9 @@ typedef struct dsgdlg_beamcallstype {
     int (*nozzle_search)(float airflow, float pressure, wchar_t* text);
     // The person dialog on the state's person record: 0 after OK, or -1.
     int (*person_dlg)(HWND parent, dsg_persontype* person, int standing);
+    // The AQ position at which one device carries the airflow at the total
+    // pressure drop and opening: 0, or -1 when there is none.
+    int (*aq_for_airflow)(float airflow, float dp, float opening, float* aqpos);
 } dsgdlg_beamcallstype;
 
 extern dsgdlg_beamcallstype dsgdlg_beam_calls;

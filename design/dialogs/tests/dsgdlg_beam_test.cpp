@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,12 @@
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_calls.h"
+#include "dialogs/dsgdlg_fields.h"
+#include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dsg_test_packed.h"
+#include "dsgdlg_beam_double.h"
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
@@ -23,179 +28,12 @@ namespace {
 using dsgdlgtest::copied;
 using dsgdlgtest::DialogDriver;
 
-// A beam whose numbers can be worked out by hand: total pressure drop
-// k q^2 per device, chamber pressure 0.8 of it, LpA = 20 + 10 log10 q,
-// air power 1.2 q (room - supply), water power 30 (room - inlet) per
-// device.
-struct Beam {
-    double k = 0.05;
-    int pointResult = 0;
-    int soundResult = 0;
-    int16_t capacityResult = 0;
-    int16_t checkResult = 0;
-    float checkAirflowPerDevice = 37.3f;
-    float lowest = 10.0f, highest = 60.0f;
-    int hasAq = 0;
-    int coil = 1;
-    int rowLimits = 0;
-    int capacityCalls = 0;
-    float outletOut = 16.27f;
-};
-Beam g_beam;
+using dsgdlgtest::g_beam;
+using dsgdlgtest::Beam;
 
-int beamPoint(int16_t mode, const dsg_userlimitstype*, float* q, float*, float*, float* dp, float* pst)
-{
-    if (g_beam.pointResult != 0)
-        return -1;
-    if (mode == 2) {
-        *dp = *pst / 0.8f;
-        *q = static_cast<float>(std::sqrt(*dp / g_beam.k));
-        return 0;
-    }
-    if (mode == 3)
-        return 0;
-    *dp = static_cast<float>(g_beam.k * *q * *q);
-    *pst = 0.8f * *dp;
-    return 0;
-}
-int beamSound(float q, float, float* lpa, float* nr, float* nc)
-{
-    *lpa = static_cast<float>(20.0 + 10.0 * std::log10(q));
-    *nr = *lpa - 5.0f;
-    *nc = *lpa - 7.0f;
-    return g_beam.soundResult;
-}
-int16_t beamCapacity(int16_t, const dsg_valuestype* v, const dsg_layouttype* layout, double room, double, double,
-                     double, double, double, dsg_capacitytype* r)
-{
-    ++g_beam.capacityCalls;
-    const int n = layout_count_devices(const_cast<dsg_layouttype*>(layout));
-    const double per = v->qv1 / (n > 0 ? n : 1);
-    r->group[1].primary = static_cast<float>(1.2 * per * (room - v->supply1));
-    r->group[1].water = static_cast<float>(30.0 * (room - v->inlet));
-    r->massflow = v->massflow_given ? v->massflow / n : 0.05f;
-    r->t_water_out[1] = g_beam.outletOut;
-    r->dp = 5000.0f;
-    r->t_air_out[1] = 20.0f;
-    return g_beam.capacityResult;
-}
-int16_t beamCheck(const dsg_roomdatatype*, const dsg_layouttype* layout, const dsg_userlimitstype*,
-                  dsg_valuestype* v, float*, int16_t)
-{
-    v->qv1 = g_beam.checkAirflowPerDevice * layout_count_devices(const_cast<dsg_layouttype*>(layout));
-    v->supply1 = 15.0f;
-    return g_beam.checkResult;
-}
-void beamDeviceRange(const dsg_userlimitstype*, float* lo, float* hi)
-{
-    *lo = g_beam.lowest;
-    *hi = g_beam.highest;
-}
-void beamRowRange(const dsg_valuestype*, int16_t n, const dsg_userlimitstype*, float* lo, float* hi)
-{
-    *lo = n * g_beam.lowest;
-    *hi = n * g_beam.highest;
-}
-int beamSplit(float, float total, float* nozzle, float* aq)
-{
-    *nozzle = 0.8f * total;
-    *aq = 0.2f * total;
-    return 0;
-}
-int beamUnsplit(float, float nozzle, float* total, float* aq)
-{
-    *total = nozzle / 0.8f;
-    *aq = *total - nozzle;
-    return 0;
-}
-int beamAq(float* lo, float* hi)
-{
-    *lo = 0.0f;
-    *hi = 10.0f;
-    return g_beam.hasAq;
-}
-int beamCoil()
-{
-    return g_beam.coil;
-}
-void beamData(const dsg_userlimitstype*, int16_t, float* d)
-{
-    const float data[5] = {0.01f, 0.1f, 14.0f, 18.0f, 500.0f};
-    std::memcpy(d, data, sizeof data);
-}
-int beamChamber()
-{
-    return 1;
-}
-int beamRowLimits(float, float)
-{
-    return g_beam.rowLimits;
-}
-int beamNozzleTable()
-{
-    return -1;
-}
-int beamNozzleSearch(float, float, wchar_t* text)
-{
-    std::wcscpy(text, L"#No nozzle");
-    return -1;
-}
-int beamPerson(HWND, dsg_persontype*, int)
-{
-    return -1;
-}
-
-class DsgDlgBeam : public ::testing::Test {
+class DsgDlgBeam : public dsgdlgtest::BeamFixture {
 protected:
-    void SetUp() override
-    {
-        unit_set_system("NORDIC");
-        dsg_state_init(&dsg_st);
-        dsg_layoutinputs_clear();
-        dsg_dlgcore_hooks_reset();
-        dsgdlg_optimize_forget();
-        dsg_st.kind = 1;
-        dsg_st.category = 10;
-        std::strcpy(dsg_st.code, "JEN/A-125-2400");
-        g_beam = Beam{};
-        dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
-                             beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
-                             beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
-                             beamPerson};
-        dsgdlg_statetype& s = dsgdlg_state;
-        dsgdlg_state_clear(&s);
-        s.room.rle = 8.0f;
-        s.room.rwi = 5.0f;
-        s.room.rhe = 3.0f;
-        s.room.rhz = 1.8f;
-        s.room.rdz = 0.5f;
-        s.room.rts = 24.0f;
-        s.room.rtw = 21.0f;
-        s.room.rrs = 50.0f;
-        s.room.rrw = 30.0f;
-        s.room.rpc = 1000.0f;
-        s.room.rph = 600.0f;
-        layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 10);
-        s.layout.inc = 2;
-        s.layout.inr = 2;
-        s.values.qv1 = 100.0f;
-        s.values.supply1 = 18.0f;
-        s.values.inlet = 15.0f;
-        s.values.outlet = 17.0f;
-        s.values.massflow = 0.2f;
-        s.values.massflow_given = 1;
-        s.values.airflow_case = 1;
-        s.values.boost = -1;
-    }
-    void TearDown() override
-    {
-        dsgdlg_beam_calls_reset();
-        dsgdlg_state_release(&dsgdlg_state);
-        dsg_state_release(&dsg_st);
-    }
     static int open(HWND owner = nullptr) { return dsgdlg_beam_dlg_open(&dsgdlg_state, owner); }
-    static dsgdlg_statetype& state() { return dsgdlg_state; }
-    static int devices() { return layout_count_devices(&dsgdlg_state.layout); }
 };
 
 std::wstring whole(double v)
@@ -569,6 +407,220 @@ TEST_F(DsgDlgBeam, WaterSwitchRoundsTheOutletAndKeepsLimitResults)
         });
         open();
     }
+}
+
+TEST_F(DsgDlgBeam, MinimumAirflowMustBeReachableByTheAqOpening)
+{
+    const struct {
+        const wchar_t* typed;
+        int aqResult;
+        const wchar_t* status;   // null: a range refusal
+    } cases[] = {
+        {L"40", 0, L"*OK*"},
+        {L"40", -1, L"#AQ opening can't be found for given min airflow rate"},
+        {L"0.5", 0, nullptr},
+    };
+    for (const auto& c : cases) {
+        g_beam = Beam{};
+        g_beam.hasAq = 1;
+        g_beam.aqForAirflowResult = c.aqResult;
+        state().values.aq_search = 1;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            ASSERT_TRUE(d.exists(180));
+            EXPECT_TRUE(d.enabled(180));
+            d.set(180, c.typed);
+            d.timer();
+            if (c.status != nullptr)
+                EXPECT_EQ(d.status(), c.status) << c.typed << " " << c.aqResult;
+            else
+                EXPECT_NE(d.status(), L"*OK*") << c.typed;
+            if (c.aqResult == 0 && c.status != nullptr) {
+                EXPECT_FLOAT_EQ(g_beam.lastMinPerDevice, 10.0f);
+                d.ok();
+                return;
+            }
+            d.ok();
+            EXPECT_TRUE(d.open());
+            EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 180)) << c.typed << " " << c.aqResult;
+            d.cancel();
+        });
+        EXPECT_EQ(open(), c.aqResult == 0 && c.status != nullptr ? 0 : -1) << c.typed << " " << c.aqResult;
+    }
+    EXPECT_EQ(copied(state().values.qv_min), 40.0f);
+}
+
+TEST_F(DsgDlgBeam, WaterPressureDropOverFifteenKilopascalsWarnsForPassiveBeams)
+{
+    const struct {
+        uint8_t category40;
+        float dropPa;
+        bool warns;
+    } cases[] = {{1, 15020.0f, true}, {1, 15000.0f, false}, {0, 15020.0f, false}};
+    for (const auto& c : cases) {
+        g_beam = Beam{};
+        g_beam.waterDropPa = c.dropPa;
+        state().values.category40 = c.category40;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.timer();
+            EXPECT_EQ(d.status(), c.warns ? L"#Water side pressure drop > 15 kPa" : L"*OK*")
+                << int(c.category40) << " " << c.dropPa;
+            d.cancel();
+        });
+        open();
+    }
+}
+
+TEST_F(DsgDlgBeam, SetLimitsPrefillsTheLimitsThatAreOff)
+{
+    dsg_st.eto_beam = 1;
+    const struct {
+        int16_t flags;
+        float massflowLow, airflowLow;
+    } cases[] = {{0, 0.01f, 10.0f}, {0x10 | 0x02, 0.03f, 12.0f}};
+    for (const auto& c : cases) {
+        dsg_userlimitstype& u = state().userlimits;
+        u = dsg_userlimitstype{};
+        u.uss = c.flags;
+        if (c.flags != 0) {
+            u.um1 = 0.03f;
+            u.um2 = 0.09f;
+            u.uq1 = 12.0f;
+            u.uq2 = 55.0f;
+        }
+        float supply[2] = {};
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            supply[0] = state().supply_range[0];
+            supply[1] = state().supply_range[1];
+            d.click(240);
+            d.cancel();
+        });
+        driver.then([](DialogDriver& d) { d.cancel(); });
+        open();
+        EXPECT_EQ(copied(u.um1), c.massflowLow) << c.flags;
+        EXPECT_EQ(copied(u.ut1), 14.0f) << c.flags;
+        EXPECT_EQ(copied(u.ut2), 18.0f) << c.flags;
+        EXPECT_EQ(copied(u.uc1), 0.0f) << c.flags;
+        EXPECT_EQ(copied(u.uc2), 99999.0f) << c.flags;
+        EXPECT_EQ(copied(u.uq1), c.airflowLow) << c.flags;
+        EXPECT_EQ(copied(u.ut5), supply[0]) << c.flags;
+        EXPECT_EQ(copied(u.ut6), supply[1]) << c.flags;
+        EXPECT_EQ(copied(u.uw1), 0.0f) << "the other case is left alone";
+    }
+}
+
+TEST_F(DsgDlgBeam, CancelThroughTheDispatcherLeavesStateAndBlock)
+{
+    // Dialog 201, then the two-chamber dialog 204 (its second chamber
+    // without a range in the empty product record), each with and without
+    // ETO mode.
+    for (int run = 0; run < 4; ++run) {
+        const int16_t eto = static_cast<int16_t>(run % 2);
+        dsg_st.twochamber = static_cast<int16_t>(run / 2);
+        dsg_st.eto_beam = eto;
+        auto block = std::make_unique<ombr_methoddatatype>();
+        block->room = state().room;
+        block->userlimits = state().userlimits;
+        dsg_valuestype values = state().values;
+        dsg_layouttype layout = state().layout;
+        const dsg_valuestype keptValues = values;
+        const dsg_layouttype keptLayout = layout;
+        const std::vector<uint8_t> keptBlock(reinterpret_cast<const uint8_t*>(block.get()),
+                                             reinterpret_cast<const uint8_t*>(block.get()) + sizeof *block);
+        DialogDriver driver;
+        driver.then([](DialogDriver& d) {
+            EXPECT_EQ(d.exists(301), dsg_st.twochamber != 0);
+            d.set(101, L"150");
+            d.set(502, L"Office");
+            d.set(510, L"25");
+            d.check(122);
+            d.select(DSGDLG_COLUMNS_ID, 0);
+            d.timer();
+            d.cancel();
+        });
+        EXPECT_EQ(dsgdlg_open(&values, &layout, block.get()), -1) << run;
+        EXPECT_EQ(std::memcmp(&keptValues, &values, sizeof values), 0) << run;
+        EXPECT_EQ(std::memcmp(&keptLayout, &layout, sizeof layout), 0) << run;
+        EXPECT_EQ(std::memcmp(keptBlock.data(), block.get(), sizeof *block), 0) << run;
+    }
+}
+
+TEST_F(DsgDlgBeam, MoveRowsOffsetsFollowTheRoomSize)
+{
+    const struct {
+        const wchar_t* length;
+        int16_t kept;
+    } cases[] = {{L"8.005", 300}, {L"8.02", 0}};
+    for (const auto& c : cases) {
+        state().room.rle = 8.0f;
+        state().layout.ir[1] = 300;
+        state().layout.ic[1] = -200;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.set(505, c.length);
+            d.timer();
+            EXPECT_EQ(d.status(), L"*OK*") << c.length;
+            d.ok();
+        });
+        EXPECT_EQ(open(), 0);
+        EXPECT_EQ(copied(state().layout.ir[1]), c.kept) << c.length;
+        EXPECT_EQ(copied(state().layout.ic[1]), c.kept == 0 ? 0 : -200) << c.length;
+    }
+}
+
+namespace {
+std::vector<WPARAM> g_beamParentCommands;
+LRESULT CALLBACK beamSpyParentProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_COMMAND)
+        g_beamParentCommands.push_back(wp);
+    return DefWindowProcW(wnd, msg, wp, lp);
+}
+int g_beamDesignRecalcs = 0;
+int beamDesignRecalc(const dsg_valuestype*, const ombr_methoddatatype*)
+{
+    ++g_beamDesignRecalcs;
+    return 0;
+}
+} // namespace
+
+TEST_F(DsgDlgBeam, EtoRecalculationNotifiesTheParent)
+{
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = beamSpyParentProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"DsgDlgBeamParent";
+    RegisterClassW(&wc);
+    HWND parent = CreateWindowW(L"DsgDlgBeamParent", L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    dsgdlg_calls.design_recalc = beamDesignRecalc;
+    g_beamDesignRecalcs = 0;
+    g_beamParentCommands.clear();
+    for (int16_t eto : {1, 0}) {
+        dsg_st.eto_beam = eto;
+        const int before = g_beamDesignRecalcs;
+        DialogDriver driver;
+        driver.then([](DialogDriver& d) {
+            d.set(101, L"120");
+            d.timer();
+            d.ok();
+        });
+        EXPECT_EQ(open(parent), 0);
+        MSG msg;
+        while (PeekMessageW(&msg, parent, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+        if (eto)
+            EXPECT_GE(g_beamDesignRecalcs - before, 2) << "the opening's and the timer's";
+        else
+            EXPECT_EQ(g_beamDesignRecalcs, before);
+    }
+    EXPECT_EQ(static_cast<int>(g_beamParentCommands.size()), g_beamDesignRecalcs);
+    for (WPARAM wp : g_beamParentCommands)
+        EXPECT_EQ(wp, static_cast<WPARAM>(DSGDLG_RECALC_COMMAND));
+    dsgdlg_calls_reset();
+    DestroyWindow(parent);
 }
 
 // The dialog's nozzle calls are the nozzle table's: a search that cannot

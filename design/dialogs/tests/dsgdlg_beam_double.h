@@ -1,0 +1,210 @@
+// The analytic beam behind the beam dialogs' calculation seam, shared by
+// the tests of dialogs 201 and 204, and the fixture that opens a dialog on
+// a four-beam room with it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <cwchar>
+
+#include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsg_layout.h"
+#include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_small.h"
+#include "dialogs/dsgdlg_state.h"
+#include "entry/dsg_state.h"
+#include "units/qa_units.h"
+
+namespace dsgdlgtest {
+
+// A beam whose numbers can be worked out by hand: total pressure drop
+// k q^2 per device, chamber pressure 0.8 of it, LpA = 20 + 10 log10 q,
+// air power 1.2 q (room - supply), water power 30 (room - inlet) per
+// device.
+struct Beam {
+    double k = 0.05;
+    int pointResult = 0;
+    int soundResult = 0;
+    int16_t capacityResult = 0;
+    int16_t checkResult = 0;
+    float checkAirflowPerDevice = 37.3f;
+    float lowest = 10.0f, highest = 60.0f;
+    int hasAq = 0;
+    int coil = 1;
+    int rowLimits = 0;
+    int capacityCalls = 0;
+    float outletOut = 16.27f;
+    double lastHeight = 0.0;
+    int aqForAirflowResult = 0;
+    float lastMinPerDevice = 0.0f;
+    float waterDropPa = 5000.0f;
+};
+inline Beam g_beam;
+
+inline int beamPoint(int16_t mode, const dsg_userlimitstype*, float* q, float*, float*, float* dp, float* pst)
+{
+    if (g_beam.pointResult != 0)
+        return -1;
+    if (mode == 2) {
+        *dp = *pst / 0.8f;
+        *q = static_cast<float>(std::sqrt(*dp / g_beam.k));
+        return 0;
+    }
+    if (mode == 3)
+        return 0;
+    *dp = static_cast<float>(g_beam.k * *q * *q);
+    *pst = 0.8f * *dp;
+    return 0;
+}
+inline int beamSound(float q, float, float* lpa, float* nr, float* nc)
+{
+    *lpa = static_cast<float>(20.0 + 10.0 * std::log10(q));
+    *nr = *lpa - 5.0f;
+    *nc = *lpa - 7.0f;
+    return g_beam.soundResult;
+}
+inline int16_t beamCapacity(int16_t, const dsg_valuestype* v, const dsg_layouttype* layout, double room, double, double,
+                     double, double, double height, dsg_capacitytype* r)
+{
+    ++g_beam.capacityCalls;
+    const int n = layout_count_devices(const_cast<dsg_layouttype*>(layout));
+    // Both chambers' air enters the room.
+    const double per = (v->qv1 + v->qv2) / (n > 0 ? n : 1);
+    g_beam.lastHeight = height;
+    r->group[1].primary = static_cast<float>(1.2 * per * (room - v->supply1));
+    r->group[1].water = static_cast<float>(30.0 * (room - v->inlet));
+    r->massflow = v->massflow_given ? v->massflow / n : 0.05f;
+    r->t_water_out[1] = g_beam.outletOut;
+    r->dp = g_beam.waterDropPa;
+    r->t_air_out[1] = 20.0f;
+    return g_beam.capacityResult;
+}
+inline int16_t beamCheck(const dsg_roomdatatype*, const dsg_layouttype* layout, const dsg_userlimitstype*,
+                  dsg_valuestype* v, float*, int16_t)
+{
+    v->qv1 = g_beam.checkAirflowPerDevice * layout_count_devices(const_cast<dsg_layouttype*>(layout));
+    v->supply1 = 15.0f;
+    return g_beam.checkResult;
+}
+inline void beamDeviceRange(const dsg_userlimitstype*, float* lo, float* hi)
+{
+    *lo = g_beam.lowest;
+    *hi = g_beam.highest;
+}
+inline void beamRowRange(const dsg_valuestype*, int16_t n, const dsg_userlimitstype*, float* lo, float* hi)
+{
+    *lo = n * g_beam.lowest;
+    *hi = n * g_beam.highest;
+}
+inline int beamSplit(float, float total, float* nozzle, float* aq)
+{
+    *nozzle = 0.8f * total;
+    *aq = 0.2f * total;
+    return 0;
+}
+inline int beamUnsplit(float, float nozzle, float* total, float* aq)
+{
+    *total = nozzle / 0.8f;
+    *aq = *total - nozzle;
+    return 0;
+}
+inline int beamAq(float* lo, float* hi)
+{
+    *lo = 0.0f;
+    *hi = 10.0f;
+    return g_beam.hasAq;
+}
+inline int beamCoil()
+{
+    return g_beam.coil;
+}
+inline void beamData(const dsg_userlimitstype*, int16_t, float* d)
+{
+    const float data[5] = {0.01f, 0.1f, 14.0f, 18.0f, 500.0f};
+    std::memcpy(d, data, sizeof data);
+}
+inline int beamChamber()
+{
+    return 1;
+}
+inline int beamRowLimits(float, float)
+{
+    return g_beam.rowLimits;
+}
+inline int beamNozzleTable()
+{
+    return -1;
+}
+inline int beamNozzleSearch(float, float, wchar_t* text)
+{
+    std::wcscpy(text, L"#No nozzle");
+    return -1;
+}
+inline int beamPerson(HWND, dsg_persontype*, int)
+{
+    return -1;
+}
+inline int beamAqForAirflow(float q, float, float, float* aqpos)
+{
+    g_beam.lastMinPerDevice = q;
+    *aqpos = 2.0f;
+    return g_beam.aqForAirflowResult;
+}
+
+// The dialog state of a 8 x 5 x 3 m room with two by two beams and the
+// analytic beam behind the seam.
+class BeamFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unit_set_system("NORDIC");
+        dsg_state_init(&dsg_st);
+        dsg_layoutinputs_clear();
+        dsg_dlgcore_hooks_reset();
+        dsgdlg_optimize_forget();
+        dsg_st.kind = 1;
+        dsg_st.category = 10;
+        std::strcpy(dsg_st.code, "JEN/A-125-2400");
+        g_beam = Beam{};
+        dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
+                             beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
+                             beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
+                             beamPerson,    beamAqForAirflow};
+        dsgdlg_statetype& s = dsgdlg_state;
+        dsgdlg_state_clear(&s);
+        s.room.rle = 8.0f;
+        s.room.rwi = 5.0f;
+        s.room.rhe = 3.0f;
+        s.room.rhz = 1.8f;
+        s.room.rdz = 0.5f;
+        s.room.rts = 24.0f;
+        s.room.rtw = 21.0f;
+        s.room.rrs = 50.0f;
+        s.room.rrw = 30.0f;
+        s.room.rpc = 1000.0f;
+        s.room.rph = 600.0f;
+        layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 10);
+        s.layout.inc = 2;
+        s.layout.inr = 2;
+        s.values.qv1 = 100.0f;
+        s.values.supply1 = 18.0f;
+        s.values.inlet = 15.0f;
+        s.values.outlet = 17.0f;
+        s.values.massflow = 0.2f;
+        s.values.massflow_given = 1;
+        s.values.airflow_case = 1;
+        s.values.boost = -1;
+    }
+    void TearDown() override
+    {
+        dsgdlg_beam_calls_reset();
+        dsgdlg_state_release(&dsgdlg_state);
+        dsg_state_release(&dsg_st);
+    }
+    static dsgdlg_statetype& state() { return dsgdlg_state; }
+    static int devices() { return layout_count_devices(&dsgdlg_state.layout); }
+};
+
+} // namespace dsgdlgtest

@@ -1,0 +1,131 @@
+// The beam design dialogs on the sample beams with the design core behind
+// them: JEN with its AQ opening in dialog 201, the two-chamber QOK in 204.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "air/air_flowbuf.h"
+#include "dialogs/dsgdlg_beam.h"
+#include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_twin.h"
+#include "dialogs/dsgdlg_twincalls.h"
+#include "dsg_test_packed.h"
+#include "dsgdlg_beam_double.h"
+#include "dsgdlg_driver.h"
+#include "entry/dsg_state.h"
+#include "readers/dsg_tdcache.h"
+#include "tavqtd_test_support.h"
+
+namespace {
+
+using dsgdlgtest::copied;
+using dsgdlgtest::DialogDriver;
+
+class DsgDlgBeamSample : public dsgdlgtest::BeamFixture {
+protected:
+    void SetUp() override
+    {
+        BeamFixture::SetUp();
+        ASSERT_TRUE(sample_.ok());
+        dsgdlg_beam_calls_reset();
+        dsgdlg_twin_calls_reset();
+        dsg_st.dbh = sample_.handle();
+        std::strcpy(dsg_st.tdclass, "NEJ");
+        dsg_st.beam_coil_len = 2250;
+        // 6 to 20 l/s per metre of the first chamber, 2 to 8 of the second.
+        const float perMetre[4] = {6.0f, 20.0f, 2.0f, 8.0f};
+        std::memcpy(dsg_st.beamrec + 10, &perMetre[0], sizeof(float));
+        std::memcpy(dsg_st.beamrec + 14, &perMetre[1], sizeof(float));
+        std::memcpy(dsg_st.beamrec2 + 10, &perMetre[2], sizeof(float));
+        std::memcpy(dsg_st.beamrec2 + 14, &perMetre[3], sizeof(float));
+        dsg_tdcache_clear();
+        air_flowdata_invalidate();
+        dsg_valuestype& v = state().values;
+        v.qv1 = 4 * 30.0f;
+        v.chamber1 = 80.0f;
+        v.supply1 = 16.0f;
+        v.inlet = 14.0f;
+        v.massflow = 4 * 0.05f;
+        v.qez_sides = 0;
+        v.outer_pos = 50.0f;
+        v.inner_pos = DSG_VALUES_UNSET;
+        v.aq_split = DSG_VALUES_UNSET;
+    }
+    void TearDown() override
+    {
+        dsg_tdcache_clear();
+        air_flowdata_invalidate();
+        dsgdlg_twin_calls_reset();
+        BeamFixture::TearDown();
+    }
+    static int open() { return dsgdlg_beam_dlg_open(&state(), nullptr); }
+    static bool isNumber(const std::wstring& text)
+    {
+        return !text.empty() && text != L"-" && text != L"?" && text.find_first_of(L"0123456789") == 0;
+    }
+    qtdtest::Database sample_;
+};
+
+} // namespace
+
+TEST_F(DsgDlgBeamSample, JenWithAqInDialog201)
+{
+    std::strcpy(dsg_st.code, "JEN/A-125-2400");
+    std::strcpy(dsg_st.params, "S=A|D=125|L=2400|AQ=Y");
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_TRUE(d.exists(170)) << "the AQ slider";
+        EXPECT_TRUE(d.enabled(101));
+        for (int id : {151, 158, 160, 161, 162, 165, 178})
+            EXPECT_TRUE(isNumber(d.text(id))) << id << " " << std::string(d.text(id).begin(), d.text(id).end());
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_GT(copied(state().values.oppressure1), 0.0f);
+}
+
+TEST_F(DsgDlgBeamSample, QokWithTwoChambersInDialog204)
+{
+    std::strcpy(dsg_st.code, "QOK/A-125-2400");
+    std::strcpy(dsg_st.params, "S=A|D=125|L=2400");
+    dsg_st.twochamber = 1;
+    state().values.qv2 = 4 * 8.0f;
+    state().values.supply2 = 18.0f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        for (int id : {151, 158, 160, 165, 178})
+            EXPECT_TRUE(isNumber(d.text(id))) << id << " " << std::string(d.text(id).begin(), d.text(id).end());
+        d.ok();
+    });
+    EXPECT_EQ(dsgdlg_beam_aq_dlg_open(&state(), nullptr), 0);
+}
+
+TEST_F(DsgDlgBeamSample, PassiveNuwInDialog201)
+{
+    std::strcpy(dsg_st.code, "NUW-2400-600");
+    std::strcpy(dsg_st.params, "L=2400|W=600|H=300|SK=100|TC=C");
+    dsg_st.beam_coil_len = 2400;
+    dsg_st.beam_w = 600;
+    dsg_st.category = 40;
+    state().values.category40 = 1;
+    layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
+    state().layout.inc = 2;
+    state().layout.inr = 2;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status().rfind(L"*OK*", 0), 0u) << std::string(d.status().begin(), d.status().end());
+        EXPECT_TRUE(d.exists(214)) << "the perforated-ceiling command of passive beams";
+        for (int id : {158, 162})
+            EXPECT_TRUE(isNumber(d.text(id))) << id << " " << std::string(d.text(id).begin(), d.text(id).end());
+        for (int id : {161, 163, 165})
+            EXPECT_EQ(d.text(id), L"-") << id;
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}

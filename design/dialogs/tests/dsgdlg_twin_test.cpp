@@ -1,0 +1,362 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "dialogs/dsgdlg_beam.h"
+#include "dialogs/dsgdlg_small.h"
+#include "dialogs/dsgdlg_state.h"
+#include "dialogs/dsgdlg_twin.h"
+#include "dialogs/dsgdlg_twincalls.h"
+#include "dsg_test_packed.h"
+#include "dsgdlg_beam_double.h"
+#include "dsgdlg_driver.h"
+#include "entry/dsg_state.h"
+#include "window_image.h"
+
+namespace {
+
+using dsgdlgtest::copied;
+using dsgdlgtest::DialogDriver;
+using dsgdlgtest::g_beam;
+
+// The second chamber of the analytic beam: total pressure drop k2 q^2 per
+// device, chamber pressure 0.8 of it; the sound of both chambers is that
+// of their summed airflow, LpA = 20 + 10 log10 (q1 + q2).
+struct Chamber2 {
+    double k = 0.2;
+    int pointResult = 0;
+    float lowest = 5.0f, highest = 30.0f;
+    int16_t lastMode1 = -1, lastMode2 = -1;
+};
+Chamber2 g_second;
+
+int twinPoint(int16_t mode1, int16_t mode2, const dsg_userlimitstype*, float* q, float*, float*, float* dp,
+              float* pst)
+{
+    g_second.lastMode1 = mode1;
+    g_second.lastMode2 = mode2;
+    if (g_second.pointResult != 0)
+        return -1;
+    if (mode2 == 2) {
+        *dp = *pst / 0.8f;
+        *q = static_cast<float>(std::sqrt(*dp / g_second.k));
+        return 0;
+    }
+    if (mode2 == 3) {
+        *pst = 0.8f * *dp;
+        return 0;
+    }
+    *dp = static_cast<float>(g_second.k * *q * *q);
+    *pst = 0.8f * *dp;
+    return 0;
+}
+int twinSound(float q1, float, float q2, float, float* lpa, float* nr, float* nc)
+{
+    *lpa = static_cast<float>(20.0 + 10.0 * std::log10(q1 + q2));
+    *nr = *lpa - 5.0f;
+    *nc = *lpa - 7.0f;
+    return 0;
+}
+void twinDeviceRange(const dsg_userlimitstype*, float* lo, float* hi)
+{
+    *lo = g_second.lowest;
+    *hi = g_second.highest;
+}
+void twinRowRange(const dsg_valuestype*, int16_t n, const dsg_userlimitstype*, float* lo, float* hi)
+{
+    *lo = n * g_second.lowest;
+    *hi = n * g_second.highest;
+}
+void twinLimits(const dsg_userlimitstype*, int16_t, float, float, float* lo, float* hi)
+{
+    *lo = g_second.lowest;
+    *hi = g_second.highest;
+}
+
+std::wstring whole(double v)
+{
+    return std::to_wstring(static_cast<long long>(std::floor(v + 0.5)));
+}
+
+class DsgDlgTwin : public dsgdlgtest::BeamFixture {
+protected:
+    void SetUp() override
+    {
+        BeamFixture::SetUp();
+        dsg_st.twochamber = 1;
+        std::strcpy(dsg_st.code, "QOK/A-100-2400");
+        g_second = Chamber2{};
+        dsgdlg_twin_calls = {twinPoint, twinSound, twinDeviceRange, twinRowRange, twinLimits};
+        state().values.qv2 = 60.0f;
+        state().values.mode2 = 0;
+        state().values.supply2 = 18.0f;
+    }
+    void TearDown() override
+    {
+        dsgdlg_twin_calls_reset();
+        BeamFixture::TearDown();
+    }
+    static int open(HWND owner = nullptr) { return dsgdlg_beam_aq_dlg_open(&state(), owner); }
+    static int topOf(HWND dlg, int id)
+    {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        return static_cast<int>(r.top);
+    }
+};
+
+} // namespace
+
+TEST_F(DsgDlgTwin, BothChambersEnterTheResults)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        const int n = devices();
+        ASSERT_EQ(n, 4);
+        d.set(101, L"120");
+        d.set(301, L"40");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        const double per1 = 120.0 / n, per2 = 40.0 / n;
+        EXPECT_EQ(d.text(151), L"160");
+        EXPECT_EQ(d.text(160), whole(per1 + per2));
+        EXPECT_EQ(d.text(159), whole(per1 + per2));
+        const double air = 1.2 * (per1 + per2) * (24.0 - 18.0), water = 30.0 * (24.0 - 15.0);
+        EXPECT_EQ(d.text(158), whole(n * (air + water)));
+        EXPECT_EQ(d.text(165), whole(20.0 + 10.0 * std::log10(per1 + per2)));
+        EXPECT_EQ(d.text(304), whole(0.2 * per2 * per2));
+        EXPECT_EQ(d.text(303), whole(0.8 * 0.2 * per2 * per2));
+        EXPECT_EQ(g_second.lastMode1, 0);
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), 120.0f);
+    EXPECT_EQ(copied(state().values.qv2), 40.0f);
+}
+
+TEST_F(DsgDlgTwin, SecondChamberModes)
+{
+    // Four devices; chamber 2 per device in [5, 30] l/s, drop 0.2 q^2.
+    const struct {
+        int radio;
+        std::vector<std::pair<int, const wchar_t*>> typed;
+        int shown;
+        const wchar_t* expected;
+        uint8_t mode2;
+    } cases[] = {
+        {130, {{301, L"80"}}, 304, L"80", 0},           // 20 l/s per device: 80 Pa
+        {132, {{303, L"64"}}, 301, L"80", 2},           // 80 Pa drop: 20 l/s per device
+        {133, {{304, L"45"}, {301, L"60"}}, 303, L"36", 3},
+    };
+    for (const auto& c : cases) {
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.check(c.radio);
+            for (const auto& t : c.typed)
+                d.set(t.first, t.second);
+            d.timer();
+            EXPECT_EQ(d.status(), L"*OK*") << c.radio;
+            EXPECT_EQ(d.text(c.shown), c.expected) << c.radio;
+            EXPECT_EQ(g_second.lastMode2, c.mode2) << c.radio;
+            EXPECT_TRUE(d.enabled(c.typed.front().first)) << c.radio;
+            d.ok();
+        });
+        EXPECT_EQ(open(), 0) << c.radio;
+        EXPECT_EQ(state().values.mode2, c.mode2);
+    }
+}
+
+TEST_F(DsgDlgTwin, SecondChamberFailuresBlameTheirControl)
+{
+    const struct {
+        uint8_t mode2;
+        int aq;
+        int pointResult;
+        std::vector<std::pair<int, const wchar_t*>> typed;
+        const wchar_t* status;
+        int blamed;
+    } cases[] = {
+        // 400 Pa of chamber pressure: 500 Pa drop, 50 l/s per device, above 30.
+        {2, 0, 0, {{303, L"400"}}, L"#Air flow out of range in given pressure", 303},
+        {3, 1, -1, {{304, L"45"}, {301, L"60"}}, L"#AQ opening can't be found for given pressure and air flow rate",
+         304},
+        {3, 0, 0, {{304, L"45"}, {301, L"400"}},
+         L"#ZAV opening can't be found for given pressure and air flow rate", 304},
+        {0, 0, 0, {{301, L"5"}}, L"#Airflow range for devices: 20 ... 120 l/s", 301},
+    };
+    for (const auto& c : cases) {
+        g_beam.hasAq = c.aq;
+        g_second = Chamber2{};
+        g_second.pointResult = c.pointResult;
+        state().values.mode2 = c.mode2;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            for (const auto& t : c.typed)
+                d.set(t.first, t.second);
+            d.timer();
+            EXPECT_EQ(d.status(), c.status) << int(c.mode2) << " " << c.aq;
+            d.ok();
+            EXPECT_TRUE(d.open());
+            EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), c.blamed)) << int(c.mode2) << " " << c.aq;
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+    }
+}
+
+TEST_F(DsgDlgTwin, SecondChamberWithoutRangeCarriesNoAir)
+{
+    g_second.lowest = 0.0f;
+    g_second.highest = 0.0f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_FALSE(d.enabled(301));
+        EXPECT_EQ(d.text(301), L"0");
+        EXPECT_EQ(d.text(151), L"100");
+        EXPECT_EQ(d.text(165), L"-");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv2), 0.0f);
+}
+
+TEST_F(DsgDlgTwin, NewRoomHeightEntersTheCapacityAtOnce)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_DOUBLE_EQ(g_beam.lastHeight, 3.0);
+        d.set(507, L"3.50");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_NEAR(g_beam.lastHeight, 3.5, 1e-6);
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgTwin, TypingInTheRoomNameAsksForARecalculation)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(151), L"160");
+        d.set(502, L"Office");
+        EXPECT_EQ(d.text(151), L"-");
+        d.timer();
+        EXPECT_EQ(d.text(151), L"160");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_STREQ(state().room.rnm, "Office");
+}
+
+TEST_F(DsgDlgTwin, RoomPageShowsAndReadsBothCases)
+{
+    dsg_st.eto_beam = 1;
+    state().room.rds = 1.0f;
+    state().room.rdw = -0.5f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(510), L"24.0");
+        EXPECT_EQ(d.text(513), L"21.0");
+        EXPECT_EQ(d.text(516), L"25.0");
+        EXPECT_EQ(d.text(517), L"20.5");
+        EXPECT_EQ(d.text(523), L"-");
+        d.set(513, L"22");
+        d.set(517, L"25");   // more than 2 degC above the heating room
+        d.timer();
+        EXPECT_NE(d.status(), L"*OK*");
+        d.ok();
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 517));
+        d.set(517, L"23");
+        d.set(514, L"40");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().room.rtw), 22.0f);
+    EXPECT_EQ(copied(state().room.rdw), 1.0f);
+    EXPECT_EQ(copied(state().room.rrw), 40.0f);
+    EXPECT_EQ(copied(state().room.rts), 24.0f);
+}
+
+TEST_F(DsgDlgTwin, CompactionAndTheNearCeilingRows)
+{
+    int rowHeight = 0, heatingWithEto = 0, heatingWithout = 0, coolingRhWithEto = 0, coolingRhWithout = 0;
+    for (int16_t eto : {1, 0}) {
+        dsg_st.eto_beam = eto;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            rowHeight = topOf(d.dlg(), 123) - topOf(d.dlg(), 122);
+            (eto ? heatingWithEto : heatingWithout) = topOf(d.dlg(), 514);
+            (eto ? coolingRhWithEto : coolingRhWithout) = topOf(d.dlg(), 511);
+            for (int id : {65, 66, 130, 132, 133, 301, 302, 303, 304, 85, 141, 513, 514, 515, 523})
+                EXPECT_TRUE(d.exists(id)) << id;
+            for (int id : {121, 124, 125, 126, 127, 171, 109, 104, 530, 243, 245, 129, 170, 56, 62})
+                EXPECT_FALSE(d.exists(id)) << id;
+            for (int id : {63, 240, 241, 242, 149, 516, 150, 517})
+                EXPECT_EQ(d.exists(id), eto != 0) << id;
+            d.cancel();
+        });
+        open();
+    }
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_EQ(coolingRhWithEto - coolingRhWithout, rowHeight);
+    EXPECT_EQ(heatingWithEto - heatingWithout, 2 * rowHeight);
+}
+
+TEST_F(DsgDlgTwin, OfferedOptimisationVariables)
+{
+    const struct {
+        int coil;
+        uint8_t massflowGiven;
+        int expected;
+    } cases[] = {{1, 1, 28}, {1, 0, 16}, {0, 1, 16}};
+    for (const auto& c : cases) {
+        g_beam.coil = c.coil;
+        state().values.massflow_given = c.massflowGiven;
+        int flags = -1;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            flags = dsgdlg_beam_optimize_flags(d.dlg());
+            d.cancel();
+        });
+        open();
+        EXPECT_EQ(flags, c.expected) << c.coil << int(c.massflowGiven);
+    }
+}
+
+TEST_F(DsgDlgTwin, OptimisedAirflowIsTheFirstChambersOnly)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(dsgdlg_beam_aq_update_results(d.dlg(), 1, 2), 0);
+        EXPECT_EQ(d.text(101), L"149");
+        EXPECT_EQ(d.text(301), L"60");
+        d.cancel();
+    });
+    open();
+}
+
+TEST_F(DsgDlgTwin, DispatcherOpensTheTwoChamberDialog)
+{
+    dsgdlg_openers_reset();
+    EXPECT_EQ(dsgdlg_choose_opener(), dsgdlg_beam_aq_opener);
+    dsg_st.twochamber = 0;
+    EXPECT_EQ(dsgdlg_choose_opener(), dsgdlg_beam_opener);
+}
+
+TEST_F(DsgDlgTwin, QokInCoolingLooksAsDrawn)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_204.png", 48, 0.02), "");
+        d.cancel();
+    });
+    open();
+}
