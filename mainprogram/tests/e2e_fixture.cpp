@@ -145,6 +145,15 @@ std::wstring E2eTest::selectedInList()
     return text;
 }
 
+HWND E2eTest::showOrderList()
+{
+    click(main_, kSelectedTab);
+    HWND list = nullptr;
+    progrun::waitFor([&] { return (list = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr)) != nullptr; },
+                     kStepWait);
+    return list;
+}
+
 void E2eTest::closeProgram()
 {
     PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);

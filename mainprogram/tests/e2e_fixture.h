@@ -52,6 +52,9 @@ protected:
     void expectProductView(const wchar_t* step, const wchar_t* code, int parameters);
     // The search view's list: the name of the product chosen in it.
     std::wstring selectedInList();
+    // A click on the "Selected products" tab: the order list window of the
+    // quotation; null when it did not come.
+    HWND showOrderList();
     // Closes the main window from its close box; the program ends with 0.
     void closeProgram();
 
@@ -65,7 +68,9 @@ protected:
 // product views, and of the Find dialog's text.
 const int kTreeId = 501, kListId = 502, kFindId = 510, kPanelTitleId = 520, kFirstComboId = 530;
 const int kFindEditId = 101;
-// The tab bar: "Product search" is the second tab, some 110 pixels in.
+// The tab bar: "Product search" is the second tab, some 110 pixels in, and
+// "Selected products" the third, some 110 pixels further.
 const POINT kSearchTab = {165, 40};
+const POINT kSelectedTab = {278, 40};
 
 } // namespace e2e

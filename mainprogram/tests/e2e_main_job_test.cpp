@@ -29,7 +29,7 @@ TEST_F(MainJobTest, FindsTheActiveBeamThroughTheSearchViewAndClosesCleanly)
     click(main_, e2e::kSearchTab);
     EXPECT_EQ(selectedInList(), L"JEN active chilled beam");
     const tavtest::Image search = shoot(main_, L"05_group_list");
-    EXPECT_EQ(tavtest::compareWithGolden(search, L"mainprogram/tests/data/e2e_search_view.png", 40, 0.01), "");
+    EXPECT_EQ(tavtest::compareWithGolden(search, L"mainprogram/tests/data/e2e_search_view.png", 40, 0.005), "");
 
     // A double click on the chosen row opens its product view again.
     HWND list = GetDlgItem(main_, e2e::kListId);
@@ -39,6 +39,13 @@ TEST_F(MainJobTest, FindsTheActiveBeamThroughTheSearchViewAndClosesCleanly)
     ASSERT_NE(SendMessageW(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row)), LB_ERR);
     click(list, {(row.left + row.right) / 2, (row.top + row.bottom) / 2}, true);
     ASSERT_NO_FATAL_FAILURE(expectProductView(L"06_product_from_list", kFirstCode, 3));
+
+    // The quotation of a fresh start is empty: its order list has no row yet.
+    HWND orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    EXPECT_TRUE(IsWindowVisible(orders));
+    EXPECT_EQ(GetDlgItem(main_, e2e::kPanelTitleId), nullptr) << "the product view is closed";
+    shoot(main_, L"07_order_list");
 
     closeProgram();
     EXPECT_EQ(tavtest::readFileBytes(copy_.dataFile(L"SAMPLE.TAV")),
