@@ -9,6 +9,12 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 tav_setup
 tav_build_release
 
+# The start-up timing opens the main program's window: without a display
+# every timing program runs under Xvfb (setup and build are then no-ops).
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then
   for program in "$TAV_RUN_DIR"/bin/*_bench.exe; do names+=("$(basename "$program" .exe)"); done

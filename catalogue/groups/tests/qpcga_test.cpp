@@ -82,6 +82,19 @@ TEST_F(SampleGroups, TheMainRangeTreeWithItsProducts)
     EXPECT_EQ(qpcga_has_subgroups(&groups.list, 6000), 0);
 }
 
+// A new installation's profile is "0" (TAV.INI's UserProfile, named "All
+// products"): the sample beam a new user looks for first is in it.
+TEST_F(SampleGroups, TheDefaultProfileSeesTheSampleBeam)
+{
+    Groups groups;
+    ASSERT_EQ(qpcga_read(&groups.list, kEnglish, 1, "0", 'D'), 0);
+    Group g;
+    EXPECT_GE(qpcga_find_product(&groups.list, "JEN", &g.g, nullptr), 0);
+    EXPECT_EQ(g.g.number, 6000);
+    ASSERT_EQ(qpcga_read(&groups.list, kEnglish, 1, "NOPE", 'D'), 0);
+    EXPECT_EQ(qpcga_find_product(&groups.list, "JEN", &g.g, nullptr), -1) << "still hidden from other profiles";
+}
+
 TEST_F(SampleGroups, UserGroupsOfTheSampleHideJenFromOthers)
 {
     Groups groups;

@@ -36,7 +36,7 @@ TEST_F(SampleProducts, ProductRecordInEnglish)
     EXPECT_EQ(std::wstring(p.description).rfind(L"Two-way active chilled beam with nozzle induction. Cooling", 0), 0u);
     EXPECT_EQ(std::wstring(p.description).back(), L'.') << "the long text's pieces joined whole";
     EXPECT_STREQ(p.groups, "6000");
-    EXPECT_STREQ(p.usergroups, "BEAMS,OFFICE");
+    EXPECT_STREQ(p.usergroups, "0,BEAMS,OFFICE");
     EXPECT_STREQ(p.applications, "SD");
     EXPECT_EQ(p.producttype, QPC_TYPE_BEAM);
     ASSERT_EQ(p.nreferences, 2);

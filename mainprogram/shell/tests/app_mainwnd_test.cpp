@@ -557,7 +557,7 @@ TEST_F(MainWindowTest, MenuIsTrimmedWithoutAdministratorMode)
     EXPECT_NE(GetMenuState(menu, 128, MF_BYCOMMAND), static_cast<UINT>(-1));
     wchar_t text[80] = L"";
     GetMenuStringW(menu, 114, text, 80, MF_BYCOMMAND);
-    EXPECT_STREQ(text, L"Tallenna tilaus &nimell\u00e4");
+    EXPECT_STREQ(text, L"Save quotation &as...") << "the language text, not the resource's";
 }
 
 TEST_F(MainWindowTest, ClickOnATabRequestsAndShowsIt)

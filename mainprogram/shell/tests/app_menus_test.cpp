@@ -196,6 +196,40 @@ TEST_F(ShellMenusTest, SecondLanguageSwitchesFilesCodesAndTexts)
     EXPECT_EQ(app_textdb_depth(), 0) << "the switch ends the reading it began";
 }
 
+// The sample language data carries every menu text: an English user meets
+// no text of the menu resource.
+TEST_F(ShellMenusTest, SampleTextsNameEveryMenuItem)
+{
+    HMENU menu = GetMenu(wnd_);
+    wchar_t text[120];
+    const wchar_t* tops[] = {L"&File", L"&Edit", L"&Settings", L"&Internet", L"&Help"};
+    for (int i = 0; i < 5; ++i) {
+        GetMenuStringW(menu, i, text, 120, MF_BYPOSITION);
+        EXPECT_STREQ(text, tops[i]);
+    }
+    GetMenuStringW(GetSubMenu(menu, 0), 12, text, 120, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"Te&chnical printouts");
+    const struct {
+        UINT command;
+        const wchar_t* text;
+    } items[] = {{110, L"&Close quotation..."}, {111, L"&New quotation"}, {112, L"&Open quotation..."},
+                 {113, L"&Save quotation"}, {114, L"Save quotation &as..."}, {126, L"&Merge document..."},
+                 {117, L"&Build document..."}, {122, L"&Copy selection"}, {131, L"&Profile and language settings..."},
+                 {141, L"About..."}, {199, L"E&xit"}};
+    for (const auto& item : items) {
+        GetMenuStringW(menu, item.command, text, 120, MF_BYCOMMAND);
+        EXPECT_STREQ(text, item.text) << item.command;
+    }
+    app_copy_text(app_settings().language, APP_NAME_SIZE, "SUOMI");
+    ASSERT_EQ(app_set_language(), 0);
+    GetMenuStringW(menu, 0, text, 120, MF_BYPOSITION);
+    EXPECT_STREQ(text, L"&Tiedosto");
+    GetMenuStringW(menu, 199, text, 120, MF_BYCOMMAND);
+    EXPECT_STREQ(text, L"&Lopeta");
+    app_copy_text(app_settings().language, APP_NAME_SIZE, "ENGLISH_BR");
+    ASSERT_EQ(app_set_language(), 0);
+}
+
 TEST_F(ShellMenusTest, TitleForms)
 {
     app_settingstype& s = app_settings();

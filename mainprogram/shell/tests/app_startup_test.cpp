@@ -13,6 +13,8 @@
 #include "app_settings.h"
 #include "app_startup.h"
 #include "modal_ui_harness.h"
+#include "program_copy.h"
+#include "program_process.h"
 #include "shell_test_support.h"
 #include "tav_test_support.h"
 
@@ -133,123 +135,15 @@ TEST_F(SharedFolderTest, FoldersOutOfReachAreNeitherOfferedNorTouched)
     EXPECT_TRUE(exists(shared_ + "\\a.qtd"));
 }
 
-// A copy of the program with its modules, TAV.INI and the sample data.
-class ProgramCopy {
-public:
-    explicit ProgramCopy(const std::vector<std::wstring>& leaveOut = {})
-    {
-        folder_ = dir_.path() + L"\\prog";
-        CreateDirectoryW(folder_.c_str(), nullptr);
-        const std::wstring bin = tavtest::binPath();
-        for (const wchar_t* name : {L"TavDesign.exe", L"Kestrum.dll", L"TavApi.dll", L"TavDuv.dll", L"TAV.INI"})
-            CopyFileW((bin + L"\\" + name).c_str(), (folder_ + L"\\" + name).c_str(), FALSE);
-        CreateDirectoryW((folder_ + L"\\data").c_str(), nullptr);
-        WIN32_FIND_DATAW found;
-        HANDLE find = FindFirstFileW((bin + L"\\data\\*").c_str(), &found);
-        if (find == INVALID_HANDLE_VALUE)
-            return;
-        do {
-            std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                continue;
-            bool skip = false;
-            for (const std::wstring& l : leaveOut)
-                skip = skip || _wcsicmp(l.c_str(), name.c_str()) == 0;
-            if (!skip)
-                CopyFileW((bin + L"\\data\\" + name).c_str(), (folder_ + L"\\data\\" + name).c_str(), FALSE);
-        } while (FindNextFileW(find, &found));
-        FindClose(find);
-    }
-    const std::wstring& folder() const { return folder_; }
-    std::wstring file(const std::wstring& name) const { return folder_ + L"\\" + name; }
+using progrun::ProgramCopy;
 
-private:
-    tavtest::TempDir dir_;
-    std::wstring folder_;
-};
-
-struct WindowSearch {
-    DWORD pid;
-    const wchar_t* cls;
-    HWND found;
-};
-
-BOOL CALLBACK findProcessWindow(HWND wnd, LPARAM lp)
-{
-    WindowSearch* s = reinterpret_cast<WindowSearch*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    wchar_t cls[64] = L"";
-    GetClassNameW(wnd, cls, 64);
-    if (pid == s->pid && wcscmp(cls, s->cls) == 0 && IsWindowVisible(wnd)) {
-        s->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// Waits up to the time for a visible top-level window of the class in the
-// process; null when none came or the process ended.
-HWND waitForWindow(const PROCESS_INFORMATION& pi, const wchar_t* cls, DWORD ms)
-{
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        WindowSearch s = {pi.dwProcessId, cls, nullptr};
-        EnumWindows(findProcessWindow, reinterpret_cast<LPARAM>(&s));
-        if (s.found)
-            return s.found;
-        if (WaitForSingleObject(pi.hProcess, 100) == WAIT_OBJECT_0)
-            return nullptr;
-    }
-    return nullptr;
-}
-
-BOOL CALLBACK collectStaticText(HWND child, LPARAM lp)
-{
-    wchar_t cls[32] = L"", text[256] = L"";
-    GetClassNameW(child, cls, 32);
-    if (_wcsicmp(cls, L"Static") == 0) {
-        GetWindowTextW(child, text, 256);
-        *reinterpret_cast<std::wstring*>(lp) += text;
-    }
-    return TRUE;
-}
-
-class RunningProgram {
+// The program started on the copy, in its folder.
+class RunningProgram : public progrun::RunningProgram {
 public:
     RunningProgram(const ProgramCopy& copy, const std::wstring& arguments)
+        : progrun::RunningProgram(copy.program(), arguments, copy.folder())
     {
-        std::wstring command = L"\"" + copy.file(L"TavDesign.exe") + L"\" " + arguments;
-        STARTUPINFOW si = {};
-        si.cb = sizeof si;
-        started_ = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, copy.folder().c_str(),
-                                  &si, &pi_) != 0;
     }
-    ~RunningProgram()
-    {
-        if (!started_)
-            return;
-        if (WaitForSingleObject(pi_.hProcess, 0) != WAIT_OBJECT_0) {
-            TerminateProcess(pi_.hProcess, 99);
-            WaitForSingleObject(pi_.hProcess, 5000);
-        }
-        CloseHandle(pi_.hThread);
-        CloseHandle(pi_.hProcess);
-    }
-    bool started() const { return started_; }
-    const PROCESS_INFORMATION& info() const { return pi_; }
-    // The exit code, or 12345 when the program still runs after the time.
-    int exitCode(DWORD ms) const
-    {
-        if (WaitForSingleObject(pi_.hProcess, ms) != WAIT_OBJECT_0)
-            return 12345;
-        DWORD code = 0;
-        GetExitCodeProcess(pi_.hProcess, &code);
-        return static_cast<int>(code);
-    }
-
-private:
-    bool started_ = false;
-    PROCESS_INFORMATION pi_ = {};
 };
 
 class ProgramRunTest : public ::testing::Test {
@@ -263,7 +157,7 @@ TEST_F(ProgramRunTest, StartsOnTheSampleDataAndClosesCleanly)
     ProgramCopy copy;
     RunningProgram program(copy, L"");
     ASSERT_TRUE(program.started());
-    HWND wnd = waitForWindow(program.info(), L"TAVDESIGN", 30000);
+    HWND wnd = program.waitForWindow(L"TAVDESIGN", 30000);
     ASSERT_NE(wnd, nullptr) << "no main window";
     wchar_t title[128] = L"";
     GetWindowTextW(wnd, title, 128);
@@ -296,7 +190,7 @@ TEST_F(ProgramRunTest, DeletableUpdateLockIsGoneAfterStart)
     ProgramCopy copy;
     shelltest::writeText(shelltest::narrow(copy.file(L"version.lck")), "old");
     RunningProgram program(copy, L"");
-    HWND wnd = waitForWindow(program.info(), L"TAVDESIGN", 30000);
+    HWND wnd = program.waitForWindow(L"TAVDESIGN", 30000);
     ASSERT_NE(wnd, nullptr);
     EXPECT_EQ(GetFileAttributesW(copy.file(L"version.lck").c_str()), INVALID_FILE_ATTRIBUTES);
     PostMessageW(wnd, WM_CLOSE, 0, 0);
@@ -312,12 +206,10 @@ TEST_F(ProgramRunTest, MissingLanguageAndCodePageFilesEndStartUp)
     // ends.
     std::wstring texts;
     for (int boxes = 0; boxes < 5; ++boxes) {
-        HWND box = waitForWindow(program.info(), L"#32770", 30000);
+        HWND box = program.waitForWindow(L"#32770", 30000);
         if (!box)
             break;
-        std::wstring text;
-        EnumChildWindows(box, collectStaticText, reinterpret_cast<LPARAM>(&text));
-        texts += text + L"\n";
+        texts += progrun::staticTexts(box);
         PostMessageW(box, WM_COMMAND, IDOK, 0);
         Sleep(300);
     }
@@ -331,16 +223,13 @@ TEST_F(ProgramRunTest, MissingCatalogueIsReportedAndTheProgramRunsOn)
     ProgramCopy copy({L"TAVQPC.DUV"});
     RunningProgram program(copy, L"");
     ASSERT_TRUE(program.started());
-    HWND box = waitForWindow(program.info(), L"#32770", 30000);
+    HWND box = program.waitForWindow(L"#32770", 30000);
     ASSERT_NE(box, nullptr);
-    std::wstring text;
-    EnumChildWindows(box, collectStaticText, reinterpret_cast<LPARAM>(&text));
-    wchar_t caption[64] = L"";
-    GetWindowTextW(box, caption, 64);
+    const std::wstring text = progrun::staticTexts(box);
     EXPECT_NE(text.find(L"Duv initialization failed"), std::wstring::npos) << shelltest::narrow(text);
-    EXPECT_STREQ(caption, L"Tav - Commerce");
+    EXPECT_EQ(progrun::windowText(box), L"Tav - Commerce");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
-    HWND wnd = waitForWindow(program.info(), L"TAVDESIGN", 30000);
+    HWND wnd = program.waitForWindow(L"TAVDESIGN", 30000);
     ASSERT_NE(wnd, nullptr) << "start-up goes on";
     PostMessageW(wnd, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.exitCode(20000), 0);
@@ -350,7 +239,7 @@ TEST_F(ProgramRunTest, TheProductSearchTabShowsTheGroupsAndTheirProducts)
 {
     ProgramCopy copy;
     RunningProgram program(copy, L"");
-    HWND wnd = waitForWindow(program.info(), L"TAVDESIGN", 30000);
+    HWND wnd = program.waitForWindow(L"TAVDESIGN", 30000);
     ASSERT_NE(wnd, nullptr);
     // A click in the second top tab, which begins some 110 pixels in.
     PostMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(165, 40));

@@ -1,0 +1,163 @@
+#include "e2e_fixture.h"
+
+#include <commctrl.h>
+
+#include "tav_test_support.h"
+
+namespace e2e {
+
+void E2eTest::SetUp()
+{
+    progrun::clearProgramRegistry();
+    out_ = tavtest::binPath() + L"\\e2e-out";
+    CreateDirectoryW(out_.c_str(), nullptr);
+}
+
+void E2eTest::TearDown()
+{
+    program_.reset();
+    progrun::clearProgramRegistry();
+}
+
+void E2eTest::click(HWND wnd, POINT at, bool twice)
+{
+    const LPARAM where = MAKELPARAM(at.x, at.y);
+    PostMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, where);
+    PostMessageW(wnd, WM_LBUTTONUP, 0, where);
+    if (twice) {
+        PostMessageW(wnd, WM_LBUTTONDBLCLK, MK_LBUTTON, where);
+        PostMessageW(wnd, WM_LBUTTONUP, 0, where);
+    }
+}
+
+void E2eTest::type(HWND control, const wchar_t* text)
+{
+    for (const wchar_t* c = text; *c; ++c)
+        PostMessageW(control, WM_CHAR, *c, 1);
+}
+
+tavtest::Image E2eTest::shoot(HWND wnd, const wchar_t* step)
+{
+    progrun::waitIdle(wnd);
+    tavtest::Image image = tavtest::captureWindow(wnd);
+    EXPECT_TRUE(tavtest::savePng(image, out_ + L"\\" + step + L".png")) << progrun::narrow(step);
+    return image;
+}
+
+void E2eTest::launch()
+{
+    program_ = std::make_unique<progrun::RunningProgram>(copy_.program(), L"", copy_.folder());
+    ASSERT_TRUE(program_->started());
+    main_ = program_->waitForWindow(L"TAVDESIGN", kStartWait);
+}
+
+void E2eTest::startProgram()
+{
+    ASSERT_NO_FATAL_FAILURE(launch());
+    ASSERT_NE(main_, nullptr) << "no main window; a box in the way says: "
+                              << progrun::narrow(progrun::staticTexts(program_->waitForWindow(L"#32770", 0)));
+    ASSERT_TRUE(progrun::waitIdle(main_));
+    EXPECT_EQ(progrun::windowText(main_), L"Arvela TAV Design");
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "no message at a start on sound data";
+    shoot(main_, L"01_started");
+}
+
+std::wstring E2eTest::answerBoxes()
+{
+    program_ = std::make_unique<progrun::RunningProgram>(copy_.program(), L"", copy_.folder());
+    std::wstring texts;
+    if (!program_->started())
+        return texts;
+    for (DWORD waited = 0; waited < kStartWait && !program_->ended(); waited += 50) {
+        if (HWND box = program_->waitForWindow(L"#32770", 0)) {
+            progrun::waitIdle(box);
+            texts += progrun::windowText(box) + L"\n" + progrun::staticTexts(box) + L"\n";
+            HWND first = FindWindowExW(box, nullptr, L"Button", nullptr);
+            PostMessageW(box, WM_COMMAND, first ? GetDlgCtrlID(first) : IDOK, 0);
+            progrun::waitFor([&] { return !IsWindow(box); }, kStepWait);
+            continue;
+        }
+        if ((main_ = program_->waitForWindow(L"TAVDESIGN", 0)) != nullptr && progrun::waitIdle(main_) &&
+            !program_->waitForWindow(L"#32770", 200))
+            break;
+        main_ = nullptr;
+        Sleep(50);
+    }
+    return texts;
+}
+
+void E2eTest::showSearchView()
+{
+    click(main_, kSearchTab);
+    ASSERT_NE(progrun::waitForChild(main_, kFindId, kStepWait), nullptr) << "the Find button";
+    ASSERT_TRUE(progrun::waitIdle(main_));
+    ASSERT_NE(GetDlgItem(main_, kTreeId), nullptr) << "the group tree";
+    shoot(main_, L"02_search_view");
+}
+
+int E2eTest::groupsInTree()
+{
+    return static_cast<int>(SendMessageW(GetDlgItem(main_, kTreeId), TVM_GETCOUNT, 0, 0));
+}
+
+void E2eTest::findProduct(const wchar_t* text)
+{
+    PostMessageW(GetDlgItem(main_, kFindId), BM_CLICK, 0, 0);
+    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
+    ASSERT_NE(dialog, nullptr) << "the Find dialog";
+    HWND edit = GetDlgItem(dialog, kFindEditId);
+    ASSERT_NE(edit, nullptr);
+    HWND ok = GetDlgItem(dialog, IDOK);
+    EXPECT_FALSE(IsWindowEnabled(ok)) << "OK waits for a text";
+    type(edit, text);
+    EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == text; }, kStepWait))
+        << progrun::narrow(progrun::windowText(edit));
+    EXPECT_TRUE(progrun::waitFor([&] { return IsWindowEnabled(ok) != FALSE; }, kStepWait));
+    shoot(dialog, L"03_find_dialog");
+    PostMessageW(ok, BM_CLICK, 0, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, kStepWait));
+}
+
+void E2eTest::expectProductView(const wchar_t* step, const wchar_t* code, int parameters)
+{
+    HWND title = progrun::waitForChild(main_, kPanelTitleId, kStepWait);
+    shoot(main_, title ? step : (std::wstring(L"failed_") + step).c_str());
+    ASSERT_NE(title, nullptr) << "the configuration panel";
+    EXPECT_EQ(GetDlgItem(main_, kTreeId), nullptr) << "the search view is closed";
+    EXPECT_NE(progrun::windowText(title).find(code), std::wstring::npos) << progrun::narrow(progrun::windowText(title));
+    int shown = 0;
+    for (HWND combo; (combo = GetDlgItem(main_, kFirstComboId + shown)) != nullptr; ++shown)
+        EXPECT_GT(SendMessageW(combo, CB_GETCOUNT, 0, 0), 0) << "code parameter " << shown;
+    EXPECT_EQ(shown, parameters);
+}
+
+std::wstring E2eTest::selectedInList()
+{
+    HWND list = progrun::waitForChild(main_, kListId, kStepWait);
+    if (!list)
+        return L"(no list)";
+    progrun::waitIdle(main_);
+    const LRESULT index = SendMessageW(list, LB_GETCURSEL, 0, 0);
+    if (index < 0 || SendMessageW(list, LB_GETTEXTLEN, index, 0) >= 200)
+        return L"(nothing chosen)";
+    wchar_t text[200] = L"";
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+HWND E2eTest::showOrderList()
+{
+    click(main_, kSelectedTab);
+    HWND list = nullptr;
+    progrun::waitFor([&] { return (list = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr)) != nullptr; },
+                     kStepWait);
+    return list;
+}
+
+void E2eTest::closeProgram()
+{
+    PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(program_->exitCode(kStartWait), 0);
+}
+
+} // namespace e2e

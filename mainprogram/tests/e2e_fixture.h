@@ -1,0 +1,76 @@
+// The fixture of the whole-program tests: a scratch copy of the program
+// folder, the program started on it as its own process, and the steps a
+// user takes through its real windows (posted clicks, key strokes and
+// button presses only). Each step leaves a picture in bin/e2e-out.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+
+#include "program_copy.h"
+#include "program_process.h"
+#include "window_image.h"
+
+namespace e2e {
+
+const DWORD kStartWait = 30000;
+const DWORD kStepWait = 10000;
+
+class E2eTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A posted left click (or double click) at a point of a window's client area.
+    static void click(HWND wnd, POINT at, bool twice = false);
+    // Key strokes of a text into a control, one character at a time.
+    static void type(HWND control, const wchar_t* text);
+    // The window as the screen shows it, saved as the step's picture.
+    tavtest::Image shoot(HWND wnd, const wchar_t* step);
+
+    // Starts the program on the copy; main_ is its main window, or null
+    // when none came within the start-up wait.
+    void launch();
+    // launch() on sound data: the main window comes with no message.
+    void startProgram();
+    // Answers every message box the program shows with its first button
+    // until the main window comes or the program ends; the boxes' texts,
+    // caption first, one box a paragraph.
+    std::wstring answerBoxes();
+    // A click on the "Product search" tab: the group tree and Find.
+    void showSearchView();
+    // The number of groups the search view's tree shows.
+    int groupsInTree();
+    // The search view's Find: the dialog takes the text typed and OK.
+    void findProduct(const wchar_t* text);
+    // The product view: the configuration panel's title holds the code
+    // text and there is a filled drop-down per code parameter shown.
+    void expectProductView(const wchar_t* step, const wchar_t* code, int parameters);
+    // The search view's list: the name of the product chosen in it.
+    std::wstring selectedInList();
+    // A click on the "Selected products" tab: the order list window of the
+    // quotation; null when it did not come.
+    HWND showOrderList();
+    // Closes the main window from its close box; the program ends with 0.
+    void closeProgram();
+
+    progrun::ProgramCopy copy_;
+    std::unique_ptr<progrun::RunningProgram> program_;
+    HWND main_ = nullptr;
+    std::wstring out_;
+};
+
+// Control ids of the main window's children a user sees in the search and
+// product views, and of the Find dialog's text.
+const int kTreeId = 501, kListId = 502, kFindId = 510, kPanelTitleId = 520, kFirstComboId = 530;
+const int kFindEditId = 101;
+// The tab bar: "Product search" is the second tab, some 110 pixels in, and
+// "Selected products" the third, some 110 pixels further.
+const POINT kSearchTab = {165, 40};
+const POINT kSelectedTab = {278, 40};
+
+} // namespace e2e
