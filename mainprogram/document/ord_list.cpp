@@ -24,6 +24,7 @@
 #include "ord_posman.h"
 #include "ord_row.h"
 #include "ord_textdlg.h"
+#include "psel_commit.h"
 #include "psel_search.h"
 #include "varbuf/qa_varbuf.h"
 
@@ -158,7 +159,7 @@ void edit_row(HWND owner)
         return;
     if (ordlist_pending_row_dialog(owner, &row, 0) == 0) {
         ord_cur_set_row(doc, d, &row);
-        ordlist_pending_update_sub_rows(owner, &row);
+        psel_update_sub_rows(owner, doc, &row, 0);
         regen_after_change();
     }
     ord_row_release(&row);
@@ -175,11 +176,14 @@ void insert_row(HWND owner)
         return;
     }
     char code[31] = "";
-    if (ordlist_pending_select_product(owner, code) != 0)
+    if (psel_select_product_dlg(owner, code, 0) != 0)
         return;
     ord_rowtype row;
     ord_row_init(&row);
-    std::snprintf(row.code[0], sizeof row.code[0], "%s", code);
+    if (psel_product_row_codes(code, &row) != 0) {
+        ord_row_release(&row);
+        return;
+    }
     row.quantity = 1;
     row.price.discount3 = 0;
     if (ordlist_pending_row_dialog(owner, &row, 1) == 0) {
@@ -316,7 +320,7 @@ void show_product(HWND owner)
     psel_set_search_text(ord_pos_rows(&doc->cur)[d].code[0]);
     if (psel_find_product(owner, 0) != 0)
         return;
-    if (ordlist_pending_config_from_row(owner, doc->curpos, d) == 0)
+    if (psel_config_from_row(&ord_pos_rows(&doc->cur)[d], doc->curpos, d) == 0)
         app_update_menus(owner);
 }
 

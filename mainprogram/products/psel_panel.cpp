@@ -185,6 +185,7 @@ void psel_state_init()
     s.kind = 0;
     s.rememberedD = s.rememberedL = 0;
     s.rememberedS[0] = '\0';
+    s.colour[0] = '\0';
     s.nosubtext[0] = L'\0';
     s.nparams = s.ncommands = 0;
     s.guard = false;
@@ -216,6 +217,7 @@ int psel_config_load(const char* productid)
     s.subcomplete = 0;
     gwszarray_reset(&s.possible);
     s.kind = 0;
+    s.colour[0] = '\0';
     if (duv_gethandle() < 0 || qpcexe_read_product(nullptr, &s.config, productid, psel_catalog_language()) != 0) {
         qpcexe_reset(&s.config);
         return -1;
@@ -506,6 +508,19 @@ void psel_follow_up(HWND owner, int id)
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(n - 1), 0);
     qpcexe_cb_selected(owner, id + 1, PSEL_PARAM_COMBO_ID, 0, 0, &s.config, 0);
     s.guard = false;
+}
+
+void psel_panel_fill(HWND owner)
+{
+    namespace d = psel_panel_detail;
+    if (d::g_combos[0]) {
+        d::refill(owner);
+    } else {
+        psel_configstatetype& s = psel_config_state();
+        qpcexe_fill_dlg(nullptr, -1, 0, 0, &s.config, 0);
+    }
+    psel_panel_title(owner);
+    d::enable_controls();
 }
 
 void psel_restore_values(HWND owner)

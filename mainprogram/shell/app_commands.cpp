@@ -14,6 +14,7 @@
 #include "app_updsettings.h"
 #include "app_settings.h"
 #include "app_util.h"
+#include "psel_commit.h"
 #include "env/qa_appenv.h"
 #include "webwnd_provisional.h"
 

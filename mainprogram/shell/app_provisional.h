@@ -47,7 +47,6 @@ void ordlist_paint_frame(HDC dc);
 void psel_param_edit(HWND owner, int command);
 void psel_accessories(HWND owner);
 void psel_sub_product(HWND owner);
-void psel_add_to_project(HWND owner, int update);
 void app_read_silencers();
 void app_own_silencers(HWND owner);
 

@@ -192,8 +192,6 @@ const DispatchCase kDispatch[] = {
     {581, 0, "psel_accessories", true},
     {582, 0, "psel_sub_product", true},
     {583, 0, nullptr, true},
-    {584, 0, "psel_add_to_project", true},
-    {585, 0, "psel_add_to_project(update)", true},
     {586, 0, "cadexp_popup", true},
     {602, 0, "dxfexp_product", true},
     {603, 0, "cadexp_bentley", true},
