@@ -194,8 +194,10 @@ bool psel_commit_sub(HWND owner, ord_rowtype* row, const ord_rowtype* edited, in
     if (count > 0 && (entry.b & 1))
         sub->autosubkind = 12;
     sub->parent = row->id;
+    ord_row_clear_price(doc, sub.get());
     if (oldSub) {
         sub->id = oldSub;
+        ord_row_update_pos_text(doc, oldPos, sub.get());
         ord_update_row(doc, sub.get());
     } else {
         ord_pos_select(doc, posIndex);
@@ -205,7 +207,6 @@ bool psel_commit_sub(HWND owner, ord_rowtype* row, const ord_rowtype* edited, in
             return false;
         }
         sub->id = ord_new_row_id(doc);
-        ord_row_clear_price(doc, sub.get());
         ord_row_update_pos_text(doc, posIndex, sub.get());
         ord_cur_append_row(doc, sub.get());
     }

@@ -30,9 +30,6 @@ int psel_config_from_row(const ord_rowtype* row, int32_t posIndex, int32_t rowIn
 // configuration: 1 when found; else the sub-product configuration is reset
 // and 0.
 int psel_sub_links_valid(const ord_rowtype* row);
-// The drawing data's product (key "PPR") set to the product code when empty
-// or another product's; an unset drawing date (key "PDA") becomes today.
-void psel_model_cache_set(qa_drawingdata* drawing, const char* productcode);
 
 // A row's product read through TavDuv with its four code parts and
 // evaluated without a window: 0, -1 when it cannot be read.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "designdata/qa_designdata.h"
+#include "gwdate.h"
 #include "ord_row.h"
 #include "room/qa_default_room.h"
 
