@@ -14,8 +14,8 @@ public:
     ~psel_rowbuf() { ord_row_release(row_.get()); }
     psel_rowbuf(const psel_rowbuf&) = delete;
     psel_rowbuf& operator=(const psel_rowbuf&) = delete;
-    ord_rowtype* get() { return row_.get(); }
-    ord_rowtype* operator->() { return row_.get(); }
+    ord_rowtype* get() const { return row_.get(); }
+    ord_rowtype* operator->() const { return row_.get(); }
 
 private:
     std::unique_ptr<ord_rowtype> row_;
@@ -27,8 +27,8 @@ public:
     ~psel_configbuf() { qpcexe_release(config_.get()); }
     psel_configbuf(const psel_configbuf&) = delete;
     psel_configbuf& operator=(const psel_configbuf&) = delete;
-    qpcexetype* get() { return config_.get(); }
-    qpcexetype* operator->() { return config_.get(); }
+    qpcexetype* get() const { return config_.get(); }
+    qpcexetype* operator->() const { return config_.get(); }
 
 private:
     std::unique_ptr<qpcexetype> config_;

@@ -15,6 +15,7 @@
 #include "app_settings.h"
 #include "app_util.h"
 #include "psel_commit.h"
+#include "psel_subdlg.h"
 #include "env/qa_appenv.h"
 #include "webwnd_provisional.h"
 

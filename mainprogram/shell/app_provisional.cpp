@@ -101,8 +101,6 @@ int ordlist_buttons_height() { return app_provisional_detail::answer("ordlist_bu
 void ordlist_paint_frame(HDC) { app_provisional_reached("ordlist_paint_frame"); }
 
 void psel_param_edit(HWND, int) { app_provisional_reached("psel_param_edit"); }
-void psel_accessories(HWND) { app_provisional_reached("psel_accessories"); }
-void psel_sub_product(HWND) { app_provisional_reached("psel_sub_product"); }
 void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
 void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }
 

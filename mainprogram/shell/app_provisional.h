@@ -45,8 +45,6 @@ void ordlist_paint_frame(HDC dc);
 
 // Product search, product view, configuration panel, catalogue.
 void psel_param_edit(HWND owner, int command);
-void psel_accessories(HWND owner);
-void psel_sub_product(HWND owner);
 void app_read_silencers();
 void app_own_silencers(HWND owner);
 
