@@ -25,6 +25,7 @@
 #include "links/qpcp_plenums.h"
 #include "parameters/qpcpar.h"
 #include "product/qpcp_classify.h"
+#include "ord_paramdlg.h"
 #include "psel_catalog.h"
 #include "psel_product.h"
 #include "psel_search.h"
@@ -569,6 +570,29 @@ void psel_param_selected(HWND owner, int id)
     psel_panel_title(owner);
     psel_panel_detail::enable_controls();
     psel_panel_detail::remember_values();
+}
+
+void psel_param_edit(HWND owner, int id)
+{
+    psel_configstatetype& s = psel_config_state();
+    const int i = id - PSEL_PARAM_EDIT_ID;
+    if (i < 0 || i >= s.nparams || s.config.ss[i].kind != QPC_SS_RANGE)
+        return;
+    const qpcpartype* p = psel_panel_detail::param_of(s.config, i);
+    if (!p)
+        return;
+    double value = 0;
+    if (qfncparams_get_nmbv(&s.config.params, p->name, &value) != 1)
+        value = 0;
+    const ord_paramrangetype range = {s.config.ss[i].start, s.config.ss[i].end, s.config.ss[i].step};
+    if (ord_param_value_dlg(owner, range, &value) != 0)
+        return;
+    qfncparams_set_nmbv(&s.config.params, p->name, 1, value);
+    psel_panel_detail::refill(owner);
+    psel_sub_update();
+    psel_view_refresh(0);
+    psel_panel_title(owner);
+    psel_panel_detail::enable_controls();
 }
 
 void psel_show_method_result(HWND owner, const ombr_methoddatatype* block)

@@ -71,6 +71,9 @@ void psel_param_selected(HWND owner, int id);
 // The drop-downs filled again from the configuration (evaluated without a
 // window when the panel does not exist), the title and the buttons.
 void psel_panel_fill(HWND owner);
+// "..." (540 to 544) of a range parameter: its number edited in the
+// parameter value dialog and applied.
+void psel_param_edit(HWND owner, int id);
 // The follow-up rule after drop-down id changed.
 void psel_follow_up(HWND owner, int id);
 // The remembered "D", "L" and "S" applied where the product accepts them.

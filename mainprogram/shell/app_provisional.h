@@ -44,7 +44,6 @@ int ordlist_buttons_height();
 void ordlist_paint_frame(HDC dc);
 
 // Product search, product view, configuration panel, catalogue.
-void psel_param_edit(HWND owner, int command);
 void app_read_silencers();
 void app_own_silencers(HWND owner);
 

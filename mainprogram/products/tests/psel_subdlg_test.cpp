@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "formula/qfncparams.h"
 #include "gwarray.h"
 #include "modal_ui_harness.h"
 #include "psel_panel.h"
@@ -149,6 +150,26 @@ TEST_F(SubDialogTest, AnUnavailableAccessoryIsDeselectedAtOnceAndTheChosenOneIsK
     EXPECT_EQ(c.accselected[0], 1);
     EXPECT_EQ(c.accselected[1], 0);
     EXPECT_NE(std::string(c.ext3).find("AC1"), std::string::npos) << c.ext3;
+}
+
+TEST_F(SubDialogTest, TheLengthEnteredInTheValueDialogIsAppliedAndShown)
+{
+    show("JEN");
+    const int li = 2;  // JEN: S, D, L
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, 101, L"1800"); });
+    SendMessageW(GetDlgItem(wnd_, PSEL_PARAM_EDIT_ID + li), BM_CLICK, 0, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    double length = 0;
+    ASSERT_EQ(qfncparams_get_nmbv(&psel_config_state().config.params, "L", &length), 1);
+    EXPECT_EQ(length, 1800);
+    EXPECT_EQ(text(wnd_, PSEL_PARAM_COMBO_ID + li), L"1800");
+
+    tavtest::ModalUiHarness cancel({IDCANCEL});
+    cancel.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, 101, L"2400"); });
+    SendMessageW(GetDlgItem(wnd_, PSEL_PARAM_EDIT_ID + li), BM_CLICK, 0, 0);
+    ASSERT_EQ(qfncparams_get_nmbv(&psel_config_state().config.params, "L", &length), 1);
+    EXPECT_EQ(length, 1800) << "Cancel keeps the value";
 }
 
 TEST(ColourList, AnEntryAppliesToItsListedProductsOnly)

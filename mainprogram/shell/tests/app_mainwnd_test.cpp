@@ -187,8 +187,8 @@ const DispatchCase kDispatch[] = {
     {521, 0, "docs_set_web_service", true},
     {530, 1, nullptr, false},
     {534, 1, nullptr, false},
-    {540, 0, "psel_param_edit", false},
-    {544, 0, "psel_param_edit", false},
+    {540, 0, nullptr, false},
+    {544, 0, nullptr, false},
     {581, 0, nullptr, true},
     {582, 0, nullptr, true},
     {583, 0, nullptr, true},
@@ -264,7 +264,6 @@ TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
     command(540, 1);
     EXPECT_EQ(app_provisional_count("ordlist_button"), 0);
     EXPECT_EQ(app_provisional_count("psel_param_selected"), 0);
-    EXPECT_EQ(app_provisional_count("psel_param_edit"), 0);
 }
 
 TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
