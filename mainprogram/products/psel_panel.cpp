@@ -154,6 +154,22 @@ void enable_controls()
     EnableWindow(g_commands[PSEL_SUBPRODUCT_ID - PSEL_ACCESSORIES_ID], s.possible.count > 0);
 }
 
+// A product sold with a control starts with the first one it may have.
+void preselect_first_control()
+{
+    psel_configstatetype& s = psel_config_state();
+    char code[100] = "";
+    if (gwszarray_get(&s.possible, 0, code, sizeof code) != 0 ||
+        qpcexe_read_product(nullptr, &s.sub, code, psel_catalog_language()) != 0)
+        return;
+    qpcexe_check_active_params(nullptr, &s.sub, 0);
+    char name[100] = "";
+    qpcexe_update_subproduct_duct(nullptr, &s.config, &s.sub, 0);
+    qpcexe_update_subproduct(nullptr, &s.config, &s.sub, name);
+    qpcexe_fill_dlg(nullptr, -1, 0, 0, &s.sub, 0);
+    psel_sub_update();
+}
+
 } // namespace psel_panel_detail
 
 void psel_restore_values(HWND owner);
@@ -227,6 +243,8 @@ int psel_config_load(const char* productid)
     short kind = 0;
     if (qpcp_get_possible_plenums_and_controls(nullptr, &s.config.product, &s.possible, &kind) > 0)
         s.kind = kind;
+    if (s.kind == PSEL_SUB_CONTROL)
+        psel_panel_detail::preselect_first_control();
     return 0;
 }
 

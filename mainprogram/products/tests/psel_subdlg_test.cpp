@@ -172,6 +172,29 @@ TEST_F(SubDialogTest, TheLengthEnteredInTheValueDialogIsAppliedAndShown)
     EXPECT_EQ(length, 1800) << "Cancel keeps the value";
 }
 
+TEST_F(SubDialogTest, AProductWithAControlStartsWithTheFirstAndTheDialogOffersNoControl)
+{
+    show("WIZ");
+    EXPECT_EQ(psel_config_state().kind, PSEL_SUB_CONTROL);
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "KOV");
+    ASSERT_EQ(psel_config_load("MIJ"), 0);
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "") << "a plenum is not preselected";
+
+    show("WIZ");
+    tavtest::ModalUiHarness harness({IDOK});
+    std::wstring none;
+    harness.setOnShow([&](HWND dlg) {
+        wchar_t item[100] = L"";
+        SendDlgItemMessageW(dlg, 101, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+        none = item;
+        select(dlg, 101, 0);
+    });
+    SendMessageW(GetDlgItem(wnd_, PSEL_SUBPRODUCT_ID), BM_CLICK, 0, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(none, L"No Control");
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "");
+}
+
 TEST(ColourList, AnEntryAppliesToItsListedProductsOnly)
 {
     struct Case {
