@@ -38,6 +38,11 @@ int psel_row_product(const ord_rowtype* row, qpcexetype* config);
 // TavDuv, its active parameters checked and evaluated, its four code texts
 // into the row. 0; -1 when the product cannot be read.
 int psel_product_row_codes(const char* code, ord_rowtype* row);
+// For the row dialog of a row that is no ordinary product: the row's code
+// and second code part into the configuration's code texts, its plant (at
+// most 8 characters) into the product's field att1599, att1127 set to 0
+// and the field before the property table (nreferences) to 1.
+void psel_row_to_product_codes(qpcexetype* config, const ord_rowtype* row);
 // The configuration's four code texts into the row's code parts.
 void psel_row_set_codes(ord_rowtype* row, const qpcexetype* config);
 // The number of sub-product units per main unit that the configuration's

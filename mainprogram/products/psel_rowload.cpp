@@ -49,6 +49,15 @@ int psel_product_row_codes(const char* code, ord_rowtype* row)
     return 0;
 }
 
+void psel_row_to_product_codes(qpcexetype* config, const ord_rowtype* row)
+{
+    std::snprintf(config->basecode, sizeof config->basecode, "%s", row->code[0]);
+    std::snprintf(config->ext1, sizeof config->ext1, "%s", row->code[1]);
+    std::snprintf(config->product.att1599, sizeof config->product.att1599, "%.8s", row->plant);
+    config->product.att1127 = 0;
+    config->product.nreferences = 1;
+}
+
 int psel_sub_entry(const qpcexetype* config, const char* code, qpcplinktype* entry)
 {
     const gwarray& links = config->product.links;

@@ -232,6 +232,25 @@ TEST_F(CommitTest, ARowWithoutAProductCodeIsNotLoaded)
     EXPECT_EQ(psel_config_from_row(empty.get(), 0, 0), -1);
 }
 
+TEST(RowToProductCodes, CodesAndPlantGoIntoTheConfiguration)
+{
+    psel_rowbuf row;
+    std::strcpy(row->code[0], "COLOUR SETUP");
+    std::strcpy(row->code[1], "RAL9010");
+    std::strcpy(row->code[2], "ignored");
+    std::strcpy(row->plant, "11102222");
+    psel_configbuf config;
+    std::strcpy(config->ext2, "kept");
+    config->product.att1127 = 5;
+    psel_row_to_product_codes(config.get(), row.get());
+    EXPECT_STREQ(config->basecode, "COLOUR SETUP");
+    EXPECT_STREQ(config->ext1, "RAL9010");
+    EXPECT_STREQ(config->ext2, "kept");
+    EXPECT_STREQ(config->product.att1599, "11102222");
+    EXPECT_EQ(config->product.att1127, 0);
+    EXPECT_EQ(config->product.nreferences, 1);
+}
+
 TEST(ModelCache, TheProductAndAnUnsetDateAreFilledIn)
 {
     struct Case {
