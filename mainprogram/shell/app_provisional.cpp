@@ -100,8 +100,6 @@ void ordlist_resize(int, int) { app_provisional_reached("ordlist_resize"); }
 int ordlist_buttons_height() { return app_provisional_detail::answer("ordlist_buttons_height", 0); }
 void ordlist_paint_frame(HDC) { app_provisional_reached("ordlist_paint_frame"); }
 
-void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
-void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }
 
 ordlist_statustype& ordlist_status()
 {

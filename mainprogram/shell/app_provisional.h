@@ -44,8 +44,6 @@ int ordlist_buttons_height();
 void ordlist_paint_frame(HDC dc);
 
 // Product search, product view, configuration panel, catalogue.
-void app_read_silencers();
-void app_own_silencers(HWND owner);
 
 
 // What the status bar shows of the order list: delivery groups (with or

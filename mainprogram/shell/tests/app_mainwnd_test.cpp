@@ -173,7 +173,7 @@ const DispatchCase kDispatch[] = {
     {122, 0, "webwnd_copy", true},
     {123, 0, "webwnd_select_all", true},
     {126, 0, "ord_merge_file", true},
-    {128, 0, "app_own_silencers", true},
+    {128, 0, nullptr, true},
     {132, 0, "docs_source_dialog", true},
     {151, 0, "upd_start_manager", true},
     {155, 0, "docs_html_download", true},
