@@ -37,15 +37,19 @@ int refit(const qpcexetype* main, qpcexetype* sub, int result, Test test)
     return test();
 }
 
+// An ordinary product row with sub-product rows whose product reads.
+bool main_product(const ord_rowtype* row, qpcexetype* main)
+{
+    return row->kind == ORD_ROW_PRODUCT && row->nsub > 0 && psel_row_product(row, main) == 0;
+}
+
 } // namespace psel_subrows_detail
 
 int psel_check_sub_rows(HWND owner, ord_documenttype* doc, const ord_rowtype* row, int32_t skipId)
 {
     namespace d = psel_subrows_detail;
-    if (row->kind != ORD_ROW_PRODUCT || row->nsub <= 0)
-        return 0;
     psel_configbuf main;
-    if (psel_row_product(row, main.get()) != 0)
+    if (!d::main_product(row, main.get()))
         return 0;
     bool bad = false;
     std::string codes;
@@ -84,10 +88,8 @@ int psel_check_sub_rows(HWND owner, ord_documenttype* doc, const ord_rowtype* ro
 int psel_update_sub_rows(HWND, ord_documenttype* doc, ord_rowtype* row, int deleteMarked)
 {
     namespace d = psel_subrows_detail;
-    if (row->kind != ORD_ROW_PRODUCT || row->nsub <= 0)
-        return 0;
     psel_configbuf main;
-    if (psel_row_product(row, main.get()) != 0)
+    if (!d::main_product(row, main.get()))
         return 0;
     // The row's list changes as marked rows leave it.
     int32_t ids[ORD_MAX_SUBPRODUCTS];

@@ -121,22 +121,42 @@ TEST(MethodParse, TitleIsCutAndTrimmed)
     EXPECT_STREQ(list.entries[1].title, L"Title");
 }
 
+// The sample product description database, open for a test's scope.
+class SampleDescriptions {
+public:
+    SampleDescriptions()
+    {
+        pseltest::useSampleFolders();
+        char ddq[300], zud[300];
+        initialised_ = qa_findfile(ddq, "TAVQCQ.DDQ", 0) && qa_findfile(zud, "TAV_UK.ZUD", 0) && zud_init(ddq, zud) == 0;
+        open_ = initialised_ && zud_openDOS() >= 0;
+    }
+    ~SampleDescriptions()
+    {
+        if (open_)
+            zud_closeDOS();
+        if (initialised_)
+            zud_release();
+    }
+    SampleDescriptions(const SampleDescriptions&) = delete;
+    SampleDescriptions& operator=(const SampleDescriptions&) = delete;
+    bool open() const { return open_; }
+
+private:
+    bool initialised_ = false;
+    bool open_ = false;
+};
+
 TEST(MethodParse, ReadsTheSampleProductPage)
 {
-    pseltest::useSampleFolders();
-    char ddq[300], zud[300];
-    ASSERT_TRUE(qa_findfile(ddq, "TAVQCQ.DDQ", 0));
-    ASSERT_TRUE(qa_findfile(zud, "TAV_UK.ZUD", 0));
-    ASSERT_EQ(zud_init(ddq, zud), 0);
-    ASSERT_GE(zud_openDOS(), 0);
+    SampleDescriptions descriptions;
+    ASSERT_TRUE(descriptions.open());
     mlib_methodlisttype list = {};
     {
         CVelda db(zud_handle());
         ASSERT_TRUE(db.fetchEqualRec("P", "JEN_02"));
         EXPECT_EQ(mlib_parse_methods(db, 0, &list), 0);
     }
-    zud_closeDOS();
-    zud_release();
     EXPECT_EQ(describe(list), (std::vector<std::string>{"TAVDSG 111 0 0", "TAVDSG 211 0 0", "TAVDSG 411 0 0",
                                                        "TAVDGR 320 0 0", "TAVDGR 300 0 0", "TAVLWT 30 0 0",
                                                        "TAVDLW 31 0 0"}));
@@ -145,12 +165,8 @@ TEST(MethodParse, ReadsTheSampleProductPage)
 
 TEST(MethodParse, MethodTabsOfAProductAreReadInTabOrder)
 {
-    pseltest::useSampleFolders();
-    char ddq[300], zud[300];
-    ASSERT_TRUE(qa_findfile(ddq, "TAVQCQ.DDQ", 0));
-    ASSERT_TRUE(qa_findfile(zud, "TAV_UK.ZUD", 0));
-    ASSERT_EQ(zud_init(ddq, zud), 0);
-    ASSERT_GE(zud_openDOS(), 0);
+    SampleDescriptions descriptions;
+    ASSERT_TRUE(descriptions.open());
     mlib_methodlisttype list = {};
     int last = -2, none = -2, missing = -2, found = 0;
     {
@@ -168,8 +184,6 @@ TEST(MethodParse, MethodTabsOfAProductAreReadInTabOrder)
         EXPECT_EQ(tabs[last].kind, PSEL_TAB_METHODS);
         EXPECT_EQ(tabs[last].number, 2);
     }
-    zud_closeDOS();
-    zud_release();
     EXPECT_EQ(found, 7) << "the seven methods of JEN_02";
     EXPECT_EQ(missing, -1);
     EXPECT_EQ(none, -1) << "the first tab is no method tab";

@@ -33,13 +33,6 @@ protected:
         SearchViewTest::SetUp();
         ord_new(ord_document());
     }
-    void show(const char* id)
-    {
-        psel_set_search_text(id);
-        ASSERT_EQ(psel_find_product(wnd_, 0), 0) << id;
-        pumpUntil([] { return false; }, 10);
-        ASSERT_STREQ(psel_product().id, id);
-    }
     // The sub-product a method names, taken over as the panel does.
     void withSub(const char* code)
     {

@@ -24,13 +24,6 @@ namespace {
 
 class SubDialogTest : public SearchViewTest {
 protected:
-    void show(const char* id)
-    {
-        psel_set_search_text(id);
-        ASSERT_EQ(psel_find_product(wnd_, 0), 0) << id;
-        pumpUntil([] { return false; }, 10);
-        ASSERT_STREQ(psel_product().id, id);
-    }
     static void select(HWND dlg, int id, int index)
     {
         SendDlgItemMessageW(dlg, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);

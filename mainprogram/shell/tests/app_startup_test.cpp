@@ -141,7 +141,7 @@ public:
         folder_ = dir_.path() + L"\\prog";
         CreateDirectoryW(folder_.c_str(), nullptr);
         const std::wstring bin = tavtest::binPath();
-        for (const wchar_t* name : {L"TavDesign.exe", L"Kestrum.dll", L"TavApi.dll", L"TavDuv.dll", L"TAV.INI"})
+        for (const wchar_t* name : {L"TavDesign.exe", L"Kestrum.dll", L"TavApi.dll", L"TavDuv.dll", L"TavQtd.dll", L"TAV.INI"})
             CopyFileW((bin + L"\\" + name).c_str(), (folder_ + L"\\" + name).c_str(), FALSE);
         CreateDirectoryW((folder_ + L"\\data").c_str(), nullptr);
         WIN32_FIND_DATAW found;
