@@ -14,6 +14,7 @@
 #include "app_statusbar.h"
 #include "app_util.h"
 #include "gwmsg.h"
+#include "grp_glue.h"
 #include "gwstate.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
@@ -392,7 +393,7 @@ void run_command(HWND owner, int32_t code)
     case 524:
     case 525:
     case 526: ordlist_pending_export(owner, code); break;
-    case ORDLIST_CMD_BEAMGROUP: ordlist_pending_beam_group(owner, ordlist_selected_row()); break;
+    case ORDLIST_CMD_BEAMGROUP: grp_beam_group_edit(owner, ordlist_selected_row()); break;
     case ORDLIST_CMD_PANELCOOL: ordlist_pending_panel_group(owner, ordlist_selected_row(), 0); break;
     case ORDLIST_CMD_PANELHEAT: ordlist_pending_panel_group(owner, ordlist_selected_row(), 1); break;
     case ORDLIST_CMD_EXPORT: ordlist_export_rows(owner); break;

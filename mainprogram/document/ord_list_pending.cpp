@@ -1,7 +1,6 @@
 #include "ord_list_pending.h"
 
 int ordlist_pending_row_dialog(HWND, ord_rowtype*, int) { return -1; }
-int ordlist_pending_beam_group(HWND, int32_t) { return -1; }
 int ordlist_pending_panel_group(HWND, int32_t, int) { return -1; }
 int ordlist_pending_export(HWND, int) { return -1; }
 int ordlist_pending_engview_exists() { return 0; }

@@ -1,5 +1,5 @@
 // Entries the order list calls that other parts of the program will own:
-// the group editors, the document dialogs, the order row dialog and the exports.
+// the panel groups' flow pattern, the document dialogs, the order row dialog and the exports.
 // Until they come each refuses (-1) and changes nothing, so no command
 // reports a success that did not happen.
 #pragma once
@@ -13,8 +13,7 @@
 // The order row dialog on a deep copy (newRow 1 for a row being inserted);
 // 0 OK, -1 cancelled.
 int ordlist_pending_row_dialog(HWND owner, ord_rowtype* row, int newRow);
-// The beam group editor and the panel group flow pattern (heating 0/1).
-int ordlist_pending_beam_group(HWND owner, int32_t row);
+// The panel group flow pattern (heating 0/1).
 int ordlist_pending_panel_group(HWND owner, int32_t row, int heating);
 // The family and data exports of the export menu (commands 523 to 526).
 int ordlist_pending_export(HWND owner, int command);

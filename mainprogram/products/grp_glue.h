@@ -38,3 +38,19 @@ int grp_beam_group_to_block(ombr_methoddatatype* block, int32_t posIndex, int32_
 // A module record's colour, parameters and accessories from its row's
 // product: 0, -1 when the product cannot be read.
 int mlib_beam_module_product(dsg_devicetype* module, const ord_rowtype* row);
+// A row's codes for a module: the product read, each pair whose name is
+// one of its parameters applied, the accessories named in the text chosen,
+// evaluated; its four code parts and the colour into the row. 0; -1 when
+// the product cannot be read.
+int grp_module_row_codes(const char* productcode, const qa_propar* pairs, int npairs, const char* accessories,
+                         const char* colour, ord_rowtype* row);
+// The block's beam modules as rows of a position: with a valid position
+// index they replace that position's beam group rows at the place of its
+// first member (its other rows stay); with -1 they form a new position,
+// which becomes current. The position's index, -1 when no row could be made.
+int32_t grp_block_to_position(HWND owner, ombr_methoddatatype* block, int32_t posIndex);
+// The order list's group command on row rowIndex of the current position:
+// the group to the block, the design module's editor, the edited block
+// back into the position. The editor's result; -1 when the group is
+// incomplete.
+int grp_beam_group_edit(HWND owner, int32_t rowIndex);

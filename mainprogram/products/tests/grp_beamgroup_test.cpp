@@ -132,4 +132,54 @@ TEST_F(BeamGroupTest, APanelGroupIsFoundByItsIdentifierAndItsRowsDeleted)
     EXPECT_EQ(grp_row_group_id(&ord_pos_rows(ord_pos_at(ord_document(), 0))[0], id, sizeof id), 1);
 }
 
+TEST_F(BeamGroupTest, TheBlockComesBackAsTheGroupsRowsAndTheOtherRowsStay)
+{
+    add("NAQ-160", "");
+    add("JEN/A-125-2400", beam(1));
+    add("WIZ/Q-200", "BNB=2");
+    add("JEN/A-125-2400", beam(3));
+    add("NUK-125-300(R4)", "");
+    ord_rowtype* rows = ord_pos_rows(&ord_document()->cur);
+    const int32_t first = rows[0].id, last = rows[4].id;
+    {
+        psel_rowbuf main;
+        ord_row_copy(main.get(), &rows[0]);
+        ord_row_add_subproduct(main.get(), last);
+        ord_update_row(ord_document(), main.get());
+        psel_rowbuf sub;
+        ord_row_copy(sub.get(), &ord_pos_rows(&ord_document()->cur)[4]);
+        sub->parent = first;
+        ord_update_row(ord_document(), sub.get());
+    }
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_beam_group_to_block(block.get(), 0, 1), 0);
+    const int modules = block->nmodulerows;  // a packed field is read by value
+    ASSERT_EQ(modules, 3);
+    EXPECT_EQ(grp_block_to_position(nullptr, block.get(), 0), 0);
+    ASSERT_EQ(ord_document()->cur.rows.count, 5);
+    rows = ord_pos_rows(&ord_document()->cur);
+    EXPECT_EQ(rows[0].id, first);
+    EXPECT_EQ(rows[4].id, last);
+    ASSERT_EQ(rows[0].nsub, 1);
+    EXPECT_EQ(rows[0].sub[0], last) << "the other rows keep their links";
+    EXPECT_EQ(rows[4].parent, first);
+    const char* expected[] = {"JEN", "WIZ", "JEN"};
+    for (int i = 0; i < 3; ++i) {
+        const ord_rowtype& r = rows[1 + i];
+        EXPECT_EQ(std::string(r.code[0]).rfind(expected[i], 0), 0u) << r.code[0];
+        int kind = 0;
+        EXPECT_EQ(grp_row_beam_number(&r, &kind), i + 1) << (r.partext ? r.partext : "");
+        EXPECT_EQ(r.quantity, 1);
+        EXPECT_EQ(std::strlen(r.identity), 32u);
+        EXPECT_GT(r.id, last);
+    }
+    EXPECT_STREQ(rows[2].partext, "BNB=2") << "a coupling part has no air flow";
+
+    const int32_t positions = ord_document()->positions.count;
+    const int32_t made = grp_block_to_position(nullptr, block.get(), -1);
+    EXPECT_EQ(made, positions) << "a new position at the end";
+    EXPECT_EQ(ord_document()->curpos, made);
+    EXPECT_EQ(ord_document()->cur.rows.count, 3);
+}
+
 } // namespace
