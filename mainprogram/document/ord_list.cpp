@@ -14,6 +14,7 @@
 #include "app_statusbar.h"
 #include "app_util.h"
 #include "gwmsg.h"
+#include "grp_glue.h"
 #include "gwstate.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
@@ -24,6 +25,7 @@
 #include "ord_posman.h"
 #include "ord_row.h"
 #include "ord_textdlg.h"
+#include "psel_commit.h"
 #include "psel_search.h"
 #include "varbuf/qa_varbuf.h"
 
@@ -158,7 +160,7 @@ void edit_row(HWND owner)
         return;
     if (ordlist_pending_row_dialog(owner, &row, 0) == 0) {
         ord_cur_set_row(doc, d, &row);
-        ordlist_pending_update_sub_rows(owner, &row);
+        psel_update_sub_rows(owner, doc, &row, 0);
         regen_after_change();
     }
     ord_row_release(&row);
@@ -175,11 +177,14 @@ void insert_row(HWND owner)
         return;
     }
     char code[31] = "";
-    if (ordlist_pending_select_product(owner, code) != 0)
+    if (psel_select_product_dlg(owner, code, 0) != 0)
         return;
     ord_rowtype row;
     ord_row_init(&row);
-    std::snprintf(row.code[0], sizeof row.code[0], "%s", code);
+    if (psel_product_row_codes(code, &row) != 0) {
+        ord_row_release(&row);
+        return;
+    }
     row.quantity = 1;
     row.price.discount3 = 0;
     if (ordlist_pending_row_dialog(owner, &row, 1) == 0) {
@@ -316,7 +321,7 @@ void show_product(HWND owner)
     psel_set_search_text(ord_pos_rows(&doc->cur)[d].code[0]);
     if (psel_find_product(owner, 0) != 0)
         return;
-    if (ordlist_pending_config_from_row(owner, doc->curpos, d) == 0)
+    if (psel_config_from_row(&ord_pos_rows(&doc->cur)[d], doc->curpos, d) == 0)
         app_update_menus(owner);
 }
 
@@ -388,7 +393,7 @@ void run_command(HWND owner, int32_t code)
     case 524:
     case 525:
     case 526: ordlist_pending_export(owner, code); break;
-    case ORDLIST_CMD_BEAMGROUP: ordlist_pending_beam_group(owner, ordlist_selected_row()); break;
+    case ORDLIST_CMD_BEAMGROUP: grp_beam_group_edit(owner, ordlist_selected_row()); break;
     case ORDLIST_CMD_PANELCOOL: ordlist_pending_panel_group(owner, ordlist_selected_row(), 0); break;
     case ORDLIST_CMD_PANELHEAT: ordlist_pending_panel_group(owner, ordlist_selected_row(), 1); break;
     case ORDLIST_CMD_EXPORT: ordlist_export_rows(owner); break;

@@ -1,15 +1,6 @@
 #include "ord_list_pending.h"
 
 int ordlist_pending_row_dialog(HWND, ord_rowtype*, int) { return -1; }
-int ordlist_pending_update_sub_rows(HWND, ord_rowtype*) { return -1; }
-int ordlist_pending_config_from_row(HWND, int32_t, int32_t) { return -1; }
-int ordlist_pending_select_product(HWND, char* code)
-{
-    if (code)
-        code[0] = '\0';
-    return -1;
-}
-int ordlist_pending_beam_group(HWND, int32_t) { return -1; }
 int ordlist_pending_panel_group(HWND, int32_t, int) { return -1; }
 int ordlist_pending_export(HWND, int) { return -1; }
 int ordlist_pending_engview_exists() { return 0; }

@@ -1,6 +1,5 @@
 // Entries the order list calls that other parts of the program will own:
-// the product view's row configuration and sub-product checks, the group
-// editors, the document dialogs, the order row dialog and the exports.
+// the panel groups' flow pattern, the document dialogs, the order row dialog and the exports.
 // Until they come each refuses (-1) and changes nothing, so no command
 // reports a success that did not happen.
 #pragma once
@@ -14,14 +13,7 @@
 // The order row dialog on a deep copy (newRow 1 for a row being inserted);
 // 0 OK, -1 cancelled.
 int ordlist_pending_row_dialog(HWND owner, ord_rowtype* row, int newRow);
-// Brings the row's sub-product rows in line with it.
-int ordlist_pending_update_sub_rows(HWND owner, ord_rowtype* row);
-// Fills the configuration panel from row `row` of position `pos`.
-int ordlist_pending_config_from_row(HWND owner, int32_t pos, int32_t row);
-// Chooses a product for a new row; code receives it (31 bytes).
-int ordlist_pending_select_product(HWND owner, char* code);
-// The beam group editor and the panel group flow pattern (heating 0/1).
-int ordlist_pending_beam_group(HWND owner, int32_t row);
+// The panel group flow pattern (heating 0/1).
 int ordlist_pending_panel_group(HWND owner, int32_t row, int heating);
 // The family and data exports of the export menu (commands 523 to 526).
 int ordlist_pending_export(HWND owner, int command);

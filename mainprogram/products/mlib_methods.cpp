@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -10,6 +11,7 @@
 
 #include "database/cvelda.h"
 #include "mlib_extentry.h"
+#include "psel_product.h"
 
 namespace mlib_methods_detail {
 
@@ -118,4 +120,22 @@ int mlib_parse_methods(CVelda& db, int skipInPlace, mlib_methodlisttype* list)
         pointers[i] = texts[i].c_str();
     }
     return mlib_parse_method_texts(pointers, MLIB_EXT_ATTRIBUTES, skipInPlace, list);
+}
+
+int mlib_read_methods(CVelda& db, const psel_tabtype* tabs, int ntabs, int skipInPlace, mlib_methodlisttype* list)
+{
+    list->count = 0;
+    list->index = -1;
+    int last = -1;
+    for (int i = 0; i < ntabs; ++i) {
+        if (tabs[i].kind != PSEL_TAB_METHODS)
+            continue;
+        char key[40];
+        std::snprintf(key, sizeof key, "%s_%2.2d", tabs[i].recname, tabs[i].number);
+        if (!psel_find_product_rec(db, key, nullptr))
+            continue;
+        mlib_parse_methods(db, skipInPlace, list);
+        last = i;
+    }
+    return last;
 }

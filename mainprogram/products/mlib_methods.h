@@ -5,6 +5,7 @@
 #include <stdint.h>
 
 class CVelda;
+struct psel_tabtype;
 
 enum {
     MLIB_LIBNAME_SIZE = 30,   // library name: at most 29 characters
@@ -42,3 +43,7 @@ struct mlib_methodlisttype {
 int mlib_parse_method_texts(const wchar_t* const* texts, int ntexts, int skipInPlace, mlib_methodlisttype* list);
 // The same over attributes 2501 to 2550 of the current record of db.
 int mlib_parse_methods(CVelda& db, int skipInPlace, mlib_methodlisttype* list);
+// The methods of every method tab (kind 4) of a product's tabs, in tab
+// order, into the emptied list: the index of the last tab whose record was
+// found, or -1.
+int mlib_read_methods(CVelda& db, const psel_tabtype* tabs, int ntabs, int skipInPlace, mlib_methodlisttype* list);

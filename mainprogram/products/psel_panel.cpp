@@ -25,6 +25,7 @@
 #include "links/qpcp_plenums.h"
 #include "parameters/qpcpar.h"
 #include "product/qpcp_classify.h"
+#include "ord_paramdlg.h"
 #include "psel_catalog.h"
 #include "psel_product.h"
 #include "psel_search.h"
@@ -153,6 +154,22 @@ void enable_controls()
     EnableWindow(g_commands[PSEL_SUBPRODUCT_ID - PSEL_ACCESSORIES_ID], s.possible.count > 0);
 }
 
+// A product sold with a control starts with the first one it may have.
+void preselect_first_control()
+{
+    psel_configstatetype& s = psel_config_state();
+    char code[100] = "";
+    if (gwszarray_get(&s.possible, 0, code, sizeof code) != 0 ||
+        qpcexe_read_product(nullptr, &s.sub, code, psel_catalog_language()) != 0)
+        return;
+    qpcexe_check_active_params(nullptr, &s.sub, 0);
+    char name[100] = "";
+    qpcexe_update_subproduct_duct(nullptr, &s.config, &s.sub, 0);
+    qpcexe_update_subproduct(nullptr, &s.config, &s.sub, name);
+    qpcexe_fill_dlg(nullptr, -1, 0, 0, &s.sub, 0);
+    psel_sub_update();
+}
+
 } // namespace psel_panel_detail
 
 void psel_restore_values(HWND owner);
@@ -185,6 +202,7 @@ void psel_state_init()
     s.kind = 0;
     s.rememberedD = s.rememberedL = 0;
     s.rememberedS[0] = '\0';
+    s.colour[0] = '\0';
     s.nosubtext[0] = L'\0';
     s.nparams = s.ncommands = 0;
     s.guard = false;
@@ -216,6 +234,7 @@ int psel_config_load(const char* productid)
     s.subcomplete = 0;
     gwszarray_reset(&s.possible);
     s.kind = 0;
+    s.colour[0] = '\0';
     if (duv_gethandle() < 0 || qpcexe_read_product(nullptr, &s.config, productid, psel_catalog_language()) != 0) {
         qpcexe_reset(&s.config);
         return -1;
@@ -224,6 +243,8 @@ int psel_config_load(const char* productid)
     short kind = 0;
     if (qpcp_get_possible_plenums_and_controls(nullptr, &s.config.product, &s.possible, &kind) > 0)
         s.kind = kind;
+    if (s.kind == PSEL_SUB_CONTROL)
+        psel_panel_detail::preselect_first_control();
     return 0;
 }
 
@@ -508,6 +529,19 @@ void psel_follow_up(HWND owner, int id)
     s.guard = false;
 }
 
+void psel_panel_fill(HWND owner)
+{
+    namespace d = psel_panel_detail;
+    if (d::g_combos[0]) {
+        d::refill(owner);
+    } else {
+        psel_configstatetype& s = psel_config_state();
+        qpcexe_fill_dlg(nullptr, -1, 0, 0, &s.config, 0);
+    }
+    psel_panel_title(owner);
+    d::enable_controls();
+}
+
 void psel_restore_values(HWND owner)
 {
     namespace d = psel_panel_detail;
@@ -554,6 +588,29 @@ void psel_param_selected(HWND owner, int id)
     psel_panel_title(owner);
     psel_panel_detail::enable_controls();
     psel_panel_detail::remember_values();
+}
+
+void psel_param_edit(HWND owner, int id)
+{
+    psel_configstatetype& s = psel_config_state();
+    const int i = id - PSEL_PARAM_EDIT_ID;
+    if (i < 0 || i >= s.nparams || s.config.ss[i].kind != QPC_SS_RANGE)
+        return;
+    const qpcpartype* p = psel_panel_detail::param_of(s.config, i);
+    if (!p)
+        return;
+    double value = 0;
+    if (qfncparams_get_nmbv(&s.config.params, p->name, &value) != 1)
+        value = 0;
+    const ord_paramrangetype range = {s.config.ss[i].start, s.config.ss[i].end, s.config.ss[i].step};
+    if (ord_param_value_dlg(owner, range, &value) != 0)
+        return;
+    qfncparams_set_nmbv(&s.config.params, p->name, 1, value);
+    psel_panel_detail::refill(owner);
+    psel_sub_update();
+    psel_view_refresh(0);
+    psel_panel_title(owner);
+    psel_panel_detail::enable_controls();
 }
 
 void psel_show_method_result(HWND owner, const ombr_methoddatatype* block)

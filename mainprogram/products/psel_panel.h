@@ -44,6 +44,7 @@ struct psel_configstatetype {
     int16_t kind;
     int16_t rememberedD, rememberedL;
     char rememberedS[PSEL_SYMBOL_SIZE];
+    char colour[11];   // the special colour chosen, empty for none
     wchar_t nosubtext[60];
     int16_t nparams, ncommands;
     bool guard;
@@ -67,6 +68,12 @@ void psel_panel_relayout(HWND owner);
 bool psel_panel_exists();
 // A changed drop-down (530 to 534), ignored while the panel fills itself.
 void psel_param_selected(HWND owner, int id);
+// The drop-downs filled again from the configuration (evaluated without a
+// window when the panel does not exist), the title and the buttons.
+void psel_panel_fill(HWND owner);
+// "..." (540 to 544) of a range parameter: its number edited in the
+// parameter value dialog and applied.
+void psel_param_edit(HWND owner, int id);
 // The follow-up rule after drop-down id changed.
 void psel_follow_up(HWND owner, int id);
 // The remembered "D", "L" and "S" applied where the product accepts them.

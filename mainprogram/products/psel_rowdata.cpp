@@ -7,6 +7,7 @@
 #include <string>
 
 #include "designdata/qa_designdata.h"
+#include "gwdate.h"
 #include "ord_row.h"
 #include "room/qa_default_room.h"
 
@@ -63,4 +64,12 @@ int psel_method_data_from_row(const ord_rowtype* row, ombr_methoddatatype* block
         std::memcpy(&block->room, &room, sizeof room);
     }
     return 0;
+}
+
+void psel_model_cache_set(qa_drawingdata* drawing, const char* productcode)
+{
+    if (!drawing->ppr[0] || std::strcmp(drawing->ppr, productcode) != 0)
+        std::snprintf(drawing->ppr, sizeof drawing->ppr, "%s", productcode);
+    if (drawing->pda.year == 0)
+        gwdate_today(&drawing->pda);
 }

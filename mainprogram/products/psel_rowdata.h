@@ -20,3 +20,7 @@ int psel_method_data_to_row(const ombr_methoddatatype* block, ord_rowtype* row);
 // (key "PNB", with position and row index given) is loaded by the group
 // glue, which is not here yet: -1.
 int psel_method_data_from_row(const ord_rowtype* row, ombr_methoddatatype* block, int32_t posIndex, int32_t rowIndex);
+
+// The drawing data's product (key "PPR") set to the product code when empty
+// or another product's; an unset drawing date (key "PDA") becomes today.
+void psel_model_cache_set(qa_drawingdata* drawing, const char* productcode);

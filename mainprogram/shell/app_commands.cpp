@@ -14,6 +14,9 @@
 #include "app_updsettings.h"
 #include "app_settings.h"
 #include "app_util.h"
+#include "grp_glue.h"
+#include "psel_commit.h"
+#include "psel_subdlg.h"
 #include "env/qa_appenv.h"
 #include "webwnd_provisional.h"
 

@@ -100,15 +100,6 @@ void ordlist_resize(int, int) { app_provisional_reached("ordlist_resize"); }
 int ordlist_buttons_height() { return app_provisional_detail::answer("ordlist_buttons_height", 0); }
 void ordlist_paint_frame(HDC) { app_provisional_reached("ordlist_paint_frame"); }
 
-void psel_param_edit(HWND, int) { app_provisional_reached("psel_param_edit"); }
-void psel_accessories(HWND) { app_provisional_reached("psel_accessories"); }
-void psel_sub_product(HWND) { app_provisional_reached("psel_sub_product"); }
-void psel_add_to_project(HWND, int update)
-{
-    app_provisional_reached(update ? "psel_add_to_project(update)" : "psel_add_to_project");
-}
-void app_read_silencers() { app_provisional_reached("app_read_silencers"); }
-void app_own_silencers(HWND) { app_provisional_reached("app_own_silencers"); }
 
 ordlist_statustype& ordlist_status()
 {

@@ -44,12 +44,6 @@ int ordlist_buttons_height();
 void ordlist_paint_frame(HDC dc);
 
 // Product search, product view, configuration panel, catalogue.
-void psel_param_edit(HWND owner, int command);
-void psel_accessories(HWND owner);
-void psel_sub_product(HWND owner);
-void psel_add_to_project(HWND owner, int update);
-void app_read_silencers();
-void app_own_silencers(HWND owner);
 
 
 // What the status bar shows of the order list: delivery groups (with or

@@ -14,6 +14,7 @@
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "grp_glue.h"
 #include "pictures/qa_dib.h"
 #include "listwnd/qlw.h"
 #include "hint/qa_hint.h"

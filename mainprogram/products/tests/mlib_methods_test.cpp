@@ -10,6 +10,7 @@
 #include "memo/qa_findfile.h"
 #include "mlib_extentry.h"
 #include "mlib_methods.h"
+#include "psel_product.h"
 #include "psel_test_support.h"
 
 namespace {
@@ -120,26 +121,73 @@ TEST(MethodParse, TitleIsCutAndTrimmed)
     EXPECT_STREQ(list.entries[1].title, L"Title");
 }
 
+// The sample product description database, open for a test's scope.
+class SampleDescriptions {
+public:
+    SampleDescriptions()
+    {
+        pseltest::useSampleFolders();
+        char ddq[300], zud[300];
+        initialised_ = qa_findfile(ddq, "TAVQCQ.DDQ", 0) && qa_findfile(zud, "TAV_UK.ZUD", 0) && zud_init(ddq, zud) == 0;
+        open_ = initialised_ && zud_openDOS() >= 0;
+    }
+    ~SampleDescriptions()
+    {
+        if (open_)
+            zud_closeDOS();
+        if (initialised_)
+            zud_release();
+    }
+    SampleDescriptions(const SampleDescriptions&) = delete;
+    SampleDescriptions& operator=(const SampleDescriptions&) = delete;
+    bool open() const { return open_; }
+
+private:
+    bool initialised_ = false;
+    bool open_ = false;
+};
+
 TEST(MethodParse, ReadsTheSampleProductPage)
 {
-    pseltest::useSampleFolders();
-    char ddq[300], zud[300];
-    ASSERT_TRUE(qa_findfile(ddq, "TAVQCQ.DDQ", 0));
-    ASSERT_TRUE(qa_findfile(zud, "TAV_UK.ZUD", 0));
-    ASSERT_EQ(zud_init(ddq, zud), 0);
-    ASSERT_GE(zud_openDOS(), 0);
+    SampleDescriptions descriptions;
+    ASSERT_TRUE(descriptions.open());
     mlib_methodlisttype list = {};
     {
         CVelda db(zud_handle());
         ASSERT_TRUE(db.fetchEqualRec("P", "JEN_02"));
         EXPECT_EQ(mlib_parse_methods(db, 0, &list), 0);
     }
-    zud_closeDOS();
-    zud_release();
     EXPECT_EQ(describe(list), (std::vector<std::string>{"TAVDSG 111 0 0", "TAVDSG 211 0 0", "TAVDSG 411 0 0",
                                                        "TAVDGR 320 0 0", "TAVDGR 300 0 0", "TAVLWT 30 0 0",
                                                        "TAVDLW 31 0 0"}));
     EXPECT_STREQ(list.entries[0].title, L"Design cooling");
+}
+
+TEST(MethodParse, MethodTabsOfAProductAreReadInTabOrder)
+{
+    SampleDescriptions descriptions;
+    ASSERT_TRUE(descriptions.open());
+    mlib_methodlisttype list = {};
+    int last = -2, none = -2, missing = -2, found = 0;
+    {
+        CVelda db(zud_handle());
+        psel_tabtype tabs[PSEL_MAX_PRODUCT_TABS] = {};
+        const int n = psel_read_tabs(db, "JEN", tabs);
+        last = mlib_read_methods(db, tabs, n, 0, &list);
+        found = list.count;
+        // A method tab whose record is gone is passed over; without one: -1.
+        psel_tabtype gone = tabs[last >= 0 ? last : 0];
+        gone.number = 99;
+        missing = mlib_read_methods(db, &gone, 1, 0, &list);
+        none = mlib_read_methods(db, tabs, 1, 0, &list);
+        ASSERT_GE(last, 0);
+        EXPECT_EQ(tabs[last].kind, PSEL_TAB_METHODS);
+        EXPECT_EQ(tabs[last].number, 2);
+    }
+    EXPECT_EQ(found, 7) << "the seven methods of JEN_02";
+    EXPECT_EQ(missing, -1);
+    EXPECT_EQ(none, -1) << "the first tab is no method tab";
+    EXPECT_EQ(list.count, 0) << "the list is emptied first";
 }
 
 } // namespace

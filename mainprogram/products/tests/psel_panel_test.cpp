@@ -26,13 +26,6 @@ namespace {
 
 class PanelTest : public SearchViewTest {
 protected:
-    void show(const char* id)
-    {
-        psel_set_search_text(id);
-        ASSERT_EQ(psel_find_product(wnd_, 0), 0) << id;
-        pumpUntil([] { return false; }, 10);
-        ASSERT_STREQ(psel_product().id, id);
-    }
     RECT placeOf(int id)
     {
         RECT r = {};

@@ -5,6 +5,7 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "psel_catalog.h"
+#include "psel_product.h"
 #include "psel_search.h"
 
 void SearchViewTest::SetUp()
@@ -28,6 +29,14 @@ void SearchViewTest::showTab(int16_t tab)
     app_tab_state().reqtab = tab;
     app_view_switch(wnd_);
     pumpUntil([] { return false; }, 30);
+}
+
+void SearchViewTest::show(const char* id)
+{
+    psel_set_search_text(id);
+    ASSERT_EQ(psel_find_product(wnd_, 0), 0) << id;
+    pumpUntil([] { return false; }, 10);
+    ASSERT_STREQ(psel_product().id, id);
 }
 
 void SearchViewTest::selectGroup(int32_t group)

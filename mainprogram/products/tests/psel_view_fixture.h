@@ -17,6 +17,8 @@ protected:
     void TearDown() override;
     // Shows a tab of the main window as a click on it does.
     void showTab(int16_t tab);
+    // Finds a product and shows it in the product view, as the search does.
+    void show(const char* id);
     // Selects a group as a click in the tree does.
     void selectGroup(int32_t group);
     // Dispatches the window's messages until the condition holds (at most

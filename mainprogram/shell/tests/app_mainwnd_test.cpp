@@ -173,7 +173,7 @@ const DispatchCase kDispatch[] = {
     {122, 0, "webwnd_copy", true},
     {123, 0, "webwnd_select_all", true},
     {126, 0, "ord_merge_file", true},
-    {128, 0, "app_own_silencers", true},
+    {128, 0, nullptr, true},
     {132, 0, "docs_source_dialog", true},
     {151, 0, "upd_start_manager", true},
     {155, 0, "docs_html_download", true},
@@ -187,13 +187,11 @@ const DispatchCase kDispatch[] = {
     {521, 0, "docs_set_web_service", true},
     {530, 1, nullptr, false},
     {534, 1, nullptr, false},
-    {540, 0, "psel_param_edit", false},
-    {544, 0, "psel_param_edit", false},
-    {581, 0, "psel_accessories", true},
-    {582, 0, "psel_sub_product", true},
+    {540, 0, nullptr, false},
+    {544, 0, nullptr, false},
+    {581, 0, nullptr, true},
+    {582, 0, nullptr, true},
     {583, 0, nullptr, true},
-    {584, 0, "psel_add_to_project", true},
-    {585, 0, "psel_add_to_project(update)", true},
     {586, 0, "cadexp_popup", true},
     {602, 0, "dxfexp_product", true},
     {603, 0, "cadexp_bentley", true},
@@ -266,7 +264,6 @@ TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
     command(540, 1);
     EXPECT_EQ(app_provisional_count("ordlist_button"), 0);
     EXPECT_EQ(app_provisional_count("psel_param_selected"), 0);
-    EXPECT_EQ(app_provisional_count("psel_param_edit"), 0);
 }
 
 TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)

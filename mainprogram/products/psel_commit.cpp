@@ -1,0 +1,216 @@
+// "Add to project..." and "Update to project...": the configured product
+// becomes an order row of the current position and its plenum, control or
+// system a linked sub-product row. A step the document or the user refuses
+// undoes what the command did before it.
+#include "psel_commit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app_mainwnd.h"
+#include "app_menus.h"
+#include "app_util.h"
+#include "config/qpcexe_codes.h"
+#include "formula/qfncparams.h"
+#include "links/qpcexe_subproduct.h"
+#include "ord_document.h"
+#include "ord_list.h"
+#include "ord_prices.h"
+#include "ord_row.h"
+#include "psel_panel.h"
+#include "psel_rowdata.h"
+#include "psel_rowtypes.h"
+
+namespace psel_commit_detail {
+
+bool is_control_kind()
+{
+    const int16_t kind = psel_config_state().kind;
+    return kind == PSEL_SUB_CONTROL || kind == PSEL_SUB_SYSTEM;
+}
+
+bool ask(HWND owner, int text, const char* def)
+{
+    return app_msgbox_kind(owner, text, def, MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+}
+
+// Removes the item "BNB=..." of a parameter text: a row being added has no
+// beam group number yet, and the writer gives it as 0.
+void strip_beam_number(ord_rowtype* row)
+{
+    if (!row->partext)
+        return;
+    const std::string text = row->partext;
+    std::string kept;
+    for (size_t at = 0; at <= text.size();) {
+        size_t end = text.find('|', at);
+        if (end == std::string::npos)
+            end = text.size();
+        if (text.compare(at, 4, "BNB=") != 0) {
+            if (!kept.empty())
+                kept += '|';
+            kept.append(text, at, end - at);
+        }
+        at = end + 1;
+    }
+    ord_row_set_partext(row, kept.c_str());
+}
+
+} // namespace psel_commit_detail
+
+void psel_add_to_project(HWND owner, int update)
+{
+    namespace d = psel_commit_detail;
+    psel_configstatetype& s = psel_config_state();
+    ombr_methoddatatype* block = mlib_selection_method_data();
+    if (!block) {
+        app_msgbox(owner, 0, "Product configuration is not completed");
+        return;
+    }
+    ord_documenttype* doc = ord_document();
+    psel_rowbuf row;
+    if (update && s.editrowid > 0)
+        ord_get_row(doc, s.editrowid, row.get());
+    psel_row_set_codes(row.get(), &s.config);
+    std::snprintf(row->colour, sizeof row->colour, "%s", s.colour);
+    row->quantity = block->layout.nsupply > 0 ? block->layout.nsupply : 1;
+    char zt[200] = "";
+    if (qfncparams_get_smbv(&s.config.params, "ZT", zt) == 1 && std::strcmp(zt, "Y") == 0 && row->etolevel <= 0) {
+        row->etolevel = 1;
+        row->desctextmode = 4;
+    }
+    psel_method_data_to_row(block, row.get());
+    if (!update)
+        d::strip_beam_number(row.get());
+    if (!psel_row_commit(owner, s.editproduct, s.editrowid, s.subrowid, s.editpos, s.editrow, row.get(), update))
+        return;
+    ord_set_modified();
+    ordlist_regen();
+    app_refresh(owner);
+    psel_panel_title(owner);
+}
+
+bool psel_row_commit(HWND owner, const char* editProduct, int32_t editRowId, int32_t subRowId, int32_t posIndex,
+                     int32_t rowIndex, ord_rowtype* row, int update)
+{
+    const psel_configstatetype& s = psel_config_state();
+    ord_documenttype* doc = ord_document();
+    psel_rowbuf edited;
+    if (update) {
+        if (std::strcmp(s.config.product.productid, editProduct) != 0 &&
+            !psel_commit_detail::ask(owner, 2216,
+                                     "Product has been changed to different product. Do you want to update product?"))
+            return false;
+        // The stored row at the given place, or wherever its identifier is.
+        int32_t pos = posIndex, index = rowIndex;
+        ord_positiontype* at = ord_pos_at(doc, pos);
+        if (!at || index < 0 || index >= at->rows.count || ord_pos_rows(at)[index].id != editRowId) {
+            if (ord_find_row(doc, editRowId, &pos, &index) != 0)
+                return false;
+        }
+        ord_get_row(doc, editRowId, edited.get());
+        row->id = editRowId;
+        if (subRowId > 0 && !s.sub.product.productid[0])
+            ord_row_remove_subproduct(row, subRowId);
+        ord_pos_select(doc, pos);
+        ord_row_clear_price(doc, row);
+        ord_update_row(doc, row);
+        return psel_commit_sub(owner, row, edited.get(), update, pos);
+    }
+    if (doc->positions.count == 0)
+        ord_add_first_position(doc);
+    if (!ord_rows_fit(doc, doc->cur.rows.count, 1)) {
+        app_msgbox(owner, 1224, "New rows won't fit here");
+        return false;
+    }
+    row->id = ord_new_row_id(doc);
+    row->parent = 0;
+    row->nsub = 0;
+    ord_row_clear_price(doc, row);
+    ord_row_update_pos_text(doc, doc->curpos, row);
+    ord_cur_append_row(doc, row);
+    return psel_commit_sub(owner, row, nullptr, 0, doc->curpos);
+}
+
+bool psel_commit_sub(HWND owner, ord_rowtype* row, const ord_rowtype* edited, int update, int32_t posIndex)
+{
+    namespace d = psel_commit_detail;
+    const psel_configstatetype& s = psel_config_state();
+    ord_documenttype* doc = ord_document();
+    const bool control = d::is_control_kind();
+    auto undo = [&] {
+        if (update && edited)
+            ord_update_row(doc, edited);
+        else
+            ord_delete_row(doc, row->id);
+    };
+    int32_t oldPos = -1, oldIndex = -1;
+    const int32_t oldSub =
+        update && s.subrowid > 0 && ord_find_row(doc, s.subrowid, &oldPos, &oldIndex) == 0 ? s.subrowid : 0;
+    if (!s.sub.product.productid[0]) {
+        if (!oldSub)
+            return true;
+        if (!d::ask(owner, control ? 2223 : 2222,
+                    control ? "Note: Original control will be removed\r\nfrom product list"
+                            : "Note: Original plenum will be removed\r\nfrom product list")) {
+            undo();
+            return false;
+        }
+        ord_delete_row(doc, oldSub);
+        return true;
+    }
+    psel_configbuf main, tested;
+    bool fits = psel_row_product(row, main.get()) == 0 && qpcexe_copyfrom(tested.get(), &s.sub) == 0;
+    if (fits) {
+        char name[100] = "";
+        const int r = qpcexe_update_subproduct(nullptr, main.get(), tested.get(), name);
+        fits = r >= 0 && r != 1;
+    }
+    if (!fits) {
+        const bool ok = oldSub ? d::ask(owner, control ? 2221 : 2220,
+                                        control ? "Control is not suitable\r\nit will be removed"
+                                                : "Plenum is not suitable\r\nit will be removed")
+                               : d::ask(owner, control ? 2219 : 2218,
+                                        control ? "Suitable control is not found" : "Suitable plenum is not found");
+        if (!ok) {
+            undo();
+            return false;
+        }
+        if (oldSub) {
+            ord_delete_row(doc, oldSub);
+            ord_row_remove_subproduct(row, oldSub);
+            ord_update_row(doc, row);
+        }
+        return true;
+    }
+    qpcexe_update_codes(tested.get());
+    psel_rowbuf sub;
+    psel_row_set_codes(sub.get(), tested.get());
+    qpcplinktype entry;
+    const int count = psel_sub_entry(main.get(), tested->basecode, &entry) == 0 ? entry.c : 0;
+    sub->quantity = static_cast<int16_t>(row->quantity * (count > 0 ? count : 1));
+    if (count > 0 && (entry.b & 1))
+        sub->autosubkind = 12;
+    sub->parent = row->id;
+    ord_row_clear_price(doc, sub.get());
+    if (oldSub) {
+        sub->id = oldSub;
+        ord_row_update_pos_text(doc, oldPos, sub.get());
+        ord_update_row(doc, sub.get());
+    } else {
+        ord_pos_select(doc, posIndex);
+        if (!ord_rows_fit(doc, doc->cur.rows.count, 1)) {
+            app_msgbox(owner, 2224, "Note: Main product will be also cancelled");
+            undo();
+            return false;
+        }
+        sub->id = ord_new_row_id(doc);
+        ord_row_update_pos_text(doc, posIndex, sub.get());
+        ord_cur_append_row(doc, sub.get());
+    }
+    ord_row_add_subproduct(row, sub->id);
+    ord_update_row(doc, row);
+    return true;
+}

@@ -1,0 +1,185 @@
+// Beam groups of a position into the method call block: one module per beam
+// number, the checks of an incomplete group and of modules changed after
+// modulation, and panel groups found and removed by their identifier. The
+// sample beam JEN and coupling part WIZ in the running program's catalogue.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../../appsupport/designdata/tests/qa_designdata_blocks.h"
+#include "designdata/qa_designdata.h"
+#include "grp_glue.h"
+#include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_row.h"
+#include "psel_rowtypes.h"
+#include "psel_view_fixture.h"
+
+namespace {
+
+class BeamGroupTest : public SearchViewTest {
+protected:
+    void SetUp() override
+    {
+        SearchViewTest::SetUp();
+        ord_new(ord_document());
+    }
+    // A beam's design text with its beam number, and what follows.
+    static std::string beam(int16_t number, const char* more = "")
+    {
+        auto block = qa_designdata_test::fullBlock(qa_designdata_test::Device::beam);
+        block->beamrows[0].bnb = number;
+        std::string text(30000, '\0');
+        EXPECT_EQ(qa_varbuf_write_designdata(block.get(), &text[0], 30000), 0);
+        text.resize(std::strlen(text.c_str()));
+        return text + more;
+    }
+    static void add(const char* code, const std::string& text) { add(code, text.c_str()); }
+    static void add(const char* code, const char* text)
+    {
+        psel_rowbuf row;
+        std::strcpy(row->code[0], code);
+        row->quantity = 1;
+        row->id = ord_new_row_id(ord_document());
+        if (text[0])
+            ord_row_set_partext(row.get(), text);
+        ord_cur_append_row(ord_document(), row.get());
+    }
+    struct Outcome {
+        int result;
+        int modules;
+        std::vector<std::wstring> messages;
+    };
+    static Outcome toBlock(int32_t row)
+    {
+        auto block = std::make_unique<ombr_methoddatatype>();
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        Outcome o;
+        o.result = grp_beam_group_to_block(block.get(), 0, row);
+        o.modules = block->nmodulerows;
+        for (const tavtest::ModalSeen& seen : harness.seen())
+            o.messages.push_back(seen.text);
+        return o;
+    }
+};
+
+TEST_F(BeamGroupTest, BeamNumbersOneTwoAndFourGiveThreeModules)
+{
+    add("JEN/A-125-2400", "");
+    add("JEN/A-125-2400", beam(1));
+    add("WIZ/Q-200", "BNB=2");
+    add("JEN/A-125-2400", beam(4));
+    const Outcome o = toBlock(0);
+    EXPECT_EQ(o.result, 0);
+    EXPECT_EQ(o.modules, 3) << "number 3 is skipped; the row without a number is none";
+    EXPECT_TRUE(o.messages.empty());
+}
+
+TEST_F(BeamGroupTest, IncompleteGroupsAreRefusedAndChangedModulesReported)
+{
+    struct Case {
+        std::vector<std::pair<const char*, std::string>> rows;
+        int result;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {{{"JEN/A-125-2400", beam(1)}, {"WIZ/Q-200", "BNB=2"}, {"WIZ/Q-200", "BNB=3"}}, -1, L"Beam module(s) is missing"},
+        {{{"WIZ/Q-200", "BNB=1"}, {"JEN/A-125-2400", beam(2)}}, -1, L"Beam module(s) is missing"},
+        {{{"JEN/A-125-2400", beam(1, "|MST=4")}, {"JEN/A-125-2400", beam(2)}}, 0, L"Product data have been changed"},
+        {{{"JEN/A-125-2400", beam(1, "|MST=2")}}, 0, nullptr},
+        {{{"JEN/A-125-2400", ""}}, -1, nullptr},
+    };
+    for (const Case& c : cases) {
+        ord_new(ord_document());
+        for (const auto& r : c.rows)
+            add(r.first, r.second);
+        const Outcome o = toBlock(0);
+        SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
+        EXPECT_EQ(o.result, c.result);
+        if (c.message) {
+            ASSERT_EQ(o.messages.size(), 1u);
+            EXPECT_NE(o.messages[0].find(c.message), std::wstring::npos);
+        } else {
+            EXPECT_TRUE(o.messages.empty());
+        }
+    }
+    EXPECT_EQ(toBlock(5).result, -1) << "a row that does not exist";
+}
+
+TEST_F(BeamGroupTest, APanelGroupIsFoundByItsIdentifierAndItsRowsDeleted)
+{
+    add("ZOK/ST-1200", "PNB=Room 1|BNB=0");
+    add("JEN/A-125-2400", "BNB=1");
+    ord_positiontype second;
+    ord_pos_init(&second);
+    ord_pos_append(ord_document(), &second);
+    ord_pos_release(&second);
+    ord_pos_select(ord_document(), 1);
+    add("ZOK/ST-1200", "PNB=room 1");
+    add("ZOK/ST-1200", "PNB=Room 2");
+    char id[41] = "";
+    EXPECT_EQ(grp_row_group_id(&ord_pos_rows(&ord_document()->cur)[1], id, sizeof id), 0);
+    EXPECT_STREQ(id, "Room 2");
+    EXPECT_EQ(grp_find_group_position(ord_document(), "ROOM 1"), 1);
+    EXPECT_EQ(ord_pos_at(ord_document(), 0)->rows.count, 1);
+    EXPECT_EQ(ord_pos_at(ord_document(), 1)->rows.count, 1);
+    EXPECT_EQ(grp_find_group_position(ord_document(), "Room 3"), -1);
+    EXPECT_EQ(grp_row_group_id(&ord_pos_rows(ord_pos_at(ord_document(), 0))[0], id, sizeof id), 1);
+}
+
+TEST_F(BeamGroupTest, TheBlockComesBackAsTheGroupsRowsAndTheOtherRowsStay)
+{
+    add("NAQ-160", "");
+    add("JEN/A-125-2400", beam(1));
+    add("WIZ/Q-200", "BNB=2");
+    add("JEN/A-125-2400", beam(3));
+    add("NUK-125-300(R4)", "");
+    ord_rowtype* rows = ord_pos_rows(&ord_document()->cur);
+    const int32_t first = rows[0].id, last = rows[4].id;
+    {
+        psel_rowbuf main;
+        ord_row_copy(main.get(), &rows[0]);
+        ord_row_add_subproduct(main.get(), last);
+        ord_update_row(ord_document(), main.get());
+        psel_rowbuf sub;
+        ord_row_copy(sub.get(), &ord_pos_rows(&ord_document()->cur)[4]);
+        sub->parent = first;
+        ord_update_row(ord_document(), sub.get());
+    }
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_beam_group_to_block(block.get(), 0, 1), 0);
+    const int modules = block->nmodulerows;  // a packed field is read by value
+    ASSERT_EQ(modules, 3);
+    EXPECT_EQ(grp_block_to_position(nullptr, block.get(), 0), 0);
+    ASSERT_EQ(ord_document()->cur.rows.count, 5);
+    rows = ord_pos_rows(&ord_document()->cur);
+    EXPECT_EQ(rows[0].id, first);
+    EXPECT_EQ(rows[4].id, last);
+    ASSERT_EQ(rows[0].nsub, 1);
+    EXPECT_EQ(rows[0].sub[0], last) << "the other rows keep their links";
+    EXPECT_EQ(rows[4].parent, first);
+    const char* expected[] = {"JEN", "WIZ", "JEN"};
+    for (int i = 0; i < 3; ++i) {
+        const ord_rowtype& r = rows[1 + i];
+        EXPECT_EQ(std::string(r.code[0]).rfind(expected[i], 0), 0u) << r.code[0];
+        int kind = 0;
+        EXPECT_EQ(grp_row_beam_number(&r, &kind), i + 1) << (r.partext ? r.partext : "");
+        EXPECT_EQ(r.quantity, 1);
+        EXPECT_EQ(std::strlen(r.identity), 32u);
+        EXPECT_GT(r.id, last);
+    }
+    EXPECT_STREQ(rows[2].partext, "BNB=2") << "a coupling part has no air flow";
+
+    const int32_t positions = ord_document()->positions.count;
+    const int32_t made = grp_block_to_position(nullptr, block.get(), -1);
+    EXPECT_EQ(made, positions) << "a new position at the end";
+    EXPECT_EQ(ord_document()->curpos, made);
+    EXPECT_EQ(ord_document()->cur.rows.count, 3);
+}
+
+} // namespace

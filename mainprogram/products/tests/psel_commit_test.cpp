@@ -1,0 +1,273 @@
+// The configured product as order rows, through the panel's own buttons in
+// the running main window on the sample catalogue: the diffuser MIJ with
+// its plenum NUK (linked with count 1 and flag 1), a product MIJ has no link
+// to as a plenum that does not fit, the questions of update and removal and
+// the document left as it was after Cancel.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "config/qpcexe_codes.h"
+#include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_row.h"
+#include "psel_commit.h"
+#include "psel_panel.h"
+#include "psel_product.h"
+#include "psel_rowdata.h"
+#include "psel_rowtypes.h"
+#include "psel_search.h"
+#include "psel_view_fixture.h"
+
+namespace {
+
+class CommitTest : public SearchViewTest {
+protected:
+    void SetUp() override
+    {
+        SearchViewTest::SetUp();
+        ord_new(ord_document());
+    }
+    // The sub-product a method names, taken over as the panel does.
+    void withSub(const char* code)
+    {
+        auto block = std::make_unique<ombr_methoddatatype>(*mlib_selection_method_data());
+        std::strcpy(block->subproductcode, code);
+        psel_show_method_result(wnd_, block.get());
+        ASSERT_STREQ(psel_config_state().sub.product.productid, code);
+    }
+    // A click on a panel button; the answers go to the boxes it opens.
+    std::vector<tavtest::ModalSeen> click(int id, std::vector<int> answers = {})
+    {
+        tavtest::ModalUiHarness harness(std::move(answers));
+        HWND button = GetDlgItem(wnd_, id);
+        EXPECT_NE(button, nullptr) << id;
+        EXPECT_TRUE(IsWindowEnabled(button)) << id;
+        SendMessageW(button, BM_CLICK, 0, 0);
+        pumpUntil([] { return false; }, 10);
+        return harness.seen();
+    }
+    static ord_rowtype& row(int i) { return ord_pos_rows(&ord_document()->cur)[i]; }
+    static int rows() { return ord_document()->cur.rows.count; }
+    // Every position's rows as text, the fields the commands touch included.
+    static std::string dump()
+    {
+        ord_documenttype* doc = ord_document();
+        std::ostringstream out;
+        for (int32_t p = 0; p < doc->positions.count; ++p) {
+            ord_positiontype* pos = ord_pos_at(doc, p);
+            out << "P" << p << "\n";
+            for (int32_t r = 0; r < pos->rows.count; ++r) {
+                const ord_rowtype& w = ord_pos_rows(pos)[r];
+                out << w.id << " " << w.parent << " " << w.code[0] << "/" << w.code[1] << "/" << w.code[2] << "/"
+                    << w.code[3] << " q" << w.quantity << " k" << w.autosubkind << " e" << w.etolevel << " d"
+                    << w.desctextmode << " [" << (w.partext ? w.partext : "") << "] subs";
+                for (int i = 0; i < w.nsub; ++i)
+                    out << " " << w.sub[i];
+                out << "\n";
+            }
+        }
+        return out.str();
+    }
+    // Adds MIJ with its plenum and loads the main row back into the panel.
+    void addAndLoad()
+    {
+        show("MIJ");
+        withSub("NUK");
+        ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+        ASSERT_EQ(rows(), 2);
+        ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+        ASSERT_EQ(psel_config_state().subrowid, row(1).id);
+    }
+};
+
+TEST_F(CommitTest, AddingWithAPlenumGivesTwoRowsLinkedBothWays)
+{
+    show("MIJ");
+    withSub("NUK");
+    EXPECT_TRUE(click(PSEL_ADD_ID).empty()) << "the plenum fits, nothing is asked";
+    ASSERT_EQ(rows(), 2) << dump();
+    EXPECT_EQ(std::string(row(0).code[0]).rfind("MIJ", 0), 0u) << row(0).code[0];
+    EXPECT_EQ(std::string(row(1).code[0]).rfind("NUK", 0), 0u) << row(1).code[0];
+    ASSERT_EQ(row(0).nsub, 1);
+    EXPECT_EQ(row(0).sub[0], row(1).id);
+    EXPECT_EQ(row(1).parent, row(0).id);
+    EXPECT_NE(row(0).id, row(1).id);
+    EXPECT_EQ(row(0).quantity, 1);
+    EXPECT_EQ(row(1).quantity, 1);
+    EXPECT_EQ(row(1).autosubkind, 12) << "MIJ lists NUK with the flag set";
+    EXPECT_EQ(ord_document()->state, ORD_STATE_MODIFIED);
+}
+
+TEST_F(CommitTest, TheQuantityIsTheDeviceCountAndAtLeastOne)
+{
+    show("MIJ");
+    withSub("NUK");
+    for (int16_t devices : {3, 0, -2}) {
+        ord_new(ord_document());
+        psel_config_state().block.layout.nsupply = devices;
+        click(PSEL_ADD_ID);
+        ASSERT_EQ(rows(), 2) << devices;
+        const int16_t expected = devices > 0 ? devices : 1;
+        EXPECT_EQ(row(0).quantity, expected) << devices;
+        EXPECT_EQ(row(1).quantity, expected) << "one plenum per device";
+    }
+}
+
+TEST_F(CommitTest, APlenumThatDoesNotFitIsAskedAboutOkAddsTheRowAloneCancelNothing)
+{
+    show("MIJ");
+    withSub("NAQ");
+    std::vector<tavtest::ModalSeen> seen = click(PSEL_ADD_ID, {IDOK});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find(L"Suitable plenum is not found"), std::wstring::npos);
+    ASSERT_EQ(rows(), 1) << dump();
+    EXPECT_EQ(row(0).nsub, 0);
+
+    ord_new(ord_document());
+    const std::string before = dump();
+    seen = click(PSEL_ADD_ID, {IDCANCEL});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(dump(), before) << "Cancel removes the new row again";
+}
+
+TEST_F(CommitTest, ARowLoadedAndUpdatedUnchangedStaysTheSame)
+{
+    addAndLoad();
+    EXPECT_STREQ(psel_config_state().editproduct, "MIJ");
+    EXPECT_EQ(psel_config_state().editrowid, row(0).id);
+    EXPECT_STREQ(psel_config_state().block.subproductcode, psel_config_state().sub.basecode);
+    const std::string before = dump();
+    EXPECT_TRUE(click(PSEL_UPDATE_ID).empty());
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(CommitTest, UpdatingToAnotherProductAsksAndCancelLeavesTheDocument)
+{
+    addAndLoad();
+    const std::string before = dump();
+    show("JEN");
+    const std::vector<tavtest::ModalSeen> seen = click(PSEL_UPDATE_ID, {IDCANCEL});
+    ASSERT_GE(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find(L"Product has been changed to different product"), std::wstring::npos);
+    EXPECT_EQ(dump(), before);
+}
+
+TEST_F(CommitTest, RemovingThePlenumOnUpdateAsksCancelRestoresOkDeletesIt)
+{
+    addAndLoad();
+    const std::string before = dump();
+    qpcexe_reset(&psel_config_state().sub);
+    std::vector<tavtest::ModalSeen> seen = click(PSEL_UPDATE_ID, {IDCANCEL});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find(L"Original plenum will be removed"), std::wstring::npos);
+    EXPECT_EQ(dump(), before);
+
+    seen = click(PSEL_UPDATE_ID, {IDOK});
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(rows(), 1) << dump();
+    EXPECT_EQ(row(0).nsub, 0);
+}
+
+TEST_F(CommitTest, AnUpdatedPlenumThatNoLongerFitsIsRemovedOnOk)
+{
+    addAndLoad();
+    withSub("NAQ");
+    const std::vector<tavtest::ModalSeen> seen = click(PSEL_UPDATE_ID, {IDOK});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].text.find(L"Plenum is not suitable"), std::wstring::npos);
+    ASSERT_EQ(rows(), 1) << dump();
+    EXPECT_EQ(row(0).nsub, 0);
+}
+
+TEST_F(CommitTest, TheSubRowCheckListsOnlyTheCodeThatNoLongerFits)
+{
+    addAndLoad();
+    // A second sub-product row MIJ has no link to.
+    psel_rowbuf other;
+    std::strcpy(other->code[0], "NAQ-160");
+    other->quantity = 1;
+    other->id = ord_new_row_id(ord_document());
+    other->parent = row(0).id;
+    ord_cur_append_row(ord_document(), other.get());
+    psel_rowbuf main;
+    ord_row_copy(main.get(), &row(0));
+    ord_row_add_subproduct(main.get(), other->id);
+    ord_update_row(ord_document(), main.get());
+
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    EXPECT_EQ(psel_check_sub_rows(wnd_, ord_document(), main.get(), 0), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    const std::wstring text = harness.seen()[0].text;
+    EXPECT_NE(text.find(L"NAQ-160"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"NUK"), std::wstring::npos) << "the plenum still fits";
+    EXPECT_EQ(psel_check_sub_rows(wnd_, ord_document(), main.get(), other->id), 0) << "the row to skip";
+
+    main->quantity = 2;
+    EXPECT_EQ(psel_update_sub_rows(wnd_, ord_document(), main.get(), 1), 0);
+    ASSERT_EQ(rows(), 2) << dump();
+    EXPECT_EQ(row(1).quantity, 2) << "the plenum follows the main row's quantity";
+    ASSERT_EQ(row(0).nsub, 1);
+    EXPECT_EQ(row(0).sub[0], row(1).id);
+}
+
+TEST_F(CommitTest, ARowWithoutAProductCodeIsNotLoaded)
+{
+    psel_rowbuf empty;
+    EXPECT_EQ(psel_config_from_row(empty.get(), 0, 0), -1);
+    EXPECT_EQ(psel_config_state().editrowid, 0);
+    std::strcpy(empty->code[0], "NOSUCH-1");
+    EXPECT_EQ(psel_config_from_row(empty.get(), 0, 0), -1);
+}
+
+TEST(RowToProductCodes, CodesAndPlantGoIntoTheConfiguration)
+{
+    psel_rowbuf row;
+    std::strcpy(row->code[0], "COLOUR SETUP");
+    std::strcpy(row->code[1], "RAL9010");
+    std::strcpy(row->code[2], "ignored");
+    std::strcpy(row->plant, "11102222");
+    psel_configbuf config;
+    std::strcpy(config->ext2, "kept");
+    config->product.att1127 = 5;
+    psel_row_to_product_codes(config.get(), row.get());
+    EXPECT_STREQ(config->basecode, "COLOUR SETUP");
+    EXPECT_STREQ(config->ext1, "RAL9010");
+    EXPECT_STREQ(config->ext2, "kept");
+    EXPECT_STREQ(config->product.att1599, "11102222");
+    EXPECT_EQ(config->product.att1127, 0);
+    EXPECT_EQ(config->product.nreferences, 1);
+}
+
+TEST(ModelCache, TheProductAndAnUnsetDateAreFilledIn)
+{
+    struct Case {
+        const char* product;
+        gwdate date;
+        const char* code;
+        const char* expected;
+        bool today;
+    };
+    const Case cases[] = {
+        {"", {}, "MIJ-125", "MIJ-125", true},
+        {"JEN-125", {1, 2, 2020}, "MIJ-125", "MIJ-125", false},
+        {"MIJ-125", {1, 2, 2020}, "MIJ-125", "MIJ-125", false},
+    };
+    for (const Case& c : cases) {
+        qa_drawingdata drawing = {};
+        std::strcpy(drawing.ppr, c.product);
+        drawing.pda = c.date;
+        psel_model_cache_set(&drawing, c.code);
+        EXPECT_STREQ(drawing.ppr, c.expected);
+        gwdate today;
+        gwdate_today(&today);
+        EXPECT_EQ(gwdate_cmp(&drawing.pda, c.today ? &today : &c.date), 0) << c.product;
+    }
+}
+
+} // namespace

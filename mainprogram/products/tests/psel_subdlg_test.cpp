@@ -1,0 +1,206 @@
+// The accessories dialog (235) and the plenum dialog (236), opened through
+// the panel's buttons in the running main window on the sample catalogue:
+// MIJ with its plenum NUK, MOZ whose second accessory is offered only for
+// the swirl face, and a plenum MIJ has no link to as one that does not fit.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "formula/qfncparams.h"
+#include "gwarray.h"
+#include "modal_ui_harness.h"
+#include "psel_panel.h"
+#include "psel_product.h"
+#include "psel_rowtypes.h"
+#include "psel_search.h"
+#include "psel_subdlg.h"
+#include "psel_view_fixture.h"
+#include "window_image.h"
+
+namespace {
+
+class SubDialogTest : public SearchViewTest {
+protected:
+    static void select(HWND dlg, int id, int index)
+    {
+        SendDlgItemMessageW(dlg, id, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dlg, id)));
+    }
+    static std::wstring text(HWND dlg, int id)
+    {
+        wchar_t buffer[200] = L"";
+        GetDlgItemTextW(dlg, id, buffer, 200);
+        return buffer;
+    }
+    static bool isDialog(HWND w, int control) { return GetDlgItem(w, control) != nullptr; }
+};
+
+TEST_F(SubDialogTest, ThePlenumChosenInTheDialogBecomesTheSubProductAndNoPlenumRemovesIt)
+{
+    show("MIJ");
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        std::wstring first, second;
+        harness.setOnShow([&](HWND dlg) {
+            HWND combo = GetDlgItem(dlg, 101);
+            ASSERT_EQ(SendMessageW(combo, CB_GETCOUNT, 0, 0), 2);
+            wchar_t item[100] = L"";
+            SendMessageW(combo, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+            first = item;
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 210))) << "no plenum yet";
+            select(dlg, 101, 1);
+            SendMessageW(combo, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(item));
+            second = item;
+            EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 210)));
+            EXPECT_FALSE(text(dlg, 151).empty()) << "the plenum's first parameter is titled";
+            const tavtest::Image image = tavtest::captureClient(dlg);
+            ASSERT_FALSE(image.empty());
+            EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/products/tests/data/plenum_dialog.png", 48, 0.02),
+                      "");
+        });
+        SendMessageW(GetDlgItem(wnd_, PSEL_SUBPRODUCT_ID), BM_CLICK, 0, 0);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(first, L"No plenum");
+        EXPECT_EQ(second, L"NUK");
+    }
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "NUK");
+    EXPECT_EQ(psel_config_state().subcomplete, 1);
+    wchar_t title[200] = L"";
+    GetDlgItemTextW(wnd_, PSEL_PANEL_TITLE_ID, title, 200);
+    EXPECT_NE(std::wstring(title).find(L" + NUK"), std::wstring::npos);
+
+    tavtest::ModalUiHarness harness({IDOK});
+    int shown = -1;
+    harness.setOnShow([&](HWND dlg) {
+        shown = static_cast<int>(SendDlgItemMessageW(dlg, 101, CB_GETCURSEL, 0, 0));
+        select(dlg, 101, 0);
+    });
+    SendMessageW(GetDlgItem(wnd_, PSEL_SUBPRODUCT_ID), BM_CLICK, 0, 0);
+    EXPECT_EQ(shown, 1) << "the configured plenum is selected at start";
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "") << "No plenum and OK: no sub-product";
+}
+
+TEST_F(SubDialogTest, APlenumThatDoesNotFitIsMarkedIncompleteAfterOkOnTheNote)
+{
+    show("MIJ");
+    gwszarray possible;
+    gwptrarray_init(&possible);
+    gwszarray_append(&possible, "NUK");
+    gwszarray_append(&possible, "NAQ");
+    psel_configbuf sub;
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        if (isDialog(dlg, 210))
+            select(dlg, 101, 2);
+    });
+    EXPECT_EQ(psel_plenum_dlg(wnd_, &possible, &psel_config_state().config, sub.get(), 0), 0);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_NE(harness.seen()[1].text.find(L"There is not suitable plenum"), std::wstring::npos);
+    EXPECT_STREQ(sub->product.productid, "NAQ");
+    EXPECT_FALSE(psel_config_complete(sub.get())) << "kept, but incomplete";
+
+    tavtest::ModalUiHarness cancel({IDCANCEL});
+    cancel.setOnShow([&](HWND dlg) { select(dlg, 101, 1); });
+    EXPECT_EQ(psel_plenum_dlg(wnd_, &possible, &psel_config_state().config, sub.get(), 0), -1);
+    EXPECT_STREQ(sub->product.productid, "NAQ") << "Cancel changes nothing";
+    gwszarray_release(&possible);
+}
+
+TEST_F(SubDialogTest, AnUnavailableAccessoryIsDeselectedAtOnceAndTheChosenOneIsKept)
+{
+    // MOZ has no product page; its configuration is loaded as the view does.
+    ASSERT_EQ(psel_config_load("MOZ"), 0);
+    tavtest::ModalUiHarness harness({IDOK});
+    bool unavailableStayed = true, availableStayed = false, colourEnabled = true;
+    std::wstring labels[3];
+    harness.setOnShow([&](HWND dlg) {
+        for (int i = 0; i < 3; ++i)
+            labels[i] = text(dlg, 151 + i);
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 203))) << "MOZ has two options";
+        HWND list = GetDlgItem(dlg, 250);
+        ASSERT_EQ(SendMessageW(list, LB_GETCOUNT, 0, 0), 2);
+        SendMessageW(list, LB_SETSEL, TRUE, 1);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(250, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        unavailableStayed = SendMessageW(list, LB_GETSEL, 1, 0) > 0;
+        SendMessageW(list, LB_SETSEL, TRUE, 0);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(250, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        availableStayed = SendMessageW(list, LB_GETSEL, 0, 0) > 0;
+        colourEnabled = IsWindowEnabled(GetDlgItem(dlg, 101)) != FALSE;
+    });
+    psel_accessories(wnd_);
+    ASSERT_EQ(harness.seen().size(), 1u) << "no colour is asked for without CO=X";
+    EXPECT_EQ(labels[0], L"Damper");
+    EXPECT_EQ(labels[1], L"Silencer");
+    EXPECT_EQ(labels[2], L"");
+    EXPECT_FALSE(unavailableStayed) << "the safety wire is for the swirl face only";
+    EXPECT_TRUE(availableStayed);
+    EXPECT_FALSE(colourEnabled);
+    const qpcexetype& c = psel_config_state().config;
+    EXPECT_EQ(c.accselected[0], 1);
+    EXPECT_EQ(c.accselected[1], 0);
+    EXPECT_NE(std::string(c.ext3).find("AC1"), std::string::npos) << c.ext3;
+}
+
+TEST_F(SubDialogTest, TheLengthEnteredInTheValueDialogIsAppliedAndShown)
+{
+    show("JEN");
+    const int li = 2;  // JEN: S, D, L
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, 101, L"1800"); });
+    SendMessageW(GetDlgItem(wnd_, PSEL_PARAM_EDIT_ID + li), BM_CLICK, 0, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    double length = 0;
+    ASSERT_EQ(qfncparams_get_nmbv(&psel_config_state().config.params, "L", &length), 1);
+    EXPECT_EQ(length, 1800);
+    EXPECT_EQ(text(wnd_, PSEL_PARAM_COMBO_ID + li), L"1800");
+
+    tavtest::ModalUiHarness cancel({IDCANCEL});
+    cancel.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, 101, L"2400"); });
+    SendMessageW(GetDlgItem(wnd_, PSEL_PARAM_EDIT_ID + li), BM_CLICK, 0, 0);
+    ASSERT_EQ(qfncparams_get_nmbv(&psel_config_state().config.params, "L", &length), 1);
+    EXPECT_EQ(length, 1800) << "Cancel keeps the value";
+}
+
+TEST_F(SubDialogTest, AProductWithAControlStartsWithTheFirstAndTheDialogOffersNoControl)
+{
+    show("WIZ");
+    EXPECT_EQ(psel_config_state().kind, PSEL_SUB_CONTROL);
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "KOV");
+    ASSERT_EQ(psel_config_load("MIJ"), 0);
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "") << "a plenum is not preselected";
+
+    show("WIZ");
+    tavtest::ModalUiHarness harness({IDOK});
+    std::wstring none;
+    harness.setOnShow([&](HWND dlg) {
+        wchar_t item[100] = L"";
+        SendDlgItemMessageW(dlg, 101, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+        none = item;
+        select(dlg, 101, 0);
+    });
+    SendMessageW(GetDlgItem(wnd_, PSEL_SUBPRODUCT_ID), BM_CLICK, 0, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(none, L"No Control");
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "");
+}
+
+TEST(ColourList, AnEntryAppliesToItsListedProductsOnly)
+{
+    struct Case {
+        const char* list;
+        const char* product;
+        int applies;
+    };
+    const Case cases[] = {
+        {"MIJ, MOZ", "moz", 1}, {"MIJ,MOZ", "JEN", 0}, {"", "JEN", 1},
+        {"MIJ", "", 1},         {"M I J", "MIJ", 1},   {"ABCDEFGHIJ", "ABCDEFGH", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(psel_colour_applies(c.list, c.product), c.applies) << c.list << " / " << c.product;
+}
+
+} // namespace
