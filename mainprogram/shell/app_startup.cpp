@@ -14,6 +14,8 @@
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "ord_commands.h"
+#include "ord_list.h"
 #include "pictures/qa_dib.h"
 #include "listwnd/qlw.h"
 #include "hint/qa_hint.h"
