@@ -23,6 +23,7 @@
 #include "ord_list_pending.h"
 #include "ord_posman.h"
 #include "ord_row.h"
+#include "ord_rowdlg.h"
 #include "ord_textdlg.h"
 #include "psel_search.h"
 #include "varbuf/qa_varbuf.h"
@@ -156,7 +157,8 @@ void edit_row(HWND owner)
     ord_rowtype row;
     if (ord_cur_get_row(doc, d, &row) != 0)
         return;
-    if (ordlist_pending_row_dialog(owner, &row, 0) == 0) {
+    int32_t pos = doc->curpos;
+    if (ord_row_dialog(owner, &pos, d, doc, &row, 0, 0, nullptr, 0) == 0) {
         ord_cur_set_row(doc, d, &row);
         ordlist_pending_update_sub_rows(owner, &row);
         regen_after_change();
@@ -182,8 +184,8 @@ void insert_row(HWND owner)
     std::snprintf(row.code[0], sizeof row.code[0], "%s", code);
     row.quantity = 1;
     row.price.discount3 = 0;
-    if (ordlist_pending_row_dialog(owner, &row, 1) == 0) {
-        row.id = ord_new_row_id(doc);
+    int32_t pos = doc->curpos;
+    if (ord_row_dialog(owner, &pos, place, doc, &row, 1, 0, nullptr, 0) == 0) {
         ord_cur_insert_row(doc, place, &row);
         ord_set_modified();
         ordlist_regen();

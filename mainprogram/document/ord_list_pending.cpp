@@ -1,6 +1,14 @@
 #include "ord_list_pending.h"
 
-int ordlist_pending_row_dialog(HWND, ord_rowtype*, int) { return -1; }
+int ordlist_pending_accessories(HWND, qpcexetype*, int16_t) { return -1; }
+int ordlist_pending_sub_check_text(HWND, const ord_rowtype*, char* reason, int size)
+{
+    if (reason && size > 0)
+        reason[0] = '\0';
+    return 0;
+}
+int ordlist_pending_check_sub_rows(HWND, const ord_rowtype*, int) { return 0; }
+int ordlist_pending_sub_linked_params(HWND, const ord_rowtype*, int*, int) { return 0; }
 int ordlist_pending_update_sub_rows(HWND, ord_rowtype*) { return -1; }
 int ordlist_pending_config_from_row(HWND, int32_t, int32_t) { return -1; }
 int ordlist_pending_select_product(HWND, char* code)

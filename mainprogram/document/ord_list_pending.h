@@ -1,6 +1,6 @@
 // Entries the order list calls that other parts of the program will own:
 // the product view's row configuration and sub-product checks, the group
-// editors, the document dialogs, the order row dialog and the exports.
+// editors, the accessories dialog, the sub-product checks and the exports.
 // Until they come each refuses (-1) and changes nothing, so no command
 // reports a success that did not happen.
 #pragma once
@@ -9,11 +9,19 @@
 
 #include <stdint.h>
 
+#include "config/qpcexe_record.h"
 #include "ord_types.h"
 
-// The order row dialog on a deep copy (newRow 1 for a row being inserted);
-// 0 OK, -1 cancelled.
-int ordlist_pending_row_dialog(HWND owner, ord_rowtype* row, int newRow);
+// The accessories dialog on a configuration, for a row of that ETO level.
+int ordlist_pending_accessories(HWND owner, qpcexetype* config, int16_t etolevel);
+// Whether the owner's product accepts the sub-product row: 0 yes; else the
+// reason (size bytes). Until the check comes every row is accepted.
+int ordlist_pending_sub_check_text(HWND owner, const ord_rowtype* row, char* reason, int size);
+// The sub-product check of a main row: -1 refused, 1 changes asked, 0 fine.
+int ordlist_pending_check_sub_rows(HWND owner, const ord_rowtype* row, int callerValue);
+// The parameter indexes (at most max) that the owner's link rule fixes, and
+// their count.
+int ordlist_pending_sub_linked_params(HWND owner, const ord_rowtype* row, int* indexes, int max);
 // Brings the row's sub-product rows in line with it.
 int ordlist_pending_update_sub_rows(HWND owner, ord_rowtype* row);
 // Fills the configuration panel from row `row` of position `pos`.
