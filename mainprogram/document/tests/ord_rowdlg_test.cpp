@@ -20,6 +20,7 @@
 #include "selection/qpcexe_fill.h"
 #include "tav_test_support.h"
 #include "varbuf/qa_varbuf.h"
+#include "window_image.h"
 
 namespace {
 
@@ -186,6 +187,25 @@ TEST_F(OrdRowDialogTest, RefusalsBeforeTheDialogOpens)
         EXPECT_EQ(pos, c.pos);
         doc_->settings.locked = 0;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrdRowDialogTest, Picture)
+{
+    productRow("MOZ/A-160(R4)", "MST=0");
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    std::string diff = "not shown";
+    harness.setOnShow([&](HWND dlg) {
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        diff = tavtest::compareWithGolden(tavtest::captureWindow(dlg),
+                                          L"mainprogram/document/tests/data/rowdlg_231.png", 40, 0.01);
+    });
+    int32_t pos = 0;
+    EXPECT_EQ(ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 1, nullptr, 0), -1);
+    EXPECT_EQ(diff, "");
 }
 
 } // namespace
