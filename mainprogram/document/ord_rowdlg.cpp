@@ -1,6 +1,6 @@
 #include "ord_rowdlg.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>

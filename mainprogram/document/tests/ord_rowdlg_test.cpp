@@ -200,7 +200,8 @@ TEST_F(OrdRowDialogTest, Picture)
     std::string diff = "not shown";
     harness.setOnShow([&](HWND dlg) {
         RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        diff = tavtest::compareWithGolden(tavtest::captureWindow(dlg),
+        // The client area only: the caption's text depends on what ran before.
+        diff = tavtest::compareWithGolden(tavtest::captureClient(dlg),
                                           L"mainprogram/document/tests/data/rowdlg_231.png", 40, 0.01);
     });
     int32_t pos = 0;
