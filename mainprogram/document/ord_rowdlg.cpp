@@ -18,6 +18,7 @@
 #include "gwmsg.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
+#include "links/qpcexe_subproduct.h"
 #include "ord_dialogs.h"
 #include "ord_document.h"
 #include "ord_list_pending.h"
@@ -59,6 +60,8 @@ struct statetype {
     qpcexetype config{};
     ord_rowtype work{};
     ord_rowtype unchanged{};
+    ord_rowtype ownerRowData{};
+    bool hasOwner = false;
     int linked[MAX_LINKED] = {};
     int nlinked = 0;
     bool busy = false;
@@ -154,6 +157,26 @@ void after_change(HWND dlg, statetype* s)
     refresh_row_text(s);
 }
 
+// The owner's choices fix the sub-product's linked parameters.
+void update_from_owner(HWND dlg, statetype* s)
+{
+    if (!s->productRead || !s->hasOwner || !s->ownerRowData.code[0][0])
+        return;
+    const ord_rowtype& o = s->ownerRowData;
+    qpcexetype main;
+    qpcexe_init(&main);
+    if (qpcexe_read_product(nullptr, &main, o.code[0], psel_catalog_language()) == 0) {
+        qpcexe_preselected(&main, o.code[0], o.code[1], o.code[2], o.code[3], nullptr);
+        qpcexe_check_active_params(nullptr, &main, 0);
+        char name[64] = "";
+        qpcexe_update_subproduct(nullptr, &main, &s->config, name);
+        qpcexe_fill_dlg(dlg, ID_COMBO_FIRST, 0, 0, &s->config, 1);
+        take_code(s);
+        show_codes(dlg, s);
+    }
+    qpcexe_release(&main);
+}
+
 void lock_linked(HWND dlg, const statetype* s)
 {
     for (int i = 0; i < s->nlinked; ++i)
@@ -227,6 +250,7 @@ void edit_value(HWND dlg, statetype* s, int item)
     qfncparams_set_nmbv_at(&s->config.params, item, 1, value);
     qpcexe_fill_dlg(dlg, ID_COMBO_FIRST, 0, 0, &s->config, 1);
     after_change(dlg, s);
+    update_from_owner(dlg, s);
     lock_linked(dlg, s);
 }
 
@@ -238,7 +262,7 @@ bool take_ok(HWND dlg, statetype* s)
             SetFocus(GetDlgItem(dlg, ID_PIECES));
             return false;
         }
-        if (s->work.autosubkind == 12 && pieces != s->work.quantity)
+        if (s->work.autosubkind == 12 && pieces != s->unchanged.quantity)
             s->work.autosubkind = 13;
         s->work.quantity = pieces;
     }
@@ -290,6 +314,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         } else if (id >= ID_COMBO_FIRST && id < ID_COMBO_FIRST + 4 && code == CBN_SELCHANGE && s->productRead) {
             qpcexe_cb_selected(dlg, id, ID_COMBO_FIRST, 0, 0, &s->config, 1);
             after_change(dlg, s);
+            update_from_owner(dlg, s);
             lock_linked(dlg, s);
         } else if (id >= ID_VALUE_FIRST && id < ID_VALUE_FIRST + 4 && code == BN_CLICKED) {
             edit_value(dlg, s, id - ID_VALUE_FIRST);
@@ -303,7 +328,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
                 s->row = ord_pos_at(s->doc, chosen)->rows.count;
                 show_position(dlg, s);
             }
-        } else if (id == ID_PIECES && code == EN_CHANGE) {
+        } else if (id == ID_PIECES && code == EN_CHANGE && IsWindowEnabled(GetDlgItem(dlg, ID_PIECES))) {
             char digits[16] = "";
             GetDlgItemTextA(dlg, ID_PIECES, digits, sizeof digits);
             const int pieces = std::atoi(digits);
@@ -400,6 +425,7 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
     qpcexe_init(&s.config);
     ord_row_init(&s.work);
     ord_row_init(&s.unchanged);
+    ord_row_init(&s.ownerRowData);
     ord_row_copy(&s.work, row);
     ord_row_copy(&s.unchanged, row);
     int rc = -1;
@@ -425,8 +451,11 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
             s.work.price.e1438 = 0.04;
             ord_row_update_pos_text(doc, s.pos, &s.work);
         }
-        if (s.work.parent > 0 && ord_find_row(doc, s.work.parent, &s.ownerPos, &s.ownerRow) == 0)
+        if (s.work.parent > 0 && ord_find_row(doc, s.work.parent, &s.ownerPos, &s.ownerRow) == 0
+            && ord_get_row(doc, s.work.parent, &s.ownerRowData) == 0) {
+            s.hasOwner = true;
             s.nlinked = ordlist_pending_sub_linked_params(owner, &s.work, s.linked, d::MAX_LINKED);
+        }
         if (s.nlinked < 0)
             s.nlinked = 0;
         d::refresh_row_text(&s);
@@ -444,6 +473,7 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
     }
     ord_row_release(&s.work);
     ord_row_release(&s.unchanged);
+    ord_row_release(&s.ownerRowData);
     qpcexe_release(&s.config);
     return rc;
 }

@@ -210,3 +210,41 @@ TEST_F(OrdRowDialogTest, Picture)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OrdRowDialogTest, ASubProductOfAnExistingOwnerKeepsItsPiecesAndNamesTheOwner)
+{
+    ord_rowtype owner;
+    ord_row_init(&owner);
+    std::strcpy(owner.code[0], "MOZ/A-160(R4)");
+    owner.quantity = 3;
+    owner.id = ord_new_row_id(doc_);
+    ASSERT_EQ(ord_cur_append_row(doc_, &owner), 0);
+    productRow("MOZ/A-160(R4)", "MST=0");
+    row_.id = ord_new_row_id(doc_);
+    row_.parent = owner.id;
+    ord_row_release(&owner);
+    for (int16_t automatic : {0, 12}) {
+        SCOPED_TRACE(automatic);
+        row_.autosubkind = automatic;
+        bool piecesEnabled = true;
+        std::wstring connected;
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            piecesEnabled = IsWindowEnabled(GetDlgItem(dlg, 131)) != FALSE;
+            wchar_t text[64] = L"";
+            GetDlgItemTextW(dlg, 123, text, 64);
+            connected = text;
+            SetDlgItemTextW(dlg, 131, L"5");
+        });
+        int32_t pos = 0;
+        ASSERT_EQ(ord_row_dialog(nullptr, &pos, 1, doc_, &row_, 0, 0, nullptr, 0), 0);
+        EXPECT_EQ(piecesEnabled, automatic != 0);
+        EXPECT_EQ(connected, L"P1.1");
+        EXPECT_EQ(row_.quantity, automatic ? 5 : 2);
+        EXPECT_EQ(row_.autosubkind, automatic ? 13 : 0) << "an automatic sub-product whose pieces changed";
+    }
+}
+
+} // namespace
