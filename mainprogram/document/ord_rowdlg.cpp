@@ -25,6 +25,8 @@
 #include "ord_paramdlg.h"
 #include "ord_prices.h"
 #include "ord_row.h"
+#include "parameters/qpcpar.h"
+#include "product/qpcp_text.h"
 #include "psel_catalog.h"
 #include "selection/qpcexe_choice.h"
 #include "selection/qpcexe_fill.h"
@@ -214,9 +216,9 @@ void init_controls(HWND dlg, statetype* s)
     const int items = s->productRead ? s->config.nbase : 0;
     for (int i = 0; i < 4; ++i) {
         if (i < items) {
-            char name[64] = "";
-            std::snprintf(name, sizeof name, "%s", s->config.product.props[i].name);
-            SetDlgItemTextA(dlg, ID_LABEL_FIRST + i, name);
+            qpcpartype par{};
+            if (gwarray_get(&s->config.product.params, i, &par) == 0)
+                SetDlgItemTextW(dlg, ID_LABEL_FIRST + i, duv_lngtext(par.language, par.english));
         } else {
             SetDlgItemTextA(dlg, ID_LABEL_FIRST + i, "");
             EnableWindow(GetDlgItem(dlg, ID_COMBO_FIRST + i), FALSE);
