@@ -24,6 +24,7 @@
 #include "ord_list_pending.h"
 #include "ord_posman.h"
 #include "ord_row.h"
+#include "ord_rowdlg.h"
 #include "ord_textdlg.h"
 #include "psel_commit.h"
 #include "psel_search.h"
@@ -158,7 +159,8 @@ void edit_row(HWND owner)
     ord_rowtype row;
     if (ord_cur_get_row(doc, d, &row) != 0)
         return;
-    if (ordlist_pending_row_dialog(owner, &row, 0) == 0) {
+    int32_t pos = doc->curpos;
+    if (ord_row_dialog(owner, &pos, d, doc, &row, 0, 0, nullptr, 0) == 0) {
         ord_cur_set_row(doc, d, &row);
         psel_update_sub_rows(owner, doc, &row, 0);
         regen_after_change();
@@ -187,8 +189,8 @@ void insert_row(HWND owner)
     }
     row.quantity = 1;
     row.price.discount3 = 0;
-    if (ordlist_pending_row_dialog(owner, &row, 1) == 0) {
-        row.id = ord_new_row_id(doc);
+    int32_t pos = doc->curpos;
+    if (ord_row_dialog(owner, &pos, place, doc, &row, 1, 0, nullptr, 0) == 0) {
         ord_cur_insert_row(doc, place, &row);
         ord_set_modified();
         ordlist_regen();
@@ -328,7 +330,7 @@ void show_product(HWND owner)
 void change_position(HWND owner, int32_t code)
 {
     if (ordlist_buffer_has_outside_subs())
-        ordlist_buffer_clear();
+        ordlist_clear_clipboard();
     ord_documenttype* doc = ord_document();
     if (code == ORDLIST_CMD_PREVPOS)
         ord_pos_prev(doc);
@@ -415,6 +417,53 @@ int32_t track(HWND owner, HMENU menu)
 
 } // namespace ord_list_detail
 
+void ordlist_init()
+{
+    ord_list_detail::state() = ord_list_detail::statetype();
+    ordlist_clear_clipboard();
+    ordlist_load_texts();
+}
+
+void ordlist_release()
+{
+    ordlist_clear_clipboard();
+}
+
+void ordlist_load_texts()
+{
+    ord_list_detail::load_texts();
+}
+
+void ordlist_focus()
+{
+    HWND list = ord_list_detail::state().list;
+    if (list && GetFocus() != list)
+        SetFocus(list);
+}
+
+void ordlist_paint_frame(HDC dc)
+{
+    const ord_list_detail::statetype& s = ord_list_detail::state();
+    if (!s.list)
+        return;
+    // The ring next to the list first, then the outer one.
+    RECT r = {s.left - 1, s.top - 1, s.left + s.width, s.top + s.height};
+    const int lightEdges[2] = {COLOR_BTNFACE, COLOR_BTNHIGHLIGHT};
+    HGDIOBJ old = SelectObject(dc, gwsyspen(COLOR_BTNSHADOW));
+    for (int ring = 0; ring < 2; ++ring) {
+        SelectObject(dc, gwsyspen(COLOR_BTNSHADOW));
+        MoveToEx(dc, r.left, r.bottom, nullptr);
+        LineTo(dc, r.left, r.top);
+        LineTo(dc, r.right + 1, r.top);
+        SelectObject(dc, gwsyspen(lightEdges[ring]));
+        MoveToEx(dc, r.right, r.top + 1, nullptr);
+        LineTo(dc, r.right, r.bottom);
+        LineTo(dc, r.left, r.bottom);
+        InflateRect(&r, 1, 1);
+    }
+    SelectObject(dc, old);
+}
+
 HWND ordlist_window()
 {
     return ord_list_detail::state().list;
@@ -436,7 +485,7 @@ void ordlist_layout(int width, int height)
     s.buttonx = width - s.buttonw + s.originx;
 }
 
-void ordlist_place(int width, int height)
+void ordlist_resize(int width, int height)
 {
     ord_list_detail::statetype& s = ord_list_detail::state();
     ordlist_layout(width, height);
@@ -447,7 +496,7 @@ void ordlist_place(int width, int height)
         MoveWindow(s.buttons[i], s.buttonx, s.top + i * (s.buttonh + 5), s.buttonw, s.buttonh, TRUE);
 }
 
-int ordlist_bottom_of_buttons()
+int ordlist_buttons_height()
 {
     const ord_list_detail::statetype& s = ord_list_detail::state();
     return s.top + (ord_list_detail::BUTTON_COUNT - 1) * (s.buttonh + 5) + s.buttonh + 2;
@@ -457,11 +506,11 @@ HWND ordlist_create(HWND parent, int width, int height)
 {
     ord_list_detail::statetype& s = ord_list_detail::state();
     if (s.list) {
-        ordlist_place(width, height);
+        ordlist_resize(width, height);
         return s.list;
     }
     if (!s.texts)
-        ord_list_detail::load_texts();
+        ordlist_load_texts();
     ordlist_layout(width, height);
     s.list = qlw_init_wc(parent, s.left, s.top, s.width, s.height, ordlist_pos_list_cb,
                          QLW_MULTISELECT | QLW_DOUBLEHEIGHT);
@@ -485,7 +534,7 @@ HWND ordlist_create(HWND parent, int width, int height)
             SendMessageW(s.buttons[i], BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(s.icon));
     }
     SetFocus(s.list);
-    ordlist_buffer_clear();
+    ordlist_clear_clipboard();
     return s.list;
 }
 
@@ -522,7 +571,7 @@ int32_t ordlist_selected_row()
 int32_t ordlist_pos_list_cb(HWND list, int32_t code, int32_t record, int32_t column, void* buffer)
 {
     if (code > 544)
-        ordlist_buffer_clear();
+        ordlist_clear_clipboard();
     HWND owner = GetParent(list);
     switch (code) {
     case QLW_GETNREC: return ord_list_detail::row_count() + 1;
@@ -628,7 +677,7 @@ HMENU ordlist_button_menu(int command)
     return menu;
 }
 
-void ordlist_button_command(HWND owner, int command)
+void ordlist_button(HWND owner, int command)
 {
     HWND list = ord_list_detail::state().list;
     if (command == 401) {

@@ -28,6 +28,12 @@ enum {
     ORDLIST_CMD_PANELHEAT = 607,
 };
 
+// Start-up: zeroes the state, empties the copy buffer and the undo list,
+// loads the texts and fixes the sizes. Shut-down: frees the copy buffer.
+void ordlist_init();
+void ordlist_release();
+// The column, button and confirmation texts in the current language.
+void ordlist_load_texts();
 // Creates the list and its buttons in the main window (only lays them out
 // again when they exist); the list window.
 HWND ordlist_create(HWND parent, int width, int height);
@@ -37,9 +43,13 @@ HWND ordlist_window();
 void ordlist_set_origin(int left, int top);
 void ordlist_layout(int width, int height);
 // Moves the list and the buttons to the layout of that size.
-void ordlist_place(int width, int height);
+void ordlist_resize(int width, int height);
 // The y below the last button.
-int ordlist_bottom_of_buttons();
+int ordlist_buttons_height();
+// The sunken two-pixel frame around the list (nothing without the list).
+void ordlist_paint_frame(HDC dc);
+// Gives the list the focus unless it has it.
+void ordlist_focus();
 void ordlist_regen();
 int32_t ordlist_selected_row();
 int32_t ordlist_pos_list_cb(HWND list, int32_t code, int32_t record, int32_t column, void* buffer);
@@ -50,7 +60,7 @@ HMENU ordlist_row_menu();
 // The button menus of commands 402 to 404 (null for other commands).
 HMENU ordlist_button_menu(int command);
 // The button commands 401 to 405.
-void ordlist_button_command(HWND owner, int command);
+void ordlist_button(HWND owner, int command);
 // The selected rows' clipboard export: 0 written, -1 nothing selected or the
 // clipboard refused.
 int ordlist_export_rows(HWND owner);

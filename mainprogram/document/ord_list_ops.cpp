@@ -64,7 +64,7 @@ void fresh_copy(ord_documenttype* doc, const ord_rowtype* source, int32_t parent
 
 } // namespace ord_list_ops_detail
 
-void ordlist_buffer_clear()
+void ordlist_clear_clipboard()
 {
     for (ord_rowtype& r : ord_list_ops_detail::buffer())
         ord_row_release(&r);

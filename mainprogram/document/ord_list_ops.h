@@ -12,7 +12,7 @@
 #include "ord_types.h"
 
 // The copy buffer (deep copies) and the undo list; cleared together.
-void ordlist_buffer_clear();
+void ordlist_clear_clipboard();
 int32_t ordlist_buffer_count();
 const ord_rowtype* ordlist_buffer_row(int32_t index);
 int32_t ordlist_undo_count();

@@ -9,6 +9,9 @@
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "ord_commands.h"
+#include "ord_list.h"
+#include "ord_list_ops.h"
 #include "app_statusbar.h"
 #include "app_update.h"
 #include "app_updsettings.h"
@@ -93,7 +96,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
     case 141: app_about(wnd); return TAIL;
     case 142: app_open_help(wnd); return TAIL;
     case APP_CMD_UPDATE:
-        if (ord_ask_save_changes(wnd, 0) == 0)
+        if (ord_ask_save_changes(wnd, 0) == 1)
             upd_start_manager(wnd, 0);
         return TAIL;
     case 153: app_open_news(wnd, s.newschannel); return TAIL;
@@ -105,7 +108,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
     }
     case 155: docs_html_download(wnd); return TAIL;
     case 199:
-        if (ord_ask_save_changes(wnd, 1) == 0) {
+        if (ord_ask_save_changes(wnd, 1) == 1) {
             webwnd_close();
             DestroyWindow(wnd);
         }

@@ -6,6 +6,8 @@
 #include "app_mainwnd.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "ord_commands.h"
+#include "ord_list.h"
 #include "app_settings.h"
 #include "app_util.h"
 #include "database/cvelda.h"

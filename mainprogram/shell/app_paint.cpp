@@ -10,6 +10,8 @@
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "ord_commands.h"
+#include "ord_list.h"
 #include "app_statusbar.h"
 #include "app_settings.h"
 #include "gwstate.h"

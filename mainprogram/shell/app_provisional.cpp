@@ -76,30 +76,6 @@ int app_provisional_result(const char* entry, int defaultResult)
     return it != table.end() && it->second.hasResult ? it->second.result : defaultResult;
 }
 
-// The document: none is made, so nothing waits to be saved.
-int ord_ask_save_changes(HWND, int exiting)
-{
-    return app_provisional_detail::answer(exiting ? "ord_ask_save_changes(exit)" : "ord_ask_save_changes", 0);
-}
-int ord_cmd_new(HWND, int) { return app_provisional_detail::answer("ord_cmd_new", -1); }
-int ord_cmd_open(HWND, const char* path)
-{
-    return app_provisional_detail::answer(path ? "ord_cmd_open(path)" : "ord_cmd_open", -1);
-}
-int ord_cmd_save(HWND, int newName)
-{
-    return app_provisional_detail::answer(newName ? "ord_cmd_save(new name)" : "ord_cmd_save", -1);
-}
-int ord_merge_file(HWND) { return app_provisional_detail::answer("ord_merge_file", -1); }
-void ordlist_init() { app_provisional_reached("ordlist_init"); }
-void ordlist_release() { app_provisional_reached("ordlist_release"); }
-void ordlist_clear_clipboard() { app_provisional_reached("ordlist_clear_clipboard"); }
-void ordlist_button(HWND, int) { app_provisional_reached("ordlist_button"); }
-void ordlist_focus() { app_provisional_reached("ordlist_focus"); }
-void ordlist_resize(int, int) { app_provisional_reached("ordlist_resize"); }
-int ordlist_buttons_height() { return app_provisional_detail::answer("ordlist_buttons_height", 0); }
-void ordlist_paint_frame(HDC) { app_provisional_reached("ordlist_paint_frame"); }
-
 
 ordlist_statustype& ordlist_status()
 {
@@ -107,7 +83,6 @@ ordlist_statustype& ordlist_status()
     return status;
 }
 
-void ordlist_load_texts() { app_provisional_reached("ordlist_load_texts"); }
 void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
 
 void docs_set_web_service()

@@ -27,22 +27,6 @@ void app_provisional_reset();
 void app_provisional_set_result(const char* entry, int result);
 int app_provisional_result(const char* entry, int defaultResult);
 
-// The quotation document and the order list. ord_ask_save_changes: 0 go
-// on, -1 stop.
-int ord_ask_save_changes(HWND owner, int exiting);
-int ord_cmd_new(HWND owner, int ask);
-int ord_cmd_open(HWND owner, const char* path);
-int ord_cmd_save(HWND owner, int newName);
-int ord_merge_file(HWND owner);
-void ordlist_init();
-void ordlist_release();
-void ordlist_clear_clipboard();
-void ordlist_button(HWND owner, int command);
-void ordlist_focus();
-void ordlist_resize(int width, int height);
-int ordlist_buttons_height();
-void ordlist_paint_frame(HDC dc);
-
 // Product search, product view, configuration panel, catalogue.
 
 
@@ -57,8 +41,7 @@ struct ordlist_statustype {
     int32_t positions;
 };
 ordlist_statustype& ordlist_status();
-// The language texts of the order list and the engineer view.
-void ordlist_load_texts();
+// The language texts of the engineer view.
 void engview_load_texts();
 
 

@@ -15,6 +15,8 @@
 #include "app_menus.h"
 #include "app_provisional.h"
 #include "grp_glue.h"
+#include "ord_commands.h"
+#include "ord_list.h"
 #include "pictures/qa_dib.h"
 #include "listwnd/qlw.h"
 #include "hint/qa_hint.h"

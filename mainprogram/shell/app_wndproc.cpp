@@ -9,6 +9,8 @@
 
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "ord_commands.h"
+#include "ord_list.h"
 #include "app_statusbar.h"
 #include "app_settings.h"
 #include "env/qa_appenv.h"
@@ -275,12 +277,12 @@ LRESULT CALLBACK app_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
         app_paint(wnd);
         return 0;
     case WM_CLOSE:
-        if (ord_ask_save_changes(wnd, 1) != 0)
+        if (ord_ask_save_changes(wnd, 1) != 1)
             return 0;
         webwnd_close();
         break;
     case WM_QUERYENDSESSION:
-        return ord_ask_save_changes(wnd, 1) == 0 ? TRUE : FALSE;
+        return ord_ask_save_changes(wnd, 1) == 1 ? TRUE : FALSE;
     case WM_GETMINMAXINFO:
         d::on_minmax(reinterpret_cast<MINMAXINFO*>(lp));
         return 0;

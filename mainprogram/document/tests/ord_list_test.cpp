@@ -35,7 +35,7 @@ ord_documenttype* freshDocument()
         initialised = true;
     }
     ord_new(doc);
-    ordlist_buffer_clear();
+    ordlist_clear_clipboard();
     return doc;
 }
 
@@ -365,7 +365,7 @@ TEST(OrdListOps, RowMenuEnablingBySelection)
         {"nothing selected", 0, false, -1, false, "0000000000000"},
     };
     for (const Case& c : cases) {
-        ordlist_buffer_clear();
+        ordlist_clear_clipboard();
         if (c.buffer) {
             uint8_t selected[3] = {0, 0, 1};
             ordlist_copy_rows(doc, selected, 3);
@@ -876,7 +876,7 @@ TEST_F(OrdListWindowTest, OrderInfoButtonEditsTheProjectInformation)
             shown = text;
             SetDlgItemTextW(dlg, 191, L"Discarded");
         });
-        ordlist_button_command(parent_, 401);
+        ordlist_button(parent_, 401);
     }
     EXPECT_EQ(shown, L"Old text");
     EXPECT_EQ(std::wstring(doc_->header.projectinfo), L"Old text");
@@ -884,7 +884,7 @@ TEST_F(OrdListWindowTest, OrderInfoButtonEditsTheProjectInformation)
     {
         tavtest::ModalUiHarness harness({IDOK});
         harness.setOnShow([&](HWND dlg) { SetDlgItemTextW(dlg, 191, L"Floor 3\r\nWing B \r\n\t "); });
-        ordlist_button_command(parent_, 401);
+        ordlist_button(parent_, 401);
     }
     EXPECT_EQ(std::wstring(doc_->header.projectinfo), L"Floor 3\r\nWing B");
     EXPECT_EQ(ord_document()->state, 2);

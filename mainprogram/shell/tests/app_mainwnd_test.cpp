@@ -22,6 +22,9 @@
 #include "downloads/qa_netsettings.h"
 #include "language/qlg_database.h"
 #include "ord_document.h"
+#include "ord_list.h"
+#include "ord_list_ops.h"
+#include "ord_row.h"
 #include "http_standin.h"
 #include "modal_ui_harness.h"
 #include "psel_state.h"
@@ -78,7 +81,10 @@ int boxesWith(const wchar_t* caption, const wchar_t* text)
 // tests it makes first (the seam counts them); the product search by what
 // it showed (its search text, the Find dialog, "Product not found" for a
 // text the sample catalogue lacks, the list selection it read); the others
-// by their provisional counts.
+// by their provisional counts. The document commands by what they did: a
+// new document has a new identity; Open, Merge and Save by their file
+// dialogs (answered Cancel); the save prompt by its question; an opened
+// file by the document's file name.
 int g_connectionTests = 0;
 BOOL g_online = FALSE;
 BOOL countConnectionTests(DWORD* flags)
@@ -88,9 +94,25 @@ BOOL countConnectionTests(DWORD* flags)
     return g_online;
 }
 
+std::string& identityBefore()
+{
+    static std::string identity;
+    return identity;
+}
+
 int reached(const char* entry)
 {
     const std::string name = entry;
+    if (name == "ord_cmd_new")
+        return identityBefore() != ord_document()->header.identity ? 1 : 0;
+    if (name == "ord_cmd_open" || name == "ord_merge_file")
+        return boxesWith(L"Select Quotation File", L"");
+    if (name == "ord_cmd_save" || name == "ord_cmd_save(new name)")
+        return boxesWith(L"Quotation File Name", L"");
+    if (name == "ord_ask_save_changes(exit)")
+        return boxesWith(L"", L"Current project is modified");
+    if (name == "ord_cmd_open(path)")
+        return ord_document()->filename[0] != '\0' ? 1 : 0;
     if (name == "upd_startup_check")
         return g_connectionTests > 0 ? 1 : 0;
     if (name == "psel_set_search_text")
@@ -109,6 +131,12 @@ int reached(const char* entry)
     for (const auto& call : shelltest::ShellRecorder::calls())
         launches += call.file.size() >= 10 && call.file.compare(call.file.size() - 10, 10, "\\Ruvex.exe") == 0;
     return launches;
+}
+
+bool copySampleQuotation(const std::string& to)
+{
+    const std::string sample = shelltest::narrow(tavtest::binPath()) + "\\data\\SAMPLE.TAV";
+    return CopyFileA(sample.c_str(), to.c_str(), FALSE) != 0;
 }
 
 void putClipboardText(const char* text)
@@ -179,8 +207,6 @@ const DispatchCase kDispatch[] = {
     {155, 0, "docs_html_download", true},
     {180, 0, "webwnd_zoom", false},
     {185, 0, "webwnd_zoom", false},
-    {401, 0, "ordlist_button", false},
-    {410, 0, "ordlist_button", false},
     {502, 1, "psel_list_notify", true},
     {502, 2, nullptr, true},
     {510, 0, "psel_find_product(dialog)", true},
@@ -210,7 +236,8 @@ const DispatchCase kDispatch[] = {
 
 TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
 {
-    // Closing is refused here so that command 199 leaves the window.
+    // Closing is refused here (Cancel to the save question of a modified
+    // document) so that command 199 leaves the window.
     putClipboardText("clipboardprobe");
     for (const DispatchCase& c : kDispatch) {
         SCOPED_TRACE(testing::Message() << "command " << c.command << " notification " << c.notify);
@@ -218,7 +245,8 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         psel_state().selected = 3;
         app_provisional_reset();
         shelltest::ShellRecorder::clear();
-        app_provisional_set_result("ord_ask_save_changes(exit)", -1);
+        ord_document()->state = static_cast<int16_t>(c.command == 199 ? ORD_STATE_MODIFIED : ORD_STATE_NEW);
+        identityBefore() = ord_document()->header.identity;
         const int depth = app_textdb_depth();
         markStale(wnd_);
         command(c.command, c.notify);
@@ -231,6 +259,7 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         EXPECT_EQ(zud_is_quickread(), 1);
         ASSERT_TRUE(IsWindow(wnd_));
     }
+    ord_document()->state = ORD_STATE_NEW;
     app_settings().offlinemode = 0;
 }
 
@@ -247,28 +276,58 @@ TEST_F(MainWindowTest, NewsCommandOpensTheNewsChannelThroughTheShell)
 
 TEST_F(MainWindowTest, CommandsWithoutHandlerRunOnlyTheTail)
 {
+    app_tab_state().reqtab = 2;
+    app_view_switch(wnd_);
+    ASSERT_NE(ordlist_window(), nullptr);
     for (int cmd : {115, 120, 127, 152, 119, 150}) {
-        app_provisional_reset();
+        SetFocus(nullptr);
         markStale(wnd_);
         command(cmd);
         EXPECT_TRUE(menusRefreshed(wnd_)) << cmd;
         EXPECT_TRUE(statusRefreshed()) << cmd;
-        EXPECT_EQ(app_provisional_count("ordlist_focus"), 1) << cmd;
+        EXPECT_EQ(GetFocus(), ordlist_window()) << "the tail gives the order list the focus " << cmd;
     }
+}
+
+TEST_F(MainWindowTest, ButtonCommandsReachTheOrderList)
+{
+    ord_document()->header.projectinfo[0] = L'\0';
+    for (int cmd : {401, 410}) {
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([](HWND dialog) { SetDlgItemTextW(dialog, 191, L"Site B"); });
+        markStale(wnd_);
+        command(cmd);
+        EXPECT_TRUE(statusRefreshed()) << cmd;
+        EXPECT_EQ(harness.seen().size(), cmd == 401 ? 1u : 0u) << "401 is the project information";
+    }
+    EXPECT_EQ(std::wstring(ord_document()->header.projectinfo), L"Site B");
+    EXPECT_EQ(ord_document()->state, ORD_STATE_MODIFIED);
+    ord_document()->state = ORD_STATE_NEW;
 }
 
 TEST_F(MainWindowTest, NotificationsOtherThanTheMarkedOnesAreIgnored)
 {
+    tavtest::ModalUiHarness harness;
     command(401, 1);
     command(530, 0);
     command(540, 1);
-    EXPECT_EQ(app_provisional_count("ordlist_button"), 0);
+    EXPECT_TRUE(harness.seen().empty()) << "no project information dialog";
     EXPECT_EQ(app_provisional_count("psel_param_selected"), 0);
 }
 
 TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
 {
-    ord_document()->sharedlock = 1;
+    ord_documenttype* doc = ord_document();
+    ord_rowtype row;
+    ord_row_init(&row);
+    row.id = ord_new_row_id(doc);
+    std::strcpy(row.code[0], "PRODUCT");
+    ASSERT_EQ(ord_cur_append_row(doc, &row), 0);
+    ord_row_release(&row);
+    uint8_t selected = 1;
+    ASSERT_EQ(ordlist_copy_rows(doc, &selected, 1), 1);
+    const std::string identity = doc->header.identity;
+    doc->sharedlock = 1;
     tavtest::ModalUiHarness harness({IDOK, IDOK});
     markStale(wnd_);
     command(110);
@@ -278,15 +337,17 @@ TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
     ord_document()->sharedlock = 0;
     ASSERT_EQ(harness.seen().size(), 2u);
     EXPECT_EQ(harness.seen()[0].text, L"Shared document must be unlocked first");
-    EXPECT_EQ(app_provisional_count("ord_cmd_new"), 0);
-    EXPECT_EQ(app_provisional_count("ordlist_clear_clipboard"), 0);
+    EXPECT_EQ(identity, doc->header.identity) << "no new document";
+    EXPECT_EQ(ordlist_buffer_count(), 1) << "the copy buffer stays";
+    EXPECT_EQ(doc->cur.rows.count, 1);
     EXPECT_TRUE(statusRefreshed());
 }
 
 TEST_F(MainWindowTest, NewDocumentShowsTheSelectedProducts)
 {
-    app_provisional_set_result("ord_cmd_new", 0);
+    const std::string identity = ord_document()->header.identity;
     command(111);
+    EXPECT_NE(identity, ord_document()->header.identity);
     EXPECT_EQ(app_tab_state().curtab, 2);
     EXPECT_EQ(app_provisional_count("engview_clear_rows"), 1);
 }
@@ -365,7 +426,7 @@ TEST_F(MainWindowTest, StartUpCommandsActOnlyFromThePrivateMessage)
 {
     tavtest::TempDir dir;
     const std::string quote = shelltest::narrow(dir.file(L"Q.TAV"));
-    shelltest::writeText(quote, "x");
+    ASSERT_TRUE(copySampleQuotation(quote));
     app_copy_text(app_settings().cmdarg, APP_CMDLINE_SIZE, quote.c_str());
 
     SearchBoxes boxes;
@@ -373,13 +434,13 @@ TEST_F(MainWindowTest, StartUpCommandsActOnlyFromThePrivateMessage)
     command(APP_CMD_SEARCH);
     command(APP_CMD_OPEN_ARGUMENT);
     EXPECT_EQ(reached("psel_find_product"), 0);
-    EXPECT_EQ(app_provisional_count("ord_cmd_open(path)"), 0);
+    EXPECT_EQ(reached("ord_cmd_open(path)"), 0);
     EXPECT_STREQ(app_settings().cmdarg, quote.c_str());
 
     SendMessageW(wnd_, app_startup_message(), APP_CMD_SEARCH, 0);
     SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
     EXPECT_EQ(reached("psel_find_product"), 1);
-    EXPECT_EQ(app_provisional_count("ord_cmd_open(path)"), 1);
+    EXPECT_STREQ(ord_document()->filename, quote.c_str());
     EXPECT_STREQ(app_settings().cmdarg, "") << "601 clears the argument";
     EXPECT_EQ(RegisterWindowMessageW(L"TAVDESIGN"), RegisterWindowMessageW(L"TAVDESIGN"));
     EXPECT_NE(app_startup_message(), RegisterWindowMessageW(L"TAVDESIGN"));
@@ -389,9 +450,8 @@ TEST_F(MainWindowTest, OpenedCommandLineFileShowsTheSelectedProducts)
 {
     tavtest::TempDir dir;
     const std::string quote = shelltest::narrow(dir.file(L"Q.TAV"));
-    shelltest::writeText(quote, "x");
+    ASSERT_TRUE(copySampleQuotation(quote));
     app_copy_text(app_settings().cmdarg, APP_CMDLINE_SIZE, quote.c_str());
-    app_provisional_set_result("ord_cmd_open(path)", 0);
     SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
     EXPECT_EQ(app_tab_state().curtab, 2);
     EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
@@ -439,7 +499,8 @@ TEST_F(MainWindowTest, CommandLineTable)
         SCOPED_TRACE(c.name);
         DeleteFileA(quote.c_str());
         if (c.createFile)
-            shelltest::writeText(quote, "x");
+            ASSERT_TRUE(copySampleQuotation(quote));
+        ord_new(ord_document());
         std::string line = c.line;
         if (size_t at = line.find("{Q}"); at != std::string::npos)
             line.replace(at, 3, quote);
@@ -469,13 +530,17 @@ TEST_F(MainWindowTest, CommandLineTable)
 
 TEST_F(MainWindowTest, CloseAndLogOffHonourTheSavePrompt)
 {
-    app_provisional_set_result("ord_ask_save_changes(exit)", -1);
-    EXPECT_EQ(SendMessageW(wnd_, WM_QUERYENDSESSION, 0, 0), FALSE);
-    SendMessageW(wnd_, WM_CLOSE, 0, 0);
+    ord_document()->state = ORD_STATE_MODIFIED;
+    {
+        tavtest::ModalUiHarness harness({IDCANCEL, IDCANCEL});
+        EXPECT_EQ(SendMessageW(wnd_, WM_QUERYENDSESSION, 0, 0), FALSE);
+        SendMessageW(wnd_, WM_CLOSE, 0, 0);
+        EXPECT_EQ(harness.seen().size(), 2u);
+    }
     EXPECT_TRUE(IsWindow(wnd_));
     EXPECT_TRUE(webwnd_exists());
 
-    app_provisional_set_result("ord_ask_save_changes(exit)", 0);
+    ord_document()->state = ORD_STATE_SAVED;
     EXPECT_EQ(SendMessageW(wnd_, WM_QUERYENDSESSION, 0, 0), TRUE);
     SendMessageW(wnd_, WM_CLOSE, 0, 0);
     EXPECT_FALSE(IsWindow(wnd_));

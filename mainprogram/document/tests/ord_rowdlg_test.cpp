@@ -1,0 +1,250 @@
+// The order row dialog (231) over the sample catalogue, answered by the
+// modal harness; the colour filter of the accessories dialog.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "config/qpcexe_codes.h"
+#include "config/qpcexe_record.h"
+#include "config/qpcexe_setup.h"
+#include "database/duv_database.h"
+#include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_row.h"
+#include "ord_rowdlg.h"
+#include "psel_catalog.h"
+#include "selection/qpcexe_fill.h"
+#include "tav_test_support.h"
+#include "varbuf/qa_varbuf.h"
+#include "window_image.h"
+
+namespace {
+
+TEST(OrdColourAvailable, CodeAgainstTheColoursCodeList)
+{
+    struct Case {
+        const char* code;
+        const char* list;
+        int available;
+    };
+    const Case cases[] = {
+        {"", "TCB,JEN", 1},          {nullptr, "TCB", 1},     {"TCB", "", 1},
+        {"TCB", "   ", 1},           {"tcb", "JEN, TCB", 1},  {"TCB", "JEN,MOZ", 0},
+        {"LONGCODE", "LONGCODEX", 1}, {"LONGCODEX", "LONGCODEX", 0}, {"MOZ", "J E N,M O Z", 1},
+        {"JE", "JEN", 0},
+    };
+    for (const Case& c : cases) {
+        duv_colortype colour{};
+        std::strcpy(colour.key, "RAL9010");
+        std::strcpy(colour.att2536, c.list);
+        EXPECT_EQ(ord_colour_available(c.code, &colour), c.available) << (c.code ? c.code : "null") << " in " << c.list;
+    }
+}
+
+int16_t moduleState(const ord_rowtype& row)
+{
+    int16_t mst = -1;
+    if (row.partext)
+        qa_varbuf_find_sho(row.partext, "MST", &mst);
+    return mst;
+}
+
+// The program's document with one position, the sample catalogue open.
+class OrdRowDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string data = narrowOf(tavtest::binPath()) + "\\data\\";
+        ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+        static bool initialised = false;
+        if (!initialised) {
+            ord_init(ord_document());
+            initialised = true;
+        }
+        doc_ = ord_document();
+        ord_new(doc_);
+        ord_row_init(&row_);
+    }
+    void TearDown() override
+    {
+        ord_row_release(&row_);
+        ord_new(doc_);
+        duv_close();
+    }
+    static std::string narrowOf(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+    // A product row whose code parts are those the configuration makes of
+    // them, so that an unchanged dialog changes no code.
+    void productRow(const char* code, const char* partext)
+    {
+        qpcexetype c;
+        qpcexe_init(&c);
+        ASSERT_EQ(qpcexe_read_product(nullptr, &c, code, psel_catalog_language()), 0);
+        qpcexe_preselected(&c, code, "", "", "", nullptr);
+        qpcexe_check_active_params(nullptr, &c, 0);
+        const char* parts[4] = {c.basecode, c.ext1, c.ext2, c.ext3};
+        for (int i = 0; i < 4; ++i)
+            std::strcpy(row_.code[i], parts[i]);
+        qpcexe_release(&c);
+        row_.quantity = 2;
+        row_.price.listprice = 200;
+        ord_row_set_partext(&row_, partext);
+    }
+    // Runs the dialog with the pieces field set to each refused text in
+    // turn (pressing OK), then to the final text, and the final answer.
+    int run(std::initializer_list<const wchar_t*> refused, const wchar_t* pieces, int answer, int* refusals)
+    {
+        // The refusal boxes are answered first, the dialog itself last.
+        std::vector<int> answers(refused.size(), IDOK);
+        answers.push_back(answer);
+        tavtest::ModalUiHarness harness(answers);
+        *refusals = 0;
+        harness.setOnShow([&](HWND dlg) {
+            if (GetDlgItem(dlg, 131) == nullptr)
+                return;
+            for (const wchar_t* value : refused) {
+                SetDlgItemTextW(dlg, 131, value);
+                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+                *refusals += IsWindow(dlg) ? 1 : 0;
+            }
+            if (pieces)
+                SetDlgItemTextW(dlg, 131, pieces);
+        });
+        int32_t pos = 0;
+        const int rc = ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 0, nullptr, 0);
+        seen_ = harness.seen();
+        return rc;
+    }
+
+    ord_documenttype* doc_ = nullptr;
+    ord_rowtype row_;
+    std::vector<tavtest::ModalSeen> seen_;
+};
+
+TEST_F(OrdRowDialogTest, OkWithoutChangesLeavesTheModuleState)
+{
+    productRow("MOZ/A-160(R4)", "BNB=1|MST=4");
+    const std::string code = row_.code[0];
+    int refusals = 0;
+    ASSERT_EQ(run({}, nullptr, IDOK, &refusals), 0);
+    EXPECT_EQ(moduleState(row_), 4);
+    EXPECT_EQ(row_.quantity, 2);
+    EXPECT_EQ(row_.code[0], code);
+    ASSERT_FALSE(seen_.empty());
+    EXPECT_NE(seen_[0].text.find(L"P1.1"), std::wstring::npos) << "the position and row shown";
+    EXPECT_NE(seen_[0].text.find(L"MOZ"), std::wstring::npos) << "the base code shown";
+}
+
+TEST_F(OrdRowDialogTest, NewPiecesAreCheckedRecomputeThePricesAndSetModuleBitOne)
+{
+    productRow("MOZ/A-160(R4)", "BNB=1|MST=4");
+    int refusals = 0;
+    ASSERT_EQ(run({L"0", L"10000"}, L"4", IDOK, &refusals), 0);
+    EXPECT_EQ(refusals, 2) << "0 and 10000 pieces keep the dialog open";
+    EXPECT_EQ(row_.quantity, 4);
+    EXPECT_EQ(moduleState(row_), 5);
+    EXPECT_EQ(row_.price.listprice, 0.0) << "the prices were reset for the new pieces";
+}
+
+TEST_F(OrdRowDialogTest, CancelLeavesTheRow)
+{
+    productRow("MOZ/A-160(R4)", "MST=0");
+    int refusals = 0;
+    EXPECT_EQ(run({}, L"7", IDCANCEL, &refusals), -1);
+    EXPECT_EQ(row_.quantity, 2);
+    EXPECT_EQ(moduleState(row_), 0);
+    EXPECT_EQ(row_.price.listprice, 200.0);
+}
+
+TEST_F(OrdRowDialogTest, RefusalsBeforeTheDialogOpens)
+{
+    struct Case {
+        const char* name;
+        const char* code;
+        int16_t locked;
+        int32_t pos;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"unknown product", "NOSUCH-100", 0, 0, L"Cannot find productdata"},
+        {"locked document", "MOZ", 1, 0, L"Functionality is locked in this document"},
+        {"bad position", "MOZ", 0, 3, L"Invalid position"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::strcpy(row_.code[0], c.code);
+        row_.quantity = 2;
+        doc_->settings.locked = c.locked;
+        tavtest::ModalUiHarness harness;
+        int32_t pos = c.pos;
+        EXPECT_EQ(ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 1, nullptr, 0), -1);
+        ASSERT_EQ(harness.seen().size(), 1u) << "the message only, no dialog";
+        EXPECT_EQ(harness.seen()[0].text, c.message);
+        EXPECT_STREQ(row_.code[0], c.code);
+        EXPECT_EQ(pos, c.pos);
+        doc_->settings.locked = 0;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrdRowDialogTest, Picture)
+{
+    productRow("MOZ/A-160(R4)", "MST=0");
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    std::string diff = "not shown";
+    harness.setOnShow([&](HWND dlg) {
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        // The client area only: the caption's text depends on what ran before.
+        diff = tavtest::compareWithGolden(tavtest::captureClient(dlg),
+                                          L"mainprogram/document/tests/data/rowdlg_231.png", 40, 0.01);
+    });
+    int32_t pos = 0;
+    EXPECT_EQ(ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 1, nullptr, 0), -1);
+    EXPECT_EQ(diff, "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OrdRowDialogTest, ASubProductOfAnExistingOwnerKeepsItsPiecesAndNamesTheOwner)
+{
+    ord_rowtype owner;
+    ord_row_init(&owner);
+    std::strcpy(owner.code[0], "MOZ/A-160(R4)");
+    owner.quantity = 3;
+    owner.id = ord_new_row_id(doc_);
+    ASSERT_EQ(ord_cur_append_row(doc_, &owner), 0);
+    productRow("MOZ/A-160(R4)", "MST=0");
+    row_.id = ord_new_row_id(doc_);
+    row_.parent = owner.id;
+    ord_row_release(&owner);
+    for (int16_t automatic : {0, 12}) {
+        SCOPED_TRACE(automatic);
+        row_.autosubkind = automatic;
+        bool piecesEnabled = true;
+        std::wstring connected;
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            piecesEnabled = IsWindowEnabled(GetDlgItem(dlg, 131)) != FALSE;
+            wchar_t text[64] = L"";
+            GetDlgItemTextW(dlg, 123, text, 64);
+            connected = text;
+            SetDlgItemTextW(dlg, 131, L"5");
+        });
+        int32_t pos = 0;
+        ASSERT_EQ(ord_row_dialog(nullptr, &pos, 1, doc_, &row_, 0, 0, nullptr, 0), 0);
+        EXPECT_EQ(piecesEnabled, automatic != 0);
+        EXPECT_EQ(connected, L"P1.1");
+        EXPECT_EQ(row_.quantity, automatic ? 5 : 2);
+        EXPECT_EQ(row_.autosubkind, automatic ? 13 : 0) << "an automatic sub-product whose pieces changed";
+    }
+}
+
+} // namespace
