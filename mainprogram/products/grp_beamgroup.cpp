@@ -12,6 +12,7 @@
 #include "psel_commit.h"
 #include "psel_panel.h"
 #include "psel_rowtypes.h"
+#include "designdata/qa_designdata.h"
 #include "varbuf/qa_varbuf.h"
 
 namespace grp_beamgroup_detail {
