@@ -15,6 +15,8 @@
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
+#include "psel_catalog.h"
+#include "psel_search.h"
 
 namespace app_profile_detail {
 
@@ -173,6 +175,10 @@ int apply(HWND owner, const DialogState& st)
     app_tab_state().reqsidetab = 0;
     if (owner)
         app_view_switch(owner);
+    // The tree and list belong to the old profile and language.
+    psel_catalog_read_groups();
+    psel_catalog_read_tolvix_groups();
+    psel_list_clear(1);
     return 0;
 }
 

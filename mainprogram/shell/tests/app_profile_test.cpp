@@ -15,6 +15,8 @@
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
+#include "groups/qpcg_group.h"
+#include "psel_catalog.h"
 #include "shell_test_support.h"
 #include "window_image.h"
 
@@ -183,4 +185,53 @@ TEST_F(ProfileTest, HiddenProfilesAndAFailedLanguageSwitch)
     ASSERT_EQ(harness.seen().size(), 3u);
     EXPECT_EQ(harness.seen()[1].text, L"Cannot find file\r\nTAVQCQ.DDQ");
     EXPECT_EQ(app_profile_dialog(nullptr), -1) << "cancelled";
+}
+
+// The tree belongs to a profile and a language: after OK the catalogue's
+// groups are read again for the new ones, and a failed switch leaves them.
+TEST_F(ProfileTest, TheCatalogueGroupsFollowTheNewProfile)
+{
+    app_settingstype& s = app_settings();
+    app_copy_text(s.languageset, APP_LIST_SIZE, "ENGLISH_BR,SUOMI");
+    app_copy_text(s.unitsset, APP_LIST_SIZE, "SI");
+    // A profile the sample beam's user groups do not name hides it.
+    app_copy_text(s.productprofile, APP_NAME_SIZE, "NONE");
+    shelltest::setRegistryValues("userProfile", {{"productProfile", "NONE"}});
+    ASSERT_EQ(psel_catalog_open(), 0);
+    ASSERT_EQ(app_set_language(), 0);
+    const psel_catalogtype& c = psel_catalog();
+    // The groups' product lists are what a profile filters.
+    const auto listed = [&c] {
+        int32_t n = 0;
+        for (int32_t i = 0; i < c.groups.count; ++i)
+            n += static_cast<const qpcgtype*>(c.groups.items)[i].products.count;
+        return n;
+    };
+    const int32_t hiddenBeam = listed();
+    ASSERT_GT(hiddenBeam, 0);
+
+    // No profile of the list matches: the dialog offers the first, "0".
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(app_profile_dialog(nullptr), 0);
+    EXPECT_STREQ(s.productprofile, "0");
+    const int32_t allProducts = listed();
+    EXPECT_GT(allProducts, hiddenBeam) << "the beam's groups list it under \"All products\"";
+    EXPECT_GT(c.tolvixgroups.count, 0);
+
+    // A language whose code-page files are missing changes nothing.
+    const std::string program = s.programfolder, data = s.datafolder, offline = s.offlinefolder;
+    tavtest::ModalUiHarness failing({IDOK, IDOK, IDOK});
+    failing.setOnShow([&](HWND dlg) {
+        if (GetDlgItem(dlg, 110)) {
+            selectCombo(dlg, 110, 1);
+            s.programfolder[0] = s.datafolder[0] = s.offlinefolder[0] = '\0';
+        }
+    });
+    EXPECT_EQ(app_profile_dialog(nullptr), -1);
+    app_copy_text(s.programfolder, APP_PROGRAM_FOLDER_SIZE, program.c_str());
+    app_copy_text(s.datafolder, APP_PATH_SIZE, data.c_str());
+    app_copy_text(s.offlinefolder, APP_PATH_SIZE, offline.c_str());
+    EXPECT_STREQ(s.productprofile, "0");
+    EXPECT_EQ(listed(), allProducts);
+    psel_catalog_close();
 }

@@ -1,6 +1,7 @@
 // The update profile and reminder, version comparison, Base64, the
 // parameter string and the first step of the hand-over (with the signature
-// verdict and the shell replaced by recorders).
+// verdict and the shell replaced by recorders), and one hand-over that
+// really starts the update manager.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -14,6 +15,7 @@
 #include "app_util.h"
 #include "modal_ui_harness.h"
 #include "shell_test_support.h"
+#include "tav_test_support.h"
 
 namespace {
 
@@ -276,4 +278,91 @@ TEST_F(UpdateTest, SettingsDialogGreysTheDaysWithTheCheckBoxAndRefusesOutOfRange
     ASSERT_EQ(upd_parse_date(values.at("nextDate").c_str(), &next), 0);
     gwdate_today(&today);
     EXPECT_EQ(gwdate_diff(&next, &today), 30) << "OK moves nextDate";
+}
+
+namespace {
+
+// The visible top-level window of another process whose children show the text.
+struct BoxSearch {
+    std::wstring text;
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK handoverFindChildText(HWND child, LPARAM lp)
+{
+    auto* s = reinterpret_cast<BoxSearch*>(lp);
+    wchar_t text[200] = L"";
+    GetWindowTextW(child, text, 200);
+    return s->text == text ? FALSE : TRUE;
+}
+
+BOOL CALLBACK handoverFindBox(HWND wnd, LPARAM lp)
+{
+    auto* s = reinterpret_cast<BoxSearch*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    if (pid == GetCurrentProcessId() || !IsWindowVisible(wnd))
+        return TRUE;
+    if (!EnumChildWindows(wnd, handoverFindChildText, lp)) {
+        s->found = wnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HWND handoverWaitForBox(const std::wstring& text, DWORD ms)
+{
+    for (DWORD waited = 0; waited < ms; waited += 100) {
+        BoxSearch s{text};
+        EnumWindows(handoverFindBox, reinterpret_cast<LPARAM>(&s));
+        if (s.found)
+            return s.found;
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// The real shell starts the real update manager from INTERNET with the
+// parameter string: it accepts the string (an invalid one would end with
+// "Invalid update command parameters"), takes the lock and reaches the
+// update run, which this build refuses visibly.
+TEST_F(UpdateTest, TheHandOverStartsTheUpdateManagerWithAStringItAccepts)
+{
+    const std::string internet = root_ + "\\INTERNET";
+    const std::string bin = [] {
+        const std::wstring w = tavtest::binPath();
+        return std::string(w.begin(), w.end());
+    }();
+    ASSERT_TRUE(CopyFileA((bin + "\\Ruvex.exe").c_str(), (internet + "\\Ruvex.exe").c_str(), FALSE));
+    shelltest::writeText(internet + "\\Ruvex.INI", "[SETTINGS]\r\nUrlPath=http://127.0.0.1:9/updates\r\n");
+    app_set_shell_execute(nullptr);
+
+    ASSERT_EQ(upd_launch_manager(nullptr, 1), 0);
+    const HWND box = handoverWaitForBox(L"This update manager cannot update yet: nothing was changed.", 30000);
+    ASSERT_NE(box, nullptr) << "the update manager did not reach its update run";
+    EXPECT_EQ(handoverWaitForBox(L"Invalid update command parameters", 0), nullptr);
+
+    // The lock it holds names the update manager.
+    HANDLE lock = CreateFileA((internet + "\\version.lck").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+    wchar_t holder[14] = L"";
+    DWORD got = 0;
+    ReadFile(lock, holder, sizeof holder, &got, nullptr);
+    CloseHandle(lock);
+    EXPECT_EQ(std::wstring(holder, got / sizeof(wchar_t)), L"Update Manager");
+
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    // The program ends: its file can be deleted again.
+    bool deleted = false;
+    for (int i = 0; i < 100 && !deleted; ++i) {
+        deleted = DeleteFileA((internet + "\\Ruvex.exe").c_str()) != 0;
+        if (!deleted)
+            Sleep(100);
+    }
+    EXPECT_TRUE(deleted) << "the update manager is still running";
+    DeleteFileA((internet + "\\Ruvex.INI").c_str());
+    DeleteFileA((internet + "\\version.lck").c_str());
 }
