@@ -8,8 +8,11 @@
 
 struct ord_rowtype;
 
-// Each of the two texts is written whole up to this many characters.
-enum { PSEL_DESIGN_TEXT_SIZE = 2001 };
+// Each of the two texts is written whole up to this many characters. A
+// design with every record filled writes 3,700 to 4,800 characters, more
+// than the 2,000 older rows held: a smaller limit would drop such a design
+// from its row. The quotation file stores the text whole, at any length.
+enum { PSEL_DESIGN_TEXT_SIZE = 16001 };
 
 // The row's parameter text made from the block: the design text (when its
 // writer reports success), "|" and the drawing text, or whichever is not

@@ -1,6 +1,6 @@
 // Design data between an order row and the method call block: written
-// whole (up to 2,000 characters each), read back the same, the design text
-// alone when there are no drawing data.
+// whole, read back the same, the design text alone when there are no
+// drawing data.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -45,13 +45,35 @@ TEST_F(RowData, DrawingDataWithoutADesignAreWrittenAloneAndReadBack)
     EXPECT_STREQ(read.pdr, "AK");
 }
 
-TEST_F(RowData, WhatCannotBeWrittenWholeKeepsTheRowsTextAndAPanelGroupIsNotLoadedHere)
+// A design with every record filled is longer than the 2,000 characters
+// older rows held: it must reach the row whole and come back the same.
+TEST_F(RowData, FullDesignsOfEveryDeviceKindGoToTheRowWholeAndBack)
 {
-    auto block = qa_designdata_test::fullBlock(qa_designdata_test::Device::beam);
-    std::memset(&block->drawing, 0, sizeof block->drawing);
+    using qa_designdata_test::Device;
+    for (Device kind : {Device::beam, Device::panel, Device::mixing, Device::displacement}) {
+        auto block = qa_designdata_test::fullBlock(kind);
+        std::memset(&block->drawing, 0, sizeof block->drawing);
+        std::string expected(PSEL_DESIGN_TEXT_SIZE, '\0');
+        ASSERT_EQ(qa_varbuf_write_designdata(block.get(), &expected[0], PSEL_DESIGN_TEXT_SIZE), 0);
+        expected.resize(std::strlen(expected.c_str()));
+        if (kind == Device::beam)
+            EXPECT_GT(expected.size(), 2000u);
+        ASSERT_EQ(psel_method_data_to_row(block.get(), row_.get()), 1) << static_cast<int>(kind);
+        EXPECT_EQ(std::string(row_->partext), expected);
+
+        auto back = qa_designdata_test::zeroBlock();
+        std::strcpy(row_->code[0], block->productcode);
+        ASSERT_EQ(psel_method_data_from_row(row_.get(), back.get(), -1, -1), 0);
+        std::string again(PSEL_DESIGN_TEXT_SIZE, '\0');
+        ASSERT_EQ(qa_varbuf_write_designdata(back.get(), &again[0], PSEL_DESIGN_TEXT_SIZE), 0);
+        EXPECT_EQ(again.c_str(), expected) << "read back and written again";
+    }
+}
+
+TEST_F(RowData, APanelGroupRowIsNotLoadedHere)
+{
+    auto block = qa_designdata_test::zeroBlock();
     ord_row_set_partext(row_.get(), "PNB=G1|XYZ=1");
-    EXPECT_EQ(psel_method_data_to_row(block.get(), row_.get()), 0) << "a design text over 2,000 characters is not cut";
-    EXPECT_STREQ(row_->partext, "PNB=G1|XYZ=1");
     EXPECT_EQ(psel_method_data_from_row(row_.get(), block.get(), 0, 0), -1);
     EXPECT_EQ(psel_method_data_from_row(row_.get(), block.get(), -1, -1), 0) << "without indexes it is a row";
     ord_row_set_partext(row_.get(), "XPNB=G1|PNB=");
