@@ -23,6 +23,7 @@
 #include "ord_document.h"
 #include "ord_list_pending.h"
 #include "psel_commit.h"
+#include "psel_subdlg.h"
 #include "ord_paramdlg.h"
 #include "ord_prices.h"
 #include "ord_row.h"
@@ -273,7 +274,7 @@ bool take_ok(HWND dlg, statetype* s)
     recompute_prices(s);
     if (s->work.parent > 0 && s->ownerRow >= 0) {
         char reason[400] = "";
-        if (ordlist_pending_sub_check_text(dlg, &s->work, reason, sizeof reason) != 0) {
+        if (psel_sub_check_text(dlg, &s->ownerRowData, &s->work, reason, sizeof reason) == 0) {
             const std::string message =
                 text(2712, "Parameter does not match to owner product") + "\r\n" + reason;
             gwmsg_info(dlg, message.c_str());
@@ -322,7 +323,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         } else if (id >= ID_VALUE_FIRST && id < ID_VALUE_FIRST + 4 && code == BN_CLICKED) {
             edit_value(dlg, s, id - ID_VALUE_FIRST);
         } else if (id == ID_ACCESSORIES && code == BN_CLICKED) {
-            if (ordlist_pending_accessories(dlg, &s->config, s->work.kind == ORD_ROW_FREE ? 0 : s->work.etolevel) == 0)
+            if (psel_accessories_dlg(dlg, &s->config, s->work.colour, "") == 0)
                 after_change(dlg, s);
         } else if (id == ID_POSITION && code == BN_CLICKED) {
             const int32_t chosen = ord_select_position_dlg(dlg, 0, s->doc->positions.count - 1, -1);
@@ -457,7 +458,7 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
         if (s.work.parent > 0 && ord_find_row(doc, s.work.parent, &s.ownerPos, &s.ownerRow) == 0
             && ord_get_row(doc, s.work.parent, &s.ownerRowData) == 0) {
             s.hasOwner = true;
-            s.nlinked = ordlist_pending_sub_linked_params(owner, &s.work, s.linked, d::MAX_LINKED);
+            s.nlinked = psel_sub_linked_params(owner, &s.ownerRowData, &s.work, s.linked, d::MAX_LINKED);
         }
         if (s.nlinked < 0)
             s.nlinked = 0;

@@ -58,3 +58,13 @@ int psel_check_sub_rows(HWND owner, ord_documenttype* doc, const ord_rowtype* ro
 // Brings every sub-product row of the row in line with its product; with
 // deleteMarked the rows that no longer fit are unlinked and deleted. 0.
 int psel_update_sub_rows(HWND owner, ord_documenttype* doc, ord_rowtype* row, int deleteMarked);
+// Whether the owner row's product accepts the sub-product row as it stands:
+// 1 it fits (also when the owner's product cannot be read: there is nothing
+// to hold it against); 0 it does not, with the parameter TavDuv names in
+// parentheses in text (size bytes; empty when none is named).
+int psel_sub_check_text(HWND owner, const ord_rowtype* ownerRow, const ord_rowtype* subRow, char* text, int size);
+// The indexes (at most max) of the sub-product's parameters whose values
+// follow the owner's product, and their number; 0 when either row is not
+// an ordinary product row or its product cannot be read.
+int psel_sub_linked_params(HWND owner, const ord_rowtype* ownerRow, const ord_rowtype* subRow, int* indexes,
+                           int max);

@@ -1,6 +1,7 @@
 // Keeping the sub-product rows of an order row in line with its product:
-// the check that tells which no longer fit, and the update that gives them
-// the codes and quantities the product asks for.
+// the check that tells which no longer fit, the update that gives them the
+// codes and quantities the product asks for, and a single sub-product row
+// held against its owner.
 #include "psel_commit.h"
 
 #include <algorithm>
@@ -130,4 +131,38 @@ int psel_update_sub_rows(HWND, ord_documenttype* doc, ord_rowtype* row, int dele
     }
     ord_update_row(doc, row);
     return 0;
+}
+
+int psel_sub_check_text(HWND, const ord_rowtype* ownerRow, const ord_rowtype* subRow, char* text, int size)
+{
+    namespace d = psel_subrows_detail;
+    if (text && size > 0)
+        text[0] = '\0';
+    psel_configbuf main, sub;
+    if (ownerRow->kind != ORD_ROW_PRODUCT || psel_row_product(ownerRow, main.get()) != 0)
+        return 1;
+    if (psel_row_product(subRow, sub.get()) != 0)
+        return 0;
+    char name[100] = "";
+    auto test = [&] { return qpcexe_check_subproduct(nullptr, main.get(), sub.get(), name); };
+    if (d::fits(d::refit(main.get(), sub.get(), test(), test)))
+        return 1;
+    if (name[0] && text && size > 0)
+        std::snprintf(text, static_cast<size_t>(size), "(%s)", name);
+    return 0;
+}
+
+int psel_sub_linked_params(HWND, const ord_rowtype* ownerRow, const ord_rowtype* subRow, int* indexes, int max)
+{
+    psel_configbuf main, sub;
+    if (ownerRow->kind != ORD_ROW_PRODUCT || subRow->kind != ORD_ROW_PRODUCT ||
+        psel_row_product(ownerRow, main.get()) != 0 || psel_row_product(subRow, sub.get()) != 0)
+        return 0;
+    int found[QPC_MAX_LINKED_PARAMS] = {};
+    const int n = qpcexe_get_linked_param_indexes(nullptr, main.get(), sub.get(), found);
+    if (n <= 0)
+        return 0;
+    const int kept = std::min(n, std::max(max, 0));
+    std::copy(found, found + kept, indexes);
+    return kept;
 }

@@ -91,12 +91,29 @@ Image capture(HDC screen, int x, int y, int w, int h)
     return image;
 }
 
+// Waits the time while letting the thread take in what the display
+// tells it, without dispatching any posted message. Under Wine a window is
+// mapped and its drawing reaches the screen only when its thread looks at
+// its queue; a test that captures from inside a modal dialog's callback
+// would otherwise wait on the very thread that has to show the window.
+void waitSeeingTheDisplay(DWORD ms)
+{
+    const DWORD start = GetTickCount();
+    for (DWORD waited = 0; waited < ms; waited = GetTickCount() - start) {
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - waited, QS_ALLINPUT) == WAIT_OBJECT_0) {
+            MSG msg;
+            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE);
+            Sleep(1);
+        }
+    }
+}
+
 } // namespace
 
 // Captures until two pictures 40 ms apart agree and are not all black:
 // under load Wine may show a window (or its controls) a moment after the
 // test asked, and a capture taken then is black or half drawn. A window that
-// really is black costs two seconds and is returned as it is. Nothing is
+// really is black costs four seconds and is returned as it is. Nothing is
 // repainted here: some tests capture what was drawn on the window outside
 // its painting.
 template <typename Capture>
@@ -106,8 +123,8 @@ Image settledCapture(Capture grab)
         return std::all_of(image.pixels.begin(), image.pixels.end(), [](uint32_t p) { return (p & 0xFFFFFF) == 0; });
     };
     Image image = grab();
-    for (int tries = 0; tries < 50; ++tries) {
-        Sleep(40);
+    for (int tries = 0; tries < 100; ++tries) {
+        waitSeeingTheDisplay(40);
         Image again = grab();
         const bool same = again.width == image.width && again.height == image.height && again.pixels == image.pixels;
         image = std::move(again);

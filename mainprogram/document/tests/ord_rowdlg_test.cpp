@@ -217,7 +217,9 @@ TEST_F(OrdRowDialogTest, ASubProductOfAnExistingOwnerKeepsItsPiecesAndNamesTheOw
 {
     ord_rowtype owner;
     ord_row_init(&owner);
-    std::strcpy(owner.code[0], "MOZ/A-160(R4)");
+    // An owner whose product the catalogue does not hold gives nothing to
+    // hold the sub-product against, so only pieces and owner are at stake.
+    std::strcpy(owner.code[0], "XOWNER/A-160");
     owner.quantity = 3;
     owner.id = ord_new_row_id(doc_);
     ASSERT_EQ(ord_cur_append_row(doc_, &owner), 0);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "config/qpcexe_codes.h"
+#include "links/qpcexe_subproduct.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_row.h"
@@ -214,6 +215,31 @@ TEST_F(CommitTest, TheSubRowCheckListsOnlyTheCodeThatNoLongerFits)
     EXPECT_EQ(row(1).quantity, 2) << "the plenum follows the main row's quantity";
     ASSERT_EQ(row(0).nsub, 1);
     EXPECT_EQ(row(0).sub[0], row(1).id);
+}
+
+// One sub-product row held against its owner, as the order row dialog does.
+TEST_F(CommitTest, ASubRowIsCheckedAgainstItsOwnerAndItsLinkedParametersFound)
+{
+    addAndLoad();
+    char text[100] = "x";
+    EXPECT_EQ(psel_sub_check_text(wnd_, &row(0), &row(1), text, sizeof text), 1) << "the plenum fits";
+    EXPECT_STREQ(text, "");
+    int linked[QPC_MAX_LINKED_PARAMS] = {};
+    const int n = psel_sub_linked_params(wnd_, &row(0), &row(1), linked, QPC_MAX_LINKED_PARAMS);
+    EXPECT_GT(n, 0) << "MIJ's link rule sets the plenum's parameters";
+    EXPECT_EQ(psel_sub_linked_params(wnd_, &row(0), &row(1), linked, 0), 0) << "no room for indexes";
+
+    psel_rowbuf other;
+    std::strcpy(other->code[0], "NAQ-160");
+    other->quantity = 1;
+    EXPECT_EQ(psel_sub_check_text(wnd_, &row(0), other.get(), text, sizeof text), 0) << "MIJ has no link to NAQ";
+    EXPECT_EQ(psel_sub_linked_params(wnd_, &row(0), other.get(), linked, QPC_MAX_LINKED_PARAMS), 0);
+
+    psel_rowbuf unknown;
+    std::strcpy(unknown->code[0], "NOSUCH-1");
+    EXPECT_EQ(psel_sub_check_text(wnd_, unknown.get(), &row(1), text, sizeof text), 1)
+        << "an owner whose product cannot be read gives nothing to hold the row against";
+    EXPECT_EQ(psel_sub_linked_params(wnd_, unknown.get(), &row(1), linked, QPC_MAX_LINKED_PARAMS), 0);
 }
 
 TEST_F(CommitTest, ARowWithoutAProductCodeIsNotLoaded)
