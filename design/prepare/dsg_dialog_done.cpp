@@ -23,7 +23,7 @@ void copyCode(char* field)
 // The installation's variant flag after the dialog, by the category chosen.
 void variantFlag(ombr_methoddatatype* block)
 {
-    int16_t& flag = block->layout.imp;
+    int16_t flag = block->layout.imp;
     switch (dsg_st.category) {
     case 60:
         flag = 0;
@@ -39,6 +39,7 @@ void variantFlag(ombr_methoddatatype* block)
     default:
         break;
     }
+    block->layout.imp = flag;
 }
 
 } // namespace dsg_dialog_done_detail

@@ -48,6 +48,18 @@ bool blockUsable(const ombr_methoddatatype* block)
     return finite(r.rts) && finite(r.rtw);
 }
 
+// A record set read for a code holds the records of its family; one of
+// them must match the code itself.
+bool hasMatch(qpdrecsettype* set)
+{
+    for (int32_t i = 0; i < set->records.count; ++i) {
+        qpdrecitemtype item;
+        if (gwarray_get(&set->records, i, &item) == 0 && item.matched)
+            return true;
+    }
+    return false;
+}
+
 void copyPairs(dsg_pairstype* target, const qa_propar* pairs, int16_t count)
 {
     std::memcpy(target->pairs, pairs, sizeof target->pairs);
@@ -207,7 +219,7 @@ int16_t dsg_product_records(const char* code, const char* params)
 {
     const int16_t onFailure = dsg_st.kind == DSG_KIND_PANEL ? 0 : -1;
     DsgRecordSet set;
-    if (set.open(dsg_st.dbh, dsg_st.tdclass, code, params) != 0)
+    if (set.open(dsg_st.dbh, dsg_st.tdclass, code, params) != 0 || !dsg_prepare_detail::hasMatch(set.get()))
         return onFailure;
     if (dsg_st.kind == DSG_KIND_BEAM) {
         dsg_attr3611(dsg_st.dbh, set.get(), dsg_st.beamrec);
