@@ -6,15 +6,14 @@
 #include "air/air_sound.h"
 #include "air/disp_strat.h"
 #include "entry/dsg_state.h"
+#include "prepare/dsg_complete.h"
 #include "readers/dsg_tdcache.h"
 
 namespace dsgdlg_calls_detail {
 
-// The design core's recalculation from a dialog is not part of the module
-// yet: the dialogs see a failure and notify nobody.
-int recalc_unavailable(const dsg_valuestype*, const ombr_methoddatatype*)
+int recalc_core(const dsg_valuestype* values, const ombr_methoddatatype* block)
 {
-    return -1;
+    return dsg_design_recalc(values, block);
 }
 
 int16_t disp_iterate_core(const dsg_roomdatatype* room, double ts, double load, double altitude, double lower,
@@ -56,7 +55,7 @@ int airflow_range_core(float* lowest, float* highest)
     return -1;
 }
 
-constexpr dsgdlg_callstype kCoreCalls = {recalc_unavailable, disp_iterate_core,    disp_step_core,
+constexpr dsgdlg_callstype kCoreCalls = {recalc_core, disp_iterate_core,    disp_step_core,
                                          device_point_core,  operating_range_core, airflow_range_core};
 
 } // namespace dsgdlg_calls_detail

@@ -1,7 +1,6 @@
 // The design core's calculations as the design dialogs call them, reached
 // through one record of routines so that a test can put its own answers
-// behind a dialog. The defaults are the design core's routines; where the
-// core does not have a routine yet, the default fails.
+// behind a dialog. The defaults are the design core's routines.
 #pragma once
 
 #include <windows.h>
@@ -13,8 +12,9 @@
 
 typedef struct dsgdlg_callstype {
     // Recalculates the design from a dialog's values on copies of the values
-    // and the block (the dialog's layout goes into the design record): 0, or
-    // -1 when the design could not be recalculated.
+    // and the block (the dialog's layout goes into the design record) and
+    // draws the previews into the block's device contexts: 0, or non-zero
+    // when the design could not be recalculated or drawn.
     int (*design_recalc)(const dsg_valuestype* values, const ombr_methoddatatype* block);
     // Displacement stratification: the airflow (l/s) the supply at ts needs
     // for the load (W) at the altitude (m), searched within [lower, upper],

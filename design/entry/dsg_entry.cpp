@@ -5,12 +5,16 @@
 #include <cstring>
 
 #include "acoustics/qpca_soundbands.h"
+#include "capacity/dsg_design_values.h"
 #include "coil/coil_log.h"
+#include "dialogs/dsgdlg_state.h"
 #include "db/qtd_database.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_pending.h"
 #include "entry/dsg_state.h"
 #include "memo/qa_findfile.h"
+#include "prepare/dsg_complete.h"
+#include "prepare/dsg_prepare.h"
 #include "services/dsg_view_services.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_params.h"
@@ -98,5 +102,18 @@ int16_t dsg_design_run(ombr_methoddatatype* block)
                           &dsg_st.kind, &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant) != 0)
         return -3;
     std::memcpy(dsg_st.tdclass, cls, DSG_CLASS_SIZE);
-    return dsg_design_prepare(block, cls, 1);
+    const int16_t rc = dsg_design_prepare(block, cls, 1);
+    if (rc != 0)
+        return rc;
+    dsg_valuestype values;
+    if (dsg_design_values_build(&values, block, dsg_st.opcase) != 0)
+        return -1;
+    if (block->interactive) {
+        if (dsgdlg_open(&values, &dsg_st.layout, block) != 0)
+            return DSG_CANCELLED;
+        return dsg_dialog_done(block, &values, 0);
+    }
+    if (dsg_range_check(&values, block, 0) != 0 || dsg_range_check(&values, block, 1) != 0)
+        return DSG_AIRFLOW_OUT_OF_RANGE;
+    return dsg_pictures(block, &values);
 }

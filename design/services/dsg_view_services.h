@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "coil/dsg_values.h"
+#include "entry/dsg_state.h"
 #include "ombr_methoddata.h"
 
 // Registers the room location window class QLOCWND (views/locwnd.cpp);
@@ -15,3 +17,36 @@ int locwnd_registerclass(HINSTANCE instance);
 void dsg_block_set_dc_modes(ombr_methoddatatype* block);
 // The maximum-spacing code of the current product's layout; 0 on failure.
 int16_t layout_max_spacing(const dsg_layouttype* layout);
+
+// The pictures of a design, drawn by the views.
+// The views' windowless drawing of the pictures; null on failure.
+qd_handle_type* engview_qd_create(HWND parent);
+// The views' pens and fonts in the drawing.
+void engview_tools(qd_handle_type* qd);
+// The drawing limits of the pictures.
+void engview_qd_limits(qd_handle_type* qd);
+// The room box, its grid, the plan and the side view of the room with the
+// device outlines.
+void engview_draw_room_3d(qd_handle_type* qd, const loc_roomtype* room);
+void engview_draw_room_grid(qd_handle_type* qd, const loc_roomtype* room);
+void engview_draw_plan(qd_handle_type* qd, const loc_roomtype* room);
+void engview_draw_side(qd_handle_type* qd, const loc_roomtype* room);
+// The room model with its devices and persons as one object.
+void room3d_model_add(qd_handle_type* qd, const loc_roomtype* room, int objects);
+// The method's pictures of the engineering view: 0, or non-zero.
+int engview_draw_pictures(qd_handle_type* qd, ombr_methoddatatype* block, const dsg_valuestype* values);
+// The engineering view's supply values of the block's current device.
+void engview_supply_values(ombr_methoddatatype* block);
+// The person record: cleared with its first flag set; or cleared unless
+// that flag is set.
+void dsg_person_init(dsg_persontype* person);
+void dsg_person_reset(dsg_persontype* person, int not_passive, int passive);
+// The device-in-room record of the current design row (dimensions,
+// airflow, AQ values).
+void room_device_aq_calc(dsg_devicetype* device, const dsg_valuestype* values, ombr_methoddatatype* block);
+// Places the layout's devices in the room and calculates them for the
+// picture: 0, -2 (water flow out of range), -3 (perforated ceiling too close
+// to a passive beam) or another non-zero code.
+int room_devices_calc(loc_roomtype* room, dsg_statetype* design, const dsg_valuestype* values,
+                      const dsg_roomdatatype* roomdata, const dsg_userlimitstype* limits, const dsg_airdatatype* air,
+                      float value_a, float value_b, int picture);

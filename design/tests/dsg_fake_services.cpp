@@ -1,6 +1,11 @@
 // Fakes of the services of the design dialogs and views.
 #include "dsg_fake_services.h"
 
+#include "drawing/control/qd_instance.h"
+#include "drawing/objects/qd_obj_edit.h"
+#include "drawing/pens/qd_pen_slots.h"
+#include "geometry/kernel/gm_element.h"
+#include "geometry/kernel/gm_model.h"
 #include "services/dsg_dialog_services.h"
 #include "services/dsg_view_services.h"
 
@@ -45,4 +50,85 @@ void dsg_block_set_dc_modes(ombr_methoddatatype*)
 int16_t layout_max_spacing(const dsg_layouttype*)
 {
     return dsgtest::fakes().maxSpacing;
+}
+
+// The views' pictures: a windowless drawing whose room is its box of edges.
+qd_handle_type* engview_qd_create(HWND)
+{
+    auto& f = dsgtest::fakes();
+    if (f.drawingFails)
+        return nullptr;
+    ++f.drawingsMade;
+    return qd_create_without_wnd(0, 0, f.drawingWidth, f.drawingHeight);
+}
+
+void engview_tools(qd_handle_type* qd)
+{
+    qd_create_pen(qd, 1, PS_SOLID, -1, 0, 0, 0);
+}
+
+void engview_qd_limits(qd_handle_type*) {}
+
+void engview_draw_room_3d(qd_handle_type* qd, const loc_roomtype* room)
+{
+    ++dsgtest::fakes().room3dCalls;
+    const double x = room->length * 1000.0, y = room->width * 1000.0, z = room->height * 1000.0;
+    const gm_point corner[8] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0},
+                                {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+    static const int edges[12][2] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6},
+                                     {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7}};
+    gm_model model;
+    gm_model_init(&model);
+    for (const auto& e : edges)
+        gm_line(&model, 1, &corner[e[0]], &corner[e[1]]);
+    const gm_point origin = {0, 0, 0}, xaxis = {1, 0, 0}, zaxis = {0, 0, 1};
+    qd_obj_add(qd, 0, &origin, &xaxis, &zaxis, &model, 9);
+    gm_model_release(&model);
+}
+
+void engview_draw_room_grid(qd_handle_type*, const loc_roomtype*) {}
+
+void engview_draw_plan(qd_handle_type*, const loc_roomtype*)
+{
+    ++dsgtest::fakes().planCalls;
+}
+
+void engview_draw_side(qd_handle_type*, const loc_roomtype*) {}
+
+void room3d_model_add(qd_handle_type*, const loc_roomtype*, int)
+{
+    ++dsgtest::fakes().personModels;
+}
+
+int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype*, const dsg_valuestype*)
+{
+    ++dsgtest::fakes().enginePictures;
+    return dsgtest::fakes().picturesAnswer;
+}
+
+void engview_supply_values(ombr_methoddatatype*)
+{
+    ++dsgtest::fakes().supplyValueCalls;
+}
+
+void dsg_person_init(dsg_persontype* person)
+{
+    ++dsgtest::fakes().personInits;
+    *person = dsg_persontype{};
+    person->status = 1;
+}
+
+void dsg_person_reset(dsg_persontype*, int, int)
+{
+    ++dsgtest::fakes().personResets;
+}
+
+void room_device_aq_calc(dsg_devicetype*, const dsg_valuestype*, ombr_methoddatatype*) {}
+
+int room_devices_calc(loc_roomtype*, dsg_statetype*, const dsg_valuestype*, const dsg_roomdatatype* roomdata,
+                      const dsg_userlimitstype*, const dsg_airdatatype*, float, float, int picture)
+{
+    dsgtest::fakes().roomCalcPictures.push_back(picture);
+    (void)roomdata;
+    return dsgtest::fakes().roomCalcAnswer;
 }

@@ -15,6 +15,15 @@ struct FakeServices {
     int qsel320Calls = 0;
     int dcModeCalls = 0;
     int16_t maxSpacing = 0;                      // answer of layout_max_spacing
+    // The views' pictures: a drawing of the given size, a plain room box.
+    bool drawingFails = false;
+    int drawingWidth = 150, drawingHeight = 170;
+    int roomCalcAnswer = 0;                      // answer of room_devices_calc
+    int picturesAnswer = 0;                      // answer of engview_draw_pictures
+    int drawingsMade = 0;
+    std::vector<int> roomCalcPictures;           // picture index of each room_devices_calc
+    int room3dCalls = 0, planCalls = 0, personModels = 0, enginePictures = 0, supplyValueCalls = 0;
+    int personInits = 0, personResets = 0;
 };
 
 // The fakes' record; a test resets it with fakes() = {}.

@@ -1,0 +1,37 @@
+// Default design values of a device that has never been calculated for the
+// current operating case: an airflow at a chamber pressure of 100 Pa or from
+// the product's airflow range, supply air at 18 (cooling) or 25 (heating)
+// and the product's default water values.
+#pragma once
+
+#include <stdint.h>
+
+#include "ombr_methoddata.h"
+
+// Beam parts of the block's current device row.
+void dsg_beam_cooling_defaults(ombr_methoddatatype* block);
+void dsg_beam_heating_defaults(ombr_methoddatatype* block);
+// Water data of the cooling part (case 0) and of the heating part (the
+// operating case).
+void dsg_beam_water_defaults(ombr_methoddatatype* block);
+void dsg_beam_heating_water_defaults(ombr_methoddatatype* block, int16_t opcase);
+// Mixing-diffuser and displacement records.
+void dsg_mixing_cooling_defaults(ombr_methoddatatype* block);
+void dsg_mixing_heating_defaults(ombr_methoddatatype* block);
+void dsg_displacement_cooling_defaults(ombr_methoddatatype* block);
+void dsg_displacement_heating_defaults(ombr_methoddatatype* block);
+// Panel row of the current device: air side and water side.
+void dsg_panel_air_cooling_defaults(ombr_methoddatatype* block);
+void dsg_panel_air_heating_defaults(ombr_methoddatatype* block);
+void dsg_panel_water_cooling_defaults(ombr_methoddatatype* block);
+void dsg_panel_water_heating_defaults(ombr_methoddatatype* block, int16_t opcase);
+
+// The operating points of both chambers at the chamber pressures a and b:
+// airflows (times the count) and operating pressures. 0, or the first
+// failing step's code.
+int dsg_point_calc_both(float pressure_a, float pressure_b, int16_t count, float* airflow1, float* airflow2,
+                        float* value1, float* value2);
+// The airflows of a Zunt Pelmo beam at the static pressure and AQ position:
+// at the position, then at the WUK adjustments of operation modes 0 and 1;
+// each with its operating pressure. 0, or the first failing step's code.
+int dsg_zunt_airflows(float pressure, float aqpos, float wuk, float airflow[3], float dp[3]);

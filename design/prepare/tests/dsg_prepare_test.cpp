@@ -1,0 +1,422 @@
+// The design branch of the method entry on the sample products: the
+// preparation with its defaults, the range check, the pictures (drawn by
+// the views' fakes into memory device contexts) and the dialog path.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "db/qtd_database.h"
+#include "dsg_fake_services.h"
+#include "entry/dsg_entry.h"
+#include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
+#include "modal_ui_harness.h"
+#include "prepare/dsg_complete.h"
+#include "prepare/dsg_defaults.h"
+#include "prepare/dsg_prepare.h"
+#include "tav_test_support.h"
+#include "varbuf/qa_params.h"
+#include "dialogs/dsgdlg_state.h"
+#include "entry/dsg_method.h"
+
+namespace {
+
+std::string narrowText(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+// Three memory device contexts with white-initialised bitmaps of the
+// fakes' drawing size, as the host hands them.
+class PictureDcs {
+public:
+    PictureDcs(int width, int height)
+    {
+        HDC screen = GetDC(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            dc_[i] = CreateCompatibleDC(screen);
+            bmp_[i] = CreateCompatibleBitmap(screen, width, height);
+            old_[i] = SelectObject(dc_[i], bmp_[i]);
+            const RECT r = {0, 0, width, height};
+            FillRect(dc_[i], &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        }
+        ReleaseDC(nullptr, screen);
+    }
+    ~PictureDcs()
+    {
+        for (int i = 0; i < 3; ++i) {
+            SelectObject(dc_[i], old_[i]);
+            DeleteObject(bmp_[i]);
+            DeleteDC(dc_[i]);
+        }
+    }
+    PictureDcs(const PictureDcs&) = delete;
+    PictureDcs& operator=(const PictureDcs&) = delete;
+    HDC dc(int i) const { return dc_[i]; }
+
+private:
+    HDC dc_[3] = {};
+    HBITMAP bmp_[3] = {};
+    HGDIOBJ old_[3] = {};
+};
+
+constexpr int kWidth = 150, kHeight = 170;
+
+class DsgPrepare : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dsgtest::fakes() = {};
+        const std::string f = narrowText(tavtest::binPath() + L"\\data");
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+        dcs_ = std::make_unique<PictureDcs>(kWidth, kHeight);
+    }
+    void TearDown() override
+    {
+        qtd_close();
+        qa_init_paths("TavTest", "", "", "", "");
+    }
+    std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code, const char* params)
+    {
+        auto block = std::make_unique<ombr_methoddatatype>();
+        std::memset(block.get(), 0, sizeof *block);
+        block->method = method;
+        std::strcpy(block->productcode, code);
+        // "K=V|K=V" into the pairs.
+        std::string text = params;
+        int16_t n = 0;
+        size_t start = 0;
+        while (start < text.size()) {
+            size_t end = text.find('|', start);
+            if (end == std::string::npos)
+                end = text.size();
+            const std::string item = text.substr(start, end - start);
+            const size_t eq = item.find('=');
+            std::strcpy(block->params[n].key, item.substr(0, eq).c_str());
+            std::strcpy(block->params[n].value, item.substr(eq + 1).c_str());
+            ++n;
+            start = end + 1;
+        }
+        block->nparams = n;
+        for (int i = 0; i < 3; ++i)
+            block->dc[i] = dcs_->dc(i);
+        block->picwidth = kWidth;
+        block->picheight = kHeight;
+        dsg_roomdatatype& r = block->room;
+        r.rts = 24.0f;
+        r.rrs = 50.0f;
+        r.rtw = 21.0f;
+        r.rrw = 30.0f;
+        r.rle = 6.0f;
+        r.rwi = 4.0f;
+        r.rhe = 2.7f;
+        r.rhz = 1.8f;
+        return block;
+    }
+    std::unique_ptr<PictureDcs> dcs_;
+};
+
+
+// Whether a picture was drawn: mostly the white background.
+bool drawn(HDC dc)
+{
+    int dark = 0;
+    for (int y = 0; y < kHeight; y += 1)
+        for (int x = 0; x < kWidth; x += 1)
+            if (GetPixel(dc, x, y) != RGB(255, 255, 255))
+                ++dark;
+    return GetPixel(dc, 0, 0) == RGB(255, 255, 255) && dark < kWidth * kHeight / 2;
+}
+
+bool untouched(HDC dc)
+{
+    return GetPixel(dc, 0, 0) == RGB(0, 0, 0) && GetPixel(dc, kWidth / 2, kHeight / 2) == RGB(0, 0, 0);
+}
+
+} // namespace
+
+TEST_F(DsgPrepare, NewActiveBeamRowGetsTheOperatingPointAt100Pa)
+{
+    auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    block->beamrows[0].bt5 = 7.0f; // the heating part stays as it is
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    const dsg_devicetype& row = block->beamrows[0];
+    EXPECT_EQ(+row.bub, 1);
+    EXPECT_GT(+row.coolflag1, 0);
+    // The sample's nozzles give K / sqrt(0.444) per metre of the 2.25 m
+    // active length: q = 2.25 x sqrt(100) / sqrt(0.444).
+    EXPECT_NEAR(+row.bq1, 2.25 * 10.0 / std::sqrt(0.444), 0.01);
+    EXPECT_FLOAT_EQ(+row.bd1, 100.0f);
+    EXPECT_FLOAT_EQ(+row.bt1, 18.0f);
+    EXPECT_FLOAT_EQ(+row.bv1, 18.0f);
+    EXPECT_EQ(+row.heatflag1, 0);
+    EXPECT_FLOAT_EQ(+row.bt5, 7.0f);
+    EXPECT_STREQ(row.coolcode, "JEN/A-125-2400");
+    EXPECT_EQ(dsgtest::fakes().room3dCalls, 1);
+    EXPECT_TRUE(drawn(dcs_->dc(0)));
+    EXPECT_TRUE(untouched(dcs_->dc(1)));
+}
+
+TEST_F(DsgPrepare, ChangeoverFillsTheHeatingPartThenTheCoilRuleApplies)
+{
+    auto block = newBlock(411, "JEN/A-125-2400", "S=A|D=125|L=2400|TC=C");
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    const dsg_devicetype& row = block->beamrows[0];
+    EXPECT_FLOAT_EQ(+row.bt5, 25.0f);
+    EXPECT_FLOAT_EQ(+row.bv5, 25.0f);
+    EXPECT_NEAR(+row.bq5, 2.25 * 10.0 / std::sqrt(0.444), 0.01);
+    EXPECT_EQ(+row.coolflag1, 0);
+    // The preparation alone: the heating part (bit 1 of its flags clear)
+    // does not fit the coil state C, so it counts as not calculated.
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = qtd_gethandle();
+    auto again = newBlock(411, "JEN/A-125-2400", "S=A|D=125|L=2400|TC=C");
+    qa_varbuf_write_params(again.get(), dsg_st.params, DSG_PARAMS_SIZE);
+    char cls[DSG_CLASS_SIZE] = "";
+    ASSERT_EQ(dsg_method_decode(nullptr, 411, 0, again->productcode, cls, &dsg_st.opcase, &dsg_st.kind,
+                                &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant),
+              0);
+    ASSERT_EQ(dsg_design_prepare(again.get(), cls, 0), 0);
+    EXPECT_FLOAT_EQ(+again->beamrows[0].bt5, 25.0f);
+    EXPECT_EQ(+again->beamrows[0].heatflag1, 0);
+    dsg_state_release(&dsg_st);
+}
+
+TEST_F(DsgPrepare, HeatingAsCoolingCopiesTheHeatingAirflows)
+{
+    auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    dsg_devicetype& row = block->beamrows[0];
+    row.bsw = 1;
+    row.heatflag1 = 3;
+    row.bcw = 0;
+    row.bq5 = 41.0f;
+    row.bd5 = 77.0f;
+    row.bd6 = 88.0f;
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_FLOAT_EQ(+row.bq1, 41.0f);
+    EXPECT_FLOAT_EQ(+row.bd1, 77.0f);
+    EXPECT_FLOAT_EQ(+row.bt1, 18.0f);
+}
+
+TEST_F(DsgPrepare, PassiveBeamLosesItsHeatingPart)
+{
+    auto block = newBlock(112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C");
+    block->beamrows[0].heatflag1 = 3;
+    block->beamrows[0].heatflag2 = 3;
+    block->beamrows[0].bcw = 2;
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(+block->beamrows[0].heatflag1, 0);
+    EXPECT_EQ(+block->beamrows[0].heatflag2, 0);
+}
+
+TEST_F(DsgPrepare, DisplacementUnitDrawsOnePicture)
+{
+    auto block = newBlock(121, "DIX-500-1000", "W=500|H=1000");
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(+block->displacement.summerflag, 1);
+    EXPECT_FLOAT_EQ(+block->displacement.dts, 18.0f);
+    EXPECT_EQ(dsgtest::fakes().roomCalcPictures, (std::vector<int>{0}));
+    EXPECT_TRUE(drawn(dcs_->dc(0)));
+    EXPECT_TRUE(untouched(dcs_->dc(1)));
+}
+
+TEST_F(DsgPrepare, PanelWithoutAirDrawsTwoPicturesTheSecondWithoutTheRoom)
+{
+    auto block = newBlock(119, "ZOK-600-2400", "W=600|L=2400");
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    const dsg_panelrowtype& p = block->panelrows[0];
+    EXPECT_EQ(+static_cast<uint8_t>(p.pas), 255);
+    EXPECT_EQ(+static_cast<uint8_t>(p.pat), 255);
+    EXPECT_FLOAT_EQ(+p.pq1, 0.0f);
+    EXPECT_FLOAT_EQ(+p.pr1, 0.0f);
+    EXPECT_EQ(dsgtest::fakes().roomCalcPictures, (std::vector<int>{0, 1}));
+    EXPECT_EQ(dsgtest::fakes().room3dCalls, 1);
+    EXPECT_TRUE(drawn(dcs_->dc(0)));
+    EXPECT_FALSE(untouched(dcs_->dc(1)));
+}
+
+TEST_F(DsgPrepare, PanelPatternFollowsTheDeviceCount)
+{
+    auto block = newBlock(119, "ZOK-600-2400", "W=600|L=2400");
+    block->layout.status = 1;
+    block->layout.nplain = 3;
+    dsg_panelpatterntype pattern = {1, 2, "2-2"};
+    dsg_panel_pattern_set(&block->layout, &pattern);
+    dsg_state_init(&dsg_st);
+    dsg_st.kind = DSG_KIND_PANEL;
+    EXPECT_EQ(dsg_panel_pattern_check(block.get()), -1);
+    dsg_panel_pattern_reset(block.get());
+    EXPECT_STREQ(dsg_panel_pattern_get(&block->layout).text, "1-1-1");
+    EXPECT_EQ(+dsg_panel_pattern_get(&block->layout).count, 3);
+    EXPECT_EQ(dsg_panel_pattern_check(block.get()), 0);
+    dsg_state_release(&dsg_st);
+}
+
+TEST_F(DsgPrepare, RangeCheckOfAirflowsAndTemperatures)
+{
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = -1;
+    dsg_st.kind = DSG_KIND_BEAM;
+    auto block = newBlock(111, "JEN/A-125-2400", "");
+    block->layout.nsupply = 3;
+    block->userlimits.uss = 0x02;
+    block->userlimits.uq1 = 10.0f;
+    block->userlimits.uq2 = 20.0f;
+    dsg_valuestype v = {};
+    v.supply1 = 18.0f;
+    const struct {
+        float q;
+        int16_t zunt, lowflow;
+        int16_t result;
+    } cases[] = {{30.0f, 0, 0, 0},  {60.0f, 0, 0, 0},  {61.0f, 0, 0, -1}, {29.0f, 0, 0, -1},
+                 {60.5f, 1, 0, 0},  {60.6f, 1, 0, -1}, {0.4f, 0, 1, 0},   {0.4f, 0, 0, -1},
+                 {0.6f, 0, 1, -1}, {NAN, 0, 0, -1}};
+    for (const auto& c : cases) {
+        v.qv1 = c.q;
+        dsg_st.zunt_series = c.zunt;
+        dsg_st.lowflow_ok = c.lowflow;
+        EXPECT_EQ(dsg_range_check(&v, block.get(), 0), c.result) << c.q << " " << c.zunt << " " << c.lowflow;
+    }
+    dsg_st.zunt_series = dsg_st.lowflow_ok = 0;
+    v.qv1 = 45.0f;
+    EXPECT_EQ(dsg_range_check(&v, block.get(), 1), 0) << "the second airflow is the panels'";
+    // The user's supply temperature limits (bit 0x40) of 16 to 20.
+    block->userlimits.uss = 0x42;
+    block->userlimits.ut5 = 16.0f;
+    block->userlimits.ut6 = 20.0f;
+    for (float t : {16.0f, 20.0f, 20.04f}) {
+        v.supply1 = t;
+        EXPECT_EQ(dsg_range_check(&v, block.get(), 0), 0) << t;
+    }
+    for (float t : {15.9f, 20.1f, NAN}) {
+        v.supply1 = t;
+        EXPECT_EQ(dsg_range_check(&v, block.get(), 0), -1) << t;
+    }
+    dsg_state_release(&dsg_st);
+}
+
+TEST_F(DsgPrepare, AirflowOutOfRangeThroughTheEntry)
+{
+    auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    dsg_devicetype& row = block->beamrows[0];
+    row.coolflag1 = 3;
+    row.bt1 = row.bv1 = 18.0f;
+    block->layout.status = 1;
+    block->layout.nsupply = 3;
+    block->userlimits.uss = 0x02;
+    block->userlimits.uq1 = 10.0f;
+    block->userlimits.uq2 = 20.0f;
+    row.bq1 = 61.0f;
+    EXPECT_EQ(ombr_entry(block.get()), -19999);
+    EXPECT_TRUE(dsgtest::fakes().roomCalcPictures.empty());
+}
+
+TEST_F(DsgPrepare, BadBlocksAndCodes)
+{
+    auto unknown = newBlock(111, "XXX-1", "A=1");
+    EXPECT_EQ(ombr_entry(unknown.get()), -1);
+    auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    block->modulerow = OMBR_BEAM_ROWS;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    block->modulerow = -1;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    block->room.rwi = 0.0f;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    block->room.rts = NAN;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_TRUE(dsgtest::fakes().roomCalcPictures.empty());
+    // Without a device context to draw into: -1, the results stay.
+    block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    block->dc[0] = nullptr;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_GT(+block->beamrows[0].bq1, 30.0f);
+    block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    dsgtest::fakes().drawingFails = true;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+}
+
+namespace {
+
+int16_t g_dialogAnswer = 0;
+int16_t fakeDialog(dsgdlg_statetype*, HWND)
+{
+    return g_dialogAnswer;
+}
+
+} // namespace
+
+TEST_F(DsgPrepare, DialogPath)
+{
+    const dsgdlg_openerstype saved = dsgdlg_openers;
+    dsgdlg_openers.beam_201 = fakeDialog;
+    g_dialogAnswer = -1;
+    auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), 999);
+    EXPECT_TRUE(dsgtest::fakes().roomCalcPictures.empty());
+    EXPECT_TRUE(untouched(dcs_->dc(0)));
+    g_dialogAnswer = 0;
+    block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_STREQ(block->beamrows[0].coolcode, "JEN/A-125-2400");
+    EXPECT_STREQ(block->layout.code, "JEN/A-125-2400");
+    EXPECT_TRUE(untouched(dcs_->dc(0)));
+    dsgdlg_openers = saved;
+    dsg_set_interactive(0);
+}
+
+TEST_F(DsgPrepare, VariantFlagAfterTheDialog)
+{
+    const struct {
+        int16_t method, category, before, after;
+    } cases[] = {{161, 84, 0, 1}, {161, 82, 1, 0}, {195, 84, 0, 0}, {134, 60, 1, 0}, {134, 61, 0, 1}, {131, 10, 1, 1}};
+    for (const auto& c : cases) {
+        dsg_state_init(&dsg_st);
+        dsg_st.kind = DSG_KIND_DIFFUSER;
+        dsg_st.category = c.category;
+        std::strcpy(dsg_st.code, "MIX-1");
+        auto block = newBlock(c.method, "MIX-1", "A=1");
+        block->layout.imp = c.before;
+        dsg_st.layout = block->layout;
+        dsg_valuestype v = {};
+        EXPECT_EQ(dsg_dialog_done(block.get(), &v, 1), 0);
+        EXPECT_EQ(+block->layout.imp, c.after) << c.method << " " << c.category;
+        dsg_state_release(&dsg_st);
+    }
+}
+
+TEST_F(DsgPrepare, PreviewDrawsIntoTheCopiedBlock)
+{
+    auto block = newBlock(121, "DIX-500-1000", "W=500|H=1000");
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    PictureDcs preview(kWidth, kHeight);
+    for (int i = 0; i < 3; ++i)
+        block->dc[i] = preview.dc(i);
+    const auto before = std::make_unique<ombr_methoddatatype>(*block);
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = qtd_gethandle();
+    char cls[DSG_CLASS_SIZE] = "";
+    ASSERT_EQ(dsg_method_decode(nullptr, 121, 0, block->productcode, cls, &dsg_st.opcase, &dsg_st.kind,
+                                &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant),
+              0);
+    ASSERT_EQ(dsg_design_prepare(block.get(), cls, 0), 0);
+    const auto prepared = std::make_unique<ombr_methoddatatype>(*block);
+    dsg_valuestype v = {};
+    v.qv1 = 30.0f;
+    v.supply1 = 18.0f;
+    dsgdlg_state.values = v;
+    dsgdlg_state.room = block->room;
+    dsgdlg_state.layout = block->layout;
+    EXPECT_EQ(dsg_design_recalc(&v, block.get()), 0);
+    EXPECT_EQ(std::memcmp(prepared.get(), block.get(), sizeof *block), 0);
+    EXPECT_TRUE(drawn(preview.dc(0)));
+    dsg_state_release(&dsg_st);
+}
