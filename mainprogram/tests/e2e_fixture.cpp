@@ -295,3 +295,31 @@ void E2eTest::openFromMenu(const std::wstring& path)
 }
 
 } // namespace e2e
+
+namespace e2e {
+
+void E2eTest::chooseFirstDesignMethod()
+{
+    click(main_, kDesignSideTab);
+    HWND menu = program_->waitForWindow(L"#32768", kStepWait);
+    ASSERT_NE(menu, nullptr) << "the pop-up of design methods";
+    shoot(main_, L"15_design_methods");
+    e2e_fixture_detail::press_key(menu, VK_DOWN);
+    e2e_fixture_detail::press_key(menu, VK_RETURN);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, kStepWait));
+    progrun::waitIdle(main_);
+}
+
+HWND E2eTest::openDesignDialog()
+{
+    HWND button = GetDlgItem(main_, kDesignDataId);
+    if (!button || !IsWindowEnabled(button))
+        return nullptr;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
+    if (dialog)
+        progrun::waitIdle(dialog);
+    return dialog;
+}
+
+} // namespace e2e

@@ -79,6 +79,12 @@ protected:
     void saveAs(const std::wstring& name);
     // File > Open: the path typed into the open dialog and Open.
     void openFromMenu(const std::wstring& path);
+    // The product view's "Design" side tab: its pop-up of methods, the
+    // first chosen with the arrow and Enter keys (the method page opens).
+    void chooseFirstDesignMethod();
+    // "Design data..." of the panel: the design dialog of the method
+    // shown, or null when none came.
+    HWND openDesignDialog();
 
     progrun::ProgramCopy copy_;
     std::unique_ptr<progrun::RunningProgram> program_;
@@ -102,5 +108,8 @@ const int kListHeader = 34, kListRowHeight = 32;
 // "Selected products" the third, some 110 pixels further.
 const POINT kSearchTab = {165, 40};
 const POINT kSelectedTab = {278, 40};
+// The product view's side tabs: "Design" is the second.
+const POINT kDesignSideTab = {887, 103};
+const int kDesignDataId = 583;
 
 } // namespace e2e

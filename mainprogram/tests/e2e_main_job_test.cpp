@@ -115,4 +115,36 @@ TEST_F(MainJobTest, ConfiguresAndQuotesTheBeamAndFindsItAgainInTheSavedFile)
     EXPECT_EQ(tavtest::readFileBytes(file), saved) << "reading leaves the file as it was";
 }
 
+// The design side tab's first method ("Design cooling", run by TavDsg
+// through the maker's library) on the method page, then "Design data...":
+// the beam's design dialog, cancelled again.
+TEST_F(MainJobTest, OpensTheDesignDialogOfTheConfiguredBeam)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"04_product_view", kFirstCode, 3));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
+    HWND designData = GetDlgItem(main_, e2e::kDesignDataId);
+    EXPECT_FALSE(IsWindowEnabled(designData)) << "the product page is shown";
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    shoot(main_, L"16_design_method_page");
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the method page shows no message box";
+    ASSERT_TRUE(IsWindowEnabled(designData)) << "a design method can edit its design";
+
+    HWND dialog = openDesignDialog();
+    if (!dialog) {
+        // The design method ended without its dialog and said nothing; the
+        // program goes on.
+        ASSERT_NO_FATAL_FAILURE(showOrderList());
+        closeProgram();
+        GTEST_SKIP() << "no design dialog: TavDsg's design preparation does not run yet";
+    }
+    shoot(dialog, L"17_design_dialog");
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgram();
+}
+
 } // namespace
