@@ -6,6 +6,37 @@
 
 namespace e2e {
 
+namespace e2e_fixture_detail {
+
+std::wstring combo_item(HWND combo, LRESULT index)
+{
+    if (index < 0 || SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) >= 200)
+        return L"";
+    wchar_t text[200] = L"";
+    SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void press_key(HWND wnd, WPARAM key)
+{
+    PostMessageW(wnd, WM_KEYDOWN, key, 1);
+    PostMessageW(wnd, WM_KEYUP, key, 0xC0000001);
+}
+
+// The edit control a file dialog takes the name in: inside the file name
+// combo box of the Explorer-style dialog, or the plain edit of the old one.
+HWND file_name_edit(HWND dialog)
+{
+    if (HWND combo = GetDlgItem(dialog, 1148)) {
+        HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
+        if (HWND edit = FindWindowExW(inner ? inner : combo, nullptr, L"Edit", nullptr))
+            return edit;
+    }
+    return GetDlgItem(dialog, 1152);
+}
+
+} // namespace e2e_fixture_detail
+
 void E2eTest::SetUp()
 {
     progrun::clearProgramRegistry();
@@ -160,41 +191,6 @@ void E2eTest::closeProgram()
     EXPECT_EQ(program_->exitCode(kStartWait), 0);
 }
 
-} // namespace e2e
-
-namespace e2e {
-
-namespace e2e_fixture_detail {
-
-std::wstring combo_item(HWND combo, LRESULT index)
-{
-    if (index < 0 || SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) >= 200)
-        return L"";
-    wchar_t text[200] = L"";
-    SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
-void press_key(HWND wnd, WPARAM key)
-{
-    PostMessageW(wnd, WM_KEYDOWN, key, 1);
-    PostMessageW(wnd, WM_KEYUP, key, 0xC0000001);
-}
-
-// The edit control a file dialog takes the name in: inside the file name
-// combo box of the Explorer-style dialog, or the plain edit of the old one.
-HWND file_name_edit(HWND dialog)
-{
-    if (HWND combo = GetDlgItem(dialog, 1148)) {
-        HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
-        if (HWND edit = FindWindowExW(inner ? inner : combo, nullptr, L"Edit", nullptr))
-            return edit;
-    }
-    return GetDlgItem(dialog, 1152);
-}
-
-} // namespace e2e_fixture_detail
-
 void E2eTest::chooseInPanel(int parameter, const wchar_t* item)
 {
     namespace d = e2e_fixture_detail;
@@ -261,42 +257,32 @@ E2eTest::ShownRow E2eTest::rowInOrderList(HWND list, int index)
     return row;
 }
 
-void E2eTest::saveAs(const std::wstring& name)
+void E2eTest::fileCommand(int command, const std::wstring& name, const wchar_t* step)
 {
-    PostMessageW(main_, WM_COMMAND, kFileSaveAs, 0);
+    PostMessageW(main_, WM_COMMAND, command, 0);
     HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
-    ASSERT_NE(dialog, nullptr) << "the Save as dialog";
+    ASSERT_NE(dialog, nullptr) << "the file dialog of command " << command;
     progrun::waitIdle(dialog);
     HWND edit = e2e_fixture_detail::file_name_edit(dialog);
     ASSERT_NE(edit, nullptr) << "the file name box";
     type(edit, name.c_str());
     ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == name; }, kStepWait))
         << progrun::narrow(progrun::windowText(edit));
-    shoot(dialog, L"12_save_as_dialog");
+    shoot(dialog, step);
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, kStepWait)) << "the dialog stays";
     progrun::waitIdle(main_);
+}
+
+void E2eTest::saveAs(const std::wstring& name)
+{
+    fileCommand(kFileSaveAs, name, L"12_save_as_dialog");
 }
 
 void E2eTest::openFromMenu(const std::wstring& path)
 {
-    PostMessageW(main_, WM_COMMAND, kFileOpen, 0);
-    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
-    ASSERT_NE(dialog, nullptr) << "the Open dialog";
-    progrun::waitIdle(dialog);
-    HWND edit = e2e_fixture_detail::file_name_edit(dialog);
-    ASSERT_NE(edit, nullptr) << "the file name box";
-    type(edit, path.c_str());
-    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == path; }, kStepWait))
-        << progrun::narrow(progrun::windowText(edit));
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, kStepWait)) << "the dialog stays";
-    progrun::waitIdle(main_);
+    fileCommand(kFileOpen, path, L"14_open_dialog");
 }
-
-} // namespace e2e
-
-namespace e2e {
 
 void E2eTest::chooseFirstDesignMethod()
 {

@@ -75,6 +75,9 @@ protected:
         std::wstring pieces;
     };
     ShownRow rowInOrderList(HWND list, int index);
+    // A file command of the menu: the name typed into the file dialog it
+    // opens and its OK button (Save or Open) pressed.
+    void fileCommand(int command, const std::wstring& name, const wchar_t* step);
     // File > Save as: the name typed into the program's file dialog and Save.
     void saveAs(const std::wstring& name);
     // File > Open: the path typed into the open dialog and Open.

@@ -10,12 +10,26 @@
 
 namespace {
 
-using MainJobTest = e2e::E2eTest;
-
 // The beam as the catalogue first configures it: the first value of each
 // code parameter (slot type, duct diameter, length), the extension items
 // after them.
 const wchar_t kFirstCode[] = L"JEN/A-100-1200";
+
+class MainJobTest : public e2e::E2eTest {
+protected:
+    // Started, the beam found and its code configured through the panel's
+    // drop-downs: the slot type, then the 125 duct and the 2400 length.
+    void configureTheBeam(const wchar_t* slots)
+    {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(showSearchView());
+        ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+        ASSERT_NO_FATAL_FAILURE(expectProductView(L"04_product_view", kFirstCode, 3));
+        ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, slots));
+        ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
+        ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
+    }
+};
 
 TEST_F(MainJobTest, FindsTheActiveBeamThroughTheSearchViewAndClosesCleanly)
 {
@@ -59,15 +73,7 @@ const wchar_t kConfigured[] = L"JEN/B-125-2400  FD=N,TC=C,AQ=N";
 
 TEST_F(MainJobTest, ConfiguresAndQuotesTheBeamAndFindsItAgainInTheSavedFile)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"04_product_view", kFirstCode, 3));
-
-    // The code through the panel's drop-downs: slot type, duct, length.
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, L"Wide slots"));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
+    ASSERT_NO_FATAL_FAILURE(configureTheBeam(L"Wide slots"));
     EXPECT_EQ(panelTitle(), kConfigured) << progrun::narrow(panelTitle());
     shoot(main_, L"08_configured");
     EXPECT_EQ(tavtest::compareWithGolden(tavtest::captureClient(main_), L"mainprogram/tests/data/e2e_configured.png",
@@ -120,12 +126,7 @@ TEST_F(MainJobTest, ConfiguresAndQuotesTheBeamAndFindsItAgainInTheSavedFile)
 // the beam's design dialog, cancelled again.
 TEST_F(MainJobTest, OpensTheDesignDialogOfTheConfiguredBeam)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"04_product_view", kFirstCode, 3));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
+    ASSERT_NO_FATAL_FAILURE(configureTheBeam(L"Narrow slots"));
     HWND designData = GetDlgItem(main_, e2e::kDesignDataId);
     EXPECT_FALSE(IsWindowEnabled(designData)) << "the product page is shown";
     ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
