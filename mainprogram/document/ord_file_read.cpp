@@ -270,6 +270,12 @@ int ord_read(HWND owner, ord_documenttype* doc, const char* path)
         if (db < 0) {
             std::string text = std::string("Cannot open file\r\n") + path;
             app_msgbox(owner, 0, text.c_str());
+        } else if (qbcheckindex(db, nullptr, 0) != 0) {
+            // A file that opens but whose pages or chains are damaged would
+            // read as a part of itself, and saving would then overwrite it.
+            std::string text = std::string("Erroneous datafile\r\n") + path;
+            app_msgbox(owner, 0, text.c_str());
+            qbclosedatabase(db);
         } else {
             rc = ord_read_records(owner, doc, db);
             qbclosedatabase(db);

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "app_language.h"
+#include "app_mainwnd.h"
 #include "app_provisional.h"
 #include "mlib_host.h"
+#include "ombr_methoddata.h"
+#include "psel_panel.h"
 #include "webwnd_provisional.h"
 
 namespace views_provisional_detail {
@@ -91,6 +94,10 @@ int methodpage_run(const mlib_methodtype* entry, ombr_methoddatatype* block)
     views_provisional_detail::g_error_text.clear();
     const int result = mlib_call(entry, block);
     webwnd_open_url("methodpage");
+    // After every run the panel's "Design data..." follows whether the
+    // method can edit its design; the product page had disabled it.
+    if (HWND designData = GetDlgItem(app_mainwnd(), PSEL_DESIGNDATA_ID))
+        EnableWindow(designData, block->editpossible != 0);
     return result;
 }
 

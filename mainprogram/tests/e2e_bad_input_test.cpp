@@ -73,4 +73,38 @@ TEST_F(BadInputTest, DamagedTechnicalDatabaseLeavesTheProgramUsableAndTheFileAsI
     EXPECT_EQ(tavtest::readFileBytes(techdata), bytes);
 }
 
+TEST_F(BadInputTest, DamagedQuotationFileIsReportedAndNeitherTakenNorWritten)
+{
+    // The sample quotation with its middle overwritten with garbage.
+    std::string bytes = tavtest::readFileBytes(copy_.dataFile(L"SAMPLE.TAV"));
+    ASSERT_GT(bytes.size(), 1000u);
+    for (size_t i = bytes.size() / 3; i < bytes.size() * 2 / 3; ++i)
+        bytes[i] = static_cast<char>(0x3C ^ (i * 11));
+    const std::wstring damaged = copy_.file(L"DAMAGED.TAV");
+    ASSERT_TRUE(tavtest::writeFileBytes(damaged, bytes));
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    const std::wstring title = progrun::windowText(main_);
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(damaged));
+    HWND box = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(box, nullptr) << "no message about the damaged file";
+    progrun::waitIdle(box);
+    const std::wstring message = progrun::staticTexts(box);
+    shoot(box, L"damaged_tav_message");
+    EXPECT_NE(message.find(L"DAMAGED.TAV"), std::wstring::npos) << progrun::narrow(message);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait));
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "one message";
+    EXPECT_EQ(progrun::windowText(main_), title) << "the open document stays the fresh one";
+
+    // Still usable: the order list of the fresh quotation, then a search.
+    ASSERT_NE(showOrderList(), nullptr);
+    shoot(main_, L"damaged_tav_order_list");
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"JEN"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"damaged_tav_product_view", L"JEN/", 3));
+    closeProgram();
+    EXPECT_EQ(tavtest::readFileBytes(damaged), bytes);
+}
+
 } // namespace

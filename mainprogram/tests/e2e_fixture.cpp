@@ -6,6 +6,37 @@
 
 namespace e2e {
 
+namespace e2e_fixture_detail {
+
+std::wstring combo_item(HWND combo, LRESULT index)
+{
+    if (index < 0 || SendMessageW(combo, CB_GETLBTEXTLEN, index, 0) >= 200)
+        return L"";
+    wchar_t text[200] = L"";
+    SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void press_key(HWND wnd, WPARAM key)
+{
+    PostMessageW(wnd, WM_KEYDOWN, key, 1);
+    PostMessageW(wnd, WM_KEYUP, key, 0xC0000001);
+}
+
+// The edit control a file dialog takes the name in: inside the file name
+// combo box of the Explorer-style dialog, or the plain edit of the old one.
+HWND file_name_edit(HWND dialog)
+{
+    if (HWND combo = GetDlgItem(dialog, 1148)) {
+        HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
+        if (HWND edit = FindWindowExW(inner ? inner : combo, nullptr, L"Edit", nullptr))
+            return edit;
+    }
+    return GetDlgItem(dialog, 1152);
+}
+
+} // namespace e2e_fixture_detail
+
 void E2eTest::SetUp()
 {
     progrun::clearProgramRegistry();
@@ -158,6 +189,123 @@ void E2eTest::closeProgram()
 {
     PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_EQ(program_->exitCode(kStartWait), 0);
+}
+
+void E2eTest::chooseInPanel(int parameter, const wchar_t* item)
+{
+    namespace d = e2e_fixture_detail;
+    HWND combo = GetDlgItem(main_, kFirstComboId + parameter);
+    ASSERT_NE(combo, nullptr) << "code parameter " << parameter;
+    const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+    LRESULT wanted = -1;
+    for (LRESULT i = 0; i < count && wanted < 0; ++i)
+        if (d::combo_item(combo, i) == item)
+            wanted = i;
+    ASSERT_GE(wanted, 0) << progrun::narrow(item) << " is no item of code parameter " << parameter;
+    for (int steps = 0; steps < count; ++steps) {
+        const LRESULT at = SendMessageW(combo, CB_GETCURSEL, 0, 0);
+        if (at == wanted)
+            break;
+        d::press_key(combo, at < wanted ? VK_DOWN : VK_UP);
+        progrun::waitFor([&] { return SendMessageW(combo, CB_GETCURSEL, 0, 0) != at; }, kStepWait);
+        progrun::waitIdle(main_);
+    }
+    EXPECT_EQ(d::combo_item(combo, SendMessageW(combo, CB_GETCURSEL, 0, 0)), item);
+}
+
+std::wstring E2eTest::panelTitle()
+{
+    progrun::waitIdle(main_);
+    HWND title = GetDlgItem(main_, kPanelTitleId);
+    return title ? progrun::windowText(title) : L"(no panel)";
+}
+
+std::wstring E2eTest::addToProject()
+{
+    HWND add = GetDlgItem(main_, kAddToProjectId);
+    if (!add || !IsWindowEnabled(add))
+        return L"(Add to project... cannot be pressed)";
+    PostMessageW(add, BM_CLICK, 0, 0);
+    std::wstring texts;
+    for (HWND box; (box = program_->waitForWindow(L"#32770", 1000)) != nullptr;) {
+        progrun::waitIdle(box);
+        texts += progrun::staticTexts(box);
+        shoot(box, L"09_add_question");
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        progrun::waitFor([&] { return !IsWindow(box); }, kStepWait);
+    }
+    progrun::waitIdle(main_);
+    return texts;
+}
+
+E2eTest::ShownRow E2eTest::rowInOrderList(HWND list, int index)
+{
+    ShownRow row;
+    click(list, {60, kListHeader + index * kListRowHeight + kListRowHeight / 2}, true);
+    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
+    EXPECT_NE(dialog, nullptr) << "no row dialog for row " << index;
+    if (!dialog)
+        return row;
+    progrun::waitIdle(dialog);
+    row.place = progrun::windowText(GetDlgItem(dialog, kRowPlaceId));
+    for (int i = 0; i < 4; ++i)
+        row.code[i] = progrun::windowText(GetDlgItem(dialog, kRowCodeId + i));
+    row.pieces = progrun::windowText(GetDlgItem(dialog, kRowPiecesId));
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, kStepWait)) << "the row dialog stays";
+    progrun::waitIdle(main_);
+    return row;
+}
+
+void E2eTest::fileCommand(int command, const std::wstring& name, const wchar_t* step)
+{
+    PostMessageW(main_, WM_COMMAND, command, 0);
+    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
+    ASSERT_NE(dialog, nullptr) << "the file dialog of command " << command;
+    progrun::waitIdle(dialog);
+    HWND edit = e2e_fixture_detail::file_name_edit(dialog);
+    ASSERT_NE(edit, nullptr) << "the file name box";
+    type(edit, name.c_str());
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == name; }, kStepWait))
+        << progrun::narrow(progrun::windowText(edit));
+    shoot(dialog, step);
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, kStepWait)) << "the dialog stays";
+    progrun::waitIdle(main_);
+}
+
+void E2eTest::saveAs(const std::wstring& name)
+{
+    fileCommand(kFileSaveAs, name, L"12_save_as_dialog");
+}
+
+void E2eTest::openFromMenu(const std::wstring& path)
+{
+    fileCommand(kFileOpen, path, L"14_open_dialog");
+}
+
+void E2eTest::chooseFirstDesignMethod()
+{
+    click(main_, kDesignSideTab);
+    HWND menu = program_->waitForWindow(L"#32768", kStepWait);
+    ASSERT_NE(menu, nullptr) << "the pop-up of design methods";
+    shoot(main_, L"15_design_methods");
+    e2e_fixture_detail::press_key(menu, VK_DOWN);
+    e2e_fixture_detail::press_key(menu, VK_RETURN);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, kStepWait));
+    progrun::waitIdle(main_);
+}
+
+HWND E2eTest::openDesignDialog()
+{
+    HWND button = GetDlgItem(main_, kDesignDataId);
+    if (!button || !IsWindowEnabled(button))
+        return nullptr;
+    PostMessageW(button, BM_CLICK, 0, 0);
+    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
+    if (dialog)
+        progrun::waitIdle(dialog);
+    return dialog;
 }
 
 } // namespace e2e

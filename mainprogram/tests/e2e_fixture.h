@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "program_copy.h"
 #include "program_process.h"
@@ -58,6 +59,36 @@ protected:
     // Closes the main window from its close box; the program ends with 0.
     void closeProgram();
 
+    // The configuration panel's drop-down of a code parameter (0 first)
+    // brought to the item with the arrow keys, as a user steps through it.
+    void chooseInPanel(int parameter, const wchar_t* item);
+    // The code text the configuration panel's title shows.
+    std::wstring panelTitle();
+    // "Add to project..." of the configuration panel; every question it asks
+    // is answered with its first button (OK). The questions' texts.
+    std::wstring addToProject();
+    // A row of the order list as the row dialog shows it after a double
+    // click on the row (the dialog is cancelled again).
+    struct ShownRow {
+        std::wstring place;   // "P1.1"
+        std::wstring code[4]; // base code and the three extension parts
+        std::wstring pieces;
+    };
+    ShownRow rowInOrderList(HWND list, int index);
+    // A file command of the menu: the name typed into the file dialog it
+    // opens and its OK button (Save or Open) pressed.
+    void fileCommand(int command, const std::wstring& name, const wchar_t* step);
+    // File > Save as: the name typed into the program's file dialog and Save.
+    void saveAs(const std::wstring& name);
+    // File > Open: the path typed into the open dialog and Open.
+    void openFromMenu(const std::wstring& path);
+    // The product view's "Design" side tab: its pop-up of methods, the
+    // first chosen with the arrow and Enter keys (the method page opens).
+    void chooseFirstDesignMethod();
+    // "Design data..." of the panel: the design dialog of the method
+    // shown, or null when none came.
+    HWND openDesignDialog();
+
     progrun::ProgramCopy copy_;
     std::unique_ptr<progrun::RunningProgram> program_;
     HWND main_ = nullptr;
@@ -68,9 +99,20 @@ protected:
 // product views, and of the Find dialog's text.
 const int kTreeId = 501, kListId = 502, kFindId = 510, kPanelTitleId = 520, kFirstComboId = 530;
 const int kFindEditId = 101;
+// The panel's "Add to project..." button.
+const int kAddToProjectId = 584;
+// Menu commands of the main window: File > Open and File > Save as.
+const int kFileOpen = 112, kFileSaveAs = 114;
+// The row dialog's code items (base code first), place and pieces.
+const int kRowCodeId = 81, kRowPlaceId = 111, kRowPiecesId = 131;
+// The order list's rows: a header, then rows of two text lines.
+const int kListHeader = 34, kListRowHeight = 32;
 // The tab bar: "Product search" is the second tab, some 110 pixels in, and
 // "Selected products" the third, some 110 pixels further.
 const POINT kSearchTab = {165, 40};
 const POINT kSelectedTab = {278, 40};
+// The product view's side tabs: "Design" is the second.
+const POINT kDesignSideTab = {887, 103};
+const int kDesignDataId = 583;
 
 } // namespace e2e

@@ -241,14 +241,24 @@ TEST_F(OrdCommandsTest, DamagedOrMissingFilesLoseNothing)
         c = static_cast<char>((seed = seed * 1103515245u + 12345u) >> 16);
     const std::string damaged = path("DAMAGED.TAV");
     ASSERT_TRUE(tavtest::writeFileBytes(wideOf(damaged), random));
+    // A real quotation file whose middle pages are overwritten: it opens,
+    // but reading it would give a part of it.
+    std::string middle = tavtest::readFileBytes(wideOf(sampleQuotation()));
+    ASSERT_GT(middle.size(), 3000u);
+    for (size_t i = middle.size() / 3; i < middle.size() * 2 / 3; ++i)
+        middle[i] = static_cast<char>(0x3C ^ (i * 11));
+    const std::string pages = path("PAGES.TAV");
+    ASSERT_TRUE(tavtest::writeFileBytes(wideOf(pages), middle));
     ord_documenttype* doc = ord_document();
     const std::string identity = doc->header.identity;
-    for (const std::string& file : {damaged, path("MISSING.TAV")}) {
+    for (const std::string& file : {damaged, pages, path("MISSING.TAV")}) {
         SCOPED_TRACE(file);
         {
             tavtest::ModalUiHarness harness;
             EXPECT_EQ(ord_cmd_open(nullptr, file.c_str()), -1);
-            EXPECT_FALSE(harness.seen().empty());
+            ASSERT_FALSE(harness.seen().empty());
+            if (file == pages)
+                EXPECT_NE(harness.seen()[0].text.find(L"Erroneous datafile"), std::wstring::npos);
         }
         EXPECT_STREQ(doc->filename, path("A.TAV").c_str());
         EXPECT_EQ(doc->header.identity, identity);
@@ -257,7 +267,7 @@ TEST_F(OrdCommandsTest, DamagedOrMissingFilesLoseNothing)
         EXPECT_EQ(doc->state, ORD_STATE_SAVED);
         // Merge: the read's message only, no counts, nothing added. (The
         // open dialog itself refuses a missing file.)
-        if (file == damaged) {
+        if (file != path("MISSING.TAV")) {
             tavtest::ModalUiHarness harness({IDOK});
             harness.setOnShow([&](HWND dialog) { SetDlgItemTextA(dialog, kFileNameField, file.c_str()); });
             EXPECT_EQ(ord_merge_file(nullptr), -1);
@@ -272,6 +282,7 @@ TEST_F(OrdCommandsTest, DamagedOrMissingFilesLoseNothing)
     ASSERT_EQ(ord_cmd_save(nullptr, 0), 0);
     EXPECT_TRUE(harness.seen().empty());
     EXPECT_EQ(tavtest::readFileBytes(wideOf(damaged)), random) << "the damaged file is never written";
+    EXPECT_EQ(tavtest::readFileBytes(wideOf(pages)), middle);
 }
 
 TEST_F(OrdCommandsTest, MergeAppendsThePositionsAndMarksTheDocumentModified)

@@ -256,6 +256,22 @@ TEST_F(MethodViewTest, AMethodOpensTheMethodPageWithThePanel)
     EXPECT_EQ(app_provisional_count("methodpage_run"), 0);
 }
 
+// The product page disables "Design data..."; a method run on the method
+// page sets it by the edit flag the method left in the block.
+TEST_F(MethodViewTest, TheMethodPageSetsDesignDataByTheMethodsEditFlag)
+{
+    HWND designData = GetDlgItem(wnd_, PSEL_DESIGNDATA_ID);
+    ASSERT_NE(designData, nullptr);
+    EXPECT_FALSE(IsWindowEnabled(designData)) << "the product page is shown";
+    for (const char* edit : {"1", "0", "1"}) {
+        SCOPED_TRACE(edit);
+        SetEnvironmentVariableA("TAV_STUB_EDIT", edit);
+        app_view_method(wnd_, 0);
+        EXPECT_EQ(IsWindowEnabled(designData) != FALSE, edit[0] == '1');
+    }
+    SetEnvironmentVariableA("TAV_STUB_EDIT", nullptr);
+}
+
 TEST_F(MethodViewTest, DesignDataRunsTheMethodShownAsADesignRow)
 {
     const std::string log = pseltest::narrow(dir_.file(L"calls.log"));

@@ -43,6 +43,15 @@ inline void mlib_stub_call_parent(const ombr_methoddatatype* block)
         SendMessageA(block->parent, WM_APP + 7, 0, 0);
 }
 
+// With TAV_STUB_EDIT set, its number becomes the block's edit flag, as a
+// design method sets it while it runs.
+inline void mlib_stub_edit_flag(ombr_methoddatatype* block)
+{
+    char text[8] = "";
+    if (GetEnvironmentVariableA("TAV_STUB_EDIT", text, sizeof text) > 0)
+        block->editpossible = static_cast<int16_t>(atoi(text));
+}
+
 inline int16_t mlib_stub_result()
 {
     char text[32] = "";
