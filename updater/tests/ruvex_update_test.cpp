@@ -67,7 +67,7 @@ protected:
         server_.addFile("/srv/internet/version/news.txt", "Prices change in January.");
         server_.addFile("/srv/internet/version/tavdiff.txt",
                         std::string(kHeader) + "2026.12.01,0,tavdesign.exe,1,2048,0,*,0\r\n"
-                                               "2026.12.01,1,fi_texts.dat,1,100,0,FI,0\r\n"
+                                               "2026.10.01,1,fi_texts.dat,1,100,0,FI,0\r\n"
                                                "2026.10.01,0,old.dll,1,100,0,*,0\r\n"
                                                "2026.12.01,0,tav.ini,1,10,0,*,0\r\n");
         newProgram_ = ruvextest::readShared(ruvextest::narrow(tavtest::binPath()) + "\\ruvex_lockholder.exe") + "new";
