@@ -215,3 +215,26 @@ TEST_F(RuvexInstallTest, LocksAreTakenAndReleased)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RuvexInstallTest, ComServerRegisteredFromItsOwnFolder)
+{
+    std::strcpy(app_->comServerName, "calccom.dll");
+    ASSERT_TRUE(install_->write("tav\\placeholder", ""));
+    ASSERT_TRUE(CopyFileA((ruvextest::narrow(tavtest::binPath()) + "\\ruvex_comstandin.dll").c_str(),
+                          install_->path("tav\\calccom.dll").c_str(), FALSE));
+    char before[MAX_PATH], after[MAX_PATH];
+    GetCurrentDirectoryA(sizeof before, before);
+    EXPECT_EQ(ruvex_register_com(app_.get()), 0);
+    GetCurrentDirectoryA(sizeof after, after);
+    EXPECT_STREQ(after, before);
+    EXPECT_TRUE(ruvextest::fileExists(install_->path("tav\\registered.txt")));
+    // A name leading out of the installation is never loaded.
+    std::strcpy(app_->comServerName, "..\\calccom.dll");
+    EXPECT_EQ(ruvex_register_com(app_.get()), -1);
+    std::strcpy(app_->comServerName, "missing.dll");
+    EXPECT_EQ(ruvex_register_com(app_.get()), -1);
+}
+
+} // namespace
