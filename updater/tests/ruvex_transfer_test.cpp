@@ -3,6 +3,8 @@
 // loopback stand-in under Wine's WinINet.
 #include "ruvex_transfer.h"
 
+#include <wininet.h>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -372,6 +374,67 @@ TEST_F(RuvexTransferTest, DownloadFolderClearedAndRemoved)
     EXPECT_FALSE(ruvextest::fileExists(install_->path("internet\\update")));
     EXPECT_EQ(ruvex_make_download_folder(), 0);
     EXPECT_EQ(ruvex_make_download_folder(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// A connected-state query that says "modem, not connected", a dial-up that
+// succeeds when told, and a hang-up that counts.
+struct ModemNet {
+    static bool dialOk;
+    static int dials;
+    static int hangups;
+    static BOOL WINAPI connected(DWORD* flags, DWORD)
+    {
+        *flags = INTERNET_CONNECTION_MODEM;
+        return FALSE;
+    }
+    static BOOL WINAPI dial(DWORD, HWND)
+    {
+        ++dials;
+        return dialOk ? TRUE : FALSE;
+    }
+    static BOOL WINAPI hangup(DWORD)
+    {
+        ++hangups;
+        return TRUE;
+    }
+};
+bool ModemNet::dialOk = false;
+int ModemNet::dials = 0;
+int ModemNet::hangups = 0;
+
+TEST(RuvexConnection, AModemIsDialledAndHungUp)
+{
+    gwinit(GetModuleHandleW(nullptr));
+    const ruvex_netfuncs modem{ModemNet::connected, ModemNet::dial, ModemNet::hangup};
+    ruvex_set_netfuncs(&modem);
+    ruvex_conn conn;
+    {
+        ModemNet::dialOk = false;
+        tavtest::ModalUiHarness harness({IDOK});
+        ruvex_conn_init(&conn, "user", "secret");
+        EXPECT_EQ(ruvex_conn_open(nullptr, &conn), -1);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].text, L"Unable to get internet connection. Aborting update.");
+        ruvex_conn_close(&conn);
+        EXPECT_EQ(ModemNet::hangups, 0);
+    }
+    ModemNet::dialOk = true;
+    ruvex_conn_init(&conn, "user", "secret");
+    EXPECT_EQ(ruvex_conn_open(nullptr, &conn), 0);
+    EXPECT_EQ(conn.connected, 0);
+    EXPECT_NE(conn.session, nullptr);
+    ruvex_conn_close(&conn);
+    EXPECT_EQ(ModemNet::dials, 2);
+    EXPECT_EQ(ModemNet::hangups, 1);
+    EXPECT_EQ(conn.session, nullptr);
+    // The authorisation data does not outlive the connection.
+    EXPECT_STREQ(conn.user, "");
+    EXPECT_STREQ(conn.password, "");
+    ruvex_set_netfuncs(nullptr);
 }
 
 } // namespace
