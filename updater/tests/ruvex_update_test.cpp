@@ -230,10 +230,12 @@ TEST_F(RuvexUpdateRun, FailuresTellTheirMessageAndInstallNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.serve(server_);
-        if (!ruvex_state()->mainwnd)
-            ASSERT_NE(ruvex_create_mainwindow(), nullptr);
-        if (!ruvex_state()->lock.handle || ruvex_state()->lock.handle == INVALID_HANDLE_VALUE)
-            gwlockfile_open_ansi(nullptr, &ruvex_state()->lock, programLock_.c_str(), "Update Manager", nullptr, 0);
+        // Each run ends by releasing the program lock: the next takes it again.
+        if (ruvex_state()->lock.handle == INVALID_HANDLE_VALUE) {
+            ASSERT_EQ(gwlockfile_open_ansi(nullptr, &ruvex_state()->lock, programLock_.c_str(), "Update Manager",
+                                           nullptr, 0),
+                      0);
+        }
         const int before = requestsFor("/srv/tav/fi/fi_texts_dat.cab");
         const auto seen = run({IDOK, IDOK, IDOK});
         ASSERT_EQ(seen.size(), 3u);
@@ -342,7 +344,11 @@ TEST_F(RuvexUpdateRun, BadServerDataEndsWithItsMessage)
             server_.addFile("/srv/internet/version/tools.txt", c.tools);
         else
             server_.addRaw("/srv/internet/version/tools.txt", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
-        gwlockfile_open_ansi(nullptr, &ruvex_state()->lock, programLock_.c_str(), "Update Manager", nullptr, 0);
+        if (ruvex_state()->lock.handle == INVALID_HANDLE_VALUE) {
+            ASSERT_EQ(gwlockfile_open_ansi(nullptr, &ruvex_state()->lock, programLock_.c_str(), "Update Manager",
+                                           nullptr, 0),
+                      0);
+        }
         const auto seen = run({IDOK});
         ASSERT_EQ(seen.size(), 1u);
         EXPECT_EQ(seen[0].text, c.message);
