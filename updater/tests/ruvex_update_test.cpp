@@ -319,6 +319,19 @@ TEST_F(RuvexUpdateRun, NothingToTransferEndsUpToDateWithoutTheInformation)
     EXPECT_EQ(ruvex_state()->restart, 0);
 }
 
+TEST_F(RuvexUpdateRun, OnlyTheLanguagesChangedAreRecordedWithoutATransfer)
+{
+    server_.addFile("/srv/internet/version/tavdiff.txt", std::string(kHeader) + "2026.10.01,0,old.dll,1,100,0,*,0\r\n");
+    const auto seen = run({IDOK, IDOK});  // Finnish added in dialog 103
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text, L"TAV is up-to-date.");
+    EXPECT_EQ(read("tav\\tav.ini"), "; user settings\r\n\r\n[SETTINGS]\r\nLanguageSet=English,Finnish\r\nColour=blue\r\n");
+    EXPECT_NE(read("tav\\version.dat").find("currentVersion=2026.12.01"), std::string::npos);
+    EXPECT_EQ(ruvex_state()->restart, 1);
+    EXPECT_EQ(requestsFor("/srv/tav/tavdesign_exe.cab"), 0);
+    expectCleanedAway();
+}
+
 TEST_F(RuvexUpdateRun, CancelInTheInformationChangesNothing)
 {
     const auto seen = run({IDOK, IDCANCEL, IDOK});
