@@ -192,8 +192,14 @@ TEST_F(RuvexCommand1, ANewToolComesWholeWithItsProgramGroup)
     ASSERT_TRUE(ruvextest::writeText(commonPrograms + "\\Arvela\\Calc Tool.lnk", "link"));
     DeleteFileA((commonDesktop + "\\Calc Tool.lnk").c_str());
     std::vector<std::string> groupList;
+    std::string news;
     tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK, IDOK});
     harness.setOnShow([&](HWND dlg) {
+        if (GetDlgItem(dlg, RUVEX_IDC_INFO_NEWS)) {
+            char text[64];
+            GetDlgItemTextA(dlg, RUVEX_IDC_INFO_NEWS, text, sizeof text);
+            news = text;
+        }
         // Dialogs 105 and 106 both have list 200; only 106 has edit 100.
         const bool groups = GetDlgItem(dlg, RUVEX_IDC_GROUP_EDIT) != nullptr;
         if (GetDlgItem(dlg, RUVEX_IDC_TOOLS_LIST) && !groups)
@@ -211,6 +217,7 @@ TEST_F(RuvexCommand1, ANewToolComesWholeWithItsProgramGroup)
     ASSERT_EQ(harness.seen().size(), 4u);
     EXPECT_EQ(harness.seen()[3].text, L"Calc Tool is up-to-date.");
     EXPECT_EQ(groupList, (std::vector<std::string>{"Arvela", "Tools"}));
+    EXPECT_EQ(news, "Not available");
     EXPECT_EQ(ruvextest::readShared(install_->path("calc\\calc.exe")), "calculator");
     // Without a language only the files for every language come.
     EXPECT_FALSE(ruvextest::fileExists(install_->path("calc\\fi.dat")));

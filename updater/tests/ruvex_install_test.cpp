@@ -238,3 +238,21 @@ TEST_F(RuvexInstallTest, ComServerRegisteredFromItsOwnFolder)
 }
 
 } // namespace
+
+namespace {
+
+// The in-use test on a running program's file relies on the platform
+// refusing its exclusive open while the program runs.
+TEST(RuvexCloseProgram, ARunningProgramsFileIsInUse)
+{
+    tavtest::TempDir dir;
+    const std::string lockfile = ruvextest::narrow(dir.path()) + "\\version.lck";
+    const std::string program = ruvextest::narrow(tavtest::binPath()) + "\\ruvex_lockholder.exe";
+    ruvextest::LockHolder holder(lockfile, "probe");
+    ASSERT_EQ(holder.opened(), 0);
+    const int running = ruvex_file_in_use(program.c_str());
+    EXPECT_EQ(holder.release(), 0);
+    EXPECT_EQ(running, -1);
+}
+
+} // namespace
