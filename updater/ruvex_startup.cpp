@@ -7,6 +7,7 @@
 #include "gwmsg.h"
 #include "gwstate.h"
 #include "ruvex_checks.h"
+#include "ruvex_install.h"
 #include "ruvex_resource.h"
 #include "ruvex_state.h"
 #include "ruvex_timedmsg.h"
@@ -70,8 +71,10 @@ int startUp(HINSTANCE instance, const char* programfile, const char* cmdline)
         return fail("Another updating process currently active");
     if (locked != 0)
         return fail("Cannot create lock file");
-    if (ruvex_tempfile_possible(p->internetfolder) != 0)
-        return fail("Write permission denied (INTERNET directory)!");
+    // No program to close yet: only the internet folder's write test, which
+    // tells its own failure.
+    if (ruvex_check_version_path(nullptr, p->cmd.application, nullptr, nullptr) != 0)
+        return -1;
     if (!ruvex_create_mainwindow())
         return plainWarning("Cannot create mainwindow !");
     return 0;

@@ -161,7 +161,7 @@ bool HttpRequestSeen::hasHeader(const std::string& name) const
 }
 
 struct HttpStandin::Impl {
-    enum class Kind { file, redirect, slow, echo };
+    enum class Kind { file, redirect, slow, echo, raw, trickle };
     struct Route {
         Kind kind = Kind::file;
         std::string body;
@@ -169,6 +169,7 @@ struct HttpStandin::Impl {
         std::string location;
         int status = 200;
         unsigned delayMs = 0;
+        size_t pieceBytes = 0;
     };
     struct Protection {
         std::string prefix;
@@ -193,6 +194,7 @@ struct HttpStandin::Impl {
     void serve(SOCKET s);
     std::string answer(const HttpRequestSeen& request);
     unsigned slowDelayMs(const HttpRequestSeen& request);
+    size_t tricklePiece(const HttpRequestSeen& request);
 
     void addRoute(const std::string& path, const Route& route)
     {
@@ -205,7 +207,16 @@ unsigned HttpStandin::Impl::slowDelayMs(const HttpRequestSeen& request)
 {
     std::lock_guard<std::mutex> lock(mutex);
     auto found = routes.find(request.target.substr(0, request.target.find('?')));
-    return found != routes.end() && found->second.kind == Kind::slow ? found->second.delayMs : 0;
+    return found != routes.end() && (found->second.kind == Kind::slow || found->second.kind == Kind::trickle)
+               ? found->second.delayMs
+               : 0;
+}
+
+size_t HttpStandin::Impl::tricklePiece(const HttpRequestSeen& request)
+{
+    std::lock_guard<std::mutex> lock(mutex);
+    auto found = routes.find(request.target.substr(0, request.target.find('?')));
+    return found != routes.end() && found->second.kind == Kind::trickle ? found->second.pieceBytes : 0;
 }
 
 void HttpStandin::Impl::acceptLoop()
@@ -241,7 +252,15 @@ void HttpStandin::Impl::serve(SOCKET s)
         }
         std::string reply = answer(request);
         unsigned delayMs = slowDelayMs(request);
-        if (delayMs == 0) {
+        const size_t piece = tricklePiece(request);
+        if (piece > 0) {
+            size_t at = reply.find("\r\n\r\n") + 4;
+            bool sent = sendAll(s, reply.substr(0, at));
+            while (sent && at < reply.size() && WaitForSingleObject(stopEvent, delayMs) == WAIT_TIMEOUT) {
+                sent = sendAll(s, reply.substr(at, piece));
+                at += piece;
+            }
+        } else if (delayMs == 0) {
             sendAll(s, reply);
         } else {
             // The head goes at once, the body only after the delay.
@@ -274,6 +293,9 @@ std::string HttpStandin::Impl::answer(const HttpRequestSeen& request)
         return response(route.status, {}, "text/plain", "Location: " + route.location + "\r\n");
     case Kind::echo:
         return response(200, request.body, request.header("Content-Type"));
+    case Kind::raw:
+        return route.body;
+    case Kind::trickle:
     case Kind::slow:
     case Kind::file:
         break;
@@ -353,6 +375,17 @@ void HttpStandin::requireBasic(const std::string& prefix, const std::string& use
 void HttpStandin::addRedirect(const std::string& path, const std::string& location, int status)
 {
     impl_->addRoute(path, {Impl::Kind::redirect, {}, "text/plain", location, status, 0});
+}
+
+void HttpStandin::addRaw(const std::string& path, const std::string& response)
+{
+    impl_->addRoute(path, {Impl::Kind::raw, response, {}, {}, 200, 0});
+}
+
+void HttpStandin::addTrickle(const std::string& path, const std::string& bytes, size_t pieceBytes, unsigned pieceMs)
+{
+    impl_->addRoute(path, {Impl::Kind::trickle, bytes, "application/octet-stream", {}, 200, pieceMs,
+                           pieceBytes > 0 ? pieceBytes : 1});
 }
 
 void HttpStandin::addSlow(const std::string& path, unsigned delayMs, const std::string& bytes)

@@ -51,6 +51,14 @@ public:
     void addSlow(const std::string& path, unsigned delayMs, const std::string& bytes);
     // path answers 200 with the request's body and its Content-Type.
     void addEcho(const std::string& path);
+    // path answers with exactly these bytes, status line and head included
+    // (for answers a client must refuse: a body shorter than its
+    // Content-Length, no Content-Length).
+    void addRaw(const std::string& path, const std::string& response);
+    // path answers 200 with the head at once and the body in pieces of
+    // pieceBytes, one every pieceMs (cut short when the client goes or the
+    // stand-in stops).
+    void addTrickle(const std::string& path, const std::string& bytes, size_t pieceBytes, unsigned pieceMs);
     // Any other path answers 404.
 
     // Every complete request received so far, in order.

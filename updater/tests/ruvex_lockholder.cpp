@@ -6,14 +6,57 @@
 //     end instead of the event).
 //   ruvex_lockholder (no arguments): writes "started.txt" beside itself, so a
 //     test sees that the program was started.
+//   ruvex_lockholder window <class>: a stand-in main program: opens a window
+//     of that class, holds its own file open without sharing, sets the event
+//     <class>_ready and ends when the window is closed.
 #include <windows.h>
 
 #include <string>
 
 #include "gwlockfile.h"
 
+namespace {
+
+LRESULT CALLBACK dummyProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(wnd, msg, wp, lp);
+}
+
+int dummyMain(const char* cls)
+{
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, sizeof self);
+    // The running program's file is busy even where the platform would let
+    // an exclusive open through.
+    HANDLE own = CreateFileA(self, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = dummyProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = cls;
+    if (!RegisterClassA(&wc) ||
+        !CreateWindowA(cls, "dummy", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr, wc.hInstance, nullptr))
+        return 4;
+    HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, (std::string(cls) + "_ready").c_str());
+    if (ready)
+        SetEvent(ready);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    if (own != INVALID_HANDLE_VALUE)
+        CloseHandle(own);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::string(argv[1]) == "window")
+        return dummyMain(argv[2]);
     if (argc < 2) {
         char self[MAX_PATH];
         const DWORD n = GetModuleFileNameA(nullptr, self, sizeof self);

@@ -167,10 +167,10 @@ TEST(RuvexStartup, RunShowsTheWindowHoldsTheLockAndEnds)
         EXPECT_TRUE(IsWindow(wnd));
         EXPECT_EQ(SendMessageA(wnd, WM_QUERYENDSESSION, 0, 0), 1);
     });
-    EXPECT_EQ(run(inst.programFile(), "W=TAVDESIGN/N=TAV/C=0/S=someone.secret/P=password.secret"), 0);
-    // The update itself is not built: its stand-in says so, owned by the window.
+    EXPECT_EQ(run(inst.programFile(), "W=TAVDESIGN/N=TAV/C=2/S=someone.secret/P=password.secret"), 0);
+    // A command the update does not know is told, owned by the window.
     ASSERT_EQ(harness.seen().size(), 1u);
-    EXPECT_EQ(harness.seen()[0].text, L"This update manager cannot update yet: nothing was changed.");
+    EXPECT_EQ(harness.seen()[0].text, L"Unknown update command.");
     EXPECT_NE(owner, nullptr);
     EXPECT_EQ(harness.seen()[0].owner, owner);
     EXPECT_EQ(phase, "Arvela Office update. Connecting to Arvela...");

@@ -32,6 +32,50 @@ bool fileExists(const std::string& path)
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string cabinet(const std::string& name, const std::string& bytes)
+{
+    std::string out;
+    auto u8 = [&](unsigned v) { out += static_cast<char>(v & 0xff); };
+    auto u16 = [&](unsigned v) { u8(v); u8(v >> 8); };
+    auto u32 = [&](unsigned v) { u16(v & 0xffff); u16(v >> 16); };
+    const unsigned blocks = static_cast<unsigned>((bytes.size() + 32767) / 32768);
+    const unsigned filesAt = 36 + 8;
+    const unsigned dataAt = filesAt + 16 + static_cast<unsigned>(name.size()) + 1;
+    const unsigned total = dataAt + blocks * 8 + static_cast<unsigned>(bytes.size());
+    out += "MSCF";
+    u32(0);
+    u32(total);
+    u32(0);
+    u32(filesAt);
+    u32(0);
+    u8(3);
+    u8(1);
+    u16(1);      // folders
+    u16(1);      // files
+    u16(0);      // flags
+    u16(0x1234); // set id
+    u16(0);      // cabinet number
+    u32(dataAt);
+    u16(blocks);
+    u16(0);      // no compression
+    u32(static_cast<unsigned>(bytes.size()));
+    u32(0);
+    u16(0);
+    u16((46 << 9) | (1 << 5) | 1); // 2026-01-01
+    u16(0);
+    u16(0x20);
+    out += name;
+    u8(0);
+    for (size_t at = 0; at < bytes.size(); at += 32768) {
+        const std::string piece = bytes.substr(at, 32768);
+        u32(0); // no checksum
+        u16(static_cast<unsigned>(piece.size()));
+        u16(static_cast<unsigned>(piece.size()));
+        out += piece;
+    }
+    return out;
+}
+
 std::string readShared(const std::string& path)
 {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

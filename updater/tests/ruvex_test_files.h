@@ -16,6 +16,9 @@ bool writeText(const std::string& path, const std::string& text);
 bool fileExists(const std::string& path);
 // The bytes of a file that another handle may hold open for writing.
 std::string readShared(const std::string& path);
+// A cabinet holding one file, stored without compression (the layout of the
+// cabinet format's header, folder, file and data records).
+std::string cabinet(const std::string& name, const std::string& bytes);
 
 // <scratch>\INST with its internet folder INTERNET (holding Ruvex.INI with
 // the given UrlPath unless told otherwise); the program state's folders and
