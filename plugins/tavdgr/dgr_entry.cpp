@@ -1,0 +1,134 @@
+#include "dgr_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "dgr_method.h"
+#include "dgr_product.h"
+#include "dgr_soundtest.h"
+#include "dgr_state.h"
+#include "language/qlg_database.h"
+#include "plg_module.h"
+#include "varbuf/qa_params.h"
+
+namespace dgr_entry_detail {
+
+// The diagram's page: the LpA-over-airflow diagram is wider.
+void setPictureSize(ombr_methoddatatype* block)
+{
+    dgr_state.picwidth = dgr_state.lpaoverairflow ? 1000 : 800;
+    dgr_state.picheight = dgr_state.lpaoverairflow ? 750 : 800;
+    block->picwidth = dgr_state.picwidth;
+    block->picheight = dgr_state.picheight;
+}
+
+void takeBlock(const ombr_methoddatatype* block)
+{
+    dgr_state_clear();
+    dgr_state.parent = block->parent;
+    dgr_state.bare = block->diagramkind;
+    dgr_state.charset = zud_handle();
+    std::snprintf(dgr_state.code, sizeof dgr_state.code, "%s", block->productcode);
+    std::snprintf(dgr_state.subcode, sizeof dgr_state.subcode, "%s", block->subproductcode);
+    qa_varbuf_write_params(block, dgr_state.params, DGR_PARAMS_SIZE);
+}
+
+bool isCode(const char* code, const char* other)
+{
+    return _stricmp(code, other) == 0;
+}
+
+// A MEZ product without MEZ data is read as QUN, unless it is one of the
+// two products that only MEZ has.
+int16_t loadWithRetry(void)
+{
+    const int16_t first = dgr_load_product();
+    if (first == DGR_OK)
+        return DGR_OK;
+    if (std::strcmp(dgr_state.family, "MEZ") != 0 || isCode(dgr_state.code, "NUZ") || isCode(dgr_state.code, "QEM"))
+        return first;
+    std::strcpy(dgr_state.family, "QUN");
+    dgr_state.lpathreshold = 10;
+    if (dgr_state.pressurekind == 1)
+        dgr_state.pressurekind = -1;
+    if (dgr_load_product() != DGR_OK)
+        return first;
+    dgr_state.hasadjustment = 0;
+    dgr_state.adjustmentcurves = 0;
+    return DGR_OK;
+}
+
+} // namespace dgr_entry_detail
+
+extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
+{
+    if (block == nullptr || block->nparams < 0 || block->nparams > QA_PROPAR_SLOTS || block->nsubparams < 0 ||
+        block->nsubparams > QA_PROPAR_SLOTS)
+        return DGR_FAILED;
+    if (dsg_tavqtd_open() < 0)
+        return DGR_FAILED;
+    dgr_entry_detail::takeBlock(block);
+    dgr_state.silencer = block->silencer;
+    qa_varbuf_write_params_ex(block->subparams, "", block->nsubparams, dgr_state.subparams, DGR_PARAMS_SIZE);
+
+    block->editpossible = 1;
+    const dgr_method method = dgr_method_decode(block->method);
+    dgr_apply_variant(method.variant);
+    const int16_t kind = dgr_apply_kind(method.kind);
+    if (kind != DGR_OK)
+        return kind;
+
+    block->npictures = dgr_state.boostpictures ? 2 : 1;
+    for (int16_t picture = 0; picture < block->npictures; ++picture) {
+        dgr_state.picture = picture;
+        dgr_state.dc = block->dc[picture];
+        const int16_t loaded = dgr_entry_detail::loadWithRetry();
+        if (loaded != DGR_OK)
+            return loaded;
+        if (method.soundtest) {
+            char folder[MAX_PATH];
+            dgr_module_folder(folder, sizeof folder);
+            return dgr_soundtest_run(folder) == DGR_OK ? DGR_OK : DGR_FAILED;
+        }
+        if (!block->interactive) {
+            if (dgr_state.dc == nullptr)
+                return DGR_FAILED;
+            dgr_entry_detail::setPictureSize(block);
+        }
+    }
+    if (dgr_state.lpaoverairflow || dgr_state.measurement != 0 || dgr_state.boostpictures)
+        block->editpossible = 0;
+    return DGR_OK;
+}
+
+extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float* throwtable, int16_t pairs)
+{
+    if (block == nullptr || block->nparams < 0 || block->nparams > QA_PROPAR_SLOTS)
+        return DGR_FAILED;
+    if (dsg_tavqtd_open() < 0)
+        return DGR_FAILED;
+    dgr_entry_detail::takeBlock(block);
+    dgr_state.dc = block->dc[0];
+    dgr_state.throwentry = 1;
+    dgr_state.throwpairs = static_cast<int16_t>(std::clamp<int>(pairs, 0, DGR_THROW_PAIRS));
+    if (throwtable != nullptr) {
+        std::memcpy(dgr_state.throwtable, throwtable, sizeof dgr_state.throwtable);
+        dgr_state.throwgiven = 1;
+    }
+    const dgr_method method = dgr_method_decode(block->method);
+    dgr_apply_variant(method.variant);
+    const int16_t kind = dgr_apply_kind(method.kind);
+    if (kind != DGR_OK)
+        return kind;
+    if (std::strcmp(dgr_state.family, "QIW") == 0 || std::strcmp(dgr_state.family, "JIZ") == 0)
+        dgr_state.lpamax = 70;
+    const int16_t loaded = dgr_entry_detail::loadWithRetry();
+    if (loaded != DGR_OK)
+        return loaded;
+    if (dgr_state.dc == nullptr)
+        return DGR_FAILED;
+    block->picwidth = 800;
+    block->picheight = 800;
+    return DGR_OK;
+}
