@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "interp/qpca_interp.h"
 #include "messages/qa_msgbox.h"
@@ -228,15 +229,13 @@ void dpdata_load(const qpca_flowdatatype* fd, int16_t size1, int16_t size2)
         return;
     dpdata.nrows = fd->ndamper;
     dpdata.npoints = npoints;
-    if (dpdata.type == DPDATA_REFERENCE || dpdata.type == DPDATA_REFERENCE_SIZED) {
-        dpdata.ref[0] = fd->adjpoint[0];
-        dpdata.ref[1] = fd->adjpoint[1];
-    }
+    if (dpdata.type == DPDATA_REFERENCE || dpdata.type == DPDATA_REFERENCE_SIZED)
+        std::memcpy(dpdata.ref, fd->adjpoint, sizeof dpdata.ref);
+    // The record is packed: its tables are copied bytewise.
     if (plg_dpdata_detail::isDamperType(dpdata.type) && dpdata.nrows > 0)
-        std::copy(&fd->dampertable[0][0], &fd->dampertable[0][0] + 3 * dpdata.nrows, &dpdata.rows[0][0]);
+        std::memcpy(dpdata.rows, fd->dampertable, sizeof dpdata.rows[0] * dpdata.nrows);
     if (npoints > 0)
-        std::copy(dpdata.secondset ? fd->points2 : fd->points,
-                  (dpdata.secondset ? fd->points2 : fd->points) + npoints, dpdata.points);
+        std::memcpy(dpdata.points, dpdata.secondset ? fd->points2 : fd->points, sizeof dpdata.points[0] * npoints);
     if ((dpdata.type == DPDATA_REFERENCE_SIZED || dpdata.type == DPDATA_DAMPER_SIZED) && size1 > 0)
         plg_dpdata_detail::correctForSize(fd->soundslope, size1, size2);
     dpdata.notloaded = false;

@@ -30,7 +30,8 @@ struct DpData {
     float ref[2] = {0, 0};
     float rows[QPCA_MAX_DAMPER_ROWS][3] = {};
     int16_t nrows = 0;
-    qpca_qvdplwpointtype points[QPCA_MAX_POINTS] = {};
+    // Aligned so that the points' floats may be used in place.
+    alignas(4) qpca_qvdplwpointtype points[QPCA_MAX_POINTS] = {};
     int16_t npoints = 0;
 };
 
