@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dgr_method.h"
+#include "dgr_operating.h"
 #include "dgr_product.h"
 #include "dgr_soundtest.h"
 #include "dgr_state.h"
@@ -39,14 +40,15 @@ bool isCode(const char* code, const char* other)
     return _stricmp(code, other) == 0;
 }
 
-// A MEZ product without MEZ data is read as QUN, unless it is one of the
-// two products that only MEZ has.
-int16_t loadWithRetry(void)
+// A MEZ product without MEZ data is read as QUN; the method entry leaves
+// out the two products that only MEZ has.
+int16_t loadWithRetry(bool mezOnlyProducts)
 {
     const int16_t first = dgr_load_product();
     if (first == DGR_OK)
         return DGR_OK;
-    if (std::strcmp(dgr_state.family, "MEZ") != 0 || isCode(dgr_state.code, "NUZ") || isCode(dgr_state.code, "QEM"))
+    if (std::strcmp(dgr_state.family, "MEZ") != 0 ||
+        (mezOnlyProducts && (isCode(dgr_state.code, "NUZ") || isCode(dgr_state.code, "QEM"))))
         return first;
     std::strcpy(dgr_state.family, "QUN");
     dgr_state.lpathreshold = 10;
@@ -79,11 +81,12 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     if (kind != DGR_OK)
         return kind;
 
+    dgr_read_operating_point(&block->operatingpoint);
     block->npictures = dgr_state.boostpictures ? 2 : 1;
     for (int16_t picture = 0; picture < block->npictures; ++picture) {
         dgr_state.picture = picture;
         dgr_state.dc = block->dc[picture];
-        const int16_t loaded = dgr_entry_detail::loadWithRetry();
+        const int16_t loaded = dgr_entry_detail::loadWithRetry(true);
         if (loaded != DGR_OK)
             return loaded;
         if (method.soundtest) {
@@ -95,6 +98,7 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
             if (dgr_state.dc == nullptr)
                 return DGR_FAILED;
             dgr_entry_detail::setPictureSize(block);
+            dgr_write_operating_point(block);
         }
     }
     if (dgr_state.lpaoverairflow || dgr_state.measurement != 0 || dgr_state.boostpictures)
@@ -123,7 +127,7 @@ extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float*
         return kind;
     if (std::strcmp(dgr_state.family, "QIW") == 0 || std::strcmp(dgr_state.family, "JIZ") == 0)
         dgr_state.lpamax = 70;
-    const int16_t loaded = dgr_entry_detail::loadWithRetry();
+    const int16_t loaded = dgr_entry_detail::loadWithRetry(false);
     if (loaded != DGR_OK)
         return loaded;
     if (dgr_state.dc == nullptr)

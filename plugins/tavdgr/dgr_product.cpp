@@ -1,14 +1,92 @@
 #include "dgr_product.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 
 #include "beams/qpbe_airflow.h"
 #include "db/qtd_database.h"
+#include "dgr_operating.h"
 #include "dgr_state.h"
+#include "language/qlg_texts.h"
 #include "finder/qpca_finder.h"
 #include "gwmsg.h"
 #include "plg_dpdata.h"
+
+namespace dgr_product_detail {
+
+const int16_t kAttributeNote = 1504;
+const int16_t kKFactor = 1301;
+const int16_t kKTableFirst = 3619;
+const int16_t kLpaPressures = 1314;
+const int16_t kLpaLines = 3695;
+const int16_t kFromRecord = 3505;
+
+void readAttributes(qpdrecsettype& set, int16_t handle)
+{
+    uint16_t length = 0;
+    if (qpdrecset_findatt(&set, handle, kAttributeNote, &length, dgr_state.attributenote,
+                          sizeof dgr_state.attributenote - 1) != 1)
+        dgr_state.attributenote[0] = '\0';
+    if (dgr_state.flowdata.extra.textnumber != 0)
+        qlg_copy_wsz_def(dgr_state.productnote, dgr_state.flowdata.extra.textnumber, DGR_PARAMS_SIZE, "");
+    float lines[3] = {};
+    if (qpdrecset_findatt(&set, handle, kLpaLines, &length, lines, sizeof lines) == 1 && lines[0] > 0 &&
+        lines[1] > 0 && lines[2] > 0) {
+        dgr_state.lpamin = lines[0];
+        dgr_state.lpamax = lines[1];
+        dgr_state.lpastep = lines[2];
+    }
+    char flag[80] = "";
+    if (qpdrecset_findatt(&set, handle, kFromRecord, &length, flag, sizeof flag - 1) == 1 && length > 0)
+        dgr_state.fromrecord = flag[0] == '1' ? 1 : 0;
+    if (dgr_state.lpaoverairflow) {
+        float pressures[8] = {};
+        if (qpdrecset_findatt(&set, handle, kLpaPressures, &length, pressures, sizeof pressures) == 1 && length > 0) {
+            dgr_state.dpcount = static_cast<int16_t>(length < 4 ? length : 4);
+            std::memcpy(dgr_state.dpvalues, pressures, sizeof dgr_state.dpvalues);
+        } else {
+            const float defaults[4] = {250, 500, 850, 0};
+            dgr_state.dpcount = 3;
+            std::memcpy(dgr_state.dpvalues, defaults, sizeof defaults);
+        }
+    }
+}
+
+void setSideText()
+{
+    const std::string_view family(dgr_state.family);
+    const bool exhaust = dgr_state.flowdata.direction == 1;
+    const bool directed = family == "WOM" || family == "WUN";
+    if (family == "MEZ" || family == "QIW" || (directed && !exhaust))
+        qlg_copy_def(dgr_state.sidetext, 20070, sizeof dgr_state.sidetext, "Supply");
+    else if (family == "QUN" || family == "JIZ" || (directed && exhaust))
+        qlg_copy_def(dgr_state.sidetext, 20072, sizeof dgr_state.sidetext, "Exhaust");
+}
+
+// The k-factor of the measured-pressure diagram, or the k-table of the
+// installation kind.
+bool readKFactors(qpdrecsettype& set, int16_t handle)
+{
+    uint16_t length = 0;
+    float k = 0;
+    if (qpdrecset_findatt(&set, handle, kKFactor, &length, &k, sizeof k) == 1) {
+        dgr_state.kfactor = k;
+        dgr_state.kcount = static_cast<int16_t>(length);
+        return true;
+    }
+    if (dgr_state.measurement < 1 || dgr_state.measurement > 3)
+        return false;
+    float table[20][2] = {};
+    const int16_t attribute = static_cast<int16_t>(kKTableFirst + dgr_state.measurement - 1);
+    if (qpdrecset_findatt(&set, handle, attribute, &length, table, sizeof table) != 1)
+        return false;
+    dgr_state.kpoints = static_cast<int16_t>(length < 20 ? length : 20);
+    std::memcpy(dgr_state.ktable, table, sizeof table);
+    return true;
+}
+
+} // namespace dgr_product_detail
 
 int16_t dgr_load_product(void)
 {
@@ -43,7 +121,18 @@ int16_t dgr_load_product(void)
         gwmsg_infof(nullptr, "Erroneous min-max values in\r\nAirDeviceDimData !");
         return DGR_FAILED;
     }
+    dgr_product_detail::readAttributes(records.set, handle);
+    dgr_product_detail::setSideText();
+    dgr_state.velocityaxis = fd.noduct;
+    dgr_state.outletarea = fd.connarea;
+    if ((dgr_state.measurement > 0 || dgr_state.fromrecord) && !dgr_product_detail::readKFactors(records.set, handle))
+        return DGR_FAILED;
+    if (dgr_state.radiated && fd.npoints2 < 1)
+        return DGR_FAILED;
     dpdata_use_second_set(dgr_state.radiated != 0);
     dpdata_load(&fd, dgr_state.size1, dgr_state.size2);
-    return dpdata.notloaded ? DGR_FAILED : DGR_OK;
+    if (dpdata.notloaded)
+        return DGR_FAILED;
+    dgr_default_operating_point();
+    return DGR_OK;
 }

@@ -42,7 +42,26 @@ struct dgr_statetype {
     dsg_silencerdatatype silencer;
     // The operating point and its validity flags.
     float airflow, pressure, totalpressure, damper, adjustment;
-    int16_t airflowset, pressureset, damperset;
+    int16_t airflowset, pressureset, totalpressureset, damperset;
+    float damperrange[2];
+    float adjustmentrange[2];
+    float boostadjustment;
+    // The operating point's sound: spectrum and ratings.
+    float spectrum[QPCA_BANDS];
+    float lpa, lwa, nr, nc;
+    int16_t twodampers;
+    int16_t adjustmentparamset;
+    // k-factor of the measured-pressure diagram, or its lines per label.
+    int16_t kcount;
+    float kfactor;
+    int16_t kpoints;
+    float ktable[20][2];
+    // Pressures of the LpA-over-airflow diagram.
+    int16_t dpcount;
+    float dpvalues[4];
+    uint8_t velocityaxis;
+    float outletarea;
+    wchar_t productnote[DGR_PARAMS_SIZE];
     // The curve data of the product as loaded.
     int16_t curvetype, size1, size2;
     float qvmin, qvmax, dpmin, dpmax;

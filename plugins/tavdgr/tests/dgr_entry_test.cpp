@@ -38,13 +38,6 @@ std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code)
     return block;
 }
 
-void addParam(ombr_methoddatatype& block, const char* key, const char* value)
-{
-    std::strcpy(block.params[block.nparams].key, key);
-    std::strcpy(block.params[block.nparams].value, value);
-    ++block.nparams;
-}
-
 using EntryFn = int16_t(WINAPI*)(ombr_methoddatatype*);
 using ThrowFn = int16_t(WINAPI*)(ombr_methoddatatype*, const float*, int16_t);
 
@@ -134,7 +127,6 @@ TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
     } cases[] = {
         {0, 800, 800, 1, 0, 0},
         {2, 800, 800, 1, 1, 0},
-        {4, 800, 800, 0, 0, 2},
         {6, 1000, 750, 0, 0, 0},
         {7, 1000, 750, 0, 1, 0},
     };
@@ -148,6 +140,13 @@ TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
         EXPECT_EQ(+block->editpossible, c.editpossible) << c.method;
         EXPECT_EQ(dgr_state.pressurekind, c.pressurekind) << c.method;
         EXPECT_EQ(dgr_state.measurement, c.measurement) << c.method;
+    }
+    // The qv(dpm) diagrams need a k-factor or a k-table, which MIK lacks.
+    for (int16_t method : {3, 4, 5}) {
+        auto block = newBlock(method, "MIK-200");
+        block->dc[0] = picture.dc;
+        EXPECT_EQ(ombr_entry(block.get()), -1) << method;
+        EXPECT_EQ(dgr_state.measurement, method - 2);
     }
 }
 
@@ -200,17 +199,10 @@ TEST_F(DiagramEntry, Kind210BuildsTheCodeFromHeightOrRefuses)
     EXPECT_STREQ(dgr_state.code, "MIW/A-100");
 }
 
-TEST_F(DiagramEntry, MezProductWithoutMezDataIsReadAsQun)
+TEST_F(DiagramEntry, ProductsOnlyMezHasAreNotReadAsQun)
 {
     PictureDc picture;
-    auto block = newBlock(2, "MIJ/A-100-1");
-    addParam(*block, "A", "A");
-    block->dc[0] = picture.dc;
-    const int16_t result = ombr_entry(block.get());
-    if (result == 0 && std::strcmp(dgr_state.family, "QUN") == 0)
-        EXPECT_EQ(dgr_state.pressurekind, -1);
-    // NUZ is only ever read as MEZ.
-    block = newBlock(0, "NUZ");
+    auto block = newBlock(0, "NUZ");
     block->dc[0] = picture.dc;
     EXPECT_EQ(ombr_entry(block.get()), -1);
     EXPECT_STREQ(dgr_state.family, "MEZ");

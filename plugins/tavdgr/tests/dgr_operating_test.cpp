@@ -1,0 +1,175 @@
+// The operating point: the block's record read and written at its byte
+// offsets, the defaults the curve types give, and the airflow at the target
+// LpA, on the sample technical database.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dgr_entry.h"
+#include "dgr_operating.h"
+#include "dgr_state.h"
+#include "env/qa_appenv.h"
+#include "plg_dpdata.h"
+#include "plg_ratings.h"
+#include "tav_test_support.h"
+
+namespace {
+
+template <typename T>
+T at(const dsg_operatingpointtype& record, size_t offset)
+{
+    T value;
+    std::memcpy(&value, reinterpret_cast<const char*>(&record) + offset, sizeof value);
+    return value;
+}
+
+template <typename T>
+void put(dsg_operatingpointtype& record, size_t offset, T value)
+{
+    std::memcpy(reinterpret_cast<char*>(&record) + offset, &value, sizeof value);
+}
+
+struct PictureDc {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ~PictureDc() { DeleteDC(dc); }
+};
+
+class OperatingPoint : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring folder = tavtest::binPath() + L"\\data";
+        const std::string f(folder.begin(), folder.end());
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+    }
+    std::unique_ptr<ombr_methoddatatype> block(int16_t method, const char* code)
+    {
+        auto b = std::make_unique<ombr_methoddatatype>();
+        b->method = method;
+        std::strcpy(b->productcode, code);
+        b->dc[0] = picture.dc;
+        return b;
+    }
+    PictureDc picture;
+};
+
+TEST_F(OperatingPoint, RecordIsWrittenAtItsOffsets)
+{
+    auto b = block(0, "MIK-200");
+    put<int16_t>(b->operatingpoint, 37, 1);
+    put<float>(b->operatingpoint, 39, 60.0f);
+    ASSERT_EQ(ombr_entry(b.get()), 0);
+    const dsg_operatingpointtype& r = b->operatingpoint;
+    EXPECT_STREQ(reinterpret_cast<const char*>(&r) + 31, "MEZ");
+    EXPECT_EQ(at<int16_t>(r, 37), 1);
+    EXPECT_EQ(at<float>(r, 39), 60.0f);
+    // No stored damper position: the last damper row (100 %) whose reference
+    // point is 45 l/s at 24.3 Pa.
+    EXPECT_EQ(at<int16_t>(r, 55), 0);
+    EXPECT_EQ(at<float>(r, 57), 100.0f);
+    EXPECT_NEAR(at<float>(r, 45), 24.3f * (60.0f / 45) * (60.0f / 45), 1e-3f);
+    EXPECT_EQ(at<float>(r, 61), -999.0f);
+    EXPECT_EQ(at<int16_t>(r, 67), 0);
+    EXPECT_EQ(+b->picwidth, 800);
+}
+
+TEST_F(OperatingPoint, StoredAirflowJustAboveTheMaximumIsKept)
+{
+    const struct {
+        float stored;
+        bool kept;
+    } cases[] = {{110.05f, true}, {110.2f, false}, {24.95f, true}, {24.8f, false}};
+    for (const auto& c : cases) {
+        auto b = block(0, "MIK-200");
+        put<int16_t>(b->operatingpoint, 37, 1);
+        put<float>(b->operatingpoint, 39, c.stored);
+        ASSERT_EQ(ombr_entry(b.get()), 0);
+        const float airflow = at<float>(b->operatingpoint, 39);
+        if (c.kept) {
+            EXPECT_EQ(airflow, c.stored);
+        } else {
+            // The target LpA of 30 dB(A) lies inside the product's range.
+            ASSERT_GT(airflow, 25.0f);
+            ASSERT_LT(airflow, 110.0f);
+            EXPECT_NEAR(dgr_state.lpa, dgr_state.targetlpa, 0.5f) << c.stored;
+        }
+    }
+}
+
+TEST_F(OperatingPoint, MezProductWithoutMezDataIsReadAsQun)
+{
+    auto b = block(2, "QUO-125");
+    ASSERT_EQ(ombr_entry(b.get()), 0);
+    EXPECT_STREQ(dgr_state.family, "QUN");
+    EXPECT_EQ(dgr_state.pressurekind, -1);
+    EXPECT_EQ(dgr_state.lpathreshold, 10.0f);
+    // Reference curve 30 l/s at 40 Pa.
+    const float q = at<float>(b->operatingpoint, 39);
+    EXPECT_NEAR(at<float>(b->operatingpoint, 45), 40.0f * (q / 30) * (q / 30), 1e-2f);
+    EXPECT_EQ(at<float>(b->operatingpoint, 57), -999.0f);
+}
+
+TEST_F(OperatingPoint, PressureRangeProductsStartAtTheNextHundredAboveTheMinimum)
+{
+    auto b = block(0, "QUR-160");
+    ASSERT_EQ(ombr_entry(b.get()), 0);
+    EXPECT_EQ(at<float>(b->operatingpoint, 45), 100.0f);
+    EXPECT_EQ(at<float>(b->operatingpoint, 39), 70.0f); // floor((20 + 120) / 2)
+    EXPECT_EQ(dgr_state.damper, 100.0f);
+
+    // The same rule on a minimum of 100 Pa.
+    dgr_state.curvetype = DPDATA_RANGE;
+    dgr_state.dpmin = 100;
+    dgr_state.dpmax = 300;
+    dgr_state.pressureset = 0;
+    dgr_state.airflowset = 1;
+    dgr_default_operating_point();
+    EXPECT_EQ(dgr_state.pressure, 200.0f);
+    // A stored pressure inside the range stays.
+    dgr_state.pressureset = 1;
+    dgr_state.pressure = 250;
+    dgr_default_operating_point();
+    EXPECT_EQ(dgr_state.pressure, 250.0f);
+}
+
+TEST_F(OperatingPoint, OpeningDiagramDefaultsBothPressuresAndMarksThem)
+{
+    dgr_state_clear();
+    dgr_state.openingdiagram = 1;
+    dsg_operatingpointtype record = {};
+    put<int16_t>(record, 49, 2);
+    put<float>(record, 51, 55.0f);
+    dgr_read_operating_point(&record);
+    EXPECT_EQ(dgr_state.pressure, 100.0f);
+    EXPECT_EQ(at<int16_t>(record, 43), 1);
+    EXPECT_EQ(dgr_state.totalpressure, 55.0f);
+    EXPECT_EQ(dgr_state.damper, -999.0f);
+    EXPECT_EQ(dgr_state.adjustment, -999.0f);
+    put<int16_t>(record, 49, 0);
+    dgr_read_operating_point(&record);
+    EXPECT_EQ(dgr_state.totalpressure, 100.0f);
+    EXPECT_EQ(at<int16_t>(record, 49), 1);
+}
+
+TEST_F(OperatingPoint, MedianCoefficientSkipsNearRepeats)
+{
+    auto fd = std::make_unique<qpca_flowdatatype>();
+    fd->conntype = DPDATA_DAMPER;
+    fd->dpexponent = 2;
+    fd->duct = {DPDATA_DAMPER, 0, 0, 5, 50, 5, 500};
+    // Coefficients 1, 1.02 (within 5 % of 1), 2 and 4.
+    const float points[][2] = {{10, 100}, {10, 102}, {10, 200}, {10, 400}};
+    for (const auto& p : points)
+        fd->points[fd->npoints++] = {p[0], p[1], {}};
+    dpdata_use_second_set(false);
+    dpdata_load(fd.get(), 0, 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    EXPECT_FLOAT_EQ(dgr_median_coefficient(), 2.0f);
+}
+
+} // namespace
