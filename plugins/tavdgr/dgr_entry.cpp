@@ -11,6 +11,7 @@
 #include "dgr_state.h"
 #include "language/qlg_database.h"
 #include "plg_module.h"
+#include "plg_product.h"
 #include "varbuf/qa_params.h"
 
 namespace dgr_entry_detail {
@@ -35,11 +36,6 @@ void takeBlock(const ombr_methoddatatype* block)
     qa_varbuf_write_params(block, dgr_state.params, DGR_PARAMS_SIZE);
 }
 
-bool isCode(const char* code, const char* other)
-{
-    return _stricmp(code, other) == 0;
-}
-
 // A MEZ product without MEZ data is read as QUN; the method entry leaves
 // out the two products that only MEZ has.
 int16_t loadWithRetry(bool mezOnlyProducts)
@@ -47,8 +43,8 @@ int16_t loadWithRetry(bool mezOnlyProducts)
     const int16_t first = dgr_load_product();
     if (first == DGR_OK)
         return DGR_OK;
-    if (std::strcmp(dgr_state.family, "MEZ") != 0 ||
-        (mezOnlyProducts && (isCode(dgr_state.code, "NUZ") || isCode(dgr_state.code, "QEM"))))
+    const bool mez = std::strcmp(dgr_state.family, "MEZ") == 0;
+    if (!mez || (mezOnlyProducts && !dgr_mez_retry_allowed(dgr_state.family, dgr_state.code)))
         return first;
     std::strcpy(dgr_state.family, "QUN");
     dgr_state.lpathreshold = 10;

@@ -9,9 +9,9 @@
 #include "dgr_operating.h"
 #include "dgr_state.h"
 #include "language/qlg_texts.h"
-#include "finder/qpca_finder.h"
 #include "gwmsg.h"
 #include "plg_dpdata.h"
+#include "plg_product.h"
 
 namespace dgr_product_detail {
 
@@ -25,9 +25,7 @@ const int16_t kFromRecord = 3505;
 void readAttributes(qpdrecsettype& set, int16_t handle)
 {
     uint16_t length = 0;
-    if (qpdrecset_findatt(&set, handle, kAttributeNote, &length, dgr_state.attributenote,
-                          sizeof dgr_state.attributenote - 1) != 1)
-        dgr_state.attributenote[0] = '\0';
+    plg_text_attribute(set, handle, kAttributeNote, dgr_state.attributenote, sizeof dgr_state.attributenote);
     if (dgr_state.flowdata.extra.textnumber != 0)
         qlg_copy_wsz_def(dgr_state.productnote, dgr_state.flowdata.extra.textnumber, DGR_PARAMS_SIZE, "");
     float lines[3] = {};
@@ -55,13 +53,9 @@ void readAttributes(qpdrecsettype& set, int16_t handle)
 
 void setSideText()
 {
-    const std::string_view family(dgr_state.family);
-    const bool exhaust = dgr_state.flowdata.direction == 1;
-    const bool directed = family == "WOM" || family == "WUN";
-    if (family == "MEZ" || family == "QIW" || (directed && !exhaust))
-        qlg_copy_def(dgr_state.sidetext, 20070, sizeof dgr_state.sidetext, "Supply");
-    else if (family == "QUN" || family == "JIZ" || (directed && exhaust))
-        qlg_copy_def(dgr_state.sidetext, 20072, sizeof dgr_state.sidetext, "Exhaust");
+    const int32_t number = plg_side_text_number(dgr_state.family, dgr_state.flowdata.direction);
+    if (number != 0)
+        qlg_copy_def(dgr_state.sidetext, number, sizeof dgr_state.sidetext, number == 20070 ? "Supply" : "Exhaust");
 }
 
 // The k-factor of the measured-pressure diagram, or the k-table of the
@@ -91,18 +85,12 @@ bool readKFactors(qpdrecsettype& set, int16_t handle)
 int16_t dgr_load_product(void)
 {
     const int16_t handle = qtd_gethandle();
-    if (handle < 0)
-        return DGR_FAILED;
     qpbe_scopedset records;
-    if (qpdrecset_read_rec(&records.set, handle, dgr_state.family, dgr_state.code, dgr_state.params) < 1)
-        return DGR_FAILED;
     qpca_flowdatatype& fd = dgr_state.flowdata;
-    const int16_t found = qpca_find_flowdata_rs(handle, &records.set, dgr_state.code, dgr_state.subcode,
-                                                dgr_state.params, dgr_state.subparams, 0, dgr_state.diagramkind, &fd);
-    if (found == -98)
-        return DGR_PLENUM_DIRECTION;
+    const int16_t found = plg_find_flowdata(records, handle, dgr_state.family, dgr_state.code, dgr_state.subcode,
+                                            dgr_state.params, dgr_state.subparams, dgr_state.diagramkind, &fd);
     if (found != 0)
-        return DGR_FAILED;
+        return found;
     if (std::string_view(dgr_state.family) == "WOM" && dgr_state.pressurekind == 1 && fd.direction == 1)
         dgr_state.pressurekind = -1;
     std::snprintf(dgr_state.name, sizeof dgr_state.name, "%s", fd.name);

@@ -1,0 +1,269 @@
+// The attenuation table plug-in: the built module loaded by file name as a
+// host loads it, its method table, and its tables drawn into an enhanced
+// metafile whose text records are read back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dlw_entry.h"
+#include "dlw_state.h"
+#include "env/qa_appenv.h"
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
+#include "window_image.h"
+
+namespace {
+
+using EntryFn = int16_t(WINAPI*)(ombr_methoddatatype*);
+
+struct TextDrawn {
+    int x, y;
+    std::wstring text;
+};
+
+// A picture recorded as an enhanced metafile, and the texts it draws.
+class RecordedPicture {
+public:
+    RecordedPicture() : dc_(CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr)) {}
+    ~RecordedPicture()
+    {
+        if (dc_ != nullptr)
+            DeleteEnhMetaFile(CloseEnhMetaFile(dc_));
+        if (emf_ != nullptr)
+            DeleteEnhMetaFile(emf_);
+    }
+    RecordedPicture(const RecordedPicture&) = delete;
+    RecordedPicture& operator=(const RecordedPicture&) = delete;
+
+    HDC dc() const { return dc_; }
+    void finish()
+    {
+        emf_ = CloseEnhMetaFile(dc_);
+        dc_ = nullptr;
+        EnumEnhMetaFile(nullptr, emf_, &RecordedPicture::collect, this, nullptr);
+    }
+    const std::vector<TextDrawn>& texts() const { return texts_; }
+    std::vector<TextDrawn> textsAt(int y) const
+    {
+        std::vector<TextDrawn> row;
+        for (const TextDrawn& t : texts_)
+            if (t.y == y)
+                row.push_back(t);
+        return row;
+    }
+    // The picture played into a white bitmap of the logical size.
+    tavtest::Image render(int width, int height) const
+    {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT all = {0, 0, width, height};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        PlayEnhMetaFile(memory, emf_, &all);
+        tavtest::Image image;
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const COLORREF c = GetPixel(memory, x, y);
+                image.pixels[static_cast<size_t>(y) * width + x] =
+                    (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return image;
+    }
+
+private:
+    static int CALLBACK collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM self)
+    {
+        auto* picture = reinterpret_cast<RecordedPicture*>(self);
+        if (record->iType != EMR_EXTTEXTOUTW && record->iType != EMR_EXTTEXTOUTA)
+            return 1;
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const auto* bytes = reinterpret_cast<const BYTE*>(record);
+        TextDrawn d{text->emrtext.ptlReference.x, text->emrtext.ptlReference.y, {}};
+        if (record->iType == EMR_EXTTEXTOUTW)
+            d.text.assign(reinterpret_cast<const wchar_t*>(bytes + text->emrtext.offString), text->emrtext.nChars);
+        else
+            for (DWORD i = 0; i < text->emrtext.nChars; ++i)
+                d.text += static_cast<wchar_t>(bytes[text->emrtext.offString + i]);
+        picture->texts_.push_back(d);
+        return 1;
+    }
+
+    HDC dc_;
+    HENHMETAFILE emf_ = nullptr;
+    std::vector<TextDrawn> texts_;
+};
+
+class LoadedAttenuationModule {
+public:
+    LoadedAttenuationModule() : module_(LoadLibraryW((tavtest::binPath() + L"\\TavDlw.dll").c_str())) {}
+    ~LoadedAttenuationModule()
+    {
+        if (module_ != nullptr)
+            FreeLibrary(module_);
+    }
+    LoadedAttenuationModule(const LoadedAttenuationModule&) = delete;
+    LoadedAttenuationModule& operator=(const LoadedAttenuationModule&) = delete;
+    EntryFn entry() const
+    {
+        return module_ != nullptr
+                   ? reinterpret_cast<EntryFn>(reinterpret_cast<void*>(GetProcAddress(module_, "_ombr_entry@4")))
+                   : nullptr;
+    }
+
+private:
+    HMODULE module_;
+};
+
+std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code, HDC dc)
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    block->method = method;
+    std::strcpy(block->productcode, code);
+    block->dc[0] = dc;
+    return block;
+}
+
+class AttenuationTable : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring folder = tavtest::binPath() + L"\\data";
+        const std::string f(folder.begin(), folder.end());
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+    }
+};
+
+// The g of the table: the height of "DLWT_TBT" and 15.
+int rowHeight()
+{
+    return 25 + 15;
+}
+
+TEST_F(AttenuationTable, HostCallsTheEntryOverTheMethodTable)
+{
+    LoadedAttenuationModule module;
+    EntryFn entry = module.entry();
+    ASSERT_NE(entry, nullptr);
+    const struct {
+        int16_t method;
+        const char* code;
+        int16_t result;
+    } cases[] = {
+        {5, "QAF-100", -3},  {0, "QAF-100", -3},    {120, "QAF-100", -3}, {21, "QAF-100", 0},
+        {1, "MIK-200", 0},   {11, "QUO-125", 0},    {1, "NOSUCH-1", -1},  {1, "NUZ", -1},
+        {181, "QUO-125(E)", 0}, {181, "QUO-125", 0}, {1, "DIX-500-1000", -1},
+    };
+    for (const auto& c : cases) {
+        RecordedPicture picture;
+        auto block = newBlock(c.method, c.code, picture.dc());
+        block->editpossible = 1;
+        EXPECT_EQ(entry(block.get()), c.result) << c.method << " " << c.code;
+        EXPECT_EQ(+block->editpossible, 0);
+    }
+    tavtest::ModalUiHarness harness({IDOK});
+    RecordedPicture picture;
+    auto block = newBlock(61, "QAF-100", picture.dc());
+    EXPECT_EQ(entry(block.get()), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Outdoorgrille under construction");
+}
+
+TEST_F(AttenuationTable, KindOf181FollowsTheProductCode)
+{
+    int16_t result = 0;
+    EXPECT_STREQ(dlw_method_family(181, "QUO-125(E)", &result), "QUN");
+    EXPECT_STREQ(dlw_method_family(181, "QUO-125", &result), "MEZ");
+    EXPECT_STREQ(dlw_method_family(114, "X", &result), "JIZ");
+    EXPECT_EQ(dlw_method_family(115, "X", &result), nullptr);
+    EXPECT_EQ(result, -3);
+}
+
+TEST_F(AttenuationTable, SingleSpectrumIsOneRowOfBandColumns118Wide)
+{
+    RecordedPicture picture;
+    auto block = newBlock(21, "QAF-100", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    const int g = rowHeight();
+    EXPECT_EQ(+block->picwidth, 1000);
+    EXPECT_EQ(+block->picheight, g * 6 + 50);
+    picture.finish();
+    // QAF: 8 6 4 3 3 3 3 3 dB, centred in columns 118 wide from x 25.
+    const auto row = picture.textsAt(5 * g + 30);
+    ASSERT_EQ(row.size(), 8u);
+    const wchar_t* expected[] = {L"8", L"6", L"4", L"3", L"3", L"3", L"3", L"3"};
+    for (int b = 0; b < 8; ++b) {
+        EXPECT_EQ(row[b].text, expected[b]);
+        EXPECT_EQ(row[b].x, 25 + b * 118 + 59);
+    }
+    EXPECT_TRUE(picture.textsAt(6 * g + 30).empty());
+}
+
+TEST_F(AttenuationTable, PositionedRowsHaveAPositionColumnAndLeaveZeroEdgesEmpty)
+{
+    RecordedPicture picture;
+    auto block = newBlock(11, "QUO-125", picture.dc());
+    std::strcpy(block->operatingpoint.code, "OTHER");
+    const float stored = 3.5f;
+    std::memcpy(&block->operatingpoint.aqposition, &stored, sizeof stored);
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    float adjustment;
+    std::memcpy(&adjustment, &block->operatingpoint.aqposition, sizeof adjustment);
+    EXPECT_EQ(adjustment, 0.0f);
+    const int g = rowHeight();
+    EXPECT_EQ(+block->picheight, g * 8 + 50);
+    picture.finish();
+    const wchar_t* positions[] = {L"2.0", L"6.0", L"10.0"};
+    for (int m = 0; m < 3; ++m) {
+        const auto row = picture.textsAt(5 * g + 30 + m * g);
+        // No 63 Hz value (0 dB); 250 Hz shows its 0.
+        ASSERT_EQ(row.size(), 8u) << m;
+        EXPECT_EQ(row[0].text, positions[m]);
+        EXPECT_EQ(row[0].x, 25 + 105 / 2);
+        EXPECT_EQ(row[1].x, 25 + 105 + 105 + 105 / 2);
+        EXPECT_EQ(row[2].text, L"0");
+        EXPECT_EQ(row[2].x, 25 + 105 + 2 * 105 + 105 / 2);
+    }
+    EXPECT_EQ(picture.render(1000, g * 8 + 50).width, 1000);
+}
+
+TEST_F(AttenuationTable, PicturesLookAsChecked)
+{
+    const struct {
+        int16_t method;
+        const char* code;
+        const wchar_t* golden;
+    } cases[] = {
+        {21, "QAF-100", L"plugins\\tavdlw\\tests\\golden\\single.png"},
+        {11, "QUO-125", L"plugins\\tavdlw\\tests\\golden\\positioned.png"},
+    };
+    for (const auto& c : cases) {
+        RecordedPicture picture;
+        auto block = newBlock(c.method, c.code, picture.dc());
+        ASSERT_EQ(ombr_entry(block.get()), 0);
+        picture.finish();
+        const tavtest::Image image = picture.render(block->picwidth / 2, block->picheight / 2);
+        EXPECT_EQ(tavtest::compareWithGolden(image, c.golden, 24, 0.01), "") << c.code;
+    }
+}
+
+TEST_F(AttenuationTable, NoPictureGivesMinusOne)
+{
+    auto block = newBlock(21, "QAF-100", nullptr);
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_EQ(+block->picwidth, 0);
+}
+
+} // namespace
