@@ -45,16 +45,11 @@ void interpolateByPressure(const qpca_qvdplwpointtype& a, const qpca_qvdplwpoint
 
 int16_t lwReference(float q, float out[QPCA_BANDS])
 {
-    const float d = dpdata_dp_min(q);
-    if (d <= 1e-7f)
-        return -11;
-    dpdata_pairchoice pair(q);
-    for (int i = 0; i < dpdata.npoints; ++i)
-        pair.visit(dpdata.points[i].qv, i);
-    if (!pair.found())
-        return -12;
-    interpolateByPressure(dpdata.points[pair.ia], dpdata.points[pair.ib], d, out);
-    return 0;
+    int a = 0, b = 0;
+    const int16_t pair = dpdata_reference_pair(q, &a, &b);
+    if (pair == 0)
+        interpolateByPressure(dpdata.points[a], dpdata.points[b], dpdata_dp_min(q), out);
+    return pair;
 }
 
 int16_t lwDamper(float q, float p, float out[QPCA_BANDS])
@@ -170,6 +165,20 @@ int16_t lwRange(float q, float p, float out[QPCA_BANDS])
 }
 
 } // namespace plg_dpdata_detail
+
+int16_t dpdata_reference_pair(float q, int* a, int* b)
+{
+    if (dpdata_dp_min(q) <= 1e-7f)
+        return -11;
+    dpdata_pairchoice pair(q);
+    for (int i = 0; i < dpdata.npoints; ++i)
+        pair.visit(dpdata.points[i].qv, i);
+    if (!pair.found())
+        return -12;
+    *a = pair.ia;
+    *b = pair.ib;
+    return 0;
+}
 
 void dpdata_pairchoice::visit(float value, int index)
 {

@@ -54,6 +54,11 @@ float dpdata_dp_at_position(float q, float s);
 // Sound power at (q, p) in 8 bands, cleared first; 0 or a negative code.
 int16_t dpdata_lw(float q, float p, float lw[QPCA_BANDS]);
 
+// The two points A and B around airflow q of a reference-curve model (types
+// 10, 11, 12) after its pressure check: 0, -11 no reference pressure at q, -12
+// no pair.
+int16_t dpdata_reference_pair(float q, int* a, int* b);
+
 // The two-point choice around x over candidates visited in table order: A and
 // B hold the nearest values on either side of x, or the two outermost on
 // x's side when x lies outside them all.

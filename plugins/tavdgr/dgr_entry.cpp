@@ -10,6 +10,7 @@
 #include "dgr_soundtest.h"
 #include "dgr_state.h"
 #include "language/qlg_database.h"
+#include "plg_block.h"
 #include "plg_module.h"
 #include "plg_product.h"
 #include "varbuf/qa_params.h"
@@ -31,9 +32,7 @@ void takeBlock(const ombr_methoddatatype* block)
     dgr_state.parent = block->parent;
     dgr_state.bare = block->diagramkind;
     dgr_state.charset = zud_handle();
-    std::snprintf(dgr_state.code, sizeof dgr_state.code, "%s", block->productcode);
-    std::snprintf(dgr_state.subcode, sizeof dgr_state.subcode, "%s", block->subproductcode);
-    qa_varbuf_write_params(block, dgr_state.params, DGR_PARAMS_SIZE);
+    plg_block_texts(block, dgr_state.code, dgr_state.subcode, dgr_state.params, dgr_state.subparams, DGR_PARAMS_SIZE);
 }
 
 // A MEZ product without MEZ data is read as QUN; the method entry leaves
@@ -61,14 +60,12 @@ int16_t loadWithRetry(bool mezOnlyProducts)
 
 extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
 {
-    if (block == nullptr || block->nparams < 0 || block->nparams > QA_PROPAR_SLOTS || block->nsubparams < 0 ||
-        block->nsubparams > QA_PROPAR_SLOTS)
+    if (!plg_block_usable(block))
         return DGR_FAILED;
     if (dsg_tavqtd_open() < 0)
         return DGR_FAILED;
     dgr_entry_detail::takeBlock(block);
     dgr_state.silencer = block->silencer;
-    qa_varbuf_write_params_ex(block->subparams, "", block->nsubparams, dgr_state.subparams, DGR_PARAMS_SIZE);
 
     block->editpossible = 1;
     const dgr_method method = dgr_method_decode(block->method);
@@ -104,11 +101,12 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
 
 extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float* throwtable, int16_t pairs)
 {
-    if (block == nullptr || block->nparams < 0 || block->nparams > QA_PROPAR_SLOTS)
+    if (!plg_block_usable(block))
         return DGR_FAILED;
     if (dsg_tavqtd_open() < 0)
         return DGR_FAILED;
     dgr_entry_detail::takeBlock(block);
+    dgr_state.subparams[0] = '\0';
     dgr_state.dc = block->dc[0];
     dgr_state.throwentry = 1;
     dgr_state.throwpairs = static_cast<int16_t>(std::clamp<int>(pairs, 0, DGR_THROW_PAIRS));

@@ -12,9 +12,9 @@
 #include "fonts/qapen.h"
 #include "gwmsg.h"
 #include "language/qlg_database.h"
+#include "plg_block.h"
 #include "plg_module.h"
 #include "plg_product.h"
-#include "varbuf/qa_params.h"
 #include "varbuf/qa_varbuf.h"
 
 namespace dlw_entry_detail {
@@ -69,8 +69,7 @@ const char* dlw_method_family(int16_t method, const char* code, int16_t* result)
 
 extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
 {
-    if (block == nullptr || block->nparams < 0 || block->nparams > QA_PROPAR_SLOTS || block->nsubparams < 0 ||
-        block->nsubparams > QA_PROPAR_SLOTS)
+    if (!plg_block_usable(block))
         return -1;
     block->editpossible = 0;
     if (dsg_tavqtd_open() < 0)
@@ -79,10 +78,7 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     dlw_state.parent = block->parent;
     dlw_state.dc = block->dc[0];
     dlw_state.charset = zud_handle();
-    std::snprintf(dlw_state.code, sizeof dlw_state.code, "%s", block->productcode);
-    std::snprintf(dlw_state.subcode, sizeof dlw_state.subcode, "%s", block->subproductcode);
-    qa_varbuf_write_params(block, dlw_state.params, DLW_PARAMS_SIZE);
-    qa_varbuf_write_params_ex(block->subparams, "", block->nsubparams, dlw_state.subparams, DLW_PARAMS_SIZE);
+    plg_block_texts(block, dlw_state.code, dlw_state.subcode, dlw_state.params, dlw_state.subparams, DLW_PARAMS_SIZE);
 
     int16_t result = 0;
     const char* family = dlw_method_family(block->method, dlw_state.code, &result);

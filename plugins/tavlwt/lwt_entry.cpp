@@ -20,9 +20,9 @@
 #include "lwt_state.h"
 #include "messages/qa_msgbox.h"
 #include "plg_dpdata.h"
+#include "plg_block.h"
 #include "plg_module.h"
 #include "plg_product.h"
-#include "varbuf/qa_params.h"
 #include "varbuf/qa_varbuf.h"
 
 lwt_statetype lwt_state;
@@ -213,8 +213,7 @@ int16_t lwt_load_product(void)
 extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
 {
     using namespace lwt_entry_detail;
-    if (block == nullptr || block->nparams < 0 || block->nparams > QA_PROPAR_SLOTS || block->nsubparams < 0 ||
-        block->nsubparams > QA_PROPAR_SLOTS)
+    if (!plg_block_usable(block))
         return -1;
     block->editpossible = 0;
     if (dsg_tavqtd_open() < 0)
@@ -223,10 +222,7 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     lwt_state.parent = block->parent;
     lwt_state.dc = block->dc[0];
     lwt_state.charset = zud_handle();
-    std::snprintf(lwt_state.code, sizeof lwt_state.code, "%s", block->productcode);
-    std::snprintf(lwt_state.subcode, sizeof lwt_state.subcode, "%s", block->subproductcode);
-    qa_varbuf_write_params(block, lwt_state.params, LWT_PARAMS_SIZE);
-    qa_varbuf_write_params_ex(block->subparams, "", block->nsubparams, lwt_state.subparams, LWT_PARAMS_SIZE);
+    plg_block_texts(block, lwt_state.code, lwt_state.subcode, lwt_state.params, lwt_state.subparams, LWT_PARAMS_SIZE);
     if (block->method >= 1000) {
         gwmsg_info(block->parent, "This method number is not implemented!");
         return -1;

@@ -23,15 +23,12 @@ int16_t lwtdp_lw(float q, float p, float lw[QPCA_BANDS])
         return -1;
     if (dpdata.npoints < 2)
         return -4;
-    if (dpdata_dp_min(q) <= 1e-7f)
-        return -11;
-    dpdata_pairchoice pair(q);
-    for (int i = 0; i < dpdata.npoints; ++i)
-        pair.visit(dpdata.points[i].qv, i);
-    if (!pair.found())
-        return -12;
-    const qpca_qvdplwpointtype& a = dpdata.points[pair.ia];
-    const qpca_qvdplwpointtype& b = dpdata.points[pair.ib];
+    int ia = 0, ib = 0;
+    const int16_t pair = dpdata_reference_pair(q, &ia, &ib);
+    if (pair != 0)
+        return pair;
+    const qpca_qvdplwpointtype& a = dpdata.points[ia];
+    const qpca_qvdplwpointtype& b = dpdata.points[ib];
     for (int k = 0; k < QPCA_BANDS; ++k)
         lw[k] = std::clamp(qpca_loglin_interp(a.qv, b.qv, q, a.lw[k], b.lw[k]), 3.0f, 99.0f);
     return 0;

@@ -15,52 +15,13 @@
 #include "dgr_state.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
-#include "tav_test_support.h"
+#include "plugin_test_support.h"
 
 namespace {
 
-std::string narrowText(const std::wstring& w)
-{
-    return std::string(w.begin(), w.end());
-}
-
-void useFolder(const std::wstring& folder)
-{
-    const std::string f = narrowText(folder);
-    qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
-}
-
-std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code)
-{
-    auto block = std::make_unique<ombr_methoddatatype>();
-    block->method = method;
-    std::strcpy(block->productcode, code);
-    return block;
-}
-
-using EntryFn = int16_t(WINAPI*)(ombr_methoddatatype*);
+using EntryFn = plgtest::EntryFn;
+using plgtest::newBlock;
 using ThrowFn = int16_t(WINAPI*)(ombr_methoddatatype*, const float*, int16_t);
-
-class LoadedDiagramModule {
-public:
-    LoadedDiagramModule() : module_(LoadLibraryW((tavtest::binPath() + L"\\TavDgr.dll").c_str())) {}
-    ~LoadedDiagramModule()
-    {
-        if (module_ != nullptr)
-            FreeLibrary(module_);
-    }
-    LoadedDiagramModule(const LoadedDiagramModule&) = delete;
-    LoadedDiagramModule& operator=(const LoadedDiagramModule&) = delete;
-    template <typename F>
-    F find(const char* name) const
-    {
-        return module_ != nullptr ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name)))
-                                  : nullptr;
-    }
-
-private:
-    HMODULE module_;
-};
 
 // A memory device context for the picture.
 struct PictureDc {
@@ -70,12 +31,12 @@ struct PictureDc {
 
 class DiagramEntry : public ::testing::Test {
 protected:
-    void SetUp() override { useFolder(tavtest::binPath() + L"\\data"); }
+    void SetUp() override { plgtest::useSampleData(); }
 };
 
 TEST_F(DiagramEntry, HostFindsBothEntriesByTheirDecoratedNames)
 {
-    LoadedDiagramModule module;
+    plgtest::LoadedModule module(L"TavDgr.dll");
     auto entry = module.find<EntryFn>("_ombr_entry@4");
     auto diagram = module.find<ThrowFn>("_dpl02_diagram@12");
     ASSERT_NE(entry, nullptr);
@@ -98,13 +59,11 @@ TEST_F(DiagramEntry, HostFindsBothEntriesByTheirDecoratedNames)
         {302, "MIK-200", -1},     // not a beam of NEJ
     };
     for (const auto& c : cases) {
-        auto block = newBlock(c.method, c.code);
-        block->dc[0] = picture.dc;
+        auto block = newBlock(c.method, c.code, picture.dc);
         EXPECT_EQ(entry(block.get()), c.result) << c.method << " " << c.code;
     }
 
-    auto block = newBlock(0, "MIK-200");
-    block->dc[0] = picture.dc;
+    auto block = newBlock(0, "MIK-200", picture.dc);
     EXPECT_EQ(diagram(block.get(), nullptr, 0), 0);
     EXPECT_EQ(+block->picwidth, 800);
     EXPECT_EQ(+block->picheight, 800);
@@ -112,7 +71,7 @@ TEST_F(DiagramEntry, HostFindsBothEntriesByTheirDecoratedNames)
 
 TEST_F(DiagramEntry, DrawingCallWithoutADeviceContextFails)
 {
-    auto block = newBlock(0, "MIK-200");
+    auto block = newBlock(0, "MIK-200", nullptr);
     EXPECT_EQ(ombr_entry(block.get()), -1);
     EXPECT_EQ(+block->picwidth, 0);
     EXPECT_EQ(dpl02_diagram(block.get(), nullptr, 0), -1);
@@ -131,8 +90,7 @@ TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
         {7, 1000, 750, 0, 1, 0},
     };
     for (const auto& c : cases) {
-        auto block = newBlock(c.method, "MIK-200");
-        block->dc[0] = picture.dc;
+        auto block = newBlock(c.method, "MIK-200", picture.dc);
         ASSERT_EQ(ombr_entry(block.get()), 0) << c.method;
         EXPECT_EQ(+block->npictures, 1);
         EXPECT_EQ(+block->picwidth, c.width) << c.method;
@@ -143,8 +101,7 @@ TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
     }
     // The qv(dpm) diagrams need a k-factor or a k-table, which MIK lacks.
     for (int16_t method : {3, 4, 5}) {
-        auto block = newBlock(method, "MIK-200");
-        block->dc[0] = picture.dc;
+        auto block = newBlock(method, "MIK-200", picture.dc);
         EXPECT_EQ(ombr_entry(block.get()), -1) << method;
         EXPECT_EQ(dgr_state.measurement, method - 2);
     }
@@ -202,8 +159,7 @@ TEST_F(DiagramEntry, Kind210BuildsTheCodeFromHeightOrRefuses)
 TEST_F(DiagramEntry, ProductsOnlyMezHasAreNotReadAsQun)
 {
     PictureDc picture;
-    auto block = newBlock(0, "NUZ");
-    block->dc[0] = picture.dc;
+    auto block = newBlock(0, "NUZ", picture.dc);
     EXPECT_EQ(ombr_entry(block.get()), -1);
     EXPECT_STREQ(dgr_state.family, "MEZ");
 }
@@ -221,7 +177,7 @@ TEST_F(DiagramEntry, SoundTestWritesMeasuredComputedAndDifferences)
     ASSERT_TRUE(tavtest::writeFileBytes(input, tavtest::readFileBytes(tavtest::sourcePath(
                                                    L"plugins\\tavdgr\\tests\\data\\lwinput.txt"))));
     tavtest::ModalUiHarness harness({IDOK});
-    auto block = newBlock(1001, "MIK-200");
+    auto block = newBlock(1001, "MIK-200", nullptr);
     EXPECT_EQ(ombr_entry(block.get()), 0);
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(harness.seen()[0].text, L"lwoutput.txt generated");

@@ -16,7 +16,7 @@
 #include "env/qa_appenv.h"
 #include "plg_dpdata.h"
 #include "plg_ratings.h"
-#include "tav_test_support.h"
+#include "plugin_test_support.h"
 
 namespace {
 
@@ -41,19 +41,10 @@ struct PictureDc {
 
 class OperatingPoint : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const std::wstring folder = tavtest::binPath() + L"\\data";
-        const std::string f(folder.begin(), folder.end());
-        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
-    }
+    void SetUp() override { plgtest::useSampleData(); }
     std::unique_ptr<ombr_methoddatatype> block(int16_t method, const char* code)
     {
-        auto b = std::make_unique<ombr_methoddatatype>();
-        b->method = method;
-        std::strcpy(b->productcode, code);
-        b->dc[0] = picture.dc;
-        return b;
+        return plgtest::newBlock(method, code, picture.dc);
     }
     PictureDc picture;
 };

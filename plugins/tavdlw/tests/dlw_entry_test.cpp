@@ -14,52 +14,16 @@
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
-#include "recorded_picture.h"
+#include "plugin_test_support.h"
 
 namespace {
 
-using EntryFn = int16_t(WINAPI*)(ombr_methoddatatype*);
-
+using plgtest::newBlock;
 using plgtest::RecordedPicture;
-
-class LoadedAttenuationModule {
-public:
-    LoadedAttenuationModule() : module_(LoadLibraryW((tavtest::binPath() + L"\\TavDlw.dll").c_str())) {}
-    ~LoadedAttenuationModule()
-    {
-        if (module_ != nullptr)
-            FreeLibrary(module_);
-    }
-    LoadedAttenuationModule(const LoadedAttenuationModule&) = delete;
-    LoadedAttenuationModule& operator=(const LoadedAttenuationModule&) = delete;
-    EntryFn entry() const
-    {
-        return module_ != nullptr
-                   ? reinterpret_cast<EntryFn>(reinterpret_cast<void*>(GetProcAddress(module_, "_ombr_entry@4")))
-                   : nullptr;
-    }
-
-private:
-    HMODULE module_;
-};
-
-std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code, HDC dc)
-{
-    auto block = std::make_unique<ombr_methoddatatype>();
-    block->method = method;
-    std::strcpy(block->productcode, code);
-    block->dc[0] = dc;
-    return block;
-}
 
 class AttenuationTable : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const std::wstring folder = tavtest::binPath() + L"\\data";
-        const std::string f(folder.begin(), folder.end());
-        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
-    }
+    void SetUp() override { plgtest::useSampleData(); }
 };
 
 // The g of the table: the height of "DLWT_TBT" and 15.
@@ -70,8 +34,8 @@ int rowHeight()
 
 TEST_F(AttenuationTable, HostCallsTheEntryOverTheMethodTable)
 {
-    LoadedAttenuationModule module;
-    EntryFn entry = module.entry();
+    plgtest::LoadedModule module(L"TavDlw.dll");
+    plgtest::EntryFn entry = module.find("_ombr_entry@4");
     ASSERT_NE(entry, nullptr);
     const struct {
         int16_t method;
@@ -165,14 +129,8 @@ TEST_F(AttenuationTable, PicturesLookAsChecked)
         {21, "QAF-100", L"plugins\\tavdlw\\tests\\golden\\single.png"},
         {11, "QUO-125", L"plugins\\tavdlw\\tests\\golden\\positioned.png"},
     };
-    for (const auto& c : cases) {
-        RecordedPicture picture;
-        auto block = newBlock(c.method, c.code, picture.dc());
-        ASSERT_EQ(ombr_entry(block.get()), 0);
-        picture.finish();
-        const tavtest::Image image = picture.render(block->picwidth, block->picheight);
-        EXPECT_EQ(tavtest::compareWithGolden(image, c.golden, 24, 0.01), "") << c.code;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(plgtest::tableDiffersFromGolden(ombr_entry, c.method, c.code, c.golden), "") << c.code;
 }
 
 TEST_F(AttenuationTable, NoPictureGivesMinusOne)

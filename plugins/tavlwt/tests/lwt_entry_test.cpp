@@ -22,39 +22,24 @@
 #include "modal_ui_harness.h"
 #include "plg_dpdata.h"
 #include "plg_ratings.h"
-#include "recorded_picture.h"
+#include "plugin_test_support.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
 
 namespace {
 
+using plgtest::newBlock;
 using plgtest::RecordedPicture;
-using EntryFn = int16_t(WINAPI*)(ombr_methoddatatype*);
-
-std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code, HDC dc)
-{
-    auto block = std::make_unique<ombr_methoddatatype>();
-    block->method = method;
-    std::strcpy(block->productcode, code);
-    block->dc[0] = dc;
-    return block;
-}
 
 class SoundPowerTable : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        const std::wstring folder = tavtest::binPath() + L"\\data";
-        const std::string f(folder.begin(), folder.end());
-        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
-    }
+    void SetUp() override { plgtest::useSampleData(); }
 };
 
 TEST_F(SoundPowerTable, HostCallsTheEntryOverTheMethodTable)
 {
-    HMODULE module = LoadLibraryW((tavtest::binPath() + L"\\TavLwt.dll").c_str());
-    ASSERT_NE(module, nullptr);
-    auto entry = reinterpret_cast<EntryFn>(reinterpret_cast<void*>(GetProcAddress(module, "_ombr_entry@4")));
+    plgtest::LoadedModule module(L"TavLwt.dll");
+    plgtest::EntryFn entry = module.find("_ombr_entry@4");
     ASSERT_NE(entry, nullptr);
     const struct {
         int16_t method;
@@ -78,7 +63,6 @@ TEST_F(SoundPowerTable, HostCallsTheEntryOverTheMethodTable)
     ASSERT_EQ(harness.seen().size(), 2u);
     EXPECT_EQ(harness.seen()[0].text, L"This method number is not implemented!");
     EXPECT_EQ(harness.seen()[1].text, L"Outdoorgrille under construction");
-    FreeLibrary(module);
 }
 
 TEST_F(SoundPowerTable, MethodWithoutExhaustMarkBuildsAnMezTable)
@@ -238,14 +222,8 @@ TEST_F(SoundPowerTable, PicturesLookAsChecked)
         {1, "QUR-160", L"plugins\\tavlwt\\tests\\golden\\range.png"},
         {1, "MIK-200", L"plugins\\tavlwt\\tests\\golden\\damper.png"},
     };
-    for (const auto& c : cases) {
-        RecordedPicture picture;
-        auto block = newBlock(c.method, c.code, picture.dc());
-        ASSERT_EQ(ombr_entry(block.get()), 0);
-        picture.finish();
-        const tavtest::Image image = picture.render(block->picwidth, block->picheight);
-        EXPECT_EQ(tavtest::compareWithGolden(image, c.golden, 24, 0.01), "") << c.code;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(plgtest::tableDiffersFromGolden(ombr_entry, c.method, c.code, c.golden), "") << c.code;
 }
 
 TEST_F(SoundPowerTable, NoPictureGivesMinusOne)
