@@ -100,27 +100,27 @@ void dgr_read_operating_point(dsg_operatingpointtype* record)
     using namespace dgr_operating_detail;
     dgr_state.damper = kNoPosition;
     dgr_state.adjustment = kNoPosition;
-    dgr_state.airflowset = fieldOf<int16_t>(record, 37);
-    dgr_state.pressureset = fieldOf<int16_t>(record, 43);
-    dgr_state.damperset = fieldOf<int16_t>(record, 55);
+    dgr_state.airflowset = fieldOf<int16_t>(record, DGR_OP_AIRFLOW_SET);
+    dgr_state.pressureset = fieldOf<int16_t>(record, DGR_OP_PRESSURE_SET);
+    dgr_state.damperset = fieldOf<int16_t>(record, DGR_OP_DAMPER_SET);
     if (dgr_state.airflowset > 0)
-        dgr_state.airflow = fieldOf<float>(record, 39);
+        dgr_state.airflow = fieldOf<float>(record, DGR_OP_AIRFLOW);
     if (dgr_state.pressureset > 0)
-        dgr_state.pressure = fieldOf<float>(record, 45);
+        dgr_state.pressure = fieldOf<float>(record, DGR_OP_PRESSURE);
     if (dgr_state.damperset > 0)
-        dgr_state.damper = fieldOf<float>(record, 57);
+        dgr_state.damper = fieldOf<float>(record, DGR_OP_DAMPER);
     if (!dgr_state.openingdiagram)
         return;
     if (dgr_state.pressureset <= 0) {
         dgr_state.pressure = 100;
-        setField<int16_t>(record, 43, 1);
+        setField<int16_t>(record, DGR_OP_PRESSURE_SET, 1);
     }
-    dgr_state.totalpressureset = fieldOf<int16_t>(record, 49);
+    dgr_state.totalpressureset = fieldOf<int16_t>(record, DGR_OP_TOTAL_SET);
     if (dgr_state.totalpressureset > 0) {
-        dgr_state.totalpressure = fieldOf<float>(record, 51);
+        dgr_state.totalpressure = fieldOf<float>(record, DGR_OP_TOTAL);
     } else {
         dgr_state.totalpressure = 100;
-        setField<int16_t>(record, 49, 1);
+        setField<int16_t>(record, DGR_OP_TOTAL_SET, 1);
     }
 }
 
@@ -130,17 +130,17 @@ void dgr_write_operating_point(ombr_methoddatatype* block)
     block->picwidth = dgr_state.picwidth;
     block->picheight = dgr_state.picheight;
     dsg_operatingpointtype* record = &block->operatingpoint;
-    setField<int16_t>(record, 37, 1);
-    setField<float>(record, 39, dgr_state.airflow);
-    setField<int16_t>(record, 43, dgr_state.pressureset);
-    setField<float>(record, 45, dgr_state.pressure);
-    setField<int16_t>(record, 49, dgr_state.totalpressureset);
-    setField<float>(record, 51, dgr_state.totalpressure);
-    setField<int16_t>(record, 55, dgr_state.damperset);
-    setField<float>(record, 57, dgr_state.damper);
+    setField<int16_t>(record, DGR_OP_AIRFLOW_SET, 1);
+    setField<float>(record, DGR_OP_AIRFLOW, dgr_state.airflow);
+    setField<int16_t>(record, DGR_OP_PRESSURE_SET, dgr_state.pressureset);
+    setField<float>(record, DGR_OP_PRESSURE, dgr_state.pressure);
+    setField<int16_t>(record, DGR_OP_TOTAL_SET, dgr_state.totalpressureset);
+    setField<float>(record, DGR_OP_TOTAL, dgr_state.totalpressure);
+    setField<int16_t>(record, DGR_OP_DAMPER_SET, dgr_state.damperset);
+    setField<float>(record, DGR_OP_DAMPER, dgr_state.damper);
     std::memcpy(record->dampercode, dgr_state.family, sizeof dgr_state.family);
-    setField<int16_t>(record, 67, dgr_state.diagramkind);
-    setField<float>(record, 61, dgr_state.adjustment);
+    setField<int16_t>(record, DGR_OP_DIAGRAM_KIND, dgr_state.diagramkind);
+    setField<float>(record, DGR_OP_ADJUSTMENT, dgr_state.adjustment);
 }
 
 float dgr_airflow_for_lpa(void)
