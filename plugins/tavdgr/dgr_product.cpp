@@ -12,6 +12,7 @@
 #include "gwmsg.h"
 #include "plg_dpdata.h"
 #include "plg_product.h"
+#include "silencers/qpsi.h"
 
 namespace dgr_product_detail {
 
@@ -91,6 +92,11 @@ int16_t dgr_load_product(void)
                                             dgr_state.params, dgr_state.subparams, dgr_state.diagramkind, &fd);
     if (found != 0)
         return found;
+    if (dgr_state.silencer.value != 0) {
+        float attenuation[QPCA_BANDS];
+        std::memcpy(attenuation, dgr_state.silencer.sl, sizeof attenuation);
+        qpsi_subtract_user_silencer_attenuations(&fd, attenuation);
+    }
     if (std::string_view(dgr_state.family) == "WOM" && dgr_state.pressurekind == 1 && fd.direction == 1)
         dgr_state.pressurekind = -1;
     std::snprintf(dgr_state.name, sizeof dgr_state.name, "%s", fd.name);

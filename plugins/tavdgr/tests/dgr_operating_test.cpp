@@ -147,6 +147,24 @@ TEST_F(OperatingPoint, OpeningDiagramDefaultsBothPressuresAndMarksThem)
     EXPECT_EQ(at<int16_t>(record, 49), 1);
 }
 
+TEST_F(OperatingPoint, UserSilencerLowersTheSoundOfTheOperatingPoint)
+{
+    // At a stored airflow: the default one would follow the target LpA.
+    auto plain = block(0, "MIK-200");
+    put<int16_t>(plain->operatingpoint, 37, 1);
+    put<float>(plain->operatingpoint, 39, 60.0f);
+    ASSERT_EQ(ombr_entry(plain.get()), 0);
+    const float without = dgr_state.lwa;
+    auto silenced = block(0, "MIK-200");
+    put<int16_t>(silenced->operatingpoint, 37, 1);
+    put<float>(silenced->operatingpoint, 39, 60.0f);
+    const float attenuation[8] = {5, 5, 5, 5, 5, 5, 5, 5};
+    std::memcpy(silenced->silencer.sl, attenuation, sizeof attenuation);
+    silenced->silencer.value = 1;
+    ASSERT_EQ(ombr_entry(silenced.get()), 0);
+    EXPECT_LT(dgr_state.lwa, without - 1.0f);
+}
+
 TEST_F(OperatingPoint, MedianCoefficientSkipsNearRepeats)
 {
     auto fd = std::make_unique<qpca_flowdatatype>();

@@ -65,6 +65,31 @@ TEST_F(SoundPowerTable, HostCallsTheEntryOverTheMethodTable)
     EXPECT_EQ(harness.seen()[1].text, L"Outdoorgrille under construction");
 }
 
+TEST_F(SoundPowerTable, BeamOfAnotherProductsRecordStartsWithBoostOne)
+{
+    RecordedPicture picture;
+    auto block = newBlock(32, "JEN/A-1200", picture.dc());
+    std::strcpy(block->params[0].key, "BO");
+    std::strcpy(block->params[0].value, "Y");
+    block->nparams = 1;
+    std::strcpy(block->operatingpoint.code, "JEN/B-600");
+    const float adjustment = 40;
+    std::memcpy(&block->operatingpoint.aqposition, &adjustment, sizeof adjustment);
+    ombr_entry(block.get());
+    EXPECT_EQ(block->operatingpoint.code[0], '\0');
+    float stored;
+    std::memcpy(&stored, &block->operatingpoint.aqposition, sizeof stored);
+    EXPECT_EQ(stored, 0.0f);
+    EXPECT_EQ(+block->operatingpoint.operatingflag, 1);
+    EXPECT_NE(std::strstr(lwt_state.params, "|$C=1"), nullptr) << lwt_state.params;
+    EXPECT_EQ(lwt_state.boostwritten, 1);
+
+    // Without BO the product has no boost: no $C.
+    block = newBlock(32, "JEN/A-1200", picture.dc());
+    ombr_entry(block.get());
+    EXPECT_EQ(std::strstr(lwt_state.params, "$C="), nullptr) << lwt_state.params;
+}
+
 TEST_F(SoundPowerTable, MethodWithoutExhaustMarkBuildsAnMezTable)
 {
     RecordedPicture picture;
