@@ -10,7 +10,9 @@
 #include <string>
 
 #include "dlw_entry.h"
+#include "db/qtd_database.h"
 #include "dlw_state.h"
+#include "dlw_table.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
@@ -131,6 +133,37 @@ TEST_F(AttenuationTable, PicturesLookAsChecked)
     };
     for (const auto& c : cases)
         EXPECT_EQ(plgtest::tableDiffersFromGolden(ombr_entry, c.method, c.code, c.golden), "") << c.code;
+}
+
+TEST_F(AttenuationTable, MissingTechnicalDatabaseGivesMinusOne)
+{
+    tavtest::TempDir empty;
+    const std::string f(empty.path().begin(), empty.path().end());
+    qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+    qtd_close();
+    tavtest::ModalUiHarness harness({IDOK});
+    RecordedPicture picture;
+    EXPECT_EQ(ombr_entry(newBlock(21, "QAF-100", picture.dc()).get()), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Cannot find TAVQTD.DDQ!");
+    plgtest::useSampleData();
+    EXPECT_EQ(ombr_entry(newBlock(21, "QAF-100", picture.dc()).get()), 0);
+}
+
+TEST_F(AttenuationTable, RowsFromTheFlowDataStopWithinTheTable)
+{
+    auto fd = std::make_unique<qpca_flowdatatype>();
+    fd->ncorrbyvalue = 300; // more than the record holds
+    for (int i = 0; i < QPCA_MAX_CORRECTIONS_BY_VALUE; ++i)
+        fd->corrbyvalue[i] = {static_cast<float>(i), {1, 2, 3, 4, 5, 6, 7, 8}};
+    EXPECT_EQ(dlw_rows_from_flowdata(fd.get()), QPCA_MAX_CORRECTIONS_BY_VALUE);
+    EXPECT_EQ(dlw_state.table[9].position, 9.0f);
+    EXPECT_EQ(dlw_state.table[10].position, DLW_NO_POSITION);
+    fd->nsoundcorr = 1;
+    fd->soundcorr[2] = 7;
+    EXPECT_EQ(dlw_rows_from_flowdata(fd.get()), 1);
+    EXPECT_EQ(dlw_state.table[0].db[2], 7);
+    EXPECT_EQ(dlw_state.table[0].position, DLW_NO_POSITION);
 }
 
 TEST_F(AttenuationTable, NoPictureGivesMinusOne)

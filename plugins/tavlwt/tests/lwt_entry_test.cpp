@@ -183,6 +183,21 @@ TEST_F(SoundPowerTable, OnePointCurvesStopBeforeAnyRow)
     EXPECT_EQ(harness.seen()[0].text, L"Only 1 point in curve 20/300");
 }
 
+TEST_F(SoundPowerTable, LongAttributeListsStopAtFiftyRows)
+{
+    auto fd = damperRecord({{20, 30, 40}, {60, 300, 60}, {20, 10, 30}, {60, 100, 50}});
+    std::memset(&lwt_state, 0, sizeof lwt_state);
+    lwtdp_load(fd.get());
+    for (int i = 0; i < 10; ++i) {
+        lwt_state.airflows[i] = 10.0f + i;
+        lwt_state.pressures[i] = 20.0f + 10 * i;
+    }
+    lwt_state.nairflows = lwt_state.npressures = 10;
+    EXPECT_EQ(lwt_table_rows(), LWT_MAX_ROWS);
+    EXPECT_EQ(lwt_state.rows[49].airflow, 14.0f);
+    EXPECT_EQ(lwt_state.rows[49].staticpressure, 110.0f);
+}
+
 TEST_F(SoundPowerTable, DamperPositionAtAnOperatingPoint)
 {
     auto fd = damperRecord({{20, 30, 40}, {60, 300, 60}});
