@@ -6,6 +6,7 @@
 
 #include "dgr_method.h"
 #include "dgr_operating.h"
+#include "dgr_params.h"
 #include "dgr_product.h"
 #include "dgr_soundtest.h"
 #include "dgr_state.h"
@@ -35,20 +36,23 @@ void takeBlock(const ombr_methoddatatype* block)
     plg_block_texts(block, dgr_state.code, dgr_state.subcode, dgr_state.params, dgr_state.subparams, DGR_PARAMS_SIZE);
 }
 
-// A MEZ product without MEZ data is read as QUN; the method entry leaves
-// out the two products that only MEZ has.
-int16_t loadWithRetry(bool mezOnlyProducts)
+// A MEZ product without MEZ data is read as QUN; with a block (the method
+// entry) the two products that only MEZ has are left out and the adjustment
+// is prepared again for QUN.
+int16_t loadWithRetry(ombr_methoddatatype* block)
 {
     const int16_t first = dgr_load_product();
     if (first == DGR_OK)
         return DGR_OK;
     const bool mez = std::strcmp(dgr_state.family, "MEZ") == 0;
-    if (!mez || (mezOnlyProducts && !dgr_mez_retry_allowed(dgr_state.family, dgr_state.code)))
+    if (!mez || (block != nullptr && !dgr_mez_retry_allowed(dgr_state.family, dgr_state.code)))
         return first;
     std::strcpy(dgr_state.family, "QUN");
     dgr_state.lpathreshold = 10;
     if (dgr_state.pressurekind == 1)
         dgr_state.pressurekind = -1;
+    if (block != nullptr)
+        dgr_prepare_adjustment(block);
     if (dgr_load_product() != DGR_OK)
         return first;
     dgr_state.hasadjustment = 0;
@@ -75,11 +79,12 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
         return kind;
 
     dgr_read_operating_point(&block->operatingpoint);
+    dgr_prepare_adjustment(block);
     block->npictures = dgr_state.boostpictures ? 2 : 1;
     for (int16_t picture = 0; picture < block->npictures; ++picture) {
         dgr_state.picture = picture;
         dgr_state.dc = block->dc[picture];
-        const int16_t loaded = dgr_entry_detail::loadWithRetry(true);
+        const int16_t loaded = dgr_entry_detail::loadWithRetry(block);
         if (loaded != DGR_OK)
             return loaded;
         if (method.soundtest) {
@@ -121,7 +126,7 @@ extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float*
         return kind;
     if (std::strcmp(dgr_state.family, "QIW") == 0 || std::strcmp(dgr_state.family, "JIZ") == 0)
         dgr_state.lpamax = 70;
-    const int16_t loaded = dgr_entry_detail::loadWithRetry(false);
+    const int16_t loaded = dgr_entry_detail::loadWithRetry(nullptr);
     if (loaded != DGR_OK)
         return loaded;
     if (dgr_state.dc == nullptr)

@@ -12,6 +12,7 @@
 
 #include "dgr_entry.h"
 #include "dgr_operating.h"
+#include "dgr_params.h"
 #include "dgr_state.h"
 #include "env/qa_appenv.h"
 #include "plg_dpdata.h"
@@ -59,12 +60,13 @@ TEST_F(OperatingPoint, RecordIsWrittenAtItsOffsets)
     EXPECT_STREQ(reinterpret_cast<const char*>(&r) + 31, "MEZ");
     EXPECT_EQ(at<int16_t>(r, 37), 1);
     EXPECT_EQ(at<float>(r, 39), 60.0f);
-    // No stored damper position: the last damper row (100 %) whose reference
-    // point is 45 l/s at 24.3 Pa.
+    // No stored positions: the adjustment is the outer limits' maximum
+    // (100 %), and the damper takes it: the row whose reference point is
+    // 45 l/s at 24.3 Pa.
     EXPECT_EQ(at<int16_t>(r, 55), 0);
     EXPECT_EQ(at<float>(r, 57), 100.0f);
     EXPECT_NEAR(at<float>(r, 45), 24.3f * (60.0f / 45) * (60.0f / 45), 1e-3f);
-    EXPECT_EQ(at<float>(r, 61), -999.0f);
+    EXPECT_EQ(at<float>(r, 61), 100.0f);
     EXPECT_EQ(at<int16_t>(r, 67), 0);
     EXPECT_EQ(+b->picwidth, 800);
 }
@@ -163,6 +165,54 @@ TEST_F(OperatingPoint, UserSilencerLowersTheSoundOfTheOperatingPoint)
     silenced->silencer.value = 1;
     ASSERT_EQ(ombr_entry(silenced.get()), 0);
     EXPECT_LT(dgr_state.lwa, without - 1.0f);
+}
+
+TEST_F(OperatingPoint, BeamParametersComeFromTheRecordOfTheSameProduct)
+{
+    auto b = block(30, "JEN/A-1200");
+    std::strcpy(b->params[0].key, "BO");
+    std::strcpy(b->params[0].value, "Y");
+    b->nparams = 1;
+    std::strcpy(b->operatingpoint.code, "JEN/B-600");
+    ombr_entry(b.get());
+    EXPECT_STREQ(b->operatingpoint.code, "JEN/A-1200");
+    EXPECT_EQ(+b->operatingpoint.operatingflag, 1);
+    EXPECT_NE(std::strstr(dgr_state.params, "|$C=1"), nullptr) << dgr_state.params;
+
+    // The record is this product's now: its boost setting is written again.
+    put<uint16_t>(b->operatingpoint, 65, 0);
+    ombr_entry(b.get());
+    EXPECT_NE(std::strstr(dgr_state.params, "|$C=0"), nullptr) << dgr_state.params;
+    EXPECT_EQ(std::strstr(dgr_state.params, "|$C=1"), nullptr) << dgr_state.params;
+}
+
+TEST_F(OperatingPoint, AdjustmentCurvesWriteTheStoredDamperPosition)
+{
+    auto b = block(190, "MIK-200");
+    std::strcpy(b->operatingpoint.code, "MIK-200");
+    put<float>(b->operatingpoint, 57, 60.4f);
+    ombr_entry(b.get());
+    EXPECT_NE(std::strstr(dgr_state.params, "$B=60"), nullptr) << dgr_state.params;
+    EXPECT_EQ(std::strstr(dgr_state.params, "$C="), nullptr) << dgr_state.params;
+}
+
+TEST_F(OperatingPoint, ParameterItemIsRemovedUpToTheNextSeparator)
+{
+    const struct {
+        const char* text;
+        const char* key;
+        const char* result;
+    } cases[] = {
+        {"L=1200|$A=3.5|W=600", "|$A=", "L=1200|W=600"},
+        {"L=1200|$A=3.5", "|$A=", "L=1200"},
+        {"L=1200|$B=3", "|$A=", "L=1200|$B=3"},
+    };
+    for (const auto& c : cases) {
+        char text[64];
+        std::strcpy(text, c.text);
+        dgr_param_remove(text, c.key);
+        EXPECT_STREQ(text, c.result) << c.text;
+    }
 }
 
 TEST_F(OperatingPoint, MedianCoefficientSkipsNearRepeats)
