@@ -63,6 +63,24 @@ TEST_F(AttenuationTable, HostCallsTheEntryOverTheMethodTable)
     EXPECT_EQ(harness.seen()[0].text, L"Outdoorgrille under construction");
 }
 
+TEST_F(AttenuationTable, Method191WritesTheOuterMaximumForItsOwnRecord)
+{
+    RecordedPicture picture;
+    auto block = newBlock(191, "MIK-200", picture.dc());
+    std::strcpy(block->operatingpoint.code, "MIK-200");
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    // MIK's outer adjustment runs up to 100.
+    EXPECT_NE(std::strstr(dlw_state.params, "$B=100"), nullptr) << dlw_state.params;
+
+    block = newBlock(191, "MIK-200", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(std::strstr(dlw_state.params, "$B="), nullptr) << dlw_state.params;
+
+    block = newBlock(181, "QUO-125(E)", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_STREQ(dlw_state.family, "QUN");
+}
+
 TEST_F(AttenuationTable, KindOf181FollowsTheProductCode)
 {
     int16_t result = 0;
