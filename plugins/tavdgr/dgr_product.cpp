@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "beams/qpbe_airflow.h"
+#include "beams/qpbe_code.h"
 #include "db/qtd_database.h"
 #include "dgr_operating.h"
 #include "dgr_state.h"
@@ -81,6 +82,37 @@ bool readKFactors(qpdrecsettype& set, int16_t handle)
     return true;
 }
 
+// The beam's airflow range from its airflow per metre of active length;
+// with an adjustable air quantity, scaled to the nozzle share.
+bool beamAirflows(qpdrecsettype& set, int16_t handle)
+{
+    const int16_t kBeamAir = 3611;
+    unsigned char air[18] = {};
+    uint16_t length = 0;
+    if (qpdrecset_findatt(&set, handle, kBeamAir, &length, air, sizeof air) != 1)
+        return true;
+    float perMetre[2];
+    std::memcpy(perMetre, air + 10, sizeof perMetre);
+    char s[80] = "";
+    int16_t diameter = 0, position = 0, damper = 0, total = 0, active = 0;
+    qpbe_parse_code(dgr_state.code, dgr_state.params, s, &diameter, &position, &damper, &total, &active);
+    dgr_state.beamqvmin = perMetre[0] * active / 1000.0f;
+    dgr_state.beamqvmax = perMetre[1] * active / 1000.0f;
+    if (!dgr_state.hasadjustment)
+        return true;
+    float q1 = 0, aq = 0;
+    if (qpbe_get_devided_airflows(handle, dgr_state.code, dgr_state.params, dgr_state.adjustment,
+                                  dgr_state.beamqvmin, &q1, &aq) != 0 ||
+        !(q1 > 0)) {
+        gwmsg_info(dgr_state.parent, "Error in calculating beam airflows");
+        return false;
+    }
+    const float share = q1 / dgr_state.beamqvmin;
+    dgr_state.beamqvmin /= share;
+    dgr_state.beamqvmax /= share;
+    return true;
+}
+
 } // namespace dgr_product_detail
 
 int16_t dgr_load_product(void)
@@ -128,5 +160,7 @@ int16_t dgr_load_product(void)
     if (dpdata.notloaded)
         return DGR_FAILED;
     dgr_default_operating_point();
+    if (dgr_state.beam && !dgr_product_detail::beamAirflows(records.set, handle))
+        return DGR_FAILED;
     return DGR_OK;
 }

@@ -77,6 +77,7 @@ struct dgr_statetype {
     int16_t openingdiagram;
     int16_t fromrecord;
     float lpamin, lpamax, lpastep;
+    float beamqvmin, beamqvmax; // the "Min" and "Max" marks of a beam, l/s
     float targetlpa;
     float lpathreshold;
     int16_t picwidth, picheight;

@@ -186,6 +186,18 @@ TEST_F(OperatingPoint, BeamParametersComeFromTheRecordOfTheSameProduct)
     EXPECT_EQ(std::strstr(dgr_state.params, "|$C=1"), nullptr) << dgr_state.params;
 }
 
+TEST_F(OperatingPoint, BeamMarksItsAirflowRangeByActiveLength)
+{
+    auto b = block(30, "JEN/A-125-2400");
+    std::strcpy(b->params[0].key, "L");
+    std::strcpy(b->params[0].value, "2400");
+    b->nparams = 1;
+    ASSERT_EQ(ombr_entry(b.get()), 0);
+    // JEN: 6 to 20 l/s per metre of the active length 2400 - 150 mm.
+    EXPECT_FLOAT_EQ(dgr_state.beamqvmin, 6.0f * 2250 / 1000);
+    EXPECT_FLOAT_EQ(dgr_state.beamqvmax, 20.0f * 2250 / 1000);
+}
+
 TEST_F(OperatingPoint, AdjustmentCurvesWriteTheStoredDamperPosition)
 {
     auto b = block(190, "MIK-200");
