@@ -227,6 +227,33 @@ TEST_F(OperatingPoint, ParameterItemIsRemovedUpToTheNextSeparator)
     }
 }
 
+TEST_F(OperatingPoint, QewSearchStartsAtTheRowNearestTheMedianCoefficient)
+{
+    auto fd = std::make_unique<qpca_flowdatatype>();
+    fd->conntype = DPDATA_DAMPER;
+    fd->dpexponent = 2;
+    fd->duct = {DPDATA_DAMPER, 0, 0, 5, 50, 5, 500};
+    // Row coefficients dp / qv^2: 4, 1.9 and 0.5; the points' median is 2.
+    const float rows[3][3] = {{0, 10, 400}, {50, 10, 190}, {100, 10, 50}};
+    std::memcpy(fd->dampertable, rows, sizeof rows);
+    fd->ndamper = 3;
+    const float points[][2] = {{10, 400}, {20, 1600}, {10, 200}, {20, 800}, {10, 50}, {20, 200}};
+    for (const auto& p : points)
+        fd->points[fd->npoints++] = {p[0], p[1], {30, 30, 30, 30, 30, 30, 30, 30}};
+    dpdata_use_second_set(false);
+    dpdata_load(fd.get(), 0, 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    dgr_state_clear();
+    dgr_state.qvmin = 5;
+    dgr_state.qvmax = 50;
+    dgr_state.targetlpa = 30;
+    dgr_state.damper = 0;
+    const float q = dgr_airflow_for_lpa_qew();
+    EXPECT_EQ(dgr_state.damper, 50.0f);
+    EXPECT_GE(q, 5.0f);
+    EXPECT_LE(q, 50.0f);
+}
+
 TEST_F(OperatingPoint, MedianCoefficientSkipsNearRepeats)
 {
     auto fd = std::make_unique<qpca_flowdatatype>();
