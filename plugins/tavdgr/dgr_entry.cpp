@@ -92,12 +92,14 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
             dgr_module_folder(folder, sizeof folder);
             return dgr_soundtest_run(folder) == DGR_OK ? DGR_OK : DGR_FAILED;
         }
-        if (!block->interactive) {
-            if (dgr_state.dc == nullptr)
-                return DGR_FAILED;
-            dgr_entry_detail::setPictureSize(block);
-            dgr_write_operating_point(block);
-        }
+        // The operating-point dialogs are not part of this library: an
+        // interactive call ends as a cancelled one, the block unchanged.
+        if (block->interactive)
+            return DGR_FAILED;
+        if (dgr_state.dc == nullptr)
+            return DGR_FAILED;
+        dgr_entry_detail::setPictureSize(block);
+        dgr_write_operating_point(block);
     }
     if (dgr_state.lpaoverairflow || dgr_state.measurement != 0 || dgr_state.boostpictures)
         block->editpossible = 0;

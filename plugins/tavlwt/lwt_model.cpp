@@ -68,6 +68,11 @@ int16_t lwtdp_position_at(float q, float p, float* position)
         *position = dpdata.rows[rows - 1][0];
         return -1;
     }
+    // A single row within 1 % of K has no neighbour to interpolate with.
+    if (rows == 1) {
+        *position = dpdata.rows[0][0];
+        return 0;
+    }
     int u = rows - 1;
     for (int r = 1; r < rows; ++r) {
         if (dpdata.rows[r][1] <= 0)
@@ -77,8 +82,6 @@ int16_t lwtdp_position_at(float q, float p, float* position)
             break;
         }
     }
-    if (u < 1)
-        u = 1;
     const float p1 = coefficient(u - 1) * std::pow(q, n);
     const float p2 = coefficient(u) * std::pow(q, n);
     const float s1 = dpdata.rows[u - 1][0];

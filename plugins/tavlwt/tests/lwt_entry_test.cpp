@@ -215,6 +215,12 @@ TEST_F(SoundPowerTable, DamperPositionAtAnOperatingPoint)
         EXPECT_EQ(lwtdp_position_at(c.q, c.p, &position), c.result) << c.q << "/" << c.p;
         EXPECT_NEAR(position, c.position, 1e-3f) << c.q << "/" << c.p;
     }
+    // One row: its own position near its curve.
+    fd->ndamper = 1;
+    lwtdp_load(fd.get());
+    float position = -1;
+    EXPECT_EQ(lwtdp_position_at(50, 321, &position), 0);
+    EXPECT_EQ(position, 0.0f);
 }
 
 TEST_F(SoundPowerTable, PositionsAreWrittenOnceAndSilentBandsLeftEmpty)
