@@ -1,0 +1,139 @@
+#include "dgr_entry.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "dgr_method.h"
+#include "dgr_operating.h"
+#include "dgr_params.h"
+#include "dgr_product.h"
+#include "dgr_soundtest.h"
+#include "dgr_state.h"
+#include "language/qlg_database.h"
+#include "plg_block.h"
+#include "plg_module.h"
+#include "plg_product.h"
+#include "varbuf/qa_params.h"
+
+namespace dgr_entry_detail {
+
+// The diagram's page: the LpA-over-airflow diagram is wider.
+void setPictureSize(ombr_methoddatatype* block)
+{
+    dgr_state.picwidth = dgr_state.lpaoverairflow ? 1000 : 800;
+    dgr_state.picheight = dgr_state.lpaoverairflow ? 750 : 800;
+    block->picwidth = dgr_state.picwidth;
+    block->picheight = dgr_state.picheight;
+}
+
+void takeBlock(const ombr_methoddatatype* block)
+{
+    dgr_state_clear();
+    dgr_state.parent = block->parent;
+    dgr_state.bare = block->diagramkind;
+    dgr_state.charset = zud_handle();
+    plg_block_texts(block, dgr_state.code, dgr_state.subcode, dgr_state.params, dgr_state.subparams, DGR_PARAMS_SIZE);
+}
+
+// A MEZ product without MEZ data is read as QUN; with a block (the method
+// entry) the two products that only MEZ has are left out and the adjustment
+// is prepared again for QUN.
+int16_t loadWithRetry(ombr_methoddatatype* block)
+{
+    const int16_t first = dgr_load_product();
+    if (first == DGR_OK)
+        return DGR_OK;
+    const bool mez = std::strcmp(dgr_state.family, "MEZ") == 0;
+    if (!mez || (block != nullptr && !dgr_mez_retry_allowed(dgr_state.family, dgr_state.code)))
+        return first;
+    std::strcpy(dgr_state.family, "QUN");
+    dgr_state.lpathreshold = 10;
+    if (dgr_state.pressurekind == 1)
+        dgr_state.pressurekind = -1;
+    if (block != nullptr)
+        dgr_prepare_adjustment(block);
+    if (dgr_load_product() != DGR_OK)
+        return first;
+    dgr_state.hasadjustment = 0;
+    dgr_state.adjustmentcurves = 0;
+    return DGR_OK;
+}
+
+} // namespace dgr_entry_detail
+
+extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
+{
+    if (!plg_block_usable(block))
+        return DGR_FAILED;
+    if (dsg_tavqtd_open() < 0)
+        return DGR_FAILED;
+    dgr_entry_detail::takeBlock(block);
+    dgr_state.silencer = block->silencer;
+
+    block->editpossible = 1;
+    const dgr_method method = dgr_method_decode(block->method);
+    dgr_apply_variant(method.variant);
+    const int16_t kind = dgr_apply_kind(method.kind);
+    if (kind != DGR_OK)
+        return kind;
+
+    dgr_read_operating_point(&block->operatingpoint);
+    dgr_prepare_adjustment(block);
+    block->npictures = dgr_state.boostpictures ? 2 : 1;
+    for (int16_t picture = 0; picture < block->npictures; ++picture) {
+        dgr_state.picture = picture;
+        dgr_state.dc = block->dc[picture];
+        const int16_t loaded = dgr_entry_detail::loadWithRetry(block);
+        if (loaded != DGR_OK)
+            return loaded;
+        if (method.soundtest) {
+            char folder[MAX_PATH];
+            dgr_module_folder(folder, sizeof folder);
+            return dgr_soundtest_run(folder) == DGR_OK ? DGR_OK : DGR_FAILED;
+        }
+        // The operating-point dialogs are not part of this library: an
+        // interactive call ends as a cancelled one, the block unchanged.
+        if (block->interactive)
+            return DGR_FAILED;
+        if (dgr_state.dc == nullptr)
+            return DGR_FAILED;
+        dgr_entry_detail::setPictureSize(block);
+        dgr_write_operating_point(block);
+    }
+    if (dgr_state.lpaoverairflow || dgr_state.measurement != 0 || dgr_state.boostpictures)
+        block->editpossible = 0;
+    return DGR_OK;
+}
+
+extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float* throwtable, int16_t pairs)
+{
+    if (!plg_block_usable(block))
+        return DGR_FAILED;
+    if (dsg_tavqtd_open() < 0)
+        return DGR_FAILED;
+    dgr_entry_detail::takeBlock(block);
+    dgr_state.subparams[0] = '\0';
+    dgr_state.dc = block->dc[0];
+    dgr_state.throwentry = 1;
+    dgr_state.throwpairs = static_cast<int16_t>(std::clamp<int>(pairs, 0, DGR_THROW_PAIRS));
+    if (throwtable != nullptr) {
+        std::memcpy(dgr_state.throwtable, throwtable, sizeof dgr_state.throwtable);
+        dgr_state.throwgiven = 1;
+    }
+    const dgr_method method = dgr_method_decode(block->method);
+    dgr_apply_variant(method.variant);
+    const int16_t kind = dgr_apply_kind(method.kind);
+    if (kind != DGR_OK)
+        return kind;
+    if (std::strcmp(dgr_state.family, "QIW") == 0 || std::strcmp(dgr_state.family, "JIZ") == 0)
+        dgr_state.lpamax = 70;
+    const int16_t loaded = dgr_entry_detail::loadWithRetry(nullptr);
+    if (loaded != DGR_OK)
+        return loaded;
+    if (dgr_state.dc == nullptr)
+        return DGR_FAILED;
+    block->picwidth = 800;
+    block->picheight = 800;
+    return DGR_OK;
+}

@@ -1,0 +1,199 @@
+// The diagram library's entries: the built module loaded by file name as a
+// host loads it, and the core's state after a call, on the sample technical
+// database.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "db/qtd_database.h"
+#include "dgr_entry.h"
+#include "dgr_method.h"
+#include "dgr_state.h"
+#include "env/qa_appenv.h"
+#include "modal_ui_harness.h"
+#include "plugin_test_support.h"
+
+namespace {
+
+using EntryFn = plgtest::EntryFn;
+using plgtest::newBlock;
+using ThrowFn = int16_t(WINAPI*)(ombr_methoddatatype*, const float*, int16_t);
+
+// A memory device context for the picture.
+struct PictureDc {
+    HDC dc = CreateCompatibleDC(nullptr);
+    ~PictureDc() { DeleteDC(dc); }
+};
+
+class DiagramEntry : public ::testing::Test {
+protected:
+    void SetUp() override { plgtest::useSampleData(); }
+};
+
+TEST_F(DiagramEntry, HostFindsBothEntriesByTheirDecoratedNames)
+{
+    plgtest::LoadedModule module(L"TavDgr.dll");
+    auto entry = module.find<EntryFn>("_ombr_entry@4");
+    auto diagram = module.find<ThrowFn>("_dpl02_diagram@12");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(diagram, nullptr);
+    EXPECT_EQ(module.find<EntryFn>("ombr_entry"), nullptr);
+    EXPECT_EQ(module.find<EntryFn>("_multiproduct_diagram@4"), nullptr);
+
+    PictureDc picture;
+    const struct {
+        int16_t method;
+        const char* code;
+        int16_t result;
+    } cases[] = {
+        {206, "MIK-200", -3},     // kind 200 is not a kind of the table
+        {150, "JIQ/X-100", -1},   // kind 150 names its family by I or J only
+        {150, "JIQ", -1},         // and needs the second field for it
+        {210, "MIW/A-100", -1},   // kind 210 without "H"
+        {0, "NOSUCH-200", -1},    // no such product
+        {0, "MIK-200", 0},
+        {302, "MIK-200", -1},     // not a beam of NEJ
+    };
+    for (const auto& c : cases) {
+        auto block = newBlock(c.method, c.code, picture.dc);
+        EXPECT_EQ(entry(block.get()), c.result) << c.method << " " << c.code;
+    }
+
+    auto block = newBlock(0, "MIK-200", picture.dc);
+    EXPECT_EQ(diagram(block.get(), nullptr, 0), 0);
+    EXPECT_EQ(+block->picwidth, 800);
+    EXPECT_EQ(+block->picheight, 800);
+}
+
+TEST_F(DiagramEntry, DrawingCallWithoutADeviceContextFails)
+{
+    PictureDc picture;
+    auto interactive = newBlock(0, "MIK-200", picture.dc);
+    interactive->interactive = 1;
+    EXPECT_EQ(ombr_entry(interactive.get()), -1);
+    EXPECT_EQ(+interactive->operatingpoint.airflowflag, 0);
+
+    auto block = newBlock(0, "MIK-200", nullptr);
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_EQ(+block->picwidth, 0);
+    EXPECT_EQ(dpl02_diagram(block.get(), nullptr, 0), -1);
+}
+
+TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
+{
+    PictureDc picture;
+    const struct {
+        int16_t method;
+        int16_t width, height, editpossible, pressurekind, measurement;
+    } cases[] = {
+        {0, 800, 800, 1, 0, 0},
+        {2, 800, 800, 1, 1, 0},
+        {6, 1000, 750, 0, 0, 0},
+        {7, 1000, 750, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        auto block = newBlock(c.method, "MIK-200", picture.dc);
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.method;
+        EXPECT_EQ(+block->npictures, 1);
+        EXPECT_EQ(+block->picwidth, c.width) << c.method;
+        EXPECT_EQ(+block->picheight, c.height) << c.method;
+        EXPECT_EQ(+block->editpossible, c.editpossible) << c.method;
+        EXPECT_EQ(dgr_state.pressurekind, c.pressurekind) << c.method;
+        EXPECT_EQ(dgr_state.measurement, c.measurement) << c.method;
+    }
+    // The qv(dpm) diagrams need a k-factor or a k-table, which MIK lacks.
+    for (int16_t method : {3, 4, 5}) {
+        auto block = newBlock(method, "MIK-200", picture.dc);
+        EXPECT_EQ(ombr_entry(block.get()), -1) << method;
+        EXPECT_EQ(dgr_state.measurement, method - 2);
+    }
+}
+
+TEST_F(DiagramEntry, KindTableChoosesFamilyAndSettings)
+{
+    const struct {
+        int16_t kind;
+        const char* code;
+        const char* family;
+        float lpamin, lpamax, target, threshold;
+        int16_t noroom;
+    } cases[] = {
+        {0, "MIK-200", "MEZ", 25, 40, 30, 19.5f, 0},
+        {20, "KAW-100", "QEW", 30, 60, 50, 10, 0},
+        {20, "KAW-100(S)", "MEZ", 30, 60, 50, 10, 0},
+        {150, "JIQ/i-100", "MUZ", 40, 70, 30, 10, 1},
+        {150, "JIQ/J-100", "NEK", 40, 70, 30, 10, 1},
+        {180, "MIJ/A-100-1(E)", "QUN", 25, 40, 30, 10, 0},
+        {180, "MIJ/A-100-1", "MEZ", 25, 40, 30, 19.5f, 0},
+        {230, "QEJ-160", "QEJ", 15, 40, 30, 10, 0},
+    };
+    for (const auto& c : cases) {
+        dgr_state_clear();
+        std::strcpy(dgr_state.code, c.code);
+        ASSERT_EQ(dgr_apply_kind(c.kind), 0) << c.kind << c.code;
+        EXPECT_STREQ(dgr_state.family, c.family) << c.kind << c.code;
+        EXPECT_EQ(dgr_state.lpamin, c.lpamin) << c.kind;
+        EXPECT_EQ(dgr_state.lpamax, c.lpamax) << c.kind;
+        EXPECT_EQ(dgr_state.targetlpa, c.target) << c.kind;
+        EXPECT_EQ(dgr_state.lpathreshold, c.threshold) << c.kind << c.code;
+        EXPECT_EQ(dgr_state.noroomattenuation, c.noroom) << c.kind;
+    }
+    dgr_state_clear();
+    EXPECT_EQ(dgr_apply_kind(200), -3);
+}
+
+TEST_F(DiagramEntry, Kind210BuildsTheCodeFromHeightOrRefuses)
+{
+    dgr_state_clear();
+    std::strcpy(dgr_state.code, "MIW/A-100");
+    std::strcpy(dgr_state.params, "H=350|L=2");
+    ASSERT_EQ(dgr_apply_kind(210), 0);
+    EXPECT_STREQ(dgr_state.code, "MIW-350(GE)");
+    EXPECT_STREQ(dgr_state.family, "JIZ");
+
+    dgr_state_clear();
+    std::strcpy(dgr_state.code, "MIW/A-100");
+    std::strcpy(dgr_state.params, "H=12345678901234567890123456");
+    EXPECT_EQ(dgr_apply_kind(210), -1);
+    EXPECT_STREQ(dgr_state.code, "MIW/A-100");
+}
+
+TEST_F(DiagramEntry, ProductsOnlyMezHasAreNotReadAsQun)
+{
+    PictureDc picture;
+    auto block = newBlock(0, "NUZ", picture.dc);
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_STREQ(dgr_state.family, "MEZ");
+}
+
+std::wstring moduleFolder()
+{
+    return tavtest::binPath() + L"\\";
+}
+
+TEST_F(DiagramEntry, SoundTestWritesMeasuredComputedAndDifferences)
+{
+    const std::wstring input = moduleFolder() + L"lwinput.txt";
+    const std::wstring output = moduleFolder() + L"lwoutput.txt";
+    DeleteFileW(output.c_str());
+    ASSERT_TRUE(tavtest::writeFileBytes(input, tavtest::readFileBytes(tavtest::sourcePath(
+                                                   L"plugins\\tavdgr\\tests\\data\\lwinput.txt"))));
+    tavtest::ModalUiHarness harness({IDOK});
+    auto block = newBlock(1001, "MIK-200", nullptr);
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"lwoutput.txt generated");
+    EXPECT_EQ(tavtest::readFileBytes(output),
+              tavtest::readFileBytes(tavtest::sourcePath(L"plugins\\tavdgr\\tests\\data\\lwoutput_expected.txt")));
+
+    DeleteFileW(input.c_str());
+    DeleteFileW(output.c_str());
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_EQ(harness.seen().size(), 1u);
+}
+
+} // namespace

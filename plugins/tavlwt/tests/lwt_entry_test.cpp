@@ -1,0 +1,282 @@
+// The sound power table plug-in: the built module loaded by file name as a
+// host loads it, its rows against values worked out here, its damper
+// position search, and its tables drawn into an enhanced metafile whose
+// text records are read back.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "lwt_draw.h"
+#include "lwt_entry.h"
+#include "lwt_model.h"
+#include "lwt_rows.h"
+#include "lwt_state.h"
+#include "env/qa_appenv.h"
+#include "modal_ui_harness.h"
+#include "plg_dpdata.h"
+#include "plg_ratings.h"
+#include "plugin_test_support.h"
+#include "tav_test_support.h"
+#include "units/qa_units.h"
+
+namespace {
+
+using plgtest::newBlock;
+using plgtest::RecordedPicture;
+
+class SoundPowerTable : public ::testing::Test {
+protected:
+    void SetUp() override { plgtest::useSampleData(); }
+};
+
+TEST_F(SoundPowerTable, HostCallsTheEntryOverTheMethodTable)
+{
+    plgtest::LoadedModule module(L"TavLwt.dll");
+    plgtest::EntryFn entry = module.find("_ombr_entry@4");
+    ASSERT_NE(entry, nullptr);
+    const struct {
+        int16_t method;
+        const char* code;
+        int16_t result;
+    } cases[] = {
+        {150, "QAF-100", -3}, {200, "QAF-100", -3}, {136, "QAF-100", -1}, {1, "QUR-160", 0},
+        {11, "QUO-125", 0},   {1, "NOSUCH-1", -1},  {186, "MIK-200", 0},
+    };
+    for (const auto& c : cases) {
+        RecordedPicture picture;
+        auto block = newBlock(c.method, c.code, picture.dc());
+        block->editpossible = 1;
+        EXPECT_EQ(entry(block.get()), c.result) << c.method << " " << c.code;
+        EXPECT_EQ(+block->editpossible, 0);
+    }
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    RecordedPicture picture;
+    EXPECT_EQ(entry(newBlock(1000, "QAF-100", picture.dc()).get()), -1);
+    EXPECT_EQ(entry(newBlock(61, "QAF-100", picture.dc()).get()), -1);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].text, L"This method number is not implemented!");
+    EXPECT_EQ(harness.seen()[1].text, L"Outdoorgrille under construction");
+}
+
+TEST_F(SoundPowerTable, BeamOfAnotherProductsRecordStartsWithBoostOne)
+{
+    RecordedPicture picture;
+    auto block = newBlock(32, "JEN/A-1200", picture.dc());
+    std::strcpy(block->params[0].key, "BO");
+    std::strcpy(block->params[0].value, "Y");
+    block->nparams = 1;
+    std::strcpy(block->operatingpoint.code, "JEN/B-600");
+    const float adjustment = 40;
+    std::memcpy(&block->operatingpoint.aqposition, &adjustment, sizeof adjustment);
+    ombr_entry(block.get());
+    EXPECT_EQ(block->operatingpoint.code[0], '\0');
+    float stored;
+    std::memcpy(&stored, &block->operatingpoint.aqposition, sizeof stored);
+    EXPECT_EQ(stored, 0.0f);
+    EXPECT_EQ(+block->operatingpoint.operatingflag, 1);
+    EXPECT_NE(std::strstr(lwt_state.params, "|$C=1"), nullptr) << lwt_state.params;
+    EXPECT_EQ(lwt_state.boostwritten, 1);
+
+    // Without BO the product has no boost: no $C.
+    block = newBlock(32, "JEN/A-1200", picture.dc());
+    ombr_entry(block.get());
+    EXPECT_EQ(std::strstr(lwt_state.params, "$C="), nullptr) << lwt_state.params;
+}
+
+TEST_F(SoundPowerTable, MethodWithoutExhaustMarkBuildsAnMezTable)
+{
+    RecordedPicture picture;
+    ASSERT_EQ(ombr_entry(newBlock(186, "MIK-200", picture.dc()).get()), 0);
+    EXPECT_STREQ(lwt_state.family, "MEZ");
+    EXPECT_GT(lwt_state.nrows, 0);
+}
+
+TEST_F(SoundPowerTable, PressureRangeProductHasSixteenRows)
+{
+    RecordedPicture picture;
+    auto block = newBlock(1, "QUR-160", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    ASSERT_EQ(lwt_state.nrows, 16);
+    // 20 to 120 l/s: 20, 20 x 6^0.33, 20 x 6^0.66, 120.
+    const double airflows[] = {20, 20 * std::pow(6.0, 0.33), 20 * std::pow(6.0, 0.66), 120};
+    const float pressures[] = {100, 250, 500, 750};
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(lwt_state.rows[i].airflow, airflows[i / 4], 0.01) << i;
+        EXPECT_EQ(lwt_state.rows[i].staticpressure, pressures[i % 4]) << i;
+        EXPECT_EQ(lwt_state.rows[i].position, LWT_NO_POSITION);
+    }
+    picture.finish();
+    const int r = 25 + 15;
+    for (int m = 0; m < 16; ++m)
+        EXPECT_FALSE(picture.textsAt(5 * r + 30 + m * r).empty()) << m;
+    EXPECT_TRUE(picture.textsAt(5 * r + 30 + 16 * r).empty());
+    EXPECT_EQ(+block->picheight, r * 22);
+}
+
+// LpA of the QUO-125 sound at airflow q, interpolated here in the logarithm
+// of the airflow between its points at 15, 30 and 50 l/s.
+double quoLpa(double q)
+{
+    const double qs[] = {15, 30, 50};
+    const double bands[3][8] = {{20, 19, 18, 17, 15, 12, 8, 4},
+                                {32, 31, 30, 29, 27, 24, 20, 15},
+                                {42, 41, 40, 39, 37, 34, 30, 25}};
+    const int i = q < 30 ? 0 : 1;
+    const double t = std::log10(q / qs[i]) / std::log10(qs[i + 1] / qs[i]);
+    const double weights[] = {-26.2, -16.1, -8.6, -3.2, 0, 1.2, 1.0, -1.1};
+    double energy = 0;
+    for (int b = 0; b < 8; ++b) {
+        const double level = std::fmin(99, std::fmax(3, bands[i][b] + t * (bands[i + 1][b] - bands[i][b])));
+        energy += std::pow(10.0, (level + weights[b] - unit_active_room_attenuation()) / 10);
+    }
+    return 10 * std::log10(energy);
+}
+
+TEST_F(SoundPowerTable, ReferenceCurveRowsStepThroughRoundLpaValues)
+{
+    RecordedPicture picture;
+    ASSERT_EQ(ombr_entry(newBlock(11, "QUO-125", picture.dc()).get()), 0);
+    ASSERT_GE(lwt_state.nrows, 1);
+    ASSERT_LE(lwt_state.nrows, 4);
+    for (int i = 0; i < lwt_state.nrows; ++i) {
+        const lwt_rowtype& row = lwt_state.rows[i];
+        EXPECT_EQ(row.lpa, 25.0f + 5 * i);
+        EXPECT_NEAR(row.staticpressure, 40.0 * (row.airflow / 30) * (row.airflow / 30), 0.01);
+        EXPECT_NEAR(quoLpa(row.airflow), row.lpa, 0.15) << i;
+    }
+}
+
+// A damper-table fixture of the test's own.
+std::unique_ptr<qpca_flowdatatype> damperRecord(std::initializer_list<std::array<float, 3>> points)
+{
+    auto fd = std::make_unique<qpca_flowdatatype>();
+    fd->conntype = DPDATA_DAMPER;
+    fd->dpexponent = 2;
+    fd->duct = {DPDATA_DAMPER, 0, 0, 5, 200, 5, 900};
+    const float rows[3][3] = {{0, 50, 320}, {50, 50, 80}, {100, 50, 20}};
+    std::memcpy(fd->dampertable, rows, sizeof rows);
+    fd->ndamper = 3;
+    for (const auto& p : points) {
+        qpca_qvdplwpointtype pt = {p[0], p[1], {}};
+        for (int b = 0; b < QPCA_BANDS; ++b)
+            pt.lw[b] = p[2];
+        fd->points[fd->npoints++] = pt;
+    }
+    return fd;
+}
+
+TEST_F(SoundPowerTable, OnePointCurvesStopBeforeAnyRow)
+{
+    auto fd = damperRecord({{20, 300, 40}, {30, 200, 45}, {40, 100, 50}});
+    std::memset(&lwt_state, 0, sizeof lwt_state);
+    lwtdp_load(fd.get());
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(lwt_table_rows(), 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Only 1 point in curve 20/300");
+}
+
+TEST_F(SoundPowerTable, LongAttributeListsStopAtFiftyRows)
+{
+    auto fd = damperRecord({{20, 30, 40}, {60, 300, 60}, {20, 10, 30}, {60, 100, 50}});
+    std::memset(&lwt_state, 0, sizeof lwt_state);
+    lwtdp_load(fd.get());
+    for (int i = 0; i < 10; ++i) {
+        lwt_state.airflows[i] = 10.0f + i;
+        lwt_state.pressures[i] = 20.0f + 10 * i;
+    }
+    lwt_state.nairflows = lwt_state.npressures = 10;
+    EXPECT_EQ(lwt_table_rows(), LWT_MAX_ROWS);
+    EXPECT_EQ(lwt_state.rows[49].airflow, 14.0f);
+    EXPECT_EQ(lwt_state.rows[49].staticpressure, 110.0f);
+}
+
+TEST_F(SoundPowerTable, DamperPositionAtAnOperatingPoint)
+{
+    auto fd = damperRecord({{20, 30, 40}, {60, 300, 60}});
+    lwtdp_load(fd.get());
+    const struct {
+        float q, p;
+        int16_t result;
+        float position;
+    } cases[] = {
+        {50, 20, 0, 100}, {50, 80, 0, 50},    {50, 40, 0, 75}, {50, 160, 0, 25}, {50, 320, 0, 0},
+        {50, 500, 1, 0},  {50, 10, -1, 100},  {0, 40, -4, 0},  {50, -1, -4, 0},
+    };
+    for (const auto& c : cases) {
+        float position = -1;
+        EXPECT_EQ(lwtdp_position_at(c.q, c.p, &position), c.result) << c.q << "/" << c.p;
+        EXPECT_NEAR(position, c.position, 1e-3f) << c.q << "/" << c.p;
+    }
+    // One row: its own position near its curve.
+    fd->ndamper = 1;
+    lwtdp_load(fd.get());
+    float position = -1;
+    EXPECT_EQ(lwtdp_position_at(50, 321, &position), 0);
+    EXPECT_EQ(position, 0.0f);
+}
+
+TEST_F(SoundPowerTable, PositionsAreWrittenOnceAndSilentBandsLeftEmpty)
+{
+    std::memset(&lwt_state, 0, sizeof lwt_state);
+    RecordedPicture picture;
+    lwt_state.dc = picture.dc();
+    ombr_entry(newBlock(1, "QUR-160", nullptr).get()); // makes the fonts and pens
+    std::memset(&lwt_state, 0, sizeof lwt_state);
+    lwt_state.dc = picture.dc();
+    lwt_state.show8k = true;
+    std::strcpy(lwt_state.title, "Fixture");
+    const float positions[] = {20, 20, 35, 35};
+    for (int i = 0; i < 4; ++i) {
+        lwt_rowtype& row = lwt_state.rows[lwt_state.nrows++];
+        row.airflow = 10.0f * (i + 1);
+        row.staticpressure = 50;
+        row.shownpressure = 50;
+        row.lpa = 25;
+        row.position = positions[i];
+        for (float& l : row.lw)
+            l = 40;
+    }
+    lwt_draw_table();
+    picture.finish();
+    int twenty = 0, thirtyfive = 0, forties = 0;
+    for (const auto& t : picture.texts()) {
+        twenty += t.text == L"20.0";
+        thirtyfive += t.text == L"35.0";
+        forties += t.text == L"40";
+    }
+    EXPECT_EQ(twenty, 1);
+    EXPECT_EQ(thirtyfive, 1);
+    // 7 bands of 4 rows: no 63 Hz column.
+    EXPECT_EQ(forties, 28);
+}
+
+TEST_F(SoundPowerTable, PicturesLookAsChecked)
+{
+    const struct {
+        int16_t method;
+        const char* code;
+        const wchar_t* golden;
+    } cases[] = {
+        {1, "QUR-160", L"plugins\\tavlwt\\tests\\golden\\range.png"},
+        {1, "MIK-200", L"plugins\\tavlwt\\tests\\golden\\damper.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(plgtest::tableDiffersFromGolden(ombr_entry, c.method, c.code, c.golden), "") << c.code;
+}
+
+TEST_F(SoundPowerTable, NoPictureGivesMinusOne)
+{
+    auto block = newBlock(1, "QUR-160", nullptr);
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_EQ(+block->picwidth, 0);
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// Test support of the method plug-ins: a plug-in loaded by file name as a
+// host loads it, method call blocks, the sample data folder, and a table
+// picture compared with its golden file.
+#pragma once
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "env/qa_appenv.h"
+#include "ombr_methoddata.h"
+#include "recorded_picture.h"
+#include "tav_test_support.h"
+
+namespace plgtest {
+
+using EntryFn = int16_t(WINAPI*)(ombr_methoddatatype*);
+
+class LoadedModule {
+public:
+    explicit LoadedModule(const wchar_t* file) : module_(LoadLibraryW((tavtest::binPath() + L"\\" + file).c_str())) {}
+    ~LoadedModule()
+    {
+        if (module_ != nullptr)
+            FreeLibrary(module_);
+    }
+    LoadedModule(const LoadedModule&) = delete;
+    LoadedModule& operator=(const LoadedModule&) = delete;
+    // The export of that name as a function of type F, or null.
+    template <typename F = EntryFn>
+    F find(const char* name) const
+    {
+        return module_ != nullptr ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module_, name)))
+                                  : nullptr;
+    }
+
+private:
+    HMODULE module_;
+};
+
+inline std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code, HDC dc)
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    block->method = method;
+    std::strcpy(block->productcode, code);
+    block->dc[0] = dc;
+    return block;
+}
+
+// The application's folders at the sample data, where the technical
+// database is found.
+inline void useSampleData()
+{
+    const std::wstring folder = tavtest::binPath() + L"\\data";
+    const std::string f(folder.begin(), folder.end());
+    qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+}
+
+// Draws the product's table with the entry into a recorded picture and
+// compares it, played at its logical size, with the golden PNG: an empty
+// text when it matches.
+inline std::string tableDiffersFromGolden(EntryFn entry, int16_t method, const char* code, const wchar_t* golden)
+{
+    RecordedPicture picture;
+    auto block = newBlock(method, code, picture.dc());
+    if (entry(block.get()) != 0)
+        return "the entry failed";
+    picture.finish();
+    return tavtest::compareWithGolden(picture.render(block->picwidth, block->picheight), golden, 24, 0.01);
+}
+
+} // namespace plgtest

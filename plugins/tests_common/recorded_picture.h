@@ -1,0 +1,99 @@
+// A picture recorded as an enhanced metafile for the plug-ins' tests: the
+// texts it draws, read back from its records, and the picture played into a
+// bitmap.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "window_image.h"
+
+namespace plgtest {
+
+struct TextDrawn {
+    int x, y;
+    std::wstring text;
+};
+
+class RecordedPicture {
+public:
+    RecordedPicture() : dc_(CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr)) {}
+    ~RecordedPicture()
+    {
+        if (dc_ != nullptr)
+            DeleteEnhMetaFile(CloseEnhMetaFile(dc_));
+        if (emf_ != nullptr)
+            DeleteEnhMetaFile(emf_);
+    }
+    RecordedPicture(const RecordedPicture&) = delete;
+    RecordedPicture& operator=(const RecordedPicture&) = delete;
+
+    HDC dc() const { return dc_; }
+    void finish()
+    {
+        emf_ = CloseEnhMetaFile(dc_);
+        dc_ = nullptr;
+        EnumEnhMetaFile(nullptr, emf_, &RecordedPicture::collect, this, nullptr);
+    }
+    const std::vector<TextDrawn>& texts() const { return texts_; }
+    std::vector<TextDrawn> textsAt(int y) const
+    {
+        std::vector<TextDrawn> row;
+        for (const TextDrawn& t : texts_)
+            if (t.y == y)
+                row.push_back(t);
+        return row;
+    }
+    // The picture played into a white bitmap of the logical size.
+    tavtest::Image render(int width, int height) const
+    {
+        HDC screen = GetDC(nullptr);
+        HDC memory = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        RECT all = {0, 0, width, height};
+        FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        PlayEnhMetaFile(memory, emf_, &all);
+        tavtest::Image image;
+        image.width = width;
+        image.height = height;
+        image.pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const COLORREF c = GetPixel(memory, x, y);
+                image.pixels[static_cast<size_t>(y) * width + x] =
+                    (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+            }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+        DeleteDC(memory);
+        ReleaseDC(nullptr, screen);
+        return image;
+    }
+
+private:
+    static int CALLBACK collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM self)
+    {
+        auto* picture = reinterpret_cast<RecordedPicture*>(self);
+        if (record->iType != EMR_EXTTEXTOUTW && record->iType != EMR_EXTTEXTOUTA)
+            return 1;
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const auto* bytes = reinterpret_cast<const BYTE*>(record);
+        TextDrawn d{text->emrtext.ptlReference.x, text->emrtext.ptlReference.y, {}};
+        if (record->iType == EMR_EXTTEXTOUTW)
+            d.text.assign(reinterpret_cast<const wchar_t*>(bytes + text->emrtext.offString), text->emrtext.nChars);
+        else
+            for (DWORD i = 0; i < text->emrtext.nChars; ++i)
+                d.text += static_cast<wchar_t>(bytes[text->emrtext.offString + i]);
+        picture->texts_.push_back(d);
+        return 1;
+    }
+
+    HDC dc_;
+    HENHMETAFILE emf_ = nullptr;
+    std::vector<TextDrawn> texts_;
+};
+
+} // namespace plgtest
