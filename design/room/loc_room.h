@@ -148,3 +148,36 @@ int room_wall_crossing(const loc_roomtype* room, const double from[3], const dou
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { LOC_SOUND_DEVICES_MAX = 1000 };
+
+// The point the room's sound level is taken at: (0, 0, 1100) mm.
+void room_listener_point(double point[3]);
+// The room constant R (m2) of one octave band from the volume (m3), the
+// surface (m2), the band's absorption coefficient and the humidity (%):
+// with the air attenuation m of the band, a = absorption + 4 m V / S and
+// R = a S / (1 - a); an a of 1 or more makes R infinite (HUGE_VAL).
+double room_constant_band(int band, double humidity, double volume, double surface, double absorption);
+// The eight room constants of the room.
+void room_constants(const loc_roomtype* room, double out[LOC_BANDS]);
+// The sound pressure level at r m from a source of power level Lw with the
+// directivity Q in a room of constant R: Lw + 10 log10(Q / (4 pi r^2) + 4 / R).
+double sound_level_at(double lw, double q, double r, double big_r);
+// The energetic sum of the levels of 1 dB and more: 0 with the sum in
+// *out, or -1 with *out 0 when no level is left.
+int sound_level_sum(int count, const double* levels, double* out);
+// The A-weighted level (dB) the room's devices, each of the sound power
+// spectrum (eight floats), give together at the listening point: of the
+// design category 40 the accessory devices (from main_count on), else the
+// first main_count devices; each device level at most the unit's own level
+// with the room attenuation in force. 0, or -1 with *level 0 for more than
+// 1000 devices.
+int room_sound_level(const loc_roomtype* room, const float spectrum[LOC_BANDS], float* level);
+
+#ifdef __cplusplus
+}
+#endif
