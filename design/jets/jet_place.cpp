@@ -74,7 +74,7 @@ double wallDistance(const loc_roomtype* room, V3 from, V3 dir)
     double point[3], direction[3], d = 0.0;
     v3Store(from, point);
     v3Store(dir, direction);
-    return room_wall_crossing(room, point, direction, &d) == 0 && std::isfinite(d) ? d : 0.0;
+    return dsg_jet_views()->wall_distance(room, point, direction, &d) == 0 && std::isfinite(d) ? d : 0.0;
 }
 
 // The devices of a list sorted by x and by y, so that a search along a line

@@ -13,7 +13,24 @@ enum {
     LOC_MODEL_NAME_SIZE = 81, // model file name of a device
     LOC_JETS = 4,             // jets of one device
     LOC_ZONE_ROWS = 20,       // rows of the zone table
+    LOC_VELOCITIES = 5,       // entries of the velocity table
+    LOC_OUTLINE = 4,          // corners of the room outline
+    LOC_BANDS = 8,            // octave bands 63 Hz to 8 kHz
 };
+
+// A throw of the room's jets at one terminal velocity.
+#pragma pack(push, 1)
+typedef struct loc_velocitytype {
+    float velocity;  // m/s; 0 marks where the jet leaves its surface
+    float temp_diff; // K
+    float throw_m;   // path length, m
+    double x;        // horizontal distance, mm
+    double z;        // height of the jet axis, m
+} loc_velocitytype;
+#pragma pack(pop)
+#ifdef __cplusplus
+static_assert(sizeof(loc_velocitytype) == 28, "loc_velocitytype is a packed record of 28 bytes");
+#endif
 
 // Largest values met in one zone: velocity, temperature difference and
 // isothermal velocity.
@@ -96,6 +113,14 @@ typedef struct loc_roomtype {
     gwarray devices;          // loc_devicetype
     int16_t level_flag;
     float level_height;
+    // The corners (mm) on the floor: x across the width, y along the length.
+    uint32_t outline_count;
+    double outline[LOC_OUTLINE][3];
+    float humidity;                  // % of the operating case
+    float absorption[LOC_BANDS];     // absorption coefficient per octave band
+    loc_velocitytype velocity_table[LOC_VELOCITIES];
+    int16_t velocity_count;
+    int16_t main_count;              // main devices, the first of the list
 } loc_roomtype;
 
 // Clears the room and makes its empty device list.
@@ -105,3 +130,54 @@ void room_release(loc_roomtype* room);
 // The target (initialised) takes the source's values and a device list of
 // its own. 0, or -2 out of memory (the target then has an empty list).
 int room_copy(loc_roomtype* target, const loc_roomtype* source);
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+// Sets the four outline corners from the room's length and width.
+void room_device_outline(loc_roomtype* room);
+// The ray in plan from the point `from` through `through`, run on for
+// 1,000,000 mm: of the outline edges it crosses the nearest crossing gives
+// *distance = (distance from `from` to it) - (distance from `from` to
+// `through`), and the edge's ends when both outputs are given. 0, or -1
+// with *distance 0 when no edge is crossed.
+int room_wall_crossing(const loc_roomtype* room, const double from[3], const double through[3], double* distance,
+                       double edge_start[3], double edge_end[3]);
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum { LOC_SOUND_DEVICES_MAX = 1000 };
+
+// The point the room's sound level is taken at: (0, 0, 1100) mm.
+void room_listener_point(double point[3]);
+// The room constant R (m2) of one octave band from the volume (m3), the
+// surface (m2), the band's absorption coefficient and the humidity (%):
+// with the air attenuation m of the band, a = absorption + 4 m V / S and
+// R = a S / (1 - a); an a of 1 or more makes R infinite (HUGE_VAL).
+double room_constant_band(int band, double humidity, double volume, double surface, double absorption);
+// The eight room constants of the room.
+void room_constants(const loc_roomtype* room, double out[LOC_BANDS]);
+// The sound pressure level at r m from a source of power level Lw with the
+// directivity Q in a room of constant R: Lw + 10 log10(Q / (4 pi r^2) + 4 / R).
+double sound_level_at(double lw, double q, double r, double big_r);
+// The energetic sum of the levels of 1 dB and more: 0 with the sum in
+// *out, or -1 with *out 0 when no level is left.
+int sound_level_sum(int count, const double* levels, double* out);
+// The A-weighted level (dB) the room's devices, each of the sound power
+// spectrum (eight floats), give together at the listening point: of the
+// design category 40 the accessory devices (from main_count on), else the
+// first main_count devices; each device level at most the unit's own level
+// with the room attenuation in force. 0, or -1 with *level 0 for more than
+// 1000 devices.
+int room_sound_level(const loc_roomtype* room, const float spectrum[LOC_BANDS], float* level);
+
+#ifdef __cplusplus
+}
+#endif

@@ -20,7 +20,7 @@
 #include "jets/jet_holders.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_searchcode.h"
-#include "services/dsg_jet_view_services.h"
+#include "views/layout_place.h"
 
 namespace adevice_detail {
 

@@ -30,9 +30,8 @@ int layout_panel_info(layout_panelinfotype* info)
     if (!info)
         return 0;
     memset(info, 0, sizeof *info);
-    const int count = dsg_st.pairs.count < 0 ? 0
-                      : dsg_st.pairs.count > QA_PROPAR_SLOTS ? QA_PROPAR_SLOTS
-                                                             : dsg_st.pairs.count;
+    const int slots = QA_PROPAR_SLOTS;
+    const int count = dsg_st.pairs.count < 0 ? 0 : dsg_st.pairs.count > slots ? slots : dsg_st.pairs.count;
     for (int k = 0; k < count; ++k) {
         char key[QA_PROPAR_KEY_MAX + 1], value[QA_PROPAR_VALUE_MAX + 1];
         snprintf(key, sizeof key, "%.*s", QA_PROPAR_KEY_MAX, dsg_st.pairs.pairs[k].key);

@@ -51,6 +51,26 @@ bool room_too_small(double length, double width)
     return length < 1.5 || width < 1.5;
 }
 
+// Counts and room sizes a placement can be made with: at least one device
+// along each axis, at most two along the two-wall axis of the patterns
+// that put a row on each of two opposite walls (a third would land on one
+// of them), and a room of finite positive size.
+bool placeable(int16_t pattern, double length, double width, int16_t count_x, int16_t count_y)
+{
+    if (!(length > 0.0 && width > 0.0 && std::isfinite(length) && std::isfinite(width)))
+        return false;
+    if (count_x < 1 || count_y < 1)
+        return false;
+    switch (pattern) {
+    case 5: case 307: case 420: case 607:
+        return count_x <= 2;
+    case 6: case 308: case 421: case 608:
+        return count_y <= 2;
+    default:
+        return true;
+    }
+}
+
 } // namespace layout_place_detail
 
 int16_t layout_category_group(int16_t category)
@@ -65,6 +85,38 @@ int16_t layout_category_group(int16_t category)
     default:
         return -1;
     }
+}
+
+int16_t dsg_is_group_80(int16_t category)
+{
+    return category >= 81 && category <= 84 ? 1 : 0;
+}
+
+void dsg_range_copy(const dsg_rangetype* source, dsg_rangetype* target)
+{
+    target->first = source->first;
+    if (source->second > 0) {
+        target->second = source->second;
+        target->flag = 1;
+    } else {
+        target->flag = 0;
+        target->second = target->first;
+    }
+}
+
+void layout_corner_throw(int16_t pattern, double length, double width, double* throw_space, double* side_space)
+{
+    double t = 0.0;
+    if (pattern >= 401 && pattern <= 404)
+        t = std::fmin(length, width);
+    else if (pattern == 405 || pattern == 407)
+        t = std::fmin(width, length / 2.0);
+    else if (pattern == 406 || pattern == 408)
+        t = std::fmin(length, width / 2.0);
+    else if (pattern >= 409 && pattern <= 415)
+        t = std::fmin(length / 2.0, width / 2.0);
+    *throw_space = t;
+    *side_space = t;
 }
 
 int16_t layout_pattern_group(int16_t pattern, int16_t* count)
@@ -99,10 +151,12 @@ int16_t layout_patterns_for(int16_t category, int16_t, int16_t, layout_patternli
     return n;
 }
 
-int16_t layout_place(gwarray* list, int16_t, int16_t, double length, double width, int16_t count_x,
+int16_t layout_place(gwarray* list, int16_t, int16_t pattern, double length, double width, int16_t count_x,
                      int16_t count_y)
 {
     if (list == nullptr || list->itemsize != static_cast<int32_t>(sizeof(layout_placetype)))
+        return -1;
+    if (!layout_place_detail::placeable(pattern, length, width, count_x, count_y))
         return -1;
     const double a = count_x > 0 ? length / count_x : 0.0;
     const double b = count_y > 0 ? width / count_y : 0.0;

@@ -47,6 +47,23 @@ typedef struct layout_patternlisttype {
 
 // 0, 10 or 20: the group of a category code; -1 for a code of no group.
 int16_t layout_category_group(int16_t category);
+// Three 16-bit values: a flag, a first and a second value.
+typedef struct dsg_rangetype {
+    int16_t flag;
+    int16_t first;
+    int16_t second;
+} dsg_rangetype;
+
+// 1 for the categories 81 to 84, else 0.
+int16_t dsg_is_group_80(int16_t category);
+// The target takes the source's first value; a positive second value of the
+// source is taken with the flag 1, else the flag is 0 and the second value
+// repeats the first.
+void dsg_range_copy(const dsg_rangetype* source, dsg_rangetype* target);
+// The throw space of a corner-unit pattern, written to both outputs: 401-404
+// min(L, W); 405 and 407 min(W, L/2); 406 and 408 min(L, W/2); 409-415
+// min(L/2, W/2); 0 for any other pattern.
+void layout_corner_throw(int16_t pattern, double length, double width, double* throw_space, double* side_space);
 // 0 for the corner-unit patterns 401 to 415 with their device count in
 // *count (1, 2, 3 or 4); -1 with *count 0 for any other pattern.
 int16_t layout_pattern_group(int16_t pattern, int16_t* count);
@@ -56,8 +73,10 @@ int16_t layout_patterns_for(int16_t category, int16_t device_form, int16_t searc
                             layout_patternlisttype* list);
 // Appends the placements of the pattern for count_x devices along the
 // length and count_y across the width to the list (initialised with the
-// item size of layout_placetype): 0; -1 for a list of another item size or
-// out of memory.
+// item size of layout_placetype): 0; -1 for a list of another item size,
+// out of memory, a room size not finite or not above 0, a count below 1, or
+// above 2 along the two-wall axis of patterns 5, 6, 307, 308, 420, 421, 607
+// and 608 (nothing is appended then).
 int16_t layout_place(gwarray* list, int16_t category, int16_t pattern, double length, double width,
                      int16_t count_x, int16_t count_y);
 

@@ -59,6 +59,7 @@ void dsg_jet_room_bench(void)
 {
     using namespace dsg_jet_room_bench_detail;
     jet_room_set_outlet_reader(jettest::testOutletReader);
+    jettest::useBoxViews();
     dsg_st.kconf = -1.0f;
     dsg_st.layout.ivl = 1;
     dsg_st.layout.iih = 2.8f;

@@ -13,9 +13,7 @@ ViewFakes& views()
     return fakes;
 }
 
-} // namespace jettest
-
-int room_wall_crossing(const loc_roomtype* room, const double point[3], const double direction[3], double* distance)
+int boxWallDistance(const loc_roomtype* room, const double point[3], const double direction[3], double* distance)
 {
     *distance = 0.0;
     const double dx = direction[0], dy = direction[1];
@@ -36,27 +34,27 @@ int room_wall_crossing(const loc_roomtype* room, const double point[3], const do
     return 0;
 }
 
-int16_t layout_category_group(int16_t category)
+int fakeNozzleCoeffs(int16_t, const loc_devicetype*, jet_nozzlecoeffstype*)
 {
-    if (category == 70 || category == 71)
-        return 20;
-    if (category >= 81 && category <= 84)
-        return 10;
+    return views().nozzleAnswer;
+}
+
+int fakeNozzleSimulate(loc_roomtype*, loc_devicetype*, const jet_nozzlecoeffstype*, double)
+{
+    ++views().nozzleSimulations;
     return 0;
 }
 
-int jet_nozzle_coeffs(const char*)
+double fakeValueAt(const loc_roomtype*, double velocity)
 {
-    return jettest::views().nozzleAnswer;
+    return velocity > 0.0 ? views().jetValuePerVelocity / velocity : 0.0;
 }
 
-int jet_device_simulate(loc_devicetype*)
+const dsg_jet_viewstype kBoxViews = {boxWallDistance, fakeNozzleCoeffs, fakeNozzleSimulate, fakeValueAt};
+
+void useBoxViews()
 {
-    ++jettest::views().nozzleSimulations;
-    return 0;
+    dsg_jet_views_set(&kBoxViews);
 }
 
-double jet_value_at(const jet_type*, double distance)
-{
-    return distance > 0.0 ? jettest::views().jetValuePerVelocity / distance : 0.0;
-}
+} // namespace jettest

@@ -9,6 +9,7 @@
 #include "jet/jet_outlet_data.h"
 #include "jets/jet_room.h"
 #include "room/loc_room.h"
+#include "services/dsg_jet_view_services.h"
 
 namespace jettest {
 
@@ -20,6 +21,9 @@ struct ViewFakes {
 
 // The fakes' record; a test resets it with views() = {}.
 ViewFakes& views();
+// Puts the box room's wall distance and the fake nozzle routines in place
+// of the views' own (dsg_jet_views_set(nullptr) brings those back).
+void useBoxViews();
 
 // The fields of the design record the jet tests change, kept and set back.
 class DesignStateGuard {
@@ -37,6 +41,7 @@ public:
         dsg_st.layoutflags = 0;
         dsg_st.viewmode = 0;
         dsg_st.kconf = -1.0f;
+        useBoxViews();
     }
     ~DesignStateGuard()
     {
@@ -48,6 +53,7 @@ public:
         std::memcpy(dsg_st.viewdir, viewdir_, sizeof viewdir_);
         std::memcpy(dsg_st.jetpens, pens_, sizeof pens_);
         jet_room_set_outlet_reader(nullptr);
+        dsg_jet_views_set(nullptr);
     }
     DesignStateGuard(const DesignStateGuard&) = delete;
     DesignStateGuard& operator=(const DesignStateGuard&) = delete;

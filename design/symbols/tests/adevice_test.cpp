@@ -46,7 +46,7 @@ protected:
         loc_devicetype d;
         std::memset(&d, 0, sizeof d);
         d.id = 7;
-        d.category = 20;
+        d.category = 10; // a ceiling device
         std::snprintf(d.code, sizeof d.code, "%s", code);
         d.direction[1] = 1.0;
         d.up[2] = 1.0;
@@ -131,7 +131,7 @@ TEST_F(ADeviceSymbol, OffsetsComeFromTheSecondArrowPoint)
     in.offset[0] = 5.0;
     loc_devicetype out;
     ASSERT_EQ(adevice_symbol_model(&in, &out), 0);
-    EXPECT_NEAR(out.offset[0], -100.0, 1e-9) << "a temporary device of category 20 points along x";
+    EXPECT_NEAR(out.offset[0], -100.0, 1e-9) << "a temporary device of category 10 points along x";
     EXPECT_EQ(out.off_u, 40.0);
     EXPECT_EQ(out.off_a, 180.0);
     EXPECT_EQ(out.off_b, 190.0);
@@ -151,7 +151,7 @@ TEST_F(ADeviceSymbol, SymbolSizeInWholeMillimetres)
         {"side_5985.qmd", nullptr, 0.598f, 1.0f},
         {"", "400", 0.4f, 1.0f},
     };
-    dsg_st.category = 20;
+    dsg_st.category = 10;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.modelName);
         auto block = std::make_unique<ombr_methoddatatype>();

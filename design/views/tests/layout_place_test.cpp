@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "views/layout_place.h"
 
 TEST(LayoutPlace, CategoryAndPatternGroups)
@@ -72,4 +74,56 @@ TEST(LayoutPlace, CountFamilies)
     EXPECT_EQ(layout_counts_pattern_b(600, 6.0, 4.0, 0.0f, 2.0f, &lx, &ly, &cx, &cy), -1);
     EXPECT_EQ(layout_counts_panels(121, 0.1, 0.1, &lx, &ly, &cx, &cy), 0);
     EXPECT_EQ(cx, 1);
+}
+
+TEST(LayoutPlace, CountsThatGiveNoSoundPlacementAppendNothing)
+{
+    struct Case {
+        int16_t pattern;
+        double length, width;
+        int16_t count_x, count_y;
+        int16_t result;
+    } cases[] = {
+        {5, 6.0, 4.0, 2, 2, 0},   {5, 6.0, 4.0, 0, 2, -1},  {5, 6.0, 4.0, 3, 2, -1}, {6, 6.0, 4.0, 2, 3, -1},
+        {6, 6.0, 4.0, 3, 2, 0},   {307, 6.0, 4.0, 3, 1, -1}, {308, 6.0, 4.0, 1, 3, -1}, {420, 6.0, 4.0, 3, 1, -1},
+        {421, 6.0, 4.0, 1, 3, -1}, {607, 6.0, 4.0, 3, 1, -1}, {608, 6.0, 4.0, 1, 3, -1}, {105, 6.0, 4.0, 1, 0, -1},
+        {105, 0.0, 4.0, 1, 1, -1}, {105, 6.0, -4.0, 1, 1, -1}, {105, HUGE_VAL, 4.0, 1, 1, -1},
+        {105, 6.0, 4.0, 3, 3, 0},
+    };
+    for (const Case& c : cases) {
+        gwarray list;
+        gwarray_init(&list, sizeof(layout_placetype));
+        EXPECT_EQ(layout_place(&list, 10, c.pattern, c.length, c.width, c.count_x, c.count_y), c.result)
+            << c.pattern << " " << c.count_x << " " << c.count_y;
+        if (c.result != 0)
+            EXPECT_EQ(list.count, 0) << c.pattern;
+        gwarray_release(&list);
+    }
+}
+
+TEST(LayoutPlace, GroupEightyRangesAndCornerThrows)
+{
+    for (int16_t c = 79; c <= 86; ++c)
+        EXPECT_EQ(dsg_is_group_80(c), c >= 81 && c <= 84 ? 1 : 0) << c;
+    dsg_rangetype target = {7, 7, 7};
+    const dsg_rangetype both = {0, 3, 9};
+    dsg_range_copy(&both, &target);
+    EXPECT_EQ(target.flag, 1);
+    EXPECT_EQ(target.first, 3);
+    EXPECT_EQ(target.second, 9);
+    const dsg_rangetype one = {1, 4, 0};
+    dsg_range_copy(&one, &target);
+    EXPECT_EQ(target.flag, 0);
+    EXPECT_EQ(target.second, 4) << "the second value repeats the first";
+    struct Case {
+        int16_t pattern;
+        double expected;
+    } cases[] = {{401, 4.0}, {404, 4.0}, {405, 3.0}, {407, 3.0}, {406, 2.0}, {408, 2.0},
+                 {409, 2.0}, {415, 2.0}, {416, 0.0}, {400, 0.0}};
+    for (const Case& c : cases) {
+        double a = -1.0, b = -1.0;
+        layout_corner_throw(c.pattern, 6.0, 4.0, &a, &b);
+        EXPECT_EQ(a, c.expected) << c.pattern;
+        EXPECT_EQ(b, c.expected) << c.pattern;
+    }
 }
