@@ -13,7 +13,7 @@
 #include "coil/dsg_values.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "prepare/dsg_prepare_pending.h"
+#include "beams/beam_water_defaults.h"
 #include "readers/dsg_tdcache.h"
 
 namespace dsg_defaults_detail {

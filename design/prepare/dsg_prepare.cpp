@@ -16,6 +16,7 @@
 #include "entry/dsg_state.h"
 #include "eto/eto_limits.h"
 #include "prepare/dsg_defaults.h"
+#include "beams/dsg_row_checks.h"
 #include "prepare/dsg_prepare_pending.h"
 #include "readers/dsg_beamattr.h"
 #include "readers/dsg_recset.h"
@@ -155,7 +156,7 @@ int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t 
     dsg_st.twochamber = dsg_has_second_chamber();
 
     // Neither the panel rows nor the block carry the search-code lengths.
-    dsg_st.searchcode_state = dsg_search_code_check(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, 0.0f, 0.0f);
+    dsg_st.searchcode_state = dsg_search_code_check(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, 0, 0);
     if (dsg_st.searchcode_state < 1)
         dsg_st.layoutflags = static_cast<int16_t>(dsg_st.layoutflags | 0x02);
     d::symbolSize(block);
