@@ -281,6 +281,8 @@ void checkFlowData(const Record& r, const std::string& name)
     EXPECT_LT(dpMin, dpMax) << name;
     for (short id : {1653, 1656}) {
         std::vector<Point> points = pointsOf(r, id);
+        if (id == 1656 && points.empty())
+            continue; // radiated sound is given only where a product has it
         for (const Point& p : points) {
             EXPECT_GT(p.qv, 0) << name;
             EXPECT_GT(p.dp, 0) << name;
