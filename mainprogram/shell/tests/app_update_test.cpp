@@ -280,54 +280,12 @@ TEST_F(UpdateTest, SettingsDialogGreysTheDaysWithTheCheckBoxAndRefusesOutOfRange
     EXPECT_EQ(gwdate_diff(&next, &today), 30) << "OK moves nextDate";
 }
 
-namespace {
-
-// The visible top-level window of another process whose children show the text.
-struct BoxSearch {
-    std::wstring text;
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK handoverFindChildText(HWND child, LPARAM lp)
-{
-    auto* s = reinterpret_cast<BoxSearch*>(lp);
-    wchar_t text[200] = L"";
-    GetWindowTextW(child, text, 200);
-    return s->text == text ? FALSE : TRUE;
-}
-
-BOOL CALLBACK handoverFindBox(HWND wnd, LPARAM lp)
-{
-    auto* s = reinterpret_cast<BoxSearch*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    if (pid == GetCurrentProcessId() || !IsWindowVisible(wnd))
-        return TRUE;
-    if (!EnumChildWindows(wnd, handoverFindChildText, lp)) {
-        s->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND handoverWaitForBox(const std::wstring& text, DWORD ms)
-{
-    for (DWORD waited = 0; waited < ms; waited += 100) {
-        BoxSearch s{text};
-        EnumWindows(handoverFindBox, reinterpret_cast<LPARAM>(&s));
-        if (s.found)
-            return s.found;
-        Sleep(100);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 // The real shell starts the real update manager from INTERNET with the
 // parameter string: it accepts the string (an invalid one would end with
-// "Invalid update command parameters"), takes the lock and reaches the
-// update run, which this build refuses visibly.
+// "Invalid update command parameters" and no window), makes its status
+// window and holds the lock as "Update Manager". It is then ended from here:
+// its update run would go on to the (unreachable) server.
 TEST_F(UpdateTest, TheHandOverStartsTheUpdateManagerWithAStringItAccepts)
 {
     const std::string internet = root_ + "\\INTERNET";
@@ -340,29 +298,35 @@ TEST_F(UpdateTest, TheHandOverStartsTheUpdateManagerWithAStringItAccepts)
     app_set_shell_execute(nullptr);
 
     ASSERT_EQ(upd_launch_manager(nullptr, 1), 0);
-    const HWND box = handoverWaitForBox(L"This update manager cannot update yet: nothing was changed.", 30000);
-    ASSERT_NE(box, nullptr) << "the update manager did not reach its update run";
-    EXPECT_EQ(handoverWaitForBox(L"Invalid update command parameters", 0), nullptr);
+    HWND status = nullptr;
+    for (int i = 0; i < 300 && !status; ++i) {
+        status = FindWindowW(L"Ruvex", nullptr);
+        if (!status)
+            Sleep(100);
+    }
+    ASSERT_NE(status, nullptr) << "the update manager made no status window";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(status, &pid);
+    HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
+    ASSERT_NE(process, nullptr);
 
     // The lock it holds names the update manager.
     HANDLE lock = CreateFileA((internet + "\\version.lck").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);
-    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
-    wchar_t holder[14] = L"";
-    DWORD got = 0;
-    ReadFile(lock, holder, sizeof holder, &got, nullptr);
-    CloseHandle(lock);
-    EXPECT_EQ(std::wstring(holder, got / sizeof(wchar_t)), L"Update Manager");
-
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    // The program ends: its file can be deleted again.
-    bool deleted = false;
-    for (int i = 0; i < 100 && !deleted; ++i) {
-        deleted = DeleteFileA((internet + "\\Ruvex.exe").c_str()) != 0;
-        if (!deleted)
-            Sleep(100);
+    std::wstring holder;
+    if (lock != INVALID_HANDLE_VALUE) {
+        wchar_t text[14] = L"";
+        DWORD got = 0;
+        ReadFile(lock, text, sizeof text, &got, nullptr);
+        CloseHandle(lock);
+        holder.assign(text, got / sizeof(wchar_t));
     }
-    EXPECT_TRUE(deleted) << "the update manager is still running";
+    TerminateProcess(process, 0);
+    EXPECT_EQ(WaitForSingleObject(process, 10000), WAIT_OBJECT_0);
+    CloseHandle(process);
+    EXPECT_EQ(holder, L"Update Manager");
+    for (int i = 0; i < 50 && !DeleteFileA((internet + "\\Ruvex.exe").c_str()); ++i)
+        Sleep(100);
     DeleteFileA((internet + "\\Ruvex.INI").c_str());
     DeleteFileA((internet + "\\version.lck").c_str());
 }
