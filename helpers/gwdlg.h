@@ -84,6 +84,8 @@ void gwwnd_center(HWND wnd);
 void gwwnd_move_to_cursor(HWND wnd, int dx, int dy);
 // Centres the window at the mouse position, inside the work area.
 void gwwnd_center_at_cursor(HWND wnd);
+// Centres the window at the screen point, inside the work area there.
+void gwwnd_center_at(HWND wnd, POINT at);
 // Waits the time by the tick count, looking at the message queue on every
 // round without removing anything.
 void gwwait(DWORD milliseconds);

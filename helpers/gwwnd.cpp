@@ -128,6 +128,20 @@ void gwwnd_center_at_cursor(HWND wnd)
         gwwnd_move_to_cursor(wnd, -(r.right - r.left) / 2, -(r.bottom - r.top) / 2);
 }
 
+void gwwnd_center_at(HWND wnd, POINT at)
+{
+    RECT r;
+    if (!GetWindowRect(wnd, &r))
+        return;
+    const int w = r.right - r.left, h = r.bottom - r.top;
+    MONITORINFO info = {};
+    info.cbSize = sizeof info;
+    RECT area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (GetMonitorInfoW(MonitorFromPoint(at, MONITOR_DEFAULTTONEAREST), &info))
+        area = info.rcWork;
+    moveTo(wnd, keepInside(at.x - w / 2, w, area.left, area.right), keepInside(at.y - h / 2, h, area.top, area.bottom));
+}
+
 void gwwait(DWORD milliseconds)
 {
     const DWORD start = GetTickCount();

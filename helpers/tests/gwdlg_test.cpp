@@ -283,6 +283,16 @@ TEST_F(GwDlg, MovesToTheCursorInsideTheWorkArea)
     GetWindowRect(popup, &r);
     EXPECT_EQ(r.left, area.left + 10);
     EXPECT_EQ(r.top, area.bottom - 80 - 10);
+
+    // Centred at a point in the corner, the window stays whole on the screen.
+    gwwnd_center_at(popup, POINT{area.right - 1, area.bottom - 1});
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.right, area.right - 10);
+    EXPECT_EQ(r.bottom, area.bottom - 10);
+    gwwnd_center_at(popup, POINT{400, 300});
+    GetWindowRect(popup, &r);
+    EXPECT_EQ(r.left, 350);
+    EXPECT_EQ(r.top, 260);
     DestroyWindow(popup);
 }
 

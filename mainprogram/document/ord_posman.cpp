@@ -138,12 +138,7 @@ INT_PTR CALLBACK manager_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         qlg_copy_wsz_def(title, 2766, sizeof title, "Nmb|Name");
         const uint8_t weights[2] = {10, 40};
         gwLBheader_init(dlg, 102, title, weights, 2);
-        POINT p = {};
-        GetCursorPos(&p);
-        RECT r = {};
-        GetWindowRect(dlg, &r);
-        SetWindowPos(dlg, nullptr, p.x - (r.right - r.left) / 2, p.y - (r.bottom - r.top) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
+        gwwnd_center_at_cursor(dlg);
         const bool valid = d->pm->active >= 0 && d->pm->active < d->pm->doc.positions.count;
         fill(dlg, d->pm, valid ? d->pm->active : -1);
         EnableWindow(GetDlgItem(dlg, IDOK), valid);

@@ -8,6 +8,7 @@
 #include "app_layout.h"
 #include "app_provisional.h"
 #include "app_settings.h"
+#include "gwdlg.h"
 #include "groups/qpcg_group.h"
 #include "language/qlg_texts.h"
 #include "psel_catalog.h"
@@ -57,9 +58,7 @@ INT_PTR CALLBACK find_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dialog, DWLP_USER, lp);
         set_caption(dialog);
-        POINT cursor;
-        GetCursorPos(&cursor);
-        SetWindowPos(dialog, nullptr, cursor.x - 50, cursor.y - 20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        gwwnd_move_to_cursor(dialog, -50, -20);
         SendDlgItemMessageW(dialog, FIND_EDIT, EM_LIMITTEXT, FIND_TEXT_LIMIT, 0);
         EnableWindow(GetDlgItem(dialog, IDOK), FALSE);
         return TRUE;

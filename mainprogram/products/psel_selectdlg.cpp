@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app_settings.h"
+#include "gwdlg.h"
 #include "database/duv_database.h"
 #include "database/velda.h"
 #include "database/velda_access.h"
@@ -94,12 +95,7 @@ INT_PTR CALLBACK select_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
         qlg_copy_wsz_def(titles, 3654, 200, "Code|Name|Description");
         const uint8_t weights[] = {5, 20, 40};
         gwLBheader_init(dialog, SELECT_HEADER, titles, weights, 3);
-        RECT r;
-        GetWindowRect(dialog, &r);
-        POINT cursor;
-        GetCursorPos(&cursor);
-        SetWindowPos(dialog, nullptr, cursor.x - (r.right - r.left) / 2, cursor.y - (r.bottom - r.top) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
+        gwwnd_center_at_cursor(dialog);
         fill_list(dialog, reinterpret_cast<DialogData*>(lp)->flags);
         return TRUE;
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app_settings.h"
+#include "gwdlg.h"
 #include "language/qlg_texts.h"
 
 namespace app_dialogs_detail {
@@ -21,10 +22,7 @@ const UINT_PTR kTimer = 100;
 
 void center_at(HWND dlg, POINT at)
 {
-    RECT r;
-    GetWindowRect(dlg, &r);
-    SetWindowPos(dlg, nullptr, at.x - (r.right - r.left) / 2, at.y - (r.bottom - r.top) / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER);
+    gwwnd_center_at(dlg, at);
 }
 
 void center_over(HWND dlg, HWND owner)

@@ -769,17 +769,22 @@ TEST_F(PosManTest, TheDialogCancelledLeavesTheDocumentAndConfirmedRenames)
     gwLBheader_registerclass();
     ord_document()->state = 0;
     {
+        // The dialog opens at the mouse; a known place keeps it clear of the
+        // screen's edges whatever earlier tests did with the mouse.
+        ASSERT_TRUE(SetCursorPos(640, 512));
         tavtest::ModalUiHarness harness({IDOK, IDCANCEL}); // the delete question is answered first
         harness.setOnShow([&](HWND dlg) {
             if (GetDlgItem(dlg, 205) == nullptr)
                 return;
+            // Pictured as opened (its client area: the caption is the program's title,
+            // which other tests change): a picture taken after the nested question
+            // closes can catch the dialog before Wine shows it again.
+            const std::wstring picture = L"mainprogram/document/tests/data/posman_290.png";
+            const std::string diff = tavtest::compareWithGolden(tavtest::captureClient(dlg), picture, 40, 0.01);
+            EXPECT_TRUE(diff.empty()) << diff;
             SendDlgItemMessageW(dlg, 101, LB_SETCURSEL, 0, 0);
             SendMessageW(dlg, WM_COMMAND, 203, 0); // Delete, confirmed with OK
             EXPECT_EQ(SendDlgItemMessageW(dlg, 101, LB_GETCOUNT, 0, 0), 2);
-            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-            const std::wstring picture = L"mainprogram/document/tests/data/posman_290.png";
-            const std::string diff = tavtest::compareWithGolden(tavtest::captureWindow(dlg), picture, 40, 0.01);
-            EXPECT_TRUE(diff.empty()) << diff;
         });
         EXPECT_EQ(ord_position_manager(nullptr, doc_), -1);
     }

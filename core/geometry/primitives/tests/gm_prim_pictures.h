@@ -115,11 +115,17 @@ inline void leavePictureDxf(const TestModel& edges, const gm_eyeinfo& eye, const
     for (const auto& [pens, colour] : std::vector<std::pair<std::vector<uint16_t>, short>>{{{98}, 8}, {{97}, 1}, {{}, 7}}) {
         TestModel part;
         for (int i = 0; i < view.m.count;) {
-            // Each element is a run: a polyline up to its end node, an arc of 4 nodes, a circle of 3.
+            // Each element is a run: a polyline up to its end node, an arc of 4 nodes, a circle of 3,
+            // a text line of 5 and its text chunks (a one-line text: one TEXT entity).
             const uint16_t t = view.type(i);
-            int len = t == GMNODE_ARC_CENTER ? 4 : t == GMNODE_CIRCLE_CENTER ? 3 : 1;
+            int len = t == GMNODE_ARC_CENTER ? 4 : t == GMNODE_CIRCLE_CENTER ? 3 : t == GMNODE_TXTLINE_POS ? 5 : 1;
             if (t == GMNODE_PLINE_STARTPOINT) {
                 while (i + len - 1 < view.m.count && view.type(i + len - 1) != GMNODE_PLINE_ENDPOINT) {
+                    ++len;
+                }
+            }
+            if (t == GMNODE_TXTLINE_POS) {
+                while (i + len < view.m.count && view.type(i + len) == GMNODE_TXTLINE_BUF) {
                     ++len;
                 }
             }
@@ -135,6 +141,8 @@ inline void leavePictureDxf(const TestModel& edges, const gm_eyeinfo& eye, const
                     counts["LINE"] += len - 1;
                 } else if (t == GMNODE_ARC_CENTER || t == GMNODE_CIRCLE_CENTER) {
                     counts["ELLIPSE"] += 1;
+                } else if (t == GMNODE_TXTLINE_POS) {
+                    counts["TEXT"] += 1;
                 }
             }
             i += len;
