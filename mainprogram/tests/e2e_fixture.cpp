@@ -191,6 +191,17 @@ void E2eTest::closeProgram()
     EXPECT_EQ(program_->exitCode(kStartWait), 0);
 }
 
+void E2eTest::closeProgramUnsaved()
+{
+    PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND box = program_->waitForWindow(L"#32770", kStepWait);
+    ASSERT_NE(box, nullptr) << "the question of the modified quotation";
+    progrun::waitIdle(box);
+    EXPECT_NE(progrun::staticTexts(box).find(L"Save it?"), std::wstring::npos) << progrun::narrow(progrun::staticTexts(box));
+    PostMessageW(box, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(program_->exitCode(kStartWait), 0);
+}
+
 void E2eTest::chooseInPanel(int parameter, const wchar_t* item)
 {
     namespace d = e2e_fixture_detail;

@@ -58,6 +58,10 @@ protected:
     HWND showOrderList();
     // Closes the main window from its close box; the program ends with 0.
     void closeProgram();
+    // Closes the main window of a modified quotation: its question
+    // "Current project is modified / Save it?" is answered No; the program
+    // ends with 0.
+    void closeProgramUnsaved();
 
     // The configuration panel's drop-down of a code parameter (0 first)
     // brought to the item with the arrow keys, as a user steps through it.

@@ -123,8 +123,9 @@ TEST_F(MainJobTest, ConfiguresAndQuotesTheBeamAndFindsItAgainInTheSavedFile)
 
 // The design side tab's first method ("Design cooling", run by TavDsg
 // through the maker's library) on the method page, then "Design data...":
-// the beam's design dialog, cancelled again.
-TEST_F(MainJobTest, OpensTheDesignDialogOfTheConfiguredBeam)
+// the beam's design dialog, cancelled again; the configuration and the row
+// it then gives are as without the dialog.
+TEST_F(MainJobTest, OpensTheDesignDialogOfTheConfiguredBeamAndCancelChangesNothing)
 {
     ASSERT_NO_FATAL_FAILURE(configureTheBeam(L"Narrow slots"));
     HWND designData = GetDlgItem(main_, e2e::kDesignDataId);
@@ -133,19 +134,32 @@ TEST_F(MainJobTest, OpensTheDesignDialogOfTheConfiguredBeam)
     shoot(main_, L"16_design_method_page");
     EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the method page shows no message box";
     ASSERT_TRUE(IsWindowEnabled(designData)) << "a design method can edit its design";
+    const std::wstring title = panelTitle();
 
     HWND dialog = openDesignDialog();
-    if (!dialog) {
-        // The design method ended without its dialog and said nothing; the
-        // program goes on.
-        ASSERT_NO_FATAL_FAILURE(showOrderList());
-        closeProgram();
-        GTEST_SKIP() << "no design dialog: TavDsg's design preparation does not run yet";
-    }
+    ASSERT_NE(dialog, nullptr) << "the design dialog";
+    EXPECT_EQ(progrun::windowText(dialog), L"Beam design dialog");
     shoot(dialog, L"17_design_dialog");
+    // The client area only: the caption's look follows the desktop theme.
+    EXPECT_EQ(tavtest::compareWithGolden(tavtest::captureClient(dialog), L"mainprogram/tests/data/e2e_design_dialog.png",
+                                         40, 0.005),
+              "");
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
-    closeProgram();
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "Cancel shows no message box";
+    EXPECT_EQ(panelTitle(), title) << progrun::narrow(panelTitle());
+    EXPECT_TRUE(IsWindowEnabled(designData));
+
+    const std::wstring questions = addToProject();
+    EXPECT_EQ(questions, L"") << progrun::narrow(questions);
+    HWND orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    const ShownRow row = rowInOrderList(orders, 0);
+    EXPECT_EQ(row.place, L"P1.1");
+    EXPECT_EQ(row.code[0], L"JEN/A-125-2400");
+    EXPECT_EQ(row.code[1], L"FD=N,TC=C,AQ=N");
+    EXPECT_EQ(row.pieces, L"1");
+    closeProgramUnsaved();
 }
 
 } // namespace
