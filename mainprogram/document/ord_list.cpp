@@ -320,7 +320,11 @@ void show_product(HWND owner)
     const int32_t d = ordlist_selected_row();
     if (d < 0 || d >= row_count())
         return;
-    psel_set_search_text(ord_pos_rows(&doc->cur)[d].code[0]);
+    // The search finds products by their id, not by a configured code; a
+    // code the catalogue does not know is searched as it is and reported.
+    const char* code = ord_pos_rows(&doc->cur)[d].code[0];
+    char id[PSEL_SEARCH_TEXT_MAX + 1];
+    psel_set_search_text(psel_code_product_id(code, id, sizeof id) == 0 ? id : code);
     if (psel_find_product(owner, 0) != 0)
         return;
     if (psel_config_from_row(&ord_pos_rows(&doc->cur)[d], doc->curpos, d) == 0)

@@ -38,6 +38,9 @@ int psel_row_product(const ord_rowtype* row, qpcexetype* config);
 // TavDuv, its active parameters checked and evaluated, its four code texts
 // into the row. 0; -1 when the product cannot be read.
 int psel_product_row_codes(const char* code, ord_rowtype* row);
+// The product id of a product code (its product read through TavDuv) into
+// out: 0; -1 (out empty) when the code names no product of the catalogue.
+int psel_code_product_id(const char* code, char* out, int size);
 // For the row dialog of a row that is no ordinary product: the row's code
 // and second code part into the configuration's code texts, its plant (at
 // most 8 characters) into the product's field att1599, att1127 set to 0

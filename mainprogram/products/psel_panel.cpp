@@ -27,6 +27,7 @@
 #include "product/qpcp_classify.h"
 #include "ord_paramdlg.h"
 #include "psel_catalog.h"
+#include "psel_commit.h"
 #include "psel_product.h"
 #include "psel_search.h"
 #include "selection/qpcexe_choice.h"
@@ -621,7 +622,8 @@ void psel_show_method_result(HWND owner, const ombr_methoddatatype* block)
     const size_t n = std::strlen(id);
     const char after = block->productcode[n];
     if (n == 0 || std::strncmp(block->productcode, id, n) != 0 || std::isalnum(static_cast<unsigned char>(after))) {
-        psel_set_search_text(block->productcode);
+        char id[PSEL_SEARCH_TEXT_MAX + 1];
+        psel_set_search_text(psel_code_product_id(block->productcode, id, sizeof id) == 0 ? id : block->productcode);
         psel_find_product(owner, 0);
     }
     const int nparams = block->nparams;

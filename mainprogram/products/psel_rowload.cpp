@@ -49,6 +49,19 @@ int psel_product_row_codes(const char* code, ord_rowtype* row)
     return 0;
 }
 
+int psel_code_product_id(const char* code, char* out, int size)
+{
+    if (size <= 0)
+        return -1;
+    out[0] = '\0';
+    psel_configbuf config;
+    if (!code || !code[0] || qpcexe_read_product(nullptr, config.get(), code, psel_catalog_language()) != 0 ||
+        !config->product.productid[0])
+        return -1;
+    std::snprintf(out, static_cast<size_t>(size), "%s", config->product.productid);
+    return 0;
+}
+
 void psel_row_to_product_codes(qpcexetype* config, const ord_rowtype* row)
 {
     std::snprintf(config->basecode, sizeof config->basecode, "%s", row->code[0]);

@@ -61,6 +61,11 @@ void E2eTest::click(HWND wnd, POINT at, bool twice)
     }
 }
 
+void E2eTest::pressKey(HWND wnd, WPARAM key)
+{
+    e2e_fixture_detail::press_key(wnd, key);
+}
+
 void E2eTest::type(HWND control, const wchar_t* text)
 {
     for (const wchar_t* c = text; *c; ++c)

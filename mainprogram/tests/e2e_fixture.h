@@ -28,6 +28,8 @@ protected:
 
     // A posted left click (or double click) at a point of a window's client area.
     static void click(HWND wnd, POINT at, bool twice = false);
+    // A posted key stroke (down and up) of a virtual key.
+    static void pressKey(HWND wnd, WPARAM key);
     // Key strokes of a text into a control, one character at a time.
     static void type(HWND control, const wchar_t* text);
     // The window as the screen shows it, saved as the step's picture.

@@ -6,6 +6,11 @@
 // it was after the program started again and opened the file.
 #include "e2e_fixture.h"
 
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "tav_test_support.h"
 
 namespace {
@@ -28,6 +33,27 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, slots));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
+    }
+    // A row of the order list chosen with a click, then "Show product data"
+    // of its pop-up, the ninth item (the arrow keys pass over separators
+    // only): the row's product in the product view.
+    void showRowProduct(HWND list, int index)
+    {
+        const LPARAM at = MAKELPARAM(60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2);
+        click(list, {60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2});
+        progrun::waitIdle(main_);
+        PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+        PostMessageW(list, WM_RBUTTONUP, 0, at);
+        HWND menu = program_->waitForWindow(L"#32768", e2e::kStepWait);
+        ASSERT_NE(menu, nullptr) << "the row's pop-up";
+        progrun::waitIdle(main_);
+        shoot(main_, L"14_row_menu");
+        for (int i = 0; i < 9; ++i)
+            pressKey(menu, VK_DOWN);
+        pressKey(menu, VK_RETURN);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, e2e::kStepWait));
+        ASSERT_NE(progrun::waitForChild(main_, e2e::kPanelTitleId, e2e::kStepWait), nullptr) << "the product view";
+        progrun::waitIdle(main_);
     }
 };
 
@@ -160,6 +186,118 @@ TEST_F(MainJobTest, OpensTheDesignDialogOfTheConfiguredBeamAndCancelChangesNothi
     EXPECT_EQ(row.code[1], L"FD=N,TC=C,AQ=N");
     EXPECT_EQ(row.pieces, L"1");
     closeProgramUnsaved();
+}
+
+
+// The beam's design dialog: the fields a user fills and the results it shows.
+namespace design {
+const int kSupplyAir = 102, kInletWater = 103, kWaterFlow = 105, kRoomLength = 505;
+const int kTotalAirflow = 151, kRoomTemperature = 152, kAirPower = 156, kWaterPower = 157;
+const int kDevicePower = 163, kDeviceWaterFlow = 164, kOutletWater = 167;
+const int kUpdateResults = 203;
+} // namespace design
+
+// The design dialog's fields and results compared after reopening.
+const int kDesignItems[] = {design::kSupplyAir,     design::kInletWater,     design::kWaterFlow,
+                            design::kRoomLength,    design::kTotalAirflow,   design::kRoomTemperature,
+                            design::kAirPower,      design::kWaterPower,     design::kDevicePower,
+                            design::kDeviceWaterFlow, design::kOutletWater};
+
+std::vector<std::wstring> designTexts(HWND dialog)
+{
+    std::vector<std::wstring> texts;
+    for (int id : kDesignItems)
+        texts.push_back(progrun::windowText(GetDlgItem(dialog, id)));
+    return texts;
+}
+
+// A number shown in a dialog item (NaN when it shows none).
+double shownNumber(HWND dialog, int id)
+{
+    const std::wstring text = progrun::windowText(GetDlgItem(dialog, id));
+    wchar_t* end = nullptr;
+    const double value = std::wcstod(text.c_str(), &end);
+    return end == text.c_str() ? std::nan("") : value;
+}
+
+// An edit item of a dialog given a new text as a user types it over the old.
+void retype(HWND dialog, int id, const wchar_t* text)
+{
+    HWND edit = GetDlgItem(dialog, id);
+    ASSERT_NE(edit, nullptr) << "item " << id;
+    PostMessageW(edit, WM_SETFOCUS, 0, 0);
+    PostMessageW(edit, EM_SETSEL, 0, -1);
+    for (const wchar_t* c = text; *c; ++c)
+        PostMessageW(edit, WM_CHAR, *c, 1);
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == text; }, e2e::kStepWait))
+        << "item " << id << " shows " << progrun::narrow(progrun::windowText(edit));
+}
+
+// A room for the beam: 8 m long, supply air at 16 degrees, 0.08 kg/s of
+// water; "Update results" calculates, OK takes the design. The results are
+// held against the water side and the air side worked out here; the design
+// comes back the same from the saved file.
+TEST_F(MainJobTest, DesignsTheBeamForARoomAndFindsTheDesignAgainInTheSavedFile)
+{
+    ASSERT_NO_FATAL_FAILURE(configureTheBeam(L"Narrow slots"));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the design dialog";
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, design::kRoomLength, L"8.0"));
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, design::kSupplyAir, L"16.0"));
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, design::kWaterFlow, L"0.080"));
+    PostMessageW(GetDlgItem(dialog, design::kUpdateResults), BM_CLICK, 0, 0);
+    progrun::waitIdle(dialog);
+    shoot(dialog, L"18_design_results");
+
+    const double airflow = shownNumber(dialog, design::kTotalAirflow) / 1000.0; // m3/s
+    const double room = shownNumber(dialog, design::kRoomTemperature);
+    const double air = shownNumber(dialog, design::kAirPower);
+    const double water = shownNumber(dialog, design::kWaterPower);
+    const double total = shownNumber(dialog, design::kDevicePower);
+    const double flow = shownNumber(dialog, design::kDeviceWaterFlow);
+    const double inlet = shownNumber(dialog, design::kInletWater);
+    const double outlet = shownNumber(dialog, design::kOutletWater);
+    std::printf("airflow %.4f m3/s, room %.1f, air %.0f W, water %.0f W, total %.0f W, flow %.3f kg/s, water %.1f-%.1f\n",
+                airflow, room, air, water, total, flow, inlet, outlet);
+    EXPECT_NEAR(flow, 0.080, 0.0005);
+    EXPECT_NEAR(shownNumber(dialog, design::kSupplyAir), 16.0, 1e-9);
+    // The water side: the heat the water takes up, 4187 J/(kg K) times the
+    // mass flow and its warming; the outlet is shown to 0.1 degrees.
+    EXPECT_NEAR(water, 4187.0 * flow * (outlet - inlet), 4187.0 * flow * 0.05 + 0.5);
+    // The air side: dry air of 1.2 kg/m3 and 1006 J/(kg K) warmed from the
+    // supply to the room temperature (within 3 % for the density taken).
+    EXPECT_NEAR(air, 1.2 * 1006.0 * airflow * (room - 16.0), 0.03 * air + 0.5);
+    EXPECT_NEAR(total, air + water, 1.0);
+    EXPECT_GT(water, 0);
+    const std::vector<std::wstring> shown = designTexts(dialog);
+
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "OK closes the dialog";
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "OK shows no message box";
+    const std::wstring questions = addToProject();
+    EXPECT_EQ(questions, L"") << progrun::narrow(questions);
+    ASSERT_NO_FATAL_FAILURE(saveAs(L"JOB2.TAV"));
+    const std::wstring file = copy_.file(L"JOB2.TAV");
+    closeProgram();
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(file));
+    HWND orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    ASSERT_NO_FATAL_FAILURE(showRowProduct(orders, 0));
+    EXPECT_EQ(panelTitle(), L"JEN/A-125-2400  FD=N,TC=C,AQ=N") << progrun::narrow(panelTitle());
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the design dialog of the row read";
+    shoot(dialog, L"19_design_reopened");
+    const std::vector<std::wstring> again = designTexts(dialog);
+    ASSERT_EQ(again.size(), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(again[i], shown[i]) << "item " << kDesignItems[i] << ": " << progrun::narrow(again[i]);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgram();
 }
 
 } // namespace

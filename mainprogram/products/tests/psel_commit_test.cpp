@@ -15,7 +15,9 @@
 #include "config/qpcexe_codes.h"
 #include "links/qpcexe_subproduct.h"
 #include "modal_ui_harness.h"
+#include "listwnd/qlw.h"
 #include "ord_document.h"
+#include "ord_list.h"
 #include "ord_row.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
@@ -23,6 +25,7 @@
 #include "psel_rowdata.h"
 #include "psel_rowtypes.h"
 #include "psel_search.h"
+#include "psel_test_support.h"
 #include "psel_view_fixture.h"
 
 namespace {
@@ -86,6 +89,46 @@ protected:
         ASSERT_EQ(psel_config_state().subrowid, row(1).id);
     }
 };
+
+TEST_F(CommitTest, AProductCodeGivesItsProductsId)
+{
+    tavtest::ModalUiHarness harness;
+    const struct {
+        const char* code;
+        int result;
+        const char* id;
+    } cases[] = {{"JEN/B-125-2400", 0, "JEN"}, {"JEN", 0, "JEN"}, {"NOSUCH/1", -1, ""}, {"", -1, ""}};
+    for (const auto& c : cases) {
+        char id[16] = "?";
+        EXPECT_EQ(psel_code_product_id(c.code, id, sizeof id), c.result) << c.code;
+        EXPECT_STREQ(id, c.id) << c.code;
+    }
+    EXPECT_TRUE(harness.seen().empty());
+}
+
+// "Show product data" of the order list's row menu: the row's product is
+// found by its id, shown in the product view with the row's code, and no
+// "Product not found" is said about the code.
+TEST_F(CommitTest, ShowProductDataOfARowShowsItsProductWithTheRowsCode)
+{
+    show("JEN");
+    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+    ASSERT_EQ(rows(), 1);
+    const std::string code = row(0).code[0];
+    ASSERT_NE(code.find('/'), std::string::npos) << "a configured code: " << code;
+    show("MIJ");
+    showTab(2);
+    ASSERT_NE(ordlist_window(), nullptr);
+    qlw_unselect_all(ordlist_window());
+    qlw_set_select(ordlist_window(), 0, 1);
+    tavtest::ModalUiHarness harness;
+    ordlist_pos_list_cb(ordlist_window(), ORDLIST_CMD_SHOW, 0, 0, nullptr);
+    pumpUntil([] { return false; }, 10);
+    EXPECT_TRUE(harness.seen().empty()) << (harness.seen().empty() ? "" : pseltest::narrow(harness.seen()[0].text));
+    EXPECT_STREQ(psel_product().id, "JEN");
+    EXPECT_STREQ(psel_config_state().config.basecode, code.c_str());
+    EXPECT_EQ(psel_config_state().editrowid, row(0).id) << "the row is the one edited";
+}
 
 TEST_F(CommitTest, AddingWithAPlenumGivesTwoRowsLinkedBothWays)
 {
