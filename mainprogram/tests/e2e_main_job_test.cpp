@@ -246,7 +246,14 @@ TEST_F(MainJobTest, DesignsTheBeamForARoomAndFindsTheDesignAgainInTheSavedFile)
     ASSERT_NO_FATAL_FAILURE(retype(dialog, design::kRoomLength, L"8.0"));
     ASSERT_NO_FATAL_FAILURE(retype(dialog, design::kSupplyAir, L"16.0"));
     ASSERT_NO_FATAL_FAILURE(retype(dialog, design::kWaterFlow, L"0.080"));
+    // The time from "Update results" to its results goes to the log (the aim is under 100 ms; not asserted).
+    HWND deviceFlow = GetDlgItem(dialog, design::kDeviceWaterFlow);
+    ASSERT_NE(progrun::windowText(deviceFlow), L"0.080") << "the results are those of the dialog's start";
+    const DWORD started = GetTickCount();
     PostMessageW(GetDlgItem(dialog, design::kUpdateResults), BM_CLICK, 0, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(deviceFlow) == L"0.080"; }, e2e::kStepWait))
+        << "the results of the water flow typed";
+    std::printf("design calculation: %lu ms to the results\n", static_cast<unsigned long>(GetTickCount() - started));
     progrun::waitIdle(dialog);
     shoot(dialog, L"18_design_results");
 

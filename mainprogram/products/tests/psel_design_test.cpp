@@ -70,7 +70,7 @@ protected:
     static std::wstring panelTitle(HWND wnd)
     {
         wchar_t text[200] = L"";
-        GetDlgItemTextW(wnd, 520, text, 200);
+        GetDlgItemTextW(wnd, PSEL_PANEL_TITLE_ID, text, 200);
         return text;
     }
     int cooling_ = -1;
