@@ -191,17 +191,17 @@ TEST_F(MainJobTest, OpensTheDesignDialogOfTheConfiguredBeamAndCancelChangesNothi
 
 // The beam's design dialog: the fields a user fills and the results it shows.
 namespace design {
-const int kSupplyAir = 102, kInletWater = 103, kWaterFlow = 105, kRoomLength = 505;
+const int kSupplyAir = 102, kInletWater = 103, kWaterFlow = 105, kChamberPressure = 177, kRoomLength = 505;
 const int kTotalAirflow = 151, kRoomTemperature = 152, kAirPower = 156, kWaterPower = 157;
 const int kDevicePower = 163, kDeviceWaterFlow = 164, kOutletWater = 167;
 const int kUpdateResults = 203;
 } // namespace design
 
 // The design dialog's fields and results compared after reopening.
-const int kDesignItems[] = {design::kSupplyAir,     design::kInletWater,     design::kWaterFlow,
-                            design::kRoomLength,    design::kTotalAirflow,   design::kRoomTemperature,
-                            design::kAirPower,      design::kWaterPower,     design::kDevicePower,
-                            design::kDeviceWaterFlow, design::kOutletWater};
+const int kDesignItems[] = {design::kSupplyAir,       design::kInletWater,      design::kWaterFlow,
+                            design::kChamberPressure, design::kRoomLength,      design::kTotalAirflow,
+                            design::kRoomTemperature, design::kAirPower,        design::kWaterPower,
+                            design::kDevicePower,     design::kDeviceWaterFlow, design::kOutletWater};
 
 std::vector<std::wstring> designTexts(HWND dialog)
 {
@@ -277,6 +277,11 @@ TEST_F(MainJobTest, DesignsTheBeamForARoomAndFindsTheDesignAgainInTheSavedFile)
     EXPECT_NEAR(air, 1.2 * 1006.0 * airflow * (room - 16.0), 0.03 * air + 0.5);
     EXPECT_NEAR(total, air + water, 1.0);
     EXPECT_GT(water, 0);
+    // The nozzles: the sample beam gives 1.5 l/s per square root of the
+    // chamber pressure (Pa) and metre of active length, 150 mm short of the
+    // 2400 mm length; both numbers are shown rounded to whole units.
+    const double pressure = shownNumber(dialog, design::kChamberPressure);
+    EXPECT_NEAR(airflow * 1000.0, 1.5 * 2.25 * std::sqrt(pressure), 0.6) << pressure << " Pa";
     const std::vector<std::wstring> shown = designTexts(dialog);
 
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
