@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "dgr_axes.h"
 #include "ombr_methoddata.h"
 #include "records/qpca_flowdata.h"
 
@@ -89,6 +90,8 @@ struct dgr_statetype {
     int16_t lpaoverairflow; // variant 6 or 7
     float throwtable[DGR_THROW_PAIRS][2];
     int16_t throwpairs;
+    // The diagram's axes and frame.
+    dgr_axestype axes;
 };
 
 extern dgr_statetype dgr_state;
