@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dgr_dpdiagram.h"
 #include "dgr_method.h"
+#include "dgr_page.h"
+#include "dgr_styles.h"
 #include "dgr_operating.h"
 #include "dgr_params.h"
 #include "dgr_product.h"
@@ -14,17 +17,26 @@
 #include "plg_block.h"
 #include "plg_module.h"
 #include "plg_product.h"
+#include "units/qa_units.h"
 #include "varbuf/qa_params.h"
 
 namespace dgr_entry_detail {
 
-// The diagram's page: the LpA-over-airflow diagram is wider.
-void setPictureSize(ombr_methoddatatype* block)
+const int16_t kDgrUnitSystemEuro = 1;
+
+// Styles, layout, axes and page, then the picture of the diagram's kind.
+// The LpA-over-airflow diagram is 750 high.
+void drawPicture(int16_t extrascales)
 {
-    dgr_state.picwidth = dgr_state.lpaoverairflow ? 1000 : 800;
-    dgr_state.picheight = dgr_state.lpaoverairflow ? 750 : 800;
-    block->picwidth = dgr_state.picwidth;
-    block->picheight = dgr_state.picheight;
+    const bool lpa = dgr_state.lpaoverairflow != 0;
+    dgr_styles();
+    dgr_layout(1000, lpa ? 750 : 1000, lpa, extrascales);
+    dgr_axes_setup();
+    dgr_page();
+    if (lpa)
+        dgr_state.picheight = 750;
+    else if (!dgr_state.openingdiagram)
+        dgr_draw_dp_diagram(dgr_state.dc);
 }
 
 void takeBlock(const ombr_methoddatatype* block)
@@ -98,7 +110,9 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
             return DGR_FAILED;
         if (dgr_state.dc == nullptr)
             return DGR_FAILED;
-        dgr_entry_detail::setPictureSize(block);
+        dgr_entry_detail::drawPicture(0);
+        block->picwidth = dgr_state.picwidth;
+        block->picheight = dgr_state.picheight;
         dgr_write_operating_point(block);
     }
     if (dgr_state.lpaoverairflow || dgr_state.measurement != 0 || dgr_state.boostpictures)
@@ -133,6 +147,10 @@ extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float*
         return loaded;
     if (dgr_state.dc == nullptr)
         return DGR_FAILED;
+    int16_t scales = DGR_SCALE_LPA | DGR_SCALE_ROOM | (unit_get_system() == dgr_entry_detail::kDgrUnitSystemEuro ? DGR_SCALE_DM3S : DGR_SCALE_M3H);
+    if (dgr_state.throwpairs > 0)
+        scales |= DGR_SCALE_THROW;
+    dgr_entry_detail::drawPicture(scales);
     block->picwidth = 800;
     block->picheight = 800;
     return DGR_OK;

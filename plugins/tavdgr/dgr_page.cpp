@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "dgr_axes.h"
+#include "dgr_dpdiagram.h"
 #include "dgr_state.h"
 #include "fonts/qafont.h"
 #include "units/qa_units.h"
@@ -134,8 +135,11 @@ void dgr_axes_setup(void)
     dgr_axestype& a = dgr_state.axes;
     std::snprintf(a.title, sizeof a.title, "%s", dgr_state.name);
     dgr_axes_names();
-    if (dgr_state.measurement != 0)
+    if (dgr_state.measurement != 0) {
         dgr_axes_set_log(&a, dgr_state.qvmin, 5, dgr_state.qvmax, 300);
+        const int16_t kind = dgr_state.kpoints > 0 ? dgr_state.measurement : 4;
+        dgr_dpm_title(kind, dgr_state.size2, a.title, sizeof a.title);
+    }
     else
         dgr_axes_set_log(&a, dgr_state.qvmin, dgr_state.dpmin, dgr_state.qvmax, dgr_state.dpmax);
 }

@@ -15,6 +15,7 @@ enum {
     DGR_PARAMS_SIZE = 600,
     DGR_NOTE_SIZE = 80,
     DGR_THROW_PAIRS = 102,
+    DGR_NOZZLE_SIZE = 120,
 };
 
 // Result codes of the entries.
@@ -39,6 +40,7 @@ struct dgr_statetype {
     char subparams[DGR_PARAMS_SIZE];
     char attributenote[DGR_NOTE_SIZE];
     char sidetext[DGR_NOTE_SIZE];
+    char nozzletext[DGR_NOZZLE_SIZE];
     uint8_t radiated;
     dsg_silencerdatatype silencer;
     // The operating point and its validity flags.

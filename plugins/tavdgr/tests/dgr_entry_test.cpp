@@ -90,8 +90,8 @@ TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
         int16_t method;
         int16_t width, height, editpossible, pressurekind, measurement;
     } cases[] = {
-        {0, 800, 800, 1, 0, 0},
-        {2, 800, 800, 1, 1, 0},
+        {0, 1000, 1000, 1, 0, 0},
+        {2, 1000, 1000, 1, 1, 0},
         {6, 1000, 750, 0, 0, 0},
         {7, 1000, 750, 0, 1, 0},
     };

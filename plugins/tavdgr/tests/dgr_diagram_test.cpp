@@ -1,0 +1,328 @@
+// The pressure-drop diagram drawn by the entries: its contents read back
+// from the recorded picture's records, and whole pictures compared with
+// golden files.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "dgr_axes.h"
+#include "dgr_dpdiagram.h"
+#include "dgr_entry.h"
+#include "dgr_header.h"
+#include "dgr_state.h"
+#include "dgr_styles.h"
+#include "plg_dpdata.h"
+#include "plugin_test_support.h"
+#include "units/qa_units.h"
+
+namespace {
+
+using plgtest::newBlock;
+
+class DpDiagram : public ::testing::Test {
+protected:
+    void SetUp() override { plgtest::useSampleData(); }
+};
+
+// Draws the method's diagram of the product into a recorded picture.
+struct DrawnDiagram {
+    plgtest::RecordedPicture picture;
+    int16_t result = 0;
+    int width = 0, height = 0;
+    DrawnDiagram(int16_t method, const char* code)
+    {
+        auto block = newBlock(method, code, picture.dc());
+        result = ombr_entry(block.get());
+        width = block->picwidth;
+        height = block->picheight;
+        picture.finish();
+    }
+    bool hasText(const std::wstring& t) const
+    {
+        const auto& all = picture.texts();
+        return std::any_of(all.begin(), all.end(), [&](const plgtest::TextDrawn& d) { return d.text == t; });
+    }
+};
+
+// A 1000 by 1000 memory picture, white, whose viewport maps the page one to
+// one, as a host sets it up.
+class MemoryPicture {
+public:
+    MemoryPicture()
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = kSize;
+        info.bmiHeader.biHeight = -kSize;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        RECT all{0, 0, kSize, kSize};
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        SetMapMode(dc_, MM_ANISOTROPIC);
+        SetWindowExtEx(dc_, kSize, kSize, nullptr);
+        SetViewportExtEx(dc_, kSize, kSize, nullptr);
+    }
+    ~MemoryPicture()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MemoryPicture(const MemoryPicture&) = delete;
+    MemoryPicture& operator=(const MemoryPicture&) = delete;
+    HDC dc() const { return dc_; }
+    tavtest::Image image() const
+    {
+        GdiFlush();
+        tavtest::Image out;
+        out.width = out.height = kSize;
+        const auto* p = static_cast<const uint32_t*>(bits_);
+        out.pixels.assign(p, p + kSize * kSize);
+        for (uint32_t& px : out.pixels)
+            px &= 0xFFFFFF;
+        return out;
+    }
+
+private:
+    static const int kSize = 1000;
+    HDC dc_ = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap_ = nullptr;
+    void* bits_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
+{
+    const struct {
+        int16_t method;
+        const char* code;
+        const wchar_t* golden;
+    } cases[] = {
+        {2, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\damper.png"},
+        {0, "QUR-160", L"plugins\\tavdgr\\tests\\golden\\range.png"},
+        {10, "QUO-125", L"plugins\\tavdgr\\tests\\golden\\reference.png"},
+    };
+    for (const auto& c : cases) {
+        MemoryPicture picture;
+        auto block = newBlock(c.method, c.code, picture.dc());
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.code;
+        EXPECT_EQ(+block->picwidth, 1000);
+        EXPECT_EQ(+block->picheight, 1000);
+        EXPECT_EQ(tavtest::compareWithGolden(picture.image(), c.golden, 24, 0.01), "") << c.code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A diagram state of a loaded product, set here: log axes from 7 to 140 l/s
+// and 10 to 300 Pa on a frame from (250, 400) to (750, 900), bare (no
+// header).
+class DiagramContents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unit_set_system("SI");
+        dgr_state_clear();
+        dpdata = DpData{};
+        dpdata.notloaded = false;
+        dpdata.n = 2;
+        std::strcpy(dgr_state.family, "MIK");
+        dgr_state.bare = 1;
+        dgr_state.damper = -999;
+        dgr_state.qvmin = 7;
+        dgr_state.qvmax = 140;
+        dgr_state.dpmin = 10;
+        dgr_state.dpmax = 300;
+        dgr_styles();
+        dgr_axestype& a = dgr_state.axes;
+        a.left = 250;
+        a.top = 400;
+        a.right = 750;
+        a.bottom = 900;
+        a.xlabelgap = a.ylabelgap = 10;
+        a.rowheight = 54;
+        dgr_axes_set_log(&a, 7, 10, 140, 300);
+    }
+    void TearDown() override { unit_set_system("SI"); }
+
+    static bool diagonal(const plgtest::LineDrawn& l) { return l.x1 != l.x2 && l.y1 != l.y2; }
+    static std::set<std::wstring> texts(const plgtest::RecordedPicture& p)
+    {
+        std::set<std::wstring> all;
+        for (const auto& t : p.texts())
+            all.insert(t.text);
+        return all;
+    }
+};
+
+TEST_F(DiagramContents, DamperCurvesThinAndUnlabelledBetweenWholePositions)
+{
+    const struct {
+        int16_t adjustmentcurves;
+        std::vector<float> positions;
+        int thick, thin;
+        std::set<std::wstring> labels, absent;
+    } cases[] = {
+        {0, {0, 12.5f, 25}, 2, 1, {L"0", L"25"}, {L"12", L"13", L"12.5"}},
+        {1, {0, 1, 2, 3, 4, 5, 6}, 3, 0, {L"0", L"3", L"6"}, {L"1", L"2", L"4", L"5"}},
+    };
+    for (const auto& c : cases) {
+        dgr_state.curvetype = DPDATA_DAMPER;
+        dgr_state.adjustmentcurves = c.adjustmentcurves;
+        dpdata.type = DPDATA_DAMPER;
+        dpdata.nrows = static_cast<int16_t>(c.positions.size());
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            dpdata.rows[i][0] = c.positions[i];
+            dpdata.rows[i][1] = 40;
+            dpdata.rows[i][2] = 20 + 15 * static_cast<float>(i);
+        }
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        int thick = 0, thin = 0;
+        for (const auto& l : picture.lines())
+            if (diagonal(l))
+                ++(l.width == 4 ? thick : thin);
+        EXPECT_EQ(thick, c.thick);
+        EXPECT_EQ(thin, c.thin);
+        const auto drawn = texts(picture);
+        for (const auto& t : c.labels)
+            EXPECT_EQ(drawn.count(t), 1u) << std::string(t.begin(), t.end());
+        for (const auto& t : c.absent)
+            EXPECT_EQ(drawn.count(t), 0u) << std::string(t.begin(), t.end());
+    }
+}
+
+TEST_F(DiagramContents, ThrowScaleLabelsEvenMetresOnLongTables)
+{
+    dgr_state.throwgiven = 1;
+    const struct {
+        float last;
+        std::set<std::wstring> labels;
+    } cases[] = {
+        {14, {L"2", L"4", L"6", L"8", L"10", L"12", L"14"}},
+        {9, {L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"}},
+    };
+    for (const auto& c : cases) {
+        // Lengths from 2 m in steps of 0.5 m, airflow rising with them.
+        dgr_state.throwpairs = 0;
+        for (float g = 2; g <= c.last + 1e-3f; g += 0.5f) {
+            dgr_state.throwtable[dgr_state.throwpairs][0] = 5 * g;
+            dgr_state.throwtable[dgr_state.throwpairs][1] = g;
+            ++dgr_state.throwpairs;
+        }
+        plgtest::RecordedPicture picture;
+        dgr_extra_scales(picture.dc(), 910, DGR_SCALE_THROW);
+        picture.finish();
+        std::set<std::wstring> labels;
+        for (const auto& t : picture.texts())
+            if (t.y == 400 - 54 - 10 && t.x > 250)
+                labels.insert(t.text);
+        EXPECT_EQ(labels, c.labels) << c.last;
+        // A tick for every half metre.
+        int ticks = 0;
+        for (const auto& l : picture.lines())
+            ticks += l.x1 == l.x2 && l.y1 == 346 && l.y2 == 336;
+        EXPECT_EQ(ticks, dgr_state.throwpairs) << c.last;
+    }
+}
+
+TEST_F(DiagramContents, ExtraScaleBitsAndTheNominalLine)
+{
+    dgr_state.outletarea = 0.01f;
+    dgr_state.beamqvmin = 20.4f;
+    dgr_state.beamqvmax = 90.2f;
+    const struct {
+        int16_t bits;
+        float nominal;
+        bool minmax, velocity, nominalLine;
+    } cases[] = {
+        {DGR_SCALE_MINMAX | DGR_SCALE_VELOCITY, 0.05f, true, false, false},
+        {DGR_SCALE_VELOCITY, 50, false, true, true},
+        {0, 0.05f, false, false, false},
+        {0, 200, false, false, false}, // beyond the airflow range
+    };
+    for (const auto& c : cases) {
+        dgr_state.flowdata.extra.value0 = c.nominal;
+        plgtest::RecordedPicture picture;
+        dgr_extra_scales(picture.dc(), 910, c.bits);
+        picture.finish();
+        const auto drawn = texts(picture);
+        EXPECT_EQ(drawn.count(L"Min") + drawn.count(L"Max"), c.minmax ? 2u : 0u) << c.bits;
+        EXPECT_EQ(drawn.count(L"m/s"), c.velocity ? 1u : 0u) << c.bits;
+        EXPECT_EQ(drawn.count(L"Nom"), c.nominalLine ? 1u : 0u) << c.bits << " " << c.nominal;
+        if (c.minmax) {
+            // Min: 20 l/s rounded down; Max: 91 l/s rounded up.
+            std::set<int> at;
+            for (const auto& l : picture.lines())
+                at.insert(l.x1);
+            EXPECT_EQ(at, (std::set<int>{dgr_x_to_page(&dgr_state.axes, 20), dgr_x_to_page(&dgr_state.axes, 91)}));
+        }
+    }
+}
+
+TEST_F(DiagramContents, VelocityTicksInTheUnitSystems)
+{
+    dgr_state.outletarea = 0.01f; // 1 m/s is 10 l/s
+    const int c = 910 + 4 * 22;
+    struct Result {
+        int longTicks = 0, shortTicks = 0;
+    };
+    auto draw = [&](const char* system) {
+        unit_set_system(system);
+        plgtest::RecordedPicture picture;
+        dgr_extra_scales(picture.dc(), 910, DGR_SCALE_VELOCITY | DGR_SCALE_LPA);
+        picture.finish();
+        Result r;
+        for (const auto& l : picture.lines())
+            if (l.x1 == l.x2 && l.y1 == c - 20)
+                ++(l.y2 == c ? r.longTicks : r.shortTicks);
+        return std::make_pair(r, texts(picture));
+    };
+    dpdata.ref[0] = 40;
+    dpdata.ref[1] = 50;
+    const auto si = draw("SI");
+    // From 0.7 m/s (7 l/s) to 14 m/s: 0.7 to 1 long every 0.1 and short
+    // between; 1.5 to 10 long at whole metres; 15 m/s is beyond the range.
+    EXPECT_EQ(si.first.longTicks, 4 + 9);
+    EXPECT_EQ(si.first.shortTicks, 3 + 9);
+    EXPECT_EQ(si.second.count(L"LpA [dB(A)]"), 1u);
+    const auto us = draw("US");
+    EXPECT_GT(us.first.longTicks, 0);
+    EXPECT_EQ(us.first.shortTicks, 0);
+    EXPECT_EQ(us.second.count(L"LpA [dB(A)]"), 0u);
+}
+
+TEST_F(DiagramContents, QuietOperatingPointShowsTheThreshold)
+{
+    dgr_state.bare = 0;
+    dgr_state.lpathreshold = 20;
+    for (float& b : dgr_state.spectrum)
+        b = 33;
+    for (float lpa : {20.0f, 35.0f}) {
+        dgr_state.lpa = lpa;
+        plgtest::RecordedPicture picture;
+        dgr_header(picture.dc());
+        picture.finish();
+        const auto drawn = texts(picture);
+        const bool quiet = lpa <= 20;
+        EXPECT_EQ(drawn.count(L"63 Hz"), quiet ? 0u : 1u) << lpa;
+        EXPECT_EQ(drawn.count(L"33"), quiet ? 0u : 1u) << lpa;
+        bool below = false;
+        for (const auto& t : picture.texts())
+            below = below || t.text.find(L"<20 dB(A)") != std::wstring::npos || t.text == L"<";
+        EXPECT_EQ(below, quiet) << lpa;
+    }
+}
+
+} // namespace
