@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dgr_dpdiagram.h"
+#include "dgr_lpadiagram.h"
 #include "dgr_method.h"
 #include "dgr_page.h"
 #include "dgr_styles.h"
@@ -25,7 +26,6 @@ namespace dgr_entry_detail {
 const int16_t kDgrUnitSystemEuro = 1;
 
 // Styles, layout, axes and page, then the picture of the diagram's kind.
-// The LpA-over-airflow diagram is 750 high.
 void drawPicture(int16_t extrascales)
 {
     const bool lpa = dgr_state.lpaoverairflow != 0;
@@ -33,10 +33,11 @@ void drawPicture(int16_t extrascales)
     dgr_layout(1000, lpa ? 750 : 1000, lpa, extrascales);
     dgr_axes_setup();
     dgr_page();
-    if (lpa)
-        dgr_state.picheight = 750;
-    else if (!dgr_state.openingdiagram)
+    if (lpa) {
+        dgr_draw_lpa_airflow_diagram(dgr_state.dc);
+    } else if (!dgr_state.openingdiagram) {
         dgr_draw_dp_diagram(dgr_state.dc);
+    }
 }
 
 void takeBlock(const ombr_methoddatatype* block)

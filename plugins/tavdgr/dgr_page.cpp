@@ -39,7 +39,9 @@ void dgr_page(void)
 {
     const int width = 1000;
     int height = 1000;
-    if (dgr_state.openingdiagram)
+    if (dgr_state.lpaoverairflow)
+        height = 750;
+    else if (dgr_state.openingdiagram)
         height = 1080;
     else if (dgr_page_detail::hasNote())
         height = 1060;

@@ -15,6 +15,7 @@
 #include "dgr_dpdiagram.h"
 #include "dgr_entry.h"
 #include "dgr_header.h"
+#include "dgr_lpadiagram.h"
 #include "dgr_state.h"
 #include "dgr_styles.h"
 #include "plg_dpdata.h"
@@ -109,13 +110,14 @@ TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
         {2, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\damper.png"},
         {0, "QUR-160", L"plugins\\tavdgr\\tests\\golden\\range.png"},
         {10, "QUO-125", L"plugins\\tavdgr\\tests\\golden\\reference.png"},
+        {6, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\lpa_airflow.png"},
     };
     for (const auto& c : cases) {
         MemoryPicture picture;
         auto block = newBlock(c.method, c.code, picture.dc());
         ASSERT_EQ(ombr_entry(block.get()), 0) << c.code;
         EXPECT_EQ(+block->picwidth, 1000);
-        EXPECT_EQ(+block->picheight, 1000);
+        EXPECT_EQ(+block->picheight, c.method == 6 ? 750 : 1000);
         EXPECT_EQ(tavtest::compareWithGolden(picture.image(), c.golden, 24, 0.01), "") << c.code;
     }
 }
@@ -323,6 +325,48 @@ TEST_F(DiagramContents, QuietOperatingPointShowsTheThreshold)
             below = below || t.text.find(L"<20 dB(A)") != std::wstring::npos || t.text == L"<";
         EXPECT_EQ(below, quiet) << lpa;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LpaOverAirflow, LabelsCloserThan25UnitsArePushedApart)
+{
+    int two[] = {410, 400};
+    dgr_spread_labels(two, 2);
+    EXPECT_EQ(two[1], 400);
+    EXPECT_EQ(two[0], 425);
+    // A chain: each lower label moves until it is 25 below the one above.
+    int three[] = {100, 105, 300};
+    EXPECT_EQ(dgr_spread_labels(three, 3), 20);
+    EXPECT_EQ(three[0], 100);
+    EXPECT_EQ(three[1], 125);
+    EXPECT_EQ(three[2], 300);
+    // Never more than 100 rounds.
+    int stuck[] = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(dgr_spread_labels(stuck, 6), 100);
+}
+
+TEST_F(DpDiagram, LpaOverAirflowDrawsOneLabelledCurvePerPressure)
+{
+    plgtest::RecordedPicture picture;
+    auto block = newBlock(6, "MIK-200", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    picture.finish();
+    const int curves = dgr_state.dpcount;
+    ASSERT_GT(curves, 0);
+    EXPECT_EQ(dgr_state.axes.left, 166);
+    EXPECT_EQ(dgr_state.axes.xlog, 0);
+    // The labels are drawn a character at a time; their "Pa" endings count
+    // the curves.
+    int endings = 0;
+    const auto& t = picture.texts();
+    for (size_t i = 1; i < t.size(); ++i)
+        endings += t[i - 1].text == L"P" && t[i].text == L"a";
+    EXPECT_EQ(endings, curves);
+    // The y range holds every curve: 10 dB rounded ends.
+    EXPECT_EQ(std::fmod(dgr_state.axes.ymin, 10.0f), 0.0f);
 }
 
 } // namespace
