@@ -370,3 +370,94 @@ TEST_F(DpDiagram, LpaOverAirflowDrawsOneLabelledCurvePerPressure)
 }
 
 } // namespace
+
+namespace {
+
+// Three damper curves of two points each (type 20): pressures 10 and 100,
+// 20 and 200, 15 and 150 Pa at coefficients 0.1, 0.2 and 0.15; the sound is a
+// flat spectrum of the given levels at the two points.
+void threeDamperCurves(float lastLow, float lastHigh)
+{
+    const float points[6][3] = {{10, 10, 20},   {31.62f, 100, 60}, {10, 20, 20},
+                                {31.62f, 200, 60}, {10, 15, lastLow}, {31.62f, 150, lastHigh}};
+    dpdata.npoints = 6;
+    for (int i = 0; i < 6; ++i) {
+        dpdata.points[i].qv = points[i][0];
+        dpdata.points[i].dp = points[i][1];
+        for (float& b : dpdata.points[i].lw)
+            b = points[i][2];
+    }
+}
+
+float flatLpa(float level)
+{
+    float lw[QPCA_BANDS];
+    for (float& b : lw)
+        b = level;
+    return dgr_lpa(lw);
+}
+
+TEST_F(DiagramContents, LpaLineThatOneCurveNeverReachesIsLeftOut)
+{
+    dgr_state.curvetype = DPDATA_DAMPER;
+    dpdata.type = DPDATA_DAMPER;
+    const float reached = std::floor(flatLpa(30.5f)), high = std::floor(flatLpa(55));
+    const struct {
+        float lastHigh, lpa;
+        bool drawn;
+    } cases[] = {
+        {31, reached, true}, // every curve passes it
+        {31, high, false},   // the third curve rises 1 dB a decade: never
+        {60, high, true},
+    };
+    for (const auto& c : cases) {
+        threeDamperCurves(30, c.lastHigh);
+        dgr_state.lpamin = dgr_state.lpamax = c.lpa;
+        dgr_state.lpastep = 5;
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        int red = 0;
+        for (const auto& l : picture.lines())
+            red += l.colour == RGB(255, 0, 0);
+        EXPECT_EQ(red > 0, c.drawn) << c.lastHigh << " " << c.lpa;
+    }
+}
+
+TEST_F(DpDiagram, ThrowEntryDrawsTheThrowScaleOnlyWithPairs)
+{
+    using ThrowFn = int16_t(WINAPI*)(ombr_methoddatatype*, const float*, int16_t);
+    plgtest::LoadedModule module(L"TavDgr.dll");
+    auto diagram = module.find<ThrowFn>("_dpl02_diagram@12");
+    ASSERT_NE(diagram, nullptr);
+    float table[DGR_THROW_PAIRS][2] = {};
+    int pairs = 0;
+    for (float g = 1; g <= 9; g += 0.5f, ++pairs) {
+        table[pairs][0] = 20 + 8 * g;
+        table[pairs][1] = g;
+    }
+    for (int16_t count : {int16_t(0), static_cast<int16_t>(pairs)}) {
+        plgtest::RecordedPicture picture;
+        auto block = newBlock(0, "MIK-200", picture.dc());
+        ASSERT_EQ(diagram(block.get(), &table[0][0], count), 0);
+        picture.finish();
+        EXPECT_EQ(+block->picwidth, 800);
+        EXPECT_EQ(+block->picheight, 800);
+        // The metre labels stand 10 units above the throw scale's base line.
+        std::set<std::wstring> metres;
+        for (const auto& t : picture.texts())
+            if (t.text.size() == 1 && t.y < 400 && t.y > 200 && t.x > 200)
+                metres.insert(t.text);
+        if (count == 0)
+            EXPECT_TRUE(metres.empty());
+        else
+            EXPECT_GE(metres.size(), 3u);
+    }
+
+    MemoryPicture memory;
+    auto block = newBlock(0, "MIK-200", memory.dc());
+    ASSERT_EQ(diagram(block.get(), &table[0][0], static_cast<int16_t>(pairs)), 0);
+    EXPECT_EQ(tavtest::compareWithGolden(memory.image(), L"plugins\\tavdgr\\tests\\golden\\throw.png", 24, 0.01), "");
+}
+
+} // namespace
