@@ -49,10 +49,9 @@ void takeBlock(const ombr_methoddatatype* block)
     plg_block_texts(block, dgr_state.code, dgr_state.subcode, dgr_state.params, dgr_state.subparams, DGR_PARAMS_SIZE);
 }
 
-// A MEZ product without MEZ data is read as QUN; with a block (the method
-// entry) the two products that only MEZ has are left out and the adjustment
-// is prepared again for QUN.
-int16_t loadWithRetry(ombr_methoddatatype* block)
+} // namespace dgr_entry_detail
+
+int16_t dgr_load_with_retry(ombr_methoddatatype* block)
 {
     const int16_t first = dgr_load_product();
     if (first == DGR_OK)
@@ -72,8 +71,6 @@ int16_t loadWithRetry(ombr_methoddatatype* block)
     dgr_state.adjustmentcurves = 0;
     return DGR_OK;
 }
-
-} // namespace dgr_entry_detail
 
 extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
 {
@@ -97,7 +94,7 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     for (int16_t picture = 0; picture < block->npictures; ++picture) {
         dgr_state.picture = picture;
         dgr_state.dc = block->dc[picture];
-        const int16_t loaded = dgr_entry_detail::loadWithRetry(block);
+        const int16_t loaded = dgr_load_with_retry(block);
         if (loaded != DGR_OK)
             return loaded;
         if (method.soundtest) {
@@ -143,7 +140,7 @@ extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float*
         return kind;
     if (std::strcmp(dgr_state.family, "QIW") == 0 || std::strcmp(dgr_state.family, "JIZ") == 0)
         dgr_state.lpamax = 70;
-    const int16_t loaded = dgr_entry_detail::loadWithRetry(nullptr);
+    const int16_t loaded = dgr_load_with_retry(nullptr);
     if (loaded != DGR_OK)
         return loaded;
     if (dgr_state.dc == nullptr)

@@ -19,6 +19,7 @@
 #include "dgr_state.h"
 #include "dgr_styles.h"
 #include "plg_dpdata.h"
+#include "memory_picture.h"
 #include "plugin_test_support.h"
 #include "units/qa_units.h"
 
@@ -51,55 +52,6 @@ struct DrawnDiagram {
     }
 };
 
-// A 1000 by 1000 memory picture, white, whose viewport maps the page one to
-// one, as a host sets it up.
-class MemoryPicture {
-public:
-    MemoryPicture()
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kSize;
-        info.bmiHeader.biHeight = -kSize;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        bitmap_ = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        RECT all{0, 0, kSize, kSize};
-        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        SetMapMode(dc_, MM_ANISOTROPIC);
-        SetWindowExtEx(dc_, kSize, kSize, nullptr);
-        SetViewportExtEx(dc_, kSize, kSize, nullptr);
-    }
-    ~MemoryPicture()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    MemoryPicture(const MemoryPicture&) = delete;
-    MemoryPicture& operator=(const MemoryPicture&) = delete;
-    HDC dc() const { return dc_; }
-    tavtest::Image image() const
-    {
-        GdiFlush();
-        tavtest::Image out;
-        out.width = out.height = kSize;
-        const auto* p = static_cast<const uint32_t*>(bits_);
-        out.pixels.assign(p, p + kSize * kSize);
-        for (uint32_t& px : out.pixels)
-            px &= 0xFFFFFF;
-        return out;
-    }
-
-private:
-    static const int kSize = 1000;
-    HDC dc_ = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap_ = nullptr;
-    void* bits_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-};
-
 TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
 {
     const struct {
@@ -113,7 +65,7 @@ TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
         {6, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\lpa_airflow.png"},
     };
     for (const auto& c : cases) {
-        MemoryPicture picture;
+        plgtest::MemoryPicture picture;
         auto block = newBlock(c.method, c.code, picture.dc());
         ASSERT_EQ(ombr_entry(block.get()), 0) << c.code;
         EXPECT_EQ(+block->picwidth, 1000);
@@ -454,7 +406,7 @@ TEST_F(DpDiagram, ThrowEntryDrawsTheThrowScaleOnlyWithPairs)
             EXPECT_GE(metres.size(), 3u);
     }
 
-    MemoryPicture memory;
+    plgtest::MemoryPicture memory;
     auto block = newBlock(0, "MIK-200", memory.dc());
     ASSERT_EQ(diagram(block.get(), &table[0][0], static_cast<int16_t>(pairs)), 0);
     EXPECT_EQ(tavtest::compareWithGolden(memory.image(), L"plugins\\tavdgr\\tests\\golden\\throw.png", 24, 0.01), "");

@@ -42,7 +42,7 @@ TEST_F(DiagramEntry, HostFindsBothEntriesByTheirDecoratedNames)
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(diagram, nullptr);
     EXPECT_EQ(module.find<EntryFn>("ombr_entry"), nullptr);
-    EXPECT_EQ(module.find<EntryFn>("_multiproduct_diagram@4"), nullptr);
+    EXPECT_NE(module.find<EntryFn>("_multiproduct_diagram@4"), nullptr);
 
     PictureDc picture;
     const struct {
