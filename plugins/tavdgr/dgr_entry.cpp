@@ -7,6 +7,7 @@
 #include "dgr_dpdiagram.h"
 #include "dgr_lpadiagram.h"
 #include "dgr_method.h"
+#include "dgr_opening.h"
 #include "dgr_page.h"
 #include "dgr_styles.h"
 #include "dgr_operating.h"
@@ -35,7 +36,9 @@ void drawPicture(int16_t extrascales)
     dgr_page();
     if (lpa) {
         dgr_draw_lpa_airflow_diagram(dgr_state.dc);
-    } else if (!dgr_state.openingdiagram) {
+    } else if (dgr_state.openingdiagram) {
+        dgr_draw_opening_diagram(dgr_state.dc);
+    } else {
         dgr_draw_dp_diagram(dgr_state.dc);
     }
 }

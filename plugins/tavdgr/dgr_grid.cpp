@@ -123,3 +123,50 @@ void dgr_log_grid_y(HDC dc, const dgr_axestype* axes)
 {
     dgr_log_grid(dc, axes, false, "DPDG_YN", 0);
 }
+
+dgr_linearsteps dgr_linear_steps(double a, double b)
+{
+    dgr_linearsteps s;
+    if (dgr_nice_steps(a, b, &s.start, &s.end, &s.step, &s.decimals) != 0) {
+        s.start = a;
+        s.end = a + 1;
+        s.step = 1;
+    }
+    return s;
+}
+
+void dgr_linear_grid(HDC dc, const dgr_axestype* axes, const dgr_linearsteps& x, const dgr_linearsteps& y,
+                     const char* xname, const char* yname)
+{
+    const dgr_axestype& a = *axes;
+    qa_drawtable(dc, a.left, a.top, static_cast<int16_t>(a.right - a.left), static_cast<int16_t>(a.bottom - a.top), 1,
+                 1, "DPDG_P1", "DPDG_P1");
+    char s[32];
+    const int xn = static_cast<int>(std::lround((x.end - x.start) / x.step));
+    for (int i = 0; i <= xn; ++i) {
+        const float v = static_cast<float>(x.start + i * x.step);
+        const int px = dgr_x_to_page(&a, v);
+        if (i > 0 && i < xn)
+            qa_drawline(dc, static_cast<int16_t>(px), a.top, static_cast<int16_t>(px), a.bottom, "DPDG_P2");
+        std::snprintf(s, sizeof s, "%0.*f", x.decimals, v);
+        qafont_select(dc, "DPDG_X");
+        SetTextAlign(dc, TA_CENTER | TA_TOP);
+        TextOutA(dc, px, a.bottom + a.xlabelgap, s, static_cast<int>(std::strlen(s)));
+    }
+    const int yn = static_cast<int>(std::lround((y.end - y.start) / y.step));
+    const int h = qafont_Hmm10("DPDG_Y");
+    for (int i = 0; i <= yn; ++i) {
+        const float v = static_cast<float>(y.start + i * y.step);
+        const int py = dgr_y_to_page(&a, v);
+        if (i > 0 && i < yn)
+            qa_drawline(dc, a.left, static_cast<int16_t>(py), a.right, static_cast<int16_t>(py), "DPDG_P2");
+        std::snprintf(s, sizeof s, "%0.*f", y.decimals, v);
+        qafont_select(dc, "DPDG_Y");
+        SetTextAlign(dc, TA_RIGHT | TA_TOP);
+        TextOutA(dc, a.left - a.ylabelgap, py - h / 2, s, static_cast<int>(std::strlen(s)));
+    }
+    qafont_select(dc, "DPDG_XN");
+    SetTextAlign(dc, TA_CENTER | TA_TOP);
+    TextOutA(dc, (a.left + a.right) / 2, a.bottom + a.rowheight, xname, static_cast<int>(std::strlen(xname)));
+    qa_drawlabelw(dc, a.left - a.ynamemargin, (a.top + a.bottom) / 2, yname, "DPDG_YN", "DPDG_TIX", TA_LEFT | TA_TOP);
+}

@@ -10,6 +10,7 @@
 
 #include "acoustics/qpca_lw.h"
 #include "dgr_axes.h"
+#include "dgr_grid.h"
 #include "dgr_header.h"
 #include "dgr_state.h"
 #include "fonts/qa_label.h"
@@ -26,23 +27,7 @@ struct Curve {
     float lpa[DGR_LPA_STEPS];
 };
 
-struct Steps {
-    double start = 0, end = 1, step = 1;
-    int decimals = 0;
-};
-
-Steps niceSteps(double a, double b)
-{
-    Steps s;
-    if (dgr_nice_steps(a, b, &s.start, &s.end, &s.step, &s.decimals) != 0) {
-        s.start = a;
-        s.end = a + 1;
-        s.step = 1;
-    }
-    return s;
-}
-
-Curve computeCurve(const qpca_flowdatatype& fd, const qpca_ductsizetype& duct, float pressure, const Steps& x)
+Curve computeCurve(const qpca_flowdatatype& fd, const qpca_ductsizetype& duct, float pressure, const dgr_linearsteps& x)
 {
     Curve c{pressure, {}};
     const double dx = (x.end - x.start) / DGR_LPA_STEPS;
@@ -65,38 +50,6 @@ void textAt(HDC dc, int x, int y, const char* s, UINT align)
 {
     SetTextAlign(dc, align);
     TextOutA(dc, x, y, s, static_cast<int>(std::strlen(s)));
-}
-
-void gridAndLabels(HDC dc, const dgr_axestype& a, const Steps& x, const Steps& y)
-{
-    qa_drawtable(dc, a.left, a.top, static_cast<int16_t>(a.right - a.left), static_cast<int16_t>(a.bottom - a.top), 1,
-                 1, "DPDG_P1", "DPDG_P1");
-    char s[32];
-    const int xn = static_cast<int>(std::lround((x.end - x.start) / x.step));
-    for (int i = 0; i <= xn; ++i) {
-        const float v = static_cast<float>(x.start + i * x.step);
-        const int px = dgr_x_to_page(&a, v);
-        if (i > 0 && i < xn)
-            qa_drawline(dc, static_cast<int16_t>(px), a.top, static_cast<int16_t>(px), a.bottom, "DPDG_P2");
-        std::snprintf(s, sizeof s, "%0.*f", x.decimals, v);
-        qafont_select(dc, "DPDG_X");
-        textAt(dc, px, a.bottom + a.xlabelgap, s, TA_CENTER | TA_TOP);
-    }
-    const int yn = static_cast<int>(std::lround((y.end - y.start) / y.step));
-    const int h = qafont_Hmm10("DPDG_Y");
-    for (int i = 0; i <= yn; ++i) {
-        const float v = static_cast<float>(y.start + i * y.step);
-        const int py = dgr_y_to_page(&a, v);
-        if (i > 0 && i < yn)
-            qa_drawline(dc, a.left, static_cast<int16_t>(py), a.right, static_cast<int16_t>(py), "DPDG_P2");
-        std::snprintf(s, sizeof s, "%0.*f", y.decimals, v);
-        qafont_select(dc, "DPDG_Y");
-        textAt(dc, a.left - a.ylabelgap, py - h / 2, s, TA_RIGHT | TA_TOP);
-    }
-    qafont_select(dc, "DPDG_XN");
-    textAt(dc, (a.left + a.right) / 2, a.bottom + a.rowheight, unitLabel(kUnitAirflow).c_str(), TA_CENTER | TA_TOP);
-    qa_drawlabelw(dc, a.left - a.ynamemargin, (a.top + a.bottom) / 2, unitLabel(kUnitLpa).c_str(), "DPDG_YN",
-                  "DPDG_TIX", TA_LEFT | TA_TOP);
 }
 
 } // namespace dgr_lpadiagram_detail
@@ -124,7 +77,7 @@ void dgr_draw_lpa_airflow_diagram(HDC dc)
 {
     using namespace dgr_lpadiagram_detail;
     dgr_axestype& a = dgr_state.axes;
-    const Steps x = niceSteps(unit_trans(kUnitAirflow, dgr_state.qvmin, 0), unit_trans(kUnitAirflow, dgr_state.qvmax, 0));
+    const dgr_linearsteps x = dgr_linear_steps(unit_trans(kUnitAirflow, dgr_state.qvmin, 0), unit_trans(kUnitAirflow, dgr_state.qvmax, 0));
 
     qpca_flowdatatype fd = dgr_state.flowdata;
     if (dgr_state.radiated) {
@@ -145,12 +98,12 @@ void dgr_draw_lpa_airflow_diagram(HDC dc)
     }
     if (lowest <= 0)
         lowest = 0.001f;
-    const Steps y = niceSteps(std::floor(lowest / 10) * 10, std::ceil(highest / 10) * 10);
+    const dgr_linearsteps y = dgr_linear_steps(std::floor(lowest / 10) * 10, std::ceil(highest / 10) * 10);
     dgr_axes_set_linear(&a, static_cast<float>(x.start), static_cast<float>(y.start), static_cast<float>(x.end),
                         static_cast<float>(y.end));
     if (!dgr_state.bare)
         dgr_title_box(dc);
-    gridAndLabels(dc, a, x, y);
+    dgr_linear_grid(dc, &a, x, y, unitLabel(kUnitAirflow).c_str(), unitLabel(kUnitLpa).c_str());
 
     std::vector<int> labelHeights;
     std::vector<std::pair<int, std::string>> labels;

@@ -11,6 +11,7 @@
 
 #include "dgr_axes.h"
 #include "dgr_grid.h"
+#include "dgr_opening.h"
 #include "dgr_page.h"
 #include "dgr_state.h"
 #include "dgr_styles.h"
@@ -341,6 +342,26 @@ TEST_F(DiagramPage, LayoutFromTheFontHeights)
     EXPECT_STREQ(a.yunit, "[Pa]");
     dgr_state.throwgiven = 0;
     dgr_styles();
+}
+
+} // namespace
+
+namespace {
+
+TEST(OpeningDiagram, PositionsAndGridStep)
+{
+    const struct {
+        float minimum, maximum;
+        int count;
+        float step;
+    } cases[] = {
+        {0, 100, 101, 10}, {20, 45, 26, 1}, {0, 40, 41, 5}, {0, 500, 101, 10}, {10, 10, 1, 1}, {30, 10, 0, 1},
+    };
+    for (const auto& c : cases) {
+        float step = 0;
+        EXPECT_EQ(dgr_opening_positions(c.minimum, c.maximum, &step), c.count) << c.minimum << " " << c.maximum;
+        EXPECT_EQ(step, c.step) << c.minimum << " " << c.maximum;
+    }
 }
 
 } // namespace
