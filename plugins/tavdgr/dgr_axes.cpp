@@ -21,6 +21,15 @@ float factorOf(int span, double low, double high)
     return static_cast<float>(span / d);
 }
 
+void setRange(dgr_axestype* axes, float xmin, float ymin, float xmax, float ymax, uint8_t logarithmic)
+{
+    axes->xmin = xmin;
+    axes->ymin = ymin;
+    axes->xmax = xmax;
+    axes->ymax = ymax;
+    axes->xlog = axes->ylog = logarithmic;
+}
+
 bool insideFrame(const POINT& p, const RECT& f)
 {
     return p.x >= f.left && p.x <= f.right && p.y >= f.top && p.y <= f.bottom;
@@ -62,11 +71,7 @@ int dgr_y_to_page(const dgr_axestype* axes, float y)
 
 void dgr_axes_set_log(dgr_axestype* axes, float xmin, float ymin, float xmax, float ymax)
 {
-    axes->xmin = xmin;
-    axes->ymin = ymin;
-    axes->xmax = xmax;
-    axes->ymax = ymax;
-    axes->xlog = axes->ylog = 1;
+    dgr_axes_detail::setRange(axes, xmin, ymin, xmax, ymax, 1);
     const bool xok = xmin > 0 && xmax > 0, yok = ymin > 0 && ymax > 0;
     axes->xfactor = xok ? dgr_axes_detail::factorOf(axes->right - axes->left, std::log10(xmin), std::log10(xmax)) : 0;
     axes->yfactor = yok ? dgr_axes_detail::factorOf(axes->bottom - axes->top, std::log10(ymin), std::log10(ymax)) : 0;
@@ -74,11 +79,7 @@ void dgr_axes_set_log(dgr_axestype* axes, float xmin, float ymin, float xmax, fl
 
 void dgr_axes_set_linear(dgr_axestype* axes, float xmin, float ymin, float xmax, float ymax)
 {
-    axes->xmin = xmin;
-    axes->ymin = ymin;
-    axes->xmax = xmax;
-    axes->ymax = ymax;
-    axes->xlog = axes->ylog = 0;
+    dgr_axes_detail::setRange(axes, xmin, ymin, xmax, ymax, 0);
     axes->xfactor = dgr_axes_detail::factorOf(axes->right - axes->left, xmin, xmax);
     axes->yfactor = dgr_axes_detail::factorOf(axes->bottom - axes->top, ymin, ymax);
 }

@@ -133,22 +133,13 @@ void lpaMarks(HDC dc, const dgr_axestype& a)
     if (!(kref > 0))
         return;
     HGDIOBJ brush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
-    qapen_select(dc, "DPDG_B2");
     for (float l = dgr_state.lpamin; l < dgr_state.lpamax + 0.1f; l += dgr_state.lpastep) {
         const float target = std::floor(l + 0.1f);
         const float p = dgr_dp_at_lpa(static_cast<int16_t>(count), table, target, 0);
         if (p < 1e-4f)
             continue;
-        const float q = std::pow(p / kref, 1 / n), s = dgr_shown_pressure(q, p);
-        if (q < a.xmin || q > a.xmax || s < a.ymin || s > a.ymax)
-            continue;
-        const int x = dgr_x_to_page(&a, q), y = dgr_y_to_page(&a, s);
-        qapen_select(dc, "DPDG_B2");
-        gwdraw_circle(dc, x, y, 10);
-        char label[16];
-        std::snprintf(label, sizeof label, "%0.0f", target);
-        qafont_select(dc, "DPDG_B");
-        textAt(dc, x + 10, y + 10, label, TA_LEFT | TA_TOP);
+        const float q = std::pow(p / kref, 1 / n);
+        dgr_lpa_mark(dc, &a, q, dgr_shown_pressure(q, p), target, 10);
     }
     SelectObject(dc, brush);
 }
@@ -255,6 +246,20 @@ void lpaLines(HDC dc, const dgr_axestype& a, bool groups)
 }
 
 } // namespace dgr_dpdiagram_detail
+
+void dgr_lpa_mark(HDC dc, const dgr_axestype* axes, float airflow, float pressure, float lpa, int offset)
+{
+    const dgr_axestype& a = *axes;
+    if (airflow < a.xmin || airflow > a.xmax || pressure < a.ymin || pressure > a.ymax)
+        return;
+    const int x = dgr_x_to_page(&a, airflow), y = dgr_y_to_page(&a, pressure);
+    qapen_select(dc, "DPDG_B2");
+    gwdraw_circle(dc, x, y, 10);
+    char label[16];
+    std::snprintf(label, sizeof label, "%0.0f", lpa);
+    qafont_select(dc, "DPDG_B");
+    dgr_dpdiagram_detail::textAt(dc, x + offset, y + offset, label, TA_LEFT | TA_TOP);
+}
 
 float dgr_shown_pressure(float airflow, float pressure)
 {

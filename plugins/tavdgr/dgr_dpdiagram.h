@@ -7,6 +7,7 @@
 
 #include <stdint.h>
 
+#include "dgr_axes.h"
 #include "plg_ratings.h"
 
 enum { DGR_MAX_TABLE = 30, DGR_MAX_CURVES = 20, DGR_LINE_POINTS = 10, DGR_SMOOTH_POINTS = 200 };
@@ -14,6 +15,9 @@ enum { DGR_MAX_TABLE = 30, DGR_MAX_CURVES = 20, DGR_LINE_POINTS = 10, DGR_SMOOTH
 // The pressure the diagram shows: the static pressure, or the total
 // pressure at that airflow when the diagram shows total pressure.
 float dgr_shown_pressure(float airflow, float pressure);
+// A light-grey circle (the brush selected) at the point with its LpA
+// "offset" units right of and below it; nothing outside the axes' ranges.
+void dgr_lpa_mark(HDC dc, const dgr_axestype* axes, float airflow, float pressure, float lpa, int offset);
 // Header, frame and scales, then the curves of the loaded product.
 void dgr_draw_dp_diagram(HDC dc);
 // The LpA search table of the model's points for the curve type; the number

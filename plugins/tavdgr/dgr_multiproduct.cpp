@@ -277,18 +277,8 @@ void lpaCircles(HDC dc, const dgr_axestype& a)
 {
     const dgr_mpproducttype& p = dgr_mp_products[0];
     HGDIOBJ old = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
-    for (int i = 0; i < p.lpacount; ++i) {
-        const float q = p.lpa[i][0], dp = p.lpa[i][1];
-        if (q < a.xmin || q > a.xmax || dp < a.ymin || dp > a.ymax)
-            continue;
-        const int x = dgr_x_to_page(&a, q), y = dgr_y_to_page(&a, dp);
-        qapen_select(dc, "DPDG_B2");
-        gwdraw_circle(dc, x, y, 10);
-        char s[16];
-        std::snprintf(s, sizeof s, "%0.0f", p.lpa[i][2]);
-        qafont_select(dc, "DPDG_B");
-        textAt(dc, x + 20, y + 20, s, TA_LEFT | TA_TOP);
-    }
+    for (int i = 0; i < p.lpacount; ++i)
+        dgr_lpa_mark(dc, &a, p.lpa[i][0], p.lpa[i][1], p.lpa[i][2], 20);
     SelectObject(dc, old);
 }
 
