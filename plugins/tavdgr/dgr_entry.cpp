@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dgr_dpdiagram.h"
+#include "dgr_lpadiagram.h"
 #include "dgr_method.h"
+#include "dgr_opening.h"
+#include "dgr_page.h"
+#include "dgr_styles.h"
 #include "dgr_operating.h"
 #include "dgr_params.h"
 #include "dgr_product.h"
@@ -14,17 +19,28 @@
 #include "plg_block.h"
 #include "plg_module.h"
 #include "plg_product.h"
+#include "units/qa_units.h"
 #include "varbuf/qa_params.h"
 
 namespace dgr_entry_detail {
 
-// The diagram's page: the LpA-over-airflow diagram is wider.
-void setPictureSize(ombr_methoddatatype* block)
+const int16_t kDgrUnitSystemEuro = 1;
+
+// Styles, layout, axes and page, then the picture of the diagram's kind.
+void drawPicture(int16_t extrascales)
 {
-    dgr_state.picwidth = dgr_state.lpaoverairflow ? 1000 : 800;
-    dgr_state.picheight = dgr_state.lpaoverairflow ? 750 : 800;
-    block->picwidth = dgr_state.picwidth;
-    block->picheight = dgr_state.picheight;
+    const bool lpa = dgr_state.lpaoverairflow != 0;
+    dgr_styles();
+    dgr_layout(1000, lpa ? 750 : 1000, lpa, extrascales);
+    dgr_axes_setup();
+    dgr_page();
+    if (lpa) {
+        dgr_draw_lpa_airflow_diagram(dgr_state.dc);
+    } else if (dgr_state.openingdiagram) {
+        dgr_draw_opening_diagram(dgr_state.dc);
+    } else {
+        dgr_draw_dp_diagram(dgr_state.dc);
+    }
 }
 
 void takeBlock(const ombr_methoddatatype* block)
@@ -36,10 +52,9 @@ void takeBlock(const ombr_methoddatatype* block)
     plg_block_texts(block, dgr_state.code, dgr_state.subcode, dgr_state.params, dgr_state.subparams, DGR_PARAMS_SIZE);
 }
 
-// A MEZ product without MEZ data is read as QUN; with a block (the method
-// entry) the two products that only MEZ has are left out and the adjustment
-// is prepared again for QUN.
-int16_t loadWithRetry(ombr_methoddatatype* block)
+} // namespace dgr_entry_detail
+
+int16_t dgr_load_with_retry(ombr_methoddatatype* block)
 {
     const int16_t first = dgr_load_product();
     if (first == DGR_OK)
@@ -59,8 +74,6 @@ int16_t loadWithRetry(ombr_methoddatatype* block)
     dgr_state.adjustmentcurves = 0;
     return DGR_OK;
 }
-
-} // namespace dgr_entry_detail
 
 extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
 {
@@ -84,7 +97,7 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     for (int16_t picture = 0; picture < block->npictures; ++picture) {
         dgr_state.picture = picture;
         dgr_state.dc = block->dc[picture];
-        const int16_t loaded = dgr_entry_detail::loadWithRetry(block);
+        const int16_t loaded = dgr_load_with_retry(block);
         if (loaded != DGR_OK)
             return loaded;
         if (method.soundtest) {
@@ -98,7 +111,9 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
             return DGR_FAILED;
         if (dgr_state.dc == nullptr)
             return DGR_FAILED;
-        dgr_entry_detail::setPictureSize(block);
+        dgr_entry_detail::drawPicture(0);
+        block->picwidth = dgr_state.picwidth;
+        block->picheight = dgr_state.picheight;
         dgr_write_operating_point(block);
     }
     if (dgr_state.lpaoverairflow || dgr_state.measurement != 0 || dgr_state.boostpictures)
@@ -128,11 +143,15 @@ extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float*
         return kind;
     if (std::strcmp(dgr_state.family, "QIW") == 0 || std::strcmp(dgr_state.family, "JIZ") == 0)
         dgr_state.lpamax = 70;
-    const int16_t loaded = dgr_entry_detail::loadWithRetry(nullptr);
+    const int16_t loaded = dgr_load_with_retry(nullptr);
     if (loaded != DGR_OK)
         return loaded;
     if (dgr_state.dc == nullptr)
         return DGR_FAILED;
+    int16_t scales = DGR_SCALE_LPA | DGR_SCALE_ROOM | (unit_get_system() == dgr_entry_detail::kDgrUnitSystemEuro ? DGR_SCALE_DM3S : DGR_SCALE_M3H);
+    if (dgr_state.throwpairs > 0)
+        scales |= DGR_SCALE_THROW;
+    dgr_entry_detail::drawPicture(scales);
     block->picwidth = 800;
     block->picheight = 800;
     return DGR_OK;

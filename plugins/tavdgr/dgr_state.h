@@ -6,6 +6,7 @@
 
 #include <stdint.h>
 
+#include "dgr_axes.h"
 #include "ombr_methoddata.h"
 #include "records/qpca_flowdata.h"
 
@@ -14,6 +15,7 @@ enum {
     DGR_PARAMS_SIZE = 600,
     DGR_NOTE_SIZE = 80,
     DGR_THROW_PAIRS = 102,
+    DGR_NOZZLE_SIZE = 120,
 };
 
 // Result codes of the entries.
@@ -38,6 +40,7 @@ struct dgr_statetype {
     char subparams[DGR_PARAMS_SIZE];
     char attributenote[DGR_NOTE_SIZE];
     char sidetext[DGR_NOTE_SIZE];
+    char nozzletext[DGR_NOZZLE_SIZE];
     uint8_t radiated;
     dsg_silencerdatatype silencer;
     // The operating point and its validity flags.
@@ -89,6 +92,8 @@ struct dgr_statetype {
     int16_t lpaoverairflow; // variant 6 or 7
     float throwtable[DGR_THROW_PAIRS][2];
     int16_t throwpairs;
+    // The diagram's axes and frame.
+    dgr_axestype axes;
 };
 
 extern dgr_statetype dgr_state;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,13 @@ namespace plgtest {
 struct TextDrawn {
     int x, y;
     std::wstring text;
+};
+
+// A line drawn, in logical units, with the width and colour of its pen.
+struct LineDrawn {
+    int x1, y1, x2, y2;
+    int width;
+    COLORREF colour;
 };
 
 class RecordedPicture {
@@ -38,6 +46,7 @@ public:
         EnumEnhMetaFile(nullptr, emf_, &RecordedPicture::collect, this, nullptr);
     }
     const std::vector<TextDrawn>& texts() const { return texts_; }
+    const std::vector<LineDrawn>& lines() const { return lines_; }
     std::vector<TextDrawn> textsAt(int y) const
     {
         std::vector<TextDrawn> row;
@@ -77,6 +86,7 @@ private:
     static int CALLBACK collect(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM self)
     {
         auto* picture = reinterpret_cast<RecordedPicture*>(self);
+        picture->followLines(record);
         if (record->iType != EMR_EXTTEXTOUTW && record->iType != EMR_EXTTEXTOUTA)
             return 1;
         const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
@@ -91,9 +101,71 @@ private:
         return 1;
     }
 
+    struct Pen {
+        int width;
+        COLORREF colour;
+    };
+
+    // Pens by their handle-table index, the pen selected and the current
+    // position, as the records set them.
+    void followLines(const ENHMETARECORD* record)
+    {
+        switch (record->iType) {
+        case EMR_CREATEPEN: {
+            const auto* r = reinterpret_cast<const EMRCREATEPEN*>(record);
+            pens_[r->ihPen] = Pen{r->lopn.lopnWidth.x, r->lopn.lopnColor};
+            break;
+        }
+        case EMR_EXTCREATEPEN: {
+            const auto* r = reinterpret_cast<const EMREXTCREATEPEN*>(record);
+            pens_[r->ihPen] = Pen{static_cast<int>(r->elp.elpWidth), r->elp.elpColor};
+            break;
+        }
+        case EMR_SELECTOBJECT: {
+            const DWORD index = reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject;
+            if (index == (ENHMETA_STOCK_OBJECT | BLACK_PEN))
+                pen_ = Pen{0, RGB(0, 0, 0)};
+            else if (pens_.count(index) != 0)
+                pen_ = pens_[index];
+            break;
+        }
+        case EMR_MOVETOEX: {
+            const auto* r = reinterpret_cast<const EMRMOVETOEX*>(record);
+            at_ = r->ptl;
+            break;
+        }
+        case EMR_LINETO: {
+            const auto* r = reinterpret_cast<const EMRLINETO*>(record);
+            lines_.push_back(LineDrawn{at_.x, at_.y, r->ptl.x, r->ptl.y, pen_.width, pen_.colour});
+            at_ = r->ptl;
+            break;
+        }
+        case EMR_POLYLINE16: {
+            const auto* r = reinterpret_cast<const EMRPOLYLINE16*>(record);
+            for (DWORD i = 1; i < r->cpts; ++i)
+                lines_.push_back(LineDrawn{r->apts[i - 1].x, r->apts[i - 1].y, r->apts[i].x, r->apts[i].y,
+                                           pen_.width, pen_.colour});
+            break;
+        }
+        case EMR_POLYLINE: {
+            const auto* r = reinterpret_cast<const EMRPOLYLINE*>(record);
+            for (DWORD i = 1; i < r->cptl; ++i)
+                lines_.push_back(LineDrawn{r->aptl[i - 1].x, r->aptl[i - 1].y, r->aptl[i].x, r->aptl[i].y,
+                                           pen_.width, pen_.colour});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
     HDC dc_;
     HENHMETAFILE emf_ = nullptr;
     std::vector<TextDrawn> texts_;
+    std::vector<LineDrawn> lines_;
+    std::map<DWORD, Pen> pens_;
+    Pen pen_{1, RGB(0, 0, 0)};
+    POINTL at_{0, 0};
 };
 
 } // namespace plgtest

@@ -42,7 +42,7 @@ TEST_F(DiagramEntry, HostFindsBothEntriesByTheirDecoratedNames)
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(diagram, nullptr);
     EXPECT_EQ(module.find<EntryFn>("ombr_entry"), nullptr);
-    EXPECT_EQ(module.find<EntryFn>("_multiproduct_diagram@4"), nullptr);
+    EXPECT_NE(module.find<EntryFn>("_multiproduct_diagram@4"), nullptr);
 
     PictureDc picture;
     const struct {
@@ -90,8 +90,8 @@ TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
         int16_t method;
         int16_t width, height, editpossible, pressurekind, measurement;
     } cases[] = {
-        {0, 800, 800, 1, 0, 0},
-        {2, 800, 800, 1, 1, 0},
+        {0, 1000, 1000, 1, 0, 0},
+        {2, 1000, 1000, 1, 1, 0},
         {6, 1000, 750, 0, 0, 0},
         {7, 1000, 750, 0, 1, 0},
     };

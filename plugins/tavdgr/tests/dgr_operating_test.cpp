@@ -68,7 +68,7 @@ TEST_F(OperatingPoint, RecordIsWrittenAtItsOffsets)
     EXPECT_NEAR(at<float>(r, 45), 24.3f * (60.0f / 45) * (60.0f / 45), 1e-3f);
     EXPECT_EQ(at<float>(r, 61), 100.0f);
     EXPECT_EQ(at<int16_t>(r, 67), 0);
-    EXPECT_EQ(+b->picwidth, 800);
+    EXPECT_EQ(+b->picwidth, 1000);
 }
 
 TEST_F(OperatingPoint, StoredAirflowJustAboveTheMaximumIsKept)

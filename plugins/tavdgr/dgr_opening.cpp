@@ -1,0 +1,159 @@
+#include "dgr_opening.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "beams/qpbe_airflow.h"
+#include "db/qtd_database.h"
+#include "dgr_axes.h"
+#include "dgr_grid.h"
+#include "dgr_header.h"
+#include "dgr_params.h"
+#include "dgr_state.h"
+#include "fonts/qafont.h"
+#include "fonts/qapen.h"
+#include "gwmsg.h"
+#include "language/qlg_texts.h"
+#include "plg_product.h"
+#include "pressure/qpca_dpconv.h"
+#include "units/qa_units.h"
+
+namespace dgr_opening_detail {
+
+const int kUnitPressure = 10, kUnitAirflow = 12;
+
+// Airflow at pressure p from the flow data's reference point, the point's
+// pressure first turned into the kind the diagram shows.
+float airflowAt(const qpca_flowdatatype& fd, float p)
+{
+    const bool referenceCurve = fd.conntype == 10 || fd.conntype == 11;
+    if (!referenceCurve || fd.nadjpoint < 1 || !(fd.adjpoint[0] > 0)) {
+        gwmsg_info(dgr_state.parent, "Damper curve isn't supported with current calculation!");
+        return 0;
+    }
+    const float q = fd.adjpoint[0];
+    float pref = fd.adjpoint[1];
+    const bool totalData = fd.duct.type >= 100, totalDiagram = dgr_state.pressurekind != 0;
+    if (totalData && !totalDiagram)
+        pref = qpca_dptot_to_dpst(&fd, q, pref);
+    else if (!totalData && totalDiagram)
+        pref = qpca_dpst_to_dptot(&fd, q, pref);
+    const float n = fd.dpexponent > 0 ? fd.dpexponent : 2.0f;
+    const float k = pref / std::pow(q, n);
+    return k > 0 && p > 0 ? std::pow(p / k, 1 / n) : 0;
+}
+
+std::string text(int32_t number, const char* fallback)
+{
+    char buffer[160];
+    qlg_copy_def(buffer, number, sizeof buffer, fallback);
+    return buffer;
+}
+
+void legend(HDC dc, const dgr_axestype& a)
+{
+    const int x = a.left - a.ynamemargin;
+    const struct {
+        const char* pen;
+        int32_t number;
+        const char* fallback;
+    } rows[] = {{"DPDG_C", 20026, "Chamber 1 opening (unuccupied & occupied)"}, {"DPDG_B", 20028, "Chamber 2 opening (Boost)"}};
+    for (int i = 0; i < 2; ++i) {
+        const int y = a.bottom + (5 + i) * a.rowheight;
+        qa_drawline(dc, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 50),
+                    static_cast<int16_t>(y), rows[i].pen);
+        const std::string t = text(rows[i].number, rows[i].fallback);
+        const int h = qafont_select(dc, "DPDG_X");
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        TextOutA(dc, x + 60, y - h / 2, t.c_str(), static_cast<int>(t.size()));
+    }
+}
+
+} // namespace dgr_opening_detail
+
+int dgr_opening_positions(float minimum, float maximum, float* step)
+{
+    const float width = maximum - minimum;
+    *step = width > 50 ? 10.0f : (width > 30 ? 5.0f : 1.0f);
+    if (!(width >= 0))
+        return 0;
+    return static_cast<int>(std::min<double>(DGR_OPENING_POSITIONS, std::floor(width) + 1));
+}
+
+void dgr_draw_opening_diagram(HDC dc)
+{
+    using namespace dgr_opening_detail;
+    const int16_t handle = qtd_gethandle();
+    float lo = 0, hi = 0;
+    if (qpbe_get_aqpos_limits(handle, dgr_state.code, dgr_state.params, &lo, &hi) != 0) {
+        gwmsg_info(dgr_state.parent, "VOJ data not found!");
+        return;
+    }
+    float xstep = 1;
+    const int count = dgr_opening_positions(lo, hi, &xstep);
+    const float p = dgr_state.pressurekind != 0 ? dgr_state.totalpressure : dgr_state.pressure;
+
+    char params[DGR_PARAMS_SIZE];
+    std::memcpy(params, dgr_state.params, sizeof params);
+    float table[DGR_OPENING_POSITIONS][2] = {};
+    for (int i = 0; i < count; ++i) {
+        table[i][0] = lo + static_cast<float>(i);
+        dgr_set_param_d(table[i][0]);
+        qpbe_scopedset records;
+        qpca_flowdatatype fd{};
+        if (plg_find_flowdata(records, handle, dgr_state.family, dgr_state.code, dgr_state.subcode, dgr_state.params,
+                              dgr_state.subparams, 0, &fd) == 0)
+            table[i][1] = airflowAt(fd, p);
+    }
+    std::memcpy(dgr_state.params, params, sizeof params);
+
+    float qmin = 0, qmax = 0;
+    bool any = false;
+    for (int i = 0; i < count; ++i) {
+        const float q = unit_trans(kUnitAirflow, table[i][1], 0);
+        qmin = any ? std::min(qmin, q) : q;
+        qmax = any ? std::max(qmax, q) : q;
+        any = true;
+    }
+    if (!any || !(qmax > qmin)) {
+        gwmsg_info(dgr_state.parent, "Error in calculating airflow range!");
+        return;
+    }
+    dgr_linearsteps y = dgr_linear_steps(qmin, qmax);
+    if (qmin < y.start)
+        y.start -= y.step;
+    if (qmax > y.end)
+        y.end += y.step;
+    dgr_linearsteps x;
+    x.start = lo;
+    x.end = lo + std::ceil((hi - lo) / xstep) * xstep;
+    x.step = xstep;
+    dgr_axestype& a = dgr_state.axes;
+    dgr_axes_set_linear(&a, static_cast<float>(x.start), static_cast<float>(y.start), static_cast<float>(x.end),
+                        static_cast<float>(y.end));
+    if (!dgr_state.bare)
+        dgr_title_box(dc);
+    char unit[64] = "";
+    unit_get_label(kUnitAirflow, unit);
+    dgr_linear_grid(dc, &a, x, y, text(20020, "Open %").c_str(), unit);
+
+    const float middle = (lo + hi) / 2;
+    for (int i = 1; i < count; ++i) {
+        qapen_select(dc, table[i - 1][0] >= middle ? "DPDG_B" : "DPDG_C");
+        dgr_clip_line(&a, dc, table[i - 1][0], unit_trans(kUnitAirflow, table[i - 1][1], 0), table[i][0],
+                      unit_trans(kUnitAirflow, table[i][1], 0));
+    }
+    if (count > 0) {
+        wchar_t pressure[64];
+        unit_set_wsz(pressure, 64, kUnitPressure, p, 1);
+        qafont_select(dc, "DPDG_X");
+        SetTextAlign(dc, TA_LEFT | TA_TOP);
+        const float* last = table[count - 1];
+        TextOutW(dc, dgr_x_to_page(&a, last[0]) + 5, dgr_y_to_page(&a, unit_trans(kUnitAirflow, last[1], 0)), pressure,
+                 static_cast<int>(std::wcslen(pressure)));
+    }
+    legend(dc, a);
+}

@@ -1,0 +1,415 @@
+// The pressure-drop diagram drawn by the entries: its contents read back
+// from the recorded picture's records, and whole pictures compared with
+// golden files.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "dgr_axes.h"
+#include "dgr_dpdiagram.h"
+#include "dgr_entry.h"
+#include "dgr_header.h"
+#include "dgr_lpadiagram.h"
+#include "dgr_state.h"
+#include "dgr_styles.h"
+#include "plg_dpdata.h"
+#include "memory_picture.h"
+#include "plugin_test_support.h"
+#include "units/qa_units.h"
+
+namespace {
+
+using plgtest::newBlock;
+
+class DpDiagram : public ::testing::Test {
+protected:
+    void SetUp() override { plgtest::useSampleData(); }
+};
+
+// Draws the method's diagram of the product into a recorded picture.
+struct DrawnDiagram {
+    plgtest::RecordedPicture picture;
+    int16_t result = 0;
+    int width = 0, height = 0;
+    DrawnDiagram(int16_t method, const char* code)
+    {
+        auto block = newBlock(method, code, picture.dc());
+        result = ombr_entry(block.get());
+        width = block->picwidth;
+        height = block->picheight;
+        picture.finish();
+    }
+    bool hasText(const std::wstring& t) const
+    {
+        const auto& all = picture.texts();
+        return std::any_of(all.begin(), all.end(), [&](const plgtest::TextDrawn& d) { return d.text == t; });
+    }
+};
+
+TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
+{
+    const struct {
+        int16_t method;
+        const char* code;
+        const wchar_t* golden;
+    } cases[] = {
+        {2, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\damper.png"},
+        {0, "QUR-160", L"plugins\\tavdgr\\tests\\golden\\range.png"},
+        {10, "QUO-125", L"plugins\\tavdgr\\tests\\golden\\reference.png"},
+        {6, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\lpa_airflow.png"},
+    };
+    for (const auto& c : cases) {
+        plgtest::MemoryPicture picture;
+        auto block = newBlock(c.method, c.code, picture.dc());
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.code;
+        EXPECT_EQ(+block->picwidth, 1000);
+        EXPECT_EQ(+block->picheight, c.method == 6 ? 750 : 1000);
+        EXPECT_EQ(tavtest::compareWithGolden(picture.image(), c.golden, 24, 0.01), "") << c.code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A diagram state of a loaded product, set here: log axes from 7 to 140 l/s
+// and 10 to 300 Pa on a frame from (250, 400) to (750, 900), bare (no
+// header).
+class DiagramContents : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unit_set_system("SI");
+        dgr_state_clear();
+        dpdata = DpData{};
+        dpdata.notloaded = false;
+        dpdata.n = 2;
+        std::strcpy(dgr_state.family, "MIK");
+        dgr_state.bare = 1;
+        dgr_state.damper = -999;
+        dgr_state.qvmin = 7;
+        dgr_state.qvmax = 140;
+        dgr_state.dpmin = 10;
+        dgr_state.dpmax = 300;
+        dgr_styles();
+        dgr_axestype& a = dgr_state.axes;
+        a.left = 250;
+        a.top = 400;
+        a.right = 750;
+        a.bottom = 900;
+        a.xlabelgap = a.ylabelgap = 10;
+        a.rowheight = 54;
+        dgr_axes_set_log(&a, 7, 10, 140, 300);
+    }
+    void TearDown() override { unit_set_system("SI"); }
+
+    static bool diagonal(const plgtest::LineDrawn& l) { return l.x1 != l.x2 && l.y1 != l.y2; }
+    static std::set<std::wstring> texts(const plgtest::RecordedPicture& p)
+    {
+        std::set<std::wstring> all;
+        for (const auto& t : p.texts())
+            all.insert(t.text);
+        return all;
+    }
+};
+
+TEST_F(DiagramContents, DamperCurvesThinAndUnlabelledBetweenWholePositions)
+{
+    const struct {
+        int16_t adjustmentcurves;
+        std::vector<float> positions;
+        int thick, thin;
+        std::set<std::wstring> labels, absent;
+    } cases[] = {
+        {0, {0, 12.5f, 25}, 2, 1, {L"0", L"25"}, {L"12", L"13", L"12.5"}},
+        {1, {0, 1, 2, 3, 4, 5, 6}, 3, 0, {L"0", L"3", L"6"}, {L"1", L"2", L"4", L"5"}},
+    };
+    for (const auto& c : cases) {
+        dgr_state.curvetype = DPDATA_DAMPER;
+        dgr_state.adjustmentcurves = c.adjustmentcurves;
+        dpdata.type = DPDATA_DAMPER;
+        dpdata.nrows = static_cast<int16_t>(c.positions.size());
+        for (size_t i = 0; i < c.positions.size(); ++i) {
+            dpdata.rows[i][0] = c.positions[i];
+            dpdata.rows[i][1] = 40;
+            dpdata.rows[i][2] = 20 + 15 * static_cast<float>(i);
+        }
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        int thick = 0, thin = 0;
+        for (const auto& l : picture.lines())
+            if (diagonal(l))
+                ++(l.width == 4 ? thick : thin);
+        EXPECT_EQ(thick, c.thick);
+        EXPECT_EQ(thin, c.thin);
+        const auto drawn = texts(picture);
+        for (const auto& t : c.labels)
+            EXPECT_EQ(drawn.count(t), 1u) << std::string(t.begin(), t.end());
+        for (const auto& t : c.absent)
+            EXPECT_EQ(drawn.count(t), 0u) << std::string(t.begin(), t.end());
+    }
+}
+
+TEST_F(DiagramContents, ThrowScaleLabelsEvenMetresOnLongTables)
+{
+    dgr_state.throwgiven = 1;
+    const struct {
+        float last;
+        std::set<std::wstring> labels;
+    } cases[] = {
+        {14, {L"2", L"4", L"6", L"8", L"10", L"12", L"14"}},
+        {9, {L"2", L"3", L"4", L"5", L"6", L"7", L"8", L"9"}},
+    };
+    for (const auto& c : cases) {
+        // Lengths from 2 m in steps of 0.5 m, airflow rising with them.
+        dgr_state.throwpairs = 0;
+        for (float g = 2; g <= c.last + 1e-3f; g += 0.5f) {
+            dgr_state.throwtable[dgr_state.throwpairs][0] = 5 * g;
+            dgr_state.throwtable[dgr_state.throwpairs][1] = g;
+            ++dgr_state.throwpairs;
+        }
+        plgtest::RecordedPicture picture;
+        dgr_extra_scales(picture.dc(), 910, DGR_SCALE_THROW);
+        picture.finish();
+        std::set<std::wstring> labels;
+        for (const auto& t : picture.texts())
+            if (t.y == 400 - 54 - 10 && t.x > 250)
+                labels.insert(t.text);
+        EXPECT_EQ(labels, c.labels) << c.last;
+        // A tick for every half metre.
+        int ticks = 0;
+        for (const auto& l : picture.lines())
+            ticks += l.x1 == l.x2 && l.y1 == 346 && l.y2 == 336;
+        EXPECT_EQ(ticks, dgr_state.throwpairs) << c.last;
+    }
+}
+
+TEST_F(DiagramContents, ExtraScaleBitsAndTheNominalLine)
+{
+    dgr_state.outletarea = 0.01f;
+    dgr_state.beamqvmin = 20.4f;
+    dgr_state.beamqvmax = 90.2f;
+    const struct {
+        int16_t bits;
+        float nominal;
+        bool minmax, velocity, nominalLine;
+    } cases[] = {
+        {DGR_SCALE_MINMAX | DGR_SCALE_VELOCITY, 0.05f, true, false, false},
+        {DGR_SCALE_VELOCITY, 50, false, true, true},
+        {0, 0.05f, false, false, false},
+        {0, 200, false, false, false}, // beyond the airflow range
+    };
+    for (const auto& c : cases) {
+        dgr_state.flowdata.extra.value0 = c.nominal;
+        plgtest::RecordedPicture picture;
+        dgr_extra_scales(picture.dc(), 910, c.bits);
+        picture.finish();
+        const auto drawn = texts(picture);
+        EXPECT_EQ(drawn.count(L"Min") + drawn.count(L"Max"), c.minmax ? 2u : 0u) << c.bits;
+        EXPECT_EQ(drawn.count(L"m/s"), c.velocity ? 1u : 0u) << c.bits;
+        EXPECT_EQ(drawn.count(L"Nom"), c.nominalLine ? 1u : 0u) << c.bits << " " << c.nominal;
+        if (c.minmax) {
+            // Min: 20 l/s rounded down; Max: 91 l/s rounded up.
+            std::set<int> at;
+            for (const auto& l : picture.lines())
+                at.insert(l.x1);
+            EXPECT_EQ(at, (std::set<int>{dgr_x_to_page(&dgr_state.axes, 20), dgr_x_to_page(&dgr_state.axes, 91)}));
+        }
+    }
+}
+
+TEST_F(DiagramContents, VelocityTicksInTheUnitSystems)
+{
+    dgr_state.outletarea = 0.01f; // 1 m/s is 10 l/s
+    const int c = 910 + 4 * 22;
+    struct Result {
+        int longTicks = 0, shortTicks = 0;
+    };
+    auto draw = [&](const char* system) {
+        unit_set_system(system);
+        plgtest::RecordedPicture picture;
+        dgr_extra_scales(picture.dc(), 910, DGR_SCALE_VELOCITY | DGR_SCALE_LPA);
+        picture.finish();
+        Result r;
+        for (const auto& l : picture.lines())
+            if (l.x1 == l.x2 && l.y1 == c - 20)
+                ++(l.y2 == c ? r.longTicks : r.shortTicks);
+        return std::make_pair(r, texts(picture));
+    };
+    dpdata.ref[0] = 40;
+    dpdata.ref[1] = 50;
+    const auto si = draw("SI");
+    // From 0.7 m/s (7 l/s) to 14 m/s: 0.7 to 1 long every 0.1 and short
+    // between; 1.5 to 10 long at whole metres; 15 m/s is beyond the range.
+    EXPECT_EQ(si.first.longTicks, 4 + 9);
+    EXPECT_EQ(si.first.shortTicks, 3 + 9);
+    EXPECT_EQ(si.second.count(L"LpA [dB(A)]"), 1u);
+    const auto us = draw("US");
+    EXPECT_GT(us.first.longTicks, 0);
+    EXPECT_EQ(us.first.shortTicks, 0);
+    EXPECT_EQ(us.second.count(L"LpA [dB(A)]"), 0u);
+}
+
+TEST_F(DiagramContents, QuietOperatingPointShowsTheThreshold)
+{
+    dgr_state.bare = 0;
+    dgr_state.lpathreshold = 20;
+    for (float& b : dgr_state.spectrum)
+        b = 33;
+    for (float lpa : {20.0f, 35.0f}) {
+        dgr_state.lpa = lpa;
+        plgtest::RecordedPicture picture;
+        dgr_header(picture.dc());
+        picture.finish();
+        const auto drawn = texts(picture);
+        const bool quiet = lpa <= 20;
+        EXPECT_EQ(drawn.count(L"63 Hz"), quiet ? 0u : 1u) << lpa;
+        EXPECT_EQ(drawn.count(L"33"), quiet ? 0u : 1u) << lpa;
+        bool below = false;
+        for (const auto& t : picture.texts())
+            below = below || t.text.find(L"<20 dB(A)") != std::wstring::npos || t.text == L"<";
+        EXPECT_EQ(below, quiet) << lpa;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST(LpaOverAirflow, LabelsCloserThan25UnitsArePushedApart)
+{
+    int two[] = {410, 400};
+    dgr_spread_labels(two, 2);
+    EXPECT_EQ(two[1], 400);
+    EXPECT_EQ(two[0], 425);
+    // A chain: each lower label moves until it is 25 below the one above.
+    int three[] = {100, 105, 300};
+    EXPECT_EQ(dgr_spread_labels(three, 3), 20);
+    EXPECT_EQ(three[0], 100);
+    EXPECT_EQ(three[1], 125);
+    EXPECT_EQ(three[2], 300);
+    // Never more than 100 rounds.
+    int stuck[] = {0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(dgr_spread_labels(stuck, 6), 100);
+}
+
+TEST_F(DpDiagram, LpaOverAirflowDrawsOneLabelledCurvePerPressure)
+{
+    plgtest::RecordedPicture picture;
+    auto block = newBlock(6, "MIK-200", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    picture.finish();
+    const int curves = dgr_state.dpcount;
+    ASSERT_GT(curves, 0);
+    EXPECT_EQ(dgr_state.axes.left, 166);
+    EXPECT_EQ(dgr_state.axes.xlog, 0);
+    // The labels are drawn a character at a time; their "Pa" endings count
+    // the curves.
+    int endings = 0;
+    const auto& t = picture.texts();
+    for (size_t i = 1; i < t.size(); ++i)
+        endings += t[i - 1].text == L"P" && t[i].text == L"a";
+    EXPECT_EQ(endings, curves);
+    // The y range holds every curve: 10 dB rounded ends.
+    EXPECT_EQ(std::fmod(dgr_state.axes.ymin, 10.0f), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// Three damper curves of two points each (type 20): pressures 10 and 100,
+// 20 and 200, 15 and 150 Pa at coefficients 0.1, 0.2 and 0.15; the sound is a
+// flat spectrum of the given levels at the two points.
+void threeDamperCurves(float lastLow, float lastHigh)
+{
+    const float points[6][3] = {{10, 10, 20},   {31.62f, 100, 60}, {10, 20, 20},
+                                {31.62f, 200, 60}, {10, 15, lastLow}, {31.62f, 150, lastHigh}};
+    dpdata.npoints = 6;
+    for (int i = 0; i < 6; ++i) {
+        dpdata.points[i].qv = points[i][0];
+        dpdata.points[i].dp = points[i][1];
+        for (float& b : dpdata.points[i].lw)
+            b = points[i][2];
+    }
+}
+
+float flatLpa(float level)
+{
+    float lw[QPCA_BANDS];
+    for (float& b : lw)
+        b = level;
+    return dgr_lpa(lw);
+}
+
+TEST_F(DiagramContents, LpaLineThatOneCurveNeverReachesIsLeftOut)
+{
+    dgr_state.curvetype = DPDATA_DAMPER;
+    dpdata.type = DPDATA_DAMPER;
+    const float reached = std::floor(flatLpa(30.5f)), high = std::floor(flatLpa(55));
+    const struct {
+        float lastHigh, lpa;
+        bool drawn;
+    } cases[] = {
+        {31, reached, true}, // every curve passes it
+        {31, high, false},   // the third curve rises 1 dB a decade: never
+        {60, high, true},
+    };
+    for (const auto& c : cases) {
+        threeDamperCurves(30, c.lastHigh);
+        dgr_state.lpamin = dgr_state.lpamax = c.lpa;
+        dgr_state.lpastep = 5;
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        int red = 0;
+        for (const auto& l : picture.lines())
+            red += l.colour == RGB(255, 0, 0);
+        EXPECT_EQ(red > 0, c.drawn) << c.lastHigh << " " << c.lpa;
+    }
+}
+
+TEST_F(DpDiagram, ThrowEntryDrawsTheThrowScaleOnlyWithPairs)
+{
+    using ThrowFn = int16_t(WINAPI*)(ombr_methoddatatype*, const float*, int16_t);
+    plgtest::LoadedModule module(L"TavDgr.dll");
+    auto diagram = module.find<ThrowFn>("_dpl02_diagram@12");
+    ASSERT_NE(diagram, nullptr);
+    float table[DGR_THROW_PAIRS][2] = {};
+    int pairs = 0;
+    for (float g = 1; g <= 9; g += 0.5f, ++pairs) {
+        table[pairs][0] = 20 + 8 * g;
+        table[pairs][1] = g;
+    }
+    for (int16_t count : {int16_t(0), static_cast<int16_t>(pairs)}) {
+        plgtest::RecordedPicture picture;
+        auto block = newBlock(0, "MIK-200", picture.dc());
+        ASSERT_EQ(diagram(block.get(), &table[0][0], count), 0);
+        picture.finish();
+        EXPECT_EQ(+block->picwidth, 800);
+        EXPECT_EQ(+block->picheight, 800);
+        // The metre labels stand 10 units above the throw scale's base line.
+        std::set<std::wstring> metres;
+        for (const auto& t : picture.texts())
+            if (t.text.size() == 1 && t.y < 400 && t.y > 200 && t.x > 200)
+                metres.insert(t.text);
+        if (count == 0)
+            EXPECT_TRUE(metres.empty());
+        else
+            EXPECT_GE(metres.size(), 3u);
+    }
+
+    plgtest::MemoryPicture memory;
+    auto block = newBlock(0, "MIK-200", memory.dc());
+    ASSERT_EQ(diagram(block.get(), &table[0][0], static_cast<int16_t>(pairs)), 0);
+    EXPECT_EQ(tavtest::compareWithGolden(memory.image(), L"plugins\\tavdgr\\tests\\golden\\throw.png", 24, 0.01), "");
+}
+
+} // namespace
