@@ -70,6 +70,10 @@ typedef struct dsgdlg_nozzletype {
 
 extern dsgdlg_nozzletype dsgdlg_nozzle;
 
+// Clears the working record for the state and fills it as the dialog
+// opens (Design mode): parameter places and nozzle lists from the
+// catalogue product, limits, airflow ranges and the beam data.
+void dsgdlg_nozzle_prepare(dsgdlg_statetype* state);
 // Device count of the shared state's layout (0 without a state).
 int16_t dsgdlg_nozzle_devices(void);
 
