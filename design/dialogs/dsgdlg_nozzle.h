@@ -99,6 +99,19 @@ void dsgdlg_nozzle_ranges_all(int16_t beam_length);
 // The ranges of the mode shown.
 void dsgdlg_nozzle_mode_ranges(void);
 
+// A row total within n times the per-device range: 0, or the status error
+// (the language text with the range) and the control given.
+int dsgdlg_nozzle_check_total(HWND dialog, float total, float low, float high, int32_t number, const char* text,
+                              int control);
+// The checks of the fields before the Design calculation and before the
+// Search: 0 or the refused control, whose value is set to 0. They report
+// in the status field whatever the check level.
+int dsgdlg_nozzle_design_checks(HWND dialog);
+int dsgdlg_nozzle_search_checks(HWND dialog);
+// The largest min airflow per device (l/s, whole): the last normal nozzle
+// at the highest min opening and the static pressure; 9999.9 when that
+// cannot be computed.
+float dsgdlg_nozzle_largest_min_airflow(void);
 // The steps of the recalculation: 0, the refused control or -1.
 int dsgdlg_nozzle_design_calc(HWND dialog);
 int dsgdlg_nozzle_min_airflow(HWND dialog);

@@ -262,12 +262,10 @@ int dsgdlg_nozzle_min_airflow(HWND dialog)
     return 0;
 }
 
-namespace dsgdlg_nozzlesearch_detail {
-
-// A row total against n times the per-device range, with the range message.
-int nozzle_check_total(HWND dialog, float total, float low, float high, int32_t number, const char* text,
-                       int control)
+int dsgdlg_nozzle_check_total(HWND dialog, float total, float low, float high, int32_t number, const char* text,
+                              int control)
 {
+    using namespace dsgdlg_nozzlesearch_detail;
     const float n = static_cast<float>(dsgdlg_nozzle_devices());
     if (nozzle_in_range(total, n * low, n * high))
         return 0;
@@ -280,15 +278,17 @@ int nozzle_check_total(HWND dialog, float total, float low, float high, int32_t 
     return control;
 }
 
+namespace dsgdlg_nozzlesearch_detail {
+
 int nozzle_check_normal(HWND dialog, int control)
 {
-    return nozzle_check_total(dialog, nozzle_values().qv1, dsgdlg_nozzle.normal_min, dsgdlg_nozzle.normal_max, 23844,
+    return dsgdlg_nozzle_check_total(dialog, nozzle_values().qv1, dsgdlg_nozzle.normal_min, dsgdlg_nozzle.normal_max, 23844,
                               "#Normal airflow range for devices:", control);
 }
 
 int nozzle_check_boost(HWND dialog, int control)
 {
-    return nozzle_check_total(dialog, nozzle_values().qv2, dsgdlg_nozzle.boost_min, dsgdlg_nozzle.boost_max, 23846,
+    return dsgdlg_nozzle_check_total(dialog, nozzle_values().qv2, dsgdlg_nozzle.boost_min, dsgdlg_nozzle.boost_max, 23846,
                               "#Boost airflow range for devices:", control);
 }
 

@@ -1,0 +1,173 @@
+// Dialog 207's field checks on a dialog holding its airflow, pressure and
+// opening fields, with the nozzle-chamber double behind the seam.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "beams/qpbe_zunt.h"
+#include "dialogs/dsgdlg_nozzle.h"
+#include "dialogs/dsgdlg_nozzlecalls.h"
+#include "dialogs/dsgdlg_status.h"
+#include "dsgdlg_dialog_fixture.h"
+#include "dsgdlg_nozzle_double.h"
+#include "varbuf/qa_params.h"
+#include "varbuf/qa_propar.h"
+
+namespace {
+
+class DsgDlgNozzleChecks : public dsgdlgtest::DialogTest {
+protected:
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        DestroyWindow(dlg_);
+        dlg_ = CreateDialogParamW(gwst.instance, MAKEINTRESOURCEW(IDD_DSGDLG_NOZZLE_TEST), nullptr,
+                                  dsgdlgtest::quietDialogProc, 0);
+        ASSERT_NE(dlg_, nullptr);
+        SendDlgItemMessageW(dlg_, 170, TBM_SETRANGE, TRUE, MAKELPARAM(10, 100));
+        SendDlgItemMessageW(dlg_, 172, TBM_SETRANGE, TRUE, MAKELPARAM(5, 50));
+        dsgdlgtest::useNozzleDouble();
+        dsgdlg_nozzle = dsgdlg_nozzletype{};
+        dsgdlg_nozzle.state = &state_;
+        state_.layout.inr = 1;
+        state_.layout.inc = 2;
+        std::strcpy(dsg_st.code, "ZPB-18-B-K-2400");
+        const char* const pairs[][2] = {{"L", "18"}, {"S", "B"}, {"P", "K"}, {"D", "2400"}};
+        for (const auto& p : pairs)
+            qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, p[0], p[1]);
+        qa_varbuf_write_params_ex(dsg_st.pairs.pairs, nullptr, dsg_st.pairs.count, dsg_st.params, DSG_PARAMS_SIZE);
+        dsg_st.beam_len = dsg_st.beam_len3 = 2400;
+        dsgdlg_nozzle.param_s = 2;
+        dsgdlg_nozzle.param_p = 3;
+        dsgdlg_nozzle.param_d = 4;
+        const char normal[] = "ABCD";
+        for (int i = 0; i < 4; ++i)
+            dsgdlg_nozzle.normal_nozzles.codes[i][0] = normal[i];
+        dsgdlg_nozzle.normal_nozzles.count = 4;
+        dsgdlg_nozzle_calls.limits(&dsgdlg_nozzle.boost_low, &dsgdlg_nozzle.boost_high, &dsgdlg_nozzle.minpos_low,
+                                   &dsgdlg_nozzle.minpos_high);
+        dsgdlg_nozzle.wuk_min = 3.0f;
+        // Nozzle B, boost K over 2,400 mm: 9 ... 29 and 0 ... 10 l/s per device.
+        dsgdlg_nozzle_ranges(2400, 2400);
+        dsgdlg_status_ok(dlg_, &state_);
+    }
+    void TearDown() override
+    {
+        dsgdlg_nozzle_calls_reset();
+        dsgdlg_nozzle = dsgdlg_nozzletype{};
+        DialogTest::TearDown();
+    }
+    dsg_valuestype& v() { return state_.values; }
+    std::wstring status() const { return text(DSGDLG_STATUS_ID); }
+    LRESULT trackbar(int id) const { return SendDlgItemMessageW(dlg_, id, TBM_GETPOS, 0, 0); }
+    void fields(const wchar_t* boost, const wchar_t* opening, const wchar_t* normal, const wchar_t* pressure)
+    {
+        type(176, boost);
+        type(177, opening);
+        type(101, normal);
+        type(178, pressure);
+    }
+};
+
+} // namespace
+
+TEST_F(DsgDlgNozzleChecks, DesignChecksTakeSettingOpeningAndTheModesInput)
+{
+    ASSERT_DOUBLE_EQ(dsgdlg_nozzle.normal_min, 9.0);
+    ASSERT_DOUBLE_EQ(dsgdlg_nozzle.normal_max, 29.0);
+    v().mode1 = 0;
+    fields(L"4.3", L"2.5", L"58", L"-");
+    ASSERT_EQ(dsgdlg_nozzle_design_checks(dlg_), 0);
+    EXPECT_FLOAT_EQ(v().zunt_setting, qpbe_zunt_pelmo_boost_to_wuk_adj(1.0f, 10.0f, 4.3f));
+    EXPECT_EQ(trackbar(170), 43);
+    EXPECT_FLOAT_EQ(v().second_position, 2.5f);
+    EXPECT_EQ(trackbar(172), 25);
+    EXPECT_FLOAT_EQ(v().qv1, 58.0f);
+
+    v().mode1 = 8;
+    fields(L"4.3", L"2.5", L"text", L"150");
+    ASSERT_EQ(dsgdlg_nozzle_design_checks(dlg_), 0);
+    EXPECT_FLOAT_EQ(v().oppressure1, 150.0f);
+}
+
+TEST_F(DsgDlgNozzleChecks, DesignChecksRefuseAsATable)
+{
+    struct Case {
+        int mode;
+        const wchar_t *boost, *opening, *normal, *pressure;
+        int refused;
+        const wchar_t* status;   // the beginning of the status text
+    };
+    const Case cases[] = {
+        {0, L"10.1", L"2.5", L"40", L"", 176, L"Aq opening:"},
+        {0, L"x", L"2.5", L"40", L"", 176, L"Aq opening:"},
+        {0, L"4", L"0.4", L"40", L"", 177, L"Min opening:"},
+        {0, L"4", L"2", L"59", L"", 101, L"#Normal airflow range for devices:"},
+        {0, L"4", L"2", L"17", L"", 101, L"#Normal airflow range for devices:"},
+        {8, L"4", L"2", L"", L"0.5", 178, L"Static pressure:"},
+        {8, L"4", L"2", L"", L"pa", 178, L"Static pressure:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.boost) + L"/" + c.opening + L"/" + c.normal + L"/" +
+                                            c.pressure));
+        dsgdlg_status_ok(dlg_, &state_);
+        v().mode1 = static_cast<uint8_t>(c.mode);
+        v().qv1 = 40.0f;
+        v().oppressure1 = 100.0f;
+        fields(c.boost, c.opening, c.normal, c.pressure);
+        EXPECT_EQ(dsgdlg_nozzle_design_checks(dlg_), c.refused);
+        EXPECT_EQ(status().rfind(c.status, 0), 0u) << testing::PrintToString(status());
+        EXPECT_EQ(color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR);
+        if (c.refused == 101)
+            EXPECT_FLOAT_EQ(v().qv1, 0.0f);
+        if (c.refused == 178)
+            EXPECT_FLOAT_EQ(v().oppressure1, 0.0f);
+    }
+}
+
+TEST_F(DsgDlgNozzleChecks, SearchChecksBoundTheMinAirflowByTheLastNozzleAtTheWidestOpening)
+{
+    // Last nozzle D at 64 Pa: sqrt(64 / 0.125) = 22.6 l/s per device, 23
+    // whole, 46 for the row; the code is put back.
+    const std::string code = dsg_st.code;
+    type(178, L"64");
+    type(101, L"40");
+    type(171, L"10");
+    type(123, L"46");
+    ASSERT_EQ(dsgdlg_nozzle_search_checks(dlg_), 0) << testing::PrintToString(status());
+    EXPECT_EQ(std::string(dsg_st.code), code);
+    EXPECT_FLOAT_EQ(dsgdlg_nozzle_largest_min_airflow(), 23.0f);
+    EXPECT_FLOAT_EQ(v().qv_min, 46.0f);
+    EXPECT_EQ(dsgdlg_nozzle.min_airflow_set, 1);
+    EXPECT_FLOAT_EQ(v().qv1, 40.0f);
+    EXPECT_FLOAT_EQ(v().qv2, 10.0f);
+    EXPECT_EQ(text(153), L"50");
+
+    type(123, L"46.5");
+    EXPECT_EQ(dsgdlg_nozzle_search_checks(dlg_), 101);
+    EXPECT_EQ(status().rfind(L"#Min airflow range for devices:", 0), 0u);
+    EXPECT_FLOAT_EQ(v().qv_min, 0.0f);
+
+    type(123, L"0.4");
+    ASSERT_EQ(dsgdlg_nozzle_search_checks(dlg_), 0);
+    EXPECT_EQ(dsgdlg_nozzle.min_airflow_set, 0);
+
+    // Without the last nozzle's flow data the bound is 9999.9 per device.
+    dsgdlgtest::g_nozzle.loadFailures = {'D'};
+    EXPECT_FLOAT_EQ(dsgdlg_nozzle_largest_min_airflow(), 9999.9f);
+
+    type(171, L"21");
+    EXPECT_EQ(dsgdlg_nozzle_search_checks(dlg_), 101);
+    EXPECT_EQ(status().rfind(L"#Boost airflow range for devices:", 0), 0u);
+    EXPECT_FLOAT_EQ(v().qv2, 0.0f);
+
+    type(178, L"0");
+    EXPECT_EQ(dsgdlg_nozzle_search_checks(dlg_), 178);
+    EXPECT_FLOAT_EQ(v().oppressure1, 0.0f);
+}
