@@ -119,6 +119,10 @@ int dsgdlg_nozzle_search(HWND dialog);
 int dsgdlg_nozzle_find_normal(HWND dialog);
 int dsgdlg_nozzle_find_minopening(HWND dialog);
 int dsgdlg_nozzle_find_boost(HWND dialog);
+// After the water input radio changed (the new water mode stored): the
+// other water field from the capacity, within the beam's per-device mass
+// flow limits.
+void dsgdlg_nozzle_water_mode_switch(HWND dialog);
 // The boost effective length for the boost airflow per device at the
 // static pressure: the length in mm, or 0 when a calculation failed.
 int16_t dsgdlg_nozzle_boost_length(float airflow);

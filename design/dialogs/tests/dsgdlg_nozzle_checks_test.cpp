@@ -8,9 +8,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "beams/qpbe_zunt.h"
+#include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_nozzle.h"
 #include "dialogs/dsgdlg_nozzlecalls.h"
 #include "dialogs/dsgdlg_status.h"
@@ -20,6 +22,28 @@
 #include "varbuf/qa_propar.h"
 
 namespace {
+
+// The capacity behind the water switch: its code, and the mass flow per
+// device and outlet temperature it gives; the water input it was asked
+// with.
+struct NozzleCapacity {
+    int16_t code = 0;
+    int askedMassflowGiven = -1;
+    float askedOutlet = 0.0f, askedMassflow = 0.0f;
+};
+NozzleCapacity g_capacity;
+
+int16_t nozzleCapacity(int16_t, const dsg_valuestype* values, const dsg_layouttype*, double, double, double, double,
+                       double, double, dsg_capacitytype* result)
+{
+    g_capacity.askedMassflowGiven = values->massflow_given;
+    g_capacity.askedOutlet = values->outlet;
+    g_capacity.askedMassflow = values->massflow;
+    result->massflow = 0.045f;
+    for (float& t : result->t_water_out)
+        t = 16.23f;
+    return g_capacity.code;
+}
 
 class DsgDlgNozzleChecks : public dsgdlgtest::DialogTest {
 protected:
@@ -59,6 +83,7 @@ protected:
     }
     void TearDown() override
     {
+        dsgdlg_beam_calls_reset();
         dsgdlg_nozzle_calls_reset();
         dsgdlg_nozzle = dsgdlg_nozzletype{};
         DialogTest::TearDown();
@@ -170,4 +195,46 @@ TEST_F(DsgDlgNozzleChecks, SearchChecksBoundTheMinAirflowByTheLastNozzleAtTheWid
     type(178, L"0");
     EXPECT_EQ(dsgdlg_nozzle_search_checks(dlg_), 178);
     EXPECT_FLOAT_EQ(v().oppressure1, 0.0f);
+}
+
+TEST_F(DsgDlgNozzleChecks, WaterSwitchConvertsWithTheCapacityAndCountsOnlyRealFailuresAsZero)
+{
+    dsgdlg_beam_calls.capacity = nozzleCapacity;
+    dsgdlg_nozzle.water_min = 0.02f;
+    dsgdlg_nozzle.water_max = 0.1f;
+    v().airflow_case = 1;
+    struct Case {
+        int16_t code;
+        bool shown;
+    };
+    // -3 and -4 are the limits of the range and keep their values.
+    const Case cases[] = {{0, true}, {-3, true}, {-4, true}, {-1, false}, {-2, false}, {2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        g_capacity = NozzleCapacity{};
+        g_capacity.code = c.code;
+
+        // To the mass flow: from the outlet temperature, n x per device.
+        v().massflow_given = 1;
+        type(107, L"17.5");
+        dsgdlg_nozzle_water_mode_switch(dlg_);
+        EXPECT_EQ(g_capacity.askedMassflowGiven, 0);
+        EXPECT_FLOAT_EQ(g_capacity.askedOutlet, 17.5f);
+        EXPECT_NEAR(std::wcstod(text(105).c_str(), nullptr), c.shown ? 2 * 0.045 : 0.0, 1e-3);
+
+        // To the outlet temperature: 0.05 kg/s per device lies nearer the
+        // minimum, so in cooling 16.23 goes down to 16.2.
+        v().massflow_given = 0;
+        type(105, L"0.1");
+        dsgdlg_nozzle_water_mode_switch(dlg_);
+        EXPECT_EQ(g_capacity.askedMassflowGiven, 1);
+        EXPECT_FLOAT_EQ(g_capacity.askedMassflow, 0.1f);
+        EXPECT_NEAR(std::wcstod(text(107).c_str(), nullptr), c.shown ? 16.2 : 0.0, 1e-4);
+    }
+    // A mass flow outside n times the limits is not converted.
+    g_capacity = NozzleCapacity{};
+    type(105, L"0.25");
+    dsgdlg_nozzle_water_mode_switch(dlg_);
+    EXPECT_EQ(g_capacity.askedMassflowGiven, -1);
+    EXPECT_NEAR(std::wcstod(text(107).c_str(), nullptr), 0.0, 1e-6);
 }
