@@ -49,6 +49,18 @@ int nozzle_dpstmin_boost_core(float airflow, float* dpst)
     return air_zunt_dpstmin_by_boost(airflow, dpst) == 0 ? 0 : -1;
 }
 
+int nozzle_dptotmin_core(float airflow, float* dp)
+{
+    return air_zunt_dptotmin(airflow, dp) == 0 ? 0 : -1;
+}
+
+// The design core has no chamber pressure by length yet: until it has,
+// no chamber pressure is given.
+int nozzle_chamber_pending(float, float*)
+{
+    return -1;
+}
+
 int nozzle_divided_core(float dpst, float* normal, float* boost)
 {
     float total = 0.0f;
@@ -92,7 +104,7 @@ void nozzle_message_core(const char* text)
 
 constexpr dsgdlg_nozzlecallstype kCoreNozzleCalls = {
     nozzle_per_metre_core, nozzle_load_core,        nozzle_dpstmin_core,     nozzle_dpstmin_boost_core,
-    nozzle_divided_core,   nozzle_min_airflow_core, nozzle_min_dpstmin_core, nozzle_limits_core,
+    nozzle_dptotmin_core,  nozzle_chamber_pending,  nozzle_divided_core,   nozzle_min_airflow_core, nozzle_min_dpstmin_core, nozzle_limits_core,
     nozzle_message_core};
 
 } // namespace dsgdlg_nozzlecalls_detail

@@ -24,6 +24,12 @@ typedef struct dsgdlg_nozzlecallstype {
     // airflow per device (l/s), and its boost-chamber counterpart.
     int (*dpstmin)(float airflow, float* dpst);
     int (*dpstmin_boost)(float airflow, float* dpst);
+    // On the loaded flow data: the total pressure drop (Pa) for a normal
+    // airflow per device.
+    int (*dptotmin)(float airflow, float* dp);
+    // The chamber pressure (Pa) of an airflow per device by the beam's
+    // length.
+    int (*chamber)(float airflow, float* pressure);
     // The normal and boost airflow per device at a static pressure.
     int (*divided)(float dpst, float* normal, float* boost);
     // With the flow-data record of the parameter text (which carries the

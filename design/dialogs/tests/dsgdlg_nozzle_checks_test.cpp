@@ -238,3 +238,94 @@ TEST_F(DsgDlgNozzleChecks, WaterSwitchConvertsWithTheCapacityAndCountsOnlyRealFa
     EXPECT_EQ(g_capacity.askedMassflowGiven, -1);
     EXPECT_NEAR(std::wcstod(text(107).c_str(), nullptr), 0.0, 1e-6);
 }
+
+namespace {
+
+struct NozzleSound {
+    float airflow = 0.0f, dp = 0.0f;
+    int result = 0;
+};
+NozzleSound g_sound;
+
+// LpA 20 + 10 log10 q, NR and NC 5 below and above it.
+int nozzleSound(float airflow, float dp, float* lpa, float* nr, float* nc)
+{
+    g_sound.airflow = airflow;
+    g_sound.dp = dp;
+    *lpa = static_cast<float>(20.0 + 10.0 * std::log10(airflow));
+    *nr = *lpa - 5.0f;
+    *nc = *lpa + 5.0f;
+    return g_sound.result;
+}
+
+} // namespace
+
+TEST_F(DsgDlgNozzleChecks, PositionsChooseWukAndTheAirflowsForPressureAndSound)
+{
+    dsgdlg_beam_calls.sound = nozzleSound;
+    v().qv_min = 10.0f;
+    v().qv1 = 40.0f;
+    v().qv2 = 20.0f;
+    v().zunt_setting = 6.0f;
+    v().oppressure1 = 95.0f;
+    struct Case {
+        int16_t position;
+        float wuk, pressureAirflow, soundAirflow;
+        const wchar_t *chamber1, *chamber2;
+    };
+    const float normalWuk = qpbe_zunt_pelmo_boost_to_wuk_adj(1.0f, 10.0f, 1.0f);
+    // 2 devices; chamber pressures 3 Pa per l/s of the min, normal and
+    // boost airflow per device.
+    const Case cases[] = {{0, 3.0f, 5.0f, 5.0f, L"15", L"-"},
+                          {1, normalWuk, 20.0f, 20.0f, L"60", L"-"},
+                          {2, 6.0f, 20.0f, 30.0f, L"60", L"30"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        v().airflow_case = c.position;
+        ASSERT_EQ(dsgdlg_nozzle_pressure_sound(dlg_), 0);
+        EXPECT_FLOAT_EQ(dsgdlgtest::g_nozzle.lastLoadWuk, c.wuk);
+        EXPECT_EQ(dsgdlgtest::g_nozzle.lastLoadMode, 0);
+        EXPECT_FLOAT_EQ(dsgdlgtest::g_nozzle.dptotminAirflow, c.pressureAirflow);
+        EXPECT_FLOAT_EQ(g_sound.airflow, c.soundAirflow);
+        // Nozzle B: 1.25 x 0.5 x q^2.
+        const float dp = 0.625f * c.pressureAirflow * c.pressureAirflow;
+        EXPECT_FLOAT_EQ(g_sound.dp, dp);
+        EXPECT_FLOAT_EQ(v().oppressure2, dp);
+        EXPECT_EQ(text(179), c.chamber1);
+        EXPECT_EQ(text(180), c.chamber2);
+        EXPECT_EQ(text(183), L"95");
+        EXPECT_NEAR(std::wcstod(text(165).c_str(), nullptr), 20.0 + 10.0 * std::log10(c.soundAirflow), 0.51);
+    }
+    EXPECT_FLOAT_EQ(v().other1, 15.0f);
+    EXPECT_FLOAT_EQ(v().chamber1, 60.0f);
+    EXPECT_FLOAT_EQ(v().chamber2, 30.0f);
+}
+
+TEST_F(DsgDlgNozzleChecks, UsUnitsShowNrAndNcAndAFailedPointAQuestionMark)
+{
+    dsgdlg_beam_calls.sound = nozzleSound;
+    v().qv1 = 40.0f;
+    v().airflow_case = 1;
+    setUnitSystem(4);
+    ASSERT_EQ(dsgdlg_nozzle_pressure_sound(dlg_), 0);
+    const double lpa = 20.0 + 10.0 * std::log10(20.0);
+    const std::wstring pair = text(165);
+    ASSERT_NE(pair.find(L'/'), std::wstring::npos) << testing::PrintToString(pair);
+    EXPECT_NEAR(std::wcstod(pair.c_str(), nullptr), lpa - 5.0, 0.51);
+    EXPECT_NEAR(std::wcstod(pair.c_str() + pair.find(L'/') + 1, nullptr), lpa + 5.0, 0.51);
+
+    setUnitSystem(3);
+    dsgdlgtest::g_nozzle.dptotminFails = true;
+    EXPECT_EQ(dsgdlg_nozzle_pressure_sound(dlg_), -1);
+    EXPECT_EQ(text(165), L"?");
+    dsgdlgtest::g_nozzle.dptotminFails = false;
+    ASSERT_EQ(dsgdlg_nozzle_pressure_sound(dlg_), 0);
+    ASSERT_NE(text(165), L"?");
+    g_sound.result = -1;
+    EXPECT_EQ(dsgdlg_nozzle_pressure_sound(dlg_), -1);
+    EXPECT_EQ(text(165), L"?");
+    g_sound = NozzleSound{};
+
+    state_.layout.inc = 0;
+    EXPECT_EQ(dsgdlg_nozzle_pressure_sound(dlg_), -1);
+}

@@ -30,6 +30,9 @@ struct NozzleBeam {
     std::vector<std::string> messages;
     std::string lastMinParams;
     int lastLoadMode = -1;
+    float lastLoadWuk = 0.0f;
+    float dptotminAirflow = 0.0f;
+    bool dptotminFails = false;
 };
 inline NozzleBeam g_nozzle;
 
@@ -105,9 +108,10 @@ inline int nozzlePerMetre(float* low, float* high, float* boost)
     return 0;
 }
 
-inline int nozzleLoad(int16_t mode, float, float, float, const dsg_userlimitstype*)
+inline int nozzleLoad(int16_t mode, float wuk, float, float, const dsg_userlimitstype*)
 {
     g_nozzle.lastLoadMode = mode;
+    g_nozzle.lastLoadWuk = wuk;
     for (char letter : g_nozzle.loadFailures)
         if (nozzleCodePart(2)[0] == letter)
             return -1;
@@ -130,6 +134,24 @@ inline int nozzleDpstminBoost(float x, float* dpst)
     if (k < 0.0 || f < 0.0)
         return -1;
     *dpst = static_cast<float>(k * f * x * x);
+    return 0;
+}
+
+// Total pressure drop 1.25 times the normal nozzle's static pressure.
+inline int nozzleDptotmin(float x, float* dp)
+{
+    g_nozzle.dptotminAirflow = x;
+    const double k = nozzleNormalK(nozzleCodePart(2)[0]);
+    if (g_nozzle.dptotminFails || k < 0.0)
+        return -1;
+    *dp = static_cast<float>(1.25 * k * x * x);
+    return 0;
+}
+
+// Chamber pressure 3 Pa per l/s.
+inline int nozzleChamber(float x, float* pressure)
+{
+    *pressure = 3.0f * x;
     return 0;
 }
 
@@ -187,8 +209,9 @@ inline void nozzleMessage(const char* text)
 inline void useNozzleDouble()
 {
     g_nozzle = NozzleBeam{};
-    dsgdlg_nozzle_calls = {nozzlePerMetre, nozzleLoad,       nozzleDpstmin, nozzleDpstminBoost, nozzleDivided,
-                           nozzleMinAirflow, nozzleMinDpstmin, nozzleLimits, nozzleMessage};
+    dsgdlg_nozzle_calls = {nozzlePerMetre,   nozzleLoad,       nozzleDpstmin, nozzleDpstminBoost,
+                           nozzleDptotmin,   nozzleChamber,    nozzleDivided, nozzleMinAirflow,
+                           nozzleMinDpstmin, nozzleLimits,     nozzleMessage};
 }
 
 } // namespace dsgdlgtest
