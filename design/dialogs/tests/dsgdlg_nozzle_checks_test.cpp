@@ -149,10 +149,12 @@ TEST_F(DsgDlgNozzleChecks, DesignChecksRefuseAsATable)
         EXPECT_EQ(dsgdlg_nozzle_design_checks(dlg_), c.refused);
         EXPECT_EQ(status().rfind(c.status, 0), 0u) << testing::PrintToString(status());
         EXPECT_EQ(color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR);
-        if (c.refused == 101)
+        if (c.refused == 101) {
             EXPECT_FLOAT_EQ(v().qv1, 0.0f);
-        if (c.refused == 178)
+        }
+        if (c.refused == 178) {
             EXPECT_FLOAT_EQ(v().oppressure1, 0.0f);
+        }
     }
 }
 

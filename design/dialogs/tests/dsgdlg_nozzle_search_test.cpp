@@ -177,10 +177,12 @@ TEST_F(DsgDlgNozzleSearch, FailedTechnicalDataReadsAreToldAndTheHeldValuesUsed)
         dsgdlg_nozzle_ranges_all(2400);
         ASSERT_EQ(g_nozzle.messages.size(), 1u);
         EXPECT_EQ(g_nozzle.messages[0], c.message);
-        if (c.failing == 1)
+        if (c.failing == 1) {
             EXPECT_FLOAT_EQ(dsgdlg_nozzle.normal_min, std::floor(2.4 * 1.0)); // the held value
-        if (c.failing == 2)
+        }
+        if (c.failing == 2) {
             EXPECT_FLOAT_EQ(dsgdlg_nozzle.normal_max, std::ceil(2.4 * 8.3)); // still the first read's
+        }
     }
 }
 
