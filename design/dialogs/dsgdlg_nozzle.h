@@ -60,6 +60,7 @@ typedef struct dsgdlg_nozzletype {
     dsgdlg_nozzlecodetype current;     // nozzle letters and length now set
     dsgdlg_nozzlecodetype backup;      // taken before a search
     int16_t min_airflow_set;           // a min airflow follows from the min opening
+    int16_t pressure_warned;           // the search told of its pressure change
     float water_min, water_max;        // kg/s per device
     float inlet_min, inlet_max;        // degC
     float capacity_max_per_m;          // W/m

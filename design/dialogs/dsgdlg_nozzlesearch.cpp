@@ -375,8 +375,11 @@ int dsgdlg_nozzle_find_normal(HWND dialog)
         nozzle_error(dialog, 0, "#Couldn't find suitable normal nozzle with given information!");
         return -1;
     }
-    if (target > 0.0f && chosen_distance / target > 0.1f)
+    // Every pass starts from the pressure asked for: one warning tells it.
+    if (target > 0.0f && chosen_distance / target > 0.1f && !dsgdlg_nozzle.pressure_warned) {
         nozzle_status(dialog, 23822, "#Pressure changed over 10%", true);
+        dsgdlg_nozzle.pressure_warned = 1;
+    }
     v.oppressure1 = chosen_pressure;
     nozzle_show_pressure(dialog, chosen_pressure);
     return dsgdlg_nozzle_set_normal(list.codes[chosen]);
@@ -507,6 +510,7 @@ int dsgdlg_nozzle_search(HWND dialog)
     using namespace dsgdlg_nozzlesearch_detail;
     dsg_valuestype& v = nozzle_values();
     dsgdlg_nozzle_save_code(&dsgdlg_nozzle.backup);
+    dsgdlg_nozzle.pressure_warned = 0;
     const float p0 = v.oppressure1, opening = v.second_position, wuk = v.zunt_setting;
     v.second_position = dsgdlg_nozzle.minpos_high;
     const int passes = nozzle_search_passes(dialog, p0);

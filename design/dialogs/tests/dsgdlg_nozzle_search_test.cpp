@@ -220,8 +220,9 @@ TEST_F(DsgDlgNozzleSearch, SearchFindsNozzlesOpeningAndEffectiveLength)
     EXPECT_FLOAT_EQ(v().oppressure1, static_cast<float>(p));
     EXPECT_EQ(param("S"), std::string(1, normal));
     // Over 10 % away from the pressure asked for.
-    const std::wstring shown = status() + L"|" + state_.warnings;
-    EXPECT_NE(shown.find(L"#Pressure changed over 10%"), std::wstring::npos);
+    // Once, though every pass finds it.
+    EXPECT_EQ(status(), L"#Pressure changed over 10%");
+    EXPECT_EQ(color(DSGDLG_STATUS_ID), DSGDLG_COLOR_WARNING);
     // Min opening: 25 (5 / E)^2 = p.
     EXPECT_NEAR(v().second_position, 5.0 * std::sqrt(25.0 / p), 0.1);
 
