@@ -101,6 +101,13 @@ int dsgdlg_beam_optimize_flags(HWND dialog);
 int dsgdlg_beam_optimize(HWND dialog, int* variable);
 // Converts the water value after the water input radio changed.
 void dsgdlg_beam_water_mode_switch(HWND dialog);
+// The conversion for n devices with the per-device mass flow limits (kg/s):
+// the outlet water temperature (107) into the total mass flow (105) when
+// the mass flow becomes the input, else the mass flow, read within n times
+// the limits, into the outlet temperature rounded to 0.1 degC. The shown
+// value is 0 when the field cannot be read or the capacity fails other
+// than at a limit (-3, -4).
+void dsgdlg_beam_water_convert(HWND dialog, dsgdlg_statetype* state, int n, float lowest, float highest);
 // The outlet water temperature rounded to 0.1 degC: down when the mass
 // flow per device is nearer its maximum in heating or nearer its minimum in
 // cooling, up otherwise.

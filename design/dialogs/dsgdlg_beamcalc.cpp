@@ -948,21 +948,29 @@ void dsgdlg_beam_water_mode_switch(HWND dialog)
     using namespace dsgdlg_beamcalc_detail;
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsgdlg_statetype& s = st();
-    dsg_valuestype& v = s.values;
     if (!water_coil())
         return;
     const int n = devices();
     if (n < 1)
         return;
     const bool heat = heating();
-    const float room = heat ? s.room.rtw : s.room.rts;
-    const float ceiling_temp = room + (heat ? s.room.rdw : s.room.rds);
-    const float rh = heat ? s.room.rrw : s.room.rrs;
     float lowest = b.beam_data[0], highest = b.beam_data[1];
     if (case_flags() & 0x10) {
         lowest = heat ? s.userlimits.uw1 : s.userlimits.um1;
         highest = heat ? s.userlimits.uw2 : s.userlimits.um2;
     }
+    dsgdlg_beam_water_convert(dialog, &s, n, lowest, highest);
+}
+
+void dsgdlg_beam_water_convert(HWND dialog, dsgdlg_statetype* state, int n, float lowest, float highest)
+{
+    using namespace dsgdlg_beamcalc_detail;
+    dsgdlg_statetype& s = *state;
+    dsg_valuestype& v = s.values;
+    const bool heat = dsgdlg_beam_heating();
+    const float room = heat ? s.room.rtw : s.room.rts;
+    const float ceiling_temp = room + (heat ? s.room.rdw : s.room.rds);
+    const float rh = heat ? s.room.rrw : s.room.rrs;
     dsg_valuestype trial = v;
     dsg_capacitytype cap{};
     const int g = v.airflow_case >= 0 && v.airflow_case < DSG_CAPACITY_GROUPS ? v.airflow_case : 1;

@@ -1,0 +1,87 @@
+// Dialog 207's operating point of the position shown: chamber pressures,
+// total pressure drop and sound.
+#include "dialogs/dsgdlg_nozzle.h"
+
+#include "beams/qpbe_zunt.h"
+#include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_fields.h"
+#include "dialogs/dsgdlg_nozzlecalls.h"
+#include "gwext/gwstatic.h"
+#include "units/qa_units.h"
+
+namespace dsgdlg_nozzlepoint_detail {
+
+constexpr int kPointPressureUnit = 10;
+constexpr int kPointSound = 165;
+constexpr int16_t kPointUsUnits = 4;
+
+// A chamber pressure, 0 when it cannot be computed.
+float nozzle_chamber(float airflow)
+{
+    float pressure = 0.0f;
+    return dsgdlg_nozzle_calls.chamber(airflow, &pressure) == 0 ? pressure : 0.0f;
+}
+
+void nozzle_show_pressure_or_dash(HWND dialog, int id, bool shown, float pressure)
+{
+    if (shown && pressure > 0.0f)
+        unit_set_static(dialog, id, 0, kPointPressureUnit, pressure);
+    else
+        SetDlgItemTextW(dialog, id, L"-");
+}
+
+} // namespace dsgdlg_nozzlepoint_detail
+
+void dsgdlg_nozzle_position_point(int16_t position, float* wuk, float* pressure_airflow, float* sound_airflow)
+{
+    const dsgdlg_nozzletype& w = dsgdlg_nozzle;
+    const dsg_valuestype& v = w.state->values;
+    const int16_t devices = dsgdlg_nozzle_devices();
+    const float n = devices > 0 ? static_cast<float>(devices) : 1.0f;
+    if (position == 0) {
+        *wuk = w.wuk_min;
+        *pressure_airflow = *sound_airflow = v.qv_min / n;
+    } else if (position == 1) {
+        *wuk = qpbe_zunt_pelmo_boost_to_wuk_adj(w.boost_low, w.boost_high, w.boost_low);
+        *pressure_airflow = *sound_airflow = v.qv1 / n;
+    } else {
+        *wuk = v.zunt_setting;
+        *pressure_airflow = v.qv1 / n;
+        *sound_airflow = (v.qv1 + v.qv2) / n;
+    }
+}
+
+int dsgdlg_nozzle_pressure_sound(HWND dialog)
+{
+    using namespace dsgdlg_nozzlepoint_detail;
+    dsg_valuestype& v = dsgdlg_nozzle.state->values;
+    const int16_t devices = dsgdlg_nozzle_devices();
+    if (devices < 1)
+        return -1;
+    const float n = static_cast<float>(devices);
+    v.other1 = nozzle_chamber(v.qv_min / n);
+    v.chamber1 = nozzle_chamber(v.qv1 / n);
+    v.chamber2 = nozzle_chamber(v.qv2 / n);
+    const int16_t position = v.airflow_case;
+    float wuk = 0.0f, pressure_airflow = 0.0f, sound_airflow = 0.0f;
+    dsgdlg_nozzle_position_point(position, &wuk, &pressure_airflow, &sound_airflow);
+    float dp = 0.0f, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
+    const bool done =
+        dsgdlg_nozzle_calls.load(0, wuk, v.aq_split, v.second_position, &dsgdlg_nozzle.state->userlimits) == 0 &&
+        dsgdlg_nozzle_calls.dptotmin(pressure_airflow, &dp) == 0 &&
+        dsgdlg_beam_calls.sound(sound_airflow, dp, &lpa, &nr, &nc) == 0;
+    if (!done) {
+        gwstatic_set_textw(dialog, kPointSound, L"?");
+        return -1;
+    }
+    v.oppressure2 = dp;
+    unit_set_static(dialog, 188, 0, kPointPressureUnit, dp);
+    unit_set_static(dialog, 183, 0, kPointPressureUnit, v.oppressure1);
+    if (unit_get_system() == kPointUsUnits)
+        dsgdlg_show_pair(dialog, kPointSound, 0, nr, nc);
+    else
+        dsgdlg_show_sound(dialog, kPointSound, 0, lpa);
+    nozzle_show_pressure_or_dash(dialog, 179, true, position == 0 ? v.other1 : v.chamber1);
+    nozzle_show_pressure_or_dash(dialog, 180, position == 2, v.chamber2);
+    return 0;
+}

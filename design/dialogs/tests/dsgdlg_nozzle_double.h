@@ -1,0 +1,217 @@
+// A nozzle-chamber beam behind dialog 207's calculation seam whose answers
+// can be worked out by hand. The product code is "ZPB-18-<normal>-<boost>-
+// <effective length>"; a normal nozzle of letter s gives the static
+// pressure k_s x^2 for x l/s per device, a boost nozzle of letter p at the
+// effective length Le of a beam of length L gives kb_p x^2 (L / Le)^2, and
+// the min opening E gives the lowest static pressure 25 (x / E)^2.
+#pragma once
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "dialogs/dsgdlg_nozzlecalls.h"
+#include "entry/dsg_state.h"
+
+namespace dsgdlgtest {
+
+struct NozzleBeam {
+    int beamLength = 2400;
+    int perMetreCalls = 0;
+    std::vector<int> perMetreFailures;   // call numbers (from 1) that fail
+    std::vector<char> loadFailures;      // normal nozzle letters whose flow data fail
+    bool minFails = false;
+    bool drifting = false;               // every pressure read is 1 Pa above the last
+    float drift = 0.0f;
+    int minCalls = 0;
+    std::vector<int> loadedLengths;      // effective lengths of the boost loads
+    std::vector<std::string> messages;
+    std::string lastMinParams;
+    int lastLoadMode = -1;
+    float lastLoadWuk = 0.0f;
+    float dptotminAirflow = 0.0f;
+    bool dptotminFails = false;
+};
+inline NozzleBeam g_nozzle;
+
+inline std::string nozzleCodePart(int index)
+{
+    std::string code = dsg_st.code;
+    for (int i = 0; i < index; ++i) {
+        const size_t dash = code.find('-');
+        if (dash == std::string::npos)
+            return "";
+        code = code.substr(dash + 1);
+    }
+    return code.substr(0, code.find('-'));
+}
+
+inline double nozzleNormalK(char letter)
+{
+    switch (letter) {
+    case 'A': return 1.0;
+    case 'B': return 0.5;
+    case 'C': return 0.25;
+    case 'D': return 0.125;
+    default: return -1.0;
+    }
+}
+
+inline double nozzleBoostK(char letter)
+{
+    switch (letter) {
+    case 'K': return 0.8;
+    case 'L': return 0.4;
+    case 'M': return 0.2;
+    default: return -1.0;
+    }
+}
+
+// The normal per-metre range and boost maximum of each letter.
+inline void nozzlePerMetreOf(char normal, char boost, float out[3])
+{
+    static const float lows[] = {2.1f, 4.0f, 6.0f, 8.0f}, highs[] = {8.3f, 12.0f, 16.0f, 20.0f};
+    static const float boosts[] = {4.0f, 8.0f, 12.0f};
+    const int n = normal - 'A', b = boost - 'K';
+    out[0] = n >= 0 && n < 4 ? lows[n] : 0.0f;
+    out[1] = n >= 0 && n < 4 ? highs[n] : 0.0f;
+    out[2] = b >= 0 && b < 3 ? boosts[b] : 0.0f;
+}
+
+inline double nozzleLengthFactor()
+{
+    const double le = std::atof(nozzleCodePart(4).c_str());
+    return le > 0.0 ? (g_nozzle.beamLength / le) * (g_nozzle.beamLength / le) : -1.0;
+}
+
+inline float nozzleDrift()
+{
+    if (!g_nozzle.drifting)
+        return 0.0f;
+    g_nozzle.drift += 1.0f;
+    return g_nozzle.drift;
+}
+
+inline int nozzlePerMetre(float* low, float* high, float* boost)
+{
+    ++g_nozzle.perMetreCalls;
+    for (int call : g_nozzle.perMetreFailures)
+        if (call == g_nozzle.perMetreCalls)
+            return -1;
+    float v[3];
+    nozzlePerMetreOf(nozzleCodePart(2)[0], nozzleCodePart(3)[0], v);
+    *low = v[0];
+    *high = v[1];
+    *boost = v[2];
+    return 0;
+}
+
+inline int nozzleLoad(int16_t mode, float wuk, float, float, const dsg_userlimitstype*)
+{
+    g_nozzle.lastLoadMode = mode;
+    g_nozzle.lastLoadWuk = wuk;
+    for (char letter : g_nozzle.loadFailures)
+        if (nozzleCodePart(2)[0] == letter)
+            return -1;
+    g_nozzle.loadedLengths.push_back(std::atoi(nozzleCodePart(4).c_str()));
+    return 0;
+}
+
+inline int nozzleDpstmin(float x, float* dpst)
+{
+    const double k = nozzleNormalK(nozzleCodePart(2)[0]);
+    if (k < 0.0)
+        return -1;
+    *dpst = static_cast<float>(k * x * x) + nozzleDrift();
+    return 0;
+}
+
+inline int nozzleDpstminBoost(float x, float* dpst)
+{
+    const double k = nozzleBoostK(nozzleCodePart(3)[0]), f = nozzleLengthFactor();
+    if (k < 0.0 || f < 0.0)
+        return -1;
+    *dpst = static_cast<float>(k * f * x * x);
+    return 0;
+}
+
+// Total pressure drop 1.25 times the normal nozzle's static pressure.
+inline int nozzleDptotmin(float x, float* dp)
+{
+    g_nozzle.dptotminAirflow = x;
+    const double k = nozzleNormalK(nozzleCodePart(2)[0]);
+    if (g_nozzle.dptotminFails || k < 0.0)
+        return -1;
+    *dp = static_cast<float>(1.25 * k * x * x);
+    return 0;
+}
+
+// Chamber pressure 3 Pa per l/s.
+inline int nozzleChamber(float x, float* pressure)
+{
+    *pressure = 3.0f * x;
+    return 0;
+}
+
+inline int nozzleDivided(float dpst, float* normal, float* boost)
+{
+    const double k = nozzleNormalK(nozzleCodePart(2)[0]);
+    const double kb = nozzleBoostK(nozzleCodePart(3)[0]) * nozzleLengthFactor();
+    if (k <= 0.0 || kb <= 0.0)
+        return -1;
+    *normal = static_cast<float>(std::sqrt(dpst / k));
+    *boost = static_cast<float>(std::sqrt(dpst / kb));
+    return 0;
+}
+
+inline double nozzleOpeningOf(const char* params)
+{
+    const char* e = std::strstr(params, "|$E=");
+    return e ? std::atof(e + 4) : -1.0;
+}
+
+inline int nozzleMinAirflow(const char* params, float dpst, float* x)
+{
+    g_nozzle.lastMinParams = params;
+    const double e = nozzleOpeningOf(params);
+    if (g_nozzle.minFails || e <= 0.0)
+        return -1;
+    *x = static_cast<float>(e * std::sqrt(dpst / 25.0));
+    return 0;
+}
+
+inline int nozzleMinDpstmin(const char* params, float x, float* dpst)
+{
+    ++g_nozzle.minCalls;
+    g_nozzle.lastMinParams = params;
+    const double e = nozzleOpeningOf(params);
+    if (g_nozzle.minFails || e <= 0.0)
+        return -1;
+    *dpst = static_cast<float>(25.0 * (x / e) * (x / e));
+    return 0;
+}
+
+inline void nozzleLimits(float* boost_low, float* boost_high, float* minpos_low, float* minpos_high)
+{
+    *boost_low = 1.0f;
+    *boost_high = 10.0f;
+    *minpos_low = 0.5f;
+    *minpos_high = 5.0f;
+}
+
+inline void nozzleMessage(const char* text)
+{
+    g_nozzle.messages.push_back(text);
+}
+
+inline void useNozzleDouble()
+{
+    g_nozzle = NozzleBeam{};
+    dsgdlg_nozzle_calls = {nozzlePerMetre,   nozzleLoad,       nozzleDpstmin, nozzleDpstminBoost,
+                           nozzleDptotmin,   nozzleChamber,    nozzleDivided, nozzleMinAirflow,
+                           nozzleMinDpstmin, nozzleLimits,     nozzleMessage};
+}
+
+} // namespace dsgdlgtest
