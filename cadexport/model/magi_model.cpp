@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "database/velda_records.h"
 #include "database/velda_stream.h"
@@ -14,7 +15,7 @@
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_model_trans.h"
-#include "geometry/kernel/gm_model.h"
+#include "geometry/kernel/gm_model_util.h"
 #include "geometry/polygon/gm_model_box.h"
 #include "gwmsg.h"
 
@@ -75,18 +76,35 @@ bool accessoryNamed(const char* accessories, const char* name)
     return false;
 }
 
-// A node model released with the object.
-struct NodeModel {
-    gm_model m;
-    NodeModel() { gm_model_init(&m); }
-    ~NodeModel() { gm_model_release(&m); }
-    NodeModel(const NodeModel&) = delete;
-    NodeModel& operator=(const NodeModel&) = delete;
-};
+// The model's parameter names in model order.
+std::vector<std::string> paramNames(qm_handle h)
+{
+    std::vector<std::string> names;
+    const int n = qm_get_nparam(h);
+    for (int i = 0; i < n; ++i) {
+        char name[11] = {};
+        qm_get_param_name_at(h, i, name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// The index of the first property pair from index first on whose key, with
+// the prefix before it, equals the name (without case when asked); -1.
+int findPair(const qa_propar* pairs, int count, int first, const std::string& name, const char* prefix,
+             bool anyCase)
+{
+    for (int k = std::max(first, 0); pairs && k < count; ++k) {
+        const std::string key = prefix + head(pairs[k].key, sizeof pairs[k].key);
+        if (anyCase ? _stricmp(key.c_str(), name.c_str()) == 0 : key == name)
+            return k;
+    }
+    return -1;
+}
 
 // The model's picture with the parameters.
 struct Picture {
-    NodeModel nodes;
+    gmk::ScopedModel nodes;
     bool ok = false;
     Picture(CMagiModel& model, const char* params)
     {
@@ -274,14 +292,11 @@ bool CMagiModel::params_from_member_pairs(const cadfamily_pairs* pairs, char* ou
     qm_handle h = model();
     if (!h)
         return false;
-    const int nparams = qm_get_nparam(h);
     const int npairs = pairs ? std::min<int>(pairs->count, CADFAMILY_PAIRS_MAX) : 0;
-    for (int i = 0; i < nparams; ++i) {
-        char name[11] = {};
-        qm_get_param_name_at(h, i, name);
+    for (const std::string& name : magi_model_detail::paramNames(h)) {
         for (int k = 0; k < npairs; ++k) {
             const std::string pairName = head(pairs->items[k].name, CADFAMILY_PAIR_NAME_SIZE);
-            if (_stricmp(pairName.c_str(), name) == 0)
+            if (_stricmp(pairName.c_str(), name.c_str()) == 0)
                 text.item(pairName, head(pairs->items[k].value, CADFAMILY_PAIR_VALUE_SIZE));
         }
     }
@@ -296,18 +311,11 @@ bool CMagiModel::params_from_properties(const qa_propar* pairs, int count, const
     qm_handle h = model();
     if (!h)
         return false;
-    const int nparams = qm_get_nparam(h);
-    for (int i = 0; i < nparams; ++i) {
-        char name[11] = {};
-        qm_get_param_name_at(h, i, name);
-        for (int k = 0; pairs && k < count; ++k) {
-            const std::string key = head(pairs[k].key, sizeof pairs[k].key);
-            if (_stricmp(key.c_str(), name) == 0) {
-                text.item(key, head(pairs[k].value, sizeof pairs[k].value));
-                break;
-            }
-        }
-        if (magi_model_detail::accessoryNamed(accessories, name))
+    for (const std::string& name : magi_model_detail::paramNames(h)) {
+        const int k = magi_model_detail::findPair(pairs, count, 0, name, "", true);
+        if (k >= 0)
+            text.item(head(pairs[k].key, sizeof pairs[k].key), head(pairs[k].value, sizeof pairs[k].value));
+        if (magi_model_detail::accessoryNamed(accessories, name.c_str()))
             text.accessory(name);
     }
     return true;
@@ -320,17 +328,10 @@ bool CMagiModel::params_from_plenum_properties(const qa_propar* pairs, int count
     qm_handle h = model();
     if (!h)
         return false;
-    const int nparams = qm_get_nparam(h);
-    for (int i = 0; i < nparams; ++i) {
-        char name[11] = {};
-        qm_get_param_name_at(h, i, name);
-        for (int k = 0; pairs && k < count; ++k) {
-            const std::string key = "Q" + head(pairs[k].key, sizeof pairs[k].key);
-            if (key == name) {
-                text.item(key, head(pairs[k].value, sizeof pairs[k].value));
-                break;
-            }
-        }
+    for (const std::string& name : magi_model_detail::paramNames(h)) {
+        const int k = magi_model_detail::findPair(pairs, count, 0, name, "Q", false);
+        if (k >= 0)
+            text.item(name, head(pairs[k].value, sizeof pairs[k].value));
     }
     return true;
 }
@@ -338,34 +339,27 @@ bool CMagiModel::params_from_plenum_properties(const qa_propar* pairs, int count
 bool CMagiModel::param_pairs_for_part(int first, const qa_propar* pairs, int count, const char* accessories,
                                       qa_propar* out, int* outcount, int outsize, bool hood)
 {
+    using magi_model_detail::head;
     qm_handle h = model();
     if (!h || !out || !outcount)
         return false;
     const bool jiq = std::strstr(m_name, "JIQ") != nullptr;
     const bool muq = std::strstr(m_name, "MUQ") != nullptr;
-    auto add = [&](const char* key, const char* value) {
+    auto add = [&](const std::string& key, const std::string& value) {
         if (*outcount >= outsize)
             return;
         qa_propar& p = out[(*outcount)++];
         std::memset(&p, 0, sizeof p);
-        std::snprintf(p.key, sizeof p.key, "%s", key);
-        std::snprintf(p.value, sizeof p.value, "%s", value);
+        std::snprintf(p.key, sizeof p.key, "%s", key.c_str());
+        std::snprintf(p.value, sizeof p.value, "%s", value.c_str());
     };
-    const int nparams = qm_get_nparam(h);
-    for (int i = 0; i < nparams; ++i) {
-        char name[11] = {};
-        qm_get_param_name_at(h, i, name);
-        if (hood && ((jiq && (!std::strcmp(name, "D") || !std::strcmp(name, "DW"))) ||
-                     (muq && (!std::strcmp(name, "W") || !std::strcmp(name, "WR")))))
+    for (const std::string& name : magi_model_detail::paramNames(h)) {
+        if (hood && ((jiq && (name == "D" || name == "DW")) || (muq && (name == "W" || name == "WR"))))
             continue;
-        for (int k = std::max(first, 0); pairs && k < count; ++k) {
-            const std::string key = magi_model_detail::head(pairs[k].key, sizeof pairs[k].key);
-            if (_stricmp(key.c_str(), name) == 0) {
-                add(key.c_str(), magi_model_detail::head(pairs[k].value, sizeof pairs[k].value).c_str());
-                break;
-            }
-        }
-        if (magi_model_detail::accessoryNamed(accessories, name))
+        const int k = magi_model_detail::findPair(pairs, count, first, name, "", true);
+        if (k >= 0)
+            add(head(pairs[k].key, sizeof pairs[k].key), head(pairs[k].value, sizeof pairs[k].value));
+        if (magi_model_detail::accessoryNamed(accessories, name.c_str()))
             add(name, "1");
     }
     return true;
@@ -409,7 +403,7 @@ bool CMagiModel::bounding_box(const char* params, gm_point* min, gm_point* max)
     magi_model_detail::Picture picture(*this, params);
     if (!picture.ok)
         return !isEmpty();
-    magi_model_detail::NodeModel faces;
+    gmk::ScopedModel faces;
     gm_point lo{}, hi{};
     if (gm_model_create_facemodel(&picture.nodes.m, &faces.m, 0) == 0 &&
         gm_model_get_bounding_box(&faces.m, &lo, &hi) == 0) {

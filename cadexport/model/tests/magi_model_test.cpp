@@ -21,7 +21,7 @@
 
 namespace {
 
-// Parameters A, B, X, RFA, CL1 and CL2 in that order, a box A x B x 200 and
+// Parameters A, B, X, RFA, CL1, CL2 and QB in that order, a box A x B x 200 and
 // the connection points 111, 201 and 205.
 std::string terminalModel(bool rfa = true)
 {
@@ -33,6 +33,7 @@ std::string terminalModel(bool rfa = true)
         d += "rec AP 4\ntext 1501 RFA\nf32 1304 2\n";
     d += "rec AP 5\ntext 1501 CL1\nf32 1304 30\n"
          "rec AP 6\ntext 1501 CL2\nf32 1304 40\n"
+         "rec AP 7\ntext 1501 QB\nf32 1304 0\n"
          "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 A\ntext 1512 B\nf32 1303 200\ni16 1104 0\n"
          "rec PC 30\nvec 1451 10 20 30\nvec 1461 1 0 0\ni16 1129 111\n"
          "rec PC 31\nvec 1451 100 50 0\nvec 1461 1 0 0\ni16 1129 201\n"
@@ -47,6 +48,10 @@ protected:
         ASSERT_TRUE(folder_.add(L"arvela_adevice_tst.qmd", terminalModel()));
         ASSERT_TRUE(folder_.add(L"norfa.qmd", terminalModel(false)));
         ASSERT_TRUE(tavtest::writeFileBytes(folder_.file(L"damaged.qmd"), "not a model file at all"));
+        ASSERT_TRUE(folder_.add(L"arvela_hood_jiq_capture.qmd",
+                                "rec 00 0\ni32 1204 2019080\nwtext 1505 Hood\n"
+                                "rec AP 1\ntext 1501 D\nf32 1304 100\nrec AP 2\ntext 1501 DW\nf32 1304 1\n"
+                                "rec AP 3\ntext 1501 H\nf32 1304 1\n"));
     }
     std::string fileBytes(const wchar_t* name) const { return tavtest::readFileBytes(folder_.file(name)); }
 
@@ -178,13 +183,13 @@ TEST_F(MagiModel, ParameterTextsFollowTheModelOrder)
     EXPECT_STREQ(small, "a=10;");
 
     qa_propar plenum[2] = {};
-    std::strcpy(plenum[0].key, "A");
+    std::strcpy(plenum[0].key, "B");
     std::strcpy(plenum[0].value, "4");
     std::strcpy(plenum[1].key, "L1");
     std::strcpy(plenum[1].value, "6");
     CMagiModel q("X", "", "norfa", false);
     ASSERT_TRUE(q.params_from_plenum_properties(plenum, 2, text, sizeof text));
-    EXPECT_STREQ(text, "");
+    EXPECT_STREQ(text, "QB=4");
 
     CMagiModel missing("X", "", "missing", false);
     EXPECT_FALSE(missing.params_from_properties(props, 3, "", text, sizeof text));
@@ -210,6 +215,22 @@ TEST_F(MagiModel, PairsForAPartAndTheHoodRules)
     EXPECT_STREQ(out[1].key, "X");
     EXPECT_STREQ(out[2].key, "CL2");
     EXPECT_STREQ(out[2].value, "1");
+    // Hood parts leave out the duct parameters of their model.
+    qa_propar hoodProps[3] = {};
+    const char* hoodKeys[] = {"D", "DW", "H"};
+    for (int i = 0; i < 3; ++i) {
+        std::strcpy(hoodProps[i].key, hoodKeys[i]);
+        std::strcpy(hoodProps[i].value, "5");
+    }
+    CMagiModel hood;
+    hood.set_hood_capture_name("JIQ");
+    count = 0;
+    ASSERT_TRUE(hood.param_pairs_for_part(0, hoodProps, 3, "", out, &count, 10, true));
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(out[0].key, "H");
+    count = 0;
+    ASSERT_TRUE(hood.param_pairs_for_part(0, hoodProps, 3, "", out, &count, 10, false));
+    EXPECT_EQ(count, 3);
     // Room for one pair only.
     count = 0;
     ASSERT_TRUE(m.param_pairs_for_part(0, props, 4, "CL2", out, &count, 1, false));
