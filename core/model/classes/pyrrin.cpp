@@ -62,6 +62,14 @@ void CPyrrin::reset()
     m_handle = nullptr;
 }
 
+void CPyrrin::adopt(qm_handle handle)
+{
+    if (handle == m_handle)
+        return;
+    qm_release(m_handle);
+    m_handle = handle;
+}
+
 bool CPyrrin::readFile(HWND owner, const char* path, short& error)
 {
     reset();

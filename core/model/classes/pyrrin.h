@@ -51,6 +51,8 @@ public:
     void reset();
     qm_handle qmHandle() const { return m_handle; }
     bool isEmpty() const { return m_handle == nullptr; }
+    // Takes over a model read elsewhere (null: none), releasing the current one first.
+    void adopt(qm_handle handle);
 
     // --- Reading: each releases the current model first; true when a model came back.
     bool readFile(HWND owner, const char* path, short& error);

@@ -48,6 +48,23 @@ TEST(CPyrrin, CopyIsEmptyAndAssignmentReleasesTheTarget)
     EXPECT_EQ(source.qmHandle(), held);
 }
 
+TEST(CPyrrin, AdoptTakesOverAModelReadElsewhere)
+{
+    const qmdtest::Bytes bytes = pyrrintest::modelBytes(pyrrintest::boxModel());
+    int16_t error = 99;
+    const qm_handle first = qm_read_streambuf(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
+    ASSERT_NE(first, nullptr);
+    CPyrrin p;
+    p.adopt(first);
+    EXPECT_EQ(p.qmHandle(), first);
+    EXPECT_EQ(p.nmbOfParams(), 2);
+    // The same handle again is kept, not released.
+    p.adopt(first);
+    EXPECT_EQ(p.nmbOfParams(), 2);
+    p.adopt(nullptr);
+    EXPECT_TRUE(p.isEmpty());
+}
+
 TEST(CPyrrin, RefusedCopiesSayItInWarningMode)
 {
     CPyrrin source;

@@ -1,0 +1,53 @@
+// Helpers of the CAD export module's tests: the program's folders, the
+// process's technical database from the sample data or a fixture table.
+#pragma once
+
+#include <stdint.h>
+
+#include <string>
+
+#include "env/qa_appenv.h"
+#include "tav_test_support.h"
+
+namespace cadexptest {
+
+// The path in the system code page, for the narrow interfaces.
+std::string narrow(const std::wstring& path);
+// Windows path of a file of the sample data set (bin\data\name).
+std::wstring samplePath(const wchar_t* name);
+
+// The program, data and offline folders set to one folder while the object
+// lives; the environment is set back when it goes.
+class Folders {
+public:
+    explicit Folders(const std::wstring& folder);
+    ~Folders();
+    Folders(const Folders&) = delete;
+    Folders& operator=(const Folders&) = delete;
+
+private:
+    qa_appenv saved_;
+};
+
+// The process's technical database (the one TavQtd keeps) while the object
+// lives: the sample data, or a data file of the technical dictionary built
+// from table text. It is closed again when the object goes.
+class ProcessDatabase {
+public:
+    ProcessDatabase();
+    explicit ProcessDatabase(const std::string& table);
+    ~ProcessDatabase();
+    ProcessDatabase(const ProcessDatabase&) = delete;
+    ProcessDatabase& operator=(const ProcessDatabase&) = delete;
+
+    int16_t handle() const { return handle_; }
+    bool ok() const { return handle_ >= 0; }
+    const std::string& message() const { return message_; }
+
+private:
+    tavtest::TempDir dir_;
+    int16_t handle_ = -1;
+    std::string message_;
+};
+
+} // namespace cadexptest
