@@ -4,6 +4,7 @@
 #include "script/tavspe_calc.h"
 #include "script/tavspe_dpdiagram.h"
 #include "script/tavspe_state.h"
+#include "script/qdgr_diagram.h"
 
 #include "db/qtd_database.h"
 #include "env/qa_appenv.h"
@@ -267,6 +268,26 @@ TEST_F(TavspeResult, BadProductRecords)
     EXPECT_EQ(calc(p), 0);
     const std::string text = finish();
     EXPECT_NE(text.find("Product: " + std::string(60, 'N') + "\tError: Flowdata not found!"), std::string::npos) << text;
+}
+
+// A product of an airflow device gets an entry without sound levels: the
+// 2 to 10 m/s range of its connection and its minimum total pressures.
+TEST_F(TavspeResult, DiagramEntryOfAnAirflowDevice)
+{
+    commands({"FNCNMB: 171", "QVLIST: 1000", "ALIST: 0.5", "OUTPUT: QV,QDGR"});
+    ASSERT_EQ(calc(tavspeDamper()), 0);
+    ASSERT_EQ(qdgr_count(), 1);
+    const qdgr_entrytype* e = qdgr_entry(0);
+    qpca_flowdatatype fd{};
+    ASSERT_EQ(qpca_find_flowdata(qtd_gethandle(), "QEW", "QUM-600-300", "", "W=600|H=300", "", 0, 0, &fd), 0);
+    const float area = fd.connarea;
+    EXPECT_STREQ(e->name, "QUM-600-300");
+    EXPECT_NEAR(e->qvlow, 2000.0f * area, 1e-3f);
+    EXPECT_NEAR(e->qvhigh, 10000.0f * area, 1e-3f);
+    const float low = e->dpt[0], high = e->dpt[2];
+    EXPECT_GT(high, low);   // the pressure rises with the airflow
+    EXPECT_EQ(tavspe_command("TR: 22"), 0);
+    EXPECT_EQ(qdgr_count(), 0);
 }
 
 } // namespace
