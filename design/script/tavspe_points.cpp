@@ -37,20 +37,35 @@ bool within(const tavspe_worktype& w, const Limits& l, float q)
     return w.kind == 4 || (q >= l.lo && q <= l.hi);
 }
 
-void fillSound(const tavspe_worktype& w, tavspe_rowtype* row, const qpca_lwspectrumtype& lw, float nr, float nc)
+void fillSound(tavspe_rowtype* row, const qpca_lwspectrumtype& lw, float nr, float nc)
 {
-    (void)w;
     for (int b = 0; b < 8; ++b)
         row->lw[b] = static_cast<uint8_t>(std::lround(lw.lw[b] < 0.0f ? 0.0f : lw.lw[b]));
     row->nr = nr;
     row->nc = nc;
 }
 
-// The LpA of a trial; false when the spectrum fails.
-bool trialSound(const tavspe_worktype& w, float q, float dp, float* lpa, float* nr, float* nc,
-                qpca_lwspectrumtype* lw)
+// What a sound-level search found: a trial and its sound.
+struct Trial {
+    float q, a, dp, lpa, nr, nc;
+    qpca_lwspectrumtype lw;
+};
+
+void foundRow(const Trial& t, float lpa, tavspe_rowtype* row)
 {
-    return air_sound_of(&w.fd, q, dp, lpa, nr, nc, lw) == 0;
+    *row = tavspe_rowtype{};
+    row->a = t.a;
+    row->qv = t.q;
+    row->dpt = t.dp;
+    row->lpa = lpa;
+    fillSound(row, t.lw, t.nr, t.nc);
+}
+
+// The sound of a trial at its airflow, opening and pressure; false when the
+// spectrum fails.
+bool trialSound(const tavspe_worktype& w, Trial* t)
+{
+    return air_sound_of(&w.fd, t->q, t->dp, &t->lpa, &t->nr, &t->nc, &t->lw) == 0;
 }
 
 // The airflow at which the product at opening a sounds at level L.
@@ -58,41 +73,33 @@ bool airflowSearch(tavspe_worktype* w, float a, float level, tavspe_rowtype* row
 {
     const Limits full = limitsFor(*w);
     float lo = full.lo, hi = full.hi;
-    float q = 0.0f, dp = 0.0f, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
-    qpca_lwspectrumtype lw{};
+    Trial t{};
+    t.a = a;
     bool tried = false;
     for (int step = 0; step < kSearchSteps; ++step) {
-        q = 0.5f * (lo + hi);
-        dp = qpca_dptot_damperpos(&w->fd, q, a);
-        if (!trialSound(*w, q, dp, &lpa, &nr, &nc, &lw)) {
+        t.q = 0.5f * (lo + hi);
+        t.dp = qpca_dptot_damperpos(&w->fd, t.q, a);
+        if (!trialSound(*w, &t)) {
             lo = full.lo;
             hi = full.hi;
             continue;
         }
         tried = true;
-        if (std::fabs(lpa - level) < 0.5f) {
-            *row = tavspe_rowtype{};
-            row->a = a;
-            row->qv = q;
-            row->dpt = dp;
-            row->lpa = level;
-            fillSound(*w, row, lw, nr, nc);
+        if (std::fabs(t.lpa - level) < 0.5f) {
+            foundRow(t, level, row);
             return true;
         }
-        if (level < lpa)
-            hi = q;
+        if (level < t.lpa)
+            hi = t.q;
         else
-            lo = q;
+            lo = t.q;
         if (hi - lo <= 0.5f)
             break;
     }
-    if (tavspe_st.lpamax != 0 && tried && level > lpa) {
-        *row = tavspe_rowtype{};
-        row->a = a;
-        row->qv = q;
-        row->dpt = dp;
-        row->lpa = lpa;
-        fillSound(*w, row, lw, nr, nc);
+    // With the maximum flag a level above what the product reaches takes the
+    // last trial.
+    if (tavspe_st.lpamax != 0 && tried && level > t.lpa) {
+        foundRow(t, t.lpa, row);
         return true;
     }
     return false;
@@ -106,36 +113,26 @@ bool openingSearch(tavspe_worktype* w, float q, float level, tavspe_rowtype* row
         return false;
     float first = fd.dampertable[0][0];
     float last = fd.dampertable[fd.ndamper - 1][0];
-    float a = 0.0f, dp = 0.0f, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
-    qpca_lwspectrumtype lw{};
+    Trial t{};
+    t.q = q;
     bool tried = false;
     for (int step = 0; step < kSearchSteps && std::fabs(last - first) > 0.05f; ++step) {
-        a = 0.5f * (first + last);
-        dp = qpca_dptot_damperpos(&fd, q, a);
-        if (!trialSound(*w, q, dp, &lpa, &nr, &nc, &lw))
+        t.a = 0.5f * (first + last);
+        t.dp = qpca_dptot_damperpos(&fd, q, t.a);
+        if (!trialSound(*w, &t))
             return false;
         tried = true;
-        if (std::fabs(lpa - level) < 0.5f) {
-            *row = tavspe_rowtype{};
-            row->qv = q;
-            row->a = a;
-            row->dpt = dp;
-            row->lpa = level;
-            fillSound(*w, row, lw, nr, nc);
+        if (std::fabs(t.lpa - level) < 0.5f) {
+            foundRow(t, level, row);
             return true;
         }
-        if (level > lpa)
-            last = a;
+        if (level > t.lpa)
+            last = t.a;
         else
-            first = a;
+            first = t.a;
     }
-    if (tavspe_st.lpamax != 0 && tried && level > lpa) {
-        *row = tavspe_rowtype{};
-        row->qv = q;
-        row->a = a;
-        row->dpt = dp;
-        row->lpa = lpa;
-        fillSound(*w, row, lw, nr, nc);
+    if (tavspe_st.lpamax != 0 && tried && level > t.lpa) {
+        foundRow(t, t.lpa, row);
         return true;
     }
     return false;
@@ -328,7 +325,7 @@ int tavspe_rows_sound(tavspe_worktype* w)
         if (air_sound_of(&w->fd, row.qv, row.dpt, &lpa, &nr, &nc, &lw) != 0)
             return -1;
         row.lpa = lpa;
-        tavspe_points_detail::fillSound(*w, &row, lw, nr, nc);
+        tavspe_points_detail::fillSound(&row, lw, nr, nc);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "script/tavspe_state.h"
 #include "script/qdgr_diagram.h"
 
+#include "air/air_sound.h"
 #include "db/qtd_database.h"
 #include "env/qa_appenv.h"
 #include "finder/qpca_finder.h"
@@ -288,6 +289,58 @@ TEST_F(TavspeResult, DiagramEntryOfAnAirflowDevice)
     EXPECT_GT(high, low);   // the pressure rises with the airflow
     EXPECT_EQ(tavspe_command("TR: 22"), 0);
     EXPECT_EQ(qdgr_count(), 0);
+}
+
+// The sound-level searches: a found row sounds at its level (the LpA of
+// its own airflow and pressure lies within half a decibel); a level above
+// the product's reach gives no row, unless the maximum flag takes the last
+// trial.
+TEST_F(TavspeResult, SoundLevelSearches)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines;
+        bool row;
+        float level;   // of a found row; 0: below the asked level
+    };
+    const std::vector<Case> cases = {
+        {"airflow at an opening", {"ALIST: 0.5", "LPALIST: 30"}, true, 30.0f},
+        {"opening at an airflow", {"QVLIST: 1000", "LPALIST: 60"}, true, 60.0f},
+        {"out of reach", {"ALIST: 0.5", "LPALIST: 150"}, false, 0.0f},
+        {"out of reach with the maximum flag", {"ALIST: 0.5", "MAXLPALIST: 150"}, true, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 171", "OUTPUT: QV,DPT,A,LPA"});
+        for (const char* l : c.lines)
+            ASSERT_EQ(tavspe_command(l), 0) << l;
+        ASSERT_EQ(calc(tavspeDamper()), 0);
+        const std::string text = finish();
+        const std::vector<std::string> lines = tavspeSplit(text, '\n');
+        if (!c.row) {
+            EXPECT_NE(text.find("Error: Erroneous qv - dp data!"), std::string::npos) << text;
+            continue;
+        }
+        ASSERT_GE(lines.size(), 9u) << text;
+        const std::vector<std::string> cells = tavspeSplit(lines[7], '\t');
+        ASSERT_GE(cells.size(), 4u) << text;
+        const float qv = static_cast<float>(std::atof(cells[0].c_str()));
+        const float dp = static_cast<float>(std::atof(cells[1].c_str()));
+        const float lpa = static_cast<float>(std::atof(cells[3].c_str()));
+        qpca_flowdatatype fd{};
+        ASSERT_EQ(qpca_find_flowdata(qtd_gethandle(), "QEW", "QUM-600-300", "", "W=600|H=300", "", 0, 0, &fd), 0);
+        float own = 0.0f, nr = 0.0f, nc = 0.0f;
+        qpca_lwspectrumtype lw{};
+        ASSERT_EQ(air_sound_of(&fd, qv, dp, &own, &nr, &nc, &lw), 0) << text;
+        if (c.level > 0.0f) {
+            EXPECT_FLOAT_EQ(lpa, c.level);
+            EXPECT_NEAR(own, c.level, 0.6f);   // the cells are rounded
+        } else {
+            EXPECT_LT(lpa, 150.0f);
+            EXPECT_NEAR(own, lpa, 0.6f);
+        }
+    }
 }
 
 } // namespace
