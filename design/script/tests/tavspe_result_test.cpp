@@ -343,4 +343,23 @@ TEST_F(TavspeResult, SoundLevelSearches)
     }
 }
 
+// The row table holds 999 rows: further rows are dropped and the product
+// gets one error line.
+TEST_F(TavspeResult, RowTableBound)
+{
+    auto w = std::make_unique<tavspe_worktype>();
+    std::snprintf(w->cls, sizeof w->cls, "QEW");
+    std::snprintf(w->product.name, sizeof w->product.name, "P");
+    tavspe_rowtype row{};
+    for (int i = 0; i < TAVSPE_ROWS_MAX; ++i) {
+        row.qv = static_cast<float>(i);
+        ASSERT_EQ(tavspe_row_add(w.get(), &row), 0);
+    }
+    EXPECT_EQ(tavspe_row_add(w.get(), &row), -1);
+    EXPECT_EQ(tavspe_row_add(w.get(), &row), -1);
+    EXPECT_EQ(w->nrows, TAVSPE_ROWS_MAX);
+    EXPECT_FLOAT_EQ(w->rows[TAVSPE_ROWS_MAX - 1].qv, 998.0f);
+    EXPECT_EQ(finish(), "**\tClass: QEW\tProduct: P\tError: Too many result rows\t**\r\n");
+}
+
 } // namespace
