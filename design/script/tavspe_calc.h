@@ -1,0 +1,75 @@
+// One calculation of the scripted calculation: the working record, the
+// result rows and the steps that fill them.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "records/qpca_flowdata.h"
+#include "script/tavspe_state.h"
+
+enum {
+    TAVSPE_ROWS_MAX = 999,
+    TAVSPE_TEXT_SIZE = 601,   // a parameter text of at most 600 characters
+    TAVSPE_CLASS_SIZE = 4,
+};
+
+// One operating point; what a rule does not fill stays 0.
+typedef struct tavspe_rowtype {
+    float aq;
+    float qv, qvn, qva;
+    float dpt;
+    float a;
+    uint8_t lw[8];
+    float lpa;
+    float nr, nc;
+    float ld;
+    float il02, il025;
+    float l02, l025;
+    float qmw;
+    float tw1, tw2;
+    float pw, pe, pa;
+    float pt;
+    float tjet;
+    float lmin;
+    float bmin;
+    int16_t ind;
+} tavspe_rowtype;
+
+typedef struct tavspe_worktype {
+    productrecordtype product;
+    char params[TAVSPE_TEXT_SIZE];
+    char subparams[TAVSPE_TEXT_SIZE];
+    char cls[TAVSPE_CLASS_SIZE];
+    int16_t opcase;       // 0 cooling, 1 heating, 2 changeover
+    int16_t kind;
+    int16_t second;       // the 300-399 methods
+    int16_t category;
+    int16_t flowmode;
+    int16_t dispvariant;
+    int16_t dbh;
+    qpca_flowdatatype fd;
+    int16_t coil;
+    tavspe_rowtype rows[TAVSPE_ROWS_MAX];
+    int16_t nrows;
+    int16_t rowsfull;     // a row did not fit
+    int16_t width, height;
+} tavspe_worktype;
+
+// Appends a row; 0, or -1 when the table is full (the first time the product
+// gets an error line).
+int tavspe_row_add(tavspe_worktype* w, const tavspe_rowtype* row);
+
+// Fills the rows from the script's lists and the flow data; 0, or -1 when no
+// row came.
+int tavspe_operating_points(tavspe_worktype* w);
+// Spectrum, LpA, NR and NC of every row; 0 or -1.
+int tavspe_rows_sound(tavspe_worktype* w);
+
+// The result file.
+void tavspe_write_error(const tavspe_worktype* w, const char* text);
+void tavspe_write_block(const tavspe_worktype* w);
+
+// Capacities, throws and the pressure diagram picture of the rows.
+void tavspe_derived(tavspe_worktype* w, HDC dc);

@@ -1,0 +1,150 @@
+// The pressure diagram picture through the diagram plug-in. The plug-in is
+// taken only from the design module's own folder, by its absolute path, so
+// that no file of the same name in a data folder is ever run.
+#include "script/tavspe_dpdiagram.h"
+
+#include "entry/dsg_method.h"
+#include "gwmsg.h"
+#include "units/qa_units.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace tavspe_dpdiagram_detail {
+
+typedef int16_t(WINAPI* DiagramFn)(ombr_methoddatatype*, const float*, int16_t);
+
+// The plug-in stays loaded for the rest of the process once found.
+struct PlugIn {
+    HMODULE module = nullptr;
+    DiagramFn diagram = nullptr;
+};
+
+PlugIn& plugIn()
+{
+    static PlugIn p;
+    return p;
+}
+
+// The folder of the module this code lies in, with its trailing separator.
+std::string ownFolder()
+{
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&plugIn), &self);
+    char path[MAX_PATH];
+    const DWORD n = GetModuleFileNameA(self, path, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return std::string();
+    std::string folder(path, n);
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+DiagramFn load()
+{
+    PlugIn& p = plugIn();
+    if (p.diagram != nullptr)
+        return p.diagram;
+    if (p.module == nullptr) {
+        const std::string folder = ownFolder();
+        if (!folder.empty())
+            p.module = LoadLibraryExA((folder + "TAVDGR.DLL").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+        if (p.module == nullptr) {
+            gwmsg_info(nullptr, "Diagram module not found");
+            return nullptr;
+        }
+    }
+    p.diagram = reinterpret_cast<DiagramFn>(reinterpret_cast<void*>(GetProcAddress(p.module, "_dpl02_diagram@12")));
+    if (p.diagram == nullptr)
+        gwmsg_info(nullptr, "Not compatible diagram module");
+    return p.diagram;
+}
+
+// The record's pairs into the block's slots; an "AC" item leaves its slot
+// empty, and the product's accessory list comes from it.
+int16_t copyPairs(const tavspe_pairtype* from, int16_t n, qa_propar* to, char* accessories)
+{
+    const int16_t count = n < QA_PROPAR_SLOTS ? n : static_cast<int16_t>(QA_PROPAR_SLOTS);
+    for (int i = 0; i < count; ++i) {
+        char key[sizeof from[i].key + 1] = {};
+        char value[sizeof from[i].value + 1] = {};
+        std::memcpy(key, from[i].key, sizeof from[i].key);
+        std::memcpy(value, from[i].value, sizeof from[i].value);
+        if (_stricmp(key, "AC") == 0) {
+            if (accessories != nullptr)
+                std::snprintf(accessories, QA_ACCESSORY_SIZE, "%s", value);
+            continue;
+        }
+        std::snprintf(to[i].key, sizeof to[i].key, "%s", key);
+        std::snprintf(to[i].value, sizeof to[i].value, "%.*s", QA_PROPAR_VALUE_MAX, value);
+    }
+    return count;
+}
+
+bool isClass(const tavspe_worktype& w, const char* cls)
+{
+    return std::strcmp(w.cls, cls) == 0;
+}
+
+} // namespace tavspe_dpdiagram_detail
+
+int16_t tavspe_dpdiagram_method(const tavspe_worktype* w, int total)
+{
+    namespace dd = tavspe_dpdiagram_detail;
+    int16_t m = 2;
+    if (w->kind == DSG_KIND_DIFFUSER_COIL)
+        m = 192;
+    else if (dd::isClass(*w, "NEJ"))
+        m = 32;
+    else if (dd::isClass(*w, "WUN"))
+        m = 162;
+    else if (dd::isClass(*w, "QIW"))
+        m = 102;
+    else if (dd::isClass(*w, "JIZ"))
+        m = 112;
+    return static_cast<int16_t>(total ? m : m - 1);
+}
+
+void tavspe_dpdiagram(tavspe_worktype* w, HDC dc)
+{
+    namespace dd = tavspe_dpdiagram_detail;
+    const bool total = tavspe_has_output("DPTD") != 0;
+    // The throw curve needs the room jet runs of the scripted calculation,
+    // which are not built: only the classes drawn without one get a picture.
+    if (!dd::isClass(*w, "QUN") && !dd::isClass(*w, "QIW") && !dd::isClass(*w, "JIZ")) {
+        tavspe_write_error(w, "Erroneous dp-diagram fata");
+        return;
+    }
+    const dd::DiagramFn diagram = dd::load();
+    if (diagram == nullptr) {
+        tavspe_write_error(w, "Erroneous dp-diagram fata");
+        return;
+    }
+    auto block = std::make_unique<ombr_methoddatatype>();
+    block->dc[0] = dc;
+    std::snprintf(block->productcode, sizeof block->productcode, "%.30s", w->product.code);
+    std::snprintf(block->subproductcode, sizeof block->subproductcode, "%.30s", w->product.subcode);
+    block->nparams = dd::copyPairs(w->product.params, w->product.nparams, block->params, block->accessories);
+    block->nsubparams = dd::copyPairs(w->product.subparams, w->product.nsubparams, block->subparams, nullptr);
+    block->diagramkind = 1;
+    block->method = tavspe_dpdiagram_method(w, total ? 1 : 0);
+    unit_set_system(tavspe_st.unitsys);
+    // The plug-in reads a whole table of pairs even when it is given none.
+    static const float kNoCurve[204] = {};
+    if (diagram(block.get(), kNoCurve, 0) < 0) {
+        tavspe_write_error(w, "Erroneous dp-diagram fata");
+        return;
+    }
+    w->width = block->picwidth;
+    w->height = block->picheight;
+}
+
+void tavspe_dpdiagram_release(void)
+{
+    auto& p = tavspe_dpdiagram_detail::plugIn();
+    if (p.module != nullptr)
+        FreeLibrary(p.module);
+    p = {};
+}
