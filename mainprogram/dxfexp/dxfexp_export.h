@@ -2,6 +2,7 @@
 // of one export file through the program's own DXF writer (dxf/).
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,10 @@ int dxfexp_origin_to_connection_point(gm_model* model, int view);
 // of the model's self-hidden edge picture seen from above after turning the model to the view.
 // 0, or the kernel's negative result; -1 for an unknown view.
 int dxfexp_view_model(const gm_model* model, gm_model* out, int view);
+
+// The frame of an export file up to its entities: extents -5000 to 5000, line-type scale 50, layer
+// "0", the registered text styles, no blocks. The writer must have begun (dxfw_begin). 0 or -1.
+int dxfexp_begin_frame(FILE* f);
 
 // Writes one product export file: the frame (extents -5000 to 5000, line-type scale 50, layer "0"),
 // the view's entities (colours of the model's surfaces for the 3-D model, by layer for the views).

@@ -79,17 +79,21 @@ int dxfexp_view_model(const gm_model* model, gm_model* out, int view)
     return 0;
 }
 
+int dxfexp_begin_frame(FILE* f)
+{
+    const gm_point lo{-5000, -5000, 0}, hi{5000, 5000, 0};
+    return dxfw_header_section(f, &lo, &hi, 50) | dxfw_classes_and_tables(f) | dxfw_begin_layer_table(f) |
+           dxfw_layer_record(f, "0", "CONTINUOUS", 7, 0) | dxfw_end_layer_table(f) | dxfw_style_table(f) |
+           dxfw_block_record_table(f, 0) | dxfw_blocks_section(f) | dxfw_end_section(f) | dxfw_begin_entities(f);
+}
+
 int dxfexp_write_product_file(const wchar_t* path, const gm_model* model, int view)
 {
     FILE* f = path ? _wfopen(path, L"w+t") : nullptr;
     if (!f)
         return -1;
     dxfw_begin();
-    const gm_point lo{-5000, -5000, 0}, hi{5000, 5000, 0};
-    int failed = dxfw_header_section(f, &lo, &hi, 50) | dxfw_classes_and_tables(f) | dxfw_begin_layer_table(f) |
-                 dxfw_layer_record(f, "0", "CONTINUOUS", 7, 0) | dxfw_end_layer_table(f) | dxfw_style_table(f) |
-                 dxfw_block_record_table(f, 0) | dxfw_blocks_section(f) | dxfw_end_section(f) |
-                 dxfw_begin_entities(f);
+    int failed = dxfexp_begin_frame(f);
     dxfexp_view_detail::OwnedModel picture;
     const bool pictured = dxfexp_view_model(model, &picture.m, view) == 0;
     if (pictured)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "dxfexp_export.h"
 #include "dxfw_entities.h"
 #include "dxfw_writer.h"
 #include "geometry/dxf/gm_dxf.h"
@@ -80,16 +81,7 @@ int main()
         QueryPerformanceCounter(&t0);
         FILE* f = _wfopen(path, L"w+t");
         dxfw_begin();
-        const gm_point lo{0, 0, 0}, hi{1000, 1000, 0};
-        dxfw_header_section(f, &lo, &hi, 50);
-        dxfw_classes_and_tables(f);
-        dxfw_begin_layer_table(f);
-        dxfw_end_layer_table(f);
-        dxfw_style_table(f);
-        dxfw_block_record_table(f, 0);
-        dxfw_blocks_section(f);
-        dxfw_end_section(f);
-        dxfw_begin_entities(f);
+        dxfexp_begin_frame(f);
         dxfw_write_model(f, 0, "0", 1, 256, 0, &model);
         const int ours = dxfw_end(f);
         const long ourSize = std::ftell(f);
