@@ -12,7 +12,9 @@
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/polygon/gm_model_box.h"
 #include "geometry/tests_common/gm_test_model.h"
+#include "modal_ui_harness.h"
 #include "rowdraw_layout.h"
+#include "rowdraw_method.h"
 
 namespace {
 
@@ -183,4 +185,13 @@ TEST(RowdrawLayout, MissingInstallationPointIsCounted)
     ASSERT_EQ(0, gm_model_get_node(&layout.l.cells[0][0].model, 0, &first));
     const double x = first.x;
     EXPECT_EQ(5.0, x);
+}
+
+TEST(RowdrawMethod, DrawingMethodIsNotAvailable)
+{
+    tavtest::ModalUiHarness harness;
+    EXPECT_EQ(-1, mlib_no_drawing_method(nullptr));
+    ASSERT_EQ(1u, harness.seen().size());
+    EXPECT_NE(std::wstring::npos,
+              harness.seen()[0].text.find(L"Product drawing method isn't available with current Tav version!"));
 }
