@@ -21,6 +21,24 @@ struct gmDxfBlockDefType {
     char name[100];
 };
 
+// The parts of a DXF frame that never change, for gm_dxf_fixed_text.
+enum gmDxfFixedPart {
+    GMDXF_FIXED_HEADER_START,
+    GMDXF_FIXED_HEADER_MODES,
+    GMDXF_FIXED_HEADER_DIMENSIONS,
+    GMDXF_FIXED_HEADER_END,
+    GMDXF_FIXED_CLASSES_AND_TABLES,
+    GMDXF_FIXED_LAYER_TABLE_HEAD,
+    GMDXF_FIXED_OTHER_TABLES,
+    GMDXF_FIXED_BLOCK_RECORDS,
+    GMDXF_FIXED_BLOCKS,
+    GMDXF_FIXED_OBJECTS,
+    GMDXF_FIXED_COUNT
+};
+// The text of one fixed part as group code and value lines, each ending in a line feed; "" for an
+// unknown part. Every DXF writer of the suite writes its frame from these.
+KESTRUM_CAPI const char* gm_dxf_fixed_text(int part);
+
 // Rotation angle in degrees (single precision) of direction v against the unit axes x and y,
 // negative towards -y, snapped to 0, +-90 and +-180 within 0.01 degree.
 KESTRUM_CAPI double gm_dxf_snap_angle_deg(const gm_point* v, const gm_point* x, const gm_point* y);
@@ -138,6 +156,7 @@ private:
 
     // Writers of group code and value lines.
     void fixed(const char* pairs);
+    void fixedPart(int part);
     void pairStr(int code, const char* value);
     void pairInt(int code, int value);
     void pairHex(int code, long handle);

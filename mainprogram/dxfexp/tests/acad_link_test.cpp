@@ -1,0 +1,92 @@
+// Tests of the AutoCAD link against the stand-in program (tests/acadstub), which logs every command
+// its windows receive: the window chosen, the commands and their bytes, and the message without it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "acad_link.h"
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
+
+namespace {
+
+// The stand-in, started for one test and ended by its process id.
+class AcadStandIn {
+public:
+    explicit AcadStandIn(const std::wstring& log) : log_(log)
+    {
+        DeleteFileW(log_.c_str());
+        std::wstring command = L"\"" + tavtest::binPath() + L"\\acad_standin.exe\" \"" + log_ + L"\"";
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+            pid_ = pi.dwProcessId;
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+        for (int k = 0; k < 100 && pid_ && !acad_find_window(); ++k)
+            Sleep(100);
+    }
+    ~AcadStandIn()
+    {
+        HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid_);
+        if (process) {
+            TerminateProcess(process, 0);
+            WaitForSingleObject(process, 5000);
+            CloseHandle(process);
+        }
+    }
+    AcadStandIn(const AcadStandIn&) = delete;
+    AcadStandIn& operator=(const AcadStandIn&) = delete;
+    DWORD pid() const { return pid_; }
+
+private:
+    std::wstring log_;
+    DWORD pid_ = 0;
+};
+
+// "main 1 " and the command's UTF-16 bytes with the terminator, in hexadecimal.
+std::string logLine(const std::string& command)
+{
+    std::string line = "main 1 ";
+    char hex[8];
+    for (char c : command) {
+        std::snprintf(hex, sizeof hex, "%02x00", static_cast<unsigned char>(c));
+        line += hex;
+    }
+    return line + "0000\n";
+}
+
+} // namespace
+
+TEST(AcadLink, InsertCommandGoesToTheDrawingWindowNotTheTextWindow)
+{
+    tavtest::TempDir dir;
+    const std::wstring log = dir.file(L"commands.log");
+    AcadStandIn standIn(log);
+    ASSERT_NE(0u, standIn.pid());
+    HWND acad = acad_find_window();
+    ASSERT_NE(nullptr, acad);
+    wchar_t title[200];
+    GetWindowTextW(acad, title, 200);
+    EXPECT_NE(nullptr, wcsstr(title, L".dwg"));
+    EXPECT_EQ(nullptr, wcsstr(title, L"Text Window"));
+
+    const char* file = "C:\\Temp\\K1_100_600_300_3S.DXF";
+    EXPECT_EQ(0, acad_insert_dxf(nullptr, file));
+    const std::string want = logLine("\x1b") + logLine("\x1b") +
+                             logLine(std::string("_-insert \"") + file + "\"\r\n_scale 1\r\n");
+    EXPECT_EQ(want, tavtest::readFileBytes(log));
+}
+
+TEST(AcadLink, WithoutAutoCadTheUserIsTold)
+{
+    ASSERT_EQ(nullptr, acad_find_window()) << "a window that looks like AutoCAD is open";
+    tavtest::ModalUiHarness harness;
+    EXPECT_EQ(-1, acad_insert_dxf(nullptr, "x.dxf"));
+    ASSERT_EQ(1u, harness.seen().size());
+    EXPECT_NE(std::wstring::npos, harness.seen()[0].text.find(L"AutoCAD or LT must be running"));
+}
