@@ -218,3 +218,308 @@ TEST_F(EngView, CheckOnAJenCoolingRowKeepsItsOperatingPoint)
     for (const std::string& l : call.lines())
         ADD_FAILURE() << l;
 }
+
+TEST_F(EngView, OneRowAirflowEditShowsTheRowsLimitsAndMovesThePressures)
+{
+    auto row = jen();
+    const int n = row->layout.nsupply;
+    ASSERT_GT(n, 0);
+    const float q = 1.2f * row->beamrows[0].bq1;
+    dsgtest::fakes().editValue = q;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BQ1"), 0);
+    EXPECT_EQ(dsgtest::fakes().editCalls, 1);
+    EXPECT_EQ(dsgtest::fakes().shownLabel, L"Field");
+    EXPECT_FALSE(dsgtest::fakes().shownMin == 0.0f && dsgtest::fakes().shownMax == 500.0f);
+    EXPECT_LT(dsgtest::fakes().shownMin, q);
+    EXPECT_GT(dsgtest::fakes().shownMax, q);
+    auto after = call.row(0);
+    const dsg_devicetype& d = after->beamrows[0];
+    EXPECT_FLOAT_EQ(+d.bq1, q);
+    EXPECT_EQ(+d.bas, 0);
+    EXPECT_NEAR(+d.bd1, jenPressureOf(q / n), 0.05);
+    EXPECT_GT(+d.bd1, +row->beamrows[0].bd1);
+    EXPECT_GT(+d.bd2, +row->beamrows[0].bd2);
+}
+
+TEST_F(EngView, SeveralRowsShowTheDefaultRangeAndCancelChangesNothing)
+{
+    auto a = jen();
+    auto b = jen();
+    Call call;
+    call.add(*a);
+    call.add(*b);
+    dsgtest::fakes().editAnswer = 1;
+    EXPECT_EQ(call.run("BQ1"), 1);
+    EXPECT_FLOAT_EQ(dsgtest::fakes().shownMin, 0.0f);
+    EXPECT_FLOAT_EQ(dsgtest::fakes().shownMax, 500.0f);
+    EXPECT_TRUE(dsgtest::fakes().shownFlags & ENGVIEW_FIELD_SEVERAL_ROWS);
+    EXPECT_EQ(std::memcmp(call.row(1).get(), b.get(), sizeof *b), 0);
+}
+
+TEST_F(EngView, LinksCopyTheCasePartsAndUnlinkTouchesOnlyTheFlag)
+{
+    auto row = jen();
+    dsg_devicetype& d = row->beamrows[0];
+    d.bas = 0;
+    d.baw = 2;
+    d.bc5 = 1;
+    d.bc6 = 12.0f;
+    d.bc8 = 40.0f;
+    d.bd4 = 33.0f;
+    d.ba1 = 55.0f;
+    d.bat = 3;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BSWLC"), 0);
+    auto after = call.row(0);
+    const dsg_devicetype& l = after->beamrows[0];
+    EXPECT_EQ(+l.bsw, 1);
+    EXPECT_EQ(+l.bc5, 0);
+    EXPECT_FLOAT_EQ(+l.bc6, 0.0f);
+    EXPECT_FLOAT_EQ(+l.bc8, 0.0f);
+    EXPECT_FLOAT_EQ(+l.bq5, +d.bq1);
+    EXPECT_FLOAT_EQ(+l.bd5, +d.bd1);
+    EXPECT_FLOAT_EQ(+l.bd6, +d.bd2);
+    EXPECT_FLOAT_EQ(+l.bd8, 33.0f);
+    EXPECT_FLOAT_EQ(+l.ba5, 55.0f);
+    EXPECT_EQ(+l.baw, 0);
+    EXPECT_EQ(+l.bax, 3);
+
+    // The reverse, from heating values of its own.
+    auto back = jen();
+    dsg_devicetype& h = back->beamrows[0];
+    h.bas = 2;
+    h.baw = 0;
+    h.bc1 = 1;
+    h.bc2 = 9.0f;
+    h.bq5 = 47.0f;
+    h.bd6 = 71.0f;
+    Call reverse;
+    reverse.add(*back);
+    ASSERT_EQ(reverse.run("bswlh"), 0);
+    const dsg_devicetype& r = reverse.row(0)->beamrows[0];
+    EXPECT_EQ(+r.bsw, 1);
+    EXPECT_EQ(+r.bc1, 0);
+    EXPECT_FLOAT_EQ(+r.bc2, 0.0f);
+    EXPECT_EQ(+r.bas, 0);
+
+    Call unlink;
+    unlink.add(*after);
+    ASSERT_EQ(unlink.run("BSWU"), 0);
+    auto unlinked = unlink.row(0);
+    EXPECT_EQ(+unlinked->beamrows[0].bsw, 0);
+    unlinked->beamrows[0].bsw = 1;
+    EXPECT_EQ(std::memcmp(unlinked.get(), after.get(), sizeof *after), 0);
+    EXPECT_EQ(dsgtest::fakes().editCalls, 0);
+}
+
+TEST_F(EngView, RoomTextsAndNumbersChangeRowsWithoutRecalculation)
+{
+    struct Case {
+        const char* command;
+        const wchar_t* text;
+        float value;
+    };
+    const std::wstring long_note(250, L'n');
+    const Case cases[] = {{"RCD", L"ABCDEFGHIJKLMNOP", 0.0f},
+                          {"RNM", L"A room name longer than thirty characters", 0.0f},
+                          {"RNT", long_note.c_str(), 0.0f},
+                          {"RQR", L"", 123.0f},
+                          {"RPC", L"", 950.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto row = jen();
+        row->beamrows[0].bq1 = 1.0f;  // out of range: a recalculation would leave a message
+        dsgtest::fakes().editText = c.text;
+        dsgtest::fakes().editValue = c.value;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run(c.command), 0);
+        auto after = call.row(0);
+        EXPECT_EQ(std::memcmp(after->beamrows, row->beamrows, sizeof row->beamrows), 0);
+        EXPECT_EQ(after->result[0], L'\0');
+        const dsg_roomdatatype& r = after->room;
+        const std::string command = c.command;
+        if (command == "RCD") {
+            EXPECT_STREQ(r.rcd, "ABCDEFGHIJ");
+        } else if (command == "RNM") {
+            EXPECT_STREQ(r.rnm, "A room name longer than thirty");
+        } else if (command == "RNT") {
+            EXPECT_EQ(std::string(r.rnt), std::string(200, 'n'));
+        } else if (command == "RQR") {
+            EXPECT_FLOAT_EQ(+r.rqr, 123.0f);
+        } else {
+            EXPECT_FLOAT_EQ(+r.rpc, 950.0f);
+        }
+    }
+}
+
+TEST_F(EngView, OneRowRefusalsBeforeTheDialog)
+{
+    auto row = jen();
+    Call call;
+    call.add(*row);
+    EXPECT_EQ(call.run("BD4"), -1);  // not of the Zunt Pelmo series
+    EXPECT_EQ(dsgtest::fakes().editCalls, 0);
+    EXPECT_EQ(std::memcmp(call.row(0).get(), row.get(), sizeof *row), 0);
+}
+
+TEST_F(EngView, SideSettingIsStoredByItsBand)
+{
+    struct Case {
+        float typed;
+        int16_t stored;
+    };
+    for (const Case& c : {Case{2.4f, 50}, Case{3.0f, 0}, Case{1.4f, 100}}) {
+        SCOPED_TRACE(c.typed);
+        auto a = jen();
+        a->room.status = 0;  // no room: recalculation and the row's range do not apply
+        auto b = jen();
+        b->beamrows[0].bil = 75;
+        b->beamrows[0].coolflag1 = 0;  // no case part to recalculate
+        dsgtest::fakes().editValue = c.typed;
+        Call call;
+        call.add(*a);
+        call.add(*b);
+        ASSERT_EQ(call.run("BIL"), 0);
+        EXPECT_EQ(+call.row(1)->beamrows[0].bil, c.stored);
+        ASSERT_EQ(call.lines().size(), 1u);
+        EXPECT_EQ(call.lines()[0].rfind("JEN/A-125-2400: Command aborted, design data isn't initialized.", 0), 0u);
+    }
+}
+
+TEST_F(EngView, RowsWithoutInstallationAreSkippedWithTheRoomPrefix)
+{
+    auto bare = jen();
+    bare->layout.status = 0;
+    auto good = jen();
+    good->room.rqr = 5.0f;
+    dsgtest::fakes().editValue = 77.0f;
+    Call call;
+    call.add(*bare);
+    call.add(*good);
+    ASSERT_EQ(call.run("RQ2"), 0);
+    EXPECT_FLOAT_EQ(+call.row(0)->room.rq2, 0.0f);
+    EXPECT_FLOAT_EQ(+call.row(1)->room.rq2, 77.0f);
+    ASSERT_EQ(call.lines().size(), 1u);
+    EXPECT_EQ(call.lines()[0],
+              "R1, Office, JEN/A-125-2400: Command aborted, design data isn't initialized.\r\nPlease initialize it first "
+              "in Design mode.");
+    // One such row alone: the pre-check refuses the command.
+    Call one;
+    one.add(*bare);
+    EXPECT_EQ(one.run("CHECK"), -2);
+    EXPECT_EQ(one.lines().size(), 1u);
+}
+
+TEST_F(EngView, SupplyTemperatureOutsideTheUserLimitsLeavesARowMessage)
+{
+    auto row = jen();
+    row->userlimits.uss |= 64;
+    row->userlimits.ut5 = 19.0f;
+    row->userlimits.ut6 = 21.0f;  // the designed 18 degC lies below
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    EXPECT_EQ(narrowOf(call.row(0)->result), "BT1=Value is out of range");
+}
+
+TEST_F(EngView, ChangeoverCheckRunsTheCoolingAndTheChangeoverCase)
+{
+    auto row = jen(411);
+    row->beamrows[0].coolflag1 = 3;
+    row->beamrows[0].coolflag2 = 3;
+    row->beamrows[0].bq1 = row->beamrows[0].bq5;
+    row->beamrows[0].bt1 = 18.0f;
+    row->beamrows[0].bv1 = 18.0f;
+    row->userlimits.uss |= 64;
+    row->userlimits.ut5 = 30.0f;
+    row->userlimits.ut6 = 40.0f;
+    row->userlimits.usw |= 64;
+    row->userlimits.uv5 = 10.0f;
+    row->userlimits.uv6 = 12.0f;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    EXPECT_EQ(narrowOf(call.row(0)->result), "BT1=Value is out of range|BT5=Value is out of range");
+
+    // Without the cooling part the cooling case is skipped silently.
+    row->beamrows[0].coolflag1 = 0;
+    Call heating;
+    heating.add(*row);
+    ASSERT_EQ(heating.run("CHECK"), 0);
+    EXPECT_EQ(narrowOf(heating.row(0)->result), "BT5=Value is out of range");
+    EXPECT_TRUE(heating.lines().empty());
+}
+
+TEST_F(EngView, RemovingRowMessagesKeepsEveryEntryNotOfTheCase)
+{
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    // Fifteen entries: cooling keys, heating keys, zone keys, one without
+    // "=" and one with a key longer than eight characters.
+    const wchar_t* text = L"BQ1=a|BQ5=b|OQV=c|BT1=d|BAP=e|NOKEY|BT5=f|SILEN=g|BD2=h|ODP=i|BC4=j|BQ6=k|"
+                          L"LONGKEY123=l|BA1=m|BT6=n";
+    std::wcscpy(row->result, text);
+    engview_msg_remove(row.get(), ENGVIEW_CASE_COOLING);
+    EXPECT_EQ(narrowOf(row->result), "BQ5=b|OQV=c|NOKEY|BT5=f|SILEN=g|ODP=i|BQ6=k|LONGKEY123=l|BT6=n");
+    engview_msg_remove(row.get(), ENGVIEW_CASE_SUPPLY);
+    EXPECT_EQ(narrowOf(row->result), "BQ5=b|NOKEY|BT5=f|BQ6=k|LONGKEY123=l|BT6=n");
+}
+
+TEST_F(EngView, RowMessagesStayWithinTheMessageText)
+{
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    std::wmemset(row->result, L'x', OMBR_RESULT_SIZE - 6);
+    row->result[OMBR_RESULT_SIZE - 1] = L'\0';
+    row->result[OMBR_RESULT_SIZE - 6] = L'\0';
+    row->result[OMBR_RESULT_SIZE - 7] = L'\0';
+    dsg_st.opcase = 0;
+    engview_msg_add_text(row.get(), "BQ1", "BQ5", L"Value is out of range");
+    EXPECT_EQ(std::wcslen(row->result), static_cast<size_t>(OMBR_RESULT_SIZE - 1));
+    EXPECT_EQ(std::wstring(row->result).substr(OMBR_RESULT_SIZE - 7), L"|BQ1=V");
+    dsg_st.opcase = 1;
+    row->result[0] = L'\0';
+    engview_msg_add_text(row.get(), "BQ1", "BQ5", L"t");
+    EXPECT_EQ(narrowOf(row->result), "BQ5=t");
+    dsg_st.opcase = 0;
+}
+
+TEST_F(EngView, SilencerRowsAreNotServedYet)
+{
+    auto row = jen();
+    Call call;
+    call.add(*row);
+    EXPECT_EQ(call.run("CHECK", 1), -1);
+    EXPECT_EQ(std::memcmp(call.row(0).get(), row.get(), sizeof *row), 0);
+}
+
+TEST_F(EngView, FieldLimitsOfSampleRows)
+{
+    struct Case {
+        int16_t method;
+        const char* code;
+        const char* params;
+        engview_limitop op;
+        int16_t selector;
+        int16_t result;
+        float lo, hi;
+    };
+    const Case cases[] = {
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_PRESSURE, 0, 0, 1.0f, 9999.0f},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 0.0f, 50.0f},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 0.0f, 99999.0f},
+        {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, -2, 0.0f, 99999.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.op));
+        auto row = designedRow(c.method, c.code, c.params);
+        float lo = -1.0f, hi = -1.0f;
+        EXPECT_EQ(engview_limit(row.get(), c.op, c.selector, 0, &lo, &hi), c.result);
+        EXPECT_FLOAT_EQ(lo, c.lo);
+        EXPECT_FLOAT_EQ(hi, c.hi);
+    }
+}
