@@ -509,7 +509,6 @@ TEST_F(EngView, FieldLimitsOfSampleRows)
         float lo, hi;
     };
     const Case cases[] = {
-        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_PRESSURE, 0, 0, 1.0f, 9999.0f},
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 0.0f, 50.0f},
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 0.0f, 99999.0f},
         {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, -2, 0.0f, 99999.0f},
@@ -522,4 +521,34 @@ TEST_F(EngView, FieldLimitsOfSampleRows)
         EXPECT_FLOAT_EQ(lo, c.lo);
         EXPECT_FLOAT_EQ(hi, c.hi);
     }
+}
+
+TEST_F(EngView, TotalPressureEditFindsTheAirflowOfTheNozzleLaw)
+{
+    auto row = jen();
+    const int n = row->layout.nsupply;
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_PRESSURE, 0, 0, &lo, &hi), 0);
+    ASSERT_LT(lo, hi);
+    const float typed = 0.5f * (lo + hi);
+    dsgtest::fakes().editValue = typed;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BD2"), 0);
+    EXPECT_FLOAT_EQ(dsgtest::fakes().shownMin, lo);
+    EXPECT_FLOAT_EQ(dsgtest::fakes().shownMax, hi);
+    const dsg_devicetype& d = call.row(0)->beamrows[0];
+    EXPECT_EQ(+d.bas, 3);
+    EXPECT_FLOAT_EQ(+d.bd2, typed);
+    EXPECT_GT(+d.bq1, +row->beamrows[0].bq1 * 0.5f);
+    EXPECT_NEAR(+d.bd1, jenPressureOf(d.bq1 / n), 0.05);
+    EXPECT_EQ(call.row(0)->result[0], L'\0');
+
+    // Outside the limits the case stops with a message under the field.
+    dsgtest::fakes().editValue = hi + 50.0f;
+    Call out;
+    out.add(*row);
+    out.add(*row);  // several rows: the dialog's range is the default one
+    ASSERT_EQ(out.run("BD2"), 0);
+    EXPECT_EQ(narrowOf(out.row(0)->result), "BD2=Value is out of range");
 }
