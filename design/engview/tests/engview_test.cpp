@@ -509,6 +509,7 @@ TEST_F(EngView, FieldLimitsOfSampleRows)
         float lo, hi;
     };
     const Case cases[] = {
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", ENGVIEW_LIMIT_PRESSURE, 0, 0, 1.0f, 9999.0f},
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 0.0f, 50.0f},
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 0.0f, 99999.0f},
         {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, -2, 0.0f, 99999.0f},
@@ -551,4 +552,77 @@ TEST_F(EngView, TotalPressureEditFindsTheAirflowOfTheNozzleLaw)
     out.add(*row);  // several rows: the dialog's range is the default one
     ASSERT_EQ(out.run("BD2"), 0);
     EXPECT_EQ(narrowOf(out.row(0)->result), "BD2=Value is out of range");
+}
+
+TEST_F(EngView, MinimumAirflowPositionIsStoredToOneDecimal)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    ASSERT_EQ(+row->beamrows[0].bas, 0);
+    const float qm = 0.5f * row->beamrows[0].bq1;
+    dsgtest::fakes().editValue = qm;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BC2"), 0);
+    const dsg_devicetype& d = call.row(0)->beamrows[0];
+    EXPECT_EQ(+d.bc1, 1);
+    EXPECT_FLOAT_EQ(+d.bc2, qm);
+    EXPECT_GT(+d.bc4, 0.0f);
+    EXPECT_FLOAT_EQ(+d.bc4 * 10.0f, std::round(d.bc4 * 10.0f));
+    EXPECT_GT(+d.bc3, 0.0f);
+    EXPECT_EQ(call.row(0)->result[0], L'\0');
+
+    // A value under 0.5 switches the minimum airflow off.
+    dsgtest::fakes().editValue = 0.2f;
+    Call off;
+    off.add(*call.row(0));
+    ASSERT_EQ(off.run("BC2"), 0);
+    EXPECT_EQ(+off.row(0)->beamrows[0].bc1, 0);
+    EXPECT_FLOAT_EQ(+off.row(0)->beamrows[0].bc4, 0.0f);
+}
+
+namespace {
+
+int optimiseAsTemperature(HWND, int, int* variable)
+{
+    *variable = 2;
+    return 0;
+}
+
+int optimiseCancelled(HWND, int, int*)
+{
+    return -1;
+}
+
+} // namespace
+
+TEST_F(EngView, OptimisationOutOfRangeStillWritesItsValues)
+{
+    auto row = jen();
+    row->room.rpc = 1.0e6f;  // a demand no supply temperature meets
+    engview_dialogs.optimise = optimiseCancelled;
+    Call cancelled;
+    cancelled.add(*row);
+    EXPECT_EQ(cancelled.run("OPTC"), 1);
+    engview_dialogs.optimise = optimiseAsTemperature;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("OPTC"), 0);
+    const std::vector<std::string> lines = call.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "R1, Office, JEN/A-125-2400: Optimal value is out of operation range.");
+    EXPECT_NE(+call.row(0)->beamrows[0].bt1, +row->beamrows[0].bt1);
+}
+
+TEST_F(EngView, TwoChamberCheckRecalculatesBothChambers)
+{
+    auto row = designedRow(111, "QOK/A-125-2400", "S=A|D=125|L=2400");
+    ASSERT_GT(+row->beamrows[0].br1, 0.5f);
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    const dsg_devicetype& d = call.row(0)->beamrows[0];
+    EXPECT_EQ(narrowOf(call.row(0)->result), "");
+    EXPECT_NEAR(+d.br1, +row->beamrows[0].br1, 0.01);
+    EXPECT_NEAR(+d.be1, +row->beamrows[0].be1, 0.5);
+    EXPECT_GT(+d.bl1, 0.0f);
 }
