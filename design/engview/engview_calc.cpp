@@ -7,16 +7,18 @@
 #include "dialogs/dsgdlg_small.h"
 #include "engview/engview_command.h"
 #include "engview/engview_field.h"
+#include "engview/engview_zone.h"
 #include "entry/dsg_state.h"
 #include "services/dsg_dialog_services.h"
+#include "tools/silencer_dialogs.h"
 
 engview_fieldtype engview_fd;
 
-engview_dialogstype engview_dialogs = {engview_edit_dlg, dsgdlg_optimize_dlg};
+engview_dialogstype engview_dialogs = {engview_edit_dlg, dsgdlg_optimize_dlg, silencer_field_dlg};
 
 void engview_dialogs_reset(void)
 {
-    engview_dialogs = {engview_edit_dlg, dsgdlg_optimize_dlg};
+    engview_dialogs = {engview_edit_dlg, dsgdlg_optimize_dlg, silencer_field_dlg};
 }
 
 namespace engview_calc_detail {
@@ -85,11 +87,9 @@ extern "C" int16_t WINAPI engview_calc(HWND parent, gwarray* rows, const char* c
     if (command == nullptr)
         return -1;
     std::memset(&engview_fd, 0, sizeof engview_fd);
-    // Silencer and damper rows are not served yet: their commands are
-    // refused before any dialog.
-    if (mode == 1)
-        return -1;
     engview_calc_detail::HeldDesignRecord held;
+    if (mode == 1)
+        return engview_zone_calc(parent, rows, command, caption, messages);
     return engview_calc_detail::roomDevices(parent, rows, command, caption, messages);
 }
 

@@ -9,6 +9,8 @@
 #include <stdint.h>
 
 #include "coil/dsg_values.h"
+#include "gwarray.h"
+#include "silencers/qpsi.h"
 
 enum {
     ENGVIEW_TEXT_SIZE = 300,
@@ -79,6 +81,10 @@ typedef struct engview_dialogstype {
     int (*edit)(HWND parent, engview_fieldtype* fd);
     // The optimise dialog: 0 with the chosen variable, -1 cancelled.
     int (*optimise)(HWND parent, int flags, int* variable);
+    // The silencer selection of the offered silencers, the row's current
+    // one preselected: 0 with the choice (all zeros for none), -1
+    // cancelled.
+    int (*silencer)(HWND parent, const wchar_t* title, const gwarray* silencers, qpsi_silencertype* chosen);
 } engview_dialogstype;
 
 extern engview_dialogstype engview_dialogs;

@@ -488,13 +488,100 @@ TEST_F(EngView, RowMessagesStayWithinTheMessageText)
     dsg_st.opcase = 0;
 }
 
-TEST_F(EngView, SilencerRowsAreNotServedYet)
+namespace {
+
+// A damper row as the engineer view hands it over: room, product and the
+// supply zone's airflow.
+Block damperRow(const char* code, const char* params, int16_t method)
 {
-    auto row = jen();
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    row->method = method;
+    std::strcpy(row->productcode, code);
+    const std::string text = params;
+    const size_t eq = text.find('=');
+    std::strcpy(row->params[0].key, text.substr(0, eq).c_str());
+    std::strcpy(row->params[0].value, text.substr(eq + 1).c_str());
+    row->nparams = 1;
+    row->room.status = 3;
+    std::strcpy(row->room.rcd, "R2");
+    row->air.oqvflag = 1;
+    row->air.oqv = 100.0f;
+    return row;
+}
+
+} // namespace
+
+TEST_F(EngView, MinimumAirflowOfADamperIsAtMostFourFifthsOfItsAirflow)
+{
+    struct Case {
+        float typed;
+        const char* messages;
+    };
+    for (const Case& c : {Case{80.08f, ""}, Case{80.1f, "OQM=Value is out of range"}, Case{50.0f, ""}}) {
+        SCOPED_TRACE(c.typed);
+        auto row = damperRow("NIQ-160", "FR=A", 125);
+        dsgtest::fakes().editValue = c.typed;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("OQM", 1), 0);
+        EXPECT_FLOAT_EQ(dsgtest::fakes().shownMax, 80.0f);
+        auto after = call.row(0);
+        EXPECT_EQ(+after->air.oqmflag, 1);
+        EXPECT_FLOAT_EQ(+after->air.oqm, c.typed);
+        EXPECT_EQ(narrowOf(after->result), c.messages);
+        EXPECT_EQ(+after->air.odpflag, 1);
+        EXPECT_GT(+after->air.odp, 0.0f);
+        EXPECT_EQ(+after->air.olbflag, 1);
+    }
+}
+
+TEST_F(EngView, OnlyTheNiqFamilyRecalculatesItsExtractZone)
+{
+    for (const char* code : {"NIQ-160", "QUM-600-300"}) {
+        SCOPED_TRACE(code);
+        const bool niq = code[0] == 'N';
+        auto row = niq ? damperRow(code, "FR=A", 125) : damperRow(code, "W=600", 171);
+        if (!niq)
+            std::strcpy(row->params[0].value, "600");
+        row->air.eqmflag = 1;
+        row->air.eqm = 60.0f;
+        dsgtest::fakes().editValue = 90.0f;
+        Call call;
+        call.add(*row);
+        call.add(*row);
+        ASSERT_EQ(call.run("EQV", 1), 0);
+        auto after = call.row(1);
+        EXPECT_FLOAT_EQ(+after->air.eqv, 90.0f);
+        EXPECT_EQ(+after->air.eqvflag, 1);
+        EXPECT_EQ(+after->air.edpflag, niq ? 1 : 0);
+        EXPECT_EQ(+after->air.oqvflag, 1);
+        EXPECT_EQ(+after->air.odpflag, 0);  // the supply zone is not of the case
+    }
+}
+
+TEST_F(EngView, PressureModeWithoutAPressureFailsSilently)
+{
+    auto row = damperRow("NIQ-160", "FR=A", 125);
+    dsgtest::fakes().editValue = 40.0f;
     Call call;
     call.add(*row);
-    EXPECT_EQ(call.run("CHECK", 1), -1);
-    EXPECT_EQ(std::memcmp(call.row(0).get(), row.get(), sizeof *row), 0);
+    call.add(*row);
+    ASSERT_EQ(call.run("ODP", 1), 0);
+    auto after = call.row(0);
+    EXPECT_FLOAT_EQ(+after->air.odp, 40.0f);
+    EXPECT_EQ(+after->air.odpflag, 0);
+    EXPECT_EQ(+after->air.oadflag, 0);
+    EXPECT_EQ(after->result[0], L'\0');
+    EXPECT_TRUE(call.lines().empty());
+    // A zone without airflows is refused before the dialog.
+    auto bare = damperRow("NIQ-160", "FR=A", 125);
+    bare->air.oqvflag = 0;
+    Call one;
+    one.add(*bare);
+    EXPECT_EQ(one.run("OQV", 1), -2);
+    EXPECT_EQ(one.lines().size(), 1u);
+    EXPECT_EQ(one.run("NOSUCH", 1), -1);
 }
 
 TEST_F(EngView, FieldLimitsOfSampleRows)
