@@ -713,3 +713,66 @@ TEST_F(EngView, TwoChamberCheckRecalculatesBothChambers)
     EXPECT_NEAR(+d.be1, +row->beamrows[0].be1, 0.5);
     EXPECT_GT(+d.bl1, 0.0f);
 }
+
+namespace {
+
+std::vector<std::wstring> g_offered;
+
+int chooseLastOffered(HWND, const wchar_t*, const gwarray* silencers, qpsi_silencertype* chosen)
+{
+    g_offered.clear();
+    qpsi_silencertype s;
+    for (int32_t i = 0; i < silencers->count; ++i)
+        if (gwarray_get(silencers, i, &s) == 0)
+            g_offered.push_back(s.id);
+    if (silencers->count > 0)
+        gwarray_get(silencers, silencers->count - 1, chosen);
+    return 0;
+}
+
+qpsi_silencertype userSilencer(const wchar_t* id, const char* dampers)
+{
+    qpsi_silencertype s;
+    std::memset(&s, 0, sizeof s);
+    std::wcscpy(s.id, id);
+    s.size = 160;
+    s.length = 900;
+    s.widths[0] = 200;
+    s.widths[1] = 800;
+    s.heights[0] = 100;
+    s.heights[1] = 400;
+    std::strcpy(s.dampers, dampers);
+    return s;
+}
+
+} // namespace
+
+TEST_F(EngView, SilencerChoiceOffersOnlyTheSilencersOfTheRowsProduct)
+{
+    gwarray* list = qpsi_get_silencers_pointer();
+    ASSERT_NE(list, nullptr);
+    gwarray_reset(list);
+    if (list->itemsize == 0)
+        gwarray_init(list, sizeof(qpsi_silencertype));
+    for (const qpsi_silencertype& s : {userSilencer(L"FOR-QUM", "QUM"), userSilencer(L"FOR-NIQ", "NIQ"),
+                                       userSilencer(L"ALSO-QUM", "KAW|QUM")})
+        ASSERT_EQ(gwarray_append(list, &s), 0);
+    engview_dialogs.silencer = chooseLastOffered;
+    auto row = damperRow("QUM-600-300", "W=600", 171);
+    std::strcpy(row->params[1].key, "H");
+    std::strcpy(row->params[1].value, "300");
+    row->nparams = 2;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("SILEN", 1), 0);
+    EXPECT_EQ(g_offered, (std::vector<std::wstring>{L"FOR-QUM", L"ALSO-QUM"}));
+    auto after = call.row(0);
+    EXPECT_EQ(std::wstring(after->silencer.sid), L"ALSO-QUM");
+    EXPECT_EQ(+after->silencer.value, 1);
+
+    // With several rows every silencer is offered.
+    call.add(*row);
+    ASSERT_EQ(call.run("SILEN", 1), 0);
+    EXPECT_EQ(g_offered.size(), 3u);
+    gwarray_reset(list);
+}
