@@ -9,16 +9,15 @@
 #include "engview/engview_field.h"
 #include "engview/engview_zone.h"
 #include "entry/dsg_state.h"
-#include "services/dsg_dialog_services.h"
 #include "tools/silencer_dialogs.h"
 
 engview_fieldtype engview_fd;
 
-engview_dialogstype engview_dialogs = {engview_edit_dlg, dsgdlg_optimize_dlg, silencer_field_dlg};
+engview_dialogstype engview_dialogs = {engview_edit_dialog, dsgdlg_optimize_dlg, silencer_field_dlg};
 
 void engview_dialogs_reset(void)
 {
-    engview_dialogs = {engview_edit_dlg, dsgdlg_optimize_dlg, silencer_field_dlg};
+    engview_dialogs = {engview_edit_dialog, dsgdlg_optimize_dlg, silencer_field_dlg};
 }
 
 namespace engview_calc_detail {

@@ -88,4 +88,6 @@ typedef struct engview_dialogstype {
 } engview_dialogstype;
 
 extern engview_dialogstype engview_dialogs;
+// The module's edit dialog, the default of engview_dialogs.edit.
+int engview_edit_dialog(HWND parent, engview_fieldtype* fd);
 void engview_dialogs_reset(void);

@@ -9,8 +9,6 @@
 #include "gwarray.h"
 #include "ombr_methoddata.h"
 
-struct engview_fieldtype;
-
 // The quick selection by a preset: 1 when a selection was copied into the
 // block, 999 when cancelled.
 int16_t qsel_beams_dlg(ombr_methoddatatype* block, const dsg_qselpresettype* preset);
@@ -25,7 +23,3 @@ int32_t qsel_320_result_size(void);
 extern gwarray qsel_beams_results;
 extern gwarray qsel_320_results;
 
-// The engineering view's edit dialog (350, 351 or 352 by the descriptor's
-// field flags) on a working copy: 0 after OK with the copy updated, 1
-// cancelled.
-int engview_edit_dlg(HWND parent, engview_fieldtype* fd);

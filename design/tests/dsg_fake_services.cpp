@@ -6,7 +6,6 @@
 #include "drawing/pens/qd_pen_slots.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_model.h"
-#include "engview/engview_field.h"
 #include "services/dsg_dialog_services.h"
 #include "services/dsg_view_services.h"
 
@@ -134,20 +133,3 @@ int room_devices_calc(loc_roomtype*, dsg_statetype*, const dsg_valuestype*, cons
     return dsgtest::fakes().roomCalcAnswer;
 }
 
-int engview_edit_dlg(HWND, engview_fieldtype* fd)
-{
-    dsgtest::FakeServices& f = dsgtest::fakes();
-    ++f.editCalls;
-    f.shownMin = fd->minimum;
-    f.shownMax = fd->maximum;
-    f.shownFlags = fd->field_flags;
-    f.shownLabel = fd->label;
-    if (f.editAnswer != 0)
-        return 1;
-    fd->value = f.editValue;
-    fd->value2 = f.editValue2;
-    const size_t n = f.editText.size() < ENGVIEW_TEXT_SIZE - 1 ? f.editText.size() : ENGVIEW_TEXT_SIZE - 1;
-    f.editText.copy(fd->text, n);
-    fd->text[n] = L'\0';
-    return 0;
-}

@@ -2,7 +2,6 @@
 // record what the core handed them and answer what the test chose.
 #pragma once
 
-#include <string>
 #include <vector>
 
 #include "entry/dsg_method.h"
@@ -25,15 +24,6 @@ struct FakeServices {
     std::vector<int> roomCalcPictures;           // picture index of each room_devices_calc
     int room3dCalls = 0, planCalls = 0, personModels = 0, enginePictures = 0, supplyValueCalls = 0;
     int personInits = 0, personResets = 0;
-    // The engineering view's edit dialog: what it was shown and what the
-    // user typed (answer 0 OK, 1 cancel).
-    int editAnswer = 0;
-    int editCalls = 0;
-    float editValue = 0.0f, editValue2 = 0.0f;
-    std::wstring editText;
-    float shownMin = 0.0f, shownMax = 0.0f;
-    int shownFlags = 0;
-    std::wstring shownLabel;
 };
 
 // The fakes' record; a test resets it with fakes() = {}.

@@ -80,8 +80,3 @@ int room_devices_calc(loc_roomtype*, dsg_statetype*, const dsg_valuestype*, cons
     return -1;
 }
 
-// No edit dialog: every edit counts as cancelled, so no row changes.
-int engview_edit_dlg(HWND, engview_fieldtype*)
-{
-    return 1;
-}

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -27,6 +28,36 @@
 namespace {
 
 using Block = std::unique_ptr<ombr_methoddatatype>;
+
+// The edit dialog as the tests answer it: what it was shown and what the
+// user typed (answer 0 OK, 1 cancel).
+struct EditFake {
+    int editAnswer = 0;
+    int editCalls = 0;
+    float editValue = 0.0f, editValue2 = 0.0f;
+    std::wstring editText;
+    float shownMin = 0.0f, shownMax = 0.0f;
+    int shownFlags = 0;
+    std::wstring shownLabel;
+};
+EditFake g_edit;
+
+int fakeEdit(HWND, engview_fieldtype* fd)
+{
+    ++g_edit.editCalls;
+    g_edit.shownMin = fd->minimum;
+    g_edit.shownMax = fd->maximum;
+    g_edit.shownFlags = fd->field_flags;
+    g_edit.shownLabel = fd->label;
+    if (g_edit.editAnswer != 0)
+        return 1;
+    fd->value = g_edit.editValue;
+    fd->value2 = g_edit.editValue2;
+    const size_t n = std::min<size_t>(g_edit.editText.size(), ENGVIEW_TEXT_SIZE - 1);
+    g_edit.editText.copy(fd->text, n);
+    fd->text[n] = L'\0';
+    return 0;
+}
 
 std::string narrowOf(const std::wstring& w)
 {
@@ -104,7 +135,9 @@ protected:
     void SetUp() override
     {
         dsgtest::fakes() = {};
+        g_edit = {};
         engview_dialogs_reset();
+        engview_dialogs.edit = fakeEdit;
         const std::string f = narrowOf(tavtest::binPath() + L"\\data");
         qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
     }
@@ -186,7 +219,7 @@ TEST_F(EngView, ArgumentsRefusedBeforeAnything)
     EXPECT_EQ(engview_calc(nullptr, &call.rows, "CHECK", L"", 0, nullptr), -2);
     EXPECT_EQ(call.run("NOSUCH"), -1);
     EXPECT_EQ(std::memcmp(call.row(0).get(), row.get(), sizeof *row), 0);
-    EXPECT_EQ(dsgtest::fakes().editCalls, 0);
+    EXPECT_EQ(g_edit.editCalls, 0);
 }
 
 TEST_F(EngView, HostFindsTheEngineByItsDecoratedName)
@@ -225,15 +258,15 @@ TEST_F(EngView, OneRowAirflowEditShowsTheRowsLimitsAndMovesThePressures)
     const int n = row->layout.nsupply;
     ASSERT_GT(n, 0);
     const float q = 1.2f * row->beamrows[0].bq1;
-    dsgtest::fakes().editValue = q;
+    g_edit.editValue = q;
     Call call;
     call.add(*row);
     ASSERT_EQ(call.run("BQ1"), 0);
-    EXPECT_EQ(dsgtest::fakes().editCalls, 1);
-    EXPECT_EQ(dsgtest::fakes().shownLabel, L"Field");
-    EXPECT_FALSE(dsgtest::fakes().shownMin == 0.0f && dsgtest::fakes().shownMax == 500.0f);
-    EXPECT_LT(dsgtest::fakes().shownMin, q);
-    EXPECT_GT(dsgtest::fakes().shownMax, q);
+    EXPECT_EQ(g_edit.editCalls, 1);
+    EXPECT_EQ(g_edit.shownLabel, L"Field");
+    EXPECT_FALSE(g_edit.shownMin == 0.0f && g_edit.shownMax == 500.0f);
+    EXPECT_LT(g_edit.shownMin, q);
+    EXPECT_GT(g_edit.shownMax, q);
     auto after = call.row(0);
     const dsg_devicetype& d = after->beamrows[0];
     EXPECT_FLOAT_EQ(+d.bq1, q);
@@ -250,11 +283,11 @@ TEST_F(EngView, SeveralRowsShowTheDefaultRangeAndCancelChangesNothing)
     Call call;
     call.add(*a);
     call.add(*b);
-    dsgtest::fakes().editAnswer = 1;
+    g_edit.editAnswer = 1;
     EXPECT_EQ(call.run("BQ1"), 1);
-    EXPECT_FLOAT_EQ(dsgtest::fakes().shownMin, 0.0f);
-    EXPECT_FLOAT_EQ(dsgtest::fakes().shownMax, 500.0f);
-    EXPECT_TRUE(dsgtest::fakes().shownFlags & ENGVIEW_FIELD_SEVERAL_ROWS);
+    EXPECT_FLOAT_EQ(g_edit.shownMin, 0.0f);
+    EXPECT_FLOAT_EQ(g_edit.shownMax, 500.0f);
+    EXPECT_TRUE(g_edit.shownFlags & ENGVIEW_FIELD_SEVERAL_ROWS);
     EXPECT_EQ(std::memcmp(call.row(1).get(), b.get(), sizeof *b), 0);
 }
 
@@ -312,7 +345,7 @@ TEST_F(EngView, LinksCopyTheCasePartsAndUnlinkTouchesOnlyTheFlag)
     EXPECT_EQ(+unlinked->beamrows[0].bsw, 0);
     unlinked->beamrows[0].bsw = 1;
     EXPECT_EQ(std::memcmp(unlinked.get(), after.get(), sizeof *after), 0);
-    EXPECT_EQ(dsgtest::fakes().editCalls, 0);
+    EXPECT_EQ(g_edit.editCalls, 0);
 }
 
 TEST_F(EngView, RoomTextsAndNumbersChangeRowsWithoutRecalculation)
@@ -332,8 +365,8 @@ TEST_F(EngView, RoomTextsAndNumbersChangeRowsWithoutRecalculation)
         SCOPED_TRACE(c.command);
         auto row = jen();
         row->beamrows[0].bq1 = 1.0f;  // out of range: a recalculation would leave a message
-        dsgtest::fakes().editText = c.text;
-        dsgtest::fakes().editValue = c.value;
+        g_edit.editText = c.text;
+        g_edit.editValue = c.value;
         Call call;
         call.add(*row);
         ASSERT_EQ(call.run(c.command), 0);
@@ -362,7 +395,7 @@ TEST_F(EngView, OneRowRefusalsBeforeTheDialog)
     Call call;
     call.add(*row);
     EXPECT_EQ(call.run("BD4"), -1);  // not of the Zunt Pelmo series
-    EXPECT_EQ(dsgtest::fakes().editCalls, 0);
+    EXPECT_EQ(g_edit.editCalls, 0);
     EXPECT_EQ(std::memcmp(call.row(0).get(), row.get(), sizeof *row), 0);
 }
 
@@ -379,7 +412,7 @@ TEST_F(EngView, SideSettingIsStoredByItsBand)
         auto b = jen();
         b->beamrows[0].bil = 75;
         b->beamrows[0].coolflag1 = 0;  // no case part to recalculate
-        dsgtest::fakes().editValue = c.typed;
+        g_edit.editValue = c.typed;
         Call call;
         call.add(*a);
         call.add(*b);
@@ -396,7 +429,7 @@ TEST_F(EngView, RowsWithoutInstallationAreSkippedWithTheRoomPrefix)
     bare->layout.status = 0;
     auto good = jen();
     good->room.rqr = 5.0f;
-    dsgtest::fakes().editValue = 77.0f;
+    g_edit.editValue = 77.0f;
     Call call;
     call.add(*bare);
     call.add(*good);
@@ -521,11 +554,11 @@ TEST_F(EngView, MinimumAirflowOfADamperIsAtMostFourFifthsOfItsAirflow)
     for (const Case& c : {Case{80.08f, ""}, Case{80.1f, "OQM=Value is out of range"}, Case{50.0f, ""}}) {
         SCOPED_TRACE(c.typed);
         auto row = damperRow("NIQ-160", "FR=A", 125);
-        dsgtest::fakes().editValue = c.typed;
+        g_edit.editValue = c.typed;
         Call call;
         call.add(*row);
         ASSERT_EQ(call.run("OQM", 1), 0);
-        EXPECT_FLOAT_EQ(dsgtest::fakes().shownMax, 80.0f);
+        EXPECT_FLOAT_EQ(g_edit.shownMax, 80.0f);
         auto after = call.row(0);
         EXPECT_EQ(+after->air.oqmflag, 1);
         EXPECT_FLOAT_EQ(+after->air.oqm, c.typed);
@@ -546,7 +579,7 @@ TEST_F(EngView, OnlyTheNiqFamilyRecalculatesItsExtractZone)
             std::strcpy(row->params[0].value, "600");
         row->air.eqmflag = 1;
         row->air.eqm = 60.0f;
-        dsgtest::fakes().editValue = 90.0f;
+        g_edit.editValue = 90.0f;
         Call call;
         call.add(*row);
         call.add(*row);
@@ -563,7 +596,7 @@ TEST_F(EngView, OnlyTheNiqFamilyRecalculatesItsExtractZone)
 TEST_F(EngView, PressureModeWithoutAPressureFailsSilently)
 {
     auto row = damperRow("NIQ-160", "FR=A", 125);
-    dsgtest::fakes().editValue = 40.0f;
+    g_edit.editValue = 40.0f;
     Call call;
     call.add(*row);
     call.add(*row);
@@ -619,12 +652,12 @@ TEST_F(EngView, TotalPressureEditFindsTheAirflowOfTheNozzleLaw)
     ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_PRESSURE, 0, 0, &lo, &hi), 0);
     ASSERT_LT(lo, hi);
     const float typed = 0.5f * (lo + hi);
-    dsgtest::fakes().editValue = typed;
+    g_edit.editValue = typed;
     Call call;
     call.add(*row);
     ASSERT_EQ(call.run("BD2"), 0);
-    EXPECT_FLOAT_EQ(dsgtest::fakes().shownMin, lo);
-    EXPECT_FLOAT_EQ(dsgtest::fakes().shownMax, hi);
+    EXPECT_FLOAT_EQ(g_edit.shownMin, lo);
+    EXPECT_FLOAT_EQ(g_edit.shownMax, hi);
     const dsg_devicetype& d = call.row(0)->beamrows[0];
     EXPECT_EQ(+d.bas, 3);
     EXPECT_FLOAT_EQ(+d.bd2, typed);
@@ -633,7 +666,7 @@ TEST_F(EngView, TotalPressureEditFindsTheAirflowOfTheNozzleLaw)
     EXPECT_EQ(call.row(0)->result[0], L'\0');
 
     // Outside the limits the case stops with a message under the field.
-    dsgtest::fakes().editValue = hi + 50.0f;
+    g_edit.editValue = hi + 50.0f;
     Call out;
     out.add(*row);
     out.add(*row);  // several rows: the dialog's range is the default one
@@ -646,7 +679,7 @@ TEST_F(EngView, MinimumAirflowPositionIsStoredToOneDecimal)
     auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
     ASSERT_EQ(+row->beamrows[0].bas, 0);
     const float qm = 0.5f * row->beamrows[0].bq1;
-    dsgtest::fakes().editValue = qm;
+    g_edit.editValue = qm;
     Call call;
     call.add(*row);
     ASSERT_EQ(call.run("BC2"), 0);
@@ -659,7 +692,7 @@ TEST_F(EngView, MinimumAirflowPositionIsStoredToOneDecimal)
     EXPECT_EQ(call.row(0)->result[0], L'\0');
 
     // A value under 0.5 switches the minimum airflow off.
-    dsgtest::fakes().editValue = 0.2f;
+    g_edit.editValue = 0.2f;
     Call off;
     off.add(*call.row(0));
     ASSERT_EQ(off.run("BC2"), 0);
