@@ -10,6 +10,7 @@
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "engview/engview_field.h"
 #include "engview/engview_ids.h"
+#include "window_image.h"
 
 namespace {
 
@@ -152,4 +153,26 @@ TEST(EngViewDialog, NearCeilingTemperatureFollowsTheTimerAndTheMode)
     ASSERT_EQ(engview_edit_dialog(nullptr, &fd), 0);
     EXPECT_EQ(fd.near_ceiling_mode, 0);
     EXPECT_FLOAT_EQ(fd.value2, 0.0f);
+}
+
+TEST(EngViewDialog, RoomTemperatureDialogPicture)
+{
+    engview_fieldtype fd = percentField();
+    fd.maximum = 50.0f;
+    fd.value = 24.0f;
+    fd.reference = 16.0f;
+    fd.near_ceiling_mode = 1;
+    fd.field_flags = ENGVIEW_FIELD_NEAR_CEILING | ENGVIEW_FIELD_ESTIMATED;
+    std::wcscpy(fd.label, L"Room temperature");
+    fd.unit_property = 20;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        SetWindowPos(d.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(d.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/tests/data/room_temperature_dialog.png", 48, 0.02),
+                  "");
+        d.cancel();
+    });
+    EXPECT_EQ(engview_edit_dialog(nullptr, &fd), 1);
 }
