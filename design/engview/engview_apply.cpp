@@ -19,13 +19,6 @@ bool is(const char* a, const char* b)
     return _stricmp(a, b) == 0;
 }
 
-void storeText(char* field, int size, const wchar_t* text)
-{
-    std::memset(field, 0, static_cast<size_t>(size));
-    WideCharToMultiByte(CP_ACP, 0, text, -1, field, size - 1, nullptr, nullptr);
-    field[size - 1] = '\0';
-}
-
 // The second value goes to the second chamber only when it is shown and
 // both the stored and the new value name a second chamber.
 void storeWithSecond(dsg_devicetype* dev, const char* key, const char* second)
@@ -134,15 +127,8 @@ Outcome write(ombr_methoddatatype* row, const engview_commandtype* c, int16_t co
         dev->bsw = 0;
         return NoRecalc;
     }
-    if (is(n, "RCD") || is(n, "RNM") || is(n, "RNT")) {
-        if (is(n, "RCD"))
-            storeText(room.rcd, sizeof room.rcd, fd.text);
-        else if (is(n, "RNM"))
-            storeText(room.rnm, sizeof room.rnm, fd.text);
-        else
-            storeText(room.rnt, sizeof room.rnt, fd.text);
+    if (engview_room_text_store(row, n))
         return NoRecalc;
-    }
     struct RoomNumber {
         const char* key;
         void* field;

@@ -110,10 +110,7 @@ int16_t engview_prepare(const gwarray* rows, const char* command, const wchar_t*
     if (gwarray_get(rows, rows->count - 1, row.get()) != 0)
         return -1;
     engview_fieldtype& fd = engview_fd;
-    if (caption != nullptr) {
-        std::wcsncpy(fd.label, caption, ENGVIEW_LABEL_SIZE - 1);
-        fd.label[ENGVIEW_LABEL_SIZE - 1] = L'\0';
-    }
+    engview_label_copy(caption);
     fd.mode_override = c->mode_override;
     fd.mode2_override = c->mode2_override;
     fd.water_override = c->water_override;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "beams/qpbe_code.h"
+#include "engview/engview_field.h"
 #include "entry/dsg_state.h"
 #include "language/qlg_texts.h"
 #include "varbuf/qa_params.h"
@@ -236,4 +237,35 @@ void engview_msg_remove(ombr_methoddatatype* row, int16_t case_flags)
     }
     std::wmemset(row->result, L'\0', OMBR_RESULT_SIZE);
     std::wmemcpy(row->result, kept.c_str(), kept.size());
+}
+
+void engview_label_copy(const wchar_t* caption)
+{
+    if (caption == nullptr)
+        return;
+    std::wcsncpy(engview_fd.label, caption, ENGVIEW_LABEL_SIZE - 1);
+    engview_fd.label[ENGVIEW_LABEL_SIZE - 1] = L'\0';
+}
+
+bool engview_room_text_store(ombr_methoddatatype* row, const char* command)
+{
+    dsg_roomdatatype& room = row->room;
+    char* field = nullptr;
+    int size = 0;
+    if (_stricmp(command, "RCD") == 0) {
+        field = room.rcd;
+        size = sizeof room.rcd;
+    } else if (_stricmp(command, "RNM") == 0) {
+        field = room.rnm;
+        size = sizeof room.rnm;
+    } else if (_stricmp(command, "RNT") == 0) {
+        field = room.rnt;
+        size = sizeof room.rnt;
+    } else {
+        return false;
+    }
+    std::memset(field, 0, static_cast<size_t>(size));
+    WideCharToMultiByte(CP_ACP, 0, engview_fd.text, -1, field, size - 1, nullptr, nullptr);
+    field[size - 1] = '\0';
+    return true;
 }

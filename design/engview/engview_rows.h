@@ -48,3 +48,9 @@ void engview_row_text_add(const ombr_methoddatatype* row, gwarray* messages, int
 // Removes the row messages whose keys belong to the case flags; every
 // other entry stays in its order.
 void engview_msg_remove(ombr_methoddatatype* row, int16_t case_flags);
+
+// The caption into the descriptor's field label, bounded.
+void engview_label_copy(const wchar_t* caption);
+// For RCD, RNM and RNT: the descriptor's text into the room field in the
+// ANSI code page, bounded by the field; false for other commands.
+bool engview_room_text_store(ombr_methoddatatype* row, const char* command);

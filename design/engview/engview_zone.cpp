@@ -280,10 +280,7 @@ int16_t prepare(const gwarray* rows, const Command& c, const wchar_t* caption)
     if (gwarray_get(rows, rows->count - 1, row.get()) != 0)
         return -1;
     engview_fieldtype& fd = engview_fd;
-    if (caption != nullptr) {
-        std::wcsncpy(fd.label, caption, ENGVIEW_LABEL_SIZE - 1);
-        fd.label[ENGVIEW_LABEL_SIZE - 1] = L'\0';
-    }
+    engview_label_copy(caption);
     fd.water_override = fd.mode2_override = ENGVIEW_NO_OVERRIDE;
     fd.mode_override = c.mode;
     fd.kind = c.kind < 0 ? 1 : c.kind;
@@ -380,19 +377,9 @@ bool write(ombr_methoddatatype* row, const Command& c, gwarray* messages)
             v.mark();
         return true;
     }
-    dsg_roomdatatype& room = row->room;
-    const auto text = [&fd](char* field, int size) {
-        std::memset(field, 0, static_cast<size_t>(size));
-        WideCharToMultiByte(CP_ACP, 0, fd.text, -1, field, size - 1, nullptr, nullptr);
-        field[size - 1] = '\0';
-    };
-    if (is(c.name, "RCD"))
-        text(room.rcd, sizeof room.rcd);
-    else if (is(c.name, "RNM"))
-        text(room.rnm, sizeof room.rnm);
-    else if (is(c.name, "RNT"))
-        text(room.rnt, sizeof room.rnt);
-    else if (is(c.name, "SILEN")) {
+    if (engview_room_text_store(row, c.name))
+        return true;
+    if (is(c.name, "SILEN")) {
         qpsi_silencertype s;
         std::memset(&s, 0, sizeof s);
         qpsi_find_silencer(fd.text, &s);
