@@ -10,6 +10,7 @@
 #include "air/air_point.h"
 #include "air/air_sound.h"
 #include "beams/qpbe_airflow.h"
+#include "beams/beam_flow_limits.h"
 #include "beams/qpbe_code.h"
 #include "capacity/dsg_design_values.h"
 #include "db/qtd_database.h"
@@ -177,13 +178,40 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
     float aq = chamber == 0 ? values->outer_pos : values->outer_pos2;
     float setting = values->damper_pos;
     float qd = 0.0f, dp = 0.0f, dpm = 0.0f;
-    if (mode == 1 || mode == 6 || (chamber == 1 && mode > 3)) {
-        // The nozzle-airflow modes are not recalculated here: the row keeps
-        // its values and the case reports a failure.
+    if (mode == 6 || (chamber == 1 && (mode == 1 || mode > 3))) {
+        // The custom nozzle and the second chamber's nozzle mode are not
+        // recalculated here: the row keeps its values and the case reports
+        // a failure.
         d::msg(row, k.q, 9340, "Value is out of range");
         return -1;
     }
-    if (mode == 0) {
+    if (mode == 1) {
+        // The nozzle airflow given: the AQ part follows from the position.
+        const float nozzle = f.get(k.q) - f.get("BQ3");
+        beam_flow_limits(&row->userlimits, 0, setting, &lo, &hi);
+        if (d::outside(nozzle, std::floor(lo * n), std::ceil(hi * n))) {
+            d::msg(row, k.q, 9340, "Value is out of range");
+            return -1;
+        }
+        float total = 0.0f, aqpart = 0.0f;
+        qd = f.get(k.q) / n;  // kept when the AQ part cannot be found
+        if (qpbe_get_aq_airflows(dsg_st.dbh, dsg_st.code, dsg_st.params, aq, nozzle / n, &total, &aqpart) == 0) {
+            f.set(k.q, total * n);
+            f.set("BQ3", aqpart * n);
+            qd = total;
+            int rc = d::loadFor(values, 0, &aq, &setting, row);
+            if (rc == 0)
+                rc = d::point(chamber, &qd, &aq, &setting, &dp, &dpm);
+            if (rc == 0)
+                rc = d::sound(f, chamber, qd, dp, n);
+            if (rc != 0 || qd * n < 0.01f) {
+                d::msg(row, k.q, 9340, "Value is out of range");
+                return -1;
+            }
+            f.set(k.dp, dp);
+            f.set(k.dpm, dpm);
+        }
+    } else if (mode == 0) {
         engview_limit_built(row, values, ENGVIEW_LIMIT_AIRFLOW, chamber, &lo, &hi);
         if (d::outside(f.get(k.q), lo, hi)) {
             d::msg(row, k.q, 9340, "Value is out of range");
@@ -265,7 +293,7 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
         f.set(k.q, qd * n);
         f.set(k.dpm, dpm);
     }
-    if (mode == 0 || mode == 3) {
+    if (mode == 0 || mode == 1 || mode == 3) {
         if (chamber == 0) {
             f.set(k.aq, aq);
             if (row->beamrows[0].bapflag > 0 || std::fabs(setting - d::kUnset) > 0.1f)

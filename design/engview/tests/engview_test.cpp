@@ -809,3 +809,20 @@ TEST_F(EngView, SilencerChoiceOffersOnlyTheSilencersOfTheRowsProduct)
     EXPECT_EQ(g_offered.size(), 3u);
     gwarray_reset(list);
 }
+
+TEST_F(EngView, NozzleAirflowModeKeepsTheNozzlePartAndFindsTheAqPart)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    dsg_devicetype& d = row->beamrows[0];
+    d.bas = 1;
+    d.bq3 = 0.0f;
+    const float nozzle = d.bq1;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    const dsg_devicetype& a = call.row(0)->beamrows[0];
+    EXPECT_EQ(narrowOf(call.row(0)->result), "");
+    EXPECT_GT(+a.bq3, 0.0f);
+    EXPECT_NEAR(a.bq1 - a.bq3, nozzle, 0.01f * nozzle);
+    EXPECT_GT(+a.bd2, 0.0f);
+}
