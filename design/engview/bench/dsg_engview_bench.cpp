@@ -16,6 +16,7 @@
 #include "engview/engview_calc.h"
 #include "entry/dsg_entry.h"
 #include "env/qa_appenv.h"
+#include "tests/dsg_sample_block.h"
 
 namespace dsg_engview_bench_detail {
 
@@ -48,33 +49,7 @@ std::string ebDataFolder()
 // A row designed by the method entry, with a room and an installation.
 std::unique_ptr<ombr_methoddatatype> ebRow(const Sample& s)
 {
-    auto block = std::make_unique<ombr_methoddatatype>();
-    std::memset(block.get(), 0, sizeof *block);
-    block->method = s.method;
-    std::strcpy(block->productcode, s.code);
-    std::string text = s.params;
-    int16_t n = 0;
-    for (size_t start = 0; start < text.size() && n < QA_PROPAR_SLOTS;) {
-        size_t end = text.find('|', start);
-        if (end == std::string::npos)
-            end = text.size();
-        const std::string item = text.substr(start, end - start);
-        const size_t eq = item.find('=');
-        std::strncpy(block->params[n].key, item.substr(0, eq).c_str(), QA_PROPAR_KEY_MAX);
-        std::strncpy(block->params[n].value, item.substr(eq + 1).c_str(), QA_PROPAR_VALUE_MAX);
-        ++n;
-        start = end + 1;
-    }
-    block->nparams = n;
-    dsg_roomdatatype& r = block->room;
-    r.rts = 24.0f;
-    r.rrs = 50.0f;
-    r.rtw = 21.0f;
-    r.rrw = 30.0f;
-    r.rle = 6.0f;
-    r.rwi = 4.0f;
-    r.rhe = 2.7f;
-    r.rhz = 1.8f;
+    auto block = dsgtest::sampleBlock(s.method, s.code, s.params);
     ombr_entry(block.get());  // no pictures without device contexts; the row is designed
     block->room.status = 3;
     block->layout.status = 1;

@@ -16,6 +16,7 @@
 #include "db/qtd_database.h"
 #include "dsg_fake_services.h"
 #include "dsg_host_harness.h"
+#include "dsg_sample_block.h"
 #include "engview/engview_calc.h"
 #include "engview/engview_field.h"
 #include "engview/engview_limits.h"
@@ -151,39 +152,13 @@ protected:
     // a room and an installation as the engineer view hands them over.
     Block designedRow(int16_t method, const char* code, const char* params)
     {
-        auto block = std::make_unique<ombr_methoddatatype>();
-        std::memset(block.get(), 0, sizeof *block);
+        auto block = dsgtest::sampleBlock(method, code, params);
         for (HDC& dc : block->dc)
             dc = dc_.dc();
         block->picwidth = 150;
         block->picheight = 170;
-        block->method = method;
-        std::strcpy(block->productcode, code);
-        std::string text = params;
-        int16_t n = 0;
-        for (size_t start = 0; start < text.size();) {
-            size_t end = text.find('|', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string item = text.substr(start, end - start);
-            const size_t eq = item.find('=');
-            std::strcpy(block->params[n].key, item.substr(0, eq).c_str());
-            std::strcpy(block->params[n].value, item.substr(eq + 1).c_str());
-            ++n;
-            start = end + 1;
-        }
-        block->nparams = n;
-        dsg_roomdatatype& r = block->room;
-        std::strcpy(r.rcd, "R1");
-        std::strcpy(r.rnm, "Office");
-        r.rts = 24.0f;
-        r.rrs = 50.0f;
-        r.rtw = 21.0f;
-        r.rrw = 30.0f;
-        r.rle = 6.0f;
-        r.rwi = 4.0f;
-        r.rhe = 2.7f;
-        r.rhz = 1.8f;
+        std::strcpy(block->room.rcd, "R1");
+        std::strcpy(block->room.rnm, "Office");
         EXPECT_EQ(ombr_entry(block.get()), 0);
         block->room.status = 3;
         for (HDC& dc : block->dc)
