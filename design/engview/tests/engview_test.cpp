@@ -372,6 +372,25 @@ TEST_F(EngView, OneRowRefusalsBeforeTheDialog)
     EXPECT_EQ(call.run("BD4"), -1);  // not of the Zunt Pelmo series
     EXPECT_EQ(g_edit.editCalls, 0);
     EXPECT_EQ(std::memcmp(call.row(0).get(), row.get(), sizeof *row), 0);
+
+    // A product without chamber pressure refuses a one-row measuring
+    // pressure.
+    auto passive = designedRow(112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C");
+    Call nuw;
+    nuw.add(*passive);
+    EXPECT_EQ(nuw.run("BD1"), -1);
+    EXPECT_EQ(g_edit.editCalls, 0);
+}
+
+TEST_F(EngView, LongCaptionIsBoundedToTheFieldLabel)
+{
+    auto row = jen();
+    Call call;
+    call.add(*row);
+    g_edit.editAnswer = 1;
+    const std::wstring caption(120, L'c');
+    EXPECT_EQ(engview_calc(nullptr, &call.rows, "RQR", caption.c_str(), 0, &call.messages), 1);
+    EXPECT_EQ(g_edit.shownLabel, std::wstring(ENGVIEW_LABEL_SIZE - 1, L'c'));
 }
 
 TEST_F(EngView, SideSettingIsStoredByItsBand)
