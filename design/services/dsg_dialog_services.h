@@ -22,4 +22,3 @@ int32_t qsel_320_result_size(void);
 // The two result arrays, made by the module at load and freed at unload.
 extern gwarray qsel_beams_results;
 extern gwarray qsel_320_results;
-

@@ -132,4 +132,3 @@ int room_devices_calc(loc_roomtype*, dsg_statetype*, const dsg_valuestype*, cons
     (void)roomdata;
     return dsgtest::fakes().roomCalcAnswer;
 }
-

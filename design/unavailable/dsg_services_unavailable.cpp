@@ -79,4 +79,3 @@ int room_devices_calc(loc_roomtype*, dsg_statetype*, const dsg_valuestype*, cons
 {
     return -1;
 }
-
