@@ -10,7 +10,7 @@
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "prepare/dsg_complete.h"
-#include "prepare/dsg_prepare_pending.h"
+#include "engview/engview_calc.h"
 #include "services/dsg_view_services.h"
 
 namespace dsg_dialog_done_detail {

@@ -17,7 +17,7 @@
 #include "eto/eto_limits.h"
 #include "prepare/dsg_defaults.h"
 #include "beams/dsg_row_checks.h"
-#include "prepare/dsg_prepare_pending.h"
+#include "engview/engview_calc.h"
 #include "readers/dsg_beamattr.h"
 #include "readers/dsg_recset.h"
 #include "readers/dsg_tdcache.h"

@@ -13,7 +13,7 @@
 #include "entry/dsg_state.h"
 #include "prepare/dsg_defaults.h"
 #include "prepare/dsg_prepare.h"
-#include "prepare/dsg_prepare_pending.h"
+#include "engview/engview_calc.h"
 #include "symbols/adevice.h"
 
 namespace dsg_prepare_beam_detail {

@@ -12,6 +12,7 @@
 
 #include "db/qtd_database.h"
 #include "dsg_fake_services.h"
+#include "dsg_sample_block.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
@@ -83,39 +84,11 @@ protected:
     }
     std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code, const char* params)
     {
-        auto block = std::make_unique<ombr_methoddatatype>();
-        std::memset(block.get(), 0, sizeof *block);
-        block->method = method;
-        std::strcpy(block->productcode, code);
-        // "K=V|K=V" into the pairs.
-        std::string text = params;
-        int16_t n = 0;
-        size_t start = 0;
-        while (start < text.size()) {
-            size_t end = text.find('|', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string item = text.substr(start, end - start);
-            const size_t eq = item.find('=');
-            std::strcpy(block->params[n].key, item.substr(0, eq).c_str());
-            std::strcpy(block->params[n].value, item.substr(eq + 1).c_str());
-            ++n;
-            start = end + 1;
-        }
-        block->nparams = n;
+        auto block = dsgtest::sampleBlock(method, code, params);
         for (int i = 0; i < 3; ++i)
             block->dc[i] = dcs_->dc(i);
         block->picwidth = kWidth;
         block->picheight = kHeight;
-        dsg_roomdatatype& r = block->room;
-        r.rts = 24.0f;
-        r.rrs = 50.0f;
-        r.rtw = 21.0f;
-        r.rrw = 30.0f;
-        r.rle = 6.0f;
-        r.rwi = 4.0f;
-        r.rhe = 2.7f;
-        r.rhz = 1.8f;
         return block;
     }
     std::unique_ptr<PictureDcs> dcs_;

@@ -1,0 +1,96 @@
+// Times the engineering view's CHECK on the sample data (bin\data beside
+// the program): 10, 100 and 1,000 rows of one product and of six mixed
+// sample rows, as time per row. The first product row pays for the
+// readers' caches, the coil data and the flow-data buffers; the rest
+// should cost a small fraction of it.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/qtd_database.h"
+#include "engview/engview_calc.h"
+#include "entry/dsg_entry.h"
+#include "env/qa_appenv.h"
+#include "tests/dsg_sample_block.h"
+
+namespace dsg_engview_bench_detail {
+
+using Clock = std::chrono::steady_clock;
+
+struct Sample {
+    int16_t method;
+    const char* code;
+    const char* params;
+};
+
+const Sample kSamples[] = {
+    {111, "JEN/A-125-2400", "S=A|D=125|L=2400"},
+    {111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y"},
+    {411, "JEN/A-125-2400", "S=A|D=125|L=2400|TC=C"},
+    {111, "QOK/A-125-2400", "S=A|D=125|L=2400"},
+    {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C"},
+    {211, "JEN/A-125-2400", "S=A|D=125|L=2400"},
+};
+
+std::string ebDataFolder()
+{
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string path(exe);
+    path.erase(path.find_last_of("\\/") + 1);
+    return path + "data";
+}
+
+// A row designed by the method entry, with a room and an installation.
+std::unique_ptr<ombr_methoddatatype> ebRow(const Sample& s)
+{
+    auto block = dsgtest::sampleBlock(s.method, s.code, s.params);
+    ombr_entry(block.get());  // no pictures without device contexts; the row is designed
+    block->room.status = 3;
+    block->layout.status = 1;
+    return block;
+}
+
+double ebCheck(const std::vector<std::unique_ptr<ombr_methoddatatype>>& kinds, int rows)
+{
+    gwarray array;
+    gwarray_init(&array, sizeof(ombr_methoddatatype));
+    for (int i = 0; i < rows; ++i)
+        gwarray_append(&array, kinds[static_cast<size_t>(i) % kinds.size()].get());
+    gwarray messages;
+    gwptrarray_init(&messages);
+    const Clock::time_point from = Clock::now();
+    engview_calc(nullptr, &array, "CHECK", L"", 0, &messages);
+    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    gwszarray_release(&messages);
+    gwarray_release(&array);
+    return seconds;
+}
+
+} // namespace dsg_engview_bench_detail
+
+int main()
+{
+    namespace b = dsg_engview_bench_detail;
+    const std::string data = b::ebDataFolder();
+    qa_init_paths("TavBench", data.c_str(), data.c_str(), data.c_str(), "");
+    std::vector<std::unique_ptr<ombr_methoddatatype>> one, mixed;
+    one.push_back(b::ebRow(b::kSamples[0]));
+    for (const b::Sample& s : b::kSamples)
+        mixed.push_back(b::ebRow(s));
+    const double first = b::ebCheck(one, 1);
+    std::printf("CHECK, first row of a product: %.3f ms\n", 1000.0 * first);
+    for (int rows : {10, 100, 1000}) {
+        const double t1 = b::ebCheck(one, rows);
+        const double t6 = b::ebCheck(mixed, rows);
+        std::printf("CHECK over %4d rows: one product %.3f ms/row, six mixed %.3f ms/row\n", rows,
+                    1000.0 * t1 / rows, 1000.0 * t6 / rows);
+    }
+    qtd_close();
+    return 0;
+}

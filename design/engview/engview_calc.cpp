@@ -1,0 +1,111 @@
+// The engine's entry: prepare, pre-check, dialog and apply.
+#include "engview/engview_calc.h"
+
+#include <cstring>
+#include <memory>
+
+#include "dialogs/dsgdlg_small.h"
+#include "engview/engview_command.h"
+#include "engview/engview_field.h"
+#include "engview/engview_zone.h"
+#include "entry/dsg_state.h"
+#include "tools/silencer_dialogs.h"
+
+engview_fieldtype engview_fd;
+
+engview_dialogstype engview_dialogs = {engview_edit_dialog, dsgdlg_optimize_dlg, silencer_field_dlg};
+
+void engview_dialogs_reset(void)
+{
+    engview_dialogs = {engview_edit_dialog, dsgdlg_optimize_dlg, silencer_field_dlg};
+}
+
+namespace engview_calc_detail {
+
+bool is(const char* a, const char* b)
+{
+    return _stricmp(a, b) == 0;
+}
+
+// The design record the caller may be working on is kept aside while the
+// engine builds its own per row, and put back afterwards.
+class HeldDesignRecord {
+public:
+    HeldDesignRecord() : held_(std::make_unique<dsg_statetype>())
+    {
+        if (dsg_state_copy(&dsg_st, held_.get()) != 0)
+            held_.reset();
+        else
+            dsg_st.qdh = nullptr;  // the drawing stays the held record's
+    }
+    ~HeldDesignRecord()
+    {
+        if (!held_)
+            return;
+        dsg_state_release(&dsg_st);
+        dsg_state_copy(held_.get(), &dsg_st);
+        room_release(&held_->locroom);
+    }
+    HeldDesignRecord(const HeldDesignRecord&) = delete;
+    HeldDesignRecord& operator=(const HeldDesignRecord&) = delete;
+
+private:
+    std::unique_ptr<dsg_statetype> held_;
+};
+
+int16_t roomDevices(HWND parent, gwarray* rows, const char* command, const wchar_t* caption, gwarray* messages)
+{
+    int16_t rc = engview_prepare(rows, command, caption);
+    if (rc != 0)
+        return rc;
+    if (engview_precheck(rows, command, messages) != 0)
+        return -2;
+    engview_fieldtype& fd = engview_fd;
+    if (fd.recalc_flags & 0x10) {
+        int variable = 0;
+        if (engview_dialogs.optimise(parent, 31, &variable) != 0)
+            return 1;
+        fd.opt_variable = static_cast<int16_t>(variable);
+    } else if (!is(command, "CHECK") && !is(command, "BSWLC") && !is(command, "BSWLH") && !is(command, "BSWU")) {
+        engview_fieldtype working = fd;
+        if (engview_dialogs.edit(parent, &working) != 0)
+            return 1;
+        fd = working;
+    }
+    return engview_apply(rows, command, messages);
+}
+
+} // namespace engview_calc_detail
+
+extern "C" int16_t WINAPI engview_calc(HWND parent, gwarray* rows, const char* command, const wchar_t* caption,
+                                       int16_t mode, gwarray* messages)
+{
+    if (rows == nullptr || messages == nullptr || rows->count < 1 ||
+        rows->itemsize != static_cast<int32_t>(sizeof(ombr_methoddatatype)) || (mode != 0 && mode != 1))
+        return -2;
+    if (command == nullptr)
+        return -1;
+    std::memset(&engview_fd, 0, sizeof engview_fd);
+    engview_calc_detail::HeldDesignRecord held;
+    if (mode == 1)
+        return engview_zone_calc(parent, rows, command, caption, messages);
+    return engview_calc_detail::roomDevices(parent, rows, command, caption, messages);
+}
+
+int16_t dsg_engview_row_command(ombr_methoddatatype* block, const char* command)
+{
+    if (block == nullptr)
+        return -1;
+    gwarray rows;
+    gwarray_init(&rows, sizeof(ombr_methoddatatype));
+    gwszarray messages;
+    gwptrarray_init(&messages);
+    int16_t rc = gwarray_append(&rows, block) == 0 ? 0 : -1;
+    if (rc == 0)
+        rc = engview_calc(block->parent, &rows, command, L"", 0, &messages);
+    if (rc == 0)
+        gwarray_get(&rows, 0, block);
+    gwarray_release(&rows);
+    gwszarray_release(&messages);
+    return rc;
+}

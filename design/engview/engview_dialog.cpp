@@ -1,0 +1,217 @@
+// The edit dialogs of the engineering view: 350 one value (or a text), 351
+// the value of both chambers, 352 the room temperature with the
+// near-ceiling temperature and its mode.
+#include "engview/engview_field.h"
+
+#include <cmath>
+#include <cwchar>
+
+#include "dialogs/dsgdlg_conventions.h"
+#include "engview/engview_ids.h"
+#include "env/qa_appenv.h"
+#include "gwdlg.h"
+#include "language/qlg_dialog.h"
+#include "language/qlg_texts.h"
+#include "units/qa_units.h"
+
+namespace engview_dialog_detail {
+
+constexpr UINT_PTR kTimer = 1;
+constexpr int kTextChars = 600;
+
+struct Working {
+    engview_fieldtype* fd = nullptr;
+    int resource = 0;
+    int busy = 0;
+};
+Working working;
+
+// A number in the unit of the property; plain with the field's decimals
+// when it has none.
+void showValue(HWND dlg, int item, int label, float value)
+{
+    const engview_fieldtype& fd = *working.fd;
+    if (fd.unit_property != 0) {
+        unit_set_edit(dlg, item, label, fd.unit_property, value);
+        return;
+    }
+    wchar_t text[40];
+    swprintf(text, 40, L"%.*f", fd.decimals, static_cast<double>(value));
+    SetDlgItemTextW(dlg, item, text);
+    SetDlgItemTextW(dlg, label, L"");
+}
+
+// Reads an item within the range: false (the focus on the item, a beep)
+// when it is no number or lies outside.
+bool readValue(HWND dlg, int item, float lo, float hi, float* out, int report)
+{
+    const int property = working.fd->unit_property;
+    if (property != 0)
+        return unit_get_edit(dlg, item, property, out, lo, hi, report) == 0;
+    wchar_t text[64] = L"";
+    GetDlgItemTextW(dlg, item, text, 64);
+    for (wchar_t& c : text)
+        if (c == L',')
+            c = L'.';
+    wchar_t* end = nullptr;
+    const double v = std::wcstod(text, &end);
+    const bool number = end != text && *end == L'\0';
+    if (!number || v < lo * 0.999 - 1e-6 || v > hi * 1.001 + 1e-6) {
+        if (report > 0) {
+            MessageBeep(MB_OK);
+            SetFocus(GetDlgItem(dlg, item));
+        }
+        return false;
+    }
+    *out = static_cast<float>(v);
+    return true;
+}
+
+int16_t checkedMode(HWND dlg)
+{
+    if (IsDlgButtonChecked(dlg, IDC_ENGVIEW_GIVEN) == BST_CHECKED)
+        return 2;
+    return IsDlgButtonChecked(dlg, IDC_ENGVIEW_ESTIMATED) == BST_CHECKED ? 1 : 0;
+}
+
+// The near-ceiling temperature of the typed room temperature by the mode.
+void showNearCeiling(HWND dlg)
+{
+    engview_fieldtype& fd = *working.fd;
+    const int16_t mode = checkedMode(dlg);
+    float value = fd.value;
+    readValue(dlg, IDC_ENGVIEW_VALUE, -1.0e9f, 1.0e9f, &value, 0);
+    if (mode == 0)
+        fd.value2 = 0.0f;
+    else if (mode == 1)
+        fd.value2 = std::floor(10.0f * (value + 0.1f * fd.reference - 2.0f) + 0.5f) / 10.0f - value;
+    showValue(dlg, IDC_ENGVIEW_VALUE2, IDC_ENGVIEW_UNIT2, value + fd.value2);
+    gwdlg_enable(dlg, IDC_ENGVIEW_VALUE2, mode == 2 ? 1 : 0);
+}
+
+void initRoomTemperature(HWND dlg)
+{
+    const engview_fieldtype& fd = *working.fd;
+    qlg_setdlgitemname_wsz_def(dlg, IDC_ENGVIEW_LABEL1, 20626, "Room temperature");
+    qlg_setdlgitemname_wsz_def(dlg, IDC_ENGVIEW_LABEL2, 20627, "Near ceiling temperature");
+    qlg_setdlgitemname_wsz_def(dlg, IDC_ENGVIEW_ROOM, 20680, "Room temperature");
+    qlg_setdlgitemname_wsz_def(dlg, IDC_ENGVIEW_ESTIMATED, 20682, "Estimated");
+    qlg_setdlgitemname_wsz_def(dlg, IDC_ENGVIEW_GIVEN, 20684, "Given");
+    if (!(fd.field_flags & ENGVIEW_FIELD_NEAR_CEILING))
+        DestroyWindow(GetDlgItem(dlg, IDC_ENGVIEW_GIVEN));
+    if (!(fd.field_flags & ENGVIEW_FIELD_ESTIMATED)) {
+        HWND estimated = GetDlgItem(dlg, IDC_ENGVIEW_ESTIMATED);
+        HWND given = GetDlgItem(dlg, IDC_ENGVIEW_GIVEN);
+        RECT r;
+        GetWindowRect(estimated, &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        if (given != nullptr)
+            SetWindowPos(given, nullptr, r.left, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        DestroyWindow(estimated);
+    }
+    const int radio = IDC_ENGVIEW_ROOM + fd.near_ceiling_mode;
+    CheckDlgButton(dlg, GetDlgItem(dlg, radio) != nullptr ? radio : IDC_ENGVIEW_ROOM, BST_CHECKED);
+    showValue(dlg, IDC_ENGVIEW_VALUE, IDC_ENGVIEW_UNIT, fd.value);
+    showNearCeiling(dlg);
+}
+
+void init(HWND dlg)
+{
+    const engview_fieldtype& fd = *working.fd;
+    wchar_t title[200];
+    swprintf(title, 200, L"%hs - %ls", qa_get_apptitle(), fd.label);
+    SetWindowTextW(dlg, title);
+    qlg_setdlgitemname_wsz_def(dlg, IDOK, 2001, "&Ok");
+    qlg_setdlgitemname_wsz_def(dlg, IDCANCEL, 2002, "Cancel");
+    if (working.resource == IDD_ENGVIEW_ROOMTEMP) {
+        initRoomTemperature(dlg);
+    } else if (fd.kind == 0) {
+        SendDlgItemMessageW(dlg, IDC_ENGVIEW_VALUE, EM_LIMITTEXT, static_cast<WPARAM>(fd.text_length), 0);
+        SetDlgItemTextW(dlg, IDC_ENGVIEW_VALUE, fd.text);
+    } else {
+        showValue(dlg, IDC_ENGVIEW_VALUE, IDC_ENGVIEW_UNIT, fd.value);
+        if (working.resource == IDD_ENGVIEW_EDIT2) {
+            qlg_setdlgitemname_wsz_def(dlg, IDC_ENGVIEW_LABEL1, 9358, "Chamber 1");
+            qlg_setdlgitemname_wsz_def(dlg, IDC_ENGVIEW_LABEL2, 9360, "Chamber 2");
+            showValue(dlg, IDC_ENGVIEW_VALUE2, IDC_ENGVIEW_UNIT2, fd.value2);
+        }
+    }
+    gwwnd_center(dlg);
+}
+
+bool accept(HWND dlg)
+{
+    engview_fieldtype& fd = *working.fd;
+    if (fd.kind == 0 && working.resource != IDD_ENGVIEW_ROOMTEMP) {
+        wchar_t text[kTextChars + 1] = L"";
+        GetDlgItemTextW(dlg, IDC_ENGVIEW_VALUE, text, kTextChars + 1);
+        std::wcsncpy(fd.text, text, ENGVIEW_TEXT_SIZE - 1);
+        fd.text[ENGVIEW_TEXT_SIZE - 1] = L'\0';
+        return true;
+    }
+    float value = 0.0f, value2 = fd.value2;
+    if (!readValue(dlg, IDC_ENGVIEW_VALUE, fd.minimum, fd.maximum, &value, 1))
+        return false;
+    if (working.resource == IDD_ENGVIEW_EDIT2 &&
+        !readValue(dlg, IDC_ENGVIEW_VALUE2, fd.minimum2, fd.maximum2, &value2, 1))
+        return false;
+    if (working.resource == IDD_ENGVIEW_ROOMTEMP) {
+        fd.near_ceiling_mode = checkedMode(dlg);
+        if (fd.near_ceiling_mode == 2) {
+            float ceiling = 0.0f;
+            if (!readValue(dlg, IDC_ENGVIEW_VALUE2, value - 2.0f, value + 6.0f, &ceiling, 1))
+                return false;
+            value2 = ceiling - value;
+        } else {
+            fd.value = value;
+            showNearCeiling(dlg);
+            value2 = fd.value2;
+        }
+    }
+    fd.value = value;
+    fd.value2 = value2;
+    return true;
+}
+
+void command(HWND dlg, int id, int code)
+{
+    if (id == IDC_ENGVIEW_VALUE && code == EN_CHANGE && working.resource == IDD_ENGVIEW_ROOMTEMP)
+        SetTimer(dlg, kTimer, 1000, nullptr);
+    else if (id >= IDC_ENGVIEW_ROOM && id <= IDC_ENGVIEW_GIVEN && code == BN_CLICKED) {
+        CheckRadioButton(dlg, IDC_ENGVIEW_ROOM, IDC_ENGVIEW_GIVEN, id);
+        showNearCeiling(dlg);
+    }
+    else if (id == IDOK && accept(dlg))
+        EndDialog(dlg, 1);
+    else if (id == IDCANCEL)
+        EndDialog(dlg, 2);
+}
+
+INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_TIMER && wp == kTimer) {
+        KillTimer(dlg, kTimer);
+        showNearCeiling(dlg);
+        return TRUE;
+    }
+    (void)lp;
+    return dsgdlg_handle(dlg, msg, wp, working.busy, init, command);
+}
+
+} // namespace engview_dialog_detail
+
+int engview_edit_dialog(HWND parent, engview_fieldtype* fd)
+{
+    namespace d = engview_dialog_detail;
+    if (fd == nullptr)
+        return 1;
+    int resource = IDD_ENGVIEW_EDIT;
+    if (fd->field_flags & (ENGVIEW_FIELD_NEAR_CEILING | ENGVIEW_FIELD_ESTIMATED))
+        resource = IDD_ENGVIEW_ROOMTEMP;
+    else if (fd->field_flags & ENGVIEW_FIELD_SECOND_VALUE)
+        resource = IDD_ENGVIEW_EDIT2;
+    d::working = d::Working{fd, resource, 0};
+    const INT_PTR rc = gwdlg_modalw(parent, resource, d::proc);
+    d::working.fd = nullptr;
+    return rc == 1 ? 0 : 1;
+}

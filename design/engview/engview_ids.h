@@ -1,0 +1,15 @@
+// Resource ids of the engineering view's edit dialogs.
+#pragma once
+
+#define IDD_ENGVIEW_EDIT 350
+#define IDD_ENGVIEW_EDIT2 351
+#define IDD_ENGVIEW_ROOMTEMP 352
+#define IDC_ENGVIEW_VALUE 101
+#define IDC_ENGVIEW_VALUE2 102
+#define IDC_ENGVIEW_UNIT 162
+#define IDC_ENGVIEW_UNIT2 164
+#define IDC_ENGVIEW_LABEL1 60
+#define IDC_ENGVIEW_LABEL2 61
+#define IDC_ENGVIEW_ROOM 530
+#define IDC_ENGVIEW_ESTIMATED 531
+#define IDC_ENGVIEW_GIVEN 532

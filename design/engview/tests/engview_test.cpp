@@ -1,0 +1,822 @@
+// The engineering view's command engine on sample rows: argument errors,
+// row messages and their removal, links and plain edits, edits through
+// the (faked) edit dialog, the recalculation against the sample data's
+// own laws, and the host's look-up of the export.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/qtd_database.h"
+#include "dsg_fake_services.h"
+#include "dsg_host_harness.h"
+#include "dsg_sample_block.h"
+#include "engview/engview_calc.h"
+#include "engview/engview_field.h"
+#include "engview/engview_limits.h"
+#include "engview/engview_rows.h"
+#include "entry/dsg_entry.h"
+#include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
+#include "tav_test_support.h"
+
+namespace {
+
+using Block = std::unique_ptr<ombr_methoddatatype>;
+
+// The edit dialog as the tests answer it: what it was shown and what the
+// user typed (answer 0 OK, 1 cancel).
+struct EditFake {
+    int editAnswer = 0;
+    int editCalls = 0;
+    float editValue = 0.0f, editValue2 = 0.0f;
+    std::wstring editText;
+    float shownMin = 0.0f, shownMax = 0.0f;
+    int shownFlags = 0;
+    std::wstring shownLabel;
+};
+EditFake g_edit;
+
+int fakeEdit(HWND, engview_fieldtype* fd)
+{
+    ++g_edit.editCalls;
+    g_edit.shownMin = fd->minimum;
+    g_edit.shownMax = fd->maximum;
+    g_edit.shownFlags = fd->field_flags;
+    g_edit.shownLabel = fd->label;
+    if (g_edit.editAnswer != 0)
+        return 1;
+    fd->value = g_edit.editValue;
+    fd->value2 = g_edit.editValue2;
+    const size_t n = std::min<size_t>(g_edit.editText.size(), ENGVIEW_TEXT_SIZE - 1);
+    g_edit.editText.copy(fd->text, n);
+    fd->text[n] = L'\0';
+    return 0;
+}
+
+std::string narrowOf(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+// The rows and message arrays of a call, released at the end of a test.
+class Call {
+public:
+    Call()
+    {
+        gwarray_init(&rows, sizeof(ombr_methoddatatype));
+        gwptrarray_init(&messages);
+    }
+    ~Call()
+    {
+        gwarray_release(&rows);
+        gwszarray_release(&messages);
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    void add(const ombr_methoddatatype& b) { ASSERT_EQ(gwarray_append(&rows, &b), 0); }
+    int16_t run(const char* command, int16_t mode = 0)
+    {
+        return engview_calc(nullptr, &rows, command, L"Field", mode, &messages);
+    }
+    Block row(int32_t i) const
+    {
+        auto b = std::make_unique<ombr_methoddatatype>();
+        gwarray_get(&rows, i, b.get());
+        return b;
+    }
+    std::vector<std::string> lines() const
+    {
+        std::vector<std::string> out;
+        char buf[400];
+        for (int32_t i = 0; i < messages.count; ++i)
+            if (gwszarray_get(&messages, i, buf, sizeof buf) == 0)
+                out.push_back(buf);
+        return out;
+    }
+    gwarray rows;
+    gwszarray messages;
+};
+
+// A memory device context the method entry draws its pictures into.
+class PictureDc {
+public:
+    PictureDc()
+    {
+        HDC screen = GetDC(nullptr);
+        dc_ = CreateCompatibleDC(screen);
+        bmp_ = CreateCompatibleBitmap(screen, 150, 170);
+        old_ = SelectObject(dc_, bmp_);
+        ReleaseDC(nullptr, screen);
+    }
+    ~PictureDc()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bmp_);
+        DeleteDC(dc_);
+    }
+    PictureDc(const PictureDc&) = delete;
+    PictureDc& operator=(const PictureDc&) = delete;
+    HDC dc() const { return dc_; }
+
+private:
+    HDC dc_ = nullptr;
+    HBITMAP bmp_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+};
+
+class EngView : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dsgtest::fakes() = {};
+        g_edit = {};
+        engview_dialogs_reset();
+        engview_dialogs.edit = fakeEdit;
+        const std::string f = narrowOf(tavtest::binPath() + L"\\data");
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+    }
+    void TearDown() override
+    {
+        engview_dialogs_reset();
+        qtd_close();
+        qa_init_paths("TavTest", "", "", "", "");
+    }
+    // A row of the product, designed by the method entry (no dialog), with
+    // a room and an installation as the engineer view hands them over.
+    Block designedRow(int16_t method, const char* code, const char* params)
+    {
+        auto block = dsgtest::sampleBlock(method, code, params);
+        for (HDC& dc : block->dc)
+            dc = dc_.dc();
+        block->picwidth = 150;
+        block->picheight = 170;
+        std::strcpy(block->room.rcd, "R1");
+        std::strcpy(block->room.rnm, "Office");
+        EXPECT_EQ(ombr_entry(block.get()), 0);
+        block->room.status = 3;
+        for (HDC& dc : block->dc)
+            dc = nullptr;
+        return block;
+    }
+    PictureDc dc_;
+    Block jen(int16_t method = 111)
+    {
+        return designedRow(method, "JEN/A-125-2400",
+                           method >= 400 ? "S=A|D=125|L=2400|TC=C" : "S=A|D=125|L=2400");
+    }
+};
+
+// The sample JEN's nozzles give K / sqrt(0.444) per metre of its 2.25 m
+// active length: q = 2.25 x sqrt(dpm / 0.444) per device.
+double jenPressureOf(double airflow_per_device)
+{
+    const double k = airflow_per_device / 2.25;
+    return 0.444 * k * k;
+}
+
+} // namespace
+
+TEST_F(EngView, ArgumentsRefusedBeforeAnything)
+{
+    Call call;
+    EXPECT_EQ(call.run("CHECK"), -2);  // no rows
+    auto row = jen();
+    call.add(*row);
+    EXPECT_EQ(call.run("CHECK", 2), -2);
+    EXPECT_EQ(engview_calc(nullptr, nullptr, "CHECK", L"", 0, &call.messages), -2);
+    EXPECT_EQ(engview_calc(nullptr, &call.rows, "CHECK", L"", 0, nullptr), -2);
+    EXPECT_EQ(call.run("NOSUCH"), -1);
+    EXPECT_EQ(std::memcmp(call.row(0).get(), row.get(), sizeof *row), 0);
+    EXPECT_EQ(g_edit.editCalls, 0);
+}
+
+TEST_F(EngView, HostFindsTheEngineByItsDecoratedName)
+{
+    dsgtest::LoadedDesignModule module;
+    using Fn = int16_t(WINAPI*)(HWND, gwarray*, const char*, const wchar_t*, int16_t, gwarray*);
+    const Fn fn = module.find<Fn>("_engview_calc@24");
+    ASSERT_NE(fn, nullptr);
+    Call call;
+    EXPECT_EQ(fn(nullptr, &call.rows, "CHECK", L"", 0, &call.messages), -2);
+    auto row = jen();
+    call.add(*row);
+    EXPECT_EQ(fn(nullptr, &call.rows, "check", L"", 0, &call.messages), 0);
+}
+
+TEST_F(EngView, CheckOnAJenCoolingRowKeepsItsOperatingPoint)
+{
+    auto row = jen();
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    auto after = call.row(0);
+    const dsg_devicetype& d = after->beamrows[0];
+    const int n = after->layout.nsupply;
+    ASSERT_GT(n, 0);
+    EXPECT_NEAR(+d.bd1, jenPressureOf(d.bq1 / n), 0.05);
+    EXPECT_GT(+d.bd2, +d.bd1);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    for (const std::string& l : call.lines())
+        ADD_FAILURE() << l;
+}
+
+TEST_F(EngView, OneRowAirflowEditShowsTheRowsLimitsAndMovesThePressures)
+{
+    auto row = jen();
+    const int n = row->layout.nsupply;
+    ASSERT_GT(n, 0);
+    const float q = 1.2f * row->beamrows[0].bq1;
+    g_edit.editValue = q;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BQ1"), 0);
+    EXPECT_EQ(g_edit.editCalls, 1);
+    EXPECT_EQ(g_edit.shownLabel, L"Field");
+    EXPECT_FALSE(g_edit.shownMin == 0.0f && g_edit.shownMax == 500.0f);
+    EXPECT_LT(g_edit.shownMin, q);
+    EXPECT_GT(g_edit.shownMax, q);
+    auto after = call.row(0);
+    const dsg_devicetype& d = after->beamrows[0];
+    EXPECT_FLOAT_EQ(+d.bq1, q);
+    EXPECT_EQ(+d.bas, 0);
+    EXPECT_NEAR(+d.bd1, jenPressureOf(q / n), 0.05);
+    EXPECT_GT(+d.bd1, +row->beamrows[0].bd1);
+    EXPECT_GT(+d.bd2, +row->beamrows[0].bd2);
+}
+
+TEST_F(EngView, SeveralRowsShowTheDefaultRangeAndCancelChangesNothing)
+{
+    auto a = jen();
+    auto b = jen();
+    Call call;
+    call.add(*a);
+    call.add(*b);
+    g_edit.editAnswer = 1;
+    EXPECT_EQ(call.run("BQ1"), 1);
+    EXPECT_FLOAT_EQ(g_edit.shownMin, 0.0f);
+    EXPECT_FLOAT_EQ(g_edit.shownMax, 500.0f);
+    EXPECT_TRUE(g_edit.shownFlags & ENGVIEW_FIELD_SEVERAL_ROWS);
+    EXPECT_EQ(std::memcmp(call.row(1).get(), b.get(), sizeof *b), 0);
+}
+
+TEST_F(EngView, LinksCopyTheCasePartsAndUnlinkTouchesOnlyTheFlag)
+{
+    auto row = jen();
+    dsg_devicetype& d = row->beamrows[0];
+    d.bas = 0;
+    d.baw = 2;
+    d.bc5 = 1;
+    d.bc6 = 12.0f;
+    d.bc8 = 40.0f;
+    d.bd4 = 33.0f;
+    d.ba1 = 55.0f;
+    d.bat = 3;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BSWLC"), 0);
+    auto after = call.row(0);
+    const dsg_devicetype& l = after->beamrows[0];
+    EXPECT_EQ(+l.bsw, 1);
+    EXPECT_EQ(+l.bc5, 0);
+    EXPECT_FLOAT_EQ(+l.bc6, 0.0f);
+    EXPECT_FLOAT_EQ(+l.bc8, 0.0f);
+    EXPECT_FLOAT_EQ(+l.bq5, +d.bq1);
+    EXPECT_FLOAT_EQ(+l.bd5, +d.bd1);
+    EXPECT_FLOAT_EQ(+l.bd6, +d.bd2);
+    EXPECT_FLOAT_EQ(+l.bd8, 33.0f);
+    EXPECT_FLOAT_EQ(+l.ba5, 55.0f);
+    EXPECT_EQ(+l.baw, 0);
+    EXPECT_EQ(+l.bax, 3);
+
+    // The reverse, from heating values of its own.
+    auto back = jen();
+    dsg_devicetype& h = back->beamrows[0];
+    h.bas = 2;
+    h.baw = 0;
+    h.bc1 = 1;
+    h.bc2 = 9.0f;
+    h.bq5 = 47.0f;
+    h.bd6 = 71.0f;
+    Call reverse;
+    reverse.add(*back);
+    ASSERT_EQ(reverse.run("bswlh"), 0);
+    const dsg_devicetype& r = reverse.row(0)->beamrows[0];
+    EXPECT_EQ(+r.bsw, 1);
+    EXPECT_EQ(+r.bc1, 0);
+    EXPECT_FLOAT_EQ(+r.bc2, 0.0f);
+    EXPECT_EQ(+r.bas, 0);
+
+    Call unlink;
+    unlink.add(*after);
+    ASSERT_EQ(unlink.run("BSWU"), 0);
+    auto unlinked = unlink.row(0);
+    EXPECT_EQ(+unlinked->beamrows[0].bsw, 0);
+    unlinked->beamrows[0].bsw = 1;
+    EXPECT_EQ(std::memcmp(unlinked.get(), after.get(), sizeof *after), 0);
+    EXPECT_EQ(g_edit.editCalls, 0);
+}
+
+TEST_F(EngView, RoomTextsAndNumbersChangeRowsWithoutRecalculation)
+{
+    struct Case {
+        const char* command;
+        const wchar_t* text;
+        float value;
+    };
+    const std::wstring long_note(250, L'n');
+    const Case cases[] = {{"RCD", L"ABCDEFGHIJKLMNOP", 0.0f},
+                          {"RNM", L"A room name longer than thirty characters", 0.0f},
+                          {"RNT", long_note.c_str(), 0.0f},
+                          {"RQR", L"", 123.0f},
+                          {"RPC", L"", 950.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto row = jen();
+        row->beamrows[0].bq1 = 1.0f;  // out of range: a recalculation would leave a message
+        g_edit.editText = c.text;
+        g_edit.editValue = c.value;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run(c.command), 0);
+        auto after = call.row(0);
+        EXPECT_EQ(std::memcmp(after->beamrows, row->beamrows, sizeof row->beamrows), 0);
+        EXPECT_EQ(after->result[0], L'\0');
+        const dsg_roomdatatype& r = after->room;
+        const std::string command = c.command;
+        if (command == "RCD") {
+            EXPECT_STREQ(r.rcd, "ABCDEFGHIJ");
+        } else if (command == "RNM") {
+            EXPECT_STREQ(r.rnm, "A room name longer than thirty");
+        } else if (command == "RNT") {
+            EXPECT_EQ(std::string(r.rnt), std::string(200, 'n'));
+        } else if (command == "RQR") {
+            EXPECT_FLOAT_EQ(+r.rqr, 123.0f);
+        } else {
+            EXPECT_FLOAT_EQ(+r.rpc, 950.0f);
+        }
+    }
+}
+
+TEST_F(EngView, OneRowRefusalsBeforeTheDialog)
+{
+    auto row = jen();
+    Call call;
+    call.add(*row);
+    EXPECT_EQ(call.run("BD4"), -1);  // not of the Zunt Pelmo series
+    EXPECT_EQ(g_edit.editCalls, 0);
+    EXPECT_EQ(std::memcmp(call.row(0).get(), row.get(), sizeof *row), 0);
+
+    // A product without chamber pressure refuses a one-row measuring
+    // pressure.
+    auto passive = designedRow(112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C");
+    Call nuw;
+    nuw.add(*passive);
+    EXPECT_EQ(nuw.run("BD1"), -1);
+    EXPECT_EQ(g_edit.editCalls, 0);
+}
+
+TEST_F(EngView, LongCaptionIsBoundedToTheFieldLabel)
+{
+    auto row = jen();
+    Call call;
+    call.add(*row);
+    g_edit.editAnswer = 1;
+    const std::wstring caption(120, L'c');
+    EXPECT_EQ(engview_calc(nullptr, &call.rows, "RQR", caption.c_str(), 0, &call.messages), 1);
+    EXPECT_EQ(g_edit.shownLabel, std::wstring(ENGVIEW_LABEL_SIZE - 1, L'c'));
+}
+
+TEST_F(EngView, SideSettingIsStoredByItsBand)
+{
+    struct Case {
+        float typed;
+        int16_t stored;
+    };
+    for (const Case& c : {Case{2.4f, 50}, Case{3.0f, 0}, Case{1.4f, 100}}) {
+        SCOPED_TRACE(c.typed);
+        auto a = jen();
+        a->room.status = 0;  // no room: recalculation and the row's range do not apply
+        auto b = jen();
+        b->beamrows[0].bil = 75;
+        b->beamrows[0].coolflag1 = 0;  // no case part to recalculate
+        g_edit.editValue = c.typed;
+        Call call;
+        call.add(*a);
+        call.add(*b);
+        ASSERT_EQ(call.run("BIL"), 0);
+        EXPECT_EQ(+call.row(1)->beamrows[0].bil, c.stored);
+        ASSERT_EQ(call.lines().size(), 1u);
+        EXPECT_EQ(call.lines()[0].rfind("JEN/A-125-2400: Command aborted, design data isn't initialized.", 0), 0u);
+    }
+}
+
+TEST_F(EngView, RowsWithoutInstallationAreSkippedWithTheRoomPrefix)
+{
+    auto bare = jen();
+    bare->layout.status = 0;
+    auto good = jen();
+    good->room.rqr = 5.0f;
+    g_edit.editValue = 77.0f;
+    Call call;
+    call.add(*bare);
+    call.add(*good);
+    ASSERT_EQ(call.run("RQ2"), 0);
+    EXPECT_FLOAT_EQ(+call.row(0)->room.rq2, 0.0f);
+    EXPECT_FLOAT_EQ(+call.row(1)->room.rq2, 77.0f);
+    ASSERT_EQ(call.lines().size(), 1u);
+    EXPECT_EQ(call.lines()[0],
+              "R1, Office, JEN/A-125-2400: Command aborted, design data isn't initialized.\r\nPlease initialize it first "
+              "in Design mode.");
+    // One such row alone: the pre-check refuses the command.
+    Call one;
+    one.add(*bare);
+    EXPECT_EQ(one.run("CHECK"), -2);
+    EXPECT_EQ(one.lines().size(), 1u);
+}
+
+TEST_F(EngView, SupplyTemperatureOutsideTheUserLimitsLeavesARowMessage)
+{
+    auto row = jen();
+    row->userlimits.uss |= 64;
+    row->userlimits.ut5 = 19.0f;
+    row->userlimits.ut6 = 21.0f;  // the designed 18 degC lies below
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    EXPECT_EQ(narrowOf(call.row(0)->result), "BT1=Value is out of range");
+}
+
+TEST_F(EngView, ChangeoverCheckRunsTheCoolingAndTheChangeoverCase)
+{
+    auto row = jen(411);
+    row->beamrows[0].coolflag1 = 3;
+    row->beamrows[0].coolflag2 = 3;
+    row->beamrows[0].bq1 = row->beamrows[0].bq5;
+    row->beamrows[0].bt1 = 18.0f;
+    row->beamrows[0].bv1 = 18.0f;
+    row->userlimits.uss |= 64;
+    row->userlimits.ut5 = 30.0f;
+    row->userlimits.ut6 = 40.0f;
+    row->userlimits.usw |= 64;
+    row->userlimits.uv5 = 10.0f;
+    row->userlimits.uv6 = 12.0f;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    EXPECT_EQ(narrowOf(call.row(0)->result), "BT1=Value is out of range|BT5=Value is out of range");
+
+    // Without the cooling part the cooling case is skipped silently.
+    row->beamrows[0].coolflag1 = 0;
+    Call heating;
+    heating.add(*row);
+    ASSERT_EQ(heating.run("CHECK"), 0);
+    EXPECT_EQ(narrowOf(heating.row(0)->result), "BT5=Value is out of range");
+    EXPECT_TRUE(heating.lines().empty());
+}
+
+TEST_F(EngView, RemovingRowMessagesKeepsEveryEntryNotOfTheCase)
+{
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    // Fifteen entries: cooling keys, heating keys, zone keys, one without
+    // "=" and one with a key longer than eight characters.
+    const wchar_t* text = L"BQ1=a|BQ5=b|OQV=c|BT1=d|BAP=e|NOKEY|BT5=f|SILEN=g|BD2=h|ODP=i|BC4=j|BQ6=k|"
+                          L"LONGKEY123=l|BA1=m|BT6=n";
+    std::wcscpy(row->result, text);
+    engview_msg_remove(row.get(), ENGVIEW_CASE_COOLING);
+    EXPECT_EQ(narrowOf(row->result), "BQ5=b|OQV=c|NOKEY|BT5=f|SILEN=g|ODP=i|BQ6=k|LONGKEY123=l|BT6=n");
+    engview_msg_remove(row.get(), ENGVIEW_CASE_SUPPLY);
+    EXPECT_EQ(narrowOf(row->result), "BQ5=b|NOKEY|BT5=f|BQ6=k|LONGKEY123=l|BT6=n");
+}
+
+TEST_F(EngView, RowMessagesStayWithinTheMessageText)
+{
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    std::wmemset(row->result, L'x', OMBR_RESULT_SIZE - 6);
+    row->result[OMBR_RESULT_SIZE - 1] = L'\0';
+    row->result[OMBR_RESULT_SIZE - 6] = L'\0';
+    row->result[OMBR_RESULT_SIZE - 7] = L'\0';
+    dsg_st.opcase = 0;
+    engview_msg_add_text(row.get(), "BQ1", "BQ5", L"Value is out of range");
+    EXPECT_EQ(std::wcslen(row->result), static_cast<size_t>(OMBR_RESULT_SIZE - 1));
+    EXPECT_EQ(std::wstring(row->result).substr(OMBR_RESULT_SIZE - 7), L"|BQ1=V");
+    dsg_st.opcase = 1;
+    row->result[0] = L'\0';
+    engview_msg_add_text(row.get(), "BQ1", "BQ5", L"t");
+    EXPECT_EQ(narrowOf(row->result), "BQ5=t");
+    dsg_st.opcase = 0;
+}
+
+namespace {
+
+// A damper row as the engineer view hands it over: room, product and the
+// supply zone's airflow.
+Block damperRow(const char* code, const char* params, int16_t method)
+{
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    row->method = method;
+    std::strcpy(row->productcode, code);
+    const std::string text = params;
+    const size_t eq = text.find('=');
+    std::strcpy(row->params[0].key, text.substr(0, eq).c_str());
+    std::strcpy(row->params[0].value, text.substr(eq + 1).c_str());
+    row->nparams = 1;
+    row->room.status = 3;
+    std::strcpy(row->room.rcd, "R2");
+    row->air.oqvflag = 1;
+    row->air.oqv = 100.0f;
+    return row;
+}
+
+} // namespace
+
+TEST_F(EngView, MinimumAirflowOfADamperIsAtMostFourFifthsOfItsAirflow)
+{
+    struct Case {
+        float typed;
+        const char* messages;
+    };
+    for (const Case& c : {Case{80.08f, ""}, Case{80.1f, "OQM=Value is out of range"}, Case{50.0f, ""}}) {
+        SCOPED_TRACE(c.typed);
+        auto row = damperRow("NIQ-160", "FR=A", 125);
+        g_edit.editValue = c.typed;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("OQM", 1), 0);
+        EXPECT_FLOAT_EQ(g_edit.shownMax, 80.0f);
+        auto after = call.row(0);
+        EXPECT_EQ(+after->air.oqmflag, 1);
+        EXPECT_FLOAT_EQ(+after->air.oqm, c.typed);
+        EXPECT_EQ(narrowOf(after->result), c.messages);
+        EXPECT_EQ(+after->air.odpflag, 1);
+        EXPECT_GT(+after->air.odp, 0.0f);
+        EXPECT_EQ(+after->air.olbflag, 1);
+    }
+}
+
+TEST_F(EngView, OnlyTheNiqFamilyRecalculatesItsExtractZone)
+{
+    for (const char* code : {"NIQ-160", "QUM-600-300"}) {
+        SCOPED_TRACE(code);
+        const bool niq = code[0] == 'N';
+        auto row = niq ? damperRow(code, "FR=A", 125) : damperRow(code, "W=600", 171);
+        if (!niq)
+            std::strcpy(row->params[0].value, "600");
+        row->air.eqmflag = 1;
+        row->air.eqm = 60.0f;
+        g_edit.editValue = 90.0f;
+        Call call;
+        call.add(*row);
+        call.add(*row);
+        ASSERT_EQ(call.run("EQV", 1), 0);
+        auto after = call.row(1);
+        EXPECT_FLOAT_EQ(+after->air.eqv, 90.0f);
+        EXPECT_EQ(+after->air.eqvflag, 1);
+        EXPECT_EQ(+after->air.edpflag, niq ? 1 : 0);
+        EXPECT_EQ(+after->air.oqvflag, 1);
+        EXPECT_EQ(+after->air.odpflag, 0);  // the supply zone is not of the case
+    }
+}
+
+TEST_F(EngView, PressureModeWithoutAPressureFailsSilently)
+{
+    auto row = damperRow("NIQ-160", "FR=A", 125);
+    g_edit.editValue = 40.0f;
+    Call call;
+    call.add(*row);
+    call.add(*row);
+    ASSERT_EQ(call.run("ODP", 1), 0);
+    auto after = call.row(0);
+    EXPECT_FLOAT_EQ(+after->air.odp, 40.0f);
+    EXPECT_EQ(+after->air.odpflag, 0);
+    EXPECT_EQ(+after->air.oadflag, 0);
+    EXPECT_EQ(after->result[0], L'\0');
+    EXPECT_TRUE(call.lines().empty());
+    // A zone without airflows is refused before the dialog.
+    auto bare = damperRow("NIQ-160", "FR=A", 125);
+    bare->air.oqvflag = 0;
+    Call one;
+    one.add(*bare);
+    EXPECT_EQ(one.run("OQV", 1), -2);
+    EXPECT_EQ(one.lines().size(), 1u);
+    EXPECT_EQ(one.run("NOSUCH", 1), -1);
+}
+
+TEST_F(EngView, FieldLimitsOfSampleRows)
+{
+    struct Case {
+        int16_t method;
+        const char* code;
+        const char* params;
+        engview_limitop op;
+        int16_t selector;
+        int16_t result;
+        float lo, hi;
+    };
+    const Case cases[] = {
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", ENGVIEW_LIMIT_PRESSURE, 0, 0, 1.0f, 9999.0f},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 0.0f, 50.0f},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 0.0f, 99999.0f},
+        {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, -2, 0.0f, 99999.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.op));
+        auto row = designedRow(c.method, c.code, c.params);
+        float lo = -1.0f, hi = -1.0f;
+        EXPECT_EQ(engview_limit(row.get(), c.op, c.selector, 0, &lo, &hi), c.result);
+        EXPECT_FLOAT_EQ(lo, c.lo);
+        EXPECT_FLOAT_EQ(hi, c.hi);
+    }
+}
+
+TEST_F(EngView, TotalPressureEditFindsTheAirflowOfTheNozzleLaw)
+{
+    auto row = jen();
+    const int n = row->layout.nsupply;
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_PRESSURE, 0, 0, &lo, &hi), 0);
+    ASSERT_LT(lo, hi);
+    const float typed = 0.5f * (lo + hi);
+    g_edit.editValue = typed;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BD2"), 0);
+    EXPECT_FLOAT_EQ(g_edit.shownMin, lo);
+    EXPECT_FLOAT_EQ(g_edit.shownMax, hi);
+    const dsg_devicetype& d = call.row(0)->beamrows[0];
+    EXPECT_EQ(+d.bas, 3);
+    EXPECT_FLOAT_EQ(+d.bd2, typed);
+    EXPECT_GT(+d.bq1, +row->beamrows[0].bq1 * 0.5f);
+    EXPECT_NEAR(+d.bd1, jenPressureOf(d.bq1 / n), 0.05);
+    EXPECT_EQ(call.row(0)->result[0], L'\0');
+
+    // Outside the limits the case stops with a message under the field.
+    g_edit.editValue = hi + 50.0f;
+    Call out;
+    out.add(*row);
+    out.add(*row);  // several rows: the dialog's range is the default one
+    ASSERT_EQ(out.run("BD2"), 0);
+    EXPECT_EQ(narrowOf(out.row(0)->result), "BD2=Value is out of range");
+}
+
+TEST_F(EngView, MinimumAirflowPositionIsStoredToOneDecimal)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    ASSERT_EQ(+row->beamrows[0].bas, 0);
+    const float qm = 0.5f * row->beamrows[0].bq1;
+    g_edit.editValue = qm;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BC2"), 0);
+    const dsg_devicetype& d = call.row(0)->beamrows[0];
+    EXPECT_EQ(+d.bc1, 1);
+    EXPECT_FLOAT_EQ(+d.bc2, qm);
+    EXPECT_GT(+d.bc4, 0.0f);
+    EXPECT_FLOAT_EQ(+d.bc4 * 10.0f, std::round(d.bc4 * 10.0f));
+    EXPECT_GT(+d.bc3, 0.0f);
+    EXPECT_EQ(call.row(0)->result[0], L'\0');
+
+    // A value under 0.5 switches the minimum airflow off.
+    g_edit.editValue = 0.2f;
+    Call off;
+    off.add(*call.row(0));
+    ASSERT_EQ(off.run("BC2"), 0);
+    EXPECT_EQ(+off.row(0)->beamrows[0].bc1, 0);
+    EXPECT_FLOAT_EQ(+off.row(0)->beamrows[0].bc4, 0.0f);
+}
+
+namespace {
+
+int optimiseAsTemperature(HWND, int, int* variable)
+{
+    *variable = 2;
+    return 0;
+}
+
+int optimiseCancelled(HWND, int, int*)
+{
+    return -1;
+}
+
+} // namespace
+
+TEST_F(EngView, OptimisationOutOfRangeStillWritesItsValues)
+{
+    auto row = jen();
+    row->room.rpc = 1.0e6f;  // a demand no supply temperature meets
+    engview_dialogs.optimise = optimiseCancelled;
+    Call cancelled;
+    cancelled.add(*row);
+    EXPECT_EQ(cancelled.run("OPTC"), 1);
+    engview_dialogs.optimise = optimiseAsTemperature;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("OPTC"), 0);
+    const std::vector<std::string> lines = call.lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "R1, Office, JEN/A-125-2400: Optimal value is out of operation range.");
+    EXPECT_NE(+call.row(0)->beamrows[0].bt1, +row->beamrows[0].bt1);
+}
+
+TEST_F(EngView, TwoChamberCheckRecalculatesBothChambers)
+{
+    auto row = designedRow(111, "QOK/A-125-2400", "S=A|D=125|L=2400");
+    ASSERT_GT(+row->beamrows[0].br1, 0.5f);
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    const dsg_devicetype& d = call.row(0)->beamrows[0];
+    EXPECT_EQ(narrowOf(call.row(0)->result), "");
+    EXPECT_NEAR(+d.br1, +row->beamrows[0].br1, 0.01);
+    EXPECT_NEAR(+d.be1, +row->beamrows[0].be1, 0.5);
+    EXPECT_GT(+d.bl1, 0.0f);
+}
+
+namespace {
+
+std::vector<std::wstring> g_offered;
+
+int chooseLastOffered(HWND, const wchar_t*, const gwarray* silencers, qpsi_silencertype* chosen)
+{
+    g_offered.clear();
+    qpsi_silencertype s;
+    for (int32_t i = 0; i < silencers->count; ++i)
+        if (gwarray_get(silencers, i, &s) == 0)
+            g_offered.push_back(s.id);
+    if (silencers->count > 0)
+        gwarray_get(silencers, silencers->count - 1, chosen);
+    return 0;
+}
+
+qpsi_silencertype userSilencer(const wchar_t* id, const char* dampers)
+{
+    qpsi_silencertype s;
+    std::memset(&s, 0, sizeof s);
+    std::wcscpy(s.id, id);
+    s.size = 160;
+    s.length = 900;
+    s.widths[0] = 200;
+    s.widths[1] = 800;
+    s.heights[0] = 100;
+    s.heights[1] = 400;
+    std::strcpy(s.dampers, dampers);
+    return s;
+}
+
+} // namespace
+
+TEST_F(EngView, SilencerChoiceOffersOnlyTheSilencersOfTheRowsProduct)
+{
+    gwarray* list = qpsi_get_silencers_pointer();
+    ASSERT_NE(list, nullptr);
+    gwarray_reset(list);
+    if (list->itemsize == 0)
+        gwarray_init(list, sizeof(qpsi_silencertype));
+    for (const qpsi_silencertype& s : {userSilencer(L"FOR-QUM", "QUM"), userSilencer(L"FOR-NIQ", "NIQ"),
+                                       userSilencer(L"ALSO-QUM", "KAW|QUM")})
+        ASSERT_EQ(gwarray_append(list, &s), 0);
+    engview_dialogs.silencer = chooseLastOffered;
+    auto row = damperRow("QUM-600-300", "W=600", 171);
+    std::strcpy(row->params[1].key, "H");
+    std::strcpy(row->params[1].value, "300");
+    row->nparams = 2;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("SILEN", 1), 0);
+    EXPECT_EQ(g_offered, (std::vector<std::wstring>{L"FOR-QUM", L"ALSO-QUM"}));
+    auto after = call.row(0);
+    EXPECT_EQ(std::wstring(after->silencer.sid), L"ALSO-QUM");
+    EXPECT_EQ(+after->silencer.value, 1);
+
+    // With several rows every silencer is offered.
+    call.add(*row);
+    ASSERT_EQ(call.run("SILEN", 1), 0);
+    EXPECT_EQ(g_offered.size(), 3u);
+    gwarray_reset(list);
+}
+
+TEST_F(EngView, NozzleAirflowModeKeepsTheNozzlePartAndFindsTheAqPart)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    dsg_devicetype& d = row->beamrows[0];
+    d.bas = 1;
+    d.bq3 = 0.0f;
+    const float nozzle = d.bq1;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    const dsg_devicetype& a = call.row(0)->beamrows[0];
+    EXPECT_EQ(narrowOf(call.row(0)->result), "");
+    EXPECT_GT(+a.bq3, 0.0f);
+    EXPECT_NEAR(a.bq1 - a.bq3, nozzle, 0.01f * nozzle);
+    EXPECT_GT(+a.bd2, 0.0f);
+}
