@@ -13,6 +13,7 @@
 #include "dgr_header.h"
 #include "dgr_params.h"
 #include "dgr_state.h"
+#include "fonts/qa_label.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
 #include "gwmsg.h"
