@@ -15,6 +15,7 @@
 #include "dgr_product.h"
 #include "dgr_soundtest.h"
 #include "dgr_state.h"
+#include "dgr_values.h"
 #include "language/qlg_database.h"
 #include "plg_block.h"
 #include "plg_module.h"
@@ -105,10 +106,15 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
             dgr_module_folder(folder, sizeof folder);
             return dgr_soundtest_run(folder) == DGR_OK ? DGR_OK : DGR_FAILED;
         }
-        // The operating-point dialogs are not part of this library: an
-        // interactive call ends as a cancelled one, the block unchanged.
-        if (block->interactive)
-            return DGR_FAILED;
+        // An interactive call sets the operating point in a dialog instead
+        // of drawing; Cancel leaves the block as it was.
+        if (block->interactive) {
+            const int16_t answer = dgr_state.openingdiagram ? dgr_pressure_dialog() : dgr_values_dialog();
+            if (answer != DGR_OK)
+                return DGR_FAILED;
+            dgr_write_operating_point(block);
+            return DGR_OK;
+        }
         if (dgr_state.dc == nullptr)
             return DGR_FAILED;
         dgr_entry_detail::drawPicture(0);

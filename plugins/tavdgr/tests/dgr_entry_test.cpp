@@ -72,10 +72,13 @@ TEST_F(DiagramEntry, HostFindsBothEntriesByTheirDecoratedNames)
 TEST_F(DiagramEntry, DrawingCallWithoutADeviceContextFails)
 {
     PictureDc picture;
-    auto interactive = newBlock(0, "MIK-200", picture.dc);
-    interactive->interactive = 1;
-    EXPECT_EQ(ombr_entry(interactive.get()), -1);
-    EXPECT_EQ(+interactive->operatingpoint.airflowflag, 0);
+    {
+        tavtest::ModalUiHarness cancel({IDCANCEL});
+        auto interactive = newBlock(0, "MIK-200", picture.dc);
+        interactive->interactive = 1;
+        EXPECT_EQ(ombr_entry(interactive.get()), -1);
+        EXPECT_EQ(+interactive->operatingpoint.airflowflag, 0);
+    }
 
     auto block = newBlock(0, "MIK-200", nullptr);
     EXPECT_EQ(ombr_entry(block.get()), -1);

@@ -1,0 +1,249 @@
+// The operating-point dialogs of an interactive entry call, answered through
+// the modal-UI harness on the sample technical database: typed values and
+// scroll steps through the rows' coupling, refused input, Cancel and OK.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "damper/qpca_damper.h"
+#include "dgr_entry.h"
+#include "dgr_operating.h"
+#include "dgr_state.h"
+#include "dgr_values.h"
+#include "modal_ui_harness.h"
+#include "plugin_test_support.h"
+#include "pressure/qpca_dpconv.h"
+#include "window_image.h"
+
+namespace {
+
+using plgtest::newBlock;
+
+std::wstring itemText(HWND dialog, int id)
+{
+    wchar_t buf[400] = L"";
+    GetDlgItemTextW(dialog, id, buf, 400);
+    return buf;
+}
+
+void type(HWND dialog, int id, const wchar_t* text)
+{
+    SetDlgItemTextW(dialog, id, text);
+}
+
+int scrollPos(HWND dialog, int id)
+{
+    return GetScrollPos(GetDlgItem(dialog, id), SB_CTL);
+}
+
+void scroll(HWND dialog, int id, int request)
+{
+    SendMessageW(dialog, WM_HSCROLL, MAKEWPARAM(request, 0), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+// The pressure a damper product gives at an airflow and position, in the
+// diagram's kind: the total pressure from the damper table, turned static.
+float pressureOf(float airflow, float position)
+{
+    const float total = qpca_dptot_damperpos(&dgr_state.flowdata, airflow, position);
+    return dgr_state.pressurekind == 0 ? qpca_dptot_to_dpst(&dgr_state.flowdata, airflow, total) : total;
+}
+
+class ValuesDialog : public ::testing::Test {
+protected:
+    void SetUp() override { plgtest::useSampleData(); }
+};
+
+TEST_F(ValuesDialog, TypedAirflowRecomputesThePressureAndOkWritesTheOperatingPoint)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    float typedAirflow = 0, pressureSeen = 0, expectedPressure = 0, position = 0;
+    int airflowScroll = -1;
+    std::wstring title, airflowName, refusedName;
+    int dialog = 0;
+    harness.setOnShow([&](HWND dlg) {
+        dialog = dgr_values.dialog;
+        wchar_t caption[200] = L"";
+        GetWindowTextW(dlg, caption, 200);
+        title = caption;
+        const dgr_slidertype& q = dgr_values.airflow;
+        ASSERT_GT(q.maximum, q.minimum + 2);
+        // A whole number plus a half inside the range, typed with a decimal comma.
+        typedAirflow = std::floor((q.minimum + q.maximum) / 2) + 0.5f;
+        type(dlg, q.edit, (std::to_wstring(static_cast<int>(typedAirflow)) + L",5").c_str());
+        airflowName = itemText(dlg, q.namelabel);
+        airflowScroll = scrollPos(dlg, q.scroll);
+        position = dgr_values.position.value;
+        pressureSeen = dgr_values.pressure.value;
+        expectedPressure = pressureOf(typedAirflow, position);
+        // Text that is no number leaves the row as it is.
+        type(dlg, q.edit, L"abc");
+        refusedName = itemText(dlg, q.namelabel);
+    });
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto block = newBlock(2, "MIK-200", dc);
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    DeleteDC(dc);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].pressed, IDOK);
+    EXPECT_EQ(dialog, 2); // a damper table of several rows: airflow, position and pressure
+    const std::string app = qa_get_apptitle();
+    EXPECT_EQ(title.substr(0, app.size()), std::wstring(app.begin(), app.end()));
+
+    EXPECT_FLOAT_EQ(dgr_values.airflow.value, typedAirflow);
+    EXPECT_EQ(airflowScroll, static_cast<int>(std::floor(std::pow(10.0, dgr_values.airflow.decimals) * typedAirflow + 0.5)));
+    EXPECT_NE(airflowName.find(L"qv= "), std::wstring::npos);
+    EXPECT_EQ(refusedName, airflowName);
+    EXPECT_GT(expectedPressure, 0);
+    EXPECT_NEAR(pressureSeen, std::fmin(std::fmax(expectedPressure, dgr_values.pressure.minimum), dgr_values.pressure.maximum), 0.01f);
+
+    EXPECT_EQ(+block->operatingpoint.airflowflag, 1);
+    EXPECT_FLOAT_EQ(block->operatingpoint.airflow, typedAirflow);
+    EXPECT_EQ(+block->operatingpoint.damperflag, 1);
+    EXPECT_FLOAT_EQ(block->operatingpoint.damper, position);
+    EXPECT_EQ(+block->operatingpoint.pressureflaga, 1);
+}
+
+TEST_F(ValuesDialog, CancelLeavesTheOperatingPointUnchanged)
+{
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    harness.setOnShow([](HWND dlg) { type(dlg, dgr_values.airflow.edit, L"1000"); });
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto block = newBlock(2, "MIK-200", dc);
+    block->interactive = 1;
+    const dsg_operatingpointtype before = block->operatingpoint;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    DeleteDC(dc);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    // The operating point's flags and values, from the airflow to the diagram kind.
+    const char* was = reinterpret_cast<const char*>(&before);
+    const char* is = reinterpret_cast<const char*>(&block->operatingpoint);
+    EXPECT_EQ(std::memcmp(was + DGR_OP_AIRFLOW_SET, is + DGR_OP_AIRFLOW_SET, DGR_OP_DIAGRAM_KIND + 2 - DGR_OP_AIRFLOW_SET), 0);
+}
+
+TEST_F(ValuesDialog, ScrollStepsAndRangeEndsFollowTheRowsDecimals)
+{
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    float before = 0, after = 0, top = 0, maximum = 0;
+    int step = 0;
+    harness.setOnShow([&](HWND dlg) {
+        const dgr_slidertype& q = dgr_values.airflow;
+        before = q.value;
+        step = dgr_slider_page(&q);
+        scroll(dlg, q.scroll, SB_LINERIGHT);
+        after = q.value;
+        type(dlg, q.edit, L"99999");   // above the range: the maximum
+        top = q.value;
+        maximum = q.maximum;
+    });
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto block = newBlock(2, "MIK-200", dc);
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    DeleteDC(dc);
+    const double unit = std::pow(10.0, -dgr_values.airflow.decimals);
+    if (before + step * unit <= maximum) {
+        EXPECT_NEAR(after, before + step * unit, unit / 2 + 1e-4);
+    }
+    EXPECT_FLOAT_EQ(top, maximum);
+}
+
+TEST_F(ValuesDialog, PressureCeilingRaisesThePositionMinimumAsTheAirflowGoesUp)
+{
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    float minima[2] = {0, 0}, airflows[2] = {0, 0};
+    float ceiling = 0;
+    harness.setOnShow([&](HWND dlg) {
+        const dgr_slidertype& q = dgr_values.airflow;
+        // The product's pressure at mid airflow and mid position becomes the ceiling.
+        const float mid = (dgr_values.position.minimum + dgr_values.position.maximum) / 2;
+        airflows[0] = q.minimum + (q.maximum - q.minimum) * 0.4f;
+        airflows[1] = q.minimum + (q.maximum - q.minimum) * 0.8f;
+        ceiling = pressureOf((airflows[0] + airflows[1]) / 2, mid);
+        dgr_values.pressureceiling = ceiling;
+        for (int i = 0; i < 2; ++i) {
+            dgr_slider_set(dlg, &dgr_values.airflow, airflows[i], DGR_SHOW_ALL);
+            dgr_limit_position(dlg);
+            minima[i] = dgr_values.position.minimum;
+        }
+    });
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto block = newBlock(2, "MIK-200", dc);
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    DeleteDC(dc);
+    ASSERT_GT(ceiling, 0);
+    EXPECT_GT(minima[1], minima[0]);
+    // At the raised minimum the product gives the ceiling.
+    EXPECT_NEAR(pressureOf(airflows[1], minima[1]), ceiling, ceiling * 0.02f);
+}
+
+TEST(ValuesSlider, ReversedRowKeepsItsValueWithinTheTable)
+{
+    dgr_slidertype row{};
+    const int16_t ids[5] = {202, 203, 200, 150, 100};
+    dgr_slider_init(&row, ids, L"a", 90, 0, 120, 1, 0);
+    EXPECT_EQ(row.reversed, 1);
+    EXPECT_FLOAT_EQ(row.value, 90);
+    const struct {
+        float set, expected;
+    } cases[] = {{-5, 0}, {45.5f, 45.5f}, {200, 90}};
+    for (const auto& c : cases) {
+        dgr_slider_set(nullptr, &row, c.set, 0);
+        EXPECT_FLOAT_EQ(row.value, c.expected) << c.set;
+    }
+    dgr_slider_set_range(&row, 80, 10);
+    EXPECT_FLOAT_EQ(row.value, 80);
+}
+
+TEST_F(ValuesDialog, PressureDialogStepsPastItsLimitAndRefusesTypedValuesOutside)
+{
+    dgr_state_clear();
+    dgr_state.pressurekind = 0;
+    dgr_state.pressure = 200;
+    tavtest::ModalUiHarness harness({IDOK});
+    std::wstring name;
+    float refused = 0, accepted = 0, stepped = 0;
+    harness.setOnShow([&](HWND dlg) {
+        type(dlg, 150, L"250");        // outside 60..200: ignored
+        refused = std::wcstof(itemText(dlg, 200).c_str() + 6, nullptr);
+        type(dlg, 150, L"150");
+        accepted = std::wcstof(itemText(dlg, 200).c_str() + 6, nullptr);
+        type(dlg, 150, L"200");
+        scroll(dlg, 100, SB_LINERIGHT);
+        stepped = std::wcstof(itemText(dlg, 150).c_str(), nullptr);
+        name = itemText(dlg, 200);
+    });
+    EXPECT_EQ(dgr_pressure_dialog(), 0);
+    EXPECT_FLOAT_EQ(refused, 200);
+    EXPECT_FLOAT_EQ(accepted, 150);
+    EXPECT_FLOAT_EQ(stepped, 210);
+    EXPECT_EQ(name.substr(0, 6), L"dpst= ");
+    EXPECT_FLOAT_EQ(dgr_state.pressure, 210);
+    EXPECT_EQ(dgr_state.pressureset, 1);
+    EXPECT_EQ(dgr_state.totalpressureset, 0);
+}
+
+TEST_F(ValuesDialog, ValuesDialogPictureMatchesItsGolden)
+{
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    std::string result = "not shown";
+    harness.setOnShow([&](HWND dlg) {
+        UpdateWindow(dlg);
+        result = tavtest::compareWithGolden(tavtest::captureClient(dlg), L"plugins/tavdgr/tests/golden/values.png", 24,
+                                            0.01);
+    });
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto block = newBlock(2, "MIK-200", dc);
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    DeleteDC(dc);
+    EXPECT_EQ(result, "");
+}
+
+} // namespace
