@@ -99,13 +99,6 @@ bool warns(const dgr_slidertype* row)
     return row->warnthreshold > 0 && row->value > row->warnthreshold;
 }
 
-void clearState(void)
-{
-    if (dgr_values.airflow.tooltip != nullptr)
-        DestroyWindow(dgr_values.airflow.tooltip);
-    std::memset(&dgr_values, 0, sizeof dgr_values);
-}
-
 void destroyTooltips(void)
 {
     for (dgr_slidertype* row : {&dgr_values.airflow, &dgr_values.velocity, &dgr_values.pressure,
@@ -115,6 +108,19 @@ void destroyTooltips(void)
             row->tooltip = nullptr;
         }
     }
+}
+
+void clearState(void)
+{
+    destroyTooltips();
+    std::memset(&dgr_values, 0, sizeof dgr_values);
+}
+
+// Template 1 of a product with has-adjustment shows the adjustment in the
+// position row's controls.
+bool adjustmentInPositionRow(void)
+{
+    return dgr_values.dialog == 1 && dgr_state.hasadjustment;
 }
 
 const wchar_t* text(int32_t number, const char* fallback, wchar_t* buffer, int32_t size)
@@ -189,7 +195,7 @@ void airflowChanged(HWND dialog)
 
 void positionChanged(HWND dialog)
 {
-    if (dgr_state.twodampers || (dgr_values.dialog == 1 && dgr_state.hasadjustment))
+    if (dgr_state.twodampers || adjustmentInPositionRow())
         dgr_after_position_change(dialog);
     else if (dgr_values.pressure.active)
         dgr_pressure_from_position(dialog, 1);
@@ -218,9 +224,8 @@ struct RowOfControl {
     void (*coupled)(HWND);
 };
 
-RowOfControl rowOf(HWND dialog, int id, bool edit)
+RowOfControl rowOf(int id, bool edit)
 {
-    (void)dialog;
     dgr_slidertype* rows[] = {&dgr_values.airflow, &dgr_values.position, &dgr_values.adjustment,
                               &dgr_values.pressure, &dgr_values.velocity};
     void (*couplings[])(HWND) = {airflowChanged, positionChanged, dgr_after_position_change, pressureChanged,
@@ -470,11 +475,13 @@ void dgr_limit_position(HWND dialog)
 void dgr_after_position_change(HWND dialog)
 {
     using namespace dgr_values_detail;
-    if (dgr_state.hasadjustment || dgr_state.adjustmentparamset)
+    if (adjustmentInPositionRow())
+        dgr_set_param_a(dgr_values.position.value);
+    else if (dgr_state.hasadjustment || dgr_state.adjustmentparamset)
         dgr_set_param_a(dgr_values.adjustment.value);
     else if (dgr_state.twodampers)
         dgr_set_param_a(dgr_values.position.value);
-    if (adjustmentCurves())
+    if (adjustmentCurves() && !adjustmentInPositionRow())
         dgr_set_param_b(static_cast<int16_t>(dgr_values.position.value));
     if (dgr_load_product() != DGR_OK)
         return;
@@ -592,8 +599,7 @@ int16_t dgr_values_dialog(void)
     const dgr_valuesstatetype& v = dgr_values;
     dgr_state.airflow = v.airflow.value;
     dgr_state.airflowset = 1;
-    const bool adjustmentInPosition = v.dialog == 1 && dgr_state.hasadjustment;
-    if (adjustmentInPosition) {
+    if (adjustmentInPositionRow()) {
         dgr_state.adjustment = v.position.value;
     } else if (v.position.active) {
         dgr_state.damper = v.position.value;
@@ -638,7 +644,7 @@ INT_PTR CALLBACK dgr_values_proc(HWND dialog, UINT message, WPARAM wparam, LPARA
         }
         if (HIWORD(wparam) != EN_CHANGE)
             return FALSE;
-        const RowOfControl target = rowOf(dialog, id, true);
+        const RowOfControl target = rowOf(id, true);
         float typed = 0;
         if (target.row == nullptr || gwdlg_get_float(dialog, id, &typed, -1e8f, 1e8f, 0) != 0)
             return FALSE;
@@ -650,7 +656,7 @@ INT_PTR CALLBACK dgr_values_proc(HWND dialog, UINT message, WPARAM wparam, LPARA
     }
     case WM_HSCROLL:
     case WM_VSCROLL: {
-        const RowOfControl target = rowOf(dialog, GetDlgCtrlID(reinterpret_cast<HWND>(lparam)), false);
+        const RowOfControl target = rowOf(GetDlgCtrlID(reinterpret_cast<HWND>(lparam)), false);
         if (target.row == nullptr)
             return FALSE;
         const int p = scrollTarget(reinterpret_cast<HWND>(lparam), target.row, wparam);

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cmath>
+#include <cwchar>
 #include <cstring>
 #include <string>
 
@@ -109,6 +110,28 @@ TEST_F(ValuesDialog, TypedAirflowRecomputesThePressureAndOkWritesTheOperatingPoi
     EXPECT_EQ(+block->operatingpoint.pressureflaga, 1);
 }
 
+TEST_F(ValuesDialog, TypedPressureMovesThePositionToWhereTheProductGivesIt)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    float airflow = 0, wanted = 0, position = 0;
+    harness.setOnShow([&](HWND dlg) {
+        const dgr_slidertype& p = dgr_values.pressure;
+        ASSERT_TRUE(p.active);
+        airflow = dgr_values.airflow.value;
+        wanted = std::round(p.minimum + (p.maximum - p.minimum) / 2);
+        type(dlg, p.edit, std::to_wstring(static_cast<int>(wanted)).c_str());
+        position = dgr_values.position.value;
+    });
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto block = newBlock(2, "MIK-200", dc);
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    DeleteDC(dc);
+    EXPECT_NEAR(pressureOf(airflow, position), wanted, 0.5f + wanted * 0.01f);
+    EXPECT_FLOAT_EQ(block->operatingpoint.damper, position);
+    EXPECT_NEAR(qpca_dpst_to_dptot(&dgr_state.flowdata, airflow, block->operatingpoint.pressurea), wanted, 0.01f);
+}
+
 TEST_F(ValuesDialog, CancelLeavesTheOperatingPointUnchanged)
 {
     tavtest::ModalUiHarness harness({IDCANCEL});
@@ -153,34 +176,73 @@ TEST_F(ValuesDialog, ScrollStepsAndRangeEndsFollowTheRowsDecimals)
     EXPECT_FLOAT_EQ(top, maximum);
 }
 
-TEST_F(ValuesDialog, PressureCeilingRaisesThePositionMinimumAsTheAirflowGoesUp)
+TEST_F(ValuesDialog, QewPressureMaximumRaisesThePositionMinimumAsTheAirflowGoesUp)
 {
     tavtest::ModalUiHarness harness({IDCANCEL});
     float minima[2] = {0, 0}, airflows[2] = {0, 0};
-    float ceiling = 0;
+    float ceiling = 0, productMinimum = 0;
     harness.setOnShow([&](HWND dlg) {
         const dgr_slidertype& q = dgr_values.airflow;
-        // The product's pressure at mid airflow and mid position becomes the ceiling.
-        const float mid = (dgr_values.position.minimum + dgr_values.position.maximum) / 2;
-        airflows[0] = q.minimum + (q.maximum - q.minimum) * 0.4f;
-        airflows[1] = q.minimum + (q.maximum - q.minimum) * 0.8f;
-        ceiling = pressureOf((airflows[0] + airflows[1]) / 2, mid);
-        dgr_values.pressureceiling = ceiling;
+        ceiling = dgr_values.pressureceiling;
+        productMinimum = dgr_values.positionminimum;
+        airflows[0] = std::round(q.minimum + (q.maximum - q.minimum) * 0.3f);
+        airflows[1] = std::round(q.maximum);
         for (int i = 0; i < 2; ++i) {
-            dgr_slider_set(dlg, &dgr_values.airflow, airflows[i], DGR_SHOW_ALL);
-            dgr_limit_position(dlg);
+            type(dlg, q.edit, std::to_wstring(static_cast<int>(airflows[i])).c_str());
             minima[i] = dgr_values.position.minimum;
         }
+    });
+    HDC dc = CreateCompatibleDC(nullptr);
+    auto block = newBlock(20, "KAW-100", dc);
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    DeleteDC(dc);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_FLOAT_EQ(ceiling, dgr_state.dpmax);
+    ASSERT_GT(ceiling, 0.5f);
+    EXPECT_GE(minima[0], productMinimum);
+    EXPECT_GT(minima[1], minima[0]);
+    // At the raised minimum the product gives its pressure maximum.
+    EXPECT_NEAR(pressureOf(airflows[1], minima[1]), ceiling, ceiling * 0.02f);
+}
+
+TEST_F(ValuesDialog, RowAboveItsWarningThresholdShowsTheWarningInRed)
+{
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    std::wstring above, below;
+    COLORREF aboveColour = 0, belowColour = 0;
+    INT_PTR belowAnswer = 1;
+    harness.setOnShow([&](HWND dlg) {
+        dgr_slidertype& q = dgr_values.airflow;
+        const int threshold = static_cast<int>((q.minimum + q.maximum) / 2);
+        q.warnthreshold = static_cast<float>(threshold) + 0.49f;
+        wcscpy(q.warncaption, L"Warning");
+        wcscpy(q.warntext, L"Airflow is over recommended filter airflow");
+        HDC dc = CreateCompatibleDC(nullptr);
+        HWND label = GetDlgItem(dlg, q.namelabel);
+        type(dlg, q.edit, std::to_wstring(threshold + 1).c_str());
+        above = itemText(dlg, q.namelabel);
+        SetTextColor(dc, RGB(0, 0, 0));
+        SendMessageW(dlg, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+        aboveColour = GetTextColor(dc);
+        type(dlg, q.edit, std::to_wstring(threshold).c_str());
+        below = itemText(dlg, q.namelabel);
+        SetTextColor(dc, RGB(0, 0, 0));
+        belowAnswer = dgr_values_proc(dlg, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+        belowColour = GetTextColor(dc);
+        DeleteDC(dc);
     });
     HDC dc = CreateCompatibleDC(nullptr);
     auto block = newBlock(2, "MIK-200", dc);
     block->interactive = 1;
     EXPECT_EQ(ombr_entry(block.get()), -1);
     DeleteDC(dc);
-    ASSERT_GT(ceiling, 0);
-    EXPECT_GT(minima[1], minima[0]);
-    // At the raised minimum the product gives the ceiling.
-    EXPECT_NEAR(pressureOf(airflows[1], minima[1]), ceiling, ceiling * 0.02f);
+    EXPECT_EQ(above.substr(above.size() - 8), L" Warning");
+    EXPECT_EQ(aboveColour, RGB(255, 0, 0));
+    EXPECT_EQ(below.find(L"Warning"), std::wstring::npos);
+    EXPECT_EQ(belowAnswer, 0);
+    EXPECT_EQ(belowColour, RGB(0, 0, 0));
+    EXPECT_EQ(dgr_values.airflow.tooltip, nullptr); // destroyed when the dialog ends
 }
 
 TEST(ValuesSlider, ReversedRowKeepsItsValueWithinTheTable)
