@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "damper/qpca_damper.h"
@@ -54,6 +55,24 @@ float pressureOf(float airflow, float position)
     return dgr_state.pressurekind == 0 ? qpca_dptot_to_dpst(&dgr_state.flowdata, airflow, total) : total;
 }
 
+// Calls the entry interactively for the product; the harness answers the dialog.
+struct InteractiveCall {
+    std::unique_ptr<ombr_methoddatatype> block;
+    int16_t result;
+};
+
+InteractiveCall callInteractive(int16_t method, const char* code, const dsg_operatingpointtype* start = nullptr)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    InteractiveCall call{newBlock(method, code, dc), 0};
+    call.block->interactive = 1;
+    if (start != nullptr)
+        call.block->operatingpoint = *start;
+    call.result = ombr_entry(call.block.get());
+    DeleteDC(dc);
+    return call;
+}
+
 class ValuesDialog : public ::testing::Test {
 protected:
     void SetUp() override { plgtest::useSampleData(); }
@@ -85,11 +104,8 @@ TEST_F(ValuesDialog, TypedAirflowRecomputesThePressureAndOkWritesTheOperatingPoi
         type(dlg, q.edit, L"abc");
         refusedName = itemText(dlg, q.namelabel);
     });
-    HDC dc = CreateCompatibleDC(nullptr);
-    auto block = newBlock(2, "MIK-200", dc);
-    block->interactive = 1;
-    EXPECT_EQ(ombr_entry(block.get()), 0);
-    DeleteDC(dc);
+    auto call = callInteractive(2, "MIK-200");
+    EXPECT_EQ(call.result, 0);
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(harness.seen()[0].pressed, IDOK);
     EXPECT_EQ(dialog, 2); // a damper table of several rows: airflow, position and pressure
@@ -103,11 +119,11 @@ TEST_F(ValuesDialog, TypedAirflowRecomputesThePressureAndOkWritesTheOperatingPoi
     EXPECT_GT(expectedPressure, 0);
     EXPECT_NEAR(pressureSeen, std::fmin(std::fmax(expectedPressure, dgr_values.pressure.minimum), dgr_values.pressure.maximum), 0.01f);
 
-    EXPECT_EQ(+block->operatingpoint.airflowflag, 1);
-    EXPECT_FLOAT_EQ(block->operatingpoint.airflow, typedAirflow);
-    EXPECT_EQ(+block->operatingpoint.damperflag, 1);
-    EXPECT_FLOAT_EQ(block->operatingpoint.damper, position);
-    EXPECT_EQ(+block->operatingpoint.pressureflaga, 1);
+    EXPECT_EQ(+call.block->operatingpoint.airflowflag, 1);
+    EXPECT_FLOAT_EQ(call.block->operatingpoint.airflow, typedAirflow);
+    EXPECT_EQ(+call.block->operatingpoint.damperflag, 1);
+    EXPECT_FLOAT_EQ(call.block->operatingpoint.damper, position);
+    EXPECT_EQ(+call.block->operatingpoint.pressureflaga, 1);
 }
 
 TEST_F(ValuesDialog, TypedPressureMovesThePositionToWhereTheProductGivesIt)
@@ -122,30 +138,30 @@ TEST_F(ValuesDialog, TypedPressureMovesThePositionToWhereTheProductGivesIt)
         type(dlg, p.edit, std::to_wstring(static_cast<int>(wanted)).c_str());
         position = dgr_values.position.value;
     });
-    HDC dc = CreateCompatibleDC(nullptr);
-    auto block = newBlock(2, "MIK-200", dc);
-    block->interactive = 1;
-    EXPECT_EQ(ombr_entry(block.get()), 0);
-    DeleteDC(dc);
+    auto call = callInteractive(2, "MIK-200");
+    EXPECT_EQ(call.result, 0);
     EXPECT_NEAR(pressureOf(airflow, position), wanted, 0.5f + wanted * 0.01f);
-    EXPECT_FLOAT_EQ(block->operatingpoint.damper, position);
-    EXPECT_NEAR(qpca_dpst_to_dptot(&dgr_state.flowdata, airflow, block->operatingpoint.pressurea), wanted, 0.01f);
+    EXPECT_FLOAT_EQ(call.block->operatingpoint.damper, position);
+    EXPECT_NEAR(qpca_dpst_to_dptot(&dgr_state.flowdata, airflow, call.block->operatingpoint.pressurea), wanted, 0.01f);
 }
 
 TEST_F(ValuesDialog, CancelLeavesTheOperatingPointUnchanged)
 {
     tavtest::ModalUiHarness harness({IDCANCEL});
-    harness.setOnShow([](HWND dlg) { type(dlg, dgr_values.airflow.edit, L"1000"); });
-    HDC dc = CreateCompatibleDC(nullptr);
-    auto block = newBlock(2, "MIK-200", dc);
-    block->interactive = 1;
-    const dsg_operatingpointtype before = block->operatingpoint;
-    EXPECT_EQ(ombr_entry(block.get()), -1);
-    DeleteDC(dc);
+    harness.setOnShow([](HWND dlg) { type(dlg, dgr_values.airflow.edit, L"60"); });
+    // A record whose operating point was set before.
+    dsg_operatingpointtype start{};
+    start.airflowflag = 1;
+    start.airflow = 50;
+    start.damperflag = 1;
+    start.damper = 60;
+    auto call = callInteractive(2, "MIK-200", &start);
+    EXPECT_EQ(call.result, -1);
+    const dsg_operatingpointtype before = start;
     ASSERT_EQ(harness.seen().size(), 1u);
     // The operating point's flags and values, from the airflow to the diagram kind.
     const char* was = reinterpret_cast<const char*>(&before);
-    const char* is = reinterpret_cast<const char*>(&block->operatingpoint);
+    const char* is = reinterpret_cast<const char*>(&call.block->operatingpoint);
     EXPECT_EQ(std::memcmp(was + DGR_OP_AIRFLOW_SET, is + DGR_OP_AIRFLOW_SET, DGR_OP_DIAGRAM_KIND + 2 - DGR_OP_AIRFLOW_SET), 0);
 }
 
@@ -164,11 +180,8 @@ TEST_F(ValuesDialog, ScrollStepsAndRangeEndsFollowTheRowsDecimals)
         top = q.value;
         maximum = q.maximum;
     });
-    HDC dc = CreateCompatibleDC(nullptr);
-    auto block = newBlock(2, "MIK-200", dc);
-    block->interactive = 1;
-    EXPECT_EQ(ombr_entry(block.get()), -1);
-    DeleteDC(dc);
+    auto call = callInteractive(2, "MIK-200");
+    EXPECT_EQ(call.result, -1);
     const double unit = std::pow(10.0, -dgr_values.airflow.decimals);
     if (before + step * unit <= maximum) {
         EXPECT_NEAR(after, before + step * unit, unit / 2 + 1e-4);
@@ -192,11 +205,8 @@ TEST_F(ValuesDialog, QewPressureMaximumRaisesThePositionMinimumAsTheAirflowGoesU
             minima[i] = dgr_values.position.minimum;
         }
     });
-    HDC dc = CreateCompatibleDC(nullptr);
-    auto block = newBlock(20, "KAW-100", dc);
-    block->interactive = 1;
-    EXPECT_EQ(ombr_entry(block.get()), -1);
-    DeleteDC(dc);
+    auto call = callInteractive(20, "KAW-100");
+    EXPECT_EQ(call.result, -1);
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_FLOAT_EQ(ceiling, dgr_state.dpmax);
     ASSERT_GT(ceiling, 0.5f);
@@ -232,11 +242,8 @@ TEST_F(ValuesDialog, RowAboveItsWarningThresholdShowsTheWarningInRed)
         belowColour = GetTextColor(dc);
         DeleteDC(dc);
     });
-    HDC dc = CreateCompatibleDC(nullptr);
-    auto block = newBlock(2, "MIK-200", dc);
-    block->interactive = 1;
-    EXPECT_EQ(ombr_entry(block.get()), -1);
-    DeleteDC(dc);
+    auto call = callInteractive(2, "MIK-200");
+    EXPECT_EQ(call.result, -1);
     EXPECT_EQ(above.substr(above.size() - 8), L" Warning");
     EXPECT_EQ(aboveColour, RGB(255, 0, 0));
     EXPECT_EQ(below.find(L"Warning"), std::wstring::npos);
@@ -300,11 +307,8 @@ TEST_F(ValuesDialog, ValuesDialogPictureMatchesItsGolden)
         result = tavtest::compareWithGolden(tavtest::captureClient(dlg), L"plugins/tavdgr/tests/golden/values.png", 24,
                                             0.01);
     });
-    HDC dc = CreateCompatibleDC(nullptr);
-    auto block = newBlock(2, "MIK-200", dc);
-    block->interactive = 1;
-    EXPECT_EQ(ombr_entry(block.get()), -1);
-    DeleteDC(dc);
+    auto call = callInteractive(2, "MIK-200");
+    EXPECT_EQ(call.result, -1);
     EXPECT_EQ(result, "");
 }
 
