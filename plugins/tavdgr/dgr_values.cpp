@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 
 #include <commctrl.h>
 
@@ -260,10 +261,25 @@ int scrollTarget(HWND bar, const dgr_slidertype* row, WPARAM wparam)
     }
 }
 
-void initRow(HWND dialog, dgr_slidertype* row)
+// Both dialogs open alike: the title, centred at the cursor, every active
+// row shown whole, the focus on OK.
+void openDialog(HWND dialog, std::initializer_list<dgr_slidertype*> rows)
 {
-    if (row->active)
-        dgr_slider_show(dialog, row, DGR_SHOW_ALL);
+    qlg_setdlgname_wsz(dialog, 20002);
+    gwwnd_center_at_cursor(dialog);
+    for (dgr_slidertype* row : rows) {
+        if (row->active)
+            dgr_slider_show(dialog, row, DGR_SHOW_ALL);
+    }
+    gwdlg_set_focus(dialog, IDOK);
+}
+
+bool endsDialog(HWND dialog, int id)
+{
+    if (id != IDOK && id != IDCANCEL)
+        return false;
+    EndDialog(dialog, id);
+    return true;
 }
 
 } // namespace dgr_values_detail
@@ -514,8 +530,8 @@ void dgr_values_setup(void)
     }
 
     const int16_t type = dgr_state.curvetype;
-    const bool pressureRow = type != DPDATA_REFERENCE && type != DPDATA_REFERENCE_SIZED;
-    if (!pressureRow) {
+    const bool positioned = type != DPDATA_REFERENCE && type != DPDATA_REFERENCE_SIZED;
+    if (!positioned) {
         if (dgr_state.hasadjustment) {
             v.dialog = 1;
             dgr_slider_init(&v.position, kPositionIds, text(20016, "Aq pos", name, 200), dgr_state.adjustmentrange[0],
@@ -628,20 +644,14 @@ INT_PTR CALLBACK dgr_values_proc(HWND dialog, UINT message, WPARAM wparam, LPARA
     switch (message) {
     case WM_INITDIALOG:
         dgr_values.busy = 1;
-        qlg_setdlgname_wsz(dialog, 20002);
-        gwwnd_center_at_cursor(dialog);
-        for (dgr_slidertype* row : {&dgr_values.airflow, &dgr_values.velocity, &dgr_values.pressure,
-                                    &dgr_values.position, &dgr_values.adjustment})
-            initRow(dialog, row);
-        gwdlg_set_focus(dialog, IDOK);
+        openDialog(dialog, {&dgr_values.airflow, &dgr_values.velocity, &dgr_values.pressure, &dgr_values.position,
+                            &dgr_values.adjustment});
         dgr_values.busy = 0;
         return FALSE;
     case WM_COMMAND: {
         const int id = LOWORD(wparam);
-        if (id == IDOK || id == IDCANCEL) {
-            EndDialog(dialog, id);
+        if (endsDialog(dialog, id))
             return TRUE;
-        }
         if (HIWORD(wparam) != EN_CHANGE)
             return FALSE;
         const RowOfControl target = rowOf(id, true);
@@ -720,17 +730,12 @@ INT_PTR CALLBACK dgr_pressure_proc(HWND dialog, UINT message, WPARAM wparam, LPA
         return FALSE;
     switch (message) {
     case WM_INITDIALOG:
-        qlg_setdlgname_wsz(dialog, 20002);
-        gwwnd_center_at_cursor(dialog);
-        dgr_slider_show(dialog, &row, DGR_SHOW_ALL);
-        gwdlg_set_focus(dialog, IDOK);
+        openDialog(dialog, {&row});
         return FALSE;
     case WM_COMMAND: {
         const int id = LOWORD(wparam);
-        if (id == IDOK || id == IDCANCEL) {
-            EndDialog(dialog, id);
+        if (endsDialog(dialog, id))
             return TRUE;
-        }
         float typed = 0;
         if (id != row.edit || HIWORD(wparam) != EN_CHANGE ||
             gwdlg_get_float(dialog, id, &typed, shownOf(&row, row.minimum), shownOf(&row, row.maximum), 0) != 0)
