@@ -521,7 +521,7 @@ void dgr_values_setup(void)
     const bool over = dgr_state.velocityaxis != 0;
     dgr_slider_init(&v.airflow, kAirflowIds, over ? text(20008, "v", name, 200) : text(20004, "qv", name, 200),
                     dgr_state.qvmin, dgr_state.qvmax, dgr_state.airflow,
-                    static_cast<int16_t>(over ? 1 : unit_get_ndes(kUnitAirflow)), kUnitAirflow);
+                    static_cast<int16_t>(over ? 1 : unit_get_ndes(kUnitAirflow)), over ? kUnitVelocity : kUnitAirflow);
     const qpca_extravaluestype& extra = dgr_state.flowdata.extra;
     if (extra.value0 > 0.5f && extra.value3 != 0) {
         v.airflow.warnthreshold = extra.value0 + 0.49f;

@@ -113,11 +113,13 @@ TEST_F(ValuesDialog, TypedAirflowRecomputesThePressureAndOkWritesTheOperatingPoi
     EXPECT_EQ(title.substr(0, app.size()), std::wstring(app.begin(), app.end()));
 
     EXPECT_FLOAT_EQ(dgr_values.airflow.value, typedAirflow);
-    EXPECT_EQ(airflowScroll, static_cast<int>(std::floor(std::pow(10.0, dgr_values.airflow.decimals) * typedAirflow + 0.5)));
+    const double scale = std::pow(10.0, dgr_values.airflow.decimals);
+    EXPECT_EQ(airflowScroll, static_cast<int>(std::floor(scale * typedAirflow + 0.5)));
     EXPECT_NE(airflowName.find(L"qv= "), std::wstring::npos);
     EXPECT_EQ(refusedName, airflowName);
     EXPECT_GT(expectedPressure, 0);
-    EXPECT_NEAR(pressureSeen, std::fmin(std::fmax(expectedPressure, dgr_values.pressure.minimum), dgr_values.pressure.maximum), 0.01f);
+    const dgr_slidertype& p = dgr_values.pressure;
+    EXPECT_NEAR(pressureSeen, std::fmin(std::fmax(expectedPressure, p.minimum), p.maximum), 0.01f);
 
     EXPECT_EQ(+call.block->operatingpoint.airflowflag, 1);
     EXPECT_FLOAT_EQ(call.block->operatingpoint.airflow, typedAirflow);
@@ -162,7 +164,8 @@ TEST_F(ValuesDialog, CancelLeavesTheOperatingPointUnchanged)
     // The operating point's flags and values, from the airflow to the diagram kind.
     const char* was = reinterpret_cast<const char*>(&before);
     const char* is = reinterpret_cast<const char*>(&call.block->operatingpoint);
-    EXPECT_EQ(std::memcmp(was + DGR_OP_AIRFLOW_SET, is + DGR_OP_AIRFLOW_SET, DGR_OP_DIAGRAM_KIND + 2 - DGR_OP_AIRFLOW_SET), 0);
+    const size_t span = DGR_OP_DIAGRAM_KIND + 2 - DGR_OP_AIRFLOW_SET;
+    EXPECT_EQ(std::memcmp(was + DGR_OP_AIRFLOW_SET, is + DGR_OP_AIRFLOW_SET, span), 0);
 }
 
 TEST_F(ValuesDialog, ScrollStepsAndRangeEndsFollowTheRowsDecimals)
@@ -238,7 +241,8 @@ TEST_F(ValuesDialog, RowAboveItsWarningThresholdShowsTheWarningInRed)
         type(dlg, q.edit, std::to_wstring(threshold).c_str());
         below = itemText(dlg, q.namelabel);
         SetTextColor(dc, RGB(0, 0, 0));
-        belowAnswer = dgr_values_proc(dlg, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+        belowAnswer =
+            dgr_values_proc(dlg, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
         belowColour = GetTextColor(dc);
         DeleteDC(dc);
     });
