@@ -16,6 +16,7 @@
 #include "dgr_operating.h"
 #include "dgr_state.h"
 #include "dgr_values.h"
+#include "plg_dpdata.h"
 #include "modal_ui_harness.h"
 #include "plugin_test_support.h"
 #include "pressure/qpca_dpconv.h"
@@ -254,6 +255,72 @@ TEST_F(ValuesDialog, RowAboveItsWarningThresholdShowsTheWarningInRed)
     EXPECT_EQ(belowAnswer, 0);
     EXPECT_EQ(belowColour, RGB(0, 0, 0));
     EXPECT_EQ(dgr_values.airflow.tooltip, nullptr); // destroyed when the dialog ends
+}
+
+TEST(ValuesSetup, TemplateAndRowNamesFollowTheProductsData)
+{
+    const struct {
+        int16_t curvetype, hasadjustment, adjustmentparamset, rows, adjustmentcurves;
+        const char* family;
+        const char* code;
+        float outletarea;
+        int16_t dialog;
+        const wchar_t* position;   // null: no position row
+        const wchar_t* adjustment; // null: no adjustment row
+        bool pressure, velocity;
+    } cases[] = {
+        {10, 1, 0, 0, 0, "MEZ", "MIK-200", 0, 1, L"Aq pos", nullptr, false, false},
+        {11, 0, 0, 0, 0, "MEZ", "MIK-200", 0, 3, nullptr, nullptr, false, false},
+        {10, 0, 0, 0, 0, "QEW", "KAW-100", 0.01f, 6, nullptr, nullptr, false, true},
+        {20, 1, 0, 5, 1, "MEZ", "MIK-200", 0, 4, L"a", L"Aq pos", true, false},
+        {20, 1, 0, 5, 0, "MEZ", "MIK-200", 0, 4, L"Damper pos", L"Aq pos", true, false},
+        {20, 0, 1, 5, 0, "MEZ", "ZEK-100", 0, 4, L"ZAV adjustment", L"Airflow adjustment", true, false},
+        {20, 0, 1, 5, 0, "MEZ", "MIZ-100", 0, 4, L"Max airflow preset", L"No of chambers in use", true, false},
+        {20, 0, 1, 5, 0, "MEZ", "MIK-200", 0, 4, L"Damper pos", L"Opening", true, false},
+        {20, 0, 0, 1, 0, "MEZ", "MIK-200", 0, 1, L"a", nullptr, false, false},
+        {30, 0, 0, 0, 0, "MEZ", "MIK-200", 0, 1, L"dpst", nullptr, false, false},
+        {30, 0, 0, 0, 0, "QEW", "KAW-100", 0.01f, 7, L"dpst", nullptr, true, true},
+        {22, 0, 0, 5, 0, "MEZ", "MIK-200", 0, 2, L"a", nullptr, true, false},
+        {22, 0, 0, 5, 0, "QEW", "KAW-100", 0.01f, 5, L"a", nullptr, true, true},
+    };
+    const int16_t savedRows = dpdata.nrows;
+    for (const auto& c : cases) {
+        dgr_state_clear();
+        dgr_state.curvetype = c.curvetype;
+        dgr_state.hasadjustment = c.hasadjustment;
+        dgr_state.adjustmentparamset = c.adjustmentparamset;
+        dgr_state.adjustmentcurves = c.adjustmentcurves;
+        std::strcpy(dgr_state.family, c.family);
+        std::strcpy(dgr_state.code, c.code);
+        dgr_state.outletarea = c.outletarea;
+        dgr_state.qvmin = 20;
+        dgr_state.qvmax = 200;
+        dgr_state.airflow = 50;
+        dgr_state.damperrange[0] = 0;
+        dgr_state.damperrange[1] = 90;
+        dgr_state.adjustmentrange[1] = 10;
+        dpdata.nrows = c.rows;
+        dgr_values_setup();
+        const std::string at = std::string(c.family) + " " + std::to_string(c.curvetype) + " dialog " +
+                               std::to_string(c.dialog);
+        EXPECT_EQ(dgr_values.dialog, c.dialog) << at;
+        EXPECT_EQ(dgr_values.position.active != 0, c.position != nullptr) << at;
+        if (c.position != nullptr) {
+            EXPECT_EQ(std::wstring(dgr_values.position.name), c.position) << at;
+        }
+        EXPECT_EQ(dgr_values.adjustment.active != 0, c.adjustment != nullptr) << at;
+        if (c.adjustment != nullptr) {
+            EXPECT_EQ(std::wstring(dgr_values.adjustment.name), c.adjustment) << at;
+        }
+        EXPECT_EQ(dgr_values.pressure.active != 0, c.pressure) << at;
+        EXPECT_EQ(dgr_values.velocity.active != 0, c.velocity) << at;
+        if (c.velocity) {
+            // Velocity is the airflow over the outlet area (l/s over m2 x 1000).
+            EXPECT_FLOAT_EQ(dgr_values.velocity.value, 50 / (c.outletarea * 1000)) << at;
+            EXPECT_FLOAT_EQ(dgr_values.velocity.maximum, 200 / (c.outletarea * 1000)) << at;
+        }
+    }
+    dpdata.nrows = savedRows;
 }
 
 TEST(ValuesSlider, ReversedRowKeepsItsValueWithinTheTable)
