@@ -132,7 +132,7 @@ TEST_F(ValuesDialog, TypedAirflowRecomputesThePressureAndOkWritesTheOperatingPoi
 TEST_F(ValuesDialog, TypedPressureMovesThePositionToWhereTheProductGivesIt)
 {
     tavtest::ModalUiHarness harness({IDOK});
-    float airflow = 0, wanted = 0, position = 0;
+    float airflow = 0, wanted = 0, position = 0, typedPositionPressure = 0;
     harness.setOnShow([&](HWND dlg) {
         const dgr_slidertype& p = dgr_values.pressure;
         ASSERT_TRUE(p.active);
@@ -140,10 +140,16 @@ TEST_F(ValuesDialog, TypedPressureMovesThePositionToWhereTheProductGivesIt)
         wanted = std::round(p.minimum + (p.maximum - p.minimum) / 2);
         type(dlg, p.edit, std::to_wstring(static_cast<int>(wanted)).c_str());
         position = dgr_values.position.value;
+        // And back: a typed position gives the pressure of the table there.
+        type(dlg, dgr_values.position.edit, L"50");
+        typedPositionPressure = dgr_values.pressure.value;
+        type(dlg, p.edit, std::to_wstring(static_cast<int>(wanted)).c_str());
     });
     auto call = callInteractive(2, "MIK-200");
     EXPECT_EQ(call.result, 0);
     EXPECT_NEAR(pressureOf(airflow, position), wanted, 0.5f + wanted * 0.01f);
+    const dgr_slidertype& p = dgr_values.pressure;
+    EXPECT_NEAR(typedPositionPressure, std::fmin(std::fmax(pressureOf(airflow, 50), p.minimum), p.maximum), 0.01f);
     EXPECT_FLOAT_EQ(call.block->operatingpoint.damper, position);
     EXPECT_NEAR(qpca_dpst_to_dptot(&dgr_state.flowdata, airflow, call.block->operatingpoint.pressurea), wanted, 0.01f);
 }
