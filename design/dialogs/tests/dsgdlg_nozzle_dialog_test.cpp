@@ -167,16 +167,16 @@ TEST_F(DsgDlgNozzleDialog, OpensInDesignModeAndTheDesignCalculationFillsTheResul
         unit_get_label_wsz(10, unit, 32);
         EXPECT_EQ(d.text(186), unit);
 
-        d.set(101, L"30");
+        d.set(101, L"24");
         EXPECT_EQ(d.text(151), L"-") << "typing clears the results";
         d.timer();
-        EXPECT_EQ(d.text(178), shown(10, 0.5f * 15.0f * 15.0f));
+        EXPECT_EQ(d.text(178), shown(10, 0.5f * 12.0f * 12.0f));
         d.ok();
     });
     EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), 0);
     EXPECT_EQ(driver.scriptsRun(), 1);
-    EXPECT_FLOAT_EQ(values().qv1, 30.0f);
-    EXPECT_NEAR(values().oppressure1, 112.5f, 1e-3);
+    EXPECT_FLOAT_EQ(values().qv1, 24.0f);
+    EXPECT_NEAR(values().oppressure1, 72.0f, 1e-3);
 }
 
 TEST_F(DsgDlgNozzleDialog, PositionBoostShowsTheSecondChamberAndSearchModeStartsNoTimer)
