@@ -69,6 +69,11 @@ int calc_read(HWND dlg, int label, int field, int property, float* value, float 
 int calc_airflows(HWND dlg)
 {
     if (dsgdlg_nozzle.mode == DSGDLG_NOZZLE_DESIGN) {
+        const uint8_t mode = calc_state().values.mode1;
+        if (mode != 0 && mode != 8) {
+            gwmsg_info(dlg, "Illegal airmode!");
+            return -1;
+        }
         if (const int refused = dsgdlg_nozzle_design_checks(dlg))
             return refused;
         return dsgdlg_nozzle_design_calc(dlg);

@@ -312,6 +312,14 @@ void nz_tooltips(HWND dlg)
     }
 }
 
+void nz_enable(HWND dlg);
+
+void nz_row_moved(HWND dlg)
+{
+    dsgdlg_beam_update_preview(GetDlgItem(dlg, DSGDLG_PREVIEW_ID), &nz_state(), 1);
+    dsgdlg_beam_nozzle_update_results(dlg, 2);
+}
+
 void nz_init(HWND dlg)
 {
     dsgdlg_nozzletype& w = dsgdlg_nozzle;
@@ -324,9 +332,11 @@ void nz_init(HWND dlg)
     nz_init_tabs(dlg);
     nz_compact(dlg);
     nz_tooltips(dlg);
+    locwnd_set_rowmove_handler(nz_row_moved);
     dsgdlg_beam_update_preview(GetDlgItem(dlg, DSGDLG_PREVIEW_ID), &nz_state(), 0);
     dsgdlg_nozzle_clear_results(dlg);
     dsgdlg_beam_nozzle_update_results(dlg, 1);
+    nz_enable(dlg);
 }
 
 void nz_enable(HWND dlg)
@@ -532,10 +542,11 @@ void nz_mode_changed(HWND dlg)
         nz_recalc(dlg);
 }
 
-void nz_tab_changed(HWND dlg, UINT_PTR tab)
+void nz_tab_changed(HWND dlg, const NMHDR* header)
 {
     dsgdlg_nozzletype& w = dsgdlg_nozzle;
     dsgdlg_statetype& s = nz_state();
+    const UINT_PTR tab = header->idFrom;
     KillTimer(dlg, DSGDLG_EDIT_TIMER);
     if (tab == kNzViewTab) {
         const int page = TabCtrl_GetCurSel(w.view_tab);
@@ -591,65 +602,9 @@ void dsgdlg_nozzle_fill_room(HWND dialog)
 INT_PTR CALLBACK dsgdlg_beam_nozzle_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     using namespace dsgdlg_nozzledlg_detail;
-    dsgdlg_nozzletype& w = dsgdlg_nozzle;
-    switch (msg) {
-    case WM_INITDIALOG: {
-        DsgDlgBusy busy(w.busy);
-        nz_init(dialog);
-        nz_enable(dialog);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        DsgDlgBusy busy(w.busy);
-        if (!busy)
-            return TRUE;
-        nz_command(dialog, LOWORD(wp), HIWORD(wp));
-        if (IsWindow(dialog) && IsWindowVisible(dialog))
-            nz_enable(dialog);
-        return TRUE;
-    }
-    case WM_TIMER: {
-        if (w.busy)
-            return TRUE;
-        KillTimer(dialog, DSGDLG_EDIT_TIMER);
-        DsgDlgBusy busy(w.busy);
-        nz_recalc(dialog);
-        return TRUE;
-    }
-    case WM_HSCROLL: {
-        DsgDlgBusy busy(w.busy);
-        if (!busy)
-            return TRUE;
-        switch (LOWORD(wp)) {
-        case TB_LINEUP:
-        case TB_LINEDOWN:
-        case TB_PAGEUP:
-        case TB_PAGEDOWN:
-        case TB_THUMBTRACK:
-        case TB_ENDTRACK:
-            nz_trackbar(dialog, reinterpret_cast<HWND>(lp));
-            break;
-        default:
-            break;
-        }
-        return TRUE;
-    }
-    case WM_NOTIFY: {
-        const NMHDR* header = reinterpret_cast<const NMHDR*>(lp);
-        if (header->code != TCN_SELCHANGE)
-            return FALSE;
-        DsgDlgBusy busy(w.busy);
-        if (!busy)
-            return TRUE;
-        nz_tab_changed(dialog, header->idFrom);
-        return TRUE;
-    }
-    case WM_DRAWITEM:
-        nz_draw_help(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    static const dsgdlg_beamhookstype hooks = {nz_init,      nz_command,  nz_enable,       &dsgdlg_nozzle.busy,
+                                               nz_recalc,    nz_trackbar, nz_tab_changed, nz_draw_help};
+    return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
 }
 
 int dsgdlg_beam_nozzle_dlg_open(dsgdlg_statetype* state, HWND owner)

@@ -261,7 +261,8 @@ void dsgdlg_beam_aq_enable_controls(HWND dialog)
 INT_PTR CALLBACK dsgdlg_beam_aq_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     static const dsgdlg_beamhookstype hooks = {dsgdlg_twin_detail::twin_init, dsgdlg_twin_detail::twin_command,
-                                               dsgdlg_beam_aq_enable_controls};
+                                               dsgdlg_beam_aq_enable_controls, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr};
     return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
 }
 

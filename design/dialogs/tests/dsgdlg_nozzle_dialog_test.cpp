@@ -65,12 +65,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(open(kNozzleDialogCatalogue));
-        unit_set_system("NORDIC");
-        dsg_state_init(&dsg_st);
-        dsg_layoutinputs_clear();
-        dsg_dlgcore_hooks_reset();
-        dsg_st.kind = 1;
-        dsg_st.category = 10;
+        dsgdlgtest::useBeamDoubleState();
         dsg_st.zunt_series = 1;
         std::strcpy(dsg_st.code, "ZPB-18-B-K-2400");
         const char* const pairs[][2] = {{"L", "18"}, {"S", "B"}, {"P", "K"}, {"D", "2400"}};
@@ -78,37 +73,11 @@ protected:
             qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, p[0], p[1]);
         qa_varbuf_write_params_ex(dsg_st.pairs.pairs, nullptr, dsg_st.pairs.count, dsg_st.params, DSG_PARAMS_SIZE);
         dsg_st.beam_len = dsg_st.beam_len3 = 2400;
-        using namespace dsgdlgtest;
-        g_beam = Beam{};
-        dsgdlg_beam_calls = {beamPoint,    beamSound,       beamCapacity,      beamCheck,    beamDeviceRange,
-                             beamRowRange, beamSplit,       beamUnsplit,       beamAq,       beamCoil,
-                             beamData,     beamChamber,     beamRowLimits,     beamNozzleTable, beamNozzleSearch,
-                             beamPerson,   beamAqForAirflow};
-        useNozzleDouble();
-        dsgdlg_statetype& s = dsgdlg_state;
-        dsgdlg_state_clear(&s);
-        s.room.rle = 8.0f;
-        s.room.rwi = 5.0f;
-        s.room.rhe = 3.0f;
-        s.room.rhz = 1.8f;
-        s.room.rdz = 0.5f;
-        s.room.rts = 24.0f;
-        s.room.rtw = 21.0f;
-        s.room.rrs = 50.0f;
-        s.room.rrw = 30.0f;
-        s.room.rpc = 1000.0f;
-        s.room.rph = 600.0f;
-        layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 10);
-        s.layout.inc = 2;
-        s.layout.inr = 1;
-        dsg_valuestype& v = s.values;
+        dsgdlgtest::useNozzleDouble();
+        dsgdlg_state.layout.inr = 1;
+        dsg_valuestype& v = dsgdlg_state.values;
         v.qv1 = 20.0f;
-        v.supply1 = 18.0f;
-        v.inlet = 15.0f;
-        v.outlet = 17.0f;
         v.massflow = 0.1f;
-        v.massflow_given = 1;
-        v.airflow_case = 1;
         v.second_position = 2.0f;
         v.zunt_setting = qpbe_zunt_pelmo_boost_to_wuk_adj(1.0f, 10.0f, 5.0f);
     }
@@ -267,4 +236,26 @@ TEST_F(DsgDlgNozzleDialog, DesignModeLooksAsDrawn)
         d.cancel();
     });
     dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr);
+}
+
+TEST_F(DsgDlgNozzleDialog, AnAirflowModeOtherThanAirflowOrPressureIsRefusedWithItsBox)
+{
+    values().mode1 = 3;
+    bool stayed = false;
+    DialogDriver driver;
+    // The box of the recalculation at opening comes before the dialog shows.
+    driver.then([](DialogDriver& d) { d.ok(); });
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(151), L"-");
+        d.ok();
+        stayed = d.open();
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_TRUE(stayed) << "OK does not end the dialog";
+    int boxes = 0;
+    for (const tavtest::ModalSeen& seen : driver.seen())
+        if (seen.text.find(L"Illegal airmode!") != std::wstring::npos)
+            ++boxes;
+    EXPECT_EQ(boxes, 2) << "at opening and at OK";
 }
