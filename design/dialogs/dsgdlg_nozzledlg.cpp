@@ -8,7 +8,6 @@
 #include <cstring>
 #include <cwchar>
 
-#include "absorption/qa_absorption.h"
 #include "beams/qpbe_zunt.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beam.h"
@@ -476,16 +475,9 @@ void nz_command(HWND dlg, int id, int code)
         if (dsg_st.eto_beam)
             dsgdlg_beam_nozzle_update_results(dlg, 0);
         return;
-    case 504: {
-        int16_t absorption = s.room.rac;
-        float coefficients[DSG_BANDS];
-        std::memcpy(coefficients, s.room.ra, sizeof coefficients);
-        if (qa_absorption_dlg(dlg, &absorption, coefficients) == 0) {
-            s.room.rac = absorption;
-            std::memcpy(s.room.ra, coefficients, sizeof coefficients);
-        }
+    case 504:
+        dsgdlg_room_absorption(dlg, &s.room);
         return;
-    }
     case 520:
         dsgdlg_save_default_room(dlg, &s, &nz_room_page());
         return;
