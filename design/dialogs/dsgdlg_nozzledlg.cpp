@@ -114,9 +114,11 @@ void nz_set_texts(HWND dlg)
                              {211, 22}, {207, 22}, {210, 22}, {196, 13}, {194, 20}};
     for (const auto& l : labels)
         unit_set_static_label(dlg, l[0], l[1]);
-    unit_set_static_label(dlg, 197, us ? 0 : 29);
+    // NR/NC have no unit.
     if (us)
         SetDlgItemTextW(dlg, 197, L"");
+    else
+        unit_set_static_label(dlg, 197, 29);
     const int32_t room[] = {50,  20604, 51,  20606, 59,  20632, 78,  20610, 79,  20612, 71,  20614, 76,
                             20616, 77,  20618, 84,  20619, 85,  20622, 141, 20624, 86,  20626, 89,  20628,
                             144, 20630, 190, 20626, 192, 20628, 169, 20630, 60,  20608, 147, 20620, 520,

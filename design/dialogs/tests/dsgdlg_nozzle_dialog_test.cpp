@@ -171,6 +171,7 @@ TEST_F(DsgDlgNozzleDialog, PositionBoostShowsTheSecondChamberAndSearchModeStarts
         d.cancel();
     });
     EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_TRUE(driver.seen().size() == 1) << "no box before the dialog";
 }
 
 TEST_F(DsgDlgNozzleDialog, CancelAfterASearchPutsTheProductCodeBack)
@@ -258,4 +259,24 @@ TEST_F(DsgDlgNozzleDialog, AnAirflowModeOtherThanAirflowOrPressureIsRefusedWithI
         if (seen.text.find(L"Illegal airmode!") != std::wstring::npos)
             ++boxes;
     EXPECT_EQ(boxes, 2) << "at opening and at OK";
+}
+
+TEST_F(DsgDlgNozzleDialog, UsUnitsAndOneInductionSide)
+{
+    unit_set_system("US");
+    values().qez_sides = 1;
+    values().qez1 = 50;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(98), L"NR/NC:");
+        EXPECT_EQ(d.text(197), L"");
+        EXPECT_FALSE(d.exists(402));
+        EXPECT_FALSE(d.exists(116));
+        ASSERT_EQ(d.comboCount(401), 3);
+        EXPECT_EQ(d.comboSelection(401), 1) << "the entry of the induction setting";
+        EXPECT_TRUE(d.enabled(401));
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_TRUE(driver.seen().size() == 1) << "no box before the dialog";
 }
