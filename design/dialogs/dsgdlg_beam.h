@@ -130,6 +130,9 @@ void dsgdlg_beam_set_limits(HWND dialog);
 void dsgdlg_beam_set_texts(HWND dialog);
 // The room page's code, name, sizes and room type.
 void dsgdlg_beam_fill_room_sizes(HWND dialog);
+// With both cases' temperature, humidity and required power (dialogs 204
+// and 207).
+void dsgdlg_beam_fill_room_cases(HWND dialog);
 void dsgdlg_beam_init_main_page(HWND dialog);
 void dsgdlg_beam_init_combos(HWND dialog);
 void dsgdlg_beam_select_tab(HWND dialog, int page);

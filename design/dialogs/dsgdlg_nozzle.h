@@ -144,8 +144,7 @@ INT_PTR CALLBACK dsgdlg_beam_nozzle_dlgproc(HWND dialog, UINT msg, WPARAM wp, LP
 int dsgdlg_beam_nozzle_read(HWND dialog, int level);
 // Reads, recalculates and shows every result: 0, or -1.
 int dsgdlg_beam_nozzle_update_results(HWND dialog, int level);
-// The room page: both cases' temperature, humidity and required power.
-void dsgdlg_nozzle_fill_room(HWND dialog);
+// Reads the room page: both cases' temperature, humidity and required power.
 int dsgdlg_nozzle_read_room_page(HWND dialog, int level);
 // The result fields, and the water field that follows from the other, show "-".
 void dsgdlg_nozzle_clear_results(HWND dialog);

@@ -37,7 +37,6 @@ enum {
     kNzUpdate = 203,
     kNzFirstHelp = 250,
     kNzTempUnit = 20,
-    kNzPowerUnit = 22,
 };
 
 dsgdlg_statetype& nz_state()
@@ -126,23 +125,6 @@ void nz_set_texts(HWND dlg)
     qlg_set_dlgitem_wtxts(dlg, room, static_cast<int>(sizeof room / sizeof room[0] / 2));
 }
 
-void nz_fill_room(HWND dlg)
-{
-    dsgdlg_beam_fill_room_sizes(dlg);
-    const dsg_roomdatatype& r = nz_state().room;
-    unit_set_edit(dlg, 510, 88, kNzTempUnit, r.rts);
-    unit_set_edit(dlg, 513, 142, kNzTempUnit, r.rtw);
-    wchar_t text[40];
-    std::swprintf(text, 40, L"%.0f", static_cast<double>(r.rrs));
-    SetDlgItemTextW(dlg, 511, text);
-    std::swprintf(text, 40, L"%.0f", static_cast<double>(r.rrw));
-    SetDlgItemTextW(dlg, 514, text);
-    unit_set_edit(dlg, 512, 145, kNzPowerUnit, r.rpc);
-    unit_set_edit(dlg, 515, 146, kNzPowerUnit, r.rph);
-    unit_set_static_label(dlg, DSGDLG_DEW_POINT_LABEL_ID, kNzTempUnit);
-    unit_set_static_label(dlg, DSGDLG_DEW_POINT2_LABEL_ID, kNzTempUnit);
-}
-
 int nz_room_update(HWND dlg, int level)
 {
     return dsgdlg_beam_nozzle_update_results(dlg, level);
@@ -150,7 +132,8 @@ int nz_room_update(HWND dlg, int level)
 
 const dsgdlg_roompagetype& nz_room_page()
 {
-    static const dsgdlg_roompagetype page = {nz_fill_room, dsgdlg_nozzle_read_room_page, nz_room_update};
+    static const dsgdlg_roompagetype page = {dsgdlg_beam_fill_room_cases, dsgdlg_nozzle_read_room_page,
+                                             nz_room_update};
     return page;
 }
 
@@ -324,7 +307,7 @@ void nz_row_moved(HWND dlg)
 void nz_init(HWND dlg)
 {
     dsgdlg_nozzletype& w = dsgdlg_nozzle;
-    nz_fill_room(dlg);
+    dsgdlg_beam_fill_room_cases(dlg);
     const RECT preview = nz_rect(dlg, DSGDLG_PREVIEW_ID);
     w.preview_height = preview.bottom - preview.top;
     nz_set_texts(dlg);
@@ -587,11 +570,6 @@ void nz_draw_help(const DRAWITEMSTRUCT* item)
 }
 
 } // namespace dsgdlg_nozzledlg_detail
-
-void dsgdlg_nozzle_fill_room(HWND dialog)
-{
-    dsgdlg_nozzledlg_detail::nz_fill_room(dialog);
-}
 
 INT_PTR CALLBACK dsgdlg_beam_nozzle_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
