@@ -927,15 +927,16 @@ void dsgdlg_beam_enable_controls(HWND dialog)
 INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     using namespace dsgdlg_beam_detail;
-    dsgdlg_beamtype& b = dsgdlg_beam;
+    int& flag = hooks->busy != nullptr ? *hooks->busy : dsgdlg_beam.busy;
+    void (*const again)(HWND) = hooks->recalc != nullptr ? hooks->recalc : recalc;
     switch (msg) {
     case WM_INITDIALOG: {
-        DsgDlgBusy busy(b.busy);
+        DsgDlgBusy busy(flag);
         hooks->init(dialog);
         return TRUE;
     }
     case WM_COMMAND: {
-        DsgDlgBusy busy(b.busy);
+        DsgDlgBusy busy(flag);
         if (!busy)
             return TRUE;
         hooks->command(dialog, LOWORD(wp), HIWORD(wp));
@@ -944,15 +945,15 @@ INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UIN
         return TRUE;
     }
     case WM_TIMER: {
-        if (b.busy)
+        if (flag)
             return TRUE;
         KillTimer(dialog, DSGDLG_EDIT_TIMER);
-        DsgDlgBusy busy(b.busy);
-        recalc(dialog);
+        DsgDlgBusy busy(flag);
+        again(dialog);
         return TRUE;
     }
     case WM_HSCROLL: {
-        DsgDlgBusy busy(b.busy);
+        DsgDlgBusy busy(flag);
         if (!busy)
             return TRUE;
         switch (LOWORD(wp)) {
@@ -962,7 +963,7 @@ INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UIN
         case TB_PAGEDOWN:
         case TB_THUMBTRACK:
         case TB_ENDTRACK:
-            slider_moved(dialog, reinterpret_cast<HWND>(lp));
+            (hooks->slider != nullptr ? hooks->slider : slider_moved)(dialog, reinterpret_cast<HWND>(lp));
             break;
         default:
             break;
@@ -971,9 +972,14 @@ INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UIN
     }
     case WM_NOTIFY: {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lp);
-        if (header->idFrom != kTab || header->code != TCN_SELCHANGE)
+        if (header->code != TCN_SELCHANGE || (hooks->tab == nullptr && header->idFrom != kTab))
             return FALSE;
-        DsgDlgBusy busy(b.busy);
+        DsgDlgBusy busy(flag);
+        if (hooks->tab != nullptr) {
+            if (busy)
+                hooks->tab(dialog, header);
+            return TRUE;
+        }
         KillTimer(dialog, DSGDLG_EDIT_TIMER);
         const int page = TabCtrl_GetCurSel(GetDlgItem(dialog, kTab));
         st().view_mode = static_cast<int16_t>(page);
@@ -981,6 +987,11 @@ INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UIN
         recalc(dialog);
         return TRUE;
     }
+    case WM_DRAWITEM:
+        if (hooks->draw == nullptr)
+            return FALSE;
+        hooks->draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lp));
+        return TRUE;
     default:
         return FALSE;
     }
@@ -989,7 +1000,8 @@ INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UIN
 INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     static const dsgdlg_beamhookstype hooks = {dsgdlg_beam_detail::init, dsgdlg_beam_detail::command,
-                                               dsgdlg_beam_enable_controls};
+                                               dsgdlg_beam_enable_controls, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr};
     return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
 }
 

@@ -75,10 +75,17 @@ INT_PTR CALLBACK dsgdlg_beam_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp
 // The message handling the beam dialogs share (busy flag, timer 10,
 // sliders, tab pages), with each dialog's initialisation, commands (id and
 // notification code) and enabling.
+// Dialog 207 gives its own busy flag, recalculation, trackbar and tab
+// handlers and owner drawing; null ones are dialog 201's (no drawing).
 typedef struct dsgdlg_beamhookstype {
     void (*init)(HWND dialog);
     void (*command)(HWND dialog, int id, int code);
     void (*enable)(HWND dialog);
+    int* busy;
+    void (*recalc)(HWND dialog);
+    void (*slider)(HWND dialog, HWND slider);
+    void (*tab)(HWND dialog, const NMHDR* header);
+    void (*draw)(const DRAWITEMSTRUCT* item);
 } dsgdlg_beamhookstype;
 INT_PTR dsgdlg_beam_messages(const dsgdlg_beamhookstype* hooks, HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
 
@@ -123,6 +130,9 @@ void dsgdlg_beam_set_limits(HWND dialog);
 void dsgdlg_beam_set_texts(HWND dialog);
 // The room page's code, name, sizes and room type.
 void dsgdlg_beam_fill_room_sizes(HWND dialog);
+// With both cases' temperature, humidity and required power (dialogs 204
+// and 207).
+void dsgdlg_beam_fill_room_cases(HWND dialog);
 void dsgdlg_beam_init_main_page(HWND dialog);
 void dsgdlg_beam_init_combos(HWND dialog);
 void dsgdlg_beam_select_tab(HWND dialog, int page);

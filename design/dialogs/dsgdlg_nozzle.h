@@ -66,7 +66,7 @@ typedef struct dsgdlg_nozzletype {
     float capacity_max_per_m;          // W/m
     HWND tooltips[DSGDLG_NOZZLE_TOOLTIPS];
     int preview_height;
-    int16_t busy;
+    int busy;
 } dsgdlg_nozzletype;
 
 extern dsgdlg_nozzletype dsgdlg_nozzle;
@@ -134,3 +134,17 @@ int dsgdlg_nozzle_pressure_sound(HWND dialog);
 // The boost effective length for the boost airflow per device at the
 // static pressure: the length in mm, or 0 when a calculation failed.
 int16_t dsgdlg_nozzle_boost_length(float airflow);
+
+// The dialog (resource 207): opened on the state, 0 after OK, -1 otherwise.
+int dsgdlg_beam_nozzle_dlg_open(dsgdlg_statetype* state, HWND owner);
+int16_t dsgdlg_beam_nozzle_opener(dsgdlg_statetype* state, HWND owner);
+INT_PTR CALLBACK dsgdlg_beam_nozzle_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp);
+// Reads every field in order and runs the Design calculation or the Search
+// of the mode shown: 0, the refused control, or -1 when a calculation failed.
+int dsgdlg_beam_nozzle_read(HWND dialog, int level);
+// Reads, recalculates and shows every result: 0, or -1.
+int dsgdlg_beam_nozzle_update_results(HWND dialog, int level);
+// Reads the room page: both cases' temperature, humidity and required power.
+int dsgdlg_nozzle_read_room_page(HWND dialog, int level);
+// The result fields, and the water field that follows from the other, show "-".
+void dsgdlg_nozzle_clear_results(HWND dialog);

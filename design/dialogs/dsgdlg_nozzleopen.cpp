@@ -3,10 +3,12 @@
 // limits, the airflow ranges and the beam's water and capacity limits.
 #include "dialogs/dsgdlg_nozzle.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 #include "beams/qpbe_zunt.h"
+#include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_nozzlecalls.h"
 #include "gwarray.h"
@@ -75,4 +77,9 @@ void dsgdlg_nozzle_prepare(dsgdlg_statetype* state)
     w.inlet_min = data[2];
     w.inlet_max = data[3];
     w.capacity_max_per_m = data[4];
+    // The reading steps the dialog shares with dialog 201 run on its block.
+    dsgdlg_beam = dsgdlg_beamtype{};
+    dsgdlg_beam.state = state;
+    dsgdlg_beam.boost = -1;
+    std::copy(data, data + 5, dsgdlg_beam.beam_data);
 }

@@ -75,7 +75,7 @@ int dsgdlg_nozzle_pressure_sound(HWND dialog)
         return -1;
     }
     v.oppressure2 = dp;
-    unit_set_static(dialog, 188, 0, kPointPressureUnit, dp);
+    unit_set_static(dialog, 189, 0, kPointPressureUnit, dp);
     unit_set_static(dialog, 183, 0, kPointPressureUnit, v.oppressure1);
     if (unit_get_system() == kPointUsUnits)
         dsgdlg_show_pair(dialog, kPointSound, 0, nr, nc);

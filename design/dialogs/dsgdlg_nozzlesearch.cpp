@@ -258,7 +258,7 @@ int dsgdlg_nozzle_min_airflow(HWND dialog)
         return -1;
     v.qv_min = static_cast<float>(dsgdlg_nozzle_devices()) * per_device;
     dsgdlg_nozzle.min_airflow_set = 1;
-    unit_set_edit(dialog, 123, 122, kAirflowUnit, v.qv_min);
+    unit_set_edit(dialog, 123, 218, kAirflowUnit, v.qv_min);
     return 0;
 }
 
@@ -295,9 +295,9 @@ int nozzle_check_boost(HWND dialog, int control)
 void nozzle_show_pressure(HWND dialog, float pressure)
 {
     if (pressure > 0.5f)
-        unit_set_edit(dialog, 178, 121, kPressureUnit, pressure);
+        unit_set_edit(dialog, 178, 186, kPressureUnit, pressure);
     else
-        dsgdlg_set_unit_label(dialog, 178, 121, kPressureUnit);
+        dsgdlg_set_unit_label(dialog, 178, 186, kPressureUnit);
 }
 
 } // namespace dsgdlg_nozzlesearch_detail
@@ -319,7 +319,7 @@ int dsgdlg_nozzle_design_calc(HWND dialog)
         v.oppressure1 = pressure;
         nozzle_show_pressure(dialog, pressure);
         v.qv2 = n * boost;
-        unit_set_edit(dialog, 171, 126, kAirflowUnit, v.qv2);
+        unit_set_edit(dialog, 171, 213, kAirflowUnit, v.qv2);
         if (const int refused = nozzle_check_boost(dialog, 171))
             return refused;
     } else {
@@ -329,8 +329,8 @@ int dsgdlg_nozzle_design_calc(HWND dialog)
         }
         v.qv1 = n * normal;
         v.qv2 = n * boost;
-        unit_set_edit(dialog, 101, 120, kAirflowUnit, v.qv1);
-        unit_set_edit(dialog, 171, 126, kAirflowUnit, v.qv2);
+        unit_set_edit(dialog, 101, 181, kAirflowUnit, v.qv1);
+        unit_set_edit(dialog, 171, 213, kAirflowUnit, v.qv2);
         if (const int refused = nozzle_check_normal(dialog, 101))
             return refused;
         if (const int refused = nozzle_check_boost(dialog, 171))
@@ -536,8 +536,8 @@ int dsgdlg_nozzle_search(HWND dialog)
     const float n = static_cast<float>(dsgdlg_nozzle_devices());
     v.qv1 = n * normal;
     v.qv2 = n * boost;
-    unit_set_edit(dialog, 101, 120, kAirflowUnit, v.qv1);
-    unit_set_edit(dialog, 171, 126, kAirflowUnit, v.qv2);
+    unit_set_edit(dialog, 101, 181, kAirflowUnit, v.qv1);
+    unit_set_edit(dialog, 171, 213, kAirflowUnit, v.qv2);
     wchar_t extra[DSG_CODE_SIZE + 4];
     std::swprintf(extra, DSG_CODE_SIZE + 4, L" (%hs)", dsg_st.code);
     qlg_setdlgname_extra_wsz(dialog, 20302, extra);

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "absorption/qa_absorption.h"
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
@@ -129,16 +128,9 @@ void command(HWND dlg, int id, int)
         qa_get_default_room(&second.room);
         dsgdlg_room_fill(dlg);
         break;
-    case kAbsorption: {
-        int16_t absorption = second.room.rac;
-        float coefficients[DSG_BANDS];
-        std::memcpy(coefficients, second.room.ra, sizeof coefficients);
-        if (qa_absorption_dlg(dlg, &absorption, coefficients) == 0) {
-            second.room.rac = absorption;
-            std::memcpy(second.room.ra, coefficients, sizeof coefficients);
-        }
+    case kAbsorption:
+        dsgdlg_room_absorption(dlg, &second.room);
         break;
-    }
     default:
         break;
     }

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "absorption/qa_absorption.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsg_placelist.h"
@@ -304,4 +305,15 @@ int dsgdlg_get_total_airflow(HWND dialog, dsgdlg_statetype* state, int field_id,
     if (level > 0)
         dsgdlg_status_airflow_range(dialog, state, lowest, highest);
     return -1;
+}
+
+void dsgdlg_room_absorption(HWND dialog, dsg_roomdatatype* room)
+{
+    int16_t absorption = room->rac;
+    float coefficients[DSG_BANDS];
+    std::memcpy(coefficients, room->ra, sizeof coefficients);
+    if (qa_absorption_dlg(dialog, &absorption, coefficients) == 0) {
+        room->rac = absorption;
+        std::memcpy(room->ra, coefficients, sizeof coefficients);
+    }
 }

@@ -24,6 +24,9 @@ enum {
 // dialog's maximum (W/m): water power alone for passive beams, else water
 // and air power. Nothing in heating.
 void dsgdlg_capacity_warning(HWND dialog, dsgdlg_statetype* state, float max_per_metre, float water, float air);
+// The room absorption dialog on the room's absorption class and
+// coefficients, which take its answer after OK.
+void dsgdlg_room_absorption(HWND dialog, dsg_roomdatatype* room);
 // The shared supply device into the design record.
 void dsgdlg_accessory_to_state(const dsgdlg_statetype* state);
 // Installation height range (m) of the layout; a perforated ceiling

@@ -8,6 +8,7 @@
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_displ.h"
+#include "dialogs/dsgdlg_nozzle.h"
 #include "dialogs/dsgdlg_twin.h"
 #include "entry/dsg_state.h"
 #include "language/qlg_texts.h"
@@ -26,7 +27,7 @@ int16_t not_available(dsgdlg_statetype*, HWND)
     return -1;
 }
 
-constexpr dsgdlg_openerstype kOpeners = {dsgdlg_beam_opener, dsgdlg_beam_aq_opener, not_available, not_available,
+constexpr dsgdlg_openerstype kOpeners = {dsgdlg_beam_opener, dsgdlg_beam_aq_opener, dsgdlg_beam_nozzle_opener, not_available,
                                          not_available, dsgdlg_displ_opener, not_available, not_available};
 
 // What a cancel puts back into the design record: besides the category

@@ -61,23 +61,12 @@ void twin_texts(HWND dlg)
 // required power and, in ETO mode, near-ceiling temperature.
 void twin_fill_room_page(HWND dlg)
 {
-    dsgdlg_beam_fill_room_sizes(dlg);
+    dsgdlg_beam_fill_room_cases(dlg);
     const dsg_roomdatatype& r = twin_state().room;
-    unit_set_edit(dlg, 510, 88, kTwinUnitTemp, r.rts);
-    unit_set_edit(dlg, 513, 142, kTwinUnitTemp, r.rtw);
-    wchar_t text[40];
-    std::swprintf(text, 40, L"%.0f", static_cast<double>(r.rrs));
-    SetDlgItemTextW(dlg, 511, text);
-    std::swprintf(text, 40, L"%.0f", static_cast<double>(r.rrw));
-    SetDlgItemTextW(dlg, 514, text);
-    unit_set_edit(dlg, 512, 145, kTwinUnitPower, r.rpc);
-    unit_set_edit(dlg, 515, 146, kTwinUnitPower, r.rph);
     if (dsg_st.eto_beam) {
         unit_set_edit(dlg, 516, 250, kTwinUnitTemp, r.rts + r.rds);
         unit_set_edit(dlg, 517, 251, kTwinUnitTemp, r.rtw + r.rdw);
     }
-    unit_set_static_label(dlg, DSGDLG_DEW_POINT_LABEL_ID, kTwinUnitTemp);
-    unit_set_static_label(dlg, DSGDLG_DEW_POINT2_LABEL_ID, kTwinUnitTemp);
     SetDlgItemTextW(dlg, DSGDLG_DEW_POINT2_ID, L"-");
 }
 
@@ -244,6 +233,24 @@ void twin_command(HWND dlg, int id, int code)
 
 } // namespace dsgdlg_twin_detail
 
+void dsgdlg_beam_fill_room_cases(HWND dialog)
+{
+    using namespace dsgdlg_twin_detail;
+    dsgdlg_beam_fill_room_sizes(dialog);
+    const dsg_roomdatatype& r = twin_state().room;
+    unit_set_edit(dialog, 510, 88, kTwinUnitTemp, r.rts);
+    unit_set_edit(dialog, 513, 142, kTwinUnitTemp, r.rtw);
+    wchar_t text[40];
+    std::swprintf(text, 40, L"%.0f", static_cast<double>(r.rrs));
+    SetDlgItemTextW(dialog, 511, text);
+    std::swprintf(text, 40, L"%.0f", static_cast<double>(r.rrw));
+    SetDlgItemTextW(dialog, 514, text);
+    unit_set_edit(dialog, 512, 145, kTwinUnitPower, r.rpc);
+    unit_set_edit(dialog, 515, 146, kTwinUnitPower, r.rph);
+    unit_set_static_label(dialog, DSGDLG_DEW_POINT_LABEL_ID, kTwinUnitTemp);
+    unit_set_static_label(dialog, DSGDLG_DEW_POINT2_LABEL_ID, kTwinUnitTemp);
+}
+
 void dsgdlg_beam_aq_enable_controls(HWND dialog)
 {
     using namespace dsgdlg_twin_detail;
@@ -261,7 +268,8 @@ void dsgdlg_beam_aq_enable_controls(HWND dialog)
 INT_PTR CALLBACK dsgdlg_beam_aq_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     static const dsgdlg_beamhookstype hooks = {dsgdlg_twin_detail::twin_init, dsgdlg_twin_detail::twin_command,
-                                               dsgdlg_beam_aq_enable_controls};
+                                               dsgdlg_beam_aq_enable_controls, nullptr, nullptr, nullptr, nullptr,
+                                               nullptr};
     return dsgdlg_beam_messages(&hooks, dialog, msg, wp, lp);
 }
 

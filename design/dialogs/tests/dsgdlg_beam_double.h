@@ -153,50 +153,54 @@ inline int beamAqForAirflow(float q, float, float, float* aqpos)
     return g_beam.aqForAirflowResult;
 }
 
+// The hand-worked beam behind the seam and a 8 x 5 x 3 m room with a
+// 2 x 2 layout in the shared state, in the NORDIC unit system.
+inline void useBeamDoubleState()
+{
+    unit_set_system("NORDIC");
+    dsg_state_init(&dsg_st);
+    dsg_layoutinputs_clear();
+    dsg_dlgcore_hooks_reset();
+    dsgdlg_optimize_forget();
+    dsg_st.kind = 1;
+    dsg_st.category = 10;
+    std::strcpy(dsg_st.code, "JEN/A-125-2400");
+    g_beam = Beam{};
+    dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
+                         beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
+                         beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
+                         beamPerson,    beamAqForAirflow};
+    dsgdlg_statetype& s = dsgdlg_state;
+    dsgdlg_state_clear(&s);
+    s.room.rle = 8.0f;
+    s.room.rwi = 5.0f;
+    s.room.rhe = 3.0f;
+    s.room.rhz = 1.8f;
+    s.room.rdz = 0.5f;
+    s.room.rts = 24.0f;
+    s.room.rtw = 21.0f;
+    s.room.rrs = 50.0f;
+    s.room.rrw = 30.0f;
+    s.room.rpc = 1000.0f;
+    s.room.rph = 600.0f;
+    layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 10);
+    s.layout.inc = 2;
+    s.layout.inr = 2;
+    s.values.qv1 = 100.0f;
+    s.values.supply1 = 18.0f;
+    s.values.inlet = 15.0f;
+    s.values.outlet = 17.0f;
+    s.values.massflow = 0.2f;
+    s.values.massflow_given = 1;
+    s.values.airflow_case = 1;
+    s.values.boost = -1;
+}
+
 // The dialog state of a 8 x 5 x 3 m room with two by two beams and the
 // analytic beam behind the seam.
 class BeamFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        unit_set_system("NORDIC");
-        dsg_state_init(&dsg_st);
-        dsg_layoutinputs_clear();
-        dsg_dlgcore_hooks_reset();
-        dsgdlg_optimize_forget();
-        dsg_st.kind = 1;
-        dsg_st.category = 10;
-        std::strcpy(dsg_st.code, "JEN/A-125-2400");
-        g_beam = Beam{};
-        dsgdlg_beam_calls = {beamPoint,     beamSound,       beamCapacity, beamCheck,    beamDeviceRange,
-                             beamRowRange,  beamSplit,       beamUnsplit,  beamAq,       beamCoil,
-                             beamData,      beamChamber,     beamRowLimits, beamNozzleTable, beamNozzleSearch,
-                             beamPerson,    beamAqForAirflow};
-        dsgdlg_statetype& s = dsgdlg_state;
-        dsgdlg_state_clear(&s);
-        s.room.rle = 8.0f;
-        s.room.rwi = 5.0f;
-        s.room.rhe = 3.0f;
-        s.room.rhz = 1.8f;
-        s.room.rdz = 0.5f;
-        s.room.rts = 24.0f;
-        s.room.rtw = 21.0f;
-        s.room.rrs = 50.0f;
-        s.room.rrw = 30.0f;
-        s.room.rpc = 1000.0f;
-        s.room.rph = 600.0f;
-        layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 10);
-        s.layout.inc = 2;
-        s.layout.inr = 2;
-        s.values.qv1 = 100.0f;
-        s.values.supply1 = 18.0f;
-        s.values.inlet = 15.0f;
-        s.values.outlet = 17.0f;
-        s.values.massflow = 0.2f;
-        s.values.massflow_given = 1;
-        s.values.airflow_case = 1;
-        s.values.boost = -1;
-    }
+    void SetUp() override { useBeamDoubleState(); }
     void TearDown() override
     {
         dsgdlg_beam_calls_reset();

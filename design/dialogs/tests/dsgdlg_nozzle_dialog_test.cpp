@@ -1,0 +1,282 @@
+// Dialog 207 run modally over a catalogue of its own, with the beam and
+// nozzle-chamber doubles behind the seams.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "beams/qpbe_zunt.h"
+#include "catalogue_fixture.h"
+#include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsg_layout.h"
+#include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_nozzle.h"
+#include "dialogs/dsgdlg_nozzlecalls.h"
+#include "dialogs/dsgdlg_state.h"
+#include "dsgdlg_beam_double.h"
+#include "dsgdlg_driver.h"
+#include "dsgdlg_nozzle_double.h"
+#include "entry/dsg_state.h"
+#include "units/qa_units.h"
+#include "varbuf/qa_params.h"
+#include "varbuf/qa_propar.h"
+#include "window_image.h"
+
+namespace {
+
+using dsgdlgtest::DialogDriver;
+
+const char kNozzleDialogCatalogue[] = R"([C ZPB]
+1512 = "Nozzle and boost chamber beam"
+2601 = {"L", "-", ""}, {"S", "-", ""}, {"P", "-", ""}, {"D", "-", ""}
+2501 = ":18"
+2502 = ":A;:B;:C;:D"
+2503 = ":K;:L;:M"
+2504 = ":2400;:2000;:1500"
+[P L]
+1503 = "-NN"
+[P S]
+1503 = "-NS"
+[P P]
+1503 = "-NS"
+[P D]
+1503 = "-NN"
+)";
+
+// The display text of a value, as the dialog writes it.
+std::wstring shown(int property, float value)
+{
+    wchar_t text[64];
+    unit_set_wsz(text, 64, property, value, 0);
+    return text;
+}
+
+// Two beams of 2,400 mm with normal nozzle B and boost nozzle K in a
+// cooling case; 20 l/s normal airflow of the row given.
+class DsgDlgNozzleDialog : public duvtest::OwnCatalogue {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(open(kNozzleDialogCatalogue));
+        dsgdlgtest::useBeamDoubleState();
+        dsg_st.zunt_series = 1;
+        std::strcpy(dsg_st.code, "ZPB-18-B-K-2400");
+        const char* const pairs[][2] = {{"L", "18"}, {"S", "B"}, {"P", "K"}, {"D", "2400"}};
+        for (const auto& p : pairs)
+            qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, p[0], p[1]);
+        qa_varbuf_write_params_ex(dsg_st.pairs.pairs, nullptr, dsg_st.pairs.count, dsg_st.params, DSG_PARAMS_SIZE);
+        dsg_st.beam_len = dsg_st.beam_len3 = 2400;
+        dsgdlgtest::useNozzleDouble();
+        dsgdlg_state.layout.inr = 1;
+        dsg_valuestype& v = dsgdlg_state.values;
+        v.qv1 = 20.0f;
+        v.massflow = 0.1f;
+        v.second_position = 2.0f;
+        v.zunt_setting = qpbe_zunt_pelmo_boost_to_wuk_adj(1.0f, 10.0f, 5.0f);
+    }
+    void TearDown() override
+    {
+        dsgdlg_nozzle_calls_reset();
+        dsgdlg_beam_calls_reset();
+        dsgdlg_nozzle = dsgdlg_nozzletype{};
+        dsgdlg_state_release(&dsgdlg_state);
+        dsg_state_release(&dsg_st);
+        duvtest::OwnCatalogue::TearDown();
+    }
+    static dsg_valuestype& values() { return dsgdlg_state.values; }
+    static void selectTab(const DialogDriver& d, int id, int index)
+    {
+        HWND tab = GetDlgItem(d.dlg(), id);
+        TabCtrl_SetCurSel(tab, index);
+        NMHDR header{tab, static_cast<UINT_PTR>(id), static_cast<UINT>(TCN_SELCHANGE)};
+        SendMessageW(d.dlg(), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
+    }
+};
+
+} // namespace
+
+TEST_F(DsgDlgNozzleDialog, OpensInDesignModeAndTheDesignCalculationFillsTheResults)
+{
+    // 10 l/s per device through nozzle B: 0.5 x 10^2 = 50 Pa; the boost
+    // chamber K at full length passes sqrt(50 / 0.8) l/s per device, the
+    // min opening 2 passes 2 sqrt(50 / 25) l/s.
+    const float n = 2.0f, x = 10.0f, pressure = 0.5f * x * x;
+    const float boost = n * std::sqrt(pressure / 0.8f), minimum = n * 2.0f * std::sqrt(pressure / 25.0f);
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_TRUE(d.enabled(172));
+        EXPECT_FALSE(d.enabled(123)) << "the min airflow follows in Design mode";
+        EXPECT_FALSE(d.enabled(178)) << "airflow mode 0 gives the pressure";
+        EXPECT_EQ(d.text(178), shown(10, pressure));
+        EXPECT_EQ(d.text(171), shown(12, boost));
+        EXPECT_EQ(d.text(153), shown(12, 20.0f + boost));
+        EXPECT_EQ(d.text(123), shown(12, minimum));
+        EXPECT_EQ(d.text(151), shown(12, 20.0f));
+        EXPECT_EQ(d.text(160), shown(12, x));
+        // Capacity of both chambers' air: 1.2 q (24 - 18) and 30 (24 - 15) per device.
+        const float air = 1.2f * (20.0f + boost) / n * 6.0f, water = 30.0f * 9.0f;
+        EXPECT_EQ(d.text(158), shown(22, n * (air + water)));
+        EXPECT_EQ(d.color(158), DSGDLG_COLOR_ERROR) << "below the 1,000 W asked for";
+        EXPECT_EQ(d.text(189), shown(10, 1.25f * pressure));
+        EXPECT_EQ(d.text(183), shown(10, pressure));
+        EXPECT_EQ(d.text(179), shown(10, 3.0f * x));
+        EXPECT_EQ(d.text(180), L"-") << "chamber 2 only in the Boost position";
+        EXPECT_EQ(d.text(165), L"30");
+        wchar_t unit[32];
+        unit_get_label_wsz(13, unit, 32);
+        EXPECT_EQ(d.text(188), unit) << "the mass flow's unit label";
+        unit_get_label_wsz(10, unit, 32);
+        EXPECT_EQ(d.text(186), unit);
+
+        d.set(101, L"24");
+        EXPECT_EQ(d.text(151), L"-") << "typing clears the results";
+        d.timer();
+        EXPECT_EQ(d.text(178), shown(10, 0.5f * 12.0f * 12.0f));
+        d.ok();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), 0);
+    EXPECT_EQ(driver.scriptsRun(), 1);
+    EXPECT_FLOAT_EQ(values().qv1, 24.0f);
+    EXPECT_NEAR(values().oppressure1, 72.0f, 1e-3);
+}
+
+TEST_F(DsgDlgNozzleDialog, PositionBoostShowsTheSecondChamberAndSearchModeStartsNoTimer)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        selectTab(d, 324, 2);
+        EXPECT_EQ(values().airflow_case, 2);
+        const float boost = 2.0f * std::sqrt(50.0f / 0.8f);
+        EXPECT_EQ(d.text(151), shown(12, 20.0f + boost));
+        EXPECT_EQ(d.text(180), shown(10, 3.0f * boost / 2.0f));
+        const float opening = values().second_position, wuk = values().zunt_setting;
+        selectTab(d, 323, 0);
+        EXPECT_FALSE(d.enabled(172));
+        EXPECT_TRUE(d.enabled(123));
+        EXPECT_EQ(d.text(203), L"&Run search");
+        d.set(101, L"40");
+        EXPECT_NE(d.text(151), L"-") << "typing in Search mode leaves the results";
+        selectTab(d, 323, 1);
+        EXPECT_FLOAT_EQ(values().second_position, opening);
+        EXPECT_FLOAT_EQ(values().zunt_setting, wuk);
+        EXPECT_EQ(d.text(203), L"&Update results");
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_TRUE(driver.seen().size() == 1) << "no box before the dialog";
+}
+
+TEST_F(DsgDlgNozzleDialog, CancelAfterASearchPutsTheProductCodeBack)
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    block->room = dsgdlg_state.room;
+    block->userlimits = dsgdlg_state.userlimits;
+    dsg_valuestype v = dsgdlg_state.values;
+    dsg_layouttype layout = dsgdlg_state.layout;
+    const std::string code = dsg_st.code, params = dsg_st.params;
+    std::string searched;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        selectTab(d, 323, 0);
+        // 20 l/s normal and 10 l/s boost per device at 120 Pa: nozzle C,
+        // boost nozzle L at 1,500 mm.
+        d.set(123, L"10");
+        d.set(101, L"40");
+        d.set(171, L"20");
+        d.set(178, L"120");
+        d.click(203);
+        searched = dsg_st.code;
+        EXPECT_EQ(d.status(), L"#Pressure changed over 10%");
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_open(&v, &layout, block.get()), -1);
+    EXPECT_EQ(searched, "ZPB-18-C-L-1500");
+    EXPECT_EQ(code, dsg_st.code);
+    EXPECT_EQ(params, dsg_st.params);
+}
+
+TEST_F(DsgDlgNozzleDialog, WithoutEtoToolsTheDialogIsTwoRowsLower)
+{
+    RECT with{}, without{};
+    int rows = 0;
+    for (int16_t eto : {1, 0}) {
+        dsg_st.eto_beam = eto;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            RECT r{};
+            GetClientRect(d.dlg(), &r);
+            (eto ? with : without) = r;
+            EXPECT_EQ(d.exists(63), eto != 0);
+            EXPECT_EQ(d.exists(242), eto != 0);
+            RECT a{}, b{};
+            GetWindowRect(GetDlgItem(d.dlg(), 126), &a);
+            GetWindowRect(GetDlgItem(d.dlg(), 120), &b);
+            rows = 2 * (a.top - b.top);
+            d.cancel();
+        });
+        dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr);
+    }
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(with.bottom - without.bottom, rows);
+}
+
+TEST_F(DsgDlgNozzleDialog, DesignModeLooksAsDrawn)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_207.png", 48, 0.02), "");
+        d.cancel();
+    });
+    dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr);
+}
+
+TEST_F(DsgDlgNozzleDialog, AnAirflowModeOtherThanAirflowOrPressureIsRefusedWithItsBox)
+{
+    values().mode1 = 3;
+    bool stayed = false;
+    DialogDriver driver;
+    // The box of the recalculation at opening comes before the dialog shows.
+    driver.then([](DialogDriver& d) { d.ok(); });
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(151), L"-");
+        d.ok();
+        stayed = d.open();
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_TRUE(stayed) << "OK does not end the dialog";
+    int boxes = 0;
+    for (const tavtest::ModalSeen& seen : driver.seen())
+        if (seen.text.find(L"Illegal airmode!") != std::wstring::npos)
+            ++boxes;
+    EXPECT_EQ(boxes, 2) << "at opening and at OK";
+}
+
+TEST_F(DsgDlgNozzleDialog, UsUnitsAndOneInductionSide)
+{
+    unit_set_system("US");
+    values().qez_sides = 1;
+    values().qez1 = 50;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(98), L"NR/NC:");
+        EXPECT_EQ(d.text(197), L"");
+        EXPECT_FALSE(d.exists(402));
+        EXPECT_FALSE(d.exists(116));
+        ASSERT_EQ(d.comboCount(401), 3);
+        EXPECT_EQ(d.comboSelection(401), 1) << "the entry of the induction setting";
+        EXPECT_TRUE(d.enabled(401));
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_TRUE(driver.seen().size() == 1) << "no box before the dialog";
+}
