@@ -339,9 +339,12 @@ void set_texts(HWND dlg)
                              {206, 22}, {207, 22}, {208, 22}, {210, 22}, {211, 22}, {196, 13}, {193, 11}};
     for (const auto& l : labels)
         unit_set_static_label(dlg, l[0], l[1]);
-    unit_set_static_label(dlg, 197, us ? 0 : 29);
+    // NR/NC has no unit; asking the unit module for property 0 shows an
+    // "unknown property" box.
     if (us)
         SetDlgItemTextW(dlg, 197, L"");
+    else
+        unit_set_static_label(dlg, 197, 29);
     const int32_t room[] = {50, 20604, 51, 20606, 59, 20632, 78, 20610, 79, 20612, 71, 20614, 76, 20616, 77, 20618,
                             84, 20619, 86, 20626, 89, 20628, 144, 20630, 60, 20608, 147, 20620, 520, 20634,
                             521, 20636, 61, 20609, 504, 20640, 149, 20627, 30, 20629, 530, 20680, 531, 20682,

@@ -66,6 +66,18 @@ TEST_F(DsgDlgBeam, TypedAirflowGivesTheDoublesNumbers)
     EXPECT_EQ(copied(state().values.qv1), 120.0f);
 }
 
+TEST_F(DsgDlgBeam, UsUnitsOpenWithoutABoxAndAnEmptySoundUnit)
+{
+    unit_set_system("US");
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(d.text(197), L"");
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(driver.seen().size(), 1u) << "no box before the dialog";
+}
+
 TEST_F(DsgDlgBeam, AirflowOutsideTheRangeIsRefusedAtOk)
 {
     DialogDriver driver;
