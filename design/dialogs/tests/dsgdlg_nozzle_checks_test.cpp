@@ -61,12 +61,7 @@ protected:
         dsgdlg_nozzle.state = &state_;
         state_.layout.inr = 1;
         state_.layout.inc = 2;
-        std::strcpy(dsg_st.code, "ZPB-18-B-K-2400");
-        const char* const pairs[][2] = {{"L", "18"}, {"S", "B"}, {"P", "K"}, {"D", "2400"}};
-        for (const auto& p : pairs)
-            qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, p[0], p[1]);
-        qa_varbuf_write_params_ex(dsg_st.pairs.pairs, nullptr, dsg_st.pairs.count, dsg_st.params, DSG_PARAMS_SIZE);
-        dsg_st.beam_len = dsg_st.beam_len3 = 2400;
+        dsgdlgtest::useNozzleBeamCode('B');
         dsgdlg_nozzle.param_s = 2;
         dsgdlg_nozzle.param_p = 3;
         dsgdlg_nozzle.param_d = 4;

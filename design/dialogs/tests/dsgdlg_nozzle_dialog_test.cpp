@@ -67,12 +67,7 @@ protected:
         ASSERT_TRUE(open(kNozzleDialogCatalogue));
         dsgdlgtest::useBeamDoubleState();
         dsg_st.zunt_series = 1;
-        std::strcpy(dsg_st.code, "ZPB-18-B-K-2400");
-        const char* const pairs[][2] = {{"L", "18"}, {"S", "B"}, {"P", "K"}, {"D", "2400"}};
-        for (const auto& p : pairs)
-            qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, p[0], p[1]);
-        qa_varbuf_write_params_ex(dsg_st.pairs.pairs, nullptr, dsg_st.pairs.count, dsg_st.params, DSG_PARAMS_SIZE);
-        dsg_st.beam_len = dsg_st.beam_len3 = 2400;
+        dsgdlgtest::useNozzleBeamCode('B');
         dsgdlgtest::useNozzleDouble();
         dsgdlg_state.layout.inr = 1;
         dsg_valuestype& v = dsgdlg_state.values;

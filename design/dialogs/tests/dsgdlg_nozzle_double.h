@@ -14,6 +14,8 @@
 
 #include "dialogs/dsgdlg_nozzlecalls.h"
 #include "entry/dsg_state.h"
+#include "varbuf/qa_params.h"
+#include "varbuf/qa_propar.h"
 
 namespace dsgdlgtest {
 
@@ -212,6 +214,19 @@ inline void useNozzleDouble()
     dsgdlg_nozzle_calls = {nozzlePerMetre,   nozzleLoad,       nozzleDpstmin, nozzleDpstminBoost,
                            nozzleDptotmin,   nozzleChamber,    nozzleDivided, nozzleMinAirflow,
                            nozzleMinDpstmin, nozzleLimits,     nozzleMessage};
+}
+
+// The design state's beam: ZPB of 2,400 mm with the given normal nozzle and
+// boost nozzle K, its parameters L, S, P, D in the state's pairs and text.
+inline void useNozzleBeamCode(char normal)
+{
+    const std::string s(1, normal);
+    std::strcpy(dsg_st.code, ("ZPB-18-" + s + "-K-2400").c_str());
+    const char* const pairs[][2] = {{"L", "18"}, {"S", s.c_str()}, {"P", "K"}, {"D", "2400"}};
+    for (const auto& p : pairs)
+        qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, p[0], p[1]);
+    qa_varbuf_write_params_ex(dsg_st.pairs.pairs, nullptr, dsg_st.pairs.count, dsg_st.params, DSG_PARAMS_SIZE);
+    dsg_st.beam_len = dsg_st.beam_len3 = 2400;
 }
 
 } // namespace dsgdlgtest
