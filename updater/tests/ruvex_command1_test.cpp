@@ -173,8 +173,7 @@ protected:
     }
     void TearDown() override
     {
-        if (ruvex_state()->mainwnd)
-            DestroyWindow(ruvex_state()->mainwnd);
+        ruvextest::closeMainWindow();
         ruvex_state_clear();
     }
     tavtest::HttpStandin server_;

@@ -76,6 +76,15 @@ std::string cabinet(const std::string& name, const std::string& bytes)
     return out;
 }
 
+void closeMainWindow()
+{
+    if (ruvex_state()->mainwnd)
+        DestroyWindow(ruvex_state()->mainwnd);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ;
+}
+
 std::string readShared(const std::string& path)
 {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,

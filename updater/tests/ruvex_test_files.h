@@ -13,6 +13,10 @@ namespace ruvextest {
 std::string narrow(const std::wstring& text);
 std::wstring widen(const std::string& text);
 bool writeText(const std::string& path, const std::string& text);
+// Destroys the program's main window, if any, and empties the thread's
+// message queue: the window posts WM_QUIT as it goes, which would otherwise
+// end the next test's first modal box at once.
+void closeMainWindow();
 bool fileExists(const std::string& path);
 // The bytes of a file that another handle may hold open for writing.
 std::string readShared(const std::string& path);

@@ -99,11 +99,7 @@ protected:
     {
         ruvex_conn_close(&conn_);
         ruvex_clear_download_folder();
-        if (ruvex_state()->mainwnd)
-            DestroyWindow(ruvex_state()->mainwnd);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ;
+        ruvextest::closeMainWindow();
         ruvex_state_clear();
     }
     std::string download(const char* name) const { return install_->path(std::string("internet\\update\\") + name); }

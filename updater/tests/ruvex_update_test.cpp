@@ -82,11 +82,7 @@ protected:
             CloseHandle(dummy_.hProcess);
             CloseHandle(dummy_.hThread);
         }
-        if (ruvex_state()->mainwnd)
-            DestroyWindow(ruvex_state()->mainwnd);
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-            ;
+        ruvextest::closeMainWindow();
         ruvex_state_clear();
     }
     // Starts the installed main program with its window.
