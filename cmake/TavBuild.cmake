@@ -41,14 +41,15 @@ function(tav_finish_targets)
     if(TAV_PCH)
       target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${pch}>")
     endif()
-    # Test files each compile on their own: they share many helper names
-    # (kText, bytesOf, reports...) that a test reads best without a prefix.
-    # They compile without optimisation: the expanded assertions of a test
-    # body, instrumented in checked trees, took the optimiser two thirds of
-    # all the build's time, while what the tests run is mostly the modules'
-    # optimised code.
+    # Test files compile without optimisation: the expanded assertions of a
+    # test body, instrumented in checked trees, took the optimiser two thirds
+    # of all the build's time, while what the tests run is mostly the
+    # modules' optimised code.
     if(is_test)
       target_compile_options(${target} PRIVATE -O0)
+      if(TAV_UNITY)
+        _tav_test_units(${target})
+      endif()
     elseif(TAV_UNITY)
       _tav_unity_groups(${target})
     endif()
@@ -83,6 +84,118 @@ function(_tav_unity_groups target)
     set_source_files_properties(${f} TARGET_DIRECTORY ${target} PROPERTIES UNITY_GROUP ${group})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# Test files share many helper names (kText, bytesOf, reports...) that a test
+# reads best without a prefix, so they cannot simply be compiled together.
+# Instead the files of one folder that hold tests are joined, a chunk at a
+# time, in a generated unit that reads all their headers first and then each
+# file inside a namespace of its own: a file's helpers stay its own, while the
+# unit reads the headers, the precompiled header and GoogleTest's templates
+# once. Support files (no TEST in them) define what other files call, so they
+# compile alone. The unit is written at configure time from the files'
+# #include lines, so editing a test file re-runs the configuration.
+function(_tav_test_units target)
+  get_target_property(tdir ${target} SOURCE_DIR)
+  get_target_property(sources ${target} SOURCES)
+  set(files)
+  foreach(s ${sources})
+    if(s MATCHES "\\$<" OR NOT s MATCHES "\\.(cpp|cc)$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY ${tdir} NORMALIZE OUTPUT_VARIABLE abs)
+    list(APPEND files ${abs})
+  endforeach()
+  list(REMOVE_DUPLICATES files)
+  list(SORT files)
+  set(groups)
+  set(last_dir "")
+  set(n 0)
+  foreach(f ${files})
+    file(STRINGS ${f} tests REGEX "^(TEST|TEST_F|TEST_P|TYPED_TEST)\\(" LIMIT_COUNT 1)
+    if(NOT tests)
+      continue()
+    endif()
+    cmake_path(GET f PARENT_PATH dir)
+    if(NOT dir STREQUAL last_dir)
+      set(last_dir ${dir})
+      set(n 0)
+    endif()
+    math(EXPR chunk "${n} / ${TAV_UNITY_CHUNK}")
+    math(EXPR n "${n} + 1")
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${dir})
+    string(MAKE_C_IDENTIFIER "${rel}_${chunk}" group)
+    list(APPEND groups ${group})
+    list(APPEND members_${group} ${f})
+  endforeach()
+  list(REMOVE_DUPLICATES groups)
+  foreach(group ${groups})
+    list(LENGTH members_${group} count)
+    if(count LESS 2)
+      continue()
+    endif()
+    set(unit ${CMAKE_BINARY_DIR}/tav_test_units/${target}/${group}.cpp)
+    _tav_write_test_unit(${unit} "${members_${group}}")
+    target_sources(${target} PRIVATE ${unit})
+    # A fixture in a file's anonymous namespace is the base of its tests,
+    # which GCC flags once the file is read as an include.
+    set_source_files_properties(${unit} TARGET_DIRECTORY ${target}
+      PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+    set_source_files_properties(${members_${group}} TARGET_DIRECTORY ${target}
+      PROPERTIES HEADER_FILE_ONLY ON)
+    set_property(DIRECTORY ${CMAKE_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${members_${group}})
+  endforeach()
+endfunction()
+
+# Writes one test unit (only when its text changed, so an unchanged unit is
+# not compiled again). A quoted header found beside its file is read by its
+# full path, since the unit lives in the build tree; included tables (.inc)
+# stay where their file reads them.
+# The compiler gives a narrow literal and a wide one of the same bytes ("\0"
+# and L"") one address, at the narrow one's alignment; a wide empty text on an
+# odd address then stops the checked tree's alignment traps. Test files write
+# a lone zero byte as std::string(1, '\0').
+function(_tav_write_test_unit unit members)
+  set(includes)
+  foreach(f ${members})
+    cmake_path(GET f PARENT_PATH dir)
+    file(STRINGS ${f} lines REGEX "^#include")
+    foreach(line ${lines})
+      if(line MATCHES "^#include \"([^\"]+)\"")
+        set(name ${CMAKE_MATCH_1})
+        if(name MATCHES "\\.inc$")
+          continue()
+        endif()
+        if(EXISTS ${dir}/${name} AND NOT IS_DIRECTORY ${dir}/${name})
+          cmake_path(ABSOLUTE_PATH name BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE header)
+          set(line "#include \"${header}\"")
+        endif()
+        list(APPEND includes "${line}")
+      elseif(line MATCHES "^#include <")
+        list(APPEND includes "${line}")
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES includes)
+  set(text "// Generated by the build: test files compiled together, each in a namespace of its own.\n")
+  foreach(line ${includes})
+    string(APPEND text "${line}\n")
+  endforeach()
+  # <windows.h>, read for one file, defines near and far as nothing, which
+  # breaks another file's points of those names.
+  string(APPEND text "#undef near\n#undef far\n")
+  set(i 0)
+  foreach(f ${members})
+    math(EXPR i "${i} + 1")
+    string(APPEND text "namespace tav_unit_member_${i} {\n#include \"${f}\"\n}\n")
+  endforeach()
+  set(old "")
+  if(EXISTS ${unit})
+    file(READ ${unit} old)
+  endif()
+  if(NOT old STREQUAL text)
+    file(WRITE ${unit} "${text}")
+  endif()
 endfunction()
 
 function(_tav_collect_targets out dir)

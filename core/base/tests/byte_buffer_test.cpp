@@ -147,7 +147,7 @@ TEST(ByteBuffer, HexText)
         {"0aff", std::string("\x0A\xFF", 2)},
         {"0AF", std::string("\x0A\x0F", 2)},
         {"", std::string()},
-        {"G1", std::string("\0", 1)},
+        {"G1", std::string(1, '\0')},
         {"1G", std::string("\x01", 1)},
     };
     for (const auto& c : cases) {
