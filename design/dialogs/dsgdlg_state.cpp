@@ -29,7 +29,7 @@ int16_t not_available(dsgdlg_statetype*, HWND)
 }
 
 constexpr dsgdlg_openerstype kOpeners = {dsgdlg_beam_opener, dsgdlg_beam_aq_opener, dsgdlg_beam_nozzle_opener, dsgdlg_mixing_dlg_open,
-                                         not_available, dsgdlg_displ_opener, not_available, not_available};
+                                         dsgdlg_mixing2_dlg_open, dsgdlg_displ_opener, not_available, not_available};
 
 // What a cancel puts back into the design record: besides the category
 // code, what the dialog's recalculations and product changes wrote into it.

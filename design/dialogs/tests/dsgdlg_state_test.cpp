@@ -101,9 +101,8 @@ TEST_F(DsgDlgOpen, TheDeviceClassAndFlagsPickTheDialog)
 TEST_F(DsgDlgOpen, DialogsNotBuiltAnswerCancelled)
 {
     dsgdlg_openers_reset();
-    // The second generation of mixing diffusers has no dialog in the module yet.
-    dsg_st.kind = 3;
-    dsg_st.gen2 = 1;
+    // Panels have no dialog in the module yet.
+    dsg_st.kind = 6;
     dsg_st.category = 60;
     EXPECT_NE(dsgdlg_open(&values_, &layout_, block_.get()), 0);
     EXPECT_EQ(dsg_st.category, 60);
