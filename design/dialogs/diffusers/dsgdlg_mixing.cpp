@@ -11,7 +11,6 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
-#include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
 #include "gwdlg.h"
@@ -41,10 +40,6 @@ enum {
     kPressureUnit = 196,
     kSound = 165,
     kSoundUnit = 197,
-    kRoom = 201,
-    kUpdate = 203,
-    kSlotsFront = 301,
-    kSlotsBack = 302,
     kView3d = 331,
     kViewSide = 332,
     kCeiling = 341,
@@ -128,27 +123,6 @@ void init(HWND dlg)
     dsgdlg_mixing_update_results(dlg, 0, 1);
 }
 
-void optimize_command(HWND dlg)
-{
-    int variable = 0;
-    if (dsgdlg_optimize_dlg(dlg, DSGDLG_OPT_AIRFLOW | DSGDLG_OPT_SUPPLY_TEMP, &variable) != 0)
-        return;
-    clear_results(dlg);
-    if (dsgdlg_mixing_update_results(dlg, variable, variable) == 0)
-        dsgdlg_mixing_update_results(dlg, 0, 2);
-}
-
-void ok_command(HWND dlg)
-{
-    const int refused = dsgdlg_mixing_read(dlg, 2);
-    if (refused != 0) {
-        SendDlgItemMessageW(dlg, refused, EM_SETSEL, 0, -1);
-        SetFocus(GetDlgItem(dlg, refused));
-        return;
-    }
-    EndDialog(dlg, 1);
-}
-
 bool is_edit(int id)
 {
     return id == DSGDLG_AIRFLOW_ID || id == kSupply || id == kAdjust || id == kAngle || id == DSGDLG_HEIGHT_ID;
@@ -156,7 +130,6 @@ bool is_edit(int id)
 
 void command(HWND dlg, int id, int code)
 {
-    dsgdlg_statetype* s = module.state;
     if (is_edit(id)) {
         if (code == EN_CHANGE) {
             KillTimer(dlg, DSGDLG_EDIT_TIMER);
@@ -165,62 +138,11 @@ void command(HWND dlg, int id, int code)
         }
         return;
     }
-    switch (id) {
-    case IDOK:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        ok_command(dlg);
-        return;
-    case IDCANCEL:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        EndDialog(dlg, 2);
-        return;
-    case DSGDLG_PATTERN_ID:
-        if (code != CBN_SELCHANGE)
-            return;
-        clear_results(dlg);
-        dsgdlg_mix_pattern_changed(dlg, s);
-        dsgdlg_mixing_update_results(dlg, 0, 2);
-        dsgdlg_mix_update_preview(dlg, s);
-        return;
-    case DSGDLG_COLUMNS_ID:
-    case DSGDLG_ROWS_ID:
-        if (code != CBN_SELCHANGE)
-            return;
-        clear_results(dlg);
-        dsgdlg_mix_counts_changed(dlg, s);
-        dsgdlg_mixing_update_results(dlg, 0, 2);
-        dsgdlg_mix_update_preview(dlg, s);
-        return;
-    case kRoom:
-        if (dsgdlg_mix_room(dlg, s) == 0)
-            dsgdlg_mixing_update_results(dlg, 0, 2);
-        return;
-    case kUpdate:
-        dsgdlg_mixing_update_results(dlg, 0, 2);
-        return;
-    case DSGDLG_OPTIMIZE_ID:
-        optimize_command(dlg);
-        return;
-    case kSlotsFront:
-    case kSlotsBack:
-        if (code != CBN_SELCHANGE || module.resource != IDD_DSGDLG_SLOT)
-            return;
-        dsgdlg_mix_slot_split(dlg, s, id);
-        dsgdlg_mixing_update_results(dlg, 0, 2);
-        dsgdlg_mix_update_preview(dlg, s);
-        return;
-    case kView3d:
-    case kViewSide:
-        s->layout.ivp = id == kViewSide ? 1 : 0;
-        CheckRadioButton(dlg, kView3d, kViewSide, id);
-        return;
-    case kCeiling:
-    case kWall:
-        dsgdlg_mix_installation(dlg, s, id, module.floor_group);
-        return;
-    default:
-        return;
-    }
+    const dsgdlg_mixpairtype pair = {module.state,  IDD_DSGDLG_SLOT,
+                                     module.resource, module.floor_group,
+                                     0,             clear_results,
+                                     dsgdlg_mixing_update_results, dsgdlg_mixing_read};
+    dsgdlg_mix_command(dlg, &pair, id, code);
 }
 
 // The pressure drop and the sound of one device: -1 (with "?") when the
@@ -311,26 +233,10 @@ int dsgdlg_mixing_update_results(HWND dialog, int kind, int level)
     const bool heating = dsg_st.opcase != 0;
     const float required = heating ? r.rph : r.rpc;
     const float room_temp = heating ? r.rtw : r.rts;
-    dsg_valuestype copy = s->values;
     if (kind != 0) {
         const dsgdlg_mixlimitstype limits = {module.airflow_min, module.airflow_max, s->supply_range[0],
                                              s->supply_range[1]};
-        wchar_t detail[DSGDLG_MIX_DETAIL_SIZE];
-        const int found = dsgdlg_mix_optimize(s, kind, n, &limits, &q, &copy, detail);
-        if (kind == DSGDLG_MIX_KIND_AIRFLOW && found == 0) {
-            s->values.qv1 = std::floor(n * q + 0.5f);
-            unit_set_edit(dialog, DSGDLG_AIRFLOW_ID, 181, kUnitAirflow, s->values.qv1);
-            dsgdlg_show_airflows(dialog, s);
-        } else if (kind == DSGDLG_MIX_KIND_SUPPLY_TEMP) {
-            s->values.supply1 = copy.supply1;
-            unit_set_edit(dialog, kSupply, 182, kUnitTemperature, s->values.supply1);
-            dsgdlg_mix_show_supply(dialog);
-        }
-        if (found != 0) {
-            dsgdlg_mix_optimize_failed(dialog, s, detail);
-            return -1;
-        }
-        return 0;
+        return dsgdlg_mix_apply_optimize(dialog, s, kind, n, &limits, q);
     }
     const double per_device =
         dsgdlg_mix_calls.air_power(&r, q, s->values.supply1, s->layout.ias, heating ? 1 : 0);

@@ -79,6 +79,12 @@ typedef struct dsgdlg_mixlimitstype {
 // (detail: the refused temperature, else empty).
 int dsgdlg_mix_optimize(const dsgdlg_statetype* state, int kind, int count, const dsgdlg_mixlimitstype* limits,
                         float* airflow, dsg_valuestype* values, wchar_t* detail);
+// Runs optimisation kind 1 or 2 for the row of count devices with q per
+// device and shows its result: the airflow (only when found) in 101 and
+// 151/160, or the supply air temperature (the old one when not found) in
+// 102 and 153. 0, or -1 with the status error when not found.
+int dsgdlg_mix_apply_optimize(HWND dialog, dsgdlg_statetype* state, int kind, int count,
+                              const dsgdlg_mixlimitstype* limits, float q);
 // The status error of a failed optimisation: the optimum-not-found text
 // with ", " and the detail when there is one.
 void dsgdlg_mix_optimize_failed(HWND dialog, dsgdlg_statetype* state, const wchar_t* detail);
@@ -110,6 +116,21 @@ int dsgdlg_mix_room(HWND dialog, dsgdlg_statetype* state);
 // A new location pattern (173) or new columns or rows (174, 175).
 void dsgdlg_mix_pattern_changed(HWND dialog, dsgdlg_statetype* state);
 void dsgdlg_mix_counts_changed(HWND dialog, dsgdlg_statetype* state);
+// What the commands both pairs handle alike call back in the pair.
+typedef struct dsgdlg_mixpairtype {
+    dsgdlg_statetype* state;
+    int slot_resource;            // the pair's slot dialog; the slot combos only there
+    int resource;
+    int floor_group;
+    int view_recalculates;        // the view radios recalculate
+    void (*clear)(HWND dialog);
+    int (*update_results)(HWND dialog, int kind, int level);
+    int (*read)(HWND dialog, int skip_level);
+} dsgdlg_mixpairtype;
+
+// OK, Cancel, location, columns and rows, room, update, Optimize, slot
+// split, view and installation radios: 1 when the command was one of them.
+int dsgdlg_mix_command(HWND dialog, const dsgdlg_mixpairtype* pair, int id, int code);
 // Texts both pairs share, the caption included.
 void dsgdlg_mix_set_texts(HWND dialog);
 // A result control (GWSTATIC or static) shows the text.

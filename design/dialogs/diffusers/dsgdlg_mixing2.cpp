@@ -15,7 +15,6 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
-#include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
 #include "eto/eto_dialogs.h"
@@ -62,7 +61,6 @@ enum {
     kNeckLabel = 99,
     kNeck = 303,
     kRoom = 201,
-    kUpdate = 203,
     kAirflowCalc = 205,
     kEtoInstall = 240,
     kJetDebug = 241,
@@ -490,28 +488,6 @@ void recalc(HWND dlg)
     dsgdlg_mixing2_update_results(dlg, 0, 2);
 }
 
-void optimize_command(HWND dlg)
-{
-    int variable = 0;
-    if (dsgdlg_optimize_dlg(dlg, DSGDLG_OPT_AIRFLOW | DSGDLG_OPT_SUPPLY_TEMP, &variable) != 0)
-        return;
-    clear_results(dlg);
-    if (dsgdlg_mixing2_update_results(dlg, variable, variable) == 0)
-        dsgdlg_mixing2_update_results(dlg, 0, 2);
-}
-
-void ok_command(HWND dlg)
-{
-    const int refused = dsgdlg_mixing2_read(dlg, 2);
-    if (refused > 0) {
-        SendDlgItemMessageW(dlg, refused, EM_SETSEL, 0, -1);
-        SetFocus(GetDlgItem(dlg, refused));
-        return;
-    }
-    if (refused == 0)
-        EndDialog(dlg, 1);
-}
-
 bool is_edit(int id)
 {
     return id == DSGDLG_AIRFLOW_ID || id == kSupply || id == kAdjust1 || id == kAdjust2 || id == kAngle ||
@@ -531,48 +507,23 @@ void command(HWND dlg, int id, int code)
             setting_typed(dlg, id);
         return;
     }
+    const dsgdlg_mixpairtype pair = {s,
+                                     IDD_DSGDLG_SLOT2,
+                                     module.resource,
+                                     module.floor_group,
+                                     dsg_st.eto_beam != 0,
+                                     clear_results,
+                                     dsgdlg_mixing2_update_results,
+                                     dsgdlg_mixing2_read};
+    if (dsgdlg_mix_command(dlg, &pair, id, code))
+        return;
     switch (id) {
-    case IDOK:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        ok_command(dlg);
-        return;
-    case IDCANCEL:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        EndDialog(dlg, 2);
-        return;
     case kModeAirflow:
     case kModeStatic:
     case kModeTotal:
         s->values.mode1 = static_cast<uint8_t>(id == kModeAirflow ? 0 : (id == kModeStatic ? 7 : 4));
         check_mode_radio(dlg);
         recalc(dlg);
-        return;
-    case DSGDLG_PATTERN_ID:
-        if (code != CBN_SELCHANGE)
-            return;
-        clear_results(dlg);
-        dsgdlg_mix_pattern_changed(dlg, s);
-        dsgdlg_mixing2_update_results(dlg, 0, 2);
-        refresh_preview(dlg);
-        return;
-    case DSGDLG_COLUMNS_ID:
-    case DSGDLG_ROWS_ID:
-        if (code != CBN_SELCHANGE)
-            return;
-        clear_results(dlg);
-        dsgdlg_mix_counts_changed(dlg, s);
-        dsgdlg_mixing2_update_results(dlg, 0, 2);
-        refresh_preview(dlg);
-        return;
-    case kRoom:
-        if (dsgdlg_mix_room(dlg, s) == 0)
-            dsgdlg_mixing2_update_results(dlg, 0, 2);
-        return;
-    case kUpdate:
-        recalc(dlg);
-        return;
-    case DSGDLG_OPTIMIZE_ID:
-        optimize_command(dlg);
         return;
     case kAirflowCalc:
         unitsel_dialog_open(dlg, dsg_st.code);
@@ -601,30 +552,11 @@ void command(HWND dlg, int id, int code)
         set_limits(dlg);
         set_title(dlg);
         return;
-    case 301:
-    case 302:
-        if (code != CBN_SELCHANGE || module.resource != IDD_DSGDLG_SLOT2)
-            return;
-        dsgdlg_mix_slot_split(dlg, s, id);
-        dsgdlg_mixing2_update_results(dlg, 0, 2);
-        refresh_preview(dlg);
-        return;
     case kNeck:
         if (code != CBN_SELCHANGE)
             return;
         neck_changed(dlg);
         recalc(dlg);
-        return;
-    case kView3d:
-    case kViewSide:
-        s->layout.ivp = id == kViewSide ? 1 : 0;
-        CheckRadioButton(dlg, kView3d, kViewSide, id);
-        if (dsg_st.eto_beam)
-            recalc(dlg);
-        return;
-    case kCeiling:
-    case kWall:
-        dsgdlg_mix_installation(dlg, s, id, module.floor_group);
         return;
     default:
         return;
@@ -826,23 +758,7 @@ int dsgdlg_mixing2_update_results(HWND dialog, int kind, int level)
         const float room_temp = heating ? r.rtw : r.rts;
         if (kind != 0) {
             const dsgdlg_mixlimitstype limits = case_limits();
-            dsg_valuestype copy = s->values;
-            wchar_t detail[DSGDLG_MIX_DETAIL_SIZE];
-            const int found = dsgdlg_mix_optimize(s, kind, n, &limits, &q, &copy, detail);
-            if (kind == DSGDLG_MIX_KIND_AIRFLOW && found == 0) {
-                s->values.qv1 = std::floor(n * q + 0.5f);
-                unit_set_edit(dialog, DSGDLG_AIRFLOW_ID, 181, kUnitAirflow, s->values.qv1);
-                dsgdlg_show_airflows(dialog, s);
-            } else if (kind == DSGDLG_MIX_KIND_SUPPLY_TEMP) {
-                s->values.supply1 = copy.supply1;
-                unit_set_edit(dialog, kSupply, 182, kUnitTemperature, s->values.supply1);
-                dsgdlg_mix_show_supply(dialog);
-            }
-            if (found != 0) {
-                dsgdlg_mix_optimize_failed(dialog, s, detail);
-                return -1;
-            }
-            return 0;
+            return dsgdlg_mix_apply_optimize(dialog, s, kind, n, &limits, q);
         }
         const double per_device =
             dsgdlg_mix_calls.air_power(&r, q, s->values.supply1, s->layout.ias, heating ? 1 : 0);

@@ -8,6 +8,7 @@
 #include "air/air_moist.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_fields.h"
+#include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_room.h"
 #include "dialogs/dsgdlg_shared.h"
@@ -35,6 +36,10 @@ enum {
     kDevicePowerUnit = 199,
     kSlotsFront = 301,
     kSlotsBack = 302,
+    kRoom = 201,
+    kUpdate = 203,
+    kView3d = 331,
+    kViewSide = 332,
     kCeiling = 341,
     kWall = 342,
 };
@@ -353,4 +358,100 @@ void dsgdlg_mix_set_texts(HWND dialog)
                              {208, 22}, {198, 22}, {199, 22}, {196, 10}, {197, 29}};
     for (const auto& l : labels)
         unit_set_static_label(dialog, l[0], l[1]);
+}
+
+int dsgdlg_mix_apply_optimize(HWND dialog, dsgdlg_statetype* state, int kind, int count,
+                              const dsgdlg_mixlimitstype* limits, float q)
+{
+    using namespace dsgdlg_mixshared_detail;
+    dsg_valuestype copy = state->values;
+    wchar_t detail[DSGDLG_MIX_DETAIL_SIZE];
+    const int found = dsgdlg_mix_optimize(state, kind, count, limits, &q, &copy, detail);
+    if (kind == DSGDLG_MIX_KIND_AIRFLOW && found == 0) {
+        state->values.qv1 = std::floor(count * q + 0.5f);
+        unit_set_edit(dialog, DSGDLG_AIRFLOW_ID, 181, kUnitAirflow, state->values.qv1);
+        dsgdlg_show_airflows(dialog, state);
+    } else if (kind == DSGDLG_MIX_KIND_SUPPLY_TEMP) {
+        state->values.supply1 = copy.supply1;
+        unit_set_edit(dialog, kSupply, 182, kUnitTemperature, state->values.supply1);
+        dsgdlg_mix_show_supply(dialog);
+    }
+    if (found != 0) {
+        dsgdlg_mix_optimize_failed(dialog, state, detail);
+        return -1;
+    }
+    return 0;
+}
+
+int dsgdlg_mix_command(HWND dialog, const dsgdlg_mixpairtype* pair, int id, int code)
+{
+    using namespace dsgdlg_mixshared_detail;
+    dsgdlg_statetype* s = pair->state;
+    const bool selection = code == CBN_SELCHANGE;
+    switch (id) {
+    case IDOK: {
+        KillTimer(dialog, DSGDLG_EDIT_TIMER);
+        const int refused = pair->read(dialog, 2);
+        if (refused > 0) {
+            SendDlgItemMessageW(dialog, refused, EM_SETSEL, 0, -1);
+            SetFocus(GetDlgItem(dialog, refused));
+        }
+        if (refused == 0)
+            EndDialog(dialog, 1);
+        return 1;
+    }
+    case IDCANCEL:
+        KillTimer(dialog, DSGDLG_EDIT_TIMER);
+        EndDialog(dialog, 2);
+        return 1;
+    case DSGDLG_PATTERN_ID:
+    case DSGDLG_COLUMNS_ID:
+    case DSGDLG_ROWS_ID:
+    case kSlotsFront:
+    case kSlotsBack:
+        if (!selection || ((id == kSlotsFront || id == kSlotsBack) && pair->resource != pair->slot_resource))
+            return 1;
+        pair->clear(dialog);
+        if (id == DSGDLG_PATTERN_ID)
+            dsgdlg_mix_pattern_changed(dialog, s);
+        else if (id == kSlotsFront || id == kSlotsBack)
+            dsgdlg_mix_slot_split(dialog, s, id);
+        else
+            dsgdlg_mix_counts_changed(dialog, s);
+        pair->update_results(dialog, 0, 2);
+        dsgdlg_mix_update_preview(dialog, s);
+        return 1;
+    case kRoom:
+        if (dsgdlg_mix_room(dialog, s) == 0)
+            pair->update_results(dialog, 0, 2);
+        return 1;
+    case kUpdate:
+        pair->clear(dialog);
+        pair->update_results(dialog, 0, 2);
+        return 1;
+    case DSGDLG_OPTIMIZE_ID: {
+        int variable = 0;
+        if (dsgdlg_optimize_dlg(dialog, DSGDLG_OPT_AIRFLOW | DSGDLG_OPT_SUPPLY_TEMP, &variable) != 0)
+            return 1;
+        pair->clear(dialog);
+        if (pair->update_results(dialog, variable, variable) == 0)
+            pair->update_results(dialog, 0, 2);
+        return 1;
+    }
+    case kView3d:
+    case kViewSide:
+        s->layout.ivp = id == kViewSide ? 1 : 0;
+        CheckRadioButton(dialog, kView3d, kViewSide, id);
+        if (pair->view_recalculates) {
+            pair->clear(dialog);
+            pair->update_results(dialog, 0, 2);
+        }
+        return 1;
+    case kCeiling:
+    case kWall:
+        dsgdlg_mix_installation(dialog, s, id, pair->floor_group);
+        return 1;
+    default:
+        return 0;
+    }
 }

@@ -17,6 +17,7 @@
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/tests/dsg_test_packed.h"
 #include "dialogs/tests/dsgdlg_driver.h"
+#include "dialogs/diffusers/tests/dsgdlg_mix_fixture.h"
 #include "entry/dsg_state.h"
 #include "readers/dsg_tdcache.h"
 #include "tavqtd_test_support.h"
@@ -102,14 +103,8 @@ class DsgDlgMixing2 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unit_set_system("NORDIC");
-        dsg_state_init(&dsg_st);
-        dsg_layoutinputs_clear();
-        dsg_dlgcore_hooks_reset();
-        dsgdlg_optimize_forget();
-        dsg_st.kind = 3;
+        mixtest::prepareDiffuserState(dsgdlg_state);
         dsg_st.gen2 = 1;
-        dsg_st.category = 61;
         std::strcpy(dsg_st.code, "MIJ/S-100-300(R4)");
         std::strcpy(dsg_st.params, "S=S|D=100|W=300|J=R4");
         g_curve = Curve{};
@@ -117,24 +112,8 @@ protected:
         dsgdlg_mix_calls = {curveLoad, curvePoint, curveSound, curveFilter, curveRange, curveNeck,
                             dsgdlg_mix_calls.air_power};
         dsgdlg_statetype& s = dsgdlg_state;
-        dsgdlg_state_clear(&s);
-        s.room.rle = 8.0f;
-        s.room.rwi = 5.0f;
-        s.room.rhe = 3.0f;
-        s.room.rts = 24.0f;
-        s.room.rtw = 21.0f;
-        s.room.rpc = 1000.0f;
-        s.room.rph = 600.0f;
-        layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 61);
         s.values.qv1 = static_cast<float>(30 * devices());
-        s.values.supply1 = 16.0f;
-        s.values.outer_pos = 50.0f;
-        s.values.outer_min = 20.0f;
-        s.values.outer_max = 100.0f;
         s.values.damper_pos = DSG_VALUES_UNSET;
-        s.values.inner_pos = DSG_VALUES_UNSET;
-        s.supply_range[0] = 12.0f;
-        s.supply_range[1] = 24.0f;
     }
     void TearDown() override
     {

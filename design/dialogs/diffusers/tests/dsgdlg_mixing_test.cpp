@@ -13,6 +13,7 @@
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/tests/dsg_test_packed.h"
 #include "dialogs/tests/dsgdlg_driver.h"
+#include "dialogs/diffusers/tests/dsgdlg_mix_fixture.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
 
@@ -75,13 +76,7 @@ class DsgDlgMixing : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unit_set_system("NORDIC");
-        dsg_state_init(&dsg_st);
-        dsg_layoutinputs_clear();
-        dsg_dlgcore_hooks_reset();
-        dsgdlg_optimize_forget();
-        dsg_st.kind = 3;
-        dsg_st.category = 61;
+        mixtest::prepareDiffuserState(dsgdlg_state);
         g_mix = MixCore{};
         dsgdlg_calls = {mixRecalc, nullptr, nullptr, nullptr, mixRange, mixAirflowRange};
         dsgdlg_mix_calls_reset();
@@ -89,23 +84,7 @@ protected:
         dsgdlg_mix_calls.point = mixPoint;
         dsgdlg_mix_calls.sound = mixSound;
         dsgdlg_statetype& s = dsgdlg_state;
-        dsgdlg_state_clear(&s);
-        s.room.rle = 8.0f;
-        s.room.rwi = 5.0f;
-        s.room.rhe = 3.0f;
-        s.room.rts = 24.0f;
-        s.room.rtw = 21.0f;
-        s.room.rpc = 1000.0f;
-        s.room.rph = 600.0f;
-        layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 61);
         s.values.qv1 = 100.0f;
-        s.values.supply1 = 16.0f;
-        s.values.outer_pos = 50.0f;
-        s.values.outer_min = 20.0f;
-        s.values.outer_max = 100.0f;
-        s.values.inner_pos = DSG_VALUES_UNSET;
-        s.supply_range[0] = 12.0f;
-        s.supply_range[1] = 24.0f;
     }
     void TearDown() override
     {
