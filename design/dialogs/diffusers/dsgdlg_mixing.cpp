@@ -121,6 +121,7 @@ void init(HWND dlg)
     dsgdlg_mix_update_preview(dlg, s);
     clear_results(dlg);
     dsgdlg_mixing_update_results(dlg, 0, 1);
+    dsgdlg_movable_flags(dlg, s);
 }
 
 bool is_edit(int id)
@@ -136,13 +137,14 @@ void command(HWND dlg, int id, int code)
             SetTimer(dlg, DSGDLG_EDIT_TIMER, DSGDLG_EDIT_DELAY_MS, nullptr);
             clear_results(dlg);
         }
-        return;
+    } else {
+        const dsgdlg_mixpairtype pair = {module.state,    IDD_DSGDLG_SLOT, module.resource,
+                                         module.floor_group, 0,           clear_results,
+                                         dsgdlg_mixing_update_results, dsgdlg_mixing_read};
+        dsgdlg_mix_command(dlg, &pair, id, code);
     }
-    const dsgdlg_mixpairtype pair = {module.state,  IDD_DSGDLG_SLOT,
-                                     module.resource, module.floor_group,
-                                     0,             clear_results,
-                                     dsgdlg_mixing_update_results, dsgdlg_mixing_read};
-    dsgdlg_mix_command(dlg, &pair, id, code);
+    if (IsWindowVisible(dlg))
+        dsgdlg_movable_flags(dlg, module.state);
 }
 
 // The pressure drop and the sound of one device: -1 (with "?") when the
@@ -214,15 +216,8 @@ int dsgdlg_mixing_update_results(HWND dialog, int kind, int level)
     using namespace dsgdlg_mixing_detail;
     dsgdlg_statetype* s = module.state;
     const dsg_roomdatatype& r = s->room;
-    int16_t columns = 0, rows = 0;
-    if (dsgdlg_get_rowcol(dialog, s->layout.iln, &columns, &rows) == 0) {
-        s->layout.inc = columns;
-        s->layout.inr = rows;
-    }
-    dsgdlg_show_required_power(dialog, &r);
+    dsgdlg_mix_show_case(dialog, s);
     dsgdlg_show_airflows(dialog, s);
-    dsgdlg_show_room_temp(dialog, &r);
-    dsgdlg_mix_show_supply(dialog);
     if (dsgdlg_mixing_read(dialog, kind != 0 ? -kind : level) != 0)
         return -1;
     dsgdlg_status_ok(dialog, s);
@@ -255,32 +250,13 @@ int dsgdlg_mixing_update_results(HWND dialog, int kind, int level)
 INT_PTR CALLBACK dsgdlg_mixing_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
 {
     using namespace dsgdlg_mixing_detail;
-    if ((msg == WM_COMMAND || msg == WM_TIMER) && module.busy)
-        return TRUE;
-    switch (msg) {
-    case WM_INITDIALOG: {
+    if (msg == WM_TIMER) {
         DsgDlgBusy busy(module.busy);
-        init(dialog);
-        dsgdlg_movable_flags(dialog, module.state);
+        if (busy && dsgdlg_timer_expired(dialog, wp))
+            dsgdlg_mixing_update_results(dialog, 0, 2);
         return TRUE;
     }
-    case WM_COMMAND: {
-        DsgDlgBusy busy(module.busy);
-        command(dialog, LOWORD(wp), HIWORD(wp));
-        if (IsWindowVisible(dialog))
-            dsgdlg_movable_flags(dialog, module.state);
-        return TRUE;
-    }
-    case WM_TIMER: {
-        if (!dsgdlg_timer_expired(dialog, wp))
-            return TRUE;
-        DsgDlgBusy busy(module.busy);
-        dsgdlg_mixing_update_results(dialog, 0, 2);
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
+    return dsgdlg_handle(dialog, msg, wp, module.busy, init, command);
 }
 
 int16_t dsgdlg_mixing_dlg_open(dsgdlg_statetype* state, HWND owner)

@@ -138,6 +138,9 @@ void dsgdlg_mix_show_text(HWND dialog, int id, const wchar_t* text);
 // The supply air temperature of field 102 in 153 when it reads within 1 ...
 // 50 degC.
 void dsgdlg_mix_show_supply(HWND dialog);
+// The shown columns and rows into the layout, the required power (155), the
+// room temperature (152) and the supply air temperature (153) of the case.
+void dsgdlg_mix_show_case(HWND dialog, dsgdlg_statetype* state);
 // Total power 158 (red below the required power) and power per device 163.
 void dsgdlg_mix_show_powers(HWND dialog, float total, float required, int count);
 void dsgdlg_mix_update_preview(HWND dialog, dsgdlg_statetype* state);

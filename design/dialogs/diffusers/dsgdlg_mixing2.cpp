@@ -424,6 +424,7 @@ void init(HWND dlg)
     refresh_preview(dlg);
     clear_results(dlg);
     dsgdlg_mixing2_update_results(dlg, 0, 1);
+    enable_controls(dlg);
 }
 
 // A typed adjustment moves its slider: to the value, or when refused to
@@ -494,7 +495,7 @@ bool is_edit(int id)
            id == kStatic || id == kTotal || id == DSGDLG_HEIGHT_ID;
 }
 
-void command(HWND dlg, int id, int code)
+void run_command(HWND dlg, int id, int code)
 {
     dsgdlg_statetype* s = module.state;
     if (is_edit(id)) {
@@ -561,6 +562,13 @@ void command(HWND dlg, int id, int code)
     default:
         return;
     }
+}
+
+void command(HWND dlg, int id, int code)
+{
+    run_command(dlg, id, code);
+    if (IsWindowVisible(dlg))
+        enable_controls(dlg);
 }
 
 void slider_moved(HWND dlg, HWND slider, int code)
@@ -730,14 +738,7 @@ int dsgdlg_mixing2_update_results(HWND dialog, int kind, int level)
     const dsg_roomdatatype& r = s->room;
     if (dsg_st.eto_beam)
         gwdlg_enable(dialog, kJetDebug, 0);
-    int16_t columns = 0, rows = 0;
-    if (dsgdlg_get_rowcol(dialog, s->layout.iln, &columns, &rows) == 0) {
-        s->layout.inc = columns;
-        s->layout.inr = rows;
-    }
-    dsgdlg_show_required_power(dialog, &r);
-    dsgdlg_show_room_temp(dialog, &r);
-    dsgdlg_mix_show_supply(dialog);
+    dsgdlg_mix_show_case(dialog, s);
     s->preview_error[0] = L'\0';
     const int result = [&]() -> int {
         if (dsgdlg_mixing2_read(dialog, kind != 0 ? -kind : level) != 0) {
@@ -792,46 +793,24 @@ int dsgdlg_mixing2_update_results(HWND dialog, int kind, int level)
 INT_PTR CALLBACK dsgdlg_mixing2_dlgproc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
     using namespace dsgdlg_mixing2_detail;
-    if ((msg == WM_COMMAND || msg == WM_TIMER || msg == WM_HSCROLL || msg == WM_NOTIFY) && module.busy)
-        return msg == WM_NOTIFY ? FALSE : TRUE;
-    switch (msg) {
-    case WM_INITDIALOG: {
-        DsgDlgBusy busy(module.busy);
-        init(dialog);
-        enable_controls(dialog);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        DsgDlgBusy busy(module.busy);
-        command(dialog, LOWORD(wp), HIWORD(wp));
-        if (IsWindowVisible(dialog))
-            enable_controls(dialog);
-        return TRUE;
-    }
-    case WM_HSCROLL: {
-        DsgDlgBusy busy(module.busy);
-        slider_moved(dialog, reinterpret_cast<HWND>(lp), LOWORD(wp));
-        enable_controls(dialog);
-        return TRUE;
-    }
-    case WM_NOTIFY: {
+    if (msg == WM_TIMER || msg == WM_HSCROLL || msg == WM_NOTIFY) {
         const NMHDR* header = reinterpret_cast<const NMHDR*>(lp);
-        if (header == nullptr || header->idFrom != kTab || header->code != static_cast<UINT>(TCN_SELCHANGE))
+        if (msg == WM_NOTIFY &&
+            (header == nullptr || header->idFrom != kTab || header->code != static_cast<UINT>(TCN_SELCHANGE)))
             return FALSE;
         DsgDlgBusy busy(module.busy);
-        tab_changed(dialog);
+        if (!busy)
+            return msg == WM_NOTIFY ? FALSE : TRUE;
+        if (msg == WM_TIMER && dsgdlg_timer_expired(dialog, wp))
+            dsgdlg_mixing2_update_results(dialog, 0, 2);
+        else if (msg == WM_HSCROLL)
+            slider_moved(dialog, reinterpret_cast<HWND>(lp), LOWORD(wp));
+        else if (msg == WM_NOTIFY)
+            tab_changed(dialog);
+        enable_controls(dialog);
         return TRUE;
     }
-    case WM_TIMER: {
-        if (!dsgdlg_timer_expired(dialog, wp))
-            return TRUE;
-        DsgDlgBusy busy(module.busy);
-        dsgdlg_mixing2_update_results(dialog, 0, 2);
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
+    return dsgdlg_handle(dialog, msg, wp, module.busy, init, command);
 }
 
 int16_t dsgdlg_mixing2_dlg_open(dsgdlg_statetype* state, HWND owner)

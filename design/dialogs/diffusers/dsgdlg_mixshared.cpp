@@ -10,6 +10,7 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_conventions.h"
+#include "dialogs/dsgdlg_displ.h"
 #include "dialogs/dsgdlg_room.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_status.h"
@@ -283,6 +284,18 @@ void dsgdlg_mix_show_supply(HWND dialog)
         dsgdlg_set_unit_label(dialog, kSupplyShown, kSupplyShownUnit, kUnitTemperature);
 }
 
+void dsgdlg_mix_show_case(HWND dialog, dsgdlg_statetype* state)
+{
+    int16_t columns = 0, rows = 0;
+    if (dsgdlg_get_rowcol(dialog, state->layout.iln, &columns, &rows) == 0) {
+        state->layout.inc = columns;
+        state->layout.inr = rows;
+    }
+    dsgdlg_show_required_power(dialog, &state->room);
+    dsgdlg_show_room_temp(dialog, &state->room);
+    dsgdlg_mix_show_supply(dialog);
+}
+
 void dsgdlg_mix_show_powers(HWND dialog, float total, float required, int count)
 {
     using namespace dsgdlg_mixshared_detail;
@@ -301,61 +314,18 @@ void dsgdlg_mix_update_preview(HWND dialog, dsgdlg_statetype* state)
 
 void dsgdlg_mix_set_texts(HWND dialog)
 {
-    struct Text {
-        int id;
-        int32_t number;
-        const char* text;
-    };
-    static const Text kTexts[] = {
-        {53, 20306, "RESULTS"},
-        {57, 20312, "DEVICE RESULTS"},
-        {54, 20308, "LOCATION"},
-        {58, 20314, "DESIGN STATUS"},
-        {120, 20320, "Total airflow:"},
-        {72, 20322, "Supply air temperature:"},
-        {95, 20344, "Total airflow:"},
-        {113, 20318, "Room temperature:"},
-        {107, 20348, "Supply air temperature:"},
-        {100, 20352, "Total power:"},
-        {96, 20346, "Airflow per device:"},
-        {114, 20354, "Total power:"},
-        {97, 20356, "Pressure drop:"},
-        {98, 20358, "Sound pressure level:"},
-        {90, 20360, "Installation height:"},
-        {91, 20362, "Location:"},
-        {92, 20364, "Columns:"},
-        {93, 20366, "Rows:"},
-        {55, 20368, "VIEW"},
-        {331, 20370, "3D"},
-        {332, 20372, "Side"},
-        {67, 20374, "vlim:"},
-        {56, 20376, "INSTALLATION"},
-        {342, 20388, "Wall"},
-        {203, 20380, "&Update results"},
-        {204, 20382, "&Optimize..."},
-        {201, 20384, "&Room..."},
-        {IDOK, 2001, "OK"},
-        {IDCANCEL, 2002, "Cancel"},
-    };
-    dsgdlg_set_caption(dialog, 20302);
-    if (dsg_st.opcase == 0)
-        qlg_setdlgitemname_wsz_def(dialog, 52, 20304, "DESIGN DATA FOR COOLING");
-    else if (dsg_st.opcase == 1)
-        qlg_setdlgitemname_wsz_def(dialog, 52, 20305, "DESIGN DATA FOR HEATING");
-    else
-        qlg_setdlgitemname_wsz_def(dialog, 52, 20307, "DESIGN DATA FOR HEATING CHANGEOVER");
-    if (dsg_st.opcase == 0)
-        qlg_setdlgitemname_wsz_def(dialog, 112, 20350, "Heat gain:");
-    else
-        qlg_setdlgitemname_wsz_def(dialog, 112, 20351, "Heat loss:");
+    // The displacement dialog's texts are the family's own; the diffusers
+    // add their powers and the installation.
+    dsgdlg_displ_set_texts(dialog);
+    qlg_setdlgitemname_wsz_def(dialog, 100, 20352, "Total power:");
+    qlg_setdlgitemname_wsz_def(dialog, 114, 20354, "Total power:");
+    qlg_setdlgitemname_wsz_def(dialog, 56, 20376, "INSTALLATION");
+    qlg_setdlgitemname_wsz_def(dialog, 342, 20388, "Wall");
     if (dsg_is_group_80(dsg_st.category))
         qlg_setdlgitemname_wsz_def(dialog, 341, 20387, "Floor");
     else
         qlg_setdlgitemname_wsz_def(dialog, 341, 20386, "Ceiling");
-    for (const Text& t : kTexts)
-        qlg_setdlgitemname_wsz_def(dialog, t.id, t.number, t.text);
-    const int labels[][2] = {{181, 12}, {182, 20}, {191, 12}, {195, 12}, {209, 20}, {200, 20},
-                             {208, 22}, {198, 22}, {199, 22}, {196, 10}, {197, 29}};
+    const int labels[][2] = {{181, 12}, {182, 20}, {198, 22}, {199, 22}};
     for (const auto& l : labels)
         unit_set_static_label(dialog, l[0], l[1]);
 }

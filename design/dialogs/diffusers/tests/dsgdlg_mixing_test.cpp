@@ -16,6 +16,7 @@
 #include "dialogs/diffusers/tests/dsgdlg_mix_fixture.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
+#include "views/locwnd.h"
 
 namespace {
 
@@ -406,4 +407,19 @@ TEST_F(DsgDlgMixing, TheDispatcherOpensThePairForFirstGenerationDiffusers)
     dsgdlg_openers_reset();
     EXPECT_EQ(dsgdlg_open(&values, &layout, block.get()), 0);
     EXPECT_EQ(copied(values.qv1), 150.0f);
+}
+
+TEST_F(DsgDlgMixing, ARowMovedInThePreviewRecalculates)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        HWND preview = GetDlgItem(d.dlg(), DSGDLG_PREVIEW_ID);
+        EXPECT_EQ(locwnd_get_data(preview), &state());
+        SetDlgItemTextW(d.dlg(), 163, L"stale");
+        EXPECT_EQ(locwnd_row_moved(preview), 1);
+        EXPECT_NE(d.text(163), L"stale");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(locwnd_row_moved(nullptr), 0);
 }
