@@ -421,3 +421,37 @@ TEST_F(DsgDlgMixing2, TheSampleMixingDiffuser)
     dsg_tdcache_clear();
     air_flowdata_invalidate();
 }
+
+TEST_F(DsgDlgMixing2, FailedFlowDataStopTheReadingOrShowAQuestionMark)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.status(), L"*OK*");
+        // The operating point of the reading fails: no results.
+        g_curve.loadResult = -1;
+        d.click(203);
+        EXPECT_EQ(d.text(151), L"-");
+        EXPECT_EQ(d.text(158), L"-");
+        d.ok();
+        EXPECT_TRUE(d.open());
+        g_curve.loadResult = 0;
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}
+
+TEST_F(DsgDlgMixing2, AProductWithoutAnAirflowRangeKeepsItsAirflowFieldOff)
+{
+    g_curve.lowest = g_curve.highest = 0.005f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_FALSE(d.enabled(DSGDLG_AIRFLOW_ID));
+        EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"0");
+        EXPECT_EQ(d.text(165), L"-");
+        d.click(203);
+        EXPECT_FALSE(d.enabled(DSGDLG_AIRFLOW_ID));
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), 0.0f);
+}
