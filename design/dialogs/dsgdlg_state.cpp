@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dsg_dlgcore.h"
+#include "dialogs/diffusers/dsgdlg_mixing.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_displ.h"
 #include "dialogs/dsgdlg_nozzle.h"
@@ -27,8 +28,8 @@ int16_t not_available(dsgdlg_statetype*, HWND)
     return -1;
 }
 
-constexpr dsgdlg_openerstype kOpeners = {dsgdlg_beam_opener, dsgdlg_beam_aq_opener, dsgdlg_beam_nozzle_opener, not_available,
-                                         not_available, dsgdlg_displ_opener, not_available, not_available};
+constexpr dsgdlg_openerstype kOpeners = {dsgdlg_beam_opener, dsgdlg_beam_aq_opener, dsgdlg_beam_nozzle_opener, dsgdlg_mixing_dlg_open,
+                                         dsgdlg_mixing2_dlg_open, dsgdlg_displ_opener, not_available, not_available};
 
 // What a cancel puts back into the design record: besides the category
 // code, what the dialog's recalculations and product changes wrote into it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dsg_test_packed.h"
+#include "dsgdlg_driver.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsgdlg_state.h"
 #include "entry/dsg_state.h"
@@ -101,8 +102,10 @@ TEST_F(DsgDlgOpen, TheDeviceClassAndFlagsPickTheDialog)
 TEST_F(DsgDlgOpen, DialogsNotBuiltAnswerCancelled)
 {
     dsgdlg_openers_reset();
-    // Mixing diffusers have no dialog in the module yet.
-    dsg_st.kind = 3;
+    // Panels have no dialog in the module yet; once they have, the harness
+    // cancels the dialog that opens.
+    dsgdlgtest::DialogDriver driver;
+    dsg_st.kind = 6;
     dsg_st.category = 60;
     EXPECT_NE(dsgdlg_open(&values_, &layout_, block_.get()), 0);
     EXPECT_EQ(dsg_st.category, 60);

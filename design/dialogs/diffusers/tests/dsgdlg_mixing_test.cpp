@@ -1,0 +1,425 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dialogs/diffusers/dsgdlg_mixing.h"
+#include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsg_layout.h"
+#include "dialogs/dsgdlg_calls.h"
+#include "dialogs/dsgdlg_shared.h"
+#include "dialogs/dsgdlg_small.h"
+#include "dialogs/tests/dsg_test_packed.h"
+#include "dialogs/tests/dsgdlg_driver.h"
+#include "dialogs/diffusers/tests/dsgdlg_mix_fixture.h"
+#include "entry/dsg_state.h"
+#include "units/qa_units.h"
+#include "views/locwnd.h"
+
+namespace {
+
+using dsgdlgtest::copied;
+using dsgdlgtest::DialogDriver;
+
+// Answers of the design core, set by each test.
+struct MixCore {
+    float lowest = 10.0f, highest = 250.0f;
+    int loadResult = 0;
+    float dp = 21.0f, lpa = 27.0f;
+    int rangeResult = 0;
+    int loads = 0;
+    float loadedAdjust = 0.0f;
+};
+MixCore g_mix;
+
+int mixLoad(int16_t, float adjust1, float, const dsg_userlimitstype*)
+{
+    ++g_mix.loads;
+    g_mix.loadedAdjust = adjust1;
+    return g_mix.loadResult;
+}
+int mixPoint(float*, float* total, float* statik)
+{
+    *total = g_mix.dp;
+    *statik = g_mix.dp - 5.0f;
+    return 0;
+}
+int mixSound(float, float, float* lpa)
+{
+    *lpa = g_mix.lpa;
+    return 0;
+}
+int mixRange(float, float)
+{
+    return g_mix.rangeResult;
+}
+int mixAirflowRange(float* lowest, float* highest)
+{
+    *lowest = g_mix.lowest;
+    *highest = g_mix.highest;
+    return 0;
+}
+int mixRecalc(const dsg_valuestype*, const ombr_methoddatatype*)
+{
+    return 0;
+}
+
+// Dry air of the ISO 2533 standard atmosphere as an ideal gas.
+double isoDensity(double altitude, double celsius)
+{
+    const double p = 101325.0 * std::pow(1.0 - 2.25577e-5 * altitude, 5.25588);
+    return p / (287.05 * (celsius + 273.15));
+}
+
+class DsgDlgMixing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        mixtest::prepareDiffuserState(dsgdlg_state);
+        g_mix = MixCore{};
+        dsgdlg_calls = {mixRecalc, nullptr, nullptr, nullptr, mixRange, mixAirflowRange};
+        dsgdlg_mix_calls_reset();
+        dsgdlg_mix_calls.load = mixLoad;
+        dsgdlg_mix_calls.point = mixPoint;
+        dsgdlg_mix_calls.sound = mixSound;
+        dsgdlg_statetype& s = dsgdlg_state;
+        s.values.qv1 = 100.0f;
+    }
+    void TearDown() override
+    {
+        dsgdlg_calls_reset();
+        dsgdlg_mix_calls_reset();
+        dsgdlg_state_release(&dsgdlg_state);
+        dsg_state_release(&dsg_st);
+        unit_set_system("NORDIC");
+    }
+    static int open() { return dsgdlg_mixing_dlg_open(&dsgdlg_state, nullptr); }
+    static dsgdlg_statetype& state() { return dsgdlg_state; }
+    static int devices() { return layout_count_devices(&state().layout); }
+    // Optimize with the choice of dialog 212 (162 airflow, 163 temperature).
+    static void optimizeWith(DialogDriver& driver, int choice)
+    {
+        driver.then([choice](DialogDriver& d) {
+            d.check(choice);
+            d.ok();
+        });
+    }
+};
+
+} // namespace
+
+TEST_F(DsgDlgMixing, SlotsChooseDialog205)
+{
+    for (int16_t total : {0, 5}) {
+        state().values.split_total = total;
+        state().values.split_first = total;
+        DialogDriver driver;
+        driver.then([total](DialogDriver& d) {
+            EXPECT_EQ(d.exists(103), total == 0);
+            EXPECT_EQ(d.exists(301), total != 0);
+            if (total != 0) {
+                EXPECT_EQ(d.comboCount(301), 6);
+                EXPECT_EQ(d.comboSelection(301), 5);
+                EXPECT_EQ(d.comboSelection(302), 0);
+                EXPECT_EQ(d.text(74), L"Slot front:");
+            } else {
+                EXPECT_EQ(d.text(103), L"50.0");
+                // No blow angle: its field is disabled.
+                EXPECT_FALSE(d.enabled(104));
+                EXPECT_EQ(d.text(183), L"\u00b0");
+            }
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+        EXPECT_EQ(driver.scriptsRun(), 1);
+    }
+}
+
+TEST_F(DsgDlgMixing, SlotSplitSetsTheOtherSideAndTheBlowingSides)
+{
+    state().values.split_total = 5;
+    state().values.split_first = 5;
+    const struct {
+        int combo, index;
+        int16_t front, back, sides;
+    } cases[] = {{301, 3, 3, 2, 2}, {301, 5, 5, 0, 1}, {302, 5, 0, 5, 1}, {302, 1, 4, 1, 2}};
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        for (const auto& c : cases) {
+            d.select(c.combo, c.index);
+            EXPECT_EQ(copied(state().values.split_first), c.front) << c.combo << " " << c.index;
+            EXPECT_EQ(copied(state().values.split_second), c.back);
+            EXPECT_EQ(d.comboSelection(c.combo == 301 ? 302 : 301), c.combo == 301 ? c.back : c.front);
+            EXPECT_EQ(state().search_check, c.sides);
+            EXPECT_EQ(dsg_st.searchcode_state, c.sides);
+        }
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}
+
+TEST_F(DsgDlgMixing, AirPowerFollowsTheDensityOfTheStandardAtmosphere)
+{
+    // Dry room air, 100 l/s per device at 8 K below the room.
+    state().room.rrs = 0.0f;
+    state().room.rpc = 1.0e6f;
+    for (float altitude : {0.0f, 500.0f, 2000.0f}) {
+        state().layout.ias = altitude;
+        state().values.qv1 = static_cast<float>(100 * devices());
+        const double expected = isoDensity(altitude, 16.0) * 0.1 * 1.005 * 8.0 * 1000.0;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            EXPECT_NEAR(std::stod(d.text(163)), expected, 0.6) << altitude;
+            EXPECT_NEAR(std::stod(d.text(158)), expected * devices(), 0.6 * devices());
+            // The required power is above the total: red.
+            EXPECT_EQ(d.color(158), RGB(255, 0, 0));
+            EXPECT_EQ(d.text(164), L"21");
+            EXPECT_EQ(d.text(165), L"27");
+            d.ok();
+        });
+        EXPECT_EQ(open(), 0);
+    }
+    // The formula itself: 1.2 kg/m3 carries 964.8 W with 100 l/s and 8 K.
+    EXPECT_NEAR(1.2 * 0.1 * 1.005 * 8.0 * 1000.0, 964.8, 1e-9);
+    EXPECT_LT(isoDensity(500.0, 16.0), isoDensity(0.0, 16.0));
+}
+
+TEST_F(DsgDlgMixing, ATotalPowerThatCoversTheLoadIsBlack)
+{
+    state().room.rpc = 10.0f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.color(158), RGB(0, 0, 0));
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}
+
+TEST_F(DsgDlgMixing, SupplyTemperatureSearchRoundsToHalfDegrees)
+{
+    // dT for the load at the row's airflow with the room air's density;
+    // cooling rounds the supply temperature down, heating up.
+    state().room.rrs = 0.0f;
+    state().room.rrw = 0.0f;
+    state().supply_range[0] = 5.0f;
+    state().supply_range[1] = 45.0f;
+    for (int16_t opcase : {0, 1}) {
+        dsg_st.opcase = opcase;
+        const double room = opcase == 0 ? 24.0 : 21.0;
+        const double load = opcase == 0 ? 1000.0 : 600.0;
+        const double total = state().values.qv1;
+        const double dt = load / (isoDensity(0.0, room) * total / 1000.0 * 1.005 * 1000.0);
+        const double expected = opcase == 0 ? std::floor((room - dt) * 2.0) / 2.0 : std::ceil((room + dt) * 2.0) / 2.0;
+        DialogDriver driver;
+        driver.then([](DialogDriver& d) {
+            d.click(DSGDLG_OPTIMIZE_ID);
+            EXPECT_EQ(d.status(), L"*OK*");
+            d.ok();
+        });
+        optimizeWith(driver, 163);
+        state().values.supply1 = 16.0f;
+        EXPECT_EQ(open(), 0) << opcase;
+        EXPECT_NEAR(copied(state().values.supply1), expected, 1e-4) << opcase;
+        EXPECT_EQ(std::fmod(copied(state().values.supply1) * 2.0f, 1.0f), 0.0f);
+    }
+}
+
+TEST_F(DsgDlgMixing, ASupplyTemperatureOutsideTheRangeIsRefusedWithIt)
+{
+    state().supply_range[0] = 23.0f;
+    state().values.supply1 = 23.0f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.click(DSGDLG_OPTIMIZE_ID);
+        const std::wstring status = d.status();
+        EXPECT_EQ(status.rfind(L"Optimal value not found, (", 0), 0u) << status;
+        EXPECT_EQ(status.substr(status.size() - 3), L" C)");
+        EXPECT_EQ(d.text(102), L"23.0");
+        d.ok();
+    });
+    optimizeWith(driver, 163);
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.supply1), 23.0f);
+}
+
+TEST_F(DsgDlgMixing, AirflowSearchRoundsUpPerDevice)
+{
+    state().room.rrs = 0.0f;
+    const int n = devices();
+    const double total = 1000.0 / (8.0 * 1.005) / isoDensity(0.0, 24.0);
+    const double perDevice = std::ceil(total / n);
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.click(DSGDLG_OPTIMIZE_ID);
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.ok();
+    });
+    optimizeWith(driver, 162);
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), static_cast<float>(std::floor(n * perDevice + 0.5)));
+}
+
+TEST_F(DsgDlgMixing, AFailedAirflowSearchKeepsTheAirflow)
+{
+    // The load needs more airflow than the devices allow.
+    state().room.rpc = 1.0e6f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.click(DSGDLG_OPTIMIZE_ID);
+        EXPECT_EQ(d.status(), L"Optimal value not found");
+        EXPECT_EQ(d.color(DSGDLG_STATUS_ID), DSGDLG_COLOR_ERROR);
+        EXPECT_EQ(d.text(101), L"100");
+        d.ok();
+    });
+    optimizeWith(driver, 162);
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), 100.0f);
+}
+
+TEST_F(DsgDlgMixing, AProductWithoutAnAirflowRange)
+{
+    g_mix.lowest = g_mix.highest = 0.005f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_FALSE(d.enabled(DSGDLG_AIRFLOW_ID));
+        EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"0");
+        EXPECT_EQ(d.text(164), L"-");
+        EXPECT_EQ(d.text(165), L"-");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.qv1), 0.0f);
+    EXPECT_EQ(g_mix.loads, 0);
+}
+
+TEST_F(DsgDlgMixing, FailedFlowDataShowQuestionMarksAndKeepThePowers)
+{
+    g_mix.loadResult = -1;
+    g_mix.rangeResult = -1;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.text(164), L"?");
+        EXPECT_EQ(d.text(165), L"?");
+        EXPECT_NE(d.text(158), L"-");
+        EXPECT_NE(d.text(163), L"-");
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    g_mix = MixCore{};
+    g_mix.rangeResult = -1;
+    DialogDriver again;
+    again.then([](DialogDriver& d) {
+        EXPECT_EQ(d.status(), L"#Out of recomended operation range");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(g_mix.loadedAdjust, 50.0f);
+}
+
+TEST_F(DsgDlgMixing, SoundIsLpaAlsoInUsUnits)
+{
+    unit_set_system("US");
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.text(165), L"27");
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+    EXPECT_EQ(driver.seen().size(), 1u) << "no box before the dialog";
+}
+
+TEST_F(DsgDlgMixing, RefusedFieldsShowTheirRangeAndTakeTheFocus)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.set(103, L"wide");
+        d.ok();
+        EXPECT_TRUE(d.open());
+        EXPECT_EQ(d.status(), L"Adjustment: 20.0 ... 100.0");
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 103));
+        d.set(103, L"60");
+        d.set(102, L"30");
+        d.timer();
+        EXPECT_EQ(d.status(), L"Supply air temperature: 12.0 ... 24.0 \u00b0C");
+        EXPECT_EQ(d.text(158), L"-");
+        d.set(102, L"17");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.outer_pos), 60.0f);
+    EXPECT_EQ(copied(state().values.supply1), 17.0f);
+}
+
+TEST_F(DsgDlgMixing, InstallationRadiosSwitchTheCategory)
+{
+    const struct {
+        int16_t category;
+        int radio;
+        int16_t after;
+    } cases[] = {{61, 342, 60}, {60, 341, 61}, {84, 342, 82}, {82, 341, 84}};
+    for (const auto& c : cases) {
+        dsg_st.category = c.category;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.click(c.radio);
+            EXPECT_EQ(dsg_st.category, c.after);
+            EXPECT_TRUE(d.checked(c.radio));
+            EXPECT_EQ(d.text(341), c.category > 80 ? L"Floor" : L"Ceiling");
+            d.cancel();
+        });
+        EXPECT_EQ(open(), -1);
+    }
+}
+
+TEST_F(DsgDlgMixing, NoRequiredPowerDisablesOptimize)
+{
+    state().room.rpc = 0.05f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_FALSE(d.enabled(DSGDLG_OPTIMIZE_ID));
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}
+
+TEST_F(DsgDlgMixing, TheDispatcherOpensThePairForFirstGenerationDiffusers)
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    block->room = state().room;
+    dsg_valuestype values = state().values;
+    dsg_layouttype layout = state().layout;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_TRUE(d.exists(103));
+        d.set(DSGDLG_AIRFLOW_ID, L"150");
+        d.set(102, L"18");
+        d.ok();
+        // The dispatcher's supply range of a product without attributes.
+        if (d.open()) {
+            ADD_FAILURE() << "refused: " << std::string(d.status().begin(), d.status().end());
+            d.cancel();
+        }
+    });
+    dsgdlg_openers_reset();
+    EXPECT_EQ(dsgdlg_open(&values, &layout, block.get()), 0);
+    EXPECT_EQ(copied(values.qv1), 150.0f);
+}
+
+TEST_F(DsgDlgMixing, ARowMovedInThePreviewRecalculates)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        HWND preview = GetDlgItem(d.dlg(), DSGDLG_PREVIEW_ID);
+        EXPECT_EQ(locwnd_get_data(preview), &state());
+        SetDlgItemTextW(d.dlg(), 163, L"stale");
+        EXPECT_EQ(locwnd_row_moved(preview), 1);
+        EXPECT_NE(d.text(163), L"stale");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(locwnd_row_moved(nullptr), 0);
+}
