@@ -16,6 +16,7 @@
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
+#include "window_image.h"
 
 namespace {
 
@@ -446,4 +447,17 @@ TEST_F(DsgDlgPanel, WarningsOfTheCapacityResult)
         d.ok();
     });
     EXPECT_EQ(open(), 0);
+}
+
+TEST_F(DsgDlgPanel, LooksAsDrawn)
+{
+    g_panel.laminar = 1;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/panels/tests/data/panel_dialog_209.png", 48, 0.02),
+                  "");
+        d.cancel();
+    });
+    open();
 }
