@@ -6,6 +6,7 @@
 
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
+#include "air/air_sound.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
@@ -47,7 +48,14 @@ int core_point(float* airflow, float* dp, float* pst)
     return air_point_calc(airflow, &aqpos, &setting, dp, pst, nullptr) == 0 ? 0 : -1;
 }
 
-constexpr dsgdlg_panel2callstype kCore = {core_range, core_load, core_point};
+int core_sound(float airflow, float dp, float* lpa)
+{
+    float nr = 0.0f, nc = 0.0f;
+    qpca_lwspectrumtype lw{};
+    return air_sound_calc(airflow, dp, lpa, &nr, &nc, &lw) == 0 ? 0 : -1;
+}
+
+constexpr dsgdlg_panel2callstype kCore = {core_range, core_load, core_point, core_sound};
 
 void side_error(HWND dialog, int side, int32_t supply_number, const char* supply_text, int32_t exhaust_number,
                 const char* exhaust_text, const wchar_t* range)
@@ -70,22 +78,6 @@ void pressure_error(HWND dialog, int side)
                "#Exhaust air flow out of range in given pressure", nullptr);
 }
 
-// The design values are packed: their fields are set, never referenced.
-void set_airflow(dsgdlg_statetype* s, int side, float airflow)
-{
-    if (side == DSGDLG_PANEL2_SUPPLY)
-        s->values.qv1 = airflow;
-    else
-        s->values.qv2 = airflow;
-}
-
-void set_dp(dsgdlg_statetype* s, int side, float dp)
-{
-    if (side == DSGDLG_PANEL2_SUPPLY)
-        s->values.oppressure1 = dp;
-    else
-        s->values.oppressure2 = dp;
-}
 
 // Given pressure (mode 4: total, mode 7: static) against the side's range
 // at the lowest and highest airflow per device: 0 or the range error.
@@ -143,6 +135,68 @@ float dsgdlg_panel2_opening(const dsgdlg_statetype* state, int side)
     return side == DSGDLG_PANEL2_SUPPLY ? state->values.inner_pos : state->values.inner_pos2;
 }
 
+// The design values are packed: their fields are set, never referenced.
+void dsgdlg_panel2_set_mode(dsgdlg_statetype* state, int side, uint8_t mode)
+{
+    if (side == DSGDLG_PANEL2_SUPPLY)
+        state->values.mode1 = mode;
+    else
+        state->values.mode2 = mode;
+}
+
+void dsgdlg_panel2_set_airflow(dsgdlg_statetype* state, int side, float airflow)
+{
+    if (side == DSGDLG_PANEL2_SUPPLY)
+        state->values.qv1 = airflow;
+    else
+        state->values.qv2 = airflow;
+}
+
+void dsgdlg_panel2_set_dp(dsgdlg_statetype* state, int side, float dp)
+{
+    if (side == DSGDLG_PANEL2_SUPPLY)
+        state->values.oppressure1 = dp;
+    else
+        state->values.oppressure2 = dp;
+}
+
+void dsgdlg_panel2_set_adjustment(dsgdlg_statetype* state, int side, float value)
+{
+    if (side == DSGDLG_PANEL2_SUPPLY)
+        state->values.outer_pos = value;
+    else
+        state->values.outer_pos2 = value;
+}
+
+void dsgdlg_panel2_set_opening(dsgdlg_statetype* state, int side, float value)
+{
+    if (side == DSGDLG_PANEL2_SUPPLY)
+        state->values.inner_pos = value;
+    else
+        state->values.inner_pos2 = value;
+}
+
+void dsgdlg_panel2_static_at_open(void)
+{
+    dsgdlg_panel2sidestype& m = dsgdlg_panel2_sides;
+    const dsgdlg_panel2callstype& c = dsgdlg_panel2_calls;
+    if (!m.static_available)
+        return;
+    for (int side = DSGDLG_PANEL2_SUPPLY; side <= DSGDLG_PANEL2_EXHAUST; ++side) {
+        const int n = dsgdlg_panel2_devices(m.state, side);
+        if (dsgdlg_panel2_mode(m.state, side) != DSGDLG_PANEL2_MODE_STATIC || n < 1)
+            continue;
+        if (c.load(side, DSGDLG_PANEL2_MODE_AIRFLOW, dsgdlg_panel2_adjustment(m.state, side),
+                   dsgdlg_panel2_opening(m.state, side)) != 0)
+            continue;
+        float flow = dsgdlg_panel2_airflow(m.state, side) / n, dp = 0.0f, pst = 0.0f;
+        if (c.point(&flow, &dp, &pst) == 0) {
+            dsgdlg_panel2_set_dp(m.state, side, dp);
+            m.static_dp[side] = pst;
+        }
+    }
+}
+
 int dsgdlg_panel2_devices(const dsgdlg_statetype* state, int side)
 {
     return side == DSGDLG_PANEL2_SUPPLY ? state->layout.nsupply : state->layout.nexhaust;
@@ -191,13 +245,13 @@ int dsgdlg_panel2_side_air(HWND dialog, int side, int report)
             }
             return DSGDLG_AIRFLOW_ID;
         }
-        set_dp(s, side, 0.0f);
+        dsgdlg_panel2_set_dp(s, side, 0.0f);
         if (n < 1)
             return 0;
         float flow = airflow / n, dp = 0.0f, pst = 0.0f;
         if (c.point(&flow, &dp, &pst) != 0)
             return -1;
-        set_dp(s, side, dp);
+        dsgdlg_panel2_set_dp(s, side, dp);
         m.static_dp[side] = pst;
         if (shown) {
             unit_set_edit(dialog, kTotalDp, 197, kUnitPressure, dp);
@@ -208,7 +262,7 @@ int dsgdlg_panel2_side_air(HWND dialog, int side, int report)
     }
     const bool by_static = mode == DSGDLG_PANEL2_MODE_STATIC;
     const float given = by_static ? m.static_dp[side] : dsgdlg_panel2_dp(s, side);
-    set_airflow(s, side, 0.0f);
+    dsgdlg_panel2_set_airflow(s, side, 0.0f);
     if (n < 1) {
         if (given <= 0.05f)
             return 0;
@@ -219,11 +273,11 @@ int dsgdlg_panel2_side_air(HWND dialog, int side, int report)
     if (c.point(&flow, &dp, &pst) != 0)
         return -1;
     const float airflow = n * flow;
-    set_airflow(s, side, airflow);
+    dsgdlg_panel2_set_airflow(s, side, airflow);
     if (const int refused = pressure_in_range(dialog, side, mode, given, lowest, highest, adjustment, opening))
         return refused;
     if (by_static)
-        set_dp(s, side, dp);
+        dsgdlg_panel2_set_dp(s, side, dp);
     else
         m.static_dp[side] = pst;
     if (shown) {

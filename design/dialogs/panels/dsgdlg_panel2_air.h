@@ -31,6 +31,9 @@ typedef struct dsgdlg_panel2callstype {
     // quantity in, the others out (airflow l/s per device, total and static
     // pressure drop Pa): 0 or -1.
     int (*point)(float* airflow, float* dp, float* pst);
+    // The sound pressure level (dB(A)) of one device on the loaded flow
+    // data: 0 or -1.
+    int (*sound)(float airflow, float dp, float* lpa);
 } dsgdlg_panel2callstype;
 
 extern dsgdlg_panel2callstype dsgdlg_panel2_calls;
@@ -43,9 +46,15 @@ typedef struct dsgdlg_panel2sidestype {
     int16_t static_available;     // the product has static pressure data
     float static_dp[2];           // Pa, per side; not kept in the design values
     int16_t shown_side;           // 0 supply, 1 exhaust
+    int16_t has_adjustment[2];    // per side: the design value is not -999
+    int16_t has_opening[2];
 } dsgdlg_panel2sidestype;
 
 extern dsgdlg_panel2sidestype dsgdlg_panel2_sides;
+
+// The static pressure of each side given in mode 7, from its airflow, when
+// the product has static pressure data.
+void dsgdlg_panel2_static_at_open(void);
 
 // The side's values in the design values and the layout.
 uint8_t dsgdlg_panel2_mode(const dsgdlg_statetype* state, int side);
@@ -53,6 +62,11 @@ float dsgdlg_panel2_airflow(const dsgdlg_statetype* state, int side);
 float dsgdlg_panel2_dp(const dsgdlg_statetype* state, int side);
 float dsgdlg_panel2_adjustment(const dsgdlg_statetype* state, int side);
 float dsgdlg_panel2_opening(const dsgdlg_statetype* state, int side);
+void dsgdlg_panel2_set_mode(dsgdlg_statetype* state, int side, uint8_t mode);
+void dsgdlg_panel2_set_airflow(dsgdlg_statetype* state, int side, float airflow);
+void dsgdlg_panel2_set_dp(dsgdlg_statetype* state, int side, float dp);
+void dsgdlg_panel2_set_adjustment(dsgdlg_statetype* state, int side, float value);
+void dsgdlg_panel2_set_opening(dsgdlg_statetype* state, int side, float value);
 int dsgdlg_panel2_devices(const dsgdlg_statetype* state, int side);
 
 // The front slots chosen: the back slots (the maximum minus the front) and

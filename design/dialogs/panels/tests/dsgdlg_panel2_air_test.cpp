@@ -47,13 +47,19 @@ int airPoint(float* airflow, float* dp, float* pst)
     return 0;
 }
 
+int airSound(float airflow, float, float* lpa)
+{
+    *lpa = airflow;
+    return 0;
+}
+
 class DsgDlgPanel2Air : public dsgdlgtest::DialogTest {
 protected:
     void SetUp() override
     {
         DialogTest::SetUp();
         g_air = AirCore{};
-        dsgdlg_panel2_calls = {airRange, airLoad, airPoint};
+        dsgdlg_panel2_calls = {airRange, airLoad, airPoint, airSound};
         dsgdlg_panel2_sides = dsgdlg_panel2sidestype{};
         dsgdlg_panel2_sides.state = &state_;
         state_.layout.nsupply = 4;

@@ -1,0 +1,841 @@
+// The panel design dialog with supply and exhaust air (210).
+#include "dialogs/panels/dsgdlg_panel2.h"
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <initializer_list>
+
+#include "coil/coil_panel.h"
+#include "dialogs/dsg_layout.h"
+#include "dialogs/dsgdlg_conventions.h"
+#include "dialogs/dsgdlg_fields.h"
+#include "dialogs/dsgdlg_ids.h"
+#include "dialogs/dsgdlg_shared.h"
+#include "dialogs/dsgdlg_small.h"
+#include "dialogs/dsgdlg_status.h"
+#include "dialogs/panels/dsgdlg_panel2_air.h"
+#include "dialogs/panels/dsgdlg_panel_calls.h"
+#include "dialogs/panels/dsgdlg_panel_shared.h"
+#include "dialogs/panels/dsgdlg_panel_split.h"
+#include "entry/dsg_state.h"
+#include "eto/eto_dialogs.h"
+#include "eto/eto_manager.h"
+#include "gwdlg.h"
+#include "gwext/gwstatic.h"
+#include "language/qlg_dialog.h"
+#include "language/qlg_texts.h"
+#include "params/dsg_codes.h"
+#include "units/qa_units.h"
+#include "views/locwnd.h"
+
+namespace dsgdlg_panel2_detail {
+
+enum {
+    kUnitPressure = 10,
+    kUnitAirflow = 12,
+    kUnitDp = 11,
+    kUnitMassflow = 13,
+    kUnitTemp = 20,
+    kUnitPower = 22,
+    kSupply = 102,
+    kAdjustment = 104,
+    kOpening = 109,
+    kTotalDp = 134,
+    kStaticDp = 135,
+    kAdjustmentSlider = 171,
+    kOpeningSlider = 172,
+    kSupplyShown = 153,
+    kSound = 178,
+    kFrontSlots = 301,
+    kBackSlots = 302,
+    kCoefficient = 326,
+    kViewTab = 320,
+    kSideTab = 325,
+    kResultsTab = 327,
+    kManagement = 205,
+    kUpdate = 203,
+    kVelda = 242,
+    kSeaLevel = 243,
+    kJet = 241,
+    kEtoGroup = 64,
+    kAbsorption = 504,
+    kSaveRoom = 520,
+    kRestoreRoom = 521,
+};
+
+struct Module {
+    HWND tooltip = nullptr;
+    int16_t slots = 0;            // the maximum slot count is above 0
+    int16_t results_side = 0;     // device results: 0 supply, 1 exhaust
+};
+Module module;
+
+dsgdlg_statetype& st()
+{
+    return *dsgdlg_panel_common.state;
+}
+
+int side()
+{
+    return dsgdlg_panel2_sides.shown_side;
+}
+
+void show(HWND dlg, int id, const wchar_t* text)
+{
+    if (gwstatic_get_item(dlg, id) != nullptr)
+        gwstatic_set_textw(dlg, id, text);
+    else if (GetDlgItem(dlg, id) != nullptr)
+        SetDlgItemTextW(dlg, id, text);
+}
+
+void show_value(HWND dlg, int id, int property, float value)
+{
+    wchar_t text[64];
+    unit_set_wsz(text, 64, property, value, 0);
+    show(dlg, id, text);
+}
+
+int all_panels()
+{
+    return layout_count_devices(&st().layout);
+}
+
+int water_panels()
+{
+    return dsgdlg_panel_calls.water_panels(&st().layout);
+}
+
+void show_row(HWND dlg, std::initializer_list<int> ids, bool visible)
+{
+    for (int id : ids)
+        if (HWND item = GetDlgItem(dlg, id))
+            ShowWindow(item, visible ? SW_SHOW : SW_HIDE);
+}
+
+void clear_results(HWND dlg)
+{
+    for (int id = 151; id <= 167; ++id)
+        show(dlg, id, L"-");
+    show(dlg, kSound, L"-");
+    const uint8_t mode = dsgdlg_panel2_mode(&st(), side());
+    if (mode == DSGDLG_PANEL2_MODE_AIRFLOW || mode == DSGDLG_PANEL2_MODE_STATIC)
+        SetDlgItemTextW(dlg, kTotalDp, L"-");
+    if (mode == DSGDLG_PANEL2_MODE_PRESSURE || mode == DSGDLG_PANEL2_MODE_STATIC)
+        SetDlgItemTextW(dlg, DSGDLG_AIRFLOW_ID, L"-");
+    if (mode == DSGDLG_PANEL2_MODE_AIRFLOW || mode == DSGDLG_PANEL2_MODE_PRESSURE)
+        SetDlgItemTextW(dlg, kStaticDp, L"-");
+    SetDlgItemTextW(dlg, st().values.massflow_given ? DSGDLG_PANEL_OUTLET_ID : DSGDLG_PANEL_MASSFLOW_ID, L"-");
+}
+
+void refresh_preview(HWND dlg)
+{
+    dsgdlg_displ_update_preview(GetDlgItem(dlg, DSGDLG_PREVIEW_ID), &st());
+}
+
+void recalc(HWND dlg)
+{
+    dsgdlg_panel2_update_results(dlg, 0, 2);
+}
+
+void row_moved(HWND dlg)
+{
+    refresh_preview(dlg);
+    recalc(dlg);
+}
+
+void enable_controls(HWND dlg)
+{
+    const dsgdlg_statetype& s = st();
+    const uint8_t mode = dsgdlg_panel2_mode(&s, side());
+    gwdlg_enable(dlg, kTotalDp, mode == DSGDLG_PANEL2_MODE_PRESSURE);
+    gwdlg_enable(dlg, DSGDLG_AIRFLOW_ID, mode == DSGDLG_PANEL2_MODE_AIRFLOW);
+    gwdlg_enable(dlg, kStaticDp, dsgdlg_panel2_sides.static_available && mode == DSGDLG_PANEL2_MODE_STATIC);
+    const bool water = water_panels() > 0;
+    const int water_ids[] = {DSGDLG_PANEL_INLET_ID, DSGDLG_PANEL_OUTLET_MODE_ID, DSGDLG_PANEL_MASSFLOW_MODE_ID, 323, 324,
+                             kCoefficient};
+    for (int id : water_ids)
+        gwdlg_enable(dlg, id, water);
+    gwdlg_enable(dlg, DSGDLG_PANEL_OUTLET_ID, water && s.values.massflow_given == 0);
+    gwdlg_enable(dlg, DSGDLG_PANEL_MASSFLOW_ID, water && s.values.massflow_given == 1);
+}
+
+void fill_slot_combo(HWND dlg, int id, int selected)
+{
+    gwcb_reset(dlg, id);
+    for (int n = 0; n <= st().values.split_total; ++n) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%d", n);
+        gwcb_add(dlg, id, text);
+    }
+    gwcb_set_sel(dlg, id, selected);
+}
+
+// The shown side's values and the rows that apply to it.
+void show_side(HWND dlg)
+{
+    dsgdlg_statetype& s = st();
+    const dsgdlg_panel2sidestype& m = dsgdlg_panel2_sides;
+    const int sd = side();
+    const bool supply = sd == DSGDLG_PANEL2_SUPPLY;
+    const uint8_t mode = dsgdlg_panel2_mode(&s, sd);
+    int radio = 120;
+    if (m.static_available && mode == DSGDLG_PANEL2_MODE_STATIC)
+        radio = 121;
+    else if (mode == DSGDLG_PANEL2_MODE_PRESSURE)
+        radio = 122;
+    CheckRadioButton(dlg, 120, 122, radio);
+    unit_set_edit(dlg, DSGDLG_AIRFLOW_ID, 181, kUnitAirflow, dsgdlg_panel2_airflow(&s, sd));
+    unit_set_edit(dlg, kTotalDp, 197, kUnitPressure, dsgdlg_panel2_dp(&s, sd));
+    if (m.static_available)
+        unit_set_edit(dlg, kStaticDp, 213, kUnitPressure, m.static_dp[sd]);
+    show_row(dlg, {121, kStaticDp, 213}, m.static_available != 0);
+    show_row(dlg, {72, kSupply, 182}, supply);
+    if (supply)
+        unit_set_edit(dlg, kSupply, 182, kUnitTemp, s.values.supply1);
+    show_row(dlg, {99, 98, kFrontSlots, kBackSlots}, supply && module.slots);
+    if (supply && module.slots) {
+        fill_slot_combo(dlg, kFrontSlots, s.values.split_first);
+        fill_slot_combo(dlg, kBackSlots, s.values.split_second);
+    }
+    const dsg_valuestype& v = s.values;
+    const bool adjustment = m.has_adjustment[sd] != 0, opening = m.has_opening[sd] != 0;
+    show_row(dlg, {75, kAdjustment, kAdjustmentSlider}, adjustment);
+    show_row(dlg, {110, kOpening, kOpeningSlider}, opening);
+    SetDlgItemTextW(dlg, kAdjustment, L"");
+    SetDlgItemTextW(dlg, kOpening, L"");
+    if (adjustment) {
+        const float value = dsgdlg_panel2_adjustment(&s, sd);
+        gwdlg_set_float(dlg, kAdjustment, value, 0, dsg_st.adj_ndes);
+        dsgdlg_set_adjustment_slider_range(dlg, kAdjustmentSlider, v.outer_min, v.outer_max);
+        dsgdlg_set_adjustment_slider(dlg, kAdjustmentSlider, value);
+    }
+    if (opening) {
+        const float value = dsgdlg_panel2_opening(&s, sd);
+        gwdlg_set_float(dlg, kOpening, value, 0, dsg_st.damper_ndes);
+        dsgdlg_set_damper_slider_range(dlg, kOpeningSlider, v.damper_min, v.damper_max);
+        dsgdlg_set_damper_slider(dlg, kOpeningSlider, value);
+    }
+}
+
+void fill_group_combos(HWND dlg)
+{
+    const int n = water_panels();
+    dsgdlg_panel_fill_groups(dlg, &st(), n);
+    dsgdlg_panel_fill_splits(dlg, &st(), n);
+}
+
+void set_texts(HWND dlg)
+{
+    static const int32_t kTexts[] = {
+        53,  20306, 57,  20313, 58,  20314, 113, 20318, 74,  20324, 321, 20326, 322, 20420, 97,  20334,
+        323, 23856, 324, 23858, 106, 20326, 80,  20335, 90,  20360, 91,  20362, 92,  20364, 93,  20366,
+        95,  23852, 96,  23854, 333, 23848, 334, 23850, 127, 23914, 55,  20368, 331, 20370, 332, 20372,
+        203, 20380, 1,   2001,  2,   2002,  124, 23882, 125, 23884, 120, 20320, 121, 20355, 122, 20356,
+        72,  20322, 99,  20329, 98,  20331, 111, 23886, 126, 23888, 115, 20348, 116, 23890, 117, 23892,
+        100, 23894, 118, 20346, 123, 20358, 119, 23890, 129, 23892, 114, 23894, 56,  20376, 205, 23900,
+        67,  20374,
+    };
+    dsgdlg_set_caption(dlg, 20302);
+    dsgdlg_panel_case_title(dlg);
+    qlg_set_dlgitem_wtxts(dlg, kTexts, static_cast<int>(sizeof kTexts / sizeof kTexts[0] / 2));
+    if (dsg_st.opcase == 0)
+        qlg_setdlgitemname_wsz_def(dlg, 112, 20350, "Heat gain:");
+    else
+        qlg_setdlgitemname_wsz_def(dlg, 112, 20351, "Heat loss:");
+    if (std::strncmp(dsg_st.code, "ZEK", 3) == 0) {
+        qlg_setdlgitemname_wsz_def(dlg, 75, 23903, "Airflow adjustment:");
+        qlg_setdlgitemname_wsz_def(dlg, 110, 23905, "ZAV adjustment:");
+    } else if (std::strncmp(dsg_st.code, "MUQ", 3) == 0) {
+        qlg_setdlgitemname_wsz_def(dlg, 75, 23902, "No of chambers in use:");
+        qlg_setdlgitemname_wsz_def(dlg, 110, 23904, "Max airflow preset:");
+    } else {
+        qlg_setdlgitemname_wsz_def(dlg, 75, 20336, "Adjustment:");
+        qlg_setdlgitemname_wsz_def(dlg, 110, 20337, "FD Opening:");
+    }
+    if (dsg_st.eto_beam) {
+        qlg_setdlgitemname_wsz_def(dlg, kEtoGroup, 23870, "ETO TOOLS");
+        qlg_setdlgitemname_wsz_def(dlg, kJet, 23874, "Jet calc...");
+        qlg_setdlgitemname_wsz_def(dlg, kVelda, 23876, "&Velda...");
+        qlg_setdlgitemname_wsz_def(dlg, kSeaLevel, 23920, "Sea level...");
+    }
+    const int labels[][2] = {{191, 12}, {212, 12}, {195, 12}, {197, 10}, {182, 20}, {184, 20}, {186, 20},
+                             {200, 20}, {209, 20}, {194, 20}, {185, 13}, {196, 13}, {206, 22}, {207, 22},
+                             {208, 22}, {198, 22}, {211, 22}, {210, 22}, {199, 22}, {193, 11}, {201, 29}};
+    for (const auto& l : labels)
+        unit_set_static_label(dlg, l[0], l[1]);
+}
+
+void add_side_tabs(HWND tab, int selected)
+{
+    dsgdlg_insert_tab_text(tab, 0, 23896, "Supply");
+    dsgdlg_insert_tab_text(tab, 1, 23898, "Exhaust");
+    TabCtrl_SetCurSel(tab, selected);
+}
+
+void init(HWND dlg)
+{
+    dsgdlg_statetype& s = st();
+    dsgdlg_panel_room_labels(dlg);
+    dsgdlg_panel_room_fill(dlg);
+    set_texts(dlg);
+    module.tooltip = dsgdlg_panel_coefficient_tooltip(dlg, kCoefficient);
+    dsgdlg_destroy_items(dlg, DSGDLG_OPTIMIZE_ID, 0, 0);
+    show_side(dlg);
+    dsgdlg_fill_velocity_combo(dlg, &s, 0);
+    CheckRadioButton(dlg, 331, 332, s.layout.ivp == 1 ? 332 : 331);
+    dsgdlg_panel_install_kind_init(dlg);
+    dsgdlg_panel_show_water(dlg, kCoefficient);
+    dsgdlg_show_install_height(dlg, &s);
+    dsgdlg_fill_pattern_combo(dlg, &s, dsg_st.accessory_code, s.layout.iln);
+    dsgdlg_fill_rowcol_combos(dlg, &s, 1);
+    int16_t columns = 0, rows = 0;
+    if (dsgdlg_get_rowcol(dlg, s.pattern, &columns, &rows) == 0) {
+        s.layout.inc = columns;
+        s.layout.inr = rows;
+    }
+    all_panels();
+    fill_group_combos(dlg);
+    HWND view = GetDlgItem(dlg, kViewTab);
+    dsgdlg_insert_tab_text(view, 0, 20414, "Location");
+    dsgdlg_insert_tab_text(view, 1, 20416, "dT+Lpa(A)");
+    TabCtrl_SetCurSel(view, s.view_mode == 1 ? 1 : 0);
+    add_side_tabs(GetDlgItem(dlg, kSideTab), side());
+    s.panel_option = static_cast<int16_t>(side() == DSGDLG_PANEL2_EXHAUST ? 1 : 0);
+    add_side_tabs(GetDlgItem(dlg, kResultsTab), module.results_side);
+    if (!dsg_st.eto_beam) {
+        dsgdlg_destroy_items(dlg, kEtoGroup, kJet, kVelda);
+        dsgdlg_destroy_items(dlg, kSeaLevel, 0, 0);
+    }
+    locwnd_set_rowmove_handler(row_moved);
+    refresh_preview(dlg);
+    dsgdlg_panel2_update_results(dlg, 0, 1);
+}
+
+// The shown side's fields: 0 or the refused one.
+int check_side(HWND dlg, int report)
+{
+    dsgdlg_statetype& s = st();
+    dsgdlg_panel2sidestype& m = dsgdlg_panel2_sides;
+    const int sd = side();
+    const uint8_t mode = dsgdlg_panel2_mode(&s, sd);
+    const float highest = dsgdlg_panel2_devices(&s, sd) > 0 ? 9999.0f : 0.0f;
+    const float lowest = highest > 0.0f ? 1.0f : 0.0f;
+    float value = 0.0f;
+    if (mode == DSGDLG_PANEL2_MODE_AIRFLOW) {
+        // The devices' range is the air-side calculation's check.
+        if (unit_get_edit(dlg, DSGDLG_AIRFLOW_ID, kUnitAirflow, &value, 0.0f, 1.0e6f, 0) != 0) {
+            if (report > 0)
+                dsgdlg_get_unit_range(dlg, &s, 120, DSGDLG_AIRFLOW_ID, kUnitAirflow, &value, 0.0f, 1.0e6f, report);
+            return DSGDLG_AIRFLOW_ID;
+        }
+        dsgdlg_panel2_set_airflow(&s, sd, value);
+    } else if (mode == DSGDLG_PANEL2_MODE_PRESSURE) {
+        if (dsgdlg_get_unit_range(dlg, &s, 122, kTotalDp, kUnitPressure, &value, lowest, highest, report) != 0) {
+            dsgdlg_panel2_set_dp(&s, sd, 0.0f);
+            return kTotalDp;
+        }
+        dsgdlg_panel2_set_dp(&s, sd, value);
+    } else if (mode == DSGDLG_PANEL2_MODE_STATIC) {
+        if (dsgdlg_get_unit_range(dlg, &s, 121, kStaticDp, kUnitPressure, &value, lowest, highest, report) != 0) {
+            m.static_dp[sd] = 0.0f;
+            return kStaticDp;
+        }
+        m.static_dp[sd] = value;
+    }
+    if (sd == DSGDLG_PANEL2_SUPPLY) {
+        if (dsgdlg_get_unit_range(dlg, &s, 72, kSupply, kUnitTemp, &value, s.supply_range[0], s.supply_range[1],
+                                  report) != 0)
+            return kSupply;
+        s.values.supply1 = value;
+    }
+    if (m.has_adjustment[sd]) {
+        if (dsgdlg_get_adjustment(dlg, &s, 75, kAdjustment, &value) != 0)
+            return kAdjustment;
+        dsgdlg_panel2_set_adjustment(&s, sd, value);
+    }
+    if (m.has_opening[sd]) {
+        if (dsgdlg_get_damper(dlg, &s, 110, kOpening, &value) != 0)
+            return kOpening;
+        dsgdlg_panel2_set_opening(&s, sd, value);
+    }
+    return 0;
+}
+
+void show_device_results(HWND dlg, const dsg_capacitytype& cap, int water)
+{
+    dsgdlg_statetype& s = st();
+    const int rs = module.results_side;
+    const int n = dsgdlg_panel2_devices(&s, rs);
+    if (n > 0) {
+        const float per_device = dsgdlg_panel2_airflow(&s, rs) / n;
+        if (per_device > 0.05f) {
+            show_value(dlg, 160, kUnitAirflow, per_device);
+            float lpa = 0.0f;
+            if (dsgdlg_panel2_calls.load(rs, DSGDLG_PANEL2_MODE_AIRFLOW, dsgdlg_panel2_adjustment(&s, rs),
+                                         dsgdlg_panel2_opening(&s, rs)) == 0 &&
+                dsgdlg_panel2_calls.sound(per_device, dsgdlg_panel2_dp(&s, rs), &lpa) == 0)
+                dsgdlg_show_sound(dlg, kSound, 201, lpa);
+            else
+                show(dlg, kSound, L"?");
+        }
+    }
+    const float air = s.values.qv1 > 0.05f ? cap.group[1].primary : 0.0f;
+    if (s.values.qv1 > 0.05f)
+        show_value(dlg, 161, kUnitPower, air);
+    const float panel = water > 0 ? cap.group[1].water : 0.0f;
+    if (water > 0)
+        show_value(dlg, 162, kUnitPower, panel);
+    show_value(dlg, 163, kUnitPower, air + panel);
+}
+
+void focus_field(HWND dlg, int id)
+{
+    SendDlgItemMessageW(dlg, id, EM_SETSEL, 0, -1);
+    SetFocus(GetDlgItem(dlg, id));
+}
+
+void ok_command(HWND dlg)
+{
+    int refused = dsgdlg_panel2_check_fields(dlg, 2);
+    if (refused == 0 && water_panels() > 0) {
+        dsg_capacitytype cap{};
+        const int code = dsgdlg_panel_capacity(dlg, &cap);
+        if (code < 0)
+            return;
+        refused = code;
+        if (refused == 0 && dsgdlg_panel_pressure_check(dlg, cap.dp) != 0)
+            refused = dsgdlg_panel_water_field(&st());
+    }
+    if (refused > 0)
+        focus_field(dlg, refused);
+    if (refused != 0)
+        return;
+    EndDialog(dlg, 1);
+}
+
+void split_changed(HWND dlg)
+{
+    dsgdlg_panel_take_split(dlg, &st());
+    recalc(dlg);
+    refresh_preview(dlg);
+}
+
+bool is_edit(int id)
+{
+    return id == 501 || id == 502 || (id >= 505 && id <= 515) || id == DSGDLG_PANEL_INLET_ID ||
+           id == DSGDLG_PANEL_MASSFLOW_ID || id == DSGDLG_PANEL_OUTLET_ID || id == DSGDLG_HEIGHT_ID ||
+           id == DSGDLG_AIRFLOW_ID || id == kSupply || id == kAdjustment || id == kOpening || id == kTotalDp ||
+           id == kStaticDp;
+}
+
+int update_level(HWND dlg, int level)
+{
+    return dsgdlg_panel2_update_results(dlg, 0, level);
+}
+
+const dsgdlg_roompagetype& room_page()
+{
+    static const dsgdlg_roompagetype page = {dsgdlg_panel_room_fill, dsgdlg_panel_room_check, update_level};
+    return page;
+}
+
+void edit_changed(HWND dlg, int id)
+{
+    KillTimer(dlg, DSGDLG_EDIT_TIMER);
+    SetTimer(dlg, DSGDLG_EDIT_TIMER, DSGDLG_EDIT_DELAY_MS, nullptr);
+    const dsgdlg_panel2sidestype& m = dsgdlg_panel2_sides;
+    float value = 0.0f;
+    if (id == kAdjustment && m.has_adjustment[side()] && gwdlg_get_float(dlg, id, &value, -1.0e6f, 1.0e6f, 0) == 0)
+        dsgdlg_set_adjustment_slider(dlg, kAdjustmentSlider, value);
+    if (id == kOpening && m.has_opening[side()] && gwdlg_get_float(dlg, id, &value, -1.0e6f, 1.0e6f, 0) == 0)
+        dsgdlg_set_damper_slider(dlg, kOpeningSlider, value);
+}
+
+void slots_changed(HWND dlg, int id)
+{
+    dsgdlg_statetype& s = st();
+    const int chosen = static_cast<int>(SendDlgItemMessageW(dlg, id, CB_GETCURSEL, 0, 0));
+    if (chosen < 0)
+        return;
+    dsgdlg_panel2_take_slots(&s, chosen, id == kBackSlots);
+    gwcb_set_sel(dlg, id == kFrontSlots ? kBackSlots : kFrontSlots,
+                 id == kFrontSlots ? s.values.split_second : s.values.split_first);
+    dsgdlg_fill_pattern_combo(dlg, &s, dsg_st.accessory_code, s.layout.iln);
+    dsgdlg_fill_rowcol_combos(dlg, &s, 1);
+    recalc(dlg);
+    refresh_preview(dlg);
+}
+
+void command(HWND dlg, int id, int code)
+{
+    dsgdlg_statetype& s = st();
+    dsg_valuestype& v = s.values;
+    if (is_edit(id)) {
+        if (code == EN_CHANGE)
+            edit_changed(dlg, id);
+        return;
+    }
+    const bool selection = code == CBN_SELCHANGE;
+    switch (id) {
+    case IDOK:
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        ok_command(dlg);
+        return;
+    case IDCANCEL:
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        EndDialog(dlg, 2);
+        return;
+    case 120:
+    case 121:
+    case 122:
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        dsgdlg_panel2_set_mode(&s, side(),
+                               id == 120 ? DSGDLG_PANEL2_MODE_AIRFLOW
+                                         : (id == 121 ? DSGDLG_PANEL2_MODE_STATIC : DSGDLG_PANEL2_MODE_PRESSURE));
+        recalc(dlg);
+        return;
+    case DSGDLG_PATTERN_ID:
+        if (!selection)
+            return;
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        dsgdlg_fill_pattern_combo(dlg, &s, dsg_st.accessory_code, dsgdlg_get_pattern(dlg, &s));
+        dsgdlg_clear_offsets(&s);
+        dsgdlg_fill_rowcol_combos(dlg, &s, 1);
+        recalc(dlg);
+        refresh_preview(dlg);
+        return;
+    case DSGDLG_COLUMNS_ID:
+    case DSGDLG_ROWS_ID:
+        if (!selection)
+            return;
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        dsgdlg_clear_offsets(&s);
+        dsgdlg_read_pattern_counts(dlg, &s);
+        s.layout.inc = static_cast<int16_t>(s.columns);
+        s.layout.inr = static_cast<int16_t>(s.rows);
+        all_panels();
+        fill_group_combos(dlg);
+        dsgdlg_panel_read_groups(dlg, &s, water_panels());
+        split_changed(dlg);
+        return;
+    case DSGDLG_PANEL_GROUPS_ID:
+        if (!selection)
+            return;
+        dsgdlg_panel_read_groups(dlg, &s, water_panels());
+        dsgdlg_panel_fill_splits(dlg, &s, water_panels());
+        split_changed(dlg);
+        return;
+    case DSGDLG_PANEL_SPLITS_ID:
+        if (selection)
+            split_changed(dlg);
+        return;
+    case kFrontSlots:
+    case kBackSlots:
+        if (!selection)
+            return;
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        slots_changed(dlg, id);
+        return;
+    case kUpdate:
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        recalc(dlg);
+        return;
+    case kManagement: {
+        const int16_t mode = s.view_mode;
+        s.view_mode = 7;
+        dsgdlg_location_dlg(dlg, &s);
+        s.view_mode = mode;
+        all_panels();
+        fill_group_combos(dlg);
+        refresh_preview(dlg);
+        recalc(dlg);
+        return;
+    }
+    case kVelda:
+        eto_velda_manager_open(dlg);
+        return;
+    case kSeaLevel: {
+        float altitude = s.layout.ias;
+        if (eto_altitude_dlg(dlg, &altitude) == 0) {
+            s.layout.ias = altitude;
+            recalc(dlg);
+        }
+        return;
+    }
+    case DSGDLG_PANEL_OUTLET_MODE_ID:
+    case DSGDLG_PANEL_MASSFLOW_MODE_ID: {
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        const uint8_t mode = id == DSGDLG_PANEL_MASSFLOW_MODE_ID ? 1 : 0;
+        if (mode != v.massflow_given) {
+            v.massflow_given = mode;
+            dsgdlg_panel_water_switch(dlg, v.section_count);
+            recalc(dlg);
+        }
+        return;
+    }
+    case 323:
+    case 324: {
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        const int16_t mode = id == 323 ? 1 : 2;
+        if (mode != v.panel_connection) {
+            v.panel_connection = mode;
+            recalc(dlg);
+        }
+        return;
+    }
+    case kCoefficient:
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        v.panel_by_range = v.panel_by_range ? 0 : 1;
+        recalc(dlg);
+        return;
+    case 331:
+    case 332:
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        s.layout.ivp = static_cast<int16_t>(id - 331);
+        CheckRadioButton(dlg, 331, 332, id);
+        if (dsg_st.eto_beam)
+            recalc(dlg);
+        return;
+    case DSGDLG_PANEL_CEILING_ID:
+    case DSGDLG_PANEL_EXPOSED_ID:
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        dsgdlg_panel_install_kind_command(dlg, id);
+        recalc(dlg);
+        return;
+    case kAbsorption:
+        dsgdlg_room_absorption(dlg, &s.room);
+        return;
+    case kSaveRoom:
+        dsgdlg_save_default_room(dlg, &s, &room_page());
+        return;
+    case kRestoreRoom:
+        dsgdlg_restore_default_room(dlg, &s, &room_page());
+        return;
+    default:
+        return;
+    }
+}
+
+void slider(HWND dlg, HWND bar)
+{
+    dsgdlg_statetype& s = st();
+    const dsgdlg_panel2sidestype& m = dsgdlg_panel2_sides;
+    const int sd = side();
+    if (bar == GetDlgItem(dlg, kAdjustmentSlider) && m.has_adjustment[sd]) {
+        const float value = dsgdlg_get_adjustment_slider(dlg, kAdjustmentSlider);
+        dsgdlg_panel2_set_adjustment(&s, sd, value);
+        gwdlg_set_float(dlg, kAdjustment, value, 0, dsg_st.adj_ndes);
+    } else if (bar == GetDlgItem(dlg, kOpeningSlider) && m.has_opening[sd]) {
+        const float value = dsgdlg_get_damper_slider(dlg, kOpeningSlider);
+        dsgdlg_panel2_set_opening(&s, sd, value);
+        gwdlg_set_float(dlg, kOpening, value, 0, dsg_st.damper_ndes);
+    } else {
+        return;
+    }
+    recalc(dlg);
+}
+
+void notify(HWND dlg, const NMHDR* header)
+{
+    if (header->code != TCN_SELCHANGE)
+        return;
+    KillTimer(dlg, DSGDLG_EDIT_TIMER);
+    const int selected = TabCtrl_GetCurSel(header->hwndFrom);
+    if (header->idFrom == kViewTab) {
+        st().view_mode = static_cast<int16_t>(selected);
+    } else if (header->idFrom == kSideTab) {
+        dsgdlg_panel2_sides.shown_side = static_cast<int16_t>(selected == 1 ? 1 : 0);
+        st().panel_option = static_cast<int16_t>(side() == DSGDLG_PANEL2_EXHAUST ? 1 : 0);
+        show_side(dlg);
+        enable_controls(dlg);
+    } else if (header->idFrom == kResultsTab) {
+        module.results_side = static_cast<int16_t>(selected == 1 ? 1 : 0);
+    } else {
+        return;
+    }
+    recalc(dlg);
+}
+
+} // namespace dsgdlg_panel2_detail
+
+int dsgdlg_panel2_check_fields(HWND dialog, int report)
+{
+    using namespace dsgdlg_panel2_detail;
+    dsgdlg_statetype& s = st();
+    if (const int refused = dsgdlg_panel_room_check(dialog, report))
+        return refused;
+    dsgdlg_show_required_power(dialog, &s.room);
+    dsgdlg_show_room_temp(dialog, &s.room);
+    float supply = 0.0f;
+    if (unit_get_edit(dialog, kSupply, kUnitTemp, &supply, 1.0f, 50.0f, 0) == 0)
+        unit_set_static(dialog, kSupplyShown, 200, kUnitTemp, supply);
+    const int16_t pattern = dsgdlg_get_pattern(dialog, &s);
+    if (pattern > 0) {
+        s.layout.iln = pattern;
+        s.pattern = pattern;
+    }
+    int16_t columns = 0, rows = 0;
+    if (dsgdlg_get_rowcol(dialog, s.layout.iln, &columns, &rows) == 0) {
+        s.layout.inc = columns;
+        s.layout.inr = rows;
+    }
+    if (dsgdlg_panel_count_check(dialog, all_panels()) != 0)
+        return DSGDLG_COLUMNS_ID;
+    if (const int refused = check_side(dialog, report))
+        return refused;
+    for (int sd : {DSGDLG_PANEL2_SUPPLY, DSGDLG_PANEL2_EXHAUST})
+        if (const int refused = dsgdlg_panel2_side_air(dialog, sd, report))
+            return refused;
+    if (water_panels() > 0)
+        if (const int refused = dsgdlg_panel_check_water(dialog, s.values.section_count, report))
+            return refused;
+    if (const int refused = dsgdlg_panel_check_height(dialog, report))
+        return refused;
+    const int16_t level = dsgdlg_get_velocity_level(dialog, &s, 0);
+    if (level == -999)
+        return DSGDLG_VELOCITY_ID;
+    s.layout.ivl = level;
+    return 0;
+}
+
+int dsgdlg_panel2_update_results(HWND dialog, int, int report)
+{
+    using namespace dsgdlg_panel2_detail;
+    dsgdlg_statetype& s = st();
+    if (dsg_st.eto_beam)
+        gwdlg_enable(dialog, kJet, 0);
+    clear_results(dialog);
+    s.preview_error[0] = L'\0';
+    if (dsgdlg_panel2_check_fields(dialog, report) != 0) {
+        std::wcscpy(s.preview_error, L"!");
+        if (s.view_mode == 1)
+            refresh_preview(dialog);
+        return -1;
+    }
+    dsgdlg_status_ok(dialog, &s);
+    if (all_panels() < 1)
+        return -1;
+    const int water = water_panels();
+    dsg_capacitytype cap{};
+    if (const int code = dsgdlg_panel_capacity(dialog, &cap))
+        return code;
+    locwnd_set_data(GetDlgItem(dialog, DSGDLG_PREVIEW_ID), &s);
+    const dsg_valuestype& v = s.values;
+    const float air = s.layout.nsupply * cap.group[1].primary;
+    const float panels = water * cap.group[1].water;
+    const float total = air + panels;
+    if (v.qv1 > 0.05f) {
+        show_value(dialog, 151, kUnitAirflow, v.qv1);
+        show_value(dialog, 156, kUnitPower, air);
+    }
+    if (v.qv2 > 0.05f)
+        show_value(dialog, 154, kUnitAirflow, v.qv2);
+    const float required = dsg_st.opcase == 0 ? s.room.rpc : s.room.rph;
+    show_value(dialog, 158, kUnitPower, total);
+    gwstatic_set_color(dialog, 158, required > total ? DSGDLG_COLOR_ERROR : RGB(0, 0, 0));
+    if (water > 0) {
+        show_value(dialog, 157, kUnitPower, panels);
+        show_value(dialog, 164, kUnitMassflow, cap.massflow);
+        show_value(dialog, 167, kUnitTemp, cap.t_water_out[1]);
+        show_value(dialog, 166, kUnitDp, cap.dp / 1000.0f);
+        if (v.massflow_given)
+            unit_set_edit(dialog, DSGDLG_PANEL_OUTLET_ID, 186, kUnitTemp, cap.t_water_out[1]);
+        else
+            unit_set_edit(dialog, DSGDLG_PANEL_MASSFLOW_ID, 185, kUnitMassflow, v.section_count * cap.massflow);
+    }
+    show_device_results(dialog, cap, water);
+    wchar_t ratio[32];
+    std::swprintf(ratio, 32, L"%.2f", coil_last_value());
+    show(dialog, 159, ratio);
+    dsgdlg_panel_warnings(dialog, &cap);
+    if (water > 0 && dsgdlg_panel_pressure_check(dialog, cap.dp) != 0)
+        return dsgdlg_panel_water_field(&s);
+    // The operating range is not checked, as in dialog 209.
+    if (dsg_st.eto_beam) {
+        dsgdlg_recalc_design(dialog, &s);
+        gwdlg_enable(dialog, kJet, 1);
+    }
+    return 0;
+}
+
+INT_PTR CALLBACK dsgdlg_panel2_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
+{
+    using namespace dsgdlg_panel2_detail;
+    int& busy = dsgdlg_panel_common.busy;
+    if ((msg == WM_COMMAND || msg == WM_TIMER || msg == WM_NOTIFY || msg == WM_HSCROLL) && busy)
+        return msg == WM_NOTIFY ? FALSE : TRUE;
+    switch (msg) {
+    case WM_INITDIALOG: {
+        DsgDlgBusy hold(busy);
+        init(dialog);
+        enable_controls(dialog);
+        return TRUE;
+    }
+    case WM_COMMAND: {
+        DsgDlgBusy hold(busy);
+        command(dialog, LOWORD(wp), HIWORD(wp));
+        if (IsWindow(dialog))
+            enable_controls(dialog);
+        return TRUE;
+    }
+    case WM_HSCROLL: {
+        const int code = LOWORD(wp);
+        if (code != TB_LINEUP && code != TB_LINEDOWN && code != TB_PAGEUP && code != TB_PAGEDOWN &&
+            code != TB_THUMBTRACK && code != TB_ENDTRACK)
+            return TRUE;
+        DsgDlgBusy hold(busy);
+        slider(dialog, reinterpret_cast<HWND>(lp));
+        return TRUE;
+    }
+    case WM_NOTIFY: {
+        DsgDlgBusy hold(busy);
+        notify(dialog, reinterpret_cast<const NMHDR*>(lp));
+        return TRUE;
+    }
+    case WM_TIMER: {
+        if (!dsgdlg_timer_expired(dialog, wp))
+            return TRUE;
+        DsgDlgBusy hold(busy);
+        recalc(dialog);
+        return TRUE;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+int dsgdlg_panel2_open(dsgdlg_statetype* state, HWND owner)
+{
+    using namespace dsgdlg_panel2_detail;
+    module = Module{};
+    dsgdlg_panel_common_open(state);
+    dsgdlg_panel2sidestype& m = dsgdlg_panel2_sides;
+    m = dsgdlg_panel2sidestype{};
+    m.state = state;
+    const dsg_valuestype& v = state->values;
+    module.slots = v.split_total > 0 ? 1 : 0;
+    const float kNone = -999.0f;
+    const float settings[4] = {v.outer_pos, v.inner_pos, v.outer_pos2, v.inner_pos2};
+    for (int i = 0; i < 2; ++i) {
+        m.has_adjustment[i] = std::fabs(settings[2 * i] - kNone) > 0.1f ? 1 : 0;
+        m.has_opening[i] = std::fabs(settings[2 * i + 1] - kNone) > 0.1f ? 1 : 0;
+    }
+    m.static_available = static_cast<int16_t>(dsg_code_in_family_set());
+    layout_count_devices(&state->layout);
+    dsgdlg_panel2_static_at_open();
+    const INT_PTR result = gwdlg_modalw(owner, IDD_DSGDLG_PANEL2, dsgdlg_panel2_proc);
+    locwnd_set_rowmove_handler(nullptr);
+    if (module.tooltip != nullptr)
+        DestroyWindow(module.tooltip);
+    module = Module{};
+    return result == 1 ? 0 : -1;
+}
+
+int16_t dsgdlg_panel2_opener(dsgdlg_statetype* state, HWND owner)
+{
+    return static_cast<int16_t>(dsgdlg_panel2_open(state, owner));
+}

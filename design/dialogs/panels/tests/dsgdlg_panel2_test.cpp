@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsg_layout.h"
+#include "dialogs/dsgdlg_beamcalls.h"
+#include "dialogs/dsgdlg_calls.h"
+#include "dialogs/panels/dsgdlg_panel2.h"
+#include "dialogs/panels/dsgdlg_panel2_air.h"
+#include "dialogs/panels/dsgdlg_panel_calls.h"
+#include "dsg_test_packed.h"
+#include "dsgdlg_driver.h"
+#include "entry/dsg_state.h"
+#include "units/qa_units.h"
+#include "window_image.h"
+
+namespace {
+
+using dsgdlgtest::copied;
+using dsgdlgtest::DialogDriver;
+
+// The design core behind the dialog: a capacity of 100 W of water and 40 W
+// of air per panel; flow data with dp = 0.04 q^2 per device and a sound
+// level of the airflow per device.
+struct Panel2Core {
+    int16_t mode = 0;
+    int sounds = 0;
+};
+Panel2Core g_core2;
+
+int16_t core2Capacity(int16_t, const dsg_valuestype*, const dsg_layouttype*, double, double, double, double, double,
+                      double, dsg_capacitytype* result)
+{
+    result->group[1].water = 100.0f;
+    result->group[1].primary = 40.0f;
+    result->massflow = 0.05f;
+    result->t_water_out[1] = 17.0f;
+    result->dp = 5000.0f;
+    return 0;
+}
+void core2Data(const dsg_userlimitstype*, int16_t, float* data)
+{
+    const float values[5] = {0.01f, 0.1f, 10.0f, 60.0f, 0.0f};
+    std::memcpy(data, values, sizeof values);
+}
+void core2OutletRange(const dsg_roomdatatype*, const dsg_valuestype*, int16_t, const dsg_layouttype*, float, float,
+                      float* lowest, float* highest)
+{
+    *lowest = 15.0f;
+    *highest = 19.0f;
+}
+int core2Uninsulated(float, float)
+{
+    return 0;
+}
+int16_t core2Water(const dsg_layouttype* layout)
+{
+    return layout->nplain;
+}
+int core2Recalc(const dsg_valuestype*, const ombr_methoddatatype*)
+{
+    return 0;
+}
+void core2Range(int, float* lowest, float* highest)
+{
+    *lowest = 10.0f;
+    *highest = 50.0f;
+}
+int core2Load(int, int16_t mode, float, float)
+{
+    g_core2.mode = mode;
+    return 0;
+}
+int core2Point(float* airflow, float* dp, float* pst)
+{
+    if (g_core2.mode == DSGDLG_PANEL2_MODE_PRESSURE)
+        *airflow = std::sqrt(*dp / 0.04f);
+    *dp = 0.04f * *airflow * *airflow;
+    *pst = 0.8f * *dp;
+    return 0;
+}
+int core2Sound(float airflow, float, float* lpa)
+{
+    ++g_core2.sounds;
+    *lpa = airflow;
+    return 0;
+}
+
+void selectTab(const DialogDriver& d, int id, int index)
+{
+    HWND tab = GetDlgItem(d.dlg(), id);
+    TabCtrl_SetCurSel(tab, index);
+    NMHDR header{tab, static_cast<UINT_PTR>(id), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(d.dlg(), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
+}
+
+bool visible(const DialogDriver& d, int id)
+{
+    return IsWindowVisible(GetDlgItem(d.dlg(), id)) != FALSE;
+}
+
+class DsgDlgPanel2 : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unit_set_system("NORDIC");
+        dsg_state_init(&dsg_st);
+        dsg_layoutinputs_clear();
+        dsg_dlgcore_hooks_reset();
+        dsg_st.kind = 6;
+        dsg_st.category = 90;
+        dsg_st.panel_value = 1.0f;
+        g_core2 = Panel2Core{};
+        dsgdlg_beam_calls.capacity = core2Capacity;
+        dsgdlg_beam_calls.beam_data = core2Data;
+        dsgdlg_panel_calls = {core2OutletRange, core2Uninsulated, core2Water};
+        dsgdlg_panel2_calls = {core2Range, core2Load, core2Point, core2Sound};
+        dsgdlg_calls.design_recalc = core2Recalc;
+        dsgdlg_statetype& s = dsgdlg_state;
+        dsgdlg_state_clear(&s);
+        s.room.rle = 10.0f;
+        s.room.rwi = 5.0f;
+        s.room.rhe = 3.0f;
+        s.room.rhz = 1.8f;
+        s.room.rdz = 0.5f;
+        s.room.rts = 24.0f;
+        s.room.rtw = 21.0f;
+        s.room.rrs = 50.0f;
+        s.room.rrw = 40.0f;
+        s.room.rpc = 300.0f;
+        s.room.rph = 600.0f;
+        layout_init(&s.layout, 10.0f, 5.0f, 3.0f, 90);
+        s.layout.inc = 4;
+        s.layout.inr = 1;
+        s.layout.iih = 3.0f;
+        // Two supply panels, one exhaust panel and one plain panel.
+        const int16_t kinds[] = {0, 0, 1, 2};
+        for (int i = 0; i < 4; ++i)
+            s.layout.it[i] = kinds[i];
+        s.supply_range[0] = 16.0f;
+        s.supply_range[1] = 24.0f;
+        dsg_valuestype& v = s.values;
+        v.mode1 = v.mode2 = 0;
+        v.qv1 = 60.0f;
+        v.qv2 = 30.0f;
+        v.supply1 = 19.0f;
+        v.outer_pos = v.inner_pos = v.outer_pos2 = v.inner_pos2 = -999.0f;
+        v.inlet = 15.0f;
+        v.outlet = 17.0f;
+        v.panel_connection = 1;
+        v.section_count = 1;
+        std::strcpy(v.section_text, "1");
+    }
+    void TearDown() override
+    {
+        dsgdlg_beam_calls_reset();
+        dsgdlg_panel_calls_reset();
+        dsgdlg_panel2_calls_reset();
+        dsgdlg_calls_reset();
+        dsgdlg_state_release(&dsgdlg_state);
+        dsg_state_release(&dsg_st);
+    }
+    static int open() { return dsgdlg_panel2_open(&dsgdlg_state, nullptr); }
+    static dsgdlg_statetype& state() { return dsgdlg_state; }
+};
+
+} // namespace
+
+TEST_F(DsgDlgPanel2, OpensWithTheSpaceAndDeviceResultsOfBothSides)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.text(151), L"60");
+        EXPECT_EQ(d.text(154), L"30");
+        EXPECT_EQ(d.text(156), L"80");
+        EXPECT_EQ(d.text(157), L"100");
+        EXPECT_EQ(d.text(158), L"180");
+        EXPECT_EQ(d.color(158), DSGDLG_COLOR_ERROR);
+        // The supply side's device: 30 l/s, 36 Pa.
+        EXPECT_EQ(d.text(160), L"30");
+        EXPECT_EQ(d.text(134), L"36");
+        EXPECT_EQ(d.text(161), L"40");
+        EXPECT_EQ(d.text(162), L"100");
+        EXPECT_EQ(d.text(163), L"140");
+        EXPECT_TRUE(d.enabled(101));
+        EXPECT_FALSE(d.enabled(134));
+        EXPECT_TRUE(d.enabled(103));
+        EXPECT_FALSE(visible(d, 121));
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_NEAR(copied(state().values.oppressure1), 36.0f, 1e-3f);
+    EXPECT_NEAR(copied(state().values.oppressure2), 36.0f, 1e-3f);
+    EXPECT_GE(g_core2.sounds, 1);
+}
+
+TEST_F(DsgDlgPanel2, TheShownSideSwitchesItsValuesAndRows)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_TRUE(visible(d, 102));
+        selectTab(d, 325, 1);
+        EXPECT_EQ(state().panel_option, 1);
+        EXPECT_EQ(d.text(101), L"30");
+        EXPECT_FALSE(visible(d, 102));
+        // The exhaust side in mode 4.
+        d.check(122);
+        EXPECT_TRUE(d.enabled(134));
+        EXPECT_FALSE(d.enabled(101));
+        d.set(134, L"64");
+        d.timer();
+        EXPECT_EQ(d.text(154), L"40");
+        selectTab(d, 325, 0);
+        EXPECT_EQ(d.text(101), L"60");
+        EXPECT_TRUE(visible(d, 102));
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.mode2), DSGDLG_PANEL2_MODE_PRESSURE);
+    EXPECT_NEAR(copied(state().values.qv2), 40.0f, 1e-2f);
+}
+
+TEST_F(DsgDlgPanel2, WithoutExhaustPanelsTheExhaustDeviceResultsStayEmpty)
+{
+    state().layout.it[2] = 2;
+    state().values.qv2 = 0.0f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        selectTab(d, 327, 1);
+        EXPECT_EQ(d.text(160), L"-");
+        EXPECT_EQ(d.text(178), L"-");
+        EXPECT_EQ(d.text(154), L"-");
+        selectTab(d, 327, 0);
+        EXPECT_EQ(d.text(160), L"30");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}
+
+TEST_F(DsgDlgPanel2, WithoutWaterPanelsTheWaterFieldsAreDisabled)
+{
+    state().layout.it[3] = 0;
+    state().values.qv1 = 90.0f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.status(), L"*OK*");
+        for (int id : {103, 105, 107, 321, 322, 323, 324, 326})
+            EXPECT_FALSE(d.enabled(id)) << id;
+        for (int id : {157, 164, 166, 167, 162})
+            EXPECT_EQ(d.text(id), L"-") << id;
+        EXPECT_EQ(d.text(158), L"120");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}
+
+TEST_F(DsgDlgPanel2, APressureOutOfItsSidesRangeLeavesTheDialogOpenWithoutAFocus)
+{
+    state().layout.it[2] = 2;
+    state().values.mode2 = DSGDLG_PANEL2_MODE_PRESSURE;
+    state().values.oppressure2 = 0.06f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.status(), L"#Exhaust air flow out of range in given pressure");
+        SetFocus(GetDlgItem(d.dlg(), 203));
+        d.ok();
+        EXPECT_TRUE(d.open());
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 203));
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+}
+
+TEST_F(DsgDlgPanel2, LooksAsDrawn)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/panels/tests/data/panel_dialog_210.png", 48, 0.02),
+                  "");
+        d.cancel();
+    });
+    open();
+}
