@@ -19,11 +19,11 @@
 #include "dialogs/dsgdlg_status.h"
 #include "dialogs/panels/dsgdlg_panel2_air.h"
 #include "dialogs/panels/dsgdlg_panel_calls.h"
+#include "dialogs/panels/dsgdlg_panel_commands.h"
 #include "dialogs/panels/dsgdlg_panel_shared.h"
 #include "dialogs/panels/dsgdlg_panel_split.h"
 #include "entry/dsg_state.h"
 #include "eto/eto_dialogs.h"
-#include "eto/eto_manager.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
 #include "language/qlg_dialog.h"
@@ -57,14 +57,11 @@ enum {
     kSideTab = 325,
     kResultsTab = 327,
     kManagement = 205,
-    kUpdate = 203,
     kVelda = 242,
     kSeaLevel = 243,
     kJet = 241,
     kEtoGroup = 64,
     kAbsorption = 504,
-    kSaveRoom = 520,
-    kRestoreRoom = 521,
 };
 
 struct Module {
@@ -82,21 +79,6 @@ dsgdlg_statetype& st()
 int side()
 {
     return dsgdlg_panel2_sides.shown_side;
-}
-
-void show(HWND dlg, int id, const wchar_t* text)
-{
-    if (gwstatic_get_item(dlg, id) != nullptr)
-        gwstatic_set_textw(dlg, id, text);
-    else if (GetDlgItem(dlg, id) != nullptr)
-        SetDlgItemTextW(dlg, id, text);
-}
-
-void show_value(HWND dlg, int id, int property, float value)
-{
-    wchar_t text[64];
-    unit_set_wsz(text, 64, property, value, 0);
-    show(dlg, id, text);
 }
 
 int all_panels()
@@ -119,8 +101,8 @@ void show_row(HWND dlg, std::initializer_list<int> ids, bool visible)
 void clear_results(HWND dlg)
 {
     for (int id = 151; id <= 167; ++id)
-        show(dlg, id, L"-");
-    show(dlg, kSound, L"-");
+        dsgdlg_panel_show(dlg, id, L"-");
+    dsgdlg_panel_show(dlg, kSound, L"-");
     const uint8_t mode = dsgdlg_panel2_mode(&st(), side());
     if (mode == DSGDLG_PANEL2_MODE_AIRFLOW || mode == DSGDLG_PANEL2_MODE_STATIC)
         SetDlgItemTextW(dlg, kTotalDp, L"-");
@@ -131,11 +113,6 @@ void clear_results(HWND dlg)
     SetDlgItemTextW(dlg, st().values.massflow_given ? DSGDLG_PANEL_OUTLET_ID : DSGDLG_PANEL_MASSFLOW_ID, L"-");
 }
 
-void refresh_preview(HWND dlg)
-{
-    dsgdlg_displ_update_preview(GetDlgItem(dlg, DSGDLG_PREVIEW_ID), &st());
-}
-
 void recalc(HWND dlg)
 {
     dsgdlg_panel2_update_results(dlg, 0, 2);
@@ -143,7 +120,7 @@ void recalc(HWND dlg)
 
 void row_moved(HWND dlg)
 {
-    refresh_preview(dlg);
+    dsgdlg_panel_refresh_preview(dlg);
     recalc(dlg);
 }
 
@@ -221,13 +198,6 @@ void show_side(HWND dlg)
     }
 }
 
-void fill_group_combos(HWND dlg)
-{
-    const int n = water_panels();
-    dsgdlg_panel_fill_groups(dlg, &st(), n);
-    dsgdlg_panel_fill_splits(dlg, &st(), n);
-}
-
 void set_texts(HWND dlg)
 {
     static const int32_t kTexts[] = {
@@ -298,7 +268,7 @@ void init(HWND dlg)
         s.layout.inr = rows;
     }
     all_panels();
-    fill_group_combos(dlg);
+    dsgdlg_panel_fill_group_combos(dlg, water_panels());
     HWND view = GetDlgItem(dlg, kViewTab);
     dsgdlg_insert_tab_text(view, 0, 20414, "Location");
     dsgdlg_insert_tab_text(view, 1, 20416, "dT+Lpa(A)");
@@ -311,7 +281,7 @@ void init(HWND dlg)
         dsgdlg_destroy_items(dlg, kSeaLevel, 0, 0);
     }
     locwnd_set_rowmove_handler(row_moved);
-    refresh_preview(dlg);
+    dsgdlg_panel_refresh_preview(dlg);
     dsgdlg_panel2_update_results(dlg, 0, 1);
 }
 
@@ -373,55 +343,23 @@ void show_device_results(HWND dlg, const dsg_capacitytype& cap, int water)
     if (n > 0) {
         const float per_device = dsgdlg_panel2_airflow(&s, rs) / n;
         if (per_device > 0.05f) {
-            show_value(dlg, 160, kUnitAirflow, per_device);
+            dsgdlg_panel_show_value(dlg, 160, kUnitAirflow, per_device);
             float lpa = 0.0f;
             if (dsgdlg_panel2_calls.load(rs, DSGDLG_PANEL2_MODE_AIRFLOW, dsgdlg_panel2_adjustment(&s, rs),
                                          dsgdlg_panel2_opening(&s, rs)) == 0 &&
                 dsgdlg_panel2_calls.sound(per_device, dsgdlg_panel2_dp(&s, rs), &lpa) == 0)
                 dsgdlg_show_sound(dlg, kSound, 201, lpa);
             else
-                show(dlg, kSound, L"?");
+                dsgdlg_panel_show(dlg, kSound, L"?");
         }
     }
     const float air = s.values.qv1 > 0.05f ? cap.group[1].primary : 0.0f;
     if (s.values.qv1 > 0.05f)
-        show_value(dlg, 161, kUnitPower, air);
+        dsgdlg_panel_show_value(dlg, 161, kUnitPower, air);
     const float panel = water > 0 ? cap.group[1].water : 0.0f;
     if (water > 0)
-        show_value(dlg, 162, kUnitPower, panel);
-    show_value(dlg, 163, kUnitPower, air + panel);
-}
-
-void focus_field(HWND dlg, int id)
-{
-    SendDlgItemMessageW(dlg, id, EM_SETSEL, 0, -1);
-    SetFocus(GetDlgItem(dlg, id));
-}
-
-void ok_command(HWND dlg)
-{
-    int refused = dsgdlg_panel2_check_fields(dlg, 2);
-    if (refused == 0 && water_panels() > 0) {
-        dsg_capacitytype cap{};
-        const int code = dsgdlg_panel_capacity(dlg, &cap);
-        if (code < 0)
-            return;
-        refused = code;
-        if (refused == 0 && dsgdlg_panel_pressure_check(dlg, cap.dp) != 0)
-            refused = dsgdlg_panel_water_field(&st());
-    }
-    if (refused > 0)
-        focus_field(dlg, refused);
-    if (refused != 0)
-        return;
-    EndDialog(dlg, 1);
-}
-
-void split_changed(HWND dlg)
-{
-    dsgdlg_panel_take_split(dlg, &st());
-    recalc(dlg);
-    refresh_preview(dlg);
+        dsgdlg_panel_show_value(dlg, 162, kUnitPower, panel);
+    dsgdlg_panel_show_value(dlg, 163, kUnitPower, air + panel);
 }
 
 bool is_edit(int id)
@@ -430,17 +368,6 @@ bool is_edit(int id)
            id == DSGDLG_PANEL_MASSFLOW_ID || id == DSGDLG_PANEL_OUTLET_ID || id == DSGDLG_HEIGHT_ID ||
            id == DSGDLG_AIRFLOW_ID || id == kSupply || id == kAdjustment || id == kOpening || id == kTotalDp ||
            id == kStaticDp;
-}
-
-int update_level(HWND dlg, int level)
-{
-    return dsgdlg_panel2_update_results(dlg, 0, level);
-}
-
-const dsgdlg_roompagetype& room_page()
-{
-    static const dsgdlg_roompagetype page = {dsgdlg_panel_room_fill, dsgdlg_panel_room_check, update_level};
-    return page;
 }
 
 void edit_changed(HWND dlg, int id)
@@ -467,28 +394,19 @@ void slots_changed(HWND dlg, int id)
     dsgdlg_fill_pattern_combo(dlg, &s, dsg_st.accessory_code, s.layout.iln);
     dsgdlg_fill_rowcol_combos(dlg, &s, 1);
     recalc(dlg);
-    refresh_preview(dlg);
+    dsgdlg_panel_refresh_preview(dlg);
 }
 
+// The commands that are the dialog's own.
 void command(HWND dlg, int id, int code)
 {
     dsgdlg_statetype& s = st();
-    dsg_valuestype& v = s.values;
     if (is_edit(id)) {
         if (code == EN_CHANGE)
             edit_changed(dlg, id);
         return;
     }
-    const bool selection = code == CBN_SELCHANGE;
     switch (id) {
-    case IDOK:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        ok_command(dlg);
-        return;
-    case IDCANCEL:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        EndDialog(dlg, 2);
-        return;
     case 120:
     case 121:
     case 122:
@@ -498,51 +416,12 @@ void command(HWND dlg, int id, int code)
                                          : (id == 121 ? DSGDLG_PANEL2_MODE_STATIC : DSGDLG_PANEL2_MODE_PRESSURE));
         recalc(dlg);
         return;
-    case DSGDLG_PATTERN_ID:
-        if (!selection)
-            return;
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        dsgdlg_fill_pattern_combo(dlg, &s, dsg_st.accessory_code, dsgdlg_get_pattern(dlg, &s));
-        dsgdlg_clear_offsets(&s);
-        dsgdlg_fill_rowcol_combos(dlg, &s, 1);
-        recalc(dlg);
-        refresh_preview(dlg);
-        return;
-    case DSGDLG_COLUMNS_ID:
-    case DSGDLG_ROWS_ID:
-        if (!selection)
-            return;
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        dsgdlg_clear_offsets(&s);
-        dsgdlg_read_pattern_counts(dlg, &s);
-        s.layout.inc = static_cast<int16_t>(s.columns);
-        s.layout.inr = static_cast<int16_t>(s.rows);
-        all_panels();
-        fill_group_combos(dlg);
-        dsgdlg_panel_read_groups(dlg, &s, water_panels());
-        split_changed(dlg);
-        return;
-    case DSGDLG_PANEL_GROUPS_ID:
-        if (!selection)
-            return;
-        dsgdlg_panel_read_groups(dlg, &s, water_panels());
-        dsgdlg_panel_fill_splits(dlg, &s, water_panels());
-        split_changed(dlg);
-        return;
-    case DSGDLG_PANEL_SPLITS_ID:
-        if (selection)
-            split_changed(dlg);
-        return;
     case kFrontSlots:
     case kBackSlots:
-        if (!selection)
+        if (code != CBN_SELCHANGE)
             return;
         KillTimer(dlg, DSGDLG_EDIT_TIMER);
         slots_changed(dlg, id);
-        return;
-    case kUpdate:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        recalc(dlg);
         return;
     case kManagement: {
         const int16_t mode = s.view_mode;
@@ -550,14 +429,11 @@ void command(HWND dlg, int id, int code)
         dsgdlg_location_dlg(dlg, &s);
         s.view_mode = mode;
         all_panels();
-        fill_group_combos(dlg);
-        refresh_preview(dlg);
+        dsgdlg_panel_fill_group_combos(dlg, water_panels());
+        dsgdlg_panel_refresh_preview(dlg);
         recalc(dlg);
         return;
     }
-    case kVelda:
-        eto_velda_manager_open(dlg);
-        return;
     case kSeaLevel: {
         float altitude = s.layout.ias;
         if (eto_altitude_dlg(dlg, &altitude) == 0) {
@@ -566,54 +442,8 @@ void command(HWND dlg, int id, int code)
         }
         return;
     }
-    case DSGDLG_PANEL_OUTLET_MODE_ID:
-    case DSGDLG_PANEL_MASSFLOW_MODE_ID: {
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        const uint8_t mode = id == DSGDLG_PANEL_MASSFLOW_MODE_ID ? 1 : 0;
-        if (mode != v.massflow_given) {
-            v.massflow_given = mode;
-            dsgdlg_panel_water_switch(dlg, v.section_count);
-            recalc(dlg);
-        }
-        return;
-    }
-    case 323:
-    case 324: {
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        const int16_t mode = id == 323 ? 1 : 2;
-        if (mode != v.panel_connection) {
-            v.panel_connection = mode;
-            recalc(dlg);
-        }
-        return;
-    }
-    case kCoefficient:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        v.panel_by_range = v.panel_by_range ? 0 : 1;
-        recalc(dlg);
-        return;
-    case 331:
-    case 332:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        s.layout.ivp = static_cast<int16_t>(id - 331);
-        CheckRadioButton(dlg, 331, 332, id);
-        if (dsg_st.eto_beam)
-            recalc(dlg);
-        return;
-    case DSGDLG_PANEL_CEILING_ID:
-    case DSGDLG_PANEL_EXPOSED_ID:
-        KillTimer(dlg, DSGDLG_EDIT_TIMER);
-        dsgdlg_panel_install_kind_command(dlg, id);
-        recalc(dlg);
-        return;
     case kAbsorption:
         dsgdlg_room_absorption(dlg, &s.room);
-        return;
-    case kSaveRoom:
-        dsgdlg_save_default_room(dlg, &s, &room_page());
-        return;
-    case kRestoreRoom:
-        dsgdlg_restore_default_room(dlg, &s, &room_page());
         return;
     default:
         return;
@@ -659,6 +489,17 @@ void notify(HWND dlg, const NMHDR* header)
     }
     recalc(dlg);
 }
+
+const dsgdlg_panelhookstype kHooks = {init,
+                                      command,
+                                      enable_controls,
+                                      notify,
+                                      slider,
+                                      dsgdlg_panel2_update_results,
+                                      dsgdlg_panel2_check_fields,
+                                      nullptr,
+                                      water_panels,
+                                      kCoefficient};
 
 } // namespace dsgdlg_panel2_detail
 
@@ -713,7 +554,7 @@ int dsgdlg_panel2_update_results(HWND dialog, int, int report)
     if (dsgdlg_panel2_check_fields(dialog, report) != 0) {
         std::wcscpy(s.preview_error, L"!");
         if (s.view_mode == 1)
-            refresh_preview(dialog);
+            dsgdlg_panel_refresh_preview(dialog);
         return -1;
     }
     dsgdlg_status_ok(dialog, &s);
@@ -729,19 +570,19 @@ int dsgdlg_panel2_update_results(HWND dialog, int, int report)
     const float panels = water * cap.group[1].water;
     const float total = air + panels;
     if (v.qv1 > 0.05f) {
-        show_value(dialog, 151, kUnitAirflow, v.qv1);
-        show_value(dialog, 156, kUnitPower, air);
+        dsgdlg_panel_show_value(dialog, 151, kUnitAirflow, v.qv1);
+        dsgdlg_panel_show_value(dialog, 156, kUnitPower, air);
     }
     if (v.qv2 > 0.05f)
-        show_value(dialog, 154, kUnitAirflow, v.qv2);
+        dsgdlg_panel_show_value(dialog, 154, kUnitAirflow, v.qv2);
     const float required = dsg_st.opcase == 0 ? s.room.rpc : s.room.rph;
-    show_value(dialog, 158, kUnitPower, total);
+    dsgdlg_panel_show_value(dialog, 158, kUnitPower, total);
     gwstatic_set_color(dialog, 158, required > total ? DSGDLG_COLOR_ERROR : RGB(0, 0, 0));
     if (water > 0) {
-        show_value(dialog, 157, kUnitPower, panels);
-        show_value(dialog, 164, kUnitMassflow, cap.massflow);
-        show_value(dialog, 167, kUnitTemp, cap.t_water_out[1]);
-        show_value(dialog, 166, kUnitDp, cap.dp / 1000.0f);
+        dsgdlg_panel_show_value(dialog, 157, kUnitPower, panels);
+        dsgdlg_panel_show_value(dialog, 164, kUnitMassflow, cap.massflow);
+        dsgdlg_panel_show_value(dialog, 167, kUnitTemp, cap.t_water_out[1]);
+        dsgdlg_panel_show_value(dialog, 166, kUnitDp, cap.dp / 1000.0f);
         if (v.massflow_given)
             unit_set_edit(dialog, DSGDLG_PANEL_OUTLET_ID, 186, kUnitTemp, cap.t_water_out[1]);
         else
@@ -750,7 +591,7 @@ int dsgdlg_panel2_update_results(HWND dialog, int, int report)
     show_device_results(dialog, cap, water);
     wchar_t ratio[32];
     std::swprintf(ratio, 32, L"%.2f", coil_last_value());
-    show(dialog, 159, ratio);
+    dsgdlg_panel_show(dialog, 159, ratio);
     dsgdlg_panel_warnings(dialog, &cap);
     if (water > 0 && dsgdlg_panel_pressure_check(dialog, cap.dp) != 0)
         return dsgdlg_panel_water_field(&s);
@@ -764,48 +605,7 @@ int dsgdlg_panel2_update_results(HWND dialog, int, int report)
 
 INT_PTR CALLBACK dsgdlg_panel2_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 {
-    using namespace dsgdlg_panel2_detail;
-    int& busy = dsgdlg_panel_common.busy;
-    if ((msg == WM_COMMAND || msg == WM_TIMER || msg == WM_NOTIFY || msg == WM_HSCROLL) && busy)
-        return msg == WM_NOTIFY ? FALSE : TRUE;
-    switch (msg) {
-    case WM_INITDIALOG: {
-        DsgDlgBusy hold(busy);
-        init(dialog);
-        enable_controls(dialog);
-        return TRUE;
-    }
-    case WM_COMMAND: {
-        DsgDlgBusy hold(busy);
-        command(dialog, LOWORD(wp), HIWORD(wp));
-        if (IsWindow(dialog))
-            enable_controls(dialog);
-        return TRUE;
-    }
-    case WM_HSCROLL: {
-        const int code = LOWORD(wp);
-        if (code != TB_LINEUP && code != TB_LINEDOWN && code != TB_PAGEUP && code != TB_PAGEDOWN &&
-            code != TB_THUMBTRACK && code != TB_ENDTRACK)
-            return TRUE;
-        DsgDlgBusy hold(busy);
-        slider(dialog, reinterpret_cast<HWND>(lp));
-        return TRUE;
-    }
-    case WM_NOTIFY: {
-        DsgDlgBusy hold(busy);
-        notify(dialog, reinterpret_cast<const NMHDR*>(lp));
-        return TRUE;
-    }
-    case WM_TIMER: {
-        if (!dsgdlg_timer_expired(dialog, wp))
-            return TRUE;
-        DsgDlgBusy hold(busy);
-        recalc(dialog);
-        return TRUE;
-    }
-    default:
-        return FALSE;
-    }
+    return dsgdlg_panel_messages(&dsgdlg_panel2_detail::kHooks, dialog, msg, wp, lp);
 }
 
 int dsgdlg_panel2_open(dsgdlg_statetype* state, HWND owner)
