@@ -3,9 +3,6 @@
 
 #include <commctrl.h>
 
-#include <cwchar>
-
-#include "coil/coil_panel.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_fields.h"
@@ -17,7 +14,6 @@
 #include "dialogs/panels/dsgdlg_panel_split.h"
 #include "entry/dsg_state.h"
 #include "gwdlg.h"
-#include "gwext/gwstatic.h"
 #include "language/qlg_dialog.h"
 #include "units/qa_units.h"
 #include "views/locwnd.h"
@@ -29,12 +25,7 @@ enum {
     kUnitMassflow = 13,
     kUnitTemp = 20,
     kUnitPower = 22,
-    kTotalPower = 158,
-    kRatio = 159,
     kPanelPower = 163,
-    kGroupFlow = 164,
-    kDp = 166,
-    kOutletShown = 167,
     kFirstResult = 152,
     kLastResult = 167,
     kCoefficient = 325,
@@ -237,29 +228,9 @@ int dsgdlg_panel_update_results(HWND dialog, int, int report)
         return code;
     const float total = n * cap.group[1].water;
     locwnd_set_data(GetDlgItem(dialog, DSGDLG_PREVIEW_ID), &s);
-    const float required = dsg_st.opcase == 0 ? s.room.rpc : s.room.rph;
-    dsgdlg_panel_show_value(dialog, kTotalPower, kUnitPower, total);
-    gwstatic_set_color(dialog, kTotalPower, required > total ? DSGDLG_COLOR_ERROR : RGB(0, 0, 0));
-    const int groups = s.values.section_count;
-    dsgdlg_panel_show_value(dialog, kGroupFlow, kUnitMassflow, cap.massflow);
-    dsgdlg_panel_show_value(dialog, kOutletShown, kUnitTemp, cap.t_water_out[1]);
-    if (s.values.massflow_given)
-        unit_set_edit(dialog, DSGDLG_PANEL_OUTLET_ID, 186, kUnitTemp, cap.t_water_out[1]);
-    else
-        unit_set_edit(dialog, DSGDLG_PANEL_MASSFLOW_ID, 185, kUnitMassflow, groups * cap.massflow);
-    dsgdlg_panel_show_value(dialog, kDp, kUnitDp, cap.dp / 1000.0f);
+    dsgdlg_panel_show_totals(dialog, total, &cap, n);
     dsgdlg_panel_show_value(dialog, kPanelPower, kUnitPower, total / n);
-    wchar_t ratio[32];
-    std::swprintf(ratio, 32, L"%.2f", coil_last_value());
-    dsgdlg_panel_show(dialog, kRatio, ratio);
-    dsgdlg_panel_warnings(dialog, &cap);
-    if (dsgdlg_panel_pressure_check(dialog, cap.dp) != 0)
-        return dsgdlg_panel_water_field(&s);
-    // The product's operating range is not checked: the panel capacity
-    // leaves the value the check compares with the room temperature at 0.
-    if (dsg_st.eto_beam)
-        dsgdlg_recalc_design(dialog, &s);
-    return 0;
+    return dsgdlg_panel_finish_results(dialog, &cap, n);
 }
 
 INT_PTR CALLBACK dsgdlg_panel_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
@@ -272,12 +243,9 @@ int dsgdlg_panel_open(dsgdlg_statetype* state, HWND owner)
     using namespace dsgdlg_panel_detail;
     module = Module{};
     dsgdlg_panel_common_open(state);
-    const INT_PTR result = gwdlg_modalw(owner, IDD_DSGDLG_PANEL, dsgdlg_panel_proc);
-    locwnd_set_rowmove_handler(nullptr);
-    if (module.tooltip != nullptr)
-        DestroyWindow(module.tooltip);
+    const int result = dsgdlg_panel_run(owner, IDD_DSGDLG_PANEL, dsgdlg_panel_proc, &module.tooltip);
     module = Module{};
-    return result == 1 ? 0 : -1;
+    return result;
 }
 
 int16_t dsgdlg_panel_opener(dsgdlg_statetype* state, HWND owner)

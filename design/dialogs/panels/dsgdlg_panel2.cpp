@@ -37,8 +37,6 @@ namespace dsgdlg_panel2_detail {
 enum {
     kUnitPressure = 10,
     kUnitAirflow = 12,
-    kUnitDp = 11,
-    kUnitMassflow = 13,
     kUnitTemp = 20,
     kUnitPower = 22,
     kSupply = 102,
@@ -575,32 +573,14 @@ int dsgdlg_panel2_update_results(HWND dialog, int, int report)
     }
     if (v.qv2 > 0.05f)
         dsgdlg_panel_show_value(dialog, 154, kUnitAirflow, v.qv2);
-    const float required = dsg_st.opcase == 0 ? s.room.rpc : s.room.rph;
-    dsgdlg_panel_show_value(dialog, 158, kUnitPower, total);
-    gwstatic_set_color(dialog, 158, required > total ? DSGDLG_COLOR_ERROR : RGB(0, 0, 0));
-    if (water > 0) {
+    dsgdlg_panel_show_totals(dialog, total, &cap, water);
+    if (water > 0)
         dsgdlg_panel_show_value(dialog, 157, kUnitPower, panels);
-        dsgdlg_panel_show_value(dialog, 164, kUnitMassflow, cap.massflow);
-        dsgdlg_panel_show_value(dialog, 167, kUnitTemp, cap.t_water_out[1]);
-        dsgdlg_panel_show_value(dialog, 166, kUnitDp, cap.dp / 1000.0f);
-        if (v.massflow_given)
-            unit_set_edit(dialog, DSGDLG_PANEL_OUTLET_ID, 186, kUnitTemp, cap.t_water_out[1]);
-        else
-            unit_set_edit(dialog, DSGDLG_PANEL_MASSFLOW_ID, 185, kUnitMassflow, v.section_count * cap.massflow);
-    }
     show_device_results(dialog, cap, water);
-    wchar_t ratio[32];
-    std::swprintf(ratio, 32, L"%.2f", coil_last_value());
-    dsgdlg_panel_show(dialog, 159, ratio);
-    dsgdlg_panel_warnings(dialog, &cap);
-    if (water > 0 && dsgdlg_panel_pressure_check(dialog, cap.dp) != 0)
-        return dsgdlg_panel_water_field(&s);
-    // The operating range is not checked, as in dialog 209.
-    if (dsg_st.eto_beam) {
-        dsgdlg_recalc_design(dialog, &s);
+    const int code = dsgdlg_panel_finish_results(dialog, &cap, water);
+    if (code == 0 && dsg_st.eto_beam)
         gwdlg_enable(dialog, kJet, 1);
-    }
-    return 0;
+    return code;
 }
 
 INT_PTR CALLBACK dsgdlg_panel2_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
@@ -627,12 +607,9 @@ int dsgdlg_panel2_open(dsgdlg_statetype* state, HWND owner)
     m.static_available = static_cast<int16_t>(dsg_code_in_family_set());
     layout_count_devices(&state->layout);
     dsgdlg_panel2_static_at_open();
-    const INT_PTR result = gwdlg_modalw(owner, IDD_DSGDLG_PANEL2, dsgdlg_panel2_proc);
-    locwnd_set_rowmove_handler(nullptr);
-    if (module.tooltip != nullptr)
-        DestroyWindow(module.tooltip);
+    const int result = dsgdlg_panel_run(owner, IDD_DSGDLG_PANEL2, dsgdlg_panel2_proc, &module.tooltip);
     module = Module{};
-    return result == 1 ? 0 : -1;
+    return result;
 }
 
 int16_t dsgdlg_panel2_opener(dsgdlg_statetype* state, HWND owner)

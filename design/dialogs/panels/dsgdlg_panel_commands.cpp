@@ -3,6 +3,9 @@
 
 #include <commctrl.h>
 
+#include <cwchar>
+
+#include "coil/coil_panel.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_fields.h"
@@ -12,8 +15,10 @@
 #include "dialogs/panels/dsgdlg_panel_split.h"
 #include "entry/dsg_state.h"
 #include "eto/eto_manager.h"
+#include "gwdlg.h"
 #include "gwext/gwstatic.h"
 #include "units/qa_units.h"
+#include "views/locwnd.h"
 
 namespace dsgdlg_panel_commands_detail {
 
@@ -274,4 +279,47 @@ INT_PTR dsgdlg_panel_messages(const dsgdlg_panelhookstype* hooks, HWND dialog, U
     default:
         return FALSE;
     }
+}
+
+void dsgdlg_panel_show_totals(HWND dialog, float total, const dsg_capacitytype* result, int water)
+{
+    const dsgdlg_statetype& s = *dsgdlg_panel_common.state;
+    const float required = dsg_st.opcase == 0 ? s.room.rpc : s.room.rph;
+    dsgdlg_panel_show_value(dialog, 158, 22, total);
+    gwstatic_set_color(dialog, 158, required > total ? DSGDLG_COLOR_ERROR : RGB(0, 0, 0));
+    if (water < 1)
+        return;
+    dsgdlg_panel_show_value(dialog, 164, 13, result->massflow);
+    dsgdlg_panel_show_value(dialog, 167, 20, result->t_water_out[1]);
+    dsgdlg_panel_show_value(dialog, 166, 11, result->dp / 1000.0f);
+    if (s.values.massflow_given)
+        unit_set_edit(dialog, DSGDLG_PANEL_OUTLET_ID, 186, 20, result->t_water_out[1]);
+    else
+        unit_set_edit(dialog, DSGDLG_PANEL_MASSFLOW_ID, 185, 13, s.values.section_count * result->massflow);
+}
+
+int dsgdlg_panel_finish_results(HWND dialog, const dsg_capacitytype* result, int water)
+{
+    dsgdlg_statetype& s = *dsgdlg_panel_common.state;
+    wchar_t ratio[32];
+    std::swprintf(ratio, 32, L"%.2f", coil_last_value());
+    dsgdlg_panel_show(dialog, 159, ratio);
+    dsgdlg_panel_warnings(dialog, result);
+    if (water > 0 && dsgdlg_panel_pressure_check(dialog, result->dp) != 0)
+        return dsgdlg_panel_water_field(&s);
+    // The product's operating range is not checked: the panel capacity
+    // leaves the value the check compares with the room temperature at 0.
+    if (dsg_st.eto_beam)
+        dsgdlg_recalc_design(dialog, &s);
+    return 0;
+}
+
+int dsgdlg_panel_run(HWND owner, int resource, DLGPROC proc, HWND* tooltip)
+{
+    const INT_PTR result = gwdlg_modalw(owner, resource, proc);
+    locwnd_set_rowmove_handler(nullptr);
+    if (*tooltip != nullptr)
+        DestroyWindow(*tooltip);
+    *tooltip = nullptr;
+    return result == 1 ? 0 : -1;
 }

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "capacity/dsg_capacity.h"
+
 typedef struct dsgdlg_panelhookstype {
     void (*init)(HWND dialog);
     // The dialog's own commands, after the shared ones.
@@ -30,6 +32,17 @@ INT_PTR dsgdlg_panel_messages(const dsgdlg_panelhookstype* hooks, HWND dialog, U
 void dsgdlg_panel_refresh_preview(HWND dialog);
 // The combos 176 and 177 refilled for the water panels.
 void dsgdlg_panel_fill_group_combos(HWND dialog, int panels);
+// The results both dialogs show alike: the total power (158, red below the
+// required power of the case) and, with water panels, the water of the
+// capacity result (164, 167, 166 and the computed water field).
+void dsgdlg_panel_show_totals(HWND dialog, float total, const dsg_capacitytype* result, int water);
+// The end of a recalculation: the area ratio (159), the warnings, the
+// water pressure check with water panels and the ETO recalculation. 0, or
+// the given water field after the pressure check.
+int dsgdlg_panel_finish_results(HWND dialog, const dsg_capacitytype* result, int water);
+// Runs the dialog modally and destroys the tooltip the dialog made: 0
+// after OK, else -1.
+int dsgdlg_panel_run(HWND owner, int resource, DLGPROC proc, HWND* tooltip);
 // Shows a text in a static or GWSTATIC control; a value in the unit.
 void dsgdlg_panel_show(HWND dialog, int id, const wchar_t* text);
 void dsgdlg_panel_show_value(HWND dialog, int id, int property, float value);
