@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <initializer_list>
+#include <cstdlib>
 
 #include "coil/coil_panel.h"
 #include "dialogs/dsg_layout.h"
@@ -24,6 +24,7 @@
 #include "dialogs/panels/dsgdlg_panel_split.h"
 #include "entry/dsg_state.h"
 #include "eto/eto_dialogs.h"
+#include "gwarray.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
 #include "language/qlg_dialog.h"
@@ -66,8 +67,169 @@ struct Module {
     HWND tooltip = nullptr;
     int16_t slots = 0;            // the maximum slot count is above 0
     int16_t results_side = 0;     // device results: 0 supply, 1 exhaust
+    gwarray places{};             // PlaceType items of the controls the layout moves
+    int row_pitch = 0;            // pixels
+    int rows_removed = 0;
 };
 Module module;
+
+// A control's place at opening.
+struct PlaceType {
+    int32_t id;
+    RECT rect;                    // client coordinates of the dialog
+};
+static_assert(sizeof(PlaceType) == 20, "control rectangle item");
+
+// The design data rows from the top: slot count, duct connection, airflow,
+// static and total pressure, supply air temperature, front and back slots,
+// adjustment and opening.
+const int kRows[10][4] = {{124, 303, 0, 0}, {125, 304, 0, 0},   {120, 101, 181, 0}, {121, 135, 213, 0},
+                          {122, 134, 197, 0},        {72, 102, 182, 0},  {99, 301, 0, 0},    {98, 302, 0, 0},
+                          {75, 104, 171, 0},         {110, 109, 172, 0}};
+enum {
+    kRowSlotCount,
+    kRowDuct,
+    kRowAirflow,
+    kRowStatic,
+    kRowTotal,
+    kRowSupply,
+    kRowFront,
+    kRowBack,
+    kRowAdjustment,
+    kRowOpening,
+};
+// The controls below the design data that move up with the rows removed.
+const int kLowerIds[] = {62,  74,  321, 322, 323, 324, 326, 103, 107, 105, 184, 186, 185, 54,  90,  108, 94, 91,
+                         173, 67,  335, 92,  174, 93,  175, 95,  176, 96,  177, 333, 334};
+
+RECT client_rect(HWND dlg, int id)
+{
+    RECT r{};
+    HWND item = GetDlgItem(dlg, id);
+    if (item == nullptr)
+        return r;
+    GetWindowRect(item, &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+void record(HWND dlg, int id)
+{
+    if (GetDlgItem(dlg, id) == nullptr)
+        return;
+    const PlaceType place{id, client_rect(dlg, id)};
+    gwarray_append(&module.places, &place);
+}
+
+int recorded_top(int id)
+{
+    RECT r{};
+    return dsgdlg_panel2_recorded_rect(id, &r) == 0 ? r.top : 0;
+}
+
+// Puts the control at its recorded place moved down by dy pixels.
+void place(HWND dlg, int id, int dy)
+{
+    RECT r{};
+    HWND item = GetDlgItem(dlg, id);
+    if (item == nullptr || dsgdlg_panel2_recorded_rect(id, &r) != 0)
+        return;
+    SetWindowPos(item, nullptr, r.left, r.top + dy, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void place_row(HWND dlg, int row, int dy)
+{
+    for (int id : kRows[row])
+        if (id > 0)
+            place(dlg, id, dy);
+}
+
+void show_rows(HWND dlg, int row, bool visible)
+{
+    for (int id : kRows[row])
+        if (id > 0)
+            if (HWND item = GetDlgItem(dlg, id))
+                ShowWindow(item, visible ? SW_SHOW : SW_HIDE);
+}
+
+// The rows arranged for the shown side: every control back at its place at
+// opening, the rows of the side shown, some moved to the places of rows
+// the side does not have, and the design data group shortened.
+void arrange_rows(HWND dlg)
+{
+    const dsgdlg_panel2sidestype& m = dsgdlg_panel2_sides;
+    const bool supply = m.shown_side == DSGDLG_PANEL2_SUPPLY;
+    const bool slots = module.slots != 0, stat = m.static_available != 0;
+    int target[10];
+    for (int row = 0; row < 10; ++row)
+        target[row] = row;
+    if (!supply && slots) {
+        target[kRowAdjustment] = kRowSupply;
+        target[kRowOpening] = kRowFront;
+    } else if (!supply) {
+        target[kRowDuct] = kRowSlotCount;
+        target[kRowAirflow] = kRowDuct;
+        target[kRowTotal] = kRowStatic;
+        target[kRowAdjustment] = kRowTotal;
+        target[kRowOpening] = kRowSupply;
+        // The static row takes the airflow's place: it would share the
+        // static row's place with the total pressure row.
+        if (stat)
+            target[kRowStatic] = kRowAirflow;
+    } else if (!slots) {
+        target[kRowAdjustment] = kRowFront;
+        target[kRowOpening] = kRowBack;
+    }
+    for (int row = 0; row < 10; ++row) {
+        int dy = recorded_top(kRows[target[row]][0]) - recorded_top(kRows[row][0]);
+        if (supply) {
+            dy -= 2 * module.row_pitch;
+            if (!stat && target[row] >= kRowTotal)
+                dy -= module.row_pitch;
+        }
+        place_row(dlg, row, dy);
+    }
+    place(dlg, 52, 0);
+    dsgdlg_grow_item(dlg, -module.rows_removed * module.row_pitch, 52);
+    show_rows(dlg, kRowSupply, supply);
+    show_rows(dlg, kRowOpening, m.has_opening[m.shown_side] != 0);
+    show_rows(dlg, kRowAdjustment, m.has_adjustment[m.shown_side] != 0);
+    show_rows(dlg, kRowStatic, stat);
+    show_rows(dlg, kRowFront, supply && slots);
+    show_rows(dlg, kRowBack, supply && slots);
+    show_rows(dlg, kRowDuct, !supply);
+    show_rows(dlg, kRowSlotCount, !supply && slots);
+}
+
+// Without ETO mode the tools go and the buttons take their place.
+void compact(HWND dlg)
+{
+    if (dsg_st.eto_beam)
+        return;
+    const int dy = client_rect(dlg, kEtoGroup).bottom - client_rect(dlg, 58).bottom;
+    dsgdlg_destroy_items(dlg, kEtoGroup, kJet, kVelda);
+    dsgdlg_destroy_items(dlg, kSeaLevel, 0, 0);
+    dsgdlg_move_item(dlg, IDOK, -dy);
+    dsgdlg_move_item(dlg, IDCANCEL, -dy);
+    dsgdlg_grow_item(dlg, -dy, 0);
+}
+
+// At opening: the places recorded, the pitch measured and the controls
+// below the design data moved up by the rows the sides never use.
+void record_places(HWND dlg)
+{
+    gwarray_reset(&module.places);
+    record(dlg, 52);
+    for (const auto& row : kRows)
+        for (int id : row)
+            if (id > 0)
+                record(dlg, id);
+    module.row_pitch = std::abs(client_rect(dlg, 125).top - client_rect(dlg, 120).top);
+    module.rows_removed = (module.slots ? 2 : 4) + (dsgdlg_panel2_sides.static_available ? 0 : 1);
+    for (int id : kLowerIds)
+        dsgdlg_move_item(dlg, id, -module.rows_removed * module.row_pitch);
+}
 
 dsgdlg_statetype& st()
 {
@@ -87,13 +249,6 @@ int all_panels()
 int water_panels()
 {
     return dsgdlg_panel_calls.water_panels(&st().layout);
-}
-
-void show_row(HWND dlg, std::initializer_list<int> ids, bool visible)
-{
-    for (int id : ids)
-        if (HWND item = GetDlgItem(dlg, id))
-            ShowWindow(item, visible ? SW_SHOW : SW_HIDE);
 }
 
 void clear_results(HWND dlg)
@@ -167,19 +322,14 @@ void show_side(HWND dlg)
     unit_set_edit(dlg, kTotalDp, 197, kUnitPressure, dsgdlg_panel2_dp(&s, sd));
     if (m.static_available)
         unit_set_edit(dlg, kStaticDp, 213, kUnitPressure, m.static_dp[sd]);
-    show_row(dlg, {121, kStaticDp, 213}, m.static_available != 0);
-    show_row(dlg, {72, kSupply, 182}, supply);
     if (supply)
         unit_set_edit(dlg, kSupply, 182, kUnitTemp, s.values.supply1);
-    show_row(dlg, {99, 98, kFrontSlots, kBackSlots}, supply && module.slots);
     if (supply && module.slots) {
         fill_slot_combo(dlg, kFrontSlots, s.values.split_first);
         fill_slot_combo(dlg, kBackSlots, s.values.split_second);
     }
     const dsg_valuestype& v = s.values;
     const bool adjustment = m.has_adjustment[sd] != 0, opening = m.has_opening[sd] != 0;
-    show_row(dlg, {75, kAdjustment, kAdjustmentSlider}, adjustment);
-    show_row(dlg, {110, kOpening, kOpeningSlider}, opening);
     SetDlgItemTextW(dlg, kAdjustment, L"");
     SetDlgItemTextW(dlg, kOpening, L"");
     if (adjustment) {
@@ -252,6 +402,8 @@ void init(HWND dlg)
     set_texts(dlg);
     module.tooltip = dsgdlg_panel_coefficient_tooltip(dlg, kCoefficient);
     dsgdlg_destroy_items(dlg, DSGDLG_OPTIMIZE_ID, 0, 0);
+    record_places(dlg);
+    arrange_rows(dlg);
     show_side(dlg);
     dsgdlg_fill_velocity_combo(dlg, &s, 0);
     CheckRadioButton(dlg, 331, 332, s.layout.ivp == 1 ? 332 : 331);
@@ -274,10 +426,7 @@ void init(HWND dlg)
     add_side_tabs(GetDlgItem(dlg, kSideTab), side());
     s.panel_option = static_cast<int16_t>(side() == DSGDLG_PANEL2_EXHAUST ? 1 : 0);
     add_side_tabs(GetDlgItem(dlg, kResultsTab), module.results_side);
-    if (!dsg_st.eto_beam) {
-        dsgdlg_destroy_items(dlg, kEtoGroup, kJet, kVelda);
-        dsgdlg_destroy_items(dlg, kSeaLevel, 0, 0);
-    }
+    compact(dlg);
     locwnd_set_rowmove_handler(row_moved);
     dsgdlg_panel_refresh_preview(dlg);
     dsgdlg_panel2_update_results(dlg, 0, 1);
@@ -478,6 +627,7 @@ void notify(HWND dlg, const NMHDR* header)
     } else if (header->idFrom == kSideTab) {
         dsgdlg_panel2_sides.shown_side = static_cast<int16_t>(selected == 1 ? 1 : 0);
         st().panel_option = static_cast<int16_t>(side() == DSGDLG_PANEL2_EXHAUST ? 1 : 0);
+        arrange_rows(dlg);
         show_side(dlg);
         enable_controls(dlg);
     } else if (header->idFrom == kResultsTab) {
@@ -500,6 +650,19 @@ const dsgdlg_panelhookstype kHooks = {init,
                                       kCoefficient};
 
 } // namespace dsgdlg_panel2_detail
+
+int dsgdlg_panel2_recorded_rect(int id, RECT* out)
+{
+    using namespace dsgdlg_panel2_detail;
+    for (int32_t i = 0; i < module.places.count; ++i) {
+        PlaceType place{};
+        if (gwarray_get(&module.places, i, &place) == 0 && place.id == id) {
+            *out = place.rect;
+            return 0;
+        }
+    }
+    return -1;
+}
 
 int dsgdlg_panel2_check_fields(HWND dialog, int report)
 {
@@ -607,7 +770,9 @@ int dsgdlg_panel2_open(dsgdlg_statetype* state, HWND owner)
     m.static_available = static_cast<int16_t>(dsg_code_in_family_set());
     layout_count_devices(&state->layout);
     dsgdlg_panel2_static_at_open();
+    gwarray_init(&module.places, sizeof(PlaceType));
     const int result = dsgdlg_panel_run(owner, IDD_DSGDLG_PANEL2, dsgdlg_panel2_proc, &module.tooltip);
+    gwarray_release(&module.places);
     module = Module{};
     return result;
 }

@@ -19,6 +19,9 @@ INT_PTR CALLBACK dsgdlg_panel2_proc(HWND dialog, UINT msg, WPARAM wp, LPARAM lp)
 // Recalculates and shows the results; report 1 at opening, 2 otherwise.
 // Results as those of dialog 209.
 int dsgdlg_panel2_update_results(HWND dialog, int unused, int report);
+// The place (client coordinates) a control of the rearranged rows had at
+// opening: 0, or -1 when it is not recorded.
+int dsgdlg_panel2_recorded_rect(int id, RECT* out);
 // Reads and checks the fields: 0 or the first refused field (-134 for a
 // pressure out of its side's range).
 int dsgdlg_panel2_check_fields(HWND dialog, int report);

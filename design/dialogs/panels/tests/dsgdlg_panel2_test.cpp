@@ -228,6 +228,52 @@ TEST_F(DsgDlgPanel2, TheShownSideSwitchesItsValuesAndRows)
     EXPECT_NEAR(copied(state().values.qv2), 40.0f, 1e-2f);
 }
 
+TEST_F(DsgDlgPanel2, SwitchingTheSideMovesTheRowsToTheirRecordedPlaces)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        const auto top = [&](int id) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(d.dlg(), id), &r);
+            MapWindowPoints(nullptr, d.dlg(), reinterpret_cast<POINT*>(&r), 2);
+            return r.top;
+        };
+        const auto recorded = [](int id) {
+            RECT r{};
+            EXPECT_EQ(dsgdlg_panel2_recorded_rect(id, &r), 0) << id;
+            return r.top;
+        };
+        const int pitch = recorded(120) - recorded(125);
+        ASSERT_GT(pitch, 10);
+        // Supply without slots and static pressure: the airflow row first,
+        // the total pressure and supply air temperature rows next, the
+        // slot, duct and static rows hidden.
+        EXPECT_EQ(top(120), recorded(124));
+        EXPECT_EQ(top(101) - top(120), recorded(101) - recorded(120));
+        EXPECT_EQ(top(122), recorded(125));
+        EXPECT_EQ(top(72), recorded(120));
+        EXPECT_FALSE(visible(d, 304));
+        EXPECT_FALSE(visible(d, 301));
+        // Exhaust without slots: the duct connection first, the airflow
+        // second, the total pressure on the static pressure row.
+        selectTab(d, 325, 1);
+        EXPECT_TRUE(visible(d, 304));
+        EXPECT_FALSE(visible(d, 303));
+        EXPECT_EQ(top(125), recorded(124));
+        EXPECT_EQ(top(304) - top(125), recorded(304) - recorded(125));
+        EXPECT_EQ(top(120), recorded(125));
+        EXPECT_EQ(top(122), recorded(121));
+        EXPECT_EQ(top(134), recorded(135));
+        // And back.
+        selectTab(d, 325, 0);
+        EXPECT_EQ(top(120), recorded(124));
+        EXPECT_EQ(top(134) - top(122), recorded(134) - recorded(122));
+        EXPECT_FALSE(visible(d, 304));
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+}
+
 TEST_F(DsgDlgPanel2, WithoutExhaustPanelsTheExhaustDeviceResultsStayEmpty)
 {
     state().layout.it[2] = 2;
