@@ -69,6 +69,7 @@ struct Module {
     int16_t results_side = 0;     // device results: 0 supply, 1 exhaust
     gwarray places{};             // PlaceType items of the controls the layout moves
     int row_pitch = 0;            // pixels
+    int preview_height = 0;       // pixels, at opening
     int rows_removed = 0;
 };
 Module module;
@@ -202,6 +203,22 @@ void arrange_rows(HWND dlg)
     show_rows(dlg, kRowSlotCount, !supply && slots);
 }
 
+// The location page shows the location controls; the diagram page (view
+// mode 1) hides them and gives the preview the height of the location
+// group less 44 pixels.
+void location_page_layout(HWND dlg)
+{
+    const bool diagram = dsgdlg_panel_common.state->view_mode == 1;
+    const int ids[] = {kManagement, DSGDLG_PATTERN_ID, DSGDLG_COLUMNS_ID, DSGDLG_ROWS_ID, 91, 92, 93};
+    for (int id : ids)
+        if (HWND item = GetDlgItem(dlg, id))
+            ShowWindow(item, diagram ? SW_HIDE : SW_SHOW);
+    const RECT preview = client_rect(dlg, DSGDLG_PREVIEW_ID);
+    const RECT group = client_rect(dlg, 54);
+    const int height = diagram ? group.bottom - group.top - 44 : module.preview_height;
+    dsgdlg_grow_item(dlg, height - (preview.bottom - preview.top), DSGDLG_PREVIEW_ID);
+}
+
 // Without ETO mode the tools go and the buttons take their place.
 void compact(HWND dlg)
 {
@@ -225,6 +242,8 @@ void record_places(HWND dlg)
         for (int id : row)
             if (id > 0)
                 record(dlg, id);
+    const RECT preview = client_rect(dlg, DSGDLG_PREVIEW_ID);
+    module.preview_height = preview.bottom - preview.top;
     module.row_pitch = std::abs(client_rect(dlg, 125).top - client_rect(dlg, 120).top);
     module.rows_removed = (module.slots ? 2 : 4) + (dsgdlg_panel2_sides.static_available ? 0 : 1);
     for (int id : kLowerIds)
@@ -423,6 +442,7 @@ void init(HWND dlg)
     dsgdlg_insert_tab_text(view, 0, 20414, "Location");
     dsgdlg_insert_tab_text(view, 1, 20416, "dT+Lpa(A)");
     TabCtrl_SetCurSel(view, s.view_mode == 1 ? 1 : 0);
+    location_page_layout(dlg);
     add_side_tabs(GetDlgItem(dlg, kSideTab), side());
     s.panel_option = static_cast<int16_t>(side() == DSGDLG_PANEL2_EXHAUST ? 1 : 0);
     add_side_tabs(GetDlgItem(dlg, kResultsTab), module.results_side);
@@ -624,6 +644,7 @@ void notify(HWND dlg, const NMHDR* header)
     const int selected = TabCtrl_GetCurSel(header->hwndFrom);
     if (header->idFrom == kViewTab) {
         st().view_mode = static_cast<int16_t>(selected);
+        location_page_layout(dlg);
     } else if (header->idFrom == kSideTab) {
         dsgdlg_panel2_sides.shown_side = static_cast<int16_t>(selected == 1 ? 1 : 0);
         st().panel_option = static_cast<int16_t>(side() == DSGDLG_PANEL2_EXHAUST ? 1 : 0);

@@ -325,6 +325,70 @@ TEST_F(DsgDlgPanel2, APressureOutOfItsSidesRangeLeavesTheDialogOpenWithoutAFocus
     EXPECT_EQ(open(), -1);
 }
 
+TEST_F(DsgDlgPanel2, FrontSlotsLeaveTheRestToTheBack)
+{
+    state().values.split_total = 5;
+    state().values.split_first = 5;
+    state().values.split_second = 0;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_TRUE(visible(d, 301));
+        ASSERT_EQ(d.comboCount(302), 6);
+        EXPECT_EQ(d.comboSelection(302), 0);
+        d.select(301, 3);
+        EXPECT_EQ(d.comboSelection(302), 2);
+        EXPECT_EQ(state().search_check, 2);
+        d.select(302, 0);
+        EXPECT_EQ(d.comboSelection(301), 5);
+        EXPECT_EQ(state().search_check, 1);
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(copied(state().values.split_first), 5);
+    EXPECT_EQ(copied(state().values.split_second), 0);
+}
+
+TEST_F(DsgDlgPanel2, AStaticPressureOutOfRangeIsFocusedOnOk)
+{
+    std::strcpy(dsg_st.code, "MIZ-S2-125");
+    state().values.mode1 = DSGDLG_PANEL2_MODE_STATIC;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_TRUE(visible(d, 121));
+        EXPECT_TRUE(d.checked(121));
+        EXPECT_TRUE(d.enabled(135));
+        // 30 l/s per device at opening: 28.8 Pa static.
+        EXPECT_EQ(d.text(135), L"29");
+        d.set(135, L"20000");
+        d.ok();
+        EXPECT_TRUE(d.open());
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 135));
+        EXPECT_EQ(d.status(), L"Static pressure drop: 1 ... 9999 Pa");
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+}
+
+TEST_F(DsgDlgPanel2, TheDiagramPageHidesTheLocationControls)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        RECT before{};
+        GetWindowRect(GetDlgItem(d.dlg(), 202), &before);
+        selectTab(d, 320, 1);
+        EXPECT_EQ(state().view_mode, 1);
+        EXPECT_FALSE(visible(d, 173));
+        EXPECT_FALSE(visible(d, 205));
+        selectTab(d, 320, 0);
+        EXPECT_TRUE(visible(d, 173));
+        RECT after{};
+        GetWindowRect(GetDlgItem(d.dlg(), 202), &after);
+        EXPECT_EQ(after.bottom - after.top, before.bottom - before.top);
+        d.cancel();
+    });
+    open();
+}
+
 TEST_F(DsgDlgPanel2, LooksAsDrawn)
 {
     DialogDriver driver;
