@@ -8,17 +8,13 @@
 #include <cstring>
 #include <string>
 
-#include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
-#include "dialogs/dsgdlg_beamcalls.h"
-#include "dialogs/dsgdlg_calls.h"
 #include "dialogs/panels/dsgdlg_panel2.h"
 #include "dialogs/panels/dsgdlg_panel2_air.h"
-#include "dialogs/panels/dsgdlg_panel_calls.h"
 #include "dsg_test_packed.h"
+#include "dsgdlg_panel_double.h"
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
-#include "units/qa_units.h"
 #include "window_image.h"
 
 namespace {
@@ -26,8 +22,7 @@ namespace {
 using dsgdlgtest::copied;
 using dsgdlgtest::DialogDriver;
 
-// The design core behind the dialog: a capacity of 100 W of water and 40 W
-// of air per panel; flow data with dp = 0.04 q^2 per device and a sound
+// Flow data of both sides with dp = 0.04 q^2 per device and a sound
 // level of the airflow per device.
 struct Panel2Core {
     int16_t mode = 0;
@@ -35,39 +30,6 @@ struct Panel2Core {
 };
 Panel2Core g_core2;
 
-int16_t core2Capacity(int16_t, const dsg_valuestype*, const dsg_layouttype*, double, double, double, double, double,
-                      double, dsg_capacitytype* result)
-{
-    result->group[1].water = 100.0f;
-    result->group[1].primary = 40.0f;
-    result->massflow = 0.05f;
-    result->t_water_out[1] = 17.0f;
-    result->dp = 5000.0f;
-    return 0;
-}
-void core2Data(const dsg_userlimitstype*, int16_t, float* data)
-{
-    const float values[5] = {0.01f, 0.1f, 10.0f, 60.0f, 0.0f};
-    std::memcpy(data, values, sizeof values);
-}
-void core2OutletRange(const dsg_roomdatatype*, const dsg_valuestype*, int16_t, const dsg_layouttype*, float, float,
-                      float* lowest, float* highest)
-{
-    *lowest = 15.0f;
-    *highest = 19.0f;
-}
-int core2Uninsulated(float, float)
-{
-    return 0;
-}
-int16_t core2Water(const dsg_layouttype* layout)
-{
-    return layout->nplain;
-}
-int core2Recalc(const dsg_valuestype*, const ombr_methoddatatype*)
-{
-    return 0;
-}
 void core2Range(int, float* lowest, float* highest)
 {
     *lowest = 10.0f;
@@ -110,36 +72,15 @@ class DsgDlgPanel2 : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unit_set_system("NORDIC");
-        dsg_state_init(&dsg_st);
-        dsg_layoutinputs_clear();
-        dsg_dlgcore_hooks_reset();
-        dsg_st.kind = 6;
-        dsg_st.category = 90;
+        dsgdlgtest::enterPanelCore();
         dsg_st.panel_value = 1.0f;
+        dsgdlgtest::g_panel.primary = 40.0f;
         g_core2 = Panel2Core{};
-        dsgdlg_beam_calls.capacity = core2Capacity;
-        dsgdlg_beam_calls.beam_data = core2Data;
-        dsgdlg_panel_calls = {core2OutletRange, core2Uninsulated, core2Water};
         dsgdlg_panel2_calls = {core2Range, core2Load, core2Point, core2Sound};
-        dsgdlg_calls.design_recalc = core2Recalc;
         dsgdlg_statetype& s = dsgdlg_state;
-        dsgdlg_state_clear(&s);
-        s.room.rle = 10.0f;
-        s.room.rwi = 5.0f;
-        s.room.rhe = 3.0f;
-        s.room.rhz = 1.8f;
-        s.room.rdz = 0.5f;
-        s.room.rts = 24.0f;
-        s.room.rtw = 21.0f;
-        s.room.rrs = 50.0f;
-        s.room.rrw = 40.0f;
         s.room.rpc = 300.0f;
-        s.room.rph = 600.0f;
-        layout_init(&s.layout, 10.0f, 5.0f, 3.0f, 90);
         s.layout.inc = 4;
         s.layout.inr = 1;
-        s.layout.iih = 3.0f;
         // Two supply panels, one exhaust panel and one plain panel.
         const int16_t kinds[] = {0, 0, 1, 2};
         for (int i = 0; i < 4; ++i)
@@ -152,20 +93,13 @@ protected:
         v.qv2 = 30.0f;
         v.supply1 = 19.0f;
         v.outer_pos = v.inner_pos = v.outer_pos2 = v.inner_pos2 = -999.0f;
-        v.inlet = 15.0f;
-        v.outlet = 17.0f;
-        v.panel_connection = 1;
         v.section_count = 1;
         std::strcpy(v.section_text, "1");
     }
     void TearDown() override
     {
-        dsgdlg_beam_calls_reset();
-        dsgdlg_panel_calls_reset();
         dsgdlg_panel2_calls_reset();
-        dsgdlg_calls_reset();
-        dsgdlg_state_release(&dsgdlg_state);
-        dsg_state_release(&dsg_st);
+        dsgdlgtest::leavePanelCore();
     }
     static int open() { return dsgdlg_panel2_open(&dsgdlg_state, nullptr); }
     static dsgdlg_statetype& state() { return dsgdlg_state; }

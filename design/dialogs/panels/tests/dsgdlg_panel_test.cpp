@@ -5,14 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
-#include "dialogs/dsgdlg_beamcalls.h"
-#include "dialogs/dsgdlg_calls.h"
 #include "dialogs/panels/dsgdlg_panel.h"
-#include "dialogs/panels/dsgdlg_panel_calls.h"
 #include "dialogs/panels/dsgdlg_panel_shared.h"
 #include "dsg_test_packed.h"
+#include "dsgdlg_panel_double.h"
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
@@ -23,113 +20,25 @@ namespace {
 using dsgdlgtest::copied;
 using dsgdlgtest::DialogDriver;
 
-// Answers of the design core, set by each test.
-struct PanelCore {
-    int16_t code = 0;
-    float water = 100.0f;             // W per panel
-    float massflow = 0.05f;           // kg/s per group
-    float outlet = 17.0f;
-    float dp = 5000.0f;               // Pa
-    uint8_t laminar = 0;
-    float failing = 0.005f;
-    float data[5] = {0.01f, 0.1f, 10.0f, 60.0f, 0.0f};
-    float outletLow = 15.0f, outletHigh = 19.0f;
-    int uninsulated = 0;
-    std::vector<dsg_valuestype> calls;
-};
-PanelCore g_panel;
-
-int16_t panelCapacity(int16_t, const dsg_valuestype* values, const dsg_layouttype*, double, double, double, double,
-                      double, double, dsg_capacitytype* result)
-{
-    g_panel.calls.push_back(*values);
-    result->group[1].water = g_panel.water;
-    result->massflow = g_panel.massflow;
-    result->t_water_out[1] = g_panel.outlet;
-    result->dp = g_panel.dp;
-    result->flag = g_panel.laminar;
-    result->failing_flow = g_panel.failing;
-    return g_panel.code;
-}
-void panelData(const dsg_userlimitstype*, int16_t, float* data)
-{
-    std::memcpy(data, g_panel.data, sizeof g_panel.data);
-}
-void panelOutletRange(const dsg_roomdatatype*, const dsg_valuestype*, int16_t, const dsg_layouttype*, float, float,
-                      float* lowest, float* highest)
-{
-    *lowest = g_panel.outletLow;
-    *highest = g_panel.outletHigh;
-}
-int panelUninsulated(float, float)
-{
-    return g_panel.uninsulated;
-}
-int16_t panelWater(const dsg_layouttype* layout)
-{
-    return layout->nplain;
-}
-int panelRecalc(const dsg_valuestype*, const ombr_methoddatatype*)
-{
-    return 0;
-}
-
-std::wstring unitText(int property, float value, int label)
-{
-    wchar_t text[64];
-    unit_set_wsz(text, 64, property, value, label);
-    return text;
-}
+using dsgdlgtest::g_panel;
+using dsgdlgtest::unitText;
 
 class DsgDlgPanel : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unit_set_system("NORDIC");
-        dsg_state_init(&dsg_st);
-        dsg_layoutinputs_clear();
-        dsg_dlgcore_hooks_reset();
-        dsg_st.kind = 6;
-        dsg_st.category = 90;
-        g_panel = PanelCore{};
-        dsgdlg_beam_calls.capacity = panelCapacity;
-        dsgdlg_beam_calls.beam_data = panelData;
-        dsgdlg_panel_calls = {panelOutletRange, panelUninsulated, panelWater};
-        dsgdlg_calls.design_recalc = panelRecalc;
+        dsgdlgtest::enterPanelCore();
         dsgdlg_statetype& s = dsgdlg_state;
-        dsgdlg_state_clear(&s);
-        s.room.rle = 10.0f;
-        s.room.rwi = 5.0f;
-        s.room.rhe = 3.0f;
-        s.room.rhz = 1.8f;
-        s.room.rdz = 0.5f;
-        s.room.rts = 24.0f;
-        s.room.rtw = 21.0f;
-        s.room.rrs = 50.0f;
-        s.room.rrw = 40.0f;
         s.room.rpc = 500.0f;
-        s.room.rph = 600.0f;
-        layout_init(&s.layout, 10.0f, 5.0f, 3.0f, 90);
         s.layout.inc = 7;
         s.layout.inr = 1;
-        s.layout.iih = 3.0f;
         dsg_valuestype& v = s.values;
-        v.inlet = 15.0f;
-        v.outlet = 17.0f;
         v.massflow = 0.1f;
         v.massflow_given = 0;
-        v.panel_connection = 1;
         v.section_count = 2;
         std::strcpy(v.section_text, "4-3");
     }
-    void TearDown() override
-    {
-        dsgdlg_beam_calls_reset();
-        dsgdlg_panel_calls_reset();
-        dsgdlg_calls_reset();
-        dsgdlg_state_release(&dsgdlg_state);
-        dsg_state_release(&dsg_st);
-    }
+    void TearDown() override { dsgdlgtest::leavePanelCore(); }
     static int open(HWND owner = nullptr) { return dsgdlg_panel_open(&dsgdlg_state, owner); }
     static dsgdlg_statetype& state() { return dsgdlg_state; }
 };
