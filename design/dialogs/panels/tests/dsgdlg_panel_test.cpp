@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/dsg_layout.h"
+#include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/panels/dsgdlg_panel.h"
 #include "dialogs/panels/dsgdlg_panel_shared.h"
 #include "dsg_test_packed.h"
@@ -369,4 +370,33 @@ TEST_F(DsgDlgPanel, LooksAsDrawn)
         d.cancel();
     });
     open();
+}
+
+TEST_F(DsgDlgPanel, TheWaterSwitchReadsTheMassFlowInTheGroupsRange)
+{
+    // Two groups: 0.015 kg/s lies below 2 x 0.01, though above the minimum
+    // of one group; the switch then has no outlet temperature to show.
+    state().values.massflow_given = 1;
+    state().values.massflow = 0.015f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        g_panel.calls.clear();
+        d.check(321);
+        for (const dsg_valuestype& v : g_panel.calls)
+            EXPECT_EQ(v.massflow_given, 0);
+        EXPECT_EQ(d.text(107), L"0.0");
+        d.cancel();
+    });
+    EXPECT_EQ(open(), -1);
+}
+
+TEST_F(DsgDlgPanel, TheOperatingRangeIsNotCheckedForPanels)
+{
+    dsgdlg_beam_calls.row_limits = [](float, float) { return -1; };
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
 }
