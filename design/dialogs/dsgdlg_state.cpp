@@ -11,6 +11,8 @@
 #include "dialogs/dsgdlg_displ.h"
 #include "dialogs/dsgdlg_nozzle.h"
 #include "dialogs/dsgdlg_twin.h"
+#include "dialogs/panels/dsgdlg_panel.h"
+#include "dialogs/panels/dsgdlg_panel2.h"
 #include "entry/dsg_state.h"
 #include "language/qlg_texts.h"
 #include "readers/dsg_tdcache.h"
@@ -22,14 +24,9 @@ dsgdlg_statetype dsgdlg_state;
 
 namespace dsgdlg_state_detail {
 
-// Dialog families the module does not have yet end as a cancel.
-int16_t not_available(dsgdlg_statetype*, HWND)
-{
-    return -1;
-}
-
-constexpr dsgdlg_openerstype kOpeners = {dsgdlg_beam_opener, dsgdlg_beam_aq_opener, dsgdlg_beam_nozzle_opener, dsgdlg_mixing_dlg_open,
-                                         dsgdlg_mixing2_dlg_open, dsgdlg_displ_opener, not_available, not_available};
+constexpr dsgdlg_openerstype kOpeners = {dsgdlg_beam_opener,      dsgdlg_beam_aq_opener,   dsgdlg_beam_nozzle_opener,
+                                         dsgdlg_mixing_dlg_open,  dsgdlg_mixing2_dlg_open, dsgdlg_displ_opener,
+                                         dsgdlg_panel_opener,     dsgdlg_panel2_opener};
 
 // What a cancel puts back into the design record: besides the category
 // code, what the dialog's recalculations and product changes wrote into it.
