@@ -3,9 +3,12 @@
 
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
+#include "combine/qpca_twodamper.h"
 #include "beams/beam_flow_limits.h"
 #include "entry/dsg_state.h"
 #include "finder/qpca_finder.h"
+#include "readers/dsg_beamattr.h"
+#include "readers/dsg_recset.h"
 #include "readers/dsg_tdcache.h"
 
 namespace qsel_calls_detail {
@@ -35,8 +38,22 @@ void beam_limits_core(float adjustment, float damper, float* lo, float* hi)
     beam_flow_limits_aq(nullptr, 0, adjustment, damper, lo, hi, 0);
 }
 
-constexpr qsel_callstype kCoreQselCalls = {find_flowdata_core, point_core,           over_filter_core,
-                                           dsg_inner_adj_limits, dsg_outer_adj_limits, beam_limits_core};
+int two_dampers_core(const char* code, const char* partext)
+{
+    return qpca_has_two_dampers(dsg_st.dbh, dsg_st.tdclass, code, partext) == 1 ? 1 : 0;
+}
+
+int beam_record_core(void)
+{
+    DsgRecordSet set;
+    if (set.open(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params) != 0)
+        return -1;
+    return dsg_attr3611(dsg_st.dbh, set.get(), dsg_st.beamrec) > 0 ? 0 : -1;
+}
+
+constexpr qsel_callstype kCoreQselCalls = {find_flowdata_core,   point_core,       over_filter_core,
+                                           dsg_inner_adj_limits, dsg_outer_adj_limits, beam_limits_core,
+                                           two_dampers_core,     beam_record_core};
 
 } // namespace qsel_calls_detail
 

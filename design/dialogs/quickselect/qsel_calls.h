@@ -26,6 +26,11 @@ typedef struct qsel_callstype {
     int (*outer_limits)(const char* code, const char* cls, const char* partext, float* lo, float* hi);
     // The beam's airflow limits per device at the AQ position and opening.
     void (*beam_limits)(float adjustment, float damper, float* lo, float* hi);
+    // 1 when the product of the design record's class has two dampers.
+    int (*two_dampers)(const char* code, const char* partext);
+    // Reads the beam record of the design record's class, code and
+    // parameter text into the design record: 0, or -1.
+    int (*beam_record)(void);
 } qsel_callstype;
 
 extern qsel_callstype qsel_calls;

@@ -9,6 +9,7 @@
 #include "config/qpcexe_record.h"
 #include "entry/dsg_method.h"
 #include "ombr_methoddata.h"
+#include "records/qpca_flowdata.h"
 
 // Starts a run on the block and preset with the design record's class and
 // code (kept from the last run of the same family); always 0.
@@ -39,3 +40,36 @@ void qsel_searchcode_params(const qpcexetype* c);
 // Reads the run's product and applies the preset (list selections only with
 // reset): 0, or -1 when the product cannot be read.
 int qsel_load_product(HWND dlg, int reset);
+
+// Validates a configuration with the catalogue: 0 when no code item (and,
+// with a preset, no extra parameter) was changed, the configuration then
+// holding the checked values; -1 otherwise.
+int qsel_check_active_params(HWND dlg, qpcexetype* c, const dsg_qselpresettype* preset);
+// Sets parameter a of the configuration from value b of its value list: 0;
+// -1 without product or a out of range; -2 b out of range.
+int qsel_param_set_value(HWND dlg, qpcexetype* c, int a, int b);
+// Writes the configuration's values into the working block's parameter
+// table and rebuilds the parameter text (size bytes).
+void qsel_write_params(const qpcexetype* c, char* text, int32_t size);
+// One candidate: validated, its flow data found and evaluated.
+void qsel_try_config(HWND dlg, const qpcexetype* c, const qpcexetype* plenum);
+// Evaluates a candidate on its flow data: 1 appended to the results, 0
+// skipped (airflow outside the flow data), -1 no match.
+int qsel_evaluate(const qpcexetype* c, const qpcexetype* plenum, const qpca_flowdatatype* fd);
+// The recursion over the code-item lists from list index: -1 when the user
+// aborted, else 0.
+int qsel_enum_code_items(HWND dlg, qpcexetype* c, qpcexetype* plenum, int list);
+// Dispatches one waiting message: 1 when it was a left-button release on
+// the button, else 0.
+int qsel_abort_clicked(HWND dlg, int button);
+// Reads the criterion check boxes of the dialog into the state.
+void qsel_read_criteria_checks(HWND dlg);
+// The Search command: 0, or the id of the field whose value is out of its
+// range (nothing searched).
+int qsel_search(HWND dlg);
+// Fills the code-item lists 101-104 and their group boxes 31-34 for the
+// run's configuration and selects the kept selections again.
+void qsel_fill_code_item_lists(HWND dlg);
+// Rebuilds the selections of list 0-3 from its list box; selections beyond
+// the tenth are undone in the list box.
+void qsel_list_selection_changed(HWND dlg, int list);

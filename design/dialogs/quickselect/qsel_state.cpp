@@ -84,7 +84,7 @@ void qsel_state_end(void)
     gwszarray_release(&qsel_st.plenumnames);
 }
 
-void qsel_state_forget_process(void)
+void qsel_state_reset_process(void)
 {
     qsel_state_detail::first_run = true;
 }

@@ -140,13 +140,15 @@ inline qpca_flowdatatype model_flowdata(float lo, float hi)
     return fd;
 }
 
-class QselTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// Puts the analytic model behind the seams and a cleared state in place
+// while it lives.
+class ModelScope {
+public:
+    ModelScope()
     {
         g_model = Model{};
         std::memset(&qsel_st, 0, sizeof qsel_st);
-        savedState = dsg_st;
+        saved_ = dsg_st;
         std::strcpy(dsg_st.tdclass, "MEZ");
         std::strcpy(dsg_st.code, "MIJ-100");
         dsg_st.twodampers = 0;
@@ -160,22 +162,32 @@ protected:
         dsgdlg_beam_calls.beam_data = model_beam_data;
         dsgdlg_beam_calls.capacity = model_capacity;
     }
-    void TearDown() override
+    ~ModelScope()
     {
         qsel_calls_reset();
         dsgdlg_beam_calls_reset();
-        dsg_st = savedState;
+        dsg_st = saved_;
     }
-    // A result of the candidate at the airflow.
-    static qsel_resulttype candidate(float airflow)
-    {
-        qsel_resulttype r;
-        std::memset(&r, 0, sizeof r);
-        std::strcpy(r.code, "MIJ-100");
-        r.airflow = airflow;
-        return r;
-    }
-    dsg_statetype savedState{};
+    ModelScope(const ModelScope&) = delete;
+    ModelScope& operator=(const ModelScope&) = delete;
+
+private:
+    dsg_statetype saved_{};
+};
+
+// A result of the candidate at the airflow.
+inline qsel_resulttype candidate(float airflow)
+{
+    qsel_resulttype r;
+    std::memset(&r, 0, sizeof r);
+    std::strcpy(r.code, "MIJ-100");
+    r.airflow = airflow;
+    return r;
+}
+
+class QselTest : public ::testing::Test {
+protected:
+    ModelScope scope;
 };
 
 } // namespace qseltest
