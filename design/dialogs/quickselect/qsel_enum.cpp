@@ -62,7 +62,8 @@ void set_progress(HWND dlg)
     SendDlgItemMessageW(dlg, 210, PBM_SETPOS, static_cast<WPARAM>(qsel_st.progress * 100 / total), 0);
 }
 
-int enum_params(HWND dlg, qpcexetype* c, int d)
+// Extra parameter d, chosen in combo k ("All" walks every value).
+int enum_params(HWND dlg, qpcexetype* c, int d, int k)
 {
     if (d >= qsel_st.preset.npairs || d >= QSEL_MAX_EXTRA) {
         qsel_try_config(dlg, c, nullptr);
@@ -70,18 +71,18 @@ int enum_params(HWND dlg, qpcexetype* c, int d)
     }
     const int item = qsel_st.paramitem[d];
     if (item < 0)
-        return enum_params(dlg, c, d + 1);
+        return enum_params(dlg, c, d + 1, k);
     qpcpartype par;
     if (gwarray_get(&c->product.params, item, &par) != 0)
         return 0;
-    const int choice = qsel_st.paramchoice[d];
+    const int choice = k < QSEL_MAX_EXTRA ? qsel_st.paramchoice[k] : 0;
     for (int32_t v = 0; v < par.values.count; ++v) {
         if (choice != 0 && v != choice - 1)
             continue;
         qpcparvaluetype value;
         gwarray_get(&par.values, v, &value);
         qfncparams_set_smbv_at(&c->params, item, 1, value.text);
-        enum_params(dlg, c, d + 1);
+        enum_params(dlg, c, d + 1, k + 1);
     }
     return 0;
 }
@@ -126,7 +127,7 @@ void combination(HWND dlg, qpcexetype* c, qpcexetype* plenum)
         return;
     }
     if (qsel_check_active_params(dlg, c, nullptr) == 0)
-        enum_params(dlg, c, 0);
+        enum_params(dlg, c, 0, 0);
 }
 
 } // namespace qsel_enum_detail

@@ -73,3 +73,6 @@ void qsel_fill_code_item_lists(HWND dlg);
 // Rebuilds the selections of list 0-3 from its list box; selections beyond
 // the tenth are undone in the list box.
 void qsel_list_selection_changed(HWND dlg, int list);
+// Copies result row into the working block: 0, or -1 when there is no such
+// result.
+int qsel_take_result(int32_t row);

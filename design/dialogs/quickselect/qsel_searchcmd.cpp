@@ -39,8 +39,11 @@ void info(HWND dlg, int number, const char* text)
 
 void repaint(void)
 {
-    if (qsel_st.list != nullptr)
+    if (qsel_st.list != nullptr) {
         qlw_regen(qsel_st.list, 1);
+        InvalidateRect(qsel_st.list, nullptr, TRUE);
+        UpdateWindow(qsel_st.list);
+    }
 }
 
 // The criteria fields in their order; the id of the first that fails, else 0.

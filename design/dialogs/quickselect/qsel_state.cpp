@@ -19,7 +19,7 @@ bool first_run = true;
 
 } // namespace qsel_state_detail
 
-void qsel_designdata_defaults(qsel_designdatatype* d)
+void designdata_defaults(qsel_designdatatype* d)
 {
     std::memset(d, 0, sizeof *d);
     d->troom = 24.0f;
@@ -44,7 +44,7 @@ int16_t qsel_state_begin(const ombr_methoddatatype* block, const dsg_qselpresett
     const bool first = qsel_state_detail::first_run;
     if (first) {
         std::memset(&qsel_st, 0, sizeof qsel_st);
-        qsel_designdata_defaults(&qsel_st.design);
+        designdata_defaults(&qsel_st.design);
         qsel_st.crit.voj = 1;
         qsel_state_detail::first_run = false;
     }

@@ -56,4 +56,4 @@ static_assert(sizeof(qsel_designdatatype) == 25, "quick-selection design data");
 static_assert(sizeof(qsel_resulttype) == 1495, "quick-selection result");
 
 // The design data a first run starts with.
-void qsel_designdata_defaults(qsel_designdatatype* d);
+void designdata_defaults(qsel_designdatatype* d);

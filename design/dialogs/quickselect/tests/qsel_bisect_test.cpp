@@ -241,7 +241,7 @@ TEST_F(QselTest, BeamManualOpeningIsKeptAndTheDamperSearched)
 TEST_F(QselTest, BeamCapacityCriterion)
 {
     std::strcpy(dsg_st.tdclass, "NEJ");
-    qsel_designdata_defaults(&qsel_st.design);
+    designdata_defaults(&qsel_st.design);
     qsel_st.crit.capacity = 1;
     const qpca_flowdatatype fd = model_flowdata(0.0f, 10.0f);
     // 30 W per l/s: 20 l/s give 600 W.
@@ -266,7 +266,7 @@ TEST_F(QselTest, BeamCapacityCriterion)
 TEST_F(QselTest, BeamCapacityRefusesWaterOutOfTheProductRanges)
 {
     qsel_designdatatype d;
-    qsel_designdata_defaults(&d);
+    designdata_defaults(&d);
     struct Case {
         uint8_t mode;
         float inlet, massflow;
