@@ -536,6 +536,9 @@ void qsel_sort(HWND list, int32_t column)
 int16_t qsel_beams_run(ombr_methoddatatype* block, const dsg_qselpresettype* preset)
 {
     namespace dd = qsel_dialog_detail;
+    qlw_registerclass(gwst.instance);
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
     qsel_state_begin(block, preset);
     dd::dialogid = dd::is_nej() ? (qsel_st.adjustable ? IDD_QSEL_BEAMS_ADJUSTABLE : IDD_QSEL_BEAMS) : IDD_QSEL_FAMILY;
     const INT_PTR result = gwdlg_modalw(block->parent, dd::dialogid, dd::dialog_proc);
