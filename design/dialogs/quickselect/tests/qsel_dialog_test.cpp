@@ -22,48 +22,13 @@ namespace qseltest {
 
 using dsgdlgtest::DialogDriver;
 
-const char kDialogCatalogue[] = R"([C QQA]
-1512 = "Test diffuser"
-2601 = {"S", "-", ""}, {"T", "-", ""}
-2501 = ":100,125,160"
-2502 = ":A;:B;:C"
-[P S]
-1503 = "-NN"
-[P T]
-1503 = "-NS"
-)";
-
-double dialog_k0(const char* code)
-{
-    int size = 0;
-    char type = 'A';
-    if (std::sscanf(code, "QQA-%d-%c", &size, &type) != 2 || size <= 0)
-        return 0.02;
-    return 0.02 * (100.0 / size) * (100.0 / size) * (1.0 + 0.5 * (type - 'A'));
-}
-
-int16_t dialog_flowdata(const char* code, const char*, const char*, qpca_flowdatatype* out)
-{
-    *out = model_flowdata(5.0f, 90.0f);
-    std::snprintf(out->name, sizeof out->name, "%s", code);
-    out->duct.qvmin = 10.0f;
-    out->duct.qvmax = 100.0f;
-    g_model.k0 = dialog_k0(code);
-    return 0;
-}
-
-int dialog_no_two_dampers(const char*, const char*)
-{
-    return 0;
-}
-
 class QselDialog : public duvtest::OwnCatalogue {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(open(kDialogCatalogue));
-        qsel_calls.find_flowdata = dialog_flowdata;
-        qsel_calls.two_dampers = dialog_no_two_dampers;
+        ASSERT_TRUE(open(kTwoByThree));
+        qsel_calls.find_flowdata = code_flowdata;
+        qsel_calls.two_dampers = no_two_dampers;
         qlw_registerclass(GetModuleHandleW(nullptr));
         gwarray_release(&qsel_beams_results);
         gwarray_init(&qsel_beams_results, sizeof(qsel_resulttype));

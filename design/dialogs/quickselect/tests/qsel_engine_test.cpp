@@ -21,47 +21,6 @@
 
 namespace qseltest {
 
-const char kTwoByThree[] = R"([C QQA]
-1512 = "Test diffuser"
-2601 = {"S", "-", ""}, {"T", "-", ""}
-2501 = ":100,125,160"
-2502 = ":A;:B;:C"
-[P S]
-1503 = "-NN"
-[P T]
-1503 = "-NS"
-)";
-
-// k0 of a code "QQA-<S>-<T>": 0.02 (100 / S)^2 (1 + 0.5 (T - A)).
-double code_k0(const char* code)
-{
-    int size = 0;
-    char type = 'A';
-    if (std::sscanf(code, "QQA-%d-%c", &size, &type) != 2 || size <= 0)
-        return 0.02;
-    return 0.02 * (100.0 / size) * (100.0 / size) * (1.0 + 0.5 * (type - 'A'));
-}
-
-int16_t code_flowdata(const char* code, const char*, const char*, qpca_flowdatatype* out)
-{
-    *out = model_flowdata(5.0f, 90.0f);
-    std::snprintf(out->name, sizeof out->name, "%s+AQ", code);
-    out->duct.qvmin = 10.0f;
-    out->duct.qvmax = 100.0f;
-    g_model.k0 = code_k0(code);
-    return 0;
-}
-
-int no_two_dampers(const char*, const char*)
-{
-    return 0;
-}
-
-int beam_record_ok(void)
-{
-    return 0;
-}
-
 class QselEngine : public duvtest::OwnCatalogue {
 protected:
     void SetUp() override
@@ -153,6 +112,19 @@ TEST_F(QselEngine, MatchesAreTheCodesWhoseOpeningLiesInRange)
     const std::vector<std::string> order = {"QQA-160-A", "QQA-160-B", "QQA-125-A",
                                             "QQA-160-C", "QQA-125-B", "QQA-100-A"};
     EXPECT_EQ(byopening, order);
+}
+
+// An extra parameter the product lacks is skipped: the same matches, their
+// names untouched.
+TEST_F(QselEngine, AnExtraParameterTheProductLacksAddsNothing)
+{
+    std::strcpy(qsel_st.preset.pairs[0].key, "FD");
+    qsel_st.preset.npairs = 1;
+    qsel_st.paramitem[0] = -1;
+    std::vector<std::string> names = search();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"QQA-100-A", "QQA-125-A", "QQA-125-B", "QQA-160-A", "QQA-160-B",
+                                               "QQA-160-C"}));
 }
 
 TEST_F(QselEngine, SelectionsNarrowTheSearch)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "dialogs/dsgdlg_beamcalls.h"
@@ -138,6 +139,50 @@ inline qpca_flowdatatype model_flowdata(float lo, float hi)
     fd.dampertable[1][0] = 0.5f * (lo + hi);
     fd.dampertable[2][0] = hi;
     return fd;
+}
+
+// A catalogue product of 2 code items x 3 values: codes "QQA-<S>-<T>".
+inline const char kTwoByThree[] = R"([C QQA]
+1512 = "Test diffuser"
+2601 = {"S", "-", ""}, {"T", "-", ""}
+2501 = ":100,125,160"
+2502 = ":A;:B;:C"
+[P S]
+1503 = "-NN"
+[P T]
+1503 = "-NS"
+)";
+
+// k0 of a code "QQA-<S>-<T>": 0.02 (100 / S)^2 (1 + 0.5 (T - A)).
+inline double code_k0(const char* code)
+{
+    int size = 0;
+    char type = 'A';
+    if (std::sscanf(code, "QQA-%d-%c", &size, &type) != 2 || size <= 0)
+        return 0.02;
+    return 0.02 * (100.0 / size) * (100.0 / size) * (1.0 + 0.5 * (type - 'A'));
+}
+
+// Flow data of a code: openings 5 to 90, airflows 10 to 100 l/s, named by
+// the code with an "+AQ" tail that the display name drops.
+inline int16_t code_flowdata(const char* code, const char*, const char*, qpca_flowdatatype* out)
+{
+    *out = model_flowdata(5.0f, 90.0f);
+    std::snprintf(out->name, sizeof out->name, "%s+AQ", code);
+    out->duct.qvmin = 10.0f;
+    out->duct.qvmax = 100.0f;
+    g_model.k0 = code_k0(code);
+    return 0;
+}
+
+inline int no_two_dampers(const char*, const char*)
+{
+    return 0;
+}
+
+inline int beam_record_ok(void)
+{
+    return 0;
 }
 
 // Puts the analytic model behind the seams and a cleared state in place
