@@ -32,7 +32,7 @@ int16_t qsel_is_adjustable(void)
 {
     if (std::strcmp(dsg_st.tdclass, "NEJ") == 0) {
         char value[16];
-        return static_cast<int16_t>(qa_varbuf_find_sz(dsg_st.params, "AQ", value, sizeof value) == 0 ? 1 : 0);
+        return static_cast<int16_t>(qa_varbuf_find_sz(dsg_st.params, "AQ", value, sizeof value) == 1 ? 1 : 0);
     }
     float lo = 0.0f;
     float hi = 0.0f;

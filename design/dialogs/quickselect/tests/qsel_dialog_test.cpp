@@ -139,6 +139,28 @@ TEST_F(QselDialog, AFieldOutOfRangeStopsTheSearch)
     ASSERT_GE(driver.seen().size(), 1u);
 }
 
+// A beam with an adjustable opening gets dialog 306 with the manual opening
+// and the design data button.
+TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
+{
+    std::strcpy(dsg_st.tdclass, "NEJ");
+    std::strcpy(dsg_st.params, "S=A|AQ=Y");
+    EXPECT_EQ(qsel_is_adjustable(), 1);
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_TRUE(d.exists(134));
+        EXPECT_TRUE(d.exists(202));
+        EXPECT_TRUE(d.checked(134)) << "the manual opening is checked on the first run";
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_306.png", 48, 0.02),
+                  "");
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    std::strcpy(dsg_st.params, "S=A");
+    EXPECT_EQ(qsel_is_adjustable(), 0);
+}
+
 class QselDesignData : public ::testing::Test {
 protected:
     void SetUp() override { designdata_defaults(&design); }
