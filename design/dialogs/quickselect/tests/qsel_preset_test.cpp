@@ -40,18 +40,6 @@ protected:
         }
         gwarray_append(&qsel_st.config.product.params, &par);
     }
-    std::string values(int32_t item)
-    {
-        qpcpartype par;
-        gwarray_get(&qsel_st.config.product.params, item, &par);
-        std::string out;
-        for (int32_t v = 0; v < par.values.count; ++v) {
-            qpcparvaluetype value;
-            gwarray_get(&par.values, v, &value);
-            out += (v ? " " : "") + std::string(value.text);
-        }
-        return out;
-    }
 };
 
 TEST_F(QselPresetTest, PairsAreSplitAndCut)
@@ -95,7 +83,7 @@ TEST_F(QselPresetTest, ExclusionAndDirectionTexts)
         qpcexe_init(&qsel_st.config);
         addItem("J", {"R4", "R2", "E1", "S4"});
         qsel_filter_values(c.text, c.length, c.flag);
-        EXPECT_EQ(values(0), c.left) << c.text << " " << c.flag;
+        EXPECT_EQ(item_values(0), c.left) << c.text << " " << c.flag;
     }
 }
 

@@ -37,19 +37,6 @@ protected:
         qsel_st.exhaust = exhaust;
         return qsel_load_product(nullptr, 1);
     }
-    // The value texts of the product's code item i.
-    std::string values(int i)
-    {
-        qpcpartype par;
-        gwarray_get(&qsel_st.config.product.params, i, &par);
-        std::string out;
-        for (int32_t v = 0; v < par.values.count; ++v) {
-            qpcparvaluetype value;
-            gwarray_get(&par.values, v, &value);
-            out += (v ? ";" : "") + std::string(value.text);
-        }
-        return out;
-    }
     ModelScope scope;
 };
 
@@ -60,7 +47,7 @@ TEST_F(QselSamplePresets, PreselectionSelectsR4OfMij)
         EXPECT_EQ(qsel_st.nselected[3], 1) << method;
         EXPECT_EQ(qsel_st.selected[3][0], 1) << method;
         EXPECT_EQ(qsel_st.nselected[0] + qsel_st.nselected[1] + qsel_st.nselected[2], 0) << method;
-        EXPECT_EQ(values(3), "R4") << method;
+        EXPECT_EQ(item_values(3), "R4") << method;
     }
 }
 
@@ -68,10 +55,10 @@ TEST_F(QselSamplePresets, DirectionKeepsOrRemovesByTheFirstLetter)
 {
     // 603 filters S by "E": the supply keeps "S", the exhaust drops it.
     ASSERT_EQ(load(603, "MIJ", 0), 0);
-    EXPECT_EQ(values(0), "S");
+    EXPECT_EQ(item_values(0), "S");
     qsel_state_end();
     ASSERT_EQ(load(603, "MIJ", 1), 0);
-    EXPECT_EQ(values(0), "");
+    EXPECT_EQ(item_values(0), "");
 }
 
 TEST_F(QselSamplePresets, ExtraParametersTakeTheirDefaults)

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/quickselect/qsel_calls.h"
@@ -183,6 +184,21 @@ inline int no_two_dampers(const char*, const char*)
 inline int beam_record_ok(void)
 {
     return 0;
+}
+
+// The value texts of code item i of the run's product, joined by blanks.
+inline std::string item_values(int32_t i)
+{
+    qpcpartype par;
+    if (gwarray_get(&qsel_st.config.product.params, i, &par) != 0)
+        return "";
+    std::string out;
+    for (int32_t v = 0; v < par.values.count; ++v) {
+        qpcparvaluetype value;
+        gwarray_get(&par.values, v, &value);
+        out += (v ? " " : "") + std::string(value.text);
+    }
+    return out;
 }
 
 // Puts the analytic model behind the seams and a cleared state in place
