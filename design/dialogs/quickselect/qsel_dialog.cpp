@@ -5,6 +5,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -366,7 +367,7 @@ void init_dialog(HWND dlg)
 {
     current_dialog = dlg;
     qsel_load_product(dlg, qsel_st.familychanged);
-    qsel_st.nlists = static_cast<int16_t>(qsel_st.config.nbase < QSEL_LISTS ? qsel_st.config.nbase : QSEL_LISTS);
+    qsel_st.nlists = static_cast<int16_t>(std::min<int>(qsel_st.config.nbase, QSEL_LISTS));
     const bool nej = is_nej();
     const bool staticrow = dsg_code_in_family_set() != 0;
     if (dialogid == IDD_QSEL_FAMILY)
@@ -499,7 +500,7 @@ void qsel_set_class(void)
 {
     const char* cls = qsel_st.exhaust ? "QUN" : qsel_st.savedclass;
     std::memset(dsg_st.tdclass, 0, sizeof dsg_st.tdclass);
-    std::strncpy(dsg_st.tdclass, cls, sizeof dsg_st.tdclass - 1);
+    std::memcpy(dsg_st.tdclass, cls, strnlen(cls, sizeof dsg_st.tdclass - 1));
 }
 
 void qsel_select_plenum(HWND dlg)

@@ -213,8 +213,9 @@ void qsel_write_params(const qpcexetype* c, char* text, int32_t size)
                 continue;
             if (dsg_param_in_inches(c, i))
                 unit_sz_inch_to_mm(value);
-            std::strncpy(block.params[k].value, value, QA_PROPAR_VALUE_MAX);
-            block.params[k].value[QA_PROPAR_VALUE_MAX] = '\0';
+            const std::size_t n = strnlen(value, QA_PROPAR_VALUE_MAX);
+            std::memcpy(block.params[k].value, value, n);
+            block.params[k].value[n] = '\0';
             break;
         }
     }
@@ -245,7 +246,7 @@ void qsel_try_config(HWND dlg, const qpcexetype* c, const qpcexetype* plenum)
         std::strncpy(plenumcode, plenumcopy.get()->basecode, sizeof plenumcode - 1);
     }
     std::memset(dsg_st.code, 0, sizeof dsg_st.code);
-    std::strncpy(dsg_st.code, copy.get()->basecode, sizeof dsg_st.code - 1);
+    std::memcpy(dsg_st.code, copy.get()->basecode, strnlen(copy.get()->basecode, sizeof dsg_st.code - 1));
     qsel_write_params(copy.get(), dsg_st.params, DSG_PARAMS_SIZE);
     if (std::strcmp(dsg_st.tdclass, "NEJ") == 0) {
         char s[16] = "";

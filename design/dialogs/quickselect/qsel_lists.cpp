@@ -3,6 +3,7 @@
 // selections kept in the state.
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "dialogs/quickselect/qsel_run.h"
@@ -43,7 +44,7 @@ void qsel_fill_code_item_lists(HWND dlg)
     char value[10] = "";
     const bool extra = qsel_split_pair(qsel_st.preset.preset2, key, 4, value, 9) != 0;
     qpcexetype* c = &qsel_st.config;
-    qsel_st.nlists = static_cast<int16_t>(c->nbase < QSEL_LISTS ? c->nbase : QSEL_LISTS);
+    qsel_st.nlists = static_cast<int16_t>(std::min<int>(c->nbase, QSEL_LISTS));
     for (int i = 0; i < QSEL_LISTS; ++i) {
         const HWND list = GetDlgItem(dlg, 101 + i);
         SendMessageW(list, LB_RESETCONTENT, 0, 0);

@@ -148,7 +148,7 @@ void qsel_searchcode_params(const qpcexetype* c)
             qpcpartype par;
             gwarray_get(&c->product.params, i, &par);
             if (par.parclass == QPC_CLASS_EXTENDED && _stricmp(par.name, names[n].name) == 0) {
-                std::strncpy(p.pairs[p.npairs].key, par.name, sizeof p.pairs[0].key - 1);
+                std::memcpy(p.pairs[p.npairs].key, par.name, strnlen(par.name, sizeof p.pairs[0].key - 1));
                 ++p.npairs;
                 break;
             }

@@ -67,7 +67,7 @@ int16_t qsel_state_begin(const ombr_methoddatatype* block, const dsg_qselpresett
         qsel_st.currentrow = 0;
         qsel_st.sortkey = 0;
         std::memset(qsel_st.prefix, 0, sizeof qsel_st.prefix);
-        std::strncpy(qsel_st.prefix, dsg_st.code, 3);
+        std::memcpy(qsel_st.prefix, dsg_st.code, strnlen(dsg_st.code, 3));
         qsel_st.exhaust = 0;
         qsel_st.plenumchoice = 0;
         qsel_st.adjustable = qsel_is_adjustable();

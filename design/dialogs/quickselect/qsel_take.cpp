@@ -17,7 +17,7 @@ bool is_set(float v)
 void copy_code(char* out, std::size_t size, const char* code)
 {
     std::memset(out, 0, size);
-    std::strncpy(out, code, size - 1);
+    std::memcpy(out, code, strnlen(code, size - 1));
 }
 
 } // namespace qsel_take_detail
