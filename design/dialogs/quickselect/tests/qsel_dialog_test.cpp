@@ -136,7 +136,9 @@ TEST_F(QselDialog, AFieldOutOfRangeStopsTheSearch)
         d.cancel();
     });
     EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
-    ASSERT_GE(driver.seen().size(), 1u);
+    // The dialog and the field's range box.
+    ASSERT_EQ(driver.seen().size(), 2u);
+    EXPECT_NE(driver.seen()[0].text.find(L"..."), std::wstring::npos);
 }
 
 // A beam with an adjustable opening gets dialog 306 with the manual opening

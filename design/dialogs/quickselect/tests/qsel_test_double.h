@@ -213,6 +213,7 @@ public:
         std::strcpy(dsg_st.tdclass, "MEZ");
         std::strcpy(dsg_st.code, "MIJ-100");
         dsg_st.twodampers = 0;
+        dsg_st.dbh = -1;
         qsel_calls.point = model_point;
         qsel_calls.over_filter = model_over_filter;
         qsel_calls.inner_limits = model_inner;
