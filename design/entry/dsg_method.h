@@ -47,7 +47,7 @@ int16_t dsg_method_decode(HWND parent, int16_t method, int16_t variant, const ch
 typedef struct dsg_qselpresettype {
     uint8_t flag_a;
     uint8_t flag_b;
-    uint8_t reserved[10];   // a field of the quick selection
+    char exclusion[10];     // KEY=VALUE: values of code item KEY removed
     char preset[80];        // parameter text preset
     char preset2[10];       // the same length preset
     char setting[8];        // parameter setting

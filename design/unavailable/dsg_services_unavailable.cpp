@@ -1,26 +1,16 @@
-// The quick selections and views as the module has them while they are not
-// built: every quick selection counts as cancelled and nothing is drawn, so
-// no call reports work it did not do.
+// The catalogue-wide quick selection and the views as the module has them
+// while they are not built: the quick selection counts as cancelled and
+// nothing is drawn, so no call reports work it did not do.
 #include "services/dsg_dialog_services.h"
 #include "services/dsg_view_services.h"
-
-int16_t qsel_beams_dlg(ombr_methoddatatype*, const dsg_qselpresettype*)
-{
-    return 999;
-}
 
 int16_t qsel_dlg_320(ombr_methoddatatype*)
 {
     return 999;
 }
 
-// The result records are the dialogs' own; one byte stands for them until
-// the dialogs fill the arrays.
-int32_t qsel_beams_result_size(void)
-{
-    return 1;
-}
-
+// The result records of the catalogue-wide quick selection are its own; one
+// byte stands for them until it fills its array.
 int32_t qsel_320_result_size(void)
 {
     return 1;

@@ -298,7 +298,7 @@ TEST_F(DsgHost, NothingUnbuiltAnswersSuccess)
     const struct {
         int16_t method;
         int16_t result;
-    } cases[] = {{121, -1}, {150, -3}, {501, 0}, {502, 0}, {600, 999}, {630, 999}};
+    } cases[] = {{121, -1}, {150, -3}, {501, 0}, {502, 0}, {630, 999}};
     tavtest::ModalUiHarness harness;
     for (const auto& c : cases) {
         auto block = newBlock(c.method);
@@ -306,4 +306,17 @@ TEST_F(DsgHost, NothingUnbuiltAnswersSuccess)
         EXPECT_EQ(entry_(block.get()), c.result) << c.method;
     }
     EXPECT_TRUE(harness.seen().empty());
+}
+
+// Method 600 opens the quick selection within the product's family; closing
+// it changes nothing.
+TEST_F(DsgHost, QuickSelectionOpensItsDialog)
+{
+    setFolders(sampleData(), L"");
+    tavtest::ModalUiHarness harness;
+    auto block = newBlock(600);
+    block->interactive = 1;
+    EXPECT_EQ(entry_(block.get()), 999);
+    ASSERT_FALSE(harness.seen().empty());
+    EXPECT_NE(harness.seen().back().caption.find(L"Quick Selection"), std::wstring::npos);
 }

@@ -295,7 +295,7 @@ TEST_F(DsgPreset, PresetTable)
             EXPECT_EQ(p.pairs[i].value, c.pairs[i].second);
         }
         // Everything a row does not set is zero.
-        for (uint8_t b : p.reserved)
+        for (char b : p.exclusion)
             EXPECT_EQ(b, 0);
         for (size_t i = c.pairs.size(); i < 3; ++i)
             EXPECT_EQ(p.pairs[i].key[0], 0);

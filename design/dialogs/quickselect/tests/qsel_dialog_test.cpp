@@ -1,0 +1,241 @@
+// Dialogs 301 and 310 driven as the user would: the search from the
+// dialog's fields, taking a result into the block, the results a run of the
+// same family keeps, the abort, and the design data's checks.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "catalogue_fixture.h"
+#include "dialogs/quickselect/qsel_dialog.h"
+#include "dialogs/quickselect/qsel_run.h"
+#include "dialogs/quickselect/tests/qsel_test_double.h"
+#include "dialogs/tests/dsgdlg_driver.h"
+#include "listwnd/qlw.h"
+#include "services/dsg_dialog_services.h"
+#include "window_image.h"
+
+namespace qseltest {
+
+using dsgdlgtest::DialogDriver;
+
+class QselDialog : public duvtest::OwnCatalogue {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(open(kTwoByThree));
+        qsel_calls.find_flowdata = code_flowdata;
+        qsel_calls.two_dampers = no_two_dampers;
+        qlw_registerclass(GetModuleHandleW(nullptr));
+        gwarray_release(&qsel_beams_results);
+        gwarray_init(&qsel_beams_results, sizeof(qsel_resulttype));
+        qsel_state_reset_process();
+        std::strcpy(dsg_st.code, "QQA");
+        std::strcpy(dsg_st.tdclass, "MEZ");
+    }
+    void TearDown() override { duvtest::OwnCatalogue::TearDown(); }
+    // Types the criteria and searches: 50 Pa (tolerance 0) at 40 l/s.
+    static void search(DialogDriver& d)
+    {
+        d.set(110, L"40");
+        d.check(131);
+        d.set(111, L"50");
+        d.set(141, L"0");
+        d.click(201);
+    }
+    ModelScope scope;
+    dsg_qselpresettype preset{};
+    ombr_methoddatatype block{};
+};
+
+TEST_F(QselDialog, SearchAndSelectWriteTheBlock)
+{
+    DialogDriver driver;
+    int results = 0;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_FALSE(d.exists(79)) << "no direction row without the direction choice";
+        EXPECT_FALSE(d.exists(135)) << "no static row outside its families";
+        EXPECT_FALSE(d.exists(151)) << "no plenum without plenums";
+        search(d);
+        results = qsel_st.results.count;
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_301.png", 48, 0.02),
+                  "");
+        qlw_set_current_rec(GetDlgItem(d.dlg(), 105), 0);
+        d.ok();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 1);
+    EXPECT_EQ(results, 6);
+    EXPECT_STREQ(block.productcode, "QQA-100-A");
+    EXPECT_FLOAT_EQ(+block.operatingpoint.airflow, 40.0f);
+    EXPECT_EQ(+block.operatingpoint.airflowflag, 1);
+    EXPECT_EQ(+block.operatingpoint.damperflag, 1);
+    EXPECT_NEAR(+block.operatingpoint.damper, 100.0 * 40.0 * std::sqrt(0.02 / 50.0), 0.5);
+    EXPECT_FLOAT_EQ(+block.mixing.mqs, 40.0f);
+    EXPECT_FLOAT_EQ(+block.mixing.mts, 18.0f);
+    EXPECT_FLOAT_EQ(+block.mixing.mtw, 25.0f);
+    EXPECT_EQ(+block.mixing.mjaflag, 1);
+    EXPECT_STREQ(block.mixing.coolcode, "QQA-100-A");
+    EXPECT_EQ(qsel_beams_results.count, 6);
+}
+
+TEST_F(QselDialog, ResultsStayForTheFamilyUntilClose)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        search(d);
+        qlw_set_current_rec(GetDlgItem(d.dlg(), 105), 1);
+        d.ok();
+    });
+    int kept = -1;
+    driver.then([&](DialogDriver& d) {
+        kept = qsel_st.results.count;
+        d.cancel();
+    });
+    int afterClose = -1;
+    driver.then([&](DialogDriver& d) {
+        afterClose = qsel_st.results.count;
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 1);
+    std::strcpy(dsg_st.code, "QQA-125-A");
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    EXPECT_EQ(kept, 6);
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    EXPECT_EQ(afterClose, 0);
+}
+
+TEST_F(QselDialog, AClickOnAbortEmptiesTheList)
+{
+    DialogDriver driver;
+    int results = -1;
+    driver.then([&](DialogDriver& d) {
+        PostMessageW(GetDlgItem(d.dlg(), 201), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        search(d);
+        results = qsel_st.results.count;
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    EXPECT_EQ(results, 0);
+    bool aborted = false;
+    for (const auto& seen : driver.seen())
+        aborted = aborted || seen.text == L"Search aborted by user!";
+    EXPECT_TRUE(aborted);
+}
+
+TEST_F(QselDialog, AFieldOutOfRangeStopsTheSearch)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.set(110, L"0");
+        d.click(201);
+        EXPECT_EQ(qsel_st.progress, 0);
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    // The dialog and the field's range box.
+    ASSERT_EQ(driver.seen().size(), 2u);
+    EXPECT_NE(driver.seen()[0].text.find(L"..."), std::wstring::npos);
+}
+
+// A beam with an adjustable opening gets dialog 306 with the manual opening
+// and the design data button.
+TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
+{
+    std::strcpy(dsg_st.tdclass, "NEJ");
+    std::strcpy(dsg_st.params, "S=A|AQ=Y");
+    EXPECT_EQ(qsel_is_adjustable(), 1);
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_TRUE(d.exists(134));
+        EXPECT_TRUE(d.exists(202));
+        EXPECT_TRUE(d.checked(134)) << "the manual opening is checked on the first run";
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_306.png", 48, 0.02),
+                  "");
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    std::strcpy(dsg_st.params, "S=A");
+    EXPECT_EQ(qsel_is_adjustable(), 0);
+}
+
+class QselDesignData : public ::testing::Test {
+protected:
+    void SetUp() override { designdata_defaults(&design); }
+    qsel_designdatatype design{};
+};
+
+TEST_F(QselDesignData, SupplyAboveRoomIsRefused)
+{
+    DialogDriver driver;
+    bool stayed = false;
+    driver.then([&](DialogDriver& d) {
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_310.png", 48, 0.02),
+                  "");
+        d.set(102, L"25");
+        d.ok();
+        stayed = d.open();
+        d.cancel();
+    });
+    EXPECT_EQ(designdata_dlg(nullptr, &design), -1);
+    EXPECT_TRUE(stayed);
+    EXPECT_FLOAT_EQ(+design.tsupply, 18.0f);
+}
+
+TEST_F(QselDesignData, OutletBelowInletIsRefusedInMode0)
+{
+    DialogDriver driver;
+    bool stayed = false;
+    driver.then([&](DialogDriver& d) {
+        d.set(104, L"14");
+        d.ok();
+        stayed = d.open();
+        d.set(104, L"16");
+        d.ok();
+    });
+    EXPECT_EQ(designdata_dlg(nullptr, &design), 0);
+    EXPECT_TRUE(stayed);
+    EXPECT_FLOAT_EQ(+design.toutlet, 16.0f);
+}
+
+TEST_F(QselDesignData, ModeSwitchShowsTheDefaultAndCancelKeepsTheMode)
+{
+    design.massflow = 0.07f;
+    DialogDriver driver;
+    std::wstring massflow, outlet;
+    bool outletEnabled = true;
+    driver.then([&](DialogDriver& d) {
+        d.check(322);
+        massflow = d.text(105);
+        outlet = d.text(104);
+        outletEnabled = d.enabled(104);
+        d.cancel();
+    });
+    EXPECT_EQ(designdata_dlg(nullptr, &design), -1);
+    EXPECT_EQ(std::stod(massflow), 0.01);
+    EXPECT_EQ(outlet, L"-");
+    EXPECT_FALSE(outletEnabled);
+    EXPECT_EQ(+design.watermode, 0);
+    EXPECT_FLOAT_EQ(+design.massflow, 0.07f);
+}
+
+TEST_F(QselDesignData, Mode1ChecksTheMassFlowOnly)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.check(322);
+        d.set(105, L"0.05");
+        d.ok();
+    });
+    EXPECT_EQ(designdata_dlg(nullptr, &design), 0);
+    EXPECT_EQ(+design.watermode, 1);
+    EXPECT_NEAR(+design.massflow, 0.05f, 1e-6);
+    EXPECT_FLOAT_EQ(+design.toutlet, 15.5f);
+}
+
+} // namespace qseltest
