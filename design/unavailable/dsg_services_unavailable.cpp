@@ -33,12 +33,6 @@ int16_t layout_max_spacing(const dsg_layouttype*)
 
 void room3d_model_add(qd_handle_type*, const loc_roomtype*, int) {}
 
-// No pages yet: no picture is reported drawn.
-int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype*, const dsg_valuestype*, int)
-{
-    return -1;
-}
-
 void dsg_person_init(dsg_persontype* person)
 {
     *person = dsg_persontype{};

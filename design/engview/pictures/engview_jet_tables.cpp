@@ -32,8 +32,8 @@ public:
     {
         if (!dc_ || column >= static_cast<int>(x_.size()))
             return;
-        qa_drawlabel(dc_, x_[column] + m_.text_offset, y_ + m_.text_offset + row * m_.row_height, text.c_str(),
-                     "JET_TBT", "JET_VER", TA_LEFT | TA_TOP);
+        engview_label(dc_, x_[column] + m_.text_offset, y_ + m_.text_offset + row * m_.row_height, text.c_str(),
+                      "JET_TBT", TA_LEFT | TA_TOP, 0);
     }
     // Column lines over the rows, a line under every row but the last, and
     // the bottom line with the pen asked for.

@@ -8,6 +8,7 @@
 
 #include "engview/pictures/engview_values.h"
 #include "entry/dsg_state.h"
+#include "fonts/qa_label.h"
 #include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "language/qlg_texts.h"
@@ -136,4 +137,20 @@ int engview_user_limit_warning(const dsg_userlimitstype* limits, int x, int y)
     if (dc)
         SetTextColor(dc, previous);
     return y + rows * step;
+}
+
+void engview_label(HDC dc, int x, int y, const char* text, const char* font, UINT align, COLORREF colour)
+{
+    if (!dc || !text || !text[0])
+        return;
+    if (std::strchr(text, '@')) {
+        qa_drawlabel(dc, x, y, text, font, "JET_VER", align);
+        return;
+    }
+    qafont_select(dc, font);
+    if (colour != 0)
+        SetTextColor(dc, colour);
+    const UINT previous = SetTextAlign(dc, align);
+    TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
+    SetTextAlign(dc, previous);
 }

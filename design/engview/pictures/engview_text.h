@@ -44,6 +44,11 @@ void engview_room_level_text(char* text);
 // The name of an adjustment value: "#Normal"/"#Boost" for QON and ZEW,
 // else "#off", "#mid", "#max".
 void engview_adjust_name(float value, char* text, int size);
+// Draws a table text in the named font ("JET_VER" as the subscript font of
+// mark-up): a text with "@" mark-up through qa_drawlabel, a plain one in
+// one piece, so that its characters stand at the font's own advances; the
+// colour, unless 0, replaces the font's.
+void engview_label(HDC dc, int x, int y, const char* text, const char* font, UINT align, COLORREF colour);
 // Makes the named Arial font at the largest height from 50 down to 10 at
 // which the text's estimated width fits; returns that height.
 int engview_fit_font(const char* name, const char* text, int width);

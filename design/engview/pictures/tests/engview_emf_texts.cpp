@@ -12,19 +12,18 @@ struct EmfReadState {
     size_t lastLen; // and its characters
 };
 
-// Labels are drawn in pieces: a piece close to the right of the last one
-// on the same line, in the same colour, continues its text. A character of
-// the table fonts is less than 25 units wide; cells lie farther apart.
-bool continues(const EmfReadState* state, int x)
+// Labels with mark-up are drawn a character at a time: a character close
+// to the right of the last one on the same line, in the same colour,
+// continues its text.
+bool continues(const EmfReadState* state, int x, size_t length)
 {
-    const int reach = 25 * static_cast<int>(state->lastLen) + 30;
-    return x >= state->lastX && x - state->lastX < reach;
+    return length == 1 && state->lastLen == 1 && x >= state->lastX && x - state->lastX < 30;
 }
 
 void addText(EmfReadState* state, int x, int y, const std::wstring& text)
 {
     std::vector<EmfText>& out = *state->out;
-    if (!out.empty() && out.back().y == y && out.back().colour == state->colour && continues(state, x)) {
+    if (!out.empty() && out.back().y == y && out.back().colour == state->colour && continues(state, x, text.size())) {
         out.back().text += text;
     } else {
         EmfText t;
