@@ -479,9 +479,11 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
                 total += head + unitText(ENGVIEW_UNIT_POWER, capacity) + " " + lang(20517, "avg.") + ")";
             }
             add(lang(20958, "Panel capacity:"), total);
-            std::string per = "-";
+            const float panelArea = engview_panel_area();
+            std::string per = lang(20545, "panel") + " " +
+                              (panelArea > 0.0f ? unitText(ENGVIEW_UNIT_POWER_AREA, capacity / panelArea) : "-");
             if (perArea())
-                per = lang(20547, "floor") + " " + unitText(ENGVIEW_UNIT_POWER_AREA, m * capacity / v.area);
+                per += ", " + lang(20547, "floor") + " " + unitText(ENGVIEW_UNIT_POWER_AREA, m * capacity / v.area);
             add("", per);
             add(lang(20483, "Water pressure drop:"), unitText(ENGVIEW_UNIT_WATER_PRESSURE, cap.dp / 1000.0f));
         }

@@ -2,6 +2,7 @@
 #include "engview/pictures/engview_results.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -12,6 +13,7 @@
 #include "entry/dsg_state.h"
 #include "readers/dsg_searchcode.h"
 #include "units/qa_units.h"
+#include "varbuf/qa_propar.h"
 
 namespace engview_results_detail {
 
@@ -95,4 +97,13 @@ int engview_accessory_aq_check(const loc_roomtype* room, int16_t attr3650_kind)
     const float flow = unit_trans(ENGVIEW_UNIT_AIRFLOW, device->qv, 0);
     const float least = std::floor(unit_trans(ENGVIEW_UNIT_AIRFLOW, 7.0f, 0) + 0.5f) - 0.5f;
     return flow >= least ? 1 : 0;
+}
+
+float engview_panel_area(void)
+{
+    char l[QA_PROPAR_VALUE_MAX + 1] = "", w[QA_PROPAR_VALUE_MAX + 1] = "";
+    if (qa_get_propar(dsg_st.pairs.pairs, dsg_st.pairs.count, "L", l) != 0 ||
+        qa_get_propar(dsg_st.pairs.pairs, dsg_st.pairs.count, "W", w) != 0)
+        return 0.0f;
+    return static_cast<float>(std::atof(l) / 1000.0 * std::atof(w) / 1000.0);
 }

@@ -11,6 +11,9 @@
 
 // The operating-point record of the block from the designed device.
 void engview_supply_values(ombr_methoddatatype* block);
+// The panel's area in m2 from its parameters "L" and "W" (mm); 0 when one
+// is missing.
+float engview_panel_area(void);
 // The first 16-bit word of the product's attribute 3650; 0 without one.
 int16_t engview_attr3650_kind(void);
 // 1 when the AQ row of the maximum-velocity table is shown: the room has an

@@ -139,3 +139,22 @@ TEST_F(EngviewResults, AccessoryAqCheckAtSevenLitresInBothUnitSystems)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngviewResults, PanelAreaFromTheLengthAndWidthParameters)
+{
+    const dsg_pairstype saved = dsg_st.pairs;
+    dsg_st.pairs = dsg_pairstype{};
+    std::strcpy(dsg_st.pairs.pairs[0].key, "L");
+    std::strcpy(dsg_st.pairs.pairs[0].value, "2400");
+    std::strcpy(dsg_st.pairs.pairs[1].key, "W");
+    std::strcpy(dsg_st.pairs.pairs[1].value, "600");
+    dsg_st.pairs.count = 2;
+    EXPECT_NEAR(engview_panel_area(), 1.44f, 1e-6f);
+    dsg_st.pairs.count = 1;
+    EXPECT_EQ(engview_panel_area(), 0.0f);
+    dsg_st.pairs = saved;
+}
+
+} // namespace
