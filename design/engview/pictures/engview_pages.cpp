@@ -271,6 +271,31 @@ std::wstring wideLang(int32_t id, const char* def)
     return text;
 }
 
+// The capacity of the page's design; cleared when it cannot be computed.
+dsg_capacitytype capacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    dsg_capacitytype cap{};
+    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) != 0)
+        cap = dsg_capacitytype{};
+    return cap;
+}
+
+float deviceLength()
+{
+    return dsg_st.beam_len > 0 ? dsg_st.beam_len / 1000.0f : 0.0f;
+}
+
+// The left column of beams and category 40: room, installation and water.
+dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
+                                    const char* ceilingSpace)
+{
+    const dsg_capacitytype cap = capacityOf(block, values);
+    roomRows(page, block, true, ceilingSpace);
+    installationRow(page);
+    waterRows(page, cap, values, deviceLength(), true);
+    return cap;
+}
+
 } // namespace engview_pages_detail
 
 void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -280,14 +305,8 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     Page page(v.dc);
     page.heading(v.code);
     const int16_t n = v.devices;
-    dsg_capacitytype cap{};
-    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) != 0)
-        cap = dsg_capacitytype{};
-    const float length_m = dsg_st.beam_len > 0 ? dsg_st.beam_len / 1000.0f : 0.0f;
-
-    roomRows(page, block, true, "");
-    installationRow(page);
-    waterRows(page, cap, values, length_m, true);
+    const float length_m = deviceLength();
+    const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, "");
 
     page.right(lang(20462, "Supply air flow") + ":", supplyAirflow(v.airflow1, v.airflow2, n));
     std::string supply = unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1);
@@ -424,9 +443,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     using namespace engview_pages_detail;
     const engview_valuestype& v = engview_values;
     Page page(v.dc);
-    dsg_capacitytype cap{};
-    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) != 0)
-        cap = dsg_capacitytype{};
+    const dsg_capacitytype cap = capacityOf(block, values);
     if (picture > 0) {
         const engview_metricstype& m = page.metrics();
         if (!page.dc())
@@ -524,13 +541,8 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
         title += std::string(" (") + v.accessory_code + ")";
     page.heading(title);
     const int16_t n = v.devices;
-    dsg_capacitytype cap{};
-    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) != 0)
-        cap = dsg_capacitytype{};
-    const float length_m = dsg_st.beam_len > 0 ? dsg_st.beam_len / 1000.0f : 0.0f;
-    roomRows(page, block, true, " ");
-    installationRow(page);
-    waterRows(page, cap, values, length_m, true);
+    const float length_m = deviceLength();
+    const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, " ");
     const float air = n * v.airflow1;
     page.right(lang(20462, "Supply air flow") + ":", air <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, air, v.airflow1, n));
     if (perArea())
