@@ -230,6 +230,42 @@ TEST_F(EngviewPages, FailingValuesEndABeamPageButNotADiffuserPage)
     EXPECT_TRUE(diffuser.find(L"R101 Office") != nullptr);
 }
 
+TEST_F(EngviewPages, EtoMarkWhenTheUserLimitsOfTheCaseAreInForce)
+{
+    values_.qv1 = 0.0f;
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    for (int16_t flags : {0, 8}) {
+        block_->userlimits.uss = flags;
+        engviewtest::EmfRecorder emf;
+        block_->dc[0] = emf.dc();
+        EXPECT_EQ(engview_draw_pictures(nullptr, block_.get(), &values_, 0), 0);
+        const auto* mark = emf.find(L"ETO Product");
+        if (flags == 0) {
+            EXPECT_EQ(mark, nullptr);
+        } else {
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->x, 750);
+            EXPECT_EQ(mark->y, 400); // H = 720: the larger of 400 and 385
+        }
+    }
+}
+
+TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
+{
+    dsg_st.zunt_series = 1;
+    const wchar_t* names[3] = {L"Min", L"Boost", L"Normal"};
+    for (int p = 0; p < 3; ++p) {
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_values.position = p;
+        engview_page_beam(block_.get(), &values_, &room_);
+        const auto* name = emf.find(names[p]);
+        ASSERT_NE(name, nullptr) << p;
+        EXPECT_EQ(name->y, 30); // row 0, left
+        EXPECT_FALSE(has(emf, L"Chamber pressure drop:"));
+    }
+}
+
 // One page of a kind drawn into a white 1500 x 1700 picture.
 tavtest::Image pagePicture(const std::function<void()>& draw, HDC* dcOut)
 {
