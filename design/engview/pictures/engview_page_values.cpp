@@ -6,6 +6,7 @@
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
 #include "air/air_sound.h"
+#include "engview/pictures/engview_text.h"
 #include "engview/pictures/engview_values.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
@@ -69,8 +70,10 @@ int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* v
 int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
 {
     engview_valuestype& v = engview_values;
-    if (dsg_st.panel_value <= 0.05f)
+    if (dsg_st.panel_value <= 0.05f) {
+        engview_searchcode_name(v.code, sizeof v.code);
         return 0;
+    }
     const int16_t supply = block->layout.nsupply > 0 ? block->layout.nsupply : 1;
     v.airflow1 = dsg_st.panel_value / supply;
     float position = values->outer_pos, setting = values->inner_pos;

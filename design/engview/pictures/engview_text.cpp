@@ -13,6 +13,7 @@
 #include "fonts/qafont.h"
 #include "language/qlg_texts.h"
 #include "memo/qat_memo.h"
+#include "searchcode/qpca_searchcode.h"
 #include "units/qa_units.h"
 
 namespace engview_text_detail {
@@ -153,4 +154,17 @@ void engview_label(HDC dc, int x, int y, const char* text, const char* font, UIN
     const UINT previous = SetTextAlign(dc, align);
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
     SetTextAlign(dc, previous);
+}
+
+int engview_searchcode_name(char* text, int size)
+{
+    char idformat[256] = "", nameformat[256] = "";
+    if (size < 2 || qpca_read_searchcode_formats(dsg_st.dbh, dsg_st.code, idformat, nameformat, 256) != 1 ||
+        !nameformat[0])
+        return -1;
+    char name[256] = "";
+    if (qpca_build_searchcode_name(dsg_st.tdclass, nameformat, dsg_st.params, name, 255) != 0 || !name[0])
+        return -1;
+    std::snprintf(text, static_cast<size_t>(size), "%s", name);
+    return 0;
 }

@@ -49,6 +49,10 @@ void engview_adjust_name(float value, char* text, int size);
 // one piece, so that its characters stand at the font's own advances; the
 // colour, unless 0, replaces the font's.
 void engview_label(HDC dc, int x, int y, const char* text, const char* font, UINT align, COLORREF colour);
+// The product's search-code name (its family's name format over the design
+// state's parameters) into text (size bytes): 0, or -1 with the text left
+// as it was when the family has no format or the name cannot be built.
+int engview_searchcode_name(char* text, int size);
 // Makes the named Arial font at the largest height from 50 down to 10 at
 // which the text's estimated width fits; returns that height.
 int engview_fit_font(const char* name, const char* text, int width);

@@ -133,3 +133,17 @@ TEST_F(EngviewText, UserLimitWarningOnlyWithTheFlagsOfTheCase)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EngviewText, SearchCodeNameLeavesTheTextWithoutAFormat)
+{
+    char text[32] = "ZXB-1800";
+    const int16_t dbh = dsg_st.dbh;
+    dsg_st.dbh = -1;
+    EXPECT_EQ(engview_searchcode_name(text, sizeof text), -1);
+    EXPECT_STREQ(text, "ZXB-1800");
+    dsg_st.dbh = dbh;
+}
+
+} // namespace
