@@ -22,6 +22,7 @@
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "engview_page_canvas.h"
 #include "fonts/qafont.h"
 #include "room/loc_room.h"
 #include "services/dsg_view_services.h"
@@ -116,16 +117,8 @@ int main()
     dsg_st.viewdir[1] = -0.5;
     dsg_st.viewdir[2] = 0.4;
 
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = ENGVIEW_PAGE_WIDTH;
-    info.bmiHeader.biHeight = -ENGVIEW_PAGE_HEIGHT;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    const engviewtest::PageCanvas canvas;
+    HDC dc = canvas.dc();
     block->dc[0] = dc;
     dsg_block_set_dc_modes(block.get());
     qd_handle_type* qd = engview_qd_create(nullptr);
@@ -149,8 +142,7 @@ int main()
             engview_qd_limits(qd);
             qd_regen(qd);
             qd_zoom_extents(qd);
-            const RECT all = {0, 0, ENGVIEW_PAGE_WIDTH, ENGVIEW_PAGE_HEIGHT};
-            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            canvas.clear();
             qd_draw_to_hdc(qd, dc);
             const auto t1 = Clock::now();
             pageValues(dc);
@@ -168,9 +160,6 @@ int main()
                     tableTime / kPages);
     }
     qd_release(qd);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     dsg_module_detach();
     return 0;
 }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "engview/pictures/engview_pages.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "fonts/qafont.h"
@@ -266,36 +266,16 @@ TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
     }
 }
 
-// One page of a kind drawn into a white 1500 x 1700 picture.
-tavtest::Image pagePicture(const std::function<void()>& draw, HDC* dcOut)
+// The page picture as an image of the test support.
+tavtest::Image imageOf(const engviewtest::PageCanvas& canvas)
 {
-    const int width = 1500, height = 1700;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, width, height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    SetBkMode(dc, TRANSPARENT);
-    *dcOut = dc;
-    draw();
-    GdiFlush();
     tavtest::Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<size_t>(width) * height);
-    const uint32_t* px = static_cast<const uint32_t*>(bits);
+    image.width = ENGVIEW_PAGE_WIDTH;
+    image.height = ENGVIEW_PAGE_HEIGHT;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    const uint32_t* px = canvas.pixels();
     for (size_t k = 0; k < image.pixels.size(); ++k)
         image.pixels[k] = px[k] & 0x00FFFFFFu;
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
     return image;
 }
 
@@ -320,22 +300,19 @@ TEST_F(EngviewPages, OnePictureOfEachPageKind)
     for (const Kind& k : kinds) {
         dsg_st.kind = k.kind;
         dsg_st.category = k.category;
-        HDC dc = nullptr;
-        const tavtest::Image image = pagePicture(
-            [&]() {
-                pageValues(1, dc);
-                if (k.category == 40)
-                    engview_page_cat40(block_.get(), &values_, &room_);
-                else if (k.kind == DSG_KIND_BEAM)
-                    engview_page_beam(block_.get(), &values_, &room_);
-                else if (k.kind == DSG_KIND_DISPLACEMENT)
-                    engview_page_displacement(block_.get(), &values_, &room_);
-                else if (k.kind == DSG_KIND_DIFFUSER)
-                    engview_page_diffuser(block_.get(), &values_, &room_);
-                else
-                    engview_page_panel(block_.get(), &values_, &room_, k.picture);
-            },
-            &dc);
+        const engviewtest::PageCanvas canvas;
+        pageValues(1, canvas.dc());
+        if (k.category == 40)
+            engview_page_cat40(block_.get(), &values_, &room_);
+        else if (k.kind == DSG_KIND_BEAM)
+            engview_page_beam(block_.get(), &values_, &room_);
+        else if (k.kind == DSG_KIND_DISPLACEMENT)
+            engview_page_displacement(block_.get(), &values_, &room_);
+        else if (k.kind == DSG_KIND_DIFFUSER)
+            engview_page_diffuser(block_.get(), &values_, &room_);
+        else
+            engview_page_panel(block_.get(), &values_, &room_, k.picture);
+        const tavtest::Image image = imageOf(canvas);
         const std::string file = std::string("engview_page_") + k.name + ".png";
         tavtest::savePng(image, tavtest::binPath() + L"\\" + std::wstring(file.begin(), file.end()));
         EXPECT_EQ(tavtest::compareWithGolden(image,
