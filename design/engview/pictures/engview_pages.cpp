@@ -561,3 +561,29 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.frame(rows, columnsTo);
     page.terminalVelocity(rows);
 }
+
+void engview_data_page(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
+                       int picture)
+{
+    if (dsg_st.category == 40) {
+        engview_page_cat40(block, values, room);
+        return;
+    }
+    switch (dsg_st.kind) {
+    case DSG_KIND_BEAM:
+    case DSG_KIND_DIFFUSER_COIL:
+        engview_page_beam(block, values, room);
+        break;
+    case DSG_KIND_DISPLACEMENT:
+        engview_page_displacement(block, values, room);
+        break;
+    case DSG_KIND_DIFFUSER:
+        engview_page_diffuser(block, values, room);
+        break;
+    case DSG_KIND_PANEL:
+        engview_page_panel(block, values, room, picture);
+        break;
+    default:
+        break;
+    }
+}

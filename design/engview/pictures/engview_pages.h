@@ -13,3 +13,8 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
 void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
                         int picture);
 void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
+// The data page of the design's category or device class: category 40,
+// else beams (classes 1 and 4), displacement, diffuser or panel; no page
+// for other classes.
+void engview_data_page(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
+                       int picture);

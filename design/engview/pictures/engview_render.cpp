@@ -82,26 +82,6 @@ int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype* block, const dsg
         engview_eto_mark(v.dc, 750, engview_eto_y(engview_header_height()));
     if (!v.dc)
         return 0;
-    if (dsg_st.category == 40) {
-        engview_page_cat40(block, values, room);
-        return 0;
-    }
-    switch (dsg_st.kind) {
-    case DSG_KIND_BEAM:
-    case DSG_KIND_DIFFUSER_COIL:
-        engview_page_beam(block, values, room);
-        break;
-    case DSG_KIND_DISPLACEMENT:
-        engview_page_displacement(block, values, room);
-        break;
-    case DSG_KIND_DIFFUSER:
-        engview_page_diffuser(block, values, room);
-        break;
-    case DSG_KIND_PANEL:
-        engview_page_panel(block, values, room, picture);
-        break;
-    default:
-        break;
-    }
+    engview_data_page(block, values, room, picture);
     return 0;
 }

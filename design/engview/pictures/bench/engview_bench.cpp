@@ -71,20 +71,6 @@ void pageValues(HDC dc)
     engview_metrics_set(&v.m, qafont_Hmm10("JET_TBT"));
 }
 
-void drawPage(const Kind& k, ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
-{
-    if (k.category == 40)
-        engview_page_cat40(block, values, room);
-    else if (k.kind == DSG_KIND_BEAM)
-        engview_page_beam(block, values, room);
-    else if (k.kind == DSG_KIND_DISPLACEMENT)
-        engview_page_displacement(block, values, room);
-    else if (k.kind == DSG_KIND_DIFFUSER)
-        engview_page_diffuser(block, values, room);
-    else
-        engview_page_panel(block, values, room, k.picture);
-}
-
 } // namespace engview_bench_detail
 
 int main()
@@ -146,7 +132,7 @@ int main()
             qd_draw_to_hdc(qd, dc);
             const auto t1 = Clock::now();
             pageValues(dc);
-            drawPage(k, block.get(), &values, &room);
+            engview_data_page(block.get(), &values, &room, k.picture);
             GdiFlush();
             const auto t2 = Clock::now();
             roomTime += ms(t1 - t0);

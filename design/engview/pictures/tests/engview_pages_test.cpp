@@ -302,16 +302,7 @@ TEST_F(EngviewPages, OnePictureOfEachPageKind)
         dsg_st.category = k.category;
         const engviewtest::PageCanvas canvas;
         pageValues(1, canvas.dc());
-        if (k.category == 40)
-            engview_page_cat40(block_.get(), &values_, &room_);
-        else if (k.kind == DSG_KIND_BEAM)
-            engview_page_beam(block_.get(), &values_, &room_);
-        else if (k.kind == DSG_KIND_DISPLACEMENT)
-            engview_page_displacement(block_.get(), &values_, &room_);
-        else if (k.kind == DSG_KIND_DIFFUSER)
-            engview_page_diffuser(block_.get(), &values_, &room_);
-        else
-            engview_page_panel(block_.get(), &values_, &room_, k.picture);
+        engview_data_page(block_.get(), &values_, &room_, k.picture);
         const tavtest::Image image = imageOf(canvas);
         const std::string file = std::string("engview_page_") + k.name + ".png";
         tavtest::savePng(image, tavtest::binPath() + L"\\" + std::wstring(file.begin(), file.end()));
