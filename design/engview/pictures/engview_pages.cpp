@@ -296,6 +296,28 @@ dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block
     return cap;
 }
 
+// Boost mode: the static and WUK pressure, the total pressure drop and the
+// chamber pressure of the page's position (Min the first chamber, Normal
+// the second, Boost the second and third).
+void boostPressureRows(Page& page)
+{
+    const engview_valuestype& v = engview_values;
+    const bool drop = v.pressure1 > 0.0001f;
+    char number[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_number_text(number, v.static1, unit_get_ndes(ENGVIEW_UNIT_PRESSURE), ENGVIEW_UNIT_PRESSURE, 0);
+    const std::string both = std::string("@dp@bst@@=") + number + " @dp@bwuk@@=" + unitText(ENGVIEW_UNIT_PRESSURE, v.static1);
+    page.right(lang(20467, "Static / WUK pressure:"), drop ? both : "-");
+    page.right(lang(20466, "Total pressure drop:"), drop ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+    if (v.position == 0) {
+        page.right(lang(20537, "Chamber 1 pressure"), unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[0]));
+    } else {
+        std::string text = unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[1]);
+        if (v.position == 1)
+            text += " / " + unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[2]);
+        page.right(lang(20538, "Chamber 2 pressure"), text);
+    }
+}
+
 } // namespace engview_pages_detail
 
 void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -314,8 +336,7 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
         supply += " / " + unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply2);
     page.right(lang(20464, "Supply air temperature:"), supply);
     if (dsg_st.zunt_series) {
-        page.right(lang(20466, "Total pressure drop:"),
-                   v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+        boostPressureRows(page);
     } else {
         std::string chamber = unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[0]);
         if (v.chamber[1] > 0.0001f)
@@ -332,12 +353,19 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     totalPowerRows(page, n * (cap.group[0].primary + cap.group[0].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(lang(20491, "Induct:"), sideText(block, values));
-    const bool given = std::fabs(values->damper_pos + 999.0f) > 0.1f &&
+    if (dsg_st.zunt_series) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Min=%0.1f / WUK=%0.1f", static_cast<double>(values->qv_min),
+                      static_cast<double>(v.boost_adjust));
+        page.right(lang(20525, "Min flow / WUK opening:"), text);
+    }
+    const bool given = !dsg_st.zunt_series && std::fabs(values->damper_pos + 999.0f) > 0.1f &&
                        std::fabs(values->damper_max - values->damper_min) > 0.05f;
     char opening[32];
     std::snprintf(opening, sizeof opening, "%0.1f", static_cast<double>(values->damper_pos));
-    page.right(dsg_st.kind == DSG_KIND_DIFFUSER_COIL ? lang(20526, "Nozzle opening:") : lang(20528, "Damper:"),
-               given ? opening : "-");
+    if (!dsg_st.zunt_series)
+        page.right(dsg_st.kind == DSG_KIND_DIFFUSER_COIL ? lang(20526, "Nozzle opening:") : lang(20528, "Damper:"),
+                   given ? opening : "-");
     if (dsg_st.opcase == 0)
         page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
 

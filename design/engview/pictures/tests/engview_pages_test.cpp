@@ -263,6 +263,10 @@ TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
         ASSERT_NE(name, nullptr) << p;
         EXPECT_EQ(name->y, 30); // row 0, left
         EXPECT_FALSE(has(emf, L"Chamber pressure drop:"));
+        EXPECT_TRUE(has(emf, L"Static / WUK pressure:"));
+        EXPECT_TRUE(has(emf, p == 0 ? L"Chamber 1 pressure" : L"Chamber 2 pressure")) << p;
+        EXPECT_TRUE(has(emf, L"Min=0.0 / WUK=0.0"));
+        EXPECT_FALSE(has(emf, L"Damper:"));
     }
 }
 
