@@ -211,6 +211,31 @@ TEST_F(EngviewPages, PanelWithSupplyAirButNoWaterConnectionShowsRedNote)
     EXPECT_TRUE(has(emf, L"Supply air flow:"));
 }
 
+TEST_F(EngviewPages, PanelWaterRowsFillTheRightColumnWithoutSupplyAir)
+{
+    dsg_st.kind = DSG_KIND_PANEL;
+    dsg_st.panel_value = 0.0f;
+    block_->layout.nplain = 2;
+    dsg_st.pairs = dsg_pairstype{};
+    std::strcpy(dsg_st.pairs.pairs[0].key, "L");
+    std::strcpy(dsg_st.pairs.pairs[0].value, "2400");
+    std::strcpy(dsg_st.pairs.pairs[1].key, "W");
+    std::strcpy(dsg_st.pairs.pairs[1].value, "600");
+    dsg_st.pairs.count = 2;
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_panel(block_.get(), &values_, &room_, 0);
+    const auto* capacity = emf.find(L"Panel capacity:");
+    ASSERT_NE(capacity, nullptr);
+    EXPECT_EQ(capacity->x, 760); // the right column from its first row
+    EXPECT_EQ(capacity->y, 30 + 5 * 40);
+    EXPECT_TRUE(has(emf, L"  (2 x "));
+    EXPECT_TRUE(has(emf, L"panel "));
+    EXPECT_TRUE(has(emf, L", floor "));
+    EXPECT_FALSE(has(emf, L"No devices with water connection!"));
+    EXPECT_FALSE(has(emf, L"Supply air flow:"));
+}
+
 TEST_F(EngviewPages, FailingValuesEndABeamPageButNotADiffuserPage)
 {
     values_.qv1 = 0.0f; // no design airflow: the values fail
