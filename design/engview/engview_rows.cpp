@@ -168,12 +168,13 @@ void engview_msg_add_text(ombr_methoddatatype* row, const char* cool_key, const 
     for (const char* k = key; k != nullptr && *k != '\0'; ++k)
         entry += static_cast<wchar_t>(static_cast<unsigned char>(*k));
     entry += L'=';
-    entry += text;
+    entry += std::wstring(text).substr(0, ENGVIEW_MSG_ENTRY_MAX);
     const std::size_t used = std::wcslen(row->result);
-    std::wstring all = used > 0 ? L"|" + entry : entry;
-    const std::size_t room = OMBR_RESULT_SIZE - 1 - used;
-    if (all.size() > room)
-        all.resize(room);
+    const std::wstring all = used > 0 ? L"|" + entry : entry;
+    // A cut entry would hand the host a wrong value: one that no longer
+    // fits is left out.
+    if (all.size() > OMBR_RESULT_SIZE - 1 - used)
+        return;
     std::wmemcpy(row->result + used, all.c_str(), all.size());
     row->result[used + all.size()] = L'\0';
 }

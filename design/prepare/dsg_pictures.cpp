@@ -54,8 +54,8 @@ void drawRoom(qd_handle_type* qd, const ombr_methoddatatype* block)
     loc_roomtype* room = &dsg_st.locroom;
     engview_draw_room_3d(qd, room);
     engview_draw_room_grid(qd, room);
-    engview_draw_plan(qd, room);
-    engview_draw_side(qd, room);
+    engview_draw_room_dims(qd, room);
+    engview_draw_floor_ruler(qd, room);
     jet_room_simulate(dsg_st.dbh, qd, room);
     if (block->person.hiu >= 1)
         room3d_model_add(qd, room, 1);
@@ -85,7 +85,7 @@ int16_t picture(ombr_methoddatatype* block, const dsg_valuestype* values, int i)
     const RECT all = {0, 0, block->picwidth, block->picheight};
     FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     qd_draw_to_hdc(qd, dc);
-    return engview_draw_pictures(qd, block, values) != 0 ? int16_t(DSG_AIRFLOW_OUT_OF_RANGE) : int16_t(0);
+    return engview_draw_pictures(qd, block, values, i) != 0 ? int16_t(DSG_AIRFLOW_OUT_OF_RANGE) : int16_t(0);
 }
 
 } // namespace dsg_pictures_detail

@@ -16,6 +16,7 @@ enum {
     LOC_VELOCITIES = 5,       // entries of the velocity table
     LOC_OUTLINE = 4,          // corners of the room outline
     LOC_BANDS = 8,            // octave bands 63 Hz to 8 kHz
+    LOC_JET_RESULTS = 7,      // entries of the jet and AQ result tables
 };
 
 // A throw of the room's jets at one terminal velocity.
@@ -121,6 +122,15 @@ typedef struct loc_roomtype {
     loc_velocitytype velocity_table[LOC_VELOCITIES];
     int16_t velocity_count;
     int16_t main_count;              // main devices, the first of the list
+    // What the engineering-view pages show of the room.
+    int16_t show_flag;               // bit 0 of the layout's flag word
+    float jet_results[LOC_JET_RESULTS][3]; // nozzle jets: velocity, dT, isothermal velocity
+    float aq_results[LOC_JET_RESULTS][3];  // AQ jets; the first float a velocity
+    int16_t person_count;
+    float person_velocity;           // velocity at the person ("vop")
+    float jet_max[4];
+    int16_t accessory_kind;          // 0: no accessory
+    float accessory_height;          // installation height of the accessories, m
 } loc_roomtype;
 
 // Clears the room and makes its empty device list.

@@ -25,16 +25,18 @@ qd_handle_type* engview_qd_create(HWND parent);
 void engview_tools(qd_handle_type* qd);
 // The drawing limits of the pictures.
 void engview_qd_limits(qd_handle_type* qd);
-// The room box, its grid, the plan and the side view of the room with the
-// device outlines.
+// The room box with the occupied zone, the accessories' ceiling grid, the
+// dimension lines and the floor rulers of the room.
 void engview_draw_room_3d(qd_handle_type* qd, const loc_roomtype* room);
 void engview_draw_room_grid(qd_handle_type* qd, const loc_roomtype* room);
-void engview_draw_plan(qd_handle_type* qd, const loc_roomtype* room);
-void engview_draw_side(qd_handle_type* qd, const loc_roomtype* room);
+void engview_draw_room_dims(qd_handle_type* qd, const loc_roomtype* room);
+void engview_draw_floor_ruler(qd_handle_type* qd, const loc_roomtype* room);
 // The room model with its devices and persons as one object.
 void room3d_model_add(qd_handle_type* qd, const loc_roomtype* room, int objects);
-// The method's pictures of the engineering view: 0, or non-zero.
-int engview_draw_pictures(qd_handle_type* qd, ombr_methoddatatype* block, const dsg_valuestype* values);
+// The engineering-view page of picture i: its values, ETO mark and data
+// page, drawn over the room in the block's device context i: 0, or
+// non-zero when the values of a beam cannot be computed.
+int engview_draw_pictures(qd_handle_type* qd, ombr_methoddatatype* block, const dsg_valuestype* values, int picture);
 // The engineering view's supply values of the block's current device.
 void engview_supply_values(ombr_methoddatatype* block);
 // The person record: cleared with its first flag set; or cleared unless

@@ -88,19 +88,19 @@ void engview_draw_room_3d(qd_handle_type* qd, const loc_roomtype* room)
 
 void engview_draw_room_grid(qd_handle_type*, const loc_roomtype*) {}
 
-void engview_draw_plan(qd_handle_type*, const loc_roomtype*)
+void engview_draw_room_dims(qd_handle_type*, const loc_roomtype*)
 {
-    ++dsgtest::fakes().planCalls;
+    ++dsgtest::fakes().dimsCalls;
 }
 
-void engview_draw_side(qd_handle_type*, const loc_roomtype*) {}
+void engview_draw_floor_ruler(qd_handle_type*, const loc_roomtype*) {}
 
 void room3d_model_add(qd_handle_type*, const loc_roomtype*, int)
 {
     ++dsgtest::fakes().personModels;
 }
 
-int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype*, const dsg_valuestype*)
+int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype*, const dsg_valuestype*, int)
 {
     ++dsgtest::fakes().enginePictures;
     return dsgtest::fakes().picturesAnswer;

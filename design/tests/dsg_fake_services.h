@@ -22,7 +22,7 @@ struct FakeServices {
     int picturesAnswer = 0;                      // answer of engview_draw_pictures
     int drawingsMade = 0;
     std::vector<int> roomCalcPictures;           // picture index of each room_devices_calc
-    int room3dCalls = 0, planCalls = 0, personModels = 0, enginePictures = 0, supplyValueCalls = 0;
+    int room3dCalls = 0, dimsCalls = 0, personModels = 0, enginePictures = 0, supplyValueCalls = 0;
     int personInits = 0, personResets = 0;
 };
 

@@ -16,39 +16,12 @@ int32_t qsel_320_result_size(void)
     return 1;
 }
 
-void dsg_block_set_dc_modes(ombr_methoddatatype*) {}
-
 int16_t layout_max_spacing(const dsg_layouttype*)
 {
     return 0;
 }
 
-// No views: no drawing is made, so no picture is reported drawn.
-qd_handle_type* engview_qd_create(HWND)
-{
-    return nullptr;
-}
-
-void engview_tools(qd_handle_type*) {}
-
-void engview_qd_limits(qd_handle_type*) {}
-
-void engview_draw_room_3d(qd_handle_type*, const loc_roomtype*) {}
-
-void engview_draw_room_grid(qd_handle_type*, const loc_roomtype*) {}
-
-void engview_draw_plan(qd_handle_type*, const loc_roomtype*) {}
-
-void engview_draw_side(qd_handle_type*, const loc_roomtype*) {}
-
 void room3d_model_add(qd_handle_type*, const loc_roomtype*, int) {}
-
-int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype*, const dsg_valuestype*)
-{
-    return -1;
-}
-
-void engview_supply_values(ombr_methoddatatype*) {}
 
 void dsg_person_init(dsg_persontype* person)
 {

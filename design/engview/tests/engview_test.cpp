@@ -506,8 +506,12 @@ TEST_F(EngView, RowMessagesStayWithinTheMessageText)
     row->result[OMBR_RESULT_SIZE - 7] = L'\0';
     dsg_st.opcase = 0;
     engview_msg_add_text(row.get(), "BQ1", "BQ5", L"Value is out of range");
-    EXPECT_EQ(std::wcslen(row->result), static_cast<size_t>(OMBR_RESULT_SIZE - 1));
+    EXPECT_EQ(std::wcslen(row->result), static_cast<size_t>(OMBR_RESULT_SIZE - 7));
+    engview_msg_add_text(row.get(), "BQ1", "BQ5", L"V");
     EXPECT_EQ(std::wstring(row->result).substr(OMBR_RESULT_SIZE - 7), L"|BQ1=V");
+    row->result[0] = L'\0';
+    engview_msg_add_text(row.get(), "BQ1", "BQ5", std::wstring(150, L'z').c_str());
+    EXPECT_EQ(std::wstring(row->result), L"BQ1=" + std::wstring(100, L'z'));
     dsg_st.opcase = 1;
     row->result[0] = L'\0';
     engview_msg_add_text(row.get(), "BQ1", "BQ5", L"t");

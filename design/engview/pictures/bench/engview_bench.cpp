@@ -1,0 +1,151 @@
+// Times the engineering-view pages: each page kind drawn 200 times into a
+// memory device context through the kept drawing handle (its objects
+// deleted and rebuilt per picture, regenerated, drawn) and the page's data
+// tables. Prints the time per page and its parts for the first and the
+// last 20 pages of each kind: they should stay the same, nothing being
+// left behind in the drawing handle or the font and pen caches.
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "drawing/control/qd_instance.h"
+#include "drawing/objects/qd_obj_edit.h"
+#include "drawing/paint/qd_paint.h"
+#include "drawing/view/qd_view_regen.h"
+#include "drawing/view/qd_view_zoom.h"
+#include "engview/pictures/engview_page.h"
+#include "engview/pictures/engview_pages.h"
+#include "engview/pictures/engview_values.h"
+#include "entry/dsg_entry.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
+#include "engview_page_canvas.h"
+#include "fonts/qafont.h"
+#include "room/loc_room.h"
+#include "services/dsg_view_services.h"
+
+namespace engview_bench_detail {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPages = 200;
+constexpr int kWindow = 20;
+
+struct Kind {
+    const char* name;
+    int16_t kind, category;
+    int picture;
+};
+
+const Kind kKinds[] = {{"beam", DSG_KIND_BEAM, 0, 0},         {"displacement", DSG_KIND_DISPLACEMENT, 0, 0},
+                       {"diffuser", DSG_KIND_DIFFUSER, 0, 0}, {"panel", DSG_KIND_PANEL, 0, 0},
+                       {"category 40", DSG_KIND_BEAM, 40, 0}, {"panel water", DSG_KIND_PANEL, 0, 1}};
+
+double ms(Clock::duration d)
+{
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+void pageValues(HDC dc)
+{
+    engview_values_clear();
+    engview_valuestype& v = engview_values;
+    v.dc = dc;
+    std::strcpy(v.code, "ZXB-1800-600");
+    std::strcpy(v.room_text, "R101 Office");
+    std::strcpy(v.size_text, "6.00 x 4.00 x 2.70 m");
+    std::strcpy(v.zone_text, "h=1.80 m / dw=0.50 m");
+    v.room_temp = 24.0f;
+    v.humidity = 50.0f;
+    v.heat_load = 800.0f;
+    v.area = 24.0f;
+    v.devices = 2;
+    v.airflow1 = 20.0f;
+    v.pressure1 = 80.0f;
+    v.unit_level = 28.0f;
+    v.room_level = 30.0f;
+    v.terminal_velocity = 0.25f;
+    engview_metrics_set(&v.m, qafont_Hmm10("JET_TBT"));
+}
+
+} // namespace engview_bench_detail
+
+int main()
+{
+    using namespace engview_bench_detail;
+    dsg_module_attach(GetModuleHandleW(nullptr));
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(block.get(), 0, sizeof *block);
+    block->room.rle = 6.0f;
+    block->room.rwi = 4.0f;
+    block->room.rhe = 2.7f;
+    block->layout.nsupply = 2;
+    dsg_valuestype values{};
+    values.qv1 = 40.0f;
+    values.damper_pos = values.other1 = -999.0f;
+    block->mixing.mpp = -999.0f;
+    loc_roomtype& room = dsg_st.locroom;
+    room.length = 6.0f;
+    room.width = 4.0f;
+    room.height = 2.7f;
+    room.occupied_height = 1.8f;
+    room.wall_margin = 0.5f;
+    room.accessory_kind = 1;
+    room.accessory_height = 2.5f;
+    room.main_count = 2;
+    room.jet_results[2][0] = 0.4f;
+    room.jet_results[0][0] = 0.2f;
+    dsg_st.panel_value = 30.0f;
+    dsg_st.viewdir[0] = 1.0;
+    dsg_st.viewdir[1] = -0.5;
+    dsg_st.viewdir[2] = 0.4;
+
+    const engviewtest::PageCanvas canvas;
+    HDC dc = canvas.dc();
+    block->dc[0] = dc;
+    dsg_block_set_dc_modes(block.get());
+    qd_handle_type* qd = engview_qd_create(nullptr);
+    if (!qd) {
+        std::printf("no drawing handle\n");
+        return 1;
+    }
+    std::printf("%-14s %12s %12s %12s %12s\n", "page", "first ms", "last ms", "room ms", "tables ms");
+    for (const Kind& k : kKinds) {
+        dsg_st.kind = k.kind;
+        dsg_st.category = k.category;
+        double first = 0.0, last = 0.0, roomTime = 0.0, tableTime = 0.0;
+        for (int i = 0; i < kPages; ++i) {
+            const auto t0 = Clock::now();
+            engview_tools(qd);
+            qd_obj_delete_all(qd);
+            engview_draw_room_3d(qd, &room);
+            engview_draw_room_grid(qd, &room);
+            engview_draw_room_dims(qd, &room);
+            engview_draw_floor_ruler(qd, &room);
+            engview_qd_limits(qd);
+            qd_regen(qd);
+            qd_zoom_extents(qd);
+            canvas.clear();
+            qd_draw_to_hdc(qd, dc);
+            const auto t1 = Clock::now();
+            pageValues(dc);
+            engview_data_page(block.get(), &values, &room, k.picture);
+            GdiFlush();
+            const auto t2 = Clock::now();
+            roomTime += ms(t1 - t0);
+            tableTime += ms(t2 - t1);
+            if (i < kWindow)
+                first += ms(t2 - t0);
+            if (i >= kPages - kWindow)
+                last += ms(t2 - t0);
+        }
+        std::printf("%-14s %12.3f %12.3f %12.3f %12.3f\n", k.name, first / kWindow, last / kWindow, roomTime / kPages,
+                    tableTime / kPages);
+    }
+    qd_release(qd);
+    dsg_module_detach();
+    return 0;
+}

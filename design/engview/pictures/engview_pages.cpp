@@ -1,0 +1,617 @@
+// The data pages of the engineering view.
+#include "engview/pictures/engview_pages.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "capacity/beam_capacity.h"
+#include "engview/pictures/engview_jet_tables.h"
+#include "engview/pictures/engview_results.h"
+#include "engview/pictures/engview_text.h"
+#include "engview/pictures/engview_values.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
+#include "fonts/qa_label.h"
+#include "language/qlg_texts.h"
+#include "params/dsg_codes.h"
+#include "readers/dsg_tdcache.h"
+#include "support/dsg_support.h"
+#include "units/qa_units.h"
+
+namespace engview_pages_detail {
+
+constexpr float kPerAreaFrom = 4.99f;
+constexpr int16_t kUnitSystemUs = 4;
+
+std::string lang(int32_t id, const char* def)
+{
+    char text[256];
+    qlg_copy_def(text, id, sizeof text, def);
+    return text;
+}
+
+std::string unitText(int property, float value)
+{
+    char text[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(text, property, value, 1);
+    return text;
+}
+
+// "n x" of a total with the per-device value in brackets.
+std::string perDevice(int property, float total, float each, int16_t n)
+{
+    std::string text = unitText(property, total);
+    if (n > 1) {
+        char head[32];
+        std::snprintf(head, sizeof head, "  (%hd x ", n);
+        text += head + unitText(property, each) + ")";
+    }
+    return text;
+}
+
+bool perArea()
+{
+    return engview_values.area >= kPerAreaFrom;
+}
+
+// Writes the rows of the two columns and the frame around them.
+class Page {
+public:
+    explicit Page(HDC dc) : dc_(dc), m_(engview_values.m) {}
+
+    void left(const std::string& label, const std::string& value) { cell(leftRow_++, m_.left_label_x, m_.left_value_x, label, value, 0); }
+    void right(const std::string& label, const std::string& value) { cell(rightRow_++, m_.right_label_x, m_.right_value_x, label, value, 0); }
+    void rightRed(const std::string& label, const std::string& value) { cell(rightRow_++, m_.right_label_x, m_.right_value_x, label, value, RGB(255, 0, 0)); }
+    void leftRed(const std::string& label, const std::string& value) { cell(leftRow_++, m_.left_label_x, m_.left_value_x, label, value, RGB(255, 0, 0)); }
+    int leftRow() const { return leftRow_; }
+    int rightRow() const { return rightRow_; }
+    void rightFrom(int row) { rightRow_ = row; }
+    int y(int row) const { return m_.table_y + row * m_.row_height; }
+    int lastRow() const { return leftRow_ > rightRow_ ? leftRow_ : rightRow_; }
+
+    // Heading on row 0, the position (boost mode) on row 1, the case and
+    // the product description on row 2.
+    void heading(const std::string& title) const
+    {
+        if (!dc_)
+            return;
+        engview_fit_font("JET_TBH", title.c_str(), static_cast<int>(0.75 * m_.table_width));
+        engview_label(dc_, m_.split_x, y(0) + m_.text_offset, title.c_str(), "JET_TBH", TA_CENTER | TA_TOP, 0);
+        if (dsg_st.zunt_series) {
+            static const int32_t ids[3] = {20521, 20523, 20522};
+            static const char* const defs[3] = {"Min", "Boost", "Normal"};
+            const int p = engview_values.position;
+            engview_label(dc_, m_.left_label_x, y(0) + m_.text_offset, lang(ids[p], defs[p]).c_str(), "JET_TBT_B",
+                          TA_LEFT | TA_TOP, 0);
+        }
+        const std::string caseText = dsg_st.opcase == 0   ? lang(20518, "Cooling")
+                                     : dsg_st.opcase == 2 ? lang(20519, "Heating changeover")
+                                                          : lang(20520, "Heating");
+        engview_label(dc_, m_.left_label_x, y(1) + m_.text_offset, caseText.c_str(), "JET_TBT_B", TA_LEFT | TA_TOP, 0);
+        char description[256] = "";
+        if (dsg_attr1504_text(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, description,
+                              sizeof description) == 0 &&
+            description[0])
+            engview_label(dc_, 1425, y(1) + m_.text_offset, description, "JET_VER", TA_RIGHT | TA_TOP, 0);
+    }
+
+    // The frame of rows rows: the outline, the heading line under the
+    // first two rows, row lines, and the column divider down to the end of
+    // the two columns.
+    void frame(int rows, int columnsTo) const
+    {
+        if (!dc_)
+            return;
+        qa_drawtable(dc_, short(m_.table_x), short(m_.table_y), short(m_.table_width), short(rows * m_.row_height), 1,
+                     1, "JET_TB2", "JET_TB2");
+        qa_drawline(dc_, short(m_.table_x), short(y(2)), short(m_.table_right), short(y(2)), "JET_TB2");
+        for (int r = 3; r < columnsTo; ++r)
+            qa_drawline(dc_, short(m_.table_x), short(y(r)), short(m_.table_right), short(y(r)), "JET_TB1");
+        qa_drawline(dc_, short(m_.split_x), short(y(2)), short(m_.split_x), short(y(columnsTo)), "JET_TB1");
+        qa_drawline(dc_, short(m_.table_x), short(y(columnsTo)), short(m_.table_right), short(y(columnsTo)), "JET_TB2");
+    }
+
+    // "vlim = v" right-aligned at x 1425.
+    void terminalVelocity(int row) const
+    {
+        if (!dc_)
+            return;
+        char v[ENGVIEW_NUMBER_TEXT_SIZE];
+        engview_number_text(v, engview_values.terminal_velocity, unit_get_ndes(ENGVIEW_UNIT_VELOCITY),
+                            ENGVIEW_UNIT_VELOCITY, 1);
+        const std::string text = lang(20488, "vlim =") + " " + v;
+        engview_label(dc_, 1425, y(row) + m_.text_offset, text.c_str(), "JET_TBT", TA_RIGHT | TA_TOP, 0);
+    }
+
+    HDC dc() const { return dc_; }
+    const engview_metricstype& metrics() const { return m_; }
+
+private:
+    void cell(int row, int labelX, int valueX, const std::string& label, const std::string& value, COLORREF colour)
+    {
+        if (!dc_)
+            return;
+        const int ty = y(row) + m_.text_offset;
+        engview_label(dc_, labelX, ty, label.c_str(), "JET_TBT", TA_LEFT | TA_TOP, colour);
+        engview_label(dc_, valueX, ty, value.c_str(), "JET_TBT", TA_LEFT | TA_TOP, colour);
+    }
+
+    HDC dc_;
+    engview_metricstype m_;
+    int leftRow_ = 2, rightRow_ = 2;
+};
+
+// The room rows of every page.
+void roomRows(Page& page, const ombr_methoddatatype* block, bool ceiling, const char* ceilingLabelSpace)
+{
+    const engview_valuestype& v = engview_values;
+    page.left(lang(20452, "Room:") + " " + v.room_text, "");
+    page.left(lang(20454, "Room size:"), v.size_text);
+    page.left(lang(20455, "Occupied zone:"), v.zone_text);
+    const dsg_roomdatatype& r = block->room;
+    const float rise = dsg_st.opcase == 0 ? r.rds : r.rdw;
+    std::string air = unitText(ENGVIEW_UNIT_TEMPERATURE, v.room_temp);
+    if (ceiling && std::fabs(rise) > 0.05f)
+        air += " / " + lang(20457, "ceil. =") + ceilingLabelSpace + " " +
+               unitText(ENGVIEW_UNIT_TEMPERATURE, v.room_temp + rise);
+    char humidity[32];
+    std::snprintf(humidity, sizeof humidity, " / %0.0f %%", static_cast<double>(v.humidity));
+    page.left(lang(20456, "Room air:"), air + humidity);
+    page.left(dsg_st.opcase == 0 ? lang(20458, "Heat gain:") : lang(20460, "Heat loss:"),
+              v.heat_load < 0.5f ? "-" : unitText(ENGVIEW_UNIT_POWER, v.heat_load));
+}
+
+void installationRow(Page& page)
+{
+    page.left(lang(20512, "Installation height:"),
+              dsg_st.symbol_height_m > 0.0f ? unitText(ENGVIEW_UNIT_LENGTH, dsg_st.symbol_height_m) : "-");
+}
+
+std::string levelText(float level)
+{
+    char text[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_unit_level_text(level, text);
+    return text;
+}
+
+std::string roomLevelText()
+{
+    char text[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_room_level_text(text);
+    return text;
+}
+
+// NR/NC (US units) or the unit level; only one device has a row of them.
+void unitLevelRow(Page& page)
+{
+    const engview_valuestype& v = engview_values;
+    if (v.devices > 1)
+        return;
+    if (unit_get_system() == kUnitSystemUs) {
+        std::string value = v.nr > 0.0001f ? std::to_string(int(std::lround(v.nr))) + "/" : "-/";
+        value += v.nc > 0.0001f ? std::to_string(int(std::lround(v.nc))) : "-";
+        page.right(lang(20471, "NR/NC:"), value);
+    } else {
+        page.right(lang(20470, "Unit sound pressure level:"), levelText(v.unit_level));
+    }
+}
+
+// Water rows of beams and category 40 from the capacity result.
+void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool coil)
+{
+    const int16_t n = engview_values.devices;
+    page.left(lang(20478, "Inlet water temperature:"), coil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
+    page.left(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[0]));
+    page.left(lang(20482, "Water flow:"), perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n));
+    const float water = cap.group[0].water;
+    page.left(lang(20481, "Water power:"), perDevice(ENGVIEW_UNIT_POWER, n * water, water, n));
+    page.left("", length_m > 0.0f ? unitText(ENGVIEW_UNIT_POWER_LENGTH, n * water / (n * length_m)) : "-");
+    page.left(lang(20483, "Water pressure drop:"), unitText(ENGVIEW_UNIT_WATER_PRESSURE, cap.dp / 1000.0f));
+}
+
+// The side names of the induction row and the adjustment names.
+std::string sideText(const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    const dsg_layouttype& l = block->layout;
+    const bool pair = (l.imp == 601 && l.inc < 2) || (l.imp == 602 && l.inr <= 1);
+    const std::string a = pair ? lang(20492, "left") : lang(20494, "side");
+    const std::string b = pair ? lang(20493, "right") : lang(20495, "middle");
+    char na[32], nb[32];
+    engview_adjust_name(values->qez1, na, sizeof na);
+    engview_adjust_name(values->qez2, nb, sizeof nb);
+    if (values->qez_sides < 1)
+        return "-";
+    if (values->qez_sides == 1)
+        return a + "=" + na;
+    return a + "=" + na + ", " + b + "=" + nb;
+}
+
+int16_t mainDevices(const loc_roomtype* room)
+{
+    return room->main_count;
+}
+
+std::string supplyAirflow(float per, float second, int16_t n)
+{
+    if (per * n < 0.01f)
+        return "-";
+    std::string text;
+    if (n > 1) {
+        char head[32];
+        std::snprintf(head, sizeof head, " %hd x ", n);
+        text = head;
+    }
+    if (second > 0.5f) {
+        const std::string pair = unitText(ENGVIEW_UNIT_AIRFLOW, per) + "+" + unitText(ENGVIEW_UNIT_AIRFLOW, second);
+        text += n < 2 ? pair : "(" + pair + ")";
+    } else {
+        text += unitText(ENGVIEW_UNIT_AIRFLOW, per);
+    }
+    return text;
+}
+
+void totalPowerRows(Page& page, float total, float per_length_m, int16_t n)
+{
+    page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
+               total > 0.1f ? unitText(ENGVIEW_UNIT_POWER, total) : "-");
+    std::string next = per_length_m > 0.0f && total > 0.1f
+                           ? unitText(ENGVIEW_UNIT_POWER_LENGTH, total / (n * per_length_m))
+                           : "-";
+    if (perArea() && total > 0.1f)
+        next += ", " + unitText(ENGVIEW_UNIT_POWER_AREA, total / engview_values.area);
+    page.right("", next);
+}
+
+std::wstring wideLang(int32_t id, const char* def)
+{
+    wchar_t text[512];
+    qlg_copy_wsz_def(text, id, 512, def);
+    return text;
+}
+
+// The capacity of the page's design; cleared when it cannot be computed.
+dsg_capacitytype capacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    dsg_capacitytype cap{};
+    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) != 0)
+        cap = dsg_capacitytype{};
+    return cap;
+}
+
+float deviceLength()
+{
+    return dsg_st.beam_len > 0 ? dsg_st.beam_len / 1000.0f : 0.0f;
+}
+
+// The left column of beams and category 40: room, installation and water.
+dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
+                                    const char* ceilingSpace)
+{
+    const dsg_capacitytype cap = capacityOf(block, values);
+    roomRows(page, block, true, ceilingSpace);
+    installationRow(page);
+    waterRows(page, cap, values, deviceLength(), true);
+    return cap;
+}
+
+// Boost mode: the static and WUK pressure, the total pressure drop and the
+// chamber pressure of the page's position (Min the first chamber, Normal
+// the second, Boost the second and third).
+void boostPressureRows(Page& page)
+{
+    const engview_valuestype& v = engview_values;
+    const bool drop = v.pressure1 > 0.0001f;
+    char number[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_number_text(number, v.static1, unit_get_ndes(ENGVIEW_UNIT_PRESSURE), ENGVIEW_UNIT_PRESSURE, 0);
+    const std::string both = std::string("@dp@bst@@=") + number + " @dp@bwuk@@=" + unitText(ENGVIEW_UNIT_PRESSURE, v.static1);
+    page.right(lang(20467, "Static / WUK pressure:"), drop ? both : "-");
+    page.right(lang(20466, "Total pressure drop:"), drop ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+    if (v.position == 0) {
+        page.right(lang(20537, "Chamber 1 pressure"), unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[0]));
+    } else {
+        std::string text = unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[1]);
+        if (v.position == 1)
+            text += " / " + unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[2]);
+        page.right(lang(20538, "Chamber 2 pressure"), text);
+    }
+}
+
+} // namespace engview_pages_detail
+
+void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
+{
+    using namespace engview_pages_detail;
+    const engview_valuestype& v = engview_values;
+    Page page(v.dc);
+    page.heading(v.code);
+    const int16_t n = v.devices;
+    const float length_m = deviceLength();
+    const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, "");
+
+    page.right(lang(20462, "Supply air flow") + ":", supplyAirflow(v.airflow1, v.airflow2, n));
+    std::string supply = unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1);
+    if (values->supply2 > 0.5f && !dsg_st.zunt_series)
+        supply += " / " + unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply2);
+    page.right(lang(20464, "Supply air temperature:"), supply);
+    if (dsg_st.zunt_series) {
+        boostPressureRows(page);
+    } else {
+        std::string chamber = unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[0]);
+        if (v.chamber[1] > 0.0001f)
+            chamber += " / " + unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[1]);
+        page.right(lang(20465, "Chamber pressure drop:"), v.pressure1 > 0.0001f ? chamber : "-");
+        std::string total = unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1);
+        if (v.pressure2 > 0.0001f)
+            total += " / " + unitText(ENGVIEW_UNIT_PRESSURE, v.pressure2);
+        page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? total : "-");
+    }
+    unitLevelRow(page);
+    page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
+    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[0].primary));
+    totalPowerRows(page, n * (cap.group[0].primary + cap.group[0].water), length_m, n);
+    page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
+    page.right(lang(20491, "Induct:"), sideText(block, values));
+    if (dsg_st.zunt_series) {
+        char text[64];
+        std::snprintf(text, sizeof text, "Min=%0.1f / WUK=%0.1f", static_cast<double>(values->qv_min),
+                      static_cast<double>(v.boost_adjust));
+        page.right(lang(20525, "Min flow / WUK opening:"), text);
+    }
+    const bool given = !dsg_st.zunt_series && std::fabs(values->damper_pos + 999.0f) > 0.1f &&
+                       std::fabs(values->damper_max - values->damper_min) > 0.05f;
+    char opening[32];
+    std::snprintf(opening, sizeof opening, "%0.1f", static_cast<double>(values->damper_pos));
+    if (!dsg_st.zunt_series)
+        page.right(dsg_st.kind == DSG_KIND_DIFFUSER_COIL ? lang(20526, "Nozzle opening:") : lang(20528, "Damper:"),
+                   given ? opening : "-");
+    if (dsg_st.opcase == 0)
+        page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
+
+    int flags = dsg_st.opcase == 0 ? 22 : 20;
+    const int16_t kind3650 = engview_attr3650_kind();
+    if (engview_accessory_aq_check(room, kind3650))
+        flags |= ENGVIEW_MAXV_AQ;
+    if (kind3650 > 4)
+        flags |= ENGVIEW_MAXV_AQ_COLUMN;
+    int rows = dsg_st.opcase == 0 ? 21 : 18;
+    if (mainDevices(room) <= 1)
+        ++rows;
+    rows += dsg_st.zunt_series ? 2 : (dsg_st.minpos_flag ? 1 : 0);
+    if (flags & ENGVIEW_MAXV_AQ)
+        ++rows;
+    const int columnsTo = page.lastRow();
+    const int tableRows = engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, flags);
+    if (rows < columnsTo + tableRows)
+        rows = columnsTo + tableRows;
+    page.frame(rows, columnsTo);
+    int y = page.y(rows) + 10;
+    if (dsg_st.opcase == 0 && page.dc()) {
+        const std::wstring note = wideLang(20508, "Heat sources and their location may influence to the velocity and direction of the jet.");
+        y += engview_wrap_text(page.dc(), 35, y, page.metrics().row_height / 2, note.c_str(), ENGVIEW_WRAP_WIDTH) *
+             (page.metrics().row_height / 2);
+    }
+    y = engview_user_limit_warning(&block->userlimits, 35, y);
+    page.terminalVelocity(rows);
+}
+
+void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
+{
+    using namespace engview_pages_detail;
+    const engview_valuestype& v = engview_values;
+    Page page(v.dc);
+    page.heading(v.code);
+    const int16_t n = v.devices;
+    const float airflow = values->qv1, calculated = values->qv2;
+    roomRows(page, block, false, "");
+    page.left(lang(20510, "Calculated airflow:"), calculated < 0.01f ? "-" : unitText(ENGVIEW_UNIT_AIRFLOW, calculated));
+    page.right(lang(20462, "Supply air flow") + ":", airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, airflow / n, n));
+    if (perArea())
+        page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
+    page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+    page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+    unitLevelRow(page);
+    page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
+    const int columnsTo = page.lastRow();
+    const int tableRows = engview_throw_table(page.dc(), room, page.y(columnsTo + 1), 25, 1475);
+    page.frame(columnsTo + 1 + tableRows, columnsTo);
+}
+
+void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
+{
+    using namespace engview_pages_detail;
+    const engview_valuestype& v = engview_values;
+    Page page(v.dc);
+    page.heading(v.code);
+    const int16_t n = v.devices;
+    const float airflow = n * v.airflow1;
+    roomRows(page, block, false, "");
+    installationRow(page);
+    page.right(lang(20462, "Supply air flow") + ":", airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, v.airflow1, n));
+    if (perArea())
+        page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
+    page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+    if (dsg_code_in_family_set())
+        page.right(lang(20468, "Static pressure drop:"), v.static1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.static1) : "-");
+    page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+    unitLevelRow(page);
+    page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
+    const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
+    if (dsg_st.opcase == 0 && !category8x)
+        page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
+    if (std::fabs(values->other1 + 999.0f) > 0.1f) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%0.*f", dsg_st.adj_ndes, static_cast<double>(values->other1));
+        page.right(lang(20476, "Diffuser adjustment:"), text);
+    }
+    if (std::fabs(block->mixing.mpp + 999.0f) > 0.1f) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(block->mixing.mpp));
+        page.right(lang(20477, "Angle:"), text);
+    }
+    const int columnsTo = page.lastRow();
+    int rows = columnsTo;
+    int y;
+    if (dsg_st.layoutflags & 0x01) {
+        y = page.y(rows) + 10;
+    } else {
+        rows += category8x ? engview_velocity_list(page.dc(), room, page.y(columnsTo), 25, 1475)
+                           : engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, ENGVIEW_MAXV_DT);
+        y = page.y(rows) + 10;
+        page.terminalVelocity(rows);
+    }
+    page.frame(rows, columnsTo);
+    engview_user_limit_warning(&block->userlimits, 35, y);
+}
+
+void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
+                        int picture)
+{
+    using namespace engview_pages_detail;
+    const engview_valuestype& v = engview_values;
+    Page page(v.dc);
+    const dsg_capacitytype cap = capacityOf(block, values);
+    if (picture > 0) {
+        const engview_metricstype& m = page.metrics();
+        if (!page.dc())
+            return;
+        const std::string title = lang(20513, "Water connection info");
+        engview_fit_font("JET_TBH", title.c_str(), static_cast<int>(0.75 * m.table_width));
+        engview_label(page.dc(), m.split_x, page.y(0) + m.text_offset, title.c_str(), "JET_TBH", TA_CENTER | TA_TOP, 0);
+        const int fifth = m.table_width / 5;
+        const int x[4] = {m.table_x, m.table_x + 2 * fifth, m.table_x + 3 * fifth, m.table_x + 4 * fifth};
+        const std::string heads[4] = {lang(20549, "Serial connection"), lang(20950, "Water flow rate"),
+                                      lang(20952, "Water pressure drop"), lang(20954, "Panel capacity avg")};
+        for (int c = 0; c < 4; ++c)
+            engview_label(page.dc(), x[c] + m.text_offset, page.y(2) + m.text_offset, heads[c].c_str(), "JET_TBT", TA_LEFT | TA_TOP, 0);
+        for (int r = 0; r < cap.nrows && r < DSG_CAPACITY_ROWS; ++r) {
+            const dsg_sectionrowtype& row = cap.rows[r];
+            const std::string cells[4] = {row.kinds, unitText(ENGVIEW_UNIT_WATER_FLOW, row.massflow),
+                                          unitText(ENGVIEW_UNIT_WATER_PRESSURE, row.dp / 1000.0f),
+                                          unitText(ENGVIEW_UNIT_POWER, row.water)};
+            for (int c = 0; c < 4; ++c)
+                engview_label(page.dc(), x[c] + m.text_offset, page.y(3 + r) + m.text_offset, cells[c].c_str(), "JET_TBT", TA_LEFT | TA_TOP, 0);
+        }
+        qa_drawtable(page.dc(), short(m.table_x), short(page.y(2)), short(m.table_width), short(m.row_height),
+                     short(cap.nrows + 1), 1, "JET_TB1", "JET_TB2");
+        return;
+    }
+    page.heading(v.code);
+    roomRows(page, block, true, " ");
+    installationRow(page);
+    const bool air = dsg_st.panel_value >= 0.05f;
+    const bool supplyPanels = block->layout.nsupply > 0, exhaustPanels = block->layout.nexhaust > 0;
+    const int16_t m = dsg_device_count(&block->layout);
+    const bool waterLeft = air && (supplyPanels || exhaustPanels);
+    const float capacity = cap.group[0].water;
+    auto water = [&](auto add, auto addRed) {
+        if (m < 1) {
+            add(lang(20478, "Inlet water temperature:"), "-");
+            add(lang(20480, "Outlet water temperature:"), "-");
+            add(lang(20482, "Water flow:"), "-");
+            add(lang(20958, "Panel capacity:"), "-");
+            addRed("", lang(20956, "No devices with water connection!"));
+            add(lang(20483, "Water pressure drop:"), "-");
+        } else {
+            add(lang(20478, "Inlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet));
+            add(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[0]));
+            add(lang(20482, "Water flow:"), unitText(ENGVIEW_UNIT_WATER_FLOW, m * cap.massflow));
+            std::string total = unitText(ENGVIEW_UNIT_POWER, m * capacity);
+            if (m > 1) {
+                char head[32];
+                std::snprintf(head, sizeof head, "  (%hd x ", m);
+                total += head + unitText(ENGVIEW_UNIT_POWER, capacity) + " " + lang(20517, "avg.") + ")";
+            }
+            add(lang(20958, "Panel capacity:"), total);
+            const float panelArea = engview_panel_area();
+            std::string per = lang(20545, "panel") + " " +
+                              (panelArea > 0.0f ? unitText(ENGVIEW_UNIT_POWER_AREA, capacity / panelArea) : "-");
+            if (perArea())
+                per += ", " + lang(20547, "floor") + " " + unitText(ENGVIEW_UNIT_POWER_AREA, m * capacity / v.area);
+            add("", per);
+            add(lang(20483, "Water pressure drop:"), unitText(ENGVIEW_UNIT_WATER_PRESSURE, cap.dp / 1000.0f));
+        }
+        add(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
+    };
+    if (waterLeft)
+        water([&](const std::string& a, const std::string& b) { page.left(a, b); },
+              [&](const std::string& a, const std::string& b) { page.leftRed(a, b); });
+    else
+        water([&](const std::string& a, const std::string& b) { page.right(a, b); },
+              [&](const std::string& a, const std::string& b) { page.rightRed(a, b); });
+    if (supplyPanels && dsg_st.panel_value > 0.05f) {
+        const int16_t s = block->layout.nsupply;
+        page.right(lang(20462, "Supply air flow") + ":", perDevice(ENGVIEW_UNIT_AIRFLOW, dsg_st.panel_value, v.airflow1, s));
+        if (perArea())
+            page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, dsg_st.panel_value / v.area));
+        page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+        page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+        if (s <= 1)
+            page.right(lang(20470, "Unit sound pressure level:"), levelText(v.unit_level));
+    }
+    const int columnsTo = page.lastRow();
+    int rows = columnsTo;
+    if (supplyPanels && dsg_st.panel_value > 0.05f) {
+        rows += engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, 5);
+        page.terminalVelocity(rows);
+    }
+    page.frame(rows, columnsTo);
+}
+
+void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
+{
+    using namespace engview_pages_detail;
+    const engview_valuestype& v = engview_values;
+    Page page(v.dc);
+    std::string title = v.code;
+    if (v.accessory_code[0])
+        title += std::string(" (") + v.accessory_code + ")";
+    page.heading(title);
+    const int16_t n = v.devices;
+    const float length_m = deviceLength();
+    const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, " ");
+    const float air = n * v.airflow1;
+    page.right(lang(20462, "Supply air flow") + ":", air <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, air, v.airflow1, n));
+    if (perArea())
+        page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, air / v.area));
+    page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+    page.right(lang(20484, "Jet outlet temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[0]));
+    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[0].primary));
+    page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+    unitLevelRow(page);
+    page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
+    totalPowerRows(page, n * (cap.group[0].primary + cap.group[0].water), length_m, n);
+    page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
+    page.right(lang(20491, "Induct:"), sideText(block, values));
+    const int columnsTo = page.lastRow();
+    const int rows = columnsTo + engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, 5);
+    page.frame(rows, columnsTo);
+    page.terminalVelocity(rows);
+}
+
+void engview_data_page(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
+                       int picture)
+{
+    if (dsg_st.category == 40) {
+        engview_page_cat40(block, values, room);
+        return;
+    }
+    switch (dsg_st.kind) {
+    case DSG_KIND_BEAM:
+    case DSG_KIND_DIFFUSER_COIL:
+        engview_page_beam(block, values, room);
+        break;
+    case DSG_KIND_DISPLACEMENT:
+        engview_page_displacement(block, values, room);
+        break;
+    case DSG_KIND_DIFFUSER:
+        engview_page_diffuser(block, values, room);
+        break;
+    case DSG_KIND_PANEL:
+        engview_page_panel(block, values, room, picture);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,89 @@
+// Reading the texts of an enhanced metafile.
+#include "engview_emf_texts.h"
+
+namespace engviewtest {
+
+namespace engview_emf_detail {
+
+struct EmfReadState {
+    std::vector<EmfText>* out;
+    COLORREF colour;
+    int lastX;      // where the last piece of the last text was drawn
+    size_t lastLen; // and its characters
+};
+
+// Labels with mark-up are drawn a character at a time: a character close
+// to the right of the last one on the same line, in the same colour,
+// continues its text.
+bool continues(const EmfReadState* state, int x, size_t length)
+{
+    return length == 1 && state->lastLen == 1 && x >= state->lastX && x - state->lastX < 30;
+}
+
+void addText(EmfReadState* state, int x, int y, const std::wstring& text)
+{
+    std::vector<EmfText>& out = *state->out;
+    if (!out.empty() && out.back().y == y && out.back().colour == state->colour && continues(state, x, text.size())) {
+        out.back().text += text;
+    } else {
+        EmfText t;
+        t.x = x;
+        t.y = y;
+        t.text = text;
+        t.colour = state->colour;
+        out.push_back(t);
+    }
+    state->lastX = x;
+    state->lastLen = text.size();
+}
+
+int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    auto* state = reinterpret_cast<EmfReadState*>(data);
+    if (record->iType == EMR_SETTEXTCOLOR) {
+        state->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
+    } else if (record->iType == EMR_EXTTEXTOUTW) {
+        const auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(r) + r->emrtext.offString);
+        addText(state, r->emrtext.ptlReference.x, r->emrtext.ptlReference.y, std::wstring(chars, r->emrtext.nChars));
+    } else if (record->iType == EMR_EXTTEXTOUTA) {
+        const auto* r = reinterpret_cast<const EMREXTTEXTOUTA*>(record);
+        const auto* chars = reinterpret_cast<const char*>(reinterpret_cast<const BYTE*>(r) + r->emrtext.offString);
+        std::wstring text;
+        for (DWORD i = 0; i < r->emrtext.nChars; ++i)
+            text += static_cast<wchar_t>(static_cast<unsigned char>(chars[i]));
+        addText(state, r->emrtext.ptlReference.x, r->emrtext.ptlReference.y, text);
+    }
+    return 1;
+}
+
+} // namespace engview_emf_detail
+
+EmfRecorder::EmfRecorder() : dc_(CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr)) {}
+
+EmfRecorder::~EmfRecorder()
+{
+    texts();
+}
+
+const std::vector<EmfText>& EmfRecorder::texts()
+{
+    if (!closed_ && dc_) {
+        closed_ = true;
+        HENHMETAFILE emf = CloseEnhMetaFile(dc_);
+        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0};
+        EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
+        DeleteEnhMetaFile(emf);
+    }
+    return texts_;
+}
+
+const EmfText* EmfRecorder::find(const std::wstring& part)
+{
+    for (const EmfText& t : texts())
+        if (t.text.find(part) != std::wstring::npos)
+            return &t;
+    return nullptr;
+}
+
+} // namespace engviewtest

@@ -1,0 +1,38 @@
+// The texts a page drew, read back from an enhanced metafile recorded in
+// place of the picture's device context.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace engviewtest {
+
+struct EmfText {
+    int x = 0, y = 0;
+    std::wstring text;
+    COLORREF colour = 0;
+};
+
+// A device context recording an enhanced metafile, and the texts of what
+// was recorded once it is closed.
+class EmfRecorder {
+public:
+    EmfRecorder();
+    ~EmfRecorder();
+    EmfRecorder(const EmfRecorder&) = delete;
+    EmfRecorder& operator=(const EmfRecorder&) = delete;
+    HDC dc() const { return dc_; }
+    // Closes the recording (once) and returns its texts in drawing order.
+    const std::vector<EmfText>& texts();
+    // The first text that contains the part, or null.
+    const EmfText* find(const std::wstring& part);
+
+private:
+    HDC dc_ = nullptr;
+    bool closed_ = false;
+    std::vector<EmfText> texts_;
+};
+
+} // namespace engviewtest

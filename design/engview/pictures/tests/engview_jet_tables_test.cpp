@@ -1,0 +1,186 @@
+// The jet tables, read back from the texts they record in an enhanced
+// metafile: which cells they fill and with what.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engview/pictures/engview_jet_tables.h"
+#include "engview/pictures/engview_text.h"
+#include "engview/pictures/engview_values.h"
+#include "engview_emf_texts.h"
+#include "engview_test_state.h"
+#include "fonts/qafont.h"
+#include "room/loc_room.h"
+#include "units/qa_units.h"
+
+namespace {
+
+constexpr int kTop = 600;
+
+class EngviewJetTables : public engviewtest::DesignStateTest {
+protected:
+    void SetUp() override
+    {
+        DesignStateTest::SetUp();
+        room_init(&room);
+        engview_values_clear();
+        engview_metrics_set(&engview_values.m, 25);
+        qafont_check("JET_TBT", "Arial", "", 25, 0, 0, 0, 0, 0);
+        qafont_check("JET_VER", "Arial", "", 20, 0, 0, 0, 0, 0);
+    }
+    void TearDown() override
+    {
+        room_release(&room);
+        engview_values_clear();
+        DesignStateTest::TearDown();
+    }
+    static int rowY(int row) { return kTop + 5 + row * 40; }
+    // The texts of a row, left to right.
+    static std::vector<std::wstring> row(engviewtest::EmfRecorder& emf, int r)
+    {
+        std::vector<std::wstring> out;
+        for (const auto& t : emf.texts())
+            if (t.y == rowY(r))
+                out.push_back(t.text);
+        return out;
+    }
+    static std::wstring cell(engviewtest::EmfRecorder& emf, int r, int x)
+    {
+        for (const auto& t : emf.texts())
+            if (t.y == rowY(r) && t.x == x + 5)
+                return t.text;
+        return L"(none)";
+    }
+    static std::wstring wide(const std::string& s)
+    {
+        std::wstring w;
+        for (char c : s)
+            w += static_cast<wchar_t>(static_cast<unsigned char>(c));
+        return w;
+    }
+    static std::wstring unitText(int property, float v)
+    {
+        char text[ENGVIEW_NUMBER_TEXT_SIZE];
+        unit_set_sz(text, property, v, 1);
+        return wide(text);
+    }
+    void entry(int i, float v, float dt, float s)
+    {
+        room.velocity_table[i].velocity = v;
+        room.velocity_table[i].temp_diff = dt;
+        room.velocity_table[i].throw_m = s;
+    }
+    loc_roomtype room;
+};
+
+TEST_F(EngviewJetTables, ThrowTableShowsShortIsovelsAsTheNearZoneAndMissingEntriesAsDash)
+{
+    entry(0, 0.0f, 2.0f, 1.2f);
+    entry(1, 0.3f, 0.4f, 1.0f);
+    entry(2, 0.5f, 1.0f, 0.5f);
+    room.velocity_count = 3;
+    engviewtest::EmfRecorder emf;
+    EXPECT_EQ(engview_throw_table(emf.dc(), &room, kTop, 25, 1475), 3);
+    // Four columns of 362.5 from x 25.
+    EXPECT_EQ(cell(emf, 0, 25), L"Location");
+    EXPECT_EQ(cell(emf, 0, 387), L"Near zone (nz)");
+    EXPECT_EQ(cell(emf, 0, 750).substr(0, 11), L"Isovel 0.30");
+    EXPECT_EQ(cell(emf, 1, 387), unitText(ENGVIEW_UNIT_LENGTH, 1.2f));
+    EXPECT_EQ(cell(emf, 2, 387), unitText(ENGVIEW_UNIT_TEMP_DIFF, 2.0f));
+    EXPECT_EQ(cell(emf, 1, 750), L"< " + unitText(ENGVIEW_UNIT_LENGTH, 1.2f));
+    EXPECT_EQ(cell(emf, 2, 750), L"< " + unitText(ENGVIEW_UNIT_TEMP_DIFF, 0.5f));
+    EXPECT_EQ(cell(emf, 1, 1112), L"-");
+    EXPECT_EQ(cell(emf, 2, 1112), L"-");
+}
+
+TEST_F(EngviewJetTables, ThrowTableIsovelBeyondTheNearZone)
+{
+    entry(0, 0.0f, 2.0f, 1.2f);
+    entry(1, 0.2f, 0.8f, 3.4f);
+    room.velocity_count = 2;
+    engviewtest::EmfRecorder emf;
+    engview_throw_table(emf.dc(), &room, kTop, 25, 1475);
+    EXPECT_EQ(cell(emf, 1, 1112), unitText(ENGVIEW_UNIT_LENGTH, 3.4f));
+    EXPECT_EQ(cell(emf, 1, 750), L"-");
+}
+
+TEST_F(EngviewJetTables, VelocityListOfACategory83Room)
+{
+    entry(0, 0.5f, 1.0f, 2.0f);
+    entry(1, 0.25f, 0.6f, 3.5f);
+    entry(2, 0.0f, 0.3f, 4.0f);
+    room.velocity_count = 3;
+    engviewtest::EmfRecorder emf;
+    EXPECT_EQ(engview_velocity_list(emf.dc(), &room, kTop, 25, 1475), 3);
+    // Six columns of 241.67 from x 25.
+    EXPECT_EQ(cell(emf, 0, 266), unitText(ENGVIEW_UNIT_VELOCITY, 0.5f));
+    EXPECT_EQ(cell(emf, 1, 266), unitText(ENGVIEW_UNIT_TEMP_DIFF, 1.0f));
+    EXPECT_EQ(cell(emf, 2, 508), unitText(ENGVIEW_UNIT_LENGTH, 3.5f));
+    EXPECT_EQ(cell(emf, 0, 750), unitText(ENGVIEW_UNIT_VELOCITY, 0.0f));
+    EXPECT_EQ(cell(emf, 1, 750), L"-");
+    EXPECT_EQ(cell(emf, 2, 750), L"-");
+    EXPECT_EQ(cell(emf, 0, 991), L"(none)");
+}
+
+TEST_F(EngviewJetTables, MaxVelocitiesRowsAndColumnsByFlags)
+{
+    const float jets[4][3] = {{0.2f, 1.0f, 0.18f}, {0.0f, 0.0f, 0.0f}, {0.4f, 1.5f, 0.35f}, {0.3f, 1.2f, 0.28f}};
+    const int entries[4] = {0, 1, 2, 3};
+    for (int i = 0; i < 4; ++i)
+        for (int k = 0; k < 3; ++k)
+            room.jet_results[entries[i]][k] = jets[i][k];
+    room.aq_results[0][0] = 0.15f;
+    room.aq_results[2][0] = 0.02f; // below 0.05: the entry 0 value stands for it
+    room.aq_results[3][0] = 0.32f;
+    room.aq_results[6][0] = 0.22f;
+    room.person_velocity = 0.12f;
+    struct Case {
+        int flags;
+        int rows;
+        std::vector<std::wstring> heads;
+    };
+    const Case cases[] = {
+        {ENGVIEW_MAXV_LONG | ENGVIEW_MAXV_DT | ENGVIEW_MAXV_ISOTHERMAL, 4,
+         {L"Max. jet velocities", L"v1", L"v1", L"v3"}},
+        {ENGVIEW_MAXV_AQ, 3, {L"Velocity point", L"v1", L"v1", L"v3"}},
+        {ENGVIEW_MAXV_AQ | ENGVIEW_MAXV_AQ_COLUMN, 3, {L"Velocity point", L"v1", L"v1", L"v3", L"v1"}},
+        {ENGVIEW_MAXV_AQ_COLUMN, 2, {L"Velocity point", L"v1", L"v1", L"v3"}},
+        {ENGVIEW_MAXV_PERSON, 2, {L"Velocity point", L"v1", L"v1", L"v3", L"vop"}},
+    };
+    for (const Case& c : cases) {
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 1475, c.flags), c.rows) << c.flags;
+        EXPECT_EQ(row(emf, 0), c.heads) << c.flags;
+    }
+    // Five columns of 290: the first value column at x 315.
+    engviewtest::EmfRecorder emf;
+    engview_max_velocities(emf.dc(), &room, kTop, 25, 1475,
+                           ENGVIEW_MAXV_AQ | ENGVIEW_MAXV_AQ_COLUMN | ENGVIEW_MAXV_DT | ENGVIEW_MAXV_PERSON);
+    EXPECT_EQ(cell(emf, 1, 25), L"v");
+    EXPECT_EQ(cell(emf, 1, 315), L"~0.40 m/s");
+    EXPECT_EQ(cell(emf, 2, 25), L"v-aq");
+    EXPECT_EQ(cell(emf, 2, 315), L"~0.15 m/s");
+    EXPECT_EQ(cell(emf, 2, 605), L"~0.30 m/s");
+    EXPECT_EQ(cell(emf, 3, 315), unitText(ENGVIEW_UNIT_TEMP_DIFF, 1.5f));
+    EXPECT_EQ(cell(emf, 2, 1185), L"~0.20 m/s"); // v1@bq: the AQ entry 6
+    EXPECT_EQ(cell(emf, 1, 1185), L" -");
+    EXPECT_EQ(cell(emf, 3, 1185), L" -");
+}
+
+TEST_F(EngviewJetTables, MaxVelocitiesOfAShownRoomHaveAWideFirstColumn)
+{
+    room.show_flag = 1;
+    room.jet_results[2][0] = 0.4f;
+    room.jet_results[4][0] = 0.35f;
+    room.jet_results[0][0] = 0.2f;
+    engviewtest::EmfRecorder emf;
+    EXPECT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 1475, 0), 2);
+    EXPECT_EQ(row(emf, 0), (std::vector<std::wstring>{L"Velocity point", L"v1", L"v2", L"v3"}));
+    // Seven units of 207.14, the first column two of them.
+    EXPECT_EQ(cell(emf, 1, 439), L"~0.40 m/s");
+    EXPECT_EQ(cell(emf, 1, 646), L"~0.35 m/s");
+    EXPECT_EQ(cell(emf, 1, 853), L"~0.20 m/s");
+}
+
+} // namespace

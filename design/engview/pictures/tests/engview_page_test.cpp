@@ -1,0 +1,257 @@
+// The engineering-view page: header heights, the drawing handle and its
+// objects, the ceiling grid, dimensions and rulers, and the ETO mark.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "drawing/control/qd_handle.h"
+#include "drawing/control/qd_instance.h"
+#include "drawing/control/qd_records.h"
+#include "drawing/objects/qd_obj_find.h"
+#include "engview/pictures/engview_page.h"
+#include "engview/pictures/engview_room_draw.h"
+#include "engview_emf_texts.h"
+#include "engview_test_state.h"
+#include "entry/dsg_method.h"
+#include "fonts/qafont.h"
+#include "geometry/kernel/gm_model.h"
+#include "room/loc_room.h"
+#include "services/dsg_view_services.h"
+#include "units/qa_units.h"
+
+namespace {
+
+using EngviewPage = engviewtest::DesignStateTest;
+
+struct Line {
+    uint16_t pen;
+    gm_point a, b;
+};
+
+std::vector<Line> linesOf(const gm_model& m, int pen)
+{
+    std::vector<Line> out;
+    for (int i = 0; i + 1 < m.count; ++i) {
+        const gm_node& n = m.nodes[i];
+        if (n.type == GMNODE_PLINE_STARTPOINT && (pen < 0 || n.pen == pen)) {
+            const gm_node& e = m.nodes[i + 1];
+            out.push_back({n.pen, {n.x, n.y, n.z}, {e.x, e.y, e.z}});
+        }
+    }
+    return out;
+}
+
+struct TestRoom {
+    loc_roomtype room;
+    TestRoom(float length, float width, int16_t accessory)
+    {
+        room_init(&room);
+        room.length = length;
+        room.width = width;
+        room.height = 2.7f;
+        room.occupied_height = 1.8f;
+        room.wall_margin = 0.5f;
+        room.accessory_kind = accessory;
+        room.accessory_height = 2.5f;
+    }
+    ~TestRoom() { room_release(&room); }
+};
+
+struct Model {
+    gm_model m;
+    Model() { gm_model_init(&m); }
+    ~Model() { gm_model_release(&m); }
+};
+
+TEST_F(EngviewPage, HeaderHeightByClassCaseAndBoostMode)
+{
+    struct Case {
+        int16_t kind, opcase, zunt, flags;
+        float panel;
+        int height;
+    };
+    const Case cases[] = {
+        {DSG_KIND_BEAM, 0, 0, 0, 0.0f, 960},           {DSG_KIND_BEAM, 1, 0, 0, 0.0f, 840},
+        {DSG_KIND_BEAM, 2, 0, 0, 0.0f, 840},           {DSG_KIND_BEAM, 0, 1, 0, 0.0f, 1000},
+        {DSG_KIND_DIFFUSER_COIL, 0, 0, 0, 0.0f, 960},  {DSG_KIND_DIFFUSER, 0, 0, 0, 0.0f, 720},
+        {DSG_KIND_DIFFUSER, 0, 0, 1, 0.0f, 560},       {DSG_KIND_PANEL, 0, 0, 0, 0.06f, 1000},
+        {DSG_KIND_PANEL, 0, 0, 0, 0.05f, 440},         {DSG_KIND_DISPLACEMENT, 0, 0, 0, 0.0f, 520},
+    };
+    const int16_t flags = dsg_st.layoutflags;
+    for (const Case& c : cases) {
+        dsg_st.kind = c.kind;
+        dsg_st.opcase = c.opcase;
+        dsg_st.zunt_series = c.zunt;
+        dsg_st.layoutflags = c.flags;
+        dsg_st.panel_value = c.panel;
+        EXPECT_EQ(engview_header_height(), c.height) << c.kind << " " << c.opcase << " " << c.zunt;
+    }
+    dsg_st.layoutflags = flags;
+}
+
+TEST_F(EngviewPage, CoolingBeamDrawingStartsBelowItsHeader)
+{
+    dsg_st.kind = DSG_KIND_BEAM;
+    dsg_st.opcase = 0;
+    dsg_st.zunt_series = 0;
+    qd_handle_type* qd = engview_qd_create(nullptr);
+    ASSERT_NE(qd, nullptr);
+    EXPECT_EQ(qd->viewport[0], 0);
+    EXPECT_EQ(qd->viewport[1], 960);
+    EXPECT_EQ(qd->viewport[2], 1500);
+    EXPECT_EQ(qd->viewport[3], 740);
+    engview_tools(qd);
+    EXPECT_EQ(qafont_Hmm10("JET_TBT"), 25);
+    EXPECT_EQ(qafont_Hmm10("JET_VER"), 20);
+
+    TestRoom r(6.0f, 4.0f, 1);
+    engview_draw_room_3d(qd, &r.room);
+    engview_draw_room_grid(qd, &r.room);
+    engview_draw_room_dims(qd, &r.room);
+    engview_draw_floor_ruler(qd, &r.room);
+    const struct {
+        uint32_t id;
+        uint16_t flags;
+    } objects[] = {{ENGVIEW_OBJ_ROOM, 382}, {ENGVIEW_OBJ_DIMS, 382}, {ENGVIEW_OBJ_RULERS, 382}, {ENGVIEW_OBJ_GRID, 126}};
+    for (const auto& o : objects) {
+        qd_object found{};
+        ASSERT_GE(qd_object_find_by_id(qd, o.id, &found), 0) << o.id;
+        EXPECT_EQ(found.flags & 0xFFFF, o.flags) << o.id;
+    }
+    qd_release(qd);
+}
+
+TEST_F(EngviewPage, RoomBoxAndOccupiedZone)
+{
+    TestRoom r(6.0f, 4.0f, 0);
+    Model m;
+    engview_room_box_model(&r.room, &m.m);
+    const auto room = linesOf(m.m, 1), zone = linesOf(m.m, 2);
+    ASSERT_EQ(room.size(), 12u);
+    ASSERT_EQ(zone.size(), 12u);
+    EXPECT_DOUBLE_EQ(room[0].a.x, -2000.0);
+    EXPECT_DOUBLE_EQ(room[0].a.y, 3000.0);
+    EXPECT_NEAR(room[1].a.z, 2700.0, 1e-3);
+    EXPECT_DOUBLE_EQ(zone[0].a.x, -1500.0);
+    EXPECT_DOUBLE_EQ(zone[0].a.y, 2500.0);
+    EXPECT_NEAR(zone[11].b.z, 1800.0, 1e-3);
+}
+
+TEST_F(EngviewPage, CeilingGridSpacingByRoomSize)
+{
+    struct Case {
+        float length, width;
+        size_t across, along;
+        double spacing;
+    };
+    const Case cases[] = {{6.0f, 4.0f, 7, 11, 500.0}, {12.0f, 8.0f, 13, 19, 600.0}, {3.0f, 3.0f, 5, 5, 500.0}};
+    for (const Case& c : cases) {
+        TestRoom r(c.length, c.width, 2);
+        Model m;
+        ASSERT_TRUE(engview_room_grid_model(&r.room, &m.m));
+        const auto lines = linesOf(m.m, 3);
+        ASSERT_EQ(lines.size(), c.across + c.along) << c.length;
+        EXPECT_NEAR(lines[1].a.x - lines[0].a.x, c.spacing, 1e-6);
+        EXPECT_NEAR(lines[0].a.x, -c.width * 500.0 + c.spacing, 1e-6);
+        EXPECT_NEAR(lines[0].a.z, 2500.0, 1e-3);
+        EXPECT_NEAR(lines[c.across].a.y, -c.length * 500.0 + c.spacing, 1e-6);
+    }
+    TestRoom none(6.0f, 4.0f, 0);
+    Model m;
+    EXPECT_FALSE(engview_room_grid_model(&none.room, &m.m));
+    EXPECT_EQ(m.m.count, 0);
+}
+
+TEST_F(EngviewPage, RulerTicksEveryMetreAndLongEveryFifth)
+{
+    const gm_point p = {0, 0, 0}, q = {0, -10500, 0};
+    Model m;
+    engview_ruler(&m.m, &p, &q, 40.0);
+    const auto ticks = linesOf(m.m, 14);
+    ASSERT_EQ(ticks.size(), 10u);
+    for (size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_NEAR(ticks[i].a.y, -1000.0 * (i + 1), 1e-6);
+        const double length = std::fabs(ticks[i].b.x - ticks[i].a.x);
+        EXPECT_NEAR(length, (i + 1) % 5 == 0 ? 80.0 : 40.0, 1e-9) << i;
+    }
+    unit_set_system("US");
+    Model us;
+    engview_ruler(&us.m, &p, &q, 40.0);
+    const auto usTicks = linesOf(us.m, 14);
+    ASSERT_EQ(usTicks.size(), 34u);
+    EXPECT_NEAR(usTicks[4].a.y, -1525.0, 1e-6);
+    EXPECT_NEAR(std::fabs(usTicks[4].b.x - usTicks[4].a.x), 80.0, 1e-9);
+
+    const gm_point shortEnd = {0, -500, 0};
+    Model one;
+    engview_ruler(&one.m, &p, &shortEnd, 40.0);
+    EXPECT_EQ(linesOf(one.m, 14).size(), 1u);
+}
+
+TEST_F(EngviewPage, AViewAlongAnAxisGetsOneDimensionAndOneRuler)
+{
+    TestRoom r(6.0f, 4.0f, 0);
+    struct Case {
+        double dir[3];
+        size_t dims;
+    };
+    const Case cases[] = {{{0, 1, 0}, 1}, {{1, 0, 0}, 1}, {{1, -0.5, 0.4}, 2}};
+    for (const Case& c : cases) {
+        const int edges = engview_view_edges(c.dir);
+        Model dims, rulers;
+        engview_room_dims_model(&r.room, edges, &dims.m);
+        engview_floor_ruler_model(&r.room, edges, &rulers.m);
+        EXPECT_EQ(linesOf(dims.m, 1).size(), c.dims);
+        EXPECT_EQ(linesOf(dims.m, 13).size(), 2 * c.dims);
+        // 6 m: five ticks; 4 m: three.
+        const size_t ticks = linesOf(rulers.m, 14).size();
+        EXPECT_EQ(ticks, edges == ENGVIEW_EDGES_WIDTH ? 3u : edges == ENGVIEW_EDGES_LENGTH ? 5u : 8u);
+    }
+    Model along;
+    engview_room_dims_model(&r.room, ENGVIEW_EDGES_WIDTH, &along.m);
+    const auto line = linesOf(along.m, 1);
+    ASSERT_EQ(line.size(), 1u);
+    // c = 4000 is not above 0.38 c + 2700: A = ceil(0.8 * int(2700 / 14)) = 154,
+    // the line at -1.5 A.
+    EXPECT_DOUBLE_EQ(line[0].a.z, -231.0);
+    TestRoom wide(12.0f, 8.0f, 0);
+    Model wideModel;
+    engview_room_dims_model(&wide.room, ENGVIEW_EDGES_WIDTH, &wideModel.m);
+    // c = 8000 > 0.38 c + 2700: A = ceil(0.8 * 320) = 256.
+    EXPECT_DOUBLE_EQ(linesOf(wideModel.m, 1).at(0).a.z, -384.0);
+    EXPECT_DOUBLE_EQ(line[0].a.x, 2000.0);
+    EXPECT_DOUBLE_EQ(line[0].b.x, -2000.0);
+}
+
+TEST_F(EngviewPage, EtoMarkStandsBelowHalfTheHeader)
+{
+    EXPECT_EQ(engview_eto_y(960), 505);
+    EXPECT_EQ(engview_eto_y(440), 400);
+    engviewtest::EmfRecorder emf;
+    engview_eto_mark(emf.dc(), 750, engview_eto_y(960));
+    const auto* mark = emf.find(L"ETO Product");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->x, 750);
+    EXPECT_EQ(mark->y, 505);
+    EXPECT_EQ(mark->colour, RGB(197, 225, 237));
+}
+
+TEST_F(EngviewPage, BlockDeviceContextsTakeThePageMapping)
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(block.get(), 0, sizeof *block);
+    HDC screen = GetDC(nullptr);
+    block->dc[0] = CreateCompatibleDC(screen);
+    dsg_block_set_dc_modes(block.get());
+    EXPECT_EQ(GetMapMode(block->dc[0]), MM_ANISOTROPIC);
+    EXPECT_EQ(GetBkMode(block->dc[0]), TRANSPARENT);
+    EXPECT_EQ(block->picwidth, 1500);
+    EXPECT_EQ(block->picheight, 1700);
+    DeleteDC(block->dc[0]);
+    ReleaseDC(nullptr, screen);
+}
+
+} // namespace

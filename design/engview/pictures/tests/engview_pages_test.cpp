@@ -1,0 +1,347 @@
+// The data pages, read back from the texts they record in an enhanced
+// metafile, the page renderer's results, and one picture of each page kind
+// held against a golden PNG.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engview/pictures/engview_page.h"
+#include "engview/pictures/engview_pages.h"
+#include "engview/pictures/engview_values.h"
+#include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
+#include "fonts/qafont.h"
+#include "fonts/qapen.h"
+#include "room/loc_room.h"
+#include "services/dsg_view_services.h"
+#include "tav_test_support.h"
+#include "units/qa_units.h"
+#include "window_image.h"
+
+namespace {
+
+class EngviewPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = std::make_unique<dsg_statetype>();
+        std::memcpy(saved_.get(), &dsg_st, sizeof dsg_st);
+        system_ = unit_get_system();
+        unit_set_system("SI");
+        block_ = std::make_unique<ombr_methoddatatype>();
+        std::memset(block_.get(), 0, sizeof *block_);
+        dsg_roomdatatype& r = block_->room;
+        r.status = 1;
+        std::strcpy(r.rcd, "R101");
+        std::strcpy(r.rnm, "Office");
+        r.rle = 6.0f;
+        r.rwi = 4.0f;
+        r.rhe = 2.7f;
+        r.rhz = 1.8f;
+        r.rdz = 0.5f;
+        r.rts = 24.0f;
+        r.rrs = 50.0f;
+        r.rpc = 800.0f;
+        r.rtw = 21.0f;
+        r.rrw = 30.0f;
+        r.rph = 400.0f;
+        values_ = dsg_valuestype{};
+        values_.qv1 = 40.0f;
+        values_.supply1 = 16.0f;
+        values_.inlet = 14.0f;
+        values_.damper_pos = -999.0f;
+        values_.other1 = -999.0f;
+        block_->mixing.mpp = -999.0f;
+        dsg_st.kind = DSG_KIND_BEAM;
+        dsg_st.opcase = 0;
+        dsg_st.zunt_series = 0;
+        dsg_st.category = 0;
+        dsg_st.layoutflags = 0;
+        dsg_st.lpa_floor = 0.0f;
+        std::strcpy(dsg_st.code, "ZXB-1800-600");
+        std::strcpy(dsg_st.tdclass, "ZXB");
+        dsg_st.accessory_code[0] = 0;
+        room_init(&room_);
+        room_.main_count = 1;
+        qafont_check("JET_TBT", "Arial", "", 25, 0, 0, 0, 0, 0);
+        qafont_check("JET_TBT_B", "Arial", "B", 25, 0, 0, 0, 0, 0);
+        qafont_check("JET_VER", "Arial", "", 20, 0, 0, 0, 0, 0);
+        qapen_check("JET_TB1", 0, 2, 0, 0, 0);
+        qapen_check("JET_TB2", 0, 4, 0, 0, 0);
+        pageValues(1);
+    }
+    void TearDown() override
+    {
+        room_release(&room_);
+        engview_values_clear();
+        std::memcpy(&dsg_st, saved_.get(), sizeof dsg_st);
+        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
+        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+    }
+    // The page values as the renderer leaves them for n devices.
+    void pageValues(int16_t n, HDC dc = nullptr)
+    {
+        engview_values_clear();
+        engview_valuestype& v = engview_values;
+        v.dc = dc;
+        std::strcpy(v.code, dsg_st.code);
+        std::strcpy(v.room_text, "R101 Office");
+        std::strcpy(v.size_text, "6.00 x 4.00 x 2.70 m");
+        std::strcpy(v.zone_text, "h=1.80 m / dw=0.50 m");
+        v.room_temp = 24.0f;
+        v.humidity = 50.0f;
+        v.heat_load = 800.0f;
+        v.area = 24.0f;
+        v.dew_point = 12.9f;
+        v.devices = n;
+        v.airflow1 = 40.0f / n;
+        v.pressure1 = 80.0f;
+        v.static1 = 60.0f;
+        v.chamber[0] = 70.0f;
+        v.unit_level = 28.0f;
+        v.nr = 22.0f;
+        v.nc = 20.0f;
+        v.room_level = 30.0f;
+        v.terminal_velocity = 0.25f;
+        engview_metrics_set(&v.m, 25);
+    }
+    static bool has(engviewtest::EmfRecorder& emf, const std::wstring& part) { return emf.find(part) != nullptr; }
+
+    std::unique_ptr<dsg_statetype> saved_;
+    std::unique_ptr<ombr_methoddatatype> block_;
+    dsg_valuestype values_{};
+    loc_roomtype room_;
+    int16_t system_ = 0;
+};
+
+TEST_F(EngviewPages, BeamUnitLevelRowOnlyWithOneDevice)
+{
+    struct Case {
+        const char* system;
+        int16_t devices;
+        const wchar_t* present;
+        const wchar_t* absent;
+    };
+    const Case cases[] = {
+        {"SI", 1, L"Unit sound pressure level:", L"NR/NC:"},
+        {"US", 1, L"NR/NC:", L"Unit sound pressure level:"},
+        {"SI", 2, L" 2 x ", L"Unit sound pressure level:"},
+        {"US", 2, L" 2 x ", L"NR/NC:"},
+    };
+    for (const Case& c : cases) {
+        unit_set_system(c.system);
+        engviewtest::EmfRecorder emf;
+        pageValues(c.devices, emf.dc());
+        engview_page_beam(block_.get(), &values_, &room_);
+        EXPECT_TRUE(has(emf, c.present)) << c.system << " " << c.devices;
+        EXPECT_FALSE(has(emf, c.absent)) << c.system << " " << c.devices;
+    }
+    unit_set_system("US");
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_beam(block_.get(), &values_, &room_);
+    EXPECT_TRUE(has(emf, L"22/20"));
+}
+
+TEST_F(EngviewPages, PerAreaValuesFromFourPointNineNineSquareMetres)
+{
+    dsg_st.kind = DSG_KIND_DISPLACEMENT;
+    for (float area : {4.99f, 4.98f}) {
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_values.area = area;
+        engview_page_displacement(block_.get(), &values_, &room_);
+        const auto* supply = emf.find(L"Supply air temperature:");
+        ASSERT_NE(supply, nullptr);
+        // Row 2 holds the airflow; the per-area row pushes the temperature to row 4.
+        const int row = (supply->y - 30) / 40;
+        EXPECT_EQ(row, area >= 4.99f ? 4 : 3) << area;
+    }
+}
+
+TEST_F(EngviewPages, SideNamesByLayoutPattern)
+{
+    values_.qez_sides = 2;
+    values_.qez1 = 80.0f;
+    values_.qez2 = 20.0f;
+    struct Case {
+        int16_t pattern, columns, rows;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {{601, 1, 1, L"left=#max, right=#off"},
+                          {601, 2, 1, L"side=#max, middle=#off"},
+                          {602, 2, 1, L"left=#max, right=#off"},
+                          {602, 1, 2, L"side=#max, middle=#off"}};
+    for (const Case& c : cases) {
+        block_->layout.imp = c.pattern;
+        block_->layout.inc = c.columns;
+        block_->layout.inr = c.rows;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_page_beam(block_.get(), &values_, &room_);
+        EXPECT_TRUE(has(emf, c.expected)) << c.pattern << " " << c.columns;
+    }
+    values_.qez_sides = 1;
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_beam(block_.get(), &values_, &room_);
+    EXPECT_TRUE(has(emf, L"side=#max"));
+    EXPECT_FALSE(has(emf, L"middle="));
+}
+
+TEST_F(EngviewPages, PanelWithSupplyAirButNoWaterConnectionShowsRedNote)
+{
+    dsg_st.kind = DSG_KIND_PANEL;
+    dsg_st.panel_value = 30.0f;
+    dsg_st.panel_all_counts = 0;
+    block_->layout.nsupply = 1;
+    block_->layout.nplain = 0;
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_panel(block_.get(), &values_, &room_, 0);
+    const auto* note = emf.find(L"No devices with water connection!");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->colour, RGB(255, 0, 0));
+    EXPECT_EQ(note->x, 367); // the left column's value x
+    EXPECT_TRUE(has(emf, L"Supply air flow:"));
+}
+
+TEST_F(EngviewPages, PanelWaterRowsFillTheRightColumnWithoutSupplyAir)
+{
+    dsg_st.kind = DSG_KIND_PANEL;
+    dsg_st.panel_value = 0.0f;
+    block_->layout.nplain = 2;
+    dsg_st.pairs = dsg_pairstype{};
+    std::strcpy(dsg_st.pairs.pairs[0].key, "L");
+    std::strcpy(dsg_st.pairs.pairs[0].value, "2400");
+    std::strcpy(dsg_st.pairs.pairs[1].key, "W");
+    std::strcpy(dsg_st.pairs.pairs[1].value, "600");
+    dsg_st.pairs.count = 2;
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_panel(block_.get(), &values_, &room_, 0);
+    const auto* capacity = emf.find(L"Panel capacity:");
+    ASSERT_NE(capacity, nullptr);
+    EXPECT_EQ(capacity->x, 760); // the right column from its first row
+    EXPECT_EQ(capacity->y, 30 + 5 * 40);
+    EXPECT_TRUE(has(emf, L"  (2 x "));
+    EXPECT_TRUE(has(emf, L"panel "));
+    EXPECT_TRUE(has(emf, L", floor "));
+    EXPECT_FALSE(has(emf, L"No devices with water connection!"));
+    EXPECT_FALSE(has(emf, L"Supply air flow:"));
+}
+
+TEST_F(EngviewPages, FailingValuesEndABeamPageButNotADiffuserPage)
+{
+    values_.qv1 = 0.0f; // no design airflow: the values fail
+    engviewtest::EmfRecorder beam;
+    block_->dc[0] = beam.dc();
+    EXPECT_EQ(engview_draw_pictures(nullptr, block_.get(), &values_, 0), -1);
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    engviewtest::EmfRecorder diffuser;
+    block_->dc[0] = diffuser.dc();
+    EXPECT_EQ(engview_draw_pictures(nullptr, block_.get(), &values_, 0), 0);
+    const auto& texts = diffuser.texts();
+    bool dash = false;
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i].text == L"Total pressure drop:" && texts[i + 1].text == L"-")
+            dash = true;
+    EXPECT_TRUE(dash);
+    EXPECT_TRUE(diffuser.find(L"R101 Office") != nullptr);
+}
+
+TEST_F(EngviewPages, EtoMarkWhenTheUserLimitsOfTheCaseAreInForce)
+{
+    values_.qv1 = 0.0f;
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    for (int16_t flags : {0, 8}) {
+        block_->userlimits.uss = flags;
+        engviewtest::EmfRecorder emf;
+        block_->dc[0] = emf.dc();
+        EXPECT_EQ(engview_draw_pictures(nullptr, block_.get(), &values_, 0), 0);
+        const auto* mark = emf.find(L"ETO Product");
+        if (flags == 0) {
+            EXPECT_EQ(mark, nullptr);
+        } else {
+            ASSERT_NE(mark, nullptr);
+            EXPECT_EQ(mark->x, 750);
+            EXPECT_EQ(mark->y, 400); // H = 720: the larger of 400 and 385
+        }
+    }
+}
+
+TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
+{
+    dsg_st.zunt_series = 1;
+    const wchar_t* names[3] = {L"Min", L"Boost", L"Normal"};
+    for (int p = 0; p < 3; ++p) {
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_values.position = p;
+        engview_page_beam(block_.get(), &values_, &room_);
+        const auto* name = emf.find(names[p]);
+        ASSERT_NE(name, nullptr) << p;
+        EXPECT_EQ(name->y, 30); // row 0, left
+        EXPECT_FALSE(has(emf, L"Chamber pressure drop:"));
+        EXPECT_TRUE(has(emf, L"Static / WUK pressure:"));
+        EXPECT_TRUE(has(emf, p == 0 ? L"Chamber 1 pressure" : L"Chamber 2 pressure")) << p;
+        EXPECT_TRUE(has(emf, L"Min=0.0 / WUK=0.0"));
+        EXPECT_FALSE(has(emf, L"Damper:"));
+    }
+}
+
+// The page picture as an image of the test support.
+tavtest::Image imageOf(const engviewtest::PageCanvas& canvas)
+{
+    tavtest::Image image;
+    image.width = ENGVIEW_PAGE_WIDTH;
+    image.height = ENGVIEW_PAGE_HEIGHT;
+    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
+    const uint32_t* px = canvas.pixels();
+    for (size_t k = 0; k < image.pixels.size(); ++k)
+        image.pixels[k] = px[k] & 0x00FFFFFFu;
+    return image;
+}
+
+TEST_F(EngviewPages, OnePictureOfEachPageKind)
+{
+    dsg_st.panel_value = 30.0f;
+    block_->layout.nsupply = 1;
+    room_.jet_results[2][0] = 0.4f;
+    room_.jet_results[2][1] = 1.5f;
+    room_.jet_results[0][0] = 0.2f;
+    room_.velocity_table[0] = {0.0f, 2.0f, 1.2f, 0.0, 0.0};
+    room_.velocity_table[1] = {0.3f, 1.0f, 1.8f, 0.0, 0.0};
+    room_.velocity_count = 2;
+    struct Kind {
+        const char* name;
+        int16_t kind, category;
+        int picture;
+    };
+    const Kind kinds[] = {{"beam", DSG_KIND_BEAM, 0, 0},         {"displacement", DSG_KIND_DISPLACEMENT, 0, 0},
+                          {"diffuser", DSG_KIND_DIFFUSER, 0, 0}, {"panel", DSG_KIND_PANEL, 0, 0},
+                          {"cat40", DSG_KIND_BEAM, 40, 0},       {"panel_water", DSG_KIND_PANEL, 0, 1}};
+    for (const Kind& k : kinds) {
+        dsg_st.kind = k.kind;
+        dsg_st.category = k.category;
+        const engviewtest::PageCanvas canvas;
+        pageValues(1, canvas.dc());
+        engview_data_page(block_.get(), &values_, &room_, k.picture);
+        const tavtest::Image image = imageOf(canvas);
+        const std::string file = std::string("engview_page_") + k.name + ".png";
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + std::wstring(file.begin(), file.end()));
+        EXPECT_EQ(tavtest::compareWithGolden(image,
+                                             L"design/engview/pictures/tests/data/" +
+                                                 std::wstring(file.begin(), file.end()),
+                                             48, 0.003),
+                  "")
+            << k.name;
+    }
+}
+
+} // namespace

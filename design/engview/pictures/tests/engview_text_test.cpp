@@ -1,0 +1,149 @@
+// Texts of the engineering-view pages: velocities, sound levels and
+// adjustment names by unit system and family, fitted fonts and wrapping.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engview/pictures/engview_text.h"
+#include "engview/pictures/engview_values.h"
+#include "engview_test_state.h"
+#include "fonts/qa_textwidth.h"
+#include "fonts/qafont.h"
+#include "units/qa_units.h"
+
+namespace {
+
+using EngviewText = engviewtest::DesignStateTest;
+
+std::string velocity(float v)
+{
+    char text[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_velocity_text(v, text);
+    return text;
+}
+
+TEST_F(EngviewText, VelocitiesRoundToTheirStepByUnitSystem)
+{
+    struct Case {
+        const char* system;
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"SI", 0.27f, "~0.25 m/s"},  {"SI", 0.02f, "<0.05 m/s"}, {"SI", 0.05f, "~0.05 m/s"},
+        {"SI", 0.275f, "~0.30 m/s"}, {"US", 0.27f, "~55 fpm"},   {"US", 0.01f, "<5 fpm"},
+        {"US", 0.02f, "~5 fpm"},
+    };
+    for (const Case& c : cases) {
+        unit_set_system(c.system);
+        EXPECT_EQ(velocity(c.value), c.expected) << c.system << " " << c.value;
+    }
+}
+
+TEST_F(EngviewText, SoundLevelsShowDashOrTheLowestShownLevel)
+{
+    char label27[UNIT_LABEL_SIZE] = "", label26[UNIT_LABEL_SIZE] = "";
+    unit_get_label(27, label27);
+    unit_get_label(26, label26);
+    struct Case {
+        float lowest, level;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {20.0f, 18.0f, std::string("< 20 ") + label27},
+        {20.0f, 20.0f, std::string("< 20 ") + label27},
+        {20.0f, 20.4f, std::string("20 ") + label27},
+        {0.4f, 18.0f, std::string("18 ") + label27},
+        {20.0f, 0.0001f, "-"},
+        {0.0f, 0.0f, "-"},
+    };
+    for (const Case& c : cases) {
+        dsg_st.lpa_floor = c.lowest;
+        char text[ENGVIEW_NUMBER_TEXT_SIZE];
+        engview_unit_level_text(c.level, text);
+        EXPECT_EQ(text, c.expected) << c.lowest << " " << c.level;
+    }
+    dsg_st.lpa_floor = 0.0f;
+    engview_values.room_level = 33.0f;
+    char text[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_room_level_text(text);
+    EXPECT_EQ(text, std::string("33 ") + label26);
+    engview_values_clear();
+}
+
+TEST_F(EngviewText, AdjustmentNamesByFamily)
+{
+    struct Case {
+        const char* family;
+        float value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"WUN", 75.0f, "#mid"}, {"WUN", 76.0f, "#max"},    {"WUN", 25.0f, "#off"},   {"WUN", 26.0f, "#mid"},
+        {"QON", 50.0f, "#Normal"}, {"QON", 51.0f, "#Boost"}, {"ZEW", 90.0f, "#Boost"}, {"ZEW", 0.0f, "#Normal"},
+    };
+    for (const Case& c : cases) {
+        family(c.family);
+        char text[32];
+        engview_adjust_name(c.value, text, sizeof text);
+        EXPECT_STREQ(text, c.expected) << c.family << " " << c.value;
+    }
+}
+
+TEST_F(EngviewText, NumbersTakeDisplayUnitsAndLabels)
+{
+    char text[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_number_text(text, 2.5f, 2, ENGVIEW_UNIT_LENGTH, 1);
+    EXPECT_STREQ(text, "2.50 m");
+    unit_set_system("US");
+    engview_number_text(text, 1.0f, 1, ENGVIEW_UNIT_LENGTH, 0);
+    EXPECT_STREQ(text, "3.3");
+}
+
+TEST_F(EngviewText, FitFontTakesTheLargestHeightThatFits)
+{
+    const char* heading = "XYZ-1200-600 supply beam with two chambers";
+    const int width = qafont_cxpix_arial(heading, 30);
+    const int h = engview_fit_font("EVTFIT", heading, width);
+    EXPECT_EQ(h, 30);
+    EXPECT_EQ(qafont_Hmm10("EVTFIT"), 30);
+    EXPECT_EQ(engview_fit_font("EVTFIT", "W", 10000), 50);
+    EXPECT_EQ(engview_fit_font("EVTFIT", heading, 1), 10);
+}
+
+TEST_F(EngviewText, WrapCountsRowsWithAndWithoutDeviceContext)
+{
+    EXPECT_EQ(engview_wrap_text(nullptr, 0, 0, 10, L"short note", 125), 1);
+    const std::wstring twoRows = std::wstring(100, L'a') + L" " + std::wstring(100, L'b');
+    EXPECT_EQ(engview_wrap_text(nullptr, 0, 0, 10, twoRows.c_str(), 125), 2);
+    EXPECT_EQ(engview_wrap_text(nullptr, 0, 0, 10, L"one\r\ntwo", 125), 2);
+}
+
+TEST_F(EngviewText, UserLimitWarningOnlyWithTheFlagsOfTheCase)
+{
+    engview_values_clear();
+    engview_metrics_set(&engview_values.m, 25);
+    dsg_userlimitstype limits{};
+    limits.usw = 8;
+    dsg_st.opcase = 0;
+    EXPECT_EQ(engview_user_limit_warning(&limits, 35, 500), 500);
+    dsg_st.opcase = 2;
+    EXPECT_EQ(engview_user_limit_warning(&limits, 35, 500), 520);
+    engview_values_clear();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EngviewText, SearchCodeNameLeavesTheTextWithoutAFormat)
+{
+    char text[32] = "ZXB-1800";
+    const int16_t dbh = dsg_st.dbh;
+    dsg_st.dbh = -1;
+    EXPECT_EQ(engview_searchcode_name(text, sizeof text), -1);
+    EXPECT_STREQ(text, "ZXB-1800");
+    dsg_st.dbh = dbh;
+}
+
+} // namespace
