@@ -7,23 +7,24 @@
 #include <memory>
 
 #include "gwmsg.h"
+#include "hoods/hood_dialogs.h"
 #include "hoods/hood_group.h"
 #include "hoods/hood_texts.h"
 
 namespace hood_edit_detail {
 
-// The hood group dialogs are not part of this module yet: they refuse,
-// which the flows treat as cancelled.
-int dialogUnavailable(HWND, const qpcptype*, const hood_familytype*, hood_grouptype*)
+// The modules dialog is not part of this module yet: it refuses, which the
+// flows treat as cancelled.
+int modulesUnavailable(HWND, const qpcptype*, const hood_familytype*, hood_grouptype*)
 {
-    return IDCANCEL;
+    return -1;
 }
 
 } // namespace hood_edit_detail
 
 const hood_dialogcalls& hood_dialog_defaults()
 {
-    static const hood_dialogcalls calls = {hood_edit_detail::dialogUnavailable, hood_edit_detail::dialogUnavailable};
+    static const hood_dialogcalls calls = {hood_props_dialog, hood_edit_detail::modulesUnavailable};
     return calls;
 }
 
@@ -50,12 +51,12 @@ int hood_group_new(HWND parent, const char* code, const qpcptype* product, hood_
                                         50 * hoodgrp_has_left_end(work->ends, family->reversed) +
                                         50 * hoodgrp_has_right_end(work->ends, family->reversed));
     work->width = family->width.from;
-    if (hood_dialog_calls.group(parent, product, family.get(), work.get()) != IDOK) {
+    if (hood_dialog_calls.group(parent, product, family.get(), work.get()) != 0) {
         return -1;
     }
     hood_group_divide(product, family.get(), work.get());
     hood_group_texts_build(product, work.get(), family.get());
-    if (hood_dialog_calls.modules(parent, product, family.get(), work.get()) != IDOK) {
+    if (hood_dialog_calls.modules(parent, product, family.get(), work.get()) != 0) {
         return -1;
     }
     hood_group_texts_build(product, work.get(), family.get());
@@ -68,7 +69,7 @@ int hood_group_modify(HWND parent, const qpcptype* product, hood_grouptype* grou
     auto work = std::make_unique<hood_grouptype>(*group);
     auto family = std::make_unique<hood_familytype>();
     hood_family_build(work->family, product, family.get());
-    if (hood_dialog_calls.modules(parent, product, family.get(), work.get()) != IDOK) {
+    if (hood_dialog_calls.modules(parent, product, family.get(), work.get()) != 0) {
         return -1;
     }
     hood_group_texts_build(product, work.get(), family.get());

@@ -9,9 +9,9 @@
 struct qpcptype;
 
 typedef struct hood_dialogcalls {
-    // Group properties: IDOK with the group filled in, else cancelled.
+    // Group properties: 0 with the group filled in, -1 cancelled.
     int (*group)(HWND parent, const qpcptype* product, const hood_familytype* family, hood_grouptype* group);
-    // Modules of a divided group: IDOK with the group changed, else cancelled.
+    // Modules of a divided group: 0 with the group changed, -1 cancelled.
     int (*modules)(HWND parent, const qpcptype* product, const hood_familytype* family, hood_grouptype* group);
 } hood_dialogcalls;
 

@@ -21,9 +21,9 @@ TEST(HoodEdit, NewGroupMatchesTheRecordFixture)
         std::strcpy(g->height_code, "N");
         g->exhaust = 300.0f;
         g->supply = 200.0f;
-        return IDOK;
+        return 0;
     };
-    dialogs.modules = [](hood_grouptype* g) { return g->nmodules == 1 ? IDOK : IDCANCEL; };
+    dialogs.modules = [](hood_grouptype* g) { return g->nmodules == 1 ? 0 : -1; };
     auto group = hoodtest::newGroup("XXX", "1", 'x', 1, 1);
     ASSERT_EQ(hood_group_edit(nullptr, "MIW/2-1000-1000-N", product.get(), group.get()), 0);
     EXPECT_TRUE(preselected);
@@ -60,18 +60,18 @@ TEST(HoodEdit, CancelAndUnknownTypeLeaveTheRecord)
     const hood_grouptype before = *group;
     dialogs.modules = [](hood_grouptype* g) {
         g->front[0].length = 2000;
-        return IDCANCEL;
+        return -1;
     };
     EXPECT_EQ(hood_group_edit(nullptr, "", product.get(), group.get()), -1);
     EXPECT_EQ(std::memcmp(group.get(), &before, sizeof before), 0);
     // With OK the change arrives, with the module texts built again.
     dialogs.modules = [](hood_grouptype* g) {
         g->front[0].nexhaust = 1;
-        return IDOK;
+        return 0;
     };
     EXPECT_EQ(hood_group_edit(nullptr, nullptr, product.get(), group.get()), 0);
     EXPECT_STREQ(group->front[0].text1, "EC=1,SC=2,CE=2");
-    // The dialogs of the module itself refuse until they exist.
-    hood_dialog_calls = hood_dialog_defaults();
-    EXPECT_EQ(hood_group_edit(nullptr, "MIW/2", product.get(), group.get()), -1);
+    // The modules dialog of the module itself refuses until it exists.
+    hood_dialog_calls.modules = hood_dialog_defaults().modules;
+    EXPECT_EQ(hood_group_edit(nullptr, "", product.get(), group.get()), -1);
 }

@@ -29,13 +29,13 @@ int fakeDpstmin(int16_t, const char* cls, const char* code, const char* text, fl
 int fakeGroupDialog(HWND, const qpcptype*, const hood_familytype*, hood_grouptype* group)
 {
     ++dialogFake->groupCalls;
-    return dialogFake->group ? dialogFake->group(group) : IDCANCEL;
+    return dialogFake->group ? dialogFake->group(group) : -1;
 }
 
 int fakeModulesDialog(HWND, const qpcptype*, const hood_familytype*, hood_grouptype* group)
 {
     ++dialogFake->modulesCalls;
-    return dialogFake->modules ? dialogFake->modules(group) : IDCANCEL;
+    return dialogFake->modules ? dialogFake->modules(group) : -1;
 }
 
 duvtest::ParamSpec symbols(const char* name, char parclass, const std::vector<std::string>& codes)

@@ -57,7 +57,8 @@ struct FlowFake {
     std::vector<Read> reads;
 };
 
-// While it lives, the dialogs of hood_group_edit are these functions.
+// While it lives, the dialogs of hood_group_edit are these functions (0 OK,
+// -1 cancel; a missing one cancels).
 struct DialogFake {
     DialogFake();
     ~DialogFake();

@@ -1,0 +1,75 @@
+// Resource and control numbers of the hood group dialogs.
+#pragma once
+
+#define IDD_HOOD_GROUP 400
+#define IDD_HOOD_MODULES 401
+#define IDD_HOOD_DISTANCE 402
+
+// Group properties: group boxes.
+#define IDC_HG_GENERAL 31
+#define IDC_HG_DIMENSIONS 32
+#define IDC_HG_CONNECTIONS 33
+#define IDC_HG_OPTIONS 34
+#define IDC_HG_COVERBOARD 37
+#define IDC_HG_AIRFLOWS 39
+#define IDC_HG_GENEXHAUST 40
+#define IDC_HG_GENSUPPLY 41
+#define IDC_HG_NOTES 43
+// Labels; those of the length, width, height and installation height rows
+// move up when the closed-ends row goes.
+#define IDC_HG_OPTION_LABEL0 51
+#define IDC_HG_OPTION_LABEL_LAST 56
+#define IDC_HG_LENGTH_LABEL 76
+#define IDC_HG_WIDTH_LABEL 74
+#define IDC_HG_HEIGHT_LABEL 75
+#define IDC_HG_INSTHEIGHT_LABEL 96
+#define IDC_HG_INSTHEIGHT_UNIT 98
+#define IDC_HG_ENDS_LABEL 77
+#define IDC_HG_INSTALLATION_LABEL 78
+#define IDC_HG_EXHAUSTD_LABEL 79
+#define IDC_HG_SUPPLYD_LABEL 80
+#define IDC_HG_COVERHEIGHT_LABEL 81
+#define IDC_HG_EXHAUST_LABEL 82
+#define IDC_HG_EXHAUST_UNIT 83
+#define IDC_HG_SUPPLY_LABEL 84
+#define IDC_HG_SUPPLY_UNIT 85
+#define IDC_HG_NAME_LABEL 86
+#define IDC_HG_MADEBY_LABEL 87
+#define IDC_HG_DATE_LABEL 88
+// Fields.
+#define IDC_HG_INSTALLATION 100
+#define IDC_HG_LENGTH 101
+#define IDC_HG_WIDTH 102
+#define IDC_HG_HEIGHT 103
+#define IDC_HG_ENDS 104
+#define IDC_HG_INSTHEIGHT 106
+#define IDC_HG_SUPPLYD 121
+#define IDC_HG_EXHAUSTD 122
+#define IDC_HG_OPTION0 131
+#define IDC_HG_OPTION_LAST 136
+#define IDC_HG_SUPPLY_DAMPER 140
+#define IDC_HG_EXHAUST_DAMPER 141
+#define IDC_HG_GE_LEFTBACK 151
+#define IDC_HG_GE_LEFTFRONT 152
+#define IDC_HG_GE_RIGHTBACK 153
+#define IDC_HG_GE_RIGHTFRONT 154
+#define IDC_HG_GS_LEFTBACK 155
+#define IDC_HG_GS_LEFTFRONT 156
+#define IDC_HG_GS_RIGHTBACK 157
+#define IDC_HG_GS_RIGHTFRONT 158
+#define IDC_HG_NAME 161
+#define IDC_HG_MADEBY 162
+#define IDC_HG_DATE 163
+#define IDC_HG_NOTESTEXT 164
+#define IDC_HG_COVER_LEFT 171
+#define IDC_HG_COVER_FRONT 172
+#define IDC_HG_COVER_RIGHT 173
+#define IDC_HG_COVER_BACK 174
+#define IDC_HG_EXHAUST 181
+#define IDC_HG_SUPPLY 182
+#define IDC_HG_COVERHEIGHT 190
+
+// Collar distance.
+#define IDC_HD_VALUE 101
+#define IDC_HD_LABEL 161
+#define IDC_HD_SLIDER 201
