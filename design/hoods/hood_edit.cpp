@@ -11,20 +11,9 @@
 #include "hoods/hood_group.h"
 #include "hoods/hood_texts.h"
 
-namespace hood_edit_detail {
-
-// The modules dialog is not part of this module yet: it refuses, which the
-// flows treat as cancelled.
-int modulesUnavailable(HWND, const qpcptype*, const hood_familytype*, hood_grouptype*)
-{
-    return -1;
-}
-
-} // namespace hood_edit_detail
-
 const hood_dialogcalls& hood_dialog_defaults()
 {
-    static const hood_dialogcalls calls = {hood_props_dialog, hood_edit_detail::modulesUnavailable};
+    static const hood_dialogcalls calls = {hood_props_dialog, hood_modules_dialog};
     return calls;
 }
 

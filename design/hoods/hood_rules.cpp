@@ -6,6 +6,7 @@
 #include "formula/qfncparams.h"
 #include "hoods/hood_group.h"
 #include "hoods/hood_texts.h"
+#include "hoods/qpho.h"
 
 namespace hood_rules_detail {
 
@@ -17,27 +18,6 @@ bool closedEndsAvailable(const hood_familytype* family)
 bool tooSmall(double gap)
 {
     return gap < 159.95;
-}
-
-// The EC and SC range maxima of module j under its formula parameters.
-void collarMaxima(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group, int j,
-                  int side, const hood_moduletype* m, int16_t* ec, int16_t* sc)
-{
-    qfnc_paramstype params;
-    qfncparams_init(&params);
-    if (std::strcmp(group->family, "JOZ") == 0) {
-        qfncparams_add_smbv(&params, "S", "1");
-    } else {
-        qfncparams_add_smbv(&params, "WE",
-                            hood_module_end_text(group->ends, family->reversed, j, group->nmodules, side).c_str());
-    }
-    qfncparams_add_nmbv(&params, "L", m->length);
-    calc_rangetype e{}, s{};
-    calc_value_list_range(product, "EC", 1, &params, &e);
-    calc_value_list_range(product, "SC", 1, &params, &s);
-    qfncparams_release(&params);
-    *ec = e.to;
-    *sc = s.to;
 }
 
 } // namespace hood_rules_detail
@@ -62,7 +42,7 @@ int hood_light_rule(int e, int w, bool cj, const char* family, const char* lf)
 
 int hood_light_check(const hood_grouptype* group, const hood_familytype* family)
 {
-    if ((std::strcmp(group->family, "MIW") != 0 && std::strcmp(group->family, "WOQ") != 0) ||
+    if ((std::strcmp(group->family, "MIW") != 0 && std::strcmp(group->family, "WOQ") != 0) || group->lf[0] == '\0' ||
         _stricmp(group->lf, "N") == 0) {
         return HOOD_LIGHT_OK;
     }
@@ -258,8 +238,9 @@ void hood_module_recollar(const qpcptype* product, const hood_familytype* family
                           int side)
 {
     hood_moduletype& m = hood_group_side(group, side)[j];
-    int16_t ec = 0, sc = 0;
-    hood_rules_detail::collarMaxima(product, family, group, j, side, &m, &ec, &sc);
+    calc_rangetype ecRange{}, scRange{};
+    hood_module_collar_ranges(product, family, group, j, side, &ecRange, &scRange);
+    const int16_t ec = ecRange.to, sc = scRange.to;
     if (m.nexhaust > ec || m.nsupply > sc) {
         hood_moduletype fresh = m;
         hood_module_collar_counts(product, family, group, j, side, &fresh);
@@ -295,6 +276,57 @@ void hood_module_set_length(const qpcptype* product, const hood_familytype* fami
         hood_module_recollar(product, family, group, j, side);
         if (n >= 2) {
             hood_module_recollar(product, family, group, k, side);
+        }
+    }
+}
+
+void hood_module_collar_ranges(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
+                               int j, int side, calc_rangetype* ec, calc_rangetype* sc)
+{
+    qfnc_paramstype params;
+    qfncparams_init(&params);
+    if (std::strcmp(group->family, "JOZ") == 0) {
+        qfncparams_add_smbv(&params, "S", "1");
+    } else {
+        qfncparams_add_smbv(&params, "WE",
+                            hood_module_end_text(group->ends, family->reversed, j, group->nmodules, side).c_str());
+    }
+    qfncparams_add_nmbv(&params, "L", hood_group_side(group, side)[j].length);
+    *ec = calc_rangetype{};
+    *sc = calc_rangetype{};
+    calc_value_list_range(product, "EC", 1, &params, ec);
+    calc_value_list_range(product, "SC", 1, &params, sc);
+    qfncparams_release(&params);
+}
+
+int16_t hood_module_blind_maximum(const hood_grouptype* group, const hood_familytype* family, int j)
+{
+    const int e = hood_module_effective_length(group, family, &group->front[j], j, group->nmodules);
+    return static_cast<int16_t>(std::strcmp(group->installation, "2") == 0 ? e / 500 * 2 - 2 : e / 500 - 1);
+}
+
+void hood_group_spread_airflows(hood_grouptype* group, const hood_familytype* family, const float exhaust[2],
+                                const float supply[2])
+{
+    const int sides = hood_group_sides(group);
+    const int n = std::min<int>(group->nmodules, HOOD_MAX_MODULES);
+    group->exhaust = exhaust[0] + (sides == 2 ? exhaust[1] : 0.0f);
+    group->supply = supply[0] + (sides == 2 ? supply[1] : 0.0f);
+    const bool left = hoodgrp_has_left_end(group->ends, family->reversed);
+    const bool right = hoodgrp_has_right_end(group->ends, family->reversed);
+    for (int side = 0; side < sides; ++side) {
+        hood_moduletype* modules = hood_group_side(group, side);
+        int widest = 0, withCj = 0;
+        for (int j = 0; j < n; ++j) {
+            widest = std::max<int>(widest, modules[j].width);
+            withCj += modules[j].cj ? 1 : 0;
+        }
+        const float capture = qpho_get_hood_qv_capture(group->length, widest, left, right);
+        for (int j = 0; j < n; ++j) {
+            const float f = static_cast<float>(modules[j].length) / static_cast<float>(group->length);
+            modules[j].exhaust = f * exhaust[side];
+            modules[j].supply = f * supply[side];
+            modules[j].capture = modules[j].cj && withCj > 0 ? capture / static_cast<float>(withCj) : 0.0f;
         }
     }
 }

@@ -21,7 +21,7 @@ enum {
 // width w.
 int hood_light_rule(int e, int w, bool cj, const char* family, const char* lf);
 // The light check on OK of the modules dialog (families MIW and WOQ with a
-// light): the first negative result of the modules, else HOOD_LIGHT_OK.
+// light, an LF code neither empty nor "N"): the first negative result of the modules, else HOOD_LIGHT_OK.
 int hood_light_check(const hood_grouptype* group, const hood_familytype* family);
 // The default text of a negative result of the light rule.
 const char* hood_light_message(int result, int32_t* textnumber);
@@ -71,3 +71,13 @@ void hood_module_set_length(const qpcptype* product, const hood_familytype* fami
 // exhaust, supply and CJ positions placed again.
 void hood_module_recollar(const qpcptype* product, const hood_familytype* family, hood_grouptype* group, int j,
                           int side);
+// The EC and SC ranges of module j of a side under its formula parameters.
+void hood_module_collar_ranges(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
+                               int j, int side, calc_rangetype* ec, calc_rangetype* sc);
+// The most blind filters module j can take.
+int16_t hood_module_blind_maximum(const hood_grouptype* group, const hood_familytype* family, int j);
+// The airflows per side (front, back) given to the group and its modules in
+// proportion to their lengths; the side's capture airflow is shared by its
+// modules with a CJ unit.
+void hood_group_spread_airflows(hood_grouptype* group, const hood_familytype* family, const float exhaust[2],
+                                const float supply[2]);

@@ -13,7 +13,10 @@
 #include "hoods/hood_dialogs.h"
 #include "hoods/hood_group.h"
 #include "hoods/hood_ids.h"
+#include "drawing/control/qd_instance.h"
+#include "hoods/hood_preview.h"
 #include "units/qa_units.h"
+#include "window_image.h"
 
 namespace {
 
@@ -40,6 +43,42 @@ bool sawText(const dsgdlgtest::DialogDriver& d, const wchar_t* text)
     }
     return false;
 }
+
+// A divided group of the product with airflows.
+std::unique_ptr<hood_grouptype> dividedGroup(const qpcptype* product, const char* installation, char ends,
+                                             int16_t length, int16_t width)
+{
+    auto g = hoodtest::newGroup("MIW", installation, ends, length, width);
+    g->exhaust = 600.0f;
+    g->supply = 200.0f;
+    auto f = hoodtest::familyOf(*g, product);
+    hood_group_divide(product, f.get(), g.get());
+    return g;
+}
+
+// The preview drawing recorded while it lives.
+struct PreviewRecorder {
+    PreviewRecorder()
+    {
+        recorder = this;
+        hood_preview_calls.draw = [](qd_handle_type* h, const hood_grouptype*, int module, int side, int option) {
+            recorder->calls.push_back({h != nullptr, module, side, option});
+            return 0;
+        };
+    }
+    ~PreviewRecorder()
+    {
+        hood_preview_calls = hood_preview_defaults();
+        recorder = nullptr;
+    }
+    struct Call {
+        bool handle;
+        int module, side, option;
+    };
+    std::vector<Call> calls;
+    static PreviewRecorder* recorder;
+};
+PreviewRecorder* PreviewRecorder::recorder = nullptr;
 
 } // namespace
 
@@ -209,4 +248,156 @@ TEST_F(HoodDialogs, CollarDistanceWithinItsLimits)
     dsgdlgtest::DialogDriver cancelled;
     EXPECT_EQ(hood_collar_distance_dialog(nullptr, 227, 1773, &value), -1);
     EXPECT_EQ(value, 300);
+}
+
+TEST_F(HoodDialogs, NewWallGroupThroughBothDialogs)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    PreviewRecorder preview;
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.select(IDC_HG_LENGTH, 60);   // 4100
+        dd.set(IDC_HG_EXHAUST, L"400");
+        dd.set(IDC_HG_SUPPLY, L"200");
+        dd.ok();
+    });
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(IDC_HM_SIZE), L"4100x1000x555");
+        EXPECT_FALSE(dd.enabled(IDC_HM_BACK));
+        EXPECT_FALSE(dd.enabled(IDC_HM_BACK_EXHAUST));
+        EXPECT_FALSE(dd.enabled(IDC_HM_BACK_SUPPLY));
+        EXPECT_FALSE(dd.enabled(IDC_HM_PREVIOUS));
+        EXPECT_TRUE(dd.enabled(IDC_HM_NEXT));
+        EXPECT_TRUE(dd.exists(IDC_HM_SUPPLY_COUNT));
+        EXPECT_FALSE(dd.exists(IDC_HM_BLIND));   // no blind filters
+        EXPECT_FALSE(dd.exists(IDC_HM_DRAIN));   // no canopy drain
+        EXPECT_EQ(dd.text(IDC_HM_EXHAUST_DIST0), L"450");
+        EXPECT_EQ(dd.text(IDC_HM_EXHAUST_DIST0 + 1), L"1100");
+        EXPECT_NE(qd_get_hqd(dd.dlg(), IDC_HM_PREVIEW), nullptr);
+        dd.click(IDC_HM_NEXT);
+        EXPECT_TRUE(dd.enabled(IDC_HM_PREVIOUS));
+        dd.ok();
+    });
+    auto group = std::make_unique<hood_grouptype>();
+    ASSERT_EQ(hood_group_edit(nullptr, "MIW/2-1000-1000-N", product.get(), group.get()), 0);
+    EXPECT_EQ(d.scriptsRun(), 2);
+    ASSERT_EQ(+group->nmodules, 2);
+    EXPECT_EQ(+group->front[1].length, 2050);
+    EXPECT_FLOAT_EQ(+group->front[0].exhaust, 200.0f);
+    EXPECT_STREQ(group->front[0].text1, "EC=2,SC=2,CE=L,LF=N,CJ=5,GE=N");
+    ASSERT_FALSE(preview.calls.empty());
+    EXPECT_TRUE(preview.calls.back().handle);
+    EXPECT_EQ(preview.calls.back().module, 1);
+    EXPECT_EQ(preview.calls.back().option, 2);
+}
+
+TEST_F(HoodDialogs, IslandWidthNarrowsTheOtherSide)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "1", '2', 4100, 2400);
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_TRUE(dd.enabled(IDC_HM_BACK));
+        EXPECT_EQ(dd.comboText(IDC_HM_WIDTH, 0), L"1000");
+        EXPECT_EQ(dd.comboCount(IDC_HM_WIDTH), 9);   // 1000 to 1400
+        dd.select(IDC_HM_WIDTH, 6);                  // 1300
+        dd.check(IDC_HM_BACK);
+        EXPECT_EQ(dd.comboText(IDC_HM_WIDTH, dd.comboSelection(IDC_HM_WIDTH)), L"1100");
+        dd.ok();
+    });
+    ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_EQ(+group->front[j].width, 1300);
+        EXPECT_EQ(+group->back[j].width, 1100);
+    }
+    EXPECT_EQ(+group->width, 2400);
+}
+
+TEST_F(HoodDialogs, LastModuleLengthTakenFromModuleZero)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "0", 'N', 5000, 1000);
+    auto family = hoodtest::familyOf(*group, product.get());
+    ASSERT_EQ(+group->front[0].length, 2500);
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.click(IDC_HM_NEXT);
+        EXPECT_EQ(dd.comboText(IDC_HM_LENGTH, 0), L"2000");
+        dd.select(IDC_HM_LENGTH, 4);   // 2200
+        dd.ok();
+    });
+    ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_EQ(+group->front[1].length, 2200);
+    EXPECT_EQ(+group->front[0].length, 2800);
+}
+
+TEST_F(HoodDialogs, CollarGapsWithDampersAreCheckedOnOk)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "0", 'N', 1200, 1000);
+    group->exhaust_damper = 1;
+    auto family = hoodtest::familyOf(*group, product.get());
+    ASSERT_EQ(hoodtest::positions(group->front[0].exhaust_pos), (std::vector<int16_t>{325, 875, 0, 0}));
+    {
+        dsgdlgtest::DialogDriver d;
+        d.then([](dsgdlgtest::DialogDriver& dd) { dd.ok(); });
+        EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    }
+    group->front[0].exhaust_pos[0] = 300;
+    group->front[0].exhaust_pos[1] = 600;
+    const hood_grouptype before = *group;
+    bool stayedOpen = false;
+    dsgdlgtest::DialogDriver d;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        dd.ok();
+        stayedOpen = dd.open();
+        dd.select(IDC_HM_EXHAUST_COUNT, 0);   // edits on the copy
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(sawText(d, L"Exhaust collars requires 160 mm space with the exhaust dampers."));
+    EXPECT_EQ(std::memcmp(group.get(), &before, sizeof before), 0);
+}
+
+TEST_F(HoodDialogs, CollarDistanceFromTheModulesDialog)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "0", 'N', 2000, 1000);
+    auto family = hoodtest::familyOf(*group, product.get());
+    std::wstring shown;
+    dsgdlgtest::DialogDriver d;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        dd.click(IDC_HM_EXHAUST_EDIT0 + 1);
+        shown = dd.text(IDC_HM_EXHAUST_DIST0 + 1);
+        dd.ok();
+    });
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(IDC_HD_VALUE), L"1100");
+        dd.set(IDC_HD_VALUE, L"1000");
+        dd.ok();
+    });
+    ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_EQ(shown, L"1000");
+    EXPECT_EQ(hoodtest::positions(group->front[0].exhaust_pos)[1], 1450);
+}
+
+TEST_F(HoodDialogs, ModulesDialogPicture)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "1", '2', 4100, 2400);
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        SetWindowPos(dd.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(dd.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const tavtest::Image image = tavtest::captureClient(dd.dlg());
+        ASSERT_FALSE(image.empty());
+        const std::string difference =
+            tavtest::compareWithGolden(image, L"design/hoods/tests/data/hood_modules_401.png", 48, 0.005);
+        EXPECT_TRUE(difference.empty()) << difference;
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
 }

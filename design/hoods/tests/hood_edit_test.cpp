@@ -71,7 +71,4 @@ TEST(HoodEdit, CancelAndUnknownTypeLeaveTheRecord)
     };
     EXPECT_EQ(hood_group_edit(nullptr, nullptr, product.get(), group.get()), 0);
     EXPECT_STREQ(group->front[0].text1, "EC=1,SC=2,CE=2");
-    // The modules dialog of the module itself refuses until it exists.
-    hood_dialog_calls.modules = hood_dialog_defaults().modules;
-    EXPECT_EQ(hood_group_edit(nullptr, "", product.get(), group.get()), -1);
 }
