@@ -75,3 +75,8 @@ int32_t WINAPI hood_brenno_cb(qd_handle_type* h, int32_t code, int32_t p1, int32
         return 0;
     }
 }
+
+int32_t hood_brenno_control_cb(qd_handle_type* h, int32_t code, int32_t p1, int32_t p2)
+{
+    return hood_brenno_cb(h, code, p1, p2);
+}

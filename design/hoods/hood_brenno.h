@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <stdint.h>
+
 struct qd_handle_type;
 
 enum {
@@ -24,4 +26,7 @@ typedef struct hood_brennocalls {
 } hood_brennocalls;
 
 extern hood_brennocalls hood_brenno_calls;
+// hood_brenno_cb in the drawing control's own calling convention, for the
+// controls this module binds itself.
+int32_t hood_brenno_control_cb(qd_handle_type* h, int32_t code, int32_t p1, int32_t p2);
 const hood_brennocalls& hood_brenno_defaults();

@@ -6,8 +6,8 @@
 
 #include "eto/eto_dialogs.h"
 #include "gwdlg.h"
-#include "gwstate.h"
 #include "hoods/hood_dialogs.h"
+#include "hoods/hood_dlgshared.h"
 #include "hoods/hood_ids.h"
 #include "language/qlg_texts.h"
 
@@ -36,11 +36,7 @@ void editToSlider(HWND dlg)
 
 void initDistance(HWND dlg)
 {
-    char title[201];
-    qlg_copy_def(title, 21102, sizeof title, "Hood modules");
-    char caption[301];
-    std::snprintf(caption, sizeof caption, "%s - %s", gwst.caption ? gwst.caption : "", title);
-    SetWindowTextA(dlg, caption);
+    hood_dialog_caption(dlg, 21102, "Hood modules");
     eto_set_text(dlg, IDC_HD_LABEL, 21204, "Distance:");
     eto_set_text(dlg, IDOK, 2001, "OK");
     eto_set_text(dlg, IDCANCEL, 2002, "Cancel");

@@ -51,8 +51,8 @@ int16_t cjFlag(const hood_grouptype* group, const hood_moduletype* side, int j)
 
 } // namespace hood_division_detail
 
-void hood_module_collar_counts(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
-                               int j, int side, hood_moduletype* module)
+void hood_module_collar_ranges(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
+                               int j, int side, int16_t length, calc_rangetype* ec, calc_rangetype* sc)
 {
     qfnc_paramstype params;
     qfncparams_init(&params);
@@ -62,11 +62,19 @@ void hood_module_collar_counts(const qpcptype* product, const hood_familytype* f
         qfncparams_add_smbv(&params, "WE",
                             hood_module_end_text(group->ends, family->reversed, j, group->nmodules, side).c_str());
     }
-    qfncparams_add_nmbv(&params, "L", module->length);
-    calc_rangetype ec{}, sc{};
-    calc_value_list_range(product, "EC", 1, &params, &ec);
-    calc_value_list_range(product, "SC", 1, &params, &sc);
+    qfncparams_add_nmbv(&params, "L", length);
+    *ec = calc_rangetype{};
+    *sc = calc_rangetype{};
+    calc_value_list_range(product, "EC", 1, &params, ec);
+    calc_value_list_range(product, "SC", 1, &params, sc);
     qfncparams_release(&params);
+}
+
+void hood_module_collar_counts(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
+                               int j, int side, hood_moduletype* module)
+{
+    calc_rangetype ec{}, sc{};
+    hood_module_collar_ranges(product, family, group, j, side, module->length, &ec, &sc);
 
     int16_t count = 1;
     if (family->collar_rule == 1) {

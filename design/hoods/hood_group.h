@@ -46,6 +46,10 @@ const hood_moduletype* hood_group_side(const hood_grouptype* group, int side);
 // Division of the group into modules with their lengths, airflows, collars,
 // CJ units, product codes, blind filters and canopy drains.
 void hood_group_divide(const qpcptype* product, const hood_familytype* family, hood_grouptype* group);
+// The EC and SC ranges of module j of a side of that length under its
+// formula parameters (empty ranges when the product has no values).
+void hood_module_collar_ranges(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
+                               int j, int side, int16_t length, calc_rangetype* ec, calc_rangetype* sc);
 // The parts of the division, for one module j of n on a side.
 void hood_module_collar_counts(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
                                int j, int side, hood_moduletype* module);

@@ -12,8 +12,9 @@
 #include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwmsg.h"
-#include "gwstate.h"
+#include "hoods/hood_brenno.h"
 #include "hoods/hood_dialogs.h"
+#include "hoods/hood_dlgshared.h"
 #include "hoods/hood_group.h"
 #include "hoods/hood_ids.h"
 #include "hoods/hood_preview.h"
@@ -95,8 +96,8 @@ void fillBlind(HWND dlg)
 
 void moduleFields(HWND dlg)
 {
-    hood_module_collar_ranges(mods->product, &mods->family, &mods->group, mods->module, mods->side, &mods->ec,
-                              &mods->sc);
+    hood_module_collar_ranges(mods->product, &mods->family, &mods->group, mods->module, mods->side,
+                              current().length, &mods->ec, &mods->sc);
     const calc_rangetype lengths = hood_module_length_range(&mods->group, &mods->family, mods->module);
     calc_combo_fill_range(dlg, IDC_HM_LENGTH, &lengths, 1);
     const calc_rangetype widths = hood_module_width_range(&mods->group, &mods->family, mods->module, mods->side);
@@ -316,10 +317,7 @@ bool okChecks(HWND dlg)
 
 void setTexts(HWND dlg)
 {
-    char title[201], caption[301];
-    qlg_copy_def(title, 21102, sizeof title, "Hood modules");
-    std::snprintf(caption, sizeof caption, "%s - %s", gwst.caption ? gwst.caption : "", title);
-    SetWindowTextA(dlg, caption);
+    hood_dialog_caption(dlg, 21102, "Hood modules");
     static const eto_texttype texts[] = {
         {IDC_HM_GROUP, 21106, "GROUP"}, {IDC_HM_LENGTHS, 21108, "MODULE LENGHT"},
         {IDC_HM_COLLARS, 21110, "COLLARS"}, {IDC_HM_MODULES, 21104, "MODULES"},
@@ -376,7 +374,8 @@ void createPreview(HWND dlg)
     MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
     DestroyWindow(frame);
     HWND window = nullptr;
-    mods->preview = qd_create_wnd(dlg, &window, r.left, r.top, r.right - r.left, r.bottom - r.top, hood_brenno_cb);
+    mods->preview = qd_create_wnd(dlg, &window, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                                 hood_brenno_control_cb);
     if (window) {
         SetWindowLongPtrW(window, GWLP_ID, IDC_HM_PREVIEW);
     }
@@ -506,19 +505,7 @@ void command(HWND dlg, int id, int code)
 
 INT_PTR CALLBACK modulesProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
 {
-    if (message == WM_INITDIALOG) {
-        mods->busy = true;
-        initModules(dlg);
-        mods->busy = false;
-        return TRUE;
-    }
-    if (message != WM_COMMAND || mods->busy) {
-        return FALSE;
-    }
-    mods->busy = true;
-    command(dlg, LOWORD(wparam), HIWORD(wparam));
-    mods->busy = false;
-    return TRUE;
+    return hood_dialog_dispatch(dlg, message, wparam, &mods->busy, initModules, command);
 }
 
 } // namespace hood_modules_detail

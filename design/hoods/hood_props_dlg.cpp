@@ -10,8 +10,8 @@
 #include "gwdate.h"
 #include "gwdlg.h"
 #include "gwmsg.h"
-#include "gwstate.h"
 #include "hoods/hood_dialogs.h"
+#include "hoods/hood_dlgshared.h"
 #include "hoods/hood_group.h"
 #include "hoods/hood_ids.h"
 #include "hoods/hood_rules.h"
@@ -206,10 +206,7 @@ void removeEndsRow(HWND dlg)
 
 void setTexts(HWND dlg)
 {
-    char title[201], caption[301];
-    qlg_copy_def(title, 21002, sizeof title, "Hood group");
-    std::snprintf(caption, sizeof caption, "%s - %s", gwst.caption ? gwst.caption : "", title);
-    SetWindowTextA(dlg, caption);
+    hood_dialog_caption(dlg, 21002, "Hood group");
     static const eto_texttype texts[] = {
         {IDC_HG_GENERAL, 21004, "GENERAL"}, {IDC_HG_DIMENSIONS, 21006, "GROUP DIMENSIONS"},
         {IDC_HG_CONNECTIONS, 21008, "CONNECTIONS"}, {IDC_HG_OPTIONS, 21010, "OPTIONS"},
@@ -447,19 +444,7 @@ void command(HWND dlg, int id, int code)
 
 INT_PTR CALLBACK propsProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
 {
-    if (message == WM_INITDIALOG) {
-        props->busy = true;
-        initProps(dlg);
-        props->busy = false;
-        return TRUE;
-    }
-    if (message != WM_COMMAND || props->busy) {
-        return FALSE;
-    }
-    props->busy = true;
-    command(dlg, LOWORD(wparam), HIWORD(wparam));
-    props->busy = false;
-    return TRUE;
+    return hood_dialog_dispatch(dlg, message, wparam, &props->busy, initProps, command);
 }
 
 } // namespace hood_props_detail

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "formula/qfncparams.h"
 #include "hoods/hood_group.h"
 #include "hoods/hood_texts.h"
 #include "hoods/qpho.h"
@@ -239,7 +238,7 @@ void hood_module_recollar(const qpcptype* product, const hood_familytype* family
 {
     hood_moduletype& m = hood_group_side(group, side)[j];
     calc_rangetype ecRange{}, scRange{};
-    hood_module_collar_ranges(product, family, group, j, side, &ecRange, &scRange);
+    hood_module_collar_ranges(product, family, group, j, side, m.length, &ecRange, &scRange);
     const int16_t ec = ecRange.to, sc = scRange.to;
     if (m.nexhaust > ec || m.nsupply > sc) {
         hood_moduletype fresh = m;
@@ -278,25 +277,6 @@ void hood_module_set_length(const qpcptype* product, const hood_familytype* fami
             hood_module_recollar(product, family, group, k, side);
         }
     }
-}
-
-void hood_module_collar_ranges(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
-                               int j, int side, calc_rangetype* ec, calc_rangetype* sc)
-{
-    qfnc_paramstype params;
-    qfncparams_init(&params);
-    if (std::strcmp(group->family, "JOZ") == 0) {
-        qfncparams_add_smbv(&params, "S", "1");
-    } else {
-        qfncparams_add_smbv(&params, "WE",
-                            hood_module_end_text(group->ends, family->reversed, j, group->nmodules, side).c_str());
-    }
-    qfncparams_add_nmbv(&params, "L", hood_group_side(group, side)[j].length);
-    *ec = calc_rangetype{};
-    *sc = calc_rangetype{};
-    calc_value_list_range(product, "EC", 1, &params, ec);
-    calc_value_list_range(product, "SC", 1, &params, sc);
-    qfncparams_release(&params);
 }
 
 int16_t hood_module_blind_maximum(const hood_grouptype* group, const hood_familytype* family, int j)

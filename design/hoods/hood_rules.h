@@ -71,9 +71,6 @@ void hood_module_set_length(const qpcptype* product, const hood_familytype* fami
 // exhaust, supply and CJ positions placed again.
 void hood_module_recollar(const qpcptype* product, const hood_familytype* family, hood_grouptype* group, int j,
                           int side);
-// The EC and SC ranges of module j of a side under its formula parameters.
-void hood_module_collar_ranges(const qpcptype* product, const hood_familytype* family, const hood_grouptype* group,
-                               int j, int side, calc_rangetype* ec, calc_rangetype* sc);
 // The most blind filters module j can take.
 int16_t hood_module_blind_maximum(const hood_grouptype* group, const hood_familytype* family, int j);
 // The airflows per side (front, back) given to the group and its modules in

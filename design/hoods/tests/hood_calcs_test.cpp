@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dsg_host_harness.h"
 #include "hood_test_support.h"
 #include "hoods/hood_group.h"
 #include "hoods/hood_texts.h"
@@ -234,4 +235,24 @@ TEST(HoodCalcs, CheckDataReadsThePressures)
     EXPECT_FLOAT_EQ(+g->front[0].dpst_exhaust, 0.0f);
     flow.handle = -1;
     EXPECT_EQ(hood_group_check_data(g.get(), product.get()), -1);
+}
+
+TEST(HoodExports, DecoratedNamesOfTheModule)
+{
+    dsgtest::LoadedDesignModule module;
+    ASSERT_NE(module.module(), nullptr);
+    for (const char* name : {"_hood_group_edit@16", "_hood_group_calc_nfilter@20", "_hood_group_check_data@8",
+                             "_hood_group_get_height@4", "_hood_group_weight@8", "_hoodgrp_ends_reversed@4",
+                             "_hoodgrp_has_left_end@8", "_hoodgrp_has_right_end@8"}) {
+        EXPECT_NE(GetProcAddress(module.module(), name), nullptr) << name;
+    }
+    // The three callback names are one function.
+    const FARPROC cb = GetProcAddress(module.module(), "_hood_brenno_cb@16");
+    ASSERT_NE(cb, nullptr);
+    EXPECT_EQ(GetProcAddress(module.module(), "_bac_brenno_cb@16"), cb);
+    EXPECT_EQ(GetProcAddress(module.module(), "_bm_brenno_cb@16"), cb);
+    using Height = int16_t(WINAPI*)(const char*);
+    const Height height = module.find<Height>("_hood_group_get_height@4");
+    ASSERT_NE(height, nullptr);
+    EXPECT_EQ(height("5/4"), 400);
 }
