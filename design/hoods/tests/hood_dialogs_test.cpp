@@ -401,3 +401,58 @@ TEST_F(HoodDialogs, ModulesDialogPicture)
     });
     EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
 }
+
+TEST_F(HoodDialogs, RowsOfAFamilyWithoutSupplyMoveUp)
+{
+    auto params = optionParams();
+    params.push_back({"NB", QPC_CLASS_EXTENDED, QPC_TYPE_NUMBER, 0, {{"", "0,1,2,3", L""}}});
+    params.push_back({"CD", QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0, {{"", "Y", L""}}});
+    hoodtest::Product product("HOOD", params);
+    hoodtest::FlowFake flow;   // the division's blind filter search
+    flow.dp = [](const std::string&, const std::string&, float) { return 50.0f; };
+    auto group = hoodtest::newGroup("JOZ", "0", 'N', 3000, 1000);
+    group->exhaust = 300.0f;
+    auto family = hoodtest::familyOf(*group, product.get());
+    hood_group_divide(product.get(), family.get(), group.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_FALSE(dd.exists(IDC_HM_SUPPLY_COUNT));
+        EXPECT_FALSE(dd.exists(IDC_HM_FRONT_SUPPLY) && dd.enabled(IDC_HM_FRONT_SUPPLY));
+        auto top = [&dd](int id) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(dd.dlg(), id), &r);
+            return static_cast<int>(r.top);
+        };
+        const int row = top(IDC_HM_EXHAUST_COUNT_LABEL) - top(IDC_HM_EXHAUST_LABEL);
+        // 6.5 rows up, the blind filter row comes one row below the last exhaust distance.
+        EXPECT_NEAR(top(IDC_HM_BLIND_LABEL), top(90) + row, 2);
+        EXPECT_NEAR(top(IDC_HM_DRAIN_LABEL), top(IDC_HM_BLIND_LABEL) + 22 * row / 12, 2);
+        EXPECT_EQ(dd.comboCount(IDC_HM_BLIND), 6);   // 0 to 3000 / 500 - 1
+        EXPECT_EQ(dd.comboCount(IDC_HM_DRAIN), 2);
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+}
+
+TEST_F(HoodDialogs, LightRuleOnTheGroupSwitchesTheLightOff)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = hoodtest::newGroup("MIW", "0", '2', 1100, 1000);
+    std::strcpy(group->lf, "H");
+    group->exhaust = 300.0f;
+    group->supply = 200.0f;
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        // 1000 mm effective and 1000 mm wide: no light; the LF combo is the first slot.
+        EXPECT_EQ(dd.comboText(131, dd.comboSelection(131)), L"No light");
+        EXPECT_FALSE(dd.enabled(131));
+        dd.select(IDC_HG_LENGTH, 20);   // 2100
+        EXPECT_TRUE(dd.enabled(131));
+        dd.select(131, 1);
+        dd.ok();
+    });
+    ASSERT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_STREQ(group->lf, "H");
+    EXPECT_EQ(+group->length, 2100);
+}
