@@ -30,3 +30,14 @@ INT_PTR hood_dialog_dispatch(HWND dlg, UINT message, WPARAM wparam, bool* busy, 
     *busy = false;
     return TRUE;
 }
+
+void hood_dialog_move_up(HWND dlg, std::initializer_list<int> ids, int dy)
+{
+    for (int id : ids) {
+        HWND item = GetDlgItem(dlg, id);
+        RECT r{};
+        GetWindowRect(item, &r);
+        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+        SetWindowPos(item, nullptr, r.left, r.top - dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}

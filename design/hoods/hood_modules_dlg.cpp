@@ -350,17 +350,6 @@ void destroyItems(HWND dlg, std::initializer_list<int> ids)
     }
 }
 
-void moveItems(HWND dlg, std::initializer_list<int> ids, int dy)
-{
-    for (int id : ids) {
-        HWND item = GetDlgItem(dlg, id);
-        RECT r{};
-        GetWindowRect(item, &r);
-        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-        SetWindowPos(item, nullptr, r.left, r.top - dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-}
-
 // The rows the family has no use for go, and the rows below them move up
 // into their place (in rows: the distance of the two exhaust collar labels).
 void layoutByFamily(HWND dlg)
@@ -379,12 +368,12 @@ void layoutByFamily(HWND dlg)
         destroyItems(dlg, {IDC_HM_BLIND_LABEL, IDC_HM_BLIND_COUNT_LABEL, IDC_HM_BLIND});
         freed += 4;
     } else if (freed > 0) {
-        moveItems(dlg, {IDC_HM_BLIND_LABEL, IDC_HM_BLIND_COUNT_LABEL, IDC_HM_BLIND}, freed * row / 2);
+        hood_dialog_move_up(dlg, {IDC_HM_BLIND_LABEL, IDC_HM_BLIND_COUNT_LABEL, IDC_HM_BLIND}, freed * row / 2);
     }
     if (mods->family.cd.count == 0) {
         destroyItems(dlg, {IDC_HM_DRAIN_LABEL, IDC_HM_DRAIN_PLACE_LABEL, IDC_HM_DRAIN});
     } else if (freed > 0) {
-        moveItems(dlg, {IDC_HM_DRAIN_LABEL, IDC_HM_DRAIN_PLACE_LABEL, IDC_HM_DRAIN}, freed * row / 2);
+        hood_dialog_move_up(dlg, {IDC_HM_DRAIN_LABEL, IDC_HM_DRAIN_PLACE_LABEL, IDC_HM_DRAIN}, freed * row / 2);
     }
 }
 

@@ -194,14 +194,10 @@ void removeEndsRow(HWND dlg)
     const int dy = a.top - b.top;
     DestroyWindow(GetDlgItem(dlg, IDC_HG_ENDS_LABEL));
     DestroyWindow(GetDlgItem(dlg, IDC_HG_ENDS));
-    for (int id : {IDC_HG_LENGTH_LABEL, IDC_HG_WIDTH_LABEL, IDC_HG_HEIGHT_LABEL, IDC_HG_INSTHEIGHT_LABEL,
-                   IDC_HG_INSTHEIGHT_UNIT, IDC_HG_LENGTH, IDC_HG_WIDTH, IDC_HG_HEIGHT, IDC_HG_INSTHEIGHT}) {
-        HWND item = GetDlgItem(dlg, id);
-        RECT r{};
-        GetWindowRect(item, &r);
-        MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-        SetWindowPos(item, nullptr, r.left, r.top - dy, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+    hood_dialog_move_up(dlg,
+                        {IDC_HG_LENGTH_LABEL, IDC_HG_WIDTH_LABEL, IDC_HG_HEIGHT_LABEL, IDC_HG_INSTHEIGHT_LABEL,
+                         IDC_HG_INSTHEIGHT_UNIT, IDC_HG_LENGTH, IDC_HG_WIDTH, IDC_HG_HEIGHT, IDC_HG_INSTHEIGHT},
+                        dy);
 }
 
 void setTexts(HWND dlg)
