@@ -1,0 +1,82 @@
+// The right-button popup with pan and zoom that every preview of the
+// design module's group tools binds to its drawing control.
+#include "hoods/hood_brenno.h"
+
+#include "drawing/control/qd_handle.h"
+#include "hoods/hood_group.h"
+#include "language/qlg_texts.h"
+#include "drawing/view/qd_view_zoom.h"
+
+namespace hood_brenno_detail {
+
+// The drawing control offers no interactive pan or zoom-window mode yet:
+// these report failure, so the command is not claimed as handled.
+int panUnavailable(qd_handle_type*)
+{
+    return -1;
+}
+
+int zoomWindowUnavailable(qd_handle_type*)
+{
+    return -1;
+}
+
+void trackPopup(HMENU menu, POINT at, HWND owner)
+{
+    TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr);
+}
+
+void appendItem(HMENU menu, UINT id, int32_t text, const char* deftext)
+{
+    wchar_t name[101];
+    qlg_copy_wsz_def(name, text, sizeof name, deftext);
+    AppendMenuW(menu, MF_STRING, id, name);
+}
+
+} // namespace hood_brenno_detail
+
+const hood_brennocalls& hood_brenno_defaults()
+{
+    static const hood_brennocalls calls = {hood_brenno_detail::panUnavailable, qd_zoom_all,
+                                           hood_brenno_detail::zoomWindowUnavailable, hood_brenno_detail::trackPopup};
+    return calls;
+}
+
+hood_brennocalls hood_brenno_calls = hood_brenno_defaults();
+
+int32_t WINAPI hood_brenno_cb(qd_handle_type* h, int32_t code, int32_t p1, int32_t)
+{
+    if (code == HOOD_BRENNO_RBUTTON) {
+        HMENU menu = CreatePopupMenu();
+        if (!menu) {
+            return 0;
+        }
+        hood_brenno_detail::appendItem(menu, HOOD_CMD_MOVE, 21150, "Move");
+        AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+        hood_brenno_detail::appendItem(menu, HOOD_CMD_ZOOM_ALL, 21152, "Zoom all");
+        hood_brenno_detail::appendItem(menu, HOOD_CMD_ZOOM_WINDOW, 21154, "Zoom window");
+        POINT at{};
+        GetCursorPos(&at);
+        hood_brenno_calls.track(menu, at, h ? h->window : nullptr);
+        DestroyMenu(menu);
+        return 1;
+    }
+    if (code != HOOD_BRENNO_COMMAND) {
+        return 0;
+    }
+    switch (p1) {
+    case HOOD_CMD_MOVE:
+        return hood_brenno_calls.pan(h) < 0 ? 0 : 1;
+    case HOOD_CMD_ZOOM_ALL:
+        return hood_brenno_calls.zoom_all(h) < 0 ? 0 : 1;
+    case HOOD_CMD_ZOOM_WINDOW:
+        return hood_brenno_calls.zoom_window(h) < 0 ? 0 : 1;
+    default:
+        return 0;
+    }
+}
+
+int32_t hood_brenno_control_cb(qd_handle_type* h, int32_t code, int32_t p1, int32_t p2)
+{
+    return hood_brenno_cb(h, code, p1, p2);
+}

@@ -1,0 +1,458 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dialogs/tests/dsgdlg_driver.h"
+#include "hood_test_support.h"
+#include "hoods/hood_dialogs.h"
+#include "hoods/hood_group.h"
+#include "hoods/hood_ids.h"
+#include "drawing/control/qd_instance.h"
+#include "hoods/hood_preview.h"
+#include "units/qa_units.h"
+#include "window_image.h"
+
+namespace {
+
+class HoodDialogs : public ::testing::Test {
+protected:
+    void SetUp() override { unit_set_system("SI"); }
+};
+
+std::vector<duvtest::ParamSpec> optionParams()
+{
+    auto params = hoodtest::basicParams();
+    params.push_back({"LF", QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0, {{"", "N", L"No light"}, {"", "H", L"Light"}}});
+    params.push_back({"CJ", QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0, {{"", "5", L"None"}, {"", "1", L"CJ"}}});
+    params.push_back({"GE", QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0, {{"", "N", L""}}});
+    return params;
+}
+
+bool sawText(const dsgdlgtest::DialogDriver& d, const wchar_t* text)
+{
+    for (const auto& seen : d.seen()) {
+        if (seen.text.find(text) != std::wstring::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A divided group of the product with airflows.
+std::unique_ptr<hood_grouptype> dividedGroup(const qpcptype* product, const char* installation, char ends,
+                                             int16_t length, int16_t width)
+{
+    auto g = hoodtest::newGroup("MIW", installation, ends, length, width);
+    g->exhaust = 600.0f;
+    g->supply = 200.0f;
+    auto f = hoodtest::familyOf(*g, product);
+    hood_group_divide(product, f.get(), g.get());
+    return g;
+}
+
+// The preview drawing recorded while it lives.
+struct PreviewRecorder {
+    PreviewRecorder()
+    {
+        recorder = this;
+        hood_preview_calls.draw = [](qd_handle_type* h, const hood_grouptype*, int module, int side, int option) {
+            recorder->calls.push_back({h != nullptr, module, side, option});
+            return 0;
+        };
+    }
+    ~PreviewRecorder()
+    {
+        hood_preview_calls = hood_preview_defaults();
+        recorder = nullptr;
+    }
+    struct Call {
+        bool handle;
+        int module, side, option;
+    };
+    std::vector<Call> calls;
+    static PreviewRecorder* recorder;
+};
+PreviewRecorder* PreviewRecorder::recorder = nullptr;
+
+} // namespace
+
+TEST_F(HoodDialogs, NewGroupThroughTheGroupProperties)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    hoodtest::DialogFake fakes;
+    hood_dialog_calls.group = hood_props_dialog;
+    fakes.modules = [](hood_grouptype*) { return 0; };
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_TRUE(dd.exists(IDC_HG_ENDS));
+        EXPECT_EQ(dd.comboText(IDC_HG_LENGTH, 0), L"1100");   // 1000 and both end panels
+        dd.select(IDC_HG_LENGTH, 40);                          // 3100
+        dd.set(IDC_HG_EXHAUST, L"300");
+        dd.set(IDC_HG_SUPPLY, L"200");
+        // Option slots in their order: LF first, then CJ; the others go.
+        EXPECT_EQ(dd.text(51), L"Option1:");
+        EXPECT_EQ(dd.comboCount(131), 2);
+        EXPECT_EQ(dd.comboCount(132), 2);
+        EXPECT_FALSE(dd.exists(133));
+        EXPECT_FALSE(dd.exists(56));
+        dd.select(132, 1);   // CJ unit
+        dd.ok();
+    });
+    auto group = std::make_unique<hood_grouptype>();
+    ASSERT_EQ(hood_group_edit(nullptr, "MIW/2-1000-1000-N", product.get(), group.get()), 0);
+    EXPECT_EQ(d.scriptsRun(), 1);
+    EXPECT_EQ(+group->length, 3100);
+    EXPECT_FLOAT_EQ(+group->exhaust, 300.0f);
+    EXPECT_FLOAT_EQ(+group->supply, 200.0f);
+    EXPECT_STREQ(group->installation, "0");
+    EXPECT_STREQ(group->height_code, "N");
+    EXPECT_STREQ(group->cj, "1");
+    EXPECT_STREQ(group->lf, "N");
+    EXPECT_EQ(+group->nmodules, 1);   // divided after the dialog: 3000 mm and two end panels
+    EXPECT_NEAR(group->capture, 3.1 * 8.33 + 2 * 5.56, 1e-3);
+}
+
+TEST_F(HoodDialogs, NotesWithSeparatorsAreRefused)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = hoodtest::newGroup("MIW", "0", '2', 3100, 1000);
+    auto family = hoodtest::familyOf(*group, product.get());
+    DWORD start = 0, end = 0;
+    bool stayedOpen = false;
+    dsgdlgtest::DialogDriver d;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        dd.set(IDC_HG_EXHAUST, L"300");
+        dd.set(IDC_HG_SUPPLY, L"200");
+        dd.set(IDC_HG_NOTESTEXT, L"abc|def");
+        dd.ok();
+        stayedOpen = dd.open();
+        SendDlgItemMessageW(dd.dlg(), IDC_HG_NOTESTEXT, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                            reinterpret_cast<LPARAM>(&end));
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(start, 3u);
+    EXPECT_EQ(end, 4u);
+    EXPECT_TRUE(sawText(d, L"Comment field can't contain characters '=' or '|'"));
+}
+
+TEST_F(HoodDialogs, WallGroupDisablesAndClearsTheBackBoxes)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = hoodtest::newGroup("MIW", "0", '2', 3100, 1000);
+    group->general_exhaust = 0xF;
+    group->exhaust = 300.0f;
+    group->supply = 200.0f;
+    auto family = hoodtest::familyOf(*group, product.get());
+    ASSERT_EQ(family->ge, 1);
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_FALSE(dd.enabled(IDC_HG_GE_LEFTBACK));
+        EXPECT_FALSE(dd.checked(IDC_HG_GE_LEFTBACK));
+        EXPECT_FALSE(dd.checked(IDC_HG_GE_RIGHTBACK));
+        EXPECT_TRUE(dd.enabled(IDC_HG_GE_LEFTFRONT));
+        EXPECT_TRUE(dd.checked(IDC_HG_GE_LEFTFRONT));
+        EXPECT_FALSE(dd.enabled(IDC_HG_GS_LEFTFRONT));   // no general supply offered
+        dd.select(IDC_HG_INSTALLATION, 1);                // island: the back boxes open
+        EXPECT_TRUE(dd.enabled(IDC_HG_GE_LEFTBACK));
+        EXPECT_EQ(dd.comboText(IDC_HG_WIDTH, 0), L"2000");
+        dd.ok();
+    });
+    ASSERT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_EQ(+group->general_exhaust, 0xA);   // the fronts kept, the backs cleared at opening
+    EXPECT_STREQ(group->installation, "1");
+    EXPECT_EQ(+group->width, 2000);
+}
+
+TEST_F(HoodDialogs, CancelLeavesTheRecordAndJozHasNoEndsRow)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = hoodtest::newGroup("JOZ", "0", 'N', 3000, 1000);
+    std::strcpy(group->notes, "kept");
+    auto family = hoodtest::familyOf(*group, product.get());
+    const hood_grouptype before = *group;
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_FALSE(dd.exists(IDC_HG_ENDS));
+        EXPECT_FALSE(dd.exists(IDC_HG_ENDS_LABEL));
+        RECT length{}, installation{}, exhaustD{}, supplyD{};
+        GetWindowRect(GetDlgItem(dd.dlg(), IDC_HG_LENGTH), &length);
+        GetWindowRect(GetDlgItem(dd.dlg(), IDC_HG_INSTALLATION), &installation);
+        GetWindowRect(GetDlgItem(dd.dlg(), IDC_HG_EXHAUSTD), &exhaustD);
+        GetWindowRect(GetDlgItem(dd.dlg(), IDC_HG_SUPPLYD), &supplyD);
+        // The length row moved up into the place of the ends row.
+        EXPECT_EQ(length.top - installation.top, supplyD.top - exhaustD.top);
+        dd.set(IDC_HG_NAME, L"changed");
+        dd.set(IDC_HG_EXHAUST, L"5");   // out of range: would keep it open
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+    EXPECT_EQ(std::memcmp(group.get(), &before, sizeof before), 0);
+}
+
+TEST_F(HoodDialogs, OutOfRangeAirflowKeepsTheDialogOpen)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = hoodtest::newGroup("MIW", "0", '2', 3100, 1000);
+    auto family = hoodtest::familyOf(*group, product.get());
+    bool stayedOpen = false;
+    dsgdlgtest::DialogDriver d;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        dd.set(IDC_HG_EXHAUST, L"5");
+        dd.set(IDC_HG_SUPPLY, L"200");
+        dd.ok();
+        stayedOpen = dd.open();
+        dd.set(IDC_HG_EXHAUST, L"20");
+        dd.set(IDC_HG_DATE, L"31.02.x");
+        dd.ok();
+        stayedOpen = stayedOpen && dd.open();
+        dd.set(IDC_HG_DATE, L"01.02.2026");
+        dd.ok();
+    });
+    ASSERT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(sawText(d, L"Invalid date"));
+    EXPECT_FLOAT_EQ(+group->exhaust, 20.0f);
+    EXPECT_EQ(+group->date.year, 2026);
+}
+
+TEST_F(HoodDialogs, CollarDistanceWithinItsLimits)
+{
+    int16_t value = 400;
+    bool refused = false;
+    std::wstring fromSlider;
+    dsgdlgtest::DialogDriver d;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(IDC_HD_VALUE), L"400");
+        SendDlgItemMessageW(dd.dlg(), IDC_HD_SLIDER, TBM_SETPOS, TRUE, 700);
+        SendMessageW(dd.dlg(), WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(dd.dlg(), IDC_HD_SLIDER)));
+        fromSlider = dd.text(IDC_HD_VALUE);
+        dd.set(IDC_HD_VALUE, L"200");   // below 315 / 2 + 70
+        dd.ok();
+        refused = dd.open();
+        dd.set(IDC_HD_VALUE, L"300");
+        EXPECT_EQ(SendDlgItemMessageW(dd.dlg(), IDC_HD_SLIDER, TBM_GETPOS, 0, 0), 300);
+        dd.ok();
+    });
+    ASSERT_EQ(hood_collar_distance_dialog(nullptr, 227, 1773, &value), 0);
+    EXPECT_EQ(fromSlider, L"700");
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(value, 300);
+    dsgdlgtest::DialogDriver cancelled;
+    EXPECT_EQ(hood_collar_distance_dialog(nullptr, 227, 1773, &value), -1);
+    EXPECT_EQ(value, 300);
+}
+
+TEST_F(HoodDialogs, NewWallGroupThroughBothDialogs)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    PreviewRecorder preview;
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.select(IDC_HG_LENGTH, 60);   // 4100
+        dd.set(IDC_HG_EXHAUST, L"400");
+        dd.set(IDC_HG_SUPPLY, L"200");
+        dd.ok();
+    });
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(IDC_HM_SIZE), L"4100x1000x555");
+        EXPECT_FALSE(dd.enabled(IDC_HM_BACK));
+        EXPECT_FALSE(dd.enabled(IDC_HM_BACK_EXHAUST));
+        EXPECT_FALSE(dd.enabled(IDC_HM_BACK_SUPPLY));
+        EXPECT_FALSE(dd.enabled(IDC_HM_PREVIOUS));
+        EXPECT_TRUE(dd.enabled(IDC_HM_NEXT));
+        EXPECT_TRUE(dd.exists(IDC_HM_SUPPLY_COUNT));
+        EXPECT_FALSE(dd.exists(IDC_HM_BLIND));   // no blind filters
+        EXPECT_FALSE(dd.exists(IDC_HM_DRAIN));   // no canopy drain
+        EXPECT_EQ(dd.text(IDC_HM_EXHAUST_DIST0), L"450");
+        EXPECT_EQ(dd.text(IDC_HM_EXHAUST_DIST0 + 1), L"1100");
+        EXPECT_NE(qd_get_hqd(dd.dlg(), IDC_HM_PREVIEW), nullptr);
+        dd.click(IDC_HM_NEXT);
+        EXPECT_TRUE(dd.enabled(IDC_HM_PREVIOUS));
+        dd.ok();
+    });
+    auto group = std::make_unique<hood_grouptype>();
+    ASSERT_EQ(hood_group_edit(nullptr, "MIW/2-1000-1000-N", product.get(), group.get()), 0);
+    EXPECT_EQ(d.scriptsRun(), 2);
+    ASSERT_EQ(+group->nmodules, 2);
+    EXPECT_EQ(+group->front[1].length, 2050);
+    EXPECT_FLOAT_EQ(+group->front[0].exhaust, 200.0f);
+    EXPECT_STREQ(group->front[0].text1, "EC=2,SC=2,CE=L,LF=N,CJ=5,GE=N");
+    ASSERT_FALSE(preview.calls.empty());
+    EXPECT_TRUE(preview.calls.back().handle);
+    EXPECT_EQ(preview.calls.back().module, 1);
+    EXPECT_EQ(preview.calls.back().option, 2);
+}
+
+TEST_F(HoodDialogs, IslandWidthNarrowsTheOtherSide)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "1", '2', 4100, 2400);
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_TRUE(dd.enabled(IDC_HM_BACK));
+        EXPECT_EQ(dd.comboText(IDC_HM_WIDTH, 0), L"1000");
+        EXPECT_EQ(dd.comboCount(IDC_HM_WIDTH), 9);   // 1000 to 1400
+        dd.select(IDC_HM_WIDTH, 6);                  // 1300
+        dd.check(IDC_HM_BACK);
+        EXPECT_EQ(dd.comboText(IDC_HM_WIDTH, dd.comboSelection(IDC_HM_WIDTH)), L"1100");
+        dd.ok();
+    });
+    ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    for (int j = 0; j < 2; ++j) {
+        EXPECT_EQ(+group->front[j].width, 1300);
+        EXPECT_EQ(+group->back[j].width, 1100);
+    }
+    EXPECT_EQ(+group->width, 2400);
+}
+
+TEST_F(HoodDialogs, LastModuleLengthTakenFromModuleZero)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "0", 'N', 5000, 1000);
+    auto family = hoodtest::familyOf(*group, product.get());
+    ASSERT_EQ(+group->front[0].length, 2500);
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.click(IDC_HM_NEXT);
+        EXPECT_EQ(dd.comboText(IDC_HM_LENGTH, 0), L"2000");
+        dd.select(IDC_HM_LENGTH, 4);   // 2200
+        dd.ok();
+    });
+    ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_EQ(+group->front[1].length, 2200);
+    EXPECT_EQ(+group->front[0].length, 2800);
+}
+
+TEST_F(HoodDialogs, CollarGapsWithDampersAreCheckedOnOk)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "0", 'N', 1200, 1000);
+    group->exhaust_damper = 1;
+    auto family = hoodtest::familyOf(*group, product.get());
+    ASSERT_EQ(hoodtest::positions(group->front[0].exhaust_pos), (std::vector<int16_t>{325, 875, 0, 0}));
+    {
+        dsgdlgtest::DialogDriver d;
+        d.then([](dsgdlgtest::DialogDriver& dd) { dd.ok(); });
+        EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    }
+    group->front[0].exhaust_pos[0] = 300;
+    group->front[0].exhaust_pos[1] = 600;
+    const hood_grouptype before = *group;
+    bool stayedOpen = false;
+    dsgdlgtest::DialogDriver d;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        dd.ok();
+        stayedOpen = dd.open();
+        dd.select(IDC_HM_EXHAUST_COUNT, 0);   // edits on the copy
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(sawText(d, L"Exhaust collars requires 160 mm space with the exhaust dampers."));
+    EXPECT_EQ(std::memcmp(group.get(), &before, sizeof before), 0);
+}
+
+TEST_F(HoodDialogs, CollarDistanceFromTheModulesDialog)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "0", 'N', 2000, 1000);
+    auto family = hoodtest::familyOf(*group, product.get());
+    std::wstring shown;
+    dsgdlgtest::DialogDriver d;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        dd.click(IDC_HM_EXHAUST_EDIT0 + 1);
+        shown = dd.text(IDC_HM_EXHAUST_DIST0 + 1);
+        dd.ok();
+    });
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(IDC_HD_VALUE), L"1100");
+        dd.set(IDC_HD_VALUE, L"1000");
+        dd.ok();
+    });
+    ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_EQ(shown, L"1000");
+    EXPECT_EQ(hoodtest::positions(group->front[0].exhaust_pos)[1], 1450);
+}
+
+TEST_F(HoodDialogs, ModulesDialogPicture)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "1", '2', 4100, 2400);
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        SetWindowPos(dd.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(dd.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const tavtest::Image image = tavtest::captureClient(dd.dlg());
+        ASSERT_FALSE(image.empty());
+        const std::string difference =
+            tavtest::compareWithGolden(image, L"design/hoods/tests/data/hood_modules_401.png", 48, 0.005);
+        EXPECT_TRUE(difference.empty()) << difference;
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+}
+
+TEST_F(HoodDialogs, RowsOfAFamilyWithoutSupplyMoveUp)
+{
+    auto params = optionParams();
+    params.push_back({"NB", QPC_CLASS_EXTENDED, QPC_TYPE_NUMBER, 0, {{"", "0,1,2,3", L""}}});
+    params.push_back({"CD", QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0, {{"", "Y", L""}}});
+    hoodtest::Product product("HOOD", params);
+    hoodtest::FlowFake flow;   // the division's blind filter search
+    flow.dp = [](const std::string&, const std::string&, float) { return 50.0f; };
+    auto group = hoodtest::newGroup("JOZ", "0", 'N', 3000, 1000);
+    group->exhaust = 300.0f;
+    auto family = hoodtest::familyOf(*group, product.get());
+    hood_group_divide(product.get(), family.get(), group.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_FALSE(dd.exists(IDC_HM_SUPPLY_COUNT));
+        EXPECT_FALSE(dd.exists(IDC_HM_FRONT_SUPPLY) && dd.enabled(IDC_HM_FRONT_SUPPLY));
+        auto top = [&dd](int id) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(dd.dlg(), id), &r);
+            return static_cast<int>(r.top);
+        };
+        const int row = top(IDC_HM_EXHAUST_COUNT_LABEL) - top(IDC_HM_EXHAUST_LABEL);
+        // 6.5 rows up, the blind filter row comes one row below the last exhaust distance.
+        EXPECT_NEAR(top(IDC_HM_BLIND_LABEL), top(90) + row, 2);
+        EXPECT_NEAR(top(IDC_HM_DRAIN_LABEL), top(IDC_HM_BLIND_LABEL) + 22 * row / 12, 2);
+        EXPECT_EQ(dd.comboCount(IDC_HM_BLIND), 6);   // 0 to 3000 / 500 - 1
+        EXPECT_EQ(dd.comboCount(IDC_HM_DRAIN), 2);
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+}
+
+TEST_F(HoodDialogs, LightRuleOnTheGroupSwitchesTheLightOff)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = hoodtest::newGroup("MIW", "0", '2', 1100, 1000);
+    std::strcpy(group->lf, "H");
+    group->exhaust = 300.0f;
+    group->supply = 200.0f;
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        // 1000 mm effective and 1000 mm wide: no light; the LF combo is the first slot.
+        EXPECT_EQ(dd.comboText(131, dd.comboSelection(131)), L"No light");
+        EXPECT_FALSE(dd.enabled(131));
+        dd.select(IDC_HG_LENGTH, 20);   // 2100
+        EXPECT_TRUE(dd.enabled(131));
+        dd.select(131, 1);
+        dd.ok();
+    });
+    ASSERT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_STREQ(group->lf, "H");
+    EXPECT_EQ(+group->length, 2100);
+}
