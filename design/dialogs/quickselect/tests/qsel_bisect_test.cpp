@@ -7,7 +7,7 @@
 
 #include "dialogs/quickselect/tests/qsel_test_double.h"
 
-namespace qseltest {
+using namespace qseltest;
 
 TEST_F(QselTest, OpeningRangeIsOrderedAndEmptyWithoutTable)
 {
@@ -292,4 +292,3 @@ TEST_F(QselTest, BeamCapacityRefusesWaterOutOfTheProductRanges)
     EXPECT_EQ(qsel_beam_capacity(&d, &r), -1);
 }
 
-} // namespace qseltest

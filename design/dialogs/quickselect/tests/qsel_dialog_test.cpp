@@ -18,7 +18,7 @@
 #include "services/dsg_dialog_services.h"
 #include "window_image.h"
 
-namespace qseltest {
+using namespace qseltest;
 
 using dsgdlgtest::DialogDriver;
 
@@ -238,4 +238,3 @@ TEST_F(QselDesignData, Mode1ChecksTheMassFlowOnly)
     EXPECT_FLOAT_EQ(+design.toutlet, 15.5f);
 }
 
-} // namespace qseltest

@@ -19,7 +19,7 @@
 #include "language/qlg_texts.h"
 #include "services/dsg_dialog_services.h"
 
-namespace qseltest {
+using namespace qseltest;
 
 class QselEngine : public duvtest::OwnCatalogue {
 protected:
@@ -171,4 +171,3 @@ TEST_F(QselEngine, AClickOnSearchAbortsAndEmptiesTheResults)
     EXPECT_LT(qsel_st.progress, 9);
 }
 
-} // namespace qseltest

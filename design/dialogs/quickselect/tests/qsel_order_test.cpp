@@ -8,7 +8,7 @@
 #include "dialogs/quickselect/tests/qsel_test_double.h"
 #include "gwarray.h"
 
-namespace qseltest {
+using namespace qseltest;
 
 // Three results whose every field orders them differently: the expected
 // order of each key is written out by hand.
@@ -158,4 +158,3 @@ TEST_F(QselTest, CombinationCount)
     }
 }
 
-} // namespace qseltest

@@ -9,7 +9,7 @@
 #include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/tests/qsel_test_double.h"
 
-namespace qseltest {
+using namespace qseltest;
 
 class QselPresetTest : public QselTest {
 protected:
@@ -126,4 +126,3 @@ TEST_F(QselPresetTest, DefaultValueIndex)
         EXPECT_EQ(qsel_param_value_index(&qsel_st.config.product, c.name, c.value), c.index) << c.name << c.value;
 }
 
-} // namespace qseltest

@@ -10,7 +10,7 @@
 #include "dialogs/quickselect/tests/qsel_test_double.h"
 #include "services/dsg_dialog_services.h"
 
-namespace qseltest {
+using namespace qseltest;
 
 class QselSamplePresets : public duvtest::SampleCatalogue {
 protected:
@@ -80,4 +80,3 @@ TEST_F(QselSamplePresets, AProductThatCannotBeReadLeavesTheListsEmpty)
     EXPECT_EQ(qsel_st.config.product.params.count, 0);
 }
 
-} // namespace qseltest

@@ -5,7 +5,7 @@
 #include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/tests/qsel_test_double.h"
 
-namespace qseltest {
+using namespace qseltest;
 
 class QselTake : public QselTest {
 protected:
@@ -105,4 +105,3 @@ TEST_F(QselTake, NoSuchRowIsRefused)
     EXPECT_STREQ(qsel_st.block.productcode, "");
 }
 
-} // namespace qseltest
