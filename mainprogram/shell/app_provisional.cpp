@@ -15,7 +15,6 @@
 #include "messages/qa_msgwnd.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
-#include "webwnd_provisional.h"
 
 namespace app_provisional_detail {
 

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +31,8 @@
 #include "psel_state.h"
 #include "shell_test_support.h"
 #include "tav_test_support.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
+#include "webwnd_test_support.h"
 #include "window_image.h"
 
 namespace {
@@ -103,6 +105,15 @@ std::string& identityBefore()
 int reached(const char* entry)
 {
     const std::string name = entry;
+    if (name.compare(0, 4, "web:") == 0) {
+        // The web window's commands reach its browser control: count them in its call log.
+        const std::string calls = webwnd_calls();
+        int n = 0;
+        std::istringstream lines(calls);
+        for (std::string line; std::getline(lines, line);)
+            n += line.compare(0, name.size() - 4, name, 4, std::string::npos) == 0 ? 1 : 0;
+        return n;
+    }
     if (name == "ord_cmd_new")
         return identityBefore() != ord_document()->header.identity ? 1 : 0;
     if (name == "ord_cmd_open" || name == "ord_merge_file")
@@ -195,18 +206,18 @@ const DispatchCase kDispatch[] = {
     {112, 0, "ord_cmd_open", true},
     {113, 0, "ord_cmd_save", true},
     {114, 0, "ord_cmd_save(new name)", true},
-    {116, 0, "webwnd_print", true},
+    {116, 0, "web:print 1", true},
     {117, 0, "docs_build_document", true},
     {118, 0, "beamlist_print", true},
-    {122, 0, "webwnd_copy", true},
-    {123, 0, "webwnd_select_all", true},
+    {122, 0, "web:copy", true},
+    {123, 0, "web:selectAll", true},
     {126, 0, "ord_merge_file", true},
     {128, 0, nullptr, true},
     {132, 0, "docs_source_dialog", true},
     {151, 0, "upd_start_manager", true},
     {155, 0, "docs_html_download", true},
-    {180, 0, "webwnd_zoom", false},
-    {185, 0, "webwnd_zoom", false},
+    {180, 0, "web:zoom ", false},
+    {185, 0, "web:zoom ", false},
     {502, 1, "psel_list_notify", true},
     {502, 2, nullptr, true},
     {510, 0, "psel_find_product(dialog)", true},
@@ -244,11 +255,15 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         SearchBoxes boxes;
         psel_state().selected = 3;
         app_provisional_reset();
+        webwnd_clear_calls();
         shelltest::ShellRecorder::clear();
         ord_document()->state = static_cast<int16_t>(c.command == 199 ? ORD_STATE_MODIFIED : ORD_STATE_NEW);
         identityBefore() = ord_document()->header.identity;
         const int depth = app_textdb_depth();
         markStale(wnd_);
+        if (c.owner && std::string(c.owner).compare(0, 4, "web:") == 0 && !webwnd_exists()) {
+            webwnd_create(wnd_, 0, 0, 100, 100);
+        }
         command(c.command, c.notify);
         if (c.owner) {
             EXPECT_EQ(reached(c.owner), 1);
@@ -551,9 +566,12 @@ TEST_F(MainWindowTest, CloseAndLogOffHonourTheSavePrompt)
 
 TEST_F(MainWindowTest, ExitCommandDestroysTheWindowWhenThePromptSaysGoOn)
 {
+    ASSERT_TRUE(webwnd_exists());
+    app_settings().zoom = 150;
     command(199);
     EXPECT_FALSE(IsWindow(wnd_));
-    EXPECT_EQ(app_provisional_count("webwnd_close"), 1);
+    EXPECT_FALSE(webwnd_exists());
+    EXPECT_EQ(app_settings().zoom, 100) << "closing the web window resets the zoom";
 }
 
 TEST_F(MainWindowTest, MinimumTrackingWidthIsTheTabBarWidth)
