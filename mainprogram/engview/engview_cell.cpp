@@ -134,36 +134,40 @@ void add_beam_notes(const engview_rowtype& row, Value& v)
     }
 }
 
-Value beam_left(const engview_rowtype& row, int column)
+// The left columns both kinds share: room code, room name, quantity.
+Value room_and_quantity(const engview_rowtype& row, int column)
 {
     const ombr_methoddatatype& b = row.block;
-    const bool main = row.subkind == 0;
+    if (row.subkind != 0)
+        return Value();
     switch (column) {
-    case 0: return room_defined(b) && main ? plain(widen(b.room.rcd)) : Value();
-    case 1: return room_defined(b) && main ? plain(widen(b.room.rnm)) : Value();
-    case 2: return main ? plain(std::to_wstring(row.quantity)) : Value();
+    case 0: return room_defined(b) ? plain(widen(b.room.rcd)) : Value();
+    case 1: return room_defined(b) ? plain(widen(b.room.rnm)) : Value();
+    case 2: return plain(std::to_wstring(row.quantity));
+    default: return Value();
+    }
+}
+
+Value beam_left(const engview_rowtype& row, int column)
+{
+    switch (column) {
     case 3: {
         Value v = code_value(row);
         add_beam_notes(row, v);
         return v;
     }
-    case 4: return main ? plain(row.type) : Value();
-    default: return Value();
+    case 4: return row.subkind == 0 ? plain(row.type) : Value();
+    default: return room_and_quantity(row, column);
     }
 }
 
 Value damper_left(const engview_rowtype& row, int column)
 {
-    const ombr_methoddatatype& b = row.block;
-    const bool main = row.subkind == 0;
     switch (column) {
-    case 0: return room_defined(b) && main ? plain(widen(b.room.rcd)) : Value();
-    case 1: return room_defined(b) && main ? plain(widen(b.room.rnm)) : Value();
-    case 2: return main ? plain(std::to_wstring(row.quantity)) : Value();
     case 3: return code_value(row);
     case 4: {
-        const dsg_silencerdatatype& s = b.silencer;
-        if (!main || !s.sid[0] || !s.value)
+        const dsg_silencerdatatype& s = row.block.silencer;
+        if (row.subkind != 0 || !s.sid[0] || !s.value)
             return Value();
         Value v = plain(s.sid);
         wchar_t label[80] = L"";
@@ -178,7 +182,7 @@ Value damper_left(const engview_rowtype& row, int column)
         v.tip += std::wstring(L"\r\n") + label + L" " + std::to_wstring(s.sdl);
         return v;
     }
-    default: return Value();
+    default: return room_and_quantity(row, column);
     }
 }
 
