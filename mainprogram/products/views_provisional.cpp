@@ -103,16 +103,6 @@ void views_set_adevice_model_name(const char* name)
     views_provisional_detail::g_adevice_name = name ? name : "";
 }
 
-void engview_create(HWND)
-{
-    app_provisional_reached("engview_create");
-}
-
-void engview_close()
-{
-    app_provisional_reached("engview_close");
-}
-
 void views_attachments_popup(HWND)
 {
     app_provisional_reached("views_attachments_popup");

@@ -1,8 +1,7 @@
 // Entries of the main program's views and outputs that the product view
 // uses before those views exist: the 3-D model view, the product page
-// address, the air-device model names and the engineer view's lists. Each
-// records what it was given (the shell's call record) and shows nothing of
-// its own.
+// address and the air-device model names. Each records what it was given
+// (the shell's call record) and shows nothing of its own.
 #pragma once
 
 #include <windows.h>
@@ -56,8 +55,5 @@ private:
     int parts_ = 0;
 };
 
-// The engineer view's lists: none are made yet, so it never exists.
-void engview_create(HWND owner);
-void engview_close();
 // The pop-up of the product's document attachments (commands 731 to 760).
 void views_attachments_popup(HWND owner);

@@ -14,6 +14,8 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "downloads/qa_netsettings.h"
+#include "engview_shell.h"
+#include "engview_view.h"
 #include "mlib_host.h"
 #include "ord_list.h"
 #include "psel_panel.h"
@@ -127,7 +129,8 @@ TEST_F(ProductViewTest, TheEngineerViewClosesTheWebWindowAndThePanel)
         showTab(3);
         EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_ENGINEER);
         EXPECT_EQ(psel_content_mode(), PSEL_MODE_ENGINEER);
-        EXPECT_EQ(app_provisional_count("engview_create"), 1);
+        EXPECT_TRUE(engview_exists());
+        EXPECT_TRUE(IsWindowVisible(engview().list(true))) << "the engineer view's lists";
         const std::set<int> ids = children(wnd_);
         expectShown(ids, {WEBWND_ID, MODELVIEW_ID, PSEL_TREE_ID, PSEL_LIST_ID, PSEL_FIND_ID}, false);
         expectPanel(false);
@@ -136,7 +139,7 @@ TEST_F(ProductViewTest, TheEngineerViewClosesTheWebWindowAndThePanel)
     EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
     ASSERT_NE(ordlist_window(), nullptr);
     EXPECT_TRUE(IsWindowVisible(ordlist_window()));
-    EXPECT_EQ(app_provisional_count("engview_close"), 1);
+    EXPECT_FALSE(engview_exists());
 }
 
 TEST_F(ProductViewTest, PreviousAndNextStepThroughTheListAndStopAtItsEnds)

@@ -16,7 +16,10 @@
 #include "app_inet.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "app_layout.h"
 #include "app_settings.h"
+#include "engview_shell.h"
+#include "engview_view.h"
 #include "app_startup.h"
 #include "app_statusbar.h"
 #include "app_util.h"
@@ -656,21 +659,26 @@ TEST_F(MainWindowTest, ClickOnATabRequestsAndShowsIt)
 
 TEST_F(MainWindowTest, EngineerViewSplitterIsDraggedWithTheMouse)
 {
-    app_provisional_set_result("engview_exists", 1);
-    app_provisional_set_result("engview_over_splitter", 1);
-    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(500, 300));
-    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 1);
+    engview_create(wnd_);
+    ASSERT_TRUE(engview_exists());
+    const RECT left = engview().list_rect(false);
+    const int width = engview().left_width();
+    const int y = (left.top + left.bottom) / 2;
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(left.right - 3, y));
+    EXPECT_TRUE(engview_is_dragging());
     EXPECT_EQ(GetCapture(), wnd_);
-    app_provisional_set_result("engview_is_dragging", 1);
-    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(520, 300));
-    EXPECT_EQ(app_provisional_count("engview_move_splitter"), 1);
-    SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(520, 300));
-    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 2);
+    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(left.right + 17, y));
+    EXPECT_EQ(engview().left_width(), left.right + 17 - app_layout_record().view.x);
+    EXPECT_NE(engview().left_width(), width);
+    SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(left.right + 17, y));
+    EXPECT_FALSE(engview_is_dragging());
     EXPECT_NE(GetCapture(), wnd_);
+    engview().move_splitter(app_layout_record().view.x + width);
 
-    app_provisional_reset();
-    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(500, 300));
-    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 0) << "no engineer view";
+    engview_close();
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(left.right - 3, y));
+    EXPECT_FALSE(engview_is_dragging()) << "no engineer view";
+    SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(left.right - 3, y));
 }
 
 TEST_F(MainWindowTest, TabBarPicture)
