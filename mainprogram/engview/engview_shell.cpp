@@ -2,7 +2,9 @@
 #include "engview_shell.h"
 
 #include "app_layout.h"
+#include "engview_build.h"
 #include "engview_view.h"
+#include "ord_document.h"
 
 namespace engview_shell_detail {
 
@@ -16,6 +18,8 @@ RECT view_rect()
 
 void engview_create(HWND owner)
 {
+    if (!engview().exists())
+        engview_build_rows(engview().rows(), engview().kind(), ord_document());
     engview().create_lists(owner, engview_shell_detail::view_rect());
 }
 

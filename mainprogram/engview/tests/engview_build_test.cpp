@@ -1,0 +1,79 @@
+// The engineer view's rows from a fixture quotation on the sample
+// catalogue: beams and dampers each in their own view, sub rows of a NIQ
+// damper, and the rows whose product cannot be read left out.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engview_build.h"
+#include "engview_columns.h"
+#include "ord_document.h"
+#include "ord_row.h"
+#include "psel_catalog.h"
+#include "web_test_support.h"
+
+namespace {
+
+class EngviewBuildTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        webtest::restoreSearch();
+        ASSERT_EQ(psel_catalog_open(), 0);
+        psel_catalog_set_language(1512);
+        ord_init(&doc_);
+    }
+    void TearDown() override
+    {
+        ord_release(&doc_);
+        psel_catalog_close();
+    }
+    void append(const char* code, int16_t kind, int16_t quantity)
+    {
+        ord_rowtype row;
+        ord_row_init(&row);
+        std::strcpy(row.code[0], code);
+        row.kind = kind;
+        row.quantity = quantity;
+        row.id = ord_new_row_id(&doc_);
+        ASSERT_EQ(ord_cur_append_row(&doc_, &row), 0);
+        ord_row_release(&row);
+    }
+    ord_documenttype doc_;
+};
+
+TEST_F(EngviewBuildTest, RowsOfTheViewsKindOnly)
+{
+    append("JEN/A-125-2400", ORD_ROW_PRODUCT, 4);
+    append("NOSUCH-1", ORD_ROW_PRODUCT, 1);
+    append("QUM-400-300", ORD_ROW_PRODUCT, 2);
+    append("JEN/A-125-2400", ORD_ROW_FREE, 1);
+    append("JEN/A-100-1200", ORD_ROW_PRODUCT, 1);
+
+    std::vector<engview_rowtype> rows;
+    EXPECT_EQ(engview_build_rows(rows, ENGVIEW_BEAMS, &doc_), 2);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_STREQ(rows[0].code[0], "JEN/A-125-2400");
+    EXPECT_EQ(rows[0].quantity, 4);
+    EXPECT_STREQ(rows[1].code[0], "JEN/A-100-1200");
+    EXPECT_STREQ(rows[0].block.productcode, "JEN/A-125-2400") << "the block holds the product";
+    for (const engview_rowtype& r : rows) {
+        EXPECT_EQ(static_cast<int>(r.subkind), 0);
+        EXPECT_EQ(static_cast<int>(r.slot[ENGVIEW_SLOT_COOLING]), -1);
+    }
+
+    EXPECT_EQ(engview_build_rows(rows, ENGVIEW_DAMPERS, &doc_), 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_STREQ(rows[0].code[0], "QUM-400-300");
+    EXPECT_EQ(static_cast<int>(rows[0].block.method), 171);
+}
+
+TEST_F(EngviewBuildTest, AnEmptyQuotationGivesNoRows)
+{
+    std::vector<engview_rowtype> rows(2);
+    EXPECT_EQ(engview_build_rows(rows, ENGVIEW_BEAMS, &doc_), 0);
+    EXPECT_TRUE(rows.empty());
+}
+
+} // namespace
