@@ -8,9 +8,12 @@
 
 #include "engview_build.h"
 #include "engview_columns.h"
+#include "engview_view.h"
+#include "listwnd/qlw.h"
 #include "ord_document.h"
 #include "ord_row.h"
 #include "psel_catalog.h"
+#include "window_image.h"
 #include "web_test_support.h"
 
 namespace {
@@ -74,6 +77,37 @@ TEST_F(EngviewBuildTest, AnEmptyQuotationGivesNoRows)
     std::vector<engview_rowtype> rows(2);
     EXPECT_EQ(engview_build_rows(rows, ENGVIEW_BEAMS, &doc_), 0);
     EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(EngviewBuildTest, TheViewOfTheFixtureQuotationLooksAsLookedAt)
+{
+    append("JEN/A-125-2400", ORD_ROW_PRODUCT, 4);
+    append("NOSUCH-1", ORD_ROW_PRODUCT, 1);
+    append("JEN/A-100-1200", ORD_ROW_PRODUCT, 2);
+    CEngView& v = engview();
+    v.set_kind(ENGVIEW_BEAMS);
+    ASSERT_EQ(engview_build_rows(v.rows(), ENGVIEW_BEAMS, &doc_), 2);
+    // The first beam designed as a case beam: its sub rows follow it.
+    v.rows()[0].block.method = 118;
+    v.rows()[0].block.room.status = 3;
+    std::strcpy(v.rows()[0].block.room.rcd, "R101");
+    v.rows()[0].block.room.rqr = 40.0f;
+    v.rows()[0].block.beamrows[0].bq1 = 30.0f;
+    engview_add_sub_rows(v.rows(), 0);
+
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    qlw_registerclass(instance);
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 260, nullptr, nullptr,
+                                  instance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1000, 260}));
+    UpdateWindow(parent);
+    RedrawWindow(parent, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    const tavtest::Image image = tavtest::captureClient(parent);
+    v.close();
+    v.rows().clear();
+    DestroyWindow(parent);
+    EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/engview/tests/data/engview_beams.png", 48, 0.02), "");
 }
 
 } // namespace
