@@ -8,6 +8,7 @@
 #include "app_mainwnd.h"
 #include "app_settings.h"
 #include "engview_cell.h"
+#include "engview_settings.h"
 #include "listwnd/qlw.h"
 #include "units/qa_units.h"
 
@@ -47,6 +48,15 @@ int CEngView::registry_columns(int kind, int rightColumns)
     if (n <= 0)
         n = ENGVIEW_DEFAULT_RIGHT_COLUMNS;
     return n > rightColumns ? rightColumns : n;
+}
+
+void CEngView::set_visible_columns(int n)
+{
+    visible_ = n;
+    if (lists_[1]) {
+        qlw_set_showed_ncol(lists_[1], n);
+        qlw_regen_columns(lists_[1]);
+    }
 }
 
 void CEngView::layout(const RECT& view)
@@ -173,6 +183,9 @@ int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int3
         d::copy_wide(c, QLW_TIPTEXTW_SIZE, cell.tooltip);
         return 0;
     }
+    case QLW_TITLERCLICK:
+        engview_settings_dialog(GetParent(list));
+        return 0;
     default:
         return 0;
     }

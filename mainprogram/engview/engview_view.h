@@ -29,6 +29,8 @@ public:
     // no value) gives 8, more than the right list has is cut to that.
     static int registry_columns(int kind, int rightColumns);
     int visible_columns() const { return visible_; }
+    // Shows n right columns (the right list too, when it exists).
+    void set_visible_columns(int n);
 
     std::vector<engview_rowtype>& rows() { return rows_; }
 

@@ -9,8 +9,10 @@
 #include <string>
 
 #include "app_settings.h"
+#include "engview_settings.h"
 #include "engview_view.h"
 #include "listwnd/qlw.h"
+#include "modal_ui_harness.h"
 #include "units/qa_units.h"
 
 namespace {
@@ -134,6 +136,44 @@ TEST_F(EngviewViewTest, ListsAreCreatedOnceAndClosed)
     EXPECT_FALSE(v.exists());
     EXPECT_FALSE(IsWindow(right));
     DestroyWindow(parent);
+}
+
+TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
+{
+    ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
+    engview().set_kind(ENGVIEW_BEAMS);
+    std::wstring shown;
+    bool refusedStayed = false;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            if (GetDlgItem(dlg, 101) == nullptr)
+                return;
+            wchar_t text[16] = L"";
+            GetDlgItemTextW(dlg, 101, text, 16);
+            shown = text;
+            SetDlgItemTextW(dlg, 101, L"1");
+            SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+            refusedStayed = IsWindow(dlg) != FALSE;
+            SetDlgItemTextW(dlg, 101, L"2");
+        });
+        EXPECT_EQ(engview_settings_dialog(nullptr), 0);
+        ASSERT_EQ(harness.seen().size(), 2u) << "the dialog and its refusal of 1";
+        int dialogs = 0;
+        for (const tavtest::ModalSeen& seen : harness.seen())
+            dialogs += seen.text.find(L"Right list visible column count:") != std::wstring::npos ? 1 : 0;
+        EXPECT_EQ(dialogs, 1);
+    }
+    EXPECT_NE(shown.find(L"8"), std::wstring::npos) << "the count the view shows";
+    EXPECT_TRUE(refusedStayed);
+    EXPECT_EQ(engview().visible_columns(), 2);
+    EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2) << "stored in the registry";
+
+    tavtest::ModalUiHarness cancel({IDCANCEL});
+    cancel.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, 101, L"5"); });
+    EXPECT_EQ(engview_settings_dialog(nullptr), -1);
+    EXPECT_EQ(engview().visible_columns(), 2);
+    EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2);
 }
 
 } // namespace
