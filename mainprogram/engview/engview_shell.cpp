@@ -76,6 +76,17 @@ bool engview_move_splitter(HWND, int x)
     return engview().move_splitter(x);
 }
 
+void engview_switch_kind(HWND owner, int kind)
+{
+    if (kind == engview().kind())
+        return;
+    engview().set_kind(kind);
+    if (!engview().exists())
+        return;
+    engview_close();
+    engview_create(owner);
+}
+
 void engview_load_texts()
 {
     engview().set_kind(engview().kind());

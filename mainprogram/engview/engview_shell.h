@@ -20,5 +20,9 @@ bool engview_over_splitter(int x, int y);
 void engview_set_dragging(bool dragging);
 // Takes the splitter to x; true when it moved.
 bool engview_move_splitter(HWND owner, int x);
+// Switches the view between beams and VAV dampers (commands 531 and 532):
+// when the kind differs, the column set and visible count are read anew and
+// the lists made again with their rows.
+void engview_switch_kind(HWND owner, int kind);
 // The texts of the current language: the column set is built again.
 void engview_load_texts();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engview_build.h"
+#include "engview_shell.h"
 #include "engview_columns.h"
 #include "engview_view.h"
 #include "listwnd/qlw.h"
@@ -17,6 +18,23 @@
 #include "web_test_support.h"
 
 namespace {
+
+// The view reads the program's document: a fixture document stands in for
+// it while this lives (its bytes; the program's own are given back).
+class DocumentStandIn {
+public:
+    explicit DocumentStandIn(const ord_documenttype& doc) : saved_(sizeof(ord_documenttype))
+    {
+        std::memcpy(saved_.data(), static_cast<const void*>(ord_document()), saved_.size());
+        std::memcpy(static_cast<void*>(ord_document()), &doc, saved_.size());
+    }
+    ~DocumentStandIn() { std::memcpy(static_cast<void*>(ord_document()), saved_.data(), saved_.size()); }
+    DocumentStandIn(const DocumentStandIn&) = delete;
+    DocumentStandIn& operator=(const DocumentStandIn&) = delete;
+
+private:
+    std::vector<unsigned char> saved_;
+};
 
 class EngviewBuildTest : public ::testing::Test {
 protected:
@@ -77,6 +95,33 @@ TEST_F(EngviewBuildTest, AnEmptyQuotationGivesNoRows)
     std::vector<engview_rowtype> rows(2);
     EXPECT_EQ(engview_build_rows(rows, ENGVIEW_BEAMS, &doc_), 0);
     EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(EngviewBuildTest, SwitchingTheKindMakesTheListsAgainWithTheirRows)
+{
+    append("JEN/A-125-2400", ORD_ROW_PRODUCT, 4);
+    append("QUM-400-300", ORD_ROW_PRODUCT, 2);
+    DocumentStandIn standIn(doc_);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    qlw_registerclass(instance);
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1000, 400, nullptr, nullptr, instance, nullptr);
+    engview().set_kind(ENGVIEW_BEAMS);
+    engview_create(parent);
+    ASSERT_TRUE(engview_exists());
+    EXPECT_EQ(engview().rows().size(), 1u);
+    const HWND beams = engview().list(true);
+    engview_switch_kind(parent, ENGVIEW_BEAMS);
+    EXPECT_EQ(engview().list(true), beams) << "the same kind changes nothing";
+    engview_switch_kind(parent, ENGVIEW_DAMPERS);
+    EXPECT_EQ(engview().kind(), ENGVIEW_DAMPERS);
+    ASSERT_TRUE(engview_exists());
+    ASSERT_EQ(engview().rows().size(), 1u);
+    EXPECT_STREQ(engview().rows()[0].code[0], "QUM-400-300");
+    EXPECT_EQ(engview().list_call(true, nullptr, QLW_GETNCELL, 0, 0, nullptr), 26 * 2);
+    engview_close();
+    engview().rows().clear();
+    engview().set_kind(ENGVIEW_BEAMS);
+    DestroyWindow(parent);
 }
 
 TEST_F(EngviewBuildTest, TheViewOfTheFixtureQuotationLooksAsLookedAt)
