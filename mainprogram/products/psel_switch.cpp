@@ -21,7 +21,8 @@
 #include "psel_product.h"
 #include "psel_search.h"
 #include "views_provisional.h"
-#include "webwnd_provisional.h"
+#include "methodpage.h"
+#include "webwnd.h"
 
 namespace psel_switch_detail {
 
@@ -441,12 +442,12 @@ void psel_view_refresh(int changed)
         if (!block) {
             wchar_t text[200] = L"";
             qlg_copy_wsz_def(text, 4018, 200, "Selected information is not available for\r\nthis product configuration");
-            methodpage_write_error(text);
+            methodpage().write_error(text);
             break;
         }
         d::DescriptionDb open;
         qlg_openDOS();
-        methodpage_run(&p.methods.entries[p.methods.index], block);
+        methodpage().run(&p.methods.entries[p.methods.index], block);
         qlg_closeDOS();
         break;
     }
@@ -464,5 +465,5 @@ void psel_write_method_page()
 {
     const psel_producttype& p = psel_product();
     if (p.methods.index >= 0 && p.methods.index < p.methods.count)
-        methodpage_write();
+        methodpage().write();
 }

@@ -13,6 +13,7 @@
 #include "database/cvelda.h"
 #include "downloads/qa_netsettings.h"
 #include "memo/qa_findfile.h"
+#include "methodpage.h"
 #include "messages/qa_msgbox.h"
 #include "psel_product.h"
 #include "psel_panel.h"
@@ -136,6 +137,8 @@ int psel_read_tabs(CVelda& db, const char* recname, psel_tabtype* tabs)
 
 int psel_read_product(CVelda& db, const char* productid)
 {
+    // The pictures of the last method belong to the product read before.
+    methodpage().release();
     psel_producttype& p = psel_product();
     p.methods.count = 0;
     p.methods.index = -1;

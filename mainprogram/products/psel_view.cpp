@@ -17,7 +17,7 @@
 #include "memo/qa_findfile.h"
 #include "psel_catalog.h"
 #include "psel_state.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
 
 namespace psel_view_detail {
 

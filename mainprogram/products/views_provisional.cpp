@@ -5,19 +5,13 @@
 #include <cstring>
 
 #include "app_language.h"
-#include "app_mainwnd.h"
 #include "app_provisional.h"
-#include "mlib_host.h"
-#include "ombr_methoddata.h"
-#include "psel_panel.h"
-#include "webwnd_provisional.h"
 
 namespace views_provisional_detail {
 
 const wchar_t kModelClass[] = L"TAVMODELVIEW";
 HWND g_model_window = nullptr;
 qm_handle g_model = nullptr;
-std::wstring g_error_text;
 std::string g_adevice_name;
 
 LRESULT CALLBACK model_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -88,37 +82,6 @@ qm_handle modelview_model()
     return views_provisional_detail::g_model;
 }
 
-int methodpage_run(const mlib_methodtype* entry, ombr_methoddatatype* block)
-{
-    app_provisional_reached("methodpage_run");
-    views_provisional_detail::g_error_text.clear();
-    const int result = mlib_call(entry, block);
-    webwnd_open_url("methodpage");
-    // After every run the panel's "Design data..." follows whether the
-    // method can edit its design; the product page had disabled it.
-    if (HWND designData = GetDlgItem(app_mainwnd(), PSEL_DESIGNDATA_ID))
-        EnableWindow(designData, block->editpossible != 0);
-    return result;
-}
-
-void methodpage_write()
-{
-    app_provisional_reached("methodpage_write");
-    webwnd_open_url("methodpage");
-}
-
-void methodpage_write_error(const wchar_t* text)
-{
-    app_provisional_reached("methodpage_write_error");
-    views_provisional_detail::g_error_text = text ? text : L"";
-    webwnd_open_url("methodpage");
-}
-
-const std::wstring& methodpage_error_text()
-{
-    return views_provisional_detail::g_error_text;
-}
-
 void views_product_page_url(const char* recname, int page, char* out)
 {
     app_provisional_reached("views_product_page_url");
@@ -138,16 +101,6 @@ int views_adevice_model_name(const char*, const char*, char* out, int size)
 void views_set_adevice_model_name(const char* name)
 {
     views_provisional_detail::g_adevice_name = name ? name : "";
-}
-
-void engview_create(HWND)
-{
-    app_provisional_reached("engview_create");
-}
-
-void engview_close()
-{
-    app_provisional_reached("engview_close");
 }
 
 void views_attachments_popup(HWND)

@@ -1,9 +1,7 @@
 // Entries of the main program's views and outputs that the product view
-// uses before those views exist: the 3-D model view, the method page, the
-// product page address, the air-device model names and the engineer
-// view's lists. Each records what it was given (the shell's call record)
-// and shows nothing of its own; the method page runs the method it is
-// given so that the call reaches the library.
+// uses before those views exist: the 3-D model view, the product page
+// address and the air-device model names. Each records what it was given
+// (the shell's call record) and shows nothing of its own.
 #pragma once
 
 #include <windows.h>
@@ -31,15 +29,6 @@ void modelview_show(qm_handle model, const qpcexetype* config, const qpcexetype*
 // The model the view was last given (null: none).
 qm_handle modelview_model();
 
-// The method page: runs the method (through mlib_call) and opens the page
-// in the web window; its result. write opens the page of the last run
-// again; write_error writes a page of one paragraph and opens it.
-int methodpage_run(const mlib_methodtype* entry, ombr_methoddatatype* block);
-void methodpage_write();
-void methodpage_write_error(const wchar_t* text);
-// The paragraph of the last error page, empty after a run.
-const std::wstring& methodpage_error_text();
-
 // The product page address: "%s/%s/%s/page/%d" from the web service's
 // product path (still empty), the record name, the web language code and
 // the page number minus 1 (PSEL_ADDRESS_SIZE bytes).
@@ -66,8 +55,5 @@ private:
     int parts_ = 0;
 };
 
-// The engineer view's lists: none are made yet, so it never exists.
-void engview_create(HWND owner);
-void engview_close();
 // The pop-up of the product's document attachments (commands 731 to 760).
 void views_attachments_popup(HWND owner);

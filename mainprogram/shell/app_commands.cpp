@@ -21,7 +21,7 @@
 #include "psel_commit.h"
 #include "psel_subdlg.h"
 #include "env/qa_appenv.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
 
 namespace app_commands_detail {
 
@@ -74,7 +74,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
         return TAIL;
     case 113: ord_cmd_save(wnd, 0); return TAIL;
     case 114: ord_cmd_save(wnd, 1); return TAIL;
-    case 116: webwnd_print(); return TAIL;
+    case 116: webwnd_print(1); return TAIL;
     case 117: docs_build_document(wnd); return TAIL;
     case 118: beamlist_print(wnd); return TAIL;
     case 122: webwnd_copy(); return TAIL;

@@ -11,7 +11,7 @@
 #include "env/qa_appenv.h"
 #include "language/qlg_texts.h"
 #include "ord_document.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
 
 namespace app_menus_detail {
 

@@ -15,7 +15,6 @@
 #include "messages/qa_msgwnd.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
-#include "webwnd_provisional.h"
 
 namespace app_provisional_detail {
 
@@ -83,7 +82,6 @@ ordlist_statustype& ordlist_status()
     return status;
 }
 
-void engview_load_texts() { app_provisional_reached("engview_load_texts"); }
 
 void docs_set_web_service()
 {
@@ -114,15 +112,7 @@ void cadexp_balance_send(HWND) { app_provisional_reached("cadexp_balance_send");
 void cadexp_ida(HWND) { app_provisional_reached("cadexp_ida"); }
 void cadexp_popup(HWND) { app_provisional_reached("cadexp_popup"); }
 void attach_open(int) { app_provisional_reached("attach_open"); }
-bool engview_exists() { return app_provisional_detail::answer("engview_exists", 0) != 0; }
 void engview_clear_rows() { app_provisional_reached("engview_clear_rows"); }
-void engview_focus_list() { app_provisional_reached("engview_focus_list"); }
-void engview_resize(int, int) { app_provisional_reached("engview_resize"); }
-void engview_paint_frame(HDC) { app_provisional_reached("engview_paint_frame"); }
-bool engview_is_dragging() { return app_provisional_detail::answer("engview_is_dragging", 0) != 0; }
-bool engview_over_splitter(int, int) { return app_provisional_detail::answer("engview_over_splitter", 0) != 0; }
-void engview_set_dragging(bool) { app_provisional_reached("engview_set_dragging"); }
-bool engview_move_splitter(HWND, int) { return app_provisional_detail::answer("engview_move_splitter", 0) != 0; }
 
 // The file search of TavApi to come: the program, data and offline folder
 // in turn.

@@ -1,6 +1,6 @@
 // Entries of the program's parts that are not written yet (the document,
-// the order list, the product views, updates, dialogs, exports, the web
-// window and the engineer view). Each records that it was reached and does
+// the order list, the product views, updates, dialogs, exports and the
+// engineer view's commands). Each records that it was reached and does
 // nothing more; where the caller needs an answer it gives the one set for
 // it, by default the answer that changes nothing: no document made or
 // opened, nothing to save, no update due, no dialog confirmed. Their owners
@@ -18,6 +18,7 @@
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "psel_search.h"
+#include "engview_shell.h"
 #include "views_provisional.h"
 
 // The call record: how often an entry was reached, and the answer it gives.
@@ -41,8 +42,6 @@ struct ordlist_statustype {
     int32_t positions;
 };
 ordlist_statustype& ordlist_status();
-// The language texts of the engineer view.
-void engview_load_texts();
 
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
@@ -64,15 +63,8 @@ void cadexp_balance_send(HWND owner);
 void cadexp_ida(HWND owner);
 void cadexp_popup(HWND owner);
 void attach_open(int index);
-bool engview_exists();
+// The engineer view's copy buffer, released when a quotation is opened or made.
 void engview_clear_rows();
-void engview_focus_list();
-void engview_resize(int width, int height);
-void engview_paint_frame(HDC dc);
-bool engview_is_dragging();
-bool engview_over_splitter(int x, int y);
-void engview_set_dragging(bool dragging);
-bool engview_move_splitter(HWND owner, int x);
 
 // The file search over the settings' program, data and offline folders,
 // silent when nothing is found (TavApi's search needs its paths set first).

@@ -35,7 +35,7 @@
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
 #include "model/engine/qm_api.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
 
 namespace app_startup_detail {
 

@@ -16,7 +16,7 @@
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
 #include "ord_document.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
 
 namespace app_wndproc_detail {
 

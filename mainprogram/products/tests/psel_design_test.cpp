@@ -59,12 +59,14 @@ protected:
         KillTimer(nullptr, timer);
     }
     // The configuration's call block as bytes, without the window the
-    // host fills in on each call.
+    // host fills in on each call and the picture contexts the method page
+    // makes anew for each run.
     static std::string blockBytes()
     {
         ombr_methoddatatype copy;
         std::memcpy(&copy, &psel_config_state().block, sizeof copy);
         copy.parent = nullptr;
+        std::memset(static_cast<void*>(copy.dc), 0, sizeof copy.dc);
         return std::string(reinterpret_cast<const char*>(&copy), sizeof copy);
     }
     static std::wstring panelTitle(HWND wnd)

@@ -14,6 +14,8 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "downloads/qa_netsettings.h"
+#include "engview_shell.h"
+#include "engview_view.h"
 #include "mlib_host.h"
 #include "ord_list.h"
 #include "psel_panel.h"
@@ -24,7 +26,8 @@
 #include "psel_view_fixture.h"
 #include "tav_test_support.h"
 #include "views_provisional.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
+#include "webwnd_test_support.h"
 
 namespace {
 
@@ -126,7 +129,8 @@ TEST_F(ProductViewTest, TheEngineerViewClosesTheWebWindowAndThePanel)
         showTab(3);
         EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_ENGINEER);
         EXPECT_EQ(psel_content_mode(), PSEL_MODE_ENGINEER);
-        EXPECT_EQ(app_provisional_count("engview_create"), 1);
+        EXPECT_TRUE(engview_exists());
+        EXPECT_TRUE(IsWindowVisible(engview().list(true))) << "the engineer view's lists";
         const std::set<int> ids = children(wnd_);
         expectShown(ids, {WEBWND_ID, MODELVIEW_ID, PSEL_TREE_ID, PSEL_LIST_ID, PSEL_FIND_ID}, false);
         expectPanel(false);
@@ -135,7 +139,7 @@ TEST_F(ProductViewTest, TheEngineerViewClosesTheWebWindowAndThePanel)
     EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
     ASSERT_NE(ordlist_window(), nullptr);
     EXPECT_TRUE(IsWindowVisible(ordlist_window()));
-    EXPECT_EQ(app_provisional_count("engview_close"), 1);
+    EXPECT_FALSE(engview_exists());
 }
 
 TEST_F(ProductViewTest, PreviousAndNextStepThroughTheListAndStopAtItsEnds)
@@ -228,7 +232,8 @@ TEST_F(MethodViewTest, AMethodInPlaceLeavesThePageShownBefore)
 {
     const std::string page = webwnd_address();
     app_view_method(wnd_, 1);
-    EXPECT_EQ(app_provisional_count("methodpage_run") + app_provisional_count("methodpage_write_error"), 1);
+    EXPECT_EQ(mlib_last_call().number, 600) << "the in-place method ran";
+    EXPECT_EQ(webwnd_address(), page);
     EXPECT_EQ(psel_content_mode(), PSEL_MODE_WEB);
     EXPECT_EQ(psel_method_shown(), -1);
     EXPECT_EQ(app_tab_state().cursidetab, 0);
@@ -242,18 +247,19 @@ TEST_F(MethodViewTest, AMethodOpensTheMethodPageWithThePanel)
     app_view_method(wnd_, 0);
     EXPECT_EQ(psel_content_mode(), PSEL_MODE_METHOD);
     EXPECT_EQ(psel_method_shown(), 0);
-    EXPECT_EQ(app_provisional_count("methodpage_run") + app_provisional_count("methodpage_write_error"), 1);
+    const std::string page = webwnd_address();
+    EXPECT_EQ(page.size() > 15 ? page.substr(page.size() - 15) : page, "Tav_Method.html");
     expectShown(children(wnd_), {WEBWND_ID}, true);
     expectPanel(true);
-    app_provisional_reset();
+    webwnd_clear_calls();
     psel_write_method_page();
-    EXPECT_EQ(app_provisional_count("methodpage_write"), 1);
+    EXPECT_EQ(webwnd_calls(), "openUrl " + page + "\n") << "the page of the last run is shown again";
 
-    app_provisional_reset();
+    webwnd_clear_calls();
     app_view_method(wnd_, 2);
     app_view_method(wnd_, -1);
     EXPECT_EQ(psel_method_shown(), 0) << "outside the list nothing happens";
-    EXPECT_EQ(app_provisional_count("methodpage_run"), 0);
+    EXPECT_EQ(webwnd_calls(), "");
 }
 
 // The product page disables "Design data..."; a method run on the method
@@ -270,6 +276,17 @@ TEST_F(MethodViewTest, TheMethodPageSetsDesignDataByTheMethodsEditFlag)
         EXPECT_EQ(IsWindowEnabled(designData) != FALSE, edit[0] == '1');
     }
     SetEnvironmentVariableA("TAV_STUB_EDIT", nullptr);
+}
+
+TEST_F(MethodViewTest, AResultOfOneShowsNoPageAndKeepsTheProduct)
+{
+    webwnd_clear_calls();
+    SetEnvironmentVariableA("TAV_STUB_RESULT", "1");
+    app_view_method(wnd_, 0);
+    SetEnvironmentVariableA("TAV_STUB_RESULT", nullptr);
+    EXPECT_EQ(mlib_last_call().result, 1);
+    EXPECT_EQ(webwnd_calls().find("openUrl"), std::string::npos) << webwnd_calls();
+    EXPECT_STREQ(psel_product().id, "JEN");
 }
 
 TEST_F(MethodViewTest, DesignDataRunsTheMethodShownAsADesignRow)

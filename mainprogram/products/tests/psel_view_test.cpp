@@ -20,7 +20,8 @@
 #include "psel_state.h"
 #include "psel_view_fixture.h"
 #include "tav_test_support.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
+#include "webwnd_test_support.h"
 #include "window_image.h"
 
 namespace {

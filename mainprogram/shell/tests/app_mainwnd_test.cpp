@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "app_inet.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "app_layout.h"
 #include "app_settings.h"
+#include "engview_shell.h"
+#include "engview_view.h"
 #include "app_startup.h"
 #include "app_statusbar.h"
 #include "app_util.h"
@@ -30,7 +34,8 @@
 #include "psel_state.h"
 #include "shell_test_support.h"
 #include "tav_test_support.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
+#include "webwnd_test_support.h"
 #include "window_image.h"
 
 namespace {
@@ -103,6 +108,15 @@ std::string& identityBefore()
 int reached(const char* entry)
 {
     const std::string name = entry;
+    if (name.compare(0, 4, "web:") == 0) {
+        // The web window's commands reach its browser control: count them in its call log.
+        const std::string calls = webwnd_calls();
+        int n = 0;
+        std::istringstream lines(calls);
+        for (std::string line; std::getline(lines, line);)
+            n += line.compare(0, name.size() - 4, name, 4, std::string::npos) == 0 ? 1 : 0;
+        return n;
+    }
     if (name == "ord_cmd_new")
         return identityBefore() != ord_document()->header.identity ? 1 : 0;
     if (name == "ord_cmd_open" || name == "ord_merge_file")
@@ -195,18 +209,18 @@ const DispatchCase kDispatch[] = {
     {112, 0, "ord_cmd_open", true},
     {113, 0, "ord_cmd_save", true},
     {114, 0, "ord_cmd_save(new name)", true},
-    {116, 0, "webwnd_print", true},
+    {116, 0, "web:print 1", true},
     {117, 0, "docs_build_document", true},
     {118, 0, "beamlist_print", true},
-    {122, 0, "webwnd_copy", true},
-    {123, 0, "webwnd_select_all", true},
+    {122, 0, "web:copy", true},
+    {123, 0, "web:selectAll", true},
     {126, 0, "ord_merge_file", true},
     {128, 0, nullptr, true},
     {132, 0, "docs_source_dialog", true},
     {151, 0, "upd_start_manager", true},
     {155, 0, "docs_html_download", true},
-    {180, 0, "webwnd_zoom", false},
-    {185, 0, "webwnd_zoom", false},
+    {180, 0, "web:zoom ", false},
+    {185, 0, "web:zoom ", false},
     {502, 1, "psel_list_notify", true},
     {502, 2, nullptr, true},
     {510, 0, "psel_find_product(dialog)", true},
@@ -244,11 +258,15 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         SearchBoxes boxes;
         psel_state().selected = 3;
         app_provisional_reset();
+        webwnd_clear_calls();
         shelltest::ShellRecorder::clear();
         ord_document()->state = static_cast<int16_t>(c.command == 199 ? ORD_STATE_MODIFIED : ORD_STATE_NEW);
         identityBefore() = ord_document()->header.identity;
         const int depth = app_textdb_depth();
         markStale(wnd_);
+        if (c.owner && std::string(c.owner).compare(0, 4, "web:") == 0 && !webwnd_exists()) {
+            webwnd_create(wnd_, 0, 0, 100, 100);
+        }
         command(c.command, c.notify);
         if (c.owner) {
             EXPECT_EQ(reached(c.owner), 1);
@@ -551,9 +569,12 @@ TEST_F(MainWindowTest, CloseAndLogOffHonourTheSavePrompt)
 
 TEST_F(MainWindowTest, ExitCommandDestroysTheWindowWhenThePromptSaysGoOn)
 {
+    ASSERT_TRUE(webwnd_exists());
+    app_settings().zoom = 150;
     command(199);
     EXPECT_FALSE(IsWindow(wnd_));
-    EXPECT_EQ(app_provisional_count("webwnd_close"), 1);
+    EXPECT_FALSE(webwnd_exists());
+    EXPECT_EQ(app_settings().zoom, 100) << "closing the web window resets the zoom";
 }
 
 TEST_F(MainWindowTest, MinimumTrackingWidthIsTheTabBarWidth)
@@ -638,21 +659,26 @@ TEST_F(MainWindowTest, ClickOnATabRequestsAndShowsIt)
 
 TEST_F(MainWindowTest, EngineerViewSplitterIsDraggedWithTheMouse)
 {
-    app_provisional_set_result("engview_exists", 1);
-    app_provisional_set_result("engview_over_splitter", 1);
-    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(500, 300));
-    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 1);
+    engview_create(wnd_);
+    ASSERT_TRUE(engview_exists());
+    const RECT left = engview().list_rect(false);
+    const int width = engview().left_width();
+    const int y = (left.top + left.bottom) / 2;
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(left.right - 3, y));
+    EXPECT_TRUE(engview_is_dragging());
     EXPECT_EQ(GetCapture(), wnd_);
-    app_provisional_set_result("engview_is_dragging", 1);
-    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(520, 300));
-    EXPECT_EQ(app_provisional_count("engview_move_splitter"), 1);
-    SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(520, 300));
-    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 2);
+    SendMessageW(wnd_, WM_MOUSEMOVE, 0, MAKELPARAM(left.right + 17, y));
+    EXPECT_EQ(engview().left_width(), left.right + 17 - app_layout_record().view.x);
+    EXPECT_NE(engview().left_width(), width);
+    SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(left.right + 17, y));
+    EXPECT_FALSE(engview_is_dragging());
     EXPECT_NE(GetCapture(), wnd_);
+    engview().move_splitter(app_layout_record().view.x + width);
 
-    app_provisional_reset();
-    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(500, 300));
-    EXPECT_EQ(app_provisional_count("engview_set_dragging"), 0) << "no engineer view";
+    engview_close();
+    SendMessageW(wnd_, WM_LBUTTONDOWN, 0, MAKELPARAM(left.right - 3, y));
+    EXPECT_FALSE(engview_is_dragging()) << "no engineer view";
+    SendMessageW(wnd_, WM_LBUTTONUP, 0, MAKELPARAM(left.right - 3, y));
 }
 
 TEST_F(MainWindowTest, TabBarPicture)

@@ -18,7 +18,7 @@
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "shell_test_support.h"
-#include "webwnd_provisional.h"
+#include "webwnd.h"
 
 namespace {
 

@@ -1,0 +1,78 @@
+// Building the engineer view's rows: each product row of the current
+// position read through the catalogue, its call block filled from the
+// product and its design data, the beam flags from its parameters.
+#include "engview_build.h"
+
+#include <cstring>
+
+#include "app_settings.h"
+#include "designdata/qa_designdata.h"
+#include "engview_columns.h"
+#include "mlib_host.h"
+#include "ord_document.h"
+#include "ord_row.h"
+#include "psel_commit.h"
+#include "psel_panel.h"
+#include "psel_rowtypes.h"
+#include "beams/qpbe_code.h"
+#include "beams/qpbe_light.h"
+#include "varbuf/qa_params.h"
+
+namespace engview_build_detail {
+
+// The beam flags and type text from the parameters of the row's block.
+void beam_flags(engview_rowtype& r)
+{
+    char params[2000] = "";
+    if (qa_varbuf_write_params(&r.block, params, sizeof params) < 0)
+        params[0] = '\0';
+    char light[64] = "";
+    engview_beam_flags(&r, hbn_get_beam_coil_state(params), qpbe_has_light(params, light) > 0, qpbe_has_aq(params));
+}
+
+// An order row copied out of the document, released when it goes.
+struct RowCopy {
+    ord_rowtype row;
+    RowCopy() { ord_row_init(&row); }
+    ~RowCopy() { ord_row_release(&row); }
+    RowCopy(const RowCopy&) = delete;
+    RowCopy& operator=(const RowCopy&) = delete;
+};
+
+} // namespace engview_build_detail
+
+int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documenttype* doc)
+{
+    rows.clear();
+    const int wanted = kind == ENGVIEW_DAMPERS ? QPC_TYPE_DAMPER : QPC_TYPE_BEAM;
+    int mains = 0;
+    for (int32_t i = 0;; ++i) {
+        engview_build_detail::RowCopy copy;
+        if (ord_cur_get_row(doc, i, &copy.row) != 0)
+            break;
+        const ord_rowtype& row = copy.row;
+        if (row.kind != ORD_ROW_PRODUCT)
+            continue;
+        psel_configbuf config, sub;
+        if (psel_row_product(&row, config.get()) != 0 || config->product.producttype != wanted)
+            continue;
+        rows.emplace_back();
+        engview_rowtype& r = rows.back();
+        engview_row_clear(&r);
+        std::memcpy(r.code, row.code, sizeof r.code);
+        std::memcpy(r.colour, row.colour, sizeof r.colour);
+        r.identity = row.id;
+        r.quantity = row.quantity;
+        r.block.etobeam = app_settings().etobeam;
+        mlib_method_data_from_config(&r.block, config.get(), sub.get());
+        if (row.partext && row.partext[0])
+            qa_varbuf_read_designdata(&r.block, row.partext);
+        if (kind == ENGVIEW_DAMPERS)
+            r.block.method = 171;
+        else
+            engview_build_detail::beam_flags(r);
+        engview_add_sub_rows(rows, rows.size() - 1);
+        ++mains;
+    }
+    return mains;
+}

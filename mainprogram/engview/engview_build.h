@@ -1,0 +1,14 @@
+// The engineer view's rows built from the current position of a quotation.
+#pragma once
+
+#include <vector>
+
+#include "engview_row.h"
+
+struct ord_documenttype;
+
+// Empties rows and fills them from the product rows of the document's
+// current position whose product is of the view's kind (beams 1, VAV
+// dampers 5), each followed by its sub rows. A row whose product cannot be
+// read, or of another kind, is left out. The number of main rows.
+int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documenttype* doc);

@@ -1,0 +1,208 @@
+// The engineer view object: visible columns, layout and splitter, the two
+// list windows and their callbacks.
+#include "engview_view.h"
+
+#include <cwchar>
+#include <string>
+
+#include "app_mainwnd.h"
+#include "app_settings.h"
+#include "engview_cell.h"
+#include "engview_settings.h"
+#include "listwnd/qlw.h"
+#include "units/qa_units.h"
+
+namespace engview_view_detail {
+
+int button_width()
+{
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    return 8 * bx;
+}
+
+void copy_wide(void* out, int size, const std::wstring& text)
+{
+    wchar_t* w = static_cast<wchar_t*>(out);
+    std::wcsncpy(w, text.c_str(), static_cast<size_t>(size - 1));
+    w[size - 1] = L'\0';
+}
+
+} // namespace engview_view_detail
+
+CEngView::CEngView() : columns_(std::make_unique<engview_columnsettype>())
+{
+    engview_build_columns(columns_.get(), kind_);
+}
+
+void CEngView::set_kind(int kind)
+{
+    kind_ = kind == ENGVIEW_DAMPERS ? ENGVIEW_DAMPERS : ENGVIEW_BEAMS;
+    engview_build_columns(columns_.get(), kind_);
+    visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
+}
+
+int CEngView::registry_columns(int kind, int rightColumns)
+{
+    int n = app_regget_engview_columns(kind);
+    if (n <= 0)
+        n = ENGVIEW_DEFAULT_RIGHT_COLUMNS;
+    return n > rightColumns ? rightColumns : n;
+}
+
+void CEngView::set_visible_columns(int n)
+{
+    visible_ = n;
+    if (lists_[1]) {
+        qlw_set_showed_ncol(lists_[1], n);
+        qlw_regen_columns(lists_[1]);
+    }
+}
+
+void CEngView::layout(const RECT& view)
+{
+    view_ = view;
+    const int scroll = GetSystemMetrics(SM_CYHSCROLL);
+    const int height = view.bottom - view.top;
+    const int barWidth = engview_view_detail::button_width() + 12;
+    const int barX = view.right - barWidth;
+    left_ = {view.left, view.top, view.left + leftwidth_ - 6, view.top + height - scroll - 1};
+    right_ = {view.left + leftwidth_ + 2, view.top, barX - 6, view.bottom};
+    if (lists_[0])
+        MoveWindow(lists_[0], left_.left, left_.top, left_.right - left_.left, left_.bottom - left_.top, TRUE);
+    if (lists_[1])
+        MoveWindow(lists_[1], right_.left, right_.top, right_.right - right_.left, right_.bottom - right_.top, TRUE);
+}
+
+bool CEngView::over_splitter(int x, int y) const
+{
+    return x >= left_.right - 6 && x <= right_.left && y >= left_.top && y <= left_.bottom;
+}
+
+bool CEngView::move_splitter(int x)
+{
+    const int width = x - view_.left;
+    const int viewWidth = view_.right - view_.left;
+    if (width < 101 || x + view_.left >= viewWidth - engview_view_detail::button_width() - 106)
+        return false;
+    leftwidth_ = width;
+    layout(view_);
+    return true;
+}
+
+bool CEngView::create_lists(HWND owner, const RECT& view)
+{
+    if (exists())
+        return true;
+    layout(view);
+    lists_[0] = qlw_init_wc(owner, left_.left, left_.top, left_.right - left_.left, left_.bottom - left_.top,
+                            engview_beams_list_cb, 113);
+    lists_[1] = qlw_init_wc(owner, right_.left, right_.top, right_.right - right_.left, right_.bottom - right_.top,
+                            engview_values_list_cb, 81);
+    if (!lists_[0] || !lists_[1]) {
+        close();
+        return false;
+    }
+    qlw_link_selections_and_hscrolls(lists_[0], lists_[1]);
+    const engview_columnsettype& set = *columns_;
+    for (int g = 0; g < set.groups; ++g) {
+        HWND list = lists_[g < set.leftgroups ? 0 : 1];
+        qlw_init_column_wc(list, set.group[g].width, set.group[g].shorttext, L"", 0);
+    }
+    for (int c = 0; c < set.columns; ++c) {
+        HWND list = lists_[c < set.leftcolumns ? 0 : 1];
+        const engview_columntype& col = set.column[c];
+        qlw_init_subcolumn_wc(list, col.width, col.group, col.shorttext, L"", 0);
+    }
+    visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
+    qlw_set_showed_ncol(lists_[1], visible_);
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    for (HWND list : lists_) {
+        qlw_set_rowheight(list, 2 * by);
+        qlw_start(list);
+    }
+    SetFocus(lists_[1]);
+    return true;
+}
+
+void CEngView::close()
+{
+    for (HWND& list : lists_) {
+        if (list)
+            DestroyWindow(list);
+        list = nullptr;
+    }
+}
+
+int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c)
+{
+    namespace d = engview_view_detail;
+    const int32_t records = static_cast<int32_t>(rows_.size()) + 1;
+    switch (code) {
+    case QLW_GETNREC:
+        return records;
+    case QLW_GETNCELL:
+        return engview_list_columns(columns_.get(), right) * records;
+    case QLW_SEPARATOR:
+        return a >= 0 && static_cast<size_t>(a) + 1 < rows_.size() && rows_[static_cast<size_t>(a) + 1].subkind != 0
+                   ? -1
+                   : 0;
+    case QLW_GETTEXT: {
+        if (!c)
+            return 0;
+        static_cast<wchar_t*>(c)[0] = L'\0';
+        if (a < 0 || static_cast<size_t>(a) >= rows_.size())
+            return 0;
+        const engview_celltype cell = engview_cell(columns_.get(), kind_, rows_[static_cast<size_t>(a)], right, b,
+                                                   tolerance_);
+        d::copy_wide(c, QLW_CELLTEXTW_SIZE, cell.text);
+        qlw_set_textcolor(list, cell.hascolour ? cell.colour : 0);
+        return 0;
+    }
+    case QLW_GETTOOLTIP: {
+        if (!c || a == -1)
+            return 1;
+        if (a == -2) {
+            const engview_columntype* col = engview_list_column(columns_.get(), right, b);
+            if (!col)
+                return 1;
+            std::wstring tip = col->longtext;
+            if (col->unit) {
+                wchar_t label[40] = L"";
+                unit_get_label_wsz(col->unit, label, 40);
+                tip += std::wstring(L" (") + label + L")";
+            }
+            d::copy_wide(c, QLW_TIPTEXTW_SIZE, tip);
+            return 0;
+        }
+        if (a < 0 || static_cast<size_t>(a) >= rows_.size())
+            return 1;
+        const engview_celltype cell = engview_cell(columns_.get(), kind_, rows_[static_cast<size_t>(a)], right, b,
+                                                   tolerance_);
+        d::copy_wide(c, QLW_TIPTEXTW_SIZE, cell.tooltip);
+        return 0;
+    }
+    case QLW_TITLERCLICK:
+        engview_settings_dialog(GetParent(list));
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+CEngView& engview()
+{
+    static CEngView view;
+    return view;
+}
+
+int32_t engview_beams_list_cb(HWND list, int32_t code, int32_t a, int32_t b, void* c)
+{
+    return engview().list_call(false, list, code, a, b, c);
+}
+
+int32_t engview_values_list_cb(HWND list, int32_t code, int32_t a, int32_t b, void* c)
+{
+    return engview().list_call(true, list, code, a, b, c);
+}

@@ -1,0 +1,77 @@
+// The engineer view object: its column set and rows, the visible right
+// columns, the layout of its two lists with the splitter between them, and
+// the lists' callbacks.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <memory>
+#include <vector>
+
+#include "engview_columns.h"
+#include "engview_row.h"
+
+enum { ENGVIEW_DEFAULT_RIGHT_COLUMNS = 8, ENGVIEW_LEFT_WIDTH = 500 };
+
+class CEngView {
+public:
+    CEngView();
+
+    // Switches the view kind: column set rebuilt, visible count read again.
+    void set_kind(int kind);
+    int kind() const { return kind_; }
+    const engview_columnsettype& columns() const { return *columns_; }
+    float tolerance() const { return tolerance_; }
+
+    // The visible right columns of a kind from the registry: 0 or less (or
+    // no value) gives 8, more than the right list has is cut to that.
+    static int registry_columns(int kind, int rightColumns);
+    int visible_columns() const { return visible_; }
+    // Shows n right columns (the right list too, when it exists).
+    void set_visible_columns(int n);
+
+    std::vector<engview_rowtype>& rows() { return rows_; }
+
+    // Layout in the view rectangle (main-window client coordinates).
+    void layout(const RECT& view);
+    RECT list_rect(bool right) const { return right ? right_ : left_; }
+    int left_width() const { return leftwidth_; }
+    bool over_splitter(int x, int y) const;
+    // Takes the splitter to x when the left list stays at least 101 pixels
+    // wide and the right list keeps its room; false when refused.
+    bool move_splitter(int x);
+    bool is_dragging() const { return dragging_; }
+    void set_dragging(bool dragging) { dragging_ = dragging; }
+
+    // Creates both lists (children of owner) in the view rectangle; true,
+    // also when they exist already.
+    bool create_lists(HWND owner, const RECT& view);
+    void close();
+    bool exists() const { return lists_[0] || lists_[1]; }
+    HWND list(bool right) const { return lists_[right ? 1 : 0]; }
+
+    // A list's answer to the list window's codes 101, 102, 115, 117 and 119.
+    int32_t list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c);
+
+private:
+    int kind_ = ENGVIEW_BEAMS;
+    int visible_ = ENGVIEW_DEFAULT_RIGHT_COLUMNS;
+    float tolerance_ = 5.0f;
+    bool dragging_ = false;
+    int leftwidth_ = ENGVIEW_LEFT_WIDTH;
+    RECT view_ = {};
+    RECT left_ = {};
+    RECT right_ = {};
+    std::unique_ptr<engview_columnsettype> columns_;
+    std::vector<engview_rowtype> rows_;
+    HWND lists_[2] = {};
+};
+
+// The program's one engineer view.
+CEngView& engview();
+
+// The callbacks of the left and the right list.
+int32_t engview_beams_list_cb(HWND list, int32_t code, int32_t a, int32_t b, void* c);
+int32_t engview_values_list_cb(HWND list, int32_t code, int32_t a, int32_t b, void* c);

@@ -1,0 +1,179 @@
+// The engineer view object: the visible right columns from the registry,
+// the splitter's limits, the lists' answers over rows with sub rows, and
+// the two list windows.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <string>
+
+#include "app_settings.h"
+#include "engview_settings.h"
+#include "engview_view.h"
+#include "listwnd/qlw.h"
+#include "modal_ui_harness.h"
+#include "units/qa_units.h"
+
+namespace {
+
+class EngviewViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_[0] = app_regget_engview_columns(0);
+        saved_[1] = app_regget_engview_columns(1);
+    }
+    void TearDown() override
+    {
+        for (int kind = 0; kind < 2; ++kind)
+            app_regset_engview_columns(kind, saved_[kind] > 0 ? saved_[kind] : 0);
+        engview().close();
+        engview().rows().clear();
+        engview().set_kind(ENGVIEW_BEAMS);
+    }
+    static void addRow(const char* code, int method)
+    {
+        std::vector<engview_rowtype>& rows = engview().rows();
+        rows.emplace_back();
+        engview_row_clear(&rows.back());
+        std::strcpy(rows.back().code[0], code);
+        rows.back().block.method = static_cast<int16_t>(method);
+        engview_add_sub_rows(rows, rows.size() - 1);
+    }
+    int16_t saved_[2] = {};
+};
+
+TEST_F(EngviewViewTest, VisibleRightColumnsFromTheRegistry)
+{
+    struct Case {
+        int kind;
+        int16_t stored;
+        int visible;
+    } cases[] = {
+        {ENGVIEW_BEAMS, 0, 8}, {ENGVIEW_BEAMS, -3, 8}, {ENGVIEW_BEAMS, 2, 2}, {ENGVIEW_BEAMS, 44, 44},
+        {ENGVIEW_BEAMS, 45, 44}, {ENGVIEW_DAMPERS, 27, 26}, {ENGVIEW_DAMPERS, 12, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.stored);
+        ASSERT_EQ(app_regset_engview_columns(c.kind, c.stored), 0);
+        engview().set_kind(c.kind);
+        EXPECT_EQ(engview().visible_columns(), c.visible);
+    }
+}
+
+TEST_F(EngviewViewTest, SplitterRefusesALeftListOf100Pixels)
+{
+    CEngView& v = engview();
+    v.layout({0, 0, 1000, 600});
+    EXPECT_EQ(v.left_width(), 500);
+    const RECT left = v.list_rect(false);
+    EXPECT_TRUE(v.over_splitter(left.right - 6, 10));
+    EXPECT_FALSE(v.over_splitter(left.right - 7, 10));
+    EXPECT_FALSE(v.over_splitter(left.right, left.bottom + 1));
+    EXPECT_FALSE(v.move_splitter(100));
+    EXPECT_EQ(v.left_width(), 500);
+    EXPECT_TRUE(v.move_splitter(101));
+    EXPECT_EQ(v.left_width(), 101);
+    EXPECT_EQ(v.list_rect(true).left, 103);
+    EXPECT_FALSE(v.move_splitter(990)) << "the right list keeps its room";
+    EXPECT_TRUE(v.move_splitter(500));
+}
+
+TEST_F(EngviewViewTest, ListAnswersOverRowsAndSubRows)
+{
+    CEngView& v = engview();
+    v.set_kind(ENGVIEW_BEAMS);
+    wchar_t text[QLW_TIPTEXTW_SIZE] = L"";
+    EXPECT_EQ(v.list_call(false, nullptr, QLW_GETNREC, 0, 0, nullptr), 1) << "an empty view shows one empty record";
+    EXPECT_EQ(v.list_call(true, nullptr, QLW_GETNCELL, 0, 0, nullptr), 44);
+
+    addRow("JEN-1", 118);
+    addRow("JEN-2", 111);
+    ASSERT_EQ(v.rows().size(), 4u);
+    EXPECT_EQ(v.list_call(false, nullptr, QLW_GETNREC, 0, 0, nullptr), 5);
+    EXPECT_EQ(v.list_call(false, nullptr, QLW_GETNCELL, 0, 0, nullptr), 5 * 5);
+    EXPECT_EQ(v.list_call(true, nullptr, QLW_GETNCELL, 0, 0, nullptr), 44 * 5);
+    const int separators[] = {-1, -1, 0, 0, 0};
+    for (int r = 0; r < 5; ++r)
+        EXPECT_EQ(v.list_call(true, nullptr, QLW_SEPARATOR, r, 0, nullptr), separators[r]) << r;
+
+    v.list_call(false, nullptr, QLW_GETTEXT, 0, 3, text);
+    EXPECT_STREQ(text, L"JEN-1 Normal");
+    v.list_call(false, nullptr, QLW_GETTEXT, 2, 3, text);
+    EXPECT_STREQ(text, L" Min");
+    v.list_call(false, nullptr, QLW_GETTEXT, 4, 3, text);
+    EXPECT_STREQ(text, L"") << "the empty last record";
+
+    EXPECT_NE(v.list_call(true, nullptr, QLW_GETTOOLTIP, -1, 5, text), 0);
+    ASSERT_EQ(v.list_call(true, nullptr, QLW_GETTOOLTIP, -2, 5, text), 0);
+    wchar_t label[40] = L"";
+    unit_get_label_wsz(12, label, 40);
+    EXPECT_EQ(std::wstring(text), std::wstring(L"Total Primary Air Volume (") + label + L")");
+    ASSERT_EQ(v.list_call(true, nullptr, QLW_GETTOOLTIP, -2, 32, text), 0);
+    EXPECT_STREQ(text, L"VOJ position, Cooling") << "no unit, no brackets";
+}
+
+TEST_F(EngviewViewTest, ListsAreCreatedOnceAndClosed)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    qlw_registerclass(instance);
+    HWND parent = CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW, 0, 0, 1100, 700, nullptr, nullptr,
+                                  instance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
+    CEngView& v = engview();
+    v.set_kind(ENGVIEW_BEAMS);
+    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1000, 600}));
+    ASSERT_TRUE(v.exists());
+    EXPECT_EQ(qlw_window_is_qlw(v.list(false)), 1);
+    EXPECT_EQ(qlw_window_is_qlw(v.list(true)), 1);
+    EXPECT_EQ(v.visible_columns(), 8);
+    const HWND right = v.list(true);
+    EXPECT_TRUE(v.create_lists(parent, {0, 0, 1000, 600}));
+    EXPECT_EQ(v.list(true), right) << "created once";
+    v.close();
+    EXPECT_FALSE(v.exists());
+    EXPECT_FALSE(IsWindow(right));
+    DestroyWindow(parent);
+}
+
+TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
+{
+    ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
+    engview().set_kind(ENGVIEW_BEAMS);
+    std::wstring shown;
+    bool refusedStayed = false;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            if (GetDlgItem(dlg, 101) == nullptr)
+                return;
+            wchar_t text[16] = L"";
+            GetDlgItemTextW(dlg, 101, text, 16);
+            shown = text;
+            SetDlgItemTextW(dlg, 101, L"1");
+            SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+            refusedStayed = IsWindow(dlg) != FALSE;
+            SetDlgItemTextW(dlg, 101, L"2");
+        });
+        EXPECT_EQ(engview_settings_dialog(nullptr), 0);
+        ASSERT_EQ(harness.seen().size(), 2u) << "the dialog and its refusal of 1";
+        int dialogs = 0;
+        for (const tavtest::ModalSeen& seen : harness.seen())
+            dialogs += seen.text.find(L"Right list visible column count:") != std::wstring::npos ? 1 : 0;
+        EXPECT_EQ(dialogs, 1);
+    }
+    EXPECT_NE(shown.find(L"8"), std::wstring::npos) << "the count the view shows";
+    EXPECT_TRUE(refusedStayed);
+    EXPECT_EQ(engview().visible_columns(), 2);
+    EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2) << "stored in the registry";
+
+    tavtest::ModalUiHarness cancel({IDCANCEL});
+    cancel.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, 101, L"5"); });
+    EXPECT_EQ(engview_settings_dialog(nullptr), -1);
+    EXPECT_EQ(engview().visible_columns(), 2);
+    EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+// The method page: pictures drawn by a method, saved as BMP files and shown
+// on a page; error results shown as a page of one red paragraph.
+#include "methodpage.h"
+
+#include "app_mainwnd.h"
+#include "gwdlg.h"
+#include "html_bitmap.h"
+#include "language/qlg_texts.h"
+#include "mlib_host.h"
+#include "ombr_methoddata.h"
+#include "psel_panel.h"
+#include "webwnd.h"
+
+namespace methodpage_detail {
+
+struct ErrorText {
+    int result;
+    int number;
+    const char* english;
+};
+
+const ErrorText kErrorTexts[] = {
+    {-19999, 4016, "Airflow out of operation range"},
+    {-19998, 4020, "Technical data not available for\r\nsupply and exhaust device combination"},
+    {-19997, 4022, "Water flow out of operation range"},
+    {-19996, 4046, "Perforated ceiling is too close of device"},
+    {-19995, 4108, "Design data must be build before this command"},
+    {-19994, 4116, "Supply device type required with current method!"},
+};
+
+} // namespace methodpage_detail
+
+CMethodPage::CMethodPage() : page_(), bitmaps_(), dcs_(), pictures_(), rect_{0, 0, METHODPAGE_SIZE, METHODPAGE_SIZE},
+                             block_(nullptr)
+{
+}
+
+CMethodPage::~CMethodPage()
+{
+    release();
+}
+
+void CMethodPage::release()
+{
+    for (int i = 0; i < METHODPAGE_PICTURES; ++i) {
+        if (block_ && block_->dc[i] == dcs_[i])
+            block_->dc[i] = nullptr;
+        if (dcs_[i])
+            DeleteDC(dcs_[i]);
+        dcs_[i] = nullptr;
+        if (bitmaps_[i])
+            DeleteObject(bitmaps_[i]);
+        bitmaps_[i] = nullptr;
+    }
+    block_ = nullptr;
+    rect_ = {0, 0, METHODPAGE_SIZE, METHODPAGE_SIZE};
+}
+
+void CMethodPage::run(const mlib_methodtype* method, ombr_methoddatatype* block)
+{
+    release();
+    block_ = block;
+    if (!method || !block)
+        return;
+    if (method->inplace) {
+        if (mlib_call(method, block) == 1)
+            psel_show_method_result(app_mainwnd(), block);
+        gwdlg_enable(app_mainwnd(), PSEL_DESIGNDATA_ID, block->editpossible);
+        return;
+    }
+    HWND web = webwnd_handle();
+    if (!web)
+        return;
+    HDC webDc = GetDC(web);
+    if (!webDc)
+        return;
+    if (html_method_file(page_) != 0) {
+        ReleaseDC(web, webDc);
+        return;
+    }
+    int result = 0;
+    for (int i = 0; i < METHODPAGE_PICTURES && result == 0; ++i) {
+        HDC dc = nullptr;
+        if (html_bitmap_file(pictures_[i], 0, i) == 0 &&
+            (bitmaps_[i] = CreateCompatibleBitmap(webDc, rect_.right, rect_.bottom)) != nullptr)
+            dc = CreateCompatibleDC(webDc);
+        if (!dc) {
+            result = 999;
+            break;
+        }
+        block->dc[i] = dcs_[i] = dc;
+        SelectObject(dc, bitmaps_[i]);
+        FillRect(dc, &rect_, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ReleaseDC(web, webDc);
+    if (result == 0) {
+        result = mlib_call(method, block);
+        if (block->npictures == 0)
+            block->npictures = 1;
+    }
+    if (result == 0) {
+        write();
+    } else if (result == 1) {
+        psel_show_method_result(app_mainwnd(), block);
+    } else if (result != 999) {
+        wchar_t text[300] = L"";
+        methodpage_error_text(result, text, 300);
+        write_error(text);
+    }
+    gwdlg_enable(app_mainwnd(), PSEL_DESIGNDATA_ID, block->editpossible);
+}
+
+bool CMethodPage::write()
+{
+    if (!block_)
+        return false;
+    if (block_->npictures == 0)
+        block_->npictures = 1;
+    if (block_->picwidth > 0)
+        rect_.right = block_->picwidth;
+    if (block_->picheight > 0)
+        rect_.bottom = block_->picheight;
+    // Only three pictures exist, whatever count the method reports.
+    const int limit = METHODPAGE_PICTURES;
+    const int count = block_->npictures < limit ? block_->npictures : limit;
+    int status = 0;
+    html_page page = html_open_page(page_, &status);
+    if (!page) {
+        webwnd_open_url(pictures_[0]);
+        return true;
+    }
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            html_write_page_break(*page);
+        html_save_bitmap(pictures_[i], bitmaps_[i], dcs_[i], rect_.right, rect_.bottom);
+        html_write_image(*page, pictures_[i]);
+    }
+    html_close_page(std::move(page), status);
+    webwnd_open_url(page_);
+    return true;
+}
+
+void CMethodPage::write_error(const wchar_t* message)
+{
+    char path[HTML_PATH_SIZE] = "";
+    if (html_method_file(path) != 0)
+        return;
+    int status = 0;
+    html_page page = html_open_page(path, &status);
+    if (!page)
+        return;
+    std::wstring text;
+    html_error_par(text, message ? message : L"");
+    page->write(text);
+    html_close_page(std::move(page), status);
+    webwnd_open_url(path);
+}
+
+CMethodPage& methodpage()
+{
+    static CMethodPage page;
+    return page;
+}
+
+void methodpage_error_text(int result, wchar_t* out, int size)
+{
+    for (const methodpage_detail::ErrorText& e : methodpage_detail::kErrorTexts) {
+        if (e.result == result) {
+            qlg_copy_wsz_def(out, e.number, size, e.english);
+            return;
+        }
+    }
+    qlg_copy_wsz_def(out, 4018, size, "Selected information is not available for\r\nthis product configuration");
+}

@@ -1,0 +1,36 @@
+// The browser control the web window hosts: a child-window class "WEBCTRL"
+// that shows a web address or a local file, prints it, copies the selection,
+// selects all and zooms. This is the project's own stand-in of that outside
+// library: it shows the address it was given as plain text and keeps a log
+// of the calls for the tests.
+#pragma once
+
+#include <windows.h>
+
+#ifdef ZORBROWSER_BUILD
+#define ZORBROWSER_API extern "C" __declspec(dllexport)
+#else
+#define ZORBROWSER_API extern "C" __declspec(dllimport)
+#endif
+
+// Registers the window class "WEBCTRL" in the given instance; 0, -1 when
+// it cannot be registered (already registered counts as done).
+ZORBROWSER_API int WebBCtrl_register(HINSTANCE instance);
+// Shows the address or local file path in the control; 0, -1 for a window
+// that is not a control of this class.
+ZORBROWSER_API int WebBCtrl_openUrl(HWND control, const char* address);
+// Prints the page shown (the flag is the print mode; 1 asks with the print
+// dialog); 0, -1 as above.
+ZORBROWSER_API int WebBCtrl_print(HWND control, int flag);
+ZORBROWSER_API int WebBCtrl_copy(HWND control);
+ZORBROWSER_API int WebBCtrl_selectAll(HWND control);
+// Zooms the page by percent; 0, -1 as above.
+ZORBROWSER_API int WebBCtrl_zoom(HWND control, int percent);
+
+// For the tests: the address the control shows into out (size bytes, empty
+// for none), and the call log, one line a call ("openUrl <address>",
+// "print <flag>", "copy", "selectAll", "zoom <percent>"), oldest first.
+// Each returns the length of the whole text, which may exceed size - 1.
+ZORBROWSER_API int WebBCtrl_address(HWND control, char* out, int size);
+ZORBROWSER_API int WebBCtrl_log(char* out, int size);
+ZORBROWSER_API void WebBCtrl_clearLog(void);
