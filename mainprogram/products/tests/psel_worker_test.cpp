@@ -55,7 +55,7 @@ protected:
 
 TEST_F(PictureWorkerTest, TheListShowsAtOnceAndFillsInAsPicturesArrive)
 {
-    server_.addSlow("/JEN/thumbnail", 300, png_);
+    server_.addSlow("/JEN/thumbnail", 2000, png_);
     for (const char* id : {"JOK", "QIK", "QOK"})
         server_.addFile(std::string("/") + id + "/thumbnail", png_, "image/png");
     selectGroup(6000);
