@@ -314,8 +314,11 @@ void E2eTest::chooseFirstDesignMethod()
 
 HWND E2eTest::openDesignDialog()
 {
-    HWND button = GetDlgItem(main_, kDesignDataId);
-    if (!button || !IsWindowEnabled(button))
+    // The button is enabled once the method page has taken the chosen
+    // method, which a loaded machine may show a moment after the choice.
+    HWND button = nullptr;
+    if (!progrun::waitFor([&] { button = GetDlgItem(main_, kDesignDataId); return button && IsWindowEnabled(button); },
+                          kStepWait))
         return nullptr;
     PostMessageW(button, BM_CLICK, 0, 0);
     HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
