@@ -91,11 +91,7 @@ int hood_collar_distance_dialog(HWND parent, int16_t lower, int16_t upper, int16
         return -1;
     }
     hood_distance_detail::DistanceState state{lower, upper, *value};
-    hood_distance_detail::DistanceState* outer = distanceState;
-    distanceState = &state;
-    const INT_PTR rc = gwdlg_modalw(parent, IDD_HOOD_DISTANCE, hood_distance_detail::distanceProc);
-    distanceState = outer;
-    if (rc != IDOK) {
+    if (!hood_dialog_run(parent, IDD_HOOD_DISTANCE, hood_distance_detail::distanceProc, distanceState, &state)) {
         return -1;
     }
     *value = state.value;

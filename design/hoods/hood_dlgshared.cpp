@@ -13,12 +13,11 @@ void hood_dialog_caption(HWND dlg, int32_t number, const char* deftext)
     SetWindowTextA(dlg, caption);
 }
 
-INT_PTR hood_dialog_dispatch(HWND dlg, UINT message, WPARAM wparam, bool* busy, void (*init)(HWND),
-                             void (*command)(HWND, int, int))
+INT_PTR hood_dialog_dispatch(HWND dlg, UINT message, WPARAM wparam, bool* busy, const hood_dialog_handlers& handlers)
 {
     if (message == WM_INITDIALOG) {
         *busy = true;
-        init(dlg);
+        handlers.init(dlg);
         *busy = false;
         return TRUE;
     }
@@ -26,7 +25,16 @@ INT_PTR hood_dialog_dispatch(HWND dlg, UINT message, WPARAM wparam, bool* busy, 
         return FALSE;
     }
     *busy = true;
-    command(dlg, LOWORD(wparam), HIWORD(wparam));
+    const int id = LOWORD(wparam);
+    if (id == IDOK) {
+        if (handlers.ok(dlg)) {
+            EndDialog(dlg, IDOK);
+        }
+    } else if (id == IDCANCEL) {
+        EndDialog(dlg, IDCANCEL);
+    } else {
+        handlers.command(dlg, id, HIWORD(wparam));
+    }
     *busy = false;
     return TRUE;
 }

@@ -496,14 +496,6 @@ void command(HWND dlg, int id, int code)
     case IDC_HM_EDIT_GROUP:
         editGroup(dlg);
         break;
-    case IDOK:
-        if (okChecks(dlg)) {
-            EndDialog(dlg, IDOK);
-        }
-        break;
-    case IDCANCEL:
-        EndDialog(dlg, IDCANCEL);
-        break;
     default:
         if ((id >= IDC_HM_EXHAUST_EDIT0 && id < IDC_HM_EXHAUST_EDIT0 + 3) ||
             (id >= IDC_HM_SUPPLY_EDIT0 && id < IDC_HM_SUPPLY_EDIT0 + 4)) {
@@ -517,7 +509,8 @@ void command(HWND dlg, int id, int code)
 
 INT_PTR CALLBACK modulesProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
 {
-    return hood_dialog_dispatch(dlg, message, wparam, &mods->busy, initModules, command);
+    static const hood_dialog_handlers handlers = {initModules, okChecks, command};
+    return hood_dialog_dispatch(dlg, message, wparam, &mods->busy, handlers);
 }
 
 } // namespace hood_modules_detail
@@ -540,14 +533,11 @@ int hood_modules_dialog(HWND parent, const qpcptype* product, const hood_familyt
     state->product = product;
     state->family = *family;
     state->group = *group;
-    hood_modules_detail::ModulesState* outer = mods;
-    mods = state.get();
-    const INT_PTR rc = gwdlg_modalw(parent, IDD_HOOD_MODULES, hood_modules_detail::modulesProc);
-    mods = outer;
+    const bool ok = hood_dialog_run(parent, IDD_HOOD_MODULES, hood_modules_detail::modulesProc, mods, state.get());
     if (state->preview) {
         qd_release(state->preview);
     }
-    if (rc != IDOK) {
+    if (!ok) {
         return -1;
     }
     *group = state->group;

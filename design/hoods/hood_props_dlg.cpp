@@ -422,14 +422,6 @@ void command(HWND dlg, int id, int code)
             g.length = calc_combo_get_short(dlg, IDC_HG_LENGTH);
         }
         break;
-    case IDOK:
-        if (readProps(dlg)) {
-            EndDialog(dlg, IDOK);
-        }
-        break;
-    case IDCANCEL:
-        EndDialog(dlg, IDCANCEL);
-        break;
     default:
         if (id >= IDC_HG_OPTION0 && id <= IDC_HG_OPTION_LAST && code == CBN_SELCHANGE) {
             refresh(dlg);
@@ -440,7 +432,8 @@ void command(HWND dlg, int id, int code)
 
 INT_PTR CALLBACK propsProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
 {
-    return hood_dialog_dispatch(dlg, message, wparam, &props->busy, initProps, command);
+    static const hood_dialog_handlers handlers = {initProps, readProps, command};
+    return hood_dialog_dispatch(dlg, message, wparam, &props->busy, handlers);
 }
 
 } // namespace hood_props_detail
@@ -464,11 +457,7 @@ int hood_props_dialog(HWND parent, const qpcptype* product, const hood_familytyp
         {21038, 0, 0}, {21068, 0, 0}, {21070, 0, 0}, {21034, 0, 0},
     };
     std::memcpy(state->slots, slots, sizeof slots);
-    hood_props_detail::PropsState* outer = props;
-    props = state.get();
-    const INT_PTR rc = gwdlg_modalw(parent, IDD_HOOD_GROUP, hood_props_detail::propsProc);
-    props = outer;
-    if (rc != IDOK) {
+    if (!hood_dialog_run(parent, IDD_HOOD_GROUP, hood_props_detail::propsProc, props, state.get())) {
         return -1;
     }
     *group = state->group;

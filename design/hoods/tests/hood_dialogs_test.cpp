@@ -456,3 +456,122 @@ TEST_F(HoodDialogs, LightRuleOnTheGroupSwitchesTheLightOff)
     EXPECT_STREQ(group->lf, "H");
     EXPECT_EQ(+group->length, 2100);
 }
+
+TEST_F(HoodDialogs, LightTypeListFollowsTheChosenLight)
+{
+    auto params = optionParams();
+    params.push_back({"LY", QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0,
+                      {{"LF=\"H\"", "A", L"Lamp A"}, {"LF=\"H\"", "B", L"Lamp B"}, {"LF=\"N\"", "0", L"No lamp"}}});
+    hoodtest::Product product("HOOD", params);
+    auto group = hoodtest::newGroup("MIW", "0", '2', 2100, 1000);
+    std::strcpy(group->lf, "H");
+    std::strcpy(group->ly, "B");
+    group->exhaust = 300.0f;
+    group->supply = 200.0f;
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        // Slots: LF 131, LY 132, CJ 133.
+        EXPECT_EQ(dd.text(52), L"Option2:");
+        EXPECT_TRUE(dd.enabled(132));
+        EXPECT_EQ(dd.comboCount(132), 2);
+        EXPECT_EQ(dd.comboText(132, dd.comboSelection(132)), L"Lamp B");
+        dd.select(IDC_HG_LENGTH, 30);   // a refresh keeps the choice
+        EXPECT_EQ(dd.comboText(132, dd.comboSelection(132)), L"Lamp B");
+        dd.select(131, 0);   // no light
+        EXPECT_FALSE(dd.enabled(132));
+        EXPECT_EQ(dd.comboCount(132), 1);
+        EXPECT_EQ(dd.comboText(132, dd.comboSelection(132)), L"No lamp");
+        dd.select(131, 1);   // light again: the earlier lamp is gone, the first one offered
+        EXPECT_TRUE(dd.enabled(132));
+        EXPECT_EQ(dd.comboCount(132), 2);
+        EXPECT_EQ(dd.comboText(132, dd.comboSelection(132)), L"Lamp A");
+        dd.ok();
+    });
+    ASSERT_EQ(hood_props_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_STREQ(group->lf, "H");
+    EXPECT_STREQ(group->ly, "A");
+}
+
+TEST_F(HoodDialogs, LightCheckOnOkNamesTheShortfall)
+{
+    auto params = optionParams();
+    params[params.size() - 3].values.push_back({"", "Z7", L"Light 7"});
+    hoodtest::Product product("HOOD", params);
+    const struct {
+        const char* lf;
+        int16_t length;
+        const wchar_t* message;
+    } cases[] = {
+        {"H", 1100, L"Light requires 1050 mm module length"},
+        {"Z7", 3100, L"ZUW7 light requires at minumum 1200 mm module width.\r\nCheck modules spacing!"},
+        {"n", 1100, nullptr},   // no light: nothing to check
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lf);
+        auto group = dividedGroup(product.get(), "0", '2', c.length, 1000);
+        std::strcpy(group->lf, c.lf);
+        auto family = hoodtest::familyOf(*group, product.get());
+        bool stayedOpen = false;
+        dsgdlgtest::DialogDriver d;
+        d.then([&](dsgdlgtest::DialogDriver& dd) {
+            dd.ok();
+            stayedOpen = dd.open();
+            if (stayedOpen) {
+                EXPECT_EQ(dd.comboText(IDC_HM_WIDTH, 4), L"1200");
+                dd.select(IDC_HM_WIDTH, 4);   // wide enough for any light
+                dd.ok();
+            }
+        });
+        ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+        EXPECT_EQ(stayedOpen, c.message != nullptr);
+        EXPECT_TRUE(c.message == nullptr || sawText(d, c.message));
+        EXPECT_EQ(+group->front[0].width, c.message ? 1200 : 1000);
+    }
+}
+
+TEST_F(HoodDialogs, EditGroupDividesAgainOnlyWhenTheBasicsChange)
+{
+    hoodtest::Product product("HOOD", optionParams());
+    // The codes as the group properties dialog leaves them.
+    auto group = hoodtest::newGroup("MIW", "0", '2', 4100, 1000);
+    std::strcpy(group->lf, "N");
+    std::strcpy(group->cj, "5");
+    group->exhaust = 600.0f;
+    group->supply = 200.0f;
+    auto family = hoodtest::familyOf(*group, product.get());
+    hood_group_divide(product.get(), family.get(), group.get());
+    ASSERT_EQ(+group->nmodules, 2);
+    std::wstring chosen;
+    dsgdlgtest::DialogDriver d;
+    d.then([&](dsgdlgtest::DialogDriver& dd) {
+        dd.click(IDC_HM_NEXT);
+        chosen = dd.comboText(IDC_HM_LENGTH, 1);
+        dd.select(IDC_HM_LENGTH, 1);   // module 0 gives the difference
+        dd.click(IDC_HM_EDIT_GROUP);
+        // Only the name changed: the modules stay as edited, module 1 current.
+        EXPECT_TRUE(dd.enabled(IDC_HM_PREVIOUS));
+        EXPECT_EQ(dd.comboText(IDC_HM_LENGTH, dd.comboSelection(IDC_HM_LENGTH)), chosen);
+        dd.click(IDC_HM_EDIT_GROUP);
+        // A new length: divided again into one module, module 0 current.
+        EXPECT_EQ(dd.text(IDC_HM_SIZE), L"3100x1000x555");
+        EXPECT_FALSE(dd.enabled(IDC_HM_PREVIOUS));
+        EXPECT_FALSE(dd.enabled(IDC_HM_NEXT));
+        dd.ok();
+    });
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.set(IDC_HG_NAME, L"Kitchen 1");
+        dd.ok();
+    });
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(IDC_HG_NAME), L"Kitchen 1");
+        dd.select(IDC_HG_LENGTH, 40);   // 3100
+        dd.ok();
+    });
+    ASSERT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), 0);
+    EXPECT_EQ(d.scriptsRun(), 3);
+    EXPECT_STREQ(group->name, "Kitchen 1");
+    EXPECT_EQ(+group->length, 3100);
+    ASSERT_EQ(+group->nmodules, 1);
+    EXPECT_EQ(+group->front[0].length, 3100);
+}
