@@ -18,12 +18,14 @@
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_status.h"
 #include "dialogs/panels/dsgdlg_panel2_air.h"
+#include "dialogs/panels/dsgdlg_panel2_slots.h"
 #include "dialogs/panels/dsgdlg_panel_calls.h"
 #include "dialogs/panels/dsgdlg_panel_commands.h"
 #include "dialogs/panels/dsgdlg_panel_shared.h"
 #include "dialogs/panels/dsgdlg_panel_split.h"
 #include "entry/dsg_state.h"
 #include "eto/eto_dialogs.h"
+#include "eto/eto_jetdebug.h"
 #include "gwarray.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
@@ -347,6 +349,7 @@ void show_side(HWND dlg)
         fill_slot_combo(dlg, kFrontSlots, s.values.split_first);
         fill_slot_combo(dlg, kBackSlots, s.values.split_second);
     }
+    dsgdlg_panel2_fill_slots(dlg, sd, module.slots);
     const dsg_valuestype& v = s.values;
     const bool adjustment = m.has_adjustment[sd] != 0, opening = m.has_opening[sd] != 0;
     SetDlgItemTextW(dlg, kAdjustment, L"");
@@ -589,6 +592,18 @@ void command(HWND dlg, int id, int code)
             return;
         KillTimer(dlg, DSGDLG_EDIT_TIMER);
         slots_changed(dlg, id);
+        return;
+    case DSGDLG_PANEL2_SLOT_COUNT_ID:
+    case DSGDLG_PANEL2_DUCT_ID:
+        if (code != CBN_SELCHANGE)
+            return;
+        KillTimer(dlg, DSGDLG_EDIT_TIMER);
+        dsgdlg_panel2_slot_params(dlg, side(), module.slots);
+        dsgdlg_panel2_fill_slots(dlg, side(), module.slots);
+        recalc(dlg);
+        return;
+    case kJet:
+        eto_jet_debug_dlg(dlg);
         return;
     case kManagement: {
         const int16_t mode = s.view_mode;

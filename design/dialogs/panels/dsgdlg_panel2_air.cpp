@@ -2,6 +2,8 @@
 #include "dialogs/panels/dsgdlg_panel2_air.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 #include <cwchar>
 
 #include "air/air_flowbuf.h"
@@ -101,6 +103,15 @@ int pressure_in_range(HWND dialog, int side, int16_t mode, float given, float lo
     return 0;
 }
 
+// The design values are packed: a side's field is written through its
+// offset, never referenced.
+template <typename T>
+void put_side_value(dsg_valuestype* values, int side, size_t supply_field, size_t exhaust_field, T value)
+{
+    std::memcpy(reinterpret_cast<char*>(values) + (side == DSGDLG_PANEL2_SUPPLY ? supply_field : exhaust_field),
+                &value, sizeof value);
+}
+
 } // namespace dsgdlg_panel2_air_detail
 
 dsgdlg_panel2callstype dsgdlg_panel2_calls = dsgdlg_panel2_air_detail::kCore;
@@ -135,45 +146,34 @@ float dsgdlg_panel2_opening(const dsgdlg_statetype* state, int side)
     return side == DSGDLG_PANEL2_SUPPLY ? state->values.inner_pos : state->values.inner_pos2;
 }
 
-// The design values are packed: their fields are set, never referenced.
 void dsgdlg_panel2_set_mode(dsgdlg_statetype* state, int side, uint8_t mode)
 {
-    if (side == DSGDLG_PANEL2_SUPPLY)
-        state->values.mode1 = mode;
-    else
-        state->values.mode2 = mode;
+    dsgdlg_panel2_air_detail::put_side_value(&state->values, side, offsetof(dsg_valuestype, mode1),
+                                             offsetof(dsg_valuestype, mode2), mode);
 }
 
 void dsgdlg_panel2_set_airflow(dsgdlg_statetype* state, int side, float airflow)
 {
-    if (side == DSGDLG_PANEL2_SUPPLY)
-        state->values.qv1 = airflow;
-    else
-        state->values.qv2 = airflow;
+    dsgdlg_panel2_air_detail::put_side_value(&state->values, side, offsetof(dsg_valuestype, qv1),
+                                             offsetof(dsg_valuestype, qv2), airflow);
 }
 
 void dsgdlg_panel2_set_dp(dsgdlg_statetype* state, int side, float dp)
 {
-    if (side == DSGDLG_PANEL2_SUPPLY)
-        state->values.oppressure1 = dp;
-    else
-        state->values.oppressure2 = dp;
+    dsgdlg_panel2_air_detail::put_side_value(&state->values, side, offsetof(dsg_valuestype, oppressure1),
+                                             offsetof(dsg_valuestype, oppressure2), dp);
 }
 
 void dsgdlg_panel2_set_adjustment(dsgdlg_statetype* state, int side, float value)
 {
-    if (side == DSGDLG_PANEL2_SUPPLY)
-        state->values.outer_pos = value;
-    else
-        state->values.outer_pos2 = value;
+    dsgdlg_panel2_air_detail::put_side_value(&state->values, side, offsetof(dsg_valuestype, outer_pos),
+                                             offsetof(dsg_valuestype, outer_pos2), value);
 }
 
 void dsgdlg_panel2_set_opening(dsgdlg_statetype* state, int side, float value)
 {
-    if (side == DSGDLG_PANEL2_SUPPLY)
-        state->values.inner_pos = value;
-    else
-        state->values.inner_pos2 = value;
+    dsgdlg_panel2_air_detail::put_side_value(&state->values, side, offsetof(dsg_valuestype, inner_pos),
+                                             offsetof(dsg_valuestype, inner_pos2), value);
 }
 
 void dsgdlg_panel2_static_at_open(void)

@@ -11,10 +11,13 @@
 #include "dialogs/dsg_layout.h"
 #include "dialogs/panels/dsgdlg_panel2.h"
 #include "dialogs/panels/dsgdlg_panel2_air.h"
+#include "dialogs/panels/dsgdlg_panel2_slots.h"
 #include "dsg_test_packed.h"
 #include "dsgdlg_panel_double.h"
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
+#include "eto/eto_ids.h"
+#include "varbuf/qa_propar.h"
 #include "window_image.h"
 
 namespace {
@@ -63,6 +66,34 @@ void selectTab(const DialogDriver& d, int id, int index)
     SendMessageW(d.dlg(), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
 }
 
+// The duct diameters 100, 125 and 160 of every product; the code and slot
+// parameter of the last question.
+struct Diameters {
+    std::string code;
+    std::string slots;
+    int calls = 0;
+};
+Diameters g_diameters;
+
+int16_t coreDiameters(const char* code, const char* slots, calc_valuelisttype* list)
+{
+    ++g_diameters.calls;
+    g_diameters.code = code;
+    g_diameters.slots = slots != nullptr ? slots : "(none)";
+    list->count = 0;
+    const char* codes[] = {"100", "125", "160"};
+    for (int i = 0; i < 3; ++i)
+        calc_value_list_add(list, 0, codes[i], codes[i], 10 + i);
+    return list->count;
+}
+
+std::string param(const dsg_pairstype& pairs, const char* key)
+{
+    char value[QA_PROPAR_VALUE_MAX + 1] = "";
+    qa_get_propar(pairs.pairs, pairs.count, key, value);
+    return value;
+}
+
 bool visible(const DialogDriver& d, int id)
 {
     return IsWindowVisible(GetDlgItem(d.dlg(), id)) != FALSE;
@@ -76,6 +107,8 @@ protected:
         dsg_st.panel_value = 1.0f;
         dsgdlgtest::g_panel.primary = 40.0f;
         g_core2 = Panel2Core{};
+        g_diameters = Diameters{};
+        dsgdlg_panel2_diameters = coreDiameters;
         dsgdlg_panel2_calls = {core2Range, core2Load, core2Point, core2Sound};
         dsgdlg_statetype& s = dsgdlg_state;
         s.room.rpc = 300.0f;
@@ -99,6 +132,7 @@ protected:
     void TearDown() override
     {
         dsgdlg_panel2_calls_reset();
+        dsgdlg_panel2_diameters_reset();
         dsgdlgtest::leavePanelCore();
     }
     static int open() { return dsgdlg_panel2_open(&dsgdlg_state, nullptr); }
@@ -280,6 +314,85 @@ TEST_F(DsgDlgPanel2, FrontSlotsLeaveTheRestToTheBack)
     EXPECT_EQ(open(), 0);
     EXPECT_EQ(copied(state().values.split_first), 5);
     EXPECT_EQ(copied(state().values.split_second), 0);
+}
+
+TEST_F(DsgDlgPanel2, TheExhaustSlotCountAndDiameterBecomeItsParametersAndCode)
+{
+    state().values.split_total = 4;
+    state().values.split_first = 2;
+    state().values.split_second = 2;
+    std::strcpy(dsg_st.code2, "ZEK-E2-125-1200");
+    qa_set_propar(dsg_st.pairs2.pairs, &dsg_st.pairs2.count, "S", "E2");
+    qa_set_propar(dsg_st.pairs2.pairs, &dsg_st.pairs2.count, "D", "125");
+    qa_set_propar(dsg_st.pairs2.pairs, &dsg_st.pairs2.count, "L", "1200");
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        selectTab(d, 325, 1);
+        EXPECT_TRUE(visible(d, 303));
+        EXPECT_TRUE(visible(d, 304));
+        ASSERT_EQ(d.comboCount(303), 4);
+        EXPECT_EQ(d.comboText(303, 0), L"1");
+        EXPECT_EQ(d.comboSelection(303), 1);
+        ASSERT_EQ(d.comboCount(304), 3);
+        EXPECT_EQ(d.comboSelection(304), 1);
+        EXPECT_EQ(g_diameters.code, "ZEK-E2-125-1200");
+        EXPECT_EQ(g_diameters.slots, "E2");
+        d.select(303, 3);
+        EXPECT_STREQ(dsg_st.code2, "ZEK-E4-125-1200");
+        EXPECT_EQ(param(dsg_st.pairs2, "S"), "E4");
+        // The diameters are asked again for the new slot count.
+        EXPECT_EQ(g_diameters.slots, "E4");
+        EXPECT_EQ(d.comboSelection(303), 3);
+        d.select(304, 2);
+        EXPECT_STREQ(dsg_st.code2, "ZEK-E4-160-1200");
+        EXPECT_EQ(param(dsg_st.pairs2, "D"), "160");
+        EXPECT_EQ(d.comboSelection(304), 2);
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_STREQ(dsg_st.params2, "S=E4|D=160|L=1200");
+    // The supply side's product is not touched.
+    EXPECT_EQ(dsg_st.code[0], '\0');
+}
+
+TEST_F(DsgDlgPanel2, WithoutSlotsOnlyTheDiameterIsWrittenBack)
+{
+    std::strcpy(dsg_st.code, "ZEK-S2-100-1200");
+    qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, "S", "S2");
+    qa_set_propar(dsg_st.pairs.pairs, &dsg_st.pairs.count, "D", "100");
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.comboCount(303), 0);
+        EXPECT_EQ(g_diameters.code, "ZEK-S2-100-1200");
+        EXPECT_EQ(g_diameters.slots, "(none)");
+        EXPECT_EQ(d.comboSelection(304), 0);
+        d.select(304, 1);
+        EXPECT_STREQ(dsg_st.code, "ZEK-S2-125-1200");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_STREQ(dsg_st.params, "S=S2|D=125");
+}
+
+TEST_F(DsgDlgPanel2, JetCalcOpensTheJetDebugDialogInEtoMode)
+{
+    dsg_st.eto_beam = 1;
+    HWND outer = nullptr;
+    bool shown = false;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        outer = d.dlg();
+        ASSERT_TRUE(d.enabled(241));
+        d.click(241);
+        EXPECT_TRUE(shown);
+        d.ok();
+    });
+    driver.then([&](DialogDriver& d) {
+        shown = d.exists(IDC_ETO_JET_DEVICE);
+        EXPECT_EQ(GetWindow(d.dlg(), GW_OWNER), outer);
+        d.cancel();
+    });
+    EXPECT_EQ(open(), 0);
 }
 
 TEST_F(DsgDlgPanel2, AStaticPressureOutOfRangeIsFocusedOnOk)
