@@ -18,10 +18,7 @@
 #include "beams/qpbe_light.h"
 #include "varbuf/qa_params.h"
 
-namespace engview_build_detail {
-
-// The beam flags and type text from the parameters of the row's block.
-void beam_flags(engview_rowtype& r)
+void engview_row_beam_flags(engview_rowtype& r)
 {
     char params[2000] = "";
     if (qa_varbuf_write_params(&r.block, params, sizeof params) < 0)
@@ -29,6 +26,8 @@ void beam_flags(engview_rowtype& r)
     char light[64] = "";
     engview_beam_flags(&r, hbn_get_beam_coil_state(params), qpbe_has_light(params, light) > 0, qpbe_has_aq(params));
 }
+
+namespace engview_build_detail {
 
 // An order row copied out of the document, released when it goes.
 struct RowCopy {
@@ -70,7 +69,7 @@ int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documen
         if (kind == ENGVIEW_DAMPERS)
             r.block.method = 171;
         else
-            engview_build_detail::beam_flags(r);
+            engview_row_beam_flags(r);
         engview_add_sub_rows(rows, rows.size() - 1);
         ++mains;
     }

@@ -12,3 +12,5 @@ struct ord_documenttype;
 // dampers 5), each followed by its sub rows. A row whose product cannot be
 // read, or of another kind, is left out. The number of main rows.
 int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documenttype* doc);
+// The beam flags and type text of a row from the parameters of its block.
+void engview_row_beam_flags(engview_rowtype& row);
