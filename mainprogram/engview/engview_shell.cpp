@@ -92,5 +92,5 @@ void engview_switch_kind(HWND owner, int kind)
 
 void engview_load_texts()
 {
-    engview().set_kind(engview().kind());
+    engview().set_texts();
 }

@@ -138,6 +138,54 @@ TEST_F(EngviewViewTest, ListsAreCreatedOnceAndClosed)
     DestroyWindow(parent);
 }
 
+TEST_F(EngviewViewTest, TheButtonBarStandsRightOfTheListsAndGoesWithThem)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    qlw_registerclass(instance);
+    HWND parent = CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW, 0, 0, 1100, 700, nullptr, nullptr,
+                                  instance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    CEngView& v = engview();
+    ASSERT_TRUE(v.create_lists(parent, {10, 20, 1010, 620}));
+    const RECT right = v.list_rect(true);
+    struct Expected {
+        const wchar_t* caption;
+        int command;
+    } expected[ENGVIEW_BUTTONS] = {{L"View", 405}, {L"Position", 402}, {L"Export", 404}};
+    HWND buttons[ENGVIEW_BUTTONS] = {};
+    RECT previous = {};
+    for (int i = 0; i < ENGVIEW_BUTTONS; ++i) {
+        SCOPED_TRACE(i);
+        buttons[i] = GetDlgItem(parent, expected[i].command);
+        ASSERT_NE(buttons[i], nullptr);
+        wchar_t text[40] = L"";
+        GetWindowTextW(buttons[i], text, 40);
+        EXPECT_STREQ(text, expected[i].caption);
+        RECT r = {};
+        GetWindowRect(buttons[i], &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_GT(r.left, right.right) << "right of the right list";
+        EXPECT_LE(r.right, 1010) << "inside the view";
+        EXPECT_GT(r.bottom - r.top, 0);
+        if (i == 0) {
+            EXPECT_EQ(r.top, 20) << "the first at the view's top";
+        } else {
+            EXPECT_EQ(r.left, previous.left);
+            EXPECT_EQ(r.top, previous.bottom + 5) << "each next one lower by its height and 5";
+        }
+        previous = r;
+    }
+    v.layout({10, 20, 810, 620});
+    RECT moved = {};
+    GetWindowRect(buttons[0], &moved);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&moved), 2);
+    EXPECT_EQ(moved.left, previous.left - 200) << "the bar follows the view's right edge";
+    v.close();
+    for (HWND b : buttons)
+        EXPECT_FALSE(IsWindow(b));
+    DestroyWindow(parent);
+}
+
 TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
 {
     ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
