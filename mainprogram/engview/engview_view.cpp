@@ -79,10 +79,11 @@ int CEngView::registry_columns(int kind, int rightColumns)
 void CEngView::set_visible_columns(int n)
 {
     visible_ = n;
-    if (lists_[1]) {
+    if (lists_[1])
         qlw_set_showed_ncol(lists_[1], n);
-        qlw_regen_columns(lists_[1]);
-    }
+    for (HWND list : lists_)
+        if (list)
+            qlw_regen_columns(list);
 }
 
 void CEngView::layout(const RECT& view)

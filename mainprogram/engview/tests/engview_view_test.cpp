@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app_settings.h"
+#include "app_statusbar.h"
 #include "engview_settings.h"
 #include "engview_view.h"
 #include "listwnd/qlw.h"
@@ -222,6 +223,26 @@ TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
     EXPECT_EQ(engview_settings_dialog(nullptr), -1);
     EXPECT_EQ(engview().visible_columns(), 2);
     EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2);
+}
+
+TEST_F(EngviewViewTest, OnlyAnAcceptedCountRefreshesTheStatusBar)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                                 instance, nullptr);
+    ASSERT_NE(owner, nullptr);
+    app_create_statusbar(owner);
+    ASSERT_NE(app_statusbar(), nullptr);
+    for (int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        sbar_set_part_text(app_statusbar(), 3, L"stale");
+        tavtest::ModalUiHarness harness({answer});
+        harness.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, 101, L"3"); });
+        EXPECT_EQ(engview_settings_dialog(owner), answer == IDOK ? 0 : -1);
+        EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 3)) == L"stale", answer == IDCANCEL);
+    }
+    EXPECT_EQ(engview().visible_columns(), 3);
+    DestroyWindow(owner);
 }
 
 } // namespace
