@@ -4,8 +4,18 @@
 #include <vector>
 
 #include "engview_row.h"
+#include "ord_row.h"
 
 struct ord_documenttype;
+
+// An order row copied out of the document, released when it goes.
+struct engview_quoted_row {
+    ord_rowtype row;
+    engview_quoted_row() { ord_row_init(&row); }
+    ~engview_quoted_row() { ord_row_release(&row); }
+    engview_quoted_row(const engview_quoted_row&) = delete;
+    engview_quoted_row& operator=(const engview_quoted_row&) = delete;
+};
 
 // Empties rows and fills them from the product rows of the document's
 // current position whose product is of the view's kind (beams 1, VAV

@@ -31,14 +31,6 @@ struct CalcArrays {
     CalcArrays& operator=(const CalcArrays&) = delete;
 };
 
-struct QuotationRow {
-    ord_rowtype row;
-    QuotationRow() { ord_row_init(&row); }
-    ~QuotationRow() { ord_row_release(&row); }
-    QuotationRow(const QuotationRow&) = delete;
-    QuotationRow& operator=(const QuotationRow&) = delete;
-};
-
 } // namespace engview_check_detail
 
 engview_calc_fn engview_bind_calc(HWND owner)
@@ -61,7 +53,7 @@ int engview_store_block(std::vector<engview_rowtype>& rows, size_t i, int kind, 
     r.block = block;
     if (kind == ENGVIEW_DAMPERS)
         r.block.method = 171;
-    engview_check_detail::QuotationRow quoted;
+    engview_quoted_row quoted;
     if (ord_get_row(doc, r.identity, &quoted.row) != 0) {
         gwmsg_info(owner, "Illegal Tav row id!");
         return -1;
