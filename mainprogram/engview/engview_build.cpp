@@ -18,10 +18,7 @@
 #include "beams/qpbe_light.h"
 #include "varbuf/qa_params.h"
 
-namespace engview_build_detail {
-
-// The beam flags and type text from the parameters of the row's block.
-void beam_flags(engview_rowtype& r)
+void engview_row_beam_flags(engview_rowtype& r)
 {
     char params[2000] = "";
     if (qa_varbuf_write_params(&r.block, params, sizeof params) < 0)
@@ -30,24 +27,13 @@ void beam_flags(engview_rowtype& r)
     engview_beam_flags(&r, hbn_get_beam_coil_state(params), qpbe_has_light(params, light) > 0, qpbe_has_aq(params));
 }
 
-// An order row copied out of the document, released when it goes.
-struct RowCopy {
-    ord_rowtype row;
-    RowCopy() { ord_row_init(&row); }
-    ~RowCopy() { ord_row_release(&row); }
-    RowCopy(const RowCopy&) = delete;
-    RowCopy& operator=(const RowCopy&) = delete;
-};
-
-} // namespace engview_build_detail
-
 int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documenttype* doc)
 {
     rows.clear();
     const int wanted = kind == ENGVIEW_DAMPERS ? QPC_TYPE_DAMPER : QPC_TYPE_BEAM;
     int mains = 0;
     for (int32_t i = 0;; ++i) {
-        engview_build_detail::RowCopy copy;
+        engview_quoted_row copy;
         if (ord_cur_get_row(doc, i, &copy.row) != 0)
             break;
         const ord_rowtype& row = copy.row;
@@ -70,7 +56,7 @@ int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documen
         if (kind == ENGVIEW_DAMPERS)
             r.block.method = 171;
         else
-            engview_build_detail::beam_flags(r);
+            engview_row_beam_flags(r);
         engview_add_sub_rows(rows, rows.size() - 1);
         ++mains;
     }

@@ -4,11 +4,23 @@
 #include <vector>
 
 #include "engview_row.h"
+#include "ord_row.h"
 
 struct ord_documenttype;
+
+// An order row copied out of the document, released when it goes.
+struct engview_quoted_row {
+    ord_rowtype row;
+    engview_quoted_row() { ord_row_init(&row); }
+    ~engview_quoted_row() { ord_row_release(&row); }
+    engview_quoted_row(const engview_quoted_row&) = delete;
+    engview_quoted_row& operator=(const engview_quoted_row&) = delete;
+};
 
 // Empties rows and fills them from the product rows of the document's
 // current position whose product is of the view's kind (beams 1, VAV
 // dampers 5), each followed by its sub rows. A row whose product cannot be
 // read, or of another kind, is left out. The number of main rows.
 int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documenttype* doc);
+// The beam flags and type text of a row from the parameters of its block.
+void engview_row_beam_flags(engview_rowtype& row);

@@ -5,6 +5,7 @@
 
 #include "app_dialogs.h"
 #include "app_settings.h"
+#include "app_statusbar.h"
 #include "engview_view.h"
 #include "gwdlg.h"
 #include "language/qlg_dialog.h"
@@ -52,5 +53,8 @@ int engview_settings_dialog(HWND owner)
 {
     const INT_PTR rc = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(550), owner,
                                        engview_settings_detail::settings_proc, 0);
-    return rc == IDOK ? 0 : -1;
+    if (rc != IDOK)
+        return -1;
+    app_update_statusbar(owner);
+    return 0;
 }

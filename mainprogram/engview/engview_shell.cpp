@@ -3,6 +3,7 @@
 
 #include "app_layout.h"
 #include "engview_build.h"
+#include "engview_check.h"
 #include "engview_view.h"
 #include "ord_document.h"
 
@@ -18,8 +19,10 @@ RECT view_rect()
 
 void engview_create(HWND owner)
 {
-    if (!engview().exists())
+    if (!engview().exists()) {
         engview_build_rows(engview().rows(), engview().kind(), ord_document());
+        engview_check_rows(owner, engview().rows(), engview().kind(), ord_document());
+    }
     engview().create_lists(owner, engview_shell_detail::view_rect());
 }
 
@@ -89,5 +92,5 @@ void engview_switch_kind(HWND owner, int kind)
 
 void engview_load_texts()
 {
-    engview().set_kind(engview().kind());
+    engview().set_texts();
 }

@@ -5,10 +5,12 @@
 #include <cwchar>
 #include <string>
 
+#include "app_language.h"
 #include "app_mainwnd.h"
 #include "app_settings.h"
 #include "engview_cell.h"
 #include "engview_settings.h"
+#include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
 #include "units/qa_units.h"
 
@@ -19,6 +21,13 @@ int button_width()
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);
     return 8 * bx;
+}
+
+int button_height()
+{
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    return 2 * by;
 }
 
 void copy_wide(void* out, int size, const std::wstring& text)
@@ -32,6 +41,23 @@ void copy_wide(void* out, int size, const std::wstring& text)
 
 CEngView::CEngView() : columns_(std::make_unique<engview_columnsettype>())
 {
+    set_texts();
+}
+
+void CEngView::set_texts()
+{
+    struct Caption {
+        int text;
+        const char* english;
+        int command;
+    };
+    static const Caption captions[ENGVIEW_BUTTONS] = {{1151, "View", 405}, {1153, "Position", 402}, {1164, "Export", 404}};
+    for (int i = 0; i < ENGVIEW_BUTTONS; ++i) {
+        qlg_copy_wsz_def(buttons_[i].caption, captions[i].text, ENGVIEW_BUTTON_TEXT, captions[i].english);
+        buttons_[i].command = captions[i].command;
+        if (buttonwnd_[i])
+            SetWindowTextW(buttonwnd_[i], buttons_[i].caption);
+    }
     engview_build_columns(columns_.get(), kind_);
 }
 
@@ -53,10 +79,11 @@ int CEngView::registry_columns(int kind, int rightColumns)
 void CEngView::set_visible_columns(int n)
 {
     visible_ = n;
-    if (lists_[1]) {
+    if (lists_[1])
         qlw_set_showed_ncol(lists_[1], n);
-        qlw_regen_columns(lists_[1]);
-    }
+    for (HWND list : lists_)
+        if (list)
+            qlw_regen_columns(list);
 }
 
 void CEngView::layout(const RECT& view)
@@ -72,6 +99,11 @@ void CEngView::layout(const RECT& view)
         MoveWindow(lists_[0], left_.left, left_.top, left_.right - left_.left, left_.bottom - left_.top, TRUE);
     if (lists_[1])
         MoveWindow(lists_[1], right_.left, right_.top, right_.right - right_.left, right_.bottom - right_.top, TRUE);
+    const int step = engview_view_detail::button_height() + 5;
+    for (int i = 0; i < ENGVIEW_BUTTONS; ++i)
+        if (buttonwnd_[i])
+            MoveWindow(buttonwnd_[i], barX + 6, view.top + i * step, engview_view_detail::button_width(),
+                       engview_view_detail::button_height(), TRUE);
 }
 
 bool CEngView::over_splitter(int x, int y) const
@@ -103,6 +135,17 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
         close();
         return false;
     }
+    HFONT font = app_gui_font() ? app_gui_font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    HANDLE picture = LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(11), IMAGE_ICON, 16, 16, LR_SHARED);
+    for (int i = 0; i < ENGVIEW_BUTTONS; ++i) {
+        buttonwnd_[i] = CreateWindowW(L"Button", buttons_[i].caption, WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, owner,
+                                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(buttons_[i].command)),
+                                      GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(buttonwnd_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        if (picture)
+            SendMessageW(buttonwnd_[i], BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture));
+    }
+    layout(view);
     qlw_link_selections_and_hscrolls(lists_[0], lists_[1]);
     const engview_columnsettype& set = *columns_;
     for (int g = 0; g < set.groups; ++g) {
@@ -132,6 +175,11 @@ void CEngView::close()
         if (list)
             DestroyWindow(list);
         list = nullptr;
+    }
+    for (HWND& b : buttonwnd_) {
+        if (b)
+            DestroyWindow(b);
+        b = nullptr;
     }
 }
 

@@ -15,12 +15,24 @@
 
 enum { ENGVIEW_DEFAULT_RIGHT_COLUMNS = 8, ENGVIEW_LEFT_WIDTH = 500 };
 
+// The button bar at the view's right edge: "View", "Position" and "Export".
+enum { ENGVIEW_BUTTONS = 3, ENGVIEW_BUTTON_TEXT = 40 };
+struct engview_buttontype {
+    wchar_t caption[ENGVIEW_BUTTON_TEXT];
+    int command;
+};
+
 class CEngView {
 public:
     CEngView();
 
     // Switches the view kind: column set rebuilt, visible count read again.
     void set_kind(int kind);
+    // The button captions of the current language, and the column set
+    // built again with its texts.
+    void set_texts();
+    const engview_buttontype& button(int i) const { return buttons_[i]; }
+    HWND button_window(int i) const { return buttonwnd_[i]; }
     int kind() const { return kind_; }
     const engview_columnsettype& columns() const { return *columns_; }
     float tolerance() const { return tolerance_; }
@@ -45,8 +57,8 @@ public:
     bool is_dragging() const { return dragging_; }
     void set_dragging(bool dragging) { dragging_ = dragging; }
 
-    // Creates both lists (children of owner) in the view rectangle; true,
-    // also when they exist already.
+    // Creates both lists and the buttons (children of owner) in the view
+    // rectangle; true, also when they exist already.
     bool create_lists(HWND owner, const RECT& view);
     void close();
     bool exists() const { return lists_[0] || lists_[1]; }
@@ -67,6 +79,8 @@ private:
     std::unique_ptr<engview_columnsettype> columns_;
     std::vector<engview_rowtype> rows_;
     HWND lists_[2] = {};
+    engview_buttontype buttons_[ENGVIEW_BUTTONS] = {};
+    HWND buttonwnd_[ENGVIEW_BUTTONS] = {};
 };
 
 // The program's one engineer view.

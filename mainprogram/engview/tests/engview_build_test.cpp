@@ -4,16 +4,24 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "app_settings.h"
 #include "engview_build.h"
+#include "engview_check.h"
 #include "engview_shell.h"
 #include "engview_columns.h"
 #include "engview_view.h"
 #include "listwnd/qlw.h"
+#include "mlib_host.h"
+#include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_row.h"
 #include "psel_catalog.h"
+#include "room/qa_default_room.h"
+#include "psel_test_support.h"
+#include "tav_test_support.h"
 #include "window_image.h"
 #include "web_test_support.h"
 
@@ -44,9 +52,13 @@ protected:
         ASSERT_EQ(psel_catalog_open(), 0);
         psel_catalog_set_language(1512);
         ord_init(&doc_);
+        savedFolder_ = app_settings().programfolder;
+        useProgramFolder(tavtest::binPath());
     }
     void TearDown() override
     {
+        mlib_free_all();
+        app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, savedFolder_.c_str());
         ord_release(&doc_);
         psel_catalog_close();
     }
@@ -61,7 +73,21 @@ protected:
         ASSERT_EQ(ord_cur_append_row(&doc_, &row), 0);
         ord_row_release(&row);
     }
+    static void useProgramFolder(const std::wstring& folder)
+    {
+        mlib_free_all();
+        app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, pseltest::narrow(folder).c_str());
+    }
+    std::string quotedText(int32_t i)
+    {
+        ord_rowtype row;
+        ord_row_init(&row);
+        std::string text = ord_cur_get_row(&doc_, i, &row) == 0 && row.partext ? row.partext : "";
+        ord_row_release(&row);
+        return text;
+    }
     ord_documenttype doc_;
+    std::string savedFolder_;
 };
 
 TEST_F(EngviewBuildTest, RowsOfTheViewsKindOnly)
@@ -153,6 +179,69 @@ TEST_F(EngviewBuildTest, TheViewOfTheFixtureQuotationLooksAsLookedAt)
     v.rows().clear();
     DestroyWindow(parent);
     EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/engview/tests/data/engview_beams.png", 48, 0.02), "");
+}
+
+TEST_F(EngviewBuildTest, CheckRunsTheDesignModulesEngineAndStoresTheBlocks)
+{
+    append("JEN/A-125-2400", ORD_ROW_PRODUCT, 4);
+    append("JEN/A-100-1200", ORD_ROW_PRODUCT, 1);
+    std::vector<engview_rowtype> rows;
+    ASSERT_EQ(engview_build_rows(rows, ENGVIEW_BEAMS, &doc_), 2);
+    ASSERT_EQ(quotedText(0), "");
+    // The first beam designed in the default room; the second has no room.
+    ASSERT_EQ(qa_get_default_room(&rows[0].block.room), 0);
+    rows[0].block.room.status = 1;
+    rows[0].block.layout.status = 1;
+    rows[0].block.method = 131;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    const int rc = engview_check_rows(nullptr, rows, ENGVIEW_BEAMS, &doc_);
+    EXPECT_EQ(rc, 0);
+    EXPECT_TRUE(harness.seen().empty()) << "the messages of a CHECK are dropped";
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_NE(quotedText(0), "") << "the quotation row holds the checked design";
+    EXPECT_EQ(quotedText(1), "") << "a beam without a room has nothing to store";
+    EXPECT_STREQ(rows[1].block.productcode, "JEN/A-100-1200") << "each block back in its own row";
+    std::vector<engview_rowtype> again;
+    ASSERT_EQ(engview_build_rows(again, ENGVIEW_BEAMS, &doc_), 2);
+    EXPECT_GT(static_cast<int>(again[0].block.room.status), 0) << "the stored design reads back";
+    EXPECT_FLOAT_EQ(again[0].block.room.rqr, rows[0].block.room.rqr);
+}
+
+TEST_F(EngviewBuildTest, ADesignModuleWithoutTheEngineLeavesTheRowsAsTheyWere)
+{
+    append("JEN/A-125-2400", ORD_ROW_PRODUCT, 4);
+    std::vector<engview_rowtype> rows;
+    ASSERT_EQ(engview_build_rows(rows, ENGVIEW_BEAMS, &doc_), 1);
+    const std::vector<engview_rowtype> before = rows;
+    tavtest::TempDir dir;
+    ASSERT_TRUE(CopyFileW((tavtest::binPath() + L"\\mlib_stub_method.dll").c_str(), dir.file(L"TavDsg.DLL").c_str(),
+                          FALSE));
+    useProgramFolder(dir.path());
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(engview_check_rows(nullptr, rows, ENGVIEW_BEAMS, &doc_), -1);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].text, L"Not compatible dsg module");
+    }
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(std::memcmp(&rows[0].block, &before[0].block, sizeof rows[0].block), 0);
+    EXPECT_EQ(quotedText(0), "");
+    mlib_free_all();
+}
+
+TEST_F(EngviewBuildTest, ABlockForARowNoLongerInTheQuotationIsRefused)
+{
+    append("QUM-400-300", ORD_ROW_PRODUCT, 2);
+    std::vector<engview_rowtype> rows;
+    ASSERT_EQ(engview_build_rows(rows, ENGVIEW_DAMPERS, &doc_), 1);
+    rows[0].identity += 100;
+    ombr_methoddatatype block = rows[0].block;
+    block.method = 5;
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(engview_store_block(rows, 0, ENGVIEW_DAMPERS, &doc_, block, nullptr), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Illegal Tav row id!");
+    EXPECT_EQ(static_cast<int>(rows[0].block.method), 171) << "the dampers view keeps its method";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app_settings.h"
+#include "app_statusbar.h"
 #include "engview_settings.h"
 #include "engview_view.h"
 #include "listwnd/qlw.h"
@@ -138,6 +139,54 @@ TEST_F(EngviewViewTest, ListsAreCreatedOnceAndClosed)
     DestroyWindow(parent);
 }
 
+TEST_F(EngviewViewTest, TheButtonBarStandsRightOfTheListsAndGoesWithThem)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    qlw_registerclass(instance);
+    HWND parent = CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW, 0, 0, 1100, 700, nullptr, nullptr,
+                                  instance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    CEngView& v = engview();
+    ASSERT_TRUE(v.create_lists(parent, {10, 20, 1010, 620}));
+    const RECT right = v.list_rect(true);
+    struct Expected {
+        const wchar_t* caption;
+        int command;
+    } expected[ENGVIEW_BUTTONS] = {{L"View", 405}, {L"Position", 402}, {L"Export", 404}};
+    HWND buttons[ENGVIEW_BUTTONS] = {};
+    RECT previous = {};
+    for (int i = 0; i < ENGVIEW_BUTTONS; ++i) {
+        SCOPED_TRACE(i);
+        buttons[i] = GetDlgItem(parent, expected[i].command);
+        ASSERT_NE(buttons[i], nullptr);
+        wchar_t text[40] = L"";
+        GetWindowTextW(buttons[i], text, 40);
+        EXPECT_STREQ(text, expected[i].caption);
+        RECT r = {};
+        GetWindowRect(buttons[i], &r);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+        EXPECT_GT(r.left, right.right) << "right of the right list";
+        EXPECT_LE(r.right, 1010) << "inside the view";
+        EXPECT_GT(r.bottom - r.top, 0);
+        if (i == 0) {
+            EXPECT_EQ(r.top, 20) << "the first at the view's top";
+        } else {
+            EXPECT_EQ(r.left, previous.left);
+            EXPECT_EQ(r.top, previous.bottom + 5) << "each next one lower by its height and 5";
+        }
+        previous = r;
+    }
+    v.layout({10, 20, 810, 620});
+    RECT moved = {};
+    GetWindowRect(buttons[0], &moved);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&moved), 2);
+    EXPECT_EQ(moved.left, previous.left - 200) << "the bar follows the view's right edge";
+    v.close();
+    for (HWND b : buttons)
+        EXPECT_FALSE(IsWindow(b));
+    DestroyWindow(parent);
+}
+
 TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
 {
     ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
@@ -174,6 +223,26 @@ TEST_F(EngviewViewTest, SettingsDialogRefusesOneAndStoresTwo)
     EXPECT_EQ(engview_settings_dialog(nullptr), -1);
     EXPECT_EQ(engview().visible_columns(), 2);
     EXPECT_EQ(app_regget_engview_columns(ENGVIEW_BEAMS), 2);
+}
+
+TEST_F(EngviewViewTest, OnlyAnAcceptedCountRefreshesTheStatusBar)
+{
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW, 0, 0, 800, 600, nullptr, nullptr,
+                                 instance, nullptr);
+    ASSERT_NE(owner, nullptr);
+    app_create_statusbar(owner);
+    ASSERT_NE(app_statusbar(), nullptr);
+    for (int answer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(answer);
+        sbar_set_part_text(app_statusbar(), 3, L"stale");
+        tavtest::ModalUiHarness harness({answer});
+        harness.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, 101, L"3"); });
+        EXPECT_EQ(engview_settings_dialog(owner), answer == IDOK ? 0 : -1);
+        EXPECT_EQ(std::wstring(sbar_part_text(app_statusbar(), 3)) == L"stale", answer == IDCANCEL);
+    }
+    EXPECT_EQ(engview().visible_columns(), 3);
+    DestroyWindow(owner);
 }
 
 } // namespace

@@ -1,0 +1,37 @@
+// The CHECK run of the engineer view: the main rows' blocks recalculated by
+// the design module's engine and stored back into the rows and the
+// quotation.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <vector>
+
+#include "engview_row.h"
+#include "gwarray.h"
+
+struct ord_documenttype;
+
+// The engine's entry: (parent, rows of call blocks, command, title, view
+// kind, messages) as the design module exports it.
+typedef int16_t(WINAPI* engview_calc_fn)(HWND, gwarray*, const char*, const wchar_t*, int16_t, gwarray*);
+
+// The design module's engine, or null: after the loader's message when the
+// module cannot be loaded, after "Not compatible dsg module" when it lacks
+// the entry.
+engview_calc_fn engview_bind_calc(HWND owner);
+
+// Stores a returned block into row i: the view row takes it (method 171 in
+// the dampers view), the quotation row of the same identifier its design
+// and drawing data, the beam flags and sub rows are made again. -1 after
+// "Illegal Tav row id!" when the quotation row is missing.
+int engview_store_block(std::vector<engview_rowtype>& rows, size_t i, int kind, ord_documenttype* doc,
+                        const ombr_methoddatatype& block, HWND owner);
+
+// CHECK over every main row: the blocks go to the engine in row order and
+// come back into the same rows whatever it answers; its messages are
+// dropped. The engine's result; -1 without an engine, the rows unchanged;
+// 0 with no main rows.
+int engview_check_rows(HWND owner, std::vector<engview_rowtype>& rows, int kind, ord_documenttype* doc);
