@@ -285,7 +285,7 @@ int qsel_evaluate(const qpcexetype* c, const qpcexetype* plenum, const qpca_flow
         if (qsel_st.paramitem[k] < 0)
             continue;
         char value[64] = "";
-        if (qfncparams_get_value_sz_at(&c->params, qsel_st.paramitem[k], value) != 0 || value[0] == '\0')
+        if (qfncparams_get_value_sz_at(&c->params, qsel_st.paramitem[k], value) != 1 || value[0] == '\0')
             continue;
         const std::string part = std::string(" ") + qsel_st.preset.pairs[k].key + "=" + value;
         if (name.find(part.substr(1)) == std::string::npos)
