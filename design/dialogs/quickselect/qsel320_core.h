@@ -4,6 +4,8 @@
 // the results.
 #pragma once
 
+#include <windows.h>
+
 #include <wchar.h>
 
 #include <stdint.h>
@@ -127,3 +129,18 @@ int32_t qsel320_evaluate_user_silencers(const qpcexetype* c, const qpca_flowdata
 int qsel320_compare_results(const qsel320_resulttype* a, const qsel320_resulttype* b, int16_t key);
 // Sorts an array of qsel320_resulttype ascending by the key.
 void qsel320_sort_results(gwarray* results, int16_t key);
+
+// The walk over one product's configurations. dlg is the search's dialog:
+// its button 201 aborts, its progress bar 210 shows from .. to.
+// Sets value n of the product's variant parameter: 0, or -1 past the last
+// (a product without one has the single variant 0).
+int qsel320_step_variant(HWND dlg, qpcexetype* c, int n);
+// Tries the configuration once per value of its own attenuator parameter,
+// without user silencers: 0, or -1 when it has no such choice.
+int qsel320_with_product_attenuators(HWND dlg, const qpcexetype* c);
+// Validates a configuration and evaluates it on its flow data: plain
+// without silencer, and with each fitting user silencer unless nosilencer.
+void qsel320_try_config(HWND dlg, const qpcexetype* c, int nosilencer, int plain);
+// Every value combination of the code items from depth on: -1 when the
+// user aborted, else 0.
+int qsel320_enum(HWND dlg, qpcexetype* c, int depth, double from, double to);

@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "acoustics/qpca_soundbands.h"
+#include "catalogue_fixture.h"
+#include "dialogs/quickselect/qsel_calls.h"
 #include "dialogs/quickselect/qsel320_core.h"
 #include "entry/dsg_state.h"
 #include "formula/qfncparams.h"
@@ -136,6 +140,7 @@ protected:
         gwarray_release(&qsel320_st.products);
         gwarray_release(&qsel320_st.results);
         qsel320_calls_reset();
+        qsel_calls_reset();
         dsg_st = savedState_;
     }
     void check(int criterion, float value)
@@ -407,4 +412,64 @@ TEST(Qsel320Criteria, VminLimitIsTheCeilingOfEightyPercent)
     const float cases[][2] = {{100.0f, 80.0f}, {101.0f, 81.0f}, {5.0f, 4.0f}, {1.0f, 1.0f}, {99999.0f, 80000.0f}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(dsg_ceil_80pct(c[0]), c[1]) << c[0];
+}
+
+// Flow data of every code: the damper record of the earlier tests under the
+// code's own id.
+int16_t q320_code_flowdata(const char* code, const char*, const char*, qpca_flowdatatype* out)
+{
+    *out = q320_flowdata();
+    std::snprintf(out->id, sizeof out->id, "%s", code);
+    std::snprintf(out->name, sizeof out->name, "%s", code);
+    return 0;
+}
+
+// A product of 3 x 2 code-item values and an own attenuator "SA" with three
+// values: plain, each attenuator value and each fitting silencer make the
+// counts of results below; a product attenuator replaces the plain try.
+TEST_F(Qsel320Test, WalkVisitsEveryCombinationWithAttenuatorsAndSilencers)
+{
+    using duvtest::ParamSpec;
+    const std::vector<ParamSpec> params = {
+        {"S", QPC_CLASS_NORMAL, QPC_TYPE_SYMBOL, '-', {{"", "A", L""}, {"", "B", L""}, {"", "C", L""}}},
+        {"T", QPC_CLASS_NORMAL, QPC_TYPE_SYMBOL, '-', {{"", "X", L""}, {"", "Y", L""}}},
+        {"SA", QPC_CLASS_EXTENDED, QPC_TYPE_SYMBOL, 0,
+         {{"", "NA", L"None"}, {"", "S1", L"Short"}, {"", "S2", L"Long"}}},
+    };
+    duvtest::Configuration product;
+    ASSERT_EQ(product.setUp("ZUB", params), 0);
+    qsel_calls.find_flowdata = q320_code_flowdata;
+    const qpsi_silencertype fitting = q320_silencer(L"S-FIT", "ZUB", 200, 100, 1.0f);
+    const qpsi_silencertype other = q320_silencer(L"S-NOT", "ZUX", 200, 100, 1.0f);
+    gwarray_append(qpsi_get_silencers_pointer(), &fitting);
+    gwarray_append(qpsi_get_silencers_pointer(), &other);
+    check(QSEL320_VMIN, 20.0f);
+
+    struct Case {
+        int16_t productatt, useratt;
+        int32_t results, withsilencer, withattenuator;
+    };
+    const Case cases[] = {{0, 0, 6, 0, 0}, {0, 1, 12, 6, 0}, {1, 0, 18, 0, 12}, {1, 1, 24, 6, 12}};
+    for (const Case& c : cases) {
+        gwarray_reset(&qsel320_st.results);
+        qsel320_st.productatt = c.productatt;
+        qsel320_st.useratt = c.useratt;
+        duvtest::Configuration walk;
+        ASSERT_EQ(qpcexe_copyfrom(&walk.c, &product.c), 0);
+        ASSERT_EQ(qsel320_enum(nullptr, &walk.c, 0, 0.0, 100.0), 0);
+        int32_t silenced = 0, attenuated = 0;
+        std::vector<std::string> codes;
+        for (int32_t i = 0; i < qsel320_st.results.count; ++i) {
+            const qsel320_resulttype r = result_at(i);
+            silenced += r.silencer.id[0] != L'\0' ? 1 : 0;
+            attenuated += std::wcsstr(r.codetext, L"with product attenuator:") != nullptr ? 1 : 0;
+            if (r.silencer.id[0] == L'\0' && std::find(codes.begin(), codes.end(), r.code) == codes.end())
+                codes.push_back(r.code);
+        }
+        EXPECT_EQ(qsel320_st.results.count, c.results) << c.productatt << c.useratt;
+        EXPECT_EQ(silenced, c.withsilencer) << c.productatt << c.useratt;
+        EXPECT_EQ(attenuated, c.withattenuator) << c.productatt << c.useratt;
+        if (c.productatt == 0)
+            EXPECT_EQ(codes.size(), 6u) << "each combination once";
+    }
 }
