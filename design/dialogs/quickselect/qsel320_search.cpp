@@ -12,25 +12,13 @@
 #include "config/qpcexe_codes.h"
 #include "dialogs/quickselect/qsel320_core.h"
 #include "dialogs/quickselect/qsel_calls.h"
+#include "dialogs/quickselect/qsel_config.h"
 #include "dialogs/quickselect/qsel_run.h"
 #include "entry/dsg_state.h"
 #include "params/dsg_partext.h"
 #include "selection/qpcexe_fill.h"
 
 namespace qsel320_search_detail {
-
-// A configuration owned by the walk.
-class WalkConfig {
-public:
-    WalkConfig() { qpcexe_init(&c_); }
-    ~WalkConfig() { qpcexe_release(&c_); }
-    WalkConfig(const WalkConfig&) = delete;
-    WalkConfig& operator=(const WalkConfig&) = delete;
-    qpcexetype* get() { return &c_; }
-
-private:
-    qpcexetype c_;
-};
 
 // Index of the product parameter named name (any case) within first ..
 // last - 1; -1 when none.
@@ -79,7 +67,7 @@ int qsel320_with_product_attenuators(HWND dlg, const qpcexetype* c)
     qpcpartype par;
     if (index < 0 || gwarray_get(&c->product.params, index, &par) != 0 || par.values.count <= 1)
         return -1;
-    sd::WalkConfig copy;
+    QselScopedConfig copy;
     for (int v = 0;; ++v) {
         qpcexe_copyfrom(copy.get(), c);
         if (qsel_param_set_value(dlg, copy.get(), index, v) != 0)
@@ -92,7 +80,7 @@ int qsel320_with_product_attenuators(HWND dlg, const qpcexetype* c)
 
 void qsel320_try_config(HWND dlg, const qpcexetype* c, int nosilencer, int plain)
 {
-    qsel320_search_detail::WalkConfig copy;
+    QselScopedConfig copy;
     qpcexe_copyfrom(copy.get(), c);
     if (qsel_check_active_params(dlg, copy.get(), nullptr) != 0)
         return;
