@@ -12,6 +12,7 @@
 #include "beams/qpbe_code.h"
 #include "config/qpcexe_codes.h"
 #include "dialogs/quickselect/qsel_calls.h"
+#include "dialogs/quickselect/qsel_config.h"
 #include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/qsel_search.h"
 #include "dialogs/quickselect/qsel_state.h"
@@ -24,19 +25,6 @@
 #include "varbuf/qa_params.h"
 
 namespace qsel_enum_detail {
-
-// A configuration owned by the scope.
-class ScopedConfig {
-public:
-    ScopedConfig() { qpcexe_init(&c_); }
-    ~ScopedConfig() { qpcexe_release(&c_); }
-    ScopedConfig(const ScopedConfig&) = delete;
-    ScopedConfig& operator=(const ScopedConfig&) = delete;
-    qpcexetype* get() { return &c_; }
-
-private:
-    qpcexetype c_;
-};
 
 bool has_product(const qpcexetype* c)
 {
@@ -101,7 +89,7 @@ void enum_plenum(HWND dlg, const qpcexetype* c, const qpcexetype* plenum, const 
     const qpcexe_sstype* ss = value_list(plenum, d);
     if (ss == nullptr)
         return;
-    ScopedConfig copy;
+    QselScopedConfig copy;
     for (int32_t v = 0; v < ss->entries.count; ++v) {
         qpcexe_copyfrom(copy.get(), plenum);
         if (qsel_param_set_value(dlg, copy.get(), d, v) == 0)
@@ -157,7 +145,7 @@ int qsel_abort_clicked(HWND dlg, int button)
 
 int qsel_check_active_params(HWND dlg, qpcexetype* c, const dsg_qselpresettype* preset)
 {
-    qsel_enum_detail::ScopedConfig copy;
+    QselScopedConfig copy;
     if (qpcexe_copyfrom(copy.get(), c) != 0)
         return -1;
     const int changed = qpcexe_check_active_params(dlg, copy.get(), 0);
@@ -227,13 +215,13 @@ void qsel_write_params(const qpcexetype* c, char* text, int32_t size)
 void qsel_try_config(HWND dlg, const qpcexetype* c, const qpcexetype* plenum)
 {
     namespace ed = qsel_enum_detail;
-    ed::ScopedConfig copy;
+    QselScopedConfig copy;
     qpcexe_copyfrom(copy.get(), c);
     if (qsel_check_active_params(dlg, copy.get(), &qsel_st.preset) != 0)
         return;
     qpcexe_update_codes(copy.get());
     char plenumcode[QSEL_CODE_SIZE] = "";
-    ed::ScopedConfig plenumcopy;
+    QselScopedConfig plenumcopy;
     const bool withplenum = ed::has_product(plenum);
     if (withplenum) {
         qpcexe_copyfrom(plenumcopy.get(), plenum);
@@ -285,7 +273,7 @@ int qsel_evaluate(const qpcexetype* c, const qpcexetype* plenum, const qpca_flow
         if (qsel_st.paramitem[k] < 0)
             continue;
         char value[64] = "";
-        if (qfncparams_get_value_sz_at(&c->params, qsel_st.paramitem[k], value) != 0 || value[0] == '\0')
+        if (qfncparams_get_value_sz_at(&c->params, qsel_st.paramitem[k], value) != 1 || value[0] == '\0')
             continue;
         const std::string part = std::string(" ") + qsel_st.preset.pairs[k].key + "=" + value;
         if (name.find(part.substr(1)) == std::string::npos)

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <vector>
 
+#include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/tests/qsel_test_double.h"
+#include "formula/qfncparams.h"
 
 using namespace qseltest;
 
@@ -292,3 +296,39 @@ TEST_F(QselTest, BeamCapacityRefusesWaterOutOfTheProductRanges)
     EXPECT_EQ(qsel_beam_capacity(&d, &r), -1);
 }
 
+
+// The values of the extra parameters join the result's name, each once:
+// one the flow-data name already holds is not repeated, and the "+AQ" tail
+// is dropped.
+TEST_F(QselTest, ExtraParameterValuesJoinTheResultName)
+{
+    qsel_calls.two_dampers = no_two_dampers;
+    std::vector<qpcexetype> holder(1);
+    qpcexetype& c = holder[0];
+    qpcexe_init(&c);
+    qfncparams_add_smbv(&c.params, "J", "R4");
+    qfncparams_add_smbv(&c.params, "AT", "N");
+    qfncparams_add_smbv(&c.params, "LV", "");
+    qsel_st.preset.npairs = 3;
+    std::strcpy(qsel_st.preset.pairs[0].key, "J");
+    std::strcpy(qsel_st.preset.pairs[1].key, "AT");
+    std::strcpy(qsel_st.preset.pairs[2].key, "LV");
+    for (int k = 0; k < 3; ++k)
+        qsel_st.paramitem[k] = k;
+    qsel_st.adjdecimals = 2;
+    qsel_st.crit.airflow = 40.0f;
+    qsel_st.crit.dp = 1;
+    qsel_st.crit.dpvalue = 50.0f;
+    qsel_st.crit.dptol = 1.0f;
+    gwarray_init(&qsel_st.results, sizeof(qsel_resulttype));
+    qpca_flowdatatype fd = model_flowdata(5.0f, 90.0f);
+    std::strcpy(fd.name, "MIJ 100 J=R4+AQ");
+    fd.duct.qvmin = 10.0f;
+    fd.duct.qvmax = 100.0f;
+    ASSERT_EQ(qsel_evaluate(&c, nullptr, &fd), 1);
+    qsel_resulttype r;
+    gwarray_get(&qsel_st.results, 0, &r);
+    EXPECT_STREQ(r.name, "MIJ 100 J=R4 AT=N");
+    gwarray_release(&qsel_st.results);
+    qpcexe_release(&c);
+}
