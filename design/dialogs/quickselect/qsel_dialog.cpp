@@ -15,6 +15,7 @@
 #include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/qsel_search.h"
 #include "dialogs/quickselect/qsel_state.h"
+#include "config/qpcexe_setup.h"
 #include "entry/dsg_state.h"
 #include "eto/eto_dialogs.h"
 #include "gwdlg.h"
