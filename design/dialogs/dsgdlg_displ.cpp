@@ -14,7 +14,6 @@
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
-#include "eto/eto_dialogs.h"
 #include "eto/eto_manager.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
@@ -28,7 +27,6 @@ namespace dsgdlg_displ_detail {
 enum {
     kUnitPressure = 10,
     kUnitAirflow = 12,
-    kUnitLengthM = 16,
     kUnitTemperature = 20,
     kUnitPower = 22,
     kUnitSound = 29,
@@ -248,14 +246,10 @@ void command(HWND dlg, int id, int code)
     case kVelda:
         eto_velda_manager_open(dlg);
         return;
-    case kSeaLevel: {
-        float altitude = s->layout.ias;
-        if (eto_altitude_dlg(dlg, &altitude) == 0) {
-            s->layout.ias = altitude;
+    case kSeaLevel:
+        if (dsgdlg_ask_altitude(dlg, s) == 0)
             dsgdlg_displ_update_results(dlg, 0, 2);
-        }
         return;
-    }
     case kView3d:
     case kViewSide:
         KillTimer(dlg, DSGDLG_EDIT_TIMER);
@@ -289,19 +283,7 @@ int dsgdlg_displ_check_fields(HWND dialog, int flags)
     const int choice = flags < 0 ? -flags : 0;
     const int report = std::abs(flags);
     dsg_layouttype& layout = s->layout;
-    const int16_t pattern = dsgdlg_get_pattern(dialog, s);
-    if (pattern > 0) {
-        layout.iln = pattern;
-        s->pattern = pattern;
-    }
-    int16_t columns = 0, rows = 0;
-    if (dsgdlg_get_rowcol(dialog, layout.iln, &columns, &rows) == 0) {
-        layout.inc = columns;
-        layout.inr = rows;
-        s->columns = static_cast<uint16_t>(columns);
-        s->rows = static_cast<uint16_t>(rows);
-    }
-    layout_count_devices(&layout);
+    dsgdlg_read_layout_location(dialog, s);
     if (choice != DSGDLG_DISPL_CHOICE_AIRFLOW && module.highest > 0.01f) {
         float total = 0.0f;
         if (dsgdlg_get_total_airflow(dialog, s, DSGDLG_AIRFLOW_ID, module.lowest, module.highest, &total, report) != 0)
@@ -319,16 +301,9 @@ int dsgdlg_displ_check_fields(HWND dialog, int flags)
     if (level == -999)
         return DSGDLG_VELOCITY_ID;
     layout.ivl = level;
+    if (const int refused = dsgdlg_read_install_height(dialog, s, report))
+        return refused;
     const dsg_roomdatatype& r = s->room;
-    const float lowest = layout_install_height_min(dsg_st.category, r.rhe);
-    const float highest = layout_install_height_max(&layout, dsg_st.category, r.rle, r.rwi, r.rhe);
-    float height = 0.0f;
-    if (unit_get_edit(dialog, DSGDLG_HEIGHT_ID, kUnitLengthM, &height, lowest, highest, 0) != 0) {
-        if (report > 0)
-            dsgdlg_status_height_range(dialog, s, lowest, highest, 2);
-        return DSGDLG_HEIGHT_ID;
-    }
-    layout.iih = height;
     if (dsg_st.opcase == 0) {
         float gain = 0.0f;
         const float optimal = dsgdlg_displ_optimal_airflow(s->values.supply1, r.rpc, &gain);

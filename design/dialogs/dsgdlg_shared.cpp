@@ -16,6 +16,7 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
+#include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
 #include "gwmsg.h"
@@ -208,6 +209,15 @@ int dsgdlg_fill_rowcol_combos(HWND dialog, dsgdlg_statetype* state, int keep)
     }
     dsgdlg_fill_rowcol_combos_range(dialog, state, pattern, low_columns, low_rows, high_columns, high_rows, columns,
                                     rows);
+    return 0;
+}
+
+int dsgdlg_ask_altitude(HWND dialog, dsgdlg_statetype* state)
+{
+    float altitude = state->layout.ias;
+    if (eto_altitude_dlg(dialog, &altitude) != 0)
+        return -1;
+    state->layout.ias = altitude;
     return 0;
 }
 
