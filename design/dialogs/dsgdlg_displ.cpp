@@ -9,7 +9,6 @@
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_ids.h"
-#include "dialogs/dsgdlg_room.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_status.h"
@@ -146,20 +145,8 @@ void init(HWND dlg)
 
 void room_command(HWND dlg)
 {
-    dsgdlg_statetype* s = module.state;
-    const float length = s->room.rle, width = s->room.rwi;
-    if (dsgdlg_room_dlg(dlg, s) != 0)
+    if (dsgdlg_room_command(dlg, module.state) != 0)
         return;
-    if (std::fabs(s->room.rle - length) > 0.01f || std::fabs(s->room.rwi - width) > 0.01f)
-        dsgdlg_clear_offsets(s);
-    if (s == &dsgdlg_state)
-        dsgdlg_state_supply_limits();
-    const dsg_roomdatatype& r = s->room;
-    if (layout_install_height_invalid(&s->layout, dsg_st.category, r.rle, r.rwi, r.rhe)) {
-        s->layout.iih = layout_install_height_default(&s->layout, dsg_st.category, r.rle, r.rwi, r.rhe);
-        dsgdlg_show_install_height(dlg, s);
-    }
-    dsgdlg_fill_rowcol_from_pattern(dlg, s, s->layout.inc, s->layout.inr);
     refresh_preview(dlg);
     dsgdlg_displ_update_results(dlg, 0, 2);
 }

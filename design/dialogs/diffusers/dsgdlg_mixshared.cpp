@@ -12,7 +12,6 @@
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_displ.h"
-#include "dialogs/dsgdlg_room.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
@@ -216,19 +215,8 @@ int dsgdlg_mix_read_angle_height(HWND dialog, dsgdlg_statetype* state, int with_
 
 int dsgdlg_mix_room(HWND dialog, dsgdlg_statetype* state)
 {
-    const float length = state->room.rle, width = state->room.rwi;
-    if (dsgdlg_room_dlg(dialog, state) != 0)
+    if (dsgdlg_room_command(dialog, state) != 0)
         return -1;
-    if (std::fabs(state->room.rle - length) > 0.01f || std::fabs(state->room.rwi - width) > 0.01f)
-        dsgdlg_clear_offsets(state);
-    if (state == &dsgdlg_state)
-        dsgdlg_state_supply_limits();
-    const dsg_roomdatatype& r = state->room;
-    if (layout_install_height_invalid(&state->layout, dsg_st.category, r.rle, r.rwi, r.rhe)) {
-        state->layout.iih = layout_install_height_default(&state->layout, dsg_st.category, r.rle, r.rwi, r.rhe);
-        dsgdlg_show_install_height(dialog, state);
-    }
-    dsgdlg_fill_rowcol_from_pattern(dialog, state, state->layout.inc, state->layout.inr);
     dsgdlg_mix_update_preview(dialog, state);
     return 0;
 }
