@@ -33,7 +33,6 @@ enum {
     kSupplyLabel = 72,
     kOptimal = 154,
     kGain = 156,
-    kSupplyShown = 153,
     kPressure = 164,
     kSound = 165,
     kRoom = 201,
@@ -70,28 +69,9 @@ bool ratio_near_one(float a, float b)
     return std::fmin(a, b) / std::fmax(a, b) >= 0.9f;
 }
 
-void show_text(HWND dlg, int id, const wchar_t* text)
-{
-    if (gwstatic_get_item(dlg, id) != nullptr)
-        gwstatic_set_textw(dlg, id, text);
-    else
-        SetDlgItemTextW(dlg, id, text);
-}
-
 void clear_results(HWND dlg)
 {
-    for (int id = kFirstResult; id <= kLastResult; ++id)
-        if (GetDlgItem(dlg, id) != nullptr)
-            show_text(dlg, id, L"-");
-}
-
-void show_supply(HWND dlg)
-{
-    float t = 0.0f;
-    if (unit_get_edit(dlg, kSupply, kUnitTemperature, &t, 1.0f, 50.0f, 0) == 0)
-        unit_set_static(dlg, kSupplyShown, 200, kUnitTemperature, t);
-    else
-        dsgdlg_set_unit_label(dlg, kSupplyShown, 200, kUnitTemperature);
+    dsgdlg_clear_results(dlg, kFirstResult, kLastResult);
 }
 
 void refresh_preview(HWND dlg)
@@ -335,7 +315,7 @@ int dsgdlg_displ_update_results(HWND dialog, int choice, int report)
     dsgdlg_show_required_power(dialog, &r);
     dsgdlg_show_airflows(dialog, s);
     dsgdlg_show_room_temp(dialog, &r);
-    show_supply(dialog);
+    dsgdlg_show_supply_temp(dialog);
     if (dsgdlg_displ_check_fields(dialog, choice != 0 ? -choice : report) != 0)
         return -1;
     dsgdlg_status_ok(dialog, s);
@@ -358,7 +338,7 @@ int dsgdlg_displ_update_results(HWND dialog, int choice, int report)
         } else {
             s->values.supply1 = copy.supply1;
             unit_set_edit(dialog, kSupply, 182, kUnitTemperature, s->values.supply1);
-            show_supply(dialog);
+            dsgdlg_show_supply_temp(dialog);
         }
         return 0;
     }
@@ -381,8 +361,8 @@ int dsgdlg_displ_update_results(HWND dialog, int choice, int report)
     }
     float dp = 0.0f, lpa = 0.0f;
     if (dsgdlg_calls.device_point(static_cast<int8_t>(s->values.mode1), &s->userlimits, per_device, &dp, &lpa) != 0) {
-        show_text(dialog, kPressure, L"?");
-        show_text(dialog, kSound, L"?");
+        dsgdlg_show_text(dialog, kPressure, L"?");
+        dsgdlg_show_text(dialog, kSound, L"?");
         return 0;
     }
     unit_set_static(dialog, kPressure, 196, kUnitPressure, dp);

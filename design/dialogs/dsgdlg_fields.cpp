@@ -437,6 +437,31 @@ int dsgdlg_read_install_height(HWND dialog, dsgdlg_statetype* state, int level)
     return 0;
 }
 
+void dsgdlg_show_text(HWND dialog, int id, const wchar_t* text)
+{
+    if (gwstatic_get_item(dialog, id) != nullptr)
+        gwstatic_set_textw(dialog, id, text);
+    else
+        SetDlgItemTextW(dialog, id, text);
+}
+
+void dsgdlg_clear_results(HWND dialog, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        if (GetDlgItem(dialog, id) != nullptr)
+            dsgdlg_show_text(dialog, id, L"-");
+}
+
+void dsgdlg_show_supply_temp(HWND dialog)
+{
+    using namespace dsgdlg_fields_detail;
+    float t = 0.0f;
+    if (unit_get_edit(dialog, 102, kUnitTemperature, &t, 1.0f, 50.0f, 0) == 0)
+        unit_set_static(dialog, 153, 200, kUnitTemperature, t);
+    else
+        dsgdlg_set_unit_label(dialog, 153, 200, kUnitTemperature);
+}
+
 void dsgdlg_set_unit_label(HWND dialog, int value_id, int label_id, int property)
 {
     dsgdlg_fields_detail::set_item_text(dialog, value_id, L"-");

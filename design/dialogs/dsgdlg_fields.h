@@ -90,6 +90,13 @@ int dsgdlg_read_layout_location(HWND dialog, dsgdlg_statetype* state);
 int dsgdlg_read_install_height(HWND dialog, dsgdlg_statetype* state, int level);
 
 // Result displays.
+// A result control (GWSTATIC or static) shows the text.
+void dsgdlg_show_text(HWND dialog, int id, const wchar_t* text);
+// Every result control from first to last the dialog has shows "-".
+void dsgdlg_clear_results(HWND dialog, int first, int last);
+// The supply air temperature of field 102 in 153 when it reads within 1 ...
+// 50 degC.
+void dsgdlg_show_supply_temp(HWND dialog);
 void dsgdlg_set_unit_label(HWND dialog, int value_id, int label_id, int property);
 void dsgdlg_show_sound(HWND dialog, int value_id, int label_id, float value);
 void dsgdlg_show_pair(HWND dialog, int value_id, int label_id, float a, float b);

@@ -32,7 +32,6 @@ enum {
     kAngle = 104,
     kAngleLabel = 73,
     kAngleUnit = 183,
-    kSupplyShown = 153,
     kPressure = 164,
     kPressureUnit = 196,
     kSound = 165,
@@ -59,9 +58,7 @@ Module module;
 
 void clear_results(HWND dlg)
 {
-    for (int id = kFirstResult; id <= kLastResult; ++id)
-        if (GetDlgItem(dlg, id) != nullptr)
-            dsgdlg_mix_show_text(dlg, id, L"-");
+    dsgdlg_clear_results(dlg, kFirstResult, kLastResult);
 }
 
 void show_setting(HWND dlg, int id, float value)
@@ -158,8 +155,8 @@ int show_device_point(HWND dlg, float q)
     float airflow = q, total = 0.0f, statik = 0.0f, lpa = 0.0f;
     if (dsgdlg_mix_calls.load(v.mode1, v.outer_pos, DSG_VALUES_UNSET, &s->userlimits) != 0 ||
         dsgdlg_mix_calls.point(&airflow, &total, &statik) != 0 || dsgdlg_mix_calls.sound(q, total, &lpa) != 0) {
-        dsgdlg_mix_show_text(dlg, kPressure, L"?");
-        dsgdlg_mix_show_text(dlg, kSound, L"?");
+        dsgdlg_show_text(dlg, kPressure, L"?");
+        dsgdlg_show_text(dlg, kSound, L"?");
         return -1;
     }
     unit_set_static(dlg, kPressure, kPressureUnit, kUnitPressure, total);

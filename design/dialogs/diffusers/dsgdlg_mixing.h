@@ -131,11 +131,6 @@ typedef struct dsgdlg_mixpairtype {
 int dsgdlg_mix_command(HWND dialog, const dsgdlg_mixpairtype* pair, int id, int code);
 // Texts both pairs share, the caption included.
 void dsgdlg_mix_set_texts(HWND dialog);
-// A result control (GWSTATIC or static) shows the text.
-void dsgdlg_mix_show_text(HWND dialog, int id, const wchar_t* text);
-// The supply air temperature of field 102 in 153 when it reads within 1 ...
-// 50 degC.
-void dsgdlg_mix_show_supply(HWND dialog);
 // The shown columns and rows into the layout, the required power (155), the
 // room temperature (152) and the supply air temperature (153) of the case.
 void dsgdlg_mix_show_case(HWND dialog, dsgdlg_statetype* state);

@@ -154,7 +154,7 @@ void clear_results(HWND dlg)
 {
     for (int id : {151, 152, 153, 155, 158, 160, 163, 165})
         if (GetDlgItem(dlg, id) != nullptr)
-            dsgdlg_mix_show_text(dlg, id, L"-");
+            dsgdlg_show_text(dlg, id, L"-");
     const int m = mode();
     if (m == 0 || m == 7)
         SetDlgItemTextW(dlg, kTotal, L"-");
@@ -749,7 +749,7 @@ int dsgdlg_mixing2_update_results(HWND dialog, int kind, int level)
             if (load_flow_data() != 0 ||
                 dsgdlg_mix_calls.point(&airflow, &module.total_pressure, &module.static_pressure) != 0 ||
                 dsgdlg_mix_calls.sound(q, module.total_pressure, &lpa) != 0) {
-                dsgdlg_mix_show_text(dialog, kSound, L"?");
+                dsgdlg_show_text(dialog, kSound, L"?");
                 return 0;
             }
             dsgdlg_show_sound(dialog, kSound, kSoundUnit, lpa);

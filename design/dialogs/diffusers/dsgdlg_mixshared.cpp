@@ -31,8 +31,6 @@ enum {
     kSupply = 102,
     kAngle = 104,
     kAngleLabel = 73,
-    kSupplyShown = 153,
-    kSupplyShownUnit = 200,
     kTotalPower = 158,
     kTotalPowerUnit = 198,
     kDevicePower = 163,
@@ -235,24 +233,6 @@ void dsgdlg_mix_counts_changed(HWND dialog, dsgdlg_statetype* state)
     dsgdlg_read_pattern_counts(dialog, state);
 }
 
-void dsgdlg_mix_show_text(HWND dialog, int id, const wchar_t* text)
-{
-    if (gwstatic_get_item(dialog, id) != nullptr)
-        gwstatic_set_textw(dialog, id, text);
-    else
-        SetDlgItemTextW(dialog, id, text);
-}
-
-void dsgdlg_mix_show_supply(HWND dialog)
-{
-    using namespace dsgdlg_mixshared_detail;
-    float t = 0.0f;
-    if (unit_get_edit(dialog, kSupply, kUnitTemperature, &t, 1.0f, 50.0f, 0) == 0)
-        unit_set_static(dialog, kSupplyShown, kSupplyShownUnit, kUnitTemperature, t);
-    else
-        dsgdlg_set_unit_label(dialog, kSupplyShown, kSupplyShownUnit, kUnitTemperature);
-}
-
 void dsgdlg_mix_show_case(HWND dialog, dsgdlg_statetype* state)
 {
     int16_t columns = 0, rows = 0;
@@ -262,7 +242,7 @@ void dsgdlg_mix_show_case(HWND dialog, dsgdlg_statetype* state)
     }
     dsgdlg_show_required_power(dialog, &state->room);
     dsgdlg_show_room_temp(dialog, &state->room);
-    dsgdlg_mix_show_supply(dialog);
+    dsgdlg_show_supply_temp(dialog);
 }
 
 void dsgdlg_mix_show_powers(HWND dialog, float total, float required, int count)
@@ -271,7 +251,7 @@ void dsgdlg_mix_show_powers(HWND dialog, float total, float required, int count)
     wchar_t number[40];
     unit_set_wsz(number, 40, kUnitPower, total, 0);
     gwstatic_set_color(dialog, kTotalPower, required > total ? RGB(255, 0, 0) : RGB(0, 0, 0));
-    dsgdlg_mix_show_text(dialog, kTotalPower, number);
+    dsgdlg_show_text(dialog, kTotalPower, number);
     unit_set_static_label(dialog, kTotalPowerUnit, kUnitPower);
     unit_set_static(dialog, kDevicePower, kDevicePowerUnit, kUnitPower, count > 0 ? total / count : 0.0f);
 }
@@ -341,7 +321,7 @@ int dsgdlg_mix_apply_optimize(HWND dialog, dsgdlg_statetype* state, int kind, in
     } else if (kind == DSGDLG_MIX_KIND_SUPPLY_TEMP) {
         state->values.supply1 = copy.supply1;
         unit_set_edit(dialog, kSupply, 182, kUnitTemperature, state->values.supply1);
-        dsgdlg_mix_show_supply(dialog);
+        dsgdlg_show_supply_temp(dialog);
     }
     if (found != 0) {
         dsgdlg_mix_optimize_failed(dialog, state, detail);
