@@ -668,14 +668,10 @@ void command(HWND dlg, int id, int code)
     case kVelda:
         eto_velda_manager_open(dlg);
         return;
-    case kSeaLevel: {
-        float altitude = s.layout.ias;
-        if (eto_altitude_dlg(dlg, &altitude) == 0) {
-            s.layout.ias = altitude;
+    case kSeaLevel:
+        if (dsgdlg_ask_altitude(dlg, &s) == 0)
             recalc(dlg);
-        }
         return;
-    }
     case kV2Point:
         s.layout.ivf ^= 1;
         recalc(dlg);

@@ -9,12 +9,10 @@
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_ids.h"
-#include "dialogs/dsgdlg_room.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
-#include "eto/eto_dialogs.h"
 #include "eto/eto_manager.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
@@ -28,7 +26,6 @@ namespace dsgdlg_displ_detail {
 enum {
     kUnitPressure = 10,
     kUnitAirflow = 12,
-    kUnitLengthM = 16,
     kUnitTemperature = 20,
     kUnitPower = 22,
     kUnitSound = 29,
@@ -36,7 +33,6 @@ enum {
     kSupplyLabel = 72,
     kOptimal = 154,
     kGain = 156,
-    kSupplyShown = 153,
     kPressure = 164,
     kSound = 165,
     kRoom = 201,
@@ -73,28 +69,9 @@ bool ratio_near_one(float a, float b)
     return std::fmin(a, b) / std::fmax(a, b) >= 0.9f;
 }
 
-void show_text(HWND dlg, int id, const wchar_t* text)
-{
-    if (gwstatic_get_item(dlg, id) != nullptr)
-        gwstatic_set_textw(dlg, id, text);
-    else
-        SetDlgItemTextW(dlg, id, text);
-}
-
 void clear_results(HWND dlg)
 {
-    for (int id = kFirstResult; id <= kLastResult; ++id)
-        if (GetDlgItem(dlg, id) != nullptr)
-            show_text(dlg, id, L"-");
-}
-
-void show_supply(HWND dlg)
-{
-    float t = 0.0f;
-    if (unit_get_edit(dlg, kSupply, kUnitTemperature, &t, 1.0f, 50.0f, 0) == 0)
-        unit_set_static(dlg, kSupplyShown, 200, kUnitTemperature, t);
-    else
-        dsgdlg_set_unit_label(dlg, kSupplyShown, 200, kUnitTemperature);
+    dsgdlg_clear_results(dlg, kFirstResult, kLastResult);
 }
 
 void refresh_preview(HWND dlg)
@@ -148,20 +125,8 @@ void init(HWND dlg)
 
 void room_command(HWND dlg)
 {
-    dsgdlg_statetype* s = module.state;
-    const float length = s->room.rle, width = s->room.rwi;
-    if (dsgdlg_room_dlg(dlg, s) != 0)
+    if (dsgdlg_room_command(dlg, module.state) != 0)
         return;
-    if (std::fabs(s->room.rle - length) > 0.01f || std::fabs(s->room.rwi - width) > 0.01f)
-        dsgdlg_clear_offsets(s);
-    if (s == &dsgdlg_state)
-        dsgdlg_state_supply_limits();
-    const dsg_roomdatatype& r = s->room;
-    if (layout_install_height_invalid(&s->layout, dsg_st.category, r.rle, r.rwi, r.rhe)) {
-        s->layout.iih = layout_install_height_default(&s->layout, dsg_st.category, r.rle, r.rwi, r.rhe);
-        dsgdlg_show_install_height(dlg, s);
-    }
-    dsgdlg_fill_rowcol_from_pattern(dlg, s, s->layout.inc, s->layout.inr);
     refresh_preview(dlg);
     dsgdlg_displ_update_results(dlg, 0, 2);
 }
@@ -248,14 +213,10 @@ void command(HWND dlg, int id, int code)
     case kVelda:
         eto_velda_manager_open(dlg);
         return;
-    case kSeaLevel: {
-        float altitude = s->layout.ias;
-        if (eto_altitude_dlg(dlg, &altitude) == 0) {
-            s->layout.ias = altitude;
+    case kSeaLevel:
+        if (dsgdlg_ask_altitude(dlg, s) == 0)
             dsgdlg_displ_update_results(dlg, 0, 2);
-        }
         return;
-    }
     case kView3d:
     case kViewSide:
         KillTimer(dlg, DSGDLG_EDIT_TIMER);
@@ -289,19 +250,7 @@ int dsgdlg_displ_check_fields(HWND dialog, int flags)
     const int choice = flags < 0 ? -flags : 0;
     const int report = std::abs(flags);
     dsg_layouttype& layout = s->layout;
-    const int16_t pattern = dsgdlg_get_pattern(dialog, s);
-    if (pattern > 0) {
-        layout.iln = pattern;
-        s->pattern = pattern;
-    }
-    int16_t columns = 0, rows = 0;
-    if (dsgdlg_get_rowcol(dialog, layout.iln, &columns, &rows) == 0) {
-        layout.inc = columns;
-        layout.inr = rows;
-        s->columns = static_cast<uint16_t>(columns);
-        s->rows = static_cast<uint16_t>(rows);
-    }
-    layout_count_devices(&layout);
+    dsgdlg_read_layout_location(dialog, s);
     if (choice != DSGDLG_DISPL_CHOICE_AIRFLOW && module.highest > 0.01f) {
         float total = 0.0f;
         if (dsgdlg_get_total_airflow(dialog, s, DSGDLG_AIRFLOW_ID, module.lowest, module.highest, &total, report) != 0)
@@ -319,16 +268,9 @@ int dsgdlg_displ_check_fields(HWND dialog, int flags)
     if (level == -999)
         return DSGDLG_VELOCITY_ID;
     layout.ivl = level;
+    if (const int refused = dsgdlg_read_install_height(dialog, s, report))
+        return refused;
     const dsg_roomdatatype& r = s->room;
-    const float lowest = layout_install_height_min(dsg_st.category, r.rhe);
-    const float highest = layout_install_height_max(&layout, dsg_st.category, r.rle, r.rwi, r.rhe);
-    float height = 0.0f;
-    if (unit_get_edit(dialog, DSGDLG_HEIGHT_ID, kUnitLengthM, &height, lowest, highest, 0) != 0) {
-        if (report > 0)
-            dsgdlg_status_height_range(dialog, s, lowest, highest, 2);
-        return DSGDLG_HEIGHT_ID;
-    }
-    layout.iih = height;
     if (dsg_st.opcase == 0) {
         float gain = 0.0f;
         const float optimal = dsgdlg_displ_optimal_airflow(s->values.supply1, r.rpc, &gain);
@@ -373,7 +315,7 @@ int dsgdlg_displ_update_results(HWND dialog, int choice, int report)
     dsgdlg_show_required_power(dialog, &r);
     dsgdlg_show_airflows(dialog, s);
     dsgdlg_show_room_temp(dialog, &r);
-    show_supply(dialog);
+    dsgdlg_show_supply_temp(dialog);
     if (dsgdlg_displ_check_fields(dialog, choice != 0 ? -choice : report) != 0)
         return -1;
     dsgdlg_status_ok(dialog, s);
@@ -396,7 +338,7 @@ int dsgdlg_displ_update_results(HWND dialog, int choice, int report)
         } else {
             s->values.supply1 = copy.supply1;
             unit_set_edit(dialog, kSupply, 182, kUnitTemperature, s->values.supply1);
-            show_supply(dialog);
+            dsgdlg_show_supply_temp(dialog);
         }
         return 0;
     }
@@ -419,8 +361,8 @@ int dsgdlg_displ_update_results(HWND dialog, int choice, int report)
     }
     float dp = 0.0f, lpa = 0.0f;
     if (dsgdlg_calls.device_point(static_cast<int8_t>(s->values.mode1), &s->userlimits, per_device, &dp, &lpa) != 0) {
-        show_text(dialog, kPressure, L"?");
-        show_text(dialog, kSound, L"?");
+        dsgdlg_show_text(dialog, kPressure, L"?");
+        dsgdlg_show_text(dialog, kSound, L"?");
         return 0;
     }
     unit_set_static(dialog, kPressure, 196, kUnitPressure, dp);

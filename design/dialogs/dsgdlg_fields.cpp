@@ -402,6 +402,66 @@ int dsgdlg_read_pattern_counts(HWND dialog, dsgdlg_statetype* state)
     return 0;
 }
 
+int dsgdlg_read_layout_location(HWND dialog, dsgdlg_statetype* state)
+{
+    dsg_layouttype& layout = state->layout;
+    const int16_t pattern = dsgdlg_get_pattern(dialog, state);
+    if (pattern > 0) {
+        layout.iln = pattern;
+        state->pattern = pattern;
+    }
+    int16_t columns = 0, rows = 0;
+    if (dsgdlg_get_rowcol(dialog, layout.iln, &columns, &rows) == 0) {
+        layout.inc = columns;
+        layout.inr = rows;
+        state->columns = static_cast<uint16_t>(columns);
+        state->rows = static_cast<uint16_t>(rows);
+    }
+    return layout_count_devices(&layout);
+}
+
+int dsgdlg_read_install_height(HWND dialog, dsgdlg_statetype* state, int level)
+{
+    using namespace dsgdlg_fields_detail;
+    dsg_layouttype& layout = state->layout;
+    const dsg_roomdatatype& r = state->room;
+    const float lowest = layout_install_height_min(dsg_st.category, r.rhe);
+    const float highest = layout_install_height_max(&layout, dsg_st.category, r.rle, r.rwi, r.rhe);
+    float height = 0.0f;
+    if (unit_get_edit(dialog, DSGDLG_HEIGHT_ID, kUnitLengthM, &height, lowest, highest, 0) != 0) {
+        if (level > 0)
+            dsgdlg_status_height_range(dialog, state, lowest, highest, 2);
+        return DSGDLG_HEIGHT_ID;
+    }
+    layout.iih = height;
+    return 0;
+}
+
+void dsgdlg_show_text(HWND dialog, int id, const wchar_t* text)
+{
+    if (gwstatic_get_item(dialog, id) != nullptr)
+        gwstatic_set_textw(dialog, id, text);
+    else
+        SetDlgItemTextW(dialog, id, text);
+}
+
+void dsgdlg_clear_results(HWND dialog, int first, int last)
+{
+    for (int id = first; id <= last; ++id)
+        if (GetDlgItem(dialog, id) != nullptr)
+            dsgdlg_show_text(dialog, id, L"-");
+}
+
+void dsgdlg_show_supply_temp(HWND dialog)
+{
+    using namespace dsgdlg_fields_detail;
+    float t = 0.0f;
+    if (unit_get_edit(dialog, 102, kUnitTemperature, &t, 1.0f, 50.0f, 0) == 0)
+        unit_set_static(dialog, 153, 200, kUnitTemperature, t);
+    else
+        dsgdlg_set_unit_label(dialog, 153, 200, kUnitTemperature);
+}
+
 void dsgdlg_set_unit_label(HWND dialog, int value_id, int label_id, int property)
 {
     dsgdlg_fields_detail::set_item_text(dialog, value_id, L"-");

@@ -82,8 +82,21 @@ int dsgdlg_get_rowcol(HWND dialog, int16_t pattern, int16_t* columns, int16_t* r
 // Takes the selected pattern, columns and rows into the state (columns and
 // rows -1 for the corner-unit patterns 401 to 415): 0, or -1.
 int dsgdlg_read_pattern_counts(HWND dialog, dsgdlg_statetype* state);
+// Takes the selected pattern and the columns and rows shown into the layout
+// and the state's selection: the layout's device count.
+int dsgdlg_read_layout_location(HWND dialog, dsgdlg_statetype* state);
+// The installation height within the category's range into the layout:
+// 0, or DSGDLG_HEIGHT_ID (level above 0: the range as the status error).
+int dsgdlg_read_install_height(HWND dialog, dsgdlg_statetype* state, int level);
 
 // Result displays.
+// A result control (GWSTATIC or static) shows the text.
+void dsgdlg_show_text(HWND dialog, int id, const wchar_t* text);
+// Every result control from first to last the dialog has shows "-".
+void dsgdlg_clear_results(HWND dialog, int first, int last);
+// The supply air temperature of field 102 in 153 when it reads within 1 ...
+// 50 degC.
+void dsgdlg_show_supply_temp(HWND dialog);
 void dsgdlg_set_unit_label(HWND dialog, int value_id, int label_id, int property);
 void dsgdlg_show_sound(HWND dialog, int value_id, int label_id, float value);
 void dsgdlg_show_pair(HWND dialog, int value_id, int label_id, float a, float b);

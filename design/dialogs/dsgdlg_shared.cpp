@@ -14,8 +14,10 @@
 #include "dialogs/dsg_placement.h"
 #include "dialogs/dsgdlg_calls.h"
 #include "dialogs/dsgdlg_fields.h"
+#include "dialogs/dsgdlg_room.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
+#include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
 #include "gwmsg.h"
@@ -208,6 +210,33 @@ int dsgdlg_fill_rowcol_combos(HWND dialog, dsgdlg_statetype* state, int keep)
     }
     dsgdlg_fill_rowcol_combos_range(dialog, state, pattern, low_columns, low_rows, high_columns, high_rows, columns,
                                     rows);
+    return 0;
+}
+
+int dsgdlg_room_command(HWND dialog, dsgdlg_statetype* state)
+{
+    const float length = state->room.rle, width = state->room.rwi;
+    if (dsgdlg_room_dlg(dialog, state) != 0)
+        return -1;
+    if (std::fabs(state->room.rle - length) > 0.01f || std::fabs(state->room.rwi - width) > 0.01f)
+        dsgdlg_clear_offsets(state);
+    if (state == &dsgdlg_state)
+        dsgdlg_state_supply_limits();
+    const dsg_roomdatatype& r = state->room;
+    if (layout_install_height_invalid(&state->layout, dsg_st.category, r.rle, r.rwi, r.rhe)) {
+        state->layout.iih = layout_install_height_default(&state->layout, dsg_st.category, r.rle, r.rwi, r.rhe);
+        dsgdlg_show_install_height(dialog, state);
+    }
+    dsgdlg_fill_rowcol_from_pattern(dialog, state, state->layout.inc, state->layout.inr);
+    return 0;
+}
+
+int dsgdlg_ask_altitude(HWND dialog, dsgdlg_statetype* state)
+{
+    float altitude = state->layout.ias;
+    if (eto_altitude_dlg(dialog, &altitude) != 0)
+        return -1;
+    state->layout.ias = altitude;
     return 0;
 }
 

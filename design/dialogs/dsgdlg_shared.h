@@ -56,6 +56,13 @@ void dsgdlg_induction_labels(HWND dialog, const dsgdlg_statetype* state);
 // keeping the layout's counts or proposing defaults: 0, or -1 (both
 // disabled) without a pattern.
 int dsgdlg_fill_rowcol_combos(HWND dialog, dsgdlg_statetype* state, int keep);
+// The room data dialog and what its OK changes: the offsets (room length or
+// width changed), the supply range, an installation height the room no
+// longer allows, the columns and rows combos. 0 after OK, else -1.
+int dsgdlg_room_command(HWND dialog, dsgdlg_statetype* state);
+// The altitude dialog on the layout's altitude above sea level: 0 after OK
+// with the altitude taken, else -1.
+int dsgdlg_ask_altitude(HWND dialog, dsgdlg_statetype* state);
 // Recalculates the design and posts WM_COMMAND 31002 to the dialog's
 // parent: 0, or -1 (nothing posted) when the design core could not.
 int dsgdlg_recalc_design(HWND dialog, dsgdlg_statetype* state);

@@ -11,12 +11,9 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_ids.h"
 #include "dialogs/dsgdlg_shared.h"
-#include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
 #include "gwdlg.h"
-#include "gwext/gwstatic.h"
 #include "language/qlg_dialog.h"
-#include "language/qlg_texts.h"
 #include "units/qa_units.h"
 #include "views/layout_place.h"
 #include "views/locwnd.h"
@@ -35,7 +32,6 @@ enum {
     kAngle = 104,
     kAngleLabel = 73,
     kAngleUnit = 183,
-    kSupplyShown = 153,
     kPressure = 164,
     kPressureUnit = 196,
     kSound = 165,
@@ -62,9 +58,7 @@ Module module;
 
 void clear_results(HWND dlg)
 {
-    for (int id = kFirstResult; id <= kLastResult; ++id)
-        if (GetDlgItem(dlg, id) != nullptr)
-            dsgdlg_mix_show_text(dlg, id, L"-");
+    dsgdlg_clear_results(dlg, kFirstResult, kLastResult);
 }
 
 void show_setting(HWND dlg, int id, float value)
@@ -161,8 +155,8 @@ int show_device_point(HWND dlg, float q)
     float airflow = q, total = 0.0f, statik = 0.0f, lpa = 0.0f;
     if (dsgdlg_mix_calls.load(v.mode1, v.outer_pos, DSG_VALUES_UNSET, &s->userlimits) != 0 ||
         dsgdlg_mix_calls.point(&airflow, &total, &statik) != 0 || dsgdlg_mix_calls.sound(q, total, &lpa) != 0) {
-        dsgdlg_mix_show_text(dlg, kPressure, L"?");
-        dsgdlg_mix_show_text(dlg, kSound, L"?");
+        dsgdlg_show_text(dlg, kPressure, L"?");
+        dsgdlg_show_text(dlg, kSound, L"?");
         return -1;
     }
     unit_set_static(dlg, kPressure, kPressureUnit, kUnitPressure, total);
@@ -179,7 +173,7 @@ int dsgdlg_mixing_read(HWND dialog, int skip_level)
     dsg_valuestype& v = s->values;
     const int skip = skip_level < 0 ? -skip_level : 0;
     const int level = std::abs(skip_level);
-    dsgdlg_mix_read_location(dialog, s);
+    dsgdlg_read_layout_location(dialog, s);
     if (skip != DSGDLG_MIX_KIND_AIRFLOW && module.airflow_max > 0.01f) {
         float total = 0.0f;
         if (dsgdlg_get_total_airflow(dialog, s, DSGDLG_AIRFLOW_ID, module.airflow_min, module.airflow_max, &total,
@@ -202,48 +196,25 @@ int dsgdlg_mixing_read(HWND dialog, int skip_level)
             return kAdjust;
         v.outer_pos = adjust;
     }
-    if (module.has_angle && v.inner_pos != DSG_VALUES_UNSET) {
-        float angle = 0.0f;
-        if (dsgdlg_get_float_range(dialog, s, kAngleLabel, kAngle, 1, &angle, v.inner_min, v.inner_max, level) != 0)
-            return kAngle;
-        v.inner_pos = angle;
-    }
-    return dsgdlg_mix_read_height(dialog, s, level);
+    return dsgdlg_mix_read_angle_height(dialog, s, module.has_angle && v.inner_pos != DSG_VALUES_UNSET, level);
 }
 
 int dsgdlg_mixing_update_results(HWND dialog, int kind, int level)
 {
     using namespace dsgdlg_mixing_detail;
     dsgdlg_statetype* s = module.state;
-    const dsg_roomdatatype& r = s->room;
     dsgdlg_mix_show_case(dialog, s);
     dsgdlg_show_airflows(dialog, s);
     if (dsgdlg_mixing_read(dialog, kind != 0 ? -kind : level) != 0)
         return -1;
-    dsgdlg_status_ok(dialog, s);
-    const int n = layout_count_devices(&s->layout);
-    if (n < 1)
-        return -1;
-    float q = s->values.qv1 / n;
-    const bool heating = dsg_st.opcase != 0;
-    const float required = heating ? r.rph : r.rpc;
-    const float room_temp = heating ? r.rtw : r.rts;
-    if (kind != 0) {
-        const dsgdlg_mixlimitstype limits = {module.airflow_min, module.airflow_max, s->supply_range[0],
-                                             s->supply_range[1]};
-        return dsgdlg_mix_apply_optimize(dialog, s, kind, n, &limits, q);
-    }
-    const double per_device =
-        dsgdlg_mix_calls.air_power(&r, q, s->values.supply1, s->layout.ias, heating ? 1 : 0);
-    const float total = static_cast<float>(n * per_device);
-    dsgdlg_mix_show_powers(dialog, total, required, n);
-    if (show_device_point(dialog, q) != 0)
-        return 0;
-    if (dsgdlg_calls.operating_range(room_temp, s->values.supply1) != 0) {
-        wchar_t warning[GWSTATIC_TEXT_SIZE];
-        qlg_copy_wsz_def(warning, 20542, sizeof warning, "#Out of recomended operation range");
-        dsgdlg_status_warning(dialog, warning, s);
-    }
+    const dsgdlg_mixlimitstype limits = {module.airflow_min, module.airflow_max, s->supply_range[0],
+                                         s->supply_range[1]};
+    float q = 0.0f;
+    const int row = dsgdlg_mix_row_powers(dialog, s, kind, &limits, &q);
+    if (row != 0 || kind != 0)
+        return row;
+    if (show_device_point(dialog, q) == 0)
+        dsgdlg_mix_check_operating_range(dialog, s);
     return 0;
 }
 

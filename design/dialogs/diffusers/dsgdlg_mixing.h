@@ -103,13 +103,11 @@ void dsgdlg_mix_check_installation(HWND dialog);
 // The location page: velocity level, installation height, location combo,
 // columns and rows, the state's selected columns and rows.
 void dsgdlg_mix_fill_location(HWND dialog, dsgdlg_statetype* state, int floor_group);
-// Reads the location pattern, columns and rows into the layout: the device
-// count.
-int dsgdlg_mix_read_location(HWND dialog, dsgdlg_statetype* state);
-// Reads the velocity level (0 or control 335) and the installation height
-// (level above 0: the height range as the status error; 0 or control 108).
+// Reads the velocity level: 0 or control 335.
 int dsgdlg_mix_read_velocity(HWND dialog, dsgdlg_statetype* state, int floor_group);
-int dsgdlg_mix_read_height(HWND dialog, dsgdlg_statetype* state, int level);
+// With with_angle the blow angle (control 104) within the values' inner
+// range, then the installation height: 0 or the first refused control.
+int dsgdlg_mix_read_angle_height(HWND dialog, dsgdlg_statetype* state, int with_angle, int level);
 // The room data dialog and what follows its OK (offsets, supply range,
 // installation height, columns and rows, preview): 0 after OK, else -1.
 int dsgdlg_mix_room(HWND dialog, dsgdlg_statetype* state);
@@ -133,17 +131,21 @@ typedef struct dsgdlg_mixpairtype {
 int dsgdlg_mix_command(HWND dialog, const dsgdlg_mixpairtype* pair, int id, int code);
 // Texts both pairs share, the caption included.
 void dsgdlg_mix_set_texts(HWND dialog);
-// A result control (GWSTATIC or static) shows the text.
-void dsgdlg_mix_show_text(HWND dialog, int id, const wchar_t* text);
-// The supply air temperature of field 102 in 153 when it reads within 1 ...
-// 50 degC.
-void dsgdlg_mix_show_supply(HWND dialog);
 // The shown columns and rows into the layout, the required power (155), the
 // room temperature (152) and the supply air temperature (153) of the case.
 void dsgdlg_mix_show_case(HWND dialog, dsgdlg_statetype* state);
 // Total power 158 (red below the required power) and power per device 163.
 void dsgdlg_mix_show_powers(HWND dialog, float total, float required, int count);
 void dsgdlg_mix_update_preview(HWND dialog, dsgdlg_statetype* state);
+// The row's part of a results update: the status OK, then with kind 1 or 2
+// that optimisation within the limits (its answer), else the row's air power
+// against the case's required power (0). -1 without devices; q: the airflow
+// per device.
+int dsgdlg_mix_row_powers(HWND dialog, dsgdlg_statetype* state, int kind, const dsgdlg_mixlimitstype* limits,
+                          float* q);
+// The out-of-operating-range warning when the room and supply air
+// temperatures of the case call for it.
+void dsgdlg_mix_check_operating_range(HWND dialog, dsgdlg_statetype* state);
 
 // Dialogs 202 and 205.
 int16_t dsgdlg_mixing_dlg_open(dsgdlg_statetype* state, HWND owner);

@@ -154,7 +154,7 @@ void clear_results(HWND dlg)
 {
     for (int id : {151, 152, 153, 155, 158, 160, 163, 165})
         if (GetDlgItem(dlg, id) != nullptr)
-            dsgdlg_mix_show_text(dlg, id, L"-");
+            dsgdlg_show_text(dlg, id, L"-");
     const int m = mode();
     if (m == 0 || m == 7)
         SetDlgItemTextW(dlg, kTotal, L"-");
@@ -541,14 +541,10 @@ void run_command(HWND dlg, int id, int code)
     case kVelda:
         eto_velda_manager_open(dlg);
         return;
-    case kSeaLevel: {
-        float altitude = s->layout.ias;
-        if (eto_altitude_dlg(dlg, &altitude) == 0) {
-            s->layout.ias = altitude;
+    case kSeaLevel:
+        if (dsgdlg_ask_altitude(dlg, s) == 0)
             recalc(dlg);
-        }
         return;
-    }
     case kSetLimits:
         set_limits(dlg);
         set_title(dlg);
@@ -678,7 +674,7 @@ int dsgdlg_mixing2_read(HWND dialog, int skip_level)
     const int skip = skip_level < 0 ? -skip_level : 0;
     const int level = std::abs(skip_level);
     const dsgdlg_mixlimitstype limits = case_limits();
-    dsgdlg_mix_read_location(dialog, s);
+    dsgdlg_read_layout_location(dialog, s);
     const int m = mode();
     if (m == 0 && module.airflow_max > 0.01f) {
         float total = 0.0f;
@@ -722,20 +718,13 @@ int dsgdlg_mixing2_read(HWND dialog, int skip_level)
     }
     if (const int refused = dsgdlg_mix_read_velocity(dialog, s, module.floor_group))
         return refused;
-    if (module.has_angle && module.resource == IDD_DSGDLG_MIXING2) {
-        float angle = 0.0f;
-        if (dsgdlg_get_float_range(dialog, s, kAngleLabel, kAngle, 1, &angle, v.inner_min, v.inner_max, level) != 0)
-            return kAngle;
-        v.inner_pos = angle;
-    }
-    return dsgdlg_mix_read_height(dialog, s, level);
+    return dsgdlg_mix_read_angle_height(dialog, s, module.has_angle && module.resource == IDD_DSGDLG_MIXING2, level);
 }
 
 int dsgdlg_mixing2_update_results(HWND dialog, int kind, int level)
 {
     using namespace dsgdlg_mixing2_detail;
     dsgdlg_statetype* s = module.state;
-    const dsg_roomdatatype& r = s->room;
     if (dsg_st.eto_beam)
         gwdlg_enable(dialog, kJetDebug, 0);
     dsgdlg_mix_show_case(dialog, s);
@@ -749,28 +738,18 @@ int dsgdlg_mixing2_update_results(HWND dialog, int kind, int level)
             return -1;
         }
         dsgdlg_show_airflows(dialog, s);
-        dsgdlg_status_ok(dialog, s);
-        const int n = layout_count_devices(&s->layout);
-        if (n < 1)
-            return -1;
-        float q = s->values.qv1 / n;
-        const bool heating = dsg_st.opcase != 0;
-        const float required = heating ? r.rph : r.rpc;
-        const float room_temp = heating ? r.rtw : r.rts;
-        if (kind != 0) {
-            const dsgdlg_mixlimitstype limits = case_limits();
-            return dsgdlg_mix_apply_optimize(dialog, s, kind, n, &limits, q);
-        }
-        const double per_device =
-            dsgdlg_mix_calls.air_power(&r, q, s->values.supply1, s->layout.ias, heating ? 1 : 0);
-        dsgdlg_mix_show_powers(dialog, static_cast<float>(n * per_device), required, n);
+        const dsgdlg_mixlimitstype limits = case_limits();
+        float q = 0.0f;
+        const int row = dsgdlg_mix_row_powers(dialog, s, kind, &limits, &q);
+        if (row != 0 || kind != 0)
+            return row;
         locwnd_set_data(GetDlgItem(dialog, DSGDLG_PREVIEW_ID), s);
         if (q >= 0.01f) {
             float airflow = q, lpa = 0.0f;
             if (load_flow_data() != 0 ||
                 dsgdlg_mix_calls.point(&airflow, &module.total_pressure, &module.static_pressure) != 0 ||
                 dsgdlg_mix_calls.sound(q, module.total_pressure, &lpa) != 0) {
-                dsgdlg_mix_show_text(dialog, kSound, L"?");
+                dsgdlg_show_text(dialog, kSound, L"?");
                 return 0;
             }
             dsgdlg_show_sound(dialog, kSound, kSoundUnit, lpa);
@@ -779,8 +758,7 @@ int dsgdlg_mixing2_update_results(HWND dialog, int kind, int level)
         } else {
             dsgdlg_set_unit_label(dialog, kSound, kSoundUnit, kUnitSound);
         }
-        if (dsgdlg_calls.operating_range(room_temp, s->values.supply1) != 0)
-            warn(dialog, 20542, "#Out of recomended operation range");
+        dsgdlg_mix_check_operating_range(dialog, s);
         if (dsg_st.eto_beam)
             dsgdlg_recalc_design(dialog, s);
         return 0;

@@ -7,17 +7,18 @@
 
 #include "air/air_moist.h"
 #include "dialogs/dsg_layout.h"
+#include "dialogs/dsgdlg_calls.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_conventions.h"
 #include "dialogs/dsgdlg_displ.h"
-#include "dialogs/dsgdlg_room.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_status.h"
 #include "entry/dsg_state.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
 #include "language/qlg_dialog.h"
+#include "language/qlg_texts.h"
 #include "units/qa_units.h"
 #include "views/layout_place.h"
 
@@ -25,12 +26,11 @@ namespace dsgdlg_mixshared_detail {
 
 enum {
     kUnitAirflow = 12,
-    kUnitLengthM = 16,
     kUnitTemperature = 20,
     kUnitPower = 22,
     kSupply = 102,
-    kSupplyShown = 153,
-    kSupplyShownUnit = 200,
+    kAngle = 104,
+    kAngleLabel = 73,
     kTotalPower = 158,
     kTotalPowerUnit = 198,
     kDevicePower = 163,
@@ -188,24 +188,6 @@ void dsgdlg_mix_installation(HWND dialog, dsgdlg_statetype* state, int radio_id,
     dsgdlg_mix_update_preview(dialog, state);
 }
 
-int dsgdlg_mix_read_location(HWND dialog, dsgdlg_statetype* state)
-{
-    dsg_layouttype& layout = state->layout;
-    const int16_t pattern = dsgdlg_get_pattern(dialog, state);
-    if (pattern > 0) {
-        layout.iln = pattern;
-        state->pattern = pattern;
-    }
-    int16_t columns = 0, rows = 0;
-    if (dsgdlg_get_rowcol(dialog, layout.iln, &columns, &rows) == 0) {
-        layout.inc = columns;
-        layout.inr = rows;
-        state->columns = static_cast<uint16_t>(columns);
-        state->rows = static_cast<uint16_t>(rows);
-    }
-    return layout_count_devices(&layout);
-}
-
 int dsgdlg_mix_read_velocity(HWND dialog, dsgdlg_statetype* state, int floor_group)
 {
     dsg_layouttype& layout = state->layout;
@@ -216,38 +198,23 @@ int dsgdlg_mix_read_velocity(HWND dialog, dsgdlg_statetype* state, int floor_gro
     return 0;
 }
 
-int dsgdlg_mix_read_height(HWND dialog, dsgdlg_statetype* state, int level)
+int dsgdlg_mix_read_angle_height(HWND dialog, dsgdlg_statetype* state, int with_angle, int level)
 {
     using namespace dsgdlg_mixshared_detail;
-    dsg_layouttype& layout = state->layout;
-    const dsg_roomdatatype& r = state->room;
-    const float lowest = layout_install_height_min(dsg_st.category, r.rhe);
-    const float highest = layout_install_height_max(&layout, dsg_st.category, r.rle, r.rwi, r.rhe);
-    float height = 0.0f;
-    if (unit_get_edit(dialog, DSGDLG_HEIGHT_ID, kUnitLengthM, &height, lowest, highest, 0) != 0) {
-        if (level > 0)
-            dsgdlg_status_height_range(dialog, state, lowest, highest, 2);
-        return DSGDLG_HEIGHT_ID;
+    dsg_valuestype& v = state->values;
+    if (with_angle) {
+        float angle = 0.0f;
+        if (dsgdlg_get_float_range(dialog, state, kAngleLabel, kAngle, 1, &angle, v.inner_min, v.inner_max, level) != 0)
+            return kAngle;
+        v.inner_pos = angle;
     }
-    layout.iih = height;
-    return 0;
+    return dsgdlg_read_install_height(dialog, state, level);
 }
 
 int dsgdlg_mix_room(HWND dialog, dsgdlg_statetype* state)
 {
-    const float length = state->room.rle, width = state->room.rwi;
-    if (dsgdlg_room_dlg(dialog, state) != 0)
+    if (dsgdlg_room_command(dialog, state) != 0)
         return -1;
-    if (std::fabs(state->room.rle - length) > 0.01f || std::fabs(state->room.rwi - width) > 0.01f)
-        dsgdlg_clear_offsets(state);
-    if (state == &dsgdlg_state)
-        dsgdlg_state_supply_limits();
-    const dsg_roomdatatype& r = state->room;
-    if (layout_install_height_invalid(&state->layout, dsg_st.category, r.rle, r.rwi, r.rhe)) {
-        state->layout.iih = layout_install_height_default(&state->layout, dsg_st.category, r.rle, r.rwi, r.rhe);
-        dsgdlg_show_install_height(dialog, state);
-    }
-    dsgdlg_fill_rowcol_from_pattern(dialog, state, state->layout.inc, state->layout.inr);
     dsgdlg_mix_update_preview(dialog, state);
     return 0;
 }
@@ -266,24 +233,6 @@ void dsgdlg_mix_counts_changed(HWND dialog, dsgdlg_statetype* state)
     dsgdlg_read_pattern_counts(dialog, state);
 }
 
-void dsgdlg_mix_show_text(HWND dialog, int id, const wchar_t* text)
-{
-    if (gwstatic_get_item(dialog, id) != nullptr)
-        gwstatic_set_textw(dialog, id, text);
-    else
-        SetDlgItemTextW(dialog, id, text);
-}
-
-void dsgdlg_mix_show_supply(HWND dialog)
-{
-    using namespace dsgdlg_mixshared_detail;
-    float t = 0.0f;
-    if (unit_get_edit(dialog, kSupply, kUnitTemperature, &t, 1.0f, 50.0f, 0) == 0)
-        unit_set_static(dialog, kSupplyShown, kSupplyShownUnit, kUnitTemperature, t);
-    else
-        dsgdlg_set_unit_label(dialog, kSupplyShown, kSupplyShownUnit, kUnitTemperature);
-}
-
 void dsgdlg_mix_show_case(HWND dialog, dsgdlg_statetype* state)
 {
     int16_t columns = 0, rows = 0;
@@ -293,7 +242,7 @@ void dsgdlg_mix_show_case(HWND dialog, dsgdlg_statetype* state)
     }
     dsgdlg_show_required_power(dialog, &state->room);
     dsgdlg_show_room_temp(dialog, &state->room);
-    dsgdlg_mix_show_supply(dialog);
+    dsgdlg_show_supply_temp(dialog);
 }
 
 void dsgdlg_mix_show_powers(HWND dialog, float total, float required, int count)
@@ -302,9 +251,37 @@ void dsgdlg_mix_show_powers(HWND dialog, float total, float required, int count)
     wchar_t number[40];
     unit_set_wsz(number, 40, kUnitPower, total, 0);
     gwstatic_set_color(dialog, kTotalPower, required > total ? RGB(255, 0, 0) : RGB(0, 0, 0));
-    dsgdlg_mix_show_text(dialog, kTotalPower, number);
+    dsgdlg_show_text(dialog, kTotalPower, number);
     unit_set_static_label(dialog, kTotalPowerUnit, kUnitPower);
     unit_set_static(dialog, kDevicePower, kDevicePowerUnit, kUnitPower, count > 0 ? total / count : 0.0f);
+}
+
+int dsgdlg_mix_row_powers(HWND dialog, dsgdlg_statetype* state, int kind, const dsgdlg_mixlimitstype* limits,
+                          float* q)
+{
+    using namespace dsgdlg_mixshared_detail;
+    dsgdlg_status_ok(dialog, state);
+    const int n = layout_count_devices(&state->layout);
+    if (n < 1)
+        return -1;
+    *q = state->values.qv1 / n;
+    if (kind != 0)
+        return dsgdlg_mix_apply_optimize(dialog, state, kind, n, limits, *q);
+    const dsg_roomdatatype& r = state->room;
+    const double per_device =
+        dsgdlg_mix_calls.air_power(&r, *q, state->values.supply1, state->layout.ias, heating() ? 1 : 0);
+    dsgdlg_mix_show_powers(dialog, static_cast<float>(n * per_device), required_power(r), n);
+    return 0;
+}
+
+void dsgdlg_mix_check_operating_range(HWND dialog, dsgdlg_statetype* state)
+{
+    using namespace dsgdlg_mixshared_detail;
+    if (dsgdlg_calls.operating_range(room_temperature(state->room), state->values.supply1) == 0)
+        return;
+    wchar_t warning[GWSTATIC_TEXT_SIZE];
+    qlg_copy_wsz_def(warning, 20542, sizeof warning, "#Out of recomended operation range");
+    dsgdlg_status_warning(dialog, warning, state);
 }
 
 void dsgdlg_mix_update_preview(HWND dialog, dsgdlg_statetype* state)
@@ -344,7 +321,7 @@ int dsgdlg_mix_apply_optimize(HWND dialog, dsgdlg_statetype* state, int kind, in
     } else if (kind == DSGDLG_MIX_KIND_SUPPLY_TEMP) {
         state->values.supply1 = copy.supply1;
         unit_set_edit(dialog, kSupply, 182, kUnitTemperature, state->values.supply1);
-        dsgdlg_mix_show_supply(dialog);
+        dsgdlg_show_supply_temp(dialog);
     }
     if (found != 0) {
         dsgdlg_mix_optimize_failed(dialog, state, detail);

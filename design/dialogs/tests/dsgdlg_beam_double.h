@@ -14,6 +14,7 @@
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_state.h"
+#include "dialogs/tests/dsgdlg_test_room.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
 
@@ -172,18 +173,11 @@ inline void useBeamDoubleState()
                          beamPerson,    beamAqForAirflow};
     dsgdlg_statetype& s = dsgdlg_state;
     dsgdlg_state_clear(&s);
-    s.room.rle = 8.0f;
-    s.room.rwi = 5.0f;
-    s.room.rhe = 3.0f;
+    dsgdlgtest::setTestRoom(s, 10);
     s.room.rhz = 1.8f;
     s.room.rdz = 0.5f;
-    s.room.rts = 24.0f;
-    s.room.rtw = 21.0f;
     s.room.rrs = 50.0f;
     s.room.rrw = 30.0f;
-    s.room.rpc = 1000.0f;
-    s.room.rph = 600.0f;
-    layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 10);
     s.layout.inc = 2;
     s.layout.inr = 2;
     s.values.qv1 = 100.0f;

@@ -15,6 +15,7 @@
 #include "dialogs/dsgdlg_small.h"
 #include "dsg_test_packed.h"
 #include "dsgdlg_driver.h"
+#include "dsgdlg_test_room.h"
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
 #include "env/qareg.h"
@@ -101,14 +102,7 @@ protected:
         dsgdlg_calls = {coreRecalc, coreIterate, coreStep, corePoint, coreRange, coreAirflowRange};
         dsgdlg_statetype& s = dsgdlg_state;
         dsgdlg_state_clear(&s);
-        s.room.rle = 8.0f;
-        s.room.rwi = 5.0f;
-        s.room.rhe = 3.0f;
-        s.room.rts = 24.0f;
-        s.room.rtw = 21.0f;
-        s.room.rpc = 1000.0f;
-        s.room.rph = 600.0f;
-        layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 10);
+        dsgdlgtest::setTestRoom(s, 10);
         s.values.qv1 = 100.0f;
         s.values.supply1 = 19.0f;
         s.supply_range[0] = 16.0f;
@@ -247,11 +241,9 @@ TEST_F(DsgDlgDispl, AProductWithoutAnAirflowRange)
     g_core.lowest = g_core.highest = 0.0f;
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
-        EXPECT_FALSE(d.enabled(DSGDLG_AIRFLOW_ID));
-        EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"0");
+        dsgdlgtest::expectNoAirflowRange(d);
         EXPECT_EQ(d.text(160), L"-");
         EXPECT_EQ(d.text(164), L"-");
-        EXPECT_EQ(d.text(165), L"-");
         d.ok();
     });
     EXPECT_EQ(open(), 0);
@@ -308,23 +300,10 @@ TEST_F(DsgDlgDispl, AFailedDeviceCalculationShowsQuestionMarks)
 {
     g_core.pointResult = -1;
     g_core.rangeResult = -1;
-    DialogDriver driver;
-    driver.then([](DialogDriver& d) {
-        EXPECT_EQ(d.text(164), L"?");
-        EXPECT_EQ(d.text(165), L"?");
-        // The operating range check is skipped with it.
-        EXPECT_EQ(d.status(), L"*OK*");
-        d.ok();
+    dsgdlgtest::expectFailedPointSkipsTheRangeCheck([] { return open(); }, [] {
+        g_core = Core{};
+        g_core.rangeResult = -1;
     });
-    EXPECT_EQ(open(), 0);
-    g_core = Core{};
-    g_core.rangeResult = -1;
-    DialogDriver again;
-    again.then([](DialogDriver& d) {
-        EXPECT_EQ(d.status(), L"#Out of recomended operation range");
-        d.ok();
-    });
-    EXPECT_EQ(open(), 0);
 }
 
 TEST_F(DsgDlgDispl, EtoRecalculationNotifiesTheParent)

@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <functional>
 #include <string>
@@ -103,5 +105,40 @@ private:
     std::vector<HWND> stack_;
     int run_ = 0;
 };
+
+// Without an airflow range the airflow field is off at 0 and there is no
+// sound level (165).
+inline void expectNoAirflowRange(const DialogDriver& d)
+{
+    EXPECT_FALSE(d.enabled(DSGDLG_AIRFLOW_ID));
+    EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"0");
+    EXPECT_EQ(d.text(165), L"-");
+}
+
+// A failed device calculation shows "?" as pressure (164) and sound (165)
+// and skips the operating range check; `more` checks what else the dialog
+// shows then. After `recover` (the calculation back, the operating range
+// still refused) the range warning shows.
+inline void expectFailedPointSkipsTheRangeCheck(const std::function<int()>& open, const std::function<void()>& recover,
+                                                const DialogDriver::Script& more = {})
+{
+    DialogDriver driver;
+    driver.then([&more](DialogDriver& d) {
+        EXPECT_EQ(d.text(164), L"?");
+        EXPECT_EQ(d.text(165), L"?");
+        EXPECT_EQ(d.status(), L"*OK*");
+        if (more)
+            more(d);
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    recover();
+    DialogDriver again;
+    again.then([](DialogDriver& d) {
+        EXPECT_EQ(d.status(), L"#Out of recomended operation range");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+}
 
 } // namespace dsgdlgtest

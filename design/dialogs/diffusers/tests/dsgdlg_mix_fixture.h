@@ -8,6 +8,7 @@
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_small.h"
 #include "dialogs/dsgdlg_state.h"
+#include "dialogs/tests/dsgdlg_test_room.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
 
@@ -23,14 +24,7 @@ inline void prepareDiffuserState(dsgdlg_statetype& s)
     dsg_st.kind = 3;
     dsg_st.category = 61;
     dsgdlg_state_clear(&s);
-    s.room.rle = 8.0f;
-    s.room.rwi = 5.0f;
-    s.room.rhe = 3.0f;
-    s.room.rts = 24.0f;
-    s.room.rtw = 21.0f;
-    s.room.rpc = 1000.0f;
-    s.room.rph = 600.0f;
-    layout_init(&s.layout, 8.0f, 5.0f, 3.0f, 61);
+    dsgdlgtest::setTestRoom(s, 61);
     s.values.supply1 = 16.0f;
     s.values.outer_pos = 50.0f;
     s.values.outer_min = 20.0f;

@@ -445,9 +445,7 @@ TEST_F(DsgDlgMixing2, AProductWithoutAnAirflowRangeKeepsItsAirflowFieldOff)
     g_curve.lowest = g_curve.highest = 0.005f;
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
-        EXPECT_FALSE(d.enabled(DSGDLG_AIRFLOW_ID));
-        EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"0");
-        EXPECT_EQ(d.text(165), L"-");
+        dsgdlgtest::expectNoAirflowRange(d);
         d.click(203);
         EXPECT_FALSE(d.enabled(DSGDLG_AIRFLOW_ID));
         d.ok();

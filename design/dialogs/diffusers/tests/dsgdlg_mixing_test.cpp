@@ -284,10 +284,8 @@ TEST_F(DsgDlgMixing, AProductWithoutAnAirflowRange)
     g_mix.lowest = g_mix.highest = 0.005f;
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
-        EXPECT_FALSE(d.enabled(DSGDLG_AIRFLOW_ID));
-        EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), L"0");
+        dsgdlgtest::expectNoAirflowRange(d);
         EXPECT_EQ(d.text(164), L"-");
-        EXPECT_EQ(d.text(165), L"-");
         d.ok();
     });
     EXPECT_EQ(open(), 0);
@@ -299,24 +297,16 @@ TEST_F(DsgDlgMixing, FailedFlowDataShowQuestionMarksAndKeepThePowers)
 {
     g_mix.loadResult = -1;
     g_mix.rangeResult = -1;
-    DialogDriver driver;
-    driver.then([](DialogDriver& d) {
-        EXPECT_EQ(d.text(164), L"?");
-        EXPECT_EQ(d.text(165), L"?");
-        EXPECT_NE(d.text(158), L"-");
-        EXPECT_NE(d.text(163), L"-");
-        EXPECT_EQ(d.status(), L"*OK*");
-        d.ok();
-    });
-    EXPECT_EQ(open(), 0);
-    g_mix = MixCore{};
-    g_mix.rangeResult = -1;
-    DialogDriver again;
-    again.then([](DialogDriver& d) {
-        EXPECT_EQ(d.status(), L"#Out of recomended operation range");
-        d.ok();
-    });
-    EXPECT_EQ(open(), 0);
+    dsgdlgtest::expectFailedPointSkipsTheRangeCheck(
+        open,
+        [] {
+            g_mix = MixCore{};
+            g_mix.rangeResult = -1;
+        },
+        [](DialogDriver& d) {
+            EXPECT_NE(d.text(158), L"-");
+            EXPECT_NE(d.text(163), L"-");
+        });
     EXPECT_EQ(g_mix.loadedAdjust, 50.0f);
 }
 
