@@ -25,6 +25,16 @@ std::string narrow(const std::wstring& text)
     return std::string(text.begin(), text.end());
 }
 
+// Opens the dialog the dispatcher chooses, then forgets the flow data read
+// so that the next product or damper setting is read afresh.
+int openChosen()
+{
+    const int result = dsgdlg_choose_opener()(&dsgdlg_state, nullptr);
+    dsg_tdcache_clear();
+    air_flowdata_invalidate();
+    return result;
+}
+
 class DsgDlgMixSample : public ::testing::Test {
 protected:
     void SetUp() override
@@ -70,7 +80,6 @@ protected:
         v.damper_min = 0.0f;
         v.damper_max = 100.0f;
     }
-    static int openChosen() { return dsgdlg_choose_opener()(&dsgdlg_state, nullptr); }
     qtdtest::Database sample_;
 };
 
@@ -88,9 +97,7 @@ int totalPressureAt(float perDevice)
         pressure = std::stoi(d.text(164));
         d.cancel();
     });
-    dsgdlg_choose_opener()(&dsgdlg_state, nullptr);
-    dsg_tdcache_clear();
-    air_flowdata_invalidate();
+    openChosen();
     return pressure;
 }
 
@@ -132,8 +139,6 @@ TEST_F(DsgDlgMixSample, FirstGenerationOpensTheSlotDialogOnlyForSlots)
         });
         EXPECT_EQ(openChosen(), 0) << dsg_st.code;
         EXPECT_EQ(driver.scriptsRun(), 1);
-        dsg_tdcache_clear();
-        air_flowdata_invalidate();
     }
 }
 
@@ -163,8 +168,6 @@ TEST_F(DsgDlgMixSample, TheStaticPressureRowForMizButNotForMij)
         });
         EXPECT_EQ(openChosen(), 0) << dsg_st.code;
         EXPECT_EQ(driver.scriptsRun(), 1);
-        dsg_tdcache_clear();
-        air_flowdata_invalidate();
     }
 }
 
@@ -212,7 +215,5 @@ TEST_F(DsgDlgMixSample, MizRefusesATotalPressureOutsideItsAirflowRange)
                 d.cancel();
         });
         openChosen();
-        dsg_tdcache_clear();
-        air_flowdata_invalidate();
     }
 }
