@@ -103,14 +103,16 @@ int totalPressureAt(float perDevice)
 
 } // namespace
 
-// With the second-generation flag cleared the dispatcher opens 205 for a
-// record with slots and 202 otherwise; neither has the mode radios of 206/208.
-TEST_F(DsgDlgMixSample, FirstGenerationOpensTheSlotDialogOnlyForSlots)
+// The dispatcher opens the slot dialog (205, or 208 of the second
+// generation) for a record with slots and 202 or 206 otherwise; only the
+// second generation has the mode radios.
+TEST_F(DsgDlgMixSample, TheDispatcherOpensTheSlotDialogOnlyForSlots)
 {
     const struct {
         bool zom;
         int16_t first, second;
-    } cases[] = {{true, 1, 1}, {false, 0, 0}};
+        bool gen2;
+    } cases[] = {{true, 1, 1, false}, {false, 0, 0, false}, {true, 1, 1, true}, {false, 0, 0, true}};
     for (const auto& c : cases) {
         if (c.zom) {
             std::strcpy(dsg_st.code, "ZOM-1200-2");
@@ -118,7 +120,7 @@ TEST_F(DsgDlgMixSample, FirstGenerationOpensTheSlotDialogOnlyForSlots)
         } else {
             useMij();
         }
-        dsg_st.gen2 = 0;
+        dsg_st.gen2 = c.gen2 ? 1 : 0;
         dsg_valuestype& v = dsgdlg_state.values;
         v.split_first = c.first;
         v.split_second = c.second;
@@ -127,8 +129,9 @@ TEST_F(DsgDlgMixSample, FirstGenerationOpensTheSlotDialogOnlyForSlots)
         driver.then([&](DialogDriver& d) {
             d.timer();
             EXPECT_EQ(d.exists(301), c.zom) << dsg_st.code;
-            EXPECT_EQ(d.exists(103), !c.zom) << dsg_st.code;
-            EXPECT_FALSE(d.exists(122)) << dsg_st.code;
+            EXPECT_EQ(d.exists(122), c.gen2) << dsg_st.code;
+            if (!c.gen2)
+                EXPECT_EQ(d.exists(103), !c.zom) << dsg_st.code;
             EXPECT_EQ(d.status(), L"*OK*") << dsg_st.code << " " << narrow(d.status());
             for (int id : {151, 158, 160})
                 EXPECT_NE(d.text(id).find_first_of(L"0123456789"), std::wstring::npos)
