@@ -188,8 +188,14 @@ TEST_F(DsgDlgPanel2Sample, SwitchingTheSideMovesTheRowsToTheirRecordedPlaces)
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
         EXPECT_NE(d.status().rfind(L"#", 0), 0u) << narrowText(d.status());
-        for (int id : {158, 160, 178})
+        for (int id : {156, 157, 158, 160, 161, 162, 163, 178})
             EXPECT_TRUE(sampleNumber(d.text(id))) << id << " " << narrowText(d.text(id));
+        // The supply air's power per device, about rho x q x 1.005 x dT:
+        // 30 l/s 5 K below the room.
+        const double air = std::stod(narrowText(d.text(161)));
+        EXPECT_NEAR(air, 1.2 * 30.0 * 1.005 * 5.0, 4.0);
+        EXPECT_NEAR(std::stod(narrowText(d.text(156))), 2.0 * air, 2.0);
+        EXPECT_NEAR(std::stod(narrowText(d.text(163))), air + std::stod(narrowText(d.text(162))), 1.0);
         const auto top = [&](int id) {
             RECT r{};
             GetWindowRect(GetDlgItem(d.dlg(), id), &r);
