@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <cstring>
 #include <string>
 
@@ -40,14 +38,6 @@ bool sampleNumber(const std::wstring& text)
 std::string narrowText(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
-}
-
-void sampleSelectTab(const DialogDriver& d, int id, int index)
-{
-    HWND tab = GetDlgItem(d.dlg(), id);
-    TabCtrl_SetCurSel(tab, index);
-    NMHDR header{tab, static_cast<UINT_PTR>(id), static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageW(d.dlg(), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
 }
 
 class DsgDlgPanelSample : public ::testing::Test {
@@ -196,17 +186,8 @@ TEST_F(DsgDlgPanel2Sample, SwitchingTheSideMovesTheRowsToTheirRecordedPlaces)
         EXPECT_NEAR(air, 1.2 * 30.0 * 1.005 * 5.0, 4.0);
         EXPECT_NEAR(std::stod(narrowText(d.text(156))), 2.0 * air, 2.0);
         EXPECT_NEAR(std::stod(narrowText(d.text(163))), air + std::stod(narrowText(d.text(162))), 1.0);
-        const auto top = [&](int id) {
-            RECT r{};
-            GetWindowRect(GetDlgItem(d.dlg(), id), &r);
-            MapWindowPoints(nullptr, d.dlg(), reinterpret_cast<POINT*>(&r), 2);
-            return r.top;
-        };
-        const auto recorded = [](int id) {
-            RECT r{};
-            EXPECT_EQ(dsgdlg_panel2_recorded_rect(id, &r), 0) << id;
-            return r.top;
-        };
+        const auto top = [&](int id) { return dsgdlgtest::controlTop(d.dlg(), id); };
+        const auto recorded = dsgdlgtest::recordedTop;
         const int pitch = recorded(120) - recorded(125);
         ASSERT_GT(pitch, 10);
         // MUQ has a static pressure row: on the supply side without slots
@@ -222,17 +203,17 @@ TEST_F(DsgDlgPanel2Sample, SwitchingTheSideMovesTheRowsToTheirRecordedPlaces)
         // Exhaust: the duct connection first, the airflow second, the
         // static row in the airflow's place and the total pressure on the
         // static row.
-        sampleSelectTab(d, 325, 1);
+        dsgdlgtest::selectTab(d.dlg(), 325, 1);
         EXPECT_TRUE(IsWindowVisible(GetDlgItem(d.dlg(), 304)));
         EXPECT_EQ(top(125), recorded(124));
         EXPECT_EQ(top(304) - top(125), recorded(304) - recorded(125));
         EXPECT_EQ(top(120), recorded(125));
         EXPECT_EQ(top(121), recorded(120));
         EXPECT_EQ(top(122), recorded(121));
-        sampleSelectTab(d, 325, 0);
+        dsgdlgtest::selectTab(d.dlg(), 325, 0);
         supplyRows();
         // The exhaust panel's results on the device tab.
-        sampleSelectTab(d, 327, 1);
+        dsgdlgtest::selectTab(d.dlg(), 327, 1);
         for (int id : {160, 178})
             EXPECT_TRUE(sampleNumber(d.text(id))) << id << " " << narrowText(d.text(id));
         d.ok();
@@ -248,10 +229,10 @@ TEST_F(DsgDlgPanel2Sample, WithoutExhaustPanelsTheExhaustDeviceResultsStayEmpty)
     layout_panel_groups("2", &state().layout);
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
-        sampleSelectTab(d, 327, 1);
+        dsgdlgtest::selectTab(d.dlg(), 327, 1);
         EXPECT_EQ(d.text(160), L"-");
         EXPECT_EQ(d.text(178), L"-");
-        sampleSelectTab(d, 327, 0);
+        dsgdlgtest::selectTab(d.dlg(), 327, 0);
         EXPECT_TRUE(sampleNumber(d.text(160))) << narrowText(d.text(160));
         d.ok();
     });
