@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -56,14 +54,6 @@ int core2Sound(float airflow, float, float* lpa)
     ++g_core2.sounds;
     *lpa = airflow;
     return 0;
-}
-
-void selectTab(const DialogDriver& d, int id, int index)
-{
-    HWND tab = GetDlgItem(d.dlg(), id);
-    TabCtrl_SetCurSel(tab, index);
-    NMHDR header{tab, static_cast<UINT_PTR>(id), static_cast<UINT>(TCN_SELCHANGE)};
-    SendMessageW(d.dlg(), WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
 }
 
 // The duct diameters 100, 125 and 160 of every product; the code and slot
@@ -175,7 +165,7 @@ TEST_F(DsgDlgPanel2, TheShownSideSwitchesItsValuesAndRows)
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
         EXPECT_TRUE(visible(d, 102));
-        selectTab(d, 325, 1);
+        dsgdlgtest::selectTab(d.dlg(), 325, 1);
         EXPECT_EQ(state().panel_option, 1);
         EXPECT_EQ(d.text(101), L"30");
         EXPECT_FALSE(visible(d, 102));
@@ -186,7 +176,7 @@ TEST_F(DsgDlgPanel2, TheShownSideSwitchesItsValuesAndRows)
         d.set(134, L"64");
         d.timer();
         EXPECT_EQ(d.text(154), L"40");
-        selectTab(d, 325, 0);
+        dsgdlgtest::selectTab(d.dlg(), 325, 0);
         EXPECT_EQ(d.text(101), L"60");
         EXPECT_TRUE(visible(d, 102));
         d.ok();
@@ -200,17 +190,8 @@ TEST_F(DsgDlgPanel2, SwitchingTheSideMovesTheRowsToTheirRecordedPlaces)
 {
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
-        const auto top = [&](int id) {
-            RECT r{};
-            GetWindowRect(GetDlgItem(d.dlg(), id), &r);
-            MapWindowPoints(nullptr, d.dlg(), reinterpret_cast<POINT*>(&r), 2);
-            return r.top;
-        };
-        const auto recorded = [](int id) {
-            RECT r{};
-            EXPECT_EQ(dsgdlg_panel2_recorded_rect(id, &r), 0) << id;
-            return r.top;
-        };
+        const auto top = [&](int id) { return dsgdlgtest::controlTop(d.dlg(), id); };
+        const auto recorded = dsgdlgtest::recordedTop;
         const int pitch = recorded(120) - recorded(125);
         ASSERT_GT(pitch, 10);
         // Supply without slots and static pressure: the airflow row first,
@@ -224,7 +205,7 @@ TEST_F(DsgDlgPanel2, SwitchingTheSideMovesTheRowsToTheirRecordedPlaces)
         EXPECT_FALSE(visible(d, 301));
         // Exhaust without slots: the duct connection first, the airflow
         // second, the total pressure on the static pressure row.
-        selectTab(d, 325, 1);
+        dsgdlgtest::selectTab(d.dlg(), 325, 1);
         EXPECT_TRUE(visible(d, 304));
         EXPECT_FALSE(visible(d, 303));
         EXPECT_EQ(top(125), recorded(124));
@@ -233,7 +214,7 @@ TEST_F(DsgDlgPanel2, SwitchingTheSideMovesTheRowsToTheirRecordedPlaces)
         EXPECT_EQ(top(122), recorded(121));
         EXPECT_EQ(top(134), recorded(135));
         // And back.
-        selectTab(d, 325, 0);
+        dsgdlgtest::selectTab(d.dlg(), 325, 0);
         EXPECT_EQ(top(120), recorded(124));
         EXPECT_EQ(top(134) - top(122), recorded(134) - recorded(122));
         EXPECT_FALSE(visible(d, 304));
@@ -248,11 +229,11 @@ TEST_F(DsgDlgPanel2, WithoutExhaustPanelsTheExhaustDeviceResultsStayEmpty)
     state().values.qv2 = 0.0f;
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
-        selectTab(d, 327, 1);
+        dsgdlgtest::selectTab(d.dlg(), 327, 1);
         EXPECT_EQ(d.text(160), L"-");
         EXPECT_EQ(d.text(178), L"-");
         EXPECT_EQ(d.text(154), L"-");
-        selectTab(d, 327, 0);
+        dsgdlgtest::selectTab(d.dlg(), 327, 0);
         EXPECT_EQ(d.text(160), L"30");
         d.ok();
     });
@@ -327,7 +308,7 @@ TEST_F(DsgDlgPanel2, TheExhaustSlotCountAndDiameterBecomeItsParametersAndCode)
     qa_set_propar(dsg_st.pairs2.pairs, &dsg_st.pairs2.count, "L", "1200");
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
-        selectTab(d, 325, 1);
+        dsgdlgtest::selectTab(d.dlg(), 325, 1);
         EXPECT_TRUE(visible(d, 303));
         EXPECT_TRUE(visible(d, 304));
         ASSERT_EQ(d.comboCount(303), 4);
@@ -422,11 +403,11 @@ TEST_F(DsgDlgPanel2, TheDiagramPageHidesTheLocationControls)
     driver.then([](DialogDriver& d) {
         RECT before{};
         GetWindowRect(GetDlgItem(d.dlg(), 202), &before);
-        selectTab(d, 320, 1);
+        dsgdlgtest::selectTab(d.dlg(), 320, 1);
         EXPECT_EQ(state().view_mode, 1);
         EXPECT_FALSE(visible(d, 173));
         EXPECT_FALSE(visible(d, 205));
-        selectTab(d, 320, 0);
+        dsgdlgtest::selectTab(d.dlg(), 320, 0);
         EXPECT_TRUE(visible(d, 173));
         RECT after{};
         GetWindowRect(GetDlgItem(d.dlg(), 202), &after);

@@ -1,6 +1,10 @@
 // The design core behind the panel dialogs in tests.
 #include "dsgdlg_panel_double.h"
 
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
 #include <cstring>
 
 #include "dialogs/dsg_dlgcore.h"
@@ -8,6 +12,7 @@
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_calls.h"
 #include "dialogs/dsgdlg_state.h"
+#include "dialogs/panels/dsgdlg_panel2.h"
 #include "dialogs/panels/dsgdlg_panel_calls.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
@@ -103,6 +108,29 @@ std::wstring unitText(int property, float value, int label)
     wchar_t text[64];
     unit_set_wsz(text, 64, property, value, label);
     return text;
+}
+
+int controlTop(HWND dlg, int id)
+{
+    RECT r{};
+    GetWindowRect(GetDlgItem(dlg, id), &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    return r.top;
+}
+
+int recordedTop(int id)
+{
+    RECT r{};
+    EXPECT_EQ(dsgdlg_panel2_recorded_rect(id, &r), 0) << id;
+    return r.top;
+}
+
+void selectTab(HWND dlg, int id, int index)
+{
+    HWND tab = GetDlgItem(dlg, id);
+    TabCtrl_SetCurSel(tab, index);
+    NMHDR header{tab, static_cast<UINT_PTR>(id), static_cast<UINT>(TCN_SELCHANGE)};
+    SendMessageW(dlg, WM_NOTIFY, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&header));
 }
 
 } // namespace dsgdlgtest

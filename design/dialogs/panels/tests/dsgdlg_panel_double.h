@@ -3,6 +3,8 @@
 // and the shared state of a 10 x 5 x 3 m room with a panel layout.
 #pragma once
 
+#include <windows.h>
+
 #include <stdint.h>
 
 #include <string>
@@ -36,5 +38,11 @@ void enterPanelCore();
 void leavePanelCore();
 // A value as the dialogs show it in the unit, with or without its label.
 std::wstring unitText(int property, float value, int label);
+// The top of a control in its dialog's client coordinates.
+int controlTop(HWND dlg, int id);
+// The top of the control's place as dialog 210 recorded it at opening.
+int recordedTop(int id);
+// Selects a page of a tab control as a click on it does.
+void selectTab(HWND dlg, int id, int index);
 
 } // namespace dsgdlgtest
