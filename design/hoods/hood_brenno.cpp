@@ -5,21 +5,10 @@
 #include "drawing/control/qd_handle.h"
 #include "hoods/hood_group.h"
 #include "language/qlg_texts.h"
+#include "drawing/view/qd_view_pan.h"
 #include "drawing/view/qd_view_zoom.h"
 
 namespace hood_brenno_detail {
-
-// The drawing control offers no interactive pan or zoom-window mode yet:
-// these report failure, so the command is not claimed as handled.
-int panUnavailable(qd_handle_type*)
-{
-    return -1;
-}
-
-int zoomWindowUnavailable(qd_handle_type*)
-{
-    return -1;
-}
 
 void trackPopup(HMENU menu, POINT at, HWND owner)
 {
@@ -37,8 +26,7 @@ void appendItem(HMENU menu, UINT id, int32_t text, const char* deftext)
 
 const hood_brennocalls& hood_brenno_defaults()
 {
-    static const hood_brennocalls calls = {hood_brenno_detail::panUnavailable, qd_zoom_all,
-                                           hood_brenno_detail::zoomWindowUnavailable, hood_brenno_detail::trackPopup};
+    static const hood_brennocalls calls = {qd_pan, qd_zoom_all, qd_zoom_window, hood_brenno_detail::trackPopup};
     return calls;
 }
 

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing/control/qd_handle.h"
+#include "drawing/control/qd_instance.h"
 #include "hoods/hood_brenno.h"
 #include "hoods/hood_group.h"
 
@@ -83,11 +85,18 @@ TEST(HoodBrenno, PopupAndCommands)
     EXPECT_EQ(hood_brenno_cb(nullptr, 101, 802, 0), 0);
 }
 
-TEST(HoodBrenno, PanAndZoomWindowRefuseUntilTheControlHasThem)
+TEST(HoodBrenno, MoveAndZoomWindowStartTheControlsOwnModes)
 {
-    const hood_brennocalls& d = hood_brenno_defaults();
-    EXPECT_EQ(d.pan(nullptr), -1);
-    EXPECT_EQ(d.zoom_window(nullptr), -1);
+    qd_handle_type* qd = qd_create_without_wnd(0, 0, 400, 300);
+    ASSERT_NE(qd, nullptr);
+    EXPECT_EQ(qd->pan.state, 0);
+    EXPECT_EQ(hood_brenno_cb(qd, 101, 801, 0), 1);
+    EXPECT_NE(qd->pan.state, 0) << "Move waits for the press that starts panning";
+    EXPECT_EQ(qd->zoomWindow.state, 0);
+    EXPECT_EQ(hood_brenno_cb(qd, 101, 803, 0), 1);
+    EXPECT_NE(qd->zoomWindow.state, 0) << "Zoom window waits for its first corner";
+    qd_release(qd);
+    // Without a drawing the control refuses, and the command is not claimed.
     EXPECT_EQ(hood_brenno_cb(nullptr, 101, 801, 0), 0);
     EXPECT_EQ(hood_brenno_cb(nullptr, 101, 803, 0), 0);
 }
