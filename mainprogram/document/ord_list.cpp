@@ -713,3 +713,12 @@ int ordlist_export_rows(HWND owner)
     app_msgbox(owner, 4077, "Selected rows are succesfully written on clipboard!");
     return 0;
 }
+
+ordlist_statustype& ordlist_status()
+{
+    static ordlist_statustype status = {0, 0, 0, -1, 0};
+    const ord_documenttype* doc = ord_document();
+    status.positions = doc->positions.count;
+    status.position = doc->curpos >= 0 && doc->curpos < status.positions ? doc->curpos : -1;
+    return status;
+}

@@ -11,6 +11,7 @@
 #include "app_mainwnd.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "ord_list.h"
 #include "app_settings.h"
 #include "app_startup.h"
 #include "app_statusbar.h"
@@ -68,7 +69,7 @@ protected:
         destroy();
         ord_release(ord_document());
         ord_init(ord_document());
-        ordlist_status() = ordlist_statustype{0, 0, 0, -1, 0};
+        ordlist_status().showsgroups = 0;
         app_settings().offlinemode = 0;
         app_release();
         UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
@@ -266,13 +267,21 @@ TEST_F(ShellMenusTest, StatusBarTexts)
 {
     HWND bar = app_statusbar();
     ASSERT_NE(bar, nullptr);
+    ord_documenttype* doc = ord_document();
+    ord_new(doc);
+    ord_positiontype pos;
+    ord_pos_init(&pos);
+    ord_pos_append(doc, &pos);
+    ord_pos_append(doc, &pos);
+    ord_pos_release(&pos);
+    ASSERT_EQ(doc->positions.count, 3);
+    ASSERT_EQ(ord_pos_select(doc, 1), 0);
+    app_update_statusbar(wnd_);
+    EXPECT_STREQ(sbar_part_text(bar, 3), L"Pos: 2 (3)") << "the open document's current position of its three";
+    ord_clear(doc);
+    app_update_statusbar(wnd_);
+    EXPECT_STREQ(sbar_part_text(bar, 3), L"") << "no position";
     ordlist_statustype& st = ordlist_status();
-    st = ordlist_statustype{0, 0, 0, 1, 3};
-    app_update_statusbar(wnd_);
-    EXPECT_STREQ(sbar_part_text(bar, 3), L"Pos: 2 (3)");
-    st.position = -1;
-    app_update_statusbar(wnd_);
-    EXPECT_STREQ(sbar_part_text(bar, 3), L"");
     st = ordlist_statustype{1, 1, 7, -1, 0};
     app_update_statusbar(wnd_);
     EXPECT_STREQ(sbar_part_text(bar, 3), L"Dgrp: 007");
