@@ -27,6 +27,7 @@
 #include "ord_rowdlg.h"
 #include "ord_textdlg.h"
 #include "psel_commit.h"
+#include "psel_panel.h"
 #include "psel_search.h"
 #include "varbuf/qa_varbuf.h"
 
@@ -539,6 +540,7 @@ HWND ordlist_create(HWND parent, int width, int height)
     }
     SetFocus(s.list);
     ordlist_clear_clipboard();
+    psel_edit_clear();
     return s.list;
 }
 
