@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,17 @@ void show_product(HWND owner)
         app_update_menus(owner);
 }
 
+// The panel group of the selected row opened on its flow pattern.
+void panel_flow_pattern(HWND owner, int heating)
+{
+    const int32_t d = ordlist_selected_row();
+    const int32_t pos = ord_document()->curpos;
+    auto block = std::make_unique<ombr_methoddatatype>();
+    block->parent = owner;
+    if (grp_panel_group_to_block(block.get(), pos, d) == 0)
+        grp_panel_flow_pattern(owner, block.get(), pos, d, heating);
+}
+
 void change_position(HWND owner, int32_t code)
 {
     if (ordlist_buffer_has_outside_subs())
@@ -401,8 +413,8 @@ void run_command(HWND owner, int32_t code)
     case 525:
     case 526: ordlist_pending_export(owner, code); break;
     case ORDLIST_CMD_BEAMGROUP: grp_beam_group_edit(owner, ordlist_selected_row()); break;
-    case ORDLIST_CMD_PANELCOOL: ordlist_pending_panel_group(owner, ordlist_selected_row(), 0); break;
-    case ORDLIST_CMD_PANELHEAT: ordlist_pending_panel_group(owner, ordlist_selected_row(), 1); break;
+    case ORDLIST_CMD_PANELCOOL: panel_flow_pattern(owner, 0); break;
+    case ORDLIST_CMD_PANELHEAT: panel_flow_pattern(owner, 1); break;
     case ORDLIST_CMD_EXPORT: ordlist_export_rows(owner); break;
     default: break;
     }
