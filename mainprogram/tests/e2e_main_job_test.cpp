@@ -7,10 +7,15 @@
 #include "e2e_fixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "database/velda.h"
+#include "database/velda_access.h"
+#include "database/velda_records.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -256,6 +261,9 @@ TEST_F(MainJobTest, DesignsTheBeamForARoomAndFindsTheDesignAgainInTheSavedFile)
     std::printf("design calculation: %lu ms to the results\n", static_cast<unsigned long>(GetTickCount() - started));
     progrun::waitIdle(dialog);
     shoot(dialog, L"18_design_results");
+    EXPECT_EQ(tavtest::compareWithGolden(tavtest::captureClient(dialog), L"mainprogram/tests/data/e2e_design_results.png",
+                                         40, 0.005),
+              "");
 
     const double airflow = shownNumber(dialog, design::kTotalAirflow) / 1000.0; // m3/s
     const double room = shownNumber(dialog, design::kRoomTemperature);
@@ -310,6 +318,88 @@ TEST_F(MainJobTest, DesignsTheBeamForARoomAndFindsTheDesignAgainInTheSavedFile)
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     closeProgram();
+}
+
+// The prices of a quotation file's rows and its prices-confirmed flag, read
+// from the file with the database engine: the list price and every price
+// derived from it, per row in the file's order, and each row's base code.
+struct FilePrices {
+    std::vector<std::string> codes;
+    std::vector<std::vector<double>> prices;
+    int16_t confirmed = -1;
+};
+
+// List, manual and ETO prices; net, sales and marked-up prices and their
+// second variants.
+const qb_attribute_id kPriceAttributes[] = {1410, 1406, 1411, 1413, 1401, 1402, 1428,
+                                            1429, 1432, 1403, 1404, 1430, 1431, 1433};
+
+FilePrices readFilePrices(const std::wstring& dictionary, const std::wstring& file)
+{
+    FilePrices read;
+    qb_file_handle db = qbopendatabasew(dictionary.c_str(), file.c_str(), 0);
+    EXPECT_GE(db, 0) << progrun::narrow(file);
+    if (db < 0)
+        return read;
+    if (qb_record* ai = qbfindrec(db, "AI", "00000000", 0)) {
+        read.confirmed = 0;
+        qbcopyatt(db, ai, 1136, nullptr, &read.confirmed, sizeof read.confirmed);
+        qbreleaserec(ai);
+    }
+    for (qb_record* r = qbfirstrec(db); r != nullptr;) {
+        if (qbismember(db, r, "OR") == 1) {
+            char code[64] = "";
+            qbcopyatt(db, r, 1531, nullptr, code, sizeof code);
+            read.codes.push_back(code);
+            std::vector<double> prices;
+            for (qb_attribute_id id : kPriceAttributes) {
+                double value = 0.0;
+                qbcopyatt(db, r, id, nullptr, &value, sizeof value);
+                prices.push_back(value);
+            }
+            read.prices.push_back(prices);
+        }
+        qb_record* next = qbnextrec(db, r);
+        qbreleaserec(r);
+        r = next;
+    }
+    qbclosedatabase(db);
+    return read;
+}
+
+// The sample quotation opened and saved again under a new name: every row
+// comes back, and its prices are those a file just read has. Reading clears
+// the list and manual prices, so every price derived from them is 0, and the
+// made-to-order row (level 1) loses its own amounts too; rows without a
+// second price leave the prices unconfirmed.
+TEST_F(MainJobTest, ASavedQuotationReadAgainHasItsPricesRecomputedFromClearedListPrices)
+{
+    const std::wstring sample = copy_.dataFile(L"SAMPLE.TAV");
+    const std::wstring dictionary = copy_.file(L"TAVTAV.DDQ");
+    const FilePrices before = readFilePrices(dictionary, sample);
+    ASSERT_EQ(before.codes.size(), 5u) << "the sample's rows";
+    for (const std::vector<double>& row : before.prices)
+        ASSERT_GT(row[0], 0.0) << "every sample row has a list price";
+    const std::string sampleBytes = tavtest::readFileBytes(sample);
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(sample));
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
+    HWND orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    shoot(main_, L"20_sample_read");
+    EXPECT_EQ(rowInOrderList(orders, 0).code[0], L"JEN/A-125-2400");
+    ASSERT_NO_FATAL_FAILURE(saveAs(L"PRICED.TAV"));
+    closeProgram();
+    EXPECT_EQ(tavtest::readFileBytes(sample), sampleBytes) << "reading leaves the file as it was";
+
+    const FilePrices after = readFilePrices(dictionary, copy_.dataFile(L"PRICED.TAV"));
+    EXPECT_EQ(after.codes, before.codes);
+    ASSERT_EQ(after.prices.size(), before.prices.size());
+    for (size_t row = 0; row < after.prices.size(); ++row)
+        for (size_t i = 0; i < std::size(kPriceAttributes); ++i)
+            EXPECT_EQ(after.prices[row][i], 0.0) << before.codes[row] << " attribute " << kPriceAttributes[i];
+    EXPECT_EQ(after.confirmed, 0);
 }
 
 } // namespace
