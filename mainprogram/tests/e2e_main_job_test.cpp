@@ -40,6 +40,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
     }
+    // "Add to project..." asks nothing; the order list it then shows, its
+    // picture saved as the step.
+    void quoteAndShowOrders(const wchar_t* step, HWND* orders)
+    {
+        const std::wstring questions = addToProject();
+        EXPECT_EQ(questions, L"") << progrun::narrow(questions);
+        *orders = showOrderList();
+        ASSERT_NE(*orders, nullptr) << "the order list window";
+        shoot(main_, step);
+    }
     // A row of the order list chosen with a click, then "Show product data"
     // of its pop-up, the ninth item (the arrow keys pass over separators
     // only): the row's product in the product view.
@@ -113,11 +123,8 @@ TEST_F(MainJobTest, ConfiguresAndQuotesTheBeamAndFindsItAgainInTheSavedFile)
               "");
 
     // Into the empty quotation: its first position is made for the row.
-    const std::wstring questions = addToProject();
-    EXPECT_EQ(questions, L"") << progrun::narrow(questions);
-    HWND orders = showOrderList();
-    ASSERT_NE(orders, nullptr) << "the order list window";
-    shoot(main_, L"10_order_list");
+    HWND orders = nullptr;
+    ASSERT_NO_FATAL_FAILURE(quoteAndShowOrders(L"10_order_list", &orders));
     const ShownRow added = rowInOrderList(orders, 0);
     EXPECT_EQ(added.place, L"P1.1");
     EXPECT_EQ(added.code[0], L"JEN/B-125-2400");
@@ -574,11 +581,8 @@ TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "OK closes the dialog";
     EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "OK shows no message box";
 
-    const std::wstring questions = addToProject();
-    EXPECT_EQ(questions, L"") << progrun::narrow(questions);
-    HWND orders = showOrderList();
-    ASSERT_NE(orders, nullptr) << "the order list window";
-    shoot(main_, L"34_diffuser_rows");
+    HWND orders = nullptr;
+    ASSERT_NO_FATAL_FAILURE(quoteAndShowOrders(L"34_diffuser_rows", &orders));
     const ShownRow diffuser = rowInOrderList(orders, 0);
     const ShownRow box = rowInOrderList(orders, 1);
     EXPECT_EQ(diffuser.code[0], L"MIJ/S-125-600(R4)");
