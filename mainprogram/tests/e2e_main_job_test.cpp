@@ -524,7 +524,7 @@ std::pair<double, double> mixingResults(HWND dialog, const wchar_t* airflow)
 // pressure drop and the A-weighted sound pressure level shown are held
 // against the sample tables worked by hand (shown to whole Pa and dB). The
 // diffuser on its plenum is taken into the quotation as a row with its
-// plenum's row, and both come back from the saved file.
+// plenum's row; both come back from the saved file, and so does the design.
 TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -577,6 +577,10 @@ TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
         EXPECT_NEAR(sound, soundPressureA(bandsBetween(onPlenumPoint(1), onPlenumPoint(2), qv)), 0.6) << qv << " l/s";
     }
     shoot(dialog, L"33_diffuser_on_plenum");
+    const int kept[] = {mixing::kAirflow, mixing::kPressure, mixing::kSound};
+    std::vector<std::wstring> design;
+    for (int id : kept)
+        design.push_back(progrun::windowText(GetDlgItem(dialog, id)));
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "OK closes the dialog";
     EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "OK shows no message box";
@@ -597,6 +601,17 @@ TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
     ASSERT_NE(orders, nullptr) << "the order list window";
     EXPECT_EQ(rowInOrderList(orders, 0).code[0], diffuser.code[0]);
     EXPECT_EQ(rowInOrderList(orders, 1).code[0], box.code[0]);
+    // The row's design: its dialog shows the airflow and its results again.
+    ASSERT_NO_FATAL_FAILURE(showRowProduct(orders, 0));
+    EXPECT_EQ(panelTitle(), L"MIJ/S-125-600(R4) + NUK-125-600(R4)") << progrun::narrow(panelTitle());
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the design dialog of the row read";
+    shoot(dialog, L"35_diffuser_reopened");
+    for (size_t i = 0; i < design.size(); ++i)
+        EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, kept[i])), design[i]) << "item " << kept[i];
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     closeProgram();
 }
 
