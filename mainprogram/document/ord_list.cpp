@@ -538,7 +538,9 @@ HWND ordlist_create(HWND parent, int width, int height)
         qlw_init_column_wc(s.list, widths[i], s.titles[i][0], s.titles[i][1], 0);
     qlw_set_rowheight(s.list, s.rowheight);
     qlw_start(s.list);
-    HFONT font = app_gui_font() ? app_gui_font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    // The buttons take the dialog font: the program's bold tab font does not
+    // fit two lines of text (or an icon and a word) into a button.
+    const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (!s.icon)
         s.icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(11), IMAGE_ICON, 16, 16, 0));
     for (int i = 0; i < ord_list_detail::BUTTON_COUNT; ++i) {
