@@ -50,4 +50,35 @@ private:
     std::string message_;
 };
 
+// The shell's "open" of ".log" files goes, while the object lives, to the
+// recorder of the tests, which writes down each path it is started with.
+class OpenRecorder {
+public:
+    OpenRecorder();
+    ~OpenRecorder();
+    OpenRecorder(const OpenRecorder&) = delete;
+    OpenRecorder& operator=(const OpenRecorder&) = delete;
+
+    // The paths opened so far, one a line; waits a while for the recorder
+    // when at least one is expected.
+    std::string opened(bool expectOne) const;
+
+private:
+    tavtest::TempDir dir_;
+    std::wstring record_;
+    std::wstring savedExt_;
+};
+
+// The module folder pointed at a folder of the test while the object lives.
+class ModuleFolder {
+public:
+    explicit ModuleFolder(const std::wstring& folder);
+    ~ModuleFolder();
+    ModuleFolder(const ModuleFolder&) = delete;
+    ModuleFolder& operator=(const ModuleFolder&) = delete;
+
+private:
+    std::string saved_;
+};
+
 } // namespace cadexptest

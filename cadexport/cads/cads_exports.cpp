@@ -1,0 +1,3 @@
+#include "base/cadexp_exports.h"
+
+#include "base/cadexp_techdb.h"
