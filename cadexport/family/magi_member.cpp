@@ -48,10 +48,15 @@ void widenDuct(const qpca_flowdatatype& fd)
         f.haveDuct = true;
         return;
     }
-    f.duct.qvmin = std::min(f.duct.qvmin, fd.duct.qvmin);
-    f.duct.dpmin = std::min(f.duct.dpmin, fd.duct.dpmin);
-    f.duct.qvmax = std::max(f.duct.qvmax, fd.duct.qvmax);
-    f.duct.dpmax = std::max(f.duct.dpmax, fd.duct.dpmax);
+    // Packed fields: compared as values, never bound to references.
+    if (fd.duct.qvmin < f.duct.qvmin)
+        f.duct.qvmin = fd.duct.qvmin;
+    if (fd.duct.dpmin < f.duct.dpmin)
+        f.duct.dpmin = fd.duct.dpmin;
+    if (fd.duct.qvmax > f.duct.qvmax)
+        f.duct.qvmax = fd.duct.qvmax;
+    if (fd.duct.dpmax > f.duct.dpmax)
+        f.duct.dpmax = fd.duct.dpmax;
 }
 
 // Damper duct sizes of QEW, QEJ and ZUV outside sizing mode 3: attribute
@@ -190,10 +195,11 @@ void mergeInstallation(const cadfamily_member& m, const char* partext)
     magi_merge_installation(f.installation, codes, MAGI_INSTALLATION_MAX);
 }
 
-template <typename T, size_t N>
-int16_t findInto(CCadexpRecordSet& set, int16_t attribute, T (&items)[N])
+// The attribute's items into the buffer (the flow data is packed: its
+// arrays are passed as bytes); their count, 0 when absent or too many.
+int16_t findInto(CCadexpRecordSet& set, int16_t attribute, void* buffer, int size)
 {
-    return static_cast<int16_t>(std::max(0, set.find(attribute, items, sizeof items)));
+    return static_cast<int16_t>(std::max(0, set.find(attribute, buffer, size)));
 }
 
 } // namespace magi_member_detail
@@ -206,16 +212,16 @@ int magi_read_flowdata(const char* cls, const char* code, const char* partext, q
     if (!set.ok())
         return -1;
     qpca_ductdatatype duct[1] = {};
-    fd->nduct = findInto(set, 1650, duct);
+    fd->nduct = findInto(set, 1650, duct, sizeof duct);
     fd->duct = duct[0];
     float adjpoint[1][2] = {};
-    fd->nadjpoint = findInto(set, 1651, adjpoint);
+    fd->nadjpoint = findInto(set, 1651, adjpoint, sizeof adjpoint);
     fd->adjpoint[0] = adjpoint[0][0];
     fd->adjpoint[1] = adjpoint[0][1];
-    fd->ndamper = findInto(set, 1652, fd->dampertable);
-    fd->nadjcurve = findInto(set, 1657, fd->adjcurve);
+    fd->ndamper = findInto(set, 1652, fd->dampertable, sizeof fd->dampertable);
+    fd->nadjcurve = findInto(set, 1657, fd->adjcurve, sizeof fd->adjcurve);
     qpca_storedpointtype stored[QPCA_MAX_POINTS] = {};
-    fd->npoints = findInto(set, 1653, stored);
+    fd->npoints = findInto(set, 1653, stored, sizeof stored);
     for (int i = 0; i < fd->npoints; ++i) {
         fd->points[i].qv = stored[i].qv;
         fd->points[i].dp = stored[i].dp;
@@ -223,16 +229,16 @@ int magi_read_flowdata(const char* cls, const char* code, const char* partext, q
             fd->points[i].lw[b] = stored[i].lw[b] == QPCA_NO_LEVEL ? 0.0f : stored[i].lw[b];
     }
     float slope[1] = {};
-    if (findInto(set, 1302, slope) > 0)
+    if (findInto(set, 1302, slope, sizeof slope) > 0)
         fd->soundslope = slope[0];
-    fd->ncorrbyvalue = findInto(set, 1655, fd->corrbyvalue);
+    fd->ncorrbyvalue = findInto(set, 1655, fd->corrbyvalue, sizeof fd->corrbyvalue);
     if (fd->ncorrbyvalue == 0) {
         uint8_t corr[1][QPCA_BANDS] = {};
-        fd->nsoundcorr = findInto(set, 1654, corr);
+        fd->nsoundcorr = findInto(set, 1654, corr, sizeof corr);
         std::memcpy(fd->soundcorr, corr[0], sizeof fd->soundcorr);
     }
     float exponent[1] = {2.0f};
-    fd->dpexponent = findInto(set, 1306, exponent) > 0 ? exponent[0] : 2.0f;
+    fd->dpexponent = findInto(set, 1306, exponent, sizeof exponent) > 0 ? exponent[0] : 2.0f;
     fd->conntype = static_cast<int16_t>(fd->duct.type >= 100 ? fd->duct.type - 100 : fd->duct.type);
     return 0;
 }
@@ -257,8 +263,9 @@ void magi_member_data(qb_file_handle db, qb_record** record, const qpca_flowdata
     if (fd->nadjcurve > 0)
         qbinsertatt(db, record, 1657, fd->adjcurve,
                     static_cast<uint16_t>(std::min<int>(fd->nadjcurve, QPCA_MAX_CURVE_POINTS)));
-    if (fd->npoints > 0)
-        qpca_write_qvdplwf_points(db, record, fd->points, std::min<int16_t>(fd->npoints, QPCA_MAX_POINTS));
+    const int16_t npoints = fd->npoints;
+    if (npoints > 0)
+        qpca_write_qvdplwf_points(db, record, fd->points, std::min<int16_t>(npoints, QPCA_MAX_POINTS));
     if (fd->nsoundcorr > 0)
         qbinsertatt(db, record, 1654, fd->soundcorr, 1);
     if (fd->ncorrbyvalue > 0)

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 #include "base/cadexp_module.h"
 #include "databuild.h"
 #include "db/qtd_database.h"
@@ -119,6 +121,36 @@ ModuleFolder::ModuleFolder(const std::wstring& folder) : saved_(cadexp_module_fo
 ModuleFolder::~ModuleFolder()
 {
     cadexp_module_set_folder(saved_.c_str());
+}
+
+cadfamily_def familyDef(const char* name, const char* qtdclass, const char* qpdclass, int16_t sizingmode,
+                        std::initializer_list<int16_t> shape)
+{
+    cadfamily_def def{};
+    std::strncpy(def.name, name, sizeof def.name - 1);
+    std::strncpy(def.qtdclass, qtdclass, sizeof def.qtdclass - 1);
+    std::strncpy(def.qpdclass, qpdclass, sizeof def.qpdclass - 1);
+    def.sizingmode = sizingmode;
+    for (int16_t v : shape)
+        def.shape[def.nshape++] = v;
+    return def;
+}
+
+std::unique_ptr<cadfamily_member> member(const char* code,
+                                         std::initializer_list<std::pair<const char*, const char*>> pairs,
+                                         const char* name)
+{
+    auto m = std::make_unique<cadfamily_member>();
+    std::memset(m.get(), 0, sizeof *m);
+    std::strncpy(m->code, code, sizeof m->code - 1);
+    std::strncpy(m->name, name ? name : code, sizeof m->name - 1);
+    std::strncpy(m->codetext, code, sizeof m->codetext - 1);
+    for (const auto& p : pairs) {
+        std::strncpy(m->pairs.items[m->pairs.count].name, p.first, CADFAMILY_PAIR_NAME_SIZE - 1);
+        std::strncpy(m->pairs.items[m->pairs.count].value, p.second, CADFAMILY_PAIR_VALUE_SIZE - 1);
+        ++m->pairs.count;
+    }
+    return m;
 }
 
 } // namespace cadexptest

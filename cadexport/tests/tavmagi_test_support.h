@@ -4,8 +4,12 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
 
+#include "base/cadfamily_records.h"
 #include "env/qa_appenv.h"
 #include "tav_test_support.h"
 
@@ -80,5 +84,13 @@ public:
 private:
     std::string saved_;
 };
+
+// Family records as the main program's driver fills them (zeroed first).
+cadfamily_def familyDef(const char* name, const char* qtdclass, const char* qpdclass, int16_t sizingmode,
+                        std::initializer_list<int16_t> shape = {});
+// A member named after its code (name empty: the code), with parameter pairs.
+std::unique_ptr<cadfamily_member> member(const char* code,
+                                         std::initializer_list<std::pair<const char*, const char*>> pairs = {},
+                                         const char* name = nullptr);
 
 } // namespace cadexptest
