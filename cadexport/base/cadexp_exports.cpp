@@ -15,31 +15,6 @@ int notCarriedOut()
 
 } // namespace cadexp_exports_detail
 
-int WINAPI tavcads_create_db(const char*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_begin_family(const cadfamily_def*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_save_family_member(const cadfamily_member*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_end_family(void)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_close_db(void)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
 int WINAPI magidrop_export(ombr_methoddatatype*, int)
 {
     return cadexp_exports_detail::notCarriedOut();
