@@ -71,7 +71,12 @@ void cads_files_row(int file, const std::vector<std::string>& fields)
     if (file < 0 || file >= CADS_FILE_COUNT || !cads_files_detail::file(file))
         return;
     FILE* f = cads_files_detail::file(file);
-    for (const std::string& field : fields)
+    for (std::string field : fields) {
+        // A tab or line end inside a text would shift every later column.
+        for (char& c : field)
+            if (static_cast<unsigned char>(c) < 32)
+                c = ' ';
         std::fprintf(f, "%s\t", field.c_str());
+    }
     std::fputs("\n", f);
 }

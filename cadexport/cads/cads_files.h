@@ -21,6 +21,7 @@ enum {
 // written: -1. 0.
 int cads_files_open(const char* folder);
 void cads_files_close(void);
-// Writes a data row: every field followed by a tab, then a new line.
-// Nothing while the files are closed.
+// Writes a data row: every field followed by a tab, then a new line; a
+// control character inside a field becomes a blank. Nothing while the files
+// are closed.
 void cads_files_row(int file, const std::vector<std::string>& fields);
