@@ -275,3 +275,41 @@ TEST_F(CadsExport, MutatedRecordsNeverReadOutsideThem)
     for (const std::string& row : rows(folder, L"Paatelaite1.txt"))
         EXPECT_EQ(std::count(row.begin(), row.end(), '\t'), row.rfind("Valmistaja", 0) == 0 ? 5 : 6) << row;
 }
+
+// A beam with an adjustable air quantity in the sample data: one row of its
+// minimum, middle and maximum AQ position.
+TEST(CadsExportSample, BeamWithAdjustableAirQuantityGivesItsAqRow)
+{
+    tavtest::TempDir log;
+    cadexptest::ProcessDatabase db;
+    ASSERT_TRUE(db.ok());
+    cadexptest::ModuleFolder moduleFolder(log.path());
+    cadexptest::OpenRecorder recorder;
+    const std::wstring folder = tavtest::binPath() + L"\\cads-out\\aq";
+    CreateDirectoryW((tavtest::binPath() + L"\\cads-out").c_str(), nullptr);
+    CreateDirectoryW(folder.c_str(), nullptr);
+    ASSERT_EQ(tavcads_create_db(cadexptest::narrow(folder).c_str()), 0);
+    cadfamily_def def = cadexptest::familyDef("JEN beams", "NEJ", "", 0);
+    ASSERT_EQ(tavcads_begin_family(&def), 0);
+    auto beam = cadexptest::member("JEN/A-125-2400", {{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"TC", "W"}, {"AQ", "Y"}});
+    EXPECT_EQ(tavcads_save_family_member(beam.get()), 0);
+    EXPECT_EQ(tavcads_end_family(), 0);
+    EXPECT_EQ(tavcads_close_db(), 0);
+    recorder.opened(true);
+    const std::vector<std::string> sizes = linesOf(tavtest::readFileBytes(folder + L"\\Paatelaite2.txt"));
+    ASSERT_EQ(sizes.size(), 2u);
+    const std::vector<std::string> f = fieldsOf(sizes[1]);
+    ASSERT_EQ(f.size(), 26u) << sizes[1];
+    EXPECT_EQ(f[2], "JEN/A-125-2400");
+    EXPECT_EQ(f[25], "Paineh\xe4vi\xf6 sy\xf6tett\xe4v\xe4 k\xe4sin, jos osa ilmavirrasta tulee VOJ raosta");
+    // The maximum-position k of each AQ position grows as the opening opens.
+    std::string first = f[9], last = f[11];
+    std::replace(first.begin(), first.end(), ',', '.');
+    std::replace(last.begin(), last.end(), ',', '.');
+    const double k1 = std::stod(first), k3 = std::stod(last);
+    EXPECT_GT(k1, 0.0);
+    EXPECT_GE(k3, k1);
+    const std::vector<std::string> families = linesOf(tavtest::readFileBytes(folder + L"\\Paatelaite1.txt"));
+    ASSERT_EQ(families.size(), 2u);
+    EXPECT_EQ(fieldsOf(families[1]).at(3), "T");
+}
