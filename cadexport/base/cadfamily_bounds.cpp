@@ -57,6 +57,13 @@ void cadfamily_bound_member(cadfamily_member* member)
     bd::boundDescs(member->descs, &member->ndescs);
 }
 
+std::unique_ptr<cadfamily_member> cadfamily_bounded_copy(const cadfamily_member* member)
+{
+    auto copy = std::make_unique<cadfamily_member>(*member);
+    cadfamily_bound_member(copy.get());
+    return copy;
+}
+
 std::string cadfamily_text(const char* text, size_t size)
 {
     return std::string(text, strnlen(text, size));

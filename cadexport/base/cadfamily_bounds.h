@@ -3,6 +3,7 @@
 // array, whatever the caller passed.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "base/cadfamily_records.h"
@@ -10,6 +11,8 @@
 void cadfamily_bound_def(cadfamily_def* def);
 void cadfamily_bound_group(cadfamily_group* group);
 void cadfamily_bound_member(cadfamily_member* member);
+// A bounded copy of the caller's member.
+std::unique_ptr<cadfamily_member> cadfamily_bounded_copy(const cadfamily_member* member);
 
 // A zero-terminated text of at most size bytes (a full field without its zero
 // is taken whole).

@@ -29,18 +29,18 @@ float kOf(float qv, float dp)
     return dp > 0 ? qv / std::sqrt(dp) : 0.0f;
 }
 
-std::string joinBands(const int16_t* values)
+} // namespace cads_calc_detail
+
+std::string cads_join_values(const int16_t* values, int count)
 {
     std::string text;
-    for (int b = 0; b < QPCA_BANDS; ++b) {
+    for (int i = 0; i < count; ++i) {
         char item[8];
-        std::snprintf(item, sizeof item, "%hd", values[b]);
-        text += (b ? ";" : "") + std::string(item);
+        std::snprintf(item, sizeof item, "%hd", values[i]);
+        text += (i ? ";" : "") + std::string(item);
     }
     return text;
 }
-
-} // namespace cads_calc_detail
 
 std::string cads_number(double value, int decimals)
 {
@@ -182,7 +182,7 @@ std::string cads_attenuation(const qpca_flowdatatype* fd)
         bands = fd->corrbyvalue[std::min<int>(fd->ncorrbyvalue, QPCA_MAX_CORRECTIONS_BY_VALUE) - 1].db;
     for (int b = 0; bands && b < QPCA_BANDS; ++b)
         values[b] = bands[b];
-    return cads_calc_detail::joinBands(values);
+    return cads_join_values(values, QPCA_BANDS);
 }
 
 std::string cads_spectrum_correction(const qpca_flowdatatype* fd)
@@ -202,5 +202,5 @@ std::string cads_spectrum_correction(const qpca_flowdatatype* fd)
     int16_t values[QPCA_BANDS] = {};
     for (int b = 0; n > 0 && b < QPCA_BANDS; ++b)
         values[b] = static_cast<int16_t>(std::floor(sums[b] / n + 0.5));
-    return cads_calc_detail::joinBands(values);
+    return cads_join_values(values, QPCA_BANDS);
 }

@@ -9,6 +9,9 @@
 
 #include "records/qpca_flowdata.h"
 
+// The values as "%hd" joined by ";".
+std::string cads_join_values(const int16_t* values, int count);
+
 // "%0.*f" with the first "." replaced by ",".
 std::string cads_number(double value, int decimals);
 

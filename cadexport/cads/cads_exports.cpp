@@ -92,6 +92,17 @@ std::string soundColumn(const qpca_flowdatatype& fd, float k, float position, fl
     return cads_number(cads_sound_airflow(&fd, position, level), 1);
 }
 
+// The three k values, then for each of them the sound airflows at the four levels.
+void appendKColumns(std::vector<std::string>& row, const qpca_flowdatatype& fd, const float* ks,
+                    const float* positions, const float* levels)
+{
+    for (int i = 0; i < 3; ++i)
+        row.push_back(cads_number(ks[i], 5));
+    for (int i = 0; i < 3; ++i)
+        for (int l = 0; l < 4; ++l)
+            row.push_back(soundColumn(fd, ks[i], positions[i], levels[l]));
+}
+
 // One size row of the member (its flow data found).
 void sizeRow(const cadfamily_member& m, const char* partext, qpca_flowdatatype* fd)
 {
@@ -111,11 +122,8 @@ void sizeRow(const cadfamily_member& m, const char* partext, qpca_flowdatatype* 
     std::vector<std::string> row;
     if (f.kind == KIND_TERMINAL) {
         row = {kMaker, f.name, m.name, cads_connection_size(fd), "", "", fullCode(m), symbol, ""};
-        for (float value : ks)
-            row.push_back(cads_number(value, 5));
-        for (int i = 0; i < 3; ++i)
-            for (float level : {20.0f, 25.0f, 30.0f, 35.0f})
-                row.push_back(soundColumn(*fd, ks[i], positions[i], level));
+        const float levels[4] = {20, 25, 30, 35};
+        appendKColumns(row, *fd, ks, positions, levels);
         row.push_back(cads_attenuation(fd));
         row.push_back("");
         cads_files_row(CADS_TERMINAL_SIZES, row);
@@ -125,11 +133,8 @@ void sizeRow(const cadfamily_member& m, const char* partext, qpca_flowdatatype* 
         cads_files_row(CADS_FIRE_SIZES, row);
     } else {
         row = {kMaker, f.name, cads_connection_size(fd), "", symbol, ""};
-        for (float value : ks)
-            row.push_back(cads_number(value, 5));
-        for (int i = 0; i < 3; ++i)
-            for (float level : {30.0f, 40.0f, 50.0f, 60.0f})
-                row.push_back(soundColumn(*fd, ks[i], positions[i], level));
+        const float levels[4] = {30, 40, 50, 60};
+        appendKColumns(row, *fd, ks, positions, levels);
         row.push_back(cads_spectrum_correction(fd));
         row.push_back("");
         cads_files_row(CADS_CONTROL_SIZES, row);
@@ -289,8 +294,7 @@ int WINAPI tavcads_save_family_member(const cadfamily_member* source)
     namespace ed = cads_exports_detail;
     if (cadexp_techdb_handle() < 0 || !source)
         return -1;
-    auto copy = std::make_unique<cadfamily_member>(*source);
-    cadfamily_bound_member(copy.get());
+    const auto copy = cadfamily_bounded_copy(source);
     const cadfamily_member& m = *copy;
     ed::Family& f = ed::family();
     if (++f.members == 1) {

@@ -7,20 +7,10 @@
 #include "base/cadexp_lookup.h"
 #include "base/cadfamily_bounds.h"
 #include "beams/qpbe_code.h"
+#include "cads/cads_calc.h"
 #include "family/magi_shape.h"
 
 namespace cads_symbol_detail {
-
-std::string joined(const int16_t* values, int count)
-{
-    std::string text;
-    for (int i = 0; i < count; ++i) {
-        char item[8];
-        std::snprintf(item, sizeof item, "%hd", values[i]);
-        text += (i ? ";" : "") + std::string(item);
-    }
-    return text;
-}
 
 bool symbolType(int16_t type)
 {
@@ -105,7 +95,7 @@ bool cads_terminal_symbol(const char* cls, const cads_shape& def, const cadfamil
     }
     if (!sd::symbolType(shape[0]))
         return false;
-    *out = sd::joined(shape, count);
+    *out = cads_join_values(shape, count);
     return true;
 }
 

@@ -282,8 +282,7 @@ int WINAPI tavmagi_save_family_member(int16_t handle, const cadfamily_member* so
     namespace md = magi_member_detail;
     if (cadexp_techdb_handle() < 0 || !source)
         return -1;
-    auto copy = std::make_unique<cadfamily_member>(*source);
-    cadfamily_bound_member(copy.get());
+    const auto copy = cadfamily_bounded_copy(source);
     const cadfamily_member& m = *copy;
     magi_family_state& f = magi_family();
     if (!f.created) {

@@ -153,4 +153,13 @@ std::unique_ptr<cadfamily_member> member(const char* code,
     return m;
 }
 
+std::unique_ptr<cadfamily_member> mutated(const cadfamily_member& base, std::mt19937& random)
+{
+    auto m = std::make_unique<cadfamily_member>(base);
+    unsigned char* bytes = reinterpret_cast<unsigned char*>(m.get());
+    for (int k = 0; k < 8; ++k)
+        bytes[random() % sizeof *m] = static_cast<unsigned char>(random());
+    return m;
+}
+
 } // namespace cadexptest

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -92,5 +93,9 @@ cadfamily_def familyDef(const char* name, const char* qtdclass, const char* qpdc
 std::unique_ptr<cadfamily_member> member(const char* code,
                                          std::initializer_list<std::pair<const char*, const char*>> pairs = {},
                                          const char* name = nullptr);
+
+// A copy of the member with eight of its bytes set at random (texts losing
+// their zero, counts out of range).
+std::unique_ptr<cadfamily_member> mutated(const cadfamily_member& base, std::mt19937& random);
 
 } // namespace cadexptest

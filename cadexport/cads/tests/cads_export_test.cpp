@@ -233,10 +233,7 @@ TEST_F(CadsExport, MutatedRecordsNeverReadOutsideThem)
     ASSERT_EQ(tavcads_begin_family(&def), 0);
     auto base = cadexptest::member("RNG-100-100", {{"S", "T"}});
     for (int round = 0; round < 10000; ++round) {
-        auto m = std::make_unique<cadfamily_member>(*base);
-        unsigned char* bytes = reinterpret_cast<unsigned char*>(m.get());
-        for (int k = 0; k < 8; ++k)
-            bytes[random() % sizeof *m] = static_cast<unsigned char>(random());
+        auto m = cadexptest::mutated(*base, random);
         if (round % 7 == 0)
             std::memset(m->code, 'C', sizeof m->code);
         if (round % 13 == 0) {

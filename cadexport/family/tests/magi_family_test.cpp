@@ -431,11 +431,7 @@ TEST_F(MagiFamilyExport, MutatedRecordsNeverReadOutsideThem)
     auto base = cadexptest::member("TST-1", {{"D", "125"}});
     int saved = 0;
     for (int round = 0; round < 10000; ++round) {
-        auto m = std::make_unique<cadfamily_member>(*base);
-        unsigned char* bytes = reinterpret_cast<unsigned char*>(m.get());
-        // Texts without their zero, counts out of range, placeholders.
-        for (int k = 0; k < 8; ++k)
-            bytes[random() % sizeof *m] = static_cast<unsigned char>(random());
+        auto m = cadexptest::mutated(*base, random);
         if (round % 7 == 0)
             std::memset(m->name, 'N', sizeof m->name);
         if (round % 11 == 0)
