@@ -288,7 +288,8 @@ TEST(CadsExportSample, BeamWithAdjustableAirQuantityGivesItsAqRow)
     ASSERT_EQ(tavcads_create_db(cadexptest::narrow(folder).c_str()), 0);
     cadfamily_def def = cadexptest::familyDef("JEN beams", "NEJ", "", 0);
     ASSERT_EQ(tavcads_begin_family(&def), 0);
-    auto beam = cadexptest::member("JEN/A-125-2400", {{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"TC", "W"}, {"AQ", "Y"}});
+    auto beam = cadexptest::member("JEN/A-125-2400",
+                                   {{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"TC", "W"}, {"AQ", "Y"}});
     EXPECT_EQ(tavcads_save_family_member(beam.get()), 0);
     EXPECT_EQ(tavcads_end_family(), 0);
     EXPECT_EQ(tavcads_close_db(), 0);

@@ -46,7 +46,8 @@ TEST(MagiShape, DamperAndGrilleRulesTakeTheirSizesFromTheCode)
         int16_t shape[22] = {};
         std::copy(c.shape.begin(), c.shape.end(), shape);
         int16_t count = static_cast<int16_t>(c.shape.size());
-        const bool ok = c.rule == DAMPER ? magi_damper_shape(c.code, shape, &count) : magi_grille_shape(c.code, shape, &count);
+        const bool ok =
+            c.rule == DAMPER ? magi_damper_shape(c.code, shape, &count) : magi_grille_shape(c.code, shape, &count);
         EXPECT_EQ(ok, c.ok) << c.code << " " << c.shape[0];
         EXPECT_EQ(std::vector<int16_t>(shape, shape + count), c.expected) << c.code << " " << c.shape[0];
     }
@@ -77,6 +78,7 @@ TEST(MagiShape, PlenumShapeByThePlenumsAndTheMembersType)
         int16_t out[22] = {};
         const int n = magi_plenum_shape(c.plenum.data(), static_cast<int>(c.plenum.size()), c.member.data(),
                                         static_cast<int>(c.member.size()), duct1, chosen, out);
-        EXPECT_EQ(std::vector<int16_t>(out, out + n), c.expected) << c.plenum[0] << " on " << (c.member.empty() ? 0 : c.member[0]);
+        EXPECT_EQ(std::vector<int16_t>(out, out + n), c.expected)
+            << c.plenum[0] << " on " << (c.member.empty() ? 0 : c.member[0]);
     }
 }
