@@ -491,3 +491,23 @@ TEST(MagiFamilyExportSample, BeamFamilyCarriesTheWaterAttributes)
     EXPECT_EQ(n, 1);
     EXPECT_EQ(r.text("JIW", "JEN beams", 1525), "ARVELA_ADEVICE_JEN");
 }
+
+TEST_F(MagiFamilyExport, DamperDuctSizesTakeTheFrameCorrectionOutsideSizingMode3)
+{
+    const int16_t h = create();
+    ASSERT_GE(h, 0);
+    ASSERT_EQ(begin(h, cadexptest::familyDef("Framed dampers", "QEW", "", 2, {141, 7})), 0);
+    EXPECT_EQ(save(h, "DMP-600-300"), 0);
+    EXPECT_EQ(tavmagi_end_family(h), 0);
+    close(h);
+    QpdReader r(file_);
+    // 3677 = {10, 5} of the damper's record is added to 600 x 300.
+    EXPECT_EQ(r.i16("QEW", "DMP-600-300", 1650, 1), 610);
+    EXPECT_EQ(r.i16("QEW", "DMP-600-300", 1650, 2), 305);
+    // Its working shape comes from the damper rule.
+    uint16_t n = 0;
+    r.bytes("QEW", "DMP-600-300", 1110, &n);
+    ASSERT_EQ(n, 4);
+    EXPECT_EQ(r.i16("QEW", "DMP-600-300", 1110, 2), 600);
+    EXPECT_EQ(r.i16("QEW", "DMP-600-300", 1110, 3), 300);
+}
