@@ -231,6 +231,7 @@ TEST_F(MagiFamilyExport, GroupsAndFamiliesOfEverySizingModeReadBack)
     EXPECT_EQ(n, 4);
     EXPECT_TRUE(r.has("0PG", "00000042"));
     EXPECT_EQ(r.bytes("0PG", "00000042", 1200), "");
+    EXPECT_EQ(r.text("0PG", "00000042", 9552), "Dampers");
     EXPECT_EQ(r.i16("0PG", "00000043", 1200), 42);
     EXPECT_FALSE(r.has("0PG", "00000000"));
 
