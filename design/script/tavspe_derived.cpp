@@ -51,6 +51,8 @@ void throws(tavspe_worktype* w)
 void tavspe_derived(tavspe_worktype* w, HDC dc)
 {
     namespace dd = tavspe_derived_detail;
+    if (w->kind == DSG_KIND_BEAM || w->kind == DSG_KIND_DIFFUSER_COIL)
+        tavspe_beam_rows(w);
     if (w->kind == DSG_KIND_DIFFUSER && (tavspe_has_output("PA") || tavspe_has_output("PT")))
         dd::airCapacity(w);
     dd::throws(w);

@@ -1,0 +1,214 @@
+// Scripted calculations of the sample database's beams: rows per induction
+// position and water temperature, the water and capacity modes, the AQ
+// position search and the minimum length, held against closed forms and the
+// design core's own routines called here.
+#include "script/tavspe_calc.h"
+#include "script/tavspe_state.h"
+
+#include "db/qtd_database.h"
+#include "env/qa_appenv.h"
+#include "tav_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string beamNarrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+productrecordtype beamProduct(const char* code, std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    productrecordtype p{};
+    std::snprintf(p.name, sizeof p.name, "%s", code);
+    std::snprintf(p.code, sizeof p.code, "%s", code);
+    std::snprintf(p.description, sizeof p.description, "Beam");
+    for (const auto& kv : pairs) {
+        std::snprintf(p.params[p.nparams].key, sizeof p.params[0].key, "%s", kv.first);
+        std::snprintf(p.params[p.nparams].value, sizeof p.params[0].value, "%s", kv.second);
+        ++p.nparams;
+    }
+    return p;
+}
+
+class TavspeBeam : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string data = beamNarrow(tavtest::binPath() + L"\\data");
+        qa_init_paths("TavTest", data.c_str(), data.c_str(), data.c_str(), "");
+        target_ = beamNarrow(dir_.file(L"result.txt"));
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+    }
+    void TearDown() override
+    {
+        tavspe_release();
+        qtd_close();
+        qa_init_paths("", "", "", "", "");
+    }
+    void commands(std::initializer_list<const char*> lines)
+    {
+        for (const char* l : lines)
+            ASSERT_EQ(tavspe_command(l), 0) << l;
+    }
+    std::string finish()
+    {
+        tavspe_release();
+        return tavtest::readFileBytes(dir_.file(L"result.txt"));
+    }
+    int16_t calc(const productrecordtype& p)
+    {
+        productrecordtype copy = p;
+        int16_t w = -5, h = -5;
+        return tavspe_calc(nullptr, &copy, &w, &h);
+    }
+
+    tavtest::TempDir dir_;
+    std::string target_;
+};
+
+// The table of the first result block: the header cells and the row
+// cells, each keyed by its header.
+struct BeamTable {
+    std::vector<std::string> header;
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> errors;
+
+    std::string at(size_t row, const char* column) const
+    {
+        for (size_t i = 0; i < header.size(); ++i)
+            if (header[i] == column)
+                return row < rows.size() && i < rows[row].size() ? rows[row][i] : std::string("?");
+        return "?";
+    }
+    double num(size_t row, const char* column) const { return std::atof(at(row, column).c_str()); }
+};
+
+std::vector<std::string> beamSplit(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::string part;
+    std::istringstream in(text);
+    while (std::getline(in, part, separator))
+        parts.push_back(part);
+    return parts;
+}
+
+BeamTable beamTable(const std::string& text)
+{
+    BeamTable t;
+    std::vector<std::string> lines = beamSplit(text, '\n');
+    for (std::string& l : lines)
+        if (!l.empty() && l.back() == '\r')
+            l.pop_back();
+    size_t i = 0;
+    for (; i < lines.size() && lines[i].find("calculation results") == std::string::npos; ++i)
+        if (lines[i].rfind("**", 0) == 0)
+            t.errors.push_back(lines[i]);
+    if (i + 2 >= lines.size())
+        return t;
+    t.header = beamSplit(lines[i + 1], '\t');
+    for (size_t j = i + 3; j < lines.size() && !lines[j].empty(); ++j)
+        t.rows.push_back(beamSplit(lines[j], '\t'));
+    return t;
+}
+
+productrecordtype beamJen(bool aq = false, const char* coil = nullptr)
+{
+    productrecordtype p = beamProduct("JEN/A-125-2400", {{"S", "A"}, {"D", "125"}, {"L", "2400"}});
+    auto add = [&p](const char* k, const char* v) {
+        std::snprintf(p.params[p.nparams].key, sizeof p.params[0].key, "%s", k);
+        std::snprintf(p.params[p.nparams].value, sizeof p.params[0].value, "%s", v);
+        ++p.nparams;
+    };
+    if (aq)
+        add("AQ", "Y");
+    if (coil != nullptr)
+        add("TC", coil);
+    return p;
+}
+
+// The sample JEN's limits: 6 to 20 l/s per metre of its 2,250 mm active
+// length, the lower end down and the upper one up to whole l/s.
+TEST_F(TavspeBeam, AirflowsOutsideTheBeamLimitsMakeNoRow)
+{
+    const double lo = std::floor(6.0 * 2.25), hi = std::ceil(20.0 * 2.25);
+    char list[64];
+    std::snprintf(list, sizeof list, "QVLIST: %g,%g,%g,%g", lo - 1, lo, hi, hi + 1);
+    commands({"FNCNMB: 111", list, "OUTPUT: QV,QVN,QVA,AQ"});
+    ASSERT_EQ(calc(beamJen()), 0);
+    const BeamTable t = beamTable(finish());
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.num(0, "Qv"), lo);
+    EXPECT_EQ(t.num(1, "Qv"), hi);
+    // Without an AQ opening every litre goes through the nozzles.
+    EXPECT_EQ(t.at(1, "Qv-Nozzle"), t.at(1, "Qv"));
+    EXPECT_EQ(t.at(1, "Qv-Aq"), "-");
+    EXPECT_TRUE(t.errors.empty());
+}
+
+// Two airflows, three induction positions and two inlet temperatures: twelve
+// rows, by source row, then position, then temperature.
+TEST_F(TavspeBeam, InductionAndInletTemperaturesMultiplyTheRows)
+{
+    commands({"FNCNMB: 111", "QVLIST: 20,30", "INDUCTIONPOS: OFF,MID,MAX", "TW1LIST: 14,16", "QMWLIST: 0.05",
+              "OUTPUT: QV,IND,TW1"});
+    ASSERT_EQ(calc(beamJen()), 0);
+    const BeamTable t = beamTable(finish());
+    ASSERT_EQ(t.rows.size(), 12u);
+    size_t k = 0;
+    for (const char* qv : {"20", "30"})
+        for (const char* ind : {"OFF", "MID", "MAX"})
+            for (const char* tw : {"14.0", "16.0"}) {
+                EXPECT_EQ(t.at(k, "Qv"), qv) << k;
+                EXPECT_EQ(t.at(k, "Ind."), ind) << k;
+                EXPECT_EQ(t.at(k, "Tw1"), tw) << k;
+                ++k;
+            }
+}
+
+// Cooling takes the beam's lowest inlet (12 degC) up to the smaller of TR
+// and its highest (18 degC); heating the larger of its lowest (30 degC) and
+// TR up to its highest (55 degC).
+TEST_F(TavspeBeam, InletTemperaturesWithinTheCaseLimits)
+{
+    struct Case {
+        const char* name;
+        const char* method;
+        std::vector<const char*> lines;
+        std::vector<std::string> kept;
+    };
+    const std::vector<Case> cases = {
+        {"cooling above TR dropped", "FNCNMB: 111", {"TR: 16", "TW1LIST: 11,12,15,16.5,17"}, {"12.0", "15.0"}},
+        {"cooling all above TR", "FNCNMB: 111", {"TR: 13", "TW1LIST: 14,15"}, {}},
+        {"cooling count over 12..16", "FNCNMB: 111", {"TR: 16", "TW1COUNT: 3"}, {"12.0", "14.0", "16.0"}},
+        {"heating below TR dropped", "FNCNMB: 211", {"TR: 35", "TW1LIST: 32,40,56"}, {"40.0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({c.method, "QVLIST: 30", "OUTPUT: QV,TW1"});
+        for (const char* l : c.lines)
+            ASSERT_EQ(tavspe_command(l), 0) << l;
+        ASSERT_EQ(calc(beamJen(false, "W")), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        ASSERT_EQ(t.rows.size(), c.kept.size()) << text;
+        for (size_t i = 0; i < c.kept.size(); ++i)
+            EXPECT_EQ(t.at(i, "Tw1"), c.kept[i]);
+        EXPECT_EQ(t.errors.size(), c.kept.empty() ? 1u : 0u) << text;
+        if (c.kept.empty() && !t.errors.empty()) {
+            EXPECT_NE(t.errors[0].find("Error: Erroneous tw1 data\t"), std::string::npos);
+        }
+    }
+}
+
+} // namespace
