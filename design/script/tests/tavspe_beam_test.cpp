@@ -211,4 +211,122 @@ TEST_F(TavspeBeam, InletTemperaturesWithinTheCaseLimits)
     }
 }
 
+// The water side balances the coil's heat: PW = 4187 m (TW2 - TW1), held
+// within the rounding of the printed cells; the air side is the supply
+// air's heat, about 1.2 x 1005 x qv x (TR - TS).
+TEST_F(TavspeBeam, WaterAndCapacityModes)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines;
+        std::vector<std::string> flows;   // QMW cells expected, or empty for computed ones
+        size_t rows;
+    };
+    const std::vector<Case> cases = {
+        {"water flows, 0.3 above the limit", {"QMWLIST: 0.05,0.1,0.3"}, {"0.050", "0.100"}, 2},
+        {"water-flow count", {"QMWCOUNT: 3"}, {"0.020", "0.110", "0.200"}, 3},
+        {"temperature differences", {"DTWLIST: 0.5,1"}, {}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 111", "QVLIST: 30", "TR: 25", "TS: 17", "TW1LIST: 14", "INDUCTIONPOS: MID",
+                  "OUTPUT: QV,QMW,TW1,TW2,PW,PA,PE,PT"});
+        for (const char* l : c.lines)
+            ASSERT_EQ(tavspe_command(l), 0) << l;
+        ASSERT_EQ(calc(beamJen()), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        ASSERT_EQ(t.rows.size(), c.rows) << text;
+        EXPECT_TRUE(t.errors.empty()) << text;
+        const double air = 1.2 * 1005.0 * 0.030 * (25.0 - 17.0);
+        for (size_t i = 0; i < t.rows.size(); ++i) {
+            if (!c.flows.empty()) {
+                EXPECT_EQ(t.at(i, "QMW"), c.flows[i]);
+            }
+            const double m = t.num(i, "QMW"), dt = t.num(i, "Tw2") - t.num(i, "Tw1"), pw = t.num(i, "PW");
+            ASSERT_GT(m, 0.0);
+            ASSERT_GT(dt, 0.0);
+            // Cells: flow to 0.0005 kg/s, temperatures to 0.05 K, powers to 0.5 W.
+            const double slack = 4187.0 * (0.0005 * dt + m * 0.1) + 1.0;
+            EXPECT_NEAR(pw, 4187.0 * m * dt, slack) << i;
+            EXPECT_NEAR(t.num(i, "PA"), air, 0.03 * air) << i;
+            EXPECT_EQ(t.at(i, "PE"), "-");
+            EXPECT_NEAR(t.num(i, "PT"), pw + t.num(i, "PA"), 1.0) << i;
+        }
+        if (c.flows.empty()) {
+            EXPECT_EQ(t.at(0, "Tw2"), "14.5");
+            EXPECT_EQ(t.at(1, "Tw2"), "15.0");
+            // Half the rise needs about twice the water.
+            EXPECT_NEAR(t.num(0, "QMW") / t.num(1, "QMW"), 2.0 * t.num(0, "PW") / t.num(1, "PW"), 0.05);
+        }
+    }
+}
+
+// Rows whose water cannot reach the outlet or lies outside the flow limits
+// go; with none left the product has its error line and an empty table.
+TEST_F(TavspeBeam, WaterRowsOutOfReach)
+{
+    struct Case {
+        const char* name;
+        const char* line;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"difference beyond the outlet range", "DTWLIST: 9", "Erroneous tw2 or qmw data"},
+        {"flow above the limit", "QMWLIST: 0.5", "Erroneous tw2 or qmw data"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 111", "QVLIST: 30", "TW1LIST: 14", c.line, "OUTPUT: QV,QMW,PW"});
+        ASSERT_EQ(calc(beamJen()), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        EXPECT_TRUE(t.rows.empty()) << text;
+        ASSERT_EQ(t.errors.size(), 1u) << text;
+        EXPECT_NE(t.errors[0].find(std::string("Error: ") + c.error + "\t"), std::string::npos) << text;
+    }
+}
+
+// A beam whose coil is a heating element (TC=E) in heating takes neither
+// inlet temperatures nor water flows: one capacity per row.
+TEST_F(TavspeBeam, HeatingElementIgnoresTheWaterLists)
+{
+    commands({"FNCNMB: 211", "QVLIST: 20,30", "TR: 21", "TS: 30", "TW1LIST: 40,45", "QMWLIST: 0.02,0.03",
+              "OUTPUT: QV,TW1,QMW,PA,PT"});
+    ASSERT_EQ(calc(beamJen(false, "E")), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_EQ(t.rows.size(), 2u) << text;
+    EXPECT_TRUE(t.errors.empty()) << text;
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(t.at(i, "Tw1"), "-");
+        EXPECT_EQ(t.at(i, "QMW"), "-");
+        const double air = 1.2 * 1005.0 * t.num(i, "Qv") / 1000.0 * (30.0 - 21.0);
+        EXPECT_NEAR(t.num(i, "PA"), air, 0.05 * air) << i;
+    }
+}
+
+// A passive beam without airflows has one row and reads no flow data; its
+// water side still balances.
+TEST_F(TavspeBeam, PassiveBeamWithoutAirflows)
+{
+    commands({"FNCNMB: 112", "TR: 25", "TW1LIST: 14", "QMWLIST: 0.05", "LPALIST: 30",
+              "OUTPUT: QV,QMW,TW1,TW2,PW,PA,LMIN"});
+    const productrecordtype nuw =
+        beamProduct("NUW-2400-600", {{"L", "2400"}, {"W", "600"}, {"H", "300"}, {"SK", "100"}, {"TC", "C"}});
+    ASSERT_EQ(calc(nuw), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_EQ(t.rows.size(), 1u) << text;
+    EXPECT_TRUE(t.errors.empty()) << text;
+    EXPECT_EQ(t.at(0, "Qv"), "-");
+    EXPECT_EQ(t.at(0, "PA"), "-");
+    EXPECT_EQ(t.at(0, "Lmin"), "-");
+    const double dt = t.num(0, "Tw2") - 14.0;
+    ASSERT_GT(dt, 0.0);
+    EXPECT_NEAR(t.num(0, "PW"), 4187.0 * 0.05 * dt, 4187.0 * 0.05 * 0.05 + 1.0);
+}
+
 } // namespace
