@@ -5,15 +5,23 @@
 #include "script/tavspe_calc.h"
 #include "script/tavspe_state.h"
 
+#include "air/air_sound.h"
+#include "beams/beam_minimum_length.h"
+#include "beams/qpbe_airflow.h"
+#include "entry/dsg_state.h"
 #include "db/qtd_database.h"
+#include "finder/qpca_finder.h"
+#include "pressure/qpca_dprange.h"
 #include "env/qa_appenv.h"
 #include "tav_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -327,6 +335,125 @@ TEST_F(TavspeBeam, PassiveBeamWithoutAirflows)
     const double dt = t.num(0, "Tw2") - 14.0;
     ASSERT_GT(dt, 0.0);
     EXPECT_NEAR(t.num(0, "PW"), 4187.0 * 0.05 * dt, 4187.0 * 0.05 * 0.05 + 1.0);
+}
+
+// The LpA of JEN with AQ=Y at nozzle airflow q and AQ position aq, from the
+// split, the flow data at that position and the minimum total pressure.
+bool beamLpaAt(float q, float aq, float* total, float* lpa)
+{
+    const char* params = "S=A|D=125|L=2400|AQ=Y";
+    float part = 0.0f;
+    if (qpbe_get_aq_airflows(qtd_gethandle(), "JEN/A-125-2400", params, aq, q, total, &part) != 0)
+        return false;
+    char text[96];
+    std::snprintf(text, sizeof text, "%s|$A=%0.1f", params, aq);
+    auto fd = std::make_unique<qpca_flowdatatype>();
+    if (qpca_find_flowdata(qtd_gethandle(), "NEJ", "JEN/A-125-2400", "", text, "", 0, 0, fd.get()) != 0)
+        return false;
+    float nr = 0.0f, nc = 0.0f;
+    qpca_lwspectrumtype lw{};
+    return air_sound_of(fd.get(), *total, qpca_dptotmin(fd.get(), *total), lpa, &nr, &nc, &lw) == 0;
+}
+
+// The AQ position search against a scan of every tenth of a position: it
+// ends where the level first rises above the script's level + 0.5 dB, or at
+// the end of the range the level never reaches. Nozzle airflows are the
+// list's; the AQ part comes on top.
+TEST_F(TavspeBeam, AqPositionSearchAgainstAScan)
+{
+    const float level = 25.0f;
+    commands({"FNCNMB: 111", "SOUNDLEVEL: 25", "QVLIST: 12,16,20,30,200", "OUTPUT: QV,QVN,QVA,AQ,DPT,LPA"});
+    ASSERT_EQ(calc(beamJen(true)), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_TRUE(t.errors.empty()) << text;
+    // 200 l/s lies above the duct data's maximum: no row.
+    ASSERT_EQ(t.rows.size(), 4u) << text;
+    const float nozzles[] = {12.0f, 16.0f, 20.0f, 30.0f};
+    for (size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(nozzles[i]);
+        // Whole positions first, then tenths below the first loud one.
+        float crossing = 100.0f, total = 0.0f, lpa = 0.0f;
+        int whole = 5;
+        for (; whole <= 100; ++whole) {
+            ASSERT_TRUE(beamLpaAt(nozzles[i], static_cast<float>(whole), &total, &lpa));
+            if (lpa > level + 0.5f)
+                break;
+        }
+        for (int k = std::max(50, whole * 10 - 10); whole <= 100 && k <= whole * 10; ++k) {
+            ASSERT_TRUE(beamLpaAt(nozzles[i], k / 10.0f, &total, &lpa));
+            if (lpa > level + 0.5f) {
+                crossing = k / 10.0f;
+                break;
+            }
+        }
+        const double aq = t.num(i, "AqPos");
+        EXPECT_NEAR(aq, crossing, 0.21);
+        ASSERT_TRUE(beamLpaAt(nozzles[i], static_cast<float>(aq), &total, &lpa));
+        EXPECT_EQ(t.num(i, "Qv"), std::floor(total + 0.5));
+        EXPECT_NEAR(t.num(i, "Qv-Nozzle"), nozzles[i], 0.51);
+        EXPECT_NEAR(t.num(i, "Qv") - t.num(i, "Qv-Aq"), nozzles[i], 1.01);
+        EXPECT_EQ(t.num(i, "LpA"), std::floor(lpa + 0.5));
+    }
+    // 20 l/s crosses inside the range; both ends are met too.
+    EXPECT_GT(t.num(2, "AqPos"), 5.0) << text;
+    EXPECT_LT(t.num(2, "AqPos"), 100.0) << text;
+    EXPECT_EQ(t.at(0, "AqPos"), "100.0");
+    EXPECT_EQ(t.at(3, "AqPos"), "5.0");
+}
+
+// A beam whose every split fails still ends the search: failed trials count
+// towards the 100.
+TEST_F(TavspeBeam, AqSearchEndsWhenEverySplitFails)
+{
+    commands({"SOUNDLEVEL: 30"});
+    tavspe_st.aqmin = 5.0f;
+    tavspe_st.aqmax = 100.0f;
+    auto w = std::make_unique<tavspe_worktype>();
+    w->dbh = qtd_gethandle();
+    std::snprintf(w->cls, sizeof w->cls, "NEJ");
+    std::snprintf(w->product.code, sizeof w->product.code, "XXX/NONE");
+    std::snprintf(w->params, sizeof w->params, "AQ=Y");
+    tavspe_rowtype row{};
+    EXPECT_FALSE(tavspe_aq_search(w.get(), 30.0f, &row));
+    EXPECT_EQ(row.qv, 0.0f);
+}
+
+// The nominal AQ position ($A) splits each airflow; the minimum length is
+// the design core's for the nozzle part, the induction position and the
+// 2,250 mm active length.
+TEST_F(TavspeBeam, NominalAqSplitAndMinimumLength)
+{
+    commands({"FNCNMB: 111", "QVLIST: 20,30,40", "INDUCTIONPOS: OFF,MAX", "OUTPUT: QV,QVN,QVA,AQ,IND,LMIN"});
+    productrecordtype p = beamJen(true);
+    std::snprintf(p.params[p.nparams].key, sizeof p.params[0].key, "$A");
+    std::snprintf(p.params[p.nparams].value, sizeof p.params[0].value, "50");
+    ++p.nparams;
+    ASSERT_EQ(calc(p), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_TRUE(t.errors.empty()) << text;
+    ASSERT_GE(t.rows.size(), 2u) << text;
+
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = qtd_gethandle();
+    std::snprintf(dsg_st.code, sizeof dsg_st.code, "JEN/A-125-2400");
+    std::snprintf(dsg_st.params, sizeof dsg_st.params, "S=A|D=125|L=2400|AQ=Y|$A=50");
+    for (size_t i = 0; i < t.rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t.at(i, "AqPos"), "50.0");
+        float nozzle = 0.0f, part = 0.0f;
+        const float qv = static_cast<float>(t.num(i, "Qv"));
+        ASSERT_EQ(qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, dsg_st.params, 50.0f, qv, &nozzle, &part), 0);
+        ASSERT_GT(part, 0.5f);
+        EXPECT_EQ(t.num(i, "Qv-Nozzle"), std::floor(nozzle + 0.5f));
+        EXPECT_EQ(t.num(i, "Qv-Aq"), std::floor(part + 0.5f));
+        const double ind = t.at(i, "Ind.") == "MAX" ? 100.0 : 0.0;
+        const double lmin = beam_minimum_length(0, nozzle, ind, 2250.0);
+        ASSERT_GT(lmin, 0.0);
+        EXPECT_EQ(t.num(i, "Lmin"), lmin);
+    }
+    dsg_state_release(&dsg_st);
 }
 
 } // namespace
