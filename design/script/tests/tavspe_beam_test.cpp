@@ -456,4 +456,28 @@ TEST_F(TavspeBeam, NominalAqSplitAndMinimumLength)
     dsg_state_release(&dsg_st);
 }
 
+// A coil device (kind 4) takes its rows from openings and airflows; its
+// water side balances at each induction position, which the nozzle law of
+// the device reads (the two capacities differ).
+TEST_F(TavspeBeam, CoilDeviceByOpeningAndAirflow)
+{
+    commands({"FNCNMB: 189", "ALIST: 5", "QVLIST: 40", "TW1LIST: 14", "QMWLIST: 0.05", "INDUCTIONPOS: OFF,MAX",
+              "OUTPUT: QV,A,IND,QMW,TW1,TW2,PW,PA,PT"});
+    ASSERT_EQ(calc(beamProduct("JOK-1200", {})), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_TRUE(t.errors.empty()) << text;
+    ASSERT_EQ(t.rows.size(), 2u) << text;
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(t.at(i, "Opening"), "5.0");
+        const double dt = t.num(i, "Tw2") - 14.0, pw = t.num(i, "PW");
+        ASSERT_GT(dt, 0.0);
+        EXPECT_NEAR(pw, 4187.0 * 0.05 * dt, 4187.0 * 0.05 * 0.05 + 1.0) << i;
+        EXPECT_NEAR(t.num(i, "PA"), 1.2 * 1005.0 * 0.040 * (24.0 - 18.0), 0.03 * 290.0);
+    }
+    EXPECT_EQ(t.at(0, "Ind."), "OFF");
+    EXPECT_EQ(t.at(1, "Ind."), "MAX");
+    EXPECT_NE(t.at(0, "PW"), t.at(1, "PW"));
+}
+
 } // namespace
