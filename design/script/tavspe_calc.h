@@ -87,6 +87,24 @@ bool tavspe_aq_search(const tavspe_worktype* w, float q, tavspe_rowtype* row);
 // minimum length of beams and panels.
 void tavspe_beam_rows(tavspe_worktype* w);
 
+// What one throw run found for a row: the shortest jet, the throws to 0.2
+// and 0.25 m/s (m) and the simulation's jet value.
+typedef struct tavspe_throwtype {
+    float ld, t02, t025, value;
+} tavspe_throwtype;
+// The room jet simulation of the product for a row in the script's room
+// (isothermal: in a 100 m cube at room temperature), t02 being the throw to
+// the terminal velocity (m/s; a velocity of no class counts as 0.2); 0, or
+// -1 when the device's jets could not be set up.
+int tavspe_throw_of(const tavspe_worktype* w, const tavspe_rowtype* row, int isothermal, float velocity,
+                    tavspe_throwtype* out);
+// The throw columns of every row (with their error lines).
+void tavspe_throws(tavspe_worktype* w);
+// The smallest spacing (m, 1 to 49.5 in steps of 0.5) at which two devices
+// along their direction keep the room's largest velocity below 0.25 m/s; 0
+// when none does. 0, or -1 when the simulation cannot be set up.
+int tavspe_min_spacing(const tavspe_worktype* w, const tavspe_rowtype* row, float* spacing);
+
 // Fills the rows from the script's lists and the flow data; 0, or -1 when no
 // row came.
 int tavspe_operating_points(tavspe_worktype* w);

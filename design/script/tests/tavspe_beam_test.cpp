@@ -480,4 +480,120 @@ TEST_F(TavspeBeam, CoilDeviceByOpeningAndAirflow)
     EXPECT_NE(t.at(0, "PW"), t.at(1, "PW"));
 }
 
+productrecordtype beamMij()
+{
+    return beamProduct("MIJ/S-100-300(R4)", {{"S", "S"}, {"D", "100"}, {"W", "300"}, {"J", "R4"}});
+}
+
+// Throws of a four-way diffuser from the room jet simulation: far from the
+// walls an isothermal jet's throw grows with its airflow (v x = K q / sqrt A)
+// and the throws to 0.2 and 0.25 m/s stand as 0.25 : 0.2.
+TEST_F(TavspeBeam, ThrowsFromTheRoomJetSimulation)
+{
+    commands({"FNCNMB: 131", "QVLIST: 20,40", "ROOMSIZE: 30,30,2.6", "INSTALLATION: 15,15,2.6",
+              "OUTPUT: QV,LD,L02,L025,IL02,IL025"});
+    ASSERT_EQ(calc(beamMij()), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_TRUE(t.errors.empty()) << text;
+    ASSERT_EQ(t.rows.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_GT(t.num(i, "LD"), 0.0) << text;
+        EXPECT_GE(t.num(i, "L02"), t.num(i, "L025")) << text;
+        EXPECT_GT(t.num(i, "L025"), 0.0) << text;
+        EXPECT_NEAR(t.num(i, "IL02") / t.num(i, "IL025"), 1.25, 0.04) << text;
+    }
+    EXPECT_NEAR(t.num(1, "IL02") / t.num(0, "IL02"), 2.0, 0.1) << text;
+    EXPECT_GT(t.num(1, "L02"), t.num(0, "L02")) << text;
+}
+
+// Without outlet data the runs fail with their error lines; outside the
+// room no run is made; either way the throw columns stay empty.
+TEST_F(TavspeBeam, ThrowRunsThatCannotBeMade)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines;
+        productrecordtype product;
+        std::vector<std::string> errors;
+    };
+    const productrecordtype damper = beamProduct("QUM-600-300", {{"W", "600"}, {"H", "300"}});
+    const std::vector<Case> cases = {
+        {"a damper has no outlet data",
+         {"FNCNMB: 171", "ALIST: 0.5", "QVLIST: 1000"},
+         damper,
+         {"Erroneous flowpattern data", "Erroneous isothermic flowpattern data"}},
+        {"a beam installed outside the room",
+         {"FNCNMB: 111", "QVLIST: 30", "INSTALLATION: 5,-0.5,2.6"},
+         beamJen(),
+         {"Installation point outside of room"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        for (const char* l : c.lines)
+            ASSERT_EQ(tavspe_command(l), 0) << l;
+        commands({"OUTPUT: QV,L02,IL02"});
+        ASSERT_EQ(calc(c.product), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        ASSERT_EQ(t.errors.size(), c.errors.size()) << text;
+        for (size_t i = 0; i < c.errors.size(); ++i)
+            EXPECT_NE(t.errors[i].find("Error: " + c.errors[i] + "\t"), std::string::npos) << text;
+        ASSERT_EQ(t.rows.size(), 1u) << text;
+        EXPECT_EQ(t.at(0, "L02"), "-");
+        EXPECT_EQ(t.at(0, "IL02"), "-");
+    }
+}
+
+// The throw run's jet value scales the water capacity by the product's
+// attribute-1661 factor (1, 0.97 or 0.94 for JEN); PT follows.
+TEST_F(TavspeBeam, ThrowRunScalesTheWaterCapacity)
+{
+    std::vector<BeamTable> tables;
+    for (const char* output : {"OUTPUT: QV,PW,PA,PT", "OUTPUT: QV,PW,PA,PT,L02"}) {
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 111", "QVLIST: 20,40", "ROOMSIZE: 30,8,2.6", "INSTALLATION: 15,4,2.6", "TW1LIST: 14",
+                  "QMWLIST: 0.05", output});
+        ASSERT_EQ(calc(beamJen()), 0);
+        tables.push_back(beamTable(finish()));
+    }
+    ASSERT_EQ(tables[0].rows.size(), 2u);
+    ASSERT_EQ(tables[1].rows.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const double ratio = tables[1].num(i, "PW") / tables[0].num(i, "PW");
+        const double nearest = ratio > 0.985 ? 1.0 : ratio > 0.955 ? 0.97 : 0.94;
+        EXPECT_NEAR(ratio, nearest, 0.01) << i;
+        EXPECT_NEAR(tables[1].num(i, "PT"), tables[1].num(i, "PW") + tables[1].num(i, "PA"), 1.0);
+        EXPECT_GT(tables[1].num(i, "L02"), 0.0);
+    }
+}
+
+// The minimum spacing is the first of 1, 1.5 … 49.5 m at which the room's
+// largest zone velocity is below 0.25 m/s: at once for a jet that stays up
+// at the ceiling, never for a cold one hung low.
+TEST_F(TavspeBeam, MinimumSpacing)
+{
+    struct Case {
+        const char* name;
+        const char* ts;
+        const char* installation;
+        const char* bmin;
+    };
+    const Case cases[] = {
+        {"at the ceiling", "TS: 18", "INSTALLATION: 5,3,2.6", "1.0"},
+        {"cold and low", "TS: 14", "INSTALLATION: 5,3,2.2", "-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 131", "QVLIST: 20", c.ts, c.installation, "OUTPUT: QV,BMIN"});
+        ASSERT_EQ(calc(beamMij()), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        ASSERT_EQ(t.rows.size(), 1u) << text;
+        EXPECT_EQ(t.at(0, "Bmin"), c.bmin) << text;
+    }
+}
+
 } // namespace
