@@ -4,6 +4,7 @@
 // design core's own routines called here.
 #include "script/tavspe_calc.h"
 #include "script/tavspe_state.h"
+#include "script/qdgr_diagram.h"
 
 #include "air/air_sound.h"
 #include "beams/beam_minimum_length.h"
@@ -594,6 +595,36 @@ TEST_F(TavspeBeam, MinimumSpacing)
         ASSERT_EQ(t.rows.size(), 1u) << text;
         EXPECT_EQ(t.at(0, "Bmin"), c.bmin) << text;
     }
+}
+
+// The diagram entry's throws at its three sound-level airflows: more air
+// throws further, and a higher terminal velocity is met sooner.
+TEST_F(TavspeBeam, DiagramEntryThrows)
+{
+    std::vector<qdgr_entrytype> entries;
+    for (const char* set : {"QDGRSET: 0.2,25,30,35", "QDGRSET: 0.3,25,30,35"}) {
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 131", "QVLIST: 30", "ROOMSIZE: 30,30,2.6", "INSTALLATION: 15,15,2.6", set,
+                  "OUTPUT: QV,QDGR"});
+        ASSERT_EQ(calc(beamMij()), 0);
+        ASSERT_EQ(qdgr_count(), 1);
+        entries.push_back(*qdgr_entry(0));
+        finish();
+    }
+    // The entry is packed: its floats are read by value.
+    int found = 0;
+    for (int k = 0; k < 3; ++k) {
+        const float level = entries[0].qvlevel[k];
+        if (!(level > 0.0f))
+            continue;
+        ++found;
+        const float slow = entries[0].throwlen[k], fast = entries[1].throwlen[k];
+        EXPECT_GT(slow, 0.0f) << k;
+        EXPECT_LT(fast, slow) << k;
+        const float previous = k > 0 ? entries[0].throwlen[k - 1] : 0.0f;
+        EXPECT_GT(slow, previous) << k;
+    }
+    EXPECT_GE(found, 2);
 }
 
 } // namespace
