@@ -4,6 +4,7 @@
 #include "script/tavspe_calc.h"
 
 #include "air/air_moist.h"
+#include "air/disp_strat.h"
 #include "entry/dsg_method.h"
 #include "script/tavspe_dpdiagram.h"
 
@@ -17,6 +18,12 @@ void airCapacity(tavspe_worktype* w)
         row.pa = static_cast<float>(air_supply_capacity(s.tr, s.rhr, row.qv, s.ts, 0.0, w->opcase != 0 ? 1 : 0));
         row.pt = row.pa;
     }
+}
+
+void jetLength(tavspe_worktype* w)
+{
+    for (int i = 0; i < w->nrows; ++i)
+        w->rows[i].lmin = static_cast<float>(disp_jet_value(w->rows[i].qv));
 }
 
 void minimumSpacing(tavspe_worktype* w)
@@ -35,6 +42,8 @@ void tavspe_derived(tavspe_worktype* w, HDC dc)
         tavspe_beam_rows(w);
     if (w->kind == DSG_KIND_DIFFUSER && (tavspe_has_output("PA") || tavspe_has_output("PT")))
         dd::airCapacity(w);
+    if (w->kind == DSG_KIND_DIFFUSER && tavspe_has_output("LMIN"))
+        dd::jetLength(w);
     tavspe_throws(w);
     if (tavspe_has_output("BMIN"))
         dd::minimumSpacing(w);

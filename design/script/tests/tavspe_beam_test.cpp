@@ -627,4 +627,17 @@ TEST_F(TavspeBeam, DiagramEntryThrows)
     EXPECT_GE(found, 2);
 }
 
+// An air device's length value is linear in its airflow: value + 1 = c qv.
+TEST_F(TavspeBeam, AirDeviceLengthValue)
+{
+    commands({"FNCNMB: 131", "QVLIST: 30,60", "OUTPUT: QV,LMIN"});
+    ASSERT_EQ(calc(beamMij()), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_EQ(t.rows.size(), 2u) << text;
+    const double a = t.num(0, "Lmin"), b = t.num(1, "Lmin");
+    ASSERT_GT(a, 0.1) << text;
+    EXPECT_NEAR((b + 1.0) / (a + 1.0), 2.0, 0.02) << text;
+}
+
 } // namespace
