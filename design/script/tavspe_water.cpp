@@ -22,7 +22,10 @@ using Rows = std::vector<tavspe_rowtype>;
 
 Rows rowsOf(const tavspe_worktype& w)
 {
-    return Rows(w.rows, w.rows + w.nrows);
+    Rows rows;
+    for (int i = 0; i < w.nrows && i < TAVSPE_ROWS_MAX; ++i)
+        rows.push_back(w.rows[i]);
+    return rows;
 }
 
 // The rows back into the table; rows past its end are dropped with the
