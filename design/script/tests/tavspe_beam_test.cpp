@@ -13,8 +13,8 @@
 #include "db/qtd_database.h"
 #include "finder/qpca_finder.h"
 #include "pressure/qpca_dprange.h"
-#include "env/qa_appenv.h"
 #include "tav_test_support.h"
+#include "script/tests/tavspe_script_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,66 +23,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::string beamNarrow(const std::wstring& w)
-{
-    return std::string(w.begin(), w.end());
-}
-
 productrecordtype beamProduct(const char* code, std::initializer_list<std::pair<const char*, const char*>> pairs)
 {
-    productrecordtype p{};
-    std::snprintf(p.name, sizeof p.name, "%s", code);
-    std::snprintf(p.code, sizeof p.code, "%s", code);
-    std::snprintf(p.description, sizeof p.description, "Beam");
-    for (const auto& kv : pairs) {
-        std::snprintf(p.params[p.nparams].key, sizeof p.params[0].key, "%s", kv.first);
-        std::snprintf(p.params[p.nparams].value, sizeof p.params[0].value, "%s", kv.second);
-        ++p.nparams;
-    }
-    return p;
+    return tavspeProduct(code, code, "Beam", pairs);
 }
 
-class TavspeBeam : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const std::string data = beamNarrow(tavtest::binPath() + L"\\data");
-        qa_init_paths("TavTest", data.c_str(), data.c_str(), data.c_str(), "");
-        target_ = beamNarrow(dir_.file(L"result.txt"));
-        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
-    }
-    void TearDown() override
-    {
-        tavspe_release();
-        qtd_close();
-        qa_init_paths("", "", "", "", "");
-    }
-    void commands(std::initializer_list<const char*> lines)
-    {
-        for (const char* l : lines)
-            ASSERT_EQ(tavspe_command(l), 0) << l;
-    }
-    std::string finish()
-    {
-        tavspe_release();
-        return tavtest::readFileBytes(dir_.file(L"result.txt"));
-    }
-    int16_t calc(const productrecordtype& p)
-    {
-        productrecordtype copy = p;
-        int16_t w = -5, h = -5;
-        return tavspe_calc(nullptr, &copy, &w, &h);
-    }
-
-    tavtest::TempDir dir_;
-    std::string target_;
-};
+using TavspeBeam = TavspeScript;
 
 // The table of the first result block: the header cells and the row
 // cells, each keyed by its header.
@@ -101,20 +52,10 @@ struct BeamTable {
     double num(size_t row, const char* column) const { return std::atof(at(row, column).c_str()); }
 };
 
-std::vector<std::string> beamSplit(const std::string& text, char separator)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    std::istringstream in(text);
-    while (std::getline(in, part, separator))
-        parts.push_back(part);
-    return parts;
-}
-
 BeamTable beamTable(const std::string& text)
 {
     BeamTable t;
-    std::vector<std::string> lines = beamSplit(text, '\n');
+    std::vector<std::string> lines = tavspeSplit(text, '\n');
     for (std::string& l : lines)
         if (!l.empty() && l.back() == '\r')
             l.pop_back();
@@ -124,9 +65,9 @@ BeamTable beamTable(const std::string& text)
             t.errors.push_back(lines[i]);
     if (i + 2 >= lines.size())
         return t;
-    t.header = beamSplit(lines[i + 1], '\t');
+    t.header = tavspeSplit(lines[i + 1], '\t');
     for (size_t j = i + 3; j < lines.size() && !lines[j].empty(); ++j)
-        t.rows.push_back(beamSplit(lines[j], '\t'));
+        t.rows.push_back(tavspeSplit(lines[j], '\t'));
     return t;
 }
 
