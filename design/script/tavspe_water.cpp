@@ -10,6 +10,7 @@
 #include "capacity/beam_capacity.h"
 #include "dialogs/dsg_layout.h"
 #include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
 
 #include <algorithm>
 #include <cstring>
