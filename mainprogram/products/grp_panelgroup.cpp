@@ -11,13 +11,13 @@
 #include "database/cvelda.h"
 #include "designdata/qa_designdata.h"
 #include "grp_module_product.h"
-#include "language/qlg_database.h"
 #include "messages/qa_msgbox.h"
 #include "mlib_host.h"
 #include "ord_document.h"
 #include "ord_prices.h"
 #include "ord_row.h"
 #include "psel_commit.h"
+#include "psel_descriptions.h"
 #include "psel_product.h"
 #include "psel_rowtypes.h"
 #include "psel_search.h"
@@ -69,23 +69,6 @@ bool supply_code(const ombr_methoddatatype& block, char* out, size_t size)
     out[4] = 'S';
     return true;
 }
-
-// The product description database open for a scope.
-class DescriptionScope {
-public:
-    DescriptionScope() : open_(zud_handle() >= 0 && zud_openDOS() >= 0) {}
-    ~DescriptionScope()
-    {
-        if (open_)
-            zud_closeDOS();
-    }
-    DescriptionScope(const DescriptionScope&) = delete;
-    DescriptionScope& operator=(const DescriptionScope&) = delete;
-    bool open() const { return open_; }
-
-private:
-    bool open_;
-};
 
 } // namespace grp_panelgroup_detail
 
@@ -150,7 +133,7 @@ int grp_find_panel_methods(const char* productcode, mlib_methodlisttype* list, i
     list->index = -1;
     *first = *second = -1;
     char id[PSEL_CODE_TEXT_SIZE] = "";
-    d::DescriptionScope scope;
+    PselDescriptionScope scope;
     if (!scope.open() || psel_code_product_id(productcode, id, sizeof id) != 0)
         return -1;
     CVelda db(zud_handle());

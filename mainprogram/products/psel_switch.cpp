@@ -18,6 +18,7 @@
 #include "mlib_host.h"
 #include "ord_list.h"
 #include "psel_panel.h"
+#include "psel_descriptions.h"
 #include "psel_product.h"
 #include "psel_search.h"
 #include "views_provisional.h"
@@ -47,23 +48,6 @@ const MainTab kMainTable[kMainTabs] = {
 psel_tabtype g_tabs[kMainTabs];
 app_tabtitletype g_titles[kMainTabs];
 app_sidetabtype g_sidetab;
-
-// The product description database open for a scope.
-class DescriptionDb {
-public:
-    DescriptionDb() : open_(zud_handle() >= 0 && zud_openDOS() >= 0) {}
-    ~DescriptionDb()
-    {
-        if (open_)
-            zud_closeDOS();
-    }
-    DescriptionDb(const DescriptionDb&) = delete;
-    DescriptionDb& operator=(const DescriptionDb&) = delete;
-    bool open() const { return open_; }
-
-private:
-    bool open_;
-};
 
 void create_web_window(HWND owner)
 {
@@ -255,7 +239,7 @@ int app_view_switch(HWND owner)
         return -1;
     if (tab->kind == PSEL_TAB_SEARCH && t.reqtab == t.curtab && t.viewkind == APP_VIEW_SEARCH && psel_view_exists())
         return 0;
-    d::DescriptionDb open;
+    PselDescriptionScope open;
     if (!open.open())
         return -1;
     CVelda db(zud_handle());
@@ -305,7 +289,7 @@ void psel_show_tab(HWND owner)
     const int16_t index = t.reqsidetab;
     if (index < 0 || index >= t.nsidetabs || index >= PSEL_MAX_PRODUCT_TABS)
         return;
-    d::DescriptionDb open;
+    PselDescriptionScope open;
     if (!open.open())
         return;
     qlg_openDOS();
@@ -408,7 +392,7 @@ int psel_load_tab_model(int tab)
             return -1;
         return psel_load_model(file, flag);
     }
-    d::DescriptionDb open;
+    PselDescriptionScope open;
     if (!open.open())
         return -1;
     CVelda db(zud_handle());
@@ -445,7 +429,7 @@ void psel_view_refresh(int changed)
             methodpage().write_error(text);
             break;
         }
-        d::DescriptionDb open;
+        PselDescriptionScope open;
         qlg_openDOS();
         methodpage().run(&p.methods.entries[p.methods.index], block);
         qlg_closeDOS();

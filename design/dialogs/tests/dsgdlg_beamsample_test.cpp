@@ -62,6 +62,19 @@ protected:
         BeamFixture::TearDown();
     }
     static int open() { return dsgdlg_beam_dlg_open(&state(), nullptr); }
+    // The passive sample beam NUW (SK 100 mm) in 2 x 2 in an 8 x 5 x 3 m room.
+    static void passiveNuw()
+    {
+        std::strcpy(dsg_st.code, "NUW-2400-600");
+        std::strcpy(dsg_st.params, "L=2400|W=600|H=300|SK=100|TC=C");
+        dsg_st.beam_coil_len = 2400;
+        dsg_st.beam_w = 600;
+        dsg_st.category = 40;
+        state().values.category40 = 1;
+        layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
+        state().layout.inc = 2;
+        state().layout.inr = 2;
+    }
     static bool isNumber(const std::wstring& text)
     {
         return !text.empty() && text != L"-" && text != L"?" && text.find_first_of(L"0123456789") == 0;
@@ -109,15 +122,7 @@ TEST_F(DsgDlgBeamSample, QokWithTwoChambersInDialog204)
 
 TEST_F(DsgDlgBeamSample, PassiveNuwInDialog201)
 {
-    std::strcpy(dsg_st.code, "NUW-2400-600");
-    std::strcpy(dsg_st.params, "L=2400|W=600|H=300|SK=100|TC=C");
-    dsg_st.beam_coil_len = 2400;
-    dsg_st.beam_w = 600;
-    dsg_st.category = 40;
-    state().values.category40 = 1;
-    layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
-    state().layout.inc = 2;
-    state().layout.inr = 2;
+    passiveNuw();
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
         d.timer();
@@ -134,15 +139,7 @@ TEST_F(DsgDlgBeamSample, PassiveNuwInDialog201)
 
 TEST_F(DsgDlgBeamSample, PerforatedCeilingStaysBelowThePassiveBeam)
 {
-    std::strcpy(dsg_st.code, "NUW-2400-600");
-    std::strcpy(dsg_st.params, "L=2400|W=600|H=300|SK=100|TC=C");
-    dsg_st.beam_coil_len = 2400;
-    dsg_st.beam_w = 600;
-    dsg_st.category = 40;
-    state().values.category40 = 1;
-    layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
-    state().layout.inc = 2;
-    state().layout.inr = 2;
+    passiveNuw();
     // The coil flag keeps the installation height the user types (else a
     // passive beam goes to its default height at every recalculation).
     state().layout.cfi = 1;
@@ -207,19 +204,11 @@ TEST(DsgDlgBeamCeiling, HighestCeilingKeepsTheSkHeightAndAClearance)
 
 TEST_F(DsgDlgBeamSample, PerforatedCeilingHandsOverTheSupplyDevice)
 {
-    std::strcpy(dsg_st.code, "NUW-2400-600");
-    std::strcpy(dsg_st.params, "L=2400|W=600|H=300|SK=100|TC=C");
-    dsg_st.beam_coil_len = 2400;
-    dsg_st.beam_w = 600;
-    dsg_st.category = 40;
+    passiveNuw();
     auto* list = reinterpret_cast<dsg_accessoryentrytype*>(dsg_st.accessory_list);
     std::strcpy(list[0].code, "TLD-100");
     std::strcpy(list[1].code, "TLD-125");
     dsg_st.accessory_count = 2;
-    state().values.category40 = 1;
-    layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
-    state().layout.inc = 2;
-    state().layout.inr = 2;
     state().values.voj_count = 1;
     state().values.voj[0] = 4.0f;
     state().values.voj[1] = 2.5f;
