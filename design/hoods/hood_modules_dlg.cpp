@@ -390,6 +390,8 @@ void createPreview(HWND dlg)
                                  hood_brenno_control_cb);
     if (window) {
         SetWindowLongPtrW(window, GWLP_ID, IDC_HM_PREVIEW);
+        // Above the group box around it, which would otherwise paint over it.
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     if (mods->preview) {
         qd_enable_fnc(mods->preview, 3);
