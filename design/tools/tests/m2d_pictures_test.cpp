@@ -16,6 +16,7 @@
 #include "geometry/kernel/gm_text.h"
 #include "geometry/kernel/gm_element.h"
 #include "jets/jet_holders.h"
+#include "dsg_host_harness.h"
 #include "m2d_test_models.h"
 #include "tools/m2d_pictures.h"
 
@@ -390,4 +391,19 @@ TEST_F(GroupPictures, DrawingShowsTheGroup)
     ASSERT_EQ(qd_get_bbox_vcs(beam.get(), &lo, &hi), 0);
     EXPECT_NEAR(hi.x - lo.x, 2000, 1.0);
     EXPECT_EQ(beam->dimensionFont.height, 70.0f);
+}
+
+TEST_F(GroupPictures, TheModuleExportsThePicturesByName)
+{
+    dsgtest::LoadedDesignModule module;
+    ASSERT_NE(module.module(), nullptr);
+    for (const char* name : {"m2d_beam_group_gm_model", "m2d_beam_group_model", "m2d_hood_group_gm_model",
+                             "m2d_hood_group_model", "m2d_init_tools"})
+        EXPECT_NE(GetProcAddress(module.module(), name), nullptr) << name;
+    using InitTools = int(WINAPI*)(qd_handle_type*, const char*, int32_t, int);
+    const InitTools init = module.find<InitTools>("m2d_init_tools");
+    ASSERT_NE(init, nullptr);
+    std::unique_ptr<qd_handle_type, int (*)(qd_handle_type*)> qd(qd_create_without_wnd(0, 0, 400, 300), qd_release);
+    EXPECT_EQ(init(qd.get(), "arvela_beam_jen_group.qmd", 1000, 0), 0);
+    EXPECT_EQ(qd->dimensionFont.height, 60.0f);
 }
