@@ -430,6 +430,11 @@ void qsel320_state_begin(const ombr_methoddatatype* block)
 void qsel320_state_end(void)
 {
     qsel320_pictures_stop();
+    qsel320_release_lists();
+}
+
+void qsel320_release_lists(void)
+{
     std::vector<qsel320_producttype> p(1);
     for (int32_t i = 0; i < qsel320_st.products.count; ++i)
         if (gwarray_get(&qsel320_st.products, i, p.data()) == 0)

@@ -34,6 +34,9 @@ int16_t qsel320_run(ombr_methoddatatype* block);
 void qsel320_state_begin(const ombr_methoddatatype* block);
 // Stops the picture worker, deletes its files and frees the lists.
 void qsel320_state_end(void);
+// Releases the products' configurations, the product list and the result
+// list.
+void qsel320_release_lists(void);
 // The next run is taken as the first of the process (everything cleared).
 void qsel320_state_reset_process(void);
 

@@ -17,6 +17,7 @@
 #include "dialogs/quickselect/qsel320_dialog.h"
 #include "dialogs/dsgdlg_state.h"
 #include "dialogs/quickselect/qsel_calls.h"
+#include "dialogs/quickselect/tests/qsel320_test_support.h"
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "downloads/qa_netsettings.h"
 #include "env/qa_appenv.h"
@@ -197,20 +198,9 @@ protected:
         std::strcpy(dsg_st.tdclass, "QEW");
         std::strcpy(block.userprofile, "BEAMS");
         block.kind = 'D';
-        gwarray* silencers = qpsi_get_silencers_pointer();
-        for (int32_t i = 0; i < silencers->count; ++i) {
-            qpsi_silencertype s;
-            gwarray_get(silencers, i, &s);
-            savedSilencers_.push_back(s);
-        }
-        gwarray_reset(silencers);
     }
     void TearDown() override
     {
-        gwarray* silencers = qpsi_get_silencers_pointer();
-        gwarray_reset(silencers);
-        for (const qpsi_silencertype& s : savedSilencers_)
-            gwarray_append(silencers, &s);
         qa_set_net_download_info(0, "", "", "", "");
         qa_init_paths(savedTitle_.c_str(), savedProgram_.c_str(), savedData_.c_str(), savedOffline_.c_str(),
                       savedIni_.c_str());
@@ -238,7 +228,7 @@ protected:
 private:
     std::string savedTitle_, savedProgram_, savedData_, savedOffline_, savedIni_;
     dsg_statetype savedState_{};
-    std::vector<qpsi_silencertype> savedSilencers_;
+    qsel320test::UserSilencersScope silencers_;
 };
 
 TEST_F(Qsel320Dialog, OnlyKindFiveProductsOfTheGroupAndApplicationAreOffered)

@@ -72,12 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        std::vector<qsel320_producttype> p(1);
-        for (int32_t i = 0; i < qsel320_st.products.count; ++i)
-            if (gwarray_get(&qsel320_st.products, i, p.data()) == 0)
-                qpcexe_release(&p[0].config);
-        gwarray_release(&qsel320_st.products);
-        gwarray_release(&qsel320_st.results);
+        qsel320_release_lists();
         dsg_tdcache_clear();
         dsg_st = saved_;
         duvtest::SampleCatalogue::TearDown();
