@@ -9,6 +9,8 @@
 // with the candidates shows.
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -29,6 +31,7 @@
 #include "env/qa_appenv.h"
 #include "language/qlg_texts.h"
 #include "links/qpcp_plenums.h"
+#include "listwnd/qlw.h"
 #include "selection/qpcexe_fill.h"
 #include "services/dsg_dialog_services.h"
 #include "silencers/qpsi.h"
@@ -63,6 +66,41 @@ void report(const char* what, int candidates, int results, double seconds)
                 1000.0 * seconds, candidates ? 1000.0 * seconds / candidates : 0.0);
 }
 
+INT_PTR CALLBACK hidden_proc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// The family walk reads the code-item lists of the dialog: a hidden dialog
+// 301 with the run's lists filled, or null.
+HWND hidden_family_dialog(void)
+{
+    const HWND dlg = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(301), nullptr, hidden_proc, 0);
+    if (dlg == nullptr)
+        return nullptr;
+    qsel_st.nlists = static_cast<int16_t>(qsel_st.config.nbase < QSEL_LISTS ? qsel_st.config.nbase : QSEL_LISTS);
+    qsel_fill_code_item_lists(dlg);
+    return dlg;
+}
+
+// Walks the run's family on a hidden dialog and reports it.
+void walk_family(const char* what)
+{
+    const HWND dlg = hidden_family_dialog();
+    if (dlg == nullptr) {
+        std::printf("%s: no dialog\n", what);
+        return;
+    }
+    qsel_st.crit.airflow = 30.0f;
+    lookups = 0;
+    const Clock::time_point from = Clock::now();
+    qsel_enum_code_items(dlg, &qsel_st.config, &qsel_st.plenum, 0);
+    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    report(what, lookups, qsel_st.results.count, seconds);
+    DestroyWindow(dlg);
+}
+
+
 // The family search of the method's preset on the product, with its first
 // plenum when asked.
 void family(int16_t method, const char* code, bool plenum)
@@ -94,14 +132,9 @@ void family(int16_t method, const char* code, bool plenum)
         }
         qpcexe_fill_dlg(nullptr, 1, 0, 0, &qsel_st.plenum, 0);
     }
-    qsel_st.crit.airflow = 30.0f;
-    lookups = 0;
-    const Clock::time_point from = Clock::now();
-    qsel_enum_code_items(nullptr, &qsel_st.config, &qsel_st.plenum, 0);
-    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
     char what[80];
     std::snprintf(what, sizeof what, "family %d %s%s", method, code, plenum ? " with plenum" : "");
-    report(what, lookups, qsel_st.results.count, seconds);
+    walk_family(what);
     qsel_state_end();
 }
 
@@ -258,14 +291,8 @@ void generated_family(const std::string& data, const std::vector<int>& sizes)
     ombr_methoddatatype block{};
     dsg_qselpresettype preset{};
     qsel_state_begin(&block, &preset);
-    if (qsel_load_product(nullptr, 1) == 0) {
-        qsel_st.crit.airflow = 30.0f;
-        lookups = 0;
-        const Clock::time_point from = Clock::now();
-        qsel_enum_code_items(nullptr, &qsel_st.config, &qsel_st.plenum, 0);
-        const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-        report("generated family", lookups, qsel_st.results.count, seconds);
-    }
+    if (qsel_load_product(nullptr, 1) == 0)
+        walk_family("generated family");
     qsel_state_end();
 }
 
@@ -297,6 +324,9 @@ int main()
     dsg_state_init(&dsg_st);
     dsg_st.dbh = qbopendatabasew((wdata + L"\\TAVQTD.DDQ").c_str(), (wdata + L"\\TAVQTD.QTD").c_str(), 0);
     gwarray_init(&qsel_beams_results, qsel_beams_result_size());
+    qlw_registerclass(GetModuleHandleW(nullptr));
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+    InitCommonControlsEx(&controls);
     qsel_calls.find_flowdata = b::counted_find;
     std::strcpy(dsg_st.tdclass, "MEZ");
     b::family(600, "MIJ", false);
