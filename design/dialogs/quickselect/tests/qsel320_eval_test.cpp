@@ -456,7 +456,8 @@ TEST_F(Qsel320Test, WalkVisitsEveryCombinationWithAttenuatorsAndSilencers)
         EXPECT_EQ(qsel320_st.results.count, c.results) << c.productatt << c.useratt;
         EXPECT_EQ(silenced, c.withsilencer) << c.productatt << c.useratt;
         EXPECT_EQ(attenuated, c.withattenuator) << c.productatt << c.useratt;
-        if (c.productatt == 0)
+        if (c.productatt == 0) {
             EXPECT_EQ(codes.size(), 6u) << "each combination once";
+        }
     }
 }
