@@ -21,6 +21,8 @@
 #include "ord_dialogs.h"
 #include "ord_document.h"
 #include "ord_list_ops.h"
+#include "engview_popup.h"
+#include "engview_shell.h"
 #include "ord_list_pending.h"
 #include "ord_posman.h"
 #include "ord_row.h"
@@ -170,33 +172,13 @@ void edit_row(HWND owner)
 
 void insert_row(HWND owner)
 {
-    ord_documenttype* doc = ord_document();
     int32_t place = ordlist_selected_row();
     if (place < 0)
         place = row_count();
-    if (!ord_rows_fit(doc, place, 1)) {
-        app_msgbox(owner, 1224, "New rows won't fit here");
-        return;
-    }
-    char code[31] = "";
-    if (psel_select_product_dlg(owner, code, 0) != 0)
-        return;
-    ord_rowtype row;
-    ord_row_init(&row);
-    if (psel_product_row_codes(code, &row) != 0) {
-        ord_row_release(&row);
-        return;
-    }
-    row.quantity = 1;
-    row.price.discount3 = 0;
-    int32_t pos = doc->curpos;
-    if (ord_row_dialog(owner, &pos, place, doc, &row, 1, 0, nullptr, 0) == 0) {
-        ord_cur_insert_row(doc, place, &row);
-        ord_set_modified();
+    if (ordlist_insert_product(owner, place, 0) == 0) {
         ordlist_regen();
         qlw_set_current_rec(state().list, place + 1);
     }
-    ord_row_release(&row);
 }
 
 void delete_rows(HWND owner)
@@ -681,14 +663,43 @@ HMENU ordlist_button_menu(int command)
     return menu;
 }
 
+int ordlist_insert_product(HWND owner, int32_t place, int filter)
+{
+    ord_documenttype* doc = ord_document();
+    if (!ord_rows_fit(doc, place, 1)) {
+        app_msgbox(owner, 1224, "New rows won't fit here");
+        return -1;
+    }
+    char code[31] = "";
+    if (psel_select_product_dlg(owner, code, filter) != 0)
+        return -1;
+    ord_rowtype row;
+    ord_row_init(&row);
+    if (psel_product_row_codes(code, &row) != 0) {
+        ord_row_release(&row);
+        return -1;
+    }
+    row.quantity = 1;
+    row.price.discount3 = 0;
+    int32_t pos = doc->curpos;
+    int rc = -1;
+    if (ord_row_dialog(owner, &pos, place, doc, &row, 1, 0, nullptr, 0) == 0) {
+        ord_cur_insert_row(doc, place, &row);
+        ord_set_modified();
+        rc = 0;
+    }
+    ord_row_release(&row);
+    return rc;
+}
+
 void ordlist_button(HWND owner, int command)
 {
     HWND list = ord_list_detail::state().list;
     if (command == 401) {
         if (ord_project_info_dlg(owner, ord_document()) == 0)
             ordlist_regen();
-    } else if (ordlist_pending_engview_exists() && (command == 404 || command == 405)) {
-        ordlist_pending_engview_menu(owner, command);
+    } else if (engview_exists() && command >= 402 && command <= 405 && command != 403) {
+        engview_button_menu(owner, command);
     } else if (command >= 402 && command <= 404 && !(command == 403 && ord_list_detail::refused_locked(owner))) {
         const int32_t chosen = ord_list_detail::track(owner, ordlist_button_menu(command));
         if (chosen > 0 && list)

@@ -9,6 +9,7 @@
 #include "app_mainwnd.h"
 #include "app_settings.h"
 #include "engview_cell.h"
+#include "engview_popup.h"
 #include "engview_settings.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
@@ -183,6 +184,15 @@ void CEngView::close()
     }
 }
 
+void CEngView::redraw()
+{
+    for (HWND list : lists_)
+        if (list) {
+            qlw_regen(list, 0);
+            InvalidateRect(list, nullptr, TRUE);
+        }
+}
+
 int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c)
 {
     namespace d = engview_view_detail;
@@ -231,6 +241,12 @@ int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int3
         d::copy_wide(c, QLW_TIPTEXTW_SIZE, cell.tooltip);
         return 0;
     }
+    case QLW_DBLCLICK:
+        engview_command(GetParent(list), 103, right ? columns_->leftcolumns + b : b);
+        return 0;
+    case QLW_RBUTTON:
+        engview_list_popup(GetParent(list), right ? columns_->leftcolumns + b : b);
+        return 0;
     case QLW_TITLERCLICK:
         engview_settings_dialog(GetParent(list));
         return 0;

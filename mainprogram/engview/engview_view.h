@@ -63,6 +63,8 @@ public:
     void close();
     bool exists() const { return lists_[0] || lists_[1]; }
     HWND list(bool right) const { return lists_[right ? 1 : 0]; }
+    // Both lists read their records again and repaint (the selection kept).
+    void redraw();
 
     // A list's answer to the list window's codes 101, 102, 115, 117 and 119.
     int32_t list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c);

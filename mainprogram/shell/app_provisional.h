@@ -63,8 +63,6 @@ void cadexp_balance_send(HWND owner);
 void cadexp_ida(HWND owner);
 void cadexp_popup(HWND owner);
 void attach_open(int index);
-// The engineer view's copy buffer, released when a quotation is opened or made.
-void engview_clear_rows();
 
 // The file search over the settings' program, data and offline folders,
 // silent when nothing is found (TavApi's search needs its paths set first).
