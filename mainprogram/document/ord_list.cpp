@@ -175,7 +175,7 @@ void insert_row(HWND owner)
     int32_t place = ordlist_selected_row();
     if (place < 0)
         place = row_count();
-    if (ordlist_insert_product(owner, place, 0) == 0) {
+    if (ordlist_insert_product(owner, ord_document(), place, 0) == 0) {
         ordlist_regen();
         qlw_set_current_rec(state().list, place + 1);
     }
@@ -663,9 +663,8 @@ HMENU ordlist_button_menu(int command)
     return menu;
 }
 
-int ordlist_insert_product(HWND owner, int32_t place, int filter)
+int ordlist_insert_product(HWND owner, ord_documenttype* doc, int32_t place, int filter)
 {
-    ord_documenttype* doc = ord_document();
     if (!ord_rows_fit(doc, place, 1)) {
         app_msgbox(owner, 1224, "New rows won't fit here");
         return -1;

@@ -62,9 +62,9 @@ HMENU ordlist_button_menu(int command);
 // The button commands 401 to 405.
 void ordlist_button(HWND owner, int command);
 // Inserts a product the user picks (dialog 210 with the filter flags) and
-// edits at row place of the current position: 0 inserted (the document
+// edits at row place of the document's current position: 0 inserted (the document
 // marked modified), -1 after "New rows won't fit here" or when cancelled.
-int ordlist_insert_product(HWND owner, int32_t place, int filter);
+int ordlist_insert_product(HWND owner, ord_documenttype* doc, int32_t place, int filter);
 // The selected rows' clipboard export: 0 written, -1 nothing selected or the
 // clipboard refused.
 int ordlist_export_rows(HWND owner);

@@ -266,7 +266,7 @@ int engview_insert(const engview_targettype& t, const engview_selectiontype& sel
     const int32_t place = d::quoted_index(t, record);
     if (place < 0)
         return -1;
-    if (ordlist_insert_product(t.owner, place, t.kind == ENGVIEW_DAMPERS ? 2 : 1) != 0)
+    if (ordlist_insert_product(t.owner, t.doc, place, t.kind == ENGVIEW_DAMPERS ? 2 : 1) != 0)
         return -1;
     std::vector<engview_rowtype> made;
     engview_quoted_row quoted;

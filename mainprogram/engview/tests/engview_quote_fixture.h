@@ -59,9 +59,10 @@ protected:
         row.quantity = 1;
         row.id = ord_new_row_id(&doc_);
         row.parent = parent;
+        const int32_t id = row.id;
         EXPECT_EQ(ord_cur_append_row(&doc_, &row), 0);
         ord_row_release(&row);
-        return row.id;
+        return id;
     }
     // Lists the sub-products in their main row.
     void setSubs(int32_t main, std::vector<int32_t> subs)
