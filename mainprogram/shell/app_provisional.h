@@ -53,7 +53,6 @@ void docs_set_web_service();
 void docs_thumbnail_url(const char* productid, char* out);
 void docs_group_page_url(const char* group, char* out);
 int docs_source_dialog(HWND owner);
-void docs_build_document(HWND owner);
 void docs_html_download(HWND owner);
 void beamlist_print(HWND owner);
 void dxfexp_product(HWND owner);

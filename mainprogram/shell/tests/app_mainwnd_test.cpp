@@ -211,7 +211,6 @@ const DispatchCase kDispatch[] = {
     {113, 0, "ord_cmd_save", true},
     {114, 0, "ord_cmd_save(new name)", true},
     {116, 0, "web:print 1", true},
-    {117, 0, "docs_build_document", true},
     {118, 0, "beamlist_print", true},
     {122, 0, "web:copy", true},
     {123, 0, "web:selectAll", true},
