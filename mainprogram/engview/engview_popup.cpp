@@ -5,6 +5,7 @@
 #include "app_statusbar.h"
 #include "app_util.h"
 #include "engview_export.h"
+#include "engview_perfdoc.h"
 #include "engview_rows.h"
 #include "engview_settings.h"
 #include "engview_shell.h"
@@ -166,6 +167,7 @@ void engview_command(HWND owner, int command, int column)
     case 502: engview_edit_column(t, sel, column); break;
     case 503: engview_export_clipboard(owner, sel); break;
     case 504: engview_settings_dialog(owner); break;
+    case 509: engview_performance_document(owner, sel); break;
     case 505: engview_optimise(t, sel, "OPTC"); break;
     case 506: engview_optimise(t, sel, "OPTH"); break;
     case 507: engview_edit_design(t, sel, ENGVIEW_SLOT_COOLING); break;

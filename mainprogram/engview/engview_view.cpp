@@ -9,6 +9,7 @@
 #include "app_mainwnd.h"
 #include "app_settings.h"
 #include "engview_cell.h"
+#include "engview_perfdoc.h"
 #include "engview_popup.h"
 #include "engview_settings.h"
 #include "language/qlg_texts.h"
@@ -43,6 +44,7 @@ void copy_wide(void* out, int size, const std::wstring& text)
 CEngView::CEngView() : columns_(std::make_unique<engview_columnsettype>())
 {
     set_texts();
+    items_ = engview_default_items(kind_);
 }
 
 void CEngView::set_texts()
@@ -65,6 +67,7 @@ void CEngView::set_texts()
 void CEngView::set_kind(int kind)
 {
     kind_ = kind == ENGVIEW_DAMPERS ? ENGVIEW_DAMPERS : ENGVIEW_BEAMS;
+    items_ = engview_default_items(kind_);
     engview_build_columns(columns_.get(), kind_);
     visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
 }

@@ -90,9 +90,9 @@ TEST_F(EngviewCommandsTest, EditColumnSendsTheKeyOfTheSelectionAndStoresWhatCome
             EXPECT_EQ(harness.seen()[0].text, c.box);
         }
         ASSERT_EQ(rows_.size(), 6u) << "the sub rows are made again";
-        EXPECT_EQ(rows_[0].block.room.rqr, c.stored0 ? 70.0f : before0);
-        EXPECT_EQ(rows_[3].block.room.rqr, c.stored3 ? (c.stored0 ? 71.0f : 70.0f) : before3);
-        EXPECT_EQ(rows_[1].block.room.rqr, rows_[0].block.room.rqr) << "a sub row shows its main row's block";
+        EXPECT_EQ(static_cast<float>(rows_[0].block.room.rqr), c.stored0 ? 70.0f : before0);
+        EXPECT_EQ(static_cast<float>(rows_[3].block.room.rqr), c.stored3 ? (c.stored0 ? 71.0f : 70.0f) : before3);
+        EXPECT_EQ(static_cast<float>(rows_[1].block.room.rqr), static_cast<float>(rows_[0].block.room.rqr)) << "a sub row shows its main row's block";
     }
 }
 
@@ -128,16 +128,16 @@ TEST_F(EngviewCommandsTest, OptimiseRefusesRowsWithErrorMarksAndShowsTheEnginesM
         ASSERT_EQ(harness.seen().size(), 1u) << "the warning log";
         EXPECT_EQ(harness.seen()[0].buttonIds, (std::vector<int>{201, 2}));
         EXPECT_EQ(logged, L"R101: cooling capacity too low");
-        EXPECT_EQ(rows_[3].block.room.rqr, 41.0f);
+        EXPECT_EQ(static_cast<float>(rows_[3].block.room.rqr), 41.0f);
     }
     // Optimise stores only on 0; lock and unlock also on -2.
     SetEnvironmentVariableA("TAV_STUB_CALC_MESSAGE", nullptr);
     SetEnvironmentVariableA("TAV_STUB_RESULT", "-2");
     SetEnvironmentVariableA("TAV_STUB_CALC_MARK", "50");
     EXPECT_EQ(engview_optimise(target(), selection({0}), "OPTC"), -2);
-    EXPECT_EQ(rows_[0].block.room.rqr, 40.0f);
+    EXPECT_EQ(static_cast<float>(rows_[0].block.room.rqr), 40.0f);
     EXPECT_EQ(engview_lock(target(), selection({0}), "BSWLC"), -2);
-    EXPECT_EQ(rows_[0].block.room.rqr, 50.0f);
+    EXPECT_EQ(static_cast<float>(rows_[0].block.room.rqr), 50.0f);
     EXPECT_NE(calls().find("engview_calc|BSWLC||kind=0|JEN/A-125-2400\n"), std::string::npos);
 }
 
@@ -150,14 +150,14 @@ TEST_F(EngviewCommandsTest, CheckStoresWhateverComesBackAndDropsTheMessages)
     EXPECT_EQ(engview_check_rows(nullptr, rows_, ENGVIEW_BEAMS, &doc_), 1);
     EXPECT_TRUE(harness.seen().empty());
     EXPECT_EQ(calls(), "engview_calc|CHECK||kind=0|JEN/A-125-2400,JEN/A-125-2400\n");
-    EXPECT_EQ(rows_[0].block.room.rqr, 20.0f);
-    EXPECT_EQ(rows_[3].block.room.rqr, 21.0f);
+    EXPECT_EQ(static_cast<float>(rows_[0].block.room.rqr), 20.0f);
+    EXPECT_EQ(static_cast<float>(rows_[3].block.room.rqr), 21.0f);
     // One row after its design dialog keeps its block unless the answer is 0.
     EXPECT_EQ(engview_check_row(nullptr, rows_, 3, ENGVIEW_BEAMS, &doc_), 1);
-    EXPECT_EQ(rows_[3].block.room.rqr, 21.0f);
+    EXPECT_EQ(static_cast<float>(rows_[3].block.room.rqr), 21.0f);
     SetEnvironmentVariableA("TAV_STUB_RESULT", "0");
     EXPECT_EQ(engview_check_row(nullptr, rows_, 3, ENGVIEW_BEAMS, &doc_), 0);
-    EXPECT_EQ(rows_[3].block.room.rqr, 20.0f);
+    EXPECT_EQ(static_cast<float>(rows_[3].block.room.rqr), 20.0f);
 }
 
 TEST_F(EngviewCommandsTest, AChangedProductWritesItsZtCharacterIntoTheFirstZtCodePart)
