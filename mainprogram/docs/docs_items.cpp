@@ -6,7 +6,6 @@
 #include "app_dialogs.h"
 #include "database/cvelda.h"
 #include "language/qlg_database.h"
-#include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
 #include "mlib_methods.h"
 #include "psel_product.h"
@@ -84,7 +83,8 @@ INT_PTR CALLBACK items_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
     case WM_INITDIALOG: {
         SetWindowLongPtrW(dlg, DWLP_USER, lp);
         s = reinterpret_cast<DialogState*>(lp);
-        qlg_setdlgname_wsz(dlg, 3302);
+        wchar_t caption[200] = L"";
+        SetWindowTextW(dlg, qlg_copy_wsz_def(caption, 3302, 200, "Tav - Build Document"));
         app_dlg_item_text(dlg, 120, 3306, "Select All");
         app_dlg_item_text(dlg, 121, 3308, "Unselect All");
         app_dlg_item_text(dlg, IDOK, 2001, "OK");
