@@ -49,20 +49,10 @@ int docs_method_section(const mlib_methodtype* entry, ombr_methoddatatype* block
     docs_section_detail::SectionPictures pictures;
     pictures.block = block;
     RECT rect = {0, 0, METHODPAGE_SIZE, METHODPAGE_SIZE};
-    int result = 0;
-    for (int i = 0; i < METHODPAGE_PICTURES; ++i) {
-        HDC dc = nullptr;
-        if (html_bitmap_file(pictures.paths[i], group, i) == 0 &&
-            (pictures.bitmaps[i] = CreateCompatibleBitmap(webDc, rect.right, rect.bottom)) != nullptr)
-            dc = CreateCompatibleDC(webDc);
-        if (!dc) {
-            result = 999;
-            break;
-        }
-        block->dc[i] = pictures.dcs[i] = dc;
-        SelectObject(dc, pictures.bitmaps[i]);
-        FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
+    int result = methodpage_make_pictures(webDc, group, METHODPAGE_SIZE, pictures.bitmaps, pictures.dcs,
+                                          pictures.paths);
+    for (int i = 0; i < METHODPAGE_PICTURES; ++i)
+        block->dc[i] = pictures.dcs[i];
     ReleaseDC(web, webDc);
     if (result == 0)
         result = mlib_call(entry, block);

@@ -13,28 +13,17 @@
 #include "psel_rowdata.h"
 #include "varbuf/qa_propar.h"
 
-namespace engview_check_detail {
+engview_calcarrays::engview_calcarrays()
+{
+    gwarray_init(&blocks, static_cast<int32_t>(sizeof(ombr_methoddatatype)));
+    gwptrarray_init(&messages);
+}
 
-// Call blocks handed to the engine and the lines it gives back, released
-// when they go.
-struct CalcArrays {
-    gwarray blocks;
-    gwszarray messages;
-    CalcArrays()
-    {
-        gwarray_init(&blocks, static_cast<int32_t>(sizeof(ombr_methoddatatype)));
-        gwptrarray_init(&messages);
-    }
-    ~CalcArrays()
-    {
-        gwarray_release(&blocks);
-        gwszarray_release(&messages);
-    }
-    CalcArrays(const CalcArrays&) = delete;
-    CalcArrays& operator=(const CalcArrays&) = delete;
-};
-
-} // namespace engview_check_detail
+engview_calcarrays::~engview_calcarrays()
+{
+    gwarray_release(&blocks);
+    gwszarray_release(&messages);
+}
 
 void engview_write_zt(char (*code)[31], char zt)
 {
@@ -96,7 +85,7 @@ int engview_check_rows(HWND owner, std::vector<engview_rowtype>& rows, int kind,
     const engview_calc_fn calc = engview_bind_calc(owner);
     if (!calc)
         return -1;
-    engview_check_detail::CalcArrays arrays;
+    engview_calcarrays arrays;
     for (const engview_rowtype& r : rows)
         if (r.subkind == 0 && gwarray_append(&arrays.blocks, &r.block) != 0)
             return -1;
@@ -120,7 +109,7 @@ int engview_check_row(HWND owner, std::vector<engview_rowtype>& rows, size_t mai
     const engview_calc_fn calc = engview_bind_calc(owner);
     if (!calc || main >= rows.size())
         return -1;
-    engview_check_detail::CalcArrays arrays;
+    engview_calcarrays arrays;
     if (gwarray_append(&arrays.blocks, &rows[main].block) != 0)
         return -1;
     const int rc = calc(owner, &arrays.blocks, "CHECK", L"", static_cast<int16_t>(kind), &arrays.messages);

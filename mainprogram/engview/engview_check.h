@@ -18,6 +18,17 @@ struct ord_documenttype;
 // kind, messages) as the design module exports it.
 typedef int16_t(WINAPI* engview_calc_fn)(HWND, gwarray*, const char*, const wchar_t*, int16_t, gwarray*);
 
+// Call blocks handed to the engine and the lines it gives back, released
+// when they go.
+struct engview_calcarrays {
+    gwarray blocks;
+    gwszarray messages;
+    engview_calcarrays();
+    ~engview_calcarrays();
+    engview_calcarrays(const engview_calcarrays&) = delete;
+    engview_calcarrays& operator=(const engview_calcarrays&) = delete;
+};
+
 // The design module's engine, or null: after the loader's message when the
 // module cannot be loaded, after "Not compatible dsg module" when it lacks
 // the entry.

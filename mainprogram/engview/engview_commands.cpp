@@ -22,22 +22,8 @@ namespace engview_commands_detail {
 
 // Call blocks handed to the engine with the main rows that gave them, and
 // the lines it gives back.
-struct EngineCall {
-    gwarray blocks;
-    gwszarray messages;
+struct EngineCall : engview_calcarrays {
     std::vector<size_t> mains;
-    EngineCall()
-    {
-        gwarray_init(&blocks, static_cast<int32_t>(sizeof(ombr_methoddatatype)));
-        gwptrarray_init(&messages);
-    }
-    ~EngineCall()
-    {
-        gwarray_release(&blocks);
-        gwszarray_release(&messages);
-    }
-    EngineCall(const EngineCall&) = delete;
-    EngineCall& operator=(const EngineCall&) = delete;
 
     bool add(const std::vector<engview_rowtype>& rows, size_t main)
     {
