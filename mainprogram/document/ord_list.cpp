@@ -298,19 +298,9 @@ void move_to_position(HWND owner)
 
 void show_product(HWND owner)
 {
-    ord_documenttype* doc = ord_document();
     const int32_t d = ordlist_selected_row();
-    if (d < 0 || d >= row_count())
-        return;
-    // The search finds products by their id, not by a configured code; a
-    // code the catalogue does not know is searched as it is and reported.
-    const char* code = ord_pos_rows(&doc->cur)[d].code[0];
-    char id[PSEL_SEARCH_TEXT_MAX + 1];
-    psel_set_search_text(psel_code_product_id(code, id, sizeof id) == 0 ? id : code);
-    if (psel_find_product(owner, 0) != 0)
-        return;
-    if (psel_config_from_row(&ord_pos_rows(&doc->cur)[d], doc->curpos, d) == 0)
-        app_update_menus(owner);
+    if (d >= 0 && d < row_count())
+        ordlist_show_product(owner, ord_document(), d);
 }
 
 void change_position(HWND owner, int32_t code)
@@ -661,6 +651,21 @@ HMENU ordlist_button_menu(int command)
         app_popup_add(menu, 1346, ORDLIST_CMD_EXPORT, enabled, "Export general data...");
     }
     return menu;
+}
+
+int ordlist_show_product(HWND owner, ord_documenttype* doc, int32_t d)
+{
+    // The search finds products by their id, not by a configured code; a
+    // code the catalogue does not know is searched as it is and reported.
+    const char* code = ord_pos_rows(&doc->cur)[d].code[0];
+    char id[PSEL_SEARCH_TEXT_MAX + 1];
+    psel_set_search_text(psel_code_product_id(code, id, sizeof id) == 0 ? id : code);
+    if (psel_find_product(owner, 0) != 0)
+        return -1;
+    if (psel_config_from_row(&ord_pos_rows(&doc->cur)[d], doc->curpos, d) != 0)
+        return -1;
+    app_update_menus(owner);
+    return 0;
 }
 
 int ordlist_insert_product(HWND owner, ord_documenttype* doc, int32_t place, int filter)

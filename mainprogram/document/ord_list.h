@@ -61,6 +61,9 @@ HMENU ordlist_row_menu();
 HMENU ordlist_button_menu(int command);
 // The button commands 401 to 405.
 void ordlist_button(HWND owner, int command);
+// Opens the product of row d of the current position in the product view
+// with the row's configuration: 0, or -1 when it cannot be found or read.
+int ordlist_show_product(HWND owner, ord_documenttype* doc, int32_t d);
 // Inserts a product the user picks (dialog 210 with the filter flags) and
 // edits at row place of the document's current position: 0 inserted (the document
 // marked modified), -1 after "New rows won't fit here" or when cancelled.

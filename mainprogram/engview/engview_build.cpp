@@ -3,9 +3,13 @@
 // product and its design data, the beam flags from its parameters.
 #include "engview_build.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "app_settings.h"
+#include "database/cvelda.h"
+#include "language/qlg_database.h"
 #include "designdata/qa_designdata.h"
 #include "engview_columns.h"
 #include "mlib_host.h"
@@ -13,6 +17,7 @@
 #include "ord_row.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
+#include "psel_product.h"
 #include "psel_rowtypes.h"
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_light.h"
@@ -25,6 +30,25 @@ void engview_row_beam_flags(engview_rowtype& r)
         params[0] = '\0';
     char light[64] = "";
     engview_beam_flags(&r, hbn_get_beam_coil_state(params), qpbe_has_light(params, light) > 0, qpbe_has_aq(params));
+}
+
+void engview_row_methods(engview_rowtype& r)
+{
+    char id[PSEL_CODE_TEXT_SIZE] = "";
+    if (psel_code_product_id(r.code[0], id, sizeof id) != 0 || zud_handle() < 0 || zud_openDOS() < 0)
+        return;
+    {
+        CVelda db(zud_handle());
+        psel_tabtype tabs[PSEL_MAX_PRODUCT_TABS] = {};
+        const int ntabs = psel_read_tabs(db, id, tabs);
+        auto list = std::make_unique<mlib_methodlisttype>();
+        const int last = mlib_read_methods(db, tabs, ntabs, 0, list.get());
+        r.nmethods = static_cast<int16_t>(std::min<int>(list->count, ENGVIEW_METHODS));
+        std::copy(list->entries, list->entries + r.nmethods, r.methods);
+        r.slot[ENGVIEW_SLOT_TAB] = static_cast<int16_t>(last);
+    }
+    zud_closeDOS();
+    engview_assign_slots(&r);
 }
 
 int engview_build_row(std::vector<engview_rowtype>& rows, int kind, const ord_rowtype& row)
@@ -50,6 +74,9 @@ int engview_build_row(std::vector<engview_rowtype>& rows, int kind, const ord_ro
         r.block.method = 171;
     else
         engview_row_beam_flags(r);
+    engview_row_methods(r);
+    if (kind == ENGVIEW_DAMPERS)
+        r.block.method = 171;
     return 0;
 }
 

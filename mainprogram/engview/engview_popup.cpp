@@ -1,9 +1,14 @@
 // The engineer view's popups and the dispatch of the commands they send.
 #include "engview_popup.h"
 
+#include <algorithm>
+
+#include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_statusbar.h"
 #include "app_util.h"
+#include "gwmsg.h"
+#include "psel_product.h"
 #include "engview_export.h"
 #include "engview_perfdoc.h"
 #include "engview_rows.h"
@@ -73,6 +78,7 @@ engview_popupstatetype engview_popup_state(const std::vector<engview_rowtype>& r
     s.menu = kind == ENGVIEW_DAMPERS ? ENGVIEW_POPUP_DAMPERS : mains ? ENGVIEW_POPUP_BEAMS : ENGVIEW_POPUP_SUBROWS;
     s.rowitems = kind != ENGVIEW_DAMPERS || mains;
     s.insert = n == 1;
+    s.performance = n == 1 && !last;
     s.copy = s.del = n >= 1 && !last;
     s.paste = copied && n == 1;
     s.undo = pasted;
@@ -106,7 +112,7 @@ void engview_export_state(const std::vector<engview_rowtype>& rows, const engvie
     *diagrams = *exportRows && mains;
 }
 
-HMENU engview_list_menu(const engview_popupstatetype& s)
+HMENU engview_list_menu(const engview_popupstatetype& s, const engview_rowtype* row)
 {
     namespace d = engview_popup_detail;
     HMENU menu = CreatePopupMenu();
@@ -115,6 +121,12 @@ HMENU engview_list_menu(const engview_popupstatetype& s)
         return menu;
     }
     if (s.rowitems) {
+        HMENU tabs = CreatePopupMenu();
+        if (row && row->slot[ENGVIEW_SLOT_TAB] >= 0)
+            for (int i = 0; i < row->nmethods && i < 30; ++i)
+                AppendMenuW(tabs, MF_STRING, static_cast<UINT_PTR>(700 + i), row->methods[i].title);
+        app_popup_add_submenu(menu, 9204, tabs, s.performance && GetMenuItemCount(tabs) > 0, "Performance");
+        d::separator(menu);
         app_popup_add(menu, 1302, 516, s.insert, "Insert product...");
         d::separator(menu);
         app_popup_add(menu, 1308, 511, s.copy, "Copy");
@@ -200,8 +212,34 @@ void engview_command(HWND owner, int command, int column)
     case 522: engview_lock(t, sel, "BSWU"); break;
     case 531: engview_switch_kind(owner, ENGVIEW_BEAMS); break;
     case 532: engview_switch_kind(owner, ENGVIEW_DAMPERS); break;
-    default: break;
+    default:
+        if (command >= 700 && command <= 729)
+            engview_performance_tab(owner, t, sel, command - 700);
+        break;
     }
+}
+
+int engview_performance_tab(HWND owner, const engview_targettype& t, const engview_selectiontype& sel, int n)
+{
+    const int32_t main = sel.current >= 0 ? engview_main_of(*t.rows, static_cast<size_t>(sel.current)) : -1;
+    if (main < 0)
+        return -1;
+    const engview_rowtype& row = (*t.rows)[static_cast<size_t>(main)];
+    if (row.slot[ENGVIEW_SLOT_TAB] < 0 || row.nmethods <= 0 || n >= row.nmethods)
+        return -1;
+    int32_t pos = -1, index = -1;
+    if (ord_find_row(t.doc, row.identity, &pos, &index) != 0 || pos != t.doc->curpos) {
+        gwmsg_info(owner, "Illegal Tav row id!");
+        return -1;
+    }
+    if (ordlist_show_product(owner, t.doc, index) != 0)
+        return -1;
+    psel_producttype& product = psel_product();
+    product.methods.count = row.nmethods;
+    std::copy(row.methods, row.methods + row.nmethods, product.methods.entries);
+    app_tab_state().cursidetab = row.slot[ENGVIEW_SLOT_TAB];
+    app_view_method(owner, n);
+    return 0;
 }
 
 void engview_button_menu(HWND owner, int command)
@@ -240,7 +278,10 @@ void engview_list_popup(HWND owner, int column)
     const engview_popupstatetype state =
         engview_popup_state(engview().rows(), engview().kind(), engview_list_selection(), col, engview_copied_rows() > 0,
                             engview_pasted_rows() > 0);
-    const int chosen = engview_popup_detail::chosen(owner, engview_list_menu(state));
+    const engview_selectiontype sel = engview_list_selection();
+    const int32_t main = sel.records.size() == 1 ? engview_main_of(engview().rows(), sel.records[0]) : -1;
+    const engview_rowtype* row = main >= 0 ? &engview().rows()[static_cast<size_t>(main)] : nullptr;
+    const int chosen = engview_popup_detail::chosen(owner, engview_list_menu(state, row));
     if (chosen > 0)
         engview_command(owner, chosen, column);
 }

@@ -11,6 +11,7 @@ enum { ENGVIEW_POPUP_BEAMS, ENGVIEW_POPUP_DAMPERS, ENGVIEW_POPUP_SUBROWS };
 struct engview_popupstatetype {
     int menu;
     bool rowitems;  // dampers: the items up to "Delete" are offered
+    bool performance;
     bool insert, copy, paste, undo, del, optimise, lock;
     bool cooling, heating, changeover;  // the design-data items
     bool editcolumn;
@@ -26,8 +27,13 @@ engview_popupstatetype engview_popup_state(const std::vector<engview_rowtype>& r
 void engview_export_state(const std::vector<engview_rowtype>& rows, const engview_selectiontype& sel, bool* exportRows,
                           bool* diagrams);
 
-// The list popup's menu for a state (the caller destroys it).
-HMENU engview_list_menu(const engview_popupstatetype& state);
+// The list popup's menu for a state (the caller destroys it); the
+// "Performance" submenu holds the method titles of row (null: none).
+HMENU engview_list_menu(const engview_popupstatetype& state, const engview_rowtype* row);
+// Commands 700 to 729: the row of the current record opened in the product
+// view with its method list, and method n shown. 0, or -1 when nothing
+// opened.
+int engview_performance_tab(HWND owner, const engview_targettype& t, const engview_selectiontype& sel, int n);
 
 // The selection of the view's lists.
 engview_selectiontype engview_list_selection();

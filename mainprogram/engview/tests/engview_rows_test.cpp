@@ -187,22 +187,35 @@ TEST_F(EngviewRowsTest, PopupEnabling)
     }
     // The menus: a selection of sub rows only offers "Edit column...".
     const engview_popupstatetype subs = engview_popup_state(rows_, ENGVIEW_BEAMS, selection({1}), &keyed, false, false);
-    HMENU menu = engview_list_menu(subs);
+    HMENU menu = engview_list_menu(subs, nullptr);
     ASSERT_EQ(GetMenuItemCount(menu), 1);
     EXPECT_EQ(GetMenuItemID(menu, 0), 502u);
     DestroyMenu(menu);
     const engview_popupstatetype beams = engview_popup_state(rows_, ENGVIEW_BEAMS, selection({3}), &keyed, false, false);
-    menu = engview_list_menu(beams);
+    rows_[3].nmethods = 2;
+    std::wcscpy(rows_[3].methods[0].title, L"Design cooling");
+    std::wcscpy(rows_[3].methods[1].title, L"Lw table");
+    rows_[3].slot[ENGVIEW_SLOT_TAB] = 2;
+    EXPECT_TRUE(beams.performance);
+    menu = engview_list_menu(beams, &rows_[3]);
     EXPECT_EQ(GetMenuState(menu, 508, MF_BYCOMMAND) & MF_GRAYED, static_cast<UINT>(MF_GRAYED))
         << "heating design disabled for a changeover beam";
     EXPECT_EQ(GetMenuState(menu, 526, MF_BYCOMMAND) & MF_GRAYED, 0u);
-    EXPECT_EQ(GetMenuItemID(menu, 0), 516u);
+    HMENU tabs = GetSubMenu(menu, 0);
+    ASSERT_NE(tabs, nullptr) << "the Performance submenu first";
+    ASSERT_EQ(GetMenuItemCount(tabs), 2);
+    EXPECT_EQ(GetMenuItemID(tabs, 1), 701u);
+    wchar_t title[64] = L"";
+    GetMenuStringW(tabs, 1, title, 64, MF_BYPOSITION);
+    EXPECT_STREQ(title, L"Lw table");
+    EXPECT_EQ(GetMenuItemID(menu, 2), 516u);
     DestroyMenu(menu);
+    EXPECT_FALSE(engview_popup_state(rows_, ENGVIEW_BEAMS, selection({0, 3}), &keyed, false, false).performance);
     // Dampers: the row items only when not every selected row is a sub row.
     const engview_popupstatetype dampers = engview_popup_state(rows_, ENGVIEW_DAMPERS, selection({1}), &keyed, false, false);
     EXPECT_EQ(dampers.menu, ENGVIEW_POPUP_DAMPERS);
     EXPECT_FALSE(dampers.rowitems);
-    menu = engview_list_menu(dampers);
+    menu = engview_list_menu(dampers, nullptr);
     ASSERT_EQ(GetMenuItemCount(menu), 3);
     EXPECT_EQ(GetMenuItemID(menu, 0), 507u);
     DestroyMenu(menu);
