@@ -11,6 +11,7 @@
 #include "engview_check.h"
 #include "engview_commands.h"
 #include "engview_quote_fixture.h"
+#include "engview_rows.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_row.h"
@@ -200,6 +201,12 @@ TEST_F(EngviewCommandsTest, WithoutTheDesignModuleTheCalculatingCommandsOnlySayS
     ASSERT_EQ(harness.seen().size(), 2u);
     EXPECT_NE(harness.seen()[0].text.find(L"Cannot load methodlibrary"), std::wstring::npos);
     EXPECT_EQ(calls(), "");
+    // The row commands need no design module.
+    ASSERT_EQ(engview_copy(target(), selection({0})), 0);
+    ASSERT_EQ(engview_paste(target(), selection({6}, 6), 1), 0);
+    EXPECT_EQ(doc_.cur.rows.count, 3);
+    EXPECT_EQ(rows_.size(), 9u);
+    EXPECT_EQ(harness.seen().size(), 2u) << "no further message";
 }
 
 } // namespace
