@@ -379,18 +379,6 @@ void run_command(HWND owner, int32_t code)
     }
 }
 
-int32_t track(HWND owner, HMENU menu)
-{
-    if (!menu)
-        return 0;
-    POINT p = {};
-    GetCursorPos(&p);
-    const int32_t chosen = static_cast<int32_t>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, owner, nullptr));
-    DestroyMenu(menu);
-    return chosen;
-}
-
 } // namespace ord_list_detail
 
 void ordlist_init()
@@ -571,7 +559,7 @@ int32_t ordlist_pos_list_cb(HWND list, int32_t code, int32_t record, int32_t col
     case QLW_DESTROY: ord_list_detail::state().list = nullptr; return 0;
     case QLW_RBUTTON:
         if (!ord_list_detail::refused_locked(owner)) {
-            const int32_t chosen = ord_list_detail::track(owner, ordlist_row_menu());
+            const int32_t chosen = app_popup_track(owner, ordlist_row_menu());
             if (chosen > 0)
                 ordlist_pos_list_cb(list, chosen, record, column, nullptr);
         }
@@ -705,7 +693,7 @@ void ordlist_button(HWND owner, int command)
     } else if (engview_exists() && command >= 402 && command <= 405 && command != 403) {
         engview_button_menu(owner, command);
     } else if (command >= 402 && command <= 404 && !(command == 403 && ord_list_detail::refused_locked(owner))) {
-        const int32_t chosen = ord_list_detail::track(owner, ordlist_button_menu(command));
+        const int32_t chosen = app_popup_track(owner, ordlist_button_menu(command));
         if (chosen > 0 && list)
             ordlist_pos_list_cb(list, chosen, qlw_get_current_rec(list), 0, nullptr);
     }

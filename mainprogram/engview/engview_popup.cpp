@@ -31,16 +31,6 @@ bool last_selected(const std::vector<engview_rowtype>& rows, const engview_selec
     return false;
 }
 
-int chosen(HWND owner, HMENU menu)
-{
-    POINT at = {};
-    GetCursorPos(&at);
-    const int command = static_cast<int>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
-    DestroyMenu(menu);
-    return command;
-}
-
 void separator(HMENU menu)
 {
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
@@ -246,7 +236,7 @@ void engview_button_menu(HWND owner, int command)
 {
     namespace d = engview_popup_detail;
     if (command == 402) {
-        const int chosen = d::chosen(owner, ordlist_button_menu(402));
+        const int chosen = app_popup_track(owner, ordlist_button_menu(402));
         if (chosen > 0)
             engview_command(owner, chosen, -1);
         return;
@@ -266,7 +256,7 @@ void engview_button_menu(HWND owner, int command)
         d::separator(menu);
         app_popup_add(menu, 9224, 509, diagrams, "Create performance diagrams...");
     }
-    const int chosen = d::chosen(owner, menu);
+    const int chosen = app_popup_track(owner, menu);
     if (chosen > 0)
         engview_command(owner, chosen, -1);
 }
@@ -281,7 +271,7 @@ void engview_list_popup(HWND owner, int column)
     const engview_selectiontype sel = engview_list_selection();
     const int32_t main = sel.records.size() == 1 ? engview_main_of(engview().rows(), sel.records[0]) : -1;
     const engview_rowtype* row = main >= 0 ? &engview().rows()[static_cast<size_t>(main)] : nullptr;
-    const int chosen = engview_popup_detail::chosen(owner, engview_list_menu(state, row));
+    const int chosen = app_popup_track(owner, engview_list_menu(state, row));
     if (chosen > 0)
         engview_command(owner, chosen, column);
 }
