@@ -15,6 +15,8 @@
 #include "engview_commands.h"
 #include "engview_perfdoc.h"
 #include "engview_quote_fixture.h"
+#include "engview_view.h"
+#include "modal_ui_harness.h"
 #include "html_page.h"
 #include "webwnd.h"
 #include "web_test_support.h"
@@ -135,6 +137,33 @@ TEST_F(EngviewPerfdocTest, ACoolingOnlyBeamGivesFivePartsAndSixMessageLines)
     EXPECT_EQ(engview_performance_parts(rows_, selection({1}), ENGVIEW_BEAMS, {0, 5}, doc, messages), 0);
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].substr(0, 16), L"JEN/A-100-1200: ");
+}
+
+TEST_F(EngviewPerfdocTest, TheChoiceIsKeptAndADocumentThatCannotBeCreatedIsReported)
+{
+    webtest::ScopedTemp missing(true);
+    engview().set_kind(ENGVIEW_BEAMS);
+    engview().diagram_items() = {5};
+    {
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        harness.setOnShow([](HWND dlg) { SendMessageW(dlg, WM_COMMAND, 120, 0); });
+        EXPECT_EQ(engview_performance_document(nullptr, selection({0})), -1);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(engview().diagram_items(), (std::vector<int16_t>{5})) << "Cancel keeps the choice";
+    }
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    harness.setOnShow([](HWND dlg) {
+        if (GetDlgItem(dlg, 250))
+            SendMessageW(GetDlgItem(dlg, 250), LB_SETSEL, TRUE, 0);
+    });
+    EXPECT_EQ(engview_performance_document(nullptr, selection({0})), -1);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].caption, L"Tav - Build Document");
+    EXPECT_EQ(harness.seen()[1].text, L"Can't create temporary product sheet file!");
+    EXPECT_EQ(engview().diagram_items(), (std::vector<int16_t>{0, 5})) << "the choice is stored for the next time";
+    engview().set_kind(ENGVIEW_DAMPERS);
+    EXPECT_EQ(engview().diagram_items(), (std::vector<int16_t>{20, 22, 21, 23, 24, 25}));
+    engview().set_kind(ENGVIEW_BEAMS);
 }
 
 TEST_F(EngviewPerfdocTest, DamperInputsTakeTheMaximumAirflowFirstAndGoBackAfterADesign)
