@@ -21,17 +21,17 @@
 #include "hoods/hood_rules.h"
 #include "hoods/hood_texts.h"
 #include "language/qlg_texts.h"
+#include "tools/m2d_pictures.h"
 #include "units/qa_units.h"
 
 namespace hood_modules_detail {
 
 enum { kUnitAirflow = 12, kPreviewOption = 2 };
 
-// The group drawing belongs to the design core, which does not offer it
-// yet: the preview stays empty.
-int drawUnavailable(qd_handle_type*, const hood_grouptype*, int, int, int)
+int drawGroup(qd_handle_type* h, const hood_grouptype* group, int module, int side, int option)
 {
-    return -1;
+    m2d_hood_group_model(h, group, module, side, option);
+    return 0;
 }
 
 struct ModulesState {
@@ -390,6 +390,8 @@ void createPreview(HWND dlg)
                                  hood_brenno_control_cb);
     if (window) {
         SetWindowLongPtrW(window, GWLP_ID, IDC_HM_PREVIEW);
+        // Above the group box around it, which would otherwise paint over it.
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }
     if (mods->preview) {
         qd_enable_fnc(mods->preview, 3);
@@ -517,7 +519,7 @@ INT_PTR CALLBACK modulesProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
 
 const hood_previewcalls& hood_preview_defaults()
 {
-    static const hood_previewcalls calls = {hood_modules_detail::drawUnavailable};
+    static const hood_previewcalls calls = {hood_modules_detail::drawGroup};
     return calls;
 }
 

@@ -309,3 +309,17 @@ int16_t dsg_device_count(const dsg_layouttype* layout)
     }
     return static_cast<int16_t>(count);
 }
+
+int dsg_bare_file_name(const char* name)
+{
+    if (!name || !name[0] || strstr(name, ".."))
+        return 0;
+    for (const char* p = name; *p; ++p) {
+        const char c = *p;
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-' || c == '.';
+        if (!ok)
+            return 0;
+    }
+    return 1;
+}

@@ -46,3 +46,6 @@ int dsg_panel_has_type_st(float a, float b);
 // The layout's plain panel count, with the supply and exhaust counts when
 // the design record counts them too.
 int16_t dsg_device_count(const dsg_layouttype* layout);
+// 1 for a name that can only be a file of the model folder: not empty,
+// letters, digits, "_", "-" and "." only, and no "..".
+int dsg_bare_file_name(const char* name);

@@ -20,25 +20,12 @@
 #include "jets/jet_holders.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_searchcode.h"
+#include "support/dsg_support.h"
 #include "views/layout_place.h"
 
 namespace adevice_detail {
 
 const double kTenDegrees = 0.17453292519943295;
-
-bool bareName(const char* name)
-{
-    if (!name[0] || std::strstr(name, ".."))
-        return false;
-    for (const char* p = name; *p; ++p) {
-        const char c = *p;
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-                        c == '-' || c == '.';
-        if (!ok)
-            return false;
-    }
-    return true;
-}
 
 gm_point pointOf(const double p[3]) { return {p[0], p[1], p[2]}; }
 
@@ -117,7 +104,7 @@ int adevice_model_name(const loc_devicetype* device, char* out)
         std::snprintf(family, sizeof family, "%.3s", device->code);
         std::snprintf(name, sizeof name, "arvela_adevice_%s.qmd", family);
     }
-    if (!adevice_detail::bareName(name))
+    if (!dsg_bare_file_name(name))
         return -1;
     std::memcpy(out, name, sizeof name);
     return 0;

@@ -7,14 +7,17 @@
 #include <wchar.h>
 
 #include <string>
+#include <vector>
 
 #include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwmsg.h"
 #include "gwstate.h"
+#include "language/qlg_texts.h"
 #include "product/qpcb_code.h"
 #include "tools/tools_ids.h"
 #include "tools/tools_title.h"
+#include "tools/unitsel_search.h"
 #include "units/qa_units.h"
 
 namespace unitsel_detail {
@@ -27,6 +30,8 @@ struct UnitselMemory {
     int16_t persons = 0;
     float clothing = 0.0f;
     float cleanAirflow = 0.0f;
+    std::vector<unitsel_foundtype> found;
+    char code[31] = "";
     char productid[21] = "";
     char area[20] = "";
     float outer = 0.0f;
@@ -46,6 +51,13 @@ void setCommonTexts(HWND dlg)
     eto_set_text(dlg, IDC_UNITSEL_SEARCH, 24516, "&Search");
     eto_set_text(dlg, IDCANCEL, 2005, "&Close");
     unit_set_static_label(dlg, IDC_UNITSEL_UNIT2, kUnitAirflow);
+}
+
+void fillFound(HWND dlg)
+{
+    SendDlgItemMessageW(dlg, IDC_UNITSEL_LIST, LB_RESETCONTENT, 0, 0);
+    for (const unitsel_foundtype& f : unitselMemory.found)
+        SendDlgItemMessageA(dlg, IDC_UNITSEL_LIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.code.c_str()));
 }
 
 void initCleanroom(HWND dlg)
@@ -68,6 +80,7 @@ void initCleanroom(HWND dlg)
     gwdlg_set_float(dlg, IDC_UNITSEL_EDIT2, m.clothing, 0, 1);
     if (m.cleanAirflow > 0.0f)
         unit_set_static(dlg, IDC_UNITSEL_AIRFLOW, IDC_UNITSEL_UNIT2, kUnitAirflow, m.cleanAirflow);
+    fillFound(dlg);
 }
 
 // The clean-room checks in order; the required airflow shown.
@@ -90,6 +103,12 @@ void searchCleanroom(HWND dlg)
     m.clothing = clothing;
     m.cleanAirflow = unitsel_cleanroom_airflow(persons, clothing, m.level);
     unit_set_static(dlg, IDC_UNITSEL_AIRFLOW, IDC_UNITSEL_UNIT2, kUnitAirflow, m.cleanAirflow);
+    unitsel_search_codes(dlg, m.code, m.cleanAirflow, &m.found);
+    fillFound(dlg);
+    if (m.found.empty()) {
+        char text[200];
+        gwmsg_info(dlg, qlg_copy_def(text, 22282, sizeof text, "No matching product found!"));
+    }
 }
 
 void initArea(HWND dlg)
@@ -207,6 +226,7 @@ int unitsel_dialog_open(HWND parent, const char* code)
         return -1;
     }
     snprintf(unitselMemory.productid, sizeof unitselMemory.productid, "%s", id);
+    snprintf(unitselMemory.code, sizeof unitselMemory.code, "%s", code);
     DialogBoxParamW(gwst.instance, MAKEINTRESOURCEW(cleanroom ? IDD_UNITSEL_JIQ : IDD_UNITSEL_AREA),
                     parent, unitselProc, cleanroom ? 1 : 0);
     return 0;

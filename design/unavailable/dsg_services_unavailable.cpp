@@ -1,20 +1,6 @@
-// The catalogue-wide quick selection and the views as the module has them
-// while they are not built: the quick selection counts as cancelled and
-// nothing is drawn, so no call reports work it did not do.
-#include "services/dsg_dialog_services.h"
+// The views as the module has them while they are not built: nothing is
+// drawn, so no call reports work it did not do.
 #include "services/dsg_view_services.h"
-
-int16_t qsel_dlg_320(ombr_methoddatatype*)
-{
-    return 999;
-}
-
-// The result records of the catalogue-wide quick selection are its own; one
-// byte stands for them until it fills its array.
-int32_t qsel_320_result_size(void)
-{
-    return 1;
-}
 
 int16_t layout_max_spacing(const dsg_layouttype*)
 {

@@ -22,6 +22,8 @@
 #include "ord_dialogs.h"
 #include "ord_document.h"
 #include "ord_list_ops.h"
+#include "engview_popup.h"
+#include "engview_shell.h"
 #include "ord_list_pending.h"
 #include "ord_posman.h"
 #include "ord_row.h"
@@ -172,33 +174,13 @@ void edit_row(HWND owner)
 
 void insert_row(HWND owner)
 {
-    ord_documenttype* doc = ord_document();
     int32_t place = ordlist_selected_row();
     if (place < 0)
         place = row_count();
-    if (!ord_rows_fit(doc, place, 1)) {
-        app_msgbox(owner, 1224, "New rows won't fit here");
-        return;
-    }
-    char code[31] = "";
-    if (psel_select_product_dlg(owner, code, 0) != 0)
-        return;
-    ord_rowtype row;
-    ord_row_init(&row);
-    if (psel_product_row_codes(code, &row) != 0) {
-        ord_row_release(&row);
-        return;
-    }
-    row.quantity = 1;
-    row.price.discount3 = 0;
-    int32_t pos = doc->curpos;
-    if (ord_row_dialog(owner, &pos, place, doc, &row, 1, 0, nullptr, 0) == 0) {
-        ord_cur_insert_row(doc, place, &row);
-        ord_set_modified();
+    if (ordlist_insert_product(owner, ord_document(), place, 0) == 0) {
         ordlist_regen();
         qlw_set_current_rec(state().list, place + 1);
     }
-    ord_row_release(&row);
 }
 
 void delete_rows(HWND owner)
@@ -318,19 +300,9 @@ void move_to_position(HWND owner)
 
 void show_product(HWND owner)
 {
-    ord_documenttype* doc = ord_document();
     const int32_t d = ordlist_selected_row();
-    if (d < 0 || d >= row_count())
-        return;
-    // The search finds products by their id, not by a configured code; a
-    // code the catalogue does not know is searched as it is and reported.
-    const char* code = ord_pos_rows(&doc->cur)[d].code[0];
-    char id[PSEL_SEARCH_TEXT_MAX + 1];
-    psel_set_search_text(psel_code_product_id(code, id, sizeof id) == 0 ? id : code);
-    if (psel_find_product(owner, 0) != 0)
-        return;
-    if (psel_config_from_row(&ord_pos_rows(&doc->cur)[d], doc->curpos, d) == 0)
-        app_update_menus(owner);
+    if (d >= 0 && d < row_count())
+        ordlist_show_product(owner, ord_document(), d);
 }
 
 // The panel group of the selected row opened on its flow pattern.
@@ -418,18 +390,6 @@ void run_command(HWND owner, int32_t code)
     case ORDLIST_CMD_EXPORT: ordlist_export_rows(owner); break;
     default: break;
     }
-}
-
-int32_t track(HWND owner, HMENU menu)
-{
-    if (!menu)
-        return 0;
-    POINT p = {};
-    GetCursorPos(&p);
-    const int32_t chosen = static_cast<int32_t>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, p.x, p.y, 0, owner, nullptr));
-    DestroyMenu(menu);
-    return chosen;
 }
 
 } // namespace ord_list_detail
@@ -615,7 +575,7 @@ int32_t ordlist_pos_list_cb(HWND list, int32_t code, int32_t record, int32_t col
     case QLW_DESTROY: ord_list_detail::state().list = nullptr; return 0;
     case QLW_RBUTTON:
         if (!ord_list_detail::refused_locked(owner)) {
-            const int32_t chosen = ord_list_detail::track(owner, ordlist_row_menu());
+            const int32_t chosen = app_popup_track(owner, ordlist_row_menu());
             if (chosen > 0)
                 ordlist_pos_list_cb(list, chosen, record, column, nullptr);
         }
@@ -697,16 +657,59 @@ HMENU ordlist_button_menu(int command)
     return menu;
 }
 
+int ordlist_show_product(HWND owner, ord_documenttype* doc, int32_t d)
+{
+    // The search finds products by their id, not by a configured code; a
+    // code the catalogue does not know is searched as it is and reported.
+    const char* code = ord_pos_rows(&doc->cur)[d].code[0];
+    char id[PSEL_SEARCH_TEXT_MAX + 1];
+    psel_set_search_text(psel_code_product_id(code, id, sizeof id) == 0 ? id : code);
+    if (psel_find_product(owner, 0) != 0)
+        return -1;
+    if (psel_config_from_row(&ord_pos_rows(&doc->cur)[d], doc->curpos, d) != 0)
+        return -1;
+    app_update_menus(owner);
+    return 0;
+}
+
+int ordlist_insert_product(HWND owner, ord_documenttype* doc, int32_t place, int filter)
+{
+    if (!ord_rows_fit(doc, place, 1)) {
+        app_msgbox(owner, 1224, "New rows won't fit here");
+        return -1;
+    }
+    char code[31] = "";
+    if (psel_select_product_dlg(owner, code, filter) != 0)
+        return -1;
+    ord_rowtype row;
+    ord_row_init(&row);
+    if (psel_product_row_codes(code, &row) != 0) {
+        ord_row_release(&row);
+        return -1;
+    }
+    row.quantity = 1;
+    row.price.discount3 = 0;
+    int32_t pos = doc->curpos;
+    int rc = -1;
+    if (ord_row_dialog(owner, &pos, place, doc, &row, 1, 0, nullptr, 0) == 0) {
+        ord_cur_insert_row(doc, place, &row);
+        ord_set_modified();
+        rc = 0;
+    }
+    ord_row_release(&row);
+    return rc;
+}
+
 void ordlist_button(HWND owner, int command)
 {
     HWND list = ord_list_detail::state().list;
     if (command == 401) {
         if (ord_project_info_dlg(owner, ord_document()) == 0)
             ordlist_regen();
-    } else if (ordlist_pending_engview_exists() && (command == 404 || command == 405)) {
-        ordlist_pending_engview_menu(owner, command);
+    } else if (engview_exists() && command >= 402 && command <= 405 && command != 403) {
+        engview_button_menu(owner, command);
     } else if (command >= 402 && command <= 404 && !(command == 403 && ord_list_detail::refused_locked(owner))) {
-        const int32_t chosen = ord_list_detail::track(owner, ordlist_button_menu(command));
+        const int32_t chosen = app_popup_track(owner, ordlist_button_menu(command));
         if (chosen > 0 && list)
             ordlist_pos_list_cb(list, chosen, qlw_get_current_rec(list), 0, nullptr);
     }

@@ -75,6 +75,13 @@ struct ordlist_statustype {
 // call; the list shows no delivery groups unless told to.
 ordlist_statustype& ordlist_status();
 
+// Opens the product of row d of the current position in the product view
+// with the row's configuration: 0, or -1 when it cannot be found or read.
+int ordlist_show_product(HWND owner, ord_documenttype* doc, int32_t d);
+// Inserts a product the user picks (dialog 210 with the filter flags) and
+// edits at row place of the document's current position: 0 inserted (the document
+// marked modified), -1 after "New rows won't fit here" or when cancelled.
+int ordlist_insert_product(HWND owner, ord_documenttype* doc, int32_t place, int filter);
 // The selected rows' clipboard export: 0 written, -1 nothing selected or the
 // clipboard refused.
 int ordlist_export_rows(HWND owner);

@@ -26,22 +26,19 @@ std::vector<int32_t>& undo()
     return ids;
 }
 
-bool buffered(int32_t id)
+const ord_rowtype* buffered_row(const ord_rowtype* rows, int32_t n, int32_t id)
 {
     if (id <= 0)
-        return false;
-    for (const ord_rowtype& r : buffer())
-        if (r.id == id)
-            return true;
-    return false;
+        return nullptr;
+    for (int32_t i = 0; i < n; ++i)
+        if (rows[i].id == id)
+            return &rows[i];
+    return nullptr;
 }
 
-const ord_rowtype* buffered_row(int32_t id)
+bool buffered(int32_t id)
 {
-    for (const ord_rowtype& r : buffer())
-        if (r.id == id)
-            return &r;
-    return nullptr;
+    return buffered_row(buffer().data(), static_cast<int32_t>(buffer().size()), id) != nullptr;
 }
 
 bool has_module(const ord_rowtype& row)
@@ -123,31 +120,33 @@ int ordlist_buffer_has_outside_subs()
     return 0;
 }
 
-int ordlist_paste_rows(ord_documenttype* doc, int32_t place, int32_t copies)
+int ord_paste_buffer(ord_documenttype* doc, const ord_rowtype* buf, int32_t n, int32_t place, int32_t copies,
+                     std::vector<int32_t>* created, std::vector<ord_pastedtype>* mains)
 {
-    auto& buf = ord_list_ops_detail::buffer();
-    if (buf.empty() || copies < 1 || place < 0 || place > doc->cur.rows.count)
+    namespace d = ord_list_ops_detail;
+    if (n <= 0 || copies < 1 || place < 0 || place > doc->cur.rows.count)
         return -1;
-    if (!ord_rows_fit(doc, place, copies * ordlist_buffer_count()))
+    if (!ord_rows_fit(doc, place, copies * n))
         return -2;
-    auto& undo = ord_list_ops_detail::undo();
-    undo.clear();
     const int32_t curpos = doc->curpos;
-    for (const ord_rowtype& source : buf) {
-        if (source.parent > 0 && ord_list_ops_detail::buffered(source.parent))
+    for (int32_t s = 0; s < n; ++s) {
+        const ord_rowtype& source = buf[s];
+        if (source.parent > 0 && d::buffered_row(buf, n, source.parent))
             continue;
         for (int32_t k = 0; k < copies; ++k) {
             ord_rowtype main;
-            ord_list_ops_detail::fresh_copy(doc, &source, 0, &main);
+            d::fresh_copy(doc, &source, 0, &main);
             ord_cur_insert_row(doc, place++, &main);
-            undo.push_back(main.id);
+            created->push_back(main.id);
+            if (mains)
+                mains->push_back({s, main.id});
             for (int i = 0; source.parent <= 0 && i < source.nsub; ++i) {
                 const int32_t oldSub = source.sub[i];
                 int32_t newSub = oldSub;
                 int32_t p = -1, r = -1;
-                if (const ord_rowtype* b = ord_list_ops_detail::buffered_row(oldSub)) {
+                if (const ord_rowtype* b = d::buffered_row(buf, n, oldSub)) {
                     ord_rowtype sub;
-                    ord_list_ops_detail::fresh_copy(doc, b, main.id, &sub);
+                    d::fresh_copy(doc, b, main.id, &sub);
                     ord_cur_insert_row(doc, place++, &sub);
                     newSub = sub.id;
                     ord_row_release(&sub);
@@ -155,7 +154,7 @@ int ordlist_paste_rows(ord_documenttype* doc, int32_t place, int32_t copies)
                     ord_rowtype stored;
                     ord_get_row(doc, oldSub, &stored);
                     ord_rowtype sub;
-                    ord_list_ops_detail::fresh_copy(doc, &stored, main.id, &sub);
+                    d::fresh_copy(doc, &stored, main.id, &sub);
                     ord_row_reset_copy(&sub);
                     ord_pos_select(doc, p);
                     ord_cur_append_row(doc, &sub);
@@ -167,7 +166,7 @@ int ordlist_paste_rows(ord_documenttype* doc, int32_t place, int32_t copies)
                     continue;
                 }
                 if (newSub != oldSub)
-                    undo.push_back(newSub);
+                    created->push_back(newSub);
                 main.sub[main.nsub++] = newSub;
             }
             ord_update_row(doc, &main);
@@ -175,6 +174,19 @@ int ordlist_paste_rows(ord_documenttype* doc, int32_t place, int32_t copies)
         }
     }
     return 0;
+}
+
+int ordlist_paste_rows(ord_documenttype* doc, int32_t place, int32_t copies)
+{
+    auto& buf = ord_list_ops_detail::buffer();
+    if (buf.empty())
+        return -1;
+    auto& undo = ord_list_ops_detail::undo();
+    std::vector<int32_t> created;
+    const int rc = ord_paste_buffer(doc, buf.data(), static_cast<int32_t>(buf.size()), place, copies, &created, nullptr);
+    if (rc == 0)
+        undo = created;
+    return rc;
 }
 
 int32_t ordlist_undo_paste(ord_documenttype* doc)

@@ -8,6 +8,7 @@
 #include <stdint.h>
 
 #include <string>
+#include <vector>
 
 #include "ord_types.h"
 
@@ -28,6 +29,19 @@ int ordlist_buffer_has_outside_subs();
 // 0 done; -1 nothing to paste or a bad place; -2 the rows would not fit
 // between fixed row numbers.
 int ordlist_paste_rows(ord_documenttype* doc, int32_t place, int32_t copies);
+// The paste itself over any buffer of n rows: each buffered row that is not
+// a sub-product of another buffered row goes in copies times at place with a
+// new identity and identifier, each followed by copies of its buffered
+// sub-products (a sub-product in another position gets a copy appended
+// there). The identifiers of all rows made go to created, each pasted main
+// row (its buffer index and new identifier) to mains when given. 0; -1
+// nothing to paste or a bad place; -2 the rows would not fit.
+struct ord_pastedtype {
+    int32_t source;
+    int32_t id;
+};
+int ord_paste_buffer(ord_documenttype* doc, const ord_rowtype* buffer, int32_t n, int32_t place, int32_t copies,
+                     std::vector<int32_t>* created, std::vector<ord_pastedtype>* mains);
 // Deletes the rows of the last paste wherever they are and empties the undo
 // list; the number of rows deleted.
 int32_t ordlist_undo_paste(ord_documenttype* doc);

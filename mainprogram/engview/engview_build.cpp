@@ -3,9 +3,13 @@
 // product and its design data, the beam flags from its parameters.
 #include "engview_build.h"
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "app_settings.h"
+#include "database/cvelda.h"
+#include "language/qlg_database.h"
 #include "designdata/qa_designdata.h"
 #include "engview_columns.h"
 #include "mlib_host.h"
@@ -13,6 +17,7 @@
 #include "ord_row.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
+#include "psel_product.h"
 #include "psel_rowtypes.h"
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_light.h"
@@ -27,36 +32,64 @@ void engview_row_beam_flags(engview_rowtype& r)
     engview_beam_flags(&r, hbn_get_beam_coil_state(params), qpbe_has_light(params, light) > 0, qpbe_has_aq(params));
 }
 
+void engview_row_methods(engview_rowtype& r)
+{
+    char id[PSEL_CODE_TEXT_SIZE] = "";
+    if (psel_code_product_id(r.code[0], id, sizeof id) != 0 || zud_handle() < 0 || zud_openDOS() < 0)
+        return;
+    {
+        CVelda db(zud_handle());
+        psel_tabtype tabs[PSEL_MAX_PRODUCT_TABS] = {};
+        const int ntabs = psel_read_tabs(db, id, tabs);
+        auto list = std::make_unique<mlib_methodlisttype>();
+        const int last = mlib_read_methods(db, tabs, ntabs, 0, list.get());
+        r.nmethods = static_cast<int16_t>(std::min<int>(list->count, ENGVIEW_METHODS));
+        std::copy(list->entries, list->entries + r.nmethods, r.methods);
+        r.slot[ENGVIEW_SLOT_TAB] = static_cast<int16_t>(last);
+    }
+    zud_closeDOS();
+    engview_assign_slots(&r);
+}
+
+int engview_build_row(std::vector<engview_rowtype>& rows, int kind, const ord_rowtype& row)
+{
+    const int wanted = kind == ENGVIEW_DAMPERS ? QPC_TYPE_DAMPER : QPC_TYPE_BEAM;
+    if (row.kind != ORD_ROW_PRODUCT)
+        return -1;
+    psel_configbuf config, sub;
+    if (psel_row_product(&row, config.get()) != 0 || config->product.producttype != wanted)
+        return -1;
+    rows.emplace_back();
+    engview_rowtype& r = rows.back();
+    engview_row_clear(&r);
+    std::memcpy(r.code, row.code, sizeof r.code);
+    std::memcpy(r.colour, row.colour, sizeof r.colour);
+    r.identity = row.id;
+    r.quantity = row.quantity;
+    r.block.etobeam = app_settings().etobeam;
+    mlib_method_data_from_config(&r.block, config.get(), sub.get());
+    if (row.partext && row.partext[0])
+        qa_varbuf_read_designdata(&r.block, row.partext);
+    if (kind == ENGVIEW_DAMPERS)
+        r.block.method = 171;
+    else
+        engview_row_beam_flags(r);
+    engview_row_methods(r);
+    if (kind == ENGVIEW_DAMPERS)
+        r.block.method = 171;
+    return 0;
+}
+
 int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documenttype* doc)
 {
     rows.clear();
-    const int wanted = kind == ENGVIEW_DAMPERS ? QPC_TYPE_DAMPER : QPC_TYPE_BEAM;
     int mains = 0;
     for (int32_t i = 0;; ++i) {
         engview_quoted_row copy;
         if (ord_cur_get_row(doc, i, &copy.row) != 0)
             break;
-        const ord_rowtype& row = copy.row;
-        if (row.kind != ORD_ROW_PRODUCT)
+        if (engview_build_row(rows, kind, copy.row) != 0)
             continue;
-        psel_configbuf config, sub;
-        if (psel_row_product(&row, config.get()) != 0 || config->product.producttype != wanted)
-            continue;
-        rows.emplace_back();
-        engview_rowtype& r = rows.back();
-        engview_row_clear(&r);
-        std::memcpy(r.code, row.code, sizeof r.code);
-        std::memcpy(r.colour, row.colour, sizeof r.colour);
-        r.identity = row.id;
-        r.quantity = row.quantity;
-        r.block.etobeam = app_settings().etobeam;
-        mlib_method_data_from_config(&r.block, config.get(), sub.get());
-        if (row.partext && row.partext[0])
-            qa_varbuf_read_designdata(&r.block, row.partext);
-        if (kind == ENGVIEW_DAMPERS)
-            r.block.method = 171;
-        else
-            engview_row_beam_flags(r);
         engview_add_sub_rows(rows, rows.size() - 1);
         ++mains;
     }

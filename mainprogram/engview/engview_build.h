@@ -22,5 +22,11 @@ struct engview_quoted_row {
 // dampers 5), each followed by its sub rows. A row whose product cannot be
 // read, or of another kind, is left out. The number of main rows.
 int engview_build_rows(std::vector<engview_rowtype>& rows, int kind, ord_documenttype* doc);
+// Appends the view row of one quotation row (no sub rows): 0, or -1 when
+// it is no product row of the view's kind or its product cannot be read.
+int engview_build_row(std::vector<engview_rowtype>& rows, int kind, const ord_rowtype& row);
+// The product's method list and slots of a row (its tabs and methods read
+// from the product descriptions; nothing when they cannot be opened).
+void engview_row_methods(engview_rowtype& r);
 // The beam flags and type text of a row from the parameters of its block.
 void engview_row_beam_flags(engview_rowtype& row);

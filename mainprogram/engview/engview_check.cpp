@@ -2,6 +2,8 @@
 // rows' blocks and storing what comes back.
 #include "engview_check.h"
 
+#include <cstring>
+
 #include "engview_build.h"
 #include "engview_columns.h"
 #include "gwmsg.h"
@@ -9,29 +11,31 @@
 #include "ord_document.h"
 #include "ord_row.h"
 #include "psel_rowdata.h"
+#include "varbuf/qa_propar.h"
 
-namespace engview_check_detail {
+engview_calcarrays::engview_calcarrays()
+{
+    gwarray_init(&blocks, static_cast<int32_t>(sizeof(ombr_methoddatatype)));
+    gwptrarray_init(&messages);
+}
 
-// Call blocks handed to the engine and the lines it gives back, released
-// when they go.
-struct CalcArrays {
-    gwarray blocks;
-    gwszarray messages;
-    CalcArrays()
-    {
-        gwarray_init(&blocks, static_cast<int32_t>(sizeof(ombr_methoddatatype)));
-        gwptrarray_init(&messages);
-    }
-    ~CalcArrays()
-    {
-        gwarray_release(&blocks);
-        gwszarray_release(&messages);
-    }
-    CalcArrays(const CalcArrays&) = delete;
-    CalcArrays& operator=(const CalcArrays&) = delete;
-};
+engview_calcarrays::~engview_calcarrays()
+{
+    gwarray_release(&blocks);
+    gwszarray_release(&messages);
+}
 
-} // namespace engview_check_detail
+void engview_write_zt(char (*code)[31], char zt)
+{
+    for (int part = 1; part < 4; ++part)
+        if (char* at = std::strstr(code[part], "ZT=")) {
+            if (at[3] == '\0' && at + 4 < code[part] + 31)
+                at[4] = '\0';
+            if (at + 3 < code[part] + 30)
+                at[3] = zt;
+            return;
+        }
+}
 
 engview_calc_fn engview_bind_calc(HWND owner)
 {
@@ -47,7 +51,7 @@ engview_calc_fn engview_bind_calc(HWND owner)
 }
 
 int engview_store_block(std::vector<engview_rowtype>& rows, size_t i, int kind, ord_documenttype* doc,
-                        const ombr_methoddatatype& block, HWND owner)
+                        const ombr_methoddatatype& block, HWND owner, bool productChanged)
 {
     engview_rowtype& r = rows[i];
     r.block = block;
@@ -59,6 +63,15 @@ int engview_store_block(std::vector<engview_rowtype>& rows, size_t i, int kind, 
         return -1;
     }
     psel_method_data_to_row(&r.block, &quoted.row);
+    if (productChanged) {
+        std::strncpy(quoted.row.code[0], block.productcode, sizeof quoted.row.code[0] - 1);
+        std::strncpy(r.code[0], block.productcode, sizeof r.code[0] - 1);
+        char zt[QA_PROPAR_VALUE_MAX + 1] = "";
+        if (qa_get_propar(block.params, block.nparams, "ZT", zt) == 0 && zt[0]) {
+            engview_write_zt(quoted.row.code, zt[0]);
+            engview_write_zt(r.code, zt[0]);
+        }
+    }
     ord_row_update_pos_text(doc, -1, &quoted.row);
     ord_update_row(doc, &quoted.row);
     if (kind == ENGVIEW_BEAMS)
@@ -72,7 +85,7 @@ int engview_check_rows(HWND owner, std::vector<engview_rowtype>& rows, int kind,
     const engview_calc_fn calc = engview_bind_calc(owner);
     if (!calc)
         return -1;
-    engview_check_detail::CalcArrays arrays;
+    engview_calcarrays arrays;
     for (const engview_rowtype& r : rows)
         if (r.subkind == 0 && gwarray_append(&arrays.blocks, &r.block) != 0)
             return -1;
@@ -88,5 +101,20 @@ int engview_check_rows(HWND owner, std::vector<engview_rowtype>& rows, int kind,
             break;
         engview_store_block(rows, at, kind, doc, block, owner);
     }
+    return rc;
+}
+
+int engview_check_row(HWND owner, std::vector<engview_rowtype>& rows, size_t main, int kind, ord_documenttype* doc)
+{
+    const engview_calc_fn calc = engview_bind_calc(owner);
+    if (!calc || main >= rows.size())
+        return -1;
+    engview_calcarrays arrays;
+    if (gwarray_append(&arrays.blocks, &rows[main].block) != 0)
+        return -1;
+    const int rc = calc(owner, &arrays.blocks, "CHECK", L"", static_cast<int16_t>(kind), &arrays.messages);
+    ombr_methoddatatype block;
+    if (rc == 0 && gwarray_get(&arrays.blocks, 0, &block) == 0)
+        engview_store_block(rows, main, kind, doc, block, owner);
     return rc;
 }

@@ -5,6 +5,7 @@
 #include "engview_build.h"
 #include "engview_check.h"
 #include "engview_view.h"
+#include "listwnd/qlw.h"
 #include "ord_document.h"
 
 namespace engview_shell_detail {
@@ -93,4 +94,14 @@ void engview_switch_kind(HWND owner, int kind)
 void engview_load_texts()
 {
     engview().set_texts();
+}
+
+void engview_refill(HWND owner)
+{
+    engview_build_rows(engview().rows(), engview().kind(), ord_document());
+    engview_check_rows(owner, engview().rows(), engview().kind(), ord_document());
+    for (bool right : {false, true})
+        if (HWND list = engview().list(right))
+            qlw_regen(list, 1);
+    engview().redraw();
 }

@@ -26,3 +26,6 @@ bool engview_move_splitter(HWND owner, int x);
 void engview_switch_kind(HWND owner, int kind);
 // The texts of the current language: the column set is built again.
 void engview_load_texts();
+// The rows built again with CHECK and both lists read anew (after the
+// position changed).
+void engview_refill(HWND owner);

@@ -9,6 +9,8 @@
 #include "app_mainwnd.h"
 #include "app_settings.h"
 #include "engview_cell.h"
+#include "engview_perfdoc.h"
+#include "engview_popup.h"
 #include "engview_settings.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
@@ -42,6 +44,7 @@ void copy_wide(void* out, int size, const std::wstring& text)
 CEngView::CEngView() : columns_(std::make_unique<engview_columnsettype>())
 {
     set_texts();
+    items_ = engview_default_items(kind_);
 }
 
 void CEngView::set_texts()
@@ -64,6 +67,7 @@ void CEngView::set_texts()
 void CEngView::set_kind(int kind)
 {
     kind_ = kind == ENGVIEW_DAMPERS ? ENGVIEW_DAMPERS : ENGVIEW_BEAMS;
+    items_ = engview_default_items(kind_);
     engview_build_columns(columns_.get(), kind_);
     visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
 }
@@ -183,6 +187,15 @@ void CEngView::close()
     }
 }
 
+void CEngView::redraw()
+{
+    for (HWND list : lists_)
+        if (list) {
+            qlw_regen(list, 0);
+            InvalidateRect(list, nullptr, TRUE);
+        }
+}
+
 int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c)
 {
     namespace d = engview_view_detail;
@@ -231,6 +244,12 @@ int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int3
         d::copy_wide(c, QLW_TIPTEXTW_SIZE, cell.tooltip);
         return 0;
     }
+    case QLW_DBLCLICK:
+        engview_command(GetParent(list), 103, right ? columns_->leftcolumns + b : b);
+        return 0;
+    case QLW_RBUTTON:
+        engview_list_popup(GetParent(list), right ? columns_->leftcolumns + b : b);
+        return 0;
     case QLW_TITLERCLICK:
         engview_settings_dialog(GetParent(list));
         return 0;

@@ -45,6 +45,9 @@ public:
     void set_visible_columns(int n);
 
     std::vector<engview_rowtype>& rows() { return rows_; }
+    // The diagram items chosen for the performance document; the kind's
+    // full set at start and after every change of kind.
+    std::vector<int16_t>& diagram_items() { return items_; }
 
     // Layout in the view rectangle (main-window client coordinates).
     void layout(const RECT& view);
@@ -63,6 +66,8 @@ public:
     void close();
     bool exists() const { return lists_[0] || lists_[1]; }
     HWND list(bool right) const { return lists_[right ? 1 : 0]; }
+    // Both lists read their records again and repaint (the selection kept).
+    void redraw();
 
     // A list's answer to the list window's codes 101, 102, 115, 117 and 119.
     int32_t list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c);
@@ -78,6 +83,7 @@ private:
     RECT right_ = {};
     std::unique_ptr<engview_columnsettype> columns_;
     std::vector<engview_rowtype> rows_;
+    std::vector<int16_t> items_;
     HWND lists_[2] = {};
     engview_buttontype buttons_[ENGVIEW_BUTTONS] = {};
     HWND buttonwnd_[ENGVIEW_BUTTONS] = {};

@@ -17,6 +17,8 @@
 #include "app_updsettings.h"
 #include "app_settings.h"
 #include "app_util.h"
+#include "docs_build.h"
+#include "engview_rows.h"
 #include "grp_glue.h"
 #include "psel_commit.h"
 #include "psel_subdlg.h"

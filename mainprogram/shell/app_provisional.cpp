@@ -94,7 +94,6 @@ void docs_group_page_url(const char* group, char* out)
     std::snprintf(out, 600, "%s/%s/%s/page", "", group, app_language_state().webcode);
 }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }
-void docs_build_document(HWND) { app_provisional_reached("docs_build_document"); }
 void docs_html_download(HWND) { app_provisional_reached("docs_html_download"); }
 void beamlist_print(HWND) { app_provisional_reached("beamlist_print"); }
 void dxfexp_product(HWND) { app_provisional_reached("dxfexp_product"); }
@@ -107,7 +106,6 @@ void cadexp_balance_send(HWND) { app_provisional_reached("cadexp_balance_send");
 void cadexp_ida(HWND) { app_provisional_reached("cadexp_ida"); }
 void cadexp_popup(HWND) { app_provisional_reached("cadexp_popup"); }
 void attach_open(int) { app_provisional_reached("attach_open"); }
-void engview_clear_rows() { app_provisional_reached("engview_clear_rows"); }
 
 // The file search of TavApi to come: the program, data and offline folder
 // in turn.

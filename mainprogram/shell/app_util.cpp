@@ -118,6 +118,18 @@ void app_popup_add_submenu(HMENU menu, int text, HMENU submenu, int enabled, con
                                   defaultText);
 }
 
+int app_popup_track(HWND owner, HMENU menu)
+{
+    if (!menu)
+        return 0;
+    POINT at = {};
+    GetCursorPos(&at);
+    const int chosen = static_cast<int>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_RIGHTBUTTON, at.x, at.y, 0, owner, nullptr));
+    DestroyMenu(menu);
+    return chosen;
+}
+
 HFONT app_select_pixelfont(HDC dc, int height, int weight, const char* face)
 {
     HFONT font = CreateFontA(-height, 0, 0, 0, weight, 0, 0, 0, app_util_detail::charset_of(app_settings().fontcodepage),

@@ -23,6 +23,8 @@ bool app_is_admin_user(DWORD* error);
 // enabled.
 void app_popup_add(HMENU menu, int text, UINT command, int enabled, const char* defaultText);
 void app_popup_add_submenu(HMENU menu, int text, HMENU submenu, int enabled, const char* defaultText);
+// Shows a popup at the cursor and destroys it: the chosen command, 0 none.
+int app_popup_track(HWND owner, HMENU menu);
 // Creates a font of that pixel height, weight and face in the program's font
 // character set and selects it into dc; the caller deletes it. Null on
 // failure.

@@ -198,14 +198,21 @@ void HtmlPageFile::write(const std::wstring& text)
     fwrite(bytes.data(), 1, bytes.size(), file_);
 }
 
-html_page html_open_page(const char* path, int* status)
+html_page html_create_file(const char* path)
 {
     FILE* file = path ? fopen(path, "wb") : nullptr;
     if (!file)
         return nullptr;
     static const unsigned char kByteOrderMark[] = {0xEF, 0xBB, 0xBF};
     fwrite(kByteOrderMark, 1, sizeof kByteOrderMark, file);
-    html_page page(new HtmlPageFile(file));
+    return html_page(new HtmlPageFile(file));
+}
+
+html_page html_open_page(const char* path, int* status)
+{
+    html_page page = html_create_file(path);
+    if (!page)
+        return nullptr;
     std::wstring head;
     const int s = html_page_head(head);
     page->write(head);

@@ -52,6 +52,9 @@ private:
 };
 using html_page = std::unique_ptr<HtmlPageFile>;
 
+// Creates (or truncates) a page file with its byte-order mark and nothing
+// else; null when it cannot be created.
+html_page html_create_file(const char* path);
 // Creates (or truncates) the page file and writes its head; status gets the
 // page style status. Null, with nothing written, when the file cannot be
 // created.

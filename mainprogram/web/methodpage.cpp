@@ -78,20 +78,9 @@ void CMethodPage::run(const mlib_methodtype* method, ombr_methoddatatype* block)
         ReleaseDC(web, webDc);
         return;
     }
-    int result = 0;
-    for (int i = 0; i < METHODPAGE_PICTURES && result == 0; ++i) {
-        HDC dc = nullptr;
-        if (html_bitmap_file(pictures_[i], 0, i) == 0 &&
-            (bitmaps_[i] = CreateCompatibleBitmap(webDc, rect_.right, rect_.bottom)) != nullptr)
-            dc = CreateCompatibleDC(webDc);
-        if (!dc) {
-            result = 999;
-            break;
-        }
-        block->dc[i] = dcs_[i] = dc;
-        SelectObject(dc, bitmaps_[i]);
-        FillRect(dc, &rect_, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
+    int result = methodpage_make_pictures(webDc, 0, METHODPAGE_SIZE, bitmaps_, dcs_, pictures_);
+    for (int i = 0; i < METHODPAGE_PICTURES; ++i)
+        block->dc[i] = dcs_[i];
     ReleaseDC(web, webDc);
     if (result == 0) {
         result = mlib_call(method, block);
@@ -160,6 +149,24 @@ CMethodPage& methodpage()
 {
     static CMethodPage page;
     return page;
+}
+
+int methodpage_make_pictures(HDC dc, int group, int size, HBITMAP* bitmaps, HDC* dcs,
+                             char (*paths)[HTML_PATH_SIZE])
+{
+    const RECT rect = {0, 0, size, size};
+    for (int i = 0; i < METHODPAGE_PICTURES; ++i) {
+        HDC memory = nullptr;
+        if (html_bitmap_file(paths[i], group, i) == 0 &&
+            (bitmaps[i] = CreateCompatibleBitmap(dc, size, size)) != nullptr)
+            memory = CreateCompatibleDC(dc);
+        if (!memory)
+            return 999;
+        dcs[i] = memory;
+        SelectObject(memory, bitmaps[i]);
+        FillRect(memory, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    return 0;
 }
 
 void methodpage_error_text(int result, wchar_t* out, int size)

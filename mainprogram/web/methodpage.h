@@ -52,5 +52,12 @@ private:
 // The program's one method page.
 CMethodPage& methodpage();
 
+// Makes the pictures a method draws into: for each of the three, the BMP
+// path of the picture group, a bitmap compatible with dc of size x size and
+// a memory context holding it, filled white. 0; 999 at the first failure
+// (what was made stays in the arrays for the caller to delete).
+int methodpage_make_pictures(HDC dc, int group, int size, HBITMAP* bitmaps, HDC* dcs,
+                             char (*paths)[HTML_PATH_SIZE]);
+
 // The language text (English default) of a method's error result.
 void methodpage_error_text(int result, wchar_t* out, int size);

@@ -73,18 +73,28 @@ typedef struct qsel320_resulttype {
     qpsi_silencertype silencer;  // empty when none
 } qsel320_resulttype;
 
-// The part of the dialog 320 state the search works on.
+// The state of dialog 320, kept for the process.
 typedef struct qsel320_statetype {
+    HWND dlg;
+    HWND list;           // result list 180, null when destroyed
+    HWND tab;            // tab control 320
+    int16_t language;
+    int16_t tabindex;    // 0 "Air borne", 1 "Air radiated"
+    int16_t currentrow;  // -1 none
+    char usergroup[81];  // of the run, from the block
+    char application;    // application letter of the run
     int16_t flags[QSEL320_CRITERIA];
     int16_t productatt;  // include the products' own attenuators
     int16_t useratt;     // include the user silencers
     float values[QSEL320_CRITERIA];
     int16_t sortkey;
     ombr_methoddatatype block;  // working copy of the method call block
+    ombr_methoddatatype received;
     gwarray products;  // qsel320_producttype
     gwarray results;   // qsel320_resulttype
     char included[QSEL320_INCLUDED_SIZE];  // ids of the included products joined by ","
     wchar_t texts[QSEL320_TXTS][QSEL320_TEXT_CHARS];
+    int32_t firstvisible;  // product shown in slot 1
 } qsel320_statetype;
 
 extern qsel320_statetype qsel320_st;

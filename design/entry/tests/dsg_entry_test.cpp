@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <windows.h>
 
 #include <cstring>
@@ -298,7 +300,7 @@ TEST_F(DsgHost, NothingUnbuiltAnswersSuccess)
     const struct {
         int16_t method;
         int16_t result;
-    } cases[] = {{121, -1}, {150, -3}, {501, 0}, {502, 0}, {630, 999}};
+    } cases[] = {{121, -1}, {150, -3}, {501, 0}, {502, 0}};
     tavtest::ModalUiHarness harness;
     for (const auto& c : cases) {
         auto block = newBlock(c.method);
@@ -319,4 +321,19 @@ TEST_F(DsgHost, QuickSelectionOpensItsDialog)
     EXPECT_EQ(entry_(block.get()), 999);
     ASSERT_FALSE(harness.seen().empty());
     EXPECT_NE(harness.seen().back().caption.find(L"Quick Selection"), std::wstring::npos);
+}
+
+// Method 630 opens the quick selection over the catalogue (dialog 320);
+// closing it changes nothing.
+TEST_F(DsgHost, CatalogueQuickSelectionOpensDialog320)
+{
+    setFolders(sampleData(), L"");
+    tavtest::ModalUiHarness harness;
+    auto block = newBlock(630);
+    block->interactive = 1;
+    EXPECT_EQ(entry_(block.get()), 999);
+    ASSERT_FALSE(harness.seen().empty());
+    EXPECT_NE(harness.seen().back().caption.find(L"Quick Selection"), std::wstring::npos);
+    const std::vector<int>& buttons = harness.seen().back().buttonIds;
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), 205), buttons.end()) << "the own silencers button of 320";
 }

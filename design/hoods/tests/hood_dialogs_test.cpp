@@ -15,6 +15,7 @@
 #include "hoods/hood_ids.h"
 #include "drawing/control/qd_instance.h"
 #include "hoods/hood_preview.h"
+#include "tools/tests/m2d_test_models.h"
 #include "units/qa_units.h"
 #include "window_image.h"
 
@@ -396,6 +397,31 @@ TEST_F(HoodDialogs, ModulesDialogPicture)
         ASSERT_FALSE(image.empty());
         const std::string difference =
             tavtest::compareWithGolden(image, L"design/hoods/tests/data/hood_modules_401.png", 48, 0.005);
+        EXPECT_TRUE(difference.empty()) << difference;
+        dd.cancel();
+    });
+    EXPECT_EQ(hood_modules_dialog(nullptr, product.get(), family.get(), group.get()), -1);
+}
+
+TEST_F(HoodDialogs, ModulesDialogPreviewDrawsTheGroup)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(m2dtest::addGroupModels(models));
+    hoodtest::Product product("HOOD", optionParams());
+    auto group = dividedGroup(product.get(), "1", '2', 4100, 2400);
+    auto family = hoodtest::familyOf(*group, product.get());
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.click(IDC_HM_NEXT);
+        SetWindowPos(dd.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(dd.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const tavtest::Image image = tavtest::captureClient(dd.dlg());
+        ASSERT_FALSE(image.empty());
+        const tavtest::Image empty =
+            tavtest::loadPng(tavtest::sourcePath(L"design/hoods/tests/data/hood_modules_401.png"));
+        EXPECT_GT(tavtest::differingPixels(image, empty, 48), 500) << "the preview shows the group";
+        const std::string difference =
+            tavtest::compareWithGolden(image, L"design/hoods/tests/data/hood_modules_401_drawn.png", 48, 0.005);
         EXPECT_TRUE(difference.empty()) << difference;
         dd.cancel();
     });

@@ -13,7 +13,9 @@
 #include "engview_shell.h"
 #include "engview_columns.h"
 #include "engview_view.h"
+#include "language/qlg_database.h"
 #include "listwnd/qlw.h"
+#include "memo/qa_findfile.h"
 #include "mlib_host.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
@@ -114,6 +116,36 @@ TEST_F(EngviewBuildTest, RowsOfTheViewsKindOnly)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_STREQ(rows[0].code[0], "QUM-400-300");
     EXPECT_EQ(static_cast<int>(rows[0].block.method), 171);
+}
+
+TEST_F(EngviewBuildTest, RowsTakeTheirProductsMethodsIntoTheSlots)
+{
+    append("JEN/A-125-2400", ORD_ROW_PRODUCT, 4);
+    pseltest::useSampleFolders();
+    char ddq[300], zud[300];
+    ASSERT_TRUE(qa_findfile(ddq, "TAVQCQ.DDQ", 0) && qa_findfile(zud, "TAV_UK.ZUD", 0));
+    ASSERT_EQ(zud_init(ddq, zud), 0);
+    std::vector<engview_rowtype> rows;
+    const int built = engview_build_rows(rows, ENGVIEW_BEAMS, &doc_);
+    zud_release();
+    ASSERT_EQ(built, 1);
+    const engview_rowtype& r = rows[0];
+    ASSERT_EQ(static_cast<int>(r.nmethods), 7) << "the seven methods of the product's method tab";
+    struct Slot {
+        int slot;
+        int method;  // its number, -1 none
+    } slots[] = {
+        {ENGVIEW_SLOT_COOLING, 111}, {ENGVIEW_SLOT_HEATING, 211}, {ENGVIEW_SLOT_CHANGEOVER, 411},
+        {ENGVIEW_SLOT_DIAGRAM, 320}, {ENGVIEW_SLOT_OPENING, 300}, {ENGVIEW_SLOT_LW, 30},
+        {ENGVIEW_SLOT_ATTENUATION, 31}, {ENGVIEW_SLOT_EXHAUST_DIAGRAM, -1}, {ENGVIEW_SLOT_RADIATED_LW, -1},
+    };
+    for (const Slot& s : slots) {
+        SCOPED_TRACE(s.slot);
+        const int m = r.slot[s.slot];
+        EXPECT_EQ(m < 0 ? -1 : static_cast<int>(r.methods[m].number), s.method);
+    }
+    EXPECT_GE(static_cast<int>(r.slot[ENGVIEW_SLOT_TAB]), 0) << "the method tab";
+    EXPECT_EQ(static_cast<int>(r.block.method), 111) << "the cooling design method";
 }
 
 TEST_F(EngviewBuildTest, AnEmptyQuotationGivesNoRows)

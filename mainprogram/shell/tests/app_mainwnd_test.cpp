@@ -18,6 +18,7 @@
 #include "app_provisional.h"
 #include "app_layout.h"
 #include "app_settings.h"
+#include "engview_rows.h"
 #include "engview_shell.h"
 #include "engview_view.h"
 #include "app_startup.h"
@@ -210,7 +211,6 @@ const DispatchCase kDispatch[] = {
     {113, 0, "ord_cmd_save", true},
     {114, 0, "ord_cmd_save(new name)", true},
     {116, 0, "web:print 1", true},
-    {117, 0, "docs_build_document", true},
     {118, 0, "beamlist_print", true},
     {122, 0, "web:copy", true},
     {123, 0, "web:selectAll", true},
@@ -363,11 +363,27 @@ TEST_F(MainWindowTest, LockedSharedDocumentRefusesNewAndClose)
 
 TEST_F(MainWindowTest, NewDocumentShowsTheSelectedProducts)
 {
+    // A row copied in the engineer view: the new document empties its buffer.
+    ord_rowtype row;
+    ord_row_init(&row);
+    std::strcpy(row.code[0], "JEN/A-125-2400");
+    row.kind = ORD_ROW_PRODUCT;
+    row.id = ord_new_row_id(ord_document());
+    ASSERT_EQ(ord_cur_append_row(ord_document(), &row), 0);
+    ord_row_release(&row);
+    std::vector<engview_rowtype> rows(1);
+    engview_row_clear(&rows[0]);
+    rows[0].identity = ord_document()->cur.rows.count > 0 ? ord_pos_rows(&ord_document()->cur)[0].id : 0;
+    const engview_targettype target = {wnd_, &rows, ENGVIEW_BEAMS, &engview().columns(), ord_document()};
+    engview_selectiontype sel;
+    sel.records = {0};
+    ASSERT_EQ(engview_copy(target, sel), 0);
+    ASSERT_EQ(engview_copied_rows(), 1);
     const std::string identity = ord_document()->header.identity;
     command(111);
     EXPECT_NE(identity, ord_document()->header.identity);
     EXPECT_EQ(app_tab_state().curtab, 2);
-    EXPECT_EQ(app_provisional_count("engview_clear_rows"), 1);
+    EXPECT_EQ(engview_copied_rows(), 0);
 }
 
 TEST_F(MainWindowTest, ConfirmedDataSourceStoresTheProfileAndGoesToTheFirstTab)

@@ -45,6 +45,32 @@ def check_page(path, links, footer):
     assert rest[-2:] == ["/body", "/html"], "end %s" % rest[-2:]
 
 
+class Parts(HTMLParser):
+    """Counts the bodies, page breaks and scripts of a merged document."""
+
+    def __init__(self):
+        super().__init__()
+        self.bodies = self.breaks = self.scripts = 0
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "body":
+            self.bodies += 1
+        if tag == "script":
+            self.scripts += 1
+        if tag == "p" and "page-break-after" in (dict(attrs).get("style") or ""):
+            self.breaks += 1
+
+
+def check_document(path, bodies, breaks):
+    data = open(path, "rb").read()
+    assert data.startswith(b"\xef\xbb\xbf"), "no byte-order mark"
+    parser = Parts()
+    parser.feed(data[3:].decode("utf-8"))
+    parser.close()
+    got = (parser.bodies, parser.breaks, parser.scripts)
+    assert got == (bodies, breaks, 0), "bodies, page breaks, scripts %s" % (got,)
+
+
 def check_bitmap(path, width):
     with Image.open(path) as im:
         assert im.format == "BMP" and im.mode == "RGB", (im.format, im.mode)
@@ -60,19 +86,24 @@ def check_bitmap(path, width):
 
 
 def main(folder):
-    pages = bitmaps = 0
+    pages = bitmaps = documents = 0
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
         m = re.fullmatch(r"page_.*_L(\d)_F(\d)\.html", name)
         if m:
             check_page(path, int(m.group(1)), int(m.group(2)))
             pages += 1
+        m = re.fullmatch(r"document_.*_B(\d+)_P(\d+)\.html", name)
+        if m:
+            check_document(path, int(m.group(1)), int(m.group(2)))
+            documents += 1
         m = re.fullmatch(r"bitmap_w(\d+)\.bmp", name)
         if m:
             check_bitmap(path, int(m.group(1)))
             bitmaps += 1
-    assert pages >= 6 and bitmaps >= 6, "pages %d, bitmaps %d" % (pages, bitmaps)
-    print("html-out: %d pages and %d pictures read back" % (pages, bitmaps))
+    assert pages >= 6 and bitmaps >= 6 and documents >= 1, "pages %d, bitmaps %d, documents %d" % (
+        pages, bitmaps, documents)
+    print("html-out: %d pages, %d documents and %d pictures read back" % (pages, documents, bitmaps))
 
 
 if __name__ == "__main__":

@@ -17,6 +17,8 @@
 #include "catalogue_fixture.h"
 #include "dialogs/quickselect/qsel_calls.h"
 #include "dialogs/quickselect/qsel320_core.h"
+#include "dialogs/quickselect/qsel320_dialog.h"
+#include "dialogs/quickselect/tests/qsel320_test_support.h"
 #include "entry/dsg_state.h"
 #include "formula/qfncparams.h"
 #include "gwarray.h"
@@ -120,25 +122,10 @@ protected:
         qsel320_calls.minmax_dptot = q320_minmax;
         qsel320_calls.damper_pos = q320_damper;
         qsel320_calls.lw = q320_lw;
-        gwarray* silencers = qpsi_get_silencers_pointer();
-        savedSilencers_.resize(static_cast<std::size_t>(silencers->count));
-        for (int32_t i = 0; i < silencers->count; ++i)
-            gwarray_get(silencers, i, &savedSilencers_[static_cast<std::size_t>(i)]);
-        gwarray_reset(silencers);
     }
     void TearDown() override
     {
-        gwarray* silencers = qpsi_get_silencers_pointer();
-        gwarray_reset(silencers);
-        for (const qpsi_silencertype& s : savedSilencers_)
-            gwarray_append(silencers, &s);
-        for (int32_t i = 0; i < qsel320_st.products.count; ++i) {
-            std::vector<qsel320_producttype> p(1);
-            gwarray_get(&qsel320_st.products, i, &p[0]);
-            qpcexe_release(&p[0].config);
-        }
-        gwarray_release(&qsel320_st.products);
-        gwarray_release(&qsel320_st.results);
+        qsel320_release_lists();
         qsel320_calls_reset();
         qsel_calls_reset();
         dsg_st = savedState_;
@@ -150,7 +137,7 @@ protected:
     }
 
     dsg_statetype savedState_{};
-    std::vector<qpsi_silencertype> savedSilencers_;
+    qsel320test::UserSilencersScope silencers_;
 };
 
 // The range 10.4 .. 49.6 l/s is widened to floor 10 x 0.999 and
@@ -469,7 +456,8 @@ TEST_F(Qsel320Test, WalkVisitsEveryCombinationWithAttenuatorsAndSilencers)
         EXPECT_EQ(qsel320_st.results.count, c.results) << c.productatt << c.useratt;
         EXPECT_EQ(silenced, c.withsilencer) << c.productatt << c.useratt;
         EXPECT_EQ(attenuated, c.withattenuator) << c.productatt << c.useratt;
-        if (c.productatt == 0)
+        if (c.productatt == 0) {
             EXPECT_EQ(codes.size(), 6u) << "each combination once";
+        }
     }
 }

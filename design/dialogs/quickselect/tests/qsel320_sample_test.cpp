@@ -1,0 +1,161 @@
+// The quick selection over the catalogue on the sample catalogue and
+// technical data: the kind-5 products it offers and a search over them with
+// the real flow data, sound and pressure calculations.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "acoustics/qpca_lw.h"
+#include "acoustics/qpca_soundbands.h"
+#include "catalogue_fixture.h"
+#include "config/qpcexe_record.h"
+#include "config/qpcexe_setup.h"
+#include "damper/qpca_damper.h"
+#include "dialogs/quickselect/qsel320_dialog.h"
+#include "dialogs/quickselect/qsel_calls.h"
+#include "entry/dsg_state.h"
+#include "language/qlg_texts.h"
+#include "modal_ui_harness.h"
+#include "pressure/qpca_dprange.h"
+#include "readers/dsg_tdcache.h"
+#include "services/dsg_dialog_services.h"
+#include "tavqtd_test_support.h"
+
+// The flow-data look-ups of a walk: their number, how many found data, and
+// the last data found.
+struct Q320sFinds {
+    int tried = 0;
+    int found = 0;
+    qpca_flowdatatype last{};
+};
+Q320sFinds g_q320s;
+
+int16_t q320s_find(const char* code, const char* plenum, const char* partext, qpca_flowdatatype* out)
+{
+    qsel_calls_reset();
+    const int16_t r = qsel_calls.find_flowdata(code, plenum, partext, out);
+    qsel_calls.find_flowdata = q320s_find;
+    ++g_q320s.tried;
+    if (r == 0) {
+        ++g_q320s.found;
+        std::memcpy(&g_q320s.last, out, sizeof *out);
+    }
+    return r;
+}
+
+class Qsel320Sample : public duvtest::SampleCatalogue {
+protected:
+    static void SetUpTestSuite() { tech_ = new qtdtest::Database(); }
+    static void TearDownTestSuite()
+    {
+        delete tech_;
+        tech_ = nullptr;
+    }
+    void SetUp() override
+    {
+        duvtest::SampleCatalogue::SetUp();
+        ASSERT_TRUE(tech_->ok());
+        saved_ = dsg_st;
+        dsg_st.dbh = tech_->handle();
+        std::strcpy(dsg_st.tdclass, "QEW");
+        dsg_tdcache_clear();
+        qsel_calls_reset();
+        qsel320_calls_reset();
+        std::memset(&qsel320_st, 0, sizeof qsel320_st);
+        gwarray_init(&qsel320_st.products, sizeof(qsel320_producttype));
+        gwarray_init(&qsel320_st.results, sizeof(qsel320_resulttype));
+        qsel320_st.application = 'D';
+        qsel320_st.language = static_cast<int16_t>(qlg_get_language_id());
+        std::wcscpy(qsel320_st.texts[QSEL320_TXT_PRODUCT], L"with product attenuator:");
+    }
+    void TearDown() override
+    {
+        qsel320_release_lists();
+        dsg_tdcache_clear();
+        dsg_st = saved_;
+        duvtest::SampleCatalogue::TearDown();
+    }
+    std::string ids() const
+    {
+        std::string out;
+        std::vector<qsel320_producttype> p(1);
+        for (int32_t i = 0; i < qsel320_st.products.count; ++i) {
+            gwarray_get(&qsel320_st.products, i, p.data());
+            out += std::string(i ? " " : "") + p[0].config.product.productid;
+        }
+        return out;
+    }
+    // Walks product i with Vmin and Vmax; the number of results.
+    int32_t walk(int32_t i, float vmin, float vmax)
+    {
+        std::vector<qsel320_producttype> p(1);
+        gwarray_get(&qsel320_st.products, i, p.data());
+        qsel320_st.flags[QSEL320_VMIN] = 1;
+        qsel320_st.flags[QSEL320_VMAX] = 1;
+        qsel320_st.values[QSEL320_VMIN] = vmin;
+        qsel320_st.values[QSEL320_VMAX] = vmax;
+        gwarray_reset(&qsel320_st.results);
+        duvtest::Configuration copy;
+        qpcexe_copyfrom(&copy.c, &p[0].config);
+        EXPECT_EQ(qsel320_enum(nullptr, &copy.c, 0, 0.0, 100.0), 0);
+        return qsel320_st.results.count;
+    }
+
+    inline static qtdtest::Database* tech_ = nullptr;
+    dsg_statetype saved_{};
+};
+
+// The sample catalogue's NIQ has a parameter type the configurator does not
+// know: reading stops there, after KAW.
+TEST_F(Qsel320Sample, ReadingStopsAtAProductThatCannotBeRead)
+{
+    tavtest::ModalUiHarness harness;
+    EXPECT_EQ(qsel320_read_products(nullptr), -1);
+    EXPECT_EQ(ids(), "KAW");
+    EXPECT_TRUE(harness.seen().empty()) << "no message without an owner";
+}
+
+// KAW (a damper, one configuration, 40 to 350 l/s) is judged on its own
+// flow data by the technical data's pressure, damper and sound routines;
+// QUM and QEJ have no flow data of class QEW in the sample and give nothing.
+TEST_F(Qsel320Sample, SearchesSampleProductsOnTheirFlowData)
+{
+    for (const char* id : {"KAW", "QUM", "QEJ"}) {
+        std::vector<qsel320_producttype> p(1);
+        std::memset(p.data(), 0, sizeof p[0]);
+        qpcexe_init(&p[0].config);
+        ASSERT_EQ(qpcexe_read_product(nullptr, &p[0].config, id, qsel320_st.language), 0) << id;
+        gwarray_append(&qsel320_st.products, p.data());
+    }
+    qsel_calls.find_flowdata = q320s_find;
+    g_q320s = Q320sFinds{};
+    EXPECT_EQ(walk(0, 20.0f, 50.0f), 0) << "20 l/s is below the flow data's 40";
+    EXPECT_EQ(g_q320s.found, 1);
+    ASSERT_EQ(walk(0, 50.0f, 100.0f), 1);
+    const qpca_flowdatatype& fd = g_q320s.last;
+    EXPECT_EQ(+fd.conntype, 22) << "a damper";
+    std::vector<qsel320_resulttype> r(1);
+    gwarray_get(&qsel320_st.results, 0, r.data());
+    EXPECT_STREQ(r[0].code, "KAW-400-200");
+    float dpmin = 0.0f;
+    float dpmax = 0.0f;
+    ASSERT_EQ(qpca_minmaxdptot(&fd, 100.0f, &dpmin, &dpmax), 0);
+    EXPECT_FLOAT_EQ(r[0].dp, dpmin);
+    float pos = 0.0f;
+    ASSERT_EQ(qpca_damper_pos_ptot(&fd, 100.0f, dpmin, &pos), 0);
+    EXPECT_FLOAT_EQ(r[0].damper, pos);
+    qpca_lwspectrumtype lw;
+    ASSERT_EQ(qpca_lw(&fd, 100.0f, dpmin, &lw, nullptr), 0);
+    EXPECT_EQ(r[0].airborne, 1);
+    EXPECT_FLOAT_EQ(r[0].ab_lpa, qpca_LpA(&lw));
+    EXPECT_FLOAT_EQ(r[0].qvmin, 50.0f);
+    EXPECT_FLOAT_EQ(r[0].qvmax, 100.0f);
+    for (int32_t i = 1; i < 3; ++i) {
+        g_q320s = Q320sFinds{};
+        EXPECT_EQ(walk(i, 50.0f, 100.0f), 0) << i;
+        EXPECT_GT(g_q320s.tried, 0) << i;
+        EXPECT_EQ(g_q320s.found, 0) << i;
+    }
+}
