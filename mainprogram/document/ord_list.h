@@ -6,6 +6,8 @@
 
 #include <stdint.h>
 
+#include "ord_types.h"
+
 // Command codes of the list's menus (they come back through the callback).
 enum {
     ORDLIST_CMD_INSERT = 502,
