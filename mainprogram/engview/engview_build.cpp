@@ -34,20 +34,13 @@ void engview_row_beam_flags(engview_rowtype& r)
 
 void engview_row_methods(engview_rowtype& r)
 {
-    char id[PSEL_CODE_TEXT_SIZE] = "";
-    if (psel_code_product_id(r.code[0], id, sizeof id) != 0 || zud_handle() < 0 || zud_openDOS() < 0)
+    auto list = std::make_unique<mlib_methodlisttype>();
+    const int last = psel_read_product_methods(r.code[0], list.get());
+    if (last < 0 && list->count == 0)
         return;
-    {
-        CVelda db(zud_handle());
-        psel_tabtype tabs[PSEL_MAX_PRODUCT_TABS] = {};
-        const int ntabs = psel_read_tabs(db, id, tabs);
-        auto list = std::make_unique<mlib_methodlisttype>();
-        const int last = mlib_read_methods(db, tabs, ntabs, 0, list.get());
-        r.nmethods = static_cast<int16_t>(std::min<int>(list->count, ENGVIEW_METHODS));
-        std::copy(list->entries, list->entries + r.nmethods, r.methods);
-        r.slot[ENGVIEW_SLOT_TAB] = static_cast<int16_t>(last);
-    }
-    zud_closeDOS();
+    r.nmethods = static_cast<int16_t>(std::min<int>(list->count, ENGVIEW_METHODS));
+    std::copy(list->entries, list->entries + r.nmethods, r.methods);
+    r.slot[ENGVIEW_SLOT_TAB] = static_cast<int16_t>(last);
     engview_assign_slots(&r);
 }
 
@@ -74,6 +67,10 @@ int engview_build_row(std::vector<engview_rowtype>& rows, int kind, const ord_ro
         r.block.method = 171;
     else
         engview_row_beam_flags(r);
+    // The flag is not carried by the design text; the silencer column shows
+    // a name only when it is set.
+    if (r.block.silencer.sid[0])
+        r.block.silencer.value = 1;
     engview_row_methods(r);
     if (kind == ENGVIEW_DAMPERS)
         r.block.method = 171;

@@ -1,10 +1,12 @@
 // The main window's entries of the engineer view, over its one object.
 #include "engview_shell.h"
 
+#include "app_dialogs.h"
 #include "app_layout.h"
 #include "engview_build.h"
 #include "engview_check.h"
 #include "engview_view.h"
+#include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
 #include "ord_document.h"
 
@@ -16,14 +18,34 @@ RECT view_rect()
     return {l.view.x, l.view.y, l.view.x + l.view.cx, l.view.y + l.view.cy};
 }
 
+// The rows built again from the quotation and checked by the design
+// module, with the progress message and the wait cursor meanwhile.
+void rebuild(HWND owner)
+{
+    EngviewBusy busy(owner);
+    engview_build_rows(engview().rows(), engview().kind(), ord_document());
+    engview_check_rows(owner, engview().rows(), engview().kind(), ord_document());
+}
+
 } // namespace engview_shell_detail
+
+EngviewBusy::EngviewBusy(HWND owner) : cursor_(SetCursor(LoadCursorW(nullptr, IDC_WAIT)))
+{
+    wchar_t text[APP_MESSAGE_TEXT_SIZE];
+    qlg_copy_wsz_def(text, 9200, sizeof text, "Checking calculations. Please wait...");
+    app_progress_open(owner, text);
+}
+
+EngviewBusy::~EngviewBusy()
+{
+    app_progress_close();
+    SetCursor(cursor_);
+}
 
 void engview_create(HWND owner)
 {
-    if (!engview().exists()) {
-        engview_build_rows(engview().rows(), engview().kind(), ord_document());
-        engview_check_rows(owner, engview().rows(), engview().kind(), ord_document());
-    }
+    if (!engview().exists())
+        engview_shell_detail::rebuild(owner);
     engview().create_lists(owner, engview_shell_detail::view_rect());
 }
 
@@ -98,8 +120,7 @@ void engview_load_texts()
 
 void engview_refill(HWND owner)
 {
-    engview_build_rows(engview().rows(), engview().kind(), ord_document());
-    engview_check_rows(owner, engview().rows(), engview().kind(), ord_document());
+    engview_shell_detail::rebuild(owner);
     for (bool right : {false, true})
         if (HWND list = engview().list(right))
             qlw_regen(list, 1);

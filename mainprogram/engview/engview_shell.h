@@ -29,3 +29,17 @@ void engview_load_texts();
 // The rows built again with CHECK and both lists read anew (after the
 // position changed).
 void engview_refill(HWND owner);
+
+// While the rows are built and checked: the progress message "Checking
+// calculations. Please wait..." (text 9200) and the wait cursor; both go
+// with the scope.
+class EngviewBusy {
+public:
+    explicit EngviewBusy(HWND owner);
+    ~EngviewBusy();
+    EngviewBusy(const EngviewBusy&) = delete;
+    EngviewBusy& operator=(const EngviewBusy&) = delete;
+
+private:
+    HCURSOR cursor_;
+};

@@ -43,6 +43,11 @@ void copy_wide(void* out, int size, const std::wstring& text)
 
 CEngView::CEngView() : columns_(std::make_unique<engview_columnsettype>())
 {
+    LOGFONTW font = {};
+    if (SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof font, &font, 0)) {
+        font.lfWeight = FW_BOLD;
+        headerfont_.reset(CreateFontIndirectW(&font));
+    }
     set_texts();
     items_ = engview_default_items(kind_);
 }
@@ -166,6 +171,10 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);
     for (HWND list : lists_) {
+        if (headerfont_) {
+            qlw_set_header_font(list, headerfont_.get());
+            qlw_set_header_font2(list, headerfont_.get());
+        }
         qlw_set_rowheight(list, 2 * by);
         qlw_start(list);
     }

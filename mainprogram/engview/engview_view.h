@@ -22,6 +22,12 @@ struct engview_buttontype {
     int command;
 };
 
+// A GDI font owned by a scope.
+struct engview_fontdeleter {
+    void operator()(HFONT__* font) const { DeleteObject(font); }
+};
+using engview_fontptr = std::unique_ptr<HFONT__, engview_fontdeleter>;
+
 class CEngView {
 public:
     CEngView();
@@ -87,6 +93,8 @@ private:
     HWND lists_[2] = {};
     engview_buttontype buttons_[ENGVIEW_BUTTONS] = {};
     HWND buttonwnd_[ENGVIEW_BUTTONS] = {};
+    // Both lists' headers: the system's icon-title font in bold.
+    engview_fontptr headerfont_;
 };
 
 // The program's one engineer view.

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "app_layout.h"
-#include "database/cvelda.h"
 #include "designdata/qa_designdata.h"
 #include "grp_module_product.h"
 #include "messages/qa_msgbox.h"
@@ -17,7 +16,6 @@
 #include "ord_prices.h"
 #include "ord_row.h"
 #include "psel_commit.h"
-#include "psel_descriptions.h"
 #include "psel_product.h"
 #include "psel_rowtypes.h"
 #include "psel_search.h"
@@ -128,18 +126,8 @@ int grp_module_to_row(ombr_methoddatatype* block, ord_documenttype* doc, ord_row
 
 int grp_find_panel_methods(const char* productcode, mlib_methodlisttype* list, int* first, int* second)
 {
-    namespace d = grp_panelgroup_detail;
-    list->count = 0;
-    list->index = -1;
     *first = *second = -1;
-    char id[PSEL_CODE_TEXT_SIZE] = "";
-    PselDescriptionScope scope;
-    if (!scope.open() || psel_code_product_id(productcode, id, sizeof id) != 0)
-        return -1;
-    CVelda db(zud_handle());
-    psel_tabtype tabs[PSEL_MAX_PRODUCT_TABS] = {};
-    const int ntabs = psel_read_tabs(db, id, tabs);
-    const int tab = mlib_read_methods(db, tabs, ntabs, 0, list);
+    const int tab = psel_read_product_methods(productcode, list);
     for (int i = 0; i < list->count; ++i) {
         const mlib_methodtype& m = list->entries[i];
         if (_stricmp(m.library, "TAVDSG") != 0)

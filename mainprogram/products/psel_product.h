@@ -120,6 +120,11 @@ int psel_read_tabs(CVelda& db, const char* recname, psel_tabtype* tabs);
 // Makes a product current and reads its tabs: 0; -1 after "Productdata not
 // found!" when its record "D" is missing.
 int psel_read_product(CVelda& db, const char* productid);
+// The methods of every method tab of a product code's product (its id
+// looked up in the catalogue) into the emptied list: the index of the last
+// tab whose record was found; -1 when there is none, the product is unknown
+// or the description database cannot be opened.
+int psel_read_product_methods(const char* code, mlib_methodlisttype* list);
 // The model file of the current record's first extension entry: 0, -1 when
 // the entry is missing, malformed, too long or names no usable file.
 int psel_model_file_name(CVelda& db, const char* subcode, int subcomplete, char* file, char* flag);

@@ -16,6 +16,9 @@
 #include "methodpage.h"
 #include "messages/qa_msgbox.h"
 #include "psel_product.h"
+#include "mlib_methods.h"
+#include "psel_commit.h"
+#include "psel_descriptions.h"
 #include "psel_panel.h"
 #include "views_provisional.h"
 
@@ -245,4 +248,18 @@ int psel_web_page(CVelda& db, const char* recname, char* address)
         views_product_page_url(recname, page, address);
     }
     return 0;
+}
+
+int psel_read_product_methods(const char* code, mlib_methodlisttype* list)
+{
+    list->count = 0;
+    list->index = -1;
+    char id[PSEL_CODE_TEXT_SIZE] = "";
+    PselDescriptionScope scope;
+    if (!scope.open() || psel_code_product_id(code, id, sizeof id) != 0)
+        return -1;
+    CVelda db(zud_handle());
+    psel_tabtype tabs[PSEL_MAX_PRODUCT_TABS] = {};
+    const int ntabs = psel_read_tabs(db, id, tabs);
+    return mlib_read_methods(db, tabs, ntabs, 0, list);
 }

@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "../../../appsupport/designdata/tests/qa_designdata_blocks.h"
+#include "designdata/qa_designdata.h"
 #include "app_settings.h"
 #include "engview_build.h"
 #include "engview_check.h"
@@ -116,6 +119,30 @@ TEST_F(EngviewBuildTest, RowsOfTheViewsKindOnly)
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_STREQ(rows[0].code[0], "QUM-400-300");
     EXPECT_EQ(static_cast<int>(rows[0].block.method), 171);
+}
+
+TEST_F(EngviewBuildTest, ARowsCustomSilencerIsFlagged)
+{
+    append("JEN/A-125-2400", ORD_ROW_PRODUCT, 1);
+    append("JEN/A-100-1200", ORD_ROW_PRODUCT, 1);
+    auto block = qa_designdata_test::zeroBlock();
+    std::wcscpy(block->silencer.sid, L"S-1");
+    block->silencer.sdw = 200;
+    block->silencer.sdl = 900;
+    std::string text(30000, '\0');
+    ASSERT_EQ(qa_varbuf_write_designdata(block.get(), &text[0], 30000), 0);
+    ord_rowtype row;
+    ord_row_init(&row);
+    ASSERT_EQ(ord_cur_get_row(&doc_, 0, &row), 0);
+    ord_row_set_partext(&row, text.c_str());
+    ASSERT_EQ(ord_cur_set_row(&doc_, 0, &row), 0);
+    ord_row_release(&row);
+
+    std::vector<engview_rowtype> rows;
+    ASSERT_EQ(engview_build_rows(rows, ENGVIEW_BEAMS, &doc_), 2);
+    EXPECT_STREQ(rows[0].block.silencer.sid, L"S-1");
+    EXPECT_EQ(static_cast<int>(rows[0].block.silencer.value), 1) << "the design text does not carry the flag";
+    EXPECT_EQ(static_cast<int>(rows[1].block.silencer.value), 0) << "no silencer, no flag";
 }
 
 TEST_F(EngviewBuildTest, RowsTakeTheirProductsMethodsIntoTheSlots)

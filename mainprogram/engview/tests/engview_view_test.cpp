@@ -3,11 +3,15 @@
 // the two list windows.
 #include <gtest/gtest.h>
 
+#include <cwchar>
+
 #include <windows.h>
 
 #include <cstring>
 #include <string>
 
+#include "engview_shell.h"
+#include "app_dialogs.h"
 #include "app_settings.h"
 #include "app_statusbar.h"
 #include "engview_settings.h"
@@ -246,3 +250,25 @@ TEST_F(EngviewViewTest, OnlyAnAcceptedCountRefreshesTheStatusBar)
 }
 
 } // namespace
+
+TEST(EngviewBusyTest, TheProgressMessageAndWaitCursorLastWhileTheRowsAreMade)
+{
+    const HCURSOR before = SetCursor(LoadCursorW(nullptr, IDC_ARROW));
+    {
+        EngviewBusy busy(nullptr);
+        HWND progress = app_progress_window();
+        ASSERT_NE(progress, nullptr);
+        EXPECT_TRUE(IsWindowVisible(progress));
+        bool found = false;
+        for (HWND c = GetWindow(progress, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+            wchar_t text[200] = L"";
+            GetWindowTextW(c, text, 200);
+            found = found || std::wcscmp(text, L"Checking calculations. Please wait...") == 0;
+        }
+        EXPECT_TRUE(found) << "text 9200";
+        EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_WAIT));
+    }
+    EXPECT_EQ(app_progress_window(), nullptr);
+    EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+    SetCursor(before);
+}
