@@ -92,6 +92,24 @@ typedef struct loc_devicetype {
     // pressure factor, area (m2), the square of its diameter (m2) and two
     // heights (mm) that add up to the installation height.
     float field_p1, field_area, field_d2, field_h1, field_h2;
+    // What the room's device list records besides: hidden stops the
+    // nozzle-jet simulation, mount is the category group, direction is the
+    // outward normal of the outlet face (axis z), up the device's axis y,
+    // offset and off_u/off_a/off_b the outlet offset and the three outlet
+    // distances of the symbol, qv the airflow through the jets, count_a
+    // mirrors row_count for the symbol model's "TLO" and tlo_value,
+    // tlo_low, tlo_high are the "TLO" value and its range.
+    int16_t accessory;        // 1 for an accessory device
+    int16_t pos_index;        // capacity group of the device's values
+    int16_t row_count, row_a, row_b; // adjustment count, end and middle values
+    int16_t kind;             // device class of the design
+    char family[8];           // three-letter family, "MEZ" for an accessory
+    double axis_x[3];         // unit vector; with up and direction the device's axes
+    double supply_airflow;    // primary airflow, l/s
+    float dv_a, dv_b;         // design values carried for the jet models
+    float cap_a, cap_b, cap_c, cap_d, cap_e, cap_v; // capacity values of pos_index
+    float throw_a;            // accessory jets: first throw value
+    float jet_factor;         // accessory jets: jet factor
     jet_type jets[LOC_JETS];
 } loc_devicetype;
 
@@ -131,6 +149,8 @@ typedef struct loc_roomtype {
     float jet_max[4];
     int16_t accessory_kind;          // 0: no accessory
     float accessory_height;          // installation height of the accessories, m
+    float ceiling_temp;              // air under the ceiling: room air plus the case's rise, degC
+    int32_t accessory_value;         // further accessory value, carried unread
 } loc_roomtype;
 
 // Clears the room and makes its empty device list.
