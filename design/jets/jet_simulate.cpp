@@ -72,9 +72,9 @@ Isothermal isothermalReadings(const loc_roomtype* room, const loc_devicetype* de
     if (!run)
         return iso;
     loc_roomtype flat = *room;
-    flat.supply_temp = room->room_temp;
+    flat.supply_temp = room->air_temp;
     const double supply = outlet->supply_temp;
-    outlet->supply_temp = room->room_temp;
+    outlet->supply_temp = room->air_temp;
     jet_spacetype space;
     if (jet_device_dims(j, &flat, device, &space) == 0) {
         jet_type copy = device->jets[j];
@@ -94,7 +94,7 @@ void roomLists(loc_roomtype* room, jet_type& jet, int j, bool first, const Isoth
 {
     loc_zonevaluetype(&lists)[3][2] = first ? room->zone_max : room->zone_max2;
     const float measuring = dsg_st.layout.iih;
-    if (!(room->occupied_height < measuring)) {
+    if (!(room->zone_height < measuring)) {
         lists[0][0].velocity = 0.0f;
         lists[1][0].velocity = 0.0f;
         jet.v_zone = 0.0f;
@@ -117,7 +117,7 @@ void roomLists(loc_roomtype* room, jet_type& jet, int j, bool first, const Isoth
             room->v_head = 0.05f;
         else
             room->v_head = 0.0f;
-    } else if (j == 3 && measuring > room->occupied_height) {
+    } else if (j == 3 && measuring > room->zone_height) {
         room->wall_max2 = std::fmax(room->wall_max2, jet.v_wall);
     }
 }

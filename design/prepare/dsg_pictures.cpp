@@ -67,7 +67,7 @@ int16_t picture(ombr_methoddatatype* block, const dsg_valuestype* values, int i)
     loc_roomtype* room = &dsg_st.locroom;
     room_device_aq_calc(room, dsg_st.category, i, &block->room, values);
     const int16_t rc = placementCode(room_devices_calc(room, &block->layout, values, &block->room, &block->userlimits,
-                                                       block->modelfiles[0], room->room_temp, room->ceiling_temp, i));
+                                                       block->modelfiles[0], room->air_temp, room->ceiling_temp, i));
     if (rc != 0)
         return rc;
     room->person_count = block->person.hiu;

@@ -200,7 +200,7 @@ int room_devices_calc(loc_roomtype* room, const dsg_layouttype* layout, const ds
 
     const int32_t count = placements.get()->count;
     const int32_t n = layout_double_row_kind(layout) != 0 ? layout->nsupply : count;
-    t->qv = n > 0 ? room->qv / static_cast<float>(n) : 0.0f;
+    t->qv = n > 0 ? room->airflow / static_cast<float>(n) : 0.0f;
     if (dsg_st.kind == DSG_KIND_BEAM || dsg_st.kind == DSG_KIND_DIFFUSER_COIL || dsg_st.kind == DSG_KIND_PANEL) {
         const int rc = capacity(room, layout, values, limits, t_air, t_ceiling, picture, t);
         if (rc != ROOM_DEVICES_OK)

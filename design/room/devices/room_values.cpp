@@ -35,7 +35,7 @@ void aqAirflow(loc_roomtype* room, const dsg_valuestype* values, float total)
     dsg_params_add_tags(text, sizeof text, -1.0f, values->inner_pos, values->second_position, dsg_st.kind);
     float nozzle = 0.0f, aq = 0.0f;
     if (qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, text, values->aq_split, total, &nozzle, &aq) == 0)
-        room->qv = nozzle;
+        room->airflow = nozzle;
     else
         gwmsg_info(dsg_st.parent, "Aq calculation error!");
 }
@@ -60,20 +60,20 @@ void room_device_aq_calc(loc_roomtype* room, int16_t category, int picture, cons
     room->length = roomdata->rle;
     room->width = roomdata->rwi;
     room->height = roomdata->rhe;
-    room->occupied_height = roomdata->rhz;
-    room->wall_margin = roomdata->rdz;
+    room->zone_height = roomdata->rhz;
+    room->zone_wall_distance = roomdata->rdz;
     for (int b = 0; b < LOC_BANDS; ++b)
         room->absorption[b] = roomdata->ra[b];
     const float design = dsg_design_pick_by_case(values, index);
     if (isBeam() && qpbe_has_aq(dsg_st.params) && values->aq_split >= 0.0f)
         aqAirflow(room, values, design);
     else
-        room->qv = design;
+        room->airflow = design;
     room->supply_temp = supplyTemperature(values);
     const bool heating = dsg_st.opcase != 0;
     room->humidity = heating ? roomdata->rrw : roomdata->rrs;
-    room->room_temp = heating ? roomdata->rtw : roomdata->rts;
-    room->ceiling_temp = room->room_temp + (heating ? roomdata->rdw : roomdata->rds);
+    room->air_temp = heating ? roomdata->rtw : roomdata->rts;
+    room->ceiling_temp = room->air_temp + (heating ? roomdata->rdw : roomdata->rds);
     room->accessory_kind = dsg_st.accessory_a;
     room->accessory_value = dsg_st.accessory_b;
     room->accessory_height = dsg_st.accessory_value;

@@ -74,7 +74,7 @@ protected:
     int calc(int picture = 0)
     {
         room_device_aq_calc(&room_, dsg_st.category, picture, &data_, &values_);
-        return room_devices_calc(&room_, &layout_, &values_, &data_, nullptr, "", room_.room_temp,
+        return room_devices_calc(&room_, &layout_, &values_, &data_, nullptr, "", room_.air_temp,
                                  room_.ceiling_temp, picture);
     }
     std::vector<loc_devicetype> devices() const
@@ -102,12 +102,12 @@ TEST_F(RoomDevicesTest, RoomValuesOfTheCoolingCase)
     EXPECT_FLOAT_EQ(room_.length, 6.0f);
     EXPECT_FLOAT_EQ(room_.width, 4.0f);
     EXPECT_FLOAT_EQ(room_.height, 3.0f);
-    EXPECT_FLOAT_EQ(room_.occupied_height, 1.8f);
-    EXPECT_FLOAT_EQ(room_.wall_margin, 0.5f);
+    EXPECT_FLOAT_EQ(room_.zone_height, 1.8f);
+    EXPECT_FLOAT_EQ(room_.zone_wall_distance, 0.5f);
     EXPECT_FLOAT_EQ(room_.absorption[7], 0.45f);
-    EXPECT_FLOAT_EQ(room_.qv, 120.0f);
+    EXPECT_FLOAT_EQ(room_.airflow, 120.0f);
     EXPECT_FLOAT_EQ(room_.humidity, 50.0f);
-    EXPECT_FLOAT_EQ(room_.room_temp, 24.0f);
+    EXPECT_FLOAT_EQ(room_.air_temp, 24.0f);
     EXPECT_FLOAT_EQ(room_.ceiling_temp, 26.0f);
     EXPECT_FLOAT_EQ(room_.supply_temp, 16.0f);
     EXPECT_EQ(room_.outline_count, 4u);
@@ -121,10 +121,10 @@ TEST_F(RoomDevicesTest, RoomValuesOfTheHeatingCaseAndThePictures)
     const float airflow[3] = {120.0f, 150.0f, 40.0f};
     for (int picture = 0; picture < 3; ++picture) {
         room_device_aq_calc(&room_, 20, picture, &data_, &values_);
-        EXPECT_FLOAT_EQ(room_.qv, airflow[picture]) << picture;
+        EXPECT_FLOAT_EQ(room_.airflow, airflow[picture]) << picture;
     }
     EXPECT_FLOAT_EQ(room_.humidity, 30.0f);
-    EXPECT_FLOAT_EQ(room_.room_temp, 20.0f);
+    EXPECT_FLOAT_EQ(room_.air_temp, 20.0f);
     EXPECT_FLOAT_EQ(room_.ceiling_temp, 21.0f);
 }
 
