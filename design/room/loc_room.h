@@ -150,7 +150,7 @@ typedef struct loc_roomtype {
     int16_t velocity_count;
     float jet_max[4];
     int16_t accessory_kind;          // 0: no accessory
-    int32_t accessory_value;         // further accessory value, carried unread
+    float accessory_value;           // further accessory value, carried unread
     float accessory_height;          // installation height of the accessories, m
     int16_t main_count;              // main devices, the first of the list
     // The jet models' results.

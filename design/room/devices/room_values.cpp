@@ -74,9 +74,11 @@ void room_device_aq_calc(loc_roomtype* room, int16_t category, int picture, cons
     room->humidity = heating ? roomdata->rrw : roomdata->rrs;
     room->air_temp = heating ? roomdata->rtw : roomdata->rts;
     room->ceiling_temp = room->air_temp + (heating ? roomdata->rdw : roomdata->rds);
-    room->accessory_kind = dsg_st.accessory_a;
-    room->accessory_value = dsg_st.accessory_b;
-    room->accessory_height = dsg_st.accessory_value;
+    // The accessory of the design values is the perforated ceiling: its
+    // kind, its first value and its height.
+    room->accessory_kind = values->voj_count;
+    room->accessory_value = values->voj[0];
+    room->accessory_height = values->voj[1];
     room_device_outline(room);
     if (dsg_is_group_80(category)) {
         std::memset(room->velocity_table, 0, sizeof room->velocity_table);

@@ -26,8 +26,6 @@ protected:
         dsg_st.zunt_series = 0;
         dsg_st.searchcode_state = 2;
         dsg_st.panel_value = 0.0f;
-        dsg_st.accessory_a = 0;
-        dsg_st.accessory_value = 0.0f;
         std::strcpy(dsg_st.code, "ABC-100-200");
         std::strcpy(dsg_st.params, "D=100");
         dsg_st.pairs = dsg_pairstype{};
@@ -112,6 +110,14 @@ TEST_F(RoomDevicesTest, RoomValuesOfTheCoolingCase)
     EXPECT_FLOAT_EQ(room_.supply_temp, 16.0f);
     EXPECT_EQ(room_.outline_count, 4u);
     EXPECT_DOUBLE_EQ(room_.outline[2][1], 3000.0);
+    EXPECT_EQ(room_.accessory_kind, 0);
+    values_.voj_count = 2;
+    values_.voj[0] = 4.0f;
+    values_.voj[1] = 2.5f;
+    room_device_aq_calc(&room_, 40, 0, &data_, &values_);
+    EXPECT_EQ(room_.accessory_kind, 2);
+    EXPECT_FLOAT_EQ(room_.accessory_value, 4.0f);
+    EXPECT_FLOAT_EQ(room_.accessory_height, 2.5f);
 }
 
 TEST_F(RoomDevicesTest, RoomValuesOfTheHeatingCaseAndThePictures)
@@ -217,7 +223,7 @@ TEST_F(RoomDevicesTest, AFailedPlacementLeavesAnEmptyList)
 TEST_F(RoomDevicesTest, PassiveBeamAccessoriesMustStayBelowTheDevices)
 {
     dsg_st.category = 40;
-    dsg_st.accessory_a = 1;
+    values_.voj_count = 1;
     const struct {
         const char* params;
         float height;
@@ -231,7 +237,7 @@ TEST_F(RoomDevicesTest, PassiveBeamAccessoriesMustStayBelowTheDevices)
     layout_.iln = 603;
     for (const auto& c : cases) {
         std::strcpy(dsg_st.params, c.params);
-        dsg_st.accessory_value = c.height;
+        values_.voj[1] = c.height;
         EXPECT_EQ(calc(), c.result) << c.params << " " << c.height;
     }
 }
