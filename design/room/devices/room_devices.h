@@ -48,3 +48,32 @@ void room_panel_device_set(int type, loc_devicetype* device);
 // panels every section's) lies within the product's water flow limits
 // (dsg_beam_data_read) widened by 0.0005 kg/s, else -1.
 int room_device_range_check(const dsg_capacitytype* result, const dsg_userlimitstype* limits);
+
+// The accessory builders: each makes an accessory device of the main device
+// (id main_count + its id, family "MEZ", accessory 1) into out.
+// Beside it: category 10 with the accessory's code and parameters, its
+// position, axes across or along the room, its symbol's outlet data and
+// airflow.
+void room_accessory_beside(const loc_roomtype* room, const loc_devicetype* main, const char* code,
+                           const qa_propar* pairs, int16_t pair_count, loc_devicetype* out);
+// As beside, at the point at the room's accessory height.
+void room_accessory_at_point(const loc_roomtype* room, const loc_devicetype* main, const char* code,
+                             const qa_propar* pairs, int16_t pair_count, const layout_placetype* point,
+                             loc_devicetype* out);
+// An added length of the design's product ("L" 300 or 150 mm) taking the AQ
+// share of the airflow per main device (l/s).
+void room_accessory_length_add(const loc_roomtype* room, const loc_devicetype* main, float airflow, float aqpos,
+                               loc_devicetype* out);
+// An added radial jet (category 50) at the ceiling with the AQ share and
+// its throw values.
+void room_accessory_jet_add(const loc_roomtype* room, const loc_devicetype* main, float airflow, float aqpos,
+                            loc_devicetype* out);
+// The previous accessory moved to the main device.
+void room_accessory_copy(const loc_roomtype* room, const loc_devicetype* previous, const loc_devicetype* main,
+                         loc_devicetype* out);
+// Appends the accessories of the main devices in the room's list: those of
+// the design's accessory code (none: nothing), at their own row points when
+// the design has an accessory row, else one per main device by the product
+// family and its outlet attribute. airflow: the design airflow (l/s).
+void room_devices_place(loc_roomtype* room, float airflow, float aqpos, const dsg_layouttype* layout,
+                        const gwarray* placements);

@@ -11,6 +11,7 @@
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
+#include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
 #include "beams/dsg_row_checks.h"
 #include "entry/dsg_method.h"
@@ -226,5 +227,8 @@ int room_devices_calc(loc_roomtype* room, const dsg_layouttype* layout, const ds
     }
     if (isBeam(dsg_st.kind) && t->row_count > 0)
         dsg_row_end_settings(layout, &room->devices, t->row_a, t->row_b);
+    if (dsg_st.accessory_code[0] || dsg_dlgcore_hooks.qtdid_attr3650() > 0)
+        room_devices_place(room, dsg_design_pick_by_case(values, dsg_pos_index(static_cast<int16_t>(picture))),
+                           values->aq_split, &sorted, placements.get());
     return result;
 }

@@ -12,8 +12,8 @@
 
 namespace {
 
-// Sets the design state of a diffuser design (no capacity calculation) in a
-// 6 x 4 x 3 m room and puts the state back afterwards.
+// Sets the design state of a ceiling diffuser design (no capacity
+// calculation) in a 6 x 4 x 3 m room and puts the state back afterwards.
 class RoomDevicesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -21,7 +21,7 @@ protected:
         saved_ = std::make_unique<dsg_statetype>();
         std::memcpy(saved_.get(), &dsg_st, sizeof dsg_st);
         dsg_st.kind = DSG_KIND_DIFFUSER;
-        dsg_st.category = 20;
+        dsg_st.category = 10;
         dsg_st.opcase = 0;
         dsg_st.zunt_series = 0;
         dsg_st.searchcode_state = 2;
@@ -55,7 +55,7 @@ protected:
         values_.aq_split = -1.0f;
 
         layout_ = dsg_layouttype{};
-        layout_.iln = 1;
+        layout_.iln = 201; // a grid of eight-way diffusers, first blowing at 3 o'clock
         layout_.inc = 3;
         layout_.inr = 2;
         layout_.nsupply = 6;
@@ -179,8 +179,8 @@ TEST_F(RoomDevicesTest, OneDevicePerPlacementNumberedFromFive)
         EXPECT_EQ(d.id, static_cast<int16_t>(5 + i));
         EXPECT_STREQ(d.code, "ABC-100-200");
         EXPECT_STREQ(d.family, "ABC");
-        EXPECT_EQ(d.category, 20);
-        EXPECT_EQ(d.mount, 10);
+        EXPECT_EQ(d.category, 10);
+        EXPECT_EQ(d.mount, 0);
         EXPECT_EQ(d.jet_count, 2);
         EXPECT_EQ(d.pos_index, 1);
         EXPECT_EQ(d.accessory, 0);
@@ -248,4 +248,23 @@ TEST_F(RoomDevicesTest, ABeamWithoutTechnicalDataFailsItsCapacity)
     std::strcpy(dsg_st.code, "QQQ-999");
     EXPECT_NE(calc(), ROOM_DEVICES_OK);
     EXPECT_EQ(room_.devices.count, 0);
+}
+
+TEST_F(RoomDevicesTest, SkippedPlacesOfTheStaggeredLayoutKeepTheirNumbers)
+{
+    dsg_st.category = 90;
+    layout_.iln = 611;
+    layout_.inc = 2;
+    layout_.inr = 2;
+    layout_.nsupply = 3;
+    ASSERT_EQ(calc(), 0);
+    const auto list = devices();
+    ASSERT_EQ(list.size(), 3u);
+    // Sorted by x, then y: (1.5, 1), [1.5, 3], [3, 1], (3, 3), (4.5, 1), [4.5, 3].
+    EXPECT_EQ(list[0].id, 5);
+    EXPECT_EQ(list[1].id, 8);
+    EXPECT_EQ(list[2].id, 9);
+    EXPECT_DOUBLE_EQ(list[1].position[0], 1000.0);
+    EXPECT_DOUBLE_EQ(list[1].position[1], 0.0);
+    EXPECT_FLOAT_EQ(list[0].qv, 120.0f / 3.0f);
 }
