@@ -220,7 +220,7 @@ int runJet(qd_handle_type* qd, loc_roomtype* room, int k, loc_devicetype& dev, j
     return 0;
 }
 
-int nozzleDevice(int16_t database, loc_roomtype* room, int k, double v)
+int nozzleDevice(int16_t database, qd_handle_type* qd, loc_roomtype* room, int k, double v)
 {
     loc_devicetype* device = deviceAt(room, k);
     if (device->hidden)
@@ -230,7 +230,7 @@ int nozzleDevice(int16_t database, loc_roomtype* room, int k, double v)
     jet_nozzlecoeffstype coeffs;
     if (views->nozzle_coeffs(database, device, &coeffs) != 0)
         return -1;
-    views->nozzle_simulate(room, device, &coeffs, jet_type_coeff(dsg_st.layout.ivl));
+    views->nozzle_simulate(qd, room, device, &coeffs, jet_type_coeff(dsg_st.layout.ivl));
     room->result[0] = static_cast<float>(views->value_at(room, v));
     room->result[1] = static_cast<float>(views->value_at(room, 0.25));
     return 0;
@@ -271,7 +271,7 @@ int jet_device_simulate_room(int16_t database, qd_handle_type* qd, loc_roomtype*
     const double v = first || dsg_qtdid_attr3650() == 2 ? classV : 0.2;
     loc_devicetype dev = *deviceAt(room, k);
     if (dev.category == 70 || dev.category == 71)
-        return nozzleDevice(database, room, k, v);
+        return nozzleDevice(database, qd, room, k, v);
     auto outlet = std::make_unique<jet_outlettype>();
     jet_outlet_init(outlet.get());
     if (outletReader()(database, room, &dev, outlet.get()) != 0)
