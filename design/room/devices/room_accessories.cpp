@@ -94,7 +94,7 @@ void room_accessory_beside(const loc_roomtype* room, const loc_devicetype* main,
 {
     using namespace room_accessories_detail;
     Accessory acc;
-    std::strncpy(acc.code, code, LOC_CODE_SIZE - 1);
+    dsg_code_copy(acc.code, code);
     acc.count = pair_count < 0 ? int16_t(0) : pair_count > QA_PROPAR_SLOTS ? int16_t(QA_PROPAR_SLOTS) : pair_count;
     std::memcpy(acc.pairs, pairs, sizeof(qa_propar) * static_cast<size_t>(acc.count));
     begin(room, main, acc, 10, out);
@@ -120,7 +120,7 @@ void room_accessory_length_add(const loc_roomtype* room, const loc_devicetype* m
 {
     using namespace room_accessories_detail;
     Accessory acc;
-    std::strncpy(acc.code, dsg_st.code, LOC_CODE_SIZE - 1);
+    dsg_code_copy(acc.code, dsg_st.code);
     begin(room, main, acc, 10, out);
     out->jet_count = 2;
     out->row_a = out->row_b = 1;
@@ -140,7 +140,7 @@ void room_accessory_jet_add(const loc_roomtype* room, const loc_devicetype* main
 {
     using namespace room_accessories_detail;
     Accessory acc;
-    std::strncpy(acc.code, dsg_st.code, LOC_CODE_SIZE - 1);
+    dsg_code_copy(acc.code, dsg_st.code);
     begin(room, main, acc, 50, out);
     out->jet_count = 5;
     mainPlace(main, out);
@@ -177,7 +177,7 @@ void room_devices_place(loc_roomtype* room, float airflow, float aqpos, const ds
     std::memcpy(found, dsg_st.accessory_code, sizeof found - 1);
     if (dsg_accessory_code(dsg_st.code, dsg_st.params, 1, found, acc.pairs, &acc.count) != 1)
         return;
-    std::strncpy(acc.code, found, LOC_CODE_SIZE - 1);
+    dsg_code_copy(acc.code, found);
     const int32_t mains = room->devices.count;
     if (mains < 1)
         return;

@@ -22,6 +22,9 @@
 #include "readers/dsg_tdcache.h"
 #include "varbuf/qa_propar.h"
 
+// Device codes are copied with the design record's code copy.
+static_assert(static_cast<int>(LOC_CODE_SIZE) == static_cast<int>(DSG_CODE_SIZE), "device and design codes have one size");
+
 namespace room_devices_calc_detail {
 
 // Slack of the operating-range bounds, kg/s.
@@ -41,18 +44,12 @@ void copyPairs(qa_propar* target, int16_t* target_count, const dsg_pairstype& so
     *target_count = n;
 }
 
-void copyCode(char* target, const char* source)
-{
-    std::strncpy(target, source, LOC_CODE_SIZE - 1);
-    target[LOC_CODE_SIZE - 1] = 0;
-}
-
 // The device every placement gets a copy of.
 void fillTemplate(loc_devicetype* t, const dsg_valuestype* values, const char* model)
 {
     std::memset(t, 0, sizeof *t);
     std::memcpy(t->family, dsg_st.code, 3);
-    copyCode(t->code, dsg_st.code);
+    dsg_code_copy(t->code, dsg_st.code);
     if (model) {
         std::strncpy(t->model_name, model, LOC_MODEL_NAME_SIZE - 1);
         t->model_name[LOC_MODEL_NAME_SIZE - 1] = 0;
@@ -148,13 +145,13 @@ void room_panel_device_set(int type, loc_devicetype* device)
     device->jet_count = 0;
     device->qv = 0.0f;
     if (type == ROOM_PANEL_SUPPLY) {
-        copyCode(device->code, dsg_st.code);
+        dsg_code_copy(device->code, dsg_st.code);
         copyPairs(device->pairs, &device->pair_count, dsg_st.pairs);
         return;
     }
     device->row_count = device->row_a = device->row_b = 0;
     device->count_a = 0;
-    copyCode(device->code, dsg_st.code2);
+    dsg_code_copy(device->code, dsg_st.code2);
     copyPairs(device->pairs, &device->pair_count, dsg_st.pairs2);
 }
 

@@ -180,8 +180,9 @@ TEST(LayoutPlace, CountsThatGiveNoSoundPlacementAppendNothing)
         gwarray_init(&list, sizeof(layout_placetype));
         EXPECT_EQ(layout_place(&list, 10, c.pattern, c.length, c.width, c.count_x, c.count_y), c.result)
             << c.pattern << " " << c.count_x << " " << c.count_y;
-        if (c.result != 0)
+        if (c.result != 0) {
             EXPECT_EQ(list.count, 0) << c.pattern;
+        }
         gwarray_release(&list);
     }
 }
