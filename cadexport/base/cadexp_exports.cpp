@@ -15,63 +15,6 @@ int notCarriedOut()
 
 } // namespace cadexp_exports_detail
 
-int16_t WINAPI tavmagi_create_db(const char*)
-{
-    // 0 when the technical database is missing, a negative handle when the
-    // product database does not open.
-    return cadexp_techdb_handle() < 0 ? 0 : -1;
-}
-
-int WINAPI tavmagi_create_group(int16_t, const cadfamily_group*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavmagi_begin_family(int16_t, const cadfamily_def*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavmagi_save_family_member(int16_t, const cadfamily_member*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavmagi_end_family(int16_t)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavmagi_close_db(int16_t)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_create_db(const char*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_begin_family(const cadfamily_def*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_save_family_member(const cadfamily_member*)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_end_family(void)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
-int WINAPI tavcads_close_db(void)
-{
-    return cadexp_exports_detail::notCarriedOut();
-}
-
 int WINAPI magidrop_export(ombr_methoddatatype*, int)
 {
     return cadexp_exports_detail::notCarriedOut();

@@ -85,14 +85,20 @@ static_assert(sizeof(cadfamily_pair) == 14, "a parameter pair is 14 bytes");
 static_assert(sizeof(cadfamily_pairs) == 1402, "parameter pairs are 1,402 bytes");
 static_assert(sizeof(cadfamily_desc) == 204, "a description is 204 bytes");
 static_assert(sizeof(cadfamily_def) == 205, "a family definition is 205 bytes");
-static_assert(offsetof(cadfamily_def, shape) == 141 && offsetof(cadfamily_def, ownergroup) == 189 &&
-                  offsetof(cadfamily_def, height) == 199,
+static_assert(offsetof(cadfamily_def, qtdclass) == 61 && offsetof(cadfamily_def, qpdclass) == 65 &&
+                  offsetof(cadfamily_def, type) == 69 && offsetof(cadfamily_def, picname) == 80 &&
+                  offsetof(cadfamily_def, shape) == 141 && offsetof(cadfamily_def, nshape) == 185 &&
+                  offsetof(cadfamily_def, sizingmode) == 187 && offsetof(cadfamily_def, ownergroup) == 189 &&
+                  offsetof(cadfamily_def, width) == 193 && offsetof(cadfamily_def, height) == 199,
               "family definition layout");
 static_assert(sizeof(cadfamily_group) == 6130, "a product group is 6,130 bytes");
-static_assert(offsetof(cadfamily_group, ndescs) == 6128, "product group layout");
+static_assert(offsetof(cadfamily_group, ownergroup) == 4 && offsetof(cadfamily_group, descs) == 8 &&
+                  offsetof(cadfamily_group, ndescs) == 6128, "product group layout");
 static_assert(sizeof(cadfamily_member) == 9956, "a family member is 9,956 bytes");
-static_assert(offsetof(cadfamily_member, code) == 142 && offsetof(cadfamily_member, plenumcode) == 203 &&
-                  offsetof(cadfamily_member, modelname) == 264 && offsetof(cadfamily_member, partext) == 426 &&
+static_assert(offsetof(cadfamily_member, codetext) == 61 && offsetof(cadfamily_member, code) == 142 &&
+                  offsetof(cadfamily_member, plenumcode) == 203 &&
+                  offsetof(cadfamily_member, modelname) == 264 && offsetof(cadfamily_member, modelname2) == 345 &&
+                  offsetof(cadfamily_member, partext) == 426 && offsetof(cadfamily_member, plenumpartext) == 727 &&
                   offsetof(cadfamily_member, pairs) == 1028 && offsetof(cadfamily_member, plenumpairs) == 2430 &&
                   offsetof(cadfamily_member, descs) == 3832 && offsetof(cadfamily_member, ndescs) == 9952 &&
                   offsetof(cadfamily_member, kind) == 9954,

@@ -4,8 +4,13 @@
 
 #include <stdint.h>
 
+#include <initializer_list>
+#include <memory>
+#include <random>
 #include <string>
+#include <utility>
 
+#include "base/cadfamily_records.h"
 #include "env/qa_appenv.h"
 #include "tav_test_support.h"
 
@@ -49,5 +54,48 @@ private:
     int16_t handle_ = -1;
     std::string message_;
 };
+
+// The shell's "open" of ".log" files goes, while the object lives, to the
+// recorder of the tests, which writes down each path it is started with.
+class OpenRecorder {
+public:
+    OpenRecorder();
+    ~OpenRecorder();
+    OpenRecorder(const OpenRecorder&) = delete;
+    OpenRecorder& operator=(const OpenRecorder&) = delete;
+
+    // The paths opened so far, one a line; waits a while for the recorder
+    // when at least one is expected.
+    std::string opened(bool expectOne) const;
+
+private:
+    tavtest::TempDir dir_;
+    std::wstring record_;
+    std::wstring savedExt_;
+};
+
+// The module folder pointed at a folder of the test while the object lives.
+class ModuleFolder {
+public:
+    explicit ModuleFolder(const std::wstring& folder);
+    ~ModuleFolder();
+    ModuleFolder(const ModuleFolder&) = delete;
+    ModuleFolder& operator=(const ModuleFolder&) = delete;
+
+private:
+    std::string saved_;
+};
+
+// Family records as the main program's driver fills them (zeroed first).
+cadfamily_def familyDef(const char* name, const char* qtdclass, const char* qpdclass, int16_t sizingmode,
+                        std::initializer_list<int16_t> shape = {});
+// A member named after its code (name empty: the code), with parameter pairs.
+std::unique_ptr<cadfamily_member> member(const char* code,
+                                         std::initializer_list<std::pair<const char*, const char*>> pairs = {},
+                                         const char* name = nullptr);
+
+// A copy of the member with eight of its bytes set at random (texts losing
+// their zero, counts out of range).
+std::unique_ptr<cadfamily_member> mutated(const cadfamily_member& base, std::mt19937& random);
 
 } // namespace cadexptest

@@ -654,6 +654,9 @@ void command(HWND dlg, int id, int code)
             recalc(dlg);
         return;
     }
+    case kPerforated:
+        dsgdlg_beam_perforated_ceiling(dlg);
+        return;
     case kPerson:
         if (dsgdlg_beam_calls.person_dlg(dlg, &s.person, dsg_st.category == 40 ? 0 : 1) == 0)
             refresh_preview(dlg, 0);

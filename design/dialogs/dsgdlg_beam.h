@@ -124,6 +124,16 @@ void dsgdlg_beam_title(HWND dialog);
 // the product, runs the user limits dialog and recalculates after its OK
 // (Reset included).
 void dsgdlg_beam_set_limits(HWND dialog);
+// Perforated ceiling (passive beams): the highest ceiling height below a
+// beam installed at that height (m); the ceiling dialog with the beam's
+// supply device, whose OK stores the ceiling, re-reads the airflow range and
+// recalculates: 0, or -1 when cancelled.
+float dsgdlg_beam_ceiling_highest(float install_height);
+int dsgdlg_beam_perforated_ceiling(HWND dialog);
+// 0 when a perforated ceiling of a passive beam keeps its distance below the
+// beam at that installation height, else the height field's id (level above
+// 0: the message in the status field).
+int dsgdlg_beam_check_ceiling(HWND dialog, float install_height, int level);
 // Parts of dialog 201 that the two-chamber dialog 204 shares: the texts,
 // the main page, the combos, the tab pages, the preview, the commands
 // (an id and notification code of WM_COMMAND) and the sliders.

@@ -656,13 +656,15 @@ int dsgdlg_beam_read_water_and_height(HWND dialog, int variable, int level)
         }
     }
     float lowest = 0.0f, highest = 0.0f;
-    dsgdlg_install_height_range(&s, 0, &lowest, &highest);
+    dsgdlg_install_height_range(&s, v.voj_count, &lowest, &highest);
     float height = 0.0f;
     if (unit_get_edit(dialog, DSGDLG_HEIGHT_ID, kLengthUnit, &height, lowest, highest, 0) != 0) {
         if (level > 0)
             dsgdlg_status_height_range(dialog, &s, lowest, highest, 2);
         return DSGDLG_HEIGHT_ID;
     }
+    if (dsgdlg_beam_check_ceiling(dialog, height, level) != 0)
+        return DSGDLG_HEIGHT_ID;
     s.layout.iih = height;
     return 0;
 }

@@ -1,6 +1,7 @@
 // The framed static control: class, record, text and painting.
 #include "gwext/gwstatic.h"
 
+#include <cstring>
 #include <cwchar>
 #include <new>
 
@@ -88,6 +89,25 @@ LRESULT CALLBACK wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
             wide[kSetTextSize - 1] = L'\0';
         setText(wnd, record, wide);
         return TRUE;
+    }
+    // The text shown is the record's, so reading the window text gives it
+    // (also to other processes, which cannot reach the record).
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH: {
+        const gwstatictype* record = recordOf(wnd);
+        char ansi[4 * GWSTATIC_TEXT_SIZE] = "";
+        if (record != nullptr &&
+            WideCharToMultiByte(CP_ACP, 0, record->text, -1, ansi, sizeof ansi, nullptr, nullptr) == 0)
+            ansi[0] = '\0';
+        const size_t length = std::strlen(ansi);
+        if (msg == WM_GETTEXTLENGTH)
+            return static_cast<LRESULT>(length);
+        if (wp == 0 || lp == 0)
+            return 0;
+        const size_t copied = length < wp - 1 ? length : wp - 1;
+        std::memcpy(reinterpret_cast<char*>(lp), ansi, copied);
+        reinterpret_cast<char*>(lp)[copied] = '\0';
+        return static_cast<LRESULT>(copied);
     }
     case WM_PAINT:
         paint(wnd);

@@ -75,8 +75,6 @@ int tavspe_qdgr_add(const tavspe_worktype* w)
     e.name[sizeof e.name - 1] = '\0';
     const int16_t mode = s.qdgrlpamode;
     const bool sound = mode != 0 && (mode != -1 || (w->kind != DSG_KIND_AIRFLOW && w->second == 0));
-    // Throws at the sound-level airflows come from a single-row throw run,
-    // which scripted calculations do not make yet: the throws stay 0.
     const int16_t throwflag = sound && (mode < 0 || mode == 2 || mode == 4) ? 1 : 0;
     qdgr_set_modes(sound ? mode : 0, s.qdgrdpmode, throwflag, w->fd.ndamper > 0 ? 1 : 0);
     float lo = 0.0f, hi = 0.0f;
@@ -91,6 +89,16 @@ int tavspe_qdgr_add(const tavspe_worktype* w)
             e.qvlevel[k] = q;
             e.dpt[k] = dp;
             e.dps[k] = qpca_dpstmin(&w->fd, q);
+            if (throwflag) {
+                // A single row whose jet leaves at the supply temperature.
+                tavspe_rowtype row{};
+                row.qv = row.qvn = q;
+                row.dpt = dp;
+                row.tjet = s.ts;
+                tavspe_throwtype t{};
+                if (tavspe_throw_of(w, &row, 0, s.qdgrvelocity, &t) == 0)
+                    e.throwlen[k] = t.t02;
+            }
         }
     } else if (e.qvlow > 0.0f && e.qvhigh > 0.0f) {
         const float mid = static_cast<float>(std::pow(10.0, (std::log10(e.qvlow) + std::log10(e.qvhigh)) / 2));

@@ -5,7 +5,7 @@
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "finder/qpca_finder.h"
+#include "beams/qpbe_code.h"
 #include "script/qdgr_entry.h"
 #include "units/qa_units.h"
 
@@ -69,21 +69,21 @@ int core(tavspe_worktype* w, HDC dc)
         tavspe_write_error(w, "No output selected!");
         return -1;
     }
-    // Beams and panels need the beam set-up of the scripted calculation,
-    // which is not built; their flow data are never read here.
-    if (w->kind == DSG_KIND_BEAM || w->kind == DSG_KIND_DIFFUSER_COIL || w->category == 40) {
-        tavspe_write_error(w, "Flowdata not found!");
-        return -1;
-    }
-    if (qpca_find_flowdata(w->dbh, w->cls, w->product.code, w->product.subcode, w->params, w->subparams,
-                           w->flowmode, 0, &w->fd) != 0) {
+    const bool beam = w->kind == DSG_KIND_BEAM || w->kind == DSG_KIND_DIFFUSER_COIL;
+    w->coil = w->opcase == 1 && hbn_get_beam_coil_state(w->params) == 3 ? 1 : 0;
+    if (beam)
+        tavspe_beam_setup(w);
+    if (w->category != 40 && tavspe_flowdata_at(w, -1.0f, &w->fd) != 0) {
         tavspe_write_error(w, "Flowdata not found!");
         return -1;
     }
     tavspe_st.damperfirst = w->fd.ndamper > 0 ? w->fd.dampertable[0][0] : 0.0f;
     tavspe_st.damperlast = w->fd.ndamper > 0 ? w->fd.dampertable[w->fd.ndamper - 1][0] : 0.0f;
+    tavspe_design_record(w);
     if (tavspe_operating_points(w) != 0)
         tavspe_write_error(w, "Erroneous qv - dp data!");
+    if (beam)
+        tavspe_beam_split(w);
     if (s.lpa.n == 0 && wantsSound() && tavspe_rows_sound(w) != 0)
         tavspe_write_error(w, "Erroneous sound data");
     tavspe_derived(w, dc);

@@ -7,10 +7,12 @@
 #include "gwmsg.h"
 #include "units/qa_units.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace tavspe_dpdiagram_detail {
 
@@ -88,6 +90,28 @@ bool isClass(const tavspe_worktype& w, const char* cls)
     return std::strcmp(w.cls, cls) == 0;
 }
 
+constexpr int kCurvePairs = 101;
+
+// Airflow and throw to 0.2 m/s pairs from the lower to the upper airflow
+// limit; false when a throw run fails.
+bool throwCurve(const tavspe_worktype& w, std::vector<float>* curve)
+{
+    float lo = 0.0f, hi = 0.0f;
+    tavspe_airflow_limits(&w, tavspe_st.damperlast, &lo, &hi);
+    const float step = std::max((hi - lo) / 100.0f, 1.0f);
+    for (int i = 0; i < kCurvePairs && lo + step * static_cast<float>(i) <= hi; ++i) {
+        tavspe_rowtype row{};
+        row.qv = row.qvn = lo + step * static_cast<float>(i);
+        row.aq = tavspe_st.aqnominal;
+        tavspe_throwtype t{};
+        if (tavspe_throw_of(&w, &row, 0, 0.2f, &t) != 0)
+            return false;
+        curve->push_back(row.qv);
+        curve->push_back(t.t02);
+    }
+    return true;
+}
+
 } // namespace tavspe_dpdiagram_detail
 
 int16_t tavspe_dpdiagram_method(const tavspe_worktype* w, int total)
@@ -111,9 +135,9 @@ void tavspe_dpdiagram(tavspe_worktype* w, HDC dc)
 {
     namespace dd = tavspe_dpdiagram_detail;
     const bool total = tavspe_has_output("DPTD") != 0;
-    // The throw curve needs the room jet runs of the scripted calculation,
-    // which are not built: only the classes drawn without one get a picture.
-    if (!dd::isClass(*w, "QUN") && !dd::isClass(*w, "QIW") && !dd::isClass(*w, "JIZ")) {
+    std::vector<float> curve;
+    if (!dd::isClass(*w, "QUN") && !dd::isClass(*w, "QIW") && !dd::isClass(*w, "JIZ") &&
+        !dd::throwCurve(*w, &curve)) {
         tavspe_write_error(w, "Erroneous dp-diagram fata");
         return;
     }
@@ -131,9 +155,10 @@ void tavspe_dpdiagram(tavspe_worktype* w, HDC dc)
     block->diagramkind = 1;
     block->method = tavspe_dpdiagram_method(w, total ? 1 : 0);
     unit_set_system(tavspe_st.unitsys);
-    // The plug-in reads a whole table of pairs even when it is given none.
-    static const float kNoCurve[204] = {};
-    if (diagram(block.get(), kNoCurve, 0) < 0) {
+    // The plug-in reads a whole table of pairs even when it is given fewer.
+    const int16_t pairs = static_cast<int16_t>(curve.size() / 2);
+    curve.resize(2 * dd::kCurvePairs + 2, 0.0f);
+    if (diagram(block.get(), curve.data(), pairs) < 0) {
         tavspe_write_error(w, "Erroneous dp-diagram fata");
         return;
     }

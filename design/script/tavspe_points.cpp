@@ -4,11 +4,13 @@
 #include "script/tavspe_calc.h"
 
 #include "air/air_sound.h"
+#include "beams/qpbe_airflow.h"
 #include "damper/qpca_damper.h"
 #include "pressure/qpca_dprange.h"
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 namespace tavspe_points_detail {
 
@@ -18,23 +20,16 @@ struct Limits {
     float lo, hi;
 };
 
-// Airflow limits of the product; the lower one rounded, the upper one up.
-Limits limitsFor(const tavspe_worktype& w)
+Limits limitsFor(const tavspe_worktype& w, float x)
 {
     Limits l{};
-    if (w.category == 40) {
-        l = {0.0f, 5000.0f};
-    } else {
-        l = {w.fd.duct.qvmin, w.fd.duct.qvmax};
-    }
-    l.lo = std::floor(l.lo + 0.5f);
-    l.hi = std::ceil(l.hi);
+    tavspe_airflow_limits(&w, x, &l.lo, &l.hi);
     return l;
 }
 
 bool within(const tavspe_worktype& w, const Limits& l, float q)
 {
-    return w.kind == 4 || (q >= l.lo && q <= l.hi);
+    return tavspe_airflow_within(&w, l.lo, l.hi, q) != 0;
 }
 
 void fillSound(tavspe_rowtype* row, const qpca_lwspectrumtype& lw, float nr, float nc)
@@ -71,7 +66,7 @@ bool trialSound(const tavspe_worktype& w, Trial* t)
 // The airflow at which the product at opening a sounds at level L.
 bool airflowSearch(tavspe_worktype* w, float a, float level, tavspe_rowtype* row)
 {
-    const Limits full = limitsFor(*w);
+    const Limits full = limitsFor(*w, a);
     float lo = full.lo, hi = full.hi;
     Trial t{};
     t.a = a;
@@ -109,7 +104,7 @@ bool airflowSearch(tavspe_worktype* w, float a, float level, tavspe_rowtype* row
 bool openingSearch(tavspe_worktype* w, float q, float level, tavspe_rowtype* row)
 {
     const qpca_flowdatatype& fd = w->fd;
-    if (fd.ndamper < 1 || !within(*w, limitsFor(*w), q))
+    if (fd.ndamper < 1 || !within(*w, limitsFor(*w, -1.0f), q))
         return false;
     float first = fd.dampertable[0][0];
     float last = fd.dampertable[fd.ndamper - 1][0];
@@ -148,11 +143,16 @@ float logPoint(float lo, float hi, int i, int n)
 int noPressureRules(tavspe_worktype* w)
 {
     const tavspe_statetype& s = tavspe_st;
-    // The adjustable-opening (AQ) search needs the beam set-up, which
-    // scripted calculations do not make yet.
-    if (s.soundlevel > 0.5f)
-        return -1;
-    const Limits l = limitsFor(*w);
+    if (s.soundlevel > 0.5f) {
+        const qpca_ductdatatype duct = w->fd.duct;
+        for (int i = 0; i < s.qv.n; ++i) {
+            tavspe_rowtype row{};
+            if (s.qv.v[i] >= duct.qvmin && s.qv.v[i] <= duct.qvmax && tavspe_aq_search(w, s.qv.v[i], &row))
+                tavspe_row_add(w, &row);
+        }
+        return 0;
+    }
+    const Limits l = limitsFor(*w, -1.0f);
     if (s.qv.n > 0) {
         for (int i = 0; i < s.qv.n; ++i) {
             if (!within(*w, l, s.qv.v[i]))
@@ -175,9 +175,10 @@ int noPressureRules(tavspe_worktype* w)
         }
         return 0;
     }
+    const Limits last = limitsFor(*w, s.damperlast);
     for (int i = 0; i < s.qvcount; ++i) {
         tavspe_rowtype row{};
-        row.qv = logPoint(l.lo, l.hi, i, s.qvcount);
+        row.qv = logPoint(last.lo, last.hi, i, s.qvcount);
         row.dpt = qpca_dptotmin(&w->fd, row.qv);
         row.aq = s.aqnominal;
         tavspe_row_add(w, &row);
@@ -276,7 +277,58 @@ int pointsDamper(tavspe_worktype* w)
     return 0;
 }
 
+// One trial of the AQ search: the nozzle airflow q split at position aq and
+// the sound of the total airflow; false when the split or the sound fails.
+bool aqTrial(const tavspe_worktype& w, float q, float aq, Trial* t)
+{
+    float total = 0.0f, part = 0.0f;
+    if (qpbe_get_aq_airflows(w.dbh, w.product.code, w.params, aq, q, &total, &part) != 0)
+        return false;
+    qpca_flowdatatype fd{};
+    if (tavspe_flowdata_at(&w, aq, &fd) != 0)
+        return false;
+    t->q = total;
+    t->a = aq;
+    t->dp = qpca_dptotmin(&fd, total);
+    return air_sound_of(&fd, t->q, t->dp, &t->lpa, &t->nr, &t->nc, &t->lw) == 0;
+}
+
 } // namespace tavspe_points_detail
+
+bool tavspe_aq_search(const tavspe_worktype* w, float q, tavspe_rowtype* row)
+{
+    namespace pd = tavspe_points_detail;
+    const float level = tavspe_st.soundlevel;
+    float lo = tavspe_st.aqmin, hi = tavspe_st.aqmax;
+    pd::Trial t{};
+    bool found = false;
+    // Failed trials count too: a beam whose split always fails would
+    // otherwise never end the search.
+    for (int step = 0; step < pd::kSearchSteps; ++step) {
+        const float trial = std::floor(5.0f * (lo + hi) + 0.5f) / 10.0f;
+        pd::Trial candidate{};
+        if (!pd::aqTrial(*w, q, trial, &candidate))
+            continue;
+        t = candidate;
+        found = true;
+        if (hi - lo < 0.05f)
+            break;
+        const bool loud = t.lpa > level + 0.5f;
+        if (hi - lo >= 0.15f) {
+            (loud ? hi : lo) = trial;
+        } else if (loud) {
+            hi = lo;
+        } else {
+            lo = trial;
+        }
+    }
+    if (!found)
+        return false;
+    pd::foundRow(t, t.lpa, row);
+    row->aq = t.a;
+    row->a = 0.0f;
+    return true;
+}
 
 int tavspe_row_add(tavspe_worktype* w, const tavspe_rowtype* row)
 {
@@ -322,7 +374,15 @@ int tavspe_rows_sound(tavspe_worktype* w)
         tavspe_rowtype& row = w->rows[i];
         float lpa = 0.0f, nr = 0.0f, nc = 0.0f;
         qpca_lwspectrumtype lw{};
-        if (air_sound_of(&w->fd, row.qv, row.dpt, &lpa, &nr, &nc, &lw) != 0)
+        // With a sound level the AQ position of the row has its own data.
+        const bool own = tavspe_st.soundlevel > 0.5f;
+        std::unique_ptr<qpca_flowdatatype> fd;
+        if (own) {
+            fd = std::make_unique<qpca_flowdatatype>();
+            if (tavspe_flowdata_at(w, row.aq, fd.get()) != 0)
+                return -1;
+        }
+        if (air_sound_of(own ? fd.get() : &w->fd, row.qv, row.dpt, &lpa, &nr, &nc, &lw) != 0)
             return -1;
         row.lpa = lpa;
         tavspe_points_detail::fillSound(&row, lw, nr, nc);

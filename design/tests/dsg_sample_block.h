@@ -12,6 +12,19 @@
 
 namespace dsgtest {
 
+// The office room: 6 x 4 x 2.7 m at 24 degC / 50 % in cooling and
+// 21 degC / 30 % in heating.
+inline void sampleRoom(dsg_roomdatatype& r)
+{
+    r.rts = 24.0f;
+    r.rrs = 50.0f;
+    r.rtw = 21.0f;
+    r.rrw = 30.0f;
+    r.rle = 6.0f;
+    r.rwi = 4.0f;
+    r.rhe = 2.7f;
+}
+
 inline std::unique_ptr<ombr_methoddatatype> sampleBlock(int16_t method, const char* code, const char* params)
 {
     auto block = std::make_unique<ombr_methoddatatype>();
@@ -33,15 +46,8 @@ inline std::unique_ptr<ombr_methoddatatype> sampleBlock(int16_t method, const ch
         start = end + 1;
     }
     block->nparams = n;
-    dsg_roomdatatype& r = block->room;
-    r.rts = 24.0f;
-    r.rrs = 50.0f;
-    r.rtw = 21.0f;
-    r.rrw = 30.0f;
-    r.rle = 6.0f;
-    r.rwi = 4.0f;
-    r.rhe = 2.7f;
-    r.rhz = 1.8f;
+    sampleRoom(block->room);
+    block->room.rhz = 1.8f;
     return block;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "ord_rowdlg.h"
 #include "ord_textdlg.h"
 #include "psel_commit.h"
+#include "psel_panel.h"
 #include "psel_search.h"
 #include "varbuf/qa_varbuf.h"
 
@@ -331,6 +333,17 @@ void show_product(HWND owner)
         app_update_menus(owner);
 }
 
+// The panel group of the selected row opened on its flow pattern.
+void panel_flow_pattern(HWND owner, int heating)
+{
+    const int32_t d = ordlist_selected_row();
+    const int32_t pos = ord_document()->curpos;
+    auto block = std::make_unique<ombr_methoddatatype>();
+    block->parent = owner;
+    if (grp_panel_group_to_block(block.get(), pos, d) == 0)
+        grp_panel_flow_pattern(owner, block.get(), pos, d, heating);
+}
+
 void change_position(HWND owner, int32_t code)
 {
     if (ordlist_buffer_has_outside_subs())
@@ -400,8 +413,8 @@ void run_command(HWND owner, int32_t code)
     case 525:
     case 526: ordlist_pending_export(owner, code); break;
     case ORDLIST_CMD_BEAMGROUP: grp_beam_group_edit(owner, ordlist_selected_row()); break;
-    case ORDLIST_CMD_PANELCOOL: ordlist_pending_panel_group(owner, ordlist_selected_row(), 0); break;
-    case ORDLIST_CMD_PANELHEAT: ordlist_pending_panel_group(owner, ordlist_selected_row(), 1); break;
+    case ORDLIST_CMD_PANELCOOL: panel_flow_pattern(owner, 0); break;
+    case ORDLIST_CMD_PANELHEAT: panel_flow_pattern(owner, 1); break;
     case ORDLIST_CMD_EXPORT: ordlist_export_rows(owner); break;
     default: break;
     }
@@ -525,7 +538,9 @@ HWND ordlist_create(HWND parent, int width, int height)
         qlw_init_column_wc(s.list, widths[i], s.titles[i][0], s.titles[i][1], 0);
     qlw_set_rowheight(s.list, s.rowheight);
     qlw_start(s.list);
-    HFONT font = app_gui_font() ? app_gui_font() : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    // The buttons take the dialog font: the program's bold tab font does not
+    // fit two lines of text (or an icon and a word) into a button.
+    const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     if (!s.icon)
         s.icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(11), IMAGE_ICON, 16, 16, 0));
     for (int i = 0; i < ord_list_detail::BUTTON_COUNT; ++i) {
@@ -539,6 +554,7 @@ HWND ordlist_create(HWND parent, int width, int height)
     }
     SetFocus(s.list);
     ordlist_clear_clipboard();
+    psel_edit_clear();
     return s.list;
 }
 
@@ -712,4 +728,13 @@ int ordlist_export_rows(HWND owner)
         return -1;
     app_msgbox(owner, 4077, "Selected rows are succesfully written on clipboard!");
     return 0;
+}
+
+ordlist_statustype& ordlist_status()
+{
+    static ordlist_statustype status = {0, 0, 0, -1, 0};
+    const ord_documenttype* doc = ord_document();
+    status.positions = doc->positions.count;
+    status.position = doc->curpos >= 0 && doc->curpos < status.positions ? doc->curpos : -1;
+    return status;
 }

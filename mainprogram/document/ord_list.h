@@ -61,6 +61,20 @@ HMENU ordlist_row_menu();
 HMENU ordlist_button_menu(int command);
 // The button commands 401 to 405.
 void ordlist_button(HWND owner, int command);
+// What the status bar shows of the order list: delivery groups (with or
+// without a current one and its number), else the current position (-1
+// none) of how many.
+struct ordlist_statustype {
+    int16_t showsgroups;
+    int16_t hasgroup;
+    int32_t groupnumber;
+    int32_t position;
+    int32_t positions;
+};
+// The list's status: the position fields follow the open document at every
+// call; the list shows no delivery groups unless told to.
+ordlist_statustype& ordlist_status();
+
 // The selected rows' clipboard export: 0 written, -1 nothing selected or the
 // clipboard refused.
 int ordlist_export_rows(HWND owner);

@@ -1,5 +1,5 @@
 // Entries the order list calls that other parts of the program will own:
-// the panel groups' flow pattern, the exports and the engineer view.
+// the exports and the engineer view.
 // Until they come each refuses (-1) and changes nothing, so no command
 // reports a success that did not happen.
 #pragma once
@@ -10,8 +10,6 @@
 
 #include "ord_types.h"
 
-// The panel group flow pattern (heating 0/1).
-int ordlist_pending_panel_group(HWND owner, int32_t row, int heating);
 // The family and data exports of the export menu (commands 523 to 526).
 int ordlist_pending_export(HWND owner, int command);
 // Whether the engineer view's lists exist (they then own the menus).

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app_util.h"
+#include "grp_module_product.h"
 #include "mlib_host.h"
 #include "ord_document.h"
 #include "psel_commit.h"
@@ -80,13 +81,7 @@ int32_t grp_find_group_position(ord_documenttype* doc, const char* id)
 
 int mlib_beam_module_product(dsg_devicetype* module, const ord_rowtype* row)
 {
-    psel_configbuf config;
-    if (psel_row_product(row, config.get()) != 0)
-        return -1;
-    std::snprintf(module->catcode, sizeof module->catcode, "%s", row->colour);
-    const int n = psel_params_to_list(config.get(), module->params, module->accessories, nullptr);
-    module->nparams = static_cast<int16_t>(n > 0 ? n : 0);
-    return 0;
+    return grp_module_product_of(module, row);
 }
 
 int grp_beam_group_to_block(ombr_methoddatatype* block, int32_t posIndex, int32_t rowIndex)

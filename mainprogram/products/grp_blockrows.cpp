@@ -45,16 +45,7 @@ bool module_row(ombr_methoddatatype* block, int i, ord_rowtype* row)
     row->kind = ORD_ROW_PRODUCT;
     row->quantity = 1;
     if (m.bq1 > 0.5f) {
-        char saved[sizeof block->productcode];
-        std::memcpy(saved, block->productcode, sizeof saved);
-        const int16_t current = block->modulerow;
-        block->modulerow = static_cast<int16_t>(i);
-        std::snprintf(block->productcode, sizeof block->productcode, "%s", product);
-        std::vector<char> text(PSEL_DESIGN_TEXT_SIZE, '\0');
-        if (qa_varbuf_write_designdata(block, text.data(), PSEL_DESIGN_TEXT_SIZE) == 0)
-            ord_row_set_partext(row, text.data());
-        block->modulerow = current;
-        std::memcpy(block->productcode, saved, sizeof saved);
+        grp_module_design_data(block, i, product, row);
     } else {
         char text[20];
         std::snprintf(text, sizeof text, "BNB=%d", i + 1);
@@ -65,6 +56,22 @@ bool module_row(ombr_methoddatatype* block, int i, ord_rowtype* row)
 }
 
 } // namespace grp_blockrows_detail
+
+int grp_module_design_data(ombr_methoddatatype* block, int i, const char* product, ord_rowtype* row)
+{
+    char saved[sizeof block->productcode];
+    std::memcpy(saved, block->productcode, sizeof saved);
+    const int16_t current = block->modulerow;
+    block->modulerow = static_cast<int16_t>(i);
+    std::snprintf(block->productcode, sizeof block->productcode, "%s", product);
+    std::vector<char> text(PSEL_DESIGN_TEXT_SIZE, '\0');
+    const int written = qa_varbuf_write_designdata(block, text.data(), PSEL_DESIGN_TEXT_SIZE);
+    if (written == 0)
+        ord_row_set_partext(row, text.data());
+    block->modulerow = current;
+    std::memcpy(block->productcode, saved, sizeof saved);
+    return written == 0 ? 0 : -1;
+}
 
 int grp_module_row_codes(const char* productcode, const qa_propar* pairs, int npairs, const char* accessories,
                          const char* colour, ord_rowtype* row)

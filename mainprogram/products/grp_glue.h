@@ -15,6 +15,7 @@ void app_own_silencers(HWND owner);
 #include <stdint.h>
 
 #include "ombr_methoddata.h"
+#include "mlib_methods.h"
 #include "ord_types.h"
 
 // Members of a beam group.
@@ -44,6 +45,30 @@ int mlib_beam_module_product(dsg_devicetype* module, const ord_rowtype* row);
 // the product cannot be read.
 int grp_module_row_codes(const char* productcode, const qa_propar* pairs, int npairs, const char* accessories,
                          const char* colour, ord_rowtype* row);
+// The block's design data written into the row as those of module i with
+// that product: 0, -1 when they do not fit (the row keeps its text).
+int grp_module_design_data(ombr_methoddatatype* block, int i, const char* product, ord_rowtype* row);
+// The panel group of the row (its "PNB") into the block: the row's product,
+// and the first row of the position with that group as the panel module;
+// group kind 2. 0; -1 for a missing position or row, a row of no panel
+// group, or a block that cannot be filled.
+int grp_panel_group_to_block(ombr_methoddatatype* block, int32_t posIndex, int32_t rowIndex);
+// A panel module record's colour, parameters and accessories from its row's
+// product: 0, -1 when the product cannot be read.
+int grp_panel_module_product(dsg_panelrowtype* module, const ord_rowtype* row);
+// The row of panel module i for adding: prices cleared, the quantity from
+// the installation's device counts, the module's codes and the block's
+// design data as module i's. 0; -1 when the product cannot be read.
+int grp_module_to_row(ombr_methoddatatype* block, ord_documenttype* doc, ord_rowtype* row, int i);
+// The product's design-module methods: the list of its method tabs, with
+// the index of the last numbered 101 to 199 and of the last numbered 201 to
+// 299 (-1 when none). The index of the methods tab read last, -1 when none.
+int grp_find_panel_methods(const char* productcode, mlib_methodlisttype* list, int* first, int* second);
+// Commands 605 and 607: the panel group's supply product opened in the
+// product view on its design method for cooling (second 0) or heating.
+// 0; -1 with nothing opened.
+int grp_panel_flow_pattern(HWND owner, ombr_methoddatatype* block, int32_t posIndex, int32_t rowIndex, int second);
+
 // The block's beam modules as rows of a position: with a valid position
 // index they replace that position's beam group rows at the place of its
 // first member (its other rows stay); with -1 they form a new position,

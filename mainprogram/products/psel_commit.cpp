@@ -14,7 +14,9 @@
 #include "app_util.h"
 #include "config/qpcexe_codes.h"
 #include "formula/qfncparams.h"
+#include "grp_glue.h"
 #include "links/qpcexe_subproduct.h"
+#include "mlib_host.h"
 #include "ord_document.h"
 #include "ord_list.h"
 #include "ord_prices.h"
@@ -58,6 +60,40 @@ void strip_beam_number(ord_rowtype* row)
     ord_row_set_partext(row, kept.c_str());
 }
 
+// A panel group from the design module: one new row per panel module (an
+// update first removes the group's old rows and adds where they were). Any
+// refusal restores the document as it was.
+bool add_panel_group(HWND owner, ombr_methoddatatype* block, int update)
+{
+    ord_documenttype* doc = ord_document();
+    auto saved = std::make_unique<ord_documenttype>();
+    ord_init(saved.get());
+    ord_copy(saved.get(), doc);
+    auto restore = [&] {
+        ord_copy(doc, saved.get());
+        ord_release(saved.get());
+        ordlist_regen();
+        return false;
+    };
+    if (update) {
+        const int32_t pos = grp_find_group_position(doc, block->panelrows[0].pnb);
+        if (pos >= 0)
+            ord_pos_select(doc, pos);
+    }
+    for (int i = 0; i < block->nmodulerows && i < OMBR_PANEL_ROWS; ++i) {
+        psel_rowbuf row;
+        if (grp_module_to_row(block, doc, row.get(), i) != 0)
+            return restore();
+        if (!psel_row_commit(owner, "", 0, 0, -1, -1, row.get(), 0)) {
+            if (i > 0)
+                app_msgbox(owner, 2226, "Note: Previous product adding will be also canceled");
+            return restore();
+        }
+    }
+    ord_release(saved.get());
+    return true;
+}
+
 } // namespace psel_commit_detail
 
 void psel_add_to_project(HWND owner, int update)
@@ -67,6 +103,15 @@ void psel_add_to_project(HWND owner, int update)
     ombr_methoddatatype* block = mlib_selection_method_data();
     if (!block) {
         app_msgbox(owner, 0, "Product configuration is not completed");
+        return;
+    }
+    if (block->designstate == 2 && mlib_is_design_method()) {
+        if (!d::add_panel_group(owner, block, update))
+            return;
+        ord_set_modified();
+        ordlist_regen();
+        app_refresh(owner);
+        psel_panel_title(owner);
         return;
     }
     ord_documenttype* doc = ord_document();

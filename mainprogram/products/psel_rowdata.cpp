@@ -7,6 +7,7 @@
 #include <string>
 
 #include "designdata/qa_designdata.h"
+#include "grp_glue.h"
 #include "gwdate.h"
 #include "ord_row.h"
 #include "room/qa_default_room.h"
@@ -49,7 +50,7 @@ int psel_method_data_from_row(const ord_rowtype* row, ombr_methoddatatype* block
 {
     const char* text = row->partext ? row->partext : "";
     if (posIndex >= 0 && rowIndex >= 0 && psel_rowdata_detail::has_panel_group(text))
-        return -1;
+        return grp_panel_group_to_block(block, posIndex, rowIndex);
     std::snprintf(block->productcode, sizeof block->productcode, "%s", row->code[0]);
     int read = 0;
     if (text[0]) {

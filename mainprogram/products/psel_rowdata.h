@@ -20,8 +20,8 @@ enum { PSEL_DESIGN_TEXT_SIZE = 16001 };
 int psel_method_data_to_row(const ombr_methoddatatype* block, ord_rowtype* row);
 // The block's product code, drawing and design data from the row (the
 // default room when no design data were read): 0. A row of a panel group
-// (key "PNB", with position and row index given) is loaded by the group
-// glue, which is not here yet: -1.
+// (key "PNB", with position and row index given) loads the whole group:
+// the group glue's result.
 int psel_method_data_from_row(const ord_rowtype* row, ombr_methoddatatype* block, int32_t posIndex, int32_t rowIndex);
 
 // The drawing data's product (key "PPR") set to the product code when empty

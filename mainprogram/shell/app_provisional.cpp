@@ -76,11 +76,6 @@ int app_provisional_result(const char* entry, int defaultResult)
 }
 
 
-ordlist_statustype& ordlist_status()
-{
-    static ordlist_statustype status = {0, 0, 0, -1, 0};
-    return status;
-}
 
 
 void docs_set_web_service()

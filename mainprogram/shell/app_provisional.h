@@ -28,20 +28,6 @@ void app_provisional_reset();
 void app_provisional_set_result(const char* entry, int result);
 int app_provisional_result(const char* entry, int defaultResult);
 
-// Product search, product view, configuration panel, catalogue.
-
-
-// What the status bar shows of the order list: delivery groups (with or
-// without a current one and its number), else the current position (-1
-// none) of how many.
-struct ordlist_statustype {
-    int16_t showsgroups;
-    int16_t hasgroup;
-    int32_t groupnumber;
-    int32_t position;
-    int32_t positions;
-};
-ordlist_statustype& ordlist_status();
 
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.

@@ -8,6 +8,7 @@
 #include "app_language.h"
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "ord_list.h"
 #include "app_settings.h"
 #include "language/qlg_texts.h"
 

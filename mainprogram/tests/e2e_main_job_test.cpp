@@ -7,10 +7,16 @@
 #include "e2e_fixture.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "database/velda.h"
+#include "database/velda_access.h"
+#include "database/velda_records.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -33,6 +39,16 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, slots));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
+    }
+    // "Add to project..." asks nothing; the order list it then shows, its
+    // picture saved as the step.
+    void quoteAndShowOrders(const wchar_t* step, HWND* orders)
+    {
+        const std::wstring questions = addToProject();
+        EXPECT_EQ(questions, L"") << progrun::narrow(questions);
+        *orders = showOrderList();
+        ASSERT_NE(*orders, nullptr) << "the order list window";
+        shoot(main_, step);
     }
     // A row of the order list chosen with a click, then "Show product data"
     // of its pop-up, the ninth item (the arrow keys pass over separators
@@ -107,11 +123,8 @@ TEST_F(MainJobTest, ConfiguresAndQuotesTheBeamAndFindsItAgainInTheSavedFile)
               "");
 
     // Into the empty quotation: its first position is made for the row.
-    const std::wstring questions = addToProject();
-    EXPECT_EQ(questions, L"") << progrun::narrow(questions);
-    HWND orders = showOrderList();
-    ASSERT_NE(orders, nullptr) << "the order list window";
-    shoot(main_, L"10_order_list");
+    HWND orders = nullptr;
+    ASSERT_NO_FATAL_FAILURE(quoteAndShowOrders(L"10_order_list", &orders));
     const ShownRow added = rowInOrderList(orders, 0);
     EXPECT_EQ(added.place, L"P1.1");
     EXPECT_EQ(added.code[0], L"JEN/B-125-2400");
@@ -256,6 +269,9 @@ TEST_F(MainJobTest, DesignsTheBeamForARoomAndFindsTheDesignAgainInTheSavedFile)
     std::printf("design calculation: %lu ms to the results\n", static_cast<unsigned long>(GetTickCount() - started));
     progrun::waitIdle(dialog);
     shoot(dialog, L"18_design_results");
+    EXPECT_EQ(tavtest::compareWithGolden(tavtest::captureClient(dialog), L"mainprogram/tests/data/e2e_design_results.png",
+                                         40, 0.005),
+              "");
 
     const double airflow = shownNumber(dialog, design::kTotalAirflow) / 1000.0; // m3/s
     const double room = shownNumber(dialog, design::kRoomTemperature);
@@ -307,6 +323,293 @@ TEST_F(MainJobTest, DesignsTheBeamForARoomAndFindsTheDesignAgainInTheSavedFile)
     ASSERT_EQ(again.size(), shown.size());
     for (size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(again[i], shown[i]) << "item " << kDesignItems[i] << ": " << progrun::narrow(again[i]);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgram();
+}
+
+// The prices of a quotation file's rows and its prices-confirmed flag, read
+// from the file with the database engine: the list price and every price
+// derived from it, per row in the file's order, and each row's base code.
+struct FilePrices {
+    std::vector<std::string> codes;
+    std::vector<std::vector<double>> prices;
+    int16_t confirmed = -1;
+};
+
+// List, manual and ETO prices; net, sales and marked-up prices and their
+// second variants.
+const qb_attribute_id kPriceAttributes[] = {1410, 1406, 1411, 1413, 1401, 1402, 1428,
+                                            1429, 1432, 1403, 1404, 1430, 1431, 1433};
+
+FilePrices readFilePrices(const std::wstring& dictionary, const std::wstring& file)
+{
+    FilePrices read;
+    qb_file_handle db = qbopendatabasew(dictionary.c_str(), file.c_str(), 0);
+    EXPECT_GE(db, 0) << progrun::narrow(file);
+    if (db < 0)
+        return read;
+    if (qb_record* ai = qbfindrec(db, "AI", "00000000", 0)) {
+        read.confirmed = 0;
+        qbcopyatt(db, ai, 1136, nullptr, &read.confirmed, sizeof read.confirmed);
+        qbreleaserec(ai);
+    }
+    for (qb_record* r = qbfirstrec(db); r != nullptr;) {
+        if (qbismember(db, r, "OR") == 1) {
+            char code[64] = "";
+            qbcopyatt(db, r, 1531, nullptr, code, sizeof code);
+            read.codes.push_back(code);
+            std::vector<double> prices;
+            for (qb_attribute_id id : kPriceAttributes) {
+                double value = 0.0;
+                qbcopyatt(db, r, id, nullptr, &value, sizeof value);
+                prices.push_back(value);
+            }
+            read.prices.push_back(prices);
+        }
+        qb_record* next = qbnextrec(db, r);
+        qbreleaserec(r);
+        r = next;
+    }
+    qbclosedatabase(db);
+    return read;
+}
+
+// The sample quotation opened and saved again under a new name: every row
+// comes back, and its prices are those a file just read has. Reading clears
+// the list and manual prices, so every price derived from them is 0, and the
+// made-to-order row (level 1) loses its own amounts too; rows without a
+// second price leave the prices unconfirmed.
+TEST_F(MainJobTest, ASavedQuotationReadAgainHasItsPricesRecomputedFromClearedListPrices)
+{
+    const std::wstring sample = copy_.dataFile(L"SAMPLE.TAV");
+    const std::wstring dictionary = copy_.file(L"TAVTAV.DDQ");
+    const FilePrices before = readFilePrices(dictionary, sample);
+    ASSERT_EQ(before.codes.size(), 5u) << "the sample's rows";
+    for (const std::vector<double>& row : before.prices)
+        ASSERT_GT(row[0], 0.0) << "every sample row has a list price";
+    const std::string sampleBytes = tavtest::readFileBytes(sample);
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(sample));
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
+    HWND orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    shoot(main_, L"20_sample_read");
+    EXPECT_EQ(rowInOrderList(orders, 0).code[0], L"JEN/A-125-2400");
+    ASSERT_NO_FATAL_FAILURE(saveAs(L"PRICED.TAV"));
+    closeProgram();
+    EXPECT_EQ(tavtest::readFileBytes(sample), sampleBytes) << "reading leaves the file as it was";
+
+    const FilePrices after = readFilePrices(dictionary, copy_.dataFile(L"PRICED.TAV"));
+    EXPECT_EQ(after.codes, before.codes);
+    ASSERT_EQ(after.prices.size(), before.prices.size());
+    for (size_t row = 0; row < after.prices.size(); ++row)
+        for (size_t i = 0; i < std::size(kPriceAttributes); ++i)
+            EXPECT_EQ(after.prices[row][i], 0.0) << before.codes[row] << " attribute " << kPriceAttributes[i];
+    EXPECT_EQ(after.confirmed, 0);
+}
+
+
+// The mixing diffuser's design dialog: the airflow typed, the results read.
+namespace mixing {
+const int kAirflow = 101, kPressure = 164, kSound = 165, kPerDevice = 160, kUpdate = 203;
+} // namespace mixing
+
+// The sample data of the diffuser MIJ/S-125-600(R4) and its plenum box
+// NUK-125-600(R4), supply air, the diffuser's damper open: table points of
+// airflow (l/s), static pressure (Pa) and sound power per octave band
+// (63 Hz to 8 kHz, dB).
+struct TablePoint {
+    double qv, dp;
+    double lw[8];
+};
+const TablePoint kDiffuserPoints[] = {{35, 6.8, {20, 19, 18, 17, 15, 12, 8, 3}},
+                                      {60, 20.0, {34, 33, 32, 31, 29, 26, 22, 17}},
+                                      {90, 45.0, {45, 44, 43, 42, 40, 37, 33, 28}}};
+const TablePoint kPlenumPoints[] = {{30, 4.3, {15, 12, 9, 5, 3, 3, 3, 3}},
+                                    {60, 17.3, {32, 29, 26, 22, 18, 14, 9, 4}},
+                                    {90, 38.9, {41, 38, 35, 31, 27, 23, 18, 13}}};
+// On a plenum the diffuser's pressures are 1.1 times as high and its bands
+// louder by these; the two sound sources meeting at a similar pressure drop
+// (ratio 0.8 to 2) shift the bands by the combination's corrections.
+const double kOnPlenumFactor = 1.1;
+const double kOnPlenumBands[8] = {1, 1, 2, 2, 2, 1, 1, 0};
+const double kSimilarPressureCorrection[8] = {-8, 2, 0, 6, 6, 5, -1, -9};
+// Both connect to a 125 mm duct; the standard room of SI units takes 4 dB.
+const double kDuctArea = 3.14159265358979 / 4 * 0.125 * 0.125;
+const double kRoomAttenuation = 4.0;
+// The standard A-weighting of the octave bands 63 Hz to 8 kHz.
+const double kAWeighting[8] = {-26.2, -16.1, -8.6, -3.2, 0.0, 1.2, 1.0, -1.1};
+
+// The two table points around an airflow (the first or last two outside).
+template <size_t N>
+std::pair<TablePoint, TablePoint> around(const TablePoint (&points)[N], double qv)
+{
+    size_t i = 1;
+    while (i + 1 < N && points[i].qv < qv)
+        ++i;
+    return {points[i - 1], points[i]};
+}
+
+// A table's static pressure at an airflow: a straight line between the two
+// points on logarithmic scales.
+template <size_t N>
+double tablePressure(const TablePoint (&points)[N], double qv)
+{
+    const auto [a, b] = around(points, qv);
+    return a.dp * std::pow(qv / a.qv, std::log(b.dp / a.dp) / std::log(b.qv / a.qv));
+}
+
+// Sound power bands at an airflow: each band straight between the two points
+// over the logarithm of the airflow.
+std::vector<double> bandsBetween(const TablePoint& a, const TablePoint& b, double qv)
+{
+    const double f = std::log(qv / a.qv) / std::log(b.qv / a.qv);
+    std::vector<double> lw(8);
+    for (int i = 0; i < 8; ++i)
+        lw[i] = a.lw[i] + f * (b.lw[i] - a.lw[i]);
+    return lw;
+}
+
+// The A-weighted sound pressure level in the standard room: the energetic
+// sum of the weighted bands less the room's attenuation.
+double soundPressureA(const std::vector<double>& lw)
+{
+    double power = 0.0;
+    for (int i = 0; i < 8; ++i)
+        power += std::pow(10.0, (lw[i] + kAWeighting[i]) / 10.0);
+    return 10.0 * std::log10(power) - kRoomAttenuation;
+}
+
+// The diffuser on its plenum at one table airflow: per band the energetic
+// sum of the diffuser (with its on-plenum bands) and the plenum, corrected,
+// to whole dB.
+TablePoint onPlenumPoint(int index)
+{
+    const TablePoint& d = kDiffuserPoints[index];
+    const TablePoint& p = kPlenumPoints[index];
+    TablePoint c = {d.qv, 0.0, {}};
+    for (int i = 0; i < 8; ++i) {
+        const double sum = 10.0 * std::log10(std::pow(10.0, (d.lw[i] + kOnPlenumBands[i]) / 10.0) +
+                                             std::pow(10.0, p.lw[i] / 10.0));
+        c.lw[i] = std::floor(sum + kSimilarPressureCorrection[i] + 0.5);
+    }
+    return c;
+}
+
+// The total pressure drop: the static pressure plus the duct's dynamic
+// pressure (air of 1.2 kg/m3).
+double withDynamicPressure(double staticPressure, double qv)
+{
+    const double v = qv / 1000.0 / kDuctArea;
+    return staticPressure + 0.6 * v * v;
+}
+
+// The dialog's results for an airflow typed and calculated: pressure drop
+// and sound pressure level as shown.
+std::pair<double, double> mixingResults(HWND dialog, const wchar_t* airflow)
+{
+    retype(dialog, mixing::kAirflow, airflow);
+    PostMessageW(GetDlgItem(dialog, mixing::kUpdate), BM_CLICK, 0, 0);
+    EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(GetDlgItem(dialog, mixing::kPerDevice)) == airflow; },
+                                 e2e::kStepWait))
+        << "the results of " << progrun::narrow(airflow) << " l/s";
+    progrun::waitIdle(dialog);
+    return {shownNumber(dialog, mixing::kPressure), shownNumber(dialog, mixing::kSound)};
+}
+
+// The diffuser MIJ with a 125 mm neck and 600 mm face, designed in the
+// mixing dialog for an airflow: alone, then on its plenum box NUK. The total
+// pressure drop and the A-weighted sound pressure level shown are held
+// against the sample tables worked by hand (shown to whole Pa and dB). The
+// diffuser on its plenum is taken into the quotation as a row with its
+// plenum's row; both come back from the saved file, and so does the design.
+TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"30_diffuser", L"MIJ/S-100-300(R4)", 4));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
+    EXPECT_EQ(panelTitle(), L"MIJ/S-125-600(R4)") << progrun::narrow(panelTitle());
+
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the diffuser's design dialog";
+    EXPECT_EQ(progrun::windowText(dialog), L"Mixing design dialog");
+    for (const double qv : {50.0, 60.0}) {
+        const auto [pressure, sound] = mixingResults(dialog, std::to_wstring(static_cast<int>(qv)).c_str());
+        EXPECT_NEAR(pressure, withDynamicPressure(tablePressure(kDiffuserPoints, qv), qv), 0.6) << qv << " l/s";
+        const auto [a, b] = around(kDiffuserPoints, qv);
+        EXPECT_NEAR(sound, soundPressureA(bandsBetween(a, b, qv)), 0.6) << qv << " l/s";
+    }
+    shoot(dialog, L"31_diffuser_alone");
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+
+    // "Plenum...": the first plenum offered, its size following the diffuser's.
+    PostMessageW(GetDlgItem(main_, 582), BM_CLICK, 0, 0);
+    HWND plenum = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(plenum, nullptr) << "the plenum dialog";
+    progrun::waitIdle(plenum);
+    HWND plenums = GetDlgItem(plenum, 101);
+    pressKey(plenums, VK_DOWN);
+    EXPECT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, e2e::kStepWait));
+    progrun::waitIdle(plenum);
+    shoot(plenum, L"32_plenum");
+    PostMessageW(plenum, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(plenum); }, e2e::kStepWait));
+    EXPECT_EQ(panelTitle(), L"MIJ/S-125-600(R4) + NUK-125-600(R4)") << progrun::narrow(panelTitle());
+
+    // The tables' pressure ratio at 20 l/s is one of similar pressure drops.
+    const double ratio = kOnPlenumFactor * tablePressure(kDiffuserPoints, 20) / tablePressure(kPlenumPoints, 20);
+    ASSERT_GE(ratio, 0.8);
+    ASSERT_LE(ratio, 2.0);
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the design dialog of the diffuser on its plenum";
+    for (const double qv : {60.0, 75.0}) {
+        const auto [pressure, sound] = mixingResults(dialog, std::to_wstring(static_cast<int>(qv)).c_str());
+        const double both = kOnPlenumFactor * tablePressure(kDiffuserPoints, qv) + tablePressure(kPlenumPoints, qv);
+        EXPECT_NEAR(pressure, withDynamicPressure(both, qv), 0.6) << qv << " l/s";
+        EXPECT_NEAR(sound, soundPressureA(bandsBetween(onPlenumPoint(1), onPlenumPoint(2), qv)), 0.6) << qv << " l/s";
+    }
+    shoot(dialog, L"33_diffuser_on_plenum");
+    const int kept[] = {mixing::kAirflow, mixing::kPressure, mixing::kSound};
+    std::vector<std::wstring> design;
+    for (int id : kept)
+        design.push_back(progrun::windowText(GetDlgItem(dialog, id)));
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "OK closes the dialog";
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "OK shows no message box";
+
+    HWND orders = nullptr;
+    ASSERT_NO_FATAL_FAILURE(quoteAndShowOrders(L"34_diffuser_rows", &orders));
+    const ShownRow diffuser = rowInOrderList(orders, 0);
+    const ShownRow box = rowInOrderList(orders, 1);
+    EXPECT_EQ(diffuser.code[0], L"MIJ/S-125-600(R4)");
+    EXPECT_EQ(box.code[0], L"NUK-125-600(R4)");
+    ASSERT_NO_FATAL_FAILURE(saveAs(L"JOB3.TAV"));
+    const std::wstring file = copy_.file(L"JOB3.TAV");
+    closeProgram();
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(file));
+    orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    EXPECT_EQ(rowInOrderList(orders, 0).code[0], diffuser.code[0]);
+    EXPECT_EQ(rowInOrderList(orders, 1).code[0], box.code[0]);
+    // The row's design: its dialog shows the airflow and its results again.
+    ASSERT_NO_FATAL_FAILURE(showRowProduct(orders, 0));
+    EXPECT_EQ(panelTitle(), L"MIJ/S-125-600(R4) + NUK-125-600(R4)") << progrun::narrow(panelTitle());
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the design dialog of the row read";
+    shoot(dialog, L"35_diffuser_reopened");
+    for (size_t i = 0; i < design.size(); ++i)
+        EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, kept[i])), design[i]) << "item " << kept[i];
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     closeProgram();

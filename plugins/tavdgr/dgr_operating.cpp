@@ -5,6 +5,7 @@
 
 #include "dgr_state.h"
 #include "messages/qa_msgbox.h"
+#include "plg_bisect.h"
 #include "plg_dpdata.h"
 #include "plg_ratings.h"
 
@@ -149,12 +150,7 @@ float dgr_airflow_for_lpa(void)
     float hi = dgr_state.qvmax;
     float q = lo + (hi - lo) / 2;
     for (int round = 0; round < 30 && hi - lo >= 0.1f; ++round) {
-        const float error = dgr_state.targetlpa - dgr_operating_detail::lpaAt(q);
-        if (error < 0)
-            hi = q;
-        else
-            lo = q;
-        q = lo + (hi - lo) / 2;
+        q = bisect_step(0, dgr_state.targetlpa - dgr_operating_detail::lpaAt(q), &lo, &hi, q);
     }
     return q;
 }

@@ -72,17 +72,6 @@ TEST(CadExportModule, ExportsNotBuiltYetGiveTheirFailureValue)
 {
     cadexptest::ProcessDatabase db;
     ASSERT_TRUE(db.ok());
-    EXPECT_LT(tavmagi_create_db("unused.qpd"), 0);
-    EXPECT_EQ(tavmagi_create_group(0, nullptr), -1);
-    EXPECT_EQ(tavmagi_begin_family(0, nullptr), -1);
-    EXPECT_EQ(tavmagi_save_family_member(0, nullptr), -1);
-    EXPECT_EQ(tavmagi_end_family(0), -1);
-    EXPECT_EQ(tavmagi_close_db(0), -1);
-    EXPECT_EQ(tavcads_create_db("unused"), -1);
-    EXPECT_EQ(tavcads_begin_family(nullptr), -1);
-    EXPECT_EQ(tavcads_save_family_member(nullptr), -1);
-    EXPECT_EQ(tavcads_end_family(), -1);
-    EXPECT_EQ(tavcads_close_db(), -1);
     EXPECT_EQ(magidrop_export(nullptr, 1), -1);
     EXPECT_EQ(magidrop_module_export(nullptr, nullptr), -1);
     EXPECT_EQ(magirevit_export(nullptr, 1), -1);

@@ -25,80 +25,8 @@ const char kTwoErrors[] = "Tav Cads Export log file\r\n"
                           "***************************\r\n"
                           "End of file\r\n";
 
-// The shell's "open" of ".log" files goes, while the object lives, to the
-// recorder of the tests, which writes down each path it is started with.
-class OpenRecorder {
-public:
-    OpenRecorder()
-    {
-        record_ = dir_.file(L"opened.txt");
-        SetEnvironmentVariableW(L"TAVMAGI_OPEN_RECORD", record_.c_str());
-        savedExt_ = readDefault(L".log");
-        setDefault(L".log", L"TavMagiTestLog");
-        const std::wstring command = L"\"" + tavtest::binPath() + L"\\tavmagi_open_recorder.exe\" \"%1\"";
-        setDefault(L"TavMagiTestLog\\shell\\open\\command", command);
-    }
-    ~OpenRecorder()
-    {
-        if (savedExt_.empty())
-            RegDeleteKeyW(HKEY_CLASSES_ROOT, L".log");
-        else
-            setDefault(L".log", savedExt_);
-        RegDeleteTreeW(HKEY_CLASSES_ROOT, L"TavMagiTestLog");
-        SetEnvironmentVariableW(L"TAVMAGI_OPEN_RECORD", nullptr);
-    }
-    OpenRecorder(const OpenRecorder&) = delete;
-    OpenRecorder& operator=(const OpenRecorder&) = delete;
-
-    // The paths opened so far, one a line; waits a while for the recorder
-    // when at least one is expected.
-    std::string opened(bool expectOne) const
-    {
-        for (int i = 0; expectOne && i < 100 && GetFileAttributesW(record_.c_str()) == INVALID_FILE_ATTRIBUTES; ++i)
-            Sleep(50);
-        if (!expectOne)
-            Sleep(500);
-        return tavtest::readFileBytes(record_);
-    }
-
-private:
-    static std::wstring readDefault(const wchar_t* key)
-    {
-        wchar_t value[300] = {};
-        DWORD size = sizeof value;
-        if (RegGetValueW(HKEY_CLASSES_ROOT, key, nullptr, RRF_RT_REG_SZ, nullptr, value, &size) != ERROR_SUCCESS)
-            return L"";
-        return value;
-    }
-    static void setDefault(const wchar_t* key, const std::wstring& value)
-    {
-        HKEY k = nullptr;
-        ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key, 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr),
-                  ERROR_SUCCESS);
-        RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                       static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
-        RegCloseKey(k);
-    }
-
-    tavtest::TempDir dir_;
-    std::wstring record_;
-    std::wstring savedExt_;
-};
-
-// The module folder pointed at a folder of the test while the object lives.
-class ModuleFolder {
-public:
-    explicit ModuleFolder(const std::wstring& folder) : saved_(cadexp_module_folder())
-    {
-        cadexp_module_set_folder(cadexptest::narrow(folder).c_str());
-    }
-    ~ModuleFolder() { cadexp_module_set_folder(saved_.c_str()); }
-    ModuleFolder(const ModuleFolder&) = delete;
-    ModuleFolder& operator=(const ModuleFolder&) = delete;
-
-private:
-    std::string saved_;
-};
+using cadexptest::ModuleFolder;
+using cadexptest::OpenRecorder;
 
 class ExportLog : public ::testing::Test {
 protected:

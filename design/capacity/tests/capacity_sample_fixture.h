@@ -14,6 +14,7 @@
 #include "capacity/beam_capacity.h"
 #include "coil/coil_prepare.h"
 #include "coil/coil_techdata.h"
+#include "dsg_sample_block.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "ombr_methoddata.h"
@@ -90,14 +91,7 @@ inline std::unique_ptr<ombr_methoddatatype> capacitySampleBlock()
     memset(block.get(), 0, sizeof *block);
     block->layout.nsupply = 1;
     block->layout.iih = 2.4f;
-    dsg_roomdatatype& r = block->room;
-    r.rts = 24.0f;
-    r.rds = 1.0f;
-    r.rrs = 50.0f;
-    r.rtw = 21.0f;
-    r.rrw = 30.0f;
-    r.rle = 6.0f;
-    r.rwi = 4.0f;
-    r.rhe = 2.7f;
+    dsgtest::sampleRoom(block->room);
+    block->room.rds = 1.0f;
     return block;
 }

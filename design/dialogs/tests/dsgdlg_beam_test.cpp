@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -645,4 +646,65 @@ TEST(DsgDlgBeamCalls, NozzleSearchGivesTheTablesMessage)
     EXPECT_STRNE(text, L"unchanged");
     EXPECT_STREQ(text, std::wstring(nozzle_table_error_text()).substr(0, 79).c_str());
     EXPECT_NE(std::wstring(text).find(L"custom nozzle"), std::wstring::npos) << "the table's text for no nozzle found";
+}
+
+// A text's extent in a control's own font, on one line.
+SIZE textExtentIn(HWND control, const wchar_t* text)
+{
+    HDC dc = GetDC(control);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    RECT r = {0, 0, 0, 0};
+    DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return {r.right, r.bottom};
+}
+
+// Radio buttons and check boxes: buttons that draw a box before their text.
+bool isBoxedButton(HWND control)
+{
+    wchar_t cls[32] = L"";
+    GetClassNameW(control, cls, 32);
+    const LONG kind = GetWindowLongW(control, GWL_STYLE) & BS_TYPEMASK;
+    return std::wstring(cls) == L"Button" && kind != BS_GROUPBOX && kind != BS_PUSHBUTTON &&
+           kind != BS_DEFPUSHBUTTON && kind != BS_OWNERDRAW;
+}
+
+// Every radio button, check box and one-line label of the beam dialogs with
+// one and two air chambers shows its whole text: none is cut at its right
+// edge. (Labels two lines high may wrap.)
+TEST_F(DsgDlgBeam, EveryLabelShowsItsWholeText)
+{
+    g_beam.hasAq = 1;
+    for (const bool twoChambers : {false, true}) {
+        dsg_st.twochamber = twoChambers ? 1 : 0;
+        DialogDriver driver;
+        int looked = 0;
+        driver.then([&](DialogDriver& d) {
+            for (HWND c = GetWindow(d.dlg(), GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+                wchar_t cls[32] = L"", text[200] = L"";
+                GetClassNameW(c, cls, 32);
+                GetWindowTextW(c, text, 200);
+                const bool boxed = isBoxedButton(c);
+                if ((!boxed && std::wstring(cls) != L"Static") || text[0] == L'\0' || !IsWindowVisible(c))
+                    continue;
+                RECT client{};
+                GetClientRect(c, &client);
+                const SIZE extent = textExtentIn(c, text);
+                if (client.bottom >= 2 * extent.cy)
+                    continue;
+                ++looked;
+                const int needed = extent.cx + (boxed ? GetSystemMetrics(SM_CXMENUCHECK) + 4 : 0);
+                EXPECT_LE(needed, client.right) << (twoChambers ? "two chambers" : "one chamber") << ", item "
+                                                << GetDlgCtrlID(c) << " \""
+                                                << std::string(text, text + std::wcslen(text)) << "\"";
+            }
+            d.cancel();
+        });
+        if (twoChambers)
+            dsgdlg_beam_aq_dlg_open(&state(), nullptr);
+        else
+            open();
+        EXPECT_GT(looked, 20) << "the labels looked at";
+    }
 }

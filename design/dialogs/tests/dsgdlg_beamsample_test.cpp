@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "air/air_flowbuf.h"
+#include "dialogs/dsg_accessory.h"
 #include "dialogs/dsgdlg_beam.h"
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_twin.h"
@@ -128,4 +130,119 @@ TEST_F(DsgDlgBeamSample, PassiveNuwInDialog201)
         d.ok();
     });
     EXPECT_EQ(open(), 0);
+}
+
+TEST_F(DsgDlgBeamSample, PerforatedCeilingStaysBelowThePassiveBeam)
+{
+    std::strcpy(dsg_st.code, "NUW-2400-600");
+    std::strcpy(dsg_st.params, "L=2400|W=600|H=300|SK=100|TC=C");
+    dsg_st.beam_coil_len = 2400;
+    dsg_st.beam_w = 600;
+    dsg_st.category = 40;
+    state().values.category40 = 1;
+    layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
+    state().layout.inc = 2;
+    state().layout.inr = 2;
+    // The coil flag keeps the installation height the user types (else a
+    // passive beam goes to its default height at every recalculation).
+    state().layout.cfi = 1;
+    float shownHighest = 0.0f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.set(DSGDLG_HEIGHT_ID, L"2.70");
+        d.timer();
+        EXPECT_EQ(d.status().rfind(L"*OK*", 0), 0u) << std::string(d.status().begin(), d.status().end());
+        d.click(214);
+        EXPECT_EQ(copied(state().values.voj_count), 1);
+        EXPECT_NEAR(copied(state().values.voj[0]), 4.0f, 1e-4f);
+        EXPECT_NEAR(copied(state().values.voj[1]), 2.55f, 1e-4f);
+        EXPECT_NEAR(copied(state().values.voj[2]), 0.30f, 1e-4f);
+        EXPECT_EQ(d.status().rfind(L"*OK*", 0), 0u) << std::string(d.status().begin(), d.status().end());
+        // 2.65 m leaves the ceiling 100 mm below the beam, short of SK + 20 mm.
+        d.set(DSGDLG_HEIGHT_ID, L"2.65");
+        d.timer();
+        EXPECT_EQ(d.status(), L"#Beam and perforated ceiling min distance is over 20 mm");
+        d.set(DSGDLG_HEIGHT_ID, L"2.67");
+        d.timer();
+        EXPECT_EQ(d.status().rfind(L"*OK*", 0), 0u) << std::string(d.status().begin(), d.status().end());
+        d.ok();
+    });
+    driver.then([&](DialogDriver& d) {
+        EXPECT_FALSE(d.checked(121)) << "no ceiling yet";
+        wchar_t text[40] = L"";
+        GetDlgItemTextW(d.dlg(), 101, text, 40);
+        shownHighest = static_cast<float>(std::wcstod(text, nullptr));
+        d.check(121);
+        d.set(101, L"2.60");
+        d.set(102, L"4");
+        d.set(103, L"30");
+        d.ok();
+        EXPECT_TRUE(d.open()) << "2.60 m is above the 2.58 m the beam allows";
+        d.set(101, L"2.55");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    // Without a ceiling the dialog offers the highest height: 2.70 m less
+    // the beam's SK height (100 mm) and 20 mm.
+    EXPECT_NEAR(shownHighest, 2.58f, 0.005f);
+    EXPECT_NEAR(copied(state().layout.iih), 2.67f, 1e-4f);
+}
+
+TEST(DsgDlgBeamCeiling, HighestCeilingKeepsTheSkHeightAndAClearance)
+{
+    const struct {
+        const char* params;
+        float install, highest;
+    } cases[] = {
+        {"L=2400|SK=100", 2.70f, 2.58f},
+        {"L=2400|SK=0", 2.70f, 2.67f},
+        {"L=2400", 3.00f, 2.97f},
+    };
+    for (const auto& c : cases) {
+        std::strcpy(dsg_st.params, c.params);
+        EXPECT_NEAR(dsgdlg_beam_ceiling_highest(c.install), c.highest, 1e-5f) << c.params;
+    }
+    dsg_st.params[0] = '\0';
+}
+
+TEST_F(DsgDlgBeamSample, PerforatedCeilingHandsOverTheSupplyDevice)
+{
+    std::strcpy(dsg_st.code, "NUW-2400-600");
+    std::strcpy(dsg_st.params, "L=2400|W=600|H=300|SK=100|TC=C");
+    dsg_st.beam_coil_len = 2400;
+    dsg_st.beam_w = 600;
+    dsg_st.category = 40;
+    auto* list = reinterpret_cast<dsg_accessoryentrytype*>(dsg_st.accessory_list);
+    std::strcpy(list[0].code, "TLD-100");
+    std::strcpy(list[1].code, "TLD-125");
+    dsg_st.accessory_count = 2;
+    state().values.category40 = 1;
+    layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
+    state().layout.inc = 2;
+    state().layout.inr = 2;
+    state().values.voj_count = 1;
+    state().values.voj[0] = 4.0f;
+    state().values.voj[1] = 2.5f;
+    state().values.voj[2] = 0.3f;
+    std::strcpy(state().supply.code, "TLD-125");
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.click(214);
+        d.ok();
+    });
+    driver.then([&](DialogDriver& d) {
+        EXPECT_TRUE(d.exists(131)) << "the dialog with the supply device";
+        EXPECT_TRUE(d.checked(121));
+        EXPECT_EQ(d.comboSelection(131), 2) << "the beam's supply device is chosen";
+        d.set(102, L"5");
+        d.select(131, 1);
+        d.ok();
+        EXPECT_FALSE(d.open());
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_EQ(driver.scriptsRun(), 2);
+    EXPECT_STREQ(state().supply.code, "TLD-100");
+    EXPECT_STREQ(dsg_st.accessory_code, "TLD-100");
+    EXPECT_NEAR(copied(state().values.voj[0]), 5.0f, 1e-4f);
+    dsg_st.accessory_count = 0;
 }

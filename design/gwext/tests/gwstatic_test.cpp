@@ -88,6 +88,26 @@ TEST_F(GwStatic, TextsAreCutTo199Characters)
     EXPECT_EQ(std::wstring(gwstatic_get_item(dlg_, IDC_GWSTATIC_C)->text), std::wstring(199, L'q'));
 }
 
+// The window text is the text shown, whole or cut to the buffer, in either
+// character width; an empty control reads as empty.
+TEST_F(GwStatic, WindowTextReadsTheTextShown)
+{
+    HWND item = GetDlgItem(dlg_, IDC_GWSTATIC_A);
+    EXPECT_EQ(GetWindowTextLengthW(item), 0);
+    ASSERT_EQ(gwstatic_set_textw(dlg_, IDC_GWSTATIC_A, L"34 dB(A) \u00b0C"), 1);
+    wchar_t wide[40] = L"";
+    EXPECT_EQ(GetWindowTextW(item, wide, 40), 11);
+    EXPECT_STREQ(wide, L"34 dB(A) \u00b0C");
+    char ansi[40] = "";
+    EXPECT_EQ(GetWindowTextA(item, ansi, 40), 11);
+    EXPECT_STREQ(ansi, "34 dB(A) \xb0" "C");
+    EXPECT_EQ(GetWindowTextLengthA(item), 11);
+    char cut[4] = "xxx";
+    EXPECT_EQ(GetWindowTextA(item, cut, 4), 3);
+    EXPECT_STREQ(cut, "34 ");
+    EXPECT_EQ(GetWindowTextA(item, cut, 0), 0);
+}
+
 TEST_F(GwStatic, DialogWithThreeLinesLooksAsItsGoldenPicture)
 {
     ASSERT_NE(gwstatic_set_color(dlg_, IDC_GWSTATIC_A, 255), nullptr);

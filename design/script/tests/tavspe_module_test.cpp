@@ -83,6 +83,16 @@ TEST(TavspeModule, EntriesByNameAndThePlugInBesideTheModule)
         EXPECT_EQ(r->calls, 1);
         EXPECT_EQ(r->method, 2);   // total pressure wins over static
         EXPECT_EQ(r->pairs, 0);    // this class is drawn without a throw curve
+        // The same diffuser as an ordinary air device (class MEZ) carries its
+        // throw curve from the lowest airflow of its flow data on.
+        ASSERT_EQ(command("FNCNMB: 131"), 0);
+        EXPECT_EQ(calc(dc, &p, &w, &h), 0);
+        EXPECT_EQ(r->calls, 2);
+        EXPECT_EQ(r->method, 2);
+        EXPECT_GT(r->pairs, 1);
+        EXPECT_LE(r->pairs, 101);
+        EXPECT_GT(r->first[0], 0.0f);
+        EXPECT_GT(r->first[1], 0.0f);
         EXPECT_STREQ(r->productcode, "MIJ/S-100-300(R4)");
     } else {
         ADD_FAILURE() << "the plug-in beside the module was not loaded: "

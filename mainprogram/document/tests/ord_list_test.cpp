@@ -15,6 +15,7 @@
 #include "ord_document.h"
 #include "ord_file.h"
 #include "ord_list.h"
+#include "psel_panel.h"
 #include "ord_list_ops.h"
 #include "ord_paramdlg.h"
 #include "ord_posman.h"
@@ -450,6 +451,24 @@ std::string clipboardText()
 }
 
 } // namespace
+
+TEST_F(OrdListWindowTest, OpeningTheListForgetsTheRowTheConfigurationEdited)
+{
+    psel_configstatetype& config = psel_config_state();
+    std::strcpy(config.editproduct, "JEN");
+    config.editrowid = 12;
+    config.editpos = 0;
+    config.editrow = 3;
+    ASSERT_NE(create(), nullptr);
+    EXPECT_STREQ(config.editproduct, "");
+    EXPECT_EQ(config.editrowid, 0);
+    EXPECT_EQ(config.editpos, -1);
+    EXPECT_EQ(config.editrow, -1);
+    config.editrowid = 12;
+    ASSERT_NE(create(), nullptr);
+    EXPECT_EQ(config.editrowid, 12) << "laying an open list out again keeps the edited row";
+    psel_edit_clear();
+}
 
 TEST_F(OrdListWindowTest, ShowsTheSampleQuotationsRows)
 {

@@ -143,11 +143,11 @@ TEST_F(RowData, DesignsOfEveryDeviceKindSurviveSavingAndReopeningTheQuotation)
     EXPECT_TRUE(harness.seen().empty()) << "no message on the way";
 }
 
-TEST_F(RowData, APanelGroupRowIsNotLoadedHere)
+TEST_F(RowData, APanelGroupRowGoesToTheGroupGlue)
 {
     auto block = qa_designdata_test::zeroBlock();
     ord_row_set_partext(row_.get(), "PNB=G1|XYZ=1");
-    EXPECT_EQ(psel_method_data_from_row(row_.get(), block.get(), 0, 0), -1);
+    EXPECT_EQ(psel_method_data_from_row(row_.get(), block.get(), 0, 0), -1) << "the glue finds no such position";
     EXPECT_EQ(psel_method_data_from_row(row_.get(), block.get(), -1, -1), 0) << "without indexes it is a row";
     ord_row_set_partext(row_.get(), "XPNB=G1|PNB=");
     EXPECT_EQ(psel_method_data_from_row(row_.get(), block.get(), 0, 0), 0);

@@ -11,12 +11,14 @@
 #include "app_mainwnd.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "ord_list.h"
 #include "app_settings.h"
 #include "app_startup.h"
 #include "app_statusbar.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
+#include "ord_list.h"
 #include "shell_test_support.h"
 #include "webwnd.h"
 
@@ -68,7 +70,7 @@ protected:
         destroy();
         ord_release(ord_document());
         ord_init(ord_document());
-        ordlist_status() = ordlist_statustype{0, 0, 0, -1, 0};
+        ordlist_status().showsgroups = 0;
         app_settings().offlinemode = 0;
         app_release();
         UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
@@ -266,13 +268,21 @@ TEST_F(ShellMenusTest, StatusBarTexts)
 {
     HWND bar = app_statusbar();
     ASSERT_NE(bar, nullptr);
+    ord_documenttype* doc = ord_document();
+    ord_new(doc);
+    ord_positiontype pos;
+    ord_pos_init(&pos);
+    ord_pos_append(doc, &pos);
+    ord_pos_append(doc, &pos);
+    ord_pos_release(&pos);
+    ASSERT_EQ(doc->positions.count, 3);
+    ASSERT_EQ(ord_pos_select(doc, 1), 0);
+    app_update_statusbar(wnd_);
+    EXPECT_STREQ(sbar_part_text(bar, 3), L"Pos: 2 (3)") << "the open document's current position of its three";
+    ord_clear(doc);
+    app_update_statusbar(wnd_);
+    EXPECT_STREQ(sbar_part_text(bar, 3), L"") << "no position";
     ordlist_statustype& st = ordlist_status();
-    st = ordlist_statustype{0, 0, 0, 1, 3};
-    app_update_statusbar(wnd_);
-    EXPECT_STREQ(sbar_part_text(bar, 3), L"Pos: 2 (3)");
-    st.position = -1;
-    app_update_statusbar(wnd_);
-    EXPECT_STREQ(sbar_part_text(bar, 3), L"");
     st = ordlist_statustype{1, 1, 7, -1, 0};
     app_update_statusbar(wnd_);
     EXPECT_STREQ(sbar_part_text(bar, 3), L"Dgrp: 007");
@@ -320,4 +330,32 @@ TEST_F(ShellMenusTest, StatusBarFollowsTheWindowSize)
     MapWindowPoints(nullptr, wnd_, reinterpret_cast<POINT*>(&check), 2);
     EXPECT_EQ(check.left, 5);
     EXPECT_EQ(check.top, r.top + 4);
+}
+
+// The order list's buttons in the program's own language and fonts: each
+// text, wrapped at its blanks and line breaks as a multi-line button wraps
+// it, fits inside the button's frame.
+TEST_F(ShellMenusTest, OrderListButtonsShowTheirWholeTexts)
+{
+    ASSERT_NE(app_gui_font(), nullptr) << "the program's fonts are made at start-up";
+    ordlist_set_origin(0, 0);
+    ASSERT_NE(ordlist_create(wnd_, 640, 360), nullptr);
+    const int edge = 2 * GetSystemMetrics(SM_CXEDGE) + 2;
+    for (int id = 401; id <= 404; ++id) {
+        HWND button = GetDlgItem(wnd_, id);
+        ASSERT_NE(button, nullptr) << id;
+        wchar_t text[40] = L"";
+        GetWindowTextW(button, text, 40);
+        RECT client{};
+        GetClientRect(button, &client);
+        HDC dc = GetDC(button);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(button, WM_GETFONT, 0, 0)));
+        RECT needed = {0, 0, client.right - edge, 0};
+        DrawTextW(dc, text, -1, &needed, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
+        SelectObject(dc, old);
+        ReleaseDC(button, dc);
+        EXPECT_LE(needed.right, client.right - edge) << id << ": a word wider than the button";
+        EXPECT_LE(needed.bottom, client.bottom - edge) << id << ": more lines than the button holds";
+    }
+    ordlist_destroy();
 }

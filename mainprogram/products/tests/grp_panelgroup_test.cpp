@@ -1,0 +1,155 @@
+// Panel groups of the quotation: a group's rows into the design module's
+// call block and its panel modules back into rows, and the group's flow
+// pattern opened in the product view on the sample radiant panel ZOK.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "../../../appsupport/designdata/tests/qa_designdata_blocks.h"
+#include "designdata/qa_designdata.h"
+#include "grp_glue.h"
+#include "mlib_host.h"
+#include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_row.h"
+#include "psel_product.h"
+#include "psel_rowtypes.h"
+#include "psel_view_fixture.h"
+
+namespace {
+
+class PanelGroupTest : public SearchViewTest {
+protected:
+    void SetUp() override
+    {
+        SearchViewTest::SetUp();
+        ord_new(ord_document());
+    }
+    void TearDown() override
+    {
+        mlib_free_all();
+        SearchViewTest::TearDown();
+    }
+    // A panel's design text in the panel group id.
+    static std::string panel(const char* id)
+    {
+        auto block = qa_designdata_test::fullBlock(qa_designdata_test::Device::panel);
+        std::strcpy(block->panelrows[0].pnb, id);
+        std::string text(30000, '\0');
+        EXPECT_EQ(qa_varbuf_write_designdata(block.get(), &text[0], 30000), 0);
+        text.resize(std::strlen(text.c_str()));
+        return text;
+    }
+    static void add(const char* code, const std::string& text)
+    {
+        psel_rowbuf row;
+        std::strcpy(row->code[0], code);
+        row->quantity = 1;
+        row->id = ord_new_row_id(ord_document());
+        if (!text.empty())
+            ord_row_set_partext(row.get(), text.c_str());
+        ord_cur_append_row(ord_document(), row.get());
+    }
+    static std::string groupOf(const ord_rowtype& row)
+    {
+        char id[41] = "";
+        return grp_row_group_id(&row, id, sizeof id) == 0 ? id : "";
+    }
+};
+
+TEST_F(PanelGroupTest, TheGroupsFirstRowBecomesThePanelModule)
+{
+    add("JEN/A-125-2400", "");
+    add("ZOK-600-2400", panel("G2"));
+    add("ZOK-300-1200", panel("G1"));
+    add("ZOK-600-2400", panel("g1"));
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 3), 0);
+    const int modules = block->nmodulerows, kind = block->designstate;  // packed fields by value
+    EXPECT_EQ(modules, 1);
+    EXPECT_EQ(kind, 2) << "a panel group";
+    EXPECT_STREQ(block->panelrows[0].pnb, "G1") << "the first row of the group, found without case";
+    EXPECT_STREQ(block->productcode, "ZOK-600-2400") << "the block is for the row asked about";
+    EXPECT_GT(block->panelrows[0].nparams, 0) << "the module carries its product's parameters";
+
+    EXPECT_EQ(grp_panel_group_to_block(block.get(), 0, 0), -1) << "a row of no group";
+    EXPECT_EQ(grp_panel_group_to_block(block.get(), 0, 4), -1) << "no such row";
+    EXPECT_EQ(grp_panel_group_to_block(block.get(), 3, 1), -1) << "no such position";
+}
+
+TEST_F(PanelGroupTest, AModuleRowTakesItsCountsCodesAndDesignData)
+{
+    add("ZOK-600-2400", panel("G1"));
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 0), 0);
+    // A second module like the first, as the design module leaves them.
+    std::memcpy(&block->panelrows[1], &block->panelrows[0], sizeof block->panelrows[0]);
+    const struct {
+        int modules, module;
+        int16_t supply, exhaust, plain;
+        int32_t quantity;
+    } cases[] = {
+        {1, 0, 2, 3, 4, 9},  // one module: every device of the installation
+        {2, 0, 2, 3, 4, 2},  // several: the first count from the module's own on
+        {2, 1, 2, 3, 4, 3},
+        {2, 0, 0, 0, 4, 4},
+        {2, 1, 5, 0, 0, 1},  // none from its own on: 1
+    };
+    for (const auto& c : cases) {
+        block->nmodulerows = static_cast<int16_t>(c.modules);
+        block->layout.nsupply = c.supply;
+        block->layout.nexhaust = c.exhaust;
+        block->layout.nplain = c.plain;
+        psel_rowbuf row;
+        ASSERT_EQ(grp_module_to_row(block.get(), ord_document(), row.get(), c.module), 0);
+        SCOPED_TRACE(testing::Message() << "module " << c.module << " of " << c.modules);
+        EXPECT_EQ(row->quantity, c.quantity);
+        EXPECT_EQ(std::string(row->code[0]).rfind("ZOK", 0), 0u) << row->code[0];
+        EXPECT_EQ(groupOf(*row.get()), "G1") << "the module's design data";
+    }
+    psel_rowbuf row;
+    EXPECT_EQ(grp_module_to_row(block.get(), ord_document(), row.get(), 2), -1) << "no third module";
+}
+
+TEST_F(PanelGroupTest, TheFlowPatternOpensThePanelsDesignMethod)
+{
+    add("ZOK-600-2400", panel("G1"));
+    add("ZOK-600-2400", panel("G1"));
+    const struct {
+        int heating;
+        int16_t number;
+    } cases[] = {{0, 119}, {1, 219}};
+    for (const auto& c : cases) {
+        auto block = std::make_unique<ombr_methoddatatype>();
+        ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 1), 0);
+        block->parent = wnd_;
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 1, c.heating), 0);
+        const psel_producttype& product = psel_product();
+        EXPECT_STREQ(product.id, "ZOK");
+        ASSERT_GE(product.methods.index, 0);
+        EXPECT_EQ(product.methods.entries[product.methods.index].number, c.number);
+        EXPECT_STREQ(product.methods.entries[product.methods.index].library, "TAVDSG");
+    }
+}
+
+TEST_F(PanelGroupTest, AGroupWithoutADesignMethodSaysSo)
+{
+    add("NUK-125-300(R4)", "PNB=G1");
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 0), -1) << "a plenum's text holds no panel module";
+    std::strcpy(block->productcode, "NUK-125-300(R4)");
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 0, 0), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"Panel flow pattern not available with current TAV settings!"),
+              std::wstring::npos);
+    EXPECT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 5, 0), -1) << "no such row: nothing said";
+    EXPECT_EQ(harness.seen().size(), 1u);
+}
+
+} // namespace
