@@ -324,11 +324,11 @@ int jet_device_dims(int i, const loc_roomtype* room, const loc_devicetype* devic
     space->diff_l = 0.0;
     space->n_diff_w = jet.n_parallel;
     space->opposite = jet.meets_jet;
-    space->occupied_height = room->occupied_height;
-    space->wall_margin = room->wall_margin;
-    space->room_temp = room->room_temp;
+    space->occupied_height = room->zone_height;
+    space->wall_margin = room->zone_wall_distance;
+    space->room_temp = room->air_temp;
     space->supply_temp = room->supply_temp;
-    space->qv = room->qv;
+    space->qv = room->airflow;
     return 0;
 }
 

@@ -227,7 +227,7 @@ int jet_outlet_fill(int16_t database, const loc_roomtype* room, const loc_device
     const bool beam = jofBeam(device->category);
     const bool fixed = std::strncmp(cls, "WUN", 3) == 0 || dsg_st.category == 32;
     o->qv_total = device->qv / 1000.0;
-    o->room_temp = room->room_temp;
+    o->room_temp = room->air_temp;
     o->supply_temp = beam ? device->supply_temp : room->supply_temp;
     o->plume_power = beam && device->unit_length > 0.0f ? device->heat_w / (device->unit_length / 1000.0) : 0.0;
     o->wall_turn = dsg_airmode_index(device->mount);

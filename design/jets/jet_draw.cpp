@@ -98,7 +98,7 @@ void addDash(gm_model* model, const loc_roomtype* room, const loc_devicetype* de
     if (!jet_clip_point(device, j, ends[0]) || !jet_clip_point(device, j, ends[1]))
         return;
     const double z = ends[0][2];
-    const double r = room->occupied_height * 1000.0;
+    const double r = room->zone_height * 1000.0;
     uint16_t pen;
     if ((device->category >= 81 && device->category <= 84) || z > r)
         pen = static_cast<uint16_t>(dsg_st.jetpens[0]);

@@ -8,6 +8,7 @@
 
 #include "entry/dsg_state.h"
 #include "gwmsg.h"
+#include "jets/jet_fan.h"
 #include "jet/jet_model.h"
 #include "jet/jet_outlet_data.h"
 #include "varbuf/qa_params.h"
@@ -376,8 +377,26 @@ double jet_value_at(const loc_roomtype* room, double velocity)
     return 0.0;
 }
 
-int jet_device_simulate(loc_roomtype* room, loc_devicetype* device, const jet_nozzlecoeffstype* coeffs,
-                        double terminal_velocity)
+int jet_path_simulate(loc_roomtype* room, const char* code, const jet_nozzleinputtype* input,
+                      const jet_nozzlecoeffstype* coeffs, double terminal_velocity, gwarray* points)
+{
+    if (!room || !input || !coeffs || !points)
+        return -1;
+    if (jet_path_calc(code, input, coeffs, 0.2, points) != 0)
+        return -1;
+    jet_velocity_points(room, points, terminal_velocity);
+    jet_path_trim(points, terminal_velocity);
+    for (int32_t k = 0; k < points->count; ++k) {
+        jet_nozzlepointtype* pt = static_cast<jet_nozzlepointtype*>(points->items) + k;
+        pt->point[0] = pt->x_t;
+        pt->point[1] = 0.0;
+        pt->point[2] = pt->z_t;
+    }
+    return 0;
+}
+
+int jet_device_simulate(qd_handle_type* qd, loc_roomtype* room, loc_devicetype* device,
+                        const jet_nozzlecoeffstype* coeffs, double terminal_velocity)
 {
     if (!room || !device || !coeffs)
         return -1;
@@ -389,15 +408,9 @@ int jet_device_simulate(loc_roomtype* room, loc_devicetype* device, const jet_no
     gwarray_init(&points, sizeof(jet_nozzlepointtype));
     char code[LOC_CODE_SIZE + 1] = {};
     std::memcpy(code, device->code, LOC_CODE_SIZE);
-    jet_path_calc(code, &input, coeffs, 0.2, &points);
-    jet_velocity_points(room, &points, terminal_velocity);
-    jet_path_trim(&points, terminal_velocity);
-    for (int32_t k = 0; k < points.count; ++k) {
-        jet_nozzlepointtype* pt = static_cast<jet_nozzlepointtype*>(points.items) + k;
-        pt->point[0] = pt->x_t;
-        pt->point[1] = 0.0;
-        pt->point[2] = pt->z_t;
-    }
+    jet_path_simulate(room, code, &input, coeffs, terminal_velocity, &points);
+    if (qd)
+        jet_model_build(qd, room, device, &points);
     gwarray_release(&points);
     device->jets[0].done = 1;
     // The device may be an item of the list itself.

@@ -10,6 +10,8 @@
 #include "gwarray.h"
 #include "room/loc_room.h"
 
+struct qd_handle_type;
+
 // The coefficient sets of a nozzle product: attribute 3610 (lengths in mm
 // and the row switch), 3698 (nozzle spacings and diameter), 3699 (spread,
 // decay, step and height values) and 3700 (lowest attached height in mm and
@@ -88,11 +90,18 @@ void jet_path_trim(gwarray* points, double limit);
 // The throw of the table entry of a velocity (within 0.01); 0 when none.
 double jet_value_at(const loc_roomtype* room, double velocity);
 
+// The path of a nozzle jet into points (a list of jet_nozzlepointtype):
+// computed to 0.2 m/s, its velocity points merged into the room's table,
+// trimmed to the terminal velocity, each point's point set to (x_t, 0,
+// z_t). 0, or -1 when no path could be computed.
+int jet_path_simulate(loc_roomtype* room, const char* code, const jet_nozzleinputtype* input,
+                      const jet_nozzlecoeffstype* coeffs, double terminal_velocity, gwarray* points);
 // The jet of a nozzle device placed in the room (its jet 0 started and
-// placed): the path into the room's velocity table, the device stored back
-// into the room's list. 0, or -1 when jet 0 has no outlet space.
-int jet_device_simulate(loc_roomtype* room, loc_devicetype* device, const jet_nozzlecoeffstype* coeffs,
-                        double terminal_velocity);
+// placed): the path into the room's velocity table, its 3-D fan into the
+// drawing (when given), the device stored back into the room's list. 0, or
+// -1 when jet 0 has no outlet space.
+int jet_device_simulate(qd_handle_type* qd, loc_roomtype* room, loc_devicetype* device,
+                        const jet_nozzlecoeffstype* coeffs, double terminal_velocity);
 
 // Writes a computed path to "DISPDEBUG.TXT" when the file was found: the
 // first write of the process empties it, later ones append.

@@ -72,9 +72,9 @@ Isothermal isothermalReadings(const loc_roomtype* room, const loc_devicetype* de
     if (!run)
         return iso;
     loc_roomtype flat = *room;
-    flat.supply_temp = room->room_temp;
+    flat.supply_temp = room->air_temp;
     const double supply = outlet->supply_temp;
-    outlet->supply_temp = room->room_temp;
+    outlet->supply_temp = room->air_temp;
     jet_spacetype space;
     if (jet_device_dims(j, &flat, device, &space) == 0) {
         jet_type copy = device->jets[j];
@@ -94,7 +94,7 @@ void roomLists(loc_roomtype* room, jet_type& jet, int j, bool first, const Isoth
 {
     loc_zonevaluetype(&lists)[3][2] = first ? room->zone_max : room->zone_max2;
     const float measuring = dsg_st.layout.iih;
-    if (!(room->occupied_height < measuring)) {
+    if (!(room->zone_height < measuring)) {
         lists[0][0].velocity = 0.0f;
         lists[1][0].velocity = 0.0f;
         jet.v_zone = 0.0f;
@@ -117,7 +117,7 @@ void roomLists(loc_roomtype* room, jet_type& jet, int j, bool first, const Isoth
             room->v_head = 0.05f;
         else
             room->v_head = 0.0f;
-    } else if (j == 3 && measuring > room->occupied_height) {
+    } else if (j == 3 && measuring > room->zone_height) {
         room->wall_max2 = std::fmax(room->wall_max2, jet.v_wall);
     }
 }
@@ -220,7 +220,7 @@ int runJet(qd_handle_type* qd, loc_roomtype* room, int k, loc_devicetype& dev, j
     return 0;
 }
 
-int nozzleDevice(int16_t database, loc_roomtype* room, int k, double v)
+int nozzleDevice(int16_t database, qd_handle_type* qd, loc_roomtype* room, int k, double v)
 {
     loc_devicetype* device = deviceAt(room, k);
     if (device->hidden)
@@ -230,7 +230,7 @@ int nozzleDevice(int16_t database, loc_roomtype* room, int k, double v)
     jet_nozzlecoeffstype coeffs;
     if (views->nozzle_coeffs(database, device, &coeffs) != 0)
         return -1;
-    views->nozzle_simulate(room, device, &coeffs, jet_type_coeff(dsg_st.layout.ivl));
+    views->nozzle_simulate(qd, room, device, &coeffs, jet_type_coeff(dsg_st.layout.ivl));
     room->result[0] = static_cast<float>(views->value_at(room, v));
     room->result[1] = static_cast<float>(views->value_at(room, 0.25));
     return 0;
@@ -271,7 +271,7 @@ int jet_device_simulate_room(int16_t database, qd_handle_type* qd, loc_roomtype*
     const double v = first || dsg_qtdid_attr3650() == 2 ? classV : 0.2;
     loc_devicetype dev = *deviceAt(room, k);
     if (dev.category == 70 || dev.category == 71)
-        return nozzleDevice(database, room, k, v);
+        return nozzleDevice(database, qd, room, k, v);
     auto outlet = std::make_unique<jet_outlettype>();
     jet_outlet_init(outlet.get());
     if (outletReader()(database, room, &dev, outlet.get()) != 0)

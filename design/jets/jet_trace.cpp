@@ -93,7 +93,7 @@ std::string fileText(const jet_spacetype* sp, const jet_outlettype* o, const jet
         appendf(out, "WIDTH    : %0.1f\r\n", room.width);
         appendf(out, "LENGTH   : %0.1f\r\n", room.length);
         appendf(out, "HEIGHT   : %0.1f\r\n", room.height);
-        appendf(out, "OCCU H   : %0.1f\r\n", room.occupied_height);
+        appendf(out, "OCCU H   : %0.1f\r\n", room.zone_height);
         appendf(out, "RTEMP    : %0.1f\r\n", sp->room_temp);
         appendf(out, "STEMP    : %0.1f\r\n", sp->supply_temp);
         appendf(out, "QV       : %0.1f\r\n", sp->qv);

@@ -64,13 +64,14 @@ void drawRoom(qd_handle_type* qd, const ombr_methoddatatype* block)
 int16_t picture(ombr_methoddatatype* block, const dsg_valuestype* values, int i)
 {
     const bool full = i == 0 || dsg_st.kind != DSG_KIND_PANEL;
-    if (block->modulerow >= 0 && block->modulerow < OMBR_BEAM_ROWS)
-        room_device_aq_calc(&block->beamrows[block->modulerow], values, block);
-    const int16_t rc =
-        placementCode(room_devices_calc(&dsg_st.locroom, &dsg_st, values, &block->room, &block->userlimits,
-                                        &block->air, dsg_st.symbol_size[0], dsg_st.symbol_size[1], i));
+    loc_roomtype* room = &dsg_st.locroom;
+    room_device_aq_calc(room, dsg_st.category, i, &block->room, values);
+    const int16_t rc = placementCode(room_devices_calc(room, &block->layout, values, &block->room, &block->userlimits,
+                                                       block->modelfiles[0], room->air_temp, room->ceiling_temp, i));
     if (rc != 0)
         return rc;
+    room->person_count = block->person.hiu;
+    room->show_flag = static_cast<int16_t>(block->layout.ivf & 1);
     qd_handle_type* qd = dsg_st.qdh;
     dsg_view_direction();
     qd_vpoint_set(qd, dsg_st.viewdir[0], dsg_st.viewdir[1], dsg_st.viewdir[2]);

@@ -57,34 +57,60 @@ typedef struct jet_type {
     int16_t done;
 } jet_type;
 
-// A device placed in the room.
+// A device placed in the room. The fields up to jet_kind are the device
+// record's own, in its order (some under the names the jet models know:
+// hidden stops the nozzle-jet simulation, up and direction are the axes y
+// and z, direction the outward normal of the outlet face, offset and
+// off_u/off_a/off_b the outlet offset and the three outlet distances of the
+// symbol, mount the category group, pairs and subpairs the parameter and
+// "Q" parameter tags, qv the airflow through the jets, tlo_value, tlo_low
+// and tlo_high the "TLO" value and its range, attach_mm the ceiling
+// attachment, jet_kind the jet model); what the jets' outlet input reads
+// besides follows; the jets come last.
 typedef struct loc_devicetype {
-    int16_t id, category, hidden, symbol_flag, jet_count, count_a, count_b;
+    int16_t id;               // main devices 5, 6, ...; accessories main_count + main id
+    int16_t category;
+    int16_t hidden;
+    int16_t accessory;        // 1 for an accessory device
+    int16_t pos_index;        // capacity group of the device's values
+    int16_t jet_count;        // 0 to 4; 5 a radial outlet
+    int16_t row_count, row_a, row_b; // adjustment count, end and middle values
+    int16_t kind;             // device class of the design
+    char family[8];           // three-letter family, "MEZ" for an accessory
     char code[LOC_CODE_SIZE];
     char model_name[LOC_MODEL_NAME_SIZE];
+    double position[3];       // mm
+    double axis_x[3];         // unit vector
+    double up[3];             // unit vector
+    double direction[3];      // unit vector
+    double offset[3];         // mm
+    double off_u, off_a, off_b; // mm
+    int16_t mount;            // 0 ceiling, 10 wall, 20 floor
     qa_propar pairs[QA_PROPAR_SLOTS];
     int16_t pair_count;
     qa_propar subpairs[QA_PROPAR_SLOTS];
     int16_t subpair_count;
-    double position[3];       // mm
-    double up[3];             // unit vector
-    double direction[3];      // unit vector
-    int16_t mirrored;
-    double offset[3];         // mm
-    double off_u, off_a, off_b; // mm
-    int16_t mount;            // 0 ceiling, 10 wall, 20 floor
-    float blow;
     float qv;                 // airflow, l/s
+    double supply_airflow;    // primary airflow, l/s
+    float dv_a;               // design values carried for the jet models
     float tlo_value, tlo_low, tlo_high;
-    int16_t jet_kind;
+    float dv_b;
     float attach_mm;
+    float cap_b, cap_e, cap_a, cap_c, cap_d, cap_v; // capacity values of pos_index
+    float unit_length;        // mm
+    int16_t side_first, side_last; // end settings (0..100) of its first and last end in its row
+    float throw_a;            // accessory jets: first throw value
+    float jet_factor;         // accessory jets: jet factor
+    int16_t jet_kind;
     // What the jets' outlet input reads of the device besides the above.
+    int16_t symbol_flag;
+    int16_t count_a, count_b; // count_a mirrors row_count for the symbol model's "TLO"
+    int16_t mirrored;
+    float blow;
     char tdclass[4];          // technical-data class of its code, e.g. "WUN"; empty: the design's
     float supply_temp;        // a beam's own supply air temperature
     float heat_w;             // a beam's heat value, W
-    float unit_length;        // mm
     float install_mm;         // installation height, mm
-    int16_t side_first, side_last; // end settings (0..100) of its first and last end in its row
     float geo_setting;        // setting of an adjustable outlet geometry
     int16_t units_first, units_other; // outlet units of the first and of the other jets
     float boost;              // boost value; 0 without boost
@@ -95,42 +121,54 @@ typedef struct loc_devicetype {
     jet_type jets[LOC_JETS];
 } loc_devicetype;
 
-// The room of a design.
+// The room of a design. The fields up to main_count are the room record's
+// own, in its order; the jet models keep their results after them; the
+// device list comes last. Natural alignment (the record is never written
+// out, and the jet and page code takes references to its fields).
 typedef struct loc_roomtype {
-    float length, width, height, occupied_height, wall_margin;
-    float room_temp, supply_temp, qv;
-    int16_t label_mode;
-    loc_zonevaluetype zone_max[3][2]; // A zone, near-wall band, near the floor
-    loc_zonevaluetype collision_max;
-    loc_zonevaluetype zone_max2[3][2];
-    float wall_max2;
-    int16_t v_head_mode;
-    float v_head;             // velocity at 1.2 m
-    float zone_rows[LOC_ZONE_ROWS][9];
-    int16_t zone_row_count;
-    float result[4];
-    float height2;
-    int16_t n_first;          // devices of the first group
-    gwarray devices;          // loc_devicetype
-    int16_t level_flag;
-    float level_height;
+    float length;                    // m, along y
+    float width;                     // m, along x
+    float height;                    // m
     // The corners (mm) on the floor: x across the width, y along the length.
     uint32_t outline_count;
     double outline[LOC_OUTLINE][3];
+    float zone_height;               // occupied zone, m
+    float zone_wall_distance;        // occupied zone's distance from the walls, m
     float humidity;                  // % of the operating case
+    float air_temp;                  // room air of the case, degC
+    float ceiling_temp;              // air under the ceiling: room air plus the case's rise, degC
+    float supply_temp;               // degC
+    float airflow;                   // supply airflow of the design, l/s
     float absorption[LOC_BANDS];     // absorption coefficient per octave band
-    loc_velocitytype velocity_table[LOC_VELOCITIES];
-    int16_t velocity_count;
-    int16_t main_count;              // main devices, the first of the list
     // What the engineering-view pages show of the room.
     int16_t show_flag;               // bit 0 of the layout's flag word
     float jet_results[LOC_JET_RESULTS][3]; // nozzle jets: velocity, dT, isothermal velocity
     float aq_results[LOC_JET_RESULTS][3];  // AQ jets; the first float a velocity
     int16_t person_count;
     float person_velocity;           // velocity at the person ("vop")
+    loc_velocitytype velocity_table[LOC_VELOCITIES];
+    int16_t velocity_count;
     float jet_max[4];
     int16_t accessory_kind;          // 0: no accessory
+    float accessory_value;           // further accessory value, carried unread
     float accessory_height;          // installation height of the accessories, m
+    int16_t main_count;              // main devices, the first of the list
+    // The jet models' results.
+    int16_t label_mode;
+    loc_zonevaluetype zone_max[3][2]; // A zone, near-wall band, near the floor
+    loc_zonevaluetype collision_max;
+    loc_zonevaluetype zone_max2[3][2];
+    float wall_max2;
+    int16_t v_head_mode;
+    float v_head;                    // velocity at 1.2 m
+    float zone_rows[LOC_ZONE_ROWS][9];
+    int16_t zone_row_count;
+    float result[4];
+    float height2;
+    int16_t n_first;                 // devices of the first group
+    int16_t level_flag;
+    float level_height;
+    gwarray devices;                 // loc_devicetype: main devices, then accessories
 } loc_roomtype;
 
 // Clears the room and makes its empty device list.

@@ -119,9 +119,9 @@ void roomOf(loc_roomtype* room, bool iso, double length, double width, double he
     room->length = static_cast<float>(length);
     room->width = static_cast<float>(width);
     room->height = static_cast<float>(height);
-    room->occupied_height = s.ozheight;
-    room->wall_margin = s.ozdistance;
-    room->room_temp = s.tr;
+    room->zone_height = s.ozheight;
+    room->zone_wall_distance = s.ozdistance;
+    room->air_temp = s.tr;
     room->supply_temp = iso ? s.tr : s.ts;
     room->humidity = s.rhr;
     room->n_first = 100;

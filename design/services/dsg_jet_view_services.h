@@ -13,6 +13,8 @@
 extern "C" {
 #endif
 
+struct qd_handle_type;
+
 typedef struct dsg_jet_viewstype {
     // The horizontal distance (mm) from a point (mm) along a direction to
     // the first wall of the room: 0, or -1 with *distance 0.
@@ -20,9 +22,10 @@ typedef struct dsg_jet_viewstype {
                          double* distance);
     // The coefficient sets of a nozzle device's product: 0, or -1.
     int (*nozzle_coeffs)(int16_t database, const loc_devicetype* device, jet_nozzlecoeffstype* coeffs);
-    // The jet of a nozzle device into the room's velocity table: 0, or -1.
-    int (*nozzle_simulate)(loc_roomtype* room, loc_devicetype* device, const jet_nozzlecoeffstype* coeffs,
-                           double terminal_velocity);
+    // The jet of a nozzle device into the room's velocity table and its fan
+    // into the drawing (when given): 0, or -1.
+    int (*nozzle_simulate)(qd_handle_type* qd, loc_roomtype* room, loc_devicetype* device,
+                           const jet_nozzlecoeffstype* coeffs, double terminal_velocity);
     // The room's throw to a terminal velocity; 0 when none.
     double (*value_at)(const loc_roomtype* room, double velocity);
 } dsg_jet_viewstype;

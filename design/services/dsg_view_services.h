@@ -43,12 +43,15 @@ void engview_supply_values(ombr_methoddatatype* block);
 // that flag is set.
 void dsg_person_init(dsg_persontype* person);
 void dsg_person_reset(dsg_persontype* person, int not_passive, int passive);
-// The device-in-room record of the current design row (dimensions,
-// airflow, AQ values).
-void room_device_aq_calc(dsg_devicetype* device, const dsg_valuestype* values, ombr_methoddatatype* block);
+// The room values of the picture (room/devices/room_devices.h): sizes,
+// zone, absorption, the case's airflow, temperatures and humidity.
+void room_device_aq_calc(loc_roomtype* room, int16_t category, int picture, const dsg_roomdatatype* roomdata,
+                         const dsg_valuestype* values);
 // Places the layout's devices in the room and calculates them for the
-// picture: 0, -2 (water flow out of range), -3 (perforated ceiling too close
-// to a passive beam) or another non-zero code.
-int room_devices_calc(loc_roomtype* room, dsg_statetype* design, const dsg_valuestype* values,
-                      const dsg_roomdatatype* roomdata, const dsg_userlimitstype* limits, const dsg_airdatatype* air,
-                      float value_a, float value_b, int picture);
+// picture with the air and ceiling temperatures (degC): 0, -1 (no placement,
+// capacity failed), -2 (capacity refused or water flow out of range), -3
+// (accessories above the devices). model: the symbol model file, empty for
+// the family's own.
+int room_devices_calc(loc_roomtype* room, const dsg_layouttype* layout, const dsg_valuestype* values,
+                      const dsg_roomdatatype* roomdata, const dsg_userlimitstype* limits, const char* model,
+                      float t_air, float t_ceiling, int picture);

@@ -123,12 +123,11 @@ void dsg_person_reset(dsg_persontype*, int, int)
     ++dsgtest::fakes().personResets;
 }
 
-void room_device_aq_calc(dsg_devicetype*, const dsg_valuestype*, ombr_methoddatatype*) {}
+void room_device_aq_calc(loc_roomtype*, int16_t, int, const dsg_roomdatatype*, const dsg_valuestype*) {}
 
-int room_devices_calc(loc_roomtype*, dsg_statetype*, const dsg_valuestype*, const dsg_roomdatatype* roomdata,
-                      const dsg_userlimitstype*, const dsg_airdatatype*, float, float, int picture)
+int room_devices_calc(loc_roomtype*, const dsg_layouttype*, const dsg_valuestype*, const dsg_roomdatatype*,
+                      const dsg_userlimitstype*, const char*, float, float, int picture)
 {
     dsgtest::fakes().roomCalcPictures.push_back(picture);
-    (void)roomdata;
     return dsgtest::fakes().roomCalcAnswer;
 }

@@ -20,11 +20,3 @@ void dsg_person_reset(dsg_persontype* person, int, int)
     if (person->status != 1)
         *person = dsg_persontype{};
 }
-
-void room_device_aq_calc(dsg_devicetype*, const dsg_valuestype*, ombr_methoddatatype*) {}
-
-int room_devices_calc(loc_roomtype*, dsg_statetype*, const dsg_valuestype*, const dsg_roomdatatype*,
-                      const dsg_userlimitstype*, const dsg_airdatatype*, float, float, int)
-{
-    return -1;
-}

@@ -67,13 +67,22 @@ void layout_corner_throw(int16_t pattern, double length, double width, double* t
 // 0 for the corner-unit patterns 401 to 415 with their device count in
 // *count (1, 2, 3 or 4); -1 with *count 0 for any other pattern.
 int16_t layout_pattern_group(int16_t pattern, int16_t* count);
-// Fills the list with the category's patterns; their number (0 when the
-// category has none).
+// The device kind number (first value of the outlet data) of the product's
+// accessory record of class MEZ, as the search-code record read last holds
+// it; 0 without one.
+int16_t layout_mez_kind(void);
+// Fills the list with the category's patterns in display order (the i-th
+// numbered i + 1); their number. 0 when the category or its condition
+// offers none: the list is then left as it was.
 int16_t layout_patterns_for(int16_t category, int16_t device_form, int16_t searchcode_kind,
                             layout_patternlisttype* list);
 // Appends the placements of the pattern for count_x devices along the
 // length and count_y across the width to the list (initialised with the
-// item size of layout_placetype): 0; -1 for a list of another item size,
+// item size of layout_placetype) by the rule family of the category; a
+// category without rules, or a pattern its family does not know, appends
+// nothing. Reads the design state's search-code kind, device form (the
+// panel layout kind), device width A, plan aspect and parameter pairs. 0;
+// -1 for a list of another item size,
 // out of memory, a room size not finite or not above 0, a count below 1, or
 // above 2 along the two-wall axis of patterns 5, 6, 307, 308, 420, 421, 607
 // and 608 (nothing is appended then).

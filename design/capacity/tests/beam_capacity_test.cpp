@@ -249,7 +249,7 @@ TEST_F(CapacitySample, VojFactorOfAPassiveBeamRow)
     values.voj[0] = 2.0f;
     values.voj[2] = 10.0f;
     layout_patternlisttype patterns = {};
-    ASSERT_GT(layout_patterns_for(40, 0, 0, &patterns), 0);
+    ASSERT_GT(layout_patterns_for(40, 0, 1, &patterns), 0); // one-way beams
     layout.iln = patterns.ids[0];
     layout.inr = 1;
     layout.inc = 2;

@@ -179,8 +179,11 @@ TEST_F(DsgLayout, InstallationHeights)
     EXPECT_FLOAT_EQ(layout_install_height_default(&layout, 60, 5.0f, 3.0f, 2.7f), 2.5f);
     EXPECT_FLOAT_EQ(layout_install_height_default(&layout, 84, 5.0f, 3.0f, 2.7f), 0.0f);
     EXPECT_FLOAT_EQ(layout_install_height_default(&layout, 40, 5.0f, 3.0f, 3.0f), 2.4f);
-    // Category 40: 0.9 m free on both sides of the device in a 5 m room
-    // (k = 0.15), not in a 1.6 m room (k = 0.3).
+    // Category 40: 0.9 m free on both sides of a device blowing along the
+    // room (pattern 602, at the room centre) in a 5 m room (k = 0.15), not
+    // in a 1.6 m room (k = 0.3); the wall row of 603 stands at the far wall.
+    EXPECT_EQ(layout_fit_check(&layout, 5.0f, 3.0f), 0);
+    layout.iln = 602;
     EXPECT_EQ(layout_fit_check(&layout, 5.0f, 3.0f), 1);
     EXPECT_FLOAT_EQ(layout_install_height_max(&layout, 40, 5.0f, 3.0f, 3.0f), 2.61f);
     EXPECT_EQ(layout_fit_check(&layout, 1.6f, 3.0f), 0);

@@ -209,6 +209,13 @@ TEST_F(DsgDlgBeamSample, PerforatedCeilingHandsOverTheSupplyDevice)
     std::strcpy(list[0].code, "TLD-100");
     std::strcpy(list[1].code, "TLD-125");
     dsg_st.accessory_count = 2;
+    // One-way passive beams: the layout offers the wall rows 603 to 610.
+    dsg_st.searchcode_state = 1;
+    state().search_check = 1;
+    state().values.category40 = 1;
+    layout_init(&state().layout, 8.0f, 5.0f, 3.0f, 40);
+    state().layout.inc = 2;
+    state().layout.inr = 2;
     state().values.voj_count = 1;
     state().values.voj[0] = 4.0f;
     state().values.voj[1] = 2.5f;

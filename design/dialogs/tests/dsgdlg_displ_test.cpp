@@ -102,6 +102,7 @@ protected:
         dsgdlg_calls = {coreRecalc, coreIterate, coreStep, corePoint, coreRange, coreAirflowRange};
         dsgdlg_statetype& s = dsgdlg_state;
         dsgdlg_state_clear(&s);
+        s.search_check = 1; // the search-code check of a displacement unit
         dsgdlgtest::setTestRoom(s, 10);
         s.values.qv1 = 100.0f;
         s.values.supply1 = 19.0f;

@@ -146,6 +146,7 @@ TEST_F(DsgDlgFields, PatternCombo)
     EXPECT_FALSE(enabled(DSGDLG_PATTERN_ID));
 
     dsg_st.category = 70;
+    dsg_layoutinputs.panel_layout_kind = 3; // corner units
     std::strcpy(dsg_st.code, "JUK-1200");
     dsgdlg_fill_pattern_combo(dlg_, &state_, "ZEV-125", 0);
     EXPECT_EQ(SendDlgItemMessageW(dlg_, DSGDLG_PATTERN_ID, CB_GETCOUNT, 0, 0), 4);

@@ -239,8 +239,8 @@ TEST_F(DsgDlgShared, DisplacementPreviewHandsTheStateToTheWindow)
     HWND preview = CreateWindowA("QLOCWND", "", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, gwst.instance, nullptr);
     ASSERT_NE(preview, nullptr);
     dsg_st.category = 10;
-    layout(1, 2, 2, 8.0f, 6.0f);
-    state_.pattern = 1;
+    layout(105, 2, 2, 8.0f, 6.0f);
+    state_.pattern = 105;
     state_.columns = 2;
     state_.rows = 2;
     state_.rows_movable = state_.columns_movable = -1;
@@ -361,6 +361,7 @@ TEST_F(DsgDlgShared, GridCombosKeepTheCountsOrProposeDefaults)
 {
     dsg_st.kind = 1;
     dsg_st.category = 10;
+    state_.search_check = 1; // one-way outlets: the patterns 107 to 118
     layout(1, 5, 3, 7.2f, 3.6f);
     // No pattern selected: both combos disabled.
     EXPECT_EQ(dsgdlg_fill_rowcol_combos(dlg_, &state_, 1), -1);

@@ -73,8 +73,8 @@ void engview_room_box_model(const loc_roomtype* room, gm_model* m)
     using engview_room_draw_detail::box;
     const double w = room->width * 1000.0, l = room->length * 1000.0;
     box(m, 1, w, l, room->height * 1000.0);
-    const double e = room->wall_margin * 1000.0;
-    box(m, 2, w - 2 * e, l - 2 * e, room->occupied_height * 1000.0);
+    const double e = room->zone_wall_distance * 1000.0;
+    box(m, 2, w - 2 * e, l - 2 * e, room->zone_height * 1000.0);
 }
 
 bool engview_room_grid_model(const loc_roomtype* room, gm_model* m)

@@ -216,8 +216,8 @@ TEST(JetOutletData, DeviceJetSpace)
 {
     loc_roomtype room;
     std::memset(&room, 0, sizeof room);
-    room.occupied_height = 1.8f;
-    room.room_temp = 24.0f;
+    room.zone_height = 1.8f;
+    room.air_temp = 24.0f;
     loc_devicetype dev;
     std::memset(&dev, 0, sizeof dev);
     dev.jets[1].across = 4.0f;

@@ -53,7 +53,7 @@ protected:
         qtdtest::TableTest<kJofTable>::SetUp();
         dsg_state_init(&dsg_st);
         room_init(&room_);
-        room_.room_temp = 24.0f;
+        room_.air_temp = 24.0f;
         room_.supply_temp = 16.0f;
         std::memset(&device_, 0, sizeof device_);
         device_.id = 7;
@@ -323,7 +323,7 @@ protected:
         dsg_state_init(&dsg_st);
         dsg_st.dbh = sampleHandle();
         room_init(&room_);
-        room_.room_temp = 24.0f;
+        room_.air_temp = 24.0f;
         room_.supply_temp = 16.0f;
     }
     void TearDown() override

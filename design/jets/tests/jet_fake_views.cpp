@@ -39,7 +39,7 @@ int fakeNozzleCoeffs(int16_t, const loc_devicetype*, jet_nozzlecoeffstype*)
     return views().nozzleAnswer;
 }
 
-int fakeNozzleSimulate(loc_roomtype*, loc_devicetype*, const jet_nozzlecoeffstype*, double)
+int fakeNozzleSimulate(qd_handle_type*, loc_roomtype*, loc_devicetype*, const jet_nozzlecoeffstype*, double)
 {
     ++views().nozzleSimulations;
     return 0;

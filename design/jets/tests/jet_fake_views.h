@@ -73,11 +73,11 @@ inline void boxRoom(loc_roomtype* room, float length, float width, float height)
     room->length = length;
     room->width = width;
     room->height = height;
-    room->occupied_height = 1.8f;
-    room->wall_margin = 0.5f;
-    room->room_temp = 24.0f;
+    room->zone_height = 1.8f;
+    room->zone_wall_distance = 0.5f;
+    room->air_temp = 24.0f;
     room->supply_temp = 16.0f;
-    room->qv = 100.0f;
+    room->airflow = 100.0f;
     room->n_first = 100;
 }
 
@@ -114,7 +114,7 @@ inline int testOutletReader(int16_t, const loc_roomtype* room, const loc_devicet
     o->jet_count = device->jet_count > 0 ? device->jet_count : 1;
     o->qv_total = device->qv / 1000.0;
     o->supply_temp = room->supply_temp;
-    o->room_temp = room->room_temp;
+    o->room_temp = room->air_temp;
     o->install_h = device->position[2] / 1000.0;
     std::memcpy(o->position, device->position, sizeof o->position);
     for (int j = 0; j < LOC_JETS && j < JET_MAX_JETS; ++j) {

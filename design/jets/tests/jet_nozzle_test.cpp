@@ -325,7 +325,7 @@ TEST_F(NozzleJetDevice, TheRoomJetsTakeTheThrowsOfTheNozzlePath)
     loc_devicetype d = jettest::ceilingDevice(5, "NOZ-1", 0.0, 0.0, 0.0, 1.0);
     d.category = 70;
     d.qv = 60.0f;
-    room_.room_temp = 24.0f;
+    room_.air_temp = 24.0f;
     room_.supply_temp = 16.0f;
     ASSERT_GE(gwarray_append(&room_.devices, &d), 0);
     ASSERT_EQ(jet_room_simulate(0, nullptr, &room_), 0);

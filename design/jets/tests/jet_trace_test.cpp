@@ -70,7 +70,7 @@ protected:
         dsg_st.locroom.width = 5.0f;
         dsg_st.locroom.length = 8.0f;
         dsg_st.locroom.height = 3.0f;
-        dsg_st.locroom.occupied_height = 1.8f;
+        dsg_st.locroom.zone_height = 1.8f;
         dsg_st.eto_beam = 0;
         jetTestCircular(&sp_, &o_, 8.0, 2.8, 16.0);
         std::strcpy(o_.code, "XAB-600-300");

@@ -91,8 +91,8 @@ int main()
     room.length = 6.0f;
     room.width = 4.0f;
     room.height = 2.7f;
-    room.occupied_height = 1.8f;
-    room.wall_margin = 0.5f;
+    room.zone_height = 1.8f;
+    room.zone_wall_distance = 0.5f;
     room.accessory_kind = 1;
     room.accessory_height = 2.5f;
     room.main_count = 2;

@@ -52,8 +52,8 @@ struct TestRoom {
         room.length = length;
         room.width = width;
         room.height = 2.7f;
-        room.occupied_height = 1.8f;
-        room.wall_margin = 0.5f;
+        room.zone_height = 1.8f;
+        room.zone_wall_distance = 0.5f;
         room.accessory_kind = accessory;
         room.accessory_height = 2.5f;
     }
