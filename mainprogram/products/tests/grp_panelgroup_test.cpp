@@ -16,6 +16,8 @@
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_row.h"
+#include "psel_commit.h"
+#include "psel_panel.h"
 #include "psel_product.h"
 #include "psel_rowtypes.h"
 #include "psel_view_fixture.h"
@@ -135,6 +137,33 @@ TEST_F(PanelGroupTest, TheFlowPatternOpensThePanelsDesignMethod)
         EXPECT_EQ(product.methods.entries[product.methods.index].number, c.number);
         EXPECT_STREQ(product.methods.entries[product.methods.index].library, "TAVDSG");
     }
+}
+
+TEST_F(PanelGroupTest, UpdatingFromTheFlowPatternReplacesTheGroupsRows)
+{
+    add("JEN/A-125-2400", "");
+    add("ZOK-600-2400", panel("G1"));
+    add("ZOK-600-2400", panel("G1"));
+    add("ZOK-600-2400", panel("G2"));
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 2), 0);
+    block->parent = wnd_;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 2, 0), 0);
+    ASSERT_EQ(mlib_is_design_method(), 1) << "the panel's design method ran";
+    // The host clears the group kind before each call; the design module's
+    // panel management marks a designed group again, as here.
+    psel_config_state().block.designstate = 2;
+    psel_add_to_project(wnd_, 1);
+    ord_documenttype* doc = ord_document();
+    ASSERT_EQ(doc->positions.count, 1);
+    ord_positiontype* pos = ord_pos_at(doc, 0);
+    ASSERT_EQ(pos->rows.count, 3) << "G1's two rows became its one module";
+    const ord_rowtype* rows = ord_pos_rows(pos);
+    EXPECT_STREQ(rows[0].code[0], "JEN/A-125-2400");
+    EXPECT_EQ(groupOf(rows[1]), "G2");
+    EXPECT_EQ(groupOf(rows[2]), "G1");
+    EXPECT_EQ(std::string(rows[2].code[0]).rfind("ZOK", 0), 0u) << rows[2].code[0];
 }
 
 TEST_F(PanelGroupTest, AGroupWithoutADesignMethodSaysSo)
