@@ -23,12 +23,13 @@
 #include "services/dsg_dialog_services.h"
 #include "tavqtd_test_support.h"
 
-// The flow-data look-ups of a walk: their number, how many found data, and
-// the last data found.
+// The flow-data look-ups of a walk: their number, how many found data, the
+// last data found and every one in order.
 struct Q320sFinds {
     int tried = 0;
     int found = 0;
     qpca_flowdatatype last{};
+    std::vector<qpca_flowdatatype> all;
 };
 Q320sFinds g_q320s;
 
@@ -41,6 +42,7 @@ int16_t q320s_find(const char* code, const char* plenum, const char* partext, qp
     if (r == 0) {
         ++g_q320s.found;
         std::memcpy(&g_q320s.last, out, sizeof *out);
+        g_q320s.all.push_back(*out);
     }
     return r;
 }
@@ -107,14 +109,54 @@ protected:
     dsg_statetype saved_{};
 };
 
-// The sample catalogue's NIQ has a parameter type the configurator does not
-// know: reading stops there, after KAW.
-TEST_F(Qsel320Sample, ReadingStopsAtAProductThatCannotBeRead)
+// The sample catalogue's kind-5 products all set up, without a message.
+TEST_F(Qsel320Sample, OffersEveryDamperOfTheSample)
 {
-    tavtest::ModalUiHarness harness;
-    EXPECT_EQ(qsel320_read_products(nullptr), -1);
-    EXPECT_EQ(ids(), "KAW");
-    EXPECT_TRUE(harness.seen().empty()) << "no message without an owner";
+    duvtest::OwnerWindow owner;
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(qsel320_read_products(owner.wnd), 0);
+    EXPECT_EQ(ids(), "KAW NIQ QAF QAL QAR QAS QEJ QUM");
+    EXPECT_TRUE(harness.seen().empty());
+}
+
+// NIQ (flow data of class MEZ) is searched once per frame FR: both frames
+// give a result, each judged on its own flow data, the frame B with the
+// pressures raised by its correction.
+TEST_F(Qsel320Sample, SearchesNiqInEachFrame)
+{
+    std::vector<qsel320_producttype> p(1);
+    std::memset(p.data(), 0, sizeof p[0]);
+    qpcexe_init(&p[0].config);
+    ASSERT_EQ(qpcexe_read_product(nullptr, &p[0].config, "NIQ", qsel320_st.language), 0);
+    gwarray_append(&qsel320_st.products, p.data());
+    std::strcpy(dsg_st.tdclass, "MEZ");
+    qsel_calls.find_flowdata = q320s_find;
+    g_q320s = Q320sFinds{};
+    ASSERT_EQ(walk(0, 50.0f, 100.0f), 2);
+    ASSERT_EQ(g_q320s.all.size(), 2u);
+    const char* const frames[] = {"A", "B"};
+    std::vector<float> dp(2);
+    for (int32_t i = 0; i < 2; ++i) {
+        std::vector<qsel320_resulttype> r(1);
+        gwarray_get(&qsel320_st.results, i, r.data());
+        EXPECT_STREQ(r[0].code, "NIQ-160") << i;
+        std::string fr;
+        for (int16_t k = 0; k < r[0].nparams; ++k) {
+            if (std::strcmp(r[0].params[k].key, "FR") == 0)
+                fr = r[0].params[k].value;
+        }
+        EXPECT_EQ(fr, frames[i]);
+        const qpca_flowdatatype& fd = g_q320s.all[static_cast<std::size_t>(i)];
+        float dpmin = 0.0f;
+        float dpmax = 0.0f;
+        ASSERT_EQ(qpca_minmaxdptot(&fd, 100.0f, &dpmin, &dpmax), 0) << i;
+        EXPECT_FLOAT_EQ(r[0].dp, dpmin) << i;
+        qpca_lwspectrumtype lw;
+        ASSERT_EQ(qpca_lw(&fd, 100.0f, dpmin, &lw, nullptr), 0) << i;
+        EXPECT_FLOAT_EQ(r[0].ab_lpa, qpca_LpA(&lw)) << i;
+        dp[static_cast<std::size_t>(i)] = r[0].dp;
+    }
+    EXPECT_GT(dp[1], dp[0]) << "the frame B's correction";
 }
 
 // KAW (a damper, one configuration, 40 to 350 l/s) is judged on its own
