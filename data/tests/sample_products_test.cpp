@@ -103,6 +103,7 @@ const Product kProducts[] = {
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "QAF-*", {1650, 1657, 1653, 1654}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "QAS-*", {1650, 1652, 1653, 1656, 1655}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "KAW-*", {1650, 1652, 1653, 1656, 1655}},
+    {L"TAVQTD.DDQ", L"TAVQTD.QTD", "QEW", "QEJ-*", {1501, 1504, 1650, 1652, 1653, 1656, 1655}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "MEZ", "MIK-*",
      {1501, 1650, 1652, 1653, 1655, 1302, 1306, 1111, 3650, 3652, 3654, 1322, 1330, 1323, 1324}},
     {L"TAVQTD.DDQ", L"TAVQTD.QTD", "NEK", "WAQ-*", {3645, 1329, 1504, 1650, 1651, 1653}},
@@ -425,6 +426,60 @@ TEST(SampleProducts, QuickSelectionOffersEightDampers)
     for (const std::string& id : dampers)
         withDamperData += Record(technical, "QEW", id + "-*").found() ? 1 : 0;
     EXPECT_GE(withDamperData, 6);
+}
+
+// A damper's silencer option (1658) is chosen by a catalogue parameter: each
+// value the catalogue offers for it is "NA" (no silencer) or a value of the
+// option list, else the technical data of that code cannot be found.
+TEST(SampleProducts, SilencerOptionValuesAreThoseOfTheOptionList)
+{
+    Database catalogue(L"TAVQPC.DDQ", L"TAVQPC.DUV");
+    Database technical(L"TAVQTD.DDQ", L"TAVQTD.QTD");
+    ASSERT_TRUE(catalogue.ok());
+    ASSERT_TRUE(technical.ok());
+    int checked = 0;
+    for (const auto& key : recordKeys(technical)) {
+        if (key.first != "QEW")
+            continue;
+        Record damper(technical, "QEW", key.second);
+        uint16_t n = 0;
+        const std::string options = damper.bytes(1658, &n);
+        if (n == 0)
+            continue;
+        std::set<std::string> values;
+        std::string param;
+        for (uint16_t i = 0; i < n; ++i) {
+            const std::string text = options.substr(35u * i, 20).c_str();
+            const size_t at = text.find('=');
+            ASSERT_NE(at, std::string::npos) << key.second;
+            param = text.substr(0, at);
+            values.insert(text.substr(at + 1));
+        }
+        const std::string family = damper.text(1504);
+        Record product(catalogue, "C", family);
+        ASSERT_TRUE(product.found()) << family;
+        uint16_t count = 0;
+        const std::string properties = product.bytes(2601, &count);
+        int index = -1;
+        for (uint16_t i = 0; i < count; ++i) {
+            if (param == properties.substr(10u * i, 3).c_str())
+                index = i;
+        }
+        ASSERT_GE(index, 0) << family << " has no parameter " << param;
+        const std::string offered = product.text(static_cast<short>(2501 + index));
+        size_t start = 0;
+        while (start < offered.size()) {
+            size_t end = offered.find(';', start);
+            if (end == std::string::npos)
+                end = offered.size();
+            const std::string item = offered.substr(start, end - start);
+            const std::string value = item.substr(item.find(':') + 1);
+            EXPECT_TRUE(value == "NA" || values.count(value) == 1) << family << ": " << param << "=" << value;
+            ++checked;
+            start = end + 1;
+        }
+    }
+    EXPECT_GE(checked, 3);
 }
 
 } // namespace

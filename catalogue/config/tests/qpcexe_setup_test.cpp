@@ -51,6 +51,34 @@ TEST_F(SampleConfiguration, BaseFunctionalExtendedAndAccessoryParametersAreCount
     EXPECT_EQ(kaz.c.naccessory, 0);
 }
 
+// The sample dampers: every parameter has a definition, so each sets up,
+// without a message, with its parameters in their classes (NIQ's frame FR
+// is an extension, varied apart from the code).
+TEST_F(SampleConfiguration, TheSampleDampersSetUpWithTheirParameterClasses)
+{
+    const struct {
+        const char* id;
+        int base;
+        int extended;
+    } cases[] = {{"NIQ", 1, 1}, {"QEJ", 1, 0}, {"KAW", 2, 0}, {"QUM", 2, 1}};
+    duvtest::OwnerWindow owner;
+    tavtest::ModalUiHarness harness({IDOK});
+    for (const auto& k : cases) {
+        Configuration c;
+        ASSERT_EQ(qpcexe_read_product(owner.wnd, &c.c, k.id, kEnglish), 0) << k.id;
+        EXPECT_EQ(c.c.nbase, k.base) << k.id;
+        EXPECT_EQ(c.c.nextended, k.extended) << k.id;
+        EXPECT_EQ(c.c.naccessory, 0) << k.id;
+    }
+    EXPECT_TRUE(harness.seen().empty());
+
+    Configuration niq;
+    ASSERT_EQ(qpcexe_read_product(nullptr, &niq.c, "NIQ", kEnglish), 0);
+    ASSERT_EQ(niq.c.params.count, 2);
+    EXPECT_STREQ(niq.c.params.entries[1].name, "FR");
+    EXPECT_EQ(niq.c.params.entries[1].kind, QFNC_KIND_SYMBOL);
+}
+
 TEST_F(SampleConfiguration, ReadingACodeWithoutProductLeavesTheConfigurationEmpty)
 {
     Configuration c;

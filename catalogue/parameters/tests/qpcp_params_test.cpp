@@ -39,7 +39,7 @@ TEST_F(SampleParameters, OwnDefinitionsOverrideGeneralOnes)
         {"MIJ", "J", 1, 'F', 'S', L"Air pattern"},
         {"ZOK", "W", 1, 'N', 'N', L"Width"},
         {"NUW", "DT", 0, 0, 0, L""},  // no definition at all
-        {"NIQ", "FR", 0, 0, 0, L""},
+        {"NIQ", "FR", 1, 'E', 'S', L"Frame"},
     };
     for (const auto& c : cases) {
         Product p;

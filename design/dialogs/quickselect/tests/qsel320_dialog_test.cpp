@@ -25,6 +25,7 @@
 #include "gwarray.h"
 #include "http_standin.h"
 #include "listwnd/qlw.h"
+#include "modal_ui_harness.h"
 #include "pictures/qa_bmpwnd.h"
 #include "services/dsg_dialog_services.h"
 #include "services/dsg_view_services.h"
@@ -243,6 +244,30 @@ TEST_F(Qsel320Dialog, OnlyKindFiveProductsOfTheGroupAndApplicationAreOffered)
     });
     EXPECT_EQ(qsel320_run(&block), 999);
     EXPECT_EQ(ids, "ZAA ZAB ZAC ZAD");
+}
+
+// A product whose parameter has no definition cannot be set up: reading
+// stops there with the configurator's message, keeping the products before it.
+TEST_F(Qsel320Dialog, ReadingStopsAtAProductThatCannotBeRead)
+{
+    ASSERT_TRUE(open(q320_catalogue(4) + "[C ZAB9]\n1512 = \"Damper\"\n1128 = 5\n1509 = \"DS\"\n" +
+                     "1505 = \"BEAMS\"\n2601 = {\"S\", \"-\", \"\"}, {\"QQ\", \"\", \"\"}\n" +
+                     "2501 = \":100\"\n2502 = \":X\"\n"));
+    std::memset(&qsel320_st, 0, sizeof qsel320_st);
+    gwarray_init(&qsel320_st.products, sizeof(qsel320_producttype));
+    gwarray_init(&qsel320_st.results, sizeof(qsel320_resulttype));
+    std::strcpy(qsel320_st.usergroup, "BEAMS");
+    qsel320_st.application = 'D';
+    duvtest::OwnerWindow owner;
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(qsel320_read_products(owner.wnd), -1);
+    std::string ids;
+    for (int32_t i = 0; i < qsel320_st.products.count; ++i)
+        ids += std::string(i ? " " : "") + q320d_product(i).config.product.productid;
+    EXPECT_EQ(ids, "ZAA ZAB");
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Unknown parameter type");
+    qsel320_release_lists();
 }
 
 TEST_F(Qsel320Dialog, EightProductsScrollBySlotsAndTrackbar)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -103,23 +104,79 @@ protected:
         return qsel320_st.results.count;
     }
 
+    // A result holds the technical routines' values on its own flow data at
+    // the airflow q.
+    static void expectJudgedOnItsFlowData(const qsel320_resulttype& r, float q)
+    {
+        std::string partext;
+        for (int16_t k = 0; k < r.nparams; ++k)
+            partext += std::string(k ? "|" : "") + r.params[k].key + "=" + r.params[k].value;
+        SCOPED_TRACE(std::string(r.code) + " " + partext);
+        qsel_calls_reset();
+        qpca_flowdatatype fd;
+        ASSERT_EQ(qsel_calls.find_flowdata(r.code, "", partext.c_str(), &fd), 0);
+        float dpmin = 0.0f;
+        float dpmax = 0.0f;
+        ASSERT_EQ(qpca_minmaxdptot(&fd, q, &dpmin, &dpmax), 0);
+        EXPECT_FLOAT_EQ(r.dp, dpmin);
+        float pos = 0.0f;
+        ASSERT_EQ(qpca_damper_pos_ptot(&fd, q, dpmin, &pos), 0);
+        EXPECT_FLOAT_EQ(r.damper, pos);
+        qpca_lwspectrumtype lw;
+        ASSERT_EQ(qpca_lw(&fd, q, dpmin, &lw, nullptr), 0);
+        EXPECT_EQ(r.airborne, 1);
+        EXPECT_FLOAT_EQ(r.ab_lpa, qpca_LpA(&lw));
+    }
+
     inline static qtdtest::Database* tech_ = nullptr;
     dsg_statetype saved_{};
 };
 
-// The sample catalogue's NIQ has a parameter type the configurator does not
-// know: reading stops there, after KAW.
-TEST_F(Qsel320Sample, ReadingStopsAtAProductThatCannotBeRead)
+// The sample catalogue's kind-5 products all set up, without a message.
+TEST_F(Qsel320Sample, OffersEveryDamperOfTheSample)
 {
-    tavtest::ModalUiHarness harness;
-    EXPECT_EQ(qsel320_read_products(nullptr), -1);
-    EXPECT_EQ(ids(), "KAW");
-    EXPECT_TRUE(harness.seen().empty()) << "no message without an owner";
+    duvtest::OwnerWindow owner;
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(qsel320_read_products(owner.wnd), 0);
+    EXPECT_EQ(ids(), "KAW NIQ QAF QAL QAR QAS QEJ QUM");
+    EXPECT_TRUE(harness.seen().empty());
 }
 
-// KAW (a damper, one configuration, 40 to 350 l/s) is judged on its own
-// flow data by the technical data's pressure, damper and sound routines;
-// QUM and QEJ have no flow data of class QEW in the sample and give nothing.
+// NIQ (flow data of class MEZ) is searched once per frame FR: both frames
+// give a result, each judged on its own flow data, the frame B with the
+// pressures raised by its correction.
+TEST_F(Qsel320Sample, SearchesNiqInEachFrame)
+{
+    std::vector<qsel320_producttype> p(1);
+    std::memset(p.data(), 0, sizeof p[0]);
+    qpcexe_init(&p[0].config);
+    ASSERT_EQ(qpcexe_read_product(nullptr, &p[0].config, "NIQ", qsel320_st.language), 0);
+    gwarray_append(&qsel320_st.products, p.data());
+    std::strcpy(dsg_st.tdclass, "MEZ");
+    qsel_calls.find_flowdata = q320s_find;
+    g_q320s = Q320sFinds{};
+    ASSERT_EQ(walk(0, 50.0f, 100.0f), 2);
+    const char* const frames[] = {"A", "B"};
+    std::vector<float> dp(2);
+    for (int32_t i = 0; i < 2; ++i) {
+        std::vector<qsel320_resulttype> r(1);
+        gwarray_get(&qsel320_st.results, i, r.data());
+        EXPECT_STREQ(r[0].code, "NIQ-160") << i;
+        std::string fr;
+        for (int16_t k = 0; k < r[0].nparams; ++k) {
+            if (std::strcmp(r[0].params[k].key, "FR") == 0)
+                fr = r[0].params[k].value;
+        }
+        EXPECT_EQ(fr, frames[i]);
+        expectJudgedOnItsFlowData(r[0], 100.0f);
+        dp[static_cast<std::size_t>(i)] = r[0].dp;
+    }
+    EXPECT_GT(dp[1], dp[0]) << "the frame B's correction";
+}
+
+// KAW (a damper, one configuration, 40 to 350 l/s), the sizes of QUM and
+// QEJ are judged on their own flow data by the technical data's pressure,
+// damper and sound routines.
 TEST_F(Qsel320Sample, SearchesSampleProductsOnTheirFlowData)
 {
     for (const char* id : {"KAW", "QUM", "QEJ"}) {
@@ -139,23 +196,41 @@ TEST_F(Qsel320Sample, SearchesSampleProductsOnTheirFlowData)
     std::vector<qsel320_resulttype> r(1);
     gwarray_get(&qsel320_st.results, 0, r.data());
     EXPECT_STREQ(r[0].code, "KAW-400-200");
-    float dpmin = 0.0f;
-    float dpmax = 0.0f;
-    ASSERT_EQ(qpca_minmaxdptot(&fd, 100.0f, &dpmin, &dpmax), 0);
-    EXPECT_FLOAT_EQ(r[0].dp, dpmin);
-    float pos = 0.0f;
-    ASSERT_EQ(qpca_damper_pos_ptot(&fd, 100.0f, dpmin, &pos), 0);
-    EXPECT_FLOAT_EQ(r[0].damper, pos);
-    qpca_lwspectrumtype lw;
-    ASSERT_EQ(qpca_lw(&fd, 100.0f, dpmin, &lw, nullptr), 0);
-    EXPECT_EQ(r[0].airborne, 1);
-    EXPECT_FLOAT_EQ(r[0].ab_lpa, qpca_LpA(&lw));
+    expectJudgedOnItsFlowData(r[0], 100.0f);
     EXPECT_FLOAT_EQ(r[0].qvmin, 50.0f);
     EXPECT_FLOAT_EQ(r[0].qvmax, 100.0f);
-    for (int32_t i = 1; i < 3; ++i) {
-        g_q320s = Q320sFinds{};
-        EXPECT_EQ(walk(i, 50.0f, 100.0f), 0) << i;
-        EXPECT_GT(g_q320s.tried, 0) << i;
-        EXPECT_EQ(g_q320s.found, 0) << i;
+
+    // QUM's data are per unit of area, scaled to each size W x H: a size is
+    // a result exactly when its scaled airflow range holds 50 and 100 l/s.
+    std::set<std::string> expected;
+    for (int w = 200; w <= 1200; w += 100) {
+        for (int h = 100; h <= 600; h += 100) {
+            const std::string code = "QUM-" + std::to_string(w) + "-" + std::to_string(h);
+            const std::string partext = "W=" + std::to_string(w) + "|H=" + std::to_string(h) + "|SL=NA";
+            qsel_calls_reset();
+            qpca_flowdatatype scaled;
+            ASSERT_EQ(qsel_calls.find_flowdata(code.c_str(), "", partext.c_str(), &scaled), 0) << code;
+            if (scaled.duct.qvmin <= 50.0f && scaled.duct.qvmax >= 100.0f)
+                expected.insert(code);
+        }
     }
+    qsel_calls.find_flowdata = q320s_find;
+    g_q320s = Q320sFinds{};
+    const int32_t n = walk(1, 50.0f, 100.0f);
+    EXPECT_EQ(g_q320s.found, 66) << "every size has flow data";
+    std::set<std::string> codes;
+    for (int32_t i = 0; i < n; ++i) {
+        gwarray_get(&qsel320_st.results, i, r.data());
+        codes.insert(r[0].code);
+        expectJudgedOnItsFlowData(r[0], 100.0f);
+    }
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(codes, expected);
+    EXPECT_EQ(codes.count("QUM-1200-600"), 0u) << "too large for 50 l/s";
+
+    qsel_calls.find_flowdata = q320s_find;
+    ASSERT_EQ(walk(2, 50.0f, 100.0f), 1);
+    gwarray_get(&qsel320_st.results, 0, r.data());
+    EXPECT_STREQ(r[0].code, "QEJ-160");
+    expectJudgedOnItsFlowData(r[0], 100.0f);
 }
