@@ -1,0 +1,400 @@
+// The location window: class and data, the row-move handler, painting by
+// view mode into memory device contexts and under Xvfb, the diagram call
+// block, the plug-in binding and the product pictures.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "dialogs/dsgdlg_state.h"
+#include "entry/dsg_state.h"
+#include "gwstate.h"
+#include "location/locwnd.h"
+#include "modal_ui_harness.h"
+#include "services/dsg_view_services.h"
+#include "tav_test_support.h"
+#include "window_image.h"
+
+namespace {
+
+HWND movedFrom = nullptr;
+int moves = 0;
+
+void recordMove(HWND dialog)
+{
+    movedFrom = dialog;
+    ++moves;
+}
+
+// The design record's fields these tests set, put back afterwards.
+class DesignFields {
+public:
+    DesignFields()
+    {
+        kind_ = dsg_st.kind;
+        category_ = dsg_st.category;
+        std::memcpy(tdclass_, dsg_st.tdclass, sizeof tdclass_);
+        std::memcpy(code_, dsg_st.code, sizeof code_);
+        std::memcpy(subcode_, dsg_st.subcode, sizeof subcode_);
+        std::memcpy(params_, dsg_st.params, sizeof params_);
+    }
+    ~DesignFields()
+    {
+        dsg_st.kind = kind_;
+        dsg_st.category = category_;
+        std::memcpy(dsg_st.tdclass, tdclass_, sizeof tdclass_);
+        std::memcpy(dsg_st.code, code_, sizeof code_);
+        std::memcpy(dsg_st.subcode, subcode_, sizeof subcode_);
+        std::memcpy(dsg_st.params, params_, sizeof params_);
+    }
+
+private:
+    int16_t kind_, category_;
+    char tdclass_[sizeof dsg_st.tdclass];
+    char code_[sizeof dsg_st.code];
+    char subcode_[sizeof dsg_st.subcode];
+    char params_[sizeof dsg_st.params];
+};
+
+// A memory device context of a given size, white at first.
+class MemoryPicture {
+public:
+    MemoryPicture(int width, int height) : width_(width), height_(height)
+    {
+        BITMAPINFO info = {};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        dc_ = CreateCompatibleDC(nullptr);
+        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
+        old_ = SelectObject(dc_, bitmap_);
+        RECT all = client();
+        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    ~MemoryPicture()
+    {
+        SelectObject(dc_, old_);
+        DeleteObject(bitmap_);
+        DeleteDC(dc_);
+    }
+    MemoryPicture(const MemoryPicture&) = delete;
+    MemoryPicture& operator=(const MemoryPicture&) = delete;
+    HDC dc() const { return dc_; }
+    RECT client() const { return {0, 0, width_, height_}; }
+    tavtest::Image image() const
+    {
+        GdiFlush();
+        tavtest::Image image;
+        image.width = width_;
+        image.height = height_;
+        image.pixels.resize(static_cast<size_t>(width_) * height_);
+        const uint32_t* px = static_cast<const uint32_t*>(bits_);
+        for (size_t k = 0; k < image.pixels.size(); ++k)
+            image.pixels[k] = px[k] & 0x00FFFFFFu;
+        return image;
+    }
+    long nonWhite() const
+    {
+        long n = 0;
+        for (uint32_t p : image().pixels)
+            n += p != 0x00FFFFFFu ? 1 : 0;
+        return n;
+    }
+
+private:
+    int width_, height_;
+    HDC dc_ = nullptr;
+    HBITMAP bitmap_ = nullptr;
+    HGDIOBJ old_ = nullptr;
+    void* bits_ = nullptr;
+};
+
+// The packed block's fields by value (gtest binds references).
+struct BlockSeen {
+    int method, diagramkind, nparams;
+    int airflowflag, pressureflaga, pressureflagb, damperflag;
+    float airflow, pressurea, pressureb, damper, aqposition;
+    std::string code, subcode, opcode;
+};
+
+BlockSeen seen(const ombr_methoddatatype& b)
+{
+    const dsg_operatingpointtype& op = b.operatingpoint;
+    return {b.method, b.diagramkind, b.nparams, op.airflowflag, op.pressureflaga, op.pressureflagb, op.damperflag,
+            op.airflow, op.pressurea, op.pressureb, op.damper, op.aqposition,
+            std::string(b.productcode), std::string(b.subproductcode), std::string(op.code)};
+}
+
+dsgdlg_statetype& cleanState()
+{
+    static dsgdlg_statetype state;
+    dsgdlg_state_release(&state);
+    dsgdlg_state_clear(&state);
+    return state;
+}
+
+} // namespace
+
+TEST(LocWnd, KeepsTheStateAndPassesRowMovesToTheDialog)
+{
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    EXPECT_EQ(locwnd_registerclass(gwst.instance), 0); // already there
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, gwst.instance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(locwnd_get_data(wnd), nullptr);
+
+    dsgdlg_statetype& state = cleanState();
+    wcscpy(state.preview_error, L"No layout");
+    locwnd_set_data(wnd, &state);
+    EXPECT_EQ(locwnd_get_data(wnd), &state);
+    UpdateWindow(wnd);
+
+    moves = 0;
+    locwnd_set_rowmove_handler(nullptr);
+    EXPECT_EQ(locwnd_row_moved(wnd), 0);
+    locwnd_set_rowmove_handler(recordMove);
+    EXPECT_EQ(locwnd_row_moved(wnd), 1);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(movedFrom, parent);
+    locwnd_set_rowmove_handler(nullptr);
+
+    gwarray pictures;
+    gwarray_init(&pictures, sizeof(locwnd_picturetype));
+    EXPECT_EQ(locwnd_picture_list(&pictures), 0);
+    EXPECT_EQ(pictures.count, 0);
+    gwarray_release(&pictures);
+    dsgdlg_state_release(&state);
+    DestroyWindow(parent);
+}
+
+TEST(LocWnd, ErrorTextIsFittedToTheWidth)
+{
+    const std::wstring long_text(200, L'W');
+    EXPECT_EQ(locwnd_error_height(long_text.c_str(), 200), 10);
+    EXPECT_EQ(locwnd_error_height(L"No layout", 2000), 30);
+    const int16_t h = locwnd_error_height(L"No layout for this room", 200);
+    EXPECT_LT(h, 30);
+    EXPECT_GT(h, 10);
+
+    dsgdlg_statetype& state = cleanState();
+    wcscpy(state.preview_error, L"No layout");
+    MemoryPicture picture(300, 100);
+    const RECT client = picture.client();
+    locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+    const tavtest::Image image = picture.image();
+    long red = 0;
+    for (uint32_t p : image.pixels)
+        red += ((p >> 16) & 0xFF) > 200 && (p & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 ? 1 : 0;
+    EXPECT_GT(red, 50) << "the text is red";
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, WithoutDataOrPicturesNothingIsPainted)
+{
+    MemoryPicture picture(200, 150);
+    const RECT client = picture.client();
+    locwnd_paint_state(nullptr, picture.dc(), &client, nullptr);
+    EXPECT_EQ(picture.nonWhite(), 0);
+    dsgdlg_statetype& state = cleanState();
+    state.view_mode = 8; // the first picture of an empty list
+    locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+    EXPECT_EQ(picture.nonWhite(), 0);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, RoomPlanOfTheDesignState)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    dsgdlg_statetype& state = cleanState();
+    state.room.rle = 10;
+    state.room.rwi = 5;
+    state.pattern = 603;
+    state.columns = 3;
+    state.rows = 2;
+    state.casedata.walls[1].w1 = 1;
+    state.casedata.walls[1].w3 = 1.0f;
+    for (int16_t mode : {0, 3}) {
+        state.view_mode = mode;
+        MemoryPicture picture(400, 300);
+        const RECT client = picture.client();
+        locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+        const std::wstring file = mode == 3 ? L"locwnd_plan_walls.png" : L"locwnd_plan.png";
+        const tavtest::Image image = picture.image();
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + file);
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/location/tests/data/" + file, 48, 0.003), "");
+    }
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, DiagramCallBlockByModeAndProduct)
+{
+    DesignFields keep;
+    std::strcpy(dsg_st.code, "QEW-100");
+    std::strcpy(dsg_st.subcode, "SUB");
+    std::strcpy(dsg_st.params, "L=2400,S=A");
+    dsgdlg_statetype& state = cleanState();
+    state.values.qv1 = 90.0f;
+    state.values.oppressure1 = 40.0f;
+    state.values.oppressure2 = 55.0f;
+    state.values.other1 = state.values.other2 = DSG_VALUES_UNSET;
+    state.layout.nsupply = 3;
+    struct Case {
+        int16_t kind;
+        const char* family;
+        uint8_t mode1;
+        int16_t view_mode, method;
+    } cases[] = {
+        {1, "QEW", 0, 1, 22}, {1, "QEW", 0, 6, 62}, {1, "NEJ", 0, 1, 32}, {2, "WUN", 0, 6, 162},
+        {1, "ZOB", 6, 1, 192}, {1, "ZOB", 0, 1, 2}, {6, "QEW", 0, 1, 322},
+    };
+    static ombr_methoddatatype block;
+    for (const Case& c : cases) {
+        dsg_st.kind = c.kind;
+        std::memcpy(dsg_st.tdclass, c.family, 4);
+        state.values.mode1 = c.mode1;
+        ASSERT_EQ(locwnd_diagram_block(&state, c.view_mode, nullptr, nullptr, &block), 0);
+        const BlockSeen b = seen(block);
+        EXPECT_EQ(b.method, c.method) << c.family << " " << c.view_mode;
+        EXPECT_EQ(b.airflowflag, 1);
+        EXPECT_FLOAT_EQ(b.airflow, 30.0f) << "one device's airflow";
+        EXPECT_EQ(b.diagramkind, 1);
+        EXPECT_EQ(b.code, "QEW-100");
+        EXPECT_EQ(b.subcode, "SUB");
+        EXPECT_EQ(b.opcode, "QEW-100");
+        EXPECT_EQ(b.nparams, 2);
+    }
+    dsg_st.kind = 1;
+    BlockSeen b;
+    ASSERT_EQ(locwnd_diagram_block(&state, 4, nullptr, nullptr, &block), 0);
+    b = seen(block);
+    EXPECT_EQ(b.method, 302);
+    EXPECT_EQ(b.pressureflagb, 1);
+    EXPECT_FLOAT_EQ(b.pressureb, 55.0f);
+    EXPECT_EQ(b.airflowflag, 0);
+    ASSERT_EQ(locwnd_diagram_block(&state, 5, nullptr, nullptr, &block), 0);
+    b = seen(block);
+    EXPECT_EQ(b.method, 301);
+    EXPECT_EQ(b.pressureflaga, 1);
+    EXPECT_FLOAT_EQ(b.pressurea, 40.0f);
+    EXPECT_EQ(locwnd_diagram_block(&state, 0, nullptr, nullptr, &block), -1);
+    EXPECT_EQ(locwnd_diagram_block(&state, 8, nullptr, nullptr, &block), -1);
+
+    // Other classes: the second value is the damper position, the first the
+    // adjustment position; a value near -999 is not set.
+    dsg_st.kind = 2;
+    std::memcpy(dsg_st.tdclass, "ZOB", 4);
+    state.values.other1 = 0.4f;
+    state.values.other2 = 0.7f;
+    ASSERT_EQ(locwnd_diagram_block(&state, 1, nullptr, nullptr, &block), 0);
+    b = seen(block);
+    EXPECT_EQ(b.damperflag, 1);
+    EXPECT_FLOAT_EQ(b.damper, 0.7f);
+    EXPECT_FLOAT_EQ(b.aqposition, 0.4f);
+    state.values.other2 = -999.05f;
+    ASSERT_EQ(locwnd_diagram_block(&state, 1, nullptr, nullptr, &block), 0);
+    b = seen(block);
+    EXPECT_FLOAT_EQ(b.damper, 0.4f);
+    EXPECT_FLOAT_EQ(b.aqposition, 0.0f);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, MissingDiagramModuleIsReportedAtEachPaint)
+{
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    tavtest::TempDir empty;
+    locwnd_diagram_folder(empty.path().c_str());
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    dsgdlg_statetype& state = cleanState();
+    state.view_mode = 1;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        locwnd_set_data(wnd, &state);
+        UpdateWindow(wnd);
+        InvalidateRect(wnd, nullptr, TRUE);
+        UpdateWindow(wnd);
+        ASSERT_EQ(harness.seen().size(), 2u);
+        EXPECT_NE(harness.seen()[0].text.find(L"Diagram module not found"), std::wstring::npos);
+        EXPECT_EQ(harness.seen()[0].owner, wnd);
+    }
+    MemoryPicture picture(200, 150);
+    const RECT client = picture.client();
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        locwnd_paint_state(wnd, picture.dc(), &client, &state);
+        EXPECT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(picture.nonWhite(), 0) << "the pane stays white";
+    DestroyWindow(wnd);
+    locwnd_diagram_folder(nullptr);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, PicturesAreFittedKeepingTheirAspect)
+{
+    const RECT client{0, 0, 200, 100};
+    struct Case {
+        int width, height;
+        RECT expected;
+    } cases[] = {
+        {50, 20, {75, 40, 125, 60}},    // smaller: own size, centred
+        {400, 100, {0, 25, 200, 75}},   // wider: the client width
+        {100, 200, {75, 0, 125, 100}},  // taller: the client height
+        {200, 100, {0, 0, 200, 100}},   // exactly the size
+        {0, 100, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = locwnd_picture_place(&client, c.width, c.height);
+        EXPECT_EQ(r.left, c.expected.left) << c.width << "x" << c.height;
+        EXPECT_EQ(r.top, c.expected.top) << c.width << "x" << c.height;
+        EXPECT_EQ(r.right, c.expected.right) << c.width << "x" << c.height;
+        EXPECT_EQ(r.bottom, c.expected.bottom) << c.width << "x" << c.height;
+    }
+
+    // A blue picture twice the pane's size is drawn over the whole pane.
+    tavtest::TempDir dir;
+    tavtest::Image blue;
+    blue.width = 400;
+    blue.height = 200;
+    blue.pixels.assign(400 * 200, 0x000000FFu);
+    ASSERT_TRUE(tavtest::savePng(blue, dir.file(L"blue.png")));
+    dsgdlg_statetype& state = cleanState();
+    locwnd_picturetype item{};
+    wcscpy(item.name, L"blue");
+    wcscpy(item.file, dir.file(L"blue.png").c_str());
+    ASSERT_EQ(gwarray_append(&state.pictures, &item), 0);
+    std::memset(&item, 0, sizeof item);
+    wcscpy(item.file, dir.file(L"broken.png").c_str());
+    ASSERT_EQ(gwarray_append(&state.pictures, &item), 0);
+    {
+        const HANDLE f = CreateFileW(item.file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(f, "not a picture", 13, &written, nullptr);
+        CloseHandle(f);
+    }
+
+    MemoryPicture picture(200, 100);
+    const RECT pane = picture.client();
+    state.view_mode = 8;
+    locwnd_paint_state(nullptr, picture.dc(), &pane, &state);
+    const tavtest::Image image = picture.image();
+    EXPECT_EQ(image.at(100, 50), 0x000000FFu);
+    EXPECT_EQ(image.at(2, 2), 0x000000FFu);
+
+    MemoryPicture second(200, 100);
+    state.view_mode = 9; // the file GDI+ cannot open
+    locwnd_paint_state(nullptr, second.dc(), &pane, &state);
+    EXPECT_EQ(second.nonWhite(), 0);
+    EXPECT_EQ(locwnd_draw_picture(second.dc(), &pane, dir.file(L"missing.png").c_str()), -1);
+    dsgdlg_state_release(&state);
+}
