@@ -2,6 +2,8 @@
 // error text and the room plan of the design state.
 #include "location/locwnd.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -44,6 +46,19 @@ void paint(HWND wnd)
     EndPaint(wnd, &ps);
 }
 
+// A click in the panel mode opens the menu of the panel under it.
+void click(HWND wnd, POINT pixel)
+{
+    auto* state = reinterpret_cast<dsgdlg_statetype*>(GetWindowLongPtrA(wnd, 0));
+    if (state == nullptr || state->view_mode != 7)
+        return;
+    RECT rc;
+    GetClientRect(wnd, &rc);
+    const int index = locwnd_plan_pick(state, &rc, pixel);
+    if (index >= 0 && index < LAYOUT_PANELS)
+        locwnd_panel_menu(wnd, state, static_cast<int16_t>(index));
+}
+
 LRESULT CALLBACK wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
@@ -53,6 +68,13 @@ LRESULT CALLBACK wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_PAINT:
         paint(wnd);
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+        click(wnd, POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+        return 0;
+    case WM_COMMAND:
+        locwnd_panel_command(wnd, reinterpret_cast<dsgdlg_statetype*>(GetWindowLongPtrA(wnd, 0)), LOWORD(wp));
         return 0;
     default:
         return DefWindowProcA(wnd, msg, wp, lp);
@@ -137,17 +159,51 @@ void locwnd_paint_plan(HDC dc, const RECT* client, const dsgdlg_statetype* state
 
     gwarray places;
     gwarray_init(&places, sizeof(layout_placetype));
-    layout_place(&places, dsg_st.category, state->pattern, length, width, static_cast<int16_t>(state->columns),
-                 static_cast<int16_t>(state->rows));
+    view.symbol_kind = locwnd_plan_places(state, &places);
     if (places.count > 0) {
-        view.symbol_kind = static_cast<const layout_placetype*>(places.items)[0].device_kind;
-        dsg_layouttype layout = state->layout;
-        layout_sort_rows(&layout, static_cast<float>(length), static_cast<float>(width), dsg_st.category, &places);
         locplan_producttype product;
         locwnd_plan_product(&product);
         locplan_devices(&view, &places, &product);
     }
     gwarray_release(&places);
+}
+
+int16_t locwnd_plan_places(const dsgdlg_statetype* state, gwarray* places)
+{
+    const double length = state->room.rle, width = state->room.rwi;
+    layout_place(places, dsg_st.category, state->pattern, length, width, static_cast<int16_t>(state->columns),
+                 static_cast<int16_t>(state->rows));
+    if (places->count <= 0)
+        return 0;
+    dsg_layouttype layout = state->layout;
+    layout_sort_rows(&layout, static_cast<float>(length), static_cast<float>(width), dsg_st.category, places);
+    auto* items = static_cast<layout_placetype*>(places->items);
+    if (dsg_st.kind == 6) {
+        for (int i = 0; i < std::min<int>(places->count, LAYOUT_PANELS); ++i) {
+            const int16_t kind = state->layout.it[i];
+            items[i].panel_kind = static_cast<int16_t>(kind == 0 ? 1 : kind == 1 ? 2 : 0);
+            if (state->layout.ig[i] >= 0)
+                std::snprintf(items[i].label, sizeof items[i].label, "%hd.%hd",
+                              static_cast<short>(state->layout.ig[i] + 1), static_cast<short>(state->layout.ij[i] + 1));
+        }
+    }
+    return items[0].device_kind;
+}
+
+int locwnd_plan_pick(const dsgdlg_statetype* state, const RECT* client, POINT pixel)
+{
+    locwnd_viewtype view{};
+    if (state == nullptr || locplan_view_setup(&view, client, state->room.rle, state->room.rwi,
+                                               state->view_mode == 3 ? 1 : 0, nullptr) != 0)
+        return -1;
+    gwarray places;
+    gwarray_init(&places, sizeof(layout_placetype));
+    view.symbol_kind = locwnd_plan_places(state, &places);
+    locplan_producttype product;
+    locwnd_plan_product(&product);
+    const int index = locplan_pick(&view, &places, &product, pixel);
+    gwarray_release(&places);
+    return index;
 }
 
 int locwnd_picture_list(gwarray* list)

@@ -60,8 +60,32 @@ void locwnd_paint_diagram(HWND window, HDC dc, const RECT* client, const dsgdlg_
 // Paints the product picture number view mode - 8 of the state's list.
 void locwnd_paint_picture(HDC dc, const RECT* client, const dsgdlg_statetype* state);
 
+enum {
+    LOCWND_MENU_SUPPLY = 601, // panel with supply air (kind 0)
+    LOCWND_MENU_EXHAUST = 602, // panel with exhaust air (kind 1)
+    LOCWND_MENU_PLAIN = 603,  // panel only (kind 2)
+    LOCWND_MENU_SWAP = 604,
+};
+
+// Sets a panel's kind and, unless the grouping is fixed, brings the groups
+// of plain panels and the grouping code up to date: 1 when the kind
+// changed, 0 for the same kind or a panel outside 0 to 49.
+int locwnd_panel_set_kind(dsgdlg_statetype* state, int16_t panel, int16_t kind);
+// A panel menu command on the selected panel: 1 when the layout changed
+// (the window is then repainted), else 0.
+int locwnd_panel_command(HWND window, dsgdlg_statetype* state, int command);
+// Opens the panel menu for the panel at the cursor and stores it as the
+// selected panel.
+void locwnd_panel_menu(HWND window, dsgdlg_statetype* state, int16_t panel);
+
 // The design state's product facts the plan symbols need.
 void locwnd_plan_product(locplan_producttype* product);
+// Builds the state's placements as the plan shows them (moved by the
+// layout's offsets, panels with their kinds and group labels); the symbol
+// kind they are drawn with (0 for an empty list).
+int16_t locwnd_plan_places(const dsgdlg_statetype* state, gwarray* places);
+// The placement under the pixel of the plan in the client rectangle, or -1.
+int locwnd_plan_pick(const dsgdlg_statetype* state, const RECT* client, POINT pixel);
 // Paints the room plan (mode 3 with walls) of the state.
 void locwnd_paint_plan(HDC dc, const RECT* client, const dsgdlg_statetype* state);
 

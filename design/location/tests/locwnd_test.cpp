@@ -9,9 +9,11 @@
 #include <cwchar>
 #include <string>
 
+#include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsgdlg_state.h"
 #include "entry/dsg_state.h"
 #include "gwstate.h"
+#include "dialogs/dsg_layout.h"
 #include "location/locwnd.h"
 #include "modal_ui_harness.h"
 #include "services/dsg_view_services.h"
@@ -40,9 +42,11 @@ public:
         std::memcpy(code_, dsg_st.code, sizeof code_);
         std::memcpy(subcode_, dsg_st.subcode, sizeof subcode_);
         std::memcpy(params_, dsg_st.params, sizeof params_);
+        panel_value_ = dsg_st.panel_value;
     }
     ~DesignFields()
     {
+        dsg_st.panel_value = panel_value_;
         dsg_st.kind = kind_;
         dsg_st.category = category_;
         std::memcpy(dsg_st.tdclass, tdclass_, sizeof tdclass_);
@@ -53,6 +57,7 @@ public:
 
 private:
     int16_t kind_, category_;
+    float panel_value_;
     char tdclass_[sizeof dsg_st.tdclass];
     char code_[sizeof dsg_st.code];
     char subcode_[sizeof dsg_st.subcode];
@@ -396,5 +401,126 @@ TEST(LocWnd, PicturesAreFittedKeepingTheirAspect)
     locwnd_paint_state(nullptr, second.dc(), &pane, &state);
     EXPECT_EQ(second.nonWhite(), 0);
     EXPECT_EQ(locwnd_draw_picture(second.dc(), &pane, dir.file(L"missing.png").c_str()), -1);
+    dsgdlg_state_release(&state);
+}
+
+namespace {
+
+// A panel layout of rows x columns panels, all with supply air.
+dsgdlg_statetype& panelState(int16_t rows, int16_t columns)
+{
+    dsg_st.kind = 6;
+    dsg_st.panel_value = 1.0f;
+    dsg_layoutinputs.panels_slot_order = 0;
+    dsgdlg_statetype& state = cleanState();
+    state.layout.inr = rows;
+    state.layout.inc = columns;
+    for (int j = 0; j < LAYOUT_PANELS; ++j) {
+        state.layout.ig[j] = -1;
+        state.layout.ij[j] = static_cast<int16_t>(j);
+    }
+    layout_count_devices(&state.layout);
+    return state;
+}
+
+struct Panel {
+    int kind, group, position;
+};
+
+void expectPanels(const dsgdlg_statetype& state, std::initializer_list<Panel> panels, const char* code)
+{
+    int j = 0;
+    for (const Panel& p : panels) {
+        EXPECT_EQ(state.layout.it[j], p.kind) << "panel " << j;
+        EXPECT_EQ(state.layout.ig[j], p.group) << "panel " << j;
+        EXPECT_EQ(state.layout.ij[j], p.position) << "panel " << j;
+        ++j;
+    }
+    EXPECT_STREQ(state.values.section_text, code);
+}
+
+} // namespace
+
+TEST(LocWndPanels, PlainPanelsFillGroupsUpToTheLimit)
+{
+    DesignFields keep;
+    dsgdlg_statetype& state = panelState(2, 3);
+    for (int16_t j = 0; j < 5; ++j)
+        EXPECT_EQ(locwnd_panel_set_kind(&state, j, 2), 1);
+    EXPECT_STREQ(state.values.section_text, "5");
+    EXPECT_EQ(locwnd_panel_set_kind(&state, 5, 2), 1);
+    expectPanels(state, {{2, 0, 0}, {2, 0, 1}, {2, 0, 2}, {2, 0, 3}, {2, 0, 4}, {2, 1, 0}}, "5-1");
+    EXPECT_EQ(state.values.section_count, 2);
+    EXPECT_EQ(state.layout.nplain, 6);
+    EXPECT_EQ(state.layout.nsupply, 0);
+
+    EXPECT_EQ(locwnd_panel_set_kind(&state, 5, 2), 0) << "the same kind changes nothing";
+    EXPECT_EQ(locwnd_panel_set_kind(&state, 50, 0), 0);
+    EXPECT_EQ(locwnd_panel_set_kind(&state, -1, 0), 0);
+
+    dsgdlg_statetype& three = panelState(1, 3);
+    for (int16_t j = 0; j < 3; ++j)
+        locwnd_panel_set_kind(&three, j, 2);
+    expectPanels(three, {{2, 0, 0}, {2, 0, 1}, {2, 0, 2}}, "3");
+    dsgdlg_state_release(&three);
+}
+
+TEST(LocWndPanels, LeavingAGroupShrinksRemovesAndRenumbers)
+{
+    DesignFields keep;
+    dsgdlg_statetype& state = panelState(2, 4);
+    for (int16_t j = 0; j < 7; ++j)
+        locwnd_panel_set_kind(&state, j, 2);
+    ASSERT_STREQ(state.values.section_text, "5-2");
+    // Panel 1 leaves group 0: the panels behind it move up; it goes to the
+    // end of the ungrouped panels (supply 1 + exhaust 1 after recounting).
+    EXPECT_EQ(locwnd_panel_set_kind(&state, 1, 1), 1);
+    expectPanels(state, {{2, 0, 0}, {1, -1, 1}, {2, 0, 1}, {2, 0, 2}, {2, 0, 3}, {2, 1, 0}, {2, 1, 1}}, "4-2");
+    locwnd_panel_set_kind(&state, 2, 0);
+    EXPECT_STREQ(state.values.section_text, "3-2");
+    locwnd_panel_set_kind(&state, 3, 0);
+    expectPanels(state, {{2, 0, 0}, {1, -1, 1}, {0, -1, 2}, {0, -1, 3}, {2, 0, 1}, {2, 1, 0}, {2, 1, 1}}, "2-2");
+    // Group 0 becomes smaller than group 1: the two change places.
+    locwnd_panel_set_kind(&state, 4, 0);
+    expectPanels(state, {{2, 1, 0}, {1, -1, 1}, {0, -1, 2}, {0, -1, 3}, {0, -1, 4}, {2, 0, 0}, {2, 0, 1}}, "2-1");
+    // The last panel of group 1 leaves: the part is removed.
+    locwnd_panel_set_kind(&state, 0, 0);
+    EXPECT_STREQ(state.values.section_text, "2");
+    EXPECT_EQ(state.values.section_count, 1);
+    EXPECT_EQ(state.layout.ig[5], 0);
+    EXPECT_EQ(state.layout.ig[6], 0);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWndPanels, MenuCommandsChangeTheSelectedPanelAndRepaint)
+{
+    DesignFields keep;
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    dsgdlg_statetype& state = panelState(1, 2);
+    state.room.rle = 6;
+    state.room.rwi = 4;
+    state.view_mode = 7;
+    locwnd_set_data(wnd, &state);
+    UpdateWindow(wnd);
+    state.selected_panel = -1;
+    EXPECT_EQ(locwnd_panel_command(wnd, &state, LOCWND_MENU_PLAIN), 0);
+    state.selected_panel = 1;
+    EXPECT_EQ(locwnd_panel_command(wnd, &state, LOCWND_MENU_SUPPLY), 0) << "already supply";
+    RECT dirty{};
+    EXPECT_FALSE(GetUpdateRect(wnd, &dirty, FALSE)) << "no repaint";
+    SendMessageA(wnd, WM_COMMAND, LOCWND_MENU_EXHAUST, 0);
+    EXPECT_EQ(state.layout.it[1], 1);
+    EXPECT_TRUE(GetUpdateRect(wnd, &dirty, FALSE));
+    EXPECT_EQ(state.layout.nexhaust, 1);
+
+    // A window without data ignores the menu.
+    locwnd_set_data(wnd, nullptr);
+    UpdateWindow(wnd);
+    SendMessageA(wnd, WM_COMMAND, LOCWND_MENU_PLAIN, 0);
+    EXPECT_EQ(state.layout.it[1], 1);
+    DestroyWindow(wnd);
     dsgdlg_state_release(&state);
 }
