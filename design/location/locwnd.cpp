@@ -46,12 +46,17 @@ void paint(HWND wnd)
     EndPaint(wnd, &ps);
 }
 
-// A click in the panel mode opens the menu of the panel under it.
-void click(HWND wnd, POINT pixel)
+// A click in the panel mode opens the menu of the panel under it; a left
+// click in mode 0 moves a row or column.
+void click(HWND wnd, POINT pixel, bool left)
 {
     auto* state = reinterpret_cast<dsgdlg_statetype*>(GetWindowLongPtrA(wnd, 0));
-    if (state == nullptr || state->view_mode != 7)
+    if (state == nullptr || (state->view_mode != 7 && !(state->view_mode == 0 && left)))
         return;
+    if (state->view_mode == 0) {
+        locwnd_move_rows(wnd, state, pixel);
+        return;
+    }
     RECT rc;
     GetClientRect(wnd, &rc);
     const int index = locwnd_plan_pick(state, &rc, pixel);
@@ -71,7 +76,7 @@ LRESULT CALLBACK wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
         return 0;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-        click(wnd, POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))});
+        click(wnd, POINT{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))}, msg == WM_LBUTTONDOWN);
         return 0;
     case WM_COMMAND:
         locwnd_panel_command(wnd, reinterpret_cast<dsgdlg_statetype*>(GetWindowLongPtrA(wnd, 0)), LOWORD(wp));

@@ -78,6 +78,26 @@ int locwnd_panel_command(HWND window, dsgdlg_statetype* state, int command);
 // selected panel.
 void locwnd_panel_menu(HWND window, dsgdlg_statetype* state, int16_t panel);
 
+// A row or column picked for moving.
+typedef struct locwnd_movetype {
+    int16_t rows;       // 1 a row, 0 a column
+    int16_t index;      // from 0
+    int16_t forward;    // 1 downwards or rightwards
+    int16_t count;      // rows or columns of the layout
+    float distance;     // m free on the moved side
+    float following;    // m free on the other side
+} locwnd_movetype;
+
+// The row or column under a click in the plan of the client rectangle: the
+// cell by the column and row bounds, the device of the cell, and the edge
+// of the cell whose triangle (cell edge to device point) holds the click.
+// 0, or -1 outside the room or every triangle.
+int locwnd_move_target(const dsgdlg_statetype* state, const RECT* client, POINT pixel, locwnd_movetype* move);
+// A click in view mode 0: when the picked row (column) is movable, the
+// Move Rows dialog changes its offset, and after OK the window repaints and
+// the open dialog's update runs. 1 when moved, else 0.
+int locwnd_move_rows(HWND window, dsgdlg_statetype* state, POINT pixel);
+
 // The design state's product facts the plan symbols need.
 void locwnd_plan_product(locplan_producttype* product);
 // Builds the state's placements as the plan shows them (moved by the

@@ -524,3 +524,106 @@ TEST(LocWndPanels, MenuCommandsChangeTheSelectedPanelAndRepaint)
     DestroyWindow(wnd);
     dsgdlg_state_release(&state);
 }
+
+namespace {
+
+// Six devices in 3 columns and 2 rows of a 10 m by 5 m room: in 400 x 300
+// pixels the room spans (12, 56)-(388, 244), the column edges lie at x 137
+// and 263, the row edge at y 150, the first device at (75, 103).
+dsgdlg_statetype& rowState()
+{
+    dsgdlg_statetype& state = cleanState();
+    state.room.rle = 10;
+    state.room.rwi = 5;
+    state.pattern = 603;
+    state.columns = 3;
+    state.rows = 2;
+    state.layout.inc = 3;
+    state.layout.inr = 2;
+    state.column_dividers[1] = 10.0f / 3;
+    state.column_dividers[2] = 20.0f / 3;
+    state.row_dividers[1] = 2.5f;
+    return state;
+}
+
+} // namespace
+
+TEST(LocWndRows, ClickPicksTheRowOrColumnOfTheCellEdge)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    dsgdlg_statetype& state = rowState();
+    const RECT client{0, 0, 400, 300};
+    struct Case {
+        POINT pixel;
+        int result, rows, index, forward;
+        float distance, following;
+    } cases[] = {
+        {{75, 60}, 0, 1, 0, 0, 1.25f, 2.5f},          // top edge: row 1 upwards
+        {{75, 145}, 0, 1, 0, 1, 2.5f, 1.25f},         // bottom edge: row 1 downwards
+        {{130, 103}, 0, 0, 0, 1, 10.0f / 3, 5.0f / 3}, // right edge: column 1 rightwards
+        {{20, 103}, 0, 0, 0, 0, 5.0f / 3, 10.0f / 3},  // left edge: column 1 leftwards
+        {{137, 200}, 0, 0, 0, 1, 10.0f / 3, 5.0f / 3}, // on the inner edge: tested in column 1
+        {{138, 103}, 0, 0, 1, 0, 10.0f / 3, 10.0f / 3}, // just right of it: column 2 leftwards
+        {{200, 240}, 0, 1, 1, 1, 1.25f, 2.5f},        // row 2 downwards to the wall
+        {{5, 5}, -1, 0, 0, 0, 0, 0},                  // outside the room
+        {{389, 150}, -1, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        locwnd_movetype move{};
+        ASSERT_EQ(locwnd_move_target(&state, &client, c.pixel, &move), c.result) << c.pixel.x << "," << c.pixel.y;
+        if (c.result != 0)
+            continue;
+        EXPECT_EQ(move.rows, c.rows) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_EQ(move.index, c.index) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_EQ(move.forward, c.forward) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_EQ(move.count, c.rows ? 2 : 3);
+        EXPECT_NEAR(move.distance, c.distance, 1e-4) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_NEAR(move.following, c.following, 1e-4) << c.pixel.x << "," << c.pixel.y;
+    }
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWndRows, MovingARowRunsTheDialogAndTheUpdate)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 500, 400, nullptr, nullptr, gwst.instance, nullptr);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, parent, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    dsgdlg_statetype& state = rowState();
+    state.view_mode = 0;
+    locwnd_set_data(wnd, &state);
+    locwnd_set_rowmove_handler(recordMove);
+    moves = 0;
+    const LPARAM top = MAKELPARAM(75, 60);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, top);
+        EXPECT_EQ(harness.seen().size(), 0u) << "rows not movable";
+        state.rows_movable = 1;
+        SendMessageA(wnd, WM_RBUTTONDOWN, MK_RBUTTON, top);
+        EXPECT_EQ(harness.seen().size(), 0u) << "the right button moves nothing";
+        SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, top);
+        ASSERT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(movedFrom, parent);
+    {
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, top);
+        ASSERT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(moves, 1) << "a cancelled move updates nothing";
+    locwnd_set_data(wnd, nullptr);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, top);
+        EXPECT_EQ(harness.seen().size(), 0u) << "a window without data ignores the mouse";
+    }
+    locwnd_set_rowmove_handler(nullptr);
+    DestroyWindow(parent);
+    dsgdlg_state_release(&state);
+}
