@@ -7,11 +7,14 @@
 
 #include <stdint.h>
 
+#include <windows.h>
+
 #include "ombr_methoddata.h"
 #include "room/loc_room.h"
 
 enum {
-    PERSON_HEIGHT = 1780, // mm: every figure is built this tall
+    PERSON_HEIGHT = 1780,     // mm: every figure is built this tall
+    ROOM_PERSON_DIALOG = 241, // "Person properties"
 };
 
 // Figure sizes (mm) for a height: each the height / 1160 times the base
@@ -35,6 +38,11 @@ int person_pos_calc(const loc_roomtype* room, const dsg_layouttype* layout, cons
 // reversed. The distance to the wall is returned, the position set.
 double person_pos_to_wall(const loc_roomtype* room, const loc_devicetype* device, int allow_turning, double a[3],
                           double position[3]);
+// The "Person properties" dialog on a copy of the record: the radio of
+// 111 + placement is set and a click sets placement = id - 111. OK copies
+// the copy back (the posture unchanged) and gives 0; cancel gives -1 and
+// leaves the record.
+int room3d_person_dlg(HWND parent, dsg_persontype* person, int flag);
 // The coordinate (0 x, 1 y) of the first main device whose absolute
 // coordinate is the smallest.
 double person_coord_nearest(const loc_roomtype* room, int index);

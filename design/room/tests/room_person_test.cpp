@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
+
+#include <windows.h>
 
 #include "room/loc_room.h"
+#include "modal_ui_harness.h"
 #include "room/room_person.h"
 
 namespace {
@@ -97,4 +101,35 @@ TEST(RoomPerson, FigureSizesAt1780)
     person_dims(1160, &d);
     EXPECT_EQ(d.head, 200);
     EXPECT_EQ(d.arm_length, 460);
+}
+
+TEST(RoomPersonDialog, RadioGroupSetsThePlacementAndKeepsThePosture)
+{
+    dsg_persontype person{};
+    person.status = 1;
+    person.hiu = 2;
+    person.hpo = 1; // standing: the dialog does not show it and keeps it
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([](HWND dlg) {
+            EXPECT_EQ(IsDlgButtonChecked(dlg, 113), BST_CHECKED);
+            EXPECT_EQ(IsDlgButtonChecked(dlg, 111), BST_UNCHECKED);
+            SendMessageA(GetDlgItem(dlg, 115), BM_CLICK, 0, 0);
+        });
+        EXPECT_EQ(room3d_person_dlg(nullptr, &person, 1), 0);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].caption, L"Person properties");
+    }
+    EXPECT_EQ(person.hiu, 4);
+    EXPECT_EQ(person.hpo, 1);
+    EXPECT_EQ(person.status, 1);
+
+    {
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        harness.setOnShow([](HWND dlg) { SendMessageA(GetDlgItem(dlg, 111), BM_CLICK, 0, 0); });
+        EXPECT_EQ(room3d_person_dlg(nullptr, &person, 1), -1);
+        ASSERT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(person.hiu, 4) << "cancel leaves the record";
+    EXPECT_EQ(room3d_person_dlg(nullptr, nullptr, 1), -1);
 }
