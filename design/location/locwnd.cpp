@@ -211,13 +211,6 @@ int locwnd_plan_pick(const dsgdlg_statetype* state, const RECT* client, POINT pi
     return index;
 }
 
-int locwnd_picture_list(gwarray* list)
-{
-    if (list != nullptr)
-        gwarray_reset(list);
-    return 0;
-}
-
 void locwnd_set_data(HWND window, dsgdlg_statetype* state)
 {
     if (window == nullptr)

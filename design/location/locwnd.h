@@ -31,10 +31,18 @@ static_assert(sizeof(locwnd_picturetype) == 1048, "picture list item");
 // dialog's preview and results update, with the dialog window.
 typedef void (*locwnd_rowmove_handler)(HWND dialog);
 
-// Reads the design state's product pictures into the list (initialised with
-// the item size of locwnd_picturetype); their number. No pictures are read
-// yet: the list stays empty and 0 is returned.
+// Refills the list (initialised with the item size of locwnd_picturetype)
+// with the product pictures named in attribute 1520 of the design record's
+// technical records: 0, or -1 when the records could not be read (the list
+// is then empty).
 int locwnd_picture_list(gwarray* list);
+// Finds a file by name: 1 with the full name in out (300 characters), else 0.
+typedef int (*locwnd_findfile)(wchar_t* out, const wchar_t* name);
+// Refills the list from ";"-separated entries "name[:number]": an entry is
+// cut to 400 characters, its name to 261 and its number to 20; entries
+// whose file is not found are passed over. Their number, or -1 for a list
+// of another item size or out of memory.
+int locwnd_picture_entries(const wchar_t* text, gwarray* list, locwnd_findfile find);
 // Stores the state as the window's data and repaints it with erasing. The
 // window borrows the state until it is destroyed or given another one.
 void locwnd_set_data(HWND window, dsgdlg_statetype* state);

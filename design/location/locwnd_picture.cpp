@@ -3,12 +3,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
+#include <string>
 
 #include <objidl.h>
 
 #include <gdiplus.h>
 
 #include "dialogs/dsgdlg_state.h"
+#include "entry/dsg_state.h"
+#include "memo/qa_findfile.h"
+#include "readers/dsg_recset.h"
 
 namespace locwnd_picture_detail {
 
@@ -88,4 +93,67 @@ void locwnd_paint_picture(HDC dc, const RECT* client, const dsgdlg_statetype* st
     wchar_t file[LOCWND_PICTURE_FILE_SIZE + 1] = {};
     std::copy(item.file, item.file + LOCWND_PICTURE_FILE_SIZE, file);
     locwnd_draw_picture(dc, client, file);
+}
+
+namespace locwnd_picture_detail {
+
+constexpr int kEntryMax = 400;  // characters of one list entry
+constexpr int kNameMax = 261;   // characters of a file name
+constexpr int kNumberMax = 20;  // characters of the number after the colon
+
+int find_in_search_folders(wchar_t* out, const wchar_t* name)
+{
+    return qa_findfilew(out, name, 0);
+}
+
+} // namespace locwnd_picture_detail
+
+int locwnd_picture_entries(const wchar_t* text, gwarray* list, locwnd_findfile find)
+{
+    using namespace locwnd_picture_detail;
+    if (list == nullptr || list->itemsize != sizeof(locwnd_picturetype))
+        return -1;
+    gwarray_reset(list);
+    if (text == nullptr || find == nullptr)
+        return 0;
+    const std::wstring all(text);
+    size_t start = 0;
+    while (start <= all.size()) {
+        size_t end = all.find(L';', start);
+        if (end == std::wstring::npos)
+            end = all.size();
+        const std::wstring entry = all.substr(start, std::min<size_t>(end - start, kEntryMax));
+        start = end + 1;
+        const size_t colon = entry.find(L':');
+        const std::wstring name = entry.substr(0, std::min<size_t>(colon, kNameMax));
+        if (name.empty())
+            continue;
+        locwnd_picturetype item{};
+        if (colon != std::wstring::npos) {
+            const std::wstring number = entry.substr(colon + 1, kNumberMax);
+            item.text_number = static_cast<int32_t>(std::wcstol(number.c_str(), nullptr, 10));
+        }
+        std::copy(name.begin(), name.end(), item.name);
+        wchar_t found[300] = {};
+        if (find(found, item.name) != 1)
+            continue;
+        std::wcsncpy(item.file, found, LOCWND_PICTURE_FILE_SIZE - 1);
+        if (gwarray_append(list, &item) != 0)
+            return -1;
+    }
+    return list->count;
+}
+
+int locwnd_picture_list(gwarray* list)
+{
+    if (list == nullptr || list->itemsize != sizeof(locwnd_picturetype))
+        return -1;
+    gwarray_reset(list);
+    DsgRecordSet set;
+    if (set.open(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params) != 0)
+        return -1;
+    wchar_t text[801] = {};
+    if (qpdrecset_findatt_wsz(set.get(), dsg_st.dbh, 1520, text, sizeof text) == 1)
+        locwnd_picture_entries(text, list, locwnd_picture_detail::find_in_search_folders);
+    return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "location/locplan.h"
+#include "location_test_picture.h"
 #include "tav_test_support.h"
 #include "views/layout_place.h"
 #include "window_image.h"
@@ -59,23 +60,11 @@ locplan_producttype product(int16_t kind_number, char side)
 tavtest::Image paint(const Scene& s)
 {
     const int width = 400, height = 300;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    tavtest::Image image;
-    if (bitmap == nullptr) {
-        DeleteDC(dc);
-        return image;
-    }
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, width, height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    loctest::MemoryPicture picture(width, height);
+    HDC dc = picture.dc();
+    if (dc == nullptr)
+        return tavtest::Image();
+    RECT all = picture.client();
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     locwnd_viewtype view{};
     if (locplan_view_setup(&view, &all, s.length, s.width, s.walls, dc) == 0) {
@@ -94,17 +83,7 @@ tavtest::Image paint(const Scene& s)
         locplan_person_mark(&view, s.person[0], s.person[1], s.person[2], s.person[3], &person);
         locplan_axis_legend(&view, 20, height - 8);
     }
-    GdiFlush();
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<size_t>(width) * height);
-    const uint32_t* px = static_cast<const uint32_t*>(bits);
-    for (size_t k = 0; k < image.pixels.size(); ++k)
-        image.pixels[k] = px[k] & 0x00FFFFFFu;
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-    return image;
+    return picture.image();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "gwstate.h"
 #include "dialogs/dsg_layout.h"
 #include "location/locwnd.h"
+#include "location_test_picture.h"
 #include "modal_ui_harness.h"
 #include "services/dsg_view_services.h"
 #include "tav_test_support.h"
@@ -64,60 +65,16 @@ private:
     char params_[sizeof dsg_st.params];
 };
 
-// A memory device context of a given size, white at first.
-class MemoryPicture {
-public:
-    MemoryPicture(int width, int height) : width_(width), height_(height)
-    {
-        BITMAPINFO info = {};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        RECT all = client();
-        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~MemoryPicture()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    MemoryPicture(const MemoryPicture&) = delete;
-    MemoryPicture& operator=(const MemoryPicture&) = delete;
-    HDC dc() const { return dc_; }
-    RECT client() const { return {0, 0, width_, height_}; }
-    tavtest::Image image() const
-    {
-        GdiFlush();
-        tavtest::Image image;
-        image.width = width_;
-        image.height = height_;
-        image.pixels.resize(static_cast<size_t>(width_) * height_);
-        const uint32_t* px = static_cast<const uint32_t*>(bits_);
-        for (size_t k = 0; k < image.pixels.size(); ++k)
-            image.pixels[k] = px[k] & 0x00FFFFFFu;
-        return image;
-    }
-    long nonWhite() const
-    {
-        long n = 0;
-        for (uint32_t p : image().pixels)
-            n += p != 0x00FFFFFFu ? 1 : 0;
-        return n;
-    }
-
-private:
-    int width_, height_;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    void* bits_ = nullptr;
-};
+// Finds every file whose name does not begin with "missing".
+int fakeFind(wchar_t* out, const wchar_t* name)
+{
+    if (std::wcsncmp(name, L"missing", 7) == 0)
+        return 0;
+    std::wstring full = L"C:\\pictures\\" + std::wstring(name);
+    full.resize(std::min<size_t>(full.size(), 299));
+    std::wcscpy(out, full.c_str());
+    return 1;
+}
 
 // The packed block's fields by value (gtest binds references).
 struct BlockSeen {
@@ -142,6 +99,26 @@ dsgdlg_statetype& cleanState()
     dsgdlg_state_clear(&state);
     return state;
 }
+
+// Six devices in 3 columns and 2 rows of a 10 m by 5 m room: in 400 x 300
+// pixels the room spans (12, 56)-(388, 244), the column edges lie at x 137
+// and 263, the row edge at y 150, the first device at (75, 103).
+dsgdlg_statetype& rowState()
+{
+    dsgdlg_statetype& state = cleanState();
+    state.room.rle = 10;
+    state.room.rwi = 5;
+    state.pattern = 603;
+    state.columns = 3;
+    state.rows = 2;
+    state.layout.inc = 3;
+    state.layout.inr = 2;
+    state.column_dividers[1] = 10.0f / 3;
+    state.column_dividers[2] = 20.0f / 3;
+    state.row_dividers[1] = 2.5f;
+    return state;
+}
+
 
 } // namespace
 
@@ -173,7 +150,7 @@ TEST(LocWnd, KeepsTheStateAndPassesRowMovesToTheDialog)
 
     gwarray pictures;
     gwarray_init(&pictures, sizeof(locwnd_picturetype));
-    EXPECT_EQ(locwnd_picture_list(&pictures), 0);
+    EXPECT_EQ(locwnd_picture_list(&pictures), -1) << "no technical records without a database";
     EXPECT_EQ(pictures.count, 0);
     gwarray_release(&pictures);
     dsgdlg_state_release(&state);
@@ -191,7 +168,7 @@ TEST(LocWnd, ErrorTextIsFittedToTheWidth)
 
     dsgdlg_statetype& state = cleanState();
     wcscpy(state.preview_error, L"No layout");
-    MemoryPicture picture(300, 100);
+    loctest::MemoryPicture picture(300, 100);
     const RECT client = picture.client();
     locwnd_paint_state(nullptr, picture.dc(), &client, &state);
     const tavtest::Image image = picture.image();
@@ -204,7 +181,7 @@ TEST(LocWnd, ErrorTextIsFittedToTheWidth)
 
 TEST(LocWnd, WithoutDataOrPicturesNothingIsPainted)
 {
-    MemoryPicture picture(200, 150);
+    loctest::MemoryPicture picture(200, 150);
     const RECT client = picture.client();
     locwnd_paint_state(nullptr, picture.dc(), &client, nullptr);
     EXPECT_EQ(picture.nonWhite(), 0);
@@ -219,17 +196,12 @@ TEST(LocWnd, RoomPlanOfTheDesignState)
 {
     DesignFields keep;
     dsg_st.kind = 1;
-    dsgdlg_statetype& state = cleanState();
-    state.room.rle = 10;
-    state.room.rwi = 5;
-    state.pattern = 603;
-    state.columns = 3;
-    state.rows = 2;
+    dsgdlg_statetype& state = rowState();
     state.casedata.walls[1].w1 = 1;
     state.casedata.walls[1].w3 = 1.0f;
     for (int16_t mode : {0, 3}) {
         state.view_mode = mode;
-        MemoryPicture picture(400, 300);
+        loctest::MemoryPicture picture(400, 300);
         const RECT client = picture.client();
         locwnd_paint_state(nullptr, picture.dc(), &client, &state);
         const std::wstring file = mode == 3 ? L"locwnd_plan_walls.png" : L"locwnd_plan.png";
@@ -332,7 +304,7 @@ TEST(LocWnd, MissingDiagramModuleIsReportedAtEachPaint)
         EXPECT_NE(harness.seen()[0].text.find(L"Diagram module not found"), std::wstring::npos);
         EXPECT_EQ(harness.seen()[0].owner, wnd);
     }
-    MemoryPicture picture(200, 150);
+    loctest::MemoryPicture picture(200, 150);
     const RECT client = picture.client();
     {
         tavtest::ModalUiHarness harness({IDOK});
@@ -388,7 +360,7 @@ TEST(LocWnd, PicturesAreFittedKeepingTheirAspect)
         CloseHandle(f);
     }
 
-    MemoryPicture picture(200, 100);
+    loctest::MemoryPicture picture(200, 100);
     const RECT pane = picture.client();
     state.view_mode = 8;
     locwnd_paint_state(nullptr, picture.dc(), &pane, &state);
@@ -396,7 +368,7 @@ TEST(LocWnd, PicturesAreFittedKeepingTheirAspect)
     EXPECT_EQ(image.at(100, 50), 0x000000FFu);
     EXPECT_EQ(image.at(2, 2), 0x000000FFu);
 
-    MemoryPicture second(200, 100);
+    loctest::MemoryPicture second(200, 100);
     state.view_mode = 9; // the file GDI+ cannot open
     locwnd_paint_state(nullptr, second.dc(), &pane, &state);
     EXPECT_EQ(second.nonWhite(), 0);
@@ -525,28 +497,6 @@ TEST(LocWndPanels, MenuCommandsChangeTheSelectedPanelAndRepaint)
     dsgdlg_state_release(&state);
 }
 
-namespace {
-
-// Six devices in 3 columns and 2 rows of a 10 m by 5 m room: in 400 x 300
-// pixels the room spans (12, 56)-(388, 244), the column edges lie at x 137
-// and 263, the row edge at y 150, the first device at (75, 103).
-dsgdlg_statetype& rowState()
-{
-    dsgdlg_statetype& state = cleanState();
-    state.room.rle = 10;
-    state.room.rwi = 5;
-    state.pattern = 603;
-    state.columns = 3;
-    state.rows = 2;
-    state.layout.inc = 3;
-    state.layout.inr = 2;
-    state.column_dividers[1] = 10.0f / 3;
-    state.column_dividers[2] = 20.0f / 3;
-    state.row_dividers[1] = 2.5f;
-    return state;
-}
-
-} // namespace
 
 TEST(LocWndRows, ClickPicksTheRowOrColumnOfTheCellEdge)
 {
@@ -626,4 +576,40 @@ TEST(LocWndRows, MovingARowRunsTheDialogAndTheUpdate)
     locwnd_set_rowmove_handler(nullptr);
     DestroyWindow(parent);
     dsgdlg_state_release(&state);
+}
+
+TEST(LocWndPictures, EntriesAreCutWithinTheirFieldsAndMissingFilesPassedOver)
+{
+    gwarray list;
+    gwarray_init(&list, sizeof(locwnd_picturetype));
+    EXPECT_EQ(locwnd_picture_entries(L"front.png:21100;missing.jpg:3;side.jpg;;top.png:x", &list, fakeFind), 3);
+    const auto* items = static_cast<const locwnd_picturetype*>(list.items);
+    EXPECT_STREQ(items[0].name, L"front.png");
+    EXPECT_EQ(items[0].text_number, 21100);
+    EXPECT_STREQ(items[0].file, L"C:\\pictures\\front.png");
+    EXPECT_STREQ(items[1].name, L"side.jpg");
+    EXPECT_EQ(items[1].text_number, 0);
+    EXPECT_STREQ(items[2].name, L"top.png");
+    EXPECT_EQ(items[2].text_number, 0);
+
+    // Over-long fields are cut, never overrun.
+    const std::wstring longName(300, L'n');
+    const std::wstring longNumber = L"000000000000000000429"; // 21 characters
+    const std::wstring longEntry = std::wstring(399, L'e') + L":12345678";
+    const std::wstring text = longName + L":7;a.png:" + longNumber + L";" + longEntry;
+    EXPECT_EQ(locwnd_picture_entries(text.c_str(), &list, fakeFind), 3);
+    items = static_cast<const locwnd_picturetype*>(list.items);
+    EXPECT_EQ(std::wcslen(items[0].name), 261u);
+    EXPECT_EQ(items[0].text_number, 7);
+    EXPECT_EQ(std::wcslen(items[0].file), 259u);
+    EXPECT_EQ(items[1].text_number, 42) << "the number is read from its first 20 characters";
+    EXPECT_EQ(std::wcslen(items[2].name), 261u) << "a 400-character entry keeps a name of 261";
+    EXPECT_EQ(items[2].text_number, 0) << "the number lay beyond the entry's 400 characters";
+
+    EXPECT_EQ(locwnd_picture_entries(nullptr, &list, fakeFind), 0);
+    EXPECT_EQ(list.count, 0);
+    gwarray wrong;
+    gwarray_init(&wrong, 4);
+    EXPECT_EQ(locwnd_picture_entries(L"a.png", &wrong, fakeFind), -1);
+    gwarray_release(&list);
 }
