@@ -26,7 +26,7 @@
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_propar.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 dsgdlg_beamtype dsgdlg_beam;
 

@@ -24,7 +24,7 @@
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_beamcalc_detail {
 

@@ -14,6 +14,7 @@
 #include "entry/dsg_state.h"
 #include "kfactor/qpca_kfactor.h"
 #include "readers/dsg_tdcache.h"
+#include "room/room_person.h"
 
 namespace dsgdlg_beamcalls_detail {
 
@@ -104,13 +105,6 @@ int nozzle_search_core(float airflow, float pressure, wchar_t* text)
     return -1;
 }
 
-// The person dialog comes with the room views: until then it fails, so
-// that nothing is taken as entered.
-int person_dlg_pending(HWND, dsg_persontype*, int)
-{
-    return -1;
-}
-
 int aq_for_airflow_core(float airflow, float dp, float opening, float* aqpos)
 {
     return qpbe_get_aq_by_qvdp(dsg_st.dbh, dsg_st.code, dsg_st.params, airflow, dp, opening, aqpos) == 0 ? 0 : -1;
@@ -120,7 +114,7 @@ constexpr dsgdlg_beamcallstype kCoreBeamCalls = {
     point_core,         sound_core,         beam_capacity_calc,    beam_design_row_check, device_range_core,
     row_range_core,     split_core,         unsplit_core,          aq_limits_core,        coil_state_core,
     beam_data_core,     chamber_pressure_core, row_limits_core,    nozzle_table_core,     nozzle_search_core,
-    person_dlg_pending, aq_for_airflow_core};
+    room3d_person_dlg, aq_for_airflow_core};
 
 } // namespace dsgdlg_beamcalls_detail
 

@@ -21,7 +21,7 @@
 #include "params/dsg_codes.h"
 #include "units/qa_units.h"
 #include "views/layout_place.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_fields_detail {
 

@@ -6,7 +6,7 @@
 #include "dialogs/dsgdlg_ids.h"
 #include "gwdlgpos.h"
 #include "language/qlg_dialog.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_location_detail {
 

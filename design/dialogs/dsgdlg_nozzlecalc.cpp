@@ -18,7 +18,7 @@
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_nozzlecalc_detail {
 

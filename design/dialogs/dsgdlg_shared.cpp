@@ -26,7 +26,7 @@
 #include "room/qa_default_room.h"
 #include "units/qa_units.h"
 #include "views/layout_place.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_shared_detail {
 

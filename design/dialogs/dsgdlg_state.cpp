@@ -16,7 +16,7 @@
 #include "entry/dsg_state.h"
 #include "language/qlg_texts.h"
 #include "readers/dsg_tdcache.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 static_assert(sizeof(ombr_methoddatatype) == DSGDLG_BLOCK_COPY_SIZE + OMBR_HANDLE_GROWTH, "method call block");
 

@@ -9,7 +9,7 @@
 #include "entry/dsg_state.h"
 #include "ombr_methoddata.h"
 
-// Registers the room location window class QLOCWND (views/locwnd.cpp);
+// Registers the room location window class QLOCWND (location/locwnd.cpp);
 // 0, also when it is registered already, or -1.
 int locwnd_registerclass(HINSTANCE instance);
 // Anisotropic mapping, origin 0 and a transparent background on the block's

@@ -16,7 +16,7 @@
 #include "language/qlg_dialog.h"
 #include "units/qa_units.h"
 #include "views/layout_place.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_mixing_detail {
 

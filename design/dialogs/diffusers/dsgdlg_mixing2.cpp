@@ -29,7 +29,7 @@
 #include "tools/unitsel_dialogs.h"
 #include "units/qa_units.h"
 #include "views/layout_place.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_mixing2_detail {
 

@@ -16,7 +16,7 @@
 #include "gwdlg.h"
 #include "language/qlg_dialog.h"
 #include "units/qa_units.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_panel_detail {
 

@@ -33,7 +33,7 @@
 #include "language/qlg_texts.h"
 #include "params/dsg_codes.h"
 #include "units/qa_units.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_panel2_detail {
 

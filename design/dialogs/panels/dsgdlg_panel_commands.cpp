@@ -18,7 +18,7 @@
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
 #include "units/qa_units.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace dsgdlg_panel_commands_detail {
 

@@ -23,7 +23,7 @@
 #include "readers/dsg_tdcache.h"
 #include "tavqtd_test_support.h"
 #include "units/qa_units.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 #include "window_image.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "dsgdlg_dialog_fixture.h"
 #include "units/qa_units.h"
 #include "views/layout_place.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 #include "window_image.h"
 
 namespace {

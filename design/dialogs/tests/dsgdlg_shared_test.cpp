@@ -15,7 +15,7 @@
 #include "gwstate.h"
 #include "modal_ui_harness.h"
 #include "room/qa_default_room.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace {
 

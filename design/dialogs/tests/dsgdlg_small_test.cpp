@@ -10,7 +10,7 @@
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 #include "window_image.h"
 
 namespace {

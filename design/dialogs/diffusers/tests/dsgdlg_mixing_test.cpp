@@ -16,7 +16,7 @@
 #include "dialogs/diffusers/tests/dsgdlg_mix_fixture.h"
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace {
 

@@ -1,0 +1,615 @@
+// The location window: class and data, the row-move handler, painting by
+// view mode into memory device contexts and under Xvfb, the diagram call
+// block, the plug-in binding and the product pictures.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <cwchar>
+#include <string>
+
+#include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsgdlg_state.h"
+#include "entry/dsg_state.h"
+#include "gwstate.h"
+#include "dialogs/dsg_layout.h"
+#include "location/locwnd.h"
+#include "location_test_picture.h"
+#include "modal_ui_harness.h"
+#include "services/dsg_view_services.h"
+#include "tav_test_support.h"
+#include "window_image.h"
+
+namespace {
+
+HWND movedFrom = nullptr;
+int moves = 0;
+
+void recordMove(HWND dialog)
+{
+    movedFrom = dialog;
+    ++moves;
+}
+
+// The design record's fields these tests set, put back afterwards.
+class DesignFields {
+public:
+    DesignFields()
+    {
+        kind_ = dsg_st.kind;
+        category_ = dsg_st.category;
+        std::memcpy(tdclass_, dsg_st.tdclass, sizeof tdclass_);
+        std::memcpy(code_, dsg_st.code, sizeof code_);
+        std::memcpy(subcode_, dsg_st.subcode, sizeof subcode_);
+        std::memcpy(params_, dsg_st.params, sizeof params_);
+        panel_value_ = dsg_st.panel_value;
+    }
+    ~DesignFields()
+    {
+        dsg_st.panel_value = panel_value_;
+        dsg_st.kind = kind_;
+        dsg_st.category = category_;
+        std::memcpy(dsg_st.tdclass, tdclass_, sizeof tdclass_);
+        std::memcpy(dsg_st.code, code_, sizeof code_);
+        std::memcpy(dsg_st.subcode, subcode_, sizeof subcode_);
+        std::memcpy(dsg_st.params, params_, sizeof params_);
+    }
+
+private:
+    int16_t kind_, category_;
+    float panel_value_;
+    char tdclass_[sizeof dsg_st.tdclass];
+    char code_[sizeof dsg_st.code];
+    char subcode_[sizeof dsg_st.subcode];
+    char params_[sizeof dsg_st.params];
+};
+
+// Finds every file whose name does not begin with "missing".
+int fakeFind(wchar_t* out, const wchar_t* name)
+{
+    if (std::wcsncmp(name, L"missing", 7) == 0)
+        return 0;
+    std::wstring full = L"C:\\pictures\\" + std::wstring(name);
+    full.resize(std::min<size_t>(full.size(), 299));
+    std::wcscpy(out, full.c_str());
+    return 1;
+}
+
+// The packed block's fields by value (gtest binds references).
+struct BlockSeen {
+    int method, diagramkind, nparams;
+    int airflowflag, pressureflaga, pressureflagb, damperflag;
+    float airflow, pressurea, pressureb, damper, aqposition;
+    std::string code, subcode, opcode;
+};
+
+BlockSeen seen(const ombr_methoddatatype& b)
+{
+    const dsg_operatingpointtype& op = b.operatingpoint;
+    return {b.method, b.diagramkind, b.nparams, op.airflowflag, op.pressureflaga, op.pressureflagb, op.damperflag,
+            op.airflow, op.pressurea, op.pressureb, op.damper, op.aqposition,
+            std::string(b.productcode), std::string(b.subproductcode), std::string(op.code)};
+}
+
+dsgdlg_statetype& cleanState()
+{
+    static dsgdlg_statetype state;
+    dsgdlg_state_release(&state);
+    dsgdlg_state_clear(&state);
+    return state;
+}
+
+// Six devices in 3 columns and 2 rows of a 10 m by 5 m room: in 400 x 300
+// pixels the room spans (12, 56)-(388, 244), the column edges lie at x 137
+// and 263, the row edge at y 150, the first device at (75, 103).
+dsgdlg_statetype& rowState()
+{
+    dsgdlg_statetype& state = cleanState();
+    state.room.rle = 10;
+    state.room.rwi = 5;
+    state.pattern = 603;
+    state.columns = 3;
+    state.rows = 2;
+    state.layout.inc = 3;
+    state.layout.inr = 2;
+    state.column_dividers[1] = 10.0f / 3;
+    state.column_dividers[2] = 20.0f / 3;
+    state.row_dividers[1] = 2.5f;
+    return state;
+}
+
+
+} // namespace
+
+TEST(LocWnd, KeepsTheStateAndPassesRowMovesToTheDialog)
+{
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    EXPECT_EQ(locwnd_registerclass(gwst.instance), 0); // already there
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr, gwst.instance, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, parent, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_EQ(locwnd_get_data(wnd), nullptr);
+
+    dsgdlg_statetype& state = cleanState();
+    wcscpy(state.preview_error, L"No layout");
+    locwnd_set_data(wnd, &state);
+    EXPECT_EQ(locwnd_get_data(wnd), &state);
+    UpdateWindow(wnd);
+
+    moves = 0;
+    locwnd_set_rowmove_handler(nullptr);
+    EXPECT_EQ(locwnd_row_moved(wnd), 0);
+    locwnd_set_rowmove_handler(recordMove);
+    EXPECT_EQ(locwnd_row_moved(wnd), 1);
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(movedFrom, parent);
+    locwnd_set_rowmove_handler(nullptr);
+
+    gwarray pictures;
+    gwarray_init(&pictures, sizeof(locwnd_picturetype));
+    EXPECT_EQ(locwnd_picture_list(&pictures), -1) << "no technical records without a database";
+    EXPECT_EQ(pictures.count, 0);
+    gwarray_release(&pictures);
+    dsgdlg_state_release(&state);
+    DestroyWindow(parent);
+}
+
+TEST(LocWnd, ErrorTextIsFittedToTheWidth)
+{
+    const std::wstring long_text(200, L'W');
+    EXPECT_EQ(locwnd_error_height(long_text.c_str(), 200), 10);
+    EXPECT_EQ(locwnd_error_height(L"No layout", 2000), 30);
+    const int16_t h = locwnd_error_height(L"No layout for this room", 200);
+    EXPECT_LT(h, 30);
+    EXPECT_GT(h, 10);
+
+    dsgdlg_statetype& state = cleanState();
+    wcscpy(state.preview_error, L"No layout");
+    loctest::MemoryPicture picture(300, 100);
+    const RECT client = picture.client();
+    locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+    const tavtest::Image image = picture.image();
+    long red = 0;
+    for (uint32_t p : image.pixels)
+        red += ((p >> 16) & 0xFF) > 200 && (p & 0xFF) < 80 && ((p >> 8) & 0xFF) < 80 ? 1 : 0;
+    EXPECT_GT(red, 50) << "the text is red";
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, WithoutDataOrPicturesNothingIsPainted)
+{
+    loctest::MemoryPicture picture(200, 150);
+    const RECT client = picture.client();
+    locwnd_paint_state(nullptr, picture.dc(), &client, nullptr);
+    EXPECT_EQ(picture.nonWhite(), 0);
+    dsgdlg_statetype& state = cleanState();
+    state.view_mode = 8; // the first picture of an empty list
+    locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+    EXPECT_EQ(picture.nonWhite(), 0);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, RoomPlanOfTheDesignState)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    dsgdlg_statetype& state = rowState();
+    state.casedata.walls[1].w1 = 1;
+    state.casedata.walls[1].w3 = 1.0f;
+    for (int16_t mode : {0, 3}) {
+        state.view_mode = mode;
+        loctest::MemoryPicture picture(400, 300);
+        const RECT client = picture.client();
+        locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+        const std::wstring file = mode == 3 ? L"locwnd_plan_walls.png" : L"locwnd_plan.png";
+        const tavtest::Image image = picture.image();
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + file);
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/location/tests/data/" + file, 48, 0.003), "");
+    }
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, DiagramCallBlockByModeAndProduct)
+{
+    DesignFields keep;
+    std::strcpy(dsg_st.code, "QEW-100");
+    std::strcpy(dsg_st.subcode, "SUB");
+    std::strcpy(dsg_st.params, "L=2400,S=A");
+    dsgdlg_statetype& state = cleanState();
+    state.values.qv1 = 90.0f;
+    state.values.oppressure1 = 40.0f;
+    state.values.oppressure2 = 55.0f;
+    state.values.other1 = state.values.other2 = DSG_VALUES_UNSET;
+    state.layout.nsupply = 3;
+    struct Case {
+        int16_t kind;
+        const char* family;
+        uint8_t mode1;
+        int16_t view_mode, method;
+    } cases[] = {
+        {1, "QEW", 0, 1, 22}, {1, "QEW", 0, 6, 62}, {1, "NEJ", 0, 1, 32}, {2, "WUN", 0, 6, 162},
+        {1, "ZOB", 6, 1, 192}, {1, "ZOB", 0, 1, 2}, {6, "QEW", 0, 1, 322},
+    };
+    static ombr_methoddatatype block;
+    for (const Case& c : cases) {
+        dsg_st.kind = c.kind;
+        std::memcpy(dsg_st.tdclass, c.family, 4);
+        state.values.mode1 = c.mode1;
+        ASSERT_EQ(locwnd_diagram_block(&state, c.view_mode, nullptr, nullptr, &block), 0);
+        const BlockSeen b = seen(block);
+        EXPECT_EQ(b.method, c.method) << c.family << " " << c.view_mode;
+        EXPECT_EQ(b.airflowflag, 1);
+        EXPECT_FLOAT_EQ(b.airflow, 30.0f) << "one device's airflow";
+        EXPECT_EQ(b.diagramkind, 1);
+        EXPECT_EQ(b.code, "QEW-100");
+        EXPECT_EQ(b.subcode, "SUB");
+        EXPECT_EQ(b.opcode, "QEW-100");
+        EXPECT_EQ(b.nparams, 2);
+    }
+    dsg_st.kind = 1;
+    BlockSeen b;
+    ASSERT_EQ(locwnd_diagram_block(&state, 4, nullptr, nullptr, &block), 0);
+    b = seen(block);
+    EXPECT_EQ(b.method, 302);
+    EXPECT_EQ(b.pressureflagb, 1);
+    EXPECT_FLOAT_EQ(b.pressureb, 55.0f);
+    EXPECT_EQ(b.airflowflag, 0);
+    ASSERT_EQ(locwnd_diagram_block(&state, 5, nullptr, nullptr, &block), 0);
+    b = seen(block);
+    EXPECT_EQ(b.method, 301);
+    EXPECT_EQ(b.pressureflaga, 1);
+    EXPECT_FLOAT_EQ(b.pressurea, 40.0f);
+    EXPECT_EQ(locwnd_diagram_block(&state, 0, nullptr, nullptr, &block), -1);
+    EXPECT_EQ(locwnd_diagram_block(&state, 8, nullptr, nullptr, &block), -1);
+
+    // Other classes: the second value is the damper position, the first the
+    // adjustment position; a value near -999 is not set.
+    dsg_st.kind = 2;
+    std::memcpy(dsg_st.tdclass, "ZOB", 4);
+    state.values.other1 = 0.4f;
+    state.values.other2 = 0.7f;
+    ASSERT_EQ(locwnd_diagram_block(&state, 1, nullptr, nullptr, &block), 0);
+    b = seen(block);
+    EXPECT_EQ(b.damperflag, 1);
+    EXPECT_FLOAT_EQ(b.damper, 0.7f);
+    EXPECT_FLOAT_EQ(b.aqposition, 0.4f);
+    state.values.other2 = -999.05f;
+    ASSERT_EQ(locwnd_diagram_block(&state, 1, nullptr, nullptr, &block), 0);
+    b = seen(block);
+    EXPECT_FLOAT_EQ(b.damper, 0.4f);
+    EXPECT_FLOAT_EQ(b.aqposition, 0.0f);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, MissingDiagramModuleIsReportedAtEachPaint)
+{
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    tavtest::TempDir empty;
+    locwnd_diagram_folder(empty.path().c_str());
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    dsgdlg_statetype& state = cleanState();
+    state.view_mode = 1;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        locwnd_set_data(wnd, &state);
+        UpdateWindow(wnd);
+        InvalidateRect(wnd, nullptr, TRUE);
+        UpdateWindow(wnd);
+        ASSERT_EQ(harness.seen().size(), 2u);
+        EXPECT_NE(harness.seen()[0].text.find(L"Diagram module not found"), std::wstring::npos);
+        EXPECT_EQ(harness.seen()[0].owner, wnd);
+    }
+    loctest::MemoryPicture picture(200, 150);
+    const RECT client = picture.client();
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        locwnd_paint_state(wnd, picture.dc(), &client, &state);
+        EXPECT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(picture.nonWhite(), 0) << "the pane stays white";
+    DestroyWindow(wnd);
+    locwnd_diagram_folder(nullptr);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWnd, PicturesAreFittedKeepingTheirAspect)
+{
+    const RECT client{0, 0, 200, 100};
+    struct Case {
+        int width, height;
+        RECT expected;
+    } cases[] = {
+        {50, 20, {75, 40, 125, 60}},    // smaller: own size, centred
+        {400, 100, {0, 25, 200, 75}},   // wider: the client width
+        {100, 200, {75, 0, 125, 100}},  // taller: the client height
+        {200, 100, {0, 0, 200, 100}},   // exactly the size
+        {0, 100, {0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const RECT r = locwnd_picture_place(&client, c.width, c.height);
+        EXPECT_EQ(r.left, c.expected.left) << c.width << "x" << c.height;
+        EXPECT_EQ(r.top, c.expected.top) << c.width << "x" << c.height;
+        EXPECT_EQ(r.right, c.expected.right) << c.width << "x" << c.height;
+        EXPECT_EQ(r.bottom, c.expected.bottom) << c.width << "x" << c.height;
+    }
+
+    // A blue picture twice the pane's size is drawn over the whole pane.
+    tavtest::TempDir dir;
+    tavtest::Image blue;
+    blue.width = 400;
+    blue.height = 200;
+    blue.pixels.assign(400 * 200, 0x000000FFu);
+    ASSERT_TRUE(tavtest::savePng(blue, dir.file(L"blue.png")));
+    dsgdlg_statetype& state = cleanState();
+    locwnd_picturetype item{};
+    wcscpy(item.name, L"blue");
+    wcscpy(item.file, dir.file(L"blue.png").c_str());
+    ASSERT_EQ(gwarray_append(&state.pictures, &item), 0);
+    std::memset(&item, 0, sizeof item);
+    wcscpy(item.file, dir.file(L"broken.png").c_str());
+    ASSERT_EQ(gwarray_append(&state.pictures, &item), 0);
+    {
+        const HANDLE f = CreateFileW(item.file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        DWORD written = 0;
+        WriteFile(f, "not a picture", 13, &written, nullptr);
+        CloseHandle(f);
+    }
+
+    loctest::MemoryPicture picture(200, 100);
+    const RECT pane = picture.client();
+    state.view_mode = 8;
+    locwnd_paint_state(nullptr, picture.dc(), &pane, &state);
+    const tavtest::Image image = picture.image();
+    EXPECT_EQ(image.at(100, 50), 0x000000FFu);
+    EXPECT_EQ(image.at(2, 2), 0x000000FFu);
+
+    loctest::MemoryPicture second(200, 100);
+    state.view_mode = 9; // the file GDI+ cannot open
+    locwnd_paint_state(nullptr, second.dc(), &pane, &state);
+    EXPECT_EQ(second.nonWhite(), 0);
+    EXPECT_EQ(locwnd_draw_picture(second.dc(), &pane, dir.file(L"missing.png").c_str()), -1);
+    dsgdlg_state_release(&state);
+}
+
+namespace {
+
+// A panel layout of rows x columns panels, all with supply air.
+dsgdlg_statetype& panelState(int16_t rows, int16_t columns)
+{
+    dsg_st.kind = 6;
+    dsg_st.panel_value = 1.0f;
+    dsg_layoutinputs.panels_slot_order = 0;
+    dsgdlg_statetype& state = cleanState();
+    state.layout.inr = rows;
+    state.layout.inc = columns;
+    for (int j = 0; j < LAYOUT_PANELS; ++j) {
+        state.layout.ig[j] = -1;
+        state.layout.ij[j] = static_cast<int16_t>(j);
+    }
+    layout_count_devices(&state.layout);
+    return state;
+}
+
+struct Panel {
+    int kind, group, position;
+};
+
+void expectPanels(const dsgdlg_statetype& state, std::initializer_list<Panel> panels, const char* code)
+{
+    int j = 0;
+    for (const Panel& p : panels) {
+        EXPECT_EQ(state.layout.it[j], p.kind) << "panel " << j;
+        EXPECT_EQ(state.layout.ig[j], p.group) << "panel " << j;
+        EXPECT_EQ(state.layout.ij[j], p.position) << "panel " << j;
+        ++j;
+    }
+    EXPECT_STREQ(state.values.section_text, code);
+}
+
+} // namespace
+
+TEST(LocWndPanels, PlainPanelsFillGroupsUpToTheLimit)
+{
+    DesignFields keep;
+    dsgdlg_statetype& state = panelState(2, 3);
+    for (int16_t j = 0; j < 5; ++j)
+        EXPECT_EQ(locwnd_panel_set_kind(&state, j, 2), 1);
+    EXPECT_STREQ(state.values.section_text, "5");
+    EXPECT_EQ(locwnd_panel_set_kind(&state, 5, 2), 1);
+    expectPanels(state, {{2, 0, 0}, {2, 0, 1}, {2, 0, 2}, {2, 0, 3}, {2, 0, 4}, {2, 1, 0}}, "5-1");
+    EXPECT_EQ(state.values.section_count, 2);
+    EXPECT_EQ(state.layout.nplain, 6);
+    EXPECT_EQ(state.layout.nsupply, 0);
+
+    EXPECT_EQ(locwnd_panel_set_kind(&state, 5, 2), 0) << "the same kind changes nothing";
+    EXPECT_EQ(locwnd_panel_set_kind(&state, 50, 0), 0);
+    EXPECT_EQ(locwnd_panel_set_kind(&state, -1, 0), 0);
+
+    dsgdlg_statetype& three = panelState(1, 3);
+    for (int16_t j = 0; j < 3; ++j)
+        locwnd_panel_set_kind(&three, j, 2);
+    expectPanels(three, {{2, 0, 0}, {2, 0, 1}, {2, 0, 2}}, "3");
+    dsgdlg_state_release(&three);
+}
+
+TEST(LocWndPanels, LeavingAGroupShrinksRemovesAndRenumbers)
+{
+    DesignFields keep;
+    dsgdlg_statetype& state = panelState(2, 4);
+    for (int16_t j = 0; j < 7; ++j)
+        locwnd_panel_set_kind(&state, j, 2);
+    ASSERT_STREQ(state.values.section_text, "5-2");
+    // Panel 1 leaves group 0: the panels behind it move up; it goes to the
+    // end of the ungrouped panels (supply 1 + exhaust 1 after recounting).
+    EXPECT_EQ(locwnd_panel_set_kind(&state, 1, 1), 1);
+    expectPanels(state, {{2, 0, 0}, {1, -1, 1}, {2, 0, 1}, {2, 0, 2}, {2, 0, 3}, {2, 1, 0}, {2, 1, 1}}, "4-2");
+    locwnd_panel_set_kind(&state, 2, 0);
+    EXPECT_STREQ(state.values.section_text, "3-2");
+    locwnd_panel_set_kind(&state, 3, 0);
+    expectPanels(state, {{2, 0, 0}, {1, -1, 1}, {0, -1, 2}, {0, -1, 3}, {2, 0, 1}, {2, 1, 0}, {2, 1, 1}}, "2-2");
+    // Group 0 becomes smaller than group 1: the two change places.
+    locwnd_panel_set_kind(&state, 4, 0);
+    expectPanels(state, {{2, 1, 0}, {1, -1, 1}, {0, -1, 2}, {0, -1, 3}, {0, -1, 4}, {2, 0, 0}, {2, 0, 1}}, "2-1");
+    // The last panel of group 1 leaves: the part is removed.
+    locwnd_panel_set_kind(&state, 0, 0);
+    EXPECT_STREQ(state.values.section_text, "2");
+    EXPECT_EQ(state.values.section_count, 1);
+    EXPECT_EQ(state.layout.ig[5], 0);
+    EXPECT_EQ(state.layout.ig[6], 0);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWndPanels, MenuCommandsChangeTheSelectedPanelAndRepaint)
+{
+    DesignFields keep;
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    dsgdlg_statetype& state = panelState(1, 2);
+    state.room.rle = 6;
+    state.room.rwi = 4;
+    state.view_mode = 7;
+    locwnd_set_data(wnd, &state);
+    UpdateWindow(wnd);
+    state.selected_panel = -1;
+    EXPECT_EQ(locwnd_panel_command(wnd, &state, LOCWND_MENU_PLAIN), 0);
+    state.selected_panel = 1;
+    EXPECT_EQ(locwnd_panel_command(wnd, &state, LOCWND_MENU_SUPPLY), 0) << "already supply";
+    RECT dirty{};
+    EXPECT_FALSE(GetUpdateRect(wnd, &dirty, FALSE)) << "no repaint";
+    SendMessageA(wnd, WM_COMMAND, LOCWND_MENU_EXHAUST, 0);
+    EXPECT_EQ(state.layout.it[1], 1);
+    EXPECT_TRUE(GetUpdateRect(wnd, &dirty, FALSE));
+    EXPECT_EQ(state.layout.nexhaust, 1);
+
+    // A window without data ignores the menu.
+    locwnd_set_data(wnd, nullptr);
+    UpdateWindow(wnd);
+    SendMessageA(wnd, WM_COMMAND, LOCWND_MENU_PLAIN, 0);
+    EXPECT_EQ(state.layout.it[1], 1);
+    DestroyWindow(wnd);
+    dsgdlg_state_release(&state);
+}
+
+
+TEST(LocWndRows, ClickPicksTheRowOrColumnOfTheCellEdge)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    dsgdlg_statetype& state = rowState();
+    const RECT client{0, 0, 400, 300};
+    struct Case {
+        POINT pixel;
+        int result, rows, index, forward;
+        float distance, following;
+    } cases[] = {
+        {{75, 60}, 0, 1, 0, 0, 1.25f, 2.5f},          // top edge: row 1 upwards
+        {{75, 145}, 0, 1, 0, 1, 2.5f, 1.25f},         // bottom edge: row 1 downwards
+        {{130, 103}, 0, 0, 0, 1, 10.0f / 3, 5.0f / 3}, // right edge: column 1 rightwards
+        {{20, 103}, 0, 0, 0, 0, 5.0f / 3, 10.0f / 3},  // left edge: column 1 leftwards
+        {{137, 200}, 0, 0, 0, 1, 10.0f / 3, 5.0f / 3}, // on the inner edge: tested in column 1
+        {{138, 103}, 0, 0, 1, 0, 10.0f / 3, 10.0f / 3}, // just right of it: column 2 leftwards
+        {{200, 240}, 0, 1, 1, 1, 1.25f, 2.5f},        // row 2 downwards to the wall
+        {{5, 5}, -1, 0, 0, 0, 0, 0},                  // outside the room
+        {{389, 150}, -1, 0, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        locwnd_movetype move{};
+        ASSERT_EQ(locwnd_move_target(&state, &client, c.pixel, &move), c.result) << c.pixel.x << "," << c.pixel.y;
+        if (c.result != 0)
+            continue;
+        EXPECT_EQ(move.rows, c.rows) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_EQ(move.index, c.index) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_EQ(move.forward, c.forward) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_EQ(move.count, c.rows ? 2 : 3);
+        EXPECT_NEAR(move.distance, c.distance, 1e-4) << c.pixel.x << "," << c.pixel.y;
+        EXPECT_NEAR(move.following, c.following, 1e-4) << c.pixel.x << "," << c.pixel.y;
+    }
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWndRows, MovingARowRunsTheDialogAndTheUpdate)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    HWND parent = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 500, 400, nullptr, nullptr, gwst.instance, nullptr);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_CHILD | WS_VISIBLE, 0, 0, 400, 300, parent, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    dsgdlg_statetype& state = rowState();
+    state.view_mode = 0;
+    locwnd_set_data(wnd, &state);
+    locwnd_set_rowmove_handler(recordMove);
+    moves = 0;
+    const LPARAM top = MAKELPARAM(75, 60);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, top);
+        EXPECT_EQ(harness.seen().size(), 0u) << "rows not movable";
+        state.rows_movable = 1;
+        SendMessageA(wnd, WM_RBUTTONDOWN, MK_RBUTTON, top);
+        EXPECT_EQ(harness.seen().size(), 0u) << "the right button moves nothing";
+        SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, top);
+        ASSERT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(moves, 1);
+    EXPECT_EQ(movedFrom, parent);
+    {
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, top);
+        ASSERT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(moves, 1) << "a cancelled move updates nothing";
+    locwnd_set_data(wnd, nullptr);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, top);
+        EXPECT_EQ(harness.seen().size(), 0u) << "a window without data ignores the mouse";
+    }
+    locwnd_set_rowmove_handler(nullptr);
+    DestroyWindow(parent);
+    dsgdlg_state_release(&state);
+}
+
+TEST(LocWndPictures, EntriesAreCutWithinTheirFieldsAndMissingFilesPassedOver)
+{
+    gwarray list;
+    gwarray_init(&list, sizeof(locwnd_picturetype));
+    EXPECT_EQ(locwnd_picture_entries(L"front.png:21100;missing.jpg:3;side.jpg;;top.png:x", &list, fakeFind), 3);
+    const auto* items = static_cast<const locwnd_picturetype*>(list.items);
+    EXPECT_STREQ(items[0].name, L"front.png");
+    EXPECT_EQ(items[0].text_number, 21100);
+    EXPECT_STREQ(items[0].file, L"C:\\pictures\\front.png");
+    EXPECT_STREQ(items[1].name, L"side.jpg");
+    EXPECT_EQ(items[1].text_number, 0);
+    EXPECT_STREQ(items[2].name, L"top.png");
+    EXPECT_EQ(items[2].text_number, 0);
+
+    // Over-long fields are cut, never overrun.
+    const std::wstring longName(300, L'n');
+    const std::wstring longNumber = L"000000000000000000429"; // 21 characters
+    const std::wstring longEntry = std::wstring(399, L'e') + L":12345678";
+    const std::wstring text = longName + L":7;a.png:" + longNumber + L";" + longEntry;
+    EXPECT_EQ(locwnd_picture_entries(text.c_str(), &list, fakeFind), 3);
+    items = static_cast<const locwnd_picturetype*>(list.items);
+    EXPECT_EQ(std::wcslen(items[0].name), 261u);
+    EXPECT_EQ(items[0].text_number, 7);
+    EXPECT_EQ(std::wcslen(items[0].file), 259u);
+    EXPECT_EQ(items[1].text_number, 42) << "the number is read from its first 20 characters";
+    EXPECT_EQ(std::wcslen(items[2].name), 261u) << "a 400-character entry keeps a name of 261";
+    EXPECT_EQ(items[2].text_number, 0) << "the number lay beyond the entry's 400 characters";
+
+    EXPECT_EQ(locwnd_picture_entries(nullptr, &list, fakeFind), 0);
+    EXPECT_EQ(list.count, 0);
+    gwarray wrong;
+    gwarray_init(&wrong, 4);
+    EXPECT_EQ(locwnd_picture_entries(L"a.png", &wrong, fakeFind), -1);
+    gwarray_release(&list);
+}
