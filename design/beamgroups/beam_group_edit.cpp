@@ -1,0 +1,105 @@
+// beam_group_edit: the group of a product row laid into seven slots, edited
+// on a copy of the block that reaches the caller only with OK.
+#include "beamgroups/beam_group_edit.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "dialogs/dsg_layout.h"
+#include "varbuf/qa_propar.h"
+
+namespace beam_group_edit_detail {
+
+int dialogUnavailable(HWND, beam_group_worktype*)
+{
+    return IDCANCEL;
+}
+
+// The default row for a slot: the block's product with its pairs, its
+// accessories and colour, and the design defaults of both cases.
+void defaultBeam(const ombr_methoddatatype* block, const char* code, int16_t length, dsg_devicetype* row)
+{
+    std::memset(row, 0, sizeof *row);
+    beam_row_code_set(row, code);
+    std::memcpy(row->params, block->params, sizeof row->params);
+    row->nparams = block->nparams;
+    std::memcpy(row->accessories, block->accessories, sizeof row->accessories);
+    std::memcpy(row->catcode, block->catcode, sizeof row->catcode);
+    beam_row_set_length(row, length);
+    beam_row_put(row, 0, BEAM_SUPPLY_TEMP, 18.0f);
+    beam_row_put(row, 1, BEAM_SUPPLY_TEMP, 25.0f);
+    row->coolflag1 = row->coolflag2 = 1;
+    row->heatflag1 = row->heatflag2 = 1;
+}
+
+} // namespace beam_group_edit_detail
+
+beam_group_dialogfn beam_group_dialog = beam_group_edit_detail::dialogUnavailable;
+
+void beam_group_init_from_product(const ombr_methoddatatype* block, beam_group_worktype* work)
+{
+    namespace d = beam_group_edit_detail;
+    char text[QA_PROPAR_VALUE_MAX + 1];
+    int16_t length = 1000;
+    if (qa_get_propar(block->params, block->nparams, "L", text) == 0)
+        std::sscanf(text, "%hd", &length);
+    dsg_devicetype* slots = work->slots;
+    std::memset(slots, 0, sizeof work->slots);
+    slots[0] = work->infill;
+    if (slots[0].coolcode[0])
+        beam_row_set_pair(&slots[0], "IT", "A");
+    d::defaultBeam(block, block->productcode, length, &slots[1]);
+    for (int s : {2, 4, 6}) {
+        slots[s] = work->infill;
+        beam_row_code_set(&slots[s], "");
+    }
+    for (int s : {3, 5})
+        d::defaultBeam(block, "", length, &slots[s]);
+    beam_group_codes(block->productcode, slots);
+}
+
+void beam_group_init(const ombr_methoddatatype* block, beam_group_worktype* work)
+{
+    work->block = *block;
+    if (block->designstate == 1 && block->nmodulerows > 0) {
+        beam_group_place_rows(block, work->slots);
+        for (int s = 0; s < BEAM_GROUP_SLOTS; ++s) {
+            if (beam_slot_is_beam(work->slots, s)) {
+                work->mode = static_cast<int8_t>(beam_row_mode(&work->slots[s], 0));
+                break;
+            }
+        }
+    } else {
+        beam_group_init_from_product(block, work);
+    }
+    for (int s = 0; s < BEAM_GROUP_SLOTS; ++s) {
+        char tc[QA_PROPAR_VALUE_MAX + 1];
+        if (beam_slot_is_beam(work->slots, s) &&
+            qa_get_propar(work->slots[s].params, work->slots[s].nparams, "TC", tc) == 0 &&
+            (std::strcmp(tc, "I") == 0 || std::strcmp(tc, "H") == 0))
+            work->heating_available = 1;
+    }
+}
+
+int WINAPI beam_group_edit(ombr_methoddatatype* block)
+{
+    if (!block)
+        return -1;
+    auto work = std::make_unique<beam_group_worktype>();
+    std::memset(work.get(), 0, sizeof *work);
+    beam_group_init(block, work.get());
+    ombr_methoddatatype& copy = work->block;
+    copy.editpossible = 1;
+    if (copy.layout.status != 0)
+        layout_update(&copy.layout, &copy.room, 30);
+    else
+        layout_init(&copy.layout, copy.room.rle, copy.room.rwi, copy.room.rhe, 30);
+    std::snprintf(copy.layout.code, sizeof copy.layout.code, "%s", copy.productcode);
+    if (beam_group_dialog(block->parent, work.get()) != IDOK)
+        return 999;
+    beam_group_store_rows(work->slots, &copy);
+    copy.designstate = 1;
+    *block = copy;
+    return 0;
+}

@@ -1,0 +1,29 @@
+// The beam group editor's working state and the dialog it opens.
+#pragma once
+
+#include <windows.h>
+
+#include "beamgroups/beam_group.h"
+
+// The working copy of one edit: the block, its seven slots and the design
+// values the dialog shows.
+typedef struct beam_group_worktype {
+    ombr_methoddatatype block;          // copy of the caller's block
+    dsg_devicetype slots[BEAM_GROUP_SLOTS];
+    dsg_devicetype infill;              // the default infill row; empty code when none
+    int8_t mode;                        // design mode of the group
+    int16_t opcase;                     // 0 cooling, 1 heating
+    int16_t heating_available;
+} beam_group_worktype;
+
+// The group dialog: IDOK when the slots and block hold the user's group,
+// else IDCANCEL. A variable so tests can answer it.
+typedef int (*beam_group_dialogfn)(HWND parent, beam_group_worktype* work);
+extern beam_group_dialogfn beam_group_dialog;
+
+// The slots of a new group from the block's product: infill 1 ("IT" "A"),
+// beam 1 of the block's "L" (1000 when absent), empty slots after it.
+void beam_group_init_from_product(const ombr_methoddatatype* block, beam_group_worktype* work);
+// The working state from a block: its stored group rows when it holds them,
+// else the slots of a new group.
+void beam_group_init(const ombr_methoddatatype* block, beam_group_worktype* work);

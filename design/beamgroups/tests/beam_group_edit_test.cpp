@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "beamgroups/beam_group_edit.h"
+#include "dsg_host_harness.h"
+#include "varbuf/qa_propar.h"
+
+namespace {
+
+// Answers the group dialog with a function of the test while it lives.
+class BeamDialogFake {
+public:
+    explicit BeamDialogFake(std::function<int(beam_group_worktype*)> answer)
+    {
+        current() = std::move(answer);
+        saved_ = beam_group_dialog;
+        beam_group_dialog = [](HWND, beam_group_worktype* work) { return current()(work); };
+    }
+    ~BeamDialogFake() { beam_group_dialog = saved_; }
+    BeamDialogFake(const BeamDialogFake&) = delete;
+    BeamDialogFake& operator=(const BeamDialogFake&) = delete;
+
+private:
+    static std::function<int(beam_group_worktype*)>& current()
+    {
+        static std::function<int(beam_group_worktype*)> f;
+        return f;
+    }
+    beam_group_dialogfn saved_;
+};
+
+std::unique_ptr<ombr_methoddatatype> productBlock()
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(block.get(), 0, sizeof *block);
+    std::strcpy(block->productcode, "MOJ/A-F2D-1200-800");
+    int16_t count = 0;
+    qa_set_propar(block->params, &count, "S", "A");
+    qa_set_propar(block->params, &count, "L", "1200");
+    block->nparams = count;
+    block->room.rle = 6.0f;
+    block->room.rwi = 4.0f;
+    block->room.rhe = 2.7f;
+    return block;
+}
+
+std::string pairOf(const dsg_devicetype& row, const char* key)
+{
+    char value[QA_PROPAR_VALUE_MAX + 1];
+    return qa_get_propar(row.params, row.nparams, key, value) == 0 ? value : "";
+}
+
+} // namespace
+
+TEST(BeamGroupEdit, NewGroupStartsWithInfillBeforeBeamOne)
+{
+    auto block = productBlock();
+    auto work = std::make_unique<beam_group_worktype>();
+    std::memset(work.get(), 0, sizeof *work);
+    beam_row_code_set(&work->infill, "WIZ/Q-200");
+    beam_group_init_from_product(block.get(), work.get());
+    EXPECT_STREQ(work->slots[0].coolcode, "WIZ/Q-200");
+    EXPECT_EQ(pairOf(work->slots[0], "IT"), "A");
+    EXPECT_STREQ(work->slots[1].coolcode, "MOJ/A-E2N-1200-800");
+    EXPECT_EQ(+work->slots[1].blc, 800);
+    EXPECT_FLOAT_EQ(+work->slots[1].bt1, 18.0f);
+    EXPECT_FLOAT_EQ(+work->slots[1].bt5, 25.0f);
+    for (int s : {2, 3, 4, 5, 6})
+        EXPECT_FALSE(beam_slot_present(work->slots, s)) << s;
+    // Without the infill product the first slot stays empty: S2N.
+    std::memset(work.get(), 0, sizeof *work);
+    beam_group_init_from_product(block.get(), work.get());
+    EXPECT_FALSE(beam_slot_present(work->slots, 0));
+    EXPECT_STREQ(work->slots[1].coolcode, "MOJ/A-S2N-1200-800");
+}
+
+TEST(BeamGroupEdit, CancelLeavesTheBlockByteIdentical)
+{
+    auto block = productBlock();
+    const auto before = std::make_unique<ombr_methoddatatype>(*block);
+    int calls = 0;
+    BeamDialogFake dialog([&calls](beam_group_worktype* work) {
+        ++calls;
+        beam_row_code_set(&work->slots[3], "MOJ/A-E2N");
+        work->block.room.rts = 30.0f;
+        return IDCANCEL;
+    });
+    EXPECT_EQ(beam_group_edit(block.get()), 999);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(std::memcmp(block.get(), before.get(), sizeof *block), 0);
+    EXPECT_EQ(beam_group_edit(nullptr), -1);
+}
+
+TEST(BeamGroupEdit, OkStoresTheGroupAndReadsItBack)
+{
+    auto block = productBlock();
+    BeamDialogFake dialog([](beam_group_worktype* work) {
+        beam_row_code_set(&work->slots[3], "MOJ/A-F2D-1200-800");
+        beam_row_set_pair(&work->slots[3], "TC", "I");
+        beam_row_set_length(&work->slots[3], 1800);
+        beam_group_codes(work->block.productcode, work->slots);
+        return IDOK;
+    });
+    ASSERT_EQ(beam_group_edit(block.get()), 0);
+    EXPECT_EQ(+block->designstate, 1);
+    EXPECT_EQ(+block->editpossible, 1);
+    EXPECT_STREQ(block->layout.code, "MOJ/A-F2D-1200-800");
+    ASSERT_EQ(+block->nmodulerows, 2);
+    EXPECT_STREQ(block->beamrows[0].coolcode, "MOJ/A-F2N-1200-800");
+    EXPECT_STREQ(block->beamrows[1].coolcode, "MOJ/A-E2N-1800-1400");
+    EXPECT_EQ(+block->beamrows[1].bld, 2);
+    // Opened again, the stored rows come back into their slots.
+    auto work = std::make_unique<beam_group_worktype>();
+    std::memset(work.get(), 0, sizeof *work);
+    beam_group_init(block.get(), work.get());
+    EXPECT_STREQ(work->slots[1].coolcode, "MOJ/A-F2N-1200-800");
+    EXPECT_STREQ(work->slots[3].coolcode, "MOJ/A-E2N-1800-1400");
+    EXPECT_EQ(work->heating_available, 1);
+}
+
+TEST(BeamGroupEdit, ExportedUnderItsDecoratedName)
+{
+    dsgtest::LoadedDesignModule module;
+    ASSERT_NE(module.module(), nullptr);
+    using Edit = int(WINAPI*)(ombr_methoddatatype*);
+    const Edit edit = module.find<Edit>("_beam_group_edit@4");
+    ASSERT_NE(edit, nullptr);
+    // The module's own group dialog is not built yet: it answers Cancel.
+    auto block = productBlock();
+    const auto before = std::make_unique<ombr_methoddatatype>(*block);
+    EXPECT_EQ(edit(block.get()), 999);
+    EXPECT_EQ(std::memcmp(block.get(), before.get(), sizeof *block), 0);
+}

@@ -1,0 +1,166 @@
+// ida_information_to_clipboard: the settings dialog, then the capacity table
+// of the block's beam calculated on a working copy and put on the clipboard.
+#include "exports/ida_export.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "beams/qpbe_code.h"
+#include "capacity/beam_capacity.h"
+#include "capacity/dsg_design_values.h"
+#include "entry/dsg_entry.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
+#include "gwclip.h"
+#include "gwmsg.h"
+#include "prepare/dsg_defaults.h"
+#include "prepare/dsg_prepare.h"
+#include "varbuf/qa_params.h"
+
+namespace ida_export_detail {
+
+// The design core behind the table: the block's current device in the
+// case the design state holds.
+struct DesignCalcs {
+    ombr_methoddatatype* block;
+    const ida_settingstype* s;
+    HWND owner;
+};
+
+dsg_devicetype& device(ombr_methoddatatype* b)
+{
+    const int row = b->modulerow >= 0 && b->modulerow < OMBR_BEAM_ROWS ? b->modulerow : 0;
+    return b->beamrows[row];
+}
+
+int designAirflow(void* ctx, int fixed, float dp)
+{
+    auto* c = static_cast<DesignCalcs*>(ctx);
+    dsg_devicetype& d = device(c->block);
+    const bool heating = c->s->opcase == 1;
+    float a1 = 0.0f, a2 = 0.0f, v1 = 0.0f, v2 = 0.0f;
+    if (!fixed && dsg_point_calc_both(dp, dp, 1, &a1, &a2, &v1, &v2) != 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Can't calculate airfow for champer pressure %0.0f Pa", dp);
+        gwmsg_info(c->owner, text);
+        return -1;
+    }
+    if (heating) {
+        d.bq5 = a1;
+        d.br5 = a2;
+        d.bt5 = d.bv5 = 25.0f;
+    } else {
+        d.bq1 = a1;
+        d.br1 = a2;
+        d.bt1 = d.bv1 = 18.0f;
+    }
+    return 0;
+}
+
+int designCapacity(void* ctx, float troom, ida_pointtype* p)
+{
+    auto* c = static_cast<DesignCalcs*>(ctx);
+    ombr_methoddatatype* b = c->block;
+    dsg_devicetype& d = device(b);
+    const int16_t opcase = c->s->opcase == 1 ? 1 : 0;
+    if (opcase) {
+        b->room.rtw = troom;
+        d.bq6 = c->s->qmw;
+        d.bcw = 1;
+    } else {
+        b->room.rts = troom;
+        d.bq2 = c->s->qmw;
+        d.bcs = 1;
+    }
+    dsg_valuestype values{};
+    dsg_capacitytype result{};
+    if (dsg_design_values_build(&values, b, opcase) != 0 ||
+        beam_capacity_calc(opcase, &values, &b->layout, troom, troom, opcase ? b->room.rrw : b->room.rrs,
+                           b->room.rle, b->room.rwi, b->room.rhe, &result) != 0) {
+        gwmsg_info(c->owner, "Error in calculating beam powers!");
+        return -1;
+    }
+    *p = {values.qv1 + values.qv2, result.group[0].water, values.inlet, result.t_water_out[0]};
+    return 0;
+}
+
+// Decodes the method and prepares the design; the calculation runs on the
+// block afterwards. 0, or -1.
+int prepareDesign(ombr_methoddatatype* work)
+{
+    char cls[4] = {};
+    int16_t opcase = 0, kind = 0, category = 0, flowmode = 0, variant = 0;
+    if (dsg_method_decode(nullptr, work->method, 0, work->productcode, cls, &opcase, &kind, &category, &flowmode,
+                          &variant) != 0)
+        return -1;
+    dsg_st.opcase = opcase;
+    return dsg_design_prepare(work, cls, 0) == 0 ? 0 : -1;
+}
+
+void bindDesign(ombr_methoddatatype* work, const ida_settingstype* s, ida_calcstype* calcs)
+{
+    static DesignCalcs context;
+    context = {work, s, work->parent};
+    *calcs = {&context, designAirflow, designCapacity};
+}
+
+} // namespace ida_export_detail
+
+ida_calcs_bindfn ida_calcs_bind = nullptr;
+
+ida_settingstype* ida_settings(void)
+{
+    static ida_settingstype settings = [] {
+        ida_settingstype s;
+        ida_settings_defaults(&s);
+        return s;
+    }();
+    return &settings;
+}
+
+int WINAPI ida_information_to_clipboard(ombr_methoddatatype* block)
+{
+    namespace d = ida_export_detail;
+    if (!block)
+        return -1;
+    const bool design = ida_calcs_bind == nullptr;
+    const int16_t handle = design ? dsg_tavqtd_open() : 0;
+    if (handle < 0)
+        return -1;
+    ida_settingstype* s = ida_settings();
+    auto work = std::make_unique<ombr_methoddatatype>(*block);
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = handle;
+    qa_varbuf_write_params(work.get(), dsg_st.params, sizeof dsg_st.params);
+    std::memset(work->beamrows, 0, sizeof work->beamrows);
+    s->heating_allowed = hbn_get_beam_coil_state(dsg_st.params) == 1 ? 0 : 1;
+    s->fixed_airflow = work->method % 100 == 12 || work->method % 100 == 16 ? 1 : 0;
+    if (ida_settings_dialog(block->parent, s) != 0) {
+        dsg_state_release(&dsg_st);
+        return -1;
+    }
+    if (s->opcase == 1)
+        work->method = static_cast<int16_t>(work->method + 100);
+    HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    ida_calcstype calcs{};
+    int rc = 0;
+    if (design) {
+        rc = d::prepareDesign(work.get());
+        d::bindDesign(work.get(), s, &calcs);
+    } else {
+        ida_calcs_bind(work.get(), s, &calcs);
+    }
+    std::wstring text;
+    if (rc == 0)
+        rc = ida_table_build(block->parent, s, &calcs, ida_decimal_separator(), &text);
+    if (rc == 0)
+        rc = gwclip_put_textw(block->parent, text.c_str()) == 0 ? 0 : -1;
+    dsg_state_release(&dsg_st);
+    SetCursor(cursor);
+    if (rc != 0)
+        return -1;
+    gwmsg_info(block->parent, "Data succesfully exported to clipboard!");
+    return 0;
+}

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "dsg_host_harness.h"
+#include "exports/exports_ids.h"
+#include "exports/ida_export.h"
+#include "modal_ui_harness.h"
+#include "varbuf/qa_propar.h"
+
+namespace {
+
+// A beam whose power grows with the room temperature; airflow 0 when fixed.
+int fakeAirflow(void* ctx, int fixed, float)
+{
+    *static_cast<float*>(ctx) = fixed ? 0.0f : 40.0f;
+    return 0;
+}
+
+int fakeCapacity(void* ctx, float troom, ida_pointtype* p)
+{
+    *p = {*static_cast<float*>(ctx), 30.0f * (troom - 14.5f), 14.0f, 15.0f};
+    return 0;
+}
+
+float fakeAirflowValue = 0.0f;
+
+void bindFake(ombr_methoddatatype*, const ida_settingstype*, ida_calcstype* calcs)
+{
+    *calcs = {&fakeAirflowValue, fakeAirflow, fakeCapacity};
+}
+
+// The fake bound and the settings at their defaults while it lives.
+struct IdaExportFixture {
+    IdaExportFixture()
+    {
+        ida_calcs_bind = bindFake;
+        ida_settings_defaults(ida_settings());
+    }
+    ~IdaExportFixture() { ida_calcs_bind = nullptr; }
+};
+
+std::unique_ptr<ombr_methoddatatype> beamBlock(const char* tc, int16_t method)
+{
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(block.get(), 0, sizeof *block);
+    std::strcpy(block->productcode, "MOJ/A-F2D-1200-800");
+    int16_t count = 0;
+    qa_set_propar(block->params, &count, "TC", tc);
+    block->nparams = count;
+    block->method = method;
+    return block;
+}
+
+std::wstring clipboardText()
+{
+    std::wstring text;
+    if (!OpenClipboard(nullptr))
+        return L"<not opened>";
+    if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+            text = p;
+            GlobalUnlock(h);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void putClipboardText(const wchar_t* text)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    const size_t size = (std::wcslen(text) + 1) * sizeof(wchar_t);
+    HGLOBAL h = GlobalAlloc(GMEM_MOVEABLE, size);
+    std::memcpy(GlobalLock(h), text, size);
+    GlobalUnlock(h);
+    SetClipboardData(CF_UNICODETEXT, h);
+    CloseClipboard();
+}
+
+std::wstring expectedTable(int fixed)
+{
+    ida_settingstype s;
+    ida_settings_defaults(&s);
+    s.fixed_airflow = static_cast<int16_t>(fixed);
+    ida_calcstype calcs;
+    bindFake(nullptr, &s, &calcs);
+    std::wstring text;
+    ida_table_build(nullptr, &s, &calcs, ida_decimal_separator(), &text);
+    return text;
+}
+
+} // namespace
+
+TEST(IdaExport, TableReachesTheClipboard)
+{
+    IdaExportFixture fixture;
+    putClipboardText(L"before");
+    auto block = beamBlock("G", 104);
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    ASSERT_EQ(ida_information_to_clipboard(block.get()), 0);
+    EXPECT_EQ(clipboardText(), expectedTable(0));
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_NE(harness.seen()[1].text.find(L"Data succesfully exported to clipboard!"), std::wstring::npos);
+}
+
+TEST(IdaExport, CancelLeavesTheClipboard)
+{
+    IdaExportFixture fixture;
+    putClipboardText(L"kept");
+    auto block = beamBlock("G", 104);
+    const ida_settingstype before = *ida_settings();
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    harness.setOnShow([](HWND dlg) { SetDlgItemTextW(dlg, IDC_IDA_T1, L"30"); });
+    EXPECT_EQ(ida_information_to_clipboard(block.get()), -1);
+    EXPECT_EQ(clipboardText(), L"kept");
+    EXPECT_EQ(ida_settings()->troom[0], before.troom[0]);
+    EXPECT_EQ(harness.seen().size(), 1u);
+}
+
+TEST(IdaExport, CoilWithoutHeatingResetsTheCase)
+{
+    IdaExportFixture fixture;
+    ida_settings()->opcase = 1;
+    auto block = beamBlock("C", 104);
+    bool heatingEnabled = true, coolingChecked = false;
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        if (GetDlgItem(dlg, IDC_IDA_HEATING) == nullptr)
+            return;
+        heatingEnabled = IsWindowEnabled(GetDlgItem(dlg, IDC_IDA_HEATING)) != 0;
+        coolingChecked = IsDlgButtonChecked(dlg, IDC_IDA_COOLING) == BST_CHECKED;
+        SetDlgItemTextW(dlg, IDC_IDA_QMW, L"0.2");
+    });
+    ASSERT_EQ(ida_information_to_clipboard(block.get()), 0);
+    EXPECT_FALSE(heatingEnabled);
+    EXPECT_TRUE(coolingChecked);
+    EXPECT_EQ(ida_settings()->opcase, 0);
+    EXPECT_NEAR(ida_settings()->qmw, 0.2f, 1e-6f);
+}
+
+TEST(IdaExport, FixedAirflowMethodGivesOneBlock)
+{
+    IdaExportFixture fixture;
+    auto block = beamBlock("G", 112);
+    bool pressuresDisabled = false;
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        if (HWND dp = GetDlgItem(dlg, IDC_IDA_DP1))
+            pressuresDisabled = !IsWindowEnabled(dp) && GetWindowTextLengthW(dp) == 0;
+    });
+    ASSERT_EQ(ida_information_to_clipboard(block.get()), 0);
+    EXPECT_TRUE(pressuresDisabled);
+    EXPECT_EQ(clipboardText(), expectedTable(1));
+}
+
+TEST(IdaExport, ExportedUnderItsDecoratedName)
+{
+    dsgtest::LoadedDesignModule module;
+    ASSERT_NE(module.module(), nullptr);
+    EXPECT_NE(GetProcAddress(module.module(), "_ida_information_to_clipboard@4"), nullptr);
+}
