@@ -267,9 +267,11 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         if (c.owner && std::string(c.owner).compare(0, 4, "web:") == 0 && !webwnd_exists()) {
             webwnd_create(wnd_, 0, 0, 100, 100);
         }
-        {
-            // A built command may open its dialog; it is cancelled.
-            tavtest::ModalUiHarness cancelDialogs;
+        if (c.command == 118) {
+            // The beam list opens its dialog; it is cancelled.
+            tavtest::ModalUiHarness cancelDialog({IDCANCEL});
+            command(c.command, c.notify);
+        } else {
             command(c.command, c.notify);
         }
         if (c.owner) {
