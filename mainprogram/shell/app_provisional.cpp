@@ -105,7 +105,6 @@ void cadexp_magidrop(HWND, int revit)
 void cadexp_balance_send(HWND) { app_provisional_reached("cadexp_balance_send"); }
 void cadexp_ida(HWND) { app_provisional_reached("cadexp_ida"); }
 void cadexp_popup(HWND) { app_provisional_reached("cadexp_popup"); }
-void attach_open(int) { app_provisional_reached("attach_open"); }
 void engview_clear_rows() { app_provisional_reached("engview_clear_rows"); }
 
 // The file search of TavApi to come: the program, data and offline folder

@@ -47,7 +47,6 @@ void cadexp_magidrop(HWND owner, int revit);
 void cadexp_balance_send(HWND owner);
 void cadexp_ida(HWND owner);
 void cadexp_popup(HWND owner);
-void attach_open(int index);
 // The engineer view's copy buffer, released when a quotation is opened or made.
 void engview_clear_rows();
 
