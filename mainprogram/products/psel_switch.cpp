@@ -11,6 +11,7 @@
 #include "app_mainwnd.h"
 #include "app_provisional.h"
 #include "database/cvelda.h"
+#include "docs_attach.h"
 #include "downloads/qa_pyrrin_fetch.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
@@ -301,7 +302,12 @@ void psel_show_tab(HWND owner)
         case PSEL_TAB_METHODS: psel_method_menu(owner, db); break;
         case PSEL_TAB_MODEL: d::show_model_tab(owner, db, index); break;
         case PSEL_TAB_DIMENSIONED: qa_msgbox(owner, QA_MSGBOX_INFO, "Dimensional Pyrrin aren't supported!"); break;
-        case PSEL_TAB_ATTACHMENTS: views_attachments_popup(owner); break;
+        case PSEL_TAB_ATTACHMENTS: {
+            char key[40];
+            std::snprintf(key, sizeof key, "%s_%2.2d", tab.recname, tab.number);
+            attach_popup(owner, db, key);
+            break;
+        }
         default: break;
         }
     }

@@ -103,11 +103,6 @@ void views_set_adevice_model_name(const char* name)
     views_provisional_detail::g_adevice_name = name ? name : "";
 }
 
-void views_attachments_popup(HWND)
-{
-    app_provisional_reached("views_attachments_popup");
-}
-
 void CProductSize::parse(const char* name, const char* value)
 {
     app_provisional_reached("CProductSize::parse");

@@ -55,5 +55,3 @@ private:
     int parts_ = 0;
 };
 
-// The pop-up of the product's document attachments (commands 731 to 760).
-void views_attachments_popup(HWND owner);

@@ -9,6 +9,8 @@
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "beamlist_print.h"
+#include "docs_attach.h"
 #include "ord_commands.h"
 #include "ord_list.h"
 #include "ord_list_ops.h"

@@ -40,14 +40,12 @@ void docs_thumbnail_url(const char* productid, char* out);
 void docs_group_page_url(const char* group, char* out);
 int docs_source_dialog(HWND owner);
 void docs_html_download(HWND owner);
-void beamlist_print(HWND owner);
 void dxfexp_product(HWND owner);
 void cadexp_bentley(HWND owner);
 void cadexp_magidrop(HWND owner, int revit);
 void cadexp_balance_send(HWND owner);
 void cadexp_ida(HWND owner);
 void cadexp_popup(HWND owner);
-void attach_open(int index);
 
 // The file search over the settings' program, data and offline folders,
 // silent when nothing is found (TavApi's search needs its paths set first).

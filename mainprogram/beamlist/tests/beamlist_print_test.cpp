@@ -1,0 +1,333 @@
+// The beam list of a fixture quotation on the sample catalogue: its pages
+// in the metafile, its clipboard text, the messages without beams, and
+// dialog 390 with its settings.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app_settings.h"
+#include "beams/qpbe_code.h"
+#include "beamlist_draw.h"
+#include "beamlist_print.h"
+#include "beamlist_table.h"
+#include "designdata/qa_designdata.h"
+#include "mlib_host.h"
+#include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_row.h"
+#include "psel_catalog.h"
+#include "psel_test_support.h"
+#include "tav_test_support.h"
+#include "web_test_support.h"
+#include "window_image.h"
+
+namespace {
+
+// Texts of a metafile's text records with their page (pages counted by the
+// "F" comments) and y position, and the number of "F" comments.
+struct EmfText {
+    int page;
+    int y;
+    std::wstring text;
+};
+struct EmfContent {
+    int pageComments = 0;
+    std::vector<EmfText> texts;
+};
+
+int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    EmfContent& content = *reinterpret_cast<EmfContent*>(data);
+    if (record->iType == EMR_GDICOMMENT) {
+        const auto* comment = reinterpret_cast<const EMRGDICOMMENT*>(record);
+        if (comment->cbData == 1 && comment->Data[0] == 'F')
+            ++content.pageComments;
+    } else if (record->iType == EMR_EXTTEXTOUTW) {
+        const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        const auto* chars = reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + text->emrtext.offString);
+        content.texts.push_back({content.pageComments, text->emrtext.ptlReference.y,
+                                 std::wstring(chars, text->emrtext.nChars)});
+    }
+    return 1;
+}
+
+EmfContent readEmf(HENHMETAFILE emf)
+{
+    EmfContent content;
+    EnumEnhMetaFile(nullptr, emf, readRecord, &content, nullptr);
+    return content;
+}
+
+class BeamlistPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        webtest::restoreSearch();
+        ASSERT_EQ(psel_catalog_open(), 0);
+        psel_catalog_set_language(1512);
+        ord_init(&doc_);
+        savedFolder_ = app_settings().programfolder;
+        mlib_free_all();
+        app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE,
+                      pseltest::narrow(tavtest::binPath()).c_str());
+        savedSettings_ = beamlist_settings();
+        beamlist_settings() = {BEAMLIST_SPECIFICATION, 0};
+    }
+    void TearDown() override
+    {
+        beamlist_settings() = savedSettings_;
+        mlib_free_all();
+        app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, savedFolder_.c_str());
+        ord_release(&doc_);
+        psel_catalog_close();
+    }
+    // A beam row with cooling design data (and a changed-after-design mark).
+    void beam(const char* code, const char* room, bool changed = false)
+    {
+        auto block = std::make_unique<ombr_methoddatatype>();
+        std::memset(block.get(), 0, sizeof *block);
+        std::strcpy(block->productcode, code);
+        dsg_devicetype& d = block->beamrows[0];
+        std::strcpy(d.coolcode, code);
+        d.coolflag1 = d.coolflag2 = 1;
+        d.bq1 = 0.03f;
+        d.bp1 = 250;
+        d.bil = 50;
+        d.bir = -1;
+        std::strcpy(block->layout.code, code);
+        block->layout.nsupply = 2;
+        block->layout.iih = 2.7f;
+        block->room.status = 3;
+        std::strcpy(block->room.rnm, room);
+        std::strcpy(block->room.rcd, "R1");
+        std::string text(30000, '\0');
+        ASSERT_EQ(qa_varbuf_write_designdata(block.get(), &text[0], 30000), 0);
+        text.resize(std::strlen(text.c_str()));
+        if (changed)
+            text += "|MST=1";
+        ord_rowtype row;
+        ord_row_init(&row);
+        std::strcpy(row.code[0], code);
+        row.kind = ORD_ROW_PRODUCT;
+        row.quantity = 1;
+        row.id = ord_new_row_id(&doc_);
+        ord_row_set_partext(&row, text.c_str());
+        ASSERT_EQ(ord_cur_append_row(&doc_, &row), 0);
+        ord_row_release(&row);
+    }
+    // The collected beams; rows named "QIK/A-2400" hold an ordinary
+    // beam's data and become the case beams (the sample catalogue does not
+    // configure that code).
+    std::vector<beamlist_beamtype> collect()
+    {
+        std::vector<beamlist_beamtype> beams;
+        beamlist_collect(&doc_, beams);
+        return beams;
+    }
+    std::vector<beamlist_beamtype> collectWithCases()
+    {
+        std::vector<beamlist_beamtype> beams = collect();
+        for (beamlist_beamtype& b : beams)
+            if (std::strcmp(b.block.room.rnm, "Lobby") == 0 || std::strcmp(b.block.room.rnm, "Hall") == 0) {
+                std::strcpy(b.code, "QIK/A-2400");
+                b.casebeam = hbn_is_zunt_pelmo_beam(b.code) ? 1 : 0;
+            }
+        return beams;
+    }
+    // Sixty ordinary beams (three pages) and the sample's case beam.
+    void threePages()
+    {
+        for (int i = 0; i < 60; ++i)
+            beam("JEN/A-125-2400", "Office");
+        beam("JEN/A-125-2400", "Lobby");
+    }
+
+    ord_documenttype doc_{};
+    std::string savedFolder_;
+    beamlist_settingstype savedSettings_{};
+};
+
+TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
+{
+    beam("JEN/A-125-2400", "Office", true);
+    beam("JEN/A-125-2400", "Lobby");
+    ord_rowtype plain;
+    ord_row_init(&plain);
+    std::strcpy(plain.code[0], "JEN/A-125-2400");
+    plain.id = ord_new_row_id(&doc_);
+    ASSERT_EQ(ord_cur_append_row(&doc_, &plain), 0) << "a beam without design data";
+    ord_row_release(&plain);
+    ord_rowtype free;
+    ord_row_init(&free);
+    std::strcpy(free.code[0], "JEN/A-125-2400");
+    free.kind = ORD_ROW_FREE;
+    ord_row_set_partext(&free, "MST=0");
+    free.id = ord_new_row_id(&doc_);
+    ASSERT_EQ(ord_cur_append_row(&doc_, &free), 0) << "a free row";
+    ord_row_release(&free);
+    const auto beams = collect();
+    ASSERT_EQ(beams.size(), 2u);
+    EXPECT_EQ(beams[0].casebeam, 0);
+    EXPECT_EQ(beams[0].changed, 1);
+    const int cooling = beams[0].block.beamrows[0].coolflag1;
+    const int products = beams[0].block.layout.nsupply;
+    EXPECT_NE(cooling, 0);
+    EXPECT_EQ(products, 2);
+    EXPECT_STREQ(beams[0].code, "JEN/A-125-2400");
+    EXPECT_EQ(beams[1].changed, 0);
+    EXPECT_STREQ(beams[1].block.room.rnm, "Lobby");
+}
+
+TEST_F(BeamlistPrintTest, ThreePagesWithBothSections)
+{
+    threePages();
+    const auto beams = collectWithCases();
+    ASSERT_EQ(beams.size(), 61u);
+    const beamlist_drawing drawing = beamlist_draw(beams, beamlist_settings());
+    ASSERT_NE(drawing.emf, nullptr);
+    EXPECT_EQ(drawing.pages, 3);
+    const EmfContent content = readEmf(drawing.emf);
+    EXPECT_EQ(content.pageComments, 4) << "a comment before every page and one after the last";
+    int heads = 0, caseHeaders = 0, lastPageCaseBeam = 0;
+    for (const EmfText& t : content.texts) {
+        heads += t.text == L"Chilled Beam List";
+        caseHeaders += t.text == L"Design" ? 1 : 0;
+        if (t.text == L"QIK/A-2400")
+            lastPageCaseBeam = t.page;
+    }
+    EXPECT_EQ(heads, 3);
+    EXPECT_EQ(caseHeaders, 1) << "section 2 headed once";
+    EXPECT_EQ(lastPageCaseBeam, 3) << "the case beam's code on the boost pair of the last page";
+    const std::wstring saved = tavtest::binPath() + L"\\beamlist_three_pages.emf";
+    HENHMETAFILE copy = CopyEnhMetaFileW(drawing.emf, saved.c_str());
+    EXPECT_NE(copy, nullptr);
+    DeleteEnhMetaFile(copy);
+    DeleteEnhMetaFile(drawing.emf);
+}
+
+TEST_F(BeamlistPrintTest, CaseBeamsOnlyStartSectionTwoOnTheFirstPage)
+{
+    beam("JEN/A-125-2400", "Lobby");
+    beam("JEN/A-125-2400", "Hall");
+    const beamlist_drawing drawing = beamlist_draw(collectWithCases(), beamlist_settings());
+    ASSERT_NE(drawing.emf, nullptr);
+    const EmfContent content = readEmf(drawing.emf);
+    DeleteEnhMetaFile(drawing.emf);
+    EXPECT_EQ(content.pageComments, 2);
+    int designHeaders = 0, numbers = 0, normals = 0, ordinaryHeaders = 0;
+    for (const EmfText& t : content.texts) {
+        EXPECT_EQ(t.page, 1);
+        designHeaders += t.text == L"Design";
+        ordinaryHeaders += t.text == L"model";
+        normals += t.text == L"Normal";
+        numbers += t.text == L"2";  // the block's number of products, in the middle pair
+    }
+    EXPECT_EQ(designHeaders, 1);
+    EXPECT_EQ(ordinaryHeaders, 0) << "no section 1";
+    EXPECT_EQ(normals, 2);
+    EXPECT_EQ(numbers, 2);
+}
+
+TEST_F(BeamlistPrintTest, ClipboardTextOfTheQuotation)
+{
+    threePages();
+    const auto beams = collectWithCases();
+    const std::string text = beamlist_text(beams, beamlist_settings());
+    std::vector<std::string> lines;
+    for (size_t at = 0; at <= text.size();) {
+        const size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_EQ(lines.size(), 2u + 5 + 60 * 3 + 5 + 7);
+    EXPECT_EQ(lines[0], "Chilled Beam List\t\tProject:\t\tPrepared by:\t\tDate:");
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2].substr(0, 5), "Code\t") << "first header row";
+    EXPECT_EQ(lines[7].substr(0, 3), "R1\t") << "a beam's cooling line";
+    EXPECT_EQ(lines[8].substr(0, 7), "Office\t") << "its heating line";
+    EXPECT_EQ(lines[9], "");
+    const size_t caseStart = 2 + 5 + 60 * 3;
+    EXPECT_EQ(lines[caseStart].substr(0, 5), "Code\t");
+    EXPECT_EQ(lines[caseStart + 5 + 2].substr(0, 11), "QIK/A-2400\t") << "the product code on the boost pair";
+    EXPECT_EQ(lines.back(), "");
+    const size_t columns = std::count(lines[2].begin(), lines[2].end(), '\t');
+    for (size_t i = 2; i < lines.size(); ++i)
+        if (!lines[i].empty() && i < caseStart)
+            EXPECT_EQ(static_cast<size_t>(std::count(lines[i].begin(), lines[i].end(), '\t')), columns) << i;
+
+    ASSERT_EQ(beamlist_to_clipboard(nullptr, beams, beamlist_settings()), 0);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HANDLE data = GetClipboardData(CF_TEXT);
+    std::string clip = data ? static_cast<const char*>(GlobalLock(data)) : "";
+    if (data)
+        GlobalUnlock(data);
+    CloseClipboard();
+    std::string expected;
+    for (char c : text)
+        expected += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    EXPECT_EQ(clip, expected) << "written in text mode";
+}
+
+TEST_F(BeamlistPrintTest, NoBeamWithDesignDataShowsTheMessageAndNoPreview)
+{
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    EXPECT_EQ(beamlist_show(nullptr, {}), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_NE(harness.seen()[0].text.find(L"There is no saved beams with design data"), std::wstring::npos);
+}
+
+TEST_F(BeamlistPrintTest, ChangedBeamsWarnAndTheListIsStillShown)
+{
+    beam("JEN/A-125-2400", "Office", true);
+    // The warning takes OK; the preview is closed with its Close button.
+    tavtest::ModalUiHarness harness({IDOK, 304});
+    tavtest::Image page;
+    int shown = 0;
+    harness.setOnShow([&](HWND dlg) {
+        if (++shown == 2) {
+            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            page = tavtest::captureClient(dlg);
+        }
+    });
+    const int rc = beamlist_show(nullptr, collect());
+    EXPECT_GE(rc, 0);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_NE(harness.seen()[0].text.find(L"changed after calculation design"), std::wstring::npos);
+    EXPECT_NE(harness.seen()[1].caption.find(L"Arvela TAV Design"), std::wstring::npos) << "the preview";
+    EXPECT_EQ(tavtest::compareWithGolden(page, L"mainprogram/beamlist/tests/data/beamlist_preview.png", 48, 0.02), "");
+}
+
+TEST_F(BeamlistPrintTest, DialogClicksChangeTheSettingsEvenWhenCancelled)
+{
+    struct Click {
+        int control;
+        int16_t printType;
+        int16_t minAirflow;
+    } clicks[] = {{113, 2, 0}, {112, 1, 0}, {120, 0, 1}};
+    for (const Click& c : clicks) {
+        beamlist_settings() = {BEAMLIST_SPECIFICATION, 0};
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        tavtest::Image image;
+        harness.setOnShow([&](HWND dlg) {
+            if (c.control == 113)
+                image = tavtest::captureClient(dlg);
+            SendMessageW(GetDlgItem(dlg, c.control), BM_CLICK, 0, 0);
+        });
+        EXPECT_EQ(beamlist_settings_dialog(nullptr), IDCANCEL);
+        EXPECT_EQ(beamlist_settings().printtype, c.printType) << c.control;
+        EXPECT_EQ(beamlist_settings().minairflow, c.minAirflow) << c.control;
+        if (c.control == 113)
+            EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/beamlist/tests/data/beamlist_dialog.png", 48, 0.02),
+                      "");
+    }
+}
+
+} // namespace
