@@ -32,7 +32,7 @@
 #include "units/qa_units.h"
 #include "varbuf/qa_params.h"
 #include "services/dsg_view_services.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 
 namespace qsel320_dialog_detail {
 

@@ -31,7 +31,7 @@
 #include "services/dsg_view_services.h"
 #include "silencers/qpsi.h"
 #include "tav_test_support.h"
-#include "views/locwnd.h"
+#include "location/locwnd.h"
 #include "window_image.h"
 
 const char* const kIds[8] = {"ZAA", "ZAB", "ZAC", "ZAD", "ZAE", "ZAF", "ZAG", "ZAH"};
