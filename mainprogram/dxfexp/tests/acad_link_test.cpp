@@ -7,6 +7,7 @@
 #include <string>
 
 #include "acad_link.h"
+#include "dxfexp_row.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
 
@@ -89,4 +90,24 @@ TEST(AcadLink, WithoutAutoCadTheUserIsTold)
     EXPECT_EQ(-1, acad_insert_dxf(nullptr, "x.dxf"));
     ASSERT_EQ(1u, harness.seen().size());
     EXPECT_NE(std::wstring::npos, harness.seen()[0].text.find(L"AutoCAD or LT must be running"));
+}
+
+// AutoCAD reads an inserted file after it took the command: the file stays until the next export.
+TEST(AcadLink, AcceptedTemporaryFileIsKeptUntilTheNextExport)
+{
+    tavtest::TempDir dir;
+    AcadStandIn standIn(dir.file(L"commands.log"));
+    ASSERT_NE(0u, standIn.pid());
+    const std::wstring first = dir.file(L"first.dxf"), second = dir.file(L"second.dxf");
+    ASSERT_TRUE(tavtest::writeFileBytes(first, "0\r\nEOF\r\n"));
+    ASSERT_TRUE(tavtest::writeFileBytes(second, "0\r\nEOF\r\n"));
+    EXPECT_EQ(0, dxfexp_send_temp_file(nullptr, first));
+    EXPECT_EQ(first, dxfexp_kept_temp_file());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(first.c_str()));
+    EXPECT_EQ(0, dxfexp_send_temp_file(nullptr, second));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(first.c_str()));
+    EXPECT_EQ(second, dxfexp_kept_temp_file());
+    dxfexp_drop_temp_file();
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(second.c_str()));
+    EXPECT_TRUE(dxfexp_kept_temp_file().empty());
 }
