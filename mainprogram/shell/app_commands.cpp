@@ -9,6 +9,7 @@
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "dxfexp_commands.h"
 #include "ord_commands.h"
 #include "ord_list.h"
 #include "ord_list_ops.h"

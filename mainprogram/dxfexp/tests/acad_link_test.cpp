@@ -7,8 +7,13 @@
 #include <string>
 
 #include "acad_link.h"
+#include "dxfexp_commands.h"
+#include "dxfexp_settings.h"
+#include "dxfw_test_support.h"
+#include "downloads/qa_netsettings.h"
 #include "dxfexp_row.h"
 #include "modal_ui_harness.h"
+#include "psel_view_fixture.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -110,4 +115,59 @@ TEST(AcadLink, AcceptedTemporaryFileIsKeptUntilTheNextExport)
     dxfexp_drop_temp_file();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(second.c_str()));
     EXPECT_TRUE(dxfexp_kept_temp_file().empty());
+}
+
+namespace {
+
+class ProductExport : public SearchViewTest {
+protected:
+    // Runs the command with the view and target chosen in its dialog: the boxes it showed.
+    std::vector<tavtest::ModalSeen> exportAs(int viewButton, int targetButton)
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        harness.setOnShow([&](HWND dialog) {
+            if (GetDlgItem(dialog, viewButton)) {
+                SendDlgItemMessageW(dialog, viewButton, BM_CLICK, 0, 0);
+                SendDlgItemMessageW(dialog, targetButton, BM_CLICK, 0, 0);
+            }
+        });
+        dxfexp_product(wnd_);
+        return harness.seen();
+    }
+};
+
+} // namespace
+
+TEST_F(ProductExport, WithoutAProductThereIsNoModel)
+{
+    const auto seen = exportAs(110, 131);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_NE(std::wstring::npos, seen[0].text.find(L"Pyrrin not found!"));
+}
+
+// The sample beam's model goes to AutoCAD as a top view from the temporary folder; the file is
+// left for the host-side reader.
+TEST_F(ProductExport, ProductModelGoesToAutoCad)
+{
+    tavtest::TempDir dir;
+    AcadStandIn standIn(dir.file(L"commands.log"));
+    ASSERT_NE(0u, standIn.pid());
+    qa_set_net_download_info(1, "", "", "", "");
+    show("JEN");
+    const auto seen = exportAs(111, 131);
+    ASSERT_EQ(1u, seen.size()) << "only the export dialog";
+    const std::wstring kept = dxfexp_kept_temp_file();
+    ASSERT_FALSE(kept.empty());
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    EXPECT_EQ(0u, kept.find(temp));
+    EXPECT_EQ(L"_1.DXF", kept.substr(kept.size() - 6));
+    EXPECT_EQ(0u, kept.substr(kept.find_last_of(L'\\') + 1).find(L"JEN"));
+    const std::string bytes = tavtest::readFileBytes(kept);
+    ASSERT_FALSE(dxfwtest::entitiesOf(bytes).empty());
+    ASSERT_TRUE(tavtest::writeFileBytes(dxfwtest::outPath("dxfexp_product_jen_top.dxf"), bytes));
+    dxfwtest::leaveExpect("dxfexp_product_jen_top", {"layers 1", "layer 0 7", "attr LINE 0 color 256"});
+    dxfexp_drop_temp_file();
+    EXPECT_EQ(1, dxfexp_current_settings().view);
+    qa_set_net_download_info(0, "", "", "", "");
 }
