@@ -20,10 +20,12 @@ void tell(HWND owner, const wchar_t* text)
     MessageBoxW(owner, text, app_settings().wtitle, MB_OK | MB_ICONINFORMATION);
 }
 
-// The picture of the named model into out: 0, or -1 when it cannot be read or pictured.
+// The picture of the named model into out: 0, or -1 when it cannot be read or pictured. The record
+// names its models without the model files' extension.
 int modelPicture(const std::string& name, gm_model* out)
 {
-    qm_handle model = qa_read_pyrrin(name.c_str(), 0);
+    const std::string file = name.find('.') == std::string::npos ? name + ".QMD" : name;
+    qm_handle model = qa_read_pyrrin(file.c_str(), 0);
     if (!model)
         return -1;
     const int made = qm_set_dimtext_mode(model, kDrawingDimTextMode) == 0 && qm_update(model) == 0 &&
