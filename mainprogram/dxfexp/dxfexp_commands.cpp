@@ -39,11 +39,6 @@ Folders& lastFolders()
     return f;
 }
 
-void tell(HWND owner, const wchar_t* text)
-{
-    MessageBoxW(owner, text, app_settings().wtitle, MB_OK | MB_ICONINFORMATION);
-}
-
 std::wstring widen(const std::string& text)
 {
     std::wstring out(text.size() + 1, L'\0');
@@ -131,14 +126,6 @@ int productPicture(qm_handle model, int view, gm_model* out)
     return 0;
 }
 
-struct Picture {
-    gm_model m;
-    Picture() { gm_model_init(&m); }
-    ~Picture() { gm_model_release(&m); }
-    Picture(const Picture&) = delete;
-    Picture& operator=(const Picture&) = delete;
-};
-
 // Writes one prepared row into the folder (or the chosen file when folder is null): 0, -1.
 int exportRow(HWND owner, const qpcexetype* config, const std::string& exportName, const std::wstring* folder,
               std::wstring* written)
@@ -176,7 +163,7 @@ void dxfexp_product(HWND owner)
     namespace d = dxfexp_commands_detail;
     psel_configstatetype& state = psel_config_state();
     if (!psel_product().id[0] || psel_load_tab_model(-1) != 0 || !psel_product().model) {
-        d::tell(owner, L"Pyrrin not found!");
+        dxfexp_tell(owner, L"Pyrrin not found!");
         return;
     }
     if (dxfexp_settings_dialog(owner, kDxfexpProductDialog) != IDOK)
@@ -190,14 +177,14 @@ void dxfexp_product(HWND owner)
     const std::wstring path = toAcad ? d::tempFolder() + name : d::chooseFile(owner, name, d::lastFolders().product);
     if (path.empty())
         return;
-    d::Picture picture;
+    dxfexp_model picture;
     if (d::productPicture(psel_product().model, s.view, &picture.m) != 0) {
-        d::tell(owner, L"Couldn't find or read Pyrrin!");
+        dxfexp_tell(owner, L"Couldn't find or read Pyrrin!");
         return;
     }
     const int written = dxfexp_write_product_file(path.c_str(), &picture.m, s.view);
     if (written != 0) {
-        d::tell(owner, written == -2 ? L"Cannot create geometric model" : L"Cannot create file");
+        dxfexp_tell(owner, written == -2 ? L"Cannot create geometric model" : L"Cannot create file");
         return;
     }
     if (toAcad)

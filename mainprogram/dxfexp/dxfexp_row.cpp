@@ -14,19 +14,6 @@
 
 namespace dxfexp_row_detail {
 
-struct RowModel {
-    gm_model m;
-    RowModel() { gm_model_init(&m); }
-    ~RowModel() { gm_model_release(&m); }
-    RowModel(const RowModel&) = delete;
-    RowModel& operator=(const RowModel&) = delete;
-};
-
-void tell(HWND owner, const wchar_t* text)
-{
-    MessageBoxW(owner, text, app_settings().wtitle, MB_OK | MB_ICONINFORMATION);
-}
-
 std::wstring& kept()
 {
     static std::wstring path;
@@ -38,7 +25,7 @@ std::wstring& kept()
 // bounding box, where the drawing's solid primitives would not.
 bool rowPlan(const dxfexp_layout_fn& layout, gm_model* plan)
 {
-    RowModel drawing;
+    dxfexp_model drawing;
     if (!layout || layout(&drawing.m) != 0 || dxfexp_view_model(&drawing.m, plan, 1) != 0)
         return false;
     gm_point lo{}, hi{};
@@ -53,14 +40,14 @@ int dxfexp_write_row(HWND owner, const wchar_t* path, const dxfexp_layout_fn& la
 {
     FILE* f = path ? _wfopen(path, L"w+t") : nullptr;
     if (!f) {
-        dxfexp_row_detail::tell(owner, L"Cannot create file");
+        dxfexp_tell(owner, L"Cannot create file");
         return -1;
     }
     dxfw_begin();
     dxfw_add_text_style("Arial", "Arial.ttf", 1.0f, 0.7f);
     dxfw_set_default_text_style("Arial");
     int failed = dxfexp_begin_frame(f);
-    dxfexp_row_detail::RowModel plan;
+    dxfexp_model plan;
     const bool drawn = dxfexp_row_detail::rowPlan(layout, &plan.m);
     if (drawn)
         failed |= dxfw_write_model(f, 0, "0", 1, 256, 0, &plan.m) | dxfw_end(f);
@@ -69,8 +56,13 @@ int dxfexp_write_row(HWND owner, const wchar_t* path, const dxfexp_layout_fn& la
     if (drawn && !failed)
         return 0;
     DeleteFileW(path);
-    dxfexp_row_detail::tell(owner, drawn ? L"Cannot create file" : L"Cannot create geometric model");
+    dxfexp_tell(owner, drawn ? L"Cannot create file" : L"Cannot create geometric model");
     return -1;
+}
+
+void dxfexp_tell(HWND owner, const wchar_t* text)
+{
+    MessageBoxW(owner, text, app_settings().wtitle, MB_OK | MB_ICONINFORMATION);
 }
 
 void dxfexp_drop_temp_file()

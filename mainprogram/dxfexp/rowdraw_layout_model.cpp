@@ -4,7 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app_settings.h"
+#include "dxfexp_export.h"
+#include "dxfexp_row.h"
 #include "downloads/qa_pyrrin_fetch.h"
 #include "model/engine/qm_api.h"
 #include "geometry/kernel/gm_model.h"
@@ -14,11 +15,6 @@
 namespace rowdraw_layout_model_detail {
 
 constexpr uint16_t kDrawingDimTextMode = 3;
-
-void tell(HWND owner, const wchar_t* text)
-{
-    MessageBoxW(owner, text, app_settings().wtitle, MB_OK | MB_ICONINFORMATION);
-}
 
 // The picture of the named model into out: 0, or -1 when it cannot be read or pictured. The record
 // names its models without the model files' extension.
@@ -44,14 +40,6 @@ struct Layout {
     Layout& operator=(const Layout&) = delete;
 };
 
-struct Base {
-    gm_model m;
-    Base() { gm_model_init(&m); }
-    ~Base() { gm_model_release(&m); }
-    Base(const Base&) = delete;
-    Base& operator=(const Base&) = delete;
-};
-
 } // namespace rowdraw_layout_model_detail
 
 int rowdraw_layout_model(HWND owner, gm_model* out)
@@ -59,19 +47,19 @@ int rowdraw_layout_model(HWND owner, gm_model* out)
     namespace d = rowdraw_layout_model_detail;
     const rowdraw_product& product = rowdraw_current_product();
     if (product.productId.empty()) {
-        d::tell(owner, L"Pdc product is not initialized!");
+        dxfexp_tell(owner, L"Pdc product is not initialized!");
         return -1;
     }
     gm_model_reset(out);
-    d::Base base;
+    dxfexp_model base;
     if (d::modelPicture(product.baseModel, &base.m) != 0)
         return -1;
     auto layout = std::make_unique<d::Layout>();
     if (rowdraw_layout_cells(&layout->l, product.entries, d::modelPicture) != 0)
         return -1;
     if (layout->l.missingInstallPoints > 0)
-        d::tell(owner, L"Error: Sub Pyrrin installation point is missing!");
+        dxfexp_tell(owner, L"Error: Sub Pyrrin installation point is missing!");
     if (rowdraw_layout_place(&layout->l, &base.m, out) != 0)
-        d::tell(owner, L"Error: Layout drawing area points are missing!");
+        dxfexp_tell(owner, L"Error: Layout drawing area points are missing!");
     return 0;
 }
