@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
-struct gm_model;
+#include "geometry/kernel/gm_model.h"
+
+// A working node model of the exports, released when it goes.
+struct dxfexp_model {
+    gm_model m;
+    dxfexp_model() { gm_model_init(&m); }
+    ~dxfexp_model() { gm_model_release(&m); }
+    dxfexp_model(const dxfexp_model&) = delete;
+    dxfexp_model& operator=(const dxfexp_model&) = delete;
+};
 
 // Views of an export: 0 the 3-D model, 1 top, 2 left, 3 right, 4 front, 5 back.
 constexpr int kDxfexpViewCount = 6;

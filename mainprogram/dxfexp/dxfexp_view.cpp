@@ -20,15 +20,6 @@ constexpr int kDxfModelFlags = 4104;
 constexpr int kEdgePictureFlags = 8;
 constexpr int kHiddenPen = 99;
 
-// A model released when it goes.
-struct OwnedModel {
-    gm_model m;
-    OwnedModel() { gm_model_init(&m); }
-    ~OwnedModel() { gm_model_release(&m); }
-    OwnedModel(const OwnedModel&) = delete;
-    OwnedModel& operator=(const OwnedModel&) = delete;
-};
-
 } // namespace dxfexp_view_detail
 
 int dxfexp_origin_to_connection_point(gm_model* model, int view)
@@ -53,7 +44,7 @@ int dxfexp_view_model(const gm_model* model, gm_model* out, int view)
     gm_model_reset(out);
     if (view < 0 || view >= kDxfexpViewCount)
         return -1;
-    dxfexp_view_detail::OwnedModel copy;
+    dxfexp_model copy;
     int made = gm_model_append_model(&copy.m, model);
     if (made != 0)
         return made;
@@ -94,7 +85,7 @@ int dxfexp_write_product_file(const wchar_t* path, const gm_model* model, int vi
         return -1;
     dxfw_begin();
     int failed = dxfexp_begin_frame(f);
-    dxfexp_view_detail::OwnedModel picture;
+    dxfexp_model picture;
     const bool pictured = dxfexp_view_model(model, &picture.m, view) == 0;
     if (pictured)
         failed |= dxfw_write_model(f, 0, "0", 1, 256, view == 0 ? 3 : 0, &picture.m) | dxfw_end(f);

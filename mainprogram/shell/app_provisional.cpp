@@ -95,7 +95,6 @@ void docs_group_page_url(const char* group, char* out)
 }
 int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }
 void docs_html_download(HWND) { app_provisional_reached("docs_html_download"); }
-void dxfexp_product(HWND) { app_provisional_reached("dxfexp_product"); }
 void cadexp_bentley(HWND) { app_provisional_reached("cadexp_bentley"); }
 void cadexp_magidrop(HWND, int revit)
 {

@@ -40,7 +40,6 @@ void docs_thumbnail_url(const char* productid, char* out);
 void docs_group_page_url(const char* group, char* out);
 int docs_source_dialog(HWND owner);
 void docs_html_download(HWND owner);
-void dxfexp_product(HWND owner);
 void cadexp_bentley(HWND owner);
 void cadexp_magidrop(HWND owner, int revit);
 void cadexp_balance_send(HWND owner);

@@ -4,10 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "acad_link.h"
+#include "dxfexp_commands.h"
+#include "dxfexp_settings.h"
+#include "dxfw_test_support.h"
+#include "downloads/qa_netsettings.h"
+#include "dxfexp_row.h"
 #include "modal_ui_harness.h"
+#include "psel_view_fixture.h"
+#include "database/cvelda.h"
+#include "designdata/qa_designdata.h"
+#include "ord_document.h"
+#include "ord_row.h"
+#include "psel_commit.h"
+#include "psel_rowtypes.h"
+#include "rowdraw_product.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -89,4 +104,152 @@ TEST(AcadLink, WithoutAutoCadTheUserIsTold)
     EXPECT_EQ(-1, acad_insert_dxf(nullptr, "x.dxf"));
     ASSERT_EQ(1u, harness.seen().size());
     EXPECT_NE(std::wstring::npos, harness.seen()[0].text.find(L"AutoCAD or LT must be running"));
+}
+
+// AutoCAD reads an inserted file after it took the command: the file stays until the next export.
+TEST(AcadLink, AcceptedTemporaryFileIsKeptUntilTheNextExport)
+{
+    tavtest::TempDir dir;
+    AcadStandIn standIn(dir.file(L"commands.log"));
+    ASSERT_NE(0u, standIn.pid());
+    const std::wstring first = dir.file(L"first.dxf"), second = dir.file(L"second.dxf");
+    ASSERT_TRUE(tavtest::writeFileBytes(first, "0\r\nEOF\r\n"));
+    ASSERT_TRUE(tavtest::writeFileBytes(second, "0\r\nEOF\r\n"));
+    EXPECT_EQ(0, dxfexp_send_temp_file(nullptr, first));
+    EXPECT_EQ(first, dxfexp_kept_temp_file());
+    EXPECT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(first.c_str()));
+    EXPECT_EQ(0, dxfexp_send_temp_file(nullptr, second));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(first.c_str()));
+    EXPECT_EQ(second, dxfexp_kept_temp_file());
+    dxfexp_drop_temp_file();
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(second.c_str()));
+    EXPECT_TRUE(dxfexp_kept_temp_file().empty());
+}
+
+namespace {
+
+class ProductExport : public SearchViewTest {
+protected:
+    // Runs the command with the view and target chosen in its dialog: the boxes it showed.
+    std::vector<tavtest::ModalSeen> exportAs(int viewButton, int targetButton)
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        harness.setOnShow([&](HWND dialog) {
+            if (GetDlgItem(dialog, viewButton)) {
+                SendDlgItemMessageW(dialog, viewButton, BM_CLICK, 0, 0);
+                SendDlgItemMessageW(dialog, targetButton, BM_CLICK, 0, 0);
+            }
+        });
+        dxfexp_product(wnd_);
+        return harness.seen();
+    }
+};
+
+} // namespace
+
+TEST_F(ProductExport, WithoutAProductThereIsNoModel)
+{
+    const auto seen = exportAs(110, 131);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_NE(std::wstring::npos, seen[0].text.find(L"Pyrrin not found!"));
+}
+
+// The sample beam's model goes to AutoCAD as a top view from the temporary folder; the file is
+// left for the host-side reader.
+TEST_F(ProductExport, ProductModelGoesToAutoCad)
+{
+    tavtest::TempDir dir;
+    AcadStandIn standIn(dir.file(L"commands.log"));
+    ASSERT_NE(0u, standIn.pid());
+    qa_set_net_download_info(1, "", "", "", "");
+    show("JEN");
+    const auto seen = exportAs(111, 131);
+    ASSERT_EQ(1u, seen.size()) << "only the export dialog";
+    const std::wstring kept = dxfexp_kept_temp_file();
+    ASSERT_FALSE(kept.empty());
+    wchar_t temp[MAX_PATH + 1] = {};
+    GetTempPathW(MAX_PATH + 1, temp);
+    EXPECT_EQ(0u, kept.find(temp));
+    EXPECT_EQ(L"_1.DXF", kept.substr(kept.size() - 6));
+    EXPECT_EQ(0u, kept.substr(kept.find_last_of(L'\\') + 1).find(L"JEN"));
+    const std::string bytes = tavtest::readFileBytes(kept);
+    ASSERT_FALSE(dxfwtest::entitiesOf(bytes).empty());
+    ASSERT_TRUE(tavtest::writeFileBytes(dxfwtest::outPath("dxfexp_product_jen_top.dxf"), bytes));
+    dxfwtest::leaveExpect("dxfexp_product_jen_top", {"layers 1", "layer 0 7", "attr LINE 0 color 256"});
+    dxfexp_drop_temp_file();
+    EXPECT_EQ(1, dxfexp_current_settings().view);
+    qa_set_net_download_info(0, "", "", "", "");
+}
+
+namespace {
+
+// A drawing database of the test's own: JEN drawn on its own model as the sheet, with QUM (whose
+// picture has no installation point) in the first cell and an empty second cell.
+void writeDrawingDb(const tavtest::TempDir& dir)
+{
+    const std::wstring dictionary = dir.file(L"TAVQDD.DDQ");
+    ASSERT_TRUE(CopyFileW((tavtest::binPath() + L"\\data\\TAVQDD.DDQ").c_str(), dictionary.c_str(), FALSE));
+    CVelda db;
+    ASSERT_TRUE(db.openDatabase(dictionary.c_str(), dir.file(L"TAVQDD.QDD").c_str(), true));
+    ASSERT_TRUE(db.createRec("C", "JEN"));
+    ASSERT_TRUE(db.setSz(2537, "arvela_adevice_jen"));
+    ASSERT_TRUE(db.setSz(2539, "PLAN"));
+    rowdraw_stored_entry entries[2] = {};
+    entries[0].position = 11;
+    std::strcpy(entries[0].model, "arvela_adevice_qum");
+    entries[1].position = 12;
+    std::strcpy(entries[1].model, "@Empty");
+    ASSERT_TRUE(db.setBinaryArray(2606, entries, 2));
+    ASSERT_TRUE(db.saveRec());
+    db.closeDatabase();
+}
+
+} // namespace
+
+// The selected row with PPR drawing data goes to AutoCAD as its layout drawing, named from the
+// record's prefix and the row's drawing data; its lower left corner is the origin.
+TEST_F(ProductExport, SelectedRowGoesToAutoCadAsItsLayoutDrawing)
+{
+    tavtest::TempDir dir;
+    writeDrawingDb(dir);
+    const std::string folder(dir.path().begin(), dir.path().end());
+    ASSERT_EQ(0, rowdraw_open_database(folder.c_str()));
+    AcadStandIn standIn(dir.file(L"commands.log"));
+    ASSERT_NE(0u, standIn.pid());
+    qa_set_net_download_info(1, "", "", "", "");
+    ord_new(ord_document());
+    psel_rowbuf row;
+    ASSERT_EQ(0, psel_product_row_codes("JEN/B-125-2400", row.get()));
+    auto drawing = std::make_unique<qa_drawingdata>();
+    std::strcpy(drawing->ppr, "Office 2");
+    std::strcpy(drawing->pdn, "D 12");
+    char text[2000] = "";
+    qa_varbuf_write_drawingdata(drawing.get(), text, sizeof text);
+    ord_row_set_partext(row.get(), text);
+    ASSERT_EQ(0, ord_cur_insert_row(ord_document(), 0, row.get()));
+    ord_positiontype* position = &ord_document()->cur;
+
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(-1, dxfexp_rows(wnd_, position, 0, 1)) << "no second row";
+    }
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK, IDOK});
+    harness.setOnShow([](HWND dialog) {
+        if (GetDlgItem(dialog, 150)) {
+            SendDlgItemMessageW(dialog, 150, BM_CLICK, 0, 0);
+            SendDlgItemMessageW(dialog, 131, BM_CLICK, 0, 0);
+        }
+    });
+    EXPECT_EQ(1, dxfexp_rows(wnd_, position, 0, 0));
+    ASSERT_EQ(2u, harness.seen().size()) << "the dialog and the missing point of QUM's picture";
+    EXPECT_NE(std::wstring::npos, harness.seen()[1].text.find(L"Error: Sub Pyrrin installation point is missing!"));
+    const std::wstring kept = dxfexp_kept_temp_file();
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(L"PLAN_D_12_P1.1_JEN", kept.substr(kept.find_last_of(L'\\') + 1, 18));
+    const std::string bytes = tavtest::readFileBytes(kept);
+    ASSERT_TRUE(tavtest::writeFileBytes(dxfwtest::outPath("dxfexp_row_jen.dxf"), bytes));
+    dxfwtest::leaveExpect("dxfexp_row_jen", {"layers 1", "styles 2", "textstyle Arial", "attr LINE 0 color 256"});
+    dxfexp_drop_temp_file();
+    rowdraw_close_database();
+    qa_set_net_download_info(0, "", "", "", "");
 }

@@ -3,14 +3,18 @@
 // host-side reader, which computes the view's extents from the box itself.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
+#include "dxfexp_commands.h"
 #include "dxfexp_export.h"
 #include "dxfw_test_support.h"
 #include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/primitives/gm_box.h"
 #include "geometry/tests_common/gm_test_model.h"
+#include "psel_rowtypes.h"
 
 TEST(DxfexpNames, ProductFileNames)
 {
@@ -106,4 +110,20 @@ TEST(DxfexpView, UnknownViewAndUnwritableFileFail)
     EXPECT_EQ(-2, dxfexp_write_product_file(path.c_str(), &box.m, 6));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW(path.c_str()));
     EXPECT_EQ(-1, dxfexp_write_product_file((tavtest::binPath() + L"\\no-such-folder\\x.dxf").c_str(), &box.m, 1));
+}
+
+// A configuration names its file by its base code, its extension values and its accessory item.
+TEST(DxfexpNames, ConfigurationNameParts)
+{
+    psel_configbuf config;
+    std::strcpy(config->basecode, "K1-100");
+    std::strcpy(config->ext1, "L=600,H=300");
+    std::strcpy(config->ext2, "W=");
+    std::strcpy(config->ext3, "AC=X1");
+    const dxfexp_name_part part = dxfexp_config_name_part(config.get());
+    EXPECT_EQ("K1-100", part.code);
+    EXPECT_EQ((std::vector<std::string>{"600", "300"}), part.extendedValues);
+    EXPECT_EQ("X1", part.accessoryCode);
+    EXPECT_EQ("K1_100_600_300_X1_3S.DXF", dxfexp_file_name(part, nullptr, 3, 1));
+    EXPECT_TRUE(dxfexp_config_name_part(nullptr).code.empty());
 }

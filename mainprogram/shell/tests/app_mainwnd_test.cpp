@@ -233,7 +233,7 @@ const DispatchCase kDispatch[] = {
     {582, 0, nullptr, true},
     {583, 0, nullptr, true},
     {586, 0, "cadexp_popup", true},
-    {602, 0, "dxfexp_product", true},
+    {602, 0, nullptr, true},
     {603, 0, "cadexp_bentley", true},
     {604, 0, "cadexp_magidrop", true},
     {607, 0, "cadexp_magidrop(revit)", true},

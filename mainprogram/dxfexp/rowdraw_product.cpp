@@ -1,0 +1,116 @@
+// Reading the product drawing record from the product drawing database.
+#include "rowdraw_product.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app_settings.h"
+#include "database/cvelda.h"
+#include "database/velda_access.h"
+#include "product/qpcb_code.h"
+
+namespace rowdraw_product_detail {
+
+constexpr short kAttBaseModel = 2537;
+constexpr short kAttPrefix = 2539;
+constexpr short kAttEntries = 2606;
+constexpr int kTextBytes = 41;
+
+struct Store {
+    CVelda db;
+    rowdraw_product product;
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+std::string textOf(CVelda& db, short att)
+{
+    char text[kTextBytes] = {};
+    if (!db.getSz(att, text, kTextBytes))
+        return std::string();
+    return std::string(text, strnlen(text, kTextBytes - 1));
+}
+
+bool readRecord(CVelda& db, const char* productId, rowdraw_product* out)
+{
+    if (!db.fetchEqualRec("C", productId))
+        return false;
+    out->productId = productId;
+    out->baseModel = textOf(db, kAttBaseModel);
+    out->prefix = textOf(db, kAttPrefix);
+    out->entries.clear();
+    rowdraw_stored_entry stored[kRowdrawMaxEntries] = {};
+    int count = 0;
+    if (db.getBinaryArray(kAttEntries, stored, static_cast<int>(sizeof(rowdraw_stored_entry)), kRowdrawMaxEntries, count)) {
+        for (int k = 0; k < count && k < kRowdrawMaxEntries; ++k)
+            out->entries.push_back({stored[k].position, std::string(stored[k].model, strnlen(stored[k].model, 40))});
+    }
+    std::stable_sort(out->entries.begin(), out->entries.end(), [](const rowdraw_entry& a, const rowdraw_entry& b) {
+        return a.position / 10 != b.position / 10 ? a.position / 10 < b.position / 10 : a.position % 10 < b.position % 10;
+    });
+    return true;
+}
+
+} // namespace rowdraw_product_detail
+
+int rowdraw_open_database(const char* folder)
+{
+    rowdraw_close_database();
+    std::string base = folder ? folder : app_settings().datafolder;
+    if (base.empty())
+        return -1;
+    if (base.back() != '\\' && base.back() != '/')
+        base += '\\';
+    const std::string dictionary = base + "TAVQDD.DDQ", data = base + "TAVQDD.QDD";
+    if (GetFileAttributesA(data.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return -1;
+    return rowdraw_product_detail::store().db.openDatabase(dictionary.c_str(), data.c_str(), false) ? 0 : -1;
+}
+
+void rowdraw_close_database()
+{
+    rowdraw_product_detail::Store& s = rowdraw_product_detail::store();
+    if (s.db.isInitialized())
+        s.db.closeDatabase();
+    s.product = rowdraw_product();
+}
+
+int rowdraw_database_open()
+{
+    return rowdraw_product_detail::store().db.isInitialized() ? 1 : 0;
+}
+
+const rowdraw_product& rowdraw_current_product()
+{
+    return rowdraw_product_detail::store().product;
+}
+
+int rowdraw_load_product(const char* productCode)
+{
+    char productId[QPC_CODE_SIZE] = {};
+    if (qpcb_fullcode_to_productId(productCode, productId) != 0)
+        return -1;
+    rowdraw_product_detail::Store& s = rowdraw_product_detail::store();
+    if (s.product.productId == productId)
+        return 0;
+    if (!s.db.isInitialized() && rowdraw_open_database(nullptr) != 0) {
+        MessageBoxW(nullptr, L"Qdd database not initialized!", app_settings().wtitle,
+                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return -1;
+    }
+    const bool held = qbbeginquickread(s.db.hQb()) == 0;
+    rowdraw_product read;
+    const bool found = rowdraw_product_detail::readRecord(s.db, productId, &read);
+    if (held)
+        qbendquick(s.db.hQb());
+    if (!found)
+        return -1;
+    s.product = std::move(read);
+    return 0;
+}
