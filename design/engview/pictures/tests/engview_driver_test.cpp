@@ -8,16 +8,26 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
-#include "engview/pictures/engview_page.h"
+#include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
 #include "entry/dsg_entry.h"
 #include "env/qa_appenv.h"
 #include "tav_test_support.h"
 
 namespace {
+
+struct DriverCase {
+    const char* name;
+    int16_t method;
+    const char* code;
+    const char* params;
+    float length, width;
+    std::vector<std::wstring> texts;
+};
 
 class EngviewDriver : public ::testing::Test {
 protected:
@@ -32,29 +42,44 @@ protected:
         qtd_close();
         qa_init_paths("TavTest", "", "", "", "");
     }
-    // Designs the row with its first picture recorded; returns the entry's result.
-    int16_t design(engviewtest::EmfRecorder& emf, const char* code, const char* params, float length, float width)
+    // Designs the row with its first picture drawn into the context; returns
+    // the entry's result.
+    int16_t design(HDC dc, const DriverCase& c)
     {
-        block_ = dsgtest::sampleBlock(111, code, params);
-        block_->room.rle = length;
-        block_->room.rwi = width;
+        block_ = dsgtest::sampleBlock(c.method, c.code, c.params);
+        block_->room.rle = c.length;
+        block_->room.rwi = c.width;
         std::strcpy(block_->room.rcd, "R1");
         std::strcpy(block_->room.rnm, "Office");
-        block_->dc[0] = emf.dc();
+        block_->dc[0] = dc;
         return ombr_entry(block_.get());
     }
     std::unique_ptr<ombr_methoddatatype> block_;
 };
 
-TEST_F(EngviewDriver, CoolingBeamInAnOfficeDrawsItsPage)
+TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
 {
-    engviewtest::EmfRecorder emf;
-    ASSERT_EQ(design(emf, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f), 0);
-    EXPECT_EQ(block_->picwidth, ENGVIEW_PAGE_WIDTH) << "the engineering-view page was drawn";
-    EXPECT_NE(emf.find(L"JEN"), nullptr) << "the product heading";
-    EXPECT_NE(emf.find(L"R1"), nullptr) << "the room row";
-    EXPECT_NE(emf.find(L"Office"), nullptr);
-    EXPECT_FALSE(emf.texts().empty());
+    const DriverCase cases[] = {
+        {"beam in an office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
+         {L"JEN/A-125-2400", L"Cooling", L"Room: R1 Office", L"6.00 x 4.00 x 2.70 m", L"Unit sound pressure level:",
+          L"34 dB(A)", L"Supply air flow:", L"34 l/s", L"6.0 m", L"4.0 m", L"vlim = 0.20 m/s"}},
+        {"beam in a hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f,
+         {L"12.00 x 8.00 x 2.70 m", L"12.0 m", L"8.0 m"}},
+        {"beam with its accessory", 111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 6.0f, 4.0f,
+         {L"JEN/A-125-2400+VOJ(100.0)", L"< 20 dB(A)"}},
+        {"two-chamber beam", 111, "QOK/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
+         {L"QOK A-125-2400", L"32 l/s+18 l/s", L"100 Pa / 100 Pa"}},
+        {"beam in heating", 211, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
+         {L"Heating", L"Room: R1 Office", L"34 l/s"}},
+    };
+    for (const DriverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engviewtest::EmfRecorder emf;
+        ASSERT_EQ(design(emf.dc(), c), 0);
+        EXPECT_EQ(block_->picwidth, ENGVIEW_PAGE_WIDTH);
+        for (const std::wstring& t : c.texts)
+            EXPECT_NE(emf.find(t), nullptr) << std::string(t.begin(), t.end());
+    }
 }
 
 } // namespace
