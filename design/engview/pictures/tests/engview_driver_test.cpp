@@ -17,6 +17,7 @@
 #include "entry/dsg_entry.h"
 #include "env/qa_appenv.h"
 #include "tav_test_support.h"
+#include "units/qa_units.h"
 
 namespace {
 
@@ -36,9 +37,13 @@ protected:
         const std::wstring folder = tavtest::binPath() + L"\\data";
         const std::string f(folder.begin(), folder.end());
         qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+        system_ = unit_get_system();
+        unit_set_system("SI");
     }
     void TearDown() override
     {
+        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
+        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
         qtd_close();
         qa_init_paths("TavTest", "", "", "", "");
     }
@@ -55,22 +60,28 @@ protected:
         return ombr_entry(block_.get());
     }
     std::unique_ptr<ombr_methoddatatype> block_;
+    int16_t system_ = 0;
 };
 
+// The water and power rows come from the capacity's normal airflow case and
+// hold together: 0.050 kg/s of water warmed by 0.76 K takes 159 W, and the
+// total of 246 W air and 159 W water is 169 W per metre of the 2.4 m beam,
+// 17 W/m2 of the 24 m2 office and 4 W/m2 of the 96 m2 hall.
 TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
 {
     const DriverCase cases[] = {
         {"beam in an office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
          {L"JEN/A-125-2400", L"Cooling", L"Room: R1 Office", L"6.00 x 4.00 x 2.70 m", L"Unit sound pressure level:",
-          L"34 dB(A)", L"Supply air flow:", L"34 l/s", L"6.0 m", L"4.0 m", L"vlim = 0.20 m/s"}},
+          L"34 dB(A)", L"Supply air flow:", L"34 dm\u00b3/s", L"6.0 m", L"4.0 m", L"vlim = 0.20 m/s",
+          L"14.8 \u00b0C", L"0.050 kg/s", L"159 W", L"66 W/m", L"246 W", L"405 W", L"169 W/m, 17 W/m2"}},
         {"beam in a hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f,
-         {L"12.00 x 8.00 x 2.70 m", L"12.0 m", L"8.0 m"}},
+         {L"12.00 x 8.00 x 2.70 m", L"12.0 m", L"8.0 m", L"169 W/m, 4 W/m2"}},
         {"beam with its accessory", 111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 6.0f, 4.0f,
          {L"JEN/A-125-2400+VOJ(100.0)", L"< 20 dB(A)"}},
         {"two-chamber beam", 111, "QOK/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
-         {L"QOK A-125-2400", L"32 l/s+18 l/s", L"100 Pa / 100 Pa"}},
+         {L"QOK A-125-2400", L"32 dm\u00b3/s+18 dm\u00b3/s", L"100 Pa / 100 Pa"}},
         {"beam in heating", 211, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
-         {L"Heating", L"Room: R1 Office", L"34 l/s"}},
+         {L"Heating", L"Room: R1 Office", L"34 dm\u00b3/s", L"36.3 \u00b0C", L"308 W", L"469 W"}},
     };
     for (const DriverCase& c : cases) {
         SCOPED_TRACE(c.name);
