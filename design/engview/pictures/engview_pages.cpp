@@ -183,6 +183,17 @@ std::string roomLevelText()
     return text;
 }
 
+// The capacity result's group of the page: the normal airflow case, in
+// boost mode that of the page's position (Min, Boost, Normal).
+int capacityGroup()
+{
+    if (!dsg_st.zunt_series)
+        return 1;
+    static const int groups[3] = {0, 2, 1};
+    const int p = engview_values.position;
+    return p >= 0 && p <= 2 ? groups[p] : 1;
+}
+
 // NR/NC (US units) or the unit level; only one device has a row of them.
 void unitLevelRow(Page& page)
 {
@@ -203,9 +214,9 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
 {
     const int16_t n = engview_values.devices;
     page.left(lang(20478, "Inlet water temperature:"), coil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
-    page.left(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[0]));
+    page.left(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()]));
     page.left(lang(20482, "Water flow:"), perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n));
-    const float water = cap.group[0].water;
+    const float water = cap.group[capacityGroup()].water;
     page.left(lang(20481, "Water power:"), perDevice(ENGVIEW_UNIT_POWER, n * water, water, n));
     page.left("", length_m > 0.0f ? unitText(ENGVIEW_UNIT_POWER_LENGTH, n * water / (n * length_m)) : "-");
     page.left(lang(20483, "Water pressure drop:"), unitText(ENGVIEW_UNIT_WATER_PRESSURE, cap.dp / 1000.0f));
@@ -349,8 +360,8 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     }
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
-    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[0].primary));
-    totalPowerRows(page, n * (cap.group[0].primary + cap.group[0].water), length_m, n);
+    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
+    totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(lang(20491, "Induct:"), sideText(block, values));
     if (dsg_st.zunt_series) {
@@ -504,7 +515,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     const bool supplyPanels = block->layout.nsupply > 0, exhaustPanels = block->layout.nexhaust > 0;
     const int16_t m = dsg_device_count(&block->layout);
     const bool waterLeft = air && (supplyPanels || exhaustPanels);
-    const float capacity = cap.group[0].water;
+    const float capacity = cap.group[capacityGroup()].water;
     auto water = [&](auto add, auto addRed) {
         if (m < 1) {
             add(lang(20478, "Inlet water temperature:"), "-");
@@ -515,7 +526,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
             add(lang(20483, "Water pressure drop:"), "-");
         } else {
             add(lang(20478, "Inlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet));
-            add(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[0]));
+            add(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()]));
             add(lang(20482, "Water flow:"), unitText(ENGVIEW_UNIT_WATER_FLOW, m * cap.massflow));
             std::string total = unitText(ENGVIEW_UNIT_POWER, m * capacity);
             if (m > 1) {
@@ -577,11 +588,11 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, air / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
     page.right(lang(20484, "Jet outlet temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[0]));
-    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[0].primary));
+    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
-    totalPowerRows(page, n * (cap.group[0].primary + cap.group[0].water), length_m, n);
+    totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(lang(20491, "Induct:"), sideText(block, values));
     const int columnsTo = page.lastRow();

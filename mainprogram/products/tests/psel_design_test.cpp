@@ -69,6 +69,24 @@ protected:
         std::memset(static_cast<void*>(copy.dc), 0, sizeof copy.dc);
         return std::string(reinterpret_cast<const char*>(&copy), sizeof copy);
     }
+    // Pixels other than white on a grid of every fourth pixel of the
+    // picture's bitmap.
+    static int inkedPixels(HDC dc)
+    {
+        BITMAP bm{};
+        if (!dc || !GetObject(GetCurrentObject(dc, OBJ_BITMAP), sizeof bm, &bm))
+            return 0;
+        const int saved = SaveDC(dc);
+        SetMapMode(dc, MM_TEXT);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        int inked = 0;
+        for (int y = 0; y < bm.bmHeight; y += 4)
+            for (int x = 0; x < bm.bmWidth; x += 4)
+                inked += (GetPixel(dc, x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+        RestoreDC(dc, saved);
+        return inked;
+    }
     static std::wstring panelTitle(HWND wnd)
     {
         wchar_t text[200] = L"";
@@ -88,9 +106,14 @@ TEST_F(DesignDataTest, TheMethodPageLetsTheDesignDialogOpenAndCancelChangesNothi
         app_view_method(wnd_, cooling_);
         EXPECT_TRUE(none.seen().empty()) << "the method page shows no box";
     }
-    // Its pictures wait for the design views, so the result is not looked at.
     EXPECT_STREQ(mlib_last_call().library, "TAVDSG");
     EXPECT_EQ(mlib_last_call().number, 111);
+    EXPECT_EQ(mlib_last_call().result, 0) << "the beam is designed and its pictures drawn";
+    // The engineering-view page gives the picture its size of 1500 x 1700
+    // and draws into the method page's first picture.
+    EXPECT_EQ(psel_config_state().block.picwidth, 1500);
+    EXPECT_EQ(psel_config_state().block.picheight, 1700);
+    EXPECT_GT(inkedPixels(psel_config_state().block.dc[0]), 100);
     ASSERT_TRUE(IsWindowEnabled(designData)) << "a design method can edit its design";
 
     const std::string before = blockBytes();

@@ -1,0 +1,96 @@
+// Pages drawn by the method entry for sample designs: the design runs, the
+// picture driver places the devices and draws each page into the host's
+// device context; the page texts are read back from an enhanced metafile.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/qtd_database.h"
+#include "dsg_sample_block.h"
+#include "engview/pictures/engview_values.h"
+#include "engview_emf_texts.h"
+#include "entry/dsg_entry.h"
+#include "env/qa_appenv.h"
+#include "tav_test_support.h"
+#include "units/qa_units.h"
+
+namespace {
+
+struct DriverCase {
+    const char* name;
+    int16_t method;
+    const char* code;
+    const char* params;
+    float length, width;
+    std::vector<std::wstring> texts;
+};
+
+class EngviewDriver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::wstring folder = tavtest::binPath() + L"\\data";
+        const std::string f(folder.begin(), folder.end());
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+        system_ = unit_get_system();
+        unit_set_system("SI");
+    }
+    void TearDown() override
+    {
+        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
+        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+        qtd_close();
+        qa_init_paths("TavTest", "", "", "", "");
+    }
+    // Designs the row with its first picture drawn into the context; returns
+    // the entry's result.
+    int16_t design(HDC dc, const DriverCase& c)
+    {
+        block_ = dsgtest::sampleBlock(c.method, c.code, c.params);
+        block_->room.rle = c.length;
+        block_->room.rwi = c.width;
+        std::strcpy(block_->room.rcd, "R1");
+        std::strcpy(block_->room.rnm, "Office");
+        block_->dc[0] = dc;
+        return ombr_entry(block_.get());
+    }
+    std::unique_ptr<ombr_methoddatatype> block_;
+    int16_t system_ = 0;
+};
+
+// The water and power rows come from the capacity's normal airflow case and
+// hold together: 0.050 kg/s of water warmed by 0.76 K takes 159 W, and the
+// total of 246 W air and 159 W water is 169 W per metre of the 2.4 m beam,
+// 17 W/m2 of the 24 m2 office and 4 W/m2 of the 96 m2 hall.
+TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
+{
+    const DriverCase cases[] = {
+        {"beam in an office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
+         {L"JEN/A-125-2400", L"Cooling", L"Room: R1 Office", L"6.00 x 4.00 x 2.70 m", L"Unit sound pressure level:",
+          L"34 dB(A)", L"Supply air flow:", L"34 dm\u00b3/s", L"6.0 m", L"4.0 m", L"vlim = 0.20 m/s",
+          L"14.8 \u00b0C", L"0.050 kg/s", L"159 W", L"66 W/m", L"246 W", L"405 W", L"169 W/m, 17 W/m2"}},
+        {"beam in a hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f,
+         {L"12.00 x 8.00 x 2.70 m", L"12.0 m", L"8.0 m", L"169 W/m, 4 W/m2"}},
+        {"beam with its accessory", 111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 6.0f, 4.0f,
+         {L"JEN/A-125-2400+VOJ(100.0)", L"< 20 dB(A)"}},
+        {"two-chamber beam", 111, "QOK/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
+         {L"QOK A-125-2400", L"32 dm\u00b3/s+18 dm\u00b3/s", L"100 Pa / 100 Pa"}},
+        {"beam in heating", 211, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
+         {L"Heating", L"Room: R1 Office", L"34 dm\u00b3/s", L"36.3 \u00b0C", L"308 W", L"469 W"}},
+    };
+    for (const DriverCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        engviewtest::EmfRecorder emf;
+        ASSERT_EQ(design(emf.dc(), c), 0);
+        EXPECT_EQ(block_->picwidth, ENGVIEW_PAGE_WIDTH);
+        for (const std::wstring& t : c.texts)
+            EXPECT_NE(emf.find(t), nullptr) << std::string(t.begin(), t.end());
+    }
+}
+
+} // namespace
