@@ -14,6 +14,7 @@
 #include "app_settings.h"
 #include "app_statusbar.h"
 #include "app_util.h"
+#include "cadexp_family.h"
 #include "gwmsg.h"
 #include "grp_glue.h"
 #include "gwstate.h"
@@ -380,8 +381,8 @@ void run_command(HWND owner, int32_t code)
     case ORDLIST_CMD_PREVPOS:
     case ORDLIST_CMD_NEXTPOS:
     case ORDLIST_CMD_POSMANAGER: change_position(owner, code); break;
-    case 523:
-    case 524:
+    case 523: cadexp_magicad_family(owner); break;
+    case 524: cadexp_cads_family(owner); break;
     case 525:
     case 526: ordlist_pending_export(owner, code); break;
     case ORDLIST_CMD_BEAMGROUP: grp_beam_group_edit(owner, ordlist_selected_row()); break;

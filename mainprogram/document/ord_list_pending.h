@@ -10,5 +10,6 @@
 
 #include "ord_types.h"
 
-// The family and data exports of the export menu (commands 523 to 526).
+// The data export and the multiproduct diagram of the export menu
+// (commands 525 and 526).
 int ordlist_pending_export(HWND owner, int command);

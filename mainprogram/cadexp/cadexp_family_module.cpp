@@ -1,0 +1,83 @@
+#include "cadexp_family_module.h"
+
+#include <cstdio>
+
+#include "app_settings.h"
+
+namespace cadexp_family_module_detail {
+
+struct Binding {
+    HMODULE module = nullptr;
+    cadexp_family_exports entries{};
+    bool bound = false;
+};
+
+Binding& binding()
+{
+    static Binding b;
+    return b;
+}
+
+template <typename Fn>
+bool look_up(HMODULE module, const char* name, Fn* entry)
+{
+    FARPROC proc = GetProcAddress(module, name);
+    *entry = reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
+    return proc != nullptr;
+}
+
+void show_module_message(HWND window, const wchar_t* text)
+{
+    MessageBoxW(window, text, app_settings().wtitle, MB_OK | MB_ICONWARNING);
+}
+
+} // namespace cadexp_family_module_detail
+
+int cadexp_bind_family_module(HWND window)
+{
+    namespace d = cadexp_family_module_detail;
+    d::Binding& b = d::binding();
+    if (b.bound)
+        return 0;
+    char path[APP_PROGRAM_FOLDER_SIZE + 16];
+    std::snprintf(path, sizeof path, "%s\\TavMagi.DLL", app_settings().programfolder);
+    if (!b.module)
+        b.module = LoadLibraryA(path);
+    if (!b.module) {
+        d::show_module_message(window, L"Export module not found");
+        return -1;
+    }
+    cadexp_family_exports& e = b.entries;
+    const bool all = d::look_up(b.module, "_tavmagi_create_db@4", &e.magi_create_db) &&
+                     d::look_up(b.module, "_tavmagi_begin_family@8", &e.magi_begin_family) &&
+                     d::look_up(b.module, "_tavmagi_save_family_member@8", &e.magi_save_family_member) &&
+                     d::look_up(b.module, "_tavmagi_end_family@4", &e.magi_end_family) &&
+                     d::look_up(b.module, "_tavmagi_create_group@8", &e.magi_create_group) &&
+                     d::look_up(b.module, "_tavmagi_close_db@4", &e.magi_close_db) &&
+                     d::look_up(b.module, "_tavcads_create_db@4", &e.cads_create_db) &&
+                     d::look_up(b.module, "_tavcads_begin_family@4", &e.cads_begin_family) &&
+                     d::look_up(b.module, "_tavcads_save_family_member@4", &e.cads_save_family_member) &&
+                     d::look_up(b.module, "_tavcads_end_family@0", &e.cads_end_family) &&
+                     d::look_up(b.module, "_tavcads_close_db@0", &e.cads_close_db);
+    if (!all) {
+        d::show_module_message(window, L"Not compatible Export module");
+        cadexp_family_module_release();
+        return -1;
+    }
+    b.bound = true;
+    return 0;
+}
+
+const cadexp_family_exports* cadexp_family_module_exports()
+{
+    const cadexp_family_module_detail::Binding& b = cadexp_family_module_detail::binding();
+    return b.bound ? &b.entries : nullptr;
+}
+
+void cadexp_family_module_release()
+{
+    cadexp_family_module_detail::Binding& b = cadexp_family_module_detail::binding();
+    if (b.module)
+        FreeLibrary(b.module);
+    b = cadexp_family_module_detail::Binding{};
+}
