@@ -109,6 +109,7 @@ dsgdlg_statetype& rowState()
     state.room.rle = 10;
     state.room.rwi = 5;
     state.pattern = 603;
+    dsg_st.category = 30; // beams: the wall rows place their devices
     state.columns = 3;
     state.rows = 2;
     state.layout.inc = 3;
@@ -511,9 +512,10 @@ TEST(LocWndRows, ClickPicksTheRowOrColumnOfTheCellEdge)
     } cases[] = {
         {{75, 60}, 0, 1, 0, 0, 1.25f, 2.5f},          // top edge: row 1 upwards
         {{75, 145}, 0, 1, 0, 1, 2.5f, 1.25f},         // bottom edge: row 1 downwards
-        {{130, 103}, 0, 0, 0, 1, 10.0f / 3, 5.0f / 3}, // right edge: column 1 rightwards
-        {{20, 103}, 0, 0, 0, 0, 5.0f / 3, 10.0f / 3},  // left edge: column 1 leftwards
-        {{137, 200}, 0, 0, 0, 1, 10.0f / 3, 5.0f / 3}, // on the inner edge: tested in column 1
+        // The wall rows stand 0.25 m before each cell's far edge.
+        {{130, 103}, 0, 0, 0, 1, 10.0f / 3, 10.0f / 3 - 0.25f}, // right edge: column 1 rightwards
+        {{20, 103}, 0, 0, 0, 0, 10.0f / 3 - 0.25f, 10.0f / 3},  // left edge: column 1 leftwards
+        {{137, 200}, 0, 0, 0, 1, 10.0f / 3, 10.0f / 3 - 0.25f}, // on the inner edge: tested in column 1
         {{138, 103}, 0, 0, 1, 0, 10.0f / 3, 10.0f / 3}, // just right of it: column 2 leftwards
         {{200, 240}, 0, 1, 1, 1, 1.25f, 2.5f},        // row 2 downwards to the wall
         {{5, 5}, -1, 0, 0, 0, 0, 0},                  // outside the room

@@ -35,6 +35,15 @@ extern "C" int16_t WINAPI dpl02_diagram(ombr_methoddatatype* block, const float*
     return 0;
 }
 
+// The method entry, for windows that draw diagrams through the plug-in:
+// a rectangle, no message.
+extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
+{
+    if (block->dc[0] != nullptr)
+        Rectangle(block->dc[0], 10, 10, 110, 60);
+    return 0;
+}
+
 // What the last call received, for the tests.
 extern "C" const void* WINAPI standin_record(void)
 {

@@ -192,6 +192,12 @@ protected:
         qlw_registerclass(GetModuleHandleW(nullptr));
         gdi_bmpw_registerclass(GetModuleHandleW(nullptr));
         locwnd_registerclass(GetModuleHandleW(nullptr));
+        // The diagram pane draws through a quiet stand-in of the diagram
+        // plug-in: the real one would ask for the technical database this
+        // catalogue does not have, and its box would take a dialog's script.
+        ASSERT_TRUE(CopyFileW((tavtest::binPath() + L"\\TAVDGR_STANDIN.dll").c_str(),
+                              (plugin_.path() + L"\\TAVDGR.DLL").c_str(), FALSE));
+        locwnd_diagram_folder(plugin_.path().c_str());
         gwarray_release(&qsel_320_results);
         gwarray_init(&qsel_320_results, sizeof(qsel320_resulttype));
         qsel320_state_reset_process();
@@ -202,6 +208,7 @@ protected:
     }
     void TearDown() override
     {
+        locwnd_diagram_folder(nullptr);
         qa_set_net_download_info(0, "", "", "", "");
         qa_init_paths(savedTitle_.c_str(), savedProgram_.c_str(), savedData_.c_str(), savedOffline_.c_str(),
                       savedIni_.c_str());
@@ -228,6 +235,7 @@ protected:
 
 private:
     std::string savedTitle_, savedProgram_, savedData_, savedOffline_, savedIni_;
+    tavtest::TempDir plugin_;
     dsg_statetype savedState_{};
     qsel320test::UserSilencersScope silencers_;
 };
