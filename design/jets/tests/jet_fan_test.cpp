@@ -191,35 +191,8 @@ TEST(JetFan, FanInASixByFourRoomMatchesItsGolden)
     qd_vpoint_set(qd, 0.6, -0.8, 0.5);
     qd_zoom_extents(qd);
 
-    const int width = 1500, height = 1700;
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    RECT all = {0, 0, width, height};
-    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    EXPECT_EQ(qd_draw_to_hdc(qd, dc), 0);
-    GdiFlush();
-    tavtest::Image image;
-    image.width = width;
-    image.height = height;
-    image.pixels.resize(static_cast<size_t>(width) * height);
-    const uint32_t* px = static_cast<const uint32_t*>(bits);
     long drawn = 0;
-    for (size_t k = 0; k < image.pixels.size(); ++k) {
-        image.pixels[k] = px[k] & 0x00FFFFFFu;
-        drawn += image.pixels[k] != 0x00FFFFFFu ? 1 : 0;
-    }
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
+    const tavtest::Image image = jettest::drawnPicture(qd, 1500, 1700, &drawn);
     qd_release(qd);
     gwarray_release(&path);
     room_release(&room);
