@@ -24,6 +24,7 @@
 #include "gwext/gwrandom.h"
 #include "jet/jet_measure.h"
 #include "jet_fake_views.h"
+#include "jet_test_picture.h"
 #include "jets/jet_draw.h"
 #include "jets/jet_room.h"
 #include "window_image.h"

@@ -10,9 +10,6 @@
 #include "jets/jet_room.h"
 #include "room/loc_room.h"
 #include "services/dsg_jet_view_services.h"
-#include "window_image.h"
-
-struct qd_handle_type;
 
 namespace jettest {
 
@@ -27,11 +24,6 @@ ViewFakes& views();
 // Puts the box room's wall distance and the fake nozzle routines in place
 // of the views' own (dsg_jet_views_set(nullptr) brings those back).
 void useBoxViews();
-
-// The drawing painted on white into a picture of that size, and how many of
-// its pixels are not white (an empty picture when no bitmap can be made or
-// the drawing does not paint).
-tavtest::Image drawnPicture(qd_handle_type* qd, int width, int height, long* drawn);
 
 // The fields of the design record the jet tests change, kept and set back.
 class DesignStateGuard {

@@ -17,6 +17,7 @@
 #include "drawing/view/qd_view_zoom.h"
 #include "gwext/gwrandom.h"
 #include "jet_fake_views.h"
+#include "jet_test_picture.h"
 #include "jets/jet_fan.h"
 #include "jets/jet_nozzle.h"
 #include "window_image.h"
