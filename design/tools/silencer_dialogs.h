@@ -23,6 +23,7 @@ int silencer_field_dlg(HWND parent, const wchar_t* title, const gwarray* silence
 
 // Draws an item of the damper list: a square, crossed when selected, and the id.
 void silencer_draw_damper_item(const DRAWITEMSTRUCT* item);
-// The object ids of the catalogue's damper products (class "C", product type
-// 5) as wide strings; 0, or -1 when the catalogue cannot be read.
+// The object ids of the catalogue's damper products (class "C" records whose
+// attribute 1128 is 5) as wide strings, in catalogue order; 0, or -1 when
+// the catalogue cannot be read.
 int silencer_damper_ids(gwszarray* ids);

@@ -489,6 +489,36 @@ TEST_F(LongDamperIds, SelectionTooLongForTheRecordIsRefused)
     EXPECT_EQ(std::string(s.dampers).substr(0, 21), "DAMPER_LONG_IDS_X_00|");
 }
 
+namespace {
+
+// Dampers the catalogue names by kind alone: one with a long id, one kept
+// from the user group and the application, beside products of other kinds.
+class DamperKinds : public duvtest::OwnCatalogue {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(open("[C DAMPER_WITH_AN_ID_OF_29_CHARS]\n1512 = \"Damper\"\n1128 = 5\n\n"
+                         "[C FAN]\n1512 = \"Fan\"\n1128 = 3\n\n"
+                         "[C HIDDEN]\n1512 = \"Damper\"\n1128 = 5\n1505 = \"OTHER\"\n1509 = \"X\"\n\n"
+                         "[C NOKIND]\n1512 = \"Damper\"\n\n"
+                         "[P DAMPERDEF]\n1128 = 5\n\n"));
+    }
+};
+
+} // namespace
+
+TEST_F(DamperKinds, EveryProductOfKindFiveIsOfferedByItsWholeId)
+{
+    gwszarray ids;
+    gwptrarray_init(&ids);
+    ASSERT_EQ(silencer_damper_ids(&ids), 0);
+    std::vector<std::wstring> offered;
+    for (int32_t i = 0; i < ids.count; ++i)
+        offered.push_back(static_cast<const wchar_t* const*>(ids.items)[i]);
+    gwszarray_release(&ids);
+    EXPECT_EQ(offered, (std::vector<std::wstring>{L"DAMPER_WITH_AN_ID_OF_29_CHARS", L"HIDDEN"}));
+}
+
 TEST_F(SilencerDialogs, FieldPicture)
 {
     TwoSilencers two;
