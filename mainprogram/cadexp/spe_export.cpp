@@ -8,6 +8,7 @@
 
 #include "app_menus.h"
 #include "app_settings.h"
+#include "cadexp_module_entry.h"
 #include "dialogs/qa_filedlg.h"
 #include "gwpath.h"
 #include "html_bitmap.h"
@@ -27,14 +28,6 @@ Binding& binding()
 {
     static Binding b;
     return b;
-}
-
-template <typename Fn>
-bool look_up(HMODULE module, const char* name, Fn* entry)
-{
-    FARPROC proc = GetProcAddress(module, name);
-    *entry = reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
-    return proc != nullptr;
 }
 
 std::string trimmed(const std::string& text)
@@ -167,11 +160,11 @@ int spe_bind_module(HWND window)
         return -1;
     }
     spe_exports& e = b.entries;
-    const bool all = d::look_up(b.module, "_tavspe_init@8", &e.init) &&
-                     d::look_up(b.module, "_tavspe_command@4", &e.command) &&
-                     d::look_up(b.module, "_tavspe_calc@16", &e.calc) &&
-                     d::look_up(b.module, "_tavspe_qdgr_draw@12", &e.qdgr_draw) &&
-                     d::look_up(b.module, "_tavspe_release@0", &e.release);
+    const bool all = cadexp_module_entry(b.module, "_tavspe_init@8", &e.init) &&
+                     cadexp_module_entry(b.module, "_tavspe_command@4", &e.command) &&
+                     cadexp_module_entry(b.module, "_tavspe_calc@16", &e.calc) &&
+                     cadexp_module_entry(b.module, "_tavspe_qdgr_draw@12", &e.qdgr_draw) &&
+                     cadexp_module_entry(b.module, "_tavspe_release@0", &e.release);
     if (!all) {
         qpdsrc_show(window, "Not compatible Desing module");
         spe_module_release();
