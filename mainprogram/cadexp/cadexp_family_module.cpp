@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app_settings.h"
+#include "cadexp_module_entry.h"
 
 namespace cadexp_family_module_detail {
 
@@ -16,14 +17,6 @@ Binding& binding()
 {
     static Binding b;
     return b;
-}
-
-template <typename Fn>
-bool look_up(HMODULE module, const char* name, Fn* entry)
-{
-    FARPROC proc = GetProcAddress(module, name);
-    *entry = reinterpret_cast<Fn>(reinterpret_cast<void*>(proc));
-    return proc != nullptr;
 }
 
 void show_module_message(HWND window, const wchar_t* text)
@@ -48,17 +41,17 @@ int cadexp_bind_family_module(HWND window)
         return -1;
     }
     cadexp_family_exports& e = b.entries;
-    const bool all = d::look_up(b.module, "_tavmagi_create_db@4", &e.magi_create_db) &&
-                     d::look_up(b.module, "_tavmagi_begin_family@8", &e.magi_begin_family) &&
-                     d::look_up(b.module, "_tavmagi_save_family_member@8", &e.magi_save_family_member) &&
-                     d::look_up(b.module, "_tavmagi_end_family@4", &e.magi_end_family) &&
-                     d::look_up(b.module, "_tavmagi_create_group@8", &e.magi_create_group) &&
-                     d::look_up(b.module, "_tavmagi_close_db@4", &e.magi_close_db) &&
-                     d::look_up(b.module, "_tavcads_create_db@4", &e.cads_create_db) &&
-                     d::look_up(b.module, "_tavcads_begin_family@4", &e.cads_begin_family) &&
-                     d::look_up(b.module, "_tavcads_save_family_member@4", &e.cads_save_family_member) &&
-                     d::look_up(b.module, "_tavcads_end_family@0", &e.cads_end_family) &&
-                     d::look_up(b.module, "_tavcads_close_db@0", &e.cads_close_db);
+    const bool all = cadexp_module_entry(b.module, "_tavmagi_create_db@4", &e.magi_create_db) &&
+                     cadexp_module_entry(b.module, "_tavmagi_begin_family@8", &e.magi_begin_family) &&
+                     cadexp_module_entry(b.module, "_tavmagi_save_family_member@8", &e.magi_save_family_member) &&
+                     cadexp_module_entry(b.module, "_tavmagi_end_family@4", &e.magi_end_family) &&
+                     cadexp_module_entry(b.module, "_tavmagi_create_group@8", &e.magi_create_group) &&
+                     cadexp_module_entry(b.module, "_tavmagi_close_db@4", &e.magi_close_db) &&
+                     cadexp_module_entry(b.module, "_tavcads_create_db@4", &e.cads_create_db) &&
+                     cadexp_module_entry(b.module, "_tavcads_begin_family@4", &e.cads_begin_family) &&
+                     cadexp_module_entry(b.module, "_tavcads_save_family_member@4", &e.cads_save_family_member) &&
+                     cadexp_module_entry(b.module, "_tavcads_end_family@0", &e.cads_end_family) &&
+                     cadexp_module_entry(b.module, "_tavcads_close_db@0", &e.cads_close_db);
     if (!all) {
         d::show_module_message(window, L"Not compatible Export module");
         cadexp_family_module_release();

@@ -30,6 +30,7 @@
 #include "ord_row.h"
 #include "ord_rowdlg.h"
 #include "ord_textdlg.h"
+#include "spe_export.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
 #include "psel_search.h"
@@ -383,7 +384,7 @@ void run_command(HWND owner, int32_t code)
     case ORDLIST_CMD_POSMANAGER: change_position(owner, code); break;
     case 523: cadexp_magicad_family(owner); break;
     case 524: cadexp_cads_family(owner); break;
-    case 525:
+    case 525: docs_general_export(owner); break;
     case 526: ordlist_pending_export(owner, code); break;
     case ORDLIST_CMD_BEAMGROUP: grp_beam_group_edit(owner, ordlist_selected_row()); break;
     case ORDLIST_CMD_PANELCOOL: panel_flow_pattern(owner, 0); break;

@@ -10,6 +10,5 @@
 
 #include "ord_types.h"
 
-// The data export and the multiproduct diagram of the export menu
-// (commands 525 and 526).
+// The multiproduct diagram of the export menu (command 526).
 int ordlist_pending_export(HWND owner, int command);
