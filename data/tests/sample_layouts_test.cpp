@@ -72,6 +72,7 @@ TEST(SampleLayouts, ValuesReadBackAtTheirByteOffsets)
     EXPECT_EQ(i16At(limits, 4), 2400) << "second reference length";
     std::string outlet = beam.bytes(3650);
     EXPECT_EQ(i16At(outlet, 0), 6) << "outlet kind";
+    EXPECT_EQ(i16At(outlet, 4), 2) << "search-code check value: a two-way beam gets the row patterns";
     EXPECT_FLOAT_EQ(f32At(outlet, 6), 15.0f) << "slot width";
     EXPECT_FLOAT_EQ(f32At(outlet, 30), 4.0f) << "induction";
     EXPECT_FLOAT_EQ(f32At(outlet, 34), 0.09f) << "c0";

@@ -115,7 +115,13 @@ void engview_dimension(gm_model* m, const gm_point* p, const gm_point* q, double
     const gm_point normal = {dir.y, -dir.x, 0.0};
     char text[ENGVIEW_NUMBER_TEXT_SIZE];
     unit_set_sz(text, ENGVIEW_UNIT_LENGTH, static_cast<float>(value_m), 1);
+    const int first = m->count;
     gm_textline(m, &at, &dir, &normal, 2.5 * x, x, text, 0, 0, 0, "Arial", 0, 0, 0);
+    // Both dimensions run right to left in the page's view (towards -y and
+    // -x): the drawing turns a keep-readable line that would read upside down.
+    gm_node* font = m->count > first + 4 ? &m->nodes[first + 4] : nullptr;
+    if (font && font->type == GMNODE_TXTLINE_FONT)
+        font->pen = static_cast<uint16_t>(font->pen | GM_TEXT_KEEP_READABLE);
 }
 
 void engview_ruler(gm_model* m, const gm_point* p, const gm_point* q, double e)

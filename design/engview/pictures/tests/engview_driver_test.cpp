@@ -14,10 +14,13 @@
 #include "dsg_sample_block.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
 #include "entry/dsg_entry.h"
+#include "gwext/gwrandom.h"
 #include "env/qa_appenv.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
+#include "window_image.h"
 
 namespace {
 
@@ -91,6 +94,39 @@ TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
         for (const std::wstring& t : c.texts)
             EXPECT_NE(emf.find(t), nullptr) << std::string(t.begin(), t.end());
     }
+}
+
+// The beam's search-code data give it the grid patterns, so the office gets
+// its beam and the beam its jets, held against a picture.
+DWORD engviewDriverFixedTicks()
+{
+    return 0;
+}
+
+TEST_F(EngviewDriver, BeamInAnOfficeIsPlacedAndDrawn)
+{
+    // The jets' dots come from a table entered by the tick count: start it
+    // at a fixed place so the picture repeats.
+    gwrandom_restart(engviewDriverFixedTicks);
+    const DriverCase office = {"beam in an office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}};
+    const engviewtest::PageCanvas canvas;
+    ASSERT_EQ(design(canvas.dc(), office), 0);
+    const tavtest::Image image = engviewtest::pageImage(canvas);
+    // The jets are drawn green in the room below the tables; an empty room
+    // would differ from the picture by too few pixels to fail on its own.
+    long green = 0;
+    for (int y = 950; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const uint32_t c = image.at(x, y);
+            const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+            green += g > r + 40 && g > b + 40;
+        }
+    gwrandom_restart(nullptr);
+    EXPECT_GT(green, 2000);
+    tavtest::savePng(image, tavtest::binPath() + L"\\engview_driver_office.png");
+    EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_office.png", 48,
+                                         0.003),
+              "");
 }
 
 } // namespace

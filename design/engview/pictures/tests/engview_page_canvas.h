@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "window_image.h"
+
 namespace engviewtest {
 
 class PageCanvas {
@@ -26,5 +28,8 @@ private:
     HGDIOBJ old_ = nullptr;
     void* bits_ = nullptr;
 };
+
+// The page as a picture, to hold against a golden file.
+tavtest::Image pageImage(const PageCanvas& canvas);
 
 } // namespace engviewtest

@@ -18,6 +18,7 @@
 #include "entry/dsg_method.h"
 #include "fonts/qafont.h"
 #include "geometry/kernel/gm_model.h"
+#include "geometry/kernel/gm_text.h"
 #include "room/loc_room.h"
 #include "services/dsg_view_services.h"
 #include "units/qa_units.h"
@@ -224,6 +225,28 @@ TEST_F(EngviewPage, AViewAlongAnAxisGetsOneDimensionAndOneRuler)
     EXPECT_DOUBLE_EQ(linesOf(wideModel.m, 1).at(0).a.z, -384.0);
     EXPECT_DOUBLE_EQ(line[0].a.x, 2000.0);
     EXPECT_DOUBLE_EQ(line[0].b.x, -2000.0);
+}
+
+// Seen from the page's view point (1, -0.5, 0.4) screen right is (0.5, 1, 0);
+// the dimension texts run towards -y and -x, so once the model's readable
+// texts are turned they must run to the right, else they stand on their heads.
+TEST_F(EngviewPage, DimensionTextsReadLeftToRightInThePageView)
+{
+    TestRoom r(6.0f, 4.0f, 0);
+    const double view[3] = {1, -0.5, 0.4};
+    Model dims;
+    engview_room_dims_model(&r.room, engview_view_edges(view), &dims.m);
+    gm_model_swap_textlines(&dims.m);
+    const gm_point right = {0.5, 1.0, 0.0};
+    int texts = 0;
+    for (int i = 0; i < dims.m.count; ++i) {
+        const gm_node& n = dims.m.nodes[i];
+        if (n.type != GMNODE_TXTLINE_XDIR)
+            continue;
+        ++texts;
+        EXPECT_GT(n.x * right.x + n.y * right.y + n.z * right.z, 0.0) << "text " << texts;
+    }
+    EXPECT_EQ(texts, 2);
 }
 
 TEST_F(EngviewPage, EtoMarkStandsBelowHalfTheHeader)

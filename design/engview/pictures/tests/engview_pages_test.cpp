@@ -295,19 +295,6 @@ TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
     }
 }
 
-// The page picture as an image of the test support.
-tavtest::Image imageOf(const engviewtest::PageCanvas& canvas)
-{
-    tavtest::Image image;
-    image.width = ENGVIEW_PAGE_WIDTH;
-    image.height = ENGVIEW_PAGE_HEIGHT;
-    image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-    const uint32_t* px = canvas.pixels();
-    for (size_t k = 0; k < image.pixels.size(); ++k)
-        image.pixels[k] = px[k] & 0x00FFFFFFu;
-    return image;
-}
-
 TEST_F(EngviewPages, OnePictureOfEachPageKind)
 {
     dsg_st.panel_value = 30.0f;
@@ -332,7 +319,7 @@ TEST_F(EngviewPages, OnePictureOfEachPageKind)
         const engviewtest::PageCanvas canvas;
         pageValues(1, canvas.dc());
         engview_data_page(block_.get(), &values_, &room_, k.picture);
-        const tavtest::Image image = imageOf(canvas);
+        const tavtest::Image image = engviewtest::pageImage(canvas);
         const std::string file = std::string("engview_page_") + k.name + ".png";
         tavtest::savePng(image, tavtest::binPath() + L"\\" + std::wstring(file.begin(), file.end()));
         EXPECT_EQ(tavtest::compareWithGolden(image,
