@@ -6,32 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "beam_group_test_support.h"
 #include "beamgroups/beam_group_edit.h"
 #include "beamgroups/beam_group_ids.h"
 #include "dialogs/tests/dsgdlg_driver.h"
-#include "dsg_host_harness.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_propar.h"
 #include "window_image.h"
 
 namespace {
-
-// A product row of a beam with nozzle A and a 1,200 mm length.
-std::unique_ptr<ombr_methoddatatype> beamBlock()
-{
-    auto block = std::make_unique<ombr_methoddatatype>();
-    std::memset(block.get(), 0, sizeof *block);
-    std::strcpy(block->productcode, "MOJ/A-F2D-1200-800");
-    int16_t count = 0;
-    qa_set_propar(block->params, &count, "S", "A");
-    qa_set_propar(block->params, &count, "L", "1200");
-    block->nparams = count;
-    block->room.rle = 6.0f;
-    block->room.rwi = 4.0f;
-    block->room.rhe = 2.7f;
-    block->room.rts = 24.0f;
-    return block;
-}
 
 // A working state of three beams, each behind an infill.
 std::unique_ptr<beam_group_worktype> threeBeams(const ombr_methoddatatype& block)
@@ -50,12 +33,6 @@ std::unique_ptr<beam_group_worktype> threeBeams(const ombr_methoddatatype& block
     return work;
 }
 
-std::string pairOf(const dsg_devicetype& row, const char* key)
-{
-    char value[QA_PROPAR_VALUE_MAX + 1];
-    return qa_get_propar(row.params, row.nparams, key, value) == 0 ? value : "";
-}
-
 class BeamGroupDialog : public ::testing::Test {
 protected:
     void SetUp() override { unit_set_system("SI"); }
@@ -65,7 +42,7 @@ protected:
 
 TEST_F(BeamGroupDialog, OpensWithTheGroupAndOkStoresASerialPair)
 {
-    auto block = beamBlock();
+    auto block = beamgrouptest::productBlock();
     dsgdlgtest::DialogDriver d;
     d.then([](dsgdlgtest::DialogDriver& dd) {
         EXPECT_EQ(dd.text(72), L"BEAM 1");
@@ -104,15 +81,15 @@ TEST_F(BeamGroupDialog, OpensWithTheGroupAndOkStoresASerialPair)
     ASSERT_EQ(+block->nmodulerows, 2);
     EXPECT_STREQ(block->beamrows[0].coolcode, "MOJ/A-F2N-1200-800");
     EXPECT_STREQ(block->beamrows[1].coolcode, "MOJ/A-E2N-1200-800");
-    EXPECT_EQ(pairOf(block->beamrows[0], "TC"), "G");
-    EXPECT_EQ(pairOf(block->beamrows[1], "TC"), "G");
+    EXPECT_EQ(beamgrouptest::pairOf(block->beamrows[0], "TC"), "G");
+    EXPECT_EQ(beamgrouptest::pairOf(block->beamrows[1], "TC"), "G");
     EXPECT_EQ(+block->beamrows[0].bir, 100);
     EXPECT_FLOAT_EQ(+block->room.rts, 24.0f);
 }
 
 TEST_F(BeamGroupDialog, RangeAndSerialErrorsKeepTheDialogOpen)
 {
-    auto block = beamBlock();
+    auto block = beamgrouptest::productBlock();
     dsgdlgtest::DialogDriver d;
     d.then([](dsgdlgtest::DialogDriver& dd) {
         EXPECT_EQ(dd.text(BGD_ROOM_TEMP), L"24.0");
@@ -141,7 +118,7 @@ TEST_F(BeamGroupDialog, RangeAndSerialErrorsKeepTheDialogOpen)
 
 TEST_F(BeamGroupDialog, BeamTwoOffTakesBeamThreeAndBothInfills)
 {
-    auto block = beamBlock();
+    auto block = beamgrouptest::productBlock();
     auto work = threeBeams(*block);
     dsgdlgtest::DialogDriver d;
     d.then([](dsgdlgtest::DialogDriver& dd) {
@@ -164,7 +141,7 @@ TEST_F(BeamGroupDialog, BeamTwoOffTakesBeamThreeAndBothInfills)
 
 TEST_F(BeamGroupDialog, OkInCoolingSettlesHeatingFirst)
 {
-    auto block = beamBlock();
+    auto block = beamgrouptest::productBlock();
     block->room.rtw = 60.0f;
     auto work = threeBeams(*block);
     work->block.room.rtw = 60.0f;
@@ -196,7 +173,7 @@ TEST_F(BeamGroupDialog, OkInCoolingSettlesHeatingFirst)
 
 TEST_F(BeamGroupDialog, Picture)
 {
-    auto block = beamBlock();
+    auto block = beamgrouptest::productBlock();
     auto work = threeBeams(*block);
     dsgdlgtest::DialogDriver d;
     d.then([](dsgdlgtest::DialogDriver& dd) {
