@@ -11,11 +11,6 @@
 
 namespace beam_group_edit_detail {
 
-int dialogUnavailable(HWND, beam_group_worktype*)
-{
-    return IDCANCEL;
-}
-
 // The default row for a slot: the block's product with its pairs, its
 // accessories and colour, and the design defaults of both cases.
 void defaultBeam(const ombr_methoddatatype* block, const char* code, int16_t length, dsg_devicetype* row)
@@ -34,8 +29,6 @@ void defaultBeam(const ombr_methoddatatype* block, const char* code, int16_t len
 }
 
 } // namespace beam_group_edit_detail
-
-beam_group_dialogfn beam_group_dialog = beam_group_edit_detail::dialogUnavailable;
 
 void beam_group_init_from_product(const ombr_methoddatatype* block, beam_group_worktype* work)
 {

@@ -14,10 +14,11 @@ typedef struct beam_group_worktype {
     int8_t mode;                        // design mode of the group
     int16_t opcase;                     // 0 cooling, 1 heating
     int16_t heating_available;
+    char name[31];                      // position name of the group
 } beam_group_worktype;
 
-// The group dialog: IDOK when the slots and block hold the user's group,
-// else IDCANCEL. A variable so tests can answer it.
+// The group dialog (504): IDOK when the slots and block hold the user's
+// group, else IDCANCEL. A variable so tests can answer it.
 typedef int (*beam_group_dialogfn)(HWND parent, beam_group_worktype* work);
 extern beam_group_dialogfn beam_group_dialog;
 

@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "beam_group_test_support.h"
 #include "beamgroups/beam_group_edit.h"
+#include "dialogs/tests/dsgdlg_driver.h"
 #include "dsg_host_harness.h"
 #include "varbuf/qa_propar.h"
 
@@ -33,38 +35,17 @@ private:
     beam_group_dialogfn saved_;
 };
 
-std::unique_ptr<ombr_methoddatatype> productBlock()
-{
-    auto block = std::make_unique<ombr_methoddatatype>();
-    std::memset(block.get(), 0, sizeof *block);
-    std::strcpy(block->productcode, "MOJ/A-F2D-1200-800");
-    int16_t count = 0;
-    qa_set_propar(block->params, &count, "S", "A");
-    qa_set_propar(block->params, &count, "L", "1200");
-    block->nparams = count;
-    block->room.rle = 6.0f;
-    block->room.rwi = 4.0f;
-    block->room.rhe = 2.7f;
-    return block;
-}
-
-std::string pairOf(const dsg_devicetype& row, const char* key)
-{
-    char value[QA_PROPAR_VALUE_MAX + 1];
-    return qa_get_propar(row.params, row.nparams, key, value) == 0 ? value : "";
-}
-
 } // namespace
 
 TEST(BeamGroupEdit, NewGroupStartsWithInfillBeforeBeamOne)
 {
-    auto block = productBlock();
+    auto block = beamgrouptest::productBlock();
     auto work = std::make_unique<beam_group_worktype>();
     std::memset(work.get(), 0, sizeof *work);
     beam_row_code_set(&work->infill, "WIZ/Q-200");
     beam_group_init_from_product(block.get(), work.get());
     EXPECT_STREQ(work->slots[0].coolcode, "WIZ/Q-200");
-    EXPECT_EQ(pairOf(work->slots[0], "IT"), "A");
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[0], "IT"), "A");
     EXPECT_STREQ(work->slots[1].coolcode, "MOJ/A-E2N-1200-800");
     EXPECT_EQ(+work->slots[1].blc, 800);
     EXPECT_FLOAT_EQ(+work->slots[1].bt1, 18.0f);
@@ -80,7 +61,7 @@ TEST(BeamGroupEdit, NewGroupStartsWithInfillBeforeBeamOne)
 
 TEST(BeamGroupEdit, CancelLeavesTheBlockByteIdentical)
 {
-    auto block = productBlock();
+    auto block = beamgrouptest::productBlock();
     const auto before = std::make_unique<ombr_methoddatatype>(*block);
     int calls = 0;
     BeamDialogFake dialog([&calls](beam_group_worktype* work) {
@@ -97,7 +78,7 @@ TEST(BeamGroupEdit, CancelLeavesTheBlockByteIdentical)
 
 TEST(BeamGroupEdit, OkStoresTheGroupAndReadsItBack)
 {
-    auto block = productBlock();
+    auto block = beamgrouptest::productBlock();
     BeamDialogFake dialog([](beam_group_worktype* work) {
         beam_row_code_set(&work->slots[3], "MOJ/A-F2D-1200-800");
         beam_row_set_pair(&work->slots[3], "TC", "I");
@@ -129,9 +110,15 @@ TEST(BeamGroupEdit, ExportedUnderItsDecoratedName)
     using Edit = int(WINAPI*)(ombr_methoddatatype*);
     const Edit edit = module.find<Edit>("_beam_group_edit@4");
     ASSERT_NE(edit, nullptr);
-    // The module's own group dialog is not built yet: it answers Cancel.
-    auto block = productBlock();
+    // The module opens its own group dialog; Cancel there leaves the block.
+    auto block = beamgrouptest::productBlock();
     const auto before = std::make_unique<ombr_methoddatatype>(*block);
+    dsgdlgtest::DialogDriver driver;
+    driver.then([](dsgdlgtest::DialogDriver& d) {
+        EXPECT_TRUE(d.exists(168));
+        d.cancel();
+    });
     EXPECT_EQ(edit(block.get()), 999);
+    EXPECT_EQ(driver.scriptsRun(), 1);
     EXPECT_EQ(std::memcmp(block.get(), before.get(), sizeof *block), 0);
 }

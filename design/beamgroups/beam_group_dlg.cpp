@@ -1,0 +1,482 @@
+// The beam group dialog (504): the columns of the group's slots, the case,
+// the design mode and the status line. Changes are checked and the status
+// settled when edit timer 10 expires; OK leaves the slots to the editor.
+#include <commctrl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+#include <initializer_list>
+#include <utility>
+
+#include "beamgroups/beam_group_edit.h"
+#include "beamgroups/beam_group_ids.h"
+#include "dialogs/dsgdlg_fields.h"
+#include "dialogs/dsgdlg_status.h"
+#include "eto/eto_dialogs.h"
+#include "gwdlg.h"
+#include "gwext/gwstatic.h"
+#include "language/qlg_texts.h"
+#include "units/qa_units.h"
+#include "valuelist/calc_valuelist.h"
+#include "varbuf/qa_propar.h"
+
+namespace beam_group_dlg_detail {
+
+struct DialogState {
+    beam_group_worktype* work = nullptr;
+    bool busy = false;
+    int status = 0; // 1 calculating, 0 done, -1 error
+};
+DialogState* current = nullptr;
+
+// Offsets of a beam column's controls from its length combo.
+constexpr int NOZZLE = 1;
+constexpr int AIRFLOW = 2;
+constexpr int NOZZLE_AIRFLOW = 3;
+constexpr int OPENING = 4;
+constexpr int OPENING_AIRFLOW = 5;
+constexpr int AIR_CAPACITY = 6;
+constexpr int WATER_CONNECTION = 7;
+constexpr int WATER_FLOW = 8;
+constexpr int LEFT_CONTROL = 9;
+constexpr int RIGHT_CONTROL = 10;
+constexpr int COIL_CAPACITY = 11;
+constexpr int TOTAL_CAPACITY = 12;
+constexpr int WATER_DROP = 13;
+constexpr int OUTLET_TEMP = 14;
+constexpr int SOUND = 15;
+constexpr int ACCESSORIES = 16;
+
+enum { TEMPERATURE_UNIT = 20 };
+
+const beam_group_slottype& column(int slot)
+{
+    return beam_group_slots()[slot];
+}
+
+int lengthId(int slot)
+{
+    return column(slot).first_id + column(slot).has_switch;
+}
+
+void setStatus(HWND dlg, int status, int32_t number, const char* deftext)
+{
+    wchar_t text[GWSTATIC_TEXT_SIZE];
+    qlg_copy_wsz_def(text, number, GWSTATIC_TEXT_SIZE, deftext);
+    gwstatic_set_color(dlg, DSGDLG_STATUS_ID, status == 1 ? RGB(255, 155, 0) : RGB(0, 150, 0));
+    gwstatic_set_textw(dlg, DSGDLG_STATUS_ID, text);
+    current->status = status;
+    EnableWindow(GetDlgItem(dlg, IDOK), status == 0);
+    EnableWindow(GetDlgItem(dlg, BGD_COOLING), status == 0);
+    EnableWindow(GetDlgItem(dlg, BGD_HEATING), status == 0 && current->work->heating_available);
+}
+
+void calculating(HWND dlg, UINT delay)
+{
+    setStatus(dlg, 1, 23550, "Calculating...");
+    SetTimer(dlg, DSGDLG_EDIT_TIMER, delay, nullptr);
+}
+
+void fillCombo(HWND dlg, int id, std::initializer_list<std::pair<int32_t, const char*>> items)
+{
+    SendDlgItemMessageW(dlg, id, CB_RESETCONTENT, 0, 0);
+    for (const auto& item : items) {
+        wchar_t text[100];
+        qlg_copy_wsz_def(text, item.first, 100, item.second);
+        SendDlgItemMessageW(dlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    }
+}
+
+void comboWithText(HWND dlg, int id, const char* text)
+{
+    SendDlgItemMessageW(dlg, id, CB_RESETCONTENT, 0, 0);
+    SendDlgItemMessageA(dlg, id, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    SendDlgItemMessageW(dlg, id, CB_SETCURSEL, 0, 0);
+}
+
+void texts(HWND dlg)
+{
+    eto_set_text(dlg, 0, 23402, "Beam group");
+    static const struct { int id; int32_t number; const char* text; } fixed[] = {
+        {31, 23404, "GENERAL"}, {36, 23406, "DESIGN"}, {32, 23408, "TEMPERATURES"}, {33, 23410, "TOTALS"},
+        {34, 23412, "MODULES"}, {35, 23414, "STATUS"}, {60, 23416, "PREVIEW"},
+        {BGD_COOLING, 23462, "Cooling"}, {BGD_HEATING, 23464, "Heating"}, {110, 23466, "Total airflow:"},
+        {111, 23468, "Nozzle airflow rate:"}, {112, 23470, "Static chamber pressure:"},
+        {118, 23472, "Total pressure drop:"}, {83, 23478, "Room temperature:"}, {58, 23480, "Supply air temperature:"},
+        {59, 23482, "Inlet water temperature:"}, {57, 23484, "Heating pipe:"}, {125, 23486, "Primary air capacity:"},
+        {126, 23488, "Coil capacity:"}, {127, 23490, "Total capacity:"}, {128, 23492, "Total sound pressure level:"},
+        {IDOK, 2001, "OK"}, {IDCANCEL, 2002, "Cancel"}};
+    for (const auto& t : fixed)
+        eto_set_text(dlg, t.id, t.number, t.text);
+    static const char* const rows[] = {"Module:", "Length:", "Nozzle type:", "Air flow:", "Nozzle airflow rate:",
+                                       "VOJ opening:", "VOJ diffuser airflow rate:", "Primary air capacity:",
+                                       "Water connection:", "Water mass flow rate:", "Left velocity control:",
+                                       "Right velocity control:", "Coil capacity:", "Total capacity:",
+                                       "Water pressure drop:", "Outlet water temperature:", "Sound pressure level:"};
+    for (int r = 0; r < 17; ++r)
+        eto_set_text(dlg, r < 5 ? 78 + r : 79 + r, 23424 + 2 * r, rows[r]);
+    char word[60], header[80];
+    for (int c = 0; c < 6; ++c) {
+        qlg_copy_def(word, c % 2 ? 23422 : 23420, sizeof word, c % 2 ? "BEAM" : "INFIL");
+        std::snprintf(header, sizeof header, "%s %d", word, c / 2 + 1);
+        SetDlgItemTextA(dlg, 71 + c, header);
+    }
+    for (int slot = 1; slot < BEAM_GROUP_COLUMNS; slot += 2)
+        eto_set_text(dlg, lengthId(slot) + ACCESSORIES, 23458, "Accessories...");
+}
+
+bool cooling()
+{
+    return current->work->opcase == 0;
+}
+
+void modeRadios(HWND dlg)
+{
+    const int mode = current->work->mode;
+    CheckRadioButton(dlg, BGD_MODE_FIRST, BGD_MODE_FIRST + 2, BGD_MODE_FIRST + mode);
+    for (int m = 0; m < 3; ++m)
+        EnableWindow(GetDlgItem(dlg, BGD_EDIT_FIRST + m), m == mode);
+}
+
+// The infill combos follow their infill, the module combos of beams 2 and 3
+// the beam after them.
+void comboEnabling(HWND dlg)
+{
+    const dsg_devicetype* slots = current->work->slots;
+    for (int slot = 0; slot < BEAM_GROUP_COLUMNS; slot += 2) {
+        EnableWindow(GetDlgItem(dlg, column(slot).first_id + 1), beam_slot_present(slots, slot) && cooling());
+        if (slot > 0)
+            EnableWindow(GetDlgItem(dlg, column(slot).first_id), beam_slot_present(slots, slot + 1) && cooling());
+    }
+}
+
+void waterFlowFields(HWND dlg)
+{
+    dsg_devicetype* slots = current->work->slots;
+    const int opcase = current->work->opcase;
+    beam_group_serial_water_flow(slots, opcase);
+    bool previousSerial = false;
+    for (int slot = 1; slot < BEAM_GROUP_COLUMNS; slot += 2) {
+        const int id = lengthId(slot) + WATER_FLOW;
+        const bool present = beam_slot_is_beam(slots, slot) != 0;
+        const bool serial = present && beam_row_is_serial(&slots[slot]);
+        EnableWindow(GetDlgItem(dlg, id), present && !(serial && previousSerial));
+        char text[32] = "-";
+        if (present)
+            std::snprintf(text, sizeof text, "%.3f", beam_row_get(&slots[slot], opcase, BEAM_WATER_FLOW));
+        SetDlgItemTextA(dlg, id, text);
+        previousSerial = serial;
+    }
+}
+
+void beamColumn(HWND dlg, int slot)
+{
+    const dsg_devicetype& row = current->work->slots[slot];
+    const int len = lengthId(slot);
+    const bool present = beam_slot_is_beam(current->work->slots, slot) != 0;
+    const bool editable = present && cooling();
+    if (column(slot).has_switch) {
+        SendDlgItemMessageW(dlg, column(slot).first_id, CB_SETCURSEL, present ? 1 : 0, 0);
+        EnableWindow(GetDlgItem(dlg, column(slot).first_id),
+                     cooling() && (slot != 5 || beam_slot_is_beam(current->work->slots, 3)));
+    }
+    char text[QA_PROPAR_VALUE_MAX + 1];
+    std::snprintf(text, sizeof text, "%hd", static_cast<short>(row.blb));
+    comboWithText(dlg, len, text);
+    if (qa_get_propar(row.params, row.nparams, "S", text) != 0)
+        text[0] = 0;
+    comboWithText(dlg, len + NOZZLE, text);
+    SendDlgItemMessageW(dlg, len + WATER_CONNECTION, CB_SETCURSEL, beam_row_is_serial(&row) ? 1 : 0, 0);
+    SendDlgItemMessageW(dlg, len + LEFT_CONTROL, CB_SETCURSEL, calc_level_class(row.bil), 0);
+    SendDlgItemMessageW(dlg, len + RIGHT_CONTROL, CB_SETCURSEL, calc_level_class(row.bir), 0);
+    for (int offset : {0, NOZZLE, WATER_CONNECTION, LEFT_CONTROL, RIGHT_CONTROL})
+        EnableWindow(GetDlgItem(dlg, len + offset), editable);
+    EnableWindow(GetDlgItem(dlg, len + ACCESSORIES), present);
+    EnableWindow(GetDlgItem(dlg, column(slot).slider_id), FALSE);
+    for (int offset : {AIRFLOW, NOZZLE_AIRFLOW, OPENING, OPENING_AIRFLOW, AIR_CAPACITY, COIL_CAPACITY, TOTAL_CAPACITY,
+                       WATER_DROP, OUTLET_TEMP, SOUND})
+        SetDlgItemTextA(dlg, len + offset, "-");
+}
+
+void infillColumn(HWND dlg, int slot)
+{
+    const dsg_devicetype& row = current->work->slots[slot];
+    const bool present = beam_slot_present(current->work->slots, slot) != 0;
+    SendDlgItemMessageW(dlg, column(slot).first_id, CB_SETCURSEL, present ? 1 : 0, 0);
+    char text[16];
+    std::snprintf(text, sizeof text, "%hd", static_cast<short>(row.blb));
+    comboWithText(dlg, column(slot).first_id + 1, present ? text : "");
+}
+
+void fields(HWND dlg)
+{
+    for (int slot = 0; slot < BEAM_GROUP_COLUMNS; ++slot) {
+        if (slot % 2)
+            beamColumn(dlg, slot);
+        else
+            infillColumn(dlg, slot);
+    }
+    waterFlowFields(dlg);
+    comboEnabling(dlg);
+    SendDlgItemMessageW(dlg, BGD_HEATING_PIPE, CB_SETCURSEL, current->work->heating_available ? 1 : 0, 0);
+}
+
+// The temperatures of the case, written on the first display of a case.
+void designTemperatures(HWND dlg)
+{
+    const beam_group_worktype* work = current->work;
+    const float room = cooling() ? work->block.room.rts : work->block.room.rtw;
+    unit_set_edit(dlg, BGD_ROOM_TEMP, 0, TEMPERATURE_UNIT, room);
+    unit_set_edit(dlg, BGD_SUPPLY_TEMP, 0, TEMPERATURE_UNIT, beam_row_get(&work->slots[1], work->opcase, BEAM_SUPPLY_TEMP));
+    unit_set_edit(dlg, BGD_INLET_TEMP, 0, TEMPERATURE_UNIT, beam_row_get(&work->slots[1], work->opcase, BEAM_INLET_TEMP));
+}
+
+void init(HWND dlg)
+{
+    beam_group_worktype* work = current->work;
+    texts(dlg);
+    SendDlgItemMessageW(dlg, BGD_NAME, EM_LIMITTEXT, 30, 0);
+    SetDlgItemTextA(dlg, BGD_NAME, work->name);
+    CheckRadioButton(dlg, BGD_COOLING, BGD_HEATING, BGD_COOLING + work->opcase);
+    for (int slot = 0; slot < BEAM_GROUP_COLUMNS; ++slot) {
+        if (column(slot).has_switch || slot % 2 == 0)
+            fillCombo(dlg, column(slot).first_id, {{23504, "Off"}, {23506, "On"}});
+        if (slot % 2 == 0)
+            continue;
+        const int len = lengthId(slot);
+        fillCombo(dlg, len + WATER_CONNECTION, {{23500, "Parallel"}, {23502, "Serial"}});
+        for (int offset : {LEFT_CONTROL, RIGHT_CONTROL})
+            fillCombo(dlg, len + offset, {{20390, "#OFF"}, {20392, "#MID"}, {20393, "#MAX"}});
+    }
+    fillCombo(dlg, BGD_HEATING_PIPE, {{23504, "Off"}, {23506, "On"}});
+    modeRadios(dlg);
+    fields(dlg);
+    designTemperatures(dlg);
+    calculating(dlg, 0);
+}
+
+void showError(HWND dlg, const wchar_t* text)
+{
+    gwstatic_set_color(dlg, DSGDLG_STATUS_ID, RGB(255, 0, 0));
+    gwstatic_set_textw(dlg, DSGDLG_STATUS_ID, text);
+    current->status = -1;
+}
+
+// A field within its range into value; else the field's label and the range
+// in the status field.
+bool fieldInRange(HWND dlg, int id, int label, int property, float lowest, float highest, float* value)
+{
+    if (unit_get_edit(dlg, id, property, value, lowest, highest, 0) == 0)
+        return true;
+    wchar_t name[100] = L"", range[100] = L"", text[GWSTATIC_TEXT_SIZE];
+    GetDlgItemTextW(dlg, label, name, 100);
+    dsgdlg_range_text(property, 1, lowest, highest, 1, range);
+    std::swprintf(text, GWSTATIC_TEXT_SIZE, L"%ls %ls", name, range);
+    showError(dlg, text);
+    return false;
+}
+
+// The checks before a calculation that need no beam data: the room
+// temperature and the serial rule.
+bool validate(HWND dlg)
+{
+    beam_group_worktype* work = current->work;
+    float room = 0;
+    if (!fieldInRange(dlg, BGD_ROOM_TEMP, 83, TEMPERATURE_UNIT, 0.0f, 50.0f, &room))
+        return false;
+    if (cooling())
+        work->block.room.rts = room;
+    else
+        work->block.room.rtw = room;
+    if (beam_group_serial_check(work->slots) != 0) {
+        wchar_t text[GWSTATIC_TEXT_SIZE];
+        qlg_copy_wsz_def(text, 23552, GWSTATIC_TEXT_SIZE, "A serial beam cannot stand alone!");
+        showError(dlg, text);
+        return false;
+    }
+    return true;
+}
+
+void timerExpired(HWND dlg)
+{
+    KillTimer(dlg, DSGDLG_EDIT_TIMER);
+    modeRadios(dlg);
+    comboEnabling(dlg);
+    if (validate(dlg)) {
+        fields(dlg);
+        setStatus(dlg, 0, 20399, "*OK*");
+    }
+}
+
+void switchInfill(int slot, bool on)
+{
+    dsg_devicetype* slots = current->work->slots;
+    if (on && !beam_slot_present(slots, slot) && current->work->infill.coolcode[0])
+        slots[slot] = current->work->infill;
+    else if (!on)
+        beam_row_code_set(&slots[slot], "");
+}
+
+void switchBeam(HWND dlg, int slot, bool on)
+{
+    beam_group_worktype* work = current->work;
+    dsg_devicetype* slots = work->slots;
+    if (on) {
+        beam_row_code(work->block.productcode, &slots[slot]);
+        switchInfill(slot - 1, true);
+    } else {
+        for (int s = slot; s < BEAM_GROUP_COLUMNS; s += 2) {
+            beam_row_code_set(&slots[s], "");
+            switchInfill(s - 1, false);
+        }
+    }
+    beam_group_codes(work->block.productcode, slots);
+    fields(dlg);
+}
+
+void setWaterConnection(int slot, bool serial)
+{
+    const char* value = current->work->heating_available ? (serial ? "I" : "H") : (serial ? "G" : "C");
+    beam_row_set_pair(&current->work->slots[slot], "TC", value);
+}
+
+void command(HWND dlg, int id, int code)
+{
+    beam_group_worktype* work = current->work;
+    const int selection = static_cast<int>(SendDlgItemMessageW(dlg, id, CB_GETCURSEL, 0, 0));
+    if ((id == BGD_COOLING || id == BGD_HEATING) && code == BN_CLICKED) {
+        work->opcase = static_cast<int16_t>(id - BGD_COOLING);
+        fields(dlg);
+        designTemperatures(dlg);
+        calculating(dlg, 0);
+        return;
+    }
+    if (id >= BGD_MODE_FIRST && id <= BGD_MODE_FIRST + 2 && code == BN_CLICKED) {
+        work->mode = static_cast<int8_t>(id - BGD_MODE_FIRST);
+        calculating(dlg, 0);
+        return;
+    }
+    if (code == EN_CHANGE) {
+        if ((id >= 114 && id <= 117) || id == 122 || id == 123 || id == 148 || id == 179 || id == 219)
+            calculating(dlg, 1000);
+        return;
+    }
+    if (code != CBN_SELCHANGE)
+        return;
+    if (id == BGD_HEATING_PIPE) {
+        work->heating_available = static_cast<int16_t>(selection == 1);
+        for (int slot = 1; slot < BEAM_GROUP_COLUMNS; slot += 2)
+            setWaterConnection(slot, beam_row_is_serial(&work->slots[slot]) != 0);
+        if (!work->heating_available && work->opcase == 1) {
+            work->opcase = 0;
+            CheckRadioButton(dlg, BGD_COOLING, BGD_HEATING, BGD_COOLING);
+            fields(dlg);
+            calculating(dlg, 0);
+        }
+        EnableWindow(GetDlgItem(dlg, BGD_HEATING), work->heating_available && current->status == 0);
+        return;
+    }
+    const int slot = beam_group_slot_of_control(id);
+    if (slot < 0)
+        return;
+    if (slot % 2 == 0 && id == column(slot).first_id) {
+        switchInfill(slot, selection == 1);
+        beam_group_codes(work->block.productcode, work->slots);
+        fields(dlg);
+        return;
+    }
+    if (slot % 2 == 1 && column(slot).has_switch && id == column(slot).first_id) {
+        calculating(dlg, 1000);
+        switchBeam(dlg, slot, selection == 1);
+        return;
+    }
+    const int offset = id - lengthId(slot);
+    if (offset == WATER_CONNECTION) {
+        calculating(dlg, 0);
+        setWaterConnection(slot, selection == 1);
+        waterFlowFields(dlg);
+    } else if (offset == LEFT_CONTROL || offset == RIGHT_CONTROL) {
+        calculating(dlg, 0);
+        const int16_t level = calc_level_value(static_cast<int16_t>(selection));
+        if (offset == LEFT_CONTROL)
+            work->slots[slot].bil = level;
+        else
+            work->slots[slot].bir = level;
+    }
+}
+
+// OK settles the other case before the dialog ends: from heating back to
+// cooling, from cooling to heating when heating is available. A case that
+// does not pass keeps the dialog open in it.
+bool ok(HWND dlg)
+{
+    beam_group_worktype* work = current->work;
+    if (current->status != 0)
+        return false;
+    GetDlgItemTextA(dlg, BGD_NAME, work->name, sizeof work->name);
+    if (work->opcase == 0 && !work->heating_available)
+        return true;
+    work->opcase = static_cast<int16_t>(work->opcase == 0 ? 1 : 0);
+    CheckRadioButton(dlg, BGD_COOLING, BGD_HEATING, BGD_COOLING + work->opcase);
+    setStatus(dlg, 1, 23550, "Calculating...");
+    designTemperatures(dlg);
+    modeRadios(dlg);
+    comboEnabling(dlg);
+    fields(dlg);
+    if (!validate(dlg)) {
+        wchar_t text[200], caption[200];
+        if (cooling())
+            qlg_copy_wsz_def(text, 23556, 200, "Cooling calculation is not complete,please check values!");
+        else
+            qlg_copy_wsz_def(text, 23554, 200, "Heating calculation is not complete, please check values!");
+        GetWindowTextW(dlg, caption, 200);
+        MessageBoxW(dlg, text, caption, MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    setStatus(dlg, 0, 20399, "*OK*");
+    return true;
+}
+
+INT_PTR CALLBACK dialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        current->busy = true;
+        init(dlg);
+        current->busy = false;
+        return TRUE;
+    }
+    if (current->busy || (message != WM_COMMAND && message != WM_TIMER))
+        return FALSE;
+    current->busy = true;
+    if (message == WM_TIMER && wparam == DSGDLG_EDIT_TIMER) {
+        timerExpired(dlg);
+    } else if (message == WM_COMMAND) {
+        const int id = LOWORD(wparam);
+        if (id == IDOK) {
+            if (ok(dlg))
+                EndDialog(dlg, IDOK);
+        } else if (id == IDCANCEL) {
+            EndDialog(dlg, IDCANCEL);
+        } else {
+            command(dlg, id, HIWORD(wparam));
+        }
+    }
+    current->busy = false;
+    return TRUE;
+}
+
+int runDialog(HWND parent, beam_group_worktype* work)
+{
+    DialogState state;
+    state.work = work;
+    DialogState* outer = current;
+    current = &state;
+    const INT_PTR rc = gwdlg_modalw(parent, IDD_BEAM_GROUP, dialogProc);
+    current = outer;
+    return rc == IDOK ? IDOK : IDCANCEL;
+}
+
+} // namespace beam_group_dlg_detail
+
+beam_group_dialogfn beam_group_dialog = beam_group_dlg_detail::runDialog;

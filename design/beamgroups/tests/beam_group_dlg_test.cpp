@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "beam_group_test_support.h"
+#include "beamgroups/beam_group_edit.h"
+#include "beamgroups/beam_group_ids.h"
+#include "dialogs/tests/dsgdlg_driver.h"
+#include "units/qa_units.h"
+#include "varbuf/qa_propar.h"
+#include "window_image.h"
+
+namespace {
+
+// A working state of three beams, each behind an infill.
+std::unique_ptr<beam_group_worktype> threeBeams(const ombr_methoddatatype& block)
+{
+    auto work = std::make_unique<beam_group_worktype>();
+    std::memset(work.get(), 0, sizeof *work);
+    beam_row_code_set(&work->infill, "WIZ/Q-200");
+    beam_row_set_length(&work->infill, 600);
+    beam_group_init_from_product(&block, work.get());
+    work->block = block;
+    for (int s : {2, 4})
+        work->slots[s] = work->infill;
+    for (int s : {3, 5})
+        beam_row_code(block.productcode, &work->slots[s]);
+    beam_group_codes(block.productcode, work->slots);
+    return work;
+}
+
+class BeamGroupDialog : public ::testing::Test {
+protected:
+    void SetUp() override { unit_set_system("SI"); }
+};
+
+} // namespace
+
+TEST_F(BeamGroupDialog, OpensWithTheGroupAndOkStoresASerialPair)
+{
+    auto block = beamgrouptest::productBlock();
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(72), L"BEAM 1");
+        EXPECT_EQ(dd.text(73), L"INFIL 2");
+        EXPECT_EQ(dd.comboText(140, 0), L"1200");
+        EXPECT_EQ(dd.comboText(141, 0), L"A");
+        EXPECT_EQ(dd.comboSelection(170), 0);
+        EXPECT_FALSE(dd.enabled(178));
+        EXPECT_TRUE(dd.checked(BGD_COOLING));
+        EXPECT_TRUE(dd.checked(110));
+        EXPECT_TRUE(dd.enabled(115));
+        EXPECT_FALSE(dd.enabled(116));
+        // The recalculation started at opening has run.
+        EXPECT_EQ(dd.status(), L"*OK*");
+        EXPECT_TRUE(dd.enabled(IDOK));
+        // Beam 2 on, both beams serial: the second takes the first's water
+        // mass flow and its field is off.
+        dd.select(170, 1);
+        EXPECT_TRUE(dd.enabled(178));
+        EXPECT_EQ(dd.comboText(171, 0), L"1200");
+        dd.select(147, 1);
+        dd.select(178, 1);
+        EXPECT_TRUE(dd.enabled(148));
+        EXPECT_FALSE(dd.enabled(179));
+        dd.select(150, 2);
+        dd.set(BGD_NAME, L"Meeting room 2");
+        // A change waits for the timer, with OK off.
+        EXPECT_EQ(dd.status(), L"Calculating...");
+        EXPECT_FALSE(dd.enabled(IDOK));
+        dd.timer();
+        EXPECT_EQ(dd.status(), L"*OK*");
+        dd.ok();
+    });
+    ASSERT_EQ(beam_group_edit(block.get()), 0);
+    EXPECT_EQ(d.scriptsRun(), 1);
+    ASSERT_EQ(+block->nmodulerows, 2);
+    EXPECT_STREQ(block->beamrows[0].coolcode, "MOJ/A-F2N-1200-800");
+    EXPECT_STREQ(block->beamrows[1].coolcode, "MOJ/A-E2N-1200-800");
+    EXPECT_EQ(beamgrouptest::pairOf(block->beamrows[0], "TC"), "G");
+    EXPECT_EQ(beamgrouptest::pairOf(block->beamrows[1], "TC"), "G");
+    EXPECT_EQ(+block->beamrows[0].bir, 100);
+    EXPECT_FLOAT_EQ(+block->room.rts, 24.0f);
+}
+
+TEST_F(BeamGroupDialog, RangeAndSerialErrorsKeepTheDialogOpen)
+{
+    auto block = beamgrouptest::productBlock();
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.text(BGD_ROOM_TEMP), L"24.0");
+        dd.set(BGD_ROOM_TEMP, L"60");
+        dd.timer();
+        EXPECT_EQ(dd.status().rfind(L"Room temperature: ", 0), 0u) << dd.status();
+        EXPECT_NE(dd.status().find(L"50"), std::wstring::npos) << dd.status();
+        dd.ok();
+        EXPECT_TRUE(dd.open());
+        dd.set(BGD_ROOM_TEMP, L"22");
+        dd.select(147, 1);
+        dd.timer();
+        EXPECT_EQ(dd.color(DSGDLG_STATUS_ID), RGB(255, 0, 0));
+        EXPECT_NE(dd.status(), L"*OK*");
+        dd.ok();
+        EXPECT_TRUE(dd.open());
+        dd.select(147, 0);
+        dd.timer();
+        EXPECT_EQ(dd.status(), L"*OK*");
+        dd.cancel();
+    });
+    const auto before = std::make_unique<ombr_methoddatatype>(*block);
+    EXPECT_EQ(beam_group_edit(block.get()), 999);
+    EXPECT_EQ(std::memcmp(block.get(), before.get(), sizeof *block), 0);
+}
+
+TEST_F(BeamGroupDialog, BeamTwoOffTakesBeamThreeAndBothInfills)
+{
+    auto block = beamgrouptest::productBlock();
+    auto work = threeBeams(*block);
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.comboSelection(160), 1);
+        EXPECT_EQ(dd.comboSelection(210), 1);
+        dd.select(170, 0);
+        EXPECT_EQ(dd.comboSelection(210), 0);
+        EXPECT_FALSE(dd.enabled(210));
+        EXPECT_EQ(dd.comboSelection(190), 0);
+        dd.timer();
+        dd.ok();
+    });
+    ASSERT_EQ(beam_group_dialog(nullptr, work.get()), IDOK);
+    EXPECT_TRUE(beam_slot_present(work->slots, 0));
+    EXPECT_TRUE(beam_slot_is_beam(work->slots, 1));
+    for (int s : {2, 3, 4, 5})
+        EXPECT_FALSE(beam_slot_present(work->slots, s)) << s;
+    EXPECT_STREQ(work->slots[1].coolcode, "MOJ/A-E2N-1200-800");
+}
+
+TEST_F(BeamGroupDialog, OkInCoolingSettlesHeatingFirst)
+{
+    auto block = beamgrouptest::productBlock();
+    block->room.rtw = 60.0f;
+    auto work = threeBeams(*block);
+    work->block.room.rtw = 60.0f;
+    work->heating_available = 1;
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.timer();
+        dd.set(BGD_NAME, L"Office 3");
+        dd.ok();
+        // Heating's room temperature is out of range: a box, open in heating.
+        EXPECT_TRUE(dd.open());
+        EXPECT_TRUE(dd.checked(BGD_HEATING));
+        EXPECT_EQ(dd.text(BGD_ROOM_TEMP), L"60.0");
+        dd.set(BGD_ROOM_TEMP, L"21");
+        dd.timer();
+        EXPECT_EQ(dd.status(), L"*OK*");
+        // From heating OK returns to cooling and ends there.
+        dd.ok();
+    });
+    ASSERT_EQ(beam_group_dialog(nullptr, work.get()), IDOK);
+    bool sawBox = false;
+    for (const auto& seen : d.seen())
+        sawBox = sawBox || seen.text.find(L"Heating calculation is not complete") != std::wstring::npos;
+    EXPECT_TRUE(sawBox);
+    EXPECT_EQ(work->opcase, 0);
+    EXPECT_FLOAT_EQ(work->block.room.rtw, 21.0f);
+    EXPECT_STREQ(work->name, "Office 3");
+}
+
+TEST_F(BeamGroupDialog, Picture)
+{
+    auto block = beamgrouptest::productBlock();
+    auto work = threeBeams(*block);
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.timer();
+        SetWindowPos(dd.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        RedrawWindow(dd.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        const tavtest::Image image = tavtest::captureClient(dd.dlg());
+        ASSERT_FALSE(image.empty());
+        const std::string difference =
+            tavtest::compareWithGolden(image, L"design/beamgroups/tests/data/beam_group_504.png", 48, 0.005);
+        EXPECT_TRUE(difference.empty()) << difference;
+        dd.cancel();
+    });
+    EXPECT_EQ(beam_group_dialog(nullptr, work.get()), IDCANCEL);
+}
