@@ -24,6 +24,7 @@
 #include "app_startup.h"
 #include "app_statusbar.h"
 #include "app_util.h"
+#include "docs_attach.h"
 #include "downloads/qa_netsettings.h"
 #include "language/qlg_database.h"
 #include "ord_document.h"
@@ -224,7 +225,7 @@ const DispatchCase kDispatch[] = {
     {502, 1, "psel_list_notify", true},
     {502, 2, nullptr, true},
     {510, 0, "psel_find_product(dialog)", true},
-    {521, 0, "docs_set_web_service", true},
+    {521, 0, nullptr, true},
     {530, 1, nullptr, false},
     {534, 1, nullptr, false},
     {540, 0, nullptr, false},
@@ -285,6 +286,25 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
     }
     ord_document()->state = ORD_STATE_NEW;
     app_settings().offlinemode = 0;
+}
+
+TEST_F(MainWindowTest, OnlineSwitchGivesTavApiTheSourceAndTheProductService)
+{
+    const std::string savedHost = docs_web_host();
+    docs_set_web_host("https://maker.example");
+    app_settings().offlinemode = 0;
+    const uint16_t expected[] = {1, 0};
+    for (uint16_t offline : expected) {
+        SCOPED_TRACE(testing::Message() << "switched to offline " << offline);
+        command(521);
+        EXPECT_EQ(app_settings().offlinemode, offline);
+        EXPECT_EQ(qa_is_net_offline(), offline);
+        char thumbnail[600] = "";
+        qa_web_page_thumbnail_URL("ZX-100", thumbnail);
+        EXPECT_STREQ(thumbnail, "https://maker.example/wp-json/tav/v1/product/ZX-100/thumbnail");
+    }
+    docs_set_web_host(savedHost.c_str());
+    qa_set_net_download_info(0, "", "", "", "");
 }
 
 TEST_F(MainWindowTest, NewsCommandOpensTheNewsChannelThroughTheShell)
