@@ -3,10 +3,12 @@
 
 #include <cstdio>
 
+#include "app_dialogs.h"
 #include "app_language.h"
 #include "app_settings.h"
 #include "docs_attach.h"
 #include "downloads/qa_netsettings.h"
+#include "language/qlg_dialog.h"
 
 namespace docs_source_detail {
 
@@ -15,6 +17,36 @@ const char* const kServicePaths[] = {
     "/wp-json/tav/v1/product",
     "/wp-json/tav/v1/product-group",
 };
+
+enum { RADIO_ONLINE = 110, RADIO_LOCAL = 111 };
+
+INT_PTR CALLBACK source_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
+{
+    switch (msg) {
+    case WM_INITDIALOG:
+        qlg_setdlgname_wsz(dlg, 2402);
+        app_dlg_item_text(dlg, RADIO_ONLINE, 2404, "Online web documents");
+        app_dlg_item_text(dlg, RADIO_LOCAL, 2406, "Local copies");
+        app_dlg_item_text(dlg, IDOK, 2001, "OK");
+        app_dlg_item_text(dlg, IDCANCEL, 2002, "Cancel");
+        CheckRadioButton(dlg, RADIO_ONLINE, RADIO_LOCAL, app_settings().offlinemode ? RADIO_LOCAL : RADIO_ONLINE);
+        return TRUE;
+    case WM_COMMAND:
+        switch (LOWORD(wp)) {
+        case IDOK:
+            app_settings().offlinemode = IsDlgButtonChecked(dlg, RADIO_LOCAL) == BST_CHECKED ? 1 : 0;
+            docs_set_web_service();
+            EndDialog(dlg, IDOK);
+            return TRUE;
+        case IDCANCEL: EndDialog(dlg, IDCANCEL); return TRUE;
+        default: break;
+        }
+        break;
+    default:
+        break;
+    }
+    return FALSE;
+}
 
 } // namespace docs_source_detail
 
@@ -64,4 +96,11 @@ void docs_thumbnail_url(const char* product, char* out)
 {
     out[0] = '\0';
     qa_web_page_thumbnail_URL(product, out);
+}
+
+int docs_source_dialog(HWND owner)
+{
+    const INT_PTR rc = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(470), owner,
+                                       docs_source_detail::source_dialog_proc, 0);
+    return rc == IDOK ? 0 : -1;
 }

@@ -4,6 +4,8 @@
 // forms of product pages, group pages and thumbnails.
 #pragma once
 
+#include <windows.h>
+
 enum {
     DOCS_ADDRESS_SIZE = 600,  // bytes of every address output, terminator included
 };
@@ -29,3 +31,7 @@ void docs_group_page_url(const char* group, char* out);
 void docs_product_page_url(const char* product, int page, char* out);
 // TavApi's thumbnail address of the product; empty when it forms none.
 void docs_thumbnail_url(const char* product, char* out);
+// Dialog 470: online web documents or local copies, the current source
+// marked. OK stores the choice in the settings and calls
+// docs_set_web_service: 0; Cancel changes nothing: -1.
+int docs_source_dialog(HWND owner);

@@ -27,12 +27,6 @@ std::map<std::string, Entry>& entries()
     return table;
 }
 
-int answer(const char* entry, int defaultResult)
-{
-    app_provisional_reached(entry);
-    return app_provisional_result(entry, defaultResult);
-}
-
 bool file_exists(const std::string& path)
 {
     DWORD a = GetFileAttributesA(path.c_str());
@@ -75,7 +69,6 @@ int app_provisional_result(const char* entry, int defaultResult)
 
 
 
-int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }
 void docs_html_download(HWND) { app_provisional_reached("docs_html_download"); }
 void cadexp_bentley(HWND) { app_provisional_reached("cadexp_bentley"); }
 void cadexp_magidrop(HWND, int revit)

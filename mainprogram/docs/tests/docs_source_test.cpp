@@ -11,6 +11,8 @@
 #include "docs_attach.h"
 #include "docs_source.h"
 #include "downloads/qa_netsettings.h"
+#include "modal_ui_harness.h"
+#include "window_image.h"
 
 namespace {
 
@@ -137,6 +139,64 @@ TEST_F(DocsSourceTest, AnOverlongHostGivesTavApiNoServiceRatherThanACutOne)
     docs_thumbnail_url("ZX-100", out);
     EXPECT_STREQ(out, "");
     EXPECT_EQ(qa_get_full_pyrrin_URL("m.dwg", out), -1);
+}
+
+struct SourceDialogCase {
+    int16_t offlineBefore;
+    int click;   // radio button clicked before answering; 0: none
+    int answer;  // IDOK or IDCANCEL
+    int result;
+    int16_t offlineAfter;
+    uint16_t tavapiOffline;  // TavApi's flag afterwards (2 before the dialog)
+    int marked;              // the radio button checked when the dialog shows
+};
+
+const SourceDialogCase kSourceDialog[] = {
+    {0, 111, IDOK, 0, 1, 1, 110},
+    {1, 110, IDOK, 0, 0, 0, 111},
+    {1, 0, IDOK, 0, 1, 1, 111},
+    {0, 111, IDCANCEL, -1, 0, 2, 110},
+    {1, 110, IDCANCEL, -1, 1, 2, 111},
+};
+
+TEST_F(DocsSourceTest, SourceDialogStoresTheChoiceOnlyOnOk)
+{
+    docs_set_web_host("https://maker.example");
+    for (const SourceDialogCase& c : kSourceDialog) {
+        SCOPED_TRACE(testing::Message() << "before " << c.offlineBefore << " click " << c.click << " answer "
+                                        << c.answer);
+        app_settings().offlinemode = c.offlineBefore;
+        qa_set_net_download_info(2, "", "", "", "");
+        int marked = 0;
+        tavtest::ModalUiHarness harness({c.answer});
+        harness.setOnShow([&](HWND dlg) {
+            for (int id : {110, 111}) {
+                if (IsDlgButtonChecked(dlg, id) == BST_CHECKED)
+                    marked = id;
+            }
+            if (c.click)
+                SendMessageW(GetDlgItem(dlg, c.click), BM_CLICK, 0, 0);
+        });
+        EXPECT_EQ(docs_source_dialog(nullptr), c.result);
+        EXPECT_EQ(marked, c.marked);
+        EXPECT_EQ(app_settings().offlinemode, c.offlineAfter);
+        EXPECT_EQ(qa_is_net_offline(), c.tavapiOffline);
+        if (c.answer == IDOK) {
+            char thumbnail[DOCS_ADDRESS_SIZE] = "";
+            qa_web_page_thumbnail_URL("ZX-100", thumbnail);
+            EXPECT_STREQ(thumbnail, "https://maker.example/wp-json/tav/v1/product/ZX-100/thumbnail");
+        }
+    }
+}
+
+TEST_F(DocsSourceTest, PictureOfTheSourceDialog)
+{
+    app_settings().offlinemode = 1;
+    tavtest::Image image;
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    harness.setOnShow([&](HWND dlg) { image = tavtest::captureClient(dlg); });
+    EXPECT_EQ(docs_source_dialog(nullptr), -1);
+    EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/docs/tests/data/docs_source_dialog.png", 48, 0.02), "");
 }
 
 } // namespace

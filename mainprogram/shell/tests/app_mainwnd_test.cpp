@@ -217,7 +217,7 @@ const DispatchCase kDispatch[] = {
     {123, 0, "web:selectAll", true},
     {126, 0, "ord_merge_file", true},
     {128, 0, nullptr, true},
-    {132, 0, "docs_source_dialog", true},
+    {132, 0, nullptr, true},
     {151, 0, "upd_start_manager", true},
     {155, 0, "docs_html_download", true},
     {180, 0, "web:zoom ", false},
@@ -268,8 +268,9 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         if (c.owner && std::string(c.owner).compare(0, 4, "web:") == 0 && !webwnd_exists()) {
             webwnd_create(wnd_, 0, 0, 100, 100);
         }
-        if (c.command == 118) {
-            // The beam list opens its dialog; it is cancelled.
+        if (c.command == 118 || c.command == 132) {
+            // The beam list and the document source open their dialogs;
+            // they are cancelled.
             tavtest::ModalUiHarness cancelDialog({IDCANCEL});
             command(c.command, c.notify);
         } else {
@@ -419,7 +420,7 @@ TEST_F(MainWindowTest, ConfirmedDataSourceStoresTheProfileAndGoesToTheFirstTab)
     qa_set_net_download_info(1, "", "", "", "");
     ASSERT_EQ(psel_load_model("arvela_adevice_jen.qmd", '\0'), 0);
     qa_set_net_download_info(0, "", "", "", "");
-    app_provisional_set_result("docs_source_dialog", 0);
+    tavtest::ModalUiHarness confirm({IDOK});
     command(132);
     EXPECT_EQ(psel_product().model, nullptr) << "the loaded model is released";
     EXPECT_EQ(app_tab_state().curtab, 0);
