@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app_provisional.h"
+#include "docs_source.h"
 #include "downloads/qa_download.h"
 #include "downloads/qa_netsettings.h"
 #include "downloads/qa_offline_image.h"

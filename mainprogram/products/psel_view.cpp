@@ -11,6 +11,7 @@
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "docs_source.h"
 #include "downloads/qa_netsettings.h"
 #include "groups/qpcg_group.h"
 #include "language/qlg_texts.h"

@@ -1,16 +1,13 @@
 #include "app_provisional.h"
 
-#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
 
-#include "app_language.h"
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_settings.h"
 #include "ord_types.h"
-#include "downloads/qa_netsettings.h"
 #include "messages/qa_msgbox.h"
 #include "messages/qa_msgwnd.h"
 #include "language/qlg_database.h"
@@ -28,12 +25,6 @@ std::map<std::string, Entry>& entries()
 {
     static std::map<std::string, Entry> table;
     return table;
-}
-
-int answer(const char* entry, int defaultResult)
-{
-    app_provisional_reached(entry);
-    return app_provisional_result(entry, defaultResult);
 }
 
 bool file_exists(const std::string& path)
@@ -78,22 +69,6 @@ int app_provisional_result(const char* entry, int defaultResult)
 
 
 
-void docs_set_web_service()
-{
-    app_provisional_reached("docs_set_web_service");
-    qa_set_net_download_info(static_cast<uint16_t>(app_settings().offlinemode ? 1 : 0), "", "", "", "");
-}
-void docs_thumbnail_url(const char* productid, char* out)
-{
-    out[0] = '\0';
-    qa_web_page_thumbnail_URL(productid, out);
-}
-void docs_group_page_url(const char* group, char* out)
-{
-    app_provisional_reached("docs_group_page_url");
-    std::snprintf(out, 600, "%s/%s/%s/page", "", group, app_language_state().webcode);
-}
-int docs_source_dialog(HWND) { return app_provisional_detail::answer("docs_source_dialog", -1); }
 void docs_html_download(HWND) { app_provisional_reached("docs_html_download"); }
 void cadexp_bentley(HWND) { app_provisional_reached("cadexp_bentley"); }
 void cadexp_magidrop(HWND, int revit)

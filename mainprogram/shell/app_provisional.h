@@ -31,14 +31,6 @@ int app_provisional_result(const char* entry, int defaultResult);
 
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
-// The web service: until it comes, TavApi learns only the offline flag.
-void docs_set_web_service();
-// A product's thumbnail address (TavApi's); a group page address formed
-// from the group, the web language code and a group service address that
-// is still empty. out holds 600 bytes.
-void docs_thumbnail_url(const char* productid, char* out);
-void docs_group_page_url(const char* group, char* out);
-int docs_source_dialog(HWND owner);
 void docs_html_download(HWND owner);
 void cadexp_bentley(HWND owner);
 void cadexp_magidrop(HWND owner, int revit);

@@ -14,6 +14,7 @@
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
+#include "docs_source.h"
 #include "grp_glue.h"
 #include "ord_commands.h"
 #include "ord_list.h"

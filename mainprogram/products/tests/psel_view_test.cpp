@@ -15,6 +15,7 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "app_startup.h"
+#include "docs_attach.h"
 #include "downloads/qa_netsettings.h"
 #include "modal_ui_harness.h"
 #include "psel_state.h"
@@ -111,8 +112,12 @@ TEST_F(SearchViewTest, AGroupWithoutProductsShowsItsPageInTheListsPlace)
     const GroupPageCase cases[] = {
         {"offline page", true, "UK", "\\00001_1_UK.html"},
         {"offline page missing", true, "XX", "res://ieframe.dll/http_404.htm"},
-        {"online address", false, "UK", "/00001/" + std::string(app_language_state().webcode) + "/page"},
+        {"online address", false, "UK",
+         "https://maker.example/wp-json/tav/v1/product-group/00001/" + std::string(app_language_state().webcode) +
+             "/page"},
     };
+    const std::string host = docs_web_host();
+    docs_set_web_host("https://maker.example");
     const std::string market = app_language_state().marketcode;
     for (const GroupPageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -132,6 +137,7 @@ TEST_F(SearchViewTest, AGroupWithoutProductsShowsItsPageInTheListsPlace)
         EXPECT_EQ(r.top, l.list.y);
         EXPECT_EQ(r.right - r.left, l.list.cx);
     }
+    docs_set_web_host(host.c_str());
     app_copy_text(app_language_state().marketcode, APP_MARKET_SIZE, market.c_str());
     selectGroup(6000);
     EXPECT_FALSE(webwnd_exists()) << "a group with products brings the list back";

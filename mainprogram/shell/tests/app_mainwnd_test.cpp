@@ -24,6 +24,7 @@
 #include "app_startup.h"
 #include "app_statusbar.h"
 #include "app_util.h"
+#include "docs_attach.h"
 #include "downloads/qa_netsettings.h"
 #include "language/qlg_database.h"
 #include "ord_document.h"
@@ -216,7 +217,7 @@ const DispatchCase kDispatch[] = {
     {123, 0, "web:selectAll", true},
     {126, 0, "ord_merge_file", true},
     {128, 0, nullptr, true},
-    {132, 0, "docs_source_dialog", true},
+    {132, 0, nullptr, true},
     {151, 0, "upd_start_manager", true},
     {155, 0, "docs_html_download", true},
     {180, 0, "web:zoom ", false},
@@ -224,7 +225,7 @@ const DispatchCase kDispatch[] = {
     {502, 1, "psel_list_notify", true},
     {502, 2, nullptr, true},
     {510, 0, "psel_find_product(dialog)", true},
-    {521, 0, "docs_set_web_service", true},
+    {521, 0, nullptr, true},
     {530, 1, nullptr, false},
     {534, 1, nullptr, false},
     {540, 0, nullptr, false},
@@ -267,8 +268,9 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         if (c.owner && std::string(c.owner).compare(0, 4, "web:") == 0 && !webwnd_exists()) {
             webwnd_create(wnd_, 0, 0, 100, 100);
         }
-        if (c.command == 118) {
-            // The beam list opens its dialog; it is cancelled.
+        if (c.command == 118 || c.command == 132) {
+            // The beam list and the document source open their dialogs;
+            // they are cancelled.
             tavtest::ModalUiHarness cancelDialog({IDCANCEL});
             command(c.command, c.notify);
         } else {
@@ -285,6 +287,25 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
     }
     ord_document()->state = ORD_STATE_NEW;
     app_settings().offlinemode = 0;
+}
+
+TEST_F(MainWindowTest, OnlineSwitchGivesTavApiTheSourceAndTheProductService)
+{
+    const std::string savedHost = docs_web_host();
+    docs_set_web_host("https://maker.example");
+    app_settings().offlinemode = 0;
+    const uint16_t expected[] = {1, 0};
+    for (uint16_t offline : expected) {
+        SCOPED_TRACE(testing::Message() << "switched to offline " << offline);
+        command(521);
+        EXPECT_EQ(app_settings().offlinemode, offline);
+        EXPECT_EQ(qa_is_net_offline(), offline);
+        char thumbnail[600] = "";
+        qa_web_page_thumbnail_URL("ZX-100", thumbnail);
+        EXPECT_STREQ(thumbnail, "https://maker.example/wp-json/tav/v1/product/ZX-100/thumbnail");
+    }
+    docs_set_web_host(savedHost.c_str());
+    qa_set_net_download_info(0, "", "", "", "");
 }
 
 TEST_F(MainWindowTest, NewsCommandOpensTheNewsChannelThroughTheShell)
@@ -399,7 +420,7 @@ TEST_F(MainWindowTest, ConfirmedDataSourceStoresTheProfileAndGoesToTheFirstTab)
     qa_set_net_download_info(1, "", "", "", "");
     ASSERT_EQ(psel_load_model("arvela_adevice_jen.qmd", '\0'), 0);
     qa_set_net_download_info(0, "", "", "", "");
-    app_provisional_set_result("docs_source_dialog", 0);
+    tavtest::ModalUiHarness confirm({IDOK});
     command(132);
     EXPECT_EQ(psel_product().model, nullptr) << "the loaded model is released";
     EXPECT_EQ(app_tab_state().curtab, 0);
