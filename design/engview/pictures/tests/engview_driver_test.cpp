@@ -15,6 +15,7 @@
 #include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
+#include "engview_page_image.h"
 #include "entry/dsg_entry.h"
 #include "gwext/gwrandom.h"
 #include "env/qa_appenv.h"

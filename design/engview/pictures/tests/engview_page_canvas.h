@@ -6,8 +6,6 @@
 
 #include <cstdint>
 
-#include "window_image.h"
-
 namespace engviewtest {
 
 class PageCanvas {
@@ -28,8 +26,5 @@ private:
     HGDIOBJ old_ = nullptr;
     void* bits_ = nullptr;
 };
-
-// The page as a picture, to hold against a golden file.
-tavtest::Image pageImage(const PageCanvas& canvas);
 
 } // namespace engviewtest

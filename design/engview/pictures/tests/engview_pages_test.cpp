@@ -13,6 +13,7 @@
 #include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
+#include "engview_page_image.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "fonts/qafont.h"
