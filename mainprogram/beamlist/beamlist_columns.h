@@ -14,7 +14,7 @@ enum {
 };
 
 // Print types of the settings.
-enum { BEAMLIST_SPECIFICATION = 0, BEAMLIST_COMMISSIONING = 1, BEAMLIST_ALL_INFORMATION = 2 };
+enum { BEAMLIST_SCHEDULE = 0, BEAMLIST_COMMISSIONING = 1, BEAMLIST_ALL_INFORMATION = 2 };
 
 struct beamlist_columntype {
     int16_t type;        // 0 to 30

@@ -14,7 +14,7 @@
 
 namespace beamlist_print_detail {
 
-enum { RADIO_SPECIFICATION = 111, RADIO_COMMISSIONING = 112, RADIO_ALL = 113, CHECK_MIN_AIRFLOW = 120 };
+enum { RADIO_SCHEDULE = 111, RADIO_COMMISSIONING = 112, RADIO_ALL = 113, CHECK_MIN_AIRFLOW = 120 };
 
 void narrow_text(int id, const char* text, char* out, int size)
 {
@@ -33,23 +33,23 @@ INT_PTR CALLBACK settings_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM)
         app_dlg_item_text(dlg, 101, 7204, "PRINT TYPE");
         app_dlg_item_text(dlg, 102, 7206, "OPTIONS");
         app_dlg_item_text(dlg, 103, 7208, "NOTE");
-        app_dlg_item_text(dlg, RADIO_SPECIFICATION, 7210, "Specification");
+        app_dlg_item_text(dlg, RADIO_SCHEDULE, 7210, "Schedule");
         app_dlg_item_text(dlg, RADIO_COMMISSIONING, 7212, "Commissioning");
         app_dlg_item_text(dlg, RADIO_ALL, 7214, "All information");
         app_dlg_item_text(dlg, CHECK_MIN_AIRFLOW, 7216, "Print out with minimum airflow rates");
         app_dlg_item_text(dlg, 130, 7218, "The information is copied to clipboard for futher use in other software");
         app_dlg_item_text(dlg, IDOK, 2001, "OK");
         app_dlg_item_text(dlg, IDCANCEL, 2002, "Cancel");
-        CheckRadioButton(dlg, RADIO_SPECIFICATION, RADIO_ALL,
-                         RADIO_SPECIFICATION + (settings.printtype >= 0 && settings.printtype <= 2 ? settings.printtype : 0));
+        CheckRadioButton(dlg, RADIO_SCHEDULE, RADIO_ALL,
+                         RADIO_SCHEDULE + (settings.printtype >= 0 && settings.printtype <= 2 ? settings.printtype : 0));
         CheckDlgButton(dlg, CHECK_MIN_AIRFLOW, settings.minairflow ? BST_CHECKED : BST_UNCHECKED);
         return TRUE;
     case WM_COMMAND:
         switch (LOWORD(wp)) {
-        case RADIO_SPECIFICATION:
+        case RADIO_SCHEDULE:
         case RADIO_COMMISSIONING:
         case RADIO_ALL:
-            settings.printtype = static_cast<int16_t>(LOWORD(wp) - RADIO_SPECIFICATION);
+            settings.printtype = static_cast<int16_t>(LOWORD(wp) - RADIO_SCHEDULE);
             return TRUE;
         case CHECK_MIN_AIRFLOW:
             settings.minairflow = IsDlgButtonChecked(dlg, CHECK_MIN_AIRFLOW) == BST_CHECKED ? 1 : 0;

@@ -118,7 +118,7 @@ void append_section(std::wstring& out, const std::vector<const beamlist_beamtype
 
 beamlist_settingstype& beamlist_settings()
 {
-    static beamlist_settingstype settings{BEAMLIST_SPECIFICATION, 0};
+    static beamlist_settingstype settings{BEAMLIST_SCHEDULE, 0};
     return settings;
 }
 

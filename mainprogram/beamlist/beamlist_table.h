@@ -14,7 +14,7 @@ enum { BEAMLIST_LEFT = 150, BEAMLIST_TOP = 150, BEAMLIST_RIGHT = 2750, BEAMLIST_
 
 // The print settings, kept for the program's run.
 struct beamlist_settingstype {
-    int16_t printtype;   // BEAMLIST_SPECIFICATION, _COMMISSIONING, _ALL_INFORMATION
+    int16_t printtype;   // BEAMLIST_SCHEDULE, _COMMISSIONING, _ALL_INFORMATION
     int16_t minairflow;  // "Print out with minimum airflow rates"
 };
 beamlist_settingstype& beamlist_settings();

@@ -139,7 +139,7 @@ TEST(CadsCalc, AttenuationFromTheSpectrumOrTheLastPositionedRow)
 
 TEST(CadsCalc, SpectrumCorrectionAgreesWithThePythonComputation)
 {
-    std::ifstream in(tavtest::sourcePath(L"cadexport/cads/tests/data/spectrum_correction.txt").c_str());
+    std::ifstream in(tavtest::sourcePath(L"cadexport/cads/tests/data/band_correction.txt").c_str());
     ASSERT_TRUE(in.good());
     auto fd = emptyFlow();
     EXPECT_EQ(cads_spectrum_correction(fd.get()), "0;0;0;0;0;0;0;0");

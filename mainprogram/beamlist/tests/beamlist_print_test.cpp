@@ -77,7 +77,7 @@ protected:
         app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE,
                       pseltest::narrow(tavtest::binPath()).c_str());
         savedSettings_ = beamlist_settings();
-        beamlist_settings() = {BEAMLIST_SPECIFICATION, 0};
+        beamlist_settings() = {BEAMLIST_SCHEDULE, 0};
     }
     void TearDown() override
     {
@@ -313,7 +313,7 @@ TEST_F(BeamlistPrintTest, DialogClicksChangeTheSettingsEvenWhenCancelled)
         int16_t minAirflow;
     } clicks[] = {{113, 2, 0}, {112, 1, 0}, {120, 0, 1}};
     for (const Click& c : clicks) {
-        beamlist_settings() = {BEAMLIST_SPECIFICATION, 0};
+        beamlist_settings() = {BEAMLIST_SCHEDULE, 0};
         tavtest::ModalUiHarness harness({IDCANCEL});
         tavtest::Image image;
         harness.setOnShow([&](HWND dlg) {

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes spectrum_correction.txt: fixture points (airflow, pressure, eight band levels in dB) and
+"""Writes band_correction.txt: fixture points (airflow, pressure, eight band levels in dB) and
 the spectrum correction the CADS control-damper rows must give for them, computed independently:
 per point the A-weighted sum of its bands with the IEC 61672-1 octave weights (no room attenuation),
 per band the mean over the points of the band level less that sum, rounded half up. A first band
@@ -32,4 +32,4 @@ def correction(points):
 
 lines = [f"{qv} {dp} " + " ".join(str(l) for l in bands) for qv, dp, bands in POINTS]
 lines.append("expected " + ";".join(str(v) for v in correction(POINTS)))
-pathlib.Path(__file__).with_name("spectrum_correction.txt").write_text("\n".join(lines) + "\n")
+pathlib.Path(__file__).with_name("band_correction.txt").write_text("\n".join(lines) + "\n")
