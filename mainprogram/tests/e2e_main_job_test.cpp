@@ -58,9 +58,14 @@ protected:
         const LPARAM at = MAKELPARAM(60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2);
         click(list, {60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2});
         progrun::waitIdle(main_);
-        PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
-        PostMessageW(list, WM_RBUTTONUP, 0, at);
-        HWND menu = program_->waitForWindow(L"#32768", e2e::kStepWait);
+        // A right click that lands while the list is still being rebuilt
+        // after opening a file opens nothing: click again once.
+        HWND menu = nullptr;
+        for (int attempt = 0; attempt < 2 && menu == nullptr; ++attempt) {
+            PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+            PostMessageW(list, WM_RBUTTONUP, 0, at);
+            menu = program_->waitForWindow(L"#32768", e2e::kStepWait);
+        }
         ASSERT_NE(menu, nullptr) << "the row's pop-up";
         progrun::waitIdle(main_);
         shoot(main_, L"14_row_menu");
