@@ -14,7 +14,7 @@ TAV_PACKAGES=(
   cmake ninja-build googletest
   xvfb xauth x11-apps imagemagick fonts-liberation
   python3-ezdxf python3-shapely python3-matplotlib libxml2-utils
-  python3-pil pngcheck admesh
+  python3-pil pngcheck admesh gcab cabextract
   libgl1-mesa-dri:amd64 libglx-mesa0:amd64 libosmesa6:amd64
   libgl1-mesa-dri:i386 libglx-mesa0:i386 libosmesa6:i386
 )

@@ -149,6 +149,47 @@ TEST(RuvexGroupNames, UnsafeNamesNeverReachTheProgramManager)
     EXPECT_TRUE(progman.commands().empty());
 }
 
+TEST(RuvexGroupDialog, AClickedGroupIsTakenAnEmptyOneRefusedAndCancelEndsTheStep)
+{
+    ProgmanStandin progman("Arvela\r\nTools\r\n");
+    ASSERT_TRUE(progman.running());
+    gwinit(GetModuleHandleW(nullptr));
+    char group[RUVEX_GROUP_SIZE] = "";
+    {
+        std::string edit;
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            HWND list = GetDlgItem(dlg, RUVEX_IDC_GROUP_LIST);
+            RECT item{};
+            SendMessageA(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+            const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+            SendMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, at);
+            SendMessageA(list, WM_LBUTTONUP, 0, at);
+            char text[RUVEX_GROUP_SIZE];
+            GetDlgItemTextA(dlg, RUVEX_IDC_GROUP_EDIT, text, sizeof text);
+            edit = text;
+        });
+        EXPECT_EQ(ruvex_group_dialog(nullptr, "arvela", group), 0);
+        EXPECT_EQ(edit, "Tools");
+        EXPECT_STREQ(group, "Tools");
+    }
+    {
+        bool openAfterEmptyOk = false;
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        harness.setOnShow([&](HWND dlg) {
+            SetDlgItemTextA(dlg, RUVEX_IDC_GROUP_EDIT, "");
+            SendMessageA(dlg, WM_COMMAND, IDOK, 0);
+            openAfterEmptyOk = IsWindow(dlg) && IsWindowVisible(dlg);
+        });
+        std::strcpy(group, "kept");
+        EXPECT_EQ(ruvex_group_dialog(nullptr, "arvela", group), -2);
+        EXPECT_TRUE(openAfterEmptyOk);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].pressed, IDCANCEL);
+    }
+    EXPECT_TRUE(progman.commands().empty());
+}
+
 class RuvexCommand1 : public ::testing::Test {
 protected:
     void SetUp() override

@@ -178,6 +178,57 @@ TEST_F(RuvexInstallTest, ADamagedCabinetLeavesTheApplicationAsItWas)
     EXPECT_EQ(status(1), RUVEX_ENTRY_EXPAND_FAILED);
 }
 
+// Made by updater/tests/make_cabinets.py with another cabinet tool.
+std::string compressedCabinets()
+{
+    return ruvextest::ctestFolder("ruvex-cabinets", "tav.ini.cab", "TAV_RUVEX_CABINETS");
+}
+
+TEST_F(RuvexInstallTest, CompressedCabinetsExpandToTheirOwnBytes)
+{
+    const std::string root = compressedCabinets();
+    if (root.empty())
+        GTEST_SKIP() << "run updater/tests/make_cabinets.py make <bin>/ruvex-cabinets first";
+    const struct {
+        const char* file;
+        int pathindex;
+        const char* installed;
+    } cases[] = {
+        // Blocks that refer back into earlier blocks.
+        {"tavdesign.exe", 0, "tav\\tavdesign.exe"},
+        // Data that does not compress: stored blocks inside the compressed folder.
+        {"fi_texts.dat", 1, "tav\\fi\\fi_texts.dat"},
+        {"tav.ini", 0, "tav\\tav.ini"},
+        {"empty.txt", 0, "tav\\empty.txt"},
+    };
+    for (const auto& c : cases)
+        entry(c.file, c.pathindex, ruvextest::readShared(root + "\\" + c.file + ".cab"));
+    ASSERT_EQ(ruvex_install_files(app_.get(), &entries_), 0);
+    int index = 0;
+    for (const auto& c : cases) {
+        const std::string want = ruvextest::readShared(root + "\\files\\" + c.file);
+        EXPECT_TRUE(ruvextest::fileExists(install_->path(c.installed))) << c.file;
+        EXPECT_EQ(ruvextest::readShared(install_->path(c.installed)), want) << c.file;
+        EXPECT_EQ(status(index++), RUVEX_ENTRY_INSTALLED) << c.file;
+    }
+    EXPECT_EQ(ruvextest::readShared(root + "\\files\\tavdesign.exe").size(), 167120u);
+    EXPECT_EQ(ruvextest::readShared(root + "\\files\\fi_texts.dat").size(), 70000u);
+}
+
+TEST_F(RuvexInstallTest, ADamagedCompressedCabinetLeavesTheApplicationAsItWas)
+{
+    const std::string root = compressedCabinets();
+    if (root.empty())
+        GTEST_SKIP() << "run updater/tests/make_cabinets.py make <bin>/ruvex-cabinets first";
+    ASSERT_TRUE(install_->write("tav\\tavdesign.exe", "old program"));
+    entry("tav.ini", 0, ruvextest::readShared(root + "\\tav.ini.cab"));
+    entry("tavdesign.exe", 0, ruvextest::readShared(root + "\\damaged.cab"));
+    EXPECT_EQ(ruvex_install_files(app_.get(), &entries_), -1);
+    EXPECT_EQ(ruvextest::readShared(install_->path("tav\\tavdesign.exe")), "old program");
+    EXPECT_FALSE(ruvextest::fileExists(install_->path("tav\\tav.ini")));
+    EXPECT_EQ(status(1), RUVEX_ENTRY_EXPAND_FAILED);
+}
+
 TEST_F(RuvexInstallTest, LanguageSetWrittenOtherLinesKept)
 {
     ruvex_langsel sel{};

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -63,21 +62,11 @@ TEST(RuvexStartup, EachFailureIsToldOnceAndLeavesNoLock)
     }
 }
 
-// The folders that ctest makes immutable around the run
-// (updater/tests/readonly_folder.sh); empty when they are not there.
-std::string readOnlyFolders()
-{
-    const std::string root = ruvextest::narrow(tavtest::binPath()) + "\\ruvex-readonly";
-    if (ruvextest::fileExists(root + "\\install\\INTERNET\\Ruvex.INI"))
-        return root;
-    // Under ctest the folders must be there.
-    EXPECT_EQ(std::getenv("TAV_RUVEX_READONLY"), nullptr) << "the read-only folders were not made";
-    return "";
-}
-
 TEST(RuvexStartup, ReadOnlyFoldersAreRefused)
 {
-    const std::string root = readOnlyFolders();
+    // Made immutable by updater/tests/readonly_folder.sh.
+    const std::string root =
+        ruvextest::ctestFolder("ruvex-readonly", "install\\INTERNET\\Ruvex.INI", "TAV_RUVEX_READONLY");
     if (root.empty())
         GTEST_SKIP() << "run updater/tests/readonly_folder.sh make <bin>\\ruvex-readonly first";
     const struct {

@@ -1,6 +1,9 @@
 // Scratch installations and the lock-holding helper process.
 #include "ruvex_test_files.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdlib>
 #include <fstream>
 
 #include "ruvex_state.h"
@@ -30,6 +33,15 @@ bool writeText(const std::string& path, const std::string& text)
 bool fileExists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::string ctestFolder(const char* name, const char* marker, const char* variable)
+{
+    const std::string root = narrow(tavtest::binPath()) + "\\" + name;
+    if (fileExists(root + "\\" + marker))
+        return root;
+    EXPECT_EQ(std::getenv(variable), nullptr) << root << " was not made";
+    return "";
 }
 
 std::string cabinet(const std::string& name, const std::string& bytes)

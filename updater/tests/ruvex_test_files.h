@@ -20,6 +20,10 @@ void closeMainWindow();
 bool fileExists(const std::string& path);
 // The bytes of a file that another handle may hold open for writing.
 std::string readShared(const std::string& path);
+// The folder bin\<name> that ctest makes around the run, when its marker
+// file (relative to it) is there; else empty, and a failure when the
+// environment variable says that ctest made it.
+std::string ctestFolder(const char* name, const char* marker, const char* variable);
 // A cabinet holding one file, stored without compression (the layout of the
 // cabinet format's header, folder, file and data records).
 std::string cabinet(const std::string& name, const std::string& bytes);

@@ -285,9 +285,20 @@ TEST_F(RuvexUpdateRun, CancelDuringASlowCabinetStopsTheRun)
     server_.addTrickle("/srv/tav/tavdesign_exe.cab", ruvextest::cabinet("tavdesign.exe", std::string(20000, 'n')), 256, 50);
     std::atomic<bool> done{false};
     HWND wnd = ruvex_state()->mainwnd;
+    // The window's lines while the cabinet comes, read from the other thread.
+    auto lineOf = [wnd](int id) {
+        char text[128] = "";
+        DWORD_PTR got = 0;
+        SendMessageTimeoutA(GetDlgItem(wnd, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text),
+                            SMTO_ABORTIFHUNG, 5000, &got);
+        return std::string(text);
+    };
+    std::string phase, files;
     std::thread presser([&] {
         while (!done && requestsFor("/srv/tav/tavdesign_exe.cab") == 0)
             Sleep(20);
+        phase = lineOf(RUVEX_IDC_PHASE);
+        files = lineOf(RUVEX_IDC_FILES);
         PostMessageA(wnd, WM_COMMAND, RUVEX_CMD_CANCEL, 0);
     });
     const auto seen = run({IDOK, IDOK, IDOK, IDOK});
@@ -297,6 +308,8 @@ TEST_F(RuvexUpdateRun, CancelDuringASlowCabinetStopsTheRun)
     // once: the user sees the abort only.
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[2].text, L"Updating aborted.");
+    EXPECT_EQ(phase, "Updating TAV.");
+    EXPECT_EQ(files, "Transferring file: 1/3");  // the first of the three cabinets
     EXPECT_EQ(requestsFor("/srv/tav/tavdesign_exe.cab"), 1);
     EXPECT_FALSE(IsWindow(wnd));
     expectUnchanged();
