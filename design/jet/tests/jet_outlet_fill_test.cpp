@@ -51,6 +51,10 @@ constexpr char kJofTable[] = R"(
 3650 = {2, 1, 4, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
 [MEZ MIX-*]
 3650 = {2, 1, 5, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
+[MEZ BST-*]
+3650 = {2, 1, 0, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
+[NEJ BST-*]
+3696 = {"BO=Y", 1.0, 2.0, 80, ""}
 )";
 
 class JetOutletFill : public qtdtest::TableTest<kJofTable> {
@@ -295,6 +299,36 @@ TEST_F(JetOutletFill, AnAqJetMixesItsPrimaryAirWithTheRoomAirItDrawsIn)
         EXPECT_DOUBLE_EQ(o_.room_temp, 24.0);
     }
     dsg_qtdid_cache_clear();
+}
+
+TEST_F(JetOutletFill, ABoostedBeamBlowsAtLeastItsBoostAirflow)
+{
+    // The design's beam allows boost (BO=Y) with a boost limit of 80 l/s: a
+    // boosted device of device class 1 blows at least that much.
+    dsg_st.dbh = handle();
+    std::strcpy(dsg_st.code, "BST-1");
+    std::strcpy(dsg_st.params, "BO=Y");
+    code("MEZ", "BST-1");
+    struct Case {
+        int16_t kind;
+        const char* boostParameter;
+        float boost, qv;
+        double qv0;
+    };
+    const Case cases[] = {
+        {1, "Y", 1.0f, 50.0f, 0.08},  {1, "Y", 1.0f, 100.0f, 0.1}, {1, "Y", 0.0f, 50.0f, 0.05},
+        {1, "N", 1.0f, 50.0f, 0.05},  {2, "Y", 1.0f, 50.0f, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.boostParameter << " " << c.boost << " " << c.qv);
+        dsg_st.kind = c.kind;
+        device_.pair_count = 0;
+        pair("BO", c.boostParameter);
+        device_.boost = c.boost;
+        device_.qv = c.qv;
+        ASSERT_EQ(fill(), 0);
+        EXPECT_NEAR(o_.qv0[0], c.qv0, 1e-7);
+    }
 }
 
 TEST_F(JetOutletFill, BadDataOrValuesGiveNoJet)
