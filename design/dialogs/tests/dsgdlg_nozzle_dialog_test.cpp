@@ -439,3 +439,24 @@ TEST_F(DsgDlgNozzleDialog, ARoomReadOffersTheCountsOfItsSize)
     });
     EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
 }
+
+TEST_F(DsgDlgNozzleDialog, TheRoomPageTakesRoomsFromTheRoomDataDialogsLowestHeight)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.set(508, L"1.0");
+        d.set(507, L"1.05");
+        d.ok();
+        ASSERT_TRUE(d.open()) << "1.05 m is refused";
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 507));
+        const std::wstring refused = d.status();
+        EXPECT_NE(refused.find(L"1.1"), std::wstring::npos) << testing::PrintToString(refused);
+        d.set(507, L"1.10");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        const float height = dsgdlg_state.room.rhe; // a packed record's field
+        EXPECT_NEAR(height, 1.1f, 1e-6f);
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+}
