@@ -308,6 +308,17 @@ int air_dpm_three(float qa, float qb, float qc, float* dpma, float* dpmb, float*
     return qpca_dp_m(dsg_st.dbh, dsg_st.tdclass, second, dsg_st.params, "", qc, qc, dpmc) == 0 ? 0 : -1;
 }
 
+int air_dp_by_length(float qmin, float qnormal, float qboost, float* dpmin, float* dpnormal, float* dpboost)
+{
+    if (air_dpm_three(qmin, qnormal, qboost, dpmin, dpnormal, dpboost) == 0)
+        return 0;
+    // A later pressure may fail after an earlier one was written; the
+    // dialogs show none rather than a partial set.
+    if (dpmin && dpnormal && dpboost)
+        *dpmin = *dpnormal = *dpboost = 0.0f;
+    return -1;
+}
+
 int air_zunt_dpstmin(float qvtotal, float* dpst)
 {
     float qn = 0.0f;

@@ -25,6 +25,10 @@ int air_aq_opening_search(const char* code, int16_t set, int16_t class_flag, flo
 // Measuring pressures of airflows a and b of the current product and of c
 // of its second chamber; all 0 first. 0 or -1.
 int air_dpm_three(float qa, float qb, float qc, float* dpma, float* dpmb, float* dpmc);
+// The chamber pressures (Pa) of the minimum and normal airflow per device
+// of the current product and of the boost airflow per device of its boost
+// chamber. All three are 0 after a failure. 0 or -1.
+int air_dp_by_length(float qmin, float qnormal, float qboost, float* dpmin, float* dpnormal, float* dpboost);
 // Series beams, on the first flow data of the buffers.
 int air_zunt_dpstmin(float qvtotal, float* dpst);
 int air_zunt_dpstmin_by_boost(float qvboost, float* dpst);

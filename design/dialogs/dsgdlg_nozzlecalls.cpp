@@ -54,11 +54,13 @@ int nozzle_dptotmin_core(float airflow, float* dp)
     return air_zunt_dptotmin(airflow, dp) == 0 ? 0 : -1;
 }
 
-// The design core has no chamber pressure by length yet: until it has,
-// no chamber pressure is given.
-int nozzle_chamber_pending(float, float*)
+int nozzle_chamber_core(float min_airflow, float normal_airflow, float boost_airflow, float* min_pressure,
+                        float* normal_pressure, float* boost_pressure)
 {
-    return -1;
+    return air_dp_by_length(min_airflow, normal_airflow, boost_airflow, min_pressure, normal_pressure,
+                            boost_pressure) == 0
+               ? 0
+               : -1;
 }
 
 int nozzle_divided_core(float dpst, float* normal, float* boost)
@@ -104,7 +106,7 @@ void nozzle_message_core(const char* text)
 
 constexpr dsgdlg_nozzlecallstype kCoreNozzleCalls = {
     nozzle_per_metre_core, nozzle_load_core,        nozzle_dpstmin_core,     nozzle_dpstmin_boost_core,
-    nozzle_dptotmin_core,  nozzle_chamber_pending,  nozzle_divided_core,   nozzle_min_airflow_core, nozzle_min_dpstmin_core, nozzle_limits_core,
+    nozzle_dptotmin_core,  nozzle_chamber_core,     nozzle_divided_core,   nozzle_min_airflow_core, nozzle_min_dpstmin_core, nozzle_limits_core,
     nozzle_message_core};
 
 } // namespace dsgdlg_nozzlecalls_detail

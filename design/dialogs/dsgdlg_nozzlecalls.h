@@ -27,9 +27,10 @@ typedef struct dsgdlg_nozzlecallstype {
     // On the loaded flow data: the total pressure drop (Pa) for a normal
     // airflow per device.
     int (*dptotmin)(float airflow, float* dp);
-    // The chamber pressure (Pa) of an airflow per device by the beam's
-    // length.
-    int (*chamber)(float airflow, float* pressure);
+    // The chamber pressures (Pa) of the min, normal and boost airflow per
+    // device by the beam's length; all 0 on failure.
+    int (*chamber)(float min_airflow, float normal_airflow, float boost_airflow, float* min_pressure,
+                   float* normal_pressure, float* boost_pressure);
     // The normal and boost airflow per device at a static pressure.
     int (*divided)(float dpst, float* normal, float* boost);
     // With the flow-data record of the parameter text (which carries the

@@ -15,13 +15,6 @@ constexpr int kPointPressureUnit = 10;
 constexpr int kPointSound = 165;
 constexpr int16_t kPointUsUnits = 4;
 
-// A chamber pressure, 0 when it cannot be computed.
-float nozzle_chamber(float airflow)
-{
-    float pressure = 0.0f;
-    return dsgdlg_nozzle_calls.chamber(airflow, &pressure) == 0 ? pressure : 0.0f;
-}
-
 void nozzle_show_pressure_or_dash(HWND dialog, int id, bool shown, float pressure)
 {
     if (shown && pressure > 0.0f)
@@ -59,9 +52,8 @@ int dsgdlg_nozzle_pressure_sound(HWND dialog)
     if (devices < 1)
         return -1;
     const float n = static_cast<float>(devices);
-    v.other1 = nozzle_chamber(v.qv_min / n);
-    v.chamber1 = nozzle_chamber(v.qv1 / n);
-    v.chamber2 = nozzle_chamber(v.qv2 / n);
+    if (dsgdlg_nozzle_calls.chamber(v.qv_min / n, v.qv1 / n, v.qv2 / n, &v.other1, &v.chamber1, &v.chamber2) != 0)
+        v.other1 = v.chamber1 = v.chamber2 = 0.0f;
     const int16_t position = v.airflow_case;
     float wuk = 0.0f, pressure_airflow = 0.0f, sound_airflow = 0.0f;
     dsgdlg_nozzle_position_point(position, &wuk, &pressure_airflow, &sound_airflow);

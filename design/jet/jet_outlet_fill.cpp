@@ -11,6 +11,7 @@
 #include "beams/nozzle_beam.h"
 #include "beams/nozzle_table.h"
 #include "beams/qpbe_code.h"
+#include "capacity/dsg_capservice_tests.h"
 #include "dialogs/dsg_numeric.h"
 #include "entry/dsg_state.h"
 #include "gwmsg.h"
@@ -113,6 +114,18 @@ int jofAttributes(const loc_devicetype* device, const dsg_searchcodetype& rec, d
     if (rec.n3658 > 0 && jet_grille_factor(w, h, rec.a3658, o) != 0)
         return -1;
     return 0;
+}
+
+// Step 4: the air a jet leaves the outlet with. The jet of an AQ opening
+// of a product whose openings blow jets of their own (outlet value above
+// 4) carries its primary air at the supply temperature mixed with the room
+// air drawn in by the opening, by their airflows.
+double jofSupplyTemp(const loc_roomtype* room, const loc_devicetype* device, bool beam)
+{
+    if (std::strncmp(device->code, "AQ/", 3) == 0 && dsg_qtdid_attr3650_for(device->code, dsg_st.params) > 4)
+        return dsg_interp_weight(room->air_temp, room->supply_temp, static_cast<float>(device->supply_airflow),
+                                 device->qv);
+    return beam ? device->supply_temp : room->supply_temp;
 }
 
 // Step 12: where each jet starts and the airflow it carries.
@@ -228,7 +241,7 @@ int jet_outlet_fill(int16_t database, const loc_roomtype* room, const loc_device
     const bool fixed = std::strncmp(cls, "WUN", 3) == 0 || dsg_st.category == 32;
     o->qv_total = device->qv / 1000.0;
     o->room_temp = room->air_temp;
-    o->supply_temp = beam ? device->supply_temp : room->supply_temp;
+    o->supply_temp = jofSupplyTemp(room, device, beam);
     o->plume_power = beam && device->unit_length > 0.0f ? device->heat_w / (device->unit_length / 1000.0) : 0.0;
     o->wall_turn = dsg_airmode_index(device->mount);
     o->install_h = device->install_mm / 1000.0;

@@ -180,6 +180,44 @@ TEST_F(AirSampleProducts, MeasuringPressuresFollowTheNozzleFactor)
     EXPECT_NEAR(c, std::pow(10.0 / k2, 2.0), 0.001 * c);
 }
 
+TEST_F(AirSampleProducts, ChamberPressuresByLengthOfTheBeamAndItsBoostPath)
+{
+    // The nozzle-chamber dialog's chamber pressures: min and normal airflow
+    // through 2100 mm of k = 1.5 l/s per sqrt(Pa) and metre, boost airflow
+    // through the 1200 mm boost length of QIK2 (k = 1.0 per metre).
+    std::strcpy(dsg_st.tdclass, "NEJ");
+    std::strcpy(dsg_st.code, "QIK/A-2400");
+    std::strcpy(dsg_st.params, "S=A|P=A|LD=L1N|L=2400|D=1200");
+    const double k = 2.1 / std::sqrt(0.444), kb = 1.2;
+    struct Case {
+        float qmin, qnormal, qboost;
+    };
+    const Case cases[] = {{12.0f, 40.0f, 10.0f}, {5.0f, 63.0f, 24.0f}};
+    for (const Case& c : cases) {
+        float pmin = -1.0f, pnormal = -1.0f, pboost = -1.0f;
+        ASSERT_EQ(air_dp_by_length(c.qmin, c.qnormal, c.qboost, &pmin, &pnormal, &pboost), 0) << c.qnormal;
+        EXPECT_NEAR(pmin, std::pow(c.qmin / k, 2.0), 0.001 * pmin);
+        EXPECT_NEAR(pnormal, std::pow(c.qnormal / k, 2.0), 0.001 * pnormal);
+        EXPECT_NEAR(pboost, std::pow(c.qboost / kb, 2.0), 0.001 * pboost);
+    }
+}
+
+TEST_F(AirSampleProducts, ChamberPressuresByLengthAreAllClearedWhenTheBoostPathFails)
+{
+    // JEN has a nozzle factor but no boost product JEN2: the measuring
+    // pressures keep the two of the beam, the chamber pressures give none.
+    use(kAspJen);
+    float a = -1.0f, b = -1.0f, c = -1.0f;
+    ASSERT_EQ(air_dpm_three(20.0f, 30.0f, 10.0f, &a, &b, &c), -1);
+    ASSERT_GT(a, 0.0f) << "the fixture must fail on the boost path only";
+    ASSERT_GT(b, 0.0f);
+    float pmin = -1.0f, pnormal = -1.0f, pboost = -1.0f;
+    EXPECT_EQ(air_dp_by_length(20.0f, 30.0f, 10.0f, &pmin, &pnormal, &pboost), -1);
+    EXPECT_EQ(pmin, 0.0f);
+    EXPECT_EQ(pnormal, 0.0f);
+    EXPECT_EQ(pboost, 0.0f);
+}
+
 TEST_F(AirSampleProducts, MeasuringPressureModeOnTheBeam)
 {
     // JEN/A-125-2400 without its adjustable opening: 2250 mm active, k 1.5

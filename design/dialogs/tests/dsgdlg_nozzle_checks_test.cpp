@@ -298,6 +298,26 @@ TEST_F(DsgDlgNozzleChecks, PositionsChooseWukAndTheAirflowsForPressureAndSound)
     EXPECT_FLOAT_EQ(v().chamber2, 30.0f);
 }
 
+TEST_F(DsgDlgNozzleChecks, FailedChamberPressuresShowDashesAndClearTheValues)
+{
+    dsgdlg_beam_calls.sound = nozzleSound;
+    dsgdlgtest::g_nozzle.chamberFails = true;
+    v().qv_min = 10.0f;
+    v().qv1 = 40.0f;
+    v().qv2 = 20.0f;
+    v().other1 = v().chamber1 = v().chamber2 = 5.0f;
+    for (int16_t position : {0, 2}) {
+        SCOPED_TRACE(position);
+        v().airflow_case = position;
+        ASSERT_EQ(dsgdlg_nozzle_pressure_sound(dlg_), 0) << "the sound does not need the chamber pressures";
+        EXPECT_EQ(text(179), L"-");
+        EXPECT_EQ(text(180), L"-");
+        EXPECT_FLOAT_EQ(v().other1, 0.0f);
+        EXPECT_FLOAT_EQ(v().chamber1, 0.0f);
+        EXPECT_FLOAT_EQ(v().chamber2, 0.0f);
+    }
+}
+
 TEST_F(DsgDlgNozzleChecks, UsUnitsShowNrAndNcAndAFailedPointAQuestionMark)
 {
     dsgdlg_beam_calls.sound = nozzleSound;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,11 +20,13 @@
 #include "dialogs/dsgdlg_beamcalls.h"
 #include "dialogs/dsgdlg_nozzle.h"
 #include "dialogs/dsgdlg_nozzlecalls.h"
+#include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_state.h"
 #include "dsgdlg_beam_double.h"
 #include "dsgdlg_driver.h"
 #include "dsgdlg_nozzle_double.h"
 #include "entry/dsg_state.h"
+#include "location/locwnd.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_params.h"
 #include "varbuf/qa_propar.h"
@@ -274,4 +277,186 @@ TEST_F(DsgDlgNozzleDialog, UsUnitsAndOneInductionSide)
     });
     EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
     EXPECT_TRUE(driver.seen().size() == 1) << "no box before the dialog";
+}
+
+TEST_F(DsgDlgNozzleDialog, ViewTabsHideTheLocationControlsAndGiveThePreviewTheGroup)
+{
+    locwnd_picturetype picture{};
+    std::wcscpy(picture.name, L"Front");
+    gwarray_append(&dsgdlg_state.pictures, &picture);
+    const int locationControls[] = {108, 173, 174, 175, 90, 91, 92, 93, 94};
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        auto rect = [&](int id) {
+            RECT r{};
+            GetWindowRect(GetDlgItem(d.dlg(), id), &r);
+            return r;
+        };
+        auto previewHeight = [&] {
+            const RECT r = rect(DSGDLG_PREVIEW_ID);
+            return static_cast<int>(r.bottom - r.top);
+        };
+        auto locationShown = [&](bool shown) {
+            for (int id : locationControls)
+                EXPECT_EQ(IsWindowVisible(GetDlgItem(d.dlg(), id)) != FALSE, shown) << id;
+        };
+        ASSERT_EQ(TabCtrl_GetItemCount(GetDlgItem(d.dlg(), 320)), 3) << "Location, Airflow/Voltage and the picture";
+        const int ownHeight = previewHeight();
+        const RECT group = rect(54);
+        const int grown = static_cast<int>(group.bottom - group.top) - 44;
+        ASSERT_NE(ownHeight, grown) << "the fixture must tell the two heights apart";
+        locationShown(true);
+        struct Page {
+            int tab;
+            int16_t mode;
+        };
+        for (const Page& page : {Page{1, 5}, Page{2, 8}, Page{0, 0}}) {
+            SCOPED_TRACE(page.tab);
+            selectTab(d, 320, page.tab);
+            EXPECT_EQ(dsgdlg_state.view_mode, page.mode);
+            locationShown(page.mode == 0);
+            EXPECT_EQ(previewHeight(), page.mode == 0 ? ownHeight : grown);
+            EXPECT_NE(d.text(151), L"-") << "a view change recalculates";
+        }
+        // A reading that fails marks the airflow view's preview, only there.
+        for (int tab : {0, 1}) {
+            selectTab(d, 320, tab);
+            d.set(101, L"abc");
+            d.timer();
+            EXPECT_EQ(std::wstring(dsgdlg_state.preview_error), tab == 1 ? L"!" : L"") << tab;
+            d.set(101, L"20");
+            d.timer();
+            EXPECT_EQ(std::wstring(dsgdlg_state.preview_error), L"");
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_EQ(driver.scriptsRun(), 1);
+}
+
+TEST_F(DsgDlgNozzleDialog, TheFourHelpButtonsCarryTheirTooltipsUntilTheDialogCloses)
+{
+    const wchar_t* const expected[DSGDLG_NOZZLE_TOOLTIPS] = {
+        L"Static pressure = Duct static pressure before beam connection. Static pressure placement is presented "
+        L"as yellow in picture.",
+        L"WUK pressure = Static pressure before WUK damper (measuring tube). WUK pressure placement is presented "
+        L"as green in picture.",
+        L"Chamber 1 pressure = Chamber pressure of nozzle 1st row (used in unoccupied & occupied position). "
+        L"Chamber 1 pressure placement is presented as blue in picture.",
+        L"Chamber 2 pressure = Chamber pressure of nozzle 2nd row (used in Boost position). Chamber 2 pressure "
+        L"placement is presented as red in picture."};
+    HWND tips[DSGDLG_NOZZLE_TOOLTIPS] = {};
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        for (int i = 0; i < DSGDLG_NOZZLE_TOOLTIPS; ++i) {
+            SCOPED_TRACE(250 + i);
+            tips[i] = dsgdlg_nozzle.tooltips[i];
+            ASSERT_TRUE(IsWindow(tips[i]));
+            ASSERT_EQ(SendMessageW(tips[i], TTM_GETTOOLCOUNT, 0, 0), 1);
+            wchar_t text[1024] = {};
+            TOOLINFOW info{};
+            info.cbSize = sizeof info;
+            info.lpszText = text;
+            ASSERT_TRUE(SendMessageW(tips[i], TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&info)));
+            EXPECT_EQ(reinterpret_cast<HWND>(info.uId), GetDlgItem(d.dlg(), 250 + i));
+            EXPECT_EQ(info.hwnd, d.dlg());
+            EXPECT_EQ(std::wstring(text), expected[i]);
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    for (int i = 0; i < DSGDLG_NOZZLE_TOOLTIPS; ++i) {
+        EXPECT_FALSE(IsWindow(tips[i])) << i;
+        EXPECT_EQ(dsgdlg_nozzle.tooltips[i], nullptr) << i;
+    }
+}
+
+TEST_F(DsgDlgNozzleDialog, ARowOfNoDevicesGivesNoResultsAndNoMessage)
+{
+    // Without a location pattern (the beam has no search-code kind) the
+    // layout's counts are taken as they are: no rows.
+    dsgdlg_state.layout.inr = 0;
+    bool stayed = false;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        EXPECT_EQ(layout_count_devices(&dsgdlg_state.layout), 0);
+        EXPECT_EQ(d.status(), L"*OK*") << "no range message either";
+        for (int id : {151, 153, 158, 160, 179, 189})
+            EXPECT_EQ(d.text(id), L"-") << id;
+        d.ok();
+        stayed = d.open();
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    EXPECT_TRUE(stayed) << "OK has nothing to store";
+    EXPECT_EQ(driver.seen().size(), 1u) << "no box";
+}
+
+TEST_F(DsgDlgNozzleDialog, ARoomReadOffersTheCountsOfItsSize)
+{
+    // The location patterns of a beam of search-code kind 1, the first
+    // chosen; the counts a 2.5 x 2.5 m room allows, as a dialog opened on
+    // it shows them.
+    dsgdlg_state.search_check = 1;
+    dsgdlg_state.layout.iln = 107;
+    int smallColumns = 0, smallRows = 0;
+    {
+        dsgdlg_statetype& s = dsgdlg_state;
+        const float length = s.room.rle, width = s.room.rwi;
+        s.room.rle = s.room.rwi = 2.5f;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            smallColumns = d.comboCount(174);
+            smallRows = d.comboCount(175);
+            d.cancel();
+        });
+        dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr);
+        s.room.rle = length;
+        s.room.rwi = width;
+    }
+    ASSERT_GT(smallColumns, 0);
+    ASSERT_LT(smallColumns, 3);
+    // 12 l/s: the normal and boost ranges of one device.
+    values().qv1 = 12.0f;
+    dsgdlg_state.layout.inc = 3;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        ASSERT_GT(d.comboCount(174), smallColumns) << "the fixture's room must allow more";
+        ASSERT_GT(d.comboCount(174), 2);
+        d.set(505, L"2.5");
+        d.set(506, L"2.5");
+        d.timer();
+        EXPECT_EQ(d.comboCount(174), smallColumns);
+        EXPECT_EQ(d.comboCount(175), smallRows);
+        const int16_t columns = dsgdlg_state.layout.inc, rows = dsgdlg_state.layout.inr;
+        EXPECT_EQ(columns, 1) << "3 columns no longer fit: the lowest count";
+        EXPECT_EQ(rows, 1);
+        EXPECT_EQ(d.comboText(174, d.comboSelection(174)), std::to_wstring(columns));
+        // The results are those of the one device that fits.
+        EXPECT_EQ(d.status(), L"*OK*");
+        EXPECT_EQ(d.text(160), shown(12, 12.0f));
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+}
+
+TEST_F(DsgDlgNozzleDialog, TheRoomPageTakesRoomsFromTheRoomDataDialogsLowestHeight)
+{
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.set(508, L"1.0");
+        d.set(507, L"1.05");
+        d.ok();
+        ASSERT_TRUE(d.open()) << "1.05 m is refused";
+        EXPECT_EQ(d.focus(), GetDlgItem(d.dlg(), 507));
+        const std::wstring refused = d.status();
+        EXPECT_NE(refused.find(L"1.1"), std::wstring::npos) << testing::PrintToString(refused);
+        d.set(507, L"1.10");
+        d.timer();
+        EXPECT_EQ(d.status(), L"*OK*");
+        const float height = dsgdlg_state.room.rhe; // a packed record's field
+        EXPECT_NEAR(height, 1.1f, 1e-6f);
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
 }

@@ -35,6 +35,7 @@ struct NozzleBeam {
     float lastLoadWuk = 0.0f;
     float dptotminAirflow = 0.0f;
     bool dptotminFails = false;
+    bool chamberFails = false;
 };
 inline NozzleBeam g_nozzle;
 
@@ -150,10 +151,17 @@ inline int nozzleDptotmin(float x, float* dp)
     return 0;
 }
 
-// Chamber pressure 3 Pa per l/s.
-inline int nozzleChamber(float x, float* pressure)
+// Chamber pressures 3 Pa per l/s; a failure leaves garbage for the caller
+// to clear.
+inline int nozzleChamber(float qmin, float qnormal, float qboost, float* pmin, float* pnormal, float* pboost)
 {
-    *pressure = 3.0f * x;
+    if (g_nozzle.chamberFails) {
+        *pmin = *pnormal = *pboost = 77.0f;
+        return -1;
+    }
+    *pmin = 3.0f * qmin;
+    *pnormal = 3.0f * qnormal;
+    *pboost = 3.0f * qboost;
     return 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include "beams/nozzle_beam.h"
 #include "beams/tests/nozzle_test_rows.h"
+#include "capacity/dsg_capservice_tests.h"
 #include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
 #include "modal_ui_harness.h"
@@ -44,6 +45,16 @@ constexpr char kJofTable[] = R"(
 3650 = {2, 0, 0, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
 [MEZ BAD-*]
 3650 = {8, 1, 0, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
+[MEZ AQ/MIX-*]
+3650 = {2, 1, 5, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
+[MEZ AQ/FOUR-*]
+3650 = {2, 1, 4, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
+[MEZ MIX-*]
+3650 = {2, 1, 5, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
+[MEZ BST-*]
+3650 = {2, 1, 0, 100.0, 90, 0, 0, 1.0, 1.0, 1.0, 0.05, 1}
+[NEJ BST-*]
+3696 = {"BO=Y", 1.0, 2.0, 80, ""}
 )";
 
 class JetOutletFill : public qtdtest::TableTest<kJofTable> {
@@ -248,6 +259,76 @@ TEST_F(JetOutletFill, InducedAirJoinsTheJet)
     ASSERT_EQ(fill(), 0);
     EXPECT_NEAR(o_.induction[0], 2.5 * scale, 1e-5);
     EXPECT_NEAR(o_.qv0[0], 0.05 * 2.5 * scale, 1e-5);
+}
+
+TEST_F(JetOutletFill, AnAqJetMixesItsPrimaryAirWithTheRoomAirItDrawsIn)
+{
+    // Room air 24 degC, supply air 16 degC. The jet of an AQ opening whose
+    // outlet value is above 4 leaves with the heat balance of its primary
+    // and its induced air; other outlets with the room's supply air, beams
+    // with their own.
+    dsg_st.dbh = handle();
+    struct Case {
+        const char* code;
+        int16_t category;
+        double qv, primary, expected;
+    };
+    auto mix = [](double qv, double primary) { return (primary * 16.0 + (qv - primary) * 24.0) / qv; };
+    const Case cases[] = {
+        {"AQ/MIX-1", 20, 50.0, 20.0, mix(50.0, 20.0)},
+        {"AQ/MIX-1", 20, 80.0, 10.0, mix(80.0, 10.0)},
+        {"AQ/MIX-1", 20, 50.0, 0.0, 24.0},  // room air only
+        {"AQ/MIX-1", 20, 50.0, 50.0, 16.0}, // nothing drawn in
+        {"AQ/MIX-1", 20, 50.0, 60.0, 16.0}, // more primary air than the jet: the supply air
+        {"AQ/MIX-1", 40, 50.0, 20.0, mix(50.0, 20.0)},
+        {"AQ/FOUR-1", 20, 50.0, 20.0, 16.0}, // an outlet value of 4 blows no jets of its own
+        {"MIX-1", 20, 50.0, 20.0, 16.0},     // not an AQ opening
+        {"MIX-1", 40, 50.0, 20.0, 13.0},     // a beam's own supply air
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.code << " " << c.category << " " << c.qv << " " << c.primary);
+        dsg_qtdid_cache_clear();
+        code("MEZ", c.code);
+        device_.category = c.category;
+        device_.qv = static_cast<float>(c.qv);
+        device_.supply_airflow = c.primary;
+        device_.supply_temp = 13.0f;
+        device_.unit_length = 1200.0f;
+        ASSERT_EQ(fill(), 0);
+        EXPECT_NEAR(o_.supply_temp, c.expected, 1e-5);
+        EXPECT_DOUBLE_EQ(o_.room_temp, 24.0);
+    }
+    dsg_qtdid_cache_clear();
+}
+
+TEST_F(JetOutletFill, ABoostedBeamBlowsAtLeastItsBoostAirflow)
+{
+    // The design's beam allows boost (BO=Y) with a boost limit of 80 l/s: a
+    // boosted device of device class 1 blows at least that much.
+    dsg_st.dbh = handle();
+    std::strcpy(dsg_st.code, "BST-1");
+    std::strcpy(dsg_st.params, "BO=Y");
+    code("MEZ", "BST-1");
+    struct Case {
+        int16_t kind;
+        const char* boostParameter;
+        float boost, qv;
+        double qv0;
+    };
+    const Case cases[] = {
+        {1, "Y", 1.0f, 50.0f, 0.08},  {1, "Y", 1.0f, 100.0f, 0.1}, {1, "Y", 0.0f, 50.0f, 0.05},
+        {1, "N", 1.0f, 50.0f, 0.05},  {2, "Y", 1.0f, 50.0f, 0.05},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.boostParameter << " " << c.boost << " " << c.qv);
+        dsg_st.kind = c.kind;
+        device_.pair_count = 0;
+        pair("BO", c.boostParameter);
+        device_.boost = c.boost;
+        device_.qv = c.qv;
+        ASSERT_EQ(fill(), 0);
+        EXPECT_NEAR(o_.qv0[0], c.qv0, 1e-7);
+    }
 }
 
 TEST_F(JetOutletFill, BadDataOrValuesGiveNoJet)
