@@ -13,6 +13,7 @@
 #include "dialogs/dsg_placelist.h"
 #include "entry/dsg_state.h"
 #include "params/dsg_codes.h"
+#include "prepare/dsg_prepare.h"
 #include "readers/dsg_recset.h"
 #include "support/dsg_support.h"
 #include "views/layout_place.h"
@@ -353,6 +354,21 @@ float layout_install_height_max(const dsg_layouttype* layout, int16_t category, 
     default:
         return (f & 0x04) && std::strcmp(dsg_st.tdclass, "WUN") != 0 ? height - 0.2f : height;
     }
+}
+
+static_assert(sizeof(dsg_panelpatterntype) <= LAYOUT_ATTACH_OFFSET, "the attachment length lies behind the panel pattern");
+
+float layout_attach_length(const dsg_layouttype* layout)
+{
+    float length = 0.0f;
+    std::memcpy(&length, layout->reserved + LAYOUT_ATTACH_OFFSET, sizeof length);
+    return std::isfinite(length) && length > 0.0f ? length : 0.0f;
+}
+
+void layout_attach_length_set(dsg_layouttype* layout, float length_mm)
+{
+    const float length = std::isfinite(length_mm) && length_mm > 0.0f ? length_mm : 0.0f;
+    std::memcpy(layout->reserved + LAYOUT_ATTACH_OFFSET, &length, sizeof length);
 }
 
 float layout_install_height_min(int16_t category, float height)

@@ -24,6 +24,16 @@ typedef struct dsg_velocityleveltype {
 enum { DSG_VELOCITY_LEVELS = 6 };
 extern const dsg_velocityleveltype dsg_velocity_levels[DSG_VELOCITY_LEVELS];
 
+// The ceiling attachment length of the installation options (mm; 0 when
+// the jets are not drawn attached to the ceiling). The block's layout record
+// has no field of its own for it: it lies in the reserved stretch behind the
+// panel pattern.
+enum { LAYOUT_ATTACH_OFFSET = 48 };
+static_assert(LAYOUT_ATTACH_OFFSET + sizeof(float) <= sizeof(((dsg_layouttype*)nullptr)->reserved),
+              "the attachment length fits the layout's reserved stretch");
+float layout_attach_length(const dsg_layouttype* layout);
+void layout_attach_length_set(dsg_layouttype* layout, float length_mm);
+
 // Fresh record for a category (record state 1).
 void layout_init(dsg_layouttype* layout, float length, float width, float height, int16_t category);
 // Makes a kept record valid for the current product and category.

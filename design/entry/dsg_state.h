@@ -91,6 +91,7 @@ typedef struct dsg_statetype {
     uint8_t jets_done;
     uint8_t accessory_list[DSG_ACCESSORY_LIST_SIZE];
     int16_t accessory_count;
+    int16_t accessory_devices;   // accessory devices the room's last placement added
     uint8_t viewtab[DSG_VIEWTAB_SIZE];
     float kconf;                 // -1 when not set
     loc_roomtype locroom;        // last: the copy takes everything before it byte for byte

@@ -228,11 +228,12 @@ int jet_nozzle_coeffs(int16_t database, const loc_devicetype* device, jet_nozzle
     jet_nozzlecoeffstype c;
     std::memset(&c, 0, sizeof c);
     uint16_t n3610 = 0, n3698 = 0, n3699 = 0, n3700 = 0;
-    if (!readSet(set.get(), database, 3610, c.a, sizeof c.a, &n3610) || n3610 < 5 || c.a[0] <= 0)
+    // Each set is one item of its compound attribute.
+    if (!readSet(set.get(), database, 3610, c.a, sizeof c.a, &n3610) || c.a[0] <= 0)
         return -1;
-    const bool has3698 = readSet(set.get(), database, 3698, c.c, sizeof c.c, &n3698) && n3698 >= 4;
-    const bool has3699 = readSet(set.get(), database, 3699, c.k, sizeof c.k, &n3699) && n3699 >= 5;
-    const bool has3700 = readSet(set.get(), database, 3700, c.e, sizeof c.e, &n3700) && n3700 >= 2;
+    const bool has3698 = readSet(set.get(), database, 3698, c.c, sizeof c.c, &n3698);
+    const bool has3699 = readSet(set.get(), database, 3699, c.k, sizeof c.k, &n3699);
+    const bool has3700 = readSet(set.get(), database, 3700, c.e, sizeof c.e, &n3700);
     jet_nozzle_defaults(&c, has3698, has3699, has3700);
     // The step formulas divide by a5, and by a3 when the row switch is set.
     if (c.a[4] <= 0 || (c.a[3] != 0 && c.a[2] <= 0))

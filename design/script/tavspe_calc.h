@@ -87,6 +87,11 @@ bool tavspe_aq_search(const tavspe_worktype* w, float q, tavspe_rowtype* row);
 // minimum length of beams and panels.
 void tavspe_beam_rows(tavspe_worktype* w);
 
+// The blow direction (x across the room width, y along its length) of the
+// first placement of the first layout pattern the category offers for the
+// search-code kind: 0, or -1 (direction untouched) when it offers none.
+int tavspe_throw_direction(int16_t category, int16_t searchcode_kind, double direction[3]);
+
 // What one throw run found for a row: the shortest jet, the throws to 0.2
 // and 0.25 m/s (m) and the simulation's jet value.
 typedef struct tavspe_throwtype {

@@ -6,6 +6,7 @@
 #include "beams/dsg_row_checks.h"
 #include "beams/qpbe_code.h"
 #include "dialogs/dsg_accessory.h"
+#include "dialogs/dsg_dlgcore.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
@@ -35,31 +36,6 @@ struct Room {
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 };
-
-// The direction (room axes: x across the width, y along the length) of the
-// first placement of the category's first layout pattern; false when the
-// category has none.
-bool patternDirection(int16_t category, double dir[3])
-{
-    layout_patternlisttype list{};
-    if (layout_patterns_for(category, 0, 0, &list) < 1)
-        return false;
-    gwarray places;
-    gwarray_init(&places, sizeof(layout_placetype));
-    bool found = false;
-    if (layout_place(&places, category, list.ids[0], 10.0, 10.0, 1, 1) == 0 && places.count > 0) {
-        layout_placetype first{};
-        gwarray_get(&places, 0, &first);
-        if (first.direction_count > 0) {
-            const int16_t clock = first.directions[0];
-            dir[0] = clock == 6 ? 1.0 : clock == 12 ? -1.0 : 0.0;
-            dir[1] = clock == 3 ? 1.0 : clock == 9 ? -1.0 : 0.0;
-            found = dir[0] != 0.0 || dir[1] != 0.0;
-        }
-    }
-    gwarray_release(&places);
-    return found;
-}
 
 // The "$C" item of the parameter text as a boost setting; 0 without it.
 float boostSetting(const char* params)
@@ -94,7 +70,7 @@ std::unique_ptr<loc_devicetype> deviceOf(const tavspe_worktype& w, const tavspe_
     d->mount = group < 0 ? 0 : group;
     const int16_t jets = dsg_search_code_check(w.dbh, w.cls, w.product.code, w.params, 0, 0);
     d->jet_count = jets > 0 ? jets : 1;
-    if (!patternDirection(w.category, d->direction))
+    if (tavspe_throw_direction(w.category, jets, d->direction) != 0)
         d->direction[0] = 1.0;
     d->up[2] = 1.0;
     d->tlo_value = -999.0f;
@@ -176,6 +152,29 @@ bool hasAccessory(const tavspe_worktype& w)
 }
 
 } // namespace tavspe_throw_detail
+
+int tavspe_throw_direction(int16_t category, int16_t searchcode_kind, double direction[3])
+{
+    // The placement reads the kind from the design record, as the design's
+    // own layout does.
+    dsg_st.searchcode_state = searchcode_kind;
+    layout_patternlisttype list{};
+    if (layout_patterns_for(category, dsg_layoutinputs.panel_layout_kind, searchcode_kind, &list) < 1)
+        return -1;
+    gwarray places;
+    gwarray_init(&places, sizeof(layout_placetype));
+    int rc = -1;
+    if (layout_place(&places, category, list.ids[0], 10.0, 10.0, 1, 1) == 0 && places.count > 0) {
+        layout_placetype first{};
+        gwarray_get(&places, 0, &first);
+        if (first.direction_count > 0) {
+            dsg_row_direction(first.directions[0], direction);
+            rc = 0;
+        }
+    }
+    gwarray_release(&places);
+    return rc;
+}
 
 int tavspe_throw_of(const tavspe_worktype* w, const tavspe_rowtype* row, int isothermal, float velocity,
                     tavspe_throwtype* out)

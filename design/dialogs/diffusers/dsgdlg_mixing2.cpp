@@ -530,7 +530,9 @@ void run_command(HWND dlg, int id, int code)
         unitsel_dialog_open(dlg, dsg_st.code);
         return;
     case kEtoInstall:
+        module.installation.attachlen = layout_attach_length(&s->layout);
         if (eto_installation_dlg(dlg, &module.installation) == 0) {
+            layout_attach_length_set(&s->layout, module.installation.attachlen);
             dsgdlg_show_install_height(dlg, s);
             recalc(dlg);
         }

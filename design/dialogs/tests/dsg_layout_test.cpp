@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 
 #include "designdata/qa_designdata.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
 #include "entry/dsg_state.h"
+#include "prepare/dsg_prepare.h"
 #include "tavqtd_test_support.h"
 #include "views/layout_place.h"
 #include "dsg_test_packed.h"
@@ -564,4 +566,23 @@ TEST_F(DsgLayout, LessBy005)
 {
     EXPECT_EQ(dsg_less_by_005(2.7f, 2.6f), 1);
     EXPECT_EQ(dsg_less_by_005(2.7f, 2.66f), 0);
+}
+
+TEST_F(DsgLayout, CeilingAttachmentLengthBesideThePanelPattern)
+{
+    dsg_layouttype layout{};
+    EXPECT_EQ(layout_attach_length(&layout), 0.0f);
+    dsg_panelpatterntype pattern{};
+    pattern.flag = 1;
+    pattern.count = 7;
+    std::memset(pattern.text, '9', sizeof pattern.text - 1);
+    dsg_panel_pattern_set(&layout, &pattern);
+    layout_attach_length_set(&layout, 1500.0f);
+    EXPECT_EQ(layout_attach_length(&layout), 1500.0f);
+    const dsg_panelpatterntype kept = dsg_panel_pattern_get(&layout);
+    EXPECT_EQ(std::memcmp(&kept, &pattern, sizeof pattern), 0) << "the pattern is left as it was";
+    for (float bad : {-5.0f, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        layout_attach_length_set(&layout, bad);
+        EXPECT_EQ(layout_attach_length(&layout), 0.0f) << bad;
+    }
 }

@@ -235,4 +235,5 @@ void room_devices_place(loc_roomtype* room, float airflow, float aqpos, const ds
         *previousMain = *main;
     }
     gwarray_release(&points);
+    dsg_st.accessory_devices = static_cast<int16_t>(room->devices.count - room->main_count);
 }

@@ -42,11 +42,15 @@ void room_device_move(const layout_placetype* placement, double length, double w
 int room_devices_alike(const loc_devicetype* a, const loc_devicetype* b);
 // Supply panels lose their jets and airflow and take the design's supply
 // panel; exhaust panels also their adjustment values and take the exhaust
-// panel; other types are left as they are.
+// panel with the default accessory symbol; other types are left as they are.
 void room_panel_device_set(int type, loc_devicetype* device);
 // 0 when the water mass flow of the capacity result (of one device; of
 // panels every section's) lies within the product's water flow limits
 // (dsg_beam_data_read) widened by 0.0005 kg/s, else -1.
+// The symbol model of the accessory products the layout places in slots
+// (exhaust panels): the empty name, which reads the default symbol of the
+// device's own product family.
+void dsg_default_accessory(char* destination);
 int room_device_range_check(const dsg_capacitytype* result, const dsg_userlimitstype* limits);
 
 // The accessory builders: each makes an accessory device of the main device
@@ -74,6 +78,7 @@ void room_accessory_copy(const loc_roomtype* room, const loc_devicetype* previou
 // Appends the accessories of the main devices in the room's list: those of
 // the design's accessory code (none: nothing), at their own row points when
 // the design has an accessory row, else one per main device by the product
-// family and its outlet attribute. airflow: the design airflow (l/s).
+// family and its outlet attribute, and keeps their number in the design
+// state. airflow: the design airflow (l/s).
 void room_devices_place(loc_roomtype* room, float airflow, float aqpos, const dsg_layouttype* layout,
                         const gwarray* placements);

@@ -45,7 +45,7 @@ void copyPairs(qa_propar* target, int16_t* target_count, const dsg_pairstype& so
 }
 
 // The device every placement gets a copy of.
-void fillTemplate(loc_devicetype* t, const dsg_valuestype* values, const char* model)
+void fillTemplate(loc_devicetype* t, const dsg_valuestype* values, const dsg_layouttype* layout, const char* model)
 {
     std::memset(t, 0, sizeof *t);
     std::memcpy(t->family, dsg_st.code, 3);
@@ -69,6 +69,7 @@ void fillTemplate(loc_devicetype* t, const dsg_valuestype* values, const char* m
         t->row_b = values->qez2;
     }
     t->tlo_value = -999.0f;
+    t->attach_mm = layout_attach_length(layout);
     t->pos_index = 1;
 }
 
@@ -153,6 +154,12 @@ void room_panel_device_set(int type, loc_devicetype* device)
     device->count_a = 0;
     dsg_code_copy(device->code, dsg_st.code2);
     copyPairs(device->pairs, &device->pair_count, dsg_st.pairs2);
+    dsg_default_accessory(device->model_name);
+}
+
+void dsg_default_accessory(char* destination)
+{
+    destination[0] = 0;
 }
 
 int room_device_range_check(const dsg_capacitytype* result, const dsg_userlimitstype* limits)
@@ -180,13 +187,14 @@ int room_devices_calc(loc_roomtype* room, const dsg_layouttype* layout, const ds
     room->main_count = static_cast<int16_t>(layout->nsupply + layout->nexhaust + layout->nplain);
     auto held = std::make_unique<loc_devicetype>();
     loc_devicetype* t = held.get();
-    fillTemplate(t, values, model);
+    fillTemplate(t, values, layout, model);
     const bool reverse = t->row_count > 0 && t->row_a <= 0;
     if (accessoryTooHigh(room, layout))
         return ROOM_DEVICES_TOO_HIGH;
 
     gwarray_release(&room->devices);
     gwarray_init(&room->devices, sizeof(loc_devicetype));
+    dsg_st.accessory_devices = 0;
     dsg_layouttype sorted = *layout;
     PlacementList placements;
     int result = ROOM_DEVICES_OK;
@@ -206,6 +214,13 @@ int room_devices_calc(loc_roomtype* room, const dsg_layouttype* layout, const ds
     }
     t->dv_a = values->device_value;
     t->dv_b = values->second_position;
+    // The blow angle of adjustable beams and its range: the symbol takes it
+    // as "TLO" when the range is open.
+    if (t->row_count > 0) {
+        t->tlo_value = values->inner_pos;
+        t->tlo_low = values->inner_min;
+        t->tlo_high = values->inner_max;
+    }
 
     const bool panels = dsg_st.kind == DSG_KIND_PANEL && dsg_st.panel_value > 0.05f;
     for (int32_t i = 0; i < count; ++i) {

@@ -13,6 +13,7 @@
 #include "db/qtd_database.h"
 #include "finder/qpca_finder.h"
 #include "pressure/qpca_dprange.h"
+#include "readers/dsg_searchcode.h"
 #include "tav_test_support.h"
 #include "script/tests/tavspe_script_fixture.h"
 
@@ -582,3 +583,32 @@ TEST_F(TavspeBeam, AirDeviceLengthValue)
 }
 
 } // namespace
+
+// The throw device blows like the first placement of the first pattern its
+// category offers for the product's search-code kind (the layout table's
+// first directions: 105 at 9 o'clock, 113 at 3, 601 at 12); a kind the
+// category offers nothing for leaves the direction to the caller. The row
+// direction rule works with the jet code's pi of six digits.
+TEST(TavspeThrowDirection, FirstPatternOfTheSearchCodeKind)
+{
+    auto savedRecord = std::make_unique<dsg_searchcodetype>(dsg_searchcode);
+    const int16_t savedKind = dsg_st.searchcode_state;
+    dsg_searchcode = dsg_searchcodetype{};
+    const struct {
+        int16_t category, kind;
+        int rc;
+        double x, y;
+    } cases[] = {
+        {10, 0, -1, 7.0, 7.0}, {10, 2, 0, 0.0, -1.0}, {10, 1, 0, 0.0, -1.0},
+        {10, 4, 0, 0.0, 1.0},  {30, 2, 0, -1.0, 0.0}, {30, 0, -1, 7.0, 7.0},
+    };
+    for (const auto& c : cases) {
+        double dir[3] = {7.0, 7.0, 7.0};
+        EXPECT_EQ(tavspe_throw_direction(c.category, c.kind, dir), c.rc) << c.category << " " << c.kind;
+        EXPECT_NEAR(dir[0], c.x, 1e-5) << c.category << " " << c.kind;
+        EXPECT_NEAR(dir[1], c.y, 1e-5) << c.category << " " << c.kind;
+        EXPECT_NEAR(dir[2], c.rc == 0 ? 0.0 : 7.0, 1e-12);
+    }
+    dsg_searchcode = *savedRecord;
+    dsg_st.searchcode_state = savedKind;
+}

@@ -108,6 +108,8 @@ TEST_F(RoomAccessoriesTest, TwoAlikeMainDevicesGetTheFirstAccessoryAndItsCopy)
     EXPECT_DOUBLE_EQ(copy.position[1], 1500.0);
     EXPECT_FLOAT_EQ(copy.qv, 40.0f) << "a copy of the first accessory";
     EXPECT_STREQ(copy.code, "ZEV-125");
+    EXPECT_EQ(dsg_st.accessory_devices, 2);
+    EXPECT_EQ(dsg_st.accessory_count, 0) << "the product's accessory list keeps its count";
 }
 
 TEST_F(RoomAccessoriesTest, WithoutAnOpenAqOrAlikeDevicesEachAccessoryIsBuiltBesideItsDevice)
@@ -152,8 +154,10 @@ TEST_F(RoomAccessoriesTest, NoAccessoryCodeAddsNothing)
     std::strcpy(dsg_st.code, "ABC-100");
     std::strcpy(dsg_st.params, "D=100");
     addMains({mainAt(5, 0.0, 40.0f)});
+    dsg_st.accessory_devices = 3;
     place(0.5f);
     EXPECT_EQ(room_.devices.count, 1);
+    EXPECT_EQ(dsg_st.accessory_devices, 3) << "no accessory code: the placement changes nothing";
 }
 
 TEST_F(RoomAccessoriesTest, AddedLengthAndAddedJet)

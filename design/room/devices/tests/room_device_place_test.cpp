@@ -150,6 +150,7 @@ TEST(RoomPanelDeviceSet, SupplyAndExhaustPanelsTakeTheirProducts)
     qa_set_propar(dsg_st.pairs2.pairs, &dsg_st.pairs2.count, "S", "E");
 
     auto base = deviceOf(101);
+    std::strcpy(base->model_name, "arvela_adevice_muq.qmd");
     base->jet_count = 2;
     base->qv = 30.0f;
     base->row_count = base->count_a = 2;
@@ -162,6 +163,7 @@ TEST(RoomPanelDeviceSet, SupplyAndExhaustPanelsTakeTheirProducts)
     EXPECT_EQ(supply->qv, 0.0f);
     EXPECT_STREQ(supply->code, "MUQ/S-1200");
     EXPECT_EQ(supply->row_a, 40);
+    EXPECT_STREQ(supply->model_name, "arvela_adevice_muq.qmd");
 
     auto exhaust = std::make_unique<loc_devicetype>(*base);
     room_panel_device_set(ROOM_PANEL_EXHAUST, exhaust.get());
@@ -172,6 +174,7 @@ TEST(RoomPanelDeviceSet, SupplyAndExhaustPanelsTakeTheirProducts)
     EXPECT_STREQ(exhaust->code, "MUQ/E-1200");
     ASSERT_EQ(exhaust->pair_count, 1);
     EXPECT_STREQ(exhaust->pairs[0].value, "E");
+    EXPECT_STREQ(exhaust->model_name, "") << "the default symbol of the exhaust panel's own family";
 
     auto plain = std::make_unique<loc_devicetype>(*base);
     room_panel_device_set(3, plain.get());

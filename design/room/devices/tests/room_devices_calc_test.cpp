@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/dsg_layout.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "room/devices/room_devices.h"
@@ -209,6 +210,40 @@ TEST_F(RoomDevicesTest, EndAdjustmentOfZeroReversesTheBlowDirection)
     EXPECT_EQ(list[0].count_a, 2);
     EXPECT_EQ(list[0].row_b, 50);
     EXPECT_NEAR(list[0].direction[1], -1.0, 1e-12);
+}
+
+TEST_F(RoomDevicesTest, AdjustableDevicesCarryTheBlowAngleAndItsRange)
+{
+    values_.inner_pos = 15.0f;
+    values_.inner_min = -10.0f;
+    values_.inner_max = 30.0f;
+    ASSERT_EQ(calc(), 0);
+    auto list = devices();
+    ASSERT_FALSE(list.empty());
+    EXPECT_EQ(list[0].tlo_value, -999.0f) << "without adjustment sides no TLO value";
+
+    values_.qez_sides = 1;
+    values_.qez1 = 40;
+    values_.qez2 = 60;
+    ASSERT_EQ(calc(), 0);
+    list = devices();
+    ASSERT_FALSE(list.empty());
+    for (const loc_devicetype& d : list) {
+        EXPECT_EQ(d.tlo_value, 15.0f);
+        EXPECT_EQ(d.tlo_low, -10.0f);
+        EXPECT_EQ(d.tlo_high, 30.0f);
+    }
+}
+
+TEST_F(RoomDevicesTest, DevicesTakeTheCeilingAttachmentLengthOfTheLayout)
+{
+    ASSERT_EQ(calc(), 0);
+    ASSERT_FALSE(devices().empty());
+    EXPECT_EQ(devices()[0].attach_mm, 0.0f);
+    layout_attach_length_set(&layout_, 1200.0f);
+    ASSERT_EQ(calc(), 0);
+    for (const loc_devicetype& d : devices())
+        EXPECT_EQ(d.attach_mm, 1200.0f);
 }
 
 TEST_F(RoomDevicesTest, AFailedPlacementLeavesAnEmptyList)
