@@ -7,6 +7,7 @@
 #include "dgr_dpdiagram.h"
 #include "dgr_lpadiagram.h"
 #include "dgr_method.h"
+#include "dgr_nozzle.h"
 #include "dgr_opening.h"
 #include "dgr_page.h"
 #include "dgr_styles.h"
@@ -98,6 +99,8 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     for (int16_t picture = 0; picture < block->npictures; ++picture) {
         dgr_state.picture = picture;
         dgr_state.dc = block->dc[picture];
+        if (dgr_state.boostpictures && dgr_boost_point(block, picture) != DGR_OK)
+            return DGR_FAILED;
         const int16_t loaded = dgr_load_with_retry(block);
         if (loaded != DGR_OK)
             return loaded;

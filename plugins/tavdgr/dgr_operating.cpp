@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "beams/qpbe_airflow.h"
+#include "db/qtd_database.h"
 #include "dgr_state.h"
 #include "messages/qa_msgbox.h"
 #include "plg_bisect.h"
@@ -229,4 +231,7 @@ void dgr_default_operating_point(void)
     dgr_state.lwa = dgr_lwa(dgr_state.spectrum);
     dgr_state.nr = dgr_nr(dgr_state.spectrum);
     dgr_state.nc = dgr_nc(dgr_state.spectrum);
+    if (dgr_state.hasadjustment)
+        qpbe_get_aqpos_limits(qtd_gethandle(), dgr_state.code, dgr_state.params, &dgr_state.adjustmentrange[0],
+                              &dgr_state.adjustmentrange[1]);
 }

@@ -6,6 +6,7 @@
 #include "beams/qpbe_code.h"
 #include "combine/qpca_twodamper.h"
 #include "db/qtd_database.h"
+#include "dgr_nozzle.h"
 #include "dgr_state.h"
 #include "varbuf/qa_varbuf.h"
 
@@ -113,8 +114,9 @@ void dgr_prepare_adjustment(ombr_methoddatatype* block)
 {
     dgr_state.twodampers =
         qpca_has_two_dampers(qtd_gethandle(), dgr_state.family, dgr_state.code, dgr_state.params) > 0 ? 1 : 0;
-    if (dgr_state.beam || dgr_state.adjustmentcurves)
+    if (dgr_state.beam || dgr_state.adjustmentcurves) {
         dgr_params_detail::beamAdjustment(block->operatingpoint);
-    else
+        dgr_nozzle_parameters(block);
+    } else
         dgr_params_detail::plainAdjustment(block->operatingpoint);
 }

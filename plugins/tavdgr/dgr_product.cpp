@@ -10,7 +10,9 @@
 #include "dgr_operating.h"
 #include "dgr_state.h"
 #include "language/qlg_texts.h"
+#include "damper/qpdm_dims.h"
 #include "gwmsg.h"
+#include "hoods/qpho.h"
 #include "plg_dpdata.h"
 #include "plg_product.h"
 #include "silencers/qpsi.h"
@@ -62,23 +64,33 @@ void setSideText()
 
 // The k-factor of the measured-pressure diagram, or the k-table of the
 // installation kind.
-bool readKFactors(qpdrecsettype& set, int16_t handle)
+bool readKFactors(qpdrecsettype& set, int16_t handle, const char* flowclass)
 {
     uint16_t length = 0;
     float k = 0;
+    if (dgr_state.hood) {
+        if (qpho_get_hood_qvdpm(handle, dgr_state.family, dgr_state.code, dgr_state.params, &k) != 0)
+            return false;
+        dgr_state.kfactor = k;
+        dgr_state.kcount = 1;
+        return true;
+    }
     if (qpdrecset_findatt(&set, handle, kKFactor, &length, &k, sizeof k) == 1) {
         dgr_state.kfactor = k;
         dgr_state.kcount = static_cast<int16_t>(length);
-        return true;
+    } else {
+        if (dgr_state.measurement < 1 || dgr_state.measurement > 3)
+            return false;
+        float table[20][2] = {};
+        const int16_t attribute = static_cast<int16_t>(kKTableFirst + dgr_state.measurement - 1);
+        if (qpdrecset_findatt(&set, handle, attribute, &length, table, sizeof table) != 1)
+            return false;
+        dgr_state.kpoints = static_cast<int16_t>(length < 20 ? length : 20);
+        std::memcpy(dgr_state.ktable, table, sizeof table);
     }
-    if (dgr_state.measurement < 1 || dgr_state.measurement > 3)
-        return false;
-    float table[20][2] = {};
-    const int16_t attribute = static_cast<int16_t>(kKTableFirst + dgr_state.measurement - 1);
-    if (qpdrecset_findatt(&set, handle, attribute, &length, table, sizeof table) != 1)
-        return false;
-    dgr_state.kpoints = static_cast<int16_t>(length < 20 ? length : 20);
-    std::memcpy(dgr_state.ktable, table, sizeof table);
+    // Per-area values of dampers become the product's own k-factors.
+    qpca_aqvdpm_kv_to_k(handle, &set, flowclass, dgr_state.params, dgr_state.kcount > 0 ? 1 : 0, &dgr_state.kfactor,
+                        dgr_state.kpoints, dgr_state.ktable);
     return true;
 }
 
@@ -151,7 +163,7 @@ int16_t dgr_load_product(void)
     dgr_product_detail::setSideText();
     dgr_state.velocityaxis = fd.noduct;
     dgr_state.outletarea = fd.connarea;
-    if ((dgr_state.measurement > 0 || dgr_state.fromrecord) && !dgr_product_detail::readKFactors(records.set, handle))
+    if ((dgr_state.measurement > 0 || dgr_state.fromrecord) && !dgr_product_detail::readKFactors(records.set, handle, fd.classid))
         return DGR_FAILED;
     if (dgr_state.radiated && fd.npoints2 < 1)
         return DGR_FAILED;

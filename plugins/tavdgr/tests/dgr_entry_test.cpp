@@ -116,6 +116,24 @@ TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
     }
 }
 
+TEST_F(DiagramEntry, AHoodsMeasuredPressureDiagramTakesTheHoodsOwnKFactor)
+{
+    // MIW stores 10 l/s per square root of Pa for one 500 mm filter module
+    // (attribute 1301 holds the same 10): a 1,500 mm hood has three modules.
+    PictureDc picture;
+    auto block = newBlock(113, "MIW/L-1500-1000-N", picture.dc);
+    const char* params[][2] = {{"WE", "L"}, {"L", "1500"}, {"W", "1000"}, {"H", "N"}};
+    for (const auto& p : params) {
+        std::strcpy(block->params[block->nparams].key, p[0]);
+        std::strcpy(block->params[block->nparams].value, p[1]);
+        ++block->nparams;
+    }
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(dgr_state.measurement, 1);
+    EXPECT_FLOAT_EQ(dgr_state.kfactor, 30.0f);
+    EXPECT_EQ(dgr_state.kcount, 1);
+}
+
 TEST_F(DiagramEntry, KindTableChoosesFamilyAndSettings)
 {
     const struct {
