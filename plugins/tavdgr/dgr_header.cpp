@@ -11,7 +11,6 @@
 #include "dgr_grid.h"
 #include "dgr_state.h"
 #include "dgr_styles.h"
-#include "fonts/qa_charset.h"
 #include "fonts/qa_label.h"
 #include "fonts/qafont.h"
 #include "gwdraw.h"
@@ -19,6 +18,7 @@
 #include "memo/qat_memo.h"
 #include "plg_dpdata.h"
 #include "units/qa_units.h"
+#include "plg_nozzle.h"
 
 namespace dgr_header_detail {
 
@@ -389,17 +389,7 @@ dgr_headergeometry dgr_header_geometry(void)
 
 void dgr_eto_stamp(HDC dc, int x, int y)
 {
-    char stamp[80], charset[40];
-    qlg_copy_def(stamp, 24602, sizeof stamp, "ETO Product");
-    qlg_copy_def(charset, 12, sizeof charset, "ANSI");
-    HFONT font = CreateFontA(-150, 0, -300, -300, FW_BOLD, 0, 0, 0, static_cast<BYTE>(qafont_get_charsetID(charset)),
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
-    HGDIOBJ old = SelectObject(dc, font);
-    const COLORREF colour = SetTextColor(dc, RGB(197, 225, 237));
-    dgr_header_detail::text(dc, x, y, stamp, TA_CENTER | TA_BASELINE);
-    SetTextColor(dc, colour);
-    SelectObject(dc, old);
-    DeleteObject(font);
+    plg_eto_stamp(dc, x, y, -300);
 }
 
 void dgr_title_box(HDC dc)

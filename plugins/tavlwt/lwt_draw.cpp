@@ -14,6 +14,7 @@
 #include "fonts/qapen.h"
 #include "language/qlg_texts.h"
 #include "lwt_state.h"
+#include "plg_nozzle.h"
 #include "units/qa_units.h"
 
 namespace lwt_draw_detail {
@@ -62,6 +63,11 @@ void drawHeader(HDC dc, const Layout& l)
     qafont_select(dc, "LWTA_VER");
     textAt(dc, l.x + 10, 20 + 2 * l.r, lwt_state.sidetext, TA_LEFT | TA_BOTTOM);
     textAt(dc, l.x + 13 * l.c - 20, 20 + 2 * l.r, lwt_state.note, TA_RIGHT | TA_BOTTOM);
+    if (lwt_state.nozzletext[0] != '\0') {
+        // The diagram plug-in makes this font; without it the text stays in "LWTA_VER".
+        qafont_select(dc, "DPDG_VER");
+        textAt(dc, l.x + l.width() / 2, 20 + 2 * l.r, lwt_state.nozzletext, TA_CENTER | TA_BOTTOM);
+    }
 
     grid(dc, l.x, 2 * l.r + 25, l.c, 3 * l.r, 1, l.valueColumns(), "LWTA_TB1", "LWTA_TB2");
     qafont_select(dc, "LWTA_TBT");
@@ -176,6 +182,8 @@ void lwt_draw_table(void)
     SetMapMode(dc, MM_ANISOTROPIC);
     SetBkMode(dc, TRANSPARENT);
     SetWindowOrgEx(dc, 0, 0, nullptr);
+    if (lwt_state.nozzletext[0] != '\0')
+        plg_eto_stamp(dc, 13 * l.c / 2, lwt_state.picheight / 2 + 25, -150);
     drawHeader(dc, l);
     drawRows(dc, l);
 }

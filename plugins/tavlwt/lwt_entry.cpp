@@ -22,6 +22,7 @@
 #include "plg_dpdata.h"
 #include "plg_block.h"
 #include "plg_module.h"
+#include "plg_nozzle.h"
 #include "plg_product.h"
 #include "varbuf/qa_varbuf.h"
 
@@ -237,6 +238,8 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     lwt_state.twodampers = qpca_has_two_dampers(qtd_gethandle(), lwt_state.family, lwt_state.code, lwt_state.params);
     createFontsAndPens();
     plainAdjustment(block->operatingpoint);
+    plg_nozzle_parameters(block, lwt_state.code, lwt_state.params, LWT_PARAMS_SIZE, lwt_state.nozzletext,
+                          sizeof lwt_state.nozzletext);
     if (lwt_state.dc == nullptr)
         return -1;
     int16_t result = lwt_load_product();

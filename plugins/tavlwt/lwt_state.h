@@ -42,6 +42,7 @@ struct lwt_statetype {
     int16_t boostwritten;
     char sidetext[80];
     char note[80];
+    char nozzletext[120];
     int16_t picwidth, picheight;
     // The table record.
     char title[81];

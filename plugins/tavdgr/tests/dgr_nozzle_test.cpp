@@ -15,6 +15,7 @@
 #include "dgr_nozzle.h"
 #include "dgr_state.h"
 #include "plg_module.h"
+#include "plg_nozzle.h"
 #include "plugin_test_support.h"
 
 namespace {
@@ -93,8 +94,8 @@ TEST(DgrBeamRow, TheProductsRowIsFoundByModeCountAndCode)
         putAt<int16_t>(*block, 22, c.mode);
         putRow(*block, kRowA, {c.codeA, c.countA, 0, 11, 0, 0, 0, 0});
         putRow(*block, kRowB, {c.codeB, c.countB, 0, 22, 0, 0, 0, 0});
-        dgr_beamrow row{};
-        EXPECT_EQ(dgr_beam_row(block.get(), "JEN-2400", &row), c.found) << c.mode << c.codeA << c.codeB;
+        plg_beamrow row{};
+        EXPECT_EQ(plg_beam_row(block.get(), "JEN-2400", &row), c.found) << c.mode << c.codeA << c.codeB;
         if (c.found)
             EXPECT_FLOAT_EQ(row.airflow, c.airflow) << c.mode << c.codeA << c.codeB;
     }
@@ -146,10 +147,10 @@ TEST_F(DgrNozzle, WithoutAllThreeValuesOrANameNothingIsAdded)
     }
     char text[120] = "x";
     putNozzle(*block, 1, "N12", "", 4.5f, 24, 1200.0f);
-    dgr_nozzle_text(block.get(), text, sizeof text);
+    plg_nozzle_text(block.get(), text, sizeof text);
     EXPECT_STREQ(text, "");
     putNozzle(*block, 1, "N12", "CUST-7", 4.5f, 0, 1200.0f);
-    dgr_nozzle_text(block.get(), text, sizeof text);
+    plg_nozzle_text(block.get(), text, sizeof text);
     EXPECT_STREQ(text, "");
 }
 
