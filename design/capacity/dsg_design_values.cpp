@@ -5,6 +5,7 @@
 #include <math.h>
 #include <string.h>
 
+#include <memory>
 #include <string>
 
 #include "air/air_flowbuf.h"
@@ -13,13 +14,16 @@
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
+#include "capacity/dsg_operating_points.h"
 #include "capacity/dsg_row_parts.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "finder/qpca_finder.h"
 #include "kfactor/qpca_kfactor.h"
+#include "memo/qa_guid.h"
 #include "params/dsg_codes.h"
 #include "params/dsg_partext.h"
+#include "prepare/dsg_complete.h"
 #include "readers/dsg_recset.h"
 #include "readers/dsg_searchcode.h"
 #include "readers/dsg_tdcache.h"
@@ -27,6 +31,7 @@
 namespace dsg_design_values_detail {
 
 constexpr float kUnset = DSG_VALUES_UNSET;
+static_assert(sizeof(ombr_methoddatatype::viewtab) == DSG_VIEWTAB_SIZE, "the design state holds the whole view tab");
 
 using dsg_row_parts::beamPart;
 using dsg_row_parts::BeamPart;
@@ -98,6 +103,27 @@ void outerAdjustment(const char* code, const char* params, float* lo, float* hi,
     *position = positionIn(flag, stored, a, b, b);
 }
 
+// The stored adjustment split; slot outlets (outlet kind 5) take the total
+// from their outlet count, and the stored parts only when they add up to it.
+void adjustmentSplit(dsg_valuestype* v, const dsg_searchcodetype* sc, int16_t first, int16_t second)
+{
+    v->split_first = first;
+    v->split_second = second;
+    v->split_total = static_cast<int16_t>(first + second);
+    if (!sc || sc->n3650 <= 0)
+        return;
+    int16_t kind = 0, count = 0;
+    memcpy(&kind, sc->a3650, sizeof kind);
+    memcpy(&count, sc->a3650 + 4, sizeof count);
+    if (kind != 5 || count < 1)
+        return;
+    v->split_total = count;
+    if (first < 0 || second < 0 || first + second != count) {
+        v->split_first = count;
+        v->split_second = 0;
+    }
+}
+
 void modeRules(dsg_valuestype* v)
 {
     if (zuntPelmo()) {
@@ -150,18 +176,18 @@ void buildDiffuser(dsg_valuestype* v, ombr_methoddatatype* block, int16_t case_f
     dsg_mixingdatatype& m = block->mixing;
     const bool adjust = dsg_st.twodampers != 0;
     if (dsg_searchcode.code[0] || adjust) {
-        v->outer_pos = m.mjaflag ? m.mja : kUnset;
-        v->inner_pos = m.mppflag ? m.mpp : kUnset;
+        // By value: a conditional of two lvalues would bind the packed field.
+        v->outer_pos = m.mjaflag ? static_cast<float>(m.mja) : kUnset;
+        v->inner_pos = m.mppflag ? static_cast<float>(m.mpp) : kUnset;
     }
-    dsg_searchcodetype sc;
-    if (dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, &sc) == 0) {
+    auto sc = std::make_unique<dsg_searchcodetype>();
+    const bool found = dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, sc.get()) == 0;
+    if (found) {
         outerAdjustment(dsg_st.code, dsg_st.params, &v->outer_min, &v->outer_max, &m.mjaflag, &m.mja,
                         &v->outer_pos);
         damperPosition(v, &m.mapflag, &m.map);
     }
-    v->split_first = m.msf;
-    v->split_second = m.msb;
-    v->split_total = static_cast<int16_t>(m.msf + m.msb);
+    adjustmentSplit(v, found ? sc.get() : nullptr, m.msf, m.msb);
     if (case_flag) {
         v->mode1 = static_cast<uint8_t>(m.maw);
         v->qv1 = m.mqw;
@@ -198,8 +224,11 @@ void buildPanel(dsg_valuestype* v, ombr_methoddatatype* block, int16_t row_index
     v->section_count = row.pqd;
     memcpy(v->section_text, row.pws, sizeof v->section_text);
     v->section_text[sizeof v->section_text - 1] = 0;
-    dsg_searchcodetype sc;
-    if (dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, &sc) == 0) {
+    auto sc = std::make_unique<dsg_searchcodetype>();
+    const bool found = dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, sc.get()) == 0;
+    adjustmentSplit(v, found ? sc.get() : nullptr, row.psflag ? row.psf : int16_t(0),
+                    row.psflag ? row.psb : int16_t(0));
+    if (found) {
         outerAdjustment(dsg_st.code, dsg_st.params, &v->outer_min, &v->outer_max, &row.papflag, &row.pap,
                         &v->outer_pos);
         if (row_index + 1 < OMBR_PANEL_ROWS && dsg_st.code2[0]) {
@@ -284,6 +313,7 @@ void storeAqSearch(ombr_methoddatatype* block, const dsg_valuestype* v, const Be
 void storeBeam(ombr_methoddatatype* block, dsg_devicetype& row, const dsg_valuestype* v, int16_t case_flag)
 {
     const bool heating = case_flag != 0;
+    block->npictures = dsg_picture_count(block);
     row.bc1 = v->device_byte;
     row.bnb = v->boost;
     memcpy(row.bsi, dsg_st.accessory_code, sizeof row.bsi);
@@ -338,6 +368,7 @@ void storeBeam(ombr_methoddatatype* block, dsg_devicetype& row, const dsg_values
     p.flag1.set(1);
     p.flag2.set(heating ? static_cast<int16_t>(dsg_has_water_coil())
                        : static_cast<int16_t>(hbn_get_beam_coil_state(dsg_st.params)));
+    dsg_store_operating_points(block, &row, v, case_flag);
     storeBeamResults(block, v, p, heating);
     if (v->aq_search && !zuntPelmo())
         storeAqSearch(block, v, p);
@@ -351,6 +382,11 @@ void storePanel(ombr_methoddatatype* block, int16_t row_index, const dsg_valuest
     memcpy(row.params, dsg_st.pairs.pairs, sizeof row.params);
     row.nparams = dsg_st.pairs.count;
     memcpy(row.accessories, block->accessories, sizeof row.accessories);
+    if (!row.pnb[0]) {
+        char id[QA_GUID_SIZE];
+        if (qa_create_guid(id) == 0)
+            memcpy(row.pnb, id, sizeof id);
+    }
     if (v->outer_pos != kUnset) {
         row.pap = v->outer_pos;
         row.papflag = 3;
@@ -621,5 +657,6 @@ int16_t dsg_design_values_store(ombr_methoddatatype* block, const dsg_valuestype
         break;
     }
     }
+    memcpy(block->viewtab, dsg_st.viewtab, sizeof block->viewtab);
     return 0;
 }

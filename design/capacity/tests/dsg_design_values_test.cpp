@@ -1,7 +1,10 @@
 // Design values: build and write-back round trips of call blocks (a beam
 // row, a diffuser and a panel row), the accessory state and the mode rules,
 // and the VOJ attribute cache keyed by code and parameter text.
+#include <string.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "beams/qpbe_airflow.h"
@@ -64,8 +67,10 @@ TEST_F(CapacitySample, BeamRowRoundTrip)
     EXPECT_EQ(+d.bt1, +before.bt1);
     EXPECT_EQ(+d.bt2, +before.bt2);
     EXPECT_NEAR(+d.bq2, +before.bq2, 1e-7);
-    EXPECT_EQ(+d.bd1, +before.bd1);
-    EXPECT_EQ(+d.bd2, +before.bd2);
+    // In mode 0 the measuring and the total pressure are results of the
+    // airflow's operating point.
+    EXPECT_GT(+d.bd1, 0.0f);
+    EXPECT_GT(+d.bd2, +d.bd1);
     EXPECT_EQ(+d.bil, +before.bil);
     EXPECT_EQ(+d.bir, +before.bir);
     EXPECT_EQ(+d.bc1, +before.bc1);
@@ -82,6 +87,14 @@ TEST_F(CapacitySample, BeamRowRoundTrip)
     EXPECT_EQ(again.qv1, v.qv1);
     EXPECT_EQ(again.massflow_given, v.massflow_given);
     EXPECT_EQ(again.qez1, v.qez1);
+    EXPECT_EQ(again.chamber1, +d.bd1);
+    // Once the pressures are those of the airflow (the capacity above used
+    // the given 80 Pa), a build and a store leave the row as it is.
+    ASSERT_EQ(dsg_design_values_store(block.get(), &again, 0), 0);
+    const dsg_devicetype settled = d;
+    ASSERT_EQ(dsg_design_values_build(&again, block.get(), 0), 0);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &again, 0), 0);
+    EXPECT_EQ(memcmp(&settled, &d, sizeof d), 0);
 }
 
 TEST_F(CapacitySample, DiffuserRoundTrip)
@@ -305,4 +318,91 @@ TEST_F(CapacitySample, StoreWritesTheWaterDropAndTheAqSearch)
         EXPECT_EQ(+d.bc8, -5.0f);
         EXPECT_EQ(+d.bc7, -5.0f);
     }
+}
+
+TEST_F(CapacitySample, SlotOutletsSplitByTheirCount)
+{
+    // The sample ZOM has two slots (outlet kind 5): stored parts that add up
+    // to two stay, others become two in front and none behind.
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    strcpy(dsg_st.tdclass, "MEZ");
+    strcpy(dsg_st.code, "ZOM-1200-2");
+    strcpy(dsg_st.params, "SA=NA|OP=2");
+    auto block = newBlock();
+    const struct {
+        int16_t first, second, want_first, want_second;
+    } cases[] = {{1, 1, 1, 1}, {0, 2, 0, 2}, {2, 0, 2, 0}, {3, 1, 2, 0}, {0, 0, 2, 0}, {-1, 3, 2, 0}};
+    for (const auto& c : cases) {
+        block->mixing.msf = c.first;
+        block->mixing.msb = c.second;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        EXPECT_EQ(v.split_total, 2) << c.first << "+" << c.second;
+        EXPECT_EQ(v.split_first, c.want_first) << c.first << "+" << c.second;
+        EXPECT_EQ(v.split_second, c.want_second) << c.first << "+" << c.second;
+        ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+        EXPECT_EQ(+block->mixing.msf, c.want_first);
+        EXPECT_EQ(+block->mixing.msb, c.want_second);
+    }
+    // A product without slot data keeps its parts as stored.
+    strcpy(dsg_st.code, "NONE-1");
+    block->mixing.msf = 1;
+    block->mixing.msb = 2;
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(v.split_first, 1);
+    EXPECT_EQ(v.split_second, 2);
+    EXPECT_EQ(v.split_total, 3);
+}
+
+TEST_F(CapacitySample, PanelRowKeepsItsSplitAndGetsAnIdentifierOnce)
+{
+    dsg_st.kind = DSG_KIND_PANEL;
+    product("MUQ/S-600-2400", "S=S|W=600|L=2400", 0);
+    auto block = newBlock();
+    dsg_panelrowtype& row = block->panelrows[0];
+    row.psflag = 3;
+    row.psf = 1;
+    row.psb = 1;
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    EXPECT_EQ(v.split_first, 1);
+    EXPECT_EQ(v.split_second, 1);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(+row.psf, 1);
+    EXPECT_EQ(+row.psb, 1);
+    const std::string id = row.pnb;
+    ASSERT_EQ(id.size(), 32u);
+    EXPECT_EQ(id.find_first_not_of("0123456789ABCDEF"), std::string::npos) << id;
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(std::string(row.pnb), id);
+    // Another row without one gets another.
+    block->modulerow = 1;
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(strlen(block->panelrows[1].pnb), 32u);
+    EXPECT_NE(std::string(block->panelrows[1].pnb), id);
+}
+
+TEST_F(CapacitySample, StoreRefreshesPictureCountAndViewTab)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    auto block = newBlock();
+    coolingRow(block->beamrows[0]);
+    for (size_t i = 0; i < sizeof dsg_st.viewtab; ++i)
+        dsg_st.viewtab[i] = static_cast<uint8_t>(i + 1);
+    block->npictures = 0;
+    dsg_valuestype v;
+    ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(+block->npictures, 1);
+    EXPECT_EQ(memcmp(block->viewtab, dsg_st.viewtab, sizeof block->viewtab), 0);
+    // A series beam shows three pictures.
+    dsg_st.zunt_series = 1;
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(+block->npictures, 3);
+    // Other device classes refresh the view tab too.
+    dsg_st.kind = DSG_KIND_DISPLACEMENT;
+    memset(block->viewtab, 0, sizeof block->viewtab);
+    ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+    EXPECT_EQ(memcmp(block->viewtab, dsg_st.viewtab, sizeof block->viewtab), 0);
 }

@@ -172,7 +172,11 @@ TEST_F(DsgPrepare, HeatingAsCoolingCopiesTheHeatingAirflows)
     row.bd6 = 88.0f;
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_FLOAT_EQ(+row.bq1, 41.0f);
-    EXPECT_FLOAT_EQ(+row.bd1, 77.0f);
+    // The copied airflow is given (mode 0): the write-back stores the
+    // measuring pressure of its operating point over the copied 77 Pa
+    // (the sample JEN: 0.444 x (q / 2.25 m) squared per device).
+    const double k = 41.0 / 2.25;
+    EXPECT_NEAR(+row.bd1, 0.444 * k * k, 0.05);
     EXPECT_FLOAT_EQ(+row.bt1, 18.0f);
 }
 

@@ -1,0 +1,174 @@
+// Operating points of a beam row: the pressures and sound of its chambers,
+// or the three operations of a series beam, into the row's case part.
+#include "capacity/dsg_operating_points.h"
+
+#include <initializer_list>
+
+#include "air/air_flowbuf.h"
+#include "air/air_point.h"
+#include "air/air_sound.h"
+#include "beams/qpbe_code.h"
+#include "beams/qpbe_zunt.h"
+#include "capacity/beam_capacity.h"
+#include "capacity/dsg_row_parts.h"
+#include "entry/dsg_state.h"
+
+namespace dsg_operating_points_detail {
+
+using dsg_row_parts::BeamPart;
+using dsg_row_parts::Packed;
+
+constexpr float kUnset = DSG_VALUES_UNSET;
+
+// What a calculation mode takes as given; the rest it computes.
+bool airflowGiven(int mode)
+{
+    return mode == 0 || mode == 1 || mode == 5 || mode == 6;
+}
+
+bool pressureGiven(int mode)
+{
+    return mode == 3 || mode == 4 || mode == 5;
+}
+
+// The modes whose operating point yields the measuring pressure (mode 2
+// takes it as given).
+bool measuringComputed(int mode)
+{
+    return mode == 0 || mode == 1 || mode == 3;
+}
+
+int loadFlowData(const ombr_methoddatatype* block, const dsg_valuestype* v, int16_t mode, int16_t mode2,
+                 const float* position)
+{
+    const float setting = v->damper_pos;
+    return air_flowdata_load(mode, mode2, -1, dsg_st.accessory_code, position, &setting, v->second_position,
+                             &block->userlimits);
+}
+
+// One chamber of a beam: qd and dp of the operating point per device.
+struct ChamberPoint {
+    bool computed = false;
+    float qd = 0.0f, dp = 0.0f;
+};
+
+ChamberPoint chamberPoint(const BeamPart& p, const dsg_valuestype* v, int chamber, float n, bool loaded)
+{
+    const int mode = chamber == 0 ? v->mode1 : v->mode2;
+    const Packed<float> dpmField = chamber == 0 ? p.d1 : p.e1;
+    const Packed<float> dpField = chamber == 0 ? p.d2 : p.e2;
+    ChamberPoint r;
+    float aq = chamber == 0 ? v->outer_pos : v->outer_pos2;
+    float setting = v->damper_pos;
+    r.qd = airflowGiven(mode) ? (chamber == 0 ? v->qv1 : v->qv2) / n : 0.0f;
+    if (pressureGiven(mode))
+        r.dp = chamber == 0 ? v->oppressure1 : v->oppressure2;
+    // A measuring pressure given with the airflow would start the AQ
+    // opening search.
+    float dpm = mode == 2 ? (chamber == 0 ? v->chamber1 : v->chamber2) : 0.0f;
+    float dpst = v->other2;
+    int rc = -1;
+    if (loaded)
+        rc = chamber == 0 ? air_point_calc(&r.qd, &aq, &setting, &r.dp, &dpst, &dpm)
+                          : air_point_calc_second(&r.qd, &aq, &setting, &r.dp, &dpm);
+    r.computed = rc == 0 && r.qd > 0.0f;
+    if (!pressureGiven(mode))
+        dpField.set(r.computed ? r.dp : 0.0f);
+    if (measuringComputed(mode))
+        dpmField.set(r.computed ? dpm : 0.0f);
+    return r;
+}
+
+// One or two chambers and the sound of the device.
+int16_t chambers(const ombr_methoddatatype* block, const BeamPart& p, const dsg_valuestype* v, float n)
+{
+    const bool second = dsg_st.twochamber && v->mode2 != 255 && v->qv2 >= 0.01f;
+    float aq = v->outer_pos;
+    const bool loaded = loadFlowData(block, v, v->mode1, second ? v->mode2 : -1, &aq) == 0;
+    const ChamberPoint a = chamberPoint(p, v, 0, n, loaded);
+    ChamberPoint b;
+    if (second)
+        b = chamberPoint(p, v, 1, n, loaded);
+    float lpa = 0.0f, nr = 0.0f, nc = 0.0f;
+    qpca_lwspectrumtype lw{};
+    int rc = -1;
+    if (a.computed && second && b.computed)
+        rc = air_sound_calc_two(a.qd, a.dp, b.qd, b.dp, &lpa, &nr, &nc, &lw);
+    else if (a.computed && !second)
+        rc = air_sound_calc(a.qd, a.dp, &lpa, &nr, &nc, &lw);
+    p.level[0].set(rc == 0 ? lpa : 0.0f);
+    return rc == 0 ? 0 : -1;
+}
+
+float soundOf(float qd, float dp)
+{
+    float lpa = 0.0f, nr = 0.0f, nc = 0.0f;
+    qpca_lwspectrumtype lw{};
+    return air_sound_calc(qd, dp, &lpa, &nr, &nc, &lw) == 0 ? lpa : 0.0f;
+}
+
+// The normal operation at the row's AQ position by the first mode (0 the
+// airflow, 3 the total pressure BE2, 8 the static pressure BD4 given),
+// then the boost and the minimum operation at the WUK adjustments of
+// operation modes 1 and 0, then the measuring pressures.
+int16_t seriesPoints(const ombr_methoddatatype* block, const BeamPart& p, const dsg_valuestype* v, float n)
+{
+    const int mode = v->mode1;
+    float position = v->aq_split;
+    float qd = v->qv1 / n, dp = 0.0f, dpst = 0.0f, nozzle = 0.0f, boost = 0.0f;
+    if (mode == 3)
+        dp = v->oppressure2;
+    if (mode == 8)
+        dpst = v->other2;
+    const bool normal = (mode == 0 || mode == 3 || mode == 8) && loadFlowData(block, v, mode, -1, &position) == 0 &&
+                        air_zunt_divided_airflows(&qd, &dp, &dpst, &nozzle, &boost) == 0 && qd > 0.0f;
+    if (mode != 8)
+        p.d4.set(normal ? dpst : 0.0f);
+    if (mode != 3)
+        p.e2.set(normal ? dp : 0.0f);
+    p.r1.set(normal ? boost * n : 0.0f);
+    p.level[1].set(normal ? soundOf(qd, dp) : 0.0f);
+    if (!normal) {
+        for (const Packed<float>& f : {p.d1, p.e1, p.d2, p.c2, p.c3, p.level[0], p.level[2], p.dpm_min})
+            f.set(0.0f);
+        return -1;
+    }
+    const float none = kUnset;
+    position = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, v->aq_split);
+    float dpBoost = 0.0f;
+    const bool boosted = air_flowdata_load(0, -1, -1, "", &position, &none, none, &block->userlimits) == 0 &&
+                         air_zunt_dptotmin(qd, &dpBoost) == 0;
+    p.d2.set(boosted ? dpBoost : 0.0f);
+    p.level[0].set(boosted ? soundOf(qd, dpBoost) : 0.0f);
+    position = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(0, v->aq_split);
+    float total = 0.0f, qm = 0.0f, rest = 0.0f, dpMin = 0.0f;
+    const bool minimum = air_flowdata_load(0, -1, -1, "", &position, &none, none, &block->userlimits) == 0 &&
+                         air_zunt_divided_by_damper(dpst, &total, &qm, &rest) == 0 &&
+                         air_zunt_dptotmin(qm, &dpMin) == 0;
+    p.c3.set(minimum ? dpMin : 0.0f);
+    p.c2.set(minimum ? qm * n : 0.0f);
+    p.level[2].set(minimum ? soundOf(qm, dpMin) : 0.0f);
+    float dpmMin = 0.0f, dpm = 0.0f, dpmSecond = 0.0f;
+    const bool measured = air_dpm_three(qm, qd, boost, &dpmMin, &dpm, &dpmSecond) == 0;
+    p.dpm_min.set(measured && minimum ? dpmMin : 0.0f);
+    p.d1.set(measured ? dpm : 0.0f);
+    p.e1.set(measured ? dpmSecond : 0.0f);
+    return boosted && minimum && measured ? 0 : -1;
+}
+
+} // namespace dsg_operating_points_detail
+
+int16_t dsg_store_operating_points(ombr_methoddatatype* block, dsg_devicetype* row, const dsg_valuestype* v,
+                                   int16_t case_flag)
+{
+    namespace d = dsg_operating_points_detail;
+    if (!block || !row || !v)
+        return -1;
+    const d::BeamPart p = dsg_row_parts::beamPart(*row, case_flag != 0);
+    const float n = static_cast<float>(beam_layout_devices(&block->layout));
+    if (hbn_is_zunt_pelmo_beam(dsg_st.code) == 1)
+        return d::seriesPoints(block, p, v, n);
+    if (!(v->qv1 >= 0.01f))
+        return 0;
+    return d::chambers(block, p, v, n);
+}

@@ -1,0 +1,18 @@
+// The operating points a beam row's case part stores after a design: the
+// pressures and sound of one or two chambers, or the normal, boost and
+// minimum operation of a series beam.
+#pragma once
+
+#include <stdint.h>
+
+#include "coil/dsg_values.h"
+#include "ombr_methoddata.h"
+
+// Computes the operating points of the row's device for the case part
+// (case_flag 0 cooling, else heating) from the quantities the calculation
+// modes fix. Only computed quantities are written: the airflows and
+// pressures a mode takes as given stay as the design values hold them, so
+// a second build reads the same inputs. The results of a calculation that
+// fails are cleared. 0, or -1 when a calculation failed.
+int16_t dsg_store_operating_points(ombr_methoddatatype* block, dsg_devicetype* row, const dsg_valuestype* values,
+                                   int16_t case_flag);

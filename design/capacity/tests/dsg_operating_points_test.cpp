@@ -1,0 +1,167 @@
+// Operating points of the write-back: one chamber by each calculation mode
+// against the sample JEN's nozzle law and against each other, two chambers
+// on the sample QOK, the series beam's three operations on the sample QIK,
+// and the clearing of a failed calculation.
+#include <math.h>
+
+#include "air/air_flowbuf.h"
+#include "capacity/dsg_design_values.h"
+#include "capacity/dsg_operating_points.h"
+#include "capacity_sample_fixture.h"
+#include "modal_ui_harness.h"
+
+namespace {
+
+// The sample JEN's nozzles carry 1.5 l/s per metre and root pascal
+// (attribute 3625 = 1 / 1.5 squared) over its 2.25 m active length.
+double jenMeasuringPressure(double airflow_per_device)
+{
+    const double k = airflow_per_device / 2.25;
+    return 0.444 * k * k;
+}
+
+struct Point {
+    float bq1, bd1, bd2, bl1;
+};
+
+Point pointOf(const dsg_devicetype& d)
+{
+    return {d.bq1, d.bd1, d.bd2, d.bl1};
+}
+
+} // namespace
+
+class OperatingPoints : public CapacitySample {
+protected:
+    void SetUp() override
+    {
+        CapacitySample::SetUp();
+        air_flowdata_invalidate();
+        block_ = capacitySampleBlock();
+        block_->layout.nsupply = 2;
+    }
+    // Stores the values with the chambers' modes and returns the row's point.
+    Point store(int mode, int16_t expected = 0, int mode2 = 255)
+    {
+        values.mode1 = static_cast<uint8_t>(mode);
+        values.mode2 = static_cast<uint8_t>(mode2);
+        EXPECT_EQ(dsg_design_values_store(block_.get(), &values, 0), 0);
+        EXPECT_EQ(dsg_store_operating_points(block_.get(), &row(), &values, 0), expected) << mode;
+        return pointOf(row());
+    }
+    dsg_devicetype& row() { return block_->beamrows[0]; }
+    std::unique_ptr<ombr_methoddatatype> block_;
+};
+
+TEST_F(OperatingPoints, EachModeKeepsItsInputsAndTheModesAgree)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    values.qv1 = 60.0f;   // 30 l/s per device
+    const Point byAirflow = store(0);
+    EXPECT_EQ(byAirflow.bq1, 60.0f);
+    EXPECT_NEAR(byAirflow.bd1, jenMeasuringPressure(30.0), 0.05);
+    EXPECT_GT(byAirflow.bd2, byAirflow.bd1);
+    EXPECT_GT(byAirflow.bl1, 0.0f);
+    // The measuring pressure given: it stays, the total pressure and the
+    // sound follow from it.
+    values.chamber1 = byAirflow.bd1;
+    values.oppressure1 = 7.0f;
+    const Point byMeasuring = store(2);
+    EXPECT_EQ(byMeasuring.bd1, byAirflow.bd1);
+    EXPECT_NEAR(byMeasuring.bd2, byAirflow.bd2, 0.05);
+    EXPECT_NEAR(byMeasuring.bl1, byAirflow.bl1, 0.1);
+    EXPECT_EQ(byMeasuring.bq1, 60.0f);
+    // The total pressure given: it stays, the measuring pressure follows.
+    values.chamber1 = 7.0f;
+    values.oppressure1 = byAirflow.bd2;
+    const Point byTotal = store(3);
+    EXPECT_EQ(byTotal.bd2, byAirflow.bd2);
+    EXPECT_NEAR(byTotal.bd1, jenMeasuringPressure(30.0), 0.05);
+    EXPECT_NEAR(byTotal.bl1, byAirflow.bl1, 0.1);
+    // More air: higher pressures and more sound.
+    values.qv1 = 90.0f;
+    const Point more = store(0);
+    EXPECT_NEAR(more.bd1, jenMeasuringPressure(45.0), 0.05);
+    EXPECT_GT(more.bd2, byAirflow.bd2);
+    EXPECT_GT(more.bl1, byAirflow.bl1);
+}
+
+TEST_F(OperatingPoints, AFailedPointIsClearedAndNoAirflowWritesNothing)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    values.qv1 = 60.0f;
+    values.chamber1 = 44.0f;
+    values.oppressure1 = 55.0f;
+    store(0);
+    // Mode 8 belongs to the series beams: the results go, the input stays.
+    const Point failed = store(8, -1);
+    EXPECT_EQ(failed.bd2, 0.0f);
+    EXPECT_EQ(failed.bl1, 0.0f);
+    EXPECT_EQ(failed.bd1, 44.0f);
+    EXPECT_EQ(failed.bq1, 60.0f);
+    // Under 0.01 l/s no point is computed: the sound stays as it was.
+    row().bl1 = 33.0f;
+    values.qv1 = 0.005f;
+    const Point none = store(0);
+    EXPECT_EQ(none.bl1, 33.0f);
+}
+
+TEST_F(OperatingPoints, TwoChambersSumTheirSound)
+{
+    product("QOK/A-125-2400", "S=A|D=125|L=2400", 2250);
+    dsg_st.twochamber = 1;
+    values.qv1 = 50.0f;
+    values.qv2 = 0.0f;
+    const float single = store(0).bl1;
+    ASSERT_GT(single, 0.0f);
+    EXPECT_EQ(+row().be2, 0.0f);
+    values.qv2 = 30.0f;
+    store(0, 0, 0);
+    EXPECT_GT(+row().be2, 0.0f);
+    EXPECT_GT(+row().be1, 0.0f);
+    EXPECT_GT(+row().bl1, single);
+    EXPECT_EQ(+row().br1, 30.0f);
+}
+
+TEST_F(OperatingPoints, SeriesBeamNormalOperationAndTheClearedOthers)
+{
+    product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
+    dsg_st.zunt_series = 1;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    block_->layout.nsupply = 1;
+    values.qv1 = 40.0f;
+    values.aq_split = 70.0f;
+    values.second_position = DSG_VALUES_UNSET;
+    dsg_devicetype& d = row();
+    d.bd2 = -5.0f;
+    d.bc2 = -5.0f;
+    d.bc3 = -5.0f;
+    d.bl1 = -5.0f;
+    d.bl3 = -5.0f;
+    d.bm1 = -5.0f;
+    // The sample QIK's flow data cannot be had at the WUK positions of the
+    // boost (50) and the minimum operation (0): their results are cleared.
+    store(0, -1);
+    const dsg_devicetype normal = row();
+    for (float cleared : {+normal.bd2, +normal.bc2, +normal.bc3, +normal.bl1, +normal.bl3, +normal.bm1})
+        EXPECT_EQ(cleared, 0.0f);
+    // The normal operation splits the airflow: the boost part, the static
+    // and the total pressure, the sound and the measuring pressure.
+    EXPECT_GT(+normal.br1, 0.0f);
+    EXPECT_LT(+normal.br1, 40.0f);
+    EXPECT_GT(+normal.bd4, 0.0f);
+    EXPECT_GT(+normal.be2, +normal.bd4);
+    EXPECT_GT(+normal.bl2, 0.0f);
+    EXPECT_GT(+normal.bd1, 0.0f);
+    EXPECT_EQ(+normal.bq1, 40.0f);
+    // The static pressure given: it stays, the airflow on the damper curve
+    // gives the split and the total pressure.
+    values.other2 = normal.bd4;
+    store(8, -1);
+    EXPECT_EQ(+row().bd4, +normal.bd4);
+    EXPECT_GT(+row().be2, +normal.bd4);
+    EXPECT_GT(+row().br1, 0.0f);
+    EXPECT_GT(+row().bl2, 0.0f);
+    EXPECT_EQ(+row().bq1, 40.0f);
+    EXPECT_TRUE(harness.seen().empty());
+}
