@@ -131,6 +131,8 @@ public:
     bool connection_warning(char* out, int32_t size) const;
 
     const char* params(int part) const { return params_[part - 1]; }
+    // The parameter text the part's flow data was looked up with.
+    const char* flow_params(int part) const { return flowparams_[part - 1]; }
     const qpca_flowdatatype& flowdata(int part) const { return flow_[part - 1]; }
     const magi_part_settings& settings() const { return settings_; }
     const char* installation() const { return installation_; }

@@ -15,6 +15,9 @@
 #include "database/velda.h"
 #include "database/velda_access.h"
 #include "database/velda_records.h"
+#include "adevice_test_models.h"
+#include "pressure/qpca_dprange.h"
+#include "records/qpca_flowdata.h"
 #include "env/qa_appenv.h"
 #include "cad_standin_client.h"
 #include "modal_ui_harness.h"
@@ -37,6 +40,15 @@ constexpr char kProducts[] = R"(
 1650 = {20, 100, 0, 15, 60, 10, 150}
 1651 = {40, 50}
 1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {35, 149.4, 37 36 35 34 32 29 25 20}
+[JIZ HOD-*]
+1650 = {10, 125, 0, 40, 200, 10, 200}
+1651 = {100, 50}
+1652 = {20, 80, 70}, {50, 100, 50}
+1653 = {40, 10, 20 20 20 20 20 20 20 20}, {200, 160, 50 50 50 50 50 50 50 50}
+[QIW HOD-*]
+1650 = {10, 160, 0, 20, 100, 10, 200}
+1651 = {60, 40}
+1653 = {20, 10, 20 20 20 20 20 20 20 20}, {100, 160, 50 50 50 50 50 50 50 50}
 )";
 
 // The temporary file reopened with a dictionary of the same layout.
@@ -266,6 +278,127 @@ TEST_F(MagiProductDbRecords, ACoolingDeviceHasNoFamilyRecord)
     EXPECT_EQ(qpd.text("QOZ", key, 1503), "Arvela");
     EXPECT_EQ(qpd.text("QOZ", key, 1513), "CE,WA");
     EXPECT_EQ(qpd.text("QOZ", key, 1525), "ARVELA_ADEVICE_MIJ");
+}
+
+TEST_F(MagiProductDbRecords, AnAdjustmentOfMinus999AddsNothing)
+{
+    const struct {
+        float adjust;
+        const char* item;   // in the flow data's parameter text
+    } cases[] = {{MAGI_NO_ADJUSTMENT, ""}, {-998.95f, ""}, {0.04f, ""}, {25.0f, "|$A=25.0"}};
+    for (const auto& c : cases) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", c.adjust, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        EXPECT_STREQ(db.flow_params(1), c.item) << c.adjust;
+        char key[40];
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_STREQ(key, "MIJ-100");
+        EXPECT_STREQ(db.installation(), "CE,WA");
+    }
+}
+
+TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
+{
+    // 7 + 4 + 3 x 7 = 32 characters, 30 without the parentheses.
+    const auto props = pairs({{"CE", "(1)"}, {"XA", "ABCDEF"}, {"XB", "ABCDEF"}, {"XC", "ABCDEF"}});
+    // A model that has the four pairs as parameters.
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_adevice_mij.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Diffuser\n"
+                                                      "rec AP 1\ntext 1501 CE\nf32 1304 1\n"
+                                                      "rec AP 2\ntext 1501 XA\nf32 1304 1\n"
+                                                      "rec AP 3\ntext 1501 XB\nf32 1304 1\n"
+                                                      "rec AP 4\ntext 1501 XC\nf32 1304 1\n"));
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+    tavtest::ModalUiHarness harness({IDOK});
+    char key[40];
+    db.part_key(nullptr, 1, key, sizeof key);
+    db.part_key(nullptr, 1, key, sizeof key);  // the same message is not shown twice in a row
+    ASSERT_EQ(harness.seen().size(), 1u);
+    const std::string seen = cadexptest::seenText(harness);
+    EXPECT_NE(seen.find("Built MagiCAD database id for product combination is longer than allowed."), std::string::npos);
+    EXPECT_NE(seen.find(std::string("Used id:") + key), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Built id:MIJ-100-(1)-ABCDEF-ABCDEF-ABCDEF\r\n"), std::string::npos) << seen;
+    EXPECT_STREQ(key, "MIJ-100-1-ABCDEF-ABCDEF-ABCDEF");
+}
+
+TEST_F(MagiProductDbRecords, HoodPartsShareTheirCollarsAirflowAndAMadeUpCapturePart)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
+                                                      "rec AP 1\ntext 1501 D\nf32 1304 125\n"));
+    float qvmax[2] = {};
+    for (int collars = 1; collars <= 2; ++collars) {
+        const auto props = pairs({{"EC", collars == 1 ? "1" : "2"}, {"SC", "1"}, {"CJ", "3"}});
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "34", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "SD");
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
+        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "QIW", "QIW", "HOD-1200", 120.0f))
+            << cadexptest::seenText(harness);
+        qvmax[collars - 1] = db.flowdata(1).duct.qvmax;
+        EXPECT_NE(std::string(db.params(1)).find("CND=125"), std::string::npos) << db.params(1);
+        if (collars == 1)
+            continue;
+        EXPECT_FLOAT_EQ(db.flowdata(1).adjpoint[0], 50.0f);
+        EXPECT_FLOAT_EQ(db.flowdata(1).dampertable[1][1], 50.0f);
+
+        // The capture part: 120 l/s at 60 Pa, from 10 to 200 Pa by the square law.
+        const qpca_flowdatatype& capture = db.flowdata(3);
+        EXPECT_FLOAT_EQ(capture.adjpoint[0], 120.0f);
+        EXPECT_FLOAT_EQ(capture.adjpoint[1], 60.0f);
+        EXPECT_EQ(capture.duct.type, 10);
+        EXPECT_EQ(capture.duct.size1, 160);
+        EXPECT_FLOAT_EQ(capture.duct.qvmin, 40.0f);   // 120 x sqrt(10 / 60) = 49.0, down
+        EXPECT_FLOAT_EQ(capture.duct.qvmax, 300.0f);  // 120 x sqrt(200 / 60) = 219.1, up
+
+        char path[MAGI_QPD_PATH_SIZE + 1], key[40];
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        const auto keys = qpd.keys();
+        int families = 0;
+        for (const std::string& k : keys) {
+            const std::string cls = k.substr(0, 3), id = k.substr(4);
+            if (qpd.i16(cls.c_str(), id.c_str(), 1150) != 2)
+                continue;
+            ++families;
+            uint16_t count = 0;
+            const std::string values = qpd.bytes(cls.c_str(), id.c_str(), 1221, &count);
+            ASSERT_EQ(count, 9u) << k;
+            const int32_t expected[] = {101001, 101002, 102101, 103008, 104002, 108001, 109001, 110001, 115002};
+            EXPECT_EQ(std::memcmp(values.data(), expected, sizeof expected), 0) << k;
+        }
+        EXPECT_GE(families, 2);  // the exhaust family and the supply and capture family
+        db.part_key(nullptr, 1, key, sizeof key);
+        const std::string duct = qpd.bytes("QUN", key, 1650);
+        ASSERT_GE(duct.size(), sizeof(qpca_ductdatatype));
+        qpca_ductdatatype written{};
+        std::memcpy(&written, duct.data(), sizeof written);
+        const float writtenMax = written.qvmax;
+        EXPECT_FLOAT_EQ(writtenMax, qvmax[1]);
+    }
+    EXPECT_FLOAT_EQ(qvmax[1] * 2, qvmax[0]);
+}
+
+TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
+{
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+    char text[300] = "x";
+    EXPECT_FALSE(db.connection_warning(text, sizeof text));  // one connection
+    EXPECT_STREQ(text, "");
+    EXPECT_GT(db.min_total_pressure(30.0f), 0.0f);
+    EXPECT_FLOAT_EQ(db.min_total_pressure(30.0f), qpca_dptotmin(&db.flowdata(1), 30.0f));
+    const std::string before = db.params(1);
+    db.set_device_type(MAGI_DEVICE_HEATING);
+    db.append_coil_type();
+    EXPECT_EQ(std::string(db.params(1)), before + ";PCT=H");
+    CMagiProductDb empty(MAGI_EXPORT_INSERTION);
+    EXPECT_EQ(empty.min_total_pressure(30.0f), 0.0f);
 }
 
 } // namespace
