@@ -669,17 +669,8 @@ bool CMagiProductDb::create_hood_products(HWND owner, const char* mainclass, con
         qpca_flowdatatype& fd = flow_[part - 1];
         const qa_propar* count = property(countkey);
         const int collars = count ? std::atoi(count->value) : 1;
-        if (collars > 1) {
-            fd.duct.qvmin /= static_cast<float>(collars);
-            fd.duct.qvmax /= static_cast<float>(collars);
-            if (fd.nadjpoint > 0)
-                fd.adjpoint[0] /= static_cast<float>(collars);
-            for (int i = 0; i < fd.ndamper && i < QPCA_MAX_DAMPER_ROWS; ++i)
-                fd.dampertable[i][1] /= static_cast<float>(collars);
-            for (int i = 0; i < fd.npoints && i < QPCA_MAX_POINTS; ++i)
-                fd.points[i].qv /= static_cast<float>(collars);
-            qpca_adjust_for_magicad(&fd);
-        }
+        if (collars > 1)
+            magi_share_collar_airflow(&fd, collars);
         char* text = params_[part - 1];
         models_[part - 1].params_from_properties(properties_, nproperties_, accessories_.c_str(), text,
                                                  MAGI_PART_PARAMS_SIZE);
@@ -694,21 +685,7 @@ bool CMagiProductDb::create_hood_products(HWND owner, const char* mainclass, con
         return false;
     if (!part_class(3)[0])
         return true;
-    qpca_flowdatatype& fd = flow_[2];
-    std::memset(&fd, 0, sizeof fd);
-    const float reference = d::startsWith(code_, "QIN") || d::startsWith(code_, "QAW") ? 140.0f : 60.0f;
-    fd.adjpoint[0] = captureairflow;
-    fd.adjpoint[1] = reference;
-    fd.nadjpoint = 1;
-    fd.duct.type = 10;
-    fd.duct.size1 = 160;
-    fd.duct.dpmin = 10.0f;
-    fd.duct.dpmax = 200.0f;
-    fd.duct.qvmin = captureairflow * std::sqrt(fd.duct.dpmin / reference);
-    fd.duct.qvmax = captureairflow * std::sqrt(fd.duct.dpmax / reference);
-    cadexp_round_flow_limits(&fd.duct.qvmin, &fd.duct.qvmax);
-    fd.nduct = 1;
-    fd.dpexponent = 2.0f;
+    magi_capture_flowdata(code_, captureairflow, &flow_[2]);
     part_identity(3);
     models_[2].params_from_properties(properties_, nproperties_, accessories_.c_str(), params_[2],
                                       MAGI_PART_PARAMS_SIZE);
@@ -741,4 +718,40 @@ bool CMagiProductDb::connection_warning(char* out, int32_t size) const
     qlg_copy_def(out, 24126, size,
                  "Warning: Device pressure might be slightly incorrect in MagiCAD when multiple connections exists.");
     return true;
+}
+
+void magi_share_collar_airflow(qpca_flowdatatype* fd, int collars)
+{
+    const float n = static_cast<float>(collars);
+    fd->duct.qvmin /= n;
+    fd->duct.qvmax /= n;
+    if (fd->nadjpoint > 0)
+        fd->adjpoint[0] /= n;
+    for (int i = 0; i < fd->ndamper && i < QPCA_MAX_DAMPER_ROWS; ++i)
+        fd->dampertable[i][1] /= n;
+    for (int i = 0; i < fd->npoints && i < QPCA_MAX_POINTS; ++i)
+        fd->points[i].qv /= n;
+    qpca_adjust_for_magicad(fd);
+}
+
+void magi_capture_flowdata(const char* code, float airflow, qpca_flowdatatype* fd)
+{
+    std::memset(fd, 0, sizeof *fd);
+    const bool strong = magi_productdb_detail::startsWith(code, "QIN") || magi_productdb_detail::startsWith(code, "QAW");
+    const float reference = strong ? 140.0f : 60.0f;
+    fd->adjpoint[0] = airflow;
+    fd->adjpoint[1] = reference;
+    fd->nadjpoint = 1;
+    fd->duct.type = 10;
+    fd->duct.size1 = 160;
+    fd->duct.dpmin = 10.0f;
+    fd->duct.dpmax = 200.0f;
+    // The record is packed: the limits are rounded in locals.
+    float lower = airflow * std::sqrt(fd->duct.dpmin / reference);
+    float upper = airflow * std::sqrt(fd->duct.dpmax / reference);
+    cadexp_round_flow_limits(&lower, &upper);
+    fd->duct.qvmin = lower;
+    fd->duct.qvmax = upper;
+    fd->nduct = 1;
+    fd->dpexponent = 2.0f;
 }

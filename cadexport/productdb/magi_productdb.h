@@ -188,3 +188,13 @@ std::string magi_fit_key(const std::string& built);
 // size 2048, class IDs of 3 and object IDs of 30 characters, and the item
 // sizes of its compound attributes); the caller releases it.
 ddq_handle magi_productdb_dictionary();
+
+// One collar of `collars` of a hood's part: the airflow range, the
+// reference airflow, the damper rows' and the points' airflows divided, the
+// data prepared for MagiCAD again.
+void magi_share_collar_airflow(qpca_flowdatatype* fd, int collars);
+// The made-up flow data of a hood's capture part: the capture airflow at
+// 140 Pa (codes "QIN" and "QAW") or 60 Pa, a 160 mm duct of curve type 10
+// from 10 to 200 Pa, and the airflow range of the square law rounded to one
+// significant digit outwards.
+void magi_capture_flowdata(const char* code, float airflow, qpca_flowdatatype* fd);

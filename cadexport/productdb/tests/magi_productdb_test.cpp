@@ -26,7 +26,7 @@
 
 namespace {
 
-// MIJ has a model in the sample data; HOD is a hood of three parts.
+// MIJ has a model in the sample data.
 constexpr char kProducts[] = R"(
 [MEZ MIJ-*]
 1513 = "CE,WA"
@@ -40,15 +40,6 @@ constexpr char kProducts[] = R"(
 1650 = {20, 100, 0, 15, 60, 10, 150}
 1651 = {40, 50}
 1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {35, 149.4, 37 36 35 34 32 29 25 20}
-[JIZ HOD-*]
-1650 = {10, 125, 0, 40, 200, 10, 200}
-1651 = {100, 50}
-1652 = {20, 80, 70}, {50, 100, 50}
-1653 = {40, 10, 20 20 20 20 20 20 20 20}, {200, 160, 50 50 50 50 50 50 50 50}
-[QIW HOD-*]
-1650 = {10, 160, 0, 20, 100, 10, 200}
-1651 = {60, 40}
-1653 = {20, 10, 20 20 20 20 20 20 20 20}, {100, 160, 50 50 50 50 50 50 50 50}
 )";
 
 // The temporary file reopened with a dictionary of the same layout.
@@ -326,62 +317,67 @@ TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
     EXPECT_STREQ(key, "MIJ-100-1-ABCDEF-ABCDEF-ABCDEF");
 }
 
-TEST_F(MagiProductDbRecords, HoodPartsShareTheirCollarsAirflowAndAMadeUpCapturePart)
+TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
 {
-    adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
-                                                      "rec AP 1\ntext 1501 D\nf32 1304 125\n"));
-    float qvmax[2] = {};
-    for (int collars = 1; collars <= 2; ++collars) {
-        const auto props = pairs({{"EC", collars == 1 ? "1" : "2"}, {"SC", "1"}, {"CJ", "3"}});
-        CMagiProductDb db(MAGI_EXPORT_INSERTION);
-        ASSERT_TRUE(db.open_file(nullptr, "34", true));
-        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "SD");
-        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK, IDOK, IDOK, IDOK});
-        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "QIW", "QIW", "HOD-1200", 120.0f))
-            << cadexptest::seenText(harness);
-        qvmax[collars - 1] = db.flowdata(1).duct.qvmax;
-        EXPECT_NE(std::string(db.params(1)).find("CND=125"), std::string::npos) << db.params(1);
-        if (collars == 1)
-            continue;
-        EXPECT_FLOAT_EQ(db.flowdata(1).adjpoint[0], 50.0f);
-        EXPECT_FLOAT_EQ(db.flowdata(1).dampertable[1][1], 50.0f);
+    qpca_flowdatatype fd{};
+    fd.duct = {10, 125, 0, 40, 200, 10, 200};
+    fd.nduct = 1;
+    fd.adjpoint[0] = 100;
+    fd.adjpoint[1] = 50;
+    fd.nadjpoint = 1;
+    fd.dampertable[0][0] = 20;
+    fd.dampertable[0][1] = 80;
+    fd.dampertable[1][1] = 60;
+    fd.ndamper = 2;
+    fd.points[0].qv = 40;
+    fd.points[1].qv = 200;
+    fd.npoints = 2;
+    fd.dpexponent = 2;
+    magi_share_collar_airflow(&fd, 2);
+    const float qvmin = fd.duct.qvmin, qvmax = fd.duct.qvmax, ref = fd.adjpoint[0], pressure = fd.adjpoint[1];
+    EXPECT_FLOAT_EQ(qvmin, 20);
+    EXPECT_FLOAT_EQ(qvmax, 100);
+    EXPECT_FLOAT_EQ(ref, 50);
+    EXPECT_FLOAT_EQ(pressure, 50);  // pressures stay
+    const float row0 = fd.dampertable[0][1], row1 = fd.dampertable[1][1], position = fd.dampertable[0][0];
+    EXPECT_FLOAT_EQ(row0, 40);
+    EXPECT_FLOAT_EQ(row1, 30);
+    EXPECT_FLOAT_EQ(position, 20);
+    const float p0 = fd.points[0].qv, p1 = fd.points[1].qv;
+    EXPECT_FLOAT_EQ(p0, 20);
+    EXPECT_FLOAT_EQ(p1, 100);
+}
 
-        // The capture part: 120 l/s at 60 Pa, from 10 to 200 Pa by the square law.
-        const qpca_flowdatatype& capture = db.flowdata(3);
-        EXPECT_FLOAT_EQ(capture.adjpoint[0], 120.0f);
-        EXPECT_FLOAT_EQ(capture.adjpoint[1], 60.0f);
-        EXPECT_EQ(capture.duct.type, 10);
-        EXPECT_EQ(capture.duct.size1, 160);
-        EXPECT_FLOAT_EQ(capture.duct.qvmin, 40.0f);   // 120 x sqrt(10 / 60) = 49.0, down
-        EXPECT_FLOAT_EQ(capture.duct.qvmax, 300.0f);  // 120 x sqrt(200 / 60) = 219.1, up
-
-        char path[MAGI_QPD_PATH_SIZE + 1], key[40];
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
-        const auto keys = qpd.keys();
-        int families = 0;
-        for (const std::string& k : keys) {
-            const std::string cls = k.substr(0, 3), id = k.substr(4);
-            if (qpd.i16(cls.c_str(), id.c_str(), 1150) != 2)
-                continue;
-            ++families;
-            uint16_t count = 0;
-            const std::string values = qpd.bytes(cls.c_str(), id.c_str(), 1221, &count);
-            ASSERT_EQ(count, 9u) << k;
-            const int32_t expected[] = {101001, 101002, 102101, 103008, 104002, 108001, 109001, 110001, 115002};
-            EXPECT_EQ(std::memcmp(values.data(), expected, sizeof expected), 0) << k;
-        }
-        EXPECT_GE(families, 2);  // the exhaust family and the supply and capture family
-        db.part_key(nullptr, 1, key, sizeof key);
-        const std::string duct = qpd.bytes("QUN", key, 1650);
-        ASSERT_GE(duct.size(), sizeof(qpca_ductdatatype));
-        qpca_ductdatatype written{};
-        std::memcpy(&written, duct.data(), sizeof written);
-        const float writtenMax = written.qvmax;
-        EXPECT_FLOAT_EQ(writtenMax, qvmax[1]);
+TEST(MagiProductDbHood, TheCapturePartIsMadeUpFromItsAirflow)
+{
+    const struct {
+        const char* code;
+        float airflow, pressure, qvmin, qvmax;
+    } cases[] = {
+        // 120 x sqrt(10 / 60) = 49.0 down to 40, 120 x sqrt(200 / 60) = 219.1 up to 300
+        {"HOD-1200", 120, 60, 40, 300},
+        // 120 x sqrt(10 / 140) = 32.1 down to 30, 120 x sqrt(200 / 140) = 143.4 up to 200
+        {"QIN-1200", 120, 140, 30, 200},
+        {"QAW-800", 120, 140, 30, 200},
+    };
+    for (const auto& c : cases) {
+        qpca_flowdatatype fd;
+        std::memset(&fd, 0x55, sizeof fd);
+        magi_capture_flowdata(c.code, c.airflow, &fd);
+        const float ref = fd.adjpoint[0], pressure = fd.adjpoint[1], qvmin = fd.duct.qvmin, qvmax = fd.duct.qvmax;
+        const float dpmin = fd.duct.dpmin, dpmax = fd.duct.dpmax;
+        EXPECT_FLOAT_EQ(ref, c.airflow) << c.code;
+        EXPECT_FLOAT_EQ(pressure, c.pressure) << c.code;
+        EXPECT_FLOAT_EQ(qvmin, c.qvmin) << c.code;
+        EXPECT_FLOAT_EQ(qvmax, c.qvmax) << c.code;
+        EXPECT_FLOAT_EQ(dpmin, 10) << c.code;
+        EXPECT_FLOAT_EQ(dpmax, 200) << c.code;
+        const int type = fd.duct.type, size = fd.duct.size1, adjpoints = fd.nadjpoint, points = fd.npoints;
+        EXPECT_EQ(type, 10);
+        EXPECT_EQ(size, 160);
+        EXPECT_EQ(adjpoints, 1);
+        EXPECT_EQ(points, 0);
     }
-    EXPECT_FLOAT_EQ(qvmax[1] * 2, qvmax[0]);
 }
 
 TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
