@@ -9,7 +9,6 @@
 
 #include <stdint.h>
 
-#include <memory>
 #include <string>
 
 #include "database/velda.h"

@@ -59,13 +59,21 @@ void leaveForHostCheck(const char* name, const std::string& xml,
 
 const magi_product_ref kProduct = {"MEZ", "U<1>&\"2\"", "MEZ-FAM 'A'", "MEZ-125"};
 
-TEST(MagiMessages, ProductDataCarriesEscapedValues)
+// A link connected to a stand-in that takes every message.
+class MagiMessagesLinked : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(standin.ready());
+        ASSERT_TRUE(link.connect());
+    }
+    cadexptest::CadStandin standin{"acad=3\n"};
+    tavtest::ModalUiHarness harness{{IDOK, IDOK}};
+    CMagiLink link{nullptr};
+};
+
+TEST_F(MagiMessagesLinked, ProductDataCarriesEscapedValues)
 {
-    cadexptest::CadStandin standin("acad=3\n");
-    ASSERT_TRUE(standin.ready());
-    tavtest::ModalUiHarness harness({IDOK});
-    CMagiLink link(nullptr);
-    ASSERT_TRUE(link.connect());
     EXPECT_TRUE(magi_send_product_data(link, "C:\\temp\\tav_magidrop.qpd", kProduct, "PV<1>", "N&C", "D1"));
     EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
     const auto calls = standin.calls();
@@ -120,13 +128,8 @@ TEST(MagiMessages, RefusedProductDataTellsWhyAndLeavesTheAnswer)
     }
 }
 
-TEST(MagiMessages, AMessageThatWouldNotFitIsNotSent)
+TEST_F(MagiMessagesLinked, AMessageThatWouldNotFitIsNotSent)
 {
-    cadexptest::CadStandin standin("acad=3\n");
-    ASSERT_TRUE(standin.ready());
-    tavtest::ModalUiHarness harness({IDOK, IDOK});
-    CMagiLink link(nullptr);
-    ASSERT_TRUE(link.connect());
     const std::string path = "C:\\" + std::string(190, 't') + "\\tav_magidrop.qpd";
     EXPECT_FALSE(magi_send_product_data(link, path.c_str(), kProduct, "", "", ""));
     // Forty ampersands fit as typed but not escaped, within one line.
@@ -136,13 +139,8 @@ TEST(MagiMessages, AMessageThatWouldNotFitIsNotSent)
     EXPECT_EQ(harness.seen().size(), 2u);
 }
 
-TEST(MagiMessages, AirPartsByKindSystemAndTurn)
+TEST_F(MagiMessagesLinked, AirPartsByKindSystemAndTurn)
 {
-    cadexptest::CadStandin standin("acad=3\n");
-    ASSERT_TRUE(standin.ready());
-    tavtest::ModalUiHarness harness({IDOK});
-    CMagiLink link(nullptr);
-    ASSERT_TRUE(link.connect());
     const magi_air_part extract = {true, 12, {1500.4, -250.6, 2700}, false, 45.25};
     const magi_air_part supply = {false, 0, {0, 0, 0}, true, 10};
     char* first = magi_create_air_part(link, kProduct, extract);
