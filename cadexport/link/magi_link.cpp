@@ -43,13 +43,18 @@ CMagiLink::~CMagiLink()
     disconnect();
 }
 
+void CMagiLink::message_text(int32_t number, const char* english, char* out, int32_t size)
+{
+    if (number > 0)
+        qlg_copy_def(out, number, size, english);
+    else
+        lstrcpynA(out, english, size);
+}
+
 void CMagiLink::message(int32_t number, const char* english)
 {
     char text[512];
-    if (number > 0)
-        qlg_copy_def(text, number, sizeof text, english);
-    else
-        lstrcpynA(text, english, sizeof text);
+    message_text(number, english, text, sizeof text);
     gwmsgbox(owner_, text, MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -491,8 +496,11 @@ void CMagiLink::write_answer()
     std::wstring answer;
     if (magicad_ && SUCCEEDED(magi_dispatch_invoke(magicad_, L"GetLastError", DISPATCH_METHOD, nullptr, 0, &result.v)) &&
         result.v.vt == VT_BSTR && result.v.bstrVal)
-        answer.assign(result.v.bstrVal, SysStringLen(result.v.bstrVal) < MAGI_ANSWER_SIZE ? SysStringLen(result.v.bstrVal)
-                                                                                          : MAGI_ANSWER_SIZE);
+    {
+        const UINT length = SysStringLen(result.v.bstrVal);
+        const UINT most = static_cast<UINT>(MAGI_ANSWER_SIZE);
+        answer.assign(result.v.bstrVal, length < most ? length : most);
+    }
     const std::string path = std::string(cadexp_module_folder()) + "\\FROM_MAGICAD.TXT";
     DeleteFileA(path.c_str());
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

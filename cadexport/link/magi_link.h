@@ -85,6 +85,9 @@ public:
 
     // A numbered message (language text with its English default).
     void message(int32_t number, const char* english);
+    // The text of message `number` (its English default when the language
+    // has none; `english` itself for number 0).
+    void message_text(int32_t number, const char* english, char* out, int32_t size);
 
 private:
     bool connect_acad();

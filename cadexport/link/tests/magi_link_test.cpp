@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/cadexp_module.h"
+#include "cad_standin_client.h"
 #include "gwarray.h"
 #include "gwmem.h"
 #include "modal_ui_harness.h"
@@ -23,75 +24,6 @@
 #include "tavmagi_test_support.h"
 
 namespace {
-
-// The stand-in started on a script; ended by its process id when the object goes.
-class CadStandin {
-public:
-    explicit CadStandin(const std::string& script)
-    {
-        const std::string folder = cadexptest::narrow(dir_.path());
-        scriptPath_ = folder + "\\script.txt";
-        logPath_ = folder + "\\calls.log";
-        std::ofstream(scriptPath_, std::ios::binary) << script;
-        char event[64];
-        std::snprintf(event, sizeof event, "cad_standin_ready_%lu_%d", GetCurrentProcessId(), ++serial_);
-        HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event);
-        std::string command = "\"" + cadexptest::narrow(tavtest::binPath()) + "\\cad_standin.exe\" \"" + scriptPath_ +
-                              "\" \"" + logPath_ + "\" " + event;
-        STARTUPINFOA si{};
-        si.cb = sizeof si;
-        if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process_)) {
-            HANDLE waits[] = {ready, process_.hProcess};
-            ready_ = WaitForMultipleObjects(2, waits, FALSE, 30000) == WAIT_OBJECT_0;
-        }
-        CloseHandle(ready);
-    }
-    ~CadStandin()
-    {
-        if (process_.hProcess) {
-            HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process_.dwProcessId);
-            if (p) {
-                TerminateProcess(p, 0);
-                WaitForSingleObject(p, 10000);
-                CloseHandle(p);
-            }
-            CloseHandle(process_.hThread);
-            CloseHandle(process_.hProcess);
-        }
-    }
-    CadStandin(const CadStandin&) = delete;
-    CadStandin& operator=(const CadStandin&) = delete;
-
-    bool ready() const { return ready_; }
-    // The calls logged so far, one a line.
-    std::vector<std::string> calls() const
-    {
-        std::vector<std::string> lines;
-        std::ifstream in(logPath_, std::ios::binary);
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
-        return lines;
-    }
-
-private:
-    static int serial_;
-    tavtest::TempDir dir_;
-    std::string scriptPath_;
-    std::string logPath_;
-    PROCESS_INFORMATION process_{};
-    bool ready_ = false;
-};
-
-int CadStandin::serial_ = 0;
-
-std::string seenText(const tavtest::ModalUiHarness& harness)
-{
-    std::string out;
-    for (const auto& box : harness.seen())
-        for (wchar_t c : box.text)
-            out += static_cast<char>(c);
-    return out;
-}
 
 TEST(MagiLinkConnect, EachMissingPieceTellsItsMessage)
 {
@@ -111,7 +43,7 @@ TEST(MagiLinkConnect, EachMissingPieceTellsItsMessage)
         {"acad=0\nrunning=acad,drawing\n", false, 0, "Cannot find active MagiCad COM interface"},
     };
     for (const auto& c : cases) {
-        CadStandin standin(c.script);
+        cadexptest::CadStandin standin(c.script);
         ASSERT_TRUE(standin.ready()) << c.script;
         tavtest::ModalUiHarness harness({IDOK});
         CMagiLink link(nullptr);
@@ -119,9 +51,9 @@ TEST(MagiLinkConnect, EachMissingPieceTellsItsMessage)
         EXPECT_EQ(link.acad_generation(), c.generation) << c.script;
         if (*c.message) {
             ASSERT_EQ(harness.seen().size(), 1u) << c.script;
-            EXPECT_NE(seenText(harness).find(c.message), std::string::npos) << c.script << seenText(harness);
+            EXPECT_NE(cadexptest::seenText(harness).find(c.message), std::string::npos) << c.script << cadexptest::seenText(harness);
         } else {
-            EXPECT_TRUE(harness.seen().empty()) << c.script << seenText(harness);
+            EXPECT_TRUE(harness.seen().empty()) << c.script << cadexptest::seenText(harness);
         }
     }
 }
@@ -171,7 +103,7 @@ protected:
         ASSERT_TRUE(standin_.ready());
         ASSERT_TRUE(link_.connect());
     }
-    CadStandin standin_{kProject};
+    cadexptest::CadStandin standin_{kProject};
     CMagiLink link_{nullptr};
 };
 
@@ -281,7 +213,7 @@ TEST_F(MagiLinkProject, PartsAreCreatedValuedAndPackaged)
 
 TEST(MagiLinkAnswers, RefusalsAndTheOlderGenerationsBusyTest)
 {
-    CadStandin standin("acad=2\nescape=0\nmpd=-1067\ncreatepart=0\nlasterror=Max count of user codes\n");
+    cadexptest::CadStandin standin("acad=2\nescape=0\nmpd=-1067\ncreatepart=0\nlasterror=Max count of user codes\n");
     ASSERT_TRUE(standin.ready());
     CMagiLink link(nullptr);
     ASSERT_TRUE(link.connect());

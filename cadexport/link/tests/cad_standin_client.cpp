@@ -1,0 +1,67 @@
+#include "cad_standin_client.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "tavmagi_test_support.h"
+
+namespace cadexptest {
+
+namespace cad_standin_client_detail {
+int serial = 0;
+}
+
+CadStandin::CadStandin(const std::string& script)
+{
+    const std::string folder = narrow(dir_.path());
+    scriptPath_ = folder + "\\script.txt";
+    logPath_ = folder + "\\calls.log";
+    std::ofstream(scriptPath_, std::ios::binary) << script;
+    char event[64];
+    std::snprintf(event, sizeof event, "cad_standin_ready_%lu_%d", GetCurrentProcessId(),
+                  ++cad_standin_client_detail::serial);
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, event);
+    std::string command = "\"" + narrow(tavtest::binPath()) + "\\cad_standin.exe\" \"" + scriptPath_ + "\" \"" +
+                          logPath_ + "\" " + event;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    if (CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &process_)) {
+        HANDLE waits[] = {ready, process_.hProcess};
+        ready_ = WaitForMultipleObjects(2, waits, FALSE, 30000) == WAIT_OBJECT_0;
+    }
+    CloseHandle(ready);
+}
+
+CadStandin::~CadStandin()
+{
+    if (!process_.hProcess)
+        return;
+    HANDLE p = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, process_.dwProcessId);
+    if (p) {
+        TerminateProcess(p, 0);
+        WaitForSingleObject(p, 10000);
+        CloseHandle(p);
+    }
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+}
+
+std::vector<std::string> CadStandin::calls() const
+{
+    std::vector<std::string> lines;
+    std::ifstream in(logPath_, std::ios::binary);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string seenText(const tavtest::ModalUiHarness& harness)
+{
+    std::string out;
+    for (const auto& box : harness.seen())
+        for (wchar_t c : box.text)
+            out += static_cast<char>(c);
+    return out;
+}
+
+} // namespace cadexptest

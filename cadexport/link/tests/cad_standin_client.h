@@ -1,0 +1,38 @@
+// The tests' side of the AutoCAD and MagiCAD stand-in program: starting it
+// on a script, reading its call log, and the texts of the message boxes seen.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
+
+namespace cadexptest {
+
+// The stand-in started on a script; ended by its process id when the object goes.
+class CadStandin {
+public:
+    explicit CadStandin(const std::string& script);
+    ~CadStandin();
+    CadStandin(const CadStandin&) = delete;
+    CadStandin& operator=(const CadStandin&) = delete;
+
+    bool ready() const { return ready_; }
+    // The calls logged so far, one a line ("member<TAB>arguments", CR and LF as \r and \n).
+    std::vector<std::string> calls() const;
+
+private:
+    tavtest::TempDir dir_;
+    std::string scriptPath_;
+    std::string logPath_;
+    PROCESS_INFORMATION process_{};
+    bool ready_ = false;
+};
+
+// The texts of the message boxes the harness answered, joined, as ANSI.
+std::string seenText(const tavtest::ModalUiHarness& harness);
+
+} // namespace cadexptest

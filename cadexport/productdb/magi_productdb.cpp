@@ -1,0 +1,759 @@
+#include "productdb/magi_productdb.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/cadexp_lookup.h"
+#include "base/cadexp_techdb.h"
+#include "beams/qpbe_code.h"
+#include "beams/qpbe_zunt.h"
+#include "combine/qpca_twodamper.h"
+#include "cadadjust/qpca_aqcurve.h"
+#include "cadadjust/qpca_magicad.h"
+#include "database/duv_database.h"
+#include "database/velda_access.h"
+#include "family/magi_member.h"
+#include "finder/qpca_finder.h"
+#include "gwmsg.h"
+#include "language/qlg_texts.h"
+#include "pressure/qpca_dprange.h"
+#include "product/qpcb_code.h"
+#include "product/qpcp_record.h"
+
+namespace magi_productdb_detail {
+
+const char kMaker[] = "Arvela";
+const char kMakerCode[] = "ARV";
+const char kRfaModelIds[] = "MRV131,MC141";
+// The hood families' attribute 1221.
+const int32_t kHoodFamilyValues[] = {101001, 101002, 102101, 103008, 104002, 108001, 109001, 110001, 115002};
+
+void copyText(char* out, size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    const size_t n = text ? std::min(std::strlen(text), size - 1) : 0;
+    if (n > 0)
+        std::memcpy(out, text, n);
+    out[n] = '\0';
+}
+
+bool startsWith(const char* text, const char* head)
+{
+    return std::strncmp(text, head, std::strlen(head)) == 0;
+}
+
+void insertText(qb_file_handle db, qb_record** record, qb_attribute_id id, const char* text)
+{
+    qbinsertatt(db, record, id, text, static_cast<uint16_t>(std::strlen(text) + 1));
+}
+
+std::string format1(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+void appendParam(char* params, const std::string& item)
+{
+    const size_t used = std::strlen(params);
+    copyText(params + used, MAGI_PART_PARAMS_SIZE + 1 - used, item.c_str());
+}
+
+// Overwrites the value characters of "key=" in a ";"-separated parameter text.
+void overwriteParam(char* params, const char* key, const char* value)
+{
+    const std::string head = std::string(key) + "=";
+    for (char* p = params; (p = std::strstr(p, head.c_str())) != nullptr; p += head.size()) {
+        if (p != params && p[-1] != ';')
+            continue;
+        char* v = p + head.size();
+        for (const char* c = value; *c && *v && *v != ';'; ++c, ++v)
+            *v = *c;
+        return;
+    }
+}
+
+} // namespace magi_productdb_detail
+
+ddq_handle magi_productdb_dictionary()
+{
+    const ddq_handle dictionary = ddq_createdatabase("*.*", 2048, 0, 1, 3, MAGI_PRODUCT_KEY_MAX, 0);
+    if (dictionary < 0)
+        return dictionary;
+    static const struct {
+        short id;
+        unsigned short size;
+    } kSizes[] = {{1604, 30}, {1650, 22}, {1651, 8}, {1657, 8},  {1652, 12}, {1653, 16},
+                  {1654, 8},  {1655, 12}, {1649, 20}, {1648, 20}, {1631, 8},  {1632, 8}};
+    for (const auto& s : kSizes)
+        ddq_registerdatatype(dictionary, s.id, s.size);
+    return dictionary;
+}
+
+std::string magi_fit_key(const std::string& built)
+{
+    if (built.size() <= MAGI_PRODUCT_KEY_MAX)
+        return built;
+    std::string key;
+    for (char c : built)
+        if (c != '(' && c != ')')
+            key += c;
+    if (key.size() > MAGI_PRODUCT_KEY_MAX) {
+        std::string joined;
+        for (char c : key)
+            if (!qpcb_is_productcode_separator(static_cast<unsigned char>(c)))
+                joined += c;
+        key = joined;
+    }
+    if (key.size() <= MAGI_PRODUCT_KEY_MAX)
+        return key;
+    // FNV-1a of the whole built key, folded to 16 bits.
+    uint32_t hash = 2166136261u;
+    for (unsigned char c : built) {
+        hash ^= c;
+        hash *= 16777619u;
+    }
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "~%04X", static_cast<unsigned>((hash >> 16) ^ (hash & 0xFFFFu)));
+    return key.substr(0, MAGI_PRODUCT_KEY_MAX - 5) + tail;
+}
+
+CMagiProductDb::CMagiProductDb(int16_t exportkind) : exportkind_(exportkind)
+{
+    dictionary_ = magi_productdb_dictionary();
+    for (auto& a : settings_.adjust)
+        a = MAGI_NO_ADJUSTMENT;
+}
+
+CMagiProductDb::~CMagiProductDb()
+{
+    if (file_ >= 0)
+        qbclosedatabase(file_);
+    if (created_ && deleteatend_)
+        DeleteFileA(path_);
+    if (dictionary_ >= 0)
+        ddq_releasedatabase(dictionary_);
+}
+
+bool CMagiProductDb::open_file(HWND owner, const char* suffix, bool deleteatend)
+{
+    char folder[MAX_PATH + 1] = {};
+    const DWORD n = GetTempPathA(sizeof folder, folder);
+    if (n == 0 || n > MAX_PATH || dictionary_ < 0) {
+        gwmsgbox(owner, "Cannot open qpd temp path!", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    char name[64];
+    std::snprintf(name, sizeof name, "tav_magidrop%s.qpd", suffix ? suffix : "");
+    std::snprintf(path_, sizeof path_, "%s%s", folder, name);
+    DeleteFileA(path_);
+    deleteatend_ = deleteatend;
+    file_ = ddq_initfile(dictionary_, path_, 2, 0);
+    if (file_ < 0 || qbcreatefile(file_) != 0)
+        return false;
+    created_ = true;
+    return true;
+}
+
+bool CMagiProductDb::file_path(char* out, int32_t size) const
+{
+    if (!created_)
+        return false;
+    magi_productdb_detail::copyText(out, static_cast<size_t>(size), path_);
+    return true;
+}
+
+void CMagiProductDb::set_properties(const qa_propar* pairs, int32_t count, const char* accessories)
+{
+    nproperties_ = static_cast<int16_t>(std::max(0, std::min<int32_t>(count, MAGI_PART_PAIRS_MAX)));
+    if (nproperties_ > 0)
+        std::memcpy(properties_, pairs, sizeof(qa_propar) * static_cast<size_t>(nproperties_));
+    accessories_ = accessories ? accessories : "";
+}
+
+const char* CMagiProductDb::part_class(int part) const
+{
+    return classes_[part - 1];
+}
+
+bool CMagiProductDb::is_hood_class(int part) const
+{
+    return std::strcmp(part_class(part), "QIW") == 0 || std::strcmp(part_class(part), "JIZ") == 0;
+}
+
+bool CMagiProductDb::is_zunt_pelmo() const
+{
+    return code_[0] && hbn_is_zunt_pelmo_beam(code_) != 0;
+}
+
+const qa_propar* CMagiProductDb::property(const char* key) const
+{
+    for (int i = 0; i < nproperties_; ++i)
+        if (std::strcmp(properties_[i].key, key) == 0)
+            return &properties_[i];
+    return nullptr;
+}
+
+float CMagiProductDb::adjustment() const
+{
+    return settings_.adjust[twodampers_ ? 1 : 0];
+}
+
+bool CMagiProductDb::needs_adjustment_item() const
+{
+    const float a = adjustment();
+    return a >= 0.05f && std::fabs(a - MAGI_NO_ADJUSTMENT) > 0.1f;
+}
+
+bool CMagiProductDb::class_names(const char* cls, char* magiclass, char* type_name) const
+{
+    const auto is = [cls](const char* c) { return std::strcmp(cls, c) == 0; };
+    const char* m = nullptr;
+    const char* t = nullptr;
+    if (settings_.devicetype == MAGI_DEVICE_COOLING || settings_.devicetype == MAGI_DEVICE_HEATING) {
+        m = "QOZ";
+        t = "hOtherDeviceType";
+    } else if (settings_.devicetype == MAGI_DEVICE_BEAM) {
+        m = "JIW";
+        t = "CoolingBeamType";
+    } else if (is("MEZ") || is("NEJ") || is("QIW") || (is("WUN") && settings_.supplykind != 2)) {
+        m = "MEZ";
+        t = "dSupplyType";
+    } else if (is("QUN") || is("JIZ") || is("WUN")) {
+        m = "QUN";
+        t = "dExtractType";
+    } else if (is("MUZ")) {
+        m = "WEZ";
+        t = "dOutdoorType";
+    } else if (is("NEK")) {
+        m = "ZOJ";
+        t = "dExhaustType";
+    } else if (is("QEW")) {
+        m = "QEW";
+        t = "dFlowdamperType";
+    } else if (is("QEJ")) {
+        m = "QEJ";
+        t = "dFireDamperType";
+    } else if (is("ZUV")) {
+        m = "JIN";
+        t = "dOtherComponentType";
+    }
+    if (magiclass)
+        std::strcpy(magiclass, m ? m : "");
+    if (type_name)
+        std::strcpy(type_name, t ? t : "");
+    return m != nullptr;
+}
+
+bool CMagiProductDb::part_flowdata(int part)
+{
+    namespace d = magi_productdb_detail;
+    qpca_flowdatatype& fd = flow_[part - 1];
+    std::memset(&fd, 0, sizeof fd);
+    const char* cls = part_class(part);
+    if (!cls[0] || !code_[0])
+        return false;
+    const int16_t handle = cadexp_techdb_handle();
+    char* text = flowparams_[part - 1];
+    text[0] = '\0';
+    for (int i = 0; i < nproperties_; ++i)
+        d::appendParam(text, std::string(i ? "|" : "") + properties_[i].key + "=" + properties_[i].value);
+    settings_.multiconnection =
+        static_cast<int16_t>(cadexp_multi_connection(handle, cls, code_, text, plenumcode_, ""));
+    int16_t found = -1;
+    if (d::startsWith(code_, "JOK") && std::strcmp(cls, "MEZ") == 0) {
+        d::appendParam(text, d::format1("|$B=%0.1f", settings_.adjust[1]));
+        found = qpca_build_aq_curve_flowdata(handle, cls, code_, text, settings_.multiconnection, &fd);
+    } else {
+        if (needs_adjustment_item() && !is_zunt_pelmo())
+            d::appendParam(text, d::format1("|$A=%0.1f", adjustment()));
+        if (settings_.cflag)
+            d::appendParam(text, "|$C=1");
+        if (is_zunt_pelmo()) {
+            d::appendParam(text, d::format1("|$E=%0.1f", settings_.zuntpelmo));
+            if (settings_.designcase == 2)
+                d::appendParam(text, "|$D=A");
+            else
+                d::appendParam(text, d::format1("|$D=%0.1f", qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(
+                                                                  settings_.designcase, settings_.zuntpelmo)));
+        }
+        found = qpca_find_flowdata(handle, cls, code_, plenumcode_, text, "", settings_.multiconnection,
+                                   settings_.supplykind, &fd);
+    }
+    if (found != 0)
+        return false;
+    qpca_adjust_for_magicad(&fd);
+    part_identity(part);
+    return true;
+}
+
+void CMagiProductDb::select_pair(magi_part_id& id, const char* key, const char* value)
+{
+    if (id.nselected >= MAGI_PART_PAIRS_MAX)
+        return;
+    qa_propar& pair = id.selected[id.nselected++];
+    magi_productdb_detail::copyText(pair.key, sizeof pair.key, key);
+    magi_productdb_detail::copyText(pair.value, sizeof pair.value, value);
+}
+
+void CMagiProductDb::special_pairs(int part)
+{
+    namespace d = magi_productdb_detail;
+    magi_part_id& id = ids_[part - 1];
+    const char* cls = id.cls;
+    const auto add = [&](const char* key) {
+        if (const qa_propar* p = property(key))
+            select_pair(id, key, p->value);
+    };
+    // An accessory of the product counts as the pair with the value "Y".
+    const auto addOrAccessory = [&](const char* key) {
+        if (const qa_propar* p = property(key)) {
+            select_pair(id, key, p->value);
+            return;
+        }
+        std::string list = "," + accessories_ + ",";
+        std::replace(list.begin(), list.end(), ';', ',');
+        if (list.find("," + std::string(key) + ",") != std::string::npos)
+            select_pair(id, key, "Y");
+    };
+    const bool nej = std::strcmp(cls, "NEJ") == 0;
+    if (d::startsWith(code_, "QOV"))
+        add("OM");
+    if (nej || d::startsWith(code_, "JOK"))
+        add("FD");
+    if (d::startsWith(code_, "JOK") && std::strcmp(cls, "MEZ") == 0) {
+        std::string suffix = d::format1("-24-%0.0f", settings_.adjust[1]);
+        if (qpbe_has_aq(flowparams_[0]))
+            suffix += "(VOJ)";
+        d::copyText(id.suffix, sizeof id.suffix, suffix.c_str());
+    }
+    if (nej) {
+        if (const qa_propar* p = property("BO"))
+            select_pair(id, "BO", settings_.cflag < 0 ? "N" : p->value);
+        for (const char* key : {"LV", "CE", "TC", "WD"})
+            add(key);
+    }
+    if (std::strcmp(cls, "QIW") == 0 && part == 2) {
+        add("SC");
+        addOrAccessory("SD");
+    }
+    if (std::strcmp(cls, "QIW") == 0 && part == 3)
+        add("CJ");
+    if (std::strcmp(cls, "JIZ") == 0) {
+        add("EC");
+        addOrAccessory("ED");
+        addOrAccessory("NB");
+    }
+}
+
+void CMagiProductDb::part_identity(int part)
+{
+    namespace d = magi_productdb_detail;
+    magi_part_id& id = ids_[part - 1];
+    std::memset(&id, 0, sizeof id);
+    d::copyText(id.cls, sizeof id.cls, part_class(part));
+    d::copyText(id.code, sizeof id.code, code_);
+    d::copyText(id.plenumcode, sizeof id.plenumcode, plenumcode_);
+    d::copyText(id.name, sizeof id.name, flow_[part - 1].name[0] ? flow_[part - 1].name : code_);
+    if (is_hood_class(part)) {
+        id.npairs = nproperties_;
+        std::memcpy(id.pairs, properties_, sizeof properties_);
+    } else {
+        int count = 0;
+        models_[part - 1].param_pairs_for_part(0, properties_, nproperties_, accessories_.c_str(), id.pairs, &count,
+                                               MAGI_PART_PAIRS_MAX, false);
+        id.npairs = static_cast<int16_t>(count);
+    }
+    special_pairs(part);
+}
+
+std::string CMagiProductDb::hood_key(int part) const
+{
+    const magi_part_id& id = ids_[part - 1];
+    std::string key = id.code;
+    for (int i = 0; i < id.nselected; ++i)
+        key += std::string(" ") + id.selected[i].key + "=" + id.selected[i].value;
+    for (int i = 0; i < id.npairs; ++i)
+        key += std::string(" ") + id.pairs[i].key + "=" + id.pairs[i].value;
+    return key;
+}
+
+std::string CMagiProductDb::built_key(int part, bool description) const
+{
+    namespace d = magi_productdb_detail;
+    const magi_part_id& id = ids_[part - 1];
+    if (is_hood_class(part))
+        return hood_key(part);
+    const auto item = [description](const qa_propar& p) {
+        return description ? std::string(" ") + p.key + "=" + p.value : std::string("-") + p.value;
+    };
+    std::string key = description ? id.name : id.code;
+    for (int i = 0; i < id.nselected; ++i)
+        key += item(id.selected[i]);
+    for (int i = 0; i < id.npairs; ++i) {
+        bool selected = false;
+        for (int j = 0; j < id.nselected; ++j)
+            selected = selected || std::strcmp(id.selected[j].key, id.pairs[i].key) == 0;
+        if (!selected)
+            key += item(id.pairs[i]);
+    }
+    if (!description && std::strcmp(id.cls, "QEW") == 0 && flow_[part - 1].name[0] && !plenumcode_[0])
+        key = flow_[part - 1].name;
+    if (plenumcode_[0] || twodampers_) {
+        if (needs_adjustment_item())
+            key += d::format1(description ? "(%0.1f)" : "#%0.1f", adjustment());
+        if (plenumcode_[0]) {
+            std::string plenum = plenumcode_;
+            if (!description && (d::startsWith(plenumcode_, "ZAW") || d::startsWith(plenumcode_, "MAQ"))) {
+                int dashes = 0;
+                for (size_t i = 0; i < plenum.size(); ++i) {
+                    if (plenum[i] == '(')
+                        break;
+                    if (plenum[i] == '-' && ++dashes == 2) {
+                        plenum.resize(i);
+                        break;
+                    }
+                }
+            }
+            key += "+" + plenum;
+        }
+    }
+    if (is_zunt_pelmo()) {
+        if (description)
+            key += d::format1(" Min(%0.1f)", settings_.zuntpelmo) +
+                   (settings_.designcase == 0 ? " (Min airflow)" : " (Normal airflow)");
+        else
+            key += d::format1("-%0.1f", settings_.zuntpelmo) + (settings_.designcase == 0 ? "-M" : "-N");
+    }
+    if (std::strcmp(id.cls, "NEJ") == 0 && needs_adjustment_item())
+        key += d::format1(description ? " AQ(%0.1f)" : "-%0.1f", adjustment());
+    return key + id.suffix;
+}
+
+void CMagiProductDb::part_key(HWND owner, int part, char* out, int32_t size)
+{
+    const std::string built = built_key(part, false);
+    const std::string used = magi_fit_key(built);
+    magi_productdb_detail::copyText(out, static_cast<size_t>(size), used.c_str());
+    if (built.size() <= MAGI_PRODUCT_KEY_MAX)
+        return;
+    const std::string text = "Built MagiCAD database id for product combination is longer than allowed.\r\n"
+                             "This might cause some product overlapping in MagiCAD family.\r\n\r\nBuilt id:" +
+                             built + "\r\nUsed id:" + used + "\r\n";
+    if (text == lastkeymessage_)
+        return;
+    lastkeymessage_ = text;
+    gwmsgbox(owner, text.c_str(), MB_OK | MB_ICONEXCLAMATION);
+}
+
+std::string CMagiProductDb::part_description(int part) const
+{
+    return built_key(part, true);
+}
+
+void CMagiProductDb::family_key(char* out, int32_t size)
+{
+    namespace d = magi_productdb_detail;
+    char productid[QPC_PRODUCTID_SIZE] = {};
+    qpcb_fullcode_to_productId(code_, productid);
+    std::string params;
+    qpcptype catalogue;
+    qpcp_init(&catalogue);
+    if (duv_gethandle() >= 0 && qpcp_read(productid, &catalogue, DUV_LANGUAGE_ENGLISH) == 0)
+        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i)
+            if (const qa_propar* p = property(catalogue.props[i].name))
+                params += std::string(" ") + p->key + "=" + p->value;
+    qpcp_release(&catalogue);
+    std::string key = std::string(productid) + params;
+    const char* cls = part_class(1);
+    if (params.empty() && (std::strcmp(cls, "QEW") == 0 || std::strcmp(cls, "QEJ") == 0)) {
+        key = std::string(code_).substr(0, std::strcspn(code_, "-"));
+        for (const char* k : {"SA", "OP"})
+            if (const qa_propar* p = property(k))
+                key += std::string(" ") + k + "=" + p->value;
+    } else if (plenumcode_[0]) {
+        char plenumid[QPC_PRODUCTID_SIZE] = {};
+        qpcb_fullcode_to_productId(plenumcode_, plenumid);
+        key += std::string("+") + plenumid;
+    }
+    d::copyText(out, static_cast<size_t>(size), key.c_str());
+}
+
+bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supplyclass, const char* captureclass,
+                           const char* code, const char* plenumcode, const char* modelname, float adjust1,
+                           float adjust2, int16_t cflag, int16_t supplykind, int16_t rfamode)
+{
+    namespace d = magi_productdb_detail;
+    d::copyText(classes_[0], sizeof classes_[0], mainclass);
+    d::copyText(classes_[1], sizeof classes_[1], supplyclass);
+    d::copyText(classes_[2], sizeof classes_[2], captureclass);
+    d::copyText(code_, sizeof code_, code);
+    d::copyText(plenumcode_, sizeof plenumcode_, plenumcode);
+    settings_.adjust[0] = adjust1;
+    settings_.adjust[1] = adjust2;
+    settings_.cflag = cflag;
+    settings_.supplykind = supplykind;
+    settings_.rfamode = rfamode;
+    const int16_t handle = cadexp_techdb_handle();
+    if (handle < 0)
+        return false;
+    passive_ = cadexp_is_passive_beam(mainclass, code, "") != 0;
+    twodampers_ = qpca_has_two_dampers(handle, mainclass, code, "") > 0;
+    models_[0].setup(code, plenumcode, modelname, true);
+    if (classes_[1][0])
+        models_[1].set_hood_supply_name(code);
+    if (classes_[2][0])
+        models_[2].set_hood_capture_name(code);
+    if (passive_) {
+        part_identity(1);
+    } else {
+        if (!part_flowdata(1) || (classes_[1][0] && !part_flowdata(2))) {
+            gwmsgbox(owner, "Error: Flowdata not found", MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    cadexp_read_installation(plenumcode_[0] ? "WOM" : mainclass, plenumcode_[0] ? plenumcode_ : code_, "",
+                             installation_, sizeof installation_);
+    if (!models_[0].params_from_properties(properties_, nproperties_, accessories_.c_str(), params_[0],
+                                           sizeof params_[0]))
+        return false;
+    for (int part = 2; part <= MAGI_PARTS; ++part)
+        if (classes_[part - 1][0]) {
+            std::strcpy(params_[part - 1], params_[0]);
+            d::overwriteParam(params_[part - 1], "SC", "0");
+            d::overwriteParam(params_[part - 1], "CJ", "5");
+        }
+    if (!models_[0].collar_lengths(params_[0], &settings_.cl1, &settings_.cl2))
+        settings_.cl1 = settings_.cl2 = 0;
+    return true;
+}
+
+void CMagiProductDb::family_attributes(qb_record** record, int part, const char* partkey)
+{
+    namespace d = magi_productdb_detail;
+    qbinsertatt(file_, record, 1150, &settings_.familymode, 1);
+    if (settings_.familymode == 2) {
+        char name[MAGI_PRODUCT_KEY_MAX];
+        std::memset(name, ' ', sizeof name);
+        std::memcpy(name, partkey, std::min(std::strlen(partkey), sizeof name));
+        qbinsertatt(file_, record, 1604, name, 1);
+    }
+    if (installation_[0])
+        qbinsertatt(file_, record, 1513, installation_, MAGI_PRODUCTDB_INSTALLATION_SIZE - 1);
+    qbinsertatt(file_, record, 1503, d::kMaker, sizeof d::kMaker);
+    qbinsertatt(file_, record, 1555, d::kMakerCode, sizeof d::kMakerCode);
+    if (settings_.nshape > 0)
+        qbinsertatt(file_, record, 1110, settings_.shape, 1);
+    if (is_hood_class(part))
+        qbinsertatt(file_, record, 1221, d::kHoodFamilyValues, 9);
+}
+
+bool CMagiProductDb::part_records(HWND owner, int part)
+{
+    namespace d = magi_productdb_detail;
+    char magiclass[4];
+    if (!class_names(part_class(part), magiclass, nullptr))
+        return false;
+    char key[MAGI_PRODUCT_KEY_MAX + 1];
+    part_key(owner, part, key, sizeof key);
+    CMagiModel& model = models_[part - 1];
+    const bool rfa = settings_.rfamode == 2;
+    const auto modelName = [&](qb_record** record) {
+        if (!model.name()[0])
+            return true;
+        if (!model.store_qmd(owner, file_))
+            return false;
+        d::insertText(file_, record, rfa ? 1549 : 1525, model.name());
+        if (rfa)
+            d::insertText(file_, record, 1550, d::kRfaModelIds);
+        return true;
+    };
+    if (settings_.familymode == 2) {
+        char family[200];
+        family_key(family, sizeof family);
+        qb_record* record = qbcreaterec(file_, magiclass, magi_fit_key(family).c_str());
+        bool ok = record != nullptr;
+        if (ok) {
+            family_attributes(&record, part, key);
+            ok = modelName(&record) && qbsaverec(file_, record) == 0;
+            qbreleaseatt(record);
+        }
+        if (!ok) {
+            gwmsgbox(owner, "Cannot create product family", MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    qb_record* record = qbcreaterec(file_, magiclass, key);
+    if (!record) {
+        gwmsgbox(owner, "Cannot create product", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const std::string description = part_description(part);
+    if (!description.empty())
+        d::insertText(file_, &record, 1562, description.c_str());
+    if (params_[part - 1][0])
+        d::insertText(file_, &record, 1507, params_[part - 1]);
+    if (model.name()[0]) {
+        d::insertText(file_, &record, rfa ? 1549 : 1525, model.name());
+        if (rfa)
+            d::insertText(file_, &record, 1550, d::kRfaModelIds);
+    }
+    qbinsertatt(file_, &record, 1503, d::kMaker, sizeof d::kMaker);
+    qbinsertatt(file_, &record, 1555, d::kMakerCode, sizeof d::kMakerCode);
+    const qpca_flowdatatype& fd = flow_[part - 1];
+    if (settings_.devicetype == MAGI_DEVICE_OTHER) {
+        if (fd.nduct > 0)
+            qbinsertatt(file_, &record, 1650, &fd.duct, 1);
+        if (std::fabs(fd.soundslope) > 0.1f)
+            qbinsertatt(file_, &record, 1302, &fd.soundslope, 1);
+        if (settings_.nshape > 0)
+            qbinsertatt(file_, &record, 1110, settings_.shape, static_cast<uint16_t>(settings_.nshape));
+    } else if (settings_.devicetype == MAGI_DEVICE_AIR || settings_.devicetype == MAGI_DEVICE_BEAM) {
+        magi_member_data(file_, &record, &fd, nullptr, nullptr, settings_.shape, settings_.nshape);
+    }
+    bool ok = true;
+    if (settings_.familymode == 0) {
+        family_attributes(&record, part, key);
+        ok = modelName(&record);
+    }
+    ok = ok && qbsaverec(file_, record) == 0;
+    qbreleaseatt(record);
+    if (!ok)
+        gwmsgbox(owner, "Cannot create product", MB_OK | MB_ICONEXCLAMATION);
+    return ok;
+}
+
+bool CMagiProductDb::create_products(HWND owner)
+{
+    if (file_ < 0)
+        return false;
+    if (is_zunt_pelmo() && !part_flowdata(1)) {
+        gwmsgbox(owner, "Error: Flowdata not found", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const int16_t type = settings_.devicetype;
+    settings_.familymode = type == MAGI_DEVICE_COOLING || type == MAGI_DEVICE_HEATING ? 0 : 2;
+    for (int part = 1; part <= MAGI_PARTS; ++part)
+        if (part_class(part)[0] && !part_records(owner, part))
+            return false;
+    return true;
+}
+
+bool CMagiProductDb::create_hood_products(HWND owner, const char* mainclass, const char* supplyclass,
+                                          const char* captureclass, const char* code, float captureairflow)
+{
+    namespace d = magi_productdb_detail;
+    d::copyText(classes_[0], sizeof classes_[0], mainclass);
+    d::copyText(classes_[1], sizeof classes_[1], supplyclass);
+    d::copyText(classes_[2], sizeof classes_[2], captureclass);
+    d::copyText(code_, sizeof code_, code);
+    for (int part = 1; part <= MAGI_PARTS; ++part) {
+        if (part_class(part)[0] && !class_names(part_class(part), nullptr, nullptr))
+            return false;
+        models_[part - 1].set_name("arvela_hood_collar");
+        params_[part - 1][0] = '\0';
+    }
+    if (file_ < 0)
+        return false;
+    settings_.familymode = 2;
+    // The exhaust and supply parts: one collar of several carries its share.
+    const auto collarPart = [&](int part, const char* countkey) {
+        if (!part_flowdata(part)) {
+            gwmsgbox(owner, "Error: Flowdata not found", MB_OK | MB_ICONEXCLAMATION);
+            return false;
+        }
+        qpca_flowdatatype& fd = flow_[part - 1];
+        const qa_propar* count = property(countkey);
+        const int collars = count ? std::atoi(count->value) : 1;
+        if (collars > 1)
+            magi_share_collar_airflow(&fd, collars);
+        char* text = params_[part - 1];
+        models_[part - 1].params_from_properties(properties_, nproperties_, accessories_.c_str(), text,
+                                                 MAGI_PART_PARAMS_SIZE);
+        char cnd[32];
+        std::snprintf(cnd, sizeof cnd, "%sCND=%hd", text[0] ? ";" : "", fd.duct.size1);
+        d::appendParam(text, cnd);
+        return part_records(owner, part);
+    };
+    if (!collarPart(1, "EC"))
+        return false;
+    if (part_class(2)[0] && !collarPart(2, "SC"))
+        return false;
+    if (!part_class(3)[0])
+        return true;
+    magi_capture_flowdata(code_, captureairflow, &flow_[2]);
+    part_identity(3);
+    models_[2].params_from_properties(properties_, nproperties_, accessories_.c_str(), params_[2],
+                                      MAGI_PART_PARAMS_SIZE);
+    d::overwriteParam(params_[2], "CJ", "5");
+    return part_records(owner, 3);
+}
+
+void CMagiProductDb::append_coil_type()
+{
+    const char* item = settings_.devicetype == MAGI_DEVICE_COOLING   ? ";PCT=C"
+                       : settings_.devicetype == MAGI_DEVICE_HEATING ? ";PCT=H"
+                       : settings_.devicetype == MAGI_DEVICE_BEAM    ? ";PCT=0"
+                                                                     : "";
+    magi_productdb_detail::appendParam(params_[0], item);
+}
+
+float CMagiProductDb::min_total_pressure(float airflow) const
+{
+    if (!code_[0] || !classes_[0][0])
+        return 0;
+    return qpca_dptotmin(&flow_[0], airflow);
+}
+
+bool CMagiProductDb::connection_warning(char* out, int32_t size) const
+{
+    if (size > 0)
+        out[0] = '\0';
+    if (!settings_.multiconnection || std::fabs(flow_[0].dpexponent - 2.0f) <= 0.05f)
+        return false;
+    qlg_copy_def(out, 24126, size,
+                 "Warning: Device pressure might be slightly incorrect in MagiCAD when multiple connections exists.");
+    return true;
+}
+
+void magi_share_collar_airflow(qpca_flowdatatype* fd, int collars)
+{
+    const float n = static_cast<float>(collars);
+    fd->duct.qvmin /= n;
+    fd->duct.qvmax /= n;
+    if (fd->nadjpoint > 0)
+        fd->adjpoint[0] /= n;
+    for (int i = 0; i < fd->ndamper && i < QPCA_MAX_DAMPER_ROWS; ++i)
+        fd->dampertable[i][1] /= n;
+    for (int i = 0; i < fd->npoints && i < QPCA_MAX_POINTS; ++i)
+        fd->points[i].qv /= n;
+    qpca_adjust_for_magicad(fd);
+}
+
+void magi_capture_flowdata(const char* code, float airflow, qpca_flowdatatype* fd)
+{
+    std::memset(fd, 0, sizeof *fd);
+    const bool strong = magi_productdb_detail::startsWith(code, "QIN") || magi_productdb_detail::startsWith(code, "QAW");
+    const float reference = strong ? 140.0f : 60.0f;
+    fd->adjpoint[0] = airflow;
+    fd->adjpoint[1] = reference;
+    fd->nadjpoint = 1;
+    fd->duct.type = 10;
+    fd->duct.size1 = 160;
+    fd->duct.dpmin = 10.0f;
+    fd->duct.dpmax = 200.0f;
+    // The record is packed: the limits are rounded in locals.
+    float lower = airflow * std::sqrt(fd->duct.dpmin / reference);
+    float upper = airflow * std::sqrt(fd->duct.dpmax / reference);
+    cadexp_round_flow_limits(&lower, &upper);
+    fd->duct.qvmin = lower;
+    fd->duct.qvmax = upper;
+    fd->nduct = 1;
+    fd->dpexponent = 2.0f;
+}

@@ -1,0 +1,402 @@
+// The temporary product database: MagiCAD classes, keys that fit MagiCAD,
+// the file's life, and the family and product records read back from the
+// file with the Velda reader.
+#include "productdb/magi_productdb.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "database/duv_database.h"
+#include "database/velda.h"
+#include "database/velda_access.h"
+#include "database/velda_records.h"
+#include "adevice_test_models.h"
+#include "pressure/qpca_dprange.h"
+#include "records/qpca_flowdata.h"
+#include "env/qa_appenv.h"
+#include "cad_standin_client.h"
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
+#include "tavmagi_test_support.h"
+
+namespace {
+
+// MIJ has a model in the sample data.
+constexpr char kProducts[] = R"(
+[MEZ MIJ-*]
+1513 = "CE,WA"
+1306 = 2.0
+1302 = 3.0
+1650 = {20, 100, 0, 15, 60, 10, 150}
+1652 = {20, 30, 109.8}, {50, 40, 60}, {100, 40, 25}
+1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {25, 76.2, 28 27 26 25 23 20 16 11},
+       {35, 149.4, 37 36 35 34 32 29 25 20}
+[QUN MIJ-*]
+1650 = {20, 100, 0, 15, 60, 10, 150}
+1651 = {40, 50}
+1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {35, 149.4, 37 36 35 34 32 29 25 20}
+)";
+
+// The temporary file reopened with a dictionary of the same layout.
+class TempQpd {
+public:
+    explicit TempQpd(const std::string& path) : dictionary_(magi_productdb_dictionary())
+    {
+        file_ = ddq_initfile(dictionary_, path.c_str(), 2, 0);
+        if (file_ >= 0 && qbopenfile(file_, 0) != 0)
+            file_ = -1;
+    }
+    ~TempQpd()
+    {
+        if (file_ >= 0)
+            qbclosedatabase(file_);
+        ddq_releasedatabase(dictionary_);
+    }
+    TempQpd(const TempQpd&) = delete;
+    TempQpd& operator=(const TempQpd&) = delete;
+
+    bool ok() const { return file_ >= 0; }
+    bool has(const char* cls, const char* id) const { return qbexistrec(file_, cls, id) == 1; }
+    std::string bytes(const char* cls, const char* id, int attribute, uint16_t* count = nullptr) const
+    {
+        std::vector<char> buffer(32000);
+        uint16_t n = 0;
+        void* found = qbfindatt(file_, cls, id, static_cast<qb_attribute_id>(attribute), &n, buffer.data(),
+                                static_cast<short>(buffer.size()));
+        if (count)
+            *count = found ? n : 0;
+        return found ? std::string(buffer.data(), buffer.size()) : std::string();
+    }
+    std::string text(const char* cls, const char* id, int attribute) const { return bytes(cls, id, attribute).c_str(); }
+    int16_t i16(const char* cls, const char* id, int attribute) const
+    {
+        const std::string b = bytes(cls, id, attribute);
+        int16_t v = -32768;
+        if (b.size() >= 2)
+            std::memcpy(&v, b.data(), 2);
+        return v;
+    }
+    // Every record's class and object ID, in file order.
+    std::vector<std::string> keys() const
+    {
+        std::vector<std::string> out;
+        for (qb_record* r = qbfirstrec(file_); r; ) {
+            char cls[4] = {}, id[64] = {}, text[64] = {};
+            qbgetID(file_, r, cls, id);
+            qbobjIDtosz(file_, id, text);
+            out.push_back(std::string(cls, 3) + "|" + text);
+            qb_record* next = qbnextrec(file_, r);
+            qbreleaseatt(r);
+            r = next;
+        }
+        return out;
+    }
+
+private:
+    ddq_handle dictionary_;
+    qb_file_handle file_ = -1;
+};
+
+std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const char*>> list)
+{
+    std::vector<qa_propar> out;
+    for (const auto& p : list) {
+        qa_propar pair{};
+        std::strcpy(pair.key, p.first);
+        std::strcpy(pair.value, p.second);
+        out.push_back(pair);
+    }
+    return out;
+}
+
+std::string tempPath(const char* name)
+{
+    char folder[MAX_PATH + 1] = {};
+    GetTempPathA(sizeof folder, folder);
+    return std::string(folder) + name;
+}
+
+bool exists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST(MagiProductDbClasses, EveryClassAndDeviceType)
+{
+    const struct {
+        const char* cls;
+        int16_t supplykind, devicetype;
+        const char *magiclass, *type_name;
+    } cases[] = {
+        {"MEZ", 0, 0, "MEZ", "dSupplyType"},      {"NEJ", 0, 0, "MEZ", "dSupplyType"},
+        {"QIW", 0, 0, "MEZ", "dSupplyType"},      {"WUN", 1, 0, "MEZ", "dSupplyType"},
+        {"WUN", 2, 0, "QUN", "dExtractType"},     {"QUN", 0, 0, "QUN", "dExtractType"},
+        {"JIZ", 0, 0, "QUN", "dExtractType"},     {"MUZ", 0, 0, "WEZ", "dOutdoorType"},
+        {"NEK", 0, 0, "ZOJ", "dExhaustType"},     {"QEW", 0, 0, "QEW", "dFlowdamperType"},
+        {"QEJ", 0, 0, "QEJ", "dFireDamperType"},  {"ZUV", 0, 0, "JIN", "dOtherComponentType"},
+        {"MEZ", 0, 1, "QOZ", "hOtherDeviceType"}, {"NEJ", 0, 2, "QOZ", "hOtherDeviceType"},
+        {"NEJ", 0, 3, "JIW", "CoolingBeamType"},  {"WOM", 0, 0, "", ""},
+        {"QUX", 0, 4, "", ""},
+    };
+    for (const auto& c : cases) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_supply_kind(c.supplykind);
+        db.set_device_type(c.devicetype);
+        char magiclass[8] = "?", type_name[40] = "?";
+        EXPECT_EQ(db.class_names(c.cls, magiclass, type_name), c.magiclass[0] != '\0') << c.cls;
+        EXPECT_STREQ(magiclass, c.magiclass) << c.cls << " " << c.devicetype;
+        EXPECT_STREQ(type_name, c.type_name) << c.cls << " " << c.devicetype;
+    }
+}
+
+TEST(MagiProductDbKeys, KeysFitThirtyCharactersAndStayApart)
+{
+    const struct {
+        const char* built;
+        const char* used;
+    } cases[] = {
+        {"MIJ-100-CE", "MIJ-100-CE"},
+        {"MIJ-100(ABCDEF)-1234567890-AB-C", "MIJ-100ABCDEF-1234567890-AB-C"},
+        {"MIJ-100(ABCDEF)-1234567890-ABCDEFG", "MIJ100ABCDEF1234567890ABCDEFG"},
+        {"123456789012345678901234567890", "123456789012345678901234567890"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(magi_fit_key(c.built), c.used) << c.built;
+    // Agreeing in their first thirty characters, two keys still differ.
+    const std::string stem = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    const std::string a = magi_fit_key(stem + "A");
+    const std::string b = magi_fit_key(stem + "B");
+    EXPECT_EQ(a.size(), 30u);
+    EXPECT_EQ(b.size(), 30u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.substr(0, 26), stem.substr(0, 25) + "~");
+    EXPECT_EQ(magi_fit_key(stem + "A"), a);
+}
+
+TEST(MagiProductDbFile, TheFileLivesAsLongAsAsked)
+{
+    const std::string insertion = tempPath("tav_magidrop.qpd");
+    const std::string revit = tempPath("tav_magidrop_revit.qpd");
+    ASSERT_TRUE(tavtest::writeFileBytes(std::wstring(insertion.begin(), insertion.end()), "an old file"));
+    {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        char path[MAGI_QPD_PATH_SIZE + 1] = {};
+        EXPECT_FALSE(db.file_path(path, sizeof path));
+        ASSERT_TRUE(db.open_file(nullptr, "", true));
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        EXPECT_EQ(path, insertion);
+        EXPECT_NE(tavtest::readFileBytes(std::wstring(insertion.begin(), insertion.end())), "an old file");
+    }
+    EXPECT_FALSE(exists(insertion));
+    {
+        CMagiProductDb db(MAGI_EXPORT_REVIT);
+        ASSERT_TRUE(db.open_file(nullptr, "_revit", false));
+    }
+    EXPECT_TRUE(exists(revit));
+    TempQpd reopened(revit);
+    EXPECT_TRUE(reopened.ok());
+    EXPECT_TRUE(reopened.keys().empty());
+}
+
+class MagiProductDbRecords : public ::testing::Test {
+protected:
+    MagiProductDbRecords() : folders_(tavtest::binPath() + L"\\data"), techdb_(kProducts) {}
+    void SetUp() override
+    {
+        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
+        qa_env().offline = 1;
+        ASSERT_GE(duv_open_database(cadexptest::narrow(cadexptest::samplePath(L"TAVQPC.DDQ")).c_str(),
+                                    cadexptest::narrow(cadexptest::samplePath(L"TAVQPC.DUV")).c_str()),
+                  0);
+    }
+    void TearDown() override { duv_close(); }
+    cadexptest::Folders folders_;
+    cadexptest::ProcessDatabase techdb_;
+};
+
+TEST_F(MagiProductDbRecords, ADiffuserGetsAFamilyAndAProductRecord)
+{
+    const auto props = pairs({{"CE", "1"}});
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    ASSERT_TRUE(db.open_file(nullptr, "31", true));
+    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    tavtest::ModalUiHarness harness({IDOK});
+    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+    ASSERT_TRUE(db.create_products(nullptr));
+    EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+    char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    db.family_key(family, sizeof family);
+    db.part_key(nullptr, 1, key, sizeof key);
+    ASSERT_TRUE(db.file_path(path, sizeof path));
+    TempQpd qpd(path);
+    ASSERT_TRUE(qpd.ok());
+    EXPECT_EQ(qpd.keys(), (std::vector<std::string>{std::string("MEZ|") + family, std::string("MEZ|") + key,
+                                                    "QMD|ARVELA_ADEVICE_MIJ"}))
+        << family << " " << key;
+    EXPECT_EQ(qpd.i16("MEZ", family, 1150), 2);
+    EXPECT_EQ(qpd.text("MEZ", family, 1503), "Arvela");
+    EXPECT_EQ(qpd.text("MEZ", family, 1555), "ARV");
+    EXPECT_EQ(qpd.text("MEZ", family, 1513), "CE,WA");
+    EXPECT_EQ(qpd.text("MEZ", family, 1525), "ARVELA_ADEVICE_MIJ");
+    EXPECT_EQ(qpd.bytes("MEZ", family, 1604).substr(0, 30), key + std::string(30 - std::strlen(key), ' '));
+    EXPECT_EQ(qpd.bytes("MEZ", family, 1221), "");
+    EXPECT_EQ(qpd.bytes("MEZ", key, 1150), "");
+    EXPECT_NE(qpd.bytes("MEZ", key, 1650), "");
+    EXPECT_NE(qpd.bytes("MEZ", key, 1652), "");
+    EXPECT_EQ(qpd.text("MEZ", key, 1562), db.part_description(1));
+    EXPECT_EQ(qpd.text("MEZ", key, 1507), db.params(1));
+}
+
+TEST_F(MagiProductDbRecords, ACoolingDeviceHasNoFamilyRecord)
+{
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    ASSERT_TRUE(db.open_file(nullptr, "32", true));
+    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+    db.set_device_type(MAGI_DEVICE_COOLING);
+    ASSERT_TRUE(db.create_products(nullptr));
+    char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    db.part_key(nullptr, 1, key, sizeof key);
+    ASSERT_TRUE(db.file_path(path, sizeof path));
+    TempQpd qpd(path);
+    EXPECT_EQ(qpd.keys(), (std::vector<std::string>{std::string("QMD|ARVELA_ADEVICE_MIJ"), std::string("QOZ|") + key}));
+    EXPECT_EQ(qpd.i16("QOZ", key, 1150), 0);
+    EXPECT_EQ(qpd.bytes("QOZ", key, 1604), "");
+    EXPECT_EQ(qpd.text("QOZ", key, 1503), "Arvela");
+    EXPECT_EQ(qpd.text("QOZ", key, 1513), "CE,WA");
+    EXPECT_EQ(qpd.text("QOZ", key, 1525), "ARVELA_ADEVICE_MIJ");
+}
+
+TEST_F(MagiProductDbRecords, AnAdjustmentOfMinus999AddsNothing)
+{
+    const struct {
+        float adjust;
+        const char* item;   // in the flow data's parameter text
+    } cases[] = {{MAGI_NO_ADJUSTMENT, ""}, {-998.95f, ""}, {0.04f, ""}, {25.0f, "|$A=25.0"}};
+    for (const auto& c : cases) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", c.adjust, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        EXPECT_STREQ(db.flow_params(1), c.item) << c.adjust;
+        char key[40];
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_STREQ(key, "MIJ-100");
+        EXPECT_STREQ(db.installation(), "CE,WA");
+    }
+}
+
+TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
+{
+    // 7 + 4 + 3 x 7 = 32 characters, 30 without the parentheses.
+    const auto props = pairs({{"CE", "(1)"}, {"XA", "ABCDEF"}, {"XB", "ABCDEF"}, {"XC", "ABCDEF"}});
+    // A model that has the four pairs as parameters.
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_adevice_mij.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Diffuser\n"
+                                                      "rec AP 1\ntext 1501 CE\nf32 1304 1\n"
+                                                      "rec AP 2\ntext 1501 XA\nf32 1304 1\n"
+                                                      "rec AP 3\ntext 1501 XB\nf32 1304 1\n"
+                                                      "rec AP 4\ntext 1501 XC\nf32 1304 1\n"));
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+    tavtest::ModalUiHarness harness({IDOK});
+    char key[40];
+    db.part_key(nullptr, 1, key, sizeof key);
+    db.part_key(nullptr, 1, key, sizeof key);  // the same message is not shown twice in a row
+    ASSERT_EQ(harness.seen().size(), 1u);
+    const std::string seen = cadexptest::seenText(harness);
+    EXPECT_NE(seen.find("Built MagiCAD database id for product combination is longer than allowed."), std::string::npos);
+    EXPECT_NE(seen.find(std::string("Used id:") + key), std::string::npos) << seen;
+    EXPECT_NE(seen.find("Built id:MIJ-100-(1)-ABCDEF-ABCDEF-ABCDEF\r\n"), std::string::npos) << seen;
+    EXPECT_STREQ(key, "MIJ-100-1-ABCDEF-ABCDEF-ABCDEF");
+}
+
+TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
+{
+    qpca_flowdatatype fd{};
+    fd.duct = {10, 125, 0, 40, 200, 10, 200};
+    fd.nduct = 1;
+    fd.adjpoint[0] = 100;
+    fd.adjpoint[1] = 50;
+    fd.nadjpoint = 1;
+    fd.dampertable[0][0] = 20;
+    fd.dampertable[0][1] = 80;
+    fd.dampertable[1][1] = 60;
+    fd.ndamper = 2;
+    fd.points[0].qv = 40;
+    fd.points[1].qv = 200;
+    fd.npoints = 2;
+    fd.dpexponent = 2;
+    magi_share_collar_airflow(&fd, 2);
+    const float qvmin = fd.duct.qvmin, qvmax = fd.duct.qvmax, ref = fd.adjpoint[0], pressure = fd.adjpoint[1];
+    EXPECT_FLOAT_EQ(qvmin, 20);
+    EXPECT_FLOAT_EQ(qvmax, 100);
+    EXPECT_FLOAT_EQ(ref, 50);
+    EXPECT_FLOAT_EQ(pressure, 50);  // pressures stay
+    const float row0 = fd.dampertable[0][1], row1 = fd.dampertable[1][1], position = fd.dampertable[0][0];
+    EXPECT_FLOAT_EQ(row0, 40);
+    EXPECT_FLOAT_EQ(row1, 30);
+    EXPECT_FLOAT_EQ(position, 20);
+    const float p0 = fd.points[0].qv, p1 = fd.points[1].qv;
+    EXPECT_FLOAT_EQ(p0, 20);
+    EXPECT_FLOAT_EQ(p1, 100);
+}
+
+TEST(MagiProductDbHood, TheCapturePartIsMadeUpFromItsAirflow)
+{
+    const struct {
+        const char* code;
+        float airflow, pressure, qvmin, qvmax;
+    } cases[] = {
+        // 120 x sqrt(10 / 60) = 49.0 down to 40, 120 x sqrt(200 / 60) = 219.1 up to 300
+        {"HOD-1200", 120, 60, 40, 300},
+        // 120 x sqrt(10 / 140) = 32.1 down to 30, 120 x sqrt(200 / 140) = 143.4 up to 200
+        {"QIN-1200", 120, 140, 30, 200},
+        {"QAW-800", 120, 140, 30, 200},
+    };
+    for (const auto& c : cases) {
+        qpca_flowdatatype fd;
+        std::memset(&fd, 0x55, sizeof fd);
+        magi_capture_flowdata(c.code, c.airflow, &fd);
+        const float ref = fd.adjpoint[0], pressure = fd.adjpoint[1], qvmin = fd.duct.qvmin, qvmax = fd.duct.qvmax;
+        const float dpmin = fd.duct.dpmin, dpmax = fd.duct.dpmax;
+        EXPECT_FLOAT_EQ(ref, c.airflow) << c.code;
+        EXPECT_FLOAT_EQ(pressure, c.pressure) << c.code;
+        EXPECT_FLOAT_EQ(qvmin, c.qvmin) << c.code;
+        EXPECT_FLOAT_EQ(qvmax, c.qvmax) << c.code;
+        EXPECT_FLOAT_EQ(dpmin, 10) << c.code;
+        EXPECT_FLOAT_EQ(dpmax, 200) << c.code;
+        const int type = fd.duct.type, size = fd.duct.size1, adjpoints = fd.nadjpoint, points = fd.npoints;
+        EXPECT_EQ(type, 10);
+        EXPECT_EQ(size, 160);
+        EXPECT_EQ(adjpoints, 1);
+        EXPECT_EQ(points, 0);
+    }
+}
+
+TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
+{
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+    char text[300] = "x";
+    EXPECT_FALSE(db.connection_warning(text, sizeof text));  // one connection
+    EXPECT_STREQ(text, "");
+    EXPECT_GT(db.min_total_pressure(30.0f), 0.0f);
+    EXPECT_FLOAT_EQ(db.min_total_pressure(30.0f), qpca_dptotmin(&db.flowdata(1), 30.0f));
+    const std::string before = db.params(1);
+    db.set_device_type(MAGI_DEVICE_HEATING);
+    db.append_coil_type();
+    EXPECT_EQ(std::string(db.params(1)), before + ";PCT=H");
+    CMagiProductDb empty(MAGI_EXPORT_INSERTION);
+    EXPECT_EQ(empty.min_total_pressure(30.0f), 0.0f);
+}
+
+} // namespace
