@@ -286,6 +286,74 @@ TEST_F(SoundPowerTable, PositionsAreWrittenOnceAndSilentBandsLeftEmpty)
     EXPECT_EQ(forties, 28);
 }
 
+// Rows of a velocity flow data: the values are outlet velocities in m/s.
+void velocityFixtureRows()
+{
+    std::memset(&lwt_state, 0, sizeof lwt_state);
+    lwt_state.velocity = true;
+    lwt_state.conversion = 1;
+    lwt_state.pressurekind = 1;
+    std::strcpy(lwt_state.title, "Velocity fixture");
+    const float velocities[] = {1.5f, 2.25f, 3.0f};
+    for (float v : velocities) {
+        lwt_rowtype& row = lwt_state.rows[lwt_state.nrows++];
+        row.airflow = v;
+        row.staticpressure = 20;
+        row.shownpressure = lwt_shown_pressure(v, 20);
+        row.lpa = 30;
+        row.position = LWT_NO_POSITION;
+        for (float& l : row.lw)
+            l = 40;
+    }
+}
+
+TEST_F(SoundPowerTable, AVelocityFlowDataShowsTheOutletVelocity)
+{
+    RecordedPicture fonts;
+    ombr_entry(newBlock(1, "QUR-160", fonts.dc()).get()); // makes the fonts and pens
+    velocityFixtureRows();
+    // 20 Pa + 0.6 v^2 with v the value itself, though the outlet area is 0.
+    EXPECT_NEAR(lwt_state.rows[1].shownpressure, 20 + 0.6 * 2.25 * 2.25, 1e-4);
+    lwt_state.pressurekind = -1;
+    EXPECT_NEAR(lwt_shown_pressure(3, 20), 20 - 0.6 * 9, 1e-4);
+    lwt_state.velocity = false;
+    EXPECT_EQ(lwt_shown_pressure(3, 20), 20.0f);
+    lwt_state.outletarea = 0.01f; // 30 l/s is 3 m/s
+    EXPECT_NEAR(lwt_shown_pressure(30, 20), 20 - 0.6 * 9, 1e-4);
+
+    const int r = 25 + 15, c = (25 * 6 / 10) * 5, x = (1000 - 13 * c) / 2;
+    // 1.5 m/s is 295.3 ft/min.
+    const struct {
+        const char* system;
+        const wchar_t* rows[3];
+    } cases[] = {{"SI", {L"1.50", L"2.25", L"3.00"}}, {"US", {L" 295", L" 443", L" 591"}}};
+    for (const auto& u : cases) {
+        unit_set_system(u.system);
+        velocityFixtureRows();
+        RecordedPicture picture;
+        lwt_state.dc = picture.dc();
+        lwt_draw_table();
+        picture.finish();
+        auto textAt = [&](int tx, int ty) {
+            std::wstring found;
+            for (const auto& t : picture.texts())
+                if (t.x == tx && t.y == ty)
+                    found = t.text;
+            return found;
+        };
+        EXPECT_EQ(textAt(x + c / 2, 3 * r + 30), L"v") << u.system;
+        // The unit is a label, drawn in pieces.
+        std::wstring unit;
+        for (const auto& t : picture.textsAt(4 * r + 30))
+            if (t.x >= x && t.x < x + c)
+                unit += t.text;
+        EXPECT_EQ(unit, L"m/s") << u.system;
+        for (int m = 0; m < 3; ++m)
+            EXPECT_EQ(textAt(x + 20, 5 * r + 30 + m * r), u.rows[m]) << u.system << " " << m;
+    }
+    unit_set_system("SI");
+}
+
 TEST_F(SoundPowerTable, PicturesLookAsChecked)
 {
     const struct {
