@@ -15,6 +15,7 @@
 #include "dgr_state.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
+#include "plg_dpdata.h"
 #include "plugin_test_support.h"
 
 namespace {
@@ -122,12 +123,7 @@ TEST_F(DiagramEntry, AHoodsMeasuredPressureDiagramTakesTheHoodsOwnKFactor)
     // (attribute 1301 holds the same 10): a 1,500 mm hood has three modules.
     PictureDc picture;
     auto block = newBlock(113, "MIW/L-1500-1000-N", picture.dc);
-    const char* params[][2] = {{"WE", "L"}, {"L", "1500"}, {"W", "1000"}, {"H", "N"}};
-    for (const auto& p : params) {
-        std::strcpy(block->params[block->nparams].key, p[0]);
-        std::strcpy(block->params[block->nparams].value, p[1]);
-        ++block->nparams;
-    }
+    plgtest::addParams(block.get(), {{"WE", "L"}, {"L", "1500"}, {"W", "1000"}, {"H", "N"}});
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_EQ(dgr_state.measurement, 1);
     EXPECT_FLOAT_EQ(dgr_state.kfactor, 30.0f);
@@ -165,12 +161,7 @@ TEST_F(DiagramEntry, APerAreaKValueBecomesTheOpeningsKFactor)
     PictureDc picture;
     for (const auto& c : cases) {
         auto block = newBlock(23, "KEW-400-200", picture.dc);
-        const char* params[][2] = {{"W", c.width}, {"H", c.height}};
-        for (const auto& p : params) {
-            std::strcpy(block->params[block->nparams].key, p[0]);
-            std::strcpy(block->params[block->nparams].value, p[1]);
-            ++block->nparams;
-        }
+        plgtest::addParams(block.get(), {{"W", c.width}, {"H", c.height}});
         ASSERT_EQ(ombr_entry(block.get()), 0) << c.width;
         EXPECT_STREQ(dgr_state.family, "QEW");
         EXPECT_EQ(dgr_state.measurement, 1);
@@ -195,6 +186,24 @@ TEST_F(DiagramEntry, LpaOverAirflowTakesAtMostFourPressuresOfTheProduct)
         for (int i = 0; i < 4; ++i)
             EXPECT_EQ(dgr_state.dpvalues[i], c.values[i]) << c.code << " " << i;
     }
+}
+
+TEST_F(DiagramEntry, ASampleDamperWithFallingPositionsInterpolatesAndClamps)
+{
+    // KEZ counts closed percent: 100, 50 and 0 pass 80, 20 and 5 Pa at 2 m/s.
+    PictureDc picture;
+    ASSERT_EQ(ombr_entry(newBlock(0, "KEZ-100", picture.dc).get()), 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    EXPECT_EQ(dpdata.type, DPDATA_DAMPER_SIZED);
+    const struct {
+        float q, position, pressure;
+    } cases[] = {
+        {2, 100, 80}, {2, 75, 40}, {2, 50, 20}, {2, 25, 10}, {2, 0, 5},
+        {4, 75, 160}, {2, 120, 80}, {2, -10, 5}, // beyond the end rows: their pressures
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(dpdata_dp_at_position(c.q, c.position), c.pressure, 1e-3f * c.pressure)
+            << c.q << " " << c.position;
 }
 
 TEST_F(DiagramEntry, KindTableChoosesFamilyAndSettings)

@@ -441,17 +441,32 @@ TEST_F(SoundPowerTable, RadiatedSoundOfAPerAreaDamper)
 {
     RecordedPicture picture;
     auto block = newBlock(136, "KEW-400-200", picture.dc());
-    const char* params[][2] = {{"W", "400"}, {"H", "200"}};
-    for (const auto& p : params) {
-        std::strcpy(block->params[block->nparams].key, p[0]);
-        std::strcpy(block->params[block->nparams].value, p[1]);
-        ++block->nparams;
-    }
+    plgtest::addParams(block.get(), {{"W", "400"}, {"H", "200"}});
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_EQ(lwt_state.radiated, 1);
     // Per square metre of opening becomes the 0.08 m2 of the product: no velocity.
     EXPECT_FALSE(lwt_state.velocity);
     EXPECT_GT(lwt_state.nrows, 0);
+}
+
+TEST_F(SoundPowerTable, AGrilleNamesTheSideOfItsFlowDataVariant)
+{
+    // VEQ's supply data (variant 1) and exhaust data (variant 2).
+    const struct {
+        int16_t method;
+        const char* side;
+        int16_t pressurekind;
+    } cases[] = {{160, "Supply", 1}, {170, "Exhaust", -1}};
+    for (const auto& c : cases) {
+        RecordedPicture picture;
+        auto block = newBlock(c.method, "VEQ-400-150", picture.dc());
+        plgtest::addParams(block.get(), {{"L", "400"}, {"H", "150"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.method;
+        EXPECT_STREQ(lwt_state.family, "WUN");
+        EXPECT_STREQ(lwt_state.sidetext, c.side) << c.method;
+        EXPECT_EQ(lwt_state.pressurekind, c.pressurekind) << c.method;
+        EXPECT_GT(lwt_state.nrows, 0) << c.method;
+    }
 }
 
 TEST_F(SoundPowerTable, PicturesLookAsChecked)
