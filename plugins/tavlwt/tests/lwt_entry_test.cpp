@@ -84,11 +84,29 @@ TEST_F(SoundPowerTable, BeamOfAnotherProductsRecordStartsWithBoostOne)
     EXPECT_EQ(+block->operatingpoint.operatingflag, 1);
     EXPECT_NE(std::strstr(lwt_state.params, "|$C=1"), nullptr) << lwt_state.params;
     EXPECT_EQ(lwt_state.boostwritten, 1);
-
     // Without BO the product has no boost: no $C.
     block = newBlock(32, "JEN/A-1200", picture.dc());
     ombr_entry(block.get());
     EXPECT_EQ(std::strstr(lwt_state.params, "$C="), nullptr) << lwt_state.params;
+}
+
+TEST_F(SoundPowerTable, AReferenceCurveWithABoostSettingAddsLouderRows)
+{
+    // JEN with BO has boost: $C is written and the rows go on to 50, 60, 70.
+    const bool boost[] = {true, false};
+    for (bool b : boost) {
+        RecordedPicture picture;
+        auto block = newBlock(32, "JEN/A-125-2400", picture.dc());
+        plgtest::addParams(block.get(), {{"L", "2400"}});
+        if (b)
+            plgtest::addParams(block.get(), {{"BO", "Y"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << b;
+        EXPECT_EQ(lwt_state.boostwritten, b ? 1 : 0);
+        ASSERT_EQ(lwt_state.nrows, b ? 7 : 4) << b;
+        const float targets[] = {25, 30, 35, 40, 50, 60, 70};
+        for (int i = 0; i < lwt_state.nrows; ++i)
+            EXPECT_EQ(lwt_state.rows[i].lpa, targets[i]) << i;
+    }
 }
 
 TEST_F(SoundPowerTable, ACustomNozzleOfTheBeamsRowAddsItsItemsAndStamp)
