@@ -345,15 +345,18 @@ void checkFlowData(const Record& r, const std::string& name)
     checkListInRange(r, 1304, qvMin, qvMax, name);
     checkListInRange(r, 1305, dpMin, dpMax, name);
     if (type == 20 || type == 22) {
-        // Damper rows from the most closed position: positions rise, k falls.
+        // Damper rows from the most closed position: k falls, and the
+        // positions run one way (they fall where a product counts them as
+        // closed percent).
         uint16_t n = 0;
         std::string rows = r.bytes(1652, &n);
         EXPECT_GE(n, 2) << name;
+        const bool falling = n >= 2 && f32At(rows, 12) < f32At(rows, 0);
         for (uint16_t i = 1; i < n; ++i) {
             float pos0 = f32At(rows, 12u * (i - 1)), pos1 = f32At(rows, 12u * i);
             float q0 = f32At(rows, 12u * (i - 1) + 4), q1 = f32At(rows, 12u * i + 4);
             float p0 = f32At(rows, 12u * (i - 1) + 8), p1 = f32At(rows, 12u * i + 8);
-            EXPECT_GT(pos1, pos0) << name;
+            EXPECT_GT(falling ? pos0 : pos1, falling ? pos1 : pos0) << name;
             EXPECT_LT(p1 / (q1 * q1), p0 / (q0 * q0)) << name;
         }
     }

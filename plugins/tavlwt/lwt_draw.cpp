@@ -77,7 +77,8 @@ void drawHeader(HDC dc, const Layout& l)
         textAt(dc, column + l.c / 2, y, "a", TA_CENTER | TA_TOP);
         column += l.c;
     }
-    textAt(dc, column + l.c / 2, y, text(20102, "qv").c_str(), TA_CENTER | TA_TOP);
+    const std::string first = lwt_state.velocity ? text(20116, "v") : text(20102, "qv");
+    textAt(dc, column + l.c / 2, y, first.c_str(), TA_CENTER | TA_TOP);
     char lpa[40] = "";
     unit_get_label(28, lpa);
     const std::string titles[] = {text(20104, "@dp@bst"), text(20106, "@dp@btot"), lpa, text(20110, "NR/")};
@@ -86,7 +87,10 @@ void drawHeader(HDC dc, const Layout& l)
     qafont_select(dc, "LWTA_TBT");
     textAt(dc, column + 4 * l.c + 20, 4 * l.r + 30, text(20118, "NC").c_str(), TA_LEFT | TA_TOP);
     char airflow[40] = "", pressure[40] = "";
-    unit_get_label(12, airflow);
+    if (lwt_state.velocity)
+        std::snprintf(airflow, sizeof airflow, "m/s");
+    else
+        unit_get_label(12, airflow);
     unit_get_label(10, pressure);
     const char* units[] = {airflow, pressure, pressure, "dB(A)"};
     for (int i = 0; i < 4; ++i)
@@ -113,7 +117,8 @@ void drawRows(HDC dc, const Layout& l)
     const int rows = lwt_state.nrows;
     grid(dc, l.x, 5 * l.r + 25, l.c, l.r, rows, l.valueColumns(), "LWTA_TB1", "LWTA_TB2");
     grid(dc, l.bandsLeft(), 5 * l.r + 25, l.b, l.r, rows, 8, "LWTA_TB1", "LWTA_TB2");
-    const int decimals = unit_get_system() == kUnitSystemUs ? 2 : 0;
+    const bool us = unit_get_system() == kUnitSystemUs;
+    const int decimals = us ? 2 : 0;
     const int left = l.x + (l.a ? l.c : 0);
     std::vector<std::pair<int, float>> noted;
     float last = LWT_NO_POSITION;
@@ -124,7 +129,10 @@ void drawRows(HDC dc, const Layout& l)
         if (m > 0 && lwt_state.rows[m - 1].lpa > row.lpa)
             line(dc, l.x, y - 5, l.x + l.width(), y - 5, "LWTA_TB2");
         char value[40];
-        std::snprintf(value, sizeof value, "%4.0f", v_tr(0, row.airflow, 0));
+        if (lwt_state.velocity)
+            std::snprintf(value, sizeof value, "%4.*f", us ? 0 : 2, v_tr(9, row.airflow, 0));
+        else
+            std::snprintf(value, sizeof value, "%4.0f", v_tr(0, row.airflow, 0));
         textAt(dc, left + 20, y, value, TA_LEFT | TA_TOP);
         std::snprintf(value, sizeof value, "%4.*f", decimals, v_tr(3, row.staticpressure, 0));
         textAt(dc, left + l.c + 20, y, value, TA_LEFT | TA_TOP);

@@ -192,6 +192,7 @@ int16_t lwt_load_product(void)
         lwt_state.pressurekind = -1;
     plg_text_attribute(records.set, handle, kAttributeNote, lwt_state.note, sizeof lwt_state.note);
     lwt_state.outletarea = fd->connarea;
+    lwt_state.velocity = fd->noduct != 0;
     lwt_state.show63 = fd->npoints > 0 && fd->points[0].lw[0] != 0;
     lwt_state.show8k = fd->npoints > 0 && fd->points[0].lw[QPCA_BANDS - 1] != 0;
     readList(records.set, handle, kAirflowList, lwt_state.airflows, &lwt_state.nairflows);

@@ -162,9 +162,12 @@ void rangeRows()
 
 float lwt_shown_pressure(float airflow, float staticpressure)
 {
-    if (!lwt_state.conversion || lwt_state.pressurekind == 0 || lwt_state.outletarea < 1e-8f)
+    if (!lwt_state.conversion || lwt_state.pressurekind == 0)
         return staticpressure;
-    const float v = airflow / 1000.0f / lwt_state.outletarea;
+    // A velocity flow data has no outlet area: its value is the velocity itself.
+    if (!lwt_state.velocity && lwt_state.outletarea < 1e-8f)
+        return staticpressure;
+    const float v = lwt_state.velocity ? airflow : airflow / 1000.0f / lwt_state.outletarea;
     const float k = lwt_state.pressurekind == 1 ? 0.6f : -0.6f;
     return staticpressure + k * v * v;
 }

@@ -49,6 +49,7 @@ struct lwt_statetype {
     lwt_rowtype rows[LWT_MAX_ROWS];
     int16_t nrows;
     float outletarea;
+    bool velocity; // the airflow column holds the outlet velocity in m/s
     bool show63, show8k;
     float airflows[LWT_LIST_SIZE];
     int16_t nairflows;

@@ -6,8 +6,10 @@
 #include <windows.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "env/qa_appenv.h"
 #include "ombr_methoddata.h"
@@ -47,6 +49,16 @@ inline std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char*
     std::strcpy(block->productcode, code);
     block->dc[0] = dc;
     return block;
+}
+
+// Appends the main product's parameter pairs to a block.
+inline void addParams(ombr_methoddatatype* block, std::initializer_list<std::pair<const char*, const char*>> pairs)
+{
+    for (const auto& p : pairs) {
+        std::strcpy(block->params[block->nparams].key, p.first);
+        std::strcpy(block->params[block->nparams].value, p.second);
+        ++block->nparams;
+    }
 }
 
 // The application's folders at the sample data, where the technical

@@ -15,6 +15,7 @@
 #include "dgr_state.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
+#include "plg_dpdata.h"
 #include "plugin_test_support.h"
 
 namespace {
@@ -122,16 +123,87 @@ TEST_F(DiagramEntry, AHoodsMeasuredPressureDiagramTakesTheHoodsOwnKFactor)
     // (attribute 1301 holds the same 10): a 1,500 mm hood has three modules.
     PictureDc picture;
     auto block = newBlock(113, "MIW/L-1500-1000-N", picture.dc);
-    const char* params[][2] = {{"WE", "L"}, {"L", "1500"}, {"W", "1000"}, {"H", "N"}};
-    for (const auto& p : params) {
-        std::strcpy(block->params[block->nparams].key, p[0]);
-        std::strcpy(block->params[block->nparams].value, p[1]);
-        ++block->nparams;
-    }
+    plgtest::addParams(block.get(), {{"WE", "L"}, {"L", "1500"}, {"W", "1000"}, {"H", "N"}});
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_EQ(dgr_state.measurement, 1);
     EXPECT_FLOAT_EQ(dgr_state.kfactor, 30.0f);
     EXPECT_EQ(dgr_state.kcount, 1);
+}
+
+TEST_F(DiagramEntry, MeasuredPressureDiagramsReadTheKTableOfTheirKind)
+{
+    // KEL's k-tables: 3619 two pairs, 3620 three, 3621 four.
+    const float tables[3][4][2] = {{{10, 4.0f}, {120, 4.5f}},
+                                   {{10, 5.0f}, {60, 5.2f}, {120, 5.5f}},
+                                   {{10, 6.0f}, {40, 6.1f}, {80, 6.2f}, {120, 6.3f}}};
+    PictureDc picture;
+    for (int16_t kind = 1; kind <= 3; ++kind) {
+        auto block = newBlock(static_cast<int16_t>(kind + 2), "KEL-160", picture.dc);
+        ASSERT_EQ(ombr_entry(block.get()), 0) << kind;
+        EXPECT_EQ(dgr_state.measurement, kind);
+        EXPECT_EQ(dgr_state.kcount, 0);
+        ASSERT_EQ(dgr_state.kpoints, kind + 1);
+        for (int i = 0; i <= kind; ++i) {
+            EXPECT_EQ(dgr_state.ktable[i][0], tables[kind - 1][i][0]) << kind << " " << i;
+            EXPECT_EQ(dgr_state.ktable[i][1], tables[kind - 1][i][1]) << kind << " " << i;
+        }
+    }
+}
+
+TEST_F(DiagramEntry, APerAreaKValueBecomesTheOpeningsKFactor)
+{
+    // 0.05 per square metre of free opening, per 1,000: W x H x 0.05.
+    const struct {
+        const char* width;
+        const char* height;
+        float k;
+    } cases[] = {{"400", "200", 0.4f * 0.2f * 1000 * 0.05f}, {"200", "100", 0.2f * 0.1f * 1000 * 0.05f}};
+    PictureDc picture;
+    for (const auto& c : cases) {
+        auto block = newBlock(23, "KEW-400-200", picture.dc);
+        plgtest::addParams(block.get(), {{"W", c.width}, {"H", c.height}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.width;
+        EXPECT_STREQ(dgr_state.family, "QEW");
+        EXPECT_EQ(dgr_state.measurement, 1);
+        EXPECT_EQ(dgr_state.kcount, 1);
+        EXPECT_NEAR(dgr_state.kfactor, c.k, 1e-5f) << c.width;
+    }
+}
+
+TEST_F(DiagramEntry, LpaOverAirflowTakesAtMostFourPressuresOfTheProduct)
+{
+    PictureDc picture;
+    // KEL lists five pressures (1314); MIK none, so the defaults.
+    const struct {
+        const char* code;
+        int16_t count;
+        float values[4];
+    } cases[] = {{"KEL-160", 4, {100, 200, 300, 400}}, {"MIK-200", 3, {250, 500, 850, 0}}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(ombr_entry(newBlock(6, c.code, picture.dc).get()), 0) << c.code;
+        EXPECT_EQ(dgr_state.lpaoverairflow, 1);
+        EXPECT_EQ(dgr_state.dpcount, c.count) << c.code;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(dgr_state.dpvalues[i], c.values[i]) << c.code << " " << i;
+    }
+}
+
+TEST_F(DiagramEntry, ASampleDamperWithFallingPositionsInterpolatesAndClamps)
+{
+    // KEZ counts closed percent: 100, 50 and 0 pass 80, 20 and 5 Pa at 2 m/s.
+    PictureDc picture;
+    ASSERT_EQ(ombr_entry(newBlock(0, "KEZ-100", picture.dc).get()), 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    EXPECT_EQ(dpdata.type, DPDATA_DAMPER_SIZED);
+    const struct {
+        float q, position, pressure;
+    } cases[] = {
+        {2, 100, 80}, {2, 75, 40}, {2, 50, 20}, {2, 25, 10}, {2, 0, 5},
+        {4, 75, 160}, {2, 120, 80}, {2, -10, 5}, // beyond the end rows: their pressures
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(dpdata_dp_at_position(c.q, c.position), c.pressure, 1e-3f * c.pressure)
+            << c.q << " " << c.position;
 }
 
 TEST_F(DiagramEntry, KindTableChoosesFamilyAndSettings)

@@ -76,6 +76,12 @@ TEST_F(AttenuationTable, Method191WritesTheOuterMaximumForItsOwnRecord)
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_EQ(std::strstr(dlw_state.params, "$B="), nullptr) << dlw_state.params;
 
+    // KEM's outer slide runs 0 to 7.5 mm: the whole millimetres below it.
+    block = newBlock(191, "KEM-125", picture.dc());
+    std::strcpy(block->operatingpoint.code, "KEM-125");
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_STREQ(dlw_state.params, "$B=7");
+
     block = newBlock(181, "QUO-125(E)", picture.dc());
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_STREQ(dlw_state.family, "QUN");

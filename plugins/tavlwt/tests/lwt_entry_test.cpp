@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -83,11 +84,29 @@ TEST_F(SoundPowerTable, BeamOfAnotherProductsRecordStartsWithBoostOne)
     EXPECT_EQ(+block->operatingpoint.operatingflag, 1);
     EXPECT_NE(std::strstr(lwt_state.params, "|$C=1"), nullptr) << lwt_state.params;
     EXPECT_EQ(lwt_state.boostwritten, 1);
-
     // Without BO the product has no boost: no $C.
     block = newBlock(32, "JEN/A-1200", picture.dc());
     ombr_entry(block.get());
     EXPECT_EQ(std::strstr(lwt_state.params, "$C="), nullptr) << lwt_state.params;
+}
+
+TEST_F(SoundPowerTable, AReferenceCurveWithABoostSettingAddsLouderRows)
+{
+    // JEN with BO has boost: $C is written and the rows go on to 50, 60, 70.
+    const bool boost[] = {true, false};
+    for (bool b : boost) {
+        RecordedPicture picture;
+        auto block = newBlock(32, "JEN/A-125-2400", picture.dc());
+        plgtest::addParams(block.get(), {{"L", "2400"}});
+        if (b)
+            plgtest::addParams(block.get(), {{"BO", "Y"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << b;
+        EXPECT_EQ(lwt_state.boostwritten, b ? 1 : 0);
+        ASSERT_EQ(lwt_state.nrows, b ? 7 : 4) << b;
+        const float targets[] = {25, 30, 35, 40, 50, 60, 70};
+        for (int i = 0; i < lwt_state.nrows; ++i)
+            EXPECT_EQ(lwt_state.rows[i].lpa, targets[i]) << i;
+    }
 }
 
 TEST_F(SoundPowerTable, ACustomNozzleOfTheBeamsRowAddsItsItemsAndStamp)
@@ -286,6 +305,188 @@ TEST_F(SoundPowerTable, PositionsAreWrittenOnceAndSilentBandsLeftEmpty)
     EXPECT_EQ(forties, 28);
 }
 
+// The text drawn at a point of the picture, or an empty one.
+std::wstring textAtPoint(const RecordedPicture& picture, int x, int y)
+{
+    for (const auto& t : picture.texts())
+        if (t.x == x && t.y == y)
+            return t.text;
+    return L"";
+}
+
+// Rows of a velocity flow data: the values are outlet velocities in m/s.
+void velocityFixtureRows()
+{
+    std::memset(&lwt_state, 0, sizeof lwt_state);
+    lwt_state.velocity = true;
+    lwt_state.conversion = 1;
+    lwt_state.pressurekind = 1;
+    std::strcpy(lwt_state.title, "Velocity fixture");
+    const float velocities[] = {1.5f, 2.25f, 3.0f};
+    for (float v : velocities) {
+        lwt_rowtype& row = lwt_state.rows[lwt_state.nrows++];
+        row.airflow = v;
+        row.staticpressure = 20;
+        row.shownpressure = lwt_shown_pressure(v, 20);
+        row.lpa = 30;
+        row.position = LWT_NO_POSITION;
+        for (float& l : row.lw)
+            l = 40;
+    }
+}
+
+TEST_F(SoundPowerTable, AVelocityFlowDataShowsTheOutletVelocity)
+{
+    RecordedPicture fonts;
+    ombr_entry(newBlock(1, "QUR-160", fonts.dc()).get()); // makes the fonts and pens
+    velocityFixtureRows();
+    // 20 Pa + 0.6 v^2 with v the value itself, though the outlet area is 0.
+    EXPECT_NEAR(lwt_state.rows[1].shownpressure, 20 + 0.6 * 2.25 * 2.25, 1e-4);
+    lwt_state.pressurekind = -1;
+    EXPECT_NEAR(lwt_shown_pressure(3, 20), 20 - 0.6 * 9, 1e-4);
+    lwt_state.velocity = false;
+    EXPECT_EQ(lwt_shown_pressure(3, 20), 20.0f);
+    lwt_state.outletarea = 0.01f; // 30 l/s is 3 m/s
+    EXPECT_NEAR(lwt_shown_pressure(30, 20), 20 - 0.6 * 9, 1e-4);
+
+    const int r = 25 + 15, c = (25 * 6 / 10) * 5, x = (1000 - 13 * c) / 2;
+    // 1.5 m/s is 295.3 ft/min.
+    const struct {
+        const char* system;
+        const wchar_t* rows[3];
+    } cases[] = {{"SI", {L"1.50", L"2.25", L"3.00"}}, {"US", {L" 295", L" 443", L" 591"}}};
+    for (const auto& u : cases) {
+        unit_set_system(u.system);
+        velocityFixtureRows();
+        RecordedPicture picture;
+        lwt_state.dc = picture.dc();
+        lwt_draw_table();
+        picture.finish();
+        EXPECT_EQ(textAtPoint(picture, x + c / 2, 3 * r + 30), L"v") << u.system;
+        // The unit is a label, drawn in pieces.
+        std::wstring unit;
+        for (const auto& t : picture.textsAt(4 * r + 30))
+            if (t.x >= x && t.x < x + c)
+                unit += t.text;
+        EXPECT_EQ(unit, L"m/s") << u.system;
+        for (int m = 0; m < 3; ++m)
+            EXPECT_EQ(textAtPoint(picture, x + 20, 5 * r + 30 + m * r), u.rows[m]) << u.system << " " << m;
+    }
+    unit_set_system("SI");
+}
+
+// LpA of a spectrum worked here from the IEC 61672-1 octave A-weights and
+// the unit system's room attenuation.
+double aWeightedLpa(const double bands[8])
+{
+    const double weights[] = {-26.2, -16.1, -8.6, -3.2, 0, 1.2, 1.0, -1.1};
+    double energy = 0;
+    for (int b = 0; b < 8; ++b)
+        energy += std::pow(10.0, (bands[b] + weights[b] - unit_active_room_attenuation()) / 10);
+    return 10 * std::log10(energy);
+}
+
+TEST_F(SoundPowerTable, AVelocityDamperProductStepsItsCurvesInMetresPerSecond)
+{
+    RecordedPicture picture;
+    auto block = newBlock(1, "KEZ-100", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_TRUE(lwt_state.velocity);
+    // KEZ's three curves (dp / v^2 = 20, 5, 1.25 at the closed percents 100,
+    // 50, 0), each a flat spectrum rising in the logarithm of the velocity
+    // between its two points; every curve reaches each target 25 to 40.
+    const struct {
+        double coefficient, position, v1, v2, l1, l2;
+    } curves[] = {{20, 100, 1, 4, 20, 45}, {5, 50, 1, 4, 16, 41}, {1.25, 0, 1, 5, 12, 40}};
+    ASSERT_EQ(lwt_state.nrows, 12);
+    const double flat[8] = {};
+    const double weighting = aWeightedLpa(flat); // LpA of 0 dB in every band
+    for (int i = 0; i < 12; ++i) {
+        const auto& c = curves[i / 4];
+        const lwt_rowtype& row = lwt_state.rows[i];
+        const double target = 25 + 5 * (i % 4);
+        // The level of the flat spectrum at the row's velocity, and its LpA.
+        const double level = c.l1 + (c.l2 - c.l1) * std::log10(row.airflow / c.v1) / std::log10(c.v2 / c.v1);
+        EXPECT_EQ(row.lpa, target) << i;
+        EXPECT_NEAR(level + weighting, target, 0.15) << i;
+        EXPECT_NEAR(row.staticpressure, c.coefficient * row.airflow * row.airflow, 1e-3 * row.staticpressure) << i;
+        EXPECT_NEAR(row.shownpressure, row.staticpressure + 0.6 * row.airflow * row.airflow, 1e-3) << i;
+        EXPECT_NEAR(row.position, c.position, 0.01) << i;
+    }
+    picture.finish();
+    const int r = 25 + 15, c = (25 * 6 / 10) * 5, x = (1000 - 13 * c) / 2;
+    // The "a" column comes first; each position is written once, at its first row.
+    const wchar_t* positions[] = {L"100.0", L"50.0", L"0.0"};
+    for (int k = 0; k < 3; ++k) {
+        const int y = 5 * r + 30 + 4 * k * r;
+        EXPECT_EQ(textAtPoint(picture, x + c / 2, y), positions[k]);
+        char velocity[16];
+        std::snprintf(velocity, sizeof velocity, "%4.2f", lwt_state.rows[4 * k].airflow);
+        EXPECT_EQ(textAtPoint(picture, x + c + 20, y), std::wstring(velocity, velocity + std::strlen(velocity))) << k;
+        EXPECT_EQ(textAtPoint(picture, x + c / 2, y + r), L"");
+    }
+    EXPECT_EQ(textAtPoint(picture, x + c + c / 2, 3 * r + 30), L"v");
+}
+
+TEST_F(SoundPowerTable, LongAttributeListsOfTheProductStopAtFiftyRows)
+{
+    RecordedPicture picture;
+    ASSERT_EQ(ombr_entry(newBlock(1, "KEL-160", picture.dc()).get()), 0);
+    EXPECT_FALSE(lwt_state.velocity);
+    // 12 airflows of 1304 times 5 pressures of 1305: the first ten airflows.
+    ASSERT_EQ(lwt_state.nrows, LWT_MAX_ROWS);
+    const float pressures[] = {50, 100, 200, 300, 400};
+    for (int i = 0; i < LWT_MAX_ROWS; ++i) {
+        EXPECT_EQ(lwt_state.rows[i].airflow, 10.0f * (i / 5 + 1)) << i;
+        EXPECT_EQ(lwt_state.rows[i].staticpressure, pressures[i % 5]) << i;
+    }
+    // At 10 l/s the first point's bands; at 100 l/s in the logarithm of the
+    // airflow between the points the choice rule keeps when visiting 10, 50
+    // and 120 l/s: 10 and 50 first, then 120 replaces 50 as 100 lies above
+    // it, and 10 stays.
+    const double first[8] = {20, 19, 18, 17, 15, 12, 8, 4};
+    const double b[8] = {55, 54, 53, 52, 50, 47, 43, 38};
+    const double* a = first;
+    const double t = std::log10(100.0 / 10) / std::log10(120.0 / 10);
+    double between[8];
+    for (int k = 0; k < 8; ++k)
+        between[k] = a[k] + t * (b[k] - a[k]);
+    EXPECT_NEAR(lwt_state.rows[0].lpa, aWeightedLpa(first), 0.01);
+    EXPECT_NEAR(lwt_state.rows[49].lpa, aWeightedLpa(between), 0.01);
+}
+
+TEST_F(SoundPowerTable, RadiatedSoundOfAPerAreaDamper)
+{
+    RecordedPicture picture;
+    auto block = newBlock(136, "KEW-400-200", picture.dc());
+    plgtest::addParams(block.get(), {{"W", "400"}, {"H", "200"}});
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(lwt_state.radiated, 1);
+    // Per square metre of opening becomes the 0.08 m2 of the product: no velocity.
+    EXPECT_FALSE(lwt_state.velocity);
+    EXPECT_GT(lwt_state.nrows, 0);
+}
+
+TEST_F(SoundPowerTable, AGrilleNamesTheSideOfItsFlowDataVariant)
+{
+    // VEQ's supply data (variant 1) and exhaust data (variant 2).
+    const struct {
+        int16_t method;
+        const char* side;
+        int16_t pressurekind;
+    } cases[] = {{160, "Supply", 1}, {170, "Exhaust", -1}};
+    for (const auto& c : cases) {
+        RecordedPicture picture;
+        auto block = newBlock(c.method, "VEQ-400-150", picture.dc());
+        plgtest::addParams(block.get(), {{"L", "400"}, {"H", "150"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.method;
+        EXPECT_STREQ(lwt_state.family, "WUN");
+        EXPECT_STREQ(lwt_state.sidetext, c.side) << c.method;
+        EXPECT_EQ(lwt_state.pressurekind, c.pressurekind) << c.method;
+        EXPECT_GT(lwt_state.nrows, 0) << c.method;
+    }
+}
+
 TEST_F(SoundPowerTable, PicturesLookAsChecked)
 {
     const struct {
@@ -295,6 +496,7 @@ TEST_F(SoundPowerTable, PicturesLookAsChecked)
     } cases[] = {
         {1, "QUR-160", L"plugins\\tavlwt\\tests\\golden\\range.png"},
         {1, "MIK-200", L"plugins\\tavlwt\\tests\\golden\\damper.png"},
+        {1, "KEZ-100", L"plugins\\tavlwt\\tests\\golden\\velocity.png"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(plgtest::tableDiffersFromGolden(ombr_entry, c.method, c.code, c.golden), "") << c.code;
