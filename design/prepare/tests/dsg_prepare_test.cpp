@@ -393,3 +393,41 @@ TEST_F(DsgPrepare, PreviewDrawsIntoTheCopiedBlock)
     EXPECT_TRUE(drawn(preview.dc(0)));
     dsg_state_release(&dsg_st);
 }
+
+// The sample series beam: the cooling part gets the series airflows at
+// 100 Pa in mode 8, the AQ default sits at its minimum plus half its
+// maximum (0 to 100 % in the sample's AQ table) and the design draws three
+// pictures.
+TEST_F(DsgPrepare, SeriesBeamGetsThreeAirflowsAndThreePictures)
+{
+    const char code[] = "QIK/A-2400", params[] = "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N";
+    auto block = newBlock(118, code, params);
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    const dsg_devicetype& row = block->beamrows[0];
+    EXPECT_FLOAT_EQ(+row.ba1, 50.0f);
+    EXPECT_EQ(+row.bas, 8);
+    EXPECT_GT(+row.bq1, 0.0f);
+    EXPECT_FLOAT_EQ(+row.bt1, 18.0f);
+    EXPECT_EQ(dsgtest::fakes().roomCalcPictures, (std::vector<int>{0, 1, 2}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(drawn(dcs_->dc(i))) << i;
+
+    // The three airflows at 100 Pa of static pressure: at the AQ position,
+    // with the boost shut (operation mode 0) and with it half open (mode 1).
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = qtd_gethandle();
+    auto again = newBlock(118, code, params);
+    qa_varbuf_write_params(again.get(), dsg_st.params, DSG_PARAMS_SIZE);
+    char cls[DSG_CLASS_SIZE] = "";
+    ASSERT_EQ(dsg_method_decode(nullptr, 118, 0, again->productcode, cls, &dsg_st.opcase, &dsg_st.kind,
+                                &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant),
+              0);
+    ASSERT_EQ(dsg_design_prepare(again.get(), cls, 0), 0);
+    float q[3] = {}, dp[3] = {};
+    ASSERT_EQ(dsg_zunt_airflows(100.0f, 0.0f, 0.0f, q, dp), 0);
+    EXPECT_FLOAT_EQ(q[0], q[1]) << "AQ position 0 is the boost shut";
+    EXPECT_GT(q[2], 1.5f * q[1]) << "the boost half open carries more";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(dp[i], 100.0f) << "total pressure at 100 Pa static";
+    dsg_state_release(&dsg_st);
+}
