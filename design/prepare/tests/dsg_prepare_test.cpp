@@ -431,3 +431,41 @@ TEST_F(DsgPrepare, SeriesBeamGetsThreeAirflowsAndThreePictures)
         EXPECT_GE(dp[i], 100.0f) << "total pressure at 100 Pa static";
     dsg_state_release(&dsg_st);
 }
+
+namespace {
+
+// The series beam's dialog as a user who picks the 3.6 m beam and OK.
+int16_t longerSeriesBeam(dsgdlg_statetype*, HWND)
+{
+    std::strcpy(dsg_st.code, "QIK/A-3600");
+    for (int i = 0; i < dsg_st.pairs.count; ++i)
+        if (std::strcmp(dsg_st.pairs.pairs[i].key, "L") == 0)
+            std::strcpy(dsg_st.pairs.pairs[i].value, "3600");
+    return 0;
+}
+
+} // namespace
+
+// OK on a series-beam design answers 1: the dialog's code and parameter
+// pairs go back into the block.
+TEST_F(DsgPrepare, OkOnASeriesBeamDesignWritesTheCodeAndPairsBack)
+{
+    const dsgdlg_openerstype saved = dsgdlg_openers;
+    dsgdlg_openers.nozzle_207 = longerSeriesBeam;
+    auto block = newBlock(118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N");
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), 1);
+    dsgdlg_openers = saved;
+    dsg_set_interactive(0);
+    EXPECT_STREQ(block->productcode, "QIK/A-3600");
+    EXPECT_STREQ(block->layout.code, "QIK/A-3600");
+    ASSERT_EQ(+block->nparams, 6);
+    bool found = false;
+    for (int i = 0; i < block->nparams; ++i)
+        if (std::strcmp(block->params[i].key, "L") == 0) {
+            EXPECT_STREQ(block->params[i].value, "3600");
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(untouched(dcs_->dc(0))) << "the dialog path draws nothing";
+}
