@@ -20,6 +20,7 @@
 #include "engview/engview_calc.h"
 #include "engview/engview_field.h"
 #include "engview/engview_limits.h"
+#include "engview/engview_recalc.h"
 #include "engview/engview_rows.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
@@ -934,3 +935,37 @@ TEST_F(EngView, InstallationHeightOverTheRoomGoesBackToTheDefault)
 }
 
 
+
+// A nozzle-adjusted device whose nozzles would carry less than their least
+// airflow gets the message under the airflow and the AQ position. The
+// sample JOK's airflow limits (49 to 128 l/s) refuse such an airflow
+// before, so the check runs on a mode that takes the airflow as it is.
+TEST_F(EngView, NozzleAdjustedDeviceBelowItsLeastNozzleAirflow)
+{
+    auto row = designedRow(189, "JOK-1200", "L=1200|TC=C");
+    const struct {
+        float airflow;
+        int16_t sides, position;
+        int16_t result;
+        const char* message;
+    } cases[] = {
+        {12.0f, 0, 0, -1, "BQ1=Nozzle airflow must be at least 15 l/s|BA1=Nozzle airflow must be at least 15 l/s"},
+        {14.5f, 0, 0, 0, ""},
+        {12.0f, 1, 30, 0, ""},  // a side setting of kind 1 has no such least
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.airflow);
+        auto r = std::make_unique<ombr_methoddatatype>(*row);
+        r->beamrows[0].bq1 = c.airflow * static_cast<float>(r->layout.nsupply);
+        r->beamrows[0].bq3 = 0.0f;
+        engview_fd = {};
+        dsg_valuestype v{};
+        ASSERT_EQ(engview_design_state(r.get(), 189, &v), 0);
+        v.mode1 = 5;
+        v.qez_sides = c.sides;
+        v.qez1 = c.position;
+        EXPECT_EQ(engview_chamber_recalc(r.get(), &v, 0), c.result);
+        engview_design_state_release();
+        EXPECT_EQ(narrowOf(r->result), c.message);
+    }
+}
