@@ -629,7 +629,12 @@ TEST_F(EngView, FieldLimitsOfSampleRows)
     };
     const Case cases[] = {
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", ENGVIEW_LIMIT_PRESSURE, 0, 0, 1.0f, 9999.0f},
-        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 0.0f, 50.0f},
+        // Supply air in cooling at 24 degC: the sample JEN's 1323 = 10 gives
+        // 24 - 10 to 24 + 10; a beam without it 8 to 24 + 10. In heating at
+        // 21 degC: 21 - 10 to 21 + its 1324 = 15.
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 14.0f, 34.0f},
+        {211, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 1, 0, 11.0f, 36.0f},
+        {118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 8.0f, 34.0f},
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 0.0f, 99999.0f},
         {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, -2, 0.0f, 99999.0f},
     };
