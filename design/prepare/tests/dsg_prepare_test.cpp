@@ -469,3 +469,24 @@ TEST_F(DsgPrepare, OkOnASeriesBeamDesignWritesTheCodeAndPairsBack)
     EXPECT_TRUE(found);
     EXPECT_TRUE(untouched(dcs_->dc(0))) << "the dialog path draws nothing";
 }
+
+// The product's supply-air range in cooling at 24 degC: the sample JEN's
+// 1323 = 10 allows 14 to 34 degC (with 0.05 of tolerance).
+TEST_F(DsgPrepare, SupplyTemperatureOutsideTheProductsRangeFailsTheDesign)
+{
+    const struct {
+        float supply;
+        int16_t result;
+    } cases[] = {{14.0f, 0}, {13.96f, 0}, {13.9f, -19999}, {34.0f, 0}, {34.1f, -19999}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supply);
+        dsgtest::fakes() = {};
+        auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+        ASSERT_EQ(ombr_entry(block.get()), 0);
+        block->beamrows[0].bt1 = c.supply;
+        block->beamrows[0].bv1 = c.supply;
+        dsgtest::fakes() = {};
+        EXPECT_EQ(ombr_entry(block.get()), c.result);
+        EXPECT_EQ(dsgtest::fakes().roomCalcPictures.empty(), c.result != 0);
+    }
+}
