@@ -490,3 +490,17 @@ TEST_F(DsgPrepare, SupplyTemperatureOutsideTheProductsRangeFailsTheDesign)
         EXPECT_EQ(dsgtest::fakes().roomCalcPictures.empty(), c.result != 0);
     }
 }
+
+// A panel with air whose type is ST cannot carry the supply air: -19994,
+// nothing drawn.
+TEST_F(DsgPrepare, PanelWithAirOfTypeStIsRefused)
+{
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    auto block = newBlock(119, "MUQ/S-600-2400", "S=S|W=600|L=2400|TY=ST");
+    EXPECT_EQ(ombr_entry(block.get()), -19994);
+    for (const auto& s : harness.seen())
+        ADD_FAILURE() << narrowText(s.text);
+    EXPECT_TRUE(dsgtest::fakes().roomCalcPictures.empty());
+    EXPECT_TRUE(untouched(dcs_->dc(0)));
+}
+
