@@ -153,14 +153,16 @@ int16_t engview_limit_built(ombr_methoddatatype* row, const dsg_valuestype* valu
         beam_airflow_range(values, dsg_st.accessory_code, 0, p1, p2, d::devices(row), &row->userlimits, lo, hi);
         return 0;
     }
-    case ENGVIEW_LIMIT_TEMPERATURE:
+    case ENGVIEW_LIMIT_TEMPERATURE: {
+        // The product's supply-air range of the chamber at the room
+        // temperature of the case; the user's limits replace it.
         *lo = 0.0f;
         *hi = 50.0f;
-        if (d::heating())
-            d::userLimits(row, 64, row->userlimits.uv5, row->userlimits.uv6, lo, hi);
-        else
-            d::userLimits(row, 64, row->userlimits.ut5, row->userlimits.ut6, lo, hi);
+        const float room = d::heating() ? row->room.rtw : row->room.rts;
+        const auto limits = chamber == 1 ? dsg_supply_temp_limits_alt : dsg_supply_temp_limits;
+        limits(&row->userlimits, dsg_st.code, dsg_st.tdclass, dsg_st.kind, dsg_st.opcase, room, lo, hi);
         return 0;
+    }
     case ENGVIEW_LIMIT_WATER_FLOW:
     case ENGVIEW_LIMIT_WATER_INLET:
     case ENGVIEW_LIMIT_WATER_TEMP:
@@ -194,9 +196,11 @@ int16_t engview_capacity_step(ombr_methoddatatype* row, dsg_valuestype* values, 
     engview_limit_built(row, values, ENGVIEW_LIMIT_TEMPERATURE, 0, &lo, &hi);
     if (d::outside(row, values->supply1, lo, hi, 0.0f, "BT1", "BT5"))
         return -1;
-    if (!engview_single_chamber(row) && !engview_is_series(row) &&
-        d::outside(row, values->supply2, lo, hi, 0.0f, "BV1", "BV5"))
-        return -1;
+    if (!engview_single_chamber(row) && !engview_is_series(row)) {
+        engview_limit_built(row, values, ENGVIEW_LIMIT_TEMPERATURE, 1, &lo, &hi);
+        if (d::outside(row, values->supply2, lo, hi, 0.0f, "BV1", "BV5"))
+            return -1;
+    }
     const uint8_t state = engview_coil_state(row);
     if (state != 0 && !(h && state == 3)) {
         if (d::waterLimits(row, ENGVIEW_LIMIT_WATER_INLET, &lo, &hi) != 1)

@@ -11,7 +11,9 @@
 #include "air/air_sound.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/beam_flow_limits.h"
+#include "beams/nozzle_beam.h"
 #include "beams/qpbe_code.h"
+#include "beams/qpbe_zunt.h"
 #include "capacity/dsg_design_values.h"
 #include "db/qtd_database.h"
 #include "dialogs/dsg_layout.h"
@@ -27,6 +29,10 @@
 namespace engview_recalc_detail {
 
 constexpr float kUnset = DSG_VALUES_UNSET;
+constexpr int kNozzleTextSize = 120;
+// The row's installation height before the design state of the case was
+// built; NaN outside a row recalculation.
+float heightBefore = NAN;
 
 int16_t devices(const ombr_methoddatatype* row)
 {
@@ -56,7 +62,8 @@ const char* twin(const char* key)
 {
     static const char* const pairs[][2] = {{"BQ1", "BQ5"}, {"BR1", "BR5"}, {"BD1", "BD5"}, {"BE1", "BE5"},
                                            {"BD2", "BD6"}, {"BE2", "BE6"}, {"BA1", "BA5"}, {"BL1", "BL5"},
-                                           {"BQ3", "BQ7"}, {"BC2", "BC6"}, {"BC3", "BC7"}, {"BC4", "BC8"}};
+                                           {"BQ3", "BQ7"}, {"BC2", "BC6"}, {"BC3", "BC7"}, {"BC4", "BC8"},
+                                           {"BD4", "BD8"}, {"BL2", "BL6"}, {"BL3", "BL7"}, {"BM1", "BM2"}};
     for (const auto& p : pairs)
         if (std::strcmp(p[0], key) == 0)
             return p[1];
@@ -104,6 +111,22 @@ int sound(const Fields& f, int chamber, float qd, float dp, float n)
     if (rc == 0)
         f.set("BL1", lpa);
     return rc;
+}
+
+// The least nozzle airflow of a nozzle-adjusted device by its side
+// setting (kind 0, 1 or 2 from the side count and position): its message
+// under the airflow and the AQ position, and -1, when the nozzles carry less.
+int nozzleMinimum(ombr_methoddatatype* row, const Fields& f, const dsg_valuestype* values, float n)
+{
+    const int kind = values->qez_sides < 1 ? 0 : values->qez1 >= 76 ? 2 : values->qez1 >= 26 ? 1 : 0;
+    char text[kNozzleTextSize] = "";
+    if (beam_nozzle_min_airflow_msg(kind, (f.get("BQ1") - f.get("BQ3")) / n, text, sizeof text) == 0)
+        return 0;
+    wchar_t wide[kNozzleTextSize] = L"";
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, kNozzleTextSize);
+    engview_msg_add_text(row, "BQ1", "BQ5", wide);
+    engview_msg_add_text(row, "BA1", "BA5", wide);
+    return -1;
 }
 
 } // namespace engview_recalc_detail
@@ -308,6 +331,8 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
                                       &aqpart) == 0)
             f.set("BQ3", aqpart);
     }
+    if (chamber == 0 && d::nozzleMinimum(row, f, values, n) != 0)
+        return -1;
     engview_fd.saved = *values;
     return 0;
 }
@@ -344,6 +369,99 @@ int16_t engview_minimum_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
     return 0;
 }
 
+namespace engview_recalc_detail {
+
+// The series beam's flow data with the AQ or WUK position.
+int loadSeries(int16_t mode, float position)
+{
+    float pos = position, none = kUnset;
+    return air_flowdata_load(mode, -1, -1, "", &pos, &none, kUnset, nullptr);
+}
+
+// LpA of a per-device airflow at a total pressure into the key's field.
+int seriesSound(const Fields& f, const char* key, float qv, float dp)
+{
+    float lpa = 0.0f, nr = 0.0f, nc = 0.0f;
+    qpca_lwspectrumtype lw{};
+    const int rc = air_sound_calc(qv, dp, &lpa, &nr, &nc, &lw);
+    if (rc == 0)
+        f.set(key, lpa);
+    return rc;
+}
+
+} // namespace engview_recalc_detail
+
+int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
+{
+    namespace d = engview_recalc_detail;
+    const d::Fields f{&row->beamrows[0], dsg_st.opcase != 0};
+    const float n = static_cast<float>(d::devices(row));
+    const float aq = values->outer_pos;
+    float lo = 0.0f, hi = 0.0f;
+    engview_limit_built(row, values, ENGVIEW_LIMIT_AIRFLOW, 0, &lo, &hi);
+    auto refuse = [&]() {
+        d::msg(row, "BQ1", 9340, "Value is out of range");
+        return int16_t(-1);
+    };
+    // The design point: the total airflow, the total or the static pressure
+    // given; the split gives the other two and the boost path's airflow.
+    const int16_t mode = values->mode1;
+    float qd = values->qv1 / n, dp = f.get("BE2"), dpst = f.get("BD4"), qn = 0.0f, qs = 0.0f;
+    if (mode == 0) {
+        if (d::outside(f.get("BQ1"), lo, hi))
+            return refuse();
+        qd = f.get("BQ1") / n;
+    } else if (mode != 3 && mode != 8) {
+        return -1;
+    }
+    if (d::loadSeries(mode, aq) != 0 || air_zunt_divided_airflows(&qd, &dp, &dpst, &qn, &qs) != 0 ||
+        qd * n < 0.01f)
+        return refuse();
+    f.set("BD4", dpst);
+    f.set("BE2", dp);
+    f.set("BR1", qs * n);
+    values->qv2 = qs * n;
+    if (mode != 0) {
+        f.set("BQ1", qd * n);
+        values->qv1 = qd * n;
+    }
+    if (d::seriesSound(f, "BL2", qd + qs, dp) != 0 || (mode != 0 && d::outside(qd * n, lo, hi)))
+        return refuse();
+
+    // The boost point (operation mode 1) at its least total pressure.
+    float boost_dp = 0.0f;
+    int rc = d::loadSeries(0, qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(1, aq));
+    if (rc == 0)
+        rc = air_zunt_dptotmin(qd, &boost_dp);
+    if (rc == 0) {
+        f.set("BD2", boost_dp);
+        rc = d::seriesSound(f, "BL1", qd, boost_dp);
+    }
+    if (rc != 0)
+        return -1;
+
+    // The minimum point (operation mode 0): the nozzles' part of the damper
+    // curve's airflow at the design point's static pressure.
+    float qt = 0.0f, qm = 0.0f, qb = 0.0f, min_dp = 0.0f;
+    if (d::loadSeries(0, qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(0, aq)) != 0 ||
+        air_zunt_divided_by_damper(dpst, &qt, &qm, &qb) != 0 || air_zunt_dptotmin(qm, &min_dp) != 0)
+        return -1;
+    f.set("BC3", min_dp);
+    f.set("BC2", qm * n);
+    values->qv_min = qm * n;
+    if (d::seriesSound(f, "BL3", qm, min_dp) != 0)
+        return -1;
+
+    float dpm[3] = {};
+    if (air_dpm_three(qm, qd, qs, &dpm[0], &dpm[1], &dpm[2]) != 0)
+        return -1;
+    f.set("BM1", dpm[0]);
+    f.set("BD1", dpm[1]);
+    f.set("BE1", dpm[2]);
+    engview_fd.saved = *values;
+    return 0;
+}
+
 int16_t engview_installation_check(ombr_methoddatatype* row, gwarray* messages)
 {
     dsg_layouttype& l = row->layout;
@@ -356,6 +474,16 @@ int16_t engview_installation_check(ombr_methoddatatype* row, gwarray* messages)
         layout_count_devices(&l);
         engview_row_text_add(row, messages, 9342, "Count and positions resetted because of changes.");
     }
+    // The design state's preparation may have moved the height already: the
+    // message compares with the height the row had before the case.
+    const float before = std::isnan(engview_recalc_detail::heightBefore) ? float(l.iih)
+                                                                          : engview_recalc_detail::heightBefore;
+    const dsg_roomdatatype& r = row->room;
+    if (layout_install_height_invalid(&l, dsg_st.category, r.rle, r.rwi, r.rhe))
+        l.iih = layout_install_height_default(&l, dsg_st.category, r.rle, r.rwi, r.rhe);
+    const float height = l.iih;
+    if (std::fabs(height - before) > 0.005f)
+        engview_row_text_add(row, messages, 9344, "Installation height changed.");
     return 0;
 }
 
@@ -408,11 +536,11 @@ int16_t oneCase(ombr_methoddatatype* row, dsg_valuestype* v, int16_t flags, gwar
     if (flags & ENGVIEW_RECALC_INSTALLATION)
         rc = engview_installation_check(row, messages);
     if (flags & ENGVIEW_RECALC_AIR) {
-        rc = engview_chamber_recalc(row, v, 0);
+        rc = engview_is_series(row) ? engview_series_recalc(row, v) : engview_chamber_recalc(row, v, 0);
         if (rc == 0 && !engview_single_chamber(row) && !engview_is_series(row))
             rc = engview_chamber_recalc(row, v, 1);
         const uint8_t min_flag = dsg_st.opcase != 0 ? row->beamrows[0].bc5 : row->beamrows[0].bc1;
-        if (rc == 0 && min_flag != 0)
+        if (rc == 0 && min_flag != 0 && !engview_is_series(row))
             rc = engview_minimum_recalc(row, v, messages);
         if (rc != 0)
             return rc;
@@ -435,6 +563,7 @@ int16_t engview_row_recalc(ombr_methoddatatype* row, int16_t coil_kind, int16_t 
     for (int16_t c = first; c <= last; c = static_cast<int16_t>(c + step)) {
         const int16_t method = static_cast<int16_t>(row->method % 100 + c);
         dsg_valuestype v{};
+        engview_recalc_detail::heightBefore = row->layout.iih;
         const int16_t built = engview_design_state(row, method, &v);
         if (built < 0)
             continue;
@@ -448,5 +577,6 @@ int16_t engview_row_recalc(ombr_methoddatatype* row, int16_t coil_kind, int16_t 
         if (built == 0)
             engview_design_state_release();
     }
+    engview_recalc_detail::heightBefore = NAN;
     return result;
 }

@@ -28,6 +28,11 @@ int16_t engview_row_recalc(ombr_methoddatatype* row, int16_t coil_kind, int16_t 
 
 // The steps of one case, on a built state; 0 or -1.
 int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values, int chamber);
+// The series beam (Zunt Pelmo): the design point by the first mode (0
+// airflow, 3 total pressure, 8 static pressure), the boost point and the
+// minimum point with their pressures and levels, and the measuring
+// pressures; 0 or -1 (9340 under BQ1/BQ5 for a design point out of range).
+int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values);
 int16_t engview_minimum_recalc(ombr_methoddatatype* row, dsg_valuestype* values, gwarray* messages);
 int16_t engview_installation_check(ombr_methoddatatype* row, gwarray* messages);
 int16_t engview_position_reset(ombr_methoddatatype* row);

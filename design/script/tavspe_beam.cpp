@@ -86,6 +86,10 @@ void tavspe_design_record(tavspe_worktype* w)
         qpbe_parse_code_passive(d.code, d.params, &w->beamlength, &width, &height, &w->activelength);
         d.beam_w = width;
         d.beam_h = height;
+    } else if (d.zunt_series) {
+        qpbe_parse_code_zunt(d.code, d.params, d.beam_side, d.beam_p, &diameter, &position, &damper, &w->beamlength,
+                             &w->activelength, &d.beam_len3);
+        d.beam_nozzle = diameter;
     } else {
         qpbe_parse_code(d.code, d.params, d.beam_side, &diameter, &position, &damper, &w->beamlength,
                         &w->activelength);

@@ -404,7 +404,10 @@ int16_t twoPathBuild(int16_t handle, qpdrecsettype* set, const char* code, const
         qpbe_build_beam_flowdata(handle, &boostset.set, boostcode.c_str(), partext, &r2) != 0 ||
         r1.conntype != QPCA_CONN_POINT)
         return -1;
-    const double q2 = r2.adjpoint[0], p2 = r2.adjpoint[1];
+    // A boost path shut at its minimum has lost its adjustment point (count
+    // 0, values left behind): it carries nothing.
+    const bool boostopen = r2.nadjpoint == 1;
+    const double q2 = boostopen ? r2.adjpoint[0] : 0.0, p2 = boostopen ? r2.adjpoint[1] : 0.0;
     if (q2 >= 0.5 && p2 >= 0.05) {
         const double q1 = r1.adjpoint[0], p1 = r1.adjpoint[1];
         if (q1 < 1e-6 || p1 < 1e-9)

@@ -20,6 +20,7 @@
 #include "engview/engview_calc.h"
 #include "engview/engview_field.h"
 #include "engview/engview_limits.h"
+#include "engview/engview_recalc.h"
 #include "engview/engview_rows.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
@@ -628,7 +629,12 @@ TEST_F(EngView, FieldLimitsOfSampleRows)
     };
     const Case cases[] = {
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", ENGVIEW_LIMIT_PRESSURE, 0, 0, 1.0f, 9999.0f},
-        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 0.0f, 50.0f},
+        // Supply air in cooling at 24 degC: the sample JEN's 1323 = 10 gives
+        // 24 - 10 to 24 + 10; a beam without it 8 to 24 + 10. In heating at
+        // 21 degC: 21 - 10 to 21 + its 1324 = 15.
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 14.0f, 34.0f},
+        {211, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_TEMPERATURE, 1, 0, 11.0f, 36.0f},
+        {118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 8.0f, 34.0f},
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 0.0f, 99999.0f},
         {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, -2, 0.0f, 99999.0f},
     };
@@ -823,4 +829,148 @@ TEST_F(EngView, NozzleAirflowModeKeepsTheNozzlePartAndFindsTheAqPart)
     EXPECT_GT(+a.bq3, 0.0f);
     EXPECT_NEAR(a.bq1 - a.bq3, nozzle, 0.01f * nozzle);
     EXPECT_GT(+a.bd2, 0.0f);
+}
+
+namespace {
+
+// The sample series beam QIK/A-2400: 2.1 m of active length whose nozzles
+// give 1.5 l/s per sqrt(Pa) and metre: dpm = 0.444 (q / 2.1)^2 per device.
+double qikPressureOf(double airflow_per_device)
+{
+    const double k = airflow_per_device / 2.1;
+    return 0.444 * k * k;
+}
+
+const char kQikCode[] = "QIK/A-2400";
+const char kQikParams[] = "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N";
+
+} // namespace
+
+TEST_F(EngView, SeriesRowCheckRecalculatesItsThreePoints)
+{
+    auto row = designedRow(118, kQikCode, kQikParams);
+    ASSERT_EQ(+row->beamrows[0].bas, 8);
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    for (const std::string& l : call.lines())
+        ADD_FAILURE() << l;
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const dsg_devicetype& d = after->beamrows[0];
+    const int n = after->layout.nsupply;
+    ASSERT_GT(n, 0);
+    EXPECT_GT(+d.bq1, 0.0f);
+    EXPECT_LT(+d.bc2, +d.bq1) << "the minimum point lies below the design point";
+    EXPECT_NEAR(+d.bd1, qikPressureOf(d.bq1 / n), 0.05 * d.bd1);
+    EXPECT_NEAR(+d.bm1, qikPressureOf(d.bc2 / n), 0.05 * d.bm1 + 0.01);
+    EXPECT_GT(+d.be2, 0.0f);
+    EXPECT_GT(+d.bl2, 0.0f);
+    EXPECT_GT(+d.bc3, 0.0f);
+}
+
+// A static pressure typed for a series row (mode 8): the airflow follows the
+// beam's square law, so twice the pressure gives sqrt(2) times the airflow.
+TEST_F(EngView, SeriesRowStaticPressureEditFollowsTheSquareLaw)
+{
+    auto row = designedRow(118, kQikCode, kQikParams);
+    float q[2] = {};
+    const float typed[2] = {40.0f, 80.0f};
+    for (int i = 0; i < 2; ++i) {
+        g_edit.editValue = typed[i];
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("BD4"), 0);
+        auto after = call.row(0);
+        EXPECT_EQ(+after->beamrows[0].bas, 8);
+        EXPECT_FLOAT_EQ(+after->beamrows[0].bd4, typed[i]);
+        EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+        q[i] = after->beamrows[0].bq1;
+    }
+    ASSERT_GT(q[0], 0.0f);
+    EXPECT_NEAR(q[1] / q[0], std::sqrt(2.0), 0.01);
+}
+
+// BOOST and MIN on a series row are taken within the product's limits; a
+// value more than 0.05 outside leaves a message under BAP.
+TEST_F(EngView, SeriesRowBoostAndMinimumPositions)
+{
+    auto row = designedRow(118, kQikCode, kQikParams);
+    struct Case {
+        const char* command;
+        float typed;
+        bool taken;
+    };
+    const Case cases[] = {{"BOOST", 60.0f, true}, {"BOOST", 150.0f, false}, {"MIN", 50.0f, true},
+                          {"MIN", 101.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.typed));
+        g_edit.editValue = c.typed;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run(c.command), 0);
+        auto after = call.row(0);
+        if (c.taken) {
+            EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+            if (std::strcmp(c.command, "MIN") == 0)
+                EXPECT_FLOAT_EQ(+after->beamrows[0].bc9, c.typed);
+            else
+                EXPECT_NE(+after->beamrows[0].ba1, +row->beamrows[0].ba1);
+        } else {
+            EXPECT_EQ(narrowOf(after->result), "BAP=Value is out of range");
+        }
+    }
+}
+
+// An installation height over the room's highest goes back to the layout's
+// default with a message line.
+TEST_F(EngView, InstallationHeightOverTheRoomGoesBackToTheDefault)
+{
+    auto row = jen();
+    const float designed = row->layout.iih;
+    row->layout.iih = 9.0f;
+    g_edit.editValue = 5.0f;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("RLE"), 0);
+    EXPECT_NEAR(+call.row(0)->layout.iih, designed, 0.005f);
+    const std::vector<std::string> lines = call.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "R1, Office, JEN/A-125-2400: Installation height changed."),
+              lines.end());
+}
+
+
+
+// A nozzle-adjusted device whose nozzles would carry less than their least
+// airflow gets the message under the airflow and the AQ position. The
+// sample JOK's airflow limits (49 to 128 l/s) refuse such an airflow
+// before, so the check runs on a mode that takes the airflow as it is.
+TEST_F(EngView, NozzleAdjustedDeviceBelowItsLeastNozzleAirflow)
+{
+    auto row = designedRow(189, "JOK-1200", "L=1200|TC=C");
+    const struct {
+        float airflow;
+        int16_t sides, position;
+        int16_t result;
+        const char* message;
+    } cases[] = {
+        {12.0f, 0, 0, -1, "BQ1=Nozzle airflow must be at least 15 l/s|BA1=Nozzle airflow must be at least 15 l/s"},
+        {14.5f, 0, 0, 0, ""},
+        {12.0f, 1, 30, 0, ""},  // a side setting of kind 1 has no such least
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.airflow);
+        auto r = std::make_unique<ombr_methoddatatype>(*row);
+        r->beamrows[0].bq1 = c.airflow * static_cast<float>(r->layout.nsupply);
+        r->beamrows[0].bq3 = 0.0f;
+        engview_fd = {};
+        dsg_valuestype v{};
+        ASSERT_EQ(engview_design_state(r.get(), 189, &v), 0);
+        v.mode1 = 5;
+        v.qez_sides = c.sides;
+        v.qez1 = c.position;
+        EXPECT_EQ(engview_chamber_recalc(r.get(), &v, 0), c.result);
+        engview_design_state_release();
+        EXPECT_EQ(narrowOf(r->result), c.message);
+    }
 }

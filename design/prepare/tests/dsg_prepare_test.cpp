@@ -397,3 +397,114 @@ TEST_F(DsgPrepare, PreviewDrawsIntoTheCopiedBlock)
     EXPECT_TRUE(drawn(preview.dc(0)));
     dsg_state_release(&dsg_st);
 }
+
+// The sample series beam: the cooling part gets the series airflows at
+// 100 Pa in mode 8, the AQ default sits at its minimum plus half its
+// maximum (0 to 100 % in the sample's AQ table) and the design draws three
+// pictures.
+TEST_F(DsgPrepare, SeriesBeamGetsThreeAirflowsAndThreePictures)
+{
+    const char code[] = "QIK/A-2400", params[] = "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N";
+    auto block = newBlock(118, code, params);
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    const dsg_devicetype& row = block->beamrows[0];
+    EXPECT_FLOAT_EQ(+row.ba1, 50.0f);
+    EXPECT_EQ(+row.bas, 8);
+    EXPECT_GT(+row.bq1, 0.0f);
+    EXPECT_FLOAT_EQ(+row.bt1, 18.0f);
+    EXPECT_EQ(dsgtest::fakes().roomCalcPictures, (std::vector<int>{0, 1, 2}));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(drawn(dcs_->dc(i))) << i;
+
+    // The three airflows at 100 Pa of static pressure: at the AQ position,
+    // with the boost shut (operation mode 0) and with it half open (mode 1).
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = qtd_gethandle();
+    auto again = newBlock(118, code, params);
+    qa_varbuf_write_params(again.get(), dsg_st.params, DSG_PARAMS_SIZE);
+    char cls[DSG_CLASS_SIZE] = "";
+    ASSERT_EQ(dsg_method_decode(nullptr, 118, 0, again->productcode, cls, &dsg_st.opcase, &dsg_st.kind,
+                                &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant),
+              0);
+    ASSERT_EQ(dsg_design_prepare(again.get(), cls, 0), 0);
+    float q[3] = {}, dp[3] = {};
+    ASSERT_EQ(dsg_zunt_airflows(100.0f, 0.0f, 0.0f, q, dp), 0);
+    EXPECT_FLOAT_EQ(q[0], q[1]) << "AQ position 0 is the boost shut";
+    EXPECT_GT(q[2], 1.5f * q[1]) << "the boost half open carries more";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_GE(dp[i], 100.0f) << "total pressure at 100 Pa static";
+    dsg_state_release(&dsg_st);
+}
+
+namespace {
+
+// The series beam's dialog as a user who picks the 3.6 m beam and OK.
+int16_t longerSeriesBeam(dsgdlg_statetype*, HWND)
+{
+    std::strcpy(dsg_st.code, "QIK/A-3600");
+    for (int i = 0; i < dsg_st.pairs.count; ++i)
+        if (std::strcmp(dsg_st.pairs.pairs[i].key, "L") == 0)
+            std::strcpy(dsg_st.pairs.pairs[i].value, "3600");
+    return 0;
+}
+
+} // namespace
+
+// OK on a series-beam design answers 1: the dialog's code and parameter
+// pairs go back into the block.
+TEST_F(DsgPrepare, OkOnASeriesBeamDesignWritesTheCodeAndPairsBack)
+{
+    const dsgdlg_openerstype saved = dsgdlg_openers;
+    dsgdlg_openers.nozzle_207 = longerSeriesBeam;
+    auto block = newBlock(118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N");
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), 1);
+    dsgdlg_openers = saved;
+    dsg_set_interactive(0);
+    EXPECT_STREQ(block->productcode, "QIK/A-3600");
+    EXPECT_STREQ(block->layout.code, "QIK/A-3600");
+    ASSERT_EQ(+block->nparams, 6);
+    bool found = false;
+    for (int i = 0; i < block->nparams; ++i)
+        if (std::strcmp(block->params[i].key, "L") == 0) {
+            EXPECT_STREQ(block->params[i].value, "3600");
+            found = true;
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(untouched(dcs_->dc(0))) << "the dialog path draws nothing";
+}
+
+// The product's supply-air range in cooling at 24 degC: the sample JEN's
+// 1323 = 10 allows 14 to 34 degC (with 0.05 of tolerance).
+TEST_F(DsgPrepare, SupplyTemperatureOutsideTheProductsRangeFailsTheDesign)
+{
+    const struct {
+        float supply;
+        int16_t result;
+    } cases[] = {{14.0f, 0}, {13.96f, 0}, {13.9f, -19999}, {34.0f, 0}, {34.1f, -19999}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.supply);
+        dsgtest::fakes() = {};
+        auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+        ASSERT_EQ(ombr_entry(block.get()), 0);
+        block->beamrows[0].bt1 = c.supply;
+        block->beamrows[0].bv1 = c.supply;
+        dsgtest::fakes() = {};
+        EXPECT_EQ(ombr_entry(block.get()), c.result);
+        EXPECT_EQ(dsgtest::fakes().roomCalcPictures.empty(), c.result != 0);
+    }
+}
+
+// A panel with air whose type is ST cannot carry the supply air: -19994,
+// nothing drawn.
+TEST_F(DsgPrepare, PanelWithAirOfTypeStIsRefused)
+{
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    auto block = newBlock(119, "MUQ/S-600-2400", "S=S|W=600|L=2400|TY=ST");
+    EXPECT_EQ(ombr_entry(block.get()), -19994);
+    for (const auto& s : harness.seen())
+        ADD_FAILURE() << narrowText(s.text);
+    EXPECT_TRUE(dsgtest::fakes().roomCalcPictures.empty());
+    EXPECT_TRUE(untouched(dcs_->dc(0)));
+}
+

@@ -612,3 +612,24 @@ TEST(TavspeThrowDirection, FirstPatternOfTheSearchCodeKind)
     dsg_searchcode = *savedRecord;
     dsg_st.searchcode_state = savedKind;
 }
+
+// The sample series beam QIK/A-2400 is parsed as a series beam: 6 to 30 l/s
+// per metre of its 2,100 mm active length (L - 300), the lower end down and
+// the upper one up to whole l/s, as for JEN: 12 to 63 l/s.
+TEST_F(TavspeBeam, SeriesBeamRowsWithinItsActiveLengthLimits)
+{
+    const double lo = std::floor(6.0 * 2.1), hi = std::ceil(30.0 * 2.1);
+    char list[64];
+    std::snprintf(list, sizeof list, "QVLIST: %g,%g,%g,%g", lo - 1, lo, hi, hi + 1);
+    commands({"FNCNMB: 118", list, "OUTPUT: QV,LPA"});
+    ASSERT_EQ(calc(beamProduct("QIK/A-2400",
+                               {{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}, {"BO", "N"}})),
+              0);
+    const BeamTable t = beamTable(finish());
+    ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_EQ(t.num(0, "Qv"), lo);
+    EXPECT_EQ(t.num(1, "Qv"), hi);
+    EXPECT_GT(t.num(1, "LpA"), t.num(0, "LpA"));
+    EXPECT_TRUE(t.errors.empty());
+}
+

@@ -206,6 +206,20 @@ TEST_F(BeamBuilder, ZuntBeamsCarryTheBoostPath)
               both.adjpoint[1] / (both.adjpoint[0] * both.adjpoint[0]));
 }
 
+// With the WUK damper at its minimum the boost path is shut (its record
+// loses its adjustment point): the nozzles carry the airflow alone, behind
+// the minimum-position opening.
+TEST_F(BeamBuilder, ZuntBeamWithTheBoostShutIsTheNozzlePathAlone)
+{
+    qpca_flowdatatype nozzles, shut;
+    ASSERT_EQ(build(sample(), QIK_CODE, QIK_TEXT, &nozzles), 0);
+    ASSERT_EQ(find(sample(), QIK_CODE, QIK_TEXT "|$D=0.0|$E=-999.0", 0, &shut), 0);
+    EXPECT_EQ(+shut.conntype, 10);
+    EXPECT_FLOAT_EQ(+shut.adjpoint[0], +nozzles.adjpoint[0]);
+    EXPECT_GT(+shut.adjpoint[1], +nozzles.adjpoint[1]);
+    EXPECT_EQ(+shut.npoints, +nozzles.npoints);
+}
+
 TEST_F(BeamBuilder, NozzleAdjustedCodesInABeamSetAreReadAsStored)
 {
     qpca_flowdatatype fd;
