@@ -11,7 +11,7 @@
 #include "cadexp_module_entry.h"
 #include "dialogs/qa_filedlg.h"
 #include "gwpath.h"
-#include "html_bitmap.h"
+#include "html_canvas.h"
 #include "psel_product.h"
 #include "qpdsrc_member.h"
 #include "webwnd.h"
@@ -75,55 +75,8 @@ void copy_pairs(const cadfamily_pairs& from, int16_t* count, spe_pairtype* to)
     std::memcpy(count, &n16, sizeof n16);
 }
 
-// A 2000 x 2000 white bitmap compatible with the web window, selected into
-// a memory context while the object lives.
-class PictureCanvas {
-public:
-    PictureCanvas()
-    {
-        HWND owner = webwnd_handle();
-        HDC screen = GetDC(owner);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, kSize, kSize);
-        ReleaseDC(owner, screen);
-        if (!dc_ || !bitmap_)
-            return;
-        previous_ = SelectObject(dc_, bitmap_);
-        RECT all = {0, 0, kSize, kSize};
-        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~PictureCanvas()
-    {
-        if (previous_)
-            SelectObject(dc_, previous_);
-        if (bitmap_)
-            DeleteObject(bitmap_);
-        if (dc_)
-            DeleteDC(dc_);
-    }
-    PictureCanvas(const PictureCanvas&) = delete;
-    PictureCanvas& operator=(const PictureCanvas&) = delete;
-    bool ready() const { return previous_ != nullptr; }
-    HDC dc() const { return dc_; }
-    // Saves the top-left part of the drawn size into the page: 1, or 0 when
-    // nothing was drawn.
-    int save(int width, int height, const char* picture, HtmlPageFile& page)
-    {
-        if (width <= 0 || height <= 0)
-            return 0;
-        SetBitmapDimensionEx(bitmap_, width, height, nullptr);
-        if (html_save_bitmap(picture, bitmap_, dc_, width, height) != 0)
-            return -1;
-        html_write_image(page, picture);
-        return 1;
-    }
-
-private:
-    static constexpr int kSize = 2000;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
+// The calculations draw on a 2000 x 2000 bitmap.
+constexpr int kCanvasSize = 2000;
 
 // The dialogs' start folder: the program folder until the user picks another.
 char* dialog_folder()
@@ -254,7 +207,7 @@ int spe_calc_picture(HWND window, const spe_exports& entries, const char* line, 
         return -1;
     productrecordtype product;
     spe_product_of(*member, &product);
-    spe_export_detail::PictureCanvas canvas;
+    HtmlCanvas canvas(spe_export_detail::kCanvasSize);
     if (!canvas.ready())
         return -1;
     int16_t width = 0, height = 0;
@@ -264,7 +217,7 @@ int spe_calc_picture(HWND window, const spe_exports& entries, const char* line, 
 
 int spe_qdgr_picture(const spe_exports& entries, const char* picture, HtmlPageFile& page)
 {
-    spe_export_detail::PictureCanvas canvas;
+    HtmlCanvas canvas(spe_export_detail::kCanvasSize);
     if (!canvas.ready())
         return -1;
     int16_t width = 0, height = 0;

@@ -25,7 +25,7 @@
 #include "ord_list_ops.h"
 #include "engview_popup.h"
 #include "engview_shell.h"
-#include "ord_list_pending.h"
+#include "docs_multiproduct.h"
 #include "ord_posman.h"
 #include "ord_row.h"
 #include "ord_rowdlg.h"
@@ -385,7 +385,7 @@ void run_command(HWND owner, int32_t code)
     case 523: cadexp_magicad_family(owner); break;
     case 524: cadexp_cads_family(owner); break;
     case 525: docs_general_export(owner); break;
-    case 526: ordlist_pending_export(owner, code); break;
+    case 526: docs_multiproduct_diagram(owner); break;
     case ORDLIST_CMD_BEAMGROUP: grp_beam_group_edit(owner, ordlist_selected_row()); break;
     case ORDLIST_CMD_PANELCOOL: panel_flow_pattern(owner, 0); break;
     case ORDLIST_CMD_PANELHEAT: panel_flow_pattern(owner, 1); break;

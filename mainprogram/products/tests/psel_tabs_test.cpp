@@ -229,8 +229,8 @@ TEST_F(ProductTabsTest, TheAirDeviceSecondModelNameGoesBeforeTheRecord)
     EXPECT_EQ(std::string(file), jen);
     ASSERT_TRUE(psel_find_product_rec(db_, "VAR_01", nullptr));
     EXPECT_EQ(psel_tab_model_name(&db_, file, &flag), 0);
-    EXPECT_EQ(std::string(file), jen) << "the second name goes before the record";
-    EXPECT_EQ(flag, '\0');
+    EXPECT_EQ(std::string(file), jen) << "the second name goes before the record's";
+    EXPECT_EQ(flag, 'D') << "the record's flag stays";
 
     ASSERT_EQ(psel_config_load("MIJ"), 0);
     EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), 0);
