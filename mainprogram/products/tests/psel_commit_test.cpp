@@ -325,6 +325,20 @@ TEST_F(CommitTest, ZtYesMakesANewRowAnEtoRowWithItsDescriptionMode)
     }
 }
 
+// The special colour the panel holds (chosen in dialog 235 or 237) is
+// written into the row on add and taken back when the row is loaded.
+TEST_F(CommitTest, TheSpecialColourGoesToTheRowAndBack)
+{
+    show("MIJ");
+    std::strcpy(psel_config_state().colour, "RAL9006");
+    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+    ASSERT_EQ(rows(), 1) << dump();
+    EXPECT_STREQ(row(0).colour, "RAL9006");
+    psel_config_state().colour[0] = '\0';
+    ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+    EXPECT_STREQ(psel_config_state().colour, "RAL9006");
+}
+
 TEST_F(CommitTest, LoadingARowReleasesTheMethodPage)
 {
     addAndLoad();
