@@ -8,6 +8,7 @@
 
 #include "app_menus.h"
 #include "app_settings.h"
+#include "cadexp_source.h"
 #include "cadexp_module_entry.h"
 #include "dialogs/qa_filedlg.h"
 #include "gwpath.h"
@@ -78,23 +79,8 @@ void copy_pairs(const cadfamily_pairs& from, int16_t* count, spe_pairtype* to)
 // The calculations draw on a 2000 x 2000 bitmap.
 constexpr int kCanvasSize = 2000;
 
-// The dialogs' start folder: the program folder until the user picks another.
-char* dialog_folder()
-{
-    static char folder[QA_FILEDLG_NAME_MAX + 1] = "";
-    if (!folder[0])
-        app_copy_text(folder, sizeof folder, app_settings().programfolder);
-    return folder;
-}
-
-struct SourceFile {
-    FILE* file;
-    ~SourceFile()
-    {
-        if (file)
-            std::fclose(file);
-    }
-};
+// The dialogs' start folder, kept between commands.
+char g_folder[QA_FILEDLG_NAME_MAX + 1] = "";
 
 } // namespace spe_export_detail
 
@@ -228,7 +214,7 @@ int spe_qdgr_picture(const spe_exports& entries, const char* picture, HtmlPageFi
 int spe_run_source_with(HWND window, const spe_exports& entries, const char* source, const char* output,
                         HtmlPageFile& page)
 {
-    spe_export_detail::SourceFile file{std::fopen(source, "rt")};
+    CadexpSourceFile file{std::fopen(source, "rt")};
     if (!file.file) {
         qpdsrc_show(window, "Cannot open source file");
         return -1;
@@ -276,7 +262,7 @@ int docs_general_export(HWND window)
 {
     if (spe_bind_module(window) != 0)
         return -1;
-    char* folder = spe_export_detail::dialog_folder();
+    char* folder = cadexp_start_folder(spe_export_detail::g_folder);
     char source[QA_FILEDLG_NAME_MAX + 1] = "";
     char output[QA_FILEDLG_NAME_MAX + 1] = "";
     if (qa_openfile_dlg(window, L"*.TXT|*.TXT|", folder, source, sizeof source, L"Tav - Source filename") != 0 ||

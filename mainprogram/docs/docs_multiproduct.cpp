@@ -8,6 +8,7 @@
 
 #include "app_menus.h"
 #include "app_settings.h"
+#include "cadexp_source.h"
 #include "cadfamily_records.h"
 #include "dialogs/qa_filedlg.h"
 #include "gwpath.h"
@@ -84,22 +85,8 @@ bool read_range(const std::string& value, float* minOut, float* maxOut)
     return true;
 }
 
-char* dialog_folder()
-{
-    static char folder[QA_FILEDLG_NAME_MAX + 1] = "";
-    if (!folder[0])
-        app_copy_text(folder, sizeof folder, app_settings().programfolder);
-    return folder;
-}
-
-struct SourceFile {
-    FILE* file;
-    ~SourceFile()
-    {
-        if (file)
-            std::fclose(file);
-    }
-};
+// The dialogs' start folder, kept between commands.
+char g_folder[QA_FILEDLG_NAME_MAX + 1] = "";
 
 } // namespace docs_multiproduct_detail
 
@@ -141,7 +128,7 @@ int mpd_add_product(const char* value, multiproduct_diagramtype* request)
 int mpd_read_source(HWND window, const char* source, multiproduct_diagramtype* request)
 {
     namespace d = docs_multiproduct_detail;
-    d::SourceFile file{std::fopen(source, "rt")};
+    CadexpSourceFile file{std::fopen(source, "rt")};
     if (!file.file) {
         qpdsrc_show(window, "Cannot open source file");
         return -1;
@@ -260,7 +247,7 @@ int docs_multiproduct_diagram(HWND window)
 {
     namespace d = docs_multiproduct_detail;
     char source[QA_FILEDLG_NAME_MAX + 1] = "";
-    if (qa_openfile_dlg(window, L"*.TXT|*.TXT|", d::dialog_folder(), source, sizeof source,
+    if (qa_openfile_dlg(window, L"*.TXT|*.TXT|", cadexp_start_folder(d::g_folder), source, sizeof source,
                         L"Tav - Select source file") != 0)
         return 0;
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
