@@ -17,11 +17,12 @@
 #include "database/velda_records.h"
 #include "formula/qfncparams.h"
 #include "parameters/qpcpar.h"
+#include "model_product_size.h"
 #include "psel_catalog.h"
+#include "psel_model_names.h"
 #include "psel_rowtypes.h"
 #include "selection/qpcexe_fill.h"
 #include "units/qa_units.h"
-#include "views_provisional.h"
 
 namespace qpdsrc_member_detail {
 
@@ -166,10 +167,10 @@ bool add_config_pairs(const qpcexetype& c, PairList* list)
             char text[64] = "";
             qfncparams_get_smbv_at(&c.params, i, text);
             CProductSize size;
-            size.parse(p.name, text);
+            size.parse(c.product.productid, p.name, text);
             for (int k = 0; k < size.count(); ++k) {
                 std::string name, part;
-                size.get_part(k, inch, &name, &part);
+                size.get_part(k, p.flag1, &name, &part);
                 if (!list->add(name, part))
                     return false;
             }
@@ -290,6 +291,20 @@ int refuse(HWND window, const char* format, const std::string& text)
     return -1;
 }
 
+// The air device's model names with its plenum's; a name longer than the
+// record's field leaves the default name rather than a cut one.
+void set_model_names(cadfamily_member* member, const qpcexetype& product, const qpcexetype* plenum)
+{
+    char first[PSEL_ADEVICE_MODEL_NAME_SIZE] = "";
+    char second[PSEL_ADEVICE_MODEL_NAME_SIZE] = "";
+    if (psel_air_device_model_names(&product, plenum, first, second) < 0)
+        return;
+    if (std::strlen(first) < sizeof member->modelname)
+        copy_field(member->modelname, sizeof member->modelname, first);
+    if (std::strlen(second) < sizeof member->modelname2)
+        copy_field(member->modelname2, sizeof member->modelname2, second);
+}
+
 } // namespace qpdsrc_member_detail
 
 void qpdsrc_show(HWND window, const char* text)
@@ -361,6 +376,7 @@ int qpdsrc_member(HWND window, const char* line, cadfamily_member* member, int n
             d::read_descriptions(product->product.productid, member->descs, CADFAMILY_DESC_MAX));
         if (withPlenum)
             d::append_plenum_descriptions(member, plenumDescs, nplenumDescs);
+        d::set_model_names(member, *product.get(), withPlenum ? plenum.get() : nullptr);
     }
     return 0;
 }

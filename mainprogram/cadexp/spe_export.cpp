@@ -8,10 +8,11 @@
 
 #include "app_menus.h"
 #include "app_settings.h"
+#include "cadexp_source.h"
 #include "cadexp_module_entry.h"
 #include "dialogs/qa_filedlg.h"
 #include "gwpath.h"
-#include "html_bitmap.h"
+#include "html_canvas.h"
 #include "psel_product.h"
 #include "qpdsrc_member.h"
 #include "webwnd.h"
@@ -75,73 +76,11 @@ void copy_pairs(const cadfamily_pairs& from, int16_t* count, spe_pairtype* to)
     std::memcpy(count, &n16, sizeof n16);
 }
 
-// A 2000 x 2000 white bitmap compatible with the web window, selected into
-// a memory context while the object lives.
-class PictureCanvas {
-public:
-    PictureCanvas()
-    {
-        HWND owner = webwnd_handle();
-        HDC screen = GetDC(owner);
-        dc_ = CreateCompatibleDC(screen);
-        bitmap_ = CreateCompatibleBitmap(screen, kSize, kSize);
-        ReleaseDC(owner, screen);
-        if (!dc_ || !bitmap_)
-            return;
-        previous_ = SelectObject(dc_, bitmap_);
-        RECT all = {0, 0, kSize, kSize};
-        FillRect(dc_, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    }
-    ~PictureCanvas()
-    {
-        if (previous_)
-            SelectObject(dc_, previous_);
-        if (bitmap_)
-            DeleteObject(bitmap_);
-        if (dc_)
-            DeleteDC(dc_);
-    }
-    PictureCanvas(const PictureCanvas&) = delete;
-    PictureCanvas& operator=(const PictureCanvas&) = delete;
-    bool ready() const { return previous_ != nullptr; }
-    HDC dc() const { return dc_; }
-    // Saves the top-left part of the drawn size into the page: 1, or 0 when
-    // nothing was drawn.
-    int save(int width, int height, const char* picture, HtmlPageFile& page)
-    {
-        if (width <= 0 || height <= 0)
-            return 0;
-        SetBitmapDimensionEx(bitmap_, width, height, nullptr);
-        if (html_save_bitmap(picture, bitmap_, dc_, width, height) != 0)
-            return -1;
-        html_write_image(page, picture);
-        return 1;
-    }
+// The calculations draw on a 2000 x 2000 bitmap.
+constexpr int kCanvasSize = 2000;
 
-private:
-    static constexpr int kSize = 2000;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ previous_ = nullptr;
-};
-
-// The dialogs' start folder: the program folder until the user picks another.
-char* dialog_folder()
-{
-    static char folder[QA_FILEDLG_NAME_MAX + 1] = "";
-    if (!folder[0])
-        app_copy_text(folder, sizeof folder, app_settings().programfolder);
-    return folder;
-}
-
-struct SourceFile {
-    FILE* file;
-    ~SourceFile()
-    {
-        if (file)
-            std::fclose(file);
-    }
-};
+// The dialogs' start folder, kept between commands.
+char g_folder[QA_FILEDLG_NAME_MAX + 1] = "";
 
 } // namespace spe_export_detail
 
@@ -254,7 +193,7 @@ int spe_calc_picture(HWND window, const spe_exports& entries, const char* line, 
         return -1;
     productrecordtype product;
     spe_product_of(*member, &product);
-    spe_export_detail::PictureCanvas canvas;
+    HtmlCanvas canvas(spe_export_detail::kCanvasSize);
     if (!canvas.ready())
         return -1;
     int16_t width = 0, height = 0;
@@ -264,7 +203,7 @@ int spe_calc_picture(HWND window, const spe_exports& entries, const char* line, 
 
 int spe_qdgr_picture(const spe_exports& entries, const char* picture, HtmlPageFile& page)
 {
-    spe_export_detail::PictureCanvas canvas;
+    HtmlCanvas canvas(spe_export_detail::kCanvasSize);
     if (!canvas.ready())
         return -1;
     int16_t width = 0, height = 0;
@@ -275,7 +214,7 @@ int spe_qdgr_picture(const spe_exports& entries, const char* picture, HtmlPageFi
 int spe_run_source_with(HWND window, const spe_exports& entries, const char* source, const char* output,
                         HtmlPageFile& page)
 {
-    spe_export_detail::SourceFile file{std::fopen(source, "rt")};
+    CadexpSourceFile file{std::fopen(source, "rt")};
     if (!file.file) {
         qpdsrc_show(window, "Cannot open source file");
         return -1;
@@ -323,7 +262,7 @@ int docs_general_export(HWND window)
 {
     if (spe_bind_module(window) != 0)
         return -1;
-    char* folder = spe_export_detail::dialog_folder();
+    char* folder = cadexp_start_folder(spe_export_detail::g_folder);
     char source[QA_FILEDLG_NAME_MAX + 1] = "";
     char output[QA_FILEDLG_NAME_MAX + 1] = "";
     if (qa_openfile_dlg(window, L"*.TXT|*.TXT|", folder, source, sizeof source, L"Tav - Source filename") != 0 ||

@@ -25,7 +25,7 @@
 #include "ord_list_ops.h"
 #include "engview_popup.h"
 #include "engview_shell.h"
-#include "ord_list_pending.h"
+#include "docs_multiproduct.h"
 #include "ord_posman.h"
 #include "ord_row.h"
 #include "ord_rowdlg.h"
@@ -33,6 +33,7 @@
 #include "spe_export.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
+#include "psel_posheading.h"
 #include "psel_search.h"
 #include "varbuf/qa_varbuf.h"
 
@@ -385,7 +386,7 @@ void run_command(HWND owner, int32_t code)
     case 523: cadexp_magicad_family(owner); break;
     case 524: cadexp_cads_family(owner); break;
     case 525: docs_general_export(owner); break;
-    case 526: ordlist_pending_export(owner, code); break;
+    case 526: docs_multiproduct_diagram(owner); break;
     case ORDLIST_CMD_BEAMGROUP: grp_beam_group_edit(owner, ordlist_selected_row()); break;
     case ORDLIST_CMD_PANELCOOL: panel_flow_pattern(owner, 0); break;
     case ORDLIST_CMD_PANELHEAT: panel_flow_pattern(owner, 1); break;
@@ -567,11 +568,7 @@ int32_t ordlist_pos_list_cb(HWND list, int32_t code, int32_t record, int32_t col
         out[0] = L'\0';
         if (column != 0)
             return 1;
-        const ord_documenttype* doc = ord_document();
-        wchar_t name[sizeof doc->cur.name] = L"";
-        MultiByteToWideChar(CP_ACP, 0, doc->cur.name, -1, name, static_cast<int>(sizeof doc->cur.name));
-        std::swprintf(out, QLW_TIPTEXTW_SIZE, L"P%hd: %ls", static_cast<short>(doc->curpos + 1), name);
-        return 0;
+        return psel_pos_heading(owner, record, 0, out, QLW_TIPTEXTW_SIZE) == 0 ? 0 : 1;
     }
     case QLW_SEPARATOR: return 0;
     case QLW_DESTROY: ord_list_detail::state().list = nullptr; return 0;

@@ -21,7 +21,6 @@
 #include "links/qpcexe_subproduct.h"
 #include "ord_dialogs.h"
 #include "ord_document.h"
-#include "ord_list_pending.h"
 #include "psel_commit.h"
 #include "psel_subdlg.h"
 #include "ord_paramdlg.h"

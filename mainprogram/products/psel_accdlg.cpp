@@ -20,6 +20,7 @@
 #include "product/qpcp_text.h"
 #include "psel_catalog.h"
 #include "psel_rowtypes.h"
+#include "psel_subdlg_parts.h"
 #include "selection/qpcexe_choice.h"
 #include "selection/qpcexe_fill.h"
 #include "tables/duv_colors.h"
@@ -41,20 +42,6 @@ struct DialogData {
     char colour[PSEL_COLOUR_SIZE];
     bool guard;
 };
-
-const qpcpartype* params_of(const qpcexetype* c)
-{
-    return static_cast<const qpcpartype*>(c->product.params.items);
-}
-
-// The accessory parameter's values, or null without one.
-const qpcpartype* accessory_param(const qpcexetype* c)
-{
-    for (int32_t i = 0; i < c->product.params.count; ++i)
-        if (params_of(c)[i].parclass == QPC_CLASS_ACCESSORY)
-            return &params_of(c)[i];
-    return nullptr;
-}
 
 } // namespace psel_accdlg_detail
 
@@ -90,57 +77,6 @@ int psel_colour_applies(const char* list, const char* product)
 
 namespace psel_accdlg_detail {
 
-// The colour rule: the colour drop-down is enabled only while the
-// parameter "CO" has the symbol "X", and then shows the chosen colour.
-void colour_rule(HWND dlg, DialogData& d)
-{
-    char co[200] = "";
-    const bool enabled = qfncparams_get_smbv(&d.work->params, "CO", co) == 1 && std::strcmp(co, "X") == 0;
-    HWND combo = GetDlgItem(dlg, ID_COLOUR);
-    EnableWindow(combo, enabled);
-    if (!enabled) {
-        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        return;
-    }
-    duv_colortype found;
-    if (duv_color_find(&psel_catalog().colors, d.colour, &found) < 0)
-        return;
-    const LRESULT n = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-        const duv_colortype* entry = reinterpret_cast<const duv_colortype*>(SendMessageW(combo, CB_GETITEMDATA, i, 0));
-        if (entry && std::strcmp(entry->key, found.key) == 0)
-            SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(i), 0);
-    }
-}
-
-// The chosen colour's code, taken from the drop-down without a message.
-void take_colour(HWND dlg, DialogData& d)
-{
-    HWND combo = GetDlgItem(dlg, ID_COLOUR);
-    const LRESULT i = SendMessageW(combo, CB_GETCURSEL, 0, 0);
-    if (i < 0)
-        return;
-    const duv_colortype* entry = reinterpret_cast<const duv_colortype*>(SendMessageW(combo, CB_GETITEMDATA, i, 0));
-    if (entry)
-        std::snprintf(d.colour, sizeof d.colour, "%s", entry->key);
-}
-
-void fill_colours(HWND dlg, const DialogData& d)
-{
-    HWND combo = GetDlgItem(dlg, ID_COLOUR);
-    const gwarray& colours = psel_catalog().colors;
-    for (int32_t i = 0; i < colours.count; ++i) {
-        const duv_colortype& c = static_cast<const duv_colortype*>(colours.items)[i];
-        if (!psel_colour_applies(c.att2536, d.product))
-            continue;
-        wchar_t text[120] = L"";
-        std::swprintf(text, 120, L"%S %s", c.key, duv_lngtext(c.name_lng, c.name));
-        const LRESULT at = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
-        if (at >= 0)
-            SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&c));
-    }
-}
-
 void start(HWND dlg, DialogData& d)
 {
     gwwnd_center(dlg);
@@ -150,29 +86,10 @@ void start(HWND dlg, DialogData& d)
     psel_dlg_text(dlg, 36, 2728, "Special colour");
     psel_dlg_text(dlg, IDOK, 2001, "OK");
     psel_dlg_text(dlg, IDCANCEL, 2002, "Cancel");
-    const qpcexetype* c = d.work.get();
-    int n = 0;
-    for (int j = 0; j < c->nextended && n < MAX_EXTENDED; ++j) {
-        const qpcpartype& p = params_of(c)[c->nbase + j];
-        if (p.name[0] == 'Z')
-            continue;
-        SetDlgItemTextW(dlg, ID_LABEL + n, duv_lngtext(p.language, p.english));
-        ++n;
-    }
-    for (int i = n; i < MAX_EXTENDED; ++i) {
-        SetDlgItemTextW(dlg, ID_LABEL + i, L"");
-        EnableWindow(GetDlgItem(dlg, ID_PARAM + i), FALSE);
-    }
-    if (const qpcpartype* acc = accessory_param(c)) {
-        const qpcparvaluetype* values = static_cast<const qpcparvaluetype*>(acc->values.items);
-        for (int32_t v = 0; v < acc->values.count && v < QPC_MAX_ACCESSORIES; ++v) {
-            SendDlgItemMessageW(dlg, ID_ACCESSORIES, LB_ADDSTRING, 0,
-                                reinterpret_cast<LPARAM>(duv_lngtext(values[v].language, values[v].english)));
-            SendDlgItemMessageW(dlg, ID_ACCESSORIES, LB_SETSEL, c->accselected[v] ? TRUE : FALSE, v);
-        }
-    }
-    fill_colours(dlg, d);
-    colour_rule(dlg, d);
+    psel_extended_labels(dlg, d.work.get(), ID_LABEL, ID_PARAM, MAX_EXTENDED);
+    psel_accessory_list_fill(dlg, ID_ACCESSORIES, d.work.get());
+    psel_colour_fill(dlg, ID_COLOUR, d.product);
+    psel_colour_rule(dlg, ID_COLOUR, d.work.get(), d.colour);
     PostMessageW(dlg, WM_COMMAND, CMD_FILL, 0);
 }
 
@@ -183,73 +100,17 @@ void refill(HWND dlg, DialogData& d)
     qpcexe_fill_dlg(dlg, 0, ID_PARAM, ID_ACCESSORIES, d.work.get(), 0);
     d.guard = false;
     SetCursor(old);
-    colour_rule(dlg, d);
+    psel_colour_rule(dlg, ID_COLOUR, d.work.get(), d.colour);
     InvalidateRect(dlg, nullptr, TRUE);
-}
-
-// Accessories that are not available do not stay selected.
-void drop_unavailable(HWND dlg, const DialogData& d)
-{
-    const LRESULT n = SendDlgItemMessageW(dlg, ID_ACCESSORIES, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n && i < QPC_MAX_ACCESSORIES; ++i)
-        if (!d.work->accavailable[i] && SendDlgItemMessageW(dlg, ID_ACCESSORIES, LB_GETSEL, i, 0) > 0)
-            SendDlgItemMessageW(dlg, ID_ACCESSORIES, LB_SETSEL, FALSE, i);
 }
 
 bool finish(HWND dlg, DialogData& d)
 {
-    HWND combo = GetDlgItem(dlg, ID_COLOUR);
-    if (IsWindowEnabled(combo) && SendMessageW(combo, CB_GETCURSEL, 0, 0) < 0) {
-        app_msgbox(dlg, 2732, "Select color");
-        SetFocus(combo);
+    if (!psel_colour_finish(dlg, ID_COLOUR, d.colour))
         return false;
-    }
-    if (IsWindowEnabled(combo))
-        take_colour(dlg, d);
-    else
-        d.colour[0] = '\0';
-    const LRESULT n = SendDlgItemMessageW(dlg, ID_ACCESSORIES, LB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n && i < QPC_MAX_ACCESSORIES; ++i)
-        d.work->accselected[i] = SendDlgItemMessageW(dlg, ID_ACCESSORIES, LB_GETSEL, i, 0) > 0 ? 1 : 0;
+    psel_accessory_list_take(dlg, ID_ACCESSORIES, d.work.get());
     qpcexe_update_codes(d.work.get());
     return true;
-}
-
-// A row of the accessory list: a square box at its left, a cross in it when
-// selected, grey when the accessory is not available.
-void draw_item(const DRAWITEMSTRUCT* di, const DialogData& d)
-{
-    if (di->itemID == static_cast<UINT>(-1))
-        return;
-    const bool available = di->itemID < QPC_MAX_ACCESSORIES && d.work->accavailable[di->itemID];
-    const COLORREF ink = available ? RGB(0, 0, 0) : RGB(128, 128, 128);
-    RECT r = di->rcItem;
-    FillRect(di->hDC, &r, GetSysColorBrush(COLOR_WINDOW));
-    const int size = r.bottom - r.top - 4;
-    RECT box = {r.left + 2, r.top + 2, r.left + 2 + size, r.top + 2 + size};
-    HPEN pen = CreatePen(PS_SOLID, 1, ink);
-    HGDIOBJ oldPen = SelectObject(di->hDC, pen);
-    HGDIOBJ oldBrush = SelectObject(di->hDC, GetStockObject(NULL_BRUSH));
-    Rectangle(di->hDC, box.left, box.top, box.right, box.bottom);
-    if (di->itemState & ODS_SELECTED) {
-        MoveToEx(di->hDC, box.left + 2, box.top + 2, nullptr);
-        LineTo(di->hDC, box.right - 2, box.bottom - 2);
-        MoveToEx(di->hDC, box.right - 3, box.top + 2, nullptr);
-        LineTo(di->hDC, box.left + 1, box.bottom - 2);
-    }
-    SelectObject(di->hDC, oldBrush);
-    SelectObject(di->hDC, oldPen);
-    DeleteObject(pen);
-    wchar_t text[200] = L"";
-    if (SendMessageW(di->hwndItem, LB_GETTEXTLEN, di->itemID, 0) < 200)
-        SendMessageW(di->hwndItem, LB_GETTEXT, di->itemID, reinterpret_cast<LPARAM>(text));
-    SetBkMode(di->hDC, TRANSPARENT);
-    SetTextColor(di->hDC, ink);
-    RECT t = r;
-    t.left = box.right + 4;
-    DrawTextW(di->hDC, text, -1, &t, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
-    if (di->itemState & ODS_FOCUS)
-        DrawFocusRect(di->hDC, &r);
 }
 
 INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
@@ -265,7 +126,7 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         return TRUE;
     case WM_DRAWITEM:
         if (d && wp == ID_ACCESSORIES) {
-            draw_item(reinterpret_cast<const DRAWITEMSTRUCT*>(lp), *d);
+            psel_accessory_list_draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lp), d->work.get());
             return TRUE;
         }
         return FALSE;
@@ -280,13 +141,13 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             d->guard = true;
             qpcexe_cb_selected(dlg, id, 0, ID_PARAM, ID_ACCESSORIES, d->work.get(), 0);
             d->guard = false;
-            take_colour(dlg, *d);
-            colour_rule(dlg, *d);
+            psel_colour_take(dlg, ID_COLOUR, d->colour);
+            psel_colour_rule(dlg, ID_COLOUR, d->work.get(), d->colour);
             InvalidateRect(dlg, nullptr, TRUE);
         } else if (id == ID_ACCESSORIES && code == LBN_SELCHANGE) {
-            drop_unavailable(dlg, *d);
+            psel_accessory_list_drop_unavailable(dlg, ID_ACCESSORIES, d->work.get());
         } else if (id == ID_COLOUR && code == CBN_SELCHANGE) {
-            take_colour(dlg, *d);
+            psel_colour_take(dlg, ID_COLOUR, d->colour);
         } else if (id == IDOK) {
             if (finish(dlg, *d))
                 EndDialog(dlg, IDOK);

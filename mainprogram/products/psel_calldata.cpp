@@ -10,7 +10,8 @@
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "selection/qpcexe_ss.h"
-#include "views_provisional.h"
+#include "model_product_size.h"
+#include "psel_model_names.h"
 
 namespace psel_calldata_detail {
 
@@ -73,10 +74,10 @@ int psel_params_to_list(const qpcexetype* c, qa_propar* pairs, char* accessories
         if (qfncparams_get_value_sz_at(&c->params, i, value) != 1)
             continue;
         CProductSize size;
-        size.parse(p.name, value);
+        size.parse(c->product.productid, p.name, value);
         for (int k = 0; k < size.count(); ++k) {
             std::string name, text;
-            size.get_part(k, p.flag1 == '1', &name, &text);
+            size.get_part(k, p.flag1, &name, &text);
             if (count >= QA_PROPAR_SLOTS || !d::copy_fitting(pairs[count].key, sizeof pairs[count].key, name) ||
                 !d::copy_fitting(pairs[count].value, sizeof pairs[count].value, text))
                 return -1;
@@ -90,25 +91,28 @@ int psel_params_to_list(const qpcexetype* c, qa_propar* pairs, char* accessories
 
 int mlib_method_data_from_config(ombr_methoddatatype* block, const qpcexetype* config, const qpcexetype* sub)
 {
+    namespace d = psel_calldata_detail;
     block->parent = app_mainwnd();
     block->productcode[0] = '\0';
     block->subproductcode[0] = '\0';
     block->nparams = 0;
     block->nsubparams = 0;
     block->accessories[0] = '\0';
+    block->modelfiles[0][0] = '\0';
+    block->modelfiles[1][0] = '\0';
     std::memset(block->viewtab, 0, sizeof block->viewtab);
     if (!psel_config_complete(config))
         return -1;
     std::snprintf(block->productcode, sizeof block->productcode, "%s", config->basecode);
-    char model[81] = "";
-    if (views_adevice_model_name(config->product.productid, "", model, sizeof model) == 0)
-        std::snprintf(block->modelfiles[0], sizeof block->modelfiles[0], "%s", model);
     const bool subUsed = sub && psel_config_complete(sub) && psel_config_state().kind != PSEL_SUB_CONTROL &&
                          psel_config_state().kind != PSEL_SUB_SYSTEM;
-    if (subUsed) {
+    if (subUsed)
         std::snprintf(block->subproductcode, sizeof block->subproductcode, "%s", sub->basecode);
-        if (views_adevice_model_name(config->product.productid, sub->basecode, model, sizeof model) == 0)
-            std::snprintf(block->modelfiles[1], sizeof block->modelfiles[1], "%s", model);
+    char first[PSEL_ADEVICE_MODEL_NAME_SIZE] = "";
+    char second[PSEL_ADEVICE_MODEL_NAME_SIZE] = "";
+    if (psel_air_device_model_names(config, subUsed ? sub : nullptr, first, second) >= 0) {
+        d::copy_fitting(block->modelfiles[0], sizeof block->modelfiles[0], first);
+        d::copy_fitting(block->modelfiles[1], sizeof block->modelfiles[1], second);
     }
     psel_viewtabtype viewtab;
     const int n = psel_params_to_list(config, block->params, block->accessories, &viewtab);

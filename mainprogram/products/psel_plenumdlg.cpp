@@ -1,6 +1,8 @@
-// Dialog 236: the plenum (or, in control mode, the control) of a product
-// with its code parameters; the parameters linked to the main product
-// follow it and cannot be chosen. Also the panel's buttons 581 and 582.
+// Dialogs 236 and 237: the plenum (or, in control mode, the control) of a
+// product with its code parameters, and the system controller with its
+// code and extended parameters, accessories and special colour; the
+// parameters linked to the main product follow it and cannot be chosen.
+// Also the panel's buttons 581 and 582.
 #include "psel_subdlg.h"
 
 #include <windows.h>
@@ -21,6 +23,7 @@
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "psel_rowtypes.h"
+#include "psel_subdlg_parts.h"
 #include "selection/qpcexe_choice.h"
 #include "selection/qpcexe_fill.h"
 
@@ -32,6 +35,12 @@ enum {
     ID_PARAM = 201,
     ID_ACCESSORIES = 210,
     PARAMS = 4,
+    // The controller dialog's extended parameters, accessories and colour.
+    ID_EXT_LABEL = 155,
+    ID_EXT_PARAM = 205,
+    EXTENDED = 10,
+    ID_ACCESSORY_LIST = 250,
+    ID_COLOUR = 102,
 };
 
 struct DialogData {
@@ -39,6 +48,9 @@ struct DialogData {
     const gwszarray* possible;
     const qpcexetype* main;
     bool control;
+    bool system;          // dialog 237
+    const char* product;  // the colours apply to it (dialog 237)
+    char colour[PSEL_COLOUR_SIZE];
     bool guard;
     bool notsuitable;
     int linked[QPC_MAX_LINKED_PARAMS];
@@ -71,13 +83,28 @@ void enable(HWND dlg, const DialogData& d)
         SetDlgItemTextW(dlg, ID_LABEL + i, used ? duv_lngtext(params[i].language, params[i].english) : L"");
         EnableWindow(GetDlgItem(dlg, ID_PARAM + i), used && !is_linked(d, i));
     }
-    EnableWindow(GetDlgItem(dlg, ID_ACCESSORIES), chosen);
+    if (!d.system) {
+        EnableWindow(GetDlgItem(dlg, ID_ACCESSORIES), chosen);
+        return;
+    }
+    if (chosen) {
+        psel_extended_labels(dlg, c, ID_EXT_LABEL, ID_EXT_PARAM, EXTENDED);
+    } else {
+        for (int i = 0; i < EXTENDED; ++i) {
+            SetDlgItemTextW(dlg, ID_EXT_LABEL + i, L"");
+            EnableWindow(GetDlgItem(dlg, ID_EXT_PARAM + i), FALSE);
+        }
+    }
+    psel_colour_rule(dlg, ID_COLOUR, c, d.colour);
 }
 
 void refill(HWND dlg, DialogData& d)
 {
     d.guard = true;
-    qpcexe_fill_dlg(dlg, ID_PARAM, 0, 0, d.work.get(), 0);
+    if (d.system)
+        qpcexe_fill_dlg(dlg, ID_PARAM, ID_EXT_PARAM, ID_ACCESSORY_LIST, d.work.get(), 0);
+    else
+        qpcexe_fill_dlg(dlg, ID_PARAM, 0, 0, d.work.get(), 0);
     d.guard = false;
     enable(dlg, d);
 }
@@ -95,6 +122,11 @@ void empty_params(HWND dlg, DialogData& d)
 {
     for (int i = 0; i < PARAMS; ++i)
         SendDlgItemMessageW(dlg, ID_PARAM + i, CB_RESETCONTENT, 0, 0);
+    if (d.system) {
+        for (int i = 0; i < EXTENDED; ++i)
+            SendDlgItemMessageW(dlg, ID_EXT_PARAM + i, CB_RESETCONTENT, 0, 0);
+        SendDlgItemMessageW(dlg, ID_ACCESSORY_LIST, LB_RESETCONTENT, 0, 0);
+    }
     d.nlinked = 0;
 }
 
@@ -111,6 +143,8 @@ void choose(HWND dlg, DialogData& d)
         return;
     }
     qpcexe_check_active_params(nullptr, d.work.get(), 0);
+    if (d.system)
+        psel_accessory_list_fill(dlg, ID_ACCESSORY_LIST, d.work.get());
     test(dlg, d);
     if (qpcexe_update_subproduct_duct(nullptr, d.main, d.work.get(), 0) == 0)
         test(dlg, d);
@@ -124,7 +158,15 @@ void start(HWND dlg, DialogData& d)
     psel_dlg_text(dlg, 0, d.control ? 7103 : 7102, d.control ? "Control" : "Plenum");
     psel_dlg_text(dlg, 35, d.control ? 7105 : 7104, d.control ? "Control" : "Plenum");
     psel_dlg_text(dlg, 34, d.control ? 7107 : 7106, "Parameters");
-    psel_dlg_text(dlg, ID_ACCESSORIES, 7114, "Accessories...");
+    if (d.system) {
+        psel_dlg_text(dlg, 36, 2724, "Options");
+        psel_dlg_text(dlg, 37, 2726, "Accessories");
+        psel_dlg_text(dlg, 38, 2728, "Special colour");
+        psel_colour_fill(dlg, ID_COLOUR, d.product);
+        psel_accessory_list_fill(dlg, ID_ACCESSORY_LIST, d.work.get());
+    } else {
+        psel_dlg_text(dlg, ID_ACCESSORIES, 7114, "Accessories...");
+    }
     wchar_t none[100] = L"";
     if (d.control)
         qlg_copy_wsz_def(none, 7109, 100, "No Control");
@@ -150,10 +192,10 @@ void start(HWND dlg, DialogData& d)
     enable(dlg, d);
 }
 
-bool finish(HWND dlg, DialogData& d)
+// Cancel on the question keeps the dialog open; OK keeps the sub-product,
+// marked incomplete.
+bool ask_not_suitable(HWND dlg, DialogData& d)
 {
-    if (!d.work->product.productid[0] || !d.notsuitable)
-        return true;
     const bool ok = d.control ? app_msgbox_kind(dlg, 7113, "Note: There is not suitable control for current product size",
                                                 MB_OKCANCEL | MB_ICONQUESTION) == IDOK
                               : app_msgbox_kind(dlg, 7112, "Note: There is not suitable plenum for current product size",
@@ -163,12 +205,33 @@ bool finish(HWND dlg, DialogData& d)
     return ok;
 }
 
+bool finish(HWND dlg, DialogData& d)
+{
+    if (d.system && !psel_colour_finish(dlg, ID_COLOUR, d.colour))
+        return false;
+    if (d.work->product.productid[0] && d.notsuitable && !ask_not_suitable(dlg, d))
+        return false;
+    if (d.system) {
+        psel_accessory_list_take(dlg, ID_ACCESSORY_LIST, d.work.get());
+        qpcexe_update_codes(d.work.get());
+    }
+    return true;
+}
+
 INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     DialogData* d = reinterpret_cast<DialogData*>(GetWindowLongPtrW(dlg, DWLP_USER));
     if (msg == WM_INITDIALOG) {
         SetWindowLongPtrW(dlg, DWLP_USER, lp);
         start(dlg, *reinterpret_cast<DialogData*>(lp));
+        return TRUE;
+    }
+    if (msg == WM_MEASUREITEM) {
+        reinterpret_cast<MEASUREITEMSTRUCT*>(lp)->itemHeight = 16;
+        return TRUE;
+    }
+    if (msg == WM_DRAWITEM && d && wp == ID_ACCESSORY_LIST) {
+        psel_accessory_list_draw(reinterpret_cast<const DRAWITEMSTRUCT*>(lp), d->work.get());
         return TRUE;
     }
     if (msg != WM_COMMAND || !d)
@@ -182,7 +245,19 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         qpcexe_cb_selected(dlg, id, ID_PARAM, 0, 0, d->work.get(), 0);
         d->guard = false;
         test(dlg, *d);
-    } else if (id == ID_ACCESSORIES && code == BN_CLICKED) {
+    } else if (d->system && id >= ID_EXT_PARAM && id < ID_EXT_PARAM + EXTENDED && code == CBN_SELCHANGE &&
+               !d->guard) {
+        d->guard = true;
+        qpcexe_cb_selected(dlg, id, ID_PARAM, ID_EXT_PARAM, ID_ACCESSORY_LIST, d->work.get(), 0);
+        d->guard = false;
+        psel_colour_take(dlg, ID_COLOUR, d->colour);
+        psel_colour_rule(dlg, ID_COLOUR, d->work.get(), d->colour);
+        InvalidateRect(dlg, nullptr, TRUE);
+    } else if (d->system && id == ID_ACCESSORY_LIST && code == LBN_SELCHANGE) {
+        psel_accessory_list_drop_unavailable(dlg, ID_ACCESSORY_LIST, d->work.get());
+    } else if (d->system && id == ID_COLOUR && code == CBN_SELCHANGE) {
+        psel_colour_take(dlg, ID_COLOUR, d->colour);
+    } else if (!d->system && id == ID_ACCESSORIES && code == BN_CLICKED) {
         char colour[PSEL_COLOUR_SIZE] = "";
         psel_accessories_dlg(dlg, d->work.get(), colour, "");
     } else if (id == IDOK) {
@@ -196,19 +271,16 @@ INT_PTR CALLBACK dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 
 } // namespace psel_plenumdlg_detail
 
-int psel_plenum_dlg(HWND parent, const gwszarray* possible, const qpcexetype* main, qpcexetype* sub, int control)
+namespace psel_plenumdlg_detail {
+
+int run(HWND parent, int resource, DialogData& data, qpcexetype* sub)
 {
-    namespace d = psel_plenumdlg_detail;
-    d::DialogData data;
     if (qpcexe_copyfrom(data.work.get(), sub) != 0)
         return -1;
-    data.possible = possible;
-    data.main = main;
-    data.control = control != 0;
     data.guard = false;
     data.notsuitable = false;
     data.nlinked = 0;
-    const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(236), parent, d::dialog_proc,
+    const INT_PTR result = DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(resource), parent, dialog_proc,
                                            reinterpret_cast<LPARAM>(&data));
     if (result != IDOK)
         return -1;
@@ -217,6 +289,35 @@ int psel_plenum_dlg(HWND parent, const gwszarray* possible, const qpcexetype* ma
     else
         qpcexe_reset(sub);
     return 0;
+}
+
+} // namespace psel_plenumdlg_detail
+
+int psel_plenum_dlg(HWND parent, const gwszarray* possible, const qpcexetype* main, qpcexetype* sub, int control)
+{
+    namespace d = psel_plenumdlg_detail;
+    d::DialogData data;
+    data.possible = possible;
+    data.main = main;
+    data.control = control != 0;
+    data.system = false;
+    data.product = "";
+    data.colour[0] = '\0';
+    return d::run(parent, 236, data, sub);
+}
+
+int psel_controller_dlg(HWND parent, const gwszarray* possible, const qpcexetype* main, qpcexetype* sub,
+                        const char* product)
+{
+    namespace d = psel_plenumdlg_detail;
+    d::DialogData data;
+    data.possible = possible;
+    data.main = main;
+    data.control = true;
+    data.system = true;
+    data.product = product ? product : "";
+    data.colour[0] = '\0';
+    return d::run(parent, 237, data, sub);
 }
 
 void psel_accessories(HWND owner)
@@ -236,7 +337,10 @@ void psel_sub_product(HWND owner)
     psel_configstatetype& s = psel_config_state();
     if (!s.config.product.productid[0] || s.possible.count <= 0)
         return;
-    if (psel_plenum_dlg(owner, &s.possible, &s.config, &s.sub, s.kind == PSEL_SUB_CONTROL || s.kind == PSEL_SUB_SYSTEM) != 0)
+    const int chosen = s.kind == PSEL_SUB_SYSTEM
+                           ? psel_controller_dlg(owner, &s.possible, &s.config, &s.sub, s.config.product.productid)
+                           : psel_plenum_dlg(owner, &s.possible, &s.config, &s.sub, s.kind == PSEL_SUB_CONTROL);
+    if (chosen != 0)
         return;
     s.subcomplete = 0;
     psel_sub_update();

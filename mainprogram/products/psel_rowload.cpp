@@ -10,6 +10,7 @@
 #include "app_mainwnd.h"
 #include "config/qpcexe_codes.h"
 #include "config/qpcexe_setup.h"
+#include "methodpage.h"
 #include "ord_document.h"
 #include "psel_catalog.h"
 #include "psel_panel.h"
@@ -133,6 +134,8 @@ int psel_config_from_row(const ord_rowtype* row, int32_t posIndex, int32_t rowIn
         return -1;
     qpcexe_preselected(&s.config, row->code[0], row->code[1], row->code[2], row->code[3], "");
     std::snprintf(s.colour, sizeof s.colour, "%s", row->colour);
+    // The pictures of the method shown last belong to the product before.
+    methodpage().release();
     std::memset(&s.block, 0, sizeof s.block);
     psel_method_data_from_row(row, &s.block, posIndex, rowIndex);
     std::snprintf(s.editproduct, sizeof s.editproduct, "%s", s.config.product.productid);

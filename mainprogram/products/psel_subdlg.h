@@ -1,7 +1,7 @@
 // The dialogs that complete a configuration beyond its code parameters:
-// accessories with extended parameters and special colour (235) and the
-// plenum or control (236). Each works on a private copy of the
-// configuration and writes it back only on OK.
+// accessories with extended parameters and special colour (235), the
+// plenum or control (236) and the system controller (237). Each works on a
+// private copy of the configuration and writes it back only on OK.
 #pragma once
 
 #include <windows.h>
@@ -22,6 +22,12 @@ int psel_accessories_dlg(HWND parent, qpcexetype* config, char* colour, const ch
 // the main configuration; control 1 for a control instead of a plenum. 0
 // after OK (no code chosen: the sub-product is reset), -1 after Cancel.
 int psel_plenum_dlg(HWND parent, const gwszarray* possible, const qpcexetype* main, qpcexetype* sub, int control);
+// Dialog 237 on the sub-product configuration: a system controller with its
+// code and extended parameters, accessories and a special colour chosen
+// from those applying to the product text. 0 after OK (no code chosen: the
+// sub-product is reset), -1 after Cancel.
+int psel_controller_dlg(HWND parent, const gwszarray* possible, const qpcexetype* main, qpcexetype* sub,
+                        const char* product);
 // 1 when a colour entry (its product list, "," separated) applies to the
 // product text: an empty text, an empty list, or an item equal to the text
 // without case (blanks removed, at most 8 characters).

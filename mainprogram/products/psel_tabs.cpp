@@ -20,6 +20,7 @@
 #include "psel_commit.h"
 #include "psel_descriptions.h"
 #include "psel_panel.h"
+#include "psel_model_names.h"
 #include "views_provisional.h"
 
 psel_producttype& psel_product()
@@ -215,22 +216,31 @@ int psel_model_file_name(CVelda& db, const char* subcode, int subcomplete, char*
 
 int psel_tab_model_name(CVelda* db, char* file, char* flag)
 {
-    const psel_producttype& p = psel_product();
     char subcode[PSEL_CODE_TEXT_SIZE] = "";
     const int subcomplete = psel_sub_code_text(subcode, sizeof subcode);
-    char variant[MAX_PATH] = "";
-    const bool hasVariant = views_adevice_model_name(p.id, subcode, variant, sizeof variant) == 0;
-    if (hasVariant || !db) {
-        if (flag)
-            *flag = '\0';
-        if (!hasVariant || !psel_tabs_detail::safe_name_part(variant)) {
-            file[0] = '\0';
-            return -1;
-        }
-        std::snprintf(file, MAX_PATH, "%s.QMD", variant);
-        return 0;
+    const qpcexetype* sub = subcode[0] && subcomplete ? mlib_selection_sub_config() : nullptr;
+    char first[PSEL_ADEVICE_MODEL_NAME_SIZE] = "";
+    char second[PSEL_ADEVICE_MODEL_NAME_SIZE] = "";
+    const int names = psel_air_device_model_names(mlib_selection_config(), sub, first, second);
+    const bool hasVariant = names >= 0 && (names & PSEL_MODEL_NAME_SECOND);
+    if (db && !hasVariant)
+        return psel_model_file_name(*db, subcode, subcomplete, file, flag);
+    // The record's entry still gives the flag character of the second name.
+    if (flag)
+        *flag = '\0';
+    if (db) {
+        char recordfile[MAX_PATH] = "";
+        psel_model_file_name(*db, subcode, subcomplete, recordfile, flag);
     }
-    return psel_model_file_name(*db, subcode, subcomplete, file, flag);
+    const std::string name = hasVariant ? second : first;
+    const size_t stem = name.size() > 4 ? name.size() - 4 : 0;
+    if (names < 0 || !psel_tabs_detail::safe_name_part(name.substr(0, stem)) ||
+        _stricmp(name.c_str() + stem, ".qmd") != 0) {
+        file[0] = '\0';
+        return -1;
+    }
+    std::snprintf(file, MAX_PATH, "%s", name.c_str());
+    return 0;
 }
 
 int psel_web_page(CVelda& db, const char* recname, char* address)

@@ -1,8 +1,6 @@
 #include "views_provisional.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "app_language.h"
 #include "app_provisional.h"
@@ -12,7 +10,6 @@ namespace views_provisional_detail {
 const wchar_t kModelClass[] = L"TAVMODELVIEW";
 HWND g_model_window = nullptr;
 qm_handle g_model = nullptr;
-std::string g_adevice_name;
 
 LRESULT CALLBACK model_wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
 {
@@ -86,43 +83,4 @@ void views_product_page_url(const char* recname, int page, char* out)
 {
     app_provisional_reached("views_product_page_url");
     std::snprintf(out, 600, "%s/%s/%s/page/%d", "", recname, app_language_state().webcode, page - 1);
-}
-
-int views_adevice_model_name(const char*, const char*, char* out, int size)
-{
-    app_provisional_reached("views_adevice_model_name");
-    const std::string& name = views_provisional_detail::g_adevice_name;
-    if (name.empty() || size <= 0)
-        return -1;
-    std::snprintf(out, static_cast<size_t>(size), "%s", name.c_str());
-    return 0;
-}
-
-void views_set_adevice_model_name(const char* name)
-{
-    views_provisional_detail::g_adevice_name = name ? name : "";
-}
-
-void CProductSize::parse(const char* name, const char* value)
-{
-    app_provisional_reached("CProductSize::parse");
-    name_ = name ? name : "";
-    value_ = value ? value : "";
-    parts_ = value_.empty() ? 0 : 1;
-}
-
-int CProductSize::get_part(int index, int inch, std::string* name, std::string* value) const
-{
-    if (index < 0 || index >= parts_)
-        return -1;
-    *name = name_;
-    *value = value_;
-    char* end = nullptr;
-    const double number = std::strtod(value_.c_str(), &end);
-    if (inch && end != value_.c_str() && *end == '\0') {
-        char mm[32];
-        std::snprintf(mm, sizeof mm, "%.0f", number * 25.4);
-        *value = mm;
-    }
-    return 0;
 }

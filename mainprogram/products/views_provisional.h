@@ -1,14 +1,12 @@
 // Entries of the main program's views and outputs that the product view
-// uses before those views exist: the 3-D model view, the product page
-// address and the air-device model names. Each records what it was given
-// (the shell's call record) and shows nothing of its own.
+// uses before those views exist: the 3-D model view and the product page
+// address. Each records what it was given (the shell's call record) and
+// shows nothing of its own.
 #pragma once
 
 #include <windows.h>
 
 #include <stdint.h>
-
-#include <string>
 
 #include "model/engine/qm_api.h"
 
@@ -33,25 +31,3 @@ qm_handle modelview_model();
 // product path (still empty), the record name, the web language code and
 // the page number minus 1 (PSEL_ADDRESS_SIZE bytes).
 void views_product_page_url(const char* recname, int page, char* out);
-// The air-device model variant of a product or its sub-product: 0 with the
-// name, -1 when there is none (the default). Tests give one by
-// views_set_adevice_model_name.
-int views_adevice_model_name(const char* productid, const char* subcode, char* out, int size);
-void views_set_adevice_model_name(const char* name);
-
-// A code parameter's value as name-value parts. Until the size parser
-// comes a value is one part under the parameter's name; an inch item's
-// number is given in millimetres. parse records what it was given.
-class CProductSize {
-public:
-    void parse(const char* name, const char* value);
-    int count() const { return parts_; }
-    // 0 with the part's name and value text; -1 past the parts.
-    int get_part(int index, int inch, std::string* name, std::string* value) const;
-
-private:
-    std::string name_;
-    std::string value_;
-    int parts_ = 0;
-};
-

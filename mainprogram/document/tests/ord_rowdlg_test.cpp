@@ -189,6 +189,58 @@ TEST_F(OrdRowDialogTest, RefusalsBeforeTheDialogOpens)
     }
 }
 
+// A sub-product row under an owner row of the current position: OK on
+// dialog 231 checks the sub-product against its owner's product.
+TEST_F(OrdRowDialogTest, ASubProductTheOwnerRefusesKeepsTheDialogOpen)
+{
+    struct Case {
+        const char* sub;
+        bool refused;
+    };
+    const Case cases[] = {{"NAQ-160", true}, {"NUK-125-600(R4", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sub);
+        ord_new(doc_);
+        ord_rowtype owner;
+        ord_row_init(&owner);
+        productRow("MIJ/S-125-600(R4", "");
+        ord_row_copy(&owner, &row_);
+        owner.id = ord_new_row_id(doc_);
+        ord_row_release(&row_);
+        ord_row_init(&row_);
+        productRow(c.sub, "");
+        row_.id = ord_new_row_id(doc_);
+        row_.parent = owner.id;
+        owner.nsub = 1;
+        owner.sub[0] = row_.id;
+        ASSERT_GE(ord_cur_insert_row(doc_, 0, &owner), 0);
+        ASSERT_GE(ord_cur_insert_row(doc_, 1, &row_), 0);
+        ord_row_release(&owner);
+
+        // OK is pressed while the dialog shows; a refusal keeps it open for
+        // the harness's Cancel.
+        tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
+        harness.setOnShow([&](HWND dlg) {
+            if (GetDlgItem(dlg, 131) != nullptr)
+                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+        });
+        int32_t pos = 0;
+        const int rc = ord_row_dialog(nullptr, &pos, 1, doc_, &row_, 0, 0, nullptr, 0);
+        std::wstring boxes;
+        for (const tavtest::ModalSeen& seen : harness.seen())
+            if (seen.text.find(L"Pos.row:") == std::wstring::npos)
+                boxes += seen.text + L"\n";
+        if (c.refused) {
+            EXPECT_EQ(rc, -1) << "cancelled after the refusal";
+            EXPECT_EQ(boxes.find(L"Parameter does not match to owner product\r\n"), 0u)
+                << std::string(boxes.begin(), boxes.end());
+        } else {
+            EXPECT_EQ(rc, 0);
+            EXPECT_EQ(boxes, L"");
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -12,21 +12,28 @@
 #include <sstream>
 #include <string>
 
+#include "app_settings.h"
 #include "config/qpcexe_codes.h"
+#include "formula/qfncparams.h"
 #include "links/qpcexe_subproduct.h"
 #include "modal_ui_harness.h"
 #include "listwnd/qlw.h"
+#include "methodpage.h"
+#include "mlib_host.h"
+#include "mlib_methods.h"
 #include "ord_document.h"
 #include "ord_list.h"
 #include "ord_row.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
+#include "psel_posheading.h"
 #include "psel_product.h"
 #include "psel_rowdata.h"
 #include "psel_rowtypes.h"
 #include "psel_search.h"
 #include "psel_test_support.h"
 #include "psel_view_fixture.h"
+#include "tav_test_support.h"
 
 namespace {
 
@@ -283,6 +290,100 @@ TEST_F(CommitTest, ASubRowIsCheckedAgainstItsOwnerAndItsLinkedParametersFound)
     EXPECT_EQ(psel_sub_check_text(wnd_, unknown.get(), &row(1), text, sizeof text), 1)
         << "an owner whose product cannot be read gives nothing to hold the row against";
     EXPECT_EQ(psel_sub_linked_params(wnd_, unknown.get(), &row(1), linked, QPC_MAX_LINKED_PARAMS), 0);
+}
+
+TEST_F(CommitTest, ZtYesMakesANewRowAnEtoRowWithItsDescriptionMode)
+{
+    struct Case {
+        const char* zt;  // null: no such parameter
+        int16_t stored;  // the row's level before the update, -1: a new row
+        int16_t level;
+        int16_t mode;
+    };
+    const Case cases[] = {
+        {"Y", -1, 1, 4}, {"N", -1, 0, 0}, {nullptr, -1, 0, 0}, {"Y", 2, 2, 7}, {"Y", 0, 1, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.zt ? c.zt : "none") << " " << c.stored);
+        ord_new(ord_document());
+        show("MIJ");
+        int button = PSEL_ADD_ID;
+        if (c.stored >= 0) {
+            ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+            row(0).etolevel = c.stored;
+            row(0).desctextmode = 7;
+            ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+            button = PSEL_UPDATE_ID;
+        }
+        if (c.zt) {
+            ASSERT_GE(qfncparams_add_smbv(&psel_config_state().config.params, "ZT", c.zt), 0);
+        }
+        ASSERT_TRUE(click(button).empty());
+        ASSERT_EQ(rows(), 1) << dump();
+        EXPECT_EQ(row(0).etolevel, c.level);
+        EXPECT_EQ(row(0).desctextmode, c.mode);
+    }
+}
+
+// The special colour the panel holds (chosen in dialog 235 or 237) is
+// written into the row on add and taken back when the row is loaded.
+TEST_F(CommitTest, TheSpecialColourGoesToTheRowAndBack)
+{
+    show("MIJ");
+    std::strcpy(psel_config_state().colour, "RAL9006");
+    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+    ASSERT_EQ(rows(), 1) << dump();
+    EXPECT_STREQ(row(0).colour, "RAL9006");
+    psel_config_state().colour[0] = '\0';
+    ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+    EXPECT_STREQ(psel_config_state().colour, "RAL9006");
+}
+
+TEST_F(CommitTest, LoadingARowReleasesTheMethodPage)
+{
+    addAndLoad();
+    tavtest::TempDir program;
+    ASSERT_TRUE(CopyFileW((tavtest::binPath() + L"\\mlib_stub_draw.dll").c_str(), program.file(L"TAVDRAW.DLL").c_str(),
+                          FALSE));
+    const std::string saved = app_settings().programfolder;
+    app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, pseltest::narrow(program.path()).c_str());
+    SetEnvironmentVariableA("TAV_STUB_RESULT", "0");
+    SetEnvironmentVariableA("TAV_STUB_PICTURES", "1 100 50");
+    mlib_methodtype method = {};
+    method.number = 100;
+    std::strcpy(method.library, "TAVDRAW");
+    auto block = std::make_unique<ombr_methoddatatype>();
+    methodpage().run(&method, block.get());
+    SetEnvironmentVariableA("TAV_STUB_RESULT", nullptr);
+    SetEnvironmentVariableA("TAV_STUB_PICTURES", nullptr);
+    EXPECT_TRUE(methodpage().write()) << "the run is current";
+    ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+    EXPECT_FALSE(methodpage().write()) << "loading the row released it";
+    mlib_free_all();
+    app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, saved.c_str());
+}
+
+TEST_F(CommitTest, ThePositionHeadingNamesTheCurrentPosition)
+{
+    show("MIJ");
+    withSub("NUK");
+    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+    std::strcpy(ord_document()->cur.name, "Office");
+    struct Case {
+        int32_t index;
+        int flag;
+        int result;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {0, 0, 0, L"P1: Office"}, {2, 0, 0, L"P1: Office"}, {3, 0, -1, L"kept"},
+        {-1, 0, -1, L"kept"},     {0, 1, -1, L"kept"},
+    };
+    for (const Case& c : cases) {
+        wchar_t text[64] = L"kept";
+        EXPECT_EQ(psel_pos_heading(wnd_, c.index, c.flag, text, 64), c.result) << c.index << " " << c.flag;
+        EXPECT_STREQ(text, c.text);
+    }
 }
 
 TEST_F(CommitTest, ARowWithoutAProductCodeIsNotLoaded)

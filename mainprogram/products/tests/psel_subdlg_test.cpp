@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "config/qpcexe_record.h"
 #include "formula/qfncparams.h"
 #include "gwarray.h"
 #include "modal_ui_harness.h"
@@ -186,6 +187,72 @@ TEST_F(SubDialogTest, AProductWithAControlStartsWithTheFirstAndTheDialogOffersNo
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(none, L"No Control");
     EXPECT_STREQ(psel_config_state().sub.product.productid, "");
+}
+
+// The sample data has no system products: WIZ's control KOV stands in for a
+// system controller, given the special-colour parameter.
+TEST_F(SubDialogTest, TheControllerDialogAsksForAColourAndOffersNoControl)
+{
+    show("WIZ");
+    psel_configstatetype& s = psel_config_state();
+    ASSERT_STREQ(s.sub.product.productid, "KOV");
+    psel_configbuf sub;
+    ASSERT_EQ(qpcexe_copyfrom(sub.get(), &s.sub), 0);
+    ASSERT_GE(qfncparams_add_smbv(&sub->params, "CO", "X"), 0);
+    {
+        // OK without a colour is refused; then a colour is chosen and the
+        // harness presses OK.
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        std::wstring caption, none, options;
+        LRESULT colours = -1;
+        bool colourEnabled = false, extendedOff = false;
+        harness.setOnShow([&](HWND dlg) {
+            if (!isDialog(dlg, 102))
+                return;
+            wchar_t item[100] = L"";
+            GetWindowTextW(dlg, item, 100);
+            caption = item;
+            SendDlgItemMessageW(dlg, 101, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(item));
+            none = item;
+            options = text(dlg, 36);
+            colours = SendDlgItemMessageW(dlg, 102, CB_GETCOUNT, 0, 0);
+            colourEnabled = IsWindowEnabled(GetDlgItem(dlg, 102)) != FALSE;
+            extendedOff = !IsWindowEnabled(GetDlgItem(dlg, 205)) && text(dlg, 155).empty();
+            SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+            select(dlg, 102, 1);
+        });
+        EXPECT_EQ(psel_controller_dlg(wnd_, &s.possible, &s.config, sub.get(), ""), 0);
+        ASSERT_EQ(harness.seen().size(), 2u);
+        EXPECT_EQ(harness.seen()[0].text, L"Select color");
+        EXPECT_EQ(caption, L"Control");
+        EXPECT_EQ(none, L"No Control");
+        EXPECT_EQ(options, L"Options");
+        EXPECT_EQ(colours, 2) << "every colour applies to an empty product text";
+        EXPECT_TRUE(colourEnabled);
+        EXPECT_TRUE(extendedOff) << "KOV has no extended parameters";
+        EXPECT_STREQ(sub->product.productid, "KOV");
+    }
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        LRESULT colours = -1;
+        harness.setOnShow([&](HWND dlg) {
+            colours = SendDlgItemMessageW(dlg, 102, CB_GETCOUNT, 0, 0);
+            select(dlg, 101, 0);
+        });
+        EXPECT_EQ(psel_controller_dlg(wnd_, &s.possible, &s.config, sub.get(), "WIZ"), 0);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(colours, 0) << "no colour lists WIZ";
+        EXPECT_STREQ(sub->product.productid, "") << "No Control leaves no sub-product";
+    }
+    // The panel's sub-product button opens dialog 237 for a system product.
+    s.kind = PSEL_SUB_SYSTEM;
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    bool controller = false;
+    harness.setOnShow([&](HWND dlg) { controller = isDialog(dlg, 102) && isDialog(dlg, 250); });
+    SendMessageW(GetDlgItem(wnd_, PSEL_SUBPRODUCT_ID), BM_CLICK, 0, 0);
+    s.kind = PSEL_SUB_CONTROL;
+    EXPECT_TRUE(controller);
+    EXPECT_STREQ(s.sub.product.productid, "KOV") << "Cancel keeps the control";
 }
 
 TEST(ColourList, AnEntryAppliesToItsListedProductsOnly)

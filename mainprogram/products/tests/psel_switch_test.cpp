@@ -15,6 +15,7 @@
 #include "app_settings.h"
 #include "downloads/qa_netsettings.h"
 #include "engview_shell.h"
+#include "formula/qfncparams.h"
 #include "engview_view.h"
 #include "mlib_host.h"
 #include "ord_list.h"
@@ -108,9 +109,12 @@ TEST_F(ProductViewTest, TheModelTabKeepsThePanelAndClosesTheWebWindow)
     expectPanel(true);
     EXPECT_EQ(psel_content_mode(), PSEL_MODE_MODEL_DIMENSIONS) << "the entry carries the flag D";
     EXPECT_EQ(app_tab_state().cursidetab, 2);
-    ASSERT_NE(psel_product().model, nullptr) << "arvela_adevice_JEN.QMD of the sample data";
+    ASSERT_NE(psel_product().model, nullptr) << "JEN's second model name, per duct size, in the sample data";
     EXPECT_EQ(modelview_model(), psel_product().model);
-    EXPECT_STREQ(psel_product().modelfile, "arvela_adevice_JEN.QMD");
+    double d = 0;
+    qfncparams_get_nmbv(&mlib_selection_config()->params, "D", &d);
+    EXPECT_EQ(std::string(psel_product().modelfile),
+              "arvela_adevice_JEN_" + std::to_string(static_cast<int>(d)) + ".qmd");
 
     qm_handle loaded = psel_product().model;
     EXPECT_EQ(psel_load_model("ARVELA_ADEVICE_jen.qmd", 'D'), 0);

@@ -18,7 +18,9 @@
 #include "psel_product.h"
 #include "psel_test_support.h"
 #include "tav_test_support.h"
-#include "views_provisional.h"
+#include "database/duv_database.h"
+#include "formula/qfncparams.h"
+#include "psel_panel.h"
 
 namespace {
 
@@ -201,28 +203,43 @@ TEST_F(ProductTabsTest, OfflinePagesAreFoundOrGiveTheMissingPage)
     pseltest::useSampleFolders();
 }
 
-TEST_F(ProductTabsTest, TheAirDeviceVariantNamesTheModelWithoutARecord)
+TEST_F(ProductTabsTest, TheAirDeviceSecondModelNameGoesBeforeTheRecord)
 {
+    // The sample technical database gives JEN a second model name per duct
+    // size and MIJ only a first one.
+    pseltest::useSampleFolders();
+    const std::string data = pseltest::narrow(tavtest::binPath()) + "\\data\\";
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
     app_tab_state().nsidetabs = 0;
     char file[MAX_PATH] = "";
     char flag = 'x';
-    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), -1) << "no record and no variant";
+    psel_state_init();
+    psel_config_load("NOPE");
+    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), -1) << "no product and no record";
     EXPECT_EQ(psel_load_tab_model(-1), -1);
-    views_set_adevice_model_name("arvela_adevice_mij_nuk");
-    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), 0);
-    EXPECT_STREQ(file, "arvela_adevice_mij_nuk.QMD");
+
     add({"VAR_01", L"Model", L"Q", nullptr, 0});
     ASSERT_TRUE(db_.setWsz(2501, L"[*X:arvela_adevice_MIJ;D]", -1));
     ASSERT_TRUE(db_.saveRec());
+    ASSERT_EQ(psel_config_load("JEN"), 0);
+    double d = 0;
+    ASSERT_EQ(qfncparams_get_nmbv(&psel_config_state().config.params, "D", &d), 1);
+    const std::string jen = "arvela_adevice_JEN_" + std::to_string(static_cast<int>(d)) + ".qmd";
+    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), 0);
+    EXPECT_EQ(std::string(file), jen);
     ASSERT_TRUE(psel_find_product_rec(db_, "VAR_01", nullptr));
     EXPECT_EQ(psel_tab_model_name(&db_, file, &flag), 0);
-    EXPECT_STREQ(file, "arvela_adevice_mij_nuk.QMD") << "the variant goes before the record";
-    views_set_adevice_model_name("..\\x");
-    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), -1);
-    views_set_adevice_model_name(nullptr);
+    EXPECT_EQ(std::string(file), jen) << "the second name goes before the record's";
+    EXPECT_EQ(flag, 'D') << "the record's flag stays";
+
+    ASSERT_EQ(psel_config_load("MIJ"), 0);
+    EXPECT_EQ(psel_tab_model_name(nullptr, file, &flag), 0);
+    EXPECT_STREQ(file, "arvela_adevice_MIJ.qmd") << "without a record the first name";
     EXPECT_EQ(psel_tab_model_name(&db_, file, &flag), 0);
     EXPECT_STREQ(file, "arvela_adevice_MIJ.QMD");
     EXPECT_EQ(flag, 'D');
+    psel_state_release();
+    duv_close();
 }
 
 TEST_F(ProductTabsTest, AMissingOrDamagedModelLeavesNoModel)
