@@ -29,10 +29,6 @@ void modelview_show(qm_handle model, const qpcexetype* config, const qpcexetype*
 // The model the view was last given (null: none).
 qm_handle modelview_model();
 
-// The product page address: "%s/%s/%s/page/%d" from the web service's
-// product path (still empty), the record name, the web language code and
-// the page number minus 1 (PSEL_ADDRESS_SIZE bytes).
-void views_product_page_url(const char* recname, int page, char* out);
 // The air-device model variant of a product or its sub-product: 0 with the
 // name, -1 when there is none (the default). Tests give one by
 // views_set_adevice_model_name.
