@@ -18,6 +18,7 @@
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
 #include "database/cvelda.h"
+#include "database/duv_database.h"
 #include "database/velda.h"
 #include "database/velda_access.h"
 #include "database/velda_records.h"
@@ -115,7 +116,7 @@ void save_models(const char* id, CVelda& db)
 {
     save_model("", 0, db);
     ConfigHolder config;
-    if (qpcexe_read_product(nullptr, &config.c, id, psel_catalog_language()) != 0)
+    if (duv_gethandle() < 0 || qpcexe_read_product(nullptr, &config.c, id, psel_catalog_language()) != 0)
         return;
     SzArray subs;
     short kind = 0;

@@ -176,12 +176,14 @@ TEST_F(DocsDownloadTest, PagesThumbnailsAttachmentsAndGroupsAreSavedAndFailuresL
     record("P", "PRD_01", L"D", 3);
     record("P", "PRD_02", L"DO", 0, {L"[*DOC:/docs/brochure.pdf;Brochure]", L"[*DOC:docs/gone.pdf;Gone]"});
     record("P", "PRD_03", L"H", 1);
+    record("P", "PRD_04", L"Q", 0, {L"[*QMD:Jen]"});
     record("P", "HELP_01", L"H", 1);
     useDatabase();
     web_.addFile("/wp-json/tav/v1/product/PRD/en/page/2", "<html>page 3</html>", "text/html");
     web_.addFile("/wp-json/tav/v1/product/PRD/en/page/0", "<html>page 1</html>", "text/html");
     web_.addFile("/wp-json/tav/v1/product/PRD/thumbnail", "JFIF", "image/jpeg");
     web_.addFile("/docs/brochure.pdf", "%PDF", "application/pdf");
+    web_.addFile("/wp-json/tav/v1/document/jen.qmd", "QMD", "application/octet-stream");
     web_.addFile("/wp-json/tav/v1/product-group/00012/en/page", "<html>group</html>", "text/html");
     web_.addFile("/wp-json/tav/v1/product/HELP/en/page/0", "<html>help</html>", "text/html");
 
@@ -189,7 +191,7 @@ TEST_F(DocsDownloadTest, PagesThumbnailsAttachmentsAndGroupsAreSavedAndFailuresL
     docs_downloadtype& s = state.get();
     std::snprintf(s.folder, sizeof s.folder, "%s", folder_.c_str());
     std::snprintf(s.filecode, sizeof s.filecode, "UK");
-    s.thumbnails = s.attachments = s.help = 1;
+    s.thumbnails = s.attachments = s.help = s.models = 1;
     gwszarray_append(&s.products, "PRD");
     gwszarray_append(&s.products, "..\\PRD");
     gwszarray_append(&s.groups, "00012");
@@ -202,6 +204,7 @@ TEST_F(DocsDownloadTest, PagesThumbnailsAttachmentsAndGroupsAreSavedAndFailuresL
     EXPECT_EQ(tavtest::readFileBytes(out_.file(L"PRD_1_UK.html")), "<html>page 1</html>") << "the help tab";
     EXPECT_EQ(tavtest::readFileBytes(out_.file(L"PRD_plst.JPG")), "JFIF") << "named by its content type";
     EXPECT_EQ(tavtest::readFileBytes(out_.file(L"brochure.pdf")), "%PDF");
+    EXPECT_EQ(tavtest::readFileBytes(out_.file(L"jen.qmd")), "QMD") << "the model's name lower-cased";
     EXPECT_EQ(tavtest::readFileBytes(out_.file(L"00012_1_UK.html")), "<html>group</html>");
     EXPECT_EQ(tavtest::readFileBytes(out_.file(L"HELP_1_UK.html")), "<html>help</html>");
     for (const std::string& target : targets())
