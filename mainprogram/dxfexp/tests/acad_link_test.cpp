@@ -253,3 +253,45 @@ TEST_F(ProductExport, SelectedRowGoesToAutoCadAsItsLayoutDrawing)
     rowdraw_close_database();
     qa_set_net_download_info(0, "", "", "", "");
 }
+
+// Writing files instead of handing them to AutoCAD: the selected row asks for its file in the save
+// dialog and the entire position for its folder in the folder browser; cancelling either writes
+// nothing and gives -1.
+TEST_F(ProductExport, CancelledSaveDialogOrFolderBrowserWritesNothing)
+{
+    tavtest::TempDir dir;
+    writeDrawingDb(dir);
+    const std::string folder(dir.path().begin(), dir.path().end());
+    ASSERT_EQ(0, rowdraw_open_database(folder.c_str()));
+    qa_set_net_download_info(1, "", "", "", "");
+    ord_new(ord_document());
+    psel_rowbuf row;
+    ASSERT_EQ(0, psel_product_row_codes("JEN/B-125-2400", row.get()));
+    auto drawing = std::make_unique<qa_drawingdata>();
+    std::strcpy(drawing->ppr, "Office 2");
+    char text[2000] = "";
+    qa_varbuf_write_drawingdata(drawing.get(), text, sizeof text);
+    ord_row_set_partext(row.get(), text);
+    ASSERT_EQ(0, ord_cur_insert_row(ord_document(), 0, row.get()));
+    const struct {
+        int exportChoice;
+        const wchar_t* what;
+        const wchar_t* mark;  // in its caption or text
+    } cases[] = {{150, L"the save dialog", L"Arvela TAV Design - "}, {151, L"the folder browser", L"Select export folder"}};
+    for (const auto& c : cases) {
+        tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
+        harness.setOnShow([&c](HWND dialog) {
+            if (GetDlgItem(dialog, 150) && GetDlgItem(dialog, 131)) {
+                SendDlgItemMessageW(dialog, c.exportChoice, BM_CLICK, 0, 0);
+                SendDlgItemMessageW(dialog, 130, BM_CLICK, 0, 0);
+            }
+        });
+        EXPECT_EQ(-1, dxfexp_rows(wnd_, &ord_document()->cur, 0, 0)) << c.what;
+        ASSERT_EQ(2u, harness.seen().size()) << c.what << " follows dialog 322";
+        const std::wstring shown = harness.seen()[1].caption + L"|" + harness.seen()[1].text;
+        EXPECT_NE(std::wstring::npos, shown.find(c.mark)) << c.what;
+        EXPECT_TRUE(dxfexp_kept_temp_file().empty());
+    }
+    rowdraw_close_database();
+    qa_set_net_download_info(0, "", "", "", "");
+}
