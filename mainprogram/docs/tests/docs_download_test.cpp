@@ -18,6 +18,7 @@
 #include "http_standin.h"
 #include "language/qlg_database.h"
 #include "modal_ui_harness.h"
+#include "psel_catalog.h"
 #include "psel_test_support.h"
 #include "tav_test_support.h"
 #include "zorbrowser.h"
@@ -209,6 +210,42 @@ TEST_F(DocsDownloadTest, PagesThumbnailsAttachmentsAndGroupsAreSavedAndFailuresL
     EXPECT_EQ(tavtest::readFileBytes(out_.file(L"HELP_1_UK.html")), "<html>help</html>");
     for (const std::string& target : targets())
         EXPECT_EQ(target.find(".."), std::string::npos) << target;
+}
+
+// A product of the sample catalogue with a model tab: its own model and, while the catalogue is
+// open, the models of its linked plenums and controls, each named after the product's model.
+TEST_F(DocsDownloadTest, TheModelsOfAProductsPlenumsAndControlsAreSaved)
+{
+    webCode("en");
+    record("D", "MOZ", nullptr, 0);
+    record("P", "MOZ_01", L"Q", 0, {L"[*QMD:Moz;Damper]"});
+    useDatabase();
+    for (const char* name : {"moz", "moz_kaz", "moz_kov"})
+        web_.addFile(std::string("/wp-json/tav/v1/document/") + name + ".qmd", std::string("QMD ") + name,
+                     "application/octet-stream");
+    pseltest::useSampleFolders();
+    ASSERT_EQ(psel_catalog_open(), 0);
+    DocsDownloadState state;
+    docs_downloadtype& s = state.get();
+    std::snprintf(s.folder, sizeof s.folder, "%s", folder_.c_str());
+    std::snprintf(s.filecode, sizeof s.filecode, "UK");
+    s.models = 1;
+    gwszarray_append(&s.products, "MOZ");
+    EXPECT_EQ(run(s), (std::vector<std::string>{"All files imported succesfully!"}));
+    psel_catalog_close();
+    EXPECT_EQ(targets(), (std::vector<std::string>{"/wp-json/tav/v1/document/moz.qmd",
+                                                   "/wp-json/tav/v1/document/moz_kaz.qmd",
+                                                   "/wp-json/tav/v1/document/moz_kov.qmd"}));
+    for (const wchar_t* name : {L"moz", L"moz_kaz", L"moz_kov"})
+        EXPECT_EQ(tavtest::readFileBytes(out_.file(std::wstring(name) + L".qmd")),
+                  "QMD " + pseltest::narrow(name))
+            << pseltest::narrow(name);
+
+    tavtest::TempDir again;
+    std::snprintf(s.folder, sizeof s.folder, "%s", pseltest::narrow(again.path()).c_str());
+    EXPECT_EQ(run(s), (std::vector<std::string>{"All files imported succesfully!"}));
+    EXPECT_EQ(targets().size(), 4u) << "without the catalogue the product's own model only";
+    EXPECT_EQ(targets().back(), "/wp-json/tav/v1/document/moz.qmd");
 }
 
 TEST_F(DocsDownloadTest, AMissingWebCodeIsReportedOnceAndTheDownloadGoesOn)
