@@ -1,6 +1,6 @@
 // Dialog 460 over the sample language and character-set databases,
-// answered by the modal-UI harness: its lists, the language switch and the
-// program's language afterwards.
+// answered by the modal-UI harness: its lists, the language switch, the
+// program's language afterwards and the folder chosen for the download.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -13,11 +13,15 @@
 #include "app_settings.h"
 #include "app_startup.h"
 #include "app_util.h"
+#include "docs_attach.h"
 #include "docs_download.h"
+#include "docs_source.h"
+#include "http_standin.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "shell_test_support.h"
+#include "tav_test_support.h"
 #include "window_image.h"
 
 namespace {
@@ -115,6 +119,69 @@ TEST_F(DownloadDialogTest, TheLanguageSwitchRefreshesTheProductsOnlyAndTheProgra
     EXPECT_EQ(app_language_state().webcode, web);
     ASSERT_FALSE(image.empty());
     EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/docs/tests/data/docs_download_dialog.png", 48, 0.02), "");
+}
+
+// The dialog's download asks for its folder in the shell's folder browser,
+// which starts at the offline folder: cancelled, nothing is fetched and the
+// dialog stays; accepted, the product's page is saved there and the report
+// shown.
+TEST_F(DownloadDialogTest, TheDownloadGoesIntoTheFolderChosenInTheBrowser)
+{
+    tavtest::HttpStandin web;
+    ASSERT_TRUE(web.running());
+    tavtest::TempDir out;
+    const std::wstring wide = out.path();
+    const std::string folder(wide.begin(), wide.end());
+    // The web host, the offline mode and folder come back however the test ends.
+    struct Restore {
+        std::string host = docs_web_host(), folder = app_settings().offlinefolder;
+        int16_t offline = app_settings().offlinemode;
+        ~Restore()
+        {
+            docs_set_web_host(host.c_str());
+            app_settings().offlinemode = offline;
+            app_copy_text(app_settings().offlinefolder, APP_PATH_SIZE, folder.c_str());
+            docs_set_web_service();
+        }
+    } restore;
+    app_copy_text(app_settings().offlinefolder, APP_PATH_SIZE, folder.c_str());
+    app_settings().offlinemode = 0;
+    docs_set_web_host(web.url("").c_str());
+    docs_set_web_service();
+    web.addFile("/wp-json/tav/v1/product/JEN/en/page/0", "<html>JEN</html>", "text/html");
+
+    const struct {
+        int browser;
+        size_t boxes;
+    } cases[] = {{IDCANCEL, 2}, {IDOK, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.browser);
+        bool pressed = false;
+        tavtest::ModalUiHarness harness({c.browser, IDOK, IDCANCEL});
+        harness.setOnShow([&](HWND dlg) {
+            if (pressed || !GetDlgItem(dlg, 250))
+                return;
+            pressed = true;
+            const LRESULT jen = SendDlgItemMessageW(dlg, 250, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                    reinterpret_cast<LPARAM>(L"JEN"));
+            SendDlgItemMessageW(dlg, 250, LB_SETSEL, TRUE, jen);
+            SendMessageW(dlg, WM_COMMAND, 201, 0);
+        });
+        docs_html_download(nullptr);
+        const auto& seen = harness.seen();
+        ASSERT_EQ(seen.size(), c.boxes);
+        EXPECT_NE(seen[0].text.find(L"Select download path"), std::wstring::npos) << "text 6340 in the browser";
+        EXPECT_EQ(seen.back().pressed, IDCANCEL) << "the dialog stayed until closed";
+        const std::string page = tavtest::readFileBytes(out.file(L"JEN_1_UK.html"));
+        if (c.browser == IDOK) {
+            EXPECT_NE(seen[1].caption.find(L"Warning log"), std::wstring::npos);
+            EXPECT_EQ(web.requests().size(), 1u);
+            EXPECT_EQ(page, "<html>JEN</html>") << "saved in the folder the browser started at";
+        } else {
+            EXPECT_TRUE(web.requests().empty());
+            EXPECT_TRUE(page.empty());
+        }
+    }
 }
 
 } // namespace
