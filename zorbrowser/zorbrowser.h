@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include "gwarray.h"
+
 #ifdef ZORBROWSER_BUILD
 #define ZORBROWSER_API extern "C" __declspec(dllexport)
 #else
@@ -34,3 +36,28 @@ ZORBROWSER_API int WebBCtrl_zoom(HWND control, int percent);
 ZORBROWSER_API int WebBCtrl_address(HWND control, char* out, int size);
 ZORBROWSER_API int WebBCtrl_log(char* out, int size);
 ZORBROWSER_API void WebBCtrl_clearLog(void);
+
+// Page saving. One session at a time: WebSave_init starts it in a folder,
+// the download calls fetch over WinINet and write the bytes, and every
+// fetch or write that fails becomes an error line of the session; nothing
+// stops at the first failure. File names that are not absolute paths are
+// taken inside the session's folder; an empty name is made from the last
+// part of the address ("index.html" when it has none). Only 200 answers
+// are saved.
+
+// Starts a session into the folder (the title names the program to the web
+// server; the third text is unused): 0; -1 when the folder does not exist
+// or the internet connection cannot be opened (with an error line).
+ZORBROWSER_API int WebSave_init(const char* title, const char* folder, const char* extra);
+// Saves the page into the file and remembers the style sheets it links
+// (<link rel="stylesheet" href="...">) for WebSave_download_styles.
+ZORBROWSER_API int WebSave_download_page(const char* address, const char* file);
+// Saves one file. Both give 0, or -1 with an error line.
+ZORBROWSER_API int WebSave_download_file(const char* address, const char* file);
+// Saves every style sheet the session's pages linked, each once, under its
+// own name: 0, or -1 when any failed.
+ZORBROWSER_API int WebSave_download_styles(void);
+// Appends the session's error lines to the list: their number.
+ZORBROWSER_API int WebSave_get_errors(gwszarray* list);
+// Ends the session; its error lines go with it.
+ZORBROWSER_API void WebSave_release(void);

@@ -69,7 +69,7 @@ void docs_set_web_service()
     qa_set_net_download_info(static_cast<uint16_t>(app_settings().offlinemode ? 1 : 0), "", "", documents, products);
 }
 
-void docs_group_page_url(const char* group, char* out)
+void docs_group_page_url_in(const char* group, const char* webcode, char* out)
 {
     char service[DOCS_ADDRESS_SIZE];
     docs_service_address(DOCS_SERVICE_GROUP, service);
@@ -77,10 +77,15 @@ void docs_group_page_url(const char* group, char* out)
         out[0] = '\0';
         return;
     }
-    std::snprintf(out, DOCS_ADDRESS_SIZE, "%s/%s/%s/page", service, group, app_language_state().webcode);
+    std::snprintf(out, DOCS_ADDRESS_SIZE, "%s/%s/%s/page", service, group, webcode);
 }
 
-void docs_product_page_url(const char* product, int page, char* out)
+void docs_group_page_url(const char* group, char* out)
+{
+    docs_group_page_url_in(group, app_language_state().webcode, out);
+}
+
+void docs_product_page_url_in(const char* product, int page, const char* webcode, char* out)
 {
     char service[DOCS_ADDRESS_SIZE];
     docs_service_address(DOCS_SERVICE_PRODUCT, service);
@@ -88,8 +93,12 @@ void docs_product_page_url(const char* product, int page, char* out)
         out[0] = '\0';
         return;
     }
-    std::snprintf(out, DOCS_ADDRESS_SIZE, "%s/%s/%s/page/%d", service, product, app_language_state().webcode,
-                  page - 1);
+    std::snprintf(out, DOCS_ADDRESS_SIZE, "%s/%s/%s/page/%d", service, product, webcode, page - 1);
+}
+
+void docs_product_page_url(const char* product, int page, char* out)
+{
+    docs_product_page_url_in(product, page, app_language_state().webcode, out);
 }
 
 void docs_thumbnail_url(const char* product, char* out)

@@ -29,6 +29,9 @@ void docs_group_page_url(const char* group, char* out);
 // "%s/%s/%s/page/%d": product service, product identifier, web page
 // language code, page - 1 (the service counts pages from 0).
 void docs_product_page_url(const char* product, int page, char* out);
+// The same two in a given web page language code (the HTML download's).
+void docs_group_page_url_in(const char* group, const char* webcode, char* out);
+void docs_product_page_url_in(const char* product, int page, const char* webcode, char* out);
 // TavApi's thumbnail address of the product; empty when it forms none.
 void docs_thumbnail_url(const char* product, char* out);
 // Dialog 470: online web documents or local copies, the current source

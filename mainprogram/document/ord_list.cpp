@@ -11,6 +11,7 @@
 #include "app_mainwnd.h"
 #include "app_language.h"
 #include "app_menus.h"
+#include "dxfexp_commands.h"
 #include "app_settings.h"
 #include "app_statusbar.h"
 #include "app_util.h"
@@ -24,6 +25,7 @@
 #include "ord_document.h"
 #include "ord_list_ops.h"
 #include "engview_popup.h"
+#include "rowdraw_method.h"
 #include "engview_shell.h"
 #include "docs_multiproduct.h"
 #include "ord_posman.h"
@@ -319,6 +321,21 @@ void panel_flow_pattern(HWND owner, int heating)
         grp_panel_flow_pattern(owner, block.get(), pos, d, heating);
 }
 
+void export_row_drawing(HWND owner)
+{
+    ord_documenttype* doc = ord_document();
+    const int32_t d = ordlist_selected_row();
+    if (d >= 0 && d < row_count())
+        dxfexp_rows(owner, &doc->cur, doc->curpos, d);
+}
+
+void drawing_config(HWND owner)
+{
+    const int32_t d = ordlist_selected_row();
+    if (d >= 0 && d < row_count() && mlib_drawing_config(owner, &ord_pos_rows(&ord_document()->cur)[d]) == 0)
+        ord_set_modified();
+}
+
 void change_position(HWND owner, int32_t code)
 {
     if (ordlist_buffer_has_outside_subs())
@@ -352,6 +369,7 @@ bool changes_rows(int32_t code)
     case ORDLIST_CMD_BEAMGROUP:
     case ORDLIST_CMD_PANELCOOL:
     case ORDLIST_CMD_PANELHEAT:
+    case ORDLIST_CMD_DRAWCONFIG:
         return true;
     default:
         return false;
@@ -391,6 +409,8 @@ void run_command(HWND owner, int32_t code)
     case ORDLIST_CMD_PANELCOOL: panel_flow_pattern(owner, 0); break;
     case ORDLIST_CMD_PANELHEAT: panel_flow_pattern(owner, 1); break;
     case ORDLIST_CMD_EXPORT: ordlist_export_rows(owner); break;
+    case ORDLIST_CMD_ROWDXF: export_row_drawing(owner); break;
+    case ORDLIST_CMD_DRAWCONFIG: drawing_config(owner); break;
     default: break;
     }
 }
@@ -619,6 +639,9 @@ HMENU ordlist_row_menu()
     AppendMenuW(tech, MF_SEPARATOR, 0, nullptr);
     app_popup_add(tech, 1337, ORDLIST_CMD_PANELCOOL, m.panel, "Edit panel cooling group...");
     app_popup_add(tech, 1341, ORDLIST_CMD_PANELHEAT, m.panel, "Edit panel heating group...");
+    AppendMenuW(tech, MF_SEPARATOR, 0, nullptr);
+    app_popup_add(tech, 0, ORDLIST_CMD_DRAWCONFIG, m.drawing, "Product drawing configuration...");
+    app_popup_add(tech, 0, ORDLIST_CMD_ROWDXF, m.rowdxf, "Export row drawing as DXF...");
     app_popup_add_submenu(menu, 1516, tech, 1, "Technical commands");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     app_popup_add(menu, 1324, ORDLIST_CMD_MOVEUP, m.moveup, "Move up");

@@ -28,6 +28,8 @@ enum {
     ORDLIST_CMD_EXPORT = 603,
     ORDLIST_CMD_PANELCOOL = 605,
     ORDLIST_CMD_PANELHEAT = 607,
+    ORDLIST_CMD_ROWDXF = 608,     // the row's layout drawing as a DXF file
+    ORDLIST_CMD_DRAWCONFIG = 609, // the product drawing configuration
 };
 
 // Start-up: zeroes the state, empties the copy buffer and the undo list,

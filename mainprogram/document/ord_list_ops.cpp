@@ -8,6 +8,7 @@
 #include "app_codetext.h"
 #include "ord_document.h"
 #include "ord_row.h"
+#include "rowdraw_row.h"
 #include "varbuf/qa_varbuf.h"
 
 namespace ord_list_ops_detail {
@@ -361,6 +362,11 @@ ordlist_menustatetype ordlist_menu_state(ord_documenttype* doc, int32_t n, bool 
         char pnb[32] = "";
         m.beam = r.partext && qa_varbuf_find_sho(r.partext, "BNB", &bnb) >= 1 && bnb > 0;
         m.panel = r.partext && qa_varbuf_find_sz(r.partext, "PNB", pnb, sizeof pnb) >= 1 && pnb[0];
+        if (m.edit) {
+            const int drawing = rowdraw_has_drawing_data(&r);
+            m.drawing = drawing >= 1;
+            m.rowdxf = drawing == 2;
+        }
         ord_row_move_limits(doc, doc->curpos, d, &lowest, &highest);
         m.moveup = d > lowest && d < doc->cur.rows.count;
         m.movedown = d < highest;

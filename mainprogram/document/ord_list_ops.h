@@ -79,5 +79,8 @@ std::string ordlist_export_text(ord_documenttype* doc, const int32_t* rows, int3
 // exactly one real row).
 struct ordlist_menustatetype {
     bool insert, copy, paste, pastemulti, undo, movepos, del, edit, show, beam, panel, moveup, movedown;
+    // One row selected whose product has a drawing method (drawing) or whose drawing data name
+    // a product (rowdxf, the row's DXF export).
+    bool drawing, rowdxf;
 };
 ordlist_menustatetype ordlist_menu_state(ord_documenttype* doc, int32_t n, bool e, int32_t d);

@@ -142,7 +142,7 @@ int exportRow(HWND owner, const qpcexetype* config, const std::string& exportNam
     if (path.empty())
         return -1;
     *written = path;
-    return dxfexp_write_row(owner, path.c_str(), [&](gm_model* out) { return rowdraw_layout_model(owner, out); });
+    return dxfexp_write_row(owner, path.c_str(), [&](gm_model* out) { return rowdraw_layout_model(owner, config, out); });
 }
 
 } // namespace dxfexp_commands_detail

@@ -4,12 +4,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "app_settings.h"
 #include "database/cvelda.h"
 #include "database/velda_access.h"
+#include "parameters/qpcp_params.h"
 #include "product/qpcb_code.h"
+#include "product/qpcp_record.h"
 
 namespace rowdraw_product_detail {
 
@@ -113,4 +116,22 @@ int rowdraw_load_product(const char* productCode)
         return -1;
     s.product = std::move(read);
     return 0;
+}
+
+int rowdraw_read_drawing_params(qpcptype* out, short language)
+{
+    rowdraw_product_detail::Store& s = rowdraw_product_detail::store();
+    if (!s.db.isInitialized() || s.product.productId.empty())
+        return -1;
+    const bool held = qbbeginquickread(s.db.hQb()) == 0;
+    int read = -1;
+    if (s.db.fetchEqualRec("C", s.product.productId.c_str())) {
+        std::snprintf(out->productid, sizeof out->productid, "%s", s.product.productId.c_str());
+        read = qpcp_read_params(s.db.hQb(), s.db.curRecPtr(), s.product.productId.c_str(), language, out->props,
+                                &out->params);
+        out->nparams = static_cast<int16_t>(read > 0 ? read : 0);
+    }
+    if (held)
+        qbendquick(s.db.hQb());
+    return read;
 }

@@ -9,6 +9,8 @@
 
 #include "rowdraw_layout.h"
 
+struct qpcptype;
+
 constexpr int kRowdrawMaxEntries = 10;
 
 // A layout entry as the database holds it: the position code, 40 bytes not read here, the model.
@@ -40,3 +42,7 @@ int rowdraw_database_open();
 int rowdraw_load_product(const char* productCode);
 // The record loaded last (an empty product id when none is).
 const rowdraw_product& rowdraw_current_product();
+// The drawing product: the parameters of the loaded record "C" of the drawing database (its
+// property table 2601 and values) read into out (made by qpcp_init) in the language. The number of
+// parameters; -1 when no record is loaded; -2 out of memory.
+int rowdraw_read_drawing_params(qpcptype* out, short language);

@@ -28,5 +28,6 @@ int rowdraw_prepare(HWND owner, qpcexetype* config, const ord_rowtype* row);
 const rowdraw_rowstate& rowdraw_current_row();
 
 // 2 when the row's drawing data has a PPR text; else 1 when the product's methods name the library
-// TAVDRCONFIG; else 0 (also when the description database cannot be opened).
+// TAVDRCONFIG; else 0 (also when the catalogue is closed or the description database cannot be
+// opened).
 int rowdraw_has_drawing_data(const ord_rowtype* row);

@@ -9,6 +9,7 @@
 #include "app_provisional.h"
 #include "app_settings.h"
 #include "messages/qa_msgbox.h"
+#include "rowdraw_method.h"
 
 // Every block this host fills has the shipped layout.
 static_assert(sizeof(ombr_methoddatatype) == OMBR_BLOCK_SIZE_32 + OMBR_HANDLE_GROWTH, "method call block");
@@ -123,12 +124,6 @@ int run_entry(HMODULE module, const mlib_methodtype* entry, ombr_methoddatatype*
     return result;
 }
 
-int drawing_refused()
-{
-    info("Product drawing method isn't available with current Tav version!");
-    return -1;
-}
-
 // Runs a named export of the design module with the argument: -1 when the
 // module cannot be loaded (after the loader's message), missingResult after
 // the message when it lacks the export.
@@ -212,7 +207,7 @@ int mlib_call(const mlib_methodtype* entry, ombr_methoddatatype* block)
     if (entry->kind == MLIB_KIND_GROUP_EDIT) {
         result = mlib_beam_group_call(block);
     } else if (entry->kind == MLIB_KIND_DRAWING) {
-        result = d::drawing_refused();
+        result = mlib_no_drawing_method(block);
     } else {
         HMODULE module = mlib_load(entry);
         if (!module)
@@ -236,7 +231,7 @@ int mlib_call_design(const mlib_methodtype* entry, ombr_methoddatatype* block)
     d::fill_host_fields(block);
     int result;
     if (entry->kind == MLIB_KIND_DRAWING)
-        result = d::drawing_refused();
+        result = mlib_no_drawing_method(block);
     else if (entry->kind == MLIB_KIND_GROUP_EDIT)
         result = mlib_beam_group_call(block);
     else

@@ -11,6 +11,7 @@
 #include "app_layout.h"
 #include "app_settings.h"
 #include "database/cvelda.h"
+#include "docs_source.h"
 #include "downloads/qa_netsettings.h"
 #include "memo/qa_findfile.h"
 #include "methodpage.h"
@@ -255,7 +256,7 @@ int psel_web_page(CVelda& db, const char* recname, char* address)
         if (!qa_findfile(address, name, 0))
             std::strcpy(address, "res://ieframe.dll/http_404.htm");
     } else {
-        views_product_page_url(recname, page, address);
+        docs_product_page_url(recname, page, address);
     }
     return 0;
 }

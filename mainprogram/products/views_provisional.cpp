@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app_language.h"
 #include "app_provisional.h"
 
 namespace views_provisional_detail {
@@ -77,10 +76,4 @@ void modelview_show(qm_handle model, const qpcexetype*, const qpcexetype*, int c
 qm_handle modelview_model()
 {
     return views_provisional_detail::g_model;
-}
-
-void views_product_page_url(const char* recname, int page, char* out)
-{
-    app_provisional_reached("views_product_page_url");
-    std::snprintf(out, 600, "%s/%s/%s/page/%d", "", recname, app_language_state().webcode, page - 1);
 }

@@ -1,6 +1,5 @@
-// Entries of the main program's views and outputs that the product view
-// uses before those views exist: the 3-D model view and the product page
-// address. Each records what it was given (the shell's call record) and
+// The entries of the 3-D model view that the product view uses before that
+// view exists. Each records what it was given (the shell's call record) and
 // shows nothing of its own.
 #pragma once
 
@@ -27,7 +26,3 @@ void modelview_show(qm_handle model, const qpcexetype* config, const qpcexetype*
 // The model the view was last given (null: none).
 qm_handle modelview_model();
 
-// The product page address: "%s/%s/%s/page/%d" from the web service's
-// product path (still empty), the record name, the web language code and
-// the page number minus 1 (PSEL_ADDRESS_SIZE bytes).
-void views_product_page_url(const char* recname, int page, char* out);

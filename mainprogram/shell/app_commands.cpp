@@ -11,6 +11,7 @@
 #include "app_provisional.h"
 #include "beamlist_print.h"
 #include "docs_attach.h"
+#include "docs_download.h"
 #include "docs_source.h"
 #include "dxfexp_commands.h"
 #include "ord_commands.h"

@@ -69,7 +69,6 @@ int app_provisional_result(const char* entry, int defaultResult)
 
 
 
-void docs_html_download(HWND) { app_provisional_reached("docs_html_download"); }
 void cadexp_bentley(HWND) { app_provisional_reached("cadexp_bentley"); }
 void cadexp_magidrop(HWND, int revit)
 {

@@ -31,7 +31,6 @@ int app_provisional_result(const char* entry, int defaultResult);
 
 
 // Views and outputs: documents, exports, the engineer view, the 3-D view.
-void docs_html_download(HWND owner);
 void cadexp_bentley(HWND owner);
 void cadexp_magidrop(HWND owner, int revit);
 void cadexp_balance_send(HWND owner);

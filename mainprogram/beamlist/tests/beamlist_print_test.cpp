@@ -305,6 +305,67 @@ TEST_F(BeamlistPrintTest, ChangedBeamsWarnAndTheListIsStillShown)
     EXPECT_EQ(tavtest::compareWithGolden(page, L"mainprogram/beamlist/tests/data/beamlist_preview.png", 48, 0.02), "");
 }
 
+// The commissioning and all-information lists of two beams and a case
+// beam, each drawn as the preview's first page. The second runs with a
+// temporary folder that does not exist: the clipboard keeps what it held
+// and the preview is still shown.
+TEST_F(BeamlistPrintTest, PicturesOfTheOtherPrintTypesAndATemporaryFileThatCannotBeMade)
+{
+    const struct {
+        int16_t printType;
+        bool noTemporaryFolder;
+        const wchar_t* golden;
+    } cases[] = {
+        {BEAMLIST_COMMISSIONING, false, L"mainprogram/beamlist/tests/data/beamlist_preview_commissioning.png"},
+        {BEAMLIST_ALL_INFORMATION, true, L"mainprogram/beamlist/tests/data/beamlist_preview_all.png"},
+    };
+    beam("JEN/A-125-2400", "Office");
+    beam("JEN/A-125-2400", "Meeting room");
+    beam("JEN/A-125-2400", "Lobby");
+    const auto beams = collectWithCases();
+    wchar_t savedTmp[MAX_PATH] = L"", savedTemp[MAX_PATH] = L"";
+    GetEnvironmentVariableW(L"TMP", savedTmp, MAX_PATH);
+    GetEnvironmentVariableW(L"TEMP", savedTemp, MAX_PATH);
+    tavtest::TempDir dir;
+    const std::wstring missing = dir.path() + L"\\missing\\";
+    for (const auto& c : cases) {
+        beamlist_settings() = {c.printType, 0};
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        HGLOBAL held = GlobalAlloc(GMEM_MOVEABLE, 5);
+        std::memcpy(GlobalLock(held), "held", 5);
+        GlobalUnlock(held);
+        SetClipboardData(CF_TEXT, held);
+        CloseClipboard();
+        if (c.noTemporaryFolder) {
+            SetEnvironmentVariableW(L"TMP", missing.c_str());
+            SetEnvironmentVariableW(L"TEMP", missing.c_str());
+            EXPECT_EQ(beamlist_to_clipboard(nullptr, beams, beamlist_settings()), -1);
+        }
+        tavtest::ModalUiHarness harness({304});
+        tavtest::Image page;
+        harness.setOnShow([&](HWND dlg) {
+            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            page = tavtest::captureClient(dlg);
+        });
+        EXPECT_GE(beamlist_show(nullptr, beams), 0);
+        SetEnvironmentVariableW(L"TMP", savedTmp);
+        SetEnvironmentVariableW(L"TEMP", savedTemp);
+        ASSERT_EQ(harness.seen().size(), 1u) << "the preview";
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        HANDLE data = GetClipboardData(CF_TEXT);
+        const std::string clip = data ? static_cast<const char*>(GlobalLock(data)) : "";
+        if (data)
+            GlobalUnlock(data);
+        CloseClipboard();
+        if (c.noTemporaryFolder)
+            EXPECT_EQ(clip, "held") << "the clipboard is left alone";
+        else
+            EXPECT_NE(clip.find("Office"), std::string::npos) << "the list's text";
+        EXPECT_EQ(tavtest::compareWithGolden(page, c.golden, 48, 0.02), "");
+    }
+}
+
 TEST_F(BeamlistPrintTest, DialogClicksChangeTheSettingsEvenWhenCancelled)
 {
     struct Click {

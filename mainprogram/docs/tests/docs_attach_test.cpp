@@ -77,6 +77,60 @@ TEST_F(AttachTest, OnlyTheLeadingDocEntriesAreRead)
     EXPECT_EQ(attach_list().count, 0);
 }
 
+// The popup's owner: on WM_INITMENUPOPUP it notes the menu's command ids
+// and ends the menu.
+struct PopupSeen {
+    std::vector<UINT> ids;
+    int shown = 0;
+};
+PopupSeen& popupSeen()
+{
+    static PopupSeen seen;
+    return seen;
+}
+
+LRESULT CALLBACK popupOwnerProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_INITMENUPOPUP) {
+        HMENU menu = reinterpret_cast<HMENU>(wp);
+        ++popupSeen().shown;
+        for (int i = 0; i < GetMenuItemCount(menu); ++i)
+            popupSeen().ids.push_back(GetMenuItemID(menu, i));
+        PostMessageW(wnd, WM_CANCELMODE, 0, 0);
+        EndMenu();
+    }
+    return DefWindowProcW(wnd, msg, wp, lp);
+}
+
+TEST_F(AttachTest, ThePopupOffersAtMostThirtyCommandsFrom731)
+{
+    std::vector<std::wstring> many;
+    for (int i = 0; i < 31; ++i)
+        many.push_back(L"[*DOC:/d" + std::to_wstring(i) + L".pdf;Document " + std::to_wstring(i) + L"]");
+    product("MANY", many);
+    product("NONE", {L"[*METHOD:TAVDSG;131]"});
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = popupOwnerProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"AttachPopupOwner";
+    RegisterClassW(&wc);
+    HWND owner = CreateWindowW(L"AttachPopupOwner", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 200,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    SetForegroundWindow(owner);
+    popupSeen() = PopupSeen();
+    EXPECT_EQ(attach_popup(owner, db_, "NONE"), 0);
+    EXPECT_EQ(popupSeen().shown, 0) << "no attachments, no popup";
+    EXPECT_EQ(attach_popup(owner, db_, "MANY"), ATTACH_MAX);
+    EXPECT_EQ(popupSeen().shown, 1);
+    std::vector<UINT> expected;
+    for (UINT id = 731; id <= 760; ++id)
+        expected.push_back(id);
+    EXPECT_EQ(popupSeen().ids, expected);
+    DestroyWindow(owner);
+    UnregisterClassW(L"AttachPopupOwner", GetModuleHandleW(nullptr));
+}
+
 TEST_F(AttachTest, WebAddressesAndFileNames)
 {
     const struct {

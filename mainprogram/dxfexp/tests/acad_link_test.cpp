@@ -4,15 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "acad_link.h"
 #include "dxfexp_commands.h"
 #include "dxfexp_settings.h"
 #include "dxfw_test_support.h"
 #include "downloads/qa_netsettings.h"
+#include "env/qa_appenv.h"
 #include "dxfexp_row.h"
 #include "modal_ui_harness.h"
 #include "psel_view_fixture.h"
@@ -22,6 +25,7 @@
 #include "ord_row.h"
 #include "psel_commit.h"
 #include "psel_rowtypes.h"
+#include "model/tests_common/qmd_builder.h"
 #include "rowdraw_product.h"
 #include "tav_test_support.h"
 
@@ -183,9 +187,9 @@ TEST_F(ProductExport, ProductModelGoesToAutoCad)
 
 namespace {
 
-// A drawing database of the test's own: JEN drawn on its own model as the sheet, with QUM (whose
-// picture has no installation point) in the first cell and an empty second cell.
-void writeDrawingDb(const tavtest::TempDir& dir)
+// A drawing database of the test's own: JEN drawn on its own model as the sheet, with the cell
+// model (QUM's picture has no installation point) in the first cell and an empty second cell.
+void writeDrawingDb(const tavtest::TempDir& dir, const char* cellModel = "arvela_adevice_qum")
 {
     const std::wstring dictionary = dir.file(L"TAVQDD.DDQ");
     ASSERT_TRUE(CopyFileW((tavtest::binPath() + L"\\data\\TAVQDD.DDQ").c_str(), dictionary.c_str(), FALSE));
@@ -196,7 +200,7 @@ void writeDrawingDb(const tavtest::TempDir& dir)
     ASSERT_TRUE(db.setSz(2539, "PLAN"));
     rowdraw_stored_entry entries[2] = {};
     entries[0].position = 11;
-    std::strcpy(entries[0].model, "arvela_adevice_qum");
+    std::strcpy(entries[0].model, cellModel);
     entries[1].position = 12;
     std::strcpy(entries[1].model, "@Empty");
     ASSERT_TRUE(db.setBinaryArray(2606, entries, 2));
@@ -250,6 +254,139 @@ TEST_F(ProductExport, SelectedRowGoesToAutoCadAsItsLayoutDrawing)
     ASSERT_TRUE(tavtest::writeFileBytes(dxfwtest::outPath("dxfexp_row_jen.dxf"), bytes));
     dxfwtest::leaveExpect("dxfexp_row_jen", {"layers 1", "styles 2", "textstyle Arial", "attr LINE 0 color 256"});
     dxfexp_drop_temp_file();
+    rowdraw_close_database();
+    qa_set_net_download_info(0, "", "", "", "");
+}
+
+namespace {
+
+// The folder searched last for model files is the test's own while the object lives.
+class OfflineFolder {
+public:
+    explicit OfflineFolder(const std::wstring& folder)
+        : title_(qa_get_apptitle()), program_(qa_get_programfolder()), data_(qa_get_datafolder()),
+          offline_(qa_get_offlinefolder())
+    {
+        char ini[QA_PATH_SIZE] = "";
+        qa_getinifilename(ini);
+        ini_ = ini;
+        const std::string narrow(folder.begin(), folder.end());
+        qa_init_paths(title_.c_str(), program_.c_str(), data_.c_str(), narrow.c_str(), ini_.c_str());
+    }
+    ~OfflineFolder() { qa_init_paths(title_.c_str(), program_.c_str(), data_.c_str(), offline_.c_str(), ini_.c_str()); }
+    OfflineFolder(const OfflineFolder&) = delete;
+    OfflineFolder& operator=(const OfflineFolder&) = delete;
+
+private:
+    std::string title_, program_, data_, offline_, ini_;
+};
+
+// A cell model with host tags for the drawing data's number and project, the drawing data's
+// parameter RM, a value text computed from RM and its installation point.
+std::string taggedCellModel()
+{
+    return "rec 00 0\ni32 1204 2019080\n"
+           "rec AP 1\ntext 1501 RM\nf32 1304 1\n"
+           "rec TE 1\ni16 1127 2\nf32 1303 20\nvec 1451 0 0 0\ntext 1501 _DN\n"
+           "rec TE 2\ni16 1127 2\nf32 1303 20\nvec 1451 0 40 0\ntext 1501 _PR\n"
+           "rec TE 3\ni16 1127 2\nf32 1303 20\nvec 1451 0 80 0\ntext 1501 RM\n"
+           "rec TE 4\ni16 1127 1\ni16 1142 0\nf32 1303 20\nvec 1451 0 120 0\ntext 1525 RM*2\ntext 1538 R=\n"
+           "rec PO 5\ni16 1115 1\ni16 1129 5\nvec 1451 0 0 0\n";
+}
+
+} // namespace
+
+// A cell model with host tags is drawn with the row's texts and the row's parameters applied: the
+// layout drawing handed to AutoCAD holds them as texts.
+TEST_F(ProductExport, TheLayoutDrawingWritesTheRowsTagTexts)
+{
+    tavtest::TempDir dir;
+    writeDrawingDb(dir, "ROWTAGS");
+    qmdtest::QmdBuilder model;
+    std::string message;
+    ASSERT_TRUE(model.parse(taggedCellModel(), &message)) << message;
+    const qmdtest::Bytes bytes = model.build();
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"ROWTAGS.QMD"), std::string(bytes.begin(), bytes.end())));
+    OfflineFolder models(dir.path());
+    const std::string folder(dir.path().begin(), dir.path().end());
+    ASSERT_EQ(0, rowdraw_open_database(folder.c_str()));
+    AcadStandIn standIn(dir.file(L"commands.log"));
+    ASSERT_NE(0u, standIn.pid());
+    qa_set_net_download_info(1, "", "", "", "");
+    ord_new(ord_document());
+    psel_rowbuf row;
+    ASSERT_EQ(0, psel_product_row_codes("JEN/B-125-2400", row.get()));
+    auto drawing = std::make_unique<qa_drawingdata>();
+    std::strcpy(drawing->ppr, "Office 2");
+    std::strcpy(drawing->pdn, "D 12");
+    std::strcpy(drawing->params[0].key, "RM");
+    std::strcpy(drawing->params[0].value, "204");
+    drawing->nparams = 1;
+    char text[2000] = "";
+    qa_varbuf_write_drawingdata(drawing.get(), text, sizeof text);
+    ord_row_set_partext(row.get(), text);
+    ASSERT_EQ(0, ord_cur_insert_row(ord_document(), 0, row.get()));
+
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    harness.setOnShow([](HWND dialog) {
+        if (GetDlgItem(dialog, 150)) {
+            SendDlgItemMessageW(dialog, 150, BM_CLICK, 0, 0);
+            SendDlgItemMessageW(dialog, 131, BM_CLICK, 0, 0);
+        }
+    });
+    EXPECT_EQ(1, dxfexp_rows(wnd_, &ord_document()->cur, 0, 0));
+    EXPECT_EQ(1u, harness.seen().size()) << "the dialog only: the cell has its installation point";
+    const std::wstring kept = dxfexp_kept_temp_file();
+    ASSERT_FALSE(kept.empty());
+    std::vector<std::string> texts;
+    for (const dxfwtest::Entity& e : dxfwtest::entitiesOf(tavtest::readFileBytes(kept)))
+        if (dxfwtest::valueOf(e, 0) == "TEXT")
+            texts.push_back(dxfwtest::valueOf(e, 1));
+    for (const char* want : {"D 12", "Office 2", "204", "R=408"})
+        EXPECT_NE(texts.end(), std::find(texts.begin(), texts.end(), want)) << want;
+    dxfexp_drop_temp_file();
+    rowdraw_close_database();
+    qa_set_net_download_info(0, "", "", "", "");
+}
+
+// Writing files instead of handing them to AutoCAD: the selected row asks for its file in the save
+// dialog and the entire position for its folder in the folder browser; cancelling either writes
+// nothing and gives -1.
+TEST_F(ProductExport, CancelledSaveDialogOrFolderBrowserWritesNothing)
+{
+    tavtest::TempDir dir;
+    writeDrawingDb(dir);
+    const std::string folder(dir.path().begin(), dir.path().end());
+    ASSERT_EQ(0, rowdraw_open_database(folder.c_str()));
+    qa_set_net_download_info(1, "", "", "", "");
+    ord_new(ord_document());
+    psel_rowbuf row;
+    ASSERT_EQ(0, psel_product_row_codes("JEN/B-125-2400", row.get()));
+    auto drawing = std::make_unique<qa_drawingdata>();
+    std::strcpy(drawing->ppr, "Office 2");
+    char text[2000] = "";
+    qa_varbuf_write_drawingdata(drawing.get(), text, sizeof text);
+    ord_row_set_partext(row.get(), text);
+    ASSERT_EQ(0, ord_cur_insert_row(ord_document(), 0, row.get()));
+    const struct {
+        int exportChoice;
+        const wchar_t* what;
+        const wchar_t* mark;  // in its caption or text
+    } cases[] = {{150, L"the save dialog", L"Arvela TAV Design - "}, {151, L"the folder browser", L"Select export folder"}};
+    for (const auto& c : cases) {
+        tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
+        harness.setOnShow([&c](HWND dialog) {
+            if (GetDlgItem(dialog, 150) && GetDlgItem(dialog, 131)) {
+                SendDlgItemMessageW(dialog, c.exportChoice, BM_CLICK, 0, 0);
+                SendDlgItemMessageW(dialog, 130, BM_CLICK, 0, 0);
+            }
+        });
+        EXPECT_EQ(-1, dxfexp_rows(wnd_, &ord_document()->cur, 0, 0)) << c.what;
+        ASSERT_EQ(2u, harness.seen().size()) << c.what << " follows dialog 322";
+        const std::wstring shown = harness.seen()[1].caption + L"|" + harness.seen()[1].text;
+        EXPECT_NE(std::wstring::npos, shown.find(c.mark)) << c.what;
+        EXPECT_TRUE(dxfexp_kept_temp_file().empty());
+    }
     rowdraw_close_database();
     qa_set_net_download_info(0, "", "", "", "");
 }

@@ -6,11 +6,18 @@
 #include <memory>
 #include <string>
 
+#include "app_mainwnd.h"
+#include "database/cvelda.h"
 #include "designdata/qa_designdata.h"
+#include "language/qlg_database.h"
+#include "memo/qa_findfile.h"
 #include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_list_ops.h"
 #include "ord_row.h"
 #include "psel_commit.h"
 #include "psel_rowtypes.h"
+#include "rowdraw_method.h"
 #include "rowdraw_product.h"
 #include "rowdraw_row.h"
 #include "shell_test_support.h"
@@ -99,4 +106,101 @@ TEST_F(RowdrawRow, PreparedRowKeepsItsParametersAndDrawingData)
     EXPECT_EQ(-1, rowdraw_prepare(nullptr, config.get(), unknown.get()));
     EXPECT_TRUE(harness.seen().empty());
     rowdraw_close_database();
+}
+
+namespace {
+
+// Makes a character-set database of the test the program's own: product JEN's first tab is a
+// method tab whose entries name the design module and the drawing library. The sample database
+// comes back afterwards, with the read levels the program holds.
+class DrawingMethodDatabase {
+public:
+    explicit DrawingMethodDatabase(const std::wstring& folder)
+    {
+        const std::string dict = sampleData() + "\\TAVQCQ.DDQ";
+        const std::string data = std::string(folder.begin(), folder.end()) + "\\DRAWING.ZUD";
+        CVelda db;
+        if (!db.openDatabase(dict.c_str(), data.c_str(), true) || !db.createRec("P", "JEN_01") ||
+            !db.setWsz(1510, L"M", -1) || !db.setWsz(2501, L"[*METHOD:ARVELA04;131;Design]", -1) ||
+            !db.setWsz(2502, L"[*METHOD: DR CONFIG;1;Drawing]", -1) || !db.saveRec())
+            return;
+        db.closeDatabase();
+        ok_ = zud_init(dict.c_str(), data.c_str()) == 0;
+    }
+    ~DrawingMethodDatabase()
+    {
+        char ddq[MAX_PATH] = "", zud[MAX_PATH] = "";
+        if (qa_findfile(ddq, "TAVQCQ.DDQ", 0) && qa_findfile(zud, "TAV_UK.ZUD", 0) && zud_init(ddq, zud) == 0)
+            for (int i = 0; i < app_textdb_depth(); ++i)
+                zud_openDOS();
+    }
+    DrawingMethodDatabase(const DrawingMethodDatabase&) = delete;
+    DrawingMethodDatabase& operator=(const DrawingMethodDatabase&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+} // namespace
+
+// A product whose method entries name the drawing library answers 1 without drawing data; the
+// method list itself leaves such entries out.
+TEST_F(RowdrawRow, AProductWithTheDrawingMethodAnswersOne)
+{
+    tavtest::TempDir dir;
+    tavtest::ModalUiHarness harness;
+    psel_rowbuf plain, drawn;
+    makeRow(plain, "JEN/B-125-2400", false);
+    makeRow(drawn, "JEN/B-125-2400", true);
+    {
+        DrawingMethodDatabase methods(dir.path());
+        ASSERT_TRUE(methods.ok());
+        EXPECT_EQ(1, rowdraw_has_drawing_data(plain.get()));
+        EXPECT_EQ(2, rowdraw_has_drawing_data(drawn.get())) << "drawing data first";
+    }
+    EXPECT_EQ(0, rowdraw_has_drawing_data(plain.get())) << "the sample product has no such method";
+    EXPECT_TRUE(harness.seen().empty());
+}
+
+// The order list offers the drawing configuration for a row with a drawing method or drawing
+// data and the row's DXF export only for a row with drawing data; the configuration always ends
+// with the method's answer and leaves the row as it was.
+TEST_F(RowdrawRow, TheOrderListsDrawingCommands)
+{
+    tavtest::TempDir dir;
+    ord_documenttype* doc = ord_document();
+    for (bool withPpr : {false, true}) {
+        psel_rowbuf row;
+        makeRow(row, "JEN/B-125-2400", withPpr);
+        row->id = ord_new_row_id(doc);
+        ASSERT_EQ(0, ord_cur_append_row(doc, row.get()));
+    }
+    const int32_t first = doc->cur.rows.count - 2;
+    struct Case {
+        int32_t d;
+        bool methodDatabase;
+        bool drawing, rowdxf;
+    } cases[] = {{first, false, false, false}, {first + 1, false, true, true}, {first, true, true, false}};
+    for (const Case& c : cases) {
+        std::unique_ptr<DrawingMethodDatabase> methods;
+        if (c.methodDatabase)
+            methods.reset(new DrawingMethodDatabase(dir.path()));
+        const ordlist_menustatetype m = ordlist_menu_state(doc, 1, false, c.d);
+        EXPECT_EQ(c.drawing, m.drawing) << c.d;
+        EXPECT_EQ(c.rowdxf, m.rowdxf) << c.d;
+        EXPECT_FALSE(ordlist_menu_state(doc, 2, false, c.d).drawing) << "one row only";
+    }
+
+    ord_rowtype& row = ord_pos_rows(&doc->cur)[first + 1];
+    const std::string before = row.partext ? row.partext : "";
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(-1, mlib_drawing_config(nullptr, &row));
+    ASSERT_EQ(1u, harness.seen().size());
+    EXPECT_EQ(L"Product drawing method isn't available with current Tav version!", harness.seen()[0].text);
+    EXPECT_EQ(before, row.partext ? row.partext : "");
+    psel_rowbuf unknown;
+    makeRow(unknown, "NOSUCH-1", true);
+    EXPECT_EQ(-1, mlib_drawing_config(nullptr, unknown.get()));
+    EXPECT_EQ(1u, harness.seen().size()) << "a product that cannot be read calls nothing";
 }

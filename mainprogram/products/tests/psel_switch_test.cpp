@@ -13,6 +13,7 @@
 #include "app_layout.h"
 #include "app_provisional.h"
 #include "app_settings.h"
+#include "docs_attach.h"
 #include "downloads/qa_netsettings.h"
 #include "engview_shell.h"
 #include "formula/qfncparams.h"
@@ -71,6 +72,12 @@ protected:
 
 TEST_F(ProductViewTest, SearchToProductShowsTheWebPageAndThePanelOnly)
 {
+    // Product pages are addressed on the maker's host; without one there is no address.
+    struct Host {
+        std::string saved = docs_web_host();
+        Host() { docs_set_web_host("https://maker.example"); }
+        ~Host() { docs_set_web_host(saved.c_str()); }
+    } host;
     showTab(5);
     const app_tabstatetype& t = app_tab_state();
     EXPECT_EQ(t.viewkind, APP_VIEW_PRODUCT);
@@ -85,7 +92,8 @@ TEST_F(ProductViewTest, SearchToProductShowsTheWebPageAndThePanelOnly)
     expectShown(ids, {WEBWND_ID}, true);
     expectShown(ids, {PSEL_TREE_ID, PSEL_LIST_ID, PSEL_FIND_ID, MODELVIEW_ID}, false);
     expectPanel(true);
-    EXPECT_NE(webwnd_address().find("JEN"), std::string::npos) << webwnd_address();
+    EXPECT_EQ(webwnd_address().compare(0, 49, "https://maker.example/wp-json/tav/v1/product/JEN/"), 0)
+        << webwnd_address();
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(wnd_, PSEL_DESIGNDATA_ID))) << "no method tab is shown";
 
     showTab(1);

@@ -13,6 +13,7 @@
 #include "app_layout.h"
 #include "app_settings.h"
 #include "database/cvelda.h"
+#include "docs_attach.h"
 #include "downloads/qa_netsettings.h"
 #include "modal_ui_harness.h"
 #include "psel_product.h"
@@ -199,7 +200,11 @@ TEST_F(ProductTabsTest, OfflinePagesAreFoundOrGiveTheMissingPage)
     qa_set_net_download_info(0, "", "", "", "");
     ASSERT_TRUE(psel_find_product_rec(db_, "TST_02", nullptr));
     EXPECT_EQ(psel_web_page(db_, "TST", address), 0);
-    EXPECT_STREQ(address, "/TST/en/page/2");
+    EXPECT_STREQ(address, "") << "no maker's host: no address against a relative path";
+    docs_set_web_host("http://127.0.0.1:8080");
+    EXPECT_EQ(psel_web_page(db_, "TST", address), 0);
+    docs_set_web_host("");
+    EXPECT_STREQ(address, "http://127.0.0.1:8080/wp-json/tav/v1/product/TST/en/page/2");
     pseltest::useSampleFolders();
 }
 

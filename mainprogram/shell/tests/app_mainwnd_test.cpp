@@ -219,7 +219,7 @@ const DispatchCase kDispatch[] = {
     {128, 0, nullptr, true},
     {132, 0, nullptr, true},
     {151, 0, "upd_start_manager", true},
-    {155, 0, "docs_html_download", true},
+    {155, 0, nullptr, true},
     {180, 0, "web:zoom ", false},
     {185, 0, "web:zoom ", false},
     {502, 1, "psel_list_notify", true},
@@ -268,9 +268,9 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
         if (c.owner && std::string(c.owner).compare(0, 4, "web:") == 0 && !webwnd_exists()) {
             webwnd_create(wnd_, 0, 0, 100, 100);
         }
-        if (c.command == 118 || c.command == 132) {
-            // The beam list and the document source open their dialogs;
-            // they are cancelled.
+        if (c.command == 118 || c.command == 132 || c.command == 155) {
+            // The beam list, the document source and the HTML download
+            // open their dialogs; they are cancelled.
             tavtest::ModalUiHarness cancelDialog({IDCANCEL});
             command(c.command, c.notify);
         } else {
