@@ -43,11 +43,13 @@ protected:
         qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
         system_ = unit_get_system();
         unit_set_system("SI");
+        offline_ = qa_get_offline();
     }
     void TearDown() override
     {
         static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
         unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+        qa_set_offline(offline_);
         qtd_close();
         qa_init_paths("TavTest", "", "", "", "");
     }
@@ -63,8 +65,12 @@ protected:
         block_->dc[0] = dc;
         return ombr_entry(block_.get());
     }
+    // The device symbols are read from the data folder, as a program without
+    // web access does (the sample beam has its model there).
+    static void readModelsFromDataFolder() { qa_set_offline(1); }
     std::unique_ptr<ombr_methoddatatype> block_;
     int16_t system_ = 0;
+    uint16_t offline_ = 0;
 };
 
 // The water and power rows come from the capacity's normal airflow case and
@@ -100,7 +106,8 @@ TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
 }
 
 // The beam's search-code data give it the grid patterns, so the office gets
-// its beam and the beam its jets, held against a picture.
+// its beam, drawn from its model lying under the ceiling, and the beam its
+// jets and the velocity table, held against a picture.
 DWORD engviewDriverFixedTicks()
 {
     return 0;
@@ -111,21 +118,23 @@ TEST_F(EngviewDriver, BeamInAnOfficeIsPlacedAndDrawn)
     // The jets' dots come from a table entered by the tick count: start it
     // at a fixed place so the picture repeats.
     gwrandom_restart(engviewDriverFixedTicks);
+    readModelsFromDataFolder();
     const DriverCase office = {"beam in an office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}};
     const engviewtest::PageCanvas canvas;
     ASSERT_EQ(design(canvas.dc(), office), 0);
     const tavtest::Image image = engviewtest::pageImage(canvas);
-    // The jets are drawn green in the room below the tables; an empty room
-    // would differ from the picture by too few pixels to fail on its own.
-    long green = 0;
+    // The jets' dots and the beam are drawn in strong red or green in the
+    // room below the tables; an empty room would differ from the picture by
+    // too few pixels to fail on its own.
+    long coloured = 0;
     for (int y = 950; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const uint32_t c = image.at(x, y);
             const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-            green += g > r + 40 && g > b + 40;
+            coloured += (g > r + 40 && g > b + 40) || (r > g + 40 && r > b + 40);
         }
     gwrandom_restart(nullptr);
-    EXPECT_GT(green, 2000);
+    EXPECT_GT(coloured, 2000);
     tavtest::savePng(image, tavtest::binPath() + L"\\engview_driver_office.png");
     EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_office.png", 48,
                                          0.003),
