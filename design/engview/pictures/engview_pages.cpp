@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "air/air_moist.h"
 #include "capacity/beam_capacity.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
@@ -448,6 +449,14 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
+    const float power = static_cast<float>(air_row_capacity(&block->room, v.airflow1, values->supply1,
+                                                            block->layout.ias, dsg_st.opcase != 0 ? 1 : 0));
+    engview_power_set(&block->mixing, n, power);
+    const float total = n * power;
+    page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
+               total > 0.1f ? perDevice(ENGVIEW_UNIT_POWER, total, power, n) : "-");
+    if (perArea())
+        page.right("", unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area));
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
     if (dsg_st.opcase == 0 && !category8x)
         page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
