@@ -105,6 +105,19 @@ TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
     }
 }
 
+// A passive beam has no design airflow, so its air-device values cannot be
+// computed: a beam page then fails and the method call answers -19999,
+// after the room and its dimensions were drawn.
+TEST_F(EngviewDriver, PassiveBeamPageFailsOnItsAirValues)
+{
+    const DriverCase passive = {"passive beam", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 6.0f, 4.0f,
+                                {}};
+    engviewtest::EmfRecorder emf;
+    EXPECT_EQ(design(emf.dc(), passive), -19999);
+    EXPECT_NE(emf.find(L"6.0 m"), nullptr);
+    EXPECT_EQ(emf.find(L"Unit sound pressure level:"), nullptr);
+}
+
 // The beam's search-code data give it the grid patterns, so the office gets
 // its beam, drawn from its model lying under the ceiling, and the beam its
 // jets and the velocity table, held against a picture.
