@@ -105,6 +105,29 @@ TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
     }
 }
 
+// A layout kept from an earlier design (two beams in a row of the grid
+// pattern, with its pattern, rows, columns and count) is taken as it stands
+// and the page shows both devices; a pattern the category does not offer
+// would be replaced by its first pattern with one device.
+TEST_F(EngviewDriver, TwoBeamsOfAKeptLayout)
+{
+    const DriverCase hall = {"two beams", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f, {}};
+    block_ = dsgtest::sampleBlock(hall.method, hall.code, hall.params);
+    engviewtest::EmfRecorder emf;
+    block_->room.rle = hall.length;
+    block_->room.rwi = hall.width;
+    block_->layout.status = 3;
+    block_->layout.iln = 601;
+    block_->layout.inr = 1;
+    block_->layout.inc = 2;
+    block_->layout.nsupply = 2;
+    block_->dc[0] = emf.dc();
+    ASSERT_EQ(ombr_entry(block_.get()), 0);
+    EXPECT_EQ(block_->layout.iln, 601);
+    EXPECT_EQ(block_->layout.nsupply, 2);
+    EXPECT_NE(emf.find(L"  (2 x "), nullptr);
+}
+
 // A passive beam has no design airflow, so its air-device values cannot be
 // computed: a beam page then fails and the method call answers -19999,
 // after the room and its dimensions were drawn.
