@@ -123,8 +123,9 @@ TEST_F(EngviewDriver, TwoBeamsOfAKeptLayout)
     block_->layout.nsupply = 2;
     block_->dc[0] = emf.dc();
     ASSERT_EQ(ombr_entry(block_.get()), 0);
-    EXPECT_EQ(block_->layout.iln, 601);
-    EXPECT_EQ(block_->layout.nsupply, 2);
+    const int16_t pattern = block_->layout.iln, count = block_->layout.nsupply;
+    EXPECT_EQ(pattern, 601);
+    EXPECT_EQ(count, 2);
     EXPECT_NE(emf.find(L"  (2 x "), nullptr);
 }
 
