@@ -164,10 +164,10 @@ void roomRows(Page& page, const ombr_methoddatatype* block, bool ceiling, const 
               v.heat_load < 0.5f ? "-" : unitText(ENGVIEW_UNIT_POWER, v.heat_load));
 }
 
-void installationRow(Page& page)
+void installationRow(Page& page, const ombr_methoddatatype* block)
 {
-    page.left(lang(20512, "Installation height:"),
-              dsg_st.symbol_height_m > 0.0f ? unitText(ENGVIEW_UNIT_LENGTH, dsg_st.symbol_height_m) : "-");
+    const float height = block->layout.iih;
+    page.left(lang(20512, "Installation height:"), height > 0.0f ? unitText(ENGVIEW_UNIT_LENGTH, height) : "-");
 }
 
 std::string levelText(float level)
@@ -303,7 +303,7 @@ dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block
 {
     const dsg_capacitytype cap = capacityOf(block, values);
     roomRows(page, block, true, ceilingSpace);
-    installationRow(page);
+    installationRow(page, block);
     waterRows(page, cap, values, deviceLength(), true);
     return cap;
 }
@@ -439,7 +439,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     const int16_t n = v.devices;
     const float airflow = n * v.airflow1;
     roomRows(page, block, false, "");
-    installationRow(page);
+    installationRow(page, block);
     page.right(lang(20462, "Supply air flow") + ":", airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, v.airflow1, n));
     if (perArea())
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
@@ -519,7 +519,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     }
     page.heading(v.code);
     roomRows(page, block, true, " ");
-    installationRow(page);
+    installationRow(page, block);
     const bool air = dsg_st.panel_value >= 0.05f;
     const bool supplyPanels = block->layout.nsupply > 0, exhaustPanels = block->layout.nexhaust > 0;
     const int16_t m = dsg_device_count(&block->layout);
