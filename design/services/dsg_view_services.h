@@ -39,10 +39,11 @@ void room3d_model_add(qd_handle_type* qd, const loc_roomtype* room, int objects)
 int engview_draw_pictures(qd_handle_type* qd, ombr_methoddatatype* block, const dsg_valuestype* values, int picture);
 // The engineering view's supply values of the block's current device.
 void engview_supply_values(ombr_methoddatatype* block);
-// The person record: cleared with its first flag set; or cleared unless
-// that flag is set.
+// The person record: cleared and taken into use; or cleared unless the
+// record is kept, then a standing posture (1) becomes seated (0) unless
+// standing is kept.
 void dsg_person_init(dsg_persontype* person);
-void dsg_person_reset(dsg_persontype* person, int not_passive, int passive);
+void dsg_person_reset(dsg_persontype* person, int keep_standing, int keep_record);
 // The room values of the picture (room/devices/room_devices.h): sizes,
 // zone, absorption, the case's airflow, temperatures and humidity.
 void room_device_aq_calc(loc_roomtype* room, int16_t category, int picture, const dsg_roomdatatype* roomdata,
