@@ -31,8 +31,10 @@ void engview_draw_room_3d(qd_handle_type* qd, const loc_roomtype* room);
 void engview_draw_room_grid(qd_handle_type* qd, const loc_roomtype* room);
 void engview_draw_room_dims(qd_handle_type* qd, const loc_roomtype* room);
 void engview_draw_floor_ruler(qd_handle_type* qd, const loc_roomtype* room);
-// The room model with its devices and persons as one object.
-void room3d_model_add(qd_handle_type* qd, const loc_roomtype* room, int objects);
+// The person figure of the record's placement and posture as drawing
+// object 34 where the person stands; 0 (also when no position is found).
+int room3d_model_add(qd_handle_type* qd, const dsg_layouttype* layout, const loc_roomtype* room,
+                     const dsg_persontype* person);
 // The engineering-view page of picture i: its values, ETO mark and data
 // page, drawn over the room in the block's device context i: 0, or
 // non-zero when the values of a beam cannot be computed.

@@ -6,5 +6,3 @@ int16_t layout_max_spacing(const dsg_layouttype*)
 {
     return 0;
 }
-
-void room3d_model_add(qd_handle_type*, const loc_roomtype*, int) {}
