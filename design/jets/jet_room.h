@@ -22,6 +22,9 @@ void jet_room_set_outlet_reader(jet_outlet_reader reader);
 
 // The whole simulation of the room; 0.
 int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room);
+// Copies the room's zone lists into the jet and AQ result tables the
+// engineering-view pages show.
+void jet_room_table_results(loc_roomtype* room);
 // Where jet j of the device starts (mm) and where it points; the given
 // angle is in degrees, the two angles out in radians. 0.
 int jet_start_point(const loc_devicetype* device, int j, double angle, double start[3], double dir[3],

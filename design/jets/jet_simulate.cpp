@@ -315,6 +315,26 @@ int jet_device_simulate_room(int16_t database, qd_handle_type* qd, loc_roomtype*
     return 0;
 }
 
+void jet_room_table_results(loc_roomtype* room)
+{
+    // The tables name the jets as the labels in the room do: v3 where a jet
+    // enters the occupied zone, v1 at the near-wall band, v2 near the floor;
+    // the second entry of each list is the "b" column.
+    static const int kJetTableEntryOfList[3] = {0, 2, 4};
+    const auto copy = [](const loc_zonevaluetype(&lists)[3][2], float(&out)[LOC_JET_RESULTS][3]) {
+        for (int list = 0; list < 3; ++list)
+            for (int e = 0; e < 2; ++e) {
+                float* r = out[kJetTableEntryOfList[list] + e];
+                r[0] = lists[list][e].velocity;
+                r[1] = lists[list][e].dt;
+                r[2] = lists[list][e].isothermal;
+            }
+    };
+    copy(room->zone_max, room->jet_results);
+    copy(room->zone_max2, room->aq_results);
+    room->aq_results[6][0] = room->wall_max2;
+}
+
 int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room)
 {
     using namespace jet_simulate_detail;
@@ -325,6 +345,8 @@ int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room)
     std::memset(&room->collision_max, 0, sizeof room->collision_max);
     room->result[0] = room->result[1] = room->result[2] = 0.0f;
     room->result[3] = room->height;
+    std::memset(room->jet_results, 0, sizeof room->jet_results);
+    std::memset(room->aq_results, 0, sizeof room->aq_results);
     const int32_t count = room->devices.count;
     if (dsg_st.viewmode == 1) {
         for (int32_t k = 0; k < count; ++k) {
@@ -368,6 +390,7 @@ int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room)
         jet_device_simulate_room(database, qd, room, k);
     }
     room->height = height;
+    jet_room_table_results(room);
     if (!(dsg_st.layoutflags & 0x01) && qd)
         jet_labels(qd, room);
     return 0;

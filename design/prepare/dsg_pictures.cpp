@@ -58,7 +58,7 @@ void drawRoom(qd_handle_type* qd, const ombr_methoddatatype* block)
     engview_draw_floor_ruler(qd, room);
     jet_room_simulate(dsg_st.dbh, qd, room);
     if (block->person.hiu >= 1)
-        room3d_model_add(qd, room, 1);
+        room3d_model_add(qd, &block->layout, room, &block->person);
 }
 
 int16_t picture(ombr_methoddatatype* block, const dsg_valuestype* values, int i)

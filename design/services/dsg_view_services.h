@@ -31,18 +31,21 @@ void engview_draw_room_3d(qd_handle_type* qd, const loc_roomtype* room);
 void engview_draw_room_grid(qd_handle_type* qd, const loc_roomtype* room);
 void engview_draw_room_dims(qd_handle_type* qd, const loc_roomtype* room);
 void engview_draw_floor_ruler(qd_handle_type* qd, const loc_roomtype* room);
-// The room model with its devices and persons as one object.
-void room3d_model_add(qd_handle_type* qd, const loc_roomtype* room, int objects);
+// The person figure of the record's placement and posture as drawing
+// object 34 where the person stands; 0 (also when no position is found).
+int room3d_model_add(qd_handle_type* qd, const dsg_layouttype* layout, const loc_roomtype* room,
+                     const dsg_persontype* person);
 // The engineering-view page of picture i: its values, ETO mark and data
 // page, drawn over the room in the block's device context i: 0, or
 // non-zero when the values of a beam cannot be computed.
 int engview_draw_pictures(qd_handle_type* qd, ombr_methoddatatype* block, const dsg_valuestype* values, int picture);
 // The engineering view's supply values of the block's current device.
 void engview_supply_values(ombr_methoddatatype* block);
-// The person record: cleared with its first flag set; or cleared unless
-// that flag is set.
+// The person record: cleared and taken into use; or cleared unless the
+// record is kept, then a standing posture (1) becomes seated (0) unless
+// standing is kept.
 void dsg_person_init(dsg_persontype* person);
-void dsg_person_reset(dsg_persontype* person, int not_passive, int passive);
+void dsg_person_reset(dsg_persontype* person, int keep_standing, int keep_record);
 // The room values of the picture (room/devices/room_devices.h): sizes,
 // zone, absorption, the case's airflow, temperatures and humidity.
 void room_device_aq_calc(loc_roomtype* room, int16_t category, int picture, const dsg_roomdatatype* roomdata,

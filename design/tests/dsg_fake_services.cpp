@@ -95,9 +95,10 @@ void engview_draw_room_dims(qd_handle_type*, const loc_roomtype*)
 
 void engview_draw_floor_ruler(qd_handle_type*, const loc_roomtype*) {}
 
-void room3d_model_add(qd_handle_type*, const loc_roomtype*, int)
+int room3d_model_add(qd_handle_type*, const dsg_layouttype*, const loc_roomtype*, const dsg_persontype*)
 {
     ++dsgtest::fakes().personModels;
+    return 0;
 }
 
 int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype*, const dsg_valuestype*, int)

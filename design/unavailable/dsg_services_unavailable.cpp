@@ -6,17 +6,3 @@ int16_t layout_max_spacing(const dsg_layouttype*)
 {
     return 0;
 }
-
-void room3d_model_add(qd_handle_type*, const loc_roomtype*, int) {}
-
-void dsg_person_init(dsg_persontype* person)
-{
-    *person = dsg_persontype{};
-    person->status = 1;
-}
-
-void dsg_person_reset(dsg_persontype* person, int, int)
-{
-    if (person->status != 1)
-        *person = dsg_persontype{};
-}

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "air/air_moist.h"
 #include "capacity/beam_capacity.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
@@ -163,10 +164,10 @@ void roomRows(Page& page, const ombr_methoddatatype* block, bool ceiling, const 
               v.heat_load < 0.5f ? "-" : unitText(ENGVIEW_UNIT_POWER, v.heat_load));
 }
 
-void installationRow(Page& page)
+void installationRow(Page& page, const ombr_methoddatatype* block)
 {
-    page.left(lang(20512, "Installation height:"),
-              dsg_st.symbol_height_m > 0.0f ? unitText(ENGVIEW_UNIT_LENGTH, dsg_st.symbol_height_m) : "-");
+    const float height = block->layout.iih;
+    page.left(lang(20512, "Installation height:"), height > 0.0f ? unitText(ENGVIEW_UNIT_LENGTH, height) : "-");
 }
 
 std::string levelText(float level)
@@ -302,7 +303,7 @@ dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block
 {
     const dsg_capacitytype cap = capacityOf(block, values);
     roomRows(page, block, true, ceilingSpace);
-    installationRow(page);
+    installationRow(page, block);
     waterRows(page, cap, values, deviceLength(), true);
     return cap;
 }
@@ -438,7 +439,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     const int16_t n = v.devices;
     const float airflow = n * v.airflow1;
     roomRows(page, block, false, "");
-    installationRow(page);
+    installationRow(page, block);
     page.right(lang(20462, "Supply air flow") + ":", airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, v.airflow1, n));
     if (perArea())
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
@@ -448,6 +449,14 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
+    const float power = static_cast<float>(air_row_capacity(&block->room, v.airflow1, values->supply1,
+                                                            block->layout.ias, dsg_st.opcase != 0 ? 1 : 0));
+    engview_power_set(&block->mixing, n, power);
+    const float total = n * power;
+    page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
+               total > 0.1f ? perDevice(ENGVIEW_UNIT_POWER, total, power, n) : "-");
+    if (perArea())
+        page.right("", unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area));
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
     if (dsg_st.opcase == 0 && !category8x)
         page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
@@ -510,7 +519,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     }
     page.heading(v.code);
     roomRows(page, block, true, " ");
-    installationRow(page);
+    installationRow(page, block);
     const bool air = dsg_st.panel_value >= 0.05f;
     const bool supplyPanels = block->layout.nsupply > 0, exhaustPanels = block->layout.nexhaust > 0;
     const int16_t m = dsg_device_count(&block->layout);

@@ -31,6 +31,13 @@ bool heating()
 
 } // namespace engview_results_detail
 
+void engview_power_set(dsg_mixingdatatype* record, int16_t n, float power)
+{
+    if (!record)
+        return;
+    (dsg_st.opcase != 0 ? record->mp5 : record->mp1) = n * power;
+}
+
 void engview_supply_values(ombr_methoddatatype* block)
 {
     using engview_results_detail::given;

@@ -11,6 +11,9 @@
 
 // The operating-point record of the block from the designed device.
 void engview_supply_values(ombr_methoddatatype* block);
+// Stores n times the device's air power as the diffuser record's heating
+// power (MP5) in the heating case, else as its cooling power (MP1).
+void engview_power_set(dsg_mixingdatatype* record, int16_t n, float power);
 // The panel's area in m2 from its parameters "L" and "W" (mm); 0 when one
 // is missing.
 float engview_panel_area(void);

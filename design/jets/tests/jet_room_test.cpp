@@ -176,6 +176,34 @@ TEST_F(JetRoom, ZoneListsKeepTwoDistinctVelocities)
     EXPECT_FLOAT_EQ(list[1].velocity, 0.23f);
 }
 
+// The page tables read the zone lists under the names the room labels
+// give them: v3 (zone entry) in entries 0 and 1, v1 (near-wall band) in 2
+// and 3, v2 (floor) in 4 and 5; the accessories' lists likewise, with the
+// second group's near-wall maximum as the AQ table's entry 6.
+TEST_F(JetRoom, ZoneListsBecomeThePageTablesEntries)
+{
+    for (int list = 0; list < 3; ++list)
+        for (int e = 0; e < 2; ++e) {
+            const float v = 0.1f * (list + 1) + 0.01f * e;
+            room_.zone_max[list][e] = {v, -v, v / 2};
+            room_.zone_max2[list][e] = {v + 0.5f, 0.0f, 0.0f};
+        }
+    room_.wall_max2 = 0.77f;
+    jet_room_table_results(&room_);
+    const struct {
+        int entry;
+        float velocity;
+    } expected[] = {{0, 0.10f}, {1, 0.11f}, {2, 0.20f}, {3, 0.21f}, {4, 0.30f}, {5, 0.31f}};
+    for (const auto& x : expected) {
+        SCOPED_TRACE(x.entry);
+        EXPECT_FLOAT_EQ(room_.jet_results[x.entry][0], x.velocity);
+        EXPECT_FLOAT_EQ(room_.jet_results[x.entry][1], -x.velocity);
+        EXPECT_FLOAT_EQ(room_.jet_results[x.entry][2], x.velocity / 2);
+        EXPECT_FLOAT_EQ(room_.aq_results[x.entry][0], x.velocity + 0.5f);
+    }
+    EXPECT_FLOAT_EQ(room_.aq_results[6][0], 0.77f);
+}
+
 TEST_F(JetRoom, AWarmJetNeverReachesTheZone)
 {
     const jet_type& jet = simulateOne(34.0f, 10.0f);

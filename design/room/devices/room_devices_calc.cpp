@@ -185,6 +185,9 @@ int room_devices_calc(loc_roomtype* room, const dsg_layouttype* layout, const ds
     if (!room || !layout || !values || !roomdata)
         return ROOM_DEVICES_FAILED;
     room->main_count = static_cast<int16_t>(layout->nsupply + layout->nexhaust + layout->nplain);
+    // The jet models take the main devices as their first group; without it
+    // every jet would count as an accessory's and the page tables stay empty.
+    room->n_first = room->main_count;
     auto held = std::make_unique<loc_devicetype>();
     loc_devicetype* t = held.get();
     fillTemplate(t, values, layout, model);

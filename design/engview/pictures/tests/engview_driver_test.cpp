@@ -43,11 +43,13 @@ protected:
         qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
         system_ = unit_get_system();
         unit_set_system("SI");
+        offline_ = qa_get_offline();
     }
     void TearDown() override
     {
         static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
         unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+        qa_set_offline(offline_);
         qtd_close();
         qa_init_paths("TavTest", "", "", "", "");
     }
@@ -63,21 +65,27 @@ protected:
         block_->dc[0] = dc;
         return ombr_entry(block_.get());
     }
+    // The device symbols are read from the data folder, as a program without
+    // web access does (the sample beam has its model there).
+    static void readModelsFromDataFolder() { qa_set_offline(1); }
     std::unique_ptr<ombr_methoddatatype> block_;
     int16_t system_ = 0;
+    uint16_t offline_ = 0;
 };
 
 // The water and power rows come from the capacity's normal airflow case and
 // hold together: 0.050 kg/s of water warmed by 0.76 K takes 159 W, and the
 // total of 246 W air and 159 W water is 169 W per metre of the 2.4 m beam,
-// 17 W/m2 of the 24 m2 office and 4 W/m2 of the 96 m2 hall.
+// 17 W/m2 of the 24 m2 office and 4 W/m2 of the 96 m2 hall. The beam's
+// jets enter the office's occupied zone, which the velocity table shows.
 TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
 {
     const DriverCase cases[] = {
         {"beam in an office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
          {L"JEN/A-125-2400", L"Cooling", L"Room: R1 Office", L"6.00 x 4.00 x 2.70 m", L"Unit sound pressure level:",
           L"34 dB(A)", L"Supply air flow:", L"34 dm\u00b3/s", L"6.0 m", L"4.0 m", L"vlim = 0.20 m/s",
-          L"14.8 \u00b0C", L"0.050 kg/s", L"159 W", L"66 W/m", L"246 W", L"405 W", L"169 W/m, 17 W/m2"}},
+          L"14.8 \u00b0C", L"0.050 kg/s", L"159 W", L"66 W/m", L"246 W", L"405 W", L"169 W/m, 17 W/m2",
+          L"v3", L"~0.45 m/s", L"Installation height:", L"2.7 m"}},
         {"beam in a hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f,
          {L"12.00 x 8.00 x 2.70 m", L"12.0 m", L"8.0 m", L"169 W/m, 4 W/m2"}},
         {"beam with its accessory", 111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 6.0f, 4.0f,
@@ -97,8 +105,46 @@ TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
     }
 }
 
+// A layout kept from an earlier design (two beams in a row of the grid
+// pattern, with its pattern, rows, columns and count) is taken as it stands
+// and the page shows both devices; a pattern the category does not offer
+// would be replaced by its first pattern with one device.
+TEST_F(EngviewDriver, TwoBeamsOfAKeptLayout)
+{
+    const DriverCase hall = {"two beams", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f, {}};
+    block_ = dsgtest::sampleBlock(hall.method, hall.code, hall.params);
+    engviewtest::EmfRecorder emf;
+    block_->room.rle = hall.length;
+    block_->room.rwi = hall.width;
+    block_->layout.status = 3;
+    block_->layout.iln = 601;
+    block_->layout.inr = 1;
+    block_->layout.inc = 2;
+    block_->layout.nsupply = 2;
+    block_->dc[0] = emf.dc();
+    ASSERT_EQ(ombr_entry(block_.get()), 0);
+    const int16_t pattern = block_->layout.iln, count = block_->layout.nsupply;
+    EXPECT_EQ(pattern, 601);
+    EXPECT_EQ(count, 2);
+    EXPECT_NE(emf.find(L"  (2 x "), nullptr);
+}
+
+// A passive beam has no design airflow, so its air-device values cannot be
+// computed: a beam page then fails and the method call answers -19999,
+// after the room and its dimensions were drawn.
+TEST_F(EngviewDriver, PassiveBeamPageFailsOnItsAirValues)
+{
+    const DriverCase passive = {"passive beam", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 6.0f, 4.0f,
+                                {}};
+    engviewtest::EmfRecorder emf;
+    EXPECT_EQ(design(emf.dc(), passive), -19999);
+    EXPECT_NE(emf.find(L"6.0 m"), nullptr);
+    EXPECT_EQ(emf.find(L"Unit sound pressure level:"), nullptr);
+}
+
 // The beam's search-code data give it the grid patterns, so the office gets
-// its beam and the beam its jets, held against a picture.
+// its beam, drawn from its model lying under the ceiling, and the beam its
+// jets and the velocity table, held against a picture.
 DWORD engviewDriverFixedTicks()
 {
     return 0;
@@ -109,21 +155,23 @@ TEST_F(EngviewDriver, BeamInAnOfficeIsPlacedAndDrawn)
     // The jets' dots come from a table entered by the tick count: start it
     // at a fixed place so the picture repeats.
     gwrandom_restart(engviewDriverFixedTicks);
+    readModelsFromDataFolder();
     const DriverCase office = {"beam in an office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}};
     const engviewtest::PageCanvas canvas;
     ASSERT_EQ(design(canvas.dc(), office), 0);
     const tavtest::Image image = engviewtest::pageImage(canvas);
-    // The jets are drawn green in the room below the tables; an empty room
-    // would differ from the picture by too few pixels to fail on its own.
-    long green = 0;
+    // The jets' dots and the beam are drawn in strong red or green in the
+    // room below the tables; an empty room would differ from the picture by
+    // too few pixels to fail on its own.
+    long coloured = 0;
     for (int y = 950; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const uint32_t c = image.at(x, y);
             const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-            green += g > r + 40 && g > b + 40;
+            coloured += (g > r + 40 && g > b + 40) || (r > g + 40 && r > b + 40);
         }
     gwrandom_restart(nullptr);
-    EXPECT_GT(green, 2000);
+    EXPECT_GT(coloured, 2000);
     tavtest::savePng(image, tavtest::binPath() + L"\\engview_driver_office.png");
     EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_office.png", 48,
                                          0.003),

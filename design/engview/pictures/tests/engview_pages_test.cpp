@@ -256,6 +256,42 @@ TEST_F(EngviewPages, FailingValuesEndABeamPageButNotADiffuserPage)
     EXPECT_TRUE(diffuser.find(L"R101 Office") != nullptr);
 }
 
+// The diffuser's total power is n times the air power of one device at the
+// room's state of the case, and goes into the block's diffuser record. The
+// expected powers come from the moist-air density worked out by hand
+// (Magnus saturation pressure, sea level): 20 l/s at 16 degC into 24 degC
+// and 50 % is 195.6 W; at 30 degC into 21 degC and 30 % it is 209.6 W.
+TEST_F(EngviewPages, DiffuserPageShowsAndStoresItsTotalAirPower)
+{
+    struct Case {
+        int16_t opcase, devices;
+        float supply, power; // power: the total of the devices
+        const wchar_t* label;
+        const wchar_t* text;
+    };
+    const Case cases[] = {{0, 2, 16.0f, 391.3f, L"Total cooling power:", L"391 W  (2 x 196 W)"},
+                          {1, 2, 30.0f, 419.3f, L"Total heating power:", L"419 W  (2 x 210 W)"},
+                          {0, 1, 16.0f, 195.6f, L"Total cooling power:", L"196 W"}};
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        dsg_st.opcase = c.opcase;
+        values_.supply1 = c.supply;
+        block_->mixing.mp1 = block_->mixing.mp5 = -1.0f;
+        engviewtest::EmfRecorder emf;
+        pageValues(c.devices, emf.dc());
+        engview_values.airflow1 = 20.0f; // per device, whatever the count
+        engview_page_diffuser(block_.get(), &values_, &room_);
+        const auto& texts = emf.texts();
+        bool found = false;
+        for (size_t i = 0; i + 1 < texts.size(); ++i)
+            found = found || (texts[i].text == c.label && texts[i + 1].text == c.text);
+        EXPECT_TRUE(found);
+        EXPECT_NEAR(c.opcase != 0 ? block_->mixing.mp5 : block_->mixing.mp1, c.power, 0.5f);
+        EXPECT_FLOAT_EQ(c.opcase != 0 ? block_->mixing.mp1 : block_->mixing.mp5, -1.0f);
+    }
+}
+
 TEST_F(EngviewPages, EtoMarkWhenTheUserLimitsOfTheCaseAreInForce)
 {
     values_.qv1 = 0.0f;
