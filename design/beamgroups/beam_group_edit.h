@@ -15,6 +15,18 @@ typedef struct beam_group_worktype {
     int16_t opcase;                     // 0 cooling, 1 heating
     int16_t heating_available;
     char name[31];                      // position name of the group
+    HWND window;                        // owner of the calculation's messages
+    // The design values of the case, as the dialog shows them.
+    float total_airflow, nozzle_airflow, chamber_pressure, pressure_drop, supply_temp, inlet_temp;
+    // Totals over the beams of the last calculation.
+    float air_capacity, coil_capacity, sound;
+    // Sums of the beams' airflow and nozzle airflow limits.
+    float airflow_min, airflow_max, nozzle_min, nozzle_max;
+    float chamber_min, chamber_max;     // Pa; 20 and 300 unless the coefficients give others
+    // Water limits of each case: mass flow min, max, inlet min, max, fifth.
+    float beamdata[2][5];
+    float supply_min[2], supply_max[2]; // supply air temperature limits of each case
+    int8_t coeffs_told;                 // the unreadable coefficients were shown once
 } beam_group_worktype;
 
 // The group dialog (504): IDOK when the slots and block hold the user's
@@ -22,6 +34,9 @@ typedef struct beam_group_worktype {
 typedef int (*beam_group_dialogfn)(HWND parent, beam_group_worktype* work);
 extern beam_group_dialogfn beam_group_dialog;
 
+// The heating defaults of a beam row: the least water mass flow and inlet
+// temperature of the heating beam data, supply air at 25 degC.
+void beam_group_heating_defaults(const beam_group_worktype* work, dsg_devicetype* row);
 // The slots of a new group from the block's product: infill 1 ("IT" "A"),
 // beam 1 of the block's "L" (1000 when absent), empty slots after it.
 void beam_group_init_from_product(const ombr_methoddatatype* block, beam_group_worktype* work);
