@@ -23,6 +23,9 @@ typedef struct beam_group_coretype {
     // cannot be read.
     int (*flow_limits)(const dsg_devicetype* row, int opcase, float* qmin, float* qmax, float* nozzle_min_m,
                        float* nozzle_max_m);
+    // The opening position limits of a beam row under the group's main
+    // code. 0 or -1.
+    int (*opening_limits)(const char* main_code, const dsg_devicetype* row, float* lo, float* hi);
     // Coefficients k1 (total airflow) and k2 (nozzle airflow) at the row's
     // opening of the case. 0 or -1.
     int (*airflow_coeffs)(const dsg_devicetype* row, int opcase, double* k1, double* k2);

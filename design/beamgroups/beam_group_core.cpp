@@ -106,6 +106,13 @@ int flowLimits(const dsg_devicetype* row, int opcase, float* qmin, float* qmax, 
     return 0;
 }
 
+int openingLimits(const char* main_code, const dsg_devicetype* row, float* lo, float* hi)
+{
+    char text[DSG_PARAMS_SIZE];
+    qa_varbuf_write_bm_params(row, text, sizeof text);
+    return qpbe_get_aqpos_limits(dsg_st.dbh, main_code, text, lo, hi) == 0 ? 0 : -1;
+}
+
 int airflowCoeffs(const dsg_devicetype* row, int opcase, double* k1, double* k2)
 {
     describeRow(row);
@@ -180,7 +187,7 @@ int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opca
     return 0;
 }
 
-const beam_group_coretype kDesignCore = {prepare,       beamData,      supplyLimits, flowLimits,  airflowCoeffs,
+const beam_group_coretype kDesignCore = {prepare,       beamData,      supplyLimits, flowLimits,  openingLimits, airflowCoeffs,
                                          airflowsAt,    pointSound,   halfCapacity};
 
 } // namespace beam_group_core_detail

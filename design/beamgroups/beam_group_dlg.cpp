@@ -3,21 +3,28 @@
 // settled when edit timer 10 expires; OK leaves the slots to the editor.
 #include <commctrl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 #include "beamgroups/beam_group_calc.h"
 #include "beamgroups/beam_group_edit.h"
 #include "beamgroups/beam_group_ids.h"
 #include "dialogs/dsgdlg_fields.h"
+#include "drawing/control/qd_instance.h"
+#include "drawing/control/qd_modes.h"
+#include "drawing/objects/qd_obj_edit.h"
 #include "dialogs/dsgdlg_status.h"
 #include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
+#include "hoods/hood_brenno.h"
 #include "language/qlg_texts.h"
+#include "tools/m2d_pictures.h"
 #include "units/qa_units.h"
 #include "valuelist/calc_valuelist.h"
 #include "beams/qpbe_code.h"
@@ -29,6 +36,7 @@ namespace beam_group_dlg_detail {
 
 struct DialogState {
     beam_group_worktype* work = nullptr;
+    qd_handle_type* preview = nullptr;
     bool busy = false;
     int status = 0; // 1 calculating, 0 done, -1 error
     bool designShown = false; // the design fields were written once for the case
@@ -83,6 +91,36 @@ void setStatus(HWND dlg, int status, int32_t number, const char* deftext)
     EnableWindow(GetDlgItem(dlg, IDOK), status == 0);
     EnableWindow(GetDlgItem(dlg, BGD_COOLING), status == 0);
     EnableWindow(GetDlgItem(dlg, BGD_HEATING), status == 0 && current->work->heating_available);
+}
+
+// The drawing control takes the place of the preview frame.
+void createPreview(HWND dlg)
+{
+    HWND frame = GetDlgItem(dlg, BGD_PREVIEW);
+    RECT r{};
+    GetWindowRect(frame, &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    DestroyWindow(frame);
+    HWND window = nullptr;
+    current->preview =
+        qd_create_wnd(dlg, &window, r.left, r.top, r.right - r.left, r.bottom - r.top, hood_brenno_control_cb);
+    if (window) {
+        SetWindowLongPtrW(window, GWLP_ID, BGD_PREVIEW);
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    if (current->preview)
+        qd_enable_fnc(current->preview, 3);
+}
+
+// The present slots stored into a copy of the block and drawn.
+void preview()
+{
+    if (!current->preview)
+        return;
+    qd_obj_delete_all(current->preview);
+    auto copy = std::make_unique<ombr_methoddatatype>(current->work->block);
+    beam_group_store_rows(current->work->slots, copy.get());
+    beam_group_preview_draw(current->preview, copy.get());
 }
 
 void calculating(HWND dlg, UINT delay)
@@ -183,6 +221,38 @@ void waterFlowFields(HWND dlg)
     }
 }
 
+bool hasOpening(const dsg_devicetype& row)
+{
+    char text[DSG_PARAMS_SIZE];
+    qa_varbuf_write_bm_params(&row, text, sizeof text);
+    return qpbe_has_aq(text) == 1;
+}
+
+// The slider and value of a beam's adjustable opening; off and "-" for a
+// beam without one.
+void openingDisplay(HWND dlg, int slot)
+{
+    const beam_group_worktype* work = current->work;
+    const dsg_devicetype& row = work->slots[slot];
+    const int slider = column(slot).slider_id;
+    const int value = lengthId(slot) + OPENING;
+    float lo = 0.0f, hi = 0.0f;
+    if (!beam_slot_is_beam(work->slots, slot) || !hasOpening(row) ||
+        beam_group_core()->opening_limits(work->block.productcode, &row, &lo, &hi) != 0) {
+        EnableWindow(GetDlgItem(dlg, slider), FALSE);
+        SetDlgItemTextA(dlg, value, "-");
+        return;
+    }
+    const float position = beam_row_get(&row, work->opcase, BEAM_OPENING);
+    EnableWindow(GetDlgItem(dlg, slider), TRUE);
+    SendDlgItemMessageW(dlg, slider, TBM_SETRANGE, TRUE,
+                        MAKELPARAM(static_cast<int>(std::lround(lo * 10.0f)), static_cast<int>(std::lround(hi * 10.0f))));
+    SendDlgItemMessageW(dlg, slider, TBM_SETPOS, TRUE, static_cast<LPARAM>(std::lround(position * 10.0f)));
+    char text[32];
+    std::snprintf(text, sizeof text, "%0.1f", position);
+    SetDlgItemTextA(dlg, value, text);
+}
+
 void beamColumn(HWND dlg, int slot)
 {
     const dsg_devicetype& row = current->work->slots[slot];
@@ -206,8 +276,7 @@ void beamColumn(HWND dlg, int slot)
     for (int offset : {0, NOZZLE, WATER_CONNECTION, LEFT_CONTROL, RIGHT_CONTROL})
         EnableWindow(GetDlgItem(dlg, len + offset), editable);
     EnableWindow(GetDlgItem(dlg, len + ACCESSORIES), present);
-    EnableWindow(GetDlgItem(dlg, column(slot).slider_id), FALSE);
-    SetDlgItemTextA(dlg, len + OPENING, "-");
+    openingDisplay(dlg, slot);
     const int c = current->work->opcase;
     const float airflow = beam_row_get(&row, c, BEAM_AIRFLOW), opening = beam_row_get(&row, c, BEAM_OPENING_AIRFLOW);
     const float air = beam_row_get(&row, c, BEAM_AIR_CAPACITY), coil = beam_row_get(&row, c, BEAM_COIL_CAPACITY);
@@ -283,6 +352,7 @@ void fields(HWND dlg)
 void init(HWND dlg)
 {
     beam_group_worktype* work = current->work;
+    createPreview(dlg);
     texts(dlg);
     SendDlgItemMessageW(dlg, BGD_NAME, EM_LIMITTEXT, 30, 0);
     SetDlgItemTextA(dlg, BGD_NAME, work->name);
@@ -303,6 +373,7 @@ void init(HWND dlg)
     modeRadios(dlg);
     fields(dlg);
     setStatus(dlg, 0, 20399, "*OK*");
+    preview();
     calculating(dlg, 0);
 }
 
@@ -402,13 +473,6 @@ void switchInfill(int slot, bool on)
         beam_row_code_set(&slots[slot], "");
 }
 
-bool hasOpening(const dsg_devicetype& row)
-{
-    char text[DSG_PARAMS_SIZE];
-    qa_varbuf_write_bm_params(&row, text, sizeof text);
-    return qpbe_has_aq(text) == 1;
-}
-
 void switchBeam(HWND dlg, int slot, bool on)
 {
     beam_group_worktype* work = current->work;
@@ -441,6 +505,7 @@ void switchCase(HWND dlg, int opcase)
     CheckRadioButton(dlg, BGD_COOLING, BGD_HEATING, BGD_COOLING + opcase);
     beam_group_limits(work);
     beam_group_design_values(work, 0);
+    preview();
     current->designShown = false;
     modeRadios(dlg);
     fields(dlg);
@@ -488,6 +553,7 @@ void command(HWND dlg, int id, int code)
             switchCase(dlg, 0);
             calculating(dlg, 0);
         }
+        preview();
         EnableWindow(GetDlgItem(dlg, BGD_HEATING), work->heating_available && current->status == 0);
         return;
     }
@@ -499,11 +565,13 @@ void command(HWND dlg, int id, int code)
         beam_group_codes(work->block.productcode, work->slots);
         infillColumn(dlg, slot);
         comboEnabling(dlg);
+        preview();
         return;
     }
     if (slot % 2 == 1 && column(slot).has_switch && id == column(slot).first_id) {
         calculating(dlg, 1000);
         switchBeam(dlg, slot, selection == 1);
+        preview();
         return;
     }
     const int offset = id - lengthId(slot);
@@ -520,8 +588,11 @@ void command(HWND dlg, int id, int code)
             char own[sizeof row.coolcode];
             std::memcpy(own, row.coolcode, sizeof own);
             beam_row_code(own, &row);
+            preview();
             return;
         }
+        if (offset == 0)
+            preview();
         beam_group_codes(work->block.productcode, work->slots);
         setStatus(dlg, 1, 23550, "Calculating...");
         beam_group_limits(work);
@@ -568,7 +639,25 @@ bool ok(HWND dlg)
     return true;
 }
 
-INT_PTR CALLBACK dialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
+// A moved opening slider: the opening of the case follows its position.
+void slider(HWND dlg, HWND control, int code)
+{
+    const int slot = beam_group_slot_of_control(GetDlgCtrlID(control));
+    if (slot < 0 || slot % 2 == 0 ||
+        !(code == TB_LINEUP || code == TB_LINEDOWN || code == TB_PAGEUP || code == TB_PAGEDOWN ||
+          code == TB_THUMBTRACK || code == TB_ENDTRACK))
+        return;
+    beam_group_worktype* work = current->work;
+    setStatus(dlg, 1, 23550, "Calculating...");
+    const LRESULT position = SendMessageW(control, TBM_GETPOS, 0, 0);
+    beam_row_put(&work->slots[slot], work->opcase, BEAM_OPENING, static_cast<float>(position) / 10.0f);
+    openingDisplay(dlg, slot);
+    beam_group_limits(work);
+    calculating(dlg, 1000);
+    preview();
+}
+
+INT_PTR CALLBACK dialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM lparam)
 {
     if (message == WM_INITDIALOG) {
         current->busy = true;
@@ -576,11 +665,13 @@ INT_PTR CALLBACK dialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
         current->busy = false;
         return TRUE;
     }
-    if (current->busy || (message != WM_COMMAND && message != WM_TIMER))
+    if (current->busy || (message != WM_COMMAND && message != WM_TIMER && message != WM_HSCROLL))
         return FALSE;
     current->busy = true;
     if (message == WM_TIMER && wparam == DSGDLG_EDIT_TIMER) {
         timerExpired(dlg);
+    } else if (message == WM_HSCROLL) {
+        slider(dlg, reinterpret_cast<HWND>(lparam), LOWORD(wparam));
     } else if (message == WM_COMMAND) {
         const int id = LOWORD(wparam);
         if (id == IDOK) {
@@ -596,6 +687,11 @@ INT_PTR CALLBACK dialogProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
     return TRUE;
 }
 
+void drawGroup(qd_handle_type* qd, const ombr_methoddatatype* block)
+{
+    m2d_beam_group_model(qd, block, 0);
+}
+
 int runDialog(HWND parent, beam_group_worktype* work)
 {
     DialogState state;
@@ -603,6 +699,8 @@ int runDialog(HWND parent, beam_group_worktype* work)
     DialogState* outer = current;
     current = &state;
     const INT_PTR rc = gwdlg_modalw(parent, IDD_BEAM_GROUP, dialogProc);
+    if (state.preview)
+        qd_release(state.preview);
     current = outer;
     return rc == IDOK ? IDOK : IDCANCEL;
 }
@@ -610,3 +708,4 @@ int runDialog(HWND parent, beam_group_worktype* work)
 } // namespace beam_group_dlg_detail
 
 beam_group_dialogfn beam_group_dialog = beam_group_dlg_detail::runDialog;
+beam_group_previewfn beam_group_preview_draw = beam_group_dlg_detail::drawGroup;

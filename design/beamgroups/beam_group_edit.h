@@ -34,6 +34,12 @@ typedef struct beam_group_worktype {
 typedef int (*beam_group_dialogfn)(HWND parent, beam_group_worktype* work);
 extern beam_group_dialogfn beam_group_dialog;
 
+struct qd_handle_type;
+// Draws the group of the block's rows into the preview; a variable so that
+// tests can see what is drawn.
+typedef void (*beam_group_previewfn)(qd_handle_type* qd, const ombr_methoddatatype* block);
+extern beam_group_previewfn beam_group_preview_draw;
+
 // The heating defaults of a beam row: the least water mass flow and inlet
 // temperature of the heating beam data, supply air at 25 degC.
 void beam_group_heating_defaults(const beam_group_worktype* work, dsg_devicetype* row);

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -208,4 +210,75 @@ TEST_F(BeamGroupDialog, Picture)
         dd.cancel();
     });
     EXPECT_EQ(beam_group_dialog(nullptr, work.get()), IDCANCEL);
+}
+
+namespace {
+
+// Rows the preview was last asked to draw, and how often it was asked.
+struct PreviewSeen {
+    int draws = 0;
+    int rows = 0;
+};
+PreviewSeen previewSeen;
+
+void recordPreview(qd_handle_type*, const ombr_methoddatatype* block)
+{
+    ++previewSeen.draws;
+    previewSeen.rows = block->nmodulerows;
+}
+
+} // namespace
+
+TEST_F(BeamGroupDialog, OpeningSliderThirdBeamOpeningAndHeatingDefaults)
+{
+    auto block = beamgrouptest::productBlock();
+    int16_t count = block->nparams;
+    qa_set_propar(block->params, &count, "AQ", "V");
+    block->nparams = count;
+    auto work = threeBeams(*block);
+    for (int s : {0, 2, 4})
+        beam_row_code_set(&work->slots[s], "");
+    beam_row_code_set(&work->slots[5], "");
+    beam_row_put(&work->slots[1], 0, BEAM_OPENING, 5.0f);
+    const beam_group_previewfn saved = beam_group_preview_draw;
+    beam_group_preview_draw = recordPreview;
+    previewSeen = {};
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_GE(previewSeen.draws, 1);
+        EXPECT_EQ(previewSeen.rows, 2);
+        // Opening positions 2 to 8.5 shown as tenths on the slider.
+        EXPECT_TRUE(dd.enabled(133));
+        EXPECT_EQ(SendDlgItemMessageW(dd.dlg(), 133, TBM_GETRANGEMIN, 0, 0), 20);
+        EXPECT_EQ(SendDlgItemMessageW(dd.dlg(), 133, TBM_GETRANGEMAX, 0, 0), 85);
+        EXPECT_EQ(SendDlgItemMessageW(dd.dlg(), 133, TBM_GETPOS, 0, 0), 50);
+        EXPECT_EQ(dd.text(144), L"5.0");
+        EXPECT_FALSE(dd.enabled(193));
+        SendDlgItemMessageW(dd.dlg(), 133, TBM_SETPOS, TRUE, 70);
+        SendMessageW(dd.dlg(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 70),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dd.dlg(), 133)));
+        EXPECT_EQ(dd.text(144), L"7.0");
+        EXPECT_EQ(dd.status(), L"Calculating...");
+        // Beam 3 joins two beams with an opening: its own is fixed ("R").
+        dd.select(210, 1);
+        EXPECT_EQ(previewSeen.rows, 4); // with the infill before it
+        EXPECT_FALSE(dd.enabled(193));
+        EXPECT_EQ(dd.text(215), L"-");
+        // The heating pipe brings heating and the beams' heating defaults.
+        dd.select(BGD_HEATING_PIPE, 1);
+        dd.set(115, L"30");
+        dd.timer();
+        EXPECT_EQ(dd.status(), L"*OK*") << dd.status();
+        EXPECT_TRUE(dd.enabled(BGD_HEATING));
+        dd.cancel();
+    });
+    EXPECT_EQ(beam_group_dialog(nullptr, work.get()), IDCANCEL);
+    beam_group_preview_draw = saved;
+    EXPECT_FLOAT_EQ(beam_row_get(&work->slots[1], 0, BEAM_OPENING), 7.0f);
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[5], "AQ"), "R");
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[3], "AQ"), "V");
+    for (int s : {1, 3, 5}) {
+        EXPECT_EQ(beamgrouptest::pairOf(work->slots[s], "TC"), "H") << s;
+        EXPECT_FLOAT_EQ(beam_row_get(&work->slots[s], 1, BEAM_INLET_TEMP), 30.0f) << s;
+    }
 }

@@ -38,7 +38,8 @@ float fakeNozzleK(const dsg_devicetype& row)
 
 float fakeOpeningShare(const dsg_devicetype& row)
 {
-    return pairOf(row, "AQ").empty() ? 0.0f : 0.2f;
+    const std::string aq = pairOf(row, "AQ");
+    return aq.empty() || aq == "R" ? 0.0f : 0.2f;
 }
 
 float fakeBandLevel(float airflow, int band)
@@ -74,6 +75,13 @@ int flowLimits(const dsg_devicetype* row, int, float* qmin, float* qmax, float* 
     *qmax = 40.0f * fakeNozzleK(*row);
     *nmin = 10.5f;
     *nmax = 37.0f;
+    return 0;
+}
+
+int openingLimits(const char*, const dsg_devicetype*, float* lo, float* hi)
+{
+    *lo = 2.0f;
+    *hi = 8.5f;
     return 0;
 }
 
@@ -130,7 +138,7 @@ int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opca
 FakeCore::FakeCore()
 {
     namespace d = fakecore_detail;
-    table = {d::prepare, d::beamData, d::supplyLimits, d::flowLimits, d::coeffs, d::airflowsAt, d::pointSound, d::halfCapacity};
+    table = {d::prepare, d::beamData, d::supplyLimits, d::flowLimits, d::openingLimits, d::coeffs, d::airflowsAt, d::pointSound, d::halfCapacity};
     current = this;
     beam_group_core_override = &table;
 }

@@ -18,8 +18,9 @@ std::string pairOf(const dsg_devicetype& row, const char* key);
 
 // A design core of simple laws, bound while it lives. Per beam of coil
 // length c (m): nozzle airflow = c sqrt(dp) l/s, and 20 % more through an
-// adjustable opening when the row has an "AQ" pair; airflow limits 10 c to
-// 40 c l/s, nozzle limits 10.5 to 37 l/s per metre. A half beam cools its
+// adjustable opening when the row has an "AQ" pair other than "R"; airflow limits 10 c to
+// 40 c l/s, nozzle limits 10.5 to 37 l/s per metre,
+// opening positions 2 to 8.5. A half beam cools its
 // water towards the room with effectiveness 1 - exp(-ua / (m cp)), ua =
 // 5 W/K per l/s of its airflow, m the mass flow, cp 4190 J/(kg K).
 class FakeCore {
