@@ -14,6 +14,8 @@ typedef struct beam_group_coretype {
     // class NEJ, the code and the parameter text. 0, or -1 when the
     // database cannot be opened.
     int (*prepare)(const ombr_methoddatatype* block);
+    // The catalogue's lists and default infill row (beam_group_read_catalogue).
+    void (*read_catalogue)(beam_group_worktype* work);
     // Water limits of the case (mass flow min, max, inlet min, max, fifth)
     // and the supply air temperature limits at the room temperature.
     void (*beam_data)(const char* code, int opcase, float* five);

@@ -187,7 +187,7 @@ int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opca
     return 0;
 }
 
-const beam_group_coretype kDesignCore = {prepare,       beamData,      supplyLimits, flowLimits,  openingLimits, airflowCoeffs,
+const beam_group_coretype kDesignCore = {prepare,       beam_group_read_catalogue, beamData,      supplyLimits, flowLimits,  openingLimits, airflowCoeffs,
                                          airflowsAt,    pointSound,   halfCapacity};
 
 } // namespace beam_group_core_detail

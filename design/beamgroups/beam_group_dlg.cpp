@@ -146,6 +146,24 @@ void comboWithText(HWND dlg, int id, const char* text)
     SendDlgItemMessageW(dlg, id, CB_SETCURSEL, 0, 0);
 }
 
+// The catalogue's list with the row's value chosen; without a list the
+// value alone. prefix compares only the first character of the codes.
+void comboFromList(HWND dlg, int id, const calc_valuelisttype& list, const char* value, bool prefix)
+{
+    if (list.count <= 0) {
+        comboWithText(dlg, id, value);
+        return;
+    }
+    SendDlgItemMessageW(dlg, id, CB_RESETCONTENT, 0, 0);
+    if (prefix)
+        calc_combo_fill_list_codes(dlg, id, &list);
+    else
+        calc_combo_fill_list(dlg, id, &list);
+    calc_combo_select_prefix(dlg, id, value, prefix ? 1 : -1, &list);
+    if (SendDlgItemMessageW(dlg, id, CB_GETCURSEL, 0, 0) < 0)
+        SendDlgItemMessageW(dlg, id, CB_SETCURSEL, 0, 0);
+}
+
 void texts(HWND dlg)
 {
     eto_set_text(dlg, 0, 23402, "Beam group");
@@ -266,10 +284,10 @@ void beamColumn(HWND dlg, int slot)
     }
     char text[QA_PROPAR_VALUE_MAX + 1];
     std::snprintf(text, sizeof text, "%hd", static_cast<short>(row.blb));
-    comboWithText(dlg, len, text);
+    comboFromList(dlg, len, current->work->lengths, text, false);
     if (qa_get_propar(row.params, row.nparams, "S", text) != 0)
         text[0] = 0;
-    comboWithText(dlg, len + NOZZLE, text);
+    comboFromList(dlg, len + NOZZLE, current->work->nozzles, text, true);
     SendDlgItemMessageW(dlg, len + WATER_CONNECTION, CB_SETCURSEL, beam_row_is_serial(&row) ? 1 : 0, 0);
     SendDlgItemMessageW(dlg, len + LEFT_CONTROL, CB_SETCURSEL, calc_level_class(row.bil), 0);
     SendDlgItemMessageW(dlg, len + RIGHT_CONTROL, CB_SETCURSEL, calc_level_class(row.bir), 0);
@@ -306,7 +324,7 @@ void infillColumn(HWND dlg, int slot)
     SendDlgItemMessageW(dlg, column(slot).first_id, CB_SETCURSEL, present ? 1 : 0, 0);
     char text[16];
     std::snprintf(text, sizeof text, "%hd", static_cast<short>(row.blb));
-    comboWithText(dlg, column(slot).first_id + 1, present ? text : "");
+    comboFromList(dlg, column(slot).first_id + 1, current->work->infill_lengths, present ? text : "", false);
 }
 
 // The temperatures of the case, written on the first display of a case.
@@ -577,7 +595,12 @@ void command(HWND dlg, int id, int code)
     const int offset = id - lengthId(slot);
     if (offset == 0 || (offset == NOZZLE && slot % 2 == 1)) {
         char text[QA_PROPAR_VALUE_MAX + 1] = "";
-        SendDlgItemMessageA(dlg, id, CB_GETLBTEXT, selection, reinterpret_cast<LPARAM>(text));
+        const calc_valuelisttype& list =
+            slot % 2 == 0 ? work->infill_lengths : offset == NOZZLE ? work->nozzles : work->lengths;
+        if (list.count > 0 && selection >= 0 && selection < list.count)
+            std::snprintf(text, sizeof text, "%s", list.codes[selection]);
+        else
+            SendDlgItemMessageA(dlg, id, CB_GETLBTEXT, selection, reinterpret_cast<LPARAM>(text));
         dsg_devicetype& row = work->slots[slot];
         int16_t length = 0;
         if (offset == NOZZLE)

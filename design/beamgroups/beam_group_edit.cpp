@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "dialogs/dsg_layout.h"
+#include "language/qlg_texts.h"
+#include "product/qpcp_record.h"
 #include "varbuf/qa_propar.h"
 
 namespace beam_group_edit_detail {
@@ -69,10 +71,33 @@ void beam_group_init_from_product(const ombr_methoddatatype* block, beam_group_w
         beam_row_put(&slots[1], c, BEAM_AIRFLOW, work->airflow_min);
 }
 
+void beam_group_read_catalogue(beam_group_worktype* work)
+{
+    const short language = static_cast<short>(qlg_get_language_id());
+    qpcptype product;
+    qpcp_init(&product);
+    if (qpcp_read_fullcode(work->block.productcode, &product, language) == 0) {
+        calc_value_list_read(&product, "S", &work->nozzles);
+        calc_value_list_read(&product, "L", &work->lengths);
+    }
+    qpcp_release(&product);
+    qpcp_init(&product);
+    std::memset(&work->infill, 0, sizeof work->infill);
+    if (qpcp_read("WIZ", &product, language) == 0) {
+        calc_value_list_read(&product, "L", &work->infill_lengths);
+        beam_row_code_set(&work->infill, "WIZ/Q-200");
+        beam_row_set_pair(&work->infill, "S", "Q");
+        beam_row_set_length(&work->infill, 200);
+        beam_row_set_pair(&work->infill, "IT", "B");
+    }
+    qpcp_release(&product);
+}
+
 void beam_group_init(const ombr_methoddatatype* block, beam_group_worktype* work)
 {
     work->block = *block;
     work->window = block->parent;
+    beam_group_core()->read_catalogue(work);
     beam_group_read_beam_data(work);
     if (block->designstate == 1 && block->nmodulerows > 0) {
         beam_group_place_rows(block, work->slots);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include "beamgroups/beam_group.h"
+#include "valuelist/calc_valuelist.h"
 
 // The working copy of one edit: the block, its seven slots and the design
 // values the dialog shows.
@@ -27,6 +28,9 @@ typedef struct beam_group_worktype {
     float beamdata[2][5];
     float supply_min[2], supply_max[2]; // supply air temperature limits of each case
     int8_t coeffs_told;                 // the unreadable coefficients were shown once
+    // The catalogue's choices: nozzle types and lengths of the beam, lengths
+    // of the infill unit; empty when the product cannot be read.
+    calc_valuelisttype nozzles, lengths, infill_lengths;
 } beam_group_worktype;
 
 // The group dialog (504): IDOK when the slots and block hold the user's
@@ -43,6 +47,9 @@ extern beam_group_previewfn beam_group_preview_draw;
 // The heating defaults of a beam row: the least water mass flow and inlet
 // temperature of the heating beam data, supply air at 25 degC.
 void beam_group_heating_defaults(const beam_group_worktype* work, dsg_devicetype* row);
+// The main product's nozzle type and length lists and the default infill
+// row from the catalogue's infill product ("WIZ/Q-200" when it is there).
+void beam_group_read_catalogue(beam_group_worktype* work);
 // The slots of a new group from the block's product: infill 1 ("IT" "A"),
 // beam 1 of the block's "L" (1000 when absent), empty slots after it.
 void beam_group_init_from_product(const ombr_methoddatatype* block, beam_group_worktype* work);

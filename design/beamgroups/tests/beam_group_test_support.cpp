@@ -54,6 +54,8 @@ int prepare(const ombr_methoddatatype*)
     return 0;
 }
 
+void noCatalogue(beam_group_worktype*) {}
+
 void beamData(const char*, int opcase, float* five)
 {
     const float cooling[5] = {0.02f, 0.2f, 14.0f, 18.0f, 400.0f};
@@ -138,7 +140,7 @@ int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opca
 FakeCore::FakeCore()
 {
     namespace d = fakecore_detail;
-    table = {d::prepare, d::beamData, d::supplyLimits, d::flowLimits, d::openingLimits, d::coeffs, d::airflowsAt, d::pointSound, d::halfCapacity};
+    table = {d::prepare, d::noCatalogue, d::beamData, d::supplyLimits, d::flowLimits, d::openingLimits, d::coeffs, d::airflowsAt, d::pointSound, d::halfCapacity};
     current = this;
     beam_group_core_override = &table;
 }

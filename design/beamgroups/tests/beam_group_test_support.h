@@ -23,6 +23,7 @@ std::string pairOf(const dsg_devicetype& row, const char* key);
 // opening positions 2 to 8.5. A half beam cools its
 // water towards the room with effectiveness 1 - exp(-ua / (m cp)), ua =
 // 5 W/K per l/s of its airflow, m the mass flow, cp 4190 J/(kg K).
+// The catalogue is not read unless a test binds beam_group_read_catalogue.
 class FakeCore {
 public:
     FakeCore();
