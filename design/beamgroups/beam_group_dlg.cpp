@@ -16,7 +16,6 @@
 #include "beamgroups/beam_group_ids.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "drawing/control/qd_instance.h"
-#include "drawing/control/qd_modes.h"
 #include "drawing/objects/qd_obj_edit.h"
 #include "dialogs/dsgdlg_status.h"
 #include "eto/eto_dialogs.h"
@@ -96,20 +95,7 @@ void setStatus(HWND dlg, int status, int32_t number, const char* deftext)
 // The drawing control takes the place of the preview frame.
 void createPreview(HWND dlg)
 {
-    HWND frame = GetDlgItem(dlg, BGD_PREVIEW);
-    RECT r{};
-    GetWindowRect(frame, &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-    DestroyWindow(frame);
-    HWND window = nullptr;
-    current->preview =
-        qd_create_wnd(dlg, &window, r.left, r.top, r.right - r.left, r.bottom - r.top, hood_brenno_control_cb);
-    if (window) {
-        SetWindowLongPtrW(window, GWLP_ID, BGD_PREVIEW);
-        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
-    if (current->preview)
-        qd_enable_fnc(current->preview, 3);
+    current->preview = hood_brenno_preview_control(dlg, BGD_PREVIEW);
 }
 
 // The present slots stored into a copy of the block and drawn.
