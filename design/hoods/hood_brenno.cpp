@@ -3,6 +3,8 @@
 #include "hoods/hood_brenno.h"
 
 #include "drawing/control/qd_handle.h"
+#include "drawing/control/qd_instance.h"
+#include "drawing/control/qd_modes.h"
 #include "hoods/hood_group.h"
 #include "language/qlg_texts.h"
 #include "drawing/view/qd_view_pan.h"
@@ -67,4 +69,24 @@ int32_t WINAPI hood_brenno_cb(qd_handle_type* h, int32_t code, int32_t p1, int32
 int32_t hood_brenno_control_cb(qd_handle_type* h, int32_t code, int32_t p1, int32_t p2)
 {
     return hood_brenno_cb(h, code, p1, p2);
+}
+
+qd_handle_type* hood_brenno_preview_control(HWND dlg, int id)
+{
+    HWND frame = GetDlgItem(dlg, id);
+    RECT r{};
+    GetWindowRect(frame, &r);
+    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
+    DestroyWindow(frame);
+    HWND window = nullptr;
+    qd_handle_type* h =
+        qd_create_wnd(dlg, &window, r.left, r.top, r.right - r.left, r.bottom - r.top, hood_brenno_control_cb);
+    if (window) {
+        SetWindowLongPtrW(window, GWLP_ID, id);
+        // Above the group box around it, which would otherwise paint over it.
+        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    if (h)
+        qd_enable_fnc(h, 3);
+    return h;
 }

@@ -30,3 +30,7 @@ extern hood_brennocalls hood_brenno_calls;
 // controls this module binds itself.
 int32_t hood_brenno_control_cb(qd_handle_type* h, int32_t code, int32_t p1, int32_t p2);
 const hood_brennocalls& hood_brenno_defaults();
+// A drawing control bound to hood_brenno_control_cb in place of the dialog's
+// frame control id (which the control takes over), above the group box
+// around it; null when it cannot be made.
+qd_handle_type* hood_brenno_preview_control(HWND dlg, int id);

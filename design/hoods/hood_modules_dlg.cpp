@@ -380,22 +380,7 @@ void layoutByFamily(HWND dlg)
 // The drawing control takes the place of the preview frame.
 void createPreview(HWND dlg)
 {
-    HWND frame = GetDlgItem(dlg, IDC_HM_PREVIEW);
-    RECT r{};
-    GetWindowRect(frame, &r);
-    MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&r), 2);
-    DestroyWindow(frame);
-    HWND window = nullptr;
-    mods->preview = qd_create_wnd(dlg, &window, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                                 hood_brenno_control_cb);
-    if (window) {
-        SetWindowLongPtrW(window, GWLP_ID, IDC_HM_PREVIEW);
-        // Above the group box around it, which would otherwise paint over it.
-        SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
-    if (mods->preview) {
-        qd_enable_fnc(mods->preview, 3);
-    }
+    mods->preview = hood_brenno_preview_control(dlg, IDC_HM_PREVIEW);
 }
 
 void initModules(HWND dlg)

@@ -2,11 +2,14 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
 
 #include "beam_group_test_support.h"
+#include "beamgroups/beam_group_calc.h"
 #include "beamgroups/beam_group_edit.h"
 #include "beamgroups/beam_group_ids.h"
 #include "dialogs/tests/dsgdlg_driver.h"
@@ -23,19 +26,26 @@ std::unique_ptr<beam_group_worktype> threeBeams(const ombr_methoddatatype& block
     std::memset(work.get(), 0, sizeof *work);
     beam_row_code_set(&work->infill, "WIZ/Q-200");
     beam_row_set_length(&work->infill, 600);
-    beam_group_init_from_product(&block, work.get());
     work->block = block;
+    beam_group_read_beam_data(work.get());
+    beam_group_init_from_product(&block, work.get());
     for (int s : {2, 4})
         work->slots[s] = work->infill;
-    for (int s : {3, 5})
+    for (int s : {3, 5}) {
         beam_row_code(block.productcode, &work->slots[s]);
+        for (int c = 0; c < 2; ++c)
+            beam_row_put(&work->slots[s], c, BEAM_AIRFLOW, beam_row_get(&work->slots[1], c, BEAM_AIRFLOW));
+    }
     beam_group_codes(block.productcode, work->slots);
+    beam_group_limits(work.get());
+    beam_group_design_values(work.get(), 0);
     return work;
 }
 
 class BeamGroupDialog : public ::testing::Test {
 protected:
     void SetUp() override { unit_set_system("SI"); }
+    beamgrouptest::FakeCore core;
 };
 
 } // namespace
@@ -72,12 +82,24 @@ TEST_F(BeamGroupDialog, OpensWithTheGroupAndOkStoresASerialPair)
         // A change waits for the timer, with OK off.
         EXPECT_EQ(dd.status(), L"Calculating...");
         EXPECT_FALSE(dd.enabled(IDOK));
+        // Two beams of 800 mm coil take 16 to 64 l/s; the 8 l/s typed for
+        // one stays as typed and is refused.
+        dd.timer();
+        EXPECT_EQ(dd.status(), L"Total airflow: 16.0 ... 64.0 dm\xB3/s");
+        dd.set(115, L"40");
         dd.timer();
         EXPECT_EQ(dd.status(), L"*OK*");
+        // 40 l/s over the two equal beams: 20 l/s each at (40 / 1.6)^2 Pa.
+        EXPECT_EQ(dd.text(142), L"20");
+        EXPECT_EQ(dd.text(173), L"20");
+        EXPECT_EQ(dd.text(117), L"625");
+        EXPECT_EQ(dd.text(145), L"-");
+        EXPECT_NE(dd.text(BGD_TOTAL_VALUES + 1), L"0");
         dd.ok();
     });
     ASSERT_EQ(beam_group_edit(block.get()), 0);
     EXPECT_EQ(d.scriptsRun(), 1);
+    EXPECT_FLOAT_EQ(beam_row_get(&block->beamrows[0], 0, BEAM_AIRFLOW), 20.0f);
     ASSERT_EQ(+block->nmodulerows, 2);
     EXPECT_STREQ(block->beamrows[0].coolcode, "MOJ/A-F2N-1200-800");
     EXPECT_STREQ(block->beamrows[1].coolcode, "MOJ/A-E2N-1200-800");
@@ -188,4 +210,75 @@ TEST_F(BeamGroupDialog, Picture)
         dd.cancel();
     });
     EXPECT_EQ(beam_group_dialog(nullptr, work.get()), IDCANCEL);
+}
+
+namespace {
+
+// Rows the preview was last asked to draw, and how often it was asked.
+struct PreviewSeen {
+    int draws = 0;
+    int rows = 0;
+};
+PreviewSeen previewSeen;
+
+void recordPreview(qd_handle_type*, const ombr_methoddatatype* block)
+{
+    ++previewSeen.draws;
+    previewSeen.rows = block->nmodulerows;
+}
+
+} // namespace
+
+TEST_F(BeamGroupDialog, OpeningSliderThirdBeamOpeningAndHeatingDefaults)
+{
+    auto block = beamgrouptest::productBlock();
+    int16_t count = block->nparams;
+    qa_set_propar(block->params, &count, "AQ", "V");
+    block->nparams = count;
+    auto work = threeBeams(*block);
+    for (int s : {0, 2, 4})
+        beam_row_code_set(&work->slots[s], "");
+    beam_row_code_set(&work->slots[5], "");
+    beam_row_put(&work->slots[1], 0, BEAM_OPENING, 5.0f);
+    const beam_group_previewfn saved = beam_group_preview_draw;
+    beam_group_preview_draw = recordPreview;
+    previewSeen = {};
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_GE(previewSeen.draws, 1);
+        EXPECT_EQ(previewSeen.rows, 2);
+        // Opening positions 2 to 8.5 shown as tenths on the slider.
+        EXPECT_TRUE(dd.enabled(133));
+        EXPECT_EQ(SendDlgItemMessageW(dd.dlg(), 133, TBM_GETRANGEMIN, 0, 0), 20);
+        EXPECT_EQ(SendDlgItemMessageW(dd.dlg(), 133, TBM_GETRANGEMAX, 0, 0), 85);
+        EXPECT_EQ(SendDlgItemMessageW(dd.dlg(), 133, TBM_GETPOS, 0, 0), 50);
+        EXPECT_EQ(dd.text(144), L"5.0");
+        EXPECT_FALSE(dd.enabled(193));
+        SendDlgItemMessageW(dd.dlg(), 133, TBM_SETPOS, TRUE, 70);
+        SendMessageW(dd.dlg(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 70),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dd.dlg(), 133)));
+        EXPECT_EQ(dd.text(144), L"7.0");
+        EXPECT_EQ(dd.status(), L"Calculating...");
+        // Beam 3 joins two beams with an opening: its own is fixed ("R").
+        dd.select(210, 1);
+        EXPECT_EQ(previewSeen.rows, 4); // with the infill before it
+        EXPECT_FALSE(dd.enabled(193));
+        EXPECT_EQ(dd.text(215), L"-");
+        // The heating pipe brings heating and the beams' heating defaults.
+        dd.select(BGD_HEATING_PIPE, 1);
+        dd.set(115, L"30");
+        dd.timer();
+        EXPECT_EQ(dd.status(), L"*OK*") << dd.status();
+        EXPECT_TRUE(dd.enabled(BGD_HEATING));
+        dd.cancel();
+    });
+    EXPECT_EQ(beam_group_dialog(nullptr, work.get()), IDCANCEL);
+    beam_group_preview_draw = saved;
+    EXPECT_FLOAT_EQ(beam_row_get(&work->slots[1], 0, BEAM_OPENING), 7.0f);
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[5], "AQ"), "R");
+    EXPECT_EQ(beamgrouptest::pairOf(work->slots[3], "AQ"), "V");
+    for (int s : {1, 3, 5}) {
+        EXPECT_EQ(beamgrouptest::pairOf(work->slots[s], "TC"), "H") << s;
+        EXPECT_FLOAT_EQ(beam_row_get(&work->slots[s], 1, BEAM_INLET_TEMP), 30.0f) << s;
+    }
 }

@@ -35,9 +35,14 @@ private:
     beam_group_dialogfn saved_;
 };
 
+class BeamGroupEdit : public ::testing::Test {
+protected:
+    beamgrouptest::FakeCore core;
+};
+
 } // namespace
 
-TEST(BeamGroupEdit, NewGroupStartsWithInfillBeforeBeamOne)
+TEST_F(BeamGroupEdit, NewGroupStartsWithInfillBeforeBeamOne)
 {
     auto block = beamgrouptest::productBlock();
     auto work = std::make_unique<beam_group_worktype>();
@@ -59,7 +64,7 @@ TEST(BeamGroupEdit, NewGroupStartsWithInfillBeforeBeamOne)
     EXPECT_STREQ(work->slots[1].coolcode, "MOJ/A-S2N-1200-800");
 }
 
-TEST(BeamGroupEdit, CancelLeavesTheBlockByteIdentical)
+TEST_F(BeamGroupEdit, CancelLeavesTheBlockByteIdentical)
 {
     auto block = beamgrouptest::productBlock();
     const auto before = std::make_unique<ombr_methoddatatype>(*block);
@@ -76,7 +81,7 @@ TEST(BeamGroupEdit, CancelLeavesTheBlockByteIdentical)
     EXPECT_EQ(beam_group_edit(nullptr), -1);
 }
 
-TEST(BeamGroupEdit, OkStoresTheGroupAndReadsItBack)
+TEST_F(BeamGroupEdit, OkStoresTheGroupAndReadsItBack)
 {
     auto block = beamgrouptest::productBlock();
     BeamDialogFake dialog([](beam_group_worktype* work) {
@@ -103,7 +108,7 @@ TEST(BeamGroupEdit, OkStoresTheGroupAndReadsItBack)
     EXPECT_EQ(work->heating_available, 1);
 }
 
-TEST(BeamGroupEdit, ExportedUnderItsDecoratedName)
+TEST(BeamGroupModule, ExportedUnderItsDecoratedName)
 {
     dsgtest::LoadedDesignModule module;
     ASSERT_NE(module.module(), nullptr);
@@ -111,14 +116,23 @@ TEST(BeamGroupEdit, ExportedUnderItsDecoratedName)
     const Edit edit = module.find<Edit>("_beam_group_edit@4");
     ASSERT_NE(edit, nullptr);
     // The module opens its own group dialog; Cancel there leaves the block.
+    // The product is unknown to the module's technical data, so the boxes
+    // telling so come first and are confirmed.
     auto block = beamgrouptest::productBlock();
     const auto before = std::make_unique<ombr_methoddatatype>(*block);
     dsgdlgtest::DialogDriver driver;
-    driver.then([](dsgdlgtest::DialogDriver& d) {
-        EXPECT_TRUE(d.exists(168));
-        d.cancel();
-    });
+    int groupDialogs = 0;
+    for (int i = 0; i < 8; ++i) {
+        driver.then([&groupDialogs](dsgdlgtest::DialogDriver& d) {
+            if (!d.exists(168)) {
+                d.ok();
+                return;
+            }
+            ++groupDialogs;
+            d.cancel();
+        });
+    }
     EXPECT_EQ(edit(block.get()), 999);
-    EXPECT_EQ(driver.scriptsRun(), 1);
+    EXPECT_EQ(groupDialogs, 1);
     EXPECT_EQ(std::memcmp(block.get(), before.get(), sizeof *block), 0);
 }

@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "beamgroups/beam_group.h"
+#include <vector>
+
+#include "beamgroups/beam_group_calc.h"
 
 namespace beamgrouptest {
 
@@ -13,5 +15,38 @@ namespace beamgrouptest {
 std::unique_ptr<ombr_methoddatatype> productBlock();
 // The value of a parameter pair of the row; empty when absent.
 std::string pairOf(const dsg_devicetype& row, const char* key);
+
+// A design core of simple laws, bound while it lives. Per beam of coil
+// length c (m): nozzle airflow = c sqrt(dp) l/s, and 20 % more through an
+// adjustable opening when the row has an "AQ" pair other than "R"; airflow limits 10 c to
+// 40 c l/s, nozzle limits 10.5 to 37 l/s per metre,
+// opening positions 2 to 8.5. A half beam cools its
+// water towards the room with effectiveness 1 - exp(-ua / (m cp)), ua =
+// 5 W/K per l/s of its airflow, m the mass flow, cp 4190 J/(kg K).
+// The catalogue is not read unless a test binds beam_group_read_catalogue.
+class FakeCore {
+public:
+    FakeCore();
+    ~FakeCore();
+    FakeCore(const FakeCore&) = delete;
+    FakeCore& operator=(const FakeCore&) = delete;
+
+    struct HalfCall {
+        std::string code;
+        int half;
+        float inlet, airflow;
+    };
+    static FakeCore* current;
+    std::vector<HalfCall> halves;  // every half-beam capacity call, in order
+    bool coeffsFail = false;
+    bool limitsFail = false;
+    bool capacityFail = false;
+    beam_group_coretype table{};
+};
+
+// The laws of FakeCore, for the tests' own expectations.
+float fakeNozzleK(const dsg_devicetype& row);      // l/s per root pascal
+float fakeOpeningShare(const dsg_devicetype& row); // opening airflow per nozzle airflow
+float fakeBandLevel(float airflow, int band);       // dB
 
 } // namespace beamgrouptest

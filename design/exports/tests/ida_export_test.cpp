@@ -3,6 +3,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "dsg_host_harness.h"
 #include "exports/exports_ids.h"
@@ -162,4 +163,33 @@ TEST(IdaExport, ExportedUnderItsDecoratedName)
     dsgtest::LoadedDesignModule module;
     ASSERT_NE(module.module(), nullptr);
     EXPECT_NE(GetProcAddress(module.module(), "_ida_information_to_clipboard@4"), nullptr);
+}
+
+TEST(IdaExport, AClipboardHeldElsewhereGivesMinusOneAndNoSuccessBox)
+{
+    IdaExportFixture fixture;
+    putClipboardText(L"held");
+    // Another thread holds the clipboard open while the export runs.
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread holder([&] {
+        HWND owner = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        const BOOL ok = OpenClipboard(owner);
+        SetEvent(opened);
+        WaitForSingleObject(release, 10000);
+        if (ok)
+            CloseClipboard();
+        DestroyWindow(owner);
+    });
+    WaitForSingleObject(opened, 10000);
+    auto block = beamBlock("G", 104);
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    const int rc = ida_information_to_clipboard(block.get());
+    SetEvent(release);
+    holder.join();
+    CloseHandle(opened);
+    CloseHandle(release);
+    EXPECT_EQ(rc, -1);
+    EXPECT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(clipboardText(), L"held");
 }

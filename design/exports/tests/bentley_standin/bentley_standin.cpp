@@ -1,10 +1,12 @@
 // Our own stand-in of the outside TavBentley module for the export's tests:
-// it connects at once, knows the shapes that begin with "NEJ" or "QEW",
+// it connects at once, knows the shapes that begin with "NEJ" or "QEW" and
+// the numbered shape 600 (its first 16-bit value),
 // and writes every record it is asked to build into "bentley_record.bin"
 // beside itself. Built without bmSrv_Disconnect when BENTLEY_STANDIN_INCOMPLETE
 // is set, for the "not compatible" path.
 #include <windows.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,7 +42,13 @@ __declspec(dllexport) int bmSrv_Disconnect(void)
 
 __declspec(dllexport) int bmSrv_has_bentley_shape(const char* shape, int length)
 {
-    if (!shape || length < 3)
+    if (!shape || length < 1)
+        return 0;
+    int16_t number = 0;
+    std::memcpy(&number, shape, sizeof number);
+    if (number == 600)
+        return 1;
+    if (length < 3)
         return 0;
     return std::strncmp(shape, "NEJ", 3) == 0 || std::strncmp(shape, "QEW", 3) == 0 ? 1 : 0;
 }
