@@ -103,6 +103,32 @@ TEST_F(DpDiagram, ABeamWithACustomNozzleCarriesTheEtoMarkAndTheNozzleText)
     EXPECT_EQ(tavtest::compareWithGolden(picture.image(), L"plugins\\tavdgr\\tests\\golden\\eto_beam.png", 24, 0.01), "");
 }
 
+TEST_F(DpDiagram, BoostPicturesDrawTheNormalAndTheBoostPoint)
+{
+    plgtest::MemoryPicture normal, boost;
+    auto block = newBlock(310, "QIK/A-2400", normal.dc());
+    block->dc[1] = boost.dc();
+    const char* params[][2] = {{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}, {"BO", "Y"}};
+    for (const auto& p : params) {
+        std::strcpy(block->params[block->nparams].key, p[0]);
+        std::strcpy(block->params[block->nparams].value, p[1]);
+        ++block->nparams;
+    }
+    dsg_devicetype& row = block->beamrows[0];
+    std::strcpy(row.coolcode, "QIK/A-2400");
+    const int16_t one = 1;
+    const float adjustment = 60, airflow = 40, boostairflow = 20;
+    std::memcpy(&row.coolflag1, &one, sizeof one);
+    std::memcpy(&row.ba1, &adjustment, sizeof adjustment);
+    std::memcpy(&row.bq1, &airflow, sizeof airflow);
+    std::memcpy(&row.br1, &boostairflow, sizeof boostairflow);
+    std::memcpy(&block->layout.nsupply, &one, sizeof one);
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(+block->npictures, 2);
+    EXPECT_EQ(tavtest::compareWithGolden(normal.image(), L"plugins\\tavdgr\\tests\\golden\\boost_normal.png", 24, 0.01), "");
+    EXPECT_EQ(tavtest::compareWithGolden(boost.image(), L"plugins\\tavdgr\\tests\\golden\\boost_boost.png", 24, 0.01), "");
+}
+
 } // namespace
 
 namespace {
