@@ -123,7 +123,7 @@ TEST_F(OperatingPoints, TwoChambersSumTheirSound)
     EXPECT_EQ(+row().br1, 30.0f);
 }
 
-TEST_F(OperatingPoints, SeriesBeamNormalOperationAndTheClearedOthers)
+TEST_F(OperatingPoints, SeriesBeamNormalBoostAndMinimumOperation)
 {
     product("QIK/A-2400", "S=A|P=A|LD=L1N|L=2400|D=1200", 2100);
     dsg_st.zunt_series = 1;
@@ -132,19 +132,8 @@ TEST_F(OperatingPoints, SeriesBeamNormalOperationAndTheClearedOthers)
     values.qv1 = 40.0f;
     values.aq_split = 70.0f;
     values.second_position = DSG_VALUES_UNSET;
-    dsg_devicetype& d = row();
-    d.bd2 = -5.0f;
-    d.bc2 = -5.0f;
-    d.bc3 = -5.0f;
-    d.bl1 = -5.0f;
-    d.bl3 = -5.0f;
-    d.bm1 = -5.0f;
-    // The sample QIK's flow data cannot be had at the WUK positions of the
-    // boost (50) and the minimum operation (0): their results are cleared.
-    store(0, -1);
+    store(0);
     const dsg_devicetype normal = row();
-    for (float cleared : {+normal.bd2, +normal.bc2, +normal.bc3, +normal.bl1, +normal.bl3, +normal.bm1})
-        EXPECT_EQ(cleared, 0.0f);
     // The normal operation splits the airflow: the boost part, the static
     // and the total pressure, the sound and the measuring pressure.
     EXPECT_GT(+normal.br1, 0.0f);
@@ -154,10 +143,20 @@ TEST_F(OperatingPoints, SeriesBeamNormalOperationAndTheClearedOthers)
     EXPECT_GT(+normal.bl2, 0.0f);
     EXPECT_GT(+normal.bd1, 0.0f);
     EXPECT_EQ(+normal.bq1, 40.0f);
+    // The boost (WUK open) and the minimum operation (WUK shut) at the
+    // normal operation's static pressure: the minimum airflow lies below the
+    // normal one and is quieter; the boost is louder than the minimum.
+    EXPECT_GT(+normal.bd2, 0.0f);
+    EXPECT_GT(+normal.bc2, 0.0f);
+    EXPECT_LT(+normal.bc2, 40.0f);
+    EXPECT_GT(+normal.bc3, 0.0f);
+    EXPECT_GT(+normal.bl1, +normal.bl3);
+    EXPECT_LT(+normal.bl3, +normal.bl2);
+    EXPECT_GT(+normal.bm1, 0.0f);
     // The static pressure given: it stays, the airflow on the damper curve
     // gives the split and the total pressure.
     values.other2 = normal.bd4;
-    store(8, -1);
+    store(8);
     EXPECT_EQ(+row().bd4, +normal.bd4);
     EXPECT_GT(+row().be2, +normal.bd4);
     EXPECT_GT(+row().br1, 0.0f);
