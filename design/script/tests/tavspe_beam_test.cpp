@@ -513,30 +513,40 @@ TEST_F(TavspeBeam, ThrowRunScalesTheWaterCapacity)
 }
 
 // The minimum spacing is the first of 1, 1.5 … 49.5 m at which the room's
-// largest zone velocity is below 0.25 m/s: at once for a jet that stays up
-// at the ceiling, never for a cold one hung low.
+// largest zone velocity is below 0.25 m/s with a second copy of the four-way
+// diffuser along its first jet. The two jets meet half way: once each has
+// slowed below 0.25 m/s there (its throw to 0.25 m/s, one device alone in a
+// room of the same size) the spacing qualifies, so it is at most twice that
+// throw, to the next step. More air throws further and needs more room; a
+// cold jet hung low drops into the zone at any spacing.
 TEST_F(TavspeBeam, MinimumSpacing)
 {
-    struct Case {
-        const char* name;
-        const char* ts;
-        const char* installation;
-        const char* bmin;
-    };
-    const Case cases[] = {
-        {"at the ceiling", "TS: 18", "INSTALLATION: 5,3,2.6", "1.0"},
-        {"cold and low", "TS: 14", "INSTALLATION: 5,3,2.2", "-"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (const char* ts : {"TS: 18", "TS: 14"}) {
+        SCOPED_TRACE(ts);
         ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
-        commands({"FNCNMB: 131", "QVLIST: 20", c.ts, c.installation, "OUTPUT: QV,BMIN"});
+        commands({"FNCNMB: 131", "QVLIST: 20,30,40,60", ts, "ROOMSIZE: 99,99,2.6", "INSTALLATION: 49.5,49.5,2.6",
+                  "OUTPUT: QV,BMIN,L025"});
         ASSERT_EQ(calc(beamMij()), 0);
         const std::string text = finish();
         const BeamTable t = beamTable(text);
-        ASSERT_EQ(t.rows.size(), 1u) << text;
-        EXPECT_EQ(t.at(0, "Bmin"), c.bmin) << text;
+        ASSERT_TRUE(t.errors.empty()) << text;
+        ASSERT_EQ(t.rows.size(), 4u) << text;
+        double before = 1.0;
+        for (size_t i = 0; i < t.rows.size(); ++i) {
+            const double bmin = t.num(i, "Bmin"), throw025 = t.num(i, "L025");
+            EXPECT_GT(bmin, before) << i << "\n" << text;
+            EXPECT_LE(bmin, 2.0 * throw025 + 0.5) << i << "\n" << text;
+            EXPECT_DOUBLE_EQ(std::fmod(bmin, 0.5), 0.0) << i << "\n" << text;
+            before = bmin;
+        }
     }
+    ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+    commands({"FNCNMB: 131", "QVLIST: 20", "TS: 14", "INSTALLATION: 5,3,2.2", "OUTPUT: QV,BMIN"});
+    ASSERT_EQ(calc(beamMij()), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_EQ(t.rows.size(), 1u) << text;
+    EXPECT_EQ(t.at(0, "Bmin"), "-") << text;
 }
 
 // The diagram entry's throws at its three sound-level airflows: more air
