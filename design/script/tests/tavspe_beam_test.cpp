@@ -11,6 +11,7 @@
 #include "beams/qpbe_airflow.h"
 #include "entry/dsg_state.h"
 #include "db/qtd_database.h"
+#include "dsg_fake_services.h"
 #include "finder/qpca_finder.h"
 #include "pressure/qpca_dprange.h"
 #include "readers/dsg_searchcode.h"
@@ -509,6 +510,50 @@ TEST_F(TavspeBeam, ThrowRunScalesTheWaterCapacity)
         EXPECT_NEAR(ratio, nearest, 0.01) << i;
         EXPECT_NEAR(tables[1].num(i, "PT"), tables[1].num(i, "PW") + tables[1].num(i, "PA"), 1.0);
         EXPECT_GT(tables[1].num(i, "L02"), 0.0);
+    }
+}
+
+// The throw run of a passive beam (category 40) places the devices of the
+// layout record beside the product: once per row and run, with the row's
+// airflow, the product as the room's one main device, the design's layout
+// record and the places of the category's first layout pattern. An active
+// beam's room has no such step.
+TEST_F(TavspeBeam, PassiveBeamThrowRoomTakesTheLayoutDevices)
+{
+    struct Case {
+        const char* name;
+        std::vector<const char*> lines;
+        productrecordtype product;
+        bool placed;
+    };
+    const std::vector<Case> cases = {
+        {"passive",
+         {"FNCNMB: 112", "TR: 25", "TW1LIST: 14", "QMWLIST: 0.05,0.08", "OUTPUT: QV,PW,L02,IL02"},
+         beamProduct("NUW-2400-600", {{"L", "2400"}, {"W", "600"}, {"H", "300"}, {"SK", "100"}, {"TC", "C"}}),
+         true},
+        {"active", {"FNCNMB: 111", "QVLIST: 30", "OUTPUT: QV,L02,IL02"}, beamJen(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsgtest::fakes() = {};
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        for (const char* l : c.lines)
+            ASSERT_EQ(tavspe_command(l), 0) << l;
+        ASSERT_EQ(calc(c.product), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        ASSERT_FALSE(t.rows.empty()) << text;
+        // Each row's warm run, then its isothermal run.
+        const auto& placings = dsgtest::fakes().placings;
+        ASSERT_EQ(placings.size(), c.placed ? 2 * t.rows.size() : 0u) << text;
+        for (size_t i = 0; i < placings.size(); ++i) {
+            EXPECT_FLOAT_EQ(placings[i].airflow, static_cast<float>(t.num(i / 2, "Qv"))) << i;
+            EXPECT_EQ(placings[i].mains, 1) << i;
+            // The sample NUW's check value (0) allows no layout pattern: an
+            // empty list of places, but a list.
+            EXPECT_EQ(placings[i].places, 0) << i;
+            EXPECT_EQ(placings[i].layout, &dsg_st.layout) << i;
+        }
     }
 }
 
