@@ -91,6 +91,14 @@ TEST(SampleLayouts, ValuesReadBackAtTheirByteOffsets)
     EXPECT_EQ(i16At(duct, 4), 0) << "round";
     EXPECT_FLOAT_EQ(f32At(duct, 6), 15.0f) << "airflow min";
     EXPECT_FLOAT_EQ(f32At(duct, 18), 150.0f) << "pressure max";
+    // The four-way diffuser's search-code check value gives its jet count
+    // and its layout patterns: four.
+    for (const char* code : {"MIJ/*-100-*", "MIJ/*-125-*"}) {
+        sampledata::Record four(qtd, "MEZ", code);
+        ASSERT_TRUE(four.found()) << code;
+        const std::string jets = four.bytes(3650);
+        EXPECT_EQ(i16At(jets, 4), 4) << code << ": search-code check value";
+    }
     std::string points = diffuser.bytes(1653);
     EXPECT_FLOAT_EQ(f32At(points, 0), 15.0f);
     EXPECT_FLOAT_EQ(f32At(points, 4), 27.5f);

@@ -78,6 +78,14 @@ float positionIn(Packed<int16_t> flag, Packed<float> stored, float lo, float hi,
     return fallback;
 }
 
+// A stored position when its flag is set, else unset. Read by value: a
+// conditional over the packed field itself would be a float lvalue at a
+// misaligned address.
+float storedPosition(Packed<int16_t> flag, Packed<float> stored)
+{
+    return flag.get() ? stored.get() : kUnset;
+}
+
 void damperPosition(dsg_valuestype* v, Packed<int16_t> flag, Packed<float> stored)
 {
     float lo = 0.0f, hi = 0.0f;
@@ -176,9 +184,8 @@ void buildDiffuser(dsg_valuestype* v, ombr_methoddatatype* block, int16_t case_f
     dsg_mixingdatatype& m = block->mixing;
     const bool adjust = dsg_st.twodampers != 0;
     if (dsg_searchcode.code[0] || adjust) {
-        // By value: a conditional of two lvalues would bind the packed field.
-        v->outer_pos = m.mjaflag ? static_cast<float>(m.mja) : kUnset;
-        v->inner_pos = m.mppflag ? static_cast<float>(m.mpp) : kUnset;
+        v->outer_pos = storedPosition(&m.mjaflag, &m.mja);
+        v->inner_pos = storedPosition(&m.mppflag, &m.mpp);
     }
     auto sc = std::make_unique<dsg_searchcodetype>();
     const bool found = dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, sc.get()) == 0;

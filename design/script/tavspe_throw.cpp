@@ -13,6 +13,7 @@
 #include "jets/jet_room.h"
 #include "readers/dsg_tdcache.h"
 #include "room/loc_room.h"
+#include "services/dsg_view_services.h"
 #include "varbuf/qa_varbuf.h"
 #include "views/layout_place.h"
 
@@ -145,6 +146,21 @@ double simulate(const tavspe_worktype& w, loc_roomtype* room, float velocity)
     return shortestJet(*first);
 }
 
+// A passive beam's room (category 40) takes the devices of the layout
+// record beside the product: the layout's places are those of the first
+// pattern of its category, the product the room's one main device.
+void placeLayoutDevices(const tavspe_worktype& w, const loc_devicetype& device, float aqpos, loc_roomtype* room)
+{
+    gwarray places;
+    gwarray_init(&places, sizeof(layout_placetype));
+    layout_patternlisttype list{};
+    if (layout_patterns_for(w.category, dsg_layoutinputs.panel_layout_kind, dsg_st.searchcode_state, &list) > 0)
+        layout_place(&places, w.category, list.ids[0], room->length, room->width, 1, 1);
+    room->main_count = 1;
+    room_devices_place(room, device.qv, aqpos, &dsg_st.layout, &places);
+    gwarray_release(&places);
+}
+
 bool hasAccessory(const tavspe_worktype& w)
 {
     char accessory[DSG_CODE_SIZE] = "";
@@ -197,6 +213,8 @@ int tavspe_throw_of(const tavspe_worktype* w, const tavspe_rowtype* row, int iso
     const auto device = td::deviceOf(*w, *row, iso, position);
     if (gwarray_append(&r.room.devices, device.get()) < 0)
         return -1;
+    if (w->category == 40)
+        td::placeLayoutDevices(*w, *device, row->aq, &r.room);
     const double ld = td::simulate(*w, &r.room, velocity);
     if (ld < 0.0)
         return -1;

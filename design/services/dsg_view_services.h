@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include "gwarray.h"
 #include "coil/dsg_values.h"
 #include "entry/dsg_state.h"
 #include "ombr_methoddata.h"
@@ -58,3 +59,11 @@ void room_device_aq_calc(loc_roomtype* room, int16_t category, int picture, cons
 int room_devices_calc(loc_roomtype* room, const dsg_layouttype* layout, const dsg_valuestype* values,
                       const dsg_roomdatatype* roomdata, const dsg_userlimitstype* limits, const char* model,
                       float t_air, float t_ceiling, int picture);
+// Appends the accessories of the main devices in the room's list: those of
+// the design's accessory code (none: nothing), at their own row points when
+// the design has an accessory row, else one per main device by the product
+// family and its outlet attribute, and keeps their number in the design
+// state. airflow: the design airflow (l/s); placements: the layout's places
+// (layout_placetype).
+void room_devices_place(loc_roomtype* room, float airflow, float aqpos, const dsg_layouttype* layout,
+                        const gwarray* placements);

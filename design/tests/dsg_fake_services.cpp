@@ -6,6 +6,7 @@
 #include "drawing/pens/qd_pen_slots.h"
 #include "geometry/kernel/gm_element.h"
 #include "geometry/kernel/gm_model.h"
+#include "room/loc_room.h"
 #include "services/dsg_dialog_services.h"
 #include "services/dsg_view_services.h"
 
@@ -131,4 +132,11 @@ int room_devices_calc(loc_roomtype*, const dsg_layouttype*, const dsg_valuestype
 {
     dsgtest::fakes().roomCalcPictures.push_back(picture);
     return dsgtest::fakes().roomCalcAnswer;
+}
+
+void room_devices_place(loc_roomtype* room, float airflow, float aqpos, const dsg_layouttype* layout,
+                        const gwarray* placements)
+{
+    dsgtest::fakes().placings.push_back(
+        {airflow, aqpos, room->main_count, placements ? static_cast<int>(placements->count) : -1, layout});
 }

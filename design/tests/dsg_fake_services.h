@@ -22,6 +22,14 @@ struct FakeServices {
     int picturesAnswer = 0;                      // answer of engview_draw_pictures
     int drawingsMade = 0;
     std::vector<int> roomCalcPictures;           // picture index of each room_devices_calc
+    // Each room_devices_place: the airflow, the AQ position, the room's main
+    // devices and the layout's places it was given.
+    struct Placing {
+        float airflow, aqpos;
+        int mains, places;
+        const dsg_layouttype* layout;
+    };
+    std::vector<Placing> placings;
     int room3dCalls = 0, dimsCalls = 0, personModels = 0, enginePictures = 0, supplyValueCalls = 0;
     int personInits = 0, personResets = 0;
 };

@@ -1,6 +1,7 @@
 // Design values: build and write-back round trips of call blocks (a beam
 // row, a diffuser and a panel row), the accessory state and the mode rules,
 // and the VOJ attribute cache keyed by code and parameter text.
+#include <stdint.h>
 #include <string.h>
 
 #include <memory>
@@ -10,8 +11,10 @@
 #include "beams/qpbe_airflow.h"
 #include "capacity/dsg_design_values.h"
 #include "capacity_sample_fixture.h"
-#include "records/qpca_flowdata.h"
 #include "finder/qpca_finder.h"
+#include "readers/dsg_searchcode.h"
+#include "readers/dsg_tdcache.h"
+#include "records/qpca_flowdata.h"
 
 namespace {
 
@@ -123,6 +126,46 @@ TEST_F(CapacitySample, DiffuserRoundTrip)
     ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
     ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
     EXPECT_EQ(memcmp(&before, &m, sizeof m), 0);
+}
+
+// A diffuser with outlet data (the sample MIJ): the search-code record is
+// read, so the build takes the stored outer and inner positions of the
+// packed device record, whose fields lie at odd addresses.
+TEST_F(CapacitySample, DiffuserWithOutletDataTakesItsStoredPositions)
+{
+    // The module's search-code record is shared: empty again at the end.
+    struct ClearedAfter {
+        ~ClearedAfter() { memset(&dsg_searchcode, 0, sizeof dsg_searchcode); }
+    } cleared;
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    strcpy(dsg_st.tdclass, "MEZ");
+    product("MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 0);
+    ASSERT_EQ(dsg_searchcode_read(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, &dsg_searchcode), 0);
+    ASSERT_NE(dsg_searchcode.code[0], 0);
+    auto block = newBlock();
+    dsg_mixingdatatype& m = block->mixing;
+    ASSERT_NE(reinterpret_cast<uintptr_t>(&m.mja) % alignof(float), 0u) << "the case this test is about";
+    // The outer position is held in the product's adjustment range; one not
+    // stored becomes its maximum.
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(dsg_outer_adj_limits(dsg_st.code, dsg_st.tdclass, dsg_st.params, &lo, &hi), 0);
+    ASSERT_LT(lo, 35.0f);
+    ASSERT_GT(hi, 35.0f);
+    const struct {
+        int16_t flag;
+        float outer, inner;
+    } cases[] = {{3, 35.0f, 20.0f}, {0, hi, DSG_VALUES_UNSET}};
+    for (const auto& c : cases) {
+        m.mjaflag = m.mppflag = c.flag;
+        m.mja = 35.0f;
+        m.mpp = 20.0f;
+        m.mqs = 60.0f;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        EXPECT_EQ(v.outer_pos, c.outer) << c.flag;
+        EXPECT_EQ(v.inner_pos, c.inner) << c.flag;
+        EXPECT_EQ(v.qv1, 60.0f);
+    }
 }
 
 TEST_F(CapacitySample, PanelWithoutAirflowValue)

@@ -13,8 +13,8 @@
 #include "services/dsg_view_services.h"
 #include "views/layout_place.h"
 
-// Result codes of room_devices_calc (declared with room_device_aq_calc
-// among the view services).
+// Result codes of room_devices_calc (declared with room_device_aq_calc and
+// room_devices_place among the view services).
 enum {
     ROOM_DEVICES_OK = 0,
     ROOM_DEVICES_FAILED = -1,        // no placement, or the capacity failed
@@ -75,10 +75,3 @@ void room_accessory_jet_add(const loc_roomtype* room, const loc_devicetype* main
 // The previous accessory moved to the main device.
 void room_accessory_copy(const loc_roomtype* room, const loc_devicetype* previous, const loc_devicetype* main,
                          loc_devicetype* out);
-// Appends the accessories of the main devices in the room's list: those of
-// the design's accessory code (none: nothing), at their own row points when
-// the design has an accessory row, else one per main device by the product
-// family and its outlet attribute, and keeps their number in the design
-// state. airflow: the design airflow (l/s).
-void room_devices_place(loc_roomtype* room, float airflow, float aqpos, const dsg_layouttype* layout,
-                        const gwarray* placements);

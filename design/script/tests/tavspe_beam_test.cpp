@@ -11,6 +11,7 @@
 #include "beams/qpbe_airflow.h"
 #include "entry/dsg_state.h"
 #include "db/qtd_database.h"
+#include "dsg_fake_services.h"
 #include "finder/qpca_finder.h"
 #include "pressure/qpca_dprange.h"
 #include "readers/dsg_searchcode.h"
@@ -512,31 +513,85 @@ TEST_F(TavspeBeam, ThrowRunScalesTheWaterCapacity)
     }
 }
 
-// The minimum spacing is the first of 1, 1.5 … 49.5 m at which the room's
-// largest zone velocity is below 0.25 m/s: at once for a jet that stays up
-// at the ceiling, never for a cold one hung low.
-TEST_F(TavspeBeam, MinimumSpacing)
+// The throw run of a passive beam (category 40) places the devices of the
+// layout record beside the product: once per row and run, with the row's
+// airflow, the product as the room's one main device, the design's layout
+// record and the places of the category's first layout pattern. An active
+// beam's room has no such step.
+TEST_F(TavspeBeam, PassiveBeamThrowRoomTakesTheLayoutDevices)
 {
     struct Case {
         const char* name;
-        const char* ts;
-        const char* installation;
-        const char* bmin;
+        std::vector<const char*> lines;
+        productrecordtype product;
+        bool placed;
     };
-    const Case cases[] = {
-        {"at the ceiling", "TS: 18", "INSTALLATION: 5,3,2.6", "1.0"},
-        {"cold and low", "TS: 14", "INSTALLATION: 5,3,2.2", "-"},
+    const std::vector<Case> cases = {
+        {"passive",
+         {"FNCNMB: 112", "TR: 25", "TW1LIST: 14", "QMWLIST: 0.05,0.08", "OUTPUT: QV,PW,L02,IL02"},
+         beamProduct("NUW-2400-600", {{"L", "2400"}, {"W", "600"}, {"H", "300"}, {"SK", "100"}, {"TC", "C"}}),
+         true},
+        {"active", {"FNCNMB: 111", "QVLIST: 30", "OUTPUT: QV,L02,IL02"}, beamJen(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        dsgtest::fakes() = {};
         ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
-        commands({"FNCNMB: 131", "QVLIST: 20", c.ts, c.installation, "OUTPUT: QV,BMIN"});
+        for (const char* l : c.lines)
+            ASSERT_EQ(tavspe_command(l), 0) << l;
+        ASSERT_EQ(calc(c.product), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        ASSERT_FALSE(t.rows.empty()) << text;
+        // Each row's warm run, then its isothermal run.
+        const auto& placings = dsgtest::fakes().placings;
+        ASSERT_EQ(placings.size(), c.placed ? 2 * t.rows.size() : 0u) << text;
+        for (size_t i = 0; i < placings.size(); ++i) {
+            EXPECT_FLOAT_EQ(placings[i].airflow, static_cast<float>(t.num(i / 2, "Qv"))) << i;
+            EXPECT_EQ(placings[i].mains, 1) << i;
+            // The sample NUW's check value (0) allows no layout pattern: an
+            // empty list of places, but a list.
+            EXPECT_EQ(placings[i].places, 0) << i;
+            EXPECT_EQ(placings[i].layout, &dsg_st.layout) << i;
+        }
+    }
+}
+
+// The minimum spacing is the first of 1, 1.5 … 49.5 m at which the room's
+// largest zone velocity is below 0.25 m/s with a second copy of the four-way
+// diffuser along its first jet. The two jets meet half way: once each has
+// slowed below 0.25 m/s there (its throw to 0.25 m/s, one device alone in a
+// room of the same size) the spacing qualifies, so it is at most twice that
+// throw, to the next step. More air throws further and needs more room; a
+// cold jet hung low drops into the zone at any spacing.
+TEST_F(TavspeBeam, MinimumSpacing)
+{
+    for (const char* ts : {"TS: 18", "TS: 14"}) {
+        SCOPED_TRACE(ts);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 131", "QVLIST: 20,30,40,60", ts, "ROOMSIZE: 99,99,2.6", "INSTALLATION: 49.5,49.5,2.6",
+                  "OUTPUT: QV,BMIN,L025"});
         ASSERT_EQ(calc(beamMij()), 0);
         const std::string text = finish();
         const BeamTable t = beamTable(text);
-        ASSERT_EQ(t.rows.size(), 1u) << text;
-        EXPECT_EQ(t.at(0, "Bmin"), c.bmin) << text;
+        ASSERT_TRUE(t.errors.empty()) << text;
+        ASSERT_EQ(t.rows.size(), 4u) << text;
+        double before = 1.0;
+        for (size_t i = 0; i < t.rows.size(); ++i) {
+            const double bmin = t.num(i, "Bmin"), throw025 = t.num(i, "L025");
+            EXPECT_GT(bmin, before) << i << "\n" << text;
+            EXPECT_LE(bmin, 2.0 * throw025 + 0.5) << i << "\n" << text;
+            EXPECT_DOUBLE_EQ(std::fmod(bmin, 0.5), 0.0) << i << "\n" << text;
+            before = bmin;
+        }
     }
+    ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+    commands({"FNCNMB: 131", "QVLIST: 20", "TS: 14", "INSTALLATION: 5,3,2.2", "OUTPUT: QV,BMIN"});
+    ASSERT_EQ(calc(beamMij()), 0);
+    const std::string text = finish();
+    const BeamTable t = beamTable(text);
+    ASSERT_EQ(t.rows.size(), 1u) << text;
+    EXPECT_EQ(t.at(0, "Bmin"), "-") << text;
 }
 
 // The diagram entry's throws at its three sound-level airflows: more air
