@@ -297,28 +297,18 @@ void initDeviceType(HWND dlg)
     CheckRadioButton(dlg, IDC_MD_AIRDEVICE, IDC_MD_HEATDEVICE, IDC_MD_AIRDEVICE + type);
 }
 
+// The message window belongs to the dialog and stands at its top right
+// corner, so that both can be read.
 void placeMessage(HWND dlg)
 {
     if (!dialogState.message[0]) {
         return;
     }
     HWND box = qa_modeless_timedmsgbox(dlg, dialogState.message, kMessageSeconds, 0);
-    if (!box) {
-        return;
-    }
     RECT owner{};
-    RECT own{};
-    GetWindowRect(box, &own);
-    int x = 0;
-    int y = 0;
-    if (dlg && GetWindowRect(dlg, &owner)) {
-        x = owner.right;
-        y = owner.top;
-    } else {
-        x = (GetSystemMetrics(SM_CXSCREEN) - (own.right - own.left)) / 2;
-        y = GetSystemMetrics(SM_CYSCREEN) / 2 - 10;
+    if (box && GetWindowRect(dlg, &owner)) {
+        SetWindowPos(box, nullptr, owner.right, owner.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    SetWindowPos(box, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void initDialog(HWND dlg)
