@@ -205,6 +205,46 @@ TEST_F(MagiDialogs, APassiveBeamInTheOldBeamDialogIsACoolingDeviceOnly)
     EXPECT_EQ(d.devicetype, MAGIDROP_COOLING_DEVICE);
 }
 
+TEST_F(MagiDialogs, AnOldBeamTypeWhoseSideIsMissingFallsBackToAnAirDevice)
+{
+    magidrop_flags f = allInstallations();
+    f.beam = f.cooling = true;
+    magidrop_data d = beamData();
+    d.devicetype = MAGIDROP_HEATING_DEVICE;
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        EXPECT_TRUE(enabled(dlg, IDC_MD_AIRDEVICE));
+        EXPECT_TRUE(enabled(dlg, IDC_MD_COOLDEVICE));
+        EXPECT_FALSE(enabled(dlg, IDC_MD_HEATDEVICE));
+        EXPECT_TRUE(IsDlgButtonChecked(dlg, IDC_MD_AIRDEVICE));
+    });
+    ASSERT_TRUE(magidrop_dialog(nullptr, &f, &d, nullptr, nullptr, L""));
+    EXPECT_EQ(d.devicetype, MAGIDROP_AIR_DEVICE);
+}
+
+TEST_F(MagiDialogs, WithoutAnAirConnectionNoAirflowOrDuctSystemIsOffered)
+{
+    magidrop_flags f = allInstallations();
+    f.panel = f.heating = true;
+    f.airconnection = false;
+    magidrop_data d = beamData();
+    d.heating[MAGIDROP_CASE_NORMAL] = 250.0f;
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        EXPECT_EQ(itemText(dlg, IDC_MD_AIRFLOW), "-");
+        EXPECT_EQ(itemText(dlg, IDC_MD_COIL), "-");
+        EXPECT_EQ(itemText(dlg, IDC_MD_COOLDP), "-");
+        EXPECT_EQ(itemText(dlg, IDC_MD_HEATDP), "2.5");
+        EXPECT_FALSE(enabled(dlg, IDC_MD_SUPPLYSYS));
+        EXPECT_FALSE(enabled(dlg, IDC_MD_COOLSYS));
+        EXPECT_TRUE(enabled(dlg, IDC_MD_HEATSYS));
+    });
+    ASSERT_TRUE(magidrop_dialog(nullptr, &f, &d, &systems_.ductwork, &systems_.water, L""));
+    EXPECT_EQ(d.supplysystem, 0);
+    EXPECT_EQ(d.coolingsystem, 0);
+    EXPECT_EQ(d.heatingsystem, 31);
+}
+
 TEST_F(MagiDialogs, ACoolingCapacityOfZeroForTheChosenCaseIsRefused)
 {
     magidrop_flags f = allInstallations();
