@@ -695,6 +695,59 @@ bool CMagiProductDb::create_hood_products(HWND owner, const char* mainclass, con
     return part_records(owner, 3);
 }
 
+void CMagiProductDb::dialog_flags(magidrop_flags* flags, int32_t hoodflags, bool hood) const
+{
+    if (!flags)
+        return;
+    *flags = magidrop_flags{};
+    const char* cls = classes_[0];
+    const bool damperclass = std::strcmp(cls, "QEW") == 0 || std::strcmp(cls, "QEJ") == 0 ||
+                             std::strcmp(cls, "ZUV") == 0;
+    if (!damperclass) {
+        // Comma-separated codes told by their first letter; none allows all.
+        bool any = false;
+        for (const char* item = installation_; *item;) {
+            any = true;
+            switch (*item) {
+            case 'C': flags->ceiling = true; break;
+            case 'W': flags->wall = true; break;
+            case 'F': flags->floor = flags->sill = true; break;
+            default: break;
+            }
+            const char* comma = std::strchr(item, ',');
+            item = comma ? comma + 1 : item + std::strlen(item);
+        }
+        if (!any)
+            flags->ceiling = flags->wall = flags->floor = flags->sill = true;
+    }
+    flags->collarmin = static_cast<float>(settings_.cl1);
+    flags->collarmax = static_cast<float>(settings_.cl2);
+    flags->beam = (std::strcmp(cls, "NEJ") == 0 && !passive_) ||
+                  (std::strncmp(code_, "JOK", 3) == 0 && std::strcmp(cls, "QUN") != 0);
+    flags->zunt = flags->beam && is_zunt_pelmo();
+    flags->passive = passive_;
+    flags->fixedairflow = hood;
+    flags->panel = panel_;
+    flags->exhaust = (hoodflags & 1) != 0;
+    flags->supply = (hoodflags & 2) != 0;
+    flags->capture = (hoodflags & 4) != 0;
+    flags->airconnection = !(passive_ || panel_) || flow_[0].duct.size1 > 0;
+    flags->cooling = coolingside_;
+    flags->heating = heatingside_;
+    const auto count = [this](const char* key) {
+        const qa_propar* pair = property(key);
+        return pair ? static_cast<float>(std::atoi(pair->value)) : 1.0f;
+    };
+    if (flags->exhaust) {
+        flags->exhaustmin = flow_[0].duct.qvmin * count("EC");
+        flags->exhaustmax = flow_[0].duct.qvmax * count("EC");
+    }
+    if (flags->supply) {
+        flags->supplymin = flow_[1].duct.qvmin * count("SC");
+        flags->supplymax = flow_[1].duct.qvmax * count("SC");
+    }
+}
+
 void CMagiProductDb::append_coil_type()
 {
     const char* item = settings_.devicetype == MAGI_DEVICE_COOLING   ? ";PCT=C"

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "database/velda.h"
+#include "dialogs/magi_dialogs.h"
 #include "database/velda_records.h"
 #include "model/magi_model.h"
 #include "ombr_methoddata.h"
@@ -115,6 +116,18 @@ public:
     void set_supply_kind(int16_t kind) { settings_.supplykind = kind; }
     // ";PCT=C", ";PCT=H" or ";PCT=0" by device type, for a beam.
     void append_coil_type();
+    // What the dialog offers: installations, collar range, product kind, the
+    // hood's parts (hoodflags bits 1 exhaust, 2 supply, 4 capture; hood: its
+    // airflows are fixed), air and water connections and airflow ranges.
+    void dialog_flags(magidrop_flags* flags, int32_t hoodflags, bool hood) const;
+    // Panel mode of the insertion (a radiant panel inserted as a beam).
+    void set_panel_mode(bool panel) { panel_ = panel; }
+    // The water sides the coil data of a beam or panel has.
+    void set_coil_sides(bool cooling, bool heating)
+    {
+        coolingside_ = cooling;
+        heatingside_ = heating;
+    }
 
     // The MagiCAD class of a technical-data class and the name of its type
     // in project queries; false when the part cannot go to MagiCAD.
@@ -165,6 +178,9 @@ private:
     char params_[MAGI_PARTS][MAGI_PART_PARAMS_SIZE + 1] = {};
     char flowparams_[MAGI_PARTS][MAGI_PART_PARAMS_SIZE + 1] = {};
     bool passive_ = false;
+    bool panel_ = false;
+    bool coolingside_ = false;
+    bool heatingside_ = false;
     bool twodampers_ = false;
     magi_part_settings settings_{};
     CMagiModel models_[MAGI_PARTS];

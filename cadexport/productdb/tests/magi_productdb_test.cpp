@@ -399,4 +399,62 @@ TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
     EXPECT_EQ(empty.min_total_pressure(30.0f), 0.0f);
 }
 
+struct FlagsCase {
+    const char* name;
+    const char* cls;
+    std::vector<std::pair<const char*, const char*>> props;
+    int32_t hoodflags;
+    bool hood, panel, cooling;
+    const char* expected; // installations C W F S, beam, passive, panel, parts, fixed, air, cooling
+    float exhaustmin, exhaustmax;
+};
+
+std::string flagLetters(const magidrop_flags& f)
+{
+    std::string s;
+    const std::pair<bool, char> letters[] = {{f.ceiling, 'C'}, {f.wall, 'W'}, {f.floor, 'F'}, {f.sill, 'S'},
+                                             {f.beam, 'B'}, {f.passive, 'P'}, {f.panel, 'L'}, {f.exhaust, 'e'},
+                                             {f.supply, 's'}, {f.capture, 'c'}, {f.fixedairflow, 'x'},
+                                             {f.airconnection, 'a'}, {f.cooling, 'k'}, {f.heating, 'h'}};
+    for (const auto& l : letters) {
+        if (l.first) {
+            s += l.second;
+        }
+    }
+    return s;
+}
+
+TEST_F(MagiProductDbRecords, DialogFlagsFollowTheProduct)
+{
+    const FlagsCase cases[] = {
+        {"diffuser with ceiling and wall codes", "MEZ", {}, 0, false, false, false, "CWa", 0.0f, 0.0f},
+        {"product without installation codes", "QUN", {}, 0, false, false, false, "CWFSa", 0.0f, 0.0f},
+        {"panel mode with a duct and cooling", "MEZ", {}, 0, false, true, true, "CWLak", 0.0f, 0.0f},
+        // 1650 gives 15 to 60 l/s per collar.
+        {"hood parts, two exhaust collars, fixed", "MEZ", {{"EC", "2"}}, 5, true, false, false, "CWecxa", 30.0f,
+         120.0f},
+    };
+    for (const FlagsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<qa_propar> props;
+        for (const auto& pair : c.props) {
+            const auto one = pairs({pair});
+            props.push_back(one[0]);
+        }
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        ASSERT_TRUE(db.setup(nullptr, c.cls, "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+        db.set_panel_mode(c.panel);
+        db.set_coil_sides(c.cooling, false);
+        magidrop_flags f{};
+        f.zunt = true;
+        db.dialog_flags(&f, c.hoodflags, c.hood);
+        EXPECT_EQ(flagLetters(f), c.expected);
+        EXPECT_FALSE(f.zunt);
+        EXPECT_FLOAT_EQ(f.exhaustmin, c.exhaustmin);
+        EXPECT_FLOAT_EQ(f.exhaustmax, c.exhaustmax);
+        EXPECT_FLOAT_EQ(f.supplymax, 0.0f);
+    }
+}
+
 } // namespace
