@@ -133,9 +133,37 @@ TEST_F(Multiproduct, RefusedAndDifferentProductsAreLeftOut)
         EXPECT_NE(boxes[0].find(L"Illegal product data for the curve!"), std::wstring::npos);
         EXPECT_NE(boxes[0].find(L"MIK-200"), std::wstring::npos);
     }
-    // A product of another diagram type needs a measured-pressure sample
-    // product (k-factor data with a qv(dpm) method), which the sample
-    // database lacks.
+    // A measured-pressure product (the KEL measuring unit's qv(dpm) diagram,
+    // method 3) after a total-pressure one (method 2) and before another:
+    // it is told and ends the collection; the product before it is drawn.
+    {
+        plgtest::RecordedPicture picture;
+        auto r = request({{2, "MIK-200", "", ""}, {3, "KEL-160", "K", ""}, {12, "QUO-125", "Q", ""}}, picture.dc());
+        int16_t result = -5;
+        const auto boxes = run(r.get(), &result);
+        picture.finish();
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(L"Different diagram type than the earlier product(s)!"), std::wstring::npos);
+        EXPECT_NE(boxes[0].find(L"KEL-160"), std::wstring::npos);
+        std::set<std::wstring> labels;
+        for (const auto& t : picture.texts())
+            labels.insert(t.text);
+        EXPECT_EQ(labels.count(L"MIK-200"), 1u);
+        EXPECT_EQ(labels.count(L"Q"), 0u);
+        EXPECT_EQ(labels.count(L"K"), 0u);
+    }
+    // Alone, the same product is taken: the refusal above is the order's.
+    {
+        tavtest::ModalUiHarness harness;
+        plgtest::RecordedPicture picture;
+        auto r = request({{3, "KEL-160", "K", ""}}, picture.dc());
+        EXPECT_EQ(multiproduct_diagram(r.get()), 0);
+        picture.finish();
+        EXPECT_TRUE(harness.seen().empty());
+        EXPECT_EQ(dgr_mp_header.count, 1);
+        EXPECT_TRUE(dgr_mp_header.measured);
+    }
 }
 
 TEST_F(Multiproduct, CountsOutsideTheTableAndASingleProduct)
