@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dgr_multiproduct.h"
 #include "memory_picture.h"
@@ -122,36 +123,38 @@ TEST_F(Multiproduct, TenProductsSortedByCoefficientWithLpaLines)
 
 TEST_F(Multiproduct, RefusedAndDifferentProductsAreLeftOut)
 {
-    {
+    // A method-1 product is refused and the next is taken. A measured-pressure
+    // product (the KEL measuring unit's qv(dpm) diagram, method 3) after a
+    // total-pressure one (method 2) ends the collection: only the products
+    // before it are drawn.
+    const struct {
+        std::vector<Product> products;
+        const wchar_t* message;
+        const wchar_t* code;
+        std::set<std::wstring> drawn, left;
+    } cases[] = {
+        {{{2, "MIK-200", "", ""}, {1, "MIK-200", "", ""}, {12, "QUO-125", "Q", ""}},
+         L"Illegal product data for the curve!", L"MIK-200", {L"MIK-200", L"Q"}, {}},
+        {{{2, "MIK-200", "", ""}, {3, "KEL-160", "K", ""}, {12, "QUO-125", "Q", ""}},
+         L"Different diagram type than the earlier product(s)!", L"KEL-160", {L"MIK-200"}, {L"K", L"Q"}},
+    };
+    for (const auto& c : cases) {
         plgtest::RecordedPicture picture;
-        auto r = request({{2, "MIK-200", "", ""}, {1, "MIK-200", "", ""}, {12, "QUO-125", "", ""}}, picture.dc());
+        auto r = request(c.products, picture.dc());
         int16_t result = -5;
         const auto boxes = run(r.get(), &result);
         picture.finish();
         EXPECT_EQ(result, 0);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find(L"Illegal product data for the curve!"), std::wstring::npos);
-        EXPECT_NE(boxes[0].find(L"MIK-200"), std::wstring::npos);
-    }
-    // A measured-pressure product (the KEL measuring unit's qv(dpm) diagram,
-    // method 3) after a total-pressure one (method 2) and before another:
-    // it is told and ends the collection; the product before it is drawn.
-    {
-        plgtest::RecordedPicture picture;
-        auto r = request({{2, "MIK-200", "", ""}, {3, "KEL-160", "K", ""}, {12, "QUO-125", "Q", ""}}, picture.dc());
-        int16_t result = -5;
-        const auto boxes = run(r.get(), &result);
-        picture.finish();
-        EXPECT_EQ(result, 0);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find(L"Different diagram type than the earlier product(s)!"), std::wstring::npos);
-        EXPECT_NE(boxes[0].find(L"KEL-160"), std::wstring::npos);
+        ASSERT_EQ(boxes.size(), 1u) << c.code;
+        EXPECT_NE(boxes[0].find(c.message), std::wstring::npos);
+        EXPECT_NE(boxes[0].find(c.code), std::wstring::npos);
         std::set<std::wstring> labels;
         for (const auto& t : picture.texts())
             labels.insert(t.text);
-        EXPECT_EQ(labels.count(L"MIK-200"), 1u);
-        EXPECT_EQ(labels.count(L"Q"), 0u);
-        EXPECT_EQ(labels.count(L"K"), 0u);
+        for (const auto& d : c.drawn)
+            EXPECT_EQ(labels.count(d), 1u) << c.code;
+        for (const auto& l : c.left)
+            EXPECT_EQ(labels.count(l), 0u) << c.code;
     }
     // Alone, the same product is taken: the refusal above is the order's.
     {
