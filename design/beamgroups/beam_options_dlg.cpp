@@ -174,20 +174,30 @@ void preview()
     m2d_beam_group_model_by_code(options->preview, options->groupcode, &options->row);
 }
 
-// The extended parameter's combo, by the parameter's name; 0 for none.
-int comboOf(const char* name)
+// The extended parameters the dialog shows (system parameters left out),
+// each with its line; the number of lines used.
+template <class Visit>
+int shownParams(Visit visit)
 {
     const qpcexetype& c = options->config;
     int slot = 0;
     for (int j = 0; j < c.nextended && slot < PARAM_SLOTS; ++j) {
         const qpcpartype& par = productParams()[c.nbase + j];
-        if (par.name[0] == 'Z')
-            continue;
-        if (_stricmp(par.name, name) == 0)
-            return PARAM_FIRST + slot;
-        ++slot;
+        if (par.name[0] != 'Z')
+            visit(par, slot++);
     }
-    return 0;
+    return slot;
+}
+
+// The extended parameter's combo, by the parameter's name; 0 for none.
+int comboOf(const char* name)
+{
+    int id = 0;
+    shownParams([&](const qpcpartype& par, int slot) {
+        if (id == 0 && _stricmp(par.name, name) == 0)
+            id = PARAM_FIRST + slot;
+    });
+    return id;
 }
 
 void fill(HWND dlg)
@@ -213,14 +223,9 @@ void init(HWND dlg)
         eto_set_text(dlg, t.id, t.number, t.text);
     options->preview = hood_brenno_preview_control(dlg, PREVIEW);
     const qpcexetype& c = options->config;
-    int slot = 0;
-    for (int j = 0; j < c.nextended && slot < PARAM_SLOTS; ++j) {
-        const qpcpartype& par = productParams()[c.nbase + j];
-        if (par.name[0] == 'Z')
-            continue;
-        SetDlgItemTextW(dlg, LABEL_FIRST + slot, duv_lngtext(par.language, par.english));
-        ++slot;
-    }
+    int slot = shownParams([dlg](const qpcpartype& par, int line) {
+        SetDlgItemTextW(dlg, LABEL_FIRST + line, duv_lngtext(par.language, par.english));
+    });
     for (; slot < PARAM_SLOTS; ++slot) {
         SetDlgItemTextW(dlg, LABEL_FIRST + slot, L"");
         EnableWindow(GetDlgItem(dlg, LABEL_FIRST + slot), FALSE);

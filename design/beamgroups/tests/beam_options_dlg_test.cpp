@@ -31,19 +31,6 @@ const char kOptionsCatalogue[] = R"([C MOJ]
 2506 = ":C;:G;:H;:I"
 2507 = ":N;:R"
 2508 = ":SL;L>5000:HK"
-[C WIZ]
-1512 = "Infill unit"
-2601 = {"S", "/", ""}, {"L", "-", ""}
-2501 = ":Q"
-2502 = ":200;:600"
-[P S]
-1503 = "/NS"
-[P E]
-1503 = "-NN"
-[P L]
-1503 = "-NN"
-[P C]
-1503 = "-NN"
 [P CO]
 1503 = "_ES"
 1512 = "Colour"
@@ -73,7 +60,7 @@ protected:
     void SetUp() override
     {
         unit_set_system("SI");
-        ASSERT_TRUE(open(kOptionsCatalogue));
+        ASSERT_TRUE(open(std::string(kOptionsCatalogue) + beamgrouptest::kInfillAndBaseParams));
         core.table.read_catalogue = beam_group_read_catalogue;
         block = beamgrouptest::productBlock();
         work = std::make_unique<beam_group_worktype>();
@@ -81,10 +68,13 @@ protected:
         beam_group_init(block.get(), work.get());
         for (const char* pair : {"CO=N", "TC=C", "AQ=N"})
             beam_row_set_pair(&work->slots[1], std::string(pair, 2).c_str(), pair + 3);
+        ASSERT_EQ(qpcp_read("MOJ", &record.p, 1512), 0);
     }
     beamgrouptest::FakeCore core;
     std::unique_ptr<ombr_methoddatatype> block;
     std::unique_ptr<beam_group_worktype> work;
+    duvtest::ProductRecord record;
+    const qpcptype* product = &record.p;
 };
 
 int listCount(const dsgdlgtest::DialogDriver& d)
@@ -157,9 +147,6 @@ TEST_F(BeamOptionsDialog, CancelKeepsTheRowAndWithoutColourChoiceTheCodeIsEmpty)
 {
     std::strcpy(work->slots[1].catcode, "RAL9005");
     std::strcpy(work->slots[1].accessories, "SL");
-    qpcptype product;
-    qpcp_init(&product);
-    ASSERT_EQ(qpcp_read("MOJ", &product, 1512), 0);
     dsgdlgtest::DialogDriver d;
     d.then([](dsgdlgtest::DialogDriver& dd) {
         EXPECT_TRUE(listSelected(dd, 0)) << "the row's accessory text is read";
@@ -170,13 +157,12 @@ TEST_F(BeamOptionsDialog, CancelKeepsTheRowAndWithoutColourChoiceTheCodeIsEmpty)
         toggleAccessory(dd, 0);
         dd.ok();
     });
-    EXPECT_EQ(beam_options_dialog(nullptr, &product, work.get(), 1), -1);
+    EXPECT_EQ(beam_options_dialog(nullptr, product, work.get(), 1), -1);
     EXPECT_STREQ(work->slots[1].accessories, "SL");
     EXPECT_STREQ(work->slots[1].catcode, "RAL9005");
-    EXPECT_EQ(beam_options_dialog(nullptr, &product, work.get(), 1), 0);
+    EXPECT_EQ(beam_options_dialog(nullptr, product, work.get(), 1), 0);
     EXPECT_STREQ(work->slots[1].accessories, "");
     EXPECT_STREQ(work->slots[1].catcode, "") << "CO is not X";
-    qpcp_release(&product);
 }
 
 TEST_F(BeamOptionsDialog, TheOpeningIsLockedWhileTwoOtherBeamsHaveOne)
@@ -185,27 +171,20 @@ TEST_F(BeamOptionsDialog, TheOpeningIsLockedWhileTwoOtherBeamsHaveOne)
         work->slots[s] = work->slots[1];
         beam_row_set_pair(&work->slots[s], "AQ", "A");
     }
-    qpcptype product;
-    qpcp_init(&product);
-    ASSERT_EQ(qpcp_read("MOJ", &product, 1512), 0);
     dsgdlgtest::DialogDriver d;
     for (int run = 0; run < 2; ++run)
         d.then([run](dsgdlgtest::DialogDriver& dd) {
             EXPECT_EQ(dd.enabled(203), run == 1) << run;
             dd.cancel();
         });
-    beam_options_dialog(nullptr, &product, work.get(), 1);
-    beam_options_dialog(nullptr, &product, work.get(), 3);
+    beam_options_dialog(nullptr, product, work.get(), 1);
+    beam_options_dialog(nullptr, product, work.get(), 3);
     EXPECT_EQ(d.scriptsRun(), 2);
-    qpcp_release(&product);
 }
 
 TEST_F(BeamOptionsDialog, Picture)
 {
     std::strcpy(work->slots[1].accessories, "SL");
-    qpcptype product;
-    qpcp_init(&product);
-    ASSERT_EQ(qpcp_read("MOJ", &product, 1512), 0);
     dsgdlgtest::DialogDriver d;
     d.then([](dsgdlgtest::DialogDriver& dd) {
         SetWindowPos(dd.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
@@ -217,6 +196,5 @@ TEST_F(BeamOptionsDialog, Picture)
         EXPECT_TRUE(difference.empty()) << difference;
         dd.cancel();
     });
-    EXPECT_EQ(beam_options_dialog(nullptr, &product, work.get(), 1), -1);
-    qpcp_release(&product);
+    EXPECT_EQ(beam_options_dialog(nullptr, product, work.get(), 1), -1);
 }
