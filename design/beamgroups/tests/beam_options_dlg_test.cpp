@@ -14,7 +14,6 @@
 #include "catalogue_fixture.h"
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "units/qa_units.h"
-#include "window_image.h"
 
 namespace {
 
@@ -187,13 +186,7 @@ TEST_F(BeamOptionsDialog, Picture)
     std::strcpy(work->slots[1].accessories, "SL");
     dsgdlgtest::DialogDriver d;
     d.then([](dsgdlgtest::DialogDriver& dd) {
-        SetWindowPos(dd.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        RedrawWindow(dd.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        const tavtest::Image image = tavtest::captureClient(dd.dlg());
-        ASSERT_FALSE(image.empty());
-        const std::string difference =
-            tavtest::compareWithGolden(image, L"design/beamgroups/tests/data/beam_options_502.png", 48, 0.005);
-        EXPECT_TRUE(difference.empty()) << difference;
+        dsgdlgtest::expectPicture(dd, L"design/beamgroups/tests/data/beam_options_502.png");
         dd.cancel();
     });
     EXPECT_EQ(beam_options_dialog(nullptr, product, work.get(), 1), -1);
