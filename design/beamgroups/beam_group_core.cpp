@@ -59,7 +59,7 @@ bool readRecord(int opcase)
     lastRead = {};
     qpdrecsettype set;
     qpdrecset_init(&set);
-    const bool ok = qpdrecset_read_rec(&set, dsg_st.dbh, kClass, dsg_st.code, dsg_st.params) == 0 &&
+    const bool ok = qpdrecset_read_rec(&set, dsg_st.dbh, kClass, dsg_st.code, dsg_st.params) >= 0 &&
                     qpdrecset_adjust(&set, dsg_st.dbh, dsg_st.code, dsg_st.params) == 0 &&
                     dsg_attr3611(dsg_st.dbh, &set, dsg_st.beamrec) > 0;
     qpdrecset_release(&set);

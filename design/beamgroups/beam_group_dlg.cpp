@@ -14,6 +14,7 @@
 #include "beamgroups/beam_group_calc.h"
 #include "beamgroups/beam_group_edit.h"
 #include "beamgroups/beam_group_ids.h"
+#include "beamgroups/beam_options_dlg.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "drawing/control/qd_instance.h"
 #include "drawing/objects/qd_obj_edit.h"
@@ -521,6 +522,24 @@ void setWaterConnection(int slot, bool serial)
     beam_row_set_pair(&current->work->slots[slot], "TC", value);
 }
 
+// The options dialog on a beam's row; a confirmed row is calculated anew.
+void accessories(HWND dlg, int slot)
+{
+    beam_group_worktype* work = current->work;
+    qpcptype product;
+    qpcp_init(&product);
+    qpcp_read_fullcode(work->slots[slot].coolcode, &product, static_cast<short>(qlg_get_language_id()));
+    const int rc = beam_options_dialog(dlg, &product, work, slot);
+    qpcp_release(&product);
+    if (rc != 0)
+        return;
+    setStatus(dlg, 1, 23550, "Calculating...");
+    openingDisplay(dlg, slot);
+    beam_group_limits(work);
+    calculating(dlg, 0);
+    preview();
+}
+
 void command(HWND dlg, int id, int code)
 {
     beam_group_worktype* work = current->work;
@@ -538,6 +557,12 @@ void command(HWND dlg, int id, int code)
     if (code == EN_CHANGE) {
         if ((id >= 114 && id <= 117) || id == 122 || id == 123 || id == 148 || id == 179 || id == 219)
             calculating(dlg, 1000);
+        return;
+    }
+    if (code == BN_CLICKED) {
+        const int slot = beam_group_slot_of_control(id);
+        if (slot > 0 && slot % 2 == 1 && id == lengthId(slot) + ACCESSORIES)
+            accessories(dlg, slot);
         return;
     }
     if (code != CBN_SELCHANGE)

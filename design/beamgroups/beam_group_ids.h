@@ -1,7 +1,8 @@
-// Resource and control ids of the beam group dialog.
+// Resource and control ids of the beam group dialogs.
 #pragma once
 
 #define IDD_BEAM_GROUP 504
+#define IDD_BEAM_OPTIONS 502 // the options and accessories of one beam
 
 enum {
     BGD_NAME = 101,

@@ -20,19 +20,6 @@ const char kGroupCatalogue[] = R"([C MOJ]
 2502 = ":F2D;:S2N;:E2N"
 2503 = ":1200;:1800;:2400"
 2504 = ":800;:1400;:2000"
-[C WIZ]
-1512 = "Infill unit"
-2601 = {"S", "/", ""}, {"L", "-", ""}
-2501 = ":Q"
-2502 = ":200;:600"
-[P S]
-1503 = "/NS"
-[P E]
-1503 = "-NN"
-[P L]
-1503 = "-NN"
-[P C]
-1503 = "-NN"
 )";
 
 class BeamGroupCatalogue : public duvtest::OwnCatalogue {
@@ -40,7 +27,7 @@ protected:
     void SetUp() override
     {
         unit_set_system("SI");
-        ASSERT_TRUE(open(kGroupCatalogue));
+        ASSERT_TRUE(open(std::string(kGroupCatalogue) + beamgrouptest::kInfillAndBaseParams));
         core.table.read_catalogue = beam_group_read_catalogue;
     }
     beamgrouptest::FakeCore core;

@@ -15,7 +15,6 @@
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "units/qa_units.h"
 #include "varbuf/qa_propar.h"
-#include "window_image.h"
 
 namespace {
 
@@ -200,13 +199,7 @@ TEST_F(BeamGroupDialog, Picture)
     dsgdlgtest::DialogDriver d;
     d.then([](dsgdlgtest::DialogDriver& dd) {
         dd.timer();
-        SetWindowPos(dd.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-        RedrawWindow(dd.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        const tavtest::Image image = tavtest::captureClient(dd.dlg());
-        ASSERT_FALSE(image.empty());
-        const std::string difference =
-            tavtest::compareWithGolden(image, L"design/beamgroups/tests/data/beam_group_504.png", 48, 0.005);
-        EXPECT_TRUE(difference.empty()) << difference;
+        dsgdlgtest::expectPicture(dd, L"design/beamgroups/tests/data/beam_group_504.png");
         dd.cancel();
     });
     EXPECT_EQ(beam_group_dialog(nullptr, work.get()), IDCANCEL);

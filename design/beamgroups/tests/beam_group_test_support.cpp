@@ -29,6 +29,21 @@ std::string pairOf(const dsg_devicetype& row, const char* key)
     return qa_get_propar(row.params, row.nparams, key, value) == 0 ? value : "";
 }
 
+const char kInfillAndBaseParams[] = R"([C WIZ]
+1512 = "Infill unit"
+2601 = {"S", "/", ""}, {"L", "-", ""}
+2501 = ":Q"
+2502 = ":200;:600"
+[P S]
+1503 = "/NS"
+[P E]
+1503 = "-NN"
+[P L]
+1503 = "-NN"
+[P C]
+1503 = "-NN"
+)";
+
 FakeCore* FakeCore::current = nullptr;
 
 float fakeNozzleK(const dsg_devicetype& row)

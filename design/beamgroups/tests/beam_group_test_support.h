@@ -44,6 +44,10 @@ public:
     beam_group_coretype table{};
 };
 
+// The catalogue text of the infill unit WIZ and of the beam's base
+// parameters S, E, L and C, for the tests' own catalogues.
+extern const char kInfillAndBaseParams[];
+
 // The laws of FakeCore, for the tests' own expectations.
 float fakeNozzleK(const dsg_devicetype& row);      // l/s per root pascal
 float fakeOpeningShare(const dsg_devicetype& row); // opening airflow per nozzle airflow

@@ -19,6 +19,7 @@
 #include "dialogs/dsgdlg_status.h"
 #include "gwext/gwstatic.h"
 #include "modal_ui_harness.h"
+#include "window_image.h"
 
 namespace dsgdlgtest {
 
@@ -105,6 +106,18 @@ private:
     std::vector<HWND> stack_;
     int run_ = 0;
 };
+
+// The running dialog, brought to the front and drawn, against its golden
+// picture (a path under the source tree).
+inline void expectPicture(const DialogDriver& d, const wchar_t* golden)
+{
+    SetWindowPos(d.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    RedrawWindow(d.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    const tavtest::Image image = tavtest::captureClient(d.dlg());
+    ASSERT_FALSE(image.empty());
+    const std::string difference = tavtest::compareWithGolden(image, golden, 48, 0.005);
+    EXPECT_TRUE(difference.empty()) << difference;
+}
 
 // Without an airflow range the airflow field is off at 0 and there is no
 // sound level (165).
