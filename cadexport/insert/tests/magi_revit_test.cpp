@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "database/duv_database.h"
@@ -303,6 +304,36 @@ TEST_F(MagiRevit, ABadOperationPointIsRefusedWithItsMessage)
         ASSERT_EQ(harness.seen().size(), 1u) << c.cls;
         EXPECT_TRUE(has(harness.seen()[0].text, c.text)) << cadexptest::seenText(harness);
     }
+}
+
+TEST_F(MagiRevit, AClipboardHeldElsewhereFailsWithItsMessage)
+{
+    HANDLE opened = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    bool held = false;
+    std::thread holder([&] {
+        // A window of another thread holds the clipboard open.
+        HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        held = OpenClipboard(window) != FALSE;
+        SetEvent(opened);
+        WaitForSingleObject(done, 10000);
+        if (held)
+            CloseClipboard();
+        DestroyWindow(window);
+    });
+    WaitForSingleObject(opened, 10000);
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(magirevit_run(nullptr, diffuser(30.0f), 1), -1);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_TRUE(has(harness.seen()[0].text, L"Copying Revit XML code to clipboard failed!"))
+            << cadexptest::seenText(harness);
+    }
+    SetEvent(done);
+    holder.join();
+    CloseHandle(opened);
+    CloseHandle(done);
+    EXPECT_TRUE(held);
 }
 
 } // namespace
