@@ -27,22 +27,9 @@
 
 namespace {
 
-constexpr char kRevitProducts[] = R"(
-[MEZ MIJ-*]
-1513 = "CE,WA"
-1306 = 2.0
-1302 = 3.0
-1650 = {20, 100, 0, 15, 60, 10, 150}
-1652 = {20, 30, 109.8}, {50, 40, 60}, {100, 40, 25}
-1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {25, 76.2, 28 27 26 25 23 20 16 11},
-       {35, 149.4, 37 36 35 34 32 29 25 20}
-[NEJ MIJ-*]
-1306 = 2.0
-1302 = 3.0
-1650 = {20, 100, 0, 15, 60, 10, 150}
-1652 = {20, 30, 109.8}, {50, 40, 60}, {100, 40, 25}
-1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {35, 149.4, 37 36 35 34 32 29 25 20}
-)";
+// MIJ as a diffuser and as a beam.
+const std::string kRevitProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") + cadexptest::kMijFlowRecords +
+                                   "[NEJ MIJ-*]\n" + cadexptest::kMijFlowRecords;
 
 // The clipboard's "ARVELA_TAV_EXPORT" block as it is, terminator included.
 std::wstring revitClipboard()
