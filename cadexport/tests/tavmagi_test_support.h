@@ -16,6 +16,16 @@
 
 namespace cadexptest {
 
+// The flow data of the sample product MIJ (which has a model in the sample
+// data) as technical table text, to follow a "[class MIJ-*]" line.
+inline constexpr char kMijFlowRecords[] = R"(1306 = 2.0
+1302 = 3.0
+1650 = {20, 100, 0, 15, 60, 10, 150}
+1652 = {20, 30, 109.8}, {50, 40, 60}, {100, 40, 25}
+1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {25, 76.2, 28 27 26 25 23 20 16 11},
+       {35, 149.4, 37 36 35 34 32 29 25 20}
+)";
+
 // The path in the system code page, for the narrow interfaces.
 std::string narrow(const std::wstring& path);
 // Windows path of a file of the sample data set (bin\data\name).

@@ -28,17 +28,8 @@
 
 namespace {
 
-// MIJ has a model in the sample data.
-constexpr char kProducts[] = R"(
-[MEZ MIJ-*]
-1513 = "CE,WA"
-1306 = 2.0
-1302 = 3.0
-1650 = {20, 100, 0, 15, 60, 10, 150}
-1652 = {20, 30, 109.8}, {50, 40, 60}, {100, 40, 25}
-1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {25, 76.2, 28 27 26 25 23 20 16 11},
-       {35, 149.4, 37 36 35 34 32 29 25 20}
-[QUN MIJ-*]
+const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") + cadexptest::kMijFlowRecords +
+                              R"([QUN MIJ-*]
 1650 = {20, 100, 0, 15, 60, 10, 150}
 1651 = {40, 50}
 1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {35, 149.4, 37 36 35 34 32 29 25 20}
