@@ -35,9 +35,11 @@ void draw_label(HDC dc, int32_t x, int32_t y, const char* text, const char* main
     const bool bottom = (alignFlags & TA_BASELINE) == TA_BOTTOM;
     int32_t current = H;
     int32_t base = y;
+    // Each character moves on by its whole estimated width at the current
+    // font's height, so the characters stand side by side.
     auto draw_char = [&](char c) {
         draw_label_char(dc, x, base, c, wide);
-        x += qa_arial_char_width(static_cast<unsigned char>(c), current) / 10;
+        x += qa_arial_char_width(static_cast<unsigned char>(c), current);
     };
     for (const char* p = text; *p; ++p) {
         if (*p != '@') {

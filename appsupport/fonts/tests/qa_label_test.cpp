@@ -1,6 +1,7 @@
 // Tests of labels, lines and tables, drawn into an enhanced metafile and read
 // back record by record.
 #include "fonts/qa_label.h"
+#include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
 
@@ -176,8 +177,8 @@ protected:
     }
 };
 
-// Widths at height 40: L 22.4 -> 23, m 32 -> 32; at 20: p 11.2 -> 12.
-// Advances are a tenth of those, in whole units.
+// Widths at height 40: L 22.4 -> 23, m 32 -> 32, x 19.2 -> 20; at 20:
+// p 11.2 -> 12, x 9.6 -> 10. Each character moves on by its whole width.
 TEST_F(QaLabelTest, SubscriptAndSuperscript)
 {
     struct Case {
@@ -187,17 +188,17 @@ TEST_F(QaLabelTest, SubscriptAndSuperscript)
     };
     const Case cases[] = {
         // Lowered by H - 0.4 H = 24 with top alignment, by H / 10 = 4 with bottom.
-        {"L@bpA", TA_TOP, {{100, 200, L"L", 40}, {102, 224, L"p", 20}, {103, 224, L"A", 20}}},
-        {"L@bpA", TA_BOTTOM, {{100, 200, L"L", 40}, {102, 204, L"p", 20}, {103, 204, L"A", 20}}},
+        {"L@bpA", TA_TOP, {{100, 200, L"L", 40}, {123, 224, L"p", 20}, {135, 224, L"A", 20}}},
+        {"L@bpA", TA_BOTTOM, {{100, 200, L"L", 40}, {123, 204, L"p", 20}, {135, 204, L"A", 20}}},
         // Raised by 0.6 H = 24 with bottom alignment, on the line with top.
-        {"m@t3", TA_BOTTOM, {{100, 200, L"m", 40}, {103, 176, L"3", 20}}},
-        {"m@t3", TA_TOP, {{100, 200, L"m", 40}, {103, 200, L"3", 20}}},
+        {"m@t3", TA_BOTTOM, {{100, 200, L"m", 40}, {132, 176, L"3", 20}}},
+        {"m@t3", TA_TOP, {{100, 200, L"m", 40}, {132, 200, L"3", 20}}},
         // Back to the main font draws the character after "@@" at once.
-        {"@tx@@L", TA_TOP, {{100, 200, L"x", 20}, {101, 200, L"L", 40}}},
+        {"@tx@@L", TA_TOP, {{100, 200, L"x", 20}, {110, 200, L"L", 40}}},
         {"A@", TA_TOP, {{100, 200, L"A", 40}}},
         {"p@@", TA_TOP, {{100, 200, L"p", 40}}},
         // An escaped character is drawn, the "@" dropped; after "@t" even an "@".
-        {"@x@t@", TA_TOP, {{100, 200, L"x", 40}, {102, 200, L"@", 20}}},
+        {"@x@t@", TA_TOP, {{100, 200, L"x", 40}, {120, 200, L"@", 20}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -212,6 +213,31 @@ TEST_F(QaLabelTest, SubscriptAndSuperscript)
         EXPECT_EQ(fonts[0].fontHeight, 20) << "small font first";
         EXPECT_EQ(fonts[1].fontHeight, 40);
         EXPECT_EQ(fonts.back().fontHeight, 40) << "ends with the main font";
+    }
+}
+
+// Labels of diagram headers, tables and units: each character must start at
+// least the estimated width of the one before it further on, so none overlap.
+TEST_F(QaLabelTest, CharactersStandSideBySide)
+{
+    const char* const labels[] = {"@dp@bst", "L@bw@@", "m3/h", "WW@tWW@@W", "\xB0" "C", "L@bpA@@ x"};
+    for (bool wide : {false, true}) {
+        for (const char* label : labels) {
+            SCOPED_TRACE(std::string(label) + (wide ? " wide" : ""));
+            MetafileRecorder recorder;
+            if (wide)
+                qa_drawlabelw(recorder.dc(), 70, 90, label, "LMAIN", "LSMALL", TA_LEFT | TA_TOP);
+            else
+                qa_drawlabel(recorder.dc(), 70, 90, label, "LMAIN", "LSMALL", TA_LEFT | TA_TOP);
+            const std::vector<Drawn> texts = only(recorder.read(), "T");
+            ASSERT_GE(texts.size(), 2u);
+            for (size_t i = 1; i < texts.size(); ++i) {
+                const Drawn& before = texts[i - 1];
+                const int width = qafont_cxpix_arial_wc(before.text.c_str(), static_cast<int16_t>(before.fontHeight));
+                EXPECT_GT(width, 0);
+                EXPECT_GE(texts[i].x, before.x + width) << "character " << i;
+            }
+        }
     }
 }
 
@@ -242,12 +268,12 @@ TEST_F(QaLabelTest, UndefinedFontsCountThirtyAndEighteen)
     qa_drawlabel(recorder.dc(), 10, 20, "L@bp@d", "NOMAIN", "NOSMALL", TA_TOP);
     const std::vector<Drawn> drawn = recorder.read();
     EXPECT_TRUE(only(drawn, "F").empty()) << "no font is selected";
-    // L at 30: 16.8 -> 17 -> 1; lowered by 30 - 12; p at 18: 10.08 -> 11 -> 1.
-    expectTexts(drawn, {{10, 20, L"L", 0}, {11, 38, L"p", 0}});
+    // L at 30: 16.8 -> 17; lowered by 30 - 12; p at 18: 10.08 -> 11.
+    expectTexts(drawn, {{10, 20, L"L", 0}, {27, 38, L"p", 0}});
     const std::vector<Drawn> lines = only(drawn, "M");
     ASSERT_EQ(lines.size(), 1u);
     // t = 10 from the main height 30, base line y' + 6 - 10 + 30.
-    EXPECT_EQ(lines[0].x, 12);
+    EXPECT_EQ(lines[0].x, 38);
     EXPECT_EQ(lines[0].y, 38 + 6 - 10 + 30);
 }
 
