@@ -549,9 +549,9 @@ TEST_F(TavspeBeam, PassiveBeamThrowRoomTakesTheLayoutDevices)
         for (size_t i = 0; i < placings.size(); ++i) {
             EXPECT_FLOAT_EQ(placings[i].airflow, static_cast<float>(t.num(i / 2, "Qv"))) << i;
             EXPECT_EQ(placings[i].mains, 1) << i;
-            // The sample NUW's check value (0) allows no layout pattern: an
-            // empty list of places, but a list.
-            EXPECT_EQ(placings[i].places, 0) << i;
+            // The sample NUW's check value (1) gives the passive beam's row
+            // patterns; the first one, one row of one device, one place.
+            EXPECT_EQ(placings[i].places, 1) << i;
             EXPECT_EQ(placings[i].layout, &dsg_st.layout) << i;
         }
     }
