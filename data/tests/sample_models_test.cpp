@@ -63,6 +63,7 @@ using PointOf = std::function<gm_point(const Values&)>;
 struct Connection {
     uint16_t number;
     PointOf at;
+    // For the ceiling installation point 111: the device's x axis.
     gm_point direction;
     // The first two sizes (width and height, or the diameter twice).
     std::function<std::pair<double, double>(const Values&)> sizes;
@@ -277,7 +278,7 @@ const ModelCase kBeam = {
          [](const Values& v) { return std::make_pair(num(v, "L") - 150, 20.0); }},
         {102, [](const Values&) { return pt(0, -250, -210); }, {0, -1, 0},
          [](const Values& v) { return std::make_pair(num(v, "L") - 150, 20.0); }},
-        {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
     },
     {[](const Values& v) { return num(v, "L"); }},
 };
@@ -294,7 +295,7 @@ const ModelCase kPanel = {
          [](const Values&) { return same(15); }},
         {3, [](const Values& v) { return pt(num(v, "L") / 2 - 100, -50, 50); }, {0, 0, 1},
          [](const Values&) { return same(15); }},
-        {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
     },
     {[](const Values& v) { return num(v, "L"); }, [](const Values& v) { return num(v, "W"); }},
 };
@@ -305,7 +306,7 @@ const std::vector<Connection> kDiffuserJets = {
      [](const Values& v) { return std::make_pair(num(v, "W") - 100, 20.0); }},
     {102, [](const Values&) { return pt(0, 0, -20); }, {0, 1, 0},
      [](const Values& v) { return std::make_pair(num(v, "W") - 100, 20.0); }},
-    {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+    {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
 };
 
 std::vector<Connection> withJets(const Connection& duct)
@@ -379,7 +380,7 @@ const ModelCase kHood = {
     0.01,
     {
         {1, [](const Values&) { return pt(0, 0, 100); }, {0, 0, 1}, [](const Values&) { return same(250); }},
-        {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
     },
 };
 
@@ -396,7 +397,7 @@ const ModelCase kSlotDiffuser = {
          [](const Values& v) { return same(20 + 30 * num(v, "N")); }},
         {101, [](const Values&) { return pt(0, 0, -20); }, {0, 1, 0},
          [](const Values& v) { return std::make_pair(num(v, "L"), 30 * num(v, "N")); }},
-        {111, [](const Values&) { return pt(0, 0, 0); }, {0, 0, 1}, [](const Values&) { return same(0); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
     },
     {[](const Values& v) { return num(v, "L"); }},
 };

@@ -11,6 +11,7 @@
 #include <cwchar>
 #include <vector>
 
+#include "database/duv_database.h"
 #include "kfactor/qpca_kfactor.h"
 #include "language/qlg_texts.h"
 #include "params/dsg_codes.h"
@@ -65,6 +66,12 @@ bool startsWith(const char* text, const char* prefix)
 // The index of "S" among the product's parameters and its value list.
 int nozzleParameter(calc_valuelisttype* list)
 {
+    // Batch callers (the scripted calculation, the command engine without
+    // the host) may run with no catalogue open; reading it then would stop
+    // them on the catalogue's warning box, so the nozzle parameter is simply
+    // not found.
+    if (duv_gethandle() < 0)
+        return -1;
     qpcptype product;
     qpcp_init(&product);
     int index = -1;

@@ -63,7 +63,8 @@ typedef struct nozzle_tabletype {
     wchar_t message[NOZZLE_MESSAGE_SIZE];
 } nozzle_tabletype;
 
-// Loads the rows of the current product. 0, or -1 with the message set.
+// Loads the rows of the current product. 0, or -1 with the message set
+// (also, without any box, when the catalogue is not open).
 int nozzle_table_load(void);
 // Clears the results; a zero keep flag frees the rows too.
 void nozzle_table_release(int keep);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "air/air_flowbuf.h"
@@ -12,6 +13,7 @@
 #include "beams/qpbe_airflow.h"
 #include "beams/beam_flow_limits.h"
 #include "beams/nozzle_beam.h"
+#include "beams/nozzle_table.h"
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_zunt.h"
 #include "capacity/dsg_design_values.h"
@@ -85,6 +87,27 @@ void msg(ombr_methoddatatype* row, const char* key, int32_t number, const char* 
 bool outside(float v, float lo, float hi)
 {
     return v < lo || v > hi;
+}
+
+// The custom nozzle for the nozzle airflow per device at the measuring
+// pressure: its data go into the row's custom nozzle record and it becomes
+// the design product. On failure the table's message goes under the airflow.
+int16_t customNozzle(ombr_methoddatatype* row, const Fields& f, const char* qkey, const char* dpmkey, float n)
+{
+    const float nozzle = (f.get(qkey) - f.get("BQ3")) / n;
+    if (nozzle_calc(nozzle, f.get(dpmkey), 0.0f) != 0) {
+        engview_msg_add_text(row, qkey, twin(qkey), nozzle_table_error_text());
+        return -1;
+    }
+    nozzle_datatype data{};
+    nozzle_data_copy(&data);
+    dsg_devicetype& dev = row->beamrows[0];
+    static_assert(offsetof(dsg_devicetype, cfl) + sizeof(float) - offsetof(dsg_devicetype, cnbflag) ==
+                      sizeof(nozzle_datatype),
+                  "the row's custom nozzle record is the nozzle data record");
+    std::memcpy(&dev.cnbflag, &data, sizeof data);
+    nozzle_select(-1);
+    return 0;
 }
 
 int loadFor(const dsg_valuestype* v, int16_t mode, float* aq, float* setting, const ombr_methoddatatype* row)
@@ -201,18 +224,20 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
     float aq = chamber == 0 ? values->outer_pos : values->outer_pos2;
     float setting = values->damper_pos;
     float qd = 0.0f, dp = 0.0f, dpm = 0.0f;
-    if (mode == 6 || (chamber == 1 && (mode == 1 || mode > 3))) {
-        // The custom nozzle and the second chamber's nozzle mode are not
-        // recalculated here: the row keeps its values and the case reports
-        // a failure.
+    if (chamber == 1 && (mode == 1 || mode > 3)) {
+        // The second chamber's nozzle modes are not recalculated here: the
+        // row keeps its values and the case reports a failure.
         d::msg(row, k.q, 9340, "Value is out of range");
         return -1;
     }
-    if (mode == 1) {
+    if (mode == 6 && d::customNozzle(row, f, k.q, k.dpm, n) != 0)
+        return -1;
+    if (mode == 1 || mode == 6) {
         // The nozzle airflow given: the AQ part follows from the position.
+        // A custom nozzle was sized for that airflow, so its limits hold.
         const float nozzle = f.get(k.q) - f.get("BQ3");
         beam_flow_limits(&row->userlimits, 0, setting, &lo, &hi);
-        if (d::outside(nozzle, std::floor(lo * n), std::ceil(hi * n))) {
+        if (mode == 1 && d::outside(nozzle, std::floor(lo * n), std::ceil(hi * n))) {
             d::msg(row, k.q, 9340, "Value is out of range");
             return -1;
         }
@@ -316,7 +341,7 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
         f.set(k.q, qd * n);
         f.set(k.dpm, dpm);
     }
-    if (mode == 0 || mode == 1 || mode == 3) {
+    if (mode == 0 || mode == 1 || mode == 3 || mode == 6) {
         if (chamber == 0) {
             f.set(k.aq, aq);
             if (row->beamrows[0].bapflag > 0 || std::fabs(setting - d::kUnset) > 0.1f)

@@ -68,9 +68,14 @@ int16_t dsg_panel_supply_check(ombr_methoddatatype* block)
     return 0;
 }
 
-void dsg_prepare_panel_branch(ombr_methoddatatype* block)
+void dsg_panel_values_read(void)
 {
     dsg_case_attrs(dsg_st.dbh, dsg_st.code, dsg_st.params, &dsg_st.panel_value, &dsg_st.panel_pressure);
+}
+
+void dsg_prepare_panel_branch(ombr_methoddatatype* block)
+{
+    dsg_panel_values_read();
     dsg_st.panel_all_counts =
         coil_panel_pipe_length(dsg_st.dbh, dsg_st.code, dsg_st.params, dsg_st.opcase) > 0.001 ? 1 : 0;
     if (dsg_panel_pattern_get(&block->layout).flag == 0 || dsg_panel_pattern_check(block) != 0)

@@ -171,6 +171,12 @@ int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t 
             return rc;
     }
     dsg_user_limits_mask_apply(&block->userlimits);
+    // A panel's kinds follow whether it carries air, so its air value must
+    // be known before the installation lays the panels out: set from a
+    // value of 0, a panel with air would stay a plain panel and the design
+    // would find no supply panel.
+    if (dsg_st.kind == DSG_KIND_PANEL)
+        dsg_panel_values_read();
     d::installation(block);
 
     switch (dsg_st.kind) {

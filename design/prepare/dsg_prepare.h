@@ -49,6 +49,9 @@ int16_t dsg_product_records(const char* code, const char* params);
 int16_t dsg_panel_pattern_check(const ombr_methoddatatype* block);
 void dsg_panel_pattern_reset(ombr_methoddatatype* block);
 int16_t dsg_panel_supply_check(ombr_methoddatatype* block);
+// Panels: the case's air value and pressure of the product record into the
+// design state (both 0 when missing).
+void dsg_panel_values_read(void);
 
 // Beams: the custom-nozzle check of the current part (0, or -19999 on a
 // batch call whose nozzles cannot be found) and the heating part's

@@ -118,7 +118,7 @@ void psel_colour_fill(HWND dlg, int id, const char* product)
         if (!psel_colour_applies(c.att2536, product))
             continue;
         wchar_t text[120] = L"";
-        std::swprintf(text, 120, L"%S %s", c.key, duv_lngtext(c.name_lng, c.name));
+        std::swprintf(text, 120, L"%hs %ls", c.key, duv_lngtext(c.name_lng, c.name));
         const LRESULT at = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
         if (at >= 0)
             SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(&c));

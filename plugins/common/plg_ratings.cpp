@@ -15,6 +15,7 @@ const float kNcFit[QPCA_BANDS][2] = {{-58.01f, 1.53f}, {-29.65f, 1.23f}, {-18.14
                                      {-2.97f, 1.05f},  {0.0218f, 1.02f}, {3.72f, 0.96f},   {4.67f, 0.96f}};
 
 bool noRoomAttenuation = false;
+dgr_lpasearchcount searchCount = {0, 0};
 
 float weightedSum(const float lw[QPCA_BANDS], float attenuation)
 {
@@ -42,6 +43,7 @@ struct LpaCurve {
     const dgr_curvepoint& upper;
     float at(float p) const
     {
+        ++searchCount.rounds;
         float bands[QPCA_BANDS];
         for (int k = 0; k < QPCA_BANDS; ++k)
             bands[k] = qpca_loglin_interp(lower.dp, upper.dp, p, lower.lw[k], upper.lw[k]);
@@ -96,8 +98,19 @@ float dgr_nc(const float lw[QPCA_BANDS])
     return plg_ratings_detail::rating(lw, plg_ratings_detail::kNcFit);
 }
 
+dgr_lpasearchcount dgr_lpa_search_count(void)
+{
+    return plg_ratings_detail::searchCount;
+}
+
+void dgr_lpa_search_count_reset(void)
+{
+    plg_ratings_detail::searchCount = {0, 0};
+}
+
 float dgr_dp_at_lpa(int16_t count, const dgr_curvepoint* table, float target, int16_t c)
 {
+    ++plg_ratings_detail::searchCount.searches;
     int i = 0;
     while (i < count && table[i].curve != c)
         ++i;

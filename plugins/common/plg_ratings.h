@@ -25,3 +25,13 @@ float dgr_nr(const float lw[QPCA_BANDS]);
 float dgr_nc(const float lw[QPCA_BANDS]);
 // Pressure at which curve c of the table reaches target LpA; 0 when not found.
 float dgr_dp_at_lpa(int16_t count, const dgr_curvepoint* table, float target, int16_t c);
+
+// What the pressure searches for an LpA cost since the last reset: the
+// searches made and the LpA evaluations of the curve they took (widening
+// and halving steps), for the diagrams' benchmark.
+struct dgr_lpasearchcount {
+    long searches;
+    long rounds;
+};
+dgr_lpasearchcount dgr_lpa_search_count(void);
+void dgr_lpa_search_count_reset(void);

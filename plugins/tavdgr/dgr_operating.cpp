@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "beams/qpbe_airflow.h"
+#include "combine/qpca_twodamper.h"
 #include "db/qtd_database.h"
 #include "dgr_state.h"
 #include "messages/qa_msgbox.h"
@@ -39,6 +40,14 @@ void damperRange(void)
 {
     dgr_state.damperrange[0] = dpdata.rows[0][0];
     dgr_state.damperrange[1] = dpdata.rows[dpdata.nrows - 1][0];
+    // With two dampers the rows are the outer positions; the damper
+    // position is the inner one.
+    float inner[2] = {0, 0};
+    if (dgr_state.twodampers && qpca_read_inner_adjustment_limits(qtd_gethandle(), dgr_state.family, dgr_state.code,
+                                                                  dgr_state.params, &inner[0], &inner[1]) == 0) {
+        dgr_state.damperrange[0] = inner[0];
+        dgr_state.damperrange[1] = inner[1];
+    }
     const float lo = std::fmin(dgr_state.damperrange[0], dgr_state.damperrange[1]);
     const float hi = std::fmax(dgr_state.damperrange[0], dgr_state.damperrange[1]);
     if (dgr_state.damper < lo - 0.01f || dgr_state.damper > hi + 0.01f) {
@@ -80,6 +89,13 @@ void positionDefaults(void)
     }
     default:
         break;
+    }
+    float outer[2] = {0, 0};
+    if (dgr_state.adjustmentparamset && qpca_read_outer_adjustment_limits(qtd_gethandle(), dgr_state.family,
+                                                                          dgr_state.code, dgr_state.params, &outer[0],
+                                                                          &outer[1]) == 0) {
+        dgr_state.adjustmentrange[0] = outer[0];
+        dgr_state.adjustmentrange[1] = outer[1];
     }
 }
 

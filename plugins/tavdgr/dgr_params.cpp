@@ -68,6 +68,15 @@ void plainAdjustment(dsg_operatingpointtype& record)
         adjustment = hi;
     dgr_state.adjustment = adjustment;
     if (dgr_state.twodampers) {
+        // The damper position is the inner damper's: within its limits
+        // before it becomes $A.
+        float innerLo = 0, innerHi = 0;
+        if (qpca_read_inner_adjustment_limits(qtd_gethandle(), dgr_state.family, dgr_state.code, dgr_state.params,
+                                              &innerLo, &innerHi) == 0 &&
+            (dgr_state.damper < innerLo - 0.01f || dgr_state.damper > innerHi + 0.01f)) {
+            dgr_state.damper = innerHi;
+            dgr_state.damperset = 0;
+        }
         dgr_set_param_a(dgr_state.damper);
         dgr_state.adjustmentparamset = 1;
     } else if (dgr_state.subcode[0] != '\0') {
@@ -81,12 +90,20 @@ void plainAdjustment(dsg_operatingpointtype& record)
 
 void dgr_param_remove(char* text, const char* key)
 {
-    char* start = std::strstr(text, key);
-    if (start == nullptr)
-        return;
-    const char* end = std::strchr(start + 1, '|');
-    std::memmove(start, end != nullptr ? end : start + std::strlen(start),
-                 std::strlen(end != nullptr ? end : start + std::strlen(start)) + 1);
+    // The writer puts no separator before the first item of an empty text,
+    // so the item may also stand at the start without its "|"; it goes with
+    // the separator after it. Every copy goes, so none is read in its place.
+    const size_t bare = std::strlen(key + 1);
+    while (key[0] == '|' && std::strncmp(text, key + 1, bare) == 0) {
+        const char* end = std::strchr(text, '|');
+        const char* rest = end != nullptr ? end + 1 : text + std::strlen(text);
+        std::memmove(text, rest, std::strlen(rest) + 1);
+    }
+    while (char* start = std::strstr(text, key)) {
+        const char* end = std::strchr(start + 1, '|');
+        const char* rest = end != nullptr ? end : start + std::strlen(start);
+        std::memmove(start, rest, std::strlen(rest) + 1);
+    }
 }
 
 void dgr_set_param_a(float value)

@@ -491,12 +491,12 @@ void dgr_limit_position(HWND dialog)
 void dgr_after_position_change(HWND dialog)
 {
     using namespace dgr_values_detail;
-    if (adjustmentInPositionRow())
+    // Two dampers mark the adjustment parameter as set too, but their $A is
+    // the inner damper of the position row: asked first.
+    if (adjustmentInPositionRow() || dgr_state.twodampers)
         dgr_set_param_a(dgr_values.position.value);
     else if (dgr_state.hasadjustment || dgr_state.adjustmentparamset)
         dgr_set_param_a(dgr_values.adjustment.value);
-    else if (dgr_state.twodampers)
-        dgr_set_param_a(dgr_values.position.value);
     if (adjustmentCurves() && !adjustmentInPositionRow())
         dgr_set_param_b(static_cast<int16_t>(dgr_values.position.value));
     if (dgr_load_product() != DGR_OK)

@@ -11,6 +11,8 @@
 
 #include "beams/nozzle_table.h"
 #include "catalogue_fixture.h"
+#include "database/duv_database.h"
+#include "modal_ui_harness.h"
 #include "readers/dsg_tdcache.h"
 #include "tavqtd_test_support.h"
 #include "varbuf/qa_propar.h"
@@ -208,4 +210,14 @@ TEST_F(NozzleFixture, ProductWithoutNozzleParameter)
     EXPECT_EQ(nozzle_table_load(), -1);
     EXPECT_STREQ(nozzle_table_error_text(), L"Couldn't find nozzle parameter!");
     EXPECT_EQ(nozzle_calc(30.0f, 80.0f, 0.0f), -1);
+}
+
+TEST_F(NozzleFixture, CatalogueNotOpenFailsTheLoadWithoutABox)
+{
+    duv_close();
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    EXPECT_EQ(nozzle_table_load(), -1);
+    EXPECT_STREQ(nozzle_table_error_text(), L"Couldn't find nozzle parameter!");
+    for (const auto& s : harness.seen())
+        ADD_FAILURE() << std::string(s.text.begin(), s.text.end());
 }

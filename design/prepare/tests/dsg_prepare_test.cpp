@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "database/duv_database.h"
 #include "db/qtd_database.h"
 #include "dsg_fake_services.h"
 #include "dsg_sample_block.h"
@@ -508,3 +509,24 @@ TEST_F(DsgPrepare, PanelWithAirOfTypeStIsRefused)
     EXPECT_TRUE(untouched(dcs_->dc(0)));
 }
 
+
+TEST_F(DsgPrepare, PanelWithAirCountsItsPanelAsASupplyPanel)
+{
+    // The panel's exhaust twin and its family's configuration are read from
+    // the catalogue, which the host has open.
+    const std::string data = narrowText(tavtest::binPath() + L"\\data\\");
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    auto block = newBlock(119, "MUQ/S-600-2400", "S=S|W=600|L=2400|TY=AC");
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    duv_close();
+    for (const auto& s : harness.seen())
+        ADD_FAILURE() << "[" << narrowText(s.caption) << "] " << narrowText(s.text);
+    const dsg_layouttype& layout = block->layout;
+    EXPECT_EQ(+layout.nsupply, 1);
+    EXPECT_EQ(+layout.nexhaust, 0);
+    EXPECT_EQ(+layout.nplain, 0);
+    EXPECT_EQ(+layout.it[0], 0);
+    EXPECT_GT(+block->panelrows[0].pq1, 0.05f);
+    EXPECT_TRUE(drawn(dcs_->dc(0)));
+}

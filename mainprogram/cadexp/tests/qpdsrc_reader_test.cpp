@@ -28,6 +28,16 @@ std::vector<std::string>& calls()
     static std::vector<std::string> c;
     return c;
 }
+// The bytes of the last record of each kind the recorder was handed.
+struct RecordBytes {
+    std::string def, member, group;
+};
+RecordBytes& recordBytes()
+{
+    static RecordBytes r;
+    return r;
+}
+
 int16_t g_createResult = 5;
 int g_beginResults[4] = {0, 0, 0, 0};
 int g_begins = 0;
@@ -50,11 +60,13 @@ int WINAPI recMagiBegin(int16_t h, const cadfamily_def* d)
     std::snprintf(text, sizeof text, "begin %d %s|%s|%s|%d|%d|%d", h, d->name, d->qtdclass, d->qpdclass,
                   d->sizingmode, d->ownergroup, d->nshape);
     calls().push_back(text);
+    recordBytes().def.assign(reinterpret_cast<const char*>(d), sizeof *d);
     return g_beginResults[g_begins++ % 4];
 }
 int WINAPI recMagiSave(int16_t, const cadfamily_member* m)
 {
     calls().push_back("save " + memberText(m));
+    recordBytes().member.assign(reinterpret_cast<const char*>(m), sizeof *m);
     return 0;
 }
 int WINAPI recMagiEnd(int16_t)
@@ -71,6 +83,7 @@ int WINAPI recMagiGroup(int16_t, const cadfamily_group* g)
     std::snprintf(text, sizeof text, "group %d owner %d descs %d %d:%s", g->id, g->ownergroup, g->ndescs,
                   g->ndescs > 0 ? g->descs[0].attribute : 0, desc);
     calls().push_back(text);
+    recordBytes().group.assign(reinterpret_cast<const char*>(g), sizeof *g);
     return 0;
 }
 int WINAPI recMagiClose(int16_t)
@@ -397,6 +410,49 @@ const char kBeamSource[] =
     "PRODUCTGROUP: 20\nGROUPDESC: 1512,Beams\n"
     "FAMILY: JEN beams\nQTDCLASS:NEJ\nQPDCLASS:JIW\nSIZINGMODE: 2\nOWNERGROUP: 20\n"
     "JEN/A-125-2400\n";
+
+// Field values read at the byte offsets the export module reads them at,
+// not through the record types.
+std::string bytesText(const std::string& record, size_t at)
+{
+    return record.size() > at ? std::string(record.c_str() + at) : "";
+}
+int32_t bytesInt(const std::string& record, size_t at, size_t size)
+{
+    int32_t value = 0;
+    if (record.size() >= at + size)
+        std::memcpy(&value, record.data() + at, size);
+    return size == 2 ? static_cast<int16_t>(value) : value;
+}
+
+TEST_F(QpdSource, RecordsCarryTheirFieldsAtTheModulesOffsets)
+{
+    recordBytes() = RecordBytes();
+    const std::string log = run(kBeamSource);
+    const RecordBytes& r = recordBytes();
+    ASSERT_EQ(r.group.size(), 6130u) << log;
+    EXPECT_EQ(bytesInt(r.group, 0, 4), 20);
+    EXPECT_EQ(bytesInt(r.group, 4, 4), 0);
+    EXPECT_EQ(bytesInt(r.group, 8, 2), 1512) << "the first description's attribute";
+    EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(r.group.data() + 10), 5), L"Beams");
+    EXPECT_EQ(bytesInt(r.group, 6128, 2), 1);
+
+    ASSERT_EQ(r.def.size(), 205u);
+    EXPECT_EQ(bytesText(r.def, 0), "JEN beams");
+    EXPECT_EQ(bytesText(r.def, 61), "NEJ");
+    EXPECT_EQ(bytesText(r.def, 65), "JIW");
+    EXPECT_EQ(bytesInt(r.def, 187, 2), 2) << "sizing mode";
+    EXPECT_EQ(bytesInt(r.def, 189, 4), 20) << "owner group";
+
+    ASSERT_EQ(r.member.size(), 9956u);
+    EXPECT_EQ(bytesText(r.member, 0), "JEN/A-125-2400");
+    EXPECT_EQ(bytesText(r.member, 142).rfind("JEN", 0), 0u) << "the full code";
+    EXPECT_EQ(bytesText(r.member, 203), "") << "no plenum";
+    EXPECT_EQ(bytesText(r.member, 264), "arvela_adevice_JEN.qmd") << "the model file";
+    EXPECT_EQ(bytesText(r.member, 345), "arvela_adevice_JEN_125.qmd") << "the second model file";
+    EXPECT_GT(bytesInt(r.member, 1028, 2), 0) << "the member's parameter pairs";
+    EXPECT_EQ(bytesInt(r.member, 2430, 2), 0) << "no plenum pairs";
+}
 
 TEST_F(QpdSource, EndToEndMagiCadDataFileReopens)
 {

@@ -195,6 +195,10 @@ TEST_F(Multiproduct, TheRealDiagramIsDrawnIntoThePicture)
     EXPECT_EQ(width, 1000);
     EXPECT_EQ(height, 1000);
     EXPECT_TRUE(drawn);
+    // Left for the host-side Pillow check.
+    const std::wstring out = tavtest::binPath() + L"\\multiproduct-out";
+    CreateDirectoryW(out.c_str(), nullptr);
+    EXPECT_TRUE(CopyFileW(std::wstring(picture.begin(), picture.end()).c_str(), (out + L"\\diagram.bmp").c_str(), FALSE));
 }
 
 TEST_F(Multiproduct, ALibraryWithoutTheEntryIsRefused)

@@ -166,6 +166,51 @@ TEST_F(PanelGroupTest, UpdatingFromTheFlowPatternReplacesTheGroupsRows)
     EXPECT_EQ(std::string(rows[2].code[0]).rfind("ZOK", 0), 0u) << rows[2].code[0];
 }
 
+// The group's flow pattern runs the panel's design method on the method
+// page; adding then makes one new row per module of the designed group, and
+// a module that cannot become a row takes back the rows added before it.
+TEST_F(PanelGroupTest, AddingADesignedGroupMakesARowPerModule)
+{
+    add("ZOK-600-2400", panel("G1"));
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 0), 0);
+    block->parent = wnd_;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 0, 0), 0);
+    EXPECT_TRUE(harness.seen().empty()) << "the method page shows no box";
+    EXPECT_STREQ(mlib_last_call().library, "TAVDSG");
+    EXPECT_EQ(mlib_last_call().number, 119);
+    EXPECT_EQ(mlib_last_call().result, 0) << "the panel is designed";
+    ASSERT_EQ(mlib_is_design_method(), 1);
+    ombr_methoddatatype* designed = mlib_selection_method_data();
+    ASSERT_NE(designed, nullptr);
+    const int modules = designed->nmodulerows;
+    ASSERT_EQ(modules, 1) << "the row's panel module";
+    EXPECT_STREQ(designed->panelrows[0].pnb, "G1");
+    // The host clears the group kind before each call; the design module's
+    // panel management marks a designed group again, as here.
+    designed->designstate = 2;
+    psel_add_to_project(wnd_, 0);
+    ord_positiontype* pos = ord_pos_at(ord_document(), 0);
+    ASSERT_EQ(pos->rows.count, 2) << "the group's row stays, its designed module is added";
+    const ord_rowtype& added = ord_pos_rows(pos)[1];
+    EXPECT_EQ(groupOf(added), "G1");
+    EXPECT_EQ(std::string(added.code[0]).rfind("ZOK", 0), 0u) << added.code[0];
+    EXPECT_NE(added.id, ord_pos_rows(pos)[0].id);
+
+    designed->nmodulerows = 2;
+    designed->panelrows[1] = designed->panelrows[0];
+    psel_add_to_project(wnd_, 0);
+    pos = ord_pos_at(ord_document(), 0);
+    ASSERT_EQ(pos->rows.count, 4) << "two modules, two rows";
+    // A second module whose product is unknown: nothing is added.
+    std::strcpy(designed->panelrows[1].coolcode, "QQQ-1");
+    std::strcpy(designed->panelrows[1].heatcode, "QQQ-1");
+    psel_add_to_project(wnd_, 0);
+    pos = ord_pos_at(ord_document(), 0);
+    EXPECT_EQ(pos->rows.count, 4) << "the first module's new row was taken back";
+}
+
 TEST_F(PanelGroupTest, AGroupWithoutADesignMethodSaysSo)
 {
     add("NUK-125-300(R4)", "PNB=G1");

@@ -6,19 +6,23 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "config/qpcexe_record.h"
 #include "formula/qfncparams.h"
 #include "gwarray.h"
 #include "modal_ui_harness.h"
+#include "psel_catalog.h"
 #include "psel_panel.h"
 #include "psel_product.h"
 #include "psel_rowtypes.h"
 #include "psel_search.h"
 #include "psel_subdlg.h"
 #include "psel_view_fixture.h"
+#include "tables/duv_colors.h"
 #include "window_image.h"
 
 namespace {
@@ -144,6 +148,81 @@ TEST_F(SubDialogTest, AnUnavailableAccessoryIsDeselectedAtOnceAndTheChosenOneIsK
     EXPECT_EQ(c.accselected[0], 1);
     EXPECT_EQ(c.accselected[1], 0);
     EXPECT_NE(std::string(c.ext3).find("AC1"), std::string::npos) << c.ext3;
+}
+
+// The sample colours list plant-and-basket items, so none applies to a
+// product code: the test adds one listing MOZ for as long as it runs.
+class ColourForMozTest : public SubDialogTest {
+protected:
+    void SetUp() override
+    {
+        SubDialogTest::SetUp();
+        duv_colortype c{};
+        std::snprintf(c.key, sizeof c.key, "RAL3000");
+        std::wcscpy(c.name, L"Flame red");
+        std::snprintf(c.att2536, sizeof c.att2536, "MIJ, MOZ");
+        gwarray& colours = psel_catalog().colors;
+        if (gwarray_append(&colours, &c) == 0)
+            at_ = colours.count - 1;
+    }
+    void TearDown() override
+    {
+        if (at_ >= 0)
+            gwarray_delete(&psel_catalog().colors, at_);
+        SubDialogTest::TearDown();
+    }
+    int at_ = -1;
+};
+
+// The panel's accessories button on MOZ given the special-colour parameter:
+// OK without a colour is refused, the chosen colour goes to the panel; with
+// no applying colour OK stays refused and only Cancel leaves.
+TEST_F(ColourForMozTest, TheAccessoriesDialogOfThePanelAsksForAColourAndKeepsTheChosenOne)
+{
+    ASSERT_GE(at_, 0);
+    show("MIJ");
+    ASSERT_EQ(psel_config_load("MOZ"), 0);
+    psel_configstatetype& s = psel_config_state();
+    ASSERT_GE(qfncparams_add_smbv(&s.config.params, "CO", "X"), 0);
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        LRESULT colours = -1;
+        bool colourEnabled = false;
+        std::wstring chosen;
+        harness.setOnShow([&](HWND dlg) {
+            if (!isDialog(dlg, 250))
+                return;
+            colours = SendDlgItemMessageW(dlg, 101, CB_GETCOUNT, 0, 0);
+            colourEnabled = IsWindowEnabled(GetDlgItem(dlg, 101)) != FALSE;
+            SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+            select(dlg, 101, 0);
+            chosen = text(dlg, 101);
+            if (colours <= 0)
+                PostMessageW(dlg, WM_COMMAND, IDCANCEL, 0);  // fail, do not wait on a dialog OK cannot close
+        });
+        SendMessageW(GetDlgItem(wnd_, PSEL_ACCESSORIES_ID), BM_CLICK, 0, 0);
+        ASSERT_EQ(harness.seen().size(), 2u);
+        EXPECT_EQ(harness.seen()[0].text, L"Select color");
+        EXPECT_TRUE(colourEnabled);
+        EXPECT_EQ(colours, 1) << "only the colour listing MOZ applies";
+        EXPECT_EQ(chosen, L"RAL3000 Flame red");
+        EXPECT_STREQ(s.colour, "RAL3000");
+    }
+    gwarray_delete(&psel_catalog().colors, at_);
+    at_ = -1;
+    tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
+    bool stayedOpen = false;
+    harness.setOnShow([&](HWND dlg) {
+        if (!isDialog(dlg, 250))
+            return;
+        SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+        stayedOpen = IsWindow(dlg) && SendDlgItemMessageW(dlg, 101, CB_GETCOUNT, 0, 0) == 0;
+    });
+    SendMessageW(GetDlgItem(wnd_, PSEL_ACCESSORIES_ID), BM_CLICK, 0, 0);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[0].text, L"Select color");
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_STREQ(s.colour, "RAL3000") << "Cancel keeps the colour";
 }
 
 TEST_F(SubDialogTest, TheLengthEnteredInTheValueDialogIsAppliedAndShown)

@@ -2,6 +2,8 @@
 // 1000 by 1000 memory picture and prints the time per diagram over the first
 // 10 and the last 10 drawings, and the GDI objects the process holds before
 // and after: a growing time or count means leaked objects or growing caches.
+// It also prints the LpA searches of a diagram (one per LpA mark or line
+// crossing) and the rounds each took, which should stay few.
 #include <windows.h>
 
 #include <chrono>
@@ -14,6 +16,7 @@
 #include "env/qa_appenv.h"
 #include "ombr_methoddata.h"
 #include "plg_module.h"
+#include "plg_ratings.h"
 
 namespace dgr_bench_detail {
 
@@ -75,6 +78,7 @@ int main()
     for (const auto& p : products) {
         const DWORD before = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
         double first = 0, last = 0;
+        dgr_lpa_search_count_reset();
         for (int i = 0; i < 1000; ++i) {
             const double ms = drawMs(p.method, p.code, picture.dc);
             if (ms < 0) {
@@ -87,9 +91,12 @@ int main()
                 last += ms;
         }
         const DWORD after = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-        std::printf("%-8s method %3d: %.3f ms per diagram (first 10), %.3f ms (last 10); GDI objects %lu -> %lu\n",
+        const dgr_lpasearchcount searches = dgr_lpa_search_count();
+        std::printf("%-8s method %3d: %.3f ms per diagram (first 10), %.3f ms (last 10); GDI objects %lu -> %lu; "
+                    "%.1f LpA searches per diagram, %.1f rounds per search\n",
                     p.code, p.method, first / 10, last / 10, static_cast<unsigned long>(before),
-                    static_cast<unsigned long>(after));
+                    static_cast<unsigned long>(after), searches.searches / 1000.0,
+                    searches.searches > 0 ? static_cast<double>(searches.rounds) / searches.searches : 0.0);
     }
     plg_module_detach();
     return 0;

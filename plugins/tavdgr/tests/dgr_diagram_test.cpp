@@ -12,6 +12,7 @@
 #include <string>
 
 #include "dgr_axes.h"
+#include "dgr_bmp_out.h"
 #include "dgr_dpdiagram.h"
 #include "dgr_entry.h"
 #include "dgr_header.h"
@@ -58,11 +59,12 @@ TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
         int16_t method;
         const char* code;
         const wchar_t* golden;
+        const wchar_t* bmp;
     } cases[] = {
-        {2, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\damper.png"},
-        {0, "QUR-160", L"plugins\\tavdgr\\tests\\golden\\range.png"},
-        {10, "QUO-125", L"plugins\\tavdgr\\tests\\golden\\reference.png"},
-        {6, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\lpa_airflow.png"},
+        {2, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\damper.png", L"method2_damper"},
+        {0, "QUR-160", L"plugins\\tavdgr\\tests\\golden\\range.png", nullptr},
+        {10, "QUO-125", L"plugins\\tavdgr\\tests\\golden\\reference.png", nullptr},
+        {6, "MIK-200", L"plugins\\tavdgr\\tests\\golden\\lpa_airflow.png", L"method6_lpa_airflow"},
     };
     for (const auto& c : cases) {
         plgtest::MemoryPicture picture;
@@ -70,7 +72,18 @@ TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
         ASSERT_EQ(ombr_entry(block.get()), 0) << c.code;
         EXPECT_EQ(+block->picwidth, 1000);
         EXPECT_EQ(+block->picheight, c.method == 6 ? 750 : 1000);
-        EXPECT_EQ(tavtest::compareWithGolden(picture.image(), c.golden, 24, 0.01), "") << c.code;
+        const tavtest::Image image = picture.image();
+        EXPECT_EQ(tavtest::compareWithGolden(image, c.golden, 24, 0.01), "") << c.code;
+        // Saved as a host saves the picture, at the size the entry reports;
+        // the host-side check reads the file with an independent reader.
+        if (c.bmp != nullptr) {
+            EXPECT_TRUE(dgrtest::saveBmpForCheck(image, 0, 0, block->picwidth, block->picheight, c.bmp, c.golden));
+        }
+        // A part 997 pixels wide: each row of 2,991 bytes takes one byte of
+        // padding.
+        if (c.method == 2) {
+            EXPECT_TRUE(dgrtest::saveBmpForCheck(image, 1, 1, 997, 998, L"method2_cut_padded", c.golden));
+        }
     }
 }
 
@@ -464,7 +477,10 @@ TEST_F(DpDiagram, ThrowEntryDrawsTheThrowScaleOnlyWithPairs)
     plgtest::MemoryPicture memory;
     auto block = newBlock(0, "MIK-200", memory.dc());
     ASSERT_EQ(diagram(block.get(), &table[0][0], static_cast<int16_t>(pairs)), 0);
-    EXPECT_EQ(tavtest::compareWithGolden(memory.image(), L"plugins\\tavdgr\\tests\\golden\\throw.png", 24, 0.01), "");
+    const tavtest::Image image = memory.image();
+    const wchar_t* golden = L"plugins\\tavdgr\\tests\\golden\\throw.png";
+    EXPECT_EQ(tavtest::compareWithGolden(image, golden, 24, 0.01), "");
+    EXPECT_TRUE(dgrtest::saveBmpForCheck(image, 0, 0, block->picwidth, block->picheight, L"dpl02_throw", golden));
 }
 
 } // namespace

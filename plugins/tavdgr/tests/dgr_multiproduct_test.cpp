@@ -9,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dgr_multiproduct.h"
 #include "memory_picture.h"
@@ -122,20 +123,50 @@ TEST_F(Multiproduct, TenProductsSortedByCoefficientWithLpaLines)
 
 TEST_F(Multiproduct, RefusedAndDifferentProductsAreLeftOut)
 {
-    {
+    // A method-1 product is refused and the next is taken. A measured-pressure
+    // product (the KEL measuring unit's qv(dpm) diagram, method 3) after a
+    // total-pressure one (method 2) ends the collection: only the products
+    // before it are drawn.
+    const struct {
+        std::vector<Product> products;
+        const wchar_t* message;
+        const wchar_t* code;
+        std::set<std::wstring> drawn, left;
+    } cases[] = {
+        {{{2, "MIK-200", "", ""}, {1, "MIK-200", "", ""}, {12, "QUO-125", "Q", ""}},
+         L"Illegal product data for the curve!", L"MIK-200", {L"MIK-200", L"Q"}, {}},
+        {{{2, "MIK-200", "", ""}, {3, "KEL-160", "K", ""}, {12, "QUO-125", "Q", ""}},
+         L"Different diagram type than the earlier product(s)!", L"KEL-160", {L"MIK-200"}, {L"K", L"Q"}},
+    };
+    for (const auto& c : cases) {
         plgtest::RecordedPicture picture;
-        auto r = request({{2, "MIK-200", "", ""}, {1, "MIK-200", "", ""}, {12, "QUO-125", "", ""}}, picture.dc());
+        auto r = request(c.products, picture.dc());
         int16_t result = -5;
         const auto boxes = run(r.get(), &result);
         picture.finish();
         EXPECT_EQ(result, 0);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find(L"Illegal product data for the curve!"), std::wstring::npos);
-        EXPECT_NE(boxes[0].find(L"MIK-200"), std::wstring::npos);
+        ASSERT_EQ(boxes.size(), 1u) << c.code;
+        EXPECT_NE(boxes[0].find(c.message), std::wstring::npos);
+        EXPECT_NE(boxes[0].find(c.code), std::wstring::npos);
+        std::set<std::wstring> labels;
+        for (const auto& t : picture.texts())
+            labels.insert(t.text);
+        for (const auto& d : c.drawn)
+            EXPECT_EQ(labels.count(d), 1u) << c.code;
+        for (const auto& l : c.left)
+            EXPECT_EQ(labels.count(l), 0u) << c.code;
     }
-    // A product of another diagram type needs a measured-pressure sample
-    // product (k-factor data with a qv(dpm) method), which the sample
-    // database lacks.
+    // Alone, the same product is taken: the refusal above is the order's.
+    {
+        tavtest::ModalUiHarness harness;
+        plgtest::RecordedPicture picture;
+        auto r = request({{3, "KEL-160", "K", ""}}, picture.dc());
+        EXPECT_EQ(multiproduct_diagram(r.get()), 0);
+        picture.finish();
+        EXPECT_TRUE(harness.seen().empty());
+        EXPECT_EQ(dgr_mp_header.count, 1);
+        EXPECT_TRUE(dgr_mp_header.measured);
+    }
 }
 
 TEST_F(Multiproduct, CountsOutsideTheTableAndASingleProduct)

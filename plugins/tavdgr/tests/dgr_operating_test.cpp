@@ -218,6 +218,10 @@ TEST_F(OperatingPoint, ParameterItemIsRemovedUpToTheNextSeparator)
         {"L=1200|$A=3.5|W=600", "|$A=", "L=1200|W=600"},
         {"L=1200|$A=3.5", "|$A=", "L=1200"},
         {"L=1200|$B=3", "|$A=", "L=1200|$B=3"},
+        // The first item of a text written from empty has no separator.
+        {"$A=-999.0|$A=100.0", "|$A=", ""},
+        {"$A=3.5|L=1200", "|$A=", "L=1200"},
+        {"$AB=1|L=1200", "|$A=", "$AB=1|L=1200"},
     };
     for (const auto& c : cases) {
         char text[64];

@@ -390,3 +390,145 @@ TEST_F(ValuesDialog, ValuesDialogPictureMatchesItsGolden)
 }
 
 } // namespace
+
+namespace {
+
+// Air's dynamic pressure at a velocity in m/s (density 1.2 kg/m3).
+float dynamicPressure(float velocity)
+{
+    return 0.6f * velocity * velocity;
+}
+
+// The sample KEZ outlet: airflows are outlet velocities, its damper table
+// counts closed percent (rows 100, 50 and 0 give dp / v^2 of 20, 5 and
+// 1.25), and the total pressure adds the velocity's dynamic pressure.
+TEST_F(ValuesDialog, VelocityDamperWithFallingPositionsCouplesAtTheTableRows)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    struct Seen {
+        const wchar_t* position;
+        float pressure;
+        int scroll;
+    };
+    Seen seen[3] = {{L"100", 0, 0}, {L"50", 0, 0}, {L"0", 0, 0}};
+    std::wstring airflowName;
+    float low = 0, high = 0, positionFromPressure = 0, clampedHigh = 0, clampedLow = 0;
+    int dialog = 0;
+    bool reversed = false;
+    harness.setOnShow([&](HWND dlg) {
+        dialog = dgr_values.dialog;
+        const dgr_slidertype& pos = dgr_values.position;
+        reversed = pos.reversed != 0;
+        low = pos.minimum;
+        high = pos.maximum;
+        type(dlg, dgr_values.airflow.edit, L"3,0");
+        airflowName = itemText(dlg, dgr_values.airflow.namelabel);
+        for (Seen& s : seen) {
+            type(dlg, pos.edit, s.position);
+            s.pressure = dgr_values.pressure.value;
+            s.scroll = scrollPos(dlg, pos.scroll);
+        }
+        // Beyond either end the row keeps to the table.
+        type(dlg, pos.edit, L"120");
+        clampedHigh = pos.value;
+        type(dlg, pos.edit, L"-5");
+        clampedLow = pos.value;
+        // 50.4 Pa at 3 m/s is the row at 50.
+        type(dlg, dgr_values.pressure.edit, L"50,4");
+        positionFromPressure = pos.value;
+    });
+    auto call = callInteractive(2, "KEZ-100");
+    EXPECT_EQ(call.result, 0);
+    EXPECT_EQ(dialog, 2);
+    EXPECT_EQ(airflowName.substr(0, 3), L"v= ");
+    EXPECT_TRUE(reversed);
+    EXPECT_FLOAT_EQ(low, 100);
+    EXPECT_FLOAT_EQ(high, 0);
+    const float coefficients[3] = {20, 5, 1.25f};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(seen[i].pressure, coefficients[i] * 9 + dynamicPressure(3), 0.05f) << i;
+    }
+    // The scroll bar's left end is the closed end: one decimal, counted from 100.
+    EXPECT_EQ(seen[0].scroll, 0);
+    EXPECT_EQ(seen[1].scroll, 500);
+    EXPECT_EQ(seen[2].scroll, 1000);
+    EXPECT_FLOAT_EQ(clampedHigh, 100);
+    EXPECT_FLOAT_EQ(clampedLow, 0);
+    EXPECT_NEAR(positionFromPressure, 50, 0.15f);
+    EXPECT_FLOAT_EQ(call.block->operatingpoint.airflow, 3.0f);
+    EXPECT_NEAR(call.block->operatingpoint.damper, 50, 0.15f);
+}
+
+// The sample KEM diffuser has two dampers: the damper row is the inner damper
+// (0 to 100 %, written as $A and reloaded), the adjustment row the outer slide
+// (0 to 7.5 mm, the rows of the data). Its table gives for each pair a static
+// pressure at an airflow, growing with the airflow squared; the total adds
+// the dynamic pressure in the 125 mm duct.
+TEST_F(ValuesDialog, TwoDampersCoupleTheInnerDamperAndTheOuterSlide)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    const float airflow = 50;
+    const float area = 3.14159265f * 0.125f * 0.125f / 4;
+    const float dynamic = dynamicPressure(airflow / 1000 / area);
+    struct Step {
+        bool outer;          // the adjustment row, else the damper row
+        const wchar_t* typed;
+        float tableAirflow;  // the table's pair after it: airflow and static pressure
+        float tablePressure;
+    };
+    const Step steps[] = {
+        {true, L"7,5", 0, 0}, // the ends first: inner 100, outer 7.5
+        {false, L"100", 50, 13.9f},
+        {false, L"50", 40, 21.6f},
+        {false, L"0", 35, 55.1f},
+        {true, L"0", 35, 165.4f},
+        {false, L"50", 40, 64.8f},
+        {false, L"100", 50, 41.7f},
+    };
+    float pressures[sizeof steps / sizeof steps[0]] = {};
+    float ranges[4] = {};
+    float outerFromPressure = -1, pressureTyped = 0;
+    int dialog = 0;
+    std::wstring damperName, adjustmentName;
+    harness.setOnShow([&](HWND dlg) {
+        dialog = dgr_values.dialog;
+        ranges[0] = dgr_values.position.minimum;
+        ranges[1] = dgr_values.position.maximum;
+        ranges[2] = dgr_values.adjustment.minimum;
+        ranges[3] = dgr_values.adjustment.maximum;
+        damperName = itemText(dlg, dgr_values.position.namelabel);
+        adjustmentName = itemText(dlg, dgr_values.adjustment.namelabel);
+        type(dlg, dgr_values.airflow.edit, L"50");
+        for (size_t i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
+            type(dlg, steps[i].outer ? dgr_values.adjustment.edit : dgr_values.position.edit, steps[i].typed);
+            pressures[i] = dgr_values.pressure.value;
+        }
+        // Inner damper at 100: the outer slide between its ends gives a
+        // pressure between theirs, and a typed pressure moves the slide.
+        pressureTyped = std::round((13.9f + 41.7f) / 2 + dynamic);
+        type(dlg, dgr_values.pressure.edit, std::to_wstring(static_cast<int>(pressureTyped)).c_str());
+        outerFromPressure = dgr_values.adjustment.value;
+    });
+    auto call = callInteractive(2, "KEM-125");
+    EXPECT_EQ(call.result, 0);
+    EXPECT_EQ(dialog, 4);
+    EXPECT_FLOAT_EQ(ranges[0], 0);
+    EXPECT_FLOAT_EQ(ranges[1], 100);
+    EXPECT_FLOAT_EQ(ranges[2], 0);
+    EXPECT_FLOAT_EQ(ranges[3], 7.5f);
+    EXPECT_EQ(damperName.substr(0, 12), L"Damper pos= ");
+    EXPECT_EQ(adjustmentName.substr(0, 9), L"Opening= ");
+    for (size_t i = 1; i < sizeof steps / sizeof steps[0]; ++i) {
+        const float ratio = airflow / steps[i].tableAirflow;
+        EXPECT_NEAR(pressures[i], steps[i].tablePressure * ratio * ratio + dynamic, 0.1f) << i;
+    }
+    EXPECT_GT(outerFromPressure, 0.1f);
+    EXPECT_LT(outerFromPressure, 7.4f);
+    EXPECT_NEAR(dgr_values.pressure.value, pressureTyped, 0.5f);
+    // OK writes the inner damper as the damper position, the slide as the
+    // adjustment position.
+    EXPECT_FLOAT_EQ(call.block->operatingpoint.damper, 100);
+    EXPECT_NEAR(call.block->operatingpoint.aqposition, outerFromPressure, 1e-4f);
+}
+
+} // namespace

@@ -127,11 +127,34 @@ TEST_F(Ratings, PressureSearchGivesZeroWhenTheCurveCannotReach)
 {
     dgr_set_no_room_attenuation(true);
     const TwoPointCurve curve;
-    // Doubling passes 40,000 Pa before the LpA could reach 200.
+    // Doubling passes 40,000 Pa before the LpA could reach 200: 160, 320,
+    // ... 40,960 Pa, nine evaluations of the curve.
+    dgr_lpa_search_count_reset();
     EXPECT_EQ(dgr_dp_at_lpa(3, curve.points, 200.0f, 1), 0.0f);
+    const dgr_lpasearchcount widened = dgr_lpa_search_count();
+    EXPECT_EQ(widened.searches, 1);
+    EXPECT_EQ(widened.rounds, 9);
     // A curve of one entry, and a curve number that is not in the table.
     EXPECT_EQ(dgr_dp_at_lpa(3, curve.points, 40.0f, 2), 0.0f);
     EXPECT_EQ(dgr_dp_at_lpa(3, curve.points, 40.0f, 7), 0.0f);
+    EXPECT_EQ(dgr_lpa_search_count().searches, 3);
+    EXPECT_EQ(dgr_lpa_search_count().rounds, 9);
+}
+
+TEST_F(Ratings, PressureSearchInsideTheCurveHalvesToATenthOfADecibel)
+{
+    dgr_set_no_room_attenuation(true);
+    const TwoPointCurve curve;
+    // Between 20 and 80 Pa the LpA rises 20 dB over a factor 4, at most
+    // 20 / (ln 4 x 20 Pa) = 0.72 dB/Pa: halving 60 Pa to a tenth of a
+    // decibel takes at most ceil(log2(60 x 0.72 / 0.1)) + 1 = 10 rounds.
+    const float low = curve.lpaAt(20.0f), high = curve.lpaAt(80.0f);
+    dgr_lpa_search_count_reset();
+    ASSERT_GT(dgr_dp_at_lpa(3, curve.points, (low + high) / 2 + 0.37f, 1), 0.0f);
+    const dgr_lpasearchcount inside = dgr_lpa_search_count();
+    EXPECT_EQ(inside.searches, 1);
+    EXPECT_GE(inside.rounds, 1);
+    EXPECT_LE(inside.rounds, 10);
 }
 
 } // namespace
