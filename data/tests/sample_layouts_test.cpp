@@ -99,6 +99,11 @@ TEST(SampleLayouts, ValuesReadBackAtTheirByteOffsets)
         const std::string jets = four.bytes(3650);
         EXPECT_EQ(i16At(jets, 4), 4) << code << ": search-code check value";
     }
+    // The passive beam's check value: one jet, the row patterns of its
+    // category.
+    sampledata::Record passive(qtd, "NEJ", "NUW-*");
+    ASSERT_TRUE(passive.found());
+    EXPECT_EQ(i16At(passive.bytes(3650), 4), 1) << "NUW: search-code check value";
     std::string points = diffuser.bytes(1653);
     EXPECT_FLOAT_EQ(f32At(points, 0), 15.0f);
     EXPECT_FLOAT_EQ(f32At(points, 4), 27.5f);

@@ -549,9 +549,9 @@ TEST_F(TavspeBeam, PassiveBeamThrowRoomTakesTheLayoutDevices)
         for (size_t i = 0; i < placings.size(); ++i) {
             EXPECT_FLOAT_EQ(placings[i].airflow, static_cast<float>(t.num(i / 2, "Qv"))) << i;
             EXPECT_EQ(placings[i].mains, 1) << i;
-            // The sample NUW's check value (0) allows no layout pattern: an
-            // empty list of places, but a list.
-            EXPECT_EQ(placings[i].places, 0) << i;
+            // The sample NUW's check value (1) gives the passive beam's row
+            // patterns; the first one, one row of one device, one place.
+            EXPECT_EQ(placings[i].places, 1) << i;
             EXPECT_EQ(placings[i].layout, &dsg_st.layout) << i;
         }
     }
@@ -688,3 +688,53 @@ TEST_F(TavspeBeam, SeriesBeamRowsWithinItsActiveLengthLimits)
     EXPECT_TRUE(t.errors.empty());
 }
 
+
+// The series beam's rows at each WUK setting of its parameter text ($D: none,
+// the boost position 50, the minimum position 0): the total pressure and the
+// sound of each row are those of the flow data the technical data library
+// builds for that setting, read here on their own. Through fixed nozzles and
+// a fixed WUK opening the pressure follows dp = c q^2 (one c per setting,
+// up to the whole-Pa rounding of the rows); the further the WUK shuts, the
+// larger c.
+TEST_F(TavspeBeam, SeriesBeamRowsPerWukSetting)
+{
+    const float airflows[] = {20.0f, 30.0f, 40.0f};
+    const char* settings[] = {nullptr, "50", "0"};
+    double lastC = 0.0;
+    for (const char* wuk : settings) {
+        SCOPED_TRACE(wuk == nullptr ? "none" : wuk);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 118", "QVLIST: 20,30,40", "OUTPUT: QV,DPT,LPA"});
+        productrecordtype p = beamProduct(
+            "QIK/A-2400", {{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L1N"}, {"BO", "Y"}});
+        std::string params = "S=A|L=2400|P=A|D=1200|LD=L1N|BO=Y";
+        if (wuk != nullptr) {
+            std::snprintf(p.params[p.nparams].key, sizeof p.params[0].key, "$D");
+            std::snprintf(p.params[p.nparams].value, sizeof p.params[0].value, "%s", wuk);
+            ++p.nparams;
+            params += std::string("|$D=") + wuk;
+        }
+        ASSERT_EQ(calc(p), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        ASSERT_TRUE(t.errors.empty()) << text;
+        ASSERT_EQ(t.rows.size(), 3u) << text;
+        auto fd = std::make_unique<qpca_flowdatatype>();
+        ASSERT_EQ(qpca_find_flowdata(qtd_gethandle(), "NEJ", "QIK/A-2400", "", params.c_str(), "", 0, 0, fd.get()), 0);
+        const double c = t.num(2, "dPt") / (40.0 * 40.0);
+        EXPECT_GT(c, lastC * 1.5) << text;
+        lastC = c;
+        for (size_t i = 0; i < 3; ++i) {
+            const float q = airflows[i];
+            SCOPED_TRACE(q);
+            const float dpt = qpca_dptotmin(fd.get(), q);
+            float lpa = 0.0f, nr = 0.0f, nc = 0.0f;
+            qpca_lwspectrumtype lw{};
+            ASSERT_EQ(air_sound_of(fd.get(), q, dpt, &lpa, &nr, &nc, &lw), 0);
+            EXPECT_EQ(t.num(i, "Qv"), q);
+            EXPECT_EQ(t.num(i, "dPt"), std::floor(dpt + 0.5f));
+            EXPECT_EQ(t.num(i, "LpA"), std::floor(lpa + 0.5f));
+            EXPECT_NEAR(t.num(i, "dPt"), c * q * q, 0.5 + 0.5 * q * q / 1600.0);
+        }
+    }
+}
