@@ -136,7 +136,7 @@ int jofJetAirflows(const loc_devicetype* device, const char* partext, jet_outlet
     for (double l : o->l)
         lsum += l;
     const bool plume = o->kind == 7 && o->plume_power > 0.0;
-    const bool boost = dsg_st.kind == 1 && qpbe_is_boost_available(partext) && device->boost > 0.0f;
+    const bool boost = dsg_st.kind == 1 && qpbe_is_boost_available(partext) > 0 && device->boost > 0.0f;
     for (int i = 0; i < jets; ++i) {
         if (i < LOC_JETS)
             for (int c = 0; c < 3; ++c)

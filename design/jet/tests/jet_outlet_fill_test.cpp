@@ -318,12 +318,15 @@ TEST_F(JetOutletFill, ABoostedBeamBlowsAtLeastItsBoostAirflow)
     const Case cases[] = {
         {1, "Y", 1.0f, 50.0f, 0.08},  {1, "Y", 1.0f, 100.0f, 0.1}, {1, "Y", 0.0f, 50.0f, 0.05},
         {1, "N", 1.0f, 50.0f, 0.05},  {2, "Y", 1.0f, 50.0f, 0.05},
+        {1, nullptr, 1.0f, 50.0f, 0.05},  // the device without BO has no boost
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.kind << " " << c.boostParameter << " " << c.boost << " " << c.qv);
+        SCOPED_TRACE(testing::Message() << c.kind << " " << (c.boostParameter ? c.boostParameter : "-") << " "
+                                        << c.boost << " " << c.qv);
         dsg_st.kind = c.kind;
         device_.pair_count = 0;
-        pair("BO", c.boostParameter);
+        if (c.boostParameter)
+            pair("BO", c.boostParameter);
         device_.boost = c.boost;
         device_.qv = c.qv;
         ASSERT_EQ(fill(), 0);
