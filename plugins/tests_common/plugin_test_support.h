@@ -61,6 +61,28 @@ inline void addParams(ombr_methoddatatype* block, std::initializer_list<std::pai
     }
 }
 
+// Row B (the cooling side of the first device record) of the product, with
+// a custom nozzle: 30 l/s of which 10 second airflow, 85 Pa, nozzle "N12"
+// named "CUST-7", 24 nozzles of 4.5 mm in 1,200 mm. The block is packed:
+// its fields are written by copy.
+inline void putCustomNozzleRow(ombr_methoddatatype* block, const char* code)
+{
+    dsg_devicetype& row = block->beamrows[0];
+    std::strcpy(row.coolcode, code);
+    const int16_t one = 1, nozzles = 24;
+    const float airflow = 30, second = 10, pressure = 85, diameter = 4.5f, length = 1200;
+    std::memcpy(&row.coolflag1, &one, sizeof one);
+    std::memcpy(&row.bq1, &airflow, sizeof airflow);
+    std::memcpy(&row.bq3, &second, sizeof second);
+    std::memcpy(&row.bd1, &pressure, sizeof pressure);
+    std::memcpy(&row.cnbflag, &one, sizeof one);
+    std::strcpy(row.cnb, "N12");
+    std::strcpy(row.cni, "CUST-7");
+    std::memcpy(&row.cnd, &diameter, sizeof diameter);
+    std::memcpy(&row.cnc, &nozzles, sizeof nozzles);
+    std::memcpy(&row.cfl, &length, sizeof length);
+}
+
 // The application's folders at the sample data, where the technical
 // database is found.
 inline void useSampleData()

@@ -97,20 +97,7 @@ TEST_F(DpDiagram, ABeamWithACustomNozzleCarriesTheEtoMarkAndTheNozzleText)
         std::strcpy(block->params[block->nparams].value, p[1]);
         ++block->nparams;
     }
-    dsg_devicetype& row = block->beamrows[0];
-    std::strcpy(row.coolcode, "JEN/A-125-2400");
-    const int16_t one = 1, nozzles = 24;
-    const float airflow = 30, second = 10, pressure = 85, diameter = 4.5f, length = 1200;
-    std::memcpy(&row.coolflag1, &one, sizeof one);
-    std::memcpy(&row.bq1, &airflow, sizeof airflow);
-    std::memcpy(&row.bq3, &second, sizeof second);
-    std::memcpy(&row.bd1, &pressure, sizeof pressure);
-    std::memcpy(&row.cnbflag, &one, sizeof one);
-    std::strcpy(row.cnb, "N12");
-    std::strcpy(row.cni, "CUST-7");
-    std::memcpy(&row.cnd, &diameter, sizeof diameter);
-    std::memcpy(&row.cnc, &nozzles, sizeof nozzles);
-    std::memcpy(&row.cfl, &length, sizeof length);
+    plgtest::putCustomNozzleRow(block.get(), "JEN/A-125-2400");
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_STREQ(dgr_state.nozzletext, "Custom nozzle: N12 (CUST-7) / 24 pcs / 4.5 mm");
     EXPECT_EQ(tavtest::compareWithGolden(picture.image(), L"plugins\\tavdgr\\tests\\golden\\eto_beam.png", 24, 0.01), "");

@@ -113,20 +113,7 @@ TEST_F(SoundPowerTable, ACustomNozzleOfTheBeamsRowAddsItsItemsAndStamp)
 {
     RecordedPicture picture;
     auto block = newBlock(32, "JEN/A-1200", picture.dc());
-    dsg_devicetype& row = block->beamrows[0];
-    std::strcpy(row.coolcode, "JEN/A-1200");
-    const int16_t one = 1, nozzles = 24;
-    const float airflow = 30, second = 10, pressure = 85, diameter = 4.5f, length = 1200;
-    std::memcpy(&row.coolflag1, &one, sizeof one);
-    std::memcpy(&row.bq1, &airflow, sizeof airflow);
-    std::memcpy(&row.bq3, &second, sizeof second);
-    std::memcpy(&row.bd1, &pressure, sizeof pressure);
-    std::memcpy(&row.cnbflag, &one, sizeof one);
-    std::strcpy(row.cnb, "N12");
-    std::strcpy(row.cni, "CUST-7");
-    std::memcpy(&row.cnd, &diameter, sizeof diameter);
-    std::memcpy(&row.cnc, &nozzles, sizeof nozzles);
-    std::memcpy(&row.cfl, &length, sizeof length);
+    plgtest::putCustomNozzleRow(block.get(), "JEN/A-1200");
     ombr_entry(block.get());
     EXPECT_NE(std::strstr(lwt_state.params, "|$Q=20.0|$P=85.0|$L=1200"), nullptr) << lwt_state.params;
     EXPECT_STREQ(lwt_state.nozzletext, "Custom nozzle: N12 (CUST-7) / 24 pcs / 4.5 mm");
