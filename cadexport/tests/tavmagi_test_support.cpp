@@ -6,6 +6,7 @@
 
 #include "base/cadexp_module.h"
 #include "databuild.h"
+#include "database/duv_database.h"
 #include "db/qtd_database.h"
 
 namespace cadexptest {
@@ -20,6 +21,12 @@ std::string narrow(const std::wstring& path)
 std::wstring samplePath(const wchar_t* name)
 {
     return tavtest::binPath() + L"\\data\\" + name;
+}
+
+bool openSampleCatalogue()
+{
+    qa_env().offline = 1;
+    return duv_open_database(narrow(samplePath(L"TAVQPC.DDQ")).c_str(), narrow(samplePath(L"TAVQPC.DUV")).c_str()) >= 0;
 }
 
 Folders::Folders(const std::wstring& folder) : saved_(qa_env())

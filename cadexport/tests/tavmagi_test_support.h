@@ -30,6 +30,9 @@ inline constexpr char kMijFlowRecords[] = R"(1306 = 2.0
 std::string narrow(const std::wstring& path);
 // Windows path of a file of the sample data set (bin\data\name).
 std::wstring samplePath(const wchar_t* name);
+// Offline, with the sample catalogue open (close it with duv_close); false
+// when it cannot be opened.
+bool openSampleCatalogue();
 
 // The program, data and offline folders set to one folder while the object
 // lives; the environment is set back when it goes.

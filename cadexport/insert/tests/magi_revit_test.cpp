@@ -113,10 +113,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(techdb_.ok()) << techdb_.message();
-        qa_env().offline = 1;
-        ASSERT_GE(duv_open_database(cadexptest::narrow(cadexptest::samplePath(L"TAVQPC.DDQ")).c_str(),
-                                    cadexptest::narrow(cadexptest::samplePath(L"TAVQPC.DUV")).c_str()),
-                  0);
+        ASSERT_TRUE(cadexptest::openSampleCatalogue());
         // Each test starts from a fresh record.
         magirevit_remembered("---", "");
         DeleteFileA(tempQpd().c_str());
