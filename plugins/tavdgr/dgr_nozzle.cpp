@@ -10,15 +10,8 @@
 #include "language/qlg_texts.h"
 #include "plg_block.h"
 #include "plg_nozzle.h"
-#include "varbuf/qa_varbuf.h"
 
 namespace dgr_nozzle_detail {
-
-void setItem(const char* item, const char* key, float value)
-{
-    dgr_param_remove(dgr_state.params, item);
-    qa_varbuf_write_flo(dgr_state.params, key, value, 1, DGR_PARAMS_SIZE);
-}
 
 // The installation's number of units ("INT"); the block is packed.
 int16_t unitsOf(const ombr_methoddatatype* block)
@@ -64,7 +57,7 @@ int16_t dgr_boost_point(const ombr_methoddatatype* block, int16_t picture)
         qlg_copy_def(dgr_state.sidetext, 20022, sizeof dgr_state.sidetext, "Normal");
         dgr_state.boostadjustment = 100;
     }
-    d::setItem("|$D=", "$D", dgr_state.adjustment);
-    d::setItem("|$E=", "$E", row.evalue);
+    dgr_set_param_d(dgr_state.adjustment);
+    dgr_set_param_e(row.evalue);
     return DGR_OK;
 }

@@ -127,6 +127,11 @@ void dgr_set_param_d(float value)
     dgr_params_detail::replaceFloat("|$D=", "$D", value);
 }
 
+void dgr_set_param_e(float value)
+{
+    dgr_params_detail::replaceFloat("|$E=", "$E", value);
+}
+
 void dgr_prepare_adjustment(ombr_methoddatatype* block)
 {
     dgr_state.twodampers =

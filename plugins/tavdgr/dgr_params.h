@@ -18,6 +18,8 @@ void dgr_set_param_a(float value);
 void dgr_set_param_b(int16_t value);
 void dgr_set_param_c(int16_t value);
 void dgr_set_param_d(float value);
+// $E, the boost pictures' E value of the beam row, with one decimal.
+void dgr_set_param_e(float value);
 // The adjustment of a beam or of an adjustment-curves kind from the record,
 // or of a plain product from its outer adjustment limits.
 void dgr_prepare_adjustment(ombr_methoddatatype* block);
