@@ -16,7 +16,11 @@ option(TAV_UNITY "Compile each source folder of a target in a few translation un
 set(TAV_UNITY_CHUNK 8 CACHE STRING "Source files of one folder in one unity translation unit")
 
 # Precompiled headers: the standard headers nearly every source reads (and
-# GoogleTest for the test executables), compiled once per target.
+# GoogleTest for the test executables), compiled once per tree for the
+# modules and once for the tests, by two small targets of their own that every
+# other target reuses (a header per target cost some 4 s of compiling each).
+# Reuse needs the same compiler options, which the modules share and the tests
+# share; per-target definitions do not touch these headers.
 option(TAV_PCH "Precompile the standard library and GoogleTest headers" ON)
 
 # Sets up every compiling target below the source folder: its precompiled
@@ -25,6 +29,19 @@ option(TAV_PCH "Precompile the standard library and GoogleTest headers" ON)
 # library or test executable needs nothing of its own here.
 function(tav_finish_targets)
   _tav_collect_targets(targets ${CMAKE_SOURCE_DIR})
+  if(TAV_PCH)
+    set(owner_source ${CMAKE_SOURCE_DIR}/cmake/pch/tav_pch_owner.cpp)
+    add_library(tav_pch_lib_owner OBJECT ${owner_source})
+    target_precompile_headers(tav_pch_lib_owner PRIVATE
+      "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/tav_pch_lib.h>")
+    if(TARGET GTest::gtest_main)
+      add_library(tav_pch_test_owner OBJECT ${owner_source})
+      target_link_libraries(tav_pch_test_owner PRIVATE GTest::gmock GTest::gtest)
+      _tav_test_options(tav_pch_test_owner)
+      target_precompile_headers(tav_pch_test_owner PRIVATE
+        "$<$<COMPILE_LANGUAGE:CXX>:${CMAKE_SOURCE_DIR}/cmake/pch/tav_pch_test.h>")
+    endif()
+  endif()
   foreach(target ${targets})
     get_target_property(type ${target} TYPE)
     if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY|EXECUTABLE)$")
@@ -33,25 +50,57 @@ function(tav_finish_targets)
     get_target_property(links ${target} LINK_LIBRARIES)
     if("GTest::gtest_main" IN_LIST links)
       set(is_test ON)
-      set(pch ${CMAKE_SOURCE_DIR}/cmake/pch/tav_pch_test.h)
+      set(owner tav_pch_test_owner)
     else()
       set(is_test OFF)
-      set(pch ${CMAKE_SOURCE_DIR}/cmake/pch/tav_pch_lib.h)
+      set(owner tav_pch_lib_owner)
     endif()
-    if(TAV_PCH)
-      target_precompile_headers(${target} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${pch}>")
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(TAV_PCH AND "-municode" IN_LIST options)
+      # Wide-entry tools: the option is part of a precompiled header's
+      # settings, so they make their own.
+      get_target_property(pch ${owner} PRECOMPILE_HEADERS)
+      target_precompile_headers(${target} PRIVATE ${pch})
+    elseif(TAV_PCH)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
     endif()
-    # Test files compile without optimisation: the expanded assertions of a
-    # test body, instrumented in checked trees, took the optimiser two thirds
-    # of all the build's time, while what the tests run is mostly the
-    # modules' optimised code.
     if(is_test)
-      target_compile_options(${target} PRIVATE -O0)
+      _tav_test_options(${target})
+      _tav_module_sources_checked(${target})
       if(TAV_UNITY)
         _tav_test_units(${target})
       endif()
     elseif(TAV_UNITY)
       _tav_unity_groups(${target})
+    endif()
+  endforeach()
+endfunction()
+
+# Test files compile without optimisation: the expanded assertions of a test
+# body took the optimiser two thirds of all the build's time, while what the
+# tests run is mostly the modules' optimised code. Nor are they instrumented
+# for undefined behaviour: the traps are there for the modules, and in test
+# bodies they cost a quarter of the compile time.
+function(_tav_test_options target)
+  target_compile_options(${target} PRIVATE -O0)
+  if(TAV_TRAP_UB)
+    target_compile_options(${target} PRIVATE -fno-sanitize=undefined)
+  endif()
+endfunction()
+
+# A module source that a test executable builds in (to reach what the module
+# keeps internal) keeps the traps of the module it belongs to; it then cannot
+# read the tests' precompiled header, made without them.
+function(_tav_module_sources_checked target)
+  if(NOT TAV_TRAP_UB)
+    return()
+  endif()
+  _tav_cpp_files(files ${target})
+  foreach(f ${files})
+    if(NOT f MATCHES "/tests?(_[a-z]+)?/")
+      set_source_files_properties(${f} TARGET_DIRECTORY ${target} PROPERTIES
+        COMPILE_OPTIONS "-fsanitize=undefined;-fsanitize-undefined-trap-on-error"
+        SKIP_PRECOMPILE_HEADERS ON)
     endif()
   endforeach()
 endfunction()

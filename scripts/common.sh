@@ -16,7 +16,7 @@ TAV_PACKAGES=(
   python3-ezdxf python3-shapely python3-matplotlib libxml2-utils
   python3-pil pngcheck admesh gcab cabextract
   libgl1-mesa-dri:amd64 libglx-mesa0:amd64 libosmesa6:amd64
-  libgl1-mesa-dri:i386 libglx-mesa0:i386 libosmesa6:i386
+  libgl1-mesa-dri:i386 libglx-mesa0:i386 libosmesa6:i386 libgl1:i386
 )
 
 log() { printf '== %s\n' "$*" >&2; }

@@ -1,7 +1,8 @@
 // User limits, installation and altitude dialogs.
 #include "eto/eto_dialogs.h"
 
-#include <string.h>
+#include <cstddef>
+#include <cstring>
 
 #include "entry/dsg_state.h"
 #include "eto/eto_ids.h"
@@ -30,24 +31,26 @@ struct LimitRow {
     int unit;
     int32_t text;
     const char* deftext;
-    float dsg_userlimitstype::*cool[2];
-    float dsg_userlimitstype::*heat[2];
+    std::size_t cool[2];  // byte offsets: the record is packed, its floats unaligned
+    std::size_t heat[2];
 };
 
+#define LIMIT_AT(field) offsetof(dsg_userlimitstype, field)
 const LimitRow kRows[6] = {
-    {2, kUnitAirflow, 24710, "Set air flow limits", {&dsg_userlimitstype::uq1, &dsg_userlimitstype::uq2},
-     {&dsg_userlimitstype::uq1, &dsg_userlimitstype::uq2}},
-    {4, kUnitPressure, 24716, "Set chamber pressure limits", {&dsg_userlimitstype::uc1, &dsg_userlimitstype::uc2},
-     {&dsg_userlimitstype::uc1, &dsg_userlimitstype::uc2}},
+    {2, kUnitAirflow, 24710, "Set air flow limits", {LIMIT_AT(uq1), LIMIT_AT(uq2)},
+     {LIMIT_AT(uq1), LIMIT_AT(uq2)}},
+    {4, kUnitPressure, 24716, "Set chamber pressure limits", {LIMIT_AT(uc1), LIMIT_AT(uc2)},
+     {LIMIT_AT(uc1), LIMIT_AT(uc2)}},
     {8, kUnitPressure, 24714, "Set total pressure dop limits",
-     {&dsg_userlimitstype::uc3, &dsg_userlimitstype::uc4}, {&dsg_userlimitstype::uc3, &dsg_userlimitstype::uc4}},
+     {LIMIT_AT(uc3), LIMIT_AT(uc4)}, {LIMIT_AT(uc3), LIMIT_AT(uc4)}},
     {64, kUnitTemperature, 24718, "Set supply air temperature limits",
-     {&dsg_userlimitstype::ut5, &dsg_userlimitstype::ut6}, {&dsg_userlimitstype::uv5, &dsg_userlimitstype::uv6}},
+     {LIMIT_AT(ut5), LIMIT_AT(ut6)}, {LIMIT_AT(uv5), LIMIT_AT(uv6)}},
     {32, kUnitTemperature, 24712, "Set inlet water temperature limits",
-     {&dsg_userlimitstype::ut1, &dsg_userlimitstype::ut2}, {&dsg_userlimitstype::uv1, &dsg_userlimitstype::uv2}},
-    {16, kUnitMassFlow, 24708, "Set water mass flow limits", {&dsg_userlimitstype::um1, &dsg_userlimitstype::um2},
-     {&dsg_userlimitstype::uw1, &dsg_userlimitstype::uw2}},
+     {LIMIT_AT(ut1), LIMIT_AT(ut2)}, {LIMIT_AT(uv1), LIMIT_AT(uv2)}},
+    {16, kUnitMassFlow, 24708, "Set water mass flow limits", {LIMIT_AT(um1), LIMIT_AT(um2)},
+     {LIMIT_AT(uw1), LIMIT_AT(uw2)}},
 };
+#undef LIMIT_AT
 
 struct LimitsState {
     dsg_userlimitstype limits;
@@ -82,9 +85,21 @@ int16_t& rowWord(dsg_userlimitstype& l, int r)
     return r < 3 || dsg_st.opcase == 0 ? l.uss : l.usw;
 }
 
-float dsg_userlimitstype::* const* rowValues(int r)
+const std::size_t* rowValues(int r)
 {
     return r < 3 || dsg_st.opcase == 0 ? kRows[r].cool : kRows[r].heat;
+}
+
+float limitValue(const dsg_userlimitstype& l, std::size_t at)
+{
+    float v = 0.0f;
+    std::memcpy(&v, reinterpret_cast<const char*>(&l) + at, sizeof v);
+    return v;
+}
+
+void setLimitValue(dsg_userlimitstype& l, std::size_t at, float v)
+{
+    std::memcpy(reinterpret_cast<char*>(&l) + at, &v, sizeof v);
 }
 
 void showRow(HWND dlg, int r)
@@ -99,8 +114,8 @@ void showRow(HWND dlg, int r)
         SetDlgItemTextA(dlg, rowMax(r), "Na");
         unit_set_static_label(dlg, rowUnit(r), kRows[r].unit);
     } else {
-        unit_set_edit(dlg, rowMin(r), rowUnit(r), kRows[r].unit, s.limits.*rowValues(r)[0]);
-        unit_set_edit(dlg, rowMax(r), rowUnit(r), kRows[r].unit, s.limits.*rowValues(r)[1]);
+        unit_set_edit(dlg, rowMin(r), rowUnit(r), kRows[r].unit, limitValue(s.limits, rowValues(r)[0]));
+        unit_set_edit(dlg, rowMax(r), rowUnit(r), kRows[r].unit, limitValue(s.limits, rowValues(r)[1]));
     }
     gwdlg_enable(dlg, rowMin(r), on);
     gwdlg_enable(dlg, rowMax(r), on);
@@ -118,8 +133,8 @@ bool readRows(HWND dlg)
             unit_get_edit(dlg, rowMax(r), kRows[r].unit, &hi, 0.0f, kMaxValue, 2) != 0) {
             return false;
         }
-        s.limits.*rowValues(r)[0] = lo;
-        s.limits.*rowValues(r)[1] = hi;
+        setLimitValue(s.limits, rowValues(r)[0], lo);
+        setLimitValue(s.limits, rowValues(r)[1], hi);
     }
     return true;
 }

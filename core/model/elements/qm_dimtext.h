@@ -29,8 +29,9 @@ struct qm_dimtext_elem {
     wchar_t suffix[11];
     char value_param[6];
     double value;
-    qfnc_type visibility;
+    alignas(8) qfnc_type visibility;
 };
+QM_FORMULA_SLOTS_LAST(qm_dimtext_elem, visibility);
 
 KESTRUM_CAPI void qm_dimtext_register(qm_elemdesctype* desc);
 // The number text of a value with at most decimals decimals (trailing zeros and a bare point

@@ -54,8 +54,9 @@ struct qm_planeface_elem {
     gm_point stored_corner[4];
     int16_t count;
     uint16_t display_flags;
-    qfnc_type visibility;
+    alignas(8) qfnc_type visibility;
 };
+QM_FORMULA_SLOTS_LAST(qm_planeface_elem, visibility);
 
 // Three-point arc.
 struct qm_arc3p_elem {
@@ -64,8 +65,9 @@ struct qm_arc3p_elem {
     gm_point stored_point[3];
     gm_point point[3];
     qfnc_type visibility;
-    qfnc_type pen_formula;
+    alignas(8) qfnc_type pen_formula;
 };
+QM_FORMULA_SLOTS_LAST(qm_arc3p_elem, pen_formula);
 
 // Polyline: the points live in gm_point arrays (qdarray items).
 struct qm_polyline_elem {
@@ -74,8 +76,9 @@ struct qm_polyline_elem {
     qdarray points;
     qdarray stored_points;
     qfnc_type visibility;
-    qfnc_type pen_formula;
+    alignas(8) qfnc_type pen_formula;
 };
+QM_FORMULA_SLOTS_LAST(qm_polyline_elem, pen_formula);
 
 // One section of a Skin: the id read and the element it resolves to.
 struct qm_skin_section {
@@ -88,8 +91,9 @@ struct qm_skin_elem {
     uint16_t display_flags;  // first own field, as qm_flagged_elem has it
     uint16_t option;
     qdarray sections;        // qm_skin_section
-    qfnc_type visibility;
+    alignas(8) qfnc_type visibility;
 };
+QM_FORMULA_SLOTS_LAST(qm_skin_elem, visibility);
 static_assert(offsetof(qm_skin_elem, display_flags) == offsetof(qm_flagged_elem, display_flags),
               "the reader converts the Skin's flags through qm_flagged_elem");
 

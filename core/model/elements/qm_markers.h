@@ -22,16 +22,18 @@ struct qm_connection_elem {
     float stored_rotation;
     float dims[3];            // set only by their formulas
     float rotation;
-    qfnc_type formulas[5];    // 1512, 1513, 1511, 1530, then the visibility formula (slot 1)
+    alignas(8) qfnc_type formulas[5];    // 1512, 1513, 1511, 1530, then the visibility formula (slot 1)
 };
+QM_FORMULA_SLOTS_LAST(qm_connection_elem, formulas);
 
 struct qm_pointnode_elem {
     qm_elemtype head;
     gm_point pos;
     gm_point stored_pos;
     uint16_t node_type;
-    qfnc_type visibility;
+    alignas(8) qfnc_type visibility;
 };
+QM_FORMULA_SLOTS_LAST(qm_pointnode_elem, visibility);
 
 // One bitmap element as the interface hands it out.
 #pragma pack(push, 1)

@@ -42,8 +42,9 @@ struct qm_prim_elem {
     uint32_t block_id;       // block reference: the sub-model it places
     float stored[QM_PRIM_VALUES_MAX];
     float value[QM_PRIM_VALUES_MAX];
-    qfnc_type formulas[QM_PRIM_FORMULAS_MAX];
+    alignas(8) qfnc_type formulas[QM_PRIM_FORMULAS_MAX];
 };
+QM_FORMULA_SLOTS_LAST(qm_prim_elem, formulas);
 static_assert(offsetof(qm_prim_elem, formulas) + sizeof(qfnc_type) * QM_PRIM_FORMULAS_MAX == sizeof(qm_prim_elem),
               "the formula slots end the record");
 

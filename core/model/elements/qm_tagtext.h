@@ -30,8 +30,9 @@ struct qm_tagtext_elem {
     wchar_t* text;
     wchar_t* prefix;
     wchar_t* suffix;
-    qfnc_type formulas[3];  // value, height, visibility (slots 3, 2, 1)
+    alignas(8) qfnc_type formulas[3];  // value, height, visibility (slots 3, 2, 1)
 };
+QM_FORMULA_SLOTS_LAST(qm_tagtext_elem, formulas);
 
 // The interface's list of tag names: count names of 6 bytes each, owned by the engine.
 struct qm_tagarray {

@@ -18,5 +18,6 @@ struct qm_bitmap_elem {
     float height;
     int32_t picture_len;
     uint8_t* picture;         // owned
-    qfnc_type formulas[3];    // height, width, visibility (slot 3, 2, 1)
+    alignas(8) qfnc_type formulas[3];    // height, width, visibility (slot 3, 2, 1)
 };
+QM_FORMULA_SLOTS_LAST(qm_bitmap_elem, formulas);

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/kestrum_api.h"
@@ -19,6 +20,14 @@ class CGmPointArray;
 
 // The head every element record starts with; the type's fields follow, and the type's formula
 // slots end the record (slot 1 last).
+// An element record's formula slots come last: qm_elem_formula counts them
+// back from the record's size. Declared alignas(8), they start on an 8-byte
+// boundary and so leave no padding behind them in the 32-bit build either,
+// where a slot is 8 bytes and a record holding doubles is 8-aligned.
+#define QM_FORMULA_SLOTS_LAST(record, slots) \
+    static_assert(offsetof(record, slots) + sizeof(record::slots) == sizeof(record), \
+                  #record ": the formula slots end the record")
+
 struct qm_elemtype {
     qm_elemtype* next;
     uint16_t type;

@@ -400,7 +400,9 @@ TEST_F(DsgDlgDispl, TheSampleDisplacementUnit)
         EXPECT_NE(text, L"?");
         EXPECT_NE(text, L"-");
         EXPECT_EQ(d.text(196), L"Pa");
-        const tavtest::Image image = tavtest::captureWindow(d.dlg());
+        // The client area: the 32-bit Wine leaves this dialog's frame and
+        // caption unpainted in a screen capture.
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/displacement_dialog.png", 48, 0.02),
                   "");
         d.ok();

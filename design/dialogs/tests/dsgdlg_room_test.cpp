@@ -170,7 +170,9 @@ TEST_F(DsgDlgRoom, LooksAsDrawn)
 {
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
-        const tavtest::Image image = tavtest::captureWindow(d.dlg());
+        // The client area: the 32-bit Wine leaves this dialog's frame and
+        // caption unpainted in a screen capture.
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/room_dialog.png", 48, 0.02), "");
         d.cancel();
     });

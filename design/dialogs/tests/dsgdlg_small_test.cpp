@@ -270,7 +270,9 @@ TEST_F(DsgDlgSmall, MoveRowsLooksAsDrawn)
     for (int attempt = 0; attempt < 3 && !differs.empty(); ++attempt) {
         DialogDriver driver;
         driver.then([&](DialogDriver& d) {
-            const tavtest::Image image = tavtest::captureWindow(d.dlg());
+            // The client area: the 32-bit Wine leaves this dialog's frame and
+            // caption unpainted in a screen capture.
+            const tavtest::Image image = tavtest::captureClient(d.dlg());
             differs = tavtest::compareWithGolden(image, L"design/dialogs/tests/data/move_rows.png", 48, 0.02);
             d.cancel();
         });

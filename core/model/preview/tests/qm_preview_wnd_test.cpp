@@ -56,6 +56,16 @@ std::vector<WORD> dialogTemplate()
     return t;
 }
 
+// A named procedure: a lambda has no stdcall conversion in the 32-bit tree.
+INT_PTR CALLBACK previewDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
+{
+    if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    return msg == WM_INITDIALOG;
+}
+
 // Runs the dialog; onShow gets the dialog and the control, sized kWidth x kHeight at the origin.
 void withPreview(const std::function<void(HWND, HWND)>& onShow)
 {
@@ -72,14 +82,7 @@ void withPreview(const std::function<void(HWND, HWND)>& onShow)
         });
         const std::vector<WORD> t = dialogTemplate();
         DialogBoxIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(t.data()), nullptr,
-                                [](HWND dialog, UINT msg, WPARAM wp, LPARAM) -> INT_PTR {
-                                    if (msg == WM_COMMAND && LOWORD(wp) == IDCANCEL) {
-                                        EndDialog(dialog, IDCANCEL);
-                                        return TRUE;
-                                    }
-                                    return msg == WM_INITDIALOG;
-                                },
-                                0);
+                                previewDialogProc, 0);
         EXPECT_EQ(harness.seen().size(), 1u);
     }
     EXPECT_NE(qm_prwcontrol_unregister_class(instance), 0);
