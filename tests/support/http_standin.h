@@ -30,8 +30,11 @@ public:
     HttpStandin(const HttpStandin&) = delete;
     HttpStandin& operator=(const HttpStandin&) = delete;
 
-    static const unsigned kLifetimeMs = 120000;
-    static const unsigned kMaxConnections = 500;
+    // Enough for a test that opens and closes a download dialog fifty times
+    // on a slow machine: two minutes and 500 connections were not, and the
+    // listener stopped in the middle of it.
+    static const unsigned kLifetimeMs = 600000;
+    static const unsigned kMaxConnections = 5000;
 
     bool running() const;
     unsigned short port() const;
