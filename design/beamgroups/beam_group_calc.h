@@ -38,9 +38,10 @@ typedef struct beam_group_coretype {
     // total and chamber pressure, its level, and its spectrum. 0 or -1.
     int (*point_sound)(dsg_devicetype* row, int opcase, qpca_lwspectrumtype* lw);
     // The capacity of one half of a beam (a row whose airflows are halved,
-    // with its inlet water temperature of the case set) into the row's
-    // capacity, outlet temperature and water pressure drop fields. half 0
-    // is the first, 1 the second. 0 or -1.
+    // with its inlet water temperature of the case set) over half the coil
+    // length into the row's capacity and outlet temperature fields, and the
+    // whole coil's water pressure drop. half 0 is the first, 1 the second.
+    // 0 or -1.
     int (*half_capacity)(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase, int half);
 } beam_group_coretype;
 

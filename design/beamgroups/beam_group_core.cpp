@@ -138,7 +138,7 @@ int pointSound(dsg_devicetype* row, int opcase, qpca_lwspectrumtype* lw)
 {
     describeRow(row);
     float position = beam_row_get(row, opcase, BEAM_OPENING), setting = -1000.0f;
-    if (air_flowdata_load(0, -1, -1, dsg_st.code, &position, &setting, -999.0f, nullptr) != 0)
+    if (air_flowdata_load(0, -1, 0, "", &position, &setting, -999.0f, nullptr) != 0)
         return -1;
     float qv = beam_row_get(row, opcase, BEAM_AIRFLOW), dp = 0.0f, dpst = 0.0f, dpm = 0.0f;
     if (air_point_calc(&qv, &position, &setting, &dp, &dpst, &dpm) != 0)
@@ -152,10 +152,13 @@ int pointSound(dsg_devicetype* row, int opcase, qpca_lwspectrumtype* lw)
     return 0;
 }
 
-// One half of the beam: the velocity control of the other half is off.
+// One half of the beam: half its coil length with the halved airflows, the
+// velocity control of the other half off. The water passes the whole coil,
+// so the pressure drop is the whole coil's.
 int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opcase, int half)
 {
     describeRow(row);
+    dsg_st.beam_coil_len = static_cast<int16_t>(row->blc / 2);
     const int16_t c = static_cast<int16_t>(opcase);
     dsg_valuestype values{};
     dsg_beam_accessory_state(row->coolcode, 0, dsg_st.params, row, &values, c);
@@ -178,10 +181,12 @@ int halfCapacity(const ombr_methoddatatype* block, dsg_devicetype* row, int opca
     if (beam_capacity_calc(c, &values, &block->layout, t, t, opcase ? room.rrw : room.rrs, room.rle, room.rwi,
                            room.rhe, &result) != 0)
         return -1;
-    beam_row_put(row, opcase, BEAM_AIR_CAPACITY, result.group[0].primary);
-    beam_row_put(row, opcase, BEAM_COIL_CAPACITY, result.group[0].water);
-    beam_row_put(row, opcase, BEAM_OUTLET_TEMP, result.t_water_out[0]);
-    beam_row_put(row, opcase, BEAM_WATER_DROP, result.dp);
+    // The half runs at its normal airflow: the result's group 1.
+    beam_row_put(row, opcase, BEAM_AIR_CAPACITY, result.group[1].primary);
+    beam_row_put(row, opcase, BEAM_COIL_CAPACITY, result.group[1].water);
+    beam_row_put(row, opcase, BEAM_OUTLET_TEMP, result.t_water_out[1]);
+    beam_row_put(row, opcase, BEAM_WATER_DROP,
+                 static_cast<float>(beam_water_pressure_drop(result.massflow, row->blc)));
     if (opcase)
         row->bp7 = result.heating_element;
     return 0;

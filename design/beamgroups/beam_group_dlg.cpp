@@ -81,6 +81,13 @@ int lengthId(int slot)
     return column(slot).first_id + column(slot).has_switch;
 }
 
+// The unit label beside a beam column's row: the labels follow the rows
+// from the airflow on.
+int unitLabelId(int slot, int offset)
+{
+    return column(slot).label_id + offset - AIRFLOW;
+}
+
 void setStatus(HWND dlg, int status, int32_t number, const char* deftext)
 {
     wchar_t text[GWSTATIC_TEXT_SIZE];
@@ -218,10 +225,11 @@ void waterFlowFields(HWND dlg)
         const bool present = beam_slot_is_beam(slots, slot) != 0;
         const bool serial = present && beam_row_is_serial(&slots[slot]);
         EnableWindow(GetDlgItem(dlg, id), present && !(serial && previousSerial));
+        const int label = unitLabelId(slot, WATER_FLOW);
         if (present)
-            unit_set_edit(dlg, id, 0, WATER_FLOW_UNIT, beam_row_get(&slots[slot], opcase, BEAM_WATER_FLOW));
+            unit_set_edit(dlg, id, label, WATER_FLOW_UNIT, beam_row_get(&slots[slot], opcase, BEAM_WATER_FLOW));
         else
-            SetDlgItemTextA(dlg, id, "-");
+            dsgdlg_set_unit_label(dlg, id, label, WATER_FLOW_UNIT);
         previousSerial = serial;
     }
 }
@@ -297,10 +305,11 @@ void beamColumn(HWND dlg, int slot)
         {SOUND, SOUND_UNIT, beam_row_get(&row, c, BEAM_SOUND)},
     };
     for (const auto& r : results) {
+        const int label = unitLabelId(slot, r.offset);
         if (present && (r.offset != OPENING_AIRFLOW || opening > 0.0f))
-            unit_set_static(dlg, len + r.offset, 0, r.unit, r.value);
+            unit_set_static(dlg, len + r.offset, label, r.unit, r.value);
         else
-            SetDlgItemTextA(dlg, len + r.offset, "-");
+            dsgdlg_set_unit_label(dlg, len + r.offset, label, r.unit);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_design_values.h"
+#include "capacity/dsg_row_parts.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
@@ -20,6 +21,9 @@
 #include "varbuf/qa_params.h"
 
 namespace ida_export_detail {
+
+using dsg_row_parts::BeamPart;
+using dsg_row_parts::beamPart;
 
 // The design core behind the table: the block's current device in the
 // case the design state holds.
@@ -35,27 +39,31 @@ dsg_devicetype& device(ombr_methoddatatype* b)
     return b->beamrows[row];
 }
 
+// The operating point at chamber pressure dp into the device record: the
+// airflows, the chamber pressure and the operating pressures of both
+// chambers, since the capacity depends on the nozzles' pressure as well.
 int designAirflow(void* ctx, int fixed, float dp)
 {
     auto* c = static_cast<DesignCalcs*>(ctx);
-    dsg_devicetype& d = device(c->block);
-    const bool heating = c->s->opcase == 1;
+    const BeamPart part = beamPart(device(c->block), c->s->opcase == 1);
     float a1 = 0.0f, a2 = 0.0f, v1 = 0.0f, v2 = 0.0f;
-    if (!fixed && dsg_point_calc_both(dp, dp, 1, &a1, &a2, &v1, &v2) != 0) {
-        char text[96];
-        std::snprintf(text, sizeof text, "Can't calculate airfow for champer pressure %0.0f Pa", dp);
-        gwmsg_info(c->owner, text);
-        return -1;
+    if (!fixed) {
+        if (dsg_point_calc_both(dp, dp, 1, &a1, &a2, &v1, &v2) != 0) {
+            char text[96];
+            std::snprintf(text, sizeof text, "Can't calculate airfow for champer pressure %0.0f Pa", dp);
+            gwmsg_info(c->owner, text);
+            return -1;
+        }
+        part.d1.set(dp);
+        part.d2.set(v1);
+        part.e1.set(dsg_st.twochamber ? dp : 0.0f);
+        part.e2.set(v2);
     }
-    if (heating) {
-        d.bq5 = a1;
-        d.br5 = a2;
-        d.bt5 = d.bv5 = 25.0f;
-    } else {
-        d.bq1 = a1;
-        d.br1 = a2;
-        d.bt1 = d.bv1 = 18.0f;
-    }
+    part.q1.set(a1);
+    part.r1.set(a2);
+    const float supply = c->s->opcase == 1 ? 25.0f : 18.0f;
+    part.t1.set(supply);
+    part.v1.set(supply);
     return 0;
 }
 
@@ -82,7 +90,8 @@ int designCapacity(void* ctx, float troom, ida_pointtype* p)
         gwmsg_info(c->owner, "Error in calculating beam powers!");
         return -1;
     }
-    *p = {values.qv1 + values.qv2, result.group[0].water, values.inlet, result.t_water_out[0]};
+    // The design's airflows are the normal ones: the result's group 1.
+    *p = {values.qv1 + values.qv2, result.group[1].water, values.inlet, result.t_water_out[1]};
     return 0;
 }
 
@@ -90,12 +99,11 @@ int designCapacity(void* ctx, float troom, ida_pointtype* p)
 // block afterwards. 0, or -1.
 int prepareDesign(ombr_methoddatatype* work)
 {
-    char cls[4] = {};
-    int16_t opcase = 0, kind = 0, category = 0, flowmode = 0, variant = 0;
-    if (dsg_method_decode(nullptr, work->method, 0, work->productcode, cls, &opcase, &kind, &category, &flowmode,
-                          &variant) != 0)
+    char cls[DSG_CLASS_SIZE] = "";
+    if (dsg_method_decode(work->parent, work->method, work->layout.imp, work->productcode, cls, &dsg_st.opcase,
+                          &dsg_st.kind, &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant) != 0)
         return -1;
-    dsg_st.opcase = opcase;
+    std::memcpy(dsg_st.tdclass, cls, DSG_CLASS_SIZE);
     return dsg_design_prepare(work, cls, 0) == 0 ? 0 : -1;
 }
 

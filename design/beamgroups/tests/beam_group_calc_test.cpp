@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "acoustics/qpca_soundbands.h"
 #include "beam_group_test_support.h"
 #include "beamgroups/beam_group_calc.h"
 #include "modal_ui_harness.h"
+#include "tav_test_support.h"
 
 namespace {
 
@@ -267,4 +270,49 @@ TEST_F(BeamGroupCalc, ANewGroupStartsFromTheBeamData)
     EXPECT_FLOAT_EQ(work->inlet_temp, 14.0f);
     EXPECT_FLOAT_EQ(work->supply_min[0], 14.0f);
     EXPECT_FLOAT_EQ(work->supply_max[0], 24.0f);
+}
+
+TEST_F(BeamGroupCalc, TheGroupsLevelIsTheBandPowersSummedInPython)
+{
+    // data/group_sound.py: three beams of the test core at 8, 16 and 20 l/s.
+    std::istringstream fixture(
+        tavtest::readFileBytes(tavtest::sourcePath(L"design\\beamgroups\\tests\\data\\group_sound.txt")));
+    std::vector<std::pair<float, float>> beams; // airflow, level
+    float groupLevel = 0.0f;
+    std::vector<float> groupBands;
+    for (std::string line; std::getline(fixture, line);) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (kind == "beam") {
+            float q = 0.0f, level = 0.0f;
+            fields >> q >> level;
+            beams.emplace_back(q, level);
+        } else if (kind == "group") {
+            fields >> groupLevel;
+            for (float band; fields >> band;)
+                groupBands.push_back(band);
+        }
+    }
+    ASSERT_EQ(beams.size(), 3u);
+    ASSERT_EQ(groupBands.size(), static_cast<size_t>(QPCA_BANDS));
+    qpca_setroomdamp(4.0f);
+    auto work = group({1200, 2000, 2400});
+    work->mode = 2;
+    work->chamber_pressure = 100.0f;
+    ASSERT_EQ(beam_group_calculate(work.get(), 1, 0), 0);
+    for (int i = 0; i < 3; ++i) {
+        const dsg_devicetype& row = work->slots[1 + 2 * i];
+        EXPECT_NEAR(beam_row_get(&row, 0, BEAM_AIRFLOW), beams[i].first, 1e-4f) << i;
+        EXPECT_NEAR(beam_row_get(&row, 0, BEAM_SOUND), beams[i].second, 0.01f) << "beam " << i << " keeps its level";
+    }
+    EXPECT_NEAR(work->sound, groupLevel, 0.01f);
+    qpca_lwspectrumtype spectra[3];
+    for (int i = 0; i < 3; ++i)
+        for (int b = 0; b < QPCA_BANDS; ++b)
+            spectra[i].lw[b] = beamgrouptest::fakeBandLevel(beams[i].first, b);
+    qpca_lwspectrumtype sum{};
+    beam_group_sound_sum(spectra, 3, &sum);
+    for (int b = 0; b < QPCA_BANDS; ++b)
+        EXPECT_NEAR(sum.lw[b], groupBands[b], 0.01f) << b;
 }

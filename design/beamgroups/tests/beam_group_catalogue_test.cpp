@@ -76,3 +76,42 @@ TEST_F(BeamGroupCatalogue, TheCombosOfferTheCatalogueAndALengthRebuildsTheCode)
     EXPECT_EQ(+work->slots[1].blc, 1400);
     EXPECT_STREQ(work->slots[0].coolcode, "WIZ/Q-600");
 }
+
+namespace {
+
+// The same catalogue without the infill unit WIZ.
+class BeamGroupCatalogueWithoutInfill : public duvtest::OwnCatalogue {
+protected:
+    void SetUp() override
+    {
+        unit_set_system("SI");
+        const std::string base = beamgrouptest::kInfillAndBaseParams;
+        ASSERT_TRUE(open(std::string(kGroupCatalogue) + base.substr(base.find("[P S]"))));
+        core.table.read_catalogue = beam_group_read_catalogue;
+    }
+    beamgrouptest::FakeCore core;
+};
+
+} // namespace
+
+TEST_F(BeamGroupCatalogueWithoutInfill, TheInfillRowsStayEmptyAndTheDialogStillOpens)
+{
+    auto block = beamgrouptest::productBlock();
+    auto work = std::make_unique<beam_group_worktype>();
+    std::memset(work.get(), 0, sizeof *work);
+    beam_group_init(block.get(), work.get());
+    EXPECT_EQ(work->infill_lengths.count, 0);
+    EXPECT_STREQ(work->infill.coolcode, "");
+    for (int s : {0, 2, 4})
+        EXPECT_STREQ(work->slots[s].coolcode, "") << s;
+    EXPECT_STREQ(work->slots[1].coolcode, "MOJ/A-S2N-1200-800") << "a beam alone, no infill before it";
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        EXPECT_EQ(dd.comboCount(140), 3);
+        EXPECT_FALSE(dd.enabled(131)) << "no infill length to choose";
+        EXPECT_EQ(dd.comboSelection(130), 0) << "infill 1 off";
+        dd.cancel();
+    });
+    EXPECT_EQ(beam_group_dialog(nullptr, work.get()), IDCANCEL);
+    EXPECT_EQ(d.scriptsRun(), 1);
+}

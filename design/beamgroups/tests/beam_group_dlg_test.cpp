@@ -7,6 +7,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "beam_group_test_support.h"
 #include "beamgroups/beam_group_calc.h"
@@ -274,4 +275,100 @@ TEST_F(BeamGroupDialog, OpeningSliderThirdBeamOpeningAndHeatingDefaults)
         EXPECT_EQ(beamgrouptest::pairOf(work->slots[s], "TC"), "H") << s;
         EXPECT_FLOAT_EQ(beam_row_get(&work->slots[s], 1, BEAM_INLET_TEMP), 30.0f) << s;
     }
+}
+
+TEST_F(BeamGroupDialog, UnitLabelsFollowTheBeamColumnsRowsInTheUsersUnits)
+{
+    // Rows of a beam column from the airflow on, with their unit quantity.
+    const struct {
+        int offset, property;
+    } rows[] = {{0, 12}, {1, 12}, {3, 12}, {4, 22}, {6, 13}, {9, 22}, {10, 22}, {11, 11}, {12, 20}, {13, 29}};
+    std::vector<float> airflow;
+    for (const char* system : {"SI", "US"}) {
+        unit_set_system(system);
+        auto block = beamgrouptest::productBlock();
+        dsgdlgtest::DialogDriver d;
+        d.then([&](dsgdlgtest::DialogDriver& dd) {
+            for (const auto& r : rows) {
+                wchar_t unit[UNIT_LABEL_SIZE] = L"";
+                unit_get_label_wsz(r.property, unit, sizeof unit);
+                ASSERT_NE(unit[0], 0) << system << " " << r.property;
+                // Beam 1 is shown with its values, beam 2 is off ("-"),
+                // beam 3 off as well: each keeps its unit label.
+                EXPECT_EQ(dd.text(300 + r.offset), unit) << system << " row " << r.offset;
+                // Without an adjustable opening no air goes through one.
+                EXPECT_EQ(dd.text(142 + r.offset) == L"-", r.offset == 3) << system << " row " << r.offset;
+                EXPECT_EQ(dd.text(320 + r.offset), unit) << system << " row " << r.offset;
+                EXPECT_EQ(dd.text(173 + r.offset), L"-") << system << " row " << r.offset;
+                EXPECT_EQ(dd.text(340 + r.offset), unit) << system << " row " << r.offset;
+            }
+            airflow.push_back(std::stof(dd.text(142)));
+            dd.cancel();
+        });
+        EXPECT_EQ(beam_group_edit(block.get()), 999);
+    }
+    unit_set_system("SI");
+    ASSERT_EQ(airflow.size(), 2u);
+    EXPECT_NEAR(airflow[1], airflow[0] * 2.1189f, 0.6f) << "beam 1's airflow in l/s, then in cfm";
+}
+
+namespace {
+
+// Runs the dialog's messages (its timer among them) for ms milliseconds,
+// or until the status no longer reads "Calculating...". How long it took.
+DWORD pumpWhileCalculating(const dsgdlgtest::DialogDriver& d, DWORD ms, bool untilDone)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (untilDone && d.status() != L"Calculating...")
+            break;
+        Sleep(5);
+    }
+    return GetTickCount() - start;
+}
+
+} // namespace
+
+TEST_F(BeamGroupDialog, TypingWaitsASecondAfterTheLastKeyWhileModeAndWaterRecalculateAtOnce)
+{
+    auto block = beamgrouptest::productBlock();
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.select(170, 1);
+        dd.set(115, L"40");
+        dd.timer();
+        ASSERT_EQ(dd.status(), L"*OK*");
+        dd.set(115, L"3");
+        pumpWhileCalculating(dd, 500, false);
+        dd.set(115, L"30");
+        // Half a second after the last key the timer has not run yet.
+        pumpWhileCalculating(dd, 500, false);
+        EXPECT_EQ(dd.status(), L"Calculating...");
+        EXPECT_FALSE(dd.enabled(IDOK));
+        const DWORD waited = pumpWhileCalculating(dd, 10000, true);
+        EXPECT_EQ(dd.status(), L"*OK*");
+        EXPECT_GE(waited + 500, 950u) << "a second after the last key";
+        EXPECT_EQ(dd.text(142), L"15") << "30 l/s over two equal beams";
+        // A mode and a water connection recalculate without waiting for
+        // the typing delay.
+        dd.click(112);
+        EXPECT_EQ(dd.status(), L"Calculating...");
+        EXPECT_LT(pumpWhileCalculating(dd, 10000, true), 900u);
+        EXPECT_EQ(dd.status(), L"*OK*");
+        EXPECT_TRUE(dd.enabled(117));
+        dd.select(147, 1);
+        dd.select(178, 1);
+        EXPECT_EQ(dd.status(), L"Calculating...");
+        EXPECT_LT(pumpWhileCalculating(dd, 10000, true), 900u);
+        EXPECT_EQ(dd.status(), L"*OK*");
+        EXPECT_FALSE(dd.enabled(179)) << "the second serial beam takes the first one's water";
+        dd.cancel();
+    });
+    EXPECT_EQ(beam_group_edit(block.get()), 999);
+    EXPECT_EQ(d.scriptsRun(), 1);
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "beams/qpbe_code.h"
 #include "dialogs/tests/dsgdlg_driver.h"
@@ -220,4 +221,66 @@ TEST(BentleyExports, ExportUnderItsDecoratedName)
     auto block = std::make_unique<ombr_methoddatatype>();
     std::memset(block.get(), 0, sizeof *block);
     EXPECT_EQ(exportFn(block.get(), ""), -1);
+}
+
+namespace {
+
+// The bytes the stand-in wrote; empty when it wrote none.
+std::vector<uint8_t> writtenBytes()
+{
+    std::vector<uint8_t> bytes(2000);
+    FILE* f = _wfopen(recordFile().c_str(), L"rb");
+    if (!f)
+        return {};
+    bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+    std::fclose(f);
+    return bytes;
+}
+
+template <class T>
+T at(const std::vector<uint8_t>& bytes, size_t offset)
+{
+    T v{};
+    std::memcpy(&v, bytes.data() + offset, sizeof v);
+    return v;
+}
+
+} // namespace
+
+TEST_F(BentleyExport, TheRecordTavBentleyReceivesHasTheFieldsAtTheirOffsets)
+{
+    product("GRL/A-600-300", {{"W", "600"}, {"H", "300"}});
+    block->air.oqmflag = 1;
+    block->air.oqm = 42.5f;
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.check(IDC_BENTLEY_COORDINATES);
+        dd.set(IDC_BENTLEY_X, L"1500");
+        dd.set(IDC_BENTLEY_Y, L"-250");
+        dd.set(IDC_BENTLEY_Z, L"2700");
+        dd.ok();
+    });
+    ASSERT_EQ(bentley_export(block.get(), "8000"), 0);
+    const std::vector<uint8_t> bytes = writtenBytes();
+    ASSERT_EQ(bytes.size(), 1130u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 4), "GRL/A-600-300");
+    EXPECT_STREQ(reinterpret_cast<const char*>(bytes.data() + 35), "grille");
+    const int16_t shapeLength = at<int16_t>(bytes, 1096);
+    EXPECT_GT(shapeLength, 0);
+    EXPECT_EQ(at<int16_t>(bytes, 1052), 600) << "the class record's first shape value";
+    EXPECT_EQ(at<int16_t>(bytes, 1098), 1);
+    EXPECT_FLOAT_EQ(at<float>(bytes, 1100), 1500.0f);
+    EXPECT_FLOAT_EQ(at<float>(bytes, 1104), -250.0f);
+    EXPECT_FLOAT_EQ(at<float>(bytes, 1108), 2700.0f);
+    EXPECT_EQ(at<int16_t>(bytes, 1112), 600);
+    EXPECT_EQ(at<int16_t>(bytes, 1114), 300);
+    EXPECT_EQ(at<int16_t>(bytes, 1116), 600);
+    EXPECT_EQ(at<int16_t>(bytes, 1118), 300);
+    EXPECT_EQ(at<int16_t>(bytes, 1120), 0) << "not a beam";
+    EXPECT_EQ(at<int16_t>(bytes, 1122), 0);
+    EXPECT_FLOAT_EQ(at<float>(bytes, 1124), 42.5f);
+    EXPECT_EQ(bytes[1128], 1);
+    EXPECT_EQ(bytes[1129], 0);
+    for (size_t i = 46; i < 1052; ++i)
+        ASSERT_EQ(bytes[i], 0) << "reserved byte " << i;
 }

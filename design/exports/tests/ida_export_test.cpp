@@ -5,6 +5,7 @@
 #include <string>
 #include <thread>
 
+#include "dialogs/tests/dsgdlg_driver.h"
 #include "dsg_host_harness.h"
 #include "exports/exports_ids.h"
 #include "exports/ida_export.h"
@@ -192,4 +193,70 @@ TEST(IdaExport, AClipboardHeldElsewhereGivesMinusOneAndNoSuccessBox)
     EXPECT_EQ(rc, -1);
     EXPECT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(clipboardText(), L"held");
+}
+
+TEST(IdaExport, ValuesOutOfRangeKeepTheSettingsDialogOpenWithTheirRange)
+{
+    IdaExportFixture fixture;
+    auto block = beamBlock("G", 104);
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.set(IDC_IDA_DP2, L"150");
+        dd.set(IDC_IDA_T3, L"30");
+        const struct {
+            int id;
+            const wchar_t *bad, *good;
+        } fields[] = {
+            {IDC_IDA_DP1, L"0.5", L"60"},
+            {IDC_IDA_DP3, L"12000", L"220"},
+            {IDC_IDA_T1, L"abc", L"21"},
+            {IDC_IDA_T2, L"100", L"24"},
+            {IDC_IDA_QMW, L"0.0001", L"0.05"},
+            {IDC_IDA_QMW, L"1.5", L"0.05"},
+        };
+        for (const auto& f : fields) {
+            const std::wstring kept = dd.text(f.id);
+            dd.set(f.id, f.bad);
+            dd.ok();
+            EXPECT_TRUE(dd.open()) << f.bad;
+            EXPECT_EQ(dd.focus(), GetDlgItem(dd.dlg(), f.id)) << f.bad;
+            dd.set(f.id, f.good);
+        }
+        dd.ok();
+    });
+    ASSERT_EQ(ida_information_to_clipboard(block.get()), 0);
+    const auto& seen = d.seen();
+    ASSERT_EQ(seen.size(), 8u) << "six range boxes, the dialog and the success box";
+    const wchar_t* ranges[] = {L"1 ... 9999 Pa", L"1 ... 9999 Pa", L"0.0 ... 99.0", L"0.0 ... 99.0",
+                               L"0.001 ... 1.000 kg/s", L"0.001 ... 1.000 kg/s"};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NE(seen[i].text.find(ranges[i]), std::wstring::npos) << i << ": " << std::wstring(seen[i].text);
+    const ida_settingstype& s = *ida_settings();
+    EXPECT_FLOAT_EQ(s.dp[0], 60.0f);
+    EXPECT_FLOAT_EQ(s.dp[1], 150.0f) << "a value typed before a refusal is kept";
+    EXPECT_FLOAT_EQ(s.dp[2], 220.0f);
+    EXPECT_FLOAT_EQ(s.troom[0], 21.0f);
+    EXPECT_FLOAT_EQ(s.troom[1], 24.0f);
+    EXPECT_FLOAT_EQ(s.troom[2], 30.0f);
+    EXPECT_NEAR(s.qmw, 0.05f, 1e-6f);
+}
+
+TEST(IdaExport, ARefusedValueThenCancelKeepsTheEarlierSettings)
+{
+    IdaExportFixture fixture;
+    putClipboardText(L"kept");
+    auto block = beamBlock("G", 104);
+    const ida_settingstype before = *ida_settings();
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        dd.set(IDC_IDA_DP1, L"75");
+        dd.set(IDC_IDA_T2, L"-5");
+        dd.ok();
+        EXPECT_TRUE(dd.open());
+        dd.cancel();
+    });
+    EXPECT_EQ(ida_information_to_clipboard(block.get()), -1);
+    EXPECT_EQ(d.seen().size(), 2u);
+    EXPECT_EQ(std::memcmp(ida_settings(), &before, sizeof before), 0);
+    EXPECT_EQ(clipboardText(), L"kept");
 }
