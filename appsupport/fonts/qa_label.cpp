@@ -114,6 +114,17 @@ void draw_label(HDC dc, int32_t x, int32_t y, const char* text, const char* main
     qafont_select(dc, mainFont);
 }
 
+void draw_placed(HDC dc, int32_t x, int32_t y, const char* text, const char* mainFont, const char* smallFont,
+                 uint32_t alignFlags, bool wide)
+{
+    const uint32_t horizontal = alignFlags & TA_CENTER;
+    if (horizontal == TA_CENTER)
+        x -= qa_label_width(text, mainFont, smallFont) / 2;
+    else if (horizontal == TA_RIGHT)
+        x -= qa_label_width(text, mainFont, smallFont);
+    draw_label(dc, x, y, text, mainFont, smallFont, alignFlags & ~static_cast<uint32_t>(TA_CENTER), wide);
+}
+
 } // namespace qa_label_detail
 
 void qa_drawlabel(HDC dc, int32_t x, int32_t y, const char* text, const char* mainFont, const char* smallFont,
@@ -134,6 +145,18 @@ int32_t qa_label_width(const char* text, const char* mainFont, const char* small
     auto none = [](auto...) {};
     return walk_label(text, font_height(mainFont, kDefaultMainHeight), font_height(smallFont, kDefaultSmallHeight),
                       false, none, none, none);
+}
+
+void qa_drawlabel_placed(HDC dc, int32_t x, int32_t y, const char* text, const char* mainFont,
+                         const char* smallFont, uint32_t alignFlags)
+{
+    qa_label_detail::draw_placed(dc, x, y, text, mainFont, smallFont, alignFlags, false);
+}
+
+void qa_drawlabelw_placed(HDC dc, int32_t x, int32_t y, const char* text, const char* mainFont,
+                          const char* smallFont, uint32_t alignFlags)
+{
+    qa_label_detail::draw_placed(dc, x, y, text, mainFont, smallFont, alignFlags, true);
 }
 
 void qa_drawline(HDC dc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const char* pen)

@@ -24,6 +24,13 @@ TAVAPI_CAPI void qa_drawlabelw(HDC dc, int32_t x, int32_t y, const char* text, c
 // caller needs to centre or right-align a label, whose characters are each
 // placed by the alignment flags on their own. 0 for a null or empty text.
 TAVAPI_CAPI int32_t qa_label_width(const char* text, const char* mainFont, const char* smallFont);
+// As qa_drawlabel and qa_drawlabelw, but a centred or right-aligned label is
+// placed as a whole by its width (its characters then stand left-aligned
+// from its left end); the vertical flags are kept.
+TAVAPI_CAPI void qa_drawlabel_placed(HDC dc, int32_t x, int32_t y, const char* text, const char* mainFont,
+                                     const char* smallFont, uint32_t alignFlags);
+TAVAPI_CAPI void qa_drawlabelw_placed(HDC dc, int32_t x, int32_t y, const char* text, const char* mainFont,
+                                      const char* smallFont, uint32_t alignFlags);
 // Selects the named pen (the black stock pen for an unknown name) and draws
 // the line.
 TAVAPI_CAPI void qa_drawline(HDC dc, int16_t x1, int16_t y1, int16_t x2, int16_t y2, const char* pen);

@@ -291,6 +291,36 @@ TEST_F(QaLabelTest, WidthIsWhereTheDrawingEnds)
     EXPECT_EQ(qa_label_width("L@bp", "NOMAIN", "NOSMALL"), 17 + 11);
 }
 
+// A centred or right-aligned label placed whole: its left end moves back by
+// half or all of its width and its characters follow from there, so the
+// delta stands clear of its "p" (per character, "p" would be centred at the
+// delta's own start).
+TEST_F(QaLabelTest, PlacedLabelAlignsAsAWhole)
+{
+    struct Case {
+        UINT align;
+        int left;
+    };
+    // "@dp@bst" is 58 wide: delta 19, p 23, s 10, t 6.
+    const Case cases[] = {{TA_LEFT | TA_TOP, 200}, {TA_CENTER | TA_TOP, 171}, {TA_RIGHT | TA_TOP, 142}};
+    for (bool wide : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.align) + (wide ? " wide" : ""));
+            MetafileRecorder recorder;
+            if (wide)
+                qa_drawlabelw_placed(recorder.dc(), 200, 50, "@dp@bst", "LMAIN", "LSMALL", c.align);
+            else
+                qa_drawlabel_placed(recorder.dc(), 200, 50, "@dp@bst", "LMAIN", "LSMALL", c.align);
+            EXPECT_EQ(GetTextAlign(recorder.dc()) & TA_CENTER, static_cast<UINT>(TA_LEFT));
+            const std::vector<Drawn> drawn = recorder.read();
+            const std::vector<Drawn> lines = only(drawn, "M");
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].x, c.left);
+            expectTexts(drawn, {{c.left + 19, 50, L"p", 40}, {c.left + 42, 74, L"s", 20}, {c.left + 52, 74, L"t", 20}});
+        }
+    }
+}
+
 // A label in a font turned by 90 degrees reads upwards: its characters move
 // up the page and the subscript stands to the right of the line.
 TEST_F(QaLabelTest, TurnedLabelMovesAlongItsBaseLine)
