@@ -381,8 +381,9 @@ TEST_F(DiagramContents, HeaderLabelsStandClearOfEachOtherAndTheirCells)
             const int right = t[end - 1].x + width(end - 1, big);
             EXPECT_GE(left, g.m + w / 3) << "inside the middle cell";
             EXPECT_LE(right, g.m + 2 * w / 3) << "inside the middle cell";
-            if (!narrow && damper == 0)
+            if (!narrow && damper == 0) {
                 EXPECT_NEAR((left + right) / 2, (g.m + w) / 2, 1) << "centred as a whole";
+            }
             // The rating row: the LpA label's characters, then "L", "w" and
             // the rest of the Lw label.
             size_t lw = end;
