@@ -12,6 +12,7 @@
 #include "dgr_state.h"
 #include "dgr_styles.h"
 #include "fonts/qa_label.h"
+#include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "gwdraw.h"
 #include "language/qlg_texts.h"
@@ -43,12 +44,20 @@ std::string unitLabel(int property)
 void label(HDC dc, int x, int y, const char* text, UINT align, const char* font = "DPDG_TBT")
 {
     if (std::strchr(text, '@') != nullptr) {
-        qa_drawlabelw(dc, x, y, text, font, "DPDG_TIX", align);
+        qa_drawlabelw_placed(dc, x, y, text, font, "DPDG_TIX", align);
         return;
     }
     qafont_select(dc, font);
     SetTextAlign(dc, align);
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+// The estimated width of a text as label() draws it.
+int labelWidth(const char* text, const char* font = "DPDG_TBT")
+{
+    if (std::strchr(text, '@') != nullptr)
+        return qa_label_width(text, font, "DPDG_TIX");
+    return qafont_cxpix_arial(text, qafont_Hmm10(font));
 }
 
 void text(HDC dc, int x, int y, const char* s, UINT align)
@@ -96,10 +105,17 @@ void valueRow(HDC dc, const dgr_headergeometry& g)
         const float ratio = dgr_state.kfactor > 0 ? dgr_state.airflow / dgr_state.kfactor : 0;
         std::snprintf(tab, sizeof tab, "%s=%0.0f %s", "@dp@bTAB@@", ratio * ratio, unitLabel(kUnitPressure).c_str());
         label(dc, static_cast<int>(g.m - 40 + 0.6 * w), y, tab, TA_LEFT | TA_TOP);
-    } else if ((dgr_state.damper == -999 || dgr_state.curvetype == DPDATA_RANGE) && !dgr_state.boostpictures) {
-        label(dc, static_cast<int>(g.m + 0.75 * w), y, s, TA_RIGHT | TA_TOP);
     } else {
-        label(dc, (g.m + w) / 2, y, s, TA_CENTER | TA_TOP);
+        // Right-aligned at three quarters of the row when no position is
+        // shown, else centred left of the middle; either way kept inside the
+        // middle cell, whose lines those points would have the label cross.
+        const int width = labelWidth(s);
+        const bool noPosition =
+            (dgr_state.damper == -999 || dgr_state.curvetype == DPDATA_RANGE) && !dgr_state.boostpictures;
+        int left = noPosition ? static_cast<int>(g.m + 0.75 * w) - width : (g.m + w) / 2 - width / 2;
+        left = std::min(left, g.m + 2 * w / 3 - 10 - width);
+        left = std::max(left, g.m + w / 3 + 10);
+        label(dc, left, y, s, TA_LEFT | TA_TOP);
     }
 
     const int right = g.m + w - (dgr_state.fromrecord ? 10 : 50);
@@ -123,11 +139,16 @@ void ratingRow(HDC dc, const dgr_headergeometry& g)
     else
         std::snprintf(s, sizeof s, "%s<%0.0f %s", lpa.c_str(), dgr_state.lpathreshold, "dB(A)");
     label(dc, g.m + 50, y, s, TA_LEFT | TA_TOP);
+    const int lpaEnd = g.m + 50 + labelWidth(s);
     if (aboveThreshold())
         std::snprintf(s, sizeof s, "%s=%0.0f %s", "L@bw@@", dgr_state.lwa, "dB(A)");
     else
         std::snprintf(s, sizeof s, "%s=", "L@bw@@");
-    label(dc, (g.m + w) / 2, y, s, TA_CENTER | TA_TOP);
+    // A long LpA label (the narrow header beside a throw table) would run
+    // into the Lw label: that then starts a half font height after it.
+    const int lwWidth = labelWidth(s);
+    const int lwLeft = std::max((g.m + w) / 2 - lwWidth / 2, lpaEnd + qafont_Hmm10("DPDG_TBT") / 2);
+    label(dc, lwLeft, y, s, TA_LEFT | TA_TOP);
     if (aboveThreshold())
         std::snprintf(s, sizeof s, "%s=%0.0f/%0.0f %s", "NR/NC", dgr_state.nr, dgr_state.nc, "");
     else

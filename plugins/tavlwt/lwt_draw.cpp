@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fonts/qa_label.h"
+#include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
 #include "language/qlg_texts.h"
@@ -94,8 +95,8 @@ void drawHeader(HDC dc, const Layout& l)
     unit_get_label(10, pressure);
     const char* units[] = {airflow, pressure, pressure, "dB(A)"};
     for (int i = 0; i < 4; ++i)
-        qa_drawlabelw(dc, column + i * l.c + l.c / 2, 4 * l.r + 30, units[i], "LWTA_TBT", "LWTA_TIX",
-                      TA_CENTER | TA_TOP);
+        qa_drawlabelw_placed(dc, column + i * l.c + l.c / 2, 4 * l.r + 30, units[i], "LWTA_TBT", "LWTA_TIX",
+                             TA_CENTER | TA_TOP);
 
     const int bx = l.bandsLeft();
     grid(dc, bx, 2 * l.r + 25, 8 * l.b, l.r, 1, 1, "LWTA_TB1", "LWTA_TB1");
@@ -103,13 +104,19 @@ void drawHeader(HDC dc, const Layout& l)
     grid(dc, bx, 2 * l.r + 25, 8 * l.b, 3 * l.r, 1, 1, "LWTA_TB2", "LWTA_TB2");
     char band[80], frequency[80], unit[40] = "";
     std::snprintf(band, sizeof band, "%s %s", text(20112, "L@bw@@").c_str(), "dB");
-    qa_drawlabel(dc, bx + 4 * l.b, 2 * l.r + 30, band, "LWTA_TBT", "LWTA_TIX", TA_CENTER | TA_TOP);
+    qa_drawlabel_placed(dc, bx + 4 * l.b, 2 * l.r + 30, band, "LWTA_TBT", "LWTA_TIX", TA_CENTER | TA_TOP);
     unit_get_label(25, unit);
     std::snprintf(frequency, sizeof frequency, "%s%s", text(20114, "f").c_str(), unit);
     qafont_select(dc, "LWTA_TBT");
     textAt(dc, bx + 4 * l.b, 3 * l.r + 30, frequency, TA_CENTER | TA_TOP);
-    for (int b = 0; b < QPCA_BANDS; ++b)
-        textAt(dc, bx + b * l.b + 20, 4 * l.r + 30, kBandNames[b], TA_LEFT | TA_TOP);
+    // A band name stands 20 units into its cell; one too wide for that (the
+    // four digits in the narrower cells beside the "a" column) is centred.
+    const int16_t height = qafont_Hmm10("LWTA_TBT");
+    for (int b = 0; b < QPCA_BANDS; ++b) {
+        const int width = qafont_cxpix_arial(kBandNames[b], height);
+        const int inset = 20 + width <= l.b - 5 ? 20 : std::max(0, (l.b - width) / 2);
+        textAt(dc, bx + b * l.b + inset, 4 * l.r + 30, kBandNames[b], TA_LEFT | TA_TOP);
+    }
 }
 
 void drawRows(HDC dc, const Layout& l)

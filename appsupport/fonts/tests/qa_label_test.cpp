@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -259,6 +260,86 @@ TEST_F(QaLabelTest, DeltaTriangle)
             EXPECT_EQ(lines[i].y, corners[i][1]);
         }
         expectTexts(drawn, {{50 + 19, 60, L"p", 40}});
+    }
+}
+
+// The measured width is where the label's drawing ends: the last character's
+// start plus its width, or after a delta its advance.
+TEST_F(QaLabelTest, WidthIsWhereTheDrawingEnds)
+{
+    struct Case {
+        const char* label;
+        int width;
+    };
+    // At 40: L 23, m 32, d 23 (22.24); at 20: p 12, s 10, t 6; delta t = 13, advance 19.
+    const Case cases[] = {{"L@bpA", 23 + 12 + 14}, {"@dp@bst", 19 + 23 + 10 + 6}, {"m@t3", 32 + 12},
+                          {"@d", 19}, {"", 0}, {nullptr, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label ? c.label : "(null)");
+        EXPECT_EQ(qa_label_width(c.label, "LMAIN", "LSMALL"), c.width);
+        if (!c.label || !c.label[0] || c.label[std::strlen(c.label) - 1] == 'd')
+            continue;
+        MetafileRecorder recorder;
+        qa_drawlabel(recorder.dc(), 100, 50, c.label, "LMAIN", "LSMALL", TA_LEFT | TA_TOP);
+        const std::vector<Drawn> texts = only(recorder.read(), "T");
+        ASSERT_FALSE(texts.empty());
+        const Drawn& last = texts.back();
+        EXPECT_EQ(last.x + qafont_cxpix_arial_wc(last.text.c_str(), static_cast<int16_t>(last.fontHeight)),
+                  100 + c.width);
+    }
+    // Undefined fonts count 30 and 18 high, as the drawing takes them.
+    EXPECT_EQ(qa_label_width("L@bp", "NOMAIN", "NOSMALL"), 17 + 11);
+}
+
+// A centred or right-aligned label placed whole: its left end moves back by
+// half or all of its width and its characters follow from there, so the
+// delta stands clear of its "p" (per character, "p" would be centred at the
+// delta's own start).
+TEST_F(QaLabelTest, PlacedLabelAlignsAsAWhole)
+{
+    struct Case {
+        UINT align;
+        int left;
+    };
+    // "@dp@bst" is 58 wide: delta 19, p 23, s 10, t 6.
+    const Case cases[] = {{TA_LEFT | TA_TOP, 200}, {TA_CENTER | TA_TOP, 171}, {TA_RIGHT | TA_TOP, 142}};
+    for (bool wide : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.align) + (wide ? " wide" : ""));
+            MetafileRecorder recorder;
+            if (wide)
+                qa_drawlabelw_placed(recorder.dc(), 200, 50, "@dp@bst", "LMAIN", "LSMALL", c.align);
+            else
+                qa_drawlabel_placed(recorder.dc(), 200, 50, "@dp@bst", "LMAIN", "LSMALL", c.align);
+            EXPECT_EQ(GetTextAlign(recorder.dc()) & TA_CENTER, static_cast<UINT>(TA_LEFT));
+            const std::vector<Drawn> drawn = recorder.read();
+            const std::vector<Drawn> lines = only(drawn, "M");
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_EQ(lines[0].x, c.left);
+            expectTexts(drawn, {{c.left + 19, 50, L"p", 40}, {c.left + 42, 74, L"s", 20}, {c.left + 52, 74, L"t", 20}});
+        }
+    }
+}
+
+// A label in a font turned by 90 degrees reads upwards: its characters move
+// up the page and the subscript stands to the right of the line.
+TEST_F(QaLabelTest, TurnedLabelMovesAlongItsBaseLine)
+{
+    ASSERT_EQ(qafont_check("LTURN", "Arial", "", 40, 90, 0, 0, 0, 0), 1);
+    MetafileRecorder recorder;
+    qa_drawlabel(recorder.dc(), 300, 400, "L@bp@d", "LTURN", "LSMALL", TA_LEFT | TA_TOP);
+    const std::vector<Drawn> drawn = recorder.read();
+    // L 23 up; p lowered by 24 across the line (to the right), 12 up further.
+    expectTexts(drawn, {{300, 400, L"L", 40}, {324, 377, L"p", 20}});
+    const std::vector<Drawn> lines = only(drawn, "ML");
+    ASSERT_EQ(lines.size(), 4u);
+    // The delta at 35 along, its base line 24 + 8 - 13 + 40 = 59 across; its
+    // corners 13 further along and 13 back across.
+    const int corners[4][2] = {{359, 365}, {359, 352}, {346, 359}, {359, 365}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(lines[i].x, corners[i][0]);
+        EXPECT_EQ(lines[i].y, corners[i][1]);
     }
 }
 

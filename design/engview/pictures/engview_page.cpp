@@ -103,6 +103,10 @@ void engview_tools(qd_handle_type* qd)
 {
     for (const auto& p : engview_page_detail::kPens)
         qd_create_pen(qd, p.slot, p.style, p.width, p.red, p.green, p.blue);
+    // The jet dashes draw with these slots; left at 0 they named no pen and
+    // took whichever pen the drawing had selected last.
+    for (int i = 0; i < 3; ++i)
+        dsg_st.jetpens[i] = static_cast<int16_t>(7 + i);
     const loc_roomtype& room = dsg_st.locroom;
     const int d = engview_view_font_height(room.length, room.width, room.height, dsg_st.viewdir);
     dsg_st.textheight = static_cast<int16_t>(d);

@@ -145,7 +145,7 @@ void engview_label(HDC dc, int x, int y, const char* text, const char* font, UIN
     if (!dc || !text || !text[0])
         return;
     if (std::strchr(text, '@')) {
-        qa_drawlabel(dc, x, y, text, font, "JET_VER", align);
+        qa_drawlabel_placed(dc, x, y, text, font, "JET_VER", align);
         return;
     }
     qafont_select(dc, font);

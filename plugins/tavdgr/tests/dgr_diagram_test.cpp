@@ -19,6 +19,8 @@
 #include "dgr_lpadiagram.h"
 #include "dgr_state.h"
 #include "dgr_styles.h"
+#include "fonts/qa_textwidth.h"
+#include "fonts/qafont.h"
 #include "plg_dpdata.h"
 #include "memory_picture.h"
 #include "plugin_test_support.h"
@@ -332,6 +334,68 @@ TEST_F(DiagramContents, QuietOperatingPointShowsTheThreshold)
             below = below || t.text.find(L"<20 dB(A)") != std::wstring::npos || t.text == L"<";
         EXPECT_EQ(below, quiet) << lpa;
     }
+}
+
+// The header's marked-up labels placed as wholes: the pressure label centred
+// on its point in the wide header (a position shown) and kept inside the
+// middle cell (in the narrow header beside a throw table, and right-aligned
+// without a position); the long LpA label of the narrow header pushes the Lw
+// label to its right instead of running into it.
+TEST_F(DiagramContents, HeaderLabelsStandClearOfEachOtherAndTheirCells)
+{
+    dgr_state.bare = 0;
+    dgr_state.airflow = 25;
+    dgr_state.pressure = 75;
+    dgr_state.lpathreshold = 20;
+    dgr_state.lpa = 46;
+    dgr_state.lwa = 50;
+    dpdata.npoints = 1; // the value row needs curve points
+    for (float damper : {0.0f, -999.0f})
+        for (int16_t narrow : {int16_t(0), int16_t(1)}) {
+            SCOPED_TRACE(std::to_string(damper) + (narrow ? " narrow" : " wide"));
+            dgr_state.damper = damper;
+            dgr_state.throwgiven = narrow;
+            dgr_styles();
+            const dgr_headergeometry g = dgr_header_geometry();
+            const int w = 8 * g.g, big = qafont_Hmm10("DPDG_TBT"), ratingRow = 3 * g.k + 30;
+            plgtest::RecordedPicture picture;
+            dgr_header(picture.dc());
+            picture.finish();
+            const auto& t = picture.texts();
+            auto width = [&](size_t i, int height) {
+                return qafont_cxpix_arial_wc(t[i].text.c_str(), static_cast<int16_t>(height));
+            };
+            // The value row: "qv=25 l/s" whole, then the pressure label's
+            // characters up to "a=0.0" or the rating row; a delta of advance
+            // 3 (H / 3) / 2 before its "p".
+            size_t qv = 0;
+            while (qv < t.size() && t[qv].text.rfind(L"qv=", 0) != 0)
+                ++qv;
+            ASSERT_LT(qv + 2, t.size());
+            size_t end = qv + 1;
+            while (end < t.size() && t[end].text.rfind(L"a=", 0) != 0 && t[end].y < ratingRow)
+                ++end;
+            ASSERT_LT(end, t.size());
+            ASSERT_EQ(t[qv + 1].text, L"p");
+            const int left = t[qv + 1].x - (3 * (big / 3)) / 2;
+            const int right = t[end - 1].x + width(end - 1, big);
+            EXPECT_GE(left, g.m + w / 3) << "inside the middle cell";
+            EXPECT_LE(right, g.m + 2 * w / 3) << "inside the middle cell";
+            if (!narrow && damper == 0) {
+                EXPECT_NEAR((left + right) / 2, (g.m + w) / 2, 1) << "centred as a whole";
+            }
+            // The rating row: the LpA label's characters, then "L", "w" and
+            // the rest of the Lw label.
+            size_t lw = end;
+            while (lw + 1 < t.size() && !(t[lw].text == L"L" && t[lw + 1].text == L"w"))
+                ++lw;
+            ASSERT_LT(lw + 1, t.size());
+            ASSERT_GT(lw, end + 1);
+            EXPECT_EQ(t[lw - 1].text, L")");
+            EXPECT_GE(t[lw].x, t[lw - 1].x + width(lw - 1, big)) << "the Lw label after the LpA label";
+        }
+    dgr_state.throwgiven = 0;
+    dgr_styles();
 }
 
 } // namespace

@@ -208,6 +208,36 @@ TEST_F(OperatingPoint, AdjustmentCurvesWriteTheStoredDamperPosition)
     EXPECT_EQ(std::strstr(dgr_state.params, "$C="), nullptr) << dgr_state.params;
 }
 
+// The sample VOA has seven adjustment curves (settings 0 to 6). Method 190
+// starts at setting 0 and at the airflow whose LpA is the target, found by
+// halving; a scan of the product's model in steps of 0.01 l/s finds the same
+// crossing.
+TEST_F(OperatingPoint, AdjustmentCurvesStartAtTheAirflowOfTheTargetLpa)
+{
+    auto b = block(190, "VOA-125");
+    ASSERT_EQ(ombr_entry(b.get()), 0);
+    ASSERT_EQ(dgr_state.adjustmentcurves, 1);
+    ASSERT_EQ(dpdata.nrows, 7);
+    const float position = dgr_state.damper, target = dgr_state.targetlpa;
+    EXPECT_FLOAT_EQ(position, 0);
+    auto lpa = [&](float q) {
+        float lw[QPCA_BANDS];
+        dpdata_lw(q, dpdata_dp_at_position(q, position), lw);
+        return dgr_lpa(lw);
+    };
+    ASSERT_LT(lpa(dgr_state.qvmin), target);
+    ASSERT_GT(lpa(dgr_state.qvmax), target);
+    float crossing = 0;
+    for (int i = 0; crossing == 0 && i <= 7000; ++i) {
+        const float q = dgr_state.qvmin + 0.01f * i;
+        if (lpa(q) >= target)
+            crossing = q;
+    }
+    EXPECT_NEAR(dgr_state.airflow, crossing, 0.1f);
+    const float written = b->operatingpoint.airflow;
+    EXPECT_FLOAT_EQ(written, dgr_state.airflow);
+}
+
 TEST_F(OperatingPoint, ParameterItemIsRemovedUpToTheNextSeparator)
 {
     const struct {

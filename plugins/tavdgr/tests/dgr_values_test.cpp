@@ -459,6 +459,40 @@ TEST_F(ValuesDialog, VelocityDamperWithFallingPositionsCouplesAtTheTableRows)
     EXPECT_NEAR(call.block->operatingpoint.damper, 50, 0.15f);
 }
 
+// The sample VOQ diffuser (family QEW) sits on a 160 mm duct: its dialog
+// has the velocity row, the airflow over the duct's area, and a typed
+// velocity sets the airflow that OK writes.
+TEST_F(ValuesDialog, QewVelocityRowFollowsTheDuctArea)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    const float area = 3.14159265f * 0.16f * 0.16f / 4 * 1000;
+    int dialog = 0;
+    bool active = false;
+    float low = 0, high = 0, fromAirflow = 0, airflowFromVelocity = 0;
+    std::wstring name;
+    harness.setOnShow([&](HWND dlg) {
+        dialog = dgr_values.dialog;
+        active = dgr_values.velocity.active != 0;
+        low = dgr_values.velocity.minimum;
+        high = dgr_values.velocity.maximum;
+        type(dlg, dgr_values.airflow.edit, L"50");
+        fromAirflow = dgr_values.velocity.value;
+        name = itemText(dlg, dgr_values.velocity.namelabel);
+        type(dlg, dgr_values.velocity.edit, L"2,0");
+        airflowFromVelocity = dgr_values.airflow.value;
+    });
+    auto call = callInteractive(20, "VOQ-160");
+    EXPECT_EQ(call.result, 0);
+    EXPECT_EQ(dialog, 5);
+    EXPECT_TRUE(active);
+    EXPECT_NEAR(low, 20 / area, 1e-3f);
+    EXPECT_NEAR(high, 120 / area, 1e-3f);
+    EXPECT_NEAR(fromAirflow, 50 / area, 1e-3f);
+    EXPECT_EQ(name.substr(0, 2), L"v=");
+    EXPECT_NEAR(airflowFromVelocity, 2 * area, 0.01f);
+    EXPECT_NEAR(call.block->operatingpoint.airflow, 2 * area, 0.01f);
+}
+
 // The sample KEM diffuser has two dampers: the damper row is the inner damper
 // (0 to 100 %, written as $A and reloaded), the adjustment row the outer slide
 // (0 to 7.5 mm, the rows of the data). Its table gives for each pair a static

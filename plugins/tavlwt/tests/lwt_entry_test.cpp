@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
@@ -20,6 +21,8 @@
 #include "lwt_rows.h"
 #include "lwt_state.h"
 #include "env/qa_appenv.h"
+#include "fonts/qa_textwidth.h"
+#include "fonts/qafont.h"
 #include "modal_ui_harness.h"
 #include "plg_dpdata.h"
 #include "plg_ratings.h"
@@ -472,6 +475,58 @@ TEST_F(SoundPowerTable, AGrilleNamesTheSideOfItsFlowDataVariant)
         EXPECT_EQ(lwt_state.pressurekind, c.pressurekind) << c.method;
         EXPECT_GT(lwt_state.nrows, 0) << c.method;
     }
+}
+
+// The cell a point of the header row lies in, from the vertical lines drawn
+// across that row: the nearest line at or left of x and the nearest right.
+std::pair<int, int> cellAround(const RecordedPicture& picture, int x, int y)
+{
+    int left = -100000, right = 100000;
+    for (const auto& l : picture.lines()) {
+        if (l.x1 != l.x2 || std::min(l.y1, l.y2) > y || std::max(l.y1, l.y2) < y)
+            continue;
+        if (l.x1 <= x)
+            left = std::max(left, l.x1);
+        else
+            right = std::min(right, l.x1);
+    }
+    return {left, right};
+}
+
+// With the "a" column the band cells are narrower: "1000" to "8000" and the
+// units' "dB(A)" must still stand inside their cells' lines.
+TEST_F(SoundPowerTable, HeaderTextsStayInsideTheirCells)
+{
+    RecordedPicture picture;
+    auto block = newBlock(1, "MIK-200", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    picture.finish();
+    const int f = qafont_Hmm10("LWTA_TBT"), y = 4 * (f + 15) + 30;
+    auto inside = [&](int x, int end, const std::wstring& what) {
+        const auto cell = cellAround(picture, x, y + 2);
+        EXPECT_GE(x, cell.first) << std::string(what.begin(), what.end());
+        EXPECT_LE(end, cell.second) << std::string(what.begin(), what.end());
+    };
+    int bands = 0;
+    for (const auto& t : picture.textsAt(y)) {
+        const std::wstring& s = t.text;
+        if (s == L"63" || s == L"125" || s == L"250" || s == L"500" || s == L"1000" || s == L"2000" ||
+            s == L"4000" || s == L"8000") {
+            ++bands;
+            inside(t.x, t.x + qafont_cxpix_arial_wc(s.c_str(), static_cast<int16_t>(f)), s);
+        }
+    }
+    EXPECT_EQ(bands, 8);
+    // "dB(A)" is drawn character by character as a label.
+    const auto& texts = picture.texts();
+    bool found = false;
+    for (size_t i = 0; i + 4 < texts.size() && !found; ++i) {
+        if (texts[i].text != L"d" || texts[i + 1].text != L"B" || texts[i + 4].text != L")" || texts[i].y != y)
+            continue;
+        found = true;
+        inside(texts[i].x, texts[i + 4].x + qafont_cxpix_arial_wc(L")", static_cast<int16_t>(f)), L"dB(A)");
+    }
+    EXPECT_TRUE(found);
 }
 
 TEST_F(SoundPowerTable, PicturesLookAsChecked)

@@ -160,18 +160,18 @@ TEST_F(EngviewDriver, BeamInAnOfficeIsPlacedAndDrawn)
     const engviewtest::PageCanvas canvas;
     ASSERT_EQ(design(canvas.dc(), office), 0);
     const tavtest::Image image = engviewtest::pageImage(canvas);
-    // The jets' dots and the beam are drawn in strong red or green in the
-    // room below the tables; an empty room would differ from the picture by
-    // too few pixels to fail on its own.
-    long coloured = 0;
+    // The jets' dashes above the occupied zone are drawn in the jet pens'
+    // pure blue (the pens below it are paler); an empty room would differ
+    // from the picture by too few pixels to fail on its own.
+    long blue = 0;
     for (int y = 950; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const uint32_t c = image.at(x, y);
             const int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-            coloured += (g > r + 40 && g > b + 40) || (r > g + 40 && r > b + 40);
+            blue += r < 60 && g < 60 && b > 200;
         }
     gwrandom_restart(nullptr);
-    EXPECT_GT(coloured, 2000);
+    EXPECT_GT(blue, 2000);
     tavtest::savePng(image, tavtest::binPath() + L"\\engview_driver_office.png");
     EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_office.png", 48,
                                          0.003),

@@ -104,9 +104,18 @@ TEST_F(EngviewPage, CoolingBeamDrawingStartsBelowItsHeader)
     EXPECT_EQ(qd->viewport[1], 960);
     EXPECT_EQ(qd->viewport[2], 1500);
     EXPECT_EQ(qd->viewport[3], 740);
+    std::memset(dsg_st.jetpens, 0, sizeof dsg_st.jetpens);
     engview_tools(qd);
     EXPECT_EQ(qafont_Hmm10("JET_TBT"), 25);
     EXPECT_EQ(qafont_Hmm10("JET_VER"), 20);
+    // The jet dashes' pens: the three blue slots.
+    for (int i = 0; i < 3; ++i) {
+        const int16_t pen = dsg_st.jetpens[i];
+        EXPECT_EQ(pen, 7 + i);
+        ASSERT_GE(pen, 1);
+        const qd_pen& made = qd->userPens[pen - 1];
+        EXPECT_EQ(RGB(made.red, made.green, made.blue), RGB(0, 0, 255));
+    }
 
     TestRoom r(6.0f, 4.0f, 1);
     engview_draw_room_3d(qd, &r.room);
