@@ -11,9 +11,11 @@
 
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsgdlg_state.h"
+#include "dsg_fake_services.h"
 #include "entry/dsg_state.h"
 #include "gwstate.h"
 #include "dialogs/dsg_layout.h"
+#include "dialogs/dsg_placement.h"
 #include "location/locwnd.h"
 #include "location_test_picture.h"
 #include "modal_ui_harness.h"
@@ -44,9 +46,17 @@ public:
         std::memcpy(subcode_, dsg_st.subcode, sizeof subcode_);
         std::memcpy(params_, dsg_st.params, sizeof params_);
         panel_value_ = dsg_st.panel_value;
+        std::memcpy(accessory_code_, dsg_st.accessory_code, sizeof accessory_code_);
+        accessory_count_ = dsg_st.accessory_count;
+        zunt_series_ = dsg_st.zunt_series;
+        twochamber_ = dsg_st.twochamber;
     }
     ~DesignFields()
     {
+        std::memcpy(dsg_st.accessory_code, accessory_code_, sizeof accessory_code_);
+        dsg_st.accessory_count = accessory_count_;
+        dsg_st.zunt_series = zunt_series_;
+        dsg_st.twochamber = twochamber_;
         dsg_st.panel_value = panel_value_;
         dsg_st.kind = kind_;
         dsg_st.category = category_;
@@ -63,6 +73,8 @@ private:
     char code_[sizeof dsg_st.code];
     char subcode_[sizeof dsg_st.subcode];
     char params_[sizeof dsg_st.params];
+    char accessory_code_[sizeof dsg_st.accessory_code];
+    int16_t accessory_count_, zunt_series_, twochamber_;
 };
 
 // Finds every file whose name does not begin with "missing".
@@ -210,6 +222,89 @@ TEST(LocWnd, RoomPlanOfTheDesignState)
         tavtest::savePng(image, tavtest::binPath() + L"\\" + file);
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/location/tests/data/" + file, 48, 0.003), "");
     }
+    dsgdlg_state_release(&state);
+}
+
+// A beam with a chamber besides its first is drawn as kind 5 (the beam
+// rectangle with its end pieces), whatever the placements' own kind.
+TEST(LocWnd, AChamberCountDrawsTheBeamsAsKind5)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    dsgdlg_statetype& state = rowState();
+    dsg_st.category = 31; // wall-side beams: drawn as kind 6 of their own
+    gwarray places;
+    gwarray_init(&places, sizeof(layout_placetype));
+    ASSERT_GT(locwnd_plan_places(&state, &places), 0);
+    const int16_t own = static_cast<const layout_placetype*>(places.items)[0].device_kind;
+    ASSERT_NE(own, 5);
+    const struct {
+        const char* what;
+        int16_t zunt_series, twochamber;
+        uint8_t mode2;
+        int16_t chambers, kind;
+    } cases[] = {{"one chamber", 0, 0, 255, 0, own},
+                 {"a series beam's boost chamber", 1, 0, 255, 1, 5},
+                 {"a second chamber in use", 0, 1, 0, 1, 5},
+                 {"a second chamber not in use", 0, 1, 255, 0, own}};
+    for (const auto& c : cases) {
+        dsg_st.zunt_series = c.zunt_series;
+        dsg_st.twochamber = c.twochamber;
+        state.values.mode2 = c.mode2;
+        EXPECT_EQ(locwnd_chamber_count(&state), c.chambers) << c.what;
+        gwarray_release(&places);
+        gwarray_init(&places, sizeof(layout_placetype));
+        EXPECT_EQ(locwnd_plan_places(&state, &places), c.kind) << c.what;
+        EXPECT_EQ(places.count, 6) << c.what;
+    }
+    gwarray_release(&places);
+    dsgdlg_state_release(&state);
+}
+
+// The plan of a series beam (YUN with a supply device: end pieces of sign 1)
+// with the supply devices' points between the beams and the person where the
+// room service puts them: seated (legs ahead) facing across the width, or
+// standing; no mark when the service finds no place.
+TEST(LocWnd, PlanDrawsThePersonMarkSupplyPointsAndChamberBeams)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    std::strcpy(dsg_st.code, "YUN-100-2400");
+    std::strcpy(dsg_st.accessory_code, "TLD-125");
+    dsg_st.accessory_count = 1;
+    dsg_st.zunt_series = 1;
+    dsgdlg_statetype& state = rowState();
+    std::strcpy(state.supply.code, "TLD-125");
+    state.supply.position = DSG_SUPPLY_SIDE;
+    state.person.status = 1;
+    state.person.hiu = 4;
+    const struct {
+        const wchar_t* file;
+        int16_t posture;
+        int answer;
+    } cases[] = {{L"locwnd_plan_person_seated.png", 0, 0},
+                 {L"locwnd_plan_person_standing.png", 1, 0},
+                 {L"locwnd_plan_no_person.png", 0, -1}};
+    for (const auto& c : cases) {
+        state.person.hpo = c.posture;
+        dsgtest::fakes() = {};
+        dsgtest::FakeServices& f = dsgtest::fakes();
+        f.personAnswer = c.answer;
+        f.personPosition[0] = 6.3; // between the middle column's beams
+        f.personPosition[1] = 2.5;
+        f.personFacing[0] = 1;
+        loctest::MemoryPicture picture(400, 300);
+        const RECT client = picture.client();
+        locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+        ASSERT_EQ(f.personLookups.size(), 1u);
+        EXPECT_EQ(f.personLookups[0].placement, 4);
+        EXPECT_EQ(f.personLookups[0].places, 6);
+        const tavtest::Image image = picture.image();
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + c.file);
+        EXPECT_EQ(tavtest::compareWithGolden(image, std::wstring(L"design/location/tests/data/") + c.file, 48, 0.003),
+                  "");
+    }
+    dsgtest::fakes() = {};
     dsgdlg_state_release(&state);
 }
 
