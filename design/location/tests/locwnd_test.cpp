@@ -9,10 +9,12 @@
 #include <cwchar>
 #include <string>
 
+#include "db/qtd_database.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsgdlg_state.h"
 #include "dsg_fake_services.h"
 #include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
 #include "gwstate.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsg_placement.h"
@@ -21,6 +23,7 @@
 #include "modal_ui_harness.h"
 #include "services/dsg_view_services.h"
 #include "tav_test_support.h"
+#include "units/qa_units.h"
 #include "window_image.h"
 
 namespace {
@@ -410,6 +413,55 @@ TEST(LocWnd, MissingDiagramModuleIsReportedAtEachPaint)
     EXPECT_EQ(picture.nonWhite(), 0) << "the pane stays white";
     DestroyWindow(wnd);
     locwnd_diagram_folder(nullptr);
+    dsgdlg_state_release(&state);
+}
+
+// The built diagram plug-in, bound from the program's folder (the test
+// executable's, where TavDgr.dll lies), draws the sample diffuser's
+// diagram for view mode 1 into the pane: a square of the pane's height.
+TEST(LocWnd, TheDiagramPluginDrawsTheProductDiagram)
+{
+    const std::wstring folder = tavtest::binPath() + L"\\data";
+    const std::string f(folder.begin(), folder.end());
+    qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+    const int16_t system = unit_get_system();
+    unit_set_system("SI");
+    DesignFields keep;
+    dsg_st.kind = 3;
+    std::strcpy(dsg_st.code, "MIK-200");
+    std::memcpy(dsg_st.tdclass, "MIK", 4);
+    dsg_st.params[0] = '\0';
+    dsg_st.subcode[0] = '\0';
+    dsgdlg_statetype& state = cleanState();
+    state.view_mode = 1;
+    state.values.qv1 = 60.0f;
+    state.values.other1 = state.values.other2 = DSG_VALUES_UNSET;
+    state.layout.nsupply = 2;
+
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    locwnd_diagram_folder(nullptr);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    {
+        tavtest::ModalUiHarness harness;
+        loctest::MemoryPicture picture(400, 300);
+        const RECT client = picture.client();
+        locwnd_paint_state(wnd, picture.dc(), &client, &state);
+        EXPECT_TRUE(harness.seen().empty()) << "no message";
+        const tavtest::Image image = picture.image();
+        long drawn = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 300; x < 400; ++x)
+                drawn += image.pixels[static_cast<size_t>(y) * 400 + x] != 0x00FFFFFFu ? 1 : 0;
+        EXPECT_EQ(drawn, 0) << "nothing right of the 300-pixel square";
+        tavtest::savePng(image, tavtest::binPath() + L"\\locwnd_diagram.png");
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/location/tests/data/locwnd_diagram.png", 48, 0.003), "");
+    }
+    DestroyWindow(wnd);
+    static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
+    unit_set_system(names[system >= 0 && system <= 4 ? system : 0]);
+    qtd_close();
+    qa_init_paths("TavTest", "", "", "", "");
     dsgdlg_state_release(&state);
 }
 
