@@ -228,6 +228,51 @@ TEST(LocWnd, RoomPlanOfTheDesignState)
     dsgdlg_state_release(&state);
 }
 
+// Plans of typical layouts as the window paints them from the design state:
+// ceiling diffusers of pattern 105 blowing two ways, floor units in all four
+// corners (415, with walls), the staggered eight-way layout 611 with its
+// empty places, and the beams' wall rows of 603 (RoomPlanOfTheDesignState).
+TEST(LocWnd, PlansOfTypicalPatterns)
+{
+    DesignFields keep;
+    const struct {
+        const wchar_t* file;
+        int16_t category, pattern, view_mode;
+        uint16_t columns, rows;
+        int16_t kind;
+    } cases[] = {{L"locwnd_plan_105.png", 10, 105, 0, 3, 2, 2},
+                 {L"locwnd_plan_415.png", 70, 415, 3, 1, 1, 4},
+                 {L"locwnd_plan_611.png", 90, 611, 0, 4, 3, 2}};
+    for (const auto& c : cases) {
+        const std::string name(c.file, c.file + std::wcslen(c.file));
+        SCOPED_TRACE(name);
+        dsg_st.kind = 3;
+        dsg_st.category = c.category;
+        dsgdlg_statetype& state = cleanState();
+        state.room.rle = 10;
+        state.room.rwi = 6;
+        state.pattern = c.pattern;
+        state.columns = c.columns;
+        state.rows = c.rows;
+        state.layout.inc = static_cast<int16_t>(c.columns);
+        state.layout.inr = static_cast<int16_t>(c.rows);
+        state.view_mode = c.view_mode;
+        gwarray places;
+        gwarray_init(&places, sizeof(layout_placetype));
+        EXPECT_EQ(locwnd_plan_places(&state, &places), c.kind);
+        EXPECT_GT(places.count, 0);
+        gwarray_release(&places);
+        loctest::MemoryPicture picture(400, 300);
+        const RECT client = picture.client();
+        locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+        const tavtest::Image image = picture.image();
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + c.file);
+        EXPECT_EQ(tavtest::compareWithGolden(image, std::wstring(L"design/location/tests/data/") + c.file, 48, 0.003),
+                  "");
+        dsgdlg_state_release(&state);
+    }
+}
+
 // A beam with a chamber besides its first is drawn as kind 5 (the beam
 // rectangle with its end pieces), whatever the placements' own kind.
 TEST(LocWnd, AChamberCountDrawsTheBeamsAsKind5)
