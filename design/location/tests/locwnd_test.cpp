@@ -461,6 +461,58 @@ TEST(LocWnd, MissingDiagramModuleIsReportedAtEachPaint)
     dsgdlg_state_release(&state);
 }
 
+// A window without data takes clicks and the panel commands without doing
+// anything: no menu, no dialog, no box.
+TEST(LocWnd, WithoutDataTheMouseAndTheMenuAreIgnored)
+{
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    {
+        tavtest::ModalUiHarness harness;
+        const LPARAM at = MAKELPARAM(100, 75);
+        EXPECT_EQ(SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at), 0);
+        EXPECT_EQ(SendMessageA(wnd, WM_RBUTTONDOWN, MK_RBUTTON, at), 0);
+        for (int command = LOCWND_MENU_SUPPLY; command <= LOCWND_MENU_SWAP; ++command)
+            EXPECT_EQ(SendMessageA(wnd, WM_COMMAND, command, 0), 0);
+        EXPECT_TRUE(harness.seen().empty());
+    }
+    EXPECT_EQ(locwnd_get_data(wnd), nullptr);
+    DestroyWindow(wnd);
+}
+
+// A paint that comes while the "not found" box is open (the box's own
+// message loop repaints the pane) shows no second box and draws nothing.
+TEST(LocWnd, APaintWhileTheNotFoundBoxIsOpenShowsNoSecondBox)
+{
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    tavtest::TempDir empty;
+    locwnd_diagram_folder(empty.path().c_str());
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr, gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    dsgdlg_statetype& state = cleanState();
+    state.view_mode = 1;
+    loctest::MemoryPicture outer(200, 150), inner(200, 150);
+    const RECT client = outer.client();
+    int innerPaints = 0;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        harness.setOnShow([&](HWND) {
+            if (innerPaints++ == 0)
+                locwnd_paint_state(wnd, inner.dc(), &client, &state);
+        });
+        locwnd_paint_state(wnd, outer.dc(), &client, &state);
+        EXPECT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(innerPaints, 1);
+    EXPECT_EQ(inner.nonWhite(), 0);
+    EXPECT_EQ(outer.nonWhite(), 0);
+    DestroyWindow(wnd);
+    locwnd_diagram_folder(nullptr);
+    dsgdlg_state_release(&state);
+}
+
 // The built diagram plug-in, bound from the program's folder (the test
 // executable's, where TavDgr.dll lies), draws the sample diffuser's
 // diagram for view mode 1 into the pane: a square of the pane's height.
