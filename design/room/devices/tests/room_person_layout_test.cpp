@@ -4,9 +4,15 @@
 // width from -3,000 to 3,000 and y along the length).
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <cmath>
 #include <initializer_list>
 
+#include "dialogs/dsgdlg_state.h"
+#include "entry/dsg_state.h"
 #include "gwarray.h"
+#include "location/locwnd.h"
 #include "services/dsg_view_services.h"
 #include "views/layout_place.h"
 
@@ -85,4 +91,82 @@ TEST(RoomPersonLayout, PlanPositionsAmongThePlacements)
         EXPECT_NEAR(direction[1], c.fy, 1e-9);
         gwarray_release(&places);
     }
+}
+
+namespace {
+
+// Dark pixels of the room plan that the window paints for the state into a
+// 400 x 300 picture, within 12 pixels of a pixel.
+long darkAround(const dsgdlg_statetype* state, POINT centre)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 400;
+    info.bmiHeader.biHeight = -300;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap == nullptr) {
+        DeleteDC(dc);
+        return -1;
+    }
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    const RECT client{0, 0, 400, 300};
+    FillRect(dc, &client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    locwnd_paint_state(nullptr, dc, &client, state);
+    GdiFlush();
+    long dark = 0;
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (int y = centre.y - 12; y <= centre.y + 12; ++y)
+        for (int x = centre.x - 12; x <= centre.x + 12; ++x)
+            if (x >= 0 && x < 400 && y >= 0 && y < 300)
+                dark += (pixels[y * 400 + x] & 0xFFFFFFu) == 0 ? 1 : 0;
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return dark;
+}
+
+} // namespace
+
+// The location window's plan with the real room service: the person mark
+// (black) appears where person_pos_for_layout puts the person among the
+// window's own placements, and not without a person.
+TEST(RoomPersonLayout, TheWindowPlanShowsThePersonWhereTheServicePutsIt)
+{
+    const int16_t category = dsg_st.category, kind = dsg_st.kind;
+    dsg_st.category = 30; // beams in wall rows
+    dsg_st.kind = 1;
+    static dsgdlg_statetype state;
+    dsgdlg_state_clear(&state);
+    state.room.rle = 10;
+    state.room.rwi = 5;
+    state.room.rhe = 3;
+    state.pattern = 603;
+    state.columns = 3;
+    state.rows = 2;
+    state.layout.inc = 3;
+    state.layout.inr = 2;
+    state.layout.iih = 2.7f;
+    state.person.status = 1;
+    state.person.hiu = 4;
+    state.person.hpo = 1;
+    gwarray places;
+    gwarray_init(&places, sizeof(layout_placetype));
+    ASSERT_GT(locwnd_plan_places(&state, &places), 0);
+    double position[3], facing[3];
+    ASSERT_EQ(person_pos_for_layout(&state.person, &state.room, &state.layout, &places, position, facing), 0);
+    gwarray_release(&places);
+    // 10 by 5 m in 400 by 300 pixels: 37.6 pixels a metre from (12, 56).
+    const POINT at{static_cast<LONG>(std::floor(37.6 * position[0] + 12 + 0.5)),
+                   static_cast<LONG>(std::floor(37.6 * position[1] + 56 + 0.5))};
+    const long shown = darkAround(&state, at);
+    state.person.hiu = 0;
+    const long hidden = darkAround(&state, at);
+    EXPECT_GT(shown, hidden + 40) << "at " << at.x << ", " << at.y;
+    dsgdlg_state_release(&state);
+    dsg_st.category = category;
+    dsg_st.kind = kind;
 }
