@@ -9,6 +9,7 @@
 
 #include "capacity/dsg_capservice_tests.h"
 #include "dialogs/dsg_layout.h"
+#include "dialogs/dsg_placement.h"
 #include "dialogs/dsgdlg_state.h"
 #include "entry/dsg_state.h"
 #include "fonts/qa_textwidth.h"
@@ -84,6 +85,30 @@ LRESULT CALLBACK wndproc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
     default:
         return DefWindowProcA(wnd, msg, wp, lp);
     }
+}
+
+// The placements as the plan shows them and the layout copy whose offsets
+// moved them; the symbol kind they are drawn with.
+int16_t plan_places(const dsgdlg_statetype* state, gwarray* places, dsg_layouttype* layout)
+{
+    const double length = state->room.rle, width = state->room.rwi;
+    layout_place(places, dsg_st.category, state->pattern, length, width, static_cast<int16_t>(state->columns),
+                 static_cast<int16_t>(state->rows));
+    if (places->count <= 0)
+        return 0;
+    *layout = state->layout;
+    layout_sort_rows(layout, static_cast<float>(length), static_cast<float>(width), dsg_st.category, places);
+    auto* items = static_cast<layout_placetype*>(places->items);
+    if (dsg_st.kind == 6) {
+        for (int i = 0; i < std::min<int>(places->count, LAYOUT_PANELS); ++i) {
+            const int16_t kind = state->layout.it[i];
+            items[i].panel_kind = static_cast<int16_t>(kind == 0 ? 1 : kind == 1 ? 2 : 0);
+            if (state->layout.ig[i] >= 0)
+                std::snprintf(items[i].label, sizeof items[i].label, "%hd.%hd",
+                              static_cast<short>(state->layout.ig[i] + 1), static_cast<short>(state->layout.ij[i] + 1));
+        }
+    }
+    return locwnd_chamber_count(state) > 0 ? static_cast<int16_t>(5) : items[0].device_kind;
 }
 
 } // namespace locwnd_detail
@@ -164,35 +189,40 @@ void locwnd_paint_plan(HDC dc, const RECT* client, const dsgdlg_statetype* state
 
     gwarray places;
     gwarray_init(&places, sizeof(layout_placetype));
-    view.symbol_kind = locwnd_plan_places(state, &places);
+    dsg_layouttype layout{};
+    view.symbol_kind = locwnd_detail::plan_places(state, &places, &layout);
     if (places.count > 0) {
+        double position[3], facing[3];
+        if (person_pos_for_layout(&state->person, &state->room, &layout, &places, position, facing) == 0)
+            locplan_person_mark(&view, position[0], position[1], facing[0], facing[1], &state->person);
         locplan_producttype product;
         locwnd_plan_product(&product);
         locplan_devices(&view, &places, &product);
+        if (dsg_st.accessory_count > 0 && state->supply.code[0] != '\0') {
+            gwarray points;
+            gwarray_init(&points, sizeof(layout_placetype));
+            if (layout_device_points(state->supply.position, static_cast<int32_t>(state->supply.distance), &layout,
+                                     &places, &points) == 0) {
+                view.symbol_kind = 2;
+                locplan_devices(&view, &points, &product);
+            }
+            gwarray_release(&points);
+        }
     }
     gwarray_release(&places);
 }
 
 int16_t locwnd_plan_places(const dsgdlg_statetype* state, gwarray* places)
 {
-    const double length = state->room.rle, width = state->room.rwi;
-    layout_place(places, dsg_st.category, state->pattern, length, width, static_cast<int16_t>(state->columns),
-                 static_cast<int16_t>(state->rows));
-    if (places->count <= 0)
-        return 0;
-    dsg_layouttype layout = state->layout;
-    layout_sort_rows(&layout, static_cast<float>(length), static_cast<float>(width), dsg_st.category, places);
-    auto* items = static_cast<layout_placetype*>(places->items);
-    if (dsg_st.kind == 6) {
-        for (int i = 0; i < std::min<int>(places->count, LAYOUT_PANELS); ++i) {
-            const int16_t kind = state->layout.it[i];
-            items[i].panel_kind = static_cast<int16_t>(kind == 0 ? 1 : kind == 1 ? 2 : 0);
-            if (state->layout.ig[i] >= 0)
-                std::snprintf(items[i].label, sizeof items[i].label, "%hd.%hd",
-                              static_cast<short>(state->layout.ig[i] + 1), static_cast<short>(state->layout.ij[i] + 1));
-        }
-    }
-    return items[0].device_kind;
+    dsg_layouttype layout{};
+    return locwnd_detail::plan_places(state, places, &layout);
+}
+
+int16_t locwnd_chamber_count(const dsgdlg_statetype* state)
+{
+    if (dsg_st.zunt_series != 0)
+        return 1;
+    return static_cast<int16_t>(dsg_st.twochamber != 0 && state->values.mode2 != 255 ? 1 : 0);
 }
 
 int locwnd_plan_pick(const dsgdlg_statetype* state, const RECT* client, POINT pixel)

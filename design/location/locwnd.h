@@ -108,13 +108,20 @@ int locwnd_move_rows(HWND window, dsgdlg_statetype* state, POINT pixel);
 
 // The design state's product facts the plan symbols need.
 void locwnd_plan_product(locplan_producttype* product);
+// The design's air chambers besides the first: a series beam's boost
+// chamber, or a two-chamber beam's second chamber in use.
+int16_t locwnd_chamber_count(const dsgdlg_statetype* state);
 // Builds the state's placements as the plan shows them (moved by the
 // layout's offsets, panels with their kinds and group labels); the symbol
-// kind they are drawn with (0 for an empty list).
+// kind they are drawn with: 5, the beam with its end pieces, when the
+// design has a chamber count; else the first placement's (0 for an empty
+// list).
 int16_t locwnd_plan_places(const dsgdlg_statetype* state, gwarray* places);
 // The placement under the pixel of the plan in the client rectangle, or -1.
 int locwnd_plan_pick(const dsgdlg_statetype* state, const RECT* client, POINT pixel);
-// Paints the room plan (mode 3 with walls) of the state.
+// Paints the room plan (mode 3 with walls) of the state: the room, the
+// person mark where the person stands among the placements, the devices,
+// and the supply devices' points of a product with accessories.
 void locwnd_paint_plan(HDC dc, const RECT* client, const dsgdlg_statetype* state);
 
 // Fills the zeroed call block the diagram plug-in gets for a view mode of 1,

@@ -18,10 +18,10 @@ int main_devices(const loc_roomtype* room)
     return std::max(0, std::min<int>(room->main_count, room->devices.count));
 }
 
-// The device's axis across its length: its blow direction.
+// The device's x axis: across a beam, so the person faces along it.
 const double* axis(const loc_devicetype* device)
 {
-    return device->direction;
+    return device->axis_x;
 }
 
 // normalise((0, 0, 1) x axis).
@@ -161,7 +161,7 @@ int person_pos_nearer(const double p[3], const double q[3])
 double person_pos_to_wall(const loc_roomtype* room, const loc_devicetype* device, int allow_turning, double a[3],
                           double position[3])
 {
-    const bool along_x = std::fabs(device->direction[0]) > 0.5;
+    const bool along_x = std::fabs(device->axis_x[0]) > 0.5;
     const int k = along_x ? 0 : 1;
     const double half = (along_x ? room->width : room->length) * 500.0;
     double d = half + (a[k] > 0.5 ? -1 : 1) * device->position[k];

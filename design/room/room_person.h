@@ -33,7 +33,7 @@ int person_pos_nearer(const double p[3], const double q[3]);
 int person_pos_calc(const loc_roomtype* room, const dsg_layouttype* layout, const dsg_persontype* person,
                     double position[3], double direction[3]);
 // Half-way to the wall the device's direction a points at (along x when the
-// device's axis runs along x, else along y); with turning allowed a wall
+// device's x axis runs along x, else along y); with turning allowed a wall
 // nearer than 1,000 mm sends the person to the other wall and a is
 // reversed. The distance to the wall is returned, the position set.
 double person_pos_to_wall(const loc_roomtype* room, const loc_devicetype* device, int allow_turning, double a[3],

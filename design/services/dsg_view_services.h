@@ -36,6 +36,15 @@ void engview_draw_floor_ruler(qd_handle_type* qd, const loc_roomtype* room);
 // object 34 where the person stands; 0 (also when no position is found).
 int room3d_model_add(qd_handle_type* qd, const dsg_layouttype* layout, const loc_roomtype* room,
                      const dsg_persontype* person);
+// Where the person of the record stands among the plan's placements
+// (layout_placetype, each a passive beam at the layout's installation
+// height; skipped places hold none) in a room of the room data's size: 0
+// with the position in metres from the room corner (x along the length, y
+// across the width, z 0) and the facing (x across the width, y along the
+// length); -1 (outputs zero) for no person, no beam or no room for it.
+int person_pos_for_layout(const dsg_persontype* person, const dsg_roomdatatype* roomdata,
+                          const dsg_layouttype* layout, const gwarray* places, double position[3],
+                          double direction[3]);
 // The engineering-view page of picture i: its values, ETO mark and data
 // page, drawn over the room in the block's device context i: 0, or
 // non-zero when the values of a beam cannot be computed.

@@ -102,6 +102,18 @@ int room3d_model_add(qd_handle_type*, const dsg_layouttype*, const loc_roomtype*
     return 0;
 }
 
+int person_pos_for_layout(const dsg_persontype* person, const dsg_roomdatatype*, const dsg_layouttype*,
+                          const gwarray* places, double position[3], double direction[3])
+{
+    dsgtest::FakeServices& f = dsgtest::fakes();
+    f.personLookups.push_back({person->hiu, static_cast<int>(places->count)});
+    for (int i = 0; i < 3; ++i) {
+        position[i] = f.personAnswer == 0 ? f.personPosition[i] : 0.0;
+        direction[i] = f.personAnswer == 0 ? f.personFacing[i] : 0.0;
+    }
+    return f.personAnswer;
+}
+
 int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype*, const dsg_valuestype*, int)
 {
     ++dsgtest::fakes().enginePictures;

@@ -32,6 +32,15 @@ struct FakeServices {
     std::vector<Placing> placings;
     int room3dCalls = 0, dimsCalls = 0, personModels = 0, enginePictures = 0, supplyValueCalls = 0;
     int personInits = 0, personResets = 0;
+    // Each person_pos_for_layout: the person's placement and the number of
+    // places; it answers personAnswer with the position (m) and facing.
+    struct PersonLookup {
+        int16_t placement;
+        int places;
+    };
+    std::vector<PersonLookup> personLookups;
+    int personAnswer = -1;
+    double personPosition[3] = {}, personFacing[3] = {};
 };
 
 // The fakes' record; a test resets it with fakes() = {}.

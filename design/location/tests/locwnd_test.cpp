@@ -9,16 +9,21 @@
 #include <cwchar>
 #include <string>
 
+#include "db/qtd_database.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsgdlg_state.h"
+#include "dsg_fake_services.h"
 #include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
 #include "gwstate.h"
 #include "dialogs/dsg_layout.h"
+#include "dialogs/dsg_placement.h"
 #include "location/locwnd.h"
 #include "location_test_picture.h"
 #include "modal_ui_harness.h"
 #include "services/dsg_view_services.h"
 #include "tav_test_support.h"
+#include "units/qa_units.h"
 #include "window_image.h"
 
 namespace {
@@ -44,9 +49,17 @@ public:
         std::memcpy(subcode_, dsg_st.subcode, sizeof subcode_);
         std::memcpy(params_, dsg_st.params, sizeof params_);
         panel_value_ = dsg_st.panel_value;
+        std::memcpy(accessory_code_, dsg_st.accessory_code, sizeof accessory_code_);
+        accessory_count_ = dsg_st.accessory_count;
+        zunt_series_ = dsg_st.zunt_series;
+        twochamber_ = dsg_st.twochamber;
     }
     ~DesignFields()
     {
+        std::memcpy(dsg_st.accessory_code, accessory_code_, sizeof accessory_code_);
+        dsg_st.accessory_count = accessory_count_;
+        dsg_st.zunt_series = zunt_series_;
+        dsg_st.twochamber = twochamber_;
         dsg_st.panel_value = panel_value_;
         dsg_st.kind = kind_;
         dsg_st.category = category_;
@@ -63,6 +76,8 @@ private:
     char code_[sizeof dsg_st.code];
     char subcode_[sizeof dsg_st.subcode];
     char params_[sizeof dsg_st.params];
+    char accessory_code_[sizeof dsg_st.accessory_code];
+    int16_t accessory_count_, zunt_series_, twochamber_;
 };
 
 // Finds every file whose name does not begin with "missing".
@@ -213,6 +228,134 @@ TEST(LocWnd, RoomPlanOfTheDesignState)
     dsgdlg_state_release(&state);
 }
 
+// Plans of typical layouts as the window paints them from the design state:
+// ceiling diffusers of pattern 105 blowing two ways, floor units in all four
+// corners (415, with walls), the staggered eight-way layout 611 with its
+// empty places, and the beams' wall rows of 603 (RoomPlanOfTheDesignState).
+TEST(LocWnd, PlansOfTypicalPatterns)
+{
+    DesignFields keep;
+    const struct {
+        const wchar_t* file;
+        int16_t category, pattern, view_mode;
+        uint16_t columns, rows;
+        int16_t kind;
+    } cases[] = {{L"locwnd_plan_105.png", 10, 105, 0, 3, 2, 2},
+                 {L"locwnd_plan_415.png", 70, 415, 3, 1, 1, 4},
+                 {L"locwnd_plan_611.png", 90, 611, 0, 4, 3, 2}};
+    for (const auto& c : cases) {
+        const std::string name(c.file, c.file + std::wcslen(c.file));
+        SCOPED_TRACE(name);
+        dsg_st.kind = 3;
+        dsg_st.category = c.category;
+        dsgdlg_statetype& state = cleanState();
+        state.room.rle = 10;
+        state.room.rwi = 6;
+        state.pattern = c.pattern;
+        state.columns = c.columns;
+        state.rows = c.rows;
+        state.layout.inc = static_cast<int16_t>(c.columns);
+        state.layout.inr = static_cast<int16_t>(c.rows);
+        state.view_mode = c.view_mode;
+        gwarray places;
+        gwarray_init(&places, sizeof(layout_placetype));
+        EXPECT_EQ(locwnd_plan_places(&state, &places), c.kind);
+        EXPECT_GT(places.count, 0);
+        gwarray_release(&places);
+        loctest::MemoryPicture picture(400, 300);
+        const RECT client = picture.client();
+        locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+        const tavtest::Image image = picture.image();
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + c.file);
+        EXPECT_EQ(tavtest::compareWithGolden(image, std::wstring(L"design/location/tests/data/") + c.file, 48, 0.003),
+                  "");
+        dsgdlg_state_release(&state);
+    }
+}
+
+// A beam with a chamber besides its first is drawn as kind 5 (the beam
+// rectangle with its end pieces), whatever the placements' own kind.
+TEST(LocWnd, AChamberCountDrawsTheBeamsAsKind5)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    dsgdlg_statetype& state = rowState();
+    dsg_st.category = 31; // wall-side beams: drawn as kind 6 of their own
+    gwarray places;
+    gwarray_init(&places, sizeof(layout_placetype));
+    ASSERT_GT(locwnd_plan_places(&state, &places), 0);
+    const int16_t own = static_cast<const layout_placetype*>(places.items)[0].device_kind;
+    ASSERT_NE(own, 5);
+    const struct {
+        const char* what;
+        int16_t zunt_series, twochamber;
+        uint8_t mode2;
+        int16_t chambers, kind;
+    } cases[] = {{"one chamber", 0, 0, 255, 0, own},
+                 {"a series beam's boost chamber", 1, 0, 255, 1, 5},
+                 {"a second chamber in use", 0, 1, 0, 1, 5},
+                 {"a second chamber not in use", 0, 1, 255, 0, own}};
+    for (const auto& c : cases) {
+        dsg_st.zunt_series = c.zunt_series;
+        dsg_st.twochamber = c.twochamber;
+        state.values.mode2 = c.mode2;
+        EXPECT_EQ(locwnd_chamber_count(&state), c.chambers) << c.what;
+        gwarray_release(&places);
+        gwarray_init(&places, sizeof(layout_placetype));
+        EXPECT_EQ(locwnd_plan_places(&state, &places), c.kind) << c.what;
+        EXPECT_EQ(places.count, 6) << c.what;
+    }
+    gwarray_release(&places);
+    dsgdlg_state_release(&state);
+}
+
+// The plan of a series beam (YUN with a supply device: end pieces of sign 1)
+// with the supply devices' points between the beams and the person where the
+// room service puts them: seated (legs ahead) facing across the width, or
+// standing; no mark when the service finds no place.
+TEST(LocWnd, PlanDrawsThePersonMarkSupplyPointsAndChamberBeams)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    std::strcpy(dsg_st.code, "YUN-100-2400");
+    std::strcpy(dsg_st.accessory_code, "TLD-125");
+    dsg_st.accessory_count = 1;
+    dsg_st.zunt_series = 1;
+    dsgdlg_statetype& state = rowState();
+    std::strcpy(state.supply.code, "TLD-125");
+    state.supply.position = DSG_SUPPLY_SIDE;
+    state.person.status = 1;
+    state.person.hiu = 4;
+    const struct {
+        const wchar_t* file;
+        int16_t posture;
+        int answer;
+    } cases[] = {{L"locwnd_plan_person_seated.png", 0, 0},
+                 {L"locwnd_plan_person_standing.png", 1, 0},
+                 {L"locwnd_plan_no_person.png", 0, -1}};
+    for (const auto& c : cases) {
+        state.person.hpo = c.posture;
+        dsgtest::fakes() = {};
+        dsgtest::FakeServices& f = dsgtest::fakes();
+        f.personAnswer = c.answer;
+        f.personPosition[0] = 6.3; // between the middle column's beams
+        f.personPosition[1] = 2.5;
+        f.personFacing[0] = 1;
+        loctest::MemoryPicture picture(400, 300);
+        const RECT client = picture.client();
+        locwnd_paint_state(nullptr, picture.dc(), &client, &state);
+        ASSERT_EQ(f.personLookups.size(), 1u);
+        EXPECT_EQ(f.personLookups[0].placement, 4);
+        EXPECT_EQ(f.personLookups[0].places, 6);
+        const tavtest::Image image = picture.image();
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + c.file);
+        EXPECT_EQ(tavtest::compareWithGolden(image, std::wstring(L"design/location/tests/data/") + c.file, 48, 0.003),
+                  "");
+    }
+    dsgtest::fakes() = {};
+    dsgdlg_state_release(&state);
+}
+
 TEST(LocWnd, DiagramCallBlockByModeAndProduct)
 {
     DesignFields keep;
@@ -315,6 +458,107 @@ TEST(LocWnd, MissingDiagramModuleIsReportedAtEachPaint)
     EXPECT_EQ(picture.nonWhite(), 0) << "the pane stays white";
     DestroyWindow(wnd);
     locwnd_diagram_folder(nullptr);
+    dsgdlg_state_release(&state);
+}
+
+// A window without data takes clicks and the panel commands without doing
+// anything: no menu, no dialog, no box.
+TEST(LocWnd, WithoutDataTheMouseAndTheMenuAreIgnored)
+{
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr,
+                               gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    {
+        tavtest::ModalUiHarness harness;
+        const LPARAM at = MAKELPARAM(100, 75);
+        EXPECT_EQ(SendMessageA(wnd, WM_LBUTTONDOWN, MK_LBUTTON, at), 0);
+        EXPECT_EQ(SendMessageA(wnd, WM_RBUTTONDOWN, MK_RBUTTON, at), 0);
+        for (int command = LOCWND_MENU_SUPPLY; command <= LOCWND_MENU_SWAP; ++command)
+            EXPECT_EQ(SendMessageA(wnd, WM_COMMAND, command, 0), 0);
+        EXPECT_TRUE(harness.seen().empty());
+    }
+    EXPECT_EQ(locwnd_get_data(wnd), nullptr);
+    DestroyWindow(wnd);
+}
+
+// A paint that comes while the "not found" box is open (the box's own
+// message loop repaints the pane) shows no second box and draws nothing.
+TEST(LocWnd, APaintWhileTheNotFoundBoxIsOpenShowsNoSecondBox)
+{
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    tavtest::TempDir empty;
+    locwnd_diagram_folder(empty.path().c_str());
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP, 0, 0, 200, 150, nullptr, nullptr, gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    dsgdlg_statetype& state = cleanState();
+    state.view_mode = 1;
+    loctest::MemoryPicture outer(200, 150), inner(200, 150);
+    const RECT client = outer.client();
+    int innerPaints = 0;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        harness.setOnShow([&](HWND) {
+            if (innerPaints++ == 0)
+                locwnd_paint_state(wnd, inner.dc(), &client, &state);
+        });
+        locwnd_paint_state(wnd, outer.dc(), &client, &state);
+        EXPECT_EQ(harness.seen().size(), 1u);
+    }
+    EXPECT_EQ(innerPaints, 1);
+    EXPECT_EQ(inner.nonWhite(), 0);
+    EXPECT_EQ(outer.nonWhite(), 0);
+    DestroyWindow(wnd);
+    locwnd_diagram_folder(nullptr);
+    dsgdlg_state_release(&state);
+}
+
+// The built diagram plug-in, bound from the program's folder (the test
+// executable's, where TavDgr.dll lies), draws the sample diffuser's
+// diagram for view mode 1 into the pane: a square of the pane's height.
+TEST(LocWnd, TheDiagramPluginDrawsTheProductDiagram)
+{
+    const std::wstring folder = tavtest::binPath() + L"\\data";
+    const std::string f(folder.begin(), folder.end());
+    qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+    const int16_t system = unit_get_system();
+    unit_set_system("SI");
+    DesignFields keep;
+    dsg_st.kind = 3;
+    std::strcpy(dsg_st.code, "MIK-200");
+    std::memcpy(dsg_st.tdclass, "MIK", 4);
+    dsg_st.params[0] = '\0';
+    dsg_st.subcode[0] = '\0';
+    dsgdlg_statetype& state = cleanState();
+    state.view_mode = 1;
+    state.values.qv1 = 60.0f;
+    state.values.other1 = state.values.other2 = DSG_VALUES_UNSET;
+    state.layout.nsupply = 2;
+
+    ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);
+    locwnd_diagram_folder(nullptr);
+    HWND wnd = CreateWindowExA(0, "QLOCWND", "", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr, gwst.instance, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    {
+        tavtest::ModalUiHarness harness;
+        loctest::MemoryPicture picture(400, 300);
+        const RECT client = picture.client();
+        locwnd_paint_state(wnd, picture.dc(), &client, &state);
+        EXPECT_TRUE(harness.seen().empty()) << "no message";
+        const tavtest::Image image = picture.image();
+        long drawn = 0;
+        for (int y = 0; y < 300; ++y)
+            for (int x = 300; x < 400; ++x)
+                drawn += image.pixels[static_cast<size_t>(y) * 400 + x] != 0x00FFFFFFu ? 1 : 0;
+        EXPECT_EQ(drawn, 0) << "nothing right of the 300-pixel square";
+        tavtest::savePng(image, tavtest::binPath() + L"\\locwnd_diagram.png");
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/location/tests/data/locwnd_diagram.png", 48, 0.003), "");
+    }
+    DestroyWindow(wnd);
+    static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
+    unit_set_system(names[system >= 0 && system <= 4 ? system : 0]);
+    qtd_close();
+    qa_init_paths("TavTest", "", "", "", "");
     dsgdlg_state_release(&state);
 }
 

@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "drawing/objects/qd_obj_edit.h"
+#include "entry/dsg_state.h"
 #include "geometry/kernel/gm_attribute.h"
+#include "geometry/kernel/gm_point.h"
+#include "geometry/kernel/gm_text.h"
 #include "geometry/primitives/gm_ballsegment.h"
 #include "geometry/primitives/gm_box.h"
 #include "geometry/primitives/gm_cduct.h"
@@ -88,6 +91,26 @@ void markerNodes(gm_model* m, const person_dimstype& d)
     }
 }
 
+// The "vop" label 1,200 mm above the person, facing the viewer, where the
+// room has a velocity at the person.
+void vopLabel(qd_handle_type* qd, const loc_roomtype* room, const dsg_persontype* person, const double* position)
+{
+    if (room->person_velocity < 0.001f || person->hiu == 0)
+        return;
+    const gm_point up = {0, 0, 1};
+    const gm_point view = {dsg_st.viewdir[0], dsg_st.viewdir[1], dsg_st.viewdir[2]};
+    gm_point x;
+    gm_vector_crossproduct(&up, &view, &x);
+    // Seen from straight above the label runs along x.
+    if (gm_vector_normalize(&x) != 0)
+        x = {1, 0, 0};
+    DsgHeldModel label;
+    const gm_point base = {0, 0, -dsg_st.textheight / 2.0}, along = {0, 1, 0};
+    gm_text(&label.value, &base, &along, 1, 30, "vop");
+    const gm_point at = {position[0], position[1], position[2] + 1200};
+    qd_obj_add(qd, ROOM_PERSON_LABEL_OBJECT, &at, &x, &up, &label.value, 264);
+}
+
 } // namespace room_person_model_detail
 
 void person_desk_add(gm_model* model, const double p[3])
@@ -136,6 +159,7 @@ int room3d_model_add(qd_handle_type* qd, const dsg_layouttype* layout, const loc
         const gm_point at = {position[0], position[1], position[2]};
         const gm_point x = {direction[0], direction[1], direction[2]}, z = {0, 0, 1};
         qd_obj_add(qd, ROOM_PERSON_OBJECT, &at, &x, &z, &model.value, 9);
+        room_person_model_detail::vopLabel(qd, room, person, position);
     }
     return 0;
 }

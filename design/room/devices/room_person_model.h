@@ -7,7 +7,10 @@
 
 #include "geometry/kernel/gm_model.h"
 
-enum { ROOM_PERSON_OBJECT = 34 }; // the figure's drawing object
+enum {
+    ROOM_PERSON_OBJECT = 34,                     // the figure's drawing object
+    ROOM_PERSON_LABEL_OBJECT = (20 << 16) | 4,   // its "vop" label
+};
 
 // Posture 1 standing, any other seated with the desk 600 mm ahead: 0.
 int person_model_build(gm_model* model, int16_t posture);

@@ -15,7 +15,7 @@ namespace {
 
 struct Device {
     double x, y;
-    double ax, ay; // blow direction
+    double ax, ay; // x axis, across the beam
 };
 
 struct PersonCase {
@@ -56,8 +56,9 @@ TEST(RoomPerson, PositionsByPlacement)
             loc_devicetype device{};
             device.position[0] = d.x;
             device.position[1] = d.y;
-            device.direction[0] = d.ax;
-            device.direction[1] = d.ay;
+            device.axis_x[0] = d.ax;
+            device.axis_x[1] = d.ay;
+            device.direction[2] = -1; // a ceiling beam faces down
             ASSERT_EQ(gwarray_append(&room.devices, &device), 0);
         }
         room.main_count = static_cast<int16_t>(c.devices.size());
