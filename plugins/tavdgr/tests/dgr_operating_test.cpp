@@ -10,11 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "beams/qpbe_airflow.h"
+#include "db/qtd_database.h"
 #include "dgr_entry.h"
 #include "dgr_operating.h"
 #include "dgr_params.h"
 #include "dgr_state.h"
 #include "env/qa_appenv.h"
+#include "modal_ui_harness.h"
 #include "plg_dpdata.h"
 #include "plg_ratings.h"
 #include "plugin_test_support.h"
@@ -196,6 +199,43 @@ TEST_F(OperatingPoint, BeamMarksItsAirflowRangeByActiveLength)
     // JEN: 6 to 20 l/s per metre of the active length 2400 - 150 mm.
     EXPECT_FLOAT_EQ(dgr_state.beamqvmin, 6.0f * 2250 / 1000);
     EXPECT_FLOAT_EQ(dgr_state.beamqvmax, 20.0f * 2250 / 1000);
+}
+
+// A beam ordered with an adjustable air quantity (AQ=Y) whose stored
+// adjustment position is 50.
+std::unique_ptr<ombr_methoddatatype> adjustedBeam(std::unique_ptr<ombr_methoddatatype> b)
+{
+    plgtest::addParams(b.get(), {{"L", "2400"}, {"AQ", "Y"}});
+    std::strcpy(b->operatingpoint.code, b->productcode);
+    const float position = 50;
+    std::memcpy(&b->operatingpoint.aqposition, &position, sizeof position);
+    return b;
+}
+
+TEST_F(OperatingPoint, AnAdjustableBeamMarksTheNozzleShareOfItsRange)
+{
+    auto b = adjustedBeam(block(30, "JEN/A-125-2400"));
+    tavtest::ModalUiHarness harness;
+    ASSERT_EQ(ombr_entry(b.get()), 0);
+    EXPECT_TRUE(harness.seen().empty());
+    // The nozzles take the share q1 / qmin of the 13.5 l/s through the beam
+    // with the AQ opening at 50; the marks are the range divided by it.
+    float q1 = 0, aq = 0;
+    ASSERT_EQ(qpbe_get_devided_airflows(qtd_gethandle(), "JEN/A-125-2400", dgr_state.params, 50, 13.5f, &q1, &aq), 0);
+    ASSERT_GT(aq, 0.0f);
+    EXPECT_NEAR(dgr_state.beamqvmin, 13.5 / (q1 / 13.5), 1e-3);
+    EXPECT_NEAR(dgr_state.beamqvmax, 45.0 / (q1 / 13.5), 1e-3);
+}
+
+TEST_F(OperatingPoint, ABeamWhoseAirSplitFailsStopsWithItsMessage)
+{
+    // JEN/Z's least airflow is 0: there is no nozzle share to divide by.
+    auto b = adjustedBeam(block(30, "JEN/Z-125-2400"));
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(ombr_entry(b.get()), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Error in calculating beam airflows");
+    EXPECT_EQ(+b->picwidth, 0);
 }
 
 TEST_F(OperatingPoint, AdjustmentCurvesWriteTheStoredDamperPosition)
