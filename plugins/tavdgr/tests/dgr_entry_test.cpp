@@ -263,6 +263,70 @@ TEST_F(DiagramEntry, ProductsOnlyMezHasAreNotReadAsQun)
     EXPECT_STREQ(dgr_state.family, "MEZ");
 }
 
+// The bands of a sample record's point, as stored.
+struct SamplePoint {
+    float q, p;
+    float lw[8];
+};
+
+TEST_F(DiagramEntry, AReferenceCurveOfASizedDuctLosesTheSizesStepOfSound)
+{
+    // KEQ-200: 3 dB per doubling of the area of a 200 mm duct, 0.0314 m2:
+    // floor(log2(0.0314) x 3 + 0.5) = -15 dB in every band.
+    const SamplePoint stored[] = {{1, 2, {35, 34, 33, 32, 30, 27, 23, 20}},
+                                  {3, 18, {50, 49, 48, 47, 45, 42, 38, 35}},
+                                  {6, 72, {65, 64, 63, 62, 60, 57, 53, 50}}};
+    PictureDc picture;
+    ASSERT_EQ(ombr_entry(newBlock(0, "KEQ-200", picture.dc).get()), 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    EXPECT_EQ(dpdata.type, DPDATA_REFERENCE_SIZED);
+    EXPECT_EQ(dgr_state.velocityaxis, 1);
+    float lo = 0, hi = 0;
+    ASSERT_EQ(dpdata_dp_range(4, &lo, &hi), 0);
+    EXPECT_FLOAT_EQ(lo, 2 * 4 * 4);
+    EXPECT_FLOAT_EQ(hi, 2 * 4 * 4);
+    ASSERT_EQ(dpdata.npoints, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dpdata.points[i].qv, stored[i].q);
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ(dpdata.points[i].lw[b], stored[i].lw[b] - 15) << i << " " << b;
+    }
+}
+
+TEST_F(DiagramEntry, AFlowLimiterWithoutPressureDataHasNoSound)
+{
+    // QAF's duct type 12: every pressure query is 0, so no sound anywhere.
+    PictureDc picture;
+    ASSERT_EQ(ombr_entry(newBlock(20, "QAF-100", picture.dc).get()), 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    EXPECT_EQ(dpdata.type, DPDATA_NO_PRESSURE);
+    EXPECT_EQ(dpdata.npoints, 4);
+    EXPECT_EQ(dpdata_dp_min(60), 0.0f);
+    float lw[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(dpdata_lw(60, 50, lw), -11);
+    for (float band : lw)
+        EXPECT_EQ(band, 0.0f);
+}
+
+TEST_F(DiagramEntry, RadiatedSoundDiagramsTakeTheSecondPointSet)
+{
+    // KEW's first points (1653) and its radiated ones (1656) at 63 Hz.
+    const struct {
+        int16_t method;
+        float first63, last63;
+    } cases[] = {{20, 40, 56}, {60, 30, 46}};
+    PictureDc picture;
+    for (const auto& c : cases) {
+        auto block = newBlock(c.method, "KEW-400-200", picture.dc);
+        plgtest::addParams(block.get(), {{"W", "400"}, {"H", "200"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.method;
+        EXPECT_EQ(dgr_state.radiated, c.method == 60 ? 1 : 0);
+        ASSERT_EQ(dpdata.npoints, 6) << c.method;
+        EXPECT_EQ(dpdata.points[0].lw[0], c.first63) << c.method;
+        EXPECT_EQ(dpdata.points[5].lw[0], c.last63) << c.method;
+    }
+}
+
 std::wstring moduleFolder()
 {
     return tavtest::binPath() + L"\\";
