@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "db/qtd_database.h"
 #include "env/qa_appenv.h"
 #include "ombr_methoddata.h"
 #include "recorded_picture.h"
@@ -91,6 +92,35 @@ inline void useSampleData()
     const std::string f(folder.begin(), folder.end());
     qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
 }
+
+// The application's folders at a folder of the test's own, where the
+// technical database is looked for again: missing (nothing written into the
+// folder), or damaged (the sample dictionary beside a data file of a few
+// bytes that are no database). The sample folder is taken back at the end.
+class OwnTechnicalDatabase {
+public:
+    explicit OwnTechnicalDatabase(bool damaged)
+    {
+        if (damaged) {
+            const std::wstring sample = tavtest::binPath() + L"\\data\\TAVQTD.DDQ";
+            CopyFileW(sample.c_str(), folder_.file(L"TAVQTD.DDQ").c_str(), FALSE);
+            tavtest::writeFileBytes(folder_.file(L"TAVQTD.QTD"), "not a technical database\r\n");
+        }
+        const std::string f(folder_.path().begin(), folder_.path().end());
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+        qtd_close();
+    }
+    ~OwnTechnicalDatabase()
+    {
+        qtd_close();
+        useSampleData();
+    }
+    OwnTechnicalDatabase(const OwnTechnicalDatabase&) = delete;
+    OwnTechnicalDatabase& operator=(const OwnTechnicalDatabase&) = delete;
+
+private:
+    tavtest::TempDir folder_;
+};
 
 // Draws the product's table with the entry into a recorded picture and
 // compares it, played at its logical size, with the golden PNG: an empty

@@ -87,6 +87,28 @@ TEST_F(DiagramEntry, DrawingCallWithoutADeviceContextFails)
     EXPECT_EQ(dpl02_diagram(block.get(), nullptr, 0), -1);
 }
 
+TEST_F(DiagramEntry, MissingOrDamagedTechnicalDatabaseGivesMinusOne)
+{
+    for (bool damaged : {false, true}) {
+        {
+            plgtest::OwnTechnicalDatabase own(damaged);
+            tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+            PictureDc picture;
+            auto block = newBlock(0, "MIK-200", picture.dc);
+            EXPECT_EQ(ombr_entry(block.get()), -1) << damaged;
+            EXPECT_EQ(+block->picwidth, 0);
+            EXPECT_EQ(dpl02_diagram(block.get(), nullptr, 0), -1) << damaged;
+            EXPECT_EQ(+block->picwidth, 0);
+            if (!damaged) {
+                ASSERT_EQ(harness.seen().size(), 2u);
+                EXPECT_EQ(harness.seen()[0].text, L"Cannot find TAVQTD.DDQ!");
+            }
+        }
+        PictureDc picture;
+        EXPECT_EQ(ombr_entry(newBlock(0, "MIK-200", picture.dc).get()), 0) << damaged;
+    }
+}
+
 TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
 {
     PictureDc picture;
@@ -351,6 +373,36 @@ TEST_F(DiagramEntry, SoundTestWritesMeasuredComputedAndDifferences)
     DeleteFileW(output.c_str());
     EXPECT_EQ(ombr_entry(block.get()), -1);
     EXPECT_EQ(harness.seen().size(), 1u);
+}
+
+TEST_F(DiagramEntry, Method1302RunsTheSoundTestOfTheBeamsOpeningKind)
+{
+    // 1302 is kind 300 (a beam's opening) variant 2: the beam is loaded and
+    // each input line gets its computed bands, nothing is drawn.
+    const std::wstring input = moduleFolder() + L"lwinput.txt";
+    const std::wstring output = moduleFolder() + L"lwoutput.txt";
+    DeleteFileW(output.c_str());
+    ASSERT_TRUE(tavtest::writeFileBytes(input, tavtest::readFileBytes(tavtest::sourcePath(
+                                                   L"plugins\\tavdgr\\tests\\data\\lwinput.txt"))));
+    tavtest::ModalUiHarness harness({IDOK});
+    PictureDc picture;
+    auto block = newBlock(1302, "JEN/A-125-2400", picture.dc);
+    plgtest::addParams(block.get(), {{"L", "2400"}});
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_STREQ(dgr_state.family, "NEJ");
+    EXPECT_EQ(dgr_state.openingdiagram, 1);
+    EXPECT_EQ(dgr_state.pressurekind, 1);
+    EXPECT_EQ(+block->picwidth, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"lwoutput.txt generated");
+    const std::string written = tavtest::readFileBytes(output);
+    // The heading, then each input line's airflow and pressure (the third
+    // line's "xx" keeps the pressure before it).
+    EXPECT_EQ(written.rfind("Airflow\tPressure\t63", 0), 0u) << written;
+    for (const char* start : {"\n40\t60\t", "\n60\t80\t", "\n80\t80\t"})
+        EXPECT_NE(written.find(start), std::string::npos) << start << written;
+    DeleteFileW(input.c_str());
+    DeleteFileW(output.c_str());
 }
 
 } // namespace

@@ -174,6 +174,22 @@ TEST_F(AttenuationTable, MissingTechnicalDatabaseGivesMinusOne)
     EXPECT_EQ(ombr_entry(newBlock(21, "QAF-100", picture.dc()).get()), 0);
 }
 
+TEST_F(AttenuationTable, DamagedTechnicalDatabaseGivesMinusOneAndDrawsNothing)
+{
+    {
+        plgtest::OwnTechnicalDatabase damaged(true);
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        RecordedPicture picture;
+        auto block = newBlock(21, "QAF-100", picture.dc());
+        EXPECT_EQ(ombr_entry(block.get()), -1);
+        EXPECT_EQ(+block->picwidth, 0);
+        picture.finish();
+        EXPECT_TRUE(picture.texts().empty());
+    }
+    RecordedPicture picture;
+    EXPECT_EQ(ombr_entry(newBlock(21, "QAF-100", picture.dc()).get()), 0);
+}
+
 TEST_F(AttenuationTable, RowsFromTheFlowDataStopWithinTheTable)
 {
     auto fd = std::make_unique<qpca_flowdatatype>();

@@ -603,6 +603,28 @@ TEST_F(SoundPowerTable, PicturesLookAsChecked)
         EXPECT_EQ(plgtest::tableDiffersFromGolden(ombr_entry, c.method, c.code, c.golden), "") << c.code;
 }
 
+TEST_F(SoundPowerTable, MissingOrDamagedTechnicalDatabaseGivesMinusOne)
+{
+    for (bool damaged : {false, true}) {
+        {
+            plgtest::OwnTechnicalDatabase own(damaged);
+            tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+            RecordedPicture picture;
+            auto block = newBlock(1, "QUR-160", picture.dc());
+            EXPECT_EQ(ombr_entry(block.get()), -1) << damaged;
+            EXPECT_EQ(+block->picwidth, 0);
+            picture.finish();
+            EXPECT_TRUE(picture.texts().empty()) << damaged;
+            if (!damaged) {
+                ASSERT_EQ(harness.seen().size(), 1u);
+                EXPECT_EQ(harness.seen()[0].text, L"Cannot find TAVQTD.DDQ!");
+            }
+        }
+        RecordedPicture picture;
+        EXPECT_EQ(ombr_entry(newBlock(1, "QUR-160", picture.dc()).get()), 0) << damaged;
+    }
+}
+
 TEST_F(SoundPowerTable, NoPictureGivesMinusOne)
 {
     auto block = newBlock(1, "QUR-160", nullptr);
