@@ -295,9 +295,10 @@ TEST_F(DiagramEntry, AReferenceCurveOfASizedDuctLosesTheSizesStepOfSound)
 {
     // KEQ-200: 3 dB per doubling of the area of a 200 mm duct, 0.0314 m2:
     // floor(log2(0.0314) x 3 + 0.5) = -15 dB in every band.
-    const SamplePoint stored[] = {{1, 2, {35, 34, 33, 32, 30, 27, 23, 20}},
-                                  {3, 18, {50, 49, 48, 47, 45, 42, 38, 35}},
-                                  {6, 72, {65, 64, 63, 62, 60, 57, 53, 50}}};
+    // The unmeasured 63 Hz band (0 dB) takes the step as well.
+    const SamplePoint stored[] = {{1, 2, {0, 34, 33, 32, 30, 27, 23, 20}},
+                                  {3, 18, {0, 49, 48, 47, 45, 42, 38, 35}},
+                                  {6, 72, {0, 64, 63, 62, 60, 57, 53, 50}}};
     PictureDc picture;
     ASSERT_EQ(ombr_entry(newBlock(0, "KEQ-200", picture.dc).get()), 0);
     ASSERT_FALSE(dpdata.notloaded);

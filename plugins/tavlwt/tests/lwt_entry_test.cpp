@@ -473,16 +473,16 @@ TEST_F(SoundPowerTable, AReferenceCurveWithoutDuctKeepsItsStatedSoundAndShowsVel
 {
     // KEQ-200 (duct type 11): the table takes the sound as stored, without
     // the diagram's duct-size step, at outlet velocities with dp = 2 v^2
-    // (shown as 2 v^2 + 0.6 v^2).
+    // (shown as 2 v^2 + 0.6 v^2); not measured at 63 Hz.
     RecordedPicture picture;
     auto block = newBlock(1, "KEQ-200", picture.dc());
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_EQ(dpdata.type, DPDATA_REFERENCE_SIZED);
     EXPECT_TRUE(lwt_state.velocity);
     const double vs[] = {1, 3, 6};
-    const double stored[3][8] = {{35, 34, 33, 32, 30, 27, 23, 20},
-                                 {50, 49, 48, 47, 45, 42, 38, 35},
-                                 {65, 64, 63, 62, 60, 57, 53, 50}};
+    const double stored[3][8] = {{0, 34, 33, 32, 30, 27, 23, 20},
+                                 {0, 49, 48, 47, 45, 42, 38, 35},
+                                 {0, 64, 63, 62, 60, 57, 53, 50}};
     ASSERT_EQ(dpdata.npoints, 3);
     for (int i = 0; i < 3; ++i)
         for (int b = 0; b < 8; ++b)
@@ -508,6 +508,18 @@ TEST_F(SoundPowerTable, AReferenceCurveWithoutDuctKeepsItsStatedSoundAndShowsVel
     char velocity[16];
     std::snprintf(velocity, sizeof velocity, "%4.2f", lwt_state.rows[0].airflow);
     EXPECT_EQ(textAtPoint(picture, x + 20, 5 * r + 30), std::wstring(velocity, velocity + std::strlen(velocity)));
+    // Its first point's 63 Hz is 0 dB: that column stays empty in every row,
+    // the 8 kHz one is written. The bands start after five value columns.
+    EXPECT_FALSE(lwt_state.show63);
+    EXPECT_TRUE(lwt_state.show8k);
+    const int bands = x + 5 * c;
+    for (int m = 0; m < lwt_state.nrows; ++m) {
+        const int y = 5 * r + 30 + m * r;
+        EXPECT_EQ(textAtPoint(picture, bands + 20, y), L"") << m;
+        char level[16];
+        std::snprintf(level, sizeof level, "%2.0f", lwt_state.rows[m].lw[7]);
+        EXPECT_EQ(textAtPoint(picture, bands + 7 * c + 20, y), std::wstring(level, level + std::strlen(level))) << m;
+    }
 }
 
 TEST_F(SoundPowerTable, AFlowLimiterWithoutPressureDataDrawsNoRows)
