@@ -5,10 +5,12 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "beams/qpbe_airflow.h"
 #include "db/qtd_database.h"
@@ -312,6 +314,46 @@ TEST_F(OperatingPoint, MedianCoefficientSkipsNearRepeats)
     dpdata_load(fd.get(), 0, 0);
     ASSERT_FALSE(dpdata.notloaded);
     EXPECT_FLOAT_EQ(dgr_median_coefficient(), 2.0f);
+}
+
+// A damper-table fixture with one point of each given coefficient dp / qv^2
+// at 10 l/s.
+std::unique_ptr<qpca_flowdatatype> coefficientRecord(const std::vector<std::array<float, 2>>& points)
+{
+    auto fd = std::make_unique<qpca_flowdatatype>();
+    fd->conntype = DPDATA_DAMPER;
+    fd->dpexponent = 2;
+    fd->duct = {DPDATA_DAMPER, 0, 0, 5, 50, 5, 500};
+    for (const auto& p : points)
+        fd->points[fd->npoints++] = {p[0], p[1], {}};
+    return fd;
+}
+
+TEST_F(OperatingPoint, MedianCoefficientKeepsTwentyAndRefusesBadPoints)
+{
+    // 30 points, each coefficient 10 % above the one before: the first 20
+    // are kept and the median is the 11th, 1.1^10.
+    std::vector<std::array<float, 2>> points;
+    for (int i = 0; i < QPCA_MAX_POINTS; ++i)
+        points.push_back({10, 100 * std::pow(1.1f, static_cast<float>(i))});
+    dpdata_use_second_set(false);
+    dpdata_load(coefficientRecord(points).get(), 0, 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    ASSERT_EQ(dpdata.npoints, QPCA_MAX_POINTS);
+    EXPECT_NEAR(dgr_median_coefficient(), std::pow(1.1, 10), 1e-4);
+
+    const struct {
+        float q, p;
+        const wchar_t* message;
+    } cases[] = {{0, 100, L"Erroneus qv value\r\nin qvdplwpoint !"}, {10, 0, L"Erroneus dp value\r\nin qvdplwpoint !"}};
+    for (const auto& c : cases) {
+        dpdata_load(coefficientRecord({{10, 100}, {c.q, c.p}, {10, 400}}).get(), 0, 0);
+        ASSERT_FALSE(dpdata.notloaded);
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(dgr_median_coefficient(), 0.0f);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].text, c.message);
+    }
 }
 
 } // namespace

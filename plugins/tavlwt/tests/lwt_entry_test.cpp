@@ -271,6 +271,24 @@ TEST_F(SoundPowerTable, OnePointCurvesStopBeforeAnyRow)
     EXPECT_EQ(harness.seen()[0].text, L"Only 1 point in curve 20/300");
 }
 
+TEST_F(SoundPowerTable, ABadCurvePointStopsTheRowsWithItsMessage)
+{
+    const struct {
+        float q, p;
+        const wchar_t* message;
+    } cases[] = {{0, 100, L"Erroneus qv value\r\nin qvdplwpoint !"}, {40, 0, L"Erroneus dp value\r\nin qvdplwpoint !"}};
+    for (const auto& c : cases) {
+        auto fd = damperRecord({{20, 30, 40}, {60, 300, 60}, {c.q, c.p, 50}});
+        std::memset(&lwt_state, 0, sizeof lwt_state);
+        lwtdp_load(fd.get());
+        ASSERT_FALSE(dpdata.notloaded);
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(lwt_table_rows(), 0);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].text, c.message);
+    }
+}
+
 TEST_F(SoundPowerTable, LongAttributeListsStopAtFiftyRows)
 {
     auto fd = damperRecord({{20, 30, 40}, {60, 300, 60}, {20, 10, 30}, {60, 100, 50}});
