@@ -192,6 +192,52 @@ TEST_F(DiagramEntry, APerAreaKValueBecomesTheOpeningsKFactor)
     }
 }
 
+TEST_F(DiagramEntry, AMeasuringDamperTakesItsLpaLinesAndKTableFromItsRecord)
+{
+    // QAL marks its k-tables as its own (3505 "1") and draws its LpA lines
+    // from 20 to 50 dB(A) in steps of 5 (3695), where QEW's kind has 30 to
+    // 60 in tens.
+    PictureDc picture;
+    auto block = newBlock(23, "QAL-160", picture.dc);
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(dgr_state.curvetype, DPDATA_REFERENCE_SIZED);
+    EXPECT_EQ(dgr_state.fromrecord, 1);
+    EXPECT_EQ(dgr_state.lpamin, 20.0f);
+    EXPECT_EQ(dgr_state.lpamax, 50.0f);
+    EXPECT_EQ(dgr_state.lpastep, 5.0f);
+    EXPECT_EQ(dgr_state.measurement, 1);
+    ASSERT_EQ(dgr_state.kpoints, 3);
+    const float table[3][2] = {{40, 10.2f}, {80, 10.3f}, {160, 10.4f}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dgr_state.ktable[i][0], table[i][0]) << i;
+        EXPECT_EQ(dgr_state.ktable[i][1], table[i][1]) << i;
+    }
+    // Without a measuring kind there is no k-table to take: the record's
+    // flag alone ends the load.
+    EXPECT_EQ(ombr_entry(newBlock(20, "QAL-160", picture.dc).get()), -1);
+    EXPECT_EQ(dgr_state.fromrecord, 1);
+}
+
+TEST_F(DiagramEntry, AGrilleDiagramNamesTheSideOfItsFlowDataVariant)
+{
+    // VEQ keeps supply data (variant 1) and exhaust data (variant 2).
+    const struct {
+        int16_t method;
+        const char* side;
+        int16_t variant;
+    } cases[] = {{160, "Supply", 1}, {170, "Exhaust", 2}};
+    PictureDc picture;
+    for (const auto& c : cases) {
+        auto block = newBlock(c.method, "VEQ-400-150", picture.dc);
+        plgtest::addParams(block.get(), {{"L", "400"}, {"H", "150"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.method;
+        EXPECT_STREQ(dgr_state.family, "WUN");
+        EXPECT_EQ(dgr_state.diagramkind, c.variant);
+        EXPECT_EQ(dgr_state.flowdata.direction, c.variant == 2 ? 1 : 0) << c.method;
+        EXPECT_STREQ(dgr_state.sidetext, c.side) << c.method;
+    }
+}
+
 TEST_F(DiagramEntry, LpaOverAirflowTakesAtMostFourPressuresOfTheProduct)
 {
     PictureDc picture;
