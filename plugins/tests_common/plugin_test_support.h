@@ -84,6 +84,12 @@ inline void putCustomNozzleRow(ombr_methoddatatype* block, const char* code)
     std::memcpy(&row.cfl, &length, sizeof length);
 }
 
+// The block's sub-product: a plenum box under the product.
+inline void putPlenum(ombr_methoddatatype* block, const char* code)
+{
+    std::strcpy(block->subproductcode, code);
+}
+
 // The application's folders at the sample data, where the technical
 // database is found.
 inline void useSampleData()

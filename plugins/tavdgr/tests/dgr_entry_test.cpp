@@ -109,6 +109,24 @@ TEST_F(DiagramEntry, MissingOrDamagedTechnicalDatabaseGivesMinusOne)
     }
 }
 
+TEST_F(DiagramEntry, APlenumBlowingTheOtherWayIsRefused)
+{
+    // The NUK plenum supplies: under the exhaust valve QUO the two differ,
+    // under the supply diffuser MIJ they are one device.
+    const struct {
+        int16_t method;
+        const char* code;
+        int16_t result;
+    } cases[] = {{10, "QUO-125", -19998}, {0, "MIJ/A-125-600", 0}};
+    PictureDc picture;
+    for (const auto& c : cases) {
+        auto block = newBlock(c.method, c.code, picture.dc);
+        plgtest::putPlenum(block.get(), "NUK-125-600");
+        EXPECT_EQ(ombr_entry(block.get()), c.result) << c.code;
+        EXPECT_EQ(+block->picwidth, c.result == 0 ? 1000 : 0) << c.code;
+    }
+}
+
 TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
 {
     PictureDc picture;

@@ -206,6 +206,16 @@ TEST_F(AttenuationTable, RowsFromTheFlowDataStopWithinTheTable)
     EXPECT_EQ(dlw_state.table[0].position, DLW_NO_POSITION);
 }
 
+TEST_F(AttenuationTable, APlenumBlowingTheOtherWayIsRefused)
+{
+    // The NUK plenum supplies; the exhaust valve QUO blows the other way.
+    RecordedPicture picture;
+    auto block = newBlock(11, "QUO-125", picture.dc());
+    plgtest::putPlenum(block.get(), "NUK-125-600");
+    EXPECT_EQ(ombr_entry(block.get()), -19998);
+    EXPECT_EQ(+block->picwidth, 0);
+}
+
 TEST_F(AttenuationTable, NoPictureGivesMinusOne)
 {
     auto block = newBlock(21, "QAF-100", nullptr);

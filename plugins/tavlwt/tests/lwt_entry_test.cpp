@@ -655,6 +655,24 @@ TEST_F(SoundPowerTable, MissingOrDamagedTechnicalDatabaseGivesMinusOne)
     }
 }
 
+TEST_F(SoundPowerTable, APlenumBlowingTheOtherWayIsRefused)
+{
+    // The NUK plenum supplies: under the exhaust valve QUO the two differ,
+    // under the supply diffuser MIJ they are one device.
+    const struct {
+        int16_t method;
+        const char* code;
+        int16_t result;
+    } cases[] = {{11, "QUO-125", -19998}, {1, "MIJ/A-125-600", 0}};
+    for (const auto& c : cases) {
+        RecordedPicture picture;
+        auto block = newBlock(c.method, c.code, picture.dc());
+        plgtest::putPlenum(block.get(), "NUK-125-600");
+        EXPECT_EQ(ombr_entry(block.get()), c.result) << c.code;
+        EXPECT_EQ(lwt_state.nrows > 0, c.result == 0) << c.code;
+    }
+}
+
 TEST_F(SoundPowerTable, NoPictureGivesMinusOne)
 {
     auto block = newBlock(1, "QUR-160", nullptr);
