@@ -99,22 +99,32 @@ inline void useSampleData()
     qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
 }
 
+enum class TechnicalDatabase {
+    Missing, // nothing in the folder
+    Damaged, // the sample dictionary beside a data file of a few bytes that are no database
+};
+
 // The application's folders at a folder of the test's own, where the
-// technical database is looked for again: missing (nothing written into the
-// folder), or damaged (the sample dictionary beside a data file of a few
-// bytes that are no database). The sample folder is taken back at the end.
+// technical database is looked for again: missing or damaged, or built with
+// the sample dictionary from technical-data tables of the test's own (paths
+// below the source folder). The sample folder is taken back at the end.
 class OwnTechnicalDatabase {
 public:
-    explicit OwnTechnicalDatabase(bool damaged)
+    explicit OwnTechnicalDatabase(TechnicalDatabase kind)
     {
-        if (damaged) {
-            const std::wstring sample = tavtest::binPath() + L"\\data\\TAVQTD.DDQ";
-            CopyFileW(sample.c_str(), folder_.file(L"TAVQTD.DDQ").c_str(), FALSE);
+        if (kind == TechnicalDatabase::Damaged) {
+            copyDictionary();
             tavtest::writeFileBytes(folder_.file(L"TAVQTD.QTD"), "not a technical database\r\n");
         }
-        const std::string f(folder_.path().begin(), folder_.path().end());
-        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
-        qtd_close();
+        useFolder();
+    }
+    explicit OwnTechnicalDatabase(const wchar_t* table)
+    {
+        copyDictionary();
+        built_ = tavtest::runProgram(L"qbdatabuild.exe", L"\"" + folder_.file(L"TAVQTD.DDQ") + L"\" \"" +
+                                                             folder_.file(L"TAVQTD.QTD") + L"\" \"" +
+                                                             tavtest::sourcePath(table) + L"\"") == 0;
+        useFolder();
     }
     ~OwnTechnicalDatabase()
     {
@@ -124,8 +134,24 @@ public:
     OwnTechnicalDatabase(const OwnTechnicalDatabase&) = delete;
     OwnTechnicalDatabase& operator=(const OwnTechnicalDatabase&) = delete;
 
+    // Whether the data file was built from the tables.
+    bool built() const { return built_; }
+
 private:
+    void copyDictionary()
+    {
+        const std::wstring sample = tavtest::binPath() + L"\\data\\TAVQTD.DDQ";
+        CopyFileW(sample.c_str(), folder_.file(L"TAVQTD.DDQ").c_str(), FALSE);
+    }
+    void useFolder()
+    {
+        const std::string f(folder_.path().begin(), folder_.path().end());
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+        qtd_close();
+    }
+
     tavtest::TempDir folder_;
+    bool built_ = false;
 };
 
 // Draws the product's table with the entry into a recorded picture and

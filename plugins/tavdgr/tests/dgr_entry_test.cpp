@@ -91,7 +91,8 @@ TEST_F(DiagramEntry, MissingOrDamagedTechnicalDatabaseGivesMinusOne)
 {
     for (bool damaged : {false, true}) {
         {
-            plgtest::OwnTechnicalDatabase own(damaged);
+            plgtest::OwnTechnicalDatabase own(damaged ? plgtest::TechnicalDatabase::Damaged
+                                                    : plgtest::TechnicalDatabase::Missing);
             tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
             PictureDc picture;
             auto block = newBlock(0, "MIK-200", picture.dc);
@@ -125,6 +126,21 @@ TEST_F(DiagramEntry, APlenumBlowingTheOtherWayIsRefused)
         EXPECT_EQ(ombr_entry(block.get()), c.result) << c.code;
         EXPECT_EQ(+block->picwidth, c.result == 0 ? 1000 : 0) << c.code;
     }
+}
+
+TEST_F(DiagramEntry, ARecordWithAClosedAirflowRangeIsRefusedWithItsMessage)
+{
+    // KEX's airflow minimum equals its maximum: the message and nothing
+    // drawn (KEX has no exhaust data to try after).
+    plgtest::OwnTechnicalDatabase own(L"plugins\\tests_common\\data\\closed_range.txt");
+    ASSERT_TRUE(own.built());
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    PictureDc picture;
+    auto block = newBlock(0, "KEX-100", picture.dc);
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_EQ(+block->picwidth, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Erroneous min-max values in\r\nAirDeviceDimData !");
 }
 
 TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)

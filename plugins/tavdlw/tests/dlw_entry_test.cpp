@@ -177,7 +177,7 @@ TEST_F(AttenuationTable, MissingTechnicalDatabaseGivesMinusOne)
 TEST_F(AttenuationTable, DamagedTechnicalDatabaseGivesMinusOneAndDrawsNothing)
 {
     {
-        plgtest::OwnTechnicalDatabase damaged(true);
+        plgtest::OwnTechnicalDatabase damaged(plgtest::TechnicalDatabase::Damaged);
         tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
         RecordedPicture picture;
         auto block = newBlock(21, "QAF-100", picture.dc());

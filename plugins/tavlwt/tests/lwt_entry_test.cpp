@@ -637,7 +637,8 @@ TEST_F(SoundPowerTable, MissingOrDamagedTechnicalDatabaseGivesMinusOne)
 {
     for (bool damaged : {false, true}) {
         {
-            plgtest::OwnTechnicalDatabase own(damaged);
+            plgtest::OwnTechnicalDatabase own(damaged ? plgtest::TechnicalDatabase::Damaged
+                                                    : plgtest::TechnicalDatabase::Missing);
             tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
             RecordedPicture picture;
             auto block = newBlock(1, "QUR-160", picture.dc());
@@ -671,6 +672,26 @@ TEST_F(SoundPowerTable, APlenumBlowingTheOtherWayIsRefused)
         EXPECT_EQ(ombr_entry(block.get()), c.result) << c.code;
         EXPECT_EQ(lwt_state.nrows > 0, c.result == 0) << c.code;
     }
+}
+
+TEST_F(SoundPowerTable, ARecordWithAClosedAirflowRangeGivesAnEmptyTable)
+{
+    // KEX's airflow minimum equals its maximum: the message, and a table of
+    // no rows, drawn as nothing.
+    plgtest::OwnTechnicalDatabase own(L"plugins\\tests_common\\data\\closed_range.txt");
+    ASSERT_TRUE(own.built());
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    RecordedPicture picture;
+    auto block = newBlock(1, "KEX-100", picture.dc());
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_TRUE(dpdata.notloaded);
+    EXPECT_EQ(lwt_state.nrows, 0);
+    EXPECT_EQ(+block->picwidth, 0);
+    EXPECT_EQ(+block->picheight, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Erroneous min-max values in\r\nAirDeviceDimData !");
+    picture.finish();
+    EXPECT_TRUE(picture.texts().empty());
 }
 
 TEST_F(SoundPowerTable, NoPictureGivesMinusOne)
