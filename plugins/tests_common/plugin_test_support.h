@@ -1,6 +1,7 @@
 // Test support of the method plug-ins: a plug-in loaded by file name as a
-// host loads it, method call blocks, the sample data folder, and a table
-// picture compared with its golden file.
+// host loads it, method call blocks, the sample data folder or a technical
+// database of the test's own, and a table picture compared with its golden
+// file.
 #pragma once
 
 #include <windows.h>
@@ -106,8 +107,8 @@ enum class TechnicalDatabase {
 
 // The application's folders at a folder of the test's own, where the
 // technical database is looked for again: missing or damaged, or built with
-// the sample dictionary from technical-data tables of the test's own (paths
-// below the source folder). The sample folder is taken back at the end.
+// the sample dictionary from a technical-data table of the test's own (a
+// path below the source folder). The sample folder is taken back at the end.
 class OwnTechnicalDatabase {
 public:
     explicit OwnTechnicalDatabase(TechnicalDatabase kind)
@@ -134,7 +135,7 @@ public:
     OwnTechnicalDatabase(const OwnTechnicalDatabase&) = delete;
     OwnTechnicalDatabase& operator=(const OwnTechnicalDatabase&) = delete;
 
-    // Whether the data file was built from the tables.
+    // Whether the data file was built from the table.
     bool built() const { return built_; }
 
 private:
