@@ -1,6 +1,7 @@
 // Test support of the method plug-ins: a plug-in loaded by file name as a
-// host loads it, method call blocks, the sample data folder, and a table
-// picture compared with its golden file.
+// host loads it, method call blocks, the sample data folder or a technical
+// database of the test's own, and a table picture compared with its golden
+// file.
 #pragma once
 
 #include <windows.h>
@@ -11,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "db/qtd_database.h"
 #include "env/qa_appenv.h"
 #include "ombr_methoddata.h"
 #include "recorded_picture.h"
@@ -83,6 +85,12 @@ inline void putCustomNozzleRow(ombr_methoddatatype* block, const char* code)
     std::memcpy(&row.cfl, &length, sizeof length);
 }
 
+// The block's sub-product: a plenum box under the product.
+inline void putPlenum(ombr_methoddatatype* block, const char* code)
+{
+    std::strcpy(block->subproductcode, code);
+}
+
 // The application's folders at the sample data, where the technical
 // database is found.
 inline void useSampleData()
@@ -91,6 +99,61 @@ inline void useSampleData()
     const std::string f(folder.begin(), folder.end());
     qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
 }
+
+enum class TechnicalDatabase {
+    Missing, // nothing in the folder
+    Damaged, // the sample dictionary beside a data file of a few bytes that are no database
+};
+
+// The application's folders at a folder of the test's own, where the
+// technical database is looked for again: missing or damaged, or built with
+// the sample dictionary from a technical-data table of the test's own (a
+// path below the source folder). The sample folder is taken back at the end.
+class OwnTechnicalDatabase {
+public:
+    explicit OwnTechnicalDatabase(TechnicalDatabase kind)
+    {
+        if (kind == TechnicalDatabase::Damaged) {
+            copyDictionary();
+            tavtest::writeFileBytes(folder_.file(L"TAVQTD.QTD"), "not a technical database\r\n");
+        }
+        useFolder();
+    }
+    explicit OwnTechnicalDatabase(const wchar_t* table)
+    {
+        copyDictionary();
+        built_ = tavtest::runProgram(L"qbdatabuild.exe", L"\"" + folder_.file(L"TAVQTD.DDQ") + L"\" \"" +
+                                                             folder_.file(L"TAVQTD.QTD") + L"\" \"" +
+                                                             tavtest::sourcePath(table) + L"\"") == 0;
+        useFolder();
+    }
+    ~OwnTechnicalDatabase()
+    {
+        qtd_close();
+        useSampleData();
+    }
+    OwnTechnicalDatabase(const OwnTechnicalDatabase&) = delete;
+    OwnTechnicalDatabase& operator=(const OwnTechnicalDatabase&) = delete;
+
+    // Whether the data file was built from the table.
+    bool built() const { return built_; }
+
+private:
+    void copyDictionary()
+    {
+        const std::wstring sample = tavtest::binPath() + L"\\data\\TAVQTD.DDQ";
+        CopyFileW(sample.c_str(), folder_.file(L"TAVQTD.DDQ").c_str(), FALSE);
+    }
+    void useFolder()
+    {
+        const std::string f(folder_.path().begin(), folder_.path().end());
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+        qtd_close();
+    }
+
+    tavtest::TempDir folder_;
+    bool built_ = false;
+};
 
 // Draws the product's table with the entry into a recorded picture and
 // compares it, played at its logical size, with the golden PNG: an empty

@@ -1,6 +1,6 @@
 // A picture recorded as an enhanced metafile for the plug-ins' tests: the
-// texts it draws, read back from its records, and the picture played into a
-// bitmap.
+// texts it draws with the font of each, read back from its records, and the
+// picture played into a bitmap.
 #pragma once
 
 #include <windows.h>
@@ -13,9 +13,13 @@
 
 namespace plgtest {
 
+// A text drawn at its reference point, with the height and escapement
+// (tenths of a degree) of its font as created (0 for the stock font).
 struct TextDrawn {
     int x, y;
     std::wstring text;
+    int fontheight = 0;
+    int escapement = 0;
 };
 
 // A line drawn, in logical units, with the width and colour of its pen.
@@ -91,7 +95,8 @@ private:
             return 1;
         const auto* text = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
         const auto* bytes = reinterpret_cast<const BYTE*>(record);
-        TextDrawn d{text->emrtext.ptlReference.x, text->emrtext.ptlReference.y, {}};
+        TextDrawn d{text->emrtext.ptlReference.x, text->emrtext.ptlReference.y, {}, picture->font_.height,
+                    picture->font_.escapement};
         if (record->iType == EMR_EXTTEXTOUTW)
             d.text.assign(reinterpret_cast<const wchar_t*>(bytes + text->emrtext.offString), text->emrtext.nChars);
         else
@@ -106,19 +111,33 @@ private:
         COLORREF colour;
     };
 
-    // Pens by their handle-table index, the pen selected and the current
-    // position, as the records set them.
+    struct Font {
+        int height;
+        int escapement;
+    };
+
+    // Pens and fonts by their handle-table index, the pen and font selected
+    // and the current position, as the records set them.
     void followLines(const ENHMETARECORD* record)
     {
         switch (record->iType) {
+        case EMR_EXTCREATEFONTINDIRECTW: {
+            const auto* r = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
+            fonts_[r->ihFont] = Font{static_cast<int>(r->elfw.elfLogFont.lfHeight),
+                                     static_cast<int>(r->elfw.elfLogFont.lfEscapement)};
+            pens_.erase(r->ihFont);
+            break;
+        }
         case EMR_CREATEPEN: {
             const auto* r = reinterpret_cast<const EMRCREATEPEN*>(record);
             pens_[r->ihPen] = Pen{r->lopn.lopnWidth.x, r->lopn.lopnColor};
+            fonts_.erase(r->ihPen);
             break;
         }
         case EMR_EXTCREATEPEN: {
             const auto* r = reinterpret_cast<const EMREXTCREATEPEN*>(record);
             pens_[r->ihPen] = Pen{static_cast<int>(r->elp.elpWidth), r->elp.elpColor};
+            fonts_.erase(r->ihPen);
             break;
         }
         case EMR_SELECTOBJECT: {
@@ -127,6 +146,8 @@ private:
                 pen_ = Pen{0, RGB(0, 0, 0)};
             else if (pens_.count(index) != 0)
                 pen_ = pens_[index];
+            else if (fonts_.count(index) != 0)
+                font_ = fonts_[index];
             break;
         }
         case EMR_MOVETOEX: {
@@ -165,6 +186,8 @@ private:
     std::vector<LineDrawn> lines_;
     std::map<DWORD, Pen> pens_;
     Pen pen_{1, RGB(0, 0, 0)};
+    std::map<DWORD, Font> fonts_;
+    Font font_{0, 0};
     POINTL at_{0, 0};
 };
 

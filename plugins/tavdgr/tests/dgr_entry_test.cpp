@@ -87,6 +87,62 @@ TEST_F(DiagramEntry, DrawingCallWithoutADeviceContextFails)
     EXPECT_EQ(dpl02_diagram(block.get(), nullptr, 0), -1);
 }
 
+TEST_F(DiagramEntry, MissingOrDamagedTechnicalDatabaseGivesMinusOne)
+{
+    for (bool damaged : {false, true}) {
+        {
+            plgtest::OwnTechnicalDatabase own(damaged ? plgtest::TechnicalDatabase::Damaged
+                                                    : plgtest::TechnicalDatabase::Missing);
+            tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+            PictureDc picture;
+            auto block = newBlock(0, "MIK-200", picture.dc);
+            EXPECT_EQ(ombr_entry(block.get()), -1) << damaged;
+            EXPECT_EQ(+block->picwidth, 0);
+            EXPECT_EQ(dpl02_diagram(block.get(), nullptr, 0), -1) << damaged;
+            EXPECT_EQ(+block->picwidth, 0);
+            if (!damaged) {
+                ASSERT_EQ(harness.seen().size(), 2u);
+                EXPECT_EQ(harness.seen()[0].text, L"Cannot find TAVQTD.DDQ!");
+            }
+        }
+        PictureDc picture;
+        EXPECT_EQ(ombr_entry(newBlock(0, "MIK-200", picture.dc).get()), 0) << damaged;
+    }
+}
+
+TEST_F(DiagramEntry, APlenumBlowingTheOtherWayIsRefused)
+{
+    // The NUK plenum supplies: under the exhaust valve QUO the two differ,
+    // under the supply diffuser MIJ they are one device.
+    const struct {
+        int16_t method;
+        const char* code;
+        int16_t result;
+    } cases[] = {{10, "QUO-125", -19998}, {0, "MIJ/A-125-600", 0}};
+    PictureDc picture;
+    for (const auto& c : cases) {
+        auto block = newBlock(c.method, c.code, picture.dc);
+        plgtest::putPlenum(block.get(), "NUK-125-600");
+        EXPECT_EQ(ombr_entry(block.get()), c.result) << c.code;
+        EXPECT_EQ(+block->picwidth, c.result == 0 ? 1000 : 0) << c.code;
+    }
+}
+
+TEST_F(DiagramEntry, ARecordWithAClosedAirflowRangeIsRefusedWithItsMessage)
+{
+    // KEX's airflow minimum equals its maximum: the message and nothing
+    // drawn (KEX has no exhaust data to try after).
+    plgtest::OwnTechnicalDatabase own(L"plugins\\tests_common\\data\\closed_range.txt");
+    ASSERT_TRUE(own.built());
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    PictureDc picture;
+    auto block = newBlock(0, "KEX-100", picture.dc);
+    EXPECT_EQ(ombr_entry(block.get()), -1);
+    EXPECT_EQ(+block->picwidth, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Erroneous min-max values in\r\nAirDeviceDimData !");
+}
+
 TEST_F(DiagramEntry, PictureSizeAndEditFlagFollowTheVariant)
 {
     PictureDc picture;
@@ -167,6 +223,52 @@ TEST_F(DiagramEntry, APerAreaKValueBecomesTheOpeningsKFactor)
         EXPECT_EQ(dgr_state.measurement, 1);
         EXPECT_EQ(dgr_state.kcount, 1);
         EXPECT_NEAR(dgr_state.kfactor, c.k, 1e-5f) << c.width;
+    }
+}
+
+TEST_F(DiagramEntry, AMeasuringDamperTakesItsLpaLinesAndKTableFromItsRecord)
+{
+    // QAL marks its k-tables as its own (3505 "1") and draws its LpA lines
+    // from 20 to 50 dB(A) in steps of 5 (3695), where QEW's kind has 30 to
+    // 60 in tens.
+    PictureDc picture;
+    auto block = newBlock(23, "QAL-160", picture.dc);
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(dgr_state.curvetype, DPDATA_REFERENCE_SIZED);
+    EXPECT_EQ(dgr_state.fromrecord, 1);
+    EXPECT_EQ(dgr_state.lpamin, 20.0f);
+    EXPECT_EQ(dgr_state.lpamax, 50.0f);
+    EXPECT_EQ(dgr_state.lpastep, 5.0f);
+    EXPECT_EQ(dgr_state.measurement, 1);
+    ASSERT_EQ(dgr_state.kpoints, 3);
+    const float table[3][2] = {{40, 10.2f}, {80, 10.3f}, {160, 10.4f}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dgr_state.ktable[i][0], table[i][0]) << i;
+        EXPECT_EQ(dgr_state.ktable[i][1], table[i][1]) << i;
+    }
+    // Without a measuring kind there is no k-table to take: the record's
+    // flag alone ends the load.
+    EXPECT_EQ(ombr_entry(newBlock(20, "QAL-160", picture.dc).get()), -1);
+    EXPECT_EQ(dgr_state.fromrecord, 1);
+}
+
+TEST_F(DiagramEntry, AGrilleDiagramNamesTheSideOfItsFlowDataVariant)
+{
+    // VEQ keeps supply data (variant 1) and exhaust data (variant 2).
+    const struct {
+        int16_t method;
+        const char* side;
+        int16_t variant;
+    } cases[] = {{160, "Supply", 1}, {170, "Exhaust", 2}};
+    PictureDc picture;
+    for (const auto& c : cases) {
+        auto block = newBlock(c.method, "VEQ-400-150", picture.dc);
+        plgtest::addParams(block.get(), {{"L", "400"}, {"H", "150"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.method;
+        EXPECT_STREQ(dgr_state.family, "WUN");
+        EXPECT_EQ(dgr_state.diagramkind, c.variant);
+        EXPECT_EQ(dgr_state.flowdata.direction, c.variant == 2 ? 1 : 0) << c.method;
+        EXPECT_STREQ(dgr_state.sidetext, c.side) << c.method;
     }
 }
 
@@ -263,6 +365,71 @@ TEST_F(DiagramEntry, ProductsOnlyMezHasAreNotReadAsQun)
     EXPECT_STREQ(dgr_state.family, "MEZ");
 }
 
+// The bands of a sample record's point, as stored.
+struct SamplePoint {
+    float q, p;
+    float lw[8];
+};
+
+TEST_F(DiagramEntry, AReferenceCurveOfASizedDuctLosesTheSizesStepOfSound)
+{
+    // KEQ-200: 3 dB per doubling of the area of a 200 mm duct, 0.0314 m2:
+    // floor(log2(0.0314) x 3 + 0.5) = -15 dB in every band.
+    // The unmeasured 63 Hz band (0 dB) takes the step as well.
+    const SamplePoint stored[] = {{1, 2, {0, 34, 33, 32, 30, 27, 23, 20}},
+                                  {3, 18, {0, 49, 48, 47, 45, 42, 38, 35}},
+                                  {6, 72, {0, 64, 63, 62, 60, 57, 53, 50}}};
+    PictureDc picture;
+    ASSERT_EQ(ombr_entry(newBlock(0, "KEQ-200", picture.dc).get()), 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    EXPECT_EQ(dpdata.type, DPDATA_REFERENCE_SIZED);
+    EXPECT_EQ(dgr_state.velocityaxis, 1);
+    float lo = 0, hi = 0;
+    ASSERT_EQ(dpdata_dp_range(4, &lo, &hi), 0);
+    EXPECT_FLOAT_EQ(lo, 2 * 4 * 4);
+    EXPECT_FLOAT_EQ(hi, 2 * 4 * 4);
+    ASSERT_EQ(dpdata.npoints, 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(dpdata.points[i].qv, stored[i].q);
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ(dpdata.points[i].lw[b], stored[i].lw[b] - 15) << i << " " << b;
+    }
+}
+
+TEST_F(DiagramEntry, AFlowLimiterWithoutPressureDataHasNoSound)
+{
+    // QAF's duct type 12: every pressure query is 0, so no sound anywhere.
+    PictureDc picture;
+    ASSERT_EQ(ombr_entry(newBlock(20, "QAF-100", picture.dc).get()), 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    EXPECT_EQ(dpdata.type, DPDATA_NO_PRESSURE);
+    EXPECT_EQ(dpdata.npoints, 4);
+    EXPECT_EQ(dpdata_dp_min(60), 0.0f);
+    float lw[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    EXPECT_EQ(dpdata_lw(60, 50, lw), -11);
+    for (float band : lw)
+        EXPECT_EQ(band, 0.0f);
+}
+
+TEST_F(DiagramEntry, RadiatedSoundDiagramsTakeTheSecondPointSet)
+{
+    // KEW's first points (1653) and its radiated ones (1656) at 63 Hz.
+    const struct {
+        int16_t method;
+        float first63, last63;
+    } cases[] = {{20, 40, 56}, {60, 30, 46}};
+    PictureDc picture;
+    for (const auto& c : cases) {
+        auto block = newBlock(c.method, "KEW-400-200", picture.dc);
+        plgtest::addParams(block.get(), {{"W", "400"}, {"H", "200"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.method;
+        EXPECT_EQ(dgr_state.radiated, c.method == 60 ? 1 : 0);
+        ASSERT_EQ(dpdata.npoints, 6) << c.method;
+        EXPECT_EQ(dpdata.points[0].lw[0], c.first63) << c.method;
+        EXPECT_EQ(dpdata.points[5].lw[0], c.last63) << c.method;
+    }
+}
+
 std::wstring moduleFolder()
 {
     return tavtest::binPath() + L"\\";
@@ -287,6 +454,36 @@ TEST_F(DiagramEntry, SoundTestWritesMeasuredComputedAndDifferences)
     DeleteFileW(output.c_str());
     EXPECT_EQ(ombr_entry(block.get()), -1);
     EXPECT_EQ(harness.seen().size(), 1u);
+}
+
+TEST_F(DiagramEntry, Method1302RunsTheSoundTestOfTheBeamsOpeningKind)
+{
+    // 1302 is kind 300 (a beam's opening) variant 2: the beam is loaded and
+    // each input line gets its computed bands, nothing is drawn.
+    const std::wstring input = moduleFolder() + L"lwinput.txt";
+    const std::wstring output = moduleFolder() + L"lwoutput.txt";
+    DeleteFileW(output.c_str());
+    ASSERT_TRUE(tavtest::writeFileBytes(input, tavtest::readFileBytes(tavtest::sourcePath(
+                                                   L"plugins\\tavdgr\\tests\\data\\lwinput.txt"))));
+    tavtest::ModalUiHarness harness({IDOK});
+    PictureDc picture;
+    auto block = newBlock(1302, "JEN/A-125-2400", picture.dc);
+    plgtest::addParams(block.get(), {{"L", "2400"}});
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_STREQ(dgr_state.family, "NEJ");
+    EXPECT_EQ(dgr_state.openingdiagram, 1);
+    EXPECT_EQ(dgr_state.pressurekind, 1);
+    EXPECT_EQ(+block->picwidth, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"lwoutput.txt generated");
+    const std::string written = tavtest::readFileBytes(output);
+    // The heading, then each input line's airflow and pressure (the third
+    // line's "xx" keeps the pressure before it).
+    EXPECT_EQ(written.rfind("Airflow\tPressure\t63", 0), 0u) << written;
+    for (const char* start : {"\n40\t60\t", "\n60\t80\t", "\n80\t80\t"})
+        EXPECT_NE(written.find(start), std::string::npos) << start << written;
+    DeleteFileW(input.c_str());
+    DeleteFileW(output.c_str());
 }
 
 } // namespace

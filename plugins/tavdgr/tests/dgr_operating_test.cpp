@@ -5,16 +5,21 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "beams/qpbe_airflow.h"
+#include "db/qtd_database.h"
 #include "dgr_entry.h"
 #include "dgr_operating.h"
 #include "dgr_params.h"
 #include "dgr_state.h"
 #include "env/qa_appenv.h"
+#include "modal_ui_harness.h"
 #include "plg_dpdata.h"
 #include "plg_ratings.h"
 #include "plugin_test_support.h"
@@ -198,6 +203,43 @@ TEST_F(OperatingPoint, BeamMarksItsAirflowRangeByActiveLength)
     EXPECT_FLOAT_EQ(dgr_state.beamqvmax, 20.0f * 2250 / 1000);
 }
 
+// A beam ordered with an adjustable air quantity (AQ=Y) whose stored
+// adjustment position is 50.
+std::unique_ptr<ombr_methoddatatype> adjustedBeam(std::unique_ptr<ombr_methoddatatype> b)
+{
+    plgtest::addParams(b.get(), {{"L", "2400"}, {"AQ", "Y"}});
+    std::strcpy(b->operatingpoint.code, b->productcode);
+    const float position = 50;
+    std::memcpy(&b->operatingpoint.aqposition, &position, sizeof position);
+    return b;
+}
+
+TEST_F(OperatingPoint, AnAdjustableBeamMarksTheNozzleShareOfItsRange)
+{
+    auto b = adjustedBeam(block(30, "JEN/A-125-2400"));
+    tavtest::ModalUiHarness harness;
+    ASSERT_EQ(ombr_entry(b.get()), 0);
+    EXPECT_TRUE(harness.seen().empty());
+    // The nozzles take the share q1 / qmin of the 13.5 l/s through the beam
+    // with the AQ opening at 50; the marks are the range divided by it.
+    float q1 = 0, aq = 0;
+    ASSERT_EQ(qpbe_get_devided_airflows(qtd_gethandle(), "JEN/A-125-2400", dgr_state.params, 50, 13.5f, &q1, &aq), 0);
+    ASSERT_GT(aq, 0.0f);
+    EXPECT_NEAR(dgr_state.beamqvmin, 13.5 / (q1 / 13.5), 1e-3);
+    EXPECT_NEAR(dgr_state.beamqvmax, 45.0 / (q1 / 13.5), 1e-3);
+}
+
+TEST_F(OperatingPoint, ABeamWhoseAirSplitFailsStopsWithItsMessage)
+{
+    // JEN/Z's least airflow is 0: there is no nozzle share to divide by.
+    auto b = adjustedBeam(block(30, "JEN/Z-125-2400"));
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(ombr_entry(b.get()), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Error in calculating beam airflows");
+    EXPECT_EQ(+b->picwidth, 0);
+}
+
 TEST_F(OperatingPoint, AdjustmentCurvesWriteTheStoredDamperPosition)
 {
     auto b = block(190, "MIK-200");
@@ -302,6 +344,46 @@ TEST_F(OperatingPoint, MedianCoefficientSkipsNearRepeats)
     dpdata_load(fd.get(), 0, 0);
     ASSERT_FALSE(dpdata.notloaded);
     EXPECT_FLOAT_EQ(dgr_median_coefficient(), 2.0f);
+}
+
+// A damper-table fixture with one point of each given coefficient dp / qv^2
+// at 10 l/s.
+std::unique_ptr<qpca_flowdatatype> coefficientRecord(const std::vector<std::array<float, 2>>& points)
+{
+    auto fd = std::make_unique<qpca_flowdatatype>();
+    fd->conntype = DPDATA_DAMPER;
+    fd->dpexponent = 2;
+    fd->duct = {DPDATA_DAMPER, 0, 0, 5, 50, 5, 500};
+    for (const auto& p : points)
+        fd->points[fd->npoints++] = {p[0], p[1], {}};
+    return fd;
+}
+
+TEST_F(OperatingPoint, MedianCoefficientKeepsTwentyAndRefusesBadPoints)
+{
+    // 30 points, each coefficient 10 % above the one before: the first 20
+    // are kept and the median is the 11th, 1.1^10.
+    std::vector<std::array<float, 2>> points;
+    for (int i = 0; i < QPCA_MAX_POINTS; ++i)
+        points.push_back({10, 100 * std::pow(1.1f, static_cast<float>(i))});
+    dpdata_use_second_set(false);
+    dpdata_load(coefficientRecord(points).get(), 0, 0);
+    ASSERT_FALSE(dpdata.notloaded);
+    ASSERT_EQ(dpdata.npoints, QPCA_MAX_POINTS);
+    EXPECT_NEAR(dgr_median_coefficient(), std::pow(1.1, 10), 1e-4);
+
+    const struct {
+        float q, p;
+        const wchar_t* message;
+    } cases[] = {{0, 100, L"Erroneus qv value\r\nin qvdplwpoint !"}, {10, 0, L"Erroneus dp value\r\nin qvdplwpoint !"}};
+    for (const auto& c : cases) {
+        dpdata_load(coefficientRecord({{10, 100}, {c.q, c.p}, {10, 400}}).get(), 0, 0);
+        ASSERT_FALSE(dpdata.notloaded);
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(dgr_median_coefficient(), 0.0f);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].text, c.message);
+    }
 }
 
 } // namespace

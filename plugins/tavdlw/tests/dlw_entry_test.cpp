@@ -174,6 +174,22 @@ TEST_F(AttenuationTable, MissingTechnicalDatabaseGivesMinusOne)
     EXPECT_EQ(ombr_entry(newBlock(21, "QAF-100", picture.dc()).get()), 0);
 }
 
+TEST_F(AttenuationTable, DamagedTechnicalDatabaseGivesMinusOneAndDrawsNothing)
+{
+    {
+        plgtest::OwnTechnicalDatabase damaged(plgtest::TechnicalDatabase::Damaged);
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        RecordedPicture picture;
+        auto block = newBlock(21, "QAF-100", picture.dc());
+        EXPECT_EQ(ombr_entry(block.get()), -1);
+        EXPECT_EQ(+block->picwidth, 0);
+        picture.finish();
+        EXPECT_TRUE(picture.texts().empty());
+    }
+    RecordedPicture picture;
+    EXPECT_EQ(ombr_entry(newBlock(21, "QAF-100", picture.dc()).get()), 0);
+}
+
 TEST_F(AttenuationTable, RowsFromTheFlowDataStopWithinTheTable)
 {
     auto fd = std::make_unique<qpca_flowdatatype>();
@@ -188,6 +204,16 @@ TEST_F(AttenuationTable, RowsFromTheFlowDataStopWithinTheTable)
     EXPECT_EQ(dlw_rows_from_flowdata(fd.get()), 1);
     EXPECT_EQ(dlw_state.table[0].db[2], 7);
     EXPECT_EQ(dlw_state.table[0].position, DLW_NO_POSITION);
+}
+
+TEST_F(AttenuationTable, APlenumBlowingTheOtherWayIsRefused)
+{
+    // The NUK plenum supplies; the exhaust valve QUO blows the other way.
+    RecordedPicture picture;
+    auto block = newBlock(11, "QUO-125", picture.dc());
+    plgtest::putPlenum(block.get(), "NUK-125-600");
+    EXPECT_EQ(ombr_entry(block.get()), -19998);
+    EXPECT_EQ(+block->picwidth, 0);
 }
 
 TEST_F(AttenuationTable, NoPictureGivesMinusOne)

@@ -127,6 +127,59 @@ TEST_F(SoundPowerTable, ACustomNozzleOfTheBeamsRowAddsItsItemsAndStamp)
     EXPECT_STREQ(lwt_state.nozzletext, "");
 }
 
+// The custom nozzle text of a drawn beam table and the note beside it.
+struct NozzleTexts {
+    plgtest::TextDrawn nozzle, note, stamp;
+    size_t stampIndex = 0;
+};
+
+NozzleTexts drawBeamWithCustomNozzle()
+{
+    RecordedPicture picture;
+    auto block = newBlock(32, "JEN/A-125-2400", picture.dc());
+    plgtest::addParams(block.get(), {{"L", "2400"}});
+    plgtest::putCustomNozzleRow(block.get(), "JEN/A-125-2400");
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    picture.finish();
+    NozzleTexts found;
+    const auto& texts = picture.texts();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i].text == L"Custom nozzle: N12 (CUST-7) / 24 pcs / 4.5 mm")
+            found.nozzle = texts[i];
+        if (texts[i].text == L"JEN")
+            found.note = texts[i];
+        if (texts[i].text == L"ETO Product") {
+            found.stamp = texts[i];
+            found.stampIndex = i;
+        }
+    }
+    EXPECT_EQ(found.stamp.y, block->picheight / 2 + 25);
+    return found;
+}
+
+TEST_F(SoundPowerTable, TheNozzleTextTakesTheDiagramsFontWhenTheCacheHoldsIt)
+{
+    // Five value columns of 75 from x 12: the middle at 499; R = 40.
+    NozzleTexts drawn = drawBeamWithCustomNozzle();
+    EXPECT_EQ(drawn.nozzle.x, 12 + 975 / 2);
+    EXPECT_EQ(drawn.nozzle.y, 20 + 2 * 40);
+    // Without the diagram plug-in's font the text stays in the table's own.
+    EXPECT_NE(drawn.note.fontheight, 0);
+    EXPECT_EQ(drawn.nozzle.fontheight, drawn.note.fontheight);
+    // The mark comes first, turned by -15 degrees, centred at 6.5 columns.
+    EXPECT_EQ(drawn.stampIndex, 0u);
+    EXPECT_EQ(drawn.stamp.x, 13 * 75 / 2);
+    EXPECT_EQ(drawn.stamp.escapement, -150);
+
+    // A font of that name made with another height, so that the record shows
+    // which of the two drew the text.
+    qafont_check("DPDG_VER", "Arial", "", 30, 0, 0, 0, 0, 0);
+    drawn = drawBeamWithCustomNozzle();
+    EXPECT_EQ(drawn.nozzle.y, 20 + 2 * 40);
+    EXPECT_NE(drawn.nozzle.fontheight, drawn.note.fontheight);
+    EXPECT_EQ(drawn.nozzle.fontheight * 20, drawn.note.fontheight * 30);
+}
+
 TEST_F(SoundPowerTable, MethodWithoutExhaustMarkBuildsAnMezTable)
 {
     RecordedPicture picture;
@@ -218,6 +271,24 @@ TEST_F(SoundPowerTable, OnePointCurvesStopBeforeAnyRow)
     EXPECT_EQ(lwt_table_rows(), 0);
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(harness.seen()[0].text, L"Only 1 point in curve 20/300");
+}
+
+TEST_F(SoundPowerTable, ABadCurvePointStopsTheRowsWithItsMessage)
+{
+    const struct {
+        float q, p;
+        const wchar_t* message;
+    } cases[] = {{0, 100, L"Erroneus qv value\r\nin qvdplwpoint !"}, {40, 0, L"Erroneus dp value\r\nin qvdplwpoint !"}};
+    for (const auto& c : cases) {
+        auto fd = damperRecord({{20, 30, 40}, {60, 300, 60}, {c.q, c.p, 50}});
+        std::memset(&lwt_state, 0, sizeof lwt_state);
+        lwtdp_load(fd.get());
+        ASSERT_FALSE(dpdata.notloaded);
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(lwt_table_rows(), 0);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].text, c.message);
+    }
 }
 
 TEST_F(SoundPowerTable, LongAttributeListsStopAtFiftyRows)
@@ -418,6 +489,78 @@ TEST_F(SoundPowerTable, AVelocityDamperProductStepsItsCurvesInMetresPerSecond)
     EXPECT_EQ(textAtPoint(picture, x + c + c / 2, 3 * r + 30), L"v");
 }
 
+TEST_F(SoundPowerTable, AReferenceCurveWithoutDuctKeepsItsStatedSoundAndShowsVelocities)
+{
+    // KEQ-200 (duct type 11): the table takes the sound as stored, without
+    // the diagram's duct-size step, at outlet velocities with dp = 2 v^2
+    // (shown as 2 v^2 + 0.6 v^2); not measured at 63 Hz.
+    RecordedPicture picture;
+    auto block = newBlock(1, "KEQ-200", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(dpdata.type, DPDATA_REFERENCE_SIZED);
+    EXPECT_TRUE(lwt_state.velocity);
+    const double vs[] = {1, 3, 6};
+    const double stored[3][8] = {{0, 34, 33, 32, 30, 27, 23, 20},
+                                 {0, 49, 48, 47, 45, 42, 38, 35},
+                                 {0, 64, 63, 62, 60, 57, 53, 50}};
+    ASSERT_EQ(dpdata.npoints, 3);
+    for (int i = 0; i < 3; ++i)
+        for (int b = 0; b < 8; ++b)
+            EXPECT_EQ(dpdata.points[i].lw[b], stored[i][b]) << i << " " << b;
+    ASSERT_EQ(lwt_state.nrows, 4);
+    for (int i = 0; i < lwt_state.nrows; ++i) {
+        const lwt_rowtype& row = lwt_state.rows[i];
+        EXPECT_EQ(row.lpa, 25.0f + 5 * i);
+        EXPECT_NEAR(row.staticpressure, 2 * row.airflow * row.airflow, 1e-3 * row.staticpressure) << i;
+        EXPECT_NEAR(row.shownpressure, 2.6 * row.airflow * row.airflow, 1e-3 * row.shownpressure) << i;
+        // The stored bands in the logarithm of the velocity between the two
+        // points around it (the lower two below 3 m/s).
+        const int k = row.airflow < 3 ? 0 : 1;
+        const double t = std::log10(row.airflow / vs[k]) / std::log10(vs[k + 1] / vs[k]);
+        double bands[8];
+        for (int b = 0; b < 8; ++b)
+            bands[b] = std::fmin(99, std::fmax(3, stored[k][b] + t * (stored[k + 1][b] - stored[k][b])));
+        EXPECT_NEAR(aWeightedLpa(bands), row.lpa, 0.15) << i;
+    }
+    picture.finish();
+    const int r = 25 + 15, c = (25 * 6 / 10) * 5, x = (1000 - 13 * c) / 2;
+    EXPECT_EQ(textAtPoint(picture, x + c / 2, 3 * r + 30), L"v");
+    char velocity[16];
+    std::snprintf(velocity, sizeof velocity, "%4.2f", lwt_state.rows[0].airflow);
+    EXPECT_EQ(textAtPoint(picture, x + 20, 5 * r + 30), std::wstring(velocity, velocity + std::strlen(velocity)));
+    // Its first point's 63 Hz is 0 dB: that column stays empty in every row,
+    // the 8 kHz one is written. The bands start after five value columns.
+    EXPECT_FALSE(lwt_state.show63);
+    EXPECT_TRUE(lwt_state.show8k);
+    const int bands = x + 5 * c;
+    for (int m = 0; m < lwt_state.nrows; ++m) {
+        const int y = 5 * r + 30 + m * r;
+        EXPECT_EQ(textAtPoint(picture, bands + 20, y), L"") << m;
+        char level[16];
+        std::snprintf(level, sizeof level, "%2.0f", lwt_state.rows[m].lw[7]);
+        EXPECT_EQ(textAtPoint(picture, bands + 7 * c + 20, y), std::wstring(level, level + std::strlen(level))) << m;
+    }
+}
+
+TEST_F(SoundPowerTable, AFlowLimiterWithoutPressureDataDrawsNoRows)
+{
+    // QAF's duct type 12 has no pressure, so no sound and no row: nothing is
+    // drawn and the picture stays 0 by 0.
+    RecordedPicture picture;
+    auto block = newBlock(20, "QAF-100", picture.dc());
+    block->picwidth = 5;
+    block->picheight = 5;
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(dpdata.type, DPDATA_NO_PRESSURE);
+    EXPECT_EQ(lwt_state.nrows, 0);
+    EXPECT_EQ(+block->picwidth, 0);
+    EXPECT_EQ(+block->picheight, 0);
+    picture.finish();
+    EXPECT_TRUE(picture.texts().empty());
+    float lw[8];
+    EXPECT_EQ(lwtdp_lw(60, 50, lw), -11);
+}
+
 TEST_F(SoundPowerTable, LongAttributeListsOfTheProductStopAtFiftyRows)
 {
     RecordedPicture picture;
@@ -542,6 +685,67 @@ TEST_F(SoundPowerTable, PicturesLookAsChecked)
     };
     for (const auto& c : cases)
         EXPECT_EQ(plgtest::tableDiffersFromGolden(ombr_entry, c.method, c.code, c.golden), "") << c.code;
+}
+
+TEST_F(SoundPowerTable, MissingOrDamagedTechnicalDatabaseGivesMinusOne)
+{
+    for (bool damaged : {false, true}) {
+        {
+            plgtest::OwnTechnicalDatabase own(damaged ? plgtest::TechnicalDatabase::Damaged
+                                                    : plgtest::TechnicalDatabase::Missing);
+            tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+            RecordedPicture picture;
+            auto block = newBlock(1, "QUR-160", picture.dc());
+            EXPECT_EQ(ombr_entry(block.get()), -1) << damaged;
+            EXPECT_EQ(+block->picwidth, 0);
+            picture.finish();
+            EXPECT_TRUE(picture.texts().empty()) << damaged;
+            if (!damaged) {
+                ASSERT_EQ(harness.seen().size(), 1u);
+                EXPECT_EQ(harness.seen()[0].text, L"Cannot find TAVQTD.DDQ!");
+            }
+        }
+        RecordedPicture picture;
+        EXPECT_EQ(ombr_entry(newBlock(1, "QUR-160", picture.dc()).get()), 0) << damaged;
+    }
+}
+
+TEST_F(SoundPowerTable, APlenumBlowingTheOtherWayIsRefused)
+{
+    // The NUK plenum supplies: under the exhaust valve QUO the two differ,
+    // under the supply diffuser MIJ they are one device.
+    const struct {
+        int16_t method;
+        const char* code;
+        int16_t result;
+    } cases[] = {{11, "QUO-125", -19998}, {1, "MIJ/A-125-600", 0}};
+    for (const auto& c : cases) {
+        RecordedPicture picture;
+        auto block = newBlock(c.method, c.code, picture.dc());
+        plgtest::putPlenum(block.get(), "NUK-125-600");
+        EXPECT_EQ(ombr_entry(block.get()), c.result) << c.code;
+        EXPECT_EQ(lwt_state.nrows > 0, c.result == 0) << c.code;
+    }
+}
+
+TEST_F(SoundPowerTable, ARecordWithAClosedAirflowRangeGivesAnEmptyTable)
+{
+    // KEX's airflow minimum equals its maximum: the message, and a table of
+    // no rows, drawn as nothing.
+    plgtest::OwnTechnicalDatabase own(L"plugins\\tests_common\\data\\closed_range.txt");
+    ASSERT_TRUE(own.built());
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    RecordedPicture picture;
+    auto block = newBlock(1, "KEX-100", picture.dc());
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_TRUE(dpdata.notloaded);
+    EXPECT_EQ(lwt_state.nrows, 0);
+    EXPECT_EQ(+block->picwidth, 0);
+    EXPECT_EQ(+block->picheight, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Erroneous min-max values in\r\nAirDeviceDimData !");
+    picture.finish();
+    EXPECT_TRUE(picture.texts().empty());
 }
 
 TEST_F(SoundPowerTable, NoPictureGivesMinusOne)
