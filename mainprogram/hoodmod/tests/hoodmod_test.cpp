@@ -226,11 +226,15 @@ TEST_F(HoodModCatalogue, ModuleCodesAndTheirConfigurations)
     auto s = state(7000, 500, 400, 2);
     std::snprintf(s->model, sizeof s->model, "N");
     ASSERT_EQ(hoodmod_split(s.get()), 0);
+    for (char* text : s->modules[0][0].texts)
+        std::snprintf(text, HOODMOD_CODE_SIZE, "old");
     hoodmod_module_codes(s.get());
     const char* want[] = {"MIW/N-2500-250-400", "MIW/N-2000-250-400", "MIW/N-2500-250-400"};
     for (int side = 0; side < 2; ++side)
         for (int j = 0; j < 3; ++j)
             EXPECT_STREQ(s->modules[side][j].code, want[j]) << side << "/" << j;
+    for (const char* text : s->modules[0][0].texts)
+        EXPECT_STRNE(text, "old") << "the texts are the configuration's, cleared first";
     // A code the catalogue cannot read leaves its texts empty.
     auto bad = state(2500, 1000, 400, 1);
     std::snprintf(bad->productid, sizeof bad->productid, "NOSUCH");
