@@ -22,7 +22,7 @@
 #include "psel_descriptions.h"
 #include "psel_product.h"
 #include "psel_search.h"
-#include "views_provisional.h"
+#include "modelview.h"
 #include "methodpage.h"
 #include "webwnd.h"
 
@@ -94,7 +94,7 @@ void show_model_tab(HWND owner, CVelda& db, int16_t index)
     modelview_create(owner, l.view.x, l.view.y, l.view.cx, l.view.cy);
     psel_panel_build(owner, 0);
     if (psel_load_model(file, flag) == 0)
-        modelview_show(psel_product().model, mlib_selection_config(), mlib_selection_sub_config(), 0);
+        modelview_show(psel_product().model, mlib_selection_config(), mlib_selection_sub_config(), 1);
     InvalidateRect(owner, nullptr, TRUE);
 }
 

@@ -22,7 +22,7 @@
 #include "psel_descriptions.h"
 #include "psel_panel.h"
 #include "psel_model_names.h"
-#include "views_provisional.h"
+#include "modelview.h"
 
 psel_producttype& psel_product()
 {

@@ -19,7 +19,7 @@
 #include "psel_product.h"
 #include "psel_search.h"
 #include "engview_shell.h"
-#include "views_provisional.h"
+#include "modelview.h"
 
 // The call record: how often an entry was reached, and the answer it gives.
 void app_provisional_reached(const char* entry);

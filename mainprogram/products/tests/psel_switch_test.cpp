@@ -15,8 +15,10 @@
 #include "app_settings.h"
 #include "docs_attach.h"
 #include "downloads/qa_netsettings.h"
+#include "drawing/objects/qd_obj_query.h"
 #include "engview_shell.h"
 #include "formula/qfncparams.h"
+#include "geometry/kernel/gm_model.h"
 #include "engview_view.h"
 #include "mlib_host.h"
 #include "ord_list.h"
@@ -27,7 +29,7 @@
 #include "psel_test_support.h"
 #include "psel_view_fixture.h"
 #include "tav_test_support.h"
-#include "views_provisional.h"
+#include "modelview.h"
 #include "webwnd.h"
 #include "webwnd_test_support.h"
 
@@ -118,7 +120,11 @@ TEST_F(ProductViewTest, TheModelTabKeepsThePanelAndClosesTheWebWindow)
     EXPECT_EQ(psel_content_mode(), PSEL_MODE_MODEL_DIMENSIONS) << "the entry carries the flag D";
     EXPECT_EQ(app_tab_state().cursidetab, 2);
     ASSERT_NE(psel_product().model, nullptr) << "JEN's second model name, per duct size, in the sample data";
-    EXPECT_EQ(modelview_model(), psel_product().model);
+    gm_model shown;
+    gm_model_init(&shown);
+    EXPECT_EQ(qd_obj_getpic(modelview_handle(), 1, &shown), 0) << "the view shows the model's picture";
+    EXPECT_GT(shown.count, 0);
+    gm_model_release(&shown);
     double d = 0;
     qfncparams_get_nmbv(&mlib_selection_config()->params, "D", &d);
     EXPECT_EQ(std::string(psel_product().modelfile),
