@@ -66,11 +66,13 @@ int16_t roomDevices(HWND parent, gwarray* rows, const char* command, const wchar
         if (engview_dialogs.optimise(parent, 31, &variable) != 0)
             return 1;
         fd.opt_variable = static_cast<int16_t>(variable);
+        fd.interactive = 1;
     } else if (!is(command, "CHECK") && !is(command, "BSWLC") && !is(command, "BSWLH") && !is(command, "BSWU")) {
         engview_fieldtype working = fd;
         if (engview_dialogs.edit(parent, &working) != 0)
             return 1;
         fd = working;
+        fd.interactive = 1;
     }
     return engview_apply(rows, command, messages);
 }
