@@ -9,6 +9,7 @@
 #include "engview/engview_field.h"
 #include "engview/engview_zone.h"
 #include "entry/dsg_state.h"
+#include "prepare/dsg_product_memo.h"
 #include "tools/silencer_dialogs.h"
 
 engview_fieldtype engview_fd;
@@ -89,6 +90,8 @@ extern "C" int16_t WINAPI engview_calc(HWND parent, gwarray* rows, const char* c
         return -1;
     std::memset(&engview_fd, 0, sizeof engview_fd);
     engview_calc_detail::HeldDesignRecord held;
+    // Rows of one product share its technical records through the call.
+    const DsgProductMemoScope products;
     if (mode == 1)
         return engview_zone_calc(parent, rows, command, caption, messages);
     return engview_calc_detail::roomDevices(parent, rows, command, caption, messages);

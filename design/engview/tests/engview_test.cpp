@@ -26,6 +26,7 @@
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
+#include "readers/dsg_recset.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -801,6 +802,40 @@ TEST_F(EngView, SecondChamberNozzleModesAreRefusedByRowMessageOrBox)
         EXPECT_EQ(narrowOf(row->result), interactive ? "" : "BR1=" + text);
         EXPECT_EQ(+row->beamrows[0].br1, +designed->beamrows[0].br1);
     }
+}
+
+// Rows of a product already seen in the call take its technical records
+// from the preparation's memo: the second row reads fewer record sets than
+// a first row with warm reader caches, and every repeated row ends exactly
+// as the same row checked alone.
+TEST_F(EngView, RepeatedRowsOfAProductReadLessAndEndTheSame)
+{
+    const auto jenRow = jen();
+    const auto qokRow = designedRow(111, "QOK/A-125-2400", "S=A|D=125|L=2400");
+    const auto checked = [](std::initializer_list<const ombr_methoddatatype*> rows, int32_t* reads) {
+        auto call = std::make_unique<Call>();
+        for (const ombr_methoddatatype* r : rows)
+            call->add(*r);
+        const int32_t before = dsg_recset_read_count();
+        EXPECT_EQ(call->run("CHECK"), 0);
+        *reads = dsg_recset_read_count() - before;
+        return call;
+    };
+    int32_t reads = 0;
+    checked({jenRow.get()}, &reads);  // the readers' caches warm
+    const auto alone = checked({jenRow.get()}, &reads);
+    const int32_t one = reads;
+    checked({jenRow.get(), jenRow.get()}, &reads);
+    EXPECT_LT(reads - one, one) << "the second row of the product reads less";
+    const auto qokAlone = checked({qokRow.get()}, &reads);
+
+    const auto mixed = checked({jenRow.get(), qokRow.get(), jenRow.get(), qokRow.get(), jenRow.get()}, &reads);
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto expected = (i % 2 == 0 ? alone : qokAlone)->row(0);
+        EXPECT_EQ(std::memcmp(mixed->row(i).get(), expected.get(), sizeof *expected), 0);
+    }
+    EXPECT_EQ(mixed->lines(), alone->lines()) << "no message lines either way";
 }
 
 namespace {
