@@ -384,6 +384,10 @@ void storeBeam(ombr_methoddatatype* block, dsg_devicetype& row, const dsg_values
 void storePanel(ombr_methoddatatype* block, int16_t row_index, const dsg_valuestype* v, int16_t case_flag)
 {
     dsg_panelrowtype& row = block->panelrows[row_index];
+    // A designed module of the block's panel group: the host clears the
+    // group kind before every call and adds such a block as module rows.
+    if (row_index < block->nmodulerows)
+        block->designstate = 2;
     memcpy(row.coolcode, dsg_st.code, sizeof row.coolcode);
     memcpy(row.heatcode, dsg_st.code, sizeof row.heatcode);
     memcpy(row.params, dsg_st.pairs.pairs, sizeof row.params);

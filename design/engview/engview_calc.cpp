@@ -9,6 +9,7 @@
 #include "engview/engview_field.h"
 #include "engview/engview_zone.h"
 #include "entry/dsg_state.h"
+#include "prepare/dsg_product_memo.h"
 #include "tools/silencer_dialogs.h"
 
 engview_fieldtype engview_fd;
@@ -66,11 +67,13 @@ int16_t roomDevices(HWND parent, gwarray* rows, const char* command, const wchar
         if (engview_dialogs.optimise(parent, 31, &variable) != 0)
             return 1;
         fd.opt_variable = static_cast<int16_t>(variable);
+        fd.interactive = 1;
     } else if (!is(command, "CHECK") && !is(command, "BSWLC") && !is(command, "BSWLH") && !is(command, "BSWU")) {
         engview_fieldtype working = fd;
         if (engview_dialogs.edit(parent, &working) != 0)
             return 1;
         fd = working;
+        fd.interactive = 1;
     }
     return engview_apply(rows, command, messages);
 }
@@ -87,6 +90,8 @@ extern "C" int16_t WINAPI engview_calc(HWND parent, gwarray* rows, const char* c
         return -1;
     std::memset(&engview_fd, 0, sizeof engview_fd);
     engview_calc_detail::HeldDesignRecord held;
+    // Rows of one product share its technical records through the call.
+    const DsgProductMemoScope products;
     if (mode == 1)
         return engview_zone_calc(parent, rows, command, caption, messages);
     return engview_calc_detail::roomDevices(parent, rows, command, caption, messages);

@@ -68,6 +68,7 @@ typedef struct engview_fieldtype {
     int16_t case_flags;
     int16_t recalc_flags;
     int16_t field_flags;
+    int16_t interactive;             // 1 once the user answered the call's dialog: refusals may show boxes
     dsg_valuestype saved;            // design values of the row being recalculated
 } engview_fieldtype;
 

@@ -25,6 +25,7 @@
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "gwmsg.h"
 #include "prepare/dsg_prepare.h"
 #include "varbuf/qa_params.h"
 
@@ -32,6 +33,8 @@ namespace engview_recalc_detail {
 
 constexpr float kUnset = DSG_VALUES_UNSET;
 constexpr int kNozzleTextSize = 120;
+constexpr char kSecondNozzleText[] = "Update calculation isn't yet supported for this type of beam.";
+constexpr wchar_t kSecondNozzleWide[] = L"Update calculation isn't yet supported for this type of beam.";
 // The row's installation height before the design state of the case was
 // built; NaN outside a row recalculation.
 float heightBefore = NAN;
@@ -224,10 +227,15 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
     float aq = chamber == 0 ? values->outer_pos : values->outer_pos2;
     float setting = values->damper_pos;
     float qd = 0.0f, dp = 0.0f, dpm = 0.0f;
-    if (chamber == 1 && (mode == 1 || mode > 3)) {
-        // The second chamber's nozzle modes are not recalculated here: the
-        // row keeps its values and the case reports a failure.
-        d::msg(row, k.q, 9340, "Value is out of range");
+    if (chamber == 1 && (mode == 1 || mode == 6)) {
+        // The second chamber's nozzle modes are not recalculated: the row
+        // keeps its values. A user who answered the call's dialog is told
+        // in a box; a batch of rows must not stop on boxes, so there the
+        // refusal is the row's message under the second airflow.
+        if (engview_fd.interactive)
+            gwmsg_info(dsg_st.parent, d::kSecondNozzleText);
+        else
+            engview_msg_add_text(row, k.q, d::twin(k.q), d::kSecondNozzleWide);
         return -1;
     }
     if (mode == 6 && d::customNozzle(row, f, k.q, k.dpm, n) != 0)

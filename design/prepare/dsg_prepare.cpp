@@ -16,6 +16,7 @@
 #include "entry/dsg_state.h"
 #include "eto/eto_limits.h"
 #include "prepare/dsg_defaults.h"
+#include "prepare/dsg_product_memo.h"
 #include "beams/dsg_row_checks.h"
 #include "engview/engview_calc.h"
 #include "readers/dsg_beamattr.h"
@@ -150,18 +151,46 @@ int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t 
     if (dsg_st.kind == DSG_KIND_BEAM || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
         dsg_st.lpa_floor = 19.5f;
     d::fromBlock(block, cls);
-    dsg_st.twodampers = qpca_has_two_dampers(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params);
-    dsg_st.adj_ndes = qpca_adj_ndes(dsg_st.code);
-    dsg_st.damper_ndes = qpca_damper_ndes(dsg_st.code);
-    dsg_st.twochamber = dsg_has_second_chamber();
-
-    // Neither the panel rows nor the block carry the search-code lengths.
-    dsg_st.searchcode_state = dsg_search_code_check(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, 0, 0);
+    dsg_productfactstype facts;
+    const bool known = dsg_product_memo_find(&facts);
+    if (known) {
+        dsg_st.twodampers = facts.twodampers;
+        dsg_st.adj_ndes = facts.adj_ndes;
+        dsg_st.damper_ndes = facts.damper_ndes;
+        dsg_st.twochamber = facts.twochamber;
+        dsg_st.searchcode_state = facts.searchcode_state;
+    } else {
+        dsg_st.twodampers = qpca_has_two_dampers(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params);
+        dsg_st.adj_ndes = qpca_adj_ndes(dsg_st.code);
+        dsg_st.damper_ndes = qpca_damper_ndes(dsg_st.code);
+        dsg_st.twochamber = dsg_has_second_chamber();
+        // Neither the panel rows nor the block carry the search-code lengths.
+        dsg_st.searchcode_state =
+            dsg_search_code_check(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params, 0, 0);
+    }
     if (dsg_st.searchcode_state < 1)
         dsg_st.layoutflags = static_cast<int16_t>(dsg_st.layoutflags | 0x02);
     d::symbolSize(block);
 
-    int16_t rc = dsg_product_records(dsg_st.code, dsg_st.params);
+    int16_t rc = 0;
+    if (known) {
+        rc = facts.records_result;
+        std::memcpy(dsg_st.beamrec, facts.beamrec, sizeof facts.beamrec);
+        std::memcpy(dsg_st.beamrec2, facts.beamrec2, sizeof facts.beamrec2);
+        std::memcpy(dsg_st.flowsum, facts.flowsum, sizeof facts.flowsum);
+    } else {
+        rc = dsg_product_records(dsg_st.code, dsg_st.params);
+        facts.twodampers = dsg_st.twodampers;
+        facts.adj_ndes = dsg_st.adj_ndes;
+        facts.damper_ndes = dsg_st.damper_ndes;
+        facts.twochamber = dsg_st.twochamber;
+        facts.searchcode_state = dsg_st.searchcode_state;
+        facts.records_result = rc;
+        std::memcpy(facts.beamrec, dsg_st.beamrec, sizeof facts.beamrec);
+        std::memcpy(facts.beamrec2, dsg_st.beamrec2, sizeof facts.beamrec2);
+        std::memcpy(facts.flowsum, dsg_st.flowsum, sizeof facts.flowsum);
+        dsg_product_memo_keep(facts);
+    }
     if (rc != 0)
         return rc;
     dsg_room_fix(block);

@@ -426,6 +426,30 @@ TEST_F(CapacitySample, PanelRowKeepsItsSplitAndGetsAnIdentifierOnce)
     EXPECT_NE(std::string(block->panelrows[1].pnb), id);
 }
 
+// The host clears the group kind before a call; storing a module of the
+// block's panel group marks the block as a panel group again, while a panel
+// designed outside a group leaves the kind alone.
+TEST_F(CapacitySample, StoringAPanelModuleMarksThePanelGroup)
+{
+    dsg_st.kind = DSG_KIND_PANEL;
+    product("MUQ/S-600-2400", "S=S|W=600|L=2400", 0);
+    struct Case {
+        int16_t modules;
+        int16_t current;
+        int expected;
+    };
+    for (const Case c : {Case{1, 0, 2}, Case{2, 1, 2}, Case{0, 0, 0}, Case{1, 1, 0}}) {
+        auto block = newBlock();
+        block->nmodulerows = c.modules;
+        block->modulerow = c.current;
+        block->designstate = 0;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+        EXPECT_EQ(+block->designstate, c.expected) << c.modules << " modules, row " << c.current;
+    }
+}
+
 TEST_F(CapacitySample, StoreRefreshesPictureCountAndViewTab)
 {
     product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);

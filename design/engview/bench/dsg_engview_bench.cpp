@@ -85,11 +85,13 @@ int main()
         mixed.push_back(b::ebRow(s));
     const double first = b::ebCheck(one, 1);
     std::printf("CHECK, first row of a product: %.3f ms\n", 1000.0 * first);
+    std::fflush(stdout);
     for (int rows : {10, 100, 1000}) {
         const double t1 = b::ebCheck(one, rows);
         const double t6 = b::ebCheck(mixed, rows);
         std::printf("CHECK over %4d rows: one product %.3f ms/row, six mixed %.3f ms/row\n", rows,
                     1000.0 * t1 / rows, 1000.0 * t6 / rows);
+        std::fflush(stdout);
     }
     qtd_close();
     return 0;

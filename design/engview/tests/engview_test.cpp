@@ -25,6 +25,8 @@
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
+#include "modal_ui_harness.h"
+#include "readers/dsg_recset.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -749,6 +751,91 @@ TEST_F(EngView, TwoChamberCheckRecalculatesBothChambers)
     EXPECT_NEAR(+d.br1, +row->beamrows[0].br1, 0.01);
     EXPECT_NEAR(+d.be1, +row->beamrows[0].be1, 0.5);
     EXPECT_GT(+d.bl1, 0.0f);
+}
+
+// The second chamber's nozzle modes are not recalculated. A batch of rows
+// (CHECK) gets the refusal as the row's message under the second airflow
+// and no box; after the user's own edit in the dialog a box says so. Either
+// way the second chamber keeps its values.
+TEST_F(EngView, SecondChamberNozzleModesAreRefusedByRowMessageOrBox)
+{
+    const std::string text = "Update calculation isn't yet supported for this type of beam.";
+    const auto designed = designedRow(111, "QOK/A-125-2400", "S=A|D=125|L=2400");
+    for (const char* command : {"CHECK", "BQ1"}) {
+        SCOPED_TRACE(command);
+        auto row = std::make_unique<ombr_methoddatatype>(*designed);
+        row->beamrows[0].bat = 6;
+        g_edit.editValue = row->beamrows[0].bq1;
+        const bool batch = std::strcmp(command, "CHECK") == 0;
+        tavtest::ModalUiHarness harness({IDOK});
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run(command), 0);
+        const auto after = call.row(0);
+        const dsg_devicetype& d = after->beamrows[0];
+        EXPECT_EQ(+d.br1, +row->beamrows[0].br1);
+        EXPECT_EQ(+d.be1, +row->beamrows[0].be1);
+        if (batch) {
+            EXPECT_TRUE(harness.seen().empty());
+            EXPECT_EQ(narrowOf(after->result), "BR1=" + text);
+        } else {
+            ASSERT_EQ(harness.seen().size(), 1u);
+            EXPECT_EQ(narrowOf(harness.seen()[0].text), text);
+            EXPECT_EQ(narrowOf(after->result), "");
+        }
+    }
+    // Mode 1 (nozzle airflow given) needs AQ or outer adjustment data, which
+    // the sample QOK lacks: its design values turn a stored 1 into 0, so the
+    // second chamber's recalculation is given mode 1 directly.
+    for (const int16_t interactive : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(interactive);
+        auto row = std::make_unique<ombr_methoddatatype>(*designed);
+        engview_fd = {};
+        engview_fd.interactive = interactive;
+        dsg_valuestype v{};
+        ASSERT_EQ(engview_design_state(row.get(), 111, &v), 0);
+        v.mode2 = 1;
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(engview_chamber_recalc(row.get(), &v, 1), -1);
+        engview_design_state_release();
+        EXPECT_EQ(harness.seen().size(), interactive ? 1u : 0u);
+        EXPECT_EQ(narrowOf(row->result), interactive ? "" : "BR1=" + text);
+        EXPECT_EQ(+row->beamrows[0].br1, +designed->beamrows[0].br1);
+    }
+}
+
+// Rows of a product already seen in the call take its technical records
+// from the preparation's memo: the second row reads fewer record sets than
+// a first row with warm reader caches, and every repeated row ends exactly
+// as the same row checked alone.
+TEST_F(EngView, RepeatedRowsOfAProductReadLessAndEndTheSame)
+{
+    const auto jenRow = jen();
+    const auto qokRow = designedRow(111, "QOK/A-125-2400", "S=A|D=125|L=2400");
+    const auto checked = [](std::initializer_list<const ombr_methoddatatype*> rows, int32_t* reads) {
+        auto call = std::make_unique<Call>();
+        for (const ombr_methoddatatype* r : rows)
+            call->add(*r);
+        const int32_t before = dsg_recset_read_count();
+        EXPECT_EQ(call->run("CHECK"), 0);
+        *reads = dsg_recset_read_count() - before;
+        return call;
+    };
+    int32_t reads = 0;
+    checked({jenRow.get()}, &reads);  // the readers' caches warm
+    const auto alone = checked({jenRow.get()}, &reads);
+    const int32_t one = reads;
+    checked({jenRow.get(), jenRow.get()}, &reads);
+    EXPECT_LT(reads - one, one) << "the second row of the product reads less";
+    const auto qokAlone = checked({qokRow.get()}, &reads);
+
+    const auto mixed = checked({jenRow.get(), qokRow.get(), jenRow.get(), qokRow.get(), jenRow.get()}, &reads);
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto expected = (i % 2 == 0 ? alone : qokAlone)->row(0);
+        EXPECT_EQ(std::memcmp(mixed->row(i).get(), expected.get(), sizeof *expected), 0);
+    }
+    EXPECT_EQ(mixed->lines(), alone->lines()) << "no message lines either way";
 }
 
 namespace {

@@ -8,14 +8,17 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../../../appsupport/designdata/tests/qa_designdata_blocks.h"
+#include "config/qpcexe_setup.h"
 #include "designdata/qa_designdata.h"
 #include "grp_glue.h"
 #include "mlib_host.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_row.h"
+#include "psel_catalog.h"
 #include "psel_commit.h"
 #include "psel_panel.h"
 #include "psel_product.h"
@@ -151,9 +154,7 @@ TEST_F(PanelGroupTest, UpdatingFromTheFlowPatternReplacesTheGroupsRows)
     tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
     ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 2, 0), 0);
     ASSERT_EQ(mlib_is_design_method(), 1) << "the panel's design method ran";
-    // The host clears the group kind before each call; the design module's
-    // panel management marks a designed group again, as here.
-    psel_config_state().block.designstate = 2;
+    EXPECT_EQ(+psel_config_state().block.designstate, 2) << "the design module marked its panel group";
     psel_add_to_project(wnd_, 1);
     ord_documenttype* doc = ord_document();
     ASSERT_EQ(doc->positions.count, 1);
@@ -187,9 +188,7 @@ TEST_F(PanelGroupTest, AddingADesignedGroupMakesARowPerModule)
     const int modules = designed->nmodulerows;
     ASSERT_EQ(modules, 1) << "the row's panel module";
     EXPECT_STREQ(designed->panelrows[0].pnb, "G1");
-    // The host clears the group kind before each call; the design module's
-    // panel management marks a designed group again, as here.
-    designed->designstate = 2;
+    EXPECT_EQ(+designed->designstate, 2) << "the design module marked its panel group";
     psel_add_to_project(wnd_, 0);
     ord_positiontype* pos = ord_pos_at(ord_document(), 0);
     ASSERT_EQ(pos->rows.count, 2) << "the group's row stays, its designed module is added";
@@ -209,6 +208,49 @@ TEST_F(PanelGroupTest, AddingADesignedGroupMakesARowPerModule)
     psel_add_to_project(wnd_, 0);
     pos = ord_pos_at(ord_document(), 0);
     EXPECT_EQ(pos->rows.count, 4) << "the first module's new row was taken back";
+}
+
+// Each module's row is committed with the plenum configured in the view; a
+// plenum the panel does not take is asked about at every module. Cancel at
+// the second module refuses its commit: the first module's row is taken back
+// as well, and the user is told so once.
+TEST_F(PanelGroupTest, ALaterModuleRefusedTakesBackTheEarlierOnes)
+{
+    add("ZOK-600-2400", panel("G1"));
+    const int32_t first = ord_pos_rows(ord_pos_at(ord_document(), 0))[0].id;
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 0), 0);
+    block->parent = wnd_;
+    {
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+        ASSERT_EQ(grp_panel_flow_pattern(wnd_, block.get(), 0, 0, 0), 0);
+    }
+    ombr_methoddatatype* designed = mlib_selection_method_data();
+    ASSERT_NE(designed, nullptr);
+    designed->nmodulerows = 2;
+    designed->panelrows[1] = designed->panelrows[0];
+    psel_configstatetype& s = psel_config_state();
+    ASSERT_EQ(qpcexe_read_product(nullptr, &s.sub, "NUK", psel_catalog_language()), 0);
+    const struct {
+        std::vector<int> answers;
+        int32_t rows;
+        const wchar_t* last;
+    } cases[] = {
+        {{IDOK, IDOK}, 3, L"Suitable plenum is not found"},
+        {{IDOK, IDCANCEL, IDOK}, 3, L"Previous product adding will be also canceled"},
+        {{IDCANCEL}, 3, L"Suitable plenum is not found"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.answers.size() << " answers, the last " << c.answers.back());
+        tavtest::ModalUiHarness harness(c.answers);
+        psel_add_to_project(wnd_, 0);
+        ASSERT_EQ(harness.seen().size(), c.answers.size());
+        EXPECT_NE(harness.seen().back().text.find(c.last), std::wstring::npos) << "the last box";
+        ord_positiontype* pos = ord_pos_at(ord_document(), 0);
+        ASSERT_EQ(pos->rows.count, c.rows) << "only the first case adds its two modules";
+        EXPECT_EQ(ord_pos_rows(pos)[0].id, first);
+        EXPECT_EQ(ord_pos_rows(pos)[2].nsub, 0) << "no plenum was linked";
+    }
 }
 
 TEST_F(PanelGroupTest, AGroupWithoutADesignMethodSaysSo)
