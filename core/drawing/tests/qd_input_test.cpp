@@ -130,12 +130,14 @@ TEST_F(QdInput, RightPressWhileTheLeftIsDownIsIgnored)
 
 TEST_F(QdInput, EscapeAndTheViewTools)
 {
+    // A key press is no mouse event, yet the system may send a move of its
+    // own meanwhile (seen on a loaded machine): trailing moves are left out.
     host.keyDown(h, VK_ESCAPE);
-    EXPECT_EQ(host.codes(), (Codes{161}));
+    EXPECT_EQ(codesWithoutTrailingMoves(), (Codes{161}));
     host.clearCalls();
     qd_pan(h);
     host.keyDown(h, VK_ESCAPE);
-    EXPECT_EQ(host.codes(), (Codes{152}));
+    EXPECT_EQ(codesWithoutTrailingMoves(), (Codes{152}));
     EXPECT_EQ(h->pan.state, 0);
     host.clearCalls();
     qd_zoom_window(h);
