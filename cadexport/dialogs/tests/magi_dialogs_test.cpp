@@ -414,8 +414,9 @@ TEST_F(MagiDialogs, TheMessageStandsBesideTheDialog)
     RECT dialog{};
     RECT box{};
     bool found = false;
-    // The message window is answered first and closes by itself.
-    tavtest::ModalUiHarness harness({tavtest::ModalUiHarness::kWatchOnly, IDCANCEL});
+    // Both windows are answered with Cancel, whichever shows first: on a
+    // loaded machine the dialog may show before its message window.
+    tavtest::ModalUiHarness harness({IDCANCEL, IDCANCEL});
     harness.setOnShow([&](HWND dlg) {
         if (isExportDialog(dlg)) {
             return;
