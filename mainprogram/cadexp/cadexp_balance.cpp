@@ -65,6 +65,15 @@ void zunt_values(const ombr_methoddatatype* block, cadexp_balancetype* record)
     std::memcpy(&record->adjustment1, &values[2], sizeof values[2]);
 }
 
+BOOL CALLBACK find_balance(HWND wnd, LPARAM found)
+{
+    char name[16] = "";
+    if (!IsWindowVisible(wnd) || GetClassNameA(wnd, name, sizeof name) == 0 || std::strcmp(name, "BALANCE") != 0)
+        return TRUE;
+    *reinterpret_cast<HWND*>(found) = wnd;
+    return FALSE;
+}
+
 } // namespace cadexp_balance_detail
 
 void cadexp_balance_fill(const ombr_methoddatatype* block, cadexp_balancetype* record)
@@ -92,19 +101,9 @@ void cadexp_balance_fill(const ombr_methoddatatype* block, cadexp_balancetype* r
 
 HWND cadexp_balance_window()
 {
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumWindows(
-        [](HWND wnd, LPARAM lp) -> BOOL {
-            char name[16] = "";
-            if (!IsWindowVisible(wnd) || GetClassNameA(wnd, name, sizeof name) == 0 || std::strcmp(name, "BALANCE") != 0)
-                return TRUE;
-            reinterpret_cast<Search*>(lp)->found = wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    HWND found = nullptr;
+    EnumWindows(cadexp_balance_detail::find_balance, reinterpret_cast<LPARAM>(&found));
+    return found;
 }
 
 int cadexp_balance_running()

@@ -7,6 +7,7 @@
 #include "app_settings.h"
 #include "cadexp_module_entry.h"
 #include "cadexp_tell.h"
+#include "downloads/qa_pyrrin_fetch.h"
 #include "mlib_host.h"
 #include "model/engine/qm_api.h"
 #include "psel_panel.h"
@@ -179,9 +180,12 @@ int cadexp_model_rfa_of(qm_handle model)
 
 int cadexp_model_rfa()
 {
-    if (psel_load_tab_model(-1) != 0)
+    if (psel_load_tab_model(-1) != 0 || !psel_product().model)
         return 0;
-    return cadexp_model_rfa_of(psel_product().model);
+    // A copy of its own: the defaults must not reach the model the view shows.
+    const std::unique_ptr<pyrrin_datatype, decltype(&qm_release)> copy(qa_read_pyrrin(psel_product().modelfile, 0),
+                                                                     qm_release);
+    return cadexp_model_rfa_of(copy.get());
 }
 
 int cadexp_dsg_flowpattern_method(const char* code)

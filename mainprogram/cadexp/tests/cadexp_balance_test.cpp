@@ -17,6 +17,7 @@
 #include "gwclip.h"
 #include "mlib_host.h"
 #include "modal_ui_harness.h"
+#include "psel_model_names.h"
 #include "psel_panel.h"
 #include "psel_test_support.h"
 #include "tav_test_support.h"
@@ -128,12 +129,38 @@ TEST(BalanceRecord, TextsThatFillTheirFieldsAreCutAndTerminated)
     EXPECT_EQ(textAt(r, 31), std::string(5, 'K'));
 }
 
+namespace {
+
+// The technical database closed while this lives, opened again after when
+// an earlier test had it open.
+class TechDatabaseClosed {
+public:
+    TechDatabaseClosed() : wasOpen_(qtd_gethandle() >= 0)
+    {
+        if (wasOpen_)
+            qtd_close();
+    }
+    ~TechDatabaseClosed()
+    {
+        if (wasOpen_)
+            qtd_open_on_demand();
+    }
+    TechDatabaseClosed(const TechDatabaseClosed&) = delete;
+    TechDatabaseClosed& operator=(const TechDatabaseClosed&) = delete;
+
+private:
+    bool wasOpen_;
+};
+
+} // namespace
+
 // A Zunt Pelmo beam takes its three values from the first module row: the
 // heating part when the case is not cooling and that part is in use. Without
 // the technical database the boost limits are 0 and 100, so the boost
 // adjustment of a WUK opening w is 2 (w - 50).
 TEST(BalanceRecord, AZuntPelmoBeamTakesItsValuesFromTheRowPartByCase)
 {
+    TechDatabaseClosed closed;
     ASSERT_LT(qtd_gethandle(), 0) << "the limits below need the technical database closed";
     struct Case {
         int16_t heatingcase, heatflag;

@@ -17,13 +17,12 @@
 #include "cadexp_drivers.h"
 #include "cadexp_popup.h"
 #include "mlib_host.h"
-#include "psel_catalog.h"
 #include "psel_panel.h"
+#include "psel_product.h"
 #include "psel_test_support.h"
 #include "psel_view_fixture.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
-#include "web_test_support.h"
 
 namespace {
 
@@ -241,11 +240,31 @@ TEST_F(CadexpConfiguredTest, TheSampleModelWithoutRfaOffersRevitAndTheDriverPass
     ASSERT_TRUE(install(L"cadexp_magi_standin.dll", L"TavMagi.DLL"));
     ASSERT_TRUE(install(L"mlib_stub_method.dll", L"TAVDGR.DLL"));
     diagramCall(1);
+    // The model the view shows keeps its parameters: the defaults are read
+    // from a copy.
+    ASSERT_EQ(psel_load_tab_model(-1), 0);
+    const qm_handle shown = psel_product().model;
+    // A numeric parameter, changed from its value.
+    char name[41] = "";
+    double before = 0;
+    bool changed = false;
+    for (int i = 0; i < qm_get_nparam(shown) && !changed; ++i) {
+        double value = 0, back = 0;
+        changed = qm_get_param_name_at(shown, i, name) == 0 && qm_get_param_value(shown, name, &value) == 0 &&
+                  qm_set_param_value(shown, name, value + 17) == 0 && qm_get_param_value(shown, name, &back) == 0 &&
+                  back == value + 17;
+        before = value;
+    }
+    ASSERT_TRUE(changed) << "the sample model has a numeric parameter";
     cadexp_popupfacts f;
     cadexp_popup_facts(&f);
     EXPECT_EQ(f.magi, 1);
     EXPECT_EQ(f.rfa, 1) << "the sample model has no parameter RFA";
     EXPECT_EQ(cadexp_model_rfa(), 1);
+    EXPECT_EQ(psel_product().model, shown);
+    double after = 0;
+    qm_get_param_value(shown, name, &after);
+    EXPECT_EQ(after, before + 17) << name;
     const std::string code = mlib_selection_config()->basecode;
     tavtest::ModalUiHarness harness({IDOK});
     EXPECT_EQ(cadexp_magidrop(wnd_, 1), -1) << "a beam needs a diagram shown";
@@ -257,13 +276,23 @@ TEST_F(CadexpConfiguredTest, TheSampleModelWithoutRfaOffersRevitAndTheDriverPass
     EXPECT_EQ(calls().rfind("magirevit_export|rfa=1|" + code + "|", 0), 0u) << calls();
 }
 
+namespace {
+
+// Closes the popup tracked meanwhile.
+void CALLBACK endMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+}
+
+} // namespace
+
 TEST(CadexpPopupTrack, ThePopupClosedWithoutAChoiceSendsNothing)
 {
     HWND owner = CreateWindowW(L"STATIC", L"owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr, nullptr,
                                nullptr);
     ASSERT_NE(owner, nullptr);
     SetForegroundWindow(owner);
-    const UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+    const UINT_PTR timer = SetTimer(nullptr, 0, 300, endMenu);
     cadexp_popup(owner);
     KillTimer(nullptr, timer);
     MSG msg;

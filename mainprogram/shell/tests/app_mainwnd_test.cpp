@@ -249,6 +249,16 @@ const DispatchCase kDispatch[] = {
     {199, 0, "ord_ask_save_changes(exit)", true},
 };
 
+namespace {
+
+// Closes a popup menu tracked meanwhile.
+void CALLBACK endMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+}
+
+} // namespace
+
 TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
 {
     // Closing is refused here (Cancel to the save question of a modified
@@ -275,7 +285,7 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
             command(c.command, c.notify);
         } else if (c.command == 586) {
             // The export popup is closed without a choice.
-            const UINT_PTR timer = SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) { EndMenu(); });
+            const UINT_PTR timer = SetTimer(nullptr, 0, 300, endMenu);
             command(c.command, c.notify);
             KillTimer(nullptr, timer);
         } else if (c.command >= 603 && c.command <= 607) {
