@@ -69,14 +69,6 @@ int app_provisional_result(const char* entry, int defaultResult)
 
 
 
-void cadexp_bentley(HWND) { app_provisional_reached("cadexp_bentley"); }
-void cadexp_magidrop(HWND, int revit)
-{
-    app_provisional_reached(revit ? "cadexp_magidrop(revit)" : "cadexp_magidrop");
-}
-void cadexp_balance_send(HWND) { app_provisional_reached("cadexp_balance_send"); }
-void cadexp_ida(HWND) { app_provisional_reached("cadexp_ida"); }
-void cadexp_popup(HWND) { app_provisional_reached("cadexp_popup"); }
 
 // The file search of TavApi to come: the program, data and offline folder
 // in turn.

@@ -30,13 +30,6 @@ int app_provisional_result(const char* entry, int defaultResult);
 
 
 
-// Views and outputs: documents, exports, the engineer view, the 3-D view.
-void cadexp_bentley(HWND owner);
-void cadexp_magidrop(HWND owner, int revit);
-void cadexp_balance_send(HWND owner);
-void cadexp_ida(HWND owner);
-void cadexp_popup(HWND owner);
-
 // The file search over the settings' program, data and offline folders,
 // silent when nothing is found (TavApi's search needs its paths set first).
 int app_findfile(const char* name, char* out, int32_t size);

@@ -233,13 +233,13 @@ const DispatchCase kDispatch[] = {
     {581, 0, nullptr, true},
     {582, 0, nullptr, true},
     {583, 0, nullptr, true},
-    {586, 0, "cadexp_popup", true},
+    {586, 0, nullptr, true},
     {602, 0, nullptr, true},
-    {603, 0, "cadexp_bentley", true},
-    {604, 0, "cadexp_magidrop", true},
-    {607, 0, "cadexp_magidrop(revit)", true},
-    {605, 0, "cadexp_balance_send", true},
-    {606, 0, "cadexp_ida", true},
+    {603, 0, nullptr, true},
+    {604, 0, nullptr, true},
+    {607, 0, nullptr, true},
+    {605, 0, nullptr, true},
+    {606, 0, nullptr, true},
     {700, 0, nullptr, false},
     {729, 0, nullptr, false},
     {731, 0, nullptr, false},
@@ -248,6 +248,16 @@ const DispatchCase kDispatch[] = {
     {31002, 0, nullptr, true},
     {199, 0, "ord_ask_save_changes(exit)", true},
 };
+
+namespace {
+
+// Closes a popup menu tracked meanwhile.
+void CALLBACK endMenu(HWND, UINT, UINT_PTR, DWORD)
+{
+    EndMenu();
+}
+
+} // namespace
 
 TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
 {
@@ -272,6 +282,15 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
             // The beam list, the document source and the HTML download
             // open their dialogs; they are cancelled.
             tavtest::ModalUiHarness cancelDialog({IDCANCEL});
+            command(c.command, c.notify);
+        } else if (c.command == 586) {
+            // The export popup is closed without a choice.
+            const UINT_PTR timer = SetTimer(nullptr, 0, 300, endMenu);
+            command(c.command, c.notify);
+            KillTimer(nullptr, timer);
+        } else if (c.command >= 603 && c.command <= 607) {
+            // The export drivers without a product say why they refuse.
+            tavtest::ModalUiHarness answer({IDOK});
             command(c.command, c.notify);
         } else {
             command(c.command, c.notify);
