@@ -66,10 +66,6 @@ int app_provisional_result(const char* entry, int defaultResult)
     return it != table.end() && it->second.hasResult ? it->second.result : defaultResult;
 }
 
-
-
-
-
 // The file search of TavApi to come: the program, data and offline folder
 // in turn.
 int app_findfile(const char* name, char* out, int32_t size)

@@ -28,8 +28,6 @@ void app_provisional_reset();
 void app_provisional_set_result(const char* entry, int result);
 int app_provisional_result(const char* entry, int defaultResult);
 
-
-
 // The file search over the settings' program, data and offline folders,
 // silent when nothing is found (TavApi's search needs its paths set first).
 int app_findfile(const char* name, char* out, int32_t size);
