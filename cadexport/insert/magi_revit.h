@@ -42,6 +42,10 @@ struct magirevit_product {
     float zuntvalue;
 };
 
+// The export of the block's product: -1 for a negative RFA mode or when the
+// block cannot be read, else as magirevit_run.
+int magirevit_from_block(const ombr_methoddatatype* block, int rfamode);
+
 // The record kept under the key of the codes; cleared, with design case
 // Normal, when the key differs from the last one.
 magirevit_record* magirevit_remembered(const char* code, const char* plenumcode);

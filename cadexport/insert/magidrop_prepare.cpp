@@ -1,10 +1,110 @@
 #include "insert/magidrop_prepare.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "base/cadexp_techdb.h"
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
+#include "varbuf/qa_params.h"
+
+namespace magidrop_prepare_detail {
+
+// A text field of the block, which may lack its zero.
+void copyField(char* out, size_t size, const char* field, size_t width)
+{
+    const size_t n = std::min(strnlen(field, width), size - 1);
+    std::memcpy(out, field, n);
+    out[n] = '\0';
+}
+
+template <size_t N, size_t W>
+void copyField(char (&out)[N], const char (&field)[W])
+{
+    copyField(out, N, field, W);
+}
+
+int16_t copyPairs(qa_propar* out, const qa_propar* pairs, int16_t count)
+{
+    // Slots without a key carry nothing a parameter text could name.
+    const int n = std::clamp<int>(count, 0, QA_PROPAR_SLOTS);
+    int16_t kept = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!pairs[i].key[0])
+            continue;
+        copyField(out[kept].key, pairs[i].key);
+        copyField(out[kept].value, pairs[i].value);
+        ++kept;
+    }
+    return kept;
+}
+
+void writeParams(const qa_propar* pairs, int16_t count, const char* accessories, char* text)
+{
+    text[0] = '\0';
+    if (count > 0)
+        qa_varbuf_write_params_ex(pairs, accessories, count, text, MAGIDROP_PARAMS_SIZE);
+}
+
+} // namespace magidrop_prepare_detail
+
+bool magidrop_read_block(const ombr_methoddatatype* block, magidrop_source* out)
+{
+    using namespace magidrop_prepare_detail;
+    *out = magidrop_source{};
+    if (!block || cadexp_techdb_handle() < 0)
+        return false;
+    out->owner = block->parent;
+    copyField(out->code, block->productcode);
+    copyField(out->plenumcode, block->subproductcode);
+    copyField(out->modelname, block->modelfiles[0]);
+    out->npairs = copyPairs(out->pairs, block->params, block->nparams);
+    out->nplenumpairs = copyPairs(out->plenumpairs, block->subparams, block->nsubparams);
+    copyField(out->accessories, block->accessories);
+    const dsg_operatingpointtype& point = block->operatingpoint;
+    copyField(out->cls, point.dampercode);
+    out->validity = point.airflowflag;
+    out->airflow = point.airflow;
+    out->adjust[0] = point.damper;
+    out->adjust[1] = point.aqposition;
+    out->cflag = static_cast<int16_t>(point.operatingflag);
+    out->supplykind = point.outvalue;
+    out->heatmode = block->heatingcase;
+    const int16_t units = block->layout.nsupply;
+    out->units = units > 0 ? units : static_cast<int16_t>(1);
+    writeParams(out->pairs, out->npairs, out->accessories, out->params);
+    writeParams(out->plenumpairs, out->nplenumpairs, nullptr, out->plenumparams);
+    return true;
+}
+
+bool magidrop_zunt_row(const ombr_methoddatatype* block, const magidrop_source& source, magidrop_zunt_values* out)
+{
+    *out = magidrop_zunt_values{};
+    const int16_t current = block->modulerow;
+    const int index = std::clamp<int>(current, 0, OMBR_BEAM_ROWS - 1);
+    const dsg_devicetype& row = block->beamrows[index];
+    const float n = source.units;
+    char code[MAGIDROP_CODE_SIZE];
+    if (source.heatmode == 0) {
+        magidrop_prepare_detail::copyField(code, row.coolcode);
+        if (row.coolflag1 <= 0 || std::strcmp(code, source.code) != 0)
+            return false;
+        out->airflow[0] = row.bc2 / n;
+        out->airflow[1] = row.bq1 / n;
+        out->airflow[2] = (row.bq1 + row.br1) / n;
+        out->value = row.bca;
+    } else {
+        magidrop_prepare_detail::copyField(code, row.heatcode);
+        if (row.heatflag1 <= 0 || std::strcmp(code, source.code) != 0)
+            return false;
+        out->airflow[0] = row.bc6 / n;
+        out->airflow[1] = row.bq5 / n;
+        out->airflow[2] = (row.bq5 + row.br5) / n;
+        out->value = row.bc9;
+    }
+    return true;
+}
 
 void magidrop_code_key(const char* code, const char* plenumcode, char out[MAGIDROP_KEY_SIZE])
 {
