@@ -16,6 +16,7 @@
 #include "cadadjust/qpca_magicad.h"
 #include "database/duv_database.h"
 #include "database/velda_access.h"
+#include "database/velda_records.h"
 #include "family/magi_member.h"
 #include "finder/qpca_finder.h"
 #include "gwmsg.h"
@@ -45,6 +46,49 @@ void copyText(char* out, size_t size, const char* text)
 bool startsWith(const char* text, const char* head)
 {
     return std::strncmp(text, head, std::strlen(head)) == 0;
+}
+
+// A text attribute of a catalogue record, at most 204 characters; empty
+// when the record or the attribute is missing.
+std::wstring catalogueText(qb_file_handle db, const qb_record* record, int attribute)
+{
+    wchar_t text[205] = {};
+    if (!record || !qbcopywsz(db, record, static_cast<qb_attribute_id>(attribute), text, sizeof text, -1))
+        return std::wstring();
+    text[204] = L'\0';
+    return text;
+}
+
+// The catalogue's descriptions of the product (attributes 1510 to 1532 of
+// its "C" record), each with the plenum's after " + ", under the MagiCAD
+// attributes of their languages.
+void catalogueDescriptions(qb_file_handle file, qb_record** record, const char* code, const char* plenumcode)
+{
+    const qb_file_handle db = duv_gethandle();
+    if (db < 0 || duv_beginread() < 0)
+        return;
+    char productid[QPC_PRODUCTID_SIZE] = {};
+    char plenumid[QPC_PRODUCTID_SIZE] = {};
+    qpcb_fullcode_to_productId(code, productid);
+    if (plenumcode[0])
+        qpcb_fullcode_to_productId(plenumcode, plenumid);
+    qb_record* product = qbfindrec(db, "C", productid, 0);
+    qb_record* plenum = plenumid[0] ? qbfindrec(db, "C", plenumid, 0) : nullptr;
+    for (int attribute = 1510; attribute <= 1532; ++attribute) {
+        const int target = cadexp_desc_attr_map(attribute);
+        std::wstring text = catalogueText(db, product, attribute);
+        if (target < 0 || text.empty())
+            continue;
+        const std::wstring plenumtext = catalogueText(db, plenum, attribute);
+        if (!plenumtext.empty())
+            text += L" + " + plenumtext;
+        qbinsertwsz(file, record, static_cast<qb_attribute_id>(target), text.c_str(), -1);
+    }
+    if (product)
+        qbreleaseatt(product);
+    if (plenum)
+        qbreleaseatt(plenum);
+    duv_endread();
 }
 
 void insertText(qb_file_handle db, qb_record** record, qb_attribute_id id, const char* text)
@@ -552,6 +596,7 @@ void CMagiProductDb::family_attributes(qb_record** record, int part, const char*
         qbinsertatt(file_, record, 1110, settings_.shape, 1);
     if (is_hood_class(part))
         qbinsertatt(file_, record, 1221, d::kHoodFamilyValues, 9);
+    d::catalogueDescriptions(file_, record, code_, plenumcode_);
 }
 
 bool CMagiProductDb::part_records(HWND owner, int part)
