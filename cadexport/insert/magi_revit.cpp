@@ -226,6 +226,7 @@ int magirevit_from_block(const ombr_methoddatatype* block, int rfamode)
     product.adjust[1] = source.adjust[1];
     product.cflag = source.cflag;
     product.supplykind = source.supplykind;
+    product.panel = source.panel;
     product.zunt = hbn_is_zunt_pelmo_beam(source.code) != 0;
     if (product.zunt) {
         magidrop_zunt_values zunt;

@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "base/cadexp_techdb.h"
+#include "database/duv_database.h"
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
+#include "product/qpcb_code.h"
+#include "product/qpcp_record.h"
 #include "varbuf/qa_params.h"
 
 namespace magidrop_prepare_detail {
@@ -47,6 +50,52 @@ void writeParams(const qa_propar* pairs, int16_t count, const char* accessories,
         qa_varbuf_write_params_ex(pairs, accessories, count, text, MAGIDROP_PARAMS_SIZE);
 }
 
+// Without the catalogue open there is no product kind to go by.
+bool isPanel(const char* code)
+{
+    if (duv_gethandle() < 0)
+        return false;
+    char productid[QPC_PRODUCTID_SIZE] = {};
+    qpcb_fullcode_to_productId(code, productid);
+    qpcptype product;
+    qpcp_init(&product);
+    const bool panel = productid[0] && qpcp_read(productid, &product, DUV_LANGUAGE_ENGLISH) == 0 &&
+                       product.producttype == QPC_TYPE_PANEL;
+    qpcp_release(&product);
+    return panel;
+}
+
+// A pair set to its value, replacing one of the same key the block gave.
+void setPair(magidrop_source* source, const char* key, const char* value)
+{
+    qa_propar* pair = nullptr;
+    for (int16_t i = 0; i < source->npairs && !pair; ++i)
+        if (std::strcmp(source->pairs[i].key, key) == 0)
+            pair = &source->pairs[i];
+    if (!pair && source->npairs < QA_PROPAR_SLOTS)
+        pair = &source->pairs[source->npairs++];
+    if (!pair)
+        return;
+    std::snprintf(pair->key, sizeof pair->key, "%s", key);
+    std::snprintf(pair->value, sizeof pair->value, "%s", value);
+}
+
+bool panelRule(HWND owner, int16_t units, magidrop_source* source)
+{
+    if (!isPanel(source->code))
+        return true;
+    if (units != 1) {
+        char text[300];
+        qlg_copy_def(text, 24142, sizeof text,
+                     "You must have only a single panel in TAV design mode when exporting panel to MagiCAD.");
+        gwmsgbox(owner, text, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    setPair(source, "MW", source->heatmode == 2 ? "HC" : source->heatmode == 1 ? "H" : "C");
+    source->panel = true;
+    return true;
+}
+
 } // namespace magidrop_prepare_detail
 
 bool magidrop_read_block(const ombr_methoddatatype* block, magidrop_source* out)
@@ -73,6 +122,8 @@ bool magidrop_read_block(const ombr_methoddatatype* block, magidrop_source* out)
     out->heatmode = block->heatingcase;
     const int16_t units = block->layout.nsupply;
     out->units = units > 0 ? units : static_cast<int16_t>(1);
+    if (!panelRule(out->owner, units, out))
+        return false;
     writeParams(out->pairs, out->npairs, out->accessories, out->params);
     writeParams(out->plenumpairs, out->nplenumpairs, nullptr, out->plenumparams);
     return true;

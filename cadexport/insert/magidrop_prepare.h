@@ -38,6 +38,7 @@ struct magidrop_source {
     int16_t supplykind;
     int16_t heatmode;              // 0 cooling, 1 heating, 2 both
     int16_t units;                 // number of units of the block, at least 1
+    bool panel;                    // a radiant panel, exported in panel mode
     char params[MAGIDROP_PARAMS_SIZE];
     char plenumparams[MAGIDROP_PARAMS_SIZE];
 };
@@ -51,7 +52,10 @@ struct magidrop_zunt_values {
 };
 
 // Reads the block; false when there is none or the technical database
-// cannot be had (after its message).
+// cannot be had (after its message). A radiant panel of the catalogue goes
+// in panel mode and gets the pair "MW" of its water sides by the block's
+// mode ("C" cooling, "H" heating, "HC" both); a panel block of more than
+// one unit is refused with message 24142.
 bool magidrop_read_block(const ombr_methoddatatype* block, magidrop_source* out);
 // The cooling side of the current row in cooling mode, else its heating
 // side, when that side has products of the code; false (values zero) when

@@ -556,11 +556,13 @@ bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supply
         models_[2].set_hood_capture_name(code);
     if (passive_) {
         part_identity(1);
-    } else {
-        if (!part_flowdata(1) || (classes_[1][0] && !part_flowdata(2))) {
+    } else if (!part_flowdata(1) || (classes_[1][0] && !part_flowdata(2))) {
+        // A panel has no flow data of its own to carry.
+        if (!panel_) {
             gwmsgbox(owner, "Error: Flowdata not found", MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
+        part_identity(1);
     }
     cadexp_read_installation(plenumcode_[0] ? "WOM" : mainclass, plenumcode_[0] ? plenumcode_ : code_, "",
                              installation_, sizeof installation_);

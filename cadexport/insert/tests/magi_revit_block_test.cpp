@@ -300,14 +300,11 @@ TEST(MagiDropBlock, TheBlockIsReadWithinItsFields)
     EXPECT_FALSE(magidrop_read_block(nullptr, &s));
 }
 
-} // namespace magirevit_block_test
 
-namespace magirevit_block_test {
-
-// A series beam of the sample data, its row holding two units.
-class MagiRevitSeriesBeam : public ::testing::Test {
+// Products of the sample data: a series beam and a radiant panel.
+class MagiRevitSample : public ::testing::Test {
 protected:
-    MagiRevitSeriesBeam() : folders_(tavtest::binPath() + L"\\data") {}
+    MagiRevitSample() : folders_(tavtest::binPath() + L"\\data") {}
     void SetUp() override
     {
         ASSERT_TRUE(techdb_.ok()) << techdb_.message();
@@ -321,7 +318,7 @@ protected:
     Module module_;
 };
 
-TEST_F(MagiRevitSeriesBeam, TheRowsAirflowReplacesTheOperationPoints)
+TEST_F(MagiRevitSample, TheRowsAirflowReplacesTheOperationPoints)
 {
     auto b = block("QIK/A-2400", "NEJ", 25.0f);
     for (const auto& p : {std::pair<const char*, const char*>{"S", "A"}, {"P", "A"}, {"LD", "L1N"}, {"L", "2400"},
@@ -349,6 +346,74 @@ TEST_F(MagiRevitSeriesBeam, TheRowsAirflowReplacesTheOperationPoints)
     EXPECT_EQ(asked, std::vector<bool>{true});
     const std::wstring xml = clipboardXml();
     EXPECT_TRUE(holds(xml, L"<qvAir_ls>20.0</qvAir_ls>")) << cadexptest::narrow(xml);
+    EXPECT_TRUE(holds(xml, L"<coilType>")) << cadexptest::narrow(xml);
+}
+
+TEST_F(MagiRevitSample, ARadiantPanelGoesAloneInPanelMode)
+{
+    const struct {
+        const char* name;
+        int16_t units;
+        int16_t heatmode;
+        const char* given;  // the block's own "MW", none when empty
+        bool ok;
+        const char* mw;
+    } cases[] = {
+        {"cooling", 1, 0, "", true, "MW=C"},
+        {"heating", 1, 1, "", true, "MW=H"},
+        {"both replaces the block's", 1, 2, "B", true, "MW=HC"},
+        {"two units", 2, 0, "", false, nullptr},
+        {"no units", 0, 0, "", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto b = block("ZOK-600-2400", "", 0.0f);
+        b->operatingpoint.airflowflag = 0;
+        addPair(*b, "L", "2400");
+        if (c.given[0])
+            addPair(*b, "MW", c.given);
+        b->layout.nsupply = c.units;
+        b->heatingcase = c.heatmode;
+        tavtest::ModalUiHarness harness({IDOK});
+        magidrop_source s;
+        EXPECT_EQ(magidrop_read_block(b.get(), &s), c.ok);
+        if (!c.ok) {
+            ASSERT_EQ(harness.seen().size(), 1u);
+            EXPECT_TRUE(holds(harness.seen()[0].text, L"You must have only a single panel")) << cadexptest::seenText(harness);
+            continue;
+        }
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        EXPECT_TRUE(s.panel);
+        EXPECT_EQ(std::string(s.params), std::string("L=2400|") + c.mw);
+    }
+    // A diffuser is no panel, whatever its count.
+    auto diffuser = block("MIJ/S-100-300(R4)", "MEZ", 30.0f);
+    diffuser->layout.nsupply = 4;
+    magidrop_source s;
+    ASSERT_TRUE(magidrop_read_block(diffuser.get(), &s));
+    EXPECT_FALSE(s.panel);
+}
+
+TEST_F(MagiRevitSample, APanelIsExportedWithoutAnOperationPoint)
+{
+    auto b = block("ZOK-600-2400", "", 0.0f);
+    b->operatingpoint.airflowflag = 0;
+    addPair(*b, "L", "2400");
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        b->layout.nsupply = 3;
+        EXPECT_EQ(module_.entry()(b.get(), 1), -1);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_TRUE(holds(harness.seen()[0].text, L"You must have only a single panel")) << cadexptest::seenText(harness);
+    }
+    b->layout.nsupply = 1;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, tavtest::ModalUiHarness::kWatchOnly});
+    ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
+    closeTimedMessage(harness);
+    ASSERT_EQ(harness.seen().size(), 1u) << cadexptest::seenText(harness);
+    EXPECT_TRUE(holds(harness.seen()[0].text, L"Revit data exported succesfully!"));
+    const std::wstring xml = clipboardXml();
+    EXPECT_TRUE(holds(xml, L"<qpdClass>JIW</qpdClass>")) << cadexptest::narrow(xml);
     EXPECT_TRUE(holds(xml, L"<coilType>")) << cadexptest::narrow(xml);
 }
 
