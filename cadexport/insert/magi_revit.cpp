@@ -139,6 +139,7 @@ int magirevit_run(HWND owner, const magirevit_product& product, int16_t rfamode)
         cls = product.cls;
     }
     db.set_properties(product.pairs, product.npairs, product.accessories ? product.accessories : "");
+    db.set_plenum_properties(product.plenumpairs, product.plenumpairs ? product.nplenumpairs : 0);
     db.set_panel_mode(product.panel);
     if (!db.setup(owner, cls, "", "", product.code, product.plenumcode ? product.plenumcode : "",
                   product.modelname ? product.modelname : "", product.adjust[0], product.adjust[1], product.cflag,
@@ -217,6 +218,8 @@ int magirevit_from_block(const ombr_methoddatatype* block, int rfamode)
     product.modelname = source.modelname;
     product.pairs = source.pairs;
     product.npairs = source.npairs;
+    product.plenumpairs = source.plenumpairs;
+    product.nplenumpairs = source.nplenumpairs;
     product.accessories = source.accessories;
     product.params = source.params;
     product.cls = source.cls;

@@ -27,6 +27,8 @@ struct magirevit_product {
     const char* modelname;
     const qa_propar* pairs;
     int32_t npairs;
+    const qa_propar* plenumpairs;
+    int32_t nplenumpairs;
     const char* accessories;
     const char* params;       // the product's parameter text
     const char* cls;          // technical-data class of the operation point

@@ -48,6 +48,24 @@ bool startsWith(const char* text, const char* head)
     return std::strncmp(text, head, std::strlen(head)) == 0;
 }
 
+// " key=value" of each parameter of the catalogue product, in catalogue
+// order, that the pairs give a value.
+std::string catalogueParams(const char* productid, const qa_propar* pairs, int count)
+{
+    std::string params;
+    qpcptype catalogue;
+    qpcp_init(&catalogue);
+    if (duv_gethandle() >= 0 && qpcp_read(productid, &catalogue, DUV_LANGUAGE_ENGLISH) == 0)
+        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i)
+            for (int k = 0; k < count; ++k)
+                if (std::strcmp(pairs[k].key, catalogue.props[i].name) == 0) {
+                    params += std::string(" ") + pairs[k].key + "=" + pairs[k].value;
+                    break;
+                }
+    qpcp_release(&catalogue);
+    return params;
+}
+
 // A text attribute of a catalogue record, at most 204 characters; empty
 // when the record or the attribute is missing.
 std::wstring catalogueText(qb_file_handle db, const qb_record* record, int attribute)
@@ -219,6 +237,13 @@ void CMagiProductDb::set_properties(const qa_propar* pairs, int32_t count, const
     if (nproperties_ > 0)
         std::memcpy(properties_, pairs, sizeof(qa_propar) * static_cast<size_t>(nproperties_));
     accessories_ = accessories ? accessories : "";
+}
+
+void CMagiProductDb::set_plenum_properties(const qa_propar* pairs, int32_t count)
+{
+    nplenumproperties_ = static_cast<int16_t>(std::max(0, std::min<int32_t>(count, MAGI_PART_PAIRS_MAX)));
+    if (nplenumproperties_ > 0)
+        std::memcpy(plenumproperties_, pairs, sizeof(qa_propar) * static_cast<size_t>(nplenumproperties_));
 }
 
 const char* CMagiProductDb::part_class(int part) const
@@ -506,14 +531,7 @@ void CMagiProductDb::family_key(char* out, int32_t size)
     namespace d = magi_productdb_detail;
     char productid[QPC_PRODUCTID_SIZE] = {};
     qpcb_fullcode_to_productId(code_, productid);
-    std::string params;
-    qpcptype catalogue;
-    qpcp_init(&catalogue);
-    if (duv_gethandle() >= 0 && qpcp_read(productid, &catalogue, DUV_LANGUAGE_ENGLISH) == 0)
-        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i)
-            if (const qa_propar* p = property(catalogue.props[i].name))
-                params += std::string(" ") + p->key + "=" + p->value;
-    qpcp_release(&catalogue);
+    const std::string params = d::catalogueParams(productid, properties_, nproperties_);
     std::string key = std::string(productid) + params;
     const char* cls = part_class(1);
     if (params.empty() && (std::strcmp(cls, "QEW") == 0 || std::strcmp(cls, "QEJ") == 0)) {
@@ -524,7 +542,7 @@ void CMagiProductDb::family_key(char* out, int32_t size)
     } else if (plenumcode_[0]) {
         char plenumid[QPC_PRODUCTID_SIZE] = {};
         qpcb_fullcode_to_productId(plenumcode_, plenumid);
-        key += std::string("+") + plenumid;
+        key += std::string("+") + plenumid + d::catalogueParams(plenumid, plenumproperties_, nplenumproperties_);
     }
     d::copyText(out, static_cast<size_t>(size), key.c_str());
 }
@@ -569,6 +587,14 @@ bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supply
     if (!models_[0].params_from_properties(properties_, nproperties_, accessories_.c_str(), params_[0],
                                            sizeof params_[0]))
         return false;
+    if (plenumcode_[0]) {
+        char plenum[MAGI_PART_PARAMS_SIZE] = {};
+        if (!models_[0].params_from_plenum_properties(plenumproperties_, nplenumproperties_, plenum, sizeof plenum))
+            return false;
+        if (plenum[0] && params_[0][0])
+            d::appendParam(params_[0], ";");
+        d::appendParam(params_[0], plenum);
+    }
     for (int part = 2; part <= MAGI_PARTS; ++part)
         if (classes_[part - 1][0]) {
             std::strcpy(params_[part - 1], params_[0]);

@@ -315,6 +315,44 @@ TEST(MagiProductDbCatalogue, APlenumsDescriptionFollowsTheProducts)
     duv_close();
 }
 
+TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const auto plenumPairs = pairs({{"J", "R4"}, {"A", "300"}, {"XX", "1"}, {"D", "100"}});
+    // The catalogue's own order of the plenum's parameters, as its reader gives it.
+    std::string expect = "+NUK";
+    qpcptype nuk;
+    qpcp_init(&nuk);
+    ASSERT_EQ(qpcp_read("NUK", &nuk, DUV_LANGUAGE_ENGLISH), 0);
+    for (int i = 0; i < nuk.nparams; ++i)
+        for (const qa_propar& p : plenumPairs)
+            if (std::strcmp(p.key, nuk.props[i].name) == 0)
+                expect += std::string(" ") + p.key + "=" + p.value;
+    qpcp_release(&nuk);
+    ASSERT_NE(expect, "+NUK");
+    for (const bool withPairs : {false, true}) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "36", true));
+        if (withPairs)
+            db.set_plenum_properties(plenumPairs.data(), static_cast<int32_t>(plenumPairs.size()));
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ/S-100-300(R4)", "NUK-100-300(R4)", "", 50.0f,
+                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        char family[200];
+        db.family_key(family, sizeof family);
+        const std::string key = family;
+        const std::string tail = withPairs ? expect : "+NUK";
+        ASSERT_GE(key.size(), tail.size()) << key;
+        EXPECT_EQ(key.substr(key.size() - tail.size()), tail) << key;
+        EXPECT_EQ(key.find("XX="), std::string::npos) << key;
+    }
+    duv_close();
+}
+
 TEST_F(MagiProductDbRecords, ACoolingDeviceHasNoFamilyRecord)
 {
     CMagiProductDb db(MAGI_EXPORT_INSERTION);
