@@ -320,33 +320,45 @@ protected:
 
 TEST_F(MagiRevitSample, TheRowsAirflowReplacesTheOperationPoints)
 {
-    auto b = block("QIK/A-2400", "NEJ", 25.0f);
-    for (const auto& p : {std::pair<const char*, const char*>{"S", "A"}, {"P", "A"}, {"LD", "L1N"}, {"L", "2400"},
-                          {"D", "1200"}})
-        addPair(*b, p.first, p.second);
-    // The sample data has no model of its own for the series.
-    std::strcpy(b->modelfiles[0], "arvela_adevice_jen");
-    b->layout.nsupply = 2;
-    b->modulerow = 1;
-    dsg_devicetype& row = b->beamrows[1];
-    std::strcpy(row.coolcode, "QIK/A-2400");
-    row.coolflag1 = 1;
-    row.bq1 = 40.0f;
-    row.br1 = 30.0f;
-    row.bc2 = 20.0f;
-    row.bca = 40.0f;
-    std::vector<bool> asked;
-    tavtest::ModalUiHarness harness({IDOK, tavtest::ModalUiHarness::kWatchOnly});
-    harness.setOnShow([&asked](HWND dlg) {
-        if (GetDlgItem(dlg, IDC_MD_CASEBOOST))
+    // Normal: BQ1 / 2 units; Boost (its flow data sweep the WUK settings):
+    // (BQ1 + BR1) / 2.
+    const struct {
+        bool boost;
+        const wchar_t* qv;
+    } cases[] = {{false, L"<qvAir_ls>20.0</qvAir_ls>"}, {true, L"<qvAir_ls>35.0</qvAir_ls>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.boost ? "boost" : "normal");
+        auto b = block("QIK/A-2400", "NEJ", 25.0f);
+        for (const auto& p : {std::pair<const char*, const char*>{"S", "A"}, {"P", "A"}, {"LD", "L1N"}, {"L", "2400"},
+                              {"D", "1200"}})
+            addPair(*b, p.first, p.second);
+        // The sample data has no model of its own for the series.
+        std::strcpy(b->modelfiles[0], "arvela_adevice_jen");
+        b->layout.nsupply = 2;
+        b->modulerow = 1;
+        dsg_devicetype& row = b->beamrows[1];
+        std::strcpy(row.coolcode, "QIK/A-2400");
+        row.coolflag1 = 1;
+        row.bq1 = 40.0f;
+        row.br1 = 30.0f;
+        row.bc2 = 20.0f;
+        row.bca = 40.0f;
+        std::vector<bool> asked;
+        tavtest::ModalUiHarness harness({IDOK, tavtest::ModalUiHarness::kWatchOnly});
+        harness.setOnShow([&asked, &c](HWND dlg) {
+            if (!GetDlgItem(dlg, IDC_MD_CASEBOOST))
+                return;
             asked.push_back(IsDlgButtonChecked(dlg, IDC_MD_CASENORMAL) == BST_CHECKED);
-    });
-    ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
-    closeTimedMessage(harness);
-    EXPECT_EQ(asked, std::vector<bool>{true});
-    const std::wstring xml = clipboardXml();
-    EXPECT_TRUE(holds(xml, L"<qvAir_ls>20.0</qvAir_ls>")) << cadexptest::narrow(xml);
-    EXPECT_TRUE(holds(xml, L"<coilType>")) << cadexptest::narrow(xml);
+            if (c.boost)
+                SendDlgItemMessageW(dlg, IDC_MD_CASEBOOST, BM_CLICK, 0, 0);
+        });
+        ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
+        closeTimedMessage(harness);
+        EXPECT_EQ(asked, std::vector<bool>{true});
+        const std::wstring xml = clipboardXml();
+        EXPECT_TRUE(holds(xml, c.qv)) << cadexptest::narrow(xml);
+        EXPECT_TRUE(holds(xml, L"<coilType>")) << cadexptest::narrow(xml);
+    }
 }
 
 TEST_F(MagiRevitSample, ARadiantPanelGoesAloneInPanelMode)
