@@ -1,6 +1,7 @@
 #include "base/cadexp_exports.h"
 
 #include "base/cadexp_techdb.h"
+#include "insert/magi_revit.h"
 
 namespace cadexp_exports_detail {
 
@@ -25,7 +26,7 @@ int WINAPI magidrop_module_export(HWND, const void*)
     return cadexp_exports_detail::notCarriedOut();
 }
 
-int WINAPI magirevit_export(ombr_methoddatatype*, int)
+int WINAPI magirevit_export(ombr_methoddatatype* data, int rfamode)
 {
-    return cadexp_exports_detail::notCarriedOut();
+    return magirevit_from_block(data, rfamode);
 }

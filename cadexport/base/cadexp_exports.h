@@ -1,6 +1,6 @@
 // The module's exports, bound by the main program under their decorated
-// names. Until the product insertion and the Revit export are built, those
-// open the technical database and then give their failure value.
+// names. Until the product insertion is built, its two entries open the
+// technical database and then give their failure value.
 #pragma once
 
 #include <windows.h>

@@ -1,10 +1,12 @@
 #include "insert/magi_revit.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
 #include <string>
 
+#include "beams/qpbe_code.h"
 #include "dialogs/magi_dialogs.h"
 #include "gwmem.h"
 #include "gwmsg.h"
@@ -137,6 +139,7 @@ int magirevit_run(HWND owner, const magirevit_product& product, int16_t rfamode)
         cls = product.cls;
     }
     db.set_properties(product.pairs, product.npairs, product.accessories ? product.accessories : "");
+    db.set_plenum_properties(product.plenumpairs, product.plenumpairs ? product.nplenumpairs : 0);
     db.set_panel_mode(product.panel);
     if (!db.setup(owner, cls, "", "", product.code, product.plenumcode ? product.plenumcode : "",
                   product.modelname ? product.modelname : "", product.adjust[0], product.adjust[1], product.cflag,
@@ -200,4 +203,40 @@ int magirevit_run(HWND owner, const magirevit_product& product, int16_t rfamode)
         message += std::string("\r\n\r\n") + warning;
     qa_modeless_timedmsgbox(owner, magi_revit_detail::wide(message).c_str(), warned ? 15 : 5, warned ? 1 : 0);
     return 0;
+}
+
+int magirevit_from_block(const ombr_methoddatatype* block, int rfamode)
+{
+    if (rfamode < 0)
+        return -1;
+    magidrop_source source;
+    if (!magidrop_read_block(block, &source))
+        return -1;
+    magirevit_product product{};
+    product.code = source.code;
+    product.plenumcode = source.plenumcode;
+    product.modelname = source.modelname;
+    product.pairs = source.pairs;
+    product.npairs = source.npairs;
+    product.plenumpairs = source.plenumpairs;
+    product.nplenumpairs = source.nplenumpairs;
+    product.accessories = source.accessories;
+    product.params = source.params;
+    product.cls = source.cls;
+    product.validity = source.validity;
+    product.airflow = source.airflow;
+    product.adjust[0] = source.adjust[0];
+    product.adjust[1] = source.adjust[1];
+    product.cflag = source.cflag;
+    product.supplykind = source.supplykind;
+    product.panel = source.panel;
+    product.zunt = hbn_is_zunt_pelmo_beam(source.code) != 0;
+    if (product.zunt) {
+        magidrop_zunt_values zunt;
+        product.zuntrow = magidrop_zunt_row(block, source, &zunt);
+        for (int i = 0; i < 3; ++i)
+            product.zuntairflow[i] = zunt.airflow[i];
+        product.zuntvalue = zunt.value;
+    }
+    return magirevit_run(source.owner, product, static_cast<int16_t>(std::min(rfamode, 32767)));
 }

@@ -27,6 +27,8 @@ struct magirevit_product {
     const char* modelname;
     const qa_propar* pairs;
     int32_t npairs;
+    const qa_propar* plenumpairs;
+    int32_t nplenumpairs;
     const char* accessories;
     const char* params;       // the product's parameter text
     const char* cls;          // technical-data class of the operation point
@@ -41,6 +43,10 @@ struct magirevit_product {
     float zuntairflow[3];     // Min, Normal, Boost of one unit from that row
     float zuntvalue;
 };
+
+// The export of the block's product: -1 for a negative RFA mode or when the
+// block cannot be read, else as magirevit_run.
+int magirevit_from_block(const ombr_methoddatatype* block, int rfamode);
 
 // The record kept under the key of the codes; cleared, with design case
 // Normal, when the key differs from the last one.

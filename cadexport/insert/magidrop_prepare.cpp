@@ -1,10 +1,161 @@
 #include "insert/magidrop_prepare.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
+#include "base/cadexp_techdb.h"
+#include "database/duv_database.h"
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
+#include "product/qpcb_code.h"
+#include "product/qpcp_record.h"
+#include "varbuf/qa_params.h"
+
+namespace magidrop_prepare_detail {
+
+// A text field of the block, which may lack its zero.
+void copyField(char* out, size_t size, const char* field, size_t width)
+{
+    const size_t n = std::min(strnlen(field, width), size - 1);
+    std::memcpy(out, field, n);
+    out[n] = '\0';
+}
+
+template <size_t N, size_t W>
+void copyField(char (&out)[N], const char (&field)[W])
+{
+    copyField(out, N, field, W);
+}
+
+int16_t copyPairs(qa_propar* out, const qa_propar* pairs, int16_t count)
+{
+    // Slots without a key carry nothing a parameter text could name.
+    const int n = std::clamp<int>(count, 0, QA_PROPAR_SLOTS);
+    int16_t kept = 0;
+    for (int i = 0; i < n; ++i) {
+        if (!pairs[i].key[0])
+            continue;
+        copyField(out[kept].key, pairs[i].key);
+        copyField(out[kept].value, pairs[i].value);
+        ++kept;
+    }
+    return kept;
+}
+
+void writeParams(const qa_propar* pairs, int16_t count, const char* accessories, char* text)
+{
+    text[0] = '\0';
+    if (count > 0)
+        qa_varbuf_write_params_ex(pairs, accessories, count, text, MAGIDROP_PARAMS_SIZE);
+}
+
+// Without the catalogue open there is no product kind to go by.
+bool isPanel(const char* code)
+{
+    if (duv_gethandle() < 0)
+        return false;
+    char productid[QPC_PRODUCTID_SIZE] = {};
+    qpcb_fullcode_to_productId(code, productid);
+    qpcptype product;
+    qpcp_init(&product);
+    const bool panel = productid[0] && qpcp_read(productid, &product, DUV_LANGUAGE_ENGLISH) == 0 &&
+                       product.producttype == QPC_TYPE_PANEL;
+    qpcp_release(&product);
+    return panel;
+}
+
+// A pair set to its value, replacing one of the same key the block gave.
+void setPair(magidrop_source* source, const char* key, const char* value)
+{
+    qa_propar* pair = nullptr;
+    for (int16_t i = 0; i < source->npairs && !pair; ++i)
+        if (std::strcmp(source->pairs[i].key, key) == 0)
+            pair = &source->pairs[i];
+    if (!pair && source->npairs < QA_PROPAR_SLOTS)
+        pair = &source->pairs[source->npairs++];
+    if (!pair)
+        return;
+    std::snprintf(pair->key, sizeof pair->key, "%s", key);
+    std::snprintf(pair->value, sizeof pair->value, "%s", value);
+}
+
+bool panelRule(HWND owner, int16_t units, magidrop_source* source)
+{
+    if (!isPanel(source->code))
+        return true;
+    if (units != 1) {
+        char text[300];
+        qlg_copy_def(text, 24142, sizeof text,
+                     "You must have only a single panel in TAV design mode when exporting panel to MagiCAD.");
+        gwmsgbox(owner, text, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    setPair(source, "MW", source->heatmode == 2 ? "HC" : source->heatmode == 1 ? "H" : "C");
+    source->panel = true;
+    return true;
+}
+
+} // namespace magidrop_prepare_detail
+
+bool magidrop_read_block(const ombr_methoddatatype* block, magidrop_source* out)
+{
+    using namespace magidrop_prepare_detail;
+    *out = magidrop_source{};
+    if (!block || cadexp_techdb_handle() < 0)
+        return false;
+    out->owner = block->parent;
+    copyField(out->code, block->productcode);
+    copyField(out->plenumcode, block->subproductcode);
+    copyField(out->modelname, block->modelfiles[0]);
+    out->npairs = copyPairs(out->pairs, block->params, block->nparams);
+    out->nplenumpairs = copyPairs(out->plenumpairs, block->subparams, block->nsubparams);
+    copyField(out->accessories, block->accessories);
+    const dsg_operatingpointtype& point = block->operatingpoint;
+    copyField(out->cls, point.dampercode);
+    out->validity = point.airflowflag;
+    out->airflow = point.airflow;
+    out->adjust[0] = point.damper;
+    out->adjust[1] = point.aqposition;
+    out->cflag = static_cast<int16_t>(point.operatingflag);
+    out->supplykind = point.outvalue;
+    out->heatmode = block->heatingcase;
+    const int16_t units = block->layout.nsupply;
+    out->units = units > 0 ? units : static_cast<int16_t>(1);
+    if (!panelRule(out->owner, units, out))
+        return false;
+    writeParams(out->pairs, out->npairs, out->accessories, out->params);
+    writeParams(out->plenumpairs, out->nplenumpairs, nullptr, out->plenumparams);
+    return true;
+}
+
+bool magidrop_zunt_row(const ombr_methoddatatype* block, const magidrop_source& source, magidrop_zunt_values* out)
+{
+    *out = magidrop_zunt_values{};
+    const int16_t current = block->modulerow;
+    const int index = std::clamp<int>(current, 0, OMBR_BEAM_ROWS - 1);
+    const dsg_devicetype& row = block->beamrows[index];
+    const float n = source.units;
+    char code[MAGIDROP_CODE_SIZE];
+    if (source.heatmode == 0) {
+        magidrop_prepare_detail::copyField(code, row.coolcode);
+        if (row.coolflag1 <= 0 || std::strcmp(code, source.code) != 0)
+            return false;
+        out->airflow[0] = row.bc2 / n;
+        out->airflow[1] = row.bq1 / n;
+        out->airflow[2] = (row.bq1 + row.br1) / n;
+        out->value = row.bca;
+    } else {
+        magidrop_prepare_detail::copyField(code, row.heatcode);
+        if (row.heatflag1 <= 0 || std::strcmp(code, source.code) != 0)
+            return false;
+        out->airflow[0] = row.bc6 / n;
+        out->airflow[1] = row.bq5 / n;
+        out->airflow[2] = (row.bq5 + row.br5) / n;
+        out->value = row.bc9;
+    }
+    return true;
+}
 
 void magidrop_code_key(const char* code, const char* plenumcode, char out[MAGIDROP_KEY_SIZE])
 {

@@ -16,6 +16,7 @@
 #include "cadadjust/qpca_magicad.h"
 #include "database/duv_database.h"
 #include "database/velda_access.h"
+#include "database/velda_records.h"
 #include "family/magi_member.h"
 #include "finder/qpca_finder.h"
 #include "gwmsg.h"
@@ -45,6 +46,67 @@ void copyText(char* out, size_t size, const char* text)
 bool startsWith(const char* text, const char* head)
 {
     return std::strncmp(text, head, std::strlen(head)) == 0;
+}
+
+// " key=value" of each parameter of the catalogue product, in catalogue
+// order, that the pairs give a value.
+std::string catalogueParams(const char* productid, const qa_propar* pairs, int count)
+{
+    std::string params;
+    qpcptype catalogue;
+    qpcp_init(&catalogue);
+    if (duv_gethandle() >= 0 && qpcp_read(productid, &catalogue, DUV_LANGUAGE_ENGLISH) == 0)
+        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i)
+            for (int k = 0; k < count; ++k)
+                if (std::strcmp(pairs[k].key, catalogue.props[i].name) == 0) {
+                    params += std::string(" ") + pairs[k].key + "=" + pairs[k].value;
+                    break;
+                }
+    qpcp_release(&catalogue);
+    return params;
+}
+
+// A text attribute of a catalogue record, at most 204 characters; empty
+// when the record or the attribute is missing.
+std::wstring catalogueText(qb_file_handle db, const qb_record* record, int attribute)
+{
+    wchar_t text[205] = {};
+    if (!record || !qbcopywsz(db, record, static_cast<qb_attribute_id>(attribute), text, sizeof text, -1))
+        return std::wstring();
+    text[204] = L'\0';
+    return text;
+}
+
+// The catalogue's descriptions of the product (attributes 1510 to 1532 of
+// its "C" record), each with the plenum's after " + ", under the MagiCAD
+// attributes of their languages.
+void catalogueDescriptions(qb_file_handle file, qb_record** record, const char* code, const char* plenumcode)
+{
+    const qb_file_handle db = duv_gethandle();
+    if (db < 0 || duv_beginread() < 0)
+        return;
+    char productid[QPC_PRODUCTID_SIZE] = {};
+    char plenumid[QPC_PRODUCTID_SIZE] = {};
+    qpcb_fullcode_to_productId(code, productid);
+    if (plenumcode[0])
+        qpcb_fullcode_to_productId(plenumcode, plenumid);
+    qb_record* product = qbfindrec(db, "C", productid, 0);
+    qb_record* plenum = plenumid[0] ? qbfindrec(db, "C", plenumid, 0) : nullptr;
+    for (int attribute = 1510; attribute <= 1532; ++attribute) {
+        const int target = cadexp_desc_attr_map(attribute);
+        std::wstring text = catalogueText(db, product, attribute);
+        if (target < 0 || text.empty())
+            continue;
+        const std::wstring plenumtext = catalogueText(db, plenum, attribute);
+        if (!plenumtext.empty())
+            text += L" + " + plenumtext;
+        qbinsertwsz(file, record, static_cast<qb_attribute_id>(target), text.c_str(), -1);
+    }
+    if (product)
+        qbreleaseatt(product);
+    if (plenum)
+        qbreleaseatt(plenum);
+    duv_endread();
 }
 
 void insertText(qb_file_handle db, qb_record** record, qb_attribute_id id, const char* text)
@@ -175,6 +237,13 @@ void CMagiProductDb::set_properties(const qa_propar* pairs, int32_t count, const
     if (nproperties_ > 0)
         std::memcpy(properties_, pairs, sizeof(qa_propar) * static_cast<size_t>(nproperties_));
     accessories_ = accessories ? accessories : "";
+}
+
+void CMagiProductDb::set_plenum_properties(const qa_propar* pairs, int32_t count)
+{
+    nplenumproperties_ = static_cast<int16_t>(std::max(0, std::min<int32_t>(count, MAGI_PART_PAIRS_MAX)));
+    if (nplenumproperties_ > 0)
+        std::memcpy(plenumproperties_, pairs, sizeof(qa_propar) * static_cast<size_t>(nplenumproperties_));
 }
 
 const char* CMagiProductDb::part_class(int part) const
@@ -462,14 +531,7 @@ void CMagiProductDb::family_key(char* out, int32_t size)
     namespace d = magi_productdb_detail;
     char productid[QPC_PRODUCTID_SIZE] = {};
     qpcb_fullcode_to_productId(code_, productid);
-    std::string params;
-    qpcptype catalogue;
-    qpcp_init(&catalogue);
-    if (duv_gethandle() >= 0 && qpcp_read(productid, &catalogue, DUV_LANGUAGE_ENGLISH) == 0)
-        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i)
-            if (const qa_propar* p = property(catalogue.props[i].name))
-                params += std::string(" ") + p->key + "=" + p->value;
-    qpcp_release(&catalogue);
+    const std::string params = d::catalogueParams(productid, properties_, nproperties_);
     std::string key = std::string(productid) + params;
     const char* cls = part_class(1);
     if (params.empty() && (std::strcmp(cls, "QEW") == 0 || std::strcmp(cls, "QEJ") == 0)) {
@@ -480,7 +542,7 @@ void CMagiProductDb::family_key(char* out, int32_t size)
     } else if (plenumcode_[0]) {
         char plenumid[QPC_PRODUCTID_SIZE] = {};
         qpcb_fullcode_to_productId(plenumcode_, plenumid);
-        key += std::string("+") + plenumid;
+        key += std::string("+") + plenumid + d::catalogueParams(plenumid, plenumproperties_, nplenumproperties_);
     }
     d::copyText(out, static_cast<size_t>(size), key.c_str());
 }
@@ -512,17 +574,27 @@ bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supply
         models_[2].set_hood_capture_name(code);
     if (passive_) {
         part_identity(1);
-    } else {
-        if (!part_flowdata(1) || (classes_[1][0] && !part_flowdata(2))) {
+    } else if (!part_flowdata(1) || (classes_[1][0] && !part_flowdata(2))) {
+        // A panel has no flow data of its own to carry.
+        if (!panel_) {
             gwmsgbox(owner, "Error: Flowdata not found", MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
+        part_identity(1);
     }
     cadexp_read_installation(plenumcode_[0] ? "WOM" : mainclass, plenumcode_[0] ? plenumcode_ : code_, "",
                              installation_, sizeof installation_);
     if (!models_[0].params_from_properties(properties_, nproperties_, accessories_.c_str(), params_[0],
                                            sizeof params_[0]))
         return false;
+    if (plenumcode_[0]) {
+        char plenum[MAGI_PART_PARAMS_SIZE] = {};
+        if (!models_[0].params_from_plenum_properties(plenumproperties_, nplenumproperties_, plenum, sizeof plenum))
+            return false;
+        if (plenum[0] && params_[0][0])
+            d::appendParam(params_[0], ";");
+        d::appendParam(params_[0], plenum);
+    }
     for (int part = 2; part <= MAGI_PARTS; ++part)
         if (classes_[part - 1][0]) {
             std::strcpy(params_[part - 1], params_[0]);
@@ -552,6 +624,7 @@ void CMagiProductDb::family_attributes(qb_record** record, int part, const char*
         qbinsertatt(file_, record, 1110, settings_.shape, 1);
     if (is_hood_class(part))
         qbinsertatt(file_, record, 1221, d::kHoodFamilyValues, 9);
+    d::catalogueDescriptions(file_, record, code_, plenumcode_);
 }
 
 bool CMagiProductDb::part_records(HWND owner, int part)

@@ -94,6 +94,8 @@ public:
     // The product's property pairs and accessory list as the method call
     // block holds them; a count beyond the array is clamped.
     void set_properties(const qa_propar* pairs, int32_t count, const char* accessories);
+    // The plenum's property pairs (count clamped to the slots).
+    void set_plenum_properties(const qa_propar* pairs, int32_t count);
 
     // Codes, classes, models, flow data, installation codes and model
     // parameters of the product; false after its message when the product
@@ -188,6 +190,8 @@ private:
     magi_part_id ids_[MAGI_PARTS]{};
     qa_propar properties_[MAGI_PART_PAIRS_MAX]{};
     int16_t nproperties_ = 0;
+    qa_propar plenumproperties_[MAGI_PART_PAIRS_MAX]{};
+    int16_t nplenumproperties_ = 0;
     std::string accessories_;
     std::string lastkeymessage_;
 };

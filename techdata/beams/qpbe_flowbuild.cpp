@@ -464,12 +464,24 @@ bool appendSetting(qpca_flowdatatype* out, const qpca_flowdatatype& r, float s)
     return true;
 }
 
+// By value: the record's fields are packed, and a conditional that chose
+// between two of them would yield a misaligned float reference.
+float lower(float a, float b)
+{
+    return a < b ? a : b;
+}
+
+float higher(float a, float b)
+{
+    return a > b ? a : b;
+}
+
 void widenRanges(qpca_flowdatatype* out, const qpca_ductdatatype& d)
 {
-    out->duct.qvmin = d.qvmin < out->duct.qvmin ? d.qvmin : out->duct.qvmin;
-    out->duct.qvmax = d.qvmax > out->duct.qvmax ? d.qvmax : out->duct.qvmax;
-    out->duct.dpmin = d.dpmin < out->duct.dpmin ? d.dpmin : out->duct.dpmin;
-    out->duct.dpmax = d.dpmax > out->duct.dpmax ? d.dpmax : out->duct.dpmax;
+    out->duct.qvmin = lower(d.qvmin, out->duct.qvmin);
+    out->duct.qvmax = higher(d.qvmax, out->duct.qvmax);
+    out->duct.dpmin = lower(d.dpmin, out->duct.dpmin);
+    out->duct.dpmax = higher(d.dpmax, out->duct.dpmax);
 }
 
 // The WUK settings of a Zunt Pelmo beam as damper positions of one record.

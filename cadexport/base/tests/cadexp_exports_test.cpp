@@ -74,5 +74,11 @@ TEST(CadExportModule, ExportsNotBuiltYetGiveTheirFailureValue)
     ASSERT_TRUE(db.ok());
     EXPECT_EQ(magidrop_export(nullptr, 1), -1);
     EXPECT_EQ(magidrop_module_export(nullptr, nullptr), -1);
+}
+
+TEST(CadExportModule, TheRevitExportWithoutABlockFails)
+{
+    cadexptest::ProcessDatabase db;
+    ASSERT_TRUE(db.ok());
     EXPECT_EQ(magirevit_export(nullptr, 1), -1);
 }

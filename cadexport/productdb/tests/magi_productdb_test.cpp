@@ -19,6 +19,7 @@
 #include "database/velda_records.h"
 #include "adevice_test_models.h"
 #include "pressure/qpca_dprange.h"
+#include "product/qpcp_record.h"
 #include "records/qpca_flowdata.h"
 #include "env/qa_appenv.h"
 #include "cad_standin_client.h"
@@ -66,6 +67,18 @@ public:
         return found ? std::string(buffer.data(), buffer.size()) : std::string();
     }
     std::string text(const char* cls, const char* id, int attribute) const { return bytes(cls, id, attribute).c_str(); }
+    std::wstring wide(const char* cls, const char* id, int attribute) const
+    {
+        std::wstring out;
+        qb_record* record = qbfindrec(file_, cls, id, 0);
+        if (!record)
+            return out;
+        wchar_t text[400] = {};
+        if (qbcopywsz(file_, record, static_cast<qb_attribute_id>(attribute), text, sizeof text, -1))
+            out = text;
+        qbreleaseatt(record);
+        return out;
+    }
     int16_t i16(const char* cls, const char* id, int attribute) const
     {
         const std::string b = bytes(cls, id, attribute);
@@ -240,6 +253,104 @@ TEST_F(MagiProductDbRecords, ADiffuserGetsAFamilyAndAProductRecord)
     EXPECT_NE(qpd.bytes("MEZ", key, 1652), "");
     EXPECT_EQ(qpd.text("MEZ", key, 1562), db.part_description(1));
     EXPECT_EQ(qpd.text("MEZ", key, 1507), db.params(1));
+}
+
+// The catalogue's English name (1512) as its reader gives it.
+std::wstring catalogueName(const char* productid)
+{
+    qpcptype product;
+    qpcp_init(&product);
+    std::wstring name;
+    if (qpcp_read(productid, &product, DUV_LANGUAGE_ENGLISH) == 0)
+        name = product.shortname;
+    qpcp_release(&product);
+    return name;
+}
+
+// The family record of a product, alone from the fixture or on its plenum
+// from the sample data, reopened: its English description (9552).
+std::wstring familyDescription(const char* code, const char* plenum, float adjustment, std::string* productkey)
+{
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    tavtest::ModalUiHarness harness({IDOK});
+    if (!db.open_file(nullptr, "35", true) ||
+        !db.setup(nullptr, "MEZ", "", "", code, plenum, "", adjustment, MAGI_NO_ADJUSTMENT, 0, 0, 1) ||
+        !db.create_products(nullptr)) {
+        ADD_FAILURE() << cadexptest::seenText(harness);
+        return L"";
+    }
+    char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    db.family_key(family, sizeof family);
+    db.part_key(nullptr, 1, key, sizeof key);
+    if (!db.file_path(path, sizeof path))
+        return L"";
+    TempQpd qpd(path);
+    // Languages the catalogue does not hold, and the product record, get none.
+    EXPECT_EQ(qpd.bytes("MEZ", magi_fit_key(family).c_str(), 9550), "");
+    EXPECT_EQ(qpd.bytes("MEZ", key, 9552), "");
+    *productkey = key;
+    return qpd.wide("MEZ", magi_fit_key(family).c_str(), 9552);
+}
+
+TEST_F(MagiProductDbRecords, TheFamilyCarriesTheCatalogueDescriptions)
+{
+    const std::wstring mij = catalogueName("MIJ");
+    ASSERT_FALSE(mij.empty());
+    std::string key;
+    EXPECT_EQ(familyDescription("MIJ-100", "", MAGI_NO_ADJUSTMENT, &key), mij);
+}
+
+TEST(MagiProductDbCatalogue, APlenumsDescriptionFollowsTheProducts)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const std::wstring mij = catalogueName("MIJ");
+    const std::wstring nuk = catalogueName("NUK");
+    std::string key;
+    EXPECT_FALSE(nuk.empty());
+    EXPECT_EQ(familyDescription("MIJ/S-100-300(R4)", "NUK-100-300(R4)", 50.0f, &key), mij + L" + " + nuk);
+    EXPECT_NE(key.find("NUK"), std::string::npos) << key;
+    duv_close();
+}
+
+TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const auto plenumPairs = pairs({{"J", "R4"}, {"A", "300"}, {"XX", "1"}, {"D", "100"}});
+    // The catalogue's own order of the plenum's parameters, as its reader gives it.
+    std::string expect = "+NUK";
+    qpcptype nuk;
+    qpcp_init(&nuk);
+    ASSERT_EQ(qpcp_read("NUK", &nuk, DUV_LANGUAGE_ENGLISH), 0);
+    for (int i = 0; i < nuk.nparams; ++i)
+        for (const qa_propar& p : plenumPairs)
+            if (std::strcmp(p.key, nuk.props[i].name) == 0)
+                expect += std::string(" ") + p.key + "=" + p.value;
+    qpcp_release(&nuk);
+    ASSERT_NE(expect, "+NUK");
+    for (const bool withPairs : {false, true}) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "36", true));
+        if (withPairs)
+            db.set_plenum_properties(plenumPairs.data(), static_cast<int32_t>(plenumPairs.size()));
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ/S-100-300(R4)", "NUK-100-300(R4)", "", 50.0f,
+                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        char family[200];
+        db.family_key(family, sizeof family);
+        const std::string key = family;
+        const std::string tail = withPairs ? expect : "+NUK";
+        ASSERT_GE(key.size(), tail.size()) << key;
+        EXPECT_EQ(key.substr(key.size() - tail.size()), tail) << key;
+        EXPECT_EQ(key.find("XX="), std::string::npos) << key;
+    }
+    duv_close();
 }
 
 TEST_F(MagiProductDbRecords, ACoolingDeviceHasNoFamilyRecord)

@@ -3,6 +3,8 @@
 #include <math.h>
 #include <string.h>
 
+#include <string>
+
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_flowbuild.h"
 #include "beams_fixture.h"
@@ -218,6 +220,81 @@ TEST_F(BeamBuilder, ZuntBeamWithTheBoostShutIsTheNozzlePathAlone)
     EXPECT_FLOAT_EQ(+shut.adjpoint[0], +nozzles.adjpoint[0]);
     EXPECT_GT(+shut.adjpoint[1], +nozzles.adjpoint[1]);
     EXPECT_EQ(+shut.npoints, +nozzles.npoints);
+}
+
+// "$D=A" sweeps the WUK settings 50, 55, 60, 65, 70 and 100 into one damper
+// record: each setting is a damper row at its boost position (the sample's
+// boost limits are 0 .. 100, so position = 2 (setting - 50)) holding the
+// adjustment point the beam has at that single setting, followed by that
+// setting's points and sound correction.
+TEST_F(BeamBuilder, ZuntBeamWukSweepHoldsEverySettingAsADamperRow)
+{
+    float bmin = -1.0f, bmax = -1.0f;
+    qpbe_get_boost_limits(sample(), QIK_CODE, QIK_TEXT, &bmin, &bmax);
+    ASSERT_FLOAT_EQ(bmin, 0.0f);
+    ASSERT_FLOAT_EQ(bmax, 100.0f);
+    const struct Setting {
+        const char* d;
+        float pos;
+    } settings[] = {{"50", 0.0f}, {"55", 10.0f}, {"60", 20.0f}, {"65", 30.0f}, {"70", 40.0f}, {"100", 100.0f}};
+    for (const char* a : {"A", "a"}) {
+        qpca_flowdatatype sweep;
+        ASSERT_EQ(find(sample(), QIK_CODE, (std::string(QIK_TEXT "|$D=") + a).c_str(), 0, &sweep), 0) << a;
+        EXPECT_EQ(+sweep.conntype, 20) << a;
+        EXPECT_EQ(+sweep.duct.type, 20) << a;
+        EXPECT_EQ(+sweep.nadjpoint, 0) << a;
+        EXPECT_EQ(+sweep.nsoundcorr, 0) << a;
+        ASSERT_EQ(+sweep.ndamper, 6) << a;
+        ASSERT_EQ(+sweep.npoints, 12) << a;
+        ASSERT_EQ(+sweep.ncorrbyvalue, 6) << a;
+        float qvmin = 1e9f, qvmax = 0.0f, dpmin = 1e9f, dpmax = 0.0f;
+        double previous = 1e9;
+        for (int i = 0; i < 6; ++i) {
+            const Setting& st = settings[i];
+            qpca_flowdatatype one;
+            ASSERT_EQ(find(sample(), QIK_CODE, (std::string(QIK_TEXT "|$D=") + st.d).c_str(), 0, &one), 0) << st.d;
+            ASSERT_EQ(+one.nadjpoint, 1) << st.d;
+            ASSERT_EQ(+one.npoints, 2) << st.d;
+            EXPECT_FLOAT_EQ(+sweep.dampertable[i][0], st.pos) << st.d;
+            EXPECT_FLOAT_EQ(+sweep.dampertable[i][1], +one.adjpoint[0]) << st.d;
+            EXPECT_FLOAT_EQ(+sweep.dampertable[i][2], +one.adjpoint[1]) << st.d;
+            for (int j = 0; j < 2; ++j)
+                EXPECT_EQ(memcmp(&sweep.points[2 * i + j], &one.points[j], sizeof one.points[j]), 0) << st.d;
+            EXPECT_FLOAT_EQ(+sweep.corrbyvalue[i].key, st.pos) << st.d;
+            EXPECT_EQ(memcmp(sweep.corrbyvalue[i].db, one.soundcorr, sizeof one.soundcorr), 0) << st.d;
+            // The further the WUK opens, the less the beam resists.
+            const double q = sweep.dampertable[i][1], k = sweep.dampertable[i][2] / (q * q);
+            EXPECT_LT(k, previous) << st.d;
+            previous = k;
+            qvmin = fminf(qvmin, one.duct.qvmin);
+            qvmax = fmaxf(qvmax, one.duct.qvmax);
+            dpmin = fminf(dpmin, one.duct.dpmin);
+            dpmax = fmaxf(dpmax, one.duct.dpmax);
+        }
+        EXPECT_FLOAT_EQ(+sweep.duct.qvmin, qvmin) << a;
+        EXPECT_FLOAT_EQ(+sweep.duct.qvmax, qvmax) << a;
+        EXPECT_FLOAT_EQ(+sweep.duct.dpmin, dpmin) << a;
+        EXPECT_FLOAT_EQ(+sweep.duct.dpmax, dpmax) << a;
+    }
+    qpca_flowdatatype st, nozzles, both;
+    ASSERT_EQ(find(sample(), QIK_CODE, QIK_TEXT "|$D=A", 0, &st), 0);
+    // At 50 the boost path is at its minimum, shut: the nozzles alone.
+    ASSERT_EQ(build(sample(), QIK_CODE, QIK_TEXT, &nozzles), 0);
+    EXPECT_FLOAT_EQ(+st.dampertable[0][1], +nozzles.adjpoint[0]);
+    // Even fully open the WUK damper adds to the open boost path's resistance.
+    ASSERT_EQ(find(sample(), QIK_CODE, QIK_TEXT, 0, &both), 0);
+    EXPECT_GT(st.dampertable[5][2] / (st.dampertable[5][1] * st.dampertable[5][1]),
+              both.adjpoint[1] / (both.adjpoint[0] * both.adjpoint[0]));
+    // In total pressures every row is raised by the dynamic pressure.
+    qpca_flowdatatype tot;
+    ASSERT_EQ(find(sample(), QIK_CODE, QIK_TEXT "|$D=A", 1, &tot), 0);
+    EXPECT_EQ(+tot.duct.type, 120);
+    ASSERT_EQ(+tot.ndamper, 6);
+    for (int i = 0; i < 6; ++i) {
+        const float q = st.dampertable[i][1];
+        EXPECT_FLOAT_EQ(+tot.dampertable[i][1], q) << i;
+        EXPECT_NEAR(+tot.dampertable[i][2], st.dampertable[i][2] + qpca_pdyn(q, +st.connarea, 0), 1e-3) << i;
+    }
 }
 
 TEST_F(BeamBuilder, NozzleAdjustedCodesInABeamSetAreReadAsStored)
