@@ -88,24 +88,6 @@ std::wstring clipboardXml()
     return out;
 }
 
-// Lets the modeless message of a finished export come up, then closes it.
-void closeTimedMessage(tavtest::ModalUiHarness& harness)
-{
-    std::vector<HWND> shown;
-    harness.setOnShow([&shown](HWND w) { shown.push_back(w); });
-    const DWORD until = GetTickCount() + 1500;
-    while (shown.empty() && GetTickCount() < until) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-    for (HWND w : shown)
-        DestroyWindow(w);
-}
-
 bool holds(const std::wstring& text, const std::wstring& part)
 {
     return text.find(part) != std::wstring::npos;
@@ -160,7 +142,7 @@ TEST_F(MagiRevitBlock, TheBlocksProductAndOperationPointReachTheClipboard)
         }
         tavtest::ModalUiHarness harness({tavtest::ModalUiHarness::kWatchOnly});
         ASSERT_EQ(module_.entry()(b.get(), c.rfamode), 0) << cadexptest::seenText(harness);
-        closeTimedMessage(harness);
+        cadexptest::closeTimedMessage(harness);
         ASSERT_EQ(harness.seen().size(), 1u) << cadexptest::seenText(harness);
         EXPECT_TRUE(holds(harness.seen()[0].text, L"Revit data exported succesfully!"));
         const std::wstring xml = clipboardXml();
@@ -353,7 +335,7 @@ TEST_F(MagiRevitSample, TheRowsAirflowReplacesTheOperationPoints)
                 SendDlgItemMessageW(dlg, IDC_MD_CASEBOOST, BM_CLICK, 0, 0);
         });
         ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
-        closeTimedMessage(harness);
+        cadexptest::closeTimedMessage(harness);
         EXPECT_EQ(asked, std::vector<bool>{true});
         const std::wstring xml = clipboardXml();
         EXPECT_TRUE(holds(xml, c.qv)) << cadexptest::narrow(xml);
@@ -421,7 +403,7 @@ TEST_F(MagiRevitSample, APanelIsExportedWithoutAnOperationPoint)
     b->layout.nsupply = 1;
     tavtest::ModalUiHarness harness({IDOK, IDOK, tavtest::ModalUiHarness::kWatchOnly});
     ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
-    closeTimedMessage(harness);
+    cadexptest::closeTimedMessage(harness);
     ASSERT_EQ(harness.seen().size(), 1u) << cadexptest::seenText(harness);
     EXPECT_TRUE(holds(harness.seen()[0].text, L"Revit data exported succesfully!"));
     const std::wstring xml = clipboardXml();

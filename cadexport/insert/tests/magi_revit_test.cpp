@@ -63,23 +63,6 @@ void leaveForCheck(const std::string& name, const std::wstring& block, const std
         lines << line << "\n";
 }
 
-// Lets the modeless message come up for the harness, then closes it.
-void pumpAndClose(tavtest::ModalUiHarness& harness, std::vector<HWND>& shown)
-{
-    harness.setOnShow([&shown](HWND w) { shown.push_back(w); });
-    const DWORD until = GetTickCount() + 1500;
-    while (shown.empty() && GetTickCount() < until) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(10);
-    }
-    for (HWND w : shown)
-        DestroyWindow(w);
-}
-
 bool has(const std::wstring& text, const wchar_t* part)
 {
     return text.find(part) != std::wstring::npos;
@@ -195,8 +178,7 @@ TEST_F(MagiRevit, TheClipboardHoldsTheProductAndTheFileStays)
         p.params = params.c_str();
         tavtest::ModalUiHarness harness({tavtest::ModalUiHarness::kWatchOnly});
         ASSERT_EQ(magirevit_run(nullptr, p, 2), 0) << cadexptest::seenText(harness);
-        std::vector<HWND> shown;
-        pumpAndClose(harness, shown);
+        cadexptest::closeTimedMessage(harness);
         ASSERT_EQ(harness.seen().size(), 1u);
         EXPECT_TRUE(has(harness.seen()[0].text, L"Revit data exported succesfully!")) << cadexptest::seenText(harness);
         EXPECT_NE(GetFileAttributesA(tempQpd().c_str()), INVALID_FILE_ATTRIBUTES);

@@ -64,4 +64,21 @@ std::string seenText(const tavtest::ModalUiHarness& harness)
     return out;
 }
 
+void closeTimedMessage(tavtest::ModalUiHarness& harness)
+{
+    std::vector<HWND> shown;
+    harness.setOnShow([&shown](HWND w) { shown.push_back(w); });
+    const DWORD until = GetTickCount() + 1500;
+    while (shown.empty() && GetTickCount() < until) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+    for (HWND w : shown)
+        DestroyWindow(w);
+}
+
 } // namespace cadexptest

@@ -35,4 +35,8 @@ private:
 // The texts of the message boxes the harness answered, joined, as ANSI.
 std::string seenText(const tavtest::ModalUiHarness& harness);
 
+// Lets the modeless message of a finished export come up for the harness
+// (for at most 1.5 s), then closes it.
+void closeTimedMessage(tavtest::ModalUiHarness& harness);
+
 } // namespace cadexptest
