@@ -14,6 +14,7 @@ struct ombr_methoddatatype;
 struct ord_documenttype;
 
 enum {
+    HOODMOD_METHOD = 200,
     HOODMOD_DIALOG = 510,
     HOODMOD_DRAWING = 201,
     HOODMOD_MAX_MODULES = 5,  // module records of a side
@@ -62,6 +63,10 @@ struct hoodmod_statetype {
 // 510 and, on OK, adds the modules as a new position. 0; -1 when cancelled
 // or without the product.
 int mlib_hood_modulation(ombr_methoddatatype* block);
+// The program's own method entry, which the method host finds under
+// "_ombr_entry@4" in the program's module as it finds a library's: method
+// 200 runs mlib_hood_modulation; any other number gives -1.
+extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block);
 INT_PTR CALLBACK hoodmod_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp);
 
 // Fills the combo with the values of the product's parameter whose

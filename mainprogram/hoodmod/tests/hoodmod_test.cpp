@@ -20,6 +20,7 @@
 #include "geometry/kernel/gm_model.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
 #include "hoodmod.h"
+#include "mlib_host.h"
 #include "modal_ui_harness.h"
 #include "ombr_methoddata.h"
 #include "ord_document.h"
@@ -472,6 +473,52 @@ TEST_F(HoodModCatalogue, DialogFiveHundredTenAddsTheModules)
     ASSERT_EQ(ord_cur_get_row(doc, 1, &row), 0);
     EXPECT_STREQ(row.code[0], "MIW/1-2000-250-400") << "the middle module, half the first width";
     ord_row_release(&row);
+}
+
+// The product view runs method 200 as any method: through the host, which
+// finds the entry in the program's own module.
+TEST_F(HoodModCatalogue, MethodTwoHundredRunsThroughTheMethodHost)
+{
+    provideModel();
+    ord_documenttype* doc = ord_document();
+    const int32_t before = doc->positions.count;
+    mlib_methodtype entry = {};
+    entry.number = HOODMOD_METHOD;
+    std::snprintf(entry.library, sizeof entry.library, "TAVDRCONFIG");
+    ombr_methoddatatype block = {};
+    std::snprintf(block.productcode, sizeof block.productcode, "MIW");
+    int shownMethod = 0;
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        HWND length = GetDlgItem(dlg, HOODMOD_LENGTH);
+        const int at7000 = static_cast<int>(SendMessageW(length, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                                         reinterpret_cast<LPARAM>(L"7000")));
+        SendMessageW(length, CB_SETCURSEL, at7000, 0);
+        SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(HOODMOD_LENGTH, CBN_SELCHANGE), reinterpret_cast<LPARAM>(length));
+        shownMethod = block.method;
+    });
+    EXPECT_EQ(mlib_call(&entry, &block), 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].caption, L"Hood modulation");
+    EXPECT_EQ(shownMethod, HOODMOD_METHOD) << "the host set the method number before the call";
+    EXPECT_STREQ(mlib_last_call().library, "TAVDRCONFIG");
+    EXPECT_EQ(mlib_last_call().number, HOODMOD_METHOD);
+    EXPECT_EQ(mlib_last_call().result, 0);
+    EXPECT_LE(doc->positions.count, before + 1);
+    EXPECT_GT(doc->positions.count, 0);
+    ASSERT_EQ(doc->cur.rows.count, 3) << "three modules along a wall";
+    ord_rowtype row;
+    ord_row_init(&row);
+    ASSERT_EQ(ord_cur_get_row(doc, 1, &row), 0);
+    EXPECT_STREQ(row.code[0], "MIW/1-2000-500-400");
+    ord_row_release(&row);
+
+    // Another number of the program's own entry is no method: no dialog.
+    entry.number = HOODMOD_METHOD + 1;
+    EXPECT_EQ(mlib_call(&entry, &block), -1);
+    EXPECT_EQ(mlib_call_design(&entry, &block), -1);
+    EXPECT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(doc->cur.rows.count, 3);
 }
 
 TEST_F(HoodModCatalogue, WithoutTheModelTheDialogStillWorksAndCancelAddsNothing)
