@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "drawing/pointask/qd_pointask_settings.h"
 #include "drawing/view/qd_view_extents.h"
 #include "geometry/kernel/gm_model.h"
+#include "geometry/primitives/gm_box.h"
 #include "geometry/pictures/gm_edgepic_ops.h"
 #include "hoodmod.h"
 #include "mlib_host.h"
@@ -152,8 +154,10 @@ TEST(HoodModCodes, EndTypesOfTheFrontAndTheTurnedBack)
     EXPECT_STREQ(s->modules[0][0].texts[2], "E1=X,AC=5");
 }
 
-// A top view of one module: a box of the module's length and width, its
-// height a tenth, and a pen.
+// A top view of one module as the real ones are drawn, from the module's
+// start corner along +X and +Y: a box of the module's length and width, its
+// height a tenth, placed by its base centre; a small marker box near the
+// start corner, which shows which way a module is turned; and a pen.
 std::string hoodTopModel()
 {
     return "rec 00 0\ni32 1204 2019080\n"
@@ -168,7 +172,8 @@ std::string hoodTopModel()
            "rec AP 9\ntext 1501 HSN\nf32 1304 1\n"
            "rec PE 1\ni16 1103 0 0 0\n"
            "rec BX 1\nvec 1466 0 0 1\ni16 1116 1\ntext 1511 L-20\ntext 1512 W-20\ntext 1513 H/10\n"
-           "vec 1451 10 10 0\n";
+           "rec PV 2\ni16 1118 0\ni32 1202 1\ni16 1102 8\ntext 1514 L/2\ntext 1515 W/2\n"
+           "rec BX 3\nvec 1466 0 0 1\ni16 1116 1\nf32 1301 100\nf32 1302 50\nf32 1303 10\nvec 1451 100 50 0\n";
 }
 
 class HoodModCatalogue : public ::testing::Test {
@@ -399,6 +404,64 @@ TEST(HoodModDrawing, ThePopupMovesAndZooms)
     }
     EXPECT_EQ(mhd_brenno_cb(h, QD_CB_LEFT_PRESS, 0, 0), 0);
     DestroyWindow(host);
+}
+
+struct DrawnBox {
+    double x, y;     // the centre seen from above
+    double dx;       // the length direction's x
+    double length;
+};
+
+// The boxes of the drawing's picture.
+std::vector<DrawnBox> drawnBoxes(qd_handle_type* h)
+{
+    std::vector<DrawnBox> out;
+    gm_model pic;
+    gm_model_init(&pic);
+    if (qd_obj_getpic(h, 1, &pic) == 0)
+        for (int i = 0; i < pic.count; ++i) {
+            gm_box_data box;
+            if (pic.nodes[i].type == GMNODE_BOX_CENTER && gm_box_read(&pic, i, &box) == 0)
+                out.push_back({box.centre.x, box.centre.y, box.direction.x, box.length});
+        }
+    gm_model_release(&pic);
+    return out;
+}
+
+TEST_F(HoodModCatalogue, TheBackRowIsTurnedHalfATurn)
+{
+    provideModel();
+    auto s = state(7000, 1000, 400, 2);
+    std::snprintf(s->model, sizeof s->model, "1");
+    ASSERT_EQ(hoodmod_split(s.get()), 0);
+    qd_handle_type* h = qd_create_without_wnd(0, 0, 400, 300);
+    ASSERT_NE(h, nullptr);
+    hoodmod_draw(h, s.get());
+    const std::vector<DrawnBox> boxes = drawnBoxes(h);
+    qd_release(h);
+    // Modules 2500, 2000, 2500 from x = 0, 2500, 4500; each side 500 deep.
+    struct Expected {
+        double x, y, dx;
+        double length;
+    };
+    const Expected expected[] = {
+        // front: along +X from the wall, the marker at the module's start
+        {100, 50, 1, 100}, {1250, 250, 1, 2480},
+        // back: turned, so its marker lies at the module's far end and the far edge
+        {2400, 950, -1, 100}, {1250, 750, -1, 2480},
+        {2600, 50, 1, 100}, {3500, 250, 1, 1980},
+        {4400, 950, -1, 100}, {3500, 750, -1, 1980},
+        {4600, 50, 1, 100}, {5750, 250, 1, 2480},
+        {6900, 950, -1, 100}, {5750, 750, -1, 2480},
+    };
+    ASSERT_EQ(boxes.size(), std::size(expected));
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(boxes[i].x, expected[i].x, 1e-6);
+        EXPECT_NEAR(boxes[i].y, expected[i].y, 1e-6);
+        EXPECT_NEAR(boxes[i].dx, expected[i].dx, 1e-9);
+        EXPECT_NEAR(boxes[i].length, expected[i].length, 1e-6);
+    }
 }
 
 // The nodes of the dialog's drawing and its box in the view (a top view:
