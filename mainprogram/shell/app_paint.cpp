@@ -226,9 +226,11 @@ void app_paint(HWND wnd)
         engview_paint_frame(dc);
     } else if (t.viewkind == APP_VIEW_PRODUCT) {
         psel_panel_paint(dc);
-    } else if (t.sidetabkind == 7 || t.sidetabkind == 8) {
-        modelview_paint_frame(dc);
     }
+    // The 3-D view is a tab of the product view as well: framed there too.
+    const bool modelTab = t.sidetabkind == 7 || t.sidetabkind == 8;
+    if (modelTab && t.viewkind != APP_VIEW_SEARCH && t.viewkind != APP_VIEW_SELECTED && t.viewkind != APP_VIEW_ENGINEER)
+        modelview_paint_frame(dc);
     {
         Gdiplus::Graphics g(dc);
         if (t.viewkind == APP_VIEW_SELECTED || t.viewkind == APP_VIEW_ENGINEER)

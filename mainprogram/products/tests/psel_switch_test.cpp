@@ -32,6 +32,7 @@
 #include "modelview.h"
 #include "webwnd.h"
 #include "webwnd_test_support.h"
+#include "window_image.h"
 
 namespace {
 
@@ -105,6 +106,39 @@ TEST_F(ProductViewTest, SearchToProductShowsTheWebPageAndThePanelOnly)
     expectShown(back, {WEBWND_ID, MODELVIEW_ID}, false);
     expectPanel(false);
     EXPECT_EQ(app_tab_state().nsidetabs, 0);
+}
+
+// The 3-D view is a tab of the product view: the main window frames it
+// there as it frames the view's window in any other view.
+TEST_F(ProductViewTest, TheModelTabIsFramed)
+{
+    qa_set_net_download_info(1, "", "", "", "");
+    showTab(5);
+    app_tab_state().reqsidetab = 2;
+    psel_show_tab(wnd_);
+    ASSERT_TRUE(modelview_exists());
+    EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_PRODUCT);
+    RECT r{};
+    GetWindowRect(modelview_window(), &r);
+    MapWindowPoints(nullptr, wnd_, reinterpret_cast<POINT*>(&r), 2);
+    RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    const tavtest::Image shot = tavtest::captureClient(wnd_);
+    ASSERT_FALSE(shot.empty());
+    const int midx = (r.left + r.right) / 2, midy = (r.top + r.bottom) / 2;
+    const struct {
+        int x, y, colour;
+    } strokes[] = {
+        {midx, r.bottom, COLOR_BTNFACE},       {r.right, midy, COLOR_BTNFACE},
+        {midx, r.bottom + 1, COLOR_3DHILIGHT}, {r.right + 1, midy, COLOR_3DHILIGHT},
+        {r.left - 1, midy, COLOR_BTNSHADOW},   {midx, r.top - 1, COLOR_BTNSHADOW},
+        {r.left - 2, midy, COLOR_BTNSHADOW},   {midx, r.top - 2, COLOR_BTNSHADOW},
+    };
+    for (const auto& s : strokes) {
+        const COLORREF c = GetSysColor(s.colour);
+        const uint32_t rgb = (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+        EXPECT_EQ(shot.at(s.x, s.y), rgb) << s.x << ", " << s.y;
+    }
+    qa_set_net_download_info(0, "", "", "", "");
 }
 
 TEST_F(ProductViewTest, TheModelTabKeepsThePanelAndClosesTheWebWindow)
