@@ -1,7 +1,7 @@
 // The CAD export popup: its items by the show and enable rules as one
 // table, the facts read from the program folder, the settings, a running
-// balancing program and the configured product, and the popup tracked and
-// closed without a choice.
+// balancing program and the configured product, and the popup tracked:
+// closed without a choice, and an item chosen whose driver then runs.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -301,4 +301,54 @@ TEST(CadexpPopupTrack, ThePopupClosedWithoutAChoiceSendsNothing)
         command = command || msg.message == WM_COMMAND;
     EXPECT_FALSE(command);
     DestroyWindow(owner);
+}
+
+namespace {
+
+// The command the open popup is to choose.
+UINT g_pick = 0;
+
+// Chooses g_pick in the popup tracked meanwhile as the keyboard does: down
+// to its item, then Enter; closes the popup when it has no such item.
+void CALLBACK pickItem(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HWND popup = FindWindowW(L"#32768", nullptr);
+    HMENU menu = popup ? reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0)) : nullptr;
+    int downs = 0;
+    bool found = false;
+    for (int i = 0; menu && i < GetMenuItemCount(menu) && !found; ++i) {
+        if (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_SEPARATOR)
+            continue;
+        ++downs;
+        found = GetMenuItemID(menu, i) == g_pick;
+    }
+    if (!found) {
+        EndMenu();
+        return;
+    }
+    for (int i = 0; i < downs; ++i)
+        PostMessageW(popup, WM_KEYDOWN, VK_DOWN, 0);
+    PostMessageW(popup, WM_KEYDOWN, VK_RETURN, 0);
+}
+
+} // namespace
+
+TEST_F(CadexpConfiguredTest, AnItemPickedInThePopupRunsItsDriver)
+{
+    qa_set_net_download_info(1, "", "", "", "");
+    show("JEN");
+    ASSERT_TRUE(install(L"cadexp_magi_standin.dll", L"TavMagi.DLL"));
+    ASSERT_TRUE(install(L"mlib_stub_method.dll", L"TAVDGR.DLL"));
+    diagramCall(0);
+    const std::string code = mlib_selection_config()->basecode;
+    tavtest::ModalUiHarness harness({IDOK});
+    SetForegroundWindow(wnd_);
+    g_pick = 604;
+    SetTimer(nullptr, 0, 300, pickItem);
+    cadexp_popup(wnd_);
+    EXPECT_TRUE(pumpUntil([&] { return !calls().empty(); }, 3000)) << "the chosen command reached the driver";
+    EXPECT_EQ(calls().rfind("magidrop_export|rfa=1|" + code + "|", 0), 0u) << calls();
+    EXPECT_TRUE(harness.seen().empty());
+    qa_set_net_download_info(0, "", "", "", "");
 }
