@@ -9,6 +9,7 @@
 #include <stdint.h>
 
 #include "geometry/kernel/gm_model.h"
+#include "m2d_view.h"
 #include "hoods/hood_types.h"
 #include "model/engine/qm_api.h"
 #include "ombr_methoddata.h"
@@ -45,13 +46,6 @@ int WINAPI m2d_init_tools(qd_handle_type* qd, const char* modelFile, int32_t tex
 
 // A one-row beam group of the code with the row, TC set to "0", shown.
 void m2d_beam_group_model_by_code(qd_handle_type* qd, const char* code, const dsg_devicetype* row);
-// Text lines whose reading direction points backwards are turned to read
-// left to right, their top and bottom alignment swapped.
-void m2d_model_fix_texts(gm_model* model);
-// Snap points 1107 to 1110 at the corners of the model's box.
-void m2d_model_set_box_snap_points(gm_model* model);
-// The drawing shows only the model (object 1), from above, zoomed to all.
-void m2d_qd_show_model(qd_handle_type* qd, const gm_model* model);
 
 // Model file names: 0, or -1 (out empty) when a part holds anything but
 // letters, digits, "_", "-" and ".".

@@ -6,26 +6,18 @@
 #include <string>
 
 #include "downloads/qa_pyrrin_fetch.h"
-#include "drawing/control/qd_modes.h"
-#include "drawing/objects/qd_obj_edit.h"
 #include "drawing/pens/qd_font_slots.h"
 #include "drawing/pens/qd_pen_slots.h"
-#include "drawing/view/qd_view_direction.h"
-#include "drawing/view/qd_view_extents.h"
-#include "drawing/view/qd_view_regen.h"
-#include "drawing/view/qd_view_zoom.h"
-#include "geometry/kernel/gm_attribute.h"
 #include "geometry/kernel/gm_cs.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/kernel/gm_model_trans.h"
-#include "geometry/pictures/gm_edgepic_ops.h"
+#include "m2d_view.h"
 #include "model/engine/qm_api.h"
 
 namespace hoodmod_draw_detail {
 
 constexpr char kModelFile[] = "Arvela_hood_marine_top.qmd";
 constexpr size_t kNameMax = 7, kValueMax = 7;
-constexpr uint16_t kTextTop = 0x10, kTextBottom = 0x04;
 
 struct Model {
     qm_handle h;
@@ -101,64 +93,6 @@ void module_picture(qm_handle h, const hoodmod_statetype* s, int j, int side, gm
     qm_create_pic(h, out);
 }
 
-// Text lines reading backwards are turned to read left to right, their top
-// and bottom alignment swapped.
-void normalize_texts(gm_model* model)
-{
-    gm_node* nodes = model->nodes;
-    for (int i = 0; i + 4 < model->count; ++i) {
-        if (nodes[i].type != GMNODE_TXTLINE_POS || nodes[i + 1].type != GMNODE_TXTLINE_XDIR ||
-            nodes[i + 2].type != GMNODE_TXTLINE_YDIR || nodes[i + 3].type != GMNODE_TXTLINE_COLOR ||
-            nodes[i + 4].type != GMNODE_TXTLINE_FONT)
-            continue;
-        gm_point x = gm_node_point(nodes[i + 1]), y = gm_node_point(nodes[i + 2]);
-        bool turned = false;
-        if (x.y <= x.x && x.y < 0) {
-            x.y = -x.y;
-            y.x = -y.x;
-            turned = true;
-        } else if (x.y > x.x && x.x < 0) {
-            x.x = -x.x;
-            y.y = -y.y;
-            turned = true;
-        }
-        if (turned) {
-            gm_node_set_point(nodes[i + 1], x);
-            gm_node_set_point(nodes[i + 2], y);
-            const uint16_t flags = nodes[i + 4].pen;
-            if (flags & kTextTop)
-                nodes[i + 4].pen = static_cast<uint16_t>((flags & ~kTextTop) | kTextBottom);
-            else if (flags & kTextBottom)
-                nodes[i + 4].pen = static_cast<uint16_t>((flags & ~kTextBottom) | kTextTop);
-        }
-        i += 4;
-    }
-}
-
-void set_box_snap_points(gm_model* model)
-{
-    gm_point lo, hi;
-    if (gm_edgepic_get_bounding_box(model, &lo, &hi) != 0)
-        return;
-    const gm_point corner3 = {lo.x, hi.y, 0.0}, corner4 = {hi.x, lo.y, 0.0};
-    gm_snap_point(model, GMNODE_PSNAP_CORNER1, &lo);
-    gm_snap_point(model, GMNODE_PSNAP_CORNER2, &hi);
-    gm_snap_point(model, GMNODE_PSNAP_CORNER3, &corner3);
-    gm_snap_point(model, GMNODE_PSNAP_CORNER4, &corner4);
-}
-
-void show(qd_handle_type* qd, const gm_model* model)
-{
-    qd_limits_set(qd, -10.0, -10.0, 10.0, 10.0);
-    qd_picmode_set(qd, 0);
-    const gm_point origin = {0.0, 0.0, 0.0}, xaxis = {1.0, 0.0, 0.0}, zaxis = {0.0, 0.0, 1.0};
-    qd_obj_delete(qd, 1);
-    qd_obj_add(qd, 1, &origin, &xaxis, &zaxis, model, 95);
-    qd_vpoint_set(qd, 0.0, 0.0, 1.0);
-    qd_regen(qd);
-    qd_zoom_all(qd);
-}
-
 } // namespace hoodmod_draw_detail
 
 void hoodmod_draw(qd_handle_type* qd, const hoodmod_statetype* s)
@@ -192,7 +126,7 @@ void hoodmod_draw(qd_handle_type* qd, const hoodmod_statetype* s)
         }
         x += s->modules[0][j].length;
     }
-    d::normalize_texts(&drawing.value);
-    d::set_box_snap_points(&drawing.value);
-    d::show(qd, &drawing.value);
+    m2d_model_fix_texts(&drawing.value);
+    m2d_model_set_box_snap_points(&drawing.value);
+    m2d_qd_show_model(qd, &drawing.value);
 }
