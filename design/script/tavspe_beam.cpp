@@ -1,11 +1,13 @@
 // Beams and panels in a scripted calculation: the beam set-up, the design
 // record as the method entry fills it, the code parsing, the airflow limits
-// and the split of each row's airflow between nozzles and AQ opening.
+// and the split of each row's airflow between nozzles and AQ opening (or,
+// for a series beam, its boost path).
 #include "script/tavspe_calc.h"
 
 #include "beams/beam_flow_limits.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
+#include "beams/qpbe_zunt.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "finder/qpca_finder.h"
@@ -134,6 +136,19 @@ int tavspe_flowdata_at(const tavspe_worktype* w, float aq, qpca_flowdatatype* fd
 
 void tavspe_beam_split(tavspe_worktype* w)
 {
+    // A series beam splits between its nozzles and its boost path at the
+    // WUK setting of its own parameter text, the text its rows were read
+    // with; the AQ column takes the boost path's part.
+    if (dsg_st.zunt_series) {
+        for (int i = 0; i < w->nrows; ++i) {
+            tavspe_rowtype& row = w->rows[i];
+            float nozzle = row.qv, boost = 0.0f;
+            qpbe_get_zunt_devided_airflows(w->dbh, w->product.code, w->params, row.qv, &nozzle, &boost);
+            row.qvn = nozzle;
+            row.qva = boost;
+        }
+        return;
+    }
     char text[DSG_PARAMS_SIZE];
     std::snprintf(text, sizeof text, "%s", w->params);
     dsg_params_add_tags(text, sizeof text, -1.0f, tavspe_st.damperlast, -999.0f, -1);

@@ -78,7 +78,8 @@ void tavspe_design_record(tavspe_worktype* w);
 // The product's flow data read with the parameter text plus "|$A=" of aq
 // when aq is 0 or more; 0 or -1.
 int tavspe_flowdata_at(const tavspe_worktype* w, float aq, qpca_flowdatatype* fd);
-// The nozzle and AQ airflows of every row.
+// The nozzle and AQ airflows of every row (a series beam: the nozzle and
+// boost-path airflows).
 void tavspe_beam_split(tavspe_worktype* w);
 // The AQ position at which nozzle airflow q sounds at the script's sound
 // level; false when no trial could split the airflow.

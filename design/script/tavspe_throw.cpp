@@ -7,6 +7,7 @@
 #include "beams/qpbe_code.h"
 #include "dialogs/dsg_accessory.h"
 #include "dialogs/dsg_dlgcore.h"
+#include "dialogs/dsg_layout.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "jet/jet_outlet_data.h"
@@ -148,16 +149,24 @@ double simulate(const tavspe_worktype& w, loc_roomtype* room, float velocity)
 
 // A passive beam's room (category 40) takes the devices of the layout
 // record beside the product: the layout's places are those of the first
-// pattern of its category, the product the room's one main device.
+// pattern of its category, the product the room's one main device. The
+// design record's layout is the one of the script's room (as the capacity
+// step makes it): left cleared it counted no device, and a supply device
+// of the beam's own was put on the beam itself.
 void placeLayoutDevices(const tavspe_worktype& w, const loc_devicetype& device, float aqpos, loc_roomtype* room)
 {
+    const tavspe_statetype& s = tavspe_st;
+    dsg_layouttype& layout = dsg_st.layout;
+    layout_init(&layout, s.room[0], s.room[1], s.room[2], w.category);
+    layout.iih = static_cast<float>(s.inst[2]);
+    dsg_code_copy(layout.code, w.product.code);
     gwarray places;
     gwarray_init(&places, sizeof(layout_placetype));
     layout_patternlisttype list{};
     if (layout_patterns_for(w.category, dsg_layoutinputs.panel_layout_kind, dsg_st.searchcode_state, &list) > 0)
         layout_place(&places, w.category, list.ids[0], room->length, room->width, 1, 1);
     room->main_count = 1;
-    room_devices_place(room, device.qv, aqpos, &dsg_st.layout, &places);
+    room_devices_place(room, device.qv, aqpos, &layout, &places);
     gwarray_release(&places);
 }
 

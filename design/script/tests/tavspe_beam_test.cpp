@@ -738,3 +738,104 @@ TEST_F(TavspeBeam, SeriesBeamRowsPerWukSetting)
         }
     }
 }
+
+namespace {
+
+// The sample series beam with its parameters and, after them, the items of
+// extra ("$D=50|$C=1").
+productrecordtype seriesBeam(const char* boost, const std::string& extra)
+{
+    productrecordtype p = beamProduct(
+        "QIK/A-2400", {{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L1N"}, {"BO", boost}});
+    for (const std::string& item : tavspeSplit(extra, '|')) {
+        const size_t eq = item.find('=');
+        if (eq == std::string::npos)
+            continue;
+        std::snprintf(p.params[p.nparams].key, sizeof p.params[0].key, "%s", item.substr(0, eq).c_str());
+        std::snprintf(p.params[p.nparams].value, sizeof p.params[0].value, "%s", item.substr(eq + 1).c_str());
+        ++p.nparams;
+    }
+    return p;
+}
+
+} // namespace
+
+// A series beam's split columns: its nozzles and its boost path share one
+// chamber pressure and each follows dp = c q^2, so at a WUK setting ($D)
+// the nozzles carry one fixed share of every airflow and the boost path
+// the rest. Without a setting the shares are those of the two nozzle
+// fields, K = sqrt(1/a) x La: 1.5 l/s per sqrt(Pa) and metre over the
+// 2.1 m active length, and 1.0 over the 1.2 m of the boost path (D).
+TEST_F(TavspeBeam, SeriesBeamSplitsBetweenNozzlesAndBoostPath)
+{
+    const double nozzles = std::sqrt(1.0 / 0.444) * 2.1, boostPath = 1.0 * 1.2;
+    const float airflows[] = {15.0f, 20.0f, 30.0f, 40.0f, 60.0f};
+    for (const char* wuk : {"", "$D=50", "$D=0"}) {
+        SCOPED_TRACE(wuk);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 118", "QVLIST: 15,20,30,40,60", "OUTPUT: QV,QVN,QVA"});
+        ASSERT_EQ(calc(seriesBeam("Y", wuk)), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        ASSERT_TRUE(t.errors.empty()) << text;
+        ASSERT_EQ(t.rows.size(), 5u) << text;
+        // The share from the largest row, within its whole-l/s rounding.
+        const double share = *wuk == '\0' ? nozzles / (nozzles + boostPath) : t.num(4, "Qv-Nozzle") / 60.0;
+        for (size_t i = 0; i < 5; ++i) {
+            const double q = airflows[i];
+            EXPECT_EQ(t.num(i, "Qv"), q) << text;
+            EXPECT_NEAR(t.num(i, "Qv-Nozzle") + t.num(i, "Qv-Aq"), q, 1.0) << i << "\n" << text;
+            EXPECT_NEAR(t.num(i, "Qv-Nozzle"), share * q, 0.5 + 0.5 * q / 60.0) << i << "\n" << text;
+            EXPECT_GT(t.num(i, "Qv-Aq"), 0.0) << i << "\n" << text;
+        }
+    }
+}
+
+// The boost setting of a series beam's throw device is its "$C" item when
+// the beam offers boost (BO=Y), else none. With boost on, each of the two
+// jets carries at least the beam's boost airflow limit (40 l/s); a jet
+// leaves with three times its half of the primary air, so below
+// 2 x 40 / 3 l/s every row throws as far as a row of 80/3 l/s, and above
+// it as without boost. The WUK setting ($D) moves the rows' pressures, not
+// their throws: the device carries the row's whole airflow.
+TEST_F(TavspeBeam, SeriesBeamThrowsPerBoostAndWukSetting)
+{
+    const char* lines[] = {"FNCNMB: 118", "QVLIST: 15,20,26.6667,30,40", "ROOMSIZE: 30,30,2.6",
+                           "INSTALLATION: 15,15,2.6", "OUTPUT: QV,DPT,L02,L025,IL02,IL025"};
+    const char* throws[] = {"L02", "L025", "IL02", "IL025"};
+    const size_t reach = 2; // the row of 80/3 l/s
+    auto run = [&](const char* boost, const std::string& extra) {
+        EXPECT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        for (const char* l : lines)
+            EXPECT_EQ(tavspe_command(l), 0) << l;
+        EXPECT_EQ(calc(seriesBeam(boost, extra)), 0);
+        return beamTable(finish());
+    };
+    const BeamTable plain = run("Y", "");
+    ASSERT_TRUE(plain.errors.empty());
+    ASSERT_EQ(plain.rows.size(), 5u);
+    for (size_t i = 1; i < 5; ++i)
+        for (const char* c : throws)
+            EXPECT_GT(plain.num(i, c), plain.num(i - 1, c)) << i << " " << c;
+
+    const struct {
+        const char* boost;
+        const char* extra;
+        bool boosted;
+    } cases[] = {
+        {"Y", "$C=0", false},       {"Y", "$D=50", false},       {"Y", "$D=0", false},
+        {"Y", "$C=1", true},        {"Y", "$C=1|$D=50", true},   {"Y", "$C=1|$D=0", true},
+        {"N", "$C=1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("BO=") + c.boost + " " + c.extra);
+        const BeamTable t = run(c.boost, c.extra);
+        ASSERT_TRUE(t.errors.empty());
+        ASSERT_EQ(t.rows.size(), 5u);
+        for (size_t i = 0; i < 5; ++i) {
+            const size_t like = c.boosted && i < reach ? reach : i;
+            for (const char* column : throws)
+                EXPECT_EQ(t.at(i, column), plain.at(like, column)) << i << " " << column;
+        }
+    }
+}
