@@ -21,6 +21,29 @@ inline const uint8_t* qb_record_key(const qb_file* f, const uint8_t* record)
 // Every search and step tests keys, so text keys go eight bytes at a time,
 // read as little-endian words (byte-swapped where their order counts).
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "keys are read as little-endian words");
+// Copies N bytes when n holds that many, and steps on.
+template <int N>
+inline void qb_copy_part(uint8_t*& to, const uint8_t*& from, int& n)
+{
+    if (n < N)
+        return;
+    memcpy(to, from, N);
+    to += N;
+    from += N;
+    n -= N;
+}
+// Copies a key or class id (at most 50 bytes). Every step of a walk copies
+// several; fixed-size moves (no loop, which the compiler would turn back
+// into a call) cost a fraction of a call of the runtime's memcpy.
+inline void qb_copy_key(uint8_t* to, const uint8_t* from, int n)
+{
+    qb_copy_part<32>(to, from, n);
+    qb_copy_part<16>(to, from, n);
+    qb_copy_part<8>(to, from, n);
+    qb_copy_part<4>(to, from, n);
+    qb_copy_part<2>(to, from, n);
+    qb_copy_part<1>(to, from, n);
+}
 // True for the all-0xFF key of the end record, which no stored record may take.
 inline bool qb_is_end_key(const qb_file* f, const uint8_t* key)
 {

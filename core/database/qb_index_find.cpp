@@ -282,7 +282,7 @@ uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, i
     // within an open file its cached path usually still leads there.
     uint8_t from[50];
     const bool fromCurrent = f->position_valid && (mode == QB_FIND_NEXT || mode == QB_FIND_PREV);
-    memcpy(from, fromCurrent ? f->current_key : key, static_cast<size_t>(f->key_length));
+    qb_copy_key(from, fromCurrent ? f->current_key : key, f->key_length);
     short access = qb_begin_access(f, 0);
     if (access < 0)
         return nullptr;
@@ -292,8 +292,8 @@ uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, i
     if (f->header.record_count == 0) {
         rc = -1;
     } else if (fromCurrent && access == 1 && pathStillHolds(f)) {
-        memcpy(from, qb_record_key(f, qb_page_body(f, path[QB_PATH_DATA_SLOT]) + path[QB_PATH_RECORD]),
-               static_cast<size_t>(f->key_length));
+        qb_copy_key(from, qb_record_key(f, qb_page_body(f, path[QB_PATH_DATA_SLOT]) + path[QB_PATH_RECORD]),
+                    f->key_length);
         rc = 0;
     } else {
         rc = qb_find_path(f, from, path);
@@ -328,8 +328,8 @@ uint8_t* qb_locate_record(qb_file* f, int mode, const uint8_t* key, int reset, i
         if (ok)
             found = readRecord(f, path, attachmentMode, attachmentLength);
         if (found) {
-            memcpy(f->current_key, qb_record_key(f, record), static_cast<size_t>(f->key_length));
-            memcpy(f->current_class, record + f->class_id_offset, static_cast<size_t>(f->class_id_length));
+            qb_copy_key(f->current_key, qb_record_key(f, record), f->key_length);
+            qb_copy_key(f->current_class, record + f->class_id_offset, f->class_id_length);
         }
     }
     if (access == 0)

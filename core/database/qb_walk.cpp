@@ -13,7 +13,7 @@ qb_record* skipFiltered(qb_file* f, qb_record* r, int mode)
 {
     uint8_t key[50];
     while (r && !qb_filter_accepts(f, r)) {
-        memcpy(key, qb_record_key(f, r), static_cast<size_t>(f->key_length));
+        qb_copy_key(key, qb_record_key(f, r), f->key_length);
         qb_free_mem(r);
         r = qb_locate_record(f, mode, key, 1, QB_ATT_NONE, nullptr);
     }
@@ -26,7 +26,7 @@ qb_record* step(qb_file_handle file, const qb_record* record, int mode)
     if (!f)
         return nullptr;
     uint8_t key[50];
-    memcpy(key, record ? qb_record_key(f, record) : f->current_key, static_cast<size_t>(f->key_length));
+    qb_copy_key(key, record ? qb_record_key(f, record) : f->current_key, f->key_length);
     qb_record* r = qb_locate_record(f, mode, key, record ? 1 : 0, QB_ATT_NONE, nullptr);
     return skipFiltered(f, r, mode);
 }

@@ -67,7 +67,10 @@ inline bool numberOperation(int op, double a, double b, double& out)
         out = op == QFNC_DIV ? a / b : std::floor(a / b);
         return true;
     case QFNC_POW:
-        if (a >= kTolerance) out = std::pow(a, b);
+        // The square, the usual power, is the product the library's pow
+        // gives for it, without pow's tests of the exponent.
+        if (b == 2) out = a >= kTolerance || a <= -kTolerance ? a * a : 0;
+        else if (a >= kTolerance) out = std::pow(a, b);
         // A negative base has a real power only for an integer exponent.
         else if (a <= -kTolerance && std::fabs(b - std::round(b)) < kTolerance) out = std::pow(a, std::round(b));
         else out = 0;

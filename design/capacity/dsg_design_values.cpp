@@ -24,6 +24,7 @@
 #include "params/dsg_codes.h"
 #include "params/dsg_partext.h"
 #include "prepare/dsg_complete.h"
+#include "prepare/dsg_product_memo.h"
 #include "readers/dsg_recset.h"
 #include "readers/dsg_searchcode.h"
 #include "readers/dsg_tdcache.h"
@@ -49,6 +50,27 @@ QezCache& qezCache(int16_t case_flag)
 {
     static QezCache cache[2];
     return cache[case_flag ? 1 : 0];
+}
+
+int32_t g_flowdataReads = 0;
+
+// The ends of the damper table of the product's flow data. A beam's
+// adjustable part is its AQ opening, whose flow data are those of the
+// opening's own record.
+dsg_outerrangetype outerRange()
+{
+    ++g_flowdataReads;
+    qpca_flowdatatype fd;
+    int16_t found = qpca_find_flowdata(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, nullptr, dsg_st.params, nullptr, 1,
+                                       0, &fd);
+    if ((found != 0 || fd.ndamper < 1) && qpbe_has_aq(dsg_st.params) == 1) {
+        char id[QPBE_VOJ_ID_SIZE] = {};
+        qpbe_voj_qtdId(dsg_st.code, id);
+        found = qpca_find_flowdata(dsg_st.dbh, "MEZ", id, nullptr, dsg_st.params, nullptr, 1, 0, &fd);
+    }
+    if (found != 0 || fd.ndamper < 1)
+        return {0, 0.0f, 0.0f};
+    return {1, fd.dampertable[0][0], fd.dampertable[fd.ndamper - 1][0]};
 }
 
 bool zuntPelmo()
@@ -587,25 +609,25 @@ int16_t dsg_flowdata_points(dsg_valuestype* v, dsg_devicetype* row)
     using namespace dsg_design_values_detail;
     if (!v || !row)
         return 0;
-    qpca_flowdatatype fd;
-    int16_t found = qpca_find_flowdata(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, nullptr, dsg_st.params, nullptr, 1,
-                                       0, &fd);
-    // A beam's adjustable part is its AQ opening, whose flow data are those
-    // of the opening's own record.
-    if ((found != 0 || fd.ndamper < 1) && qpbe_has_aq(dsg_st.params) == 1) {
-        char id[QPBE_VOJ_ID_SIZE] = {};
-        qpbe_voj_qtdId(dsg_st.code, id);
-        found = qpca_find_flowdata(dsg_st.dbh, "MEZ", id, nullptr, dsg_st.params, nullptr, 1, 0, &fd);
+    dsg_outerrangetype range;
+    if (!dsg_product_memo_outer_find(&range)) {
+        range = outerRange();
+        dsg_product_memo_outer_keep(range);
     }
-    if (found != 0 || fd.ndamper < 1) {
+    if (!range.found) {
         row->mjaflag = 0;
         return 0;
     }
-    const float first = fd.dampertable[0][0], last = fd.dampertable[fd.ndamper - 1][0];
+    const float first = range.first, last = range.last;
     v->outer_min = first < last ? first : last;
     v->outer_max = first < last ? last : first;
     v->outer_pos = positionIn(&row->mjaflag, &row->mja, v->outer_min, v->outer_max, last);
     return 1;
+}
+
+int32_t dsg_flowdata_read_count(void)
+{
+    return dsg_design_values_detail::g_flowdataReads;
 }
 
 int16_t dsg_design_values_build(dsg_valuestype* v, ombr_methoddatatype* block, int16_t case_flag)

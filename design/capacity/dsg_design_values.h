@@ -27,6 +27,9 @@ void dsg_beam_accessory_state(const char* code, int16_t device_class, const char
 // point's, stored back with flag 3. Without flow data the row's flag is 0.
 // 1 when flow data were found, else 0.
 int16_t dsg_flowdata_points(dsg_valuestype* values, dsg_devicetype* row);
+// Reads of the product's flow data by dsg_flowdata_points so far (rows of
+// a product already seen in an engineering-view call read none).
+int32_t dsg_flowdata_read_count(void);
 // 1 when the code's record set of the class holds QEZ data for the case
 // kind (0 cooling, else heating); cached per case kind by code and text.
 int16_t dsg_has_qez_data(const char* code, const char* cls, const char* partext, int16_t case_flag);

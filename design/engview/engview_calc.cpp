@@ -7,6 +7,7 @@
 #include "dialogs/dsgdlg_small.h"
 #include "engview/engview_command.h"
 #include "engview/engview_field.h"
+#include "engview/engview_hold.h"
 #include "engview/engview_zone.h"
 #include "entry/dsg_state.h"
 #include "prepare/dsg_product_memo.h"
@@ -75,6 +76,7 @@ int16_t roomDevices(HWND parent, gwarray* rows, const char* command, const wchar
         fd = working;
         fd.interactive = 1;
     }
+    const EngviewCallHold hold;
     return engview_apply(rows, command, messages);
 }
 

@@ -20,6 +20,7 @@
 #include "db/qtd_database.h"
 #include "dialogs/dsg_layout.h"
 #include "engview/engview_field.h"
+#include "engview/engview_hold.h"
 #include "engview/engview_limits.h"
 #include "engview/engview_rows.h"
 #include "entry/dsg_entry.h"
@@ -173,6 +174,7 @@ int16_t engview_design_state(ombr_methoddatatype* row, int16_t method, dsg_value
     const int16_t active = method < 200 ? dev.coolflag1 : dev.heatflag1;
     if (dsg_tavqtd_open() < 0 || !engview_row_ready(row) || active <= 0)
         return -1;
+    engview_hold_read();
     const HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     dsg_state_init(&dsg_st);
     dsg_st.dbh = qtd_gethandle();

@@ -12,6 +12,7 @@
 #include "air/air_sound.h"
 #include "db/qtd_database.h"
 #include "engview/engview_field.h"
+#include "engview/engview_hold.h"
 #include "engview/engview_rows.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
@@ -110,6 +111,7 @@ public:
     {
         if (dsg_tavqtd_open() < 0)
             return;
+        engview_hold_read();
         dsg_state_init(&dsg_st);
         dsg_st.dbh = qtd_gethandle();
         char cls[DSG_CLASS_SIZE] = "";
@@ -426,6 +428,7 @@ int16_t engview_zone_calc(HWND parent, gwarray* rows, const char* command, const
             return 1;
         engview_fd = working;
     }
+    const EngviewCallHold hold;
     auto row = std::make_unique<ombr_methoddatatype>();
     for (int32_t i = 0; i < rows->count; ++i) {
         if (gwarray_get(rows, i, row.get()) != 0)

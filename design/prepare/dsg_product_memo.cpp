@@ -1,5 +1,5 @@
-// The product facts of the design preparation, kept per product key while
-// an engineering-view call runs.
+// The product facts of the design preparation and the flow data's outer
+// range, kept per product key while an engineering-view call runs.
 #include "prepare/dsg_product_memo.h"
 
 #include <string>
@@ -12,8 +12,14 @@ struct Entry {
     dsg_productfactstype facts;
 };
 
+struct OuterEntry {
+    std::string key;
+    dsg_outerrangetype range;
+};
+
 int g_depth = 0;
 std::vector<Entry> g_entries;
+std::vector<OuterEntry> g_outer;
 
 // Everything the product-level reads depend on, joined unambiguously.
 std::string keyOfState()
@@ -53,6 +59,27 @@ void dsg_product_memo_keep(const dsg_productfactstype& facts)
         d::g_entries.push_back({d::keyOfState(), facts});
 }
 
+bool dsg_product_memo_outer_find(dsg_outerrangetype* range)
+{
+    namespace d = dsg_product_memo_detail;
+    if (d::g_depth == 0)
+        return false;
+    const std::string key = d::keyOfState();
+    for (const d::OuterEntry& e : d::g_outer)
+        if (e.key == key) {
+            *range = e.range;
+            return true;
+        }
+    return false;
+}
+
+void dsg_product_memo_outer_keep(const dsg_outerrangetype& range)
+{
+    namespace d = dsg_product_memo_detail;
+    if (d::g_depth > 0)
+        d::g_outer.push_back({d::keyOfState(), range});
+}
+
 DsgProductMemoScope::DsgProductMemoScope()
 {
     ++dsg_product_memo_detail::g_depth;
@@ -61,6 +88,8 @@ DsgProductMemoScope::DsgProductMemoScope()
 DsgProductMemoScope::~DsgProductMemoScope()
 {
     namespace d = dsg_product_memo_detail;
-    if (--d::g_depth == 0)
+    if (--d::g_depth == 0) {
         d::g_entries.clear();
+        d::g_outer.clear();
+    }
 }

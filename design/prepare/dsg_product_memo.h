@@ -1,10 +1,11 @@
-// The product-level reads of the design preparation kept for the rows of
-// one engineering-view call: whether the product has two dampers, its
-// adjustment and damper descriptors, its second chamber, its search-code
-// state and its technical records (beam records or flow summary). They
-// depend only on the product, its parameters and the decoded method, and
-// reading them again costs several record sets per row. Outside an open
-// scope nothing is kept.
+// The product-level reads of the design preparation and of the design
+// values kept for the rows of one engineering-view call: whether the
+// product has two dampers, its adjustment and damper descriptors, its
+// second chamber, its search-code state, its technical records (beam
+// records or flow summary) and the outer adjustment range of its flow
+// data. They depend only on the product, its parameters and the decoded
+// method, and reading them again costs several record sets per row.
+// Outside an open scope nothing is kept.
 #pragma once
 
 #include <stdint.h>
@@ -29,6 +30,18 @@ struct dsg_productfactstype {
 bool dsg_product_memo_find(dsg_productfactstype* facts);
 // Keeps the facts for the design record's product while a scope is open.
 void dsg_product_memo_keep(const dsg_productfactstype& facts);
+
+// The ends of the damper table of the product's flow data, when found.
+struct dsg_outerrangetype {
+    int16_t found;
+    float first;
+    float last;
+};
+
+// The range kept for the design record's product: true with it copied out.
+bool dsg_product_memo_outer_find(dsg_outerrangetype* range);
+// Keeps the range for the design record's product while a scope is open.
+void dsg_product_memo_outer_keep(const dsg_outerrangetype& range);
 
 // Opens a scope; scopes nest and the facts go when the outermost closes.
 class DsgProductMemoScope {

@@ -643,3 +643,21 @@ TEST(VeldaIndex, CutFileOpensAndTheRecordsOnItsRemainingPagesRead)
 }
 
 } // namespace
+
+// Keys and class ids of every length a file may have are copied whole, and
+// not a byte beyond them.
+TEST(QbIndexKeys, CopiesOfEveryKeyLengthStopAtTheirEnd)
+{
+    uint8_t source[64];
+    for (int i = 0; i < 64; ++i)
+        source[i] = static_cast<uint8_t>(i + 1);
+    for (int n = 0; n <= 50; ++n) {
+        SCOPED_TRACE(n);
+        uint8_t target[64];
+        memset(target, 0xAA, sizeof target);
+        qb_copy_key(target, source, n);
+        EXPECT_EQ(memcmp(target, source, static_cast<size_t>(n)), 0);
+        for (int i = n; i < 64; ++i)
+            ASSERT_EQ(target[i], 0xAA) << i;
+    }
+}

@@ -354,3 +354,32 @@ TEST(FormulaEvaluation, EvaluatorNeverWritesTheSet)
 }
 
 } // namespace
+
+// A square is the library's power of the base to 2, bit for bit, and 0 for
+// a base inside the tolerance; with the exponent written, computed, and in
+// the token machine as well.
+TEST(FormulaEvaluation, SquaresAreTheLibraryPower)
+{
+    volatile double two = 2;   // keeps the compiler from turning the oracle's pow into a product
+    const double bases[] = {3, -2.5, 0.1, -0.1, 1.1, 12345.67, 1e-6, -1e-6, 9.9e-7, -9.9e-7, 0, 1e-300,
+                            1e200, -1e200, 0.7071067811865476, 3.0000000000000004, -123456789.123};
+    for (int machine : {0, 1}) {
+        qfnc_test_use_token_machine(machine);
+        for (const char* text : {"X^2", "(X)^(W-1)"}) {
+            for (double x : bases) {
+                SCOPED_TRACE(std::string(text) + " " + std::to_string(machine) + " " + std::to_string(x));
+                Params p;
+                qfncparams_add_nmbv(&p.set, "X", x);
+                qfncparams_add_nmbv(&p.set, "W", 3);
+                Formula f;
+                ASSERT_EQ(qfnc_fromsz(nullptr, &f.f, text), 0);
+                ASSERT_EQ(qfnc_precompile(nullptr, &f.f, &p.set), 0);
+                double r = -1;
+                EXPECT_EQ(qfnc_calc(nullptr, &f.f, &p.set, &r), 0);
+                const double expected = std::fabs(x) >= 0.000001 ? std::pow(x, two) : 0;
+                EXPECT_EQ(std::memcmp(&r, &expected, sizeof r), 0) << r << " against " << expected;
+            }
+        }
+    }
+    qfnc_test_use_token_machine(0);
+}

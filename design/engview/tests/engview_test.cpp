@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "capacity/dsg_design_values.h"
+#include "database/velda_access.h"
 #include "db/qtd_database.h"
 #include "dsg_fake_services.h"
 #include "dsg_host_harness.h"
@@ -836,6 +838,48 @@ TEST_F(EngView, RepeatedRowsOfAProductReadLessAndEndTheSame)
         EXPECT_EQ(std::memcmp(mixed->row(i).get(), expected.get(), sizeof *expected), 0);
     }
     EXPECT_EQ(mixed->lines(), alone->lines()) << "no message lines either way";
+}
+
+// The flow data's outer range is read once per product and case in a
+// call: rows of a product already seen read none, and each ends exactly as
+// it does checked alone. The call holds the technical database open only
+// while it runs, and a caller's own read of it stays open.
+TEST_F(EngView, RepeatedRowsOfAProductReadTheFlowDataOnce)
+{
+    const auto plain = jen();
+    const auto opening = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    const auto checked = [](std::initializer_list<const ombr_methoddatatype*> rows, int32_t* reads) {
+        auto call = std::make_unique<Call>();
+        for (const ombr_methoddatatype* r : rows)
+            call->add(*r);
+        const int32_t before = dsg_flowdata_read_count();
+        EXPECT_EQ(call->run("CHECK"), 0);
+        *reads = dsg_flowdata_read_count() - before;
+        return call;
+    };
+    int32_t plainReads = 0, openingReads = 0, reads = 0;
+    const auto plainAlone = checked({plain.get()}, &plainReads);
+    const auto openingAlone = checked({opening.get()}, &openingReads);
+    EXPECT_GT(plainReads, 0);
+    EXPECT_GT(openingReads, 0);
+
+    const auto mixed = checked({plain.get(), opening.get(), plain.get(), opening.get(), plain.get()}, &reads);
+    EXPECT_EQ(reads, plainReads + openingReads) << "one read per product";
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto expected = (i % 2 == 0 ? plainAlone : openingAlone)->row(0);
+        EXPECT_EQ(std::memcmp(mixed->row(i).get(), expected.get(), sizeof *expected), 0);
+    }
+    EXPECT_EQ(mixed->lines(), plainAlone->lines());
+
+    const int16_t handle = qtd_gethandle();
+    ASSERT_GE(handle, 0);
+    EXPECT_EQ(qbfileisopen(handle), 0) << "the call's hold ended with it";
+    ASSERT_EQ(qtd_beginread(), handle);
+    checked({plain.get(), plain.get()}, &reads);
+    EXPECT_NE(qbfileisopen(handle), 0) << "the caller's read outlives the call";
+    qtd_endread();
+    EXPECT_EQ(qbfileisopen(handle), 0);
 }
 
 namespace {
