@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/cadexp_lookup.h"
+#include "base/cadexp_recset.h"
 #include "base/cadexp_techdb.h"
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_zunt.h"
@@ -18,6 +20,7 @@
 #include "database/velda_access.h"
 #include "database/velda_records.h"
 #include "family/magi_member.h"
+#include "family/magi_shape.h"
 #include "finder/qpca_finder.h"
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
@@ -186,6 +189,38 @@ std::string magi_fit_key(const std::string& built)
     return key.substr(0, MAGI_PRODUCT_KEY_MAX - 5) + tail;
 }
 
+bool magi_insertion_damper_shape(const char* code, int16_t* shape, int16_t* count)
+{
+    if (*count < 2)
+        return false;
+    switch (shape[0]) {
+    case 140:
+    case 150:
+    case 181:
+    case 182:
+    case 183:
+        return true;
+    case 141:
+    case 151:
+        return magi_damper_shape(code, shape, count);
+    case 180: {
+        // The fields go where they go for 141; the fifth value stays as read.
+        int16_t fields[MAGI_PRODUCTDB_SHAPE_MAX];
+        std::copy(shape, shape + MAGI_PRODUCTDB_SHAPE_MAX, fields);
+        fields[0] = 141;
+        int16_t n = *count;
+        if (!magi_damper_shape(code, fields, &n))
+            return false;
+        shape[2] = fields[2];
+        shape[3] = fields[3];
+        *count = 5;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 CMagiProductDb::CMagiProductDb(int16_t exportkind) : exportkind_(exportkind)
 {
     dictionary_ = magi_productdb_dictionary();
@@ -331,8 +366,7 @@ bool CMagiProductDb::part_flowdata(int part)
     const int16_t handle = cadexp_techdb_handle();
     char* text = flowparams_[part - 1];
     text[0] = '\0';
-    for (int i = 0; i < nproperties_; ++i)
-        d::appendParam(text, std::string(i ? "|" : "") + properties_[i].key + "=" + properties_[i].value);
+    d::appendParam(text, pairs_text());
     settings_.multiconnection =
         static_cast<int16_t>(cadexp_multi_connection(handle, cls, code_, text, plenumcode_, ""));
     int16_t found = -1;
@@ -360,6 +394,43 @@ bool CMagiProductDb::part_flowdata(int part)
     qpca_adjust_for_magicad(&fd);
     part_identity(part);
     return true;
+}
+
+std::string CMagiProductDb::pairs_text() const
+{
+    std::string text;
+    for (int i = 0; i < nproperties_; ++i)
+        text += std::string(i ? "|" : "") + properties_[i].key + "=" + properties_[i].value;
+    return text;
+}
+
+bool CMagiProductDb::damper_shape(HWND owner)
+{
+    std::fill(std::begin(settings_.shape), std::end(settings_.shape), int16_t{0});
+    const std::string partext = pairs_text();
+    const int n = cadexp_read_shape(part_class(1), code_, partext.c_str(), settings_.shape, sizeof settings_.shape);
+    settings_.nshape = static_cast<int16_t>(n);
+    if (!magi_insertion_damper_shape(code_, settings_.shape, &settings_.nshape)) {
+        settings_.nshape = 0;
+        gwmsgbox(owner, "Flow damper shape is missing or isn't supported in MagiCAD", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CMagiProductDb::correct_damper_duct()
+{
+    qpca_flowdatatype& fd = flow_[0];
+    if (fd.nduct < 1)
+        return;
+    const std::string partext = pairs_text();
+    CCadexpRecordSet set(part_class(1), code_, partext.c_str());
+    int16_t correction[2] = {};
+    if (set.find(3677, correction, sizeof correction) < 1)
+        return;
+    fd.duct.size1 = static_cast<int16_t>(fd.duct.size1 + correction[0]);
+    if (fd.duct.size2 > 0)
+        fd.duct.size2 = static_cast<int16_t>(fd.duct.size2 + correction[1]);
 }
 
 void CMagiProductDb::select_pair(magi_part_id& id, const char* key, const char* value)
@@ -581,6 +652,12 @@ bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supply
             return false;
         }
         part_identity(1);
+    }
+    const std::string cls = mainclass ? mainclass : "";
+    if (cls == "QEW" || cls == "QEJ" || cls == "ZUV") {
+        if (!damper_shape(owner))
+            return false;
+        correct_damper_duct();
     }
     cadexp_read_installation(plenumcode_[0] ? "WOM" : mainclass, plenumcode_[0] ? plenumcode_ : code_, "",
                              installation_, sizeof installation_);

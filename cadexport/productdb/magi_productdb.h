@@ -153,6 +153,9 @@ public:
 
 private:
     bool part_flowdata(int part);
+    bool damper_shape(HWND owner);
+    void correct_damper_duct();
+    std::string pairs_text() const;
     void part_identity(int part);
     void special_pairs(int part);
     void select_pair(magi_part_id& id, const char* key, const char* value);
@@ -202,6 +205,13 @@ private:
 // digits of a hash of the whole built key, so that products whose keys
 // agree in their first characters stay apart.
 std::string magi_fit_key(const std::string& built);
+
+// Damper shape of the insertion (QEW, QEJ, ZUV), in place: at least two
+// values; types 141 and 151 take the second and third "-"-separated fields
+// of the code as the third and fourth value (count 4), 180 the same with a
+// count of 5; 140, 150, 181, 182 and 183 stay as read. False, shape
+// untouched, for any other type or a field missing or not a number.
+bool magi_insertion_damper_shape(const char* code, int16_t* shape, int16_t* count);
 
 // The in-memory dictionary of the temporary product database ("*.*", page
 // size 2048, class IDs of 3 and object IDs of 30 characters, and the item

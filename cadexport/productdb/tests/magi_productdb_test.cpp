@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -29,12 +30,45 @@
 
 namespace {
 
+// Dampers by their shape type; DMP's duct sizes are corrected by 3677.
+const std::string kDampers = R"(
+[QEW DMP-*]
+1110 = 141, 7
+3677 = {10, 5}
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+[QEW DMF-*]
+1110 = 180, 7, 0, 0, 45
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+[QEJ DMR-*]
+1110 = 150, 250
+3677 = {-4, 5}
+1650 = {10, 250, 0, 20, 300, 5, 300}
+1651 = {150, 50}
+[ZUV DMK-*]
+1110 = 182, 315
+1650 = {10, 315, 0, 50, 500, 5, 300}
+1651 = {250, 50}
+[QEW DMU-*]
+1110 = 130, 7
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+[QEW DMO-*]
+1110 = 141
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+[QEW DMN-*]
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+)";
+
 const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") + cadexptest::kMijFlowRecords +
                               R"([QUN MIJ-*]
 1650 = {20, 100, 0, 15, 60, 10, 150}
 1651 = {40, 50}
 1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {35, 149.4, 37 36 35 34 32 29 25 20}
-)";
+)" + kDampers;
 
 // The temporary file reopened with a dictionary of the same layout.
 class TempQpd {
@@ -79,13 +113,23 @@ public:
         qbreleaseatt(record);
         return out;
     }
-    int16_t i16(const char* cls, const char* id, int attribute) const
+    int16_t i16(const char* cls, const char* id, int attribute, int index = 0) const
     {
         const std::string b = bytes(cls, id, attribute);
         int16_t v = -32768;
-        if (b.size() >= 2)
-            std::memcpy(&v, b.data(), 2);
+        if (b.size() >= 2u * (index + 1))
+            std::memcpy(&v, b.data() + 2 * index, 2);
         return v;
+    }
+    // The int16 values of an attribute of int16 items.
+    std::vector<int16_t> i16s(const char* cls, const char* id, int attribute) const
+    {
+        uint16_t n = 0;
+        const std::string b = bytes(cls, id, attribute, &n);
+        std::vector<int16_t> out(n);
+        if (n > 0)
+            std::memcpy(out.data(), b.data(), 2u * n);
+        return out;
     }
     // Every record's class and object ID, in file order.
     std::vector<std::string> keys() const
@@ -416,6 +460,111 @@ TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
     EXPECT_NE(seen.find(std::string("Used id:") + key), std::string::npos) << seen;
     EXPECT_NE(seen.find("Built id:MIJ-100-(1)-ABCDEF-ABCDEF-ABCDEF\r\n"), std::string::npos) << seen;
     EXPECT_STREQ(key, "MIJ-100-1-ABCDEF-ABCDEF-ABCDEF");
+}
+
+TEST(MagiProductDbDamper, ShapeRulesOfTheInsertion)
+{
+    const struct {
+        const char* code;
+        std::vector<int16_t> shape, expected;  // expected empty: refused, shape untouched
+    } cases[] = {
+        {"DMP-600-300", {141, 7}, {141, 7, 600, 300}},
+        {"DMP-600-300", {151, 7, 1, 1, 9}, {151, 7, 600, 300}},
+        {"DMP-600-300", {180, 7, 0, 0, 45}, {180, 7, 600, 300, 45}},
+        {"DMP-600-300", {180, 7}, {180, 7, 600, 300, 0}},
+        {"DMP-600-300", {140, 7, 1}, {140, 7, 1}},
+        {"DMP-600-300", {150, 7}, {150, 7}},
+        {"DMP-600-300", {181, 7, 1, 2}, {181, 7, 1, 2}},
+        {"DMP-600-300", {182, 7}, {182, 7}},
+        {"DMP-600-300", {183, 7}, {183, 7}},
+        {"DMP-600-300", {141}, {}},
+        {"DMP-600-300", {130, 7}, {}},
+        {"DMP-600-300", {101, 7}, {}},
+        {"DMP-600", {141, 7}, {}},
+        {"DMP-600-A3", {180, 7}, {}},
+    };
+    for (const auto& c : cases) {
+        int16_t shape[MAGI_PRODUCTDB_SHAPE_MAX] = {};
+        std::copy(c.shape.begin(), c.shape.end(), shape);
+        int16_t count = static_cast<int16_t>(c.shape.size());
+        const bool ok = magi_insertion_damper_shape(c.code, shape, &count);
+        EXPECT_EQ(ok, !c.expected.empty()) << c.code << " " << c.shape[0];
+        const std::vector<int16_t>& expected = ok ? c.expected : c.shape;
+        EXPECT_EQ(std::vector<int16_t>(shape, shape + count), expected) << c.code << " " << c.shape[0];
+    }
+}
+
+// Models of the test dampers (a product is set up only with its model).
+bool addDamperModels(const adevicetest::LocalModelFolder& models)
+{
+    for (const wchar_t* family : {L"dmp", L"dmf", L"dmr", L"dmk", L"dmu", L"dmo", L"dmn"})
+        if (!models.add(std::wstring(L"arvela_adevice_") + family + L".qmd",
+                        "rec 00 0\ni32 1204 2019080\nwtext 1505 Damper\nrec AP 1\ntext 1501 SA\nf32 1304 1\n"))
+            return false;
+    return true;
+}
+
+TEST_F(MagiProductDbRecords, ADampersShapeAndDuctSizesReachItsRecords)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(addDamperModels(models));
+    const struct {
+        const char *cls, *code, *magiclass;
+        std::vector<int16_t> shape;
+        int16_t size1, size2;  // of 1650, after the 3677 correction
+    } cases[] = {
+        {"QEW", "DMP-600-300", "QEW", {141, 7, 600, 300}, 610, 305},
+        {"QEW", "DMF-800-400", "QEW", {180, 7, 800, 400, 45}, 600, 300},
+        {"QEJ", "DMR-250", "QEJ", {150, 250}, 246, 0},
+        {"ZUV", "DMK-315", "JIN", {182, 315}, 315, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "37", true));
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, c.cls, "", "", c.code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        const int16_t size1 = db.flowdata(1).duct.size1, size2 = db.flowdata(1).duct.size2;
+        EXPECT_EQ(size1, c.size1);
+        EXPECT_EQ(size2, c.size2);
+        char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.family_key(family, sizeof family);
+        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        const std::string fitted = magi_fit_key(family);
+        ASSERT_TRUE(qpd.has(c.magiclass, fitted.c_str())) << family;
+        ASSERT_TRUE(qpd.has(c.magiclass, key)) << key;
+        // The family keeps the shape type, the product all its values.
+        EXPECT_EQ(qpd.i16s(c.magiclass, fitted.c_str(), 1110), std::vector<int16_t>{c.shape[0]});
+        EXPECT_EQ(qpd.i16s(c.magiclass, key, 1110), c.shape);
+        EXPECT_EQ(qpd.i16(c.magiclass, key, 1650, 1), c.size1);
+        EXPECT_EQ(qpd.i16(c.magiclass, key, 1650, 2), c.size2);
+    }
+}
+
+TEST_F(MagiProductDbRecords, ADamperWithoutAShapeMagiCadKnowsIsRefused)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(addDamperModels(models));
+    for (const char* code : {"DMU-600-300", "DMO-600-300", "DMN-600-300", "DMP-600"}) {
+        SCOPED_TRACE(code);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "38", true));
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_FALSE(db.setup(nullptr, "QEW", "", "", code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+        EXPECT_EQ(harness.seen().size(), 1u);
+        EXPECT_NE(cadexptest::seenText(harness).find("Flow damper shape is missing or isn't supported in MagiCAD"),
+                  std::string::npos)
+            << cadexptest::seenText(harness);
+        char path[MAGI_QPD_PATH_SIZE + 1];
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        EXPECT_TRUE(qpd.keys().empty());
+    }
 }
 
 TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
