@@ -224,6 +224,7 @@ bool magi_insertion_damper_shape(const char* code, int16_t* shape, int16_t* coun
 CMagiProductDb::CMagiProductDb(int16_t exportkind) : exportkind_(exportkind)
 {
     dictionary_ = magi_productdb_dictionary();
+    magi_water_coil_init(&coil_);
     for (auto& a : settings_.adjust)
         a = MAGI_NO_ADJUSTMENT;
 }
@@ -654,6 +655,14 @@ bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supply
         part_identity(1);
     }
     const std::string cls = mainclass ? mainclass : "";
+    magi_water_coil_init(&coil_);
+    if (cls == "NEJ" || d::startsWith(code_, "JOK")) {
+        const std::string partext = pairs_text();
+        if (magi_water_coil_read(&coil_, mainclass, code_, partext.c_str()))
+            set_coil_sides(coil_.cooling, coil_.heating);
+        else
+            magi_water_coil_init(&coil_);
+    }
     if (cls == "QEW" || cls == "QEJ" || cls == "ZUV") {
         if (!damper_shape(owner))
             return false;
@@ -767,6 +776,8 @@ bool CMagiProductDb::part_records(HWND owner, int part)
     } else if (settings_.devicetype == MAGI_DEVICE_AIR || settings_.devicetype == MAGI_DEVICE_BEAM) {
         magi_member_data(file_, &record, &fd, nullptr, nullptr, settings_.shape, settings_.nshape);
     }
+    if (part == 1)
+        water_attributes(&record);
     bool ok = true;
     if (settings_.familymode == 0) {
         family_attributes(&record, part, key);
@@ -777,6 +788,48 @@ bool CMagiProductDb::part_records(HWND owner, int part)
     if (!ok)
         gwmsgbox(owner, "Cannot create product", MB_OK | MB_ICONEXCLAMATION);
     return ok;
+}
+
+bool CMagiProductDb::water_point(int side, magi_water_item* item, magi_water_point* point, double* exponent) const
+{
+    if (coil_.kind == MAGI_COIL_NOT_READ)
+        return false;
+    if (coil_.kind == MAGI_COIL_PANEL)
+        return magi_water_panel_point(&coil_, side, item, point, exponent);
+    const std::string partext = pairs_text();
+    magi_beam_code beam;
+    magi_water_beam_code(&beam, code_, partext.c_str(), coil_.kind == MAGI_COIL_PASSIVE_BEAM);
+    return magi_water_beam_point(&coil_, beam.length, side, item, point, exponent);
+}
+
+// A cooling or heating device carries its circuit's connection item and its
+// operating point as the device's; a cooling beam every present circuit
+// with its own operating point and, when not 2, its exponent.
+void CMagiProductDb::water_attributes(qb_record** record)
+{
+    const int16_t type = settings_.devicetype;
+    if (type != MAGI_DEVICE_COOLING && type != MAGI_DEVICE_HEATING && type != MAGI_DEVICE_BEAM)
+        return;
+    for (const int side : {MAGI_WATER_COOLING, MAGI_WATER_HEATING}) {
+        const bool cooling = side == MAGI_WATER_COOLING;
+        if ((type == MAGI_DEVICE_COOLING && !cooling) || (type == MAGI_DEVICE_HEATING && cooling))
+            continue;
+        magi_water_item item{};
+        magi_water_point point{};
+        double exponent = 2.0;
+        if (!water_point(side, &item, &point, &exponent))
+            continue;
+        qbinsertatt(file_, record, cooling ? 1648 : 1649, &item, 1);
+        if (type != MAGI_DEVICE_BEAM) {
+            qbinsertatt(file_, record, 1651, &point, 1);
+            continue;
+        }
+        qbinsertatt(file_, record, cooling ? 1632 : 1631, &point, 1);
+        if (std::fabs(exponent - 2.0) > 0.01) {
+            const float n = static_cast<float>(exponent);
+            qbinsertatt(file_, record, cooling ? 1367 : 1366, &n, 1);
+        }
+    }
 }
 
 bool CMagiProductDb::create_products(HWND owner)

@@ -17,6 +17,7 @@
 #include "model/magi_model.h"
 #include "ombr_methoddata.h"
 #include "records/qpca_flowdata.h"
+#include "water/magi_water.h"
 
 enum {
     MAGI_PARTS = 3,
@@ -124,7 +125,7 @@ public:
     void dialog_flags(magidrop_flags* flags, int32_t hoodflags, bool hood) const;
     // Panel mode of the insertion (a radiant panel inserted as a beam).
     void set_panel_mode(bool panel) { panel_ = panel; }
-    // The water sides the coil data of a beam or panel has.
+    // The water sides of a beam or panel; setup takes them from the coil data.
     void set_coil_sides(bool cooling, bool heating)
     {
         coolingside_ = cooling;
@@ -150,6 +151,8 @@ public:
     const qpca_flowdatatype& flowdata(int part) const { return flow_[part - 1]; }
     const magi_part_settings& settings() const { return settings_; }
     const char* installation() const { return installation_; }
+    // The coil data of a beam or panel (kind MAGI_COIL_NOT_READ for others).
+    const magi_water_coil& coil() const { return coil_; }
 
 private:
     bool part_flowdata(int part);
@@ -163,6 +166,8 @@ private:
     std::string hood_key(int part) const;
     std::string built_key(int part, bool description) const;
     bool part_records(HWND owner, int part);
+    bool water_point(int side, magi_water_item* item, magi_water_point* point, double* exponent) const;
+    void water_attributes(qb_record** record);
     void family_attributes(qb_record** record, int part, const char* partkey);
     bool needs_adjustment_item() const;
     float adjustment() const;
@@ -188,6 +193,7 @@ private:
     bool heatingside_ = false;
     bool twodampers_ = false;
     magi_part_settings settings_{};
+    magi_water_coil coil_{};
     CMagiModel models_[MAGI_PARTS];
     qpca_flowdatatype flow_[MAGI_PARTS]{};
     magi_part_id ids_[MAGI_PARTS]{};

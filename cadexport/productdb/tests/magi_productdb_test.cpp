@@ -27,6 +27,7 @@
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "tavmagi_test_support.h"
+#include "water/magi_water.h"
 
 namespace {
 
@@ -645,6 +646,82 @@ TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
     EXPECT_EQ(std::string(db.params(1)), before + ";PCT=H");
     CMagiProductDb empty(MAGI_EXPORT_INSERTION);
     EXPECT_EQ(empty.min_total_pressure(30.0f), 0.0f);
+}
+
+// The sample beam JEN with both circuits (TC=W) or none (TC=N), inserted
+// as a cooling beam, a cooling device or a heating device: the circuits'
+// items and points on its product record, as the water rules give them.
+TEST(MagiProductDbWater, ABeamsCircuitsGoByItsDeviceType)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const char code[] = "JEN/A-125-2400";
+    const struct {
+        const char* tc;
+        int16_t devicetype;
+        const char* magiclass;
+        std::vector<int> present, absent;
+        const char* sides;  // the dialog's water sides
+    } cases[] = {
+        {"W", MAGI_DEVICE_BEAM, "JIW", {1648, 1632, 1367, 1649, 1631}, {}, "kh"},
+        {"W", MAGI_DEVICE_COOLING, "QOZ", {1648, 1651}, {1649, 1632, 1631, 1367, 1366, 1650}, "kh"},
+        {"W", MAGI_DEVICE_HEATING, "QOZ", {1649, 1651}, {1648, 1632, 1631, 1367, 1366, 1650}, "kh"},
+        {"N", MAGI_DEVICE_BEAM, "JIW", {1650}, {1648, 1632, 1367, 1649, 1631, 1366}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tc) + " " + std::to_string(c.devicetype));
+        const auto props = pairs({{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"TC", c.tc}});
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "39", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_EQ(db.coil().kind, MAGI_COIL_BEAM);
+        magidrop_flags flags{};
+        db.dialog_flags(&flags, 0, false);
+        EXPECT_EQ(std::string(flags.cooling ? "k" : "") + (flags.heating ? "h" : ""), c.sides);
+        db.set_device_type(c.devicetype);
+        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        ASSERT_TRUE(qpd.has(c.magiclass, key)) << key;
+        for (int attribute : c.present)
+            EXPECT_NE(qpd.bytes(c.magiclass, key, attribute), "") << attribute;
+        for (int attribute : c.absent)
+            EXPECT_EQ(qpd.bytes(c.magiclass, key, attribute), "") << attribute;
+        if (c.tc[0] == 'N')
+            continue;
+        // The values are those of the beam rule at the code's length.
+        const std::string partext = std::string("S=A|D=125|L=2400|TC=") + c.tc;
+        magi_water_coil coil;
+        ASSERT_TRUE(magi_water_coil_read(&coil, "NEJ", code, partext.c_str()));
+        for (const int side : {MAGI_WATER_COOLING, MAGI_WATER_HEATING}) {
+            const bool cooling = side == MAGI_WATER_COOLING;
+            if ((c.devicetype == MAGI_DEVICE_COOLING && !cooling) || (c.devicetype == MAGI_DEVICE_HEATING && cooling))
+                continue;
+            magi_water_item item{};
+            magi_water_point point{};
+            double exponent = 0;
+            ASSERT_TRUE(magi_water_beam_point(&coil, 2400, side, &item, &point, &exponent));
+            const std::string stored = qpd.bytes(c.magiclass, key, cooling ? 1648 : 1649);
+            EXPECT_EQ(stored.substr(0, sizeof item), std::string(reinterpret_cast<const char*>(&item), sizeof item));
+            const int pointattribute = c.devicetype == MAGI_DEVICE_BEAM ? (cooling ? 1632 : 1631) : 1651;
+            EXPECT_EQ(qpd.bytes(c.magiclass, key, pointattribute).substr(0, sizeof point),
+                      std::string(reinterpret_cast<const char*>(&point), sizeof point));
+            if (c.devicetype == MAGI_DEVICE_BEAM && cooling) {
+                float stored_n = 0;
+                std::memcpy(&stored_n, qpd.bytes(c.magiclass, key, 1367).data(), sizeof stored_n);
+                EXPECT_NEAR(stored_n, exponent, 1e-4);
+                EXPECT_NEAR(stored_n, 1.75, 1e-4);
+            }
+        }
+    }
+    duv_close();
 }
 
 struct FlagsCase {
