@@ -30,6 +30,39 @@
 
 namespace magi_productdb_detail {
 
+// The id and name search codes of a code over its parameter text, by the
+// formats of its family; counts of -1 for a format the family lacks.
+void buildSearchCode(const char* cls, const char* code, const std::string& partext, magi_search_code* out)
+{
+    std::memset(out, 0, sizeof *out);
+    out->nidparams = out->nnameparams = -1;
+    char idformat[QPCA_SC_MODEL_FORMAT_MAX + 1] = {};
+    char nameformat[QPCA_SC_MODEL_FORMAT_MAX + 1] = {};
+    const int16_t handle = cadexp_techdb_handle();
+    if (handle < 0 || !code[0] ||
+        qpca_read_searchcode_formats(handle, code, idformat, nameformat, sizeof idformat) != 1)
+        return;
+    const bool plenum = std::strcmp(cls, "WOM") == 0;
+    if (idformat[0] &&
+        qpca_build_searchcode_id(cls, idformat, partext.c_str(), out->id, MAGI_PRODUCT_KEY_MAX) == 0 && out->id[0])
+        qpca_get_last_searchcode_params(plenum ? QPCA_SC_SLOT_WOM_ID : QPCA_SC_SLOT_ID, out->idparams,
+                                        &out->nidparams);
+    if (nameformat[0] &&
+        qpca_build_searchcode_name(cls, nameformat, partext.c_str(), out->name, sizeof out->name - 1) == 0 &&
+        out->name[0])
+        qpca_get_last_searchcode_params(plenum ? QPCA_SC_SLOT_WOM_NAME : QPCA_SC_SLOT_NAME, out->nameparams,
+                                        &out->nnameparams);
+}
+
+// Whether the key is among a search code's parameters.
+bool amongParams(const qpca_searchcodeparamtype* params, int count, const char* key)
+{
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(params[i].name, key) == 0)
+            return true;
+    return false;
+}
+
 const char kMaker[] = "Arvela";
 const char kMakerCode[] = "ARV";
 const char kRfaModelIds[] = "MRV131,MC141";
@@ -397,6 +430,14 @@ bool CMagiProductDb::part_flowdata(int part)
     return true;
 }
 
+std::string CMagiProductDb::plenum_pairs_text() const
+{
+    std::string text;
+    for (int i = 0; i < nplenumproperties_; ++i)
+        text += std::string(i ? "|" : "") + plenumproperties_[i].key + "=" + plenumproperties_[i].value;
+    return text;
+}
+
 std::string CMagiProductDb::pairs_text() const
 {
     std::string text;
@@ -501,7 +542,13 @@ void CMagiProductDb::part_identity(int part)
     d::copyText(id.cls, sizeof id.cls, part_class(part));
     d::copyText(id.code, sizeof id.code, code_);
     d::copyText(id.plenumcode, sizeof id.plenumcode, plenumcode_);
-    d::copyText(id.name, sizeof id.name, flow_[part - 1].name[0] ? flow_[part - 1].name : code_);
+    d::buildSearchCode(id.cls, code_, pairs_text(), &id.product);
+    if (plenumcode_[0])
+        d::buildSearchCode("WOM", plenumcode_, plenum_pairs_text(), &id.plenum);
+    else
+        id.plenum.nidparams = id.plenum.nnameparams = -1;
+    const char* name = flow_[part - 1].name[0] ? flow_[part - 1].name : id.product.name[0] ? id.product.name : code_;
+    d::copyText(id.name, sizeof id.name, name);
     if (is_hood_class(part)) {
         id.npairs = nproperties_;
         std::memcpy(id.pairs, properties_, sizeof properties_);
@@ -525,6 +572,32 @@ std::string CMagiProductDb::hood_key(int part) const
     return key;
 }
 
+std::string CMagiProductDb::plenum_key(int part, bool description) const
+{
+    namespace d = magi_productdb_detail;
+    const magi_part_id& id = ids_[part - 1];
+    const char* search = description ? id.plenum.name : id.plenum.id;
+    if (search[0])
+        return search;
+    std::string plenum = plenumcode_;
+    if (!description && (d::startsWith(plenumcode_, "ZAW") || d::startsWith(plenumcode_, "MAQ"))) {
+        int dashes = 0;
+        for (size_t i = 0; i < plenum.size(); ++i) {
+            if (plenum[i] == '(')
+                break;
+            if (plenum[i] == '-' && ++dashes == 2) {
+                plenum.resize(i);
+                break;
+            }
+        }
+    }
+    if (d::startsWith(plenumcode_, "MAQ"))
+        for (int i = 0; i < nplenumproperties_; ++i)
+            if (std::strcmp(plenumproperties_[i].key, "AT") == 0 || std::strcmp(plenumproperties_[i].key, "OM") == 0)
+                plenum += std::string("-") + plenumproperties_[i].value;
+    return plenum;
+}
+
 std::string CMagiProductDb::built_key(int part, bool description) const
 {
     namespace d = magi_productdb_detail;
@@ -534,36 +607,31 @@ std::string CMagiProductDb::built_key(int part, bool description) const
     const auto item = [description](const qa_propar& p) {
         return description ? std::string(" ") + p.key + "=" + p.value : std::string("-") + p.value;
     };
-    std::string key = description ? id.name : id.code;
+    // With a search code, the pairs it already holds are not listed again.
+    const magi_search_code& search = id.product;
+    const char* searched = description ? search.name : search.id;
+    const bool formatted = searched[0] != '\0';
+    const qpca_searchcodeparamtype* params = description ? search.nameparams : search.idparams;
+    const int nparams = formatted ? (description ? search.nnameparams : search.nidparams) : 0;
+    const auto listed = [&](const qa_propar& p) { return !d::amongParams(params, nparams, p.key); };
+    std::string key = formatted ? searched : description ? id.name : id.code;
     for (int i = 0; i < id.nselected; ++i)
-        key += item(id.selected[i]);
+        if (listed(id.selected[i]))
+            key += item(id.selected[i]);
     for (int i = 0; i < id.npairs; ++i) {
         bool selected = false;
         for (int j = 0; j < id.nselected; ++j)
             selected = selected || std::strcmp(id.selected[j].key, id.pairs[i].key) == 0;
-        if (!selected)
+        if (!selected && listed(id.pairs[i]))
             key += item(id.pairs[i]);
     }
-    if (!description && std::strcmp(id.cls, "QEW") == 0 && flow_[part - 1].name[0] && !plenumcode_[0])
+    if (!description && std::strcmp(id.cls, "QEW") == 0 && flow_[part - 1].name[0] && !id.plenum.id[0])
         key = flow_[part - 1].name;
     if (plenumcode_[0] || twodampers_) {
         if (needs_adjustment_item())
             key += d::format1(description ? "(%0.1f)" : "#%0.1f", adjustment());
-        if (plenumcode_[0]) {
-            std::string plenum = plenumcode_;
-            if (!description && (d::startsWith(plenumcode_, "ZAW") || d::startsWith(plenumcode_, "MAQ"))) {
-                int dashes = 0;
-                for (size_t i = 0; i < plenum.size(); ++i) {
-                    if (plenum[i] == '(')
-                        break;
-                    if (plenum[i] == '-' && ++dashes == 2) {
-                        plenum.resize(i);
-                        break;
-                    }
-                }
-            }
-            key += "+" + plenum;
-        }
+        if (plenumcode_[0])
+            key += "+" + plenum_key(part, description);
     }
     if (is_zunt_pelmo()) {
         if (description)

@@ -17,6 +17,7 @@
 #include "model/magi_model.h"
 #include "ombr_methoddata.h"
 #include "records/qpca_flowdata.h"
+#include "searchcode/qpca_searchcode.h"
 #include "water/magi_water.h"
 
 enum {
@@ -49,6 +50,18 @@ enum {
 // No adjustment value.
 constexpr float MAGI_NO_ADJUSTMENT = -999.0f;
 
+// A search code of the product or its plenum as TavQtd builds it from the
+// code family's formats: the id and name codes with the parameters each
+// took; a count of -1 when the family has no such format.
+struct magi_search_code {
+    char id[MAGI_PRODUCT_KEY_MAX + 1];
+    char name[100];
+    qpca_searchcodeparamtype idparams[QPCA_SC_MAX_PAIRS];
+    int16_t nidparams;
+    qpca_searchcodeparamtype nameparams[QPCA_SC_MAX_PAIRS];
+    int16_t nnameparams;
+};
+
 // What one part is known by in MagiCAD: its pairs and the texts its keys and
 // description are built from.
 struct magi_part_id {
@@ -59,7 +72,9 @@ struct magi_part_id {
     char cls[MAGI_CLASS_SIZE + 1];
     char code[MAGI_CODE_SIZE];
     char plenumcode[MAGI_CODE_SIZE];
-    char name[100];                         // the flow data's technical name, else the code
+    char name[100];                         // the flow data's technical name, else the search name or code
+    magi_search_code product;
+    magi_search_code plenum;
     char suffix[MAGI_KEY_SUFFIX_MAX + 1];   // appended to the key and the description
 };
 
@@ -159,6 +174,8 @@ private:
     bool damper_shape(HWND owner);
     void correct_damper_duct();
     std::string pairs_text() const;
+    std::string plenum_pairs_text() const;
+    std::string plenum_key(int part, bool description) const;
     void part_identity(int part);
     void special_pairs(int part);
     void select_pair(magi_part_id& id, const char* key, const char* value);

@@ -724,6 +724,58 @@ TEST(MagiProductDbWater, ABeamsCircuitsGoByItsDeviceType)
     duv_close();
 }
 
+// The sample beam QOK, whose family has search-code formats (id
+// "QOK/<S>-<D>-<L>", name "QOK <S>-<D>-<L>"): its key and description hold
+// the search codes and list only the pairs these do not hold.
+TEST(MagiProductDbSearchCodes, KeysAndDescriptionsTakeTheSearchCodes)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_adevice_qok.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
+                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
+                                                      "rec AP 2\ntext 1501 D\nf32 1304 1\n"
+                                                      "rec AP 3\ntext 1501 L\nf32 1304 1\n"
+                                                      "rec AP 4\ntext 1501 XA\nf32 1304 1\n"));
+    const struct {
+        std::vector<std::pair<const char*, const char*>> props;
+        const char *key, *description;
+    } cases[] = {
+        {{{"S", "A"}, {"D", "125"}, {"L", "2400"}}, "QOK/A-125-2400", "QOK A-125-2400"},
+        // A pair the model has and the codes do not, and a selected one (TC).
+        {{{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"XA", "7"}, {"TC", "W"}},
+         "QOK/A-125-2400-W-7",
+         "QOK A-125-2400 TC=W XA=7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::vector<qa_propar> props;
+        for (const auto& pair : c.props)
+            props.push_back(pairs({pair})[0]);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "40", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "QOK/A-125-2400", "", "", MAGI_NO_ADJUSTMENT,
+                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        db.set_device_type(MAGI_DEVICE_BEAM);
+        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_STREQ(key, c.key);
+        EXPECT_EQ(db.part_description(1), c.description);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        ASSERT_TRUE(qpd.has("JIW", key));
+        EXPECT_EQ(qpd.text("JIW", key, 1562), c.description);
+    }
+    duv_close();
+}
+
 struct FlagsCase {
     const char* name;
     const char* cls;
