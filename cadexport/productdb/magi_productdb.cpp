@@ -84,20 +84,44 @@ bool startsWith(const char* text, const char* head)
     return std::strncmp(text, head, std::strlen(head)) == 0;
 }
 
-// " key=value" of each parameter of the catalogue product, in catalogue
-// order, that the pairs give a value.
-std::string catalogueParams(const char* productid, const qa_propar* pairs, int count)
+// The catalogue parameter text of a product: for each parameter of the
+// catalogue product, in catalogue order, its value from the pairs, else
+// from the parameters the first model-file name of the code took; as
+// " key=value", or after the parameter's code separator when it has one.
+// Parameters without a value are left out.
+std::string catalogueParams(const char* productid, const char* code, const qa_propar* pairs, int count)
 {
+    std::string partext;
+    for (int k = 0; k < count; ++k)
+        partext += std::string(k ? "|" : "") + pairs[k].key + "=" + pairs[k].value;
+    qpca_searchcodeparamtype named[QPCA_SC_MAX_PAIRS] = {};
+    int16_t nnamed = 0;
+    const int16_t handle = cadexp_techdb_handle();
+    if (handle >= 0 && code[0]) {
+        char first[QPCA_SC_MODEL_FORMAT_MAX + 1], second[QPCA_SC_MODEL_FORMAT_MAX + 1];
+        qpca_read_pyrrin_names(handle, code, partext.c_str(), first, second, sizeof first);
+        qpca_get_last_searchcode_params(QPCA_SC_SLOT_MODEL1, named, &nnamed);
+    }
     std::string params;
     qpcptype catalogue;
     qpcp_init(&catalogue);
     if (duv_gethandle() >= 0 && qpcp_read(productid, &catalogue, DUV_LANGUAGE_ENGLISH) == 0)
-        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i)
-            for (int k = 0; k < count; ++k)
-                if (std::strcmp(pairs[k].key, catalogue.props[i].name) == 0) {
-                    params += std::string(" ") + pairs[k].key + "=" + pairs[k].value;
-                    break;
-                }
+        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i) {
+            const qpcppropstype& parameter = catalogue.props[i];
+            std::string value;
+            for (int k = 0; k < count && value.empty(); ++k)
+                if (std::strcmp(pairs[k].key, parameter.name) == 0)
+                    value = pairs[k].value;
+            for (int k = 0; k < nnamed && value.empty(); ++k)
+                if (std::strcmp(named[k].name, parameter.name) == 0)
+                    value = named[k].value;
+            if (value.empty())
+                continue;
+            if (parameter.separator)
+                params += parameter.separator + value;
+            else
+                params += std::string(" ") + parameter.name + "=" + value;
+        }
     qpcp_release(&catalogue);
     return params;
 }
@@ -671,7 +695,7 @@ void CMagiProductDb::family_key(char* out, int32_t size)
     namespace d = magi_productdb_detail;
     char productid[QPC_PRODUCTID_SIZE] = {};
     qpcb_fullcode_to_productId(code_, productid);
-    const std::string params = d::catalogueParams(productid, properties_, nproperties_);
+    const std::string params = d::catalogueParams(productid, code_, properties_, nproperties_);
     std::string key = std::string(productid) + params;
     const char* cls = part_class(1);
     if (params.empty() && (std::strcmp(cls, "QEW") == 0 || std::strcmp(cls, "QEJ") == 0)) {
@@ -682,7 +706,8 @@ void CMagiProductDb::family_key(char* out, int32_t size)
     } else if (plenumcode_[0]) {
         char plenumid[QPC_PRODUCTID_SIZE] = {};
         qpcb_fullcode_to_productId(plenumcode_, plenumid);
-        key += std::string("+") + plenumid + d::catalogueParams(plenumid, plenumproperties_, nplenumproperties_);
+        key += std::string("+") + plenumid +
+               d::catalogueParams(plenumid, plenumcode_, plenumproperties_, nplenumproperties_);
     }
     d::copyText(out, static_cast<size_t>(size), key.c_str());
 }

@@ -22,6 +22,7 @@
 #include "pressure/qpca_dprange.h"
 #include "product/qpcp_record.h"
 #include "records/qpca_flowdata.h"
+#include "searchcode/qpca_searchcode.h"
 #include "env/qa_appenv.h"
 #include "cad_standin_client.h"
 #include "modal_ui_harness.h"
@@ -374,8 +375,10 @@ TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
     ASSERT_EQ(qpcp_read("NUK", &nuk, DUV_LANGUAGE_ENGLISH), 0);
     for (int i = 0; i < nuk.nparams; ++i)
         for (const qa_propar& p : plenumPairs)
-            if (std::strcmp(p.key, nuk.props[i].name) == 0)
-                expect += std::string(" ") + p.key + "=" + p.value;
+            if (std::strcmp(p.key, nuk.props[i].name) == 0) {
+                const char separator = nuk.props[i].separator;
+                expect += separator ? std::string(1, separator) + p.value : std::string(" ") + p.key + "=" + p.value;
+            }
     qpcp_release(&nuk);
     ASSERT_NE(expect, "+NUK");
     for (const bool withPairs : {false, true}) {
@@ -396,6 +399,42 @@ TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
         EXPECT_EQ(key.find("XX="), std::string::npos) << key;
     }
     duv_close();
+}
+
+// The family key of MIJ-100 (catalogue parameters S "/", D "-", W "-",
+// J "(") with D alone among its pairs: without model-name formats only D;
+// with the first model-name format "MIJ"_S_J=R4 also S and J, whose values
+// are what that format made of them ("NA" missing, "N" not holding R4).
+TEST(MagiProductDbCatalogue, ParametersWithoutAPairComeFromTheModelName)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    const auto props = pairs({{"D", "100"}, {"CE", "1"}});
+    const struct {
+        const char* formats;
+        const char* family;
+    } cases[] = {
+        {"", "MIJ-100"},
+        {"[QMD MIJ]\n1521 = \"\\\"MIJ\\\"_S_J=R4\"\n", "MIJ/NA-100(N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formats);
+        cadexptest::ProcessDatabase techdb(kProducts + c.formats);
+        ASSERT_TRUE(techdb.ok()) << techdb.message();
+        ASSERT_TRUE(cadexptest::openSampleCatalogue());
+        // The model-name formats are kept for the family asked last, also
+        // across databases: another family is asked first.
+        char first[80], second[80];
+        qpca_read_pyrrin_names(techdb.handle(), "ZZZ-1", "", first, second, sizeof first);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        char family[200];
+        db.family_key(family, sizeof family);
+        EXPECT_STREQ(family, c.family);
+        duv_close();
+    }
 }
 
 TEST_F(MagiProductDbRecords, ACoolingDeviceHasNoFamilyRecord)
