@@ -664,9 +664,30 @@ std::string CMagiProductDb::built_key(int part, bool description) const
         else
             key += d::format1("-%0.1f", settings_.zuntpelmo) + (settings_.designcase == 0 ? "-M" : "-N");
     }
-    if (std::strcmp(id.cls, "NEJ") == 0 && needs_adjustment_item())
+    const bool nej = std::strcmp(id.cls, "NEJ") == 0;
+    if (nej && needs_adjustment_item())
         key += d::format1(description ? " AQ(%0.1f)" : "-%0.1f", adjustment());
-    return key + id.suffix;
+    key += id.suffix;
+    if (nej && nozzle_.present) {
+        if (!description)
+            return key + d::format1("%0.1f", nozzle_.size);
+        char text[120];
+        std::snprintf(text, sizeof text, " Nozzle: %s (%s) / %d pcs / %0.1f mm", nozzle_.name, nozzle_.type,
+                      nozzle_.count, static_cast<double>(nozzle_.size));
+        key += text;
+    }
+    return key;
+}
+
+void CMagiProductDb::set_nozzle(int16_t present, const char* name, const char* type, int16_t count, float size)
+{
+    namespace d = magi_productdb_detail;
+    nozzle_ = magi_nozzle{};
+    nozzle_.present = present != 0;
+    d::copyText(nozzle_.name, sizeof nozzle_.name, name);
+    d::copyText(nozzle_.type, sizeof nozzle_.type, type);
+    nozzle_.count = count;
+    nozzle_.size = size;
 }
 
 void CMagiProductDb::part_key(HWND owner, int part, char* out, int32_t size)

@@ -78,6 +78,15 @@ struct magi_part_id {
     char suffix[MAGI_KEY_SUFFIX_MAX + 1];   // appended to the key and the description
 };
 
+// The custom nozzle of a beam as its design row holds it.
+struct magi_nozzle {
+    bool present;
+    char name[6];
+    char type[10];
+    int16_t count;
+    float size;   // mm
+};
+
 // Settings of the product that every part shares.
 struct magi_part_settings {
     float adjust[2];          // single-damper, two-damper products
@@ -130,6 +139,9 @@ public:
     void set_device_type(int16_t type) { settings_.devicetype = type; }
     void set_design_case(int16_t designcase) { settings_.designcase = designcase; }
     void set_zunt_pelmo_value(float value) { settings_.zuntpelmo = value; }
+    // The beam's custom nozzle (a flag, its name and type, count and size in
+    // mm); a beam of class "NEJ" with one carries it in its key and description.
+    void set_nozzle(int16_t present, const char* name, const char* type, int16_t count, float size);
     // The supply kind of a product set up without its flow data (setup sets it too).
     void set_supply_kind(int16_t kind) { settings_.supplykind = kind; }
     // ";PCT=C", ";PCT=H" or ";PCT=0" by device type, for a beam.
@@ -211,6 +223,7 @@ private:
     bool twodampers_ = false;
     magi_part_settings settings_{};
     magi_water_coil coil_{};
+    magi_nozzle nozzle_{};
     CMagiModel models_[MAGI_PARTS];
     qpca_flowdatatype flow_[MAGI_PARTS]{};
     magi_part_id ids_[MAGI_PARTS]{};

@@ -815,6 +815,60 @@ TEST(MagiProductDbSearchCodes, KeysAndDescriptionsTakeTheSearchCodes)
     duv_close();
 }
 
+// The sample beam JEN with a custom nozzle: the nozzle's size ends its key
+// and the nozzle its description; a nozzle that is not there adds nothing.
+TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const auto props = pairs({{"S", "A"}, {"D", "125"}, {"L", "2400"}});
+    std::string plainKey, plainDescription;
+    const struct {
+        int16_t present;
+        const char *name, *type;
+        int16_t count;
+        float size;
+        const char *keytail, *descriptiontail;
+    } cases[] = {
+        {0, "", "", 0, 0.0f, "", ""},
+        {0, "A", "A-C", 40, 12.5f, "", ""},
+        {1, "A", "A-C", 40, 12.5f, "12.5", " Nozzle: A (A-C) / 40 pcs / 12.5 mm"},
+        // Fields as the row holds them: a name of five characters, a type of nine.
+        {1, "ABCDEFG", "ABCDE-FGHIJK", 7, 8.25f, "8.2", " Nozzle: ABCDE (ABCDE-FGH) / 7 pcs / 8.2 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.present) + c.name);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "41", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        db.set_nozzle(c.present, c.name, c.type, c.count, c.size);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "JEN/A-125-2400", "", "", MAGI_NO_ADJUSTMENT,
+                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        db.set_device_type(MAGI_DEVICE_BEAM);
+        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.part_key(nullptr, 1, key, sizeof key);
+        const std::string description = db.part_description(1);
+        if (plainKey.empty()) {
+            plainKey = key;
+            plainDescription = description;
+            ASSERT_EQ(plainKey.find("12.5"), std::string::npos);
+        }
+        EXPECT_EQ(key, plainKey + c.keytail);
+        EXPECT_EQ(description, plainDescription + c.descriptiontail);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        ASSERT_TRUE(qpd.has("JIW", key)) << key;
+        EXPECT_EQ(qpd.text("JIW", key, 1562), description);
+    }
+    duv_close();
+}
+
 struct FlagsCase {
     const char* name;
     const char* cls;
