@@ -278,6 +278,26 @@ bool magi_insertion_damper_shape(const char* code, int16_t* shape, int16_t* coun
     }
 }
 
+std::string magi_code_field(const std::string& code, int n, const char* text)
+{
+    size_t start = 0;
+    for (int field = 0; field < n; ++field) {
+        while (start < code.size() && !qpcb_is_productcode_separator(static_cast<unsigned char>(code[start])))
+            ++start;
+        if (start >= code.size())
+            return code;
+        ++start;
+    }
+    size_t end = start;
+    while (end < code.size() && !qpcb_is_productcode_separator(static_cast<unsigned char>(code[end])))
+        ++end;
+    if (text)
+        return code.substr(0, start) + text + code.substr(end);
+    if (n == 0)
+        return code.substr(end < code.size() ? end + 1 : end);
+    return code.substr(0, start - 1) + code.substr(end);
+}
+
 CMagiProductDb::CMagiProductDb(int16_t exportkind) : exportkind_(exportkind)
 {
     dictionary_ = magi_productdb_dictionary();
@@ -585,14 +605,41 @@ void CMagiProductDb::part_identity(int part)
     special_pairs(part);
 }
 
-std::string CMagiProductDb::hood_key(int part) const
+int CMagiProductDb::property_index(const char* key) const
+{
+    for (int i = 0; i < nproperties_; ++i)
+        if (std::strcmp(properties_[i].key, key) == 0)
+            return i;
+    return -1;
+}
+
+// The hood's code and every pair as " key=value"; in its key a hood drops
+// the code's width field, and a capture part carries the capture length
+// and, for several units, their count.
+std::string CMagiProductDb::hood_key(int part, bool fieldchanges) const
 {
     const magi_part_id& id = ids_[part - 1];
-    std::string key = id.code;
+    std::string code = id.code;
+    const bool capture = fieldchanges && part == 3 && std::strcmp(id.cls, "QIW") == 0;
+    if (capture && capturelength_ > 0) {
+        const int l = property_index("L");
+        if (l >= 0)
+            code = magi_code_field(code, l + 1, magi_productdb_detail::format1("%0.0f", capturelength_).c_str());
+    }
+    // A capture width would go in the width field, which the key drops.
+    const int w = property_index("W");
+    if (fieldchanges && w >= 0)
+        code = magi_code_field(code, w + 1, nullptr);
+    std::string key = code;
     for (int i = 0; i < id.nselected; ++i)
         key += std::string(" ") + id.selected[i].key + "=" + id.selected[i].value;
     for (int i = 0; i < id.npairs; ++i)
         key += std::string(" ") + id.pairs[i].key + "=" + id.pairs[i].value;
+    if (capture && capturecount_ > 1) {
+        char count[16];
+        std::snprintf(count, sizeof count, "-%hd", capturecount_);
+        key += count;
+    }
     return key;
 }
 
@@ -627,7 +674,7 @@ std::string CMagiProductDb::built_key(int part, bool description) const
     namespace d = magi_productdb_detail;
     const magi_part_id& id = ids_[part - 1];
     if (is_hood_class(part))
-        return hood_key(part);
+        return hood_key(part, !description);
     const auto item = [description](const qa_propar& p) {
         return description ? std::string(" ") + p.key + "=" + p.value : std::string("-") + p.value;
     };

@@ -144,6 +144,14 @@ public:
     void set_nozzle(int16_t present, const char* name, const char* type, int16_t count, float size);
     // The supply kind of a product set up without its flow data (setup sets it too).
     void set_supply_kind(int16_t kind) { settings_.supplykind = kind; }
+    // The capture part of a hood: its length and width (mm; 0 keeps the
+    // code's) and the number of capture units.
+    void set_capture(float length, float width, int16_t count)
+    {
+        capturelength_ = length;
+        capturewidth_ = width;
+        capturecount_ = count;
+    }
     // ";PCT=C", ";PCT=H" or ";PCT=0" by device type, for a beam.
     void append_coil_type();
     // What the dialog offers: installations, collar range, product kind, the
@@ -192,7 +200,8 @@ private:
     void special_pairs(int part);
     void select_pair(magi_part_id& id, const char* key, const char* value);
     const qa_propar* property(const char* key) const;
-    std::string hood_key(int part) const;
+    std::string hood_key(int part, bool fieldchanges) const;
+    int property_index(const char* key) const;
     std::string built_key(int part, bool description) const;
     bool part_records(HWND owner, int part);
     bool water_point(int side, magi_water_item* item, magi_water_point* point, double* exponent) const;
@@ -224,6 +233,9 @@ private:
     magi_part_settings settings_{};
     magi_water_coil coil_{};
     magi_nozzle nozzle_{};
+    float capturelength_ = 0;
+    float capturewidth_ = 0;
+    int16_t capturecount_ = 0;
     CMagiModel models_[MAGI_PARTS];
     qpca_flowdatatype flow_[MAGI_PARTS]{};
     magi_part_id ids_[MAGI_PARTS]{};
@@ -248,6 +260,11 @@ std::string magi_fit_key(const std::string& built);
 // count of 5; 140, 150, 181, 182 and 183 stay as read. False, shape
 // untouched, for any other type or a field missing or not a number.
 bool magi_insertion_damper_shape(const char* code, int16_t* shape, int16_t* count);
+
+// The code with its field n (0 the product id; fields are delimited by
+// product-code separators) replaced by the text, or removed with the
+// separator before it when the text is null; unchanged without that field.
+std::string magi_code_field(const std::string& code, int n, const char* text);
 
 // The in-memory dictionary of the temporary product database ("*.*", page
 // size 2048, class IDs of 3 and object IDs of 30 characters, and the item

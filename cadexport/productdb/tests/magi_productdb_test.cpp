@@ -607,6 +607,91 @@ TEST_F(MagiProductDbRecords, ADamperWithoutAShapeMagiCadKnowsIsRefused)
     }
 }
 
+TEST(MagiProductDbHood, CodeFieldsAreReplacedAndRemoved)
+{
+    const struct {
+        const char* code;
+        int n;
+        const char* text;  // null: remove
+        const char* expected;
+    } cases[] = {
+        {"HDQ-2400-1200", 1, "1800", "HDQ-1800-1200"},
+        {"HDQ-2400-1200", 2, "900", "HDQ-2400-900"},
+        {"HDQ-2400-1200", 2, nullptr, "HDQ-2400"},
+        {"HDQ-2400-1200", 1, nullptr, "HDQ-1200"},
+        {"HDQ-2400-1200", 0, nullptr, "2400-1200"},
+        {"MIW/E-2400-1200-400", 3, nullptr, "MIW/E-2400-400"},
+        {"MIW/E-2400(1200)", 3, "900", "MIW/E-2400(900)"},
+        {"HDQ-2400-1200", 3, nullptr, "HDQ-2400-1200"},
+        {"HDQ-2400-1200", 5, "7", "HDQ-2400-1200"},
+        {"HDQ--1200", 1, "5", "HDQ-5-1200"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(magi_code_field(c.code, c.n, c.text), c.expected) << c.code << " " << c.n;
+}
+
+// A hood of an exhaust part (JIZ), a supply part and a capture part (QIW):
+// in the keys the width field goes, the capture part takes the capture
+// length and count; the descriptions keep the code.
+TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb(std::string(R"(
+[JIZ HDQ-*]
+1111 = 2
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1306 = 2.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+[QIW HDQ-2400-*]
+1312 = 1, 0
+1306 = 2.0
+1650 = {10, 200, 0, 60, 250, 10, 100}
+1651 = {150, 40.0}
+)"));
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
+                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    const auto props = pairs({{"L", "2400"}, {"W", "1200"}});
+    const struct {
+        float length;
+        int16_t count;
+        const char* capturekey;
+    } cases[] = {
+        {1800, 2, "HDQ-1800 L=2400 W=1200-2"},
+        {1800, 1, "HDQ-1800 L=2400 W=1200"},
+        {0, 3, "HDQ-2400 L=2400 W=1200-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capturekey);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "42", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        db.set_capture(c.length, 600, c.count);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "QIW", "QIW", "HDQ-2400-1200", 120.0f))
+            << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        char keys[3][40];
+        for (int part = 1; part <= 3; ++part) {
+            db.part_key(nullptr, part, keys[part - 1], sizeof keys[0]);
+            EXPECT_EQ(db.part_description(part), "HDQ-2400-1200 L=2400 W=1200") << part;
+        }
+        EXPECT_STREQ(keys[0], "HDQ-2400 L=2400 W=1200");
+        EXPECT_STREQ(keys[1], "HDQ-2400 L=2400 W=1200");
+        EXPECT_STREQ(keys[2], c.capturekey);
+        char path[MAGI_QPD_PATH_SIZE + 1];
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        EXPECT_TRUE(qpd.has("QUN", keys[0]));
+        EXPECT_TRUE(qpd.has("MEZ", keys[1]));
+        EXPECT_TRUE(qpd.has("MEZ", keys[2]));
+        EXPECT_EQ(qpd.text("MEZ", keys[2], 1562), "HDQ-2400-1200 L=2400 W=1200");
+    }
+}
+
 TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
 {
     qpca_flowdatatype fd{};
