@@ -663,9 +663,12 @@ std::string CMagiProductDb::plenum_key(int part, bool description) const
         }
     }
     if (d::startsWith(plenumcode_, "MAQ"))
-        for (int i = 0; i < nplenumproperties_; ++i)
-            if (std::strcmp(plenumproperties_[i].key, "AT") == 0 || std::strcmp(plenumproperties_[i].key, "OM") == 0)
-                plenum += std::string("-") + plenumproperties_[i].value;
+        for (const char* key : {"AT", "OM"})
+            for (int i = 0; i < nplenumproperties_; ++i)
+                if (std::strcmp(plenumproperties_[i].key, key) == 0) {
+                    plenum += std::string("-") + plenumproperties_[i].value;
+                    break;
+                }
     return plenum;
 }
 

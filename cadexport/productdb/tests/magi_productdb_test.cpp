@@ -954,6 +954,40 @@ TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
     duv_close();
 }
 
+// Plenum codes without a search code in the key: "ZAW" and "MAQ" cut after
+// their second "-" (unless a "(" comes first), "MAQ" then with its "AT" and
+// "OM" values; the description keeps the whole code. Set up in panel mode,
+// which needs no flow data.
+TEST_F(MagiProductDbRecords, APlenumsCodeIsCutInTheKey)
+{
+    adevicetest::LocalModelFolder models;
+    const auto plenumPairs = pairs({{"OM", "2"}, {"XX", "5"}, {"AT", "K"}});
+    const struct {
+        const char *plenum, *key, *description;
+    } cases[] = {
+        {"MAQ-200-300-X(AB)", "TST-100+MAQ-200-K-2", "TST-100+MAQ-200-300-X(AB)-K-2"},
+        {"ZAW-200-300-X", "TST-100+ZAW-200", "TST-100+ZAW-200-300-X"},
+        {"ZAW(20)-300-X", "TST-100+ZAW(20)-300-X", "TST-100+ZAW(20)-300-X"},
+        {"NUX-200-300-X", "TST-100+NUX-200-300-X", "TST-100+NUX-200-300-X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plenum);
+        const std::string model = std::string("arvela_adevice_tst_") + std::string(c.plenum, 3) + ".qmd";
+        ASSERT_TRUE(models.add(std::wstring(model.begin(), model.end()), "rec 00 0\ni32 1204 2019080\n"));
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_plenum_properties(plenumPairs.data(), static_cast<int32_t>(plenumPairs.size()));
+        db.set_panel_mode(true);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "TST-100", c.plenum, "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0,
+                             0, 1))
+            << cadexptest::seenText(harness);
+        char key[40];
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_STREQ(key, c.key);
+        EXPECT_EQ(db.part_description(1), c.description);
+    }
+}
+
 struct FlagsCase {
     const char* name;
     const char* cls;
