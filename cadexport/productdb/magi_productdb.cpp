@@ -464,6 +464,7 @@ bool CMagiProductDb::part_flowdata(int part)
                 d::appendParam(text, d::format1("|$D=%0.1f", qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(
                                                                   settings_.designcase, settings_.zuntpelmo)));
         }
+        d::appendParam(text, adjustmentdevice_);
         found = qpca_find_flowdata(handle, cls, code_, plenumcode_, text, "", settings_.multiconnection,
                                    settings_.supplykind, &fd);
     }
@@ -727,6 +728,17 @@ std::string CMagiProductDb::built_key(int part, bool description) const
         key += text;
     }
     return key;
+}
+
+void CMagiProductDb::set_adjustment_device(float airflow, float pressure, float length)
+{
+    adjustmentdevice_.clear();
+    if (airflow <= 0.05f || pressure <= 0.05f || length <= 0.5f)
+        return;
+    char text[100];
+    std::snprintf(text, sizeof text, "|$Q=%0.1f|$P=%0.1f|$L=%0.0f", static_cast<double>(airflow),
+                  static_cast<double>(pressure), static_cast<double>(length));
+    adjustmentdevice_ = text;
 }
 
 void CMagiProductDb::set_nozzle(int16_t present, const char* name, const char* type, int16_t count, float size)

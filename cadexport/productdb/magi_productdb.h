@@ -144,6 +144,10 @@ public:
     void set_nozzle(int16_t present, const char* name, const char* type, int16_t count, float size);
     // The supply kind of a product set up without its flow data (setup sets it too).
     void set_supply_kind(int16_t kind) { settings_.supplykind = kind; }
+    // The adjustment device of a beam's design row: its airflow difference,
+    // pressure and length go to the flow data as "|$Q", "|$P" and "|$L" when
+    // all three are there (above 0.05, 0.05 and 0.5).
+    void set_adjustment_device(float airflow, float pressure, float length);
     // The capture part of a hood: its length and width (mm; 0 keeps the
     // code's) and the number of capture units.
     void set_capture(float length, float width, int16_t count)
@@ -233,6 +237,7 @@ private:
     magi_part_settings settings_{};
     magi_water_coil coil_{};
     magi_nozzle nozzle_{};
+    std::string adjustmentdevice_;
     float capturelength_ = 0;
     float capturewidth_ = 0;
     int16_t capturecount_ = 0;

@@ -476,6 +476,28 @@ TEST_F(MagiProductDbRecords, AnAdjustmentOfMinus999AddsNothing)
     }
 }
 
+TEST_F(MagiProductDbRecords, AnAdjustmentDeviceGoesToTheFlowDataWhenWhole)
+{
+    const struct {
+        float adjust, airflow, pressure, length;
+        const char* items;
+    } cases[] = {
+        {MAGI_NO_ADJUSTMENT, 12.34f, 55.0f, 1200.0f, "|$Q=12.3|$P=55.0|$L=1200"},
+        {25.0f, 12.34f, 55.0f, 1199.6f, "|$A=25.0|$Q=12.3|$P=55.0|$L=1200"},
+        {MAGI_NO_ADJUSTMENT, 0.05f, 55.0f, 1200.0f, ""},
+        {MAGI_NO_ADJUSTMENT, 12.0f, 0.05f, 1200.0f, ""},
+        {MAGI_NO_ADJUSTMENT, 12.0f, 55.0f, 0.5f, ""},
+    };
+    for (const auto& c : cases) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_adjustment_device(c.airflow, c.pressure, c.length);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", c.adjust, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_STREQ(db.flow_params(1), c.items) << c.airflow << " " << c.pressure << " " << c.length;
+    }
+}
+
 TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
 {
     // 7 + 4 + 3 x 7 = 32 characters, 30 without the parentheses.
