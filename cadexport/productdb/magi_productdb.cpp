@@ -627,7 +627,7 @@ std::string CMagiProductDb::hood_key(int part, bool fieldchanges) const
         if (l >= 0)
             code = magi_code_field(code, l + 1, magi_productdb_detail::format1("%0.0f", capturelength_).c_str());
     }
-    // A capture width would go in the width field, which the key drops.
+    // The width field goes, so a capture width has no place in the key.
     const int w = property_index("W");
     if (fieldchanges && w >= 0)
         code = magi_code_field(code, w + 1, nullptr);

@@ -148,12 +148,11 @@ public:
     // pressure and length go to the flow data as "|$Q", "|$P" and "|$L" when
     // all three are there (above 0.05, 0.05 and 0.5).
     void set_adjustment_device(float airflow, float pressure, float length);
-    // The capture part of a hood: its length and width (mm; 0 keeps the
-    // code's) and the number of capture units.
-    void set_capture(float length, float width, int16_t count)
+    // The capture part of a hood: its length (mm; 0 keeps the code's) and
+    // the number of capture units.
+    void set_capture(float length, int16_t count)
     {
         capturelength_ = length;
-        capturewidth_ = width;
         capturecount_ = count;
     }
     // ";PCT=C", ";PCT=H" or ";PCT=0" by device type, for a beam.
@@ -239,7 +238,6 @@ private:
     magi_nozzle nozzle_{};
     std::string adjustmentdevice_;
     float capturelength_ = 0;
-    float capturewidth_ = 0;
     int16_t capturecount_ = 0;
     CMagiModel models_[MAGI_PARTS];
     qpca_flowdatatype flow_[MAGI_PARTS]{};

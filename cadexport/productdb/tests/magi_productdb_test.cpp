@@ -428,7 +428,8 @@ TEST(MagiProductDbCatalogue, ParametersWithoutAPairComeFromTheModelName)
         CMagiProductDb db(MAGI_EXPORT_INSERTION);
         db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
         tavtest::ModalUiHarness harness({IDOK});
-        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+        ASSERT_TRUE(
+            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
             << cadexptest::seenText(harness);
         char family[200];
         db.family_key(family, sizeof family);
@@ -691,7 +692,7 @@ TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
         CMagiProductDb db(MAGI_EXPORT_INSERTION);
         ASSERT_TRUE(db.open_file(nullptr, "42", true));
         db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
-        db.set_capture(c.length, 600, c.count);
+        db.set_capture(c.length, c.count);
         tavtest::ModalUiHarness harness({IDOK});
         ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "QIW", "QIW", "HDQ-2400-1200", 120.0f))
             << cadexptest::seenText(harness);
