@@ -792,7 +792,8 @@ void CMagiProductDb::family_key(char* out, int32_t size)
         key += std::string("+") + plenumid +
                d::catalogueParams(plenumid, plenumcode_, plenumproperties_, nplenumproperties_);
     }
-    d::copyText(out, static_cast<size_t>(size), key.c_str());
+    // The family record's object ID, which the Revit export hands on too.
+    d::copyText(out, static_cast<size_t>(size), magi_fit_key(key).c_str());
 }
 
 bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supplyclass, const char* captureclass,
@@ -912,7 +913,7 @@ bool CMagiProductDb::part_records(HWND owner, int part)
     if (settings_.familymode == 2) {
         char family[200];
         family_key(family, sizeof family);
-        qb_record* record = qbcreaterec(file_, magiclass, magi_fit_key(family).c_str());
+        qb_record* record = qbcreaterec(file_, magiclass, family);
         bool ok = record != nullptr;
         if (ok) {
             family_attributes(&record, part, key);

@@ -173,6 +173,8 @@ public:
     // The MagiCAD class of a technical-data class and the name of its type
     // in project queries; false when the part cannot go to MagiCAD.
     bool class_names(const char* cls, char* magiclass, char* type_name) const;
+    // The object ID of the family records: the product id with its catalogue
+    // parameters (and the plenum's), fitted to 30 characters as part keys are.
     void family_key(char* out, int32_t size);
     // The object ID of the part's product record (part 1 to 3), at most 30
     // characters; a longer built key is shown with the one used.

@@ -361,6 +361,36 @@ TEST(MagiProductDbCatalogue, APlenumsDescriptionFollowsTheProducts)
     duv_close();
 }
 
+// With all its pairs, MIJ on NUK has a family key of 31 characters: the
+// key given out is the one the family record is written under.
+TEST(MagiProductDbCatalogue, ALongFamilyKeyIsTheRecordsId)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const auto props = pairs({{"S", "S"}, {"D", "100"}, {"W", "300"}, {"J", "R4"}});
+    const auto plenumPairs = pairs({{"D", "100"}, {"W", "300"}, {"J", "R4"}});
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    ASSERT_TRUE(db.open_file(nullptr, "43", true));
+    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    db.set_plenum_properties(plenumPairs.data(), static_cast<int32_t>(plenumPairs.size()));
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ/S-100-300(R4)", "NUK-100-300(R4)", "", 50.0f,
+                         MAGI_NO_ADJUSTMENT, 0, 0, 1))
+        << cadexptest::seenText(harness);
+    ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+    char family[100], path[MAGI_QPD_PATH_SIZE + 1];
+    db.family_key(family, sizeof family);
+    EXPECT_EQ(family, magi_fit_key("MIJ/S-100-300(R4+NUK-100-300(R4"));
+    EXPECT_EQ(std::string(family), "MIJ/S-100-300R4+NUK-100-300R4");
+    ASSERT_TRUE(db.file_path(path, sizeof path));
+    TempQpd qpd(path);
+    EXPECT_TRUE(qpd.has("MEZ", family)) << family;
+    EXPECT_EQ(qpd.i16("MEZ", family, 1150), 2);
+    duv_close();
+}
+
 TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
 {
     cadexptest::Folders folders(tavtest::binPath() + L"\\data");
