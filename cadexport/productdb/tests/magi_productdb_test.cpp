@@ -742,6 +742,18 @@ TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
         EXPECT_TRUE(qpd.has("MEZ", keys[1]));
         EXPECT_TRUE(qpd.has("MEZ", keys[2]));
         EXPECT_EQ(qpd.text("MEZ", keys[2], 1562), "HDQ-2400-1200 L=2400 W=1200");
+        // The hood families carry their nine values of 1221.
+        char family[100];
+        db.family_key(family, sizeof family);
+        for (const char* cls : {"QUN", "MEZ"}) {
+            uint16_t n = 0;
+            const std::string values = qpd.bytes(cls, family, 1221, &n);
+            ASSERT_EQ(n, 9) << cls << " " << family;
+            std::vector<int32_t> got(9);
+            std::memcpy(got.data(), values.data(), 9 * sizeof(int32_t));
+            EXPECT_EQ(got, (std::vector<int32_t>{101001, 101002, 102101, 103008, 104002, 108001, 109001, 110001,
+                                                 115002}));
+        }
     }
 }
 
