@@ -201,6 +201,17 @@ void overwriteParam(char* params, const char* key, const char* value)
     }
 }
 
+// The part's model could not be read. The fetch may have said nothing (no
+// model address while online, or the same name asked just before), so the
+// setup tells the user itself; false for the caller to return.
+bool modelUnreadable(HWND owner, const CMagiModel& model)
+{
+    char text[MAGI_MODEL_NAME_SIZE + 40];
+    std::snprintf(text, sizeof text, "Error in reading Pyrrin: %s", model.name());
+    gwmsgbox(owner, text, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 } // namespace magi_productdb_detail
 
 ddq_handle magi_productdb_dictionary()
@@ -849,11 +860,11 @@ bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supply
                              installation_, sizeof installation_);
     if (!models_[0].params_from_properties(properties_, nproperties_, accessories_.c_str(), params_[0],
                                            sizeof params_[0]))
-        return false;
+        return d::modelUnreadable(owner, models_[0]);
     if (plenumcode_[0]) {
         char plenum[MAGI_PART_PARAMS_SIZE] = {};
         if (!models_[0].params_from_plenum_properties(plenumproperties_, nplenumproperties_, plenum, sizeof plenum))
-            return false;
+            return d::modelUnreadable(owner, models_[0]);
         if (plenum[0] && params_[0][0])
             d::appendParam(params_[0], ";");
         d::appendParam(params_[0], plenum);

@@ -660,6 +660,38 @@ TEST_F(MagiProductDbRecords, ADamperWithoutAShapeMagiCadKnowsIsRefused)
     }
 }
 
+// A model that cannot be read ends the setup with a message, also where the
+// model fetch stays silent: online without a model address. Offline, the
+// fetch's own "Model not found" comes first.
+TEST_F(MagiProductDbRecords, AModelThatCannotBeReadIsReported)
+{
+    const struct {
+        uint16_t offline;
+        const char* model;
+        size_t boxes;
+        const wchar_t* message;
+    } cases[] = {{0, "NOSUCH_ONLINE.qmd", 1, L"Error in reading Pyrrin: NOSUCH_ONLINE"},
+                 {1, "NOSUCH_OFFLINE.qmd", 2, L"Error in reading Pyrrin: NOSUCH_OFFLINE"}};
+    const auto props = pairs({{"CE", "1"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        qa_env().offline = c.offline;
+        qa_env().modelbaseurl[0] = '\0';
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "44", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        EXPECT_FALSE(
+            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", c.model, MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+        ASSERT_EQ(harness.seen().size(), c.boxes) << cadexptest::seenText(harness);
+        EXPECT_EQ(harness.seen().back().text, c.message);
+        char path[MAGI_QPD_PATH_SIZE + 1];
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        EXPECT_TRUE(qpd.keys().empty());
+    }
+}
+
 TEST(MagiProductDbHood, CodeFieldsAreReplacedAndRemoved)
 {
     const struct {
