@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 
 #include "base/cadexp_lookup.h"
+#include "base/cadexp_recset.h"
 #include "base/cadexp_techdb.h"
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_zunt.h"
@@ -18,6 +20,7 @@
 #include "database/velda_access.h"
 #include "database/velda_records.h"
 #include "family/magi_member.h"
+#include "family/magi_shape.h"
 #include "finder/qpca_finder.h"
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
@@ -26,6 +29,39 @@
 #include "product/qpcp_record.h"
 
 namespace magi_productdb_detail {
+
+// The id and name search codes of a code over its parameter text, by the
+// formats of its family; counts of -1 for a format the family lacks.
+void buildSearchCode(const char* cls, const char* code, const std::string& partext, magi_search_code* out)
+{
+    std::memset(out, 0, sizeof *out);
+    out->nidparams = out->nnameparams = -1;
+    char idformat[QPCA_SC_MODEL_FORMAT_MAX + 1] = {};
+    char nameformat[QPCA_SC_MODEL_FORMAT_MAX + 1] = {};
+    const int16_t handle = cadexp_techdb_handle();
+    if (handle < 0 || !code[0] ||
+        qpca_read_searchcode_formats(handle, code, idformat, nameformat, sizeof idformat) != 1)
+        return;
+    const bool plenum = std::strcmp(cls, "WOM") == 0;
+    if (idformat[0] &&
+        qpca_build_searchcode_id(cls, idformat, partext.c_str(), out->id, MAGI_PRODUCT_KEY_MAX) == 0 && out->id[0])
+        qpca_get_last_searchcode_params(plenum ? QPCA_SC_SLOT_WOM_ID : QPCA_SC_SLOT_ID, out->idparams,
+                                        &out->nidparams);
+    if (nameformat[0] &&
+        qpca_build_searchcode_name(cls, nameformat, partext.c_str(), out->name, sizeof out->name - 1) == 0 &&
+        out->name[0])
+        qpca_get_last_searchcode_params(plenum ? QPCA_SC_SLOT_WOM_NAME : QPCA_SC_SLOT_NAME, out->nameparams,
+                                        &out->nnameparams);
+}
+
+// Whether the key is among a search code's parameters.
+bool amongParams(const qpca_searchcodeparamtype* params, int count, const char* key)
+{
+    for (int i = 0; i < count; ++i)
+        if (std::strcmp(params[i].name, key) == 0)
+            return true;
+    return false;
+}
 
 const char kMaker[] = "Arvela";
 const char kMakerCode[] = "ARV";
@@ -48,20 +84,44 @@ bool startsWith(const char* text, const char* head)
     return std::strncmp(text, head, std::strlen(head)) == 0;
 }
 
-// " key=value" of each parameter of the catalogue product, in catalogue
-// order, that the pairs give a value.
-std::string catalogueParams(const char* productid, const qa_propar* pairs, int count)
+// The catalogue parameter text of a product: for each parameter of the
+// catalogue product, in catalogue order, its value from the pairs, else
+// from the parameters the first model-file name of the code took; as
+// " key=value", or after the parameter's code separator when it has one.
+// Parameters without a value are left out.
+std::string catalogueParams(const char* productid, const char* code, const qa_propar* pairs, int count)
 {
+    std::string partext;
+    for (int k = 0; k < count; ++k)
+        partext += std::string(k ? "|" : "") + pairs[k].key + "=" + pairs[k].value;
+    qpca_searchcodeparamtype named[QPCA_SC_MAX_PAIRS] = {};
+    int16_t nnamed = 0;
+    const int16_t handle = cadexp_techdb_handle();
+    if (handle >= 0 && code[0]) {
+        char first[QPCA_SC_MODEL_FORMAT_MAX + 1], second[QPCA_SC_MODEL_FORMAT_MAX + 1];
+        qpca_read_pyrrin_names(handle, code, partext.c_str(), first, second, sizeof first);
+        qpca_get_last_searchcode_params(QPCA_SC_SLOT_MODEL1, named, &nnamed);
+    }
     std::string params;
     qpcptype catalogue;
     qpcp_init(&catalogue);
     if (duv_gethandle() >= 0 && qpcp_read(productid, &catalogue, DUV_LANGUAGE_ENGLISH) == 0)
-        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i)
-            for (int k = 0; k < count; ++k)
-                if (std::strcmp(pairs[k].key, catalogue.props[i].name) == 0) {
-                    params += std::string(" ") + pairs[k].key + "=" + pairs[k].value;
-                    break;
-                }
+        for (int i = 0; i < catalogue.nparams && i < QPC_MAX_PARAMS; ++i) {
+            const qpcppropstype& parameter = catalogue.props[i];
+            std::string value;
+            for (int k = 0; k < count && value.empty(); ++k)
+                if (std::strcmp(pairs[k].key, parameter.name) == 0)
+                    value = pairs[k].value;
+            for (int k = 0; k < nnamed && value.empty(); ++k)
+                if (std::strcmp(named[k].name, parameter.name) == 0)
+                    value = named[k].value;
+            if (value.empty())
+                continue;
+            if (parameter.separator)
+                params += parameter.separator + value;
+            else
+                params += std::string(" ") + parameter.name + "=" + value;
+        }
     qpcp_release(&catalogue);
     return params;
 }
@@ -141,6 +201,17 @@ void overwriteParam(char* params, const char* key, const char* value)
     }
 }
 
+// The part's model could not be read. The fetch may have said nothing (no
+// model address while online, or the same name asked just before), so the
+// setup tells the user itself; false for the caller to return.
+bool modelUnreadable(HWND owner, const CMagiModel& model)
+{
+    char text[MAGI_MODEL_NAME_SIZE + 40];
+    std::snprintf(text, sizeof text, "Error in reading Pyrrin: %s", model.name());
+    gwmsgbox(owner, text, MB_OK | MB_ICONWARNING);
+    return false;
+}
+
 } // namespace magi_productdb_detail
 
 ddq_handle magi_productdb_dictionary()
@@ -186,9 +257,62 @@ std::string magi_fit_key(const std::string& built)
     return key.substr(0, MAGI_PRODUCT_KEY_MAX - 5) + tail;
 }
 
+bool magi_insertion_damper_shape(const char* code, int16_t* shape, int16_t* count)
+{
+    if (*count < 2)
+        return false;
+    switch (shape[0]) {
+    case 140:
+    case 150:
+    case 181:
+    case 182:
+    case 183:
+        return true;
+    case 141:
+    case 151:
+        return magi_damper_shape(code, shape, count);
+    case 180: {
+        // The fields go where they go for 141; the fifth value stays as read.
+        int16_t fields[MAGI_PRODUCTDB_SHAPE_MAX];
+        std::copy(shape, shape + MAGI_PRODUCTDB_SHAPE_MAX, fields);
+        fields[0] = 141;
+        int16_t n = *count;
+        if (!magi_damper_shape(code, fields, &n))
+            return false;
+        shape[2] = fields[2];
+        shape[3] = fields[3];
+        *count = 5;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::string magi_code_field(const std::string& code, int n, const char* text)
+{
+    size_t start = 0;
+    for (int field = 0; field < n; ++field) {
+        while (start < code.size() && !qpcb_is_productcode_separator(static_cast<unsigned char>(code[start])))
+            ++start;
+        if (start >= code.size())
+            return code;
+        ++start;
+    }
+    size_t end = start;
+    while (end < code.size() && !qpcb_is_productcode_separator(static_cast<unsigned char>(code[end])))
+        ++end;
+    if (text)
+        return code.substr(0, start) + text + code.substr(end);
+    if (n == 0)
+        return code.substr(end < code.size() ? end + 1 : end);
+    return code.substr(0, start - 1) + code.substr(end);
+}
+
 CMagiProductDb::CMagiProductDb(int16_t exportkind) : exportkind_(exportkind)
 {
     dictionary_ = magi_productdb_dictionary();
+    magi_water_coil_init(&coil_);
     for (auto& a : settings_.adjust)
         a = MAGI_NO_ADJUSTMENT;
 }
@@ -331,8 +455,7 @@ bool CMagiProductDb::part_flowdata(int part)
     const int16_t handle = cadexp_techdb_handle();
     char* text = flowparams_[part - 1];
     text[0] = '\0';
-    for (int i = 0; i < nproperties_; ++i)
-        d::appendParam(text, std::string(i ? "|" : "") + properties_[i].key + "=" + properties_[i].value);
+    d::appendParam(text, pairs_text());
     settings_.multiconnection =
         static_cast<int16_t>(cadexp_multi_connection(handle, cls, code_, text, plenumcode_, ""));
     int16_t found = -1;
@@ -352,6 +475,7 @@ bool CMagiProductDb::part_flowdata(int part)
                 d::appendParam(text, d::format1("|$D=%0.1f", qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(
                                                                   settings_.designcase, settings_.zuntpelmo)));
         }
+        d::appendParam(text, adjustmentdevice_);
         found = qpca_find_flowdata(handle, cls, code_, plenumcode_, text, "", settings_.multiconnection,
                                    settings_.supplykind, &fd);
     }
@@ -360,6 +484,51 @@ bool CMagiProductDb::part_flowdata(int part)
     qpca_adjust_for_magicad(&fd);
     part_identity(part);
     return true;
+}
+
+std::string CMagiProductDb::plenum_pairs_text() const
+{
+    std::string text;
+    for (int i = 0; i < nplenumproperties_; ++i)
+        text += std::string(i ? "|" : "") + plenumproperties_[i].key + "=" + plenumproperties_[i].value;
+    return text;
+}
+
+std::string CMagiProductDb::pairs_text() const
+{
+    std::string text;
+    for (int i = 0; i < nproperties_; ++i)
+        text += std::string(i ? "|" : "") + properties_[i].key + "=" + properties_[i].value;
+    return text;
+}
+
+bool CMagiProductDb::damper_shape(HWND owner)
+{
+    std::fill(std::begin(settings_.shape), std::end(settings_.shape), int16_t{0});
+    const std::string partext = pairs_text();
+    const int n = cadexp_read_shape(part_class(1), code_, partext.c_str(), settings_.shape, sizeof settings_.shape);
+    settings_.nshape = static_cast<int16_t>(n);
+    if (!magi_insertion_damper_shape(code_, settings_.shape, &settings_.nshape)) {
+        settings_.nshape = 0;
+        gwmsgbox(owner, "Flow damper shape is missing or isn't supported in MagiCAD", MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CMagiProductDb::correct_damper_duct()
+{
+    qpca_flowdatatype& fd = flow_[0];
+    if (fd.nduct < 1)
+        return;
+    const std::string partext = pairs_text();
+    CCadexpRecordSet set(part_class(1), code_, partext.c_str());
+    int16_t correction[2] = {};
+    if (set.find(3677, correction, sizeof correction) < 1)
+        return;
+    fd.duct.size1 = static_cast<int16_t>(fd.duct.size1 + correction[0]);
+    if (fd.duct.size2 > 0)
+        fd.duct.size2 = static_cast<int16_t>(fd.duct.size2 + correction[1]);
 }
 
 void CMagiProductDb::select_pair(magi_part_id& id, const char* key, const char* value)
@@ -429,7 +598,13 @@ void CMagiProductDb::part_identity(int part)
     d::copyText(id.cls, sizeof id.cls, part_class(part));
     d::copyText(id.code, sizeof id.code, code_);
     d::copyText(id.plenumcode, sizeof id.plenumcode, plenumcode_);
-    d::copyText(id.name, sizeof id.name, flow_[part - 1].name[0] ? flow_[part - 1].name : code_);
+    d::buildSearchCode(id.cls, code_, pairs_text(), &id.product);
+    if (plenumcode_[0])
+        d::buildSearchCode("WOM", plenumcode_, plenum_pairs_text(), &id.plenum);
+    else
+        id.plenum.nidparams = id.plenum.nnameparams = -1;
+    const char* name = flow_[part - 1].name[0] ? flow_[part - 1].name : id.product.name[0] ? id.product.name : code_;
+    d::copyText(id.name, sizeof id.name, name);
     if (is_hood_class(part)) {
         id.npairs = nproperties_;
         std::memcpy(id.pairs, properties_, sizeof properties_);
@@ -442,15 +617,71 @@ void CMagiProductDb::part_identity(int part)
     special_pairs(part);
 }
 
-std::string CMagiProductDb::hood_key(int part) const
+int CMagiProductDb::property_index(const char* key) const
+{
+    for (int i = 0; i < nproperties_; ++i)
+        if (std::strcmp(properties_[i].key, key) == 0)
+            return i;
+    return -1;
+}
+
+// The hood's code and every pair as " key=value"; in its key a hood drops
+// the code's width field, and a capture part carries the capture length
+// and, for several units, their count.
+std::string CMagiProductDb::hood_key(int part, bool fieldchanges) const
 {
     const magi_part_id& id = ids_[part - 1];
-    std::string key = id.code;
+    std::string code = id.code;
+    const bool capture = fieldchanges && part == 3 && std::strcmp(id.cls, "QIW") == 0;
+    if (capture && capturelength_ > 0) {
+        const int l = property_index("L");
+        if (l >= 0)
+            code = magi_code_field(code, l + 1, magi_productdb_detail::format1("%0.0f", capturelength_).c_str());
+    }
+    // The width field goes, so a capture width has no place in the key.
+    const int w = property_index("W");
+    if (fieldchanges && w >= 0)
+        code = magi_code_field(code, w + 1, nullptr);
+    std::string key = code;
     for (int i = 0; i < id.nselected; ++i)
         key += std::string(" ") + id.selected[i].key + "=" + id.selected[i].value;
     for (int i = 0; i < id.npairs; ++i)
         key += std::string(" ") + id.pairs[i].key + "=" + id.pairs[i].value;
+    if (capture && capturecount_ > 1) {
+        char count[16];
+        std::snprintf(count, sizeof count, "-%hd", capturecount_);
+        key += count;
+    }
     return key;
+}
+
+std::string CMagiProductDb::plenum_key(int part, bool description) const
+{
+    namespace d = magi_productdb_detail;
+    const magi_part_id& id = ids_[part - 1];
+    const char* search = description ? id.plenum.name : id.plenum.id;
+    if (search[0])
+        return search;
+    std::string plenum = plenumcode_;
+    if (!description && (d::startsWith(plenumcode_, "ZAW") || d::startsWith(plenumcode_, "MAQ"))) {
+        int dashes = 0;
+        for (size_t i = 0; i < plenum.size(); ++i) {
+            if (plenum[i] == '(')
+                break;
+            if (plenum[i] == '-' && ++dashes == 2) {
+                plenum.resize(i);
+                break;
+            }
+        }
+    }
+    if (d::startsWith(plenumcode_, "MAQ"))
+        for (const char* key : {"AT", "OM"})
+            for (int i = 0; i < nplenumproperties_; ++i)
+                if (std::strcmp(plenumproperties_[i].key, key) == 0) {
+                    plenum += std::string("-") + plenumproperties_[i].value;
+                    break;
+                }
+    return plenum;
 }
 
 std::string CMagiProductDb::built_key(int part, bool description) const
@@ -458,40 +689,35 @@ std::string CMagiProductDb::built_key(int part, bool description) const
     namespace d = magi_productdb_detail;
     const magi_part_id& id = ids_[part - 1];
     if (is_hood_class(part))
-        return hood_key(part);
+        return hood_key(part, !description);
     const auto item = [description](const qa_propar& p) {
         return description ? std::string(" ") + p.key + "=" + p.value : std::string("-") + p.value;
     };
-    std::string key = description ? id.name : id.code;
+    // With a search code, the pairs it already holds are not listed again.
+    const magi_search_code& search = id.product;
+    const char* searched = description ? search.name : search.id;
+    const bool formatted = searched[0] != '\0';
+    const qpca_searchcodeparamtype* params = description ? search.nameparams : search.idparams;
+    const int nparams = formatted ? (description ? search.nnameparams : search.nidparams) : 0;
+    const auto listed = [&](const qa_propar& p) { return !d::amongParams(params, nparams, p.key); };
+    std::string key = formatted ? searched : description ? id.name : id.code;
     for (int i = 0; i < id.nselected; ++i)
-        key += item(id.selected[i]);
+        if (listed(id.selected[i]))
+            key += item(id.selected[i]);
     for (int i = 0; i < id.npairs; ++i) {
         bool selected = false;
         for (int j = 0; j < id.nselected; ++j)
             selected = selected || std::strcmp(id.selected[j].key, id.pairs[i].key) == 0;
-        if (!selected)
+        if (!selected && listed(id.pairs[i]))
             key += item(id.pairs[i]);
     }
-    if (!description && std::strcmp(id.cls, "QEW") == 0 && flow_[part - 1].name[0] && !plenumcode_[0])
+    if (!description && std::strcmp(id.cls, "QEW") == 0 && flow_[part - 1].name[0] && !id.plenum.id[0])
         key = flow_[part - 1].name;
     if (plenumcode_[0] || twodampers_) {
         if (needs_adjustment_item())
             key += d::format1(description ? "(%0.1f)" : "#%0.1f", adjustment());
-        if (plenumcode_[0]) {
-            std::string plenum = plenumcode_;
-            if (!description && (d::startsWith(plenumcode_, "ZAW") || d::startsWith(plenumcode_, "MAQ"))) {
-                int dashes = 0;
-                for (size_t i = 0; i < plenum.size(); ++i) {
-                    if (plenum[i] == '(')
-                        break;
-                    if (plenum[i] == '-' && ++dashes == 2) {
-                        plenum.resize(i);
-                        break;
-                    }
-                }
-            }
-            key += "+" + plenum;
-        }
+        if (plenumcode_[0])
+            key += "+" + plenum_key(part, description);
     }
     if (is_zunt_pelmo()) {
         if (description)
@@ -500,9 +726,41 @@ std::string CMagiProductDb::built_key(int part, bool description) const
         else
             key += d::format1("-%0.1f", settings_.zuntpelmo) + (settings_.designcase == 0 ? "-M" : "-N");
     }
-    if (std::strcmp(id.cls, "NEJ") == 0 && needs_adjustment_item())
+    const bool nej = std::strcmp(id.cls, "NEJ") == 0;
+    if (nej && needs_adjustment_item())
         key += d::format1(description ? " AQ(%0.1f)" : "-%0.1f", adjustment());
-    return key + id.suffix;
+    key += id.suffix;
+    if (nej && nozzle_.present) {
+        if (!description)
+            return key + d::format1("%0.1f", nozzle_.size);
+        char text[120];
+        std::snprintf(text, sizeof text, " Nozzle: %s (%s) / %d pcs / %0.1f mm", nozzle_.name, nozzle_.type,
+                      nozzle_.count, static_cast<double>(nozzle_.size));
+        key += text;
+    }
+    return key;
+}
+
+void CMagiProductDb::set_adjustment_device(float airflow, float pressure, float length)
+{
+    adjustmentdevice_.clear();
+    if (airflow <= 0.05f || pressure <= 0.05f || length <= 0.5f)
+        return;
+    char text[100];
+    std::snprintf(text, sizeof text, "|$Q=%0.1f|$P=%0.1f|$L=%0.0f", static_cast<double>(airflow),
+                  static_cast<double>(pressure), static_cast<double>(length));
+    adjustmentdevice_ = text;
+}
+
+void CMagiProductDb::set_nozzle(int16_t present, const char* name, const char* type, int16_t count, float size)
+{
+    namespace d = magi_productdb_detail;
+    nozzle_ = magi_nozzle{};
+    nozzle_.present = present != 0;
+    d::copyText(nozzle_.name, sizeof nozzle_.name, name);
+    d::copyText(nozzle_.type, sizeof nozzle_.type, type);
+    nozzle_.count = count;
+    nozzle_.size = size;
 }
 
 void CMagiProductDb::part_key(HWND owner, int part, char* out, int32_t size)
@@ -531,7 +789,7 @@ void CMagiProductDb::family_key(char* out, int32_t size)
     namespace d = magi_productdb_detail;
     char productid[QPC_PRODUCTID_SIZE] = {};
     qpcb_fullcode_to_productId(code_, productid);
-    const std::string params = d::catalogueParams(productid, properties_, nproperties_);
+    const std::string params = d::catalogueParams(productid, code_, properties_, nproperties_);
     std::string key = std::string(productid) + params;
     const char* cls = part_class(1);
     if (params.empty() && (std::strcmp(cls, "QEW") == 0 || std::strcmp(cls, "QEJ") == 0)) {
@@ -542,9 +800,11 @@ void CMagiProductDb::family_key(char* out, int32_t size)
     } else if (plenumcode_[0]) {
         char plenumid[QPC_PRODUCTID_SIZE] = {};
         qpcb_fullcode_to_productId(plenumcode_, plenumid);
-        key += std::string("+") + plenumid + d::catalogueParams(plenumid, plenumproperties_, nplenumproperties_);
+        key += std::string("+") + plenumid +
+               d::catalogueParams(plenumid, plenumcode_, plenumproperties_, nplenumproperties_);
     }
-    d::copyText(out, static_cast<size_t>(size), key.c_str());
+    // The family record's object ID, which the Revit export hands on too.
+    d::copyText(out, static_cast<size_t>(size), magi_fit_key(key).c_str());
 }
 
 bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supplyclass, const char* captureclass,
@@ -582,15 +842,29 @@ bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supply
         }
         part_identity(1);
     }
+    const std::string cls = mainclass ? mainclass : "";
+    magi_water_coil_init(&coil_);
+    if (cls == "NEJ" || d::startsWith(code_, "JOK")) {
+        const std::string partext = pairs_text();
+        if (magi_water_coil_read(&coil_, mainclass, code_, partext.c_str()))
+            set_coil_sides(coil_.cooling, coil_.heating);
+        else
+            magi_water_coil_init(&coil_);
+    }
+    if (cls == "QEW" || cls == "QEJ" || cls == "ZUV") {
+        if (!damper_shape(owner))
+            return false;
+        correct_damper_duct();
+    }
     cadexp_read_installation(plenumcode_[0] ? "WOM" : mainclass, plenumcode_[0] ? plenumcode_ : code_, "",
                              installation_, sizeof installation_);
     if (!models_[0].params_from_properties(properties_, nproperties_, accessories_.c_str(), params_[0],
                                            sizeof params_[0]))
-        return false;
+        return d::modelUnreadable(owner, models_[0]);
     if (plenumcode_[0]) {
         char plenum[MAGI_PART_PARAMS_SIZE] = {};
         if (!models_[0].params_from_plenum_properties(plenumproperties_, nplenumproperties_, plenum, sizeof plenum))
-            return false;
+            return d::modelUnreadable(owner, models_[0]);
         if (plenum[0] && params_[0][0])
             d::appendParam(params_[0], ";");
         d::appendParam(params_[0], plenum);
@@ -650,7 +924,7 @@ bool CMagiProductDb::part_records(HWND owner, int part)
     if (settings_.familymode == 2) {
         char family[200];
         family_key(family, sizeof family);
-        qb_record* record = qbcreaterec(file_, magiclass, magi_fit_key(family).c_str());
+        qb_record* record = qbcreaterec(file_, magiclass, family);
         bool ok = record != nullptr;
         if (ok) {
             family_attributes(&record, part, key);
@@ -690,6 +964,8 @@ bool CMagiProductDb::part_records(HWND owner, int part)
     } else if (settings_.devicetype == MAGI_DEVICE_AIR || settings_.devicetype == MAGI_DEVICE_BEAM) {
         magi_member_data(file_, &record, &fd, nullptr, nullptr, settings_.shape, settings_.nshape);
     }
+    if (part == 1)
+        water_attributes(&record);
     bool ok = true;
     if (settings_.familymode == 0) {
         family_attributes(&record, part, key);
@@ -700,6 +976,48 @@ bool CMagiProductDb::part_records(HWND owner, int part)
     if (!ok)
         gwmsgbox(owner, "Cannot create product", MB_OK | MB_ICONEXCLAMATION);
     return ok;
+}
+
+bool CMagiProductDb::water_point(int side, magi_water_item* item, magi_water_point* point, double* exponent) const
+{
+    if (coil_.kind == MAGI_COIL_NOT_READ)
+        return false;
+    if (coil_.kind == MAGI_COIL_PANEL)
+        return magi_water_panel_point(&coil_, side, item, point, exponent);
+    const std::string partext = pairs_text();
+    magi_beam_code beam;
+    magi_water_beam_code(&beam, code_, partext.c_str(), coil_.kind == MAGI_COIL_PASSIVE_BEAM);
+    return magi_water_beam_point(&coil_, beam.length, side, item, point, exponent);
+}
+
+// A cooling or heating device carries its circuit's connection item and its
+// operating point as the device's; a cooling beam every present circuit
+// with its own operating point and, when not 2, its exponent.
+void CMagiProductDb::water_attributes(qb_record** record)
+{
+    const int16_t type = settings_.devicetype;
+    if (type != MAGI_DEVICE_COOLING && type != MAGI_DEVICE_HEATING && type != MAGI_DEVICE_BEAM)
+        return;
+    for (const int side : {MAGI_WATER_COOLING, MAGI_WATER_HEATING}) {
+        const bool cooling = side == MAGI_WATER_COOLING;
+        if ((type == MAGI_DEVICE_COOLING && !cooling) || (type == MAGI_DEVICE_HEATING && cooling))
+            continue;
+        magi_water_item item{};
+        magi_water_point point{};
+        double exponent = 2.0;
+        if (!water_point(side, &item, &point, &exponent))
+            continue;
+        qbinsertatt(file_, record, cooling ? 1648 : 1649, &item, 1);
+        if (type != MAGI_DEVICE_BEAM) {
+            qbinsertatt(file_, record, 1651, &point, 1);
+            continue;
+        }
+        qbinsertatt(file_, record, cooling ? 1632 : 1631, &point, 1);
+        if (std::fabs(exponent - 2.0) > 0.01) {
+            const float n = static_cast<float>(exponent);
+            qbinsertatt(file_, record, cooling ? 1367 : 1366, &n, 1);
+        }
+    }
 }
 
 bool CMagiProductDb::create_products(HWND owner)

@@ -17,6 +17,8 @@
 #include "model/magi_model.h"
 #include "ombr_methoddata.h"
 #include "records/qpca_flowdata.h"
+#include "searchcode/qpca_searchcode.h"
+#include "water/magi_water.h"
 
 enum {
     MAGI_PARTS = 3,
@@ -48,6 +50,18 @@ enum {
 // No adjustment value.
 constexpr float MAGI_NO_ADJUSTMENT = -999.0f;
 
+// A search code of the product or its plenum as TavQtd builds it from the
+// code family's formats: the id and name codes with the parameters each
+// took; a count of -1 when the family has no such format.
+struct magi_search_code {
+    char id[MAGI_PRODUCT_KEY_MAX + 1];
+    char name[100];
+    qpca_searchcodeparamtype idparams[QPCA_SC_MAX_PAIRS];
+    int16_t nidparams;
+    qpca_searchcodeparamtype nameparams[QPCA_SC_MAX_PAIRS];
+    int16_t nnameparams;
+};
+
 // What one part is known by in MagiCAD: its pairs and the texts its keys and
 // description are built from.
 struct magi_part_id {
@@ -58,8 +72,19 @@ struct magi_part_id {
     char cls[MAGI_CLASS_SIZE + 1];
     char code[MAGI_CODE_SIZE];
     char plenumcode[MAGI_CODE_SIZE];
-    char name[100];                         // the flow data's technical name, else the code
+    char name[100];                         // the flow data's technical name, else the search name or code
+    magi_search_code product;
+    magi_search_code plenum;
     char suffix[MAGI_KEY_SUFFIX_MAX + 1];   // appended to the key and the description
+};
+
+// The custom nozzle of a beam as its design row holds it.
+struct magi_nozzle {
+    bool present;
+    char name[6];
+    char type[10];
+    int16_t count;
+    float size;   // mm
 };
 
 // Settings of the product that every part shares.
@@ -114,8 +139,22 @@ public:
     void set_device_type(int16_t type) { settings_.devicetype = type; }
     void set_design_case(int16_t designcase) { settings_.designcase = designcase; }
     void set_zunt_pelmo_value(float value) { settings_.zuntpelmo = value; }
+    // The beam's custom nozzle (a flag, its name and type, count and size in
+    // mm); a beam of class "NEJ" with one carries it in its key and description.
+    void set_nozzle(int16_t present, const char* name, const char* type, int16_t count, float size);
     // The supply kind of a product set up without its flow data (setup sets it too).
     void set_supply_kind(int16_t kind) { settings_.supplykind = kind; }
+    // The adjustment device of a beam's design row: its airflow difference,
+    // pressure and length go to the flow data as "|$Q", "|$P" and "|$L" when
+    // all three are there (above 0.05, 0.05 and 0.5).
+    void set_adjustment_device(float airflow, float pressure, float length);
+    // The capture part of a hood: its length (mm; 0 keeps the code's) and
+    // the number of capture units.
+    void set_capture(float length, int16_t count)
+    {
+        capturelength_ = length;
+        capturecount_ = count;
+    }
     // ";PCT=C", ";PCT=H" or ";PCT=0" by device type, for a beam.
     void append_coil_type();
     // What the dialog offers: installations, collar range, product kind, the
@@ -124,7 +163,7 @@ public:
     void dialog_flags(magidrop_flags* flags, int32_t hoodflags, bool hood) const;
     // Panel mode of the insertion (a radiant panel inserted as a beam).
     void set_panel_mode(bool panel) { panel_ = panel; }
-    // The water sides the coil data of a beam or panel has.
+    // The water sides of a beam or panel; setup takes them from the coil data.
     void set_coil_sides(bool cooling, bool heating)
     {
         coolingside_ = cooling;
@@ -134,6 +173,8 @@ public:
     // The MagiCAD class of a technical-data class and the name of its type
     // in project queries; false when the part cannot go to MagiCAD.
     bool class_names(const char* cls, char* magiclass, char* type_name) const;
+    // The object ID of the family records: the product id with its catalogue
+    // parameters (and the plenum's), fitted to 30 characters as part keys are.
     void family_key(char* out, int32_t size);
     // The object ID of the part's product record (part 1 to 3), at most 30
     // characters; a longer built key is shown with the one used.
@@ -150,16 +191,26 @@ public:
     const qpca_flowdatatype& flowdata(int part) const { return flow_[part - 1]; }
     const magi_part_settings& settings() const { return settings_; }
     const char* installation() const { return installation_; }
+    // The coil data of a beam or panel (kind MAGI_COIL_NOT_READ for others).
+    const magi_water_coil& coil() const { return coil_; }
 
 private:
     bool part_flowdata(int part);
+    bool damper_shape(HWND owner);
+    void correct_damper_duct();
+    std::string pairs_text() const;
+    std::string plenum_pairs_text() const;
+    std::string plenum_key(int part, bool description) const;
     void part_identity(int part);
     void special_pairs(int part);
     void select_pair(magi_part_id& id, const char* key, const char* value);
     const qa_propar* property(const char* key) const;
-    std::string hood_key(int part) const;
+    std::string hood_key(int part, bool fieldchanges) const;
+    int property_index(const char* key) const;
     std::string built_key(int part, bool description) const;
     bool part_records(HWND owner, int part);
+    bool water_point(int side, magi_water_item* item, magi_water_point* point, double* exponent) const;
+    void water_attributes(qb_record** record);
     void family_attributes(qb_record** record, int part, const char* partkey);
     bool needs_adjustment_item() const;
     float adjustment() const;
@@ -185,6 +236,11 @@ private:
     bool heatingside_ = false;
     bool twodampers_ = false;
     magi_part_settings settings_{};
+    magi_water_coil coil_{};
+    magi_nozzle nozzle_{};
+    std::string adjustmentdevice_;
+    float capturelength_ = 0;
+    int16_t capturecount_ = 0;
     CMagiModel models_[MAGI_PARTS];
     qpca_flowdatatype flow_[MAGI_PARTS]{};
     magi_part_id ids_[MAGI_PARTS]{};
@@ -202,6 +258,18 @@ private:
 // digits of a hash of the whole built key, so that products whose keys
 // agree in their first characters stay apart.
 std::string magi_fit_key(const std::string& built);
+
+// Damper shape of the insertion (QEW, QEJ, ZUV), in place: at least two
+// values; types 141 and 151 take the second and third "-"-separated fields
+// of the code as the third and fourth value (count 4), 180 the same with a
+// count of 5; 140, 150, 181, 182 and 183 stay as read. False, shape
+// untouched, for any other type or a field missing or not a number.
+bool magi_insertion_damper_shape(const char* code, int16_t* shape, int16_t* count);
+
+// The code with its field n (0 the product id; fields are delimited by
+// product-code separators) replaced by the text, or removed with the
+// separator before it when the text is null; unchanged without that field.
+std::string magi_code_field(const std::string& code, int n, const char* text);
 
 // The in-memory dictionary of the temporary product database ("*.*", page
 // size 2048, class IDs of 3 and object IDs of 30 characters, and the item

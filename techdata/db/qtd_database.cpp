@@ -9,6 +9,7 @@
 #include "database/velda_access.h"
 #include "db/qpdcore.h"
 #include "gwmsg.h"
+#include "searchcode/qpca_searchcode.h"
 
 namespace {
 
@@ -73,6 +74,7 @@ int16_t qtd_close(void)
     if (gHandle < 0)
         return gHandle;
     qbclosedatabase(gHandle);
+    qpca_forget_pyrrin_formats();
     gHandle = -1;
     gNesting = 0;
     return 0;

@@ -1,5 +1,6 @@
 // The two model-file names of a product, from the model-name formats of its
-// code family (class "QMD"); the formats of the last family asked are kept.
+// code family (class "QMD"); the formats of the last family asked are kept
+// for its database until that closes.
 #include <string.h>
 
 #include <algorithm>
@@ -16,8 +17,11 @@ constexpr const char* kModelClass = "QMD";
 constexpr int16_t kAttFirstFormat = 1521;
 constexpr int16_t kAttSecondFormat = 1522;
 
-// The formats of the family asked last (empty when its record is missing).
+// The formats of the family asked last (empty when its record is missing)
+// and the database handle they were read from: a handle asked for the first
+// time, or one number given again after a close, must be read afresh.
 struct ModelFormats {
+    int16_t handle = -1;
     std::string leading;
     char first[QPCA_SC_MODEL_FORMAT_MAX + 1];
     char second[QPCA_SC_MODEL_FORMAT_MAX + 1];
@@ -27,6 +31,7 @@ ModelFormats gCache = {};
 
 void readFormats(int16_t handle, const std::string& leading)
 {
+    gCache.handle = handle;
     gCache.leading = leading;
     gCache.first[0] = 0;
     gCache.second[0] = 0;
@@ -55,8 +60,13 @@ void qpca_read_pyrrin_names(int16_t handle, const char* code, const char* partex
     first[0] = 0;
     second[0] = 0;
     const std::string leading = qpca_code_leading_part(code);
-    if (leading != gCache.leading)
+    if (handle != gCache.handle || leading != gCache.leading)
         readFormats(handle, leading);
     expandName(QPCA_SC_SLOT_MODEL1, gCache.first, partext, first, size);
     expandName(QPCA_SC_SLOT_MODEL2, gCache.second, partext, second, size);
+}
+
+void qpca_forget_pyrrin_formats(void)
+{
+    gCache = ModelFormats{};
 }

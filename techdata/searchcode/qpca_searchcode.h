@@ -59,12 +59,15 @@ TAVQTD_CAPI int16_t qpca_build_searchcode_name(const char* cls, const char* form
 // zero) and its count. 0, or -1 for a slot outside 0 to 5.
 TAVQTD_CAPI int16_t qpca_get_last_searchcode_params(int16_t slot, qpca_searchcodeparamtype* out, int16_t* count);
 // The two model-file names of the product (formats 1521 and 1522 of the
-// family's "QMD" record, remembered for the last family asked) expanded over
+// family's "QMD" record, remembered for the last family and database asked) expanded over
 // the parameter text into first and second (size bytes each, at most
 // size - 1 characters; empty without a format). Slots 4 and 5 get their
 // parameters.
 TAVQTD_CAPI void qpca_read_pyrrin_names(int16_t handle, const char* code, const char* partext, char* first,
                                         char* second, int size);
+// Drops the remembered formats; called when the technical database closes,
+// since its handle may come back for another file.
+TAVQTD_INTERNAL void qpca_forget_pyrrin_formats(void);
 
 // The leading part of a code: the characters before its first separator
 // ("-+/x(),"); without a separator its first three characters when it is

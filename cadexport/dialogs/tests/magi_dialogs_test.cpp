@@ -117,6 +117,44 @@ std::wstring seenTexts(const tavtest::ModalUiHarness& harness)
     return all;
 }
 
+// The visible dialog window of this thread that the window owns.
+HWND ownedWindow(HWND owner)
+{
+    struct Search {
+        HWND owner;
+        HWND found;
+    } search{owner, nullptr};
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND wnd, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t cls[16] = L"";
+            GetClassNameW(wnd, cls, 16);
+            if (GetWindow(wnd, GW_OWNER) != s->owner || !IsWindowVisible(wnd) || wcscmp(cls, L"#32770") != 0) {
+                return TRUE;
+            }
+            s->found = wnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The texts of a window's static controls, each followed by "|".
+std::wstring staticTexts(HWND wnd)
+{
+    std::wstring all;
+    for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t cls[16] = L"";
+        wchar_t text[256] = L"";
+        GetClassNameW(child, cls, 16);
+        if (_wcsicmp(cls, L"Static") == 0 && GetWindowTextW(child, text, 256) > 0) {
+            all += std::wstring(text) + L"|";
+        }
+    }
+    return all;
+}
+
 class MagiDialogs : public ::testing::Test {
 protected:
     void SetUp() override { unit_set_system("SI"); }
@@ -413,21 +451,24 @@ TEST_F(MagiDialogs, TheMessageStandsBesideTheDialog)
     d.devicetype = MAGIDROP_AIR_DEVICE;
     RECT dialog{};
     RECT box{};
-    bool found = false;
-    // Both windows are answered with Cancel, whichever shows first: on a
-    // loaded machine the dialog may show before its message window.
+    std::wstring text;
+    // The message window is made and placed while the dialog starts, so
+    // whichever of the two the harness answers first, both stand: the
+    // message is looked up from the dialog when the dialog comes first
+    // (cancelling the dialog takes its message window with it).
     tavtest::ModalUiHarness harness({IDCANCEL, IDCANCEL});
-    harness.setOnShow([&](HWND dlg) {
-        if (isExportDialog(dlg)) {
+    harness.setOnShow([&](HWND shown) {
+        const HWND owner = isExportDialog(shown) ? shown : GetWindow(shown, GW_OWNER);
+        const HWND message = isExportDialog(shown) ? ownedWindow(shown) : shown;
+        if (!text.empty() || !message) {
             return;
         }
-        found = true;
-        GetWindowRect(dlg, &box);
-        GetWindowRect(GetWindow(dlg, GW_OWNER), &dialog);
+        text = staticTexts(message);
+        GetWindowRect(message, &box);
+        GetWindowRect(owner, &dialog);
     });
     EXPECT_FALSE(magidrop_dialog(nullptr, &f, &d, nullptr, nullptr, L"Connections differ."));
-    ASSERT_TRUE(found);
-    EXPECT_NE(seenTexts(harness).find(L"Connections differ."), std::wstring::npos);
+    EXPECT_NE(text.find(L"Connections differ."), std::wstring::npos) << text;
     EXPECT_EQ(box.left, dialog.right);
     EXPECT_EQ(box.top, dialog.top);
 }

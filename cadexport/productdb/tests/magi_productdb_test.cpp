@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -21,20 +22,55 @@
 #include "pressure/qpca_dprange.h"
 #include "product/qpcp_record.h"
 #include "records/qpca_flowdata.h"
+#include "searchcode/qpca_searchcode.h"
 #include "env/qa_appenv.h"
 #include "cad_standin_client.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "tavmagi_test_support.h"
+#include "water/magi_water.h"
 
 namespace {
+
+// Dampers by their shape type; DMP's duct sizes are corrected by 3677.
+const std::string kDampers = R"(
+[QEW DMP-*]
+1110 = 141, 7
+3677 = {10, 5}
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+[QEW DMF-*]
+1110 = 180, 7, 0, 0, 45
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+[QEJ DMR-*]
+1110 = 150, 250
+3677 = {-4, 5}
+1650 = {10, 250, 0, 20, 300, 5, 300}
+1651 = {150, 50}
+[ZUV DMK-*]
+1110 = 182, 315
+1650 = {10, 315, 0, 50, 500, 5, 300}
+1651 = {250, 50}
+[QEW DMU-*]
+1110 = 130, 7
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+[QEW DMO-*]
+1110 = 141
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+[QEW DMN-*]
+1650 = {10, 600, 300, 100, 900, 5, 300}
+1651 = {500, 100}
+)";
 
 const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") + cadexptest::kMijFlowRecords +
                               R"([QUN MIJ-*]
 1650 = {20, 100, 0, 15, 60, 10, 150}
 1651 = {40, 50}
 1653 = {15, 27.5, 15 14 13 12 10 7 3 3}, {35, 149.4, 37 36 35 34 32 29 25 20}
-)";
+)" + kDampers;
 
 // The temporary file reopened with a dictionary of the same layout.
 class TempQpd {
@@ -79,13 +115,23 @@ public:
         qbreleaseatt(record);
         return out;
     }
-    int16_t i16(const char* cls, const char* id, int attribute) const
+    int16_t i16(const char* cls, const char* id, int attribute, int index = 0) const
     {
         const std::string b = bytes(cls, id, attribute);
         int16_t v = -32768;
-        if (b.size() >= 2)
-            std::memcpy(&v, b.data(), 2);
+        if (b.size() >= 2u * (index + 1))
+            std::memcpy(&v, b.data() + 2 * index, 2);
         return v;
+    }
+    // The int16 values of an attribute of int16 items.
+    std::vector<int16_t> i16s(const char* cls, const char* id, int attribute) const
+    {
+        uint16_t n = 0;
+        const std::string b = bytes(cls, id, attribute, &n);
+        std::vector<int16_t> out(n);
+        if (n > 0)
+            std::memcpy(out.data(), b.data(), 2u * n);
+        return out;
     }
     // Every record's class and object ID, in file order.
     std::vector<std::string> keys() const
@@ -315,6 +361,36 @@ TEST(MagiProductDbCatalogue, APlenumsDescriptionFollowsTheProducts)
     duv_close();
 }
 
+// With all its pairs, MIJ on NUK has a family key of 31 characters: the
+// key given out is the one the family record is written under.
+TEST(MagiProductDbCatalogue, ALongFamilyKeyIsTheRecordsId)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const auto props = pairs({{"S", "S"}, {"D", "100"}, {"W", "300"}, {"J", "R4"}});
+    const auto plenumPairs = pairs({{"D", "100"}, {"W", "300"}, {"J", "R4"}});
+    CMagiProductDb db(MAGI_EXPORT_INSERTION);
+    ASSERT_TRUE(db.open_file(nullptr, "43", true));
+    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    db.set_plenum_properties(plenumPairs.data(), static_cast<int32_t>(plenumPairs.size()));
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
+    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ/S-100-300(R4)", "NUK-100-300(R4)", "", 50.0f,
+                         MAGI_NO_ADJUSTMENT, 0, 0, 1))
+        << cadexptest::seenText(harness);
+    ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+    char family[100], path[MAGI_QPD_PATH_SIZE + 1];
+    db.family_key(family, sizeof family);
+    EXPECT_EQ(family, magi_fit_key("MIJ/S-100-300(R4+NUK-100-300(R4"));
+    EXPECT_EQ(std::string(family), "MIJ/S-100-300R4+NUK-100-300R4");
+    ASSERT_TRUE(db.file_path(path, sizeof path));
+    TempQpd qpd(path);
+    EXPECT_TRUE(qpd.has("MEZ", family)) << family;
+    EXPECT_EQ(qpd.i16("MEZ", family, 1150), 2);
+    duv_close();
+}
+
 TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
 {
     cadexptest::Folders folders(tavtest::binPath() + L"\\data");
@@ -329,8 +405,10 @@ TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
     ASSERT_EQ(qpcp_read("NUK", &nuk, DUV_LANGUAGE_ENGLISH), 0);
     for (int i = 0; i < nuk.nparams; ++i)
         for (const qa_propar& p : plenumPairs)
-            if (std::strcmp(p.key, nuk.props[i].name) == 0)
-                expect += std::string(" ") + p.key + "=" + p.value;
+            if (std::strcmp(p.key, nuk.props[i].name) == 0) {
+                const char separator = nuk.props[i].separator;
+                expect += separator ? std::string(1, separator) + p.value : std::string(" ") + p.key + "=" + p.value;
+            }
     qpcp_release(&nuk);
     ASSERT_NE(expect, "+NUK");
     for (const bool withPairs : {false, true}) {
@@ -351,6 +429,43 @@ TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
         EXPECT_EQ(key.find("XX="), std::string::npos) << key;
     }
     duv_close();
+}
+
+// The family key of MIJ-100 (catalogue parameters S "/", D "-", W "-",
+// J "(") with D alone among its pairs: without model-name formats only D;
+// with the first model-name format "MIJ"_S_J=R4 also S and J, whose values
+// are what that format made of them ("NA" missing, "N" not holding R4).
+TEST(MagiProductDbCatalogue, ParametersWithoutAPairComeFromTheModelName)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    const auto props = pairs({{"D", "100"}, {"CE", "1"}});
+    const struct {
+        const char* formats;
+        const char* family;
+    } cases[] = {
+        {"", "MIJ-100"},
+        {"[QMD MIJ]\n1521 = \"\\\"MIJ\\\"_S_J=R4\"\n", "MIJ/NA-100(N"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formats);
+        cadexptest::ProcessDatabase techdb(kProducts + c.formats);
+        ASSERT_TRUE(techdb.ok()) << techdb.message();
+        ASSERT_TRUE(cadexptest::openSampleCatalogue());
+        // The model-name formats are kept for the family asked last, also
+        // across databases: another family is asked first.
+        char first[80], second[80];
+        qpca_read_pyrrin_names(techdb.handle(), "ZZZ-1", "", first, second, sizeof first);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(
+            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        char family[200];
+        db.family_key(family, sizeof family);
+        EXPECT_STREQ(family, c.family);
+        duv_close();
+    }
 }
 
 TEST_F(MagiProductDbRecords, ACoolingDeviceHasNoFamilyRecord)
@@ -392,6 +507,28 @@ TEST_F(MagiProductDbRecords, AnAdjustmentOfMinus999AddsNothing)
     }
 }
 
+TEST_F(MagiProductDbRecords, AnAdjustmentDeviceGoesToTheFlowDataWhenWhole)
+{
+    const struct {
+        float adjust, airflow, pressure, length;
+        const char* items;
+    } cases[] = {
+        {MAGI_NO_ADJUSTMENT, 12.34f, 55.0f, 1200.0f, "|$Q=12.3|$P=55.0|$L=1200"},
+        {25.0f, 12.34f, 55.0f, 1199.6f, "|$A=25.0|$Q=12.3|$P=55.0|$L=1200"},
+        {MAGI_NO_ADJUSTMENT, 0.05f, 55.0f, 1200.0f, ""},
+        {MAGI_NO_ADJUSTMENT, 12.0f, 0.05f, 1200.0f, ""},
+        {MAGI_NO_ADJUSTMENT, 12.0f, 55.0f, 0.5f, ""},
+    };
+    for (const auto& c : cases) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_adjustment_device(c.airflow, c.pressure, c.length);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", c.adjust, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_STREQ(db.flow_params(1), c.items) << c.airflow << " " << c.pressure << " " << c.length;
+    }
+}
+
 TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
 {
     // 7 + 4 + 3 x 7 = 32 characters, 30 without the parentheses.
@@ -416,6 +553,240 @@ TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
     EXPECT_NE(seen.find(std::string("Used id:") + key), std::string::npos) << seen;
     EXPECT_NE(seen.find("Built id:MIJ-100-(1)-ABCDEF-ABCDEF-ABCDEF\r\n"), std::string::npos) << seen;
     EXPECT_STREQ(key, "MIJ-100-1-ABCDEF-ABCDEF-ABCDEF");
+}
+
+TEST(MagiProductDbDamper, ShapeRulesOfTheInsertion)
+{
+    const struct {
+        const char* code;
+        std::vector<int16_t> shape, expected;  // expected empty: refused, shape untouched
+    } cases[] = {
+        {"DMP-600-300", {141, 7}, {141, 7, 600, 300}},
+        {"DMP-600-300", {151, 7, 1, 1, 9}, {151, 7, 600, 300}},
+        {"DMP-600-300", {180, 7, 0, 0, 45}, {180, 7, 600, 300, 45}},
+        {"DMP-600-300", {180, 7}, {180, 7, 600, 300, 0}},
+        {"DMP-600-300", {140, 7, 1}, {140, 7, 1}},
+        {"DMP-600-300", {150, 7}, {150, 7}},
+        {"DMP-600-300", {181, 7, 1, 2}, {181, 7, 1, 2}},
+        {"DMP-600-300", {182, 7}, {182, 7}},
+        {"DMP-600-300", {183, 7}, {183, 7}},
+        {"DMP-600-300", {141}, {}},
+        {"DMP-600-300", {130, 7}, {}},
+        {"DMP-600-300", {101, 7}, {}},
+        {"DMP-600", {141, 7}, {}},
+        {"DMP-600-A3", {180, 7}, {}},
+    };
+    for (const auto& c : cases) {
+        int16_t shape[MAGI_PRODUCTDB_SHAPE_MAX] = {};
+        std::copy(c.shape.begin(), c.shape.end(), shape);
+        int16_t count = static_cast<int16_t>(c.shape.size());
+        const bool ok = magi_insertion_damper_shape(c.code, shape, &count);
+        EXPECT_EQ(ok, !c.expected.empty()) << c.code << " " << c.shape[0];
+        const std::vector<int16_t>& expected = ok ? c.expected : c.shape;
+        EXPECT_EQ(std::vector<int16_t>(shape, shape + count), expected) << c.code << " " << c.shape[0];
+    }
+}
+
+// Models of the test dampers (a product is set up only with its model).
+bool addDamperModels(const adevicetest::LocalModelFolder& models)
+{
+    for (const wchar_t* family : {L"dmp", L"dmf", L"dmr", L"dmk", L"dmu", L"dmo", L"dmn"})
+        if (!models.add(std::wstring(L"arvela_adevice_") + family + L".qmd",
+                        "rec 00 0\ni32 1204 2019080\nwtext 1505 Damper\nrec AP 1\ntext 1501 SA\nf32 1304 1\n"))
+            return false;
+    return true;
+}
+
+TEST_F(MagiProductDbRecords, ADampersShapeAndDuctSizesReachItsRecords)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(addDamperModels(models));
+    const struct {
+        const char *cls, *code, *magiclass;
+        std::vector<int16_t> shape;
+        int16_t size1, size2;  // of 1650, after the 3677 correction
+    } cases[] = {
+        {"QEW", "DMP-600-300", "QEW", {141, 7, 600, 300}, 610, 305},
+        {"QEW", "DMF-800-400", "QEW", {180, 7, 800, 400, 45}, 600, 300},
+        {"QEJ", "DMR-250", "QEJ", {150, 250}, 246, 0},
+        {"ZUV", "DMK-315", "JIN", {182, 315}, 315, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "37", true));
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, c.cls, "", "", c.code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        const int16_t size1 = db.flowdata(1).duct.size1, size2 = db.flowdata(1).duct.size2;
+        EXPECT_EQ(size1, c.size1);
+        EXPECT_EQ(size2, c.size2);
+        char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.family_key(family, sizeof family);
+        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        const std::string fitted = magi_fit_key(family);
+        ASSERT_TRUE(qpd.has(c.magiclass, fitted.c_str())) << family;
+        ASSERT_TRUE(qpd.has(c.magiclass, key)) << key;
+        // The family keeps the shape type, the product all its values.
+        EXPECT_EQ(qpd.i16s(c.magiclass, fitted.c_str(), 1110), std::vector<int16_t>{c.shape[0]});
+        EXPECT_EQ(qpd.i16s(c.magiclass, key, 1110), c.shape);
+        EXPECT_EQ(qpd.i16(c.magiclass, key, 1650, 1), c.size1);
+        EXPECT_EQ(qpd.i16(c.magiclass, key, 1650, 2), c.size2);
+    }
+}
+
+TEST_F(MagiProductDbRecords, ADamperWithoutAShapeMagiCadKnowsIsRefused)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(addDamperModels(models));
+    for (const char* code : {"DMU-600-300", "DMO-600-300", "DMN-600-300", "DMP-600"}) {
+        SCOPED_TRACE(code);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "38", true));
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_FALSE(db.setup(nullptr, "QEW", "", "", code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+        EXPECT_EQ(harness.seen().size(), 1u);
+        EXPECT_NE(cadexptest::seenText(harness).find("Flow damper shape is missing or isn't supported in MagiCAD"),
+                  std::string::npos)
+            << cadexptest::seenText(harness);
+        char path[MAGI_QPD_PATH_SIZE + 1];
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        EXPECT_TRUE(qpd.keys().empty());
+    }
+}
+
+// A model that cannot be read ends the setup with a message, also where the
+// model fetch stays silent: online without a model address. Offline, the
+// fetch's own "Model not found" comes first.
+TEST_F(MagiProductDbRecords, AModelThatCannotBeReadIsReported)
+{
+    const struct {
+        uint16_t offline;
+        const char* model;
+        size_t boxes;
+        const wchar_t* message;
+    } cases[] = {{0, "NOSUCH_ONLINE.qmd", 1, L"Error in reading Pyrrin: NOSUCH_ONLINE"},
+                 {1, "NOSUCH_OFFLINE.qmd", 2, L"Error in reading Pyrrin: NOSUCH_OFFLINE"}};
+    const auto props = pairs({{"CE", "1"}});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model);
+        qa_env().offline = c.offline;
+        qa_env().modelbaseurl[0] = '\0';
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "44", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        EXPECT_FALSE(
+            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", c.model, MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+        ASSERT_EQ(harness.seen().size(), c.boxes) << cadexptest::seenText(harness);
+        EXPECT_EQ(harness.seen().back().text, c.message);
+        char path[MAGI_QPD_PATH_SIZE + 1];
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        EXPECT_TRUE(qpd.keys().empty());
+    }
+}
+
+TEST(MagiProductDbHood, CodeFieldsAreReplacedAndRemoved)
+{
+    const struct {
+        const char* code;
+        int n;
+        const char* text;  // null: remove
+        const char* expected;
+    } cases[] = {
+        {"HDQ-2400-1200", 1, "1800", "HDQ-1800-1200"},
+        {"HDQ-2400-1200", 2, "900", "HDQ-2400-900"},
+        {"HDQ-2400-1200", 2, nullptr, "HDQ-2400"},
+        {"HDQ-2400-1200", 1, nullptr, "HDQ-1200"},
+        {"HDQ-2400-1200", 0, nullptr, "2400-1200"},
+        {"MIW/E-2400-1200-400", 3, nullptr, "MIW/E-2400-400"},
+        {"MIW/E-2400(1200)", 3, "900", "MIW/E-2400(900)"},
+        {"HDQ-2400-1200", 3, nullptr, "HDQ-2400-1200"},
+        {"HDQ-2400-1200", 5, "7", "HDQ-2400-1200"},
+        {"HDQ--1200", 1, "5", "HDQ-5-1200"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(magi_code_field(c.code, c.n, c.text), c.expected) << c.code << " " << c.n;
+}
+
+// A hood of an exhaust part (JIZ), a supply part and a capture part (QIW):
+// in the keys the width field goes, the capture part takes the capture
+// length and count; the descriptions keep the code.
+TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb(std::string(R"(
+[JIZ HDQ-*]
+1111 = 2
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1306 = 2.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+[QIW HDQ-2400-*]
+1312 = 1, 0
+1306 = 2.0
+1650 = {10, 200, 0, 60, 250, 10, 100}
+1651 = {150, 40.0}
+)"));
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
+                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    const auto props = pairs({{"L", "2400"}, {"W", "1200"}});
+    const struct {
+        float length;
+        int16_t count;
+        const char* capturekey;
+    } cases[] = {
+        {1800, 2, "HDQ-1800 L=2400 W=1200-2"},
+        {1800, 1, "HDQ-1800 L=2400 W=1200"},
+        {0, 3, "HDQ-2400 L=2400 W=1200-3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.capturekey);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "42", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        db.set_capture(c.length, c.count);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "QIW", "QIW", "HDQ-2400-1200", 120.0f))
+            << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        char keys[3][40];
+        for (int part = 1; part <= 3; ++part) {
+            db.part_key(nullptr, part, keys[part - 1], sizeof keys[0]);
+            EXPECT_EQ(db.part_description(part), "HDQ-2400-1200 L=2400 W=1200") << part;
+        }
+        EXPECT_STREQ(keys[0], "HDQ-2400 L=2400 W=1200");
+        EXPECT_STREQ(keys[1], "HDQ-2400 L=2400 W=1200");
+        EXPECT_STREQ(keys[2], c.capturekey);
+        char path[MAGI_QPD_PATH_SIZE + 1];
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        EXPECT_TRUE(qpd.has("QUN", keys[0]));
+        EXPECT_TRUE(qpd.has("MEZ", keys[1]));
+        EXPECT_TRUE(qpd.has("MEZ", keys[2]));
+        EXPECT_EQ(qpd.text("MEZ", keys[2], 1562), "HDQ-2400-1200 L=2400 W=1200");
+        // The hood families carry their nine values of 1221.
+        char family[100];
+        db.family_key(family, sizeof family);
+        for (const char* cls : {"QUN", "MEZ"}) {
+            uint16_t n = 0;
+            const std::string values = qpd.bytes(cls, family, 1221, &n);
+            ASSERT_EQ(n, 9) << cls << " " << family;
+            std::vector<int32_t> got(9);
+            std::memcpy(got.data(), values.data(), 9 * sizeof(int32_t));
+            EXPECT_EQ(got, (std::vector<int32_t>{101001, 101002, 102101, 103008, 104002, 108001, 109001, 110001,
+                                                 115002}));
+        }
+    }
 }
 
 TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
@@ -496,6 +867,222 @@ TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
     EXPECT_EQ(std::string(db.params(1)), before + ";PCT=H");
     CMagiProductDb empty(MAGI_EXPORT_INSERTION);
     EXPECT_EQ(empty.min_total_pressure(30.0f), 0.0f);
+}
+
+// The sample beam JEN with both circuits (TC=W) or none (TC=N), inserted
+// as a cooling beam, a cooling device or a heating device: the circuits'
+// items and points on its product record, as the water rules give them.
+TEST(MagiProductDbWater, ABeamsCircuitsGoByItsDeviceType)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const char code[] = "JEN/A-125-2400";
+    const struct {
+        const char* tc;
+        int16_t devicetype;
+        const char* magiclass;
+        std::vector<int> present, absent;
+        const char* sides;  // the dialog's water sides
+    } cases[] = {
+        {"W", MAGI_DEVICE_BEAM, "JIW", {1648, 1632, 1367, 1649, 1631}, {}, "kh"},
+        {"W", MAGI_DEVICE_COOLING, "QOZ", {1648, 1651}, {1649, 1632, 1631, 1367, 1366, 1650}, "kh"},
+        {"W", MAGI_DEVICE_HEATING, "QOZ", {1649, 1651}, {1648, 1632, 1631, 1367, 1366, 1650}, "kh"},
+        {"N", MAGI_DEVICE_BEAM, "JIW", {1650}, {1648, 1632, 1367, 1649, 1631, 1366}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tc) + " " + std::to_string(c.devicetype));
+        const auto props = pairs({{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"TC", c.tc}});
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "39", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_EQ(db.coil().kind, MAGI_COIL_BEAM);
+        magidrop_flags flags{};
+        db.dialog_flags(&flags, 0, false);
+        EXPECT_EQ(std::string(flags.cooling ? "k" : "") + (flags.heating ? "h" : ""), c.sides);
+        db.set_device_type(c.devicetype);
+        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        ASSERT_TRUE(qpd.has(c.magiclass, key)) << key;
+        for (int attribute : c.present)
+            EXPECT_NE(qpd.bytes(c.magiclass, key, attribute), "") << attribute;
+        for (int attribute : c.absent)
+            EXPECT_EQ(qpd.bytes(c.magiclass, key, attribute), "") << attribute;
+        if (c.tc[0] == 'N')
+            continue;
+        // The values are those of the beam rule at the code's length.
+        const std::string partext = std::string("S=A|D=125|L=2400|TC=") + c.tc;
+        magi_water_coil coil;
+        ASSERT_TRUE(magi_water_coil_read(&coil, "NEJ", code, partext.c_str()));
+        for (const int side : {MAGI_WATER_COOLING, MAGI_WATER_HEATING}) {
+            const bool cooling = side == MAGI_WATER_COOLING;
+            if ((c.devicetype == MAGI_DEVICE_COOLING && !cooling) || (c.devicetype == MAGI_DEVICE_HEATING && cooling))
+                continue;
+            magi_water_item item{};
+            magi_water_point point{};
+            double exponent = 0;
+            ASSERT_TRUE(magi_water_beam_point(&coil, 2400, side, &item, &point, &exponent));
+            const std::string stored = qpd.bytes(c.magiclass, key, cooling ? 1648 : 1649);
+            EXPECT_EQ(stored.substr(0, sizeof item), std::string(reinterpret_cast<const char*>(&item), sizeof item));
+            const int pointattribute = c.devicetype == MAGI_DEVICE_BEAM ? (cooling ? 1632 : 1631) : 1651;
+            EXPECT_EQ(qpd.bytes(c.magiclass, key, pointattribute).substr(0, sizeof point),
+                      std::string(reinterpret_cast<const char*>(&point), sizeof point));
+            if (c.devicetype == MAGI_DEVICE_BEAM && cooling) {
+                float stored_n = 0;
+                std::memcpy(&stored_n, qpd.bytes(c.magiclass, key, 1367).data(), sizeof stored_n);
+                EXPECT_NEAR(stored_n, exponent, 1e-4);
+                EXPECT_NEAR(stored_n, 1.75, 1e-4);
+            }
+        }
+    }
+    duv_close();
+}
+
+// The sample beam QOK, whose family has search-code formats (id
+// "QOK/<S>-<D>-<L>", name "QOK <S>-<D>-<L>"): its key and description hold
+// the search codes and list only the pairs these do not hold.
+TEST(MagiProductDbSearchCodes, KeysAndDescriptionsTakeTheSearchCodes)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_adevice_qok.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
+                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
+                                                      "rec AP 2\ntext 1501 D\nf32 1304 1\n"
+                                                      "rec AP 3\ntext 1501 L\nf32 1304 1\n"
+                                                      "rec AP 4\ntext 1501 XA\nf32 1304 1\n"));
+    const struct {
+        std::vector<std::pair<const char*, const char*>> props;
+        const char *key, *description;
+    } cases[] = {
+        {{{"S", "A"}, {"D", "125"}, {"L", "2400"}}, "QOK/A-125-2400", "QOK A-125-2400"},
+        // A pair the model has and the codes do not, and a selected one (TC).
+        {{{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"XA", "7"}, {"TC", "W"}},
+         "QOK/A-125-2400-W-7",
+         "QOK A-125-2400 TC=W XA=7"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::vector<qa_propar> props;
+        for (const auto& pair : c.props)
+            props.push_back(pairs({pair})[0]);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "40", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "QOK/A-125-2400", "", "", MAGI_NO_ADJUSTMENT,
+                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        db.set_device_type(MAGI_DEVICE_BEAM);
+        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_STREQ(key, c.key);
+        EXPECT_EQ(db.part_description(1), c.description);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        ASSERT_TRUE(qpd.has("JIW", key));
+        EXPECT_EQ(qpd.text("JIW", key, 1562), c.description);
+    }
+    duv_close();
+}
+
+// The sample beam JEN with a custom nozzle: the nozzle's size ends its key
+// and the nozzle its description; a nozzle that is not there adds nothing.
+TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const auto props = pairs({{"S", "A"}, {"D", "125"}, {"L", "2400"}});
+    std::string plainKey, plainDescription;
+    const struct {
+        int16_t present;
+        const char *name, *type;
+        int16_t count;
+        float size;
+        const char *keytail, *descriptiontail;
+    } cases[] = {
+        {0, "", "", 0, 0.0f, "", ""},
+        {0, "A", "A-C", 40, 12.5f, "", ""},
+        {1, "A", "A-C", 40, 12.5f, "12.5", " Nozzle: A (A-C) / 40 pcs / 12.5 mm"},
+        // Fields as the row holds them: a name of five characters, a type of nine.
+        {1, "ABCDEFG", "ABCDE-FGHIJK", 7, 8.25f, "8.2", " Nozzle: ABCDE (ABCDE-FGH) / 7 pcs / 8.2 mm"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.present) + c.name);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "41", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        db.set_nozzle(c.present, c.name, c.type, c.count, c.size);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "JEN/A-125-2400", "", "", MAGI_NO_ADJUSTMENT,
+                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        db.set_device_type(MAGI_DEVICE_BEAM);
+        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.part_key(nullptr, 1, key, sizeof key);
+        const std::string description = db.part_description(1);
+        if (plainKey.empty()) {
+            plainKey = key;
+            plainDescription = description;
+            ASSERT_EQ(plainKey.find("12.5"), std::string::npos);
+        }
+        EXPECT_EQ(key, plainKey + c.keytail);
+        EXPECT_EQ(description, plainDescription + c.descriptiontail);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        ASSERT_TRUE(qpd.has("JIW", key)) << key;
+        EXPECT_EQ(qpd.text("JIW", key, 1562), description);
+    }
+    duv_close();
+}
+
+// Plenum codes without a search code in the key: "ZAW" and "MAQ" cut after
+// their second "-" (unless a "(" comes first), "MAQ" then with its "AT" and
+// "OM" values; the description keeps the whole code. Set up in panel mode,
+// which needs no flow data.
+TEST_F(MagiProductDbRecords, APlenumsCodeIsCutInTheKey)
+{
+    adevicetest::LocalModelFolder models;
+    const auto plenumPairs = pairs({{"OM", "2"}, {"XX", "5"}, {"AT", "K"}});
+    const struct {
+        const char *plenum, *key, *description;
+    } cases[] = {
+        {"MAQ-200-300-X(AB)", "TST-100+MAQ-200-K-2", "TST-100+MAQ-200-300-X(AB)-K-2"},
+        {"ZAW-200-300-X", "TST-100+ZAW-200", "TST-100+ZAW-200-300-X"},
+        {"ZAW(20)-300-X", "TST-100+ZAW(20)-300-X", "TST-100+ZAW(20)-300-X"},
+        {"NUX-200-300-X", "TST-100+NUX-200-300-X", "TST-100+NUX-200-300-X"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.plenum);
+        const std::string model = std::string("arvela_adevice_tst_") + std::string(c.plenum, 3) + ".qmd";
+        ASSERT_TRUE(models.add(std::wstring(model.begin(), model.end()), "rec 00 0\ni32 1204 2019080\n"));
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_plenum_properties(plenumPairs.data(), static_cast<int32_t>(plenumPairs.size()));
+        db.set_panel_mode(true);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "TST-100", c.plenum, "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0,
+                             0, 1))
+            << cadexptest::seenText(harness);
+        char key[40];
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_STREQ(key, c.key);
+        EXPECT_EQ(db.part_description(1), c.description);
+    }
 }
 
 struct FlagsCase {

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "database/velda_access.h"
+#include "databuild.h"
+#include "db/qtd_database.h"
 #include "searchcode/qpca_searchcode.h"
 #include "tavqtd_test_support.h"
 
@@ -179,9 +181,10 @@ TEST(SearchCode, ModelNamesAndTheirCache)
     EXPECT_STREQ(second, "JEN_125");
     EXPECT_EQ(lastParams(QPCA_SC_SLOT_MODEL2), (Pairs{{"D", "125"}}));
 
-    // The formats of JEN are kept: another database is not asked again.
+    // Another database is asked for its own formats: the fixture has no JEN.
     qpca_read_pyrrin_names(fixture.handle(), "JEN/B-100-1200", "D=100", first, second, sizeof first);
-    EXPECT_STREQ(second, "JEN_100");
+    EXPECT_STREQ(first, "");
+    EXPECT_STREQ(second, "");
 
     qpca_read_pyrrin_names(fixture.handle(), "FAM-1", "D=7|W=8", first, second, sizeof first);
     EXPECT_STREQ(first, "model_7");
@@ -196,4 +199,34 @@ TEST(SearchCode, ModelNamesAndTheirCache)
     }
     qpca_read_pyrrin_names(fixture.handle(), "FAM-1", "D=7|W=8", first, second, 5);
     EXPECT_STREQ(first, "mode");
+}
+
+// The technical database closed and opened on another file of the same
+// layout gets the same handle back: the model names follow the new file.
+TEST(SearchCode, ModelNamesFollowTheReopenedTechnicalDatabase)
+{
+    tavtest::TempDir dir;
+    const std::wstring ddq = qtdtest::samplePath(L"TAVQTD.DDQ");
+    const struct {
+        const wchar_t* name;
+        std::string table;
+        const char* expected;
+    } files[] = {{L"A.QTD", "[QMD FAM]\n1521 = \"\\\"first_\\\"D\"\n", "first_7"},
+                 {L"B.QTD", "[QMD FAM]\n1521 = \"\\\"other_\\\"D\"\n", "other_7"},
+                 {L"C.QTD", "[QMD NOPE]\n", ""}};
+    qtd_close();
+    for (const auto& f : files) {
+        const std::wstring table = dir.file(L"table.txt");
+        std::string message;
+        ASSERT_TRUE(tavtest::writeFileBytes(table, f.table));
+        ASSERT_TRUE(qb_build_datafile(ddq, {table}, dir.file(f.name), message)) << message;
+        const int16_t handle =
+            qtd_open_database(qtdtest::narrow(ddq).c_str(), qtdtest::narrow(dir.file(f.name)).c_str());
+        ASSERT_GE(handle, 0);
+        char first[81];
+        char second[81];
+        qpca_read_pyrrin_names(handle, "FAM-1", "D=7", first, second, sizeof first);
+        EXPECT_STREQ(first, f.expected) << qtdtest::narrow(f.name);
+        qtd_close();
+    }
 }
