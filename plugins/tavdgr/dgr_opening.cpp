@@ -54,20 +54,24 @@ std::string text(int32_t number, const char* fallback)
     return buffer;
 }
 
+// The legend's two rows stand under the x name, in the page's extra height:
+// five scale rows under the frame would lie below the page's bottom.
 void legend(HDC dc, const dgr_axestype& a)
 {
     const int x = a.left - a.ynamemargin;
+    const int h = qafont_Hmm10("DPDG_X");
+    const int first = a.bottom + a.rowheight + qafont_Hmm10("DPDG_XN") + h / 2 + 4;
     const struct {
         const char* pen;
         int32_t number;
         const char* fallback;
     } rows[] = {{"DPDG_C", 20026, "Chamber 1 opening (unuccupied & occupied)"}, {"DPDG_B", 20028, "Chamber 2 opening (Boost)"}};
     for (int i = 0; i < 2; ++i) {
-        const int y = a.bottom + (5 + i) * a.rowheight;
+        const int y = first + i * (h + 2);
         qa_drawline(dc, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 50),
                     static_cast<int16_t>(y), rows[i].pen);
         const std::string t = text(rows[i].number, rows[i].fallback);
-        const int h = qafont_select(dc, "DPDG_X");
+        qafont_select(dc, "DPDG_X");
         SetTextAlign(dc, TA_LEFT | TA_TOP);
         TextOutA(dc, x + 60, y - h / 2, t.c_str(), static_cast<int>(t.size()));
     }
