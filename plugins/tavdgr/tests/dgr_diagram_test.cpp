@@ -23,6 +23,7 @@
 #include "fonts/qafont.h"
 #include "plg_dpdata.h"
 #include "memory_picture.h"
+#include "modal_ui_harness.h"
 #include "plugin_test_support.h"
 #include "units/qa_units.h"
 
@@ -492,6 +493,85 @@ TEST_F(DiagramContents, LpaLineThatOneCurveNeverReachesIsLeftOut)
         for (const auto& l : picture.lines())
             red += l.colour == RGB(255, 0, 0);
         EXPECT_EQ(red > 0, c.drawn) << c.lastHigh << " " << c.lpa;
+    }
+}
+
+// Reference points on the curve dp = qv² / 16 (20 l/s at 25 Pa, 40 l/s at
+// 100 Pa) with flat spectra from 20 to 60 dB: LpA marks 25 to 40 between
+// them.
+void twoReferencePoints()
+{
+    const float points[2][3] = {{20, 25, 20}, {40, 100, 60}};
+    dpdata.npoints = 2;
+    for (int i = 0; i < 2; ++i) {
+        dpdata.points[i].qv = points[i][0];
+        dpdata.points[i].dp = points[i][1];
+        for (float& b : dpdata.points[i].lw)
+            b = points[i][2];
+    }
+}
+
+TEST_F(DiagramContents, BadCurvePointsOrASingleDamperCurveLeaveTheSoundValuesOutWithTheirMessage)
+{
+    // Each bad case shows its message once and draws the rest: the
+    // reference line, the damper curves; the sound values left out.
+    enum Fault { None, NoAirflow, NoPressure, OneCurve };
+    const struct {
+        int16_t type;
+        Fault fault;
+        const wchar_t* message;
+    } cases[] = {
+        {DPDATA_REFERENCE, None, nullptr},
+        {DPDATA_REFERENCE, NoAirflow, L"Erroneus qv value\r\nin qvdplwpoint !"},
+        {DPDATA_DAMPER, None, nullptr},
+        {DPDATA_DAMPER, NoPressure, L"Erroneus dp value\r\nin qvdplwpoint !"},
+        {DPDATA_DAMPER, OneCurve, L"Error creating curve-logic !"},
+    };
+    for (const auto& c : cases) {
+        dgr_state.curvetype = c.type;
+        dpdata.type = c.type;
+        dgr_state.lpamin = 25;
+        dgr_state.lpamax = 40;
+        dgr_state.lpastep = 5;
+        if (c.type == DPDATA_REFERENCE) {
+            dpdata.ref[0] = 40;
+            dpdata.ref[1] = 100;
+            dpdata.nrows = 0;
+            twoReferencePoints();
+        } else {
+            threeDamperCurves(20, 60);
+            const float rows[3][3] = {{0, 31.62f, 100}, {10, 31.62f, 150}, {20, 31.62f, 200}};
+            dpdata.nrows = 3;
+            std::memcpy(dpdata.rows, rows, sizeof rows);
+        }
+        if (c.fault == NoAirflow)
+            dpdata.points[1].qv = 0;
+        if (c.fault == NoPressure)
+            dpdata.points[3].dp = 0;
+        if (c.fault == OneCurve)
+            dpdata.npoints = 2;
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        ASSERT_EQ(harness.seen().size(), c.message != nullptr ? 1u : 0u) << c.type << " " << c.fault;
+        if (c.message != nullptr) {
+            EXPECT_EQ(harness.seen()[0].text, c.message);
+        }
+        int black = 0, red = 0;
+        for (const auto& l : picture.lines()) {
+            black += diagonal(l) && l.width == 4 && l.colour == RGB(0, 0, 0);
+            red += l.colour == RGB(255, 0, 0);
+        }
+        EXPECT_EQ(black, c.type == DPDATA_REFERENCE ? 1 : 3) << c.type << " " << c.fault;
+        const auto drawn = texts(picture);
+        if (c.type == DPDATA_REFERENCE) {
+            // The marks' labels (none of them is a grid label).
+            for (const wchar_t* mark : {L"25", L"35", L"40"})
+                EXPECT_EQ(drawn.count(mark), c.fault == None ? 1u : 0u) << c.fault;
+        } else {
+            EXPECT_EQ(red > 0, c.fault == None) << c.fault;
+        }
     }
 }
 
