@@ -44,10 +44,11 @@ double openingCoefficient(const double (&rows)[3], double position)
 // The sample beam's airflow (l/s) at a static pressure and an opening
 // setting whose chamber openings stand at table rows: each chamber's nozzles
 // (2 l/s per root Pa and metre over 2.0 m and 1.0 m) in series with its
-// opening, the two chambers side by side. The first chamber's opening runs
+// opening, the two chambers side by side; in total pressure the
+// connection's dynamic pressure (dp/qv² given) comes on top. The first chamber's opening runs
 // over the settings 0 to 50, the second's over 50 to 100; at 50 and below
 // the second chamber is shut.
-double beamAirflow(double setting, double pressure)
+double beamAirflow(double setting, double pressure, double dynamic = 0)
 {
     const double first[3] = {1.6, 0.1, 0.01}, second[3] = {20, 0.1, 0.01};
     const double nozzles1 = 1 / ((2 * 2.0) * (2 * 2.0)), nozzles2 = 1 / ((2 * 1.0) * (2 * 1.0));
@@ -55,7 +56,15 @@ double beamAirflow(double setting, double pressure)
     double conductance = 1 / std::sqrt(c1);
     if (setting > 50)
         conductance += 1 / std::sqrt(nozzles2 + openingCoefficient(second, 2 * (setting - 50)));
-    return std::sqrt(pressure) * conductance;
+    return std::sqrt(pressure / (1 / (conductance * conductance) + dynamic));
+}
+
+// dp/qv² of the dynamic pressure (air at 1.2 kg/m3) in the beam's 160 mm
+// connection, airflow in l/s.
+double connectionDynamic()
+{
+    const double area = 3.14159265358979 / 4 * 0.16 * 0.16;
+    return 0.6 / ((1000 * area) * (1000 * area));
 }
 
 const plgtest::TextDrawn* findText(const plgtest::RecordedPicture& picture, const std::wstring& text)
@@ -82,9 +91,9 @@ struct OpeningPicture {
     plgtest::RecordedPicture picture;
     int16_t result = 0;
     int width = 0, height = 0;
-    explicit OpeningPicture(int16_t bare = 0, const dsg_operatingpointtype* start = nullptr)
+    explicit OpeningPicture(int16_t bare = 0, const dsg_operatingpointtype* start = nullptr, int16_t method = 300)
     {
-        auto block = beamBlock(300, picture.dc());
+        auto block = beamBlock(method, picture.dc());
         block->diagramkind = bare;
         if (start != nullptr)
             block->operatingpoint = *start;
@@ -309,6 +318,24 @@ TEST_F(OpeningDiagramEntry, TheDiagramFollowsTheStoredStaticPressure)
         const int y = setting < 100 ? curve[static_cast<size_t>(setting)].y1 : curve.back().y2;
         EXPECT_NEAR(10 + (y10 - y) * 80 / (y10 - y90), beamAirflow(setting, 210), 0.2) << setting;
     }
+}
+
+TEST_F(OpeningDiagramEntry, ATotalPressureDiagramCountsTheConnectionsDynamicPressure)
+{
+    // Method 302 at 100 Pa total: the beam's reference point turned into
+    // total pressure, so less air at each setting than at 100 Pa static.
+    dsg_operatingpointtype start = storedPoint();
+    start.pressureb = 100;
+    OpeningPicture drawn(0, &start, 302);
+    ASSERT_EQ(drawn.result, 0);
+    const auto curve = drawn.curve();
+    ASSERT_EQ(curve.size(), 100u);
+    EXPECT_NE(findText(drawn.picture, L"100 Pa"), nullptr);
+    for (int setting : {0, 25, 50, 75, 100}) {
+        const int y = setting < 100 ? curve[static_cast<size_t>(setting)].y1 : curve.back().y2;
+        EXPECT_NEAR(drawn.airflowAt(y), beamAirflow(setting, 100, connectionDynamic()), 0.15) << setting;
+    }
+    EXPECT_GT(beamAirflow(100, 100) - beamAirflow(100, 100, connectionDynamic()), 1.0);
 }
 
 TEST_F(OpeningDiagramEntry, CancelledPressureDialogWritesNothing)
