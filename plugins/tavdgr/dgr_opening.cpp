@@ -132,9 +132,11 @@ void dgr_draw_opening_diagram(HDC dc)
         y.start -= y.step;
     if (qmax > y.end)
         y.end += y.step;
+    // The position axis runs between whole steps around the opening's range,
+    // so its labels fall on round positions.
     dgr_linearsteps x;
-    x.start = lo;
-    x.end = lo + std::ceil((hi - lo) / xstep) * xstep;
+    x.start = std::floor(lo / xstep) * xstep;
+    x.end = std::ceil(hi / xstep) * xstep;
     x.step = xstep;
     dgr_axestype& a = dgr_state.axes;
     dgr_axes_set_linear(&a, static_cast<float>(x.start), static_cast<float>(y.start), static_cast<float>(x.end),

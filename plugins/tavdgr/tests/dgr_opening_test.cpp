@@ -354,6 +354,40 @@ TEST_F(OpeningDiagramEntry, CancelledPressureDialogWritesNothing)
     EXPECT_EQ(+block->picwidth, 0);
 }
 
+TEST_F(OpeningDiagramEntry, PositionsFromFiveAreLabelledAtWholeSteps)
+{
+    // JEN's opening runs from 5 to 100 %: the axis runs from 0 to 100 with
+    // labels every 10, and the curve starts at 5.
+    plgtest::RecordedPicture picture;
+    auto block = newBlock(300, "JEN/A-125-2400", picture.dc());
+    plgtest::addParams(block.get(), {{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"AQ", "Y"}});
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    picture.finish();
+    const plgtest::TextDrawn* xname = findText(picture, L"Open %");
+    ASSERT_NE(xname, nullptr);
+    int bottom = 0;
+    for (const auto& l : picture.lines())
+        if (l.y1 == l.y2 && l.width == 4 && l.colour == RGB(0, 0, 0) && l.y1 < xname->y)
+            bottom = std::max(bottom, l.y1);
+    std::vector<std::wstring> labels, expected;
+    for (const auto& t : picture.texts())
+        if (t.y == bottom + 10)
+            labels.push_back(t.text);
+    for (int i = 0; i <= 10; ++i)
+        expected.push_back(std::to_wstring(10 * i));
+    EXPECT_EQ(labels, expected);
+    const int x0 = findText(picture, L"0")->x, x100 = findText(picture, L"100")->x;
+    std::vector<plgtest::LineDrawn> curve;
+    for (const auto& l : picture.lines())
+        if ((l.colour == kChamber1 || l.colour == kChamber2) && l.x1 >= x0)
+            curve.push_back(l);
+    ASSERT_EQ(curve.size(), 95u);
+    EXPECT_EQ(std::min_element(curve.begin(), curve.end(), [](const auto& a, const auto& b) { return a.x1 < b.x1; })->x1,
+              x0 + (x100 - x0) * 5 / 100);
+    EXPECT_EQ(std::max_element(curve.begin(), curve.end(), [](const auto& a, const auto& b) { return a.x2 < b.x2; })->x2,
+              x100);
+}
+
 TEST_F(OpeningDiagramEntry, ABeamWithoutUsableOpeningDataShowsWhyAndDrawsNoCurve)
 {
     // JEN without an adjustable air quantity has no opening positions. With
