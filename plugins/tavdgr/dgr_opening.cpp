@@ -27,12 +27,13 @@ namespace dgr_opening_detail {
 const int kUnitPressure = 10, kUnitAirflow = 12;
 
 // Airflow at pressure p from the flow data's reference point, the point's
-// pressure first turned into the kind the diagram shows.
-float airflowAt(const qpca_flowdatatype& fd, float p)
+// pressure first turned into the kind the diagram shows. Flow data without a
+// usable reference point (damper curves) give 0 and set *unsupported.
+float airflowAt(const qpca_flowdatatype& fd, float p, bool* unsupported)
 {
     const bool referenceCurve = fd.conntype == 10 || fd.conntype == 11;
     if (!referenceCurve || fd.nadjpoint < 1 || !(fd.adjpoint[0] > 0)) {
-        gwmsg_info(dgr_state.parent, "Damper curve isn't supported with current calculation!");
+        *unsupported = true;
         return 0;
     }
     const float q = fd.adjpoint[0];
@@ -104,6 +105,7 @@ void dgr_draw_opening_diagram(HDC dc)
     char params[DGR_PARAMS_SIZE];
     std::memcpy(params, dgr_state.params, sizeof params);
     float table[DGR_OPENING_POSITIONS][2] = {};
+    bool unsupported = false;
     for (int i = 0; i < count; ++i) {
         table[i][0] = lo + static_cast<float>(i);
         dgr_set_param_d(table[i][0]);
@@ -111,9 +113,13 @@ void dgr_draw_opening_diagram(HDC dc)
         qpca_flowdatatype fd{};
         if (plg_find_flowdata(records, handle, dgr_state.family, dgr_state.code, dgr_state.subcode, dgr_state.params,
                               dgr_state.subparams, 0, &fd) == 0)
-            table[i][1] = airflowAt(fd, p);
+            table[i][1] = airflowAt(fd, p, &unsupported);
     }
     std::memcpy(dgr_state.params, params, sizeof params);
+    // One box per drawing: every position of such a beam reads the same kind
+    // of flow data.
+    if (unsupported)
+        gwmsg_info(dgr_state.parent, "Damper curve isn't supported with current calculation!");
 
     float qmin = 0, qmax = 0;
     bool any = false;

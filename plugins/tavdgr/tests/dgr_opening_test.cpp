@@ -392,16 +392,16 @@ TEST_F(OpeningDiagramEntry, ABeamWithoutUsableOpeningDataShowsWhyAndDrawsNoCurve
 {
     // JEN without an adjustable air quantity has no opening positions. With
     // one and a damper, each of its 96 positions (5 to 100) gives damper
-    // curves, which have no airflow at a pressure, and the airflows leave no
-    // range.
+    // curves, which have no airflow at a pressure: one box says so for the
+    // whole drawing, and the airflows leave no range.
     const struct {
         const char* aq;
         const char* damper;
         size_t unsupported;
         const wchar_t* message;
-    } cases[] = {{"N", "N", 0, L"VOJ data not found!"}, {"Y", "Y", 96, L"Error in calculating airflow range!"}};
+    } cases[] = {{"N", "N", 0, L"VOJ data not found!"}, {"Y", "Y", 1, L"Error in calculating airflow range!"}};
     for (const auto& c : cases) {
-        tavtest::ModalUiHarness harness(std::vector<int>(c.unsupported + 2, IDOK));
+        tavtest::ModalUiHarness harness(std::vector<int>(100, IDOK));
         plgtest::RecordedPicture picture;
         auto block = newBlock(300, "JEN/A-125-2400", picture.dc());
         plgtest::addParams(block.get(), {{"S", "A"}, {"D", "125"}, {"L", "2400"}, {"AQ", c.aq}, {"FD", c.damper}});
