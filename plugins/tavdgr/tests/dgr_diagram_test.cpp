@@ -128,8 +128,17 @@ TEST_F(DpDiagram, BoostPicturesDrawTheNormalAndTheBoostPoint)
     std::memcpy(&block->layout.nsupply, &one, sizeof one);
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_EQ(+block->npictures, 2);
-    EXPECT_EQ(tavtest::compareWithGolden(normal.image(), L"plugins\\tavdgr\\tests\\golden\\boost_normal.png", 24, 0.01), "");
-    EXPECT_EQ(tavtest::compareWithGolden(boost.image(), L"plugins\\tavdgr\\tests\\golden\\boost_boost.png", 24, 0.01), "");
+    const struct {
+        const plgtest::MemoryPicture& picture;
+        const wchar_t* golden;
+        const wchar_t* bmp;
+    } pictures[] = {{normal, L"plugins\\tavdgr\\tests\\golden\\boost_normal.png", L"method310_boost_normal"},
+                    {boost, L"plugins\\tavdgr\\tests\\golden\\boost_boost.png", L"method310_boost_boost"}};
+    for (const auto& p : pictures) {
+        const tavtest::Image image = p.picture.image();
+        EXPECT_EQ(tavtest::compareWithGolden(image, p.golden, 24, 0.01), "") << p.bmp;
+        EXPECT_TRUE(dgrtest::saveBmpForCheck(image, 0, 0, 1000, 1000, p.bmp, p.golden)) << p.bmp;
+    }
 }
 
 } // namespace
