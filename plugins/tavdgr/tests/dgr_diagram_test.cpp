@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
@@ -289,6 +290,62 @@ TEST_F(DiagramContents, ExtraScaleBitsAndTheNominalLine)
                 at.insert(l.x1);
             EXPECT_EQ(at, (std::set<int>{dgr_x_to_page(&dgr_state.axes, 20), dgr_x_to_page(&dgr_state.axes, 91)}));
         }
+    }
+}
+
+// The second airflow axis under the frame (900): ticks from 965 to 975 on a
+// base line at 965, labels at 985 where the airflow in its unit falls, its
+// name right of the frame; the room attenuation note at 960, or 70 lower
+// under a second axis.
+TEST_F(DiagramContents, SecondAirflowAxisAndRoomAttenuationNote)
+{
+    char attenuation[16];
+    std::snprintf(attenuation, sizeof attenuation, "%0.0f", unit_active_room_attenuation());
+    const std::wstring note = L"L=" + std::wstring(attenuation, attenuation + std::strlen(attenuation)) + L" [dB]";
+    const struct {
+        int16_t bits;
+        std::set<std::wstring> labels;
+        const wchar_t* checked; // a label and the airflow in l/s under it
+        float airflow;
+        const wchar_t* name;
+        int noteY; // 0: no note
+    } cases[] = {
+        {DGR_SCALE_M3H | DGR_SCALE_ROOM, {L"30", L"50", L"100", L"200", L"300", L"500"}, L"100", 100 / 3.6f,
+         L"qv [m\u00b3/h]", 1030},
+        {DGR_SCALE_DM3S, {L"10", L"20", L"30", L"50", L"100"}, L"20", 20, L"qv [dm\u00b3/s]", 0},
+        {DGR_SCALE_ROOM, {}, nullptr, 0, nullptr, 960},
+    };
+    for (const auto& c : cases) {
+        plgtest::RecordedPicture picture;
+        dgr_extra_scales(picture.dc(), 910, c.bits);
+        picture.finish();
+        std::set<std::wstring> labels;
+        std::wstring noteDrawn;
+        int checkedX = -1;
+        for (const auto& t : picture.texts()) {
+            if (t.y == 985) {
+                labels.insert(t.text);
+                if (c.checked != nullptr && t.text == c.checked)
+                    checkedX = t.x;
+            }
+            if (t.y == c.noteY)
+                noteDrawn += t.text;
+        }
+        EXPECT_EQ(labels, c.labels) << c.bits;
+        EXPECT_EQ(noteDrawn, c.noteY != 0 ? note : L"") << c.bits;
+        const auto drawn = texts(picture);
+        EXPECT_EQ(drawn.count(L"qv [m\u00b3/h]") + drawn.count(L"qv [dm\u00b3/s]"), c.name != nullptr ? 1u : 0u);
+        if (c.name == nullptr)
+            continue;
+        EXPECT_EQ(drawn.count(c.name), 1u) << c.bits;
+        EXPECT_NEAR(checkedX, dgr_x_to_page(&dgr_state.axes, c.airflow), 1) << c.bits;
+        int ticks = 0, base = 0;
+        for (const auto& l : picture.lines()) {
+            ticks += l.x1 == l.x2 && l.y1 == 975 && l.y2 == 965;
+            base += l.y1 == 965 && l.y2 == 965 && l.x1 == 250 && l.x2 == 750;
+        }
+        EXPECT_GE(ticks, 20) << c.bits;
+        EXPECT_EQ(base, 1) << c.bits;
     }
 }
 
