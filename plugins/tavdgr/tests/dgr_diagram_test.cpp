@@ -577,6 +577,53 @@ void twoReferencePoints()
     }
 }
 
+// Each curve type draws its LpA values from 25 to 40 dB(A): marks on a
+// reference curve (10, and 11 sized), lines across damper curves (20, 22
+// sized) and across a pressure range's airflow groups (30), red and labelled.
+TEST_F(DiagramContents, EveryCurveTypeDrawsItsLpaValues)
+{
+    const struct {
+        int16_t type;
+        bool marks;
+    } cases[] = {{DPDATA_REFERENCE, true},  {DPDATA_REFERENCE_SIZED, true}, {DPDATA_DAMPER, false},
+                 {DPDATA_DAMPER_SIZED, false}, {DPDATA_RANGE, false}};
+    for (const auto& c : cases) {
+        dgr_state.curvetype = c.type;
+        dpdata.type = c.type;
+        dgr_state.lpamin = 25;
+        dgr_state.lpamax = 40;
+        dgr_state.lpastep = 5;
+        dpdata.nrows = 0;
+        if (c.marks) {
+            dpdata.ref[0] = 40;
+            dpdata.ref[1] = 100;
+            twoReferencePoints();
+        } else if (c.type == DPDATA_RANGE) {
+            // Two airflows, each from 20 to 200 Pa.
+            const float points[4][3] = {{30, 20, 20}, {30, 200, 60}, {60, 20, 20}, {60, 200, 60}};
+            dpdata.npoints = 4;
+            for (int i = 0; i < 4; ++i) {
+                dpdata.points[i].qv = points[i][0];
+                dpdata.points[i].dp = points[i][1];
+                for (float& b : dpdata.points[i].lw)
+                    b = points[i][2];
+            }
+        } else {
+            threeDamperCurves(20, 60);
+        }
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        int red = 0;
+        for (const auto& l : picture.lines())
+            red += l.colour == RGB(255, 0, 0);
+        const auto drawn = texts(picture);
+        for (const wchar_t* value : {L"25", L"35", L"40"})
+            EXPECT_EQ(drawn.count(value), 1u) << c.type;
+        EXPECT_EQ(red > 0, !c.marks) << c.type;
+    }
+}
+
 TEST_F(DiagramContents, BadCurvePointsOrASingleDamperCurveLeaveTheSoundValuesOutWithTheirMessage)
 {
     // Each bad case shows its message once and draws the rest: the
