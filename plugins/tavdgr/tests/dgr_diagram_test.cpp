@@ -11,6 +11,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dgr_axes.h"
 #include "dgr_bmp_out.h"
@@ -574,6 +575,92 @@ void twoReferencePoints()
         dpdata.points[i].dp = points[i][1];
         for (float& b : dpdata.points[i].lw)
             b = points[i][2];
+    }
+}
+
+// A measured-pressure diagram draws only k-lines, airflow = k sqrt(pressure),
+// from the bottom to the top of the axes (10 to 300 Pa): the single k-factor's
+// line; or a k-table's, thin for a label that is no whole number, the whole
+// labels above the frame at the top airflow or, when that lies at the right
+// end, right of the frame; a line starting right of the axis has no label.
+TEST_F(DiagramContents, MeasuredPressureDrawsKLinesWithTheirLabels)
+{
+    const dgr_axestype& a = dgr_state.axes;
+    dgr_state.measurement = 1;
+    auto kLine = [&](float k) {
+        return plgtest::LineDrawn{dgr_x_to_page(&a, k * std::sqrt(10.0f)), 900,
+                                  dgr_x_to_page(&a, std::fmin(k * std::sqrt(300.0f), 140)),
+                                  dgr_y_to_page(&a, std::fmin(300, (140 / k) * (140 / k))), 0, 0};
+    };
+    struct Drawn {
+        std::vector<plgtest::LineDrawn> thick, thin;
+        std::vector<plgtest::TextDrawn> labels;
+    };
+    auto draw = [&]() {
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        Drawn d;
+        for (const auto& l : picture.lines())
+            if (diagonal(l))
+                (l.width == 4 ? d.thick : d.thin).push_back(l);
+        // Above the frame (right of the y labels) or right of it.
+        for (const auto& t : picture.texts())
+            if ((t.y < 400 && t.x > 250) || t.x > 750)
+                d.labels.push_back(t);
+        return d;
+    };
+    auto near = [](const plgtest::LineDrawn& drawn, const plgtest::LineDrawn& expected) {
+        const int x1 = std::min(drawn.x1, drawn.x2), x2 = std::max(drawn.x1, drawn.x2);
+        const int y1 = std::max(drawn.y1, drawn.y2), y2 = std::min(drawn.y1, drawn.y2);
+        return std::abs(x1 - expected.x1) <= 1 && std::abs(y1 - expected.y1) <= 1 && std::abs(x2 - expected.x2) <= 1 &&
+               std::abs(y2 - expected.y2) <= 1;
+    };
+
+    dgr_state.kfactor = 10;
+    const Drawn single = draw();
+    ASSERT_EQ(single.thick.size(), 1u);
+    EXPECT_TRUE(near(single.thick[0], kLine(10)));
+    EXPECT_TRUE(single.thin.empty());
+    EXPECT_TRUE(single.labels.empty());
+
+    // Labels 15 and 25 whole, 12.5 not; 40's line starts at 158 l/s.
+    const float table[4][2] = {{15, 4}, {12.5f, 5}, {25, 30}, {40, 50}};
+    std::memcpy(dgr_state.ktable, table, sizeof table);
+    dgr_state.kpoints = 4;
+    const Drawn fromTable = draw();
+    ASSERT_EQ(fromTable.thick.size(), 2u);
+    EXPECT_TRUE(near(fromTable.thick[0], kLine(4)));
+    EXPECT_TRUE(near(fromTable.thick[1], kLine(30)));
+    ASSERT_EQ(fromTable.thin.size(), 1u);
+    EXPECT_TRUE(near(fromTable.thin[0], kLine(5)));
+    ASSERT_EQ(fromTable.labels.size(), 2u);
+    EXPECT_EQ(fromTable.labels[0].text, L"15");
+    EXPECT_EQ(fromTable.labels[0].x, dgr_x_to_page(&a, 4 * std::sqrt(300.0f)));
+    EXPECT_EQ(fromTable.labels[0].y, 390);
+    EXPECT_EQ(fromTable.labels[1].text, L"25");
+    EXPECT_EQ(fromTable.labels[1].x, 760);
+    EXPECT_EQ(fromTable.labels[1].y, dgr_y_to_page(&a, (140 / 30.0f) * (140 / 30.0f)) - qafont_Hmm10("DPDG_A") / 2);
+}
+
+// The qv(dpm) diagram's title by family, installation kind and second duct
+// size.
+TEST(DpmTitle, NamesTheInstallationByFamily)
+{
+    const struct {
+        const char* family;
+        int16_t kind, size2;
+        const char* title;
+    } cases[] = {
+        {"QUN", 1, 0, "qv(dpm) E Head of duct"}, {"QUN", 4, 0, "qv(dpm) E "},
+        {"MEZ", 2, 0, "qv(dpm) Bend or T-branch"}, {"QEW", 3, 160, "qv(dpm) Supply installation"},
+        {"QEW", 1, 0, "qv(dpm) "},                 {"JIZ", 2, 0, "qv(dpm) E "},
+    };
+    for (const auto& c : cases) {
+        std::strcpy(dgr_state.family, c.family);
+        char title[128];
+        dgr_dpm_title(c.kind, c.size2, title, sizeof title);
+        EXPECT_STREQ(title, c.title) << c.family << " " << c.kind;
     }
 }
 
