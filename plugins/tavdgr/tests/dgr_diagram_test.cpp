@@ -664,6 +664,52 @@ TEST(DpmTitle, NamesTheInstallationByFamily)
     }
 }
 
+// The operating point's mark: two dark blue lines from 20 units outside the
+// frame's left and bottom to the point, only when the point lies inside the
+// ranges, the diagram has curve points and shows no measured pressure.
+TEST_F(DiagramContents, OperatingPointMarkInsideTheRangesOnly)
+{
+    const COLORREF operating = RGB(0, 0, 128);
+    const struct {
+        float airflow, pressure;
+        int16_t measurement;
+        bool points, marked;
+    } cases[] = {
+        {40, 100, 0, true, true},  {5, 100, 0, true, false}, {40, 400, 0, true, false},
+        {40, 100, 1, true, false}, {40, 100, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        dgr_state.curvetype = DPDATA_REFERENCE;
+        dpdata.type = DPDATA_REFERENCE;
+        dpdata.ref[0] = 40;
+        dpdata.ref[1] = 100;
+        twoReferencePoints();
+        if (!c.points)
+            dpdata.npoints = 0;
+        dgr_state.lpastep = 0;
+        dgr_state.measurement = c.measurement;
+        dgr_state.kfactor = 10;
+        dgr_state.airflow = c.airflow;
+        dgr_state.pressure = c.pressure;
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        std::vector<plgtest::LineDrawn> mark;
+        for (const auto& l : picture.lines())
+            if (l.colour == operating)
+                mark.push_back(l);
+        SCOPED_TRACE(::testing::Message() << c.airflow << " " << c.pressure << " " << c.measurement << " " << c.points);
+        if (!c.marked) {
+            EXPECT_TRUE(mark.empty());
+            continue;
+        }
+        const int x = dgr_x_to_page(&dgr_state.axes, c.airflow), y = dgr_y_to_page(&dgr_state.axes, c.pressure);
+        ASSERT_EQ(mark.size(), 2u);
+        EXPECT_EQ(std::vector<int>({mark[0].x1, mark[0].y1, mark[0].x2, mark[0].y2}), std::vector<int>({230, y, x, y}));
+        EXPECT_EQ(std::vector<int>({mark[1].x1, mark[1].y1, mark[1].x2, mark[1].y2}), std::vector<int>({x, 920, x, y}));
+    }
+}
+
 // Each curve type draws its LpA values from 25 to 40 dB(A): marks on a
 // reference curve (10, and 11 sized), lines across damper curves (20, 22
 // sized) and across a pressure range's airflow groups (30), red and labelled.
