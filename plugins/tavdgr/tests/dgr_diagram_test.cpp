@@ -664,6 +664,43 @@ TEST(DpmTitle, NamesTheInstallationByFamily)
     }
 }
 
+// With a throw table the styles shrink to 0.75 and the highlight turns from
+// red to blue: the LpA lines and the frame.
+TEST_F(DiagramContents, ThrowTableStylesAreSmallerWithABlueHighlight)
+{
+    const struct {
+        int16_t throwgiven;
+        COLORREF highlight;
+        int width;
+    } cases[] = {{0, RGB(255, 0, 0), 4}, {1, RGB(36, 153, 231), 3}};
+    for (const auto& c : cases) {
+        dgr_state.throwgiven = c.throwgiven;
+        dgr_styles();
+        dgr_state.curvetype = DPDATA_DAMPER;
+        dpdata.type = DPDATA_DAMPER;
+        dgr_state.lpamin = 25;
+        dgr_state.lpamax = 40;
+        dgr_state.lpastep = 5;
+        threeDamperCurves(20, 60);
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        int highlighted = 0, frame = 0, other = 0;
+        for (const auto& l : picture.lines()) {
+            if (l.colour == c.highlight && l.width == c.width)
+                ++highlighted;
+            else if (l.colour == RGB(255, 0, 0) || l.colour == RGB(36, 153, 231))
+                ++other;
+            frame += l.y1 == 400 && l.y2 == 400 && l.width == c.width;
+        }
+        EXPECT_GT(highlighted, 0) << c.throwgiven;
+        EXPECT_EQ(other, 0) << c.throwgiven;
+        EXPECT_GT(frame, 0) << c.throwgiven;
+    }
+    dgr_state.throwgiven = 0;
+    dgr_styles();
+}
+
 // The operating point's mark: two dark blue lines from 20 units outside the
 // frame's left and bottom to the point, only when the point lies inside the
 // ranges, the diagram has curve points and shows no measured pressure.
