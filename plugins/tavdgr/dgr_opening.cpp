@@ -27,12 +27,13 @@ namespace dgr_opening_detail {
 const int kUnitPressure = 10, kUnitAirflow = 12;
 
 // Airflow at pressure p from the flow data's reference point, the point's
-// pressure first turned into the kind the diagram shows.
-float airflowAt(const qpca_flowdatatype& fd, float p)
+// pressure first turned into the kind the diagram shows. Flow data without a
+// usable reference point (damper curves) give 0 and set *unsupported.
+float airflowAt(const qpca_flowdatatype& fd, float p, bool* unsupported)
 {
     const bool referenceCurve = fd.conntype == 10 || fd.conntype == 11;
     if (!referenceCurve || fd.nadjpoint < 1 || !(fd.adjpoint[0] > 0)) {
-        gwmsg_info(dgr_state.parent, "Damper curve isn't supported with current calculation!");
+        *unsupported = true;
         return 0;
     }
     const float q = fd.adjpoint[0];
@@ -54,20 +55,24 @@ std::string text(int32_t number, const char* fallback)
     return buffer;
 }
 
+// The legend's two rows stand under the x name, in the page's extra height:
+// five scale rows under the frame would lie below the page's bottom.
 void legend(HDC dc, const dgr_axestype& a)
 {
     const int x = a.left - a.ynamemargin;
+    const int h = qafont_Hmm10("DPDG_X");
+    const int first = a.bottom + a.rowheight + qafont_Hmm10("DPDG_XN") + h / 2 + 4;
     const struct {
         const char* pen;
         int32_t number;
         const char* fallback;
     } rows[] = {{"DPDG_C", 20026, "Chamber 1 opening (unuccupied & occupied)"}, {"DPDG_B", 20028, "Chamber 2 opening (Boost)"}};
     for (int i = 0; i < 2; ++i) {
-        const int y = a.bottom + (5 + i) * a.rowheight;
+        const int y = first + i * (h + 2);
         qa_drawline(dc, static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + 50),
                     static_cast<int16_t>(y), rows[i].pen);
         const std::string t = text(rows[i].number, rows[i].fallback);
-        const int h = qafont_select(dc, "DPDG_X");
+        qafont_select(dc, "DPDG_X");
         SetTextAlign(dc, TA_LEFT | TA_TOP);
         TextOutA(dc, x + 60, y - h / 2, t.c_str(), static_cast<int>(t.size()));
     }
@@ -100,6 +105,7 @@ void dgr_draw_opening_diagram(HDC dc)
     char params[DGR_PARAMS_SIZE];
     std::memcpy(params, dgr_state.params, sizeof params);
     float table[DGR_OPENING_POSITIONS][2] = {};
+    bool unsupported = false;
     for (int i = 0; i < count; ++i) {
         table[i][0] = lo + static_cast<float>(i);
         dgr_set_param_d(table[i][0]);
@@ -107,9 +113,13 @@ void dgr_draw_opening_diagram(HDC dc)
         qpca_flowdatatype fd{};
         if (plg_find_flowdata(records, handle, dgr_state.family, dgr_state.code, dgr_state.subcode, dgr_state.params,
                               dgr_state.subparams, 0, &fd) == 0)
-            table[i][1] = airflowAt(fd, p);
+            table[i][1] = airflowAt(fd, p, &unsupported);
     }
     std::memcpy(dgr_state.params, params, sizeof params);
+    // One box per drawing: every position of such a beam reads the same kind
+    // of flow data.
+    if (unsupported)
+        gwmsg_info(dgr_state.parent, "Damper curve isn't supported with current calculation!");
 
     float qmin = 0, qmax = 0;
     bool any = false;
@@ -128,9 +138,11 @@ void dgr_draw_opening_diagram(HDC dc)
         y.start -= y.step;
     if (qmax > y.end)
         y.end += y.step;
+    // The position axis runs between whole steps around the opening's range,
+    // so its labels fall on round positions.
     dgr_linearsteps x;
-    x.start = lo;
-    x.end = lo + std::ceil((hi - lo) / xstep) * xstep;
+    x.start = std::floor(lo / xstep) * xstep;
+    x.end = std::ceil(hi / xstep) * xstep;
     x.step = xstep;
     dgr_axestype& a = dgr_state.axes;
     dgr_axes_set_linear(&a, static_cast<float>(x.start), static_cast<float>(y.start), static_cast<float>(x.end),

@@ -7,9 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dgr_axes.h"
 #include "dgr_bmp_out.h"
@@ -23,6 +25,7 @@
 #include "fonts/qafont.h"
 #include "plg_dpdata.h"
 #include "memory_picture.h"
+#include "modal_ui_harness.h"
 #include "plugin_test_support.h"
 #include "units/qa_units.h"
 
@@ -127,8 +130,17 @@ TEST_F(DpDiagram, BoostPicturesDrawTheNormalAndTheBoostPoint)
     std::memcpy(&block->layout.nsupply, &one, sizeof one);
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_EQ(+block->npictures, 2);
-    EXPECT_EQ(tavtest::compareWithGolden(normal.image(), L"plugins\\tavdgr\\tests\\golden\\boost_normal.png", 24, 0.01), "");
-    EXPECT_EQ(tavtest::compareWithGolden(boost.image(), L"plugins\\tavdgr\\tests\\golden\\boost_boost.png", 24, 0.01), "");
+    const struct {
+        const plgtest::MemoryPicture& picture;
+        const wchar_t* golden;
+        const wchar_t* bmp;
+    } pictures[] = {{normal, L"plugins\\tavdgr\\tests\\golden\\boost_normal.png", L"method310_boost_normal"},
+                    {boost, L"plugins\\tavdgr\\tests\\golden\\boost_boost.png", L"method310_boost_boost"}};
+    for (const auto& p : pictures) {
+        const tavtest::Image image = p.picture.image();
+        EXPECT_EQ(tavtest::compareWithGolden(image, p.golden, 24, 0.01), "") << p.bmp;
+        EXPECT_TRUE(dgrtest::saveBmpForCheck(image, 0, 0, 1000, 1000, p.bmp, p.golden)) << p.bmp;
+    }
 }
 
 } // namespace
@@ -279,6 +291,62 @@ TEST_F(DiagramContents, ExtraScaleBitsAndTheNominalLine)
                 at.insert(l.x1);
             EXPECT_EQ(at, (std::set<int>{dgr_x_to_page(&dgr_state.axes, 20), dgr_x_to_page(&dgr_state.axes, 91)}));
         }
+    }
+}
+
+// The second airflow axis under the frame (900): ticks from 965 to 975 on a
+// base line at 965, labels at 985 where the airflow in its unit falls, its
+// name right of the frame; the room attenuation note at 960, or 70 lower
+// under a second axis.
+TEST_F(DiagramContents, SecondAirflowAxisAndRoomAttenuationNote)
+{
+    char attenuation[16];
+    std::snprintf(attenuation, sizeof attenuation, "%0.0f", unit_active_room_attenuation());
+    const std::wstring note = L"L=" + std::wstring(attenuation, attenuation + std::strlen(attenuation)) + L" [dB]";
+    const struct {
+        int16_t bits;
+        std::set<std::wstring> labels;
+        const wchar_t* checked; // a label and the airflow in l/s under it
+        float airflow;
+        const wchar_t* name;
+        int noteY; // 0: no note
+    } cases[] = {
+        {DGR_SCALE_M3H | DGR_SCALE_ROOM, {L"30", L"50", L"100", L"200", L"300", L"500"}, L"100", 100 / 3.6f,
+         L"qv [m\u00b3/h]", 1030},
+        {DGR_SCALE_DM3S, {L"10", L"20", L"30", L"50", L"100"}, L"20", 20, L"qv [dm\u00b3/s]", 0},
+        {DGR_SCALE_ROOM, {}, nullptr, 0, nullptr, 960},
+    };
+    for (const auto& c : cases) {
+        plgtest::RecordedPicture picture;
+        dgr_extra_scales(picture.dc(), 910, c.bits);
+        picture.finish();
+        std::set<std::wstring> labels;
+        std::wstring noteDrawn;
+        int checkedX = -1;
+        for (const auto& t : picture.texts()) {
+            if (t.y == 985) {
+                labels.insert(t.text);
+                if (c.checked != nullptr && t.text == c.checked)
+                    checkedX = t.x;
+            }
+            if (t.y == c.noteY)
+                noteDrawn += t.text;
+        }
+        EXPECT_EQ(labels, c.labels) << c.bits;
+        EXPECT_EQ(noteDrawn, c.noteY != 0 ? note : L"") << c.bits;
+        const auto drawn = texts(picture);
+        EXPECT_EQ(drawn.count(L"qv [m\u00b3/h]") + drawn.count(L"qv [dm\u00b3/s]"), c.name != nullptr ? 1u : 0u);
+        if (c.name == nullptr)
+            continue;
+        EXPECT_EQ(drawn.count(c.name), 1u) << c.bits;
+        EXPECT_NEAR(checkedX, dgr_x_to_page(&dgr_state.axes, c.airflow), 1) << c.bits;
+        int ticks = 0, base = 0;
+        for (const auto& l : picture.lines()) {
+            ticks += l.x1 == l.x2 && l.y1 == 975 && l.y2 == 965;
+            base += l.y1 == 965 && l.y2 == 965 && l.x1 == 250 && l.x2 == 750;
+        }
+        EXPECT_GE(ticks, 20) << c.bits;
+        EXPECT_EQ(base, 1) << c.bits;
     }
 }
 
@@ -492,6 +560,301 @@ TEST_F(DiagramContents, LpaLineThatOneCurveNeverReachesIsLeftOut)
         for (const auto& l : picture.lines())
             red += l.colour == RGB(255, 0, 0);
         EXPECT_EQ(red > 0, c.drawn) << c.lastHigh << " " << c.lpa;
+    }
+}
+
+// Reference points on the curve dp = qv² / 16 (20 l/s at 25 Pa, 40 l/s at
+// 100 Pa) with flat spectra from 20 to 60 dB: LpA marks 25 to 40 between
+// them.
+void twoReferencePoints()
+{
+    const float points[2][3] = {{20, 25, 20}, {40, 100, 60}};
+    dpdata.npoints = 2;
+    for (int i = 0; i < 2; ++i) {
+        dpdata.points[i].qv = points[i][0];
+        dpdata.points[i].dp = points[i][1];
+        for (float& b : dpdata.points[i].lw)
+            b = points[i][2];
+    }
+}
+
+// A measured-pressure diagram draws only k-lines, airflow = k sqrt(pressure),
+// from the bottom to the top of the axes (10 to 300 Pa): the single k-factor's
+// line; or a k-table's, thin for a label that is no whole number, the whole
+// labels above the frame at the top airflow or, when that lies at the right
+// end, right of the frame; a line starting right of the axis has no label.
+TEST_F(DiagramContents, MeasuredPressureDrawsKLinesWithTheirLabels)
+{
+    const dgr_axestype& a = dgr_state.axes;
+    dgr_state.measurement = 1;
+    auto kLine = [&](float k) {
+        return plgtest::LineDrawn{dgr_x_to_page(&a, k * std::sqrt(10.0f)), 900,
+                                  dgr_x_to_page(&a, std::fmin(k * std::sqrt(300.0f), 140)),
+                                  dgr_y_to_page(&a, std::fmin(300, (140 / k) * (140 / k))), 0, 0};
+    };
+    struct Drawn {
+        std::vector<plgtest::LineDrawn> thick, thin;
+        std::vector<plgtest::TextDrawn> labels;
+    };
+    auto draw = [&]() {
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        Drawn d;
+        for (const auto& l : picture.lines())
+            if (diagonal(l))
+                (l.width == 4 ? d.thick : d.thin).push_back(l);
+        // Above the frame (right of the y labels) or right of it.
+        for (const auto& t : picture.texts())
+            if ((t.y < 400 && t.x > 250) || t.x > 750)
+                d.labels.push_back(t);
+        return d;
+    };
+    auto near = [](const plgtest::LineDrawn& drawn, const plgtest::LineDrawn& expected) {
+        const int x1 = std::min(drawn.x1, drawn.x2), x2 = std::max(drawn.x1, drawn.x2);
+        const int y1 = std::max(drawn.y1, drawn.y2), y2 = std::min(drawn.y1, drawn.y2);
+        return std::abs(x1 - expected.x1) <= 1 && std::abs(y1 - expected.y1) <= 1 && std::abs(x2 - expected.x2) <= 1 &&
+               std::abs(y2 - expected.y2) <= 1;
+    };
+
+    dgr_state.kfactor = 10;
+    const Drawn single = draw();
+    ASSERT_EQ(single.thick.size(), 1u);
+    EXPECT_TRUE(near(single.thick[0], kLine(10)));
+    EXPECT_TRUE(single.thin.empty());
+    EXPECT_TRUE(single.labels.empty());
+
+    // Labels 15 and 25 whole, 12.5 not; 40's line starts at 158 l/s.
+    const float table[4][2] = {{15, 4}, {12.5f, 5}, {25, 30}, {40, 50}};
+    std::memcpy(dgr_state.ktable, table, sizeof table);
+    dgr_state.kpoints = 4;
+    const Drawn fromTable = draw();
+    ASSERT_EQ(fromTable.thick.size(), 2u);
+    EXPECT_TRUE(near(fromTable.thick[0], kLine(4)));
+    EXPECT_TRUE(near(fromTable.thick[1], kLine(30)));
+    ASSERT_EQ(fromTable.thin.size(), 1u);
+    EXPECT_TRUE(near(fromTable.thin[0], kLine(5)));
+    ASSERT_EQ(fromTable.labels.size(), 2u);
+    EXPECT_EQ(fromTable.labels[0].text, L"15");
+    EXPECT_EQ(fromTable.labels[0].x, dgr_x_to_page(&a, 4 * std::sqrt(300.0f)));
+    EXPECT_EQ(fromTable.labels[0].y, 390);
+    EXPECT_EQ(fromTable.labels[1].text, L"25");
+    EXPECT_EQ(fromTable.labels[1].x, 760);
+    EXPECT_EQ(fromTable.labels[1].y, dgr_y_to_page(&a, (140 / 30.0f) * (140 / 30.0f)) - qafont_Hmm10("DPDG_A") / 2);
+}
+
+// The qv(dpm) diagram's title by family, installation kind and second duct
+// size.
+TEST(DpmTitle, NamesTheInstallationByFamily)
+{
+    const struct {
+        const char* family;
+        int16_t kind, size2;
+        const char* title;
+    } cases[] = {
+        {"QUN", 1, 0, "qv(dpm) E Head of duct"}, {"QUN", 4, 0, "qv(dpm) E "},
+        {"MEZ", 2, 0, "qv(dpm) Bend or T-branch"}, {"QEW", 3, 160, "qv(dpm) Supply installation"},
+        {"QEW", 1, 0, "qv(dpm) "},                 {"JIZ", 2, 0, "qv(dpm) E "},
+    };
+    for (const auto& c : cases) {
+        std::strcpy(dgr_state.family, c.family);
+        char title[128];
+        dgr_dpm_title(c.kind, c.size2, title, sizeof title);
+        EXPECT_STREQ(title, c.title) << c.family << " " << c.kind;
+    }
+}
+
+// With a throw table the styles shrink to 0.75 and the highlight turns from
+// red to blue: the LpA lines and the frame.
+TEST_F(DiagramContents, ThrowTableStylesAreSmallerWithABlueHighlight)
+{
+    const struct {
+        int16_t throwgiven;
+        COLORREF highlight;
+        int width;
+    } cases[] = {{0, RGB(255, 0, 0), 4}, {1, RGB(36, 153, 231), 3}};
+    for (const auto& c : cases) {
+        dgr_state.throwgiven = c.throwgiven;
+        dgr_styles();
+        dgr_state.curvetype = DPDATA_DAMPER;
+        dpdata.type = DPDATA_DAMPER;
+        dgr_state.lpamin = 25;
+        dgr_state.lpamax = 40;
+        dgr_state.lpastep = 5;
+        threeDamperCurves(20, 60);
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        int highlighted = 0, frame = 0, other = 0;
+        for (const auto& l : picture.lines()) {
+            if (l.colour == c.highlight && l.width == c.width)
+                ++highlighted;
+            else if (l.colour == RGB(255, 0, 0) || l.colour == RGB(36, 153, 231))
+                ++other;
+            frame += l.y1 == 400 && l.y2 == 400 && l.width == c.width;
+        }
+        EXPECT_GT(highlighted, 0) << c.throwgiven;
+        EXPECT_EQ(other, 0) << c.throwgiven;
+        EXPECT_GT(frame, 0) << c.throwgiven;
+    }
+    dgr_state.throwgiven = 0;
+    dgr_styles();
+}
+
+// The operating point's mark: two dark blue lines from 20 units outside the
+// frame's left and bottom to the point, only when the point lies inside the
+// ranges, the diagram has curve points and shows no measured pressure.
+TEST_F(DiagramContents, OperatingPointMarkInsideTheRangesOnly)
+{
+    const COLORREF operating = RGB(0, 0, 128);
+    const struct {
+        float airflow, pressure;
+        int16_t measurement;
+        bool points, marked;
+    } cases[] = {
+        {40, 100, 0, true, true},  {5, 100, 0, true, false}, {40, 400, 0, true, false},
+        {40, 100, 1, true, false}, {40, 100, 0, false, false},
+    };
+    for (const auto& c : cases) {
+        dgr_state.curvetype = DPDATA_REFERENCE;
+        dpdata.type = DPDATA_REFERENCE;
+        dpdata.ref[0] = 40;
+        dpdata.ref[1] = 100;
+        twoReferencePoints();
+        if (!c.points)
+            dpdata.npoints = 0;
+        dgr_state.lpastep = 0;
+        dgr_state.measurement = c.measurement;
+        dgr_state.kfactor = 10;
+        dgr_state.airflow = c.airflow;
+        dgr_state.pressure = c.pressure;
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        std::vector<plgtest::LineDrawn> mark;
+        for (const auto& l : picture.lines())
+            if (l.colour == operating)
+                mark.push_back(l);
+        SCOPED_TRACE(::testing::Message() << c.airflow << " " << c.pressure << " " << c.measurement << " " << c.points);
+        if (!c.marked) {
+            EXPECT_TRUE(mark.empty());
+            continue;
+        }
+        const int x = dgr_x_to_page(&dgr_state.axes, c.airflow), y = dgr_y_to_page(&dgr_state.axes, c.pressure);
+        ASSERT_EQ(mark.size(), 2u);
+        EXPECT_EQ(std::vector<int>({mark[0].x1, mark[0].y1, mark[0].x2, mark[0].y2}), std::vector<int>({230, y, x, y}));
+        EXPECT_EQ(std::vector<int>({mark[1].x1, mark[1].y1, mark[1].x2, mark[1].y2}), std::vector<int>({x, 920, x, y}));
+    }
+}
+
+// Each curve type draws its LpA values from 25 to 40 dB(A): marks on a
+// reference curve (10, and 11 sized), lines across damper curves (20, 22
+// sized) and across a pressure range's airflow groups (30), red and labelled.
+TEST_F(DiagramContents, EveryCurveTypeDrawsItsLpaValues)
+{
+    const struct {
+        int16_t type;
+        bool marks;
+    } cases[] = {{DPDATA_REFERENCE, true},  {DPDATA_REFERENCE_SIZED, true}, {DPDATA_DAMPER, false},
+                 {DPDATA_DAMPER_SIZED, false}, {DPDATA_RANGE, false}};
+    for (const auto& c : cases) {
+        dgr_state.curvetype = c.type;
+        dpdata.type = c.type;
+        dgr_state.lpamin = 25;
+        dgr_state.lpamax = 40;
+        dgr_state.lpastep = 5;
+        dpdata.nrows = 0;
+        if (c.marks) {
+            dpdata.ref[0] = 40;
+            dpdata.ref[1] = 100;
+            twoReferencePoints();
+        } else if (c.type == DPDATA_RANGE) {
+            // Two airflows, each from 20 to 200 Pa.
+            const float points[4][3] = {{30, 20, 20}, {30, 200, 60}, {60, 20, 20}, {60, 200, 60}};
+            dpdata.npoints = 4;
+            for (int i = 0; i < 4; ++i) {
+                dpdata.points[i].qv = points[i][0];
+                dpdata.points[i].dp = points[i][1];
+                for (float& b : dpdata.points[i].lw)
+                    b = points[i][2];
+            }
+        } else {
+            threeDamperCurves(20, 60);
+        }
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        int red = 0;
+        for (const auto& l : picture.lines())
+            red += l.colour == RGB(255, 0, 0);
+        const auto drawn = texts(picture);
+        for (const wchar_t* value : {L"25", L"35", L"40"})
+            EXPECT_EQ(drawn.count(value), 1u) << c.type;
+        EXPECT_EQ(red > 0, !c.marks) << c.type;
+    }
+}
+
+TEST_F(DiagramContents, BadCurvePointsOrASingleDamperCurveLeaveTheSoundValuesOutWithTheirMessage)
+{
+    // Each bad case shows its message once and draws the rest: the
+    // reference line, the damper curves; the sound values left out.
+    enum Fault { None, NoAirflow, NoPressure, OneCurve };
+    const struct {
+        int16_t type;
+        Fault fault;
+        const wchar_t* message;
+    } cases[] = {
+        {DPDATA_REFERENCE, None, nullptr},
+        {DPDATA_REFERENCE, NoAirflow, L"Erroneus qv value\r\nin qvdplwpoint !"},
+        {DPDATA_DAMPER, None, nullptr},
+        {DPDATA_DAMPER, NoPressure, L"Erroneus dp value\r\nin qvdplwpoint !"},
+        {DPDATA_DAMPER, OneCurve, L"Error creating curve-logic !"},
+    };
+    for (const auto& c : cases) {
+        dgr_state.curvetype = c.type;
+        dpdata.type = c.type;
+        dgr_state.lpamin = 25;
+        dgr_state.lpamax = 40;
+        dgr_state.lpastep = 5;
+        if (c.type == DPDATA_REFERENCE) {
+            dpdata.ref[0] = 40;
+            dpdata.ref[1] = 100;
+            dpdata.nrows = 0;
+            twoReferencePoints();
+        } else {
+            threeDamperCurves(20, 60);
+            const float rows[3][3] = {{0, 31.62f, 100}, {10, 31.62f, 150}, {20, 31.62f, 200}};
+            dpdata.nrows = 3;
+            std::memcpy(dpdata.rows, rows, sizeof rows);
+        }
+        if (c.fault == NoAirflow)
+            dpdata.points[1].qv = 0;
+        if (c.fault == NoPressure)
+            dpdata.points[3].dp = 0;
+        if (c.fault == OneCurve)
+            dpdata.npoints = 2;
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        plgtest::RecordedPicture picture;
+        dgr_draw_dp_diagram(picture.dc());
+        picture.finish();
+        ASSERT_EQ(harness.seen().size(), c.message != nullptr ? 1u : 0u) << c.type << " " << c.fault;
+        if (c.message != nullptr) {
+            EXPECT_EQ(harness.seen()[0].text, c.message);
+        }
+        int black = 0, red = 0;
+        for (const auto& l : picture.lines()) {
+            black += diagonal(l) && l.width == 4 && l.colour == RGB(0, 0, 0);
+            red += l.colour == RGB(255, 0, 0);
+        }
+        EXPECT_EQ(black, c.type == DPDATA_REFERENCE ? 1 : 3) << c.type << " " << c.fault;
+        const auto drawn = texts(picture);
+        if (c.type == DPDATA_REFERENCE) {
+            // The marks' labels (none of them is a grid label).
+            for (const wchar_t* mark : {L"25", L"35", L"40"})
+                EXPECT_EQ(drawn.count(mark), c.fault == None ? 1u : 0u) << c.fault;
+        } else {
+            EXPECT_EQ(red > 0, c.fault == None) << c.fault;
+        }
     }
 }
 

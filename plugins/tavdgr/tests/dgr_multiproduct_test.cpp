@@ -5,6 +5,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -15,6 +18,7 @@
 #include "memory_picture.h"
 #include "modal_ui_harness.h"
 #include "plugin_test_support.h"
+#include "units/qa_units.h"
 
 namespace {
 
@@ -119,6 +123,66 @@ TEST_F(Multiproduct, TenProductsSortedByCoefficientWithLpaLines)
     ASSERT_EQ(entry_(drawn.get()), 0);
     EXPECT_EQ(tavtest::compareWithGolden(memory.image(), L"plugins\\tavdgr\\tests\\golden\\multiproduct.png", 24, 0.01),
               "");
+}
+
+// Under the frame: the airflow again in m3/h (base line 75 below the frame,
+// labels and name 100 below it, each label where its airflow in l/s falls on
+// the frame's axis), and 50 lower the room attenuation note, which a
+// measured-pressure diagram leaves out.
+TEST_F(Multiproduct, AirflowInCubicMetresPerHourAndTheRoomAttenuationNote)
+{
+    char attenuation[16];
+    std::snprintf(attenuation, sizeof attenuation, "%0.0f", unit_active_room_attenuation());
+    const std::wstring note = L"L=" + std::wstring(attenuation, attenuation + std::strlen(attenuation)) + L" [dB]";
+    const struct {
+        std::vector<Product> products;
+        bool note;
+    } cases[] = {{{{2, "MIK-200", "", ""}, {12, "QUO-125", "Q", ""}}, true}, {{{3, "KEL-160", "K", ""}}, false}};
+    for (const auto& c : cases) {
+        plgtest::RecordedPicture picture;
+        auto r = request(c.products, picture.dc());
+        int16_t result = -5;
+        run(r.get(), &result);
+        picture.finish();
+        ASSERT_EQ(result, 0);
+        // The airflow axis's labels 10 and 100 l/s stand 10 under the frame.
+        int x10 = -1, x100 = -1, bottom = -1, right = -1;
+        for (const auto& t : picture.texts()) {
+            if (t.text == L"10" && t.x > 190) {
+                x10 = t.x;
+                bottom = t.y - 10;
+            }
+            if (t.text == L"100" && t.y == bottom + 10)
+                x100 = t.x;
+        }
+        for (const auto& l : picture.lines())
+            if (l.y1 == bottom && l.y2 == bottom)
+                right = std::max({right, l.x1, l.x2});
+        ASSERT_GT(x10, 0);
+        ASSERT_GT(x100, x10);
+        SCOPED_TRACE(c.note ? "pressure" : "measured");
+        auto xOf = [&](double litres) { return x10 + (x100 - x10) * std::log10(litres / 10); };
+        int labelled = 0;
+        for (const auto& t : picture.textsAt(bottom + 100)) {
+            if (t.x > right)
+                continue;
+            ++labelled;
+            EXPECT_NEAR(t.x, xOf(std::stod(t.text) / 3.6), 2) << std::string(t.text.begin(), t.text.end());
+        }
+        EXPECT_GE(labelled, 3);
+        const auto names = picture.textsAt(bottom + 100);
+        EXPECT_TRUE(std::any_of(names.begin(), names.end(), [&](const plgtest::TextDrawn& t) {
+            return t.text == L"qv [m\u00b3/h]" && t.x == right + 50;
+        }));
+        int base = 0;
+        for (const auto& l : picture.lines())
+            base += l.y1 == bottom + 75 && l.y2 == bottom + 75 && l.x2 - l.x1 == right - x10;
+        EXPECT_EQ(base, 1);
+        std::wstring drawn;
+        for (const auto& t : picture.textsAt(bottom + 150))
+            drawn += t.text;
+        EXPECT_EQ(drawn, c.note ? note : L"");
+    }
 }
 
 TEST_F(Multiproduct, RefusedAndDifferentProductsAreLeftOut)

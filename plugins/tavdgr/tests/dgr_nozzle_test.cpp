@@ -96,8 +96,9 @@ TEST(DgrBeamRow, TheProductsRowIsFoundByModeCountAndCode)
         putRow(*block, kRowB, {c.codeB, c.countB, 0, 22, 0, 0, 0, 0});
         plg_beamrow row{};
         EXPECT_EQ(plg_beam_row(block.get(), "JEN-2400", &row), c.found) << c.mode << c.codeA << c.codeB;
-        if (c.found)
+        if (c.found) {
             EXPECT_FLOAT_EQ(row.airflow, c.airflow) << c.mode << c.codeA << c.codeB;
+        }
     }
 }
 

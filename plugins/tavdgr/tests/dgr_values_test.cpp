@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cmath>
 #include <cwchar>
 #include <cstring>
@@ -229,9 +231,23 @@ TEST_F(ValuesDialog, QewPressureMaximumRaisesThePositionMinimumAsTheAirflowGoesU
 TEST_F(ValuesDialog, RowAboveItsWarningThresholdShowsTheWarningInRed)
 {
     tavtest::ModalUiHarness harness({IDCANCEL});
-    std::wstring above, below;
+    std::wstring above, below, aboveTip, belowTip;
     COLORREF aboveColour = 0, belowColour = 0;
     INT_PTR belowAnswer = 1;
+    // The text the name label's tooltip shows.
+    auto tip = [](HWND dlg, const dgr_slidertype& row) {
+        wchar_t text[200] = L"?";
+        if (row.tooltip == nullptr)
+            return std::wstring(L"(no tooltip)");
+        TOOLINFOW info{};
+        info.cbSize = sizeof info;
+        info.hwnd = dlg;
+        info.uFlags = TTF_IDISHWND;
+        info.uId = reinterpret_cast<UINT_PTR>(GetDlgItem(dlg, row.namelabel));
+        info.lpszText = text;
+        SendMessageW(row.tooltip, TTM_GETTEXTW, 200, reinterpret_cast<LPARAM>(&info));
+        return std::wstring(text);
+    };
     harness.setOnShow([&](HWND dlg) {
         dgr_slidertype& q = dgr_values.airflow;
         const int threshold = static_cast<int>((q.minimum + q.maximum) / 2);
@@ -242,11 +258,13 @@ TEST_F(ValuesDialog, RowAboveItsWarningThresholdShowsTheWarningInRed)
         HWND label = GetDlgItem(dlg, q.namelabel);
         type(dlg, q.edit, std::to_wstring(threshold + 1).c_str());
         above = itemText(dlg, q.namelabel);
+        aboveTip = tip(dlg, q);
         SetTextColor(dc, RGB(0, 0, 0));
         SendMessageW(dlg, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
         aboveColour = GetTextColor(dc);
         type(dlg, q.edit, std::to_wstring(threshold).c_str());
         below = itemText(dlg, q.namelabel);
+        belowTip = tip(dlg, q);
         SetTextColor(dc, RGB(0, 0, 0));
         belowAnswer =
             dgr_values_proc(dlg, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
@@ -260,6 +278,8 @@ TEST_F(ValuesDialog, RowAboveItsWarningThresholdShowsTheWarningInRed)
     EXPECT_EQ(below.find(L"Warning"), std::wstring::npos);
     EXPECT_EQ(belowAnswer, 0);
     EXPECT_EQ(belowColour, RGB(0, 0, 0));
+    EXPECT_EQ(aboveTip, L"Airflow is over recommended filter airflow");
+    EXPECT_EQ(belowTip, L"");
     EXPECT_EQ(dgr_values.airflow.tooltip, nullptr); // destroyed when the dialog ends
 }
 
