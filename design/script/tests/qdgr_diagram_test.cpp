@@ -179,6 +179,9 @@ TEST_F(QdgrDiagram, ThreeEntriesAndTheGridOnTheLogAxis)
         EXPECT_NEAR(found[i], qdgr_axis_x(&axis, expectedQ[i]), 1.0f) << i;
     }
     EXPECT_EQ(tavtest::compareWithGolden(canvas.image(w, h), L"design/script/tests/data/qdgr_three.png", 40, 0.01), "");
+    // The host finds the grid in the PNG again with its own reader.
+    CreateDirectoryW((tavtest::binPath() + L"\\tavspe-out").c_str(), nullptr);
+    EXPECT_TRUE(tavtest::savePng(canvas.image(w, h), tavtest::binPath() + L"\\tavspe-out\\qdgr_three.png"));
 }
 
 // The label of 3 x 10^k is left out when the axis ends above 10000 l/s.
