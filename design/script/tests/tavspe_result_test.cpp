@@ -108,7 +108,14 @@ TEST_F(TavspeResult, ErrorLinesAndTitles)
                                 "QUM-600-300 Damper\r\nRoom size:\t10.0, 6.0, 2.6 m\r\nRoom air:\t24.0 \xB0" "C / 50 %\r\n"
                                 "Inst. point:\t-1.0, 2.0, 2.0 m\r\nCooling calculation results\r\nQv\tL02\t\r\nl/s\tm\t\r\n"
                                 "1000\t-\t\r\n\r\n";
+    // Both airflows outside the damper's airflow limits.
+    const std::string outOfLimits = std::string("**\tClass: QEW\tProduct: QUM-600-300\tError: Erroneous qv - dp data!\t**\r\n") +
+                                    head + "Cooling calculation results\r\nQv\tdPt\t\r\nl/s\tPa\t\r\n\r\n";
+    // Header, unit line, one row and the block's end: line ends only.
+    const std::string diagramOnly = std::string(head) + "Cooling calculation results\r\n\r\n\r\n\r\n\r\n";
     const std::vector<TavspeErrorCase> cases = {
+        {"no airflow within the limits", {"FNCNMB: 171", "QVLIST: 1,90000", "OUTPUT: QV,DPT"}, 0, outOfLimits.c_str()},
+        {"only the diagram", {"FNCNMB: 171", "QVLIST: 1000", "OUTPUT: QDGR"}, 0, diagramOnly.c_str()},
         {"no output", {"FNCNMB: 171", "QVLIST: 1000"}, 0,
          "**\tClass: QEW\tProduct: QUM-600-300\tError: No output selected!\t**\r\n"},
         {"no method", {"QVLIST: 1000", "OUTPUT: QV"}, -1,
