@@ -205,6 +205,34 @@ TEST_F(QdgrDiagram, WideRangesDropTheLabelsAtThree)
     }
 }
 
+// In sound mode an entry whose level-2 airflow was not found (nor, above
+// it, the level-3 one) gets no bar of any of the three colours.
+TEST_F(QdgrDiagram, MissingLevelTwoAirflowDrawsNoBars)
+{
+    struct Case {
+        float l1, l2, l3;
+        bool bars;
+    };
+    const Case cases[] = {{60.0f, 110.0f, 170.0f, true}, {60.0f, 0.0f, 0.0f, false}};
+    for (const Case& c : cases) {
+        qdgr_init();
+        qdgr_set_modes(-1, 1, 1, 0);
+        const qdgr_entrytype e = qdgrEntry("A", 20.0f, 300.0f, c.l1, c.l2, c.l3);
+        ASSERT_EQ(qdgr_add(&e), 0);
+        QdgrCanvas canvas(1600, 500);
+        int16_t w = 0, h = 0;
+        qdgr_draw(canvas.dc(), &w, &h);
+        const tavtest::Image img = canvas.image(w, h);
+        int barPixels = 0;
+        for (uint32_t p : img.pixels)
+            if (p == 0xDCE4FF || p == 0x94BEFF || p == 0x50A0FF)
+                ++barPixels;
+        // The legend's three boxes are in the bar colours too: a bar adds
+        // far more than their 3 x 30 x 30 pixels.
+        EXPECT_EQ(barPixels > 3 * 30 * 30, c.bars) << c.l2 << " " << barPixels;
+    }
+}
+
 // Equal low and high airflow: one decade around it, with its grid.
 TEST_F(QdgrDiagram, OneAirflowDrawsOneDecade)
 {
