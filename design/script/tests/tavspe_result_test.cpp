@@ -234,6 +234,40 @@ TEST_F(TavspeResult, DiagramEntryOfAnAirflowDevice)
     EXPECT_EQ(qdgr_count(), 0);
 }
 
+// With the default sound mode a diffuser's entry carries its sound-level
+// airflows, but not under a 300 method: there it holds the 2 to 10 m/s
+// range and its minimum total pressures, as an airflow device's does.
+TEST_F(TavspeResult, DiagramEntryOfADiffuserPerMethod)
+{
+    const productrecordtype mij = tavspeProduct("MIJ", "MIJ/S-100-300(R4)", "Diffuser",
+                                                {{"S", "S"}, {"D", "100"}, {"W", "300"}, {"J", "R4"}});
+    struct Case {
+        const char* method;
+        bool sound;
+    };
+    for (const Case& c : {Case{"FNCNMB: 131", true}, Case{"FNCNMB: 331", false}}) {
+        SCOPED_TRACE(c.method);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({c.method, "QVLIST: 30", "OUTPUT: QV,QDGR"});
+        ASSERT_EQ(calc(mij), 0);
+        ASSERT_EQ(qdgr_count(), 1);
+        const qdgr_entrytype e = *qdgr_entry(0);   // packed: a copy
+        const float lo = e.qvlow, hi = e.qvhigh, level1 = e.qvlevel[0], level2 = e.qvlevel[1];
+        const float dlow = e.dpt[0], dhigh = e.dpt[2];
+        ASSERT_GT(lo, 0.0f);
+        if (c.sound) {
+            EXPECT_GT(level1, lo);
+            EXPECT_GT(level2, level1);
+        } else {
+            EXPECT_EQ(level1, 0.0f);
+            EXPECT_EQ(level2, 0.0f);
+            EXPECT_NEAR(hi / lo, 5.0f, 1e-4f);
+            EXPECT_GT(dhigh, dlow);
+        }
+        finish();
+    }
+}
+
 // The sound-level searches: a found row sounds at its level (the LpA of
 // its own airflow and pressure lies within half a decibel); a level above
 // the product's reach gives no row, unless the maximum flag takes the last
