@@ -179,6 +179,9 @@ TEST_F(QdgrDiagram, ThreeEntriesAndTheGridOnTheLogAxis)
         EXPECT_NEAR(found[i], qdgr_axis_x(&axis, expectedQ[i]), 1.0f) << i;
     }
     EXPECT_EQ(tavtest::compareWithGolden(canvas.image(w, h), L"design/script/tests/data/qdgr_three.png", 40, 0.01), "");
+    // The host finds the grid in the PNG again with its own reader.
+    CreateDirectoryW((tavtest::binPath() + L"\\tavspe-out").c_str(), nullptr);
+    EXPECT_TRUE(tavtest::savePng(canvas.image(w, h), tavtest::binPath() + L"\\tavspe-out\\qdgr_three.png"));
 }
 
 // The label of 3 x 10^k is left out when the axis ends above 10000 l/s.
@@ -199,6 +202,34 @@ TEST_F(QdgrDiagram, WideRangesDropTheLabelsAtThree)
         const int x2 = static_cast<int>(qdgr_axis_x(&axis, 2000.0f));
         EXPECT_TRUE(canvas.darkIn(x2 - 3, bottom + 22, x2 + 3, bottom + 38)) << high;
         EXPECT_EQ(canvas.darkIn(x3 - 3, bottom + 22, x3 + 3, bottom + 38), high < 10000.0f) << high;
+    }
+}
+
+// In sound mode an entry whose level-2 airflow was not found (nor, above
+// it, the level-3 one) gets no bar of any of the three colours.
+TEST_F(QdgrDiagram, MissingLevelTwoAirflowDrawsNoBars)
+{
+    struct Case {
+        float l1, l2, l3;
+        bool bars;
+    };
+    const Case cases[] = {{60.0f, 110.0f, 170.0f, true}, {60.0f, 0.0f, 0.0f, false}};
+    for (const Case& c : cases) {
+        qdgr_init();
+        qdgr_set_modes(-1, 1, 1, 0);
+        const qdgr_entrytype e = qdgrEntry("A", 20.0f, 300.0f, c.l1, c.l2, c.l3);
+        ASSERT_EQ(qdgr_add(&e), 0);
+        QdgrCanvas canvas(1600, 500);
+        int16_t w = 0, h = 0;
+        qdgr_draw(canvas.dc(), &w, &h);
+        const tavtest::Image img = canvas.image(w, h);
+        int barPixels = 0;
+        for (uint32_t p : img.pixels)
+            if (p == 0xDCE4FF || p == 0x94BEFF || p == 0x50A0FF)
+                ++barPixels;
+        // The legend's three boxes are in the bar colours too: a bar adds
+        // far more than their 3 x 30 x 30 pixels.
+        EXPECT_EQ(barPixels > 3 * 30 * 30, c.bars) << c.l2 << " " << barPixels;
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -94,6 +96,44 @@ TEST(TavspeModule, EntriesByNameAndThePlugInBesideTheModule)
         EXPECT_GT(r->first[0], 0.0f);
         EXPECT_GT(r->first[1], 0.0f);
         EXPECT_STREQ(r->productcode, "MIJ/S-100-300(R4)");
+        // The method number the plug-in is given follows the product's
+        // class and device kind; the static-pressure diagram is one below.
+        struct MethodCase {
+            const char* method;
+            const char* code;
+            std::vector<std::pair<const char*, const char*>> pairs;
+            const char* outputs;
+            int16_t expected;
+        };
+        const std::vector<MethodCase> methods = {
+            {"FNCNMB: 111", "JEN/A-125-2400", {{"S", "A"}, {"D", "125"}, {"L", "2400"}}, "OUTPUT: QV,DPTD", 32},
+            {"FNCNMB: 111", "JEN/A-125-2400", {{"S", "A"}, {"D", "125"}, {"L", "2400"}}, "OUTPUT: QV,DPSD", 31},
+            {"FNCNMB: 189", "JOK-1200", {}, "OUTPUT: QV,DPTD", 192},
+            {"FNCNMB: 131", "MIJ/S-100-300(R4)", {{"S", "S"}, {"D", "100"}, {"W", "300"}, {"J", "R4"}},
+             "OUTPUT: QV,DPSD", 1},
+        };
+        for (const MethodCase& c : methods) {
+            SCOPED_TRACE(std::string(c.method) + " " + c.code + " " + c.outputs);
+            productrecordtype q{};
+            std::snprintf(q.name, sizeof q.name, "%s", c.code);
+            std::snprintf(q.code, sizeof q.code, "%s", c.code);
+            for (const auto& kv : c.pairs) {
+                std::snprintf(q.params[q.nparams].key, sizeof q.params[0].key, "%s", kv.first);
+                std::snprintf(q.params[q.nparams].value, sizeof q.params[0].value, "%s", kv.second);
+                ++q.nparams;
+            }
+            const int32_t before = r->calls;
+            ASSERT_EQ(command(c.method), 0);
+            ASSERT_EQ(command("QVLIST: 30"), 0);
+            ASSERT_EQ(command(c.outputs), 0);
+            w = h = -1;
+            EXPECT_EQ(calc(dc, &q, &w, &h), 0);
+            EXPECT_EQ(r->calls, before + 1);
+            EXPECT_EQ(r->method, c.expected);
+            EXPECT_STREQ(r->productcode, c.code);
+            EXPECT_EQ(w, 320);
+            EXPECT_EQ(h, 220);
+        }
     } else {
         ADD_FAILURE() << "the plug-in beside the module was not loaded: "
                       << tavtest::readFileBytes(moduleDir.file(L"result.txt"));

@@ -108,7 +108,14 @@ TEST_F(TavspeResult, ErrorLinesAndTitles)
                                 "QUM-600-300 Damper\r\nRoom size:\t10.0, 6.0, 2.6 m\r\nRoom air:\t24.0 \xB0" "C / 50 %\r\n"
                                 "Inst. point:\t-1.0, 2.0, 2.0 m\r\nCooling calculation results\r\nQv\tL02\t\r\nl/s\tm\t\r\n"
                                 "1000\t-\t\r\n\r\n";
+    // Both airflows outside the damper's airflow limits.
+    const std::string outOfLimits = std::string("**\tClass: QEW\tProduct: QUM-600-300\tError: Erroneous qv - dp data!\t**\r\n") +
+                                    head + "Cooling calculation results\r\nQv\tdPt\t\r\nl/s\tPa\t\r\n\r\n";
+    // Header, unit line, one row and the block's end: line ends only.
+    const std::string diagramOnly = std::string(head) + "Cooling calculation results\r\n\r\n\r\n\r\n\r\n";
     const std::vector<TavspeErrorCase> cases = {
+        {"no airflow within the limits", {"FNCNMB: 171", "QVLIST: 1,90000", "OUTPUT: QV,DPT"}, 0, outOfLimits.c_str()},
+        {"only the diagram", {"FNCNMB: 171", "QVLIST: 1000", "OUTPUT: QDGR"}, 0, diagramOnly.c_str()},
         {"no output", {"FNCNMB: 171", "QVLIST: 1000"}, 0,
          "**\tClass: QEW\tProduct: QUM-600-300\tError: No output selected!\t**\r\n"},
         {"no method", {"QVLIST: 1000", "OUTPUT: QV"}, -1,
@@ -225,6 +232,40 @@ TEST_F(TavspeResult, DiagramEntryOfAnAirflowDevice)
     EXPECT_GT(high, low);   // the pressure rises with the airflow
     EXPECT_EQ(tavspe_command("TR: 22"), 0);
     EXPECT_EQ(qdgr_count(), 0);
+}
+
+// With the default sound mode a diffuser's entry carries its sound-level
+// airflows, but not under a 300 method: there it holds the 2 to 10 m/s
+// range and its minimum total pressures, as an airflow device's does.
+TEST_F(TavspeResult, DiagramEntryOfADiffuserPerMethod)
+{
+    const productrecordtype mij = tavspeProduct("MIJ", "MIJ/S-100-300(R4)", "Diffuser",
+                                                {{"S", "S"}, {"D", "100"}, {"W", "300"}, {"J", "R4"}});
+    struct Case {
+        const char* method;
+        bool sound;
+    };
+    for (const Case& c : {Case{"FNCNMB: 131", true}, Case{"FNCNMB: 331", false}}) {
+        SCOPED_TRACE(c.method);
+        ASSERT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({c.method, "QVLIST: 30", "OUTPUT: QV,QDGR"});
+        ASSERT_EQ(calc(mij), 0);
+        ASSERT_EQ(qdgr_count(), 1);
+        const qdgr_entrytype e = *qdgr_entry(0);   // packed: a copy
+        const float lo = e.qvlow, hi = e.qvhigh, level1 = e.qvlevel[0], level2 = e.qvlevel[1];
+        const float dlow = e.dpt[0], dhigh = e.dpt[2];
+        ASSERT_GT(lo, 0.0f);
+        if (c.sound) {
+            EXPECT_GT(level1, lo);
+            EXPECT_GT(level2, level1);
+        } else {
+            EXPECT_EQ(level1, 0.0f);
+            EXPECT_EQ(level2, 0.0f);
+            EXPECT_NEAR(hi / lo, 5.0f, 1e-4f);
+            EXPECT_GT(dhigh, dlow);
+        }
+        finish();
+    }
 }
 
 // The sound-level searches: a found row sounds at its level (the LpA of
