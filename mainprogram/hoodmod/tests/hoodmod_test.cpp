@@ -93,8 +93,9 @@ TEST(HoodModSplit, ModuleLengthsOfEachSide)
                 EXPECT_EQ(m.width, used ? c.moduleWidth : 0) << side << "/" << j;
                 EXPECT_EQ(m.height, used ? 400 : 0) << side << "/" << j;
             }
-        if (c.sides == 2)
+        if (c.sides == 2) {
             EXPECT_EQ(lengths(*s, 1), c.modules);
+        }
     }
 }
 
@@ -136,8 +137,9 @@ TEST(HoodModCodes, EndTypesOfTheFrontAndTheTurnedBack)
         hoodmod_set_end_types(s.get());
         for (int j = 0; j < c.count; ++j) {
             EXPECT_EQ(s->modules[0][j].texts[0], c.front[j]) << "front " << j;
-            if (c.sides == 2)
+            if (c.sides == 2) {
                 EXPECT_EQ(s->modules[1][j].texts[0], c.back[j]) << "back " << j;
+            }
         }
     }
     // The first text holding the key takes the end type; a key in none
