@@ -629,6 +629,44 @@ TEST_F(HoodModCatalogue, DialogFiveHundredTenAddsTheModules)
     ord_row_release(&row);
 }
 
+// Another model refills the width and height lists with their first
+// entries selected; the rows carry the model chosen.
+TEST_F(HoodModCatalogue, AnotherModelRefillsTheSizesAndGoesIntoTheCodes)
+{
+    provideModel();
+    ord_documenttype* doc = ord_document();
+    ombr_methoddatatype block = {};
+    std::snprintf(block.productcode, sizeof block.productcode, "MIW");
+    LRESULT widthBefore = -1, widthAfter = -1, heightAfter = -1, widths = 0;
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        auto choose = [dlg](int id, int index) {
+            HWND combo = GetDlgItem(dlg, id);
+            SendMessageW(combo, CB_SETCURSEL, index, 0);
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        };
+        choose(HOODMOD_WIDTH, 1);
+        choose(HOODMOD_HEIGHT, 0);
+        widthBefore = SendDlgItemMessageW(dlg, HOODMOD_WIDTH, CB_GETCURSEL, 0, 0);
+        choose(HOODMOD_MODEL, 1);
+        widthAfter = SendDlgItemMessageW(dlg, HOODMOD_WIDTH, CB_GETCURSEL, 0, 0);
+        heightAfter = SendDlgItemMessageW(dlg, HOODMOD_HEIGHT, CB_GETCURSEL, 0, 0);
+        widths = SendDlgItemMessageW(dlg, HOODMOD_WIDTH, CB_GETCOUNT, 0, 0);
+    });
+    EXPECT_EQ(mlib_hood_modulation(&block), 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(widthBefore, 1);
+    EXPECT_EQ(widthAfter, 0) << "the width list refilled";
+    EXPECT_EQ(heightAfter, 0);
+    EXPECT_EQ(widths, 3);
+    ASSERT_EQ(doc->cur.rows.count, 1);
+    ord_rowtype row;
+    ord_row_init(&row);
+    ASSERT_EQ(ord_cur_get_row(doc, 0, &row), 0);
+    EXPECT_STREQ(row.code[0], "MIW/2-1000-500-400");
+    ord_row_release(&row);
+}
+
 // The product view runs method 200 as any method: through the host, which
 // finds the entry in the program's own module.
 TEST_F(HoodModCatalogue, MethodTwoHundredRunsThroughTheMethodHost)
