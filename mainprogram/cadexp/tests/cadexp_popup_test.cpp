@@ -352,3 +352,34 @@ TEST_F(CadexpConfiguredTest, AnItemPickedInThePopupRunsItsDriver)
     EXPECT_TRUE(harness.seen().empty());
     qa_set_net_download_info(0, "", "", "", "");
 }
+
+// The IDA command with the real design module in the program folder: the
+// configured beam's method data go to its settings dialog, and the table it
+// calculates reaches the clipboard.
+TEST_F(CadexpConfiguredTest, TheIdaCommandRunsTheDesignModulesExport)
+{
+    show("JEN");
+    ASSERT_NE(mlib_selection_method_data(), nullptr);
+    const int16_t method = mlib_selection_method_data()->method;
+    ASSERT_TRUE(install(L"TavDsg.dll", L"TavDsg.dll"));
+    ASSERT_TRUE(OpenClipboard(wnd_));
+    EmptyClipboard();
+    CloseClipboard();
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    EXPECT_EQ(cadexp_ida(wnd_), 0);
+    ASSERT_EQ(harness.seen().size(), 2u);
+    EXPECT_EQ(harness.seen()[1].text, L"Data succesfully exported to clipboard!");
+    std::wstring text;
+    if (OpenClipboard(wnd_)) {
+        if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+            if (const wchar_t* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+                text = p;
+                GlobalUnlock(h);
+            }
+        }
+        CloseClipboard();
+    }
+    EXPECT_FALSE(text.empty()) << "the capacity table";
+    const int16_t after = mlib_selection_method_data()->method;
+    EXPECT_EQ(after, method) << "the export worked on a copy";
+}

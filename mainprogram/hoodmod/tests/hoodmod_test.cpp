@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -92,8 +93,9 @@ TEST(HoodModSplit, ModuleLengthsOfEachSide)
                 EXPECT_EQ(m.width, used ? c.moduleWidth : 0) << side << "/" << j;
                 EXPECT_EQ(m.height, used ? 400 : 0) << side << "/" << j;
             }
-        if (c.sides == 2)
+        if (c.sides == 2) {
             EXPECT_EQ(lengths(*s, 1), c.modules);
+        }
     }
 }
 
@@ -135,8 +137,9 @@ TEST(HoodModCodes, EndTypesOfTheFrontAndTheTurnedBack)
         hoodmod_set_end_types(s.get());
         for (int j = 0; j < c.count; ++j) {
             EXPECT_EQ(s->modules[0][j].texts[0], c.front[j]) << "front " << j;
-            if (c.sides == 2)
+            if (c.sides == 2) {
                 EXPECT_EQ(s->modules[1][j].texts[0], c.back[j]) << "back " << j;
+            }
         }
     }
     // The first text holding the key takes the end type; a key in none
@@ -299,6 +302,93 @@ TEST_F(HoodModCatalogue, ComboValuesFromTheCatalogueParameters)
     DestroyWindow(dlg);
 }
 
+// A parameter of a product built in the test: its name, kind and values as
+// (condition, text, description).
+struct Value {
+    const char* condition;
+    const char* text;
+    const wchar_t* description;
+};
+
+void addParam(qpcptype* product, const char* name, char kind, const std::vector<Value>& values)
+{
+    qpcpartype par;
+    qpcpar_init(&par);
+    std::snprintf(par.name, sizeof par.name, "%s", name);
+    par.valuetype = kind;
+    for (const Value& v : values) {
+        qpcparvaluetype value = {};
+        std::snprintf(value.condition, sizeof value.condition, "%s", v.condition);
+        std::snprintf(value.text, sizeof value.text, "%s", v.text);
+        std::swprintf(value.english, QPC_DESCRIPTION_SIZE, L"%ls", v.description);
+        gwarray_append(&par.values, &value);
+    }
+    gwarray_append(&product->params, &par);
+}
+
+// The values offered follow the model chosen: a value whose condition does
+// not hold for "S" is left out of the combo and of the counting behind a
+// selection.
+TEST(HoodModCombo, ValuesWhoseConditionFailsForTheModelAreLeftOut)
+{
+    qpcptype product;
+    qpcp_init(&product);
+    addParam(&product, "W", QPC_TYPE_NUMBER,
+             {{"", "500", L""}, {"S=\"2\"", "RANGE(600,800,100)", L""}, {"S=\"1\"", "900,950", L""}});
+    addParam(&product, "E1", QPC_TYPE_SYMBOL,
+             {{"S=\"1\"", "A", L"Open"}, {"", "B", L"Closed"}, {"S=\"2\"", "W", L""}, {"S=\"1\"", "K", L""}});
+    HWND dlg = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 100, dlg,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(104)), nullptr, nullptr);
+    ASSERT_NE(combo, nullptr);
+    auto items = [&]() {
+        std::vector<std::wstring> out;
+        const int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            wchar_t text[200] = L"";
+            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            out.push_back(text);
+        }
+        return out;
+    };
+    const struct {
+        const char* model;
+        int factor;
+        std::vector<std::wstring> widths;
+    } widths[] = {
+        {"1", 1, {L"500", L"900", L"950"}},
+        {"2", 1, {L"500", L"600", L"700", L"800"}},
+        {"2", 2, {L"500", L"1200", L"1400", L"1600"}},
+        {"3", 1, {L"500"}},
+    };
+    for (const auto& c : widths) {
+        SCOPED_TRACE(std::string(c.model) + " x" + std::to_string(c.factor));
+        hoodmod_fill_combo(dlg, &product, c.model, "W", 104, c.factor, c.factor, c.factor);
+        EXPECT_EQ(items(), c.widths);
+    }
+    // A symbol: its description, else its code; the selection counts only
+    // the values offered.
+    const struct {
+        const char* model;
+        std::vector<std::wstring> shown;
+        const char* last;
+    } ends[] = {
+        {"1", {L"Open", L"Closed", L"K"}, "K"},
+        {"2", {L"Closed", L"W"}, "W"},
+    };
+    for (const auto& c : ends) {
+        SCOPED_TRACE(c.model);
+        hoodmod_fill_combo(dlg, &product, c.model, "E1", 104, 1, 1, 1);
+        EXPECT_EQ(items(), c.shown);
+        SendMessageW(combo, CB_SETCURSEL, c.shown.size() - 1, 0);
+        char value[QPC_VALUE_TEXT_SIZE] = "";
+        EXPECT_EQ(hoodmod_selected_value(dlg, &product, c.model, "E1", 104, value, sizeof value), 0);
+        EXPECT_STREQ(value, c.last);
+    }
+    DestroyWindow(dlg);
+    qpcp_release(&product);
+}
+
 TEST_F(HoodModCatalogue, TheRowsOfTheNewPosition)
 {
     ord_documenttype doc;
@@ -399,8 +489,9 @@ TEST(HoodModDrawing, ThePopupMovesAndZooms)
     } cases[] = {{801, 1, 15}, {803, 1, 12}, {802, 1, -1}, {804, 0, -1}};
     for (const auto& c : cases) {
         EXPECT_EQ(mhd_brenno_cb(h, QD_CB_COMMAND, c.command, 0), c.result) << c.command;
-        if (c.mode >= 0)
+        if (c.mode >= 0) {
             EXPECT_EQ(qd_editmode_get(h), c.mode) << c.command;
+        }
     }
     EXPECT_EQ(mhd_brenno_cb(h, QD_CB_LEFT_PRESS, 0, 0), 0);
     DestroyWindow(host);
@@ -535,6 +626,44 @@ TEST_F(HoodModCatalogue, DialogFiveHundredTenAddsTheModules)
     ord_row_init(&row);
     ASSERT_EQ(ord_cur_get_row(doc, 1, &row), 0);
     EXPECT_STREQ(row.code[0], "MIW/1-2000-250-400") << "the middle module, half the first width";
+    ord_row_release(&row);
+}
+
+// Another model refills the width and height lists with their first
+// entries selected; the rows carry the model chosen.
+TEST_F(HoodModCatalogue, AnotherModelRefillsTheSizesAndGoesIntoTheCodes)
+{
+    provideModel();
+    ord_documenttype* doc = ord_document();
+    ombr_methoddatatype block = {};
+    std::snprintf(block.productcode, sizeof block.productcode, "MIW");
+    LRESULT widthBefore = -1, widthAfter = -1, heightAfter = -1, widths = 0;
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([&](HWND dlg) {
+        auto choose = [dlg](int id, int index) {
+            HWND combo = GetDlgItem(dlg, id);
+            SendMessageW(combo, CB_SETCURSEL, index, 0);
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        };
+        choose(HOODMOD_WIDTH, 1);
+        choose(HOODMOD_HEIGHT, 0);
+        widthBefore = SendDlgItemMessageW(dlg, HOODMOD_WIDTH, CB_GETCURSEL, 0, 0);
+        choose(HOODMOD_MODEL, 1);
+        widthAfter = SendDlgItemMessageW(dlg, HOODMOD_WIDTH, CB_GETCURSEL, 0, 0);
+        heightAfter = SendDlgItemMessageW(dlg, HOODMOD_HEIGHT, CB_GETCURSEL, 0, 0);
+        widths = SendDlgItemMessageW(dlg, HOODMOD_WIDTH, CB_GETCOUNT, 0, 0);
+    });
+    EXPECT_EQ(mlib_hood_modulation(&block), 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(widthBefore, 1);
+    EXPECT_EQ(widthAfter, 0) << "the width list refilled";
+    EXPECT_EQ(heightAfter, 0);
+    EXPECT_EQ(widths, 3);
+    ASSERT_EQ(doc->cur.rows.count, 1);
+    ord_rowtype row;
+    ord_row_init(&row);
+    ASSERT_EQ(ord_cur_get_row(doc, 0, &row), 0);
+    EXPECT_STREQ(row.code[0], "MIW/2-1000-500-400");
     ord_row_release(&row);
 }
 

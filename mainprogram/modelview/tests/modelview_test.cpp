@@ -327,6 +327,32 @@ TEST_F(ModelViewTest, MaterialsWithImagesBecomeTextures)
     EXPECT_EQ(height, 4);
 }
 
+// An image the control cannot take is passed over: the other materials
+// still get their textures, each under its own number, and the model shows.
+TEST_F(ModelViewTest, AMaterialWhoseImageIsRefusedIsPassedOver)
+{
+    std::string d = "rec 00 0\ni32 1204 2019080\nvec 1466 1 -1 1\n";
+    d += "rec MA 1\ni16 1103 255 255 255\nattach hex 89504E470D0A1A0A00112233445566778899AABBCCDDEEFF\n";
+    d += "rec MA 2\ni16 1103 255 255 255\nf32 1302 200\nf32 1303 200\nattach hex ";
+    d += kTexturePng;
+    d += "\nrec BX 1\nvec 1466 0 0 1\ni16 1116 2\nf32 1301 300\nf32 1302 200\nf32 1303 150\n";
+    Model model(d);
+    ASSERT_NE(model.h, nullptr);
+    ASSERT_EQ(qm_material_count(model.h), 2);
+    qm_material_out first;
+    ASSERT_EQ(qm_material_at(model.h, 0, &first), 0);
+    ASSERT_NE(first.texture, nullptr) << "a PNG signature over broken bytes";
+    ASSERT_EQ(modelview_show(model.h, config.get(), nullptr, 1), 0);
+    int width = 0, height = 0;
+    EXPECT_EQ(qd_texture_pixels(qd(), 1, &width, &height), nullptr) << "bytes that are no image";
+    EXPECT_NE(qd_texture_pixels(qd(), 2, &width, &height), nullptr);
+    EXPECT_EQ(width, 4);
+    gm_model pic;
+    gm_model_init(&pic);
+    EXPECT_EQ(qd_obj_getpic(qd(), 1, &pic), 0) << "the model is shown";
+    gm_model_release(&pic);
+}
+
 TEST_F(ModelViewTest, ThePopupCommandsSetTheFiveViewPoints)
 {
     Model model(litModel(nineLamps()));

@@ -151,6 +151,7 @@ TEST(ProductModelNames, TheEntryNamesTheModelAndItsFlag)
         char flag;
     } cases[] = {
         {L"[*X:arvela_adevice_JEN;D]", "", 1, 0, "arvela_adevice_JEN.QMD", 'D'},
+        {L"[*X:arvela_adevice_JEN;d]", "", 1, 0, "arvela_adevice_JEN.QMD", 'd'},
         {L"[*X:arvela_adevice_JEN]", "NUK", 1, 0, "arvela_adevice_JEN_NUK.QMD", '\0'},
         {L"[*X:arvela_adevice_JEN;Q]", "NUK", 0, 0, "arvela_adevice_JEN.QMD", 'Q'},
         {name29, "", 1, 0, nullptr, 'D'},
