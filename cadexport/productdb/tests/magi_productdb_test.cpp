@@ -301,6 +301,38 @@ TEST_F(MagiProductDbRecords, ADiffuserGetsAFamilyAndAProductRecord)
     EXPECT_EQ(qpd.text("MEZ", key, 1507), db.params(1));
 }
 
+// RFA mode 2 names the model as a Revit family (1549 and the model ids of
+// 1550) on both records instead of 1525; other modes keep 1525.
+TEST_F(MagiProductDbRecords, RfaModeTwoNamesTheModelAsARevitFamily)
+{
+    const struct {
+        int16_t rfamode;
+        bool rfa;
+    } cases[] = {{2, true}, {1, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rfamode);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "36", true));
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(
+            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, c.rfamode));
+        ASSERT_TRUE(db.create_products(nullptr));
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.family_key(family, sizeof family);
+        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        ASSERT_TRUE(qpd.ok());
+        for (const char* id : {static_cast<const char*>(family), static_cast<const char*>(key)}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(qpd.text("MEZ", id, 1525), c.rfa ? "" : "ARVELA_ADEVICE_MIJ");
+            EXPECT_EQ(qpd.text("MEZ", id, 1549), c.rfa ? "ARVELA_ADEVICE_MIJ" : "");
+            EXPECT_EQ(qpd.text("MEZ", id, 1550), c.rfa ? "MRV131,MC141" : "");
+        }
+    }
+}
+
 // The catalogue's English name (1512) as its reader gives it.
 std::wstring catalogueName(const char* productid)
 {
@@ -526,6 +558,34 @@ TEST_F(MagiProductDbRecords, AnAdjustmentDeviceGoesToTheFlowDataWhenWhole)
         ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", c.adjust, MAGI_NO_ADJUSTMENT, 0, 0, 1))
             << cadexptest::seenText(harness);
         EXPECT_STREQ(db.flow_params(1), c.items) << c.airflow << " " << c.pressure << " " << c.length;
+    }
+}
+
+// The flow data's parameter text: the adjustment, then "$C" when the flag
+// is set (either sign), then the adjustment device.
+TEST_F(MagiProductDbRecords, TheCFlagFollowsTheAdjustmentInTheFlowData)
+{
+    const struct {
+        float adjust;
+        int16_t cflag;
+        bool device;
+        const char* items;
+    } cases[] = {
+        {MAGI_NO_ADJUSTMENT, 0, false, ""},
+        {MAGI_NO_ADJUSTMENT, 1, false, "|$C=1"},
+        {MAGI_NO_ADJUSTMENT, -1, false, "|$C=1"},
+        {25.0f, 1, false, "|$A=25.0|$C=1"},
+        {25.0f, 1, true, "|$A=25.0|$C=1|$Q=12.3|$P=55.0|$L=1200"},
+    };
+    for (const auto& c : cases) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        if (c.device)
+            db.set_adjustment_device(12.34f, 55.0f, 1200.0f);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", c.adjust, MAGI_NO_ADJUSTMENT, c.cflag, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_STREQ(db.flow_params(1), c.items) << c.adjust << " " << c.cflag;
+        EXPECT_EQ(db.settings().cflag, c.cflag);
     }
 }
 
