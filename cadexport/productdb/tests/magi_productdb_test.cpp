@@ -154,7 +154,8 @@ private:
     qb_file_handle file_ = -1;
 };
 
-std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const char*>> list)
+template <class List>
+std::vector<qa_propar> pairsOf(const List& list)
 {
     std::vector<qa_propar> out;
     for (const auto& p : list) {
@@ -164,6 +165,11 @@ std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const 
         out.push_back(pair);
     }
     return out;
+}
+
+std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const char*>> list)
+{
+    return pairsOf(list);
 }
 
 std::string tempPath(const char* name)
@@ -1204,3 +1210,51 @@ TEST_F(MagiProductDbRecords, DialogFlagsFollowTheProduct)
 }
 
 } // namespace
+
+// A chilled beam's special pairs lead its key and description in their
+// order (FD, BO, LV, CE, TC, WD; BO is "N" when the "$C" value is negative),
+// the other pairs follow, and its adjustment ends both; a pair the product
+// lacks adds nothing.
+TEST(MagiProductDbSpecialPairs, ABeamsSpecialPairsLeadItsKeyAndDescription)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const struct {
+        int16_t cflag;
+        std::vector<std::pair<const char*, const char*>> props;
+        float adjust;
+        const char *keyitems, *descriptionitems, *flowtail;
+    } cases[] = {
+        {0, {{"S", "A"}, {"D", "125"}, {"TC", "W"}, {"L", "2400"}, {"BO", "Y"}, {"FD", "2"}}, 25.0f,
+         "-2-Y-W-A-125-2400-25.0", " FD=2 BO=Y TC=W S=A D=125 L=2400 AQ(25.0)", "|$A=25.0"},
+        {-1, {{"S", "A"}, {"D", "125"}, {"TC", "W"}, {"L", "2400"}, {"BO", "Y"}, {"FD", "2"}}, 25.0f,
+         "-2-N-W-A-125-2400-25.0", " FD=2 BO=N TC=W S=A D=125 L=2400 AQ(25.0)", "|$A=25.0|$C=1"},
+        {0, {{"S", "A"}, {"D", "125"}, {"L", "2400"}}, MAGI_NO_ADJUSTMENT, "-A-125-2400", " S=A D=125 L=2400", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keyitems) + " " + std::to_string(c.cflag));
+        const auto props = pairsOf(c.props);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "JEN/A-125-2400", "", "", c.adjust, MAGI_NO_ADJUSTMENT, c.cflag,
+                             0, 1))
+            << cadexptest::seenText(harness);
+        const std::string flow = db.flow_params(1);
+        EXPECT_EQ(flow.substr(flow.size() - std::strlen(c.flowtail)), c.flowtail) << flow;
+        const std::string built = std::string("JEN/A-125-2400") + c.keyitems;
+        char key[40] = "";
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_EQ(key, magi_fit_key(built));
+        if (built.size() > MAGI_PRODUCT_KEY_MAX) {
+            EXPECT_NE(cadexptest::seenText(harness).find("Built id:" + built + "\r\n"), std::string::npos)
+                << cadexptest::seenText(harness);
+        }
+        const std::string name = db.flowdata(1).name;
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(db.part_description(1), name + c.descriptionitems);
+    }
+    duv_close();
+}
