@@ -23,6 +23,7 @@
 #include "product/qpcp_record.h"
 #include "records/qpca_flowdata.h"
 #include "searchcode/qpca_searchcode.h"
+#include "beams/qpbe_zunt.h"
 #include "env/qa_appenv.h"
 #include "cad_standin_client.h"
 #include "modal_ui_harness.h"
@@ -593,6 +594,57 @@ TEST_F(MagiProductDbRecords, TheCFlagFollowsTheAdjustmentInTheFlowData)
         EXPECT_STREQ(db.flow_params(1), c.items) << c.adjust << " " << c.cflag;
         EXPECT_EQ(db.settings().cflag, c.cflag);
     }
+}
+
+// A Zunt Pelmo beam: no "$A" item, its value and the design case's WUK
+// adjustment (or "A" for Boost) in the flow data's text; its value and the
+// case follow the model's pairs (S, L) in its key and description.
+TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
+                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
+                                                      "rec AP 2\ntext 1501 L\nf32 1304 1\n"));
+    const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
+    const struct {
+        int16_t designcase;
+        const char* damper;   // the "$D" value; null: the WUK adjustment of the case
+        const char *keytail, *descriptiontail;   // null: not asked
+    } cases[] = {
+        {0, nullptr, "-A-2400-35.0-M-25.0", " S=A L=2400 Min(35.0) (Min airflow) AQ(25.0)"},
+        {1, nullptr, "-A-2400-35.0-N-25.0", " S=A L=2400 Min(35.0) (Normal airflow) AQ(25.0)"},
+        {2, "A", nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.designcase);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        db.set_design_case(c.designcase);
+        db.set_zunt_pelmo_value(35.0f);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "QIK/A-2400", "", "", 25.0f, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        char wuk[20];
+        std::snprintf(wuk, sizeof wuk, "%0.1f",
+                      static_cast<double>(qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(c.designcase, 35.0f)));
+        EXPECT_STREQ(db.flow_params(1),
+                     (std::string("S=A|L=2400|P=A|D=1200|LD=L2N|$E=35.0|$D=") + (c.damper ? c.damper : wuk)).c_str());
+        char key[40] = "";
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        if (c.keytail) {
+            EXPECT_EQ(key, std::string("QIK/A-2400") + c.keytail) << db.part_description(1);
+            const std::string description = db.part_description(1);
+            ASSERT_GE(description.size(), std::strlen(c.descriptiontail));
+            EXPECT_EQ(description.substr(description.size() - std::strlen(c.descriptiontail)), c.descriptiontail)
+                << description;
+        }
+    }
+    duv_close();
 }
 
 TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
