@@ -938,6 +938,69 @@ TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
     EXPECT_FLOAT_EQ(p1, 100);
 }
 
+// End to end: the exhaust part of a hood with "EC" collars is written with
+// its airflow range shared by them, and its parameter text ends with the
+// collar's duct size.
+TEST(MagiProductDbHood, TheWrittenExhaustPartIsOneCollarsShare)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb(std::string(R"(
+[JIZ HDQ-*]
+1111 = 2
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1306 = 2.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+)"));
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
+                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    // The range written without an "EC" pair, then the share of each count.
+    const struct {
+        const char* collars;   // null: no "EC" pair
+        float share;
+    } cases[] = {{nullptr, 1}, {"1", 1}, {"2", 2}, {"3", 3}};
+    float whole[2] = {0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collars ? c.collars : "none");
+        auto props = pairs({{"L", "2400"}});
+        if (c.collars) {
+            const auto ec = pairs({{"EC", c.collars}});
+            props.push_back(ec[0]);
+        }
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "43", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "", "", "HDQ-2400-1200", 0.0f))
+            << cadexptest::seenText(harness);
+        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        const std::string duct = qpd.bytes("QUN", key, 1650);
+        ASSERT_GE(duct.size(), 22u) << key;
+        int16_t size1 = 0;
+        float qvmin = 0, qvmax = 0;
+        std::memcpy(&size1, duct.data() + 2, sizeof size1);
+        std::memcpy(&qvmin, duct.data() + 6, sizeof qvmin);
+        std::memcpy(&qvmax, duct.data() + 10, sizeof qvmax);
+        EXPECT_EQ(size1, 200);
+        if (!c.collars) {
+            ASSERT_GT(qvmax, qvmin);
+            whole[0] = qvmin;
+            whole[1] = qvmax;
+        }
+        EXPECT_NEAR(qvmin, whole[0] / c.share, 1e-3);
+        EXPECT_NEAR(qvmax, whole[1] / c.share, 1e-3);
+        const std::string params = qpd.text("QUN", key, 1507);
+        ASSERT_GE(params.size(), 7u);
+        EXPECT_EQ(params.substr(params.size() - 7), "CND=200") << params;
+    }
+}
+
 TEST(MagiProductDbHood, TheCapturePartIsMadeUpFromItsAirflow)
 {
     const struct {
