@@ -237,6 +237,33 @@ TEST(MagiProductDbKeys, KeysFitThirtyCharactersAndStayApart)
     EXPECT_EQ(magi_fit_key(stem + "A"), a);
 }
 
+// The dictionary's ID layout and the item sizes of its compound
+// attributes, as MagiCAD reads them.
+TEST(MagiProductDbFile, TheDictionaryHasTheFilesLayout)
+{
+    const ddq_handle dictionary = magi_productdb_dictionary();
+    ASSERT_GE(dictionary, 0);
+    unsigned short keytype = 9, keykind = 9, classlength = 0, objectlength = 0;
+    EXPECT_EQ(ddq_getIDinfo(dictionary, &keytype, &keykind, &classlength, &objectlength), 0);
+    EXPECT_EQ(keytype, 0);
+    EXPECT_EQ(keykind, 1);
+    EXPECT_EQ(classlength, 3);
+    EXPECT_EQ(objectlength, 30);
+    const struct {
+        short id;
+        short size;
+    } sizes[] = {{1604, 30}, {1650, 22}, {1651, 8}, {1657, 8},  {1652, 12}, {1653, 16},
+                 {1654, 8},  {1655, 12}, {1649, 20}, {1648, 20}, {1631, 8},  {1632, 8}};
+    for (const auto& item : sizes) {
+        EXPECT_EQ(ddq_datatypesize(dictionary, item.id), item.size) << item.id;
+        // Registered already: the same size is known, another one refused.
+        EXPECT_EQ(ddq_registerdatatype(dictionary, item.id, static_cast<unsigned short>(item.size)), 1) << item.id;
+        EXPECT_EQ(ddq_registerdatatype(dictionary, item.id, static_cast<unsigned short>(item.size + 1)), -28)
+            << item.id;
+    }
+    ddq_releasedatabase(dictionary);
+}
+
 TEST(MagiProductDbFile, TheFileLivesAsLongAsAsked)
 {
     const std::string insertion = tempPath("tav_magidrop.qpd");
