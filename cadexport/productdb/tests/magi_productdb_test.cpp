@@ -1077,6 +1077,40 @@ TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
     EXPECT_EQ(empty.min_total_pressure(30.0f), 0.0f);
 }
 
+// Warning 24126 needs several connections and a pressure exponent more
+// than 0.05 away from 2.
+TEST(MagiProductDbWarning, SeveralConnectionsWithAnotherExponentWarn)
+{
+    const struct {
+        int connections;
+        const char* exponent;
+        bool warned;
+    } cases[] = {
+        {1, "1.8", false}, {2, "1.8", true}, {2, "2.04", false}, {2, "1.96", false}, {3, "2.06", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.connections) + " " + c.exponent);
+        cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+        cadexptest::ProcessDatabase techdb("\n[MEZ MIJ-*]\n1122 = " + std::to_string(c.connections) + "\n1306 = " +
+                                           c.exponent + "\n1302 = 3.0\n1650 = {20, 100, 0, 15, 60, 10, 150}\n"
+                                           "1652 = {20, 30, 109.8}, {50, 40, 60}, {100, 40, 25}\n");
+        ASSERT_TRUE(techdb.ok()) << techdb.message();
+        ASSERT_TRUE(cadexptest::openSampleCatalogue());
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_EQ(db.settings().multiconnection != 0, c.connections > 1);
+        EXPECT_NEAR(db.flowdata(1).dpexponent, std::stof(c.exponent), 1e-4);
+        char text[300] = "x";
+        EXPECT_EQ(db.connection_warning(text, sizeof text), c.warned);
+        EXPECT_STREQ(text, c.warned ? "Warning: Device pressure might be slightly incorrect in MagiCAD when multiple "
+                                      "connections exists."
+                                    : "");
+        duv_close();
+    }
+}
+
 // The sample beam JEN with both circuits (TC=W) or none (TC=N), inserted
 // as a cooling beam, a cooling device or a heating device: the circuits'
 // items and points on its product record, as the water rules give them.
