@@ -289,6 +289,35 @@ TEST(MagiProductDbFile, TheFileLivesAsLongAsAsked)
     EXPECT_TRUE(reopened.keys().empty());
 }
 
+// Without a temporary folder the file cannot be made: the message, and no
+// file handle.
+TEST(MagiProductDbFile, NoTemporaryFolderIsReported)
+{
+    char tmp[MAX_PATH + 1] = {}, temp[MAX_PATH + 1] = {};
+    GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+    GetEnvironmentVariableA("TEMP", temp, sizeof temp);
+    const std::string tooLong = "C:\\" + std::string(MAX_PATH + 20, 'x');
+    SetEnvironmentVariableA("TMP", tooLong.c_str());
+    SetEnvironmentVariableA("TEMP", tooLong.c_str());
+    bool opened = true;
+    std::string seen;
+    char path[MAGI_QPD_PATH_SIZE + 1] = {};
+    bool known = true;
+    {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        tavtest::ModalUiHarness harness({IDOK});
+        opened = db.open_file(nullptr, "", true);
+        seen = cadexptest::seenText(harness);
+        known = db.file_path(path, sizeof path);
+        EXPECT_LT(db.file(), 0);
+    }
+    SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
+    SetEnvironmentVariableA("TEMP", temp[0] ? temp : nullptr);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(known);
+    EXPECT_NE(seen.find("Cannot open qpd temp path!"), std::string::npos) << seen;
+}
+
 class MagiProductDbRecords : public ::testing::Test {
 protected:
     MagiProductDbRecords() : folders_(tavtest::binPath() + L"\\data"), techdb_(kProducts) {}
@@ -672,6 +701,31 @@ TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
         }
     }
     duv_close();
+}
+
+// A count beyond the pair slots is clamped: only the first 40 pairs are
+// taken (the method call block's count is not trusted).
+TEST_F(MagiProductDbRecords, PairsBeyondTheSlotsAreNotRead)
+{
+    std::vector<qa_propar> many(MAGI_PART_PAIRS_MAX + 5);
+    for (size_t i = 0; i < many.size(); ++i) {
+        std::snprintf(many[i].key, sizeof many[i].key, "K%zu", i);
+        std::strcpy(many[i].value, "1");
+    }
+    for (const int32_t count : {static_cast<int32_t>(many.size()), -3}) {
+        SCOPED_TRACE(count);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(many.data(), count, "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        const std::string text = db.flow_params(1);
+        const int taken = count < 0 ? 0 : MAGI_PART_PAIRS_MAX;
+        std::string expected;
+        for (int i = 0; i < taken; ++i)
+            expected += (i ? "|K" : "K") + std::to_string(i) + "=1";
+        EXPECT_EQ(text, expected);
+    }
 }
 
 TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
