@@ -627,6 +627,75 @@ TEST_F(MagiDialogs, TheDesignCaseDialogStoresTheChosenCase)
     EXPECT_EQ(d.designcase, MAGIDROP_CASE_BOOST);
 }
 
+// A command that arrives while the dialog handles another (here while the
+// capacity message of OK is open) is ignored: the device type stays, so the
+// next OK is refused again.
+TEST_F(MagiDialogs, CommandsArrivingWhileTheDialogIsBusyAreIgnored)
+{
+    magidrop_flags f = allInstallations();
+    f.beam = f.cooling = true;
+    magidrop_data d = beamData();
+    d.devicetype = MAGIDROP_COOLING_DEVICE;
+    d.cooling[MAGIDROP_CASE_NORMAL] = 0.0f;
+    int messages = 0;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDCANCEL});
+    harness.setOnShow([&](HWND shown) {
+        if (isExportDialog(shown)) {
+            SendMessageW(shown, WM_COMMAND, IDOK, 0);
+            SendMessageW(shown, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        if (++messages == 1) {
+            SendMessageW(GetWindow(shown, GW_OWNER), WM_COMMAND, MAKEWPARAM(IDC_MD_AIRDEVICE, BN_CLICKED), 0);
+        }
+    });
+    EXPECT_FALSE(magidrop_dialog(nullptr, &f, &d, nullptr, nullptr, L""));
+    EXPECT_EQ(messages, 2);
+    EXPECT_EQ(d.devicetype, MAGIDROP_COOLING_DEVICE);
+}
+
+// The collar length is offered for change only when its range is at least
+// 0.5 mm wide.
+TEST_F(MagiDialogs, ANarrowCollarRangeDisablesTheCollarLength)
+{
+    const struct {
+        float min, max;
+        bool editable;
+    } cases[] = {{100.0f, 100.0f, false}, {100.0f, 100.4f, false}, {100.0f, 100.5f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max);
+        magidrop_flags f = allInstallations();
+        f.collarmin = c.min;
+        f.collarmax = c.max;
+        magidrop_data d = beamData();
+        d.devicetype = MAGIDROP_AIR_DEVICE;
+        bool editable = !c.editable;
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dlg) { editable = enabled(dlg, IDC_MD_SECOND); });
+        ASSERT_TRUE(magidrop_dialog(nullptr, &f, &d, nullptr, nullptr, L""));
+        EXPECT_EQ(editable, c.editable);
+        EXPECT_FLOAT_EQ(d.collarlength, 100.0f);
+    }
+}
+
+// The design case dialog stands centred over its owner.
+TEST_F(MagiDialogs, TheDesignCaseDialogIsCentredOverItsOwner)
+{
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 900, 700, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    RECT ownerRect{}, dialogRect{};
+    GetWindowRect(owner, &ownerRect);
+    magidrop_data d = beamData();
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    harness.setOnShow([&](HWND dlg) { GetWindowRect(dlg, &dialogRect); });
+    EXPECT_FALSE(design_case_dialog(owner, &d));
+    DestroyWindow(owner);
+    EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (ownerRect.left + ownerRect.right) / 2, 1);
+    EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 1);
+    EXPECT_GT(dialogRect.right, dialogRect.left);
+}
+
 TEST_F(MagiDialogs, TheBeamDialogLooksRight)
 {
     magidrop_flags f = allInstallations();
