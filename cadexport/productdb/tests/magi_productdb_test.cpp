@@ -728,6 +728,45 @@ TEST_F(MagiProductDbRecords, PairsBeyondTheSlotsAreNotRead)
     }
 }
 
+// The design case is chosen after setup (the Revit export asks for it
+// then): the records follow the chosen case, not the one of setup.
+TEST(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
+                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
+                                                      "rec AP 2\ntext 1501 L\nf32 1304 1\n"));
+    const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
+    CMagiProductDb db(MAGI_EXPORT_REVIT);
+    ASSERT_TRUE(db.open_file(nullptr, "44", true));
+    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    db.set_zunt_pelmo_value(35.0f);
+    db.set_design_case(MAGIDROP_CASE_NORMAL);
+    tavtest::ModalUiHarness harness({IDOK});
+    ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "QIK/A-2400", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+        << cadexptest::seenText(harness);
+    db.set_device_type(MAGI_DEVICE_BEAM);
+    db.set_design_case(MAGIDROP_CASE_MIN);
+    ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+    char wuk[20];
+    std::snprintf(wuk, sizeof wuk, "%0.1f",
+                  static_cast<double>(qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(MAGIDROP_CASE_MIN, 35.0f)));
+    EXPECT_EQ(std::string(db.flow_params(1)), std::string("S=A|L=2400|P=A|D=1200|LD=L2N|$E=35.0|$D=") + wuk);
+    char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    db.part_key(nullptr, 1, key, sizeof key);
+    EXPECT_STREQ(key, "QIK/A-2400-A-2400-35.0-M");
+    ASSERT_TRUE(db.file_path(path, sizeof path));
+    TempQpd qpd(path);
+    ASSERT_TRUE(qpd.has("JIW", key)) << key;
+    const std::string description = qpd.text("JIW", key, 1562);
+    EXPECT_NE(description.find(" Min(35.0) (Min airflow)"), std::string::npos) << description;
+    duv_close();
+}
+
 TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
 {
     // 7 + 4 + 3 x 7 = 32 characters, 30 without the parentheses.
