@@ -669,11 +669,12 @@ TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
     const struct {
         int16_t designcase;
         const char* damper;   // the "$D" value; null: the WUK adjustment of the case
-        const char *keytail, *descriptiontail;   // null: not asked
+        const char *keytail, *descriptiontail;
     } cases[] = {
         {0, nullptr, "-A-2400-35.0-M-25.0", " S=A L=2400 Min(35.0) (Min airflow) AQ(25.0)"},
         {1, nullptr, "-A-2400-35.0-N-25.0", " S=A L=2400 Min(35.0) (Normal airflow) AQ(25.0)"},
-        {2, "A", nullptr, nullptr},
+        // Boost's flow data differs from Normal's: its key differs too.
+        {2, "A", "-A-2400-35.0-B-25.0", " S=A L=2400 Min(35.0) (Boost airflow) AQ(25.0)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.designcase);
@@ -692,13 +693,11 @@ TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
         char key[40] = "";
         db.part_key(nullptr, 1, key, sizeof key);
         EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-        if (c.keytail) {
-            EXPECT_EQ(key, std::string("QIK/A-2400") + c.keytail) << db.part_description(1);
-            const std::string description = db.part_description(1);
-            ASSERT_GE(description.size(), std::strlen(c.descriptiontail));
-            EXPECT_EQ(description.substr(description.size() - std::strlen(c.descriptiontail)), c.descriptiontail)
-                << description;
-        }
+        EXPECT_EQ(key, std::string("QIK/A-2400") + c.keytail) << db.part_description(1);
+        const std::string description = db.part_description(1);
+        ASSERT_GE(description.size(), std::strlen(c.descriptiontail));
+        EXPECT_EQ(description.substr(description.size() - std::strlen(c.descriptiontail)), c.descriptiontail)
+            << description;
     }
     duv_close();
 }
