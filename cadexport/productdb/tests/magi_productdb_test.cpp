@@ -1169,6 +1169,26 @@ TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
     EXPECT_EQ(empty.min_total_pressure(30.0f), 0.0f);
 }
 
+// The coil type item appended to a beam's model parameters by device type.
+TEST_F(MagiProductDbRecords, TheCoilTypeFollowsTheDeviceType)
+{
+    const struct {
+        int16_t devicetype;
+        const char* item;
+    } cases[] = {{MAGI_DEVICE_COOLING, ";PCT=C"}, {MAGI_DEVICE_HEATING, ";PCT=H"}, {MAGI_DEVICE_BEAM, ";PCT=0"},
+                 {MAGI_DEVICE_AIR, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devicetype);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(
+            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+        const std::string before = db.params(1);
+        db.set_device_type(c.devicetype);
+        db.append_coil_type();
+        EXPECT_EQ(std::string(db.params(1)), before + c.item);
+    }
+}
+
 // Warning 24126 needs several connections and a pressure exponent more
 // than 0.05 away from 2.
 TEST(MagiProductDbWarning, SeveralConnectionsWithAnotherExponentWarn)
