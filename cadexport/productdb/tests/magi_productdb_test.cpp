@@ -1057,6 +1057,56 @@ TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
     EXPECT_FLOAT_EQ(p1, 100);
 }
 
+// A hood's special pairs lead its parts' descriptions: the exhaust part
+// (JIZ) EC, ED and NB, the supply part (QIW) SC and SD; an accessory of the
+// product stands for a missing pair with "Y".
+TEST(MagiProductDbHood, SpecialPairsOfTheHoodsParts)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb(std::string(R"(
+[JIZ HDQ-*]
+1111 = 2
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1306 = 2.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+[QIW HDQ-2400-*]
+1312 = 1, 0
+1306 = 2.0
+1650 = {10, 200, 0, 60, 250, 10, 100}
+1651 = {150, 40.0}
+)"));
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
+                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    const struct {
+        const char* accessories;
+        std::vector<std::pair<const char*, const char*>> props;
+        const char *exhaust, *supply;
+    } cases[] = {
+        {"", {{"L", "2400"}, {"EC", "1"}, {"SC", "1"}},
+         "HDQ-2400-1200 EC=1 L=2400 EC=1 SC=1", "HDQ-2400-1200 SC=1 L=2400 EC=1 SC=1"},
+        {"ED;NB;SD", {{"L", "2400"}, {"EC", "1"}, {"SC", "1"}},
+         "HDQ-2400-1200 EC=1 ED=Y NB=Y L=2400 EC=1 SC=1", "HDQ-2400-1200 SC=1 SD=Y L=2400 EC=1 SC=1"},
+        {"ED;SD", {{"L", "2400"}, {"ED", "N"}, {"SD", "K"}},
+         "HDQ-2400-1200 ED=N L=2400 ED=N SD=K", "HDQ-2400-1200 SD=K L=2400 ED=N SD=K"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exhaust);
+        const auto props = pairsOf(c.props);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "45", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), c.accessories);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "QIW", "", "HDQ-2400-1200", 0.0f))
+            << cadexptest::seenText(harness);
+        EXPECT_EQ(db.part_description(1), c.exhaust);
+        EXPECT_EQ(db.part_description(2), c.supply);
+    }
+}
+
 // End to end: the exhaust part of a hood with "EC" collars is written with
 // its airflow range shared by them, and its parameter text ends with the
 // collar's duct size.
