@@ -876,6 +876,38 @@ TEST_F(MagiProductDbRecords, ADampersShapeAndDuctSizesReachItsRecords)
     }
 }
 
+// A damper whose catalogue gives no parameter text: its family key is the
+// code's first field with the "SA" and "OP" pairs it has; another class
+// keeps the product id alone.
+TEST_F(MagiProductDbRecords, ADampersFamilyKeyTakesItsSizeAndOperation)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(addDamperModels(models));
+    const struct {
+        const char *cls, *code;
+        std::vector<std::pair<const char*, const char*>> props;
+        const char* family;
+    } cases[] = {
+        {"QEW", "DMP-600-300", {{"SA", "2"}, {"XX", "1"}, {"OP", "M"}}, "DMP SA=2 OP=M"},
+        {"QEW", "DMP-600-300", {{"OP", "M"}}, "DMP OP=M"},
+        {"QEJ", "DMR-250", {{"SA", "4"}}, "DMR SA=4"},
+        {"QEJ", "DMR-250", {}, "DMR"},
+        {"ZUV", "DMK-315", {{"SA", "2"}, {"OP", "M"}}, "DMK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.family);
+        const auto props = pairsOf(c.props);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, c.cls, "", "", c.code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        char family[100];
+        db.family_key(family, sizeof family);
+        EXPECT_STREQ(family, c.family);
+    }
+}
+
 TEST_F(MagiProductDbRecords, ADamperWithoutAShapeMagiCadKnowsIsRefused)
 {
     adevicetest::LocalModelFolder models;
