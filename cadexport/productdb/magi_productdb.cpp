@@ -720,11 +720,14 @@ std::string CMagiProductDb::built_key(int part, bool description) const
             key += "+" + plenum_key(part, description);
     }
     if (is_zunt_pelmo()) {
+        // Boost has flow data of its own ("$D=A"), so it needs a key of its
+        // own beside Min and Normal.
+        const int16_t dc = settings_.designcase;
         if (description)
             key += d::format1(" Min(%0.1f)", settings_.zuntpelmo) +
-                   (settings_.designcase == 0 ? " (Min airflow)" : " (Normal airflow)");
+                   (dc == 0 ? " (Min airflow)" : dc == 2 ? " (Boost airflow)" : " (Normal airflow)");
         else
-            key += d::format1("-%0.1f", settings_.zuntpelmo) + (settings_.designcase == 0 ? "-M" : "-N");
+            key += d::format1("-%0.1f", settings_.zuntpelmo) + (dc == 0 ? "-M" : dc == 2 ? "-B" : "-N");
     }
     const bool nej = std::strcmp(id.cls, "NEJ") == 0;
     if (nej && needs_adjustment_item())

@@ -163,7 +163,7 @@ protected:
 
 struct ChoiceCase {
     const char* name;
-    bool beam, passive, zunt, panel, exhaust, supply, fixed;
+    bool beam, passive, zunt, panel, exhaust, supply, capture, fixed;
     int16_t devicetype;
     int expected;
 };
@@ -171,17 +171,19 @@ struct ChoiceCase {
 TEST_F(MagiDialogs, TheFlagsChooseTheDialog)
 {
     const ChoiceCase cases[] = {
-        {"hood exhaust part", false, false, false, false, true, false, false, 0, IDD_MAGI_HOOD},
-        {"hood supply part only", false, false, false, false, false, true, false, 0, IDD_MAGI_HOOD},
-        {"fixed airflow", false, false, false, false, false, false, true, 0, IDD_MAGI_HOOD},
-        {"beam in a mode above 0", true, false, false, false, false, false, false, 3, IDD_MAGI_BEAM},
-        {"passive beam in a mode above 0", false, true, false, false, false, false, false, 3, IDD_MAGI_BEAM},
-        {"panel in a mode above 0", false, false, false, true, false, false, false, 3, IDD_MAGI_BEAM},
-        {"Zunt Pelmo beam", true, false, true, false, false, false, false, 3, IDD_MAGI_ZUNT},
-        {"beam in mode 0", true, false, false, false, false, false, false, 0, IDD_MAGI_OLDBEAM},
-        {"passive beam in mode 0", false, true, false, false, false, false, false, 1, IDD_MAGI_OLDBEAM},
-        {"panel in mode 0", false, false, false, true, false, false, false, 0, IDD_MAGI_MIXING},
-        {"diffuser", false, false, false, false, false, false, false, 0, IDD_MAGI_MIXING},
+        {"hood exhaust part", false, false, false, false, true, false, false, false, 0, IDD_MAGI_HOOD},
+        {"hood supply part only", false, false, false, false, false, true, false, false, 0, IDD_MAGI_HOOD},
+        {"hood capture part only", false, false, false, false, false, false, true, false, 0, IDD_MAGI_HOOD},
+        {"beam with a hood part", true, false, false, false, true, false, false, false, 3, IDD_MAGI_HOOD},
+        {"fixed airflow", false, false, false, false, false, false, false, true, 0, IDD_MAGI_HOOD},
+        {"beam in a mode above 0", true, false, false, false, false, false, false, false, 3, IDD_MAGI_BEAM},
+        {"passive beam in a mode above 0", false, true, false, false, false, false, false, false, 3, IDD_MAGI_BEAM},
+        {"panel in a mode above 0", false, false, false, true, false, false, false, false, 3, IDD_MAGI_BEAM},
+        {"Zunt Pelmo beam", true, false, true, false, false, false, false, false, 3, IDD_MAGI_ZUNT},
+        {"beam in mode 0", true, false, false, false, false, false, false, false, 0, IDD_MAGI_OLDBEAM},
+        {"passive beam in mode 0", false, true, false, false, false, false, false, false, 1, IDD_MAGI_OLDBEAM},
+        {"panel in mode 0", false, false, false, true, false, false, false, false, 0, IDD_MAGI_MIXING},
+        {"diffuser", false, false, false, false, false, false, false, false, 0, IDD_MAGI_MIXING},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +194,7 @@ TEST_F(MagiDialogs, TheFlagsChooseTheDialog)
         f.panel = c.panel;
         f.exhaust = c.exhaust;
         f.supply = c.supply;
+        f.capture = c.capture;
         f.fixedairflow = c.fixed;
         f.cooling = true;
         magidrop_data d = beamData();
@@ -302,6 +305,139 @@ TEST_F(MagiDialogs, ACoolingCapacityOfZeroForTheChosenCaseIsRefused)
     EXPECT_TRUE(stayedOpen);
     EXPECT_NE(seenTexts(harness).find(L"Cooling coil capacity must be defined in design mode!"), std::wstring::npos);
     EXPECT_EQ(std::memcmp(&d, &before, sizeof d), 0);
+}
+
+struct CapacityCase {
+    const char* name;
+    bool beam, panel, cooling, heating;
+    int16_t devicetype;
+    float coolingNormal, heatingNormal;
+    const wchar_t* refusal;   // null: accepted
+};
+
+// The capacity of the device type's side, or of each present side of a
+// cooling beam, must be there for the design case.
+TEST_F(MagiDialogs, CapacityChecksFollowTheDeviceTypeAndItsSides)
+{
+    const wchar_t* const cooling = L"Cooling coil capacity must be defined in design mode!";
+    const wchar_t* const heating = L"Heating coil capacity must be defined in design mode!";
+    const CapacityCase cases[] = {
+        {"cooling device without cooling", true, false, true, true, 1, 0.0f, 250.0f, cooling},
+        {"heating device without heating", true, false, true, true, 2, 400.0f, 0.0f, heating},
+        {"heating device with heating", true, false, true, true, 2, 0.0f, 250.0f, nullptr},
+        {"air device without capacities", true, false, true, true, 0, 0.0f, 0.0f, nullptr},
+        {"cooling beam whose heating side has none", true, false, true, true, 3, 400.0f, 0.0f, heating},
+        {"cooling beam without a heating side", true, false, true, false, 3, 400.0f, 0.0f, nullptr},
+        {"panel without a cooling side", false, true, false, true, 3, 0.0f, 250.0f, nullptr},
+    };
+    for (const CapacityCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        magidrop_flags f = allInstallations();
+        f.beam = c.beam;
+        f.panel = c.panel;
+        f.cooling = c.cooling;
+        f.heating = c.heating;
+        magidrop_data d = beamData();
+        d.devicetype = c.devicetype;
+        d.cooling[MAGIDROP_CASE_NORMAL] = c.coolingNormal;
+        d.heating[MAGIDROP_CASE_NORMAL] = c.heatingNormal;
+        bool stayedOpen = false;
+        tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
+        harness.setOnShow([&](HWND dlg) {
+            if (isExportDialog(dlg)) {
+                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+                stayedOpen = IsWindow(dlg) && IsWindowVisible(dlg);
+            }
+        });
+        const bool ok = magidrop_dialog(nullptr, &f, &d, &systems_.ductwork, &systems_.water, L"");
+        const std::wstring texts = seenTexts(harness);
+        if (c.refusal) {
+            EXPECT_FALSE(ok);
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_NE(texts.find(c.refusal), std::wstring::npos) << std::string(texts.begin(), texts.end());
+        } else {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(texts.find(L"capacity must be defined"), std::wstring::npos);
+        }
+    }
+}
+
+// Out-of-range values keep the dialog open with the unit reader's message
+// and change nothing.
+TEST_F(MagiDialogs, ValuesOutOfTheirRangesKeepTheDialogOpen)
+{
+    const struct {
+        const char* name;
+        bool hood;
+        int item;
+        const char* text;
+    } cases[] = {
+        {"collar length above its range", false, IDC_MD_SECOND, "300"},
+        {"collar length below its range", false, IDC_MD_SECOND, "10"},
+        {"installation height beyond a million", true, IDC_MD_HEIGHT, "2000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        magidrop_flags f = allInstallations();
+        f.exhaust = c.hood;
+        magidrop_data d = beamData();
+        d.devicetype = MAGIDROP_AIR_DEVICE;
+        const magidrop_data before = d;
+        bool stayedOpen = false;
+        tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
+        harness.setOnShow([&](HWND dlg) {
+            if (isExportDialog(dlg)) {
+                SetDlgItemTextA(dlg, c.item, c.text);
+                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+                stayedOpen = IsWindow(dlg) && IsWindowVisible(dlg);
+            }
+        });
+        EXPECT_FALSE(magidrop_dialog(nullptr, &f, &d, &systems_.ductwork, &systems_.water, L""));
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(harness.seen().size(), 2u);
+        EXPECT_EQ(std::memcmp(&d, &before, sizeof d), 0);
+    }
+}
+
+// The placement and device type radio buttons set the data; a device type
+// shows its own side's capacity.
+TEST_F(MagiDialogs, RadioButtonsSetPlacementAndDeviceType)
+{
+    const struct {
+        const char* name;
+        bool beam;
+        int button;
+        int16_t installation, devicetype;
+        const char* coil;   // the capacity shown after the click; null: no capacity
+    } cases[] = {
+        {"sill", false, IDC_MD_SILL, MAGIDROP_SILL, MAGIDROP_AIR_DEVICE, nullptr},
+        {"floor", false, IDC_MD_FLOOR, MAGIDROP_FLOOR, MAGIDROP_AIR_DEVICE, nullptr},
+        {"heating device", true, IDC_MD_HEATDEVICE, MAGIDROP_CEILING, MAGIDROP_HEATING_DEVICE, "250"},
+        {"cooling device", true, IDC_MD_COOLDEVICE, MAGIDROP_CEILING, MAGIDROP_COOLING_DEVICE, "400"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        magidrop_flags f = allInstallations();
+        f.beam = c.beam;
+        f.cooling = f.heating = true;
+        magidrop_data d = beamData();
+        d.devicetype = MAGIDROP_AIR_DEVICE;
+        std::string coil;
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            const int first = c.beam ? IDC_MD_AIRDEVICE : IDC_MD_CEILING;
+            const int last = c.beam ? IDC_MD_HEATDEVICE : IDC_MD_SILL;
+            CheckRadioButton(dlg, first, last, c.button);
+            SendMessageW(dlg, WM_COMMAND, MAKEWPARAM(c.button, BN_CLICKED), 0);
+            coil = itemText(dlg, IDC_MD_COIL);
+        });
+        ASSERT_TRUE(magidrop_dialog(nullptr, &f, &d, nullptr, nullptr, L""));
+        EXPECT_EQ(d.installation, c.installation);
+        EXPECT_EQ(d.devicetype, c.devicetype);
+        if (c.coil) {
+            EXPECT_EQ(coil, c.coil);
+        }
+    }
 }
 
 TEST_F(MagiDialogs, FixedAirflowDisablesTheAirflowEditsAndReadsNone)
@@ -489,6 +625,75 @@ TEST_F(MagiDialogs, TheDesignCaseDialogStoresTheChosenCase)
     EXPECT_EQ(d.designcase, MAGIDROP_CASE_BOOST);
     EXPECT_FALSE(design_case_dialog(nullptr, &d));
     EXPECT_EQ(d.designcase, MAGIDROP_CASE_BOOST);
+}
+
+// A command that arrives while the dialog handles another (here while the
+// capacity message of OK is open) is ignored: the device type stays, so the
+// next OK is refused again.
+TEST_F(MagiDialogs, CommandsArrivingWhileTheDialogIsBusyAreIgnored)
+{
+    magidrop_flags f = allInstallations();
+    f.beam = f.cooling = true;
+    magidrop_data d = beamData();
+    d.devicetype = MAGIDROP_COOLING_DEVICE;
+    d.cooling[MAGIDROP_CASE_NORMAL] = 0.0f;
+    int messages = 0;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDCANCEL});
+    harness.setOnShow([&](HWND shown) {
+        if (isExportDialog(shown)) {
+            SendMessageW(shown, WM_COMMAND, IDOK, 0);
+            SendMessageW(shown, WM_COMMAND, IDOK, 0);
+            return;
+        }
+        if (++messages == 1) {
+            SendMessageW(GetWindow(shown, GW_OWNER), WM_COMMAND, MAKEWPARAM(IDC_MD_AIRDEVICE, BN_CLICKED), 0);
+        }
+    });
+    EXPECT_FALSE(magidrop_dialog(nullptr, &f, &d, nullptr, nullptr, L""));
+    EXPECT_EQ(messages, 2);
+    EXPECT_EQ(d.devicetype, MAGIDROP_COOLING_DEVICE);
+}
+
+// The collar length is offered for change only when its range is at least
+// 0.5 mm wide.
+TEST_F(MagiDialogs, ANarrowCollarRangeDisablesTheCollarLength)
+{
+    const struct {
+        float min, max;
+        bool editable;
+    } cases[] = {{100.0f, 100.0f, false}, {100.0f, 100.4f, false}, {100.0f, 100.5f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.max);
+        magidrop_flags f = allInstallations();
+        f.collarmin = c.min;
+        f.collarmax = c.max;
+        magidrop_data d = beamData();
+        d.devicetype = MAGIDROP_AIR_DEVICE;
+        bool editable = !c.editable;
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&](HWND dlg) { editable = enabled(dlg, IDC_MD_SECOND); });
+        ASSERT_TRUE(magidrop_dialog(nullptr, &f, &d, nullptr, nullptr, L""));
+        EXPECT_EQ(editable, c.editable);
+        EXPECT_FLOAT_EQ(d.collarlength, 100.0f);
+    }
+}
+
+// The design case dialog stands centred over its owner.
+TEST_F(MagiDialogs, TheDesignCaseDialogIsCentredOverItsOwner)
+{
+    HWND owner = CreateWindowExW(0, L"STATIC", L"owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 900, 700, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(owner, nullptr);
+    RECT ownerRect{}, dialogRect{};
+    GetWindowRect(owner, &ownerRect);
+    magidrop_data d = beamData();
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    harness.setOnShow([&](HWND dlg) { GetWindowRect(dlg, &dialogRect); });
+    EXPECT_FALSE(design_case_dialog(owner, &d));
+    DestroyWindow(owner);
+    EXPECT_NEAR((dialogRect.left + dialogRect.right) / 2, (ownerRect.left + ownerRect.right) / 2, 1);
+    EXPECT_NEAR((dialogRect.top + dialogRect.bottom) / 2, (ownerRect.top + ownerRect.bottom) / 2, 1);
+    EXPECT_GT(dialogRect.right, dialogRect.left);
 }
 
 TEST_F(MagiDialogs, TheBeamDialogLooksRight)

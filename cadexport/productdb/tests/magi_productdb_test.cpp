@@ -23,6 +23,7 @@
 #include "product/qpcp_record.h"
 #include "records/qpca_flowdata.h"
 #include "searchcode/qpca_searchcode.h"
+#include "beams/qpbe_zunt.h"
 #include "env/qa_appenv.h"
 #include "cad_standin_client.h"
 #include "modal_ui_harness.h"
@@ -154,7 +155,8 @@ private:
     qb_file_handle file_ = -1;
 };
 
-std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const char*>> list)
+template <class List>
+std::vector<qa_propar> pairsOf(const List& list)
 {
     std::vector<qa_propar> out;
     for (const auto& p : list) {
@@ -164,6 +166,11 @@ std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const 
         out.push_back(pair);
     }
     return out;
+}
+
+std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const char*>> list)
+{
+    return pairsOf(list);
 }
 
 std::string tempPath(const char* name)
@@ -230,6 +237,33 @@ TEST(MagiProductDbKeys, KeysFitThirtyCharactersAndStayApart)
     EXPECT_EQ(magi_fit_key(stem + "A"), a);
 }
 
+// The dictionary's ID layout and the item sizes of its compound
+// attributes, as MagiCAD reads them.
+TEST(MagiProductDbFile, TheDictionaryHasTheFilesLayout)
+{
+    const ddq_handle dictionary = magi_productdb_dictionary();
+    ASSERT_GE(dictionary, 0);
+    unsigned short keytype = 9, keykind = 9, classlength = 0, objectlength = 0;
+    EXPECT_EQ(ddq_getIDinfo(dictionary, &keytype, &keykind, &classlength, &objectlength), 0);
+    EXPECT_EQ(keytype, 0);
+    EXPECT_EQ(keykind, 1);
+    EXPECT_EQ(classlength, 3);
+    EXPECT_EQ(objectlength, 30);
+    const struct {
+        short id;
+        short size;
+    } sizes[] = {{1604, 30}, {1650, 22}, {1651, 8}, {1657, 8},  {1652, 12}, {1653, 16},
+                 {1654, 8},  {1655, 12}, {1649, 20}, {1648, 20}, {1631, 8},  {1632, 8}};
+    for (const auto& item : sizes) {
+        EXPECT_EQ(ddq_datatypesize(dictionary, item.id), item.size) << item.id;
+        // Registered already: the same size is known, another one refused.
+        EXPECT_EQ(ddq_registerdatatype(dictionary, item.id, static_cast<unsigned short>(item.size)), 1) << item.id;
+        EXPECT_EQ(ddq_registerdatatype(dictionary, item.id, static_cast<unsigned short>(item.size + 1)), -28)
+            << item.id;
+    }
+    ddq_releasedatabase(dictionary);
+}
+
 TEST(MagiProductDbFile, TheFileLivesAsLongAsAsked)
 {
     const std::string insertion = tempPath("tav_magidrop.qpd");
@@ -253,6 +287,35 @@ TEST(MagiProductDbFile, TheFileLivesAsLongAsAsked)
     TempQpd reopened(revit);
     EXPECT_TRUE(reopened.ok());
     EXPECT_TRUE(reopened.keys().empty());
+}
+
+// Without a temporary folder the file cannot be made: the message, and no
+// file handle.
+TEST(MagiProductDbFile, NoTemporaryFolderIsReported)
+{
+    char tmp[MAX_PATH + 1] = {}, temp[MAX_PATH + 1] = {};
+    GetEnvironmentVariableA("TMP", tmp, sizeof tmp);
+    GetEnvironmentVariableA("TEMP", temp, sizeof temp);
+    const std::string tooLong = "C:\\" + std::string(MAX_PATH + 20, 'x');
+    SetEnvironmentVariableA("TMP", tooLong.c_str());
+    SetEnvironmentVariableA("TEMP", tooLong.c_str());
+    bool opened = true;
+    std::string seen;
+    char path[MAGI_QPD_PATH_SIZE + 1] = {};
+    bool known = true;
+    {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        tavtest::ModalUiHarness harness({IDOK});
+        opened = db.open_file(nullptr, "", true);
+        seen = cadexptest::seenText(harness);
+        known = db.file_path(path, sizeof path);
+        EXPECT_LT(db.file(), 0);
+    }
+    SetEnvironmentVariableA("TMP", tmp[0] ? tmp : nullptr);
+    SetEnvironmentVariableA("TEMP", temp[0] ? temp : nullptr);
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(known);
+    EXPECT_NE(seen.find("Cannot open qpd temp path!"), std::string::npos) << seen;
 }
 
 class MagiProductDbRecords : public ::testing::Test {
@@ -299,6 +362,38 @@ TEST_F(MagiProductDbRecords, ADiffuserGetsAFamilyAndAProductRecord)
     EXPECT_NE(qpd.bytes("MEZ", key, 1652), "");
     EXPECT_EQ(qpd.text("MEZ", key, 1562), db.part_description(1));
     EXPECT_EQ(qpd.text("MEZ", key, 1507), db.params(1));
+}
+
+// RFA mode 2 names the model as a Revit family (1549 and the model ids of
+// 1550) on both records instead of 1525; other modes keep 1525.
+TEST_F(MagiProductDbRecords, RfaModeTwoNamesTheModelAsARevitFamily)
+{
+    const struct {
+        int16_t rfamode;
+        bool rfa;
+    } cases[] = {{2, true}, {1, false}, {0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rfamode);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "36", true));
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(
+            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, c.rfamode));
+        ASSERT_TRUE(db.create_products(nullptr));
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.family_key(family, sizeof family);
+        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        ASSERT_TRUE(qpd.ok());
+        for (const char* id : {static_cast<const char*>(family), static_cast<const char*>(key)}) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(qpd.text("MEZ", id, 1525), c.rfa ? "" : "ARVELA_ADEVICE_MIJ");
+            EXPECT_EQ(qpd.text("MEZ", id, 1549), c.rfa ? "ARVELA_ADEVICE_MIJ" : "");
+            EXPECT_EQ(qpd.text("MEZ", id, 1550), c.rfa ? "MRV131,MC141" : "");
+        }
+    }
 }
 
 // The catalogue's English name (1512) as its reader gives it.
@@ -529,6 +624,148 @@ TEST_F(MagiProductDbRecords, AnAdjustmentDeviceGoesToTheFlowDataWhenWhole)
     }
 }
 
+// The flow data's parameter text: the adjustment, then "$C" when the flag
+// is set (either sign), then the adjustment device.
+TEST_F(MagiProductDbRecords, TheCFlagFollowsTheAdjustmentInTheFlowData)
+{
+    const struct {
+        float adjust;
+        int16_t cflag;
+        bool device;
+        const char* items;
+    } cases[] = {
+        {MAGI_NO_ADJUSTMENT, 0, false, ""},
+        {MAGI_NO_ADJUSTMENT, 1, false, "|$C=1"},
+        {MAGI_NO_ADJUSTMENT, -1, false, "|$C=1"},
+        {25.0f, 1, false, "|$A=25.0|$C=1"},
+        {25.0f, 1, true, "|$A=25.0|$C=1|$Q=12.3|$P=55.0|$L=1200"},
+    };
+    for (const auto& c : cases) {
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        if (c.device)
+            db.set_adjustment_device(12.34f, 55.0f, 1200.0f);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", c.adjust, MAGI_NO_ADJUSTMENT, c.cflag, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_STREQ(db.flow_params(1), c.items) << c.adjust << " " << c.cflag;
+        EXPECT_EQ(db.settings().cflag, c.cflag);
+    }
+}
+
+// A Zunt Pelmo beam: no "$A" item, its value and the design case's WUK
+// adjustment (or "A" for Boost) in the flow data's text; its value and the
+// case follow the model's pairs (S, L) in its key and description.
+TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
+                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
+                                                      "rec AP 2\ntext 1501 L\nf32 1304 1\n"));
+    const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
+    const struct {
+        int16_t designcase;
+        const char* damper;   // the "$D" value; null: the WUK adjustment of the case
+        const char *keytail, *descriptiontail;
+    } cases[] = {
+        {0, nullptr, "-A-2400-35.0-M-25.0", " S=A L=2400 Min(35.0) (Min airflow) AQ(25.0)"},
+        {1, nullptr, "-A-2400-35.0-N-25.0", " S=A L=2400 Min(35.0) (Normal airflow) AQ(25.0)"},
+        // Boost's flow data differs from Normal's: its key differs too.
+        {2, "A", "-A-2400-35.0-B-25.0", " S=A L=2400 Min(35.0) (Boost airflow) AQ(25.0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.designcase);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        db.set_design_case(c.designcase);
+        db.set_zunt_pelmo_value(35.0f);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "QIK/A-2400", "", "", 25.0f, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        char wuk[20];
+        std::snprintf(wuk, sizeof wuk, "%0.1f",
+                      static_cast<double>(qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(c.designcase, 35.0f)));
+        EXPECT_STREQ(db.flow_params(1),
+                     (std::string("S=A|L=2400|P=A|D=1200|LD=L2N|$E=35.0|$D=") + (c.damper ? c.damper : wuk)).c_str());
+        char key[40] = "";
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        EXPECT_EQ(key, std::string("QIK/A-2400") + c.keytail) << db.part_description(1);
+        const std::string description = db.part_description(1);
+        ASSERT_GE(description.size(), std::strlen(c.descriptiontail));
+        EXPECT_EQ(description.substr(description.size() - std::strlen(c.descriptiontail)), c.descriptiontail)
+            << description;
+    }
+    duv_close();
+}
+
+// A count beyond the pair slots is clamped: only the first 40 pairs are
+// taken (the method call block's count is not trusted).
+TEST_F(MagiProductDbRecords, PairsBeyondTheSlotsAreNotRead)
+{
+    std::vector<qa_propar> many(MAGI_PART_PAIRS_MAX + 5);
+    for (size_t i = 0; i < many.size(); ++i) {
+        std::snprintf(many[i].key, sizeof many[i].key, "K%zu", i);
+        std::strcpy(many[i].value, "1");
+    }
+    for (const int32_t count : {static_cast<int32_t>(many.size()), -3}) {
+        SCOPED_TRACE(count);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(many.data(), count, "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        const std::string text = db.flow_params(1);
+        const int taken = count < 0 ? 0 : MAGI_PART_PAIRS_MAX;
+        std::string expected;
+        for (int i = 0; i < taken; ++i)
+            expected += (i ? "|K" : "K") + std::to_string(i) + "=1";
+        EXPECT_EQ(text, expected);
+    }
+}
+
+// The design case is chosen after setup (the Revit export asks for it
+// then): the records follow the chosen case, not the one of setup.
+TEST(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
+                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
+                                                      "rec AP 2\ntext 1501 L\nf32 1304 1\n"));
+    const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
+    CMagiProductDb db(MAGI_EXPORT_REVIT);
+    ASSERT_TRUE(db.open_file(nullptr, "44", true));
+    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    db.set_zunt_pelmo_value(35.0f);
+    db.set_design_case(MAGIDROP_CASE_NORMAL);
+    tavtest::ModalUiHarness harness({IDOK});
+    ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "QIK/A-2400", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+        << cadexptest::seenText(harness);
+    db.set_device_type(MAGI_DEVICE_BEAM);
+    db.set_design_case(MAGIDROP_CASE_MIN);
+    ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
+    char wuk[20];
+    std::snprintf(wuk, sizeof wuk, "%0.1f",
+                  static_cast<double>(qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(MAGIDROP_CASE_MIN, 35.0f)));
+    EXPECT_EQ(std::string(db.flow_params(1)), std::string("S=A|L=2400|P=A|D=1200|LD=L2N|$E=35.0|$D=") + wuk);
+    char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    db.part_key(nullptr, 1, key, sizeof key);
+    EXPECT_STREQ(key, "QIK/A-2400-A-2400-35.0-M");
+    ASSERT_TRUE(db.file_path(path, sizeof path));
+    TempQpd qpd(path);
+    ASSERT_TRUE(qpd.has("JIW", key)) << key;
+    const std::string description = qpd.text("JIW", key, 1562);
+    EXPECT_NE(description.find(" Min(35.0) (Min airflow)"), std::string::npos) << description;
+    duv_close();
+}
+
 TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
 {
     // 7 + 4 + 3 x 7 = 32 characters, 30 without the parentheses.
@@ -636,6 +873,38 @@ TEST_F(MagiProductDbRecords, ADampersShapeAndDuctSizesReachItsRecords)
         EXPECT_EQ(qpd.i16s(c.magiclass, key, 1110), c.shape);
         EXPECT_EQ(qpd.i16(c.magiclass, key, 1650, 1), c.size1);
         EXPECT_EQ(qpd.i16(c.magiclass, key, 1650, 2), c.size2);
+    }
+}
+
+// A damper whose catalogue gives no parameter text: its family key is the
+// code's first field with the "SA" and "OP" pairs it has; another class
+// keeps the product id alone.
+TEST_F(MagiProductDbRecords, ADampersFamilyKeyTakesItsSizeAndOperation)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(addDamperModels(models));
+    const struct {
+        const char *cls, *code;
+        std::vector<std::pair<const char*, const char*>> props;
+        const char* family;
+    } cases[] = {
+        {"QEW", "DMP-600-300", {{"SA", "2"}, {"XX", "1"}, {"OP", "M"}}, "DMP SA=2 OP=M"},
+        {"QEW", "DMP-600-300", {{"OP", "M"}}, "DMP OP=M"},
+        {"QEJ", "DMR-250", {{"SA", "4"}}, "DMR SA=4"},
+        {"QEJ", "DMR-250", {}, "DMR"},
+        {"ZUV", "DMK-315", {{"SA", "2"}, {"OP", "M"}}, "DMK"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + c.family);
+        const auto props = pairsOf(c.props);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, c.cls, "", "", c.code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        char family[100];
+        db.family_key(family, sizeof family);
+        EXPECT_STREQ(family, c.family);
     }
 }
 
@@ -820,6 +1089,119 @@ TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
     EXPECT_FLOAT_EQ(p1, 100);
 }
 
+// A hood's special pairs lead its parts' descriptions: the exhaust part
+// (JIZ) EC, ED and NB, the supply part (QIW) SC and SD; an accessory of the
+// product stands for a missing pair with "Y".
+TEST(MagiProductDbHood, SpecialPairsOfTheHoodsParts)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb(std::string(R"(
+[JIZ HDQ-*]
+1111 = 2
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1306 = 2.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+[QIW HDQ-2400-*]
+1312 = 1, 0
+1306 = 2.0
+1650 = {10, 200, 0, 60, 250, 10, 100}
+1651 = {150, 40.0}
+)"));
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
+                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    const struct {
+        const char* accessories;
+        std::vector<std::pair<const char*, const char*>> props;
+        const char *exhaust, *supply;
+    } cases[] = {
+        {"", {{"L", "2400"}, {"EC", "1"}, {"SC", "1"}},
+         "HDQ-2400-1200 EC=1 L=2400 EC=1 SC=1", "HDQ-2400-1200 SC=1 L=2400 EC=1 SC=1"},
+        {"ED;NB;SD", {{"L", "2400"}, {"EC", "1"}, {"SC", "1"}},
+         "HDQ-2400-1200 EC=1 ED=Y NB=Y L=2400 EC=1 SC=1", "HDQ-2400-1200 SC=1 SD=Y L=2400 EC=1 SC=1"},
+        {"ED;SD", {{"L", "2400"}, {"ED", "N"}, {"SD", "K"}},
+         "HDQ-2400-1200 ED=N L=2400 ED=N SD=K", "HDQ-2400-1200 SD=K L=2400 ED=N SD=K"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.exhaust);
+        const auto props = pairsOf(c.props);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "45", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), c.accessories);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "QIW", "", "HDQ-2400-1200", 0.0f))
+            << cadexptest::seenText(harness);
+        EXPECT_EQ(db.part_description(1), c.exhaust);
+        EXPECT_EQ(db.part_description(2), c.supply);
+    }
+}
+
+// End to end: the exhaust part of a hood with "EC" collars is written with
+// its airflow range shared by them, and its parameter text ends with the
+// collar's duct size.
+TEST(MagiProductDbHood, TheWrittenExhaustPartIsOneCollarsShare)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb(std::string(R"(
+[JIZ HDQ-*]
+1111 = 2
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1306 = 2.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+)"));
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
+                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    // The range written without an "EC" pair, then the share of each count.
+    const struct {
+        const char* collars;   // null: no "EC" pair
+        float share;
+    } cases[] = {{nullptr, 1}, {"1", 1}, {"2", 2}, {"3", 3}};
+    float whole[2] = {0, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.collars ? c.collars : "none");
+        auto props = pairs({{"L", "2400"}});
+        if (c.collars) {
+            const auto ec = pairs({{"EC", c.collars}});
+            props.push_back(ec[0]);
+        }
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "43", true));
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "", "", "HDQ-2400-1200", 0.0f))
+            << cadexptest::seenText(harness);
+        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(db.file_path(path, sizeof path));
+        TempQpd qpd(path);
+        const std::string duct = qpd.bytes("QUN", key, 1650);
+        ASSERT_GE(duct.size(), 22u) << key;
+        int16_t size1 = 0;
+        float qvmin = 0, qvmax = 0;
+        std::memcpy(&size1, duct.data() + 2, sizeof size1);
+        std::memcpy(&qvmin, duct.data() + 6, sizeof qvmin);
+        std::memcpy(&qvmax, duct.data() + 10, sizeof qvmax);
+        EXPECT_EQ(size1, 200);
+        if (!c.collars) {
+            ASSERT_GT(qvmax, qvmin);
+            whole[0] = qvmin;
+            whole[1] = qvmax;
+        }
+        EXPECT_NEAR(qvmin, whole[0] / c.share, 1e-3);
+        EXPECT_NEAR(qvmax, whole[1] / c.share, 1e-3);
+        const std::string params = qpd.text("QUN", key, 1507);
+        ASSERT_GE(params.size(), 7u);
+        EXPECT_EQ(params.substr(params.size() - 7), "CND=200") << params;
+    }
+}
+
 TEST(MagiProductDbHood, TheCapturePartIsMadeUpFromItsAirflow)
 {
     const struct {
@@ -867,6 +1249,60 @@ TEST_F(MagiProductDbRecords, WarningsCoilTypeAndLowestPressure)
     EXPECT_EQ(std::string(db.params(1)), before + ";PCT=H");
     CMagiProductDb empty(MAGI_EXPORT_INSERTION);
     EXPECT_EQ(empty.min_total_pressure(30.0f), 0.0f);
+}
+
+// The coil type item appended to a beam's model parameters by device type.
+TEST_F(MagiProductDbRecords, TheCoilTypeFollowsTheDeviceType)
+{
+    const struct {
+        int16_t devicetype;
+        const char* item;
+    } cases[] = {{MAGI_DEVICE_COOLING, ";PCT=C"}, {MAGI_DEVICE_HEATING, ";PCT=H"}, {MAGI_DEVICE_BEAM, ";PCT=0"},
+                 {MAGI_DEVICE_AIR, ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devicetype);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(
+            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
+        const std::string before = db.params(1);
+        db.set_device_type(c.devicetype);
+        db.append_coil_type();
+        EXPECT_EQ(std::string(db.params(1)), before + c.item);
+    }
+}
+
+// Warning 24126 needs several connections and a pressure exponent more
+// than 0.05 away from 2.
+TEST(MagiProductDbWarning, SeveralConnectionsWithAnotherExponentWarn)
+{
+    const struct {
+        int connections;
+        const char* exponent;
+        bool warned;
+    } cases[] = {
+        {1, "1.8", false}, {2, "1.8", true}, {2, "2.04", false}, {2, "1.96", false}, {3, "2.06", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.connections) + " " + c.exponent);
+        cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+        cadexptest::ProcessDatabase techdb("\n[MEZ MIJ-*]\n1122 = " + std::to_string(c.connections) + "\n1306 = " +
+                                           c.exponent + "\n1302 = 3.0\n1650 = {20, 100, 0, 15, 60, 10, 150}\n"
+                                           "1652 = {20, 30, 109.8}, {50, 40, 60}, {100, 40, 25}\n");
+        ASSERT_TRUE(techdb.ok()) << techdb.message();
+        ASSERT_TRUE(cadexptest::openSampleCatalogue());
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+            << cadexptest::seenText(harness);
+        EXPECT_EQ(db.settings().multiconnection != 0, c.connections > 1);
+        EXPECT_NEAR(db.flowdata(1).dpexponent, std::stof(c.exponent), 1e-4);
+        char text[300] = "x";
+        EXPECT_EQ(db.connection_warning(text, sizeof text), c.warned);
+        EXPECT_STREQ(text, c.warned ? "Warning: Device pressure might be slightly incorrect in MagiCAD when multiple "
+                                      "connections exists."
+                                    : "");
+        duv_close();
+    }
 }
 
 // The sample beam JEN with both circuits (TC=W) or none (TC=N), inserted
@@ -1144,3 +1580,51 @@ TEST_F(MagiProductDbRecords, DialogFlagsFollowTheProduct)
 }
 
 } // namespace
+
+// A chilled beam's special pairs lead its key and description in their
+// order (FD, BO, LV, CE, TC, WD; BO is "N" when the "$C" value is negative),
+// the other pairs follow, and its adjustment ends both; a pair the product
+// lacks adds nothing.
+TEST(MagiProductDbSpecialPairs, ABeamsSpecialPairsLeadItsKeyAndDescription)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb;
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    const struct {
+        int16_t cflag;
+        std::vector<std::pair<const char*, const char*>> props;
+        float adjust;
+        const char *keyitems, *descriptionitems, *flowtail;
+    } cases[] = {
+        {0, {{"S", "A"}, {"D", "125"}, {"TC", "W"}, {"L", "2400"}, {"BO", "Y"}, {"FD", "2"}}, 25.0f,
+         "-2-Y-W-A-125-2400-25.0", " FD=2 BO=Y TC=W S=A D=125 L=2400 AQ(25.0)", "|$A=25.0"},
+        {-1, {{"S", "A"}, {"D", "125"}, {"TC", "W"}, {"L", "2400"}, {"BO", "Y"}, {"FD", "2"}}, 25.0f,
+         "-2-N-W-A-125-2400-25.0", " FD=2 BO=N TC=W S=A D=125 L=2400 AQ(25.0)", "|$A=25.0|$C=1"},
+        {0, {{"S", "A"}, {"D", "125"}, {"L", "2400"}}, MAGI_NO_ADJUSTMENT, "-A-125-2400", " S=A D=125 L=2400", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.keyitems) + " " + std::to_string(c.cflag));
+        const auto props = pairsOf(c.props);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        tavtest::ModalUiHarness harness({IDOK});
+        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "JEN/A-125-2400", "", "", c.adjust, MAGI_NO_ADJUSTMENT, c.cflag,
+                             0, 1))
+            << cadexptest::seenText(harness);
+        const std::string flow = db.flow_params(1);
+        EXPECT_EQ(flow.substr(flow.size() - std::strlen(c.flowtail)), c.flowtail) << flow;
+        const std::string built = std::string("JEN/A-125-2400") + c.keyitems;
+        char key[40] = "";
+        db.part_key(nullptr, 1, key, sizeof key);
+        EXPECT_EQ(key, magi_fit_key(built));
+        if (built.size() > MAGI_PRODUCT_KEY_MAX) {
+            EXPECT_NE(cadexptest::seenText(harness).find("Built id:" + built + "\r\n"), std::string::npos)
+                << cadexptest::seenText(harness);
+        }
+        const std::string name = db.flowdata(1).name;
+        ASSERT_FALSE(name.empty());
+        EXPECT_EQ(db.part_description(1), name + c.descriptionitems);
+    }
+    duv_close();
+}
