@@ -291,9 +291,15 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
     if (r != GM_AREA_DONE) {
         return r;
     }
+    // Sharing ids changes only b: a's orders serve every contour of b.
+    std::vector<std::vector<VertexAt>> byX;
+    byX.reserve(static_cast<size_t>(sa.size()));
+    for (int i = 0; i < sa.size(); ++i) {
+        byX.push_back(orderByX(sa.at(i)));
+    }
     for (int j = 0; j < sb.size(); ++j) {
         for (int i = 0; i < sa.size(); ++i) {
-            gm_area_share_vertex_ids(sb.at(j), sa.at(i));
+            shareVertexIds(sb.at(j), sa.at(i), byX[static_cast<size_t>(i)]);
         }
     }
     orientSide(sa, GM_AREA_CCW_OUTLINES);

@@ -52,15 +52,6 @@ EdgeBands::EdgeBands(const gm_area_contour* c, double margin) : count_(c->count)
     }
 }
 
-int EdgeBands::band(double y) const
-{
-    const double b = std::floor((y - minY_) * inv_);
-    if (!(b > 0)) {
-        return 0;
-    }
-    return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
-}
-
 ContourIndex::ContourIndex(const gm_area_contour* c) : c_(c), e_(tol()), e2_(tol2()), bands_(c, tol())
 {
     if (c->count > 0) {

@@ -29,7 +29,16 @@ public:
     }
 
 private:
-    int band(double y) const;
+    // Truncation is the floor here: below 1 (or not a number) is band 0, and the value is below
+    // bands_ when converted.
+    int band(double y) const
+    {
+        const double b = (y - minY_) * inv_;
+        if (!(b >= 1)) {
+            return 0;
+        }
+        return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
+    }
 
     int count_ = 0;
     double minY_ = 0, maxY_ = 0, inv_ = 0;

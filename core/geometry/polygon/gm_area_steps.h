@@ -19,6 +19,7 @@ struct OtherSide {
     void index()
     {
         indexes.clear();
+        indexes.reserve(contours.size());
         for (const gm_area_contour* c : contours) {
             indexes.emplace_back(c);
         }
@@ -31,6 +32,18 @@ using TriangleSink = std::function<bool(const gm_area_vertex&, const gm_area_ver
 // Cuts c (of 3 vertices or more) into triangles by ears, counter-clockwise, handing each to emit;
 // false when it fails or emit stops it.
 bool cutTriangles(const gm_area_contour* c, const TriangleSink& emit);
+
+// A vertex's index in its contour and one of its coordinates, to order the vertices by.
+struct VertexAt {
+    double at;
+    int index;
+};
+
+// The vertices of a in ascending x.
+std::vector<VertexAt> orderByX(const gm_area_contour* a);
+
+// gm_area_share_vertex_ids with a's vertices in ascending x given (orderByX of a as it is).
+void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const std::vector<VertexAt>& byX);
 
 // Whether two edges of the contour cross inside both (touching at a vertex is no crossing).
 bool crossesItself(const gm_area_contour* c);

@@ -45,21 +45,20 @@ void moveTo(gm_area_vertex& v, const gm_point& p)
 bool gm_area_insert_touch_points(gm_area_contour* c)
 {
     const double e = tol();
-    std::vector<int> byY(static_cast<size_t>(c->count));
+    std::vector<VertexAt> byY(static_cast<size_t>(c->count));
     for (int k = 0; k < c->count; ++k) {
-        byY[static_cast<size_t>(k)] = k;
+        byY[static_cast<size_t>(k)] = {c->vertices[k].y, k};
     }
-    auto yOf = [&](int k) { return c->vertices[k].y; };
-    std::sort(byY.begin(), byY.end(), [&](int u, int w) { return yOf(u) < yOf(w); });
+    auto below = [](const VertexAt& k, double y) { return k.at < y; };
+    std::sort(byY.begin(), byY.end(), [](const VertexAt& u, const VertexAt& w) { return u.at < w.at; });
     for (int i = 0; i < c->count;) {
         const int j = gm_area_contour_next_index(c, i);
         const gm_area_vertex &va = c->vertices[i], &vb = c->vertices[j];
         const gm_point a = pointOf(va), b = pointOf(vb);
         const double y0 = std::min(a.y, b.y) - e, y1 = std::max(a.y, b.y) + e;
         int found = -1;
-        auto pos = std::lower_bound(byY.begin(), byY.end(), y0, [&](int k, double y) { return yOf(k) < y; });
-        for (; pos != byY.end() && yOf(*pos) <= y1; ++pos) {
-            const int k = *pos;
+        for (auto pos = std::lower_bound(byY.begin(), byY.end(), y0, below); pos != byY.end() && pos->at <= y1; ++pos) {
+            const int k = pos->index;
             if (k == i || k == j || (found >= 0 && k > found) || !nearBox(va, vb, c->vertices[k], e)) {
                 continue;
             }
@@ -79,25 +78,33 @@ bool gm_area_insert_touch_points(gm_area_contour* c)
         }
         c->selfTouching = 1;
         c->knownSimple = 0;
-        for (int& k : byY) {
-            k += k > i ? 1 : 0;
+        for (VertexAt& k : byY) {
+            k.index += k.index > i ? 1 : 0;
         }
-        byY.insert(std::lower_bound(byY.begin(), byY.end(), p.y, [&](int k, double y) { return yOf(k) < y; }), i + 1);
+        byY.insert(std::lower_bound(byY.begin(), byY.end(), p.y, below), {p.y, i + 1});
     }
     return true;
+}
+
+namespace gm_area_detail {
+
+std::vector<VertexAt> orderByX(const gm_area_contour* a)
+{
+    std::vector<VertexAt> byX(static_cast<size_t>(a->count));
+    for (int k = 0; k < a->count; ++k) {
+        byX[static_cast<size_t>(k)] = {a->vertices[k].x, k};
+    }
+    std::sort(byX.begin(), byX.end(), [](const VertexAt& u, const VertexAt& w) { return u.at < w.at; });
+    return byX;
 }
 
 // Each vertex of b runs through a's vertices in order and takes the position and id of every one it
 // coincides with. Only the vertices of a near where it started can be such; should it wander
 // (coinciding in a chain), the rest of a is gone through whole.
-void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
+void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const std::vector<VertexAt>& byX)
 {
     const double limit = coincideLimit(), reach = std::sqrt(limit);
-    std::vector<int> byX(static_cast<size_t>(a->count)), near;
-    for (int k = 0; k < a->count; ++k) {
-        byX[static_cast<size_t>(k)] = k;
-    }
-    std::sort(byX.begin(), byX.end(), [&](int u, int w) { return a->vertices[u].x < a->vertices[w].x; });
+    std::vector<int> near;
     auto take = [&](gm_area_vertex& v, const gm_area_vertex& w) {
         v.x = w.x;
         v.y = w.y;
@@ -108,10 +115,10 @@ void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
         const gm_area_vertex start = v;
         near.clear();
         auto pos = std::lower_bound(byX.begin(), byX.end(), start.x - 3 * reach,
-                                    [&](int k, double x) { return a->vertices[k].x < x; });
-        for (; pos != byX.end() && a->vertices[*pos].x <= start.x + 3 * reach; ++pos) {
-            if (std::fabs(a->vertices[*pos].y - start.y) <= 3 * reach) {
-                near.push_back(*pos);
+                                    [](const VertexAt& k, double x) { return k.at < x; });
+        for (; pos != byX.end() && pos->at <= start.x + 3 * reach; ++pos) {
+            if (std::fabs(a->vertices[pos->index].y - start.y) <= 3 * reach) {
+                near.push_back(pos->index);
             }
         }
         std::sort(near.begin(), near.end());
@@ -134,6 +141,13 @@ void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
     b->boxValid = 0;
 }
 
+} // namespace gm_area_detail
+
+void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
+{
+    shareVertexIds(b, a, orderByX(a));
+}
+
 namespace {
 
 // Which edges of b each edge of a may cross: those whose boxes come near each other, found through
@@ -146,6 +160,7 @@ public:
         const double margin = 100 * tol();
         const gm_area_detail::EdgeBands bands(b, margin);
         std::vector<int> seen(static_cast<size_t>(b->count), -1);
+        first_.reserve(static_cast<size_t>(a->count) + 1);
         first_.push_back(0);
         for (int i = 0; i < a->count; ++i) {
             const gm_area_vertex &p = a->vertices[i], &q = a->vertices[gm_area_contour_next_index(a, i)];
@@ -162,10 +177,15 @@ public:
         }
     }
     // The edges of b, as given, in ascending order, that edge i of a as given may cross.
-    std::vector<int> of(int i) const
+    struct Range {
+        const int* first;
+        const int* last;
+        const int* begin() const { return first; }
+        const int* end() const { return last; }
+    };
+    Range of(int i) const
     {
-        return std::vector<int>(list_.begin() + first_[static_cast<size_t>(i)],
-                                list_.begin() + first_[static_cast<size_t>(i) + 1]);
+        return {list_.data() + first_[static_cast<size_t>(i)], list_.data() + first_[static_cast<size_t>(i) + 1]};
     }
 
 private:
