@@ -19,6 +19,7 @@ struct Side {
     OtherSide view() const
     {
         OtherSide v;
+        v.contours.reserve(static_cast<size_t>(copies->count));
         for (int i = 0; i < copies->count; ++i) {
             v.contours.push_back(copies->items[i]);
         }
@@ -26,12 +27,19 @@ struct Side {
     }
 };
 
+// The copies have room for the crossings to come.
 bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_list* holes)
 {
-    if (!gm_area_contour_list_append(s.copies.get(), outline)) {
+    constexpr int kRoom = 50;
+    if (!appendContourCopy(s.copies.get(), outline, kRoom)) {
         return false;
     }
-    return !holes || gm_area_contour_list_append_all(s.copies.get(), holes);
+    for (int i = 0; holes && i < holes->count; ++i) {
+        if (!appendContourCopy(s.copies.get(), holes->items[i], kRoom)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // Self-touch points into every contour of the side.
@@ -58,7 +66,7 @@ void orientSide(Side& s, int outline)
     }
 }
 
-void classifySide(Side& s, OtherSide other)
+void classifySide(Side& s, OtherSide&& other)
 {
     other.index();
     for (int i = 0; i < s.size(); ++i) {

@@ -181,7 +181,7 @@ namespace {
 // The chain of edges being built: taken from l, given back or dropped.
 class Chain {
 public:
-    explicit Chain(gm_area_edge_list* l) : l_(l) {}
+    explicit Chain(gm_area_edge_list* l) : l_(l) { edges_.reserve(static_cast<size_t>(l->count)); }
     bool empty() const { return edges_.empty(); }
     size_t size() const { return edges_.size(); }
     const gm_area_edge& last() const { return edges_.back(); }
@@ -318,8 +318,9 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
         }
     }
     for (int m = 0; m < outlines->count; ++m) {
+        // Made as the list's copy of it would be, and handed over.
         Region r;
-        if (!gm_area_contour_copy(&r.get()->outline, outlines->items[m])) {
+        if (!copyContour(&r.get()->outline, outlines->items[m], 0)) {
             return GM_AREA_FAILED;
         }
         for (int h = 0; h < holes->count; ++h) {
@@ -327,7 +328,7 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
                 return GM_AREA_FAILED;
             }
         }
-        if (!gm_area_region_list_append(out, r.get())) {
+        if (!appendRegionTaken(out, r.get())) {
             return GM_AREA_FAILED;
         }
     }

@@ -21,9 +21,10 @@ public:
         if (count_ == 0 || y1 < minY_ || y0 > maxY_) {
             return;
         }
+        const int* edges = data_.data() + bands_ + 1;
         for (int b = band(y0), last = band(y1); b <= last; ++b) {
-            for (int i = start_[static_cast<size_t>(b)]; i < start_[static_cast<size_t>(b) + 1]; ++i) {
-                fn(edges_[static_cast<size_t>(i)]);
+            for (int i = data_[static_cast<size_t>(b)]; i < data_[static_cast<size_t>(b) + 1]; ++i) {
+                fn(edges[i]);
             }
         }
     }
@@ -43,7 +44,7 @@ private:
     int count_ = 0;
     double minY_ = 0, maxY_ = 0, inv_ = 0;
     int bands_ = 1;
-    std::vector<int> start_, edges_;
+    std::vector<int> data_; // bands_ + 1 starts, then the edges
 };
 
 // gm_area_contour_point_inside without the fine flag, looking only at the edges at the point's

@@ -119,10 +119,9 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
         return GM_AREA_FAILED;
     }
     while (s->count > 0) {
+        // The list's entries are copies: taking them is copying them.
         Region c;
-        if (!gm_area_region_copy(c.get(), s->items[0])) {
-            return GM_AREA_FAILED;
-        }
+        takeRegion(c.get(), s->items[0]);
         gm_area_region_list_remove_at(s.get(), 0);
         bool merged = false;
         RegionList islands;
@@ -158,8 +157,8 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
                         return GM_AREA_FAILED;
                     }
                 }
-                if (main >= 0 && !gm_area_region_copy(c.get(), whole->items[main])) {
-                    return GM_AREA_FAILED;
+                if (main >= 0) {
+                    takeRegion(c.get(), whole->items[main]);
                 }
                 gm_area_region_list_remove_at(s.get(), k);
                 merged = mergedInPass = true;
@@ -170,7 +169,7 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
             return settled;
         }
         if (merged) {
-            if (!gm_area_region_list_append(out, c.get())) {
+            if (!appendRegionTaken(out, c.get())) {
                 return GM_AREA_FAILED;
             }
             continue;

@@ -161,6 +161,7 @@ public:
         const gm_area_detail::EdgeBands bands(b, margin);
         std::vector<int> seen(static_cast<size_t>(b->count), -1);
         first_.reserve(static_cast<size_t>(a->count) + 1);
+        list_.reserve(4 * static_cast<size_t>(a->count));
         first_.push_back(0);
         for (int i = 0; i < a->count; ++i) {
             const gm_area_vertex &p = a->vertices[i], &q = a->vertices[gm_area_contour_next_index(a, i)];
