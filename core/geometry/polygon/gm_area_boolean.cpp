@@ -103,8 +103,9 @@ std::pair<uint8_t, uint8_t> keepClasses(int op)
     }
 }
 
-// Steps 9 to 12 of the boolean: edges selected by class, shared border edges, chaining.
-int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_list* out)
+// Steps 9 to 12 of the boolean: edges selected by class, shared border edges, chaining. With
+// counted, the regions are only counted into it, out left alone.
+int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_list* out, int* counted = nullptr)
 {
     const std::pair<uint8_t, uint8_t> keep = keepClasses(op);
     EdgeList kept, on;
@@ -122,7 +123,7 @@ int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_lis
     if (!gm_area_edge_list_shared(kept.get(), on.get())) {
         return GM_AREA_FAILED;
     }
-    return chainRegions(kept.get(), orientation, out);
+    return counted ? countChainedRegions(kept.get(), orientation, counted) : chainRegions(kept.get(), orientation, out);
 }
 
 bool allOfClass(Side& s, uint8_t cls)
@@ -153,8 +154,10 @@ int appendBothSimple(gm_area_region_list* out, const gm_area_contour* a, const g
     return r != GM_AREA_DONE ? r : appendSimple(out, b, orientation);
 }
 
+// With counted, the regions that chaining would make are only counted into it (the others still
+// go to out).
 int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
-                      uint32_t* ids, int orientation)
+                      uint32_t* ids, int orientation, int* counted = nullptr)
 {
     if (a->count < 3 || b->count < 3) {
         return GM_AREA_DEGENERATE;
@@ -208,7 +211,7 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
         }
         break;
     }
-    return selectAndChain(sa, sb, op, orientation, out);
+    return selectAndChain(sa, sb, op, orientation, out, counted);
 }
 
 // A region (the copy of one outline, oriented) appended to out.
@@ -261,6 +264,19 @@ int makeSimple(gm_area_region_list* out, const gm_area_contour* c, int orientati
 } // namespace
 
 namespace gm_area_detail {
+
+int countBooleanRegions(const gm_area_contour* a, const gm_area_contour* b, int op, int flags, uint32_t* ids,
+                        int orientation, int* count)
+{
+    RegionList out;
+    int counted = -1;
+    const int r = guarded([&] {
+        return finiteXy(a) && finiteXy(b) ? twoContourBoolean(out.get(), a, b, op, flags, ids, orientation, &counted)
+                                          : GM_AREA_DEGENERATE;
+    });
+    *count = r != GM_AREA_DONE ? 0 : counted >= 0 ? counted : out->count;
+    return r;
+}
 
 void orientRegion(gm_area_region* r, int orientation)
 {

@@ -349,9 +349,12 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
     return GM_AREA_DONE;
 }
 
-int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
+namespace {
+
+// Chains all edges of l into contours: those running in the orientation given into outlines, the
+// others (with an area) into holes.
+int chainContours(gm_area_edge_list* l, int orientation, gm_area_contour_list* outlines, gm_area_contour_list* holes)
 {
-    ContourList outlines, holes;
     while (l->count > 1) {
         Contour c;
         const int r = chainContour(l, c.get());
@@ -371,14 +374,46 @@ int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out
         c->knownSimple = 1;
         const int o = gm_area_contour_orientation(c.get());
         if (o == orientation) {
-            if (!gm_area_contour_list_append(outlines.get(), c.get())) {
+            if (!gm_area_contour_list_append(outlines, c.get())) {
                 return GM_AREA_FAILED;
             }
-        } else if (o != 0 && !gm_area_contour_list_append(holes.get(), c.get())) {
+        } else if (o != 0 && !gm_area_contour_list_append(holes, c.get())) {
             return GM_AREA_FAILED;
         }
     }
+    return GM_AREA_DONE;
+}
+
+} // namespace
+
+int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
+{
+    ContourList outlines, holes;
+    const int r = chainContours(l, orientation, outlines.get(), holes.get());
+    if (r != GM_AREA_DONE) {
+        return r;
+    }
     return assignToOutlines(out, outlines.get(), holes.get(), orientation);
+}
+
+int countChainedRegions(gm_area_edge_list* l, int orientation, int* count)
+{
+    ContourList outlines, holes;
+    const int r = chainContours(l, orientation, outlines.get(), holes.get());
+    if (r != GM_AREA_DONE) {
+        return r;
+    }
+    // Every outline is a region, and so is every hole that no outline holds.
+    int n = outlines->count;
+    for (int h = 0; h < holes->count; ++h) {
+        bool held = false;
+        for (int m = 0; m < outlines->count && !held; ++m) {
+            held = holds(outlines->items[m], holes->items[h]);
+        }
+        n += held ? 0 : 1;
+    }
+    *count = n;
+    return GM_AREA_DONE;
 }
 
 } // namespace gm_area_detail

@@ -129,13 +129,13 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
             mergedInPass = false;
             for (int k = 0; k < s->count;) {
                 const gm_area_region* other = s->items[k];
-                RegionList u;
-                int r = gm_area_boolean(u.get(), &c->outline, &other->outline, GM_AREA_UNION, GM_AREA_INTERACTING, ids,
-                                        GM_AREA_CCW_OUTLINES);
+                int pieces = 0;
+                int r = countBooleanRegions(&c->outline, &other->outline, GM_AREA_UNION, GM_AREA_INTERACTING, ids,
+                                            GM_AREA_CCW_OUTLINES, &pieces);
                 if (r != GM_AREA_DONE) {
                     return r;
                 }
-                if (u->count != 1) {
+                if (pieces != 1) {
                     ++k;
                     continue;
                 }

@@ -62,12 +62,20 @@ bool sortEdges(gm_area_contour* a, gm_area_edge_list* keep, gm_area_edge_list* o
 // GM_AREA_DONE or GM_AREA_FAILED; out is appended to.
 int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out);
 
+// The number of regions chainRegions would make of l, without making them.
+int countChainedRegions(gm_area_edge_list* l, int orientation, int* count);
+
 // Makes a region of each outline, in order, and gives each hole to the smallest outline that holds
 // it (no vertex of the hole outside the outline), so that a hole lands in the innermost outline
 // around it. A hole no outline holds is kept as a region of its own, turned to run as an outline:
 // its area is not lost. Appends to out.
 int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, gm_area_contour_list* holes,
                      int orientation);
+
+// gm_area_boolean's result for two contours as a number of regions only: the same code, the same
+// ids taken, the regions left unmade where that saves work.
+int countBooleanRegions(const gm_area_contour* a, const gm_area_contour* b, int op, int flags, uint32_t* ids,
+                        int orientation, int* count);
 
 // The regions of a op b for two regions with holes (holes inside their outline, apart from each
 // other): every contour of both brought to a common topology, edges selected by their class
