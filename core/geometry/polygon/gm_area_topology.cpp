@@ -23,6 +23,17 @@ bool nearBox(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_ver
            p.y <= std::max(a.y, b.y) + e;
 }
 
+// Whether c and d lie on one side of the line through a and b, both farther from it than twice the
+// tolerance: then the segments neither cross nor touch (the segment test answers so too, at once).
+bool clearOfLine(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& c, const gm_area_vertex& d,
+                 double e)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double sc = dx * (c.y - a.y) - dy * (c.x - a.x), sd = dx * (d.y - a.y) - dy * (d.x - a.x);
+    const double limit = 4 * e * e * (dx * dx + dy * dy);
+    return ((sc > 0 && sd > 0) || (sc < 0 && sd < 0)) && sc * sc > limit && sd * sd > limit;
+}
+
 // Whether the boxes of segments a-b and c-d come within d of each other.
 bool boxesMeet(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& c, const gm_area_vertex& d,
                double e)
@@ -219,7 +230,7 @@ bool gm_area_insert_crossings(gm_area_contour* a, gm_area_contour* b, uint32_t* 
                 gm_area_vertex &va = a->vertices[i], &va2 = a->vertices[i2];
                 gm_area_vertex &vb = b->vertices[j], &vb2 = b->vertices[j2];
                 if (va.id == vb.id || va.id == vb2.id || va2.id == vb.id || va2.id == vb2.id ||
-                    !boxesMeet(va, va2, vb, vb2, e)) {
+                    !boxesMeet(va, va2, vb, vb2, e) || clearOfLine(va, va2, vb, vb2, tol())) {
                     continue;
                 }
                 const gm_point pa = pointOf(va), pa2 = pointOf(va2), pb = pointOf(vb), pb2 = pointOf(vb2);
