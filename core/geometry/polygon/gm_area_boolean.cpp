@@ -42,11 +42,13 @@ bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_lis
     return true;
 }
 
-// Self-touch points into every contour of the side.
-int insertTouchPoints(Side& s)
+// Self-touch points into every contour of the side; the outline may come with them already inserted
+// (a copy of what this step made of the same outline before).
+int insertTouchPoints(Side& s, const gm_area_contour* outlineDone = nullptr)
 {
     for (int i = 0; i < s.size(); ++i) {
-        if (!gm_area_insert_touch_points(s.at(i))) {
+        const bool done = i == 0 && outlineDone;
+        if (done ? !copyContour(s.at(i), outlineDone, 50) : !gm_area_insert_touch_points(s.at(i))) {
             return GM_AREA_FAILED;
         }
     }
@@ -157,7 +159,7 @@ int appendBothSimple(gm_area_region_list* out, const gm_area_contour* a, const g
 // With counted, the regions that chaining would make are only counted into it (the others still
 // go to out).
 int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
-                      uint32_t* ids, int orientation, int* counted = nullptr)
+                      uint32_t* ids, int orientation, int* counted = nullptr, TouchedOutlines* touched = nullptr)
 {
     if (a->count < 3 || b->count < 3) {
         return GM_AREA_DEGENERATE;
@@ -178,6 +180,12 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
     }
     if (r != GM_AREA_DONE) {
         return r;
+    }
+    if (touched) {
+        if (!copyContour(touched->a.get(), sa.at(0), 0) || !copyContour(touched->b.get(), sb.at(0), 0)) {
+            return GM_AREA_FAILED;
+        }
+        touched->made = true;
     }
     gm_area_share_vertex_ids(sb.at(0), sa.at(0));
     orientSide(sa, GM_AREA_CCW_OUTLINES);
@@ -266,13 +274,14 @@ int makeSimple(gm_area_region_list* out, const gm_area_contour* c, int orientati
 namespace gm_area_detail {
 
 int countBooleanRegions(const gm_area_contour* a, const gm_area_contour* b, int op, int flags, uint32_t* ids,
-                        int orientation, int* count)
+                        int orientation, int* count, TouchedOutlines* touched)
 {
     RegionList out;
     int counted = -1;
     const int r = guarded([&] {
-        return finiteXy(a) && finiteXy(b) ? twoContourBoolean(out.get(), a, b, op, flags, ids, orientation, &counted)
-                                          : GM_AREA_DEGENERATE;
+        return finiteXy(a) && finiteXy(b)
+                   ? twoContourBoolean(out.get(), a, b, op, flags, ids, orientation, &counted, touched)
+                   : GM_AREA_DEGENERATE;
     });
     *count = r != GM_AREA_DONE ? 0 : counted >= 0 ? counted : out->count;
     return r;
@@ -287,7 +296,7 @@ void orientRegion(gm_area_region* r, int orientation)
 }
 
 int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
-                  int orientation)
+                  int orientation, const TouchedOutlines* touched)
 {
     if (a->outline.count < 3 || b->outline.count < 3) {
         return GM_AREA_DEGENERATE;
@@ -308,9 +317,10 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
         }
         return GM_AREA_DONE;
     }
-    int r = insertTouchPoints(sa);
+    const bool reuse = touched && touched->made;
+    int r = insertTouchPoints(sa, reuse ? &touched->a.rec : nullptr);
     if (r == GM_AREA_DONE) {
-        r = insertTouchPoints(sb);
+        r = insertTouchPoints(sb, reuse ? &touched->b.rec : nullptr);
     }
     if (r != GM_AREA_DONE) {
         return r;

@@ -130,8 +130,9 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
             for (int k = 0; k < s->count;) {
                 const gm_area_region* other = s->items[k];
                 int pieces = 0;
+                TouchedOutlines touched;
                 int r = countBooleanRegions(&c->outline, &other->outline, GM_AREA_UNION, GM_AREA_INTERACTING, ids,
-                                            GM_AREA_CCW_OUTLINES, &pieces);
+                                            GM_AREA_CCW_OUTLINES, &pieces, &touched);
                 if (r != GM_AREA_DONE) {
                     return r;
                 }
@@ -142,7 +143,7 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
                 // The outlines make one: the whole union of the two areas, holes and all. What it
                 // holds besides the piece with that outline lies in its holes: islands.
                 RegionList whole;
-                r = regionBoolean(whole.get(), c.get(), other, GM_AREA_UNION, ids, GM_AREA_CCW_OUTLINES);
+                r = regionBoolean(whole.get(), c.get(), other, GM_AREA_UNION, ids, GM_AREA_CCW_OUTLINES, &touched);
                 if (r != GM_AREA_DONE) {
                     return r;
                 }

@@ -7,6 +7,7 @@
 
 #include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/gm_area_index.h"
+#include "geometry/polygon/gm_area_internal.h"
 
 namespace gm_area_detail {
 
@@ -72,15 +73,24 @@ int countChainedRegions(gm_area_edge_list* l, int orientation, int* count);
 int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, gm_area_contour_list* holes,
                      int orientation);
 
+// The two outlines of a boolean with their self-touch points inserted, kept for a boolean of the
+// regions they are the outlines of, which then need not insert them again.
+struct TouchedOutlines {
+    Contour a, b;
+    bool made = false;
+};
+
 // gm_area_boolean's result for two contours as a number of regions only: the same code, the same
-// ids taken, the regions left unmade where that saves work.
+// ids taken, the regions left unmade where that saves work. With touched, the outlines are kept
+// there once their touch points are in.
 int countBooleanRegions(const gm_area_contour* a, const gm_area_contour* b, int op, int flags, uint32_t* ids,
-                        int orientation, int* count);
+                        int orientation, int* count, TouchedOutlines* touched = nullptr);
 
 // The regions of a op b for two regions with holes (holes inside their outline, apart from each
 // other): every contour of both brought to a common topology, edges selected by their class
 // against the other region, chained and sorted into regions. Appends to out.
+// With touched (made from these outlines), their touch points are taken from there.
 int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
-                  int orientation);
+                  int orientation, const TouchedOutlines* touched = nullptr);
 
 } // namespace gm_area_detail
