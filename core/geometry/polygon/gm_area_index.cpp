@@ -30,14 +30,12 @@ EdgeBands::EdgeBands(const gm_area_contour* c, double margin) : count_(c->count)
     const size_t starts = static_cast<size_t>(bands_) + 1;
     data_.reserve(starts + 3 * static_cast<size_t>(count_));
     data_.assign(starts, 0);
-    auto reach = [&](int k, int& first, int& last) {
-        const double ya = c->vertices[k].y, yb = c->vertices[gm_area_contour_next_index(c, k)].y;
-        first = band(std::min(ya, yb) - margin);
-        last = band(std::max(ya, yb) + margin);
-    };
+    // The bands each edge reaches, found once for both passes.
+    std::vector<std::pair<int, int>> reach(static_cast<size_t>(count_));
     for (int k = 0; k < count_; ++k) {
-        int first = 0, last = 0;
-        reach(k, first, last);
+        const double ya = c->vertices[k].y, yb = c->vertices[k + 1 < count_ ? k + 1 : 0].y;
+        const int first = band(std::min(ya, yb) - margin), last = band(std::max(ya, yb) + margin);
+        reach[static_cast<size_t>(k)] = {first, last};
         for (int b = first; b <= last; ++b) {
             ++data_[static_cast<size_t>(b) + 1];
         }
@@ -48,9 +46,7 @@ EdgeBands::EdgeBands(const gm_area_contour* c, double margin) : count_(c->count)
     const int total = data_.back();
     data_.resize(starts + static_cast<size_t>(total));
     for (int k = count_ - 1; k >= 0; --k) {
-        int first = 0, last = 0;
-        reach(k, first, last);
-        for (int b = first; b <= last; ++b) {
+        for (int b = reach[static_cast<size_t>(k)].first; b <= reach[static_cast<size_t>(k)].second; ++b) {
             data_[starts + static_cast<size_t>(--data_[static_cast<size_t>(b) + 1])] = k;
         }
     }
