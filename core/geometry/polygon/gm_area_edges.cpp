@@ -289,16 +289,28 @@ namespace gm_area_detail {
 
 namespace {
 
-// Whether no vertex of hole lies outside outline.
-bool holds(const gm_area_contour* outline, const gm_area_contour* hole)
+// Whether no vertex of hole lies outside the outline of the index.
+bool holds(const ContourIndex& outline, const gm_area_contour* hole)
 {
     for (int k = 0; k < hole->count; ++k) {
-        const gm_point p = pointOf(hole->vertices[k]);
-        if (gm_area_contour_point_inside(outline, &p, false) == GM_AREA_OUTSIDE) {
+        if (outline.inside(pointOf(hole->vertices[k])) == GM_AREA_OUTSIDE) {
             return false;
         }
     }
     return hole->count > 0;
+}
+
+// Indexes of the outlines for the point tests of the holes' vertices (none without holes).
+std::vector<ContourIndex> indexOutlines(const gm_area_contour_list* outlines, const gm_area_contour_list* holes)
+{
+    std::vector<ContourIndex> indexes;
+    if (holes->count > 0) {
+        indexes.reserve(static_cast<size_t>(outlines->count));
+        for (int m = 0; m < outlines->count; ++m) {
+            indexes.emplace_back(outlines->items[m]);
+        }
+    }
+    return indexes;
 }
 
 } // namespace
@@ -307,11 +319,16 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
                      int orientation)
 {
     std::vector<int> owner(static_cast<size_t>(holes->count), -1);
+    const std::vector<ContourIndex> indexes = indexOutlines(outlines, holes);
+    std::vector<double> areas;
+    for (int m = 0; holes->count > 0 && m < outlines->count; ++m) {
+        areas.push_back(contourArea(outlines->items[m]));
+    }
     for (int h = 0; h < holes->count; ++h) {
         double least = HUGE_VAL;
         for (int m = 0; m < outlines->count; ++m) {
-            const double area = contourArea(outlines->items[m]);
-            if (area < least && holds(outlines->items[m], holes->items[h])) {
+            const double area = areas[static_cast<size_t>(m)];
+            if (area < least && holds(indexes[static_cast<size_t>(m)], holes->items[h])) {
                 least = area;
                 owner[static_cast<size_t>(h)] = m;
             }
@@ -405,10 +422,11 @@ int countChainedRegions(gm_area_edge_list* l, int orientation, int* count)
     }
     // Every outline is a region, and so is every hole that no outline holds.
     int n = outlines->count;
+    const std::vector<ContourIndex> indexes = indexOutlines(outlines.get(), holes.get());
     for (int h = 0; h < holes->count; ++h) {
         bool held = false;
         for (int m = 0; m < outlines->count && !held; ++m) {
-            held = holds(outlines->items[m], holes->items[h]);
+            held = holds(indexes[static_cast<size_t>(m)], holes->items[h]);
         }
         n += held ? 0 : 1;
     }
