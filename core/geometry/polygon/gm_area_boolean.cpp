@@ -19,6 +19,7 @@ struct Side {
     OtherSide view() const
     {
         OtherSide v;
+        v.contours.reserve(static_cast<size_t>(copies->count));
         for (int i = 0; i < copies->count; ++i) {
             v.contours.push_back(copies->items[i]);
         }
@@ -26,19 +27,28 @@ struct Side {
     }
 };
 
+// The copies have room for the crossings to come.
 bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_list* holes)
 {
-    if (!gm_area_contour_list_append(s.copies.get(), outline)) {
+    constexpr int kRoom = 50;
+    if (!appendContourCopy(s.copies.get(), outline, kRoom)) {
         return false;
     }
-    return !holes || gm_area_contour_list_append_all(s.copies.get(), holes);
+    for (int i = 0; holes && i < holes->count; ++i) {
+        if (!appendContourCopy(s.copies.get(), holes->items[i], kRoom)) {
+            return false;
+        }
+    }
+    return true;
 }
 
-// Self-touch points into every contour of the side.
-int insertTouchPoints(Side& s)
+// Self-touch points into every contour of the side; the outline may come with them already inserted
+// (a copy of what this step made of the same outline before).
+int insertTouchPoints(Side& s, const gm_area_contour* outlineDone = nullptr)
 {
     for (int i = 0; i < s.size(); ++i) {
-        if (!gm_area_insert_touch_points(s.at(i))) {
+        const bool done = i == 0 && outlineDone;
+        if (done ? !copyContour(s.at(i), outlineDone, 50) : !gm_area_insert_touch_points(s.at(i))) {
             return GM_AREA_FAILED;
         }
     }
@@ -58,7 +68,7 @@ void orientSide(Side& s, int outline)
     }
 }
 
-void classifySide(Side& s, OtherSide other)
+void classifySide(Side& s, OtherSide&& other)
 {
     other.index();
     for (int i = 0; i < s.size(); ++i) {
@@ -95,8 +105,9 @@ std::pair<uint8_t, uint8_t> keepClasses(int op)
     }
 }
 
-// Steps 9 to 12 of the boolean: edges selected by class, shared border edges, chaining.
-int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_list* out)
+// Steps 9 to 12 of the boolean: edges selected by class, shared border edges, chaining. With
+// counted, the regions are only counted into it, out left alone.
+int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_list* out, int* counted = nullptr)
 {
     const std::pair<uint8_t, uint8_t> keep = keepClasses(op);
     EdgeList kept, on;
@@ -114,7 +125,7 @@ int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_lis
     if (!gm_area_edge_list_shared(kept.get(), on.get())) {
         return GM_AREA_FAILED;
     }
-    return chainRegions(kept.get(), orientation, out);
+    return counted ? countChainedRegions(kept.get(), orientation, counted) : chainRegions(kept.get(), orientation, out);
 }
 
 bool allOfClass(Side& s, uint8_t cls)
@@ -145,8 +156,10 @@ int appendBothSimple(gm_area_region_list* out, const gm_area_contour* a, const g
     return r != GM_AREA_DONE ? r : appendSimple(out, b, orientation);
 }
 
+// With counted, the regions that chaining would make are only counted into it (the others still
+// go to out).
 int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
-                      uint32_t* ids, int orientation)
+                      uint32_t* ids, int orientation, int* counted = nullptr, TouchedOutlines* touched = nullptr)
 {
     if (a->count < 3 || b->count < 3) {
         return GM_AREA_DEGENERATE;
@@ -167,6 +180,12 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
     }
     if (r != GM_AREA_DONE) {
         return r;
+    }
+    if (touched) {
+        if (!copyContour(touched->a.get(), sa.at(0), 0) || !copyContour(touched->b.get(), sb.at(0), 0)) {
+            return GM_AREA_FAILED;
+        }
+        touched->made = true;
     }
     gm_area_share_vertex_ids(sb.at(0), sa.at(0));
     orientSide(sa, GM_AREA_CCW_OUTLINES);
@@ -200,7 +219,7 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
         }
         break;
     }
-    return selectAndChain(sa, sb, op, orientation, out);
+    return selectAndChain(sa, sb, op, orientation, out, counted);
 }
 
 // A region (the copy of one outline, oriented) appended to out.
@@ -254,6 +273,20 @@ int makeSimple(gm_area_region_list* out, const gm_area_contour* c, int orientati
 
 namespace gm_area_detail {
 
+int countBooleanRegions(const gm_area_contour* a, const gm_area_contour* b, int op, int flags, uint32_t* ids,
+                        int orientation, int* count, TouchedOutlines* touched)
+{
+    RegionList out;
+    int counted = -1;
+    const int r = guarded([&] {
+        return finiteXy(a) && finiteXy(b)
+                   ? twoContourBoolean(out.get(), a, b, op, flags, ids, orientation, &counted, touched)
+                   : GM_AREA_DEGENERATE;
+    });
+    *count = r != GM_AREA_DONE ? 0 : counted >= 0 ? counted : out->count;
+    return r;
+}
+
 void orientRegion(gm_area_region* r, int orientation)
 {
     gm_area_contour_orient(&r->outline, orientation);
@@ -263,7 +296,7 @@ void orientRegion(gm_area_region* r, int orientation)
 }
 
 int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
-                  int orientation)
+                  int orientation, const TouchedOutlines* touched)
 {
     if (a->outline.count < 3 || b->outline.count < 3) {
         return GM_AREA_DEGENERATE;
@@ -284,16 +317,23 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
         }
         return GM_AREA_DONE;
     }
-    int r = insertTouchPoints(sa);
+    const bool reuse = touched && touched->made;
+    int r = insertTouchPoints(sa, reuse ? &touched->a.rec : nullptr);
     if (r == GM_AREA_DONE) {
-        r = insertTouchPoints(sb);
+        r = insertTouchPoints(sb, reuse ? &touched->b.rec : nullptr);
     }
     if (r != GM_AREA_DONE) {
         return r;
     }
+    // Sharing ids changes only b: a's orders serve every contour of b.
+    std::vector<std::vector<VertexAt>> byX;
+    byX.reserve(static_cast<size_t>(sa.size()));
+    for (int i = 0; i < sa.size(); ++i) {
+        byX.push_back(orderByX(sa.at(i)));
+    }
     for (int j = 0; j < sb.size(); ++j) {
         for (int i = 0; i < sa.size(); ++i) {
-            gm_area_share_vertex_ids(sb.at(j), sa.at(i));
+            shareVertexIds(sb.at(j), sa.at(i), byX[static_cast<size_t>(i)]);
         }
     }
     orientSide(sa, GM_AREA_CCW_OUTLINES);

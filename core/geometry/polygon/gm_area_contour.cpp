@@ -392,9 +392,45 @@ bool gm_area_contour_bbox_overlap(gm_area_contour* a, gm_area_contour* b, bool t
 
 namespace {
 
+// A point at least this far from every vertex gets every direction to a vertex within 1e-4 of its
+// true angle (the direction rounds to a right angle only within 1e-10 of the vertical).
+constexpr double kClearOfVertices = 1e-6;
+// An edge seen from p under less than pi - 0.009 turns the winding angle by a step that is its true
+// angle within 2e-4: well short of the slit step, and never taken round the other way.
+constexpr double kOpenAngleTan = 0.01;
+
+// The winding number of c about p by the crossings of a ray to the right, when it is sure to be what
+// the sum of the winding angle's steps tells (true): p clear of every vertex and seen from no edge
+// under nearly a straight angle. Then that sum is 2 pi times the winding number to within rounding,
+// and the slit rule cannot apply.
+bool windingWhereClear(const gm_area_contour* c, const gm_point& p, int* winding)
+{
+    const double clear2 = kClearOfVertices * kClearOfVertices;
+    int w = 0;
+    for (int k = 0; k < c->count; ++k) {
+        const gm_area_vertex &a = c->vertices[k], &b = c->vertices[gm_area_contour_next_index(c, k)];
+        const double ux = a.x - p.x, uy = a.y - p.y, vx = b.x - p.x, vy = b.y - p.y;
+        const double cross = ux * vy - uy * vx, dot = ux * vx + uy * vy;
+        if (!(ux * ux + uy * uy > clear2) || !(dot >= 0 || std::fabs(cross) > kOpenAngleTan * -dot)) {
+            return false;
+        }
+        if (a.y <= p.y && b.y > p.y && cross > 0) {
+            ++w;
+        } else if (b.y <= p.y && a.y > p.y && cross < 0) {
+            --w;
+        }
+    }
+    *winding = w;
+    return true;
+}
+
 // The point test with the fine flag, step by step: the winding angle about p, with the slit rule.
 int pointInsideFine(const gm_area_contour* c, const gm_point& p)
 {
+    int winding = 0;
+    if (windingWhereClear(c, p, &winding)) {
+        return winding != 0 ? 2 : 0;
+    }
     const double t = tol() * 0.0001;
     double sum = 0, before = 0;
     for (int k = 0; k <= c->count; ++k) {

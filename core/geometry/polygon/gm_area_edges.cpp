@@ -181,7 +181,7 @@ namespace {
 // The chain of edges being built: taken from l, given back or dropped.
 class Chain {
 public:
-    explicit Chain(gm_area_edge_list* l) : l_(l) {}
+    explicit Chain(gm_area_edge_list* l) : l_(l) { edges_.reserve(static_cast<size_t>(l->count)); }
     bool empty() const { return edges_.empty(); }
     size_t size() const { return edges_.size(); }
     const gm_area_edge& last() const { return edges_.back(); }
@@ -289,16 +289,28 @@ namespace gm_area_detail {
 
 namespace {
 
-// Whether no vertex of hole lies outside outline.
-bool holds(const gm_area_contour* outline, const gm_area_contour* hole)
+// Whether no vertex of hole lies outside the outline of the index.
+bool holds(const ContourIndex& outline, const gm_area_contour* hole)
 {
     for (int k = 0; k < hole->count; ++k) {
-        const gm_point p = pointOf(hole->vertices[k]);
-        if (gm_area_contour_point_inside(outline, &p, false) == GM_AREA_OUTSIDE) {
+        if (outline.inside(pointOf(hole->vertices[k])) == GM_AREA_OUTSIDE) {
             return false;
         }
     }
     return hole->count > 0;
+}
+
+// Indexes of the outlines for the point tests of the holes' vertices (none without holes).
+std::vector<ContourIndex> indexOutlines(const gm_area_contour_list* outlines, const gm_area_contour_list* holes)
+{
+    std::vector<ContourIndex> indexes;
+    if (holes->count > 0) {
+        indexes.reserve(static_cast<size_t>(outlines->count));
+        for (int m = 0; m < outlines->count; ++m) {
+            indexes.emplace_back(outlines->items[m]);
+        }
+    }
+    return indexes;
 }
 
 } // namespace
@@ -307,19 +319,25 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
                      int orientation)
 {
     std::vector<int> owner(static_cast<size_t>(holes->count), -1);
+    const std::vector<ContourIndex> indexes = indexOutlines(outlines, holes);
+    std::vector<double> areas;
+    for (int m = 0; holes->count > 0 && m < outlines->count; ++m) {
+        areas.push_back(contourArea(outlines->items[m]));
+    }
     for (int h = 0; h < holes->count; ++h) {
         double least = HUGE_VAL;
         for (int m = 0; m < outlines->count; ++m) {
-            const double area = contourArea(outlines->items[m]);
-            if (area < least && holds(outlines->items[m], holes->items[h])) {
+            const double area = areas[static_cast<size_t>(m)];
+            if (area < least && holds(indexes[static_cast<size_t>(m)], holes->items[h])) {
                 least = area;
                 owner[static_cast<size_t>(h)] = m;
             }
         }
     }
     for (int m = 0; m < outlines->count; ++m) {
+        // Made as the list's copy of it would be, and handed over.
         Region r;
-        if (!gm_area_contour_copy(&r.get()->outline, outlines->items[m])) {
+        if (!copyContour(&r.get()->outline, outlines->items[m], 0)) {
             return GM_AREA_FAILED;
         }
         for (int h = 0; h < holes->count; ++h) {
@@ -327,7 +345,7 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
                 return GM_AREA_FAILED;
             }
         }
-        if (!gm_area_region_list_append(out, r.get())) {
+        if (!appendRegionTaken(out, r.get())) {
             return GM_AREA_FAILED;
         }
     }
@@ -348,9 +366,12 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
     return GM_AREA_DONE;
 }
 
-int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
+namespace {
+
+// Chains all edges of l into contours: those running in the orientation given into outlines, the
+// others (with an area) into holes.
+int chainContours(gm_area_edge_list* l, int orientation, gm_area_contour_list* outlines, gm_area_contour_list* holes)
 {
-    ContourList outlines, holes;
     while (l->count > 1) {
         Contour c;
         const int r = chainContour(l, c.get());
@@ -370,14 +391,47 @@ int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out
         c->knownSimple = 1;
         const int o = gm_area_contour_orientation(c.get());
         if (o == orientation) {
-            if (!gm_area_contour_list_append(outlines.get(), c.get())) {
+            if (!gm_area_contour_list_append(outlines, c.get())) {
                 return GM_AREA_FAILED;
             }
-        } else if (o != 0 && !gm_area_contour_list_append(holes.get(), c.get())) {
+        } else if (o != 0 && !gm_area_contour_list_append(holes, c.get())) {
             return GM_AREA_FAILED;
         }
     }
+    return GM_AREA_DONE;
+}
+
+} // namespace
+
+int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
+{
+    ContourList outlines, holes;
+    const int r = chainContours(l, orientation, outlines.get(), holes.get());
+    if (r != GM_AREA_DONE) {
+        return r;
+    }
     return assignToOutlines(out, outlines.get(), holes.get(), orientation);
+}
+
+int countChainedRegions(gm_area_edge_list* l, int orientation, int* count)
+{
+    ContourList outlines, holes;
+    const int r = chainContours(l, orientation, outlines.get(), holes.get());
+    if (r != GM_AREA_DONE) {
+        return r;
+    }
+    // Every outline is a region, and so is every hole that no outline holds.
+    int n = outlines->count;
+    const std::vector<ContourIndex> indexes = indexOutlines(outlines.get(), holes.get());
+    for (int h = 0; h < holes->count; ++h) {
+        bool held = false;
+        for (int m = 0; m < outlines->count && !held; ++m) {
+            held = holds(indexes[static_cast<size_t>(m)], holes->items[h]);
+        }
+        n += held ? 0 : 1;
+    }
+    *count = n;
+    return GM_AREA_DONE;
 }
 
 } // namespace gm_area_detail

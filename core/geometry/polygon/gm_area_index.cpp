@@ -24,41 +24,37 @@ EdgeBands::EdgeBands(const gm_area_contour* c, double margin) : count_(c->count)
     bands_ = std::max(1, count_ / 2);
     const double height = maxY_ - minY_;
     inv_ = height > 0 && std::isfinite(height) ? bands_ / height : 0;
-    // Counted first, then filed: one array for all bands.
-    start_.assign(static_cast<size_t>(bands_) + 1, 0);
-    auto reach = [&](int k, int& first, int& last) {
-        const double ya = c->vertices[k].y, yb = c->vertices[gm_area_contour_next_index(c, k)].y;
-        first = band(std::min(ya, yb) - margin);
-        last = band(std::max(ya, yb) + margin);
-    };
+    // One array: the start of each band and the end of the last, then the edges band by band. The
+    // edges are counted into the starts, then filed from the last back, each band's entry counting
+    // down to where the band begins.
+    const size_t starts = static_cast<size_t>(bands_) + 1;
+    data_.reserve(starts + 3 * static_cast<size_t>(count_));
+    data_.assign(starts, 0);
+    // The bands each edge reaches, found once for both passes.
+    std::vector<std::pair<int, int>> reach(static_cast<size_t>(count_));
     for (int k = 0; k < count_; ++k) {
-        int first = 0, last = 0;
-        reach(k, first, last);
+        const double ya = c->vertices[k].y, yb = c->vertices[k + 1 < count_ ? k + 1 : 0].y;
+        const int first = band(std::min(ya, yb) - margin), last = band(std::max(ya, yb) + margin);
+        reach[static_cast<size_t>(k)] = {first, last};
         for (int b = first; b <= last; ++b) {
-            ++start_[static_cast<size_t>(b) + 1];
+            ++data_[static_cast<size_t>(b) + 1];
         }
     }
-    for (int b = 0; b < bands_; ++b) {
-        start_[static_cast<size_t>(b) + 1] += start_[static_cast<size_t>(b)];
+    for (size_t b = 1; b < starts; ++b) {
+        data_[b] += data_[b - 1];
     }
-    edges_.resize(static_cast<size_t>(start_.back()));
-    std::vector<int> fill(start_.begin(), start_.end() - 1);
-    for (int k = 0; k < count_; ++k) {
-        int first = 0, last = 0;
-        reach(k, first, last);
-        for (int b = first; b <= last; ++b) {
-            edges_[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = k;
+    const int total = data_.back();
+    data_.resize(starts + static_cast<size_t>(total));
+    for (int k = count_ - 1; k >= 0; --k) {
+        for (int b = reach[static_cast<size_t>(k)].first; b <= reach[static_cast<size_t>(k)].second; ++b) {
+            data_[starts + static_cast<size_t>(--data_[static_cast<size_t>(b) + 1])] = k;
         }
     }
-}
-
-int EdgeBands::band(double y) const
-{
-    const double b = std::floor((y - minY_) * inv_);
-    if (!(b > 0)) {
-        return 0;
+    // Entry b + 1 now holds where band b begins.
+    for (size_t b = 0; b + 1 < starts; ++b) {
+        data_[b] = data_[b + 1];
     }
-    return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
+    data_[starts - 1] = total;
 }
 
 ContourIndex::ContourIndex(const gm_area_contour* c) : c_(c), e_(tol()), e2_(tol2()), bands_(c, tol())

@@ -21,20 +21,30 @@ public:
         if (count_ == 0 || y1 < minY_ || y0 > maxY_) {
             return;
         }
+        const int* edges = data_.data() + bands_ + 1;
         for (int b = band(y0), last = band(y1); b <= last; ++b) {
-            for (int i = start_[static_cast<size_t>(b)]; i < start_[static_cast<size_t>(b) + 1]; ++i) {
-                fn(edges_[static_cast<size_t>(i)]);
+            for (int i = data_[static_cast<size_t>(b)]; i < data_[static_cast<size_t>(b) + 1]; ++i) {
+                fn(edges[i]);
             }
         }
     }
 
 private:
-    int band(double y) const;
+    // Truncation is the floor here: below 1 (or not a number) is band 0, and the value is below
+    // bands_ when converted.
+    int band(double y) const
+    {
+        const double b = (y - minY_) * inv_;
+        if (!(b >= 1)) {
+            return 0;
+        }
+        return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
+    }
 
     int count_ = 0;
     double minY_ = 0, maxY_ = 0, inv_ = 0;
     int bands_ = 1;
-    std::vector<int> start_, edges_;
+    std::vector<int> data_; // bands_ + 1 starts, then the edges
 };
 
 // gm_area_contour_point_inside without the fine flag, looking only at the edges at the point's

@@ -129,6 +129,17 @@ int intoCleared(F f, Out*... out)
 // gives 50; the copies that lists keep get none, as they seldom grow and may be many).
 bool copyContour(gm_area_contour* target, const gm_area_contour* source, int room);
 
+// gm_area_contour_list_append with room for `room` more vertices in the copy.
+bool appendContourCopy(gm_area_contour_list* l, const gm_area_contour* c, int room);
+
+// target takes what source holds (its old content freed); source is left empty. Where source was
+// made as a copy would be, the same as gm_area_region_copy without copying.
+void takeRegion(gm_area_region* target, gm_area_region* source);
+
+// gm_area_region_list_append taking what r holds instead of copying it. r is left empty, or keeps
+// its content when memory runs out before it was taken: either way it is for its owner to free.
+bool appendRegionTaken(gm_area_region_list* l, gm_area_region* r);
+
 // The absolute area of the contour in XY.
 double contourArea(const gm_area_contour* c);
 

@@ -136,11 +136,21 @@ void gm_area_list_init(void* list)
     *static_cast<gm_area_contour_list*>(list) = gm_area_contour_list{};
 }
 
-bool gm_area_contour_list_append(gm_area_contour_list* l, const gm_area_contour* c)
+namespace gm_area_detail {
+
+bool appendContourCopy(gm_area_contour_list* l, const gm_area_contour* c, int room)
 {
     return appendCopy(
-        l, c, [](gm_area_contour* target, const gm_area_contour* source) { return copyContour(target, source, 0); },
+        l, c,
+        [room](gm_area_contour* target, const gm_area_contour* source) { return copyContour(target, source, room); },
         freeContour);
+}
+
+} // namespace gm_area_detail
+
+bool gm_area_contour_list_append(gm_area_contour_list* l, const gm_area_contour* c)
+{
+    return appendContourCopy(l, c, 0);
 }
 
 bool gm_area_contour_list_append_all(gm_area_contour_list* l, const gm_area_contour_list* from)
@@ -205,6 +215,31 @@ bool gm_area_region_copy(gm_area_region* target, const gm_area_region* source)
     }
     return true;
 }
+
+namespace gm_area_detail {
+
+void takeRegion(gm_area_region* target, gm_area_region* source)
+{
+    if (target == source) {
+        return;
+    }
+    gm_area_region_free(target);
+    *target = *source;
+    *source = gm_area_region{};
+}
+
+bool appendRegionTaken(gm_area_region_list* l, gm_area_region* r)
+{
+    return appendCopy(
+        l, r,
+        [](gm_area_region* target, const gm_area_region* source) {
+            takeRegion(target, const_cast<gm_area_region*>(source));
+            return true;
+        },
+        freeRegion);
+}
+
+} // namespace gm_area_detail
 
 bool gm_area_region_list_append(gm_area_region_list* l, const gm_area_region* r)
 {

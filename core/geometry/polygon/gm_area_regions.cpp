@@ -119,10 +119,9 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
         return GM_AREA_FAILED;
     }
     while (s->count > 0) {
+        // The list's entries are copies: taking them is copying them.
         Region c;
-        if (!gm_area_region_copy(c.get(), s->items[0])) {
-            return GM_AREA_FAILED;
-        }
+        takeRegion(c.get(), s->items[0]);
         gm_area_region_list_remove_at(s.get(), 0);
         bool merged = false;
         RegionList islands;
@@ -130,20 +129,21 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
             mergedInPass = false;
             for (int k = 0; k < s->count;) {
                 const gm_area_region* other = s->items[k];
-                RegionList u;
-                int r = gm_area_boolean(u.get(), &c->outline, &other->outline, GM_AREA_UNION, GM_AREA_INTERACTING, ids,
-                                        GM_AREA_CCW_OUTLINES);
+                int pieces = 0;
+                TouchedOutlines touched;
+                int r = countBooleanRegions(&c->outline, &other->outline, GM_AREA_UNION, GM_AREA_INTERACTING, ids,
+                                            GM_AREA_CCW_OUTLINES, &pieces, &touched);
                 if (r != GM_AREA_DONE) {
                     return r;
                 }
-                if (u->count != 1) {
+                if (pieces != 1) {
                     ++k;
                     continue;
                 }
                 // The outlines make one: the whole union of the two areas, holes and all. What it
                 // holds besides the piece with that outline lies in its holes: islands.
                 RegionList whole;
-                r = regionBoolean(whole.get(), c.get(), other, GM_AREA_UNION, ids, GM_AREA_CCW_OUTLINES);
+                r = regionBoolean(whole.get(), c.get(), other, GM_AREA_UNION, ids, GM_AREA_CCW_OUTLINES, &touched);
                 if (r != GM_AREA_DONE) {
                     return r;
                 }
@@ -158,8 +158,8 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
                         return GM_AREA_FAILED;
                     }
                 }
-                if (main >= 0 && !gm_area_region_copy(c.get(), whole->items[main])) {
-                    return GM_AREA_FAILED;
+                if (main >= 0) {
+                    takeRegion(c.get(), whole->items[main]);
                 }
                 gm_area_region_list_remove_at(s.get(), k);
                 merged = mergedInPass = true;
@@ -170,7 +170,7 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
             return settled;
         }
         if (merged) {
-            if (!gm_area_region_list_append(out, c.get())) {
+            if (!appendRegionTaken(out, c.get())) {
                 return GM_AREA_FAILED;
             }
             continue;

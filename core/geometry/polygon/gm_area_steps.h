@@ -7,6 +7,7 @@
 
 #include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/gm_area_index.h"
+#include "geometry/polygon/gm_area_internal.h"
 
 namespace gm_area_detail {
 
@@ -19,6 +20,7 @@ struct OtherSide {
     void index()
     {
         indexes.clear();
+        indexes.reserve(contours.size());
         for (const gm_area_contour* c : contours) {
             indexes.emplace_back(c);
         }
@@ -31,6 +33,18 @@ using TriangleSink = std::function<bool(const gm_area_vertex&, const gm_area_ver
 // Cuts c (of 3 vertices or more) into triangles by ears, counter-clockwise, handing each to emit;
 // false when it fails or emit stops it.
 bool cutTriangles(const gm_area_contour* c, const TriangleSink& emit);
+
+// A vertex's index in its contour and one of its coordinates, to order the vertices by.
+struct VertexAt {
+    double at;
+    int index;
+};
+
+// The vertices of a in ascending x.
+std::vector<VertexAt> orderByX(const gm_area_contour* a);
+
+// gm_area_share_vertex_ids with a's vertices in ascending x given (orderByX of a as it is).
+void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const std::vector<VertexAt>& byX);
 
 // Whether two edges of the contour cross inside both (touching at a vertex is no crossing).
 bool crossesItself(const gm_area_contour* c);
@@ -49,6 +63,9 @@ bool sortEdges(gm_area_contour* a, gm_area_edge_list* keep, gm_area_edge_list* o
 // GM_AREA_DONE or GM_AREA_FAILED; out is appended to.
 int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out);
 
+// The number of regions chainRegions would make of l, without making them.
+int countChainedRegions(gm_area_edge_list* l, int orientation, int* count);
+
 // Makes a region of each outline, in order, and gives each hole to the smallest outline that holds
 // it (no vertex of the hole outside the outline), so that a hole lands in the innermost outline
 // around it. A hole no outline holds is kept as a region of its own, turned to run as an outline:
@@ -56,10 +73,24 @@ int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out
 int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, gm_area_contour_list* holes,
                      int orientation);
 
+// The two outlines of a boolean with their self-touch points inserted, kept for a boolean of the
+// regions they are the outlines of, which then need not insert them again.
+struct TouchedOutlines {
+    Contour a, b;
+    bool made = false;
+};
+
+// gm_area_boolean's result for two contours as a number of regions only: the same code, the same
+// ids taken, the regions left unmade where that saves work. With touched, the outlines are kept
+// there once their touch points are in.
+int countBooleanRegions(const gm_area_contour* a, const gm_area_contour* b, int op, int flags, uint32_t* ids,
+                        int orientation, int* count, TouchedOutlines* touched = nullptr);
+
 // The regions of a op b for two regions with holes (holes inside their outline, apart from each
 // other): every contour of both brought to a common topology, edges selected by their class
 // against the other region, chained and sorted into regions. Appends to out.
+// With touched (made from these outlines), their touch points are taken from there.
 int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
-                  int orientation);
+                  int orientation, const TouchedOutlines* touched = nullptr);
 
 } // namespace gm_area_detail

@@ -23,6 +23,17 @@ bool nearBox(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_ver
            p.y <= std::max(a.y, b.y) + e;
 }
 
+// Whether c and d lie on one side of the line through a and b, both farther from it than twice the
+// tolerance: then the segments neither cross nor touch (the segment test answers so too, at once).
+bool clearOfLine(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& c, const gm_area_vertex& d,
+                 double e)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double sc = dx * (c.y - a.y) - dy * (c.x - a.x), sd = dx * (d.y - a.y) - dy * (d.x - a.x);
+    const double limit = 4 * e * e * (dx * dx + dy * dy);
+    return ((sc > 0 && sd > 0) || (sc < 0 && sd < 0)) && sc * sc > limit && sd * sd > limit;
+}
+
 // Whether the boxes of segments a-b and c-d come within d of each other.
 bool boxesMeet(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& c, const gm_area_vertex& d,
                double e)
@@ -45,21 +56,20 @@ void moveTo(gm_area_vertex& v, const gm_point& p)
 bool gm_area_insert_touch_points(gm_area_contour* c)
 {
     const double e = tol();
-    std::vector<int> byY(static_cast<size_t>(c->count));
+    std::vector<VertexAt> byY(static_cast<size_t>(c->count));
     for (int k = 0; k < c->count; ++k) {
-        byY[static_cast<size_t>(k)] = k;
+        byY[static_cast<size_t>(k)] = {c->vertices[k].y, k};
     }
-    auto yOf = [&](int k) { return c->vertices[k].y; };
-    std::sort(byY.begin(), byY.end(), [&](int u, int w) { return yOf(u) < yOf(w); });
+    auto below = [](const VertexAt& k, double y) { return k.at < y; };
+    std::sort(byY.begin(), byY.end(), [](const VertexAt& u, const VertexAt& w) { return u.at < w.at; });
     for (int i = 0; i < c->count;) {
         const int j = gm_area_contour_next_index(c, i);
         const gm_area_vertex &va = c->vertices[i], &vb = c->vertices[j];
         const gm_point a = pointOf(va), b = pointOf(vb);
         const double y0 = std::min(a.y, b.y) - e, y1 = std::max(a.y, b.y) + e;
         int found = -1;
-        auto pos = std::lower_bound(byY.begin(), byY.end(), y0, [&](int k, double y) { return yOf(k) < y; });
-        for (; pos != byY.end() && yOf(*pos) <= y1; ++pos) {
-            const int k = *pos;
+        for (auto pos = std::lower_bound(byY.begin(), byY.end(), y0, below); pos != byY.end() && pos->at <= y1; ++pos) {
+            const int k = pos->index;
             if (k == i || k == j || (found >= 0 && k > found) || !nearBox(va, vb, c->vertices[k], e)) {
                 continue;
             }
@@ -79,25 +89,33 @@ bool gm_area_insert_touch_points(gm_area_contour* c)
         }
         c->selfTouching = 1;
         c->knownSimple = 0;
-        for (int& k : byY) {
-            k += k > i ? 1 : 0;
+        for (VertexAt& k : byY) {
+            k.index += k.index > i ? 1 : 0;
         }
-        byY.insert(std::lower_bound(byY.begin(), byY.end(), p.y, [&](int k, double y) { return yOf(k) < y; }), i + 1);
+        byY.insert(std::lower_bound(byY.begin(), byY.end(), p.y, below), {p.y, i + 1});
     }
     return true;
+}
+
+namespace gm_area_detail {
+
+std::vector<VertexAt> orderByX(const gm_area_contour* a)
+{
+    std::vector<VertexAt> byX(static_cast<size_t>(a->count));
+    for (int k = 0; k < a->count; ++k) {
+        byX[static_cast<size_t>(k)] = {a->vertices[k].x, k};
+    }
+    std::sort(byX.begin(), byX.end(), [](const VertexAt& u, const VertexAt& w) { return u.at < w.at; });
+    return byX;
 }
 
 // Each vertex of b runs through a's vertices in order and takes the position and id of every one it
 // coincides with. Only the vertices of a near where it started can be such; should it wander
 // (coinciding in a chain), the rest of a is gone through whole.
-void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
+void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const std::vector<VertexAt>& byX)
 {
     const double limit = coincideLimit(), reach = std::sqrt(limit);
-    std::vector<int> byX(static_cast<size_t>(a->count)), near;
-    for (int k = 0; k < a->count; ++k) {
-        byX[static_cast<size_t>(k)] = k;
-    }
-    std::sort(byX.begin(), byX.end(), [&](int u, int w) { return a->vertices[u].x < a->vertices[w].x; });
+    std::vector<int> near;
     auto take = [&](gm_area_vertex& v, const gm_area_vertex& w) {
         v.x = w.x;
         v.y = w.y;
@@ -108,10 +126,10 @@ void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
         const gm_area_vertex start = v;
         near.clear();
         auto pos = std::lower_bound(byX.begin(), byX.end(), start.x - 3 * reach,
-                                    [&](int k, double x) { return a->vertices[k].x < x; });
-        for (; pos != byX.end() && a->vertices[*pos].x <= start.x + 3 * reach; ++pos) {
-            if (std::fabs(a->vertices[*pos].y - start.y) <= 3 * reach) {
-                near.push_back(*pos);
+                                    [](const VertexAt& k, double x) { return k.at < x; });
+        for (; pos != byX.end() && pos->at <= start.x + 3 * reach; ++pos) {
+            if (std::fabs(a->vertices[pos->index].y - start.y) <= 3 * reach) {
+                near.push_back(pos->index);
             }
         }
         std::sort(near.begin(), near.end());
@@ -134,6 +152,13 @@ void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
     b->boxValid = 0;
 }
 
+} // namespace gm_area_detail
+
+void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
+{
+    shareVertexIds(b, a, orderByX(a));
+}
+
 namespace {
 
 // Which edges of b each edge of a may cross: those whose boxes come near each other, found through
@@ -146,6 +171,8 @@ public:
         const double margin = 100 * tol();
         const gm_area_detail::EdgeBands bands(b, margin);
         std::vector<int> seen(static_cast<size_t>(b->count), -1);
+        first_.reserve(static_cast<size_t>(a->count) + 1);
+        list_.reserve(4 * static_cast<size_t>(a->count));
         first_.push_back(0);
         for (int i = 0; i < a->count; ++i) {
             const gm_area_vertex &p = a->vertices[i], &q = a->vertices[gm_area_contour_next_index(a, i)];
@@ -162,10 +189,15 @@ public:
         }
     }
     // The edges of b, as given, in ascending order, that edge i of a as given may cross.
-    std::vector<int> of(int i) const
+    struct Range {
+        const int* first;
+        const int* last;
+        const int* begin() const { return first; }
+        const int* end() const { return last; }
+    };
+    Range of(int i) const
     {
-        return std::vector<int>(list_.begin() + first_[static_cast<size_t>(i)],
-                                list_.begin() + first_[static_cast<size_t>(i) + 1]);
+        return {list_.data() + first_[static_cast<size_t>(i)], list_.data() + first_[static_cast<size_t>(i) + 1]};
     }
 
 private:
@@ -198,7 +230,7 @@ bool gm_area_insert_crossings(gm_area_contour* a, gm_area_contour* b, uint32_t* 
                 gm_area_vertex &va = a->vertices[i], &va2 = a->vertices[i2];
                 gm_area_vertex &vb = b->vertices[j], &vb2 = b->vertices[j2];
                 if (va.id == vb.id || va.id == vb2.id || va2.id == vb.id || va2.id == vb2.id ||
-                    !boxesMeet(va, va2, vb, vb2, e)) {
+                    !boxesMeet(va, va2, vb, vb2, e) || clearOfLine(va, va2, vb, vb2, tol())) {
                     continue;
                 }
                 const gm_point pa = pointOf(va), pa2 = pointOf(va2), pb = pointOf(vb), pb2 = pointOf(vb2);

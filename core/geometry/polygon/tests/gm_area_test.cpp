@@ -156,6 +156,74 @@ TEST(GmArea, PointInContour)
     EXPECT_EQ(gm_area_contour_point_inside(&line.c, &p, false), GM_AREA_OUTSIDE) << "no contour below 3 vertices";
 }
 
+// The winding number of the ring about p from the angles its edges are seen under.
+static int windingNumber(const Ring& r, const gm_point& p)
+{
+    long double sum = 0;
+    for (size_t i = 0, j = r.size() - 1; i < r.size(); j = i++) {
+        const long double ux = r[j].x - p.x, uy = r[j].y - p.y, vx = r[i].x - p.x, vy = r[i].y - p.y;
+        sum += std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
+    }
+    return static_cast<int>(std::lround(sum / (2 * 3.14159265358979323846L)));
+}
+
+TEST(GmArea, FinePointTestFollowsTheWindingNumberAndTheSlitRule)
+{
+    // A pentagram (its centre wound twice) and a square with a slit running out of its top edge
+    // and back, the slit's ends sharing ids as cleaning makes them.
+    Ring star;
+    for (int k = 0; k < 5; ++k) {
+        const double a = 3.14159265358979323846 * (0.5 + 0.8 * k);
+        star.push_back({5 * std::cos(a), 5 * std::sin(a), 0});
+    }
+    TestContour pentagram(star);
+    const Ring slitRing{{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4, 0}, {2, 6, 0}, {2, 4, 0}, {0, 4, 0}};
+    TestContour slit;
+    const uint32_t slitIds[] = {1, 2, 3, 4, 5, 4, 6};
+    for (size_t k = 0; k < slitRing.size(); ++k) {
+        ASSERT_TRUE(gm_area_contour_append_vertex(&slit.c, &slitRing[k], slitIds[k], GM_AREA_OUTSIDE));
+    }
+    slit.c.selfTouching = 1;
+    // Away from the corners, and not on an edge, the fine test tells whether the contour winds
+    // round the point at all: on a grid and beside the middles of the edges at several distances.
+    const Ring* rings[] = {&star, &slitRing};
+    for (const Ring* r : rings) {
+        const TestContour c(*r);
+        std::vector<gm_point> points;
+        for (double x = -6; x <= 6; x += 0.37) {
+            for (double y = -6; y <= 7; y += 0.41) {
+                points.push_back({x, y, 0});
+            }
+        }
+        for (size_t i = 0, j = r->size() - 1; i < r->size(); j = i++) {
+            const gm_point &a = (*r)[j], &b = (*r)[i];
+            const double len = std::hypot(b.x - a.x, b.y - a.y);
+            for (double off : {-0.3, -1e-3, -1e-5, -1e-7, 1e-7, 1e-5, 1e-3, 0.3}) {
+                points.push_back({(a.x + b.x) / 2 - off * (b.y - a.y) / len, (a.y + b.y) / 2 + off * (b.x - a.x) / len, 0});
+            }
+        }
+        for (const gm_point& p : points) {
+            if (gm_area_contour_point_inside(&c.c, &p, false) == GM_AREA_ON && std::fabs(p.x - 2) > 1e-3) {
+                continue; // on the border away from the slit: what the coarse test answers is not asked here
+            }
+            // On the slit, or so near it that the slit is seen under more than 179.9 degrees.
+            const bool onSlit = r == &slitRing && std::fabs(p.x - 2) < 1e-4 && p.y > 4 && p.y < 6;
+            const int want = onSlit || windingNumber(*r, p) != 0 ? GM_AREA_INSIDE : GM_AREA_OUTSIDE;
+            EXPECT_EQ(gm_area_contour_point_inside(r == &star ? &pentagram.c : &slit.c, &p, true), want)
+                << "at " << p.x << ", " << p.y;
+        }
+    }
+    // On the slit the fine test counts the point inside, though the contour does not wind round
+    // it; beside the slit, outside the square, it is outside.
+    const gm_point onSlit{2, 5, 0}, besideSlit{2.5, 5, 0};
+    EXPECT_EQ(windingNumber(slitRing, onSlit), 0);
+    EXPECT_EQ(gm_area_contour_point_inside(&slit.c, &onSlit, true), GM_AREA_INSIDE);
+    EXPECT_EQ(gm_area_contour_point_inside(&slit.c, &besideSlit, true), GM_AREA_OUTSIDE);
+    const gm_point centre{0, 0, 0};
+    EXPECT_EQ(windingNumber(star, centre), 2);
+    EXPECT_EQ(gm_area_contour_point_inside(&pentagram.c, &centre, true), GM_AREA_INSIDE);
+}
+
 TEST(GmArea, OrientationIsCachedAndFollowsReversal)
 {
     TestContour sq(square(0, 0, 1));
