@@ -3,23 +3,14 @@
 #include "prepare/dsg_product_memo.h"
 
 #include <string>
-#include <vector>
+#include <unordered_map>
 
 namespace dsg_product_memo_detail {
 
-struct Entry {
-    std::string key;
-    dsg_productfactstype facts;
-};
-
-struct OuterEntry {
-    std::string key;
-    dsg_outerrangetype range;
-};
-
+// Keyed maps: a check over a whole quotation may meet many products.
 int g_depth = 0;
-std::vector<Entry> g_entries;
-std::vector<OuterEntry> g_outer;
+std::unordered_map<std::string, dsg_productfactstype> g_entries;
+std::unordered_map<std::string, dsg_outerrangetype> g_outer;
 
 // Everything the product-level reads depend on, joined unambiguously.
 std::string keyOfState()
@@ -38,46 +29,46 @@ std::string keyOfState()
 
 } // namespace dsg_product_memo_detail
 
+namespace dsg_product_memo_detail {
+
+template <class T> bool findFor(const std::unordered_map<std::string, T>& memo, T* out)
+{
+    if (g_depth == 0)
+        return false;
+    const auto it = memo.find(keyOfState());
+    if (it == memo.end())
+        return false;
+    *out = it->second;
+    return true;
+}
+
+// The first value kept for a key stays, as a repeated read gives the same.
+template <class T> void keepFor(std::unordered_map<std::string, T>& memo, const T& value)
+{
+    if (g_depth > 0)
+        memo.emplace(keyOfState(), value);
+}
+
+} // namespace dsg_product_memo_detail
+
 bool dsg_product_memo_find(dsg_productfactstype* facts)
 {
-    namespace d = dsg_product_memo_detail;
-    if (d::g_depth == 0)
-        return false;
-    const std::string key = d::keyOfState();
-    for (const d::Entry& e : d::g_entries)
-        if (e.key == key) {
-            *facts = e.facts;
-            return true;
-        }
-    return false;
+    return dsg_product_memo_detail::findFor(dsg_product_memo_detail::g_entries, facts);
 }
 
 void dsg_product_memo_keep(const dsg_productfactstype& facts)
 {
-    namespace d = dsg_product_memo_detail;
-    if (d::g_depth > 0)
-        d::g_entries.push_back({d::keyOfState(), facts});
+    dsg_product_memo_detail::keepFor(dsg_product_memo_detail::g_entries, facts);
 }
 
 bool dsg_product_memo_outer_find(dsg_outerrangetype* range)
 {
-    namespace d = dsg_product_memo_detail;
-    if (d::g_depth == 0)
-        return false;
-    const std::string key = d::keyOfState();
-    for (const d::OuterEntry& e : d::g_outer)
-        if (e.key == key) {
-            *range = e.range;
-            return true;
-        }
-    return false;
+    return dsg_product_memo_detail::findFor(dsg_product_memo_detail::g_outer, range);
 }
 
 void dsg_product_memo_outer_keep(const dsg_outerrangetype& range)
 {
-    namespace d = dsg_product_memo_detail;
-    if (d::g_depth > 0)
-        d::g_outer.push_back({d::keyOfState(), range});
+    dsg_product_memo_detail::keepFor(dsg_product_memo_detail::g_outer, range);
 }
 
 DsgProductMemoScope::DsgProductMemoScope()
