@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <memory>
@@ -17,9 +19,11 @@
 #include <utility>
 #include <vector>
 
+#include "adevice_test_models.h"
 #include "cad_standin_client.h"
 #include "database/duv_database.h"
 #include "dialogs/magi_dialog_ids.h"
+#include "hoods/qpho.h"
 #include "modal_ui_harness.h"
 #include "ombr_methoddata.h"
 #include "productdb/magi_productdb.h"
@@ -32,7 +36,36 @@ using ExportEntry = int(WINAPI*)(ombr_methoddatatype*, int);
 
 // MIJ as a diffuser and as a beam.
 const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") + cadexptest::kMijFlowRecords +
-                              "[NEJ MIJ-*]\n" + cadexptest::kMijFlowRecords;
+                              "[NEJ MIJ-*]\n" + cadexptest::kMijFlowRecords +
+                              R"([JIZ MIW/*]
+1513 = "CE"
+1111 = 2
+1306 = 2.0
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+1653 = {80, 64.0, 31 29 28 27 25 22 17 11}, {120, 144.0, 41 39 38 37 35 32 27 21}
+[QIW MIW/*]
+1312 = 1, 0
+1306 = 2.0
+1650 = {10, 200, 0, 60, 250, 10, 100}
+1651 = {150, 40.0}
+1653 = {100, 17.8, 22 21 20 19 17 14 10 5}, {200, 71.1, 39 38 37 36 34 31 27 22}
+)";
+
+// A hood of 1000 x 600 mm: its placement point 111 at the middle of the
+// back edge, two collars (201, 202) on its top.
+const char kHoodModel[] = "rec 00 0\ni32 1204 2019080\nwtext 1505 Hood\n"
+                          "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 1000\ntext 1512 600\nf32 1303 400\n"
+                          "i16 1104 0\n"
+                          "rec PC 30\nvec 1451 500 300 0\nvec 1461 1 0 0\ni16 1129 111\n"
+                          "rec PC 31\nvec 1451 100 0 400\nvec 1461 0 0 1\ni16 1129 201\n"
+                          "rec PC 32\nvec 1451 900 0 400\nvec 1461 0 0 1\ni16 1129 202\n";
+// The collar model of the hood's parts.
+const char kCollarModel[] = "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
+                            "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 100\ntext 1512 100\nf32 1303 50\n"
+                            "i16 1104 0\n";
 
 class Module {
 public:
@@ -276,6 +309,102 @@ TEST_F(MagiDropExport, ARefusedProductLeavesMagiCadsAnswer)
     in.close();
     DeleteFileA(answerFile.c_str());
     EXPECT_FALSE(exists(tempQpd()));
+}
+
+TEST_F(MagiDropExport, AHoodIsMadeOfItsPartsCollarsAndBody)
+{
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"test_hood.qmd", kHoodModel));
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", kCollarModel));
+    // The capture jets of a hood of 1000 x 600 mm open at both ends, over two collars.
+    char capture[32];
+    std::snprintf(capture, sizeof capture, "%0.1f", qpho_get_hood_qv_capture(1000, 600, 1, 1) / 2.0);
+    const std::string kCaptureCollar = capture;
+    ASSERT_GT(qpho_get_hood_qv_capture(1000, 600, 1, 1), 1.0f);
+    const struct {
+        const char* name;
+        const char* sc;
+        const char* cj;
+        std::vector<std::string> classes;   // of the products added, in order
+        std::vector<std::string> collars;   // Type, system and airflow of each collar part, in order
+    } cases[] = {
+        {"exhaust part only", "0", "3", {"QUN"}, {"EWAPART_EXTRACT 12 100.0", "EWAPART_EXTRACT 12 100.0"}},
+        {"supply and capture parts", "1", "4", {"QUN", "MEZ", "MEZ"},
+         {"EWAPART_EXTRACT 12 100.0", "EWAPART_EXTRACT 12 100.0", "EWAPART_SUPPLY 11 100.0", "EWAPART_SUPPLY 11 100.0",
+          "EWAPART_SUPPLY 11 " + kCaptureCollar, "EWAPART_SUPPLY 11 " + kCaptureCollar}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cadexptest::CadStandin standin(project(20131100, {"", ""}));
+        ASSERT_TRUE(standin.ready());
+        auto b = block("MIW/2-1000-600-400", "JIZ", 200.0f);
+        std::strcpy(b->modelfiles[0], "test_hood");
+        for (const auto& p : {std::pair<const char*, const char*>{"L", "1000"}, {"W", "600"}, {"H", "400"}, {"ED", "N"}, {"WE", "2"},
+                              {"SC", c.sc}, {"CJ", c.cj}}) {
+            std::strcpy(b->params[b->nparams].key, p.first);
+            std::strcpy(b->params[b->nparams].value, p.second);
+            ++b->nparams;
+        }
+        std::vector<int> dialogs;
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([&dialogs](HWND dlg) {
+            if (!GetDlgItem(dlg, IDC_MD_USERCODE))
+                return;
+            SetDlgItemTextA(dlg, IDC_MD_USERCODE, "H1");
+            dialogs.push_back(GetDlgItem(dlg, IDC_MD_HEIGHT) && IsWindowVisible(GetDlgItem(dlg, IDC_MD_HEIGHT)));
+        });
+        ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
+        EXPECT_EQ(dialogs, std::vector<int>{1});
+        std::vector<std::string> classes;
+        for (const std::string& xml : standin.callsOf("ManageProductData")) {
+            const size_t at = xml.find("<QPDClass><ID>");
+            classes.push_back(at == std::string::npos ? "" : xml.substr(at + 14, 3));
+        }
+        EXPECT_EQ(classes, c.classes);
+        const auto created = standin.callsOf("CreatePart");
+        ASSERT_EQ(created.size(), c.collars.size() + 1);
+        const auto inner = [](const std::string& xml, const std::string& tag) {
+            const size_t open = xml.find("<" + tag + ">");
+            const size_t close = xml.find("</" + tag + ">", open);
+            return open == std::string::npos || close == std::string::npos
+                       ? std::string()
+                       : xml.substr(open + tag.size() + 2, close - open - tag.size() - 2);
+        };
+        for (size_t i = 0; i < c.collars.size(); ++i) {
+            const std::string& xml = created[i];
+            const std::string got = inner(xml, "Define") + " " + inner(inner(xml, "System"), "ID") + " " + inner(xml, "ls");
+            EXPECT_EQ(got, c.collars[i]) << i;
+            // The view centre less point 111, each collar at its point.
+            const std::string at = i % 2 == 0 ? "600 1700 400" : "1400 1700 400";
+            EXPECT_EQ(inner(xml, "WCS"), at) << i;
+        }
+        const std::string& body = created.back();
+        const std::string name = std::string("magidrop_hood_") + c.sc + c.cj;
+        cadexptest::leaveForHostCheck((name + "_body").c_str(), body,
+                                      {{"Part/Type/Define", "EWAPART_CUSTOM"},
+                                       {"Part/Productcode", "MIW/2-1000-600-400"},
+                                       {"Part/Geometry/Layer/Name", "Arvela_Hood"},
+                                       {"Part/System/ID", "12"}});
+        cadexptest::leaveForHostCheck((name + "_collar").c_str(), created.front(),
+                                      {{"QPDClass/ID", "QUN"},
+                                       {"Usercode", "H1"},
+                                       {"Part/System/Type/ID", "1"},
+                                       {"Part/qv_set/ls", "100.0"}});
+        EXPECT_EQ(inner(body, "CustomPartType"), "Hood");
+        EXPECT_EQ(inner(body, "Productcode"), "MIW/2-1000-600-400");
+        EXPECT_EQ(inner(body, "WCS"), "500 1700 0");
+        const std::string hood = "H" + std::to_string(c.collars.size() + 1);
+        std::string collars;
+        for (size_t i = 1; i <= c.collars.size(); ++i)
+            collars += (i > 1 ? " H" : "H") + std::to_string(i);
+        const auto values = standin.callsOf("SetValue");
+        EXPECT_NE(std::find(values.begin(), values.end(), hood + "|/Part/Package/PartList|" + collars), values.end());
+        EXPECT_NE(std::find(values.begin(), values.end(), hood + "|/Part/Geometry/Source[0]/Pyrrin/binvar|1"),
+                  values.end());
+        EXPECT_EQ(standin.callsOf("SendCommand"),
+                  std::vector<std::string>{"_Move (handent \"" + hood + "\")\n 500,1700,0\n"});
+        EXPECT_FALSE(exists(tempQpd()));
+    }
 }
 
 TEST(MagiDropCommand, EveryFormOfTheInsertCommand)
