@@ -264,13 +264,18 @@ TEST_F(MagiDropExport, EachFailedCheckTellsItsMessageAndSendsNothing)
                                                  "value Count(/Project/Ductwork/System)=0\n",
          "NEJ", 1, 1, IDOK, "MagiCAD systems can't be read."},
         {"cancelled", project(20080400, diffuser), "MEZ", 1, 1, IDCANCEL, nullptr},
+        {"a block of three panels", project(20131100, diffuser), "ZOK", 1, 1, IDOK,
+         "You must have only a single panel in TAV design mode when exporting panel to MagiCAD."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cadexptest::CadStandin standin(c.script);
         ASSERT_TRUE(standin.ready());
-        auto b = block("MIJ-100", c.cls, 30.0f);
+        const bool panel = std::strcmp(c.cls, "ZOK") == 0;
+        auto b = block(panel ? "ZOK-600-2400" : "MIJ-100", c.cls, 30.0f);
         b->operatingpoint.airflowflag = c.validity;
+        if (panel)
+            b->layout.nsupply = 3;
         tavtest::ModalUiHarness harness({c.answer, IDOK});
         typeUserCode(harness, "U1");
         EXPECT_EQ(module_.entry()(b.get(), c.rfamode), -1);
