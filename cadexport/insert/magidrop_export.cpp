@@ -8,11 +8,9 @@
 
 #include "beams/qpbe_code.h"
 #include "gwarray.h"
-#include "gwmsg.h"
 #include "insert/magidrop_hood.h"
 #include "insert/magidrop_prepare.h"
 #include "insert/magidrop_values.h"
-#include "language/qlg_texts.h"
 #include "link/magi_link.h"
 #include "link/magi_messages.h"
 #include "productdb/magi_productdb.h"
