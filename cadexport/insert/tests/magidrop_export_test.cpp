@@ -259,6 +259,8 @@ TEST_F(MagiDropExport, EachFailedCheckTellsItsMessageAndSendsNothing)
          "Please finish current command or clear command line in AutoCAD"},
         {"MagiCAD not registered", project(20080400, diffuser, "progids=acad,drawing\n"), "MEZ", 1, 1, IDOK,
          "Error: MagiCAD COM interface isn't registered!"},
+        {"MagiCAD drawing server not registered", project(20080400, diffuser, "progids=acad,magicad\n"), "MEZ", 1, 1,
+         IDOK, "Error: MagiCAD COM drawing interface isn't registered!"},
         {"beam without water or supply systems", "acad=8\nvalue /DWG/Version=20131100\n"
                                                  "value /DWG/EpjFilename=x.epj\n"
                                                  "value Count(/Project/Ductwork/System)=0\n",
