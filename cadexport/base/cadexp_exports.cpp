@@ -2,6 +2,7 @@
 
 #include "base/cadexp_techdb.h"
 #include "insert/magi_revit.h"
+#include "insert/magidrop_export.h"
 
 namespace cadexp_exports_detail {
 
@@ -16,9 +17,9 @@ int notCarriedOut()
 
 } // namespace cadexp_exports_detail
 
-int WINAPI magidrop_export(ombr_methoddatatype*, int)
+int WINAPI magidrop_export(ombr_methoddatatype* data, int rfamode)
 {
-    return cadexp_exports_detail::notCarriedOut();
+    return magidrop_from_block(data, rfamode);
 }
 
 int WINAPI magidrop_module_export(HWND, const void*)

@@ -1,6 +1,6 @@
 // The module's exports, bound by the main program under their decorated
-// names. Until the product insertion is built, its two entries open the
-// technical database and then give their failure value.
+// names. The hood module's insertion is not carried out yet: its entry opens
+// the technical database and then gives its failure value.
 #pragma once
 
 #include <windows.h>

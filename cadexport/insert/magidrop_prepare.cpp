@@ -3,12 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "base/cadexp_techdb.h"
+#include "config/qpcexe_codes.h"
+#include "config/qpcexe_record.h"
+#include "config/qpcexe_setup.h"
 #include "database/duv_database.h"
 #include "gwmsg.h"
 #include "language/qlg_texts.h"
+#include "parameters/qpcpar.h"
 #include "product/qpcb_code.h"
+#include "selection/qpcexe_fill.h"
 #include "product/qpcp_record.h"
 #include "varbuf/qa_params.h"
 
@@ -80,6 +86,51 @@ void setPair(magidrop_source* source, const char* key, const char* value)
     std::snprintf(pair->value, sizeof pair->value, "%s", value);
 }
 
+// A product configuration that releases itself.
+class Configuration {
+public:
+    Configuration() { qpcexe_init(&c); }
+    ~Configuration() { qpcexe_release(&c); }
+    Configuration(const Configuration&) = delete;
+    Configuration& operator=(const Configuration&) = delete;
+    qpcexetype c;
+};
+
+bool hasCadExportParam(const qpcexetype& c, const char* name)
+{
+    for (int32_t i = 0; i < c.product.params.count; ++i) {
+        qpcpartype par;
+        if (gwarray_get(&c.product.params, i, &par) == 0 && par.parclass == QPC_CLASS_CADEXPORT &&
+            std::strcmp(par.name, name) == 0)
+            return true;
+    }
+    return false;
+}
+
+// The product configured as the block has it: the code preselected, the
+// block's pairs on the parameters of their names, the CAD-export
+// parameters completed. For a panel whose configuration has the CAD-export
+// parameter "MW", that parameter is set to "B" first and its value after
+// the completion is given back (empty otherwise).
+std::string configuredWaterSides(HWND owner, const magidrop_source& source)
+{
+    Configuration config;
+    qpcexetype& c = config.c;
+    if (qpcexe_read_product(owner, &c, source.code, DUV_LANGUAGE_ENGLISH) != 0)
+        return "";
+    qpcexe_preselected(&c, source.code, "", "", "", "");
+    for (int16_t i = 0; i < source.npairs; ++i)
+        qfncparams_set_value_sz(&c.params, source.pairs[i].key, 1, source.pairs[i].value);
+    const bool water = hasCadExportParam(c, "MW");
+    if (water)
+        qfncparams_set_value_sz(&c.params, "MW", 1, "B");
+    qpcexe_fill_magicad_dlg(nullptr, 0, &c, 0);
+    char value[64] = "";
+    if (!water || qfncparams_get_value_sz(&c.params, "MW", value) < 0)
+        return "";
+    return value;
+}
+
 bool panelRule(HWND owner, int16_t units, magidrop_source* source)
 {
     if (!isPanel(source->code))
@@ -91,7 +142,9 @@ bool panelRule(HWND owner, int16_t units, magidrop_source* source)
         gwmsgbox(owner, text, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    setPair(source, "MW", source->heatmode == 2 ? "HC" : source->heatmode == 1 ? "H" : "C");
+    const std::string configured = configuredWaterSides(owner, *source);
+    const char* sides = source->heatmode == 2 ? "HC" : configured == "B" ? "B" : source->heatmode == 1 ? "H" : "C";
+    setPair(source, "MW", sides);
     source->panel = true;
     return true;
 }

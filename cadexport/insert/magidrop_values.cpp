@@ -1,5 +1,6 @@
 #include "insert/magidrop_values.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "varbuf/qa_varbuf.h"
@@ -60,6 +61,46 @@ void magidrop_panel_values(const ombr_methoddatatype* block, const magidrop_sour
     if (heating > 0 && sameCode(row.heatcode, source.code)) {
         data->heating[MAGIDROP_CASE_NORMAL] = row.pp5 / n;
         data->heatingdp = row.pe7 / 1000.0f;
+    }
+}
+
+void magidrop_beam_values(const ombr_methoddatatype* block, const magidrop_source& source, bool zunt,
+                          magidrop_data* data, float* zuntvalue)
+{
+    using magidrop_values_detail::sameCode;
+    const int index = std::clamp<int>(block->modulerow, 0, OMBR_BEAM_ROWS - 1);
+    const dsg_devicetype& row = block->beamrows[index];
+    const float n = source.units;
+    const bool coolingmode = source.heatmode == 0;
+    const int16_t cooling = row.coolflag1;
+    const int16_t heating = row.heatflag1;
+    if (cooling > 0 && sameCode(row.coolcode, source.code)) {
+        data->cooling[MAGIDROP_CASE_NORMAL] = row.bp2 / n;
+        data->coolingdp = row.bd3 / 1000.0f;
+        if (zunt) {
+            data->cooling[MAGIDROP_CASE_MIN] = row.b4p / n;
+            data->cooling[MAGIDROP_CASE_BOOST] = row.b3p / n;
+            if (coolingmode) {
+                data->airflow[MAGIDROP_CASE_MIN] = row.bc2 / n;
+                data->airflow[MAGIDROP_CASE_NORMAL] = row.bq1 / n;
+                data->airflow[MAGIDROP_CASE_BOOST] = (row.bq1 + row.br1) / n;
+                *zuntvalue = row.bca;
+            }
+        }
+    }
+    if (heating > 0 && sameCode(row.heatcode, source.code)) {
+        data->heating[MAGIDROP_CASE_NORMAL] = row.bp6 / n;
+        data->heatingdp = row.bd7 / 1000.0f;
+        if (zunt) {
+            data->heating[MAGIDROP_CASE_MIN] = row.b9p / n;
+            data->heating[MAGIDROP_CASE_BOOST] = row.b8p / n;
+            if (!coolingmode) {
+                data->airflow[MAGIDROP_CASE_MIN] = row.bc6 / n;
+                data->airflow[MAGIDROP_CASE_NORMAL] = row.bq5 / n;
+                data->airflow[MAGIDROP_CASE_BOOST] = (row.bq5 + row.br5) / n;
+                *zuntvalue = row.bc9;
+            }
+        }
     }
 }
 

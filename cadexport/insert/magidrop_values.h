@@ -19,6 +19,13 @@ magidrop_data* magidrop_remembered(const char* code, const char* plenumcode);
 // drop (kPa) of the first panel row when its cooling products are of the
 // code; the same for heating. Sides of other products leave data as it is.
 void magidrop_panel_values(const ombr_methoddatatype* block, const magidrop_source& source, magidrop_data* data);
+// The block's current beam row when it holds the product: the Normal
+// cooling (heating) capacity per unit and the water pressure drop in kPa of
+// each side whose code is the product's; a series beam also gets its Min
+// and Boost capacities, and the side of the block's mode its three
+// airflows per unit and the row's setting value (into *zuntvalue).
+void magidrop_beam_values(const ombr_methoddatatype* block, const magidrop_source& source, bool zunt,
+                          magidrop_data* data, float* zuntvalue);
 // 0 for a product of a class other than "QIW" and "JIZ"; else MAGIDROP_HOOD,
 // with the supply flag when its "SC" starts with a digit 1 to 9 and the
 // capture flag when its "CJ" starts with 4.

@@ -18,7 +18,7 @@
 //   lasterror=text      the last error text
 //   value PATH=TEXT     a project value by XML path
 // Every call is appended to the log as one line, "member<TAB>arguments"
-// with CR and LF written as \r and \n. The program runs until it is ended.
+// with CR, LF and the backslash written as \r, \n and \\. The program runs until it is ended.
 #include <windows.h>
 
 #include <oleauto.h>
@@ -78,7 +78,10 @@ void log(const std::string& member, const std::string& arguments)
 {
     std::string line = member + "\t";
     for (char c : arguments)
-        line += c == '\r' ? std::string("\\r") : c == '\n' ? std::string("\\n") : std::string(1, c);
+        line += c == '\r'    ? std::string("\\r")
+                : c == '\n' ? std::string("\\n")
+                : c == '\\' ? std::string("\\\\")
+                             : std::string(1, c);
     FILE* f = std::fopen(g_log.c_str(), "ab");
     if (!f)
         return;

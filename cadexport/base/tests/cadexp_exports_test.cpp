@@ -68,12 +68,14 @@ TEST(CadExportModule, MissingTechnicalDatabaseFailsEveryExport)
     EXPECT_EQ(tavtest::entriesIn(empty.path()), 0);
 }
 
-TEST(CadExportModule, ExportsNotBuiltYetGiveTheirFailureValue)
+TEST(CadExportModule, TheInsertionsWithoutTheirRecordFail)
 {
     cadexptest::ProcessDatabase db;
     ASSERT_TRUE(db.ok());
+    tavtest::ModalUiHarness harness({IDOK});
     EXPECT_EQ(magidrop_export(nullptr, 1), -1);
     EXPECT_EQ(magidrop_module_export(nullptr, nullptr), -1);
+    EXPECT_TRUE(harness.seen().empty());
 }
 
 TEST(CadExportModule, TheRevitExportWithoutABlockFails)

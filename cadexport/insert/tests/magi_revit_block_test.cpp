@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "database/duv_database.h"
+#include "database/tools/databuild.h"
 #include "dialogs/magi_dialog_ids.h"
 #include "insert/magidrop_prepare.h"
 #include "cad_standin_client.h"
@@ -409,6 +410,71 @@ TEST_F(MagiRevitSample, APanelIsExportedWithoutAnOperationPoint)
     const std::wstring xml = clipboardXml();
     EXPECT_TRUE(holds(xml, L"<qpdClass>JIW</qpdClass>")) << cadexptest::narrow(xml);
     EXPECT_TRUE(holds(xml, L"<coilType>")) << cadexptest::narrow(xml);
+}
+
+// A catalogue of the sample products and two panels whose configurations
+// have the CAD-export parameter "MW": one offering "B" (both sides of the
+// panel), one offering the sides "C" and "H" only.
+class PanelCatalogue {
+public:
+    PanelCatalogue()
+    {
+        const std::wstring extra = dir_.file(L"panels.txt");
+        tavtest::writeFileBytes(extra, "[P MW]\n1503 = \"_MS\"\n1512 = \"Water sides\"\n"
+                                       "[C ZOX]\n1512 = \"ZOX panel\"\n1504 = \"6200\"\n1128 = 6\n"
+                                       "2601 = {\"W\", \"-\", \"\"}, {\"L\", \"-\", \"\"}, {\"MW\", \"\", \"\"}\n"
+                                       "2501 = \":300,600\"\n2502 = \":RANGE(1200,4800,300)\"\n2503 = \":B\"\n"
+                                       "[C ZOY]\n1512 = \"ZOY panel\"\n1504 = \"6200\"\n1128 = 6\n"
+                                       "2601 = {\"W\", \"-\", \"\"}, {\"L\", \"-\", \"\"}, {\"MW\", \"\", \"\"}\n"
+                                       "2501 = \":300,600\"\n2502 = \":RANGE(1200,4800,300)\"\n2503 = \":C;:H\"\n");
+        std::vector<std::wstring> tables;
+        for (const wchar_t* name : {L"groups.txt", L"parameters.txt", L"products_first.txt", L"products_more.txt",
+                                    L"products_second.txt", L"tables.txt"})
+            tables.push_back(tavtest::sourcePath(std::wstring(L"data\\catalogue\\") + name));
+        tables.push_back(extra);
+        const std::wstring data = dir_.file(L"TAVQPC.DUV");
+        ok_ = qb_build_datafile(cadexptest::samplePath(L"TAVQPC.DDQ"), tables, data, message_) &&
+              duv_open_database(cadexptest::narrow(cadexptest::samplePath(L"TAVQPC.DDQ")).c_str(),
+                                cadexptest::narrow(data).c_str()) >= 0;
+    }
+    ~PanelCatalogue() { duv_close(); }
+    PanelCatalogue(const PanelCatalogue&) = delete;
+    PanelCatalogue& operator=(const PanelCatalogue&) = delete;
+    bool ok() const { return ok_; }
+    const std::string& message() const { return message_; }
+
+private:
+    tavtest::TempDir dir_;
+    bool ok_ = false;
+    std::string message_;
+};
+
+TEST(MagiDropPanel, TheConfigurationTellsWhenThePanelHasBothSides)
+{
+    cadexptest::ProcessDatabase techdb(kProducts);
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    PanelCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok()) << catalogue.message();
+    const struct {
+        const char* code;
+        int16_t heatmode;
+        const char* mw;
+    } cases[] = {
+        {"ZOX-600-2400", 0, "MW=B"},  {"ZOX-600-2400", 1, "MW=B"},  {"ZOX-600-2400", 2, "MW=HC"},
+        {"ZOY-600-2400", 0, "MW=C"},  {"ZOY-600-2400", 1, "MW=H"},  {"ZOY-600-2400", 2, "MW=HC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " mode " + std::to_string(c.heatmode));
+        auto b = block(c.code, "", 0.0f);
+        addPair(*b, "L", "2400");
+        b->heatingcase = c.heatmode;
+        tavtest::ModalUiHarness harness({IDOK});
+        magidrop_source s;
+        ASSERT_TRUE(magidrop_read_block(b.get(), &s)) << cadexptest::seenText(harness);
+        EXPECT_TRUE(s.panel);
+        EXPECT_EQ(std::string(s.params), std::string("L=2400|") + c.mw);
+        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+    }
 }
 
 } // namespace magirevit_block_test

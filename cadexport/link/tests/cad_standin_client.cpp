@@ -55,6 +55,44 @@ std::vector<std::string> CadStandin::calls() const
     return lines;
 }
 
+std::vector<std::string> CadStandin::callsOf(const char* member) const
+{
+    std::vector<std::string> out;
+    const std::string head = std::string(member) + "\t";
+    for (const std::string& call : calls())
+        if (call.compare(0, head.size(), head) == 0)
+            out.push_back(loggedArguments(call, member));
+    return out;
+}
+
+std::string loggedArguments(const std::string& call, const char* member)
+{
+    const std::string head = std::string(member) + "\t";
+    if (call.compare(0, head.size(), head) != 0)
+        return "";
+    std::string out;
+    for (size_t i = head.size(); i < call.size(); ++i) {
+        if (call[i] == '\\' && i + 1 < call.size()) {
+            ++i;
+            out += call[i] == 'r' ? '\r' : call[i] == 'n' ? '\n' : call[i];
+        } else {
+            out += call[i];
+        }
+    }
+    return out;
+}
+
+void leaveForHostCheck(const char* name, const std::string& xml,
+                       const std::vector<std::pair<std::string, std::string>>& expected)
+{
+    const std::string folder = narrow(tavtest::binPath()) + "\\magi-xml-out";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    std::ofstream(folder + "\\" + name + ".xml", std::ios::binary) << xml;
+    std::ofstream expect(folder + "\\" + name + ".expect", std::ios::binary);
+    for (const auto& e : expected)
+        expect << e.first << "\t" << e.second << "\n";
+}
+
 std::string seenText(const tavtest::ModalUiHarness& harness)
 {
     std::string out;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modal_ui_harness.h"
@@ -21,8 +22,10 @@ public:
     CadStandin& operator=(const CadStandin&) = delete;
 
     bool ready() const { return ready_; }
-    // The calls logged so far, one a line ("member<TAB>arguments", CR and LF as \r and \n).
+    // The calls logged so far, one a line ("member<TAB>arguments", CR, LF and backslash as \r, \n and \\).
     std::vector<std::string> calls() const;
+    // The arguments of the logged calls of one member, the log's escapes undone.
+    std::vector<std::string> callsOf(const char* member) const;
 
 private:
     tavtest::TempDir dir_;
@@ -31,6 +34,16 @@ private:
     PROCESS_INFORMATION process_{};
     bool ready_ = false;
 };
+
+// The arguments of one logged call of the member, the log's escapes undone;
+// empty for a call of another member.
+std::string loggedArguments(const std::string& call, const char* member);
+
+// A message to MagiCAD left in bin\magi-xml-out for the host-side parse:
+// name.xml, and name.expect with one "path<TAB>text" line per element whose
+// text must read back so.
+void leaveForHostCheck(const char* name, const std::string& xml,
+                       const std::vector<std::pair<std::string, std::string>>& expected);
 
 // The texts of the message boxes the harness answered, joined, as ANSI.
 std::string seenText(const tavtest::ModalUiHarness& harness);

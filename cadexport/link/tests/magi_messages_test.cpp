@@ -26,37 +26,6 @@
 
 namespace {
 
-// The logged message with its line ends back.
-std::string loggedXml(const std::string& call, const char* member)
-{
-    const std::string head = std::string(member) + "\t";
-    if (call.compare(0, head.size(), head) != 0)
-        return "";
-    std::string out;
-    for (size_t i = head.size(); i < call.size(); ++i) {
-        if (call[i] == '\\' && i + 1 < call.size() && (call[i + 1] == 'r' || call[i + 1] == 'n')) {
-            out += call[i + 1] == 'r' ? '\r' : '\n';
-            ++i;
-        } else {
-            out += call[i];
-        }
-    }
-    return out;
-}
-
-// The message for the host-side parse: name.xml, and name.expect with one
-// "path<TAB>text" line per element whose text must read back so.
-void leaveForHostCheck(const char* name, const std::string& xml,
-                       const std::vector<std::pair<std::string, std::string>>& expected)
-{
-    const std::string folder = cadexptest::narrow(tavtest::binPath()) + "\\magi-xml-out";
-    CreateDirectoryA(folder.c_str(), nullptr);
-    std::ofstream(folder + "\\" + name + ".xml", std::ios::binary) << xml;
-    std::ofstream expect(folder + "\\" + name + ".expect", std::ios::binary);
-    for (const auto& e : expected)
-        expect << e.first << "\t" << e.second << "\n";
-}
-
 const magi_product_ref kProduct = {"MEZ", "U<1>&\"2\"", "MEZ-FAM 'A'", "MEZ-125"};
 
 // A link connected to a stand-in that takes every message.
@@ -78,7 +47,7 @@ TEST_F(MagiMessagesLinked, ProductDataCarriesEscapedValues)
     EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
     const auto calls = standin.calls();
     ASSERT_EQ(calls.size(), 1u);
-    const std::string xml = loggedXml(calls[0], "ManageProductData");
+    const std::string xml = cadexptest::loggedArguments(calls[0], "ManageProductData");
     EXPECT_EQ(xml, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
                    "<ManageProductData>\r\n"
                    "  <Function><Name>Add</Name></Function>\r\n"
@@ -91,7 +60,7 @@ TEST_F(MagiMessagesLinked, ProductDataCarriesEscapedValues)
                    "  <Nationalcode>N&amp;C</Nationalcode>\r\n"
                    "  <DeviceID><FormatID>D1</FormatID></DeviceID>\r\n"
                    "</ManageProductData>\r\n");
-    leaveForHostCheck("product_data", xml,
+    cadexptest::leaveForHostCheck("product_data", xml,
                       {{"Function/Name", "Add"},
                        {"QPD/Filename", "C:\\temp\\tav_magidrop.qpd"},
                        {"QPDClass/ID", "MEZ"},
@@ -161,7 +130,7 @@ TEST_F(MagiMessagesLinked, AirPartsByKindSystemAndTurn)
                              "    <ProductFamilykey>MEZ-FAM &apos;A&apos;</ProductFamilykey>\r\n"
                              "    <Productkey>MEZ-125</Productkey>\r\n"
                              "    <Part>\r\n";
-    const std::string xml = loggedXml(calls[0], "CreatePart");
+    const std::string xml = cadexptest::loggedArguments(calls[0], "CreatePart");
     EXPECT_EQ(xml, head + "      <Type><Define>EWAPART_EXTRACT</Define></Type>\r\n"
                           "      <System>\r\n"
                           "        <ID>12</ID>\r\n"
@@ -173,7 +142,7 @@ TEST_F(MagiMessagesLinked, AirPartsByKindSystemAndTurn)
                           "      <qv_set><ls>45.2</ls></qv_set>\r\n"
                           "    </Part>\r\n"
                           "  </CreatePart>\r\n");
-    EXPECT_EQ(loggedXml(calls[1], "CreatePart"),
+    EXPECT_EQ(cadexptest::loggedArguments(calls[1], "CreatePart"),
               head + "      <Type><Define>EWAPART_SUPPLY</Define></Type>\r\n"
                      "      <Position><WCS>0 0 0</WCS></Position>\r\n"
                      "      <Normal><WCS>0 0 1</WCS></Normal>\r\n"
@@ -181,7 +150,7 @@ TEST_F(MagiMessagesLinked, AirPartsByKindSystemAndTurn)
                      "      <qv_set><ls>10.0</ls></qv_set>\r\n"
                      "    </Part>\r\n"
                      "  </CreatePart>\r\n");
-    leaveForHostCheck("air_part", xml,
+    cadexptest::leaveForHostCheck("air_part", xml,
                       {{"QPDClass/ID", "MEZ"},
                        {"Usercode", "U<1>&\"2\""},
                        {"ProductFamilykey", "MEZ-FAM 'A'"},
@@ -224,7 +193,7 @@ TEST(MagiMessages, HoodBodyIsCreatedAndItsModelAttached)
         gwGfree(handle);
         const auto calls = standin.calls();
         ASSERT_EQ(calls.size(), 6u);
-        const std::string xml = loggedXml(calls[0], "CreatePart");
+        const std::string xml = cadexptest::loggedArguments(calls[0], "CreatePart");
         EXPECT_EQ(xml, std::string("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
                                    "  <CreatePart>\r\n"
                                    "    <Part>\r\n"
@@ -248,7 +217,7 @@ TEST(MagiMessages, HoodBodyIsCreatedAndItsModelAttached)
         EXPECT_EQ(calls[4], std::string("SetValue\tH1|/Part/Geometry/Source[0]/Pyrrin/Params|") + c.sent);
         EXPECT_EQ(calls[5], "ReleaseBinVar\t1");
         if (c.extract == 0)
-            leaveForHostCheck("hood_body", xml,
+            cadexptest::leaveForHostCheck("hood_body", xml,
                               {{"Part/Type/Define", "EWAPART_CUSTOM"},
                                {"Part/Productcode", "JIZ-1200 <&>"},
                                {"Part/System/ID", "22"},
@@ -274,7 +243,7 @@ TEST(MagiMessages, APartMagicadRefusesShowsTheMessage)
     // No model is attached to a part that was not made.
     const auto calls = standin.calls();
     ASSERT_EQ(calls.size(), 2u);
-    EXPECT_EQ(loggedXml(calls[1], "CreatePart").substr(0, 5), "<?xml");
+    EXPECT_EQ(cadexptest::loggedArguments(calls[1], "CreatePart").substr(0, 5), "<?xml");
     EXPECT_EQ(tavtest::readFileBytes(dir.path() + L"\\FROM_MAGICAD.TXT"), std::string("B\0a\0d\0 \0p\0a\0r\0t\0", 16));
 }
 
