@@ -86,8 +86,9 @@ void expectZerosElsewhere(const std::string& bytes, std::initializer_list<std::p
         bool inside = false;
         for (const auto& u : used)
             inside = inside || (i >= u.first && i < u.first + u.second);
-        if (!inside)
+        if (!inside) {
             ASSERT_EQ(bytes[i], 0) << "byte " << i;
+        }
     }
 }
 
