@@ -178,6 +178,8 @@ protected:
     {
         SetEnvironmentVariableA("TAV_CADEXP_LOG", nullptr);
         SetEnvironmentVariableA("TAV_CADEXP_AVAILABLE", nullptr);
+        if (offline_)
+            qa_set_net_download_info(0, "", "", "", "");
         cadexp_magidrop_release();
         mlib_free_all();
         app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, savedFolder_.c_str());
@@ -201,8 +203,21 @@ protected:
         SetEnvironmentVariableA("TAV_STUB_RESULT", nullptr);
         ASSERT_EQ(mlib_has_diagram(), result == 0 ? 1 : 0);
     }
+    // The sample beam shown offline with the CAD export library and the
+    // diagram library in the program folder, after a diagram call with the
+    // given result.
+    void showWithCadLibraries(int diagramResult)
+    {
+        qa_set_net_download_info(1, "", "", "", "");
+        offline_ = true;
+        show("JEN");
+        ASSERT_TRUE(install(L"cadexp_magi_standin.dll", L"TavMagi.DLL"));
+        ASSERT_TRUE(install(L"mlib_stub_method.dll", L"TAVDGR.DLL"));
+        diagramCall(diagramResult);
+    }
     tavtest::TempDir dir_;
     std::string savedFolder_;
+    bool offline_ = false;
 };
 
 } // namespace
@@ -235,11 +250,7 @@ TEST_F(CadexpConfiguredTest, TheBentleyTestAndExportGetTheProductsGroupNumbers)
 
 TEST_F(CadexpConfiguredTest, TheSampleModelWithoutRfaOffersRevitAndTheDriverPassesTheFlag)
 {
-    qa_set_net_download_info(1, "", "", "", "");
-    show("JEN");
-    ASSERT_TRUE(install(L"cadexp_magi_standin.dll", L"TavMagi.DLL"));
-    ASSERT_TRUE(install(L"mlib_stub_method.dll", L"TAVDGR.DLL"));
-    diagramCall(1);
+    ASSERT_NO_FATAL_FAILURE(showWithCadLibraries(1));
     // The model the view shows keeps its parameters: the defaults are read
     // from a copy.
     ASSERT_EQ(psel_load_tab_model(-1), 0);
@@ -336,11 +347,7 @@ void CALLBACK pickItem(HWND, UINT, UINT_PTR timer, DWORD)
 
 TEST_F(CadexpConfiguredTest, AnItemPickedInThePopupRunsItsDriver)
 {
-    qa_set_net_download_info(1, "", "", "", "");
-    show("JEN");
-    ASSERT_TRUE(install(L"cadexp_magi_standin.dll", L"TavMagi.DLL"));
-    ASSERT_TRUE(install(L"mlib_stub_method.dll", L"TAVDGR.DLL"));
-    diagramCall(0);
+    ASSERT_NO_FATAL_FAILURE(showWithCadLibraries(0));
     const std::string code = mlib_selection_config()->basecode;
     tavtest::ModalUiHarness harness({IDOK});
     SetForegroundWindow(wnd_);
@@ -350,7 +357,6 @@ TEST_F(CadexpConfiguredTest, AnItemPickedInThePopupRunsItsDriver)
     EXPECT_TRUE(pumpUntil([&] { return !calls().empty(); }, 3000)) << "the chosen command reached the driver";
     EXPECT_EQ(calls().rfind("magidrop_export|rfa=1|" + code + "|", 0), 0u) << calls();
     EXPECT_TRUE(harness.seen().empty());
-    qa_set_net_download_info(0, "", "", "", "");
 }
 
 // The IDA command with the real design module in the program folder: the

@@ -179,6 +179,39 @@ std::string hoodTopModel()
            "rec BX 3\nvec 1466 0 0 1\ni16 1116 1\nf32 1301 100\nf32 1302 50\nf32 1303 10\nvec 1451 100 50 0\n";
 }
 
+// A dialog holding one drop-down list of the given id, destroyed with the
+// object.
+class ComboDialog {
+public:
+    explicit ComboDialog(int id)
+        : dialog_(CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr)),
+          combo_(CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 100, dialog_,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), nullptr, nullptr))
+    {
+    }
+    ~ComboDialog() { DestroyWindow(dialog_); }
+    ComboDialog(const ComboDialog&) = delete;
+    ComboDialog& operator=(const ComboDialog&) = delete;
+    HWND dialog() const { return dialog_; }
+    HWND combo() const { return combo_; }
+    // The texts the list offers, in order.
+    std::vector<std::wstring> items() const
+    {
+        std::vector<std::wstring> out;
+        const int n = static_cast<int>(SendMessageW(combo_, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            wchar_t text[200] = L"";
+            SendMessageW(combo_, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            out.push_back(text);
+        }
+        return out;
+    }
+
+private:
+    HWND dialog_;
+    HWND combo_;
+};
+
 class HoodModCatalogue : public ::testing::Test {
 protected:
     tavtest::TempDir dir;
@@ -259,30 +292,20 @@ TEST_F(HoodModCatalogue, ModuleCodesAndTheirConfigurations)
 
 TEST_F(HoodModCatalogue, ComboValuesFromTheCatalogueParameters)
 {
-    HWND dlg = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 100, dlg,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(101)), nullptr, nullptr);
+    const ComboDialog box(101);
+    const HWND dlg = box.dialog();
+    const HWND combo = box.combo();
     ASSERT_NE(combo, nullptr);
-    auto items = [&]() {
-        std::vector<std::wstring> out;
-        const int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            wchar_t text[200] = L"";
-            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-            out.push_back(text);
-        }
-        return out;
-    };
     // L is RANGE(1000,4000,500): with the stop factor 5 it reaches 20000.
     hoodmod_fill_combo(dlg, &product, "1", "L", 101, 1, 5, 1);
-    std::vector<std::wstring> got = items();
+    std::vector<std::wstring> got = box.items();
     ASSERT_EQ(got.size(), 39u);
     EXPECT_EQ(got.front(), L"1000");
     EXPECT_EQ(got[1], L"1500");
     EXPECT_EQ(got.back(), L"20000");
     // W is a list; the factors of an island do not touch a list.
     hoodmod_fill_combo(dlg, &product, "1", "W", 101, 2, 2, 2);
-    EXPECT_EQ(items(), (std::vector<std::wstring>{L"500", L"1000", L"1200"}));
+    EXPECT_EQ(box.items(), (std::vector<std::wstring>{L"500", L"1000", L"1200"}));
     // A number parameter has no value behind the selection.
     SendMessageW(combo, CB_SETCURSEL, 1, 0);
     char value[32] = "x";
@@ -290,7 +313,7 @@ TEST_F(HoodModCatalogue, ComboValuesFromTheCatalogueParameters)
     EXPECT_STREQ(value, "");
     // A symbol parameter: its codes.
     hoodmod_fill_combo(dlg, &product, "1", "S", 101, 1, 1, 1);
-    ASSERT_EQ(items().size(), 2u);
+    ASSERT_EQ(box.items().size(), 2u);
     SendMessageW(combo, CB_SETCURSEL, 1, 0);
     EXPECT_EQ(hoodmod_selected_value(dlg, &product, "1", "S", 101, value, sizeof value), 0);
     EXPECT_STREQ(value, "2");
@@ -298,8 +321,7 @@ TEST_F(HoodModCatalogue, ComboValuesFromTheCatalogueParameters)
     EXPECT_EQ(hoodmod_selected_value(dlg, &product, "1", "S", 101, value, sizeof value), -1);
     // A parameter the product lacks offers nothing.
     hoodmod_fill_combo(dlg, &product, "1", "E1", 101, 1, 1, 1);
-    EXPECT_TRUE(items().empty());
-    DestroyWindow(dlg);
+    EXPECT_TRUE(box.items().empty());
 }
 
 // A parameter of a product built in the test: its name, kind and values as
@@ -337,20 +359,10 @@ TEST(HoodModCombo, ValuesWhoseConditionFailsForTheModelAreLeftOut)
              {{"", "500", L""}, {"S=\"2\"", "RANGE(600,800,100)", L""}, {"S=\"1\"", "900,950", L""}});
     addParam(&product, "E1", QPC_TYPE_SYMBOL,
              {{"S=\"1\"", "A", L"Open"}, {"", "B", L"Closed"}, {"S=\"2\"", "W", L""}, {"S=\"1\"", "K", L""}});
-    HWND dlg = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
-    HWND combo = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 80, 100, dlg,
-                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(104)), nullptr, nullptr);
+    const ComboDialog box(104);
+    const HWND dlg = box.dialog();
+    const HWND combo = box.combo();
     ASSERT_NE(combo, nullptr);
-    auto items = [&]() {
-        std::vector<std::wstring> out;
-        const int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            wchar_t text[200] = L"";
-            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-            out.push_back(text);
-        }
-        return out;
-    };
     const struct {
         const char* model;
         int factor;
@@ -364,7 +376,7 @@ TEST(HoodModCombo, ValuesWhoseConditionFailsForTheModelAreLeftOut)
     for (const auto& c : widths) {
         SCOPED_TRACE(std::string(c.model) + " x" + std::to_string(c.factor));
         hoodmod_fill_combo(dlg, &product, c.model, "W", 104, c.factor, c.factor, c.factor);
-        EXPECT_EQ(items(), c.widths);
+        EXPECT_EQ(box.items(), c.widths);
     }
     // A symbol: its description, else its code; the selection counts only
     // the values offered.
@@ -379,13 +391,12 @@ TEST(HoodModCombo, ValuesWhoseConditionFailsForTheModelAreLeftOut)
     for (const auto& c : ends) {
         SCOPED_TRACE(c.model);
         hoodmod_fill_combo(dlg, &product, c.model, "E1", 104, 1, 1, 1);
-        EXPECT_EQ(items(), c.shown);
+        EXPECT_EQ(box.items(), c.shown);
         SendMessageW(combo, CB_SETCURSEL, c.shown.size() - 1, 0);
         char value[QPC_VALUE_TEXT_SIZE] = "";
         EXPECT_EQ(hoodmod_selected_value(dlg, &product, c.model, "E1", 104, value, sizeof value), 0);
         EXPECT_STREQ(value, c.last);
     }
-    DestroyWindow(dlg);
     qpcp_release(&product);
 }
 
