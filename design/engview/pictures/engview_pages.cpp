@@ -332,6 +332,41 @@ void boostPressureRows(Page& page)
     }
 }
 
+// A value of the design that is set: not the -999 of one not given.
+bool given(float value)
+{
+    return std::fabs(value + 999.0f) > 0.1f;
+}
+
+bool inFamily(const char* family)
+{
+    return std::strncmp(dsg_st.code, family, 3) == 0;
+}
+
+// The adjustment row of a diffuser or an exhaust part: the plenum's
+// adjustment when it is given and the diffuser's dampers do not take it,
+// else the diffuser's own, labelled by its family: the airflow adjustment
+// of the first family, the chambers in use of the second, the plenum
+// adjustment of the third (given or not; null for none).
+void adjustmentRow(Page& page, float plenum, float diffuser, const char* airflowFamily, const char* chamberFamily,
+                   const char* plenumFamily)
+{
+    char text[32];
+    if (given(plenum) && !dsg_st.twodampers) {
+        std::snprintf(text, sizeof text, "%0.*f", dsg_st.damper_ndes, static_cast<double>(plenum));
+        page.right(lang(20475, "#Plenum adjustment:"), text);
+        return;
+    }
+    if (!given(diffuser))
+        return;
+    std::snprintf(text, sizeof text, "%0.*f", dsg_st.adj_ndes, static_cast<double>(diffuser));
+    const std::string label = inFamily(airflowFamily)                      ? lang(20511, "#Airflow adjustment:")
+                              : inFamily(chamberFamily)                    ? lang(20489, "#No of chambers in use:")
+                              : plenumFamily && inFamily(plenumFamily)     ? lang(20475, "#Plenum adjustment:")
+                                                                           : lang(20476, "Diffuser adjustment:");
+    page.right(label, text);
+}
+
 // The room temperatures at the four evaluation heights of a displacement
 // design, "T(h) = t" from the left value column in steps of 250, under the
 // label in the first column.
@@ -508,14 +543,10 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
     if (dsg_st.opcase == 0 && !category8x)
         page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
-    if (std::fabs(values->other1 + 999.0f) > 0.1f) {
+    adjustmentRow(page, values->damper_pos, values->outer_pos, "WEN", "MIZ", "QUM");
+    if (given(values->inner_pos)) {
         char text[32];
-        std::snprintf(text, sizeof text, "%0.*f", dsg_st.adj_ndes, static_cast<double>(values->other1));
-        page.right(lang(20476, "Diffuser adjustment:"), text);
-    }
-    if (std::fabs(block->mixing.mpp + 999.0f) > 0.1f) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(block->mixing.mpp));
+        std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(values->inner_pos));
         page.right(lang(20477, "Angle:"), text);
     }
     const int columnsTo = page.lastRow();

@@ -202,4 +202,82 @@ TEST_F(EngviewClassPages, DisplacementPagePicture)
     expectPicture(kDix, L"engview_driver_dix.png");
 }
 
+// The diffuser MIJ on its plenum box NUK, as the catalogue links them.
+void onPlenum(ombr_methoddatatype& b)
+{
+    std::strcpy(b.subproductcode, "NUK-125-600(R4)");
+    const auto sub = dsgtest::sampleBlock(b.method, "NUK-125-600(R4)", "D=125|W=600|J=R4");
+    std::memcpy(b.subparams, sub->params, sizeof b.subparams);
+    b.nsubparams = sub->nparams;
+}
+
+const Design kMijOnNuk = {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, onPlenum};
+
+// The diffuser's page names the combined flow data whole. At the default
+// 25 l/s the total pressure is the diffuser's static pressure with its
+// damper open (20 Pa at 60 l/s) times the plenum factor 1.1, the plenum's
+// own (17.3 Pa at 60 l/s) and the dynamic pressure in the 125 mm duct:
+// 1.1 x 3.5 + 3.0 + 2.5 = 9.3 Pa. 25 l/s of 18 degC air in a 24 degC room
+// take 182 W, 8 W/m2 of the office and 2 W/m2 of the hall. The damper
+// position has its row; a blow angle only when the design keeps one.
+// Two diffusers of a kept layout show their totals with the share of each
+// and no unit sound level.
+TEST_F(EngviewClassPages, DiffuserOnItsPlenumFillsItsPage)
+{
+    const struct Case {
+        const char* name;
+        Design design;
+        std::vector<std::wstring> texts, absent;
+    } cases[] = {
+        {"office",
+         kMijOnNuk,
+         {L"MIJ 125 supply (100.0) + NUK 125 plenum", L"Installation height:", L"2.7 m", L"Supply air flow:",
+          L"25 dm\u00b3/s", L"1.0 dm\u00b3/(sm2)", L"Total pressure drop:", L"9 Pa", L"Unit sound pressure level:",
+          L"15 dB(A) 10m2sab", L"Total sound pressure level:", L"11 dB(A)", L"Total cooling power:", L"182 W",
+          L"8 W/m2", L"#Plenum adjustment:", L"100.0", L"Velocity point", L"vlim = 0.20 m/s"},
+         {L"Angle:", L"Diffuser adjustment:"}},
+        {"blow angle kept",
+         {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f,
+          [](ombr_methoddatatype& b) {
+              onPlenum(b);
+              b.mixing.mppflag = 3;
+              b.mixing.mpp = 30.0f;
+          }},
+         {L"Angle:", L"30.0", L"#Plenum adjustment:"},
+         {L"Diffuser adjustment:"}},
+        {"hall",
+         {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 12.0f, 8.0f, onPlenum},
+         {L"12.00 x 8.00 x 2.70 m", L"0.3 dm\u00b3/(sm2)", L"9 Pa", L"182 W", L"2 W/m2"},
+         {}},
+        {"two diffusers",
+         {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 12.0f, 8.0f,
+          [](ombr_methoddatatype& b) {
+              onPlenum(b);
+              b.layout.status = 3;
+              b.layout.iln = 113;
+              b.layout.inr = 1;
+              b.layout.inc = 2;
+              b.layout.nsupply = 2;
+              b.mixing.summerflag = 1;
+              b.mixing.mqs = 50.0f;
+              b.mixing.mts = 18.0f;
+          }},
+         {L"50 dm\u00b3/s  (2 x 25 dm\u00b3/s)", L"9 Pa", L"Total sound pressure level:", L"13 dB(A)",
+          L"364 W  (2 x 182 W)", L"4 W/m2"},
+         {L"Unit sound pressure level:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engviewtest::EmfRecorder emf;
+        ASSERT_EQ(design(emf.dc(), c.design), 0);
+        expectTexts(emf, c.texts);
+        expectNoTexts(emf, c.absent);
+    }
+}
+
+TEST_F(EngviewClassPages, DiffuserPagePicture)
+{
+    expectPicture(kMijOnNuk, L"engview_driver_mij_nuk.png");
+}
+
 } // namespace
