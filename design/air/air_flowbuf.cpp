@@ -226,12 +226,17 @@ int air_silencer_fits(void)
 
 void air_flowdata_code(char* out)
 {
-    if (!out || !air_fdb.loaded)
+    air_flowdata_code_sized(out, DSG_CODE_SIZE);
+}
+
+void air_flowdata_code_sized(char* out, size_t size)
+{
+    if (!out || size == 0 || !air_fdb.loaded)
         return;
     if (air_fdb.explicit_code[0])
-        air_flowbuf_detail::copy_text(out, dsg_st.code, DSG_CODE_SIZE);
+        air_flowbuf_detail::copy_text(out, dsg_st.code, size);
     else
-        air_flowbuf_detail::copy_text(out, air_fdb.first.name, DSG_CODE_SIZE);
+        air_flowbuf_detail::copy_text(out, air_fdb.first.name, size);
 }
 
 int air_over_filter_max(float x)

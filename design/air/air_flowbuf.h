@@ -10,6 +10,7 @@
 #include "records/qpca_flowdata.h"
 #include "silencers/qpsi.h"
 
+#include <stddef.h>
 #include <stdint.h>
 
 typedef struct air_flowdatabuffers {
@@ -53,6 +54,9 @@ int air_silencer_fits(void);
 // The loaded code into out (DSG_CODE_SIZE bytes); out untouched when
 // nothing is loaded.
 void air_flowdata_code(char* out);
+// The same into size bytes: the name of combined flow data (a diffuser
+// with its position on a plenum) may be longer than a product code.
+void air_flowdata_code_sized(char* out, size_t size);
 // 1 when airflow x is over the recommended filter maximum of the loaded
 // flow data, 0 when not or when it has none, -1 when nothing is loaded.
 int air_over_filter_max(float x);

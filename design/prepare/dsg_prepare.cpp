@@ -11,6 +11,7 @@
 #include "beams/qpbe_code.h"
 #include "capacity/dsg_capservice.h"
 #include "combine/qpca_twodamper.h"
+#include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
@@ -80,6 +81,10 @@ void fromBlock(const ombr_methoddatatype* block, const char* cls)
     copyPairs(&dsg_st.pairs, block->params, block->nparams);
     copyPairs(&dsg_st.subpairs, block->subparams, block->nsubparams);
     std::memcpy(dsg_st.viewtab, block->viewtab, sizeof dsg_st.viewtab);
+    // The layout's pattern lists and placements take the device form the
+    // method number gave (displacement units: corner, wall, floor); left
+    // from an earlier design, a displacement unit would get no pattern.
+    dsg_layoutinputs.panel_layout_kind = dsg_st.dispvariant;
 }
 
 void symbolSize(const ombr_methoddatatype* block)

@@ -157,6 +157,27 @@ TEST_F(AirFlowbuf, LoadedCodeAndFilterMaximum)
         EXPECT_EQ(air_over_filter_max(x), 0);
 }
 
+// The name of combined flow data can be longer than a product code: the
+// sized copy keeps it whole where the caller has room, and is cut (and
+// terminated) where it has not.
+TEST_F(AirFlowbuf, LoadedNameLongerThanACode)
+{
+    std::strcpy(dsg_st.code, "MIJ/S-125-600(R4)+NUK-125-600");
+    EXPECT_EQ(load(0), 0);
+    char wide[41] = "";
+    air_flowdata_code_sized(wide, sizeof wide);
+    EXPECT_STREQ(wide, "NAME MIJ/S-125-600(R4)+NUK-125-600");
+    char code[DSG_CODE_SIZE] = "";
+    air_flowdata_code(code);
+    EXPECT_STREQ(code, "NAME MIJ/S-125-600(R4)+NUK-125");
+    char narrow[6] = "";
+    air_flowdata_code_sized(narrow, sizeof narrow);
+    EXPECT_STREQ(narrow, "NAME ");
+    char none[1] = {'x'};
+    air_flowdata_code_sized(none, 0);
+    EXPECT_EQ(none[0], 'x');
+}
+
 TEST_F(AirFlowbuf, RelatedProductLoadsAndRestores)
 {
     std::strcpy(dsg_st.code2, "REL-7");

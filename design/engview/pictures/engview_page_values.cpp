@@ -60,10 +60,10 @@ int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* v
     if (air_flowdata_load(mode, second ? values->mode2 : -1, -1, dsg_st.accessory_code, &position, &setting,
                           values->second_position, &block->userlimits) != 0)
         return -1;
-    char code[DSG_CODE_SIZE] = "";
-    air_flowdata_code(code);
+    char code[ENGVIEW_PAGE_CODE_SIZE] = "";
+    air_flowdata_code_sized(code, sizeof code);
     if (code[0])
-        std::strncpy(v.code, code, sizeof v.code - 1);
+        std::memcpy(v.code, code, sizeof v.code);
     return engview_page_values_detail::pointAndSound(room, second);
 }
 
@@ -79,10 +79,10 @@ int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype*
     float position = values->outer_pos, setting = values->inner_pos;
     if (air_flowdata_load(0, -1, -1, "", &position, &setting, -999.0f, &block->userlimits) != 0)
         return -1;
-    char code[DSG_CODE_SIZE] = "";
-    air_flowdata_code(code);
+    char code[ENGVIEW_PAGE_CODE_SIZE] = "";
+    air_flowdata_code_sized(code, sizeof code);
     if (code[0])
-        std::strncpy(v.code, code, sizeof v.code - 1);
+        std::memcpy(v.code, code, sizeof v.code);
     return engview_page_values_detail::pointAndSound(room, false);
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "air/air_moist.h"
+#include "air/disp_strat.h"
+#include "beams/beam_flow_limits.h"
 #include "capacity/beam_capacity.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
@@ -330,6 +332,78 @@ void boostPressureRows(Page& page)
     }
 }
 
+// A value of the design that is set: not the -999 of one not given.
+bool given(float value)
+{
+    return std::fabs(value + 999.0f) > 0.1f;
+}
+
+bool inFamily(const char* family)
+{
+    return std::strncmp(dsg_st.code, family, 3) == 0;
+}
+
+// The adjustment row of a diffuser or an exhaust part: the plenum's
+// adjustment when it is given and the diffuser's dampers do not take it,
+// else the diffuser's own, labelled by its family: the airflow adjustment
+// of the first family, the chambers in use of the second, the plenum
+// adjustment of the third (given or not; null for none).
+void adjustmentRow(Page& page, float plenum, float diffuser, const char* airflowFamily, const char* chamberFamily,
+                   const char* plenumFamily)
+{
+    char text[32];
+    if (given(plenum) && !dsg_st.twodampers) {
+        std::snprintf(text, sizeof text, "%0.*f", dsg_st.damper_ndes, static_cast<double>(plenum));
+        page.right(lang(20475, "#Plenum adjustment:"), text);
+        return;
+    }
+    if (!given(diffuser))
+        return;
+    std::snprintf(text, sizeof text, "%0.*f", dsg_st.adj_ndes, static_cast<double>(diffuser));
+    const std::string label = inFamily(airflowFamily)                      ? lang(20511, "#Airflow adjustment:")
+                              : inFamily(chamberFamily)                    ? lang(20489, "#No of chambers in use:")
+                              : plenumFamily && inFamily(plenumFamily)     ? lang(20475, "#Plenum adjustment:")
+                                                                           : lang(20476, "Diffuser adjustment:");
+    page.right(label, text);
+}
+
+// The room temperatures at the four evaluation heights of a displacement
+// design, "T(h) = t" from the left value column in steps of 250, under the
+// label in the first column.
+void temperatureGradientRow(const Page& page, int row, const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    if (!page.dc())
+        return;
+    const dsg_roomdatatype& r = block->room;
+    disp_profiletype profile{};
+    profile.length = r.rle;
+    profile.width = r.rwi;
+    profile.height = r.rhe;
+    profile.eval_height = r.rhz;
+    profile.rh = engview_values.humidity;
+    profile.t1 = engview_values.room_temp;
+    profile.ts = values->supply1;
+    profile.qv = values->qv1;
+    profile.heating = static_cast<int16_t>(dsg_st.opcase != 0);
+    int32_t heights[DISP_PROFILE_POINTS];
+    double temps[DISP_PROFILE_POINTS];
+    const int n = engview_jet_heights(&profile, &r, block->layout.ias, heights, temps);
+    const engview_metricstype& m = page.metrics();
+    const int y = page.y(row) + m.text_offset;
+    engview_label(page.dc(), m.left_label_x, y, lang(20490, "Temperature gradient").c_str(), "JET_TBT",
+                  TA_LEFT | TA_TOP, 0);
+    char label[32] = "";
+    unit_get_label(ENGVIEW_UNIT_LENGTH, label);
+    for (int i = 0; i < n; ++i) {
+        char height[48];
+        std::snprintf(height, sizeof height, "%0.2f %s",
+                      static_cast<double>(unit_trans(ENGVIEW_UNIT_LENGTH, heights[i] / 1000.0f, 0)), label);
+        const std::string text =
+            std::string("T(") + height + ") = " + unitText(ENGVIEW_UNIT_TEMPERATURE, static_cast<float>(temps[i]));
+        engview_label(page.dc(), m.left_value_x + i * 250, y, text.c_str(), "JET_TBT", TA_LEFT | TA_TOP, 0);
+    }
+}
+
 } // namespace engview_pages_detail
 
 void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -415,7 +489,9 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
     Page page(v.dc);
     page.heading(v.code);
     const int16_t n = v.devices;
-    const float airflow = values->qv1, calculated = values->qv2;
+    // The airflow the displacement design found for the room's load; the
+    // design keeps it beside the airflow chosen.
+    const float airflow = values->qv1, calculated = values->other1;
     roomRows(page, block, false, "");
     page.left(lang(20510, "Calculated airflow:"), calculated < 0.01f ? "-" : unitText(ENGVIEW_UNIT_AIRFLOW, calculated));
     page.right(lang(20462, "Supply air flow") + ":", airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, airflow / n, n));
@@ -426,7 +502,14 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     const int columnsTo = page.lastRow();
-    const int tableRows = engview_throw_table(page.dc(), room, page.y(columnsTo + 1), 25, 1475);
+    int tableRows = engview_throw_table(page.dc(), room, page.y(columnsTo + 1), 25, 1475);
+    if (dsg_ratio_near_one(airflow, calculated)) {
+        const int row = columnsTo + 1 + tableRows;
+        if (page.dc())
+            qa_drawline(page.dc(), 25, short(page.y(row)), 1475, short(page.y(row)), "JET_TB1");
+        temperatureGradientRow(page, row, block, values);
+        ++tableRows;
+    }
     page.frame(columnsTo + 1 + tableRows, columnsTo);
 }
 
@@ -460,14 +543,10 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
     if (dsg_st.opcase == 0 && !category8x)
         page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
-    if (std::fabs(values->other1 + 999.0f) > 0.1f) {
+    adjustmentRow(page, values->damper_pos, values->outer_pos, "WEN", "MIZ", "QUM");
+    if (given(values->inner_pos)) {
         char text[32];
-        std::snprintf(text, sizeof text, "%0.*f", dsg_st.adj_ndes, static_cast<double>(values->other1));
-        page.right(lang(20476, "Diffuser adjustment:"), text);
-    }
-    if (std::fabs(block->mixing.mpp + 999.0f) > 0.1f) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(block->mixing.mpp));
+        std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(values->inner_pos));
         page.right(lang(20477, "Angle:"), text);
     }
     const int columnsTo = page.lastRow();

@@ -55,7 +55,9 @@ protected:
         values_.qv1 = 40.0f;
         values_.supply1 = 16.0f;
         values_.inlet = 14.0f;
-        values_.damper_pos = -999.0f;
+        // No adjustment, blow angle or calculated airflow given, as the
+        // design values mark them.
+        values_.damper_pos = values_.outer_pos = values_.inner_pos = -999.0f;
         values_.other1 = -999.0f;
         block_->mixing.mpp = -999.0f;
         dsg_st.kind = DSG_KIND_BEAM;

@@ -1,0 +1,283 @@
+// Pages of the device classes beside the beams, drawn by the method entry
+// for designs of the sample products: the design runs, the picture driver
+// lays the devices out and draws each page; the texts are read back from an
+// enhanced metafile and one page of each kind is held against a picture.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "db/qtd_database.h"
+#include "dsg_sample_block.h"
+#include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
+#include "engview_page_image.h"
+#include "entry/dsg_entry.h"
+#include "env/qa_appenv.h"
+#include "gwext/gwrandom.h"
+#include "tav_test_support.h"
+#include "units/qa_units.h"
+#include "window_image.h"
+
+namespace {
+
+using BlockSetup = std::function<void(ombr_methoddatatype&)>;
+
+struct Design {
+    int16_t method;
+    const char* code;
+    const char* params;
+    float length, width;
+    BlockSetup setup;
+};
+
+std::string narrow(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+DWORD fixedTicks()
+{
+    return 0;
+}
+
+class EngviewClassPages : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string f = narrow(tavtest::binPath() + L"\\data");
+        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
+        system_ = unit_get_system();
+        unit_set_system("SI");
+        offline_ = qa_get_offline();
+        // Device symbols from the data folder, and the jets' dots from a
+        // fixed place of their table, so that a page repeats.
+        qa_set_offline(1);
+        gwrandom_restart(fixedTicks);
+    }
+    void TearDown() override
+    {
+        gwrandom_restart(nullptr);
+        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
+        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+        qa_set_offline(offline_);
+        qtd_close();
+        qa_init_paths("TavTest", "", "", "", "");
+    }
+    // Designs the row with its first picture drawn into the context;
+    // returns the entry's result.
+    int16_t design(HDC dc, const Design& d)
+    {
+        block_ = dsgtest::sampleBlock(d.method, d.code, d.params);
+        block_->room.rle = d.length;
+        block_->room.rwi = d.width;
+        std::strcpy(block_->room.rcd, "R1");
+        std::strcpy(block_->room.rnm, "Office");
+        if (d.setup)
+            d.setup(*block_);
+        block_->dc[0] = dc;
+        return ombr_entry(block_.get());
+    }
+    void expectTexts(engviewtest::EmfRecorder& emf, const std::vector<std::wstring>& texts)
+    {
+        for (const std::wstring& t : texts)
+            EXPECT_NE(emf.find(t), nullptr) << narrow(t);
+    }
+    void expectNoTexts(engviewtest::EmfRecorder& emf, const std::vector<std::wstring>& texts)
+    {
+        for (const std::wstring& t : texts)
+            EXPECT_EQ(emf.find(t), nullptr) << narrow(t);
+    }
+    // The page of the design drawn into a picture, saved beside the tests
+    // and held against its golden file.
+    void expectPicture(const Design& d, const wchar_t* name)
+    {
+        const engviewtest::PageCanvas canvas;
+        ASSERT_EQ(design(canvas.dc(), d), 0);
+        const tavtest::Image image = engviewtest::pageImage(canvas);
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + name);
+        EXPECT_EQ(tavtest::compareWithGolden(image, std::wstring(L"design/engview/pictures/tests/data/") + name, 48,
+                                             0.003),
+                  "");
+    }
+    std::unique_ptr<ombr_methoddatatype> block_;
+    int16_t system_ = 0;
+    uint16_t offline_ = 0;
+};
+
+// A displacement design kept from its dialog: the airflow chosen, the
+// supply temperature and the airflow the room's 400 W need (DTO).
+void keptDisplacement(ombr_methoddatatype& b, float airflow, float calculated)
+{
+    b.room.rpc = 400.0f;
+    b.displacement.summerflag = 1;
+    b.displacement.dqs = airflow;
+    b.displacement.dts = 18.0f;
+    b.displacement.dto = calculated;
+}
+
+const Design kDix = {121, "DIX-500-1000", "W=500|H=1000", 6.0f, 4.0f,
+                     [](ombr_methoddatatype& b) { keptDisplacement(b, 30.0f, 30.0f); }};
+
+// Method 121 designs the displacement unit as a corner unit: the layout
+// takes the first corner pattern, the unit stands in the room and sends
+// its jets along the floor, which the throw table and the room's sound
+// level show. The measuring tap's k factor gives the operating point its
+// measuring pressure, so pressure and sound are there too: 30 l/s through
+// the unit's 20 Pa at 100 l/s is 1.8 Pa.
+TEST_F(EngviewClassPages, DisplacementUnitIsLaidOutAndItsPageFilled)
+{
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(design(emf.dc(), kDix), 0);
+    const int16_t pattern = block_->layout.iln, count = block_->layout.nsupply;
+    EXPECT_EQ(pattern, 401);
+    EXPECT_EQ(count, 1);
+    expectTexts(emf, {L"DIX displacement unit", L"Heat gain:", L"400 W", L"Calculated airflow:", L"Supply air flow:",
+                      L"30 dm\u00b3/s", L"1.2 dm\u00b3/(sm2)", L"18.0 \u00b0C", L"Total pressure drop:", L"2 Pa",
+                      L"Unit sound pressure level:", L"Total sound pressure level:", L"6 dB(A)", L"Near zone (nz)",
+                      L"0.8 m", L"< 0.8 m", L"1.4 m"});
+    const engviewtest::EmfText* level = emf.find(L"Total sound pressure level:");
+    ASSERT_NE(level, nullptr);
+    for (const engviewtest::EmfText& t : emf.texts()) {
+        if (t.y == level->y && t.x > level->x) {
+            EXPECT_NE(t.text, L"-") << "the room's sound level needs the unit in the room";
+        }
+    }
+}
+
+// The temperature gradient row stands under the throw table only while the
+// airflow is the one the load needs (within 10 %). Its four heights are
+// 50 mm, 1.1 m, the occupied zone's 1.8 m and 0.1 m under the 2.7 m
+// ceiling; at 1.1 m the room air has its 24 degC. Above it the air warms
+// linearly to the exhaust temperature under the ceiling: 400 W on 30 l/s
+// (0.0355 kg/s) of 18 degC supply leave at 29.2 degC, so 0.7 m above 1.1 m
+// of the 1.6 m span is 26.3 degC and 1.5 m is 28.9 degC.
+TEST_F(EngviewClassPages, DisplacementPageShowsTheGradientWhenTheAirflowIsTheOneCalculated)
+{
+    struct Case {
+        const char* name;
+        float calculated;
+        bool gradient;
+        const wchar_t* calculatedText;
+    } cases[] = {
+        {"as calculated", 30.0f, true, L"30 dm\u00b3/s"},
+        {"10 % above", 33.0f, true, L"33 dm\u00b3/s"},
+        {"a fifth above", 36.0f, false, L"36 dm\u00b3/s"},
+        {"not calculated", 0.0f, false, L"-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float calculated = c.calculated;
+        const Design d = {121, "DIX-500-1000", "W=500|H=1000", 6.0f, 4.0f,
+                          [calculated](ombr_methoddatatype& b) { keptDisplacement(b, 30.0f, calculated); }};
+        engviewtest::EmfRecorder emf;
+        ASSERT_EQ(design(emf.dc(), d), 0);
+        const engviewtest::EmfText* label = emf.find(L"Calculated airflow:");
+        ASSERT_NE(label, nullptr);
+        const engviewtest::EmfText* value = nullptr;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == label->y && t.x > label->x && t.x < 750)
+                value = &t;
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->text, c.calculatedText);
+        const std::vector<std::wstring> rows = {L"Temperature gradient", L"T(0.05 m) = ", L"T(1.10 m) = 24.0 \u00b0C",
+                                                L"T(1.80 m) = 26.3 \u00b0C", L"T(2.60 m) = 28.9 \u00b0C"};
+        if (c.gradient) {
+            expectTexts(emf, rows);
+            // Under the throw table's last row.
+            EXPECT_GT(emf.find(L"Temperature gradient")->y, emf.find(L"1.4 m")->y);
+        } else {
+            expectNoTexts(emf, rows);
+        }
+    }
+}
+
+TEST_F(EngviewClassPages, DisplacementPagePicture)
+{
+    expectPicture(kDix, L"engview_driver_dix.png");
+}
+
+// The diffuser MIJ on its plenum box NUK, as the catalogue links them.
+void onPlenum(ombr_methoddatatype& b)
+{
+    std::strcpy(b.subproductcode, "NUK-125-600(R4)");
+    const auto sub = dsgtest::sampleBlock(b.method, "NUK-125-600(R4)", "D=125|W=600|J=R4");
+    std::memcpy(b.subparams, sub->params, sizeof b.subparams);
+    b.nsubparams = sub->nparams;
+}
+
+const Design kMijOnNuk = {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, onPlenum};
+
+// The diffuser's page names the combined flow data whole. At the default
+// 25 l/s the total pressure is the diffuser's static pressure with its
+// damper open (20 Pa at 60 l/s) times the plenum factor 1.1, the plenum's
+// own (17.3 Pa at 60 l/s) and the dynamic pressure in the 125 mm duct:
+// 1.1 x 3.5 + 3.0 + 2.5 = 9.3 Pa. 25 l/s of 18 degC air in a 24 degC room
+// take 182 W, 8 W/m2 of the office and 2 W/m2 of the hall. The damper
+// position has its row; a blow angle only when the design keeps one.
+// Two diffusers of a kept layout show their totals with the share of each
+// and no unit sound level.
+TEST_F(EngviewClassPages, DiffuserOnItsPlenumFillsItsPage)
+{
+    const struct Case {
+        const char* name;
+        Design design;
+        std::vector<std::wstring> texts, absent;
+    } cases[] = {
+        {"office",
+         kMijOnNuk,
+         {L"MIJ 125 supply (100.0) + NUK 125 plenum", L"Installation height:", L"2.7 m", L"Supply air flow:",
+          L"25 dm\u00b3/s", L"1.0 dm\u00b3/(sm2)", L"Total pressure drop:", L"9 Pa", L"Unit sound pressure level:",
+          L"15 dB(A) 10m2sab", L"Total sound pressure level:", L"11 dB(A)", L"Total cooling power:", L"182 W",
+          L"8 W/m2", L"#Plenum adjustment:", L"100.0", L"Velocity point", L"vlim = 0.20 m/s"},
+         {L"Angle:", L"Diffuser adjustment:"}},
+        {"blow angle kept",
+         {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f,
+          [](ombr_methoddatatype& b) {
+              onPlenum(b);
+              b.mixing.mppflag = 3;
+              b.mixing.mpp = 30.0f;
+          }},
+         {L"Angle:", L"30.0", L"#Plenum adjustment:"},
+         {L"Diffuser adjustment:"}},
+        {"hall",
+         {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 12.0f, 8.0f, onPlenum},
+         {L"12.00 x 8.00 x 2.70 m", L"0.3 dm\u00b3/(sm2)", L"9 Pa", L"182 W", L"2 W/m2"},
+         {}},
+        {"two diffusers",
+         {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 12.0f, 8.0f,
+          [](ombr_methoddatatype& b) {
+              onPlenum(b);
+              b.layout.status = 3;
+              b.layout.iln = 113;
+              b.layout.inr = 1;
+              b.layout.inc = 2;
+              b.layout.nsupply = 2;
+              b.mixing.summerflag = 1;
+              b.mixing.mqs = 50.0f;
+              b.mixing.mts = 18.0f;
+          }},
+         {L"50 dm\u00b3/s  (2 x 25 dm\u00b3/s)", L"9 Pa", L"Total sound pressure level:", L"13 dB(A)",
+          L"364 W  (2 x 182 W)", L"4 W/m2"},
+         {L"Unit sound pressure level:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engviewtest::EmfRecorder emf;
+        ASSERT_EQ(design(emf.dc(), c.design), 0);
+        expectTexts(emf, c.texts);
+        expectNoTexts(emf, c.absent);
+    }
+}
+
+TEST_F(EngviewClassPages, DiffuserPagePicture)
+{
+    expectPicture(kMijOnNuk, L"engview_driver_mij_nuk.png");
+}
+
+} // namespace
