@@ -4,6 +4,7 @@
 #include <commctrl.h>
 
 #include "database/cvelda.h"
+#include "database/qb_memory.h"
 #include "drawing/control/qd_module.h"
 #include "drawing/preview/dravel.h"
 #include "geometry/kernel/gm_module.h"
@@ -28,11 +29,15 @@ void core_modules_init(HINSTANCE instance)
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved)
 {
     if (reason == DLL_PROCESS_ATTACH) {
+        qb_memory_attach();
         kestrum_main_detail::core_modules_init(instance);
+    } else if (reason == DLL_THREAD_DETACH) {
+        qb_memory_thread_end();
     } else if (reason == DLL_PROCESS_DETACH && !reserved) {
         // Unloaded by FreeLibrary. When the process ends, its threads are gone already and
         // shutting GDI+ down could wait on them, so the system reclaims everything instead.
         brenno_close();
+        qb_memory_detach();
     }
     return TRUE;
 }

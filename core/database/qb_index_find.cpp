@@ -3,6 +3,7 @@
 #include <string.h>
 
 #include "database/qb_index.h"
+#include "database/qb_memory.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ uint8_t* readRecord(qb_file* f, const int16_t* path, int attachmentMode, int32_t
     if (length > 0) {
         if (attachmentMode > 0)
             return nullptr;
-        auto* copy = static_cast<uint8_t*>(qb_alloc_mem(length));
+        auto* copy = static_cast<uint8_t*>(qb_alloc_record_block(length));
         if (copy)
             memcpy(copy, at, static_cast<size_t>(length));
         else
@@ -81,7 +82,8 @@ uint8_t* readRecord(qb_file* f, const int16_t* path, int attachmentMode, int32_t
     const int head = attachmentMode > 0 ? 0 : h;
     if (head + wanted > (attachmentMode > 0 ? 0x7FFFFFFF : QB_MAX_RECORD))
         return qb_fail(f, QB_E_DAMAGED), nullptr;
-    auto* block = static_cast<uint8_t*>(qb_alloc_mem(head + wanted));
+    auto* block =
+        static_cast<uint8_t*>(head ? qb_alloc_record_block(head + wanted) : qb_alloc_mem(wanted));
     if (!block) {
         qb_fail(f, qb_report_error(QB_E_NOMEM, nullptr));
         return nullptr;
