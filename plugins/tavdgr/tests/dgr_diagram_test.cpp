@@ -147,6 +147,19 @@ TEST_F(DpDiagram, BoostPicturesDrawTheNormalAndTheBoostPoint)
 
 namespace {
 
+// Curve points of airflow, pressure and a flat sound spectrum level.
+template <size_t N>
+void setCurvePoints(const float (&points)[N][3])
+{
+    dpdata.npoints = static_cast<int16_t>(N);
+    for (size_t i = 0; i < N; ++i) {
+        dpdata.points[i].qv = points[i][0];
+        dpdata.points[i].dp = points[i][1];
+        for (float& b : dpdata.points[i].lw)
+            b = points[i][2];
+    }
+}
+
 // A diagram state of a loaded product, set here: log axes from 7 to 140 l/s
 // and 10 to 300 Pa on a frame from (250, 400) to (750, 900), bare (no
 // header).
@@ -179,6 +192,32 @@ protected:
     void TearDown() override { unit_set_system("SI"); }
 
     static bool diagonal(const plgtest::LineDrawn& l) { return l.x1 != l.x2 && l.y1 != l.y2; }
+    // The diagram drawn from the state as it stands.
+    struct DpPicture {
+        plgtest::RecordedPicture picture;
+        DpPicture()
+        {
+            dgr_draw_dp_diagram(picture.dc());
+            picture.finish();
+        }
+        int redLines() const
+        {
+            int red = 0;
+            for (const auto& l : picture.lines())
+                red += l.colour == RGB(255, 0, 0);
+            return red;
+        }
+    };
+    // A curve type whose LpA values are drawn from 25 to 40 dB(A) in 5 dB
+    // steps.
+    static void lpaFrom25To40(int16_t type)
+    {
+        dgr_state.curvetype = type;
+        dpdata.type = type;
+        dgr_state.lpamin = 25;
+        dgr_state.lpamax = 40;
+        dgr_state.lpastep = 5;
+    }
     static std::set<std::wstring> texts(const plgtest::RecordedPicture& p)
     {
         std::set<std::wstring> all;
@@ -209,16 +248,14 @@ TEST_F(DiagramContents, DamperCurvesThinAndUnlabelledBetweenWholePositions)
             dpdata.rows[i][1] = 40;
             dpdata.rows[i][2] = 20 + 15 * static_cast<float>(i);
         }
-        plgtest::RecordedPicture picture;
-        dgr_draw_dp_diagram(picture.dc());
-        picture.finish();
+        const DpPicture d;
         int thick = 0, thin = 0;
-        for (const auto& l : picture.lines())
+        for (const auto& l : d.picture.lines())
             if (diagonal(l))
                 ++(l.width == 4 ? thick : thin);
         EXPECT_EQ(thick, c.thick);
         EXPECT_EQ(thin, c.thin);
-        const auto drawn = texts(picture);
+        const auto drawn = texts(d.picture);
         for (const auto& t : c.labels)
             EXPECT_EQ(drawn.count(t), 1u) << std::string(t.begin(), t.end());
         for (const auto& t : c.absent)
@@ -519,13 +556,7 @@ void threeDamperCurves(float lastLow, float lastHigh)
 {
     const float points[6][3] = {{10, 10, 20},   {31.62f, 100, 60}, {10, 20, 20},
                                 {31.62f, 200, 60}, {10, 15, lastLow}, {31.62f, 150, lastHigh}};
-    dpdata.npoints = 6;
-    for (int i = 0; i < 6; ++i) {
-        dpdata.points[i].qv = points[i][0];
-        dpdata.points[i].dp = points[i][1];
-        for (float& b : dpdata.points[i].lw)
-            b = points[i][2];
-    }
+    setCurvePoints(points);
 }
 
 float flatLpa(float level)
@@ -553,13 +584,7 @@ TEST_F(DiagramContents, LpaLineThatOneCurveNeverReachesIsLeftOut)
         threeDamperCurves(30, c.lastHigh);
         dgr_state.lpamin = dgr_state.lpamax = c.lpa;
         dgr_state.lpastep = 5;
-        plgtest::RecordedPicture picture;
-        dgr_draw_dp_diagram(picture.dc());
-        picture.finish();
-        int red = 0;
-        for (const auto& l : picture.lines())
-            red += l.colour == RGB(255, 0, 0);
-        EXPECT_EQ(red > 0, c.drawn) << c.lastHigh << " " << c.lpa;
+        EXPECT_EQ(DpPicture().redLines() > 0, c.drawn) << c.lastHigh << " " << c.lpa;
     }
 }
 
@@ -569,13 +594,7 @@ TEST_F(DiagramContents, LpaLineThatOneCurveNeverReachesIsLeftOut)
 void twoReferencePoints()
 {
     const float points[2][3] = {{20, 25, 20}, {40, 100, 60}};
-    dpdata.npoints = 2;
-    for (int i = 0; i < 2; ++i) {
-        dpdata.points[i].qv = points[i][0];
-        dpdata.points[i].dp = points[i][1];
-        for (float& b : dpdata.points[i].lw)
-            b = points[i][2];
-    }
+    setCurvePoints(points);
 }
 
 // A measured-pressure diagram draws only k-lines, airflow = k sqrt(pressure),
@@ -597,15 +616,13 @@ TEST_F(DiagramContents, MeasuredPressureDrawsKLinesWithTheirLabels)
         std::vector<plgtest::TextDrawn> labels;
     };
     auto draw = [&]() {
-        plgtest::RecordedPicture picture;
-        dgr_draw_dp_diagram(picture.dc());
-        picture.finish();
+        const DpPicture drawn;
         Drawn d;
-        for (const auto& l : picture.lines())
+        for (const auto& l : drawn.picture.lines())
             if (diagonal(l))
                 (l.width == 4 ? d.thick : d.thin).push_back(l);
         // Above the frame (right of the y labels) or right of it.
-        for (const auto& t : picture.texts())
+        for (const auto& t : drawn.picture.texts())
             if ((t.y < 400 && t.x > 250) || t.x > 750)
                 d.labels.push_back(t);
         return d;
@@ -676,17 +693,11 @@ TEST_F(DiagramContents, ThrowTableStylesAreSmallerWithABlueHighlight)
     for (const auto& c : cases) {
         dgr_state.throwgiven = c.throwgiven;
         dgr_styles();
-        dgr_state.curvetype = DPDATA_DAMPER;
-        dpdata.type = DPDATA_DAMPER;
-        dgr_state.lpamin = 25;
-        dgr_state.lpamax = 40;
-        dgr_state.lpastep = 5;
+        lpaFrom25To40(DPDATA_DAMPER);
         threeDamperCurves(20, 60);
-        plgtest::RecordedPicture picture;
-        dgr_draw_dp_diagram(picture.dc());
-        picture.finish();
+        const DpPicture d;
         int highlighted = 0, frame = 0, other = 0;
-        for (const auto& l : picture.lines()) {
+        for (const auto& l : d.picture.lines()) {
             if (l.colour == c.highlight && l.width == c.width)
                 ++highlighted;
             else if (l.colour == RGB(255, 0, 0) || l.colour == RGB(36, 153, 231))
@@ -728,11 +739,9 @@ TEST_F(DiagramContents, OperatingPointMarkInsideTheRangesOnly)
         dgr_state.kfactor = 10;
         dgr_state.airflow = c.airflow;
         dgr_state.pressure = c.pressure;
-        plgtest::RecordedPicture picture;
-        dgr_draw_dp_diagram(picture.dc());
-        picture.finish();
+        const DpPicture d;
         std::vector<plgtest::LineDrawn> mark;
-        for (const auto& l : picture.lines())
+        for (const auto& l : d.picture.lines())
             if (l.colour == operating)
                 mark.push_back(l);
         SCOPED_TRACE(::testing::Message() << c.airflow << " " << c.pressure << " " << c.measurement << " " << c.points);
@@ -758,11 +767,7 @@ TEST_F(DiagramContents, EveryCurveTypeDrawsItsLpaValues)
     } cases[] = {{DPDATA_REFERENCE, true},  {DPDATA_REFERENCE_SIZED, true}, {DPDATA_DAMPER, false},
                  {DPDATA_DAMPER_SIZED, false}, {DPDATA_RANGE, false}};
     for (const auto& c : cases) {
-        dgr_state.curvetype = c.type;
-        dpdata.type = c.type;
-        dgr_state.lpamin = 25;
-        dgr_state.lpamax = 40;
-        dgr_state.lpastep = 5;
+        lpaFrom25To40(c.type);
         dpdata.nrows = 0;
         if (c.marks) {
             dpdata.ref[0] = 40;
@@ -771,26 +776,15 @@ TEST_F(DiagramContents, EveryCurveTypeDrawsItsLpaValues)
         } else if (c.type == DPDATA_RANGE) {
             // Two airflows, each from 20 to 200 Pa.
             const float points[4][3] = {{30, 20, 20}, {30, 200, 60}, {60, 20, 20}, {60, 200, 60}};
-            dpdata.npoints = 4;
-            for (int i = 0; i < 4; ++i) {
-                dpdata.points[i].qv = points[i][0];
-                dpdata.points[i].dp = points[i][1];
-                for (float& b : dpdata.points[i].lw)
-                    b = points[i][2];
-            }
+            setCurvePoints(points);
         } else {
             threeDamperCurves(20, 60);
         }
-        plgtest::RecordedPicture picture;
-        dgr_draw_dp_diagram(picture.dc());
-        picture.finish();
-        int red = 0;
-        for (const auto& l : picture.lines())
-            red += l.colour == RGB(255, 0, 0);
-        const auto drawn = texts(picture);
+        const DpPicture d;
+        const auto drawn = texts(d.picture);
         for (const wchar_t* value : {L"25", L"35", L"40"})
             EXPECT_EQ(drawn.count(value), 1u) << c.type;
-        EXPECT_EQ(red > 0, !c.marks) << c.type;
+        EXPECT_EQ(d.redLines() > 0, !c.marks) << c.type;
     }
 }
 
@@ -811,11 +805,7 @@ TEST_F(DiagramContents, BadCurvePointsOrASingleDamperCurveLeaveTheSoundValuesOut
         {DPDATA_DAMPER, OneCurve, L"Error creating curve-logic !"},
     };
     for (const auto& c : cases) {
-        dgr_state.curvetype = c.type;
-        dpdata.type = c.type;
-        dgr_state.lpamin = 25;
-        dgr_state.lpamax = 40;
-        dgr_state.lpastep = 5;
+        lpaFrom25To40(c.type);
         if (c.type == DPDATA_REFERENCE) {
             dpdata.ref[0] = 40;
             dpdata.ref[1] = 100;
@@ -834,26 +824,22 @@ TEST_F(DiagramContents, BadCurvePointsOrASingleDamperCurveLeaveTheSoundValuesOut
         if (c.fault == OneCurve)
             dpdata.npoints = 2;
         tavtest::ModalUiHarness harness({IDOK, IDOK});
-        plgtest::RecordedPicture picture;
-        dgr_draw_dp_diagram(picture.dc());
-        picture.finish();
+        const DpPicture d;
         ASSERT_EQ(harness.seen().size(), c.message != nullptr ? 1u : 0u) << c.type << " " << c.fault;
         if (c.message != nullptr) {
             EXPECT_EQ(harness.seen()[0].text, c.message);
         }
-        int black = 0, red = 0;
-        for (const auto& l : picture.lines()) {
+        int black = 0;
+        for (const auto& l : d.picture.lines())
             black += diagonal(l) && l.width == 4 && l.colour == RGB(0, 0, 0);
-            red += l.colour == RGB(255, 0, 0);
-        }
         EXPECT_EQ(black, c.type == DPDATA_REFERENCE ? 1 : 3) << c.type << " " << c.fault;
-        const auto drawn = texts(picture);
+        const auto drawn = texts(d.picture);
         if (c.type == DPDATA_REFERENCE) {
             // The marks' labels (none of them is a grid label).
             for (const wchar_t* mark : {L"25", L"35", L"40"})
                 EXPECT_EQ(drawn.count(mark), c.fault == None ? 1u : 0u) << c.fault;
         } else {
-            EXPECT_EQ(red > 0, c.fault == None) << c.fault;
+            EXPECT_EQ(d.redLines() > 0, c.fault == None) << c.fault;
         }
     }
 }
