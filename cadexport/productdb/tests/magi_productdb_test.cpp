@@ -76,6 +76,8 @@ const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") +
 // The temporary file reopened with a dictionary of the same layout.
 class TempQpd {
 public:
+    // The file of a product database; not ok() where it has none.
+    explicit TempQpd(const CMagiProductDb& db) : TempQpd(pathOf(db)) {}
     explicit TempQpd(const std::string& path) : dictionary_(magi_productdb_dictionary())
     {
         file_ = ddq_initfile(dictionary_, path.c_str(), 2, 0);
@@ -151,6 +153,12 @@ public:
     }
 
 private:
+    static std::string pathOf(const CMagiProductDb& db)
+    {
+        char path[MAGI_QPD_PATH_SIZE + 1] = {};
+        return db.file_path(path, sizeof path) ? path : "";
+    }
+
     ddq_handle dictionary_;
     qb_file_handle file_ = -1;
 };
@@ -392,11 +400,10 @@ TEST_F(MagiProductDbRecords, ADiffuserGetsAFamilyAndAProductRecord)
     ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
     ASSERT_TRUE(db.create_products(nullptr));
     EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-    char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    char family[100], key[40];
     db.family_key(family, sizeof family);
     db.part_key(nullptr, 1, key, sizeof key);
-    ASSERT_TRUE(db.file_path(path, sizeof path));
-    TempQpd qpd(path);
+    TempQpd qpd(db);
     ASSERT_TRUE(qpd.ok());
     EXPECT_EQ(qpd.keys(), (std::vector<std::string>{std::string("MEZ|") + family, std::string("MEZ|") + key,
                                                     "QMD|ARVELA_ADEVICE_MIJ"}))
@@ -432,11 +439,10 @@ TEST_F(MagiProductDbRecords, RfaModeTwoNamesTheModelAsARevitFamily)
             db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, c.rfamode));
         ASSERT_TRUE(db.create_products(nullptr));
         EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-        char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char family[100], key[40];
         db.family_key(family, sizeof family);
         db.part_key(nullptr, 1, key, sizeof key);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
         ASSERT_TRUE(qpd.ok());
         for (const char* id : {static_cast<const char*>(family), static_cast<const char*>(key)}) {
             SCOPED_TRACE(id);
@@ -471,12 +477,12 @@ std::wstring familyDescription(const char* code, const char* plenum, float adjus
         ADD_FAILURE() << cadexptest::seenText(harness);
         return L"";
     }
-    char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    char family[100], key[40];
     db.family_key(family, sizeof family);
     db.part_key(nullptr, 1, key, sizeof key);
-    if (!db.file_path(path, sizeof path))
+    TempQpd qpd(db);
+    if (!qpd.ok())
         return L"";
-    TempQpd qpd(path);
     // Languages the catalogue does not hold, and the product record, get none.
     EXPECT_EQ(qpd.bytes("MEZ", magi_fit_key(family).c_str(), 9550), "");
     EXPECT_EQ(qpd.bytes("MEZ", key, 9552), "");
@@ -521,12 +527,12 @@ TEST(MagiProductDbCatalogue, ALongFamilyKeyIsTheRecordsId)
                          MAGI_NO_ADJUSTMENT, 0, 0, 1))
         << cadexptest::seenText(harness);
     ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
-    char family[100], path[MAGI_QPD_PATH_SIZE + 1];
+    char family[100];
     db.family_key(family, sizeof family);
     EXPECT_EQ(family, magi_fit_key("MIJ/S-100-300(R4+NUK-100-300(R4"));
     EXPECT_EQ(std::string(family), "MIJ/S-100-300R4+NUK-100-300R4");
-    ASSERT_TRUE(db.file_path(path, sizeof path));
-    TempQpd qpd(path);
+    TempQpd qpd(db);
+    ASSERT_TRUE(qpd.ok());
     EXPECT_TRUE(qpd.has("MEZ", family)) << family;
     EXPECT_EQ(qpd.i16("MEZ", family, 1150), 2);
 }
@@ -612,10 +618,10 @@ TEST_F(MagiProductDbRecords, ACoolingDeviceHasNoFamilyRecord)
     ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
     db.set_device_type(MAGI_DEVICE_COOLING);
     ASSERT_TRUE(db.create_products(nullptr));
-    char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    char key[40];
     db.part_key(nullptr, 1, key, sizeof key);
-    ASSERT_TRUE(db.file_path(path, sizeof path));
-    TempQpd qpd(path);
+    TempQpd qpd(db);
+    ASSERT_TRUE(qpd.ok());
     EXPECT_EQ(qpd.keys(), (std::vector<std::string>{std::string("QMD|ARVELA_ADEVICE_MIJ"), std::string("QOZ|") + key}));
     EXPECT_EQ(qpd.i16("QOZ", key, 1150), 0);
     EXPECT_EQ(qpd.bytes("QOZ", key, 1604), "");
@@ -788,11 +794,11 @@ TEST(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
     std::snprintf(wuk, sizeof wuk, "%0.1f",
                   static_cast<double>(qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(MAGIDROP_CASE_MIN, 35.0f)));
     EXPECT_EQ(std::string(db.flow_params(1)), std::string("S=A|L=2400|P=A|D=1200|LD=L2N|$E=35.0|$D=") + wuk);
-    char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    char key[40];
     db.part_key(nullptr, 1, key, sizeof key);
     EXPECT_STREQ(key, "QIK/A-2400-A-2400-35.0-M");
-    ASSERT_TRUE(db.file_path(path, sizeof path));
-    TempQpd qpd(path);
+    TempQpd qpd(db);
+    ASSERT_TRUE(qpd.ok());
     ASSERT_TRUE(qpd.has("JIW", key)) << key;
     const std::string description = qpd.text("JIW", key, 1562);
     EXPECT_NE(description.find(" Min(35.0) (Min airflow)"), std::string::npos) << description;
@@ -887,11 +893,11 @@ TEST_F(MagiProductDbRecords, ADampersShapeAndDuctSizesReachItsRecords)
         const int16_t size1 = db.flowdata(1).duct.size1, size2 = db.flowdata(1).duct.size2;
         EXPECT_EQ(size1, c.size1);
         EXPECT_EQ(size2, c.size2);
-        char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char family[100], key[40];
         db.family_key(family, sizeof family);
         db.part_key(nullptr, 1, key, sizeof key);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         const std::string fitted = magi_fit_key(family);
         ASSERT_TRUE(qpd.has(c.magiclass, fitted.c_str())) << family;
         ASSERT_TRUE(qpd.has(c.magiclass, key)) << key;
@@ -949,9 +955,8 @@ TEST_F(MagiProductDbRecords, ADamperWithoutAShapeMagiCadKnowsIsRefused)
         EXPECT_NE(cadexptest::seenText(harness).find("Flow damper shape is missing or isn't supported in MagiCAD"),
                   std::string::npos)
             << cadexptest::seenText(harness);
-        char path[MAGI_QPD_PATH_SIZE + 1];
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         EXPECT_TRUE(qpd.keys().empty());
     }
 }
@@ -981,9 +986,8 @@ TEST_F(MagiProductDbRecords, AModelThatCannotBeReadIsReported)
             db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", c.model, MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
         ASSERT_EQ(harness.seen().size(), c.boxes) << cadexptest::seenText(harness);
         EXPECT_EQ(harness.seen().back().text, c.message);
-        char path[MAGI_QPD_PATH_SIZE + 1];
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         EXPECT_TRUE(qpd.keys().empty());
     }
 }
@@ -1048,9 +1052,8 @@ TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
         EXPECT_STREQ(keys[0], "HDQ-2400 L=2400 W=1200");
         EXPECT_STREQ(keys[1], "HDQ-2400 L=2400 W=1200");
         EXPECT_STREQ(keys[2], c.capturekey);
-        char path[MAGI_QPD_PATH_SIZE + 1];
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         EXPECT_TRUE(qpd.has("QUN", keys[0]));
         EXPECT_TRUE(qpd.has("MEZ", keys[1]));
         EXPECT_TRUE(qpd.has("MEZ", keys[2]));
@@ -1164,10 +1167,10 @@ TEST(MagiProductDbHood, TheWrittenExhaustPartIsOneCollarsShare)
         tavtest::ModalUiHarness harness({IDOK});
         ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "", "", "HDQ-2400-1200", 0.0f))
             << cadexptest::seenText(harness);
-        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         const std::string duct = qpd.bytes("QUN", key, 1650);
         ASSERT_GE(duct.size(), 22u) << key;
         int16_t size1 = 0;
@@ -1327,10 +1330,10 @@ TEST(MagiProductDbWater, ABeamsCircuitsGoByItsDeviceType)
         EXPECT_EQ(std::string(flags.cooling ? "k" : "") + (flags.heating ? "h" : ""), c.sides);
         db.set_device_type(c.devicetype);
         ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
-        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         ASSERT_TRUE(qpd.has(c.magiclass, key)) << key;
         for (int attribute : c.present)
             EXPECT_NE(qpd.bytes(c.magiclass, key, attribute), "") << attribute;
@@ -1399,12 +1402,12 @@ TEST(MagiProductDbSearchCodes, KeysAndDescriptionsTakeTheSearchCodes)
         db.set_device_type(MAGI_DEVICE_BEAM);
         ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
         EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
         EXPECT_STREQ(key, c.key);
         EXPECT_EQ(db.part_description(1), c.description);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         ASSERT_TRUE(qpd.has("JIW", key));
         EXPECT_EQ(qpd.text("JIW", key, 1562), c.description);
     }
@@ -1444,7 +1447,7 @@ TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
         db.set_device_type(MAGI_DEVICE_BEAM);
         ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
         EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
         const std::string description = db.part_description(1);
         if (plainKey.empty()) {
@@ -1454,8 +1457,8 @@ TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
         }
         EXPECT_EQ(key, plainKey + c.keytail);
         EXPECT_EQ(description, plainDescription + c.descriptiontail);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         ASSERT_TRUE(qpd.has("JIW", key)) << key;
         EXPECT_EQ(qpd.text("JIW", key, 1562), description);
     }
