@@ -191,6 +191,20 @@ std::string modelText(const char* name, std::initializer_list<const char*> param
     return text;
 }
 
+// A beam set up and its records written, with no message shown on the way.
+::testing::AssertionResult createBeam(CMagiProductDb& db, const char* code)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    if (!db.setup(nullptr, "NEJ", "", "", code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+        return ::testing::AssertionFailure() << "not set up: " << cadexptest::seenText(harness);
+    db.set_device_type(MAGI_DEVICE_BEAM);
+    if (!db.create_products(nullptr))
+        return ::testing::AssertionFailure() << "no records: " << cadexptest::seenText(harness);
+    if (!harness.seen().empty())
+        return ::testing::AssertionFailure() << "shown: " << cadexptest::seenText(harness);
+    return ::testing::AssertionSuccess();
+}
+
 // The sample folders and the process's technical database (the sample one,
 // or one of the given table) for one test; what the test opens of the
 // catalogue is closed after it.
@@ -1395,13 +1409,7 @@ TEST(MagiProductDbSearchCodes, KeysAndDescriptionsTakeTheSearchCodes)
         CMagiProductDb db(MAGI_EXPORT_INSERTION);
         ASSERT_TRUE(db.open_file(nullptr, "40", true));
         db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
-        tavtest::ModalUiHarness harness({IDOK});
-        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "QOK/A-125-2400", "", "", MAGI_NO_ADJUSTMENT,
-                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
-            << cadexptest::seenText(harness);
-        db.set_device_type(MAGI_DEVICE_BEAM);
-        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
-        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        ASSERT_TRUE(createBeam(db, "QOK/A-125-2400"));
         char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
         EXPECT_STREQ(key, c.key);
@@ -1440,13 +1448,7 @@ TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
         ASSERT_TRUE(db.open_file(nullptr, "41", true));
         db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
         db.set_nozzle(c.present, c.name, c.type, c.count, c.size);
-        tavtest::ModalUiHarness harness({IDOK});
-        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "JEN/A-125-2400", "", "", MAGI_NO_ADJUSTMENT,
-                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
-            << cadexptest::seenText(harness);
-        db.set_device_type(MAGI_DEVICE_BEAM);
-        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
-        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
+        ASSERT_TRUE(createBeam(db, "JEN/A-125-2400"));
         char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
         const std::string description = db.part_description(1);
