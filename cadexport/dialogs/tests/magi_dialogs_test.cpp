@@ -161,41 +161,42 @@ protected:
     Systems systems_;
 };
 
+// A product flag of the dialog's choice.
+using ProductFlag = bool magidrop_flags::*;
+
 struct ChoiceCase {
     const char* name;
-    bool beam, passive, zunt, panel, exhaust, supply, capture, fixed;
+    std::vector<ProductFlag> set;  // the product flags that are true; the others stay false
     int16_t devicetype;
     int expected;
 };
 
 TEST_F(MagiDialogs, TheFlagsChooseTheDialog)
 {
+    const ProductFlag beam = &magidrop_flags::beam, passive = &magidrop_flags::passive,
+                      zunt = &magidrop_flags::zunt, panel = &magidrop_flags::panel,
+                      exhaust = &magidrop_flags::exhaust, supply = &magidrop_flags::supply,
+                      capture = &magidrop_flags::capture, fixed = &magidrop_flags::fixedairflow;
     const ChoiceCase cases[] = {
-        {"hood exhaust part", false, false, false, false, true, false, false, false, 0, IDD_MAGI_HOOD},
-        {"hood supply part only", false, false, false, false, false, true, false, false, 0, IDD_MAGI_HOOD},
-        {"hood capture part only", false, false, false, false, false, false, true, false, 0, IDD_MAGI_HOOD},
-        {"beam with a hood part", true, false, false, false, true, false, false, false, 3, IDD_MAGI_HOOD},
-        {"fixed airflow", false, false, false, false, false, false, false, true, 0, IDD_MAGI_HOOD},
-        {"beam in a mode above 0", true, false, false, false, false, false, false, false, 3, IDD_MAGI_BEAM},
-        {"passive beam in a mode above 0", false, true, false, false, false, false, false, false, 3, IDD_MAGI_BEAM},
-        {"panel in a mode above 0", false, false, false, true, false, false, false, false, 3, IDD_MAGI_BEAM},
-        {"Zunt Pelmo beam", true, false, true, false, false, false, false, false, 3, IDD_MAGI_ZUNT},
-        {"beam in mode 0", true, false, false, false, false, false, false, false, 0, IDD_MAGI_OLDBEAM},
-        {"passive beam in mode 0", false, true, false, false, false, false, false, false, 1, IDD_MAGI_OLDBEAM},
-        {"panel in mode 0", false, false, false, true, false, false, false, false, 0, IDD_MAGI_MIXING},
-        {"diffuser", false, false, false, false, false, false, false, false, 0, IDD_MAGI_MIXING},
+        {"hood exhaust part", {exhaust}, 0, IDD_MAGI_HOOD},
+        {"hood supply part only", {supply}, 0, IDD_MAGI_HOOD},
+        {"hood capture part only", {capture}, 0, IDD_MAGI_HOOD},
+        {"beam with a hood part", {beam, exhaust}, 3, IDD_MAGI_HOOD},
+        {"fixed airflow", {fixed}, 0, IDD_MAGI_HOOD},
+        {"beam in a mode above 0", {beam}, 3, IDD_MAGI_BEAM},
+        {"passive beam in a mode above 0", {passive}, 3, IDD_MAGI_BEAM},
+        {"panel in a mode above 0", {panel}, 3, IDD_MAGI_BEAM},
+        {"Zunt Pelmo beam", {beam, zunt}, 3, IDD_MAGI_ZUNT},
+        {"beam in mode 0", {beam}, 0, IDD_MAGI_OLDBEAM},
+        {"passive beam in mode 0", {passive}, 1, IDD_MAGI_OLDBEAM},
+        {"panel in mode 0", {panel}, 0, IDD_MAGI_MIXING},
+        {"diffuser", {}, 0, IDD_MAGI_MIXING},
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
         magidrop_flags f = allInstallations();
-        f.beam = c.beam;
-        f.passive = c.passive;
-        f.zunt = c.zunt;
-        f.panel = c.panel;
-        f.exhaust = c.exhaust;
-        f.supply = c.supply;
-        f.capture = c.capture;
-        f.fixedairflow = c.fixed;
+        for (const ProductFlag flag : c.set)
+            f.*flag = true;
         f.cooling = true;
         magidrop_data d = beamData();
         d.devicetype = c.devicetype;

@@ -76,6 +76,8 @@ const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") +
 // The temporary file reopened with a dictionary of the same layout.
 class TempQpd {
 public:
+    // The file of a product database; not ok() where it has none.
+    explicit TempQpd(const CMagiProductDb& db) : TempQpd(pathOf(db)) {}
     explicit TempQpd(const std::string& path) : dictionary_(magi_productdb_dictionary())
     {
         file_ = ddq_initfile(dictionary_, path.c_str(), 2, 0);
@@ -151,6 +153,12 @@ public:
     }
 
 private:
+    static std::string pathOf(const CMagiProductDb& db)
+    {
+        char path[MAGI_QPD_PATH_SIZE + 1] = {};
+        return db.file_path(path, sizeof path) ? path : "";
+    }
+
     ddq_handle dictionary_;
     qb_file_handle file_ = -1;
 };
@@ -172,6 +180,78 @@ std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const 
 {
     return pairsOf(list);
 }
+
+// A model file's text: its name and a parameter record for each pair key.
+std::string modelText(const char* name, std::initializer_list<const char*> parameters)
+{
+    std::string text = std::string("rec 00 0\ni32 1204 2019080\nwtext 1505 ") + name + "\n";
+    int index = 0;
+    for (const char* parameter : parameters)
+        text += "rec AP " + std::to_string(++index) + "\ntext 1501 " + parameter + "\nf32 1304 1\n";
+    return text;
+}
+
+// A beam set up and its records written, with no message shown on the way.
+::testing::AssertionResult createBeam(CMagiProductDb& db, const char* code)
+{
+    tavtest::ModalUiHarness harness({IDOK});
+    if (!db.setup(nullptr, "NEJ", "", "", code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+        return ::testing::AssertionFailure() << "not set up: " << cadexptest::seenText(harness);
+    db.set_device_type(MAGI_DEVICE_BEAM);
+    if (!db.create_products(nullptr))
+        return ::testing::AssertionFailure() << "no records: " << cadexptest::seenText(harness);
+    if (!harness.seen().empty())
+        return ::testing::AssertionFailure() << "shown: " << cadexptest::seenText(harness);
+    return ::testing::AssertionSuccess();
+}
+
+// The sample folders and the process's technical database (the sample one,
+// or one of the given table) for one test; what the test opens of the
+// catalogue is closed after it.
+struct TechData {
+    TechData() : folders(tavtest::binPath() + L"\\data") {}
+    explicit TechData(const std::string& table) : folders(tavtest::binPath() + L"\\data"), techdb(table) {}
+    ~TechData() { duv_close(); }
+    TechData(const TechData&) = delete;
+    TechData& operator=(const TechData&) = delete;
+
+    ::testing::AssertionResult ok() const
+    {
+        if (!techdb.ok())
+            return ::testing::AssertionFailure() << techdb.message();
+        return ::testing::AssertionSuccess();
+    }
+    // The database and the sample catalogue, both open.
+    ::testing::AssertionResult withCatalogue() const
+    {
+        ::testing::AssertionResult result = ok();
+        if (!result)
+            return result;
+        if (!cadexptest::openSampleCatalogue())
+            return ::testing::AssertionFailure() << "the sample catalogue did not open";
+        return ::testing::AssertionSuccess();
+    }
+
+    cadexptest::Folders folders;
+    cadexptest::ProcessDatabase techdb;
+};
+
+// A hood's exhaust part (JIZ) and its supply part (QIW).
+const std::string kHoodExhaust = R"(
+[JIZ HDQ-*]
+1111 = 2
+1311 = 1, 500, 500, 0, 0
+1301 = 10.0
+1306 = 2.0
+1650 = {10, 200, 0, 50, 150, 25, 225}
+1651 = {100, 100.0}
+)";
+const std::string kHoodSupply = R"([QIW HDQ-2400-*]
+1312 = 1, 0
+1306 = 2.0
+1650 = {10, 200, 0, 60, 250, 10, 100}
+1651 = {150, 40.0}
+)";
 
 std::string tempPath(const char* name)
 {
@@ -320,15 +400,8 @@ TEST(MagiProductDbFile, NoTemporaryFolderIsReported)
 
 class MagiProductDbRecords : public ::testing::Test {
 protected:
-    MagiProductDbRecords() : folders_(tavtest::binPath() + L"\\data"), techdb_(kProducts) {}
-    void SetUp() override
-    {
-        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
-        ASSERT_TRUE(cadexptest::openSampleCatalogue());
-    }
-    void TearDown() override { duv_close(); }
-    cadexptest::Folders folders_;
-    cadexptest::ProcessDatabase techdb_;
+    void SetUp() override { ASSERT_TRUE(data_.withCatalogue()); }
+    TechData data_{kProducts};
 };
 
 TEST_F(MagiProductDbRecords, ADiffuserGetsAFamilyAndAProductRecord)
@@ -341,11 +414,10 @@ TEST_F(MagiProductDbRecords, ADiffuserGetsAFamilyAndAProductRecord)
     ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
     ASSERT_TRUE(db.create_products(nullptr));
     EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-    char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    char family[100], key[40];
     db.family_key(family, sizeof family);
     db.part_key(nullptr, 1, key, sizeof key);
-    ASSERT_TRUE(db.file_path(path, sizeof path));
-    TempQpd qpd(path);
+    TempQpd qpd(db);
     ASSERT_TRUE(qpd.ok());
     EXPECT_EQ(qpd.keys(), (std::vector<std::string>{std::string("MEZ|") + family, std::string("MEZ|") + key,
                                                     "QMD|ARVELA_ADEVICE_MIJ"}))
@@ -381,11 +453,10 @@ TEST_F(MagiProductDbRecords, RfaModeTwoNamesTheModelAsARevitFamily)
             db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, c.rfamode));
         ASSERT_TRUE(db.create_products(nullptr));
         EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-        char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char family[100], key[40];
         db.family_key(family, sizeof family);
         db.part_key(nullptr, 1, key, sizeof key);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
         ASSERT_TRUE(qpd.ok());
         for (const char* id : {static_cast<const char*>(family), static_cast<const char*>(key)}) {
             SCOPED_TRACE(id);
@@ -420,12 +491,12 @@ std::wstring familyDescription(const char* code, const char* plenum, float adjus
         ADD_FAILURE() << cadexptest::seenText(harness);
         return L"";
     }
-    char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    char family[100], key[40];
     db.family_key(family, sizeof family);
     db.part_key(nullptr, 1, key, sizeof key);
-    if (!db.file_path(path, sizeof path))
+    TempQpd qpd(db);
+    if (!qpd.ok())
         return L"";
-    TempQpd qpd(path);
     // Languages the catalogue does not hold, and the product record, get none.
     EXPECT_EQ(qpd.bytes("MEZ", magi_fit_key(family).c_str(), 9550), "");
     EXPECT_EQ(qpd.bytes("MEZ", key, 9552), "");
@@ -443,27 +514,22 @@ TEST_F(MagiProductDbRecords, TheFamilyCarriesTheCatalogueDescriptions)
 
 TEST(MagiProductDbCatalogue, APlenumsDescriptionFollowsTheProducts)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     const std::wstring mij = catalogueName("MIJ");
     const std::wstring nuk = catalogueName("NUK");
     std::string key;
     EXPECT_FALSE(nuk.empty());
     EXPECT_EQ(familyDescription("MIJ/S-100-300(R4)", "NUK-100-300(R4)", 50.0f, &key), mij + L" + " + nuk);
     EXPECT_NE(key.find("NUK"), std::string::npos) << key;
-    duv_close();
 }
 
 // With all its pairs, MIJ on NUK has a family key of 31 characters: the
 // key given out is the one the family record is written under.
 TEST(MagiProductDbCatalogue, ALongFamilyKeyIsTheRecordsId)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     const auto props = pairs({{"S", "S"}, {"D", "100"}, {"W", "300"}, {"J", "R4"}});
     const auto plenumPairs = pairs({{"D", "100"}, {"W", "300"}, {"J", "R4"}});
     CMagiProductDb db(MAGI_EXPORT_INSERTION);
@@ -475,23 +541,20 @@ TEST(MagiProductDbCatalogue, ALongFamilyKeyIsTheRecordsId)
                          MAGI_NO_ADJUSTMENT, 0, 0, 1))
         << cadexptest::seenText(harness);
     ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
-    char family[100], path[MAGI_QPD_PATH_SIZE + 1];
+    char family[100];
     db.family_key(family, sizeof family);
     EXPECT_EQ(family, magi_fit_key("MIJ/S-100-300(R4+NUK-100-300(R4"));
     EXPECT_EQ(std::string(family), "MIJ/S-100-300R4+NUK-100-300R4");
-    ASSERT_TRUE(db.file_path(path, sizeof path));
-    TempQpd qpd(path);
+    TempQpd qpd(db);
+    ASSERT_TRUE(qpd.ok());
     EXPECT_TRUE(qpd.has("MEZ", family)) << family;
     EXPECT_EQ(qpd.i16("MEZ", family, 1150), 2);
-    duv_close();
 }
 
 TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     const auto plenumPairs = pairs({{"J", "R4"}, {"A", "300"}, {"XX", "1"}, {"D", "100"}});
     // The catalogue's own order of the plenum's parameters, as its reader gives it.
     std::string expect = "+NUK";
@@ -523,7 +586,6 @@ TEST(MagiProductDbCatalogue, APlenumsCatalogueParametersFollowItsId)
         EXPECT_EQ(key.substr(key.size() - tail.size()), tail) << key;
         EXPECT_EQ(key.find("XX="), std::string::npos) << key;
     }
-    duv_close();
 }
 
 // The family key of MIJ-100 (catalogue parameters S "/", D "-", W "-",
@@ -570,10 +632,10 @@ TEST_F(MagiProductDbRecords, ACoolingDeviceHasNoFamilyRecord)
     ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
     db.set_device_type(MAGI_DEVICE_COOLING);
     ASSERT_TRUE(db.create_products(nullptr));
-    char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    char key[40];
     db.part_key(nullptr, 1, key, sizeof key);
-    ASSERT_TRUE(db.file_path(path, sizeof path));
-    TempQpd qpd(path);
+    TempQpd qpd(db);
+    ASSERT_TRUE(qpd.ok());
     EXPECT_EQ(qpd.keys(), (std::vector<std::string>{std::string("QMD|ARVELA_ADEVICE_MIJ"), std::string("QOZ|") + key}));
     EXPECT_EQ(qpd.i16("QOZ", key, 1150), 0);
     EXPECT_EQ(qpd.bytes("QOZ", key, 1604), "");
@@ -657,14 +719,10 @@ TEST_F(MagiProductDbRecords, TheCFlagFollowsTheAdjustmentInTheFlowData)
 // case follow the model's pairs (S, L) in its key and description.
 TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
-                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
-                                                      "rec AP 2\ntext 1501 L\nf32 1304 1\n"));
+    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
     const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
     const struct {
         int16_t designcase;
@@ -699,7 +757,6 @@ TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
         EXPECT_EQ(description.substr(description.size() - std::strlen(c.descriptiontail)), c.descriptiontail)
             << description;
     }
-    duv_close();
 }
 
 // A count beyond the pair slots is clamped: only the first 40 pairs are
@@ -731,14 +788,10 @@ TEST_F(MagiProductDbRecords, PairsBeyondTheSlotsAreNotRead)
 // then): the records follow the chosen case, not the one of setup.
 TEST(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
-                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
-                                                      "rec AP 2\ntext 1501 L\nf32 1304 1\n"));
+    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
     const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
     CMagiProductDb db(MAGI_EXPORT_REVIT);
     ASSERT_TRUE(db.open_file(nullptr, "44", true));
@@ -755,15 +808,14 @@ TEST(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
     std::snprintf(wuk, sizeof wuk, "%0.1f",
                   static_cast<double>(qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(MAGIDROP_CASE_MIN, 35.0f)));
     EXPECT_EQ(std::string(db.flow_params(1)), std::string("S=A|L=2400|P=A|D=1200|LD=L2N|$E=35.0|$D=") + wuk);
-    char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+    char key[40];
     db.part_key(nullptr, 1, key, sizeof key);
     EXPECT_STREQ(key, "QIK/A-2400-A-2400-35.0-M");
-    ASSERT_TRUE(db.file_path(path, sizeof path));
-    TempQpd qpd(path);
+    TempQpd qpd(db);
+    ASSERT_TRUE(qpd.ok());
     ASSERT_TRUE(qpd.has("JIW", key)) << key;
     const std::string description = qpd.text("JIW", key, 1562);
     EXPECT_NE(description.find(" Min(35.0) (Min airflow)"), std::string::npos) << description;
-    duv_close();
 }
 
 TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
@@ -772,11 +824,7 @@ TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
     const auto props = pairs({{"CE", "(1)"}, {"XA", "ABCDEF"}, {"XB", "ABCDEF"}, {"XC", "ABCDEF"}});
     // A model that has the four pairs as parameters.
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_mij.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Diffuser\n"
-                                                      "rec AP 1\ntext 1501 CE\nf32 1304 1\n"
-                                                      "rec AP 2\ntext 1501 XA\nf32 1304 1\n"
-                                                      "rec AP 3\ntext 1501 XB\nf32 1304 1\n"
-                                                      "rec AP 4\ntext 1501 XC\nf32 1304 1\n"));
+    ASSERT_TRUE(models.add(L"arvela_adevice_mij.qmd", modelText("Diffuser", {"CE", "XA", "XB", "XC"})));
     CMagiProductDb db(MAGI_EXPORT_INSERTION);
     db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
     ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
@@ -828,8 +876,7 @@ TEST(MagiProductDbDamper, ShapeRulesOfTheInsertion)
 bool addDamperModels(const adevicetest::LocalModelFolder& models)
 {
     for (const wchar_t* family : {L"dmp", L"dmf", L"dmr", L"dmk", L"dmu", L"dmo", L"dmn"})
-        if (!models.add(std::wstring(L"arvela_adevice_") + family + L".qmd",
-                        "rec 00 0\ni32 1204 2019080\nwtext 1505 Damper\nrec AP 1\ntext 1501 SA\nf32 1304 1\n"))
+        if (!models.add(std::wstring(L"arvela_adevice_") + family + L".qmd", modelText("Damper", {"SA"})))
             return false;
     return true;
 }
@@ -860,11 +907,11 @@ TEST_F(MagiProductDbRecords, ADampersShapeAndDuctSizesReachItsRecords)
         const int16_t size1 = db.flowdata(1).duct.size1, size2 = db.flowdata(1).duct.size2;
         EXPECT_EQ(size1, c.size1);
         EXPECT_EQ(size2, c.size2);
-        char family[100], key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char family[100], key[40];
         db.family_key(family, sizeof family);
         db.part_key(nullptr, 1, key, sizeof key);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         const std::string fitted = magi_fit_key(family);
         ASSERT_TRUE(qpd.has(c.magiclass, fitted.c_str())) << family;
         ASSERT_TRUE(qpd.has(c.magiclass, key)) << key;
@@ -922,9 +969,8 @@ TEST_F(MagiProductDbRecords, ADamperWithoutAShapeMagiCadKnowsIsRefused)
         EXPECT_NE(cadexptest::seenText(harness).find("Flow damper shape is missing or isn't supported in MagiCAD"),
                   std::string::npos)
             << cadexptest::seenText(harness);
-        char path[MAGI_QPD_PATH_SIZE + 1];
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         EXPECT_TRUE(qpd.keys().empty());
     }
 }
@@ -954,9 +1000,8 @@ TEST_F(MagiProductDbRecords, AModelThatCannotBeReadIsReported)
             db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", c.model, MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
         ASSERT_EQ(harness.seen().size(), c.boxes) << cadexptest::seenText(harness);
         EXPECT_EQ(harness.seen().back().text, c.message);
-        char path[MAGI_QPD_PATH_SIZE + 1];
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         EXPECT_TRUE(qpd.keys().empty());
     }
 }
@@ -989,25 +1034,10 @@ TEST(MagiProductDbHood, CodeFieldsAreReplacedAndRemoved)
 // length and count; the descriptions keep the code.
 TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb(std::string(R"(
-[JIZ HDQ-*]
-1111 = 2
-1311 = 1, 500, 500, 0, 0
-1301 = 10.0
-1306 = 2.0
-1650 = {10, 200, 0, 50, 150, 25, 225}
-1651 = {100, 100.0}
-[QIW HDQ-2400-*]
-1312 = 1, 0
-1306 = 2.0
-1650 = {10, 200, 0, 60, 250, 10, 100}
-1651 = {150, 40.0}
-)"));
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    TechData data(kHoodExhaust + kHoodSupply);
+    ASSERT_TRUE(data.ok());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
-                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", modelText("Collar", {"L"})));
     const auto props = pairs({{"L", "2400"}, {"W", "1200"}});
     const struct {
         float length;
@@ -1036,9 +1066,8 @@ TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
         EXPECT_STREQ(keys[0], "HDQ-2400 L=2400 W=1200");
         EXPECT_STREQ(keys[1], "HDQ-2400 L=2400 W=1200");
         EXPECT_STREQ(keys[2], c.capturekey);
-        char path[MAGI_QPD_PATH_SIZE + 1];
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         EXPECT_TRUE(qpd.has("QUN", keys[0]));
         EXPECT_TRUE(qpd.has("MEZ", keys[1]));
         EXPECT_TRUE(qpd.has("MEZ", keys[2]));
@@ -1094,25 +1123,10 @@ TEST(MagiProductDbHood, TwoExhaustCollarsHalveTheAirflows)
 // product stands for a missing pair with "Y".
 TEST(MagiProductDbHood, SpecialPairsOfTheHoodsParts)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb(std::string(R"(
-[JIZ HDQ-*]
-1111 = 2
-1311 = 1, 500, 500, 0, 0
-1301 = 10.0
-1306 = 2.0
-1650 = {10, 200, 0, 50, 150, 25, 225}
-1651 = {100, 100.0}
-[QIW HDQ-2400-*]
-1312 = 1, 0
-1306 = 2.0
-1650 = {10, 200, 0, 60, 250, 10, 100}
-1651 = {150, 40.0}
-)"));
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    TechData data(kHoodExhaust + kHoodSupply);
+    ASSERT_TRUE(data.ok());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
-                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", modelText("Collar", {"L"})));
     const struct {
         const char* accessories;
         std::vector<std::pair<const char*, const char*>> props;
@@ -1144,20 +1158,10 @@ TEST(MagiProductDbHood, SpecialPairsOfTheHoodsParts)
 // collar's duct size.
 TEST(MagiProductDbHood, TheWrittenExhaustPartIsOneCollarsShare)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb(std::string(R"(
-[JIZ HDQ-*]
-1111 = 2
-1311 = 1, 500, 500, 0, 0
-1301 = 10.0
-1306 = 2.0
-1650 = {10, 200, 0, 50, 150, 25, 225}
-1651 = {100, 100.0}
-)"));
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    TechData data(kHoodExhaust);
+    ASSERT_TRUE(data.ok());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
-                                                      "rec AP 1\ntext 1501 L\nf32 1304 1\n"));
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", modelText("Collar", {"L"})));
     // The range written without an "EC" pair, then the share of each count.
     const struct {
         const char* collars;   // null: no "EC" pair
@@ -1177,10 +1181,10 @@ TEST(MagiProductDbHood, TheWrittenExhaustPartIsOneCollarsShare)
         tavtest::ModalUiHarness harness({IDOK});
         ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "", "", "HDQ-2400-1200", 0.0f))
             << cadexptest::seenText(harness);
-        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         const std::string duct = qpd.bytes("QUN", key, 1650);
         ASSERT_GE(duct.size(), 22u) << key;
         int16_t size1 = 0;
@@ -1310,10 +1314,8 @@ TEST(MagiProductDbWarning, SeveralConnectionsWithAnotherExponentWarn)
 // items and points on its product record, as the water rules give them.
 TEST(MagiProductDbWater, ABeamsCircuitsGoByItsDeviceType)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     const char code[] = "JEN/A-125-2400";
     const struct {
         const char* tc;
@@ -1342,10 +1344,10 @@ TEST(MagiProductDbWater, ABeamsCircuitsGoByItsDeviceType)
         EXPECT_EQ(std::string(flags.cooling ? "k" : "") + (flags.heating ? "h" : ""), c.sides);
         db.set_device_type(c.devicetype);
         ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
-        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         ASSERT_TRUE(qpd.has(c.magiclass, key)) << key;
         for (int attribute : c.present)
             EXPECT_NE(qpd.bytes(c.magiclass, key, attribute), "") << attribute;
@@ -1378,7 +1380,6 @@ TEST(MagiProductDbWater, ABeamsCircuitsGoByItsDeviceType)
             }
         }
     }
-    duv_close();
 }
 
 // The sample beam QOK, whose family has search-code formats (id
@@ -1386,16 +1387,10 @@ TEST(MagiProductDbWater, ABeamsCircuitsGoByItsDeviceType)
 // the search codes and list only the pairs these do not hold.
 TEST(MagiProductDbSearchCodes, KeysAndDescriptionsTakeTheSearchCodes)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_qok.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Beam\n"
-                                                      "rec AP 1\ntext 1501 S\nf32 1304 1\n"
-                                                      "rec AP 2\ntext 1501 D\nf32 1304 1\n"
-                                                      "rec AP 3\ntext 1501 L\nf32 1304 1\n"
-                                                      "rec AP 4\ntext 1501 XA\nf32 1304 1\n"));
+    ASSERT_TRUE(models.add(L"arvela_adevice_qok.qmd", modelText("Beam", {"S", "D", "L", "XA"})));
     const struct {
         std::vector<std::pair<const char*, const char*>> props;
         const char *key, *description;
@@ -1414,33 +1409,24 @@ TEST(MagiProductDbSearchCodes, KeysAndDescriptionsTakeTheSearchCodes)
         CMagiProductDb db(MAGI_EXPORT_INSERTION);
         ASSERT_TRUE(db.open_file(nullptr, "40", true));
         db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
-        tavtest::ModalUiHarness harness({IDOK});
-        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "QOK/A-125-2400", "", "", MAGI_NO_ADJUSTMENT,
-                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
-            << cadexptest::seenText(harness);
-        db.set_device_type(MAGI_DEVICE_BEAM);
-        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
-        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        ASSERT_TRUE(createBeam(db, "QOK/A-125-2400"));
+        char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
         EXPECT_STREQ(key, c.key);
         EXPECT_EQ(db.part_description(1), c.description);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         ASSERT_TRUE(qpd.has("JIW", key));
         EXPECT_EQ(qpd.text("JIW", key, 1562), c.description);
     }
-    duv_close();
 }
 
 // The sample beam JEN with a custom nozzle: the nozzle's size ends its key
 // and the nozzle its description; a nozzle that is not there adds nothing.
 TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     const auto props = pairs({{"S", "A"}, {"D", "125"}, {"L", "2400"}});
     std::string plainKey, plainDescription;
     const struct {
@@ -1462,14 +1448,8 @@ TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
         ASSERT_TRUE(db.open_file(nullptr, "41", true));
         db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
         db.set_nozzle(c.present, c.name, c.type, c.count, c.size);
-        tavtest::ModalUiHarness harness({IDOK});
-        ASSERT_TRUE(db.setup(nullptr, "NEJ", "", "", "JEN/A-125-2400", "", "", MAGI_NO_ADJUSTMENT,
-                             MAGI_NO_ADJUSTMENT, 0, 0, 1))
-            << cadexptest::seenText(harness);
-        db.set_device_type(MAGI_DEVICE_BEAM);
-        ASSERT_TRUE(db.create_products(nullptr)) << cadexptest::seenText(harness);
-        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-        char key[40], path[MAGI_QPD_PATH_SIZE + 1];
+        ASSERT_TRUE(createBeam(db, "JEN/A-125-2400"));
+        char key[40];
         db.part_key(nullptr, 1, key, sizeof key);
         const std::string description = db.part_description(1);
         if (plainKey.empty()) {
@@ -1479,12 +1459,11 @@ TEST(MagiProductDbNozzle, ABeamsCustomNozzleEndsItsKeyAndDescription)
         }
         EXPECT_EQ(key, plainKey + c.keytail);
         EXPECT_EQ(description, plainDescription + c.descriptiontail);
-        ASSERT_TRUE(db.file_path(path, sizeof path));
-        TempQpd qpd(path);
+        TempQpd qpd(db);
+        ASSERT_TRUE(qpd.ok());
         ASSERT_TRUE(qpd.has("JIW", key)) << key;
         EXPECT_EQ(qpd.text("JIW", key, 1562), description);
     }
-    duv_close();
 }
 
 // Plenum codes without a search code in the key: "ZAW" and "MAQ" cut after
@@ -1587,10 +1566,8 @@ TEST_F(MagiProductDbRecords, DialogFlagsFollowTheProduct)
 // lacks adds nothing.
 TEST(MagiProductDbSpecialPairs, ABeamsSpecialPairsLeadItsKeyAndDescription)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb;
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    ASSERT_TRUE(cadexptest::openSampleCatalogue());
+    TechData data;
+    ASSERT_TRUE(data.withCatalogue());
     const struct {
         int16_t cflag;
         std::vector<std::pair<const char*, const char*>> props;
@@ -1626,5 +1603,4 @@ TEST(MagiProductDbSpecialPairs, ABeamsSpecialPairsLeadItsKeyAndDescription)
         ASSERT_FALSE(name.empty());
         EXPECT_EQ(db.part_description(1), name + c.descriptionitems);
     }
-    duv_close();
 }
