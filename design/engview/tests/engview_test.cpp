@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "capacity/dsg_design_values.h"
+#include "database/duv_database.h"
 #include "database/velda_access.h"
 #include "db/qtd_database.h"
 #include "dsg_fake_services.h"
@@ -1104,4 +1105,94 @@ TEST_F(EngView, NozzleAdjustedDeviceBelowItsLeastNozzleAirflow)
         engview_design_state_release();
         EXPECT_EQ(narrowOf(r->result), c.message);
     }
+}
+
+// One CHECK over the three kinds of sample row (a JEN beam in cooling, a JEN
+// beam in changeover, a MUQ panel with air) and a row without installation:
+// each row gets the messages of its own case, the bare row a line with the
+// room and product prefix, and the others are still processed.
+TEST_F(EngView, CheckOnThreeSampleRowsInOneCall)
+{
+    auto cooling = jen();
+    cooling->userlimits.uss |= 64;
+    cooling->userlimits.ut5 = 19.0f;
+    cooling->userlimits.ut6 = 21.0f;
+    auto changeover = jen(411);
+    dsg_devicetype& c = changeover->beamrows[0];
+    c.coolflag1 = 3;
+    c.coolflag2 = 3;
+    c.bq1 = c.bq5;
+    c.bt1 = 18.0f;
+    c.bv1 = 18.0f;
+    changeover->userlimits.usw |= 64;
+    changeover->userlimits.uv5 = 10.0f;
+    changeover->userlimits.uv6 = 12.0f;
+    // The panel's exhaust twin is read from the catalogue, which the host
+    // has open.
+    const std::string data = narrowOf(tavtest::binPath() + L"\\data\\");
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    auto panel = designedRow(119, "MUQ/S-600-2400", "S=S|W=600|L=2400|TY=AC");
+    duv_close();
+    ASSERT_GT(+panel->panelrows[0].pq1, 0.05f);
+    auto bare = jen();
+    bare->layout.status = 0;
+
+    Call call;
+    for (const auto* r : {cooling.get(), changeover.get(), panel.get(), bare.get()})
+        call.add(*r);
+    tavtest::ModalUiHarness harness({IDOK});
+    ASSERT_EQ(call.run("CHECK"), 0);
+    EXPECT_TRUE(harness.seen().empty());
+    EXPECT_EQ(narrowOf(call.row(0)->result), "BT1=Value is out of range");
+    // The changeover design leaves the cooling water inlet at 0: out of
+    // range in the cooling case, under the cooling key.
+    EXPECT_EQ(narrowOf(call.row(1)->result), "BT2=Value is out of range|BT5=Value is out of range");
+    EXPECT_EQ(narrowOf(call.row(2)->result), "");
+    EXPECT_EQ(std::memcmp(call.row(3).get(), bare.get(), sizeof *bare), 0);
+    EXPECT_EQ(call.lines(),
+              (std::vector<std::string>{"R1, Office, JEN/A-125-2400: Command aborted, design data isn't initialized."
+                                        "\r\nPlease initialize it first in Design mode."}));
+}
+
+// A static pressure typed for several rows reaches only the series rows:
+// a row of another series keeps every byte and leaves no message.
+TEST_F(EngView, StaticPressureOverSeveralRowsSkipsRowsOfOtherSeries)
+{
+    const auto series = designedRow(118, kQikCode, kQikParams);
+    const auto other = jen();
+    g_edit.editValue = 40.0f;
+    Call call;
+    call.add(*series);
+    call.add(*other);
+    call.add(*series);
+    ASSERT_EQ(call.run("BD4"), 0);
+    EXPECT_EQ(g_edit.editCalls, 1);
+    for (const int32_t i : {0, 2}) {
+        SCOPED_TRACE(i);
+        auto after = call.row(i);
+        EXPECT_FLOAT_EQ(+after->beamrows[0].bd4, 40.0f);
+        EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    }
+    EXPECT_EQ(std::memcmp(call.row(1).get(), other.get(), sizeof *other), 0);
+    EXPECT_TRUE(call.lines().empty());
+}
+
+// A message text of fifty entries: every one is examined, the case's keys go
+// wherever they stand and all others stay in their order.
+TEST_F(EngView, RemovingRowMessagesExaminesFiftyEntries)
+{
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    std::wstring text, kept;
+    for (int i = 0; i < 50; ++i) {
+        const bool cooling = i % 3 == 0;
+        const std::wstring entry = std::wstring(cooling ? L"BT1=" : L"BT5=") + std::to_wstring(i);
+        text += (i > 0 ? L"|" : L"") + entry;
+        if (!cooling)
+            kept += (kept.empty() ? L"" : L"|") + entry;
+    }
+    ASSERT_LT(text.size(), static_cast<size_t>(OMBR_RESULT_SIZE));
+    std::wcscpy(row->result, text.c_str());
+    engview_msg_remove(row.get(), ENGVIEW_CASE_COOLING);
+    EXPECT_EQ(std::wstring(row->result), kept);
 }
