@@ -17,11 +17,13 @@
 #include "database/duv_database.h"
 #include "database/velda_access.h"
 #include "db/qtd_database.h"
+#include "dialogs/tests/dsgdlg_driver.h"
 #include "dsg_fake_services.h"
 #include "dsg_host_harness.h"
 #include "dsg_sample_block.h"
 #include "engview/engview_calc.h"
 #include "engview/engview_field.h"
+#include "engview/engview_ids.h"
 #include "engview/engview_limits.h"
 #include "engview/engview_recalc.h"
 #include "engview/engview_rows.h"
@@ -1195,4 +1197,47 @@ TEST_F(EngView, RemovingRowMessagesExaminesFiftyEntries)
     std::wcscpy(row->result, text.c_str());
     engview_msg_remove(row.get(), ENGVIEW_CASE_COOLING);
     EXPECT_EQ(std::wstring(row->result), kept);
+}
+
+// The side setting typed into the edit dialog itself: a value out of its
+// range or not a number keeps the dialog open and cancelling changes no row;
+// 2.4 typed stores the band 50.
+TEST_F(EngView, SideSettingTypedIntoTheEditDialog)
+{
+    engview_dialogs_reset();
+    auto a = jen();
+    a->room.status = 0;
+    auto b = jen();
+    b->beamrows[0].bil = 75;
+    b->beamrows[0].coolflag1 = 0;
+
+    Call cancelled;
+    cancelled.add(*a);
+    cancelled.add(*b);
+    dsgdlgtest::DialogDriver refused;
+    refused.then([](dsgdlgtest::DialogDriver& d) {
+        wchar_t title[200] = L"";
+        GetWindowTextW(d.dlg(), title, 200);
+        EXPECT_NE(std::wstring(title).find(L"Field"), std::wstring::npos);
+        for (const wchar_t* typed : {L"4", L"x2"}) {
+            d.set(IDC_ENGVIEW_VALUE, typed);
+            d.ok();
+            EXPECT_TRUE(d.open()) << narrowOf(typed);
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(cancelled.run("BIL"), 1);
+    EXPECT_EQ(std::memcmp(cancelled.row(1).get(), b.get(), sizeof *b), 0);
+    EXPECT_TRUE(cancelled.lines().empty());
+
+    Call call;
+    call.add(*a);
+    call.add(*b);
+    dsgdlgtest::DialogDriver typed;
+    typed.then([](dsgdlgtest::DialogDriver& d) {
+        d.set(IDC_ENGVIEW_VALUE, L"2.4");
+        d.ok();
+    });
+    ASSERT_EQ(call.run("BIL"), 0);
+    EXPECT_EQ(+call.row(1)->beamrows[0].bil, 50);
 }
