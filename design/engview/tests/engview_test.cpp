@@ -1241,3 +1241,45 @@ TEST_F(EngView, SideSettingTypedIntoTheEditDialog)
     ASSERT_EQ(call.run("BIL"), 0);
     EXPECT_EQ(+call.row(1)->beamrows[0].bil, 50);
 }
+
+// A total pressure typed for a device without AQ whose damper position is
+// set (the sample JOK, positions 1 to 10): the airflow stays and the
+// position that gives the pressure goes into BAP. The pressure typed is the
+// one an airflow check gives at position 5, so the search must find 5 again;
+// a pressure below the open damper's finds none, with its message.
+TEST_F(EngView, TotalPressureOfADamperDeviceFindsItsDamperPosition)
+{
+    auto row = designedRow(189, "JOK-1200", "L=1200|TC=C");
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_POSITION, 0, 0, &lo, &hi), 1);
+    ASSERT_FLOAT_EQ(lo, 1.0f);
+    ASSERT_FLOAT_EQ(hi, 10.0f);
+    row->beamrows[0].bapflag = 1;
+    row->beamrows[0].bap = 5.0f;
+    Call forward;
+    forward.add(*row);
+    ASSERT_EQ(forward.run("CHECK"), 0);
+    const auto at5 = forward.row(0);
+    ASSERT_STREQ(narrowOf(at5->result).c_str(), "");
+    const float dp5 = at5->beamrows[0].bd2;
+
+    row->beamrows[0].bap = 8.0f;
+    g_edit.editValue = dp5;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BD2"), 0);
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const dsg_devicetype& d = after->beamrows[0];
+    EXPECT_EQ(+d.bas, 3);
+    EXPECT_NEAR(+d.bap, 5.0f, 0.05f);
+    EXPECT_FLOAT_EQ(+d.bq1, +row->beamrows[0].bq1);
+    EXPECT_FLOAT_EQ(+d.bd2, dp5);
+
+    g_edit.editValue = 120.0f;
+    Call low;
+    low.add(*row);
+    ASSERT_EQ(low.run("BD2"), 0);
+    EXPECT_EQ(narrowOf(low.row(0)->result), "BD2=ZAV opening can't be found for given pressure and air flow rate");
+    EXPECT_FLOAT_EQ(+low.row(0)->beamrows[0].bap, 8.0f);
+}
