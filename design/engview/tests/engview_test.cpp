@@ -1283,3 +1283,52 @@ TEST_F(EngView, TotalPressureOfADamperDeviceFindsItsDamperPosition)
     EXPECT_EQ(narrowOf(low.row(0)->result), "BD2=ZAV opening can't be found for given pressure and air flow rate");
     EXPECT_FLOAT_EQ(+low.row(0)->beamrows[0].bap, 8.0f);
 }
+
+namespace {
+
+int g_optVariable = 0;
+
+int optimiseChosen(HWND, int, int* variable)
+{
+    *variable = g_optVariable;
+    return 0;
+}
+
+} // namespace
+
+// Optimisations a row cannot take are refused with their message line: the
+// row ends as a plain check leaves it.
+TEST_F(EngView, OptimisationsARowCannotTakeAreRefused)
+{
+    struct Case {
+        int16_t method;
+        const char* code;
+        const char* params;
+        int variable;
+        int16_t near_ceiling;
+        const char* line;
+    };
+    const Case cases[] = {
+        {118, kQikCode, kQikParams, 2, 0, "Optimization isn't allowed with Zunt for Pelmo beam."},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 1, 0, "Airflow optimization isn't allowed on VOJ beams."},
+        {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 1, 0,
+         "Airflow optimization isn't allowed on passive beams"},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400|TC=C", 3, 1,
+         "Inlet temperature optimization isn't allowed with estimated near ceiling temperature calculation."},
+    };
+    engview_dialogs.optimise = optimiseChosen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto row = designedRow(c.method, c.code, c.params);
+        row->room.rcs = c.near_ceiling;
+        g_optVariable = c.variable;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("OPTC"), 0);
+        EXPECT_EQ(call.lines(), (std::vector<std::string>{std::string("R1, Office, ") + c.code + ": " + c.line}));
+        Call check;
+        check.add(*row);
+        ASSERT_EQ(check.run("CHECK"), 0);
+        EXPECT_EQ(std::memcmp(call.row(0).get(), check.row(0).get(), sizeof *row), 0);
+    }
+}
