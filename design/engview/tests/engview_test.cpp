@@ -1332,3 +1332,18 @@ TEST_F(EngView, OptimisationsARowCannotTakeAreRefused)
         EXPECT_EQ(std::memcmp(call.row(0).get(), check.row(0).get(), sizeof *row), 0);
     }
 }
+
+// The row command the design preparation and the design dialog call works
+// on their block itself: a link is written back into it, a refused command
+// leaves it as it was.
+TEST_F(EngView, RowCommandWorksOnTheBlockItself)
+{
+    auto row = jen();
+    const auto before = std::make_unique<ombr_methoddatatype>(*row);
+    EXPECT_EQ(dsg_engview_row_command(row.get(), "NOSUCH"), -1);
+    EXPECT_EQ(std::memcmp(row.get(), before.get(), sizeof *row), 0);
+    ASSERT_EQ(dsg_engview_row_command(row.get(), "BSWLC"), 0);
+    EXPECT_EQ(+row->beamrows[0].bsw, 1);
+    EXPECT_FLOAT_EQ(+row->beamrows[0].bq5, +before->beamrows[0].bq1);
+    EXPECT_EQ(dsg_engview_row_command(nullptr, "CHECK"), -1);
+}
