@@ -1347,3 +1347,36 @@ TEST_F(EngView, RowCommandWorksOnTheBlockItself)
     EXPECT_FLOAT_EQ(+row->beamrows[0].bq5, +before->beamrows[0].bq1);
     EXPECT_EQ(dsg_engview_row_command(nullptr, "CHECK"), -1);
 }
+
+// A total pressure typed for a beam with an AQ opening: the airflow stays
+// and the AQ position that gives the pressure goes into BA1. The pressure
+// typed is the one an airflow check gives at a stored position 10 apart.
+TEST_F(EngView, TotalPressureOfAnAqBeamFindsItsAqPosition)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    const float designed = row->beamrows[0].ba1;
+    const float other = designed > 50.0f ? designed - 20.0f : designed + 20.0f;
+    auto moved = std::make_unique<ombr_methoddatatype>(*row);
+    moved->beamrows[0].mjaflag = 1;
+    moved->beamrows[0].mja = other;
+    Call forward;
+    forward.add(*moved);
+    ASSERT_EQ(forward.run("CHECK"), 0);
+    ASSERT_STREQ(narrowOf(forward.row(0)->result).c_str(), "");
+    ASSERT_FLOAT_EQ(+forward.row(0)->beamrows[0].ba1, other);
+    const float dp = forward.row(0)->beamrows[0].bd2;
+    ASSERT_NE(dp, +row->beamrows[0].bd2);
+
+    g_edit.editValue = dp;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BD2"), 0);
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const dsg_devicetype& d = after->beamrows[0];
+    EXPECT_EQ(+d.bas, 3);
+    // The opening's pressure changes slowly with its position: the search
+    // stops within about one percent of its 5 to 100 range.
+    EXPECT_NEAR(+d.ba1, other, 1.0f);
+    EXPECT_NEAR(+d.bq1, +row->beamrows[0].bq1, 0.001f * row->beamrows[0].bq1);
+}
