@@ -228,7 +228,9 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
     }
     float aq = chamber == 0 ? values->outer_pos : values->outer_pos2;
     float setting = values->damper_pos;
-    float qd = 0.0f, dp = 0.0f, dpm = 0.0f;
+    // The airflow per device: a total pressure with a damper setting or an
+    // AQ opening finds the position for this airflow.
+    float qd = f.get(k.q) / n, dp = 0.0f, dpm = 0.0f;
     if (chamber == 1 && (mode == 1 || mode == 6)) {
         // The second chamber's nozzle modes are not recalculated: the row
         // keeps its values. A user who answered the call's dialog is told

@@ -172,8 +172,9 @@ TEST_F(EngViewNozzle, NoNozzleForThePressureGivesTheTablesMessage)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
-        if (c.catalogue)
+        if (c.catalogue) {
             ASSERT_TRUE(open(kJenCatalogue));
+        }
         tavtest::ModalUiHarness harness({IDOK, IDOK});
         dsg_valuestype v{};
         auto row = customNozzleRow(&v);

@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "capacity/dsg_design_values.h"
+#include "database/duv_database.h"
 #include "database/velda_access.h"
 #include "db/qtd_database.h"
+#include "dialogs/tests/dsgdlg_driver.h"
 #include "dsg_fake_services.h"
 #include "dsg_host_harness.h"
 #include "dsg_sample_block.h"
 #include "engview/engview_calc.h"
 #include "engview/engview_field.h"
+#include "engview/engview_ids.h"
 #include "engview/engview_limits.h"
 #include "engview/engview_recalc.h"
 #include "engview/engview_rows.h"
@@ -1104,4 +1107,276 @@ TEST_F(EngView, NozzleAdjustedDeviceBelowItsLeastNozzleAirflow)
         engview_design_state_release();
         EXPECT_EQ(narrowOf(r->result), c.message);
     }
+}
+
+// One CHECK over the three kinds of sample row (a JEN beam in cooling, a JEN
+// beam in changeover, a MUQ panel with air) and a row without installation:
+// each row gets the messages of its own case, the bare row a line with the
+// room and product prefix, and the others are still processed.
+TEST_F(EngView, CheckOnThreeSampleRowsInOneCall)
+{
+    auto cooling = jen();
+    cooling->userlimits.uss |= 64;
+    cooling->userlimits.ut5 = 19.0f;
+    cooling->userlimits.ut6 = 21.0f;
+    auto changeover = jen(411);
+    dsg_devicetype& c = changeover->beamrows[0];
+    c.coolflag1 = 3;
+    c.coolflag2 = 3;
+    c.bq1 = c.bq5;
+    c.bt1 = 18.0f;
+    c.bv1 = 18.0f;
+    changeover->userlimits.usw |= 64;
+    changeover->userlimits.uv5 = 10.0f;
+    changeover->userlimits.uv6 = 12.0f;
+    // The panel's exhaust twin is read from the catalogue, which the host
+    // has open.
+    const std::string data = narrowOf(tavtest::binPath() + L"\\data\\");
+    ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+    auto panel = designedRow(119, "MUQ/S-600-2400", "S=S|W=600|L=2400|TY=AC");
+    duv_close();
+    ASSERT_GT(+panel->panelrows[0].pq1, 0.05f);
+    auto bare = jen();
+    bare->layout.status = 0;
+
+    Call call;
+    for (const auto* r : {cooling.get(), changeover.get(), panel.get(), bare.get()})
+        call.add(*r);
+    tavtest::ModalUiHarness harness({IDOK});
+    ASSERT_EQ(call.run("CHECK"), 0);
+    EXPECT_TRUE(harness.seen().empty());
+    EXPECT_EQ(narrowOf(call.row(0)->result), "BT1=Value is out of range");
+    // The changeover design leaves the cooling water inlet at 0: out of
+    // range in the cooling case, under the cooling key.
+    EXPECT_EQ(narrowOf(call.row(1)->result), "BT2=Value is out of range|BT5=Value is out of range");
+    EXPECT_EQ(narrowOf(call.row(2)->result), "");
+    EXPECT_EQ(std::memcmp(call.row(3).get(), bare.get(), sizeof *bare), 0);
+    EXPECT_EQ(call.lines(),
+              (std::vector<std::string>{"R1, Office, JEN/A-125-2400: Command aborted, design data isn't initialized."
+                                        "\r\nPlease initialize it first in Design mode."}));
+}
+
+// A static pressure typed for several rows reaches only the series rows:
+// a row of another series keeps every byte and leaves no message.
+TEST_F(EngView, StaticPressureOverSeveralRowsSkipsRowsOfOtherSeries)
+{
+    const auto series = designedRow(118, kQikCode, kQikParams);
+    const auto other = jen();
+    g_edit.editValue = 40.0f;
+    Call call;
+    call.add(*series);
+    call.add(*other);
+    call.add(*series);
+    ASSERT_EQ(call.run("BD4"), 0);
+    EXPECT_EQ(g_edit.editCalls, 1);
+    for (const int32_t i : {0, 2}) {
+        SCOPED_TRACE(i);
+        auto after = call.row(i);
+        EXPECT_FLOAT_EQ(+after->beamrows[0].bd4, 40.0f);
+        EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    }
+    EXPECT_EQ(std::memcmp(call.row(1).get(), other.get(), sizeof *other), 0);
+    EXPECT_TRUE(call.lines().empty());
+}
+
+// A message text of fifty entries: every one is examined, the case's keys go
+// wherever they stand and all others stay in their order.
+TEST_F(EngView, RemovingRowMessagesExaminesFiftyEntries)
+{
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    std::wstring text, kept;
+    for (int i = 0; i < 50; ++i) {
+        const bool cooling = i % 3 == 0;
+        const std::wstring entry = std::wstring(cooling ? L"BT1=" : L"BT5=") + std::to_wstring(i);
+        text += (i > 0 ? L"|" : L"") + entry;
+        if (!cooling)
+            kept += (kept.empty() ? L"" : L"|") + entry;
+    }
+    ASSERT_LT(text.size(), static_cast<size_t>(OMBR_RESULT_SIZE));
+    std::wcscpy(row->result, text.c_str());
+    engview_msg_remove(row.get(), ENGVIEW_CASE_COOLING);
+    EXPECT_EQ(std::wstring(row->result), kept);
+}
+
+// The side setting typed into the edit dialog itself: a value out of its
+// range or not a number keeps the dialog open and cancelling changes no row;
+// 2.4 typed stores the band 50.
+TEST_F(EngView, SideSettingTypedIntoTheEditDialog)
+{
+    engview_dialogs_reset();
+    auto a = jen();
+    a->room.status = 0;
+    auto b = jen();
+    b->beamrows[0].bil = 75;
+    b->beamrows[0].coolflag1 = 0;
+
+    Call cancelled;
+    cancelled.add(*a);
+    cancelled.add(*b);
+    dsgdlgtest::DialogDriver refused;
+    refused.then([](dsgdlgtest::DialogDriver& d) {
+        wchar_t title[200] = L"";
+        GetWindowTextW(d.dlg(), title, 200);
+        EXPECT_NE(std::wstring(title).find(L"Field"), std::wstring::npos);
+        for (const wchar_t* typed : {L"4", L"x2"}) {
+            d.set(IDC_ENGVIEW_VALUE, typed);
+            d.ok();
+            EXPECT_TRUE(d.open()) << narrowOf(typed);
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(cancelled.run("BIL"), 1);
+    EXPECT_EQ(std::memcmp(cancelled.row(1).get(), b.get(), sizeof *b), 0);
+    EXPECT_TRUE(cancelled.lines().empty());
+
+    Call call;
+    call.add(*a);
+    call.add(*b);
+    dsgdlgtest::DialogDriver typed;
+    typed.then([](dsgdlgtest::DialogDriver& d) {
+        d.set(IDC_ENGVIEW_VALUE, L"2.4");
+        d.ok();
+    });
+    ASSERT_EQ(call.run("BIL"), 0);
+    EXPECT_EQ(+call.row(1)->beamrows[0].bil, 50);
+}
+
+// A total pressure typed for a device without AQ whose damper position is
+// set (the sample JOK, positions 1 to 10): the airflow stays and the
+// position that gives the pressure goes into BAP. The pressure typed is the
+// one an airflow check gives at position 5, so the search must find 5 again;
+// a pressure below the open damper's finds none, with its message.
+TEST_F(EngView, TotalPressureOfADamperDeviceFindsItsDamperPosition)
+{
+    auto row = designedRow(189, "JOK-1200", "L=1200|TC=C");
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_POSITION, 0, 0, &lo, &hi), 1);
+    ASSERT_FLOAT_EQ(lo, 1.0f);
+    ASSERT_FLOAT_EQ(hi, 10.0f);
+    row->beamrows[0].bapflag = 1;
+    row->beamrows[0].bap = 5.0f;
+    Call forward;
+    forward.add(*row);
+    ASSERT_EQ(forward.run("CHECK"), 0);
+    const auto at5 = forward.row(0);
+    ASSERT_STREQ(narrowOf(at5->result).c_str(), "");
+    const float dp5 = at5->beamrows[0].bd2;
+
+    row->beamrows[0].bap = 8.0f;
+    g_edit.editValue = dp5;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BD2"), 0);
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const dsg_devicetype& d = after->beamrows[0];
+    EXPECT_EQ(+d.bas, 3);
+    EXPECT_NEAR(+d.bap, 5.0f, 0.05f);
+    EXPECT_FLOAT_EQ(+d.bq1, +row->beamrows[0].bq1);
+    EXPECT_FLOAT_EQ(+d.bd2, dp5);
+
+    g_edit.editValue = 120.0f;
+    Call low;
+    low.add(*row);
+    ASSERT_EQ(low.run("BD2"), 0);
+    EXPECT_EQ(narrowOf(low.row(0)->result), "BD2=ZAV opening can't be found for given pressure and air flow rate");
+    EXPECT_FLOAT_EQ(+low.row(0)->beamrows[0].bap, 8.0f);
+}
+
+namespace {
+
+int g_optVariable = 0;
+
+int optimiseChosen(HWND, int, int* variable)
+{
+    *variable = g_optVariable;
+    return 0;
+}
+
+} // namespace
+
+// Optimisations a row cannot take are refused with their message line: the
+// row ends as a plain check leaves it.
+TEST_F(EngView, OptimisationsARowCannotTakeAreRefused)
+{
+    struct Case {
+        int16_t method;
+        const char* code;
+        const char* params;
+        int variable;
+        int16_t near_ceiling;
+        const char* line;
+    };
+    const Case cases[] = {
+        {118, kQikCode, kQikParams, 2, 0, "Optimization isn't allowed with Zunt for Pelmo beam."},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 1, 0, "Airflow optimization isn't allowed on VOJ beams."},
+        {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 1, 0,
+         "Airflow optimization isn't allowed on passive beams"},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400|TC=C", 3, 1,
+         "Inlet temperature optimization isn't allowed with estimated near ceiling temperature calculation."},
+    };
+    engview_dialogs.optimise = optimiseChosen;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        auto row = designedRow(c.method, c.code, c.params);
+        row->room.rcs = c.near_ceiling;
+        g_optVariable = c.variable;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("OPTC"), 0);
+        EXPECT_EQ(call.lines(), (std::vector<std::string>{std::string("R1, Office, ") + c.code + ": " + c.line}));
+        Call check;
+        check.add(*row);
+        ASSERT_EQ(check.run("CHECK"), 0);
+        EXPECT_EQ(std::memcmp(call.row(0).get(), check.row(0).get(), sizeof *row), 0);
+    }
+}
+
+// The row command the design preparation and the design dialog call works
+// on their block itself: a link is written back into it, a refused command
+// leaves it as it was.
+TEST_F(EngView, RowCommandWorksOnTheBlockItself)
+{
+    auto row = jen();
+    const auto before = std::make_unique<ombr_methoddatatype>(*row);
+    EXPECT_EQ(dsg_engview_row_command(row.get(), "NOSUCH"), -1);
+    EXPECT_EQ(std::memcmp(row.get(), before.get(), sizeof *row), 0);
+    ASSERT_EQ(dsg_engview_row_command(row.get(), "BSWLC"), 0);
+    EXPECT_EQ(+row->beamrows[0].bsw, 1);
+    EXPECT_FLOAT_EQ(+row->beamrows[0].bq5, +before->beamrows[0].bq1);
+    EXPECT_EQ(dsg_engview_row_command(nullptr, "CHECK"), -1);
+}
+
+// A total pressure typed for a beam with an AQ opening: the airflow stays
+// and the AQ position that gives the pressure goes into BA1. The pressure
+// typed is the one an airflow check gives at a stored position 10 apart.
+TEST_F(EngView, TotalPressureOfAnAqBeamFindsItsAqPosition)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    const float designed = row->beamrows[0].ba1;
+    const float other = designed > 50.0f ? designed - 20.0f : designed + 20.0f;
+    auto moved = std::make_unique<ombr_methoddatatype>(*row);
+    moved->beamrows[0].mjaflag = 1;
+    moved->beamrows[0].mja = other;
+    Call forward;
+    forward.add(*moved);
+    ASSERT_EQ(forward.run("CHECK"), 0);
+    ASSERT_STREQ(narrowOf(forward.row(0)->result).c_str(), "");
+    ASSERT_FLOAT_EQ(+forward.row(0)->beamrows[0].ba1, other);
+    const float dp = forward.row(0)->beamrows[0].bd2;
+    ASSERT_NE(dp, +row->beamrows[0].bd2);
+
+    g_edit.editValue = dp;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BD2"), 0);
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const dsg_devicetype& d = after->beamrows[0];
+    EXPECT_EQ(+d.bas, 3);
+    // The opening's pressure changes slowly with its position: the search
+    // stops within about one percent of its 5 to 100 range.
+    EXPECT_NEAR(+d.ba1, other, 1.0f);
+    EXPECT_NEAR(+d.bq1, +row->beamrows[0].bq1, 0.001f * row->beamrows[0].bq1);
 }
