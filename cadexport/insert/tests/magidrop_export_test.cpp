@@ -235,6 +235,42 @@ TEST_F(MagiDropExport, TheProductGoesIntoTheProjectAndItsCommandToAutoCad)
     }
 }
 
+// The design row's custom nozzle of a beam in cooling mode.
+TEST_F(MagiDropExport, ABeamWithACustomNozzleCarriesItIntoMagiCad)
+{
+    const auto beam = keysOf("NEJ", "MIJ-100");
+    cadexptest::CadStandin standin(project(20131100, beam));
+    ASSERT_TRUE(standin.ready());
+    auto b = block("MIJ-100", "NEJ", 30.0f);
+    dsg_devicetype& row = b->beamrows[0];
+    std::strcpy(row.coolcode, "MIJ-100");
+    row.coolflag1 = 1;
+    row.bq1 = 30.0f;
+    row.bq3 = 6.0f;
+    row.bd1 = 85.0f;
+    row.cnbflag = 1;
+    std::memcpy(row.cnb, "N12", 4);
+    std::memcpy(row.cni, "Jet-8", 6);
+    row.cnd = 8.5f;
+    row.cnc = 14;
+    row.cfl = 2400.0f;
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([](HWND dlg) {
+        if (GetDlgItem(dlg, IDC_MD_USERCODE))
+            SetDlgItemTextA(dlg, IDC_MD_USERCODE, "N1");
+    });
+    ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
+    const auto added = standin.callsOf("ManageProductData");
+    ASSERT_EQ(added.size(), 1u);
+    // The nozzle's diameter follows the product key of a beam, so a beam
+    // with a custom nozzle is a product of its own in MagiCAD.
+    const std::string key = beam.second + "8.5";
+    EXPECT_NE(added[0].find("<Productkey>" + key + "</Productkey>"), std::string::npos) << added[0];
+    EXPECT_EQ(standin.callsOf("SendCommand"),
+              std::vector<std::string>{"-MAGICOOLINGBEAM\n" + beam.first + "\nN1\n" + key + "\n11\n30.0\nn\n"});
+    EXPECT_FALSE(exists(tempQpd()));
+}
+
 TEST_F(MagiDropExport, EachFailedCheckTellsItsMessageAndSendsNothing)
 {
     const auto diffuser = keysOf("MEZ", "MIJ-100");
