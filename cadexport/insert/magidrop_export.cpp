@@ -147,6 +147,12 @@ bool Insertion::product()
     db_.set_plenum_properties(source_.plenumpairs, source_.nplenumpairs);
     db_.set_panel_mode(mode_ == MAGIDROP_MODE_PANEL);
     db_.set_zunt_pelmo_value(zuntvalue_);
+    magidrop_adjustment nozzle{};
+    if (!source_.panel &&
+        magidrop_adjustment_device(block_, source_, hbn_is_zunt_pelmo_beam(source_.code) != 0, &nozzle)) {
+        db_.set_adjustment_device(nozzle.airflow, nozzle.pressure, nozzle.length);
+        db_.set_nozzle(1, nozzle.code, nozzle.name, nozzle.count, nozzle.diameter);
+    }
     if (!db_.setup(owner, cls, "", "", source_.code, source_.plenumcode, source_.modelname, source_.adjust[0],
                    source_.adjust[1], source_.cflag, source_.supplykind,
                    static_cast<int16_t>(std::min(rfamode_, 32767))))

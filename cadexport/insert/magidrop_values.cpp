@@ -104,6 +104,37 @@ void magidrop_beam_values(const ombr_methoddatatype* block, const magidrop_sourc
     }
 }
 
+bool magidrop_adjustment_device(const ombr_methoddatatype* block, const magidrop_source& source, bool zunt,
+                                magidrop_adjustment* out)
+{
+    using magidrop_values_detail::sameCode;
+    const int index = std::clamp<int>(block->modulerow, 0, OMBR_BEAM_ROWS - 1);
+    const dsg_devicetype& row = block->beamrows[index];
+    const int16_t nozzle = row.cnbflag;
+    if (zunt || nozzle <= 0)
+        return false;
+    const bool coolingmode = source.heatmode == 0;
+    const int16_t cooling = row.coolflag1;
+    const int16_t heating = row.heatflag1;
+    magidrop_adjustment a{};
+    if (coolingmode && cooling > 0 && sameCode(row.coolcode, source.code)) {
+        a.airflow = row.bq1 - row.bq3;
+        a.pressure = row.bd1;
+    } else if (!coolingmode && heating > 0 && sameCode(row.heatcode, source.code)) {
+        a.airflow = row.bq5 - row.bq7;
+        a.pressure = row.bd5;
+    } else {
+        return false;
+    }
+    a.length = row.cfl;
+    std::memcpy(a.code, row.cnb, sizeof row.cnb);
+    std::memcpy(a.name, row.cni, sizeof row.cni);
+    a.count = row.cnc;
+    a.diameter = row.cnd;
+    *out = a;
+    return true;
+}
+
 int16_t magidrop_hood_flags(const char* cls, const char* params)
 {
     using magidrop_values_detail::firstOf;

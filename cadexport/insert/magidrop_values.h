@@ -26,6 +26,23 @@ void magidrop_panel_values(const ombr_methoddatatype* block, const magidrop_sour
 // airflows per unit and the row's setting value (into *zuntvalue).
 void magidrop_beam_values(const ombr_methoddatatype* block, const magidrop_source& source, bool zunt,
                           magidrop_data* data, float* zuntvalue);
+// A beam row's custom nozzle as the product database takes it: the side's
+// airflow difference and pressure with the nozzle length for the flow data,
+// and the nozzle's code, name, count and diameter (mm) for key and text.
+struct magidrop_adjustment {
+    float airflow;
+    float pressure;
+    float length;
+    char code[6];
+    char name[10];
+    int16_t count;
+    float diameter;
+};
+// True when the block's current beam row has a custom nozzle (its flag above
+// 0) and the side of the block's mode holds the product, which is not of the
+// series with a boost path; *out then holds that side's values.
+bool magidrop_adjustment_device(const ombr_methoddatatype* block, const magidrop_source& source, bool zunt,
+                                magidrop_adjustment* out);
 // 0 for a product of a class other than "QIW" and "JIZ"; else MAGIDROP_HOOD,
 // with the supply flag when its "SC" starts with a digit 1 to 9 and the
 // capture flag when its "CJ" starts with 4.

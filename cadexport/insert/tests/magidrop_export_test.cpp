@@ -235,6 +235,42 @@ TEST_F(MagiDropExport, TheProductGoesIntoTheProjectAndItsCommandToAutoCad)
     }
 }
 
+// The design row's custom nozzle of a beam in cooling mode.
+TEST_F(MagiDropExport, ABeamWithACustomNozzleCarriesItIntoMagiCad)
+{
+    const auto beam = keysOf("NEJ", "MIJ-100");
+    cadexptest::CadStandin standin(project(20131100, beam));
+    ASSERT_TRUE(standin.ready());
+    auto b = block("MIJ-100", "NEJ", 30.0f);
+    dsg_devicetype& row = b->beamrows[0];
+    std::strcpy(row.coolcode, "MIJ-100");
+    row.coolflag1 = 1;
+    row.bq1 = 30.0f;
+    row.bq3 = 6.0f;
+    row.bd1 = 85.0f;
+    row.cnbflag = 1;
+    std::memcpy(row.cnb, "N12", 4);
+    std::memcpy(row.cni, "Jet-8", 6);
+    row.cnd = 8.5f;
+    row.cnc = 14;
+    row.cfl = 2400.0f;
+    tavtest::ModalUiHarness harness({IDOK});
+    harness.setOnShow([](HWND dlg) {
+        if (GetDlgItem(dlg, IDC_MD_USERCODE))
+            SetDlgItemTextA(dlg, IDC_MD_USERCODE, "N1");
+    });
+    ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
+    const auto added = standin.callsOf("ManageProductData");
+    ASSERT_EQ(added.size(), 1u);
+    // The nozzle's diameter follows the product key of a beam, so a beam
+    // with a custom nozzle is a product of its own in MagiCAD.
+    const std::string key = beam.second + "8.5";
+    EXPECT_NE(added[0].find("<Productkey>" + key + "</Productkey>"), std::string::npos) << added[0];
+    EXPECT_EQ(standin.callsOf("SendCommand"),
+              std::vector<std::string>{"-MAGICOOLINGBEAM\n" + beam.first + "\nN1\n" + key + "\n11\n30.0\nn\n"});
+    EXPECT_FALSE(exists(tempQpd()));
+}
+
 TEST_F(MagiDropExport, EachFailedCheckTellsItsMessageAndSendsNothing)
 {
     const auto diffuser = keysOf("MEZ", "MIJ-100");
@@ -318,6 +354,52 @@ TEST_F(MagiDropExport, ARefusedProductLeavesMagiCadsAnswer)
     EXPECT_FALSE(exists(tempQpd()));
 }
 
+// A user who, once the range message is gone, types a new exhaust airflow
+// into the hood dialog still open and presses OK again; it keeps what the
+// field held when the message closed.
+class AirflowRetyper {
+public:
+    AirflowRetyper(HWND dialog, HWND box, const char* retyped)
+    {
+        state_ = {dialog, box, retyped, "", true};
+        timer_ = SetTimer(nullptr, 0, 20, tick);
+    }
+    ~AirflowRetyper()
+    {
+        if (timer_)
+            KillTimer(nullptr, timer_);
+        state_.waiting = false;
+    }
+    AirflowRetyper(const AirflowRetyper&) = delete;
+    AirflowRetyper& operator=(const AirflowRetyper&) = delete;
+    static std::string kept() { return state_.kept; }
+
+private:
+    struct State {
+        HWND dialog;
+        HWND box;
+        const char* retyped;
+        std::string kept;
+        bool waiting;
+    };
+    static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        if (!state_.waiting || IsWindow(state_.box) || !IsWindow(state_.dialog))
+            return;
+        state_.waiting = false;
+        char text[64] = "";
+        GetDlgItemTextA(state_.dialog, IDC_MD_AIRFLOW, text, sizeof text);
+        state_.kept = text;
+        SetDlgItemTextA(state_.dialog, IDC_MD_AIRFLOW, state_.retyped);
+        PostMessageW(state_.dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(state_.dialog, IDOK)));
+    }
+    static thread_local State state_;
+    UINT_PTR timer_ = 0;
+};
+
+thread_local AirflowRetyper::State AirflowRetyper::state_{};
+
 TEST_F(MagiDropExport, AHoodIsMadeOfItsPartsCollarsAndBody)
 {
     adevicetest::LocalModelFolder models;
@@ -332,19 +414,25 @@ TEST_F(MagiDropExport, AHoodIsMadeOfItsPartsCollarsAndBody)
         const char* name;
         const char* sc;
         const char* cj;
+        float airflow;                      // the block's exhaust airflow
+        std::wstring refusal;               // the message OK gives with that airflow, if any
         std::vector<std::string> classes;   // of the products added, in order
         std::vector<std::string> collars;   // Type, system and airflow of each collar part, in order
     } cases[] = {
-        {"exhaust part only", "0", "3", {"QUN"}, {"EWAPART_EXTRACT 12 100.0", "EWAPART_EXTRACT 12 100.0"}},
-        {"supply and capture parts", "1", "4", {"QUN", "MEZ", "MEZ"},
+        {"exhaust part only", "0", "3", 200.0f, L"", {"QUN"}, {"EWAPART_EXTRACT 12 100.0", "EWAPART_EXTRACT 12 100.0"}},
+        {"supply and capture parts", "1", "4", 200.0f, L"", {"QUN", "MEZ", "MEZ"},
          {"EWAPART_EXTRACT 12 100.0", "EWAPART_EXTRACT 12 100.0", "EWAPART_SUPPLY 11 100.0", "EWAPART_SUPPLY 11 100.0",
           "EWAPART_SUPPLY 11 " + kCaptureCollar, "EWAPART_SUPPLY 11 " + kCaptureCollar}},
+        // Below the range of the hood's collars: OK is refused with the
+        // range, the dialog keeps the value and takes the one typed next.
+        {"exhaust airflow out of range, then typed anew", "0", "3", 30.0f, L"100 ... 300 l/s", {"QUN"},
+         {"EWAPART_EXTRACT 12 100.0", "EWAPART_EXTRACT 12 100.0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         cadexptest::CadStandin standin(project(20131100, {"", ""}));
         ASSERT_TRUE(standin.ready());
-        auto b = block("MIW/2-1000-600-400", "JIZ", 200.0f);
+        auto b = block("MIW/2-1000-600-400", "JIZ", c.airflow);
         std::strcpy(b->modelfiles[0], "test_hood");
         for (const auto& p : {std::pair<const char*, const char*>{"L", "1000"}, {"W", "600"}, {"H", "400"}, {"ED", "N"}, {"WE", "2"},
                               {"SC", c.sc}, {"CJ", c.cj}}) {
@@ -353,15 +441,32 @@ TEST_F(MagiDropExport, AHoodIsMadeOfItsPartsCollarsAndBody)
             ++b->nparams;
         }
         std::vector<int> dialogs;
-        tavtest::ModalUiHarness harness({IDOK});
-        harness.setOnShow([&dialogs](HWND dlg) {
-            if (!GetDlgItem(dlg, IDC_MD_USERCODE))
+        std::unique_ptr<AirflowRetyper> retyper;
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        harness.setOnShow([&](HWND dlg) {
+            if (!GetDlgItem(dlg, IDC_MD_USERCODE)) {
+                if (!c.refusal.empty() && !retyper)
+                    retyper = std::make_unique<AirflowRetyper>(GetWindow(dlg, GW_OWNER), dlg, "200");
                 return;
+            }
             SetDlgItemTextA(dlg, IDC_MD_USERCODE, "H1");
             dialogs.push_back(GetDlgItem(dlg, IDC_MD_HEIGHT) && IsWindowVisible(GetDlgItem(dlg, IDC_MD_HEIGHT)));
         });
         ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
         EXPECT_EQ(dialogs, std::vector<int>{1});
+        // Besides the dialog: the range message first when OK was refused (the
+        // field kept the refused value), then the product key notes.
+        std::vector<std::wstring> boxes;
+        for (const auto& seen : harness.seen())
+            if (seen.caption != harness.seen().front().caption)
+                boxes.push_back(seen.text);
+        if (!c.refusal.empty()) {
+            ASSERT_FALSE(boxes.empty());
+            EXPECT_EQ(boxes.front(), c.refusal);
+            EXPECT_EQ(AirflowRetyper::kept(), "30");
+        } else {
+            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), L"100 ... 300 l/s"), 0);
+        }
         std::vector<std::string> classes;
         for (const std::string& xml : standin.callsOf("ManageProductData")) {
             const size_t at = xml.find("<QPDClass><ID>");

@@ -67,6 +67,62 @@ TEST(MagiDropValues, APanelTakesTheValuesOfItsOwnSides)
     }
 }
 
+TEST(MagiDropValues, ABeamRowsCustomNozzleGoesWithTheSideOfTheMode)
+{
+    const struct {
+        const char* name;
+        int16_t nozzleflag;
+        bool zunt;
+        int16_t heatmode;
+        const char* coolcode;
+        const char* heatcode;
+        bool found;
+        float airflow, pressure;
+    } cases[] = {
+        {"cooling side in cooling mode", 1, false, 0, "NUX-2400", "NUX-2400", true, 24.0f, 85.0f},
+        {"heating side in heating mode", 1, false, 1, "NUX-2400", "NUX-2400", true, 14.0f, 60.0f},
+        {"no nozzle", 0, false, 0, "NUX-2400", "NUX-2400", false, 0.0f, 0.0f},
+        {"series with a boost path", 1, true, 0, "NUX-2400", "NUX-2400", false, 0.0f, 0.0f},
+        {"the mode's side is another product", 1, false, 0, "NUX-1200", "NUX-2400", false, 0.0f, 0.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto block = std::make_unique<ombr_methoddatatype>();
+        block->modulerow = 1;
+        dsg_devicetype& row = block->beamrows[1];
+        std::strcpy(row.coolcode, c.coolcode);
+        std::strcpy(row.heatcode, c.heatcode);
+        row.coolflag1 = row.heatflag1 = 1;
+        row.bq1 = 30.0f;
+        row.bq3 = 6.0f;
+        row.bd1 = 85.0f;
+        row.bq5 = 20.0f;
+        row.bq7 = 6.0f;
+        row.bd5 = 60.0f;
+        row.cnbflag = c.nozzleflag;
+        std::memcpy(row.cnb, "N12", 4);
+        std::memcpy(row.cni, "Jet-8", 6);
+        row.cnd = 8.5f;
+        row.cnc = 14;
+        row.cfl = 2400.0f;
+        magidrop_source source{};
+        std::strcpy(source.code, "NUX-2400");
+        source.units = 1;
+        source.heatmode = c.heatmode;
+        magidrop_adjustment a{};
+        ASSERT_EQ(magidrop_adjustment_device(block.get(), source, c.zunt, &a), c.found);
+        if (!c.found)
+            continue;
+        EXPECT_FLOAT_EQ(a.airflow, c.airflow);
+        EXPECT_FLOAT_EQ(a.pressure, c.pressure);
+        EXPECT_FLOAT_EQ(a.length, 2400.0f);
+        EXPECT_STREQ(a.code, "N12");
+        EXPECT_STREQ(a.name, "Jet-8");
+        EXPECT_EQ(a.count, 14);
+        EXPECT_FLOAT_EQ(a.diameter, 8.5f);
+    }
+}
+
 TEST(MagiDropValues, HoodFlagsComeFromTheSupplyAndCaptureParameters)
 {
     const struct {
