@@ -117,26 +117,29 @@ std::wstring seenTexts(const tavtest::ModalUiHarness& harness)
     return all;
 }
 
+struct OwnedSearch {
+    HWND owner;
+    HWND found;
+};
+
+// A named stdcall procedure: a lambda has no stdcall conversion in the 32-bit tree.
+BOOL CALLBACK findOwnedDialog(HWND wnd, LPARAM lp)
+{
+    auto* s = reinterpret_cast<OwnedSearch*>(lp);
+    wchar_t cls[16] = L"";
+    GetClassNameW(wnd, cls, 16);
+    if (GetWindow(wnd, GW_OWNER) != s->owner || !IsWindowVisible(wnd) || wcscmp(cls, L"#32770") != 0) {
+        return TRUE;
+    }
+    s->found = wnd;
+    return FALSE;
+}
+
 // The visible dialog window of this thread that the window owns.
 HWND ownedWindow(HWND owner)
 {
-    struct Search {
-        HWND owner;
-        HWND found;
-    } search{owner, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND wnd, LPARAM lp) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(lp);
-            wchar_t cls[16] = L"";
-            GetClassNameW(wnd, cls, 16);
-            if (GetWindow(wnd, GW_OWNER) != s->owner || !IsWindowVisible(wnd) || wcscmp(cls, L"#32770") != 0) {
-                return TRUE;
-            }
-            s->found = wnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    OwnedSearch search{owner, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), findOwnedDialog, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
