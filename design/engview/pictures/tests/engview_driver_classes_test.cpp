@@ -20,6 +20,7 @@
 #include "entry/dsg_entry.h"
 #include "env/qa_appenv.h"
 #include "gwext/gwrandom.h"
+#include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
 #include "window_image.h"
@@ -278,6 +279,21 @@ TEST_F(EngviewClassPages, DiffuserOnItsPlenumFillsItsPage)
 TEST_F(EngviewClassPages, DiffuserPagePicture)
 {
     expectPicture(kMijOnNuk, L"engview_driver_mij_nuk.png");
+}
+
+// A panel with air reads the panel family's configuration from the product
+// catalogue. With no catalogue open the design stops with the catalogue's
+// warning and a failure, and the process goes on.
+TEST_F(EngviewClassPages, PanelWithAirWithoutACatalogueFailsWithItsWarning)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    const Design panel = {119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.0f, 4.0f, nullptr};
+    EXPECT_NE(design(emf.dc(), panel), 0);
+    bool warned = false;
+    for (const tavtest::ModalSeen& box : ui.seen())
+        warned = warned || box.text.find(L"Technical database not initialized!") != std::wstring::npos;
+    EXPECT_TRUE(warned);
 }
 
 } // namespace
