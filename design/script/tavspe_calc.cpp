@@ -2,6 +2,7 @@
 // operating points, sound, the diagram entry and the result block.
 #include "script/tavspe_calc.h"
 
+#include "dialogs/dsg_dlgcore.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
@@ -117,6 +118,10 @@ int16_t tavspe_calc_run(HDC dc, const productrecordtype* product, int16_t* width
                                               &w->kind, &w->category, &w->flowmode, &w->dispvariant);
     std::memcpy(w->cls, cls, sizeof w->cls - 1);
     w->second = dsg_st.case300;
+    // The layout's pattern lists take the device form the method gave
+    // (displacement units: corner, wall, floor); left from an earlier
+    // calculation, a displacement unit would find no pattern.
+    dsg_layoutinputs.panel_layout_kind = w->dispvariant;
     if (decoded != 0 || tavspe_st.method == 0) {
         char text[48];
         std::snprintf(text, sizeof text, "Illegal function number: %hd", tavspe_st.method);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "database/duv_database.h"
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
 #include "engview_emf_texts.h"
@@ -20,6 +21,7 @@
 #include "entry/dsg_entry.h"
 #include "env/qa_appenv.h"
 #include "gwext/gwrandom.h"
+#include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
 #include "window_image.h"
@@ -278,6 +280,61 @@ TEST_F(EngviewClassPages, DiffuserOnItsPlenumFillsItsPage)
 TEST_F(EngviewClassPages, DiffuserPagePicture)
 {
     expectPicture(kMijOnNuk, L"engview_driver_mij_nuk.png");
+}
+
+// A panel with air reads the panel family's configuration from the product
+// catalogue. With no catalogue open the design stops with the catalogue's
+// warning and a failure, and the process goes on.
+TEST_F(EngviewClassPages, PanelWithAirWithoutACatalogueFailsWithItsWarning)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    const Design panel = {119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.0f, 4.0f, nullptr};
+    EXPECT_NE(design(emf.dc(), panel), 0);
+    bool warned = false;
+    for (const tavtest::ModalSeen& box : ui.seen())
+        warned = warned || box.text.find(L"Technical database not initialized!") != std::wstring::npos;
+    EXPECT_TRUE(warned);
+}
+
+
+// The sample product catalogue, open while the object lives.
+class OpenSampleCatalogue {
+public:
+    OpenSampleCatalogue()
+    {
+        const std::string dictionary = narrow(tavtest::binPath() + L"\\data\\TAVQPC.DDQ");
+        const std::string data = narrow(tavtest::binPath() + L"\\data\\TAVQPC.DUV");
+        handle_ = duv_open_database(dictionary.c_str(), data.c_str());
+    }
+    ~OpenSampleCatalogue()
+    {
+        if (handle_ >= 0)
+            duv_close();
+    }
+    OpenSampleCatalogue(const OpenSampleCatalogue&) = delete;
+    OpenSampleCatalogue& operator=(const OpenSampleCatalogue&) = delete;
+    bool ok() const { return handle_ >= 0; }
+
+private:
+    short handle_ = -1;
+};
+
+// With the catalogue open, as in the running program, the panel with air
+// designs; a panel draws two pages, the data page and the page of its water
+// connection, with no message on the way (the panel's symbol model is there).
+TEST_F(EngviewClassPages, PanelWithAirDesignsWithTheCatalogueOpen)
+{
+    const OpenSampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder data, water;
+    const Design panel = {119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.0f, 4.0f,
+                          [&water](ombr_methoddatatype& b) { b.dc[1] = water.dc(); }};
+    ASSERT_EQ(design(data.dc(), panel), 0);
+    expectTexts(data, {L"MUQ supply panel", L"Supply air flow:", L"10 dm\u00b3/s", L"Panel capacity:"});
+    expectTexts(water, {L"Water connection info", L"Serial connection", L"Water flow rate"});
+    EXPECT_TRUE(ui.seen().empty());
 }
 
 } // namespace
