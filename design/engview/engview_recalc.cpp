@@ -452,8 +452,8 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     } else if (mode != 3 && mode != 8) {
         return -1;
     }
-    if (d::loadSeries(mode, aq, values->second_position) != 0 || air_zunt_divided_airflows(&qd, &dp, &dpst, &qn, &qs) != 0 ||
-        qd * n < 0.01f)
+    if (d::loadSeries(mode, aq, values->second_position) != 0 ||
+        air_zunt_divided_airflows(&qd, &dp, &dpst, &qn, &qs) != 0 || qd * n < 0.01f)
         return refuse();
     f.set("BD4", dpst);
     f.set("BE2", dp);
