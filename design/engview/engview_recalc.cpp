@@ -408,11 +408,12 @@ int16_t engview_minimum_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
 
 namespace engview_recalc_detail {
 
-// The series beam's flow data with the AQ or WUK position.
-int loadSeries(int16_t mode, float position)
+// The series beam's flow data with the AQ or WUK position; the normal point
+// also with the minimum-position opening ("$E") the row was designed with.
+int loadSeries(int16_t mode, float position, float opening = kUnset)
 {
     float pos = position, none = kUnset;
-    return air_flowdata_load(mode, -1, -1, "", &pos, &none, kUnset, nullptr);
+    return air_flowdata_load(mode, -1, -1, "", &pos, &none, opening, nullptr);
 }
 
 // LpA of a per-device airflow at a total pressure into the key's field.
@@ -433,7 +434,7 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     namespace d = engview_recalc_detail;
     const d::Fields f{&row->beamrows[0], dsg_st.opcase != 0};
     const float n = static_cast<float>(d::devices(row));
-    const float aq = values->outer_pos;
+    const float aq = values->aq_split;
     float lo = 0.0f, hi = 0.0f;
     engview_limit_built(row, values, ENGVIEW_LIMIT_AIRFLOW, 0, &lo, &hi);
     auto refuse = [&]() {
@@ -451,8 +452,8 @@ int16_t engview_series_recalc(ombr_methoddatatype* row, dsg_valuestype* values)
     } else if (mode != 3 && mode != 8) {
         return -1;
     }
-    if (d::loadSeries(mode, aq) != 0 || air_zunt_divided_airflows(&qd, &dp, &dpst, &qn, &qs) != 0 ||
-        qd * n < 0.01f)
+    if (d::loadSeries(mode, aq, values->second_position) != 0 ||
+        air_zunt_divided_airflows(&qd, &dp, &dpst, &qn, &qs) != 0 || qd * n < 0.01f)
         return refuse();
     f.set("BD4", dpst);
     f.set("BE2", dp);

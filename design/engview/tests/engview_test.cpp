@@ -1003,6 +1003,49 @@ TEST_F(EngView, SeriesRowCheckRecalculatesItsThreePoints)
     EXPECT_GT(+d.bc3, 0.0f);
 }
 
+// A series row designed in its room: the preparation moves the AQ position
+// after the defaults and checks the row, and the write-back stores the
+// points at that position and the minimum-position opening. A CHECK
+// recalculates the same points, and the airflow fits the nozzle law.
+TEST_F(EngView, CheckKeepsAFreshlyDesignedSeriesRow)
+{
+    auto row = dsgtest::sampleBlock(118, kQikCode, kQikParams);
+    for (HDC& dc : row->dc)
+        dc = dc_.dc();
+    row->picwidth = 150;
+    row->picheight = 170;
+    std::strcpy(row->room.rcd, "R1");
+    std::strcpy(row->room.rnm, "Office");
+    row->room.status = 3;
+    ASSERT_EQ(ombr_entry(row.get()), 0);
+    for (HDC& dc : row->dc)
+        dc = nullptr;
+    const dsg_devicetype before = row->beamrows[0];
+    const int n = row->layout.nsupply;
+    ASSERT_GT(n, 0);
+    ASSERT_EQ(+before.bas, 8);
+    EXPECT_NEAR(+before.bd1, qikPressureOf(before.bq1 / n), 0.02 * before.bd1) << "designed on its own law";
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("CHECK"), 0);
+        EXPECT_STREQ(narrowOf(call.row(0)->result).c_str(), "");
+        const dsg_devicetype after = call.row(0)->beamrows[0];
+        const struct {
+            const char* key;
+            float designed, checked;
+        } fields[] = {{"BQ1", before.bq1, after.bq1}, {"BR1", before.br1, after.br1},
+                      {"BD1", before.bd1, after.bd1}, {"BD2", before.bd2, after.bd2},
+                      {"BD4", before.bd4, after.bd4}, {"BE2", before.be2, after.be2},
+                      {"BC2", before.bc2, after.bc2}, {"BC3", before.bc3, after.bc3},
+                      {"BM1", before.bm1, after.bm1}, {"BA1", before.ba1, after.ba1}};
+        for (const auto& f : fields)
+            EXPECT_NEAR(f.checked, f.designed, 0.001f * std::fabs(f.designed) + 0.01f) << f.key;
+        *row = *call.row(0);
+    }
+}
+
 // A static pressure typed for a series row (mode 8): the airflow follows the
 // beam's square law, so twice the pressure gives sqrt(2) times the airflow.
 TEST_F(EngView, SeriesRowStaticPressureEditFollowsTheSquareLaw)
