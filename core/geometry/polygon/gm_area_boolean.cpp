@@ -88,13 +88,12 @@ void classifySide(Side& s, OtherSide&& other, const gm_area_contour* outlineKept
     }
 }
 
-// The outlines' crossing, kept in touched with what a boolean of their regions needs to take it.
+// The outlines' crossing, with what a boolean of their regions needs to take it kept in touched (the
+// crossed outlines themselves are kept once the boolean is done with them).
 bool crossKept(gm_area_contour* a, gm_area_contour* b, uint32_t* ids, TouchedOutlines& touched)
 {
     touched.firstId = *ids;
-    if (!copyContour(touched.bBefore.get(), b, 0) ||
-        !insertCrossings(a, b, ids, &touched.placesA, &touched.placesB) ||
-        !copyContour(touched.aAfter.get(), a, 0) || !copyContour(touched.bAfter.get(), b, 0)) {
+    if (!copyContour(touched.bBefore.get(), b, 0) || !insertCrossings(a, b, ids, &touched.placesA, &touched.placesB)) {
         return false;
     }
     touched.taken = *ids - touched.firstId;
@@ -133,6 +132,7 @@ bool holdsTakenId(const gm_area_contour* c, const TouchedOutlines& t)
 bool crossingKept(Side& a, Side& b, const TouchedOutlines* t)
 {
     return t && t->crossed && t->placesA.size() == static_cast<size_t>(a.at(0)->count) &&
+           t->aAfter.rec.count >= a.at(0)->count && t->bAfter.rec.count >= b.at(0)->count &&
            sameVertices(b.at(0), &t->bBefore.rec) && !holdsTakenId(a.at(0), *t) && !holdsTakenId(b.at(0), *t);
 }
 
@@ -253,6 +253,37 @@ int appendBothSimple(gm_area_region_list* out, const gm_area_contour* a, const g
     return r != GM_AREA_DONE ? r : appendSimple(out, b, orientation);
 }
 
+// The end of the two-contour boolean, once the outlines are crossed: the short cuts (one contour
+// inside the other, or none touching the other), else the edges selected and chained.
+int finishTwoContours(Side& sa, Side& sb, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
+                      int orientation, gm_area_region_list* out, int* counted)
+{
+    switch (op) {
+    case GM_AREA_DIFFERENCE:
+        if (allOfClass(sa, GM_AREA_INSIDE)) {
+            return GM_AREA_DONE;
+        }
+        break;
+    case GM_AREA_INTERSECTION:
+        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
+            return GM_AREA_DONE;
+        }
+        break;
+    default:
+        if (allOfClass(sb, GM_AREA_INSIDE)) {
+            return appendSimple(out, a, orientation);
+        }
+        if (allOfClass(sa, GM_AREA_INSIDE)) {
+            return appendSimple(out, b, orientation);
+        }
+        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
+            return (flags & GM_AREA_INTERACTING) ? GM_AREA_DONE : appendBothSimple(out, a, b, orientation);
+        }
+        break;
+    }
+    return selectAndChain(sa, sb, op, orientation, out, counted);
+}
+
 // With counted, the regions that chaining would make are only counted into it (the others still
 // go to out).
 int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
@@ -292,31 +323,13 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
     if (touched ? !crossKept(sa.at(0), sb.at(0), ids, *touched) : !gm_area_insert_crossings(sa.at(0), sb.at(0), ids)) {
         return GM_AREA_FAILED;
     }
-    // Short cuts: one contour inside the other, or none touching the other.
-    switch (op) {
-    case GM_AREA_DIFFERENCE:
-        if (allOfClass(sa, GM_AREA_INSIDE)) {
-            return GM_AREA_DONE;
-        }
-        break;
-    case GM_AREA_INTERSECTION:
-        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
-            return GM_AREA_DONE;
-        }
-        break;
-    default:
-        if (allOfClass(sb, GM_AREA_INSIDE)) {
-            return appendSimple(out, a, orientation);
-        }
-        if (allOfClass(sa, GM_AREA_INSIDE)) {
-            return appendSimple(out, b, orientation);
-        }
-        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
-            return (flags & GM_AREA_INTERACTING) ? GM_AREA_DONE : appendBothSimple(out, a, b, orientation);
-        }
-        break;
+    r = finishTwoContours(sa, sb, a, b, op, flags, orientation, out, counted);
+    if (touched) {
+        // The crossed outlines are only read from here on: kept as they are.
+        std::swap(*touched->aAfter.get(), *sa.at(0));
+        std::swap(*touched->bAfter.get(), *sb.at(0));
     }
-    return selectAndChain(sa, sb, op, orientation, out, counted);
+    return r;
 }
 
 // A region (the copy of one outline, oriented) appended to out.
