@@ -1,6 +1,7 @@
 // The two-contour boolean, its generalisation to two regions with holes, make-simple, and the
 // hole steps that go with them (simplify in place, hole assignment, a vertex of a hole).
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -68,23 +69,119 @@ void orientSide(Side& s, int outline)
     }
 }
 
-void classifySide(Side& s, OtherSide&& other)
+// With outlineKept, the outline's classes against the other outline alone are those its vertices
+// stand with there (where places says).
+void classifySide(Side& s, OtherSide&& other, const gm_area_contour* outlineKept = nullptr,
+                  const Places* places = nullptr)
 {
     other.index();
     for (int i = 0; i < s.size(); ++i) {
         gm_area_contour* c = s.at(i);
         for (int k = 0; k < c->count; ++k) {
             gm_area_vertex& v = c->vertices[k];
-            v.cls = static_cast<uint8_t>(regionPointInside(other, pointOf(v), false));
+            v.cls = static_cast<uint8_t>(
+                i == 0 && outlineKept
+                    ? regionPointInsideFrom(other, pointOf(v), false,
+                                            outlineKept->vertices[(*places)[static_cast<size_t>(k)]].cls)
+                    : regionPointInside(other, pointOf(v), false));
         }
     }
 }
 
-bool crossSides(Side& a, Side& b, uint32_t* ids)
+// The outlines' crossing, with what a boolean of their regions needs to take it kept in touched (the
+// crossed outlines themselves are kept once the boolean is done with them).
+bool crossKept(gm_area_contour* a, gm_area_contour* b, uint32_t* ids, TouchedOutlines& touched)
+{
+    touched.firstId = *ids;
+    if (!copyContour(touched.bBefore.get(), b, 0) || !insertCrossings(a, b, ids, &touched.placesA, &touched.placesB)) {
+        return false;
+    }
+    touched.taken = *ids - touched.firstId;
+    touched.crossed = true;
+    return true;
+}
+
+bool sameVertices(const gm_area_contour* c, const gm_area_contour* d)
+{
+    if (c->count != d->count) {
+        return false;
+    }
+    for (int i = 0; i < c->count; ++i) {
+        const gm_area_vertex &v = c->vertices[i], &w = d->vertices[i];
+        if (v.id != w.id || std::memcmp(&v.x, &w.x, sizeof v.x) != 0 || std::memcmp(&v.y, &w.y, sizeof v.y) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether an id of c lies among those the kept crossing took.
+bool holdsTakenId(const gm_area_contour* c, const TouchedOutlines& t)
+{
+    for (int i = 0; i < c->count; ++i) {
+        if (c->vertices[i].id - t.firstId < t.taken) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether the outlines of a boolean of regions come to their crossing as the kept one's did: a the
+// same by making (a copy of the same touched outline, oriented alike), b compared, and no id of
+// either among those the crossing took (which are told apart by their value when taken over).
+bool crossingKept(Side& a, Side& b, const TouchedOutlines* t)
+{
+    return t && t->crossed && t->placesA.size() == static_cast<size_t>(a.at(0)->count) &&
+           t->aAfter.rec.count >= a.at(0)->count && t->bAfter.rec.count >= b.at(0)->count &&
+           sameVertices(b.at(0), &t->bBefore.rec) && !holdsTakenId(a.at(0), *t) && !holdsTakenId(b.at(0), *t);
+}
+
+// c, before the crossing, becomes what the kept crossing made of it: the ids the crossing took
+// follow on from *ids, the vertices given keep their classes here, those inserted lie on the border.
+bool takeCrossed(gm_area_contour* c, const gm_area_contour* after, const Places& places, const TouchedOutlines& t,
+                 uint32_t next)
+{
+    Contour w;
+    if (!copyContour(w.get(), after, 50)) {
+        return false;
+    }
+    for (int i = 0; i < w->count; ++i) {
+        gm_area_vertex& v = w->vertices[i];
+        if (v.id - t.firstId < t.taken) {
+            v.id = v.id - t.firstId + next;
+        }
+        v.cls = GM_AREA_ON;
+    }
+    for (int i = 0; i < c->count; ++i) {
+        w->vertices[places[static_cast<size_t>(i)]].cls = c->vertices[i].cls;
+    }
+    std::swap(c->vertices, w->vertices);
+    std::swap(c->capacity, w->capacity);
+    if (w->count > c->count) {
+        c->knownSimple = 0;
+    }
+    c->count = w->count;
+    c->orientation = 0;
+    c->boxValid = 0;
+    return true;
+}
+
+// Every contour of a crossed with every one of b; the outlines' crossing taken from kept where given.
+bool crossSides(Side& a, Side& b, uint32_t* ids, const TouchedOutlines* kept)
 {
     for (int i = 0; i < a.size(); ++i) {
         for (int j = 0; j < b.size(); ++j) {
-            if (gm_area_contour_bbox_overlap(a.at(i), b.at(j), true) && !gm_area_insert_crossings(a.at(i), b.at(j), ids)) {
+            if (!gm_area_contour_bbox_overlap(a.at(i), b.at(j), true)) {
+                continue;
+            }
+            if (i == 0 && j == 0 && kept) {
+                const uint32_t next = *ids;
+                if (!takeCrossed(a.at(0), &kept->aAfter.rec, kept->placesA, *kept, next) ||
+                    !takeCrossed(b.at(0), &kept->bAfter.rec, kept->placesB, *kept, next)) {
+                    return false;
+                }
+                *ids += kept->taken;
+            } else if (!gm_area_insert_crossings(a.at(i), b.at(j), ids)) {
                 return false;
             }
         }
@@ -156,6 +253,37 @@ int appendBothSimple(gm_area_region_list* out, const gm_area_contour* a, const g
     return r != GM_AREA_DONE ? r : appendSimple(out, b, orientation);
 }
 
+// The end of the two-contour boolean, once the outlines are crossed: the short cuts (one contour
+// inside the other, or none touching the other), else the edges selected and chained.
+int finishTwoContours(Side& sa, Side& sb, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
+                      int orientation, gm_area_region_list* out, int* counted)
+{
+    switch (op) {
+    case GM_AREA_DIFFERENCE:
+        if (allOfClass(sa, GM_AREA_INSIDE)) {
+            return GM_AREA_DONE;
+        }
+        break;
+    case GM_AREA_INTERSECTION:
+        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
+            return GM_AREA_DONE;
+        }
+        break;
+    default:
+        if (allOfClass(sb, GM_AREA_INSIDE)) {
+            return appendSimple(out, a, orientation);
+        }
+        if (allOfClass(sa, GM_AREA_INSIDE)) {
+            return appendSimple(out, b, orientation);
+        }
+        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
+            return (flags & GM_AREA_INTERACTING) ? GM_AREA_DONE : appendBothSimple(out, a, b, orientation);
+        }
+        break;
+    }
+    return selectAndChain(sa, sb, op, orientation, out, counted);
+}
+
 // With counted, the regions that chaining would make are only counted into it (the others still
 // go to out).
 int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const gm_area_contour* b, int op, int flags,
@@ -192,34 +320,16 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
     orientSide(sb, op == GM_AREA_DIFFERENCE ? GM_AREA_CW_OUTLINES : GM_AREA_CCW_OUTLINES);
     classifySide(sa, sb.view());
     classifySide(sb, sa.view());
-    if (!gm_area_insert_crossings(sa.at(0), sb.at(0), ids)) {
+    if (touched ? !crossKept(sa.at(0), sb.at(0), ids, *touched) : !gm_area_insert_crossings(sa.at(0), sb.at(0), ids)) {
         return GM_AREA_FAILED;
     }
-    // Short cuts: one contour inside the other, or none touching the other.
-    switch (op) {
-    case GM_AREA_DIFFERENCE:
-        if (allOfClass(sa, GM_AREA_INSIDE)) {
-            return GM_AREA_DONE;
-        }
-        break;
-    case GM_AREA_INTERSECTION:
-        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
-            return GM_AREA_DONE;
-        }
-        break;
-    default:
-        if (allOfClass(sb, GM_AREA_INSIDE)) {
-            return appendSimple(out, a, orientation);
-        }
-        if (allOfClass(sa, GM_AREA_INSIDE)) {
-            return appendSimple(out, b, orientation);
-        }
-        if (allOfClass(sa, GM_AREA_OUTSIDE) && allOfClass(sb, GM_AREA_OUTSIDE)) {
-            return (flags & GM_AREA_INTERACTING) ? GM_AREA_DONE : appendBothSimple(out, a, b, orientation);
-        }
-        break;
+    r = finishTwoContours(sa, sb, a, b, op, flags, orientation, out, counted);
+    if (touched) {
+        // The crossed outlines are only read from here on: kept as they are.
+        std::swap(*touched->aAfter.get(), *sa.at(0));
+        std::swap(*touched->bAfter.get(), *sb.at(0));
     }
-    return selectAndChain(sa, sb, op, orientation, out, counted);
+    return r;
 }
 
 // A region (the copy of one outline, oriented) appended to out.
@@ -338,9 +448,15 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
     }
     orientSide(sa, GM_AREA_CCW_OUTLINES);
     orientSide(sb, op == GM_AREA_DIFFERENCE ? GM_AREA_CW_OUTLINES : GM_AREA_CCW_OUTLINES);
-    classifySide(sa, sb.view());
-    classifySide(sb, sa.view());
-    if (!crossSides(sa, sb, ids)) {
+    const TouchedOutlines* kept = reuse && crossingKept(sa, sb, touched) ? touched : nullptr;
+    if (kept) {
+        classifySide(sa, sb.view(), &kept->aAfter.rec, &kept->placesA);
+        classifySide(sb, sa.view(), &kept->bAfter.rec, &kept->placesB);
+    } else {
+        classifySide(sa, sb.view());
+        classifySide(sb, sa.view());
+    }
+    if (!crossSides(sa, sb, ids, kept)) {
         return GM_AREA_FAILED;
     }
     return selectAndChain(sa, sb, op, orientation, out);

@@ -57,18 +57,29 @@ void gm_area_edge_list_free(gm_area_edge_list* l)
 
 namespace gm_area_detail {
 
-int regionPointInside(const OtherSide& other, const gm_point& p, bool fine)
+namespace {
+
+// The point against contour i of the other side, through its index where it has one.
+int insideContour(const OtherSide& other, size_t i, const gm_point& p, bool fine)
 {
     const bool indexed = !fine && other.indexes.size() == other.contours.size();
-    auto inside = [&](size_t i) {
-        return indexed ? other.indexes[i].inside(p) : gm_area_contour_point_inside(other.contours[i], &p, fine);
-    };
-    const int inOutline = inside(0);
+    return indexed ? other.indexes[i].inside(p) : gm_area_contour_point_inside(other.contours[i], &p, fine);
+}
+
+} // namespace
+
+int regionPointInside(const OtherSide& other, const gm_point& p, bool fine)
+{
+    return regionPointInsideFrom(other, p, fine, insideContour(other, 0, p, fine));
+}
+
+int regionPointInsideFrom(const OtherSide& other, const gm_point& p, bool fine, int inOutline)
+{
     if (inOutline != GM_AREA_INSIDE) {
         return inOutline;
     }
     for (size_t h = 1; h < other.contours.size(); ++h) {
-        const int inHole = inside(h);
+        const int inHole = insideContour(other, h, p, fine);
         if (inHole == GM_AREA_ON) {
             return GM_AREA_ON;
         }

@@ -49,11 +49,21 @@ void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const std::vec
 // Whether two edges of the contour cross inside both (touching at a vertex is no crossing).
 bool crossesItself(const gm_area_contour* c);
 
+// Where each vertex a contour was given with stands after vertices were inserted into it.
+using Places = std::vector<int>;
+
+// gm_area_insert_crossings, telling where the vertices given to a and b stand afterwards (with
+// null, not).
+bool insertCrossings(gm_area_contour* a, gm_area_contour* b, uint32_t* ids, Places* placesA, Places* placesB);
+
 // The outline in the orientation given, the holes the other way.
 void orientRegion(gm_area_region* r, int orientation);
 
 // 0 outside, 1 on the border, 2 inside the outline and outside every hole.
 int regionPointInside(const OtherSide& other, const gm_point& p, bool fine);
+
+// regionPointInside where the answer for the outline alone is known.
+int regionPointInsideFrom(const OtherSide& other, const gm_point& p, bool fine, int inOutline);
 
 // gm_area_contour_sort_edges against an outline and its holes.
 bool sortEdges(gm_area_contour* a, gm_area_edge_list* keep, gm_area_edge_list* on, const OtherSide& other,
@@ -75,9 +85,17 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
 
 // The two outlines of a boolean with their self-touch points inserted, kept for a boolean of the
 // regions they are the outlines of, which then need not insert them again.
+// With crossed, also the crossing of the two outlines, for a boolean of the regions to take
+// where the outlines come to it the same: b before the crossing (ids shared, oriented), both after
+// it with where their vertices went, and the ids it took. The vertices given keep the classes they
+// had against the other outline.
 struct TouchedOutlines {
     Contour a, b;
     bool made = false;
+    bool crossed = false;
+    Contour bBefore, aAfter, bAfter;
+    Places placesA, placesB;
+    uint32_t firstId = 0, taken = 0;
 };
 
 // gm_area_boolean's result for two contours as a number of regions only: the same code, the same

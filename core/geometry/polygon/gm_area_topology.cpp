@@ -206,7 +206,8 @@ private:
 
 } // namespace
 
-bool gm_area_insert_crossings(gm_area_contour* a, gm_area_contour* b, uint32_t* ids)
+bool gm_area_detail::insertCrossings(gm_area_contour* a, gm_area_contour* b, uint32_t* ids, Places* placesA,
+                                     Places* placesB)
 {
     const double e = 2 * tol();
     // The edge of a, as it was given, that each vertex starts (or lies inside), and where each
@@ -282,7 +283,24 @@ bool gm_area_insert_crossings(gm_area_contour* a, gm_area_contour* b, uint32_t* 
     }
     a->orientation = b->orientation = 0;
     a->boxValid = b->boxValid = 0;
+    if (placesA) {
+        // A vertex given heads the run of its edge; those inserted follow it.
+        placesA->clear();
+        for (int i = 0; i < a->count; ++i) {
+            if (i == 0 || fromA[static_cast<size_t>(i)] != fromA[static_cast<size_t>(i) - 1]) {
+                placesA->push_back(i);
+            }
+        }
+    }
+    if (placesB) {
+        placesB->assign(startB.begin(), startB.end() - 1);
+    }
     return true;
+}
+
+bool gm_area_insert_crossings(gm_area_contour* a, gm_area_contour* b, uint32_t* ids)
+{
+    return gm_area_detail::insertCrossings(a, b, ids, nullptr, nullptr);
 }
 
 bool gm_area_detail::crossesItself(const gm_area_contour* c)

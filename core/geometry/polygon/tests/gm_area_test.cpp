@@ -391,6 +391,29 @@ TEST(GmArea, ListUnionKeepsAnIslandInAHoleApartAndFirst)
     EXPECT_TRUE(validAreas(r));
 }
 
+TEST(GmArea, ListUnionOfAWedgeIntoAnAreaWithAHole)
+{
+    // A wedge from inside a square with a hole out across its right side. With its tip on a corner of
+    // the hole, the wedge's outline shares that corner with the hole, which stays, touched at one
+    // point; with its tip on the hole's top side, the wedge takes a sliver of 1/8 off the hole.
+    // Areas by hand: the square less its hole 96, and what the wedge adds.
+    struct Case {
+        double tipX;
+        double outside;
+    };
+    const Case cases[] = {{4, 44 - 0.5 * 6 * 8 * 6 / 11}, {5, 40 - 0.5 * 5 * 8 * 5 / 10}, {3, 48 - 0.5 * 7 * 8 * 7 / 12 + 0.125}};
+    for (const Case& c : cases) {
+        CGmPolyAreaArray list, r;
+        list.append(areaOf(square(0, 0, 10), {reversed(square(2, 2, 2))}));
+        list.addBorderArea(pointsOf(Ring{{c.tipX, 4, 0}, {15, 1, 0}, {15, 9, 0}}));
+        ASSERT_EQ(r.unionOf(list, 0), CGmPolyAreaArray::ok) << c.tipX;
+        ASSERT_EQ(r.length(), 1) << c.tipX;
+        EXPECT_EQ(r[0].holes().length(), 1) << c.tipX;
+        EXPECT_NEAR(r.areaXy(), 96 + c.outside, 1e-9) << c.tipX;
+        EXPECT_TRUE(validAreas(r)) << c.tipX;
+    }
+}
+
 TEST(GmArea, MakeSimpleTurnsSlitsIntoHolesAndLoopsIntoAreas)
 {
     struct Case {
