@@ -724,16 +724,25 @@ TEST_F(MagiProductDbRecords, TheCFlagFollowsTheAdjustmentInTheFlowData)
     }
 }
 
+// A Zunt Pelmo beam's model (pairs S and L) in a local folder, with the
+// catalogue open and the pairs of a beam of it.
+class MagiProductDbZunt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data_.withCatalogue());
+        ASSERT_TRUE(models_.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
+    }
+    TechData data_;
+    adevicetest::LocalModelFolder models_;
+    const std::vector<qa_propar> props_ = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
+};
+
 // A Zunt Pelmo beam: no "$A" item, its value and the design case's WUK
 // adjustment (or "A" for Boost) in the flow data's text; its value and the
 // case follow the model's pairs (S, L) in its key and description.
-TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
+TEST_F(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
 {
-    TechData data;
-    ASSERT_TRUE(data.withCatalogue());
-    adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
-    const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
     const struct {
         int16_t designcase;
         const char* damper;   // the "$D" value; null: the WUK adjustment of the case
@@ -747,7 +756,7 @@ TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.designcase);
         CMagiProductDb db(MAGI_EXPORT_INSERTION);
-        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        db.set_properties(props_.data(), static_cast<int32_t>(props_.size()), "");
         db.set_design_case(c.designcase);
         db.set_zunt_pelmo_value(35.0f);
         tavtest::ModalUiHarness harness({IDOK});
@@ -796,16 +805,11 @@ TEST_F(MagiProductDbRecords, PairsBeyondTheSlotsAreNotRead)
 
 // The design case is chosen after setup (the Revit export asks for it
 // then): the records follow the chosen case, not the one of setup.
-TEST(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
+TEST_F(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
 {
-    TechData data;
-    ASSERT_TRUE(data.withCatalogue());
-    adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
-    const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
     CMagiProductDb db(MAGI_EXPORT_REVIT);
     ASSERT_TRUE(db.open_file(nullptr, "44", true));
-    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    db.set_properties(props_.data(), static_cast<int32_t>(props_.size()), "");
     db.set_zunt_pelmo_value(35.0f);
     db.set_design_case(MAGIDROP_CASE_NORMAL);
     tavtest::ModalUiHarness harness({IDOK});
