@@ -161,6 +161,29 @@ std::wstring staticTexts(HWND wnd)
 class MagiDialogs : public ::testing::Test {
 protected:
     void SetUp() override { unit_set_system("SI"); }
+
+    // The export dialog run with OK pressed in it, after the item's text is
+    // typed when one is given: its result, and whether OK left it open.
+    struct OkPressed {
+        bool ok;
+        bool stayedOpen;
+    };
+    OkPressed pressOk(magidrop_flags& f, magidrop_data& d, tavtest::ModalUiHarness& harness, int item = 0,
+                      const char* text = nullptr)
+    {
+        bool stayedOpen = false;
+        harness.setOnShow([&](HWND dlg) {
+            if (isExportDialog(dlg)) {
+                if (text)
+                    SetDlgItemTextA(dlg, item, text);
+                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
+                stayedOpen = IsWindow(dlg) && IsWindowVisible(dlg);
+            }
+        });
+        const bool ok = magidrop_dialog(nullptr, &f, &d, &systems_.ductwork, &systems_.water, L"");
+        return {ok, stayedOpen};
+    }
+
     Systems systems_;
 };
 
@@ -297,16 +320,10 @@ TEST_F(MagiDialogs, ACoolingCapacityOfZeroForTheChosenCaseIsRefused)
     magidrop_data d = beamData();
     d.cooling[MAGIDROP_CASE_NORMAL] = 0.0f;
     const magidrop_data before = d;
-    bool stayedOpen = false;
     tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
-    harness.setOnShow([&](HWND dlg) {
-        if (isExportDialog(dlg)) {
-            SendMessageW(dlg, WM_COMMAND, IDOK, 0);
-            stayedOpen = IsWindow(dlg) && IsWindowVisible(dlg);
-        }
-    });
-    EXPECT_FALSE(magidrop_dialog(nullptr, &f, &d, &systems_.ductwork, &systems_.water, L""));
-    EXPECT_TRUE(stayedOpen);
+    const OkPressed pressed = pressOk(f, d, harness);
+    EXPECT_FALSE(pressed.ok);
+    EXPECT_TRUE(pressed.stayedOpen);
     EXPECT_NE(seenTexts(harness).find(L"Cooling coil capacity must be defined in design mode!"), std::wstring::npos);
     EXPECT_EQ(std::memcmp(&d, &before, sizeof d), 0);
 }
@@ -345,22 +362,15 @@ TEST_F(MagiDialogs, CapacityChecksFollowTheDeviceTypeAndItsSides)
         d.devicetype = c.devicetype;
         d.cooling[MAGIDROP_CASE_NORMAL] = c.coolingNormal;
         d.heating[MAGIDROP_CASE_NORMAL] = c.heatingNormal;
-        bool stayedOpen = false;
         tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
-        harness.setOnShow([&](HWND dlg) {
-            if (isExportDialog(dlg)) {
-                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
-                stayedOpen = IsWindow(dlg) && IsWindowVisible(dlg);
-            }
-        });
-        const bool ok = magidrop_dialog(nullptr, &f, &d, &systems_.ductwork, &systems_.water, L"");
+        const OkPressed pressed = pressOk(f, d, harness);
         const std::wstring texts = seenTexts(harness);
         if (c.refusal) {
-            EXPECT_FALSE(ok);
-            EXPECT_TRUE(stayedOpen);
+            EXPECT_FALSE(pressed.ok);
+            EXPECT_TRUE(pressed.stayedOpen);
             EXPECT_NE(texts.find(c.refusal), std::wstring::npos) << std::string(texts.begin(), texts.end());
         } else {
-            EXPECT_TRUE(ok);
+            EXPECT_TRUE(pressed.ok);
             EXPECT_EQ(texts.find(L"capacity must be defined"), std::wstring::npos);
         }
     }
@@ -387,17 +397,10 @@ TEST_F(MagiDialogs, ValuesOutOfTheirRangesKeepTheDialogOpen)
         magidrop_data d = beamData();
         d.devicetype = MAGIDROP_AIR_DEVICE;
         const magidrop_data before = d;
-        bool stayedOpen = false;
         tavtest::ModalUiHarness harness({IDOK, IDCANCEL});
-        harness.setOnShow([&](HWND dlg) {
-            if (isExportDialog(dlg)) {
-                SetDlgItemTextA(dlg, c.item, c.text);
-                SendMessageW(dlg, WM_COMMAND, IDOK, 0);
-                stayedOpen = IsWindow(dlg) && IsWindowVisible(dlg);
-            }
-        });
-        EXPECT_FALSE(magidrop_dialog(nullptr, &f, &d, &systems_.ductwork, &systems_.water, L""));
-        EXPECT_TRUE(stayedOpen);
+        const OkPressed pressed = pressOk(f, d, harness, c.item, c.text);
+        EXPECT_FALSE(pressed.ok);
+        EXPECT_TRUE(pressed.stayedOpen);
         EXPECT_EQ(harness.seen().size(), 2u);
         EXPECT_EQ(std::memcmp(&d, &before, sizeof d), 0);
     }

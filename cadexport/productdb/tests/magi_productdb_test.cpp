@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -191,19 +192,39 @@ std::string modelText(const char* name, std::initializer_list<const char*> param
     return text;
 }
 
-// A beam set up and its records written, with no message shown on the way.
-::testing::AssertionResult createBeam(CMagiProductDb& db, const char* code)
+// A product set up without adjustments and its records written, with no
+// message shown on the way; a device type given replaces the product's own.
+::testing::AssertionResult createProducts(CMagiProductDb& db, const char* cls, const char* code, int16_t rfamode,
+                                          std::optional<int16_t> devicetype = std::nullopt)
 {
     tavtest::ModalUiHarness harness({IDOK});
-    if (!db.setup(nullptr, "NEJ", "", "", code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1))
+    if (!db.setup(nullptr, cls, "", "", code, "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, rfamode))
         return ::testing::AssertionFailure() << "not set up: " << cadexptest::seenText(harness);
-    db.set_device_type(MAGI_DEVICE_BEAM);
+    if (devicetype)
+        db.set_device_type(*devicetype);
     if (!db.create_products(nullptr))
         return ::testing::AssertionFailure() << "no records: " << cadexptest::seenText(harness);
     if (!harness.seen().empty())
         return ::testing::AssertionFailure() << "shown: " << cadexptest::seenText(harness);
     return ::testing::AssertionSuccess();
 }
+
+// A beam set up and its records written, with no message shown on the way.
+::testing::AssertionResult createBeam(CMagiProductDb& db, const char* code)
+{
+    return createProducts(db, "NEJ", code, 1, MAGI_DEVICE_BEAM);
+}
+
+// The keys of the family record and of the first product record.
+struct RecordKeys {
+    explicit RecordKeys(CMagiProductDb& db)
+    {
+        db.family_key(family, sizeof family);
+        db.part_key(nullptr, 1, key, sizeof key);
+    }
+    char family[100];
+    char key[40];
+};
 
 // The sample folders and the process's technical database (the sample one,
 // or one of the given table) for one test; what the test opens of the
@@ -410,13 +431,10 @@ TEST_F(MagiProductDbRecords, ADiffuserGetsAFamilyAndAProductRecord)
     CMagiProductDb db(MAGI_EXPORT_INSERTION);
     ASSERT_TRUE(db.open_file(nullptr, "31", true));
     db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
-    tavtest::ModalUiHarness harness({IDOK});
-    ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
-    ASSERT_TRUE(db.create_products(nullptr));
-    EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-    char family[100], key[40];
-    db.family_key(family, sizeof family);
-    db.part_key(nullptr, 1, key, sizeof key);
+    ASSERT_TRUE(createProducts(db, "MEZ", "MIJ-100", 1));
+    const RecordKeys keys(db);
+    const char* const family = keys.family;
+    const char* const key = keys.key;
     TempQpd qpd(db);
     ASSERT_TRUE(qpd.ok());
     EXPECT_EQ(qpd.keys(), (std::vector<std::string>{std::string("MEZ|") + family, std::string("MEZ|") + key,
@@ -448,17 +466,11 @@ TEST_F(MagiProductDbRecords, RfaModeTwoNamesTheModelAsARevitFamily)
         SCOPED_TRACE(c.rfamode);
         CMagiProductDb db(MAGI_EXPORT_INSERTION);
         ASSERT_TRUE(db.open_file(nullptr, "36", true));
-        tavtest::ModalUiHarness harness({IDOK});
-        ASSERT_TRUE(
-            db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, c.rfamode));
-        ASSERT_TRUE(db.create_products(nullptr));
-        EXPECT_TRUE(harness.seen().empty()) << cadexptest::seenText(harness);
-        char family[100], key[40];
-        db.family_key(family, sizeof family);
-        db.part_key(nullptr, 1, key, sizeof key);
+        ASSERT_TRUE(createProducts(db, "MEZ", "MIJ-100", c.rfamode));
+        const RecordKeys keys(db);
         TempQpd qpd(db);
         ASSERT_TRUE(qpd.ok());
-        for (const char* id : {static_cast<const char*>(family), static_cast<const char*>(key)}) {
+        for (const char* id : {static_cast<const char*>(keys.family), static_cast<const char*>(keys.key)}) {
             SCOPED_TRACE(id);
             EXPECT_EQ(qpd.text("MEZ", id, 1525), c.rfa ? "" : "ARVELA_ADEVICE_MIJ");
             EXPECT_EQ(qpd.text("MEZ", id, 1549), c.rfa ? "ARVELA_ADEVICE_MIJ" : "");
@@ -491,17 +503,15 @@ std::wstring familyDescription(const char* code, const char* plenum, float adjus
         ADD_FAILURE() << cadexptest::seenText(harness);
         return L"";
     }
-    char family[100], key[40];
-    db.family_key(family, sizeof family);
-    db.part_key(nullptr, 1, key, sizeof key);
+    const RecordKeys keys(db);
     TempQpd qpd(db);
     if (!qpd.ok())
         return L"";
     // Languages the catalogue does not hold, and the product record, get none.
-    EXPECT_EQ(qpd.bytes("MEZ", magi_fit_key(family).c_str(), 9550), "");
-    EXPECT_EQ(qpd.bytes("MEZ", key, 9552), "");
-    *productkey = key;
-    return qpd.wide("MEZ", magi_fit_key(family).c_str(), 9552);
+    EXPECT_EQ(qpd.bytes("MEZ", magi_fit_key(keys.family).c_str(), 9550), "");
+    EXPECT_EQ(qpd.bytes("MEZ", keys.key, 9552), "");
+    *productkey = keys.key;
+    return qpd.wide("MEZ", magi_fit_key(keys.family).c_str(), 9552);
 }
 
 TEST_F(MagiProductDbRecords, TheFamilyCarriesTheCatalogueDescriptions)
@@ -714,16 +724,25 @@ TEST_F(MagiProductDbRecords, TheCFlagFollowsTheAdjustmentInTheFlowData)
     }
 }
 
+// A Zunt Pelmo beam's model (pairs S and L) in a local folder, with the
+// catalogue open and the pairs of a beam of it.
+class MagiProductDbZunt : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(data_.withCatalogue());
+        ASSERT_TRUE(models_.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
+    }
+    TechData data_;
+    adevicetest::LocalModelFolder models_;
+    const std::vector<qa_propar> props_ = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
+};
+
 // A Zunt Pelmo beam: no "$A" item, its value and the design case's WUK
 // adjustment (or "A" for Boost) in the flow data's text; its value and the
 // case follow the model's pairs (S, L) in its key and description.
-TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
+TEST_F(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
 {
-    TechData data;
-    ASSERT_TRUE(data.withCatalogue());
-    adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
-    const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
     const struct {
         int16_t designcase;
         const char* damper;   // the "$D" value; null: the WUK adjustment of the case
@@ -737,7 +756,7 @@ TEST(MagiProductDbZunt, AZuntPelmoBeamCarriesItsValueAndDesignCase)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.designcase);
         CMagiProductDb db(MAGI_EXPORT_INSERTION);
-        db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+        db.set_properties(props_.data(), static_cast<int32_t>(props_.size()), "");
         db.set_design_case(c.designcase);
         db.set_zunt_pelmo_value(35.0f);
         tavtest::ModalUiHarness harness({IDOK});
@@ -786,16 +805,11 @@ TEST_F(MagiProductDbRecords, PairsBeyondTheSlotsAreNotRead)
 
 // The design case is chosen after setup (the Revit export asks for it
 // then): the records follow the chosen case, not the one of setup.
-TEST(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
+TEST_F(MagiProductDbZunt, TheRecordsFollowACaseChosenAfterSetup)
 {
-    TechData data;
-    ASSERT_TRUE(data.withCatalogue());
-    adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
-    const auto props = pairs({{"S", "A"}, {"L", "2400"}, {"P", "A"}, {"D", "1200"}, {"LD", "L2N"}});
     CMagiProductDb db(MAGI_EXPORT_REVIT);
     ASSERT_TRUE(db.open_file(nullptr, "44", true));
-    db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
+    db.set_properties(props_.data(), static_cast<int32_t>(props_.size()), "");
     db.set_zunt_pelmo_value(35.0f);
     db.set_design_case(MAGIDROP_CASE_NORMAL);
     tavtest::ModalUiHarness harness({IDOK});
