@@ -18,52 +18,13 @@
 #include "modal_ui_harness.h"
 #include "ombr_methoddata.h"
 #include "tav_test_support.h"
+#include "tavmagi_entry_support.h"
 #include "tavmagi_test_support.h"
 
 namespace magirevit_block_test {
 
-using ExportEntry = int(WINAPI*)(ombr_methoddatatype*, int);
-
 // MIJ as a diffuser and as a beam.
-const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") + cadexptest::kMijFlowRecords +
-                              "[NEJ MIJ-*]\n" + cadexptest::kMijFlowRecords;
-
-// The built module, loaded by file name as the main program loads it.
-class Module {
-public:
-    Module() : module_(LoadLibraryW((tavtest::binPath() + L"\\TavMagi.DLL").c_str())) {}
-    ~Module()
-    {
-        if (module_)
-            FreeLibrary(module_);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    ExportEntry entry() const
-    {
-        return module_ ? reinterpret_cast<ExportEntry>(
-                             reinterpret_cast<void*>(GetProcAddress(module_, "_magirevit_export@8")))
-                       : nullptr;
-    }
-
-private:
-    HMODULE module_;
-};
-
-std::unique_ptr<ombr_methoddatatype> block(const char* code, const char* cls, float airflow)
-{
-    auto b = std::make_unique<ombr_methoddatatype>();
-    std::memset(b.get(), 0, sizeof *b);
-    std::strcpy(b->productcode, code);
-    std::strcpy(b->operatingpoint.code, code);
-    std::strcpy(b->operatingpoint.dampercode, cls);
-    b->operatingpoint.airflowflag = 1;
-    b->operatingpoint.airflow = airflow;
-    b->operatingpoint.damper = -999.0f;
-    b->operatingpoint.aqposition = -999.0f;
-    b->layout.nsupply = 1;
-    return b;
-}
+const std::string& kProducts = cadexptest::kMijDiffuserAndBeam;
 
 void addPair(ombr_methoddatatype& b, const char* key, const char* value)
 {
@@ -113,7 +74,7 @@ protected:
 
     cadexptest::Folders folders_;
     cadexptest::ProcessDatabase techdb_;
-    Module module_;
+    cadexptest::MethodModule module_{"_magirevit_export@8"};
 };
 
 TEST_F(MagiRevitBlock, TheBlocksProductAndOperationPointReachTheClipboard)
@@ -136,7 +97,7 @@ TEST_F(MagiRevitBlock, TheBlocksProductAndOperationPointReachTheClipboard)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto b = block("MIJ-100", c.cls, c.airflow);
+        auto b = cadexptest::methodBlock("MIJ-100", c.cls, c.airflow);
         if (c.nparams) {
             addPair(*b, "TC", "C");
             b->nparams = c.nparams;
@@ -170,7 +131,7 @@ TEST_F(MagiRevitBlock, ABadCallIsRefusedAndLeavesTheClipboard)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto b = block("MIJ-100", c.cls, 30.0f);
+        auto b = cadexptest::methodBlock("MIJ-100", c.cls, 30.0f);
         b->operatingpoint.airflowflag = c.airflowflag;
         tavtest::ModalUiHarness harness({IDOK});
         EXPECT_EQ(module_.entry()(b.get(), c.rfamode), -1);
@@ -208,7 +169,7 @@ TEST(MagiDropBlock, TheSeriesBeamValuesComeFromTheCurrentRowOfItsSide)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto b = block("QIK-2400", "NEJ", 20.0f);
+        auto b = cadexptest::methodBlock("QIK-2400", "NEJ", 20.0f);
         b->heatingcase = c.heatmode;
         b->modulerow = c.modulerow;
         b->layout.nsupply = 2;
@@ -242,7 +203,7 @@ TEST(MagiDropBlock, TheBlockIsReadWithinItsFields)
 {
     cadexptest::ProcessDatabase techdb(kProducts);
     ASSERT_TRUE(techdb.ok()) << techdb.message();
-    auto b = block("MIJ-100", "MEZ", 30.0f);
+    auto b = cadexptest::methodBlock("MIJ-100", "MEZ", 30.0f);
     std::memset(b->subproductcode, 'W', sizeof b->subproductcode);
     std::memset(b->operatingpoint.dampercode, 'Q', sizeof b->operatingpoint.dampercode);
     addPair(*b, "S", "A");
@@ -298,7 +259,7 @@ protected:
 
     cadexptest::Folders folders_;
     cadexptest::ProcessDatabase techdb_;
-    Module module_;
+    cadexptest::MethodModule module_{"_magirevit_export@8"};
 };
 
 TEST_F(MagiRevitSample, TheRowsAirflowReplacesTheOperationPoints)
@@ -311,7 +272,7 @@ TEST_F(MagiRevitSample, TheRowsAirflowReplacesTheOperationPoints)
     } cases[] = {{false, L"<qvAir_ls>20.0</qvAir_ls>"}, {true, L"<qvAir_ls>35.0</qvAir_ls>"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.boost ? "boost" : "normal");
-        auto b = block("QIK/A-2400", "NEJ", 25.0f);
+        auto b = cadexptest::methodBlock("QIK/A-2400", "NEJ", 25.0f);
         for (const auto& p : {std::pair<const char*, const char*>{"S", "A"}, {"P", "A"}, {"LD", "L1N"}, {"L", "2400"},
                               {"D", "1200"}})
             addPair(*b, p.first, p.second);
@@ -362,7 +323,7 @@ TEST_F(MagiRevitSample, ARadiantPanelGoesAloneInPanelMode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto b = block("ZOK-600-2400", "", 0.0f);
+        auto b = cadexptest::methodBlock("ZOK-600-2400", "", 0.0f);
         b->operatingpoint.airflowflag = 0;
         addPair(*b, "L", "2400");
         if (c.given[0])
@@ -382,7 +343,7 @@ TEST_F(MagiRevitSample, ARadiantPanelGoesAloneInPanelMode)
         EXPECT_EQ(std::string(s.params), std::string("L=2400|") + c.mw);
     }
     // A diffuser is no panel, whatever its count.
-    auto diffuser = block("MIJ/S-100-300(R4)", "MEZ", 30.0f);
+    auto diffuser = cadexptest::methodBlock("MIJ/S-100-300(R4)", "MEZ", 30.0f);
     diffuser->layout.nsupply = 4;
     magidrop_source s;
     ASSERT_TRUE(magidrop_read_block(diffuser.get(), &s));
@@ -391,7 +352,7 @@ TEST_F(MagiRevitSample, ARadiantPanelGoesAloneInPanelMode)
 
 TEST_F(MagiRevitSample, APanelIsExportedWithoutAnOperationPoint)
 {
-    auto b = block("ZOK-600-2400", "", 0.0f);
+    auto b = cadexptest::methodBlock("ZOK-600-2400", "", 0.0f);
     b->operatingpoint.airflowflag = 0;
     addPair(*b, "L", "2400");
     {
@@ -465,7 +426,7 @@ TEST(MagiDropPanel, TheConfigurationTellsWhenThePanelHasBothSides)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " mode " + std::to_string(c.heatmode));
-        auto b = block(c.code, "", 0.0f);
+        auto b = cadexptest::methodBlock(c.code, "", 0.0f);
         addPair(*b, "L", "2400");
         b->heatingcase = c.heatmode;
         tavtest::ModalUiHarness harness({IDOK});
