@@ -1,14 +1,17 @@
 // Helpers of the tests that call the built module's method call entries as
 // the main program does: the module loaded by file name, an entry looked up
-// by its decorated name, and a method call block for a product.
+// by its decorated name, a method call block for a product, and a fixture.
 #pragma once
 
 #include <windows.h>
+
+#include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "database/duv_database.h"
 #include "ombr_methoddata.h"
 #include "tav_test_support.h"
 #include "tavmagi_test_support.h"
@@ -64,5 +67,31 @@ inline std::unique_ptr<ombr_methoddatatype> methodBlock(const char* code, const 
     b->layout.nsupply = 1;
     return b;
 }
+
+// A test of one entry: the program's folders on the sample data, the
+// process's technical database (the sample's, or one built from table
+// text), the sample catalogue open and the entry found.
+class MethodEntryTest : public ::testing::Test {
+protected:
+    explicit MethodEntryTest(const char* decoratedEntry)
+        : folders_(tavtest::binPath() + L"\\data"), module_(decoratedEntry)
+    {
+    }
+    MethodEntryTest(const char* decoratedEntry, const std::string& table)
+        : folders_(tavtest::binPath() + L"\\data"), techdb_(table), module_(decoratedEntry)
+    {
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
+        ASSERT_TRUE(openSampleCatalogue());
+        ASSERT_NE(module_.entry(), nullptr);
+    }
+    void TearDown() override { duv_close(); }
+
+    Folders folders_;
+    ProcessDatabase techdb_;
+    MethodModule module_;
+};
 
 } // namespace cadexptest

@@ -55,26 +55,21 @@ bool holds(const std::wstring& text, const std::wstring& part)
     return text.find(part) != std::wstring::npos;
 }
 
-class MagiRevitBlock : public ::testing::Test {
+class MagiRevitBlock : public cadexptest::MethodEntryTest {
 protected:
     explicit MagiRevitBlock(const std::string& products = kProducts)
-        : folders_(tavtest::binPath() + L"\\data"), techdb_(products)
+        : MethodEntryTest("_magirevit_export@8", products)
     {
     }
     void SetUp() override
     {
-        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
-        ASSERT_TRUE(cadexptest::openSampleCatalogue());
-        ASSERT_NE(module_.entry(), nullptr);
+        MethodEntryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         OpenClipboard(nullptr);
         EmptyClipboard();
         CloseClipboard();
     }
-    void TearDown() override { duv_close(); }
-
-    cadexptest::Folders folders_;
-    cadexptest::ProcessDatabase techdb_;
-    cadexptest::MethodModule module_{"_magirevit_export@8"};
 };
 
 TEST_F(MagiRevitBlock, TheBlocksProductAndOperationPointReachTheClipboard)
@@ -244,22 +239,10 @@ TEST(MagiDropBlock, TheBlockIsReadWithinItsFields)
     EXPECT_FALSE(magidrop_read_block(nullptr, &s));
 }
 
-
 // Products of the sample data: a series beam and a radiant panel.
-class MagiRevitSample : public ::testing::Test {
+class MagiRevitSample : public cadexptest::MethodEntryTest {
 protected:
-    MagiRevitSample() : folders_(tavtest::binPath() + L"\\data") {}
-    void SetUp() override
-    {
-        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
-        ASSERT_TRUE(cadexptest::openSampleCatalogue());
-        ASSERT_NE(module_.entry(), nullptr);
-    }
-    void TearDown() override { duv_close(); }
-
-    cadexptest::Folders folders_;
-    cadexptest::ProcessDatabase techdb_;
-    cadexptest::MethodModule module_{"_magirevit_export@8"};
+    MagiRevitSample() : MethodEntryTest("_magirevit_export@8") {}
 };
 
 TEST_F(MagiRevitSample, TheRowsAirflowReplacesTheOperationPoints)

@@ -128,20 +128,9 @@ void typeUserCode(tavtest::ModalUiHarness& harness, const char* usercode)
     });
 }
 
-class MagiDropExport : public ::testing::Test {
+class MagiDropExport : public cadexptest::MethodEntryTest {
 protected:
-    MagiDropExport() : folders_(tavtest::binPath() + L"\\data"), techdb_(kProducts) {}
-    void SetUp() override
-    {
-        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
-        ASSERT_TRUE(cadexptest::openSampleCatalogue());
-        ASSERT_NE(module_.entry(), nullptr);
-    }
-    void TearDown() override { duv_close(); }
-
-    cadexptest::Folders folders_;
-    cadexptest::ProcessDatabase techdb_;
-    cadexptest::MethodModule module_{"_magidrop_export@8"};
+    MagiDropExport() : MethodEntryTest("_magidrop_export@8", kProducts) {}
 };
 
 TEST_F(MagiDropExport, TheProductGoesIntoTheProjectAndItsCommandToAutoCad)
