@@ -213,20 +213,12 @@ int magirevit_from_block(const ombr_methoddatatype* block, int rfamode)
     if (!magidrop_read_block(block, &source))
         return -1;
     magirevit_product product{};
-    product.code = source.code;
-    product.plenumcode = source.plenumcode;
-    product.modelname = source.modelname;
-    product.pairs = source.pairs;
-    product.npairs = source.npairs;
+    magidrop_put_source(source, product);
     product.plenumpairs = source.plenumpairs;
     product.nplenumpairs = source.nplenumpairs;
-    product.accessories = source.accessories;
-    product.params = source.params;
     product.cls = source.cls;
     product.validity = source.validity;
     product.airflow = source.airflow;
-    product.adjust[0] = source.adjust[0];
-    product.adjust[1] = source.adjust[1];
     product.cflag = source.cflag;
     product.supplykind = source.supplykind;
     product.panel = source.panel;

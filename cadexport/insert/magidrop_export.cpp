@@ -228,15 +228,7 @@ bool Insertion::hood()
 {
     magidrop_hood_product product{};
     product.owner = source_.owner;
-    product.code = source_.code;
-    product.plenumcode = source_.plenumcode;
-    product.modelname = source_.modelname;
-    product.pairs = source_.pairs;
-    product.npairs = source_.npairs;
-    product.accessories = source_.accessories;
-    product.params = source_.params;
-    product.adjust[0] = source_.adjust[0];
-    product.adjust[1] = source_.adjust[1];
+    magidrop_put_source(source_, product);
     return magidrop_insert_hood(link_, db_, product, magidrop_hood_flags(source_.cls, source_.params), data_);
 }
 

@@ -43,6 +43,22 @@ struct magidrop_source {
     char plenumparams[MAGIDROP_PARAMS_SIZE];
 };
 
+// The product's texts, pairs and positions from the source into the product
+// record of an insertion or export, which points into the source.
+template <class Product>
+void magidrop_put_source(const magidrop_source& source, Product& product)
+{
+    product.code = source.code;
+    product.plenumcode = source.plenumcode;
+    product.modelname = source.modelname;
+    product.pairs = source.pairs;
+    product.npairs = source.npairs;
+    product.accessories = source.accessories;
+    product.params = source.params;
+    product.adjust[0] = source.adjust[0];
+    product.adjust[1] = source.adjust[1];
+}
+
 // The values of a series beam with design cases from the block's current
 // design module row: one unit's airflows by design case (Min, Normal,
 // Boost) and the row's setting value of the boost path.

@@ -32,6 +32,33 @@ char firstOf(const char* params, const char* key)
     return params && qa_varbuf_find_sz(params, key, value, sizeof value) == 1 ? value[0] : '\0';
 }
 
+// One side (cooling or heating) of a beam row, in the row's units: the
+// output at the normal case and its pressure drop (Pa); for a Zunt Pelmo
+// beam also the Min and Boost outputs and, when the beam works in the
+// side's mode, the airflows (Boost adds the boost path to the normal one)
+// and the design value.
+struct BeamSide {
+    float normal, dp, min, boost;
+    float airMin, airNormal, airBoostPath, value;
+
+    void put(float n, bool zunt, bool modeSide, float* cases, float* kpa, magidrop_data* data,
+             float* zuntvalue) const
+    {
+        cases[MAGIDROP_CASE_NORMAL] = normal / n;
+        *kpa = dp / 1000.0f;
+        if (!zunt)
+            return;
+        cases[MAGIDROP_CASE_MIN] = min / n;
+        cases[MAGIDROP_CASE_BOOST] = boost / n;
+        if (!modeSide)
+            return;
+        data->airflow[MAGIDROP_CASE_MIN] = airMin / n;
+        data->airflow[MAGIDROP_CASE_NORMAL] = airNormal / n;
+        data->airflow[MAGIDROP_CASE_BOOST] = (airNormal + airBoostPath) / n;
+        *zuntvalue = value;
+    }
+};
+
 } // namespace magidrop_values_detail
 
 magidrop_data* magidrop_remembered(const char* code, const char* plenumcode)
@@ -67,6 +94,7 @@ void magidrop_panel_values(const ombr_methoddatatype* block, const magidrop_sour
 void magidrop_beam_values(const ombr_methoddatatype* block, const magidrop_source& source, bool zunt,
                           magidrop_data* data, float* zuntvalue)
 {
+    using magidrop_values_detail::BeamSide;
     using magidrop_values_detail::sameCode;
     const int index = std::clamp<int>(block->modulerow, 0, OMBR_BEAM_ROWS - 1);
     const dsg_devicetype& row = block->beamrows[index];
@@ -75,32 +103,12 @@ void magidrop_beam_values(const ombr_methoddatatype* block, const magidrop_sourc
     const int16_t cooling = row.coolflag1;
     const int16_t heating = row.heatflag1;
     if (cooling > 0 && sameCode(row.coolcode, source.code)) {
-        data->cooling[MAGIDROP_CASE_NORMAL] = row.bp2 / n;
-        data->coolingdp = row.bd3 / 1000.0f;
-        if (zunt) {
-            data->cooling[MAGIDROP_CASE_MIN] = row.b4p / n;
-            data->cooling[MAGIDROP_CASE_BOOST] = row.b3p / n;
-            if (coolingmode) {
-                data->airflow[MAGIDROP_CASE_MIN] = row.bc2 / n;
-                data->airflow[MAGIDROP_CASE_NORMAL] = row.bq1 / n;
-                data->airflow[MAGIDROP_CASE_BOOST] = (row.bq1 + row.br1) / n;
-                *zuntvalue = row.bca;
-            }
-        }
+        const BeamSide side{row.bp2, row.bd3, row.b4p, row.b3p, row.bc2, row.bq1, row.br1, row.bca};
+        side.put(n, zunt, coolingmode, data->cooling, &data->coolingdp, data, zuntvalue);
     }
     if (heating > 0 && sameCode(row.heatcode, source.code)) {
-        data->heating[MAGIDROP_CASE_NORMAL] = row.bp6 / n;
-        data->heatingdp = row.bd7 / 1000.0f;
-        if (zunt) {
-            data->heating[MAGIDROP_CASE_MIN] = row.b9p / n;
-            data->heating[MAGIDROP_CASE_BOOST] = row.b8p / n;
-            if (!coolingmode) {
-                data->airflow[MAGIDROP_CASE_MIN] = row.bc6 / n;
-                data->airflow[MAGIDROP_CASE_NORMAL] = row.bq5 / n;
-                data->airflow[MAGIDROP_CASE_BOOST] = (row.bq5 + row.br5) / n;
-                *zuntvalue = row.bc9;
-            }
-        }
+        const BeamSide side{row.bp6, row.bd7, row.b9p, row.b8p, row.bc6, row.bq5, row.br5, row.bc9};
+        side.put(n, zunt, !coolingmode, data->heating, &data->heatingdp, data, zuntvalue);
     }
 }
 

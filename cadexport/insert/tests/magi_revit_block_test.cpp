@@ -18,52 +18,13 @@
 #include "modal_ui_harness.h"
 #include "ombr_methoddata.h"
 #include "tav_test_support.h"
+#include "tavmagi_entry_support.h"
 #include "tavmagi_test_support.h"
 
 namespace magirevit_block_test {
 
-using ExportEntry = int(WINAPI*)(ombr_methoddatatype*, int);
-
 // MIJ as a diffuser and as a beam.
-const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") + cadexptest::kMijFlowRecords +
-                              "[NEJ MIJ-*]\n" + cadexptest::kMijFlowRecords;
-
-// The built module, loaded by file name as the main program loads it.
-class Module {
-public:
-    Module() : module_(LoadLibraryW((tavtest::binPath() + L"\\TavMagi.DLL").c_str())) {}
-    ~Module()
-    {
-        if (module_)
-            FreeLibrary(module_);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    ExportEntry entry() const
-    {
-        return module_ ? reinterpret_cast<ExportEntry>(
-                             reinterpret_cast<void*>(GetProcAddress(module_, "_magirevit_export@8")))
-                       : nullptr;
-    }
-
-private:
-    HMODULE module_;
-};
-
-std::unique_ptr<ombr_methoddatatype> block(const char* code, const char* cls, float airflow)
-{
-    auto b = std::make_unique<ombr_methoddatatype>();
-    std::memset(b.get(), 0, sizeof *b);
-    std::strcpy(b->productcode, code);
-    std::strcpy(b->operatingpoint.code, code);
-    std::strcpy(b->operatingpoint.dampercode, cls);
-    b->operatingpoint.airflowflag = 1;
-    b->operatingpoint.airflow = airflow;
-    b->operatingpoint.damper = -999.0f;
-    b->operatingpoint.aqposition = -999.0f;
-    b->layout.nsupply = 1;
-    return b;
-}
+const std::string& kProducts = cadexptest::kMijDiffuserAndBeam;
 
 void addPair(ombr_methoddatatype& b, const char* key, const char* value)
 {
@@ -94,26 +55,21 @@ bool holds(const std::wstring& text, const std::wstring& part)
     return text.find(part) != std::wstring::npos;
 }
 
-class MagiRevitBlock : public ::testing::Test {
+class MagiRevitBlock : public cadexptest::MethodEntryTest {
 protected:
     explicit MagiRevitBlock(const std::string& products = kProducts)
-        : folders_(tavtest::binPath() + L"\\data"), techdb_(products)
+        : MethodEntryTest("_magirevit_export@8", products)
     {
     }
     void SetUp() override
     {
-        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
-        ASSERT_TRUE(cadexptest::openSampleCatalogue());
-        ASSERT_NE(module_.entry(), nullptr);
+        MethodEntryTest::SetUp();
+        if (HasFatalFailure())
+            return;
         OpenClipboard(nullptr);
         EmptyClipboard();
         CloseClipboard();
     }
-    void TearDown() override { duv_close(); }
-
-    cadexptest::Folders folders_;
-    cadexptest::ProcessDatabase techdb_;
-    Module module_;
 };
 
 TEST_F(MagiRevitBlock, TheBlocksProductAndOperationPointReachTheClipboard)
@@ -136,7 +92,7 @@ TEST_F(MagiRevitBlock, TheBlocksProductAndOperationPointReachTheClipboard)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto b = block("MIJ-100", c.cls, c.airflow);
+        auto b = cadexptest::methodBlock("MIJ-100", c.cls, c.airflow);
         if (c.nparams) {
             addPair(*b, "TC", "C");
             b->nparams = c.nparams;
@@ -170,7 +126,7 @@ TEST_F(MagiRevitBlock, ABadCallIsRefusedAndLeavesTheClipboard)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto b = block("MIJ-100", c.cls, 30.0f);
+        auto b = cadexptest::methodBlock("MIJ-100", c.cls, 30.0f);
         b->operatingpoint.airflowflag = c.airflowflag;
         tavtest::ModalUiHarness harness({IDOK});
         EXPECT_EQ(module_.entry()(b.get(), c.rfamode), -1);
@@ -208,7 +164,7 @@ TEST(MagiDropBlock, TheSeriesBeamValuesComeFromTheCurrentRowOfItsSide)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto b = block("QIK-2400", "NEJ", 20.0f);
+        auto b = cadexptest::methodBlock("QIK-2400", "NEJ", 20.0f);
         b->heatingcase = c.heatmode;
         b->modulerow = c.modulerow;
         b->layout.nsupply = 2;
@@ -242,7 +198,7 @@ TEST(MagiDropBlock, TheBlockIsReadWithinItsFields)
 {
     cadexptest::ProcessDatabase techdb(kProducts);
     ASSERT_TRUE(techdb.ok()) << techdb.message();
-    auto b = block("MIJ-100", "MEZ", 30.0f);
+    auto b = cadexptest::methodBlock("MIJ-100", "MEZ", 30.0f);
     std::memset(b->subproductcode, 'W', sizeof b->subproductcode);
     std::memset(b->operatingpoint.dampercode, 'Q', sizeof b->operatingpoint.dampercode);
     addPair(*b, "S", "A");
@@ -283,22 +239,10 @@ TEST(MagiDropBlock, TheBlockIsReadWithinItsFields)
     EXPECT_FALSE(magidrop_read_block(nullptr, &s));
 }
 
-
 // Products of the sample data: a series beam and a radiant panel.
-class MagiRevitSample : public ::testing::Test {
+class MagiRevitSample : public cadexptest::MethodEntryTest {
 protected:
-    MagiRevitSample() : folders_(tavtest::binPath() + L"\\data") {}
-    void SetUp() override
-    {
-        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
-        ASSERT_TRUE(cadexptest::openSampleCatalogue());
-        ASSERT_NE(module_.entry(), nullptr);
-    }
-    void TearDown() override { duv_close(); }
-
-    cadexptest::Folders folders_;
-    cadexptest::ProcessDatabase techdb_;
-    Module module_;
+    MagiRevitSample() : MethodEntryTest("_magirevit_export@8") {}
 };
 
 TEST_F(MagiRevitSample, TheRowsAirflowReplacesTheOperationPoints)
@@ -311,7 +255,7 @@ TEST_F(MagiRevitSample, TheRowsAirflowReplacesTheOperationPoints)
     } cases[] = {{false, L"<qvAir_ls>20.0</qvAir_ls>"}, {true, L"<qvAir_ls>35.0</qvAir_ls>"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.boost ? "boost" : "normal");
-        auto b = block("QIK/A-2400", "NEJ", 25.0f);
+        auto b = cadexptest::methodBlock("QIK/A-2400", "NEJ", 25.0f);
         for (const auto& p : {std::pair<const char*, const char*>{"S", "A"}, {"P", "A"}, {"LD", "L1N"}, {"L", "2400"},
                               {"D", "1200"}})
             addPair(*b, p.first, p.second);
@@ -362,7 +306,7 @@ TEST_F(MagiRevitSample, ARadiantPanelGoesAloneInPanelMode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto b = block("ZOK-600-2400", "", 0.0f);
+        auto b = cadexptest::methodBlock("ZOK-600-2400", "", 0.0f);
         b->operatingpoint.airflowflag = 0;
         addPair(*b, "L", "2400");
         if (c.given[0])
@@ -382,7 +326,7 @@ TEST_F(MagiRevitSample, ARadiantPanelGoesAloneInPanelMode)
         EXPECT_EQ(std::string(s.params), std::string("L=2400|") + c.mw);
     }
     // A diffuser is no panel, whatever its count.
-    auto diffuser = block("MIJ/S-100-300(R4)", "MEZ", 30.0f);
+    auto diffuser = cadexptest::methodBlock("MIJ/S-100-300(R4)", "MEZ", 30.0f);
     diffuser->layout.nsupply = 4;
     magidrop_source s;
     ASSERT_TRUE(magidrop_read_block(diffuser.get(), &s));
@@ -391,7 +335,7 @@ TEST_F(MagiRevitSample, ARadiantPanelGoesAloneInPanelMode)
 
 TEST_F(MagiRevitSample, APanelIsExportedWithoutAnOperationPoint)
 {
-    auto b = block("ZOK-600-2400", "", 0.0f);
+    auto b = cadexptest::methodBlock("ZOK-600-2400", "", 0.0f);
     b->operatingpoint.airflowflag = 0;
     addPair(*b, "L", "2400");
     {
@@ -465,7 +409,7 @@ TEST(MagiDropPanel, TheConfigurationTellsWhenThePanelHasBothSides)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " mode " + std::to_string(c.heatmode));
-        auto b = block(c.code, "", 0.0f);
+        auto b = cadexptest::methodBlock(c.code, "", 0.0f);
         addPair(*b, "L", "2400");
         b->heatingcase = c.heatmode;
         tavtest::ModalUiHarness harness({IDOK});

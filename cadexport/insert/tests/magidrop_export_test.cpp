@@ -28,16 +28,13 @@
 #include "ombr_methoddata.h"
 #include "productdb/magi_productdb.h"
 #include "tav_test_support.h"
+#include "tavmagi_entry_support.h"
 #include "tavmagi_test_support.h"
 
 namespace magidrop_export_test {
 
-using ExportEntry = int(WINAPI*)(ombr_methoddatatype*, int);
-
 // MIJ as a diffuser and as a beam.
-const std::string kProducts = std::string("\n[MEZ MIJ-*]\n1513 = \"CE,WA\"\n") + cadexptest::kMijFlowRecords +
-                              "[NEJ MIJ-*]\n" + cadexptest::kMijFlowRecords +
-                              R"([JIZ MIW/*]
+const std::string kProducts = cadexptest::kMijDiffuserAndBeam + R"([JIZ MIW/*]
 1513 = "CE"
 1111 = 2
 1306 = 2.0
@@ -66,42 +63,6 @@ const char kHoodModel[] = "rec 00 0\ni32 1204 2019080\nwtext 1505 Hood\n"
 const char kCollarModel[] = "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
                             "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 100\ntext 1512 100\nf32 1303 50\n"
                             "i16 1104 0\n";
-
-class Module {
-public:
-    Module() : module_(LoadLibraryW((tavtest::binPath() + L"\\TavMagi.DLL").c_str())) {}
-    ~Module()
-    {
-        if (module_)
-            FreeLibrary(module_);
-    }
-    Module(const Module&) = delete;
-    Module& operator=(const Module&) = delete;
-    ExportEntry entry() const
-    {
-        return module_ ? reinterpret_cast<ExportEntry>(
-                             reinterpret_cast<void*>(GetProcAddress(module_, "_magidrop_export@8")))
-                       : nullptr;
-    }
-
-private:
-    HMODULE module_;
-};
-
-std::unique_ptr<ombr_methoddatatype> block(const char* code, const char* cls, float airflow)
-{
-    auto b = std::make_unique<ombr_methoddatatype>();
-    std::memset(b.get(), 0, sizeof *b);
-    std::strcpy(b->productcode, code);
-    std::strcpy(b->operatingpoint.code, code);
-    std::strcpy(b->operatingpoint.dampercode, cls);
-    b->operatingpoint.airflowflag = 1;
-    b->operatingpoint.airflow = airflow;
-    b->operatingpoint.damper = -999.0f;
-    b->operatingpoint.aqposition = -999.0f;
-    b->layout.nsupply = 1;
-    return b;
-}
 
 // The keys the product database gives the product, for the stand-in's
 // family list (MagiCAD finds the size of the product by them).
@@ -167,20 +128,9 @@ void typeUserCode(tavtest::ModalUiHarness& harness, const char* usercode)
     });
 }
 
-class MagiDropExport : public ::testing::Test {
+class MagiDropExport : public cadexptest::MethodEntryTest {
 protected:
-    MagiDropExport() : folders_(tavtest::binPath() + L"\\data"), techdb_(kProducts) {}
-    void SetUp() override
-    {
-        ASSERT_TRUE(techdb_.ok()) << techdb_.message();
-        ASSERT_TRUE(cadexptest::openSampleCatalogue());
-        ASSERT_NE(module_.entry(), nullptr);
-    }
-    void TearDown() override { duv_close(); }
-
-    cadexptest::Folders folders_;
-    cadexptest::ProcessDatabase techdb_;
-    Module module_;
+    MagiDropExport() : MethodEntryTest("_magidrop_export@8", kProducts) {}
 };
 
 TEST_F(MagiDropExport, TheProductGoesIntoTheProjectAndItsCommandToAutoCad)
@@ -207,7 +157,7 @@ TEST_F(MagiDropExport, TheProductGoesIntoTheProjectAndItsCommandToAutoCad)
         SCOPED_TRACE(c.name);
         cadexptest::CadStandin standin(project(c.version, c.cls[0] == 'M' ? diffuser : beam));
         ASSERT_TRUE(standin.ready());
-        auto b = block("MIJ-100", c.cls, 30.0f);
+        auto b = cadexptest::methodBlock("MIJ-100", c.cls, 30.0f);
         std::vector<std::wstring> captions;
         tavtest::ModalUiHarness harness({IDOK});
         harness.setOnShow([&captions](HWND dlg) {
@@ -241,7 +191,7 @@ TEST_F(MagiDropExport, ABeamWithACustomNozzleCarriesItIntoMagiCad)
     const auto beam = keysOf("NEJ", "MIJ-100");
     cadexptest::CadStandin standin(project(20131100, beam));
     ASSERT_TRUE(standin.ready());
-    auto b = block("MIJ-100", "NEJ", 30.0f);
+    auto b = cadexptest::methodBlock("MIJ-100", "NEJ", 30.0f);
     dsg_devicetype& row = b->beamrows[0];
     std::strcpy(row.coolcode, "MIJ-100");
     row.coolflag1 = 1;
@@ -310,7 +260,7 @@ TEST_F(MagiDropExport, EachFailedCheckTellsItsMessageAndSendsNothing)
         cadexptest::CadStandin standin(c.script);
         ASSERT_TRUE(standin.ready());
         const bool panel = std::strcmp(c.cls, "ZOK") == 0;
-        auto b = block(panel ? "ZOK-600-2400" : "MIJ-100", c.cls, 30.0f);
+        auto b = cadexptest::methodBlock(panel ? "ZOK-600-2400" : "MIJ-100", c.cls, 30.0f);
         b->operatingpoint.airflowflag = c.validity;
         if (panel)
             b->layout.nsupply = 3;
@@ -334,7 +284,7 @@ TEST_F(MagiDropExport, ARefusedProductLeavesMagiCadsAnswer)
     cadexptest::CadStandin standin(project(20131100, keysOf("MEZ", "MIJ-100"),
                                            "mpd=-1067\nlasterror=Too many user codes\n"));
     ASSERT_TRUE(standin.ready());
-    auto b = block("MIJ-100", "MEZ", 30.0f);
+    auto b = cadexptest::methodBlock("MIJ-100", "MEZ", 30.0f);
     tavtest::ModalUiHarness harness({IDOK, IDOK});
     typeUserCode(harness, "U1");
     EXPECT_EQ(module_.entry()(b.get(), 1), -1);
@@ -432,7 +382,7 @@ TEST_F(MagiDropExport, AHoodIsMadeOfItsPartsCollarsAndBody)
         SCOPED_TRACE(c.name);
         cadexptest::CadStandin standin(project(20131100, {"", ""}));
         ASSERT_TRUE(standin.ready());
-        auto b = block("MIW/2-1000-600-400", "JIZ", c.airflow);
+        auto b = cadexptest::methodBlock("MIW/2-1000-600-400", "JIZ", c.airflow);
         std::strcpy(b->modelfiles[0], "test_hood");
         for (const auto& p : {std::pair<const char*, const char*>{"L", "1000"}, {"W", "600"}, {"H", "400"}, {"ED", "N"}, {"WE", "2"},
                               {"SC", c.sc}, {"CJ", c.cj}}) {

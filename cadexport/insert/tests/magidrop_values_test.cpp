@@ -9,6 +9,16 @@
 
 namespace magidrop_values_test {
 
+// The block's product as the preparation reads it: its code, units and mode.
+magidrop_source sourceOf(const char* code, int16_t units, int16_t heatmode)
+{
+    magidrop_source source{};
+    std::strcpy(source.code, code);
+    source.units = units;
+    source.heatmode = heatmode;
+    return source;
+}
+
 TEST(MagiDropValues, TheDialogDataIsKeptForTheSameCodePrefixesOnly)
 {
     magidrop_remembered("---", "");
@@ -53,9 +63,7 @@ TEST(MagiDropValues, APanelTakesTheValuesOfItsOwnSides)
         row.pe3 = 2500.0f;
         row.pp5 = 180.0f;
         row.pe7 = 1500.0f;
-        magidrop_source source{};
-        std::strcpy(source.code, "ZOK-1200");
-        source.units = 2;
+        const magidrop_source source = sourceOf("ZOK-1200", 2, 0);
         magidrop_data data{};
         data.cooling[MAGIDROP_CASE_NORMAL] = data.coolingdp = -1.0f;
         data.heating[MAGIDROP_CASE_NORMAL] = data.heatingdp = -1.0f;
@@ -105,10 +113,7 @@ TEST(MagiDropValues, ABeamRowsCustomNozzleGoesWithTheSideOfTheMode)
         row.cnd = 8.5f;
         row.cnc = 14;
         row.cfl = 2400.0f;
-        magidrop_source source{};
-        std::strcpy(source.code, "NUX-2400");
-        source.units = 1;
-        source.heatmode = c.heatmode;
+        const magidrop_source source = sourceOf("NUX-2400", 1, c.heatmode);
         magidrop_adjustment a{};
         ASSERT_EQ(magidrop_adjustment_device(block.get(), source, c.zunt, &a), c.found);
         if (!c.found)
