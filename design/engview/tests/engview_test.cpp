@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,30 @@ double jenPressureOf(double airflow_per_device)
 {
     const double k = airflow_per_device / 2.25;
     return 0.444 * k * k;
+}
+
+// Checks the rows in one call and gives the call with how far the read
+// counter moved while it ran.
+std::unique_ptr<Call> checkedCounting(std::initializer_list<const ombr_methoddatatype*> rows,
+                                      int32_t (*counter)(), int32_t* reads)
+{
+    auto call = std::make_unique<Call>();
+    for (const ombr_methoddatatype* r : rows)
+        call->add(*r);
+    const int32_t before = counter();
+    EXPECT_EQ(call->run("CHECK"), 0);
+    *reads = counter() - before;
+    return call;
+}
+
+// Rows 0, 2, 4 of the mixed call end as `even` alone, rows 1, 3 as `odd`.
+void expectAlternatingRowsAsAlone(const Call& mixed, const Call& even, const Call& odd)
+{
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto expected = (i % 2 == 0 ? even : odd).row(0);
+        EXPECT_EQ(std::memcmp(mixed.row(i).get(), expected.get(), sizeof *expected), 0);
+    }
 }
 
 } // namespace
@@ -818,13 +843,7 @@ TEST_F(EngView, RepeatedRowsOfAProductReadLessAndEndTheSame)
     const auto jenRow = jen();
     const auto qokRow = designedRow(111, "QOK/A-125-2400", "S=A|D=125|L=2400");
     const auto checked = [](std::initializer_list<const ombr_methoddatatype*> rows, int32_t* reads) {
-        auto call = std::make_unique<Call>();
-        for (const ombr_methoddatatype* r : rows)
-            call->add(*r);
-        const int32_t before = dsg_recset_read_count();
-        EXPECT_EQ(call->run("CHECK"), 0);
-        *reads = dsg_recset_read_count() - before;
-        return call;
+        return checkedCounting(rows, dsg_recset_read_count, reads);
     };
     int32_t reads = 0;
     checked({jenRow.get()}, &reads);  // the readers' caches warm
@@ -835,11 +854,7 @@ TEST_F(EngView, RepeatedRowsOfAProductReadLessAndEndTheSame)
     const auto qokAlone = checked({qokRow.get()}, &reads);
 
     const auto mixed = checked({jenRow.get(), qokRow.get(), jenRow.get(), qokRow.get(), jenRow.get()}, &reads);
-    for (int32_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        const auto expected = (i % 2 == 0 ? alone : qokAlone)->row(0);
-        EXPECT_EQ(std::memcmp(mixed->row(i).get(), expected.get(), sizeof *expected), 0);
-    }
+    expectAlternatingRowsAsAlone(*mixed, *alone, *qokAlone);
     EXPECT_EQ(mixed->lines(), alone->lines()) << "no message lines either way";
 }
 
@@ -852,13 +867,7 @@ TEST_F(EngView, RepeatedRowsOfAProductReadTheFlowDataOnce)
     const auto plain = jen();
     const auto opening = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
     const auto checked = [](std::initializer_list<const ombr_methoddatatype*> rows, int32_t* reads) {
-        auto call = std::make_unique<Call>();
-        for (const ombr_methoddatatype* r : rows)
-            call->add(*r);
-        const int32_t before = dsg_flowdata_read_count();
-        EXPECT_EQ(call->run("CHECK"), 0);
-        *reads = dsg_flowdata_read_count() - before;
-        return call;
+        return checkedCounting(rows, dsg_flowdata_read_count, reads);
     };
     int32_t plainReads = 0, openingReads = 0, reads = 0;
     const auto plainAlone = checked({plain.get()}, &plainReads);
@@ -868,11 +877,7 @@ TEST_F(EngView, RepeatedRowsOfAProductReadTheFlowDataOnce)
 
     const auto mixed = checked({plain.get(), opening.get(), plain.get(), opening.get(), plain.get()}, &reads);
     EXPECT_EQ(reads, plainReads + openingReads) << "one read per product";
-    for (int32_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        const auto expected = (i % 2 == 0 ? plainAlone : openingAlone)->row(0);
-        EXPECT_EQ(std::memcmp(mixed->row(i).get(), expected.get(), sizeof *expected), 0);
-    }
+    expectAlternatingRowsAsAlone(*mixed, *plainAlone, *openingAlone);
     EXPECT_EQ(mixed->lines(), plainAlone->lines());
 
     const int16_t handle = qtd_gethandle();
