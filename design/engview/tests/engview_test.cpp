@@ -214,6 +214,20 @@ void expectAlternatingRowsAsAlone(const Call& mixed, const Call& even, const Cal
     }
 }
 
+// The row after the total pressure `dp` is typed into its edit: the edit
+// ends without a message and the row keeps the user's pressure (BAS 3).
+Block pressureTyped(const ombr_methoddatatype& row, float dp)
+{
+    g_edit.editValue = dp;
+    Call call;
+    call.add(row);
+    EXPECT_EQ(call.run("BD2"), 0);
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    EXPECT_EQ(+after->beamrows[0].bas, 3);
+    return after;
+}
+
 } // namespace
 
 TEST_F(EngView, ArgumentsRefusedBeforeAnything)
@@ -688,18 +702,13 @@ TEST_F(EngView, TotalPressureEditFindsTheAirflowOfTheNozzleLaw)
     ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_PRESSURE, 0, 0, &lo, &hi), 0);
     ASSERT_LT(lo, hi);
     const float typed = 0.5f * (lo + hi);
-    g_edit.editValue = typed;
-    Call call;
-    call.add(*row);
-    ASSERT_EQ(call.run("BD2"), 0);
+    const auto after = pressureTyped(*row, typed);
     EXPECT_FLOAT_EQ(g_edit.shownMin, lo);
     EXPECT_FLOAT_EQ(g_edit.shownMax, hi);
-    const dsg_devicetype& d = call.row(0)->beamrows[0];
-    EXPECT_EQ(+d.bas, 3);
+    const dsg_devicetype& d = after->beamrows[0];
     EXPECT_FLOAT_EQ(+d.bd2, typed);
     EXPECT_GT(+d.bq1, +row->beamrows[0].bq1 * 0.5f);
     EXPECT_NEAR(+d.bd1, jenPressureOf(d.bq1 / n), 0.05);
-    EXPECT_EQ(call.row(0)->result[0], L'\0');
 
     // Outside the limits the case stops with a message under the field.
     g_edit.editValue = hi + 50.0f;
@@ -1312,14 +1321,8 @@ TEST_F(EngView, TotalPressureOfADamperDeviceFindsItsDamperPosition)
     const float dp5 = at5->beamrows[0].bd2;
 
     row->beamrows[0].bap = 8.0f;
-    g_edit.editValue = dp5;
-    Call call;
-    call.add(*row);
-    ASSERT_EQ(call.run("BD2"), 0);
-    auto after = call.row(0);
-    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const auto after = pressureTyped(*row, dp5);
     const dsg_devicetype& d = after->beamrows[0];
-    EXPECT_EQ(+d.bas, 3);
     EXPECT_NEAR(+d.bap, 5.0f, 0.05f);
     EXPECT_FLOAT_EQ(+d.bq1, +row->beamrows[0].bq1);
     EXPECT_FLOAT_EQ(+d.bd2, dp5);
@@ -1415,14 +1418,8 @@ TEST_F(EngView, TotalPressureOfAnAqBeamFindsItsAqPosition)
     const float dp = forward.row(0)->beamrows[0].bd2;
     ASSERT_NE(dp, +row->beamrows[0].bd2);
 
-    g_edit.editValue = dp;
-    Call call;
-    call.add(*row);
-    ASSERT_EQ(call.run("BD2"), 0);
-    auto after = call.row(0);
-    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const auto after = pressureTyped(*row, dp);
     const dsg_devicetype& d = after->beamrows[0];
-    EXPECT_EQ(+d.bas, 3);
     // The opening's pressure changes slowly with its position: the search
     // stops within about one percent of its 5 to 100 range.
     EXPECT_NEAR(+d.ba1, other, 1.0f);
