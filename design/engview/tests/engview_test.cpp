@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -187,6 +188,44 @@ double jenPressureOf(double airflow_per_device)
 {
     const double k = airflow_per_device / 2.25;
     return 0.444 * k * k;
+}
+
+// Checks the rows in one call and gives the call with how far the read
+// counter moved while it ran.
+std::unique_ptr<Call> checkedCounting(std::initializer_list<const ombr_methoddatatype*> rows,
+                                      int32_t (*counter)(), int32_t* reads)
+{
+    auto call = std::make_unique<Call>();
+    for (const ombr_methoddatatype* r : rows)
+        call->add(*r);
+    const int32_t before = counter();
+    EXPECT_EQ(call->run("CHECK"), 0);
+    *reads = counter() - before;
+    return call;
+}
+
+// Rows 0, 2, 4 of the mixed call end as `even` alone, rows 1, 3 as `odd`.
+void expectAlternatingRowsAsAlone(const Call& mixed, const Call& even, const Call& odd)
+{
+    for (int32_t i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const auto expected = (i % 2 == 0 ? even : odd).row(0);
+        EXPECT_EQ(std::memcmp(mixed.row(i).get(), expected.get(), sizeof *expected), 0);
+    }
+}
+
+// The row after the total pressure `dp` is typed into its edit: the edit
+// ends without a message and the row keeps the user's pressure (BAS 3).
+Block pressureTyped(const ombr_methoddatatype& row, float dp)
+{
+    g_edit.editValue = dp;
+    Call call;
+    call.add(row);
+    EXPECT_EQ(call.run("BD2"), 0);
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    EXPECT_EQ(+after->beamrows[0].bas, 3);
+    return after;
 }
 
 } // namespace
@@ -663,18 +702,13 @@ TEST_F(EngView, TotalPressureEditFindsTheAirflowOfTheNozzleLaw)
     ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_PRESSURE, 0, 0, &lo, &hi), 0);
     ASSERT_LT(lo, hi);
     const float typed = 0.5f * (lo + hi);
-    g_edit.editValue = typed;
-    Call call;
-    call.add(*row);
-    ASSERT_EQ(call.run("BD2"), 0);
+    const auto after = pressureTyped(*row, typed);
     EXPECT_FLOAT_EQ(g_edit.shownMin, lo);
     EXPECT_FLOAT_EQ(g_edit.shownMax, hi);
-    const dsg_devicetype& d = call.row(0)->beamrows[0];
-    EXPECT_EQ(+d.bas, 3);
+    const dsg_devicetype& d = after->beamrows[0];
     EXPECT_FLOAT_EQ(+d.bd2, typed);
     EXPECT_GT(+d.bq1, +row->beamrows[0].bq1 * 0.5f);
     EXPECT_NEAR(+d.bd1, jenPressureOf(d.bq1 / n), 0.05);
-    EXPECT_EQ(call.row(0)->result[0], L'\0');
 
     // Outside the limits the case stops with a message under the field.
     g_edit.editValue = hi + 50.0f;
@@ -818,13 +852,7 @@ TEST_F(EngView, RepeatedRowsOfAProductReadLessAndEndTheSame)
     const auto jenRow = jen();
     const auto qokRow = designedRow(111, "QOK/A-125-2400", "S=A|D=125|L=2400");
     const auto checked = [](std::initializer_list<const ombr_methoddatatype*> rows, int32_t* reads) {
-        auto call = std::make_unique<Call>();
-        for (const ombr_methoddatatype* r : rows)
-            call->add(*r);
-        const int32_t before = dsg_recset_read_count();
-        EXPECT_EQ(call->run("CHECK"), 0);
-        *reads = dsg_recset_read_count() - before;
-        return call;
+        return checkedCounting(rows, dsg_recset_read_count, reads);
     };
     int32_t reads = 0;
     checked({jenRow.get()}, &reads);  // the readers' caches warm
@@ -835,11 +863,7 @@ TEST_F(EngView, RepeatedRowsOfAProductReadLessAndEndTheSame)
     const auto qokAlone = checked({qokRow.get()}, &reads);
 
     const auto mixed = checked({jenRow.get(), qokRow.get(), jenRow.get(), qokRow.get(), jenRow.get()}, &reads);
-    for (int32_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        const auto expected = (i % 2 == 0 ? alone : qokAlone)->row(0);
-        EXPECT_EQ(std::memcmp(mixed->row(i).get(), expected.get(), sizeof *expected), 0);
-    }
+    expectAlternatingRowsAsAlone(*mixed, *alone, *qokAlone);
     EXPECT_EQ(mixed->lines(), alone->lines()) << "no message lines either way";
 }
 
@@ -852,13 +876,7 @@ TEST_F(EngView, RepeatedRowsOfAProductReadTheFlowDataOnce)
     const auto plain = jen();
     const auto opening = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
     const auto checked = [](std::initializer_list<const ombr_methoddatatype*> rows, int32_t* reads) {
-        auto call = std::make_unique<Call>();
-        for (const ombr_methoddatatype* r : rows)
-            call->add(*r);
-        const int32_t before = dsg_flowdata_read_count();
-        EXPECT_EQ(call->run("CHECK"), 0);
-        *reads = dsg_flowdata_read_count() - before;
-        return call;
+        return checkedCounting(rows, dsg_flowdata_read_count, reads);
     };
     int32_t plainReads = 0, openingReads = 0, reads = 0;
     const auto plainAlone = checked({plain.get()}, &plainReads);
@@ -868,11 +886,7 @@ TEST_F(EngView, RepeatedRowsOfAProductReadTheFlowDataOnce)
 
     const auto mixed = checked({plain.get(), opening.get(), plain.get(), opening.get(), plain.get()}, &reads);
     EXPECT_EQ(reads, plainReads + openingReads) << "one read per product";
-    for (int32_t i = 0; i < 5; ++i) {
-        SCOPED_TRACE(i);
-        const auto expected = (i % 2 == 0 ? plainAlone : openingAlone)->row(0);
-        EXPECT_EQ(std::memcmp(mixed->row(i).get(), expected.get(), sizeof *expected), 0);
-    }
+    expectAlternatingRowsAsAlone(*mixed, *plainAlone, *openingAlone);
     EXPECT_EQ(mixed->lines(), plainAlone->lines());
 
     const int16_t handle = qtd_gethandle();
@@ -1307,14 +1321,8 @@ TEST_F(EngView, TotalPressureOfADamperDeviceFindsItsDamperPosition)
     const float dp5 = at5->beamrows[0].bd2;
 
     row->beamrows[0].bap = 8.0f;
-    g_edit.editValue = dp5;
-    Call call;
-    call.add(*row);
-    ASSERT_EQ(call.run("BD2"), 0);
-    auto after = call.row(0);
-    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const auto after = pressureTyped(*row, dp5);
     const dsg_devicetype& d = after->beamrows[0];
-    EXPECT_EQ(+d.bas, 3);
     EXPECT_NEAR(+d.bap, 5.0f, 0.05f);
     EXPECT_FLOAT_EQ(+d.bq1, +row->beamrows[0].bq1);
     EXPECT_FLOAT_EQ(+d.bd2, dp5);
@@ -1410,14 +1418,8 @@ TEST_F(EngView, TotalPressureOfAnAqBeamFindsItsAqPosition)
     const float dp = forward.row(0)->beamrows[0].bd2;
     ASSERT_NE(dp, +row->beamrows[0].bd2);
 
-    g_edit.editValue = dp;
-    Call call;
-    call.add(*row);
-    ASSERT_EQ(call.run("BD2"), 0);
-    auto after = call.row(0);
-    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    const auto after = pressureTyped(*row, dp);
     const dsg_devicetype& d = after->beamrows[0];
-    EXPECT_EQ(+d.bas, 3);
     // The opening's pressure changes slowly with its position: the search
     // stops within about one percent of its 5 to 100 range.
     EXPECT_NEAR(+d.ba1, other, 1.0f);

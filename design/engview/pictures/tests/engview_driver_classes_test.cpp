@@ -15,6 +15,7 @@
 #include "database/duv_database.h"
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
+#include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
@@ -48,15 +49,11 @@ DWORD fixedTicks()
     return 0;
 }
 
-class EngviewClassPages : public ::testing::Test {
+class EngviewClassPages : public engviewtest::DesignRoomTest {
 protected:
     void SetUp() override
     {
-        const std::string f = narrow(tavtest::binPath() + L"\\data");
-        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
-        system_ = unit_get_system();
-        unit_set_system("SI");
-        offline_ = qa_get_offline();
+        DesignRoomTest::SetUp();
         // Device symbols from the data folder, and the jets' dots from a
         // fixed place of their table, so that a page repeats.
         qa_set_offline(1);
@@ -65,25 +62,11 @@ protected:
     void TearDown() override
     {
         gwrandom_restart(nullptr);
-        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
-        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
-        qa_set_offline(offline_);
-        qtd_close();
-        qa_init_paths("TavTest", "", "", "", "");
+        DesignRoomTest::TearDown();
     }
-    // Designs the row with its first picture drawn into the context;
-    // returns the entry's result.
     int16_t design(HDC dc, const Design& d)
     {
-        block_ = dsgtest::sampleBlock(d.method, d.code, d.params);
-        block_->room.rle = d.length;
-        block_->room.rwi = d.width;
-        std::strcpy(block_->room.rcd, "R1");
-        std::strcpy(block_->room.rnm, "Office");
-        if (d.setup)
-            d.setup(*block_);
-        block_->dc[0] = dc;
-        return ombr_entry(block_.get());
+        return designRoom(dc, d.method, d.code, d.params, d.length, d.width, d.setup);
     }
     void expectTexts(engviewtest::EmfRecorder& emf, const std::vector<std::wstring>& texts)
     {
@@ -107,9 +90,6 @@ protected:
                                              0.003),
                   "");
     }
-    std::unique_ptr<ombr_methoddatatype> block_;
-    int16_t system_ = 0;
-    uint16_t offline_ = 0;
 };
 
 // A displacement design kept from its dialog: the airflow chosen, the

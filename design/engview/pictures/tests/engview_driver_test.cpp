@@ -13,6 +13,7 @@
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
 #include "engview/pictures/engview_values.h"
+#include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
@@ -34,43 +35,15 @@ struct DriverCase {
     std::vector<std::wstring> texts;
 };
 
-class EngviewDriver : public ::testing::Test {
+class EngviewDriver : public engviewtest::DesignRoomTest {
 protected:
-    void SetUp() override
-    {
-        const std::wstring folder = tavtest::binPath() + L"\\data";
-        const std::string f(folder.begin(), folder.end());
-        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
-        system_ = unit_get_system();
-        unit_set_system("SI");
-        offline_ = qa_get_offline();
-    }
-    void TearDown() override
-    {
-        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
-        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
-        qa_set_offline(offline_);
-        qtd_close();
-        qa_init_paths("TavTest", "", "", "", "");
-    }
-    // Designs the row with its first picture drawn into the context; returns
-    // the entry's result.
     int16_t design(HDC dc, const DriverCase& c)
     {
-        block_ = dsgtest::sampleBlock(c.method, c.code, c.params);
-        block_->room.rle = c.length;
-        block_->room.rwi = c.width;
-        std::strcpy(block_->room.rcd, "R1");
-        std::strcpy(block_->room.rnm, "Office");
-        block_->dc[0] = dc;
-        return ombr_entry(block_.get());
+        return designRoom(dc, c.method, c.code, c.params, c.length, c.width);
     }
     // The device symbols are read from the data folder, as a program without
     // web access does (the sample beam has its model there).
     static void readModelsFromDataFolder() { qa_set_offline(1); }
-    std::unique_ptr<ombr_methoddatatype> block_;
-    int16_t system_ = 0;
-    uint16_t offline_ = 0;
 };
 
 // The water and power rows come from the capacity's normal airflow case and
