@@ -2,30 +2,22 @@
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 #include "config/qpcexe_codes.h"
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
 #include "psel_catalog.h"
+#include "psel_rowtypes.h"
 #include "selection/qpcexe_fill.h"
 
 namespace hoodmod_codes_detail {
-
-struct Config {
-    std::unique_ptr<qpcexetype> c = std::make_unique<qpcexetype>();
-    Config() { qpcexe_init(c.get()); }
-    ~Config() { qpcexe_release(c.get()); }
-    Config(const Config&) = delete;
-    Config& operator=(const Config&) = delete;
-};
 
 // The module's configuration from the catalogue: its three code texts, or
 // none when the catalogue cannot read the code.
 void read_texts(hoodmod_moduletype* m)
 {
-    Config config;
-    qpcexetype* c = config.c.get();
+    psel_configbuf config;
+    qpcexetype* c = config.get();
     if (qpcexe_read_product(nullptr, c, m->code, psel_catalog_language()) != 0)
         return;
     qpcexe_preselected(c, m->code, "", "", "", "");
