@@ -122,9 +122,13 @@ public:
     explicit OwnTechnicalDatabase(const wchar_t* table)
     {
         copyDictionary();
-        built_ = tavtest::runProgram(L"qbdatabuild.exe", L"\"" + folder_.file(L"TAVQTD.DDQ") + L"\" \"" +
-                                                             folder_.file(L"TAVQTD.QTD") + L"\" \"" +
-                                                             tavtest::sourcePath(table) + L"\"") == 0;
+        const int code = tavtest::runProgram(L"qbdatabuild.exe",
+                                             L"\"" + folder_.file(L"TAVQTD.DDQ") + L"\" \"" +
+                                                 folder_.file(L"TAVQTD.QTD") + L"\" \"" + tavtest::sourcePath(table) +
+                                                 L"\"",
+                                             &buildOutput_);
+        built_ = code == 0;
+        buildOutput_ = copyError_ + "qbdatabuild gave " + std::to_string(code) + ": " + buildOutput_;
         useFolder();
     }
     ~OwnTechnicalDatabase()
@@ -135,14 +139,17 @@ public:
     OwnTechnicalDatabase(const OwnTechnicalDatabase&) = delete;
     OwnTechnicalDatabase& operator=(const OwnTechnicalDatabase&) = delete;
 
-    // Whether the data file was built from the table.
+    // Whether the data file was built from the table, and the builder's exit
+    // code and output for a test that fails on it.
     bool built() const { return built_; }
+    const std::string& buildOutput() const { return buildOutput_; }
 
 private:
     void copyDictionary()
     {
         const std::wstring sample = tavtest::binPath() + L"\\data\\TAVQTD.DDQ";
-        CopyFileW(sample.c_str(), folder_.file(L"TAVQTD.DDQ").c_str(), FALSE);
+        if (!CopyFileW(sample.c_str(), folder_.file(L"TAVQTD.DDQ").c_str(), FALSE))
+            copyError_ = "copying the sample dictionary failed, error " + std::to_string(GetLastError()) + "; ";
     }
     void useFolder()
     {
@@ -153,6 +160,8 @@ private:
 
     tavtest::TempDir folder_;
     bool built_ = false;
+    std::string buildOutput_;
+    std::string copyError_;
 };
 
 // Draws the product's table with the entry into a recorded picture and

@@ -120,20 +120,42 @@ bool writeFileBytes(const std::wstring& path, const std::string& bytes)
     return ok;
 }
 
-int runProgram(const std::wstring& exe, const std::wstring& arguments)
+int runProgram(const std::wstring& exe, const std::wstring& arguments, std::string* output)
 {
     std::wstring command = L"\"" + binPath() + L"\\" + exe + L"\" " + arguments;
     STARTUPINFOW si{};
     si.cb = sizeof si;
+    // The output goes to a file of its own rather than a pipe: nothing has
+    // to read while the program runs.
+    TempDir folder;
+    HANDLE log = INVALID_HANDLE_VALUE;
+    if (output) {
+        SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+        log = CreateFileW(folder.file(L"output.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                          0, nullptr);
+        if (log != INVALID_HANDLE_VALUE) {
+            si.dwFlags = STARTF_USESTDHANDLES;
+            si.hStdOutput = log;
+            si.hStdError = log;
+        }
+    }
     PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return -1;
-    WaitForSingleObject(pi.hProcess, INFINITE);
+    const bool started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, log != INVALID_HANDLE_VALUE, 0,
+                                        nullptr, nullptr, &si, &pi);
+    const DWORD startError = started ? 0 : GetLastError();
     DWORD code = 0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return static_cast<int>(code);
+    if (started) {
+        WaitForSingleObject(pi.hProcess, INFINITE);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hThread);
+        CloseHandle(pi.hProcess);
+    }
+    if (log != INVALID_HANDLE_VALUE)
+        CloseHandle(log);
+    if (output)
+        *output = started ? readFileBytes(folder.file(L"output.txt"))
+                          : "could not be started, error " + std::to_string(startError);
+    return started ? static_cast<int>(code) : -1;
 }
 
 } // namespace tavtest

@@ -34,8 +34,10 @@ private:
 int entriesIn(const std::wstring& folder);
 
 // Runs a program of the build's bin folder with a command-line tail and
-// waits for it; its exit code, or -1 when it could not be started.
-int runProgram(const std::wstring& exe, const std::wstring& arguments);
+// waits for it; its exit code, or -1 when it could not be started. With
+// output given, the program's standard output and error are collected
+// there (or why it could not be started), so a failing test can show them.
+int runProgram(const std::wstring& exe, const std::wstring& arguments, std::string* output = nullptr);
 
 // Whole contents of a file as bytes; empty when it cannot be read.
 std::string readFileBytes(const std::wstring& path);

@@ -133,7 +133,7 @@ TEST_F(DiagramEntry, ARecordWithAClosedAirflowRangeIsRefusedWithItsMessage)
     // KEX's airflow minimum equals its maximum: the message and nothing
     // drawn (KEX has no exhaust data to try after).
     plgtest::OwnTechnicalDatabase own(L"plugins\\tests_common\\data\\closed_range.txt");
-    ASSERT_TRUE(own.built());
+    ASSERT_TRUE(own.built()) << own.buildOutput();
     tavtest::ModalUiHarness harness({IDOK, IDOK});
     PictureDc picture;
     auto block = newBlock(0, "KEX-100", picture.dc);

@@ -733,7 +733,7 @@ TEST_F(SoundPowerTable, ARecordWithAClosedAirflowRangeGivesAnEmptyTable)
     // KEX's airflow minimum equals its maximum: the message, and a table of
     // no rows, drawn as nothing.
     plgtest::OwnTechnicalDatabase own(L"plugins\\tests_common\\data\\closed_range.txt");
-    ASSERT_TRUE(own.built());
+    ASSERT_TRUE(own.built()) << own.buildOutput();
     tavtest::ModalUiHarness harness({IDOK, IDOK});
     RecordedPicture picture;
     auto block = newBlock(1, "KEX-100", picture.dc());
