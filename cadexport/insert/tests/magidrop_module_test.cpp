@@ -199,6 +199,7 @@ protected:
 // What the module insertion sends for one hood: its products, its collar
 // parts (type, system, airflow, position) and its body's position.
 struct Hood {
+    const char* file;                    // suffix of its temporary product database
     std::vector<std::string> products;   // class and key of each
     std::vector<std::string> collars;
     std::string body;
@@ -227,13 +228,15 @@ TEST_F(MagiDropModule, EveryHoodGoesInWithItsPartsAndAllMoveTogether)
     } cases[] = {
         {"one row",
          false,
-         {{{"QUN " + front0 + " EC=2 ED=Y", "MEZ " + front0 + " SC=1", "MEZ MIW/L-2000-400 CJ=4-2"},
+         {{"00",
+           {"QUN " + front0 + " EC=2 ED=Y", "MEZ " + front0 + " SC=1", "MEZ MIW/L-2000-400 CJ=4-2"},
            {"EWAPART_EXTRACT 12 100.0 250 2300 2050", "EWAPART_EXTRACT 12 100.0 750 2300 2050",
             "EWAPART_SUPPLY 11 30.0 250 2300 2050", "EWAPART_SUPPLY 11 30.0 750 2300 2050",
             "EWAPART_SUPPLY 11 10.0 250 2300 2050", "EWAPART_SUPPLY 11 10.0 750 2300 2050"},
            "500 2300 2050",
            "1 0 0"},
-          {{"QUN " + front1 + " EC=1 ED=Y", "MEZ " + front1 + " SC=1", "MEZ MIW/R-2000-400 CJ=4-2"},
+          {"01",
+           {"QUN " + front1 + " EC=1 ED=Y", "MEZ " + front1 + " SC=1", "MEZ MIW/R-2000-400 CJ=4-2"},
            {"EWAPART_EXTRACT 12 50.0 1250 2300 2050", "EWAPART_EXTRACT 12 50.0 1750 2300 2050",
             "EWAPART_SUPPLY 11 30.0 1250 2300 2050", "EWAPART_SUPPLY 11 30.0 1750 2300 2050",
             "EWAPART_SUPPLY 11 10.0 1250 2300 2050", "EWAPART_SUPPLY 11 10.0 1750 2300 2050"},
@@ -241,24 +244,28 @@ TEST_F(MagiDropModule, EveryHoodGoesInWithItsPartsAndAllMoveTogether)
            "1 0 0"}}},
         {"two rows, the back one turned",
          true,
-         {{{"QUN " + front0 + " EC=2 ED=Y", "MEZ " + front0 + " SC=1", "MEZ MIW/L-2000-400 CJ=4"},
+         {{"00",
+           {"QUN " + front0 + " EC=2 ED=Y", "MEZ " + front0 + " SC=1", "MEZ MIW/L-2000-400 CJ=4"},
            {"EWAPART_EXTRACT 12 50.0 250 2000 2050", "EWAPART_EXTRACT 12 50.0 750 2000 2050",
             "EWAPART_SUPPLY 11 15.0 250 2000 2050", "EWAPART_SUPPLY 11 15.0 750 2000 2050",
             "EWAPART_SUPPLY 11 10.0 250 2000 2050", "EWAPART_SUPPLY 11 10.0 750 2000 2050"},
            "500 2000 2050",
            "1 0 0"},
-          {{"QUN " + front1 + " EC=1 ED=Y", "MEZ " + front1 + " SC=1"},
+          {"01",
+           {"QUN " + front1 + " EC=1 ED=Y", "MEZ " + front1 + " SC=1"},
            {"EWAPART_EXTRACT 12 25.0 1250 2000 2050", "EWAPART_EXTRACT 12 25.0 1750 2000 2050",
             "EWAPART_SUPPLY 11 15.0 1250 2000 2050", "EWAPART_SUPPLY 11 15.0 1750 2000 2050"},
            "1500 2000 2050",
            "1 0 0"},
-          {{"QUN MIW/R-1000-400 EC=2 ED=Y", "MEZ MIW/R-1000-400 SC=1", "MEZ MIW/R-2000-400 CJ=4"},
+          {"10",
+           {"QUN MIW/R-1000-400 EC=2 ED=Y", "MEZ MIW/R-1000-400 SC=1", "MEZ MIW/R-2000-400 CJ=4"},
            {"EWAPART_EXTRACT 12 50.0 750 2600 2050", "EWAPART_EXTRACT 12 50.0 250 2600 2050",
             "EWAPART_SUPPLY 11 15.0 750 2600 2050", "EWAPART_SUPPLY 11 15.0 250 2600 2050",
             "EWAPART_SUPPLY 11 10.0 750 2600 2050", "EWAPART_SUPPLY 11 10.0 250 2600 2050"},
            "500 2600 2050",
            "-1 0 0"},
-          {{"QUN MIW/L-1000-400 EC=1 ED=Y", "MEZ MIW/L-1000-400 SC=1"},
+          {"11",
+           {"QUN MIW/L-1000-400 EC=1 ED=Y", "MEZ MIW/L-1000-400 SC=1"},
            {"EWAPART_EXTRACT 12 25.0 1750 2600 2050", "EWAPART_EXTRACT 12 25.0 1250 2600 2050",
             "EWAPART_SUPPLY 11 15.0 1750 2600 2050", "EWAPART_SUPPLY 11 15.0 1250 2600 2050"},
            "1500 2600 2050",
@@ -283,17 +290,20 @@ TEST_F(MagiDropModule, EveryHoodGoesInWithItsPartsAndAllMoveTogether)
         EXPECT_EQ(fixed, std::vector<bool>{true});
         EXPECT_EQ(harness.seen().size(), 1u) << cadexptest::seenText(harness);
 
-        std::vector<std::string> products;
-        for (const std::string& xml : standin.callsOf("ManageProductData")) {
+        const auto added = standin.callsOf("ManageProductData");
+        std::vector<std::string> products, files;
+        for (const std::string& xml : added) {
             products.push_back(inner(xml, "ID", "QPDClass") + " " + inner(xml, "Productkey"));
+            files.push_back(inner(xml, "Filename"));
             EXPECT_EQ(inner(xml, "Usercode"), "K1");
         }
         const auto created = standin.callsOf("CreatePart");
         const auto values = standin.callsOf("SetValue");
-        std::vector<std::string> expectedProducts, bodies;
+        std::vector<std::string> expectedProducts, expectedFiles, bodies;
         size_t next = 0;
         for (const Hood& hood : c.hoods) {
             expectedProducts.insert(expectedProducts.end(), hood.products.begin(), hood.products.end());
+            expectedFiles.insert(expectedFiles.end(), hood.products.size(), tempQpd(hood.file));
             ASSERT_GE(created.size(), next + hood.collars.size() + 1);
             std::string collars;
             for (const std::string& expected : hood.collars) {
@@ -316,6 +326,14 @@ TEST_F(MagiDropModule, EveryHoodGoesInWithItsPartsAndAllMoveTogether)
         }
         EXPECT_EQ(created.size(), next);
         EXPECT_EQ(products, expectedProducts);
+        EXPECT_EQ(files, expectedFiles);
+        // The capture part's product data, read again on the host.
+        if (!c.island && added.size() == expectedProducts.size())
+            cadexptest::leaveForHostCheck("magidrop_module_capture", added[2],
+                                          {{"QPD/Filename", tempQpd("00")},
+                                           {"QPDClass/ID", "MEZ"},
+                                           {"Usercode", "K1"},
+                                           {"Productkey", "MIW/L-2000-400 CJ=4-2"}});
         // The model of each hood carries its code's fields and its collar places.
         EXPECT_EQ(valueOf(values, bodies[0], "/Part/Geometry/Source[0]/Pyrrin/Params"),
                   "WE=L;L=1000;W=600;H=400;EC=2;SC=1;CJ=4;E1=250;E2=750;S1=500;CJ1=500;CAT=0");
