@@ -1,6 +1,5 @@
 // The module's exports, bound by the main program under their decorated
-// names. The hood module's insertion is not carried out yet: its entry opens
-// the technical database and then gives its failure value.
+// names.
 #pragma once
 
 #include <windows.h>
@@ -23,7 +22,7 @@ int WINAPI tavcads_save_family_member(const cadfamily_member* member);
 int WINAPI tavcads_end_family(void);
 int WINAPI tavcads_close_db(void);
 int WINAPI magidrop_export(ombr_methoddatatype* data, int rfamode);
-// module: the hood group record of the design module.
+// module: the hood group record (hood_grouptype) of the design module.
 int WINAPI magidrop_module_export(HWND owner, const void* module);
 int WINAPI magirevit_export(ombr_methoddatatype* data, int rfamode);
 }

@@ -119,24 +119,7 @@ int Insertion::run()
 
 bool Insertion::checks()
 {
-    if (!link_.connect())
-        return false;
-    const int32_t version = link_.magicad_version();
-    if (version < kOldestVersion) {
-        message(24128, "Your MagiCAD version is not supported,\r\nversion 2008.04 or newer is required!");
-        return false;
-    }
-    mode_ = magidrop_mode_for_version(version, source_.panel);
-    char project[MAX_PATH + 1];
-    if (!link_.project_file(project, sizeof project)) {
-        message(24130, "Please open a MagiCAD project before exporting the product!");
-        return false;
-    }
-    if (link_.autocad_busy()) {
-        message(24138, "Please finish current command or clear command line in AutoCAD before exporting the product!");
-        return false;
-    }
-    return true;
+    return magidrop_link_checks(link_, source_.panel, &mode_);
 }
 
 bool Insertion::product()
@@ -233,6 +216,30 @@ bool Insertion::hood()
 }
 
 } // namespace magidrop_export_detail
+
+bool magidrop_link_checks(CMagiLink& link, bool panel, int32_t* mode)
+{
+    using namespace magidrop_export_detail;
+    if (!link.connect())
+        return false;
+    const int32_t version = link.magicad_version();
+    if (version < kOldestVersion) {
+        link.message(24128, "Your MagiCAD version is not supported,\r\nversion 2008.04 or newer is required!");
+        return false;
+    }
+    *mode = magidrop_mode_for_version(version, panel);
+    char project[MAX_PATH + 1];
+    if (!link.project_file(project, sizeof project)) {
+        link.message(24130, "Please open a MagiCAD project before exporting the product!");
+        return false;
+    }
+    if (link.autocad_busy()) {
+        link.message(24138,
+                     "Please finish current command or clear command line in AutoCAD before exporting the product!");
+        return false;
+    }
+    return true;
+}
 
 int32_t magidrop_mode_for_version(int32_t version, bool panel)
 {

@@ -24,6 +24,13 @@ enum {
 // the old mode below it.
 int32_t magidrop_mode_for_version(int32_t version, bool panel);
 
+class CMagiLink;
+
+// The link's checks before an insertion: connected, MagiCAD 2008.04 or newer
+// (its mode by the version into *mode), a project open and AutoCAD not
+// busy; false after the message of the first that fails.
+bool magidrop_link_checks(CMagiLink& link, bool panel, int32_t* mode);
+
 // What becomes of the insert command of a product.
 enum magidrop_command_result {
     MAGIDROP_COMMAND_BUILT,

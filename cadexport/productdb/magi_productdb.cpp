@@ -605,10 +605,10 @@ void CMagiProductDb::part_identity(int part)
         id.plenum.nidparams = id.plenum.nnameparams = -1;
     const char* name = flow_[part - 1].name[0] ? flow_[part - 1].name : id.product.name[0] ? id.product.name : code_;
     d::copyText(id.name, sizeof id.name, name);
-    if (is_hood_class(part)) {
-        id.npairs = nproperties_;
-        std::memcpy(id.pairs, properties_, sizeof properties_);
-    } else {
+    // A hood's part is known by its code and its special pairs alone: its
+    // key drops the code fields that do not change the part, which listing
+    // every pair of the hood would bring back.
+    if (!is_hood_class(part)) {
         int count = 0;
         models_[part - 1].param_pairs_for_part(0, properties_, nproperties_, accessories_.c_str(), id.pairs, &count,
                                                MAGI_PART_PAIRS_MAX, false);
@@ -625,9 +625,10 @@ int CMagiProductDb::property_index(const char* key) const
     return -1;
 }
 
-// The hood's code and every pair as " key=value"; in its key a hood drops
-// the code's width field, and a capture part carries the capture length
-// and, for several units, their count.
+// The hood's code and each pair of the part (its special pairs) as
+// " key=value"; in its key a hood drops the code's width field, and a
+// capture part carries the capture length and, for several units, their
+// count.
 std::string CMagiProductDb::hood_key(int part, bool fieldchanges) const
 {
     const magi_part_id& id = ids_[part - 1];

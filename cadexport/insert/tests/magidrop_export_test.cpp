@@ -404,18 +404,17 @@ TEST_F(MagiDropExport, AHoodIsMadeOfItsPartsCollarsAndBody)
         });
         ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
         EXPECT_EQ(dialogs, std::vector<int>{1});
-        // Besides the dialog: the range message first when OK was refused (the
-        // field kept the refused value), then the product key notes.
+        // Besides the dialog only the range message when OK was refused (the
+        // field kept the refused value): the parts' keys fit.
         std::vector<std::wstring> boxes;
         for (const auto& seen : harness.seen())
             if (seen.caption != harness.seen().front().caption)
                 boxes.push_back(seen.text);
         if (!c.refusal.empty()) {
-            ASSERT_FALSE(boxes.empty());
-            EXPECT_EQ(boxes.front(), c.refusal);
+            EXPECT_EQ(boxes, std::vector<std::wstring>{c.refusal});
             EXPECT_EQ(AirflowRetyper::kept(), "30");
         } else {
-            EXPECT_EQ(std::count(boxes.begin(), boxes.end(), L"100 ... 300 l/s"), 0);
+            EXPECT_TRUE(boxes.empty()) << cadexptest::seenText(harness);
         }
         std::vector<std::string> classes;
         for (const std::string& xml : standin.callsOf("ManageProductData")) {

@@ -1045,7 +1045,8 @@ TEST(MagiProductDbHood, CodeFieldsAreReplacedAndRemoved)
 
 // A hood of an exhaust part (JIZ), a supply part and a capture part (QIW):
 // in the keys the width field goes, the capture part takes the capture
-// length and count; the descriptions keep the code.
+// length and count; the descriptions keep the code. The hood's other pairs
+// are in neither.
 TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
 {
     TechData data(kHoodExhaust + kHoodSupply);
@@ -1058,9 +1059,9 @@ TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
         int16_t count;
         const char* capturekey;
     } cases[] = {
-        {1800, 2, "HDQ-1800 L=2400 W=1200-2"},
-        {1800, 1, "HDQ-1800 L=2400 W=1200"},
-        {0, 3, "HDQ-2400 L=2400 W=1200-3"},
+        {1800, 2, "HDQ-1800-2"},
+        {1800, 1, "HDQ-1800"},
+        {0, 3, "HDQ-2400-3"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.capturekey);
@@ -1075,17 +1076,17 @@ TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
         char keys[3][40];
         for (int part = 1; part <= 3; ++part) {
             db.part_key(nullptr, part, keys[part - 1], sizeof keys[0]);
-            EXPECT_EQ(db.part_description(part), "HDQ-2400-1200 L=2400 W=1200") << part;
+            EXPECT_EQ(db.part_description(part), "HDQ-2400-1200") << part;
         }
-        EXPECT_STREQ(keys[0], "HDQ-2400 L=2400 W=1200");
-        EXPECT_STREQ(keys[1], "HDQ-2400 L=2400 W=1200");
+        EXPECT_STREQ(keys[0], "HDQ-2400");
+        EXPECT_STREQ(keys[1], "HDQ-2400");
         EXPECT_STREQ(keys[2], c.capturekey);
         TempQpd qpd(db);
         ASSERT_TRUE(qpd.ok());
         EXPECT_TRUE(qpd.has("QUN", keys[0]));
         EXPECT_TRUE(qpd.has("MEZ", keys[1]));
         EXPECT_TRUE(qpd.has("MEZ", keys[2]));
-        EXPECT_EQ(qpd.text("MEZ", keys[2], 1562), "HDQ-2400-1200 L=2400 W=1200");
+        EXPECT_EQ(qpd.text("MEZ", keys[2], 1562), "HDQ-2400-1200");
         // The hood families carry their nine values of 1221.
         char family[100];
         db.family_key(family, sizeof family);
@@ -1146,12 +1147,10 @@ TEST(MagiProductDbHood, SpecialPairsOfTheHoodsParts)
         std::vector<std::pair<const char*, const char*>> props;
         const char *exhaust, *supply;
     } cases[] = {
-        {"", {{"L", "2400"}, {"EC", "1"}, {"SC", "1"}},
-         "HDQ-2400-1200 EC=1 L=2400 EC=1 SC=1", "HDQ-2400-1200 SC=1 L=2400 EC=1 SC=1"},
-        {"ED;NB;SD", {{"L", "2400"}, {"EC", "1"}, {"SC", "1"}},
-         "HDQ-2400-1200 EC=1 ED=Y NB=Y L=2400 EC=1 SC=1", "HDQ-2400-1200 SC=1 SD=Y L=2400 EC=1 SC=1"},
-        {"ED;SD", {{"L", "2400"}, {"ED", "N"}, {"SD", "K"}},
-         "HDQ-2400-1200 ED=N L=2400 ED=N SD=K", "HDQ-2400-1200 SD=K L=2400 ED=N SD=K"},
+        {"", {{"L", "2400"}, {"EC", "1"}, {"SC", "1"}}, "HDQ-2400-1200 EC=1", "HDQ-2400-1200 SC=1"},
+        {"ED;NB;SD", {{"L", "2400"}, {"EC", "1"}, {"SC", "1"}}, "HDQ-2400-1200 EC=1 ED=Y NB=Y",
+         "HDQ-2400-1200 SC=1 SD=Y"},
+        {"ED;SD", {{"L", "2400"}, {"ED", "N"}, {"SD", "K"}}, "HDQ-2400-1200 ED=N", "HDQ-2400-1200 SD=K"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.exhaust);
