@@ -146,6 +146,13 @@ private:
     int leftRow_ = 2, rightRow_ = 2;
 };
 
+// The site's altitude above sea level has a row of its own.
+bool altitudeShown(const ombr_methoddatatype* block)
+{
+    const float altitude = block->layout.ias;
+    return altitude > 0.05f;
+}
+
 // The room rows of every page.
 void roomRows(Page& page, const ombr_methoddatatype* block, bool ceiling, const char* ceilingLabelSpace)
 {
@@ -164,6 +171,8 @@ void roomRows(Page& page, const ombr_methoddatatype* block, bool ceiling, const 
     page.left(lang(20456, "Room air:"), air + humidity);
     page.left(dsg_st.opcase == 0 ? lang(20458, "Heat gain:") : lang(20460, "Heat loss:"),
               v.heat_load < 0.5f ? "-" : unitText(ENGVIEW_UNIT_POWER, v.heat_load));
+    if (altitudeShown(block))
+        page.left(lang(20515, "Altitude from sea level:"), unitText(ENGVIEW_UNIT_LENGTH, block->layout.ias));
 }
 
 void installationRow(Page& page, const ombr_methoddatatype* block)
@@ -367,6 +376,13 @@ void adjustmentRow(Page& page, float plenum, float diffuser, const char* airflow
     page.right(label, text);
 }
 
+// The beams of QON and ZEW set their induction by front plates.
+bool frontPlates(const dsg_valuestype* values)
+{
+    const bool family = std::strncmp(dsg_st.tdclass, "QON", 3) == 0 || std::strncmp(dsg_st.tdclass, "ZEW", 3) == 0;
+    return family && values->qez_sides > 0;
+}
+
 // The room temperatures at the four evaluation heights of a displacement
 // design, "T(h) = t" from the left value column in steps of 250, under the
 // label in the first column.
@@ -438,7 +454,8 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
     totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
-    page.right(lang(20491, "Induct:"), sideText(block, values));
+    page.right(frontPlates(values) ? lang(20500, "Position of the frontplate:") : lang(20491, "Induct:"),
+               sideText(block, values));
     if (dsg_st.zunt_series) {
         char text[64];
         std::snprintf(text, sizeof text, "Min=%0.1f / WUK=%0.1f", static_cast<double>(values->qv_min),
@@ -466,6 +483,8 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
         ++rows;
     rows += dsg_st.zunt_series ? 2 : (dsg_st.minpos_flag ? 1 : 0);
     if (flags & ENGVIEW_MAXV_AQ)
+        ++rows;
+    if (dsg_st.opcase != 0 && altitudeShown(block) && mainDevices(room) > 1)
         ++rows;
     const int columnsTo = page.lastRow();
     const int tableRows = engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, flags);
