@@ -436,6 +436,9 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     std::string supply = unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1);
     if (values->supply2 > 0.5f && !dsg_st.zunt_series)
         supply += " / " + unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply2);
+    // A design whose supply air may be off supplies no air temperature then.
+    if (dsg_st.lowflow_ok && values->qv1 <= 0.5f)
+        supply = "-";
     page.right(lang(20464, "Supply air temperature:"), supply);
     if (dsg_st.zunt_series) {
         boostPressureRows(page);

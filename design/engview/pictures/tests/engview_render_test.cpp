@@ -228,6 +228,29 @@ TEST_F(EngviewRender, NoPerAreaValuesOfASmallOrEmptyRoom)
     }
 }
 
+// A beam whose supply air may be turned off shows no supply temperature
+// while it is off.
+TEST_F(EngviewRender, SupplyTemperatureOfABeamWithItsAirOff)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+    char temperature[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(temperature, ENGVIEW_UNIT_TEMPERATURE, 16.0f, 1);
+    struct Case {
+        int16_t may_be_off;
+        float airflow;
+        bool shown;
+    };
+    const Case cases[] = {{1, 0.5f, false}, {1, 0.6f, true}, {0, 0.5f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.may_be_off) + " " + std::to_string(c.airflow));
+        dsg_st.lowflow_ok = c.may_be_off;
+        values_.qv1 = c.airflow;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        EXPECT_EQ(valueOf(emf, L"Supply air temperature:"), c.shown ? wide(temperature) : L"-");
+    }
+}
+
 // The families that set their induction by front plates name the row by
 // them once a front-plate count is given.
 TEST_F(EngviewRender, InductionRowOfFrontPlateFamilies)
