@@ -9,6 +9,7 @@
 #include "air/air_moist.h"
 #include "air/disp_strat.h"
 #include "beams/beam_flow_limits.h"
+#include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
@@ -27,6 +28,9 @@ namespace engview_pages_detail {
 
 constexpr float kPerAreaFrom = 4.99f;
 constexpr int16_t kUnitSystemUs = 4;
+// Coil states of a beam's parameters.
+constexpr uint8_t kNoCoil = 0;
+constexpr uint8_t kElectricCoil = 3;
 
 std::string lang(int32_t id, const char* def)
 {
@@ -221,11 +225,19 @@ void unitLevelRow(Page& page)
     }
 }
 
-// Water rows of beams and category 40 from the capacity result.
-void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool coil)
+// Water rows of beams and category 40 from the capacity result; a heating
+// beam with an electric heating element shows that element's power in
+// place of the inlet water, and a product without a coil no inlet water.
+void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m)
 {
     const int16_t n = engview_values.devices;
-    page.left(lang(20478, "Inlet water temperature:"), coil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
+    const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
+    if (dsg_st.category != 40 && dsg_st.opcase != 0 && coil == kElectricCoil)
+        page.left(lang(20544, "Electrical power:"),
+                  perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n));
+    else
+        page.left(lang(20478, "Inlet water temperature:"),
+                  coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
     page.left(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()]));
     page.left(lang(20482, "Water flow:"), perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n));
     const float water = cap.group[capacityGroup()].water;
@@ -315,7 +327,7 @@ dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block
     const dsg_capacitytype cap = capacityOf(block, values);
     roomRows(page, block, true, ceilingSpace);
     installationRow(page, block);
-    waterRows(page, cap, values, deviceLength(), true);
+    waterRows(page, cap, values, deviceLength());
     return cap;
 }
 

@@ -251,6 +251,37 @@ TEST_F(EngviewRender, SupplyTemperatureOfABeamWithItsAirOff)
     }
 }
 
+// The beam's coil by its TC parameter: none ("N") gives no inlet water
+// temperature; an electric heating element ("E") in heating shows its power
+// in place of the inlet water.
+TEST_F(EngviewRender, InletWaterRowByTheCoil)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+    values_.inlet = 45.0f;
+    char inlet[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(inlet, ENGVIEW_UNIT_TEMPERATURE, 45.0f, 1);
+    struct Case {
+        const char* params;
+        int16_t opcase;
+        const wchar_t* inlet; // null: no inlet water row
+        bool electric;
+    };
+    const std::wstring shown = wide(inlet);
+    const Case cases[] = {{"TC=N", 0, L"-", false},          {"TC=N", 1, L"-", false},
+                          {"TC=C", 1, shown.c_str(), false}, {"S=A", 1, shown.c_str(), false},
+                          {"TC=E", 0, shown.c_str(), false}, {"TC=E", 1, nullptr, true},
+                          {"TC=G", 2, nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.params) + " " + std::to_string(c.opcase));
+        std::strcpy(dsg_st.params, c.params);
+        dsg_st.opcase = c.opcase;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        EXPECT_EQ(valueOf(emf, L"Inlet water temperature:"), c.inlet ? c.inlet : L"(none)");
+        EXPECT_EQ(emf.find(L"Electrical power:") != nullptr, c.electric);
+    }
+}
+
 // The families that set their induction by front plates name the row by
 // them once a front-plate count is given.
 TEST_F(EngviewRender, InductionRowOfFrontPlateFamilies)
