@@ -535,16 +535,18 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
+    // The throw table follows the longer column at once: the page's rows
+    // fill its header band exactly.
     const int columnsTo = page.lastRow();
-    int tableRows = engview_throw_table(page.dc(), room, page.y(columnsTo + 1), 25, 1475);
+    int tableRows = engview_throw_table(page.dc(), room, page.y(columnsTo), 25, 1475);
     if (dsg_ratio_near_one(airflow, calculated)) {
-        const int row = columnsTo + 1 + tableRows;
+        const int row = columnsTo + tableRows;
         if (page.dc())
             qa_drawline(page.dc(), 25, short(page.y(row)), 1475, short(page.y(row)), "JET_TB1");
         temperatureGradientRow(page, row, block, values);
         ++tableRows;
     }
-    page.frame(columnsTo + 1 + tableRows, columnsTo);
+    page.frame(columnsTo + tableRows, columnsTo);
 }
 
 void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)

@@ -228,6 +228,31 @@ TEST_F(EngviewRender, NoPerAreaValuesOfASmallOrEmptyRoom)
     }
 }
 
+// The displacement page's throw table starts right under the longer of
+// the two columns, with one device or two (which drop the unit level row),
+// and the page with its gradient row stays within its header band.
+TEST_F(EngviewRender, ThrowTableFollowsTheColumnsWithinTheHeader)
+{
+    dsg_st.kind = DSG_KIND_DISPLACEMENT;
+    values_.other1 = 40.0f; // the airflow calculated for the room: the gradient row is shown
+    for (int16_t devices : {1, 2}) {
+        SCOPED_TRACE(devices);
+        block_->layout.nsupply = devices;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        const int rowHeight = engview_values.m.row_height;
+        const auto* calculated = emf.find(L"Calculated airflow:");
+        const auto* location = emf.find(L"Location");
+        const auto* gradient = emf.find(L"Temperature gradient");
+        ASSERT_NE(calculated, nullptr);
+        ASSERT_NE(location, nullptr);
+        ASSERT_NE(gradient, nullptr);
+        EXPECT_EQ(location->y, calculated->y + rowHeight);
+        EXPECT_EQ(gradient->y, location->y + 3 * rowHeight);
+        EXPECT_LE(gradient->y - engview_values.m.text_offset + rowHeight, engview_header_height());
+    }
+}
+
 // A beam whose supply air may be turned off shows no supply temperature
 // while it is off.
 TEST_F(EngviewRender, SupplyTemperatureOfABeamWithItsAirOff)
