@@ -74,20 +74,30 @@ int16_t checkedMode(HWND dlg)
     return IsDlgButtonChecked(dlg, IDC_ENGVIEW_ESTIMATED) == BST_CHECKED ? 1 : 0;
 }
 
-// The near-ceiling temperature of the typed room temperature by the mode.
-void showNearCeiling(HWND dlg)
+} // namespace engview_dialog_detail
+
+void engview_edit_offset(HWND dlg)
 {
+    using namespace engview_dialog_detail;
+    if (working.fd == nullptr)
+        return;
     engview_fieldtype& fd = *working.fd;
     const int16_t mode = checkedMode(dlg);
+    gwdlg_enable(dlg, IDC_ENGVIEW_VALUE2, mode == 2 ? 1 : 0);
+    // A given near-ceiling temperature is the user's own: a changed room
+    // temperature must not overwrite it.
+    if (mode == 2)
+        return;
     float value = fd.value;
     readValue(dlg, IDC_ENGVIEW_VALUE, -1.0e9f, 1.0e9f, &value, 0);
     if (mode == 0)
         fd.value2 = 0.0f;
-    else if (mode == 1)
+    else
         fd.value2 = std::floor(10.0f * (value + 0.1f * fd.reference - 2.0f) + 0.5f) / 10.0f - value;
     showValue(dlg, IDC_ENGVIEW_VALUE2, IDC_ENGVIEW_UNIT2, value + fd.value2);
-    gwdlg_enable(dlg, IDC_ENGVIEW_VALUE2, mode == 2 ? 1 : 0);
 }
+
+namespace engview_dialog_detail {
 
 void initRoomTemperature(HWND dlg)
 {
@@ -112,7 +122,8 @@ void initRoomTemperature(HWND dlg)
     const int radio = IDC_ENGVIEW_ROOM + fd.near_ceiling_mode;
     CheckDlgButton(dlg, GetDlgItem(dlg, radio) != nullptr ? radio : IDC_ENGVIEW_ROOM, BST_CHECKED);
     showValue(dlg, IDC_ENGVIEW_VALUE, IDC_ENGVIEW_UNIT, fd.value);
-    showNearCeiling(dlg);
+    showValue(dlg, IDC_ENGVIEW_VALUE2, IDC_ENGVIEW_UNIT2, fd.value + fd.value2);
+    engview_edit_offset(dlg);
 }
 
 void init(HWND dlg)
@@ -164,7 +175,7 @@ bool accept(HWND dlg)
             value2 = ceiling - value;
         } else {
             fd.value = value;
-            showNearCeiling(dlg);
+            engview_edit_offset(dlg);
             value2 = fd.value2;
         }
     }
@@ -179,7 +190,7 @@ void command(HWND dlg, int id, int code)
         SetTimer(dlg, kTimer, 1000, nullptr);
     else if (id >= IDC_ENGVIEW_ROOM && id <= IDC_ENGVIEW_GIVEN && code == BN_CLICKED) {
         CheckRadioButton(dlg, IDC_ENGVIEW_ROOM, IDC_ENGVIEW_GIVEN, id);
-        showNearCeiling(dlg);
+        engview_edit_offset(dlg);
     }
     else if (id == IDOK && accept(dlg))
         EndDialog(dlg, 1);
@@ -191,7 +202,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
 {
     if (msg == WM_TIMER && wp == kTimer) {
         KillTimer(dlg, kTimer);
-        showNearCeiling(dlg);
+        engview_edit_offset(dlg);
         return TRUE;
     }
     (void)lp;

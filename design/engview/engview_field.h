@@ -92,3 +92,9 @@ extern engview_dialogstype engview_dialogs;
 // The module's edit dialog, the default of engview_dialogs.edit.
 int engview_edit_dialog(HWND parent, engview_fieldtype* fd);
 void engview_dialogs_reset(void);
+// In the open room-temperature dialog: the near-ceiling temperature (edit
+// 102) of the room temperature typed into edit 101 by the checked mode: 0
+// the room temperature itself, 1 rounded with the reference temperature
+// (the descriptor keeps the offset), 2 the user's own, neither read nor
+// shown; edit 102 is enabled only for mode 2.
+void engview_edit_offset(HWND dialog);

@@ -9,6 +9,7 @@
 #include "air/air_moist.h"
 #include "air/disp_strat.h"
 #include "beams/beam_flow_limits.h"
+#include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
@@ -27,6 +28,9 @@ namespace engview_pages_detail {
 
 constexpr float kPerAreaFrom = 4.99f;
 constexpr int16_t kUnitSystemUs = 4;
+// Coil states of a beam's parameters.
+constexpr uint8_t kNoCoil = 0;
+constexpr uint8_t kElectricCoil = 3;
 
 std::string lang(int32_t id, const char* def)
 {
@@ -146,6 +150,13 @@ private:
     int leftRow_ = 2, rightRow_ = 2;
 };
 
+// The site's altitude above sea level has a row of its own.
+bool altitudeShown(const ombr_methoddatatype* block)
+{
+    const float altitude = block->layout.ias;
+    return altitude > 0.05f;
+}
+
 // The room rows of every page.
 void roomRows(Page& page, const ombr_methoddatatype* block, bool ceiling, const char* ceilingLabelSpace)
 {
@@ -164,6 +175,8 @@ void roomRows(Page& page, const ombr_methoddatatype* block, bool ceiling, const 
     page.left(lang(20456, "Room air:"), air + humidity);
     page.left(dsg_st.opcase == 0 ? lang(20458, "Heat gain:") : lang(20460, "Heat loss:"),
               v.heat_load < 0.5f ? "-" : unitText(ENGVIEW_UNIT_POWER, v.heat_load));
+    if (altitudeShown(block))
+        page.left(lang(20515, "Altitude from sea level:"), unitText(ENGVIEW_UNIT_LENGTH, block->layout.ias));
 }
 
 void installationRow(Page& page, const ombr_methoddatatype* block)
@@ -212,11 +225,19 @@ void unitLevelRow(Page& page)
     }
 }
 
-// Water rows of beams and category 40 from the capacity result.
-void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool coil)
+// Water rows of beams and category 40 from the capacity result; a heating
+// beam with an electric heating element shows that element's power in
+// place of the inlet water, and a product without a coil no inlet water.
+void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m)
 {
     const int16_t n = engview_values.devices;
-    page.left(lang(20478, "Inlet water temperature:"), coil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
+    const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
+    if (dsg_st.category != 40 && dsg_st.opcase != 0 && coil == kElectricCoil)
+        page.left(lang(20544, "Electrical power:"),
+                  perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n));
+    else
+        page.left(lang(20478, "Inlet water temperature:"),
+                  coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
     page.left(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()]));
     page.left(lang(20482, "Water flow:"), perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n));
     const float water = cap.group[capacityGroup()].water;
@@ -306,7 +327,7 @@ dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block
     const dsg_capacitytype cap = capacityOf(block, values);
     roomRows(page, block, true, ceilingSpace);
     installationRow(page, block);
-    waterRows(page, cap, values, deviceLength(), true);
+    waterRows(page, cap, values, deviceLength());
     return cap;
 }
 
@@ -367,6 +388,13 @@ void adjustmentRow(Page& page, float plenum, float diffuser, const char* airflow
     page.right(label, text);
 }
 
+// The beams of QON and ZEW set their induction by front plates.
+bool frontPlates(const dsg_valuestype* values)
+{
+    const bool family = std::strncmp(dsg_st.tdclass, "QON", 3) == 0 || std::strncmp(dsg_st.tdclass, "ZEW", 3) == 0;
+    return family && values->qez_sides > 0;
+}
+
 // The room temperatures at the four evaluation heights of a displacement
 // design, "T(h) = t" from the left value column in steps of 250, under the
 // label in the first column.
@@ -420,6 +448,9 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     std::string supply = unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1);
     if (values->supply2 > 0.5f && !dsg_st.zunt_series)
         supply += " / " + unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply2);
+    // A design whose supply air may be off supplies no air temperature then.
+    if (dsg_st.lowflow_ok && values->qv1 <= 0.5f)
+        supply = "-";
     page.right(lang(20464, "Supply air temperature:"), supply);
     if (dsg_st.zunt_series) {
         boostPressureRows(page);
@@ -438,7 +469,8 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
     totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
-    page.right(lang(20491, "Induct:"), sideText(block, values));
+    page.right(frontPlates(values) ? lang(20500, "Position of the frontplate:") : lang(20491, "Induct:"),
+               sideText(block, values));
     if (dsg_st.zunt_series) {
         char text[64];
         std::snprintf(text, sizeof text, "Min=%0.1f / WUK=%0.1f", static_cast<double>(values->qv_min),
@@ -466,6 +498,8 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
         ++rows;
     rows += dsg_st.zunt_series ? 2 : (dsg_st.minpos_flag ? 1 : 0);
     if (flags & ENGVIEW_MAXV_AQ)
+        ++rows;
+    if (dsg_st.opcase != 0 && altitudeShown(block) && mainDevices(room) > 1)
         ++rows;
     const int columnsTo = page.lastRow();
     const int tableRows = engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, flags);
@@ -501,16 +535,18 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
+    // The throw table follows the longer column at once: the page's rows
+    // fill its header band exactly.
     const int columnsTo = page.lastRow();
-    int tableRows = engview_throw_table(page.dc(), room, page.y(columnsTo + 1), 25, 1475);
+    int tableRows = engview_throw_table(page.dc(), room, page.y(columnsTo), 25, 1475);
     if (dsg_ratio_near_one(airflow, calculated)) {
-        const int row = columnsTo + 1 + tableRows;
+        const int row = columnsTo + tableRows;
         if (page.dc())
             qa_drawline(page.dc(), 25, short(page.y(row)), 1475, short(page.y(row)), "JET_TB1");
         temperatureGradientRow(page, row, block, values);
         ++tableRows;
     }
-    page.frame(columnsTo + 1 + tableRows, columnsTo);
+    page.frame(columnsTo + tableRows, columnsTo);
 }
 
 void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)

@@ -37,6 +37,17 @@ void roomTexts(const ombr_methoddatatype* block)
     std::snprintf(v.zone_text, sizeof v.zone_text, "h=%s / dw=%s", a, b);
 }
 
+// The page stands for an ETO product: the layout's altitude, free
+// installation or ceiling attachment is set, or the user limits of the
+// case are in use.
+bool etoPage(const ombr_methoddatatype* block)
+{
+    const float altitude = block->layout.ias, attachment = block->layout.cvl;
+    const int16_t freeInstallation = block->layout.cfi;
+    return altitude > 0.5f || freeInstallation != 0 || attachment > 0.5f ||
+           (dsg_case_flags(0, &block->userlimits) & 2) != 0;
+}
+
 } // namespace engview_render_detail
 
 int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype* block, const dsg_valuestype* values, int picture)
@@ -78,7 +89,7 @@ int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype* block, const dsg
     }
     v.terminal_velocity = static_cast<float>(jet_type_coeff(block->layout.ivl));
     engview_metrics_set(&v.m, qafont_Hmm10("JET_TBT"));
-    if (v.dc && (dsg_case_flags(0, &block->userlimits) & 2))
+    if (v.dc && engview_render_detail::etoPage(block))
         engview_eto_mark(v.dc, 750, engview_eto_y(engview_header_height()));
     if (!v.dc)
         return 0;

@@ -1,16 +1,25 @@
-// Times the engineering-view pages: each page kind drawn 200 times into a
-// memory device context through the kept drawing handle (its objects
-// deleted and rebuilt per picture, regenerated, drawn) and the page's data
-// tables. Prints the time per page and its parts for the first and the
-// last 20 pages of each kind: they should stay the same, nothing being
-// left behind in the drawing handle or the font and pen caches.
+// Times the engineering-view pages. First each page kind is drawn 200
+// times into a memory device context through the kept drawing handle (its
+// objects deleted and rebuilt per picture, regenerated, drawn) and the
+// page's data tables; then sample designs (bin\data beside the program) are
+// designed 200 times each by the method entry, whose picture driver places
+// the devices, runs their jets and draws the page. Prints the time per page
+// (the median, which a busy machine disturbs less than the mean) for the
+// first and the last 20 pages of each kind and the process's GDI
+// objects before and after: they should stay the same, nothing being left
+// behind in the drawing handle or the font and pen caches.
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "db/qtd_database.h"
 #include "drawing/control/qd_instance.h"
 #include "drawing/objects/qd_obj_edit.h"
 #include "drawing/paint/qd_paint.h"
@@ -22,10 +31,13 @@
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "engview_gdi_count.h"
 #include "engview_page_canvas.h"
+#include "env/qa_appenv.h"
 #include "fonts/qafont.h"
 #include "room/loc_room.h"
 #include "services/dsg_view_services.h"
+#include "tests/dsg_sample_block.h"
 
 namespace engview_bench_detail {
 
@@ -47,6 +59,107 @@ const Kind kKinds[] = {{"beam", DSG_KIND_BEAM, 0, 0},         {"displacement", D
 double ms(Clock::duration d)
 {
     return std::chrono::duration<double, std::milli>(d).count();
+}
+
+std::string dataFolder()
+{
+    char exe[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string path(exe);
+    path.erase(path.find_last_of("\\/") + 1);
+    return path + "data";
+}
+
+// Median of the times of pages [from, from + kWindow).
+double median(const std::vector<double>& times, int from)
+{
+    std::vector<double> window(times.begin() + from, times.begin() + from + kWindow);
+    std::nth_element(window.begin(), window.begin() + kWindow / 2, window.end());
+    return window[kWindow / 2];
+}
+
+struct Design {
+    const char* name;
+    int16_t method;
+    const char* code;
+    const char* params;
+    float length, width;
+    std::function<void(ombr_methoddatatype&)> setup;
+};
+
+void keptDisplacement(ombr_methoddatatype& b)
+{
+    b.room.rpc = 400.0f;
+    b.displacement.summerflag = 1;
+    b.displacement.dqs = 30.0f;
+    b.displacement.dts = 18.0f;
+    b.displacement.dto = 30.0f;
+}
+
+void onPlenum(ombr_methoddatatype& b)
+{
+    std::strcpy(b.subproductcode, "NUK-125-600(R4)");
+    const auto sub = dsgtest::sampleBlock(b.method, "NUK-125-600(R4)", "D=125|W=600|J=R4");
+    std::memcpy(b.subparams, sub->params, sizeof b.subparams);
+    b.nsubparams = sub->nparams;
+}
+
+const Design kDesigns[] = {
+    {"beam office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}},
+    {"beam hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f, {}},
+    {"beam heating", 211, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}},
+    {"displacement", 121, "DIX-500-1000", "W=500|H=1000", 6.0f, 4.0f, keptDisplacement},
+    {"diffuser", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, onPlenum},
+};
+
+// One design by the method entry with its page drawn into the context; -1
+// when the entry fails.
+double designMs(const Design& d, HDC dc)
+{
+    auto block = dsgtest::sampleBlock(d.method, d.code, d.params);
+    block->room.rle = d.length;
+    block->room.rwi = d.width;
+    std::strcpy(block->room.rcd, "R1");
+    std::strcpy(block->room.rnm, "Office");
+    if (d.setup)
+        d.setup(*block);
+    block->dc[0] = dc;
+    const auto t0 = Clock::now();
+    const int16_t rc = ombr_entry(block.get());
+    GdiFlush();
+    return rc == 0 ? ms(Clock::now() - t0) : -1.0;
+}
+
+int designedPages(const engviewtest::PageCanvas& canvas)
+{
+    const std::string data = dataFolder();
+    qa_init_paths("TavBench", data.c_str(), data.c_str(), data.c_str(), "");
+    qa_set_offline(1);
+    std::printf("\n%-14s %12s %12s %14s\n", "design", "first ms", "last ms", "GDI objects");
+    for (const Design& d : kDesigns) {
+        // The first design reads the data and fills the caches.
+        if (designMs(d, canvas.dc()) < 0) {
+            std::printf("%s: the entry failed\n", d.name);
+            return 1;
+        }
+        const DWORD before = engviewtest::gdiObjects();
+        std::vector<double> times;
+        for (int i = 0; i < kPages; ++i) {
+            canvas.clear();
+            const double t = designMs(d, canvas.dc());
+            if (t < 0) {
+                std::printf("%s: the entry failed\n", d.name);
+                return 1;
+            }
+            times.push_back(t);
+        }
+        std::printf("%-14s %12.3f %12.3f %6lu -> %-6lu\n", d.name, median(times, 0),
+                    median(times, kPages - kWindow),
+                    static_cast<unsigned long>(before), static_cast<unsigned long>(engviewtest::gdiObjects()));
+        std::fflush(stdout);
+    }
+    qtd_close();
+    return 0;
 }
 
 void pageValues(HDC dc)
@@ -112,11 +225,14 @@ int main()
         std::printf("no drawing handle\n");
         return 1;
     }
-    std::printf("%-14s %12s %12s %12s %12s\n", "page", "first ms", "last ms", "room ms", "tables ms");
+    std::printf("%-14s %12s %12s %12s %12s %14s\n", "page", "first ms", "last ms", "room ms", "tables ms",
+                "GDI objects");
     for (const Kind& k : kKinds) {
         dsg_st.kind = k.kind;
         dsg_st.category = k.category;
-        double first = 0.0, last = 0.0, roomTime = 0.0, tableTime = 0.0;
+        std::vector<double> times;
+        double roomTime = 0.0, tableTime = 0.0;
+        const DWORD before = engviewtest::gdiObjects();
         for (int i = 0; i < kPages; ++i) {
             const auto t0 = Clock::now();
             engview_tools(qd);
@@ -137,15 +253,16 @@ int main()
             const auto t2 = Clock::now();
             roomTime += ms(t1 - t0);
             tableTime += ms(t2 - t1);
-            if (i < kWindow)
-                first += ms(t2 - t0);
-            if (i >= kPages - kWindow)
-                last += ms(t2 - t0);
+            times.push_back(ms(t2 - t0));
         }
-        std::printf("%-14s %12.3f %12.3f %12.3f %12.3f\n", k.name, first / kWindow, last / kWindow, roomTime / kPages,
-                    tableTime / kPages);
+        std::printf("%-14s %12.3f %12.3f %12.3f %12.3f %6lu -> %-6lu\n", k.name, median(times, 0),
+                    median(times, kPages - kWindow),
+                    roomTime / kPages, tableTime / kPages, static_cast<unsigned long>(before),
+                    static_cast<unsigned long>(engviewtest::gdiObjects()));
+        std::fflush(stdout);
     }
     qd_release(qd);
+    const int rc = designedPages(canvas);
     dsg_module_detach();
-    return 0;
+    return rc;
 }

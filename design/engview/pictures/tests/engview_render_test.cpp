@@ -1,0 +1,339 @@
+// The page renderer's own part of a page: the ETO mark by the layout's ETO
+// settings, the altitude row of the room column, a layout without devices
+// and a room without area, read back from the texts of an enhanced
+// metafile.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "engview/pictures/engview_page.h"
+#include "engview/pictures/engview_pages.h"
+#include "engview/pictures/engview_text.h"
+#include "engview/pictures/engview_values.h"
+#include "engview_emf_texts.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
+#include "fonts/qafont.h"
+#include "fonts/qapen.h"
+#include "room/loc_room.h"
+#include "services/dsg_view_services.h"
+#include "units/qa_units.h"
+
+namespace {
+
+std::wstring wide(const std::string& s)
+{
+    std::wstring w;
+    for (char c : s)
+        w += static_cast<wchar_t>(static_cast<unsigned char>(c));
+    return w;
+}
+
+std::wstring lengthText(float metres)
+{
+    char text[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(text, ENGVIEW_UNIT_LENGTH, metres, 1);
+    return wide(text);
+}
+
+// A design whose flow data cannot be loaded (no product is open): the
+// renderer clears the pressures and levels and, but for class 1, still
+// draws the page.
+class EngviewRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        saved_ = std::make_unique<dsg_statetype>();
+        std::memcpy(saved_.get(), &dsg_st, sizeof dsg_st);
+        system_ = unit_get_system();
+        unit_set_system("SI");
+        block_ = std::make_unique<ombr_methoddatatype>();
+        std::memset(block_.get(), 0, sizeof *block_);
+        dsg_roomdatatype& r = block_->room;
+        r.status = 1;
+        std::strcpy(r.rcd, "R7");
+        r.rle = 6.0f;
+        r.rwi = 4.0f;
+        r.rhe = 2.7f;
+        r.rhz = 1.8f;
+        r.rdz = 0.5f;
+        r.rts = 24.0f;
+        r.rrs = 50.0f;
+        r.rpc = 800.0f;
+        block_->layout.nsupply = 1;
+        block_->mixing.mpp = -999.0f;
+        values_ = dsg_valuestype{};
+        values_.qv1 = 40.0f;
+        values_.supply1 = 16.0f;
+        values_.damper_pos = values_.outer_pos = values_.inner_pos = -999.0f;
+        values_.other1 = -999.0f;
+        dsg_st.kind = DSG_KIND_DIFFUSER;
+        dsg_st.opcase = 0;
+        dsg_st.zunt_series = 0;
+        dsg_st.category = 0;
+        dsg_st.layoutflags = 0;
+        std::strcpy(dsg_st.code, "XQD-125");
+        std::strcpy(dsg_st.tdclass, "XQD");
+        dsg_st.accessory_code[0] = 0;
+        qafont_check("JET_TBT", "Arial", "", 25, 0, 0, 0, 0, 0);
+        qafont_check("JET_TBT_B", "Arial", "B", 25, 0, 0, 0, 0, 0);
+        qafont_check("JET_VER", "Arial", "", 20, 0, 0, 0, 0, 0);
+        qapen_check("JET_TB1", 0, 2, 0, 0, 0);
+        qapen_check("JET_TB2", 0, 4, 0, 0, 0);
+    }
+    void TearDown() override
+    {
+        engview_values_clear();
+        std::memcpy(&dsg_st, saved_.get(), sizeof dsg_st);
+        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
+        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+    }
+    int render(engviewtest::EmfRecorder& emf)
+    {
+        block_->dc[0] = emf.dc();
+        return engview_draw_pictures(nullptr, block_.get(), &values_, 0);
+    }
+    // The text drawn right after the label, or "(none)".
+    static std::wstring valueOf(engviewtest::EmfRecorder& emf, const std::wstring& label)
+    {
+        const auto& texts = emf.texts();
+        for (size_t i = 0; i + 1 < texts.size(); ++i)
+            if (texts[i].text == label)
+                return texts[i + 1].text;
+        return L"(none)";
+    }
+
+    std::unique_ptr<dsg_statetype> saved_;
+    std::unique_ptr<ombr_methoddatatype> block_;
+    dsg_valuestype values_{};
+    int16_t system_ = 0;
+};
+
+TEST_F(EngviewRender, EtoMarkByTheLayoutsEtoSettings)
+{
+    struct Case {
+        const char* name;
+        float altitude;
+        int16_t free_installation;
+        float attachment;
+        int16_t limits;
+        bool marked;
+    };
+    const Case cases[] = {
+        {"none", 0.0f, 0, 0.0f, 0, false},
+        {"altitude at 0.5 m", 0.5f, 0, 0.0f, 0, false},
+        {"altitude above 0.5 m", 0.6f, 0, 0.0f, 0, true},
+        {"free installation", 0.0f, 1, 0.0f, 0, true},
+        {"attachment of 0.5", 0.0f, 0, 0.5f, 0, false},
+        {"attachment above 0.5", 0.0f, 0, 600.0f, 0, true},
+        {"user limits of the case", 0.0f, 0, 0.0f, 8, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        block_->layout.ias = c.altitude;
+        block_->layout.cfi = c.free_installation;
+        block_->layout.cvl = c.attachment;
+        block_->userlimits.uss = c.limits;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        const auto* mark = emf.find(L"ETO Product");
+        EXPECT_EQ(mark != nullptr, c.marked);
+    }
+}
+
+// Class 4 has the cooling beams' header of 960 and, unlike class 1, still
+// draws its page when its values fail: the mark stands at 960 / 2 + 25.
+TEST_F(EngviewRender, EtoMarkOfAPageWithTheBeamHeader)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+    block_->layout.cfi = 1;
+    ASSERT_EQ(engview_header_height(), 960);
+    engviewtest::EmfRecorder emf;
+    EXPECT_EQ(render(emf), 0);
+    const auto* mark = emf.find(L"ETO Product");
+    ASSERT_NE(mark, nullptr);
+    EXPECT_EQ(mark->x, 750);
+    EXPECT_EQ(mark->y, 505);
+}
+
+TEST_F(EngviewRender, AltitudeRowOnlyAboveFiveCentimetres)
+{
+    struct Case {
+        int16_t kind;
+        float altitude;
+        bool shown;
+    };
+    const Case cases[] = {{DSG_KIND_DIFFUSER, 0.05f, false},     {DSG_KIND_DIFFUSER, 120.0f, true},
+                          {DSG_KIND_DISPLACEMENT, 0.0f, false},  {DSG_KIND_DISPLACEMENT, 0.06f, true},
+                          {DSG_KIND_DIFFUSER_COIL, 350.0f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.altitude));
+        dsg_st.kind = c.kind;
+        block_->layout.ias = c.altitude;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        const auto* label = emf.find(L"Altitude from sea level:");
+        ASSERT_EQ(label != nullptr, c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(label->x, 35);
+        EXPECT_EQ(valueOf(emf, L"Altitude from sea level:"), lengthText(c.altitude));
+        // The row follows the heat gain in the room column.
+        const auto* heat = emf.find(L"Heat gain:");
+        ASSERT_NE(heat, nullptr);
+        EXPECT_EQ(label->y - heat->y, engview_values.m.row_height);
+    }
+}
+
+// The displacement page divides the design airflow by the device count: a
+// layout that counts no device is one device, not a division by zero.
+TEST_F(EngviewRender, LayoutWithoutDevicesCountsOne)
+{
+    dsg_st.kind = DSG_KIND_DISPLACEMENT;
+    block_->layout.nsupply = 0;
+    block_->layout.nexhaust = 0;
+    block_->layout.nplain = 0;
+    engviewtest::EmfRecorder emf;
+    EXPECT_EQ(render(emf), 0);
+    EXPECT_EQ(engview_values.devices, 1);
+    char airflow[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(airflow, ENGVIEW_UNIT_AIRFLOW, 40.0f, 1);
+    EXPECT_EQ(valueOf(emf, L"Supply air flow:"), wide(airflow));
+    EXPECT_EQ(emf.find(L"  ("), nullptr);
+}
+
+// Under 4.99 m2, down to a room without size, no value is given per area
+// (the airflow per area reads "dm3/(sm2)" in SI).
+TEST_F(EngviewRender, NoPerAreaValuesOfASmallOrEmptyRoom)
+{
+    struct Case {
+        int16_t kind;
+        float length, width;
+        bool shown;
+    };
+    const Case cases[] = {{DSG_KIND_DISPLACEMENT, 2.5f, 2.0f, true}, {DSG_KIND_DISPLACEMENT, 2.49f, 2.0f, false},
+                          {DSG_KIND_DISPLACEMENT, 0.0f, 0.0f, false},  {DSG_KIND_DIFFUSER, 0.0f, 0.0f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.length));
+        dsg_st.kind = c.kind;
+        block_->room.rle = c.length;
+        block_->room.rwi = c.width;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        EXPECT_EQ(emf.find(L"/(sm") != nullptr, c.shown);
+        EXPECT_EQ(emf.find(L"inf"), nullptr);
+        EXPECT_EQ(emf.find(L"nan"), nullptr);
+    }
+}
+
+// The displacement page's throw table starts right under the longer of
+// the two columns, with one device or two (which drop the unit level row),
+// and the page with its gradient row stays within its header band.
+TEST_F(EngviewRender, ThrowTableFollowsTheColumnsWithinTheHeader)
+{
+    dsg_st.kind = DSG_KIND_DISPLACEMENT;
+    values_.other1 = 40.0f; // the airflow calculated for the room: the gradient row is shown
+    for (int16_t devices : {1, 2}) {
+        SCOPED_TRACE(devices);
+        block_->layout.nsupply = devices;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        const int rowHeight = engview_values.m.row_height;
+        const auto* calculated = emf.find(L"Calculated airflow:");
+        const auto* location = emf.find(L"Location");
+        const auto* gradient = emf.find(L"Temperature gradient");
+        ASSERT_NE(calculated, nullptr);
+        ASSERT_NE(location, nullptr);
+        ASSERT_NE(gradient, nullptr);
+        EXPECT_EQ(location->y, calculated->y + rowHeight);
+        EXPECT_EQ(gradient->y, location->y + 3 * rowHeight);
+        EXPECT_LE(gradient->y - engview_values.m.text_offset + rowHeight, engview_header_height());
+    }
+}
+
+// A beam whose supply air may be turned off shows no supply temperature
+// while it is off.
+TEST_F(EngviewRender, SupplyTemperatureOfABeamWithItsAirOff)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+    char temperature[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(temperature, ENGVIEW_UNIT_TEMPERATURE, 16.0f, 1);
+    struct Case {
+        int16_t may_be_off;
+        float airflow;
+        bool shown;
+    };
+    const Case cases[] = {{1, 0.5f, false}, {1, 0.6f, true}, {0, 0.5f, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.may_be_off) + " " + std::to_string(c.airflow));
+        dsg_st.lowflow_ok = c.may_be_off;
+        values_.qv1 = c.airflow;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        EXPECT_EQ(valueOf(emf, L"Supply air temperature:"), c.shown ? wide(temperature) : L"-");
+    }
+}
+
+// The beam's coil by its TC parameter: none ("N") gives no inlet water
+// temperature; an electric heating element ("E") in heating shows its power
+// in place of the inlet water.
+TEST_F(EngviewRender, InletWaterRowByTheCoil)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+    values_.inlet = 45.0f;
+    char inlet[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(inlet, ENGVIEW_UNIT_TEMPERATURE, 45.0f, 1);
+    struct Case {
+        const char* params;
+        int16_t opcase;
+        const wchar_t* inlet; // null: no inlet water row
+        bool electric;
+    };
+    const std::wstring shown = wide(inlet);
+    const Case cases[] = {{"TC=N", 0, L"-", false},          {"TC=N", 1, L"-", false},
+                          {"TC=C", 1, shown.c_str(), false}, {"S=A", 1, shown.c_str(), false},
+                          {"TC=E", 0, shown.c_str(), false}, {"TC=E", 1, nullptr, true},
+                          {"TC=G", 2, nullptr, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.params) + " " + std::to_string(c.opcase));
+        std::strcpy(dsg_st.params, c.params);
+        dsg_st.opcase = c.opcase;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        EXPECT_EQ(valueOf(emf, L"Inlet water temperature:"), c.inlet ? c.inlet : L"(none)");
+        EXPECT_EQ(emf.find(L"Electrical power:") != nullptr, c.electric);
+    }
+}
+
+// The families that set their induction by front plates name the row by
+// them once a front-plate count is given.
+TEST_F(EngviewRender, InductionRowOfFrontPlateFamilies)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
+    values_.qez1 = 60;
+    values_.qez2 = 20;
+    struct Case {
+        const char* family;
+        int16_t sides;
+        const wchar_t* label;
+        const wchar_t* value;
+    };
+    const Case cases[] = {{"QON", 2, L"Position of the frontplate:", L"left=#Boost, right=#Normal"},
+                          {"ZEW", 1, L"Position of the frontplate:", L"left=#Boost"},
+                          {"QON", 0, L"Induct:", L"-"},
+                          {"WUN", 2, L"Induct:", L"left=#mid, right=#off"}};
+    block_->layout.imp = 601;
+    block_->layout.inc = 1;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.family);
+        std::strcpy(dsg_st.tdclass, c.family);
+        values_.qez_sides = c.sides;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        EXPECT_EQ(valueOf(emf, c.label), c.value);
+    }
+}
+
+} // namespace
