@@ -317,7 +317,7 @@ TEST_F(EngviewPages, EtoMarkWhenTheUserLimitsOfTheCaseAreInForce)
 TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
 {
     dsg_st.zunt_series = 1;
-    const wchar_t* names[3] = {L"Min", L"Boost", L"Normal"};
+    const wchar_t* names[3] = {L"Min", L"Normal", L"Boost"};
     for (int p = 0; p < 3; ++p) {
         engviewtest::EmfRecorder emf;
         pageValues(1, emf.dc());

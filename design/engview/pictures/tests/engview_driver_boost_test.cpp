@@ -1,0 +1,203 @@
+// The pages of a beam in boost mode, drawn by the method entry for designs
+// of the sample series beam: one picture per position of its boost path,
+// read back from enhanced metafiles; the write-back of its operating point;
+// and the sound rows of a beam with one and with two devices.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "dsg_sample_block.h"
+#include "engview_design_fixture.h"
+#include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
+#include "engview_page_image.h"
+#include "gwext/gwrandom.h"
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
+#include "units/qa_units.h"
+#include "window_image.h"
+
+namespace {
+
+using BlockSetup = std::function<void(ombr_methoddatatype&)>;
+
+DWORD boostFixedTicks()
+{
+    return 0;
+}
+
+std::string narrowText(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+const char* const kQikCode = "QIK/A-2400";
+const char* const kQikParams = "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N";
+
+// A boost design kept from its dialog: 6 l/s of minimum airflow and the
+// boost path's WUK damper at 40 %.
+void keptMinimumAndWuk(ombr_methoddatatype& b)
+{
+    b.beamrows[0].bc2 = 6.0f;
+    b.beamrows[0].bc4 = 40.0f;
+}
+
+class EngviewBoostPages : public engviewtest::DesignRoomTest {
+protected:
+    void SetUp() override
+    {
+        DesignRoomTest::SetUp();
+        // Device symbols from the data folder, the jets' dots from a fixed
+        // place of their table.
+        qa_set_offline(1);
+        gwrandom_restart(boostFixedTicks);
+    }
+    void TearDown() override
+    {
+        gwrandom_restart(nullptr);
+        DesignRoomTest::TearDown();
+    }
+    // Designs the series beam in the office with its three pictures
+    // recorded; no message box may come up on the way.
+    int16_t designBoost(int16_t method, const BlockSetup& setup = {})
+    {
+        tavtest::ModalUiHarness ui;
+        const int16_t rc = designRoom(pages_[0].dc(), method, kQikCode, kQikParams, 6.0f, 4.0f,
+                                      [&](ombr_methoddatatype& b) {
+                                          b.dc[1] = pages_[1].dc();
+                                          b.dc[2] = pages_[2].dc();
+                                          if (setup)
+                                              setup(b);
+                                      });
+        for (const tavtest::ModalSeen& box : ui.seen())
+            ADD_FAILURE() << narrowText(box.text);
+        return rc;
+    }
+    // The value written right of a label on the label's row, or "" when the
+    // label is not on the page.
+    static std::wstring valueOf(engviewtest::EmfRecorder& page, const std::wstring& label)
+    {
+        const engviewtest::EmfText* l = page.find(label);
+        if (!l)
+            return L"";
+        const int valueX = l->x < 750 ? 367 : 1092;
+        for (const engviewtest::EmfText& t : page.texts())
+            if (t.y == l->y && t.x == valueX)
+                return t.text;
+        return L"";
+    }
+    engviewtest::EmfRecorder pages_[3];
+};
+
+// Digits of a value text up to its unit, as a number.
+float numberOf(const std::wstring& text)
+{
+    return std::stof(text);
+}
+
+// A design made without its dialog has no minimum airflow and the WUK
+// setting 0. The pictures are the design values' positions Normal, Boost
+// and Min, each page naming its own. The Normal page reads the flow data
+// with the boost path at its lowest setting: the boost damper's table runs
+// from 0 to 100 %, and a lowest setting of 0 gives the mean of the limits
+// plus half the lowest, 50 %. Normal carries the design airflow of 12 l/s,
+// Boost adds the boost path's 12 l/s (24 l/s); each page divides its
+// airflow between nozzles and boost path, the two parts adding up to it.
+// The air power is that of the page's airflow: 24 l/s of 18 degC air into
+// the 24 degC room, 0.024 m3/s x 1.2 kg/m3 x 1.006 kJ/kgK x 6 K = 174 W,
+// half of it at Normal.
+// The Min page has no operating point: its values are "-", and the design
+// still draws all three pictures.
+TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
+{
+    ASSERT_EQ(designBoost(118), 0);
+    const struct Page {
+        const wchar_t* name;
+        float airflow;
+        const wchar_t* chamberLabel;
+        const wchar_t* minWuk;
+        const wchar_t* airPower;
+    } pages[3] = {
+        {L"Normal", 12.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"87 W"},
+        {L"Boost", 24.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=0.0", L"174 W"},
+        {L"Min", 0.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=0.0", L"0 W"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        engviewtest::EmfRecorder& emf = pages_[i];
+        const engviewtest::EmfText* name = emf.find(pages[i].name);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->x, 35);
+        EXPECT_EQ(name->y, 30); // the header's first row, left
+        EXPECT_NE(emf.find(L"Cooling"), nullptr);
+        EXPECT_EQ(emf.find(L"Chamber pressure drop:"), nullptr);
+        EXPECT_EQ(emf.find(L"Damper:"), nullptr);
+        EXPECT_EQ(valueOf(emf, L"Min flow / WUK opening:"), pages[i].minWuk);
+        EXPECT_EQ(valueOf(emf, L"Air power:"), pages[i].airPower);
+        const std::wstring airflow = valueOf(emf, L"Supply air flow:");
+        const std::wstring chamber = valueOf(emf, pages[i].chamberLabel);
+        if (pages[i].airflow == 0.0f) {
+            EXPECT_EQ(airflow, L"-");
+            EXPECT_EQ(chamber, L"-");
+            EXPECT_EQ(valueOf(emf, L"Static / WUK pressure:"), L"-");
+            EXPECT_EQ(valueOf(emf, L"Total pressure drop:"), L"-");
+            EXPECT_EQ(valueOf(emf, L"Unit sound pressure level:"), L"-");
+            EXPECT_EQ(valueOf(emf, L"Total sound pressure level:"), L"-");
+            continue;
+        }
+        const size_t plus = airflow.find(L"+");
+        ASSERT_NE(plus, std::wstring::npos) << narrowText(airflow);
+        EXPECT_NEAR(numberOf(airflow) + numberOf(airflow.substr(plus + 1)), pages[i].airflow, 1.0f);
+        EXPECT_NE(valueOf(emf, L"Total pressure drop:"), L"-");
+        EXPECT_NE(valueOf(emf, L"Total sound pressure level:"), L"");
+        // Boost shows the normal chamber and the boost chamber.
+        EXPECT_EQ(chamber.find(L" / ") != std::wstring::npos, i == 1) << narrowText(chamber);
+    }
+}
+
+// The design kept with its minimum airflow of 6 l/s and the WUK damper at
+// 40 % gives the Min page its operating point and the Boost page the WUK
+// setting. Both chambers are fed through the same nozzles, so their
+// pressures go with the square of the airflow: the Normal page's chamber
+// at 12 l/s (11.95 l/s designed) is 14 Pa, so the minimum's 6 l/s is
+// 14.4 x (6 / 11.95)^2 = 3.6 Pa, shown as 4 Pa.
+TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages)
+{
+    ASSERT_EQ(designBoost(118, keptMinimumAndWuk), 0);
+    EXPECT_EQ(valueOf(pages_[0], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=50.0");
+    EXPECT_EQ(valueOf(pages_[1], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=40.0");
+    EXPECT_EQ(valueOf(pages_[2], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=0.0");
+    EXPECT_EQ(valueOf(pages_[0], L"Chamber 2 pressure"), L"14 Pa");
+    EXPECT_EQ(valueOf(pages_[2], L"Chamber 1 pressure"), L"4 Pa");
+    const std::wstring airflow = valueOf(pages_[2], L"Supply air flow:");
+    const size_t plus = airflow.find(L"+");
+    const float total = plus == std::wstring::npos ? numberOf(airflow)
+                                                   : numberOf(airflow) + numberOf(airflow.substr(plus + 1));
+    EXPECT_NEAR(total, 6.0f, 1.0f) << narrowText(airflow);
+    EXPECT_NE(valueOf(pages_[2], L"Total pressure drop:"), L"-");
+    EXPECT_NE(valueOf(pages_[2], L"Total sound pressure level:"), L"");
+}
+
+TEST_F(EngviewBoostPages, BoostPagePicture)
+{
+    const engviewtest::PageCanvas canvas[3];
+    ASSERT_EQ(designRoom(canvas[0].dc(), 118, kQikCode, kQikParams, 6.0f, 4.0f,
+                         [&](ombr_methoddatatype& b) {
+                             b.dc[1] = canvas[1].dc();
+                             b.dc[2] = canvas[2].dc();
+                             keptMinimumAndWuk(b);
+                         }),
+              0);
+    const tavtest::Image image = engviewtest::pageImage(canvas[1]);
+    tavtest::savePng(image, tavtest::binPath() + L"\\engview_driver_qik_boost.png");
+    EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_qik_boost.png", 48,
+                                         0.003),
+              "");
+}
+
+} // namespace
