@@ -6,8 +6,12 @@
 
 #include <windows.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,12 @@
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
+#include "engview_test_state.h"
+#include "engview/pictures/engview_page.h"
+#include "drawing/control/qd_handle.h"
+#include "drawing/control/qd_instance.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
 #include "gwext/gwrandom.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
@@ -66,6 +76,7 @@ protected:
     // recorded; no message box may come up on the way.
     int16_t designBoost(int16_t method, const BlockSetup& setup = {})
     {
+        pages_ = std::make_unique<engviewtest::EmfRecorder[]>(3);
         tavtest::ModalUiHarness ui;
         const int16_t rc = designRoom(pages_[0].dc(), method, kQikCode, kQikParams, 6.0f, 4.0f,
                                       [&](ombr_methoddatatype& b) {
@@ -91,7 +102,8 @@ protected:
                 return t.text;
         return L"";
     }
-    engviewtest::EmfRecorder pages_[3];
+    // The three pictures of the last design.
+    std::unique_ptr<engviewtest::EmfRecorder[]> pages_;
 };
 
 // Digits of a value text up to its unit, as a number.
@@ -198,6 +210,95 @@ TEST_F(EngviewBoostPages, BoostPagePicture)
     EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_qik_boost.png", 48,
                                          0.003),
               "");
+}
+
+// The header band of a beam page has one row more in boost mode, where the
+// position is named above the case: (23 + 2) x 40 = 1000 in cooling and
+// (20 + 2) x 40 = 880 in heating and heating changeover, against 960 and
+// 840 outside boost mode. The drawing of the room starts under it and
+// takes the rest of the 1700 high page.
+using EngviewBoostHeader = engviewtest::DesignStateTest;
+
+TEST_F(EngviewBoostHeader, BeamHeaderHeightByClassCaseAndBoostMode)
+{
+    const struct Case {
+        int16_t kind, opcase, boost;
+        int height;
+    } cases[] = {
+        {DSG_KIND_BEAM, 0, 0, 960},           {DSG_KIND_BEAM, 0, 1, 1000},          {DSG_KIND_BEAM, 1, 0, 840},
+        {DSG_KIND_BEAM, 1, 1, 880},           {DSG_KIND_BEAM, 2, 1, 880},           {DSG_KIND_DIFFUSER_COIL, 0, 1, 1000},
+        {DSG_KIND_DIFFUSER_COIL, 1, 1, 880},  {DSG_KIND_DIFFUSER_COIL, 2, 0, 840},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "class " << c.kind << " case " << c.opcase << " boost " << c.boost);
+        dsg_st.kind = c.kind;
+        dsg_st.opcase = c.opcase;
+        dsg_st.zunt_series = c.boost;
+        EXPECT_EQ(engview_header_height(), c.height);
+        qd_handle_type* qd = engview_qd_create(nullptr);
+        ASSERT_NE(qd, nullptr);
+        EXPECT_EQ(qd->viewport[0], 0);
+        EXPECT_EQ(qd->viewport[1], c.height);
+        EXPECT_EQ(qd->viewport[2], 1500);
+        EXPECT_EQ(qd->viewport[3], 1700 - c.height);
+        qd_release(qd);
+    }
+}
+
+// The operating point the boost design leaves in the block, byte by byte
+// at the record's offsets: the airflow per device with its flag (37, 39),
+// the total pressure of the case's normal position with its flag (49, 51),
+// the damper position with the row's flag when the row has one (55, 57), the AQ position (61),
+// the row's "$C" flag (65) and the supply kind (67), beside the product
+// code (0) and its family (31). One beam of 11.95 l/s is written as
+// floor(11.95 + 0.5) = 12 l/s.
+template <typename T>
+T at(const dsg_operatingpointtype& op, size_t offset)
+{
+    T value{};
+    std::memcpy(&value, reinterpret_cast<const uint8_t*>(&op) + offset, sizeof value);
+    return value;
+}
+
+TEST_F(EngviewBoostPages, BoostDesignWritesItsOperatingPoint)
+{
+    const struct Case {
+        const char* name;
+        int16_t method;
+        bool heating;
+        float bap;
+        int16_t bapflag;
+        float damper;
+        int16_t damperflag;
+    } cases[] = {
+        {"cooling, no damper position", 118, false, -999.0f, 3, 0.0f, 0},
+        {"heating with a damper position", 218, true, 35.0f, 3, 35.0f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(designBoost(c.method,
+                              [&c](ombr_methoddatatype& b) {
+                                  b.beamrows[0].bap = c.bap;
+                                  b.beamrows[0].bapflag = c.bapflag;
+                              }),
+                  0);
+        EXPECT_NE(pages_[0].find(c.heating ? L"Heating" : L"Cooling"), nullptr);
+        const dsg_devicetype& row = block_->beamrows[block_->modulerow];
+        const dsg_operatingpointtype& op = block_->operatingpoint;
+        const float airflow = c.heating ? row.bq5 : row.bq1;
+        EXPECT_STREQ(reinterpret_cast<const char*>(&op), "QIK/A-2400");
+        EXPECT_STREQ(reinterpret_cast<const char*>(&op) + 31, "NEJ");
+        EXPECT_EQ(at<int16_t>(op, 37), 1);
+        EXPECT_EQ(at<float>(op, 39), std::floor(airflow + 0.5f));
+        EXPECT_EQ(at<int16_t>(op, 49), 1);
+        EXPECT_EQ(at<float>(op, 51), c.heating ? row.be6 : row.be2);
+        EXPECT_GT(at<float>(op, 51), 0.0f);
+        EXPECT_EQ(at<int16_t>(op, 55), c.damperflag);
+        EXPECT_EQ(at<float>(op, 57), c.damper);
+        EXPECT_EQ(at<float>(op, 61), c.heating ? row.ba5 : row.ba1);
+        EXPECT_EQ(at<int16_t>(op, 65), row.bub);
+        EXPECT_EQ(at<int16_t>(op, 67), 0);
+    }
 }
 
 } // namespace
