@@ -224,11 +224,12 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
     page.left(lang(20483, "Water pressure drop:"), unitText(ENGVIEW_UNIT_WATER_PRESSURE, cap.dp / 1000.0f));
 }
 
-// The side names of the induction row and the adjustment names.
+// The side names of the induction row and the adjustment names, by the
+// pattern the devices are laid out in.
 std::string sideText(const ombr_methoddatatype* block, const dsg_valuestype* values)
 {
     const dsg_layouttype& l = block->layout;
-    const bool pair = (l.imp == 601 && l.inc < 2) || (l.imp == 602 && l.inr <= 1);
+    const bool pair = (l.iln == 601 && l.inc < 2) || (l.iln == 602 && l.inr <= 1);
     const std::string a = pair ? lang(20492, "left") : lang(20494, "side");
     const std::string b = pair ? lang(20493, "right") : lang(20495, "middle");
     char na[32], nb[32];

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dsg_sample_block.h"
@@ -298,6 +299,72 @@ TEST_F(EngviewBoostPages, BoostDesignWritesItsOperatingPoint)
         EXPECT_EQ(at<float>(op, 61), c.heating ? row.ba5 : row.ba1);
         EXPECT_EQ(at<int16_t>(op, 65), row.bub);
         EXPECT_EQ(at<int16_t>(op, 67), 0);
+    }
+}
+
+// The sound rows of a cooling beam by its number of devices, designed as
+// the sample beam in the office and, two of them in a kept layout of one
+// row and two columns, in the 12 x 8 m hall. One beam has the unit level
+// row (NR/NC in US units), two have none, and their water and power rows
+// give the total with the share of each: 2 x 0.050 kg/s = 0.100 kg/s
+// (0.05 kg/s is 0.050 l/s or 0.79 gpm, 1.59 gpm for two), 2 x 159 W of
+// water power, 2 x 246 W of air power and 2 x 405 W in total, 810 W over
+// 2 x 2.4 m of beam 169 W/m and over the 96 m2 hall 8 W/m2. The supply
+// airflow is written as the count times the airflow of one beam. The side
+// names follow the layout pattern 601: "left" and "right" for one column,
+// "side" and "middle" for two.
+TEST_F(EngviewBoostPages, CoolingBeamSoundRowsByDeviceCount)
+{
+    const auto twoBeams = [](ombr_methoddatatype& b) {
+        b.layout.status = 3;
+        b.layout.iln = 601;
+        b.layout.inr = 1;
+        b.layout.inc = 2;
+        b.layout.nsupply = 2;
+    };
+    const struct Case {
+        const char* name;
+        const char* units;
+        bool two;
+        std::vector<std::pair<std::wstring, std::wstring>> rows;
+        std::vector<std::wstring> absent;
+    } cases[] = {
+        {"one beam",
+         "SI",
+         false,
+         {{L"Unit sound pressure level:", L"34 dB(A) 10m2sab"},
+          {L"Supply air flow:", L"34 dm\u00b3/s"},
+          {L"Water flow:", L"0.050 kg/s"},
+          {L"Induct:", L"left=#off, right=#off"}},
+         {L"NR/NC:", L"  (2 x "}},
+        {"one beam in US units", "US", false, {{L"NR/NC:", L"23/21"}, {L"Water flow:", L"0.79 gpm"}},
+         {L"Unit sound pressure level:", L"  (2 x "}},
+        {"two beams",
+         "SI",
+         true,
+         {{L"Supply air flow:", L" 2 x 34 dm\u00b3/s"},
+          {L"Water flow:", L"0.100 kg/s  (2 x 0.050 kg/s)"},
+          {L"Water power:", L"318 W  (2 x 159 W)"},
+          {L"Air power:", L"492 W"},
+          {L"Total cooling power:", L"810 W"},
+          {L"Induct:", L"side=#off, middle=#off"}},
+         {L"Unit sound pressure level:", L"NR/NC:"}},
+        {"two beams in US units", "US", true, {{L"Water flow:", L"1.59 gpm  (2 x 0.79 gpm)"}},
+         {L"Unit sound pressure level:", L"NR/NC:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit_set_system(c.units);
+        engviewtest::EmfRecorder emf;
+        const int16_t rc = designRoom(emf.dc(), 111, "JEN/A-125-2400", "S=A|D=125|L=2400", c.two ? 12.0f : 6.0f,
+                                      c.two ? 8.0f : 4.0f, c.two ? BlockSetup(twoBeams) : BlockSetup());
+        ASSERT_EQ(rc, 0);
+        for (const auto& row : c.rows)
+            EXPECT_EQ(valueOf(emf, row.first), row.second) << narrowText(row.first);
+        if (c.two && std::strcmp(c.units, "SI") == 0)
+            EXPECT_NE(emf.find(L"169 W/m, 8 W/m2"), nullptr);
+        for (const std::wstring& t : c.absent)
+            EXPECT_EQ(emf.find(t), nullptr) << narrowText(t);
     }
 }
 

@@ -181,7 +181,7 @@ TEST_F(EngviewPages, SideNamesByLayoutPattern)
                           {602, 2, 1, L"left=#max, right=#off"},
                           {602, 1, 2, L"side=#max, middle=#off"}};
     for (const Case& c : cases) {
-        block_->layout.imp = c.pattern;
+        block_->layout.iln = c.pattern;
         block_->layout.inc = c.columns;
         block_->layout.inr = c.rows;
         engviewtest::EmfRecorder emf;
