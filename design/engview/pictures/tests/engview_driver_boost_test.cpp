@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -177,8 +176,8 @@ TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
 // 40 % gives the Min page its operating point and the Boost page the WUK
 // setting. Both chambers are fed through the same nozzles, so their
 // pressures go with the square of the airflow: the Normal page's chamber
-// at 12 l/s (11.95 l/s designed) is 14 Pa, so the minimum's 6 l/s is
-// 14.4 x (6 / 11.95)^2 = 3.6 Pa, shown as 4 Pa.
+// at 12 l/s (11.95 l/s designed) shows 14 Pa, so the minimum's 6 l/s has
+// 14 x (6 / 11.95)^2 = 3.5 Pa, shown as 4 Pa.
 TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages)
 {
     ASSERT_EQ(designBoost(118, keptMinimumAndWuk), 0);
@@ -361,8 +360,9 @@ TEST_F(EngviewBoostPages, CoolingBeamSoundRowsByDeviceCount)
         ASSERT_EQ(rc, 0);
         for (const auto& row : c.rows)
             EXPECT_EQ(valueOf(emf, row.first), row.second) << narrowText(row.first);
-        if (c.two && std::strcmp(c.units, "SI") == 0)
+        if (c.two && std::strcmp(c.units, "SI") == 0) {
             EXPECT_NE(emf.find(L"169 W/m, 8 W/m2"), nullptr);
+        }
         for (const std::wstring& t : c.absent)
             EXPECT_EQ(emf.find(t), nullptr) << narrowText(t);
     }
