@@ -85,12 +85,3 @@ int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype*
         std::memcpy(v.code, code, sizeof v.code);
     return engview_page_values_detail::pointAndSound(room, false);
 }
-
-int engview_values_position(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
-                            int position)
-{
-    dsg_valuestype at = *values;
-    at.airflow_case = static_cast<int16_t>(position == 0 ? 0 : position == 1 ? 2 : 1);
-    engview_values.boost_adjust = values->zunt_setting;
-    return engview_values_air(block, &at, room);
-}

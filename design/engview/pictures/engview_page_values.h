@@ -9,6 +9,3 @@
 
 int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
 int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
-// Boost mode: the position's airflow (0 Min, 1 Boost, 2 Normal).
-int engview_values_position(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
-                            int position);

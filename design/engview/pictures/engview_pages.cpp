@@ -87,9 +87,9 @@ public:
         engview_fit_font("JET_TBH", title.c_str(), static_cast<int>(0.75 * m_.table_width));
         engview_label(dc_, m_.split_x, y(0) + m_.text_offset, title.c_str(), "JET_TBH", TA_CENTER | TA_TOP, 0);
         if (dsg_st.zunt_series) {
-            static const int32_t ids[3] = {20521, 20523, 20522};
-            static const char* const defs[3] = {"Min", "Boost", "Normal"};
-            const int p = engview_values.position;
+            static const int32_t ids[3] = {20521, 20522, 20523};
+            static const char* const defs[3] = {"Min", "Normal", "Boost"};
+            const int p = engview_values.position >= 0 && engview_values.position <= 2 ? engview_values.position : 1;
             engview_label(dc_, m_.left_label_x, y(0) + m_.text_offset, lang(ids[p], defs[p]).c_str(), "JET_TBT_B",
                           TA_LEFT | TA_TOP, 0);
         }
@@ -200,14 +200,13 @@ std::string roomLevelText()
 }
 
 // The capacity result's group of the page: the normal airflow case, in
-// boost mode that of the page's position (Min, Boost, Normal).
+// boost mode that of the page's position (the groups are the positions).
 int capacityGroup()
 {
     if (!dsg_st.zunt_series)
         return 1;
-    static const int groups[3] = {0, 2, 1};
     const int p = engview_values.position;
-    return p >= 0 && p <= 2 ? groups[p] : 1;
+    return p >= 0 && p <= 2 ? p : 1;
 }
 
 // NR/NC (US units) or the unit level; only one device has a row of them.
@@ -246,11 +245,12 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
     page.left(lang(20483, "Water pressure drop:"), unitText(ENGVIEW_UNIT_WATER_PRESSURE, cap.dp / 1000.0f));
 }
 
-// The side names of the induction row and the adjustment names.
+// The side names of the induction row and the adjustment names, by the
+// pattern the devices are laid out in.
 std::string sideText(const ombr_methoddatatype* block, const dsg_valuestype* values)
 {
     const dsg_layouttype& l = block->layout;
-    const bool pair = (l.imp == 601 && l.inc < 2) || (l.imp == 602 && l.inr <= 1);
+    const bool pair = (l.iln == 601 && l.inc < 2) || (l.iln == 602 && l.inr <= 1);
     const std::string a = pair ? lang(20492, "left") : lang(20494, "side");
     const std::string b = pair ? lang(20493, "right") : lang(20495, "middle");
     char na[32], nb[32];
@@ -343,12 +343,15 @@ void boostPressureRows(Page& page)
     const std::string both = std::string("@dp@bst@@=") + number + " @dp@bwuk@@=" + unitText(ENGVIEW_UNIT_PRESSURE, v.static1);
     page.right(lang(20467, "Static / WUK pressure:"), drop ? both : "-");
     page.right(lang(20466, "Total pressure drop:"), drop ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+    const auto chamber = [](float value) {
+        return value > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, value) : std::string("-");
+    };
     if (v.position == 0) {
-        page.right(lang(20537, "Chamber 1 pressure"), unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[0]));
+        page.right(lang(20537, "Chamber 1 pressure"), chamber(v.chamber[0]));
     } else {
-        std::string text = unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[1]);
-        if (v.position == 1)
-            text += " / " + unitText(ENGVIEW_UNIT_PRESSURE, v.chamber[2]);
+        std::string text = chamber(v.chamber[1]);
+        if (v.position == 2)
+            text += " / " + chamber(v.chamber[2]);
         page.right(lang(20538, "Chamber 2 pressure"), text);
     }
 }

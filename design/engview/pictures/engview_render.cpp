@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "coil/coil_air.h"
+#include "engview/pictures/engview_boost_values.h"
 #include "engview/pictures/engview_page.h"
 #include "engview/pictures/engview_page_values.h"
 #include "engview/pictures/engview_pages.h"
@@ -14,6 +15,7 @@
 #include "eto/eto_limits.h"
 #include "fonts/qafont.h"
 #include "jet/jet_outlet_data.h"
+#include "params/dsg_codes.h"
 #include "services/dsg_view_services.h"
 
 namespace engview_render_detail {
@@ -71,11 +73,15 @@ int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype* block, const dsg
     const int devices = block->layout.nsupply + block->layout.nexhaust + block->layout.nplain;
     v.devices = static_cast<int16_t>(devices > 1 ? devices : 1);
 
+    // In boost mode the page is that of the design values' position of the
+    // picture (0 Normal, 1 Boost, 2 Min), as the room's devices were placed
+    // with that position's airflow; the caller's values keep their own.
+    dsg_valuestype at = *values;
     int rc;
     if (dsg_st.zunt_series) {
-        // Pictures 0, 1 and 2 are the positions Min, Boost and Normal.
-        v.position = picture;
-        rc = engview_values_position(block, values, room, picture);
+        at.airflow_case = dsg_pos_index(static_cast<int16_t>(picture));
+        v.position = at.airflow_case;
+        rc = engview_values_at_position(block, &at, room, v.position);
     } else if (dsg_st.kind == DSG_KIND_PANEL) {
         rc = engview_values_panel(block, values, room);
     } else {
@@ -93,6 +99,6 @@ int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype* block, const dsg
         engview_eto_mark(v.dc, 750, engview_eto_y(engview_header_height()));
     if (!v.dc)
         return 0;
-    engview_data_page(block, values, room, picture);
+    engview_data_page(block, &at, room, picture);
     return 0;
 }

@@ -43,7 +43,7 @@ typedef struct engview_valuestype {
     float unit_level, nr, nc;               // supply side
     float exhaust_level, exhaust_nr, exhaust_nc;
     float boost_adjust;                     // WUK setting of the boost-mode positions
-    int position;                           // boost mode: 0 Min, 1 Boost, 2 Normal
+    int position;                           // boost mode: the design values' position, 0 Min, 1 Normal, 2 Boost
     float room_level;                       // total sound level of the room
     float terminal_velocity;                // m/s
     engview_metricstype m;

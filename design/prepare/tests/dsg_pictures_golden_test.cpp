@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-// The series beam's three pictures (design point, boost shut, boost open).
+// The series beam's three pictures: its positions Normal, Boost and Min.
 TEST(DsgPicturesGolden, SeriesBeamDesignDrawsItsThreePictures)
 {
     const std::wstring folder = tavtest::binPath() + L"\\data";

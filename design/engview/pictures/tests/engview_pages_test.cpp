@@ -181,7 +181,7 @@ TEST_F(EngviewPages, SideNamesByLayoutPattern)
                           {602, 2, 1, L"left=#max, right=#off"},
                           {602, 1, 2, L"side=#max, middle=#off"}};
     for (const Case& c : cases) {
-        block_->layout.imp = c.pattern;
+        block_->layout.iln = c.pattern;
         block_->layout.inc = c.columns;
         block_->layout.inr = c.rows;
         engviewtest::EmfRecorder emf;
@@ -317,7 +317,7 @@ TEST_F(EngviewPages, EtoMarkWhenTheUserLimitsOfTheCaseAreInForce)
 TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
 {
     dsg_st.zunt_series = 1;
-    const wchar_t* names[3] = {L"Min", L"Boost", L"Normal"};
+    const wchar_t* names[3] = {L"Min", L"Normal", L"Boost"};
     for (int p = 0; p < 3; ++p) {
         engviewtest::EmfRecorder emf;
         pageValues(1, emf.dc());

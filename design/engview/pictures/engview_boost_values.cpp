@@ -1,0 +1,100 @@
+// The page values of the boost-mode positions.
+#include "engview/pictures/engview_boost_values.h"
+
+#include <cstring>
+
+#include "air/air_flowbuf.h"
+#include "air/air_point.h"
+#include "air/air_sound.h"
+#include "beams/qpbe_airflow.h"
+#include "beams/qpbe_zunt.h"
+#include "capacity/dsg_capservice.h"
+#include "engview/pictures/engview_values.h"
+#include "entry/dsg_state.h"
+
+namespace engview_boost_values_detail {
+
+// The minimum airflow (l/s, all devices) up to which the design has none,
+// as the design dialog counts it.
+constexpr float kNoMinimumAirflow = 0.5f;
+
+// One position: the airflow through all devices and the WUK adjustment at
+// which the flow data are read.
+int positionValues(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
+                   float airflow, float wuk)
+{
+    engview_valuestype& v = engview_values;
+    const float n = static_cast<float>(v.devices);
+    v.boost_adjust = wuk;
+    air_dp_by_length(values->qv_min / n, values->qv1 / n, values->qv2 / n, &v.chamber[0], &v.chamber[1],
+                     &v.chamber[2]);
+    float opening = values->aq_split;
+    if (air_flowdata_load(0, -1, -1, "", &wuk, &opening, values->second_position, &block->userlimits) != 0)
+        return -1;
+    char code[ENGVIEW_PAGE_CODE_SIZE] = "";
+    air_flowdata_code_sized(code, sizeof code);
+    if (code[0])
+        std::memcpy(v.code, code, sizeof v.code);
+    // The position's airflow of one device, divided between the nozzles and
+    // the boost path, with its total and static pressure.
+    float total = airflow / n, nozzle = 0.0f, boost = 0.0f;
+    if (air_zunt_divided_airflows(&total, &v.pressure1, &v.static1, &nozzle, &boost) != 0)
+        return -1;
+    v.airflow1 = nozzle;
+    v.airflow2 = boost;
+    qpca_lwspectrumtype lw{};
+    if (air_sound_calc(total, v.pressure1, &v.unit_level, &v.nr, &v.nc, &lw) != 0) {
+        v.unit_level = 0.0f;
+        return -1;
+    }
+    float spectrum[LOC_BANDS];
+    std::memcpy(spectrum, lw.lw, sizeof spectrum);
+    if (room_sound_level(room, spectrum, &v.room_level) != 0)
+        v.room_level = 0.0f;
+    return 0;
+}
+
+} // namespace engview_boost_values_detail
+
+int engview_values_min(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
+{
+    float lowest = 0.0f, highest = 0.0f;
+    qpbe_get_aqpos_limits(dsg_st.dbh, dsg_st.code, dsg_st.params, &lowest, &highest);
+    // A design without a minimum airflow has no Min operating point: the
+    // page shows its values as not available rather than failing.
+    if (values->qv_min <= engview_boost_values_detail::kNoMinimumAirflow) {
+        engview_values.boost_adjust = lowest;
+        return 0;
+    }
+    return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 0),
+                                                       lowest);
+}
+
+int engview_values_normal(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
+{
+    float low = 0.0f, high = 0.0f;
+    qpbe_get_boost_limits(dsg_st.dbh, dsg_st.code, dsg_st.params, &low, &high);
+    return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 1),
+                                                       qpbe_zunt_pelmo_boost_to_wuk_adj(low, high, low));
+}
+
+int engview_values_boost(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
+{
+    return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 2),
+                                                       values->zunt_setting);
+}
+
+int engview_values_at_position(const ombr_methoddatatype* block, const dsg_valuestype* values,
+                               const loc_roomtype* room, int position)
+{
+    switch (position) {
+    case 0:
+        return engview_values_min(block, values, room);
+    case 1:
+        return engview_values_normal(block, values, room);
+    case 2:
+        return engview_values_boost(block, values, room);
+    default:
+        return -1;
+    }
+}

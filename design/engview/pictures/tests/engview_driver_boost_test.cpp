@@ -1,0 +1,371 @@
+// The pages of a beam in boost mode, drawn by the method entry for designs
+// of the sample series beam: one picture per position of its boost path,
+// read back from enhanced metafiles; the write-back of its operating point;
+// and the sound rows of a beam with one and with two devices.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dsg_sample_block.h"
+#include "engview_design_fixture.h"
+#include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
+#include "engview_page_image.h"
+#include "engview_test_state.h"
+#include "engview/pictures/engview_page.h"
+#include "drawing/control/qd_handle.h"
+#include "drawing/control/qd_instance.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
+#include "gwext/gwrandom.h"
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
+#include "units/qa_units.h"
+#include "window_image.h"
+
+namespace {
+
+using BlockSetup = std::function<void(ombr_methoddatatype&)>;
+
+DWORD boostFixedTicks()
+{
+    return 0;
+}
+
+std::string narrowText(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+const char* const kQikCode = "QIK/A-2400";
+const char* const kQikParams = "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N";
+
+// A boost design kept from its dialog: 6 l/s of minimum airflow and the
+// boost path's WUK damper at 40 %.
+void keptMinimumAndWuk(ombr_methoddatatype& b)
+{
+    b.beamrows[0].bc2 = 6.0f;
+    b.beamrows[0].bc4 = 40.0f;
+}
+
+class EngviewBoostPages : public engviewtest::DesignRoomTest {
+protected:
+    void SetUp() override
+    {
+        DesignRoomTest::SetUp();
+        // Device symbols from the data folder, the jets' dots from a fixed
+        // place of their table.
+        qa_set_offline(1);
+        gwrandom_restart(boostFixedTicks);
+    }
+    void TearDown() override
+    {
+        gwrandom_restart(nullptr);
+        DesignRoomTest::TearDown();
+    }
+    // Designs the series beam in the office with its three pictures
+    // recorded; no message box may come up on the way.
+    int16_t designBoost(int16_t method, const BlockSetup& setup = {})
+    {
+        pages_ = std::make_unique<engviewtest::EmfRecorder[]>(3);
+        tavtest::ModalUiHarness ui;
+        const int16_t rc = designRoom(pages_[0].dc(), method, kQikCode, kQikParams, 6.0f, 4.0f,
+                                      [&](ombr_methoddatatype& b) {
+                                          b.dc[1] = pages_[1].dc();
+                                          b.dc[2] = pages_[2].dc();
+                                          if (setup)
+                                              setup(b);
+                                      });
+        for (const tavtest::ModalSeen& box : ui.seen())
+            ADD_FAILURE() << narrowText(box.text);
+        return rc;
+    }
+    // The value written right of a label on the label's row, or "" when the
+    // label is not on the page.
+    static std::wstring valueOf(engviewtest::EmfRecorder& page, const std::wstring& label)
+    {
+        const engviewtest::EmfText* l = page.find(label);
+        if (!l)
+            return L"";
+        const int valueX = l->x < 750 ? 367 : 1092;
+        for (const engviewtest::EmfText& t : page.texts())
+            if (t.y == l->y && t.x == valueX)
+                return t.text;
+        return L"";
+    }
+    // The three pictures of the last design.
+    std::unique_ptr<engviewtest::EmfRecorder[]> pages_;
+};
+
+// Digits of a value text up to its unit, as a number.
+float numberOf(const std::wstring& text)
+{
+    return std::stof(text);
+}
+
+// A design made without its dialog has no minimum airflow and the WUK
+// setting 0. The pictures are the design values' positions Normal, Boost
+// and Min, each page naming its own. The Normal page reads the flow data
+// with the boost path at its lowest setting: the boost damper's table runs
+// from 0 to 100 %, and a lowest setting of 0 gives the mean of the limits
+// plus half the lowest, 50 %. Normal carries the design airflow of 12 l/s,
+// Boost adds the boost path's 12 l/s (24 l/s); each page divides its
+// airflow between nozzles and boost path, the two parts adding up to it.
+// The air power is that of the page's airflow: 24 l/s of 18 degC air into
+// the 24 degC room, 0.024 m3/s x 1.2 kg/m3 x 1.006 kJ/kgK x 6 K = 174 W,
+// half of it at Normal.
+// The Min page has no operating point: its values are "-", and the design
+// still draws all three pictures.
+TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
+{
+    ASSERT_EQ(designBoost(118), 0);
+    const struct Page {
+        const wchar_t* name;
+        float airflow;
+        const wchar_t* chamberLabel;
+        const wchar_t* minWuk;
+        const wchar_t* airPower;
+    } pages[3] = {
+        {L"Normal", 12.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"87 W"},
+        {L"Boost", 24.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=0.0", L"174 W"},
+        {L"Min", 0.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=0.0", L"0 W"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        engviewtest::EmfRecorder& emf = pages_[i];
+        const engviewtest::EmfText* name = emf.find(pages[i].name);
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->x, 35);
+        EXPECT_EQ(name->y, 30); // the header's first row, left
+        EXPECT_NE(emf.find(L"Cooling"), nullptr);
+        EXPECT_EQ(emf.find(L"Chamber pressure drop:"), nullptr);
+        EXPECT_EQ(emf.find(L"Damper:"), nullptr);
+        EXPECT_EQ(valueOf(emf, L"Min flow / WUK opening:"), pages[i].minWuk);
+        EXPECT_EQ(valueOf(emf, L"Air power:"), pages[i].airPower);
+        const std::wstring airflow = valueOf(emf, L"Supply air flow:");
+        const std::wstring chamber = valueOf(emf, pages[i].chamberLabel);
+        if (pages[i].airflow == 0.0f) {
+            EXPECT_EQ(airflow, L"-");
+            EXPECT_EQ(chamber, L"-");
+            EXPECT_EQ(valueOf(emf, L"Static / WUK pressure:"), L"-");
+            EXPECT_EQ(valueOf(emf, L"Total pressure drop:"), L"-");
+            EXPECT_EQ(valueOf(emf, L"Unit sound pressure level:"), L"-");
+            EXPECT_EQ(valueOf(emf, L"Total sound pressure level:"), L"-");
+            continue;
+        }
+        const size_t plus = airflow.find(L"+");
+        ASSERT_NE(plus, std::wstring::npos) << narrowText(airflow);
+        EXPECT_NEAR(numberOf(airflow) + numberOf(airflow.substr(plus + 1)), pages[i].airflow, 1.0f);
+        EXPECT_NE(valueOf(emf, L"Total pressure drop:"), L"-");
+        EXPECT_NE(valueOf(emf, L"Total sound pressure level:"), L"");
+        // Boost shows the normal chamber and the boost chamber.
+        EXPECT_EQ(chamber.find(L" / ") != std::wstring::npos, i == 1) << narrowText(chamber);
+    }
+}
+
+// The design kept with its minimum airflow of 6 l/s and the WUK damper at
+// 40 % gives the Min page its operating point and the Boost page the WUK
+// setting. Both chambers are fed through the same nozzles, so their
+// pressures go with the square of the airflow: the Normal page's chamber
+// at 12 l/s (11.95 l/s designed) shows 14 Pa, so the minimum's 6 l/s has
+// 14 x (6 / 11.95)^2 = 3.5 Pa, shown as 4 Pa.
+TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages)
+{
+    ASSERT_EQ(designBoost(118, keptMinimumAndWuk), 0);
+    EXPECT_EQ(valueOf(pages_[0], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=50.0");
+    EXPECT_EQ(valueOf(pages_[1], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=40.0");
+    EXPECT_EQ(valueOf(pages_[2], L"Min flow / WUK opening:"), L"Min=6.0 / WUK=0.0");
+    EXPECT_EQ(valueOf(pages_[0], L"Chamber 2 pressure"), L"14 Pa");
+    EXPECT_EQ(valueOf(pages_[2], L"Chamber 1 pressure"), L"4 Pa");
+    const std::wstring airflow = valueOf(pages_[2], L"Supply air flow:");
+    const size_t plus = airflow.find(L"+");
+    const float total = plus == std::wstring::npos ? numberOf(airflow)
+                                                   : numberOf(airflow) + numberOf(airflow.substr(plus + 1));
+    EXPECT_NEAR(total, 6.0f, 1.0f) << narrowText(airflow);
+    EXPECT_NE(valueOf(pages_[2], L"Total pressure drop:"), L"-");
+    EXPECT_NE(valueOf(pages_[2], L"Total sound pressure level:"), L"");
+}
+
+TEST_F(EngviewBoostPages, BoostPagePicture)
+{
+    const engviewtest::PageCanvas canvas[3];
+    ASSERT_EQ(designRoom(canvas[0].dc(), 118, kQikCode, kQikParams, 6.0f, 4.0f,
+                         [&](ombr_methoddatatype& b) {
+                             b.dc[1] = canvas[1].dc();
+                             b.dc[2] = canvas[2].dc();
+                             keptMinimumAndWuk(b);
+                         }),
+              0);
+    const tavtest::Image image = engviewtest::pageImage(canvas[1]);
+    tavtest::savePng(image, tavtest::binPath() + L"\\engview_driver_qik_boost.png");
+    EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_qik_boost.png", 48,
+                                         0.003),
+              "");
+}
+
+// The header band of a beam page has one row more in boost mode, where the
+// position is named above the case: (23 + 2) x 40 = 1000 in cooling and
+// (20 + 2) x 40 = 880 in heating and heating changeover, against 960 and
+// 840 outside boost mode. The drawing of the room starts under it and
+// takes the rest of the 1700 high page.
+using EngviewBoostHeader = engviewtest::DesignStateTest;
+
+TEST_F(EngviewBoostHeader, BeamHeaderHeightByClassCaseAndBoostMode)
+{
+    const struct Case {
+        int16_t kind, opcase, boost;
+        int height;
+    } cases[] = {
+        {DSG_KIND_BEAM, 0, 0, 960},           {DSG_KIND_BEAM, 0, 1, 1000},          {DSG_KIND_BEAM, 1, 0, 840},
+        {DSG_KIND_BEAM, 1, 1, 880},           {DSG_KIND_BEAM, 2, 1, 880},           {DSG_KIND_DIFFUSER_COIL, 0, 1, 1000},
+        {DSG_KIND_DIFFUSER_COIL, 1, 1, 880},  {DSG_KIND_DIFFUSER_COIL, 2, 0, 840},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "class " << c.kind << " case " << c.opcase << " boost " << c.boost);
+        dsg_st.kind = c.kind;
+        dsg_st.opcase = c.opcase;
+        dsg_st.zunt_series = c.boost;
+        EXPECT_EQ(engview_header_height(), c.height);
+        qd_handle_type* qd = engview_qd_create(nullptr);
+        ASSERT_NE(qd, nullptr);
+        EXPECT_EQ(qd->viewport[0], 0);
+        EXPECT_EQ(qd->viewport[1], c.height);
+        EXPECT_EQ(qd->viewport[2], 1500);
+        EXPECT_EQ(qd->viewport[3], 1700 - c.height);
+        qd_release(qd);
+    }
+}
+
+// The operating point the boost design leaves in the block, byte by byte
+// at the record's offsets: the airflow per device with its flag (37, 39),
+// the total pressure of the case's normal position with its flag (49, 51),
+// the damper position with the row's flag when the row has one (55, 57), the AQ position (61),
+// the row's "$C" flag (65) and the supply kind (67), beside the product
+// code (0) and its family (31). One beam of 11.95 l/s is written as
+// floor(11.95 + 0.5) = 12 l/s.
+template <typename T>
+T at(const dsg_operatingpointtype& op, size_t offset)
+{
+    T value{};
+    std::memcpy(&value, reinterpret_cast<const uint8_t*>(&op) + offset, sizeof value);
+    return value;
+}
+
+TEST_F(EngviewBoostPages, BoostDesignWritesItsOperatingPoint)
+{
+    const struct Case {
+        const char* name;
+        int16_t method;
+        bool heating;
+        float bap;
+        int16_t bapflag;
+        float damper;
+        int16_t damperflag;
+    } cases[] = {
+        {"cooling, no damper position", 118, false, -999.0f, 3, 0.0f, 0},
+        {"heating with a damper position", 218, true, 35.0f, 3, 35.0f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(designBoost(c.method,
+                              [&c](ombr_methoddatatype& b) {
+                                  b.beamrows[0].bap = c.bap;
+                                  b.beamrows[0].bapflag = c.bapflag;
+                              }),
+                  0);
+        EXPECT_NE(pages_[0].find(c.heating ? L"Heating" : L"Cooling"), nullptr);
+        const dsg_devicetype& row = block_->beamrows[block_->modulerow];
+        const dsg_operatingpointtype& op = block_->operatingpoint;
+        const float airflow = c.heating ? row.bq5 : row.bq1;
+        EXPECT_STREQ(reinterpret_cast<const char*>(&op), "QIK/A-2400");
+        EXPECT_STREQ(reinterpret_cast<const char*>(&op) + 31, "NEJ");
+        EXPECT_EQ(at<int16_t>(op, 37), 1);
+        EXPECT_EQ(at<float>(op, 39), std::floor(airflow + 0.5f));
+        EXPECT_EQ(at<int16_t>(op, 49), 1);
+        EXPECT_EQ(at<float>(op, 51), c.heating ? row.be6 : row.be2);
+        EXPECT_GT(at<float>(op, 51), 0.0f);
+        EXPECT_EQ(at<int16_t>(op, 55), c.damperflag);
+        EXPECT_EQ(at<float>(op, 57), c.damper);
+        EXPECT_EQ(at<float>(op, 61), c.heating ? row.ba5 : row.ba1);
+        EXPECT_EQ(at<int16_t>(op, 65), row.bub);
+        EXPECT_EQ(at<int16_t>(op, 67), 0);
+    }
+}
+
+// The sound rows of a cooling beam by its number of devices, designed as
+// the sample beam in the office and, two of them in a kept layout of one
+// row and two columns, in the 12 x 8 m hall. One beam has the unit level
+// row (NR/NC in US units), two have none, and their water and power rows
+// give the total with the share of each: 2 x 0.050 kg/s = 0.100 kg/s
+// (0.05 kg/s is 0.050 l/s or 0.79 gpm, 1.59 gpm for two), 2 x 159 W of
+// water power, 2 x 246 W of air power and 2 x 405 W in total, 810 W over
+// 2 x 2.4 m of beam 169 W/m and over the 96 m2 hall 8 W/m2. The supply
+// airflow is written as the count times the airflow of one beam. The side
+// names follow the layout pattern 601: "left" and "right" for one column,
+// "side" and "middle" for two.
+TEST_F(EngviewBoostPages, CoolingBeamSoundRowsByDeviceCount)
+{
+    const auto twoBeams = [](ombr_methoddatatype& b) {
+        b.layout.status = 3;
+        b.layout.iln = 601;
+        b.layout.inr = 1;
+        b.layout.inc = 2;
+        b.layout.nsupply = 2;
+    };
+    const struct Case {
+        const char* name;
+        const char* units;
+        bool two;
+        std::vector<std::pair<std::wstring, std::wstring>> rows;
+        std::vector<std::wstring> absent;
+    } cases[] = {
+        {"one beam",
+         "SI",
+         false,
+         {{L"Unit sound pressure level:", L"34 dB(A) 10m2sab"},
+          {L"Supply air flow:", L"34 dm\u00b3/s"},
+          {L"Water flow:", L"0.050 kg/s"},
+          {L"Induct:", L"left=#off, right=#off"}},
+         {L"NR/NC:", L"  (2 x "}},
+        {"one beam in US units", "US", false, {{L"NR/NC:", L"23/21"}, {L"Water flow:", L"0.79 gpm"}},
+         {L"Unit sound pressure level:", L"  (2 x "}},
+        {"two beams",
+         "SI",
+         true,
+         {{L"Supply air flow:", L" 2 x 34 dm\u00b3/s"},
+          {L"Water flow:", L"0.100 kg/s  (2 x 0.050 kg/s)"},
+          {L"Water power:", L"318 W  (2 x 159 W)"},
+          {L"Air power:", L"492 W"},
+          {L"Total cooling power:", L"810 W"},
+          {L"Induct:", L"side=#off, middle=#off"}},
+         {L"Unit sound pressure level:", L"NR/NC:"}},
+        {"two beams in US units", "US", true, {{L"Water flow:", L"1.59 gpm  (2 x 0.79 gpm)"}},
+         {L"Unit sound pressure level:", L"NR/NC:"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        unit_set_system(c.units);
+        engviewtest::EmfRecorder emf;
+        const int16_t rc = designRoom(emf.dc(), 111, "JEN/A-125-2400", "S=A|D=125|L=2400", c.two ? 12.0f : 6.0f,
+                                      c.two ? 8.0f : 4.0f, c.two ? BlockSetup(twoBeams) : BlockSetup());
+        ASSERT_EQ(rc, 0);
+        for (const auto& row : c.rows)
+            EXPECT_EQ(valueOf(emf, row.first), row.second) << narrowText(row.first);
+        if (c.two && std::strcmp(c.units, "SI") == 0) {
+            EXPECT_NE(emf.find(L"169 W/m, 8 W/m2"), nullptr);
+        }
+        for (const std::wstring& t : c.absent)
+            EXPECT_EQ(emf.find(t), nullptr) << narrowText(t);
+    }
+}
+
+} // namespace
