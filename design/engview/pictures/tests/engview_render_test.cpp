@@ -324,7 +324,8 @@ TEST_F(EngviewRender, InductionRowOfFrontPlateFamilies)
                           {"ZEW", 1, L"Position of the frontplate:", L"left=#Boost"},
                           {"QON", 0, L"Induct:", L"-"},
                           {"WUN", 2, L"Induct:", L"left=#mid, right=#off"}};
-    block_->layout.imp = 601;
+    // One column of devices laid out by pattern 601: the sides are left and right.
+    block_->layout.iln = 601;
     block_->layout.inc = 1;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.family);
