@@ -61,11 +61,21 @@ bool divided(const char* code, const char* text, int16_t has_aq, float aqpos, fl
     return qpbe_get_devided_airflows(dsg_st.dbh, code, text, aqpos, qv, out, &qa) == 0;
 }
 
+// The technical-data class of a code the buffers hold: an accessory's code,
+// loaded in place of the product's, is looked up in the accessory class the
+// buffers found it in; any other code in the design's.
+const char* class_of(const char* code)
+{
+    if (air_fdb.explicit_code[0] && std::strcmp(code, air_fdb.explicit_code) == 0)
+        return air_fdb.cls;
+    return dsg_st.tdclass;
+}
+
 bool measuring(const char* code, const char* text, float qv, float* dpm)
 {
     if (!dpm)
         return true;
-    return qpca_dp_m(dsg_st.dbh, dsg_st.tdclass, code, text, "", qv, qv, dpm) == 0;
+    return qpca_dp_m(dsg_st.dbh, class_of(code), code, text, "", qv, qv, dpm) == 0;
 }
 
 void to_static(const qpca_flowdatatype* fd, float qv, float dp, float* dpst)

@@ -23,7 +23,9 @@ void jet_room_set_outlet_reader(jet_outlet_reader reader);
 // The whole simulation of the room; 0.
 int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room);
 // Copies the room's zone lists into the jet and AQ result tables the
-// engineering-view pages show.
+// engineering-view pages show, and its four throws (main devices at the
+// design velocity and at 0.25 m/s, accessories at the design velocity, the
+// main devices' lowest jet end) into jet_max.
 void jet_room_table_results(loc_roomtype* room);
 // Where jet j of the device starts (mm) and where it points; the given
 // angle is in degrees, the two angles out in radians. 0.

@@ -333,6 +333,8 @@ void jet_room_table_results(loc_roomtype* room)
     copy(room->zone_max, room->jet_results);
     copy(room->zone_max2, room->aq_results);
     room->aq_results[6][0] = room->wall_max2;
+    static_assert(sizeof room->jet_max == sizeof room->result, "the four throws");
+    std::memcpy(room->jet_max, room->result, sizeof room->jet_max);
 }
 
 int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room)

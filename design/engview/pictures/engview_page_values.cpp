@@ -48,6 +48,10 @@ int pointAndSound(const loc_roomtype* room, bool second)
 int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
 {
     engview_valuestype& v = engview_values;
+    // A passive beam takes its air from an accessory: without one chosen
+    // there is no air device to compute, which is no failure of the page.
+    if (values->category40 && !dsg_st.accessory_code[0])
+        return 0;
     if (values->qv1 < 0.01f)
         return -1;
     const bool second = dsg_st.twochamber != 0 && values->mode2 != 255;

@@ -320,12 +320,35 @@ float deviceLength()
     return dsg_st.beam_len > 0 ? dsg_st.beam_len / 1000.0f : 0.0f;
 }
 
-// The left column of beams and category 40: room, installation and water.
+// A passive beam's perforated ceiling: its height, open share and hole size.
+void perforatedCeilingRow(Page& page, const dsg_valuestype* values)
+{
+    if (values->voj_count == 0)
+        return;
+    char share[32];
+    std::snprintf(share, sizeof share, " / %0.0f %% / ", static_cast<double>(values->voj[2] * 100.0f));
+    char hole[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_number_text(hole, values->voj[0], 1, ENGVIEW_UNIT_LENGTH_MM, 1);
+    page.left(lang(20514, "Perforated ceiling:"), unitText(ENGVIEW_UNIT_LENGTH, values->voj[1]) + share + hole);
+}
+
+// The jets' shortest throw: the shortest path after which a jet has left
+// its ceiling, as the room's jet simulation found it.
+void shortestThrowRow(Page& page)
+{
+    const float throwLength = static_cast<float>(dsg_st.jetvalue);
+    page.right("L@bd@@:", throwLength > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, throwLength) : "-");
+}
+
+// The left column of beams and category 40: room, the perforated ceiling
+// (category 40), installation and water.
 dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
                                     const char* ceilingSpace)
 {
     const dsg_capacitytype cap = capacityOf(block, values);
     roomRows(page, block, true, ceilingSpace);
+    if (dsg_st.category == 40)
+        perforatedCeilingRow(page, values);
     installationRow(page, block);
     waterRows(page, cap, values, deviceLength());
     return cap;
@@ -488,7 +511,7 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
         page.right(dsg_st.kind == DSG_KIND_DIFFUSER_COIL ? lang(20526, "Nozzle opening:") : lang(20528, "Damper:"),
                    given ? opening : "-");
     if (dsg_st.opcase == 0)
-        page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
+        shortestThrowRow(page);
 
     int flags = dsg_st.opcase == 0 ? 22 : 20;
     const int16_t kind3650 = engview_attr3650_kind();
@@ -581,7 +604,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
         page.right("", unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area));
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
     if (dsg_st.opcase == 0 && !category8x)
-        page.right("L@bd@@:", room->jet_max[3] > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, room->jet_max[3]) : "-");
+        shortestThrowRow(page);
     adjustmentRow(page, values->damper_pos, values->outer_pos, "WEN", "MIZ", "QUM");
     if (given(values->inner_pos)) {
         char text[32];
@@ -714,7 +737,7 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     if (perArea())
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, air / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
-    page.right(lang(20484, "Jet outlet temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[0]));
+    page.right(lang(20484, "Jet outlet temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]));
     page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page);

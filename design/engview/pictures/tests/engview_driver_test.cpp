@@ -102,17 +102,18 @@ TEST_F(EngviewDriver, TwoBeamsOfAKeptLayout)
     EXPECT_NE(emf.find(L"  (2 x "), nullptr);
 }
 
-// A passive beam has no design airflow, so its air-device values cannot be
-// computed: a beam page then fails and the method call answers -19999,
-// after the room and its dimensions were drawn.
-TEST_F(EngviewDriver, PassiveBeamPageFailsOnItsAirValues)
+// A passive beam takes its air from an accessory; with none chosen it has
+// no air device whose values could fail, so its page is drawn after the
+// room and its dimensions, with its water rows and no air values.
+TEST_F(EngviewDriver, PassiveBeamWithoutAccessoryDrawsItsPage)
 {
     const DriverCase passive = {"passive beam", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 6.0f, 4.0f,
                                 {}};
     engviewtest::EmfRecorder emf;
-    EXPECT_EQ(design(emf.dc(), passive), -19999);
+    EXPECT_EQ(design(emf.dc(), passive), 0);
     EXPECT_NE(emf.find(L"6.0 m"), nullptr);
-    EXPECT_EQ(emf.find(L"Unit sound pressure level:"), nullptr);
+    EXPECT_NE(emf.find(L"Unit sound pressure level:"), nullptr);
+    EXPECT_NE(emf.find(L"Water flow:"), nullptr);
 }
 
 // The beam's search-code data give it the grid patterns, so the office gets

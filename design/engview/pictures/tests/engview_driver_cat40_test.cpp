@@ -1,0 +1,264 @@
+// The page of a category-40 design drawn by the method entry: the sample
+// passive beam NUW, whose air comes from a supply diffuser of its accessory
+// list, below a perforated ceiling. The texts are read back from an
+// enhanced metafile, the ceiling grid from the lines the drawing drew in
+// the grid's pen, and the page is held against a picture.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engview_design_fixture.h"
+#include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
+#include "engview_page_image.h"
+#include "gwext/gwrandom.h"
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
+#include "window_image.h"
+
+namespace engview_cat40_test {
+
+constexpr int16_t kPassiveMethod = 112;
+constexpr const char* kPassiveCode = "NUW-2400-600";
+constexpr const char* kPassiveParams = "L=2400|W=600|H=300|SK=100|TC=C";
+// The ceiling grid's pen (slot 3 of the drawing).
+constexpr COLORREF kGridColour = RGB(152, 152, 152);
+
+struct Cat40Options {
+    bool diffuser = false; // the supply diffuser of the accessory list chosen
+    bool ceiling = false;  // a perforated ceiling under the beam
+};
+
+// A kept design of the beam row: 30 l/s of 16 degC air through the
+// diffuser (placed at its own point 500 mm from the beam), 0.03 kg/s of
+// 14 degC water, and a perforated ceiling at 2.5 m with 20 % open area and
+// holes of 3 mm.
+void keptPassiveRow(ombr_methoddatatype& b, const Cat40Options& o)
+{
+    dsg_devicetype& row = b.beamrows[0];
+    row.coolflag2 = 1;
+    row.bcs = 1;
+    row.bt2 = 14.0f;
+    row.bq2 = 0.03f;
+    if (o.diffuser) {
+        std::strcpy(row.bsi, "MIJ/S-100-300(R4)");
+        row.bsn = 1;
+        row.bsp = 1;
+        row.bsd = 500.0f;
+        row.coolflag1 = 1;
+        row.bq1 = 30.0f;
+        row.bt1 = 16.0f;
+    }
+    if (o.ceiling) {
+        row.bps = 1;
+        row.bph = 2.5f;
+        row.bpd = 3.0f;
+        row.bpa = 0.2f;
+    }
+}
+
+// Lines an enhanced metafile drew with a pen of one colour.
+class EmfPenLines {
+public:
+    explicit EmfPenLines(COLORREF colour) : colour_(colour), dc_(CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr)) {}
+    ~EmfPenLines() { count(); }
+    EmfPenLines(const EmfPenLines&) = delete;
+    EmfPenLines& operator=(const EmfPenLines&) = delete;
+    HDC dc() const { return dc_; }
+    // Closes the recording (once): the line segments drawn in the colour.
+    int count()
+    {
+        if (!closed_ && dc_) {
+            closed_ = true;
+            HENHMETAFILE emf = CloseEnhMetaFile(dc_);
+            EnumEnhMetaFile(nullptr, emf, readRecord, this, nullptr);
+            DeleteEnhMetaFile(emf);
+        }
+        return segments_;
+    }
+
+private:
+    static int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+    {
+        auto* self = reinterpret_cast<EmfPenLines*>(data);
+        switch (record->iType) {
+        case EMR_CREATEPEN: {
+            const auto* r = reinterpret_cast<const EMRCREATEPEN*>(record);
+            self->pens_.resize(std::max<size_t>(self->pens_.size(), r->ihPen + 1), CLR_INVALID);
+            self->pens_[r->ihPen] = r->lopn.lopnColor;
+            break;
+        }
+        case EMR_EXTCREATEPEN: {
+            const auto* r = reinterpret_cast<const EMREXTCREATEPEN*>(record);
+            self->pens_.resize(std::max<size_t>(self->pens_.size(), r->ihPen + 1), CLR_INVALID);
+            self->pens_[r->ihPen] = r->elp.elpColor;
+            break;
+        }
+        case EMR_SELECTOBJECT: {
+            const DWORD handle = reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject;
+            if (handle < self->pens_.size() && self->pens_[handle] != CLR_INVALID)
+                self->current_ = self->pens_[handle];
+            else if (handle & 0x80000000)
+                self->current_ = CLR_INVALID;
+            break;
+        }
+        case EMR_LINETO:
+            self->add(1);
+            break;
+        case EMR_POLYLINE16:
+        case EMR_POLYLINE:
+            self->add(static_cast<int>(reinterpret_cast<const EMRPOLYLINE16*>(record)->cpts) - 1);
+            break;
+        default:
+            break;
+        }
+        return 1;
+    }
+    void add(int segments)
+    {
+        if (current_ == colour_ && segments > 0)
+            segments_ += segments;
+    }
+
+    COLORREF colour_;
+    HDC dc_ = nullptr;
+    bool closed_ = false;
+    std::vector<COLORREF> pens_;
+    COLORREF current_ = CLR_INVALID;
+    int segments_ = 0;
+};
+
+class Cat40Page : public engviewtest::DesignRoomTest {
+protected:
+    int16_t designPassive(HDC dc, float length, float width, const Cat40Options& o)
+    {
+        return designRoom(dc, kPassiveMethod, kPassiveCode, kPassiveParams, length, width,
+                          [&o](ombr_methoddatatype& b) { keptPassiveRow(b, o); });
+    }
+    // The text drawn on the row of the label to its right in the same
+    // column, or null.
+    static const engviewtest::EmfText* valueOf(engviewtest::EmfRecorder& emf, const std::wstring& label)
+    {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return nullptr;
+        const int end = l->x < 750 ? 750 : 1500;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y && t.x > l->x && t.x < end)
+                return &t;
+        return nullptr;
+    }
+    static void expectValue(engviewtest::EmfRecorder& emf, const std::wstring& label, const std::wstring& value)
+    {
+        const engviewtest::EmfText* v = valueOf(emf, label);
+        ASSERT_NE(v, nullptr) << std::string(label.begin(), label.end());
+        EXPECT_EQ(v->text, value) << std::string(label.begin(), label.end());
+    }
+};
+
+// With its diffuser the beam's page is the air and water page of category
+// 40: the heading names both, the air rows are the diffuser's at its 30 l/s
+// (its static 25 Pa at 40 l/s scale to 14 Pa, and 3.8 m/s in the 100 mm
+// neck add 9 Pa of dynamic pressure: 23 Pa), the diffuser stands in the
+// room and gives its sound level there, and the perforated ceiling has its
+// row. 30 l/s over the office's 24 m2 is 1.2 dm3/(s m2), over the hall's
+// 96 m2 0.3.
+TEST_F(Cat40Page, PassiveBeamWithItsDiffuserDrawsItsPage)
+{
+    const struct Case {
+        const char* name;
+        float length, width;
+        const wchar_t* perArea;
+    } cases[] = {{"office", 6.0f, 4.0f, L"1.2 dm\u00b3/(sm2)"}, {"hall", 12.0f, 8.0f, L"0.3 dm\u00b3/(sm2)"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder emf;
+        ASSERT_EQ(designPassive(emf.dc(), c.length, c.width, {true, true}), 0);
+        EXPECT_TRUE(ui.seen().empty());
+        EXPECT_NE(emf.find(L"NUW-2400-600 (MIJ/S-100-300(R4))"), nullptr);
+        expectValue(emf, L"Supply air flow:", L"30 dm\u00b3/s");
+        EXPECT_NE(emf.find(c.perArea), nullptr);
+        expectValue(emf, L"Supply air temperature:", L"16.0 \u00b0C");
+        expectValue(emf, L"Total pressure drop:", L"23 Pa");
+        expectValue(emf, L"Perforated ceiling:", L"2.5 m / 20 % / 3.0 mm");
+        expectValue(emf, L"Water flow:", L"0.030 kg/s");
+        expectValue(emf, L"Inlet water temperature:", L"14.0 \u00b0C");
+        const engviewtest::EmfText* level = valueOf(emf, L"Total sound pressure level:");
+        ASSERT_NE(level, nullptr);
+        EXPECT_NE(level->text, L"-") << "the diffuser stands in the room";
+        const engviewtest::EmfText* outlet = valueOf(emf, L"Jet outlet temperature:");
+        ASSERT_NE(outlet, nullptr);
+        EXPECT_NE(outlet->text, L"0.0 \u00b0C") << "the air leaving the beam is near the room's 24 degC";
+    }
+}
+
+// Without a diffuser chosen a passive beam has no air device to compute:
+// its page is drawn with the water rows and "-" for the air values, and
+// without a perforated ceiling it has no ceiling row.
+TEST_F(Cat40Page, PassiveBeamWithoutItsDiffuserShowsNoAirValues)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(designPassive(emf.dc(), 6.0f, 4.0f, {}), 0);
+    EXPECT_TRUE(ui.seen().empty());
+    EXPECT_NE(emf.find(L"NUW-2400-600"), nullptr);
+    EXPECT_EQ(emf.find(L"(MIJ"), nullptr);
+    expectValue(emf, L"Supply air flow:", L"-");
+    expectValue(emf, L"Total pressure drop:", L"-");
+    expectValue(emf, L"Unit sound pressure level:", L"-");
+    expectValue(emf, L"Water flow:", L"0.030 kg/s");
+    EXPECT_EQ(emf.find(L"Perforated ceiling:"), nullptr);
+}
+
+// The ceiling grid of a real design lies in the perforated ceiling: none
+// without one; in the 6 x 4 m office 12 divisions of 0.5 m of the longer
+// side, so 11 lines across the length and 7 across the width; in the
+// 12 x 8 m hall 20 divisions of 0.6 m, so 19 and 13 lines (0.5 m would
+// give 23 and 15).
+TEST_F(Cat40Page, CeilingGridFollowsThePerforatedCeiling)
+{
+    const struct Case {
+        const char* name;
+        float length, width;
+        bool ceiling;
+        int lines;
+    } cases[] = {
+        {"office without ceiling", 6.0f, 4.0f, false, 0},
+        {"office", 6.0f, 4.0f, true, 11 + 7},
+        {"hall", 12.0f, 8.0f, true, 19 + 13},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavtest::ModalUiHarness ui;
+        EmfPenLines lines(kGridColour);
+        ASSERT_EQ(designPassive(lines.dc(), c.length, c.width, {true, c.ceiling}), 0);
+        EXPECT_EQ(lines.count(), c.lines);
+    }
+}
+
+DWORD fixedTicks()
+{
+    return 0;
+}
+
+TEST_F(Cat40Page, PassiveBeamPagePicture)
+{
+    gwrandom_restart(fixedTicks);
+    tavtest::ModalUiHarness ui;
+    const engviewtest::PageCanvas canvas;
+    ASSERT_EQ(designPassive(canvas.dc(), 6.0f, 4.0f, {true, true}), 0);
+    gwrandom_restart(nullptr);
+    const tavtest::Image image = engviewtest::pageImage(canvas);
+    tavtest::savePng(image, tavtest::binPath() + L"\\engview_driver_nuw.png");
+    EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_nuw.png", 48,
+                                         0.003),
+              "");
+}
+
+} // namespace engview_cat40_test
