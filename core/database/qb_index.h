@@ -44,6 +44,20 @@ inline void qb_copy_key(uint8_t* to, const uint8_t* from, int n)
     qb_copy_part<2>(to, from, n);
     qb_copy_part<1>(to, from, n);
 }
+// Copies a record of a walk (every step hands one out): up to 256 bytes in
+// 16-byte moves, the last one ending at the record's end; a call of the
+// runtime's memcpy costs more than such a copy. Longer ones by memcpy.
+inline void qb_copy_record(uint8_t* to, const uint8_t* from, int n)
+{
+    if (n < 16 || n > 256) {
+        memcpy(to, from, static_cast<size_t>(n));
+        return;
+    }
+    const int last = n - 16;
+    for (int at = 0; at < last; at += 16)
+        __builtin_memcpy(to + at, from + at, 16);
+    __builtin_memcpy(to + last, from + last, 16);
+}
 // True for the all-0xFF key of the end record, which no stored record may take.
 inline bool qb_is_end_key(const qb_file* f, const uint8_t* key)
 {

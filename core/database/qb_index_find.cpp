@@ -54,7 +54,7 @@ uint8_t* readRecord(qb_file* f, const int16_t* path, int attachmentMode, int32_t
             return nullptr;
         auto* copy = static_cast<uint8_t*>(qb_alloc_record_block(length));
         if (copy)
-            memcpy(copy, at, static_cast<size_t>(length));
+            qb_copy_record(copy, at, length);
         else
             qb_fail(f, qb_report_error(QB_E_NOMEM, nullptr));
         return copy;

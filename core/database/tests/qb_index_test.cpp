@@ -661,3 +661,26 @@ TEST(QbIndexKeys, CopiesOfEveryKeyLengthStopAtTheirEnd)
             ASSERT_EQ(target[i], 0xAA) << i;
     }
 }
+
+// Records of every length a walk may hand out are copied whole, and not a
+// byte beyond them: around the 16-byte moves, below and above the lengths
+// they serve, from any alignment of the page.
+TEST(QbIndexKeys, RecordCopiesOfEveryLengthStopAtTheirEnd)
+{
+    constexpr int kLongest = 300;
+    uint8_t source[kLongest + 8];
+    for (int i = 0; i < kLongest + 8; ++i)
+        source[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (int shift = 0; shift < 3; ++shift) {
+        for (int n = 0; n <= kLongest; ++n) {
+            SCOPED_TRACE(testing::Message() << "length " << n << ", shift " << shift);
+            uint8_t target[kLongest + 32];
+            memset(target, 0xAA, sizeof target);
+            qb_copy_record(target + 1, source + shift, n);
+            ASSERT_EQ(target[0], 0xAA);
+            ASSERT_EQ(memcmp(target + 1, source + shift, static_cast<size_t>(n)), 0);
+            for (int i = n + 1; i < kLongest + 32; ++i)
+                ASSERT_EQ(target[i], 0xAA) << i;
+        }
+    }
+}
