@@ -283,7 +283,8 @@ const ModelCase kBeam = {
     {[](const Values& v) { return num(v, "L"); }},
 };
 
-// The panel: L x W x 40 under the ceiling, pipes 50 mm above it.
+// The panel: L x W x 40 under the ceiling, pipes 50 mm above it, its face
+// (the symbol's arrow point) looking down.
 const ModelCase kPanel = {
     L"arvela_adevice_zok.qmd",
     "ZOK",
@@ -295,6 +296,10 @@ const ModelCase kPanel = {
          [](const Values&) { return same(15); }},
         {3, [](const Values& v) { return pt(num(v, "L") / 2 - 100, -50, 50); }, {0, 0, 1},
          [](const Values&) { return same(15); }},
+        {101, [](const Values&) { return pt(0, 0, -40); }, {0, 0, -1},
+         [](const Values& v) { return std::make_pair(num(v, "L"), num(v, "W")); }},
+        {102, [](const Values&) { return pt(0, 0, -40); }, {0, 0, -1},
+         [](const Values& v) { return std::make_pair(num(v, "L"), num(v, "W")); }},
         {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
     },
     {[](const Values& v) { return num(v, "L"); }, [](const Values& v) { return num(v, "W"); }},

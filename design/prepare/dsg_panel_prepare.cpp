@@ -5,6 +5,7 @@
 
 #include "capacity/dsg_row_parts.h"
 #include "coil/coil_panel.h"
+#include "dialogs/dsg_dlgcore.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "prepare/dsg_defaults.h"
@@ -71,6 +72,31 @@ int16_t dsg_panel_supply_check(ombr_methoddatatype* block)
 void dsg_panel_values_read(void)
 {
     dsg_case_attrs(dsg_st.dbh, dsg_st.code, dsg_st.params, &dsg_st.panel_value, &dsg_st.panel_pressure);
+    // The case's panel value is the inner diameter of the panel's water pipe
+    // (mm), which the sections' water pressure drop is worked with.
+    dsg_st.panel_pipe_d = dsg_st.panel_value;
+}
+
+void dsg_panel_sections_default(ombr_methoddatatype* block)
+{
+    dsg_panelrowtype& row = block->panelrows[block->modulerow];
+    // The connection the panel dialog preselects: the water shared by the
+    // groups' pressure loss.
+    if (row.pwp != 1 && row.pwp != 2)
+        row.pwp = 1;
+    if (row.pqd >= 1 && row.pws[0])
+        return;
+    // No sections yet: the panel pattern's groups, each a section in
+    // parallel, as the layout's panel lists were built from it.
+    const dsg_panelpatterntype pattern = dsg_panel_pattern_get(&block->layout);
+    int16_t groups = 0;
+    while (dsg_code_part_number(pattern.text, groups) != 0)
+        ++groups;
+    if (groups < 1)
+        return;
+    row.pqd = groups;
+    std::memset(row.pws, 0, sizeof row.pws);
+    std::strncpy(row.pws, pattern.text, sizeof row.pws - 1);
 }
 
 void dsg_prepare_panel_branch(ombr_methoddatatype* block)
@@ -78,8 +104,12 @@ void dsg_prepare_panel_branch(ombr_methoddatatype* block)
     dsg_panel_values_read();
     dsg_st.panel_all_counts =
         coil_panel_pipe_length(dsg_st.dbh, dsg_st.code, dsg_st.params, dsg_st.opcase) > 0.001 ? 1 : 0;
+    // When the supply and exhaust panels carry water too, the water sections
+    // group every panel in slot order, not the plain panels alone.
+    dsg_layoutinputs.panels_slot_order = dsg_st.panel_all_counts;
     if (dsg_panel_pattern_get(&block->layout).flag == 0 || dsg_panel_pattern_check(block) != 0)
         dsg_panel_pattern_reset(block);
+    dsg_panel_sections_default(block);
 
     dsg_panelrowtype& row = block->panelrows[block->modulerow];
     const int16_t opcase = dsg_st.opcase;

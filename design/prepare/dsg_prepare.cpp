@@ -85,6 +85,8 @@ void fromBlock(const ombr_methoddatatype* block, const char* cls)
     // method number gave (displacement units: corner, wall, floor); left
     // from an earlier design, a displacement unit would get no pattern.
     dsg_layoutinputs.panel_layout_kind = dsg_st.dispvariant;
+    // Set again by the panel branch.
+    dsg_layoutinputs.panels_slot_order = 0;
 }
 
 void symbolSize(const ombr_methoddatatype* block)

@@ -49,9 +49,14 @@ int16_t dsg_product_records(const char* code, const char* params);
 int16_t dsg_panel_pattern_check(const ombr_methoddatatype* block);
 void dsg_panel_pattern_reset(ombr_methoddatatype* block);
 int16_t dsg_panel_supply_check(ombr_methoddatatype* block);
-// Panels: the case's air value and pressure of the product record into the
-// design state (both 0 when missing).
+// Panels: the case's panel value and pressure of the product record into
+// the design state (both 0 when missing); the panel value is also the inner
+// diameter of the water pipe.
 void dsg_panel_values_read(void);
+// Panels: a row without water sections takes the panel pattern's groups as
+// its sections in parallel; a row without a connection kind shares the
+// water by pressure loss (kind 1).
+void dsg_panel_sections_default(ombr_methoddatatype* block);
 
 // Beams: the custom-nozzle check of the current part (0, or -19999 on a
 // batch call whose nozzles cannot be found) and the heating part's

@@ -74,12 +74,14 @@ int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* v
 int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
 {
     engview_valuestype& v = engview_values;
-    if (dsg_st.panel_value <= 0.05f) {
+    // The supply airflow is the design's; the product's panel value only
+    // says that its panels may carry air.
+    if (values->qv1 <= 0.05f) {
         engview_searchcode_name(v.code, sizeof v.code);
         return 0;
     }
     const int16_t supply = block->layout.nsupply > 0 ? block->layout.nsupply : 1;
-    v.airflow1 = dsg_st.panel_value / supply;
+    v.airflow1 = values->qv1 / supply;
     float position = values->outer_pos, setting = values->inner_pos;
     if (air_flowdata_load(0, -1, -1, "", &position, &setting, -999.0f, &block->userlimits) != 0)
         return -1;

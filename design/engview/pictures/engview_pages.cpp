@@ -703,9 +703,11 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
               [&](const std::string& a, const std::string& b) { page.rightRed(a, b); });
     if (supplyPanels && dsg_st.panel_value > 0.05f) {
         const int16_t s = block->layout.nsupply;
-        page.right(lang(20462, "Supply air flow") + ":", perDevice(ENGVIEW_UNIT_AIRFLOW, dsg_st.panel_value, v.airflow1, s));
+        const float airflow = values->qv1;
+        page.right(lang(20462, "Supply air flow") + ":",
+                   airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, airflow / s, s));
         if (perArea())
-            page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, dsg_st.panel_value / v.area));
+            page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
         page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
         page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
         if (s <= 1)

@@ -1,0 +1,297 @@
+// The radiant panel's pages drawn by the method entry for designs of the
+// sample panels: the data page with its worked water side and the page of
+// its water connections, read back from enhanced metafiles.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cwchar>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/duv_database.h"
+#include "engview_design_fixture.h"
+#include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
+#include "engview_page_image.h"
+#include "entry/dsg_entry.h"
+#include "gwext/gwrandom.h"
+#include "modal_ui_harness.h"
+#include "tav_test_support.h"
+#include "window_image.h"
+
+namespace engview_panel_test {
+
+std::string narrowText(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+DWORD noTicks()
+{
+    return 0;
+}
+
+// The sample product catalogue, open while the object lives: the panel
+// with air reads its family's configuration from it.
+class SampleCatalogue {
+public:
+    SampleCatalogue()
+    {
+        const std::string dictionary = narrowText(tavtest::binPath() + L"\\data\\TAVQPC.DDQ");
+        const std::string data = narrowText(tavtest::binPath() + L"\\data\\TAVQPC.DUV");
+        handle_ = duv_open_database(dictionary.c_str(), data.c_str());
+    }
+    ~SampleCatalogue()
+    {
+        if (handle_ >= 0)
+            duv_close();
+    }
+    SampleCatalogue(const SampleCatalogue&) = delete;
+    SampleCatalogue& operator=(const SampleCatalogue&) = delete;
+    bool ok() const { return handle_ >= 0; }
+
+private:
+    short handle_ = -1;
+};
+
+// A design of the panel with the room's heat gain of 800 W, its data page
+// drawn into `data` and, when its panels carry water, the water connection
+// page into `water`.
+struct PanelDesign {
+    const char* code;
+    const char* params;
+    float length, width;
+};
+
+const PanelDesign kMuq = {"MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.0f, 4.0f};
+
+// The text on the row of a label, right of it within its column.
+const engviewtest::EmfText* valueOf(engviewtest::EmfRecorder& emf, const std::wstring& label)
+{
+    const engviewtest::EmfText* at = emf.find(label);
+    if (!at)
+        return nullptr;
+    const int columnEnd = at->x < 750 ? 750 : 1500;
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.y == at->y && t.x > at->x && t.x < columnEnd)
+            return &t;
+    return nullptr;
+}
+
+class EngviewPanelPages : public engviewtest::DesignRoomTest {
+protected:
+    void SetUp() override
+    {
+        DesignRoomTest::SetUp();
+        // Device symbols from the data folder, jets from a fixed place of
+        // their table.
+        qa_set_offline(1);
+        gwrandom_restart(noTicks);
+    }
+    void TearDown() override
+    {
+        gwrandom_restart(nullptr);
+        DesignRoomTest::TearDown();
+    }
+    int16_t design(const PanelDesign& d, HDC data, HDC water)
+    {
+        return designRoom(data, 119, d.code, d.params, d.length, d.width, [water](ombr_methoddatatype& b) {
+            b.room.rpc = 800.0f;
+            b.dc[1] = water;
+        });
+    }
+    void expectValue(engviewtest::EmfRecorder& emf, const std::wstring& label, const std::wstring& value)
+    {
+        const engviewtest::EmfText* v = valueOf(emf, label);
+        ASSERT_NE(v, nullptr) << narrowText(label);
+        EXPECT_EQ(v->text, value) << narrowText(label);
+    }
+    // The page saved beside the tests and held against its golden file.
+    void expectPicture(const engviewtest::PageCanvas& canvas, const wchar_t* name)
+    {
+        const tavtest::Image image = engviewtest::pageImage(canvas);
+        tavtest::savePng(image, tavtest::binPath() + L"\\" + name);
+        EXPECT_EQ(tavtest::compareWithGolden(image, std::wstring(L"design/engview/pictures/tests/data/") + name, 48,
+                                             0.003),
+                  "");
+    }
+};
+
+// One supply panel MUQ with its slot in the office, designed without its
+// dialog: the water side is worked out for the product's default water,
+// 15 degC in and 17 degC out. The panel's curves give 136 W; the water that
+// carries them over 2 K is 136 / (4187 x 2) = 0.0162 kg/s. Its 11 m of
+// 10 mm pipe (the product's pipe length and panel value) pass that flow at
+// 0.21 m/s, Re = 0.01 x 0.21 / 1.14e-6 = 1800, laminar: the friction
+// factor 67 / Re = 0.037 gives 0.037 / 0.01 m x 999 x 0.21^2 / 2 = 79 Pa a
+// metre, 0.87 kPa over the pipe. Per area: 136 W on the panel's
+// 2.4 x 0.6 = 1.44 m2 are 94 W/m2, on the 24 m2 floor 6 W/m2. The panel
+// carries air, so its water rows stand in the left column under the room.
+TEST_F(EngviewPanelPages, DataPageShowsTheWorkedWaterSide)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder data, water;
+    ASSERT_EQ(design(kMuq, data.dc(), water.dc()), 0);
+    EXPECT_TRUE(ui.seen().empty());
+    EXPECT_NE(data.find(L"MUQ supply panel"), nullptr);
+    expectValue(data, L"Heat gain:", L"800 W");
+    expectValue(data, L"Inlet water temperature:", L"15.0 \u00b0C");
+    expectValue(data, L"Outlet water temperature:", L"17.0 \u00b0C");
+    expectValue(data, L"Water flow:", L"0.016 kg/s");
+    expectValue(data, L"Panel capacity:", L"136 W");
+    expectValue(data, L"Water pressure drop:", L"0.9 kPa");
+    expectValue(data, L"Supply air flow:", L"10 dm\u00b3/s");
+    EXPECT_NE(data.find(L"panel 94 W/m2, floor 6 W/m2"), nullptr);
+    for (const wchar_t* label : {L"Inlet water temperature:", L"Panel capacity:", L"Water pressure drop:"}) {
+        const engviewtest::EmfText* t = data.find(label);
+        ASSERT_NE(t, nullptr);
+        EXPECT_LT(t->x, 750) << narrowText(label) << " in the left column";
+    }
+    EXPECT_EQ(data.find(L"No devices with water connection!"), nullptr);
+    // The design keeps the sections it was worked with: one panel, one
+    // section, the water shared by pressure loss.
+    const dsg_panelrowtype& row = block_->panelrows[block_->modulerow];
+    const int16_t sections = row.pqd, connection = row.pwp;
+    EXPECT_EQ(sections, 1);
+    EXPECT_EQ(connection, 1);
+    EXPECT_STREQ(row.pws, "1");
+    const float drop = row.pe3, capacity = row.pp1;
+    EXPECT_NEAR(drop, 862.0f, 10.0f);
+    EXPECT_NEAR(capacity, 136.0f, 0.5f);
+}
+
+// The second picture lists each serial connection of the panels: here the
+// one panel, with the water flow, pressure drop and capacity of the data
+// page.
+TEST_F(EngviewPanelPages, WaterConnectionPageListsTheConnection)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder data, water;
+    ASSERT_EQ(design(kMuq, data.dc(), water.dc()), 0);
+    for (const wchar_t* text : {L"Water connection info", L"Serial connection", L"Water flow rate",
+                                L"Water pressure drop", L"Panel capacity avg"})
+        EXPECT_NE(water.find(text), nullptr) << narrowText(text);
+    const engviewtest::EmfText* name = water.find(L"MUQ/S");
+    ASSERT_NE(name, nullptr);
+    std::vector<std::wstring> row;
+    for (const engviewtest::EmfText& t : water.texts())
+        if (t.y == name->y)
+            row.push_back(t.text);
+    EXPECT_EQ(row, (std::vector<std::wstring>{L"MUQ/S", L"0.016 kg/s", L"0.9 kPa", L"136 W"}));
+    EXPECT_EQ(data.find(L"Water connection info"), nullptr);
+}
+
+// A supply panel of the type without a water pipe (TY=NW): the panel
+// carries air, none of the room's panels carries water. The water values
+// are "-", the note says so in red, and there is no water connection page.
+TEST_F(EngviewPanelPages, SupplyAirWithoutWaterConnectionShowsTheRedNote)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder data, water;
+    const PanelDesign airOnly = {"MUQ/S-600-2400", "W=600|L=2400|TY=NW", 6.0f, 4.0f};
+    ASSERT_EQ(design(airOnly, data.dc(), water.dc()), 0);
+    const engviewtest::EmfText* note = data.find(L"No devices with water connection!");
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(note->colour, RGB(255, 0, 0));
+    for (const wchar_t* label : {L"Inlet water temperature:", L"Outlet water temperature:", L"Water flow:",
+                                 L"Panel capacity:", L"Water pressure drop:"})
+        expectValue(data, label, L"-");
+    expectValue(data, L"Supply air flow:", L"10 dm\u00b3/s");
+    EXPECT_TRUE(water.texts().empty());
+}
+
+// Per-area values need a floor of 4.99 m2: the floor's share of the panel
+// capacity and the supply airflow per area are left out under it.
+TEST_F(EngviewPanelPages, PerAreaValuesFromFourPointNineNineSquareMetres)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    const struct Case {
+        float length;
+        bool perArea;
+    } cases[] = {{4.99f, true}, {4.98f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder data, water;
+        const PanelDesign small = {"MUQ/S-600-2400", "W=600|L=2400|TY=AC", c.length, 1.0f};
+        ASSERT_EQ(design(small, data.dc(), water.dc()), 0);
+        const engviewtest::EmfText* panel = data.find(L"panel ");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->text.find(L", floor ") != std::wstring::npos, c.perArea) << narrowText(panel->text);
+        EXPECT_EQ(data.find(L"dm\u00b3/(sm2)") != nullptr, c.perArea);
+    }
+}
+
+// The plain panel ZOK designed by method 119: its panels, all counted as
+// water panels, make up the water sections, the room places its symbol by
+// the face of its model without a message, and its water connection page
+// lists it with the capacity of the data page.
+TEST_F(EngviewPanelPages, PlainPanelDesigns)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder data, water;
+    const PanelDesign plain = {"ZOK-600-2400", "W=600|L=2400|TY=ST", 6.0f, 4.0f};
+    ASSERT_EQ(design(plain, data.dc(), water.dc()), 0);
+    EXPECT_TRUE(ui.seen().empty());
+    expectValue(data, L"Panel capacity:", L"127 W");
+    const engviewtest::EmfText* name = water.find(L"ZOK");
+    ASSERT_NE(name, nullptr);
+    const engviewtest::EmfText* capacity = nullptr;
+    for (const engviewtest::EmfText& t : water.texts())
+        if (t.y == name->y && t.x > name->x)
+            capacity = &t;
+    ASSERT_NE(capacity, nullptr);
+    EXPECT_EQ(capacity->text, L"127 W");
+}
+
+// The capacity per panel area is taken over the panel area of the design's
+// parameters L and W (`engview_panel_area`): 2.4 x 0.6 = 1.44 m2 and
+// 3.0 x 0.6 = 1.8 m2.
+TEST_F(EngviewPanelPages, CapacityPerPanelAreaOfTheDesignedSize)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    const struct Case {
+        const char* code;
+        const char* params;
+        float area;
+    } cases[] = {{"MUQ/S-600-2400", "W=600|L=2400|TY=AC", 1.44f}, {"MUQ/S-600-3000", "W=600|L=3000|TY=AC", 1.8f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder data, water;
+        ASSERT_EQ(design({c.code, c.params, 6.0f, 4.0f}, data.dc(), water.dc()), 0);
+        const engviewtest::EmfText* capacity = valueOf(data, L"Panel capacity:");
+        const engviewtest::EmfText* perArea = data.find(L"panel ");
+        ASSERT_NE(capacity, nullptr);
+        ASSERT_NE(perArea, nullptr);
+        const double watts = std::wcstod(capacity->text.c_str(), nullptr);
+        const double shown = std::wcstod(perArea->text.c_str() + 6, nullptr);
+        EXPECT_GT(watts, 10.0);
+        EXPECT_NEAR(shown, watts / c.area, 1.0) << narrowText(capacity->text) << " " << narrowText(perArea->text);
+    }
+}
+
+TEST_F(EngviewPanelPages, PagePictures)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    tavtest::ModalUiHarness ui;
+    const engviewtest::PageCanvas data, water;
+    ASSERT_EQ(design(kMuq, data.dc(), water.dc()), 0);
+    expectPicture(data, L"engview_driver_muq.png");
+    expectPicture(water, L"engview_driver_muq_water.png");
+}
+
+} // namespace engview_panel_test
