@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include <windows.h>
+
+#include "base/cadexp_module.h"
 #include "link/magi_link.h"
 #include "link/magi_xml.h"
 
@@ -24,8 +27,13 @@ void refused(CMagiLink& link, int32_t code, bool asked)
         text += own;
     }
     link.message(0, text.c_str());
-    if (asked)
+    if (asked) {
         link.write_answer();
+        return;
+    }
+    // Nothing reached MagiCAD, so it has no answer to give; an answer file
+    // an earlier refusal left would tell another product's reason.
+    DeleteFileA((std::string(cadexp_module_folder()) + "\\FROM_MAGICAD.TXT").c_str());
 }
 
 std::string point(const double p[3])
