@@ -282,8 +282,7 @@ bool CMagiLink::autocad_busy()
         MagiVariant quiet;
         if (FAILED(invoke(acad(), L"GetAcadState", DISPATCH_METHOD, nullptr, 0, &state.v)) ||
             state.v.vt != VT_DISPATCH ||
-            FAILED(invoke(state.v.pdispVal, L"IsQuiescent", DISPATCH_PROPERTYGET, nullptr, 0,
-                                        &quiet.v)) ||
+            FAILED(invoke(state.v.pdispVal, L"IsQuiescent", DISPATCH_PROPERTYGET, nullptr, 0, &quiet.v)) ||
             FAILED(VariantChangeType(&quiet.v, &quiet.v, 0, VT_BOOL))) {
             message(0, "Couldn't get AutoCAD state!");
             return false;
