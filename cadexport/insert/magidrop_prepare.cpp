@@ -16,6 +16,7 @@
 #include "product/qpcb_code.h"
 #include "selection/qpcexe_fill.h"
 #include "product/qpcp_record.h"
+#include "varbuf/qa_accessory.h"
 #include "varbuf/qa_params.h"
 
 namespace magidrop_prepare_detail {
@@ -107,31 +108,67 @@ bool hasCadExportParam(const qpcexetype& c, const char* name)
     return false;
 }
 
-// The product configured as the block has it: the code preselected, the
-// block's pairs on the parameters of their names, the CAD-export
-// parameters completed. For a panel whose configuration has the CAD-export
-// parameter "MW", that parameter is set to "B" first and its value after
-// the completion is given back (empty otherwise).
-std::string configuredWaterSides(HWND owner, const magidrop_source& source)
+// The product's accessory parameter: its last parameter when that is one.
+const qpcpartype* accessoryParam(const qpcexetype& c)
 {
-    Configuration config;
-    qpcexetype& c = config.c;
-    if (qpcexe_read_product(owner, &c, source.code, DUV_LANGUAGE_ENGLISH) != 0)
-        return "";
+    const int32_t n = c.product.params.count;
+    const auto* params = static_cast<const qpcpartype*>(c.product.params.items);
+    return c.naccessory > 0 && n > 0 && params[n - 1].parclass == QPC_CLASS_ACCESSORY ? &params[n - 1] : nullptr;
+}
+
+// The product configured as the block has it: the code preselected, the
+// block's pairs on the parameters of their names, the accessories of the
+// block's list chosen, the CAD-export parameters completed (which also
+// drops an accessory whose condition the configuration does not meet).
+// False without the catalogue open or when it has no such product.
+bool configure(HWND owner, const magidrop_source& source, qpcexetype& c)
+{
+    if (duv_gethandle() < 0 || qpcexe_read_product(owner, &c, source.code, DUV_LANGUAGE_ENGLISH) != 0)
+        return false;
     qpcexe_preselected(&c, source.code, "", "", "", "");
     for (int16_t i = 0; i < source.npairs; ++i)
         qfncparams_set_value_sz(&c.params, source.pairs[i].key, 1, source.pairs[i].value);
-    const bool water = hasCadExportParam(c, "MW");
-    if (water)
-        qfncparams_set_value_sz(&c.params, "MW", 1, "B");
+    if (const qpcpartype* accessory = accessoryParam(c)) {
+        const auto* values = static_cast<const qpcparvaluetype*>(accessory->values.items);
+        for (int32_t v = 0; v < accessory->values.count && v < QPC_MAX_ACCESSORIES; ++v)
+            c.accselected[v] = qa_is_accessory_set_sz(source.accessories, values[v].text) == 1 ? 1 : 0;
+    }
+    qpcexe_fill_magicad_dlg(nullptr, 0, &c, 0);
+    return true;
+}
+
+// The accessories the configured product has, in the order of its
+// accessory list, as the product's accessory list; a product without an
+// accessory parameter keeps the block's list.
+void takeAccessories(const qpcexetype& c, magidrop_source* source)
+{
+    const qpcpartype* accessory = accessoryParam(c);
+    if (!accessory)
+        return;
+    const auto* values = static_cast<const qpcparvaluetype*>(accessory->values.items);
+    std::string chosen;
+    for (int32_t v = 0; v < accessory->values.count && v < QPC_MAX_ACCESSORIES; ++v)
+        if (c.accselected[v])
+            chosen += (chosen.empty() ? "" : ",") + std::string(values[v].text);
+    copyField(source->accessories, sizeof source->accessories, chosen.c_str(), chosen.size());
+}
+
+// For a panel whose configuration has the CAD-export parameter "MW": that
+// parameter set to "B" and its value after the completion (empty
+// otherwise).
+std::string configuredWaterSides(qpcexetype& c)
+{
+    if (!hasCadExportParam(c, "MW"))
+        return "";
+    qfncparams_set_value_sz(&c.params, "MW", 1, "B");
     qpcexe_fill_magicad_dlg(nullptr, 0, &c, 0);
     char value[64] = "";
-    if (!water || qfncparams_get_value_sz(&c.params, "MW", value) < 0)
+    if (qfncparams_get_value_sz(&c.params, "MW", value) < 0)
         return "";
     return value;
 }
 
-bool panelRule(HWND owner, int16_t units, magidrop_source* source)
+bool panelRule(HWND owner, int16_t units, qpcexetype* configured, magidrop_source* source)
 {
     if (!isPanel(source->code))
         return true;
@@ -142,9 +179,9 @@ bool panelRule(HWND owner, int16_t units, magidrop_source* source)
         gwmsgbox(owner, text, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const std::string configured = configuredWaterSides(owner, *source);
-    const char* sides = source->heatmode == 2 ? "HC" : configured == "B" ? "B" : source->heatmode == 1 ? "H" : "C";
-    setPair(source, "MW", sides);
+    const std::string sides = configured ? configuredWaterSides(*configured) : "";
+    const char* mw = source->heatmode == 2 ? "HC" : sides == "B" ? "B" : source->heatmode == 1 ? "H" : "C";
+    setPair(source, "MW", mw);
     source->panel = true;
     return true;
 }
@@ -175,7 +212,11 @@ bool magidrop_read_block(const ombr_methoddatatype* block, magidrop_source* out)
     out->heatmode = block->heatingcase;
     const int16_t units = block->layout.nsupply;
     out->units = units > 0 ? units : static_cast<int16_t>(1);
-    if (!panelRule(out->owner, units, out))
+    Configuration config;
+    const bool configured = configure(out->owner, *out, config.c);
+    if (configured)
+        takeAccessories(config.c, out);
+    if (!panelRule(out->owner, units, configured ? &config.c : nullptr, out))
         return false;
     writeParams(out->pairs, out->npairs, out->accessories, out->params);
     writeParams(out->plenumpairs, out->nplenumpairs, nullptr, out->plenumparams);

@@ -68,7 +68,11 @@ struct magidrop_zunt_values {
 };
 
 // Reads the block; false when there is none or the technical database
-// cannot be had (after its message). A radiant panel of the catalogue goes
+// cannot be had (after its message). A product of the catalogue is
+// configured as the block has it; when it has an accessory parameter, its
+// accessory list becomes the accessories of the block's list that the
+// configuration offers and allows, in the parameter's order (the block's
+// list stays for a product without one). A radiant panel of the catalogue goes
 // in panel mode and gets the pair "MW" of its water sides by the block's
 // mode ("C" cooling, "H" heating, "HC" both); a panel block of more than
 // one unit is refused with message 24142.

@@ -26,14 +26,11 @@ HRESULT magi_dispatch_invoke(IDispatch* object, const wchar_t* name, WORD kind, 
     return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, result, nullptr, nullptr);
 }
 
-bool magi_dispatch_text(IDispatch* object, const wchar_t* name, VARIANT* args, UINT count, char* out, int size)
+bool magi_variant_text(VARIANT* value, char* out, int size)
 {
     out[0] = '\0';
-    MagiVariant result;
-    if (FAILED(magi_dispatch_invoke(object, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, count, &result.v)))
+    if (value->vt != VT_BSTR && FAILED(VariantChangeType(value, value, 0, VT_BSTR)))
         return false;
-    if (result.v.vt != VT_BSTR && FAILED(VariantChangeType(&result.v, &result.v, 0, VT_BSTR)))
-        return false;
-    qa_wsz2sz_acp(result.v.bstrVal ? result.v.bstrVal : L"", out, size);
+    qa_wsz2sz_acp(value->bstrVal ? value->bstrVal : L"", out, size);
     return true;
 }

@@ -21,6 +21,6 @@ public:
 // by the caller. The call's HRESULT.
 HRESULT magi_dispatch_invoke(IDispatch* object, const wchar_t* name, WORD kind, VARIANT* args, UINT count,
                              VARIANT* result);
-// The result as ANSI text in the system code page (false when the call
-// failed or its value cannot be text).
-bool magi_dispatch_text(IDispatch* object, const wchar_t* name, VARIANT* args, UINT count, char* out, int size);
+// A call's result as ANSI text in the system code page (false when the
+// value cannot be text); the value may be changed to its text form.
+bool magi_variant_text(VARIANT* value, char* out, int size);

@@ -34,6 +34,26 @@ void release(IDispatch*& p)
     p = nullptr;
 }
 
+// The answers of COM when the server's process has died or cut the
+// connection while, or before, it served the call.
+bool serverGone(HRESULT hr)
+{
+    switch (hr) {
+    case RPC_E_DISCONNECTED:
+    case RPC_E_SERVER_DIED:
+    case RPC_E_SERVER_DIED_DNE:
+    case RPC_E_CONNECTION_TERMINATED:
+    case CO_E_OBJNOTCONNECTED:
+    case HRESULT_FROM_WIN32(RPC_S_SERVER_UNAVAILABLE):
+    case HRESULT_FROM_WIN32(RPC_S_CALL_FAILED):
+    case HRESULT_FROM_WIN32(RPC_S_CALL_FAILED_DNE):
+    case HRESULT_FROM_WIN32(ERROR_BROKEN_PIPE):
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace magi_link_detail
 
 CMagiLink::CMagiLink(HWND owner) : owner_(owner) {}
@@ -126,6 +146,26 @@ bool CMagiLink::connect_running(const wchar_t* progid, const IID& iid, IDispatch
     return true;
 }
 
+HRESULT CMagiLink::invoke(IDispatch* object, const wchar_t* name, WORD kind, VARIANT* args, UINT count,
+                          VARIANT* result)
+{
+    if (lost_)
+        return RPC_E_DISCONNECTED;
+    const HRESULT hr = magi_dispatch_invoke(object, name, kind, args, count, result);
+    if (magi_link_detail::serverGone(hr))
+        lost_ = true;
+    return hr;
+}
+
+bool CMagiLink::invoke_text(IDispatch* object, const wchar_t* name, VARIANT* args, UINT count, char* out, int size)
+{
+    out[0] = '\0';
+    MagiVariant result;
+    if (FAILED(invoke(object, name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, count, &result.v)))
+        return false;
+    return magi_variant_text(&result.v, out, size);
+}
+
 void CMagiLink::disconnect()
 {
     magi_link_detail::release(magicad_);
@@ -135,6 +175,7 @@ void CMagiLink::disconnect()
     if (com_)
         CoUninitialize();
     com_ = false;
+    lost_ = false;
 }
 
 int CMagiLink::acad_generation() const
@@ -174,7 +215,7 @@ bool CMagiLink::autocad_to_front()
     if (!app)
         return false;
     MagiVariant handle;
-    if (FAILED(magi_dispatch_invoke(app, L"HWND", DISPATCH_PROPERTYGET, nullptr, 0, &handle.v)))
+    if (FAILED(invoke(app, L"HWND", DISPATCH_PROPERTYGET, nullptr, 0, &handle.v)))
         return false;
     if (handle.v.vt != VT_I8 && FAILED(VariantChangeType(&handle.v, &handle.v, 0, VT_I8)))
         return false;
@@ -190,7 +231,7 @@ bool CMagiLink::autocad_to_front()
 IDispatch* CMagiLink::active_document()
 {
     MagiVariant doc;
-    if (FAILED(magi_dispatch_invoke(acad(), L"ActiveDocument", DISPATCH_PROPERTYGET, nullptr, 0, &doc.v)) ||
+    if (FAILED(invoke(acad(), L"ActiveDocument", DISPATCH_PROPERTYGET, nullptr, 0, &doc.v)) ||
         doc.v.vt != VT_DISPATCH || !doc.v.pdispVal)
         return nullptr;
     IDispatch* out = doc.v.pdispVal;
@@ -206,7 +247,7 @@ bool CMagiLink::send_command(const char* text)
     if (!doc)
         return false;
     magi_link_detail::BstrArg arg(text);
-    const HRESULT hr = magi_dispatch_invoke(doc, L"SendCommand", DISPATCH_METHOD, &arg.v.v, 1, nullptr);
+    const HRESULT hr = invoke(doc, L"SendCommand", DISPATCH_METHOD, &arg.v.v, 1, nullptr);
     doc->Release();
     return SUCCEEDED(hr);
 }
@@ -218,7 +259,7 @@ bool CMagiLink::view_centre(double out[3])
         return false;
     magi_link_detail::BstrArg name("VIEWCTR");
     MagiVariant result;
-    const HRESULT hr = magi_dispatch_invoke(doc, L"GetVariable", DISPATCH_METHOD, &name.v.v, 1, &result.v);
+    const HRESULT hr = invoke(doc, L"GetVariable", DISPATCH_METHOD, &name.v.v, 1, &result.v);
     doc->Release();
     if (FAILED(hr) || result.v.vt != (VT_ARRAY | VT_R8) || !result.v.parray)
         return false;
@@ -239,10 +280,9 @@ bool CMagiLink::autocad_busy()
     if (acad_generation() >= MAGI_ACAD_FIRST_WITH_STATE) {
         MagiVariant state;
         MagiVariant quiet;
-        if (FAILED(magi_dispatch_invoke(acad(), L"GetAcadState", DISPATCH_METHOD, nullptr, 0, &state.v)) ||
+        if (FAILED(invoke(acad(), L"GetAcadState", DISPATCH_METHOD, nullptr, 0, &state.v)) ||
             state.v.vt != VT_DISPATCH ||
-            FAILED(magi_dispatch_invoke(state.v.pdispVal, L"IsQuiescent", DISPATCH_PROPERTYGET, nullptr, 0,
-                                        &quiet.v)) ||
+            FAILED(invoke(state.v.pdispVal, L"IsQuiescent", DISPATCH_PROPERTYGET, nullptr, 0, &quiet.v)) ||
             FAILED(VariantChangeType(&quiet.v, &quiet.v, 0, VT_BOOL))) {
             message(0, "Couldn't get AutoCAD state!");
             return false;
@@ -278,7 +318,7 @@ bool CMagiLink::move_parts(const gwszarray* handles, const double base[3])
 bool CMagiLink::value(const char* path, char* out, int32_t size)
 {
     magi_link_detail::BstrArg arg(path);
-    return magicad_ && magi_dispatch_text(magicad_, L"GetValue", &arg.v.v, 1, out, size);
+    return magicad_ && invoke_text(magicad_, L"GetValue", &arg.v.v, 1, out, size);
 }
 
 bool CMagiLink::value_int(const char* path, int32_t* out)
@@ -411,7 +451,7 @@ int32_t CMagiLink::add_product_data(const CMagiXml& xml)
     arg.v.vt = VT_BSTR;
     arg.v.bstrVal = SysAllocString(xml.text());
     MagiVariant result;
-    if (FAILED(magi_dispatch_invoke(magicad_, L"ManageProductData", DISPATCH_METHOD, &arg.v, 1, &result.v)) ||
+    if (FAILED(invoke(magicad_, L"ManageProductData", DISPATCH_METHOD, &arg.v, 1, &result.v)) ||
         FAILED(VariantChangeType(&result.v, &result.v, 0, VT_I4)))
         return -2;
     return result.v.lVal;
@@ -425,7 +465,7 @@ char* CMagiLink::create_part(const CMagiXml& xml)
     arg.v.vt = VT_BSTR;
     arg.v.bstrVal = SysAllocString(xml.text());
     char handle[64];
-    if (!magi_dispatch_text(magicad_, L"CreatePart", &arg.v, 1, handle, sizeof handle) || handle[0] == '\0')
+    if (!invoke_text(magicad_, L"CreatePart", &arg.v, 1, handle, sizeof handle) || handle[0] == '\0')
         return nullptr;
     const int32_t n = static_cast<int32_t>(std::strlen(handle)) + 1;
     char* out = static_cast<char*>(gwGmalloc(n, 0));
@@ -440,7 +480,7 @@ bool CMagiLink::set_part_value(const char* handle, const char* path, const char*
         return false;
     magi_link_detail::BstrArg a(handle), b(path), c(text);
     VARIANT args[] = {a.v.v, b.v.v, c.v.v};
-    return SUCCEEDED(magi_dispatch_invoke(magicad_, L"SetValue", DISPATCH_METHOD, args, 3, nullptr));
+    return SUCCEEDED(invoke(magicad_, L"SetValue", DISPATCH_METHOD, args, 3, nullptr));
 }
 
 bool CMagiLink::attach_model(const char* handle, CMagiModel* model, const char* params)
@@ -460,15 +500,15 @@ bool CMagiLink::attach_model(const char* handle, CMagiModel* model, const char* 
     text.v.bstrVal = hex;
     VARIANT create[] = {id.v, size.v};
     VARIANT fill[] = {id.v, text.v};
-    bool ok = SUCCEEDED(magi_dispatch_invoke(magicad_, L"CreateBinVar", DISPATCH_METHOD, create, 2, nullptr)) &&
-              SUCCEEDED(magi_dispatch_invoke(magicad_, L"SetBinVar", DISPATCH_METHOD, fill, 2, nullptr));
+    bool ok = SUCCEEDED(invoke(magicad_, L"CreateBinVar", DISPATCH_METHOD, create, 2, nullptr)) &&
+              SUCCEEDED(invoke(magicad_, L"SetBinVar", DISPATCH_METHOD, fill, 2, nullptr));
     std::string value = params ? params : "";
     if (!value.empty())
         value += ";";
     value += "CAT=0";
     ok = ok && set_part_value(handle, "/Part/Geometry/Source[0]/Pyrrin/binvar", "1") &&
          set_part_value(handle, "/Part/Geometry/Source[0]/Pyrrin/Params", value.c_str());
-    magi_dispatch_invoke(magicad_, L"ReleaseBinVar", DISPATCH_METHOD, &id.v, 1, nullptr);
+    invoke(magicad_, L"ReleaseBinVar", DISPATCH_METHOD, &id.v, 1, nullptr);
     return ok;
 }
 
@@ -494,7 +534,7 @@ void CMagiLink::write_answer()
 {
     MagiVariant result;
     std::wstring answer;
-    if (magicad_ && SUCCEEDED(magi_dispatch_invoke(magicad_, L"GetLastError", DISPATCH_METHOD, nullptr, 0, &result.v)) &&
+    if (magicad_ && SUCCEEDED(invoke(magicad_, L"GetLastError", DISPATCH_METHOD, nullptr, 0, &result.v)) &&
         result.v.vt == VT_BSTR && result.v.bstrVal)
     {
         const UINT length = SysStringLen(result.v.bstrVal);

@@ -50,6 +50,9 @@ public:
     void disconnect();
     // The AutoCAD generation connected (0 oldest .. 9), -1 when none.
     int acad_generation() const;
+    // True once a call found AutoCAD or MagiCAD gone (its process died or
+    // dropped the connection); every later call then fails at once.
+    bool lost() const { return lost_; }
 
     // AutoCAD: property "HWND" of the application.
     bool autocad_to_front();
@@ -95,6 +98,8 @@ private:
                          const char* notregtext, int32_t notrun, const char* notruntext, const char* noquery);
     IDispatch* acad() const;
     IDispatch* active_document();
+    HRESULT invoke(IDispatch* object, const wchar_t* name, WORD kind, VARIANT* args, UINT count, VARIANT* result);
+    bool invoke_text(IDispatch* object, const wchar_t* name, VARIANT* args, UINT count, char* out, int size);
     bool value(const char* path, char* out, int32_t size);
     bool value_int(const char* path, int32_t* out);
     bool value_float(const char* path, double* out);
@@ -104,4 +109,5 @@ private:
     IDispatch* drawing_ = nullptr;
     IDispatch* acad_[MAGI_ACAD_GENERATIONS] = {};
     bool com_ = false;
+    bool lost_ = false;
 };

@@ -52,8 +52,10 @@ void placement(CMagiXml& xml, const double position[3], bool turned)
 
 char* send_create_part(CMagiLink& link, const CMagiXml& xml)
 {
+    // A link lost before this call has told its failure already.
+    const bool told = link.lost();
     char* handle = xml.overflowed() ? nullptr : link.create_part(xml);
-    if (!handle)
+    if (!handle && !told)
         refused(link, 0, !xml.overflowed());
     return handle;
 }
@@ -80,10 +82,12 @@ bool magi_send_product_data(CMagiLink& link, const char* qpdfile, const magi_pro
         magi_messages_detail::refused(link, 0, false);
         return false;
     }
+    const bool told = link.lost();
     const int32_t result = link.add_product_data(xml);
     if (result == 0)
         return true;
-    magi_messages_detail::refused(link, result, true);
+    if (!told)
+        magi_messages_detail::refused(link, result, true);
     return false;
 }
 

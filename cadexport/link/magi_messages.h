@@ -29,11 +29,13 @@ struct magi_air_part {
 
 // Adds the product of the temporary product database `qpdfile` to the
 // project. False, with text 24132 (and 24134 for MagiCAD's code -1067),
-// when MagiCAD refuses it or the message would not fit.
+// when MagiCAD refuses it or the message would not fit; without a second
+// message when the link was lost to a dead MagiCAD before the call.
 bool magi_send_product_data(CMagiLink& link, const char* qpdfile, const magi_product_ref& product,
                             const char* variable, const char* nationalcode, const char* deviceid);
 
-// Creates the air part; its handle in a gw block (gwGfree), or null after text 24132.
+// Creates the air part; its handle in a gw block (gwGfree), or null after
+// text 24132 (none when the link was already lost).
 char* magi_create_air_part(CMagiLink& link, const magi_product_ref& product, const magi_air_part& part);
 
 // Creates the hood body of product `code` on the extract system (else the

@@ -16,6 +16,9 @@
 //   mpd=N               the ManageProductData result (default 0)
 //   createpart=0|1      whether CreatePart gives handles (default 1)
 //   lasterror=text      the last error text
+//   die=Member          the process ends in the middle of the first call of
+//                       that member (ManageProductData, CreatePart, ...),
+//                       after logging it and before answering
 //   value PATH=TEXT     a project value by XML path
 // Every call is appended to the log as one line, "member<TAB>arguments"
 // with CR, LF and the backslash written as \r, \n and \\. The program runs until it is ended.
@@ -50,6 +53,7 @@ struct Script {
     long mpd = 0;
     bool createpart = true;
     std::string lasterror;
+    std::string die;
     std::map<std::string, std::string> values;
 };
 
@@ -127,12 +131,22 @@ bool readScript(const char* path)
             g_script.createpart = value == "1";
         else if (key == "lasterror")
             g_script.lasterror = value;
+        else if (key == "die")
+            g_script.die = value;
     }
     std::fclose(f);
     return true;
 }
 
 using Member = std::function<HRESULT(const std::vector<VARIANT*>& args, VARIANT* result)>;
+
+// A server that crashes while it serves the call: the process is gone
+// before the caller has its answer.
+void dieIfScripted(const std::wstring& member)
+{
+    if (!g_script.die.empty() && narrow(member.c_str()) == g_script.die)
+        TerminateProcess(GetCurrentProcess(), 9);
+}
 
 // An automation object answering IDispatch, and the interface identifiers it
 // is given, by a table of members.
@@ -184,8 +198,10 @@ public:
             args.push_back(&params->rgvarg[i - 1]);
         VARIANT ignored;
         VariantInit(&ignored);
-        const HRESULT hr = members_[static_cast<size_t>(id - 1)].second(args, result ? result : &ignored);
+        const auto& member = members_[static_cast<size_t>(id - 1)];
+        const HRESULT hr = member.second(args, result ? result : &ignored);
         VariantClear(&ignored);
+        dieIfScripted(member.first);
         return hr;
     }
 

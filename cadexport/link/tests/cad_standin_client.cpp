@@ -102,6 +102,31 @@ std::string seenText(const tavtest::ModalUiHarness& harness)
     return out;
 }
 
+namespace cad_standin_client_detail {
+
+DWORD WINAPI runWork(void* work)
+{
+    (*static_cast<const std::function<void()>*>(work))();
+    return 0;
+}
+
+} // namespace cad_standin_client_detail
+
+bool finishesWithin(DWORD ms, const std::function<void()>& work)
+{
+    HANDLE thread = CreateThread(nullptr, 0, cad_standin_client_detail::runWork,
+                                 const_cast<std::function<void()>*>(&work), 0, nullptr);
+    if (!thread)
+        return false;
+    const bool ended = WaitForSingleObject(thread, ms) == WAIT_OBJECT_0;
+    // A thread still stuck in a call is ended with it, so that the work's
+    // captures do not outlive the test.
+    if (!ended)
+        TerminateThread(thread, 1);
+    CloseHandle(thread);
+    return ended;
+}
+
 void closeTimedMessage(tavtest::ModalUiHarness& harness)
 {
     std::vector<HWND> shown;

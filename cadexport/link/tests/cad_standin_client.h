@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -47,6 +48,11 @@ void leaveForHostCheck(const char* name, const std::string& xml,
 
 // The texts of the message boxes the harness answered, joined, as ANSI.
 std::string seenText(const tavtest::ModalUiHarness& harness);
+
+// Runs the work on a thread of its own (with its own message queue, COM and
+// modal boxes) and waits for it; false when it has not ended after `ms`
+// milliseconds: a call that hangs then fails its test instead of the run.
+bool finishesWithin(DWORD ms, const std::function<void()>& work);
 
 // Lets the modeless message of a finished export come up for the harness
 // (for at most 1.5 s), then closes it.
