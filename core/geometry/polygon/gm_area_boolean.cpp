@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
@@ -436,7 +435,7 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
         return r;
     }
     // Sharing ids changes only b: a's orders serve every contour of b.
-    std::vector<std::vector<VertexAt>> byX;
+    ScratchVector<ScratchVector<VertexAt>> byX;
     byX.reserve(static_cast<size_t>(sa.size()));
     for (int i = 0; i < sa.size(); ++i) {
         byX.push_back(orderByX(sa.at(i)));

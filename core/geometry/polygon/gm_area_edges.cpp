@@ -2,7 +2,6 @@
 // chaining into closed contours, and contours sorted into outlines and holes of regions.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
@@ -196,7 +195,7 @@ public:
     bool empty() const { return edges_.empty(); }
     size_t size() const { return edges_.size(); }
     const gm_area_edge& last() const { return edges_.back(); }
-    const std::vector<gm_area_edge>& edges() const { return edges_; }
+    const ScratchVector<gm_area_edge>& edges() const { return edges_; }
     void take(int i)
     {
         edges_.push_back(l_->items[i]);
@@ -228,7 +227,7 @@ public:
 
 private:
     gm_area_edge_list* l_;
-    std::vector<gm_area_edge> edges_;
+    ScratchVector<gm_area_edge> edges_;
 };
 
 // Chaining one contour. 1 done (c may be empty), 0 the round limit, -1 out of memory.
@@ -312,9 +311,9 @@ bool holds(const ContourIndex& outline, const gm_area_contour* hole)
 }
 
 // Indexes of the outlines for the point tests of the holes' vertices (none without holes).
-std::vector<ContourIndex> indexOutlines(const gm_area_contour_list* outlines, const gm_area_contour_list* holes)
+ScratchVector<ContourIndex> indexOutlines(const gm_area_contour_list* outlines, const gm_area_contour_list* holes)
 {
-    std::vector<ContourIndex> indexes;
+    ScratchVector<ContourIndex> indexes;
     if (holes->count > 0) {
         indexes.reserve(static_cast<size_t>(outlines->count));
         for (int m = 0; m < outlines->count; ++m) {
@@ -329,9 +328,9 @@ std::vector<ContourIndex> indexOutlines(const gm_area_contour_list* outlines, co
 int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, gm_area_contour_list* holes,
                      int orientation)
 {
-    std::vector<int> owner(static_cast<size_t>(holes->count), -1);
-    const std::vector<ContourIndex> indexes = indexOutlines(outlines, holes);
-    std::vector<double> areas;
+    ScratchVector<int> owner(static_cast<size_t>(holes->count), -1);
+    const ScratchVector<ContourIndex> indexes = indexOutlines(outlines, holes);
+    ScratchVector<double> areas;
     for (int m = 0; holes->count > 0 && m < outlines->count; ++m) {
         areas.push_back(contourArea(outlines->items[m]));
     }
@@ -433,7 +432,7 @@ int countChainedRegions(gm_area_edge_list* l, int orientation, int* count)
     }
     // Every outline is a region, and so is every hole that no outline holds.
     int n = outlines->count;
-    const std::vector<ContourIndex> indexes = indexOutlines(outlines.get(), holes.get());
+    const ScratchVector<ContourIndex> indexes = indexOutlines(outlines.get(), holes.get());
     for (int h = 0; h < holes->count; ++h) {
         bool held = false;
         for (int m = 0; m < outlines->count && !held; ++m) {
