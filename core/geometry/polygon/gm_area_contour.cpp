@@ -100,6 +100,15 @@ bool copyContour(gm_area_contour* target, const gm_area_contour* source, int roo
 
 } // namespace gm_area_detail
 
+bool gm_area_detail::roomForAppends(gm_area_contour* c, int n)
+{
+    const int need = c->count + n;
+    if (need <= c->capacity) {
+        return true;
+    }
+    return growTo(c, c->capacity + (need - c->capacity + kGrowth - 1) / kGrowth * kGrowth);
+}
+
 bool gm_area_contour_copy(gm_area_contour* target, const gm_area_contour* source)
 {
     return copyContour(target, source, kGrowth);

@@ -250,6 +250,9 @@ int chainContour(gm_area_edge_list* l, gm_area_contour* c)
                 if (p.size() < 3) {
                     return 1;
                 }
+                if (!roomForAppends(c, static_cast<int>(p.size()))) {
+                    return -1;
+                }
                 for (const gm_area_edge& e : p.edges()) {
                     const gm_area_vertex v{e.start->id, e.start->x, e.start->y, e.start->z, e.cls};
                     if (!gm_area_contour_append_vertex_rec(c, &v)) {
@@ -399,12 +402,13 @@ int chainContours(gm_area_edge_list* l, int orientation, gm_area_contour_list* o
             continue;
         }
         c->knownSimple = 1;
+        // The lists are the engine's own: what is handed out from them is copied from there.
         const int o = gm_area_contour_orientation(c.get());
         if (o == orientation) {
-            if (!gm_area_contour_list_append(outlines, c.get())) {
+            if (!appendContourTaken(outlines, c.get())) {
                 return GM_AREA_FAILED;
             }
-        } else if (o != 0 && !gm_area_contour_list_append(holes, c.get())) {
+        } else if (o != 0 && !appendContourTaken(holes, c.get())) {
             return GM_AREA_FAILED;
         }
     }
