@@ -188,10 +188,16 @@ bool gm_area_edge_find_next(gm_area_edge_list* l, uint32_t start, uint32_t end, 
 
 namespace {
 
-// The chain of edges being built: taken from l, given back or dropped.
+// The chain of edges being built: taken from l, given back or dropped. Beside it, how many of its
+// edges start at ids of each bucket (ids by their low bits): a chain with none in the bucket of its
+// end cannot close there, and is not searched.
 class Chain {
 public:
-    explicit Chain(gm_area_edge_list* l) : l_(l) { edges_.reserve(static_cast<size_t>(l->count)); }
+    explicit Chain(gm_area_edge_list* l) : l_(l), mask_(bucketMask(l->count))
+    {
+        edges_.reserve(static_cast<size_t>(l->count));
+        starts_.assign(static_cast<size_t>(mask_) + 1, 0);
+    }
     bool empty() const { return edges_.empty(); }
     size_t size() const { return edges_.size(); }
     const gm_area_edge& last() const { return edges_.back(); }
@@ -199,13 +205,21 @@ public:
     void take(int i)
     {
         edges_.push_back(l_->items[i]);
+        ++startsAt(edges_.back().start->id);
         removeEdge(l_, i);
     }
-    void drop() { edges_.pop_back(); }
+    void drop()
+    {
+        --startsAt(edges_.back().start->id);
+        edges_.pop_back();
+    }
     // The first edge (not the last) whose start closes the chain at the last edge's end, or -1.
-    int closing() const
+    int closing()
     {
         const uint32_t end = edges_.back().end->id;
+        if (startsAt(end) == 0) {
+            return -1;
+        }
         for (size_t k = 0; k + 1 < edges_.size(); ++k) {
             if (edges_[k].start->id == end) {
                 return static_cast<int>(k);
@@ -220,14 +234,28 @@ public:
             if (!appendEdge(l_, edges_[static_cast<size_t>(i)])) {
                 return false;
             }
+            --startsAt(edges_[static_cast<size_t>(i)].start->id);
         }
         edges_.erase(edges_.begin(), edges_.begin() + k);
         return true;
     }
 
 private:
+    // At least twice as many buckets as edges, so that few ids share one.
+    static uint32_t bucketMask(int edges)
+    {
+        uint32_t buckets = 16;
+        while (buckets < 2 * static_cast<uint32_t>(edges)) {
+            buckets *= 2;
+        }
+        return buckets - 1;
+    }
+    int& startsAt(uint32_t id) { return starts_[id & mask_]; }
+
     gm_area_edge_list* l_;
+    uint32_t mask_;
     ScratchVector<gm_area_edge> edges_;
+    ScratchVector<int> starts_;
 };
 
 // Chaining one contour. 1 done (c may be empty), 0 the round limit, -1 out of memory.
