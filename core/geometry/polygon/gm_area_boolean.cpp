@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
@@ -12,31 +11,53 @@ using namespace gm_area_detail;
 
 namespace {
 
-// The working copies of one side of an operation: contour 0 the outline, the others its holes.
-struct Side {
-    ContourList copies;
-    int size() const { return copies->count; }
-    gm_area_contour* at(int i) { return copies->items[i]; }
+// The working copies of one side of an operation: contour 0 the outline, the others its holes. The
+// records are held here; their vertices are the engine's memory, as everywhere.
+class Side {
+public:
+    Side() = default;
+    Side(const Side&) = delete;
+    Side& operator=(const Side&) = delete;
+    ~Side()
+    {
+        for (gm_area_contour& c : copies_) {
+            gm_area_contour_reset(&c);
+        }
+    }
+    int size() const { return static_cast<int>(copies_.size()); }
+    gm_area_contour* at(int i) { return &copies_[static_cast<size_t>(i)]; }
     OtherSide view() const
     {
         OtherSide v;
-        v.contours.reserve(static_cast<size_t>(copies->count));
-        for (int i = 0; i < copies->count; ++i) {
-            v.contours.push_back(copies->items[i]);
+        v.contours.reserve(copies_.size());
+        for (const gm_area_contour& c : copies_) {
+            v.contours.push_back(&c);
         }
         return v;
     }
+    // Room for n contours: those appended stay where they are.
+    void reserve(int n) { copies_.reserve(static_cast<size_t>(n)); }
+    // A copy of c with room for `room` more vertices appended; false when memory runs out.
+    bool append(const gm_area_contour* c, int room)
+    {
+        copies_.push_back(gm_area_contour{});
+        return copyContour(&copies_.back(), c, room);
+    }
+
+private:
+    ScratchVector<gm_area_contour> copies_;
 };
 
 // The copies have room for the crossings to come.
 bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_list* holes)
 {
     constexpr int kRoom = 50;
-    if (!appendContourCopy(s.copies.get(), outline, kRoom)) {
+    s.reserve(1 + (holes ? holes->count : 0));
+    if (!s.append(outline, kRoom)) {
         return false;
     }
     for (int i = 0; holes && i < holes->count; ++i) {
-        if (!appendContourCopy(s.copies.get(), holes->items[i], kRoom)) {
+        if (!s.append(holes->items[i], kRoom)) {
             return false;
         }
     }
@@ -436,7 +457,7 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
         return r;
     }
     // Sharing ids changes only b: a's orders serve every contour of b.
-    std::vector<std::vector<VertexAt>> byX;
+    ScratchVector<ScratchVector<VertexAt>> byX;
     byX.reserve(static_cast<size_t>(sa.size()));
     for (int i = 0; i < sa.size(); ++i) {
         byX.push_back(orderByX(sa.at(i)));

@@ -2,10 +2,10 @@
 // classification against another contour, and the conversion from and to point arrays.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_scratch.h"
 #include "geometry/polygon/gm_plane_grid.h"
 #include "geometry/polygon/gm_poly.h"
 
@@ -99,6 +99,15 @@ bool copyContour(gm_area_contour* target, const gm_area_contour* source, int roo
 }
 
 } // namespace gm_area_detail
+
+bool gm_area_detail::roomForAppends(gm_area_contour* c, int n)
+{
+    const int need = c->count + n;
+    if (need <= c->capacity) {
+        return true;
+    }
+    return growTo(c, c->capacity + (need - c->capacity + kGrowth - 1) / kGrowth * kGrowth);
+}
 
 bool gm_area_contour_copy(gm_area_contour* target, const gm_area_contour* source)
 {
@@ -252,7 +261,7 @@ void shareCoincidingByGrid(gm_area_contour* c)
     gm_grid::CellLists cells;
     cells.init(grid.cellCount());
     cells.reserve(static_cast<size_t>(n));
-    std::vector<gm_area_vertex> original(c->vertices, c->vertices + n);
+    ScratchVector<gm_area_vertex> original(c->vertices, c->vertices + n);
     for (int j = 0; j < n; ++j) {
         const gm_point p = pointOf(original[static_cast<size_t>(j)]);
         cells.add(grid.cellOf(p), j, 0);

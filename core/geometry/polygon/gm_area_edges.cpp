@@ -2,7 +2,6 @@
 // chaining into closed contours, and contours sorted into outlines and holes of regions.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
@@ -189,24 +188,38 @@ bool gm_area_edge_find_next(gm_area_edge_list* l, uint32_t start, uint32_t end, 
 
 namespace {
 
-// The chain of edges being built: taken from l, given back or dropped.
+// The chain of edges being built: taken from l, given back or dropped. Beside it, how many of its
+// edges start at ids of each bucket (ids by their low bits): a chain with none in the bucket of its
+// end cannot close there, and is not searched.
 class Chain {
 public:
-    explicit Chain(gm_area_edge_list* l) : l_(l) { edges_.reserve(static_cast<size_t>(l->count)); }
+    explicit Chain(gm_area_edge_list* l) : l_(l), mask_(bucketMask(l->count))
+    {
+        edges_.reserve(static_cast<size_t>(l->count));
+        starts_.assign(static_cast<size_t>(mask_) + 1, 0);
+    }
     bool empty() const { return edges_.empty(); }
     size_t size() const { return edges_.size(); }
     const gm_area_edge& last() const { return edges_.back(); }
-    const std::vector<gm_area_edge>& edges() const { return edges_; }
+    const ScratchVector<gm_area_edge>& edges() const { return edges_; }
     void take(int i)
     {
         edges_.push_back(l_->items[i]);
+        ++startsAt(edges_.back().start->id);
         removeEdge(l_, i);
     }
-    void drop() { edges_.pop_back(); }
+    void drop()
+    {
+        --startsAt(edges_.back().start->id);
+        edges_.pop_back();
+    }
     // The first edge (not the last) whose start closes the chain at the last edge's end, or -1.
-    int closing() const
+    int closing()
     {
         const uint32_t end = edges_.back().end->id;
+        if (startsAt(end) == 0) {
+            return -1;
+        }
         for (size_t k = 0; k + 1 < edges_.size(); ++k) {
             if (edges_[k].start->id == end) {
                 return static_cast<int>(k);
@@ -221,14 +234,28 @@ public:
             if (!appendEdge(l_, edges_[static_cast<size_t>(i)])) {
                 return false;
             }
+            --startsAt(edges_[static_cast<size_t>(i)].start->id);
         }
         edges_.erase(edges_.begin(), edges_.begin() + k);
         return true;
     }
 
 private:
+    // At least twice as many buckets as edges, so that few ids share one.
+    static uint32_t bucketMask(int edges)
+    {
+        uint32_t buckets = 16;
+        while (buckets < 2 * static_cast<uint32_t>(edges)) {
+            buckets *= 2;
+        }
+        return buckets - 1;
+    }
+    int& startsAt(uint32_t id) { return starts_[id & mask_]; }
+
     gm_area_edge_list* l_;
-    std::vector<gm_area_edge> edges_;
+    uint32_t mask_;
+    ScratchVector<gm_area_edge> edges_;
+    ScratchVector<int> starts_;
 };
 
 // Chaining one contour. 1 done (c may be empty), 0 the round limit, -1 out of memory.
@@ -250,6 +277,9 @@ int chainContour(gm_area_edge_list* l, gm_area_contour* c)
                 }
                 if (p.size() < 3) {
                     return 1;
+                }
+                if (!roomForAppends(c, static_cast<int>(p.size()))) {
+                    return -1;
                 }
                 for (const gm_area_edge& e : p.edges()) {
                     const gm_area_vertex v{e.start->id, e.start->x, e.start->y, e.start->z, e.cls};
@@ -312,9 +342,9 @@ bool holds(const ContourIndex& outline, const gm_area_contour* hole)
 }
 
 // Indexes of the outlines for the point tests of the holes' vertices (none without holes).
-std::vector<ContourIndex> indexOutlines(const gm_area_contour_list* outlines, const gm_area_contour_list* holes)
+ScratchVector<ContourIndex> indexOutlines(const gm_area_contour_list* outlines, const gm_area_contour_list* holes)
 {
-    std::vector<ContourIndex> indexes;
+    ScratchVector<ContourIndex> indexes;
     if (holes->count > 0) {
         indexes.reserve(static_cast<size_t>(outlines->count));
         for (int m = 0; m < outlines->count; ++m) {
@@ -329,9 +359,9 @@ std::vector<ContourIndex> indexOutlines(const gm_area_contour_list* outlines, co
 int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, gm_area_contour_list* holes,
                      int orientation)
 {
-    std::vector<int> owner(static_cast<size_t>(holes->count), -1);
-    const std::vector<ContourIndex> indexes = indexOutlines(outlines, holes);
-    std::vector<double> areas;
+    ScratchVector<int> owner(static_cast<size_t>(holes->count), -1);
+    const ScratchVector<ContourIndex> indexes = indexOutlines(outlines, holes);
+    ScratchVector<double> areas;
     for (int m = 0; holes->count > 0 && m < outlines->count; ++m) {
         areas.push_back(contourArea(outlines->items[m]));
     }
@@ -400,12 +430,13 @@ int chainContours(gm_area_edge_list* l, int orientation, gm_area_contour_list* o
             continue;
         }
         c->knownSimple = 1;
+        // The lists are the engine's own: what is handed out from them is copied from there.
         const int o = gm_area_contour_orientation(c.get());
         if (o == orientation) {
-            if (!gm_area_contour_list_append(outlines, c.get())) {
+            if (!appendContourTaken(outlines, c.get())) {
                 return GM_AREA_FAILED;
             }
-        } else if (o != 0 && !gm_area_contour_list_append(holes, c.get())) {
+        } else if (o != 0 && !appendContourTaken(holes, c.get())) {
             return GM_AREA_FAILED;
         }
     }
@@ -433,7 +464,7 @@ int countChainedRegions(gm_area_edge_list* l, int orientation, int* count)
     }
     // Every outline is a region, and so is every hole that no outline holds.
     int n = outlines->count;
-    const std::vector<ContourIndex> indexes = indexOutlines(outlines.get(), holes.get());
+    const ScratchVector<ContourIndex> indexes = indexOutlines(outlines.get(), holes.get());
     for (int h = 0; h < holes->count; ++h) {
         bool held = false;
         for (int m = 0; m < outlines->count && !held; ++m) {

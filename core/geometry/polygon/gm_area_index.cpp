@@ -31,7 +31,7 @@ EdgeBands::EdgeBands(const gm_area_contour* c, double margin) : count_(c->count)
     data_.reserve(starts + 3 * static_cast<size_t>(count_));
     data_.assign(starts, 0);
     // The bands each edge reaches, found once for both passes.
-    std::vector<std::pair<int, int>> reach(static_cast<size_t>(count_));
+    ScratchVector<std::pair<int, int>> reach(static_cast<size_t>(count_));
     for (int k = 0; k < count_; ++k) {
         const double ya = c->vertices[k].y, yb = c->vertices[k + 1 < count_ ? k + 1 : 0].y;
         const int first = band(std::min(ya, yb) - margin), last = band(std::max(ya, yb) + margin);

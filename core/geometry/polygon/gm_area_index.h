@@ -3,9 +3,8 @@
 // the library.
 #pragma once
 
-#include <vector>
-
 #include "geometry/polygon/gm_area.h"
+#include "geometry/polygon/gm_area_scratch.h"
 
 namespace gm_area_detail {
 
@@ -44,7 +43,7 @@ private:
     int count_ = 0;
     double minY_ = 0, maxY_ = 0, inv_ = 0;
     int bands_ = 1;
-    std::vector<int> data_; // bands_ + 1 starts, then the edges
+    ScratchVector<int> data_; // bands_ + 1 starts, then the edges
 };
 
 // gm_area_contour_point_inside without the fine flag, looking only at the edges at the point's

@@ -1,7 +1,7 @@
 // Regions combined: hole pieces of a union and of a difference, intersection and difference of two
 // regions with holes, and the algorithms on whole lists of regions.
 #include <cmath>
-#include <vector>
+#include <cstddef>
 
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
@@ -114,24 +114,22 @@ int settleIslands(gm_area_region_list* out, gm_area_region* c, const gm_area_reg
 // outline makes one outline with its own, pass after pass until none does.
 int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32_t* ids)
 {
-    RegionList s;
-    if (!gm_area_region_list_copy(s.get(), areas)) {
-        return GM_AREA_FAILED;
-    }
-    while (s->count > 0) {
-        // The list's entries are copies: taking them is copying them.
+    // The areas are read where they are; one becomes a region of the engine's own (c) once it has
+    // taken in another.
+    ScratchVector<const gm_area_region*> s(areas->items, areas->items + areas->count);
+    while (!s.empty()) {
+        const gm_area_region* grown = s.front();
+        s.erase(s.begin());
         Region c;
-        takeRegion(c.get(), s->items[0]);
-        gm_area_region_list_remove_at(s.get(), 0);
         bool merged = false;
         RegionList islands;
         for (bool mergedInPass = true; mergedInPass;) {
             mergedInPass = false;
-            for (int k = 0; k < s->count;) {
-                const gm_area_region* other = s->items[k];
+            for (size_t k = 0; k < s.size();) {
+                const gm_area_region* other = s[k];
                 int pieces = 0;
                 TouchedOutlines touched;
-                int r = countBooleanRegions(&c->outline, &other->outline, GM_AREA_UNION, GM_AREA_INTERACTING, ids,
+                int r = countBooleanRegions(&grown->outline, &other->outline, GM_AREA_UNION, GM_AREA_INTERACTING, ids,
                                             GM_AREA_CCW_OUTLINES, &pieces, &touched);
                 if (r != GM_AREA_DONE) {
                     return r;
@@ -143,7 +141,7 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
                 // The outlines make one: the whole union of the two areas, holes and all. What it
                 // holds besides the piece with that outline lies in its holes: islands.
                 RegionList whole;
-                r = regionBoolean(whole.get(), c.get(), other, GM_AREA_UNION, ids, GM_AREA_CCW_OUTLINES, &touched);
+                r = regionBoolean(whole.get(), grown, other, GM_AREA_UNION, ids, GM_AREA_CCW_OUTLINES, &touched);
                 if (r != GM_AREA_DONE) {
                     return r;
                 }
@@ -160,8 +158,11 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
                 }
                 if (main >= 0) {
                     takeRegion(c.get(), whole->items[main]);
+                } else if (grown != c.get() && !gm_area_region_copy(c.get(), grown)) {
+                    return GM_AREA_FAILED;
                 }
-                gm_area_region_list_remove_at(s.get(), k);
+                grown = c.get();
+                s.erase(s.begin() + static_cast<std::ptrdiff_t>(k));
                 merged = mergedInPass = true;
             }
         }
@@ -176,12 +177,12 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
             continue;
         }
         RegionList simple;
-        const int r = gm_area_make_simple(simple.get(), &c->outline, GM_AREA_CCW_OUTLINES);
+        const int r = gm_area_make_simple(simple.get(), &grown->outline, GM_AREA_CCW_OUTLINES);
         if (r != GM_AREA_DONE) {
             return r;
         }
         ContourList holes;
-        if (!gm_area_contour_list_copy(holes.get(), &c->holes)) {
+        if (!gm_area_contour_list_copy(holes.get(), &grown->holes)) {
             return GM_AREA_FAILED;
         }
         if (simple->count == 1) {

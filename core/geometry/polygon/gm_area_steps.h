@@ -3,20 +3,20 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/gm_area_index.h"
 #include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_scratch.h"
 
 namespace gm_area_detail {
 
 // The other side of an operation, which edges and points are classified against: an outline
 // followed by its holes (none for a plain contour).
 struct OtherSide {
-    std::vector<const gm_area_contour*> contours;
+    ScratchVector<const gm_area_contour*> contours;
     // Indexes of the contours for many point tests without the fine flag; empty until index().
-    std::vector<ContourIndex> indexes;
+    ScratchVector<ContourIndex> indexes;
     void index()
     {
         indexes.clear();
@@ -41,16 +41,16 @@ struct VertexAt {
 };
 
 // The vertices of a in ascending x.
-std::vector<VertexAt> orderByX(const gm_area_contour* a);
+ScratchVector<VertexAt> orderByX(const gm_area_contour* a);
 
 // gm_area_share_vertex_ids with a's vertices in ascending x given (orderByX of a as it is).
-void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const std::vector<VertexAt>& byX);
+void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const ScratchVector<VertexAt>& byX);
 
 // Whether two edges of the contour cross inside both (touching at a vertex is no crossing).
 bool crossesItself(const gm_area_contour* c);
 
 // Where each vertex a contour was given with stands after vertices were inserted into it.
-using Places = std::vector<int>;
+using Places = ScratchVector<int>;
 
 // gm_area_insert_crossings, telling where the vertices given to a and b stand afterwards (with
 // null, not).

@@ -3,7 +3,6 @@
 // both contours.
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "geometry/kernel/gm_intersect.h"
 #include "geometry/polygon/gm_area_index.h"
@@ -56,7 +55,7 @@ void moveTo(gm_area_vertex& v, const gm_point& p)
 bool gm_area_insert_touch_points(gm_area_contour* c)
 {
     const double e = tol();
-    std::vector<VertexAt> byY(static_cast<size_t>(c->count));
+    ScratchVector<VertexAt> byY(static_cast<size_t>(c->count));
     for (int k = 0; k < c->count; ++k) {
         byY[static_cast<size_t>(k)] = {c->vertices[k].y, k};
     }
@@ -99,9 +98,9 @@ bool gm_area_insert_touch_points(gm_area_contour* c)
 
 namespace gm_area_detail {
 
-std::vector<VertexAt> orderByX(const gm_area_contour* a)
+ScratchVector<VertexAt> orderByX(const gm_area_contour* a)
 {
-    std::vector<VertexAt> byX(static_cast<size_t>(a->count));
+    ScratchVector<VertexAt> byX(static_cast<size_t>(a->count));
     for (int k = 0; k < a->count; ++k) {
         byX[static_cast<size_t>(k)] = {a->vertices[k].x, k};
     }
@@ -112,10 +111,10 @@ std::vector<VertexAt> orderByX(const gm_area_contour* a)
 // Each vertex of b runs through a's vertices in order and takes the position and id of every one it
 // coincides with. Only the vertices of a near where it started can be such; should it wander
 // (coinciding in a chain), the rest of a is gone through whole.
-void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const std::vector<VertexAt>& byX)
+void shareVertexIds(gm_area_contour* b, const gm_area_contour* a, const ScratchVector<VertexAt>& byX)
 {
     const double limit = coincideLimit(), reach = std::sqrt(limit);
-    std::vector<int> near;
+    ScratchVector<int> near;
     auto take = [&](gm_area_vertex& v, const gm_area_vertex& w) {
         v.x = w.x;
         v.y = w.y;
@@ -170,7 +169,7 @@ public:
     {
         const double margin = 100 * tol();
         const gm_area_detail::EdgeBands bands(b, margin);
-        std::vector<int> seen(static_cast<size_t>(b->count), -1);
+        ScratchVector<int> seen(static_cast<size_t>(b->count), -1);
         first_.reserve(static_cast<size_t>(a->count) + 1);
         list_.reserve(4 * static_cast<size_t>(a->count));
         first_.push_back(0);
@@ -201,7 +200,7 @@ public:
     }
 
 private:
-    std::vector<int> first_, list_;
+    ScratchVector<int> first_, list_;
 };
 
 } // namespace
@@ -212,12 +211,12 @@ bool gm_area_detail::insertCrossings(gm_area_contour* a, gm_area_contour* b, uin
     const double e = 2 * tol();
     // The edge of a, as it was given, that each vertex starts (or lies inside), and where each
     // edge of b as it was given now begins: crossings split edges into runs of vertices.
-    std::vector<int> fromA(static_cast<size_t>(a->count));
+    ScratchVector<int> fromA(static_cast<size_t>(a->count));
     for (int i = 0; i < a->count; ++i) {
         fromA[static_cast<size_t>(i)] = i;
     }
     const int givenB = b->count;
-    std::vector<int> startB(static_cast<size_t>(givenB) + 1);
+    ScratchVector<int> startB(static_cast<size_t>(givenB) + 1);
     for (int j = 0; j <= givenB; ++j) {
         startB[static_cast<size_t>(j)] = j;
     }
@@ -322,7 +321,7 @@ bool gm_area_detail::crossesItself(const gm_area_contour* c)
         gm_grid::widenedSegment(pointOf(c->vertices[i]), pointOf(c->vertices[endOf(i)]), e, wide);
         grid.forCells(wide, 4, [&](int cell) { edges.add(cell, i, 0); });
     }
-    std::vector<int> seen(static_cast<size_t>(n), -1);
+    ScratchVector<int> seen(static_cast<size_t>(n), -1);
     for (int i = 0; i < n; ++i) {
         const gm_area_vertex &a = c->vertices[i], &a2 = c->vertices[endOf(i)];
         const gm_point pa = pointOf(a), pa2 = pointOf(a2);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "geometry/classes/gm_area_convert.h"
@@ -411,6 +412,61 @@ TEST(GmArea, ListUnionOfAWedgeIntoAnAreaWithAHole)
         EXPECT_EQ(r[0].holes().length(), 1) << c.tipX;
         EXPECT_NEAR(r.areaXy(), 96 + c.outside, 1e-9) << c.tipX;
         EXPECT_TRUE(validAreas(r)) << c.tipX;
+    }
+}
+
+// A comb of `teeth` triangular teeth of width w and height t on a w * teeth by h body, running
+// counter-clockwise from the origin.
+Ring comb(int teeth, double w, double h, double t)
+{
+    Ring r{{0, 0, 0}, {w * teeth, 0, 0}};
+    for (int k = 0; k < teeth; ++k) {
+        r.push_back({w * (teeth - k), h, 0});
+        r.push_back({w * (teeth - k - 0.5), h + t, 0});
+    }
+    r.push_back({0, h, 0});
+    return r;
+}
+
+TEST(GmArea, ListUnionsOnSeveralThreadsAtOnce)
+{
+    // Four threads unite areas at once, each on working memory of its own: combs of 30 teeth (their
+    // working arrays within what an operation keeps at hand) and, every twentieth round, of 2,000 teeth
+    // (4,000 corners, beyond it). Each comb: a body of w * teeth x 4 with teeth of w x 0.5 and a
+    // 2 x 2 hole, and a bar of 10 x 0.4 half over its body.
+    struct Case {
+        int teeth;
+        double w;
+        CGmPolyAreaArray list;
+        double area;
+    };
+    std::vector<Case> cases;
+    for (const auto& [teeth, w] : {std::pair<int, double>{30, 1.0}, {2000, 0.01}}) {
+        Case c{teeth, w, {}, w * teeth * 4 + teeth * w * 0.5 / 2 - 4 + 10 * 0.4 - 5 * 0.4};
+        c.list.append(areaOf(comb(teeth, w, 4, 0.5), {reversed(square(10, 1, 2))}));
+        c.list.addBorderArea(pointsOf(Ring{{-5, 0.5, 0}, {5, 0.5, 0}, {5, 0.9, 0}, {-5, 0.9, 0}}));
+        cases.push_back(std::move(c));
+    }
+    std::vector<int> wrong(4, 0);
+    std::vector<std::thread> threads;
+    for (int& bad : wrong) {
+        threads.emplace_back([&cases, &bad] {
+            for (int round = 0; round < 40; ++round) {
+                const Case& c = cases[round % 20 == 19 ? 1 : 0];
+                CGmPolyAreaArray r;
+                // The comb's corners, the bar's two outside it, and where the bar's edges cross x = 0.
+                const bool right = r.unionOf(c.list, 0) == CGmPolyAreaArray::ok && r.length() == 1 &&
+                                   r[0].holes().length() == 1 && r[0].border().length() == 2 * c.teeth + 3 + 4 &&
+                                   std::fabs(r.areaXy() - c.area) < 1e-9;
+                bad += right ? 0 : 1;
+            }
+        });
+    }
+    for (std::thread& t : threads) {
+        t.join();
+    }
+    for (int bad : wrong) {
+        EXPECT_EQ(bad, 0);
     }
 }
 
