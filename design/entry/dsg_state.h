@@ -47,7 +47,7 @@ typedef struct dsg_statetype {
     int16_t adj_ndes;
     int16_t damper_ndes;
     int16_t eto_beam;
-    int16_t minpos_flag;
+    int16_t minpos_flag;         // 1: no minimum-position opening, the WUK damper holds the minimum airflow
     double viewdir[3];
     int16_t jetpens[3];
     dsg_layouttype layout;

@@ -355,7 +355,7 @@ int dsg_row_end_settings(const dsg_layouttype* layout, gwarray* devices, int16_t
     // Devices are listed row by row of the layout's columns; for pattern 601
     // a row of devices runs along such a list row, otherwise across them.
     const int columns = layout->inc > 0 ? layout->inc : 1;
-    const bool along = layout->imp == 601;
+    const bool along = layout->iln == 601;
     const int perRow = along ? columns : (layout->inr > 0 ? layout->inr : 1);
     loc_devicetype* list = static_cast<loc_devicetype*>(devices->items);
     for (int32_t k = 0; k < devices->count; ++k) {
@@ -396,7 +396,7 @@ void dsg_row_direction(int clock, double out[3])
 int dsg_pattern_direction(double out[3])
 {
     using namespace jet_outlet_data_detail;
-    switch (dsg_st.layout.imp) {
+    switch (dsg_st.layout.iln) {
     case 603: case 605: case 607: case 609: case 121:
         jodSet(out, -1.0, 0.0, 0.0);
         return 1;
@@ -412,7 +412,7 @@ int dsg_pattern_direction(double out[3])
 int dsg_pattern_direction2(double out[3], int flip)
 {
     using namespace jet_outlet_data_detail;
-    switch (dsg_st.layout.imp) {
+    switch (dsg_st.layout.iln) {
     case 603: jodSet(out, 0.0, -1.0, 0.0); return 1;
     case 604: jodSet(out, -1.0, 0.0, 0.0); return 1;
     case 605: case 607: case 609: case 120: jodSet(out, 0.0, 1.0, 0.0); return 1;

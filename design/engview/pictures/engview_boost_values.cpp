@@ -58,16 +58,21 @@ int positionValues(const ombr_methoddatatype* block, const dsg_valuestype* value
 
 int engview_values_min(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
 {
-    float lowest = 0.0f, highest = 0.0f;
-    qpbe_get_aqpos_limits(dsg_st.dbh, dsg_st.code, dsg_st.params, &lowest, &highest);
+    // A family without a minimum-position opening (the WUK switch) holds its
+    // minimum airflow with the WUK damper at the design's setting; the others
+    // with the smallest AQ position.
+    float wuk = values->zunt_setting;
+    if (!dsg_st.minpos_flag) {
+        float highest = 0.0f;
+        qpbe_get_aqpos_limits(dsg_st.dbh, dsg_st.code, dsg_st.params, &wuk, &highest);
+    }
     // A design without a minimum airflow has no Min operating point: the
     // page shows its values as not available rather than failing.
     if (values->qv_min <= engview_boost_values_detail::kNoMinimumAirflow) {
-        engview_values.boost_adjust = lowest;
+        engview_values.boost_adjust = wuk;
         return 0;
     }
-    return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 0),
-                                                       lowest);
+    return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 0), wuk);
 }
 
 int engview_values_normal(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)

@@ -9,7 +9,8 @@
 #include "ombr_methoddata.h"
 #include "room/loc_room.h"
 
-// The minimum airflow with the WUK damper at its smallest opening.
+// The minimum airflow with the WUK damper at its smallest opening, or at the
+// design's setting when the state's WUK switch is set.
 int engview_values_min(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
 // The normal airflow with the boost path at its lowest setting.
 int engview_values_normal(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);

@@ -499,9 +499,14 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
                sideText(block, values));
     if (dsg_st.zunt_series) {
         char text[64];
-        std::snprintf(text, sizeof text, "Min=%0.1f / WUK=%0.1f", static_cast<double>(values->qv_min),
-                      static_cast<double>(v.boost_adjust));
-        page.right(lang(20525, "Min flow / WUK opening:"), text);
+        if (dsg_st.minpos_flag) {
+            std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(v.boost_adjust));
+            page.right(lang(20524, "WUK opening:"), text);
+        } else {
+            std::snprintf(text, sizeof text, "Min=%0.1f / WUK=%0.1f", static_cast<double>(values->qv_min),
+                          static_cast<double>(v.boost_adjust));
+            page.right(lang(20525, "Min flow / WUK opening:"), text);
+        }
     }
     const bool given = !dsg_st.zunt_series && std::fabs(values->damper_pos + 999.0f) > 0.1f &&
                        std::fabs(values->damper_max - values->damper_min) > 0.05f;

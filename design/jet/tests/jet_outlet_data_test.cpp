@@ -267,21 +267,21 @@ TEST(JetOutletData, RowAndPatternDirections)
         EXPECT_NEAR(v[1], r.y, 1e-5) << r.clock;
         EXPECT_EQ(v[2], 0.0);
     }
-    const int16_t saved = dsg_st.layout.imp;
+    const int16_t saved = dsg_st.layout.iln;
     double v[3];
-    dsg_st.layout.imp = 603;
+    dsg_st.layout.iln = 603;
     EXPECT_EQ(dsg_pattern_direction(v), 1);
     EXPECT_EQ(v[0], -1.0);
     EXPECT_EQ(dsg_pattern_direction2(v, 0), 1);
     EXPECT_EQ(v[1], -1.0);
-    dsg_st.layout.imp = 608;
+    dsg_st.layout.iln = 608;
     EXPECT_EQ(dsg_pattern_direction(v), 0);
     EXPECT_EQ(v[1], 1.0);
     dsg_pattern_direction2(v, 1);
     EXPECT_EQ(v[0], 1.0);
     dsg_pattern_direction2(v, 0);
     EXPECT_EQ(v[0], -1.0);
-    dsg_st.layout.imp = saved;
+    dsg_st.layout.iln = saved;
 
     double a[3] = {1.0, 1.0, 0.0};
     const double b[3] = {0.0, 1.0, 0.0};

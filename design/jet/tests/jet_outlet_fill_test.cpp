@@ -370,14 +370,14 @@ TEST(JetRowEndSettings, EndsOfEachRowGetTheEndValue)
     // Two rows of three columns, listed row by row.
     layout.inr = 2;
     layout.inc = 3;
-    layout.imp = 601; // rows along the list's rows: ends are the first and third columns
+    layout.iln = 601; // rows along the list's rows: ends are the first and third columns
     ASSERT_EQ(dsg_row_end_settings(&layout, &devices, 100, 40), 0);
     const int16_t along[6][2] = {{100, 40}, {40, 40}, {40, 100}, {100, 40}, {40, 40}, {40, 100}};
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(at(k).side_first, along[k][0]) << k;
         EXPECT_EQ(at(k).side_last, along[k][1]) << k;
     }
-    layout.imp = 602; // rows across the list's rows: two devices each, both ends
+    layout.iln = 602; // rows across the list's rows: two devices each, both ends
     ASSERT_EQ(dsg_row_end_settings(&layout, &devices, 100, 40), 0);
     for (int k = 0; k < 6; ++k) {
         EXPECT_EQ(at(k).side_first, k < 3 ? 100 : 40) << k;

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "dsg_host_harness.h"
@@ -64,6 +65,68 @@ private:
     HGDIOBJ old_ = nullptr;
 };
 
+// The room views take their jets' dots from a table entered at the last two
+// digits of the tick count of the module's first draw. Points the loaded
+// module's own import of GetTickCount at a clock whose last two digits stay
+// 00, so each load enters the table at its start and the pictures repeat.
+DWORD WINAPI ticksEnteringTheTableAtItsStart()
+{
+    return GetTickCount() / 100 * 100;
+}
+
+class ModuleTicks {
+public:
+    explicit ModuleTicks(HMODULE module)
+    {
+        if (module == nullptr)
+            return;
+        BYTE* base = reinterpret_cast<BYTE*>(module);
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             d->Name != 0 && slot_ == nullptr; ++d) {
+            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "KERNEL32.dll") != 0)
+                continue;
+            const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "GetTickCount") == 0) {
+                    slot_ = &slots->u1.Function;
+                    break;
+                }
+            }
+        }
+        if (slot_ != nullptr) {
+            original_ = *slot_;
+            write(reinterpret_cast<ULONG_PTR>(&ticksEnteringTheTableAtItsStart));
+        }
+    }
+    ~ModuleTicks()
+    {
+        if (slot_ != nullptr)
+            write(original_);
+    }
+    ModuleTicks(const ModuleTicks&) = delete;
+    ModuleTicks& operator=(const ModuleTicks&) = delete;
+    bool patched() const { return slot_ != nullptr; }
+
+private:
+    void write(ULONG_PTR value)
+    {
+        DWORD old = 0;
+        VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
+        *slot_ = value;
+        VirtualProtect(slot_, sizeof *slot_, old, &old);
+    }
+
+    decltype(IMAGE_THUNK_DATA::u1.Function)* slot_ = nullptr;
+    ULONG_PTR original_ = 0;
+};
+
 } // namespace
 
 // The series beam's three pictures: its positions Normal, Boost and Min.
@@ -76,6 +139,8 @@ TEST(DsgPicturesGolden, SeriesBeamDesignDrawsItsThreePictures)
         dsgtest::LoadedDesignModule host;
         const auto entry = host.find<int16_t(WINAPI*)(ombr_methoddatatype*)>("_ombr_entry@4");
         ASSERT_NE(entry, nullptr);
+        const ModuleTicks ticks(host.module());
+        ASSERT_TRUE(ticks.patched());
         HostPicture pictures[3];
         auto block = dsgtest::sampleBlock(118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N");
         for (int i = 0; i < 3; ++i)
@@ -85,7 +150,7 @@ TEST(DsgPicturesGolden, SeriesBeamDesignDrawsItsThreePictures)
         ASSERT_EQ(entry(block.get()), 0);
         for (int i = 0; i < 3; ++i) {
             const std::wstring golden = L"design/prepare/tests/data/series_beam_picture" + std::to_wstring(i) + L".png";
-            EXPECT_EQ(tavtest::compareWithGolden(pictures[i].image(), golden, 48, 0.005), "") << i;
+            EXPECT_EQ(tavtest::compareWithGolden(pictures[i].image(), golden, 48, 0.001), "") << i;
         }
     }
     qa_init_paths("", "", "", "", "");
