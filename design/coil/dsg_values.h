@@ -28,7 +28,7 @@ typedef struct dsg_valuestype {
     float zunt_setting;
     float oppressure1, oppressure2;  // Pa
     float device_value;              // copied unchanged
-    float qv_min;                    // l/s; the AQ part of AQ beams
+    float qv_min;                    // l/s, all devices: the minimum total airflow (AQ beams, Zunt Pelmo)
     float second_position;           // "$E" of Zunt Pelmo beams
     float supply1, supply2;          // degC
     float inlet, outlet;             // degC

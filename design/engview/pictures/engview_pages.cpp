@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <string>
 
 #include "air/air_moist.h"
 #include "air/disp_strat.h"
 #include "beams/beam_flow_limits.h"
+#include "beams/nozzle_table.h"
+#include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
 #include "engview/pictures/engview_jet_tables.h"
@@ -18,6 +21,7 @@
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "fonts/qa_label.h"
+#include "fonts/qafont.h"
 #include "language/qlg_texts.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_tdcache.h"
@@ -458,6 +462,85 @@ void temperatureGradientRow(const Page& page, int row, const ombr_methoddatatype
     }
 }
 
+// The custom nozzle that the design's calculation mode uses, centred on
+// the row above the heading line.
+void customNozzleLine(const Page& page, const dsg_valuestype* values)
+{
+    if (!page.dc() || !nozzle_custom_is_active(values->mode1))
+        return;
+    wchar_t text[256];
+    nozzle_custom_text(text, 256);
+    if (!text[0])
+        return;
+    const engview_metricstype& m = page.metrics();
+    qafont_select(page.dc(), "JET_TBT");
+    const UINT previous = SetTextAlign(page.dc(), TA_CENTER | TA_TOP);
+    TextOutW(page.dc(), m.split_x, page.y(1) + m.text_offset, text, static_cast<int>(std::wcslen(text)));
+    SetTextAlign(page.dc(), previous);
+}
+
+// The nozzles' part of the row's airflow (l/s, all devices) at the design's
+// AQ position; negative when the product's data cannot split it.
+float nozzleAirflow(const dsg_valuestype* values)
+{
+    double nozzle = 0.0, aq = 0.0;
+    return beam_airflow_split(values, &nozzle, &aq) == 0 ? static_cast<float>(nozzle) : -1.0f;
+}
+
+// The minimum total airflow per device of an AQ beam and the AQ position
+// that gives it at the design's total pressure drop. The design values hold
+// the minimum for all devices of the row.
+std::string minimumAirflowText(const dsg_valuestype* values, int16_t n)
+{
+    const float perDevice = values->qv_min / n;
+    float position = 0.0f;
+    std::string text = unitText(ENGVIEW_UNIT_AIRFLOW, perDevice) + " / ";
+    if (perDevice > 0.0f && qpbe_get_aq_by_qvdp(dsg_st.dbh, dsg_st.code, dsg_st.params, perDevice,
+                                                 values->oppressure1, values->damper_pos, &position) == 0) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%0.1f", std::floor(10.0 * position + 0.5) / 10.0);
+        return text + number;
+    }
+    return text + "-";
+}
+
+// The supply airflow rows of a beam: an AQ beam adds the nozzles' share of
+// the airflow per device and, on a row of its own that completes the label,
+// both airflows per room area; with its minimum switched on, the minimum
+// total airflow per device and its AQ position.
+void beamAirflowRows(Page& page, const dsg_valuestype* values)
+{
+    const engview_valuestype& v = engview_values;
+    const int16_t n = v.devices;
+    const bool aq = !dsg_st.zunt_series && qpbe_has_aq(dsg_st.params) == 1;
+    std::string airflow = supplyAirflow(v.airflow1, v.airflow2, n);
+    const float nozzle = aq ? nozzleAirflow(values) : -1.0f;
+    if (aq && v.airflow2 <= 0.5f && airflow != "-")
+        airflow += " / " + (nozzle >= 0.0f ? unitText(ENGVIEW_UNIT_AIRFLOW, nozzle / n) : std::string("-"));
+    page.right(lang(20462, "Supply air flow") + (aq ? "" : ":"), airflow);
+    if (!aq)
+        return;
+    const float total = n * (v.airflow1 + v.airflow2);
+    std::string perRoomArea = "-";
+    if (perArea() && total >= 0.01f)
+        perRoomArea = unitText(ENGVIEW_UNIT_AIRFLOW_AREA, total / v.area) + " / " +
+                      (nozzle >= 0.0f ? unitText(ENGVIEW_UNIT_AIRFLOW_AREA, nozzle / v.area) : std::string("-"));
+    page.right(lang(20546, "total/nozzles") + ":", perRoomArea);
+    if (values->aq_search)
+        page.right(lang(20548, "Min.tot.afr / AQ pos:"), minimumAirflowText(values, n));
+}
+
+// A slot diffuser's heading names its slots in front and behind.
+std::string slotHeading(const dsg_valuestype* values)
+{
+    if (values->split_total == 0)
+        return engview_values.code;
+    char text[ENGVIEW_PAGE_CODE_SIZE + 64];
+    std::snprintf(text, sizeof text, "%s  %s %hd/%hd", engview_values.code, lang(20516, "slots").c_str(),
+                  values->split_first, values->split_second);
+    return text;
+}
+
 } // namespace engview_pages_detail
 
 void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -468,9 +551,10 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     page.heading(v.code);
     const int16_t n = v.devices;
     const float length_m = deviceLength();
+    customNozzleLine(page, values);
     const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, "");
 
-    page.right(lang(20462, "Supply air flow") + ":", supplyAirflow(v.airflow1, v.airflow2, n));
+    beamAirflowRows(page, values);
     std::string supply = unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1);
     if (values->supply2 > 0.5f && !dsg_st.zunt_series)
         supply += " / " + unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply2);
@@ -527,7 +611,7 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     int rows = dsg_st.opcase == 0 ? 21 : 18;
     if (mainDevices(room) <= 1)
         ++rows;
-    rows += dsg_st.zunt_series ? 2 : (dsg_st.minpos_flag ? 1 : 0);
+    rows += dsg_st.zunt_series ? 2 : (values->aq_search ? 1 : 0);
     if (flags & ENGVIEW_MAXV_AQ)
         ++rows;
     if (dsg_st.opcase != 0 && altitudeShown(block) && mainDevices(room) > 1)
@@ -585,7 +669,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     using namespace engview_pages_detail;
     const engview_valuestype& v = engview_values;
     Page page(v.dc);
-    page.heading(v.code);
+    page.heading(slotHeading(values));
     const int16_t n = v.devices;
     const float airflow = n * v.airflow1;
     roomRows(page, block, false, "");
