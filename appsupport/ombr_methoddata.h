@@ -141,7 +141,7 @@ typedef struct dsg_operatingpointtype {
 typedef struct dsg_layouttype {
     char code[31];      // product code the layout belongs to
     int16_t status;     // 3 read from text
-    int16_t imp;        // layout pattern
+    int16_t imp;        // the method's variant flag (not the pattern: see iln)
     float iih;          // spacing
     float ias;
     int16_t inr;        // rows
@@ -149,7 +149,7 @@ typedef struct dsg_layouttype {
     int16_t nsupply;    // INT: supply devices
     int16_t nexhaust;   // INV: exhaust devices
     int16_t nplain;     // INW: plain panels
-    int16_t iln;
+    int16_t iln;        // layout pattern the devices are placed by (601, 602, ...)
     int16_t ivp;
     int16_t ivl;
     int16_t ir[20];     // row positions
