@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +33,7 @@ constexpr COLORREF kGridColour = RGB(152, 152, 152);
 struct Cat40Options {
     bool diffuser = false; // the supply diffuser of the accessory list chosen
     bool ceiling = false;  // a perforated ceiling under the beam
+    bool water = true;     // the water values typed; else the defaults
 };
 
 // A kept design of the beam row: 30 l/s of 16 degC air through the
@@ -41,10 +43,12 @@ struct Cat40Options {
 void keptPassiveRow(ombr_methoddatatype& b, const Cat40Options& o)
 {
     dsg_devicetype& row = b.beamrows[0];
-    row.coolflag2 = 1;
-    row.bcs = 1;
-    row.bt2 = 14.0f;
-    row.bq2 = 0.03f;
+    if (o.water) {
+        row.coolflag2 = 1;
+        row.bcs = 1;
+        row.bt2 = 14.0f;
+        row.bq2 = 0.03f;
+    }
     if (o.diffuser) {
         std::strcpy(row.bsi, "MIJ/S-100-300(R4)");
         row.bsn = 1;
@@ -153,6 +157,23 @@ protected:
                 return &t;
         return nullptr;
     }
+    // The first number of the text on a label's row.
+    static double numberOf(engviewtest::EmfRecorder& emf, const std::wstring& label)
+    {
+        const engviewtest::EmfText* v = valueOf(emf, label);
+        return v ? wcstod(v->text.c_str(), nullptr) : -1.0;
+    }
+    // The coil's rows agree: its water power warms the given mass flow
+    // from the inlet to the outlet temperature, and it is a passive beam's
+    // few hundred watts.
+    static void expectCoilBalance(engviewtest::EmfRecorder& emf, double massflow)
+    {
+        const double power = numberOf(emf, L"Water power:");
+        const double rise = numberOf(emf, L"Outlet water temperature:") - numberOf(emf, L"Inlet water temperature:");
+        EXPECT_GT(power, 150.0);
+        EXPECT_LT(power, 600.0);
+        EXPECT_NEAR(rise, power / (4187.0 * massflow), 0.06);
+    }
     static void expectValue(engviewtest::EmfRecorder& emf, const std::wstring& label, const std::wstring& value)
     {
         const engviewtest::EmfText* v = valueOf(emf, label);
@@ -195,7 +216,24 @@ TEST_F(Cat40Page, PassiveBeamWithItsDiffuserDrawsItsPage)
         const engviewtest::EmfText* outlet = valueOf(emf, L"Jet outlet temperature:");
         ASSERT_NE(outlet, nullptr);
         EXPECT_NE(outlet->text, L"0.0 \u00b0C") << "the air leaving the beam is near the room's 24 degC";
+        expectCoilBalance(emf, 0.03);
     }
+}
+
+// The water left to the product's defaults: 14 degC in and 17 degC out,
+// which the coil reaches within its flow range, so the design is kept and
+// the page drawn.
+TEST_F(Cat40Page, PassiveBeamWithDefaultWaterValuesDrawsItsPage)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    Cat40Options o;
+    o.diffuser = true;
+    o.water = false;
+    ASSERT_EQ(designPassive(emf.dc(), 6.0f, 4.0f, o), 0);
+    EXPECT_TRUE(ui.seen().empty());
+    expectValue(emf, L"Inlet water temperature:", L"14.0 \u00b0C");
+    expectValue(emf, L"Outlet water temperature:", L"17.0 \u00b0C");
 }
 
 // Without a diffuser chosen a passive beam has no air device to compute:
