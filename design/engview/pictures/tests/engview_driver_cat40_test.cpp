@@ -17,6 +17,11 @@
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
+#include "entry/dsg_state.h"
+#include "jets/jet_room.h"
+#include "symbols/adevice.h"
+#include "varbuf/qa_propar.h"
+#include "jet/jet_outlet_data.h"
 #include "gwext/gwrandom.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
@@ -141,6 +146,8 @@ class Cat40Page : public engviewtest::DesignRoomTest {
 protected:
     int16_t designPassive(HDC dc, float length, float width, const Cat40Options& o)
     {
+        // The symbol models are read from the data folder.
+        qa_set_offline(1);
         return designRoom(dc, kPassiveMethod, kPassiveCode, kPassiveParams, length, width,
                           [&o](ombr_methoddatatype& b) { keptPassiveRow(b, o); });
     }
@@ -277,6 +284,68 @@ TEST_F(Cat40Page, CeilingGridFollowsThePerforatedCeiling)
         EmfPenLines lines(kGridColour);
         ASSERT_EQ(designPassive(lines.dc(), c.length, c.width, {true, c.ceiling}), 0);
         EXPECT_EQ(lines.count(), c.lines);
+    }
+}
+
+// The outlet reads of one design: the device code and the reader's result.
+struct OutletRead {
+    std::string code;
+    int result;
+};
+std::vector<OutletRead> outletReads;
+
+int recordingReader(int16_t database, const loc_roomtype* room, const loc_devicetype* device, jet_outlettype* outlet)
+{
+    const int result = jet_outlet_fill(database, room, device, outlet);
+    outletReads.push_back({device->code, result});
+    return result;
+}
+
+// The supply diffuser beside the beam is a product of its own: the jet
+// simulation reads its outlet data in the diffuser's class, not in the
+// beam's, and finds them.
+TEST_F(Cat40Page, DiffuserOutletReadInItsOwnClass)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    outletReads.clear();
+    jet_room_set_outlet_reader(recordingReader);
+    const int16_t result = designPassive(emf.dc(), 12.0f, 8.0f, {true, true});
+    jet_room_set_outlet_reader(nullptr);
+    ASSERT_EQ(result, 0);
+    bool diffuser = false;
+    for (const OutletRead& r : outletReads) {
+        if (r.code != "MIJ/S-100-300(R4)")
+            continue;
+        diffuser = true;
+        EXPECT_EQ(r.result, 0);
+    }
+    EXPECT_TRUE(diffuser) << "the diffuser's jets were asked for";
+}
+
+// The beam's symbol model: a casing L x W x H below its installation
+// point, the plume leaving the whole underside (outlet distances L and W,
+// H below the point).
+TEST_F(Cat40Page, BeamSymbolModelGivesThePlumeOutlet)
+{
+    qa_set_offline(1);
+    const struct Case {
+        const char *length, *width, *height;
+        double u, a, z;
+    } cases[] = {{"2400", "600", "300", 2400.0, 600.0, -300.0}, {"1800", "600", "250", 1800.0, 600.0, -250.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        loc_devicetype device = {};
+        std::strcpy(device.code, kPassiveCode);
+        device.category = 40;
+        qa_set_propar(device.pairs, &device.pair_count, "L", c.length);
+        qa_set_propar(device.pairs, &device.pair_count, "W", c.width);
+        qa_set_propar(device.pairs, &device.pair_count, "H", c.height);
+        loc_devicetype placed = {};
+        ASSERT_EQ(adevice_symbol_model(&device, &placed), 0);
+        EXPECT_NEAR(placed.off_u, c.u, 0.5);
+        EXPECT_NEAR(placed.off_a, c.a, 0.5);
+        EXPECT_NEAR(placed.offset[2], c.z, 0.5);
     }
 }
 
