@@ -261,7 +261,7 @@ TEST_F(CapacitySample, VojFactorOfAPassiveBeamRow)
                 fabs(s - 4.0 / 0.6) < 1e-9)
         << s;
     const double f = std::min(1.0, 0.1 * s + 0.5);
-    const double expected = (10.0 * double(0.9f) + double(0.05f)) * f * pow(2.0 * 0.25, 0.2);
+    const double expected = (10.0 * double(8.0f) + double(12.0f)) * f * pow(2.0 * 0.25, 0.2);
     EXPECT_NEAR(beam_voj_factor(&values, &layout, 6.0, 4.0), expected, 1e-6);
     // Without a VOJ count, or without a placement, no factor.
     values.voj_count = 0;

@@ -98,6 +98,8 @@ void room_accessory_beside(const loc_roomtype* room, const loc_devicetype* main,
     acc.count = pair_count < 0 ? int16_t(0) : pair_count > QA_PROPAR_SLOTS ? int16_t(QA_PROPAR_SLOTS) : pair_count;
     std::memcpy(acc.pairs, pairs, sizeof(qa_propar) * static_cast<size_t>(acc.count));
     begin(room, main, acc, 10, out);
+    // The accessory's own product: its outlet data are read in its class.
+    std::strcpy(out->tdclass, "MEZ");
     out->jet_count = searchCodeJets(out);
     copyVector(out->position, main->position);
     // Across the main device when its axes x and z span the room's x.

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,11 @@
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
+#include "entry/dsg_state.h"
+#include "jets/jet_room.h"
+#include "symbols/adevice.h"
+#include "varbuf/qa_propar.h"
+#include "jet/jet_outlet_data.h"
 #include "gwext/gwrandom.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
@@ -32,6 +38,7 @@ constexpr COLORREF kGridColour = RGB(152, 152, 152);
 struct Cat40Options {
     bool diffuser = false; // the supply diffuser of the accessory list chosen
     bool ceiling = false;  // a perforated ceiling under the beam
+    bool water = true;     // the water values typed; else the defaults
 };
 
 // A kept design of the beam row: 30 l/s of 16 degC air through the
@@ -41,10 +48,12 @@ struct Cat40Options {
 void keptPassiveRow(ombr_methoddatatype& b, const Cat40Options& o)
 {
     dsg_devicetype& row = b.beamrows[0];
-    row.coolflag2 = 1;
-    row.bcs = 1;
-    row.bt2 = 14.0f;
-    row.bq2 = 0.03f;
+    if (o.water) {
+        row.coolflag2 = 1;
+        row.bcs = 1;
+        row.bt2 = 14.0f;
+        row.bq2 = 0.03f;
+    }
     if (o.diffuser) {
         std::strcpy(row.bsi, "MIJ/S-100-300(R4)");
         row.bsn = 1;
@@ -137,6 +146,8 @@ class Cat40Page : public engviewtest::DesignRoomTest {
 protected:
     int16_t designPassive(HDC dc, float length, float width, const Cat40Options& o)
     {
+        // The symbol models are read from the data folder.
+        qa_set_offline(1);
         return designRoom(dc, kPassiveMethod, kPassiveCode, kPassiveParams, length, width,
                           [&o](ombr_methoddatatype& b) { keptPassiveRow(b, o); });
     }
@@ -152,6 +163,23 @@ protected:
             if (t.y == l->y && t.x > l->x && t.x < end)
                 return &t;
         return nullptr;
+    }
+    // The first number of the text on a label's row.
+    static double numberOf(engviewtest::EmfRecorder& emf, const std::wstring& label)
+    {
+        const engviewtest::EmfText* v = valueOf(emf, label);
+        return v ? wcstod(v->text.c_str(), nullptr) : -1.0;
+    }
+    // The coil's rows agree: its water power warms the given mass flow
+    // from the inlet to the outlet temperature, and it is a passive beam's
+    // few hundred watts.
+    static void expectCoilBalance(engviewtest::EmfRecorder& emf, double massflow)
+    {
+        const double power = numberOf(emf, L"Water power:");
+        const double rise = numberOf(emf, L"Outlet water temperature:") - numberOf(emf, L"Inlet water temperature:");
+        EXPECT_GT(power, 150.0);
+        EXPECT_LT(power, 600.0);
+        EXPECT_NEAR(rise, power / (4187.0 * massflow), 0.06);
     }
     static void expectValue(engviewtest::EmfRecorder& emf, const std::wstring& label, const std::wstring& value)
     {
@@ -195,7 +223,24 @@ TEST_F(Cat40Page, PassiveBeamWithItsDiffuserDrawsItsPage)
         const engviewtest::EmfText* outlet = valueOf(emf, L"Jet outlet temperature:");
         ASSERT_NE(outlet, nullptr);
         EXPECT_NE(outlet->text, L"0.0 \u00b0C") << "the air leaving the beam is near the room's 24 degC";
+        expectCoilBalance(emf, 0.03);
     }
+}
+
+// The water left to the product's defaults: 14 degC in and 17 degC out,
+// which the coil reaches within its flow range, so the design is kept and
+// the page drawn.
+TEST_F(Cat40Page, PassiveBeamWithDefaultWaterValuesDrawsItsPage)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    Cat40Options o;
+    o.diffuser = true;
+    o.water = false;
+    ASSERT_EQ(designPassive(emf.dc(), 6.0f, 4.0f, o), 0);
+    EXPECT_TRUE(ui.seen().empty());
+    expectValue(emf, L"Inlet water temperature:", L"14.0 \u00b0C");
+    expectValue(emf, L"Outlet water temperature:", L"17.0 \u00b0C");
 }
 
 // Without a diffuser chosen a passive beam has no air device to compute:
@@ -239,6 +284,68 @@ TEST_F(Cat40Page, CeilingGridFollowsThePerforatedCeiling)
         EmfPenLines lines(kGridColour);
         ASSERT_EQ(designPassive(lines.dc(), c.length, c.width, {true, c.ceiling}), 0);
         EXPECT_EQ(lines.count(), c.lines);
+    }
+}
+
+// The outlet reads of one design: the device code and the reader's result.
+struct OutletRead {
+    std::string code;
+    int result;
+};
+std::vector<OutletRead> outletReads;
+
+int recordingReader(int16_t database, const loc_roomtype* room, const loc_devicetype* device, jet_outlettype* outlet)
+{
+    const int result = jet_outlet_fill(database, room, device, outlet);
+    outletReads.push_back({device->code, result});
+    return result;
+}
+
+// The supply diffuser beside the beam is a product of its own: the jet
+// simulation reads its outlet data in the diffuser's class, not in the
+// beam's, and finds them.
+TEST_F(Cat40Page, DiffuserOutletReadInItsOwnClass)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    outletReads.clear();
+    jet_room_set_outlet_reader(recordingReader);
+    const int16_t result = designPassive(emf.dc(), 12.0f, 8.0f, {true, true});
+    jet_room_set_outlet_reader(nullptr);
+    ASSERT_EQ(result, 0);
+    bool diffuser = false;
+    for (const OutletRead& r : outletReads) {
+        if (r.code != "MIJ/S-100-300(R4)")
+            continue;
+        diffuser = true;
+        EXPECT_EQ(r.result, 0);
+    }
+    EXPECT_TRUE(diffuser) << "the diffuser's jets were asked for";
+}
+
+// The beam's symbol model: a casing L x W x H below its installation
+// point, the plume leaving the whole underside (outlet distances L and W,
+// H below the point).
+TEST_F(Cat40Page, BeamSymbolModelGivesThePlumeOutlet)
+{
+    qa_set_offline(1);
+    const struct Case {
+        const char *length, *width, *height;
+        double u, a, z;
+    } cases[] = {{"2400", "600", "300", 2400.0, 600.0, -300.0}, {"1800", "600", "250", 1800.0, 600.0, -250.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        loc_devicetype device = {};
+        std::strcpy(device.code, kPassiveCode);
+        device.category = 40;
+        qa_set_propar(device.pairs, &device.pair_count, "L", c.length);
+        qa_set_propar(device.pairs, &device.pair_count, "W", c.width);
+        qa_set_propar(device.pairs, &device.pair_count, "H", c.height);
+        loc_devicetype placed = {};
+        ASSERT_EQ(adevice_symbol_model(&device, &placed), 0);
+        EXPECT_NEAR(placed.off_u, c.u, 0.5);
+        EXPECT_NEAR(placed.off_a, c.a, 0.5);
+        EXPECT_NEAR(placed.offset[2], c.z, 0.5);
     }
 }
 
