@@ -61,7 +61,8 @@ char* send_create_part(CMagiLink& link, const CMagiXml& xml)
 } // namespace magi_messages_detail
 
 bool magi_send_product_data(CMagiLink& link, const char* qpdfile, const magi_product_ref& product,
-                            const char* variable, const char* nationalcode, const char* deviceid)
+                            const char* variable, const char* nationalcode, const char* deviceid,
+                            int32_t* result)
 {
     CMagiXml xml;
     xml.declaration("ISO-8859-1");
@@ -76,14 +77,14 @@ bool magi_send_product_data(CMagiLink& link, const char* qpdfile, const magi_pro
     xml.element("Nationalcode", "", nationalcode);
     xml.element("DeviceID", "FormatID", deviceid);
     xml.close("ManageProductData");
-    if (xml.overflowed()) {
-        magi_messages_detail::refused(link, 0, false);
-        return false;
-    }
-    const int32_t result = link.add_product_data(xml);
-    if (result == 0)
+    int32_t answer = MAGI_NOT_ANSWERED;
+    if (!xml.overflowed())
+        answer = link.add_product_data(xml);
+    if (result)
+        *result = answer;
+    if (answer == 0)
         return true;
-    magi_messages_detail::refused(link, result, true);
+    magi_messages_detail::refused(link, answer, !xml.overflowed());
     return false;
 }
 
