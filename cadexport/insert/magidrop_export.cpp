@@ -82,8 +82,8 @@ public:
 
 private:
     bool checks();
-    bool product();
-    bool hood();
+    int product();
+    int hood();
     void message(int32_t number, const char* english) { link_.message(number, english); }
 
     const magidrop_source& source_;
@@ -113,8 +113,7 @@ int Insertion::run()
         return -1;
     if (!db_.open_file(source_.owner, "", true))
         return -1;
-    const bool carried = magidrop_hood_flags(source_.cls, source_.params) > 0 ? hood() : product();
-    return carried ? 0 : -1;
+    return magidrop_hood_flags(source_.cls, source_.params) > 0 ? hood() : product();
 }
 
 bool Insertion::checks()
@@ -122,7 +121,7 @@ bool Insertion::checks()
     return magidrop_link_checks(link_, source_.panel, &mode_);
 }
 
-bool Insertion::product()
+int Insertion::product()
 {
     const HWND owner = source_.owner;
     const char* cls = mode_ == MAGIDROP_MODE_PANEL ? "NEJ" : source_.cls;
@@ -139,7 +138,7 @@ bool Insertion::product()
     if (!db_.setup(owner, cls, "", "", source_.code, source_.plenumcode, source_.modelname, source_.adjust[0],
                    source_.adjust[1], source_.cflag, source_.supplykind,
                    static_cast<int16_t>(std::min(rfamode_, 32767))))
-        return false;
+        return -1;
     magidrop_flags flags{};
     db_.dialog_flags(&flags, 0, false);
     if (std::strcmp(cls, "ZUV") == 0)
@@ -154,22 +153,22 @@ bool Insertion::product()
         if (!read) {
             message(24136, "MagiCAD systems can't be read.\r\nPlease add required systems to MagiCAD before "
                            "installing product!");
-            return false;
+            return -1;
         }
     }
     char warning[MAGIDROP_MESSAGE_MAX + 1] = "";
     db_.connection_warning(warning, sizeof warning);
     if (!magidrop_dialog(owner, &flags, data_, ducts.get(), water.get(), wide(warning).c_str()))
-        return false;
+        return -1;
     db_.set_device_type(data_->devicetype);
     db_.set_design_case(data_->designcase);
     if (flags.beam || flags.passive)
         db_.append_coil_type();
     if (!db_.create_products(owner))
-        return false;
+        return -1;
     char path[MAGI_QPD_PATH_SIZE + 1];
     if (!db_.file_path(path, sizeof path))
-        return false;
+        return -1;
     char productkey[MAGI_PRODUCT_KEY_MAX + 1];
     db_.part_key(owner, 1, productkey, sizeof productkey);
     char familykey[200];
@@ -181,15 +180,16 @@ bool Insertion::product()
         std::snprintf(familykey, sizeof familykey, "%s", productkey);
     char magiclass[MAGI_CLASS_SIZE + 1] = "", typeName[100] = "";
     if (!db_.class_names(cls, magiclass, typeName))
-        return false;
+        return -1;
     const magi_product_ref ref = {magiclass, data_->usercode, familykey, productkey};
-    if (!magi_send_product_data(link_, path, ref, data_->productvar, data_->nationalcode, data_->deviceid))
-        return false;
+    int32_t answer = 0;
+    if (!magi_send_product_data(link_, path, ref, data_->productvar, data_->nationalcode, data_->deviceid, &answer))
+        return answer == MAGI_NOT_ANSWERED ? -1 : 0;  // MagiCAD's refusal was shown
     int32_t sizeindex = 0;
     if (type == MAGIDROP_AIR_DEVICE || type == MAGIDROP_OTHER_COMPONENT) {
         sizeindex = link_.size_index(typeName, familykey, productkey);
         if (sizeindex < 0)
-            return false;
+            return -1;
     }
     std::string command;
     switch (magidrop_insert_command(type, magiclass, mode_, *data_, familykey, productkey, sizeindex, &command)) {
@@ -197,17 +197,17 @@ bool Insertion::product()
         // The product is in the project: the user places it by hand.
         message(24114, "No drawing insert command for current product,\r\n please install product manually.");
         link_.autocad_to_front();
-        return true;
+        return 0;
     case MAGIDROP_COMMAND_OLD_BEAM:
         message(0, "Erroneous beam insertion situation!");
-        return false;
+        return -1;
     case MAGIDROP_COMMAND_BUILT:
         break;
     }
-    return link_.send_command(command.c_str());
+    return link_.send_command(command.c_str()) ? 0 : -1;
 }
 
-bool Insertion::hood()
+int Insertion::hood()
 {
     magidrop_hood_product product{};
     product.owner = source_.owner;

@@ -47,5 +47,6 @@ magidrop_command_result magidrop_insert_command(int16_t devicetype, const char* 
 
 // The insertion of the block's product: -1 for a negative RFA mode, when the
 // block cannot be read, a check fails or the user cancels; 0 when MagiCAD
-// took the product (also when the user must place it by hand).
+// took the product (also when the user must place it by hand) or refused it
+// with its message shown.
 int magidrop_from_block(const ombr_methoddatatype* block, int rfamode);

@@ -157,7 +157,7 @@ char* magidrop_hood_body(CMagiLink& link, const char* code, CMagiModel& model, c
     return handle;
 }
 
-bool magidrop_insert_hood(CMagiLink& link, CMagiProductDb& db, const magidrop_hood_product& hood,
+int magidrop_insert_hood(CMagiLink& link, CMagiProductDb& db, const magidrop_hood_product& hood,
                           int16_t hoodflags, magidrop_data* data)
 {
     const HWND owner = hood.owner;
@@ -168,7 +168,7 @@ bool magidrop_insert_hood(CMagiLink& link, CMagiProductDb& db, const magidrop_ho
     db.set_properties(hood.pairs, hood.npairs, hood.accessories ? hood.accessories : "");
     if (!db.setup(owner, "JIZ", supply, capture, hood.code, hood.plenumcode, hood.modelname, hood.adjust[0],
                   hood.adjust[1], 0, 0, 1))
-        return false;
+        return -1;
     gwarray ducts, water;
     gwarray_init(&ducts, sizeof(magi_systemitem));
     gwarray_init(&water, sizeof(magi_systemitem));
@@ -181,7 +181,7 @@ bool magidrop_insert_hood(CMagiLink& link, CMagiProductDb& db, const magidrop_ho
     gwarray_release(&water);
     gwarray_release(&ducts);
     if (!ok || !magidrop_hood_products(owner, db, hood, hoodflags, *data))
-        return false;
+        return -1;
     double centre[3] = {};
     link.view_centre(centre);
     CMagiModel model(hood.code, hood.plenumcode, hood.modelname, true);
@@ -197,9 +197,9 @@ bool magidrop_insert_hood(CMagiLink& link, CMagiProductDb& db, const magidrop_ho
     char* body = magidrop_hood_body(link, hood.code, model, params, *data, position, false, &handles);
     gwszarray_release(&handles);
     if (!body)
-        return false;
+        return 0;  // MagiCAD's refusal was shown
     const double base[3] = {position[0], position[1], 0.0};
     link.move_part(body, base);
     gwGfree(body);
-    return true;
+    return 0;
 }

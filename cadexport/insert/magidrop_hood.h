@@ -55,6 +55,7 @@ char* magidrop_hood_body(CMagiLink& link, const char* code, CMagiModel& model, c
 
 // The whole insertion of one hood (after the checks): parts, dialog,
 // products, placement at the view centre, parts, body and the move that
-// leaves the user placing it. False when it ended early.
-bool magidrop_insert_hood(CMagiLink& link, CMagiProductDb& db, const magidrop_hood_product& hood,
+// leaves the user placing it. 0 when it was carried out or MagiCAD refused
+// the body (its message shown), -1 when it ended early otherwise.
+int magidrop_insert_hood(CMagiLink& link, CMagiProductDb& db, const magidrop_hood_product& hood,
                           int16_t hoodflags, magidrop_data* data);

@@ -171,7 +171,7 @@ public:
 private:
     bool products();
     bool dialog();
-    bool place();
+    int place();
     int16_t flagsOf(const magidrop_module_hood& hood) const { return magidrop_hood_flags("JIZ", hood.params); }
 
     HWND owner_;
@@ -191,7 +191,7 @@ int ModuleInsertion::run()
     int32_t mode = 0;
     if (!magidrop_link_checks(link_, false, &mode))
         return -1;
-    return products() && dialog() && place() ? 0 : -1;
+    return products() && dialog() ? place() : -1;
 }
 
 bool ModuleInsertion::products()
@@ -254,7 +254,9 @@ bool ModuleInsertion::dialog()
     return ok;
 }
 
-bool ModuleInsertion::place()
+// 0 when all hoods were moved or MagiCAD refused a body (its message
+// shown; the hoods before it stay where they were made), else -1.
+int ModuleInsertion::place()
 {
     double centre[3] = {};
     link_.view_centre(centre);
@@ -275,8 +277,8 @@ bool ModuleInsertion::place()
                                                      bySide(hoods_, shapes));
     gwszarray bodies;
     gwptrarray_init(&bodies);
-    bool ok = true;
-    for (size_t i = 0; i < hoods_.size() && ok; ++i) {
+    bool refused = false;
+    for (size_t i = 0; i < hoods_.size() && !refused; ++i) {
         const magidrop_module_hood& hood = hoods_[i];
         const bool turned = hood.side == 1;
         magidrop_data data = *data_;
@@ -290,16 +292,16 @@ bool ModuleInsertion::place()
         char* body = magidrop_hood_body(link_, hood.code, *models[i], params[i].c_str(), data, positions[i].data(),
                                         turned, &collars);
         gwszarray_release(&collars);
-        ok = body != nullptr;
+        refused = body == nullptr;
         if (body) {
             gwszarray_append(&bodies, body);
             gwGfree(body);
         }
     }
     const double base[3] = {centre[0], centre[1], 0.0};
-    ok = ok && link_.move_parts(&bodies, base);
+    const bool moved = !refused && link_.move_parts(&bodies, base);
     gwszarray_release(&bodies);
-    return ok;
+    return refused || moved ? 0 : -1;
 }
 
 } // namespace magidrop_module_detail

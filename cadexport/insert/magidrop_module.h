@@ -56,7 +56,7 @@ std::vector<std::array<double, 3>> magidrop_module_positions(
     const double centre[3], double length, double width, double height,
     const std::vector<std::vector<magidrop_hood_shape>>& sides);
 
-// The insertion of the group: -1 without a group or hoods, when a check,
-// a hood's product or a hood body fails or the user cancels; 0 when the
-// hoods went in and the move was sent.
+// The insertion of the group: -1 without a group or hoods, when a check or
+// a hood's product fails or the user cancels; 0 when the hoods went in and
+// the move was sent, or when MagiCAD refused a hood body (its message shown).
 int magidrop_from_group(HWND owner, const hood_grouptype* group);

@@ -63,7 +63,8 @@ char* send_create_part(CMagiLink& link, const CMagiXml& xml)
 } // namespace magi_messages_detail
 
 bool magi_send_product_data(CMagiLink& link, const char* qpdfile, const magi_product_ref& product,
-                            const char* variable, const char* nationalcode, const char* deviceid)
+                            const char* variable, const char* nationalcode, const char* deviceid,
+                            int32_t* result)
 {
     CMagiXml xml;
     xml.declaration("ISO-8859-1");
@@ -79,15 +80,19 @@ bool magi_send_product_data(CMagiLink& link, const char* qpdfile, const magi_pro
     xml.element("DeviceID", "FormatID", deviceid);
     xml.close("ManageProductData");
     if (xml.overflowed()) {
+        if (result)
+            *result = MAGI_NOT_ANSWERED;
         magi_messages_detail::refused(link, 0, false);
         return false;
     }
     const bool told = link.lost();
-    const int32_t result = link.add_product_data(xml);
-    if (result == 0)
+    const int32_t answer = link.add_product_data(xml);
+    if (result)
+        *result = answer;
+    if (answer == 0)
         return true;
     if (!told)
-        magi_messages_detail::refused(link, result, true);
+        magi_messages_detail::refused(link, answer, true);
     return false;
 }
 

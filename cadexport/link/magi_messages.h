@@ -27,12 +27,18 @@ struct magi_air_part {
     double airflow;    // l/s
 };
 
+// The result of a ManageProductData that never got MagiCAD's answer: the
+// message would not fit or the call failed.
+enum { MAGI_NOT_ANSWERED = -2 };
+
 // Adds the product of the temporary product database `qpdfile` to the
 // project. False, with text 24132 (and 24134 for MagiCAD's code -1067),
-// when MagiCAD refuses it or the message would not fit; without a second
-// message when the link was lost to a dead MagiCAD before the call.
+// when MagiCAD refuses it or the message would not fit, without a second
+// message when the link was lost to a dead MagiCAD before the call;
+// `result`, when given, gets MagiCAD's result code or MAGI_NOT_ANSWERED.
 bool magi_send_product_data(CMagiLink& link, const char* qpdfile, const magi_product_ref& product,
-                            const char* variable, const char* nationalcode, const char* deviceid);
+                            const char* variable, const char* nationalcode, const char* deviceid,
+                            int32_t* result = nullptr);
 
 // Creates the air part; its handle in a gw block (gwGfree), or null after
 // text 24132 (none when the link was already lost).

@@ -30,6 +30,14 @@
 
 namespace magi_productdb_detail {
 
+// The last long-key message shown, kept while the module is loaded: an
+// over-long key met by export after export is shown once.
+std::string& lastKeyMessage()
+{
+    static std::string text;
+    return text;
+}
+
 // The id and name search codes of a code over its parameter text, by the
 // formats of its family; counts of -1 for a format the family lacks.
 void buildSearchCode(const char* cls, const char* code, const std::string& partext, magi_search_code* out)
@@ -777,9 +785,10 @@ void CMagiProductDb::part_key(HWND owner, int part, char* out, int32_t size)
     const std::string text = "Built MagiCAD database id for product combination is longer than allowed.\r\n"
                              "This might cause some product overlapping in MagiCAD family.\r\n\r\nBuilt id:" +
                              built + "\r\nUsed id:" + used + "\r\n";
-    if (text == lastkeymessage_)
+    std::string& last = magi_productdb_detail::lastKeyMessage();
+    if (text == last)
         return;
-    lastkeymessage_ = text;
+    last = text;
     gwmsgbox(owner, text.c_str(), MB_OK | MB_ICONEXCLAMATION);
 }
 
@@ -1204,4 +1213,9 @@ void magi_capture_flowdata(const char* code, float airflow, qpca_flowdatatype* f
     fd->duct.qvmax = upper;
     fd->nduct = 1;
     fd->dpexponent = 2.0f;
+}
+
+void magi_forget_key_message()
+{
+    magi_productdb_detail::lastKeyMessage().clear();
 }

@@ -177,7 +177,8 @@ public:
     // parameters (and the plenum's), fitted to 30 characters as part keys are.
     void family_key(char* out, int32_t size);
     // The object ID of the part's product record (part 1 to 3), at most 30
-    // characters; a longer built key is shown with the one used.
+    // characters; a longer built key is shown with the one used, unless the
+    // module showed that very message last.
     void part_key(HWND owner, int part, char* out, int32_t size);
     std::string part_description(int part) const;
 
@@ -249,7 +250,6 @@ private:
     qa_propar plenumproperties_[MAGI_PART_PAIRS_MAX]{};
     int16_t nplenumproperties_ = 0;
     std::string accessories_;
-    std::string lastkeymessage_;
 };
 
 // The MagiCAD key of a built key: as it is up to 30 characters; longer,
@@ -258,6 +258,9 @@ private:
 // digits of a hash of the whole built key, so that products whose keys
 // agree in their first characters stay apart.
 std::string magi_fit_key(const std::string& built);
+// Forgets the last long-key message shown, so that the next one shows even
+// when it is the same (a fresh start of the module, as for each test).
+void magi_forget_key_message();
 
 // Damper shape of the insertion (QEW, QEJ, ZUV), in place: at least two
 // values; types 141 and 151 take the second and third "-"-separated fields

@@ -287,7 +287,7 @@ TEST_F(MagiDropExport, ARefusedProductLeavesMagiCadsAnswer)
     auto b = cadexptest::methodBlock("MIJ-100", "MEZ", 30.0f);
     tavtest::ModalUiHarness harness({IDOK, IDOK});
     typeUserCode(harness, "U1");
-    EXPECT_EQ(module_.entry()(b.get(), 1), -1);
+    EXPECT_EQ(module_.entry()(b.get(), 1), 0);
     const std::string seen = cadexptest::seenText(harness);
     EXPECT_NE(seen.find("Adding product failed, more details on FROM_MAGICAD.TXT\r\n"
                         "Probably the max count of products (user codes) is reached."),

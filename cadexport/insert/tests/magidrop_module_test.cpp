@@ -506,3 +506,97 @@ TEST(MagiDropModuleHoods, TheLayoutWalksEachRowFromTheViewCentre)
 }
 
 } // namespace magidrop_module_test
+
+namespace magidrop_answer_test {
+
+using magidrop_module_test::kHoodParts;
+
+// Both insertion entries of the module on MIJ products and MIW hoods.
+class MagiDropAnswer : public cadexptest::MethodEntryTest {
+protected:
+    MagiDropAnswer()
+        : MethodEntryTest("_magidrop_export@8", cadexptest::kMijDiffuserAndBeam + kHoodParts),
+          group_("_magidrop_module_export@8")
+    {
+    }
+    void SetUp() override
+    {
+        MethodEntryTest::SetUp();
+        ASSERT_NE(group_.entry(), nullptr);
+    }
+    magidrop_module_test::ModuleEntry groupEntry() const
+    {
+        return reinterpret_cast<magidrop_module_test::ModuleEntry>(reinterpret_cast<void*>(group_.entry()));
+    }
+
+    cadexptest::MethodModule group_;
+};
+
+enum Path { kProduct, kHood, kModule };
+
+// An insertion that ends after MagiCAD refused what it was given (its
+// message shown) has done its part: 0 on every path. Only a message that
+// never got MagiCAD's answer (-2, a failed call) ends it with -1.
+TEST_F(MagiDropAnswer, MagiCadsRefusalEndsEveryInsertionWithZero)
+{
+    const char kRefused[] = "Adding product failed, more details on FROM_MAGICAD.TXT";
+    const struct {
+        const char* name;
+        Path path;
+        const char* script;
+        int result;
+        const char* message;    // shown, besides the dialog
+        size_t commands;        // sent to AutoCAD
+    } cases[] = {
+        {"a product refused for too many user codes", kProduct, "mpd=-1067\n", 0,
+         "Probably the max count of products (user codes) is reached.", 0},
+        {"a product refused", kProduct, "mpd=-1\n", 0, kRefused, 0},
+        {"a product whose call failed", kProduct, "mpd=-2\n", -1, kRefused, 0},
+        {"a hood whose body is refused", kHood, "createpart=0\n", 0, kRefused, 0},
+        {"a hood whose parts are refused still gets its body and move", kHood, "mpd=-1\n", 0, kRefused, 1},
+        {"a hood module whose first body is refused", kModule, "createpart=0\n", 0, kRefused, 0},
+        {"a hood module whose parts are refused still moves", kModule, "mpd=-1\n", 0, kRefused, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        cadexptest::CadStandin standin(magidrop_module_test::project(c.script));
+        ASSERT_TRUE(standin.ready());
+        // The hood models; the product's model is the sample data's.
+        std::unique_ptr<adevicetest::LocalModelFolder> models;
+        if (c.path != kProduct) {
+            models = std::make_unique<adevicetest::LocalModelFolder>();
+            ASSERT_TRUE(models->add(L"arvela_adevice_miw.qmd", magidrop_module_test::hoodModel()));
+            ASSERT_TRUE(models->add(L"arvela_hood_collar.qmd", magidrop_module_test::kCollarModel));
+        }
+        tavtest::ModalUiHarness harness({IDOK});
+        harness.setOnShow([](HWND dlg) {
+            if (GetDlgItem(dlg, IDC_MD_USERCODE))
+                SetDlgItemTextA(dlg, IDC_MD_USERCODE, "U1");
+        });
+        int result = 1;
+        if (c.path == kModule) {
+            auto g = magidrop_module_test::group(false);
+            result = groupEntry()(nullptr, g.get());
+        } else {
+            auto b = c.path == kProduct ? cadexptest::methodBlock("MIJ-100", "MEZ", 30.0f)
+                                        : cadexptest::methodBlock("MIW/2-1000-600-400", "JIZ", 200.0f);
+            if (c.path == kHood)
+                for (const auto& p : {std::pair<const char*, const char*>{"L", "1000"}, {"W", "600"}, {"H", "400"},
+                                      {"WE", "2"}, {"SC", "0"}, {"CJ", "3"}}) {
+                    std::strcpy(b->params[b->nparams].key, p.first);
+                    std::strcpy(b->params[b->nparams].value, p.second);
+                    ++b->nparams;
+                }
+            result = module_.entry()(b.get(), 1);
+        }
+        EXPECT_EQ(result, c.result);
+        const std::string seen = cadexptest::seenText(harness);
+        EXPECT_NE(seen.find(c.message), std::string::npos) << seen;
+        EXPECT_FALSE(standin.callsOf("ManageProductData").empty());
+        EXPECT_EQ(standin.callsOf("SendCommand").size(), c.commands);
+        EXPECT_FALSE(magidrop_module_test::exists(magidrop_module_test::tempQpd("")));
+        EXPECT_FALSE(magidrop_module_test::anyTemporaryFile());
+    }
+}
+
+} // namespace magidrop_answer_test

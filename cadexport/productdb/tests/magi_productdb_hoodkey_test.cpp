@@ -98,4 +98,44 @@ TEST(MagiProductDbHoodKey, AHoodsKeysHoldTheirSpecialPairsAndFitWhenTheyCan)
     }
 }
 
+// Each export makes its own product database; the module remembers the
+// last long-key note across them, so the same over-long key is noted once
+// and a note for another key shows again.
+TEST(MagiProductDbKeyNote, TheSameLongKeyIsNotedOncePerSessionOfTheModule)
+{
+    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
+    cadexptest::ProcessDatabase techdb(kHoodParts);
+    ASSERT_TRUE(techdb.ok()) << techdb.message();
+    adevicetest::LocalModelFolder models;
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"));
+    const std::vector<qa_propar> pairs = {pair("WE", "2"), pair("L", "2400"), pair("W", "1200"), pair("H", "555"),
+                                          pair("EC", "2"), pair("ED", "Y"),   pair("NB", "1"),   pair("SC", "2"),
+                                          pair("SD", "N"), pair("CJ", "4")};
+    const struct {
+        const char* code;
+        size_t notes;
+    } exports[] = {
+        {"HDQ/2-2400-1200-555-LONG", 1},
+        {"HDQ/2-2400-1200-555-LONG", 0},   // the same key again
+        {"HDQ/2-2400-1200-555-OTHER", 1},  // another key
+        {"HDQ/2-2400-1200-555-LONG", 1},   // no longer the last one shown
+    };
+    for (size_t i = 0; i < sizeof exports / sizeof exports[0]; ++i) {
+        const auto& e = exports[i];
+        SCOPED_TRACE(std::to_string(i) + " " + e.code);
+        CMagiProductDb db(MAGI_EXPORT_INSERTION);
+        ASSERT_TRUE(db.open_file(nullptr, "47", true));
+        db.set_properties(pairs.data(), static_cast<int32_t>(pairs.size()), "");
+        tavtest::ModalUiHarness harness({IDOK, IDOK});
+        ASSERT_TRUE(db.create_hood_products(nullptr, "JIZ", "QIW", "QIW", e.code, 50.0f)) << cadexptest::seenText(harness);
+        ASSERT_EQ(harness.seen().size(), e.notes) << cadexptest::seenText(harness);
+        if (e.notes) {
+            const std::string seen = cadexptest::seenText(harness);
+            EXPECT_NE(seen.find("longer than allowed"), std::string::npos) << seen;
+            EXPECT_NE(seen.find(std::string("Built id:") + "HDQ/2-2400-555-" + (e.code + 20)), std::string::npos)
+                << seen;
+        }
+    }
+}
+
 } // namespace magi_productdb_hoodkey_test
