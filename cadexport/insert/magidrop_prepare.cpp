@@ -116,27 +116,6 @@ const qpcpartype* accessoryParam(const qpcexetype& c)
     return c.naccessory > 0 && n > 0 && params[n - 1].parclass == QPC_CLASS_ACCESSORY ? &params[n - 1] : nullptr;
 }
 
-// The product configured as the block has it: the code preselected, the
-// block's pairs on the parameters of their names, the accessories of the
-// block's list chosen, the CAD-export parameters completed (which also
-// drops an accessory whose condition the configuration does not meet).
-// False without the catalogue open or when it has no such product.
-bool configure(HWND owner, const magidrop_source& source, qpcexetype& c)
-{
-    if (duv_gethandle() < 0 || qpcexe_read_product(owner, &c, source.code, DUV_LANGUAGE_ENGLISH) != 0)
-        return false;
-    qpcexe_preselected(&c, source.code, "", "", "", "");
-    for (int16_t i = 0; i < source.npairs; ++i)
-        qfncparams_set_value_sz(&c.params, source.pairs[i].key, 1, source.pairs[i].value);
-    if (const qpcpartype* accessory = accessoryParam(c)) {
-        const auto* values = static_cast<const qpcparvaluetype*>(accessory->values.items);
-        for (int32_t v = 0; v < accessory->values.count && v < QPC_MAX_ACCESSORIES; ++v)
-            c.accselected[v] = qa_is_accessory_set_sz(source.accessories, values[v].text) == 1 ? 1 : 0;
-    }
-    qpcexe_fill_magicad_dlg(nullptr, 0, &c, 0);
-    return true;
-}
-
 // The accessories the configured product has, in the order of its
 // accessory list, as the product's accessory list; a product without an
 // accessory parameter keeps the block's list.
@@ -188,6 +167,24 @@ bool panelRule(HWND owner, int16_t units, qpcexetype* configured, magidrop_sourc
 
 } // namespace magidrop_prepare_detail
 
+bool magidrop_configure(const magidrop_source& source, qpcexetype* c)
+{
+    using namespace magidrop_prepare_detail;
+    if (!c || duv_gethandle() < 0 ||
+        qpcexe_read_product(source.owner, c, source.code, static_cast<short>(qlg_get_language_id())) != 0)
+        return false;
+    qpcexe_preselected(c, source.code, "", "", "", "");
+    for (int16_t i = 0; i < source.npairs; ++i)
+        qfncparams_set_value_sz(&c->params, source.pairs[i].key, 1, source.pairs[i].value);
+    if (const qpcpartype* accessory = accessoryParam(*c)) {
+        const auto* values = static_cast<const qpcparvaluetype*>(accessory->values.items);
+        for (int32_t v = 0; v < accessory->values.count && v < QPC_MAX_ACCESSORIES; ++v)
+            c->accselected[v] = qa_is_accessory_set_sz(source.accessories, values[v].text) == 1 ? 1 : 0;
+    }
+    qpcexe_fill_magicad_dlg(nullptr, 0, c, 0);
+    return true;
+}
+
 bool magidrop_read_block(const ombr_methoddatatype* block, magidrop_source* out)
 {
     using namespace magidrop_prepare_detail;
@@ -213,7 +210,7 @@ bool magidrop_read_block(const ombr_methoddatatype* block, magidrop_source* out)
     const int16_t units = block->layout.nsupply;
     out->units = units > 0 ? units : static_cast<int16_t>(1);
     Configuration config;
-    const bool configured = configure(out->owner, *out, config.c);
+    const bool configured = magidrop_configure(*out, &config.c);
     if (configured)
         takeAccessories(config.c, out);
     if (!panelRule(out->owner, units, configured ? &config.c : nullptr, out))

@@ -67,6 +67,16 @@ struct magidrop_zunt_values {
     float value;
 };
 
+struct qpcexetype;
+
+// The product of the source's code configured as the block has it, in the
+// current language: the code preselected, the block's pairs on the
+// parameters of their names, the accessories of the block's list chosen,
+// the CAD-export parameters completed (which also drops an accessory whose
+// condition the configuration does not meet). False without the catalogue
+// open or when it has no such product. `c` is initialised by the caller.
+bool magidrop_configure(const magidrop_source& source, qpcexetype* c);
+
 // Reads the block; false when there is none or the technical database
 // cannot be had (after its message). A product of the catalogue is
 // configured as the block has it; when it has an accessory parameter, its
