@@ -196,8 +196,10 @@ int magidrop_insert_hood(CMagiLink& link, CMagiProductDb& db, const magidrop_hoo
     magidrop_hood_parts(link, db, hoodflags, model, params, *data, position, false, &handles);
     char* body = magidrop_hood_body(link, hood.code, model, params, *data, position, false, &handles);
     gwszarray_release(&handles);
+    // No body: MagiCAD's refusal was shown (0), unless the link died,
+    // which is a failed call.
     if (!body)
-        return 0;  // MagiCAD's refusal was shown
+        return link.lost() ? -1 : 0;
     const double base[3] = {position[0], position[1], 0.0};
     link.move_part(body, base);
     gwGfree(body);

@@ -255,7 +255,8 @@ bool ModuleInsertion::dialog()
 }
 
 // 0 when all hoods were moved or MagiCAD refused a body (its message
-// shown; the hoods before it stay where they were made), else -1.
+// shown; the hoods before it stay where they were made), else -1 (also
+// when the link died on the way).
 int ModuleInsertion::place()
 {
     double centre[3] = {};
@@ -301,7 +302,9 @@ int ModuleInsertion::place()
     const double base[3] = {centre[0], centre[1], 0.0};
     const bool moved = !refused && link_.move_parts(&bodies, base);
     gwszarray_release(&bodies);
-    return refused || moved ? 0 : -1;
+    if (refused)
+        return link_.lost() ? -1 : 0;
+    return moved ? 0 : -1;
 }
 
 } // namespace magidrop_module_detail

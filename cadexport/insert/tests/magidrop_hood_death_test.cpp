@@ -103,14 +103,13 @@ TEST_F(MagiDropHoodServerDies, TheInsertionEndsAtTheFirstCollarWithOneMessage)
     ASSERT_TRUE(ended) << "the insertion did not come back";
     EXPECT_EQ(result, -1);
     EXPECT_EQ(dialogs, 1);
-    // The dialog, the note on the hood's long product key, then the one
-    // message of the failed part.
+    // The dialog, then the one message of the failed part (the hood's keys
+    // fit, so no note on a long key).
     std::string shown;
     for (const auto& text : boxes)
         shown += cadexptest::narrow(text) + "\n";
-    ASSERT_EQ(boxes.size(), 3u) << shown;
-    EXPECT_NE(boxes[1].find(L"longer than allowed"), std::wstring::npos) << shown;
-    EXPECT_EQ(boxes[2], L"Adding product failed, more details on FROM_MAGICAD.TXT") << shown;
+    ASSERT_EQ(boxes.size(), 2u) << shown;
+    EXPECT_EQ(boxes[1], L"Adding product failed, more details on FROM_MAGICAD.TXT") << shown;
     EXPECT_EQ(standin.callsOf("ManageProductData").size(), 1u);
     EXPECT_EQ(standin.callsOf("CreatePart").size(), 1u);
     EXPECT_TRUE(standin.callsOf("SetValue").empty());
