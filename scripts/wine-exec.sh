@@ -38,17 +38,28 @@ if [ ! -f "$prefix/system.reg" ]; then
   flock -u 9
 fi
 
-# Settings for running unattended under Xvfb:
+# Settings for running unattended under Xvfb, made before any program runs
+# (not only by the test script): tests that picture a window's frame need
+# it unmanaged, as nothing else draws the frame without a window manager.
 # - windows stay unmanaged: with no window manager, Wine waits two seconds for
-#   every managed window to be withdrawn when it closes;
+#   every managed window to be withdrawn when it closes, and leaves the frame
+#   of a managed window undrawn;
 # - a crash prints its backtrace and ends the program instead of opening the
 #   debugger's crash dialog, which would wait for ever.
+configured() {
+  grep -qs '"Managed"="N"' "$prefix/user.reg" && grep -qs '"ShowCrashDialog"=dword:00000000' "$prefix/user.reg"
+}
 configure_prefix() {
-  if ! grep -qs '"Managed"="N"' "$prefix/user.reg" || ! grep -qs '"ShowCrashDialog"=dword:00000000' "$prefix/user.reg"; then
+  configured && return 0
+  exec 9>"$prefix.lock"
+  flock 9
+  if ! configured; then
     "$loader" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
     "$loader" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
     "$WINESERVER" -w
   fi
+  flock -u 9
+  exec 9>&-
 }
 
 case "${1:-}" in
@@ -62,4 +73,5 @@ case "${1:-}" in
     "$loader" wineboot </dev/null >/dev/null 2>&1
     exit 0 ;;
 esac
+configure_prefix
 exec "$loader" "$@"

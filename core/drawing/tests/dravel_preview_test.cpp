@@ -421,7 +421,10 @@ TEST_F(DravelPreview, ScreenPictureMatchesTheGolden)
         RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
         // The window's pixels reach the screen while the thread waits for messages.
         pumpMessages(dialog, 300);
-        shot = tavtest::captureWindow(dialog);
+        // The client area only: the frame is the system's, drawn active or
+        // not as other windows come and go, and left to the window manager
+        // where there is one. The caption's text has a test of its own.
+        shot = tavtest::captureClient(dialog);
     });
     ASSERT_GT(shot.width, 0);
     CreateDirectoryW((tavtest::binPath() + L"\\dravel-out").c_str(), nullptr);
