@@ -29,6 +29,15 @@ bool openSampleCatalogue()
     return duv_open_database(narrow(samplePath(L"TAVQPC.DDQ")).c_str(), narrow(samplePath(L"TAVQPC.DUV")).c_str()) >= 0;
 }
 
+std::string modelWithParameters(const char* name, std::initializer_list<const char*> parameters)
+{
+    std::string text = std::string("rec 00 0\ni32 1204 2019080\nwtext 1505 ") + name + "\n";
+    int index = 0;
+    for (const char* parameter : parameters)
+        text += "rec AP " + std::to_string(++index) + "\ntext 1501 " + parameter + "\nf32 1304 1\n";
+    return text;
+}
+
 Folders::Folders(const std::wstring& folder) : saved_(qa_env())
 {
     const std::string f = narrow(folder);

@@ -33,6 +33,8 @@ std::wstring samplePath(const wchar_t* name);
 // Offline, with the sample catalogue open (close it with duv_close); false
 // when it cannot be opened.
 bool openSampleCatalogue();
+// A model file's text: its name and a parameter record for each name.
+std::string modelWithParameters(const char* name, std::initializer_list<const char*> parameters);
 
 // The program, data and offline folders set to one folder while the object
 // lives; the environment is set back when it goes.

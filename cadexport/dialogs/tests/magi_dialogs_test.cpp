@@ -11,6 +11,7 @@
 #include "gwarray.h"
 #include "link/magi_link.h"
 #include "modal_ui_harness.h"
+#include "tavmagi_window_support.h"
 #include "units/qa_units.h"
 #include "window_image.h"
 
@@ -113,47 +114,6 @@ std::wstring seenTexts(const tavtest::ModalUiHarness& harness)
     std::wstring all;
     for (const auto& seen : harness.seen()) {
         all += seen.text + L"|";
-    }
-    return all;
-}
-
-struct OwnedSearch {
-    HWND owner;
-    HWND found;
-};
-
-// A named stdcall procedure: a lambda has no stdcall conversion in the 32-bit tree.
-BOOL CALLBACK findOwnedDialog(HWND wnd, LPARAM lp)
-{
-    auto* s = reinterpret_cast<OwnedSearch*>(lp);
-    wchar_t cls[16] = L"";
-    GetClassNameW(wnd, cls, 16);
-    if (GetWindow(wnd, GW_OWNER) != s->owner || !IsWindowVisible(wnd) || wcscmp(cls, L"#32770") != 0) {
-        return TRUE;
-    }
-    s->found = wnd;
-    return FALSE;
-}
-
-// The visible dialog window of this thread that the window owns.
-HWND ownedWindow(HWND owner)
-{
-    OwnedSearch search{owner, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), findOwnedDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The texts of a window's static controls, each followed by "|".
-std::wstring staticTexts(HWND wnd)
-{
-    std::wstring all;
-    for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t cls[16] = L"";
-        wchar_t text[256] = L"";
-        GetClassNameW(child, cls, 16);
-        if (_wcsicmp(cls, L"Static") == 0 && GetWindowTextW(child, text, 256) > 0) {
-            all += std::wstring(text) + L"|";
-        }
     }
     return all;
 }
@@ -602,11 +562,11 @@ TEST_F(MagiDialogs, TheMessageStandsBesideTheDialog)
     tavtest::ModalUiHarness harness({IDCANCEL, IDCANCEL});
     harness.setOnShow([&](HWND shown) {
         const HWND owner = isExportDialog(shown) ? shown : GetWindow(shown, GW_OWNER);
-        const HWND message = isExportDialog(shown) ? ownedWindow(shown) : shown;
+        const HWND message = isExportDialog(shown) ? cadexptest::ownedDialog(shown) : shown;
         if (!text.empty() || !message) {
             return;
         }
-        text = staticTexts(message);
+        text = cadexptest::staticTexts(message);
         GetWindowRect(message, &box);
         GetWindowRect(owner, &dialog);
     });

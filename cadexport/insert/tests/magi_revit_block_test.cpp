@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "database/duv_database.h"
-#include "database/tools/databuild.h"
 #include "dialogs/magi_dialog_ids.h"
 #include "insert/magidrop_prepare.h"
 #include "cad_standin_client.h"
@@ -19,6 +18,7 @@
 #include "ombr_methoddata.h"
 #include "tav_test_support.h"
 #include "tavmagi_entry_support.h"
+#include "tavmagi_sample_catalogue.h"
 #include "tavmagi_test_support.h"
 
 namespace magirevit_block_test {
@@ -356,48 +356,22 @@ TEST_F(MagiRevitSample, APanelIsExportedWithoutAnOperationPoint)
     EXPECT_TRUE(holds(xml, L"<coilType>")) << cadexptest::narrow(xml);
 }
 
-// A catalogue of the sample products and two panels whose configurations
+// Two panels beside the sample catalogue whose configurations
 // have the CAD-export parameter "MW": one offering "B" (both sides of the
 // panel), one offering the sides "C" and "H" only.
-class PanelCatalogue {
-public:
-    PanelCatalogue()
-    {
-        const std::wstring extra = dir_.file(L"panels.txt");
-        tavtest::writeFileBytes(extra, "[P MW]\n1503 = \"_MS\"\n1512 = \"Water sides\"\n"
-                                       "[C ZOX]\n1512 = \"ZOX panel\"\n1504 = \"6200\"\n1128 = 6\n"
-                                       "2601 = {\"W\", \"-\", \"\"}, {\"L\", \"-\", \"\"}, {\"MW\", \"\", \"\"}\n"
-                                       "2501 = \":300,600\"\n2502 = \":RANGE(1200,4800,300)\"\n2503 = \":B\"\n"
-                                       "[C ZOY]\n1512 = \"ZOY panel\"\n1504 = \"6200\"\n1128 = 6\n"
-                                       "2601 = {\"W\", \"-\", \"\"}, {\"L\", \"-\", \"\"}, {\"MW\", \"\", \"\"}\n"
-                                       "2501 = \":300,600\"\n2502 = \":RANGE(1200,4800,300)\"\n2503 = \":C;:H\"\n");
-        std::vector<std::wstring> tables;
-        for (const wchar_t* name : {L"groups.txt", L"parameters.txt", L"products_first.txt", L"products_more.txt",
-                                    L"products_second.txt", L"tables.txt"})
-            tables.push_back(tavtest::sourcePath(std::wstring(L"data\\catalogue\\") + name));
-        tables.push_back(extra);
-        const std::wstring data = dir_.file(L"TAVQPC.DUV");
-        ok_ = qb_build_datafile(cadexptest::samplePath(L"TAVQPC.DDQ"), tables, data, message_) &&
-              duv_open_database(cadexptest::narrow(cadexptest::samplePath(L"TAVQPC.DDQ")).c_str(),
-                                cadexptest::narrow(data).c_str()) >= 0;
-    }
-    ~PanelCatalogue() { duv_close(); }
-    PanelCatalogue(const PanelCatalogue&) = delete;
-    PanelCatalogue& operator=(const PanelCatalogue&) = delete;
-    bool ok() const { return ok_; }
-    const std::string& message() const { return message_; }
-
-private:
-    tavtest::TempDir dir_;
-    bool ok_ = false;
-    std::string message_;
-};
+const char kPanelTables[] = "[P MW]\n1503 = \"_MS\"\n1512 = \"Water sides\"\n"
+                            "[C ZOX]\n1512 = \"ZOX panel\"\n1504 = \"6200\"\n1128 = 6\n"
+                            "2601 = {\"W\", \"-\", \"\"}, {\"L\", \"-\", \"\"}, {\"MW\", \"\", \"\"}\n"
+                            "2501 = \":300,600\"\n2502 = \":RANGE(1200,4800,300)\"\n2503 = \":B\"\n"
+                            "[C ZOY]\n1512 = \"ZOY panel\"\n1504 = \"6200\"\n1128 = 6\n"
+                            "2601 = {\"W\", \"-\", \"\"}, {\"L\", \"-\", \"\"}, {\"MW\", \"\", \"\"}\n"
+                            "2501 = \":300,600\"\n2502 = \":RANGE(1200,4800,300)\"\n2503 = \":C;:H\"\n";
 
 TEST(MagiDropPanel, TheConfigurationTellsWhenThePanelHasBothSides)
 {
     cadexptest::ProcessDatabase techdb(kProducts);
     ASSERT_TRUE(techdb.ok()) << techdb.message();
-    PanelCatalogue catalogue;
+    cadexptest::SampleCatalogue catalogue(kPanelTables);
     ASSERT_TRUE(catalogue.ok()) << catalogue.message();
     const struct {
         const char* code;

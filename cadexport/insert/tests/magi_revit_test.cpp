@@ -23,6 +23,7 @@
 #include "modal_ui_harness.h"
 #include "productdb/magi_productdb.h"
 #include "tav_test_support.h"
+#include "tavmagi_entry_support.h"
 #include "tavmagi_test_support.h"
 
 namespace {
@@ -68,13 +69,6 @@ bool has(const std::wstring& text, const wchar_t* part)
     return text.find(part) != std::wstring::npos;
 }
 
-std::string tempQpd()
-{
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + "tav_magidrop_revit.qpd";
-}
-
 magirevit_product diffuser(float airflow)
 {
     magirevit_product p{};
@@ -99,7 +93,7 @@ protected:
         ASSERT_TRUE(cadexptest::openSampleCatalogue());
         // Each test starts from a fresh record.
         magirevit_remembered("---", "");
-        DeleteFileA(tempQpd().c_str());
+        DeleteFileA(cadexptest::tempQpd("_revit").c_str());
     }
     void TearDown() override { duv_close(); }
 
@@ -181,14 +175,14 @@ TEST_F(MagiRevit, TheClipboardHoldsTheProductAndTheFileStays)
         cadexptest::closeTimedMessage(harness);
         ASSERT_EQ(harness.seen().size(), 1u);
         EXPECT_TRUE(has(harness.seen()[0].text, L"Revit data exported succesfully!")) << cadexptest::seenText(harness);
-        EXPECT_NE(GetFileAttributesA(tempQpd().c_str()), INVALID_FILE_ATTRIBUTES);
+        EXPECT_NE(GetFileAttributesA(cadexptest::tempQpd("_revit").c_str()), INVALID_FILE_ATTRIBUTES);
         const std::wstring block = revitClipboard();
         ASSERT_FALSE(block.empty());
         EXPECT_EQ(block.back(), L'\0');
         EXPECT_EQ(block.find(L'\0'), block.size() - 1);
         EXPECT_EQ(block.rfind(L"<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n", 0), 0u);
         std::vector<std::string> expect = {"qpdClass\t" + std::string(c.magiclass),
-                                           "qpdFileName\t" + tempQpd(), "rfaMode\t2"};
+                                           "qpdFileName\t" + cadexptest::tempQpd("_revit"), "rfaMode\t2"};
         if (c.airflow > 0.5f) {
             expect.push_back("qvAir_ls\t" + oneDecimal(c.airflow));
             expect.push_back("dpTot_Pa\t" + oneDecimal(pressureAt(c.cls, c.airflow)));

@@ -9,56 +9,28 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "cad_standin_client.h"
-#include "database/duv_database.h"
-#include "database/tools/databuild.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "tavmagi_entry_support.h"
+#include "tavmagi_sample_catalogue.h"
 #include "tavmagi_test_support.h"
 
 namespace magidrop_accessory_test {
 
-// The sample catalogue and a diffuser ZAX whose last parameter is its
+// A diffuser ZAX beside the sample catalogue, its last parameter its
 // accessory list: "SD" and "LS" always, "NB" only on the 600 mm width.
-class AccessoryCatalogue {
-public:
-    AccessoryCatalogue()
-    {
-        const std::wstring extra = dir_.file(L"accessories.txt");
-        tavtest::writeFileBytes(extra, "[C ZAX]\n1512 = \"ZAX diffuser\"\n1504 = \"1000\"\n1128 = 0\n"
-                                       "2601 = {\"W\", \"-\", \"\"}, {\"L\", \"-\", \"\"}, {\"AC\", \"\", \"\"}\n"
-                                       "2501 = \":300,600\"\n2502 = \":1200,2400\"\n"
-                                       "2503 = \":SD;W>=600:NB;:LS\"\n");
-        std::vector<std::wstring> tables;
-        for (const wchar_t* name : {L"groups.txt", L"parameters.txt", L"products_first.txt", L"products_more.txt",
-                                    L"products_second.txt", L"tables.txt"})
-            tables.push_back(tavtest::sourcePath(std::wstring(L"data\\catalogue\\") + name));
-        tables.push_back(extra);
-        const std::wstring data = dir_.file(L"TAVQPC.DUV");
-        ok_ = qb_build_datafile(cadexptest::samplePath(L"TAVQPC.DDQ"), tables, data, message_) &&
-              duv_open_database(cadexptest::narrow(cadexptest::samplePath(L"TAVQPC.DDQ")).c_str(),
-                                cadexptest::narrow(data).c_str()) >= 0;
-    }
-    ~AccessoryCatalogue() { duv_close(); }
-    AccessoryCatalogue(const AccessoryCatalogue&) = delete;
-    AccessoryCatalogue& operator=(const AccessoryCatalogue&) = delete;
-    bool ok() const { return ok_; }
-    const std::string& message() const { return message_; }
-
-private:
-    tavtest::TempDir dir_;
-    bool ok_ = false;
-    std::string message_;
-};
+const char kZaxTable[] = "[C ZAX]\n1512 = \"ZAX diffuser\"\n1504 = \"1000\"\n1128 = 0\n"
+                         "2601 = {\"W\", \"-\", \"\"}, {\"L\", \"-\", \"\"}, {\"AC\", \"\", \"\"}\n"
+                         "2501 = \":300,600\"\n2502 = \":1200,2400\"\n"
+                         "2503 = \":SD;W>=600:NB;:LS\"\n";
 
 TEST(MagiDropAccessories, TheConfigurationChoosesTheBlocksAccessories)
 {
     cadexptest::ProcessDatabase techdb(cadexptest::kMijDiffuserAndBeam);
     ASSERT_TRUE(techdb.ok()) << techdb.message();
-    AccessoryCatalogue catalogue;
+    cadexptest::SampleCatalogue catalogue(kZaxTable);
     ASSERT_TRUE(catalogue.ok()) << catalogue.message();
     const struct {
         const char* name;

@@ -89,10 +89,7 @@ TEST_F(MagiDropDamper, EachDamperGetsTheCommandOfItsClass)
         ASSERT_TRUE(standin.ready());
         auto b = cadexptest::methodBlock(c.code, c.cls, 100.0f);
         tavtest::ModalUiHarness harness({IDOK});
-        harness.setOnShow([](HWND dlg) {
-            if (GetDlgItem(dlg, IDC_MD_USERCODE))
-                SetDlgItemTextA(dlg, IDC_MD_USERCODE, "D1");
-        });
+        cadexptest::typeUserCode(harness, "D1");
         ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
         const auto added = standin.callsOf("ManageProductData");
         ASSERT_EQ(added.size(), 1u);

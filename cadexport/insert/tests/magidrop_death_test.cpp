@@ -34,10 +34,7 @@ TEST_F(MagiDropServerDies, TheInsertionEndsWithOneMessage)
     size_t seen = 0;
     const bool ended = cadexptest::finishesWithin(60000, [&] {
         tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK});
-        harness.setOnShow([](HWND dlg) {
-            if (GetDlgItem(dlg, IDC_MD_USERCODE))
-                SetDlgItemTextA(dlg, IDC_MD_USERCODE, "U1");
-        });
+        cadexptest::typeUserCode(harness, "U1");
         result = module_.entry()(block.get(), 1);
         seen = harness.seen().size();
         boxes = cadexptest::seenText(harness);
@@ -49,9 +46,7 @@ TEST_F(MagiDropServerDies, TheInsertionEndsWithOneMessage)
     EXPECT_NE(boxes.find("Adding product failed, more details on FROM_MAGICAD.TXT"), std::string::npos) << boxes;
     EXPECT_EQ(standin.callsOf("ManageProductData").size(), 1u);
     EXPECT_TRUE(standin.callsOf("SendCommand").empty());
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof folder, folder);
-    EXPECT_EQ(GetFileAttributesA((std::string(folder) + "tav_magidrop.qpd").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
     DeleteFileA((cadexptest::narrow(tavtest::binPath()) + "\\FROM_MAGICAD.TXT").c_str());
 }
 

@@ -33,36 +33,11 @@
 
 namespace magidrop_export_test {
 
-// MIJ as a diffuser and as a beam.
-const std::string kProducts = cadexptest::kMijDiffuserAndBeam + R"([JIZ MIW/*]
-1513 = "CE"
-1111 = 2
-1306 = 2.0
-1311 = 1, 500, 500, 0, 0
-1301 = 10.0
-1650 = {10, 200, 0, 50, 150, 25, 225}
-1651 = {100, 100.0}
-1653 = {80, 64.0, 31 29 28 27 25 22 17 11}, {120, 144.0, 41 39 38 37 35 32 27 21}
-[QIW MIW/*]
-1312 = 1, 0
-1306 = 2.0
-1650 = {10, 200, 0, 60, 250, 10, 100}
-1651 = {150, 40.0}
-1653 = {100, 17.8, 22 21 20 19 17 14 10 5}, {200, 71.1, 39 38 37 36 34 31 27 22}
-)";
-
-// A hood of 1000 x 600 mm: its placement point 111 at the middle of the
-// back edge, two collars (201, 202) on its top.
-const char kHoodModel[] = "rec 00 0\ni32 1204 2019080\nwtext 1505 Hood\n"
-                          "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 1000\ntext 1512 600\nf32 1303 400\n"
-                          "i16 1104 0\n"
-                          "rec PC 30\nvec 1451 500 300 0\nvec 1461 1 0 0\ni16 1129 111\n"
-                          "rec PC 31\nvec 1451 100 0 400\nvec 1461 0 0 1\ni16 1129 201\n"
-                          "rec PC 32\nvec 1451 900 0 400\nvec 1461 0 0 1\ni16 1129 202\n";
-// The collar model of the hood's parts.
-const char kCollarModel[] = "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
-                            "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 100\ntext 1512 100\nf32 1303 50\n"
-                            "i16 1104 0\n";
+// MIJ as a diffuser and as a beam, and the MIW hood; the hood and collar
+// models.
+const std::string& kProducts = cadexptest::kMijAndMiwHoods;
+using cadexptest::kCollarModel;
+using cadexptest::kHoodModel;
 
 // The keys the product database gives the product, for the stand-in's
 // family list (MagiCAD finds the size of the product by them).
@@ -105,27 +80,6 @@ std::string project(int version, const std::pair<std::string, std::string>& keys
            "value /Project/QPDclass[dSupplyType]/Part[1]/Size[1]/ProductKey=OTHER\n"
            "value /Project/QPDclass[dSupplyType]/Part[1]/Size[2]/ProductKey=" +
            keys.second + "\n" + extra;
-}
-
-std::string tempQpd()
-{
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + "tav_magidrop.qpd";
-}
-
-bool exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Types the user code into whichever insertion dialog shows.
-void typeUserCode(tavtest::ModalUiHarness& harness, const char* usercode)
-{
-    harness.setOnShow([usercode](HWND dlg) {
-        if (GetDlgItem(dlg, IDC_MD_USERCODE))
-            SetDlgItemTextA(dlg, IDC_MD_USERCODE, usercode);
-    });
 }
 
 class MagiDropExport : public cadexptest::MethodEntryTest {
@@ -173,15 +127,15 @@ TEST_F(MagiDropExport, TheProductGoesIntoTheProjectAndItsCommandToAutoCad)
         const auto added = standin.callsOf("ManageProductData");
         ASSERT_EQ(added.size(), 1u);
         EXPECT_NE(added[0].find("<Usercode>U&amp;&lt;1&gt;</Usercode>"), std::string::npos) << added[0];
-        EXPECT_NE(added[0].find("<Filename>" + tempQpd() + "</Filename>"), std::string::npos) << added[0];
+        EXPECT_NE(added[0].find("<Filename>" + cadexptest::tempQpd() + "</Filename>"), std::string::npos) << added[0];
         const auto& keys = c.cls[0] == 'M' ? diffuser : beam;
         cadexptest::leaveForHostCheck((std::string("magidrop_") + c.cls + std::to_string(c.version)).c_str(), added[0],
-                                      {{"QPD/Filename", tempQpd()},
+                                      {{"QPD/Filename", cadexptest::tempQpd()},
                                        {"QPDClass/ID", c.cls[0] == 'M' ? "MEZ" : "JIW"},
                                        {"Usercode", "U&<1>"},
                                        {"ProductFamilykey", keys.first},
                                        {"Productkey", keys.second}});
-        EXPECT_FALSE(exists(tempQpd()));
+        EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
     }
 }
 
@@ -205,10 +159,7 @@ TEST_F(MagiDropExport, ABeamWithACustomNozzleCarriesItIntoMagiCad)
     row.cnc = 14;
     row.cfl = 2400.0f;
     tavtest::ModalUiHarness harness({IDOK});
-    harness.setOnShow([](HWND dlg) {
-        if (GetDlgItem(dlg, IDC_MD_USERCODE))
-            SetDlgItemTextA(dlg, IDC_MD_USERCODE, "N1");
-    });
+    cadexptest::typeUserCode(harness, "N1");
     ASSERT_EQ(module_.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
     const auto added = standin.callsOf("ManageProductData");
     ASSERT_EQ(added.size(), 1u);
@@ -218,7 +169,7 @@ TEST_F(MagiDropExport, ABeamWithACustomNozzleCarriesItIntoMagiCad)
     EXPECT_NE(added[0].find("<Productkey>" + key + "</Productkey>"), std::string::npos) << added[0];
     EXPECT_EQ(standin.callsOf("SendCommand"),
               std::vector<std::string>{"-MAGICOOLINGBEAM\n" + beam.first + "\nN1\n" + key + "\n11\n30.0\nn\n"});
-    EXPECT_FALSE(exists(tempQpd()));
+    EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
 }
 
 TEST_F(MagiDropExport, EachFailedCheckTellsItsMessageAndSendsNothing)
@@ -265,7 +216,7 @@ TEST_F(MagiDropExport, EachFailedCheckTellsItsMessageAndSendsNothing)
         if (panel)
             b->layout.nsupply = 3;
         tavtest::ModalUiHarness harness({c.answer, IDOK});
-        typeUserCode(harness, "U1");
+        cadexptest::typeUserCode(harness, "U1");
         EXPECT_EQ(module_.entry()(b.get(), c.rfamode), -1);
         const std::string seen = cadexptest::seenText(harness);
         if (c.message) {
@@ -273,7 +224,7 @@ TEST_F(MagiDropExport, EachFailedCheckTellsItsMessageAndSendsNothing)
         }
         EXPECT_TRUE(standin.callsOf("SendCommand").empty());
         EXPECT_TRUE(standin.callsOf("ManageProductData").empty());
-        EXPECT_FALSE(exists(tempQpd()));
+        EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
     }
 }
 
@@ -286,7 +237,7 @@ TEST_F(MagiDropExport, ARefusedProductLeavesMagiCadsAnswer)
     ASSERT_TRUE(standin.ready());
     auto b = cadexptest::methodBlock("MIJ-100", "MEZ", 30.0f);
     tavtest::ModalUiHarness harness({IDOK, IDOK});
-    typeUserCode(harness, "U1");
+    cadexptest::typeUserCode(harness, "U1");
     EXPECT_EQ(module_.entry()(b.get(), 1), 0);
     const std::string seen = cadexptest::seenText(harness);
     EXPECT_NE(seen.find("Adding product failed, more details on FROM_MAGICAD.TXT\r\n"
@@ -301,7 +252,7 @@ TEST_F(MagiDropExport, ARefusedProductLeavesMagiCadsAnswer)
     EXPECT_EQ(bytes.str(), std::string(reinterpret_cast<const char*>(expected.data()), expected.size() * 2));
     in.close();
     DeleteFileA(answerFile.c_str());
-    EXPECT_FALSE(exists(tempQpd()));
+    EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
 }
 
 // A user who, once the range message is gone, types a new exhaust airflow
@@ -464,7 +415,7 @@ TEST_F(MagiDropExport, AHoodIsMadeOfItsPartsCollarsAndBody)
                   values.end());
         EXPECT_EQ(standin.callsOf("SendCommand"),
                   std::vector<std::string>{"_Move (handent \"" + hood + "\")\n 500,1700,0\n"});
-        EXPECT_FALSE(exists(tempQpd()));
+        EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
     }
 }
 

@@ -22,35 +22,11 @@
 
 namespace magidrop_hood_death_test {
 
-// The hood MIW as its exhaust (JIZ) and supply (QIW) products.
-const std::string kHoods = cadexptest::kMijDiffuserAndBeam + R"([JIZ MIW/*]
-1513 = "CE"
-1111 = 2
-1306 = 2.0
-1311 = 1, 500, 500, 0, 0
-1301 = 10.0
-1650 = {10, 200, 0, 50, 150, 25, 225}
-1651 = {100, 100.0}
-1653 = {80, 64.0, 31 29 28 27 25 22 17 11}, {120, 144.0, 41 39 38 37 35 32 27 21}
-[QIW MIW/*]
-1312 = 1, 0
-1306 = 2.0
-1650 = {10, 200, 0, 60, 250, 10, 100}
-1651 = {150, 40.0}
-1653 = {100, 17.8, 22 21 20 19 17 14 10 5}, {200, 71.1, 39 38 37 36 34 31 27 22}
-)";
-
-// A hood of 1000 x 600 mm with two collars on its top, and the collars'
-// model.
-const char kHoodModel[] = "rec 00 0\ni32 1204 2019080\nwtext 1505 Hood\n"
-                          "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 1000\ntext 1512 600\nf32 1303 400\n"
-                          "i16 1104 0\n"
-                          "rec PC 30\nvec 1451 500 300 0\nvec 1461 1 0 0\ni16 1129 111\n"
-                          "rec PC 31\nvec 1451 100 0 400\nvec 1461 0 0 1\ni16 1129 201\n"
-                          "rec PC 32\nvec 1451 900 0 400\nvec 1461 0 0 1\ni16 1129 202\n";
-const char kCollarModel[] = "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"
-                            "rec BX 10\nvec 1451 0 0 0\nvec 1466 0 0 1\ntext 1511 100\ntext 1512 100\nf32 1303 50\n"
-                            "i16 1104 0\n";
+// MIJ as a diffuser and as a beam, and the MIW hood; the hood and collar
+// models.
+const std::string& kHoods = cadexptest::kMijAndMiwHoods;
+using cadexptest::kCollarModel;
+using cadexptest::kHoodModel;
 
 // A project of MagiCAD 2013.11 with a supply and an extract system; its
 // server dies inside the first CreatePart.
@@ -114,9 +90,7 @@ TEST_F(MagiDropHoodServerDies, TheInsertionEndsAtTheFirstCollarWithOneMessage)
     EXPECT_EQ(standin.callsOf("CreatePart").size(), 1u);
     EXPECT_TRUE(standin.callsOf("SetValue").empty());
     EXPECT_TRUE(standin.callsOf("SendCommand").empty());
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof folder, folder);
-    EXPECT_EQ(GetFileAttributesA((std::string(folder) + "tav_magidrop.qpd").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
     DeleteFileA((cadexptest::narrow(tavtest::binPath()) + "\\FROM_MAGICAD.TXT").c_str());
 }
 

@@ -9,43 +9,15 @@
 
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
-#include "database/duv_database.h"
-#include "database/tools/databuild.h"
 #include "language/qlg_database.h"
 #include "tav_test_support.h"
+#include "tavmagi_sample_catalogue.h"
 #include "tavmagi_test_support.h"
 
 namespace magidrop_language_test {
-
-// The sample catalogue, whose beam JEN carries texts in a second language.
-class SampleCatalogue {
-public:
-    SampleCatalogue()
-    {
-        std::vector<std::wstring> tables;
-        for (const wchar_t* name : {L"groups.txt", L"parameters.txt", L"products_first.txt", L"products_more.txt",
-                                    L"products_second.txt", L"tables.txt"})
-            tables.push_back(tavtest::sourcePath(std::wstring(L"data\\catalogue\\") + name));
-        const std::wstring data = dir_.file(L"TAVQPC.DUV");
-        ok_ = qb_build_datafile(cadexptest::samplePath(L"TAVQPC.DDQ"), tables, data, message_) &&
-              duv_open_database(cadexptest::narrow(cadexptest::samplePath(L"TAVQPC.DDQ")).c_str(),
-                                cadexptest::narrow(data).c_str()) >= 0;
-    }
-    ~SampleCatalogue() { duv_close(); }
-    SampleCatalogue(const SampleCatalogue&) = delete;
-    SampleCatalogue& operator=(const SampleCatalogue&) = delete;
-    bool ok() const { return ok_; }
-    const std::string& message() const { return message_; }
-
-private:
-    tavtest::TempDir dir_;
-    bool ok_ = false;
-    std::string message_;
-};
 
 // The current language for one scope.
 class LanguageScope {
@@ -81,7 +53,8 @@ TEST(MagiDropLanguage, TheProductIsConfiguredInTheCurrentLanguage)
 {
     cadexptest::ProcessDatabase techdb(cadexptest::kMijDiffuserAndBeam);
     ASSERT_TRUE(techdb.ok()) << techdb.message();
-    SampleCatalogue catalogue;
+    // The sample catalogue, whose beam JEN carries texts in a second language.
+    cadexptest::SampleCatalogue catalogue;
     ASSERT_TRUE(catalogue.ok()) << catalogue.message();
     const struct {
         uint16_t language;

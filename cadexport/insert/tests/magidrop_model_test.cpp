@@ -39,9 +39,7 @@ TEST_F(MagiDropMissingModel, TheModelsMessageEndsTheCall)
         EXPECT_EQ(box.text.find(L"User code"), std::wstring::npos);
     EXPECT_TRUE(standin.callsOf("ManageProductData").empty());
     EXPECT_TRUE(standin.callsOf("SendCommand").empty());
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof folder, folder);
-    EXPECT_EQ(GetFileAttributesA((std::string(folder) + "tav_magidrop.qpd").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
 }
 
 } // namespace magidrop_model_test

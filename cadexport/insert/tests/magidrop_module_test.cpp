@@ -140,22 +140,10 @@ std::unique_ptr<hood_grouptype> group(bool island)
     return g;
 }
 
-std::string tempQpd(const char* suffix)
-{
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + "tav_magidrop" + suffix + ".qpd";
-}
-
-bool exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool anyTemporaryFile()
 {
     for (const char* suffix : {"00", "01", "10", "11"})
-        if (exists(tempQpd(suffix)))
+        if (cadexptest::fileExists(cadexptest::tempQpd(suffix)))
             return true;
     return false;
 }
@@ -303,7 +291,7 @@ TEST_F(MagiDropModule, EveryHoodGoesInWithItsPartsAndAllMoveTogether)
         size_t next = 0;
         for (const Hood& hood : c.hoods) {
             expectedProducts.insert(expectedProducts.end(), hood.products.begin(), hood.products.end());
-            expectedFiles.insert(expectedFiles.end(), hood.products.size(), tempQpd(hood.file));
+            expectedFiles.insert(expectedFiles.end(), hood.products.size(), cadexptest::tempQpd(hood.file));
             ASSERT_GE(created.size(), next + hood.collars.size() + 1);
             std::string collars;
             for (const std::string& expected : hood.collars) {
@@ -330,7 +318,7 @@ TEST_F(MagiDropModule, EveryHoodGoesInWithItsPartsAndAllMoveTogether)
         // The capture part's product data, read again on the host.
         if (!c.island && added.size() == expectedProducts.size())
             cadexptest::leaveForHostCheck("magidrop_module_capture", added[2],
-                                          {{"QPD/Filename", tempQpd("00")},
+                                          {{"QPD/Filename", cadexptest::tempQpd("00")},
                                            {"QPDClass/ID", "MEZ"},
                                            {"Usercode", "K1"},
                                            {"Productkey", "MIW/L-2000-400 CJ=4-2"}});
@@ -569,10 +557,7 @@ TEST_F(MagiDropAnswer, MagiCadsRefusalEndsEveryInsertionWithZero)
             ASSERT_TRUE(models->add(L"arvela_hood_collar.qmd", magidrop_module_test::kCollarModel));
         }
         tavtest::ModalUiHarness harness({IDOK});
-        harness.setOnShow([](HWND dlg) {
-            if (GetDlgItem(dlg, IDC_MD_USERCODE))
-                SetDlgItemTextA(dlg, IDC_MD_USERCODE, "U1");
-        });
+        cadexptest::typeUserCode(harness, "U1");
         int result = 1;
         if (c.path == kModule) {
             auto g = magidrop_module_test::group(false);
@@ -594,7 +579,7 @@ TEST_F(MagiDropAnswer, MagiCadsRefusalEndsEveryInsertionWithZero)
         EXPECT_NE(seen.find(c.message), std::string::npos) << seen;
         EXPECT_FALSE(standin.callsOf("ManageProductData").empty());
         EXPECT_EQ(standin.callsOf("SendCommand").size(), c.commands);
-        EXPECT_FALSE(magidrop_module_test::exists(magidrop_module_test::tempQpd("")));
+        EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
         EXPECT_FALSE(magidrop_module_test::anyTemporaryFile());
     }
 }

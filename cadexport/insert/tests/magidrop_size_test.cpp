@@ -13,25 +13,11 @@
 #include "cad_standin_client.h"
 #include "dialogs/magi_dialog_ids.h"
 #include "modal_ui_harness.h"
-#include "productdb/magi_productdb.h"
 #include "tav_test_support.h"
 #include "tavmagi_entry_support.h"
 #include "tavmagi_test_support.h"
 
 namespace magidrop_size_test {
-
-// The family key and the product key the insertion builds for the diffuser.
-std::pair<std::string, std::string> diffuserKeys()
-{
-    CMagiProductDb db(MAGI_EXPORT_INSERTION);
-    db.set_properties(nullptr, 0, "");
-    if (!db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", -999.0f, -999.0f, 0, 0, 1))
-        return {};
-    char family[200] = "", key[MAGI_PRODUCT_KEY_MAX + 1] = "";
-    db.family_key(family, sizeof family);
-    db.part_key(nullptr, 1, key, sizeof key);
-    return {family, key};
-}
 
 // A project whose supply device type lists one family with two sizes.
 std::string project(const std::string& family, const std::string& size1, const std::string& size2)
@@ -46,18 +32,6 @@ std::string project(const std::string& family, const std::string& size1, const s
            "value /Project/QPDclass[dSupplyType]/Part[1]/Size[2]/ProductKey=" + size2 + "\n";
 }
 
-bool exists(const std::string& path)
-{
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string tempQpd()
-{
-    char folder[MAX_PATH + 1] = {};
-    GetTempPathA(sizeof folder, folder);
-    return std::string(folder) + "tav_magidrop.qpd";
-}
-
 class MagiDropSize : public cadexptest::MethodEntryTest {
 protected:
     MagiDropSize() : MethodEntryTest("_magidrop_export@8", cadexptest::kMijDiffuserAndBeam) {}
@@ -65,7 +39,7 @@ protected:
 
 TEST_F(MagiDropSize, AProductWhoseSizeTheProjectLacksGetsNoInsertCommand)
 {
-    const auto keys = diffuserKeys();
+    const auto keys = cadexptest::mijDiffuserKeys();
     ASSERT_FALSE(keys.first.empty());
     const struct {
         const char* name;
@@ -97,7 +71,7 @@ TEST_F(MagiDropSize, AProductWhoseSizeTheProjectLacksGetsNoInsertCommand)
             EXPECT_TRUE(commands.empty()) << commands.front();
         else
             EXPECT_EQ(commands, std::vector<std::string>{c.command});
-        EXPECT_FALSE(exists(tempQpd()));
+        EXPECT_FALSE(cadexptest::fileExists(cadexptest::tempQpd()));
     }
 }
 

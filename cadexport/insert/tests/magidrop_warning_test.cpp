@@ -14,63 +14,12 @@
 #include "database/duv_database.h"
 #include "dialogs/magi_dialog_ids.h"
 #include "modal_ui_harness.h"
-#include "productdb/magi_productdb.h"
 #include "tav_test_support.h"
 #include "tavmagi_entry_support.h"
 #include "tavmagi_test_support.h"
+#include "tavmagi_window_support.h"
 
 namespace magidrop_warning_test {
-
-struct OwnedSearch {
-    HWND owner;
-    HWND found;
-};
-
-// A named stdcall procedure: a lambda has no stdcall conversion in the 32-bit tree.
-BOOL CALLBACK findOwnedMessage(HWND wnd, LPARAM lp)
-{
-    auto* s = reinterpret_cast<OwnedSearch*>(lp);
-    wchar_t cls[16] = L"";
-    GetClassNameW(wnd, cls, 16);
-    if (GetWindow(wnd, GW_OWNER) != s->owner || !IsWindowVisible(wnd) || wcscmp(cls, L"#32770") != 0)
-        return TRUE;
-    s->found = wnd;
-    return FALSE;
-}
-
-// The visible dialog window of this thread that the window owns.
-HWND ownedMessage(HWND owner)
-{
-    OwnedSearch search{owner, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), findOwnedMessage, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
-// The texts of a window's static controls, each followed by "|".
-std::wstring staticTexts(HWND wnd)
-{
-    std::wstring all;
-    for (HWND child = GetWindow(wnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        wchar_t cls[16] = L"";
-        wchar_t text[256] = L"";
-        GetClassNameW(child, cls, 16);
-        if (_wcsicmp(cls, L"Static") == 0 && GetWindowTextW(child, text, 256) > 0)
-            all += std::wstring(text) + L"|";
-    }
-    return all;
-}
-
-std::pair<std::string, std::string> diffuserKeys()
-{
-    CMagiProductDb db(MAGI_EXPORT_INSERTION);
-    db.set_properties(nullptr, 0, "");
-    if (!db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", -999.0f, -999.0f, 0, 0, 1))
-        return {};
-    char family[200] = "", key[MAGI_PRODUCT_KEY_MAX + 1] = "";
-    db.family_key(family, sizeof family);
-    db.part_key(nullptr, 1, key, sizeof key);
-    return {family, key};
-}
 
 std::string project(const std::pair<std::string, std::string>& keys)
 {
@@ -99,7 +48,7 @@ TEST(MagiDropWarning, SeveralConnectionsOffTheSquareLawAreWarnedBesideTheDialog)
         ASSERT_TRUE(cadexptest::openSampleCatalogue());
         const cadexptest::MethodModule module("_magidrop_export@8");
         ASSERT_NE(module.entry(), nullptr);
-        const auto keys = diffuserKeys();
+        const auto keys = cadexptest::mijDiffuserKeys();
         ASSERT_FALSE(keys.first.empty());
         cadexptest::CadStandin standin(project(keys));
         ASSERT_TRUE(standin.ready());
@@ -115,9 +64,9 @@ TEST(MagiDropWarning, SeveralConnectionsOffTheSquareLawAreWarnedBesideTheDialog)
                 sawDialog = true;
                 SetDlgItemTextA(shown, IDC_MD_USERCODE, "U1");
             }
-            const HWND box = dialog ? ownedMessage(shown) : shown;
+            const HWND box = dialog ? cadexptest::ownedDialog(shown) : shown;
             if (box && message.empty())
-                message = staticTexts(box);
+                message = cadexptest::staticTexts(box);
         });
         EXPECT_EQ(module.entry()(b.get(), 1), 0) << cadexptest::seenText(harness);
         EXPECT_TRUE(sawDialog);

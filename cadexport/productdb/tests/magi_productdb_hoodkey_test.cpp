@@ -33,6 +33,16 @@ const char kHoodParts[] = R"(
 1651 = {150, 40.0}
 )";
 
+// The sample data's folders, the hood's parts in the technical database and
+// the collar model in the local model folder, while the object lives.
+struct HoodParts {
+    HoodParts() : collar(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n")) {}
+    cadexptest::Folders folders{tavtest::binPath() + L"\\data"};
+    cadexptest::ProcessDatabase techdb{kHoodParts};
+    adevicetest::LocalModelFolder models;
+    bool collar;
+};
+
 qa_propar pair(const char* key, const char* value)
 {
     qa_propar p{};
@@ -43,11 +53,9 @@ qa_propar pair(const char* key, const char* value)
 
 TEST(MagiProductDbHoodKey, AHoodsKeysHoldTheirSpecialPairsAndFitWhenTheyCan)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb(kHoodParts);
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"));
+    const HoodParts hood;
+    ASSERT_TRUE(hood.techdb.ok()) << hood.techdb.message();
+    ASSERT_TRUE(hood.collar);
     // A hood of seven pairs and more, as a hood's configuration gives them.
     const std::vector<qa_propar> pairs = {pair("WE", "2"),  pair("L", "2400"), pair("W", "1200"), pair("H", "555"),
                                           pair("EC", "2"),  pair("ED", "Y"),   pair("NB", "1"),   pair("SC", "2"),
@@ -103,11 +111,9 @@ TEST(MagiProductDbHoodKey, AHoodsKeysHoldTheirSpecialPairsAndFitWhenTheyCan)
 // and a note for another key shows again.
 TEST(MagiProductDbKeyNote, TheSameLongKeyIsNotedOncePerSessionOfTheModule)
 {
-    cadexptest::Folders folders(tavtest::binPath() + L"\\data");
-    cadexptest::ProcessDatabase techdb(kHoodParts);
-    ASSERT_TRUE(techdb.ok()) << techdb.message();
-    adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", "rec 00 0\ni32 1204 2019080\nwtext 1505 Collar\n"));
+    const HoodParts hood;
+    ASSERT_TRUE(hood.techdb.ok()) << hood.techdb.message();
+    ASSERT_TRUE(hood.collar);
     const std::vector<qa_propar> pairs = {pair("WE", "2"), pair("L", "2400"), pair("W", "1200"), pair("H", "555"),
                                           pair("EC", "2"), pair("ED", "Y"),   pair("NB", "1"),   pair("SC", "2"),
                                           pair("SD", "N"), pair("CJ", "4")};

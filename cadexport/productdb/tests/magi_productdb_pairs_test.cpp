@@ -53,16 +53,6 @@ std::vector<qa_propar> propertyPairs(std::initializer_list<std::pair<const char*
     return out;
 }
 
-// A symbol model named `name` with a parameter for each of the names.
-std::string symbolModel(const char* name, std::initializer_list<const char*> parameters)
-{
-    std::string text = std::string("rec 00 0\ni32 1204 2019080\nwtext 1505 ") + name + "\n";
-    int index = 0;
-    for (const char* parameter : parameters)
-        text += "rec AP " + std::to_string(++index) + "\ntext 1501 " + parameter + "\nf32 1304 1\n";
-    return text;
-}
-
 // What setup made of one product: its flow data's text and flow data, key,
 // description and dialog flags; `set` false with the messages shown.
 struct SetUpProduct {
@@ -113,7 +103,7 @@ TEST(MagiProductDbSpecialPairs, JokTakesItsNozzleSettingAndAqCurve)
     cadexptest::ProcessDatabase techdb(jok + kJokAqOpening + "\n" + exhaust);
     ASSERT_TRUE(techdb.ok()) << techdb.message();
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_jok.qmd", symbolModel("Coil device", {"L", "TC"})));
+    ASSERT_TRUE(models.add(L"arvela_adevice_jok.qmd", cadexptest::modelWithParameters("Coil device", {"L", "TC"})));
     const auto pairs = propertyPairs({{"L", "1200"}, {"TC", "C"}, {"FD", "R"}, {"AQ", "Y"}});
 
     const SetUpProduct supply = setUp("MEZ", "JOK-1200", pairs, 5.0f);
@@ -153,7 +143,7 @@ TEST(MagiProductDbSpecialPairs, JokWithoutAnAqHasNoCurve)
     cadexptest::ProcessDatabase techdb(sampleTable(L"jok.txt") + kJokAqOpening);
     ASSERT_TRUE(techdb.ok()) << techdb.message();
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_jok.qmd", symbolModel("Coil device", {"L", "TC"})));
+    ASSERT_TRUE(models.add(L"arvela_adevice_jok.qmd", cadexptest::modelWithParameters("Coil device", {"L", "TC"})));
     const SetUpProduct plain = setUp("MEZ", "JOK-1200", propertyPairs({{"L", "1200"}, {"TC", "C"}}), 5.0f);
     EXPECT_FALSE(plain.set);
     EXPECT_EQ(plain.shown, "Error: Flowdata not found");
@@ -188,7 +178,7 @@ TEST(MagiProductDbSpecialPairs, QovLeadsWithItsOm)
         SCOPED_TRACE(c.name);
         adevicetest::LocalModelFolder models;
         const std::wstring file = std::wstring(L"arvela_adevice_") + (c.code[2] == 'V' ? L"qov" : L"qox") + L".qmd";
-        ASSERT_TRUE(models.add(file, symbolModel("Diffuser", c.model)));
+        ASSERT_TRUE(models.add(file, cadexptest::modelWithParameters("Diffuser", c.model)));
         const SetUpProduct product = setUp("MEZ", c.code, c.pairs, MAGI_NO_ADJUSTMENT);
         ASSERT_TRUE(product.set) << product.shown;
         EXPECT_EQ(product.shown, "");

@@ -182,16 +182,6 @@ std::vector<qa_propar> pairs(std::initializer_list<std::pair<const char*, const 
     return pairsOf(list);
 }
 
-// A model file's text: its name and a parameter record for each pair key.
-std::string modelText(const char* name, std::initializer_list<const char*> parameters)
-{
-    std::string text = std::string("rec 00 0\ni32 1204 2019080\nwtext 1505 ") + name + "\n";
-    int index = 0;
-    for (const char* parameter : parameters)
-        text += "rec AP " + std::to_string(++index) + "\ntext 1501 " + parameter + "\nf32 1304 1\n";
-    return text;
-}
-
 // A product set up without adjustments and its records written, with no
 // message shown on the way; a device type given replaces the product's own.
 ::testing::AssertionResult createProducts(CMagiProductDb& db, const char* cls, const char* code, int16_t rfamode,
@@ -731,7 +721,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(data_.withCatalogue());
-        ASSERT_TRUE(models_.add(L"arvela_adevice_qik.qmd", modelText("Beam", {"S", "L"})));
+        ASSERT_TRUE(models_.add(L"arvela_adevice_qik.qmd", cadexptest::modelWithParameters("Beam", {"S", "L"})));
     }
     TechData data_;
     adevicetest::LocalModelFolder models_;
@@ -838,7 +828,8 @@ TEST_F(MagiProductDbRecords, ALongKeyIsShownWithTheOneUsed)
     const auto props = pairs({{"CE", "(1)"}, {"XA", "ABCDEF"}, {"XB", "ABCDEF"}, {"XC", "ABCDEF"}});
     // A model that has the four pairs as parameters.
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_mij.qmd", modelText("Diffuser", {"CE", "XA", "XB", "XC"})));
+    ASSERT_TRUE(
+        models.add(L"arvela_adevice_mij.qmd", cadexptest::modelWithParameters("Diffuser", {"CE", "XA", "XB", "XC"})));
     CMagiProductDb db(MAGI_EXPORT_INSERTION);
     db.set_properties(props.data(), static_cast<int32_t>(props.size()), "");
     ASSERT_TRUE(db.setup(nullptr, "MEZ", "", "", "MIJ-100", "", "", MAGI_NO_ADJUSTMENT, MAGI_NO_ADJUSTMENT, 0, 0, 1));
@@ -890,7 +881,8 @@ TEST(MagiProductDbDamper, ShapeRulesOfTheInsertion)
 bool addDamperModels(const adevicetest::LocalModelFolder& models)
 {
     for (const wchar_t* family : {L"dmp", L"dmf", L"dmr", L"dmk", L"dmu", L"dmo", L"dmn"})
-        if (!models.add(std::wstring(L"arvela_adevice_") + family + L".qmd", modelText("Damper", {"SA"})))
+        if (!models.add(std::wstring(L"arvela_adevice_") + family + L".qmd",
+                        cadexptest::modelWithParameters("Damper", {"SA"})))
             return false;
     return true;
 }
@@ -1052,7 +1044,7 @@ TEST(MagiProductDbHood, HoodKeysChangeTheirCodeFields)
     TechData data(kHoodExhaust + kHoodSupply);
     ASSERT_TRUE(data.ok());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", modelText("Collar", {"L"})));
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", cadexptest::modelWithParameters("Collar", {"L"})));
     const auto props = pairs({{"L", "2400"}, {"W", "1200"}});
     const struct {
         float length;
@@ -1141,7 +1133,7 @@ TEST(MagiProductDbHood, SpecialPairsOfTheHoodsParts)
     TechData data(kHoodExhaust + kHoodSupply);
     ASSERT_TRUE(data.ok());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", modelText("Collar", {"L"})));
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", cadexptest::modelWithParameters("Collar", {"L"})));
     const struct {
         const char* accessories;
         std::vector<std::pair<const char*, const char*>> props;
@@ -1174,7 +1166,7 @@ TEST(MagiProductDbHood, TheWrittenExhaustPartIsOneCollarsShare)
     TechData data(kHoodExhaust);
     ASSERT_TRUE(data.ok());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", modelText("Collar", {"L"})));
+    ASSERT_TRUE(models.add(L"arvela_hood_collar.qmd", cadexptest::modelWithParameters("Collar", {"L"})));
     // The range written without an "EC" pair, then the share of each count.
     const struct {
         const char* collars;   // null: no "EC" pair
@@ -1403,7 +1395,7 @@ TEST(MagiProductDbSearchCodes, KeysAndDescriptionsTakeTheSearchCodes)
     TechData data;
     ASSERT_TRUE(data.withCatalogue());
     adevicetest::LocalModelFolder models;
-    ASSERT_TRUE(models.add(L"arvela_adevice_qok.qmd", modelText("Beam", {"S", "D", "L", "XA"})));
+    ASSERT_TRUE(models.add(L"arvela_adevice_qok.qmd", cadexptest::modelWithParameters("Beam", {"S", "D", "L", "XA"})));
     const struct {
         std::vector<std::pair<const char*, const char*>> props;
         const char *key, *description;
