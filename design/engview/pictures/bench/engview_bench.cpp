@@ -33,6 +33,7 @@
 #include "entry/dsg_state.h"
 #include "engview_gdi_count.h"
 #include "engview_page_canvas.h"
+#include "engview_page_room.h"
 #include "env/qa_appenv.h"
 #include "fonts/qafont.h"
 #include "room/loc_room.h"
@@ -200,21 +201,8 @@ int main()
     values.qv1 = 40.0f;
     values.damper_pos = values.other1 = -999.0f;
     block->mixing.mpp = -999.0f;
+    engviewtest::set_page_room();
     loc_roomtype& room = dsg_st.locroom;
-    room.length = 6.0f;
-    room.width = 4.0f;
-    room.height = 2.7f;
-    room.zone_height = 1.8f;
-    room.zone_wall_distance = 0.5f;
-    room.accessory_kind = 1;
-    room.accessory_height = 2.5f;
-    room.main_count = 2;
-    room.jet_results[2][0] = 0.4f;
-    room.jet_results[0][0] = 0.2f;
-    dsg_st.panel_value = 30.0f;
-    dsg_st.viewdir[0] = 1.0;
-    dsg_st.viewdir[1] = -0.5;
-    dsg_st.viewdir[2] = 0.4;
 
     const engviewtest::PageCanvas canvas;
     HDC dc = canvas.dc();

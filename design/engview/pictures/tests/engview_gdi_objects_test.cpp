@@ -19,6 +19,8 @@
 #include "engview/pictures/engview_values.h"
 #include "engview_gdi_count.h"
 #include "engview_page_canvas.h"
+#include "engview_page_room.h"
+#include "engview_saved_state.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "fonts/qafont.h"
@@ -32,8 +34,7 @@ class EngviewGdiObjects : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = std::make_unique<dsg_statetype>();
-        std::memcpy(saved_.get(), &dsg_st, sizeof dsg_st);
+        saved_.save();
         block_ = std::make_unique<ombr_methoddatatype>();
         std::memset(block_.get(), 0, sizeof *block_);
         dsg_roomdatatype& r = block_->room;
@@ -50,24 +51,10 @@ protected:
         values_.qv1 = 40.0f;
         values_.damper_pos = values_.outer_pos = values_.inner_pos = values_.other1 = -999.0f;
         room_init(&dsg_st.locroom);
-        loc_roomtype& room = dsg_st.locroom;
-        room.length = 6.0f;
-        room.width = 4.0f;
-        room.height = 2.7f;
-        room.zone_height = 1.8f;
-        room.zone_wall_distance = 0.5f;
-        room.accessory_kind = 1;
-        room.accessory_height = 2.5f;
-        room.main_count = 2;
-        room.jet_results[2][0] = 0.4f;
-        room.jet_results[0][0] = 0.2f;
+        engviewtest::set_page_room();
         dsg_st.opcase = 0;
         dsg_st.zunt_series = 0;
         dsg_st.layoutflags = 0;
-        dsg_st.panel_value = 30.0f;
-        dsg_st.viewdir[0] = 1.0;
-        dsg_st.viewdir[1] = -0.5;
-        dsg_st.viewdir[2] = 0.4;
         block_->dc[0] = canvas_.dc();
         dsg_block_set_dc_modes(block_.get());
     }
@@ -75,7 +62,7 @@ protected:
     {
         room_release(&dsg_st.locroom);
         engview_values_clear();
-        std::memcpy(&dsg_st, saved_.get(), sizeof dsg_st);
+        saved_.restore();
     }
     // One picture as the picture driver draws it: the room through the kept
     // handle, the renderer's values and ETO mark, and the data page.
@@ -117,7 +104,7 @@ protected:
                 drawPage(qd, k.kind, k.category, code);
     }
 
-    std::unique_ptr<dsg_statetype> saved_;
+    engviewtest::SavedDesignState saved_;
     std::unique_ptr<ombr_methoddatatype> block_;
     dsg_valuestype values_{};
     engviewtest::PageCanvas canvas_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engview/pictures/engview_results.h"
+#include "engview_beam_row.h"
 #include "engview_test_state.h"
 #include "entry/dsg_method.h"
 #include "ombr_methoddata.h"
@@ -63,16 +64,7 @@ std::unique_ptr<ombr_methoddatatype> designedBlock(int16_t units)
     std::strcpy(block->productcode, "ZXB-1800");
     block->layout.nsupply = units;
     block->modulerow = 0;
-    dsg_devicetype& row = block->beamrows[0];
-    row.bq1 = 61.0f;
-    row.ba1 = 3.5f;
-    row.be2 = 48.0f;
-    row.bq5 = 41.0f;
-    row.ba5 = 2.5f;
-    row.be6 = 38.0f;
-    row.bap = -999.0f;
-    row.bapflag = 3;
-    row.bub = 7;
+    engviewtest::set_beam_row(block->beamrows[0], -999.0f);
     block->displacement.dqs = 90.4f;
     block->displacement.dqw = 70.6f;
     block->mixing.mqs = 45.2f;

@@ -14,10 +14,10 @@
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
+#include "engview_saved_state.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "fonts/qafont.h"
-#include "fonts/qapen.h"
 #include "room/loc_room.h"
 #include "services/dsg_view_services.h"
 #include "tav_test_support.h"
@@ -30,9 +30,7 @@ class EngviewPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = std::make_unique<dsg_statetype>();
-        std::memcpy(saved_.get(), &dsg_st, sizeof dsg_st);
-        system_ = unit_get_system();
+        saved_.save();
         unit_set_system("SI");
         block_ = std::make_unique<ombr_methoddatatype>();
         std::memset(block_.get(), 0, sizeof *block_);
@@ -60,31 +58,19 @@ protected:
         values_.damper_pos = values_.outer_pos = values_.inner_pos = -999.0f;
         values_.other1 = -999.0f;
         block_->mixing.mpp = -999.0f;
-        dsg_st.kind = DSG_KIND_BEAM;
-        dsg_st.opcase = 0;
-        dsg_st.zunt_series = 0;
-        dsg_st.category = 0;
-        dsg_st.layoutflags = 0;
+        engviewtest::set_page_device(DSG_KIND_BEAM, "ZXB-1800-600", "ZXB");
         dsg_st.lpa_floor = 0.0f;
-        std::strcpy(dsg_st.code, "ZXB-1800-600");
-        std::strcpy(dsg_st.tdclass, "ZXB");
-        dsg_st.accessory_code[0] = 0;
         room_init(&room_);
         room_.main_count = 1;
-        qafont_check("JET_TBT", "Arial", "", 25, 0, 0, 0, 0, 0);
-        qafont_check("JET_TBT_B", "Arial", "B", 25, 0, 0, 0, 0, 0);
+        engviewtest::define_page_tools();
         qafont_check("JET_VER", "Arial", "", 20, 0, 0, 0, 0, 0);
-        qapen_check("JET_TB1", 0, 2, 0, 0, 0);
-        qapen_check("JET_TB2", 0, 4, 0, 0, 0);
         pageValues(1);
     }
     void TearDown() override
     {
         room_release(&room_);
         engview_values_clear();
-        std::memcpy(&dsg_st, saved_.get(), sizeof dsg_st);
-        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
-        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+        saved_.restore();
     }
     // The page values as the renderer leaves them for n devices.
     void pageValues(int16_t n, HDC dc = nullptr)
@@ -115,11 +101,10 @@ protected:
     }
     static bool has(engviewtest::EmfRecorder& emf, const std::wstring& part) { return emf.find(part) != nullptr; }
 
-    std::unique_ptr<dsg_statetype> saved_;
+    engviewtest::SavedDesignState saved_;
     std::unique_ptr<ombr_methoddatatype> block_;
     dsg_valuestype values_{};
     loc_roomtype room_;
-    int16_t system_ = 0;
 };
 
 TEST_F(EngviewPages, BeamUnitLevelRowOnlyWithOneDevice)

@@ -14,10 +14,10 @@
 #include "engview/pictures/engview_text.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
+#include "engview_saved_state.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "fonts/qafont.h"
-#include "fonts/qapen.h"
 #include "room/loc_room.h"
 #include "services/dsg_view_services.h"
 #include "units/qa_units.h"
@@ -39,9 +39,7 @@ class EngviewRender : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        saved_ = std::make_unique<dsg_statetype>();
-        std::memcpy(saved_.get(), &dsg_st, sizeof dsg_st);
-        system_ = unit_get_system();
+        saved_.save();
         unit_set_system("SI");
         block_ = std::make_unique<ombr_methoddatatype>();
         std::memset(block_.get(), 0, sizeof *block_);
@@ -63,26 +61,14 @@ protected:
         values_.supply1 = 16.0f;
         values_.damper_pos = values_.outer_pos = values_.inner_pos = -999.0f;
         values_.other1 = -999.0f;
-        dsg_st.kind = DSG_KIND_DIFFUSER;
-        dsg_st.opcase = 0;
-        dsg_st.zunt_series = 0;
-        dsg_st.category = 0;
-        dsg_st.layoutflags = 0;
-        std::strcpy(dsg_st.code, "XQD-125");
-        std::strcpy(dsg_st.tdclass, "XQD");
-        dsg_st.accessory_code[0] = 0;
-        qafont_check("JET_TBT", "Arial", "", 25, 0, 0, 0, 0, 0);
-        qafont_check("JET_TBT_B", "Arial", "B", 25, 0, 0, 0, 0, 0);
+        engviewtest::set_page_device(DSG_KIND_DIFFUSER, "XQD-125", "XQD");
+        engviewtest::define_page_tools();
         qafont_check("JET_VER", "Arial", "", 20, 0, 0, 0, 0, 0);
-        qapen_check("JET_TB1", 0, 2, 0, 0, 0);
-        qapen_check("JET_TB2", 0, 4, 0, 0, 0);
     }
     void TearDown() override
     {
         engview_values_clear();
-        std::memcpy(&dsg_st, saved_.get(), sizeof dsg_st);
-        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
-        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+        saved_.restore();
     }
     int render(engviewtest::EmfRecorder& emf)
     {
@@ -99,10 +85,9 @@ protected:
         return L"(none)";
     }
 
-    std::unique_ptr<dsg_statetype> saved_;
+    engviewtest::SavedDesignState saved_;
     std::unique_ptr<ombr_methoddatatype> block_;
     dsg_valuestype values_{};
-    int16_t system_ = 0;
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engview/pictures/engview_results.h"
+#include "engview_beam_row.h"
 #include "engview_test_state.h"
 #include "entry/dsg_method.h"
 #include "gwarray.h"
@@ -27,15 +28,7 @@ dsg_devicetype& beamRow(ombr_methoddatatype* block)
 {
     block->modulerow = 1;
     dsg_devicetype& row = block->beamrows[1];
-    row.bq1 = 61.0f;
-    row.ba1 = 3.5f;
-    row.be2 = 48.0f;
-    row.bq5 = 41.0f;
-    row.ba5 = 2.5f;
-    row.be6 = 38.0f;
-    row.bap = 2.0f;
-    row.bapflag = 3;
-    row.bub = 7;
+    engviewtest::set_beam_row(row, 2.0f);
     return row;
 }
 

@@ -12,10 +12,9 @@
 #include "engview/pictures/engview_pages.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
+#include "engview_saved_state.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "fonts/qafont.h"
-#include "fonts/qapen.h"
 #include "room/loc_room.h"
 #include "units/qa_units.h"
 
@@ -25,8 +24,7 @@ class EngviewWukSwitch : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::memcpy(saved_.get(), &dsg_st, sizeof dsg_st);
-        system_ = unit_get_system();
+        saved_.save();
         unit_set_system("SI");
         std::memset(block_.get(), 0, sizeof *block_);
         dsg_roomdatatype& r = block_->room;
@@ -48,29 +46,17 @@ protected:
         values_.other1 = -999.0f;
         block_->mixing.mpp = -999.0f;
         dsg_st.dbh = -1;
-        dsg_st.kind = DSG_KIND_BEAM;
-        dsg_st.opcase = 0;
-        dsg_st.zunt_series = 1;
-        dsg_st.category = 0;
-        dsg_st.layoutflags = 0;
-        std::strcpy(dsg_st.code, "QIK/A-2400");
-        std::strcpy(dsg_st.tdclass, "NEJ");
+        engviewtest::set_page_device(DSG_KIND_BEAM, "QIK/A-2400", "NEJ", 1);
         dsg_st.params[0] = 0;
-        dsg_st.accessory_code[0] = 0;
         room_init(&room_);
         room_.main_count = 1;
-        qafont_check("JET_TBT", "Arial", "", 25, 0, 0, 0, 0, 0);
-        qafont_check("JET_TBT_B", "Arial", "B", 25, 0, 0, 0, 0, 0);
-        qapen_check("JET_TB1", 0, 2, 0, 0, 0);
-        qapen_check("JET_TB2", 0, 4, 0, 0, 0);
+        engviewtest::define_page_tools();
     }
     void TearDown() override
     {
         room_release(&room_);
         engview_values_clear();
-        std::memcpy(&dsg_st, saved_.get(), sizeof dsg_st);
-        static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
-        unit_set_system(names[system_ >= 0 && system_ <= 4 ? system_ : 0]);
+        saved_.restore();
     }
     // The Min page's values for one device as the renderer leaves them, the
     // WUK opening as given.
@@ -110,11 +96,10 @@ protected:
         return L"";
     }
 
-    std::unique_ptr<dsg_statetype> saved_ = std::make_unique<dsg_statetype>();
+    engviewtest::SavedDesignState saved_;
     std::unique_ptr<ombr_methoddatatype> block_ = std::make_unique<ombr_methoddatatype>();
     dsg_valuestype values_{};
     loc_roomtype room_;
-    int16_t system_ = 0;
 };
 
 } // namespace
