@@ -10,6 +10,7 @@
 #include "entry/dsg_state.h"
 #include "prepare/dsg_defaults.h"
 #include "prepare/dsg_prepare.h"
+#include "readers/dsg_tdcache.h"
 #include "support/dsg_support.h"
 
 namespace dsg_panel_prepare_detail {
@@ -75,6 +76,10 @@ void dsg_panel_values_read(void)
     // The case's panel value is the inner diameter of the panel's water pipe
     // (mm), which the sections' water pressure drop is worked with.
     dsg_st.panel_pipe_d = dsg_st.panel_value;
+    // Only a panel whose flow data reach an airflow carries air.
+    float lowest = 0.0f, highest = 0.0f;
+    if (dsg_qv_range(dsg_st.tdclass, dsg_st.code, dsg_st.params, &lowest, &highest) != 0 || lowest < 0.05f)
+        dsg_st.panel_value = 0.0f;
 }
 
 void dsg_panel_sections_default(ombr_methoddatatype* block)

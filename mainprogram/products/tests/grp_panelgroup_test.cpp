@@ -24,6 +24,7 @@
 #include "psel_product.h"
 #include "psel_rowtypes.h"
 #include "psel_view_fixture.h"
+#include "room/qa_default_room.h"
 
 namespace {
 
@@ -39,11 +40,35 @@ protected:
         mlib_free_all();
         SearchViewTest::TearDown();
     }
-    // A panel's design text in the panel group id.
-    static std::string panel(const char* id)
+    // The design text of a panel ZOK-600-2400 in the panel group id: the
+    // program's default room with the given room temperature, one panel, and
+    // the panel row's water sections.
+    static std::string panel(const char* id, float roomTemperature = 24.0f, int16_t sections = 1,
+                             const char* split = "1")
     {
-        auto block = qa_designdata_test::fullBlock(qa_designdata_test::Device::panel);
-        std::strcpy(block->panelrows[0].pnb, id);
+        auto block = qa_designdata_test::zeroBlock();
+        const char* code = "ZOK-600-2400";
+        std::strcpy(block->productcode, code);
+        EXPECT_EQ(qa_get_default_room(&block->room), 0);
+        block->room.status = 3;
+        block->room.rts = roomTemperature;
+        dsg_layouttype& layout = block->layout;
+        std::strcpy(layout.code, code);
+        layout.status = 3;
+        layout.inr = layout.inc = 1;
+        layout.nplain = 1;
+        layout.iih = 2.7f;
+        dsg_panelrowtype& row = block->panelrows[0];
+        std::strcpy(row.coolcode, code);
+        row.coolflag1 = row.coolflag2 = 3;
+        row.pt2 = 15.0f;
+        row.pt3 = 17.0f;
+        row.pq2 = 0.015f;
+        std::strcpy(row.pnb, id);
+        row.pqd = sections;
+        row.pwp = 1;
+        std::strcpy(row.pws, split);
+        block->nmodulerows = 1;
         std::string text(30000, '\0');
         EXPECT_EQ(qa_varbuf_write_designdata(block.get(), &text[0], 30000), 0);
         text.resize(std::strlen(text.c_str()));
@@ -84,6 +109,27 @@ TEST_F(PanelGroupTest, TheGroupsFirstRowBecomesThePanelModule)
     EXPECT_EQ(grp_panel_group_to_block(block.get(), 0, 0), -1) << "a row of no group";
     EXPECT_EQ(grp_panel_group_to_block(block.get(), 0, 4), -1) << "no such row";
     EXPECT_EQ(grp_panel_group_to_block(block.get(), 3, 1), -1) << "no such position";
+}
+
+// The design module works the group with the room and the water sections of
+// the group's first row: they reach the block as that row's design data hold
+// them, whichever member was asked about.
+TEST_F(PanelGroupTest, TheBlockCarriesTheFirstMembersRoomAndSections)
+{
+    add("ZOK-600-2400", panel("G1", 25.5f, 2, "1-1"));
+    add("ZOK-600-2400", panel("G1", 21.0f, 1, "1"));
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_panel_group_to_block(block.get(), 0, 1), 0);
+    const float temperature = block->room.rts, height = block->layout.iih;  // packed fields by value
+    const int16_t sections = block->panelrows[0].pqd, connection = block->panelrows[0].pwp;
+    const int16_t status = block->room.status;
+    EXPECT_FLOAT_EQ(temperature, 25.5f) << "the first member's room";
+    EXPECT_EQ(status, 3) << "a room read from the design data";
+    EXPECT_FLOAT_EQ(height, 2.7f);
+    EXPECT_EQ(sections, 2);
+    EXPECT_EQ(connection, 1);
+    EXPECT_STREQ(block->panelrows[0].pws, "1-1");
+    EXPECT_STREQ(block->panelrows[0].coolcode, "ZOK-600-2400");
 }
 
 TEST_F(PanelGroupTest, AModuleRowTakesItsCountsCodesAndDesignData)
@@ -189,6 +235,11 @@ TEST_F(PanelGroupTest, AddingADesignedGroupMakesARowPerModule)
     ASSERT_EQ(modules, 1) << "the row's panel module";
     EXPECT_STREQ(designed->panelrows[0].pnb, "G1");
     EXPECT_EQ(+designed->designstate, 2) << "the design module marked its panel group";
+    // The panel's water side was worked for the group's room (24 degC) and
+    // its water of 15 and 17 degC.
+    const float capacity = designed->panelrows[0].pp1, drop = designed->panelrows[0].pe3;
+    EXPECT_GT(capacity, 50.0f);
+    EXPECT_GT(drop, 0.0f);
     psel_add_to_project(wnd_, 0);
     ord_positiontype* pos = ord_pos_at(ord_document(), 0);
     ASSERT_EQ(pos->rows.count, 2) << "the group's row stays, its designed module is added";

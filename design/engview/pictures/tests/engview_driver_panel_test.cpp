@@ -245,6 +245,14 @@ TEST_F(EngviewPanelPages, PlainPanelDesigns)
     ASSERT_EQ(design(plain, data.dc(), water.dc()), 0);
     EXPECT_TRUE(ui.seen().empty());
     expectValue(data, L"Panel capacity:", L"127 W");
+    // ZOK has no airflow in its flow data: a panel without air, whose water
+    // rows stand in the right column and which has no supply air rows.
+    for (const wchar_t* label : {L"Inlet water temperature:", L"Water flow:", L"Panel capacity:"}) {
+        const engviewtest::EmfText* t = data.find(label);
+        ASSERT_NE(t, nullptr);
+        EXPECT_GE(t->x, 750) << narrowText(label) << " in the right column";
+    }
+    EXPECT_EQ(data.find(L"Supply air flow:"), nullptr);
     const engviewtest::EmfText* name = water.find(L"ZOK");
     ASSERT_NE(name, nullptr);
     const engviewtest::EmfText* capacity = nullptr;
