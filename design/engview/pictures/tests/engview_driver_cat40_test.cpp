@@ -7,6 +7,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <cwchar>
 #include <functional>
@@ -71,7 +73,9 @@ void keptPassiveRow(ombr_methoddatatype& b, const Cat40Options& o)
     }
 }
 
-// Lines an enhanced metafile drew with a pen of one colour.
+// The distinct straight lines an enhanced metafile drew with a pen of one
+// colour: pieces of one line (a line drawn in parts around something that
+// hides it) count once.
 class EmfPenLines {
 public:
     explicit EmfPenLines(COLORREF colour) : colour_(colour), dc_(CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr)) {}
@@ -79,7 +83,7 @@ public:
     EmfPenLines(const EmfPenLines&) = delete;
     EmfPenLines& operator=(const EmfPenLines&) = delete;
     HDC dc() const { return dc_; }
-    // Closes the recording (once): the line segments drawn in the colour.
+    // Closes the recording (once): the lines drawn in the colour.
     int count()
     {
         if (!closed_ && dc_) {
@@ -88,10 +92,19 @@ public:
             EnumEnhMetaFile(nullptr, emf, readRecord, this, nullptr);
             DeleteEnhMetaFile(emf);
         }
-        return segments_;
+        return static_cast<int>(lines_.size());
     }
 
 private:
+    struct Segment {
+        double x0, y0, x1, y1;
+        double length() const { return std::hypot(x1 - x0, y1 - y0); }
+        // Distance of a point from the line this segment lies on.
+        double distance(double x, double y) const
+        {
+            return std::fabs((x1 - x0) * (y - y0) - (y1 - y0) * (x - x0)) / length();
+        }
+    };
     static int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
     {
         auto* self = reinterpret_cast<EmfPenLines*>(data);
@@ -116,22 +129,53 @@ private:
                 self->current_ = CLR_INVALID;
             break;
         }
-        case EMR_LINETO:
-            self->add(1);
+        case EMR_MOVETOEX: {
+            const POINTL p = reinterpret_cast<const EMRMOVETOEX*>(record)->ptl;
+            self->at_ = {p.x, p.y};
             break;
-        case EMR_POLYLINE16:
-        case EMR_POLYLINE:
-            self->add(static_cast<int>(reinterpret_cast<const EMRPOLYLINE16*>(record)->cpts) - 1);
+        }
+        case EMR_LINETO: {
+            const POINTL p = reinterpret_cast<const EMRLINETO*>(record)->ptl;
+            self->add(self->at_, {p.x, p.y});
+            self->at_ = {p.x, p.y};
             break;
+        }
+        case EMR_POLYLINE16: {
+            const auto* r = reinterpret_cast<const EMRPOLYLINE16*>(record);
+            for (DWORD i = 1; i < r->cpts; ++i)
+                self->add({r->apts[i - 1].x, r->apts[i - 1].y}, {r->apts[i].x, r->apts[i].y});
+            break;
+        }
+        case EMR_POLYLINE: {
+            const auto* r = reinterpret_cast<const EMRPOLYLINE*>(record);
+            for (DWORD i = 1; i < r->cptl; ++i)
+                self->add(r->aptl[i - 1], r->aptl[i]);
+            break;
+        }
         default:
             break;
         }
         return 1;
     }
-    void add(int segments)
+    // A segment in the colour joins the line it lies on (measured along
+    // the longer piece, whose direction the rounding to whole units
+    // disturbs least), or starts one.
+    void add(POINTL a, POINTL b)
     {
-        if (current_ == colour_ && segments > 0)
-            segments_ += segments;
+        const Segment s{double(a.x), double(a.y), double(b.x), double(b.y)};
+        if (current_ != colour_ || s.length() < 0.5)
+            return;
+        for (Segment& line : lines_) {
+            const bool longer = s.length() > line.length();
+            const Segment& along = longer ? s : line;
+            const Segment& piece = longer ? line : s;
+            if (along.distance(piece.x0, piece.y0) < 2.0 && along.distance(piece.x1, piece.y1) < 2.0) {
+                if (longer)
+                    line = s;
+                return;
+            }
+        }
+        lines_.push_back(s);
     }
 
     COLORREF colour_;
@@ -139,7 +183,8 @@ private:
     bool closed_ = false;
     std::vector<COLORREF> pens_;
     COLORREF current_ = CLR_INVALID;
-    int segments_ = 0;
+    POINTL at_{0, 0};
+    std::vector<Segment> lines_;
 };
 
 class Cat40Page : public engviewtest::DesignRoomTest {
