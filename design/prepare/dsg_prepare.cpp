@@ -89,6 +89,24 @@ void fromBlock(const ombr_methoddatatype* block, const char* cls)
     dsg_layoutinputs.panels_slot_order = 0;
 }
 
+// The device dimensions the layout, the installation height, the wall
+// clearances and the supply-device ranges read, before the installation
+// uses them; left from an earlier design they would place this one. A
+// passive beam's code gives them: A its width (along the blow direction of
+// its row), B its height, B2 its length (across the blow direction).
+void layoutDimensions()
+{
+    dsg_layoutinputs.dim_a = dsg_layoutinputs.dim_b = dsg_layoutinputs.module_b2 = 0;
+    if (dsg_st.category != 40)
+        return;
+    int16_t length = 0, width = 0, height = 0, active = 0;
+    if (qpbe_parse_code_passive(dsg_st.code, dsg_st.params, &length, &width, &height, &active) != 0)
+        return;
+    dsg_layoutinputs.dim_a = width;
+    dsg_layoutinputs.dim_b = height;
+    dsg_layoutinputs.module_b2 = length;
+}
+
 void symbolSize(const ombr_methoddatatype* block)
 {
     if (std::strcmp(dsg_st.tdclass, "QEW") == 0 || std::strcmp(dsg_st.tdclass, "QEJ") == 0)
@@ -158,6 +176,7 @@ int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t 
     if (dsg_st.kind == DSG_KIND_BEAM || dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
         dsg_st.lpa_floor = 19.5f;
     d::fromBlock(block, cls);
+    d::layoutDimensions();
     dsg_productfactstype facts;
     const bool known = dsg_product_memo_find(&facts);
     if (known) {

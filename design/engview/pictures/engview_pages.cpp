@@ -324,6 +324,17 @@ float deviceLength()
     return dsg_st.beam_len > 0 ? dsg_st.beam_len / 1000.0f : 0.0f;
 }
 
+// What the supply diffuser's jets do to a passive beam's air power: the
+// product's step factor at their throw in per cent of the beam's length;
+// 1 while they reach nowhere.
+float cat40AirFactor(const loc_roomtype* room)
+{
+    const float reach = room->jet_max[2];
+    if (!(reach > 0.001f) || dsg_st.beam_len <= 0)
+        return 1.0f;
+    return dsg_attr1661(dsg_st.code, dsg_st.tdclass, reach * 1000.0f / dsg_st.beam_len * 100.0f);
+}
+
 // A passive beam's perforated ceiling: its height, open share and hole size.
 void perforatedCeilingRow(Page& page, const dsg_valuestype* values)
 {
@@ -829,11 +840,12 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, air / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
     page.right(lang(20484, "Jet outlet temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]));
-    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
+    const float airPower = cap.group[capacityGroup()].primary * cat40AirFactor(room);
+    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * airPower));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
-    totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
+    totalPowerRows(page, n * (airPower + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(lang(20491, "Induct:"), sideText(block, values));
     const int columnsTo = page.lastRow();

@@ -121,6 +121,10 @@ int capacity(const loc_roomtype* room, const dsg_layouttype* layout, const dsg_v
     t->cap_d = result.dp;
     t->cap_e = result.massflow;
     t->cap_v = dsg_result_sum_by_pos(&result, index);
+    // A passive beam's cold plume carries the heat its coil takes from the
+    // room: without it the plume has no strength and no velocity to show.
+    if (dsg_st.category == 40)
+        t->heat_w = t->cap_c;
     return ROOM_DEVICES_OK;
 }
 

@@ -22,6 +22,8 @@
 #include "entry/dsg_state.h"
 #include "jets/jet_room.h"
 #include "symbols/adevice.h"
+#include "geometry/generators/gm_generate.h"
+#include "geometry/polygon/gm_model_box.h"
 #include "varbuf/qa_propar.h"
 #include "jet/jet_outlet_data.h"
 #include "gwext/gwrandom.h"
@@ -41,6 +43,10 @@ struct Cat40Options {
     bool diffuser = false; // the supply diffuser of the accessory list chosen
     bool ceiling = false;  // a perforated ceiling under the beam
     bool water = true;     // the water values typed; else the defaults
+    // The slab: the beam hangs 0.3 m (half its width) below it, its
+    // underside 0.6 m, and its 100 mm skirt clears a perforated ceiling
+    // at 2.5 m by 0.02 m and more only from a slab of 3.22 m.
+    float height = 3.3f;
 };
 
 // A kept design of the beam row: 30 l/s of 16 degC air through the
@@ -49,6 +55,7 @@ struct Cat40Options {
 // holes of 3 mm.
 void keptPassiveRow(ombr_methoddatatype& b, const Cat40Options& o)
 {
+    b.room.rhe = o.height;
     dsg_devicetype& row = b.beamrows[0];
     if (o.water) {
         row.coolflag2 = 1;
@@ -368,16 +375,223 @@ TEST_F(Cat40Page, DiffuserOutletReadInItsOwnClass)
     EXPECT_TRUE(diffuser) << "the diffuser's jets were asked for";
 }
 
-// The beam's symbol model: a casing L x W x H below its installation
-// point, the plume leaving the whole underside (outlet distances L and W,
-// H below the point).
+// The symbol of a device as the picture places it: the bounding box in the
+// symbol's own axes (mm, from its installation point) and those axes in
+// the room. False when the model cannot be read or placed.
+struct PlacedSymbol {
+    gm_point lo{}, hi{};
+    double x[3] = {}, z[3] = {};
+};
+bool placeSymbol(const loc_devicetype& device, PlacedSymbol* out)
+{
+    loc_devicetype placed = device;
+    gm_model model, faces;
+    gm_model_init(&model);
+    gm_model_init(&faces);
+    const bool done = adevice_read_model(&model, &placed) == 0 &&
+                      adevice_symbol_place(&model, ADEVICE_ARROW, &placed, out->x, out->z) == 0 &&
+                      gm_model_create_facemodel(&model, &faces, GM_GEN_SEGMENTS_64) == 0 &&
+                      gm_model_get_bounding_box(&faces, &out->lo, &out->hi) == 0;
+    gm_model_release(&faces);
+    gm_model_release(&model);
+    return done;
+}
+
+// What the jet simulation of a design sees of each device: its code, place
+// (mm, room centre at the floor, x across the width, y along the length),
+// and the plan extents of its placed symbol along the room's x and y (mm).
+struct SeenDevice {
+    std::string code;
+    double x, y, z;
+    double extentX, extentY;
+};
+std::vector<SeenDevice> seenDevices;
+
+// The first device seen of a code, or null.
+const SeenDevice* seenOf(const char* code)
+{
+    for (const SeenDevice& d : seenDevices)
+        if (d.code == code)
+            return &d;
+    return nullptr;
+}
+
+int placementReader(int16_t database, const loc_roomtype* room, const loc_devicetype* device, jet_outlettype* outlet)
+{
+    SeenDevice seen{device->code, device->position[0], device->position[1], device->position[2], 0.0, 0.0};
+    PlacedSymbol symbol;
+    if (placeSymbol(*device, &symbol)) {
+        // The symbol's y axis in the room is z x x.
+        const double* x = symbol.x;
+        const double* z = symbol.z;
+        const double y[3] = {z[1] * x[2] - z[2] * x[1], z[2] * x[0] - z[0] * x[2], z[0] * x[1] - z[1] * x[0]};
+        const double dx = symbol.hi.x - symbol.lo.x, dy = symbol.hi.y - symbol.lo.y;
+        seen.extentX = std::fabs(dx * x[0]) + std::fabs(dy * y[0]);
+        seen.extentY = std::fabs(dx * x[1]) + std::fabs(dy * y[1]);
+    }
+    seenDevices.push_back(seen);
+    return jet_outlet_fill(database, room, device, outlet);
+}
+
+// The single beam of the pattern at the end wall stands half its width
+// (0.3 m) from that wall, x = L - 0.3 m along the room, at the middle of
+// the width, its 2.4 m lying along the wall and its 0.6 m across; its
+// diffuser stands at the perforated ceiling inside the room beyond the
+// beam's end, clear of the beam.
+TEST_F(Cat40Page, BeamStandsAtTheEndWallWithItsDiffuserInTheRoom)
+{
+    const struct Case {
+        const char* name;
+        float length, width;
+    } cases[] = {{"office", 6.0f, 4.0f}, {"hall", 12.0f, 8.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder emf;
+        seenDevices.clear();
+        jet_room_set_outlet_reader(placementReader);
+        const int16_t result = designPassive(emf.dc(), c.length, c.width, {true, true});
+        jet_room_set_outlet_reader(nullptr);
+        ASSERT_EQ(result, 0);
+        const SeenDevice* beam = seenOf(kPassiveCode);
+        const SeenDevice* diffuser = seenOf("MIJ/S-100-300(R4)");
+        ASSERT_NE(beam, nullptr);
+        ASSERT_NE(diffuser, nullptr);
+        EXPECT_NEAR(beam->x, 0.0, 0.5);
+        EXPECT_NEAR(beam->y, (c.length - 0.3) * 1000.0 - c.length * 500.0, 0.5);
+        EXPECT_NEAR(beam->z, 2700.0, 0.5);
+        EXPECT_NEAR(beam->extentX, 2400.0, 0.5);
+        EXPECT_NEAR(beam->extentY, 600.0, 0.5);
+        EXPECT_NEAR(diffuser->z, 2500.0, 0.5);
+        EXPECT_GT(diffuser->extentX, 0.0) << "the diffuser has a symbol";
+        EXPECT_LE(std::fabs(diffuser->x) + diffuser->extentX / 2.0, c.width * 500.0);
+        EXPECT_LE(std::fabs(diffuser->y) + diffuser->extentY / 2.0, c.length * 500.0);
+        EXPECT_GT(std::fabs(diffuser->x - beam->x), (beam->extentX + diffuser->extentX) / 2.0)
+            << "the diffuser stands beyond the beam's end";
+    }
+}
+
+// The beam hangs half its width below the slab and the installation
+// height is its underside: H - (0.5 A + B) with A its width, B its
+// height. Its 100 mm skirt must stay 0.02 m above a perforated ceiling,
+// so a ceiling at 2.5 m needs a slab of 3.22 m at least: below it the
+// design is refused as "ceiling too close" (-19996).
+TEST_F(Cat40Page, PerforatedCeilingMustStayBelowTheBeamsSkirt)
+{
+    const struct Case {
+        float height;
+        int16_t result;
+        const wchar_t* installation;
+    } cases[] = {{2.7f, -19996, nullptr}, {3.2f, -19996, nullptr}, {3.3f, 0, L"2.7 m"}, {3.5f, 0, L"2.9 m"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.height);
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder emf;
+        Cat40Options o;
+        o.diffuser = o.ceiling = true;
+        o.height = c.height;
+        EXPECT_EQ(designPassive(emf.dc(), 6.0f, 4.0f, o), c.result);
+        if (c.installation)
+            expectValue(emf, L"Installation height:", c.installation);
+    }
+}
+
+// Outlet data for every device but the supply diffuser, whose jets then
+// reach nowhere.
+int diffuserlessReader(int16_t database, const loc_roomtype* room, const loc_devicetype* device,
+                       jet_outlettype* outlet)
+{
+    if (std::strcmp(device->code, "MIJ/S-100-300(R4)") == 0)
+        return -1;
+    return jet_outlet_fill(database, room, device, outlet);
+}
+
+// The diffuser's jets along the row take part of the air's cooling from the
+// beam: the sample NUW's factor steps are 1.0 from 0, 0.95 from 50 and 0.9
+// from 100 % of the beam's length. The diffuser's jets reach about 3.2 m at
+// 0.2 m/s, over 100 % of the 2.4 m beam, so the air power is 0.9 of the
+// coil's; with jets that reach nowhere it is the coil's own. The total
+// power adds the factored air power to the water power.
+TEST_F(Cat40Page, DiffuserJetsScaleTheAirPower)
+{
+    double plain = 0.0;
+    {
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder emf;
+        jet_room_set_outlet_reader(diffuserlessReader);
+        const int16_t result = designPassive(emf.dc(), 6.0f, 4.0f, {true, true});
+        jet_room_set_outlet_reader(nullptr);
+        ASSERT_EQ(result, 0);
+        plain = numberOf(emf, L"Air power:");
+        EXPECT_NEAR(numberOf(emf, L"Total cooling power:"), plain + numberOf(emf, L"Water power:"), 1.0);
+    }
+    ASSERT_GT(plain, 100.0);
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(designPassive(emf.dc(), 6.0f, 4.0f, {true, true}), 0);
+    const double factored = numberOf(emf, L"Air power:");
+    EXPECT_NEAR(factored, 0.9 * plain, 1.0);
+    EXPECT_NEAR(numberOf(emf, L"Total cooling power:"), factored + numberOf(emf, L"Water power:"), 1.0);
+}
+
+// The cells of a table row: the texts right of the row's label, drawn on
+// its line, left to right.
+std::vector<std::wstring> rowCells(engviewtest::EmfRecorder& emf, const std::wstring& label)
+{
+    const engviewtest::EmfText* row = nullptr;
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.text == label && t.x < 100)
+            row = &t;
+    std::vector<std::pair<int, std::wstring>> cells;
+    if (row)
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == row->y && t.x > row->x + 100)
+                cells.push_back({t.x, t.text});
+    std::sort(cells.begin(), cells.end());
+    std::vector<std::wstring> out;
+    for (const auto& c : cells)
+        out.push_back(c.second);
+    return out;
+}
+
+// The beam's cold plume, falling along the end wall with the heat its
+// coil takes, enters the occupied zone: the velocity table has its v3
+// column with the velocity (about 0.2 m/s) and the plume's temperature
+// below the room air; the terminal velocity follows the table.
+TEST_F(Cat40Page, ColdPlumeFillsTheVelocityTable)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(designPassive(emf.dc(), 6.0f, 4.0f, {true, true}), 0);
+    const std::vector<std::wstring> heads = rowCells(emf, L"Velocity point");
+    ASSERT_EQ(heads.size(), 1u);
+    EXPECT_EQ(heads[0], L"v3");
+    const std::vector<std::wstring> velocities = rowCells(emf, L"v");
+    ASSERT_EQ(velocities.size(), 1u);
+    EXPECT_EQ(velocities[0], L"~0.20 m/s");
+    const engviewtest::EmfText* velocity = emf.find(L"~0.20 m/s");
+    ASSERT_NE(velocity, nullptr);
+    std::vector<std::wstring> below;
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.x == velocity->x && t.y > velocity->y && t.y < velocity->y + 60)
+            below.push_back(t.text);
+    ASSERT_EQ(below.size(), 1u);
+    EXPECT_LT(wcstod(below[0].c_str(), nullptr), -0.5) << "the plume is colder than the room";
+    EXPECT_NE(below[0].find(L"\u00b0C"), std::wstring::npos);
+    EXPECT_NE(emf.find(L"vlim = 0.20 m/s"), nullptr);
+}
+
+// The beam's symbol model: a casing W across and L along the beam standing
+// H high on its installation point (the installation height is the
+// beam's underside), the plume leaving the whole underside at that point
+// (outlet distances L and W).
 TEST_F(Cat40Page, BeamSymbolModelGivesThePlumeOutlet)
 {
     qa_set_offline(1);
     const struct Case {
         const char *length, *width, *height;
-        double u, a, z;
-    } cases[] = {{"2400", "600", "300", 2400.0, 600.0, -300.0}, {"1800", "600", "250", 1800.0, 600.0, -250.0}};
+        double u, a, h;
+    } cases[] = {{"2400", "600", "300", 2400.0, 600.0, 300.0}, {"1800", "500", "250", 1800.0, 500.0, 250.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.length);
         loc_devicetype device = {};
@@ -390,7 +604,14 @@ TEST_F(Cat40Page, BeamSymbolModelGivesThePlumeOutlet)
         ASSERT_EQ(adevice_symbol_model(&device, &placed), 0);
         EXPECT_NEAR(placed.off_u, c.u, 0.5);
         EXPECT_NEAR(placed.off_a, c.a, 0.5);
-        EXPECT_NEAR(placed.offset[2], c.z, 0.5);
+        EXPECT_NEAR(placed.offset[2], 0.0, 0.5);
+        device.direction[2] = -1.0;
+        PlacedSymbol symbol;
+        ASSERT_TRUE(placeSymbol(device, &symbol));
+        EXPECT_NEAR(symbol.hi.x - symbol.lo.x, c.a, 0.5);
+        EXPECT_NEAR(symbol.hi.y - symbol.lo.y, c.u, 0.5);
+        EXPECT_NEAR(symbol.lo.z, 0.0, 0.5);
+        EXPECT_NEAR(symbol.hi.z, c.h, 0.5);
     }
 }
 
