@@ -114,7 +114,9 @@ void room_accessory_at_point(const loc_roomtype* room, const loc_devicetype* mai
                              loc_devicetype* out)
 {
     room_accessory_beside(room, main, code, pairs, pair_count, out);
-    room_device_move(point, room->length, room->width, room->accessory_height, 0, out);
+    // In a perforated ceiling when there is one, else at the room's ceiling.
+    const float height = room->accessory_kind != 0 ? room->accessory_height : room->height;
+    room_device_move(point, room->length, room->width, height, 0, out);
 }
 
 void room_accessory_length_add(const loc_roomtype* room, const loc_devicetype* main, float airflow, float aqpos,

@@ -81,7 +81,7 @@ void room_device_aq_calc(loc_roomtype* room, int16_t category, int picture, cons
     room->accessory_height = values->voj[1];
     // The accessories' jets run in the room below them: a perforated
     // ceiling's height, else the room's.
-    room->height2 = room->accessory_height > 0.0f ? room->accessory_height : room->height;
+    room->height2 = room->accessory_kind != 0 ? room->accessory_height : room->height;
     room_device_outline(room);
     if (dsg_is_group_80(category)) {
         std::memset(room->velocity_table, 0, sizeof room->velocity_table);

@@ -436,21 +436,26 @@ int placementReader(int16_t database, const loc_roomtype* room, const loc_device
 // The single beam of the pattern at the end wall stands half its width
 // (0.3 m) from that wall, x = L - 0.3 m along the room, at the middle of
 // the width, its 2.4 m lying along the wall and its 0.6 m across; its
-// diffuser stands at the perforated ceiling inside the room beyond the
-// beam's end, clear of the beam.
+// diffuser stands inside the room beyond the beam's end, clear of the
+// beam, in the perforated ceiling (2.5 m) or without one at the room's
+// ceiling (3.3 m).
 TEST_F(Cat40Page, BeamStandsAtTheEndWallWithItsDiffuserInTheRoom)
 {
     const struct Case {
         const char* name;
         float length, width;
-    } cases[] = {{"office", 6.0f, 4.0f}, {"hall", 12.0f, 8.0f}};
+        bool ceiling;
+        double diffuserZ;
+    } cases[] = {{"office", 6.0f, 4.0f, true, 2500.0},
+                 {"hall", 12.0f, 8.0f, true, 2500.0},
+                 {"office without ceiling", 6.0f, 4.0f, false, 3300.0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         tavtest::ModalUiHarness ui;
         engviewtest::EmfRecorder emf;
         seenDevices.clear();
         jet_room_set_outlet_reader(placementReader);
-        const int16_t result = designPassive(emf.dc(), c.length, c.width, {true, true});
+        const int16_t result = designPassive(emf.dc(), c.length, c.width, {true, c.ceiling});
         jet_room_set_outlet_reader(nullptr);
         ASSERT_EQ(result, 0);
         const SeenDevice* beam = seenOf(kPassiveCode);
@@ -462,7 +467,7 @@ TEST_F(Cat40Page, BeamStandsAtTheEndWallWithItsDiffuserInTheRoom)
         EXPECT_NEAR(beam->z, 2700.0, 0.5);
         EXPECT_NEAR(beam->extentX, 2400.0, 0.5);
         EXPECT_NEAR(beam->extentY, 600.0, 0.5);
-        EXPECT_NEAR(diffuser->z, 2500.0, 0.5);
+        EXPECT_NEAR(diffuser->z, c.diffuserZ, 0.5);
         EXPECT_GT(diffuser->extentX, 0.0) << "the diffuser has a symbol";
         EXPECT_LE(std::fabs(diffuser->x) + diffuser->extentX / 2.0, c.width * 500.0);
         EXPECT_LE(std::fabs(diffuser->y) + diffuser->extentY / 2.0, c.length * 500.0);
