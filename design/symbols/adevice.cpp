@@ -324,7 +324,11 @@ int adevice_symbol_size(const ombr_methoddatatype* block, float* height, float* 
         return -1;
     const double dx = std::fabs(hi.x - lo.x) / 1000.0, dy = std::fabs(hi.y - lo.y) / 1000.0;
     const bool flat = std::fabs(device.direction[2]) <= 0.5;
-    const double sa = flat ? dy : dx, sb = flat ? dx : dy;
+    // A passive beam's symbol takes its row's blow direction as its x axis
+    // and lies across it: its length, across the blow direction as the
+    // plan's size a is, is its y extent.
+    const bool across = flat || device.category == 40;
+    const double sa = across ? dy : dx, sb = across ? dx : dy;
     *height = static_cast<float>(hi.z);
     *a = static_cast<float>(std::floor(sa * 1000.0 + 0.05) / 1000.0);
     *b = static_cast<float>(std::floor(sb * 1000.0 + 0.05) / 1000.0);

@@ -620,6 +620,25 @@ TEST_F(Cat40Page, BeamSymbolModelGivesThePlumeOutlet)
     }
 }
 
+// The beam's plan sizes as the layout's spacing and the room plan read
+// them: a across its row's blow direction (its length), b along it (its
+// width), the height its top above the installation point.
+TEST_F(Cat40Page, PassiveBeamPlanSizeLiesAcrossItsRow)
+{
+    qa_set_offline(1);
+    const int16_t category = dsg_st.category;
+    dsg_st.category = 40;
+    const auto block = dsgtest::sampleBlock(kPassiveMethod, kPassiveCode, kPassiveParams);
+    float height = 0.0f, a = 0.0f, b = 0.0f, ratio = 0.0f;
+    const int result = adevice_symbol_size(block.get(), &height, &a, &b, &ratio);
+    dsg_st.category = category;
+    ASSERT_EQ(result, 0);
+    EXPECT_FLOAT_EQ(a, 2.4f);
+    EXPECT_FLOAT_EQ(b, 0.6f);
+    EXPECT_FLOAT_EQ(ratio, 4.0f);
+    EXPECT_FLOAT_EQ(height, 300.0f);
+}
+
 DWORD fixedTicks()
 {
     return 0;
