@@ -23,6 +23,7 @@
 #include "prepare/dsg_prepare.h"
 #include "tav_test_support.h"
 #include "varbuf/qa_params.h"
+#include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsgdlg_state.h"
 #include "entry/dsg_method.h"
 
@@ -190,6 +191,37 @@ TEST_F(DsgPrepare, PassiveBeamLosesItsHeatingPart)
     ASSERT_EQ(ombr_entry(block.get()), 0);
     EXPECT_EQ(+block->beamrows[0].heatflag1, 0);
     EXPECT_EQ(+block->beamrows[0].heatflag2, 0);
+}
+
+// A passive beam's code gives the layout its dimensions before the
+// installation is laid out: A its width, B its height, B2 its length; the
+// default installation height is then H - (0.5 A + B), its underside
+// half its width below the 2.7 m ceiling. A product whose code gives none
+// keeps none from the design before it.
+TEST_F(DsgPrepare, PassiveBeamCodeGivesTheLayoutItsDimensions)
+{
+    const struct Case {
+        int16_t method;
+        const char *code, *params;
+        int16_t a, b, b2;
+        float installation; // m; not checked when negative
+    } cases[] = {
+        {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 600, 300, 2400, 2.1f},
+        {112, "NUW-1800-600", "L=1800|W=600|H=250|SK=100|TC=C", 600, 250, 1800, 2.15f},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", 0, 0, 0, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto block = newBlock(c.method, c.code, c.params);
+        ASSERT_EQ(ombr_entry(block.get()), 0);
+        const dsg_layoutinputstype inputs = dsg_layoutinputs;
+        EXPECT_EQ(inputs.dim_a, c.a);
+        EXPECT_EQ(inputs.dim_b, c.b);
+        EXPECT_EQ(inputs.module_b2, c.b2);
+        const float installation = block->layout.iih;
+        if (c.installation >= 0.0f)
+            EXPECT_NEAR(installation, c.installation, 0.001f);
+    }
 }
 
 TEST_F(DsgPrepare, DisplacementUnitDrawsOnePicture)
