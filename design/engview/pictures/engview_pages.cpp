@@ -23,6 +23,7 @@
 #include "entry/dsg_state.h"
 #include "fonts/qa_label.h"
 #include "fonts/qafont.h"
+#include "jets/jet_room.h"
 #include "language/qlg_texts.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_tdcache.h"
@@ -353,7 +354,7 @@ void perforatedCeilingRow(Page& page, const dsg_valuestype* values)
 // its ceiling, as the room's jet simulation found it.
 void shortestThrowRow(Page& page)
 {
-    const float throwLength = static_cast<float>(dsg_st.jetvalue);
+    const float throwLength = static_cast<float>(jet_room_shortest_drop());
     page.right("L@bd@@:", throwLength > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, throwLength) : "-");
 }
 
