@@ -256,7 +256,8 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
                   coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
     page.left(lang(20480, "Outlet water temperature:"),
               result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])));
-    page.left(lang(20482, "Water flow:"), result(perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n)));
+    page.left(lang(20482, "Water flow:"),
+              result(perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n)));
     const float water = cap.group[capacityGroup()].water;
     page.left(lang(20481, "Water power:"), result(perDevice(ENGVIEW_UNIT_POWER, n * water, water, n)));
     page.left("", length_m > 0.0f ? result(unitText(ENGVIEW_UNIT_POWER_LENGTH, n * water / (n * length_m))) : "-");
