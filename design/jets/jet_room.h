@@ -22,6 +22,10 @@ void jet_room_set_outlet_reader(jet_outlet_reader reader);
 
 // The whole simulation of the room; 0.
 int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room);
+// The jets' shortest throw of the last simulation: the smallest positive
+// path length (m) after which a jet had dropped from its start height and
+// left the ceiling; 0 when no jet did.
+double jet_room_shortest_drop(void);
 // Copies the room's zone lists into the jet and AQ result tables the
 // engineering-view pages show, and its four throws (main devices at the
 // design velocity and at 0.25 m/s, accessories at the design velocity, the

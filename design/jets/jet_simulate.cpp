@@ -337,6 +337,11 @@ void jet_room_table_results(loc_roomtype* room)
     std::memcpy(room->jet_max, room->result, sizeof room->jet_max);
 }
 
+double jet_room_shortest_drop(void)
+{
+    return dsg_st.jetvalue;
+}
+
 int jet_room_simulate(int16_t database, qd_handle_type* qd, loc_roomtype* room)
 {
     using namespace jet_simulate_detail;

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace tavspe_throw_detail {
@@ -117,24 +118,14 @@ double isoCoordinate(double c, double size)
     return kIsoRoom / 2.0 + (c - size / 2.0);
 }
 
-// Smallest positive reach of the device's computed jets; -1 when no jet
-// was computed.
-double shortestJet(const loc_devicetype& d)
+bool anyJetComputed(const loc_devicetype& d)
 {
-    double ld = -1.0;
-    bool any = false;
-    for (const jet_type& j : d.jets) {
-        if (!j.done)
-            continue;
-        any = true;
-        if (j.reach > 0.0f && (ld < 0.0 || j.reach < ld))
-            ld = j.reach;
-    }
-    return any ? (ld < 0.0 ? 0.0 : ld) : -1.0;
+    return std::any_of(std::begin(d.jets), std::end(d.jets), [](const jet_type& j) { return j.done != 0; });
 }
 
-// Runs the simulation for the devices of the room; the first device's
-// shortest jet, or -1 when none of its jets could be set up.
+// Runs the simulation for the devices of the room; the jets' shortest
+// throw (0 when no jet leaves the ceiling), or -1 when none of the first
+// device's jets could be set up.
 double simulate(const tavspe_worktype& w, loc_roomtype* room, float velocity)
 {
     int key = jet_type_key(velocity);
@@ -144,7 +135,7 @@ double simulate(const tavspe_worktype& w, loc_roomtype* room, float velocity)
     jet_room_simulate(w.dbh, nullptr, room);
     auto first = std::make_unique<loc_devicetype>();
     gwarray_get(&room->devices, 0, first.get());
-    return shortestJet(*first);
+    return anyJetComputed(*first) ? jet_room_shortest_drop() : -1.0;
 }
 
 // A passive beam's room (category 40) takes the devices of the layout

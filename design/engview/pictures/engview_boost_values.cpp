@@ -68,7 +68,7 @@ int engview_values_min(const ombr_methoddatatype* block, const dsg_valuestype* v
     }
     // A design without a minimum airflow has no Min operating point: the
     // page shows its values as not available rather than failing.
-    if (values->qv_min <= engview_boost_values_detail::kNoMinimumAirflow) {
+    if (!engview_position_has_point(values, 0)) {
         engview_values.boost_adjust = wuk;
         return 0;
     }
@@ -87,6 +87,11 @@ int engview_values_boost(const ombr_methoddatatype* block, const dsg_valuestype*
 {
     return engview_boost_values_detail::positionValues(block, values, room, dsg_design_pick_by_case(values, 2),
                                                        values->zunt_setting);
+}
+
+int engview_position_has_point(const dsg_valuestype* values, int position)
+{
+    return position != 0 || values->qv_min > engview_boost_values_detail::kNoMinimumAirflow ? 1 : 0;
 }
 
 int engview_values_at_position(const ombr_methoddatatype* block, const dsg_valuestype* values,

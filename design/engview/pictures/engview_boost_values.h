@@ -16,6 +16,10 @@ int engview_values_min(const ombr_methoddatatype* block, const dsg_valuestype* v
 int engview_values_normal(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
 // The normal and boost airflow with the WUK damper at the design's setting.
 int engview_values_boost(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room);
+// Whether the position (0 Min, 1 Normal, 2 Boost) has an operating point:
+// 1, or 0 for the Min position of a design without a minimum airflow, which
+// neither the page values nor the capacity calculation compute.
+int engview_position_has_point(const dsg_valuestype* values, int position);
 // The values of the position (0 Min, 1 Normal, 2 Boost); -1 for any other.
 int engview_values_at_position(const ombr_methoddatatype* block, const dsg_valuestype* values,
                                const loc_roomtype* room, int position);

@@ -14,6 +14,7 @@
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
+#include "engview/pictures/engview_boost_values.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
 #include "engview/pictures/engview_text.h"
@@ -22,6 +23,7 @@
 #include "entry/dsg_state.h"
 #include "fonts/qa_label.h"
 #include "fonts/qafont.h"
+#include "jets/jet_room.h"
 #include "language/qlg_texts.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_tdcache.h"
@@ -213,6 +215,14 @@ int capacityGroup()
     return p >= 0 && p <= 2 ? p : 1;
 }
 
+// Whether the page has a capacity to show: not on the Min page of a series
+// beam designed without a minimum airflow, where the calculation leaves the
+// position's group empty and the page's air values are not available.
+bool capacityShown(const dsg_valuestype* values)
+{
+    return !dsg_st.zunt_series || engview_position_has_point(values, capacityGroup()) != 0;
+}
+
 // NR/NC (US units) or the unit level; only one device has a row of them.
 void unitLevelRow(Page& page)
 {
@@ -231,22 +241,27 @@ void unitLevelRow(Page& page)
 // Water rows of beams and category 40 from the capacity result; a heating
 // beam with an electric heating element shows that element's power in
 // place of the inlet water, and a product without a coil no inlet water.
-void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m)
+// Without a capacity to show, the rows keep the design's inlet water as
+// the air rows keep its supply air, and the results are "-".
+void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool shown)
 {
     const int16_t n = engview_values.devices;
     const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
+    const auto result = [shown](const std::string& text) { return shown ? text : std::string("-"); };
     if (dsg_st.category != 40 && dsg_st.opcase != 0 && coil == kElectricCoil)
         page.left(lang(20544, "Electrical power:"),
-                  perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n));
+                  result(perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n)));
     else
         page.left(lang(20478, "Inlet water temperature:"),
                   coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
-    page.left(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()]));
-    page.left(lang(20482, "Water flow:"), perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n));
+    page.left(lang(20480, "Outlet water temperature:"),
+              result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])));
+    page.left(lang(20482, "Water flow:"),
+              result(perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n)));
     const float water = cap.group[capacityGroup()].water;
-    page.left(lang(20481, "Water power:"), perDevice(ENGVIEW_UNIT_POWER, n * water, water, n));
-    page.left("", length_m > 0.0f ? unitText(ENGVIEW_UNIT_POWER_LENGTH, n * water / (n * length_m)) : "-");
-    page.left(lang(20483, "Water pressure drop:"), unitText(ENGVIEW_UNIT_WATER_PRESSURE, cap.dp / 1000.0f));
+    page.left(lang(20481, "Water power:"), result(perDevice(ENGVIEW_UNIT_POWER, n * water, water, n)));
+    page.left("", length_m > 0.0f ? result(unitText(ENGVIEW_UNIT_POWER_LENGTH, n * water / (n * length_m))) : "-");
+    page.left(lang(20483, "Water pressure drop:"), result(unitText(ENGVIEW_UNIT_WATER_PRESSURE, cap.dp / 1000.0f)));
 }
 
 // The side names of the induction row and the adjustment names, by the
@@ -351,7 +366,7 @@ void perforatedCeilingRow(Page& page, const dsg_valuestype* values)
 // its ceiling, as the room's jet simulation found it.
 void shortestThrowRow(Page& page)
 {
-    const float throwLength = static_cast<float>(dsg_st.jetvalue);
+    const float throwLength = static_cast<float>(jet_room_shortest_drop());
     page.right("L@bd@@:", throwLength > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, throwLength) : "-");
 }
 
@@ -365,7 +380,7 @@ dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block
     if (dsg_st.category == 40)
         perforatedCeilingRow(page, values);
     installationRow(page, block);
-    waterRows(page, cap, values, deviceLength());
+    waterRows(page, cap, values, deviceLength(), capacityShown(values));
     return cap;
 }
 
@@ -587,7 +602,9 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     }
     unitLevelRow(page);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
-    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
+    page.right(lang(20485, "Air power:"), capacityShown(values)
+                                              ? unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary)
+                                              : "-");
     totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(frontPlates(values) ? lang(20500, "Position of the frontplate:") : lang(20491, "Induct:"),

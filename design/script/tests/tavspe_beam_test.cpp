@@ -431,7 +431,9 @@ productrecordtype beamMij()
 
 // Throws of a four-way diffuser from the room jet simulation: far from the
 // walls an isothermal jet's throw grows with its airflow (v x = K q / sqrt A)
-// and the throws to 0.2 and 0.25 m/s stand as 0.25 : 0.2.
+// and the throws to 0.2 and 0.25 m/s stand as 0.25 : 0.2. The cold jets of
+// 20 l/s leave the ceiling short of the walls 15 m away; those of 40 l/s
+// run along it up to the walls and so have no shortest throw (LD).
 TEST_F(TavspeBeam, ThrowsFromTheRoomJetSimulation)
 {
     commands({"FNCNMB: 131", "QVLIST: 20,40", "ROOMSIZE: 30,30,2.6", "INSTALLATION: 15,15,2.6",
@@ -441,14 +443,60 @@ TEST_F(TavspeBeam, ThrowsFromTheRoomJetSimulation)
     const BeamTable t = beamTable(text);
     ASSERT_TRUE(t.errors.empty()) << text;
     ASSERT_EQ(t.rows.size(), 2u);
+    EXPECT_GT(t.num(0, "LD"), 0.0) << text;
+    EXPECT_LT(t.num(0, "LD"), 15.0) << text;
+    EXPECT_EQ(t.at(1, "LD"), "-") << text;
     for (size_t i = 0; i < 2; ++i) {
-        EXPECT_GT(t.num(i, "LD"), 0.0) << text;
         EXPECT_GE(t.num(i, "L02"), t.num(i, "L025")) << text;
         EXPECT_GT(t.num(i, "L025"), 0.0) << text;
         EXPECT_NEAR(t.num(i, "IL02") / t.num(i, "IL025"), 1.25, 0.04) << text;
     }
     EXPECT_NEAR(t.num(1, "IL02") / t.num(0, "IL02"), 2.0, 0.1) << text;
     EXPECT_GT(t.num(1, "L02"), t.num(0, "L02")) << text;
+}
+
+// LD is the jets' shortest throw: where the cold jets of the beam at the
+// middle of the room leave the ceiling. In a 30 m room they have 15 m of
+// ceiling ahead and come down well before it, the further the more air
+// they carry and the sooner the colder it is. In a 12 m room the 20 l/s
+// jets come down at the same place, as nothing ahead of them has changed;
+// those that came down more than 6 m out in the large room meet the wall
+// first and leave no shortest throw ("-").
+TEST_F(TavspeBeam, ShortestThrowIsWhereTheJetsLeaveTheCeiling)
+{
+    const auto run = [this](const char* room, const char* point, const char* ts) {
+        EXPECT_EQ(tavspe_init(nullptr, target_.c_str()), 0);
+        commands({"FNCNMB: 111", "QVLIST: 20,34,45", room, point, ts, "OUTPUT: QV,LD"});
+        EXPECT_EQ(calc(beamJen()), 0);
+        const std::string text = finish();
+        const BeamTable t = beamTable(text);
+        EXPECT_TRUE(t.errors.empty()) << text;
+        EXPECT_EQ(t.rows.size(), 3u) << text;
+        return t;
+    };
+    const BeamTable large = run("ROOMSIZE: 30,30,2.7", "INSTALLATION: 15,15,2.7", "TS: 18");
+    const BeamTable colder = run("ROOMSIZE: 30,30,2.7", "INSTALLATION: 15,15,2.7", "TS: 14");
+    const BeamTable small = run("ROOMSIZE: 12,12,2.7", "INSTALLATION: 6,6,2.7", "TS: 18");
+    ASSERT_EQ(large.rows.size(), 3u);
+    ASSERT_EQ(colder.rows.size(), 3u);
+    ASSERT_EQ(small.rows.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(large.at(i, "Qv"));
+        EXPECT_GT(large.num(i, "LD"), 1.0);
+        EXPECT_LT(large.num(i, "LD"), 12.0);
+        EXPECT_GT(colder.num(i, "LD"), 0.0);
+        EXPECT_LT(colder.num(i, "LD"), large.num(i, "LD"));
+        if (i > 0) {
+            EXPECT_GT(large.num(i, "LD"), large.num(i - 1, "LD"));
+            EXPECT_GT(colder.num(i, "LD"), colder.num(i - 1, "LD"));
+        }
+        if (large.num(i, "LD") < 6.0)
+            EXPECT_EQ(small.at(i, "LD"), large.at(i, "LD"));
+        else
+            EXPECT_EQ(small.at(i, "LD"), "-");
+    }
+    EXPECT_LT(large.num(0, "LD"), 6.0);
+    EXPECT_GT(large.num(2, "LD"), 6.0);
 }
 
 // Without outlet data the runs fail with their error lines; outside the

@@ -102,6 +102,21 @@ protected:
                 return t.text;
         return L"";
     }
+    // The water power per metre: the left value on the row under "Water
+    // power:", whose label is empty.
+    static std::wstring perLengthOf(engviewtest::EmfRecorder& page)
+    {
+        const engviewtest::EmfText* power = page.find(L"Water power:");
+        const engviewtest::EmfText* label = page.find(L"Room size:");
+        const engviewtest::EmfText* room = page.find(L"Room:");
+        if (!power || !label || !room)
+            return L"";
+        const int rowHeight = label->y - room->y;
+        for (const engviewtest::EmfText& t : page.texts())
+            if (t.y == power->y + rowHeight && t.x == 367)
+                return t.text;
+        return L"";
+    }
     // The three pictures of the last design.
     std::unique_ptr<engviewtest::EmfRecorder[]> pages_;
 };
@@ -123,8 +138,8 @@ float numberOf(const std::wstring& text)
 // The air power is that of the page's airflow: 24 l/s of 18 degC air into
 // the 24 degC room, 0.024 m3/s x 1.2 kg/m3 x 1.006 kJ/kgK x 6 K = 174 W,
 // half of it at Normal.
-// The Min page has no operating point: its values are "-", and the design
-// still draws all three pictures.
+// The Min page has no operating point: its values are "-", its air power
+// among them, and the design still draws all three pictures.
 TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
 {
     ASSERT_EQ(designBoost(118), 0);
@@ -137,7 +152,7 @@ TEST_F(EngviewBoostPages, DesignWithoutAMinimumAirflowDrawsItsThreePositions)
     } pages[3] = {
         {L"Normal", 12.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=50.0", L"87 W"},
         {L"Boost", 24.0f, L"Chamber 2 pressure", L"Min=0.0 / WUK=0.0", L"174 W"},
-        {L"Min", 0.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=0.0", L"0 W"},
+        {L"Min", 0.0f, L"Chamber 1 pressure", L"Min=0.0 / WUK=0.0", L"-"},
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -193,6 +208,54 @@ TEST_F(EngviewBoostPages, KeptMinimumAirflowAndWukSettingFillTheMinAndBoostPages
     EXPECT_NEAR(total, 6.0f, 1.0f) << narrowText(airflow);
     EXPECT_NE(valueOf(pages_[2], L"Total pressure drop:"), L"-");
     EXPECT_NE(valueOf(pages_[2], L"Total sound pressure level:"), L"");
+}
+
+// The water rows of the Min page go with its air rows. Without a minimum
+// airflow the page has no operating point and so no capacity: the design's
+// inlet water stays, as its supply air does, and the outlet water, the
+// water flow, the water power with its value per metre and the pressure
+// drop are "-". With the kept minimum of 6 l/s they are those of the
+// minimum's capacity: the water keeps the normal flow of the design (and
+// so its pressure drop), and the family, having its own minimum-position
+// opening, gets the estimate of 6 W per metre of coil and kelvin between
+// the 24 degC room and the 14.5 degC inlet: 9.5 K x 2.1 m x 6 = 119.7 W,
+// which warms 0.024 kg/s by 119.7 / (4187 x 0.024) = 1.19 K to 15.7 degC.
+TEST_F(EngviewBoostPages, MinPageWaterRowsFollowItsAirRows)
+{
+    const wchar_t* const results[] = {L"Outlet water temperature:", L"Water flow:", L"Water power:",
+                                      L"Water pressure drop:"};
+    const struct Case {
+        const char* name;
+        BlockSetup setup;
+        bool shown;
+    } cases[] = {{"no minimum airflow", BlockSetup(), false}, {"kept minimum airflow", keptMinimumAndWuk, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(designBoost(118, c.setup), 0);
+        engviewtest::EmfRecorder& normal = pages_[0];
+        engviewtest::EmfRecorder& min = pages_[2];
+        ASSERT_NE(min.find(L"Min"), nullptr);
+        EXPECT_EQ(valueOf(min, L"Supply air flow:") == L"-", !c.shown);
+        EXPECT_EQ(valueOf(min, L"Inlet water temperature:"), valueOf(normal, L"Inlet water temperature:"));
+        EXPECT_NE(valueOf(min, L"Inlet water temperature:"), L"-");
+        for (const wchar_t* label : results) {
+            const std::wstring value = valueOf(min, label);
+            EXPECT_EQ(value == L"-", !c.shown) << narrowText(label) << ": " << narrowText(value);
+            EXPECT_NE(value, L"") << narrowText(label);
+            EXPECT_NE(valueOf(normal, label), L"-") << narrowText(label);
+        }
+        EXPECT_EQ(perLengthOf(min) == L"-", !c.shown) << narrowText(perLengthOf(min));
+        EXPECT_EQ(valueOf(min, L"Air power:") == L"-", !c.shown);
+        EXPECT_EQ(valueOf(min, L"Total cooling power:") == L"-", !c.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(valueOf(min, L"Water flow:"), valueOf(normal, L"Water flow:"));
+        EXPECT_EQ(valueOf(min, L"Water pressure drop:"), valueOf(normal, L"Water pressure drop:"));
+        EXPECT_EQ(valueOf(min, L"Inlet water temperature:"), L"14.5 \u00b0C");
+        EXPECT_EQ(valueOf(min, L"Water flow:"), L"0.024 kg/s");
+        EXPECT_EQ(valueOf(min, L"Outlet water temperature:"), L"15.7 \u00b0C");
+        EXPECT_EQ(valueOf(min, L"Water power:"), L"120 W");
+    }
 }
 
 TEST_F(EngviewBoostPages, BoostPagePicture)
