@@ -94,9 +94,10 @@ void tavspe_beam_rows(tavspe_worktype* w);
 int tavspe_throw_direction(int16_t category, int16_t searchcode_kind, double direction[3]);
 
 // What one throw run found for a row: the shortest jet, the throws to 0.2
-// and 0.25 m/s (m) and the simulation's jet value.
+// and 0.25 m/s (m) and the throw of the room's other supply devices (m, at
+// their design velocity; 0 without any).
 typedef struct tavspe_throwtype {
-    float ld, t02, t025, value;
+    float ld, t02, t025, accessory_throw;
 } tavspe_throwtype;
 // The room jet simulation of the product for a row in the script's room
 // (isothermal: in a 100 m cube at room temperature), t02 being the throw to

@@ -143,7 +143,10 @@ double simulate(const tavspe_worktype& w, loc_roomtype* room, float velocity)
 // pattern of its category, the product the room's one main device. The
 // design record's layout is the one of the script's room (as the capacity
 // step makes it): left cleared it counted no device, and a supply device
-// of the beam's own was put on the beam itself.
+// of the beam's own was put on the beam itself. The devices added are the
+// second group, whose throw the simulation reports as its third result;
+// they run in the whole room, the script's room having no perforated
+// ceiling.
 void placeLayoutDevices(const tavspe_worktype& w, const loc_devicetype& device, float aqpos, loc_roomtype* room)
 {
     const tavspe_statetype& s = tavspe_st;
@@ -157,6 +160,8 @@ void placeLayoutDevices(const tavspe_worktype& w, const loc_devicetype& device, 
     if (layout_patterns_for(w.category, dsg_layoutinputs.panel_layout_kind, dsg_st.searchcode_state, &list) > 0)
         layout_place(&places, w.category, list.ids[0], room->length, room->width, 1, 1);
     room->main_count = 1;
+    room->n_first = room->main_count;
+    room->height2 = room->height;
     room_devices_place(room, device.qv, aqpos, &layout, &places);
     gwarray_release(&places);
 }
@@ -221,7 +226,7 @@ int tavspe_throw_of(const tavspe_worktype* w, const tavspe_rowtype* row, int iso
     out->ld = static_cast<float>(ld);
     out->t02 = r.room.result[0];
     out->t025 = r.room.result[1];
-    out->value = static_cast<float>(dsg_st.jetvalue);
+    out->accessory_throw = r.room.result[2];
     return 0;
 }
 
@@ -276,8 +281,12 @@ void tavspe_throws(tavspe_worktype* w)
                 row.ld = t.ld;
                 row.l02 = t.t02;
                 row.l025 = t.t025;
-                if (t.value > 0.0f && w->activelength > 0) {
-                    row.pw *= dsg_attr1661(w->product.code, w->cls, t.value * 1000.0f / w->activelength * 100.0f);
+                // The supply devices' jets beside the beam take part of its
+                // water capacity, by their throw in per cent of its active
+                // length.
+                if (t.accessory_throw > 0.0f && w->activelength > 0) {
+                    const float percent = t.accessory_throw * 1000.0f / w->activelength * 100.0f;
+                    row.pw *= dsg_attr1661(w->product.code, w->cls, percent);
                     row.pt = row.pa + row.pw;
                 }
             }

@@ -538,9 +538,12 @@ TEST_F(TavspeBeam, ThrowRunsThatCannotBeMade)
     }
 }
 
-// The throw run's jet value scales the water capacity by the product's
-// attribute-1661 factor (1, 0.97 or 0.94 for JEN); PT follows.
-TEST_F(TavspeBeam, ThrowRunScalesTheWaterCapacity)
+// The throw run scales the water capacity by the product's attribute-1661
+// factor only for the throw of other supply devices in the room: JEN has
+// steps (0.97 from 50 %, 0.94 from 100 % of its active length), but alone
+// in the room its own jets, however far they reach, leave its water
+// capacity as the run without throws gives it; PT follows.
+TEST_F(TavspeBeam, ThrowRunWithoutAccessoryJetsKeepsTheWaterCapacity)
 {
     std::vector<BeamTable> tables;
     for (const char* output : {"OUTPUT: QV,PW,PA,PT", "OUTPUT: QV,PW,PA,PT,L02"}) {
@@ -553,9 +556,8 @@ TEST_F(TavspeBeam, ThrowRunScalesTheWaterCapacity)
     ASSERT_EQ(tables[0].rows.size(), 2u);
     ASSERT_EQ(tables[1].rows.size(), 2u);
     for (size_t i = 0; i < 2; ++i) {
-        const double ratio = tables[1].num(i, "PW") / tables[0].num(i, "PW");
-        const double nearest = ratio > 0.985 ? 1.0 : ratio > 0.955 ? 0.97 : 0.94;
-        EXPECT_NEAR(ratio, nearest, 0.01) << i;
+        EXPECT_GT(tables[0].num(i, "PW"), 0.0) << i;
+        EXPECT_EQ(tables[1].at(i, "PW"), tables[0].at(i, "PW")) << i;
         EXPECT_NEAR(tables[1].num(i, "PT"), tables[1].num(i, "PW") + tables[1].num(i, "PA"), 1.0);
         EXPECT_GT(tables[1].num(i, "L02"), 0.0);
     }

@@ -122,3 +122,64 @@ TEST_F(RoomScriptThrow, PassiveBeamRoomPlacesTheDesignsAccessory)
         }
     }
 }
+
+// The throw run scales the beam's water power by the product's
+// attribute-1661 step for its diffuser's throw (the simulation's third
+// result) in per cent of the beam's active length; without a diffuser in
+// the room the water power stays. The steps of the sample NUW: 1.0 from 0,
+// 0.95 from 50 and 0.9 from 100 per cent. The diffuser stands at the end
+// wall of the layout's row and blows into it: its jet runs down the wall,
+// 3 m to the floor, still above 0.2 m/s. That is 136 % of the 2,200 mm
+// active length of NUW-2400-600 and 88 % of the 3,400 mm of NUW-3600-600.
+TEST_F(RoomScriptThrow, DiffusersThrowScalesTheWaterPower)
+{
+    tavspe_st.noutputs = 1;
+    std::snprintf(tavspe_st.outputs[0], sizeof tavspe_st.outputs[0], "L02");
+    tavspe_st.inst[2] = tavspe_st.room[2];
+    const struct {
+        const char* code;
+        const char* length;
+        bool diffuser;
+        int16_t active;
+        double factor;
+    } cases[] = {
+        {"NUW-2400-600", "2400", false, 2200, 1.0},
+        {"NUW-2400-600", "2400", true, 2200, 0.9},
+        {"NUW-3600-600", "3600", true, 3400, 0.95},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.diffuser ? " with its diffuser" : " alone"));
+        tavspe_worktype& w = *work_;
+        std::snprintf(w.product.code, sizeof w.product.code, "%s", c.code);
+        std::snprintf(w.product.params[0].value, sizeof w.product.params[0].value, "%s", c.length);
+        std::snprintf(w.params, sizeof w.params, "L=%s|W=600|H=300|SK=100|TC=C", c.length);
+        tavspe_beam_setup(&w);
+        tavspe_design_record(&w);
+        ASSERT_EQ(w.activelength, c.active);
+        auto* list = reinterpret_cast<dsg_accessoryentrytype*>(dsg_st.accessory_list);
+        dsg_st.accessory_count = 0;
+        dsg_st.accessory_code[0] = '\0';
+        if (c.diffuser) {
+            dsg_st.accessory_count = dsg_accessory_list_read(dsg_st.code, dsg_st.params, list);
+            ASSERT_GE(dsg_st.accessory_count, 1);
+            std::snprintf(dsg_st.accessory_code, sizeof dsg_st.accessory_code, "%s", list[0].code);
+        }
+        dsg_st.accessory_b = c.diffuser ? 1 : 0;
+        dsg_st.accessory_a = DSG_SUPPLY_SIDE;
+        dsg_st.accessory_value = 0.0f;
+        w.nrows = 1;
+        tavspe_rowtype& row = w.rows[0];
+        row = tavspe_rowtype{};
+        row.qv = 30.0f;
+        row.pw = 400.0f;
+        row.pa = 100.0f;
+        row.pt = 500.0f;
+        tavspe_throwtype t{};
+        ASSERT_EQ(tavspe_throw_of(&w, &row, 0, 0.2f, &t), 0);
+        EXPECT_NEAR(t.accessory_throw, c.diffuser ? 3.0 : 0.0, 0.05);
+        tavspe_throws(&w);
+        EXPECT_NEAR(row.pw, 400.0 * c.factor, 0.01);
+        EXPECT_FLOAT_EQ(row.pt, row.pa + row.pw);
+        EXPECT_GT(row.l02, 0.0f) << "the beam's own plume";
+    }
+}
