@@ -32,6 +32,10 @@ namespace engview_pages_detail {
 
 constexpr float kPerAreaFrom = 4.99f;
 constexpr int16_t kUnitSystemUs = 4;
+// Beams and category 40 give NR/NC in US units; the air devices' pages
+// always give the unit level.
+constexpr bool kNrNcInUs = true;
+constexpr bool kUnitLevelOnly = false;
 // Coil states of a beam's parameters.
 constexpr uint8_t kNoCoil = 0;
 constexpr uint8_t kElectricCoil = 3;
@@ -213,13 +217,14 @@ int capacityGroup()
     return p >= 0 && p <= 2 ? p : 1;
 }
 
-// NR/NC (US units) or the unit level; only one device has a row of them.
-void unitLevelRow(Page& page)
+// NR/NC (US units, where the page offers them) or the unit level; only one
+// device has a row of them.
+void unitLevelRow(Page& page, bool nrnc)
 {
     const engview_valuestype& v = engview_values;
     if (v.devices > 1)
         return;
-    if (unit_get_system() == kUnitSystemUs) {
+    if (nrnc && unit_get_system() == kUnitSystemUs) {
         std::string value = v.nr > 0.0001f ? std::to_string(int(std::lround(v.nr))) + "/" : "-/";
         value += v.nc > 0.0001f ? std::to_string(int(std::lround(v.nc))) : "-";
         page.right(lang(20471, "NR/NC:"), value);
@@ -574,7 +579,7 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
             total += " / " + unitText(ENGVIEW_UNIT_PRESSURE, v.pressure2);
         page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? total : "-");
     }
-    unitLevelRow(page);
+    unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
     totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
@@ -648,7 +653,7 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     // The throw table follows the longer column at once: the page's rows
     // fill its header band exactly.
@@ -681,7 +686,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     if (dsg_code_in_family_set())
         page.right(lang(20468, "Static pressure drop:"), v.static1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.static1) : "-");
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     const float power = static_cast<float>(air_row_capacity(&block->room, v.airflow1, values->supply1,
                                                             block->layout.ias, dsg_st.opcase != 0 ? 1 : 0));
@@ -831,7 +836,7 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.right(lang(20484, "Jet outlet temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]));
     page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));

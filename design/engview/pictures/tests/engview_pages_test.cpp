@@ -136,6 +136,41 @@ TEST_F(EngviewPages, BeamUnitLevelRowOnlyWithOneDevice)
     EXPECT_TRUE(has(emf, L"22/20"));
 }
 
+// Displacement units and diffusers name their unit level in every unit
+// system: NR/NC belong to the beam pages.
+TEST_F(EngviewPages, AirDevicePagesGiveTheUnitLevelInBothUnitSystems)
+{
+    struct Case {
+        int16_t kind;
+        const char* system;
+    };
+    const Case cases[] = {
+        {DSG_KIND_DISPLACEMENT, "SI"},
+        {DSG_KIND_DISPLACEMENT, "US"},
+        {DSG_KIND_DIFFUSER, "SI"},
+        {DSG_KIND_DIFFUSER, "US"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + (c.kind == DSG_KIND_DIFFUSER ? " diffuser" : " displacement"));
+        dsg_st.kind = c.kind;
+        unit_set_system(c.system);
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        if (c.kind == DSG_KIND_DIFFUSER)
+            engview_page_diffuser(block_.get(), &values_, &room_);
+        else
+            engview_page_displacement(block_.get(), &values_, &room_);
+        const auto& texts = emf.texts();
+        const auto* label = emf.find(L"Unit sound pressure level:");
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(has(emf, L"NR/NC:"));
+        EXPECT_FALSE(has(emf, L"22/20"));
+        const size_t at = static_cast<size_t>(label - texts.data());
+        ASSERT_LT(at + 1, texts.size());
+        EXPECT_EQ(texts[at + 1].text.rfind(L"28 ", 0), 0u) << "the unit level of the page, in any unit";
+    }
+}
+
 TEST_F(EngviewPages, PerAreaValuesFromFourPointNineNineSquareMetres)
 {
     dsg_st.kind = DSG_KIND_DISPLACEMENT;
