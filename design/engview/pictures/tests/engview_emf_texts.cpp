@@ -10,6 +10,7 @@ struct EmfReadState {
     COLORREF colour;
     int lastX;      // where the last piece of the last text was drawn
     size_t lastLen; // and its characters
+    int* lowestLine;
 };
 
 // Labels with mark-up are drawn a character at a time: a character close
@@ -40,7 +41,11 @@ void addText(EmfReadState* state, int x, int y, const std::wstring& text)
 int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
 {
     auto* state = reinterpret_cast<EmfReadState*>(data);
-    if (record->iType == EMR_SETTEXTCOLOR) {
+    if (record->iType == EMR_LINETO) {
+        const int y = reinterpret_cast<const EMRLINETO*>(record)->ptl.y;
+        if (y > *state->lowestLine)
+            *state->lowestLine = y;
+    } else if (record->iType == EMR_SETTEXTCOLOR) {
         state->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
     } else if (record->iType == EMR_EXTTEXTOUTW) {
         const auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
@@ -71,11 +76,17 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0};
+        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lowestLine_};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
         DeleteEnhMetaFile(emf);
     }
     return texts_;
+}
+
+int EmfRecorder::lowestLine()
+{
+    texts();
+    return lowestLine_;
 }
 
 const EmfText* EmfRecorder::find(const std::wstring& part)

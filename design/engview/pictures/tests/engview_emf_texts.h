@@ -28,11 +28,15 @@ public:
     const std::vector<EmfText>& texts();
     // The first text that contains the part, or null.
     const EmfText* find(const std::wstring& part);
+    // The lowest y any line was drawn to (a page's frame ends there); 0
+    // without lines.
+    int lowestLine();
 
 private:
     HDC dc_ = nullptr;
     bool closed_ = false;
     std::vector<EmfText> texts_;
+    int lowestLine_ = 0;
 };
 
 } // namespace engviewtest

@@ -171,6 +171,87 @@ TEST_F(EngviewPages, AirDevicePagesGiveTheUnitLevelInBothUnitSystems)
     }
 }
 
+// Under the maximum velocities of a beam page: the heat-source note in
+// cooling, the user-limit warning when limits are in force and "vlim =",
+// each half a row (20) under the one before, inside the frame of the
+// page's rows (21 in cooling, 18 in heating, one more with one beam).
+TEST_F(EngviewPages, BeamPageNotesStandInItsFrameBelowTheJetTable)
+{
+    struct Case {
+        int16_t opcase;
+        bool limits;
+        int frameRows;
+    };
+    const Case cases[] = {{0, false, 22}, {0, true, 22}, {1, true, 19}, {1, false, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opcase) + (c.limits ? " with limits" : ""));
+        dsg_st.opcase = c.opcase;
+        block_->userlimits.uss = block_->userlimits.usw = c.limits ? 1 : 0;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_page_beam(block_.get(), &values_, &room_);
+        const auto* lastTableRow = emf.find(L"dt (nozzle jet-room air)");
+        ASSERT_NE(lastTableRow, nullptr);
+        int y = lastTableRow->y + 40;
+        const auto* note = emf.find(L"Heat sources");
+        if (c.opcase == 0) {
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->y, y);
+            y += 20;
+        } else {
+            EXPECT_EQ(note, nullptr);
+        }
+        const auto* warning = emf.find(L"User defined limits");
+        if (c.limits) {
+            ASSERT_NE(warning, nullptr);
+            EXPECT_EQ(warning->y, y);
+            y += 20;
+        } else {
+            EXPECT_EQ(warning, nullptr);
+        }
+        const auto* vlim = emf.find(L"vlim = ");
+        ASSERT_NE(vlim, nullptr);
+        EXPECT_EQ(vlim->y, y);
+        const int frameBottom = emf.lowestLine();
+        EXPECT_EQ(frameBottom, 25 + c.frameRows * 40);
+        EXPECT_LE(vlim->y - 5 + 40, frameBottom);
+    }
+}
+
+// A diffuser page keeps a row for "vlim =" under its jet table: 12 rows in
+// cooling, one more with one device, two more with a room of 24 m2. With
+// the jet-table switch the table, "vlim =" and three rows go, and the
+// warning of the user limits follows the columns at once.
+TEST_F(EngviewPages, DiffuserPageKeepsItsVelocityLimitInItsFrame)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    {
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_page_diffuser(block_.get(), &values_, &room_);
+        const auto* table = emf.find(L"Velocity point");
+        const auto* vlim = emf.find(L"vlim = ");
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(vlim, nullptr);
+        EXPECT_EQ(vlim->y, table->y + 3 * 40);
+        EXPECT_EQ(emf.lowestLine(), 25 + 15 * 40);
+    }
+    dsg_st.layoutflags |= 0x01;
+    block_->userlimits.uss = 1;
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_diffuser(block_.get(), &values_, &room_);
+    EXPECT_EQ(emf.find(L"Velocity point"), nullptr);
+    EXPECT_EQ(emf.find(L"vlim = "), nullptr);
+    // The right column ends with L_d three rows under the total power.
+    const auto* power = emf.find(L"Total cooling power:");
+    const auto* warning = emf.find(L"User defined limits");
+    ASSERT_NE(power, nullptr);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->y, power->y + 3 * 40);
+    EXPECT_EQ(emf.lowestLine(), 25 + 12 * 40);
+}
+
 TEST_F(EngviewPages, PerAreaValuesFromFourPointNineNineSquareMetres)
 {
     dsg_st.kind = DSG_KIND_DISPLACEMENT;
