@@ -713,7 +713,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
                total > 0.1f ? perDevice(ENGVIEW_UNIT_POWER, total, power, n) : "-");
     if (perArea())
-        page.right("", unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area));
+        page.right("", total > 0.1f ? unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area) : "-");
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
     if (dsg_st.opcase == 0 && !category8x)
         shortestThrowRow(page);

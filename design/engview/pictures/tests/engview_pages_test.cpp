@@ -395,6 +395,24 @@ TEST_F(EngviewPages, DiffuserPageShowsAndStoresItsTotalAirPower)
     }
 }
 
+// A diffuser without air has no power to show, per device or per room area.
+TEST_F(EngviewPages, DiffuserWithoutPowerShowsNoPowerPerArea)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_values.airflow1 = 0.0f;
+    engview_page_diffuser(block_.get(), &values_, &room_);
+    const auto& texts = emf.texts();
+    const auto* label = emf.find(L"Total cooling power:");
+    ASSERT_NE(label, nullptr);
+    const size_t at = static_cast<size_t>(label - texts.data());
+    ASSERT_LT(at + 2, texts.size());
+    EXPECT_EQ(texts[at + 1].text, L"-");
+    EXPECT_EQ(texts[at + 2].text, L"-");
+    EXPECT_EQ(texts[at + 2].y, texts[at + 1].y + 40);
+}
+
 TEST_F(EngviewPages, EtoMarkWhenTheUserLimitsOfTheCaseAreInForce)
 {
     values_.qv1 = 0.0f;
