@@ -11,6 +11,8 @@ struct EmfReadState {
     int lastX;      // where the last piece of the last text was drawn
     size_t lastLen; // and its characters
     int* lowestLine;
+    std::vector<LOGFONTW>* fonts;
+    std::vector<UINT>* alignments;
 };
 
 // Labels with mark-up are drawn a character at a time: a character close
@@ -41,7 +43,11 @@ void addText(EmfReadState* state, int x, int y, const std::wstring& text)
 int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
 {
     auto* state = reinterpret_cast<EmfReadState*>(data);
-    if (record->iType == EMR_LINETO) {
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
+        state->fonts->push_back(reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
+    } else if (record->iType == EMR_SETTEXTALIGN) {
+        state->alignments->push_back(reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode);
+    } else if (record->iType == EMR_LINETO) {
         const int y = reinterpret_cast<const EMRLINETO*>(record)->ptl.y;
         if (y > *state->lowestLine)
             *state->lowestLine = y;
@@ -76,7 +82,7 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lowestLine_};
+        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lowestLine_, &fonts_, &alignments_};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
         DeleteEnhMetaFile(emf);
     }
@@ -87,6 +93,18 @@ int EmfRecorder::lowestLine()
 {
     texts();
     return lowestLine_;
+}
+
+const std::vector<LOGFONTW>& EmfRecorder::fonts()
+{
+    texts();
+    return fonts_;
+}
+
+const std::vector<UINT>& EmfRecorder::alignments()
+{
+    texts();
+    return alignments_;
 }
 
 const EmfText* EmfRecorder::find(const std::wstring& part)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "drawing/control/qd_handle.h"
@@ -350,6 +351,22 @@ TEST_F(EngviewPage, EtoMarkStandsBelowHalfTheHeader)
     EXPECT_EQ(mark->x, 750);
     EXPECT_EQ(mark->y, 505);
     EXPECT_EQ(mark->colour, RGB(197, 225, 237));
+    // Arial 200 high, bold, turned 30 degrees clockwise, in the language's
+    // character set ("ANSI" without a language file); alignment 30 while it
+    // is written, the previous one after.
+    const auto& fonts = emf.fonts();
+    ASSERT_EQ(fonts.size(), 1u);
+    const LOGFONTW& font = fonts[0];
+    EXPECT_EQ(font.lfHeight, -200);
+    EXPECT_EQ(font.lfEscapement, -300);
+    EXPECT_EQ(font.lfOrientation, -300);
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"Arial");
+    const auto& alignments = emf.alignments();
+    ASSERT_EQ(alignments.size(), 2u);
+    EXPECT_EQ(alignments[0], 30u);
+    EXPECT_EQ(alignments[1], static_cast<UINT>(TA_LEFT | TA_TOP | TA_NOUPDATECP));
 }
 
 TEST_F(EngviewPage, BlockDeviceContextsTakeThePageMapping)
