@@ -34,6 +34,10 @@ namespace engview_pages_detail {
 
 constexpr float kPerAreaFrom = 4.99f;
 constexpr int16_t kUnitSystemUs = 4;
+// Beams and category 40 give NR/NC in US units; the air devices' pages
+// always give the unit level.
+constexpr bool kNrNcInUs = true;
+constexpr bool kUnitLevelOnly = false;
 // Coil states of a beam's parameters.
 constexpr uint8_t kNoCoil = 0;
 constexpr uint8_t kElectricCoil = 3;
@@ -126,8 +130,9 @@ public:
         qa_drawline(dc_, short(m_.table_x), short(y(columnsTo)), short(m_.table_right), short(y(columnsTo)), "JET_TB2");
     }
 
-    // "vlim = v" right-aligned at x 1425.
-    void terminalVelocity(int row) const
+    // "vlim = v" right-aligned at x 1425, on a row or at a text's y.
+    void terminalVelocity(int row) const { terminalVelocityAt(y(row) + m_.text_offset); }
+    void terminalVelocityAt(int textY) const
     {
         if (!dc_)
             return;
@@ -135,7 +140,7 @@ public:
         engview_number_text(v, engview_values.terminal_velocity, unit_get_ndes(ENGVIEW_UNIT_VELOCITY),
                             ENGVIEW_UNIT_VELOCITY, 1);
         const std::string text = lang(20488, "vlim =") + " " + v;
-        engview_label(dc_, 1425, y(row) + m_.text_offset, text.c_str(), "JET_TBT", TA_RIGHT | TA_TOP, 0);
+        engview_label(dc_, 1425, textY, text.c_str(), "JET_TBT", TA_RIGHT | TA_TOP, 0);
     }
 
     HDC dc() const { return dc_; }
@@ -223,13 +228,14 @@ bool capacityShown(const dsg_valuestype* values)
     return !dsg_st.zunt_series || engview_position_has_point(values, capacityGroup()) != 0;
 }
 
-// NR/NC (US units) or the unit level; only one device has a row of them.
-void unitLevelRow(Page& page)
+// NR/NC (US units, where the page offers them) or the unit level; only one
+// device has a row of them.
+void unitLevelRow(Page& page, bool nrnc)
 {
     const engview_valuestype& v = engview_values;
     if (v.devices > 1)
         return;
-    if (unit_get_system() == kUnitSystemUs) {
+    if (nrnc && unit_get_system() == kUnitSystemUs) {
         std::string value = v.nr > 0.0001f ? std::to_string(int(std::lround(v.nr))) + "/" : "-/";
         value += v.nc > 0.0001f ? std::to_string(int(std::lround(v.nc))) : "-";
         page.right(lang(20471, "NR/NC:"), value);
@@ -323,6 +329,30 @@ std::wstring wideLang(int32_t id, const char* def)
     wchar_t text[512];
     qlg_copy_wsz_def(text, id, 512, def);
     return text;
+}
+
+// The notes under the jet table of a beam or diffuser page, from the row
+// the table ends on: the beam's heat-source note in cooling, the warning of
+// the user limits in force and, when asked, "vlim = v". Returns the rows
+// they take, so that the frame holds them.
+int notesBelowTable(const Page& page, int row, bool heatNote, const dsg_userlimitstype* limits, bool velocity)
+{
+    const engview_metricstype& m = page.metrics();
+    const int half = m.row_height / 2;
+    const int top = page.y(row);
+    int y = top + m.text_offset;
+    if (heatNote) {
+        const std::wstring note =
+            wideLang(20508, "Heat sources and their location may influence to the velocity and direction of the jet.");
+        y += engview_wrap_text(page.dc(), m.left_label_x, y, half, note.c_str(), ENGVIEW_WRAP_WIDTH) * half;
+    }
+    y = engview_user_limit_warning(limits, m.left_label_x, y);
+    if (velocity) {
+        page.terminalVelocityAt(y);
+        y += m.row_height;
+    }
+    const int used = y - m.text_offset - top;
+    return (used + m.row_height - 1) / m.row_height;
 }
 
 // The capacity of the page's design; cleared when it cannot be computed.
@@ -589,7 +619,7 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
             total += " / " + unitText(ENGVIEW_UNIT_PRESSURE, v.pressure2);
         page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? total : "-");
     }
-    unitLevelRow(page);
+    unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     page.right(lang(20485, "Air power:"), capacityShown(values)
                                               ? unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary)
@@ -634,18 +664,11 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     if (dsg_st.opcase != 0 && altitudeShown(block) && mainDevices(room) > 1)
         ++rows;
     const int columnsTo = page.lastRow();
-    const int tableRows = engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, flags);
-    if (rows < columnsTo + tableRows)
-        rows = columnsTo + tableRows;
+    const int tableEnd = columnsTo + engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, flags);
+    const int notesEnd = tableEnd + notesBelowTable(page, tableEnd, dsg_st.opcase == 0, &block->userlimits, true);
+    if (rows < notesEnd)
+        rows = notesEnd;
     page.frame(rows, columnsTo);
-    int y = page.y(rows) + 10;
-    if (dsg_st.opcase == 0 && page.dc()) {
-        const std::wstring note = wideLang(20508, "Heat sources and their location may influence to the velocity and direction of the jet.");
-        y += engview_wrap_text(page.dc(), 35, y, page.metrics().row_height / 2, note.c_str(), ENGVIEW_WRAP_WIDTH) *
-             (page.metrics().row_height / 2);
-    }
-    y = engview_user_limit_warning(&block->userlimits, 35, y);
-    page.terminalVelocity(rows);
 }
 
 void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -665,7 +688,7 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     // The throw table follows the longer column at once: the page's rows
     // fill its header band exactly.
@@ -698,7 +721,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     if (dsg_code_in_family_set())
         page.right(lang(20468, "Static pressure drop:"), v.static1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.static1) : "-");
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     const float power = static_cast<float>(air_row_capacity(&block->room, v.airflow1, values->supply1,
                                                             block->layout.ias, dsg_st.opcase != 0 ? 1 : 0));
@@ -707,7 +730,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
                total > 0.1f ? perDevice(ENGVIEW_UNIT_POWER, total, power, n) : "-");
     if (perArea())
-        page.right("", unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area));
+        page.right("", total > 0.1f ? unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area) : "-");
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
     if (dsg_st.opcase == 0 && !category8x)
         shortestThrowRow(page);
@@ -717,19 +740,29 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
         std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(values->inner_pos));
         page.right(lang(20477, "Angle:"), text);
     }
+    const bool jetTable = (dsg_st.layoutflags & 0x01) != 0;
+    int rows = dsg_st.opcase == 0 && !category8x ? 12 : 11;
+    if (n <= 1)
+        ++rows;
+    if (jetTable)
+        rows -= 3;
+    if (given(values->inner_pos))
+        ++rows;
+    if (given(values->damper_pos) || given(values->outer_pos))
+        ++rows;
+    if (perArea())
+        rows += 2;
+    if (dsg_code_in_family_set())
+        ++rows;
     const int columnsTo = page.lastRow();
-    int rows = columnsTo;
-    int y;
-    if (dsg_st.layoutflags & 0x01) {
-        y = page.y(rows) + 10;
-    } else {
-        rows += category8x ? engview_velocity_list(page.dc(), room, page.y(columnsTo), 25, 1475)
-                           : engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, ENGVIEW_MAXV_DT);
-        y = page.y(rows) + 10;
-        page.terminalVelocity(rows);
-    }
+    int tableEnd = columnsTo;
+    if (!jetTable)
+        tableEnd += category8x ? engview_velocity_list(page.dc(), room, page.y(columnsTo), 25, 1475)
+                               : engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, ENGVIEW_MAXV_DT);
+    const int notesEnd = tableEnd + notesBelowTable(page, tableEnd, false, &block->userlimits, !jetTable);
+    if (rows < notesEnd)
+        rows = notesEnd;
     page.frame(rows, columnsTo);
-    engview_user_limit_warning(&block->userlimits, 35, y);
 }
 
 void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
@@ -848,7 +881,7 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.right(lang(20484, "Jet outlet temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]));
     page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));

@@ -10,6 +10,9 @@ struct EmfReadState {
     COLORREF colour;
     int lastX;      // where the last piece of the last text was drawn
     size_t lastLen; // and its characters
+    int* lowestLine;
+    std::vector<LOGFONTW>* fonts;
+    std::vector<UINT>* alignments;
 };
 
 // Labels with mark-up are drawn a character at a time: a character close
@@ -40,7 +43,15 @@ void addText(EmfReadState* state, int x, int y, const std::wstring& text)
 int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
 {
     auto* state = reinterpret_cast<EmfReadState*>(data);
-    if (record->iType == EMR_SETTEXTCOLOR) {
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
+        state->fonts->push_back(reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
+    } else if (record->iType == EMR_SETTEXTALIGN) {
+        state->alignments->push_back(reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode);
+    } else if (record->iType == EMR_LINETO) {
+        const int y = reinterpret_cast<const EMRLINETO*>(record)->ptl.y;
+        if (y > *state->lowestLine)
+            *state->lowestLine = y;
+    } else if (record->iType == EMR_SETTEXTCOLOR) {
         state->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
     } else if (record->iType == EMR_EXTTEXTOUTW) {
         const auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
@@ -71,11 +82,29 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0};
+        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lowestLine_, &fonts_, &alignments_};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
         DeleteEnhMetaFile(emf);
     }
     return texts_;
+}
+
+int EmfRecorder::lowestLine()
+{
+    texts();
+    return lowestLine_;
+}
+
+const std::vector<LOGFONTW>& EmfRecorder::fonts()
+{
+    texts();
+    return fonts_;
+}
+
+const std::vector<UINT>& EmfRecorder::alignments()
+{
+    texts();
+    return alignments_;
 }
 
 const EmfText* EmfRecorder::find(const std::wstring& part)

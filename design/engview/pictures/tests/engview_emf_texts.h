@@ -28,11 +28,21 @@ public:
     const std::vector<EmfText>& texts();
     // The first text that contains the part, or null.
     const EmfText* find(const std::wstring& part);
+    // The lowest y any line was drawn to (a page's frame ends there); 0
+    // without lines.
+    int lowestLine();
+    // The fonts the recording created and the text alignments it set, in
+    // order.
+    const std::vector<LOGFONTW>& fonts();
+    const std::vector<UINT>& alignments();
 
 private:
     HDC dc_ = nullptr;
     bool closed_ = false;
     std::vector<EmfText> texts_;
+    int lowestLine_ = 0;
+    std::vector<LOGFONTW> fonts_;
+    std::vector<UINT> alignments_;
 };
 
 } // namespace engviewtest
