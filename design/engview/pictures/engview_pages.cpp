@@ -658,7 +658,10 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     int rows = dsg_st.opcase == 0 ? 21 : 18;
     if (mainDevices(room) <= 1)
         ++rows;
-    rows += dsg_st.zunt_series ? 2 : (values->aq_search ? 1 : 0);
+    // A series beam's pressures take three rows where the other beams' take
+    // two, and its WUK opening stands where their damper does; it has no
+    // row of the minimum total airflow.
+    rows += dsg_st.zunt_series ? 1 : (values->aq_search ? 1 : 0);
     if (flags & ENGVIEW_MAXV_AQ)
         ++rows;
     if (dsg_st.opcase != 0 && altitudeShown(block) && mainDevices(room) > 1)

@@ -1,6 +1,8 @@
 // Reading the texts of an enhanced metafile.
 #include "engview_emf_texts.h"
 
+#include <climits>
+
 namespace engviewtest {
 
 namespace engview_emf_detail {
@@ -10,7 +12,7 @@ struct EmfReadState {
     COLORREF colour;
     int lastX;      // where the last piece of the last text was drawn
     size_t lastLen; // and its characters
-    int* lowestLine;
+    std::vector<int>* lineEnds; // the y of each line's end
     std::vector<LOGFONTW>* fonts;
     std::vector<UINT>* alignments;
 };
@@ -48,9 +50,7 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
     } else if (record->iType == EMR_SETTEXTALIGN) {
         state->alignments->push_back(reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode);
     } else if (record->iType == EMR_LINETO) {
-        const int y = reinterpret_cast<const EMRLINETO*>(record)->ptl.y;
-        if (y > *state->lowestLine)
-            *state->lowestLine = y;
+        state->lineEnds->push_back(reinterpret_cast<const EMRLINETO*>(record)->ptl.y);
     } else if (record->iType == EMR_SETTEXTCOLOR) {
         state->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
     } else if (record->iType == EMR_EXTTEXTOUTW) {
@@ -82,7 +82,7 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lowestLine_, &fonts_, &alignments_};
+        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lineEnds_, &fonts_, &alignments_};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
         DeleteEnhMetaFile(emf);
     }
@@ -91,8 +91,17 @@ const std::vector<EmfText>& EmfRecorder::texts()
 
 int EmfRecorder::lowestLine()
 {
+    return lowestLineAbove(INT_MAX);
+}
+
+int EmfRecorder::lowestLineAbove(int limit)
+{
     texts();
-    return lowestLine_;
+    int lowest = 0;
+    for (int y : lineEnds_)
+        if (y < limit && y > lowest)
+            lowest = y;
+    return lowest;
 }
 
 const std::vector<LOGFONTW>& EmfRecorder::fonts()

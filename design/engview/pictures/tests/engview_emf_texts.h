@@ -31,6 +31,9 @@ public:
     // The lowest y any line was drawn to (a page's frame ends there); 0
     // without lines.
     int lowestLine();
+    // The lowest y of a line drawn above the limit: the frame of a page
+    // whose picture is drawn under it.
+    int lowestLineAbove(int limit);
     // The fonts the recording created and the text alignments it set, in
     // order.
     const std::vector<LOGFONTW>& fonts();
@@ -40,7 +43,7 @@ private:
     HDC dc_ = nullptr;
     bool closed_ = false;
     std::vector<EmfText> texts_;
-    int lowestLine_ = 0;
+    std::vector<int> lineEnds_;
     std::vector<LOGFONTW> fonts_;
     std::vector<UINT> alignments_;
 };
