@@ -355,12 +355,21 @@ int notesBelowTable(const Page& page, int row, bool heatNote, const dsg_userlimi
     return (used + m.row_height - 1) / m.row_height;
 }
 
-// The capacity of the page's design; cleared when it cannot be computed.
+// The capacity of the page's design; false, with the capacity cleared,
+// when it cannot be computed.
+bool capacityComputed(const ombr_methoddatatype* block, const dsg_valuestype* values, dsg_capacitytype& cap)
+{
+    cap = dsg_capacitytype{};
+    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) == 0)
+        return true;
+    cap = dsg_capacitytype{};
+    return false;
+}
+
 dsg_capacitytype capacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
 {
     dsg_capacitytype cap{};
-    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) != 0)
-        cap = dsg_capacitytype{};
+    capacityComputed(block, values, cap);
     return cap;
 }
 
@@ -390,17 +399,16 @@ void shortestThrowRow(Page& page)
 }
 
 // The left column of beams and category 40: room, the perforated ceiling
-// (category 40), installation and water.
-dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
-                                    const char* ceilingSpace)
+// (category 40), installation and water, with the capacity's results when
+// the page has them to show.
+void roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
+                        const dsg_capacitytype& cap, bool shown, const char* ceilingSpace)
 {
-    const dsg_capacitytype cap = capacityOf(block, values);
     roomRows(page, block, true, ceilingSpace);
     if (dsg_st.category == 40)
         perforatedCeilingRow(page, values);
     installationRow(page, block);
-    waterRows(page, cap, values, deviceLength(), capacityShown(values));
-    return cap;
+    waterRows(page, cap, values, deviceLength(), shown);
 }
 
 // Boost mode: the static and WUK pressure, the total pressure drop and the
@@ -597,7 +605,11 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     const int16_t n = v.devices;
     const float length_m = deviceLength();
     customNozzleLine(page, values);
-    const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, "");
+    // A capacity that cannot be computed has no results to show, as the
+    // Min position of a series beam without a minimum airflow has none.
+    dsg_capacitytype cap{};
+    const bool shown = capacityComputed(block, values, cap) && capacityShown(values);
+    roomAndWaterColumn(page, block, values, cap, shown, "");
 
     beamAirflowRows(page, values);
     std::string supply = unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1);
@@ -621,9 +633,8 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     }
     unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
-    page.right(lang(20485, "Air power:"), capacityShown(values)
-                                              ? unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary)
-                                              : "-");
+    page.right(lang(20485, "Air power:"),
+               shown ? unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary) : "-");
     totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(frontPlates(values) ? lang(20500, "Position of the frontplate:") : lang(20491, "Induct:"),
@@ -875,7 +886,8 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.heading(title);
     const int16_t n = v.devices;
     const float length_m = deviceLength();
-    const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, " ");
+    const dsg_capacitytype cap = capacityOf(block, values);
+    roomAndWaterColumn(page, block, values, cap, capacityShown(values), " ");
     const float air = n * v.airflow1;
     page.right(lang(20462, "Supply air flow") + ":", air <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, air, v.airflow1, n));
     if (perArea())

@@ -136,6 +136,62 @@ TEST_F(EngviewPages, BeamUnitLevelRowOnlyWithOneDevice)
     EXPECT_TRUE(has(emf, L"22/20"));
 }
 
+// Without a technical database the beam's capacity cannot be computed:
+// its results are not available and written as "-", while the design's
+// inlet water stays, as its supply air does.
+TEST_F(EngviewPages, BeamPageWithoutACapacityShowsItsResultsAsNotAvailable)
+{
+    struct Case {
+        int16_t opcase;
+        const char* params;
+        const wchar_t* firstRow;
+        const wchar_t* firstValue;
+        const wchar_t* power;
+    };
+    const Case cases[] = {
+        {0, "", L"Inlet water temperature:", L"14.0 \u00b0C", L"Total cooling power:"},
+        {1, "", L"Inlet water temperature:", L"14.0 \u00b0C", L"Total heating power:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opcase) + " " + c.params);
+        dsg_st.opcase = c.opcase;
+        std::strcpy(dsg_st.params, c.params);
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_page_beam(block_.get(), &values_, &room_);
+        const auto valueOf = [&emf](const std::wstring& label) {
+            const engviewtest::EmfText* l = emf.find(label);
+            if (!l)
+                return std::wstring(L"(no row)");
+            const int valueX = l->x < 750 ? 367 : 1092;
+            for (const engviewtest::EmfText& t : emf.texts())
+                if (t.y == l->y && t.x == valueX)
+                    return t.text;
+            return std::wstring(L"(no value)");
+        };
+        EXPECT_EQ(valueOf(c.firstRow), c.firstValue);
+        for (const wchar_t* label : {L"Outlet water temperature:", L"Water flow:", L"Water power:",
+                                     L"Water pressure drop:", L"Air power:", c.power}) {
+            const std::wstring name(label);
+            EXPECT_EQ(valueOf(name), L"-") << std::string(name.begin(), name.end());
+        }
+        // The power per length under the water power and under the total.
+        const engviewtest::EmfText* water = emf.find(L"Water power:");
+        const engviewtest::EmfText* total = emf.find(c.power);
+        ASSERT_NE(water, nullptr);
+        ASSERT_NE(total, nullptr);
+        int dashes = 0;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if ((t.y == water->y + 40 && t.x == 367) || (t.y == total->y + 40 && t.x == 1092))
+                dashes += t.text == L"-" ? 1 : 100;
+        EXPECT_EQ(dashes, 2);
+        // The airflow and the pressures come from the flow data, not the
+        // capacity: they stay.
+        EXPECT_EQ(valueOf(L"Supply air temperature:"), L"16.0 \u00b0C");
+        EXPECT_NE(valueOf(L"Total pressure drop:"), L"-");
+    }
+}
+
 // Displacement units and diffusers name their unit level in every unit
 // system: NR/NC belong to the beam pages.
 TEST_F(EngviewPages, AirDevicePagesGiveTheUnitLevelInBothUnitSystems)
