@@ -88,8 +88,10 @@ void engview_edit_offset(HWND dlg)
     // temperature must not overwrite it.
     if (mode == 2)
         return;
+    // A room temperature outside the field's limits is no estimate's base:
+    // the last one accepted stands until the typing is done.
     float value = fd.value;
-    readValue(dlg, IDC_ENGVIEW_VALUE, -1.0e9f, 1.0e9f, &value, 0);
+    readValue(dlg, IDC_ENGVIEW_VALUE, fd.minimum, fd.maximum, &value, 0);
     if (mode == 0)
         fd.value2 = 0.0f;
     else

@@ -1,6 +1,7 @@
 // Field access by key, row tests and the engine's messages.
 #include "engview/engview_rows.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <cwchar>
@@ -168,7 +169,8 @@ void engview_msg_add_text(ombr_methoddatatype* row, const char* cool_key, const 
     for (const char* k = key; k != nullptr && *k != '\0'; ++k)
         entry += static_cast<wchar_t>(static_cast<unsigned char>(*k));
     entry += L'=';
-    entry += std::wstring(text).substr(0, ENGVIEW_MSG_ENTRY_MAX);
+    entry += text;
+    entry.resize(std::min<std::size_t>(entry.size(), ENGVIEW_MSG_ENTRY_MAX));
     const std::size_t used = std::wcslen(row->result);
     const std::wstring all = used > 0 ? L"|" + entry : entry;
     // A cut entry would hand the host a wrong value: one that no longer

@@ -38,12 +38,13 @@ extern const char engview_text_9380[];
 extern const char engview_cooling_keys[];
 extern const char engview_heating_keys[];
 
-enum { ENGVIEW_MSG_ENTRY_MAX = 100 }; // wide characters of one entry's text
+enum { ENGVIEW_MSG_ENTRY_MAX = 100 }; // wide characters of one "key=text" entry
 
 // Appends "key=text" to the row's message text, after a "|" unless it is
 // empty: the cooling key when the design record's case is cooling, else
-// the heating key; the text cut at ENGVIEW_MSG_ENTRY_MAX characters. An
-// entry that does not fit any more is left out.
+// the heating key; the entry, key and "=" included, cut at
+// ENGVIEW_MSG_ENTRY_MAX characters. An entry that does not fit any more is
+// left out.
 void engview_msg_add_text(ombr_methoddatatype* row, const char* cool_key, const char* heat_key, const wchar_t* text);
 void engview_msg_add(ombr_methoddatatype* row, const char* cool_key, const char* heat_key, int32_t number,
                      const char* default_text);

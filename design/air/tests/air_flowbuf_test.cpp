@@ -45,6 +45,9 @@ protected:
         std::strcpy(dsg_st.code, "ABC-100");
         std::strcpy(dsg_st.params, "L=1200");
         dsg_st.flowmode = 1;
+        // Nothing loaded, as at module load, whatever an earlier design
+        // left in the buffers.
+        std::memset(&air_fdb, 0, sizeof air_fdb);
         air_flowdata_invalidate();
         air_flowdata_set_finder(airFlowbufFakeFinder);
         finder_log = FinderLog();

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "coil/coil_log.h"
+#include "coil/coil_panel.h"
 #include "coil/coil_power.h"
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
@@ -66,6 +67,9 @@ protected:
         folder = narrow_path(dir.path());
         qa_init_paths("TavTest", folder.c_str(), folder.c_str(), folder.c_str(), "");
         dsg_state_init(&dsg_st);
+        // The panel's curves are read at the coverage ratio a design run
+        // before may have left; the golden text has none.
+        coil_last_value_store(0.0);
         path = dir.file(L"POWERDEBUG.TXT");
     }
     void TearDown() override

@@ -33,6 +33,8 @@ protected:
         qtdtest::TableTest<kPanels>::SetUp();
         dsg_state_init(&dsg_st);
         strcpy(dsg_st.tdclass, "NEJ");
+        // No coverage ratio from a design run before.
+        coil_last_value_store(0.0);
         add(params, count, "W", "600");
         add(params, count, "L", "2400");
     }
@@ -91,6 +93,10 @@ TEST_F(CoilPanel, AreaAndPipeLengthByCase)
 
 TEST_F(CoilPanel, FramesAreCachedInThreeSlots)
 {
+    // Three other frames first push out whatever an earlier test left in
+    // the cache.
+    for (const char* code : {"FRA-5", "FRA-6", "FRA-7"})
+        coil_panel_pipe_length(handle(), code, "X=1", 0);
     const char* sequence[] = {"FRA-1", "FRA-2", "FRA-3", "FRA-1", "FRA-4", "FRA-1"};
     const int reads[] = {1, 1, 1, 0, 1, 1};
     for (int i = 0; i < 6; ++i) {

@@ -7,6 +7,7 @@
 #include <math.h>
 #include <string.h>
 
+#include "coil/coil_panel.h"
 #include "coil/coil_power.h"
 #include "coil/coil_prepare.h"
 #include "coil/coil_solve.h"
@@ -50,6 +51,9 @@ protected:
         dsg_st.kind = DSG_KIND_BEAM;
         strcpy(dsg_st.tdclass, "NEJ");
         coil_techdata_cache_clear();
+        // A design run before may have left its panels' coverage ratio,
+        // which a panel's curves are read at; these start without one.
+        coil_last_value_store(0.0);
         memset(&values, 0, sizeof values);
         values.boost = 1;
         values.chamber1 = 80.0f;

@@ -34,6 +34,10 @@ namespace engview_pages_detail {
 
 constexpr float kPerAreaFrom = 4.99f;
 constexpr int16_t kUnitSystemUs = 4;
+// Beams and category 40 give NR/NC in US units; the air devices' pages
+// always give the unit level.
+constexpr bool kNrNcInUs = true;
+constexpr bool kUnitLevelOnly = false;
 // Coil states of a beam's parameters.
 constexpr uint8_t kNoCoil = 0;
 constexpr uint8_t kElectricCoil = 3;
@@ -126,8 +130,9 @@ public:
         qa_drawline(dc_, short(m_.table_x), short(y(columnsTo)), short(m_.table_right), short(y(columnsTo)), "JET_TB2");
     }
 
-    // "vlim = v" right-aligned at x 1425.
-    void terminalVelocity(int row) const
+    // "vlim = v" right-aligned at x 1425, on a row or at a text's y.
+    void terminalVelocity(int row) const { terminalVelocityAt(y(row) + m_.text_offset); }
+    void terminalVelocityAt(int textY) const
     {
         if (!dc_)
             return;
@@ -135,7 +140,7 @@ public:
         engview_number_text(v, engview_values.terminal_velocity, unit_get_ndes(ENGVIEW_UNIT_VELOCITY),
                             ENGVIEW_UNIT_VELOCITY, 1);
         const std::string text = lang(20488, "vlim =") + " " + v;
-        engview_label(dc_, 1425, y(row) + m_.text_offset, text.c_str(), "JET_TBT", TA_RIGHT | TA_TOP, 0);
+        engview_label(dc_, 1425, textY, text.c_str(), "JET_TBT", TA_RIGHT | TA_TOP, 0);
     }
 
     HDC dc() const { return dc_; }
@@ -223,13 +228,14 @@ bool capacityShown(const dsg_valuestype* values)
     return !dsg_st.zunt_series || engview_position_has_point(values, capacityGroup()) != 0;
 }
 
-// NR/NC (US units) or the unit level; only one device has a row of them.
-void unitLevelRow(Page& page)
+// NR/NC (US units, where the page offers them) or the unit level; only one
+// device has a row of them.
+void unitLevelRow(Page& page, bool nrnc)
 {
     const engview_valuestype& v = engview_values;
     if (v.devices > 1)
         return;
-    if (unit_get_system() == kUnitSystemUs) {
+    if (nrnc && unit_get_system() == kUnitSystemUs) {
         std::string value = v.nr > 0.0001f ? std::to_string(int(std::lround(v.nr))) + "/" : "-/";
         value += v.nc > 0.0001f ? std::to_string(int(std::lround(v.nc))) : "-";
         page.right(lang(20471, "NR/NC:"), value);
@@ -325,12 +331,45 @@ std::wstring wideLang(int32_t id, const char* def)
     return text;
 }
 
-// The capacity of the page's design; cleared when it cannot be computed.
+// The notes under the jet table of a beam or diffuser page, from the row
+// the table ends on: the beam's heat-source note in cooling, the warning of
+// the user limits in force and, when asked, "vlim = v". Returns the rows
+// they take, so that the frame holds them.
+int notesBelowTable(const Page& page, int row, bool heatNote, const dsg_userlimitstype* limits, bool velocity)
+{
+    const engview_metricstype& m = page.metrics();
+    const int half = m.row_height / 2;
+    const int top = page.y(row);
+    int y = top + m.text_offset;
+    if (heatNote) {
+        const std::wstring note =
+            wideLang(20508, "Heat sources and their location may influence to the velocity and direction of the jet.");
+        y += engview_wrap_text(page.dc(), m.left_label_x, y, half, note.c_str(), ENGVIEW_WRAP_WIDTH) * half;
+    }
+    y = engview_user_limit_warning(limits, m.left_label_x, y);
+    if (velocity) {
+        page.terminalVelocityAt(y);
+        y += m.row_height;
+    }
+    const int used = y - m.text_offset - top;
+    return (used + m.row_height - 1) / m.row_height;
+}
+
+// The capacity of the page's design; false, with the capacity cleared,
+// when it cannot be computed.
+bool capacityComputed(const ombr_methoddatatype* block, const dsg_valuestype* values, dsg_capacitytype& cap)
+{
+    cap = dsg_capacitytype{};
+    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) == 0)
+        return true;
+    cap = dsg_capacitytype{};
+    return false;
+}
+
 dsg_capacitytype capacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
 {
     dsg_capacitytype cap{};
-    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) != 0)
-        cap = dsg_capacitytype{};
+    capacityComputed(block, values, cap);
     return cap;
 }
 
@@ -371,17 +410,16 @@ void shortestThrowRow(Page& page)
 }
 
 // The left column of beams and category 40: room, the perforated ceiling
-// (category 40), installation and water.
-dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
-                                    const char* ceilingSpace)
+// (category 40), installation and water, with the capacity's results when
+// the page has them to show.
+void roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
+                        const dsg_capacitytype& cap, bool shown, const char* ceilingSpace)
 {
-    const dsg_capacitytype cap = capacityOf(block, values);
     roomRows(page, block, true, ceilingSpace);
     if (dsg_st.category == 40)
         perforatedCeilingRow(page, values);
     installationRow(page, block);
-    waterRows(page, cap, values, deviceLength(), capacityShown(values));
-    return cap;
+    waterRows(page, cap, values, deviceLength(), shown);
 }
 
 // Boost mode: the static and WUK pressure, the total pressure drop and the
@@ -578,7 +616,11 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     const int16_t n = v.devices;
     const float length_m = deviceLength();
     customNozzleLine(page, values);
-    const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, "");
+    // A capacity that cannot be computed has no results to show, as the
+    // Min position of a series beam without a minimum airflow has none.
+    dsg_capacitytype cap{};
+    const bool shown = capacityComputed(block, values, cap) && capacityShown(values);
+    roomAndWaterColumn(page, block, values, cap, shown, "");
 
     beamAirflowRows(page, values);
     std::string supply = unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1);
@@ -600,11 +642,10 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
             total += " / " + unitText(ENGVIEW_UNIT_PRESSURE, v.pressure2);
         page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? total : "-");
     }
-    unitLevelRow(page);
+    unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
-    page.right(lang(20485, "Air power:"), capacityShown(values)
-                                              ? unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary)
-                                              : "-");
+    page.right(lang(20485, "Air power:"),
+               shown ? unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary) : "-");
     totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(frontPlates(values) ? lang(20500, "Position of the frontplate:") : lang(20491, "Induct:"),
@@ -639,24 +680,20 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     int rows = dsg_st.opcase == 0 ? 21 : 18;
     if (mainDevices(room) <= 1)
         ++rows;
-    rows += dsg_st.zunt_series ? 2 : (values->aq_search ? 1 : 0);
+    // A series beam's pressures take three rows where the other beams' take
+    // two, and its WUK opening stands where their damper does; it has no
+    // row of the minimum total airflow.
+    rows += dsg_st.zunt_series ? 1 : (values->aq_search ? 1 : 0);
     if (flags & ENGVIEW_MAXV_AQ)
         ++rows;
     if (dsg_st.opcase != 0 && altitudeShown(block) && mainDevices(room) > 1)
         ++rows;
     const int columnsTo = page.lastRow();
-    const int tableRows = engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, flags);
-    if (rows < columnsTo + tableRows)
-        rows = columnsTo + tableRows;
+    const int tableEnd = columnsTo + engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, flags);
+    const int notesEnd = tableEnd + notesBelowTable(page, tableEnd, dsg_st.opcase == 0, &block->userlimits, true);
+    if (rows < notesEnd)
+        rows = notesEnd;
     page.frame(rows, columnsTo);
-    int y = page.y(rows) + 10;
-    if (dsg_st.opcase == 0 && page.dc()) {
-        const std::wstring note = wideLang(20508, "Heat sources and their location may influence to the velocity and direction of the jet.");
-        y += engview_wrap_text(page.dc(), 35, y, page.metrics().row_height / 2, note.c_str(), ENGVIEW_WRAP_WIDTH) *
-             (page.metrics().row_height / 2);
-    }
-    y = engview_user_limit_warning(&block->userlimits, 35, y);
-    page.terminalVelocity(rows);
 }
 
 void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -676,7 +713,7 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     // The throw table follows the longer column at once: the page's rows
     // fill its header band exactly.
@@ -709,7 +746,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     if (dsg_code_in_family_set())
         page.right(lang(20468, "Static pressure drop:"), v.static1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.static1) : "-");
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     const float power = static_cast<float>(air_row_capacity(&block->room, v.airflow1, values->supply1,
                                                             block->layout.ias, dsg_st.opcase != 0 ? 1 : 0));
@@ -718,7 +755,7 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
                total > 0.1f ? perDevice(ENGVIEW_UNIT_POWER, total, power, n) : "-");
     if (perArea())
-        page.right("", unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area));
+        page.right("", total > 0.1f ? unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area) : "-");
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
     if (dsg_st.opcase == 0 && !category8x)
         shortestThrowRow(page);
@@ -728,19 +765,29 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
         std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(values->inner_pos));
         page.right(lang(20477, "Angle:"), text);
     }
+    const bool jetTable = (dsg_st.layoutflags & 0x01) != 0;
+    int rows = dsg_st.opcase == 0 && !category8x ? 12 : 11;
+    if (n <= 1)
+        ++rows;
+    if (jetTable)
+        rows -= 3;
+    if (given(values->inner_pos))
+        ++rows;
+    if (given(values->damper_pos) || given(values->outer_pos))
+        ++rows;
+    if (perArea())
+        rows += 2;
+    if (dsg_code_in_family_set())
+        ++rows;
     const int columnsTo = page.lastRow();
-    int rows = columnsTo;
-    int y;
-    if (dsg_st.layoutflags & 0x01) {
-        y = page.y(rows) + 10;
-    } else {
-        rows += category8x ? engview_velocity_list(page.dc(), room, page.y(columnsTo), 25, 1475)
-                           : engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, ENGVIEW_MAXV_DT);
-        y = page.y(rows) + 10;
-        page.terminalVelocity(rows);
-    }
+    int tableEnd = columnsTo;
+    if (!jetTable)
+        tableEnd += category8x ? engview_velocity_list(page.dc(), room, page.y(columnsTo), 25, 1475)
+                               : engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, ENGVIEW_MAXV_DT);
+    const int notesEnd = tableEnd + notesBelowTable(page, tableEnd, false, &block->userlimits, !jetTable);
+    if (rows < notesEnd)
+        rows = notesEnd;
     page.frame(rows, columnsTo);
-    engview_user_limit_warning(&block->userlimits, 35, y);
 }
 
 void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,
@@ -850,7 +897,8 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.heading(title);
     const int16_t n = v.devices;
     const float length_m = deviceLength();
-    const dsg_capacitytype cap = roomAndWaterColumn(page, block, values, " ");
+    const dsg_capacitytype cap = capacityOf(block, values);
+    roomAndWaterColumn(page, block, values, cap, capacityShown(values), " ");
     const float air = n * v.airflow1;
     page.right(lang(20462, "Supply air flow") + ":", air <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, air, v.airflow1, n));
     if (perArea())
@@ -860,7 +908,7 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     const float airPower = cap.group[capacityGroup()].primary * cat40AirFactor(room);
     page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * airPower));
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    unitLevelRow(page);
+    unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     totalPowerRows(page, n * (airPower + cap.group[capacityGroup()].water), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));

@@ -88,4 +88,25 @@ TEST(EngViewEditOffset, GivenNearCeilingTemperatureSurvivesARoomTemperatureChang
     EXPECT_NEAR(fd.value2, 2.0f, 1e-4f);
 }
 
+TEST(EngViewEditOffset, EstimateStaysOnTheLastRoomTemperatureWithinTheLimits)
+{
+    engview_fieldtype fd = roomTemperatureField(1, 0.0f);
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        // floor((30 + 1.4 - 2) x 10 + 0.5) / 10 = 29.4
+        typeRoomTemperature(d, L"30");
+        EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), 29.4f, 0.01f);
+        // Above the field's 40 degC: the estimate of the stored 24 degC.
+        typeRoomTemperature(d, L"99");
+        EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), 23.4f, 0.01f);
+        typeRoomTemperature(d, L"5");
+        EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), 23.4f, 0.01f);
+        typeRoomTemperature(d, L"30");
+        d.ok();
+    });
+    ASSERT_EQ(engview_edit_dialog(nullptr, &fd), 0);
+    EXPECT_FLOAT_EQ(fd.value, 30.0f);
+    EXPECT_NEAR(fd.value2, -0.6f, 1e-4f);
+}
+
 } // namespace

@@ -557,8 +557,12 @@ TEST_F(EngView, RowMessagesStayWithinTheMessageText)
     engview_msg_add_text(row.get(), "BQ1", "BQ5", L"V");
     EXPECT_EQ(std::wstring(row->result).substr(OMBR_RESULT_SIZE - 7), L"|BQ1=V");
     row->result[0] = L'\0';
+    // An entry holds at most 100 characters, its key and "=" among them.
     engview_msg_add_text(row.get(), "BQ1", "BQ5", std::wstring(150, L'z').c_str());
-    EXPECT_EQ(std::wstring(row->result), L"BQ1=" + std::wstring(100, L'z'));
+    EXPECT_EQ(std::wstring(row->result), L"BQ1=" + std::wstring(96, L'z'));
+    row->result[0] = L'\0';
+    engview_msg_add_text(row.get(), "BQ1", "BQ5", std::wstring(96, L'y').c_str());
+    EXPECT_EQ(std::wstring(row->result), L"BQ1=" + std::wstring(96, L'y'));
     dsg_st.opcase = 1;
     row->result[0] = L'\0';
     engview_msg_add_text(row.get(), "BQ1", "BQ5", L"t");

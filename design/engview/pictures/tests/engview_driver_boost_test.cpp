@@ -258,6 +258,34 @@ TEST_F(EngviewBoostPages, MinPageWaterRowsFollowItsAirRows)
     }
 }
 
+// A series beam's page has one row more than another beam's: three
+// pressure rows (static and WUK, total, the position's chamber) where the
+// others have two, and the WUK opening in the damper's row. Its frame holds
+// 21 + 1 (one beam) + 1 rows, 23, on each of the three pages, and keeps
+// under "vlim =" the same room as the page of the JEN beam in the same
+// office, whose frame is 22 rows. The pictures start under the header
+// bands, at 1000 and 960.
+TEST_F(EngviewBoostPages, FrameHoldsTheRowsOfEachPosition)
+{
+    engviewtest::EmfRecorder office;
+    ASSERT_EQ(designRoom(office.dc(), 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f), 0);
+    const engviewtest::EmfText* officeVlim = office.find(L"vlim = ");
+    ASSERT_NE(officeVlim, nullptr);
+    const int officeFrame = office.lowestLineAbove(960);
+    EXPECT_EQ(officeFrame, 25 + 22 * 40);
+
+    ASSERT_EQ(designBoost(118, keptMinimumAndWuk), 0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        engviewtest::EmfRecorder& emf = pages_[i];
+        const engviewtest::EmfText* vlim = emf.find(L"vlim = ");
+        ASSERT_NE(vlim, nullptr);
+        const int frame = emf.lowestLineAbove(1000);
+        EXPECT_EQ(frame, 25 + 23 * 40);
+        EXPECT_EQ(frame - vlim->y, officeFrame - officeVlim->y);
+    }
+}
+
 TEST_F(EngviewBoostPages, BoostPagePicture)
 {
     const engviewtest::PageCanvas canvas[3];

@@ -1,6 +1,8 @@
 // Reading the texts of an enhanced metafile.
 #include "engview_emf_texts.h"
 
+#include <climits>
+
 namespace engviewtest {
 
 namespace engview_emf_detail {
@@ -10,6 +12,9 @@ struct EmfReadState {
     COLORREF colour;
     int lastX;      // where the last piece of the last text was drawn
     size_t lastLen; // and its characters
+    std::vector<int>* lineEnds; // the y of each line's end
+    std::vector<LOGFONTW>* fonts;
+    std::vector<UINT>* alignments;
 };
 
 // Labels with mark-up are drawn a character at a time: a character close
@@ -40,7 +45,13 @@ void addText(EmfReadState* state, int x, int y, const std::wstring& text)
 int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
 {
     auto* state = reinterpret_cast<EmfReadState*>(data);
-    if (record->iType == EMR_SETTEXTCOLOR) {
+    if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
+        state->fonts->push_back(reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
+    } else if (record->iType == EMR_SETTEXTALIGN) {
+        state->alignments->push_back(reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode);
+    } else if (record->iType == EMR_LINETO) {
+        state->lineEnds->push_back(reinterpret_cast<const EMRLINETO*>(record)->ptl.y);
+    } else if (record->iType == EMR_SETTEXTCOLOR) {
         state->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
     } else if (record->iType == EMR_EXTTEXTOUTW) {
         const auto* r = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
@@ -71,11 +82,38 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0};
+        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lineEnds_, &fonts_, &alignments_};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
         DeleteEnhMetaFile(emf);
     }
     return texts_;
+}
+
+int EmfRecorder::lowestLine()
+{
+    return lowestLineAbove(INT_MAX);
+}
+
+int EmfRecorder::lowestLineAbove(int limit)
+{
+    texts();
+    int lowest = 0;
+    for (int y : lineEnds_)
+        if (y < limit && y > lowest)
+            lowest = y;
+    return lowest;
+}
+
+const std::vector<LOGFONTW>& EmfRecorder::fonts()
+{
+    texts();
+    return fonts_;
+}
+
+const std::vector<UINT>& EmfRecorder::alignments()
+{
+    texts();
+    return alignments_;
 }
 
 const EmfText* EmfRecorder::find(const std::wstring& part)

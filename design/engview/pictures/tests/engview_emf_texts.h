@@ -28,11 +28,24 @@ public:
     const std::vector<EmfText>& texts();
     // The first text that contains the part, or null.
     const EmfText* find(const std::wstring& part);
+    // The lowest y any line was drawn to (a page's frame ends there); 0
+    // without lines.
+    int lowestLine();
+    // The lowest y of a line drawn above the limit: the frame of a page
+    // whose picture is drawn under it.
+    int lowestLineAbove(int limit);
+    // The fonts the recording created and the text alignments it set, in
+    // order.
+    const std::vector<LOGFONTW>& fonts();
+    const std::vector<UINT>& alignments();
 
 private:
     HDC dc_ = nullptr;
     bool closed_ = false;
     std::vector<EmfText> texts_;
+    std::vector<int> lineEnds_;
+    std::vector<LOGFONTW> fonts_;
+    std::vector<UINT> alignments_;
 };
 
 } // namespace engviewtest

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "drawing/control/qd_handle.h"
@@ -132,6 +133,87 @@ TEST_F(EngviewPage, CoolingBeamDrawingStartsBelowItsHeader)
         EXPECT_EQ(found.flags & 0xFFFF, o.flags) << o.id;
     }
     qd_release(qd);
+}
+
+// The drawing's pens as the page's pen table gives them: slot, style,
+// width (negative: pixels) and colour.
+TEST_F(EngviewPage, DrawingPensOfThePageTable)
+{
+    struct Pen {
+        int slot, style, width, red, green, blue;
+    };
+    const Pen pens[] = {
+        {1, 0, -2, 0, 0, 0},          {2, 1, -1, 192, 192, 192},    {3, 0, -1, 152, 152, 152},
+        {7, 0, -1, 0, 0, 255},        {8, 0, -1, 0, 0, 255},        {9, 0, -1, 0, 0, 255},
+        {10, 0, -1, 90, 45, 0},       {11, 0, -1, 255, 0, 0},       {12, 0, -1, 0, 0, 0},
+        {13, 0, -1, 0, 0, 0},         {14, 0, -3, 100, 150, 100},   {20, 0, -1, 128, 128, 255},
+        {21, 0, -1, 178, 178, 255},   {22, 0, -1, 198, 198, 255},   {23, 0, -1, 218, 218, 255},
+        {24, 0, -1, 238, 238, 255},
+    };
+    dsg_st.kind = DSG_KIND_BEAM;
+    dsg_st.opcase = 0;
+    dsg_st.zunt_series = 0;
+    qd_handle_type* qd = engview_qd_create(nullptr);
+    ASSERT_NE(qd, nullptr);
+    engview_tools(qd);
+    for (const Pen& p : pens) {
+        SCOPED_TRACE(p.slot);
+        const qd_pen& made = qd->userPens[p.slot - 1];
+        const int style = made.style;
+        const float width = made.width;
+        EXPECT_EQ(style, p.style);
+        EXPECT_FLOAT_EQ(width, static_cast<float>(p.width));
+        EXPECT_EQ(RGB(made.red, made.green, made.blue), RGB(p.red, p.green, p.blue));
+    }
+    engview_qd_limits(qd);
+    EXPECT_DOUBLE_EQ(qd->limits[0].x, 0.0);
+    EXPECT_DOUBLE_EQ(qd->limits[0].y, 960.0);
+    EXPECT_DOUBLE_EQ(qd->limits[1].x, 1500.0);
+    qd_release(qd);
+}
+
+// The length of a 6 m x 4 m room (c = 6000 > 0.38 c + 2700: A = ceil(0.8 x
+// int(6000 / 25)) = 192) along x = W/2 at z = -1.5 A: end ticks from +0.7 A
+// to -0.7 A, the text from the midpoint 0.2 A up and 1.25 A back along the
+// line, 2.5 A wide and A high, upright.
+TEST_F(EngviewPage, DimensionLineTicksAndTextPlace)
+{
+    TestRoom r(6.0f, 4.0f, 0);
+    Model dims;
+    engview_room_dims_model(&r.room, ENGVIEW_EDGES_LENGTH, &dims.m);
+    const double a = 192.0, z = -1.5 * a;
+    const auto line = linesOf(dims.m, 1);
+    ASSERT_EQ(line.size(), 1u);
+    EXPECT_DOUBLE_EQ(line[0].a.x, 2000.0);
+    EXPECT_DOUBLE_EQ(line[0].a.y, 3000.0);
+    EXPECT_DOUBLE_EQ(line[0].b.y, -3000.0);
+    EXPECT_DOUBLE_EQ(line[0].a.z, z);
+    const auto ticks = linesOf(dims.m, 13);
+    ASSERT_EQ(ticks.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(ticks[i].a.y, i == 0 ? 3000.0 : -3000.0);
+        EXPECT_NEAR(ticks[i].a.z, z + 0.7 * a, 1e-9);
+        EXPECT_NEAR(ticks[i].b.z, z - 0.7 * a, 1e-9);
+    }
+    int found = 0;
+    for (int i = 0; i + 2 < dims.m.count; ++i) {
+        const gm_node& pos = dims.m.nodes[i];
+        if (pos.type != GMNODE_TXTLINE_POS)
+            continue;
+        ++found;
+        const gm_node& x = dims.m.nodes[i + 1];
+        const gm_node& y = dims.m.nodes[i + 2];
+        EXPECT_NEAR(pos.x, 2000.0, 1e-9);
+        EXPECT_NEAR(pos.y, 1.25 * a, 1e-9);
+        EXPECT_NEAR(pos.z, z + 0.2 * a, 1e-9);
+        EXPECT_NEAR(x.x, 0.0, 1e-9);
+        EXPECT_NEAR(x.y, -2.5 * a, 1e-9);
+        EXPECT_NEAR(x.z, 0.0, 1e-9);
+        EXPECT_NEAR(y.x, 0.0, 1e-9);
+        EXPECT_NEAR(y.y, 0.0, 1e-9);
+        EXPECT_NEAR(y.z, a, 1e-9);
+    }
+    EXPECT_EQ(found, 1);
 }
 
 TEST_F(EngviewPage, RoomBoxAndOccupiedZone)
@@ -269,6 +351,22 @@ TEST_F(EngviewPage, EtoMarkStandsBelowHalfTheHeader)
     EXPECT_EQ(mark->x, 750);
     EXPECT_EQ(mark->y, 505);
     EXPECT_EQ(mark->colour, RGB(197, 225, 237));
+    // Arial 200 high, bold, turned 30 degrees clockwise, in the language's
+    // character set ("ANSI" without a language file); alignment 30 while it
+    // is written, the previous one after.
+    const auto& fonts = emf.fonts();
+    ASSERT_EQ(fonts.size(), 1u);
+    const LOGFONTW& font = fonts[0];
+    EXPECT_EQ(font.lfHeight, -200);
+    EXPECT_EQ(font.lfEscapement, -300);
+    EXPECT_EQ(font.lfOrientation, -300);
+    EXPECT_EQ(font.lfWeight, 700);
+    EXPECT_EQ(font.lfCharSet, ANSI_CHARSET);
+    EXPECT_EQ(std::wstring(font.lfFaceName), L"Arial");
+    const auto& alignments = emf.alignments();
+    ASSERT_EQ(alignments.size(), 2u);
+    EXPECT_EQ(alignments[0], 30u);
+    EXPECT_EQ(alignments[1], static_cast<UINT>(TA_LEFT | TA_TOP | TA_NOUPDATECP));
 }
 
 TEST_F(EngviewPage, BlockDeviceContextsTakeThePageMapping)

@@ -136,6 +136,178 @@ TEST_F(EngviewPages, BeamUnitLevelRowOnlyWithOneDevice)
     EXPECT_TRUE(has(emf, L"22/20"));
 }
 
+// Without a technical database the beam's capacity cannot be computed:
+// its results are not available and written as "-", while the design's
+// inlet water stays, as its supply air does.
+TEST_F(EngviewPages, BeamPageWithoutACapacityShowsItsResultsAsNotAvailable)
+{
+    struct Case {
+        int16_t opcase;
+        const char* params;
+        const wchar_t* firstRow;
+        const wchar_t* firstValue;
+        const wchar_t* power;
+    };
+    const Case cases[] = {
+        {0, "", L"Inlet water temperature:", L"14.0 \u00b0C", L"Total cooling power:"},
+        {1, "", L"Inlet water temperature:", L"14.0 \u00b0C", L"Total heating power:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opcase) + " " + c.params);
+        dsg_st.opcase = c.opcase;
+        std::strcpy(dsg_st.params, c.params);
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_page_beam(block_.get(), &values_, &room_);
+        const auto valueOf = [&emf](const std::wstring& label) {
+            const engviewtest::EmfText* l = emf.find(label);
+            if (!l)
+                return std::wstring(L"(no row)");
+            const int valueX = l->x < 750 ? 367 : 1092;
+            for (const engviewtest::EmfText& t : emf.texts())
+                if (t.y == l->y && t.x == valueX)
+                    return t.text;
+            return std::wstring(L"(no value)");
+        };
+        EXPECT_EQ(valueOf(c.firstRow), c.firstValue);
+        for (const wchar_t* label : {L"Outlet water temperature:", L"Water flow:", L"Water power:",
+                                     L"Water pressure drop:", L"Air power:", c.power}) {
+            const std::wstring name(label);
+            EXPECT_EQ(valueOf(name), L"-") << std::string(name.begin(), name.end());
+        }
+        // The power per length under the water power and under the total.
+        const engviewtest::EmfText* water = emf.find(L"Water power:");
+        const engviewtest::EmfText* total = emf.find(c.power);
+        ASSERT_NE(water, nullptr);
+        ASSERT_NE(total, nullptr);
+        int dashes = 0;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if ((t.y == water->y + 40 && t.x == 367) || (t.y == total->y + 40 && t.x == 1092))
+                dashes += t.text == L"-" ? 1 : 100;
+        EXPECT_EQ(dashes, 2);
+        // The airflow and the pressures come from the flow data, not the
+        // capacity: they stay.
+        EXPECT_EQ(valueOf(L"Supply air temperature:"), L"16.0 \u00b0C");
+        EXPECT_NE(valueOf(L"Total pressure drop:"), L"-");
+    }
+}
+
+// Displacement units and diffusers name their unit level in every unit
+// system: NR/NC belong to the beam pages.
+TEST_F(EngviewPages, AirDevicePagesGiveTheUnitLevelInBothUnitSystems)
+{
+    struct Case {
+        int16_t kind;
+        const char* system;
+    };
+    const Case cases[] = {
+        {DSG_KIND_DISPLACEMENT, "SI"},
+        {DSG_KIND_DISPLACEMENT, "US"},
+        {DSG_KIND_DIFFUSER, "SI"},
+        {DSG_KIND_DIFFUSER, "US"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.system) + (c.kind == DSG_KIND_DIFFUSER ? " diffuser" : " displacement"));
+        dsg_st.kind = c.kind;
+        unit_set_system(c.system);
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        if (c.kind == DSG_KIND_DIFFUSER)
+            engview_page_diffuser(block_.get(), &values_, &room_);
+        else
+            engview_page_displacement(block_.get(), &values_, &room_);
+        const auto& texts = emf.texts();
+        const auto* label = emf.find(L"Unit sound pressure level:");
+        ASSERT_NE(label, nullptr);
+        EXPECT_FALSE(has(emf, L"NR/NC:"));
+        EXPECT_FALSE(has(emf, L"22/20"));
+        const size_t at = static_cast<size_t>(label - texts.data());
+        ASSERT_LT(at + 1, texts.size());
+        EXPECT_EQ(texts[at + 1].text.rfind(L"28 ", 0), 0u) << "the unit level of the page, in any unit";
+    }
+}
+
+// Under the maximum velocities of a beam page: the heat-source note in
+// cooling, the user-limit warning when limits are in force and "vlim =",
+// each half a row (20) under the one before, inside the frame of the
+// page's rows (21 in cooling, 18 in heating, one more with one beam).
+TEST_F(EngviewPages, BeamPageNotesStandInItsFrameBelowTheJetTable)
+{
+    struct Case {
+        int16_t opcase;
+        bool limits;
+        int frameRows;
+    };
+    const Case cases[] = {{0, false, 22}, {0, true, 22}, {1, true, 19}, {1, false, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opcase) + (c.limits ? " with limits" : ""));
+        dsg_st.opcase = c.opcase;
+        block_->userlimits.uss = block_->userlimits.usw = c.limits ? 1 : 0;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_page_beam(block_.get(), &values_, &room_);
+        const auto* lastTableRow = emf.find(L"dt (nozzle jet-room air)");
+        ASSERT_NE(lastTableRow, nullptr);
+        int y = lastTableRow->y + 40;
+        const auto* note = emf.find(L"Heat sources");
+        if (c.opcase == 0) {
+            ASSERT_NE(note, nullptr);
+            EXPECT_EQ(note->y, y);
+            y += 20;
+        } else {
+            EXPECT_EQ(note, nullptr);
+        }
+        const auto* warning = emf.find(L"User defined limits");
+        if (c.limits) {
+            ASSERT_NE(warning, nullptr);
+            EXPECT_EQ(warning->y, y);
+            y += 20;
+        } else {
+            EXPECT_EQ(warning, nullptr);
+        }
+        const auto* vlim = emf.find(L"vlim = ");
+        ASSERT_NE(vlim, nullptr);
+        EXPECT_EQ(vlim->y, y);
+        const int frameBottom = emf.lowestLine();
+        EXPECT_EQ(frameBottom, 25 + c.frameRows * 40);
+        EXPECT_LE(vlim->y - 5 + 40, frameBottom);
+    }
+}
+
+// A diffuser page keeps a row for "vlim =" under its jet table: 12 rows in
+// cooling, one more with one device, two more with a room of 24 m2. With
+// the jet-table switch the table, "vlim =" and three rows go, and the
+// warning of the user limits follows the columns at once.
+TEST_F(EngviewPages, DiffuserPageKeepsItsVelocityLimitInItsFrame)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    {
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_page_diffuser(block_.get(), &values_, &room_);
+        const auto* table = emf.find(L"Velocity point");
+        const auto* vlim = emf.find(L"vlim = ");
+        ASSERT_NE(table, nullptr);
+        ASSERT_NE(vlim, nullptr);
+        EXPECT_EQ(vlim->y, table->y + 3 * 40);
+        EXPECT_EQ(emf.lowestLine(), 25 + 15 * 40);
+    }
+    dsg_st.layoutflags |= 0x01;
+    block_->userlimits.uss = 1;
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_diffuser(block_.get(), &values_, &room_);
+    EXPECT_EQ(emf.find(L"Velocity point"), nullptr);
+    EXPECT_EQ(emf.find(L"vlim = "), nullptr);
+    // The right column ends with L_d three rows under the total power.
+    const auto* power = emf.find(L"Total cooling power:");
+    const auto* warning = emf.find(L"User defined limits");
+    ASSERT_NE(power, nullptr);
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->y, power->y + 3 * 40);
+    EXPECT_EQ(emf.lowestLine(), 25 + 12 * 40);
+}
+
 TEST_F(EngviewPages, PerAreaValuesFromFourPointNineNineSquareMetres)
 {
     dsg_st.kind = DSG_KIND_DISPLACEMENT;
@@ -277,6 +449,24 @@ TEST_F(EngviewPages, DiffuserPageShowsAndStoresItsTotalAirPower)
         EXPECT_NEAR(c.opcase != 0 ? block_->mixing.mp5 : block_->mixing.mp1, c.power, 0.5f);
         EXPECT_FLOAT_EQ(c.opcase != 0 ? block_->mixing.mp1 : block_->mixing.mp5, -1.0f);
     }
+}
+
+// A diffuser without air has no power to show, per device or per room area.
+TEST_F(EngviewPages, DiffuserWithoutPowerShowsNoPowerPerArea)
+{
+    dsg_st.kind = DSG_KIND_DIFFUSER;
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_values.airflow1 = 0.0f;
+    engview_page_diffuser(block_.get(), &values_, &room_);
+    const auto& texts = emf.texts();
+    const auto* label = emf.find(L"Total cooling power:");
+    ASSERT_NE(label, nullptr);
+    const size_t at = static_cast<size_t>(label - texts.data());
+    ASSERT_LT(at + 2, texts.size());
+    EXPECT_EQ(texts[at + 1].text, L"-");
+    EXPECT_EQ(texts[at + 2].text, L"-");
+    EXPECT_EQ(texts[at + 2].y, texts[at + 1].y + 40);
 }
 
 TEST_F(EngviewPages, EtoMarkWhenTheUserLimitsOfTheCaseAreInForce)

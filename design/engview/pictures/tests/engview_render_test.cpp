@@ -160,6 +160,34 @@ TEST_F(EngviewRender, ThrowTableFollowsTheColumnsWithinTheHeader)
     }
 }
 
+// The displacement page's frame: 10 rows, one more for the per-area row of
+// a room from 4.99 m2, one for the altitude row and one for the gradient
+// row of an airflow near the one calculated. A small room keeps the 11th
+// row all the same: the throw table starts under the left column, whose
+// calculated airflow stands on row 7.
+TEST_F(EngviewRender, DisplacementFrameRowsByAreaAltitudeAndGradient)
+{
+    dsg_st.kind = DSG_KIND_DISPLACEMENT;
+    struct Case {
+        float length, altitude, calculated;
+        int rows;
+    };
+    const Case cases[] = {
+        {6.0f, 0.0f, -999.0f, 11}, {6.0f, 0.3f, -999.0f, 12}, {6.0f, 0.0f, 40.0f, 12},
+        {6.0f, 0.3f, 40.0f, 13},   {1.2f, 0.0f, -999.0f, 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.length) + " " + std::to_string(c.altitude) + " " + std::to_string(c.calculated));
+        block_->room.rle = c.length;
+        block_->layout.ias = c.altitude;
+        values_.other1 = c.calculated;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        EXPECT_EQ(emf.lowestLine(), 25 + c.rows * engview_values.m.row_height);
+        EXPECT_EQ(emf.find(L"Temperature gradient") != nullptr, c.calculated > 0.0f);
+    }
+}
+
 // A beam whose supply air may be turned off shows no supply temperature
 // while it is off.
 TEST_F(EngviewRender, SupplyTemperatureOfABeamWithItsAirOff)
