@@ -374,12 +374,24 @@ void shortestThrowRow(Page& page)
     page.right("L@bd@@:", throwLength > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, throwLength) : "-");
 }
 
+// Category 40 rates its capacity at the room's cooling humidity in either
+// case.
+dsg_capacitytype cat40CapacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    dsg_roomdatatype room = block->room;
+    room.rrw = room.rrs;
+    dsg_capacitytype cap{};
+    if (beam_capacity_of_row(values, &room, &block->layout, &cap) != 0)
+        cap = dsg_capacitytype{};
+    return cap;
+}
+
 // The left column of beams and category 40: room, the perforated ceiling
 // (category 40), installation and water.
 dsg_capacitytype roomAndWaterColumn(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
                                     const char* ceilingSpace)
 {
-    const dsg_capacitytype cap = capacityOf(block, values);
+    const dsg_capacitytype cap = dsg_st.category == 40 ? cat40CapacityOf(block, values) : capacityOf(block, values);
     roomRows(page, block, true, ceilingSpace);
     if (dsg_st.category == 40)
         perforatedCeilingRow(page, values);
