@@ -14,6 +14,7 @@
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
+#include "coil/coil_panel.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
 #include "engview/pictures/engview_text.h"
@@ -583,6 +584,41 @@ std::string slotHeading(const dsg_valuestype* values)
     return text;
 }
 
+// The panels' installation under the installation height: integrated in
+// the ceiling, or exposed when they hang more than 5 cm below it; then the
+// panels' effective area over the ceiling's, which the page's capacity
+// calculation has just worked out, and whether the calculation used it.
+void panelInstallationRows(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    const bool exposed = block->room.rhe - block->layout.iih > 0.05f;
+    page.left("", exposed ? lang(23850, "Exposed installation") : lang(23848, "Ceiling integration installation"));
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%0.2f ", coil_last_value());
+    page.left(lang(20959, "Eff. panel area / ceiling area:"),
+              ratio + (values->panel_by_range ? lang(20946, "used in calcualtion")
+                                               : lang(20948, "not used in calculation")));
+}
+
+// Ceiling-integrated panels of the type without top insulation: a line
+// closes the rows above and the warning follows, wrapped. Returns the rows
+// it takes, 0 for other panels.
+int panelTypeStWarning(const Page& page, const ombr_methoddatatype* block, int row)
+{
+    if (dsg_panel_has_type_st(block->room.rhe, block->layout.iih) != 1)
+        return 0;
+    const engview_metricstype& m = page.metrics();
+    const int top = page.y(row);
+    if (page.dc())
+        qa_drawline(page.dc(), short(m.table_x), short(top), short(m.table_right), short(top), "JET_TB2");
+    const std::wstring warning =
+        wideLang(20509, "Warning: Ceiling integrated without top insulation,\r\npanel power partly delivered above "
+                        "suspended ceiling!");
+    const int half = m.row_height / 2;
+    const int lines = engview_wrap_text(page.dc(), m.left_label_x, top + m.text_offset, half, warning.c_str(),
+                                        ENGVIEW_WRAP_WIDTH);
+    return (lines * half + m.row_height - 1) / m.row_height;
+}
+
 } // namespace engview_pages_detail
 
 void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -795,6 +831,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     page.heading(v.code);
     roomRows(page, block, true, " ");
     installationRow(page, block);
+    panelInstallationRows(page, block, values);
     const bool air = dsg_st.panel_value >= 0.05f;
     const bool supplyPanels = block->layout.nsupply > 0, exhaustPanels = block->layout.nexhaust > 0;
     const int16_t m = dsg_device_count(&block->layout);
@@ -849,10 +886,12 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     }
     const int columnsTo = page.lastRow();
     int rows = columnsTo;
-    if (supplyPanels && dsg_st.panel_value > 0.05f) {
+    const bool supplyAir = supplyPanels && dsg_st.panel_value > 0.05f;
+    if (supplyAir)
         rows += engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, 5);
+    rows += panelTypeStWarning(page, block, rows);
+    if (supplyAir)
         page.terminalVelocity(rows);
-    }
     page.frame(rows, columnsTo);
 }
 
