@@ -15,6 +15,7 @@
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
 #include "coil/coil_panel.h"
+#include "dialogs/dsg_layout.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
 #include "engview/pictures/engview_text.h"
@@ -590,7 +591,7 @@ std::string slotHeading(const dsg_valuestype* values)
 // calculation has just worked out, and whether the calculation used it.
 void panelInstallationRows(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values)
 {
-    const bool exposed = block->room.rhe - block->layout.iih > 0.05f;
+    const bool exposed = dsg_less_by_005(block->room.rhe, block->layout.iih) != 0;
     page.left("", exposed ? lang(23850, "Exposed installation") : lang(23848, "Ceiling integration installation"));
     char ratio[32];
     std::snprintf(ratio, sizeof ratio, "%0.2f ", coil_last_value());
