@@ -14,6 +14,8 @@
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
+#include "coil/coil_panel.h"
+#include "dialogs/dsg_layout.h"
 #include "engview/pictures/engview_boost_values.h"
 #include "engview/pictures/engview_jet_tables.h"
 #include "engview/pictures/engview_results.h"
@@ -409,6 +411,18 @@ void shortestThrowRow(Page& page)
     page.right("L@bd@@:", throwLength > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, throwLength) : "-");
 }
 
+// Category 40 rates its capacity at the room's cooling humidity in either
+// case.
+dsg_capacitytype cat40CapacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    dsg_roomdatatype room = block->room;
+    room.rrw = room.rrs;
+    dsg_capacitytype cap{};
+    if (beam_capacity_of_row(values, &room, &block->layout, &cap) != 0)
+        cap = dsg_capacitytype{};
+    return cap;
+}
+
 // The left column of beams and category 40: room, the perforated ceiling
 // (category 40), installation and water, with the capacity's results when
 // the page has them to show.
@@ -603,6 +617,41 @@ std::string slotHeading(const dsg_valuestype* values)
     std::snprintf(text, sizeof text, "%s  %s %hd/%hd", engview_values.code, lang(20516, "slots").c_str(),
                   values->split_first, values->split_second);
     return text;
+}
+
+// The panels' installation under the installation height: integrated in
+// the ceiling, or exposed when they hang more than 5 cm below it; then the
+// panels' effective area over the ceiling's, which the page's capacity
+// calculation has just worked out, and whether the calculation used it.
+void panelInstallationRows(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    const bool exposed = dsg_less_by_005(block->room.rhe, block->layout.iih) != 0;
+    page.left("", exposed ? lang(23850, "Exposed installation") : lang(23848, "Ceiling integration installation"));
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%0.2f ", coil_last_value());
+    page.left(lang(20959, "Eff. panel area / ceiling area:"),
+              ratio + (values->panel_by_range ? lang(20946, "used in calcualtion")
+                                               : lang(20948, "not used in calculation")));
+}
+
+// Ceiling-integrated panels of the type without top insulation: a line
+// closes the rows above and the warning follows, wrapped. Returns the rows
+// it takes, 0 for other panels.
+int panelTypeStWarning(const Page& page, const ombr_methoddatatype* block, int row)
+{
+    if (dsg_panel_has_type_st(block->room.rhe, block->layout.iih) != 1)
+        return 0;
+    const engview_metricstype& m = page.metrics();
+    const int top = page.y(row);
+    if (page.dc())
+        qa_drawline(page.dc(), short(m.table_x), short(top), short(m.table_right), short(top), "JET_TB2");
+    const std::wstring warning =
+        wideLang(20509, "Warning: Ceiling integrated without top insulation,\r\npanel power partly delivered above "
+                        "suspended ceiling!");
+    const int half = m.row_height / 2;
+    const int lines = engview_wrap_text(page.dc(), m.left_label_x, top + m.text_offset, half, warning.c_str(),
+                                        ENGVIEW_WRAP_WIDTH);
+    return (lines * half + m.row_height - 1) / m.row_height;
 }
 
 } // namespace engview_pages_detail
@@ -825,6 +874,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     page.heading(v.code);
     roomRows(page, block, true, " ");
     installationRow(page, block);
+    panelInstallationRows(page, block, values);
     const bool air = dsg_st.panel_value >= 0.05f;
     const bool supplyPanels = block->layout.nsupply > 0, exhaustPanels = block->layout.nexhaust > 0;
     const int16_t m = dsg_device_count(&block->layout);
@@ -879,10 +929,12 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     }
     const int columnsTo = page.lastRow();
     int rows = columnsTo;
-    if (supplyPanels && dsg_st.panel_value > 0.05f) {
+    const bool supplyAir = supplyPanels && dsg_st.panel_value > 0.05f;
+    if (supplyAir)
         rows += engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, 5);
+    rows += panelTypeStWarning(page, block, rows);
+    if (supplyAir)
         page.terminalVelocity(rows);
-    }
     page.frame(rows, columnsTo);
 }
 
@@ -897,7 +949,7 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.heading(title);
     const int16_t n = v.devices;
     const float length_m = deviceLength();
-    const dsg_capacitytype cap = capacityOf(block, values);
+    const dsg_capacitytype cap = cat40CapacityOf(block, values);
     roomAndWaterColumn(page, block, values, cap, capacityShown(values), " ");
     const float air = n * v.airflow1;
     page.right(lang(20462, "Supply air flow") + ":", air <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, air, v.airflow1, n));

@@ -80,6 +80,16 @@ const engviewtest::EmfText* valueOf(engviewtest::EmfRecorder& emf, const std::ws
     return nullptr;
 }
 
+// The per-area row of the panel capacity: the text that starts with
+// "panel " (the effective-area label holds the word too).
+const engviewtest::EmfText* panelPerArea(engviewtest::EmfRecorder& emf)
+{
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.text.compare(0, 6, L"panel ") == 0)
+            return &t;
+    return nullptr;
+}
+
 class EngviewPanelPages : public engviewtest::DesignRoomTest {
 protected:
     void SetUp() override
@@ -224,7 +234,7 @@ TEST_F(EngviewPanelPages, PerAreaValuesFromFourPointNineNineSquareMetres)
         engviewtest::EmfRecorder data, water;
         const PanelDesign small = {"MUQ/S-600-2400", "W=600|L=2400|TY=AC", c.length, 1.0f};
         ASSERT_EQ(design(small, data.dc(), water.dc()), 0);
-        const engviewtest::EmfText* panel = data.find(L"panel ");
+        const engviewtest::EmfText* panel = panelPerArea(data);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(panel->text.find(L", floor ") != std::wstring::npos, c.perArea) << narrowText(panel->text);
         EXPECT_EQ(data.find(L"dm\u00b3/(sm2)") != nullptr, c.perArea);
@@ -281,13 +291,75 @@ TEST_F(EngviewPanelPages, CapacityPerPanelAreaOfTheDesignedSize)
         engviewtest::EmfRecorder data, water;
         ASSERT_EQ(design({c.code, c.params, 6.0f, 4.0f}, data.dc(), water.dc()), 0);
         const engviewtest::EmfText* capacity = valueOf(data, L"Panel capacity:");
-        const engviewtest::EmfText* perArea = data.find(L"panel ");
+        const engviewtest::EmfText* perArea = panelPerArea(data);
         ASSERT_NE(capacity, nullptr);
         ASSERT_NE(perArea, nullptr);
         const double watts = std::wcstod(capacity->text.c_str(), nullptr);
         const double shown = std::wcstod(perArea->text.c_str() + 6, nullptr);
         EXPECT_GT(watts, 10.0);
         EXPECT_NEAR(shown, watts / c.area, 1.0) << narrowText(capacity->text) << " " << narrowText(perArea->text);
+    }
+}
+
+// The installation rows under the installation height, in a 3 x 2 m room
+// with one ZOK panel. Its effective area is the panel less the frame of the
+// sample data (100 mm of the length, 50 mm of the width): 2.3 x 0.55 =
+// 1.265 m2, 0.21 of the 6 m2 ceiling, which the design's panel curves do
+// not use. Left to the layout the panel hangs 0.1 m below the 2.7 m ceiling
+// (exposed); a kept installation height of 2.7 m integrates it in the
+// ceiling, and a panel of type ST without top insulation then gets the
+// warning, two lines half a row apart below the last row.
+TEST_F(EngviewPanelPages, InstallationRowsAndTheTopInsulationWarning)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    const struct Case {
+        const char* name;
+        const char* params;
+        bool integrated;
+        const wchar_t* installation;
+        bool warning;
+    } cases[] = {
+        {"ST hanging below the ceiling", "W=600|L=2400|TY=ST", false, L"Exposed installation", false},
+        {"ST in the ceiling", "W=600|L=2400|TY=ST", true, L"Ceiling integration installation", true},
+        {"AC in the ceiling", "W=600|L=2400|TY=AC", true, L"Ceiling integration installation", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder data, water;
+        const bool integrated = c.integrated;
+        ASSERT_EQ(designRoom(data.dc(), 119, "ZOK-600-2400", c.params, 3.0f, 2.0f,
+                             [&water, integrated](ombr_methoddatatype& b) {
+                                 b.room.rpc = 800.0f;
+                                 b.dc[1] = water.dc();
+                                 if (integrated) {
+                                     b.layout.status = 1;
+                                     b.layout.iih = 2.7f;
+                                 }
+                             }),
+                  0);
+        EXPECT_TRUE(ui.seen().empty());
+        const engviewtest::EmfText* height = data.find(L"Installation height:");
+        const engviewtest::EmfText* kind = data.find(c.installation);
+        const engviewtest::EmfText* ratio = data.find(L"Eff. panel area / ceiling area:");
+        ASSERT_NE(height, nullptr);
+        ASSERT_NE(kind, nullptr);
+        ASSERT_NE(ratio, nullptr);
+        EXPECT_EQ(kind->x, 367);
+        EXPECT_EQ(kind->y, height->y + 40);
+        EXPECT_EQ(ratio->y, height->y + 80);
+        expectValue(data, L"Eff. panel area / ceiling area:", L"0.21 not used in calculation");
+        const engviewtest::EmfText* first = data.find(L"Warning: Ceiling integrated without top insulation,");
+        const engviewtest::EmfText* second = data.find(L"panel power partly delivered above suspended ceiling!");
+        EXPECT_EQ(first != nullptr, c.warning);
+        EXPECT_EQ(second != nullptr, c.warning);
+        if (first && second) {
+            EXPECT_EQ(first->x, 35);
+            EXPECT_EQ(second->x, 35);
+            EXPECT_EQ(first->y, ratio->y + 40);
+            EXPECT_EQ(second->y, first->y + 20);
+        }
     }
 }
 

@@ -390,10 +390,70 @@ TEST_F(EngviewPages, PanelWaterRowsFillTheRightColumnWithoutSupplyAir)
     EXPECT_EQ(capacity->x, 760); // the right column from its first row
     EXPECT_EQ(capacity->y, 30 + 5 * 40);
     EXPECT_TRUE(has(emf, L"  (2 x "));
-    EXPECT_TRUE(has(emf, L"panel "));
-    EXPECT_TRUE(has(emf, L", floor "));
+    const auto* perArea = emf.find(L", floor ");
+    ASSERT_NE(perArea, nullptr);
+    EXPECT_EQ(perArea->text.compare(0, 6, L"panel "), 0);
     EXPECT_FALSE(has(emf, L"No devices with water connection!"));
     EXPECT_FALSE(has(emf, L"Supply air flow:"));
+}
+
+// The panels' installation rows under the installation height, by its
+// distance from the 2.7 m ceiling (more than 5 cm: exposed), and whether the
+// capacity used the effective-area ratio; a panel of type ST in the ceiling
+// gets the top-insulation warning and a frame one row deeper. Without
+// supply air the left column is the longer: five room rows, the
+// installation height and the two installation rows end it on row 10.
+TEST_F(EngviewPages, PanelInstallationRowsAndTheTopInsulationWarning)
+{
+    const struct Case {
+        const char* name;
+        float height;
+        const char* type;
+        uint8_t byRange;
+        const wchar_t* installation;
+        const wchar_t* ratio;
+        bool warning;
+    } cases[] = {
+        {"ST at the ceiling", 2.7f, "ST", 0, L"Ceiling integration installation", L"0.00 not used in calculation", true},
+        {"ST 5 cm below", 2.65f, "ST", 1, L"Ceiling integration installation", L"0.00 used in calcualtion", true},
+        {"ST 10 cm below", 2.6f, "ST", 0, L"Exposed installation", L"0.00 not used in calculation", false},
+        {"AC at the ceiling", 2.7f, "AC", 1, L"Ceiling integration installation", L"0.00 used in calcualtion", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.kind = DSG_KIND_PANEL;
+        dsg_st.panel_value = 0.0f;
+        block_->layout.nplain = 1;
+        block_->layout.iih = c.height;
+        values_.panel_by_range = c.byRange;
+        dsg_st.pairs = dsg_pairstype{};
+        std::strcpy(dsg_st.pairs.pairs[0].key, "TY");
+        std::strcpy(dsg_st.pairs.pairs[0].value, c.type);
+        dsg_st.pairs.count = 1;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_page_panel(block_.get(), &values_, &room_, 0);
+        const auto* height = emf.find(L"Installation height:");
+        const auto* installation = emf.find(c.installation);
+        const auto* ratio = emf.find(L"Eff. panel area / ceiling area:");
+        const auto* ratioValue = emf.find(c.ratio);
+        ASSERT_NE(height, nullptr);
+        ASSERT_NE(installation, nullptr);
+        ASSERT_NE(ratio, nullptr);
+        ASSERT_NE(ratioValue, nullptr);
+        EXPECT_EQ(installation->x, 367);
+        EXPECT_EQ(installation->y, height->y + 40);
+        EXPECT_EQ(ratio->y, height->y + 80);
+        EXPECT_EQ(ratioValue->x, 367);
+        EXPECT_EQ(ratioValue->y, ratio->y);
+        const auto* warning = emf.find(L"Warning: Ceiling integrated without top insulation,");
+        EXPECT_EQ(warning != nullptr, c.warning);
+        if (warning) {
+            EXPECT_EQ(warning->x, 35);
+            EXPECT_EQ(warning->y, 30 + 10 * 40);
+        }
+        EXPECT_EQ(emf.lowestLine(), 25 + (c.warning ? 11 : 10) * 40);
+    }
 }
 
 TEST_F(EngviewPages, FailingValuesEndABeamPageButNotADiffuserPage)

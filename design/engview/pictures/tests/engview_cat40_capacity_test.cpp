@@ -1,0 +1,116 @@
+// The capacity on the category-40 page: a design of the sample data made
+// ready as the design entry makes it, then its page drawn on its own and
+// read back from the texts it records in an enhanced metafile.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "capacity/dsg_design_values.h"
+#include "db/qtd_database.h"
+#include "dsg_sample_block.h"
+#include "engview/pictures/engview_pages.h"
+#include "engview/pictures/engview_values.h"
+#include "engview_design_fixture.h"
+#include "engview_emf_texts.h"
+#include "engview_saved_state.h"
+#include "entry/dsg_entry.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
+#include "prepare/dsg_prepare.h"
+#include "room/loc_room.h"
+#include "varbuf/qa_params.h"
+
+namespace engview_cat40_capacity_test {
+
+class Cat40PageCapacity : public engviewtest::DesignRoomTest {
+protected:
+    void SetUp() override
+    {
+        DesignRoomTest::SetUp();
+        saved_.save();
+        engviewtest::define_page_tools();
+        qafont_check("JET_VER", "Arial", "", 20, 0, 0, 0, 0, 0);
+        room_init(&room_);
+    }
+    void TearDown() override
+    {
+        room_release(&room_);
+        engview_values_clear();
+        saved_.restore();
+        DesignRoomTest::TearDown();
+    }
+    // The sample beam in heating (its default heating values) in a room of
+    // the given humidities, prepared as the entry prepares it and drawn on
+    // the category-40 page.
+    void drawHeatingPage(engviewtest::EmfRecorder& emf, float coolingHumidity, float heatingHumidity)
+    {
+        block_ = dsgtest::sampleBlock(211, "JEN/A-125-2400", "S=A|D=125|L=2400");
+        block_->room.rrs = coolingHumidity;
+        block_->room.rrw = heatingHumidity;
+        ASSERT_GE(dsg_tavqtd_open(), 0);
+        dsg_state_init(&dsg_st);
+        dsg_st.dbh = qtd_gethandle();
+        qa_varbuf_write_params(block_.get(), dsg_st.params, DSG_PARAMS_SIZE);
+        char cls[DSG_CLASS_SIZE] = "";
+        ASSERT_EQ(dsg_method_decode(nullptr, block_->method, block_->layout.imp, block_->productcode, cls,
+                                    &dsg_st.opcase, &dsg_st.kind, &dsg_st.category, &dsg_st.flowmode,
+                                    &dsg_st.dispvariant),
+                  0);
+        std::memcpy(dsg_st.tdclass, cls, DSG_CLASS_SIZE);
+        ASSERT_EQ(dsg_design_prepare(block_.get(), cls, 1), 0);
+        dsg_valuestype values;
+        ASSERT_EQ(dsg_design_values_build(&values, block_.get(), dsg_st.opcase), 0);
+        dsg_st.category = 40;
+        engview_values_clear();
+        engview_valuestype& v = engview_values;
+        v.dc = emf.dc();
+        std::strcpy(v.code, dsg_st.code);
+        v.devices = 1;
+        v.airflow1 = values.qv1;
+        v.area = block_->room.rle * block_->room.rwi;
+        engview_metrics_set(&v.m, 25);
+        engview_page_cat40(block_.get(), &values, &room_);
+        dsg_state_release(&dsg_st);
+    }
+    // The text on the row of a label, to its right in the same column.
+    static std::wstring valueOf(engviewtest::EmfRecorder& emf, const std::wstring& label)
+    {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return L"(no " + label + L")";
+        const int end = l->x < 750 ? 750 : 1500;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y && t.x > l->x && t.x < end)
+                return t.text;
+        return L"(no value)";
+    }
+
+    engviewtest::SavedDesignState saved_;
+    loc_roomtype room_;
+};
+
+// The beam's air power in heating falls as the air it heats grows more
+// humid: 161 W at 10 % and 159 W at 95 %. The page takes the room's cooling
+// humidity in heating too, so the heating humidity plays no part.
+TEST_F(Cat40PageCapacity, HeatingIsRatedAtTheCoolingHumidity)
+{
+    const struct Case {
+        const char* name;
+        float cooling, heating;
+        const wchar_t* airPower;
+    } cases[] = {
+        {"dry cooling, humid heating", 10.0f, 95.0f, L"161 W"},
+        {"humid cooling, dry heating", 95.0f, 10.0f, L"159 W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engviewtest::EmfRecorder emf;
+        drawHeatingPage(emf, c.cooling, c.heating);
+        EXPECT_NE(emf.find(L"Heating"), nullptr);
+        EXPECT_NE(emf.find(L"Total heating power:"), nullptr);
+        EXPECT_EQ(valueOf(emf, L"Air power:"), c.airPower);
+    }
+}
+
+} // namespace engview_cat40_capacity_test
