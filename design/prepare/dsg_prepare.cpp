@@ -17,6 +17,7 @@
 #include "entry/dsg_state.h"
 #include "eto/eto_limits.h"
 #include "prepare/dsg_defaults.h"
+#include "prepare/dsg_layout_searchcode.h"
 #include "prepare/dsg_product_memo.h"
 #include "beams/dsg_row_checks.h"
 #include "engview/engview_calc.h"
@@ -177,6 +178,7 @@ int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t 
         dsg_st.lpa_floor = 19.5f;
     d::fromBlock(block, cls);
     d::layoutDimensions();
+    dsg_layoutinputs_searchcode(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params);
     dsg_productfactstype facts;
     const bool known = dsg_product_memo_find(&facts);
     if (known) {

@@ -197,7 +197,8 @@ TEST_F(DsgPrepare, PassiveBeamLosesItsHeatingPart)
 // installation is laid out: A its width, B its height, B2 its length; the
 // default installation height is then H - (0.5 A + B), its underside
 // half its width below the 2.7 m ceiling. A product whose code gives none
-// keeps none from the design before it.
+// keeps none from the design before it; the sample active beam, whose
+// search-code flag word has bit 1 alone, hangs 0.1 m below the ceiling.
 TEST_F(DsgPrepare, PassiveBeamCodeGivesTheLayoutItsDimensions)
 {
     const struct Case {
@@ -208,7 +209,7 @@ TEST_F(DsgPrepare, PassiveBeamCodeGivesTheLayoutItsDimensions)
     } cases[] = {
         {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 600, 300, 2400, 2.1f},
         {112, "NUW-1800-600", "L=1800|W=600|H=250|SK=100|TC=C", 600, 250, 1800, 2.15f},
-        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", 0, 0, 0, -1.0f},
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400", 0, 0, 0, 2.6f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -51,6 +51,8 @@ protected:
 // total of 246 W air and 159 W water is 169 W per metre of the 2.4 m beam,
 // 17 W/m2 of the 24 m2 office and 4 W/m2 of the 96 m2 hall. The beam's
 // jets enter the office's occupied zone, which the velocity table shows.
+// The beam hangs 0.1 m below the 2.7 m ceiling: its search-code flag word
+// has bit 1 alone.
 TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
 {
     const DriverCase cases[] = {
@@ -58,7 +60,7 @@ TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
          {L"JEN/A-125-2400", L"Cooling", L"Room: R1 Office", L"6.00 x 4.00 x 2.70 m", L"Unit sound pressure level:",
           L"34 dB(A)", L"Supply air flow:", L"34 dm\u00b3/s", L"6.0 m", L"4.0 m", L"vlim = 0.20 m/s",
           L"14.8 \u00b0C", L"0.050 kg/s", L"159 W", L"66 W/m", L"246 W", L"405 W", L"169 W/m, 17 W/m2",
-          L"v3", L"~0.45 m/s", L"Installation height:", L"2.7 m"}},
+          L"v3", L"~0.45 m/s", L"Installation height:", L"2.6 m"}},
         {"beam in a hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f,
          {L"12.00 x 8.00 x 2.70 m", L"12.0 m", L"8.0 m", L"169 W/m, 4 W/m2"}},
         {"beam with its accessory", 111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 6.0f, 4.0f,

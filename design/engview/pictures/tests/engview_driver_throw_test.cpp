@@ -33,8 +33,9 @@ std::wstring shortestThrowText(engviewtest::EmfRecorder& emf)
     return L"(no value)";
 }
 
-// The sample beam's cold jets run along the ceiling and leave it 3.4 m
-// from the beam. In the 12 m hall they have 6 m to the end walls and so
+// The sample beam hangs 0.1 m below the ceiling (its search-code flag
+// word has bit 1 alone); its cold jets run along the ceiling and leave it
+// 3.6 m from the beam. In the 12 m hall they have 6 m to the end walls and so
 // come down; in the 6 m office the wall is 3 m away and they stay at the
 // ceiling until they meet it: no shortest throw there.
 TEST_F(ShortestThrowRow, BeamPageShowsWhereTheJetsLeaveTheCeiling)
@@ -43,7 +44,7 @@ TEST_F(ShortestThrowRow, BeamPageShowsWhereTheJetsLeaveTheCeiling)
         const char* name;
         float length, width;
         const wchar_t* value;
-    } cases[] = {{"hall", 12.0f, 8.0f, L"3.4 m"}, {"office", 6.0f, 4.0f, L"-"}};
+    } cases[] = {{"hall", 12.0f, 8.0f, L"3.6 m"}, {"office", 6.0f, 4.0f, L"-"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engviewtest::EmfRecorder emf;
