@@ -24,6 +24,11 @@ constexpr char kTable[] = R"(
 1301 = 20.0
 [NEJ BEA/*]
 3625 = {0.0125, 0, 0}
+[NEJ BEK/*]
+3625 = {0.0125, 0, 0}
+1301 = 2.0
+[NEJ PAN/*]
+1301 = 6.71
 )";
 
 // k of a {airflow, k} pair at x: linear in airflow, logarithmic in k.
@@ -88,6 +93,21 @@ TEST_F(KFactor, BeamsUseTheirNozzles)
     ASSERT_EQ(qpca_dp_m(db_->handle(), "NEJ", "BEA/A-1200", "L=1200|C=1000", nullptr, 20.0f, 0.0f, &dp), 0);
     EXPECT_NEAR(dp, 5.0, 1e-4);
     EXPECT_EQ(qpca_dp_m(db_->handle(), "NEJ", "BEB/A-1200", "L=1200|C=1000", nullptr, 20.0f, 0.0f, &dp), -1);
+    // A beam's nozzles count before a k factor of its record.
+    ASSERT_EQ(qpca_dp_m(db_->handle(), "NEJ", "BEK/A-1200", "L=1200|C=1000", nullptr, 20.0f, 0.0f, &dp), 0);
+    EXPECT_NEAR(dp, 5.0, 1e-4);
+}
+
+// A panel with air shares the beams' class without nozzles: its own k
+// factor gives its pressure, 20 Pa at 30 l/s for k = 6.71 = 30 / sqrt(20).
+TEST_F(KFactor, PanelsOfTheBeamClassUseTheirFactor)
+{
+    float dp = 0.0f, qv = 0.0f;
+    ASSERT_EQ(qpca_dp_m(db_->handle(), "NEJ", "PAN/S-600-2400", "W=600|L=2400", nullptr, 30.0f, 30.0f, &dp), 0);
+    EXPECT_NEAR(dp, 30.0 * 30.0 / (6.71 * 6.71), 1e-3);
+    EXPECT_NEAR(dp, 20.0, 0.02);
+    ASSERT_EQ(qpca_qv_by_dp_m(db_->handle(), "NEJ", "PAN/S-600-2400", "W=600|L=2400", nullptr, 4.0f, 0.0f, &qv), 0);
+    EXPECT_NEAR(qv, 2.0 * 6.71, 1e-4);
 }
 
 TEST(KFactorSample, ChamberPressure)
