@@ -79,15 +79,11 @@ void setSupplyAir(dsg_panelrowtype& row, float supply, float exhaust)
     row.pat = 0;
 }
 
-// The room's layout of a design made two panels in a row along the room,
-// the first a supply panel and the second an exhaust panel, as the
-// location window sets them.
-void supplyAndExhaustPanel(dsg_layouttype& layout)
+// The room's layout of a design made two panels in a row along the room.
+void twoPanels(dsg_layouttype& layout)
 {
     layout.inr = 1;
     layout.inc = 2;
-    layout.it[0] = 0;
-    layout.it[1] = 1;
 }
 
 // The text on the row of a label, right of it within its column.
@@ -428,17 +424,29 @@ TEST_F(EngviewPanelPages, ExhaustPanelRowsWorkedByHand)
     const SampleCatalogue catalogue;
     ASSERT_TRUE(catalogue.ok());
     tavtest::ModalUiHarness ui;
-    engviewtest::EmfRecorder first, firstWater, data, water;
-    ASSERT_EQ(design(kMuq, first.dc(), firstWater.dc()), 0);
+    // Two supply panels laid out and grouped by a design, the second then
+    // made an exhaust panel as the location window does.
+    engviewtest::EmfRecorder one, oneWater, two, twoWater, data, water;
+    ASSERT_EQ(design(kMuq, one.dc(), oneWater.dc()), 0);
     dsg_layouttype layout = block_->layout;
-    supplyAndExhaustPanel(layout);
-    const int16_t rc = designRoom(data.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width,
-                                  [&water, &layout](ombr_methoddatatype& b) {
-                                      b.room.rpc = 800.0f;
-                                      b.dc[1] = water.dc();
-                                      b.layout = layout;
-                                      setSupplyAir(b.panelrows[b.modulerow], 30.0f, 30.0f);
-                                  });
+    twoPanels(layout);
+    const auto withLayout = [&layout](HDC waterDc, float exhaust) {
+        return [&layout, waterDc, exhaust](ombr_methoddatatype& b) {
+            b.room.rpc = 800.0f;
+            b.dc[1] = waterDc;
+            b.layout = layout;
+            setSupplyAir(b.panelrows[b.modulerow], 30.0f, exhaust);
+        };
+    };
+    ASSERT_EQ(designRoom(two.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width,
+                         withLayout(twoWater.dc(), 0.0f)),
+              0);
+    layout = block_->layout;
+    const int16_t supplied = layout.nsupply;
+    ASSERT_EQ(supplied, 2);
+    layout.it[1] = 1;
+    const int16_t rc =
+        designRoom(data.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width, withLayout(water.dc(), 30.0f));
     ASSERT_EQ(rc, 0);
     EXPECT_TRUE(ui.seen().empty());
     const int16_t supply = block_->layout.nsupply, exhaust = block_->layout.nexhaust;
@@ -469,6 +477,9 @@ TEST_F(EngviewPanelPages, ExhaustPanelRowsWorkedByHand)
     ASSERT_NE(supplyDrop, nullptr);
     EXPECT_LT(supplyDrop->y, head->y);
     expectValue(data, L"Total pressure drop:", L"24 Pa");
+    // Both panels carry water, each its own serial connection.
+    EXPECT_NE(water.find(L"MUQ/S"), nullptr);
+    EXPECT_NE(water.find(L"MUQ/E"), nullptr);
 }
 
 TEST_F(EngviewPanelPages, PagePictures)
