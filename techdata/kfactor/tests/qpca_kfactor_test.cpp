@@ -128,3 +128,22 @@ TEST(KFactorSample, ChamberPressure)
     for (const Case& c : cases)
         EXPECT_EQ(qpca_has_chamber_pressure(db.handle(), c.code, c.partext), c.expected) << c.code;
 }
+
+// The sample panels with air: the supply panel's measuring pressure is its
+// flow data's 20 Pa at 30 l/s (k = 6.71), the exhaust panel's 24 Pa there
+// (k = 6.12: (30 / 6.12)^2 = 24.03).
+TEST(KFactorSample, PanelsWithAir)
+{
+    qtdtest::Database db;
+    ASSERT_TRUE(db.ok());
+    struct Case {
+        const char* code;
+        double dp;
+    } cases[] = {{"MUQ/S-600-2400", 30.0 * 30.0 / (6.71 * 6.71)}, {"MUQ/E-600-2400", 30.0 * 30.0 / (6.12 * 6.12)}};
+    for (const Case& c : cases) {
+        float dp = 0.0f;
+        ASSERT_EQ(qpca_dp_m(db.handle(), "NEJ", c.code, "W=600|L=2400|TY=AC", nullptr, 30.0f, 30.0f, &dp), 0)
+            << c.code;
+        EXPECT_NEAR(dp, c.dp, 1e-3) << c.code;
+    }
+}
