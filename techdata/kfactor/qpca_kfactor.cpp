@@ -39,14 +39,10 @@ int16_t kFactor(int16_t handle, const char* cls, const char* code, const char* p
         return -1;
     if (classIs(c, "NEJ") || qpbe_is_nozzle_adj_beam(product)) {
         double cn = 0.0;
-        if (qpbe_nozzle_coeff(&s.set, handle, product, text, &cn) == 0) {
-            *k = sqrt(1.0 / cn);
-            return 0;
-        }
-        // The beams' class also holds panels with air, which have no
-        // nozzles but a k factor of their own like any other product.
-        if (!classIs(c, "NEJ") || qpbe_is_nozzle_adj_beam(product))
+        if (qpbe_nozzle_coeff(&s.set, handle, product, text, &cn) != 0)
             return -1;
+        *k = sqrt(1.0 / cn);
+        return 0;
     }
     const char* convtext = plenum ? "" : text;
     float single = 0.0f;
