@@ -43,6 +43,20 @@ int pointAndSound(const loc_roomtype* room, bool second)
     return 0;
 }
 
+// The exhaust part's operating point and sound on the loaded flow data at
+// the per-device exhaust airflow; the sound failing clears its level only.
+int exhaustPointAndSound()
+{
+    engview_valuestype& v = engview_values;
+    float qv = v.airflow2, aq = kUnset, setting = kUnset;
+    if (air_point_calc(&qv, &aq, &setting, &v.pressure2, &v.static2, &v.chamber[1]) != 0)
+        return -1;
+    qpca_lwspectrumtype lw{};
+    if (air_sound_calc(v.airflow2, v.pressure2, &v.exhaust_level, &v.exhaust_nr, &v.exhaust_nc, &lw) != 0)
+        v.exhaust_level = 0.0f;
+    return 0;
+}
+
 } // namespace engview_page_values_detail
 
 int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -73,21 +87,43 @@ int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* v
 
 int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
 {
+    namespace pv = engview_page_values_detail;
     engview_valuestype& v = engview_values;
+    int rc = 0;
     // The supply airflow is the design's; the product's panel value only
     // says that its panels may carry air.
-    if (values->qv1 <= 0.05f) {
+    if (values->qv1 > 0.05f) {
+        const int16_t supply = block->layout.nsupply > 0 ? block->layout.nsupply : 1;
+        v.airflow1 = values->qv1 / supply;
+        float position = values->outer_pos, setting = values->inner_pos;
+        if (air_flowdata_load(0, -1, -1, "", &position, &setting, -999.0f, &block->userlimits) != 0) {
+            rc = -1;
+        } else {
+            char code[ENGVIEW_PAGE_CODE_SIZE] = "";
+            air_flowdata_code_sized(code, sizeof code);
+            if (code[0])
+                std::memcpy(v.code, code, sizeof v.code);
+            if (pv::pointAndSound(room, false) != 0)
+                rc = -1;
+        }
+    } else {
         engview_searchcode_name(v.code, sizeof v.code);
-        return 0;
     }
-    const int16_t supply = block->layout.nsupply > 0 ? block->layout.nsupply : 1;
-    v.airflow1 = values->qv1 / supply;
-    float position = values->outer_pos, setting = values->inner_pos;
-    if (air_flowdata_load(0, -1, -1, "", &position, &setting, -999.0f, &block->userlimits) != 0)
-        return -1;
-    char code[ENGVIEW_PAGE_CODE_SIZE] = "";
-    air_flowdata_code_sized(code, sizeof code);
-    if (code[0])
-        std::memcpy(v.code, code, sizeof v.code);
-    return engview_page_values_detail::pointAndSound(room, false);
+    // The exhaust panels are the supply panel's twin product.
+    if (values->qv2 > 0.05f) {
+        const int16_t exhaust = block->layout.nexhaust > 0 ? block->layout.nexhaust : 1;
+        v.airflow2 = values->qv2 / exhaust;
+        float position = values->outer_pos2, setting = values->inner_pos2;
+        if (air_flowdata_load_related(0, &position, &setting) != 0) {
+            rc = -1;
+        } else {
+            char code[ENGVIEW_PAGE_CODE_SIZE] = "";
+            air_flowdata_code_sized(code, sizeof code);
+            if (code[0])
+                std::memcpy(v.accessory_code, code, sizeof v.accessory_code);
+            if (pv::exhaustPointAndSound() != 0)
+                rc = -1;
+        }
+    }
+    return rc;
 }

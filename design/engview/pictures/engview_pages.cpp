@@ -654,6 +654,64 @@ int panelTypeStWarning(const Page& page, const ombr_methoddatatype* block, int r
     return (lines * half + m.row_height - 1) / m.row_height;
 }
 
+// The pressure drop of a part, "-" when it has none.
+std::string pressureText(float value)
+{
+    return value > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, value) : "-";
+}
+
+// The right column of a panel page's supply panels: airflow, temperature,
+// pressures and sound of one supply panel, the air power of all of them
+// and the total with the water panels' capacity, the shortest throw and
+// the adjustment.
+void engview_panel_supply_rows(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values,
+                               float water_capacity)
+{
+    const engview_valuestype& v = engview_values;
+    const int16_t s = block->layout.nsupply > 0 ? block->layout.nsupply : int16_t(1);
+    const float airflow = values->qv1;
+    page.right(lang(20462, "Supply air flow") + ":",
+               airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, airflow / s, s));
+    if (perArea())
+        page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
+    page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+    if (dsg_code_in_family_set())
+        page.right(lang(20468, "Static pressure drop:"), pressureText(v.static1));
+    page.right(lang(20466, "Total pressure drop:"), pressureText(v.pressure1));
+    if (s <= 1)
+        page.right(lang(20470, "Unit sound pressure level:"), levelText(v.unit_level));
+    const float power = airflow > 0.01f ? static_cast<float>(air_row_capacity(&block->room, airflow / s,
+                                                                              values->supply1, block->layout.ias,
+                                                                              dsg_st.opcase != 0 ? 1 : 0))
+                                        : 0.0f;
+    page.right(lang(20485, "Air power:"), perDevice(ENGVIEW_UNIT_POWER, s * power, power, s));
+    const float total = s * power + water_capacity;
+    page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
+               total > 0.1f ? unitText(ENGVIEW_UNIT_POWER, total) : "-");
+    if (perArea())
+        page.right("", total > 0.1f ? unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area) : "-");
+    if (dsg_st.opcase == 0)
+        shortestThrowRow(page);
+    adjustmentRow(page, values->damper_pos, values->outer_pos, "ZEK", "MUQ", nullptr);
+}
+
+// The right column's rows of the exhaust panels: the exhaust airflow, the
+// pressures and sound of one exhaust panel and its adjustment.
+void engview_exhaust_rows(Page& page, const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    const engview_valuestype& v = engview_values;
+    const int16_t e = block->layout.nexhaust > 0 ? block->layout.nexhaust : int16_t(1);
+    const float airflow = values->qv2;
+    page.right(lang(20463, "Exhaust air flow:"),
+               airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, airflow / e, e));
+    if (dsg_code_in_family_set())
+        page.right(lang(20468, "Static pressure drop:"), pressureText(v.static2));
+    page.right(lang(20466, "Total pressure drop:"), pressureText(v.pressure2));
+    if (e <= 1)
+        page.right(lang(20470, "Unit sound pressure level:"), levelText(v.exhaust_level));
+    adjustmentRow(page, values->damper_pos, values->outer_pos2, "ZEK", "MUQ", nullptr);
+}
+
 } // namespace engview_pages_detail
 
 void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -915,27 +973,25 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     else
         water([&](const std::string& a, const std::string& b) { page.right(a, b); },
               [&](const std::string& a, const std::string& b) { page.rightRed(a, b); });
-    if (supplyPanels && dsg_st.panel_value > 0.05f) {
-        const int16_t s = block->layout.nsupply;
-        const float airflow = values->qv1;
-        page.right(lang(20462, "Supply air flow") + ":",
-                   airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, airflow / s, s));
-        if (perArea())
-            page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
-        page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
-        page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-        if (s <= 1)
-            page.right(lang(20470, "Unit sound pressure level:"), levelText(v.unit_level));
+    const bool supplyRows = supplyPanels && dsg_st.panel_value > 0.05f;
+    if (supplyRows)
+        engview_panel_supply_rows(page, block, values, m * capacity);
+    int exhaustFrom = -1;
+    if (exhaustPanels && dsg_st.panel_value > 0.05f) {
+        exhaustFrom = page.rightRow();
+        engview_exhaust_rows(page, block, values);
     }
     const int columnsTo = page.lastRow();
     int rows = columnsTo;
-    const bool supplyAir = supplyPanels && dsg_st.panel_value > 0.05f;
-    if (supplyAir)
+    if (supplyRows)
         rows += engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, 5);
     rows += panelTypeStWarning(page, block, rows);
-    if (supplyAir)
+    if (supplyRows)
         page.terminalVelocity(rows);
     page.frame(rows, columnsTo);
+    if (supplyRows && exhaustFrom > 2 && page.dc())
+        qa_drawline(page.dc(), short(page.metrics().split_x), short(page.y(exhaustFrom)),
+                    short(page.metrics().table_right), short(page.y(exhaustFrom)), "JET_TB2");
 }
 
 void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)

@@ -89,6 +89,7 @@ int engview_draw_pictures(qd_handle_type*, ombr_methoddatatype* block, const dsg
     }
     if (rc != 0) {
         v.pressure1 = v.pressure2 = 0.0f;
+        v.static1 = v.static2 = 0.0f;
         v.unit_level = v.exhaust_level = 0.0f;
         if (dsg_st.kind == DSG_KIND_BEAM)
             return -1;

@@ -190,6 +190,9 @@ TEST(BeamCode, CodeVariantsAndNames)
     EXPECT_EQ(qpbe_active_length("QIK-2400", "L=2400"), -1);
     EXPECT_EQ(qpbe_active_length("JEN-125", "L=2400"), 2250);
     EXPECT_EQ(qpbe_active_length("ZUM-125", "E=XXXX"), 1000);
+    // A family without a fixed allowance and without C stops at C: the default.
+    EXPECT_EQ(qpbe_active_length("MUQ/S-600-2400", "W=600|L=2400|TY=AC"), 1000);
+    EXPECT_EQ(qpbe_active_length("MUQ/S-600-2400", "W=600|L=2400|C=2000"), 2000);
 
     EXPECT_EQ(qpbe_separator_pos("MIN+2"), 3);
     EXPECT_EQ(qpbe_separator_pos("JEN/A-125"), 3);

@@ -182,6 +182,26 @@ TEST_F(BeamBuilder, MeasuredChamberPressure)
     EXPECT_NEAR(+fd.adjpoint[1], 50 * (q / 30) * (q / 30), 1e-2);
 }
 
+// The sample panels with air keep their stored flow data; their nozzle
+// factor still sets the measuring point's least pressure: the supply
+// panel's 20 Pa at 30 l/s stands above (30 / 6.71)^2 = 19.99, the exhaust
+// panel's 24 Pa rises to (30 / 6.12)^2 = 24.03.
+TEST_F(BeamBuilder, StoredPanelPointsMeetTheirNozzlePressure)
+{
+    struct Case {
+        const char* code;
+        double dp;
+    } cases[] = {{"MUQ/S-600-2400", 20.0}, {"MUQ/E-600-2400", 30.0 * 30.0 / (6.12 * 6.12)}};
+    for (const Case& c : cases) {
+        qpca_flowdatatype fd;
+        ASSERT_EQ(build(sample(), c.code, "W=600|L=2400|TY=AC", &fd), QPBE_FLOWDATA_STORED) << c.code;
+        ASSERT_EQ(find(sample(), c.code, "W=600|L=2400|TY=AC", 0, &fd), 0) << c.code;
+        ASSERT_EQ(+fd.nadjpoint, 1) << c.code;
+        EXPECT_FLOAT_EQ(+fd.adjpoint[0], 30.0f) << c.code;
+        EXPECT_NEAR(+fd.adjpoint[1], c.dp, 1e-3) << c.code;
+    }
+}
+
 TEST_F(BeamBuilder, ZuntBeamsCarryTheBoostPath)
 {
     qpca_flowdatatype nozzles, both, tot;

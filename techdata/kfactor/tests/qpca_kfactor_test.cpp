@@ -24,6 +24,11 @@ constexpr char kTable[] = R"(
 1301 = 20.0
 [NEJ BEA/*]
 3625 = {0.0125, 0, 0}
+[NEJ BEK/*]
+3625 = {0.0125, 0, 0}
+1301 = 2.0
+[NEJ PAN/*]
+1301 = 6.71
 )";
 
 // k of a {airflow, k} pair at x: linear in airflow, logarithmic in k.
@@ -88,6 +93,21 @@ TEST_F(KFactor, BeamsUseTheirNozzles)
     ASSERT_EQ(qpca_dp_m(db_->handle(), "NEJ", "BEA/A-1200", "L=1200|C=1000", nullptr, 20.0f, 0.0f, &dp), 0);
     EXPECT_NEAR(dp, 5.0, 1e-4);
     EXPECT_EQ(qpca_dp_m(db_->handle(), "NEJ", "BEB/A-1200", "L=1200|C=1000", nullptr, 20.0f, 0.0f, &dp), -1);
+    // A beam's nozzles count before a k factor of its record.
+    ASSERT_EQ(qpca_dp_m(db_->handle(), "NEJ", "BEK/A-1200", "L=1200|C=1000", nullptr, 20.0f, 0.0f, &dp), 0);
+    EXPECT_NEAR(dp, 5.0, 1e-4);
+}
+
+// In the beams' class only the nozzle coefficient gives k: a product there
+// without one has no k, even with a k factor in its record.
+TEST_F(KFactor, BeamClassWithoutNozzlesHasNoFactor)
+{
+    float dp = -5.0f, qv = -5.0f;
+    EXPECT_EQ(qpca_dp_m(db_->handle(), "NEJ", "PAN/S-600-2400", "W=600|L=2400", nullptr, 30.0f, 30.0f, &dp), -1);
+    EXPECT_EQ(qpca_qv_by_dp_m(db_->handle(), "NEJ", "PAN/S-600-2400", "W=600|L=2400", nullptr, 4.0f, 0.0f, &qv),
+              -1);
+    EXPECT_FLOAT_EQ(dp, -5.0f);
+    EXPECT_FLOAT_EQ(qv, -5.0f);
 }
 
 TEST(KFactorSample, ChamberPressure)
@@ -107,4 +127,31 @@ TEST(KFactorSample, ChamberPressure)
     };
     for (const Case& c : cases)
         EXPECT_EQ(qpca_has_chamber_pressure(db.handle(), c.code, c.partext), c.expected) << c.code;
+}
+
+// The sample panels with air: their nozzle factor a is per metre of active
+// length, and a panel code has no length of its own there (no C, no fixed
+// allowance), so La is the parsing's 1000 mm at any panel length and
+// K = sqrt(1/a). The supply panel's 20 Pa at 30 l/s is K = 6.71, the
+// exhaust panel's 24 Pa there K = 6.12: (30 / 6.12)^2 = 24.03.
+TEST(KFactorSample, PanelsWithAir)
+{
+    qtdtest::Database db;
+    ASSERT_TRUE(db.ok());
+    struct Case {
+        const char* code;
+        const char* partext;
+        double k;
+    } cases[] = {
+        {"MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.71},
+        {"MUQ/S-600-1200", "W=600|L=1200|TY=AC", 6.71},
+        {"MUQ/E-600-2400", "W=600|L=2400|TY=AC", 6.12},
+    };
+    for (const Case& c : cases) {
+        float dp = 0.0f, qv = 0.0f;
+        ASSERT_EQ(qpca_dp_m(db.handle(), "NEJ", c.code, c.partext, nullptr, 30.0f, 30.0f, &dp), 0) << c.code;
+        EXPECT_NEAR(dp, 30.0 * 30.0 / (c.k * c.k), 1e-3) << c.code;
+        ASSERT_EQ(qpca_qv_by_dp_m(db.handle(), "NEJ", c.code, c.partext, nullptr, 4.0f, 0.0f, &qv), 0) << c.code;
+        EXPECT_NEAR(qv, 2.0 * c.k, 1e-4) << c.code;
+    }
 }

@@ -67,6 +67,25 @@ struct PanelDesign {
 
 const PanelDesign kMuq = {"MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.0f, 4.0f};
 
+// The panel row's cooling air as a user gave it: supply and exhaust airflow
+// of all panels, the supply air at 16 degC, computed from the airflow.
+void setSupplyAir(dsg_panelrowtype& row, float supply, float exhaust)
+{
+    row.coolflag1 = 1;
+    row.pq1 = supply;
+    row.pr1 = exhaust;
+    row.pt1 = 16.0f;
+    row.pas = 0;
+    row.pat = 0;
+}
+
+// The room's layout of a design made two panels in a row along the room.
+void twoPanels(dsg_layouttype& layout)
+{
+    layout.inr = 1;
+    layout.inc = 2;
+}
+
 // The text on the row of a label, right of it within its column.
 const engviewtest::EmfText* valueOf(engviewtest::EmfRecorder& emf, const std::wstring& label)
 {
@@ -77,6 +96,21 @@ const engviewtest::EmfText* valueOf(engviewtest::EmfRecorder& emf, const std::ws
     for (const engviewtest::EmfText& t : emf.texts())
         if (t.y == at->y && t.x > at->x && t.x < columnEnd)
             return &t;
+    return nullptr;
+}
+
+// The value of the shortest-throw row: the text right of the label "L"
+// (its index "d" is drawn apart) in the right label column; null without
+// the row.
+const engviewtest::EmfText* shortestThrow(engviewtest::EmfRecorder& emf)
+{
+    for (const engviewtest::EmfText& label : emf.texts()) {
+        if (label.text != L"L" || label.x < 750 || label.x > 800)
+            continue;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == label.y && t.x > 1000 && t.x < 1500)
+                return &t;
+    }
     return nullptr;
 }
 
@@ -299,6 +333,163 @@ TEST_F(EngviewPanelPages, CapacityPerPanelAreaOfTheDesignedSize)
         EXPECT_GT(watts, 10.0);
         EXPECT_NEAR(shown, watts / c.area, 1.0) << narrowText(capacity->text) << " " << narrowText(perArea->text);
     }
+}
+
+// The supply panel's air at 30 l/s, the measured point of MUQ/S: its flow
+// data give 20 Pa of static pressure there (k = 6.71: (30 / 6.71)^2 = 20),
+// and the 125 mm duct adds the dynamic pressure 1.2 / 2 x (0.030 /
+// 0.01227 m2)^2 = 3.6 Pa to a total of 23.6 Pa. The sound power is the
+// point's own, 26 25 24 23 21 18 14 9 dB from 63 Hz; A-weighted, less the
+// 4 dB of a room of 10 m2 Sabine, it sums to 21.9 dB(A). The air power is
+// the supply air's share of the cooling: 0.030 m3/s of air at 16 degC
+// (1.22 kg/m3 dry) x 1.005 kJ/kgK x 8 K = 294 W, held within 1 % for the
+// humidity's lighter air; the total adds the panel's water capacity.
+TEST_F(EngviewPanelPages, SupplyAirSideWorkedByHand)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder data, water;
+    const int16_t rc = designRoom(data.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width,
+                                  [&water](ombr_methoddatatype& b) {
+                                      b.room.rpc = 800.0f;
+                                      b.dc[1] = water.dc();
+                                      setSupplyAir(b.panelrows[b.modulerow], 30.0f, 0.0f);
+                                  });
+    ASSERT_EQ(rc, 0);
+    EXPECT_TRUE(ui.seen().empty());
+    expectValue(data, L"Supply air flow:", L"30 dm\u00b3/s");
+    expectValue(data, L"Supply air temperature:", L"16.0 \u00b0C");
+    expectValue(data, L"Static pressure drop:", L"20 Pa");
+    expectValue(data, L"Total pressure drop:", L"24 Pa");
+    expectValue(data, L"Unit sound pressure level:", L"22 dB(A) 10m2sab");
+    const engviewtest::EmfText* air = valueOf(data, L"Air power:");
+    const engviewtest::EmfText* total = valueOf(data, L"Total cooling power:");
+    const engviewtest::EmfText* capacity = valueOf(data, L"Panel capacity:");
+    ASSERT_NE(air, nullptr);
+    ASSERT_NE(total, nullptr);
+    ASSERT_NE(capacity, nullptr);
+    const double airPower = std::wcstod(air->text.c_str(), nullptr);
+    EXPECT_NEAR(airPower, 0.030 * 1.2208 * 1.005 * 8.0 * 1000.0, 3.0) << narrowText(air->text);
+    EXPECT_NEAR(std::wcstod(total->text.c_str(), nullptr), airPower + std::wcstod(capacity->text.c_str(), nullptr),
+                1.0)
+        << narrowText(total->text);
+    ASSERT_NE(shortestThrow(data), nullptr);
+    for (const wchar_t* label : {L"Static pressure drop:", L"Air power:", L"Total cooling power:"}) {
+        const engviewtest::EmfText* t = data.find(label);
+        ASSERT_NE(t, nullptr) << narrowText(label);
+        EXPECT_GE(t->x, 750) << narrowText(label) << " in the right column";
+    }
+    EXPECT_EQ(data.find(L"Exhaust air flow:"), nullptr);
+}
+
+// The shortest throw stands among the supply rows in cooling only: the
+// smallest drop length the room's jets find, "-" when none leaves the
+// ceiling. The sample panel's slot has no jet models, so no jet of it
+// leaves the ceiling in the office or in the hall. A heating page and a
+// panel without air have no row of it.
+TEST_F(EngviewPanelPages, ShortestThrowInCoolingWithSupplyAir)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    const struct Case {
+        PanelDesign design;
+        int16_t method;
+        const wchar_t* value; // null: no row
+    } cases[] = {
+        {kMuq, 119, L"-"},
+        {{"MUQ/S-600-2400", "W=600|L=2400|TY=AC", 12.0f, 8.0f}, 119, L"-"},
+        {kMuq, 219, nullptr},
+        {{"ZOK-600-2400", "W=600|L=2400|TY=ST", 6.0f, 4.0f}, 119, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.design.code) + " method " + std::to_string(c.method));
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder data, water;
+        const int16_t rc = designRoom(data.dc(), c.method, c.design.code, c.design.params, c.design.length,
+                                      c.design.width, [&water](ombr_methoddatatype& b) {
+                                          b.room.rpc = 800.0f;
+                                          b.room.rph = 800.0f;
+                                          b.dc[1] = water.dc();
+                                      });
+        ASSERT_EQ(rc, 0);
+        const engviewtest::EmfText* value = shortestThrow(data);
+        if (!c.value) {
+            EXPECT_EQ(value, nullptr);
+            continue;
+        }
+        ASSERT_NE(value, nullptr);
+        EXPECT_EQ(value->text, c.value);
+    }
+}
+
+// A supply and an exhaust panel of MUQ, 30 l/s each: the exhaust twin
+// MUQ/E has 24 Pa of static pressure at 30 l/s (k = 6.12). Air drawn out
+// through the duct gains the duct's dynamic pressure, so the exhaust
+// panel's total pressure drop is its static pressure less those 3.6 Pa:
+// 20.4 Pa. Its point's sound power 24 23 22 21 19 16 12 7 dB gives
+// 19.9 dB(A). Its rows follow the supply rows in the right column.
+TEST_F(EngviewPanelPages, ExhaustPanelRowsWorkedByHand)
+{
+    const SampleCatalogue catalogue;
+    ASSERT_TRUE(catalogue.ok());
+    tavtest::ModalUiHarness ui;
+    // Two supply panels laid out and grouped by a design, the second then
+    // made an exhaust panel as the location window does.
+    engviewtest::EmfRecorder one, oneWater, two, twoWater, data, water;
+    ASSERT_EQ(design(kMuq, one.dc(), oneWater.dc()), 0);
+    dsg_layouttype layout = block_->layout;
+    twoPanels(layout);
+    const auto withLayout = [&layout](HDC waterDc, float exhaust) {
+        return [&layout, waterDc, exhaust](ombr_methoddatatype& b) {
+            b.room.rpc = 800.0f;
+            b.dc[1] = waterDc;
+            b.layout = layout;
+            setSupplyAir(b.panelrows[b.modulerow], 30.0f, exhaust);
+        };
+    };
+    ASSERT_EQ(designRoom(two.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width,
+                         withLayout(twoWater.dc(), 0.0f)),
+              0);
+    layout = block_->layout;
+    const int16_t supplied = layout.nsupply;
+    ASSERT_EQ(supplied, 2);
+    layout.it[1] = 1;
+    const int16_t rc =
+        designRoom(data.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width, withLayout(water.dc(), 30.0f));
+    ASSERT_EQ(rc, 0);
+    EXPECT_TRUE(ui.seen().empty());
+    const int16_t supply = block_->layout.nsupply, exhaust = block_->layout.nexhaust;
+    ASSERT_EQ(supply, 1);
+    ASSERT_EQ(exhaust, 1);
+    const engviewtest::EmfText* head = data.find(L"Exhaust air flow:");
+    ASSERT_NE(head, nullptr);
+    EXPECT_GE(head->x, 750);
+    const engviewtest::EmfText* airflow = valueOf(data, L"Exhaust air flow:");
+    ASSERT_NE(airflow, nullptr);
+    // The exhaust part's rows, from its head down, in the right column.
+    std::vector<std::wstring> rows;
+    for (const engviewtest::EmfText& t : data.texts())
+        if ((t.x == head->x || t.x == airflow->x) && t.y >= head->y)
+            rows.push_back(t.text);
+    const std::vector<std::wstring> expected = {L"Exhaust air flow:",
+                                                L"30 dm\u00b3/s",
+                                                L"Static pressure drop:",
+                                                L"24 Pa",
+                                                L"Total pressure drop:",
+                                                L"20 Pa",
+                                                L"Unit sound pressure level:",
+                                                L"20 dB(A) 10m2sab"};
+    ASSERT_GE(rows.size(), expected.size());
+    EXPECT_EQ(std::vector<std::wstring>(rows.begin(), rows.begin() + expected.size()), expected);
+    // The supply panel keeps its own values above.
+    const engviewtest::EmfText* supplyDrop = data.find(L"Total pressure drop:");
+    ASSERT_NE(supplyDrop, nullptr);
+    EXPECT_LT(supplyDrop->y, head->y);
+    expectValue(data, L"Total pressure drop:", L"24 Pa");
+    // Both panels carry water, each its own serial connection.
+    EXPECT_NE(water.find(L"MUQ/S"), nullptr);
+    EXPECT_NE(water.find(L"MUQ/E"), nullptr);
 }
 
 // The installation rows under the installation height, in a 3 x 2 m room

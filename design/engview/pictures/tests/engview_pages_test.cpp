@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "air/air_flowbuf.h"
 #include "engview/pictures/engview_page.h"
 #include "engview/pictures/engview_pages.h"
 #include "engview/pictures/engview_values.h"
@@ -454,6 +455,56 @@ TEST_F(EngviewPages, PanelInstallationRowsAndTheTopInsulationWarning)
         }
         EXPECT_EQ(emf.lowestLine(), 25 + (c.warning ? 11 : 10) * 40);
     }
+}
+
+// Flow data of a panel with air, 20 Pa static at 30 l/s on a 125 mm duct,
+// whose measuring pressure cannot be had: the product has no record, so no
+// k factor, in the technical database.
+int16_t panelWithoutKFactorFinder(int16_t, const char*, const char* code, const char*, const char*, const char*,
+                                  int16_t, int16_t, qpca_flowdatatype* out)
+{
+    std::memset(out, 0, sizeof *out);
+    std::strcpy(out->classid, "NEJ");
+    std::strncpy(out->name, code, sizeof out->name - 1);
+    out->nduct = 1;
+    out->duct.type = 10;
+    out->duct.size1 = 125;
+    out->duct.qvmin = 10.0f;
+    out->duct.qvmax = 60.0f;
+    out->conntype = 10;
+    out->connarea = 0.0122718f;
+    out->dpexponent = 2.0f;
+    out->nadjpoint = 1;
+    out->adjpoint[0] = 30.0f;
+    out->adjpoint[1] = 20.0f;
+    return 0;
+}
+
+// The operating point of a panel fails on the measuring pressure after its
+// pressures were worked out: the page shows none of them, the static
+// pressure no more than the total, and still draws.
+TEST_F(EngviewPages, PanelWhosePointFailsShowsNoPressures)
+{
+    engviewtest::set_page_device(DSG_KIND_PANEL, "MUQ/S-600-2400", "NEJ");
+    dsg_st.panel_value = 10.0f;
+    dsg_st.dbh = -1;
+    block_->layout.nsupply = 1;
+    values_.qv1 = 30.0f;
+    air_flowdata_set_finder(panelWithoutKFactorFinder);
+    air_flowdata_invalidate();
+    engviewtest::EmfRecorder emf;
+    block_->dc[0] = emf.dc();
+    const int rc = engview_draw_pictures(nullptr, block_.get(), &values_, 0);
+    air_flowdata_set_finder(nullptr);
+    air_flowdata_invalidate();
+    EXPECT_EQ(rc, 0);
+    const auto& texts = emf.texts();
+    int dashes = 0;
+    for (size_t i = 0; i + 1 < texts.size(); ++i)
+        if (texts[i].text == L"Static pressure drop:" || texts[i].text == L"Total pressure drop:")
+            dashes += texts[i + 1].text == L"-" ? 1 : 0;
+    EXPECT_EQ(dashes, 2);
+    EXPECT_TRUE(has(emf, L"Supply air flow:"));
 }
 
 TEST_F(EngviewPages, FailingValuesEndABeamPageButNotADiffuserPage)
