@@ -28,6 +28,8 @@ int applyFunction(HWND window, int function, Value& v);
 // Runs the operator-precedence machine over the tokens. 0 value, 1 no value,
 // -1 error (reported); result is 0 unless 0 is returned.
 int evaluate(HWND window, const qfnc_type& f, OperandLoader load, const void* context, double* result);
+// qfnc_calc of a formula by the token machine, with its binding check.
+int calcByTokens(HWND window, const qfnc_type& f, const qfnc_paramstype* set, double* result);
 
 // The faults of the machine's token order, each reported with its text alone.
 enum class Fault : uint8_t { TooDeep, OperandBeforeBracket, TwoOperands, StrayClose, LeadingOperator, TwoOperators };

@@ -497,8 +497,10 @@ inline bool numbers(HWND window, double a, double b, double& out)
 }
 
 // Runs the numeric form: the top of the stack is held in `acc`. kNotPlain
-// when a variable is not of the kind expected.
-int runNumbers(HWND window, const Instr* in, const qfnc_token* tokens, const qfncparam_type* entries, double* result)
+// when a variable is not of the kind expected. Inside its one caller, so
+// that an evaluation is one call.
+__attribute__((always_inline)) inline int runNumbers(HWND window, const Instr* in, const qfnc_token* tokens,
+                                                    const qfncparam_type* entries, double* result)
 {
     double stack[kCells + 1];
     double* below = stack;   // the next free place under the top
@@ -553,6 +555,30 @@ int runNumbers(HWND window, const Instr* in, const qfnc_token* tokens, const qfn
 #undef QFNC_OPERATOR
 #undef QFNC_FUNCTION
 #undef QFNC_SYMBOL_TEST
+}
+
+// The general form with the set's entries; apart, so that the numeric form's
+// frame stays small.
+__attribute__((noinline)) int runGeneral(HWND window, const Program& p, const qfnc_token* tokens,
+                                         const qfncparam_type* entries, double* result)
+{
+    return run(window, p, tokens, ParamsLoad{entries}, result);
+}
+
+// The code of "not bound" is also the binding to position 999: it counts as
+// bound when that is where the name is first found.
+__attribute__((noinline)) bool unboundNamesFound(const qfnc_type& f, const qfnc_paramstype* set)
+{
+    for (int i = 0; i < f.count; ++i)
+        if (f.tokens[i].code == QFNC_UNBOUND && paramIndex(set, textOf(f.tokens[i])) != QFNC_UNBOUND - QFNC_VARIABLE)
+            return false;
+    return true;
+}
+
+__attribute__((noinline)) int notBound(HWND window)
+{
+    qfnc_msg(window, "Calculation function is not precompiled", "");
+    return -2;
 }
 
 #undef QFNC_EACH_LOGIC_OPERATOR
@@ -615,27 +641,18 @@ const Program* programFor(const qfnc_type& f)
     return p && !p->machine && !g_tokenMachineOnly ? p : nullptr;
 }
 
-bool boundWithin(const Program& p, const qfnc_type& f, const qfnc_paramstype* set)
+int calcBound(HWND window, const qfnc_type& f, const qfnc_paramstype* set, double* result)
 {
+    const Program* p = storedProgram(f);
+    if (!p || p->machine || g_tokenMachineOnly) return calcByTokens(window, f, set, result);
     const int n = set ? set->count : 0;
-    if (p.highestPosition >= n) return false;
-    if (!p.unboundCode) return true;
-    // The code of "not bound" is also the binding to position 999: it counts
-    // as bound when that is where the name is first found.
-    for (int i = 0; i < f.count; ++i)
-        if (f.tokens[i].code == QFNC_UNBOUND && paramIndex(set, textOf(f.tokens[i])) != QFNC_UNBOUND - QFNC_VARIABLE)
-            return false;
-    return true;
-}
-
-int runWithParams(HWND window, const Program& p, const qfnc_type& f, const qfnc_paramstype* set, double* result)
-{
+    if (p->highestPosition >= n || (p->unboundCode && !unboundNamesFound(f, set))) return notBound(window);
     const qfncparam_type* entries = set ? set->entries : nullptr;
-    if (p.numeric >= 0) {
-        const int rc = runNumbers(window, p.code() + p.numeric, f.tokens, entries, result);
+    if (p->numeric >= 0) {
+        const int rc = runNumbers(window, p->code() + p->numeric, f.tokens, entries, result);
         if (rc != kNotPlain) return rc;
     }
-    return run(window, p, f.tokens, ParamsLoad{entries}, result);
+    return runGeneral(window, *p, f.tokens, entries, result);
 }
 
 int runWithLoader(HWND window, const Program& p, const qfnc_type& f, OperandLoader load, const void* context,

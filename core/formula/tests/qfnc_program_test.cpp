@@ -464,4 +464,42 @@ TEST(FormulaPreparedForms, RebindingFollowsTheNewPositions)
     EXPECT_EQ(r, 18);
 }
 
+TEST(FormulaPreparedForms, SetsWithoutTheBoundPositionsAreRefusedByEveryForm)
+{
+    Params bound, small;
+    qfncparams_add_nmbv(&bound.set, "A", 1);
+    qfncparams_add_smbv(&bound.set, "TYPE", "A");
+    qfncparams_add_nmbv(&bound.set, "B", 2);
+    qfncparams_add_nmbv(&small.set, "A", 3);
+    struct Case {
+        const char* text;
+        int form;
+    };
+    const Case cases[] = {{"B*2", 2}, {"\"A\"=TYPE", 1}, {"A+B", 2}};
+    for (const Case& c : cases) {
+        for (const int machine : {0, 1}) {
+            for (const qfnc_paramstype* set : std::vector<const qfnc_paramstype*>{&small.set, nullptr}) {
+                SCOPED_TRACE(std::string(c.text) + (machine ? " by the token machine" : " by its form") +
+                             (set ? " over a small set" : " without a set"));
+                Formula f;
+                ASSERT_EQ(qfnc_fromsz(nullptr, &f.f, c.text), 0);
+                ASSERT_EQ(qfnc_precompile(nullptr, &f.f, &bound.set), 0);
+                qfnc_test_use_token_machine(machine);
+                EXPECT_EQ(qfnc_test_prepared_form(&f.f), machine ? 0 : c.form);
+                MessageLog log;
+                double r = 42;
+                EXPECT_EQ(qfnc_calc(nullptr, &f.f, set, &r), -2);
+                EXPECT_EQ(r, 42);
+                float rf = 42;
+                EXPECT_EQ(qfnc_calcf(nullptr, &f.f, set, &rf), -2);
+                EXPECT_EQ(rf, 42);
+                EXPECT_EQ(log.texts, std::vector<std::string>(2, "Calculation function is not precompiled"));
+                // The bound set itself still evaluates.
+                EXPECT_EQ(qfnc_calc(nullptr, &f.f, &bound.set, &r), 0);
+                qfnc_test_use_token_machine(0);
+            }
+        }
+    }
+}
+
 } // namespace
