@@ -69,6 +69,14 @@ int qfnc::applyFunction(HWND window, int function, Value& v)
     return 0;
 }
 
+double qfnc::powerOf(double a, double b)
+{
+    if (a >= kTolerance) return std::pow(a, b);
+    // A negative base has a real power only for an integer exponent.
+    if (a <= -kTolerance && std::fabs(b - std::round(b)) < kTolerance) return std::pow(a, std::round(b));
+    return 0;
+}
+
 const char* qfnc::faultText(Fault fault)
 {
     switch (fault) {

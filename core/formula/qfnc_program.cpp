@@ -523,8 +523,8 @@ __attribute__((always_inline)) inline int runNumbers(HWND window, const Instr* i
         break;
 #define QFNC_SYMBOL_TEST(op) \
     case op + kSymbolTest: \
-        if (!symbolTest(op, entries[in->arg], tokens[in->code], v)) return kNotPlain; \
         *below++ = acc; \
+        if (!symbolTest(op, entries[in->arg], tokens[in->code], v)) return kNotPlain; \
         acc = v; \
         break;
     for (;; ++in) {
