@@ -303,6 +303,13 @@ Program* storedProgram(const qfnc_type& f)
     return p;
 }
 
+// The prepared form to evaluate f with, or null for the token machine.
+inline const Program* formToRun(const qfnc_type& f)
+{
+    const Program* p = storedProgram(f);
+    return p && !p->machine && !g_tokenMachineOnly ? p : nullptr;
+}
+
 void storeProgram(qfnc_type& f, Program* p)
 {
     qfnc_token& record = f.tokens[f.count];
@@ -689,16 +696,12 @@ void copyProgram(qfnc_type& target, const qfnc_type& source)
 
 const Program* programOf(const qfnc_type& f) { return storedProgram(f); }
 
-const Program* programFor(const qfnc_type& f)
-{
-    const Program* p = storedProgram(f);
-    return p && !p->machine && !g_tokenMachineOnly ? p : nullptr;
-}
+const Program* programFor(const qfnc_type& f) { return formToRun(f); }
 
 int calcBound(HWND window, const qfnc_type& f, const qfnc_paramstype* set, double* result)
 {
-    const Program* p = storedProgram(f);
-    if (!p || p->machine || g_tokenMachineOnly) return calcByTokens(window, f, set, result);
+    const Program* p = formToRun(f);
+    if (!p) return calcByTokens(window, f, set, result);
     const int n = set ? set->count : 0;
     if (p->highestPosition >= n || (p->unboundCode && !unboundNamesFound(f, set))) return notBound(window);
     const qfncparam_type* entries = set ? set->entries : nullptr;
