@@ -69,6 +69,14 @@ int qfnc::applyFunction(HWND window, int function, Value& v)
     return 0;
 }
 
+double qfnc::powerOf(double a, double b)
+{
+    if (a >= kTolerance) return std::pow(a, b);
+    // A negative base has a real power only for an integer exponent.
+    if (a <= -kTolerance && std::fabs(b - std::round(b)) < kTolerance) return std::pow(a, std::round(b));
+    return 0;
+}
+
 const char* qfnc::faultText(Fault fault)
 {
     switch (fault) {
@@ -231,22 +239,14 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfnc_precompile(HWND window, qfnc_type* f, cons
     return rc;
 }
 
-KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calc(HWND window, const qfnc_type* f, const qfnc_paramstype* set, double* result)
+int qfnc::calcByTokens(HWND window, const qfnc_type& f, const qfnc_paramstype* set, double* result)
 {
-    if (!f) return -1;
-    if (const qfnc::Program* p = qfnc::programFor(*f)) {
-        if (!qfnc::boundWithin(*p, *f, set)) {
-            qfnc_msg(window, "Calculation function is not precompiled", "");
-            return -2;
-        }
-        return qfnc::runWithParams(window, *p, *f, set, result);
-    }
     const int nParams = set ? set->count : 0;
-    for (int i = 0; i < f->count; ++i) {
+    for (int i = 0; i < f.count; ++i) {
         // A binding that does not fit this set is treated as no binding. The
         // code of "not bound" is also the binding to position 999: it counts
         // as bound when that is where the name is first found.
-        const qfnc_token& t = f->tokens[i];
+        const qfnc_token& t = f.tokens[i];
         const int code = t.code;
         const bool bound = code != QFNC_UNBOUND
                                ? code - QFNC_VARIABLE < nParams
@@ -257,7 +257,7 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calc(HWND window, const qfnc_type* f, cons
         }
     }
     if (result) *result = 0;
-    if (f->count < 1) return 1;
+    if (f.count < 1) return 1;
     const auto load = [](const qfnc_token& t, qfnc::Value& v, const void* context) {
         const auto* params = static_cast<const qfnc_paramstype*>(context);
         const qfncparam_type& p = params->entries[t.code - QFNC_VARIABLE];
@@ -270,7 +270,12 @@ KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calc(HWND window, const qfnc_type* f, cons
             qfnc::copyName(v.text, qfnc::paramText(p));
         }
     };
-    return qfnc::evaluate(window, *f, load, set, result);
+    return qfnc::evaluate(window, f, load, set, result);
+}
+
+KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calc(HWND window, const qfnc_type* f, const qfnc_paramstype* set, double* result)
+{
+    return f ? qfnc::calcBound(window, *f, set, result) : -1;
 }
 
 KESTRUM_CAPI int KESTRUM_STDCALL qfnc_calcf(HWND window, const qfnc_type* f, const qfnc_paramstype* set, float* result)

@@ -28,6 +28,8 @@ int applyFunction(HWND window, int function, Value& v);
 // Runs the operator-precedence machine over the tokens. 0 value, 1 no value,
 // -1 error (reported); result is 0 unless 0 is returned.
 int evaluate(HWND window, const qfnc_type& f, OperandLoader load, const void* context, double* result);
+// qfnc_calc of a formula by the token machine, with its binding check.
+int calcByTokens(HWND window, const qfnc_type& f, const qfnc_paramstype* set, double* result);
 
 // The faults of the machine's token order, each reported with its text alone.
 enum class Fault : uint8_t { TooDeep, OperandBeforeBracket, TwoOperands, StrayClose, LeadingOperator, TwoOperators };
@@ -42,6 +44,11 @@ inline bool isLogicOperator(int op)
 {
     return op == QFNC_AND || op == QFNC_OR || (op >= QFNC_LT && op <= QFNC_NE);
 }
+
+// a ^ b other than the square: 0 for a base within the tolerance of 0, and
+// for a negative base with an exponent that is no integer. Apart from the
+// loops that evaluate, whose registers it would otherwise tie up.
+double powerOf(double a, double b);
 
 // left OP right for two numbers (with value, or logic on numbers without
 // value, which carry 0). False only for a divisor too small, which the caller
@@ -69,11 +76,7 @@ inline bool numberOperation(int op, double a, double b, double& out)
     case QFNC_POW:
         // The square, the usual power, is the product the library's pow
         // gives for it, without pow's tests of the exponent.
-        if (b == 2) out = a >= kTolerance || a <= -kTolerance ? a * a : 0;
-        else if (a >= kTolerance) out = std::pow(a, b);
-        // A negative base has a real power only for an integer exponent.
-        else if (a <= -kTolerance && std::fabs(b - std::round(b)) < kTolerance) out = std::pow(a, std::round(b));
-        else out = 0;
+        out = b == 2 ? (a >= kTolerance || a <= -kTolerance ? a * a : 0) : powerOf(a, b);
         return true;
     default:
         out = 0;

@@ -8,8 +8,9 @@
 // no priority.
 //
 // A list whose symbols are only constants compared with a parameter also
-// gets a numeric form: the same instructions over plain doubles, with an
-// operand that an operator takes at once fused into it, and each such
+// gets a numeric form: the same instructions over plain doubles, with the
+// operands that an operator takes at once (a constant, or a parameter, or a
+// parameter and then a constant or a parameter) fused into it, and each such
 // comparison one instruction. It runs while every variable it loads is of the
 // kind it expects (a number with value, or a symbol for a comparison);
 // otherwise the general form runs (nothing has happened before that point).
@@ -39,16 +40,44 @@ static_assert(int(kNoValue) < int(QFNC_AND), "instruction kinds stay below the o
 // Values on the stack: the machine's stack entries and one operand.
 constexpr int kCells = kStackSize + 2;
 
-// In the numeric form an operator's code takes its right operand from the
-// stack; its code plus one of these takes it from the instruction's number or
-// from the parameter at the instruction's position. A comparison's or logic
-// operator's code plus kSymbolTest compares the symbol parameter at the
-// position with the symbol constant of token `code`. Functions keep their codes.
-constexpr int kSymbolTest = 64;
-constexpr int kConstRight = 128;
-constexpr int kParamRight = 192;
-static_assert(QFNC_POW < QFNC_AND + kSymbolTest && QFNC_NE + kSymbolTest < QFNC_SIN &&
-                  QFNC_INT < QFNC_AND + kConstRight && QFNC_POW + kParamRight < 256,
+// In the numeric form an operator is one of these blocks plus its index
+// (operatorIndex), after where its operands come from. The left operand is
+// the top of the stack, or the parameter at the instruction's position (or
+// at `code` when the right one is a parameter too) pushed first; the right
+// operand is the stack's next value, the instruction's number, or the
+// parameter at the instruction's position. kSymbolTest plus a comparison's or
+// logic operator's index compares the symbol parameter at the position with
+// the symbol constant of token `code`. Functions keep their codes.
+enum NumericBlock : uint8_t {
+    kStackRight = 16,   // top OP next value
+    kConstRight = 32,   // top OP number
+    kParamRight = 48,   // top OP parameter
+    kParamConst = 64,   // parameter OP number
+    kParamParam = 80,   // parameter at `code` OP parameter
+    kSymbolTest = 112,
+};
+
+constexpr int operatorIndex(int code)
+{
+    switch (code) {
+    case QFNC_AND: return 0;
+    case QFNC_OR: return 1;
+    case QFNC_LT: return 2;
+    case QFNC_LE: return 3;
+    case QFNC_GT: return 4;
+    case QFNC_GE: return 5;
+    case QFNC_EQ: return 6;
+    case QFNC_NE: return 7;
+    case QFNC_ADD: return 8;
+    case QFNC_SUB: return 9;
+    case QFNC_MUL: return 10;
+    case QFNC_DIV: return 11;
+    case QFNC_IDIV: return 12;
+    default: return 13;   // QFNC_POW
+    }
+}
+static_assert(int(kNoValue) < int(kStackRight) && operatorIndex(QFNC_POW) < 16 && kParamParam + 16 <= QFNC_SIN &&
+                  int(QFNC_INT) < int(kSymbolTest) && kSymbolTest + operatorIndex(QFNC_NE) < 256,
               "numeric instruction codes");
 
 // The numeric form met a variable not of the kind it expects.
@@ -274,6 +303,13 @@ Program* storedProgram(const qfnc_type& f)
     return p;
 }
 
+// The prepared form to evaluate f with, or null for the token machine.
+inline const Program* formToRun(const qfnc_type& f)
+{
+    const Program* p = storedProgram(f);
+    return p && !p->machine && !g_tokenMachineOnly ? p : nullptr;
+}
+
 void storeProgram(qfnc_type& f, Program* p)
 {
     qfnc_token& record = f.tokens[f.count];
@@ -436,17 +472,31 @@ int translateNumeric(const Instr* general, int n, Instr* out)
         if (g.op == kSymbol) {
             if (!pushed || out[m - 1].op != kLoad || i + 1 == n || !isLogicOperator(general[i + 1].op)) return -1;
             Instr& test = out[m - 1];
-            test.op = uint8_t(general[++i].op + kSymbolTest);
+            test.op = uint8_t(kSymbolTest + operatorIndex(general[++i].op));
             test.code = g.code;
             pushed = false;
             continue;
         }
         if (isKnownOperator(g.op)) {
-            if (pushed) {
-                Instr& right = out[m - 1];
-                right.op = uint8_t(g.op + (right.op == kNumber ? kConstRight : kParamRight));
+            const int index = operatorIndex(g.op);
+            if (!pushed) {
+                out[m++] = Instr{uint8_t(kStackRight + index), 0, 0, 0};
+            } else if (m >= 2 && out[m - 2].op == kLoad) {
+                // Both operands were just pushed, the left one from a parameter.
+                Instr& fused = out[m - 2];
+                const Instr& right = out[m - 1];
+                if (right.op == kNumber) {
+                    fused.op = uint8_t(kParamConst + index);
+                    fused.number = right.number;
+                } else {
+                    fused.op = uint8_t(kParamParam + index);
+                    fused.code = int16_t(fused.arg);
+                    fused.arg = right.arg;
+                }
+                --m;
             } else {
-                out[m++] = g;
+                Instr& right = out[m - 1];
+                right.op = uint8_t((right.op == kNumber ? kConstRight : kParamRight) + index);
             }
             pushed = false;
             continue;
@@ -497,32 +547,45 @@ inline bool numbers(HWND window, double a, double b, double& out)
 }
 
 // Runs the numeric form: the top of the stack is held in `acc`. kNotPlain
-// when a variable is not of the kind expected.
-int runNumbers(HWND window, const Instr* in, const qfnc_token* tokens, const qfncparam_type* entries, double* result)
+// when a variable is not of the kind expected. Inside its one caller, so
+// that an evaluation is one call.
+__attribute__((always_inline)) inline int runNumbers(HWND window, const Instr* in, const qfnc_token* tokens,
+                                                    const qfncparam_type* entries, double* result)
 {
     double stack[kCells + 1];
     double* below = stack;   // the next free place under the top
     double acc = 0;
     double v = 0;
+    double left = 0;
 #define QFNC_OPERATOR(op) \
-    case op: \
+    case kStackRight + operatorIndex(op): \
         if (!numbers<op>(window, *--below, acc, acc)) return failed(result); \
         break; \
-    case op + kConstRight: \
+    case kConstRight + operatorIndex(op): \
         if (!numbers<op>(window, acc, in->number, acc)) return failed(result); \
         break; \
-    case op + kParamRight: \
+    case kParamRight + operatorIndex(op): \
         if (!plainNumber(entries[in->arg], v)) return kNotPlain; \
         if (!numbers<op>(window, acc, v, acc)) return failed(result); \
+        break; \
+    case kParamConst + operatorIndex(op): \
+        if (!plainNumber(entries[in->arg], left)) return kNotPlain; \
+        *below++ = acc; \
+        if (!numbers<op>(window, left, in->number, acc)) return failed(result); \
+        break; \
+    case kParamParam + operatorIndex(op): \
+        if (!plainNumber(entries[in->code], left) || !plainNumber(entries[in->arg], v)) return kNotPlain; \
+        *below++ = acc; \
+        if (!numbers<op>(window, left, v, acc)) return failed(result); \
         break;
 #define QFNC_FUNCTION(op) \
     case op: \
         acc = asStored(functionOf(op, acc)); \
         break;
 #define QFNC_SYMBOL_TEST(op) \
-    case op + kSymbolTest: \
-        if (!symbolTest(op, entries[in->arg], tokens[in->code], v)) return kNotPlain; \
+    case kSymbolTest + operatorIndex(op): \
         *below++ = acc; \
+        if (!symbolTest(op, entries[in->arg], tokens[in->code], v)) return kNotPlain; \
         acc = v; \
         break;
     for (;; ++in) {
@@ -553,6 +616,30 @@ int runNumbers(HWND window, const Instr* in, const qfnc_token* tokens, const qfn
 #undef QFNC_OPERATOR
 #undef QFNC_FUNCTION
 #undef QFNC_SYMBOL_TEST
+}
+
+// The general form with the set's entries; apart, so that the numeric form's
+// frame stays small.
+__attribute__((noinline)) int runGeneral(HWND window, const Program& p, const qfnc_token* tokens,
+                                         const qfncparam_type* entries, double* result)
+{
+    return run(window, p, tokens, ParamsLoad{entries}, result);
+}
+
+// The code of "not bound" is also the binding to position 999: it counts as
+// bound when that is where the name is first found.
+__attribute__((noinline)) bool unboundNamesFound(const qfnc_type& f, const qfnc_paramstype* set)
+{
+    for (int i = 0; i < f.count; ++i)
+        if (f.tokens[i].code == QFNC_UNBOUND && paramIndex(set, textOf(f.tokens[i])) != QFNC_UNBOUND - QFNC_VARIABLE)
+            return false;
+    return true;
+}
+
+__attribute__((noinline)) int notBound(HWND window)
+{
+    qfnc_msg(window, "Calculation function is not precompiled", "");
+    return -2;
 }
 
 #undef QFNC_EACH_LOGIC_OPERATOR
@@ -609,33 +696,20 @@ void copyProgram(qfnc_type& target, const qfnc_type& source)
 
 const Program* programOf(const qfnc_type& f) { return storedProgram(f); }
 
-const Program* programFor(const qfnc_type& f)
-{
-    const Program* p = storedProgram(f);
-    return p && !p->machine && !g_tokenMachineOnly ? p : nullptr;
-}
+const Program* programFor(const qfnc_type& f) { return formToRun(f); }
 
-bool boundWithin(const Program& p, const qfnc_type& f, const qfnc_paramstype* set)
+int calcBound(HWND window, const qfnc_type& f, const qfnc_paramstype* set, double* result)
 {
+    const Program* p = formToRun(f);
+    if (!p) return calcByTokens(window, f, set, result);
     const int n = set ? set->count : 0;
-    if (p.highestPosition >= n) return false;
-    if (!p.unboundCode) return true;
-    // The code of "not bound" is also the binding to position 999: it counts
-    // as bound when that is where the name is first found.
-    for (int i = 0; i < f.count; ++i)
-        if (f.tokens[i].code == QFNC_UNBOUND && paramIndex(set, textOf(f.tokens[i])) != QFNC_UNBOUND - QFNC_VARIABLE)
-            return false;
-    return true;
-}
-
-int runWithParams(HWND window, const Program& p, const qfnc_type& f, const qfnc_paramstype* set, double* result)
-{
+    if (p->highestPosition >= n || (p->unboundCode && !unboundNamesFound(f, set))) return notBound(window);
     const qfncparam_type* entries = set ? set->entries : nullptr;
-    if (p.numeric >= 0) {
-        const int rc = runNumbers(window, p.code() + p.numeric, f.tokens, entries, result);
+    if (p->numeric >= 0) {
+        const int rc = runNumbers(window, p->code() + p->numeric, f.tokens, entries, result);
         if (rc != kNotPlain) return rc;
     }
-    return run(window, p, f.tokens, ParamsLoad{entries}, result);
+    return runGeneral(window, *p, f.tokens, entries, result);
 }
 
 int runWithLoader(HWND window, const Program& p, const qfnc_type& f, OperandLoader load, const void* context,

@@ -48,13 +48,12 @@ const Program* programOf(const qfnc_type& f);
 // evaluates it. Valid until the tokens change.
 const Program* programFor(const qfnc_type& f);
 
-// The binding check of the flat evaluation: true when every variable of f is
-// bound to a position of the set (see qfnc_calc).
-bool boundWithin(const Program& p, const qfnc_type& f, const qfnc_paramstype* set);
+// qfnc_calc of a formula: by its prepared form when it has one, else by the
+// token machine (same results, reports and codes).
+int calcBound(HWND window, const qfnc_type& f, const qfnc_paramstype* set, double* result);
 
-// Evaluate as the token machine does (same results, reports and codes):
-// variables loaded from the set's entries by position, or through load.
-int runWithParams(HWND window, const Program& p, const qfnc_type& f, const qfnc_paramstype* set, double* result);
+// Evaluate as the token machine does (same results, reports and codes),
+// variables loaded through load.
 int runWithLoader(HWND window, const Program& p, const qfnc_type& f, OperandLoader load, const void* context,
                   double* result);
 

@@ -464,4 +464,83 @@ TEST(FormulaPreparedForms, RebindingFollowsTheNewPositions)
     EXPECT_EQ(r, 18);
 }
 
+TEST(FormulaPreparedForms, SetsWithoutTheBoundPositionsAreRefusedByEveryForm)
+{
+    Params bound, small;
+    qfncparams_add_nmbv(&bound.set, "A", 1);
+    qfncparams_add_smbv(&bound.set, "TYPE", "A");
+    qfncparams_add_nmbv(&bound.set, "B", 2);
+    qfncparams_add_nmbv(&small.set, "A", 3);
+    struct Case {
+        const char* text;
+        int form;
+    };
+    const Case cases[] = {{"B*2", 2}, {"\"A\"=TYPE", 1}, {"A+B", 2}};
+    for (const Case& c : cases) {
+        for (const int machine : {0, 1}) {
+            for (const qfnc_paramstype* set : std::vector<const qfnc_paramstype*>{&small.set, nullptr}) {
+                SCOPED_TRACE(std::string(c.text) + (machine ? " by the token machine" : " by its form") +
+                             (set ? " over a small set" : " without a set"));
+                Formula f;
+                ASSERT_EQ(qfnc_fromsz(nullptr, &f.f, c.text), 0);
+                ASSERT_EQ(qfnc_precompile(nullptr, &f.f, &bound.set), 0);
+                qfnc_test_use_token_machine(machine);
+                EXPECT_EQ(qfnc_test_prepared_form(&f.f), machine ? 0 : c.form);
+                MessageLog log;
+                double r = 42;
+                EXPECT_EQ(qfnc_calc(nullptr, &f.f, set, &r), -2);
+                EXPECT_EQ(r, 42);
+                float rf = 42;
+                EXPECT_EQ(qfnc_calcf(nullptr, &f.f, set, &rf), -2);
+                EXPECT_EQ(rf, 42);
+                EXPECT_EQ(log.texts, std::vector<std::string>(2, "Calculation function is not precompiled"));
+                // The bound set itself still evaluates.
+                EXPECT_EQ(qfnc_calc(nullptr, &f.f, &bound.set, &r), 0);
+                qfnc_test_use_token_machine(0);
+            }
+        }
+    }
+}
+
+TEST(FormulaPreparedForms, ParametersFusedIntoOperatorsFallBackAsTheTokenMachine)
+{
+    // The numeric form takes an operator's parameters inside the operator;
+    // each kind of value on either side gives what the token machine gives.
+    struct State {
+        uint8_t kind;
+        bool has;
+    };
+    const State states[] = {{QFNC_KIND_NUMBER, true}, {QFNC_KIND_NUMBER, false}, {QFNC_KIND_SYMBOL, true},
+                            {QFNC_KIND_SYMBOL, false}};
+    const auto add = [](qfnc_paramstype* set, const char* name, const State& s, double number) {
+        if (s.kind == QFNC_KIND_SYMBOL)
+            s.has ? qfncparams_add_smbv(set, name, "a") : qfncparams_add_smb(set, name);
+        else
+            s.has ? qfncparams_add_nmbv(set, name, number) : qfncparams_add_nmb(set, name);
+    };
+    for (const char* text : {"L*W", "L-3", "L<W", "L AND W", "L=\"a\"", "2*(L+W)*H", "(L-W)/2", "L^2+W", "L\\0"}) {
+        for (const State& l : states) {
+            for (const State& w : states) {
+                SCOPED_TRACE(std::string(text) + " L kind " + std::to_string(l.kind) + (l.has ? " with" : " without") +
+                             " value, W kind " + std::to_string(w.kind) + (w.has ? " with" : " without") + " value");
+                expectSameBothWays([&] {
+                    Transcript t;
+                    MessageLog log;
+                    Params p;
+                    add(&p.set, "L", l, 1800);
+                    add(&p.set, "W", w, 600);
+                    qfncparams_add_nmbv(&p.set, "H", 300);
+                    Formula f;
+                    EXPECT_EQ(qfnc_fromsz(nullptr, &f.f, text), 0);
+                    EXPECT_EQ(qfnc_precompile(nullptr, &f.f, &p.set), 0);
+                    double r = -7;
+                    const int rc = qfnc_calc(nullptr, &f.f, &p.set, &r);
+                    note(t, log, "calc", rc, bitsOf(r));
+                    return t;
+                });
+            }
+        }
+    }
+}
+
 } // namespace
