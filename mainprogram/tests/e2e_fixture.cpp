@@ -39,6 +39,7 @@ HWND file_name_edit(HWND dialog)
 
 void E2eTest::SetUp()
 {
+    ASSERT_TRUE(parkPointer()) << "the pointer cannot be moved off the program's windows";
     progrun::clearProgramRegistry();
     out_ = tavtest::binPath() + L"\\e2e-out";
     CreateDirectoryW(out_.c_str(), nullptr);
@@ -78,6 +79,24 @@ tavtest::Image E2eTest::shoot(HWND wnd, const wchar_t* step)
     tavtest::Image image = tavtest::captureWindow(wnd);
     EXPECT_TRUE(tavtest::savePng(image, out_ + L"\\" + step + L".png")) << progrun::narrow(step);
     return image;
+}
+
+std::string E2eTest::compareWithGolden(const tavtest::Image& image, const wchar_t* golden) const
+{
+    std::string diff = tavtest::compareWithGolden(image, golden, 40, 0.005);
+    POINT pointer = {};
+    RECT window = {};
+    if (!diff.empty() && GetCursorPos(&pointer) && main_ && GetWindowRect(main_, &window) &&
+        PtInRect(&window, pointer))
+        diff += "; the pointer stands on the main window at (" + std::to_string(pointer.x) + ", " +
+                std::to_string(pointer.y) + ")";
+    return diff;
+}
+
+bool E2eTest::parkPointer()
+{
+    POINT now = {-1, -1};
+    return SetCursorPos(0, 0) && GetCursorPos(&now) && now.x == 0 && now.y == 0;
 }
 
 void E2eTest::launch()

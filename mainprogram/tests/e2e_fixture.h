@@ -34,6 +34,15 @@ protected:
     static void type(HWND control, const wchar_t* text);
     // The window as the screen shows it, saved as the step's picture.
     tavtest::Image shoot(HWND wnd, const wchar_t* step);
+    // The picture against its golden file (empty when they match); a
+    // mismatch also tells when the pointer stands on the main window, whose
+    // tabs light up under it.
+    std::string compareWithGolden(const tavtest::Image& image, const wchar_t* golden) const;
+    // Rests the pointer in the screen's top-left corner, left of the main
+    // window: a pointer that an earlier program left on the display would
+    // light the tab under it as the window comes. A pop-up menu opened at the
+    // pointer unfolds from there to the right and down.
+    static bool parkPointer();
 
     // Starts the program on the copy; main_ is its main window, or null
     // when none came within the start-up wait.

@@ -75,6 +75,13 @@ protected:
         ASSERT_NE(*orders, nullptr) << "the order list window";
         shoot(main_, step);
     }
+    // Whether the program's thread tracks a pop-up menu.
+    bool tracksMenu() const
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+    }
     // A row of the order list chosen with a click, then "Show product data"
     // of its pop-up, the ninth item (the arrow keys pass over separators
     // only): the row's product in the product view.
@@ -83,22 +90,31 @@ protected:
         const LPARAM at = MAKELPARAM(60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2);
         click(list, {60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2});
         progrun::waitIdle(main_);
-        // A right click that lands while the list is still being rebuilt
-        // after opening a file opens nothing: click again once.
-        HWND menu = nullptr;
-        for (int attempt = 0; attempt < 2 && menu == nullptr; ++attempt) {
+        // Under load, right after the program read a file or closed a dialog,
+        // the pop-up may not come or may close again before it takes the
+        // keys; nothing is chosen then, and the right click is made again. A
+        // right click is made only while no menu is tracked: one that lands
+        // on an open pop-up would choose the item under the pointer.
+        HWND view = nullptr;
+        for (int attempt = 0; attempt < 3 && view == nullptr; ++attempt) {
+            ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait)) << "a pop-up stays open";
             PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
             PostMessageW(list, WM_RBUTTONUP, 0, at);
-            menu = program_->waitForWindow(L"#32768", e2e::kStepWait);
+            HWND menu = nullptr;
+            const auto tracked = [&] {
+                return (menu = program_->waitForWindow(L"#32768", 0)) != nullptr && tracksMenu();
+            };
+            if (!progrun::waitFor(tracked, e2e::kStepWait))
+                continue;
+            shoot(main_, L"14_row_menu");
+            for (int i = 0; i < 9; ++i)
+                pressKey(menu, VK_DOWN);
+            pressKey(menu, VK_RETURN);
+            ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
+                << "the row's pop-up stays open";
+            view = progrun::waitForChild(main_, e2e::kPanelTitleId, e2e::kStepWait);
         }
-        ASSERT_NE(menu, nullptr) << "the row's pop-up";
-        progrun::waitIdle(main_);
-        shoot(main_, L"14_row_menu");
-        for (int i = 0; i < 9; ++i)
-            pressKey(menu, VK_DOWN);
-        pressKey(menu, VK_RETURN);
-        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, e2e::kStepWait));
-        ASSERT_NE(progrun::waitForChild(main_, e2e::kPanelTitleId, e2e::kStepWait), nullptr) << "the product view";
+        ASSERT_NE(view, nullptr) << "the product view from the row's pop-up";
         progrun::waitIdle(main_);
     }
 };
@@ -115,7 +131,7 @@ TEST_F(MainJobTest, FindsTheActiveBeamThroughTheSearchViewAndClosesCleanly)
     click(main_, e2e::kSearchTab);
     EXPECT_EQ(selectedInList(), L"JEN active chilled beam");
     const tavtest::Image search = menuAndClient(main_, shoot(main_, L"05_group_list"));
-    EXPECT_EQ(tavtest::compareWithGolden(search, L"mainprogram/tests/data/e2e_search_view.png", 40, 0.005), "");
+    EXPECT_EQ(compareWithGolden(search, L"mainprogram/tests/data/e2e_search_view.png"), "");
 
     // A double click on the chosen row opens its product view again.
     HWND list = GetDlgItem(main_, e2e::kListId);
@@ -148,9 +164,7 @@ TEST_F(MainJobTest, ConfiguresAndQuotesTheBeamAndFindsItAgainInTheSavedFile)
     ASSERT_NO_FATAL_FAILURE(configureTheBeam(L"Wide slots"));
     EXPECT_EQ(panelTitle(), kConfigured) << progrun::narrow(panelTitle());
     shoot(main_, L"08_configured");
-    EXPECT_EQ(tavtest::compareWithGolden(tavtest::captureClient(main_), L"mainprogram/tests/data/e2e_configured.png",
-                                         40, 0.005),
-              "");
+    EXPECT_EQ(compareWithGolden(tavtest::captureClient(main_), L"mainprogram/tests/data/e2e_configured.png"), "");
 
     // Into the empty quotation: its first position is made for the row.
     HWND orders = nullptr;
@@ -162,9 +176,7 @@ TEST_F(MainJobTest, ConfiguresAndQuotesTheBeamAndFindsItAgainInTheSavedFile)
     EXPECT_EQ(added.pieces, L"1");
     progrun::waitIdle(main_);
     const tavtest::Image listBefore = tavtest::captureClient(orders);
-    EXPECT_EQ(tavtest::compareWithGolden(tavtest::captureClient(main_), L"mainprogram/tests/data/e2e_order_list.png",
-                                         40, 0.005),
-              "");
+    EXPECT_EQ(compareWithGolden(tavtest::captureClient(main_), L"mainprogram/tests/data/e2e_order_list.png"), "");
 
     ASSERT_NO_FATAL_FAILURE(saveAs(L"JOB1.TAV"));
     const std::wstring file = copy_.file(L"JOB1.TAV");
@@ -210,9 +222,7 @@ TEST_F(MainJobTest, OpensTheDesignDialogOfTheConfiguredBeamAndCancelChangesNothi
     EXPECT_EQ(progrun::windowText(dialog), L"Beam design dialog");
     shoot(dialog, L"17_design_dialog");
     // The client area only: the caption's look follows the desktop theme.
-    EXPECT_EQ(tavtest::compareWithGolden(tavtest::captureClient(dialog), L"mainprogram/tests/data/e2e_design_dialog.png",
-                                         40, 0.005),
-              "");
+    EXPECT_EQ(compareWithGolden(tavtest::captureClient(dialog), L"mainprogram/tests/data/e2e_design_dialog.png"), "");
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "Cancel shows no message box";
@@ -299,9 +309,7 @@ TEST_F(MainJobTest, DesignsTheBeamForARoomAndFindsTheDesignAgainInTheSavedFile)
     std::printf("design calculation: %lu ms to the results\n", static_cast<unsigned long>(GetTickCount() - started));
     progrun::waitIdle(dialog);
     shoot(dialog, L"18_design_results");
-    EXPECT_EQ(tavtest::compareWithGolden(tavtest::captureClient(dialog), L"mainprogram/tests/data/e2e_design_results.png",
-                                         40, 0.005),
-              "");
+    EXPECT_EQ(compareWithGolden(tavtest::captureClient(dialog), L"mainprogram/tests/data/e2e_design_results.png"), "");
 
     const double airflow = shownNumber(dialog, design::kTotalAirflow) / 1000.0; // m3/s
     const double room = shownNumber(dialog, design::kRoomTemperature);

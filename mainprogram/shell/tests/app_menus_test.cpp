@@ -270,6 +270,8 @@ TEST_F(ShellMenusTest, StatusBarTexts)
     ASSERT_NE(bar, nullptr);
     ord_documenttype* doc = ord_document();
     ord_new(doc);
+    app_update_statusbar(wnd_);
+    EXPECT_STREQ(sbar_part_text(bar, 3), L"Pos: 1 (1)") << "a new quotation's one empty position is current";
     ord_positiontype pos;
     ord_pos_init(&pos);
     ord_pos_append(doc, &pos);
