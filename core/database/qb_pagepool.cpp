@@ -41,6 +41,13 @@ constexpr int kRecentLook = 8;
 // Most bytes of blocks kept for reuse after their pools closed.
 constexpr size_t kRecycledBytes = 2 * QB_POOL_BYTES;
 
+// Memory of a pool's page buffers: consecutive pages, so that a group read
+// lands in the buffers its pages are kept in.
+struct Block {
+    uint8_t* bytes;
+    size_t pages;
+};
+
 // Blocks of page buffers of pools that closed, kept for the next pools of the
 // process (files of one process may be open in several threads): memory
 // touched once is far cheaper to use again than memory the system has to
@@ -57,16 +64,19 @@ public:
         return b;
     }
 
-    // Keeps what fits, of one block size at a time; frees the rest.
-    void give(uint8_t* block, size_t bytes)
+    // Keeps the blocks of a whole group (bytes each) that fit, blocks of one
+    // size at a time; frees the rest.
+    void give(const std::vector<Block>& blocks, size_t pageSize, size_t bytes)
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (blocks_.empty())
             bytes_ = bytes;
-        if (bytes == bytes_ && (blocks_.size() + 1) * bytes <= kRecycledBytes)
-            blocks_.push_back(block);
-        else
-            qb_free_mem(block);
+        for (const Block& b : blocks) {
+            if (b.pages * pageSize == bytes && bytes == bytes_ && (blocks_.size() + 1) * bytes <= kRecycledBytes)
+                blocks_.push_back(b.bytes);
+            else
+                qb_free_mem(b.bytes);
+        }
     }
 
 private:
@@ -82,13 +92,6 @@ Recycled& recycled()
     return *r;
 }
 
-// Memory of a pool's page buffers: consecutive pages, so that a group read
-// lands in the buffers its pages are kept in.
-struct Block {
-    uint8_t* bytes;
-    size_t pages;
-};
-
 } // namespace
 
 struct qb_pagepool {
@@ -97,6 +100,7 @@ struct qb_pagepool {
     std::vector<int32_t> where;    // by page number: index in `pages`, or -1
     std::vector<uint8_t*> spare;   // buffers that hold no page
     std::vector<Block> blocks;     // the memory of every buffer the pool allocated
+    std::vector<uint8_t*> own;     // the slots' buffers when the pool started: theirs to take back
     RecencyList unchanged;
     RecencyList changed;
     size_t buffers = 0;            // allocated by the pool (pages of its blocks), wherever they are now
@@ -305,36 +309,29 @@ bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, int slot)
     return found;
 }
 
-// Gives the slots that hold buffers of the pool's blocks buffers of their
-// own, with the same bytes: the blocks go when the pool does. Every buffer a
-// slot gave the pool is still among its pages or spare ones (the pool frees
-// none while it lives), and every exchange was one for one, so there are
-// enough of them.
-void returnSlotBuffers(qb_file* f, qb_pagepool& p)
+// Gives the slots that hold buffers of the pool's blocks their own back, with
+// the same bytes: the blocks go when the pool does. Every buffer a slot gave
+// the pool is still among its pages or spare ones (the pool frees none while
+// it lives), and every exchange was one for one.
+void returnSlotBuffers(qb_file* f, const qb_pagepool& p)
 {
-    std::sort(p.blocks.begin(), p.blocks.end(), [](const Block& a, const Block& b) { return a.bytes < b.bytes; });
-    const size_t size = f->header.page_size;
-    auto inBlock = [&](const uint8_t* b) {
-        auto after = std::upper_bound(p.blocks.begin(), p.blocks.end(), b,
-                                      [](const uint8_t* x, const Block& block) { return x < block.bytes; });
-        return after != p.blocks.begin() && b < (after - 1)->bytes + (after - 1)->pages * size;
+    auto inSlot = [f](const uint8_t* b) {
+        for (int i = 0; i < f->slot_count; ++i)
+            if (f->slots[i].buffer == b)
+                return true;
+        return false;
     };
-    std::vector<uint8_t*> own;
-    for (int i = 0; i < f->slot_count; ++i) {
+    std::vector<uint8_t*> away;
+    for (uint8_t* b : p.own)
+        if (!inSlot(b))
+            away.push_back(b);
+    for (int i = 0; i < f->slot_count && !away.empty(); ++i) {
         uint8_t*& buffer = f->slots[i].buffer;
-        if (!inBlock(buffer))
+        if (std::find(p.own.begin(), p.own.end(), buffer) != p.own.end())
             continue;
-        if (own.empty()) {
-            for (const PoolPage& e : p.pages)
-                if (e.buffer && !inBlock(e.buffer))
-                    own.push_back(e.buffer);
-            for (uint8_t* b : p.spare)
-                if (!inBlock(b))
-                    own.push_back(b);
-        }
-        memcpy(own.back(), buffer, size);
-        buffer = own.back();
-        own.pop_back();
+        memcpy(away.back(), buffer, f->header.page_size);
+        buffer = away.back();
+        away.pop_back();
     }
 }
 
@@ -377,6 +374,8 @@ short qb_pool_start(qb_file* f)
     if (!f->pool)
         return qb_report_error(QB_E_NOMEM, nullptr);
     f->pool->limit = static_cast<size_t>(std::max<int64_t>(QB_POOL_BYTES / f->header.page_size, 1));
+    for (int i = 0; i < f->slot_count; ++i)
+        f->pool->own.push_back(f->slots[i].buffer);
     return 0;
 }
 
@@ -386,8 +385,7 @@ void qb_pool_drop(qb_file* f)
     if (!p)
         return;
     returnSlotBuffers(f, *p);
-    for (const Block& b : p->blocks)
-        recycled().give(b.bytes, b.pages * f->header.page_size);
+    recycled().give(p->blocks, f->header.page_size, groupPages(f) * f->header.page_size);
     delete p;
     f->pool = nullptr;
 }
