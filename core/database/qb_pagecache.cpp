@@ -79,7 +79,7 @@ short pageSlot(qb_file* f, uint16_t page, int keepSlot, int first, int last, int
     const int other = findSlot(f, page, 0, f->slot_count - 1);
     if (other >= 0)
         memcpy(s.buffer, f->slots[other].buffer, f->header.page_size);
-    else if (qb_pool_read(f, page, s.buffer) < 0)
+    else if (qb_pool_read(f, page, slot) < 0)
         return f->last_error;
     s.page = page;
     s.dirty = 0;

@@ -38,43 +38,51 @@ constexpr int kSingleReads = 16;
 // Pages looked at, from the one kept last, for a data page to give up while
 // the pool thrashes (index pages are wanted again soon).
 constexpr int kRecentLook = 8;
-// Most bytes of buffers kept for reuse after their pools closed.
+// Most bytes of blocks kept for reuse after their pools closed.
 constexpr size_t kRecycledBytes = 2 * QB_POOL_BYTES;
 
-// Page buffers of pools that closed, kept for the next pools of the process
-// (files of one process may be open in several threads): memory touched once
-// is far cheaper to use again than memory the system has to hand out anew.
+// Memory of a pool's page buffers: consecutive pages, so that a group read
+// lands in the buffers its pages are kept in.
+struct Block {
+    uint8_t* bytes;
+    size_t pages;
+};
+
+// Blocks of page buffers of pools that closed, kept for the next pools of the
+// process (files of one process may be open in several threads): memory
+// touched once is far cheaper to use again than memory the system has to
+// hand out anew. Only blocks of one size are kept, that of a whole group.
 class Recycled {
 public:
-    uint8_t* take(size_t size)
+    uint8_t* take(size_t bytes)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (size != size_ || buffers_.empty())
+        if (bytes != bytes_ || blocks_.empty())
             return nullptr;
-        uint8_t* b = buffers_.back();
-        buffers_.pop_back();
+        uint8_t* b = blocks_.back();
+        blocks_.pop_back();
         return b;
     }
 
-    // Keeps what fits, of one page size at a time; frees the rest.
-    void give(std::vector<uint8_t*>& buffers, size_t size)
+    // Keeps the blocks of a whole group (bytes each) that fit, blocks of one
+    // size at a time; frees the rest.
+    void give(const std::vector<Block>& blocks, size_t pageSize, size_t bytes)
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (buffers_.empty())
-            size_ = size;
-        for (uint8_t* b : buffers) {
-            if (size == size_ && (buffers_.size() + 1) * size <= kRecycledBytes)
-                buffers_.push_back(b);
+        if (blocks_.empty())
+            bytes_ = bytes;
+        for (const Block& b : blocks) {
+            if (b.pages * pageSize == bytes && bytes == bytes_ && (blocks_.size() + 1) * bytes <= kRecycledBytes)
+                blocks_.push_back(b.bytes);
             else
-                qb_free_mem(b);
+                qb_free_mem(b.bytes);
         }
-        buffers.clear();
     }
 
 private:
     std::mutex mutex_;
-    size_t size_ = 0;
-    std::vector<uint8_t*> buffers_;
+    size_t bytes_ = 0;
+    std::vector<uint8_t*> blocks_;
 };
 
 // Never destroyed: files may still close while the library's statics go.
@@ -91,12 +99,14 @@ struct qb_pagepool {
     std::vector<int32_t> unused;   // indices of `pages` free for reuse
     std::vector<int32_t> where;    // by page number: index in `pages`, or -1
     std::vector<uint8_t*> spare;   // buffers that hold no page
+    std::vector<Block> blocks;     // the memory of every buffer the pool allocated
+    std::vector<uint8_t*> own;     // the slots' buffers when the pool started: theirs to take back
     RecencyList unchanged;
     RecencyList changed;
-    size_t buffers = 0;            // allocated by the pool: its pages' and the spare ones
+    size_t buffers = 0;            // allocated by the pool (pages of its blocks), wherever they are now
     size_t limit = 0;              // most buffers
     int reads = 0;                 // reads of the file in this opening (a group counts once)
-    std::vector<uint8_t> group;    // bytes of the last group read
+    std::vector<uint8_t> group;    // bytes of the last group read without a block of its own
     std::vector<bool> dropped;     // by page number: given up for room and not read again since
     // The last page read had been given up for room: the pages the work goes
     // round do not fit (a walk round a file larger than the pool), and giving
@@ -186,9 +196,30 @@ int32_t pageToGiveUp(const qb_pagepool& p)
     return p.unchanged.oldest;
 }
 
-// A buffer that holds no page: a spare one, a new one while the pool is below
-// its limit, or the one of an unchanged page given up for room (the changed
-// pages are written first when there is none). Null when none can be had.
+size_t groupPages(const qb_file* f)
+{
+    return std::max<size_t>(1, kGroupBytes / f->header.page_size);
+}
+
+// A new block of page buffers for the pool (a recycled one when it is of a
+// whole group's size); null when out of memory.
+uint8_t* takeBlock(qb_file* f, qb_pagepool& p, size_t pages)
+{
+    const size_t bytes = pages * f->header.page_size;
+    uint8_t* b = pages == groupPages(f) ? recycled().take(bytes) : nullptr;
+    if (!b)
+        b = static_cast<uint8_t*>(qb_alloc_mem(static_cast<int>(bytes)));
+    if (!b)
+        return nullptr;
+    p.blocks.push_back({b, pages});
+    p.buffers += pages;
+    return b;
+}
+
+// A buffer that holds no page: a spare one, one of a new block while the pool
+// is below its limit (the block's others become spare), or the one of an
+// unchanged page given up for room (the changed pages are written first when
+// there is none). Null when none can be had.
 uint8_t* freeBuffer(qb_file* f, qb_pagepool& p)
 {
     if (!p.spare.empty()) {
@@ -197,11 +228,10 @@ uint8_t* freeBuffer(qb_file* f, qb_pagepool& p)
         return b;
     }
     if (p.buffers < p.limit) {
-        uint8_t* b = recycled().take(f->header.page_size);
-        if (!b)
-            b = static_cast<uint8_t*>(qb_alloc_mem(f->header.page_size));
-        if (b) {
-            ++p.buffers;
+        const size_t pages = std::min(groupPages(f), p.limit - p.buffers);
+        if (uint8_t* b = takeBlock(f, p, pages)) {
+            for (size_t k = pages - 1; k > 0; --k)
+                p.spare.push_back(b + k * f->header.page_size);
             return b;
         }
     }
@@ -225,32 +255,84 @@ bool heldBySlot(const qb_file* f, uint16_t page, int exceptSlot)
     return false;
 }
 
-// Reads the group of pages around page in one call; false when the file ends
-// before the page does (the caller's single read then reports it).
-bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, uint8_t* buffer)
+// Reads the group of pages around page in one call into the slot; false when
+// the file ends before the page does (the caller's single read then reports
+// it). While the pool has room for the whole group, the group lands in a new
+// block: the slot takes the page's buffer there (its own becomes spare), the
+// other pages stay where they landed, and the buffers of pages held already
+// or past the file's end become spare. Otherwise the group is read aside and
+// its pages copied, into buffers the pool has without giving up a page.
+bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, int slot)
 {
     const size_t size = f->header.page_size;
-    const uint32_t perGroup = static_cast<uint32_t>(std::max<size_t>(1, kGroupBytes / size));
+    const auto perGroup = static_cast<uint32_t>(groupPages(f));
     const uint32_t first = std::max<uint32_t>(1, page - page % perGroup);
     const uint32_t end = std::min<uint32_t>(first + perGroup, f->header.page_count);
-    p.group.resize((end - first) * size);
-    const int32_t got = qb_read_at(f, static_cast<int64_t>(first) * static_cast<int64_t>(size), p.group.data(),
-                                   static_cast<DWORD>(p.group.size()));
+    const size_t pages = end - first;
+    uint8_t* block = p.buffers + pages <= p.limit ? takeBlock(f, p, pages) : nullptr;
+    if (!block)
+        p.group.resize(pages * size);
+    uint8_t* bytes = block ? block : p.group.data();
+    const int32_t got = qb_read_at(f, static_cast<int64_t>(first) * static_cast<int64_t>(size), bytes,
+                                   static_cast<DWORD>(pages * size));
     const uint32_t complete = got < 0 ? 0 : static_cast<uint32_t>(static_cast<size_t>(got) / size);
-    if (page - first >= complete)
-        return false;
-    memcpy(buffer, p.group.data() + (page - first) * size, size);
-    for (uint32_t k = 0; k < complete && p.buffers < p.limit; ++k) {
-        const auto other = static_cast<uint16_t>(first + k);
-        if (other == page || indexOf(&p, other) >= 0 || heldBySlot(f, other, -1))
-            continue;
-        uint8_t* b = freeBuffer(f, p);
-        if (!b)
-            break;
-        memcpy(b, p.group.data() + k * size, size);
-        addPage(p, other, b, false);
+    const bool found = page - first < complete;
+    uint8_t*& buffer = f->slots[slot].buffer;
+    if (!block) {
+        if (!found)
+            return false;
+        memcpy(buffer, bytes + (page - first) * size, size);
+        for (uint32_t k = 0; k < complete && (p.buffers < p.limit || !p.spare.empty()); ++k) {
+            const auto other = static_cast<uint16_t>(first + k);
+            if (other == page || indexOf(&p, other) >= 0 || heldBySlot(f, other, -1))
+                continue;
+            uint8_t* b = freeBuffer(f, p);
+            if (!b)
+                break;
+            memcpy(b, bytes + k * size, size);
+            addPage(p, other, b, false);
+        }
+        return true;
     }
-    return true;
+    for (uint32_t k = 0; k < pages; ++k) {
+        const auto other = static_cast<uint16_t>(first + k);
+        uint8_t* b = block + k * size;
+        if (found && other == page) {
+            p.spare.push_back(buffer);
+            buffer = b;
+        } else if (!found || k >= complete || indexOf(&p, other) >= 0 || heldBySlot(f, other, -1)) {
+            p.spare.push_back(b);
+        } else {
+            addPage(p, other, b, false);
+        }
+    }
+    return found;
+}
+
+// Gives the slots that hold buffers of the pool's blocks their own back, with
+// the same bytes: the blocks go when the pool does. Every buffer a slot gave
+// the pool is still among its pages or spare ones (the pool frees none while
+// it lives), and every exchange was one for one.
+void returnSlotBuffers(qb_file* f, const qb_pagepool& p)
+{
+    auto inSlot = [f](const uint8_t* b) {
+        for (int i = 0; i < f->slot_count; ++i)
+            if (f->slots[i].buffer == b)
+                return true;
+        return false;
+    };
+    std::vector<uint8_t*> away;
+    for (uint8_t* b : p.own)
+        if (!inSlot(b))
+            away.push_back(b);
+    for (int i = 0; i < f->slot_count && !away.empty(); ++i) {
+        uint8_t*& buffer = f->slots[i].buffer;
+        if (std::find(p.own.begin(), p.own.end(), buffer) != p.own.end())
+            continue;
+        memcpy(away.back(), buffer, f->header.page_size);
+        buffer = away.back();
+        away.pop_back();
+    }
 }
 
 struct Dirty {
@@ -292,6 +374,8 @@ short qb_pool_start(qb_file* f)
     if (!f->pool)
         return qb_report_error(QB_E_NOMEM, nullptr);
     f->pool->limit = static_cast<size_t>(std::max<int64_t>(QB_POOL_BYTES / f->header.page_size, 1));
+    for (int i = 0; i < f->slot_count; ++i)
+        f->pool->own.push_back(f->slots[i].buffer);
     return 0;
 }
 
@@ -300,10 +384,8 @@ void qb_pool_drop(qb_file* f)
     qb_pagepool* p = f->pool;
     if (!p)
         return;
-    for (PoolPage& e : p->pages)
-        if (e.buffer)
-            p->spare.push_back(e.buffer);
-    recycled().give(p->spare, f->header.page_size);
+    returnSlotBuffers(f, *p);
+    recycled().give(p->blocks, f->header.page_size, groupPages(f) * f->header.page_size);
     delete p;
     f->pool = nullptr;
 }
@@ -372,7 +454,7 @@ bool qb_pool_add_new(qb_file* f, uint16_t page)
     return true;
 }
 
-short qb_pool_read(qb_file* f, uint16_t page, uint8_t* buffer)
+short qb_pool_read(qb_file* f, uint16_t page, int slot)
 {
     qb_pagepool* p = f->pool;
     if (p) {
@@ -380,14 +462,19 @@ short qb_pool_read(qb_file* f, uint16_t page, uint8_t* buffer)
         if (p->thrashing)
             p->dropped[page] = false;
     }
-    if (p && !f->last_error && ++p->reads > kSingleReads && p->buffers < p->limit && readGroup(f, *p, page, buffer))
+    if (p && !f->last_error && ++p->reads > kSingleReads && p->buffers < p->limit && readGroup(f, *p, page, slot))
         return 0;
-    return qb_read_page_raw(f, page, buffer);
+    return qb_read_page_raw(f, page, f->slots[slot].buffer);
 }
 
 int qb_pool_reads(const qb_file* f)
 {
     return f->pool ? f->pool->reads : 0;
+}
+
+size_t qb_pool_buffers(const qb_file* f)
+{
+    return f->pool ? f->pool->buffers : 0;
 }
 
 void qb_pool_changed_pages(const qb_file* f, std::vector<uint16_t>* pages)

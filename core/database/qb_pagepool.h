@@ -4,6 +4,9 @@
 // file only when the bracket's pages are written together (at a flush, or
 // when the pool is full of changed pages). Slots and pool hold disjoint sets
 // of pages, and a page moves between them by exchanging buffers, not by copying.
+// The pool's buffers are carved from blocks of a read group's size, which a
+// slot may hold while the pool lives; the slots get buffers of their own back
+// when it goes.
 #pragma once
 
 #include <stddef.h>
@@ -36,13 +39,16 @@ VELDA_INTERNAL short qb_pool_keep(qb_file* f, int slot);
 // A page just appended to the file: kept as a zeroed changed page, so that it
 // reaches the file with the others; false when the pool cannot hold it.
 VELDA_INTERNAL bool qb_pool_add_new(qb_file* f, uint16_t page);
-// Reads a page for a slot's buffer. Once the file has been read from a few
-// times in this opening and while the pool has room, the aligned group of
-// pages around it comes in one read, the others kept in the pool (pages held
-// anywhere already are left as they are). 0, or the last error.
-VELDA_INTERNAL short qb_pool_read(qb_file* f, uint16_t page, uint8_t* buffer);
+// Reads a page into a slot (whose page is 0). Once the file has been read
+// from a few times in this opening and while the pool has room, the aligned
+// group of pages around it comes in one read, the others kept in the pool
+// (pages held anywhere already are left as they are); the slot may then take
+// a buffer of the pool's, and the pool its own. 0, or the last error.
+VELDA_INTERNAL short qb_pool_read(qb_file* f, uint16_t page, int slot);
 // Reads of the file through the pool since the file was opened (a group counts once).
 VELDA_INTERNAL int qb_pool_reads(const qb_file* f);
+// Page buffers the pool has allocated, wherever they are now (never more than its limit).
+VELDA_INTERNAL size_t qb_pool_buffers(const qb_file* f);
 // Appends the numbers of the pool's changed pages.
 VELDA_INTERNAL void qb_pool_changed_pages(const qb_file* f, std::vector<uint16_t>* pages);
 // Writes every changed page of the pool, and with slots also of the cache

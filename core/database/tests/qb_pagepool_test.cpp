@@ -1,7 +1,8 @@
 // The page pool: changed pages reach the file together when a bracket ends;
 // a pool too small for a bracket writes them earlier, journaled, so that a
 // crash still leaves the file as it was; pages read in groups stop at the
-// end of a cut file.
+// end of a cut file; the slots hand the pool's memory back when the bracket
+// ends; the pool allocates no more buffers than its limit.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -257,6 +258,145 @@ TEST(VeldaPagePool, WalksRoundAFileLargerThanThePoolReadOnlyThePagesThatDoNotFit
     }
     qbendquick(h);
     qbclosedatabase(h);
+}
+
+// The slots' buffers and their bytes.
+std::map<uint8_t*, std::string> slotBuffers(const qb_file* f)
+{
+    std::map<uint8_t*, std::string> buffers;
+    for (int i = 0; i < f->slot_count; ++i)
+        buffers[f->slots[i].buffer] = std::string(reinterpret_cast<const char*>(f->slots[i].buffer), kPage);
+    return buffers;
+}
+
+std::set<uint8_t*> keysOf(const std::map<uint8_t*, std::string>& buffers)
+{
+    std::set<uint8_t*> keys;
+    for (const auto& item : buffers)
+        keys.insert(item.first);
+    return keys;
+}
+
+TEST(VeldaPagePool, SlotsGetTheirOwnBuffersBackWhenTheBracketEnds)
+{
+    tavtest::TempDir dir;
+    const std::wstring nameA = dir.file(L"a.dat");
+    const std::wstring nameB = dir.file(L"b.dat");
+    shuffledFile(nameA, "A", 800);
+    const Model modelB = shuffledFile(nameB, "B", 800);
+    qb_file_handle a = veldatest::setupTestFile(nameA, Layout());
+    qb_file_handle b = veldatest::setupTestFile(nameB, Layout());
+    qb_file* fa = qb_file_from_handle(a);
+
+    const std::set<uint8_t*> own = keysOf(slotBuffers(fa));
+    ASSERT_EQ(qbbeginquickread(a), 0);
+    walked(a);
+    const std::map<uint8_t*, std::string> held = slotBuffers(fa);
+    EXPECT_NE(keysOf(held), own) << "a walk's group reads leave buffers of the pool in the slots";
+    ASSERT_EQ(qbendquick(a), 0);
+    const std::map<uint8_t*, std::string> after = slotBuffers(fa);
+    EXPECT_EQ(keysOf(after), own);
+    std::multiset<std::string> heldBytes, afterBytes;
+    for (const auto& item : held)
+        heldBytes.insert(item.second);
+    for (const auto& item : after)
+        afterBytes.insert(item.second);
+    EXPECT_EQ(afterBytes, heldBytes) << "the slots keep their pages' bytes";
+
+    // The next pool reuses the memory the first one had; a file that writes
+    // its slots while closed (as creating does) must not reach into it.
+    ASSERT_EQ(qbbeginquickread(b), 0);
+    EXPECT_EQ(walked(b), veldatest::valuesOf(modelB));
+    ASSERT_EQ(qbcreatefile(a), 0);
+    EXPECT_EQ(walked(b), veldatest::valuesOf(modelB));
+    EXPECT_EQ(qbgetlasterror(b), 0);
+    qbendquick(b);
+    EXPECT_TRUE(veldatest::checkedRecords(a).empty());
+    qbclosedatabase(a);
+    qbclosedatabase(b);
+}
+
+// The object ID of a record, without its padding.
+std::string idOf(qb_file_handle h, const qb_record* r)
+{
+    char classId[2] = {}, objectId[11] = {};
+    EXPECT_EQ(qbgetID(h, r, classId, objectId), 0);
+    std::string id(objectId);
+    return id.substr(0, id.find(' '));
+}
+
+// Walks the file in an update bracket, changing the pages the walk holds:
+// a run of records deleted (their pages freed, then taken again by new
+// records), every third other one made longer (pages split and appended).
+void changeWhileWalking(qb_file_handle h, Model* model)
+{
+    int i = 0;
+    for (qb_record* r = qbfirstrec(h); r; ++i) {
+        const std::string id = idOf(h, r);
+        if (i >= 100 && i < 250) {
+            ASSERT_EQ(qbdeleterec(h, "A", id.c_str()), 0) << id;
+            model->erase(id);
+        } else if (i % 3 == 0) {
+            put(h, model, id, 200, 'x');
+        }
+        qb_record* next = qbnextrec(h, r);
+        qbreleaseatt(r);
+        r = next;
+    }
+    ASSERT_EQ(qbgetlasterror(h), 0);
+    for (int k = 0; k < 150; ++k)
+        put(h, model, "X" + std::to_string(1000 + k), 60, 'n');
+}
+
+TEST(VeldaPagePool, PagesChangedWhileAWalkHoldsThemReachTheFileOrRollBackWhole)
+{
+    for (bool crash : {false, true}) {
+        tavtest::TempDir dir;
+        const std::wstring name = dir.file(L"walk.dat");
+        const Model model = shuffledFile(name, "W", 800);
+        const std::string before = tavtest::readFileBytes(name);
+
+        Model changed = model;
+        qb_file_handle h = veldatest::setupTestFile(name, Layout());
+        ASSERT_EQ(qbbeginquickupdate(h), 0);
+        changeWhileWalking(h, &changed);
+        EXPECT_GT(qb_pool_reads(qb_file_from_handle(h)), 16) << "groups were read";
+        EXPECT_EQ(changed.size(), model.size());
+        if (crash) {
+            qb_release_file_handle(h);
+            h = veldatest::setupTestFile(name, Layout());
+            EXPECT_EQ(veldatest::checkedRecords(h), veldatest::valuesOf(model));
+            EXPECT_EQ(tavtest::readFileBytes(name), before);
+        } else {
+            ASSERT_EQ(qbendquick(h), 0);
+            EXPECT_EQ(veldatest::checkedRecords(h), veldatest::valuesOf(changed));
+        }
+        qbclosedatabase(h);
+    }
+}
+
+TEST(VeldaPagePool, APoolNeverAllocatesMoreBuffersThanItsLimit)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"limit.dat");
+    const Model model = shuffledFile(name, "L", 3000);
+    const size_t pages = static_cast<size_t>(sizeOf(name)) / kPage;
+    const size_t group = 64 * 1024 / kPage;
+    ASSERT_GT(pages, 3 * group);
+    // Below, at and beyond a group, and more than the file has.
+    for (size_t limit : {size_t{1}, size_t{5}, group - 1, group, group + 1, 2 * group + 7, pages + group}) {
+        qb_file_handle h = veldatest::setupTestFile(name, Layout());
+        ASSERT_EQ(qbbeginquickread(h), 0);
+        qb_file* f = qb_file_from_handle(h);
+        qb_pool_set_limit(f, limit);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(walked(h), veldatest::valuesOf(model)) << "pool of " << limit << ", round " << round;
+            EXPECT_LE(qb_pool_buffers(f), limit) << round;
+            EXPECT_GE(qb_pool_buffers(f), std::min(limit, pages / 2)) << "the pool is used, " << limit;
+        }
+        qbendquick(h);
+        qbclosedatabase(h);
+    }
 }
 
 } // namespace
