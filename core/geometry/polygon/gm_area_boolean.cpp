@@ -43,17 +43,28 @@ public:
         copies_.push_back(gm_area_contour{});
         return copyContour(&copies_.back(), c, room);
     }
+    // c itself, left empty.
+    void take(gm_area_contour* c)
+    {
+        copies_.push_back(*c);
+        *c = gm_area_contour{};
+    }
 
 private:
     ScratchVector<gm_area_contour> copies_;
 };
 
-// The copies have room for the crossings to come.
-bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_list* holes)
+constexpr int kRoom = 50;
+
+// The copies have room for the crossings to come. With outlineDone (a working copy of the outline
+// with its touch points in and that room), the outline is taken from there.
+bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_list* holes,
+              gm_area_contour* outlineDone = nullptr)
 {
-    constexpr int kRoom = 50;
     s.reserve(1 + (holes ? holes->count : 0));
-    if (!s.append(outline, kRoom)) {
+    if (outlineDone) {
+        s.take(outlineDone);
+    } else if (!s.append(outline, kRoom)) {
         return false;
     }
     for (int i = 0; holes && i < holes->count; ++i) {
@@ -65,12 +76,11 @@ bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_lis
 }
 
 // Self-touch points into every contour of the side; the outline may come with them already inserted
-// (a copy of what this step made of the same outline before).
-int insertTouchPoints(Side& s, const gm_area_contour* outlineDone = nullptr)
+// (what this step made of the same outline before).
+int insertTouchPoints(Side& s, bool outlineDone = false)
 {
-    for (int i = 0; i < s.size(); ++i) {
-        const bool done = i == 0 && outlineDone;
-        if (done ? !copyContour(s.at(i), outlineDone, 50) : !gm_area_insert_touch_points(s.at(i))) {
+    for (int i = outlineDone ? 1 : 0; i < s.size(); ++i) {
+        if (!gm_area_insert_touch_points(s.at(i))) {
             return GM_AREA_FAILED;
         }
     }
@@ -331,7 +341,7 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
         return r;
     }
     if (touched) {
-        if (!copyContour(touched->a.get(), sa.at(0), 0) || !copyContour(touched->b.get(), sb.at(0), 0)) {
+        if (!copyContour(touched->a.get(), sa.at(0), kRoom) || !copyContour(touched->b.get(), sb.at(0), kRoom)) {
             return GM_AREA_FAILED;
         }
         touched->made = true;
@@ -427,13 +437,17 @@ void orientRegion(gm_area_region* r, int orientation)
 }
 
 int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
-                  int orientation, const TouchedOutlines* touched)
+                  int orientation, TouchedOutlines* touched)
 {
     if (a->outline.count < 3 || b->outline.count < 3) {
         return GM_AREA_DEGENERATE;
     }
+    // The touched outlines have the positions of the outlines, so every test before the touch
+    // points answers the same on them.
+    const bool reuse = touched && touched->made;
     Side sa, sb;
-    if (!copySide(sa, &a->outline, &a->holes) || !copySide(sb, &b->outline, &b->holes)) {
+    if (!copySide(sa, &a->outline, &a->holes, reuse ? touched->a.get() : nullptr) ||
+        !copySide(sb, &b->outline, &b->holes, reuse ? touched->b.get() : nullptr)) {
         return GM_AREA_FAILED;
     }
     if (!gm_area_contour_bbox_overlap(sa.at(0), sb.at(0), op == GM_AREA_UNION)) {
@@ -448,10 +462,9 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
         }
         return GM_AREA_DONE;
     }
-    const bool reuse = touched && touched->made;
-    int r = insertTouchPoints(sa, reuse ? &touched->a.rec : nullptr);
+    int r = insertTouchPoints(sa, reuse);
     if (r == GM_AREA_DONE) {
-        r = insertTouchPoints(sb, reuse ? &touched->b.rec : nullptr);
+        r = insertTouchPoints(sb, reuse);
     }
     if (r != GM_AREA_DONE) {
         return r;
