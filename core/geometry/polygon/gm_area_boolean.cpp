@@ -158,7 +158,7 @@ bool holdsTakenId(const gm_area_contour* c, const TouchedOutlines& t)
 }
 
 // Whether the outlines of a boolean of regions come to their crossing as the kept one's did: a the
-// same by making (a copy of the same touched outline, oriented alike), b compared, and no id of
+// same by making (the same touched outline, oriented alike), b compared, and no id of
 // either among those the crossing took (which are told apart by their value when taken over).
 bool crossingKept(Side& a, Side& b, const TouchedOutlines* t)
 {
@@ -167,15 +167,14 @@ bool crossingKept(Side& a, Side& b, const TouchedOutlines* t)
            sameVertices(b.at(0), &t->bBefore.rec) && !holdsTakenId(a.at(0), *t) && !holdsTakenId(b.at(0), *t);
 }
 
-// c, before the crossing, becomes what the kept crossing made of it: the ids the crossing took
-// follow on from *ids, the vertices given keep their classes here, those inserted lie on the border.
-bool takeCrossed(gm_area_contour* c, const gm_area_contour* after, const Places& places, const TouchedOutlines& t,
+// c, before the crossing, becomes what the kept crossing made of it (after, taken over and left
+// empty): the ids the crossing took follow on from *ids, the vertices given keep their classes here,
+// those inserted lie on the border.
+void takeCrossed(gm_area_contour* c, gm_area_contour* after, const Places& places, const TouchedOutlines& t,
                  uint32_t next)
 {
     Contour w;
-    if (!copyContour(w.get(), after, 50)) {
-        return false;
-    }
+    std::swap(*w.get(), *after);
     for (int i = 0; i < w->count; ++i) {
         gm_area_vertex& v = w->vertices[i];
         if (v.id - t.firstId < t.taken) {
@@ -194,11 +193,11 @@ bool takeCrossed(gm_area_contour* c, const gm_area_contour* after, const Places&
     c->count = w->count;
     c->orientation = 0;
     c->boxValid = 0;
-    return true;
 }
 
-// Every contour of a crossed with every one of b; the outlines' crossing taken from kept where given.
-bool crossSides(Side& a, Side& b, uint32_t* ids, const TouchedOutlines* kept)
+// Every contour of a crossed with every one of b; the outlines' crossing taken from kept where given
+// (its crossed outlines taken over).
+bool crossSides(Side& a, Side& b, uint32_t* ids, TouchedOutlines* kept)
 {
     for (int i = 0; i < a.size(); ++i) {
         for (int j = 0; j < b.size(); ++j) {
@@ -207,10 +206,8 @@ bool crossSides(Side& a, Side& b, uint32_t* ids, const TouchedOutlines* kept)
             }
             if (i == 0 && j == 0 && kept) {
                 const uint32_t next = *ids;
-                if (!takeCrossed(a.at(0), &kept->aAfter.rec, kept->placesA, *kept, next) ||
-                    !takeCrossed(b.at(0), &kept->bAfter.rec, kept->placesB, *kept, next)) {
-                    return false;
-                }
+                takeCrossed(a.at(0), kept->aAfter.get(), kept->placesA, *kept, next);
+                takeCrossed(b.at(0), kept->bAfter.get(), kept->placesB, *kept, next);
                 *ids += kept->taken;
             } else if (!gm_area_insert_crossings(a.at(i), b.at(j), ids)) {
                 return false;
@@ -482,7 +479,7 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
     }
     orientSide(sa, GM_AREA_CCW_OUTLINES);
     orientSide(sb, op == GM_AREA_DIFFERENCE ? GM_AREA_CW_OUTLINES : GM_AREA_CCW_OUTLINES);
-    const TouchedOutlines* kept = reuse && crossingKept(sa, sb, touched) ? touched : nullptr;
+    TouchedOutlines* kept = reuse && crossingKept(sa, sb, touched) ? touched : nullptr;
     if (kept) {
         classifySide(sa, sb.view(), &kept->aAfter.rec, &kept->placesA);
         classifySide(sb, sa.view(), &kept->bAfter.rec, &kept->placesB);
