@@ -217,6 +217,21 @@ bool crossSides(Side& a, Side& b, uint32_t* ids, TouchedOutlines* kept)
     return true;
 }
 
+// Room for n edges in the empty list l; false when memory runs out.
+bool reserveEdges(gm_area_edge_list* l, int n)
+{
+    if (n <= 0) {
+        return true;
+    }
+    void* items = reallocate(nullptr, static_cast<size_t>(n) * sizeof(gm_area_edge));
+    if (!items) {
+        return false;
+    }
+    l->items = static_cast<gm_area_edge*>(items);
+    l->capacity = n;
+    return true;
+}
+
 // The classes each side keeps: intersection (2, 2), union (0, 0), difference (0, 2).
 std::pair<uint8_t, uint8_t> keepClasses(int op)
 {
@@ -236,6 +251,17 @@ int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_lis
 {
     const std::pair<uint8_t, uint8_t> keep = keepClasses(op);
     EdgeList kept, on;
+    // Room for every edge at once: those kept and the shared ones added to them are edges of the
+    // two sides, each at most once.
+    int edges = 0;
+    for (Side* s : {&a, &b}) {
+        for (int i = 0; i < s->size(); ++i) {
+            edges += s->at(i)->count;
+        }
+    }
+    if (!reserveEdges(kept.get(), edges)) {
+        return GM_AREA_FAILED;
+    }
     const OtherSide va = a.view(), vb = b.view();
     for (int i = 0; i < a.size(); ++i) {
         if (!sortEdges(a.at(i), kept.get(), on.get(), vb, keep.first, 1)) {
