@@ -552,10 +552,45 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
 
 namespace {
 
+// Chained contours held by the operation: the records here, their vertices the engine's memory. What
+// leaves is copied from there.
+class Chained {
+public:
+    Chained() = default;
+    Chained(const Chained&) = delete;
+    Chained& operator=(const Chained&) = delete;
+    ~Chained()
+    {
+        for (gm_area_contour& c : items_) {
+            gm_area_contour_reset(&c);
+        }
+    }
+    // c itself, left empty.
+    void take(gm_area_contour* c)
+    {
+        items_.push_back(*c);
+        *c = gm_area_contour{};
+    }
+    // The contours as a list to read, valid until the next take.
+    gm_area_contour_list* list()
+    {
+        at_.clear();
+        for (gm_area_contour& c : items_) {
+            at_.push_back(&c);
+        }
+        view_ = {static_cast<int32_t>(at_.size()), static_cast<int32_t>(at_.size()), at_.data()};
+        return &view_;
+    }
+
+private:
+    ScratchVector<gm_area_contour> items_;
+    ScratchVector<gm_area_contour*> at_;
+    gm_area_contour_list view_{};
+};
+
 // Chains all edges of l into contours, through its links where it has them: those running in the
 // orientation given into outlines, the others (with an area) into holes.
-int chainLinked(gm_area_edge_list* l, int orientation, gm_area_contour_list* outlines, gm_area_contour_list* holes,
-                LinkedEdges& linked)
+int chainLinked(gm_area_edge_list* l, int orientation, Chained& outlines, Chained& holes, LinkedEdges& linked)
 {
     while (linked.linked() ? linked.left() > 1 : l->count > 1) {
         Contour c;
@@ -574,21 +609,18 @@ int chainLinked(gm_area_edge_list* l, int orientation, gm_area_contour_list* out
             continue;
         }
         c->knownSimple = 1;
-        // The lists are the engine's own: what is handed out from them is copied from there.
         const int o = gm_area_contour_orientation(c.get());
         if (o == orientation) {
-            if (!appendContourTaken(outlines, c.get())) {
-                return GM_AREA_FAILED;
-            }
-        } else if (o != 0 && !appendContourTaken(holes, c.get())) {
-            return GM_AREA_FAILED;
+            outlines.take(c.get());
+        } else if (o != 0) {
+            holes.take(c.get());
         }
     }
     return GM_AREA_DONE;
 }
 
 // chainLinked, with l left as it would be after chaining it one contour at a time.
-int chainContours(gm_area_edge_list* l, int orientation, gm_area_contour_list* outlines, gm_area_contour_list* holes)
+int chainContours(gm_area_edge_list* l, int orientation, Chained& outlines, Chained& holes)
 {
     LinkedEdges linked(l);
     const int r = chainLinked(l, orientation, outlines, holes, linked);
@@ -602,24 +634,26 @@ int chainContours(gm_area_edge_list* l, int orientation, gm_area_contour_list* o
 
 int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
 {
-    ContourList outlines, holes;
-    const int r = chainContours(l, orientation, outlines.get(), holes.get());
+    Chained outlines, holes;
+    const int r = chainContours(l, orientation, outlines, holes);
     if (r != GM_AREA_DONE) {
         return r;
     }
-    return assignToOutlines(out, outlines.get(), holes.get(), orientation);
+    return assignToOutlines(out, outlines.list(), holes.list(), orientation);
 }
 
 int countChainedRegions(gm_area_edge_list* l, int orientation, int* count)
 {
-    ContourList outlines, holes;
-    const int r = chainContours(l, orientation, outlines.get(), holes.get());
+    Chained chainedOutlines, chainedHoles;
+    const int r = chainContours(l, orientation, chainedOutlines, chainedHoles);
     if (r != GM_AREA_DONE) {
         return r;
     }
+    const gm_area_contour_list* outlines = chainedOutlines.list();
+    const gm_area_contour_list* holes = chainedHoles.list();
     // Every outline is a region, and so is every hole that no outline holds.
     int n = outlines->count;
-    const ScratchVector<ContourIndex> indexes = indexOutlines(outlines.get(), holes.get());
+    const ScratchVector<ContourIndex> indexes = indexOutlines(outlines, holes);
     for (int h = 0; h < holes->count; ++h) {
         bool held = false;
         for (int m = 0; m < outlines->count && !held; ++m) {
