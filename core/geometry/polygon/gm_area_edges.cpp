@@ -347,8 +347,8 @@ public:
             }
             startOf[at] = i;
         }
-        // Each edge's successor; one edge followed by two others, or by the edge it follows, is
-        // a choice for chainContour.
+        // Each edge's successor. Two edges leading into the start of one (marked in taken_ here), or
+        // an edge followed by the one it follows, would give chainContour a choice or a way back.
         next_.assign(static_cast<size_t>(n_), -1);
         taken_.assign(static_cast<size_t>(n_), 0);
         for (int i = 0; i < n_; ++i) {
