@@ -43,17 +43,28 @@ public:
         copies_.push_back(gm_area_contour{});
         return copyContour(&copies_.back(), c, room);
     }
+    // c itself, left empty.
+    void take(gm_area_contour* c)
+    {
+        copies_.push_back(*c);
+        *c = gm_area_contour{};
+    }
 
 private:
     ScratchVector<gm_area_contour> copies_;
 };
 
-// The copies have room for the crossings to come.
-bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_list* holes)
+constexpr int kRoom = 50;
+
+// The copies have room for the crossings to come. With outlineDone (a working copy of the outline
+// with its touch points in and that room), the outline is taken from there.
+bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_list* holes,
+              gm_area_contour* outlineDone = nullptr)
 {
-    constexpr int kRoom = 50;
     s.reserve(1 + (holes ? holes->count : 0));
-    if (!s.append(outline, kRoom)) {
+    if (outlineDone) {
+        s.take(outlineDone);
+    } else if (!s.append(outline, kRoom)) {
         return false;
     }
     for (int i = 0; holes && i < holes->count; ++i) {
@@ -65,12 +76,11 @@ bool copySide(Side& s, const gm_area_contour* outline, const gm_area_contour_lis
 }
 
 // Self-touch points into every contour of the side; the outline may come with them already inserted
-// (a copy of what this step made of the same outline before).
-int insertTouchPoints(Side& s, const gm_area_contour* outlineDone = nullptr)
+// (what this step made of the same outline before).
+int insertTouchPoints(Side& s, bool outlineDone = false)
 {
-    for (int i = 0; i < s.size(); ++i) {
-        const bool done = i == 0 && outlineDone;
-        if (done ? !copyContour(s.at(i), outlineDone, 50) : !gm_area_insert_touch_points(s.at(i))) {
+    for (int i = outlineDone ? 1 : 0; i < s.size(); ++i) {
+        if (!gm_area_insert_touch_points(s.at(i))) {
             return GM_AREA_FAILED;
         }
     }
@@ -148,7 +158,7 @@ bool holdsTakenId(const gm_area_contour* c, const TouchedOutlines& t)
 }
 
 // Whether the outlines of a boolean of regions come to their crossing as the kept one's did: a the
-// same by making (a copy of the same touched outline, oriented alike), b compared, and no id of
+// same by making (the same touched outline, oriented alike), b compared, and no id of
 // either among those the crossing took (which are told apart by their value when taken over).
 bool crossingKept(Side& a, Side& b, const TouchedOutlines* t)
 {
@@ -157,15 +167,14 @@ bool crossingKept(Side& a, Side& b, const TouchedOutlines* t)
            sameVertices(b.at(0), &t->bBefore.rec) && !holdsTakenId(a.at(0), *t) && !holdsTakenId(b.at(0), *t);
 }
 
-// c, before the crossing, becomes what the kept crossing made of it: the ids the crossing took
-// follow on from *ids, the vertices given keep their classes here, those inserted lie on the border.
-bool takeCrossed(gm_area_contour* c, const gm_area_contour* after, const Places& places, const TouchedOutlines& t,
+// c, before the crossing, becomes what the kept crossing made of it (after, taken over and left
+// empty): the ids the crossing took follow on from *ids, the vertices given keep their classes here,
+// those inserted lie on the border.
+void takeCrossed(gm_area_contour* c, gm_area_contour* after, const Places& places, const TouchedOutlines& t,
                  uint32_t next)
 {
     Contour w;
-    if (!copyContour(w.get(), after, 50)) {
-        return false;
-    }
+    std::swap(*w.get(), *after);
     for (int i = 0; i < w->count; ++i) {
         gm_area_vertex& v = w->vertices[i];
         if (v.id - t.firstId < t.taken) {
@@ -184,11 +193,11 @@ bool takeCrossed(gm_area_contour* c, const gm_area_contour* after, const Places&
     c->count = w->count;
     c->orientation = 0;
     c->boxValid = 0;
-    return true;
 }
 
-// Every contour of a crossed with every one of b; the outlines' crossing taken from kept where given.
-bool crossSides(Side& a, Side& b, uint32_t* ids, const TouchedOutlines* kept)
+// Every contour of a crossed with every one of b; the outlines' crossing taken from kept where given
+// (its crossed outlines taken over).
+bool crossSides(Side& a, Side& b, uint32_t* ids, TouchedOutlines* kept)
 {
     for (int i = 0; i < a.size(); ++i) {
         for (int j = 0; j < b.size(); ++j) {
@@ -197,16 +206,29 @@ bool crossSides(Side& a, Side& b, uint32_t* ids, const TouchedOutlines* kept)
             }
             if (i == 0 && j == 0 && kept) {
                 const uint32_t next = *ids;
-                if (!takeCrossed(a.at(0), &kept->aAfter.rec, kept->placesA, *kept, next) ||
-                    !takeCrossed(b.at(0), &kept->bAfter.rec, kept->placesB, *kept, next)) {
-                    return false;
-                }
+                takeCrossed(a.at(0), kept->aAfter.get(), kept->placesA, *kept, next);
+                takeCrossed(b.at(0), kept->bAfter.get(), kept->placesB, *kept, next);
                 *ids += kept->taken;
             } else if (!gm_area_insert_crossings(a.at(i), b.at(j), ids)) {
                 return false;
             }
         }
     }
+    return true;
+}
+
+// Room for n edges in the empty list l; false when memory runs out.
+bool reserveEdges(gm_area_edge_list* l, int n)
+{
+    if (n <= 0) {
+        return true;
+    }
+    void* items = reallocate(nullptr, static_cast<size_t>(n) * sizeof(gm_area_edge));
+    if (!items) {
+        return false;
+    }
+    l->items = static_cast<gm_area_edge*>(items);
+    l->capacity = n;
     return true;
 }
 
@@ -229,6 +251,17 @@ int selectAndChain(Side& a, Side& b, int op, int orientation, gm_area_region_lis
 {
     const std::pair<uint8_t, uint8_t> keep = keepClasses(op);
     EdgeList kept, on;
+    // Room for every edge at once: those kept and the shared ones added to them are edges of the
+    // two sides, each at most once.
+    int edges = 0;
+    for (Side* s : {&a, &b}) {
+        for (int i = 0; i < s->size(); ++i) {
+            edges += s->at(i)->count;
+        }
+    }
+    if (!reserveEdges(kept.get(), edges)) {
+        return GM_AREA_FAILED;
+    }
     const OtherSide va = a.view(), vb = b.view();
     for (int i = 0; i < a.size(); ++i) {
         if (!sortEdges(a.at(i), kept.get(), on.get(), vb, keep.first, 1)) {
@@ -331,7 +364,7 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
         return r;
     }
     if (touched) {
-        if (!copyContour(touched->a.get(), sa.at(0), 0) || !copyContour(touched->b.get(), sb.at(0), 0)) {
+        if (!copyContour(touched->a.get(), sa.at(0), kRoom) || !copyContour(touched->b.get(), sb.at(0), kRoom)) {
             return GM_AREA_FAILED;
         }
         touched->made = true;
@@ -427,13 +460,17 @@ void orientRegion(gm_area_region* r, int orientation)
 }
 
 int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
-                  int orientation, const TouchedOutlines* touched)
+                  int orientation, TouchedOutlines* touched)
 {
     if (a->outline.count < 3 || b->outline.count < 3) {
         return GM_AREA_DEGENERATE;
     }
+    // The touched outlines have the positions of the outlines, so every test before the touch
+    // points answers the same on them.
+    const bool reuse = touched && touched->made;
     Side sa, sb;
-    if (!copySide(sa, &a->outline, &a->holes) || !copySide(sb, &b->outline, &b->holes)) {
+    if (!copySide(sa, &a->outline, &a->holes, reuse ? touched->a.get() : nullptr) ||
+        !copySide(sb, &b->outline, &b->holes, reuse ? touched->b.get() : nullptr)) {
         return GM_AREA_FAILED;
     }
     if (!gm_area_contour_bbox_overlap(sa.at(0), sb.at(0), op == GM_AREA_UNION)) {
@@ -448,10 +485,9 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
         }
         return GM_AREA_DONE;
     }
-    const bool reuse = touched && touched->made;
-    int r = insertTouchPoints(sa, reuse ? &touched->a.rec : nullptr);
+    int r = insertTouchPoints(sa, reuse);
     if (r == GM_AREA_DONE) {
-        r = insertTouchPoints(sb, reuse ? &touched->b.rec : nullptr);
+        r = insertTouchPoints(sb, reuse);
     }
     if (r != GM_AREA_DONE) {
         return r;
@@ -469,7 +505,7 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
     }
     orientSide(sa, GM_AREA_CCW_OUTLINES);
     orientSide(sb, op == GM_AREA_DIFFERENCE ? GM_AREA_CW_OUTLINES : GM_AREA_CCW_OUTLINES);
-    const TouchedOutlines* kept = reuse && crossingKept(sa, sb, touched) ? touched : nullptr;
+    TouchedOutlines* kept = reuse && crossingKept(sa, sb, touched) ? touched : nullptr;
     if (kept) {
         classifySide(sa, sb.view(), &kept->aAfter.rec, &kept->placesA);
         classifySide(sb, sa.view(), &kept->bAfter.rec, &kept->placesB);

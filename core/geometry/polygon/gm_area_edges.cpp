@@ -2,6 +2,7 @@
 // chaining into closed contours, and contours sorted into outlines and holes of regions.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
@@ -314,6 +315,148 @@ int chainContour(gm_area_edge_list* l, gm_area_contour* c)
     return 0;
 }
 
+// Chaining a whole list at once where every id starts at most one edge and ends at most one, and no
+// edge runs back to where the one before it started: chains then only follow each edge's one
+// successor, never choose or back-track, so the edges that close are walked through links instead
+// of searched for, giving the contours, in the order, that chainContour gives one call at a time.
+class LinkedEdges {
+public:
+    explicit LinkedEdges(const gm_area_edge_list* l) : n_(l->count)
+    {
+        // Below 3 edges chainContour does next to nothing; the round limit must stay out of reach.
+        if (n_ < 3 || n_ >= kChainRounds - 1) {
+            return;
+        }
+        // The edge starting at each id, in a table addressed by the id's low bits (open, probed on).
+        uint32_t mask = 15;
+        while (mask < 2 * static_cast<uint32_t>(n_)) {
+            mask = 2 * mask + 1;
+        }
+        ScratchVector<int> startOf(static_cast<size_t>(mask) + 1, -1);
+        for (int i = 0; i < n_; ++i) {
+            const gm_area_edge& e = l->items[i];
+            if (e.start->id == e.end->id) {
+                return;
+            }
+            uint32_t at = e.start->id & mask;
+            while (startOf[at] >= 0) {
+                if (l->items[startOf[at]].start->id == e.start->id) {
+                    return;
+                }
+                at = (at + 1) & mask;
+            }
+            startOf[at] = i;
+        }
+        // Each edge's successor. Two edges leading into the start of one (marked in taken_ here), or
+        // an edge followed by the one it follows, would give chainContour a choice or a way back.
+        next_.assign(static_cast<size_t>(n_), -1);
+        taken_.assign(static_cast<size_t>(n_), 0);
+        for (int i = 0; i < n_; ++i) {
+            const uint32_t end = l->items[i].end->id;
+            for (uint32_t at = end & mask; startOf[at] >= 0; at = (at + 1) & mask) {
+                const int j = startOf[at];
+                if (l->items[j].start->id == end) {
+                    if (taken_[static_cast<size_t>(j)]) {
+                        return;
+                    }
+                    taken_[static_cast<size_t>(j)] = 1;
+                    next_[static_cast<size_t>(i)] = j;
+                    break;
+                }
+            }
+        }
+        for (int i = 0; i < n_; ++i) {
+            const int j = next_[static_cast<size_t>(i)];
+            if (j >= 0 && next_[static_cast<size_t>(j)] == i) {
+                return;
+            }
+        }
+        std::fill(taken_.begin(), taken_.end(), 0);
+        left_ = n_;
+        linked_ = true;
+    }
+    bool linked() const { return linked_; }
+    int left() const { return left_; }
+    // chainContour's next contour: 1 done (c may be empty), -1 out of memory.
+    int chain(const gm_area_edge_list* l, gm_area_contour* c)
+    {
+        gm_area_contour_reset(c);
+        if (left_ < 3) {
+            freed_ = true;
+            left_ = 0;
+            return 1;
+        }
+        chain_.clear();
+        takeFirst();
+        for (;;) {
+            const int s = next_[static_cast<size_t>(chain_.back())];
+            if (chain_.size() > 2 && s == chain_.front()) {
+                return contour(l, c);
+            }
+            if (s >= 0 && !taken_[static_cast<size_t>(s)]) {
+                take(s);
+                continue;
+            }
+            // A dead end: the chain is dropped, and the next starts at the first edge left.
+            chain_.clear();
+            if (left_ == 0) {
+                return 1;
+            }
+            takeFirst();
+        }
+    }
+    // l as chaining it one contour at a time leaves it: the edges not taken, or freed.
+    void leave(gm_area_edge_list* l) const
+    {
+        if (freed_) {
+            gm_area_edge_list_free(l);
+            return;
+        }
+        int k = 0;
+        for (int i = 0; i < n_; ++i) {
+            if (!taken_[static_cast<size_t>(i)]) {
+                l->items[k++] = l->items[i];
+            }
+        }
+        l->count = k;
+    }
+
+private:
+    void take(int i)
+    {
+        taken_[static_cast<size_t>(i)] = 1;
+        --left_;
+        chain_.push_back(i);
+    }
+    void takeFirst()
+    {
+        while (taken_[static_cast<size_t>(first_)]) {
+            ++first_;
+        }
+        take(first_);
+    }
+    int contour(const gm_area_edge_list* l, gm_area_contour* c) const
+    {
+        if (!roomForAppends(c, static_cast<int>(chain_.size()))) {
+            return -1;
+        }
+        for (int i : chain_) {
+            const gm_area_edge& e = l->items[i];
+            const gm_area_vertex v{e.start->id, e.start->x, e.start->y, e.start->z, e.cls};
+            if (!gm_area_contour_append_vertex_rec(c, &v)) {
+                return -1;
+            }
+        }
+        return 1;
+    }
+
+    int n_;
+    bool linked_ = false, freed_ = false;
+    int left_ = 0, first_ = 0;
+    ScratchVector<int> next_, chain_;
+    ScratchVector<char> taken_;
+};
+
 } // namespace
 
 bool gm_area_edges_to_contour(gm_area_edge_list* l, gm_area_contour* c)
@@ -409,13 +552,49 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
 
 namespace {
 
-// Chains all edges of l into contours: those running in the orientation given into outlines, the
-// others (with an area) into holes.
-int chainContours(gm_area_edge_list* l, int orientation, gm_area_contour_list* outlines, gm_area_contour_list* holes)
+// Chained contours held by the operation: the records here, their vertices the engine's memory. What
+// leaves is copied from there.
+class Chained {
+public:
+    Chained() = default;
+    Chained(const Chained&) = delete;
+    Chained& operator=(const Chained&) = delete;
+    ~Chained()
+    {
+        for (gm_area_contour& c : items_) {
+            gm_area_contour_reset(&c);
+        }
+    }
+    // c itself, left empty.
+    void take(gm_area_contour* c)
+    {
+        items_.push_back(*c);
+        *c = gm_area_contour{};
+    }
+    // The contours as a list to read, valid until the next take.
+    gm_area_contour_list* list()
+    {
+        at_.clear();
+        for (gm_area_contour& c : items_) {
+            at_.push_back(&c);
+        }
+        view_ = {static_cast<int32_t>(at_.size()), static_cast<int32_t>(at_.size()), at_.data()};
+        return &view_;
+    }
+
+private:
+    ScratchVector<gm_area_contour> items_;
+    ScratchVector<gm_area_contour*> at_;
+    gm_area_contour_list view_{};
+};
+
+// Chains all edges of l into contours, through its links where it has them: those running in the
+// orientation given into outlines, the others (with an area) into holes.
+int chainLinked(gm_area_edge_list* l, int orientation, Chained& outlines, Chained& holes, LinkedEdges& linked)
 {
-    while (l->count > 1) {
+    while (linked.linked() ? linked.left() > 1 : l->count > 1) {
         Contour c;
-        const int r = chainContour(l, c.get());
+        const int r = linked.linked() ? linked.chain(l, c.get()) : chainContour(l, c.get());
         if (r != 1) {
             return GM_AREA_FAILED;
         }
@@ -430,41 +609,51 @@ int chainContours(gm_area_edge_list* l, int orientation, gm_area_contour_list* o
             continue;
         }
         c->knownSimple = 1;
-        // The lists are the engine's own: what is handed out from them is copied from there.
         const int o = gm_area_contour_orientation(c.get());
         if (o == orientation) {
-            if (!appendContourTaken(outlines, c.get())) {
-                return GM_AREA_FAILED;
-            }
-        } else if (o != 0 && !appendContourTaken(holes, c.get())) {
-            return GM_AREA_FAILED;
+            outlines.take(c.get());
+        } else if (o != 0) {
+            holes.take(c.get());
         }
     }
     return GM_AREA_DONE;
+}
+
+// chainLinked, with l left as it would be after chaining it one contour at a time.
+int chainContours(gm_area_edge_list* l, int orientation, Chained& outlines, Chained& holes)
+{
+    LinkedEdges linked(l);
+    const int r = chainLinked(l, orientation, outlines, holes, linked);
+    if (linked.linked()) {
+        linked.leave(l);
+    }
+    return r;
 }
 
 } // namespace
 
 int chainRegions(gm_area_edge_list* l, int orientation, gm_area_region_list* out)
 {
-    ContourList outlines, holes;
-    const int r = chainContours(l, orientation, outlines.get(), holes.get());
+    Chained outlines, holes;
+    const int r = chainContours(l, orientation, outlines, holes);
     if (r != GM_AREA_DONE) {
         return r;
     }
-    return assignToOutlines(out, outlines.get(), holes.get(), orientation);
+    return assignToOutlines(out, outlines.list(), holes.list(), orientation);
 }
 
 int countChainedRegions(gm_area_edge_list* l, int orientation, int* count)
 {
-    ContourList outlines, holes;
-    const int r = chainContours(l, orientation, outlines.get(), holes.get());
+    Chained chainedOutlines, chainedHoles;
+    const int r = chainContours(l, orientation, chainedOutlines, chainedHoles);
     if (r != GM_AREA_DONE) {
         return r;
     }
+    const gm_area_contour_list* outlines = chainedOutlines.list();
+    const gm_area_contour_list* holes = chainedHoles.list();
     // Every outline is a region, and so is every hole that no outline holds.
     int n = outlines->count;
-    const ScratchVector<ContourIndex> indexes = indexOutlines(outlines.get(), holes.get());
+    const ScratchVector<ContourIndex> indexes = indexOutlines(outlines, holes);
     for (int h = 0; h < holes->count; ++h) {
         bool held = false;
         for (int m = 0; m < outlines->count && !held; ++m) {

@@ -132,10 +132,6 @@ bool copyContour(gm_area_contour* target, const gm_area_contour* source, int roo
 // gm_area_contour_list_append with room for `room` more vertices in the copy.
 bool appendContourCopy(gm_area_contour_list* l, const gm_area_contour* c, int room);
 
-// gm_area_contour_list_append taking what c holds instead of copying it (capacity and all). c is
-// left empty, or keeps its content when memory runs out before it was taken.
-bool appendContourTaken(gm_area_contour_list* l, gm_area_contour* c);
-
 // Room for n more vertices appended one by one, made at once: the capacity is the one those appends
 // would have grown c to. False (c reset) when memory runs out, as such an append would.
 bool roomForAppends(gm_area_contour* c, int n);

@@ -146,18 +146,6 @@ bool appendContourCopy(gm_area_contour_list* l, const gm_area_contour* c, int ro
         freeContour);
 }
 
-bool appendContourTaken(gm_area_contour_list* l, gm_area_contour* c)
-{
-    return appendCopy(
-        l, c,
-        [](gm_area_contour* target, const gm_area_contour* source) {
-            *target = *source;
-            *const_cast<gm_area_contour*>(source) = gm_area_contour{};
-            return true;
-        },
-        freeContour);
-}
-
 } // namespace gm_area_detail
 
 bool gm_area_contour_list_append(gm_area_contour_list* l, const gm_area_contour* c)

@@ -107,8 +107,9 @@ int countBooleanRegions(const gm_area_contour* a, const gm_area_contour* b, int 
 // The regions of a op b for two regions with holes (holes inside their outline, apart from each
 // other): every contour of both brought to a common topology, edges selected by their class
 // against the other region, chained and sorted into regions. Appends to out.
-// With touched (made from these outlines), their touch points are taken from there.
+// With touched (made from these outlines), their touch points are taken from there, and the
+// outlines' crossing where it can be: what it holds is taken over (left empty).
 int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_area_region* b, int op, uint32_t* ids,
-                  int orientation, const TouchedOutlines* touched = nullptr);
+                  int orientation, TouchedOutlines* touched = nullptr);
 
 } // namespace gm_area_detail

@@ -470,6 +470,99 @@ TEST(GmArea, ListUnionsOnSeveralThreadsAtOnce)
     }
 }
 
+TEST(GmArea, ChainingAWholeListGivesWhatChainingOneContourAtATimeGives)
+{
+    // Random lists of edges: closed loops of 3 to 8 corners (convex, counter-clockwise, so each
+    // chained loop is an outline as it is) and dead-end runs, in a random order; in some lists two
+    // loops share a corner, so that chaining has a choice there. Chaining the whole list must give
+    // the outlines, corner for corner, that chaining a copy one contour at a time gives, and leave
+    // the list as that leaves its copy.
+    uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+    };
+    for (int round = 0; round < 300; ++round) {
+        std::vector<gm_area_vertex> corners;
+        corners.reserve(200);
+        std::vector<std::pair<int, int>> edges;
+        uint32_t id = 1;
+        auto corner = [&](double x, double y) {
+            corners.push_back({id++, x, y, 0, GM_AREA_OUTSIDE});
+            return static_cast<int>(corners.size()) - 1;
+        };
+        const int loops = 1 + next(4), runs = next(4);
+        int shared = -1;
+        for (int k = 0; k < loops; ++k) {
+            // The first loop starts at (-10, 0); in every third list the second touches it there and
+            // runs through that corner too.
+            const int n = 3 + next(6);
+            const bool touching = k == 1 && round % 3 == 0;
+            const double cx = touching ? -20 : 30.0 * k, start = k == 0 ? 3.141592653589793 : 0;
+            std::vector<int> at;
+            for (int i = 0; i < n; ++i) {
+                const double a = start + 2 * 3.141592653589793 * i / n;
+                at.push_back(touching && i == 0 ? shared : corner(cx + 10 * std::cos(a), 10 * std::sin(a)));
+            }
+            shared = k == 0 ? at[0] : shared;
+            for (int i = 0; i < n; ++i) {
+                edges.push_back({at[static_cast<size_t>(i)], at[static_cast<size_t>((i + 1) % n)]});
+            }
+        }
+        for (int k = 0; k < runs; ++k) {
+            int from = corner(5.0 * k, -50);
+            for (int i = 0, n = 1 + next(3); i < n; ++i) {
+                const int to = corner(5.0 * k + i + 1, -50 - i);
+                edges.push_back({from, to});
+                from = to;
+            }
+        }
+        for (size_t i = edges.size(); i > 1; --i) {
+            std::swap(edges[i - 1], edges[static_cast<size_t>(next(static_cast<int>(i)))]);
+        }
+        gm_area_edge_list whole{}, oneByOne{};
+        for (const auto& [a, b] : edges) {
+            ASSERT_TRUE(gm_area_edge_list_append(&whole, &corners[static_cast<size_t>(a)],
+                                                 &corners[static_cast<size_t>(b)], 1, GM_AREA_OUTSIDE));
+            ASSERT_TRUE(gm_area_edge_list_append(&oneByOne, &corners[static_cast<size_t>(a)],
+                                                 &corners[static_cast<size_t>(b)], 1, GM_AREA_OUTSIDE));
+        }
+        std::vector<std::vector<uint32_t>> want;
+        while (oneByOne.count > 1) {
+            gm_area_contour c{};
+            ASSERT_TRUE(gm_area_edges_to_contour(&oneByOne, &c));
+            if (c.count > 2) {
+                want.emplace_back();
+                for (int i = 0; i < c.count; ++i) {
+                    want.back().push_back(c.vertices[i].id);
+                }
+            }
+            gm_area_contour_reset(&c);
+        }
+        gm_area_region_list regions{};
+        ASSERT_EQ(gm_area_edges_to_contours(&whole, GM_AREA_CCW_OUTLINES, &regions), GM_AREA_DONE);
+        std::vector<std::vector<uint32_t>> got;
+        for (int r = 0; r < regions.count; ++r) {
+            const gm_area_contour& o = regions.items[r]->outline;
+            got.emplace_back();
+            for (int i = 0; i < o.count; ++i) {
+                got.back().push_back(o.vertices[i].id);
+            }
+            EXPECT_EQ(regions.items[r]->holes.count, 0) << "round " << round;
+        }
+        EXPECT_EQ(got, want) << "round " << round;
+        const int left = whole.count, leftOneByOne = oneByOne.count;
+        EXPECT_EQ(left, leftOneByOne) << "round " << round;
+        EXPECT_EQ(whole.items == nullptr, oneByOne.items == nullptr) << "round " << round;
+        if (left == 1 && leftOneByOne == 1) {
+            EXPECT_EQ(whole.items[0].start->id, oneByOne.items[0].start->id) << "round " << round;
+        }
+        gm_area_region_list_reset(&regions);
+        gm_area_edge_list_free(&whole);
+        gm_area_edge_list_free(&oneByOne);
+    }
+}
+
 TEST(GmArea, MakeSimpleTurnsSlitsIntoHolesAndLoopsIntoAreas)
 {
     struct Case {
