@@ -190,6 +190,15 @@ inline void useBeamDoubleState()
     s.values.boost = -1;
 }
 
+// A one-way beam's search-code check, as preparing the design and opening
+// the dialog both take it from the beam's search-code record: its location
+// patterns are 107 to 118 and each beam blows its first direction alone.
+inline void useOneWayBeamSearchCode()
+{
+    dsg_st.searchcode_state = 1;
+    dsgdlg_state.search_check = 1;
+}
+
 // The dialog state of a 8 x 5 x 3 m room with two by two beams and the
 // analytic beam behind the seam.
 class BeamFixture : public ::testing::Test {
