@@ -220,8 +220,9 @@ TEST_F(DsgPrepare, PassiveBeamCodeGivesTheLayoutItsDimensions)
         EXPECT_EQ(inputs.dim_b, c.b);
         EXPECT_EQ(inputs.module_b2, c.b2);
         const float installation = block->layout.iih;
-        if (c.installation >= 0.0f)
+        if (c.installation >= 0.0f) {
             EXPECT_NEAR(installation, c.installation, 0.001f);
+        }
     }
 }
 

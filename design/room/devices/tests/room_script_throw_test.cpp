@@ -40,21 +40,18 @@ protected:
         std::memset(work_.get(), 0, sizeof *work_);
         tavspe_worktype& w = *work_;
         w.dbh = dsg_tavqtd_open();
-        std::snprintf(w.product.code, sizeof w.product.code, "NUW-2400-600");
         const char* pairs[][2] = {{"L", "2400"}, {"W", "600"}, {"H", "300"}, {"SK", "100"}, {"TC", "C"}};
         for (const auto& p : pairs) {
             std::snprintf(w.product.params[w.product.nparams].key, sizeof w.product.params[0].key, "%s", p[0]);
             std::snprintf(w.product.params[w.product.nparams].value, sizeof w.product.params[0].value, "%s", p[1]);
             ++w.product.nparams;
         }
-        std::snprintf(w.params, sizeof w.params, "L=2400|W=600|H=300|SK=100|TC=C");
         std::snprintf(w.cls, sizeof w.cls, "NEJ");
         w.kind = DSG_KIND_BEAM;
         w.category = 40;
         dsg_state_init(&dsg_st);
         dsg_st.dbh = w.dbh;
-        tavspe_beam_setup(&w);
-        tavspe_design_record(&w);
+        setBeam("NUW-2400-600", "2400");
     }
     void TearDown() override
     {
@@ -62,6 +59,35 @@ protected:
         std::memcpy(&dsg_st, saved_.get(), sizeof dsg_st);
         qtd_close();
         qa_init_paths("", "", "", "", "");
+    }
+
+    // The beam of the given code and length (its L parameter), set up and
+    // recorded as the script does.
+    void setBeam(const char* code, const char* length)
+    {
+        tavspe_worktype& w = *work_;
+        std::snprintf(w.product.code, sizeof w.product.code, "%s", code);
+        std::snprintf(w.product.params[0].value, sizeof w.product.params[0].value, "%s", length);
+        std::snprintf(w.params, sizeof w.params, "L=%s|W=600|H=300|SK=100|TC=C", length);
+        tavspe_beam_setup(&w);
+        tavspe_design_record(&w);
+    }
+    // The design's accessory: none, or the first of the beam's list (the
+    // sample NUW lists its supply diffuser first), at points of its own
+    // when own is 1, on the supply side.
+    static void chooseAccessory(bool chosen, int16_t own)
+    {
+        auto* list = reinterpret_cast<dsg_accessoryentrytype*>(dsg_st.accessory_list);
+        dsg_st.accessory_count = 0;
+        dsg_st.accessory_code[0] = '\0';
+        if (chosen) {
+            dsg_st.accessory_count = dsg_accessory_list_read(dsg_st.code, dsg_st.params, list);
+            ASSERT_GE(dsg_st.accessory_count, 1);
+            std::snprintf(dsg_st.accessory_code, sizeof dsg_st.accessory_code, "%s", list[0].code);
+        }
+        dsg_st.accessory_b = own;
+        dsg_st.accessory_a = DSG_SUPPLY_SIDE;
+        dsg_st.accessory_value = 0.0f;
     }
 
     std::unique_ptr<tavspe_worktype> work_;
@@ -93,19 +119,10 @@ TEST_F(RoomScriptThrow, PassiveBeamRoomPlacesTheDesignsAccessory)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        auto* list = reinterpret_cast<dsg_accessoryentrytype*>(dsg_st.accessory_list);
-        dsg_st.accessory_count = 0;
-        dsg_st.accessory_code[0] = '\0';
+        ASSERT_NO_FATAL_FAILURE(chooseAccessory(c.chosen, c.own));
         if (c.chosen) {
-            // The sample NUW lists its supply diffuser first.
-            dsg_st.accessory_count = dsg_accessory_list_read(dsg_st.code, dsg_st.params, list);
-            ASSERT_GE(dsg_st.accessory_count, 1);
-            std::snprintf(dsg_st.accessory_code, sizeof dsg_st.accessory_code, "%s", list[0].code);
             ASSERT_STREQ(dsg_st.accessory_code, "MIJ/S-100-300(R4)");
         }
-        dsg_st.accessory_b = c.own;
-        dsg_st.accessory_a = DSG_SUPPLY_SIDE;
-        dsg_st.accessory_value = 0.0f;
         tavspe_rowtype row{};
         row.qv = 30.0f;
         for (int isothermal : {0, 1}) {
@@ -150,23 +167,9 @@ TEST_F(RoomScriptThrow, DiffusersThrowScalesTheWaterPower)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.code) + (c.diffuser ? " with its diffuser" : " alone"));
         tavspe_worktype& w = *work_;
-        std::snprintf(w.product.code, sizeof w.product.code, "%s", c.code);
-        std::snprintf(w.product.params[0].value, sizeof w.product.params[0].value, "%s", c.length);
-        std::snprintf(w.params, sizeof w.params, "L=%s|W=600|H=300|SK=100|TC=C", c.length);
-        tavspe_beam_setup(&w);
-        tavspe_design_record(&w);
+        setBeam(c.code, c.length);
         ASSERT_EQ(w.activelength, c.active);
-        auto* list = reinterpret_cast<dsg_accessoryentrytype*>(dsg_st.accessory_list);
-        dsg_st.accessory_count = 0;
-        dsg_st.accessory_code[0] = '\0';
-        if (c.diffuser) {
-            dsg_st.accessory_count = dsg_accessory_list_read(dsg_st.code, dsg_st.params, list);
-            ASSERT_GE(dsg_st.accessory_count, 1);
-            std::snprintf(dsg_st.accessory_code, sizeof dsg_st.accessory_code, "%s", list[0].code);
-        }
-        dsg_st.accessory_b = c.diffuser ? 1 : 0;
-        dsg_st.accessory_a = DSG_SUPPLY_SIDE;
-        dsg_st.accessory_value = 0.0f;
+        ASSERT_NO_FATAL_FAILURE(chooseAccessory(c.diffuser, c.diffuser ? 1 : 0));
         w.nrows = 1;
         tavspe_rowtype& row = w.rows[0];
         row = tavspe_rowtype{};
