@@ -129,6 +129,15 @@ protected:
         EXPECT_EQ(line->y, y);
         y += 20;
     }
+    // `lower` stands `rows` page rows of 40 under `upper`.
+    static void expectRowsUnder(engviewtest::EmfRecorder& emf, const wchar_t* upper, const wchar_t* lower, int rows)
+    {
+        const auto* top = emf.find(upper);
+        const auto* bottom = emf.find(lower);
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_EQ(bottom->y, top->y + rows * 40);
+    }
     static bool has(engviewtest::EmfRecorder& emf, const std::wstring& part) { return emf.find(part) != nullptr; }
 
     engviewtest::SavedDesignState saved_;
@@ -296,11 +305,7 @@ TEST_F(EngviewPages, DiffuserPageKeepsItsVelocityLimitInItsFrame)
     {
         engviewtest::EmfRecorder emf;
         drawDiffuserPage(emf);
-        const auto* table = emf.find(L"Velocity point");
-        const auto* vlim = emf.find(L"vlim = ");
-        ASSERT_NE(table, nullptr);
-        ASSERT_NE(vlim, nullptr);
-        EXPECT_EQ(vlim->y, table->y + 3 * 40);
+        ASSERT_NO_FATAL_FAILURE(expectRowsUnder(emf, L"Velocity point", L"vlim = ", 3));
         EXPECT_EQ(emf.lowestLine(), 25 + 15 * 40);
     }
     dsg_st.layoutflags |= 0x01;
@@ -310,11 +315,7 @@ TEST_F(EngviewPages, DiffuserPageKeepsItsVelocityLimitInItsFrame)
     EXPECT_EQ(emf.find(L"Velocity point"), nullptr);
     EXPECT_EQ(emf.find(L"vlim = "), nullptr);
     // The right column ends with L_d three rows under the total power.
-    const auto* power = emf.find(L"Total cooling power:");
-    const auto* warning = emf.find(L"User defined limits");
-    ASSERT_NE(power, nullptr);
-    ASSERT_NE(warning, nullptr);
-    EXPECT_EQ(warning->y, power->y + 3 * 40);
+    ASSERT_NO_FATAL_FAILURE(expectRowsUnder(emf, L"Total cooling power:", L"User defined limits", 3));
     EXPECT_EQ(emf.lowestLine(), 25 + 12 * 40);
 }
 
