@@ -15,6 +15,16 @@ namespace engview_page_values_detail {
 
 constexpr float kUnset = -999.0f;
 
+// The loaded flow data's product code into a page field; a row without one
+// keeps the field as it was.
+void takeLoadedCode(char (&field)[ENGVIEW_PAGE_CODE_SIZE])
+{
+    char code[ENGVIEW_PAGE_CODE_SIZE] = "";
+    air_flowdata_code_sized(code, sizeof code);
+    if (code[0])
+        std::memcpy(field, code, sizeof code);
+}
+
 // Operating point and sound of the loaded flow data at the per-device
 // airflows; the sound failing clears the unit level only.
 int pointAndSound(const loc_roomtype* room, bool second)
@@ -78,10 +88,7 @@ int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* v
     if (air_flowdata_load(mode, second ? values->mode2 : -1, -1, dsg_st.accessory_code, &position, &setting,
                           values->second_position, &block->userlimits) != 0)
         return -1;
-    char code[ENGVIEW_PAGE_CODE_SIZE] = "";
-    air_flowdata_code_sized(code, sizeof code);
-    if (code[0])
-        std::memcpy(v.code, code, sizeof v.code);
+    engview_page_values_detail::takeLoadedCode(v.code);
     return engview_page_values_detail::pointAndSound(room, second);
 }
 
@@ -99,10 +106,7 @@ int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype*
         if (air_flowdata_load(0, -1, -1, "", &position, &setting, -999.0f, &block->userlimits) != 0) {
             rc = -1;
         } else {
-            char code[ENGVIEW_PAGE_CODE_SIZE] = "";
-            air_flowdata_code_sized(code, sizeof code);
-            if (code[0])
-                std::memcpy(v.code, code, sizeof v.code);
+            pv::takeLoadedCode(v.code);
             if (pv::pointAndSound(room, false) != 0)
                 rc = -1;
         }
@@ -117,10 +121,7 @@ int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype*
         if (air_flowdata_load_related(0, &position, &setting) != 0) {
             rc = -1;
         } else {
-            char code[ENGVIEW_PAGE_CODE_SIZE] = "";
-            air_flowdata_code_sized(code, sizeof code);
-            if (code[0])
-                std::memcpy(v.accessory_code, code, sizeof v.accessory_code);
+            pv::takeLoadedCode(v.accessory_code);
             if (pv::exhaustPointAndSound() != 0)
                 rc = -1;
         }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "engview/engview_field.h"
@@ -44,6 +45,22 @@ void typeRoomTemperature(const DialogDriver& d, const wchar_t* text)
     SendMessageW(d.dlg(), WM_TIMER, 1, 0);
 }
 
+// The room temperature typed, and the near-ceiling temperature the dialog
+// shows for it.
+void expectShownAfterTyping(const DialogDriver& d, const wchar_t* text, float shown)
+{
+    typeRoomTemperature(d, text);
+    EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), shown, 0.01f) << text;
+}
+
+// The edit dialog on `fd`, with `steps` run while it is open.
+int runEditDialog(engview_fieldtype& fd, DialogDriver::Script steps)
+{
+    DialogDriver driver;
+    driver.then(std::move(steps));
+    return engview_edit_dialog(nullptr, &fd);
+}
+
 TEST(EngViewEditOffset, NearCeilingTemperatureByMode)
 {
     struct Case {
@@ -58,13 +75,13 @@ TEST(EngViewEditOffset, NearCeilingTemperatureByMode)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         engview_fieldtype fd = roomTemperatureField(c.mode, c.stored);
-        DialogDriver driver;
-        driver.then([&c](DialogDriver& d) {
-            EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), c.shown, 0.01f);
-            EXPECT_EQ(d.enabled(IDC_ENGVIEW_VALUE2), c.editable);
-            d.ok();
-        });
-        ASSERT_EQ(engview_edit_dialog(nullptr, &fd), 0);
+        ASSERT_EQ(runEditDialog(fd,
+                                [&c](DialogDriver& d) {
+                                    EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), c.shown, 0.01f);
+                                    EXPECT_EQ(d.enabled(IDC_ENGVIEW_VALUE2), c.editable);
+                                    d.ok();
+                                }),
+                  0);
         EXPECT_EQ(fd.near_ceiling_mode, c.mode);
         EXPECT_NEAR(fd.value2, c.offset, 1e-4f);
     }
@@ -73,16 +90,14 @@ TEST(EngViewEditOffset, NearCeilingTemperatureByMode)
 TEST(EngViewEditOffset, GivenNearCeilingTemperatureSurvivesARoomTemperatureChange)
 {
     engview_fieldtype fd = roomTemperatureField(2, 1.5f);
-    DialogDriver driver;
-    driver.then([](DialogDriver& d) {
-        typeRoomTemperature(d, L"26");
-        EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), 25.5f, 0.01f);
-        d.set(IDC_ENGVIEW_VALUE2, L"27");
-        typeRoomTemperature(d, L"25");
-        EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), 27.0f, 0.01f);
-        d.ok();
-    });
-    ASSERT_EQ(engview_edit_dialog(nullptr, &fd), 0);
+    ASSERT_EQ(runEditDialog(fd,
+                            [](DialogDriver& d) {
+                                expectShownAfterTyping(d, L"26", 25.5f);
+                                d.set(IDC_ENGVIEW_VALUE2, L"27");
+                                expectShownAfterTyping(d, L"25", 27.0f);
+                                d.ok();
+                            }),
+              0);
     EXPECT_FLOAT_EQ(fd.value, 25.0f);
     EXPECT_EQ(fd.near_ceiling_mode, 2);
     EXPECT_NEAR(fd.value2, 2.0f, 1e-4f);
@@ -91,20 +106,18 @@ TEST(EngViewEditOffset, GivenNearCeilingTemperatureSurvivesARoomTemperatureChang
 TEST(EngViewEditOffset, EstimateStaysOnTheLastRoomTemperatureWithinTheLimits)
 {
     engview_fieldtype fd = roomTemperatureField(1, 0.0f);
-    DialogDriver driver;
-    driver.then([](DialogDriver& d) {
-        // floor((30 + 1.4 - 2) x 10 + 0.5) / 10 = 29.4
-        typeRoomTemperature(d, L"30");
-        EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), 29.4f, 0.01f);
-        // Above the field's 40 degC: the estimate of the stored 24 degC.
-        typeRoomTemperature(d, L"99");
-        EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), 23.4f, 0.01f);
-        typeRoomTemperature(d, L"5");
-        EXPECT_NEAR(numberIn(d, IDC_ENGVIEW_VALUE2), 23.4f, 0.01f);
-        typeRoomTemperature(d, L"30");
-        d.ok();
-    });
-    ASSERT_EQ(engview_edit_dialog(nullptr, &fd), 0);
+    ASSERT_EQ(runEditDialog(fd,
+                            [](DialogDriver& d) {
+                                // floor((30 + 1.4 - 2) x 10 + 0.5) / 10 = 29.4
+                                expectShownAfterTyping(d, L"30", 29.4f);
+                                // Outside the field's 10..40 degC: the estimate
+                                // of the stored 24 degC.
+                                expectShownAfterTyping(d, L"99", 23.4f);
+                                expectShownAfterTyping(d, L"5", 23.4f);
+                                typeRoomTemperature(d, L"30");
+                                d.ok();
+                            }),
+              0);
     EXPECT_FLOAT_EQ(fd.value, 30.0f);
     EXPECT_NEAR(fd.value2, -0.6f, 1e-4f);
 }

@@ -49,6 +49,17 @@ struct Cat40Options {
     float height = 3.3f;
 };
 
+// A room the beam is designed in with its diffuser, with or without a
+// perforated ceiling.
+struct Cat40Room {
+    const char* name;
+    float length, width;
+    bool ceiling;
+};
+constexpr Cat40Room kOffice{"office", 6.0f, 4.0f, true};
+constexpr Cat40Room kHall{"hall", 12.0f, 8.0f, true};
+constexpr Cat40Room kOfficeWithoutCeiling{"office without ceiling", 6.0f, 4.0f, false};
+
 // A kept design of the beam row: 30 l/s of 16 degC air through the
 // diffuser (placed at its own point 500 mm from the beam), 0.03 kg/s of
 // 14 degC water, and a perforated ceiling at 2.5 m with 20 % open area and
@@ -203,6 +214,8 @@ protected:
         return designRoom(dc, kPassiveMethod, kPassiveCode, kPassiveParams, length, width,
                           [&o](ombr_methoddatatype& b) { keptPassiveRow(b, o); });
     }
+    // The beam with its diffuser designed in one of the rooms.
+    int16_t designIn(HDC dc, const Cat40Room& r) { return designPassive(dc, r.length, r.width, {true, r.ceiling}); }
     // The text drawn on the row of the label to its right in the same
     // column, or null.
     static const engviewtest::EmfText* valueOf(engviewtest::EmfRecorder& emf, const std::wstring& label)
@@ -251,15 +264,14 @@ protected:
 TEST_F(Cat40Page, PassiveBeamWithItsDiffuserDrawsItsPage)
 {
     const struct Case {
-        const char* name;
-        float length, width;
+        Cat40Room room;
         const wchar_t* perArea;
-    } cases[] = {{"office", 6.0f, 4.0f, L"1.2 dm\u00b3/(sm2)"}, {"hall", 12.0f, 8.0f, L"0.3 dm\u00b3/(sm2)"}};
+    } cases[] = {{kOffice, L"1.2 dm\u00b3/(sm2)"}, {kHall, L"0.3 dm\u00b3/(sm2)"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.room.name);
         tavtest::ModalUiHarness ui;
         engviewtest::EmfRecorder emf;
-        ASSERT_EQ(designPassive(emf.dc(), c.length, c.width, {true, true}), 0);
+        ASSERT_EQ(designIn(emf.dc(), c.room), 0);
         EXPECT_TRUE(ui.seen().empty());
         EXPECT_NE(emf.find(L"NUW-2400-600 (MIJ/S-100-300(R4))"), nullptr);
         expectValue(emf, L"Supply air flow:", L"30 dm\u00b3/s");
@@ -321,20 +333,14 @@ TEST_F(Cat40Page, PassiveBeamWithoutItsDiffuserShowsNoAirValues)
 TEST_F(Cat40Page, CeilingGridFollowsThePerforatedCeiling)
 {
     const struct Case {
-        const char* name;
-        float length, width;
-        bool ceiling;
+        Cat40Room room;
         int lines;
-    } cases[] = {
-        {"office without ceiling", 6.0f, 4.0f, false, 0},
-        {"office", 6.0f, 4.0f, true, 11 + 7},
-        {"hall", 12.0f, 8.0f, true, 19 + 13},
-    };
+    } cases[] = {{kOfficeWithoutCeiling, 0}, {kOffice, 11 + 7}, {kHall, 19 + 13}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.room.name);
         tavtest::ModalUiHarness ui;
         EmfPenLines lines(kGridColour);
-        ASSERT_EQ(designPassive(lines.dc(), c.length, c.width, {true, c.ceiling}), 0);
+        ASSERT_EQ(designIn(lines.dc(), c.room), 0);
         EXPECT_EQ(lines.count(), c.lines);
     }
 }
@@ -442,20 +448,17 @@ int placementReader(int16_t database, const loc_roomtype* room, const loc_device
 TEST_F(Cat40Page, BeamStandsAtTheEndWallWithItsDiffuserInTheRoom)
 {
     const struct Case {
-        const char* name;
-        float length, width;
-        bool ceiling;
+        Cat40Room room;
         double diffuserZ;
-    } cases[] = {{"office", 6.0f, 4.0f, true, 2500.0},
-                 {"hall", 12.0f, 8.0f, true, 2500.0},
-                 {"office without ceiling", 6.0f, 4.0f, false, 3300.0}};
+    } cases[] = {{kOffice, 2500.0}, {kHall, 2500.0}, {kOfficeWithoutCeiling, 3300.0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(c.room.name);
+        const float length = c.room.length, width = c.room.width;
         tavtest::ModalUiHarness ui;
         engviewtest::EmfRecorder emf;
         seenDevices.clear();
         jet_room_set_outlet_reader(placementReader);
-        const int16_t result = designPassive(emf.dc(), c.length, c.width, {true, c.ceiling});
+        const int16_t result = designIn(emf.dc(), c.room);
         jet_room_set_outlet_reader(nullptr);
         ASSERT_EQ(result, 0);
         const SeenDevice* beam = seenOf(kPassiveCode);
@@ -463,14 +466,14 @@ TEST_F(Cat40Page, BeamStandsAtTheEndWallWithItsDiffuserInTheRoom)
         ASSERT_NE(beam, nullptr);
         ASSERT_NE(diffuser, nullptr);
         EXPECT_NEAR(beam->x, 0.0, 0.5);
-        EXPECT_NEAR(beam->y, (c.length - 0.3) * 1000.0 - c.length * 500.0, 0.5);
+        EXPECT_NEAR(beam->y, (length - 0.3) * 1000.0 - length * 500.0, 0.5);
         EXPECT_NEAR(beam->z, 2700.0, 0.5);
         EXPECT_NEAR(beam->extentX, 2400.0, 0.5);
         EXPECT_NEAR(beam->extentY, 600.0, 0.5);
         EXPECT_NEAR(diffuser->z, c.diffuserZ, 0.5);
         EXPECT_GT(diffuser->extentX, 0.0) << "the diffuser has a symbol";
-        EXPECT_LE(std::fabs(diffuser->x) + diffuser->extentX / 2.0, c.width * 500.0);
-        EXPECT_LE(std::fabs(diffuser->y) + diffuser->extentY / 2.0, c.length * 500.0);
+        EXPECT_LE(std::fabs(diffuser->x) + diffuser->extentX / 2.0, width * 500.0);
+        EXPECT_LE(std::fabs(diffuser->y) + diffuser->extentY / 2.0, length * 500.0);
         EXPECT_GT(std::fabs(diffuser->x - beam->x), (beam->extentX + diffuser->extentX) / 2.0)
             << "the diffuser stands beyond the beam's end";
     }

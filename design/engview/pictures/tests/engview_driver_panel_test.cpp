@@ -7,6 +7,8 @@
 
 #include <cwchar>
 #include <cstring>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,17 +135,25 @@ protected:
         // their table.
         qa_set_offline(1);
         gwrandom_restart(noTicks);
+        catalogue_.emplace();
+        ASSERT_TRUE(catalogue_->ok());
     }
     void TearDown() override
     {
+        catalogue_.reset();
         gwrandom_restart(nullptr);
         DesignRoomTest::TearDown();
     }
-    int16_t design(const PanelDesign& d, HDC data, HDC water)
+    // The design by `method` (119: cooling), `more` changing the block
+    // after the room's heat gain and the water page are set.
+    int16_t design(const PanelDesign& d, HDC data, HDC water,
+                   const std::function<void(ombr_methoddatatype&)>& more = {}, int16_t method = 119)
     {
-        return designRoom(data, 119, d.code, d.params, d.length, d.width, [water](ombr_methoddatatype& b) {
+        return designRoom(data, method, d.code, d.params, d.length, d.width, [water, &more](ombr_methoddatatype& b) {
             b.room.rpc = 800.0f;
             b.dc[1] = water;
+            if (more)
+                more(b);
         });
     }
     void expectValue(engviewtest::EmfRecorder& emf, const std::wstring& label, const std::wstring& value)
@@ -161,6 +171,9 @@ protected:
                                              0.003),
                   "");
     }
+
+private:
+    std::optional<SampleCatalogue> catalogue_;
 };
 
 // One supply panel MUQ with its slot in the office, designed without its
@@ -175,8 +188,6 @@ protected:
 // carries air, so its water rows stand in the left column under the room.
 TEST_F(EngviewPanelPages, DataPageShowsTheWorkedWaterSide)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     tavtest::ModalUiHarness ui;
     engviewtest::EmfRecorder data, water;
     ASSERT_EQ(design(kMuq, data.dc(), water.dc()), 0);
@@ -213,8 +224,6 @@ TEST_F(EngviewPanelPages, DataPageShowsTheWorkedWaterSide)
 // page.
 TEST_F(EngviewPanelPages, WaterConnectionPageListsTheConnection)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     tavtest::ModalUiHarness ui;
     engviewtest::EmfRecorder data, water;
     ASSERT_EQ(design(kMuq, data.dc(), water.dc()), 0);
@@ -236,8 +245,6 @@ TEST_F(EngviewPanelPages, WaterConnectionPageListsTheConnection)
 // are "-", the note says so in red, and there is no water connection page.
 TEST_F(EngviewPanelPages, SupplyAirWithoutWaterConnectionShowsTheRedNote)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     tavtest::ModalUiHarness ui;
     engviewtest::EmfRecorder data, water;
     const PanelDesign airOnly = {"MUQ/S-600-2400", "W=600|L=2400|TY=NW", 6.0f, 4.0f};
@@ -256,8 +263,6 @@ TEST_F(EngviewPanelPages, SupplyAirWithoutWaterConnectionShowsTheRedNote)
 // capacity and the supply airflow per area are left out under it.
 TEST_F(EngviewPanelPages, PerAreaValuesFromFourPointNineNineSquareMetres)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     const struct Case {
         float length;
         bool perArea;
@@ -281,8 +286,6 @@ TEST_F(EngviewPanelPages, PerAreaValuesFromFourPointNineNineSquareMetres)
 // lists it with the capacity of the data page.
 TEST_F(EngviewPanelPages, PlainPanelDesigns)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     tavtest::ModalUiHarness ui;
     engviewtest::EmfRecorder data, water;
     const PanelDesign plain = {"ZOK-600-2400", "W=600|L=2400|TY=ST", 6.0f, 4.0f};
@@ -312,8 +315,6 @@ TEST_F(EngviewPanelPages, PlainPanelDesigns)
 // 3.0 x 0.6 = 1.8 m2.
 TEST_F(EngviewPanelPages, CapacityPerPanelAreaOfTheDesignedSize)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     const struct Case {
         const char* code;
         const char* params;
@@ -346,16 +347,10 @@ TEST_F(EngviewPanelPages, CapacityPerPanelAreaOfTheDesignedSize)
 // humidity's lighter air; the total adds the panel's water capacity.
 TEST_F(EngviewPanelPages, SupplyAirSideWorkedByHand)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     tavtest::ModalUiHarness ui;
     engviewtest::EmfRecorder data, water;
-    const int16_t rc = designRoom(data.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width,
-                                  [&water](ombr_methoddatatype& b) {
-                                      b.room.rpc = 800.0f;
-                                      b.dc[1] = water.dc();
-                                      setSupplyAir(b.panelrows[b.modulerow], 30.0f, 0.0f);
-                                  });
+    const int16_t rc = design(kMuq, data.dc(), water.dc(),
+                              [](ombr_methoddatatype& b) { setSupplyAir(b.panelrows[b.modulerow], 30.0f, 0.0f); });
     ASSERT_EQ(rc, 0);
     EXPECT_TRUE(ui.seen().empty());
     expectValue(data, L"Supply air flow:", L"30 dm\u00b3/s");
@@ -390,8 +385,6 @@ TEST_F(EngviewPanelPages, SupplyAirSideWorkedByHand)
 // panel without air have no row of it.
 TEST_F(EngviewPanelPages, ShortestThrowInCoolingWithSupplyAir)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     const struct Case {
         PanelDesign design;
         int16_t method;
@@ -406,12 +399,8 @@ TEST_F(EngviewPanelPages, ShortestThrowInCoolingWithSupplyAir)
         SCOPED_TRACE(std::string(c.design.code) + " method " + std::to_string(c.method));
         tavtest::ModalUiHarness ui;
         engviewtest::EmfRecorder data, water;
-        const int16_t rc = designRoom(data.dc(), c.method, c.design.code, c.design.params, c.design.length,
-                                      c.design.width, [&water](ombr_methoddatatype& b) {
-                                          b.room.rpc = 800.0f;
-                                          b.room.rph = 800.0f;
-                                          b.dc[1] = water.dc();
-                                      });
+        const int16_t rc = design(
+            c.design, data.dc(), water.dc(), [](ombr_methoddatatype& b) { b.room.rph = 800.0f; }, c.method);
         ASSERT_EQ(rc, 0);
         const engviewtest::EmfText* value = shortestThrow(data);
         if (!c.value) {
@@ -431,8 +420,6 @@ TEST_F(EngviewPanelPages, ShortestThrowInCoolingWithSupplyAir)
 // 19.9 dB(A). Its rows follow the supply rows in the right column.
 TEST_F(EngviewPanelPages, ExhaustPanelRowsWorkedByHand)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     tavtest::ModalUiHarness ui;
     // Two supply panels laid out and grouped by a design, the second then
     // made an exhaust panel as the location window does.
@@ -440,23 +427,18 @@ TEST_F(EngviewPanelPages, ExhaustPanelRowsWorkedByHand)
     ASSERT_EQ(design(kMuq, one.dc(), oneWater.dc()), 0);
     dsg_layouttype layout = block_->layout;
     twoPanels(layout);
-    const auto withLayout = [&layout](HDC waterDc, float exhaust) {
-        return [&layout, waterDc, exhaust](ombr_methoddatatype& b) {
-            b.room.rpc = 800.0f;
-            b.dc[1] = waterDc;
+    const auto withLayout = [&layout](float exhaust) {
+        return [&layout, exhaust](ombr_methoddatatype& b) {
             b.layout = layout;
             setSupplyAir(b.panelrows[b.modulerow], 30.0f, exhaust);
         };
     };
-    ASSERT_EQ(designRoom(two.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width,
-                         withLayout(twoWater.dc(), 0.0f)),
-              0);
+    ASSERT_EQ(design(kMuq, two.dc(), twoWater.dc(), withLayout(0.0f)), 0);
     layout = block_->layout;
     const int16_t supplied = layout.nsupply;
     ASSERT_EQ(supplied, 2);
     layout.it[1] = 1;
-    const int16_t rc =
-        designRoom(data.dc(), 119, kMuq.code, kMuq.params, kMuq.length, kMuq.width, withLayout(water.dc(), 30.0f));
+    const int16_t rc = design(kMuq, data.dc(), water.dc(), withLayout(30.0f));
     ASSERT_EQ(rc, 0);
     EXPECT_TRUE(ui.seen().empty());
     const int16_t supply = block_->layout.nsupply, exhaust = block_->layout.nexhaust;
@@ -502,8 +484,6 @@ TEST_F(EngviewPanelPages, ExhaustPanelRowsWorkedByHand)
 // warning, two lines half a row apart below the last row.
 TEST_F(EngviewPanelPages, InstallationRowsAndTheTopInsulationWarning)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     const struct Case {
         const char* name;
         const char* params;
@@ -520,15 +500,13 @@ TEST_F(EngviewPanelPages, InstallationRowsAndTheTopInsulationWarning)
         tavtest::ModalUiHarness ui;
         engviewtest::EmfRecorder data, water;
         const bool integrated = c.integrated;
-        ASSERT_EQ(designRoom(data.dc(), 119, "ZOK-600-2400", c.params, 3.0f, 2.0f,
-                             [&water, integrated](ombr_methoddatatype& b) {
-                                 b.room.rpc = 800.0f;
-                                 b.dc[1] = water.dc();
-                                 if (integrated) {
-                                     b.layout.status = 1;
-                                     b.layout.iih = 2.7f;
-                                 }
-                             }),
+        ASSERT_EQ(design({"ZOK-600-2400", c.params, 3.0f, 2.0f}, data.dc(), water.dc(),
+                         [integrated](ombr_methoddatatype& b) {
+                             if (integrated) {
+                                 b.layout.status = 1;
+                                 b.layout.iih = 2.7f;
+                             }
+                         }),
                   0);
         EXPECT_TRUE(ui.seen().empty());
         const engviewtest::EmfText* height = data.find(L"Installation height:");
@@ -556,8 +534,6 @@ TEST_F(EngviewPanelPages, InstallationRowsAndTheTopInsulationWarning)
 
 TEST_F(EngviewPanelPages, PagePictures)
 {
-    const SampleCatalogue catalogue;
-    ASSERT_TRUE(catalogue.ok());
     tavtest::ModalUiHarness ui;
     const engviewtest::PageCanvas data, water;
     ASSERT_EQ(design(kMuq, data.dc(), water.dc()), 0);

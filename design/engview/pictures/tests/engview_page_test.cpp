@@ -139,31 +139,44 @@ TEST_F(EngviewPage, CoolingBeamDrawingStartsBelowItsHeader)
 // width (negative: pixels) and colour.
 TEST_F(EngviewPage, DrawingPensOfThePageTable)
 {
-    struct Pen {
-        int slot, style, width, red, green, blue;
+    // Pens sharing a look are one row; the light-blue ramp 21..24 steps by 20.
+    struct PenGroup {
+        std::vector<int> slots;
+        int style, width;
+        COLORREF colour;
     };
-    const Pen pens[] = {
-        {1, 0, -2, 0, 0, 0},          {2, 1, -1, 192, 192, 192},    {3, 0, -1, 152, 152, 152},
-        {7, 0, -1, 0, 0, 255},        {8, 0, -1, 0, 0, 255},        {9, 0, -1, 0, 0, 255},
-        {10, 0, -1, 90, 45, 0},       {11, 0, -1, 255, 0, 0},       {12, 0, -1, 0, 0, 0},
-        {13, 0, -1, 0, 0, 0},         {14, 0, -3, 100, 150, 100},   {20, 0, -1, 128, 128, 255},
-        {21, 0, -1, 178, 178, 255},   {22, 0, -1, 198, 198, 255},   {23, 0, -1, 218, 218, 255},
-        {24, 0, -1, 238, 238, 255},
+    const COLORREF black = RGB(0, 0, 0), blue = RGB(0, 0, 255);
+    std::vector<PenGroup> groups = {
+        {{1}, PS_SOLID, -2, black},
+        {{2}, PS_DASH, -1, RGB(192, 192, 192)},
+        {{3}, PS_SOLID, -1, RGB(152, 152, 152)},
+        {{7, 8, 9}, PS_SOLID, -1, blue},
+        {{10}, PS_SOLID, -1, RGB(90, 45, 0)},
+        {{11}, PS_SOLID, -1, RGB(255, 0, 0)},
+        {{12, 13}, PS_SOLID, -1, black},
+        {{14}, PS_SOLID, -3, RGB(100, 150, 100)},
+        {{20}, PS_SOLID, -1, RGB(128, 128, 255)},
     };
+    for (int slot = 21; slot <= 24; ++slot) {
+        const int light = 178 + 20 * (slot - 21);
+        groups.push_back({{slot}, PS_SOLID, -1, RGB(light, light, 255)});
+    }
     dsg_st.kind = DSG_KIND_BEAM;
     dsg_st.opcase = 0;
     dsg_st.zunt_series = 0;
     qd_handle_type* qd = engview_qd_create(nullptr);
     ASSERT_NE(qd, nullptr);
     engview_tools(qd);
-    for (const Pen& p : pens) {
-        SCOPED_TRACE(p.slot);
-        const qd_pen& made = qd->userPens[p.slot - 1];
-        const int style = made.style;
-        const float width = made.width;
-        EXPECT_EQ(style, p.style);
-        EXPECT_FLOAT_EQ(width, static_cast<float>(p.width));
-        EXPECT_EQ(RGB(made.red, made.green, made.blue), RGB(p.red, p.green, p.blue));
+    for (const PenGroup& g : groups) {
+        for (const int slot : g.slots) {
+            SCOPED_TRACE(slot);
+            const qd_pen& made = qd->userPens[slot - 1];
+            const int style = made.style;
+            const float width = made.width;
+            EXPECT_EQ(style, g.style);
+            EXPECT_FLOAT_EQ(width, static_cast<float>(g.width));
+            EXPECT_EQ(RGB(made.red, made.green, made.blue), g.colour);
+        }
     }
     engview_qd_limits(qd);
     EXPECT_DOUBLE_EQ(qd->limits[0].x, 0.0);

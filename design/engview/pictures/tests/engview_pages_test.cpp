@@ -100,6 +100,44 @@ protected:
         v.terminal_velocity = 0.25f;
         engview_metrics_set(&v.m, 25);
     }
+    // The page of each kind drawn into `emf` from the values for n devices.
+    void drawBeamPage(engviewtest::EmfRecorder& emf, int16_t n = 1)
+    {
+        pageValues(n, emf.dc());
+        engview_page_beam(block_.get(), &values_, &room_);
+    }
+    void drawDiffuserPage(engviewtest::EmfRecorder& emf)
+    {
+        pageValues(1, emf.dc());
+        engview_page_diffuser(block_.get(), &values_, &room_);
+    }
+    void drawPanelPage(engviewtest::EmfRecorder& emf)
+    {
+        pageValues(1, emf.dc());
+        engview_page_panel(block_.get(), &values_, &room_, 0);
+    }
+    // A note line under the beam's jet table: at `y` when shown, the next
+    // line then 20 below.
+    static void expectNoteLine(engviewtest::EmfRecorder& emf, const wchar_t* text, bool shown, int& y)
+    {
+        const auto* line = emf.find(text);
+        if (!shown) {
+            EXPECT_EQ(line, nullptr);
+            return;
+        }
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->y, y);
+        y += 20;
+    }
+    // `lower` stands `rows` page rows of 40 under `upper`.
+    static void expectRowsUnder(engviewtest::EmfRecorder& emf, const wchar_t* upper, const wchar_t* lower, int rows)
+    {
+        const auto* top = emf.find(upper);
+        const auto* bottom = emf.find(lower);
+        ASSERT_NE(top, nullptr);
+        ASSERT_NE(bottom, nullptr);
+        EXPECT_EQ(bottom->y, top->y + rows * 40);
+    }
     static bool has(engviewtest::EmfRecorder& emf, const std::wstring& part) { return emf.find(part) != nullptr; }
 
     engviewtest::SavedDesignState saved_;
@@ -125,15 +163,13 @@ TEST_F(EngviewPages, BeamUnitLevelRowOnlyWithOneDevice)
     for (const Case& c : cases) {
         unit_set_system(c.system);
         engviewtest::EmfRecorder emf;
-        pageValues(c.devices, emf.dc());
-        engview_page_beam(block_.get(), &values_, &room_);
+        drawBeamPage(emf, c.devices);
         EXPECT_TRUE(has(emf, c.present)) << c.system << " " << c.devices;
         EXPECT_FALSE(has(emf, c.absent)) << c.system << " " << c.devices;
     }
     unit_set_system("US");
     engviewtest::EmfRecorder emf;
-    pageValues(1, emf.dc());
-    engview_page_beam(block_.get(), &values_, &room_);
+    drawBeamPage(emf);
     EXPECT_TRUE(has(emf, L"22/20"));
 }
 
@@ -158,8 +194,7 @@ TEST_F(EngviewPages, BeamPageWithoutACapacityShowsItsResultsAsNotAvailable)
         dsg_st.opcase = c.opcase;
         std::strcpy(dsg_st.params, c.params);
         engviewtest::EmfRecorder emf;
-        pageValues(1, emf.dc());
-        engview_page_beam(block_.get(), &values_, &room_);
+        drawBeamPage(emf);
         const auto valueOf = [&emf](const std::wstring& label) {
             const engviewtest::EmfText* l = emf.find(label);
             if (!l)
@@ -245,27 +280,12 @@ TEST_F(EngviewPages, BeamPageNotesStandInItsFrameBelowTheJetTable)
         dsg_st.opcase = c.opcase;
         block_->userlimits.uss = block_->userlimits.usw = c.limits ? 1 : 0;
         engviewtest::EmfRecorder emf;
-        pageValues(1, emf.dc());
-        engview_page_beam(block_.get(), &values_, &room_);
+        drawBeamPage(emf);
         const auto* lastTableRow = emf.find(L"dt (nozzle jet-room air)");
         ASSERT_NE(lastTableRow, nullptr);
         int y = lastTableRow->y + 40;
-        const auto* note = emf.find(L"Heat sources");
-        if (c.opcase == 0) {
-            ASSERT_NE(note, nullptr);
-            EXPECT_EQ(note->y, y);
-            y += 20;
-        } else {
-            EXPECT_EQ(note, nullptr);
-        }
-        const auto* warning = emf.find(L"User defined limits");
-        if (c.limits) {
-            ASSERT_NE(warning, nullptr);
-            EXPECT_EQ(warning->y, y);
-            y += 20;
-        } else {
-            EXPECT_EQ(warning, nullptr);
-        }
+        ASSERT_NO_FATAL_FAILURE(expectNoteLine(emf, L"Heat sources", c.opcase == 0, y));
+        ASSERT_NO_FATAL_FAILURE(expectNoteLine(emf, L"User defined limits", c.limits, y));
         const auto* vlim = emf.find(L"vlim = ");
         ASSERT_NE(vlim, nullptr);
         EXPECT_EQ(vlim->y, y);
@@ -284,28 +304,18 @@ TEST_F(EngviewPages, DiffuserPageKeepsItsVelocityLimitInItsFrame)
     dsg_st.kind = DSG_KIND_DIFFUSER;
     {
         engviewtest::EmfRecorder emf;
-        pageValues(1, emf.dc());
-        engview_page_diffuser(block_.get(), &values_, &room_);
-        const auto* table = emf.find(L"Velocity point");
-        const auto* vlim = emf.find(L"vlim = ");
-        ASSERT_NE(table, nullptr);
-        ASSERT_NE(vlim, nullptr);
-        EXPECT_EQ(vlim->y, table->y + 3 * 40);
+        drawDiffuserPage(emf);
+        ASSERT_NO_FATAL_FAILURE(expectRowsUnder(emf, L"Velocity point", L"vlim = ", 3));
         EXPECT_EQ(emf.lowestLine(), 25 + 15 * 40);
     }
     dsg_st.layoutflags |= 0x01;
     block_->userlimits.uss = 1;
     engviewtest::EmfRecorder emf;
-    pageValues(1, emf.dc());
-    engview_page_diffuser(block_.get(), &values_, &room_);
+    drawDiffuserPage(emf);
     EXPECT_EQ(emf.find(L"Velocity point"), nullptr);
     EXPECT_EQ(emf.find(L"vlim = "), nullptr);
     // The right column ends with L_d three rows under the total power.
-    const auto* power = emf.find(L"Total cooling power:");
-    const auto* warning = emf.find(L"User defined limits");
-    ASSERT_NE(power, nullptr);
-    ASSERT_NE(warning, nullptr);
-    EXPECT_EQ(warning->y, power->y + 3 * 40);
+    ASSERT_NO_FATAL_FAILURE(expectRowsUnder(emf, L"Total cooling power:", L"User defined limits", 3));
     EXPECT_EQ(emf.lowestLine(), 25 + 12 * 40);
 }
 
@@ -343,14 +353,12 @@ TEST_F(EngviewPages, SideNamesByLayoutPattern)
         block_->layout.inc = c.columns;
         block_->layout.inr = c.rows;
         engviewtest::EmfRecorder emf;
-        pageValues(1, emf.dc());
-        engview_page_beam(block_.get(), &values_, &room_);
+        drawBeamPage(emf);
         EXPECT_TRUE(has(emf, c.expected)) << c.pattern << " " << c.columns;
     }
     values_.qez_sides = 1;
     engviewtest::EmfRecorder emf;
-    pageValues(1, emf.dc());
-    engview_page_beam(block_.get(), &values_, &room_);
+    drawBeamPage(emf);
     EXPECT_TRUE(has(emf, L"side=#max"));
     EXPECT_FALSE(has(emf, L"middle="));
 }
@@ -363,8 +371,7 @@ TEST_F(EngviewPages, PanelWithSupplyAirButNoWaterConnectionShowsRedNote)
     block_->layout.nsupply = 1;
     block_->layout.nplain = 0;
     engviewtest::EmfRecorder emf;
-    pageValues(1, emf.dc());
-    engview_page_panel(block_.get(), &values_, &room_, 0);
+    drawPanelPage(emf);
     const auto* note = emf.find(L"No devices with water connection!");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->colour, RGB(255, 0, 0));
@@ -384,8 +391,7 @@ TEST_F(EngviewPages, PanelWaterRowsFillTheRightColumnWithoutSupplyAir)
     std::strcpy(dsg_st.pairs.pairs[1].value, "600");
     dsg_st.pairs.count = 2;
     engviewtest::EmfRecorder emf;
-    pageValues(1, emf.dc());
-    engview_page_panel(block_.get(), &values_, &room_, 0);
+    drawPanelPage(emf);
     const auto* capacity = emf.find(L"Panel capacity:");
     ASSERT_NE(capacity, nullptr);
     EXPECT_EQ(capacity->x, 760); // the right column from its first row
@@ -432,8 +438,7 @@ TEST_F(EngviewPages, PanelInstallationRowsAndTheTopInsulationWarning)
         std::strcpy(dsg_st.pairs.pairs[0].value, c.type);
         dsg_st.pairs.count = 1;
         engviewtest::EmfRecorder emf;
-        pageValues(1, emf.dc());
-        engview_page_panel(block_.get(), &values_, &room_, 0);
+        drawPanelPage(emf);
         const auto* height = emf.find(L"Installation height:");
         const auto* installation = emf.find(c.installation);
         const auto* ratio = emf.find(L"Eff. panel area / ceiling area:");
