@@ -256,9 +256,13 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
     const int16_t n = engview_values.devices;
     const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
     const auto result = [shown](const std::string& text) { return shown ? text : std::string("-"); };
+    // The element's power stays cleared when its data hold no row for the
+    // beam's length: that power is not available.
     if (dsg_st.category != 40 && dsg_st.opcase != 0 && coil == kElectricCoil)
         page.left(lang(20544, "Electrical power:"),
-                  result(perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n)));
+                  cap.heating_element > 0.0f
+                      ? result(perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n))
+                      : "-");
     else
         page.left(lang(20478, "Inlet water temperature:"),
                   coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
