@@ -16,17 +16,32 @@ namespace qa_units_items_detail {
 constexpr int kDisplaySize = 64;
 constexpr int kTypedSize = 100;
 
+// A small negative value that rounds to zero keeps no sign: "0", not "-0".
+const char* without_negative_zero(const char* number)
+{
+    if (number[0] != '-')
+        return number;
+    for (const char* c = number + 1; *c; ++c) {
+        if (*c != '0' && *c != '.')
+            return number;
+    }
+    return number + 1;
+}
+
 // The display value with the property's decimals, and its label when asked.
 void display_text(char* out, int size, int property, float siValue, bool withLabel)
 {
     const int decimals = unit_get_ndes(property);
     const double shown = unit_trans(property, siValue, 0);
+    char number[kDisplaySize];
+    std::snprintf(number, sizeof number, "%0.*f", decimals, shown);
+    const char* value = without_negative_zero(number);
     if (withLabel) {
         char label[UNIT_LABEL_SIZE] = "";
         unit_get_label(property, label);
-        std::snprintf(out, static_cast<size_t>(size), "%0.*f %s", decimals, shown, label);
+        std::snprintf(out, static_cast<size_t>(size), "%s %s", value, label);
     } else {
-        std::snprintf(out, static_cast<size_t>(size), "%0.*f", decimals, shown);
+        std::snprintf(out, static_cast<size_t>(size), "%s", value);
     }
 }
 

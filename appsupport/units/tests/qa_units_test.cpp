@@ -177,6 +177,46 @@ TEST_F(QaUnitsTest, NamedDisplayValues)
     EXPECT_STREQ(wide, L"\u00B0F");
 }
 
+// A value that rounds to zero is written without a sign, whatever side of
+// zero it lies on; one that rounds to something else keeps its sign.
+TEST_F(QaUnitsTest, SmallNegativeValuesRoundToAnUnsignedZero)
+{
+    struct Case {
+        int16_t system;
+        int property;
+        float si;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QA_UNITS_NORDIC, 22, -0.3f, "0 W"},
+        {QA_UNITS_NORDIC, 22, -0.0f, "0 W"},
+        {QA_UNITS_NORDIC, 22, -0.49f, "0 W"},
+        {QA_UNITS_NORDIC, 22, -0.7f, "-1 W"},
+        {QA_UNITS_NORDIC, 22, -10.0f, "-10 W"},
+        {QA_UNITS_NORDIC, 22, 0.3f, "0 W"},
+        {QA_UNITS_NORDIC, 20, -0.04f, "0.0 \260C"},
+        {QA_UNITS_NORDIC, 20, -0.06f, "-0.1 \260C"},
+        {QA_UNITS_NORDIC, 13, -0.0004f, "0.000 kg/s"},
+        {QA_UNITS_NORDIC, 12, -0.2f, "0 l/s"},
+        {QA_UNITS_US, 20, -17.79f, "0.0 \260F"},
+        {QA_UNITS_US, 22, -0.1f, "0 Btu/h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.property) + " " + std::to_string(c.si));
+        unit_set_system_number(c.system);
+        char text[64] = "";
+        unit_set_sz(text, c.property, c.si, 1);
+        EXPECT_STREQ(text, c.text);
+    }
+    unit_set_system_number(QA_UNITS_NORDIC);
+    char bare[64] = "";
+    unit_set_sz(bare, 22, -0.3f, 0);
+    EXPECT_STREQ(bare, "0");
+    wchar_t wide[16];
+    unit_set_wsz(wide, 16, 20, -0.04f, 1);
+    EXPECT_STREQ(wide, L"0.0 \u00B0C");
+}
+
 TEST_F(QaUnitsTest, ChoiceByNameLetsTheLastMatchWin)
 {
     struct Case {

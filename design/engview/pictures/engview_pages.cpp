@@ -14,6 +14,7 @@
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
+#include "capacity/dsg_capservice.h"
 #include "coil/coil_panel.h"
 #include "dialogs/dsg_layout.h"
 #include "engview/pictures/engview_boost_values.h"
@@ -256,9 +257,13 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
     const int16_t n = engview_values.devices;
     const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
     const auto result = [shown](const std::string& text) { return shown ? text : std::string("-"); };
+    // The element's power stays cleared when its data hold no row for the
+    // beam's length: that power is not available.
     if (dsg_st.category != 40 && dsg_st.opcase != 0 && coil == kElectricCoil)
         page.left(lang(20544, "Electrical power:"),
-                  result(perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n)));
+                  cap.heating_element > 0.0f
+                      ? result(perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n))
+                      : "-");
     else
         page.left(lang(20478, "Inlet water temperature:"),
                   coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
@@ -753,7 +758,8 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     page.right(lang(20485, "Air power:"),
                shown ? unitText(ENGVIEW_UNIT_POWER, n * cap.group[capacityGroup()].primary) : "-");
-    totalPowerRows(page, n * (cap.group[capacityGroup()].primary + cap.group[capacityGroup()].water), length_m, n);
+    // The total holds a heating element's power as well as the air and water.
+    totalPowerRows(page, n * dsg_result_sum_by_pos(&cap, static_cast<int16_t>(capacityGroup())), length_m, n);
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(frontPlates(values) ? lang(20500, "Position of the frontplate:") : lang(20491, "Induct:"),
                sideText(block, values));

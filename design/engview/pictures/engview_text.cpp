@@ -39,6 +39,9 @@ void engview_number_text(char* text, float value, int decimals, int property, in
 {
     std::snprintf(text, ENGVIEW_NUMBER_TEXT_SIZE - UNIT_LABEL_SIZE, "%0.*f", decimals,
                   static_cast<double>(unit_trans(property, value, 0)));
+    // A small negative value that rounds to zero keeps no sign.
+    if (text[0] == '-' && std::strspn(text + 1, "0.") == std::strlen(text + 1))
+        std::memmove(text, text + 1, std::strlen(text));
     if (with_label)
         engview_text_detail::appendLabel(text, property);
 }

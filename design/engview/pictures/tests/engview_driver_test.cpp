@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,31 @@ TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
         for (const std::wstring& t : c.texts)
             EXPECT_NE(emf.find(t), nullptr) << std::string(t.begin(), t.end());
     }
+}
+
+// A nozzle beam heated by its element ("TC=E" in heating): the 1.2 m beam
+// lies in the element's 0.5 to 1.5 m row of 250 W per element and one
+// element, and the total heating power holds that power with the air's.
+TEST_F(EngviewDriver, HeatingElementCountsInTheTotalPower)
+{
+    const DriverCase c = {"heating element", 289, "JOK-1200", "L=1200|TC=E", 6.0f, 4.0f, {}};
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(design(emf.dc(), c), 0);
+    const auto valueOf = [&emf](const wchar_t* label) {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return -1.0;
+        const int valueX = l->x < 750 ? 367 : 1092;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y && t.x == valueX)
+                return std::wcstod(t.text.c_str(), nullptr);
+        return -1.0;
+    };
+    const double element = valueOf(L"Electrical power:");
+    const double air = valueOf(L"Air power:");
+    EXPECT_EQ(element, 250.0);
+    EXPECT_GT(air, 0.0);
+    EXPECT_NEAR(valueOf(L"Total heating power:"), element + air, 1.0);
 }
 
 // A layout kept from an earlier design (two beams in a row of the grid

@@ -228,6 +228,39 @@ TEST_F(EngviewPages, BeamPageWithoutACapacityShowsItsResultsAsNotAvailable)
     }
 }
 
+// A heating element beam whose data hold no row for its length: the
+// calculation succeeds with the primary air only. The element's power is
+// not available and the air power, which rounds to zero here, has no sign.
+TEST_F(EngviewPages, HeatingElementWithoutItsRowShowsNoElementPower)
+{
+    dsg_st.opcase = 1;
+    std::strcpy(dsg_st.params, "TC=E");
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_beam(block_.get(), &values_, &room_);
+    const auto valueOf = [&emf](const std::wstring& label) {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return std::wstring(L"(no row)");
+        const int valueX = l->x < 750 ? 367 : 1092;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y && t.x == valueX)
+                return t.text;
+        return std::wstring(L"(no value)");
+    };
+    EXPECT_EQ(valueOf(L"Electrical power:"), L"-");
+    EXPECT_EQ(valueOf(L"Inlet water temperature:"), L"(no row)");
+    EXPECT_EQ(valueOf(L"Air power:"), L"0 W");
+    EXPECT_EQ(valueOf(L"Total heating power:"), L"-");
+    // No number on the page is a signed zero such as "-0" or "-0.0".
+    for (const engviewtest::EmfText& t : emf.texts()) {
+        const std::wstring number = t.text.substr(0, t.text.find(L' '));
+        const bool negativeZero = number.size() > 1 && number[0] == L'-' &&
+                                  number.find_first_not_of(L"0.", 1) == std::wstring::npos;
+        EXPECT_FALSE(negativeZero) << std::string(t.text.begin(), t.text.end());
+    }
+}
+
 // Displacement units and diffusers name their unit level in every unit
 // system: NR/NC belong to the beam pages.
 TEST_F(EngviewPages, AirDevicePagesGiveTheUnitLevelInBothUnitSystems)

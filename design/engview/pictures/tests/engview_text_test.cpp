@@ -100,6 +100,27 @@ TEST_F(EngviewText, NumbersTakeDisplayUnitsAndLabels)
     EXPECT_STREQ(text, "3.3");
 }
 
+// A value that rounds to zero is written without a sign; one that rounds
+// to something else keeps it.
+TEST_F(EngviewText, SmallNegativeNumbersRoundToAnUnsignedZero)
+{
+    struct Case {
+        float value;
+        int decimals;
+        int withLabel;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {-0.004f, 2, 1, "0.00 m"}, {-0.0f, 1, 0, "0.0"},    {-0.4f, 0, 1, "0 m"},
+        {-0.006f, 2, 1, "-0.01 m"}, {-1.5f, 1, 0, "-1.5"}, {0.004f, 2, 0, "0.00"},
+    };
+    for (const Case& c : cases) {
+        char text[ENGVIEW_NUMBER_TEXT_SIZE];
+        engview_number_text(text, c.value, c.decimals, ENGVIEW_UNIT_LENGTH, c.withLabel);
+        EXPECT_STREQ(text, c.expected) << c.value;
+    }
+}
+
 TEST_F(EngviewText, FitFontTakesTheLargestHeightThatFits)
 {
     const char* heading = "XYZ-1200-600 supply beam with two chambers";
