@@ -44,6 +44,8 @@ constexpr bool kUnitLevelOnly = false;
 // Coil states of a beam's parameters.
 constexpr uint8_t kNoCoil = 0;
 constexpr uint8_t kElectricCoil = 3;
+// The operating case in which an electric element heats a beam.
+constexpr int16_t kHeatingCase = 1;
 
 std::string lang(int32_t id, const char* def)
 {
@@ -251,18 +253,22 @@ void unitLevelRow(Page& page, bool nrnc)
 // beam with an electric heating element shows that element's power in
 // place of the inlet water, and a product without a coil no inlet water.
 // Without a capacity to show, the rows keep the design's inlet water as
-// the air rows keep its supply air, and the results are "-".
+// the air rows keep its supply air, and the results are "-". A beam heated
+// by its element alone has no water side in heating: its water results are
+// "-" as well.
 void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool shown)
 {
     const int16_t n = engview_values.devices;
     const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
-    const auto result = [shown](const std::string& text) { return shown ? text : std::string("-"); };
+    const bool elementOnly = dsg_st.category != 40 && dsg_st.opcase == kHeatingCase && coil == kElectricCoil;
+    const bool waterShown = shown && !elementOnly;
+    const auto result = [waterShown](const std::string& text) { return waterShown ? text : std::string("-"); };
     // The element's power stays cleared when its data hold no row for the
     // beam's length: that power is not available.
     if (dsg_st.category != 40 && dsg_st.opcase != 0 && coil == kElectricCoil)
         page.left(lang(20544, "Electrical power:"),
-                  cap.heating_element > 0.0f
-                      ? result(perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n))
+                  shown && cap.heating_element > 0.0f
+                      ? perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n)
                       : "-");
     else
         page.left(lang(20478, "Inlet water temperature:"),

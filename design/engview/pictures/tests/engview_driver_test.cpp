@@ -181,3 +181,31 @@ TEST_F(EngviewDriver, BeamInAnOfficeIsPlacedAndDrawn)
 }
 
 } // namespace
+
+// A beam heated by its electric element alone has no water side in heating:
+// its water results are not available, while its element and air powers are
+// shown. Its code gives no device length, so the per-length rows are "-" too.
+TEST_F(EngviewDriver, HeatingElementBeamShowsNoWaterResults)
+{
+    const DriverCase c = {"heating element", 289, "JOK-1200", "L=1200|TC=E", 6.0f, 4.0f, {}};
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(design(emf.dc(), c), 0);
+    const auto rowOf = [&emf](const wchar_t* label, int below) {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return std::wstring(L"(no row)");
+        const int valueX = l->x < 750 ? 367 : 1092;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y + below * 40 && t.x == valueX)
+                return t.text;
+        return std::wstring(L"(no value)");
+    };
+    EXPECT_EQ(rowOf(L"Electrical power:", 0), L"250 W");
+    EXPECT_EQ(rowOf(L"Inlet water temperature:", 0), L"(no row)");
+    for (const wchar_t* label : {L"Outlet water temperature:", L"Water flow:", L"Water power:", L"Water pressure drop:"})
+        EXPECT_EQ(rowOf(label, 0), L"-") << std::wstring(label).c_str();
+    EXPECT_EQ(rowOf(L"Water power:", 1), L"-");
+    EXPECT_EQ(rowOf(L"Air power:", 0), L"427 W");
+    EXPECT_EQ(rowOf(L"Total heating power:", 0), L"677 W");
+    EXPECT_EQ(rowOf(L"Total heating power:", 1), L"-, 28 W/m2");
+}
