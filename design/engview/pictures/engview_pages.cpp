@@ -998,8 +998,9 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     if (supplyRows)
         rows += engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, 5);
     rows += panelTypeStWarning(page, block, rows);
+    // "vlim =" takes the frame's last row.
     if (supplyRows)
-        page.terminalVelocity(rows);
+        page.terminalVelocity(rows++);
     page.frame(rows, columnsTo);
     if (supplyRows && exhaustFrom > 2 && page.dc())
         qa_drawline(page.dc(), short(page.metrics().split_x), short(page.y(exhaustFrom)),
@@ -1034,9 +1035,10 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(lang(20491, "Induct:"), sideText(block, values));
     const int columnsTo = page.lastRow();
-    const int rows = columnsTo + engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, 5);
-    page.frame(rows, columnsTo);
-    page.terminalVelocity(rows);
+    const int tableEnd = columnsTo + engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, 5);
+    // "vlim =" takes the frame's last row.
+    page.terminalVelocity(tableEnd);
+    page.frame(tableEnd + 1, columnsTo);
 }
 
 void engview_data_page(ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room,

@@ -116,6 +116,12 @@ protected:
         pageValues(1, emf.dc());
         engview_page_panel(block_.get(), &values_, &room_, 0);
     }
+    void drawCat40Page(engviewtest::EmfRecorder& emf)
+    {
+        dsg_st.category = 40;
+        pageValues(1, emf.dc());
+        engview_page_cat40(block_.get(), &values_, &room_);
+    }
     // A note line under the beam's jet table: at `y` when shown, the next
     // line then 20 below.
     static void expectNoteLine(engviewtest::EmfRecorder& emf, const wchar_t* text, bool shown, int& y)
@@ -350,6 +356,76 @@ TEST_F(EngviewPages, DiffuserPageKeepsItsVelocityLimitInItsFrame)
     // The right column ends with L_d three rows under the total power.
     ASSERT_NO_FATAL_FAILURE(expectRowsUnder(emf, L"Total cooling power:", L"User defined limits", 3));
     EXPECT_EQ(emf.lowestLine(), 25 + 12 * 40);
+}
+
+// The panel page with supply panels and the category-40 page write
+// "vlim =" on the last row of their frame, under the velocity table (and
+// under the panel's top-insulation warning when it stands there).
+TEST_F(EngviewPages, PanelAndCategory40PagesKeepTheirVelocityLimitInTheirFrame)
+{
+    struct Case {
+        const char* name;
+        bool cat40;
+        const char* type;
+    };
+    const Case cases[] = {{"panel", false, "AC"}, {"panel with warning", false, "ST"}, {"category 40", true, ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        block_->layout.nsupply = 1;
+        block_->layout.iih = block_->room.rhe;
+        dsg_st.pairs = dsg_pairstype{};
+        std::strcpy(dsg_st.pairs.pairs[0].key, "TY");
+        std::strcpy(dsg_st.pairs.pairs[0].value, c.type);
+        dsg_st.pairs.count = 1;
+        engviewtest::EmfRecorder emf;
+        if (c.cat40) {
+            dsg_st.kind = DSG_KIND_BEAM;
+            drawCat40Page(emf);
+        } else {
+            dsg_st.kind = DSG_KIND_PANEL;
+            dsg_st.panel_value = 30.0f;
+            drawPanelPage(emf);
+        }
+        const auto* vlim = emf.find(L"vlim = ");
+        ASSERT_NE(vlim, nullptr);
+        EXPECT_EQ(vlim->x, 1425);
+        EXPECT_EQ((vlim->y - 30) % 40, 0);
+        EXPECT_EQ(emf.lowestLine(), vlim->y - 5 + 40) << "the frame closes under vlim";
+        const auto* warning = emf.find(L"Warning: Ceiling integrated without top insulation,");
+        EXPECT_EQ(warning != nullptr, std::strcmp(c.type, "ST") == 0);
+        if (warning) {
+            EXPECT_GT(vlim->y, warning->y + 20);
+        }
+    }
+}
+
+// The category-40 page's induction row names the adjustments only with at
+// least one front plate, as the beam page does.
+TEST_F(EngviewPages, Category40InductionRowByFrontPlateCount)
+{
+    values_.qez1 = 80.0f;
+    values_.qez2 = 20.0f;
+    block_->layout.iln = 601;
+    block_->layout.inc = 2;
+    struct Case {
+        int16_t plates;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {{0, L"-"}, {-1, L"-"}, {1, L"side=#max"}, {2, L"side=#max, middle=#off"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.plates);
+        values_.qez_sides = c.plates;
+        engviewtest::EmfRecorder emf;
+        drawCat40Page(emf);
+        const auto& texts = emf.texts();
+        const auto* label = emf.find(L"Induct:");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(emf.find(L"Position of the frontplate:"), nullptr);
+        const size_t at = static_cast<size_t>(label - texts.data());
+        ASSERT_LT(at + 1, texts.size());
+        EXPECT_EQ(texts[at + 1].text, c.expected);
+        EXPECT_EQ(texts[at + 1].y, label->y);
+    }
 }
 
 TEST_F(EngviewPages, PerAreaValuesFromFourPointNineNineSquareMetres)
