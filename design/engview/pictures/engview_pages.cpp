@@ -379,10 +379,16 @@ bool capacityComputed(const ombr_methoddatatype* block, const dsg_valuestype* va
     return false;
 }
 
-dsg_capacitytype capacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
+// The panel page rates its design with the case's ceiling temperature
+// difference set by its entry kind, on a copy: the block keeps what the
+// user stored.
+dsg_capacitytype panelCapacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
 {
+    dsg_roomdatatype room = block->room;
+    dsg_row_adjust_offsets(dsg_st.opcase, &room, values->inlet);
     dsg_capacitytype cap{};
-    capacityComputed(block, values, cap);
+    if (beam_capacity_of_row(values, &room, &block->layout, &cap) != 0)
+        cap = dsg_capacitytype{};
     return cap;
 }
 
@@ -422,10 +428,12 @@ void shortestThrowRow(Page& page)
     page.right("L@bd@@:", throwLength > 0.01f ? unitText(ENGVIEW_UNIT_LENGTH, throwLength) : "-");
 }
 
-// Category 40 rates its capacity at the room's cooling humidity in either
-// case.
-dsg_capacitytype cat40CapacityOf(const ombr_methoddatatype* block, const dsg_valuestype* values)
+// Category 40 sets the case's ceiling temperature difference by its entry
+// kind in the block itself, and rates its capacity at the room's cooling
+// humidity in either case.
+dsg_capacitytype cat40CapacityOf(ombr_methoddatatype* block, const dsg_valuestype* values)
 {
+    dsg_row_adjust_offsets(dsg_st.opcase, &block->room, values->inlet);
     dsg_roomdatatype room = block->room;
     room.rrw = room.rrs;
     dsg_capacitytype cap{};
@@ -915,7 +923,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     using namespace engview_pages_detail;
     const engview_valuestype& v = engview_values;
     Page page(v.dc);
-    const dsg_capacitytype cap = capacityOf(block, values);
+    const dsg_capacitytype cap = panelCapacityOf(block, values);
     if (picture > 0) {
         const engview_metricstype& m = page.metrics();
         if (!page.dc())

@@ -3,7 +3,9 @@
 // read back from the texts it records in an enhanced metafile.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "capacity/dsg_design_values.h"
@@ -43,7 +45,9 @@ protected:
     // The sample beam in heating (its default heating values) in a room of
     // the given humidities, prepared as the entry prepares it and drawn on
     // the category-40 page.
-    void drawHeatingPage(engviewtest::EmfRecorder& emf, float coolingHumidity, float heatingHumidity)
+    // `room` changes the block's room data just before the page.
+    void drawHeatingPage(engviewtest::EmfRecorder& emf, float coolingHumidity, float heatingHumidity,
+                         const std::function<void(dsg_roomdatatype&)>& room = {})
     {
         block_ = dsgtest::sampleBlock(211, "JEN/A-125-2400", "S=A|D=125|L=2400");
         block_->room.rrs = coolingHumidity;
@@ -61,6 +65,9 @@ protected:
         ASSERT_EQ(dsg_design_prepare(block_.get(), cls, 1), 0);
         dsg_valuestype values;
         ASSERT_EQ(dsg_design_values_build(&values, block_.get(), dsg_st.opcase), 0);
+        inlet_ = values.inlet;
+        if (room)
+            room(block_->room);
         dsg_st.category = 40;
         engview_values_clear();
         engview_valuestype& v = engview_values;
@@ -86,6 +93,7 @@ protected:
         return L"(no value)";
     }
 
+    float inlet_ = 0.0f;
     engviewtest::SavedDesignState saved_;
     loc_roomtype room_;
 };
@@ -111,6 +119,40 @@ TEST_F(Cat40PageCapacity, HeatingIsRatedAtTheCoolingHumidity)
         EXPECT_NE(emf.find(L"Total heating power:"), nullptr);
         EXPECT_EQ(valueOf(emf, L"Air power:"), c.airPower);
     }
+}
+
+// Heating with the ceiling temperature difference of entry kind 1: the page
+// sets it in the block from the room and inlet temperatures, floor((T + 0.1
+// x inlet - 2) x 10 + 0.5) / 10 - T, whatever stood there, and rates the
+// beam with it. Kind 2 keeps the stored difference, so the page of kind 1
+// over a stale 0 K shows what kind 2 shows over the worked difference, and
+// not what it shows over 0 K.
+TEST_F(Cat40PageCapacity, HeatingSetsTheCeilingDifferenceByItsKind)
+{
+    const auto kind = [](int16_t k, float difference) {
+        return [k, difference](dsg_roomdatatype& r) {
+            r.rcw = k;
+            r.rdw = difference;
+        };
+    };
+    engviewtest::EmfRecorder byKind;
+    drawHeatingPage(byKind, 50.0f, 50.0f, kind(1, 0.0f));
+    const float t = block_->room.rtw;
+    const float worked =
+        static_cast<float>(std::floor((double(t) + 0.1 * inlet_ - 2.0) * 10.0 + 0.5) / 10.0) - t;
+    ASSERT_GT(std::fabs(worked), 0.5f) << "the difference must matter here";
+    const float set = block_->room.rdw;
+    EXPECT_NEAR(set, worked, 1e-4f);
+
+    engviewtest::EmfRecorder byHand, stale;
+    drawHeatingPage(byHand, 50.0f, 50.0f, kind(2, worked));
+    drawHeatingPage(stale, 50.0f, 50.0f, kind(2, 0.0f));
+    const float kept = block_->room.rdw;
+    EXPECT_EQ(kept, 0.0f);
+    const std::wstring shown = valueOf(byKind, L"Air power:");
+    EXPECT_EQ(shown, valueOf(byHand, L"Air power:"));
+    EXPECT_EQ(valueOf(byKind, L"Total heating power:"), valueOf(byHand, L"Total heating power:"));
+    EXPECT_NE(valueOf(byKind, L"Total heating power:"), valueOf(stale, L"Total heating power:"));
 }
 
 } // namespace engview_cat40_capacity_test

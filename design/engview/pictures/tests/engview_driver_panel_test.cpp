@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cmath>
 #include <cwchar>
 #include <cstring>
 #include <functional>
@@ -334,6 +335,40 @@ TEST_F(EngviewPanelPages, CapacityPerPanelAreaOfTheDesignedSize)
         EXPECT_GT(watts, 10.0);
         EXPECT_NEAR(shown, watts / c.area, 1.0) << narrowText(capacity->text) << " " << narrowText(perArea->text);
     }
+}
+
+// Cooling with the ceiling temperature difference of entry kind 1: the page
+// rates the panel with the difference its kind gives, floor((T + 0.1 x 15 -
+// 2) x 10 + 0.5) / 10 - T for the default 15 degC inlet, on a copy: the
+// block keeps its stale 0 K. Kind 2 keeps the stored difference, so kind 1
+// over 0 K shows what kind 2 shows over the worked difference, and not what
+// it shows over 0 K.
+TEST_F(EngviewPanelPages, CapacityTakesTheCeilingDifferenceOfItsKind)
+{
+    const auto capacityWith = [this](int16_t kind, float difference, float* kept) {
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder data, water;
+        EXPECT_EQ(design(kMuq, data.dc(), water.dc(),
+                         [kind, difference](ombr_methoddatatype& b) {
+                             b.room.rcs = kind;
+                             b.room.rds = difference;
+                         }),
+                  0);
+        *kept = block_->room.rds;
+        const engviewtest::EmfText* capacity = valueOf(data, L"Panel capacity:");
+        return capacity ? capacity->text : std::wstring(L"(none)");
+    };
+    float kept = 1.0f;
+    const std::wstring byKind = capacityWith(1, 0.0f, &kept);
+    EXPECT_EQ(kept, 0.0f);
+    const float t = block_->room.rts;
+    const float worked = static_cast<float>(std::floor((double(t) + 1.5 - 2.0) * 10.0 + 0.5) / 10.0) - t;
+    ASSERT_GT(std::fabs(worked), 0.3f) << "the difference must matter here";
+    const std::wstring byHand = capacityWith(2, worked, &kept);
+    EXPECT_NEAR(kept, worked, 1e-6f);
+    const std::wstring stale = capacityWith(2, 0.0f, &kept);
+    EXPECT_EQ(byKind, byHand);
+    EXPECT_NE(byKind, stale);
 }
 
 // The supply panel's air at 30 l/s, the measured point of MUQ/S: its flow
