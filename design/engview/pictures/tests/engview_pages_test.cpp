@@ -734,6 +734,48 @@ TEST_F(EngviewPages, BoostModePagesNameTheirPosition)
     }
 }
 
+// The opening row of a beam page: a nozzle-chamber beam names it the
+// nozzle opening, the others the damper; the opening shows only when it is
+// given and its limits leave room to adjust it.
+TEST_F(EngviewPages, BeamPageShowsAGivenOpening)
+{
+    struct Case {
+        int16_t kind;
+        float position, low, high;
+        const wchar_t* label;
+        const wchar_t* absent;
+        const wchar_t* value;
+    } const cases[] = {
+        {DSG_KIND_BEAM, 3.5f, 0.0f, 10.0f, L"Damper:", L"Nozzle opening:", L"3.5"},
+        {DSG_KIND_DIFFUSER_COIL, 3.5f, 0.0f, 10.0f, L"Nozzle opening:", L"Damper:", L"3.5"},
+        {DSG_KIND_DIFFUSER_COIL, 0.0f, 0.0f, 4.0f, L"Nozzle opening:", L"Damper:", L"0.0"},
+        {DSG_KIND_BEAM, 7.26f, 2.0f, 2.06f, L"Damper:", L"Nozzle opening:", L"7.3"},
+        {DSG_KIND_BEAM, 3.5f, 2.0f, 2.05f, L"Damper:", L"Nozzle opening:", L"-"},
+        {DSG_KIND_BEAM, 3.5f, 5.0f, 5.0f, L"Damper:", L"Nozzle opening:", L"-"},
+        {DSG_KIND_DIFFUSER_COIL, -999.0f, 0.0f, 10.0f, L"Nozzle opening:", L"Damper:", L"-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + std::to_string(c.position) + " " + std::to_string(c.low) + ".." +
+                     std::to_string(c.high));
+        dsg_st.kind = c.kind;
+        values_.damper_pos = c.position;
+        values_.damper_min = c.low;
+        values_.damper_max = c.high;
+        engviewtest::EmfRecorder emf;
+        drawBeamPage(emf);
+        EXPECT_FALSE(has(emf, c.absent));
+        const engviewtest::EmfText* label = emf.find(c.label);
+        ASSERT_NE(label, nullptr);
+        std::wstring value = L"(no value)";
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == label->y && t.x == 1092)
+                value = t.text;
+        EXPECT_EQ(value, c.value);
+        // The row stands under the frontplate / induct row.
+        expectRowsUnder(emf, L"Induct:", c.label, 1);
+    }
+}
+
 TEST_F(EngviewPages, OnePictureOfEachPageKind)
 {
     dsg_st.panel_value = 30.0f;

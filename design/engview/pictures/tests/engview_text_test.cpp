@@ -4,9 +4,13 @@
 
 #include <string>
 
+#include "db/qtd_database.h"
 #include "engview/pictures/engview_text.h"
 #include "engview/pictures/engview_values.h"
+#include "engview_design_fixture.h"
+#include "engview_saved_state.h"
 #include "engview_test_state.h"
+#include "entry/dsg_entry.h"
 #include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "units/qa_units.h"
@@ -165,6 +169,63 @@ TEST_F(EngviewText, SearchCodeNameLeavesTheTextWithoutAFormat)
     EXPECT_EQ(engview_searchcode_name(text, sizeof text), -1);
     EXPECT_STREQ(text, "ZXB-1800");
     dsg_st.dbh = dbh;
+}
+
+} // namespace
+
+namespace {
+
+// The sample database's QOK family shows its codes as "QOK <S>-<D>-<L>";
+// JEN has no format there.
+class EngviewSearchCodeName : public engviewtest::DesignRoomTest {
+protected:
+    void SetUp() override
+    {
+        DesignRoomTest::SetUp();
+        saved_.save();
+    }
+    void TearDown() override
+    {
+        saved_.restore();
+        DesignRoomTest::TearDown();
+    }
+
+private:
+    engviewtest::SavedDesignState saved_;
+};
+
+TEST_F(EngviewSearchCodeName, BuiltFromTheFamilyFormatOverTheDesignParameters)
+{
+    ASSERT_GE(dsg_tavqtd_open(), 0);
+    dsg_st.dbh = qtd_gethandle();
+    std::strcpy(dsg_st.tdclass, "QOK");
+    std::strcpy(dsg_st.code, "QOK/A-125-2400");
+    std::strcpy(dsg_st.params, "S=B|D=160|L=3000");
+    char text[32] = "QOK/A-125-2400";
+    EXPECT_EQ(engview_searchcode_name(text, sizeof text), 0);
+    EXPECT_STREQ(text, "QOK B-160-3000");
+
+    // A missing parameter is written "NA".
+    std::strcpy(dsg_st.params, "S=B|L=3000");
+    EXPECT_EQ(engview_searchcode_name(text, sizeof text), 0);
+    EXPECT_STREQ(text, "QOK B-NA-3000");
+
+    // The name is cut to the caller's size.
+    std::strcpy(dsg_st.params, "S=B|D=160|L=3000");
+    char shortText[6] = "x";
+    EXPECT_EQ(engview_searchcode_name(shortText, sizeof shortText), 0);
+    EXPECT_STREQ(shortText, "QOK B");
+
+    struct Case {
+        const char* code;
+        int size;
+    } const failing[] = {{"JEN/A-125-2400", 32}, {"QOK", 32}, {"", 32}, {"QOK/A-125-2400", 1}};
+    for (const Case& c : failing) {
+        char kept[32] = "ZXB-1800";
+        std::strcpy(dsg_st.code, c.code);
+        EXPECT_EQ(engview_searchcode_name(kept, c.size), -1) << c.code << " " << c.size;
+        EXPECT_STREQ(kept, "ZXB-1800") << c.code << " " << c.size;
+    }
 }
 
 } // namespace
