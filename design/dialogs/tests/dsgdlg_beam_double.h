@@ -199,6 +199,20 @@ inline void useOneWayBeamSearchCode()
     dsgdlg_state.search_check = 1;
 }
 
+// The location tab of a one-way beam as a picture test draws it: the eight
+// patterns offered, the first chosen, the layout's columns and rows shown,
+// all three enabled.
+template <class Driver>
+void expectFirstLocationPattern(Driver& d, const wchar_t* columns, const wchar_t* rows)
+{
+    EXPECT_EQ(d.comboCount(173), 8);
+    EXPECT_EQ(d.comboText(173, d.comboSelection(173)), L"1");
+    EXPECT_EQ(d.comboText(174, d.comboSelection(174)), columns);
+    EXPECT_EQ(d.comboText(175, d.comboSelection(175)), rows);
+    for (int id : {173, 174, 175})
+        EXPECT_TRUE(d.enabled(id)) << id;
+}
+
 // The dialog state of a 8 x 5 x 3 m room with two by two beams and the
 // analytic beam behind the seam.
 class BeamFixture : public ::testing::Test {

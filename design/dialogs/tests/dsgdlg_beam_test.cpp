@@ -233,12 +233,7 @@ TEST_F(DsgDlgBeam, JenInCoolingWithAqLooksAsDrawn)
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
         d.timer();
-        EXPECT_EQ(d.comboCount(173), 8);
-        EXPECT_EQ(d.comboText(173, d.comboSelection(173)), L"1");
-        EXPECT_EQ(d.comboText(174, d.comboSelection(174)), L"2");
-        EXPECT_EQ(d.comboText(175, d.comboSelection(175)), L"2");
-        for (int id : {173, 174, 175})
-            EXPECT_TRUE(d.enabled(id)) << id;
+        dsgdlgtest::expectFirstLocationPattern(d, L"2", L"2");
         const tavtest::Image image = tavtest::captureClient(d.dlg());
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_201.png", 48, 0.02), "");
         d.cancel();

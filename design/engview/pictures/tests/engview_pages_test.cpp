@@ -27,6 +27,20 @@
 
 namespace {
 
+// The value written on a label's row, in the value column of the label's
+// side; "(no row)" without the label, "(no value)" without a value.
+std::wstring rowValue(engviewtest::EmfRecorder& emf, const std::wstring& label)
+{
+    const engviewtest::EmfText* l = emf.find(label);
+    if (!l)
+        return L"(no row)";
+    const int valueX = l->x < 750 ? 367 : 1092;
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.y == l->y && t.x == valueX)
+            return t.text;
+    return L"(no value)";
+}
+
 class EngviewPages : public ::testing::Test {
 protected:
     void SetUp() override
@@ -201,21 +215,11 @@ TEST_F(EngviewPages, BeamPageWithoutACapacityShowsItsResultsAsNotAvailable)
         std::strcpy(dsg_st.params, c.params);
         engviewtest::EmfRecorder emf;
         drawBeamPage(emf);
-        const auto valueOf = [&emf](const std::wstring& label) {
-            const engviewtest::EmfText* l = emf.find(label);
-            if (!l)
-                return std::wstring(L"(no row)");
-            const int valueX = l->x < 750 ? 367 : 1092;
-            for (const engviewtest::EmfText& t : emf.texts())
-                if (t.y == l->y && t.x == valueX)
-                    return t.text;
-            return std::wstring(L"(no value)");
-        };
-        EXPECT_EQ(valueOf(c.firstRow), c.firstValue);
+        EXPECT_EQ(rowValue(emf, c.firstRow), c.firstValue);
         for (const wchar_t* label : {L"Outlet water temperature:", L"Water flow:", L"Water power:",
                                      L"Water pressure drop:", L"Air power:", c.power}) {
             const std::wstring name(label);
-            EXPECT_EQ(valueOf(name), L"-") << std::string(name.begin(), name.end());
+            EXPECT_EQ(rowValue(emf, name), L"-") << std::string(name.begin(), name.end());
         }
         // The power per length under the water power and under the total.
         const engviewtest::EmfText* water = emf.find(L"Water power:");
@@ -229,8 +233,8 @@ TEST_F(EngviewPages, BeamPageWithoutACapacityShowsItsResultsAsNotAvailable)
         EXPECT_EQ(dashes, 2);
         // The airflow and the pressures come from the flow data, not the
         // capacity: they stay.
-        EXPECT_EQ(valueOf(L"Supply air temperature:"), L"16.0 \u00b0C");
-        EXPECT_NE(valueOf(L"Total pressure drop:"), L"-");
+        EXPECT_EQ(rowValue(emf, L"Supply air temperature:"), L"16.0 \u00b0C");
+        EXPECT_NE(rowValue(emf, L"Total pressure drop:"), L"-");
     }
 }
 
@@ -244,20 +248,10 @@ TEST_F(EngviewPages, HeatingElementWithoutItsRowShowsNoElementPower)
     engviewtest::EmfRecorder emf;
     pageValues(1, emf.dc());
     engview_page_beam(block_.get(), &values_, &room_);
-    const auto valueOf = [&emf](const std::wstring& label) {
-        const engviewtest::EmfText* l = emf.find(label);
-        if (!l)
-            return std::wstring(L"(no row)");
-        const int valueX = l->x < 750 ? 367 : 1092;
-        for (const engviewtest::EmfText& t : emf.texts())
-            if (t.y == l->y && t.x == valueX)
-                return t.text;
-        return std::wstring(L"(no value)");
-    };
-    EXPECT_EQ(valueOf(L"Electrical power:"), L"-");
-    EXPECT_EQ(valueOf(L"Inlet water temperature:"), L"(no row)");
-    EXPECT_EQ(valueOf(L"Air power:"), L"0 W");
-    EXPECT_EQ(valueOf(L"Total heating power:"), L"-");
+    EXPECT_EQ(rowValue(emf, L"Electrical power:"), L"-");
+    EXPECT_EQ(rowValue(emf, L"Inlet water temperature:"), L"(no row)");
+    EXPECT_EQ(rowValue(emf, L"Air power:"), L"0 W");
+    EXPECT_EQ(rowValue(emf, L"Total heating power:"), L"-");
     // No number on the page is a signed zero such as "-0" or "-0.0".
     for (const engviewtest::EmfText& t : emf.texts()) {
         const std::wstring number = t.text.substr(0, t.text.find(L' '));
