@@ -255,7 +255,7 @@ void unitLevelRow(Page& page, bool nrnc)
 // Without a capacity to show, the rows keep the design's inlet water as
 // the air rows keep its supply air, and the results are "-". A beam heated
 // by its element alone has no water side in heating: its water results are
-// "-" as well.
+// "-" as well, and a product without a coil has no outlet water.
 void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool shown)
 {
     const int16_t n = engview_values.devices;
@@ -274,7 +274,7 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
         page.left(lang(20478, "Inlet water temperature:"),
                   coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
     page.left(lang(20480, "Outlet water temperature:"),
-              result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])));
+              coil != kNoCoil ? result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])) : "-");
     page.left(lang(20482, "Water flow:"),
               result(perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n)));
     const float water = cap.group[capacityGroup()].water;
@@ -430,16 +430,18 @@ void shortestThrowRow(Page& page)
 
 // Category 40 sets the case's ceiling temperature difference by its entry
 // kind in the block itself, and rates its capacity at the room's cooling
-// humidity in either case.
-dsg_capacitytype cat40CapacityOf(ombr_methoddatatype* block, const dsg_valuestype* values)
+// humidity in either case. Returns whether the capacity was computed; the
+// result stays cleared when it was not.
+bool cat40CapacityOf(ombr_methoddatatype* block, const dsg_valuestype* values, dsg_capacitytype& cap)
 {
     dsg_row_adjust_offsets(dsg_st.opcase, &block->room, values->inlet);
     dsg_roomdatatype room = block->room;
     room.rrw = room.rrs;
-    dsg_capacitytype cap{};
-    if (beam_capacity_of_row(values, &room, &block->layout, &cap) != 0)
-        cap = dsg_capacitytype{};
-    return cap;
+    cap = dsg_capacitytype{};
+    if (beam_capacity_of_row(values, &room, &block->layout, &cap) == 0)
+        return true;
+    cap = dsg_capacitytype{};
+    return false;
 }
 
 // The left column of beams and category 40: room, the perforated ceiling
@@ -1026,16 +1028,19 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.heading(title);
     const int16_t n = v.devices;
     const float length_m = deviceLength();
-    const dsg_capacitytype cap = cat40CapacityOf(block, values);
-    roomAndWaterColumn(page, block, values, cap, capacityShown(values), " ");
+    dsg_capacitytype cap{};
+    // Without a computed capacity its results are not available: "-".
+    const bool shown = cat40CapacityOf(block, values, cap) && capacityShown(values);
+    roomAndWaterColumn(page, block, values, cap, shown, " ");
     const float air = n * v.airflow1;
     page.right(lang(20462, "Supply air flow") + ":", air <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, air, v.airflow1, n));
     if (perArea())
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, air / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
-    page.right(lang(20484, "Jet outlet temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]));
+    page.right(lang(20484, "Jet outlet temperature:"),
+               shown ? unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]) : "-");
     const float airPower = cap.group[capacityGroup()].primary * cat40AirFactor(room);
-    page.right(lang(20485, "Air power:"), unitText(ENGVIEW_UNIT_POWER, n * airPower));
+    page.right(lang(20485, "Air power:"), shown ? unitText(ENGVIEW_UNIT_POWER, n * airPower) : "-");
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());

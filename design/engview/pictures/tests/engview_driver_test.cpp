@@ -209,3 +209,27 @@ TEST_F(EngviewDriver, HeatingElementBeamShowsNoWaterResults)
     EXPECT_EQ(rowOf(L"Total heating power:", 0), L"677 W");
     EXPECT_EQ(rowOf(L"Total heating power:", 1), L"-, 28 W/m2");
 }
+
+// A beam without a coil has no water: its inlet and outlet water are not
+// available, while the air power of its computed capacity is shown.
+TEST_F(EngviewDriver, BeamWithoutACoilShowsNoOutletWater)
+{
+    const DriverCase c = {"no coil", 189, "JOK-1200", "L=1200|TC=N", 6.0f, 4.0f, {}};
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(design(emf.dc(), c), 0);
+    const auto rowOf = [&emf](const wchar_t* label) {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return std::wstring(L"(no row)");
+        const int valueX = l->x < 750 ? 367 : 1092;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y && t.x == valueX)
+                return t.text;
+        return std::wstring(L"(no value)");
+    };
+    EXPECT_EQ(rowOf(L"Inlet water temperature:"), L"-");
+    EXPECT_EQ(rowOf(L"Outlet water temperature:"), L"-");
+    const std::wstring air = rowOf(L"Air power:");
+    EXPECT_NE(air, L"-");
+    EXPECT_NE(air.find(L" W"), std::wstring::npos) << std::string(air.begin(), air.end());
+}

@@ -238,6 +238,27 @@ TEST_F(EngviewPages, BeamPageWithoutACapacityShowsItsResultsAsNotAvailable)
     }
 }
 
+// Without a technical database the category-40 capacity cannot be
+// computed: its water results, jet outlet temperature, air power and total
+// are not available, while the design's inlet water and supply air stay.
+TEST_F(EngviewPages, Category40PageWithoutACapacityShowsItsResultsAsNotAvailable)
+{
+    for (int16_t opcase : {int16_t(0), int16_t(1)}) {
+        SCOPED_TRACE(opcase);
+        dsg_st.opcase = opcase;
+        const wchar_t* power = opcase == 0 ? L"Total cooling power:" : L"Total heating power:";
+        engviewtest::EmfRecorder emf;
+        drawCat40Page(emf);
+        EXPECT_EQ(rowValue(emf, L"Inlet water temperature:"), L"14.0 \u00b0C");
+        EXPECT_EQ(rowValue(emf, L"Supply air temperature:"), L"16.0 \u00b0C");
+        for (const wchar_t* label : {L"Outlet water temperature:", L"Water flow:", L"Water power:",
+                                     L"Water pressure drop:", L"Jet outlet temperature:", L"Air power:", power}) {
+            const std::wstring name(label);
+            EXPECT_EQ(rowValue(emf, name), L"-") << std::string(name.begin(), name.end());
+        }
+    }
+}
+
 // A heating element beam whose data hold no row for its length: the
 // calculation succeeds with the primary air only. The element's power is
 // not available and the air power, which rounds to zero here, has no sign.
