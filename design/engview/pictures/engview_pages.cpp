@@ -368,15 +368,21 @@ int notesBelowTable(const Page& page, int row, bool heatNote, const dsg_userlimi
     return (used + m.row_height - 1) / m.row_height;
 }
 
-// The capacity of the page's design; false, with the capacity cleared,
-// when it cannot be computed.
-bool capacityComputed(const ombr_methoddatatype* block, const dsg_valuestype* values, dsg_capacitytype& cap)
+// The capacity of the page's design in the given room data; false, with
+// the capacity cleared, when it cannot be computed.
+bool capacityIn(const dsg_roomdatatype& room, const ombr_methoddatatype* block, const dsg_valuestype* values,
+                dsg_capacitytype& cap)
 {
     cap = dsg_capacitytype{};
-    if (beam_capacity_of_row(values, &block->room, &block->layout, &cap) == 0)
+    if (beam_capacity_of_row(values, &room, &block->layout, &cap) == 0)
         return true;
     cap = dsg_capacitytype{};
     return false;
+}
+
+bool capacityComputed(const ombr_methoddatatype* block, const dsg_valuestype* values, dsg_capacitytype& cap)
+{
+    return capacityIn(block->room, block, values, cap);
 }
 
 // The panel page rates its design with the case's ceiling temperature
@@ -386,9 +392,8 @@ dsg_capacitytype panelCapacityOf(const ombr_methoddatatype* block, const dsg_val
 {
     dsg_roomdatatype room = block->room;
     dsg_row_adjust_offsets(dsg_st.opcase, &room, values->inlet);
-    dsg_capacitytype cap{};
-    if (beam_capacity_of_row(values, &room, &block->layout, &cap) != 0)
-        cap = dsg_capacitytype{};
+    dsg_capacitytype cap;
+    capacityIn(room, block, values, cap);
     return cap;
 }
 
@@ -437,11 +442,7 @@ bool cat40CapacityOf(ombr_methoddatatype* block, const dsg_valuestype* values, d
     dsg_row_adjust_offsets(dsg_st.opcase, &block->room, values->inlet);
     dsg_roomdatatype room = block->room;
     room.rrw = room.rrs;
-    cap = dsg_capacitytype{};
-    if (beam_capacity_of_row(values, &room, &block->layout, &cap) == 0)
-        return true;
-    cap = dsg_capacitytype{};
-    return false;
+    return capacityIn(room, block, values, cap);
 }
 
 // The left column of beams and category 40: room, the perforated ceiling
