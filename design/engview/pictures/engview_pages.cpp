@@ -990,6 +990,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
         }
         add(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     };
+    const int waterFrom = page.leftRow();
     if (waterLeft)
         water([&](const std::string& a, const std::string& b) { page.left(a, b); },
               [&](const std::string& a, const std::string& b) { page.leftRed(a, b); });
@@ -1013,6 +1014,11 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     if (supplyRows)
         page.terminalVelocity(rows++);
     page.frame(rows, columnsTo);
+    // Water rows under the room rows are a part of their own, closed off
+    // above as the exhaust part is.
+    if (waterLeft && page.dc())
+        qa_drawline(page.dc(), short(page.metrics().table_x), short(page.y(waterFrom)), short(page.metrics().split_x),
+                    short(page.y(waterFrom)), "JET_TB2");
     if (supplyRows && exhaustFrom > 2 && page.dc())
         qa_drawline(page.dc(), short(page.metrics().split_x), short(page.y(exhaustFrom)),
                     short(page.metrics().table_right), short(page.y(exhaustFrom)), "JET_TB2");

@@ -15,7 +15,30 @@ struct EmfReadState {
     std::vector<int>* lineEnds; // the y of each line's end
     std::vector<LOGFONTW>* fonts;
     std::vector<UINT>* alignments;
+    std::vector<EmfLine>* lines;
+    std::vector<int> penWidths; // by the recording's object index; -1 not a pen
+    int width;                  // of the selected pen
+    POINTL at;                  // the current position
 };
+
+void setPenWidth(EmfReadState* state, DWORD index, int width)
+{
+    if (state->penWidths.size() <= index)
+        state->penWidths.resize(index + 1, -1);
+    state->penWidths[index] = width;
+}
+
+void selectObject(EmfReadState* state, DWORD index)
+{
+    if (index & 0x80000000u) {
+        const DWORD stock = index & 0x7fffffffu;
+        if (stock == WHITE_PEN || stock == BLACK_PEN || stock == NULL_PEN || stock == DC_PEN)
+            state->width = 0;
+        return;
+    }
+    if (index < state->penWidths.size() && state->penWidths[index] >= 0)
+        state->width = state->penWidths[index];
+}
 
 // Labels with mark-up are drawn a character at a time: a character close
 // to the right of the last one on the same line, in the same colour,
@@ -49,8 +72,31 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
         state->fonts->push_back(reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
     } else if (record->iType == EMR_SETTEXTALIGN) {
         state->alignments->push_back(reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode);
+    } else if (record->iType == EMR_CREATEPEN) {
+        const auto* r = reinterpret_cast<const EMRCREATEPEN*>(record);
+        setPenWidth(state, r->ihPen, r->lopn.lopnWidth.x);
+    } else if (record->iType == EMR_EXTCREATEPEN) {
+        const auto* r = reinterpret_cast<const EMREXTCREATEPEN*>(record);
+        setPenWidth(state, r->ihPen, static_cast<int>(r->elp.elpWidth));
+    } else if (record->iType == EMR_DELETEOBJECT) {
+        const DWORD index = reinterpret_cast<const EMRDELETEOBJECT*>(record)->ihObject;
+        if (index < state->penWidths.size())
+            state->penWidths[index] = -1;
+    } else if (record->iType == EMR_SELECTOBJECT) {
+        selectObject(state, reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
+    } else if (record->iType == EMR_MOVETOEX) {
+        state->at = reinterpret_cast<const EMRMOVETOEX*>(record)->ptl;
     } else if (record->iType == EMR_LINETO) {
-        state->lineEnds->push_back(reinterpret_cast<const EMRLINETO*>(record)->ptl.y);
+        const POINTL to = reinterpret_cast<const EMRLINETO*>(record)->ptl;
+        state->lineEnds->push_back(to.y);
+        EmfLine line;
+        line.x1 = static_cast<int>(state->at.x);
+        line.y1 = static_cast<int>(state->at.y);
+        line.x2 = static_cast<int>(to.x);
+        line.y2 = static_cast<int>(to.y);
+        line.width = state->width;
+        state->lines->push_back(line);
+        state->at = to;
     } else if (record->iType == EMR_SETTEXTCOLOR) {
         state->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
     } else if (record->iType == EMR_EXTTEXTOUTW) {
@@ -82,7 +128,8 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lineEnds_, &fonts_, &alignments_};
+        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lineEnds_, &fonts_, &alignments_, &lines_, {}, 0,
+                                               {0, 0}};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
         DeleteEnhMetaFile(emf);
     }
@@ -114,6 +161,12 @@ const std::vector<UINT>& EmfRecorder::alignments()
 {
     texts();
     return alignments_;
+}
+
+const std::vector<EmfLine>& EmfRecorder::lines()
+{
+    texts();
+    return lines_;
 }
 
 const EmfText* EmfRecorder::find(const std::wstring& part)

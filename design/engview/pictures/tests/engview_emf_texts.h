@@ -15,6 +15,13 @@ struct EmfText {
     COLORREF colour = 0;
 };
 
+// A straight line the recording drew, with the width of its pen (0 for a
+// stock pen).
+struct EmfLine {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int width = 0;
+};
+
 // A device context recording an enhanced metafile, and the texts of what
 // was recorded once it is closed.
 class EmfRecorder {
@@ -38,6 +45,8 @@ public:
     // order.
     const std::vector<LOGFONTW>& fonts();
     const std::vector<UINT>& alignments();
+    // The lines drawn, in order.
+    const std::vector<EmfLine>& lines();
 
 private:
     HDC dc_ = nullptr;
@@ -46,6 +55,7 @@ private:
     std::vector<int> lineEnds_;
     std::vector<LOGFONTW> fonts_;
     std::vector<UINT> alignments_;
+    std::vector<EmfLine> lines_;
 };
 
 } // namespace engviewtest

@@ -528,6 +528,53 @@ TEST_F(EngviewPages, PanelWaterRowsFillTheRightColumnWithoutSupplyAir)
     EXPECT_FALSE(has(emf, L"Supply air flow:"));
 }
 
+// With supply air the water rows follow the room rows in the left column as
+// a part of their own: a line of the frame's heavy pen closes the rows
+// above them across that column. Without air they stand in the right
+// column from its first row, under the heading line.
+TEST_F(EngviewPages, PanelWaterRowsUnderTheRoomRowsStartWithAHeavyLine)
+{
+    const struct Case {
+        const char* name;
+        float panelAirflow;
+        int16_t supply, exhaust, plain;
+        bool left;
+    } cases[] = {{"supply panel", 30.0f, 1, 0, 0, true},
+                 {"exhaust panel", 30.0f, 0, 1, 0, true},
+                 {"without air", 0.0f, 0, 0, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.kind = DSG_KIND_PANEL;
+        dsg_st.panel_value = c.panelAirflow;
+        block_->layout.nsupply = c.supply;
+        block_->layout.nexhaust = c.exhaust;
+        block_->layout.nplain = c.plain;
+        engviewtest::EmfRecorder emf;
+        drawPanelPage(emf);
+        const auto* inlet = emf.find(L"Inlet water temperature:");
+        ASSERT_NE(inlet, nullptr);
+        EXPECT_EQ(inlet->x < 750, c.left);
+        const int top = inlet->y - 5;
+        // The heavy pen: the one of the heading line across the table.
+        int heavy = -1, thin = -1;
+        std::vector<engviewtest::EmfLine> atTop;
+        for (const engviewtest::EmfLine& l : emf.lines()) {
+            if (l.y1 == 105 && l.y2 == 105 && l.x1 == 25 && l.x2 == 1475)
+                heavy = l.width;
+            if (l.y1 == 145 && l.y2 == 145 && l.x1 == 25 && l.x2 == 1475)
+                thin = l.width;
+            if (l.y1 == top && l.y2 == top && l.x1 == 25 && l.x2 == 750)
+                atTop.push_back(l);
+        }
+        ASSERT_GT(heavy, thin) << "the heading line is drawn with the heavy pen, the row lines with the thin one";
+        ASSERT_GE(thin, 0);
+        EXPECT_EQ(atTop.size(), c.left ? 1u : 0u);
+        if (!atTop.empty()) {
+            EXPECT_EQ(atTop.front().width, heavy);
+        }
+    }
+}
+
 // The panels' installation rows under the installation height, by its
 // distance from the 2.7 m ceiling (more than 5 cm: exposed), and whether the
 // capacity used the effective-area ratio; a panel of type ST in the ceiling
