@@ -3,7 +3,9 @@
 // held against a golden PNG.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "fonts/qafont.h"
+#include "jet/jet_outlet_data.h"
+#include "jets/jet_room.h"
 #include "room/loc_room.h"
 #include "services/dsg_view_services.h"
 #include "tav_test_support.h"
@@ -571,6 +575,160 @@ TEST_F(EngviewPages, PanelWaterRowsUnderTheRoomRowsStartWithAHeavyLine)
         EXPECT_EQ(atTop.size(), c.left ? 1u : 0u);
         if (!atTop.empty()) {
             EXPECT_EQ(atTop.front().width, heavy);
+        }
+    }
+}
+
+// The outlet of a fixture panel's supply slot: one jet through 0.01 m2
+// carrying the panel's airflow at the room's supply temperature, started
+// where the room's simulation placed it.
+int panelSlotOutlet(int16_t, const loc_roomtype* room, const loc_devicetype* device, jet_outlettype* o)
+{
+    jet_outlet_init(o);
+    std::strncpy(o->code, device->code, sizeof o->code - 1);
+    o->kind = 1;
+    o->jet_count = 1;
+    o->qv_total = device->qv / 1000.0;
+    o->supply_temp = room->supply_temp;
+    o->room_temp = room->air_temp;
+    o->install_h = device->position[2] / 1000.0;
+    std::memcpy(o->position, device->position, sizeof o->position);
+    o->area[0] = 0.01;
+    o->d[0] = 0.1;
+    o->c0[0] = 0.08;
+    o->qv0[0] = o->qv_total;
+    for (int c = 0; c < 3; ++c)
+        o->start[0][c] = device->jets[0].start[c] / 1000.0;
+    o->sizes_mm[0] = 100.0f;
+    return 0;
+}
+
+// A supply panel in the ceiling of the room (x across its width, y along
+// its length, mm from the floor's centre) whose slot blows along the room
+// with `jets` jets of the airflow (l/s).
+loc_devicetype slotPanel(int16_t id, double x, double y, float height, int16_t jets, float airflow)
+{
+    loc_devicetype d;
+    std::memset(&d, 0, sizeof d);
+    d.id = id;
+    d.category = 41;
+    d.kind = DSG_KIND_PANEL;
+    std::strcpy(d.code, "MUQ/S-600-2400");
+    d.position[0] = x;
+    d.position[1] = y;
+    d.position[2] = height * 1000.0;
+    d.direction[1] = 1.0;
+    d.up[2] = 1.0;
+    d.jet_count = jets;
+    d.symbol_flag = 1;
+    d.qv = airflow;
+    d.tlo_value = -999.0f;
+    return d;
+}
+
+// The room jet simulation of the panels in a room of the fixture's height,
+// its supply air 8 K under the room's 24 degC, as the picture driver runs
+// it before the page: 0, and the shortest drop length it found.
+double simulatePanels(loc_roomtype& room, float length, float width, const std::vector<loc_devicetype>& panels)
+{
+    room_release(&room);
+    room_init(&room);
+    room.length = length;
+    room.width = width;
+    room.height = 2.7f;
+    room.zone_height = 1.8f;
+    room.zone_wall_distance = 0.5f;
+    room.air_temp = 24.0f;
+    room.supply_temp = 16.0f;
+    room_device_outline(&room);
+    for (const loc_devicetype& d : panels)
+        gwarray_append(&room.devices, &d);
+    room.main_count = static_cast<int16_t>(panels.size());
+    room.n_first = room.main_count;
+    dsg_st.layout.ivl = 1;
+    dsg_st.layout.iih = room.height;
+    dsg_st.viewmode = 0;
+    dsg_st.kconf = -1.0f;
+    dsg_st.accessory_count = 0;
+    dsg_st.eto_beam = 0;
+    jet_room_set_outlet_reader(panelSlotOutlet);
+    const int rc = jet_room_simulate(-1, nullptr, &room);
+    jet_room_set_outlet_reader(nullptr);
+    EXPECT_EQ(rc, 0);
+    return jet_room_shortest_drop();
+}
+
+// The value of the shortest drop length's row (L with index d, drawn in
+// pieces) in the right column; "(no row)" without it.
+std::wstring shortestDropText(engviewtest::EmfRecorder& emf)
+{
+    for (const engviewtest::EmfText& label : emf.texts()) {
+        if (label.text != L"L" || label.x != 760)
+            continue;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == label.y && t.x == 1092)
+                return t.text;
+        return L"(no value)";
+    }
+    return L"(no row)";
+}
+
+// The shortest drop length among the supply rows of a panel page: the
+// shortest path after which one of the room's jets leaves the ceiling, as
+// the simulation run before the page found it, or "-". The oracle is the
+// simulation of each panel alone in the hall (placed so that their jets
+// neither meet nor run beside each other): with both, the page shows the
+// shorter of their two lengths, in either order. In the 6 m
+// office the jet from the middle meets the end wall still at the ceiling,
+// and a panel without jets drops nothing: "-", not the length of the
+// simulation before. A heating page has no such row, even after jets
+// dropped.
+TEST_F(EngviewPages, PanelPageShowsTheShortestDropOfTheRoomsJets)
+{
+    const loc_devicetype slow = slotPanel(5, -2000.0, -5000.0, 2.7f, 1, 20.0f);
+    const loc_devicetype fast = slotPanel(6, 2000.0, -4500.0, 2.7f, 1, 40.0f);
+    const double slowDrop = simulatePanels(room_, 12.0f, 8.0f, {slow});
+    const double fastDrop = simulatePanels(room_, 12.0f, 8.0f, {fast});
+    ASSERT_GT(slowDrop, 0.01);
+    ASSERT_GT(fastDrop, slowDrop + 0.2) << "the stronger jet stays longer at the ceiling";
+    // Both jets leave the ceiling on their way to the far end wall.
+    EXPECT_LT(fastDrop, 10.5);
+
+    const struct Case {
+        const char* name;
+        float length, width;
+        std::vector<loc_devicetype> panels;
+        int16_t opcase;
+        double drop; // 0: "-"; negative: no row
+    } cases[] = {
+        {"one panel in the hall", 12.0f, 8.0f, {slow}, 0, slowDrop},
+        {"one panel in the office", 6.0f, 4.0f, {slotPanel(5, 0.0, 0.0, 2.7f, 1, 20.0f)}, 0, 0.0},
+        {"two panels in the hall", 12.0f, 8.0f, {fast, slow}, 0, slowDrop},
+        {"the two the other way round", 12.0f, 8.0f, {slow, fast}, 0, slowDrop},
+        {"a panel without jets", 12.0f, 8.0f, {slotPanel(5, -2000.0, -5000.0, 2.7f, 0, 20.0f)}, 0, 0.0},
+        {"heating", 12.0f, 8.0f, {fast, slow}, 1, -1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.kind = DSG_KIND_PANEL;
+        dsg_st.panel_value = 30.0f;
+        block_->layout.nsupply = static_cast<int16_t>(c.panels.size());
+        const double found = simulatePanels(room_, c.length, c.width, c.panels);
+        if (c.drop >= 0.0) {
+            EXPECT_NEAR(found, c.drop, 1e-9);
+        }
+        dsg_st.opcase = c.opcase;
+        engviewtest::EmfRecorder emf;
+        drawPanelPage(emf);
+        const std::wstring shown = shortestDropText(emf);
+        if (c.drop < 0.0) {
+            EXPECT_EQ(shown, L"(no row)");
+        } else if (c.drop == 0.0) {
+            EXPECT_EQ(shown, L"-");
+        } else {
+            ASSERT_GE(shown.size(), 2u);
+            EXPECT_EQ(shown.substr(shown.size() - 2), L" m");
+            EXPECT_NEAR(std::wcstod(shown.c_str(), nullptr), c.drop, 0.05);
         }
     }
 }
