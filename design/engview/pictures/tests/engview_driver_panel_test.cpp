@@ -415,9 +415,10 @@ TEST_F(EngviewPanelPages, SupplyAirSideWorkedByHand)
 
 // The shortest throw stands among the supply rows in cooling only: the
 // smallest drop length the room's jets find, "-" when none leaves the
-// ceiling. The sample panel's slot has no jet models, so no jet of it
-// leaves the ceiling in the office or in the hall. A heating page and a
-// panel without air have no row of it.
+// ceiling. The room takes the layout's supply panels without jets and
+// without airflow of their own, and the sample panel's data give its slot
+// no outlet either, so no jet leaves the ceiling in the office or in the
+// hall. A heating page and a panel without air have no row of it.
 TEST_F(EngviewPanelPages, ShortestThrowInCoolingWithSupplyAir)
 {
     const struct Case {

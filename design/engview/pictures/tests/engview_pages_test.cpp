@@ -603,9 +603,9 @@ int panelSlotOutlet(int16_t, const loc_roomtype* room, const loc_devicetype* dev
     return 0;
 }
 
-// A supply panel in the ceiling of the room (x across its width, y along
-// its length, mm from the floor's centre) whose slot blows along the room
-// with `jets` jets of the airflow (l/s).
+// A panel in the ceiling of the room (x across its width, y along its
+// length, mm from the floor's centre) given a slot that blows along the
+// room with `jets` jets of the airflow (l/s).
 loc_devicetype slotPanel(int16_t id, double x, double y, float height, int16_t jets, float airflow)
 {
     loc_devicetype d;
@@ -675,7 +675,8 @@ std::wstring shortestDropText(engviewtest::EmfRecorder& emf)
 
 // The shortest drop length among the supply rows of a panel page: the
 // shortest path after which one of the room's jets leaves the ceiling, as
-// the simulation run before the page found it, or "-". The oracle is the
+// the simulation run before the page found it, or "-". The room's panels
+// are given jets here (the sample panels have none). The oracle is the
 // simulation of each panel alone in the hall (placed so that their jets
 // neither meet nor run beside each other): with both, the page shows the
 // shorter of their two lengths, in either order. In the 6 m
