@@ -249,23 +249,24 @@ void unitLevelRow(Page& page, bool nrnc)
     }
 }
 
-// Water rows of beams and category 40 from the capacity result; a heating
-// beam with an electric heating element shows that element's power in
-// place of the inlet water, and a product without a coil no inlet water.
+// Water rows of beams and category 40 from the capacity result. In the
+// heating case the capacity heats a beam with an electric heating element
+// by that element alone: the element's power takes the place of the inlet
+// water, and the beam has no water results. In any other case (changeover
+// included) such a beam's water side is computed and shown. A product
+// without a coil has no water: its inlet water and water results are "-".
 // Without a capacity to show, the rows keep the design's inlet water as
-// the air rows keep its supply air, and the results are "-". A beam heated
-// by its element alone has no water side in heating: its water results are
-// "-" as well, and a product without a coil has no outlet water.
+// the air rows keep its supply air, and the results are "-".
 void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool shown)
 {
     const int16_t n = engview_values.devices;
     const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
     const bool elementOnly = dsg_st.category != 40 && dsg_st.opcase == kHeatingCase && coil == kElectricCoil;
-    const bool waterShown = shown && !elementOnly;
+    const bool waterShown = shown && !elementOnly && coil != kNoCoil;
     const auto result = [waterShown](const std::string& text) { return waterShown ? text : std::string("-"); };
     // The element's power stays cleared when its data hold no row for the
     // beam's length: that power is not available.
-    if (dsg_st.category != 40 && dsg_st.opcase != 0 && coil == kElectricCoil)
+    if (elementOnly)
         page.left(lang(20544, "Electrical power:"),
                   shown && cap.heating_element > 0.0f
                       ? perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n)
@@ -274,7 +275,7 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
         page.left(lang(20478, "Inlet water temperature:"),
                   coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
     page.left(lang(20480, "Outlet water temperature:"),
-              coil != kNoCoil ? result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])) : "-");
+              result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])));
     page.left(lang(20482, "Water flow:"),
               result(perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n)));
     const float water = cap.group[capacityGroup()].water;
