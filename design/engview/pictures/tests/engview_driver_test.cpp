@@ -14,6 +14,7 @@
 #include "capacity/dsg_design_values.h"
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
+#include "engview/pictures/engview_text.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
@@ -248,14 +249,36 @@ TEST_F(EngviewDriver, BeamWithoutACoilShowsNoWaterResults)
 }
 
 // The picture driver asked for a beam with an electric heating element in
-// changeover (the method numbers do not design one there, so the state is
-// made as the entry makes it for heating, then set to changeover). The
-// capacity heats with the element only in heating; in changeover it
-// computes the water side, and the page shows that: the inlet water in
-// place of the element's power, the computed water results, and a total
-// of the air and water powers.
+// changeover. The method numbers do not design one there, so the state is
+// made as the entry makes it for heating, then set to changeover, with the
+// heating water defaults a changeover beam gets (an element beam gets none,
+// and without water the capacity fails). The capacity heats with the
+// element only in heating; in changeover it rates the water coil, as for
+// the same beam with a changeover coil designed by its changeover method.
+// The page shows that: the inlet water in place of the element's power and
+// the same water and power rows as the changeover coil's page.
 TEST_F(EngviewDriver, ElementBeamInChangeoverShowsItsComputedWaterRows)
 {
+    const auto rowOf = [](engviewtest::EmfRecorder& emf, const wchar_t* label) {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return std::wstring(L"(no row)");
+        const int valueX = l->x < 750 ? 367 : 1092;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y && t.x == valueX)
+                return t.text;
+        return std::wstring(L"(no value)");
+    };
+    const wchar_t* const computed[] = {L"Inlet water temperature:", L"Outlet water temperature:", L"Water flow:",
+                                       L"Water power:", L"Water pressure drop:", L"Air power:",
+                                       L"Total heating power:"};
+    const DriverCase changeoverCoil = {"changeover coil", 489, "JOK-1200", "L=1200|TC=C", 6.0f, 4.0f, {}};
+    engviewtest::EmfRecorder coilPage;
+    ASSERT_EQ(design(coilPage.dc(), changeoverCoil), 0);
+    std::vector<std::wstring> expected;
+    for (const wchar_t* label : computed)
+        expected.push_back(rowOf(coilPage, label));
+
     block_ = dsgtest::sampleBlock(289, "JOK-1200", "L=1200|TC=E");
     std::strcpy(block_->room.rcd, "R1");
     std::strcpy(block_->room.rnm, "Office");
@@ -281,27 +304,18 @@ TEST_F(EngviewDriver, ElementBeamInChangeoverShowsItsComputedWaterRows)
     dsg_state_release(&dsg_st);
     ASSERT_EQ(rc, 0);
 
-    const auto rowOf = [&emf](const wchar_t* label) {
-        const engviewtest::EmfText* l = emf.find(label);
-        if (!l)
-            return std::wstring(L"(no row)");
-        const int valueX = l->x < 750 ? 367 : 1092;
-        for (const engviewtest::EmfText& t : emf.texts())
-            if (t.y == l->y && t.x == valueX)
-                return t.text;
-        return std::wstring(L"(no value)");
-    };
     EXPECT_NE(emf.find(L"Heating changeover"), nullptr);
-    EXPECT_EQ(rowOf(L"Electrical power:"), L"(no row)");
-    char inletText[64];
-    unit_set_sz(inletText, 20, inlet, 1);
-    const std::string inletNarrow = inletText;
-    const std::wstring inletRow = rowOf(L"Inlet water temperature:");
-    EXPECT_EQ(std::string(inletRow.begin(), inletRow.end()), inletNarrow);
-    for (const wchar_t* label : {L"Outlet water temperature:", L"Water flow:", L"Water power:", L"Water pressure drop:"})
-        EXPECT_NE(rowOf(label).substr(0, 1), L"-") << std::wstring(label).c_str();
-    const double water = std::wcstod(rowOf(L"Water power:").c_str(), nullptr);
-    const double air = std::wcstod(rowOf(L"Air power:").c_str(), nullptr);
+    EXPECT_EQ(rowOf(emf, L"Electrical power:"), L"(no row)");
+    char inletText[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(inletText, ENGVIEW_UNIT_TEMPERATURE, inlet, 1);
+    const std::wstring inletRow = rowOf(emf, L"Inlet water temperature:");
+    EXPECT_EQ(std::string(inletRow.begin(), inletRow.end()), std::string(inletText));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NE(expected[i].substr(0, 1), L"-") << std::wstring(computed[i]).c_str();
+        EXPECT_EQ(rowOf(emf, computed[i]), expected[i]) << std::wstring(computed[i]).c_str();
+    }
+    const double water = std::wcstod(rowOf(emf, L"Water power:").c_str(), nullptr);
+    const double air = std::wcstod(rowOf(emf, L"Air power:").c_str(), nullptr);
     EXPECT_GT(water, 0.0);
-    EXPECT_NEAR(std::wcstod(rowOf(L"Total heating power:").c_str(), nullptr), water + air, 1.0);
+    EXPECT_NEAR(std::wcstod(rowOf(emf, L"Total heating power:").c_str(), nullptr), water + air, 1.0);
 }
