@@ -648,9 +648,9 @@ void panelInstallationRows(Page& page, const ombr_methoddatatype* block, const d
 {
     const bool exposed = dsg_less_by_005(block->room.rhe, block->layout.iih) != 0;
     page.left("", exposed ? lang(23850, "Exposed installation") : lang(23848, "Ceiling integration installation"));
-    page.left(lang(20959, "Eff. panel area / ceiling area:"),
-              fixedText(coil_last_value(), 2) + " " + (values->panel_by_range ? lang(20946, "used in calcualtion")
-                                               : lang(20948, "not used in calculation")));
+    const std::string use = values->panel_by_range ? lang(20946, "used in calcualtion")
+                                                   : lang(20948, "not used in calculation");
+    page.left(lang(20959, "Eff. panel area / ceiling area:"), fixedText(coil_last_value(), 2) + " " + use);
 }
 
 // Ceiling-integrated panels of the type without top insulation: a line
