@@ -61,6 +61,14 @@ std::string unitText(int property, float value)
     return text;
 }
 
+// A plain number (an opening, a setting, a share) with its decimals.
+std::string fixedText(double value, int decimals)
+{
+    char text[ENGVIEW_NUMBER_TEXT_SIZE];
+    engview_fixed_text(text, sizeof text, value, decimals);
+    return text;
+}
+
 // "n x" of a total with the per-device value in brackets.
 std::string perDevice(int property, float total, float each, int16_t n)
 {
@@ -186,9 +194,7 @@ void roomRows(Page& page, const ombr_methoddatatype* block, bool ceiling, const 
     if (ceiling && std::fabs(rise) > 0.05f)
         air += " / " + lang(20457, "ceil. =") + ceilingLabelSpace + " " +
                unitText(ENGVIEW_UNIT_TEMPERATURE, v.room_temp + rise);
-    char humidity[32];
-    std::snprintf(humidity, sizeof humidity, " / %0.0f %%", static_cast<double>(v.humidity));
-    page.left(lang(20456, "Room air:"), air + humidity);
+    page.left(lang(20456, "Room air:"), air + " / " + fixedText(v.humidity, 0) + " %");
     page.left(dsg_st.opcase == 0 ? lang(20458, "Heat gain:") : lang(20460, "Heat loss:"),
               v.heat_load < 0.5f ? "-" : unitText(ENGVIEW_UNIT_POWER, v.heat_load));
     if (altitudeShown(block))
@@ -249,23 +255,24 @@ void unitLevelRow(Page& page, bool nrnc)
     }
 }
 
-// Water rows of beams and category 40 from the capacity result; a heating
-// beam with an electric heating element shows that element's power in
-// place of the inlet water, and a product without a coil no inlet water.
+// Water rows of beams and category 40 from the capacity result. In the
+// heating case the capacity heats a beam with an electric heating element
+// by that element alone: the element's power takes the place of the inlet
+// water, and the beam has no water results. In any other case (changeover
+// included) such a beam's water side is computed and shown. A product
+// without a coil has no water: its inlet water and water results are "-".
 // Without a capacity to show, the rows keep the design's inlet water as
-// the air rows keep its supply air, and the results are "-". A beam heated
-// by its element alone has no water side in heating: its water results are
-// "-" as well, and a product without a coil has no outlet water.
+// the air rows keep its supply air, and the results are "-".
 void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool shown)
 {
     const int16_t n = engview_values.devices;
     const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
     const bool elementOnly = dsg_st.category != 40 && dsg_st.opcase == kHeatingCase && coil == kElectricCoil;
-    const bool waterShown = shown && !elementOnly;
+    const bool waterShown = shown && !elementOnly && coil != kNoCoil;
     const auto result = [waterShown](const std::string& text) { return waterShown ? text : std::string("-"); };
     // The element's power stays cleared when its data hold no row for the
     // beam's length: that power is not available.
-    if (dsg_st.category != 40 && dsg_st.opcase != 0 && coil == kElectricCoil)
+    if (elementOnly)
         page.left(lang(20544, "Electrical power:"),
                   shown && cap.heating_element > 0.0f
                       ? perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n)
@@ -274,7 +281,7 @@ void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* va
         page.left(lang(20478, "Inlet water temperature:"),
                   coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
     page.left(lang(20480, "Outlet water temperature:"),
-              coil != kNoCoil ? result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])) : "-");
+              result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])));
     page.left(lang(20482, "Water flow:"),
               result(perDevice(ENGVIEW_UNIT_WATER_FLOW, n * cap.massflow, cap.massflow, n)));
     const float water = cap.group[capacityGroup()].water;
@@ -418,8 +425,7 @@ void perforatedCeilingRow(Page& page, const dsg_valuestype* values)
 {
     if (values->voj_count == 0)
         return;
-    char share[32];
-    std::snprintf(share, sizeof share, " / %0.0f %% / ", static_cast<double>(values->voj[2] * 100.0f));
+    const std::string share = " / " + fixedText(values->voj[2] * 100.0f, 0) + " % / ";
     char hole[ENGVIEW_NUMBER_TEXT_SIZE];
     engview_number_text(hole, values->voj[0], 1, ENGVIEW_UNIT_LENGTH_MM, 1);
     page.left(lang(20514, "Perforated ceiling:"), unitText(ENGVIEW_UNIT_LENGTH, values->voj[1]) + share + hole);
@@ -502,15 +508,13 @@ bool inFamily(const char* family)
 void adjustmentRow(Page& page, float plenum, float diffuser, const char* airflowFamily, const char* chamberFamily,
                    const char* plenumFamily)
 {
-    char text[32];
     if (given(plenum) && !dsg_st.twodampers) {
-        std::snprintf(text, sizeof text, "%0.*f", dsg_st.damper_ndes, static_cast<double>(plenum));
-        page.right(lang(20475, "#Plenum adjustment:"), text);
+        page.right(lang(20475, "#Plenum adjustment:"), fixedText(plenum, dsg_st.damper_ndes));
         return;
     }
     if (!given(diffuser))
         return;
-    std::snprintf(text, sizeof text, "%0.*f", dsg_st.adj_ndes, static_cast<double>(diffuser));
+    const std::string text = fixedText(diffuser, dsg_st.adj_ndes);
     const std::string label = inFamily(airflowFamily)                      ? lang(20511, "#Airflow adjustment:")
                               : inFamily(chamberFamily)                    ? lang(20489, "#No of chambers in use:")
                               : plenumFamily && inFamily(plenumFamily)     ? lang(20475, "#Plenum adjustment:")
@@ -550,12 +554,9 @@ void temperatureGradientRow(const Page& page, int row, const ombr_methoddatatype
     const int y = page.y(row) + m.text_offset;
     engview_label(page.dc(), m.left_label_x, y, lang(20490, "Temperature gradient").c_str(), "JET_TBT",
                   TA_LEFT | TA_TOP, 0);
-    char label[32] = "";
-    unit_get_label(ENGVIEW_UNIT_LENGTH, label);
     for (int i = 0; i < n; ++i) {
-        char height[48];
-        std::snprintf(height, sizeof height, "%0.2f %s",
-                      static_cast<double>(unit_trans(ENGVIEW_UNIT_LENGTH, heights[i] / 1000.0f, 0)), label);
+        char height[ENGVIEW_NUMBER_TEXT_SIZE];
+        engview_number_text(height, heights[i] / 1000.0f, 2, ENGVIEW_UNIT_LENGTH, 1);
         const std::string text =
             std::string("T(") + height + ") = " + unitText(ENGVIEW_UNIT_TEMPERATURE, static_cast<float>(temps[i]));
         engview_label(page.dc(), m.left_value_x + i * 250, y, text.c_str(), "JET_TBT", TA_LEFT | TA_TOP, 0);
@@ -597,9 +598,7 @@ std::string minimumAirflowText(const dsg_valuestype* values, int16_t n)
     std::string text = unitText(ENGVIEW_UNIT_AIRFLOW, perDevice) + " / ";
     if (perDevice > 0.0f && qpbe_get_aq_by_qvdp(dsg_st.dbh, dsg_st.code, dsg_st.params, perDevice,
                                                  values->oppressure1, values->damper_pos, &position) == 0) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%0.1f", std::floor(10.0 * position + 0.5) / 10.0);
-        return text + number;
+        return text + fixedText(std::floor(10.0 * position + 0.5) / 10.0, 1);
     }
     return text + "-";
 }
@@ -649,11 +648,9 @@ void panelInstallationRows(Page& page, const ombr_methoddatatype* block, const d
 {
     const bool exposed = dsg_less_by_005(block->room.rhe, block->layout.iih) != 0;
     page.left("", exposed ? lang(23850, "Exposed installation") : lang(23848, "Ceiling integration installation"));
-    char ratio[32];
-    std::snprintf(ratio, sizeof ratio, "%0.2f ", coil_last_value());
-    page.left(lang(20959, "Eff. panel area / ceiling area:"),
-              ratio + (values->panel_by_range ? lang(20946, "used in calcualtion")
-                                               : lang(20948, "not used in calculation")));
+    const std::string use = values->panel_by_range ? lang(20946, "used in calcualtion")
+                                                   : lang(20948, "not used in calculation");
+    page.left(lang(20959, "Eff. panel area / ceiling area:"), fixedText(coil_last_value(), 2) + " " + use);
 }
 
 // Ceiling-integrated panels of the type without top insulation: a line
@@ -781,23 +778,17 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     page.right(frontPlates(values) ? lang(20500, "Position of the frontplate:") : lang(20491, "Induct:"),
                sideText(block, values));
     if (dsg_st.zunt_series) {
-        char text[64];
-        if (dsg_st.minpos_flag) {
-            std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(v.boost_adjust));
-            page.right(lang(20524, "WUK opening:"), text);
-        } else {
-            std::snprintf(text, sizeof text, "Min=%0.1f / WUK=%0.1f", static_cast<double>(values->qv_min),
-                          static_cast<double>(v.boost_adjust));
-            page.right(lang(20525, "Min flow / WUK opening:"), text);
-        }
+        if (dsg_st.minpos_flag)
+            page.right(lang(20524, "WUK opening:"), fixedText(v.boost_adjust, 1));
+        else
+            page.right(lang(20525, "Min flow / WUK opening:"),
+                       "Min=" + fixedText(values->qv_min, 1) + " / WUK=" + fixedText(v.boost_adjust, 1));
     }
     const bool given = !dsg_st.zunt_series && std::fabs(values->damper_pos + 999.0f) > 0.1f &&
                        std::fabs(values->damper_max - values->damper_min) > 0.05f;
-    char opening[32];
-    std::snprintf(opening, sizeof opening, "%0.1f", static_cast<double>(values->damper_pos));
     if (!dsg_st.zunt_series)
         page.right(dsg_st.kind == DSG_KIND_DIFFUSER_COIL ? lang(20526, "Nozzle opening:") : lang(20528, "Damper:"),
-                   given ? opening : "-");
+                   given ? fixedText(values->damper_pos, 1) : "-");
     if (dsg_st.opcase == 0)
         shortestThrowRow(page);
 
@@ -890,11 +881,8 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     if (dsg_st.opcase == 0 && !category8x)
         shortestThrowRow(page);
     adjustmentRow(page, values->damper_pos, values->outer_pos, "WEN", "MIZ", "QUM");
-    if (given(values->inner_pos)) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(values->inner_pos));
-        page.right(lang(20477, "Angle:"), text);
-    }
+    if (given(values->inner_pos))
+        page.right(lang(20477, "Angle:"), fixedText(values->inner_pos, 1));
     const bool jetTable = (dsg_st.layoutflags & 0x01) != 0;
     int rows = dsg_st.opcase == 0 && !category8x ? 12 : 11;
     if (n <= 1)

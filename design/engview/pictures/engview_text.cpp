@@ -35,13 +35,18 @@ bool familyIs(const char* family)
 
 } // namespace engview_text_detail
 
-void engview_number_text(char* text, float value, int decimals, int property, int with_label)
+void engview_fixed_text(char* text, size_t size, double value, int decimals)
 {
-    std::snprintf(text, ENGVIEW_NUMBER_TEXT_SIZE - UNIT_LABEL_SIZE, "%0.*f", decimals,
-                  static_cast<double>(unit_trans(property, value, 0)));
-    // A small negative value that rounds to zero keeps no sign.
+    std::snprintf(text, size, "%0.*f", decimals, value);
+    // A small negative value, or a zero with a sign, keeps no sign.
     if (text[0] == '-' && std::strspn(text + 1, "0.") == std::strlen(text + 1))
         std::memmove(text, text + 1, std::strlen(text));
+}
+
+void engview_number_text(char* text, float value, int decimals, int property, int with_label)
+{
+    engview_fixed_text(text, ENGVIEW_NUMBER_TEXT_SIZE - UNIT_LABEL_SIZE,
+                       static_cast<double>(unit_trans(property, value, 0)), decimals);
     if (with_label)
         engview_text_detail::appendLabel(text, property);
 }

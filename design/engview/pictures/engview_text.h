@@ -30,8 +30,11 @@ enum {
     ENGVIEW_WRAP_WIDTH = 125,       // characters of a wrapped note row
 };
 
-// The value in display units, "%0.*f", and " " with the unit label when
-// asked.
+// "%0.*f" of a plain number into text (size bytes); a value that rounds
+// to zero is written without a sign ("0.0", never "-0.0").
+void engview_fixed_text(char* text, size_t size, double value, int decimals);
+// The value in display units as engview_fixed_text writes it, and " " with
+// the unit label when asked.
 void engview_number_text(char* text, float value, int decimals, int property, int with_label);
 // A velocity rounded to 0.05 m/s (5 in the US system): "~0.25 m/s", or
 // "<0.05 m/s" below the first step.

@@ -11,18 +11,27 @@
 #include <string>
 #include <vector>
 
+#include "capacity/dsg_design_values.h"
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
+#include "engview/pictures/engview_text.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
 #include "entry/dsg_entry.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
 #include "gwext/gwrandom.h"
+#include "prepare/dsg_complete.h"
+#include "prepare/dsg_defaults.h"
+#include "prepare/dsg_prepare.h"
+#include "services/dsg_view_services.h"
 #include "env/qa_appenv.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
+#include "varbuf/qa_params.h"
 #include "window_image.h"
 
 namespace {
@@ -210,14 +219,47 @@ TEST_F(EngviewDriver, HeatingElementBeamShowsNoWaterResults)
     EXPECT_EQ(rowOf(L"Total heating power:", 1), L"-, 28 W/m2");
 }
 
-// A beam without a coil has no water: its inlet and outlet water are not
-// available, while the air power of its computed capacity is shown.
-TEST_F(EngviewDriver, BeamWithoutACoilShowsNoOutletWater)
+// A beam without a coil has no water: its inlet and outlet water, water
+// flow, water power (and per length) and water pressure drop are not
+// available, while the air power of its computed capacity is shown and
+// makes the whole total.
+TEST_F(EngviewDriver, BeamWithoutACoilShowsNoWaterResults)
 {
     const DriverCase c = {"no coil", 189, "JOK-1200", "L=1200|TC=N", 6.0f, 4.0f, {}};
     engviewtest::EmfRecorder emf;
     ASSERT_EQ(design(emf.dc(), c), 0);
-    const auto rowOf = [&emf](const wchar_t* label) {
+    const auto rowOf = [&emf](const wchar_t* label, int below = 0) {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return std::wstring(L"(no row)");
+        const int valueX = l->x < 750 ? 367 : 1092;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y + below * 40 && t.x == valueX)
+                return t.text;
+        return std::wstring(L"(no value)");
+    };
+    for (const wchar_t* label : {L"Inlet water temperature:", L"Outlet water temperature:", L"Water flow:",
+                                 L"Water power:", L"Water pressure drop:"})
+        EXPECT_EQ(rowOf(label), L"-") << std::wstring(label).c_str();
+    EXPECT_EQ(rowOf(L"Water power:", 1), L"-");
+    const std::wstring air = rowOf(L"Air power:");
+    EXPECT_NE(air, L"-");
+    EXPECT_NE(air.find(L" W"), std::wstring::npos) << std::string(air.begin(), air.end());
+    EXPECT_EQ(rowOf(L"Total cooling power:"), air);
+}
+
+// The picture driver asked for a beam with an electric heating element in
+// changeover. The method numbers do not design one there, so the state is
+// made as the entry makes it for heating, then set to changeover, with the
+// heating water defaults a changeover beam gets (an element beam gets none,
+// and without water the capacity fails). The capacity heats with the
+// element only in heating; in changeover it rates the water coil, as for
+// the same beam with a changeover coil designed by its changeover method.
+// The page shows that: the inlet water in place of the element's power and
+// the same water and power rows as the changeover coil's page.
+TEST_F(EngviewDriver, ElementBeamInChangeoverShowsItsComputedWaterRows)
+{
+    const auto rowOf = [](engviewtest::EmfRecorder& emf, const wchar_t* label) {
         const engviewtest::EmfText* l = emf.find(label);
         if (!l)
             return std::wstring(L"(no row)");
@@ -227,9 +269,53 @@ TEST_F(EngviewDriver, BeamWithoutACoilShowsNoOutletWater)
                 return t.text;
         return std::wstring(L"(no value)");
     };
-    EXPECT_EQ(rowOf(L"Inlet water temperature:"), L"-");
-    EXPECT_EQ(rowOf(L"Outlet water temperature:"), L"-");
-    const std::wstring air = rowOf(L"Air power:");
-    EXPECT_NE(air, L"-");
-    EXPECT_NE(air.find(L" W"), std::wstring::npos) << std::string(air.begin(), air.end());
+    const wchar_t* const computed[] = {L"Inlet water temperature:", L"Outlet water temperature:", L"Water flow:",
+                                       L"Water power:", L"Water pressure drop:", L"Air power:",
+                                       L"Total heating power:"};
+    const DriverCase changeoverCoil = {"changeover coil", 489, "JOK-1200", "L=1200|TC=C", 6.0f, 4.0f, {}};
+    engviewtest::EmfRecorder coilPage;
+    ASSERT_EQ(design(coilPage.dc(), changeoverCoil), 0);
+    std::vector<std::wstring> expected;
+    for (const wchar_t* label : computed)
+        expected.push_back(rowOf(coilPage, label));
+
+    block_ = dsgtest::sampleBlock(289, "JOK-1200", "L=1200|TC=E");
+    std::strcpy(block_->room.rcd, "R1");
+    std::strcpy(block_->room.rnm, "Office");
+    engviewtest::EmfRecorder emf;
+    block_->dc[0] = emf.dc();
+    ASSERT_GE(dsg_tavqtd_open(), 0);
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = qtd_gethandle();
+    qa_varbuf_write_params(block_.get(), dsg_st.params, DSG_PARAMS_SIZE);
+    dsg_block_set_dc_modes(block_.get());
+    char cls[DSG_CLASS_SIZE] = "";
+    ASSERT_EQ(dsg_method_decode(nullptr, block_->method, block_->layout.imp, block_->productcode, cls, &dsg_st.opcase,
+                                &dsg_st.kind, &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant),
+              0);
+    dsg_st.opcase = 2;
+    std::memcpy(dsg_st.tdclass, cls, DSG_CLASS_SIZE);
+    ASSERT_EQ(dsg_design_prepare(block_.get(), cls, 1), 0);
+    dsg_beam_heating_water_defaults(block_.get(), dsg_st.opcase);
+    dsg_valuestype values;
+    ASSERT_EQ(dsg_design_values_build(&values, block_.get(), dsg_st.opcase), 0);
+    const float inlet = values.inlet;
+    const int16_t rc = dsg_pictures(block_.get(), &values);
+    dsg_state_release(&dsg_st);
+    ASSERT_EQ(rc, 0);
+
+    EXPECT_NE(emf.find(L"Heating changeover"), nullptr);
+    EXPECT_EQ(rowOf(emf, L"Electrical power:"), L"(no row)");
+    char inletText[ENGVIEW_NUMBER_TEXT_SIZE];
+    unit_set_sz(inletText, ENGVIEW_UNIT_TEMPERATURE, inlet, 1);
+    const std::wstring inletRow = rowOf(emf, L"Inlet water temperature:");
+    EXPECT_EQ(std::string(inletRow.begin(), inletRow.end()), std::string(inletText));
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NE(expected[i].substr(0, 1), L"-") << std::wstring(computed[i]).c_str();
+        EXPECT_EQ(rowOf(emf, computed[i]), expected[i]) << std::wstring(computed[i]).c_str();
+    }
+    const double water = std::wcstod(rowOf(emf, L"Water power:").c_str(), nullptr);
+    const double air = std::wcstod(rowOf(emf, L"Air power:").c_str(), nullptr);
+    EXPECT_GT(water, 0.0);
+    EXPECT_NEAR(std::wcstod(rowOf(emf, L"Total heating power:").c_str(), nullptr), water + air, 1.0);
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <cwchar>
+#include <cwctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -283,6 +284,57 @@ TEST_F(EngviewPages, HeatingElementWithoutItsRowShowsNoElementPower)
         const bool negativeZero = number.size() > 1 && number[0] == L'-' &&
                                   number.find_first_not_of(L"0.", 1) == std::wstring::npos;
         EXPECT_FALSE(negativeZero) << std::string(t.text.begin(), t.text.end());
+    }
+}
+
+// Settings and shares written as plain numbers lose the sign of a zero as
+// the unit values do: a damper opening, an angle or an adjustment typed as
+// "-0" (which passes a range from 0) or a room humidity of -0 %, and a small
+// negative value that rounds to zero.
+TEST_F(EngviewPages, PlainNumbersThatRoundToZeroHaveNoSign)
+{
+    // The texts holding a "-" followed by a number of only zeros ("-0",
+    // "-0.0"); "-" alone, "-0.1" and codes such as "ZXD-600" do not count.
+    const auto signedZeros = [](engviewtest::EmfRecorder& emf) {
+        std::string found;
+        for (const engviewtest::EmfText& t : emf.texts())
+            for (size_t at = t.text.find(L'-'); at != std::wstring::npos; at = t.text.find(L'-', at + 1)) {
+                size_t end = at + 1;
+                while (end < t.text.size() && (t.text[end] == L'0' || t.text[end] == L'.'))
+                    ++end;
+                const bool zero = end > at + 1 && t.text[at + 1] == L'0' &&
+                                  (end == t.text.size() || !std::iswdigit(t.text[end]));
+                if (zero)
+                    found += std::string(t.text.begin(), t.text.end()) + "; ";
+            }
+        return found;
+    };
+    {
+        SCOPED_TRACE("beam");
+        values_.damper_pos = -0.0f;
+        values_.damper_min = 0.0f;
+        values_.damper_max = 10.0f;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_values.humidity = -0.0f;
+        engview_page_beam(block_.get(), &values_, &room_);
+        EXPECT_EQ(rowValue(emf, L"Damper:"), L"0.0");
+        const std::wstring air = rowValue(emf, L"Room air:");
+        EXPECT_EQ(air.substr(air.rfind(L" / ")), L" / 0 %");
+        EXPECT_EQ(signedZeros(emf), "");
+    }
+    {
+        SCOPED_TRACE("diffuser");
+        engviewtest::set_page_device(DSG_KIND_DIFFUSER, "ZXD-600", "ZXD");
+        dsg_st.adj_ndes = 1;
+        values_.damper_pos = -999.0f;
+        values_.outer_pos = -0.0f;
+        values_.inner_pos = -0.04f;
+        engviewtest::EmfRecorder emf;
+        drawDiffuserPage(emf);
+        EXPECT_EQ(rowValue(emf, L"Diffuser adjustment:"), L"0.0");
+        EXPECT_EQ(rowValue(emf, L"Angle:"), L"0.0");
+        EXPECT_EQ(signedZeros(emf), "");
     }
 }
 

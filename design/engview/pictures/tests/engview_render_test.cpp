@@ -212,8 +212,9 @@ TEST_F(EngviewRender, SupplyTemperatureOfABeamWithItsAirOff)
 }
 
 // The beam's coil by its TC parameter: none ("N") gives no inlet water
-// temperature; an electric heating element ("E") in heating shows its power
-// in place of the inlet water.
+// temperature; an electric heating element ("E" or "G") in heating shows its
+// power in place of the inlet water. In changeover the element does not
+// heat (the capacity rates the water coil), so the inlet water stays.
 TEST_F(EngviewRender, InletWaterRowByTheCoil)
 {
     dsg_st.kind = DSG_KIND_DIFFUSER_COIL;
@@ -230,7 +231,7 @@ TEST_F(EngviewRender, InletWaterRowByTheCoil)
     const Case cases[] = {{"TC=N", 0, L"-", false},          {"TC=N", 1, L"-", false},
                           {"TC=C", 1, shown.c_str(), false}, {"S=A", 1, shown.c_str(), false},
                           {"TC=E", 0, shown.c_str(), false}, {"TC=E", 1, nullptr, true},
-                          {"TC=G", 2, nullptr, true}};
+                          {"TC=G", 1, nullptr, true},        {"TC=G", 2, shown.c_str(), false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.params) + " " + std::to_string(c.opcase));
         std::strcpy(dsg_st.params, c.params);
