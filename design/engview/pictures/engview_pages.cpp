@@ -990,6 +990,11 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
         }
         add(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     };
+    // Water rows under the room rows are set apart from them by a group line.
+    if (waterLeft && page.dc()) {
+        const short lineY = short(page.y(page.leftRow()));
+        qa_drawline(page.dc(), short(page.metrics().table_x), lineY, short(page.metrics().split_x), lineY, "JET_TB2");
+    }
     if (waterLeft)
         water([&](const std::string& a, const std::string& b) { page.left(a, b); },
               [&](const std::string& a, const std::string& b) { page.leftRed(a, b); });

@@ -2,6 +2,7 @@
 #include "engview_emf_texts.h"
 
 #include <climits>
+#include <map>
 
 namespace engviewtest {
 
@@ -15,6 +16,10 @@ struct EmfReadState {
     std::vector<int>* lineEnds; // the y of each line's end
     std::vector<LOGFONTW>* fonts;
     std::vector<UINT>* alignments;
+    std::vector<EmfLine>* lines;
+    std::map<DWORD, int> penWidths; // by the metafile's object index
+    int penWidth;                   // of the pen selected now
+    POINTL position;                // where the next line starts
 };
 
 // Labels with mark-up are drawn a character at a time: a character close
@@ -49,8 +54,23 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
         state->fonts->push_back(reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
     } else if (record->iType == EMR_SETTEXTALIGN) {
         state->alignments->push_back(reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode);
+    } else if (record->iType == EMR_CREATEPEN) {
+        const auto* r = reinterpret_cast<const EMRCREATEPEN*>(record);
+        state->penWidths[r->ihPen] = r->lopn.lopnWidth.x;
+    } else if (record->iType == EMR_EXTCREATEPEN) {
+        const auto* r = reinterpret_cast<const EMREXTCREATEPEN*>(record);
+        state->penWidths[r->ihPen] = static_cast<int>(r->elp.elpWidth);
+    } else if (record->iType == EMR_SELECTOBJECT) {
+        const auto found = state->penWidths.find(reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
+        if (found != state->penWidths.end())
+            state->penWidth = found->second;
+    } else if (record->iType == EMR_MOVETOEX) {
+        state->position = reinterpret_cast<const EMRMOVETOEX*>(record)->ptl;
     } else if (record->iType == EMR_LINETO) {
-        state->lineEnds->push_back(reinterpret_cast<const EMRLINETO*>(record)->ptl.y);
+        const POINTL end = reinterpret_cast<const EMRLINETO*>(record)->ptl;
+        state->lineEnds->push_back(end.y);
+        state->lines->push_back(EmfLine{state->position.x, state->position.y, end.x, end.y, state->penWidth});
+        state->position = end;
     } else if (record->iType == EMR_SETTEXTCOLOR) {
         state->colour = reinterpret_cast<const EMRSETTEXTCOLOR*>(record)->crColor;
     } else if (record->iType == EMR_EXTTEXTOUTW) {
@@ -82,7 +102,8 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lineEnds_, &fonts_, &alignments_};
+        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lineEnds_, &fonts_, &alignments_, &lines_, {}, 0,
+                                               POINTL{0, 0}};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
         DeleteEnhMetaFile(emf);
     }
@@ -102,6 +123,12 @@ int EmfRecorder::lowestLineAbove(int limit)
         if (y < limit && y > lowest)
             lowest = y;
     return lowest;
+}
+
+const std::vector<EmfLine>& EmfRecorder::lines()
+{
+    texts();
+    return lines_;
 }
 
 const std::vector<LOGFONTW>& EmfRecorder::fonts()

@@ -15,6 +15,13 @@ struct EmfText {
     COLORREF colour = 0;
 };
 
+// A straight line as drawn: from the current position to its end, with the
+// width of the pen selected then.
+struct EmfLine {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int width = 0;
+};
+
 // A device context recording an enhanced metafile, and the texts of what
 // was recorded once it is closed.
 class EmfRecorder {
@@ -34,6 +41,8 @@ public:
     // The lowest y of a line drawn above the limit: the frame of a page
     // whose picture is drawn under it.
     int lowestLineAbove(int limit);
+    // The lines drawn, in drawing order.
+    const std::vector<EmfLine>& lines();
     // The fonts the recording created and the text alignments it set, in
     // order.
     const std::vector<LOGFONTW>& fonts();
@@ -44,6 +53,7 @@ private:
     bool closed_ = false;
     std::vector<EmfText> texts_;
     std::vector<int> lineEnds_;
+    std::vector<EmfLine> lines_;
     std::vector<LOGFONTW> fonts_;
     std::vector<UINT> alignments_;
 };

@@ -528,6 +528,38 @@ TEST_F(EngviewPages, PanelWaterRowsFillTheRightColumnWithoutSupplyAir)
     EXPECT_FALSE(has(emf, L"Supply air flow:"));
 }
 
+// With supply air the water rows follow the room rows in the left column,
+// set apart by a group line (the frame's pen, 4 wide) across that column
+// only; without air they stand in the right column and the left column has
+// no such line.
+TEST_F(EngviewPages, PanelWaterRowsUnderTheRoomRowsFollowAGroupLine)
+{
+    const struct Case {
+        const char* name;
+        float air;
+        int waterX;
+    } cases[] = {{"supply air", 30.0f, 35}, {"no air", 0.0f, 760}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.kind = DSG_KIND_PANEL;
+        dsg_st.panel_value = c.air;
+        block_->layout.nsupply = 1;
+        engviewtest::EmfRecorder emf;
+        drawPanelPage(emf);
+        const auto* inlet = emf.find(L"Inlet water temperature:");
+        ASSERT_NE(inlet, nullptr);
+        EXPECT_EQ(inlet->x, c.waterX);
+        std::vector<int> groupLines;
+        for (const engviewtest::EmfLine& l : emf.lines())
+            if (l.width == 4 && l.x1 == 25 && l.x2 == 750 && l.y1 == l.y2)
+                groupLines.push_back(l.y1);
+        if (c.waterX < 750)
+            EXPECT_EQ(groupLines, std::vector<int>{inlet->y - 5});
+        else
+            EXPECT_TRUE(groupLines.empty());
+    }
+}
+
 // The panels' installation rows under the installation height, by its
 // distance from the 2.7 m ceiling (more than 5 cm: exposed), and whether the
 // capacity used the effective-area ratio; a panel of type ST in the ceiling
