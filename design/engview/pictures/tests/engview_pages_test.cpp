@@ -499,8 +499,43 @@ TEST_F(EngviewPages, PanelWithSupplyAirButNoWaterConnectionShowsRedNote)
     const auto* note = emf.find(L"No devices with water connection!");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->colour, RGB(255, 0, 0));
-    EXPECT_EQ(note->x, 367); // the left column's value x
+    EXPECT_EQ(note->x, 35); // the left column's label x
     EXPECT_TRUE(has(emf, L"Supply air flow:"));
+}
+
+// The red note stands on the row under the panel capacity from the label x
+// of the water rows' column and ends clear of that column's right edge:
+// the divider (2 wide at 750) or the frame (4 wide at 1475).
+TEST_F(EngviewPages, RedNoteEndsWithinItsColumn)
+{
+    const struct Case {
+        const char* name;
+        float air;
+        int x, columnEnd;
+    } cases[] = {{"supply air, water rows left", 30.0f, 35, 749}, {"no air, water rows right", 0.0f, 760, 1473}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.kind = DSG_KIND_PANEL;
+        dsg_st.panel_value = c.air;
+        block_->layout.nsupply = c.air > 0.0f ? 1 : 0;
+        block_->layout.nplain = 0;
+        engviewtest::EmfRecorder emf;
+        drawPanelPage(emf);
+        const auto* note = emf.find(L"No devices with water connection!");
+        const auto* capacity = emf.find(L"Panel capacity:");
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(capacity, nullptr);
+        EXPECT_EQ(note->x, c.x);
+        EXPECT_EQ(note->y, capacity->y + 40);
+        HDC dc = CreateCompatibleDC(nullptr);
+        ASSERT_NE(dc, nullptr);
+        qafont_select(dc, "JET_TBT");
+        SIZE size{};
+        GetTextExtentPoint32W(dc, note->text.c_str(), static_cast<int>(note->text.size()), &size);
+        DeleteDC(dc);
+        EXPECT_GT(size.cx, 300);
+        EXPECT_LT(note->x + size.cx, c.columnEnd);
+    }
 }
 
 TEST_F(EngviewPages, PanelWaterRowsFillTheRightColumnWithoutSupplyAir)
