@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -440,6 +441,116 @@ TEST_F(EngviewPages, Category40InductionRowByFrontPlateCount)
         ASSERT_LT(at + 1, texts.size());
         EXPECT_EQ(texts[at + 1].text, c.expected);
         EXPECT_EQ(texts[at + 1].y, label->y);
+    }
+}
+
+// The room column by page kind and case: the case's name in the heading,
+// the room air with the ceiling temperature where the page gives it and
+// the case's difference exceeds 0.05 K (the panel and category-40 pages
+// with a space more after "ceil. ="), the heat gain or loss ("-" under
+// 0.5 W), and the dew point on the pages with water.
+TEST_F(EngviewPages, RoomColumnByPageKindAndCase)
+{
+    enum Page { Beam, Displacement, Diffuser, Panel, Cat40 };
+    const struct Case {
+        const char* name;
+        Page page;
+        int16_t opcase;
+        float rise, heat;
+        const wchar_t* caseText;
+        const wchar_t* air;
+        const wchar_t* heatLabel;
+        const wchar_t* heatValue;
+    } cases[] = {
+        {"beam cooling", Beam, 0, 2.0f, 800.0f, L"Cooling", L"24.0 \u00b0C / ceil. = 26.0 \u00b0C / 50 %",
+         L"Heat gain:", L"800 W"},
+        {"beam heating", Beam, 1, 0.05f, 0.4f, L"Heating", L"24.0 \u00b0C / 50 %", L"Heat loss:", L"-"},
+        {"beam changeover", Beam, 2, -1.0f, 0.6f, L"Heating changeover",
+         L"24.0 \u00b0C / ceil. = 23.0 \u00b0C / 50 %", L"Heat loss:", L"1 W"},
+        {"panel cooling", Panel, 0, 2.0f, 800.0f, L"Cooling", L"24.0 \u00b0C / ceil. =  26.0 \u00b0C / 50 %",
+         L"Heat gain:", L"800 W"},
+        {"category 40 heating", Cat40, 1, 2.0f, 800.0f, L"Heating",
+         L"24.0 \u00b0C / ceil. =  26.0 \u00b0C / 50 %", L"Heat loss:", L"800 W"},
+        {"displacement cooling", Displacement, 0, 2.0f, 0.0f, L"Cooling", L"24.0 \u00b0C / 50 %", L"Heat gain:",
+         L"-"},
+        {"diffuser heating", Diffuser, 1, 2.0f, 800.0f, L"Heating", L"24.0 \u00b0C / 50 %", L"Heat loss:",
+         L"800 W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.opcase = c.opcase;
+        dsg_st.category = c.page == Cat40 ? 40 : 0;
+        dsg_st.kind = c.page == Displacement ? DSG_KIND_DISPLACEMENT
+                      : c.page == Diffuser   ? DSG_KIND_DIFFUSER
+                      : c.page == Panel      ? DSG_KIND_PANEL
+                                             : DSG_KIND_BEAM;
+        // Entry kind 2: the stored difference stands (the category-40 page
+        // sets the block's difference by its kind before it draws).
+        block_->room.rcs = block_->room.rcw = 2;
+        block_->room.rds = block_->room.rdw = c.rise;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_values.heat_load = c.heat;
+        engview_data_page(block_.get(), &values_, &room_, 0);
+        const auto* caseText = emf.find(c.caseText);
+        ASSERT_NE(caseText, nullptr);
+        EXPECT_EQ(caseText->x, 35);
+        EXPECT_EQ(caseText->y, 70);
+        EXPECT_EQ(rowValue(emf, L"Room air:"), c.air);
+        EXPECT_EQ(rowValue(emf, c.heatLabel), c.heatValue);
+        EXPECT_FALSE(has(emf, c.opcase == 0 ? L"Heat loss:" : L"Heat gain:"));
+        const bool water = c.page == Beam || c.page == Panel || c.page == Cat40;
+        EXPECT_EQ(rowValue(emf, L"D temperature:"), water ? L"12.9 \u00b0C" : L"(no row)");
+    }
+}
+
+// The diffuser's adjustment row: the plenum's adjustment when it is given
+// and the diffuser's dampers do not take it, else the diffuser's own named
+// by its family; the static pressure row for the families MIZ, MUQ and WEN;
+// the blow angle when given; the frame grows a row with each of them.
+TEST_F(EngviewPages, DiffuserAdjustmentStaticPressureAndAngleRows)
+{
+    const struct Case {
+        const char* code;
+        float plenum, diffuser, angle;
+        int16_t twoDampers;
+        const wchar_t* label; // null: no adjustment row
+        const wchar_t* value;
+        bool staticRow;
+        int frameRows;
+    } cases[] = {
+        {"WEN-125", -999.0f, 3.0f, -999.0f, 0, L"#Airflow adjustment:", L"3.0", true, 17},
+        {"MIZ-125", -999.0f, 2.0f, -999.0f, 0, L"#No of chambers in use:", L"2.0", true, 17},
+        {"QUM-125", -999.0f, 4.5f, -999.0f, 0, L"#Plenum adjustment:", L"4.5", false, 16},
+        {"ZXB-1800-600", -999.0f, 4.5f, -999.0f, 0, L"Diffuser adjustment:", L"4.5", false, 16},
+        {"ZXB-1800-600", 7.25f, 4.5f, -999.0f, 0, L"#Plenum adjustment:", L"7.25", false, 16},
+        {"ZXB-1800-600", 7.25f, 4.5f, -999.0f, 1, L"Diffuser adjustment:", L"4.5", false, 16},
+        {"ZXB-1800-600", -999.0f, -999.0f, -999.0f, 0, nullptr, nullptr, false, 15},
+        {"ZXB-1800-600", -999.0f, -999.0f, 30.0f, 0, nullptr, nullptr, false, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.plenum) + " " + std::to_string(c.twoDampers) + " " +
+                     std::to_string(c.angle));
+        engviewtest::set_page_device(DSG_KIND_DIFFUSER, c.code, "ZXB");
+        dsg_st.twodampers = c.twoDampers;
+        dsg_st.adj_ndes = 1;
+        dsg_st.damper_ndes = 2;
+        values_.damper_pos = c.plenum;
+        values_.outer_pos = c.diffuser;
+        values_.inner_pos = c.angle;
+        engviewtest::EmfRecorder emf;
+        drawDiffuserPage(emf);
+        for (const wchar_t* label : {L"#Airflow adjustment:", L"#No of chambers in use:", L"#Plenum adjustment:",
+                                     L"Diffuser adjustment:"})
+            if (!c.label || std::wcscmp(label, c.label) != 0) {
+                EXPECT_FALSE(has(emf, label)) << std::string(label, label + std::wcslen(label));
+            }
+        if (c.label) {
+            EXPECT_EQ(rowValue(emf, c.label), c.value);
+        }
+        EXPECT_EQ(rowValue(emf, L"Angle:"), c.angle > 0.0f ? L"30.0" : L"(no row)");
+        EXPECT_EQ(rowValue(emf, L"Static pressure drop:"), c.staticRow ? L"60 Pa" : L"(no row)");
+        EXPECT_EQ(emf.lowestLine(), 25 + c.frameRows * 40);
     }
 }
 
