@@ -350,6 +350,40 @@ TEST_F(EngviewPages, BeamPageNotesStandInItsFrameBelowTheJetTable)
     }
 }
 
+// An accessory device in the room (beyond the room's main devices) adds
+// the AQ row to the beam's maximum velocities, under the nozzle jet, and a
+// row to the frame: 23 in cooling, 20 in heating with one beam.
+TEST_F(EngviewPages, BeamPageWithAnAccessoryHasTheAqRowOfTheMaximumVelocities)
+{
+    const struct Case {
+        int16_t opcase;
+        bool accessory;
+        int frameRows;
+    } cases[] = {{0, false, 22}, {0, true, 23}, {1, false, 19}, {1, true, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opcase) + (c.accessory ? " with accessory" : ""));
+        dsg_st.opcase = c.opcase;
+        room_release(&room_);
+        room_init(&room_);
+        const auto device = std::make_unique<loc_devicetype>();
+        device->qv = 40.0f;
+        gwarray_append(&room_.devices, device.get());
+        if (c.accessory) {
+            device->qv = 10.0f;
+            gwarray_append(&room_.devices, device.get());
+        }
+        room_.main_count = 1;
+        engviewtest::EmfRecorder emf;
+        drawBeamPage(emf);
+        const auto* aq = emf.find(L"AQ diffuser jet");
+        EXPECT_EQ(aq != nullptr, c.accessory);
+        if (aq) {
+            ASSERT_NO_FATAL_FAILURE(expectRowsUnder(emf, L"Nozzle jet", L"AQ diffuser jet", 1));
+        }
+        EXPECT_EQ(emf.lowestLine(), 25 + c.frameRows * 40);
+    }
+}
+
 // A diffuser page keeps a row for "vlim =" under its jet table: 12 rows in
 // cooling, one more with one device, two more with a room of 24 m2. With
 // the jet-table switch the table, "vlim =" and three rows go, and the
