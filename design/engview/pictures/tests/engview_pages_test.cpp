@@ -350,6 +350,71 @@ TEST_F(EngviewPages, BeamPageNotesStandInItsFrameBelowTheJetTable)
     }
 }
 
+// The beam's air rows by device count and second airflow: " n x " before
+// the airflow of one device, the two airflows joined by "+" (in brackets
+// with more than one device), the second supply temperature, chamber value
+// and pressure drop after a " / " when there is one, and "-" without air.
+TEST_F(EngviewPages, BeamAirRowsByDeviceCountAndSecondChamber)
+{
+    const struct Case {
+        int16_t devices;
+        float airflow1, airflow2, supply2, chamber2, pressure2;
+        const wchar_t* airflow;
+        const wchar_t* supply;
+        const wchar_t* chamber;
+        const wchar_t* pressure;
+    } cases[] = {
+        {1, 40.0f, 0.0f, 0.0f, 0.0f, 0.0f, L"40 dm\u00b3/s", L"16.0 \u00b0C", L"70 Pa", L"80 Pa"},
+        {1, 40.0f, 10.0f, 18.0f, 50.0f, 60.0f, L"40 dm\u00b3/s+10 dm\u00b3/s", L"16.0 \u00b0C / 18.0 \u00b0C",
+         L"70 Pa / 50 Pa", L"80 Pa / 60 Pa"},
+        {2, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, L" 2 x 20 dm\u00b3/s", L"16.0 \u00b0C", L"70 Pa", L"80 Pa"},
+        {2, 20.0f, 5.0f, 0.0f, 0.0f, 0.0f, L" 2 x (20 dm\u00b3/s+5 dm\u00b3/s)", L"16.0 \u00b0C", L"70 Pa",
+         L"80 Pa"},
+        {1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, L"-", L"16.0 \u00b0C", L"70 Pa", L"80 Pa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.devices) + " x " + std::to_string(c.airflow1) + "+" + std::to_string(c.airflow2));
+        values_.supply2 = c.supply2;
+        engviewtest::EmfRecorder emf;
+        pageValues(c.devices, emf.dc());
+        engview_values.airflow1 = c.airflow1;
+        engview_values.airflow2 = c.airflow2;
+        engview_values.chamber[1] = c.chamber2;
+        engview_values.pressure2 = c.pressure2;
+        engview_page_beam(block_.get(), &values_, &room_);
+        EXPECT_EQ(rowValue(emf, L"Supply air flow:"), c.airflow);
+        EXPECT_EQ(rowValue(emf, L"Supply air temperature:"), c.supply);
+        EXPECT_EQ(rowValue(emf, L"Chamber pressure drop:"), c.chamber);
+        EXPECT_EQ(rowValue(emf, L"Total pressure drop:"), c.pressure);
+    }
+}
+
+// Displacement and diffuser pages without air or pressure: the airflow and
+// the pressure drops are "-", as is the displacement unit's calculated
+// airflow when the design found none.
+TEST_F(EngviewPages, AirDevicePagesWithoutAirOrPressureShowDashes)
+{
+    for (int16_t kind : {DSG_KIND_DISPLACEMENT, DSG_KIND_DIFFUSER}) {
+        SCOPED_TRACE(kind);
+        engviewtest::set_page_device(kind, "MIZ-125", "ZXB");
+        values_.qv1 = 0.0f;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_values.airflow1 = 0.0f;
+        engview_values.pressure1 = 0.0f;
+        engview_values.static1 = 0.0f;
+        engview_data_page(block_.get(), &values_, &room_, 0);
+        EXPECT_EQ(rowValue(emf, L"Supply air flow:"), L"-");
+        EXPECT_EQ(rowValue(emf, L"Total pressure drop:"), L"-");
+        if (kind == DSG_KIND_DISPLACEMENT) {
+            EXPECT_EQ(rowValue(emf, L"Calculated airflow:"), L"-");
+            EXPECT_EQ(rowValue(emf, L"Static pressure drop:"), L"(no row)");
+        } else {
+            EXPECT_EQ(rowValue(emf, L"Static pressure drop:"), L"-");
+        }
+    }
+}
+
 // An accessory device in the room (beyond the room's main devices) adds
 // the AQ row to the beam's maximum velocities, under the nozzle jet, and a
 // row to the frame: 23 in cooling, 20 in heating with one beam.
