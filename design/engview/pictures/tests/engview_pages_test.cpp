@@ -805,6 +805,100 @@ TEST_F(EngviewPages, PanelWaterRowsUnderTheRoomRowsFollowAGroupLine)
     }
 }
 
+// The exhaust panels' rows under the supply rows, after a group line across
+// the right column: the exhaust airflow with the share of each of more
+// than one panel, the unit level of one, and the exhaust adjustment named
+// by the family (ZEK the airflow, MUQ the chambers in use).
+TEST_F(EngviewPages, PanelExhaustRowsByCountAndFamily)
+{
+    const struct Case {
+        const char* code;
+        int16_t exhaust;
+        const wchar_t* airflow;
+        int unitLevels; // the supply panel's and, with one exhaust panel, its own
+        const wchar_t* adjustment;
+        bool staticRow;
+    } cases[] = {
+        {"ZEK-600-2400", 1, L"40 dm\u00b3/s", 2, L"#Airflow adjustment:", false},
+        {"MUQ/S-600-2400", 2, L"40 dm\u00b3/s  (2 x 20 dm\u00b3/s)", 1, L"#No of chambers in use:", true},
+        {"ZXB-1800-600", 2, L"40 dm\u00b3/s  (2 x 20 dm\u00b3/s)", 1, L"Diffuser adjustment:", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        engviewtest::set_page_device(DSG_KIND_PANEL, c.code, "NEJ");
+        dsg_st.panel_value = 30.0f;
+        dsg_st.adj_ndes = 1;
+        block_->layout.nsupply = 1;
+        block_->layout.nexhaust = c.exhaust;
+        values_.qv2 = 40.0f;
+        values_.outer_pos2 = 3.0f;
+        engviewtest::EmfRecorder emf;
+        drawPanelPage(emf);
+        const auto* head = emf.find(L"Exhaust air flow:");
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->x, 760);
+        EXPECT_EQ(rowValue(emf, L"Exhaust air flow:"), c.airflow);
+        int levels = 0, statics = 0;
+        for (const engviewtest::EmfText& t : emf.texts()) {
+            levels += t.text == L"Unit sound pressure level:" ? 1 : 0;
+            statics += t.text == L"Static pressure drop:" && t.y > head->y ? 1 : 0;
+        }
+        EXPECT_EQ(levels, c.unitLevels);
+        EXPECT_EQ(statics, c.staticRow ? 1 : 0);
+        const auto* adjustment = emf.find(c.adjustment);
+        ASSERT_NE(adjustment, nullptr);
+        EXPECT_GT(adjustment->y, head->y);
+        EXPECT_EQ(rowValue(emf, c.adjustment), L"3.0");
+        bool groupLine = false;
+        for (const engviewtest::EmfLine& l : emf.lines())
+            groupLine = groupLine || (l.width == 4 && l.x1 == 750 && l.x2 == 1475 && l.y1 == head->y - 5 &&
+                                      l.y2 == l.y1);
+        EXPECT_TRUE(groupLine);
+    }
+}
+
+// Two supply panels share the supply airflow and the air power, each shown
+// in brackets, and have no unit level row.
+TEST_F(EngviewPages, PanelSupplyRowsOfTwoPanels)
+{
+    engviewtest::set_page_device(DSG_KIND_PANEL, "ZXB-1800-600", "NEJ");
+    dsg_st.panel_value = 30.0f;
+    block_->layout.nsupply = 2;
+    engviewtest::EmfRecorder emf;
+    drawPanelPage(emf);
+    EXPECT_EQ(rowValue(emf, L"Supply air flow:"), L"40 dm\u00b3/s  (2 x 20 dm\u00b3/s)");
+    const std::wstring air = rowValue(emf, L"Air power:");
+    EXPECT_NE(air.find(L"  (2 x "), std::wstring::npos) << std::string(air.begin(), air.end());
+    EXPECT_FALSE(has(emf, L"Unit sound pressure level:"));
+}
+
+// The water connection page: the title centred on the page's first row and
+// the four column heads on the table's first row, the table's width cut
+// into five equal parts of 290 of which the connection name takes two.
+TEST_F(EngviewPages, WaterConnectionPageColumns)
+{
+    engviewtest::set_page_device(DSG_KIND_PANEL, "ZXB-1800-600", "NEJ");
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_panel(block_.get(), &values_, &room_, 1);
+    const auto* title = emf.find(L"Water connection info");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 750);
+    EXPECT_EQ(title->y, 30);
+    const struct Head {
+        const wchar_t* text;
+        int x;
+    } heads[] = {{L"Serial connection", 30}, {L"Water flow rate", 610}, {L"Water pressure drop", 900},
+                 {L"Panel capacity avg", 1190}};
+    for (const Head& h : heads) {
+        const auto* t = emf.find(h.text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->x, h.x);
+        EXPECT_EQ(t->y, 110);
+    }
+    EXPECT_FALSE(has(emf, L"Room:"));
+}
+
 // The panels' installation rows under the installation height, by its
 // distance from the 2.7 m ceiling (more than 5 cm: exposed), and whether the
 // capacity used the effective-area ratio; a panel of type ST in the ceiling
