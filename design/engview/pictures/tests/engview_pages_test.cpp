@@ -415,6 +415,67 @@ TEST_F(EngviewPages, AirDevicePagesWithoutAirOrPressureShowDashes)
     }
 }
 
+// The beam frame's rows: 21 in cooling and 18 in heating, one more with
+// one main device, one with the design's minimum-airflow flag, and one in
+// heating when the altitude row stands in the room column of a room with
+// more than one main device.
+TEST_F(EngviewPages, BeamFrameRowsByCaseDevicesAltitudeAndMinimumFlag)
+{
+    const struct Case {
+        int16_t opcase, devices;
+        float altitude;
+        uint8_t minimum;
+        int rows;
+    } cases[] = {
+        {0, 1, 0.0f, 0, 22}, {0, 2, 0.0f, 0, 21}, {0, 1, 0.0f, 1, 23}, {0, 2, 0.3f, 0, 21},
+        {1, 1, 0.0f, 0, 19}, {1, 2, 0.0f, 0, 18}, {1, 2, 0.3f, 0, 19}, {1, 2, 0.3f, 1, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opcase) + " " + std::to_string(c.devices) + " " + std::to_string(c.altitude) +
+                     " " + std::to_string(c.minimum));
+        dsg_st.opcase = c.opcase;
+        room_.main_count = c.devices;
+        block_->layout.ias = c.altitude;
+        values_.aq_search = c.minimum;
+        engviewtest::EmfRecorder emf;
+        drawBeamPage(emf, c.devices);
+        EXPECT_EQ(emf.lowestLine(), 25 + c.rows * 40);
+    }
+}
+
+// The diffuser frame's rows outside cooling and in the categories 81 to 84
+// start from 11, not 12; there the shortest throw has no row, and in those
+// categories the velocity list ("v", "dT", "S") stands in place of the
+// maximum velocities.
+TEST_F(EngviewPages, DiffuserFrameRowsInHeatingAndCategory83)
+{
+    engviewtest::set_page_device(DSG_KIND_DIFFUSER, "ZXB-1800-600", "ZXB");
+    const struct Case {
+        const char* name;
+        int16_t opcase, category;
+        const wchar_t* table;
+        int rows;
+    } cases[] = {{"cooling", 0, 0, L"Velocity point", 15},
+                 {"heating", 1, 0, L"Velocity point", 14},
+                 {"category 83", 0, 83, L"S", 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.opcase = c.opcase;
+        dsg_st.category = c.category;
+        engviewtest::EmfRecorder emf;
+        drawDiffuserPage(emf);
+        bool table = false, shortestThrow = false;
+        for (const engviewtest::EmfText& t : emf.texts()) {
+            table = table || t.text == c.table;
+            shortestThrow = shortestThrow || (t.text == L"L" && t.x == 760);
+        }
+        EXPECT_TRUE(table);
+        EXPECT_EQ(has(emf, L"Velocity point"), c.category == 0);
+        EXPECT_EQ(shortestThrow, c.opcase == 0 && c.category == 0);
+        EXPECT_EQ(emf.lowestLine(), 25 + c.rows * 40);
+    }
+}
+
 // An accessory device in the room (beyond the room's main devices) adds
 // the AQ row to the beam's maximum velocities, under the nozzle jet, and a
 // row to the frame: 23 in cooling, 20 in heating with one beam.
