@@ -575,6 +575,31 @@ TEST_F(EngviewPages, PanelAndCategory40PagesKeepTheirVelocityLimitInTheirFrame)
     }
 }
 
+// The category-40 frame: 19 rows, 20 with the altitude row, for a passive
+// beam under its perforated ceiling, whose row gives the ceiling's height,
+// open share and hole size. Without the ceiling's row the frame closes one
+// row earlier, under "vlim =".
+TEST_F(EngviewPages, Category40FrameRowsWithThePerforatedCeiling)
+{
+    const struct Case {
+        bool ceiling;
+        float altitude;
+        int rows;
+    } cases[] = {{true, 0.0f, 19}, {true, 0.3f, 20}, {false, 0.0f, 18}, {false, 0.3f, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ceiling ? "ceiling " : "no ceiling ") + std::to_string(c.altitude));
+        values_.voj_count = c.ceiling ? 1 : 0;
+        values_.voj[0] = 3.0f;
+        values_.voj[1] = 2.5f;
+        values_.voj[2] = 0.2f;
+        block_->layout.ias = c.altitude;
+        engviewtest::EmfRecorder emf;
+        drawCat40Page(emf);
+        EXPECT_EQ(rowValue(emf, L"Perforated ceiling:"), c.ceiling ? L"2.5 m / 20 % / 3.0 mm" : L"(no row)");
+        EXPECT_EQ(emf.lowestLine(), 25 + c.rows * 40);
+    }
+}
+
 // The category-40 page's induction row names the adjustments only with at
 // least one front plate, as the beam page does.
 TEST_F(EngviewPages, Category40InductionRowByFrontPlateCount)
