@@ -241,4 +241,39 @@ TEST_F(EngviewDriverRows, ProductDescriptionEndsAtTheRightOfTheCaseRow)
     }
 }
 
+// The induction row names the two sides "left" and "right" for beams laid
+// out by pattern 601 in one column, "side" and "middle" in two.
+TEST_F(EngviewDriverRows, SideNamesOfPattern601ByColumns)
+{
+    const struct Case {
+        int16_t columns;
+        float length, width;
+        const wchar_t* sides;
+    } cases[] = {{1, 6.0f, 4.0f, L"left=#off, right=#off"}, {2, 12.0f, 8.0f, L"side=#off, middle=#off"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        const int16_t columns = c.columns;
+        engviewtest::EmfRecorder emf;
+        ASSERT_EQ(design(emf, kBeam, c.length, c.width,
+                         [columns](ombr_methoddatatype& b) {
+                             b.layout.status = 3;
+                             b.layout.iln = 601;
+                             b.layout.inr = 1;
+                             b.layout.inc = columns;
+                             b.layout.nsupply = columns;
+                         }),
+                  0);
+        const int16_t pattern = block_->layout.iln, kept = block_->layout.inc;
+        EXPECT_EQ(pattern, 601);
+        EXPECT_EQ(kept, c.columns);
+        const engviewtest::EmfText* label = emf.find(L"Induct:");
+        ASSERT_NE(label, nullptr);
+        std::wstring value;
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == label->y && t.x == 1092)
+                value = t.text;
+        EXPECT_EQ(value, c.sides);
+    }
+}
+
 } // namespace engview_driver_rows_test
