@@ -216,24 +216,33 @@ TEST_F(EngviewDriverRows, UnitLevelWithOneDeviceAndTheShareOfEachWithTwo)
     }
 }
 
-// The product's description from its technical data ends at x 1425 on
-// the row of the case's name, above the heading line.
+// The heading is centred on the first row; the product's description from
+// its technical data ends at x 1425 on the row of the case's name, above
+// the heading line.
 TEST_F(EngviewDriverRows, ProductDescriptionEndsAtTheRightOfTheCaseRow)
 {
     const struct Case {
         const PageDesign* design;
+        const wchar_t* heading;
         const wchar_t* description;
-    } cases[] = {{&kBeam, L"JEN"}, {&kDisplacement, L"DIX"}};
+    } cases[] = {{&kBeam, L"JEN/A-125-2400", L"JEN"}, {&kDisplacement, L"DIX displacement unit", L"DIX"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.design->name);
         engviewtest::EmfRecorder emf;
         ASSERT_EQ(design(emf, *c.design, 6.0f, 4.0f), 0);
         const engviewtest::EmfText* caseName = emf.find(L"Cooling");
         ASSERT_NE(caseName, nullptr);
+        const engviewtest::EmfText* heading = nullptr;
         const engviewtest::EmfText* description = nullptr;
-        for (const engviewtest::EmfText& t : emf.texts())
+        for (const engviewtest::EmfText& t : emf.texts()) {
+            if (t.text == c.heading)
+                heading = &t;
             if (t.text == c.description)
                 description = &t;
+        }
+        ASSERT_NE(heading, nullptr);
+        EXPECT_EQ(heading->x, 750);
+        EXPECT_EQ(heading->y, 30);
         ASSERT_NE(description, nullptr);
         EXPECT_EQ(description->x, 1425);
         EXPECT_EQ(description->y, caseName->y);
