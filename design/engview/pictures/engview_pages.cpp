@@ -93,8 +93,10 @@ public:
 
     void left(const std::string& label, const std::string& value) { cell(leftRow_++, m_.left_label_x, m_.left_value_x, label, value, 0); }
     void right(const std::string& label, const std::string& value) { cell(rightRow_++, m_.right_label_x, m_.right_value_x, label, value, 0); }
-    void rightRed(const std::string& label, const std::string& value) { cell(rightRow_++, m_.right_label_x, m_.right_value_x, label, value, RGB(255, 0, 0)); }
-    void leftRed(const std::string& label, const std::string& value) { cell(leftRow_++, m_.left_label_x, m_.left_value_x, label, value, RGB(255, 0, 0)); }
+    // A red note taking a row of its own from the label x: from the value
+    // x a note as long as a label and its value runs into the column's edge.
+    void rightNote(const std::string& text) { note(rightRow_++, m_.right_label_x, text); }
+    void leftNote(const std::string& text) { note(leftRow_++, m_.left_label_x, text); }
     int leftRow() const { return leftRow_; }
     int rightRow() const { return rightRow_; }
     void rightFrom(int row) { rightRow_ = row; }
@@ -160,6 +162,11 @@ public:
     const engview_metricstype& metrics() const { return m_; }
 
 private:
+    void note(int row, int x, const std::string& text) const
+    {
+        if (dc_)
+            engview_label(dc_, x, y(row) + m_.text_offset, text.c_str(), "JET_TBT", TA_LEFT | TA_TOP, RGB(255, 0, 0));
+    }
     void cell(int row, int labelX, int valueX, const std::string& label, const std::string& value, COLORREF colour)
     {
         if (!dc_)
@@ -949,13 +956,13 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     const int16_t m = dsg_device_count(&block->layout);
     const bool waterLeft = air && (supplyPanels || exhaustPanels);
     const float capacity = cap.group[capacityGroup()].water;
-    auto water = [&](auto add, auto addRed) {
+    auto water = [&](auto add, auto addNote) {
         if (m < 1) {
             add(lang(20478, "Inlet water temperature:"), "-");
             add(lang(20480, "Outlet water temperature:"), "-");
             add(lang(20482, "Water flow:"), "-");
             add(lang(20958, "Panel capacity:"), "-");
-            addRed("", lang(20956, "No devices with water connection!"));
+            addNote(lang(20956, "No devices with water connection!"));
             add(lang(20483, "Water pressure drop:"), "-");
         } else {
             add(lang(20478, "Inlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet));
@@ -981,10 +988,10 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     const int waterFrom = page.leftRow();
     if (waterLeft)
         water([&](const std::string& a, const std::string& b) { page.left(a, b); },
-              [&](const std::string& a, const std::string& b) { page.leftRed(a, b); });
+              [&](const std::string& text) { page.leftNote(text); });
     else
         water([&](const std::string& a, const std::string& b) { page.right(a, b); },
-              [&](const std::string& a, const std::string& b) { page.rightRed(a, b); });
+              [&](const std::string& text) { page.rightNote(text); });
     const bool supplyRows = supplyPanels && dsg_st.panel_value > 0.05f;
     if (supplyRows)
         engview_panel_supply_rows(page, block, values, m * capacity);

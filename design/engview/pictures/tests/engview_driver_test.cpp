@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "air/air_flowbuf.h"
 #include "capacity/dsg_design_values.h"
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
@@ -187,6 +188,80 @@ TEST_F(EngviewDriver, BeamInAnOfficeIsPlacedAndDrawn)
     EXPECT_EQ(tavtest::compareWithGolden(image, L"design/engview/pictures/tests/data/engview_driver_office.png", 48,
                                          0.003),
               "");
+}
+
+// A flow-data search that finds nothing, as for a product whose flow data
+// are missing from the technical database.
+int16_t noFlowData(int16_t, const char*, const char*, const char*, const char*, const char*, int16_t, int16_t,
+                   qpca_flowdatatype*)
+{
+    return -1;
+}
+
+// Designs the block as the method entry does, up to its pictures, and
+// then draws them with the flow data gone: the pictures' result.
+int16_t picturesWithoutFlowData(ombr_methoddatatype* block)
+{
+    if (dsg_tavqtd_open() < 0)
+        return 1;
+    dsg_state_init(&dsg_st);
+    dsg_st.dbh = qtd_gethandle();
+    qa_varbuf_write_params(block, dsg_st.params, DSG_PARAMS_SIZE);
+    dsg_entry_hooks.write_subparams(block->subparams, "", block->nsubparams, dsg_st.subparams, DSG_PARAMS_SIZE);
+    dsg_block_set_dc_modes(block);
+    char cls[DSG_CLASS_SIZE] = "";
+    int16_t rc = dsg_method_decode(nullptr, block->method, block->layout.imp, block->productcode, cls,
+                                   &dsg_st.opcase, &dsg_st.kind, &dsg_st.category, &dsg_st.flowmode,
+                                   &dsg_st.dispvariant);
+    std::memcpy(dsg_st.tdclass, cls, DSG_CLASS_SIZE);
+    dsg_valuestype values;
+    if (rc == 0)
+        rc = dsg_design_prepare(block, cls, 1);
+    if (rc == 0)
+        rc = dsg_design_values_build(&values, block, dsg_st.opcase) == 0 ? int16_t(0) : int16_t(2);
+    if (rc == 0) {
+        air_flowdata_set_finder(noFlowData);
+        air_flowdata_invalidate();
+        rc = dsg_pictures(block, &values);
+        air_flowdata_set_finder(nullptr);
+        air_flowdata_invalidate();
+    }
+    dsg_state_release(&dsg_st);
+    return rc;
+}
+
+// Without flow data the page values fail: a beam's picture ends there and
+// the picture driver reports the airflow out of its range, while a
+// diffuser's page is drawn with its pressures and unit level as "-".
+TEST_F(EngviewDriver, MissingFlowDataEndsABeamPictureButNotADiffuserPicture)
+{
+    {
+        engviewtest::EmfRecorder emf;
+        block_ = dsgtest::sampleBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+        block_->dc[0] = emf.dc();
+        EXPECT_EQ(picturesWithoutFlowData(block_.get()), -19999);
+        EXPECT_EQ(emf.find(L"Supply air flow:"), nullptr);
+    }
+    engviewtest::EmfRecorder emf;
+    block_ = dsgtest::sampleBlock(131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4");
+    std::strcpy(block_->subproductcode, "NUK-125-600(R4)");
+    const auto plenum = dsgtest::sampleBlock(131, "NUK-125-600(R4)", "D=125|W=600|J=R4");
+    std::memcpy(block_->subparams, plenum->params, sizeof block_->subparams);
+    block_->nsubparams = plenum->nparams;
+    block_->dc[0] = emf.dc();
+    EXPECT_EQ(picturesWithoutFlowData(block_.get()), 0);
+    const auto valueOf = [&emf](const wchar_t* label) {
+        const engviewtest::EmfText* l = emf.find(label);
+        if (!l)
+            return std::wstring(L"(no row)");
+        for (const engviewtest::EmfText& t : emf.texts())
+            if (t.y == l->y && t.x == 1092)
+                return t.text;
+        return std::wstring(L"(no value)");
+    };
+    EXPECT_EQ(valueOf(L"Total pressure drop:"), L"-");
+    EXPECT_EQ(valueOf(L"Unit sound pressure level:"), L"-");
+    EXPECT_EQ(valueOf(L"Supply air flow:"), L"25 dm\u00b3/s");
 }
 
 } // namespace

@@ -405,6 +405,166 @@ TEST_F(EngviewPages, BeamPageNotesStandInItsFrameBelowTheJetTable)
     }
 }
 
+// The beam's air rows by device count and second airflow: " n x " before
+// the airflow of one device, the two airflows joined by "+" (in brackets
+// with more than one device), the second supply temperature, chamber value
+// and pressure drop after a " / " when there is one, and "-" without air.
+TEST_F(EngviewPages, BeamAirRowsByDeviceCountAndSecondChamber)
+{
+    const struct Case {
+        int16_t devices;
+        float airflow1, airflow2, supply2, chamber2, pressure2;
+        const wchar_t* airflow;
+        const wchar_t* supply;
+        const wchar_t* chamber;
+        const wchar_t* pressure;
+    } cases[] = {
+        {1, 40.0f, 0.0f, 0.0f, 0.0f, 0.0f, L"40 dm\u00b3/s", L"16.0 \u00b0C", L"70 Pa", L"80 Pa"},
+        {1, 40.0f, 10.0f, 18.0f, 50.0f, 60.0f, L"40 dm\u00b3/s+10 dm\u00b3/s", L"16.0 \u00b0C / 18.0 \u00b0C",
+         L"70 Pa / 50 Pa", L"80 Pa / 60 Pa"},
+        {2, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, L" 2 x 20 dm\u00b3/s", L"16.0 \u00b0C", L"70 Pa", L"80 Pa"},
+        {2, 20.0f, 5.0f, 0.0f, 0.0f, 0.0f, L" 2 x (20 dm\u00b3/s+5 dm\u00b3/s)", L"16.0 \u00b0C", L"70 Pa",
+         L"80 Pa"},
+        {1, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, L"-", L"16.0 \u00b0C", L"70 Pa", L"80 Pa"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.devices) + " x " + std::to_string(c.airflow1) + "+" + std::to_string(c.airflow2));
+        values_.supply2 = c.supply2;
+        engviewtest::EmfRecorder emf;
+        pageValues(c.devices, emf.dc());
+        engview_values.airflow1 = c.airflow1;
+        engview_values.airflow2 = c.airflow2;
+        engview_values.chamber[1] = c.chamber2;
+        engview_values.pressure2 = c.pressure2;
+        engview_page_beam(block_.get(), &values_, &room_);
+        EXPECT_EQ(rowValue(emf, L"Supply air flow:"), c.airflow);
+        EXPECT_EQ(rowValue(emf, L"Supply air temperature:"), c.supply);
+        EXPECT_EQ(rowValue(emf, L"Chamber pressure drop:"), c.chamber);
+        EXPECT_EQ(rowValue(emf, L"Total pressure drop:"), c.pressure);
+    }
+}
+
+// Displacement and diffuser pages without air or pressure: the airflow and
+// the pressure drops are "-", as is the displacement unit's calculated
+// airflow when the design found none.
+TEST_F(EngviewPages, AirDevicePagesWithoutAirOrPressureShowDashes)
+{
+    for (int16_t kind : {DSG_KIND_DISPLACEMENT, DSG_KIND_DIFFUSER}) {
+        SCOPED_TRACE(kind);
+        engviewtest::set_page_device(kind, "MIZ-125", "ZXB");
+        values_.qv1 = 0.0f;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_values.airflow1 = 0.0f;
+        engview_values.pressure1 = 0.0f;
+        engview_values.static1 = 0.0f;
+        engview_data_page(block_.get(), &values_, &room_, 0);
+        EXPECT_EQ(rowValue(emf, L"Supply air flow:"), L"-");
+        EXPECT_EQ(rowValue(emf, L"Total pressure drop:"), L"-");
+        if (kind == DSG_KIND_DISPLACEMENT) {
+            EXPECT_EQ(rowValue(emf, L"Calculated airflow:"), L"-");
+            EXPECT_EQ(rowValue(emf, L"Static pressure drop:"), L"(no row)");
+        } else {
+            EXPECT_EQ(rowValue(emf, L"Static pressure drop:"), L"-");
+        }
+    }
+}
+
+// The beam frame's rows: 21 in cooling and 18 in heating, one more with
+// one main device, one with the design's minimum-airflow flag, and one in
+// heating when the altitude row stands in the room column of a room with
+// more than one main device.
+TEST_F(EngviewPages, BeamFrameRowsByCaseDevicesAltitudeAndMinimumFlag)
+{
+    const struct Case {
+        int16_t opcase, devices;
+        float altitude;
+        uint8_t minimum;
+        int rows;
+    } cases[] = {
+        {0, 1, 0.0f, 0, 22}, {0, 2, 0.0f, 0, 21}, {0, 1, 0.0f, 1, 23}, {0, 2, 0.3f, 0, 21},
+        {1, 1, 0.0f, 0, 19}, {1, 2, 0.0f, 0, 18}, {1, 2, 0.3f, 0, 19}, {1, 2, 0.3f, 1, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opcase) + " " + std::to_string(c.devices) + " " + std::to_string(c.altitude) +
+                     " " + std::to_string(c.minimum));
+        dsg_st.opcase = c.opcase;
+        room_.main_count = c.devices;
+        block_->layout.ias = c.altitude;
+        values_.aq_search = c.minimum;
+        engviewtest::EmfRecorder emf;
+        drawBeamPage(emf, c.devices);
+        EXPECT_EQ(emf.lowestLine(), 25 + c.rows * 40);
+    }
+}
+
+// The diffuser frame's rows outside cooling and in the categories 81 to 84
+// start from 11, not 12; there the shortest throw has no row, and in those
+// categories the velocity list ("v", "dT", "S") stands in place of the
+// maximum velocities.
+TEST_F(EngviewPages, DiffuserFrameRowsInHeatingAndCategory83)
+{
+    engviewtest::set_page_device(DSG_KIND_DIFFUSER, "ZXB-1800-600", "ZXB");
+    const struct Case {
+        const char* name;
+        int16_t opcase, category;
+        const wchar_t* table;
+        int rows;
+    } cases[] = {{"cooling", 0, 0, L"Velocity point", 15},
+                 {"heating", 1, 0, L"Velocity point", 14},
+                 {"category 83", 0, 83, L"S", 14}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.opcase = c.opcase;
+        dsg_st.category = c.category;
+        engviewtest::EmfRecorder emf;
+        drawDiffuserPage(emf);
+        bool table = false, shortestThrow = false;
+        for (const engviewtest::EmfText& t : emf.texts()) {
+            table = table || t.text == c.table;
+            shortestThrow = shortestThrow || (t.text == L"L" && t.x == 760);
+        }
+        EXPECT_TRUE(table);
+        EXPECT_EQ(has(emf, L"Velocity point"), c.category == 0);
+        EXPECT_EQ(shortestThrow, c.opcase == 0 && c.category == 0);
+        EXPECT_EQ(emf.lowestLine(), 25 + c.rows * 40);
+    }
+}
+
+// An accessory device in the room (beyond the room's main devices) adds
+// the AQ row to the beam's maximum velocities, under the nozzle jet, and a
+// row to the frame: 23 in cooling, 20 in heating with one beam.
+TEST_F(EngviewPages, BeamPageWithAnAccessoryHasTheAqRowOfTheMaximumVelocities)
+{
+    const struct Case {
+        int16_t opcase;
+        bool accessory;
+        int frameRows;
+    } cases[] = {{0, false, 22}, {0, true, 23}, {1, false, 19}, {1, true, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.opcase) + (c.accessory ? " with accessory" : ""));
+        dsg_st.opcase = c.opcase;
+        room_release(&room_);
+        room_init(&room_);
+        const auto device = std::make_unique<loc_devicetype>();
+        device->qv = 40.0f;
+        gwarray_append(&room_.devices, device.get());
+        if (c.accessory) {
+            device->qv = 10.0f;
+            gwarray_append(&room_.devices, device.get());
+        }
+        room_.main_count = 1;
+        engviewtest::EmfRecorder emf;
+        drawBeamPage(emf);
+        const auto* aq = emf.find(L"AQ diffuser jet");
+        EXPECT_EQ(aq != nullptr, c.accessory);
+        if (aq) {
+            ASSERT_NO_FATAL_FAILURE(expectRowsUnder(emf, L"Nozzle jet", L"AQ diffuser jet", 1));
+        }
+        EXPECT_EQ(emf.lowestLine(), 25 + c.frameRows * 40);
+    }
+}
+
 // A diffuser page keeps a row for "vlim =" under its jet table: 12 rows in
 // cooling, one more with one device, two more with a room of 24 m2. With
 // the jet-table switch the table, "vlim =" and three rows go, and the
@@ -470,6 +630,31 @@ TEST_F(EngviewPages, PanelAndCategory40PagesKeepTheirVelocityLimitInTheirFrame)
     }
 }
 
+// The category-40 frame: 19 rows, 20 with the altitude row, for a passive
+// beam under its perforated ceiling, whose row gives the ceiling's height,
+// open share and hole size. Without the ceiling's row the frame closes one
+// row earlier, under "vlim =".
+TEST_F(EngviewPages, Category40FrameRowsWithThePerforatedCeiling)
+{
+    const struct Case {
+        bool ceiling;
+        float altitude;
+        int rows;
+    } cases[] = {{true, 0.0f, 19}, {true, 0.3f, 20}, {false, 0.0f, 18}, {false, 0.3f, 19}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.ceiling ? "ceiling " : "no ceiling ") + std::to_string(c.altitude));
+        values_.voj_count = c.ceiling ? 1 : 0;
+        values_.voj[0] = 3.0f;
+        values_.voj[1] = 2.5f;
+        values_.voj[2] = 0.2f;
+        block_->layout.ias = c.altitude;
+        engviewtest::EmfRecorder emf;
+        drawCat40Page(emf);
+        EXPECT_EQ(rowValue(emf, L"Perforated ceiling:"), c.ceiling ? L"2.5 m / 20 % / 3.0 mm" : L"(no row)");
+        EXPECT_EQ(emf.lowestLine(), 25 + c.rows * 40);
+    }
+}
+
 // The category-40 page's induction row names the adjustments only with at
 // least one front plate, as the beam page does.
 TEST_F(EngviewPages, Category40InductionRowByFrontPlateCount)
@@ -496,6 +681,116 @@ TEST_F(EngviewPages, Category40InductionRowByFrontPlateCount)
         ASSERT_LT(at + 1, texts.size());
         EXPECT_EQ(texts[at + 1].text, c.expected);
         EXPECT_EQ(texts[at + 1].y, label->y);
+    }
+}
+
+// The room column by page kind and case: the case's name in the heading,
+// the room air with the ceiling temperature where the page gives it and
+// the case's difference exceeds 0.05 K (the panel and category-40 pages
+// with a space more after "ceil. ="), the heat gain or loss ("-" under
+// 0.5 W), and the dew point on the pages with water.
+TEST_F(EngviewPages, RoomColumnByPageKindAndCase)
+{
+    enum Page { Beam, Displacement, Diffuser, Panel, Cat40 };
+    const struct Case {
+        const char* name;
+        Page page;
+        int16_t opcase;
+        float rise, heat;
+        const wchar_t* caseText;
+        const wchar_t* air;
+        const wchar_t* heatLabel;
+        const wchar_t* heatValue;
+    } cases[] = {
+        {"beam cooling", Beam, 0, 2.0f, 800.0f, L"Cooling", L"24.0 \u00b0C / ceil. = 26.0 \u00b0C / 50 %",
+         L"Heat gain:", L"800 W"},
+        {"beam heating", Beam, 1, 0.05f, 0.4f, L"Heating", L"24.0 \u00b0C / 50 %", L"Heat loss:", L"-"},
+        {"beam changeover", Beam, 2, -1.0f, 0.6f, L"Heating changeover",
+         L"24.0 \u00b0C / ceil. = 23.0 \u00b0C / 50 %", L"Heat loss:", L"1 W"},
+        {"panel cooling", Panel, 0, 2.0f, 800.0f, L"Cooling", L"24.0 \u00b0C / ceil. =  26.0 \u00b0C / 50 %",
+         L"Heat gain:", L"800 W"},
+        {"category 40 heating", Cat40, 1, 2.0f, 800.0f, L"Heating",
+         L"24.0 \u00b0C / ceil. =  26.0 \u00b0C / 50 %", L"Heat loss:", L"800 W"},
+        {"displacement cooling", Displacement, 0, 2.0f, 0.0f, L"Cooling", L"24.0 \u00b0C / 50 %", L"Heat gain:",
+         L"-"},
+        {"diffuser heating", Diffuser, 1, 2.0f, 800.0f, L"Heating", L"24.0 \u00b0C / 50 %", L"Heat loss:",
+         L"800 W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.opcase = c.opcase;
+        dsg_st.category = c.page == Cat40 ? 40 : 0;
+        dsg_st.kind = c.page == Displacement ? DSG_KIND_DISPLACEMENT
+                      : c.page == Diffuser   ? DSG_KIND_DIFFUSER
+                      : c.page == Panel      ? DSG_KIND_PANEL
+                                             : DSG_KIND_BEAM;
+        // Entry kind 2: the stored difference stands (the category-40 page
+        // sets the block's difference by its kind before it draws).
+        block_->room.rcs = block_->room.rcw = 2;
+        block_->room.rds = block_->room.rdw = c.rise;
+        engviewtest::EmfRecorder emf;
+        pageValues(1, emf.dc());
+        engview_values.heat_load = c.heat;
+        engview_data_page(block_.get(), &values_, &room_, 0);
+        const auto* caseText = emf.find(c.caseText);
+        ASSERT_NE(caseText, nullptr);
+        EXPECT_EQ(caseText->x, 35);
+        EXPECT_EQ(caseText->y, 70);
+        EXPECT_EQ(rowValue(emf, L"Room air:"), c.air);
+        EXPECT_EQ(rowValue(emf, c.heatLabel), c.heatValue);
+        EXPECT_FALSE(has(emf, c.opcase == 0 ? L"Heat loss:" : L"Heat gain:"));
+        const bool water = c.page == Beam || c.page == Panel || c.page == Cat40;
+        EXPECT_EQ(rowValue(emf, L"D temperature:"), water ? L"12.9 \u00b0C" : L"(no row)");
+    }
+}
+
+// The diffuser's adjustment row: the plenum's adjustment when it is given
+// and the diffuser's dampers do not take it, else the diffuser's own named
+// by its family; the static pressure row for the families MIZ, MUQ and WEN;
+// the blow angle when given; the frame grows a row with each of them.
+TEST_F(EngviewPages, DiffuserAdjustmentStaticPressureAndAngleRows)
+{
+    const struct Case {
+        const char* code;
+        float plenum, diffuser, angle;
+        int16_t twoDampers;
+        const wchar_t* label; // null: no adjustment row
+        const wchar_t* value;
+        bool staticRow;
+        int frameRows;
+    } cases[] = {
+        {"WEN-125", -999.0f, 3.0f, -999.0f, 0, L"#Airflow adjustment:", L"3.0", true, 17},
+        {"MIZ-125", -999.0f, 2.0f, -999.0f, 0, L"#No of chambers in use:", L"2.0", true, 17},
+        {"QUM-125", -999.0f, 4.5f, -999.0f, 0, L"#Plenum adjustment:", L"4.5", false, 16},
+        {"ZXB-1800-600", -999.0f, 4.5f, -999.0f, 0, L"Diffuser adjustment:", L"4.5", false, 16},
+        {"ZXB-1800-600", 7.25f, 4.5f, -999.0f, 0, L"#Plenum adjustment:", L"7.25", false, 16},
+        {"ZXB-1800-600", 7.25f, 4.5f, -999.0f, 1, L"Diffuser adjustment:", L"4.5", false, 16},
+        {"ZXB-1800-600", -999.0f, -999.0f, -999.0f, 0, nullptr, nullptr, false, 15},
+        {"ZXB-1800-600", -999.0f, -999.0f, 30.0f, 0, nullptr, nullptr, false, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.plenum) + " " + std::to_string(c.twoDampers) + " " +
+                     std::to_string(c.angle));
+        engviewtest::set_page_device(DSG_KIND_DIFFUSER, c.code, "ZXB");
+        dsg_st.twodampers = c.twoDampers;
+        dsg_st.adj_ndes = 1;
+        dsg_st.damper_ndes = 2;
+        values_.damper_pos = c.plenum;
+        values_.outer_pos = c.diffuser;
+        values_.inner_pos = c.angle;
+        engviewtest::EmfRecorder emf;
+        drawDiffuserPage(emf);
+        for (const wchar_t* label : {L"#Airflow adjustment:", L"#No of chambers in use:", L"#Plenum adjustment:",
+                                     L"Diffuser adjustment:"})
+            if (!c.label || std::wcscmp(label, c.label) != 0) {
+                EXPECT_FALSE(has(emf, label)) << std::string(label, label + std::wcslen(label));
+            }
+        if (c.label) {
+            EXPECT_EQ(rowValue(emf, c.label), c.value);
+        }
+        EXPECT_EQ(rowValue(emf, L"Angle:"), c.angle > 0.0f ? L"30.0" : L"(no row)");
+        EXPECT_EQ(rowValue(emf, L"Static pressure drop:"), c.staticRow ? L"60 Pa" : L"(no row)");
+        EXPECT_EQ(emf.lowestLine(), 25 + c.frameRows * 40);
     }
 }
 
@@ -555,8 +850,43 @@ TEST_F(EngviewPages, PanelWithSupplyAirButNoWaterConnectionShowsRedNote)
     const auto* note = emf.find(L"No devices with water connection!");
     ASSERT_NE(note, nullptr);
     EXPECT_EQ(note->colour, RGB(255, 0, 0));
-    EXPECT_EQ(note->x, 367); // the left column's value x
+    EXPECT_EQ(note->x, 35); // the left column's label x
     EXPECT_TRUE(has(emf, L"Supply air flow:"));
+}
+
+// The red note stands on the row under the panel capacity from the label x
+// of the water rows' column and ends clear of that column's right edge:
+// the divider (2 wide at 750) or the frame (4 wide at 1475).
+TEST_F(EngviewPages, RedNoteEndsWithinItsColumn)
+{
+    const struct Case {
+        const char* name;
+        float air;
+        int x, columnEnd;
+    } cases[] = {{"supply air, water rows left", 30.0f, 35, 749}, {"no air, water rows right", 0.0f, 760, 1473}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dsg_st.kind = DSG_KIND_PANEL;
+        dsg_st.panel_value = c.air;
+        block_->layout.nsupply = c.air > 0.0f ? 1 : 0;
+        block_->layout.nplain = 0;
+        engviewtest::EmfRecorder emf;
+        drawPanelPage(emf);
+        const auto* note = emf.find(L"No devices with water connection!");
+        const auto* capacity = emf.find(L"Panel capacity:");
+        ASSERT_NE(note, nullptr);
+        ASSERT_NE(capacity, nullptr);
+        EXPECT_EQ(note->x, c.x);
+        EXPECT_EQ(note->y, capacity->y + 40);
+        HDC dc = CreateCompatibleDC(nullptr);
+        ASSERT_NE(dc, nullptr);
+        qafont_select(dc, "JET_TBT");
+        SIZE size{};
+        GetTextExtentPoint32W(dc, note->text.c_str(), static_cast<int>(note->text.size()), &size);
+        DeleteDC(dc);
+        EXPECT_GT(size.cx, 300);
+        EXPECT_LT(note->x + size.cx, c.columnEnd);
+    }
 }
 
 TEST_F(EngviewPages, PanelWaterRowsFillTheRightColumnWithoutSupplyAir)
@@ -784,6 +1114,100 @@ TEST_F(EngviewPages, PanelPageShowsTheShortestDropOfTheRoomsJets)
             EXPECT_NEAR(std::wcstod(shown.c_str(), nullptr), c.drop, 0.05);
         }
     }
+}
+
+// The exhaust panels' rows under the supply rows, after a group line across
+// the right column: the exhaust airflow with the share of each of more
+// than one panel, the unit level of one, and the exhaust adjustment named
+// by the family (ZEK the airflow, MUQ the chambers in use).
+TEST_F(EngviewPages, PanelExhaustRowsByCountAndFamily)
+{
+    const struct Case {
+        const char* code;
+        int16_t exhaust;
+        const wchar_t* airflow;
+        int unitLevels; // the supply panel's and, with one exhaust panel, its own
+        const wchar_t* adjustment;
+        bool staticRow;
+    } cases[] = {
+        {"ZEK-600-2400", 1, L"40 dm\u00b3/s", 2, L"#Airflow adjustment:", false},
+        {"MUQ/S-600-2400", 2, L"40 dm\u00b3/s  (2 x 20 dm\u00b3/s)", 1, L"#No of chambers in use:", true},
+        {"ZXB-1800-600", 2, L"40 dm\u00b3/s  (2 x 20 dm\u00b3/s)", 1, L"Diffuser adjustment:", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        engviewtest::set_page_device(DSG_KIND_PANEL, c.code, "NEJ");
+        dsg_st.panel_value = 30.0f;
+        dsg_st.adj_ndes = 1;
+        block_->layout.nsupply = 1;
+        block_->layout.nexhaust = c.exhaust;
+        values_.qv2 = 40.0f;
+        values_.outer_pos2 = 3.0f;
+        engviewtest::EmfRecorder emf;
+        drawPanelPage(emf);
+        const auto* head = emf.find(L"Exhaust air flow:");
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(head->x, 760);
+        EXPECT_EQ(rowValue(emf, L"Exhaust air flow:"), c.airflow);
+        int levels = 0, statics = 0;
+        for (const engviewtest::EmfText& t : emf.texts()) {
+            levels += t.text == L"Unit sound pressure level:" ? 1 : 0;
+            statics += t.text == L"Static pressure drop:" && t.y > head->y ? 1 : 0;
+        }
+        EXPECT_EQ(levels, c.unitLevels);
+        EXPECT_EQ(statics, c.staticRow ? 1 : 0);
+        const auto* adjustment = emf.find(c.adjustment);
+        ASSERT_NE(adjustment, nullptr);
+        EXPECT_GT(adjustment->y, head->y);
+        EXPECT_EQ(rowValue(emf, c.adjustment), L"3.0");
+        bool groupLine = false;
+        for (const engviewtest::EmfLine& l : emf.lines())
+            groupLine = groupLine || (l.width == 4 && l.x1 == 750 && l.x2 == 1475 && l.y1 == head->y - 5 &&
+                                      l.y2 == l.y1);
+        EXPECT_TRUE(groupLine);
+    }
+}
+
+// Two supply panels share the supply airflow and the air power, each shown
+// in brackets, and have no unit level row.
+TEST_F(EngviewPages, PanelSupplyRowsOfTwoPanels)
+{
+    engviewtest::set_page_device(DSG_KIND_PANEL, "ZXB-1800-600", "NEJ");
+    dsg_st.panel_value = 30.0f;
+    block_->layout.nsupply = 2;
+    engviewtest::EmfRecorder emf;
+    drawPanelPage(emf);
+    EXPECT_EQ(rowValue(emf, L"Supply air flow:"), L"40 dm\u00b3/s  (2 x 20 dm\u00b3/s)");
+    const std::wstring air = rowValue(emf, L"Air power:");
+    EXPECT_NE(air.find(L"  (2 x "), std::wstring::npos) << std::string(air.begin(), air.end());
+    EXPECT_FALSE(has(emf, L"Unit sound pressure level:"));
+}
+
+// The water connection page: the title centred on the page's first row and
+// the four column heads on the table's first row, the table's width cut
+// into five equal parts of 290 of which the connection name takes two.
+TEST_F(EngviewPages, WaterConnectionPageColumns)
+{
+    engviewtest::set_page_device(DSG_KIND_PANEL, "ZXB-1800-600", "NEJ");
+    engviewtest::EmfRecorder emf;
+    pageValues(1, emf.dc());
+    engview_page_panel(block_.get(), &values_, &room_, 1);
+    const auto* title = emf.find(L"Water connection info");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->x, 750);
+    EXPECT_EQ(title->y, 30);
+    const struct Head {
+        const wchar_t* text;
+        int x;
+    } heads[] = {{L"Serial connection", 30}, {L"Water flow rate", 610}, {L"Water pressure drop", 900},
+                 {L"Panel capacity avg", 1190}};
+    for (const Head& h : heads) {
+        const auto* t = emf.find(h.text);
+        ASSERT_NE(t, nullptr);
+        EXPECT_EQ(t->x, h.x);
+        EXPECT_EQ(t->y, 110);
+    }
+    EXPECT_FALSE(has(emf, L"Room:"));
 }
 
 // The panels' installation rows under the installation height, by its
