@@ -182,6 +182,13 @@ TEST_F(EngviewPage, DrawingPensOfThePageTable)
     EXPECT_DOUBLE_EQ(qd->limits[0].x, 0.0);
     EXPECT_DOUBLE_EQ(qd->limits[0].y, 960.0);
     EXPECT_DOUBLE_EQ(qd->limits[1].x, 1500.0);
+    // Under the header of a panel without air (H = 440) the limits run
+    // down to y = 1700 - 440.
+    dsg_st.kind = DSG_KIND_PANEL;
+    dsg_st.panel_value = 0.0f;
+    engview_qd_limits(qd);
+    EXPECT_DOUBLE_EQ(qd->limits[0].y, 440.0);
+    EXPECT_DOUBLE_EQ(qd->limits[1].y, 1260.0);
     qd_release(qd);
 }
 
@@ -380,6 +387,22 @@ TEST_F(EngviewPage, EtoMarkStandsBelowHalfTheHeader)
     ASSERT_EQ(alignments.size(), 2u);
     EXPECT_EQ(alignments[0], 30u);
     EXPECT_EQ(alignments[1], static_cast<UINT>(TA_LEFT | TA_TOP | TA_NOUPDATECP));
+
+    // The context keeps the font and text colour it had.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HFONT own = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+    HGDIOBJ old = SelectObject(dc, own);
+    SetTextColor(dc, RGB(1, 2, 3));
+    engview_eto_mark(dc, 750, 505);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), static_cast<HGDIOBJ>(own));
+    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(GetTextAlign(dc), static_cast<UINT>(TA_LEFT | TA_TOP | TA_NOUPDATECP));
+    SelectObject(dc, old);
+    DeleteObject(own);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 TEST_F(EngviewPage, BlockDeviceContextsTakeThePageMapping)
@@ -387,13 +410,25 @@ TEST_F(EngviewPage, BlockDeviceContextsTakeThePageMapping)
     auto block = std::make_unique<ombr_methoddatatype>();
     std::memset(block.get(), 0, sizeof *block);
     HDC screen = GetDC(nullptr);
-    block->dc[0] = CreateCompatibleDC(screen);
+    // All three contexts, each with a window origin of its own before.
+    for (int i = 0; i < 3; ++i) {
+        block->dc[i] = CreateCompatibleDC(screen);
+        SetWindowOrgEx(block->dc[i], 7 + i, 9, nullptr);
+    }
     dsg_block_set_dc_modes(block.get());
-    EXPECT_EQ(GetMapMode(block->dc[0]), MM_ANISOTROPIC);
-    EXPECT_EQ(GetBkMode(block->dc[0]), TRANSPARENT);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GetMapMode(block->dc[i]), MM_ANISOTROPIC);
+        EXPECT_EQ(GetBkMode(block->dc[i]), TRANSPARENT);
+        POINT origin = {-1, -1};
+        GetWindowOrgEx(block->dc[i], &origin);
+        EXPECT_EQ(origin.x, 0);
+        EXPECT_EQ(origin.y, 0);
+    }
     EXPECT_EQ(block->picwidth, 1500);
     EXPECT_EQ(block->picheight, 1700);
-    DeleteDC(block->dc[0]);
+    for (HDC dc : block->dc)
+        DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 }
 
