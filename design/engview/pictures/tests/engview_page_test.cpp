@@ -18,6 +18,7 @@
 #include "engview_test_state.h"
 #include "entry/dsg_method.h"
 #include "fonts/qafont.h"
+#include "fonts/qapen.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/kernel/gm_text.h"
 #include "room/loc_room.h"
@@ -133,6 +134,51 @@ TEST_F(EngviewPage, CoolingBeamDrawingStartsBelowItsHeader)
         EXPECT_EQ(found.flags & 0xFFFF, o.flags) << o.id;
     }
     qd_release(qd);
+}
+
+// The named fonts and pens of the data tables are made as the page needs
+// them, whatever another module left under those names.
+TEST_F(EngviewPage, NamedFontsAndPensOfTheTables)
+{
+    qafont_check("JET_TBT", "Times New Roman", "I", 40, 0, 0, 0, 0, 0);
+    qafont_check("JET_TBT_B", "Times New Roman", "", 40, 0, 0, 0, 0, 0);
+    qafont_check("JET_VER", "Times New Roman", "", 40, 0, 0, 0, 0, 0);
+    qapen_check("JET_TB1", 0, 7, 0, 0, 0);
+    qapen_check("JET_TB2", 0, 7, 0, 0, 0);
+    dsg_st.kind = DSG_KIND_BEAM;
+    dsg_st.opcase = 0;
+    dsg_st.zunt_series = 0;
+    qd_handle_type* qd = engview_qd_create(nullptr);
+    ASSERT_NE(qd, nullptr);
+    engview_tools(qd);
+    qd_release(qd);
+    const struct {
+        const char* name;
+        const char* style;
+        int16_t height;
+    } fonts[] = {{"JET_TBT", "", 25}, {"JET_TBT_B", "B", 25}, {"JET_VER", "", 20}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.name);
+        qafont_infotype info{};
+        ASSERT_EQ(qafont_get_info(f.name, &info), 0);
+        EXPECT_STREQ(info.face, "Arial");
+        EXPECT_STREQ(info.style, f.style);
+        const int16_t height = info.height;
+        EXPECT_EQ(height, f.height);
+    }
+    const struct {
+        const char* name;
+        int16_t width;
+    } pens[] = {{"JET_TB1", 2}, {"JET_TB2", 4}};
+    for (const auto& p : pens) {
+        SCOPED_TRACE(p.name);
+        qapen_infotype info{};
+        ASSERT_EQ(qapen_get_info(p.name, &info), 0);
+        const int16_t style = info.style, width = info.width;
+        EXPECT_EQ(style, 0);
+        EXPECT_EQ(width, p.width);
+        EXPECT_EQ(RGB(info.red, info.green, info.blue), RGB(0, 0, 0));
+    }
 }
 
 // The drawing's pens as the page's pen table gives them: slot, style,
