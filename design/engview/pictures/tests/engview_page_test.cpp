@@ -305,7 +305,12 @@ TEST_F(EngviewPage, CeilingGridSpacingByRoomSize)
         size_t across, along;
         double spacing;
     };
-    const Case cases[] = {{6.0f, 4.0f, 7, 11, 500.0}, {12.0f, 8.0f, 13, 19, 600.0}, {3.0f, 3.0f, 5, 5, 500.0}};
+    // 6.3 m: n = floor(12.6 + 0.5) = 13 of 484.6 mm; the thirteenth line
+    // along would fall on the far wall.
+    const Case cases[] = {{6.0f, 4.0f, 7, 11, 500.0},
+                          {12.0f, 8.0f, 13, 19, 600.0},
+                          {3.0f, 3.0f, 5, 5, 500.0},
+                          {6.3f, 4.0f, 8, 12, static_cast<double>(6.3f) * 1000.0 / 13.0}};
     for (const Case& c : cases) {
         TestRoom r(c.length, c.width, 2);
         Model m;
