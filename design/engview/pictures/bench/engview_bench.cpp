@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "database/duv_database.h"
 #include "db/qtd_database.h"
 #include "drawing/control/qd_array.h"
 #include "drawing/control/qd_instance.h"
@@ -176,6 +177,14 @@ void passiveWithDiffuser(ombr_methoddatatype& b)
     row.bt1 = 16.0f;
 }
 
+// A supply panel with its water connection page drawn over its data page;
+// the room's heat gain is the panel's to carry.
+void panelWithWaterPage(ombr_methoddatatype& b)
+{
+    b.room.rpc = 800.0f;
+    b.dc[1] = b.dc[0];
+}
+
 const Design kDesigns[] = {
     {"beam office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}},
     {"beam hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f, {}},
@@ -184,6 +193,7 @@ const Design kDesigns[] = {
     {"category 40", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 6.0f, 4.0f, passiveWithDiffuser},
     {"displacement", 121, "DIX-500-1000", "W=500|H=1000", 6.0f, 4.0f, keptDisplacement},
     {"diffuser", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, onPlenum},
+    {"panel", 119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.0f, 4.0f, panelWithWaterPage},
 };
 
 // One design by the method entry with its page drawn into the context; -1
@@ -209,6 +219,10 @@ int designedPages(const engviewtest::PageCanvas& canvas)
     const std::string data = dataFolder();
     qa_init_paths("TavBench", data.c_str(), data.c_str(), data.c_str(), "");
     qa_set_offline(1);
+    // The panel with air reads its family's configuration from the
+    // product catalogue.
+    const std::string dictionary = data + "\\TAVQPC.DDQ", catalogue = data + "\\TAVQPC.DUV";
+    const bool catalogueOpen = duv_open_database(dictionary.c_str(), catalogue.c_str()) >= 0;
     std::printf("\n%-14s %12s %12s%s\n", "design", "first ms", "last ms", kLoadHeads);
     for (const Design& d : kDesigns) {
         // The first design reads the data and fills the caches.
@@ -235,6 +249,8 @@ int designedPages(const engviewtest::PageCanvas& canvas)
         printLoads(first, loadOf(nullptr));
         std::fflush(stdout);
     }
+    if (catalogueOpen)
+        duv_close();
     qtd_close();
     return 0;
 }
