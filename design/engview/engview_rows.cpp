@@ -171,7 +171,11 @@ void engview_msg_add_text(ombr_methoddatatype* row, const char* cool_key, const 
     entry += L'=';
     entry += text;
     entry.resize(std::min<std::size_t>(entry.size(), ENGVIEW_MSG_ENTRY_MAX));
-    const std::size_t used = std::wcslen(row->result);
+    // A text that fills the whole field without its terminating zero is
+    // full: nothing is read or written past the field.
+    const std::size_t used = wcsnlen(row->result, OMBR_RESULT_SIZE);
+    if (used >= OMBR_RESULT_SIZE)
+        return;
     const std::wstring all = used > 0 ? L"|" + entry : entry;
     // A cut entry would hand the host a wrong value: one that no longer
     // fits is left out.

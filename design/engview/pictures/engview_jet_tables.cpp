@@ -1,6 +1,7 @@
 // The jet tables of the engineering-view pages.
 #include "engview/pictures/engview_jet_tables.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -205,7 +206,12 @@ int engview_max_velocities(HDC dc, const loc_roomtype* room, int y, int x_left, 
                         {ENGVIEW_MAXV_AQ, 20906, "AQ diffuser jet", "v-aq"},
                         {ENGVIEW_MAXV_ISOTHERMAL, 20908, "Nozzle jet, isothermal", "v(dt=0)"},
                         {ENGVIEW_MAXV_DT, 20910, "dt (nozzle jet-room air)", "@d@@T"}};
-    const Grid grid(dc, y, shown ? columnsOf(x_left, x_right, 7, 2) : columnsOf(x_left, x_right, 5, 1), x_right);
+    // Seven units with the first column two of them, else five columns;
+    // more columns than these hold share the width rather than being lost
+    // past the table's right edge.
+    const int firstUnits = shown ? 2 : 1;
+    const int units = std::max(shown ? 7 : 5, firstUnits + static_cast<int>(written.size()));
+    const Grid grid(dc, y, columnsOf(x_left, x_right, units, firstUnits), x_right);
     grid.text(0, 0, longLabels ? language(20902, "Max. jet velocities") : language(20486, "Velocity point"));
     for (size_t c = 0; c < written.size(); ++c)
         grid.text(0, int(c) + 1, written[c].head);
@@ -231,6 +237,6 @@ int engview_max_velocities(HDC dc, const loc_roomtype* room, int y, int x_left, 
         }
         ++row;
     }
-    grid.lines(row, shown ? 7 : 5, "JET_TB2");
+    grid.lines(row, units - firstUnits + 1, "JET_TB2");
     return row;
 }

@@ -570,6 +570,21 @@ TEST_F(EngView, RowMessagesStayWithinTheMessageText)
     dsg_st.opcase = 0;
 }
 
+// A host's message text that fills the whole field without its terminating
+// zero counts as full: no entry is added and nothing after the field is
+// read or written.
+TEST_F(EngView, UnterminatedMessageTextTakesNoEntry)
+{
+    auto row = std::make_unique<ombr_methoddatatype>();
+    std::memset(row.get(), 0, sizeof *row);
+    std::wmemset(row->result, L'x', OMBR_RESULT_SIZE);
+    const dsg_roomdatatype room = row->room;
+    dsg_st.opcase = 0;
+    engview_msg_add_text(row.get(), "BQ1", "BQ5", L"V");
+    EXPECT_EQ(std::memcmp(&row->room, &room, sizeof room), 0);
+    EXPECT_EQ(std::wstring(row->result, OMBR_RESULT_SIZE), std::wstring(OMBR_RESULT_SIZE, L'x'));
+}
+
 namespace {
 
 // A damper row as the engineer view hands it over: room, product and the

@@ -328,6 +328,22 @@ TEST_F(DsgPrepare, AirflowOutOfRangeThroughTheEntry)
     EXPECT_TRUE(dsgtest::fakes().roomCalcPictures.empty());
 }
 
+// A page the views cannot fill (a beam whose sound and pressure values
+// fail) ends the design out of range after that picture, and nothing is
+// written back as the device's operating point.
+TEST_F(DsgPrepare, PageThatCannotBeFilledEndsTheDesignOutOfRange)
+{
+    dsgtest::fakes().picturesAnswer = -1;
+    auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    EXPECT_EQ(ombr_entry(block.get()), -19999);
+    EXPECT_EQ(dsgtest::fakes().enginePictures, 1);
+    EXPECT_EQ(dsgtest::fakes().supplyValueCalls, 0);
+    dsgtest::fakes().picturesAnswer = 0;
+    block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400");
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(dsgtest::fakes().supplyValueCalls, 1);
+}
+
 TEST_F(DsgPrepare, BadBlocksAndCodes)
 {
     auto unknown = newBlock(111, "XXX-1", "A=1");

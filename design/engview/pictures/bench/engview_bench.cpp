@@ -5,9 +5,12 @@
 // designed 200 times each by the method entry, whose picture driver places
 // the devices, runs their jets and draws the page. Prints the time per page
 // (the median, which a busy machine disturbs less than the mean) for the
-// first and the last 20 pages of each kind and the process's GDI
-// objects before and after: they should stay the same, nothing being left
-// behind in the drawing handle or the font and pen caches.
+// first and the last 20 pages of each kind, and after the first and the
+// last page the process's GDI objects, the kept drawing handle's objects
+// with the nodes of their models and pictures (the method entry makes and
+// frees its own handle per design), and the named fonts and pens:
+// they should stay the same, nothing being left behind in the drawing
+// handle or the font and pen caches.
 #include <windows.h>
 
 #include <algorithm>
@@ -19,8 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "database/duv_database.h"
 #include "db/qtd_database.h"
+#include "drawing/control/qd_array.h"
 #include "drawing/control/qd_instance.h"
+#include "drawing/control/qd_records.h"
 #include "drawing/objects/qd_obj_edit.h"
 #include "drawing/paint/qd_paint.h"
 #include "drawing/view/qd_view_regen.h"
@@ -36,6 +42,7 @@
 #include "engview_page_room.h"
 #include "env/qa_appenv.h"
 #include "fonts/qafont.h"
+#include "fonts/qapen.h"
 #include "room/loc_room.h"
 #include "services/dsg_view_services.h"
 #include "tests/dsg_sample_block.h"
@@ -79,6 +86,46 @@ double median(const std::vector<double>& times, int from)
     return window[kWindow / 2];
 }
 
+// What a page may leave behind: the process's GDI objects, the drawing
+// handle's objects and the nodes of their models and pictures, and the
+// named fonts and pens of the tables.
+struct Load {
+    unsigned long gdi = 0;
+    int objects = -1; // -1: no drawing handle is kept between the pages
+    long nodes = 0;
+    int named = 0;
+};
+
+Load loadOf(const qd_handle_type* qd)
+{
+    Load load;
+    load.gdi = engviewtest::gdiObjects();
+    if (qd)
+        load.objects = 0;
+    for (int l = 0; qd && l < QD_OBJECT_LIST_COUNT; ++l) {
+        const qdarray& list = qd->objectLists[l];
+        load.objects += list.count;
+        for (int i = 0; i < list.count; ++i) {
+            const auto* o = static_cast<const qd_object*>(qdarray_at(&list, i));
+            load.nodes += o->model.count + o->picture.count + o->shadow.count;
+        }
+    }
+    load.named = qafont_count() + qapen_count();
+    return load;
+}
+
+void printLoads(const Load& first, const Load& last)
+{
+    std::printf(" %5lu -> %-5lu", first.gdi, last.gdi);
+    if (first.objects < 0)
+        std::printf(" %10s %16s", "-", "-");
+    else
+        std::printf(" %3d -> %-3d %6ld -> %-6ld", first.objects, last.objects, first.nodes, last.nodes);
+    std::printf(" %3d -> %-3d\n", first.named, last.named);
+}
+
+const char* const kLoadHeads = " GDI objects    objects    nodes            named";
+
 struct Design {
     const char* name;
     int16_t method;
@@ -105,12 +152,48 @@ void onPlenum(ombr_methoddatatype& b)
     b.nsubparams = sub->nparams;
 }
 
+// The three positions of a boost-mode beam drawn one over the other.
+void threePictures(ombr_methoddatatype& b)
+{
+    b.dc[1] = b.dc[2] = b.dc[0];
+}
+
+// A passive beam's kept row: its water and the supply diffuser placed
+// beside it, in a room of 3.3 m.
+void passiveWithDiffuser(ombr_methoddatatype& b)
+{
+    b.room.rhe = 3.3f;
+    dsg_devicetype& row = b.beamrows[0];
+    row.coolflag2 = 1;
+    row.bcs = 1;
+    row.bt2 = 14.0f;
+    row.bq2 = 0.03f;
+    std::strcpy(row.bsi, "MIJ/S-100-300(R4)");
+    row.bsn = 1;
+    row.bsp = 1;
+    row.bsd = 500.0f;
+    row.coolflag1 = 1;
+    row.bq1 = 30.0f;
+    row.bt1 = 16.0f;
+}
+
+// A supply panel with its water connection page drawn over its data page;
+// the room's heat gain is the panel's to carry.
+void panelWithWaterPage(ombr_methoddatatype& b)
+{
+    b.room.rpc = 800.0f;
+    b.dc[1] = b.dc[0];
+}
+
 const Design kDesigns[] = {
     {"beam office", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}},
     {"beam hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f, {}},
     {"beam heating", 211, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}},
+    {"beam boost", 118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N", 6.0f, 4.0f, threePictures},
+    {"category 40", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 6.0f, 4.0f, passiveWithDiffuser},
     {"displacement", 121, "DIX-500-1000", "W=500|H=1000", 6.0f, 4.0f, keptDisplacement},
     {"diffuser", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, onPlenum},
+    {"panel", 119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.0f, 4.0f, panelWithWaterPage},
 };
 
 // One design by the method entry with its page drawn into the context; -1
@@ -122,9 +205,9 @@ double designMs(const Design& d, HDC dc)
     block->room.rwi = d.width;
     std::strcpy(block->room.rcd, "R1");
     std::strcpy(block->room.rnm, "Office");
+    block->dc[0] = dc;
     if (d.setup)
         d.setup(*block);
-    block->dc[0] = dc;
     const auto t0 = Clock::now();
     const int16_t rc = ombr_entry(block.get());
     GdiFlush();
@@ -136,15 +219,19 @@ int designedPages(const engviewtest::PageCanvas& canvas)
     const std::string data = dataFolder();
     qa_init_paths("TavBench", data.c_str(), data.c_str(), data.c_str(), "");
     qa_set_offline(1);
-    std::printf("\n%-14s %12s %12s %14s\n", "design", "first ms", "last ms", "GDI objects");
+    // The panel with air reads its family's configuration from the
+    // product catalogue.
+    const std::string dictionary = data + "\\TAVQPC.DDQ", catalogue = data + "\\TAVQPC.DUV";
+    const bool catalogueOpen = duv_open_database(dictionary.c_str(), catalogue.c_str()) >= 0;
+    std::printf("\n%-14s %12s %12s%s\n", "design", "first ms", "last ms", kLoadHeads);
     for (const Design& d : kDesigns) {
         // The first design reads the data and fills the caches.
         if (designMs(d, canvas.dc()) < 0) {
             std::printf("%s: the entry failed\n", d.name);
             return 1;
         }
-        const DWORD before = engviewtest::gdiObjects();
         std::vector<double> times;
+        Load first;
         for (int i = 0; i < kPages; ++i) {
             canvas.clear();
             const double t = designMs(d, canvas.dc());
@@ -153,12 +240,17 @@ int designedPages(const engviewtest::PageCanvas& canvas)
                 return 1;
             }
             times.push_back(t);
+            // Each entry makes its drawing handle and frees it with the
+            // design state.
+            if (i == 0)
+                first = loadOf(nullptr);
         }
-        std::printf("%-14s %12.3f %12.3f %6lu -> %-6lu\n", d.name, median(times, 0),
-                    median(times, kPages - kWindow),
-                    static_cast<unsigned long>(before), static_cast<unsigned long>(engviewtest::gdiObjects()));
+        std::printf("%-14s %12.3f %12.3f", d.name, median(times, 0), median(times, kPages - kWindow));
+        printLoads(first, loadOf(nullptr));
         std::fflush(stdout);
     }
+    if (catalogueOpen)
+        duv_close();
     qtd_close();
     return 0;
 }
@@ -213,14 +305,14 @@ int main()
         std::printf("no drawing handle\n");
         return 1;
     }
-    std::printf("%-14s %12s %12s %12s %12s %14s\n", "page", "first ms", "last ms", "room ms", "tables ms",
-                "GDI objects");
+    std::printf("%-14s %12s %12s %12s %12s%s\n", "page", "first ms", "last ms", "room ms", "tables ms",
+                kLoadHeads);
     for (const Kind& k : kKinds) {
         dsg_st.kind = k.kind;
         dsg_st.category = k.category;
         std::vector<double> times;
         double roomTime = 0.0, tableTime = 0.0;
-        const DWORD before = engviewtest::gdiObjects();
+        Load first;
         for (int i = 0; i < kPages; ++i) {
             const auto t0 = Clock::now();
             engview_tools(qd);
@@ -242,11 +334,12 @@ int main()
             roomTime += ms(t1 - t0);
             tableTime += ms(t2 - t1);
             times.push_back(ms(t2 - t0));
+            if (i == 0)
+                first = loadOf(qd);
         }
-        std::printf("%-14s %12.3f %12.3f %12.3f %12.3f %6lu -> %-6lu\n", k.name, median(times, 0),
-                    median(times, kPages - kWindow),
-                    roomTime / kPages, tableTime / kPages, static_cast<unsigned long>(before),
-                    static_cast<unsigned long>(engviewtest::gdiObjects()));
+        std::printf("%-14s %12.3f %12.3f %12.3f %12.3f", k.name, median(times, 0), median(times, kPages - kWindow),
+                    roomTime / kPages, tableTime / kPages);
+        printLoads(first, loadOf(qd));
         std::fflush(stdout);
     }
     qd_release(qd);

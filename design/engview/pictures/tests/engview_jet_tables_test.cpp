@@ -153,19 +153,22 @@ TEST_F(EngviewJetTables, MaxVelocitiesRowsAndColumnsByFlags)
         EXPECT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 1475, c.flags), c.rows) << c.flags;
         EXPECT_EQ(row(emf, 0), c.heads) << c.flags;
     }
-    // Five columns of 290: the first value column at x 315.
+    // Five value columns, one more than the five columns hold: six columns
+    // of 241.67, the first value column at x 266.
     engviewtest::EmfRecorder emf;
     engview_max_velocities(emf.dc(), &room, kTop, 25, 1475,
                            ENGVIEW_MAXV_AQ | ENGVIEW_MAXV_AQ_COLUMN | ENGVIEW_MAXV_DT | ENGVIEW_MAXV_PERSON);
     EXPECT_EQ(cell(emf, 1, 25), L"v");
-    EXPECT_EQ(cell(emf, 1, 315), L"~0.40 m/s");
+    EXPECT_EQ(cell(emf, 1, 266), L"~0.40 m/s");
     EXPECT_EQ(cell(emf, 2, 25), L"v-aq");
-    EXPECT_EQ(cell(emf, 2, 315), L"~0.15 m/s");
-    EXPECT_EQ(cell(emf, 2, 605), L"~0.30 m/s");
-    EXPECT_EQ(cell(emf, 3, 315), unitText(ENGVIEW_UNIT_TEMP_DIFF, 1.5f));
-    EXPECT_EQ(cell(emf, 2, 1185), L"~0.20 m/s"); // v1@bq: the AQ entry 6
-    EXPECT_EQ(cell(emf, 1, 1185), L" -");
-    EXPECT_EQ(cell(emf, 3, 1185), L" -");
+    EXPECT_EQ(cell(emf, 2, 266), L"~0.15 m/s");
+    EXPECT_EQ(cell(emf, 2, 508), L"~0.30 m/s");
+    EXPECT_EQ(cell(emf, 3, 266), unitText(ENGVIEW_UNIT_TEMP_DIFF, 1.5f));
+    EXPECT_EQ(cell(emf, 2, 991), L"~0.20 m/s"); // v1@bq: the AQ entry 6
+    EXPECT_EQ(cell(emf, 1, 991), L" -");
+    EXPECT_EQ(cell(emf, 3, 991), L" -");
+    EXPECT_EQ(cell(emf, 1, 1233), L"~0.10 m/s"); // vop: the person's velocity
+    EXPECT_EQ(cell(emf, 2, 1233), L" -");
 }
 
 TEST_F(EngviewJetTables, MaxVelocitiesOfAShownRoomHaveAWideFirstColumn)
@@ -181,6 +184,48 @@ TEST_F(EngviewJetTables, MaxVelocitiesOfAShownRoomHaveAWideFirstColumn)
     EXPECT_EQ(cell(emf, 1, 439), L"~0.40 m/s");
     EXPECT_EQ(cell(emf, 1, 646), L"~0.35 m/s");
     EXPECT_EQ(cell(emf, 1, 853), L"~0.20 m/s");
+}
+
+} // namespace
+
+namespace {
+
+// A two-way layout has both jets of every velocity point: every column
+// written keeps its place within the table, the columns then sharing the
+// width.
+TEST_F(EngviewJetTables, MaxVelocitiesKeepEveryColumnTheyWrite)
+{
+    const float velocities[6] = {0.20f, 0.15f, 0.40f, 0.30f, 0.35f, 0.25f};
+    for (int i = 0; i < 6; ++i)
+        room.jet_results[i][0] = velocities[i];
+    room.show_flag = 1;
+    {
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 1475, 0), 2);
+        EXPECT_EQ(row(emf, 0),
+                  (std::vector<std::wstring>{L"Velocity point", L"v1", L"v1", L"v2", L"v2", L"v3", L"v3"}));
+        EXPECT_EQ(row(emf, 1), (std::vector<std::wstring>{L"v", L"~0.40 m/s", L"~0.30 m/s", L"~0.35 m/s",
+                                                          L"~0.25 m/s", L"~0.20 m/s", L"~0.15 m/s"}));
+        // Eight units of 181.25, the first column two of them.
+        EXPECT_EQ(cell(emf, 1, 387), L"~0.40 m/s");
+        EXPECT_EQ(cell(emf, 1, 1293), L"~0.15 m/s");
+    }
+    room.show_flag = 0;
+    room.aq_results[6][0] = 0.22f;
+    room.person_velocity = 0.12f;
+    {
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 1475,
+                                         ENGVIEW_MAXV_AQ | ENGVIEW_MAXV_AQ_COLUMN | ENGVIEW_MAXV_PERSON),
+                  3);
+        EXPECT_EQ(row(emf, 0),
+                  (std::vector<std::wstring>{L"Velocity point", L"v1", L"v1", L"v3", L"v3", L"v1", L"vop"}));
+        EXPECT_EQ(row(emf, 1), (std::vector<std::wstring>{L"v", L"~0.40 m/s", L"~0.30 m/s", L"~0.20 m/s",
+                                                          L"~0.15 m/s", L" -", L"~0.10 m/s"}));
+        // Seven columns of 207.14.
+        EXPECT_EQ(cell(emf, 2, 1060), L"~0.20 m/s");
+        EXPECT_EQ(cell(emf, 1, 1267), L"~0.10 m/s");
+    }
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "engview_test_state.h"
 #include "entry/dsg_method.h"
 #include "fonts/qafont.h"
+#include "fonts/qapen.h"
 #include "geometry/kernel/gm_model.h"
 #include "geometry/kernel/gm_text.h"
 #include "room/loc_room.h"
@@ -135,6 +136,51 @@ TEST_F(EngviewPage, CoolingBeamDrawingStartsBelowItsHeader)
     qd_release(qd);
 }
 
+// The named fonts and pens of the data tables are made as the page needs
+// them, whatever another module left under those names.
+TEST_F(EngviewPage, NamedFontsAndPensOfTheTables)
+{
+    qafont_check("JET_TBT", "Times New Roman", "I", 40, 0, 0, 0, 0, 0);
+    qafont_check("JET_TBT_B", "Times New Roman", "", 40, 0, 0, 0, 0, 0);
+    qafont_check("JET_VER", "Times New Roman", "", 40, 0, 0, 0, 0, 0);
+    qapen_check("JET_TB1", 0, 7, 0, 0, 0);
+    qapen_check("JET_TB2", 0, 7, 0, 0, 0);
+    dsg_st.kind = DSG_KIND_BEAM;
+    dsg_st.opcase = 0;
+    dsg_st.zunt_series = 0;
+    qd_handle_type* qd = engview_qd_create(nullptr);
+    ASSERT_NE(qd, nullptr);
+    engview_tools(qd);
+    qd_release(qd);
+    const struct {
+        const char* name;
+        const char* style;
+        int16_t height;
+    } fonts[] = {{"JET_TBT", "", 25}, {"JET_TBT_B", "B", 25}, {"JET_VER", "", 20}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.name);
+        qafont_infotype info{};
+        ASSERT_EQ(qafont_get_info(f.name, &info), 0);
+        EXPECT_STREQ(info.face, "Arial");
+        EXPECT_STREQ(info.style, f.style);
+        const int16_t height = info.height;
+        EXPECT_EQ(height, f.height);
+    }
+    const struct {
+        const char* name;
+        int16_t width;
+    } pens[] = {{"JET_TB1", 2}, {"JET_TB2", 4}};
+    for (const auto& p : pens) {
+        SCOPED_TRACE(p.name);
+        qapen_infotype info{};
+        ASSERT_EQ(qapen_get_info(p.name, &info), 0);
+        const int16_t style = info.style, width = info.width;
+        EXPECT_EQ(style, 0);
+        EXPECT_EQ(width, p.width);
+        EXPECT_EQ(RGB(info.red, info.green, info.blue), RGB(0, 0, 0));
+    }
+}
+
 // The drawing's pens as the page's pen table gives them: slot, style,
 // width (negative: pixels) and colour.
 TEST_F(EngviewPage, DrawingPensOfThePageTable)
@@ -182,6 +228,13 @@ TEST_F(EngviewPage, DrawingPensOfThePageTable)
     EXPECT_DOUBLE_EQ(qd->limits[0].x, 0.0);
     EXPECT_DOUBLE_EQ(qd->limits[0].y, 960.0);
     EXPECT_DOUBLE_EQ(qd->limits[1].x, 1500.0);
+    // Under the header of a panel without air (H = 440) the limits run
+    // down to y = 1700 - 440.
+    dsg_st.kind = DSG_KIND_PANEL;
+    dsg_st.panel_value = 0.0f;
+    engview_qd_limits(qd);
+    EXPECT_DOUBLE_EQ(qd->limits[0].y, 440.0);
+    EXPECT_DOUBLE_EQ(qd->limits[1].y, 1260.0);
     qd_release(qd);
 }
 
@@ -252,7 +305,12 @@ TEST_F(EngviewPage, CeilingGridSpacingByRoomSize)
         size_t across, along;
         double spacing;
     };
-    const Case cases[] = {{6.0f, 4.0f, 7, 11, 500.0}, {12.0f, 8.0f, 13, 19, 600.0}, {3.0f, 3.0f, 5, 5, 500.0}};
+    // 6.3 m: n = floor(12.6 + 0.5) = 13 of 484.6 mm; the thirteenth line
+    // along would fall on the far wall.
+    const Case cases[] = {{6.0f, 4.0f, 7, 11, 500.0},
+                          {12.0f, 8.0f, 13, 19, 600.0},
+                          {3.0f, 3.0f, 5, 5, 500.0},
+                          {6.3f, 4.0f, 8, 12, static_cast<double>(6.3f) * 1000.0 / 13.0}};
     for (const Case& c : cases) {
         TestRoom r(c.length, c.width, 2);
         Model m;
@@ -380,6 +438,22 @@ TEST_F(EngviewPage, EtoMarkStandsBelowHalfTheHeader)
     ASSERT_EQ(alignments.size(), 2u);
     EXPECT_EQ(alignments[0], 30u);
     EXPECT_EQ(alignments[1], static_cast<UINT>(TA_LEFT | TA_TOP | TA_NOUPDATECP));
+
+    // The context keeps the font and text colour it had.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HFONT own = CreateFontW(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH, L"Arial");
+    HGDIOBJ old = SelectObject(dc, own);
+    SetTextColor(dc, RGB(1, 2, 3));
+    engview_eto_mark(dc, 750, 505);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), static_cast<HGDIOBJ>(own));
+    EXPECT_EQ(GetTextColor(dc), RGB(1, 2, 3));
+    EXPECT_EQ(GetTextAlign(dc), static_cast<UINT>(TA_LEFT | TA_TOP | TA_NOUPDATECP));
+    SelectObject(dc, old);
+    DeleteObject(own);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 TEST_F(EngviewPage, BlockDeviceContextsTakeThePageMapping)
@@ -387,13 +461,25 @@ TEST_F(EngviewPage, BlockDeviceContextsTakeThePageMapping)
     auto block = std::make_unique<ombr_methoddatatype>();
     std::memset(block.get(), 0, sizeof *block);
     HDC screen = GetDC(nullptr);
-    block->dc[0] = CreateCompatibleDC(screen);
+    // All three contexts, each with a window origin of its own before.
+    for (int i = 0; i < 3; ++i) {
+        block->dc[i] = CreateCompatibleDC(screen);
+        SetWindowOrgEx(block->dc[i], 7 + i, 9, nullptr);
+    }
     dsg_block_set_dc_modes(block.get());
-    EXPECT_EQ(GetMapMode(block->dc[0]), MM_ANISOTROPIC);
-    EXPECT_EQ(GetBkMode(block->dc[0]), TRANSPARENT);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GetMapMode(block->dc[i]), MM_ANISOTROPIC);
+        EXPECT_EQ(GetBkMode(block->dc[i]), TRANSPARENT);
+        POINT origin = {-1, -1};
+        GetWindowOrgEx(block->dc[i], &origin);
+        EXPECT_EQ(origin.x, 0);
+        EXPECT_EQ(origin.y, 0);
+    }
     EXPECT_EQ(block->picwidth, 1500);
     EXPECT_EQ(block->picheight, 1700);
-    DeleteDC(block->dc[0]);
+    for (HDC dc : block->dc)
+        DeleteDC(dc);
     ReleaseDC(nullptr, screen);
 }
 

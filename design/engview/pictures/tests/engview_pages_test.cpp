@@ -1337,6 +1337,53 @@ TEST_F(EngviewPages, FailingValuesEndABeamPageButNotADiffuserPage)
     EXPECT_TRUE(diffuser.find(L"R101 Office") != nullptr);
 }
 
+// No flow data of the product are found.
+int16_t noFlowDataFinder(int16_t, const char*, const char*, const char*, const char*, const char*, int16_t, int16_t,
+                         qpca_flowdatatype*)
+{
+    return -1;
+}
+
+// Flow data that cannot be found, or whose operating point fails after its
+// pressures were worked out (no measuring pressure without a database):
+// the page's pressures and unit level are cleared; a beam page ends with -1,
+// a displacement or diffuser page is drawn with "-" for them.
+TEST_F(EngviewPages, MissingFlowDataOrAFailedPointClearsTheAirValues)
+{
+    struct Finder {
+        const char* name;
+        air_finder_fn finder;
+    };
+    const Finder finders[] = {{"no flow data", noFlowDataFinder}, {"no measuring pressure", panelWithoutKFactorFinder}};
+    const struct {
+        int16_t kind;
+        int rc;
+    } kinds[] = {{DSG_KIND_BEAM, -1}, {DSG_KIND_DISPLACEMENT, 0}, {DSG_KIND_DIFFUSER, 0}};
+    dsg_st.dbh = -1;
+    block_->layout.nsupply = 1;
+    values_.qv1 = 30.0f;
+    for (const Finder& f : finders) {
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(f.name) + " " + std::to_string(k.kind));
+            dsg_st.kind = k.kind;
+            air_flowdata_set_finder(f.finder);
+            air_flowdata_invalidate();
+            engviewtest::EmfRecorder emf;
+            block_->dc[0] = emf.dc();
+            const int rc = engview_draw_pictures(nullptr, block_.get(), &values_, 0);
+            air_flowdata_set_finder(nullptr);
+            air_flowdata_invalidate();
+            EXPECT_EQ(rc, k.rc);
+            EXPECT_FLOAT_EQ(engview_values.pressure1, 0.0f);
+            EXPECT_FLOAT_EQ(engview_values.unit_level, 0.0f);
+            if (k.rc == 0) {
+                EXPECT_EQ(rowValue(emf, L"Total pressure drop:"), L"-");
+                EXPECT_EQ(rowValue(emf, L"Unit sound pressure level:"), L"-");
+            }
+        }
+    }
+}
+
 // The diffuser's total power is n times the air power of one device at the
 // room's state of the case, and goes into the block's diffuser record. The
 // expected powers come from the moist-air density worked out by hand

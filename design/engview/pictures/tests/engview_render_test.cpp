@@ -94,6 +94,44 @@ TEST_F(EngviewRender, AltitudeRowOnlyAboveFiveCentimetres)
     }
 }
 
+// The room values of the page come from the room data of the case. The dew
+// points are Magnus's (17.62, 243.12 degC) worked by hand: 24 degC at 50 %
+// gives 12.9 degC, 21 degC at 30 % gives 2.7 degC.
+TEST_F(EngviewRender, RoomValuesAndTextsOfTheCase)
+{
+    dsg_roomdatatype& r = block_->room;
+    r.rtw = 21.0f;
+    r.rrw = 30.0f;
+    r.rph = 400.0f;
+    struct Case {
+        int16_t opcase;
+        const char* name;
+        float temp, humidity, load, dew;
+        const wchar_t* room;
+    };
+    const Case cases[] = {{0, "", 24.0f, 50.0f, 800.0f, 12.9f, L"R7"},
+                          {1, "Office", 21.0f, 30.0f, 400.0f, 2.7f, L"R7 Office"},
+                          {2, "Office", 21.0f, 30.0f, 400.0f, 2.7f, L"R7 Office"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opcase);
+        dsg_st.opcase = c.opcase;
+        std::strcpy(r.rnm, c.name);
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(render(emf), 0);
+        const engview_valuestype& v = engview_values;
+        EXPECT_FLOAT_EQ(v.room_temp, c.temp);
+        EXPECT_FLOAT_EQ(v.humidity, c.humidity);
+        EXPECT_FLOAT_EQ(v.heat_load, c.load);
+        EXPECT_FLOAT_EQ(v.area, 24.0f);
+        EXPECT_NEAR(v.dew_point, c.dew, 0.1f);
+        const engviewtest::EmfText* room = emf.find(L"Room: ");
+        ASSERT_NE(room, nullptr);
+        EXPECT_EQ(room->text, std::wstring(L"Room: ") + c.room);
+        EXPECT_EQ(valueOf(emf, L"Room size:"), L"6.00 x 4.00 x 2.70 m");
+        EXPECT_EQ(valueOf(emf, L"Occupied zone:"), L"h=1.80 m / dw=0.50 m");
+    }
+}
+
 // The displacement page divides the design airflow by the device count: a
 // layout that counts no device is one device, not a division by zero.
 TEST_F(EngviewRender, LayoutWithoutDevicesCountsOne)

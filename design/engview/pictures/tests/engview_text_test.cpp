@@ -8,6 +8,7 @@
 #include "engview/pictures/engview_text.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_design_fixture.h"
+#include "engview_emf_texts.h"
 #include "engview_saved_state.h"
 #include "engview_test_state.h"
 #include "entry/dsg_entry.h"
@@ -154,6 +155,19 @@ TEST_F(EngviewText, UserLimitWarningOnlyWithTheFlagsOfTheCase)
     EXPECT_EQ(engview_user_limit_warning(&limits, 35, 500), 500);
     dsg_st.opcase = 2;
     EXPECT_EQ(engview_user_limit_warning(&limits, 35, 500), 520);
+    // Drawn in red from the given point, the page's text colour after it.
+    engviewtest::EmfRecorder emf;
+    engview_values.dc = emf.dc();
+    SetTextColor(emf.dc(), RGB(0, 0, 128));
+    limits.uss = 2;
+    dsg_st.opcase = 0;
+    EXPECT_EQ(engview_user_limit_warning(&limits, 35, 500), 520);
+    EXPECT_EQ(GetTextColor(emf.dc()), RGB(0, 0, 128));
+    const auto* warning = emf.find(L"Warning: User defined limits in use.");
+    ASSERT_NE(warning, nullptr);
+    EXPECT_EQ(warning->x, 35);
+    EXPECT_EQ(warning->y, 500);
+    EXPECT_EQ(warning->colour, RGB(255, 0, 0));
     engview_values_clear();
 }
 
