@@ -339,10 +339,16 @@ std::string supplyAirflow(float per, float second, int16_t n)
     return text;
 }
 
-void totalPowerRows(Page& page, float total, float per_length_m, int16_t n)
+void totalPowerRow(Page& page, float total)
 {
     page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
                total > 0.1f ? unitText(ENGVIEW_UNIT_POWER, total) : "-");
+}
+
+// The total power with its power per length (and per area) on the next row.
+void totalPowerRows(Page& page, float total, float per_length_m, int16_t n)
+{
+    totalPowerRow(page, total);
     std::string next = per_length_m > 0.0f && total > 0.1f
                            ? unitText(ENGVIEW_UNIT_POWER_LENGTH, total / (n * per_length_m))
                            : "-";
@@ -1029,7 +1035,6 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
         title += std::string(" (") + v.accessory_code + ")";
     page.heading(title);
     const int16_t n = v.devices;
-    const float length_m = deviceLength();
     dsg_capacitytype cap{};
     // Without a computed capacity its results are not available: "-".
     const bool shown = cat40CapacityOf(block, values, cap) && capacityShown(values);
@@ -1046,7 +1051,7 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
     unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
-    totalPowerRows(page, n * (airPower + cap.group[capacityGroup()].water), length_m, n);
+    totalPowerRow(page, n * (airPower + cap.group[capacityGroup()].water));
     page.right(lang(20499, "D temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, v.dew_point));
     page.right(lang(20491, "Induct:"), sideText(block, values));
     const int columnsTo = page.lastRow();

@@ -112,17 +112,19 @@ protected:
 
 // A floor of 4.99 m2 has the values per area, 4.98 m2 has none: the beam's
 // power per area beside its power per length, the airflow per area of the
-// displacement unit, and both of the diffuser and the passive beam.
+// displacement unit and of the passive beam, and both of the diffuser. The
+// passive beam's page gives no power per area.
 TEST_F(EngviewDriverRows, PerAreaValuesFromFourPointNineNineSquareMetres)
 {
     const struct Case {
         const PageDesign* design;
         std::vector<std::wstring> perArea;
+        std::vector<std::wstring> never;
     } cases[] = {
-        {&kBeam, {L"W/m2"}},
-        {&kDisplacement, {L"/(sm2)"}},
-        {&kDiffuser, {L"/(sm2)", L"W/m2"}},
-        {&kCat40, {L"/(sm2)", L"W/m2"}},
+        {&kBeam, {L"W/m2"}, {}},
+        {&kDisplacement, {L"/(sm2)"}, {}},
+        {&kDiffuser, {L"/(sm2)", L"W/m2"}, {}},
+        {&kCat40, {L"/(sm2)"}, {L"W/m2"}},
     };
     for (const Case& c : cases) {
         for (float length : {4.99f, 4.98f}) {
@@ -133,6 +135,8 @@ TEST_F(EngviewDriverRows, PerAreaValuesFromFourPointNineNineSquareMetres)
             ASSERT_NE(emf.find(L"Room size:"), nullptr);
             for (const std::wstring& part : c.perArea)
                 EXPECT_EQ(emf.find(part) != nullptr, length >= 4.99f) << narrow(part);
+            for (const std::wstring& part : c.never)
+                EXPECT_EQ(emf.find(part), nullptr) << narrow(part);
         }
     }
 }

@@ -655,6 +655,25 @@ TEST_F(EngviewPages, Category40FrameRowsWithThePerforatedCeiling)
     }
 }
 
+// The category-40 page's right column: the total power stands alone, the
+// dew point on the next row, in both cases; from the supply airflow with its
+// airflow per area down to the induction row, eleven rows.
+TEST_F(EngviewPages, Category40TotalPowerIsFollowedByTheDewPoint)
+{
+    const struct Case {
+        int16_t opcase;
+        const wchar_t* power;
+    } cases[] = {{0, L"Total cooling power:"}, {1, L"Total heating power:"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.opcase);
+        dsg_st.opcase = c.opcase;
+        engviewtest::EmfRecorder emf;
+        drawCat40Page(emf);
+        expectRowsUnder(emf, c.power, L"D temperature:", 1);
+        expectRowsUnder(emf, L"Supply air flow:", L"Induct:", 10);
+    }
+}
+
 // The category-40 page's induction row names the adjustments only with at
 // least one front plate, as the beam page does.
 TEST_F(EngviewPages, Category40InductionRowByFrontPlateCount)
