@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "coil/coil_panel.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsg_layout.h"
 #include "dialogs/dsgdlg_beamcalls.h"
@@ -71,6 +72,10 @@ void enterPanelCore()
     dsg_st.kind = 6;
     dsg_st.category = 90;
     g_panel = PanelCore{};
+    // The double stands in for the panel calculation, which stores the
+    // coverage ratio the dialogs show: start from none stored, not from
+    // whatever an earlier design left.
+    coil_last_value_store(0.0);
     dsgdlg_beam_calls.capacity = panelCapacity;
     dsgdlg_beam_calls.beam_data = panelData;
     dsgdlg_panel_calls = {panelOutletRange, panelUninsulated, panelWater};

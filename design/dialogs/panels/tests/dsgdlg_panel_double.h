@@ -32,7 +32,7 @@ extern PanelCore g_panel;
 
 // The double behind the dialogs' seams, the design record of a panel
 // (device class 6, category 90) and the cleared shared state with the room
-// and a layout for it, installed at the ceiling.
+// and a layout for it, installed at the ceiling; no coverage ratio stored.
 void enterPanelCore();
 // The design core's routines back, the states released.
 void leavePanelCore();

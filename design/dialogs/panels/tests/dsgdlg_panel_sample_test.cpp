@@ -238,3 +238,28 @@ TEST_F(DsgDlgPanel2Sample, WithoutExhaustPanelsTheExhaustDeviceResultsStayEmpty)
     });
     EXPECT_EQ(open(), 0);
 }
+
+// The ratio of effective panel area to ceiling area is the one this
+// dialog's own calculation stores for its layout, whatever ratio an earlier
+// design (here 0.77) left stored. The four 600 x 2400 panels, all carrying
+// water, cover at most 5.76 m2 of the 50 m2 ceiling: 0.12 at most, less
+// their frames.
+TEST_F(DsgDlgPanel2Sample, ShowsTheCoverageRatioOfItsOwnLayout)
+{
+    std::wstring shown[2];
+    const double earlier[2] = {0.77, 0.0};
+    for (int run = 0; run < 2; ++run) {
+        coil_last_value_store(earlier[run]);
+        DialogDriver driver;
+        driver.then([&shown, run](DialogDriver& d) {
+            shown[run] = d.text(159);
+            d.cancel();
+        });
+        open();
+    }
+    ASSERT_EQ(dsg_st.panel_all_counts, 1);
+    EXPECT_EQ(shown[0], shown[1]);
+    const double ratio = std::stod(narrowText(shown[0]));
+    EXPECT_GT(ratio, 0.05);
+    EXPECT_LE(ratio, 4 * 0.6 * 2.4 / 50.0);
+}
