@@ -155,28 +155,37 @@ TEST_F(EngviewAirValues, CoilDeviceTakesItsSettingAndOtherClassesTheirOuterPosit
     EXPECT_EQ(loadedParams(), "L=1200|$A=10.0");
 }
 
-// The sample AQ beam designed in cooling and in heating: its page shows the
-// chamber and total pressure and the unit sound level that the design
-// stored in the row's part of the case, and names its flow data by the
-// row's AQ position.
-TEST_F(EngviewAirValues, AqBeamPageShowsTheStoredOperatingPoint)
+// Sample rows designed in cooling and in heating: the AQ beam's page and the
+// class-4 coil device's show the chamber and total pressure and the unit
+// sound level that the design stored in the row's part of the case; the AQ
+// beam's page names its flow data by the row's AQ position.
+TEST_F(EngviewAirValues, PagesShowTheStoredOperatingPoint)
 {
     const struct Case {
         const char* name;
         int16_t method;
-    } cases[] = {{"cooling", 111}, {"heating", 211}};
+        const char* code;
+        const char* params;
+        bool aq;
+    } cases[] = {
+        {"AQ beam in cooling", 111, kAqBeam, kAqParams, true},
+        {"AQ beam in heating", 211, kAqBeam, kAqParams, true},
+        {"coil device in cooling", 189, "JOK-1200", "L=1200", false},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         engviewtest::EmfRecorder emf;
-        ASSERT_EQ(designRoom(emf.dc(), c.method, kAqBeam, kAqParams, 6.0f, 4.0f), 0);
+        ASSERT_EQ(designRoom(emf.dc(), c.method, c.code, c.params, 6.0f, 4.0f), 0);
         const dsg_devicetype& r = row();
-        const bool heating = c.method == 211;
+        const bool heating = c.method >= 200;
         const float chamber = heating ? r.bd5 : r.bd1, total = heating ? r.bd6 : r.bd2;
         const float aq = heating ? r.ba5 : r.ba1, level = heating ? r.bl5 : r.bl1;
         ASSERT_GT(chamber, 0.5f);
         EXPECT_NEAR(pageValue(emf, L"Chamber pressure drop:"), chamber, 0.5);
         EXPECT_NEAR(pageValue(emf, L"Total pressure drop:"), total, 0.5);
         EXPECT_NEAR(pageValue(emf, L"Unit sound pressure level:"), level, 0.5);
+        if (!c.aq)
+            continue;
         wchar_t code[64];
         std::swprintf(code, 64, L"%hs+VOJ(%0.1f)", kAqBeam, aq);
         EXPECT_NE(emf.find(code), nullptr);
