@@ -754,6 +754,24 @@ TEST_F(EngView, MinimumAirflowPositionIsStoredToOneDecimal)
     EXPECT_FLOAT_EQ(+off.row(0)->beamrows[0].bc4, 0.0f);
 }
 
+// A designed AQ beam stands at its smallest AQ position: half its airflow
+// cannot keep its total pressure, as the opening closes no further.
+TEST_F(EngView, MinimumAirflowOfAnAqBeamAtItsSmallestPositionIsRefused)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_AQ, 0, 0, &lo, &hi), 1);
+    ASSERT_FLOAT_EQ(+row->beamrows[0].ba1, lo);
+    g_edit.editValue = 0.5f * row->beamrows[0].bq1;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BC2"), 0);
+    EXPECT_EQ(narrowOf(call.row(0)->result),
+              "BC2=AQ opening can't be found for given min airflow rate|"
+              "BC4=AQ opening can't be found for given min airflow rate");
+    EXPECT_FLOAT_EQ(+call.row(0)->beamrows[0].bc4, 0.0f);
+}
+
 namespace {
 
 int optimiseAsTemperature(HWND, int, int* variable)
