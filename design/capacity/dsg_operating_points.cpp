@@ -52,13 +52,24 @@ struct ChamberPoint {
     float qd = 0.0f, dp = 0.0f;
 };
 
+// The AQ opening of a beam that has one is the row's AQ position, at which
+// its airflow is split between nozzles and opening; the measuring pressure
+// stored with it must be the one the opening search finds that position by
+// again. Other beams take their outer positions.
+float aqPosition(const dsg_valuestype* v, int chamber)
+{
+    if (qpbe_has_aq(dsg_st.params) == 1)
+        return v->aq_split;
+    return chamber == 0 ? v->outer_pos : v->outer_pos2;
+}
+
 ChamberPoint chamberPoint(const BeamPart& p, const dsg_valuestype* v, int chamber, float n, bool loaded)
 {
     const int mode = chamber == 0 ? v->mode1 : v->mode2;
     const Packed<float> dpmField = chamber == 0 ? p.d1 : p.e1;
     const Packed<float> dpField = chamber == 0 ? p.d2 : p.e2;
     ChamberPoint r;
-    float aq = chamber == 0 ? v->outer_pos : v->outer_pos2;
+    float aq = aqPosition(v, chamber);
     float setting = v->damper_pos;
     r.qd = airflowGiven(mode) ? (chamber == 0 ? v->qv1 : v->qv2) / n : 0.0f;
     if (pressureGiven(mode))
@@ -83,7 +94,7 @@ ChamberPoint chamberPoint(const BeamPart& p, const dsg_valuestype* v, int chambe
 int16_t chambers(const ombr_methoddatatype* block, const BeamPart& p, const dsg_valuestype* v, float n)
 {
     const bool second = dsg_st.twochamber && v->mode2 != 255 && v->qv2 >= 0.01f;
-    float aq = v->outer_pos;
+    float aq = aqPosition(v, 0);
     const bool loaded = loadFlowData(block, v, v->mode1, second ? v->mode2 : -1, &aq) == 0;
     const ChamberPoint a = chamberPoint(p, v, 0, n, loaded);
     ChamberPoint b;

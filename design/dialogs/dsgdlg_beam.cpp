@@ -376,8 +376,8 @@ void show_airflow_field(HWND dlg, int id, int label, float value)
 
 void show_aq(HWND dlg)
 {
-    SendDlgItemMessageW(dlg, kAqSlider, TBM_SETPOS, TRUE, std::lround(10.0f * st().values.outer_pos));
-    set_float(dlg, kAqText, st().values.outer_pos, 1);
+    SendDlgItemMessageW(dlg, kAqSlider, TBM_SETPOS, TRUE, std::lround(10.0f * st().values.aq_split));
+    set_float(dlg, kAqText, st().values.aq_split, 1);
 }
 
 void init_main_page(HWND dlg)
@@ -533,8 +533,8 @@ void slider_moved(HWND dlg, HWND slider)
     dsgdlg_beamtype& b = dsgdlg_beam;
     const LRESULT pos = SendMessageW(slider, TBM_GETPOS, 0, 0);
     if (GetDlgCtrlID(slider) == kAqSlider) {
-        st().values.outer_pos = static_cast<float>(pos) / 10.0f;
-        set_float(dlg, kAqText, st().values.outer_pos, 1);
+        st().values.aq_split = static_cast<float>(pos) / 10.0f;
+        set_float(dlg, kAqText, st().values.aq_split, 1);
     } else if (GetDlgCtrlID(slider) == kOpeningSlider) {
         st().values.inner_pos = static_cast<float>(pos) / static_cast<float>(b.scale);
         set_float(dlg, kOpening, st().values.inner_pos, b.opening_decimals);
@@ -1040,7 +1040,7 @@ void dsgdlg_beam_prepare(dsgdlg_statetype* state, int twin)
         b.nozzle_airflow = v.qv1;
         float aq = 0.0f;
         if (b.has_aq)
-            dsgdlg_beam_calls.split(v.outer_pos, v.qv1, &b.nozzle_airflow, &aq);
+            dsgdlg_beam_calls.split(v.aq_split, v.qv1, &b.nozzle_airflow, &aq);
     }
     if (twin)
         dsgdlg_twin_calls.device_range(&state->userlimits, &b.airflow2_min, &b.airflow2_max);

@@ -63,6 +63,14 @@ inline bool dsgdlg_beam_heating()
     return dsg_st.opcase != 0;
 }
 
+// The position the dialog calculates the beam at: a beam with an AQ
+// opening stands at the design's AQ position, where its airflow is split
+// and which its AQ slider edits; other beams at their outer adjustment.
+inline float& dsgdlg_beam_position(dsg_valuestype& values)
+{
+    return dsgdlg_beam.has_aq ? values.aq_split : values.outer_pos;
+}
+
 // Clears the private block and fills it for the state (twin: for the
 // two-chamber dialog); after the dialog ends with result, stores the layout
 // accessories and the ETO mark: 0 after OK, -1 otherwise.

@@ -160,7 +160,8 @@ int load_and_solve(float* per_device)
 {
     dsg_valuestype& v = st().values;
     float dp = v.oppressure1, pst = v.chamber1;
-    if (dsgdlg_beam_calls.point(v.mode1, &st().userlimits, per_device, &v.outer_pos, &v.inner_pos, &dp, &pst) != 0)
+    if (dsgdlg_beam_calls.point(v.mode1, &st().userlimits, per_device, &dsgdlg_beam_position(v), &v.inner_pos, &dp,
+                                &pst) != 0)
         return -1;
     v.oppressure1 = dp;
     v.chamber1 = pst;
@@ -179,8 +180,8 @@ void move_aq_slider(HWND dlg)
 {
     if (!dsgdlg_beam.has_aq)
         return;
-    SendDlgItemMessageW(dlg, 170, TBM_SETPOS, TRUE, std::lround(10.0f * st().values.outer_pos));
-    set_float(dlg, 176, st().values.outer_pos, 1);
+    SendDlgItemMessageW(dlg, 170, TBM_SETPOS, TRUE, std::lround(10.0f * st().values.aq_split));
+    set_float(dlg, 176, st().values.aq_split, 1);
 }
 
 // The nozzle airflow of the total airflow: split at the AQ position, or
@@ -191,7 +192,7 @@ int split_nozzle(float total, float* nozzle, float* aq)
     *nozzle = total;
     if (!dsgdlg_beam.has_aq)
         return 0;
-    return dsgdlg_beam_calls.split(st().values.outer_pos, total, nozzle, aq);
+    return dsgdlg_beam_calls.split(st().values.aq_split, total, nozzle, aq);
 }
 
 int aq_not_found(HWND dlg, int control)
@@ -236,7 +237,7 @@ int search_nozzle_airflow(HWND dlg, int n, float lo, float hi)
     if (b.nozzle_airflow < 0.01f)
         return kNozzle;
     if (b.has_aq) {
-        if (dsgdlg_beam_calls.unsplit(v.outer_pos, b.nozzle_airflow, &v.qv1, &aq) != 0)
+        if (dsgdlg_beam_calls.unsplit(v.aq_split, b.nozzle_airflow, &v.qv1, &aq) != 0)
             return kNozzle;
     } else {
         v.qv1 = b.nozzle_airflow;
@@ -314,7 +315,7 @@ int search_custom_nozzle(HWND dlg, int n, float lo, float hi)
     if (b.nozzle_airflow < 0.01f)
         return kNozzle;
     if (b.has_aq) {
-        if (dsgdlg_beam_calls.unsplit(v.outer_pos, b.nozzle_airflow, &v.qv1, &aq) != 0)
+        if (dsgdlg_beam_calls.unsplit(v.aq_split, b.nozzle_airflow, &v.qv1, &aq) != 0)
             return kNozzle;
     } else {
         v.qv1 = b.nozzle_airflow;
@@ -462,8 +463,8 @@ int dsgdlg_beam_read_mode_inputs(HWND dialog, int level)
         break;
     }
     if ((mode == 1 || mode == 2) && b.has_aq) {
-        v.outer_pos = static_cast<float>(SendDlgItemMessageW(dialog, 170, TBM_GETPOS, 0, 0)) / 10.0f;
-        set_float(dialog, 176, v.outer_pos, 1);
+        v.aq_split = static_cast<float>(SendDlgItemMessageW(dialog, 170, TBM_GETPOS, 0, 0)) / 10.0f;
+        set_float(dialog, 176, v.aq_split, 1);
     }
     return 0;
 }
@@ -763,14 +764,14 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     }
     dsg_valuestype copy = s.values;
     if (b.has_aq)
-        set_float(dialog, 176, copy.outer_pos, 1);
+        set_float(dialog, 176, copy.aq_split, 1);
     float nozzle = 0.0f, aq = 0.0f;
     if (b.airflow_off) {
         show(dialog, 172, L"-");
         show(dialog, 159, L"-");
     } else if (b.twin) {
         show_value(dialog, 159, 200, kAirflowUnit, (copy.qv1 + copy.qv2) / n);
-    } else if (b.has_aq && dsgdlg_beam_calls.split(copy.outer_pos, copy.qv1, &nozzle, &aq) == 0) {
+    } else if (b.has_aq && dsgdlg_beam_calls.split(copy.aq_split, copy.qv1, &nozzle, &aq) == 0) {
         show_value(dialog, 172, 212, kAirflowUnit, aq);
         show_value(dialog, 159, 200, kAirflowUnit, nozzle / n);
     } else {
@@ -877,7 +878,7 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
         show(dialog, kSound, L"-");
     } else {
         float qv = per, dp = 0.0f, lpa = 0.0f, nr = 0.0f, nc = 0.0f;
-        float aqpos = copy.outer_pos, opening = copy.inner_pos, pst = copy.chamber1;
+        float aqpos = dsgdlg_beam_position(copy), opening = copy.inner_pos, pst = copy.chamber1;
         dp = copy.oppressure1;
         // An unsolved point has no sound either.
         bool solved = dsgdlg_beam_calls.point(copy.mode1, &s.userlimits, &qv, &aqpos, &opening, &dp, &pst) == 0;

@@ -114,6 +114,14 @@ int16_t customNozzle(ombr_methoddatatype* row, const Fields& f, const char* qkey
     return 0;
 }
 
+// The position the first chamber is loaded and calculated at: an AQ
+// beam's opening stands at the row's AQ position, where its airflow is
+// split and which the row shows; other devices at their outer adjustment.
+float firstPosition(const dsg_valuestype* v, bool has_aq)
+{
+    return has_aq && v->aq_split != kUnset ? v->aq_split : v->outer_pos;
+}
+
 int loadFor(const dsg_valuestype* v, int16_t mode, float* aq, float* setting, const ombr_methoddatatype* row)
 {
     return air_flowdata_load(mode, v->mode2 == 255 ? -1 : v->mode2, -1, dsg_st.accessory_code, aq, setting,
@@ -226,7 +234,7 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
             return -1;
         }
     }
-    float aq = chamber == 0 ? values->outer_pos : values->outer_pos2;
+    float aq = chamber == 0 ? d::firstPosition(values, has_aq) : values->outer_pos2;
     float setting = values->damper_pos;
     // The airflow per device: a total pressure with a damper setting or an
     // AQ opening finds the position for this airflow.

@@ -101,7 +101,7 @@ void product_operating_point(const dsgdlg_statetype* state, ombr_methoddatatype*
             op.damper = v.damper_pos;
         }
         if (qpbe_has_aq(dsg_st.params) != 0)
-            op.aqposition = v.outer_pos;
+            op.aqposition = v.aq_split;
         break;
     case 5:
         op.pressureflaga = op.pressureflagb = 1;

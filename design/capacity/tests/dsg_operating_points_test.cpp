@@ -1,10 +1,13 @@
 // Operating points of the write-back: one chamber by each calculation mode
 // against the sample JEN's nozzle law and against each other, two chambers
-// on the sample QOK, the series beam's three operations on the sample QIK,
+// on the sample QOK, an AQ beam's point that its opening search finds
+// again, the series beam's three operations on the sample QIK,
 // and the clearing of a failed calculation.
 #include <math.h>
 
 #include "air/air_flowbuf.h"
+#include "air/air_point.h"
+#include "beams/qpbe_airflow.h"
 #include "capacity/dsg_design_values.h"
 #include "capacity/dsg_operating_points.h"
 #include "capacity_sample_fixture.h"
@@ -104,6 +107,39 @@ TEST_F(OperatingPoints, AFailedPointIsClearedAndNoAirflowWritesNothing)
     values.qv1 = 0.005f;
     const Point none = store(0);
     EXPECT_EQ(none.bl1, 33.0f);
+}
+
+// An AQ beam splits its airflow at the row's AQ position; the measuring
+// pressure stored is the nozzle part's there, by the nozzle law, and the
+// opening search at that pressure and airflow finds the position again,
+// with the total pressure stored. The flow data's last point (the opening
+// wide open, the outer position) would leave the nozzles under their
+// 13 l/s minimum, which the search does not reach.
+TEST_F(OperatingPoints, AqBeamStoresThePointTheOpeningSearchFindsAgain)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 2250);
+    const float perMetre[2] = {6.0f, 20.0f};  // nozzle limits: 13 to 45 l/s over 2.25 m
+    memcpy(dsg_st.beamrec + 10, perMetre, sizeof perMetre);
+    block_->layout.nsupply = 1;
+    values.qv1 = 33.0f;
+    values.outer_pos = 100.0f;
+    for (const float position : {5.0f, 40.0f}) {
+        SCOPED_TRACE(position);
+        values.aq_split = position;
+        const Point stored = store(0);
+        float nozzle = 0.0f, opening = 0.0f;
+        ASSERT_EQ(qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, dsg_st.params, position, 33.0f, &nozzle,
+                                            &opening),
+                  0);
+        ASSERT_LT(nozzle, 33.0f);
+        EXPECT_NEAR(stored.bd1, jenMeasuringPressure(nozzle), 0.05);
+        float airflow = 33.0f, found = DSG_VALUES_UNSET, dp = 0.0f;
+        ASSERT_EQ(air_aq_opening_search(dsg_st.code, 0, -1, &airflow, stored.bd1, DSG_VALUES_UNSET, &found,
+                                        values.second_position, &dp, nullptr),
+                  0);
+        EXPECT_NEAR(found, position, 0.1);
+        EXPECT_NEAR(dp, stored.bd2, 0.05);
+    }
 }
 
 TEST_F(OperatingPoints, TwoChambersSumTheirSound)

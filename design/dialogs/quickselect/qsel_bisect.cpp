@@ -214,7 +214,10 @@ int qsel_beam_capacity(const qsel_designdatatype* design, qsel_resulttype* r)
     values.outlet = design->toutlet;
     values.massflow = design->massflow;
     values.damper_pos = r->damper;
+    // The adjustment is the beam's AQ position: the capacity splits the
+    // airflow between nozzles and AQ opening there.
     values.outer_pos = std::fabs(r->adjustment - QSEL_NONE) > 0.1f ? r->adjustment : 0.0f;
+    values.aq_split = values.outer_pos;
     float data[5] = {};
     dsgdlg_beam_calls.beam_data(nullptr, 0, data);
     if (design->tinlet < data[2] - 0.05f || design->tinlet > data[3] + 0.05f)

@@ -41,11 +41,14 @@ struct Beam {
     int aqForAirflowResult = 0;
     float lastMinPerDevice = 0.0f;
     float waterDropPa = 5000.0f;
+    // The AQ positions the last point and the last split were asked at.
+    float pointPosition = -1.0f, splitPosition = -1.0f;
 };
 inline Beam g_beam;
 
-inline int beamPoint(int16_t mode, const dsg_userlimitstype*, float* q, float*, float*, float* dp, float* pst)
+inline int beamPoint(int16_t mode, const dsg_userlimitstype*, float* q, float* aqpos, float*, float* dp, float* pst)
 {
+    g_beam.pointPosition = *aqpos;
     if (g_beam.pointResult != 0)
         return -1;
     if (mode == 2) {
@@ -99,8 +102,9 @@ inline void beamRowRange(const dsg_valuestype*, int16_t n, const dsg_userlimitst
     *lo = n * g_beam.lowest;
     *hi = n * g_beam.highest;
 }
-inline int beamSplit(float, float total, float* nozzle, float* aq)
+inline int beamSplit(float aqpos, float total, float* nozzle, float* aq)
 {
+    g_beam.splitPosition = aqpos;
     *nozzle = 0.8f * total;
     *aq = 0.2f * total;
     return 0;

@@ -229,16 +229,44 @@ TEST_F(DsgDlgBeam, JenInCoolingWithAqLooksAsDrawn)
     // The layout's two by two beams on the first location pattern.
     dsgdlgtest::useOneWayBeamSearchCode();
     g_beam.hasAq = 1;
-    state().values.outer_pos = 5.0f;
+    state().values.aq_split = 5.0f;
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
         d.timer();
         dsgdlgtest::expectFirstLocationPattern(d, L"2", L"2");
+        EXPECT_EQ(d.text(176), L"5.0");
         const tavtest::Image image = tavtest::captureClient(d.dlg());
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_201.png", 48, 0.02), "");
         d.cancel();
     });
     open();
+}
+
+// The AQ slider of a beam with an AQ opening shows and edits the design's
+// AQ position, at which the dialog splits the airflow and solves the point;
+// the outer adjustment is left as it was.
+TEST_F(DsgDlgBeam, AqSliderEditsTheAqPosition)
+{
+    g_beam.hasAq = 1;
+    state().values.aq_split = 2.0f;
+    state().values.outer_pos = 10.0f;
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        d.timer();
+        EXPECT_EQ(d.text(176), L"2.0");
+        EXPECT_EQ(SendDlgItemMessageW(d.dlg(), 170, TBM_GETPOS, 0, 0), 20);
+        EXPECT_FLOAT_EQ(g_beam.splitPosition, 2.0f);
+        EXPECT_FLOAT_EQ(g_beam.pointPosition, 2.0f);
+        HWND slider = GetDlgItem(d.dlg(), 170);
+        SendMessageW(slider, TBM_SETPOS, TRUE, 75);
+        SendMessageW(d.dlg(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(slider));
+        EXPECT_EQ(d.text(176), L"7.5");
+        EXPECT_FLOAT_EQ(g_beam.pointPosition, 7.5f);
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    EXPECT_FLOAT_EQ(copied(state().values.aq_split), 7.5f);
+    EXPECT_FLOAT_EQ(copied(state().values.outer_pos), 10.0f);
 }
 
 TEST_F(DsgDlgBeam, CompactionRemovesTheRowsThatDoNotApply)

@@ -88,11 +88,13 @@ TEST_F(DsgDlgBeamSample, JenWithAqInDialog201)
 {
     std::strcpy(dsg_st.code, "JEN/A-125-2400");
     std::strcpy(dsg_st.params, "S=A|D=125|L=2400|AQ=Y");
+    state().values.aq_split = 50.0f;
     DialogDriver driver;
     driver.then([&](DialogDriver& d) {
         d.timer();
         EXPECT_EQ(d.status(), L"*OK*");
         EXPECT_TRUE(d.exists(170)) << "the AQ slider";
+        EXPECT_EQ(d.text(176), L"50.0");
         EXPECT_TRUE(d.enabled(101));
         for (int id : {151, 158, 160, 161, 162, 165, 178})
             EXPECT_TRUE(isNumber(d.text(id))) << id << " " << std::string(d.text(id).begin(), d.text(id).end());

@@ -25,16 +25,57 @@ void takeLoadedCode(char (&field)[ENGVIEW_PAGE_CODE_SIZE])
         std::memcpy(field, code, sizeof code);
 }
 
+// What an operating point is taken at: the opening position and setting,
+// and the chamber (measuring) pressures given; none given are computed
+// from the airflows.
+struct PointInputs {
+    float position = kUnset, setting = kUnset;
+    float chamber[2] = {0.0f, 0.0f};
+};
+
+// The positions the flow data are loaded at, and the operating point's
+// inputs.
+struct AirInputs {
+    float position = kUnset, setting = kUnset;
+    PointInputs point;
+};
+
+// Beams of the NEJ class and class-4 devices are taken at their AQ position
+// and damper setting with the chamber pressures their row stored for the
+// case: an AQ beam's opening search finds its opening again at them, so the
+// page shows the operating point the design stored. Other devices load
+// their flow data at their outer and inner positions.
+AirInputs airInputs(const ombr_methoddatatype* block, const dsg_valuestype* values)
+{
+    AirInputs in;
+    if (std::strncmp(dsg_st.tdclass, "NEJ", 3) != 0 && dsg_st.kind != DSG_KIND_DIFFUSER_COIL) {
+        in.position = values->outer_pos;
+        in.setting = values->inner_pos;
+        return in;
+    }
+    in.position = in.point.position = values->aq_split;
+    in.setting = in.point.setting = values->damper_pos;
+    if (block->modulerow >= 0 && block->modulerow < OMBR_BEAM_ROWS) {
+        const dsg_devicetype& row = block->beamrows[block->modulerow];
+        const bool heating = dsg_st.opcase != 0;
+        in.point.chamber[0] = heating ? row.bd5 : row.bd1;
+        in.point.chamber[1] = heating ? row.be5 : row.be1;
+    }
+    return in;
+}
+
 // Operating point and sound of the loaded flow data at the per-device
 // airflows; the sound failing clears the unit level only.
-int pointAndSound(const loc_roomtype* room, bool second)
+int pointAndSound(const loc_roomtype* room, bool second, const PointInputs& in)
 {
     engview_valuestype& v = engview_values;
-    float qv = v.airflow1, aq = kUnset, setting = kUnset;
+    float qv = v.airflow1, aq = in.position, setting = in.setting;
+    v.chamber[0] = in.chamber[0];
     if (air_point_calc(&qv, &aq, &setting, &v.pressure1, &v.static1, &v.chamber[0]) != 0)
         return -1;
     if (second) {
-        float qv2 = v.airflow2, aq2 = kUnset, setting2 = kUnset;
+        float qv2 = v.airflow2, aq2 = in.position, setting2 = in.setting;
+        v.chamber[1] = in.chamber[1];
         if (air_point_calc_second(&qv2, &aq2, &setting2, &v.pressure2, &v.chamber[1]) != 0)
             return -1;
     }
@@ -81,15 +122,15 @@ int engview_values_air(const ombr_methoddatatype* block, const dsg_valuestype* v
     const bool second = dsg_st.twochamber != 0 && values->mode2 != 255;
     v.airflow1 = values->qv1 / v.devices;
     v.airflow2 = values->qv2 / v.devices;
-    float position = values->outer_pos, setting = values->inner_pos;
-    if (dsg_st.kind == DSG_KIND_DIFFUSER_COIL)
-        setting = values->damper_pos;
+    namespace pv = engview_page_values_detail;
+    const pv::AirInputs in = pv::airInputs(block, values);
+    float position = in.position, setting = in.setting;
     const int16_t mode = dsg_st.kind == DSG_KIND_PANEL ? 6 : 0;
     if (air_flowdata_load(mode, second ? values->mode2 : -1, -1, dsg_st.accessory_code, &position, &setting,
                           values->second_position, &block->userlimits) != 0)
         return -1;
-    engview_page_values_detail::takeLoadedCode(v.code);
-    return engview_page_values_detail::pointAndSound(room, second);
+    pv::takeLoadedCode(v.code);
+    return pv::pointAndSound(room, second, in.point);
 }
 
 int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype* values, const loc_roomtype* room)
@@ -107,7 +148,7 @@ int engview_values_panel(const ombr_methoddatatype* block, const dsg_valuestype*
             rc = -1;
         } else {
             pv::takeLoadedCode(v.code);
-            if (pv::pointAndSound(room, false) != 0)
+            if (pv::pointAndSound(room, false, pv::PointInputs()) != 0)
                 rc = -1;
         }
     } else {

@@ -742,6 +742,10 @@ TEST_F(EngView, MinimumAirflowPositionIsStoredToOneDecimal)
 {
     auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
     ASSERT_EQ(+row->beamrows[0].bas, 0);
+    // The row's AQ opening stands fully open, so that half its airflow
+    // keeps the row's total pressure at a smaller opening.
+    const float open = 100.0f;
+    row->beamrows[0].ba1 = open;
     const float qm = 0.5f * row->beamrows[0].bq1;
     g_edit.editValue = qm;
     Call call;
@@ -751,6 +755,7 @@ TEST_F(EngView, MinimumAirflowPositionIsStoredToOneDecimal)
     EXPECT_EQ(+d.bc1, 1);
     EXPECT_FLOAT_EQ(+d.bc2, qm);
     EXPECT_GT(+d.bc4, 0.0f);
+    EXPECT_LT(+d.bc4, open);
     EXPECT_FLOAT_EQ(+d.bc4 * 10.0f, std::round(d.bc4 * 10.0f));
     EXPECT_GT(+d.bc3, 0.0f);
     EXPECT_EQ(call.row(0)->result[0], L'\0');
@@ -762,6 +767,24 @@ TEST_F(EngView, MinimumAirflowPositionIsStoredToOneDecimal)
     ASSERT_EQ(off.run("BC2"), 0);
     EXPECT_EQ(+off.row(0)->beamrows[0].bc1, 0);
     EXPECT_FLOAT_EQ(+off.row(0)->beamrows[0].bc4, 0.0f);
+}
+
+// A designed AQ beam stands at its smallest AQ position: half its airflow
+// cannot keep its total pressure, as the opening closes no further.
+TEST_F(EngView, MinimumAirflowOfAnAqBeamAtItsSmallestPositionIsRefused)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_AQ, 0, 0, &lo, &hi), 1);
+    ASSERT_FLOAT_EQ(+row->beamrows[0].ba1, lo);
+    g_edit.editValue = 0.5f * row->beamrows[0].bq1;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BC2"), 0);
+    EXPECT_EQ(narrowOf(call.row(0)->result),
+              "BC2=AQ opening can't be found for given min airflow rate|"
+              "BC4=AQ opening can't be found for given min airflow rate");
+    EXPECT_FLOAT_EQ(+call.row(0)->beamrows[0].bc4, 0.0f);
 }
 
 namespace {
@@ -1418,17 +1441,46 @@ TEST_F(EngView, RowCommandWorksOnTheBlockItself)
     EXPECT_EQ(dsg_engview_row_command(nullptr, "CHECK"), -1);
 }
 
+// A check of a designed AQ beam keeps the row's AQ position, where the
+// design split its airflow: the measuring pressure is the nozzle law's at
+// the nozzle share of that split, the pressures are those the design
+// stored, and the design takes the checked row again.
+TEST_F(EngView, CheckOfAnAqBeamKeepsItsAqPosition)
+{
+    auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
+    const dsg_devicetype& designed = row->beamrows[0];
+    // The outer position lies elsewhere: the check must not take it.
+    ASSERT_EQ(+designed.mjaflag, 3);
+    ASSERT_GT(designed.mja - designed.ba1, 10.0f);
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    auto checked = call.row(0);
+    const dsg_devicetype& d = checked->beamrows[0];
+    EXPECT_STREQ(narrowOf(checked->result).c_str(), "");
+    EXPECT_FLOAT_EQ(+d.ba1, +designed.ba1);
+    const int16_t n = checked->layout.nsupply;
+    const double nozzle = (d.bq1 - d.bq3) / n;
+    EXPECT_NEAR(+d.bd1, jenPressureOf(nozzle), 0.01 * d.bd1);
+    EXPECT_NEAR(+d.bd1, +designed.bd1, 0.01f * designed.bd1);
+    EXPECT_NEAR(+d.bd2, +designed.bd2, 0.01f * designed.bd2);
+
+    for (HDC& dc : checked->dc)
+        dc = dc_.dc();
+    EXPECT_EQ(ombr_entry(checked.get()), 0);
+    EXPECT_FLOAT_EQ(+checked->beamrows[0].ba1, +designed.ba1);
+}
+
 // A total pressure typed for a beam with an AQ opening: the airflow stays
 // and the AQ position that gives the pressure goes into BA1. The pressure
-// typed is the one an airflow check gives at a stored position 10 apart.
+// typed is the one an airflow check gives at an AQ position 20 apart.
 TEST_F(EngView, TotalPressureOfAnAqBeamFindsItsAqPosition)
 {
     auto row = designedRow(111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y");
     const float designed = row->beamrows[0].ba1;
     const float other = designed > 50.0f ? designed - 20.0f : designed + 20.0f;
     auto moved = std::make_unique<ombr_methoddatatype>(*row);
-    moved->beamrows[0].mjaflag = 1;
-    moved->beamrows[0].mja = other;
+    moved->beamrows[0].ba1 = other;
     Call forward;
     forward.add(*moved);
     ASSERT_EQ(forward.run("CHECK"), 0);

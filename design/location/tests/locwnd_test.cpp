@@ -428,6 +428,26 @@ TEST(LocWnd, DiagramCallBlockByModeAndProduct)
     dsgdlg_state_release(&state);
 }
 
+// A beam with an AQ opening hands the diagram its AQ position, where the
+// design splits its airflow, and not its outer adjustment.
+TEST(LocWnd, DiagramOfAnAqBeamTakesItsAqPosition)
+{
+    DesignFields keep;
+    std::strcpy(dsg_st.code, "JEN/A-125-2400");
+    std::strcpy(dsg_st.params, "S=A|D=125|L=2400|AQ=Y");
+    std::memcpy(dsg_st.tdclass, "NEJ", 4);
+    dsg_st.kind = 1;
+    dsgdlg_statetype& state = cleanState();
+    state.values.qv1 = 90.0f;
+    state.values.aq_split = 20.0f;
+    state.values.outer_pos = 100.0f;
+    state.layout.nsupply = 3;
+    static ombr_methoddatatype block;
+    ASSERT_EQ(locwnd_diagram_block(&state, 1, nullptr, nullptr, &block), 0);
+    EXPECT_FLOAT_EQ(seen(block).aqposition, 20.0f);
+    dsgdlg_state_release(&state);
+}
+
 TEST(LocWnd, MissingDiagramModuleIsReportedAtEachPaint)
 {
     ASSERT_EQ(locwnd_registerclass(gwst.instance), 0);

@@ -296,6 +296,23 @@ TEST_F(QselTest, BeamCapacityRefusesWaterOutOfTheProductRanges)
     EXPECT_EQ(qsel_beam_capacity(&d, &r), -1);
 }
 
+// The capacity of a result is taken at its adjustment as the AQ position,
+// where the airflow is split; a result without one has the AQ opening shut.
+TEST_F(QselTest, BeamCapacitySplitsAtTheResultsAqPosition)
+{
+    qsel_designdatatype d;
+    designdata_defaults(&d);
+    const struct {
+        float adjustment, position;
+    } cases[] = {{12.5f, 12.5f}, {QSEL_NONE, 0.0f}};
+    for (const auto& c : cases) {
+        qsel_resulttype r = candidate(20.0f);
+        r.adjustment = c.adjustment;
+        g_model.capacityAqPosition = -1.0f;
+        ASSERT_EQ(qsel_beam_capacity(&d, &r), 0) << c.adjustment;
+        EXPECT_FLOAT_EQ(g_model.capacityAqPosition, c.position) << c.adjustment;
+    }
+}
 
 // The values of the extra parameters join the result's name, each once:
 // one the flow-data name already holds is not repeated, and the "+AQ" tail

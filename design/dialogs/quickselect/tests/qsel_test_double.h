@@ -36,6 +36,7 @@ struct Model {
     float waterData[5] = {0.01f, 0.2f, 12.0f, 17.0f, 0.0f};
     int16_t capacityResult = 0;
     float capacityPerLs = 30.0f;   // W per l/s of airflow, split half primary, half water
+    float capacityAqPosition = -1.0f;  // the AQ position the last capacity was asked at
     int points = 0;
 };
 inline Model g_model;
@@ -120,6 +121,7 @@ inline void model_beam_data(const dsg_userlimitstype*, int16_t, float* data)
 inline int16_t model_capacity(int16_t, const dsg_valuestype* v, const dsg_layouttype*, double troom, double, double,
                               double, double, double, dsg_capacitytype* r)
 {
+    g_model.capacityAqPosition = v->aq_split;
     if (g_model.capacityResult != 0)
         return g_model.capacityResult;
     const float w = g_model.capacityPerLs * v->qv1;

@@ -28,6 +28,7 @@
 #include "entry/dsg_state.h"
 #include "gwext/gwrandom.h"
 #include "modal_ui_harness.h"
+#include "services/dsg_view_services.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
 #include "window_image.h"

@@ -63,7 +63,8 @@ protected:
 // 17 W/m2 of the 24 m2 office and 4 W/m2 of the 96 m2 hall. The beam's
 // jets enter the office's occupied zone, which the velocity table shows.
 // The beam hangs 0.1 m below the 2.7 m ceiling: its search-code flag word
-// has bit 1 alone.
+// has bit 1 alone. With its AQ opening the beam is rated at its row's AQ
+// position 5, where its nozzles carry 28 of the 34 l/s at 68 Pa.
 TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
 {
     const DriverCase cases[] = {
@@ -75,7 +76,7 @@ TEST_F(EngviewDriver, SampleDesignsDrawTheirPages)
         {"beam in a hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f,
          {L"12.00 x 8.00 x 2.70 m", L"12.0 m", L"8.0 m", L"169 W/m, 4 W/m2"}},
         {"beam with its accessory", 111, "JEN/A-125-2400", "S=A|D=125|L=2400|AQ=Y", 6.0f, 4.0f,
-         {L"JEN/A-125-2400+VOJ(100.0)", L"< 20 dB(A)"}},
+         {L"JEN/A-125-2400+VOJ(5.0)", L"68 Pa", L"26 dB(A)"}},
         {"two-chamber beam", 111, "QOK/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
          {L"QOK A-125-2400", L"32 dm\u00b3/s+18 dm\u00b3/s", L"100 Pa / 100 Pa"}},
         {"beam in heating", 211, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f,
