@@ -38,6 +38,9 @@ constexpr int kSingleReads = 16;
 // Pages looked at, from the one kept last, for a data page to give up while
 // the pool thrashes (index pages are wanted again soon).
 constexpr int kRecentLook = 8;
+// Largest file read through a view: a 32-bit process keeps its address space
+// for the heap, and reads larger files as before.
+constexpr uint64_t kMaxViewBytes = sizeof(void*) < 8 ? uint64_t{256} << 20 : uint64_t{1} << 40;
 // Most bytes of blocks kept for reuse after their pools closed.
 constexpr size_t kRecycledBytes = 2 * QB_POOL_BYTES;
 
@@ -320,13 +323,13 @@ bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, int slot)
 }
 
 // Maps the file read-only once, for an opening that only reads; a file too
-// large for the address space, or a mapping that fails, is read as before.
+// large for a view, or a mapping that fails, is read as before.
 void mapView(qb_file* f, qb_pagepool& p)
 {
     p.viewTried = true;
     LARGE_INTEGER size{};
     if (!p.viewAllowed || f->open_mode != 0 || !GetFileSizeEx(f->os_handle, &size) || size.QuadPart <= 0 ||
-        static_cast<uint64_t>(size.QuadPart) > SIZE_MAX / 2)
+        static_cast<uint64_t>(size.QuadPart) > kMaxViewBytes)
         return;
     const uint64_t pages = std::min<uint64_t>(static_cast<uint64_t>(size.QuadPart) / f->header.page_size,
                                               f->header.page_count);
