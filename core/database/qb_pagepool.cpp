@@ -38,6 +38,9 @@ constexpr int kSingleReads = 16;
 // Pages looked at, from the one kept last, for a data page to give up while
 // the pool thrashes (index pages are wanted again soon).
 constexpr int kRecentLook = 8;
+// Largest file read through a view: a 32-bit process keeps its address space
+// for the heap, and reads larger files as before.
+constexpr uint64_t kMaxViewBytes = sizeof(void*) < 8 ? uint64_t{256} << 20 : uint64_t{1} << 40;
 // Most bytes of blocks kept for reuse after their pools closed.
 constexpr size_t kRecycledBytes = 2 * QB_POOL_BYTES;
 
@@ -112,6 +115,16 @@ struct qb_pagepool {
     // round do not fit (a walk round a file larger than the pool), and giving
     // up the page kept longest ago would give up the one wanted next.
     bool thrashing = false;
+    // A read-only view of the file, for an opening that only reads: no
+    // writer can open the file beside it (it is shared for reading alone),
+    // so the view stays the file's bytes, and a page is read by pointing a
+    // slot at it, with no copy. Mapped once the pool would read groups.
+    HANDLE mapping = nullptr;
+    const uint8_t* view = nullptr;
+    uint32_t viewPages = 0;        // whole pages of the file the view holds
+    bool viewTried = false;
+    bool viewAllowed = true;
+    std::vector<uint8_t*> parked;  // buffers of the slots that point into the view
 };
 
 namespace {
@@ -309,6 +322,69 @@ bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, int slot)
     return found;
 }
 
+// Maps the file read-only once, for an opening that only reads; a file too
+// large for a view, or a mapping that fails, is read as before.
+void mapView(qb_file* f, qb_pagepool& p)
+{
+    p.viewTried = true;
+    LARGE_INTEGER size{};
+    if (!p.viewAllowed || f->open_mode != 0 || !GetFileSizeEx(f->os_handle, &size) || size.QuadPart <= 0 ||
+        static_cast<uint64_t>(size.QuadPart) > kMaxViewBytes)
+        return;
+    const uint64_t pages = std::min<uint64_t>(static_cast<uint64_t>(size.QuadPart) / f->header.page_size,
+                                              f->header.page_count);
+    if (pages < 2)
+        return;
+    p.mapping = CreateFileMappingW(f->os_handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (!p.mapping)
+        return;
+    p.view = static_cast<const uint8_t*>(MapViewOfFile(p.mapping, FILE_MAP_READ, 0, 0, 0));
+    if (!p.view) {
+        CloseHandle(p.mapping);
+        p.mapping = nullptr;
+        return;
+    }
+    p.viewPages = static_cast<uint32_t>(pages);
+}
+
+bool pointsIntoView(const qb_file* f, const qb_pagepool& p, const uint8_t* b)
+{
+    return p.view && b >= p.view && b < p.view + static_cast<size_t>(p.viewPages) * f->header.page_size;
+}
+
+// Slots that point into the view take a parked buffer back, with the page's bytes.
+// A slot that points into the view takes a parked buffer back; false for one that does not.
+bool unpoint(qb_file* f, qb_pagepool& p, int slot)
+{
+    uint8_t*& buffer = f->slots[slot].buffer;
+    if (!pointsIntoView(f, p, buffer))
+        return false;
+    buffer = p.parked.back();
+    p.parked.pop_back();
+    return true;
+}
+
+// Slots that point into the view take a parked buffer back, with the page's bytes.
+void unpointSlots(qb_file* f, qb_pagepool& p)
+{
+    for (int i = 0; i < f->slot_count; ++i) {
+        const uint8_t* at = f->slots[i].buffer;
+        if (unpoint(f, p, i))
+            memcpy(f->slots[i].buffer, at, f->header.page_size);
+    }
+}
+
+void unmapView(qb_pagepool& p)
+{
+    if (p.view)
+        UnmapViewOfFile(p.view);
+    if (p.mapping)
+        CloseHandle(p.mapping);
+    p.view = nullptr;
+    p.mapping = nullptr;
+    p.viewPages = 0;
+}
+
 // Gives the slots that hold buffers of the pool's blocks their own back, with
 // the same bytes: the blocks go when the pool does. Every buffer a slot gave
 // the pool is still among its pages or spare ones (the pool frees none while
@@ -384,6 +460,8 @@ void qb_pool_drop(qb_file* f)
     qb_pagepool* p = f->pool;
     if (!p)
         return;
+    unpointSlots(f, *p);
+    unmapView(*p);
     returnSlotBuffers(f, *p);
     recycled().give(p->blocks, f->header.page_size, groupPages(f) * f->header.page_size);
     delete p;
@@ -420,6 +498,12 @@ short qb_pool_keep(qb_file* f, int slot)
 {
     qb_cache_slot& s = f->slots[slot];
     qb_pagepool* p = f->pool;
+    // A page of the view needs no keeping: it is pointed at again when wanted.
+    if (p && unpoint(f, *p, slot)) {
+        s.page = 0;
+        s.dirty = 0;
+        return f->last_error;
+    }
     if (f->last_error)
         return f->last_error;
     // A page that another slot holds as well (only in a damaged file) stays
@@ -462,9 +546,32 @@ short qb_pool_read(qb_file* f, uint16_t page, int slot)
         if (p->thrashing)
             p->dropped[page] = false;
     }
-    if (p && !f->last_error && ++p->reads > kSingleReads && p->buffers < p->limit && readGroup(f, *p, page, slot))
-        return 0;
+    if (p)
+        unpoint(f, *p, slot);
+    if (p && !f->last_error && ++p->reads > kSingleReads) {
+        if (!p->viewTried)
+            mapView(f, *p);
+        if (page < p->viewPages) {
+            uint8_t*& buffer = f->slots[slot].buffer;
+            p->parked.push_back(buffer);
+            buffer = const_cast<uint8_t*>(p->view) + static_cast<size_t>(page) * f->header.page_size;
+            return 0;
+        }
+        if (p->buffers < p->limit && readGroup(f, *p, page, slot))
+            return 0;
+    }
     return qb_read_page_raw(f, page, f->slots[slot].buffer);
+}
+
+void qb_pool_allow_view(qb_file* f, bool allow)
+{
+    if (f->pool)
+        f->pool->viewAllowed = allow;
+}
+
+bool qb_pool_viewing(const qb_file* f)
+{
+    return f->pool && f->pool->view;
 }
 
 int qb_pool_reads(const qb_file* f)

@@ -2,7 +2,8 @@
 // a pool too small for a bracket writes them earlier, journaled, so that a
 // crash still leaves the file as it was; pages read in groups stop at the
 // end of a cut file; the slots hand the pool's memory back when the bracket
-// ends; the pool allocates no more buffers than its limit.
+// ends; the pool allocates no more buffers than its limit; an opening that
+// only reads reads through a view of the file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -240,6 +241,8 @@ TEST(VeldaPagePool, WalksRoundAFileLargerThanThePoolReadOnlyThePagesThatDoNotFit
     qb_file* f = qb_file_from_handle(h);
     const size_t limit = static_cast<size_t>(pages / 2);
     qb_pool_set_limit(f, limit);
+    // The pool's own reads, as in an opening that cannot map the file.
+    qb_pool_allow_view(f, false);
     EXPECT_EQ(walked(h), veldatest::valuesOf(model));
     // Each later walk reads about the pages beyond the pool, not every page
     // (giving up the page kept longest ago would miss on each one).
@@ -277,7 +280,10 @@ std::set<uint8_t*> keysOf(const std::map<uint8_t*, std::string>& buffers)
     return keys;
 }
 
-TEST(VeldaPagePool, SlotsGetTheirOwnBuffersBackWhenTheBracketEnds)
+// A walk leaves buffers that are not the slots' own in them (the pool's, or
+// the view's); when the bracket ends the slots hold their own again, with
+// the same bytes.
+void slotsGetTheirOwnBuffersBack(bool view)
 {
     tavtest::TempDir dir;
     const std::wstring nameA = dir.file(L"a.dat");
@@ -290,9 +296,10 @@ TEST(VeldaPagePool, SlotsGetTheirOwnBuffersBackWhenTheBracketEnds)
 
     const std::set<uint8_t*> own = keysOf(slotBuffers(fa));
     ASSERT_EQ(qbbeginquickread(a), 0);
+    qb_pool_allow_view(fa, view);
     walked(a);
     const std::map<uint8_t*, std::string> held = slotBuffers(fa);
-    EXPECT_NE(keysOf(held), own) << "a walk's group reads leave buffers of the pool in the slots";
+    EXPECT_NE(keysOf(held), own) << "a walk leaves buffers of the pool or the view in the slots";
     ASSERT_EQ(qbendquick(a), 0);
     const std::map<uint8_t*, std::string> after = slotBuffers(fa);
     EXPECT_EQ(keysOf(after), own);
@@ -306,6 +313,7 @@ TEST(VeldaPagePool, SlotsGetTheirOwnBuffersBackWhenTheBracketEnds)
     // The next pool reuses the memory the first one had; a file that writes
     // its slots while closed (as creating does) must not reach into it.
     ASSERT_EQ(qbbeginquickread(b), 0);
+    qb_pool_allow_view(qb_file_from_handle(b), view);
     EXPECT_EQ(walked(b), veldatest::valuesOf(modelB));
     ASSERT_EQ(qbcreatefile(a), 0);
     EXPECT_EQ(walked(b), veldatest::valuesOf(modelB));
@@ -314,6 +322,107 @@ TEST(VeldaPagePool, SlotsGetTheirOwnBuffersBackWhenTheBracketEnds)
     EXPECT_TRUE(veldatest::checkedRecords(a).empty());
     qbclosedatabase(a);
     qbclosedatabase(b);
+}
+
+TEST(VeldaPagePool, SlotsGetTheirOwnBuffersBackWhenTheBracketEnds)
+{
+    // Slots hold buffers of the pool's blocks, or point into a view of the file.
+    for (bool view : {false, true}) {
+        SCOPED_TRACE(view ? "through a view" : "group reads");
+        slotsGetTheirOwnBuffersBack(view);
+    }
+}
+
+// A reading opening reads through a read-only view of the file, or through
+// group reads when it cannot map it; an updating one never maps the file.
+TEST(VeldaPagePool, AReadingOpeningReadsThroughAViewOfTheFileOrInGroups)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"view.dat");
+    const Model model = shuffledFile(name, "V", 1500);
+    const size_t group = 64 * 1024 / kPage;
+    ASSERT_GT(static_cast<size_t>(sizeOf(name)) / kPage, 2 * group);
+    for (bool view : {true, false}) {
+        SCOPED_TRACE(view ? "mapped" : "mapping refused");
+        qb_file_handle h = veldatest::setupTestFile(name, Layout());
+        ASSERT_EQ(qbbeginquickread(h), 0);
+        qb_file* f = qb_file_from_handle(h);
+        qb_pool_allow_view(f, view);
+        EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+        EXPECT_EQ(qb_pool_viewing(f), view);
+        EXPECT_EQ(qb_pool_buffers(f) <= group, view) << "a view needs buffers for the first few pages alone";
+        for (const auto& item : model) {
+            qb_record* r = qbfindrec(h, "A", item.first.c_str(), 0);
+            ASSERT_NE(r, nullptr) << item.first;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(r), qb_record_length(r)), item.second);
+            qbreleaseatt(r);
+        }
+        EXPECT_EQ(walked(h), veldatest::valuesOf(model)) << "again in the same opening";
+        EXPECT_EQ(qbendquick(h), 0);
+        EXPECT_FALSE(qb_pool_viewing(f));
+
+        ASSERT_EQ(qbbeginquickupdate(h), 0);
+        EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+        EXPECT_FALSE(qb_pool_viewing(f)) << "an updating opening reads in groups";
+        EXPECT_EQ(qbendquick(h), 0);
+        qbclosedatabase(h);
+    }
+}
+
+// While a reading opening holds pages of its view, the file cannot change:
+// writes through the handle are refused before they touch a page, and no
+// other handle can open the file for writing. Reopened for updating, the
+// same handle changes and grows the file, and the next reading opening maps
+// the grown file.
+TEST(VeldaPagePool, AFileReadThroughAViewChangesOnlyWhenReopenedForUpdating)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"held.dat");
+    Model model = shuffledFile(name, "H", 1500);
+    const std::string before = tavtest::readFileBytes(name);
+    qb_file_handle h = veldatest::setupTestFile(name, Layout());
+    ASSERT_EQ(qbbeginquickread(h), 0);
+    qb_file* f = qb_file_from_handle(h);
+
+    // Half a walk, so that the slots point into the view.
+    qb_record* r = qbfirstrec(h);
+    for (size_t i = 0; r && i < model.size() / 2; ++i) {
+        qb_record* next = qbnextrec(h, nullptr);
+        qbreleaseatt(r);
+        r = next;
+    }
+    ASSERT_NE(r, nullptr);
+    ASSERT_TRUE(qb_pool_viewing(f));
+    const std::string held(reinterpret_cast<const char*>(r), qb_record_length(r));
+    EXPECT_EQ(qbsaverec(h, reinterpret_cast<const qb_record*>(held.data())), QB_E_READ_ONLY);
+    EXPECT_EQ(qbdeleterec(h, "A", model.begin()->first.c_str()), QB_E_READ_ONLY);
+    qbreleaseatt(r);
+
+    qb_retry_policy saved = qb_get_retry_policy();
+    qb_set_retry_policy({2, saved.other_tries, 20});
+    qb_file_handle writer = veldatest::setupTestFile(name, Layout());
+    EXPECT_EQ(qbbeginquickupdate(writer), QB_E_LOCKED) << "no writer beside a reading opening";
+    qb_set_retry_policy(saved);
+    EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+    EXPECT_EQ(tavtest::readFileBytes(name), before);
+
+    // The same handle reopened for updating, in the middle of a reading walk.
+    ASSERT_NE(qbfirstrec(h), nullptr);
+    ASSERT_EQ(qbbeginquickupdate(h), 0);
+    EXPECT_FALSE(qb_pool_viewing(f));
+    for (int i = 0; i < 600; ++i)
+        put(h, &model, "G" + std::to_string(5000 + i), 120, 'g');
+    EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+    ASSERT_EQ(qbendquick(h), 0);
+    EXPECT_GT(tavtest::readFileBytes(name).size(), before.size()) << "the file grew";
+
+    ASSERT_EQ(qbbeginquickread(h), 0);
+    EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+    EXPECT_TRUE(qb_pool_viewing(f));
+    EXPECT_EQ(qbendquick(h), 0);
+    EXPECT_EQ(veldatest::checkedRecords(h), veldatest::valuesOf(model));
+    qbclosedatabase(h);
+    qbclosedatabase(writer);
 }
 
 // The object ID of a record, without its padding.
@@ -389,6 +498,7 @@ TEST(VeldaPagePool, APoolNeverAllocatesMoreBuffersThanItsLimit)
         ASSERT_EQ(qbbeginquickread(h), 0);
         qb_file* f = qb_file_from_handle(h);
         qb_pool_set_limit(f, limit);
+        qb_pool_allow_view(f, false);
         for (int round = 0; round < 2; ++round) {
             EXPECT_EQ(walked(h), veldatest::valuesOf(model)) << "pool of " << limit << ", round " << round;
             EXPECT_LE(qb_pool_buffers(f), limit) << round;
