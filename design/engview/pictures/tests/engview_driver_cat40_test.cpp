@@ -689,6 +689,35 @@ TEST_F(Cat40Page, PassiveBeamOutsideCoolingByItsAirAndCoil)
     }
 }
 
+// Heated by its electric element the passive beam has no water side in
+// heating: the capacity computes none, so the inlet water and every water
+// result are "-", not the cleared zeros; the element's data give the air
+// leaving the beam, and the sample beam has none, so the jet outlet
+// temperature is "-" too. The air power is computed and is the total.
+TEST_F(Cat40Page, PassiveBeamHeatedByItsElementShowsNoWaterResults)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(designOtherCase(emf.dc(), 212, "E", true), 0);
+    EXPECT_TRUE(ui.seen().empty());
+    EXPECT_NE(emf.find(L"Heating"), nullptr);
+    EXPECT_EQ(emf.find(L"Electrical power:"), nullptr);
+    for (const wchar_t* label : {L"Inlet water temperature:", L"Outlet water temperature:", L"Water flow:",
+                                 L"Water power:", L"Water pressure drop:", L"Jet outlet temperature:"})
+        expectValue(emf, label, L"-");
+    const engviewtest::EmfText* power = valueOf(emf, L"Water power:");
+    ASSERT_NE(power, nullptr);
+    const engviewtest::EmfText* perLength = nullptr;
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.x == power->x && t.y > power->y && t.y <= power->y + 40 && (!perLength || t.y < perLength->y))
+            perLength = &t;
+    ASSERT_NE(perLength, nullptr);
+    EXPECT_EQ(perLength->text, L"-");
+    const double air = numberOf(emf, L"Air power:");
+    EXPECT_GT(air, 50.0);
+    EXPECT_NEAR(numberOf(emf, L"Total heating power:"), air, 1.0);
+}
+
 DWORD fixedTicks()
 {
     return 0;
