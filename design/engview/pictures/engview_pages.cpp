@@ -262,31 +262,40 @@ void unitLevelRow(Page& page, bool nrnc)
     }
 }
 
+// The capacity heats a product with an electric heating element by that
+// element alone in the heating case: it computes no water side.
+bool heatedByElement()
+{
+    return dsg_st.opcase == kHeatingCase && hbn_get_beam_coil_state(dsg_st.params) == kElectricCoil;
+}
+
 // Water rows of beams and category 40 from the capacity result. In the
-// heating case the capacity heats a beam with an electric heating element
-// by that element alone: the element's power takes the place of the inlet
-// water, and the beam has no water results. In any other case (changeover
-// included) such a beam's water side is computed and shown. A product
-// without a coil has no water: its inlet water and water results are "-".
-// Without a capacity to show, the rows keep the design's inlet water as
-// the air rows keep its supply air, and the results are "-".
+// heating case a product with an electric heating element has no water
+// results; on the beam page the element's power takes the place of the
+// inlet water, the category-40 page has no element row and no inlet water
+// to show. In any other case (changeover included) such a product's water
+// side is computed and shown. A product without a coil has no water: its
+// inlet water and water results are "-". Without a capacity to show, the
+// rows keep the design's inlet water as the air rows keep its supply air,
+// and the results are "-".
 void waterRows(Page& page, const dsg_capacitytype& cap, const dsg_valuestype* values, float length_m, bool shown)
 {
     const int16_t n = engview_values.devices;
     const uint8_t coil = hbn_get_beam_coil_state(dsg_st.params);
-    const bool elementOnly = dsg_st.category != 40 && dsg_st.opcase == kHeatingCase && coil == kElectricCoil;
-    const bool waterShown = shown && !elementOnly && coil != kNoCoil;
+    const bool element = heatedByElement();
+    const bool elementRow = element && dsg_st.category != 40;
+    const bool waterShown = shown && !element && coil != kNoCoil;
     const auto result = [waterShown](const std::string& text) { return waterShown ? text : std::string("-"); };
     // The element's power stays cleared when its data hold no row for the
     // beam's length: that power is not available.
-    if (elementOnly)
+    if (elementRow)
         page.left(lang(20544, "Electrical power:"),
                   shown && cap.heating_element > 0.0f
                       ? perDevice(ENGVIEW_UNIT_POWER, n * cap.heating_element, cap.heating_element, n)
                       : "-");
     else
         page.left(lang(20478, "Inlet water temperature:"),
-                  coil != kNoCoil ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
+                  coil != kNoCoil && !element ? unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet) : "-");
     page.left(lang(20480, "Outlet water temperature:"),
               result(unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()])));
     page.left(lang(20482, "Water flow:"),
@@ -1044,8 +1053,11 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
     if (perArea())
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, air / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+    // Heated by its element, the air leaves at the temperature the
+    // element's data give: without a row of them it is not computed.
+    const bool outletShown = shown && (!heatedByElement() || cap.heating_element > 0.0f);
     page.right(lang(20484, "Jet outlet temperature:"),
-               shown ? unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]) : "-");
+               outletShown ? unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]) : "-");
     const float airPower = cap.group[capacityGroup()].primary * cat40AirFactor(room);
     page.right(lang(20485, "Air power:"), shown ? unitText(ENGVIEW_UNIT_POWER, n * airPower) : "-");
     page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");

@@ -44,13 +44,15 @@ int room_devices_alike(const loc_devicetype* a, const loc_devicetype* b);
 // panel; exhaust panels also their adjustment values and take the exhaust
 // panel with the default accessory symbol; other types are left as they are.
 void room_panel_device_set(int type, loc_devicetype* device);
-// 0 when the water mass flow of the capacity result (of one device; of
-// panels every section's) lies within the product's water flow limits
-// (dsg_beam_data_read) widened by 0.0005 kg/s, else -1.
 // The symbol model of the accessory products the layout places in slots
 // (exhaust panels): the empty name, which reads the default symbol of the
 // device's own product family.
 void dsg_default_accessory(char* destination);
+// 0 when the water mass flow of the capacity result (of one device; of
+// panels every section's) lies within the product's water flow limits
+// (dsg_beam_data_read) widened by 0.0005 kg/s and, for panels whose
+// product gives a maximum water pressure drop (kPa, at least 0.05), the
+// result's pressure drop does not exceed it by more than 0.05 kPa; else -1.
 int room_device_range_check(const dsg_capacitytype* result, const dsg_userlimitstype* limits);
 
 // The accessory builders: each makes an accessory device of the main device

@@ -29,6 +29,10 @@ namespace room_devices_calc_detail {
 
 // Slack of the operating-range bounds, kg/s.
 constexpr float kRangeSlack = 0.0005f;
+// A panel's maximum water pressure drop below this is none; a drop may
+// exceed the maximum by the slack (both kPa).
+constexpr float kPressureGiven = 0.05f;
+constexpr float kPressureSlack = 0.05f;
 
 bool isBeam(int16_t kind)
 {
@@ -168,6 +172,8 @@ void dsg_default_accessory(char* destination)
 
 int room_device_range_check(const dsg_capacitytype* result, const dsg_userlimitstype* limits)
 {
+    using room_devices_calc_detail::kPressureGiven;
+    using room_devices_calc_detail::kPressureSlack;
     using room_devices_calc_detail::kRangeSlack;
     float lo = 0.0f, hi = 0.0f, inlet_lo = 0.0f, inlet_hi = 0.0f, fifth = 0.0f;
     dsg_beam_data_read(limits, dsg_st.code, dsg_st.tdclass, dsg_st.opcase, &lo, &hi, &inlet_lo, &inlet_hi, &fifth);
@@ -176,6 +182,11 @@ int room_device_range_check(const dsg_capacitytype* result, const dsg_userlimits
         for (int i = 0; i < result->nrows && i < DSG_CAPACITY_ROWS; ++i)
             if (!within(result->rows[i].massflow))
                 return -1;
+        // The same limit as the panel dialogs' pressure check: the product's
+        // maximum water pressure drop, when it gives one.
+        const float maximum = dsg_st.panel_pressure;
+        if (maximum >= kPressureGiven && result->dp / 1000.0f - maximum > kPressureSlack)
+            return -1;
         return 0;
     }
     return within(result->massflow) ? 0 : -1;

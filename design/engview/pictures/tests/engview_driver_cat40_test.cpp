@@ -214,6 +214,23 @@ protected:
         return designRoom(dc, kPassiveMethod, kPassiveCode, kPassiveParams, length, width,
                           [&o](ombr_methoddatatype& b) { keptPassiveRow(b, o); });
     }
+    // The kept row of the beam with its diffuser for another case: the
+    // heating case (212) or changeover (412), the coil by its TC
+    // parameter, with the row's "heating as cooling" switch or without it.
+    // The passive beam's heating part is defaulted anew on every call; its
+    // default airflow is the beam's own (none: it has no primary air),
+    // "heating as cooling" takes the cooling part's 30 l/s of the diffuser.
+    int16_t designOtherCase(HDC dc, int16_t method, const char* coil, bool heatingAsCooling)
+    {
+        qa_set_offline(1);
+        const std::string params = std::string("L=2400|W=600|H=300|SK=100|TC=") + coil;
+        const Cat40Options o{true, true};
+        return designRoom(dc, method, kPassiveCode, params.c_str(), 6.0f, 4.0f,
+                          [&o, heatingAsCooling](ombr_methoddatatype& b) {
+                              keptPassiveRow(b, o);
+                              b.beamrows[0].bsw = heatingAsCooling ? 1 : 0;
+                          });
+    }
     // The beam with its diffuser designed in one of the rooms.
     int16_t designIn(HDC dc, const Cat40Room& r) { return designPassive(dc, r.length, r.width, {true, r.ceiling}); }
     // The text drawn on the row of the label to its right in the same
@@ -640,6 +657,65 @@ TEST_F(Cat40Page, PassiveBeamPlanSizeLiesAcrossItsRow)
     EXPECT_FLOAT_EQ(b, 0.6f);
     EXPECT_FLOAT_EQ(ratio, 4.0f);
     EXPECT_FLOAT_EQ(height, 300.0f);
+}
+
+// What the entry gives the passive beam outside cooling. Without "heating
+// as cooling" its diffuser gets no air, below the diffuser's 15 l/s: the
+// range check refuses the design before anything is drawn, "Airflow out of
+// operation range" (-19999). With the air, the electric element heats
+// the beam in heating and the page is drawn; a water coil needs the
+// product's heating coil data, which the sample beam has not, in heating
+// as in changeover (-1, "Selected information is not available").
+TEST_F(Cat40Page, PassiveBeamOutsideCoolingByItsAirAndCoil)
+{
+    const struct Case {
+        int16_t method;
+        const char* coil;
+        bool heatingAsCooling;
+        int16_t result;
+    } cases[] = {
+        {212, "C", false, -19999}, {212, "E", false, -19999}, {412, "C", false, -19999},
+        {212, "E", true, 0},       {212, "C", true, -1},      {412, "C", true, -1},
+        {412, "E", true, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.method << " TC=" << c.coil << (c.heatingAsCooling ? " as cooling" : ""));
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(designOtherCase(emf.dc(), c.method, c.coil, c.heatingAsCooling), c.result);
+        EXPECT_TRUE(ui.seen().empty());
+        if (c.result == -19999)
+            EXPECT_TRUE(emf.texts().empty()) << "refused before the pictures";
+    }
+}
+
+// Heated by its electric element the passive beam has no water side in
+// heating: the capacity computes none, so the inlet water and every water
+// result are "-", not the cleared zeros; the element's data give the air
+// leaving the beam, and the sample beam has none, so the jet outlet
+// temperature is "-" too. The air power is computed and is the total.
+TEST_F(Cat40Page, PassiveBeamHeatedByItsElementShowsNoWaterResults)
+{
+    tavtest::ModalUiHarness ui;
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(designOtherCase(emf.dc(), 212, "E", true), 0);
+    EXPECT_TRUE(ui.seen().empty());
+    EXPECT_NE(emf.find(L"Heating"), nullptr);
+    EXPECT_EQ(emf.find(L"Electrical power:"), nullptr);
+    for (const wchar_t* label : {L"Inlet water temperature:", L"Outlet water temperature:", L"Water flow:",
+                                 L"Water power:", L"Water pressure drop:", L"Jet outlet temperature:"})
+        expectValue(emf, label, L"-");
+    const engviewtest::EmfText* power = valueOf(emf, L"Water power:");
+    ASSERT_NE(power, nullptr);
+    const engviewtest::EmfText* perLength = nullptr;
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.x == power->x && t.y > power->y && t.y <= power->y + 40 && (!perLength || t.y < perLength->y))
+            perLength = &t;
+    ASSERT_NE(perLength, nullptr);
+    EXPECT_EQ(perLength->text, L"-");
+    const double air = numberOf(emf, L"Air power:");
+    EXPECT_GT(air, 50.0);
+    EXPECT_NEAR(numberOf(emf, L"Total heating power:"), air, 1.0);
 }
 
 DWORD fixedTicks()

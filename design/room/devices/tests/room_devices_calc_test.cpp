@@ -303,3 +303,43 @@ TEST_F(RoomDevicesTest, SkippedPlacesOfTheStaggeredLayoutKeepTheirNumbers)
     EXPECT_DOUBLE_EQ(list[1].position[1], 0.0);
     EXPECT_FLOAT_EQ(list[0].qv, 120.0f / 3.0f);
 }
+
+// The operating-range check of a panel design: every section's water flow
+// lies within the product's range (without technical data 0.01 to
+// 0.1 kg/s, give or take 0.0005), and when the product gives a maximum
+// water pressure drop of at least 0.05 kPa the design's drop may exceed it
+// by 0.05 kPa at most. A beam's check knows no pressure maximum.
+TEST_F(RoomDevicesTest, PanelRangeCheckHoldsTheWaterFlowAndTheMaximumPressureDrop)
+{
+    std::strcpy(dsg_st.code, "QQQ-998");
+    const struct Case {
+        int16_t kind;
+        float section_flow; // kg/s
+        float maximum;      // kPa, the product's maximum pressure drop
+        float dp;           // Pa, the design's water pressure drop
+        int result;
+    } cases[] = {
+        {DSG_KIND_PANEL, 0.05f, 30.0f, 29000.0f, 0},
+        {DSG_KIND_PANEL, 0.05f, 30.0f, 30040.0f, 0},
+        {DSG_KIND_PANEL, 0.05f, 30.0f, 30060.0f, -1},
+        {DSG_KIND_PANEL, 0.05f, 30.0f, 45000.0f, -1},
+        {DSG_KIND_PANEL, 0.05f, 0.04f, 45000.0f, 0},
+        {DSG_KIND_PANEL, 0.05f, 0.0f, 45000.0f, 0},
+        {DSG_KIND_PANEL, 0.2f, 30.0f, 1000.0f, -1},
+        {DSG_KIND_PANEL, 0.0096f, 30.0f, 1000.0f, 0},
+        {DSG_KIND_BEAM, 0.05f, 30.0f, 45000.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", flow " << c.section_flow << ", maximum "
+                                        << c.maximum << ", drop " << c.dp);
+        dsg_st.kind = c.kind;
+        dsg_st.panel_pressure = c.maximum;
+        auto result = std::make_unique<dsg_capacitytype>();
+        result->nrows = 2;
+        result->rows[0].massflow = 0.05f;
+        result->rows[1].massflow = c.section_flow;
+        result->massflow = c.section_flow;
+        result->dp = c.dp;
+        EXPECT_EQ(room_device_range_check(result.get(), nullptr), c.result);
+    }
+}
