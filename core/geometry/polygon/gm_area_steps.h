@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/gm_area_index.h"
@@ -88,7 +89,8 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
 // With crossed, also the crossing of the two outlines, for a boolean of the regions to take
 // where the outlines come to it the same: b before the crossing (ids shared, oriented), both after
 // it with where their vertices went, and the ids it took. The vertices given keep the classes they
-// had against the other outline.
+// had against the other outline. With the crossing, the indexes the outlines were classified
+// through (bound to no contour until taken).
 struct TouchedOutlines {
     Contour a, b;
     bool made = false;
@@ -96,6 +98,7 @@ struct TouchedOutlines {
     Contour bBefore, aAfter, bAfter;
     Places placesA, placesB;
     uint32_t firstId = 0, taken = 0;
+    std::optional<ContourIndex> aIndex, bIndex;
 };
 
 // gm_area_boolean's result for two contours as a number of regions only: the same code, the same
