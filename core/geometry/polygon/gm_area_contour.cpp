@@ -186,10 +186,17 @@ bool gm_area_contour_has_edge(const gm_area_contour* c, uint32_t a, uint32_t b)
 int gm_area_contour_count_edge(const gm_area_contour* c, uint32_t a, uint32_t b)
 {
     int n = 0;
+    if (a == b) {
+        for (int i = 0; i < c->count; ++i) {
+            n += c->vertices[i].id == a && c->vertices[gm_area_contour_next_index(c, i)].id == a;
+        }
+        return n;
+    }
+    // Every such edge has one end at a: counted there, by the vertex after a or the one before it.
     for (int i = 0; i < c->count; ++i) {
-        const uint32_t u = c->vertices[i].id, w = c->vertices[gm_area_contour_next_index(c, i)].id;
-        if ((u == a && w == b) || (u == b && w == a)) {
-            ++n;
+        if (c->vertices[i].id == a) {
+            n += c->vertices[gm_area_contour_next_index(c, i)].id == b;
+            n += c->vertices[i > 0 ? i - 1 : c->count - 1].id == b;
         }
     }
     return n;

@@ -234,6 +234,33 @@ TEST(GmArea, StraightCornersGoWhereTheSegmentTestFindsThemAtAnyToleranceAndScale
     EXPECT_GT(removedAtAnEndBelowTheCutOff, 100);
 }
 
+TEST(GmArea, AnEdgeIsCountedEachTimeAContourRunsAlongItEitherWay)
+{
+    // Contours of 0 to 7 vertices whose ids repeat (from four), every pair of ids asked for, the two
+    // of a pair alike too: the count is that of the edges from each vertex to the next, taken both ways.
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        gm_area_contour c{};
+        const int n = static_cast<int>(random() % 8);
+        for (int k = 0; k < n; ++k) {
+            const gm_point p{static_cast<double>(k), 0, 0};
+            ASSERT_TRUE(gm_area_contour_append_vertex(&c, &p, 1 + random() % 4, GM_AREA_OUTSIDE));
+        }
+        for (uint32_t a = 1; a <= 4; ++a) {
+            for (uint32_t b = 1; b <= 4; ++b) {
+                int want = 0;
+                for (int k = 0; k < n; ++k) {
+                    const uint32_t u = c.vertices[k].id, w = c.vertices[(k + 1) % n].id;
+                    want += (u == a && w == b) || (u == b && w == a);
+                }
+                EXPECT_EQ(gm_area_contour_count_edge(&c, a, b), want)
+                    << "round " << round << ", ids " << a << ", " << b;
+            }
+        }
+        gm_area_contour_reset(&c);
+    }
+}
+
 TEST(GmArea, CoincidingCornersShareAnIdentity)
 {
     // The outline runs through (1, 1) twice: the first visit takes the second's id.
