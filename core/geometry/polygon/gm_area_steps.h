@@ -16,16 +16,9 @@ namespace gm_area_detail {
 // followed by its holes (none for a plain contour).
 struct OtherSide {
     ScratchVector<const gm_area_contour*> contours;
-    // Indexes of the contours for many point tests without the fine flag; empty until index().
+    // Indexes of the contours, one each, for many point tests without the fine flag; where they are
+    // not made, the tests read the contours.
     ScratchVector<ContourIndex> indexes;
-    void index()
-    {
-        indexes.clear();
-        indexes.reserve(contours.size());
-        for (const gm_area_contour* c : contours) {
-            indexes.emplace_back(c);
-        }
-    }
 };
 
 // Receives the triangles of a triangulation; false stops it.
