@@ -100,12 +100,29 @@ void orientSide(Side& s, int outline)
     }
 }
 
+// The contours of s as the other side of a classification, indexed; with outline, the outline's index
+// is taken from there (made of a contour whose vertices stood where those of s's outline stand).
+OtherSide indexed(const Side& s, std::optional<ContourIndex>* outline = nullptr)
+{
+    OtherSide v = s.view();
+    v.indexes.reserve(v.contours.size());
+    for (size_t i = 0; i < v.contours.size(); ++i) {
+        if (i == 0 && outline) {
+            v.indexes.push_back(std::move(**outline));
+            v.indexes.back().rebind(v.contours[0]);
+            outline->reset();
+        } else {
+            v.indexes.emplace_back(v.contours[i]);
+        }
+    }
+    return v;
+}
+
 // With outlineKept, the outline's classes against the other outline alone are those its vertices
 // stand with there (where places says).
-void classifySide(Side& s, OtherSide&& other, const gm_area_contour* outlineKept = nullptr,
+void classifySide(Side& s, const OtherSide& other, const gm_area_contour* outlineKept = nullptr,
                   const Places* places = nullptr)
 {
-    other.index();
     for (int i = 0; i < s.size(); ++i) {
         gm_area_contour* c = s.at(i);
         for (int k = 0; k < c->count; ++k) {
@@ -140,6 +157,18 @@ bool sameVertices(const gm_area_contour* c, const gm_area_contour* d)
     for (int i = 0; i < c->count; ++i) {
         const gm_area_vertex &v = c->vertices[i], &w = d->vertices[i];
         if (v.id != w.id || std::memcmp(&v.x, &w.x, sizeof v.x) != 0 || std::memcmp(&v.y, &w.y, sizeof v.y) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether every vertex of c stands where the crossing put it in after (places saying where).
+bool standsAsCrossed(const gm_area_contour* c, const gm_area_contour* after, const Places& places)
+{
+    for (int i = 0; i < c->count; ++i) {
+        const gm_area_vertex &v = c->vertices[i], &w = after->vertices[places[static_cast<size_t>(i)]];
+        if (std::memcmp(&v.x, &w.x, sizeof v.x) != 0 || std::memcmp(&v.y, &w.y, sizeof v.y) != 0) {
             return false;
         }
     }
@@ -372,10 +401,15 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
     gm_area_share_vertex_ids(sb.at(0), sa.at(0));
     orientSide(sa, GM_AREA_CCW_OUTLINES);
     orientSide(sb, op == GM_AREA_DIFFERENCE ? GM_AREA_CW_OUTLINES : GM_AREA_CCW_OUTLINES);
-    classifySide(sa, sb.view());
-    classifySide(sb, sa.view());
+    OtherSide va = indexed(sa), vb = indexed(sb);
+    classifySide(sa, vb);
+    classifySide(sb, va);
     if (touched ? !crossKept(sa.at(0), sb.at(0), ids, *touched) : !gm_area_insert_crossings(sa.at(0), sb.at(0), ids)) {
         return GM_AREA_FAILED;
+    }
+    if (touched) {
+        touched->aIndex.emplace(std::move(va.indexes[0]));
+        touched->bIndex.emplace(std::move(vb.indexes[0]));
     }
     r = finishTwoContours(sa, sb, a, b, op, flags, orientation, out, counted);
     if (touched) {
@@ -507,11 +541,17 @@ int regionBoolean(gm_area_region_list* out, const gm_area_region* a, const gm_ar
     orientSide(sb, op == GM_AREA_DIFFERENCE ? GM_AREA_CW_OUTLINES : GM_AREA_CCW_OUTLINES);
     TouchedOutlines* kept = reuse && crossingKept(sa, sb, touched) ? touched : nullptr;
     if (kept) {
-        classifySide(sa, sb.view(), &kept->aAfter.rec, &kept->placesA);
-        classifySide(sb, sa.view(), &kept->bAfter.rec, &kept->placesB);
+        // The outlines stand where they stood when the kept crossing classified them (b compared
+        // before it, a where the crossing left it, moving none): their indexes serve again.
+        const bool indexesKept =
+            kept->aIndex && kept->bIndex && standsAsCrossed(sa.at(0), &kept->aAfter.rec, kept->placesA);
+        const OtherSide va = indexed(sa, indexesKept ? &kept->aIndex : nullptr);
+        const OtherSide vb = indexed(sb, indexesKept ? &kept->bIndex : nullptr);
+        classifySide(sa, vb, &kept->aAfter.rec, &kept->placesA);
+        classifySide(sb, va, &kept->bAfter.rec, &kept->placesB);
     } else {
-        classifySide(sa, sb.view());
-        classifySide(sb, sa.view());
+        classifySide(sa, indexed(sb));
+        classifySide(sb, indexed(sa));
     }
     if (!crossSides(sa, sb, ids, kept)) {
         return GM_AREA_FAILED;

@@ -186,10 +186,17 @@ bool gm_area_contour_has_edge(const gm_area_contour* c, uint32_t a, uint32_t b)
 int gm_area_contour_count_edge(const gm_area_contour* c, uint32_t a, uint32_t b)
 {
     int n = 0;
+    if (a == b) {
+        for (int i = 0; i < c->count; ++i) {
+            n += c->vertices[i].id == a && c->vertices[gm_area_contour_next_index(c, i)].id == a;
+        }
+        return n;
+    }
+    // Every such edge has one end at a: counted there, by the vertex after a or the one before it.
     for (int i = 0; i < c->count; ++i) {
-        const uint32_t u = c->vertices[i].id, w = c->vertices[gm_area_contour_next_index(c, i)].id;
-        if ((u == a && w == b) || (u == b && w == a)) {
-            ++n;
+        if (c->vertices[i].id == a) {
+            n += c->vertices[gm_area_contour_next_index(c, i)].id == b;
+            n += c->vertices[i > 0 ? i - 1 : c->count - 1].id == b;
         }
     }
     return n;
@@ -319,17 +326,46 @@ void gm_area_contour_remove_repeats(gm_area_contour* c)
     changed(c);
 }
 
+namespace {
+
+// The reach of the on-segment test (gm_lineseg_p_position_xy) around the line through a segment, squared
+// per squared length: a point farther off the line than this the test answers 0 for. The test finds a
+// point at an end within the larger of the tolerance and 1e-5 (below which plan distances are 0), and
+// along the segment within the tolerance of its direction, which may have been put onto an axis up to
+// 1.5e-6 rad away. Twice both, with room for rounding.
+struct OffLine {
+    explicit OffLine(double tolerance)
+    {
+        const double t = std::max(tolerance, 1e-5);
+        reach2 = 8 * t * t;
+    }
+    // Whether p lies so far off the line through a and b that the on-segment test answers 0; false
+    // where it cannot tell.
+    bool far(const gm_point& a, const gm_point& b, const gm_point& p) const
+    {
+        const double ux = b.x - a.x, uy = b.y - a.y, vx = p.x - a.x, vy = p.y - a.y;
+        const double len2 = ux * ux + uy * uy;
+        const double slack = 1e-12 * (std::fabs(vx * uy) + std::fabs(vy * ux));
+        const double off = std::fabs(vx * uy - vy * ux) - slack;
+        return off > 0 && off * off > len2 * (reach2 + 8e-12 * len2);
+    }
+    double reach2;
+};
+
+} // namespace
+
 void gm_area_contour_remove_dummies(gm_area_contour* c, bool doublingBack)
 {
+    const OffLine offLine(tol());
     for (int i = 0; i < c->count && c->count >= 3;) {
         const int j = gm_area_contour_next_index(c, i), k = gm_area_contour_next_index(c, j);
         const gm_point pi = pointOf(c->vertices[i]), pj = pointOf(c->vertices[j]), pk = pointOf(c->vertices[k]);
-        if (gm_lineseg_p_position_xy(&pi, &pk, &pj) != 0) {
+        if (!offLine.far(pi, pk, pj) && gm_lineseg_p_position_xy(&pi, &pk, &pj) != 0) {
             // i keeps its index, also when j was vertex 0.
             gm_area_contour_remove_vertex(c, j);
             continue;
         }
-        if (doublingBack && gm_lineseg_p_position_xy(&pi, &pj, &pk) != 0) {
+        if (doublingBack && !offLine.far(pi, pj, pk) && gm_lineseg_p_position_xy(&pi, &pj, &pk) != 0) {
             gm_area_contour_remove_vertex(c, k);
             if (k < i) {
                 --i;

@@ -52,6 +52,8 @@ class ContourIndex {
 public:
     explicit ContourIndex(const gm_area_contour* c);
     int inside(const gm_point& p) const;
+    // Reads c from here on, whose vertices stand where those of the contour it was made of stood.
+    void rebind(const gm_area_contour* c) { c_ = c; }
 
 private:
     const gm_area_contour* c_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/gm_area_index.h"
@@ -15,16 +16,9 @@ namespace gm_area_detail {
 // followed by its holes (none for a plain contour).
 struct OtherSide {
     ScratchVector<const gm_area_contour*> contours;
-    // Indexes of the contours for many point tests without the fine flag; empty until index().
+    // Indexes of the contours, one each, for many point tests without the fine flag; where they are
+    // not made, the tests read the contours.
     ScratchVector<ContourIndex> indexes;
-    void index()
-    {
-        indexes.clear();
-        indexes.reserve(contours.size());
-        for (const gm_area_contour* c : contours) {
-            indexes.emplace_back(c);
-        }
-    }
 };
 
 // Receives the triangles of a triangulation; false stops it.
@@ -88,7 +82,8 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
 // With crossed, also the crossing of the two outlines, for a boolean of the regions to take
 // where the outlines come to it the same: b before the crossing (ids shared, oriented), both after
 // it with where their vertices went, and the ids it took. The vertices given keep the classes they
-// had against the other outline.
+// had against the other outline. With the crossing, the indexes the outlines were classified
+// through (bound to no contour until taken).
 struct TouchedOutlines {
     Contour a, b;
     bool made = false;
@@ -96,6 +91,7 @@ struct TouchedOutlines {
     Contour bBefore, aAfter, bAfter;
     Places placesA, placesB;
     uint32_t firstId = 0, taken = 0;
+    std::optional<ContourIndex> aIndex, bIndex;
 };
 
 // gm_area_boolean's result for two contours as a number of regions only: the same code, the same

@@ -5,12 +5,15 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "geometry/classes/gm_area_convert.h"
 #include "geometry/classes/gm_poly_area.h"
+#include "geometry/kernel/gm_intersect.h"
+#include "geometry/kernel/gm_module.h"
 #include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/tests/gm_area_test_util.h"
 
@@ -116,6 +119,146 @@ TEST(GmArea, CleaningDropsRepeatsClosingPointsAndStraightCorners)
     EXPECT_EQ(gm_area_contour_from_points(&two, &twoPoints, &ids, true), GM_AREA_DEGENERATE);
     EXPECT_LT(two.count, 3);
     gm_area_contour_reset(&two);
+}
+
+namespace {
+
+// The ids a contour keeps when its straight corners are found by the on-segment test alone, vertex by
+// vertex in the order of the contour: what removing them must leave.
+std::vector<uint32_t> idsLeftByTheSegmentTest(Ring r, std::vector<uint32_t> ids, bool doublingBack)
+{
+    for (size_t i = 0; i < r.size() && r.size() >= 3;) {
+        const size_t j = (i + 1) % r.size(), k = (j + 1) % r.size();
+        if (gm_lineseg_p_position_xy(&r[i], &r[k], &r[j]) != 0) {
+            r.erase(r.begin() + static_cast<long>(j));
+            ids.erase(ids.begin() + static_cast<long>(j));
+            continue;
+        }
+        if (doublingBack && gm_lineseg_p_position_xy(&r[i], &r[j], &r[k]) != 0) {
+            r.erase(r.begin() + static_cast<long>(k));
+            ids.erase(ids.begin() + static_cast<long>(k));
+            if (k < i) {
+                --i;
+            }
+            continue;
+        }
+        ++i;
+    }
+    return ids;
+}
+
+// The module's tolerances for one test, given back after it.
+struct TolerancesFor {
+    gm_tolerances saved{};
+    explicit TolerancesFor(double point)
+    {
+        gm_tolerances_get(&saved);
+        gm_tolerances t = saved;
+        t.point = point;
+        gm_tolerances_set(&t);
+    }
+    TolerancesFor(const TolerancesFor&) = delete;
+    TolerancesFor& operator=(const TolerancesFor&) = delete;
+    ~TolerancesFor() { gm_tolerances_set(&saved); }
+};
+
+} // namespace
+
+TEST(GmArea, StraightCornersGoWhereTheSegmentTestFindsThemAtAnyToleranceAndScale)
+{
+    // Contours of six corners at scales from 1e-3 to 1e6, some corners moved next to the line through
+    // their neighbours or next to one of them, at distances around the tolerance, around 1e-5 (the
+    // plan distance that counts as none), and along directions near an axis.
+    std::mt19937_64 random(115);
+    std::uniform_real_distribution<double> unit(-1, 1);
+    int removedNearTheLine = 0, keptNearTheLine = 0, removedAtAnEndBelowTheCutOff = 0;
+    for (const double tolerance : {1e-9, 1e-5, 1e-3}) {
+        const TolerancesFor tolerances(tolerance);
+        const double near = std::max(tolerance, 1e-5);
+        for (int round = 0; round < 4000; ++round) {
+            const double scale = std::pow(10.0, static_cast<int>(random() % 10) - 3);
+            Ring r;
+            for (int k = 0; k < 6; ++k) {
+                const double angle = (k + 0.3 * unit(random)) * 3.14159265358979 / 3;
+                r.push_back({scale * std::cos(angle), scale * std::sin(angle), 0});
+            }
+            for (int k = 1; k < 6; k += 2) {
+                const gm_point& a = r[static_cast<size_t>(k - 1)];
+                gm_point& b = r[static_cast<size_t>((k + 1) % 6)];
+                const double along = random() % 4 == 0 ? unit(random) * 1.4 : 0.5 + 0.5 * unit(random);
+                const double off = near * (random() % 2 == 0 ? 3 * unit(random) : unit(random));
+                const double len = std::hypot(b.x - a.x, b.y - a.y);
+                gm_point p{a.x + along * (b.x - a.x) - off * (b.y - a.y) / len,
+                           a.y + along * (b.y - a.y) + off * (b.x - a.x) / len, 0};
+                if (k < 5 && random() % 3 == 0) {
+                    // The neighbours within 1.4e-6 rad of an axis, where the test measures off the axis
+                    // instead of the line, and the corner next to the axis.
+                    const double slope = 1.4e-6 * unit(random), side = 0.5 * near * unit(random);
+                    if (random() % 2 == 0) {
+                        b = {a.x + len, a.y + len * slope, 0};
+                        p = {a.x + along * len, a.y + side, 0};
+                    } else {
+                        b = {a.x + len * slope, a.y - len, 0};
+                        p = {a.x + side, a.y - along * len, 0};
+                    }
+                }
+                if (random() % 5 == 0) {
+                    p = {a.x + 1.2 * near * unit(random), a.y + 1.2 * near * unit(random), 0};
+                }
+                r[static_cast<size_t>(k)] = p;
+                const int on = gm_lineseg_p_position_xy(&a, &b, &p);
+                removedNearTheLine += on != 0;
+                keptNearTheLine += on == 0;
+                removedAtAnEndBelowTheCutOff +=
+                    on == 2 && tolerance < 1e-5 && std::hypot(p.x - a.x, p.y - a.y) > tolerance;
+            }
+            std::vector<uint32_t> ids;
+            for (uint32_t id = 1; id <= 6; ++id) {
+                ids.push_back(id);
+            }
+            for (const bool doublingBack : {false, true}) {
+                TestContour c(r);
+                gm_area_contour_remove_dummies(&c.c, doublingBack);
+                std::vector<uint32_t> left;
+                for (int k = 0; k < c.c.count; ++k) {
+                    left.push_back(c.c.vertices[k].id);
+                }
+                ASSERT_EQ(left, idsLeftByTheSegmentTest(r, ids, doublingBack))
+                    << "tolerance " << tolerance << ", scale " << scale << ", round " << round;
+            }
+        }
+    }
+    // The cases reach both sides of the test, and the ends below the cut-off.
+    EXPECT_GT(removedNearTheLine, 2000);
+    EXPECT_GT(keptNearTheLine, 2000);
+    EXPECT_GT(removedAtAnEndBelowTheCutOff, 100);
+}
+
+TEST(GmArea, AnEdgeIsCountedEachTimeAContourRunsAlongItEitherWay)
+{
+    // Contours of 0 to 7 vertices whose ids repeat (from four), every pair of ids asked for, the two
+    // of a pair alike too: the count is that of the edges from each vertex to the next, taken both ways.
+    std::mt19937 random(7);
+    for (int round = 0; round < 500; ++round) {
+        gm_area_contour c{};
+        const int n = static_cast<int>(random() % 8);
+        for (int k = 0; k < n; ++k) {
+            const gm_point p{static_cast<double>(k), 0, 0};
+            ASSERT_TRUE(gm_area_contour_append_vertex(&c, &p, 1 + random() % 4, GM_AREA_OUTSIDE));
+        }
+        for (uint32_t a = 1; a <= 4; ++a) {
+            for (uint32_t b = 1; b <= 4; ++b) {
+                int want = 0;
+                for (int k = 0; k < n; ++k) {
+                    const uint32_t u = c.vertices[k].id, w = c.vertices[(k + 1) % n].id;
+                    want += (u == a && w == b) || (u == b && w == a);
+                }
+                EXPECT_EQ(gm_area_contour_count_edge(&c, a, b), want)
+                    << "round " << round << ", ids " << a << ", " << b;
+            }
+        }
+        gm_area_contour_reset(&c);
+    }
 }
 
 TEST(GmArea, CoincidingCornersShareAnIdentity)
