@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "geometry/kernel/gm_intersect.h"
-#include "geometry/polygon/gm_area_index.h"
+#include "geometry/polygon/gm_area_box_index.h"
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
 #include "geometry/polygon/gm_plane_grid.h"
@@ -39,6 +39,35 @@ bool boxesMeet(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_v
 {
     return std::min(c.x, d.x) <= std::max(a.x, b.x) + e && std::max(c.x, d.x) >= std::min(a.x, b.x) - e &&
            std::min(c.y, d.y) <= std::max(a.y, b.y) + e && std::max(c.y, d.y) >= std::min(a.y, b.y) - e;
+}
+
+// The box of segment p-q widened on every side by d.
+Box boxOf(const gm_area_vertex& p, const gm_area_vertex& q, double d)
+{
+    return {std::min(p.x, q.x) - d, std::min(p.y, q.y) - d, std::max(p.x, q.x) + d, std::max(p.y, q.y) + d};
+}
+
+// The boxes of c's edges widened by d, into out; and the box around c's vertices.
+Box edgeBoxes(const gm_area_contour* c, double d, ScratchVector<Box>& out)
+{
+    const int n = c->count;
+    out.resize(static_cast<size_t>(n));
+    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
+    for (int k = 0; k < n; ++k) {
+        const gm_area_vertex& p = c->vertices[k];
+        out[static_cast<size_t>(k)] = boxOf(p, c->vertices[k + 1 < n ? k + 1 : 0], d);
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1, y1};
+}
+
+// Cells along each side of the grids that file the boxes of n edges.
+int cellsFor(int n)
+{
+    return std::max(1, std::min(32, n / 2));
 }
 
 void moveTo(gm_area_vertex& v, const gm_point& p)
@@ -161,29 +190,24 @@ void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
 namespace {
 
 // Which edges of b each edge of a may cross: those whose boxes come near each other, found through
-// bands of y over b's edges. Crossings move vertices by less than the tolerance; the margin here
+// an index of b's edge boxes. Crossings move vertices by less than the tolerance; the margin here
 // is far wider, so a pair passed over cannot cross however the vertices moved.
 class CrossingCandidates {
 public:
     CrossingCandidates(const gm_area_contour* a, const gm_area_contour* b)
     {
-        const double margin = 100 * tol();
-        const gm_area_detail::EdgeBands bands(b, margin);
-        ScratchVector<int> seen(static_cast<size_t>(b->count), -1);
+        ScratchVector<Box> boxesA, boxesB;
+        const Box reachA = edgeBoxes(a, 0, boxesA);
+        edgeBoxes(b, 100 * tol(), boxesB);
+        const BoxIndex index(boxesB.data(), b->count, reachA, cellsFor(std::max(a->count, b->count)));
         first_.reserve(static_cast<size_t>(a->count) + 1);
         list_.reserve(4 * static_cast<size_t>(a->count));
         first_.push_back(0);
-        for (int i = 0; i < a->count; ++i) {
-            const gm_area_vertex &p = a->vertices[i], &q = a->vertices[gm_area_contour_next_index(a, i)];
-            const double x0 = std::min(p.x, q.x) - margin, x1 = std::max(p.x, q.x) + margin;
-            bands.forEdges(std::min(p.y, q.y) - margin, std::max(p.y, q.y) + margin, [&](int j) {
-                const gm_area_vertex &r = b->vertices[j], &s = b->vertices[gm_area_contour_next_index(b, j)];
-                if (seen[static_cast<size_t>(j)] != i && std::min(r.x, s.x) <= x1 && std::max(r.x, s.x) >= x0) {
-                    seen[static_cast<size_t>(j)] = i;
-                    list_.push_back(j);
-                }
+        for (const Box& u : boxesA) {
+            index.forOverlapping(u, [&](int j) {
+                list_.push_back(j);
+                return true;
             });
-            std::sort(list_.begin() + first_.back(), list_.end());
             first_.push_back(static_cast<int>(list_.size()));
         }
     }
