@@ -233,24 +233,32 @@ bool gm_area_detail::insertCrossings(gm_area_contour* a, gm_area_contour* b, uin
                                      Places* placesB)
 {
     const double e = 2 * tol();
-    // The edge of a, as it was given, that each vertex starts (or lies inside), and where each
-    // edge of b as it was given now begins: crossings split edges into runs of vertices.
-    ScratchVector<int> fromA(static_cast<size_t>(a->count));
-    for (int i = 0; i < a->count; ++i) {
-        fromA[static_cast<size_t>(i)] = i;
-    }
+    // Where each edge of b as it was given now begins: crossings split edges into runs of vertices.
     const int givenB = b->count;
     ScratchVector<int> startB(static_cast<size_t>(givenB) + 1);
     for (int j = 0; j <= givenB; ++j) {
         startB[static_cast<size_t>(j)] = j;
     }
     const CrossingCandidates candidates(a, b);
+    if (placesA) {
+        placesA->clear();
+    }
     // The literal walk over b for each edge of a, stepping only through the runs of the edges of b
-    // that may cross it, in b's order.
+    // that may cross it, in b's order. The crossings inserted into an edge of a lie just ahead of
+    // the walk, before the next vertex given: the edge of a as given that the walk is in is counted.
+    int givenA = -1, aheadA = 0;
     for (int i = 0; i < a->count; ++i) {
-        for (int ob : candidates.of(fromA[static_cast<size_t>(i)])) {
+        if (aheadA > 0) {
+            --aheadA;
+        } else {
+            ++givenA;
+            if (placesA) {
+                placesA->push_back(i);
+            }
+        }
+        for (int ob : candidates.of(givenA)) {
             for (int j = startB[static_cast<size_t>(ob)]; j < startB[static_cast<size_t>(ob) + 1]; ++j) {
-                const int i2 = gm_area_contour_next_index(a, i), j2 = gm_area_contour_next_index(b, j);
+                const int i2 = i + 1 < a->count ? i + 1 : 0, j2 = j + 1 < b->count ? j + 1 : 0;
                 gm_area_vertex &va = a->vertices[i], &va2 = a->vertices[i2];
                 gm_area_vertex &vb = b->vertices[j], &vb2 = b->vertices[j2];
                 if (va.id == vb.id || va.id == vb2.id || va2.id == vb.id || va2.id == vb2.id ||
@@ -295,7 +303,7 @@ bool gm_area_detail::insertCrossings(gm_area_contour* a, gm_area_contour* b, uin
                     if (!gm_area_contour_insert_vertex(a, i, &p, id, GM_AREA_ON)) {
                         return false;
                     }
-                    fromA.insert(fromA.begin() + i + 1, fromA[static_cast<size_t>(i)]);
+                    ++aheadA;
                     a->knownSimple = 0;
                     if (!endB && !insertIntoB()) {
                         return false;
@@ -306,15 +314,6 @@ bool gm_area_detail::insertCrossings(gm_area_contour* a, gm_area_contour* b, uin
     }
     a->orientation = b->orientation = 0;
     a->boxValid = b->boxValid = 0;
-    if (placesA) {
-        // A vertex given heads the run of its edge; those inserted follow it.
-        placesA->clear();
-        for (int i = 0; i < a->count; ++i) {
-            if (i == 0 || fromA[static_cast<size_t>(i)] != fromA[static_cast<size_t>(i) - 1]) {
-                placesA->push_back(i);
-            }
-        }
-    }
     if (placesB) {
         placesB->assign(startB.begin(), startB.end() - 1);
     }
