@@ -14,14 +14,6 @@ using namespace gm_area_detail;
 
 namespace {
 
-// Whether p lies within the tolerance of the box of segment a-b: else no position test of p
-// against the segment can answer other than 0.
-bool nearBox(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& p, double e)
-{
-    return p.x >= std::min(a.x, b.x) - e && p.x <= std::max(a.x, b.x) + e && p.y >= std::min(a.y, b.y) - e &&
-           p.y <= std::max(a.y, b.y) + e;
-}
-
 // Whether c and d lie on one side of the line through a and b, both farther from it than twice the
 // tolerance: then the segments neither cross nor touch (the segment test answers so too, at once).
 bool clearOfLine(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& c, const gm_area_vertex& d,
@@ -78,32 +70,108 @@ void moveTo(gm_area_vertex& v, const gm_point& p)
 
 } // namespace
 
-// The first vertex, in the contour's order, strictly inside each edge is inserted into it; the
-// candidates are the vertices within the edge's range of y, found in a list sorted by y that is
-// kept up to date as copies are inserted.
+namespace {
+
+// The vertices of a contour filed by counting in bands of y, as many bands as vertices, to find
+// those within a range of y without sorting them.
+class VertexBands {
+public:
+    explicit VertexBands(const gm_area_contour* c) : bands_(std::max(1, c->count))
+    {
+        const int n = c->count;
+        double lo = n > 0 ? c->vertices[0].y : 0, hi = lo;
+        for (int k = 1; k < n; ++k) {
+            lo = std::min(lo, c->vertices[k].y);
+            hi = std::max(hi, c->vertices[k].y);
+        }
+        const double height = hi - lo;
+        minY_ = lo;
+        inv_ = height > 0 && std::isfinite(height) ? bands_ / height : 0;
+        // The start of each band and the end of the last, then the vertices band by band: counted
+        // into the starts, then filed from the last back, each band's entry counting down to where
+        // the band begins.
+        data_.assign(static_cast<size_t>(bands_) + 1 + static_cast<size_t>(n), 0);
+        for (int k = 0; k < n; ++k) {
+            ++data_[static_cast<size_t>(band(c->vertices[k].y)) + 1];
+        }
+        for (int b = 1; b <= bands_; ++b) {
+            data_[static_cast<size_t>(b)] += data_[static_cast<size_t>(b) - 1];
+        }
+        int* filed = data_.data() + bands_ + 1;
+        for (int k = n - 1; k >= 0; --k) {
+            filed[--data_[static_cast<size_t>(band(c->vertices[k].y)) + 1]] = k;
+        }
+        // Entry b + 1 now holds where band b begins.
+        for (int b = 0; b < bands_; ++b) {
+            data_[static_cast<size_t>(b)] = data_[static_cast<size_t>(b) + 1];
+        }
+        data_[static_cast<size_t>(bands_)] = n;
+    }
+    // Calls fn(k) for every vertex whose y may lie in [y0, y1] (and a few more).
+    template <class F>
+    void forVertices(double y0, double y1, F fn) const
+    {
+        const int* filed = data_.data() + bands_ + 1;
+        for (int e = data_[static_cast<size_t>(band(y0))], last = data_[static_cast<size_t>(band(y1)) + 1]; e < last;
+             ++e) {
+            fn(filed[e]);
+        }
+    }
+
+private:
+    // Truncation is the floor here: below 1 (or not a number) is band 0, and the value is below
+    // bands_ when converted.
+    int band(double y) const
+    {
+        const double b = (y - minY_) * inv_;
+        if (!(b >= 1)) {
+            return 0;
+        }
+        return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
+    }
+
+    int bands_;
+    double minY_ = 0, inv_ = 0;
+    ScratchVector<int> data_; // bands_ + 1 starts, then the vertices
+};
+
+} // namespace
+
+// The first vertex, in the contour's order, strictly inside each edge is inserted into it. The
+// candidates are the vertices within the edge's range of y: those the contour was given, filed in
+// bands of y, and the copies inserted since, which are few.
 bool gm_area_insert_touch_points(gm_area_contour* c)
 {
     const double e = tol();
-    ScratchVector<VertexAt> byY(static_cast<size_t>(c->count));
-    for (int k = 0; k < c->count; ++k) {
-        byY[static_cast<size_t>(k)] = {c->vertices[k].y, k};
-    }
-    auto below = [](const VertexAt& k, double y) { return k.at < y; };
-    std::sort(byY.begin(), byY.end(), [](const VertexAt& u, const VertexAt& w) { return u.at < w.at; });
+    const VertexBands bands(c);
+    // Where each vertex given stands now (once copies went in), and where each copy stands.
+    ScratchVector<int> now;
+    ScratchVector<int> copies;
     for (int i = 0; i < c->count;) {
-        const int j = gm_area_contour_next_index(c, i);
+        const int j = i + 1 < c->count ? i + 1 : 0;
         const gm_area_vertex &va = c->vertices[i], &vb = c->vertices[j];
         const gm_point a = pointOf(va), b = pointOf(vb);
+        const double x0 = std::min(a.x, b.x) - e, x1 = std::max(a.x, b.x) + e;
         const double y0 = std::min(a.y, b.y) - e, y1 = std::max(a.y, b.y) + e;
         int found = -1;
-        for (auto pos = std::lower_bound(byY.begin(), byY.end(), y0, below); pos != byY.end() && pos->at <= y1; ++pos) {
-            const int k = pos->index;
-            if (k == i || k == j || (found >= 0 && k > found) || !nearBox(va, vb, c->vertices[k], e)) {
-                continue;
+        // As the box test of every vertex against the edge widened by the tolerance (else no
+        // position test can answer other than 0).
+        auto test = [&](int k) {
+            const gm_area_vertex& v = c->vertices[k];
+            if (k == i || k == j || (found >= 0 && k > found) || !(v.x >= x0 && v.x <= x1 && v.y >= y0 && v.y <= y1)) {
+                return;
             }
-            const gm_point p = pointOf(c->vertices[k]);
+            const gm_point p = pointOf(v);
             if (gm_lineseg_p_position_xy(&a, &b, &p) == 1) {
                 found = k;
+            }
+        };
+        if (now.empty()) {
+            bands.forVertices(y0, y1, test);
+        } else {
+            bands.forVertices(y0, y1, [&](int given) { test(now[static_cast<size_t>(given)]); });
+            for (int k : copies) {
+                test(k);
             }
         }
         if (found < 0) {
@@ -112,15 +180,24 @@ bool gm_area_insert_touch_points(gm_area_contour* c)
         }
         const gm_area_vertex v = c->vertices[found];
         const gm_point p = pointOf(v);
+        if (now.empty()) {
+            now.resize(static_cast<size_t>(c->count));
+            for (int k = 0; k < c->count; ++k) {
+                now[static_cast<size_t>(k)] = k;
+            }
+        }
         if (!gm_area_contour_insert_vertex(c, i, &p, v.id, v.cls)) {
             return false;
         }
         c->selfTouching = 1;
         c->knownSimple = 0;
-        for (VertexAt& k : byY) {
-            k.index += k.index > i ? 1 : 0;
+        for (int& k : now) {
+            k += k > i ? 1 : 0;
         }
-        byY.insert(std::lower_bound(byY.begin(), byY.end(), p.y, below), {p.y, i + 1});
+        for (int& k : copies) {
+            k += k > i ? 1 : 0;
+        }
+        copies.push_back(i + 1);
     }
     return true;
 }
