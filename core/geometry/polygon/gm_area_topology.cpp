@@ -39,27 +39,20 @@ Box boxOf(const gm_area_vertex& p, const gm_area_vertex& q, double d)
     return {std::min(p.x, q.x) - d, std::min(p.y, q.y) - d, std::max(p.x, q.x) + d, std::max(p.y, q.y) + d};
 }
 
-// The boxes of c's edges widened by d, into out; and the box around c's vertices.
-Box edgeBoxes(const gm_area_contour* c, double d, ScratchVector<Box>& out)
+// The boxes of c's edges widened by d, into out.
+void edgeBoxes(const gm_area_contour* c, double d, ScratchVector<Box>& out)
 {
     const int n = c->count;
     out.resize(static_cast<size_t>(n));
-    double x0 = HUGE_VAL, y0 = HUGE_VAL, x1 = -HUGE_VAL, y1 = -HUGE_VAL;
     for (int k = 0; k < n; ++k) {
-        const gm_area_vertex& p = c->vertices[k];
-        out[static_cast<size_t>(k)] = boxOf(p, c->vertices[k + 1 < n ? k + 1 : 0], d);
-        x0 = std::min(x0, p.x);
-        y0 = std::min(y0, p.y);
-        x1 = std::max(x1, p.x);
-        y1 = std::max(y1, p.y);
+        out[static_cast<size_t>(k)] = boxOf(c->vertices[k], c->vertices[k + 1 < n ? k + 1 : 0], d);
     }
-    return {x0, y0, x1, y1};
 }
 
 // Cells along each side of the grids that file the boxes of n edges.
 int cellsFor(int n)
 {
-    return std::max(1, std::min(32, n / 2));
+    return std::max(1, std::min(32, n / 4));
 }
 
 void moveTo(gm_area_vertex& v, const gm_point& p)
@@ -273,14 +266,21 @@ class CrossingCandidates {
 public:
     CrossingCandidates(const gm_area_contour* a, const gm_area_contour* b)
     {
-        ScratchVector<Box> boxesA, boxesB;
-        const Box reachA = edgeBoxes(a, 0, boxesA);
+        const int na = a->count;
+        Box reachA{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (int k = 0; k < na; ++k) {
+            const gm_area_vertex& v = a->vertices[k];
+            reachA = {std::min(reachA.x0, v.x), std::min(reachA.y0, v.y), std::max(reachA.x1, v.x),
+                      std::max(reachA.y1, v.y)};
+        }
+        ScratchVector<Box> boxesB;
         edgeBoxes(b, 100 * tol(), boxesB);
-        const BoxIndex index(boxesB.data(), b->count, reachA, cellsFor(std::max(a->count, b->count)));
-        first_.reserve(static_cast<size_t>(a->count) + 1);
-        list_.reserve(4 * static_cast<size_t>(a->count));
+        const BoxIndex index(boxesB.data(), b->count, reachA, cellsFor(std::max(na, b->count)));
+        first_.reserve(static_cast<size_t>(na) + 1);
+        list_.reserve(4 * static_cast<size_t>(na));
         first_.push_back(0);
-        for (const Box& u : boxesA) {
+        for (int i = 0; i < na; ++i) {
+            const Box u = boxOf(a->vertices[i], a->vertices[i + 1 < na ? i + 1 : 0], 0);
             index.forOverlapping(u, [&](int j) {
                 list_.push_back(j);
                 return true;
