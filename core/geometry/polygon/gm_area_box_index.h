@@ -22,14 +22,15 @@ inline bool boxesOverlap(const Box& u, const Box& w)
 // The boxes go in groups of 64 in their order. Each group has a small grid over the part of
 // `reach` its boxes reach, with a mask per column and per row of the boxes that reach into it; a
 // box asked about takes the masks of the columns and of the rows it reaches, and only the boxes in
-// both are tested box against box. Only overlaps within `reach` are found: a box asked about that
-// lies inside it finds every box it overlaps.
+// both are tested box against box. A box asked about finds every box whose overlap with it reaches
+// into `reach` (and maybe others it overlaps): one lying inside `reach` finds every box it overlaps.
 class BoxIndex {
 public:
-    // The boxes are read, not copied: they must stay as they are while the index is asked.
+    // n boxes, read, not copied: they must stay as they are while the index is asked. cells: the
+    // columns, and the rows, of each group's grid (at least one).
     BoxIndex(const Box* boxes, int n, const Box& reach, int cells);
 
-    // Calls fn(k) for each box k overlapping u within the reach, k ascending, until fn returns
+    // Calls fn(k) for the boxes k overlapping u, as the class says, k ascending, until fn returns
     // false; false when it did.
     template <class F>
     bool forOverlapping(const Box& u, F fn) const

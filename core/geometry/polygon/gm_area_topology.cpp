@@ -61,10 +61,6 @@ void moveTo(gm_area_vertex& v, const gm_point& p)
     v.y = p.y;
 }
 
-} // namespace
-
-namespace {
-
 // The vertices of a contour filed by counting in bands of y, as many bands as vertices, to find
 // those within a range of y without sorting them.
 class VertexBands {
@@ -147,8 +143,8 @@ bool gm_area_insert_touch_points(gm_area_contour* c)
         const double x0 = std::min(a.x, b.x) - e, x1 = std::max(a.x, b.x) + e;
         const double y0 = std::min(a.y, b.y) - e, y1 = std::max(a.y, b.y) + e;
         int found = -1;
-        // As the box test of every vertex against the edge widened by the tolerance (else no
-        // position test can answer other than 0).
+        // Only a vertex within the edge's box widened by the tolerance can lie inside the edge: the
+        // position test is asked of those alone.
         auto test = [&](int k) {
             const gm_area_vertex& v = c->vertices[k];
             if (k == i || k == j || (found >= 0 && k > found) || !(v.x >= x0 && v.x <= x1 && v.y >= y0 && v.y <= y1)) {
