@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "geometry/kernel/gm_intersect.h"
-#include "geometry/polygon/gm_area_index.h"
+#include "geometry/polygon/gm_area_box_index.h"
 #include "geometry/polygon/gm_area_internal.h"
 #include "geometry/polygon/gm_area_steps.h"
 #include "geometry/polygon/gm_plane_grid.h"
@@ -13,14 +13,6 @@
 using namespace gm_area_detail;
 
 namespace {
-
-// Whether p lies within the tolerance of the box of segment a-b: else no position test of p
-// against the segment can answer other than 0.
-bool nearBox(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_vertex& p, double e)
-{
-    return p.x >= std::min(a.x, b.x) - e && p.x <= std::max(a.x, b.x) + e && p.y >= std::min(a.y, b.y) - e &&
-           p.y <= std::max(a.y, b.y) + e;
-}
 
 // Whether c and d lie on one side of the line through a and b, both farther from it than twice the
 // tolerance: then the segments neither cross nor touch (the segment test answers so too, at once).
@@ -41,40 +33,134 @@ bool boxesMeet(const gm_area_vertex& a, const gm_area_vertex& b, const gm_area_v
            std::min(c.y, d.y) <= std::max(a.y, b.y) + e && std::max(c.y, d.y) >= std::min(a.y, b.y) - e;
 }
 
+// The box of segment p-q widened on every side by d.
+Box boxOf(const gm_area_vertex& p, const gm_area_vertex& q, double d)
+{
+    return {std::min(p.x, q.x) - d, std::min(p.y, q.y) - d, std::max(p.x, q.x) + d, std::max(p.y, q.y) + d};
+}
+
+// The boxes of c's edges widened by d, into out.
+void edgeBoxes(const gm_area_contour* c, double d, ScratchVector<Box>& out)
+{
+    const int n = c->count;
+    out.resize(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) {
+        out[static_cast<size_t>(k)] = boxOf(c->vertices[k], c->vertices[k + 1 < n ? k + 1 : 0], d);
+    }
+}
+
+// Cells along each side of the grids that file the boxes of n edges.
+int cellsFor(int n)
+{
+    return std::max(1, std::min(32, n / 4));
+}
+
 void moveTo(gm_area_vertex& v, const gm_point& p)
 {
     v.x = p.x;
     v.y = p.y;
 }
 
+// The vertices of a contour filed by counting in bands of y, as many bands as vertices, to find
+// those within a range of y without sorting them.
+class VertexBands {
+public:
+    explicit VertexBands(const gm_area_contour* c) : bands_(std::max(1, c->count))
+    {
+        const int n = c->count;
+        double lo = n > 0 ? c->vertices[0].y : 0, hi = lo;
+        for (int k = 1; k < n; ++k) {
+            lo = std::min(lo, c->vertices[k].y);
+            hi = std::max(hi, c->vertices[k].y);
+        }
+        const double height = hi - lo;
+        minY_ = lo;
+        inv_ = height > 0 && std::isfinite(height) ? bands_ / height : 0;
+        // The start of each band and the end of the last, then the vertices band by band: counted
+        // into the starts, then filed from the last back, each band's entry counting down to where
+        // the band begins.
+        data_.assign(static_cast<size_t>(bands_) + 1 + static_cast<size_t>(n), 0);
+        for (int k = 0; k < n; ++k) {
+            ++data_[static_cast<size_t>(band(c->vertices[k].y)) + 1];
+        }
+        for (int b = 1; b <= bands_; ++b) {
+            data_[static_cast<size_t>(b)] += data_[static_cast<size_t>(b) - 1];
+        }
+        int* filed = data_.data() + bands_ + 1;
+        for (int k = n - 1; k >= 0; --k) {
+            filed[--data_[static_cast<size_t>(band(c->vertices[k].y)) + 1]] = k;
+        }
+        // Entry b + 1 now holds where band b begins.
+        for (int b = 0; b < bands_; ++b) {
+            data_[static_cast<size_t>(b)] = data_[static_cast<size_t>(b) + 1];
+        }
+        data_[static_cast<size_t>(bands_)] = n;
+    }
+    // Calls fn(k) for every vertex whose y may lie in [y0, y1] (and a few more).
+    template <class F>
+    void forVertices(double y0, double y1, F fn) const
+    {
+        const int* filed = data_.data() + bands_ + 1;
+        for (int e = data_[static_cast<size_t>(band(y0))], last = data_[static_cast<size_t>(band(y1)) + 1]; e < last;
+             ++e) {
+            fn(filed[e]);
+        }
+    }
+
+private:
+    // Truncation is the floor here: below 1 (or not a number) is band 0, and the value is below
+    // bands_ when converted.
+    int band(double y) const
+    {
+        const double b = (y - minY_) * inv_;
+        if (!(b >= 1)) {
+            return 0;
+        }
+        return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
+    }
+
+    int bands_;
+    double minY_ = 0, inv_ = 0;
+    ScratchVector<int> data_; // bands_ + 1 starts, then the vertices
+};
+
 } // namespace
 
-// The first vertex, in the contour's order, strictly inside each edge is inserted into it; the
-// candidates are the vertices within the edge's range of y, found in a list sorted by y that is
-// kept up to date as copies are inserted.
+// The first vertex, in the contour's order, strictly inside each edge is inserted into it. The
+// candidates are the vertices within the edge's range of y: those the contour was given, filed in
+// bands of y, and the copies inserted since, which are few.
 bool gm_area_insert_touch_points(gm_area_contour* c)
 {
     const double e = tol();
-    ScratchVector<VertexAt> byY(static_cast<size_t>(c->count));
-    for (int k = 0; k < c->count; ++k) {
-        byY[static_cast<size_t>(k)] = {c->vertices[k].y, k};
-    }
-    auto below = [](const VertexAt& k, double y) { return k.at < y; };
-    std::sort(byY.begin(), byY.end(), [](const VertexAt& u, const VertexAt& w) { return u.at < w.at; });
+    const VertexBands bands(c);
+    // Where each vertex given stands now (once copies went in), and where each copy stands.
+    ScratchVector<int> now;
+    ScratchVector<int> copies;
     for (int i = 0; i < c->count;) {
-        const int j = gm_area_contour_next_index(c, i);
+        const int j = i + 1 < c->count ? i + 1 : 0;
         const gm_area_vertex &va = c->vertices[i], &vb = c->vertices[j];
         const gm_point a = pointOf(va), b = pointOf(vb);
+        const double x0 = std::min(a.x, b.x) - e, x1 = std::max(a.x, b.x) + e;
         const double y0 = std::min(a.y, b.y) - e, y1 = std::max(a.y, b.y) + e;
         int found = -1;
-        for (auto pos = std::lower_bound(byY.begin(), byY.end(), y0, below); pos != byY.end() && pos->at <= y1; ++pos) {
-            const int k = pos->index;
-            if (k == i || k == j || (found >= 0 && k > found) || !nearBox(va, vb, c->vertices[k], e)) {
-                continue;
+        // Only a vertex within the edge's box widened by the tolerance can lie inside the edge: the
+        // position test is asked of those alone.
+        auto test = [&](int k) {
+            const gm_area_vertex& v = c->vertices[k];
+            if (k == i || k == j || (found >= 0 && k > found) || !(v.x >= x0 && v.x <= x1 && v.y >= y0 && v.y <= y1)) {
+                return;
             }
-            const gm_point p = pointOf(c->vertices[k]);
+            const gm_point p = pointOf(v);
             if (gm_lineseg_p_position_xy(&a, &b, &p) == 1) {
                 found = k;
+            }
+        };
+        if (now.empty()) {
+            bands.forVertices(y0, y1, test);
+        } else {
+            bands.forVertices(y0, y1, [&](int given) { test(now[static_cast<size_t>(given)]); });
+            for (int k : copies) {
+                test(k);
             }
         }
         if (found < 0) {
@@ -83,15 +169,24 @@ bool gm_area_insert_touch_points(gm_area_contour* c)
         }
         const gm_area_vertex v = c->vertices[found];
         const gm_point p = pointOf(v);
+        if (now.empty()) {
+            now.resize(static_cast<size_t>(c->count));
+            for (int k = 0; k < c->count; ++k) {
+                now[static_cast<size_t>(k)] = k;
+            }
+        }
         if (!gm_area_contour_insert_vertex(c, i, &p, v.id, v.cls)) {
             return false;
         }
         c->selfTouching = 1;
         c->knownSimple = 0;
-        for (VertexAt& k : byY) {
-            k.index += k.index > i ? 1 : 0;
+        for (int& k : now) {
+            k += k > i ? 1 : 0;
         }
-        byY.insert(std::lower_bound(byY.begin(), byY.end(), p.y, below), {p.y, i + 1});
+        for (int& k : copies) {
+            k += k > i ? 1 : 0;
+        }
+        copies.push_back(i + 1);
     }
     return true;
 }
@@ -161,29 +256,31 @@ void gm_area_share_vertex_ids(gm_area_contour* b, const gm_area_contour* a)
 namespace {
 
 // Which edges of b each edge of a may cross: those whose boxes come near each other, found through
-// bands of y over b's edges. Crossings move vertices by less than the tolerance; the margin here
+// an index of b's edge boxes. Crossings move vertices by less than the tolerance; the margin here
 // is far wider, so a pair passed over cannot cross however the vertices moved.
 class CrossingCandidates {
 public:
     CrossingCandidates(const gm_area_contour* a, const gm_area_contour* b)
     {
-        const double margin = 100 * tol();
-        const gm_area_detail::EdgeBands bands(b, margin);
-        ScratchVector<int> seen(static_cast<size_t>(b->count), -1);
-        first_.reserve(static_cast<size_t>(a->count) + 1);
-        list_.reserve(4 * static_cast<size_t>(a->count));
+        const int na = a->count;
+        Box reachA{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+        for (int k = 0; k < na; ++k) {
+            const gm_area_vertex& v = a->vertices[k];
+            reachA = {std::min(reachA.x0, v.x), std::min(reachA.y0, v.y), std::max(reachA.x1, v.x),
+                      std::max(reachA.y1, v.y)};
+        }
+        ScratchVector<Box> boxesB;
+        edgeBoxes(b, 100 * tol(), boxesB);
+        const BoxIndex index(boxesB.data(), b->count, reachA, cellsFor(std::max(na, b->count)));
+        first_.reserve(static_cast<size_t>(na) + 1);
+        list_.reserve(4 * static_cast<size_t>(na));
         first_.push_back(0);
-        for (int i = 0; i < a->count; ++i) {
-            const gm_area_vertex &p = a->vertices[i], &q = a->vertices[gm_area_contour_next_index(a, i)];
-            const double x0 = std::min(p.x, q.x) - margin, x1 = std::max(p.x, q.x) + margin;
-            bands.forEdges(std::min(p.y, q.y) - margin, std::max(p.y, q.y) + margin, [&](int j) {
-                const gm_area_vertex &r = b->vertices[j], &s = b->vertices[gm_area_contour_next_index(b, j)];
-                if (seen[static_cast<size_t>(j)] != i && std::min(r.x, s.x) <= x1 && std::max(r.x, s.x) >= x0) {
-                    seen[static_cast<size_t>(j)] = i;
-                    list_.push_back(j);
-                }
+        for (int i = 0; i < na; ++i) {
+            const Box u = boxOf(a->vertices[i], a->vertices[i + 1 < na ? i + 1 : 0], 0);
+            index.forOverlapping(u, [&](int j) {
+                list_.push_back(j);
+                return true;
             });
-            std::sort(list_.begin() + first_.back(), list_.end());
             first_.push_back(static_cast<int>(list_.size()));
         }
     }
@@ -209,24 +306,32 @@ bool gm_area_detail::insertCrossings(gm_area_contour* a, gm_area_contour* b, uin
                                      Places* placesB)
 {
     const double e = 2 * tol();
-    // The edge of a, as it was given, that each vertex starts (or lies inside), and where each
-    // edge of b as it was given now begins: crossings split edges into runs of vertices.
-    ScratchVector<int> fromA(static_cast<size_t>(a->count));
-    for (int i = 0; i < a->count; ++i) {
-        fromA[static_cast<size_t>(i)] = i;
-    }
+    // Where each edge of b as it was given now begins: crossings split edges into runs of vertices.
     const int givenB = b->count;
     ScratchVector<int> startB(static_cast<size_t>(givenB) + 1);
     for (int j = 0; j <= givenB; ++j) {
         startB[static_cast<size_t>(j)] = j;
     }
     const CrossingCandidates candidates(a, b);
+    if (placesA) {
+        placesA->clear();
+    }
     // The literal walk over b for each edge of a, stepping only through the runs of the edges of b
-    // that may cross it, in b's order.
+    // that may cross it, in b's order. The crossings inserted into an edge of a lie just ahead of
+    // the walk, before the next vertex given: the edge of a as given that the walk is in is counted.
+    int givenA = -1, aheadA = 0;
     for (int i = 0; i < a->count; ++i) {
-        for (int ob : candidates.of(fromA[static_cast<size_t>(i)])) {
+        if (aheadA > 0) {
+            --aheadA;
+        } else {
+            ++givenA;
+            if (placesA) {
+                placesA->push_back(i);
+            }
+        }
+        for (int ob : candidates.of(givenA)) {
             for (int j = startB[static_cast<size_t>(ob)]; j < startB[static_cast<size_t>(ob) + 1]; ++j) {
-                const int i2 = gm_area_contour_next_index(a, i), j2 = gm_area_contour_next_index(b, j);
+                const int i2 = i + 1 < a->count ? i + 1 : 0, j2 = j + 1 < b->count ? j + 1 : 0;
                 gm_area_vertex &va = a->vertices[i], &va2 = a->vertices[i2];
                 gm_area_vertex &vb = b->vertices[j], &vb2 = b->vertices[j2];
                 if (va.id == vb.id || va.id == vb2.id || va2.id == vb.id || va2.id == vb2.id ||
@@ -271,7 +376,7 @@ bool gm_area_detail::insertCrossings(gm_area_contour* a, gm_area_contour* b, uin
                     if (!gm_area_contour_insert_vertex(a, i, &p, id, GM_AREA_ON)) {
                         return false;
                     }
-                    fromA.insert(fromA.begin() + i + 1, fromA[static_cast<size_t>(i)]);
+                    ++aheadA;
                     a->knownSimple = 0;
                     if (!endB && !insertIntoB()) {
                         return false;
@@ -282,15 +387,6 @@ bool gm_area_detail::insertCrossings(gm_area_contour* a, gm_area_contour* b, uin
     }
     a->orientation = b->orientation = 0;
     a->boxValid = b->boxValid = 0;
-    if (placesA) {
-        // A vertex given heads the run of its edge; those inserted follow it.
-        placesA->clear();
-        for (int i = 0; i < a->count; ++i) {
-            if (i == 0 || fromA[static_cast<size_t>(i)] != fromA[static_cast<size_t>(i) - 1]) {
-                placesA->push_back(i);
-            }
-        }
-    }
     if (placesB) {
         placesB->assign(startB.begin(), startB.end() - 1);
     }
