@@ -1,6 +1,7 @@
-// The room the page-sequence test and the benchmark draw every page in: a
-// 6 x 4 x 2.7 m office with two main devices, an accessory at 2.5 m and a
-// few jet results, seen from above at a slant.
+// The rooms the page tests and the benchmark draw in: their common height
+// and occupied zone, and the page-sequence room, a 6 x 4 x 2.7 m office
+// with two main devices, an accessory at 2.5 m and a few jet results, seen
+// from above at a slant.
 #pragma once
 
 #include "entry/dsg_state.h"
