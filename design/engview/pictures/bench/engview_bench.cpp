@@ -40,6 +40,7 @@
 #include "engview_gdi_count.h"
 #include "engview_page_canvas.h"
 #include "engview_page_room.h"
+#include "engview_sample_rows.h"
 #include "env/qa_appenv.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
@@ -135,46 +136,10 @@ struct Design {
     std::function<void(ombr_methoddatatype&)> setup;
 };
 
-void keptDisplacement(ombr_methoddatatype& b)
-{
-    b.room.rpc = 400.0f;
-    b.displacement.summerflag = 1;
-    b.displacement.dqs = 30.0f;
-    b.displacement.dts = 18.0f;
-    b.displacement.dto = 30.0f;
-}
-
-void onPlenum(ombr_methoddatatype& b)
-{
-    std::strcpy(b.subproductcode, "NUK-125-600(R4)");
-    const auto sub = dsgtest::sampleBlock(b.method, "NUK-125-600(R4)", "D=125|W=600|J=R4");
-    std::memcpy(b.subparams, sub->params, sizeof b.subparams);
-    b.nsubparams = sub->nparams;
-}
-
 // The three positions of a boost-mode beam drawn one over the other.
 void threePictures(ombr_methoddatatype& b)
 {
     b.dc[1] = b.dc[2] = b.dc[0];
-}
-
-// A passive beam's kept row: its water and the supply diffuser placed
-// beside it, in a room of 3.3 m.
-void passiveWithDiffuser(ombr_methoddatatype& b)
-{
-    b.room.rhe = 3.3f;
-    dsg_devicetype& row = b.beamrows[0];
-    row.coolflag2 = 1;
-    row.bcs = 1;
-    row.bt2 = 14.0f;
-    row.bq2 = 0.03f;
-    std::strcpy(row.bsi, "MIJ/S-100-300(R4)");
-    row.bsn = 1;
-    row.bsp = 1;
-    row.bsd = 500.0f;
-    row.coolflag1 = 1;
-    row.bq1 = 30.0f;
-    row.bt1 = 16.0f;
 }
 
 // A supply panel with its water connection page drawn over its data page;
@@ -190,9 +155,10 @@ const Design kDesigns[] = {
     {"beam hall", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", 12.0f, 8.0f, {}},
     {"beam heating", 211, "JEN/A-125-2400", "S=A|D=125|L=2400", 6.0f, 4.0f, {}},
     {"beam boost", 118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N", 6.0f, 4.0f, threePictures},
-    {"category 40", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 6.0f, 4.0f, passiveWithDiffuser},
-    {"displacement", 121, "DIX-500-1000", "W=500|H=1000", 6.0f, 4.0f, keptDisplacement},
-    {"diffuser", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, onPlenum},
+    {"category 40", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", 6.0f, 4.0f,
+     engviewtest::passiveWithDiffuser},
+    {"displacement", 121, "DIX-500-1000", "W=500|H=1000", 6.0f, 4.0f, engviewtest::keptDisplacement},
+    {"diffuser", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, engviewtest::onPlenum},
     {"panel", 119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", 6.0f, 4.0f, panelWithWaterPage},
 };
 

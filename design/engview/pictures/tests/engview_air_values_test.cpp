@@ -11,7 +11,6 @@
 #include "air/air_flowbuf.h"
 #include "beams/qpbe_airflow.h"
 #include "capacity/dsg_design_values.h"
-#include "db/qtd_database.h"
 #include "dsg_sample_block.h"
 #include "engview/pictures/engview_page_values.h"
 #include "engview/pictures/engview_values.h"
@@ -20,9 +19,7 @@
 #include "engview_saved_state.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "prepare/dsg_prepare.h"
 #include "room/loc_room.h"
-#include "varbuf/qa_params.h"
 
 namespace engview_air_values_test {
 
@@ -70,18 +67,7 @@ protected:
     void prepare(int16_t method, const char* code, const char* params)
     {
         block_ = dsgtest::sampleBlock(method, code, params);
-        ASSERT_GE(dsg_tavqtd_open(), 0);
-        dsg_state_init(&dsg_st);
-        dsg_st.dbh = qtd_gethandle();
-        qa_varbuf_write_params(block_.get(), dsg_st.params, DSG_PARAMS_SIZE);
-        char cls[DSG_CLASS_SIZE] = "";
-        ASSERT_EQ(dsg_method_decode(nullptr, block_->method, block_->layout.imp, block_->productcode, cls,
-                                    &dsg_st.opcase, &dsg_st.kind, &dsg_st.category, &dsg_st.flowmode,
-                                    &dsg_st.dispvariant),
-                  0);
-        std::memcpy(dsg_st.tdclass, cls, DSG_CLASS_SIZE);
-        ASSERT_EQ(dsg_design_prepare(block_.get(), cls, 1), 0);
-        ASSERT_EQ(dsg_design_values_build(&values_, block_.get(), dsg_st.opcase), 0);
+        ASSERT_TRUE(prepareAsTheEntry(values_));
     }
     int valuesOfPage()
     {

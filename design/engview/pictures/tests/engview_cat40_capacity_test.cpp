@@ -9,19 +9,14 @@
 #include <string>
 
 #include "capacity/dsg_design_values.h"
-#include "db/qtd_database.h"
 #include "dsg_sample_block.h"
 #include "engview/pictures/engview_pages.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
 #include "engview_saved_state.h"
-#include "entry/dsg_entry.h"
-#include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "prepare/dsg_prepare.h"
 #include "room/loc_room.h"
-#include "varbuf/qa_params.h"
 
 namespace engview_cat40_capacity_test {
 
@@ -52,19 +47,8 @@ protected:
         block_ = dsgtest::sampleBlock(211, "JEN/A-125-2400", "S=A|D=125|L=2400");
         block_->room.rrs = coolingHumidity;
         block_->room.rrw = heatingHumidity;
-        ASSERT_GE(dsg_tavqtd_open(), 0);
-        dsg_state_init(&dsg_st);
-        dsg_st.dbh = qtd_gethandle();
-        qa_varbuf_write_params(block_.get(), dsg_st.params, DSG_PARAMS_SIZE);
-        char cls[DSG_CLASS_SIZE] = "";
-        ASSERT_EQ(dsg_method_decode(nullptr, block_->method, block_->layout.imp, block_->productcode, cls,
-                                    &dsg_st.opcase, &dsg_st.kind, &dsg_st.category, &dsg_st.flowmode,
-                                    &dsg_st.dispvariant),
-                  0);
-        std::memcpy(dsg_st.tdclass, cls, DSG_CLASS_SIZE);
-        ASSERT_EQ(dsg_design_prepare(block_.get(), cls, 1), 0);
         dsg_valuestype values;
-        ASSERT_EQ(dsg_design_values_build(&values, block_.get(), dsg_st.opcase), 0);
+        ASSERT_TRUE(prepareAsTheEntry(values));
         inlet_ = values.inlet;
         if (room)
             room(block_->room);

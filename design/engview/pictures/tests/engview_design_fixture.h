@@ -12,12 +12,17 @@
 #include <memory>
 #include <string>
 
+#include "capacity/dsg_design_values.h"
 #include "db/qtd_database.h"
 #include "dsg_sample_block.h"
 #include "entry/dsg_entry.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
+#include "prepare/dsg_prepare.h"
 #include "tav_test_support.h"
 #include "units/qa_units.h"
+#include "varbuf/qa_params.h"
 
 namespace engviewtest {
 
@@ -55,6 +60,27 @@ protected:
             setup(*block_);
         block_->dc[0] = dc;
         return ombr_entry(block_.get());
+    }
+    // Makes the design state and the values of block_ as the method entry
+    // makes them before its pictures, in a state the caller releases; on
+    // failure, the step that failed.
+    ::testing::AssertionResult prepareAsTheEntry(dsg_valuestype& values)
+    {
+        if (dsg_tavqtd_open() < 0)
+            return ::testing::AssertionFailure() << "technical database not opened";
+        dsg_state_init(&dsg_st);
+        dsg_st.dbh = qtd_gethandle();
+        qa_varbuf_write_params(block_.get(), dsg_st.params, DSG_PARAMS_SIZE);
+        char cls[DSG_CLASS_SIZE] = "";
+        if (dsg_method_decode(nullptr, block_->method, block_->layout.imp, block_->productcode, cls, &dsg_st.opcase,
+                              &dsg_st.kind, &dsg_st.category, &dsg_st.flowmode, &dsg_st.dispvariant) != 0)
+            return ::testing::AssertionFailure() << "method " << block_->method << " not decoded";
+        std::memcpy(dsg_st.tdclass, cls, DSG_CLASS_SIZE);
+        if (dsg_design_prepare(block_.get(), cls, 1) != 0)
+            return ::testing::AssertionFailure() << "design not prepared";
+        if (dsg_design_values_build(&values, block_.get(), dsg_st.opcase) != 0)
+            return ::testing::AssertionFailure() << "design values not built";
+        return ::testing::AssertionSuccess();
     }
     std::unique_ptr<ombr_methoddatatype> block_;
 

@@ -19,6 +19,7 @@
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
+#include "engview_sample_rows.h"
 #include "entry/dsg_state.h"
 #include "jets/jet_room.h"
 #include "symbols/adevice.h"
@@ -68,21 +69,10 @@ void keptPassiveRow(ombr_methoddatatype& b, const Cat40Options& o)
 {
     b.room.rhe = o.height;
     dsg_devicetype& row = b.beamrows[0];
-    if (o.water) {
-        row.coolflag2 = 1;
-        row.bcs = 1;
-        row.bt2 = 14.0f;
-        row.bq2 = 0.03f;
-    }
-    if (o.diffuser) {
-        std::strcpy(row.bsi, "MIJ/S-100-300(R4)");
-        row.bsn = 1;
-        row.bsp = 1;
-        row.bsd = 500.0f;
-        row.coolflag1 = 1;
-        row.bq1 = 30.0f;
-        row.bt1 = 16.0f;
-    }
+    if (o.water)
+        engviewtest::passiveRowWater(row);
+    if (o.diffuser)
+        engviewtest::passiveRowDiffuser(row);
     if (o.ceiling) {
         row.bps = 1;
         row.bph = 2.5f;

@@ -6,19 +6,17 @@
 
 #include <windows.h>
 
-#include <cstring>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "database/duv_database.h"
 #include "db/qtd_database.h"
-#include "dsg_sample_block.h"
 #include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
+#include "engview_sample_rows.h"
 #include "entry/dsg_entry.h"
 #include "env/qa_appenv.h"
 #include "gwext/gwrandom.h"
@@ -184,16 +182,7 @@ TEST_F(EngviewClassPages, DisplacementPagePicture)
     expectPicture(kDix, L"engview_driver_dix.png");
 }
 
-// The diffuser MIJ on its plenum box NUK, as the catalogue links them.
-void onPlenum(ombr_methoddatatype& b)
-{
-    std::strcpy(b.subproductcode, "NUK-125-600(R4)");
-    const auto sub = dsgtest::sampleBlock(b.method, "NUK-125-600(R4)", "D=125|W=600|J=R4");
-    std::memcpy(b.subparams, sub->params, sizeof b.subparams);
-    b.nsubparams = sub->nparams;
-}
-
-const Design kMijOnNuk = {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, onPlenum};
+const Design kMijOnNuk = {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f, engviewtest::onPlenum};
 
 // The diffuser's page names the combined flow data whole. At the default
 // 25 l/s the total pressure is the diffuser's static pressure with its
@@ -221,20 +210,20 @@ TEST_F(EngviewClassPages, DiffuserOnItsPlenumFillsItsPage)
         {"blow angle kept",
          {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f,
           [](ombr_methoddatatype& b) {
-              onPlenum(b);
+              engviewtest::onPlenum(b);
               b.mixing.mppflag = 3;
               b.mixing.mpp = 30.0f;
           }},
          {L"Angle:", L"30.0", L"#Plenum adjustment:"},
          {L"Diffuser adjustment:"}},
         {"hall",
-         {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 12.0f, 8.0f, onPlenum},
+         {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 12.0f, 8.0f, engviewtest::onPlenum},
          {L"12.00 x 8.00 x 2.70 m", L"0.3 dm\u00b3/(sm2)", L"9 Pa", L"182 W", L"2 W/m2"},
          {}},
         {"two diffusers",
          {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 12.0f, 8.0f,
           [](ombr_methoddatatype& b) {
-              onPlenum(b);
+              engviewtest::onPlenum(b);
               b.layout.status = 3;
               b.layout.iln = 113;
               b.layout.inr = 1;

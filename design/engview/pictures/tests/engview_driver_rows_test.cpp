@@ -12,6 +12,7 @@
 
 #include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
+#include "engview_sample_rows.h"
 #include "env/qa_appenv.h"
 #include "gwext/gwrandom.h"
 #include "modal_ui_harness.h"
@@ -40,49 +41,11 @@ struct PageDesign {
     BlockSetup setup;
 };
 
-// The displacement unit kept from its dialog at 30 l/s of 18 degC air.
-void keptDisplacement(ombr_methoddatatype& b)
-{
-    b.room.rpc = 400.0f;
-    b.displacement.summerflag = 1;
-    b.displacement.dqs = 30.0f;
-    b.displacement.dts = 18.0f;
-    b.displacement.dto = 30.0f;
-}
-
-// The diffuser on its plenum box, as the catalogue links them.
-void onPlenum(ombr_methoddatatype& b)
-{
-    std::strcpy(b.subproductcode, "NUK-125-600(R4)");
-    const auto sub = dsgtest::sampleBlock(b.method, "NUK-125-600(R4)", "D=125|W=600|J=R4");
-    std::memcpy(b.subparams, sub->params, sizeof b.subparams);
-    b.nsubparams = sub->nparams;
-}
-
-// The passive beam under its 3.3 m slab with 30 l/s of 16 degC air from
-// its supply diffuser and 0.03 kg/s of 14 degC water.
-void passiveWithDiffuser(ombr_methoddatatype& b)
-{
-    b.room.rhe = 3.3f;
-    dsg_devicetype& row = b.beamrows[0];
-    row.coolflag2 = 1;
-    row.bcs = 1;
-    row.bt2 = 14.0f;
-    row.bq2 = 0.03f;
-    std::strcpy(row.bsi, "MIJ/S-100-300(R4)");
-    row.bsn = 1;
-    row.bsp = 1;
-    row.bsd = 500.0f;
-    row.coolflag1 = 1;
-    row.bq1 = 30.0f;
-    row.bt1 = 16.0f;
-}
-
 const PageDesign kBeam = {"beam", 111, "JEN/A-125-2400", "S=A|D=125|L=2400", nullptr};
-const PageDesign kDisplacement = {"displacement", 121, "DIX-500-1000", "W=500|H=1000", keptDisplacement};
-const PageDesign kDiffuser = {"diffuser", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", onPlenum};
+const PageDesign kDisplacement = {"displacement", 121, "DIX-500-1000", "W=500|H=1000", engviewtest::keptDisplacement};
+const PageDesign kDiffuser = {"diffuser", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", engviewtest::onPlenum};
 const PageDesign kCat40 = {"category 40", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C",
-                           passiveWithDiffuser};
+                           engviewtest::passiveWithDiffuser};
 
 class EngviewDriverRows : public engviewtest::DesignRoomTest {
 protected:
@@ -198,21 +161,11 @@ TEST_F(EngviewDriverRows, UnitLevelWithOneDeviceAndTheShareOfEachWithTwo)
             const bool nrnc = c.design == &kCat40 && std::strcmp(c.units, "US") == 0;
             EXPECT_EQ(emf.find(L"Unit sound pressure level:") != nullptr, !two && !nrnc);
             EXPECT_EQ(emf.find(L"NR/NC:") != nullptr, !two && nrnc);
-            const auto valueOf = [&emf](const wchar_t* label) {
-                const engviewtest::EmfText* l = emf.find(label);
-                if (!l)
-                    return std::wstring(L"(no row)");
-                const int valueX = l->x < 750 ? 367 : 1092;
-                for (const engviewtest::EmfText& t : emf.texts())
-                    if (t.y == l->y && t.x == valueX)
-                        return t.text;
-                return std::wstring(L"(no value)");
-            };
             std::vector<const wchar_t*> shared = {L"Supply air flow:"};
             if (c.design == &kCat40)
                 shared.push_back(L"Water flow:");
             for (const wchar_t* label : shared) {
-                const std::wstring value = valueOf(label);
+                const std::wstring value = engviewtest::rowValue(emf, label);
                 EXPECT_NE(value.find_first_of(L"0123456789"), std::wstring::npos) << narrow(label);
                 EXPECT_EQ(value.find(L"  (2 x ") != std::wstring::npos, two) << narrow(label);
             }

@@ -275,24 +275,14 @@ TEST_F(EngviewDriver, HeatingElementBeamShowsNoWaterResults)
     const DriverCase c = {"heating element", 289, "JOK-1200", "L=1200|TC=E", 6.0f, 4.0f, {}};
     engviewtest::EmfRecorder emf;
     ASSERT_EQ(design(emf.dc(), c), 0);
-    const auto rowOf = [&emf](const wchar_t* label, int below) {
-        const engviewtest::EmfText* l = emf.find(label);
-        if (!l)
-            return std::wstring(L"(no row)");
-        const int valueX = l->x < 750 ? 367 : 1092;
-        for (const engviewtest::EmfText& t : emf.texts())
-            if (t.y == l->y + below * 40 && t.x == valueX)
-                return t.text;
-        return std::wstring(L"(no value)");
-    };
-    EXPECT_EQ(rowOf(L"Electrical power:", 0), L"250 W");
-    EXPECT_EQ(rowOf(L"Inlet water temperature:", 0), L"(no row)");
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Electrical power:"), L"250 W");
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Inlet water temperature:"), L"(no row)");
     for (const wchar_t* label : {L"Outlet water temperature:", L"Water flow:", L"Water power:", L"Water pressure drop:"})
-        EXPECT_EQ(rowOf(label, 0), L"-") << std::wstring(label).c_str();
-    EXPECT_EQ(rowOf(L"Water power:", 1), L"-");
-    EXPECT_EQ(rowOf(L"Air power:", 0), L"427 W");
-    EXPECT_EQ(rowOf(L"Total heating power:", 0), L"677 W");
-    EXPECT_EQ(rowOf(L"Total heating power:", 1), L"-, 28 W/m2");
+        EXPECT_EQ(engviewtest::rowValue(emf, label), L"-") << std::wstring(label).c_str();
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Water power:", 1), L"-");
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Air power:"), L"427 W");
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Total heating power:"), L"677 W");
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Total heating power:", 1), L"-, 28 W/m2");
 }
 
 // A beam without a coil has no water: its inlet and outlet water, water
@@ -304,24 +294,14 @@ TEST_F(EngviewDriver, BeamWithoutACoilShowsNoWaterResults)
     const DriverCase c = {"no coil", 189, "JOK-1200", "L=1200|TC=N", 6.0f, 4.0f, {}};
     engviewtest::EmfRecorder emf;
     ASSERT_EQ(design(emf.dc(), c), 0);
-    const auto rowOf = [&emf](const wchar_t* label, int below = 0) {
-        const engviewtest::EmfText* l = emf.find(label);
-        if (!l)
-            return std::wstring(L"(no row)");
-        const int valueX = l->x < 750 ? 367 : 1092;
-        for (const engviewtest::EmfText& t : emf.texts())
-            if (t.y == l->y + below * 40 && t.x == valueX)
-                return t.text;
-        return std::wstring(L"(no value)");
-    };
     for (const wchar_t* label : {L"Inlet water temperature:", L"Outlet water temperature:", L"Water flow:",
                                  L"Water power:", L"Water pressure drop:"})
-        EXPECT_EQ(rowOf(label), L"-") << std::wstring(label).c_str();
-    EXPECT_EQ(rowOf(L"Water power:", 1), L"-");
-    const std::wstring air = rowOf(L"Air power:");
+        EXPECT_EQ(engviewtest::rowValue(emf, label), L"-") << std::wstring(label).c_str();
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Water power:", 1), L"-");
+    const std::wstring air = engviewtest::rowValue(emf, L"Air power:");
     EXPECT_NE(air, L"-");
     EXPECT_NE(air.find(L" W"), std::wstring::npos) << std::string(air.begin(), air.end());
-    EXPECT_EQ(rowOf(L"Total cooling power:"), air);
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Total cooling power:"), air);
 }
 
 // The picture driver asked for a beam with an electric heating element in
@@ -335,16 +315,6 @@ TEST_F(EngviewDriver, BeamWithoutACoilShowsNoWaterResults)
 // the same water and power rows as the changeover coil's page.
 TEST_F(EngviewDriver, ElementBeamInChangeoverShowsItsComputedWaterRows)
 {
-    const auto rowOf = [](engviewtest::EmfRecorder& emf, const wchar_t* label) {
-        const engviewtest::EmfText* l = emf.find(label);
-        if (!l)
-            return std::wstring(L"(no row)");
-        const int valueX = l->x < 750 ? 367 : 1092;
-        for (const engviewtest::EmfText& t : emf.texts())
-            if (t.y == l->y && t.x == valueX)
-                return t.text;
-        return std::wstring(L"(no value)");
-    };
     const wchar_t* const computed[] = {L"Inlet water temperature:", L"Outlet water temperature:", L"Water flow:",
                                        L"Water power:", L"Water pressure drop:", L"Air power:",
                                        L"Total heating power:"};
@@ -353,7 +323,7 @@ TEST_F(EngviewDriver, ElementBeamInChangeoverShowsItsComputedWaterRows)
     ASSERT_EQ(design(coilPage.dc(), changeoverCoil), 0);
     std::vector<std::wstring> expected;
     for (const wchar_t* label : computed)
-        expected.push_back(rowOf(coilPage, label));
+        expected.push_back(engviewtest::rowValue(coilPage, label));
 
     block_ = dsgtest::sampleBlock(289, "JOK-1200", "L=1200|TC=E");
     std::strcpy(block_->room.rcd, "R1");
@@ -381,17 +351,17 @@ TEST_F(EngviewDriver, ElementBeamInChangeoverShowsItsComputedWaterRows)
     ASSERT_EQ(rc, 0);
 
     EXPECT_NE(emf.find(L"Heating changeover"), nullptr);
-    EXPECT_EQ(rowOf(emf, L"Electrical power:"), L"(no row)");
+    EXPECT_EQ(engviewtest::rowValue(emf, L"Electrical power:"), L"(no row)");
     char inletText[ENGVIEW_NUMBER_TEXT_SIZE];
     unit_set_sz(inletText, ENGVIEW_UNIT_TEMPERATURE, inlet, 1);
-    const std::wstring inletRow = rowOf(emf, L"Inlet water temperature:");
+    const std::wstring inletRow = engviewtest::rowValue(emf, L"Inlet water temperature:");
     EXPECT_EQ(std::string(inletRow.begin(), inletRow.end()), std::string(inletText));
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NE(expected[i].substr(0, 1), L"-") << std::wstring(computed[i]).c_str();
-        EXPECT_EQ(rowOf(emf, computed[i]), expected[i]) << std::wstring(computed[i]).c_str();
+        EXPECT_EQ(engviewtest::rowValue(emf, computed[i]), expected[i]) << std::wstring(computed[i]).c_str();
     }
-    const double water = std::wcstod(rowOf(emf, L"Water power:").c_str(), nullptr);
-    const double air = std::wcstod(rowOf(emf, L"Air power:").c_str(), nullptr);
+    const double water = std::wcstod(engviewtest::rowValue(emf, L"Water power:").c_str(), nullptr);
+    const double air = std::wcstod(engviewtest::rowValue(emf, L"Air power:").c_str(), nullptr);
     EXPECT_GT(water, 0.0);
-    EXPECT_NEAR(std::wcstod(rowOf(emf, L"Total heating power:").c_str(), nullptr), water + air, 1.0);
+    EXPECT_NEAR(std::wcstod(engviewtest::rowValue(emf, L"Total heating power:").c_str(), nullptr), water + air, 1.0);
 }

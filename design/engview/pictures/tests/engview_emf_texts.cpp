@@ -177,4 +177,16 @@ const EmfText* EmfRecorder::find(const std::wstring& part)
     return nullptr;
 }
 
+std::wstring rowValue(EmfRecorder& emf, const std::wstring& label, int below)
+{
+    const EmfText* l = emf.find(label);
+    if (!l)
+        return L"(no row)";
+    const int valueX = l->x < 750 ? 367 : 1092;
+    for (const EmfText& t : emf.texts())
+        if (t.y == l->y + below * 40 && t.x == valueX)
+            return t.text;
+    return L"(no value)";
+}
+
 } // namespace engviewtest

@@ -58,4 +58,9 @@ private:
     std::vector<EmfLine> lines_;
 };
 
+// The value written on a label's row (or `below` rows of 40 under it), in
+// the value column of the label's side of a data page; "(no row)" without
+// the label, "(no value)" without a value.
+std::wstring rowValue(EmfRecorder& emf, const std::wstring& label, int below = 0);
+
 } // namespace engviewtest

@@ -198,33 +198,53 @@ TEST_F(EngviewJetTables, MaxVelocitiesKeepEveryColumnTheyWrite)
     const float velocities[6] = {0.20f, 0.15f, 0.40f, 0.30f, 0.35f, 0.25f};
     for (int i = 0; i < 6; ++i)
         room.jet_results[i][0] = velocities[i];
-    room.show_flag = 1;
-    {
-        engviewtest::EmfRecorder emf;
-        EXPECT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 1475, 0), 2);
-        EXPECT_EQ(row(emf, 0),
-                  (std::vector<std::wstring>{L"Velocity point", L"v1", L"v1", L"v2", L"v2", L"v3", L"v3"}));
-        EXPECT_EQ(row(emf, 1), (std::vector<std::wstring>{L"v", L"~0.40 m/s", L"~0.30 m/s", L"~0.35 m/s",
-                                                          L"~0.25 m/s", L"~0.20 m/s", L"~0.15 m/s"}));
+    struct Cell {
+        int row, x;
+        const wchar_t* text;
+    };
+    // Each case is drawn over what the cases before it left in the room.
+    const struct Case {
+        const char* name;
+        int16_t show;
+        float aq, person; // 0: left as it is
+        int flags, rows;
+        std::vector<std::wstring> heads, values;
+        std::vector<Cell> cells;
+    } cases[] = {
         // Eight units of 181.25, the first column two of them.
-        EXPECT_EQ(cell(emf, 1, 387), L"~0.40 m/s");
-        EXPECT_EQ(cell(emf, 1, 1293), L"~0.15 m/s");
-    }
-    room.show_flag = 0;
-    room.aq_results[6][0] = 0.22f;
-    room.person_velocity = 0.12f;
-    {
-        engviewtest::EmfRecorder emf;
-        EXPECT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 1475,
-                                         ENGVIEW_MAXV_AQ | ENGVIEW_MAXV_AQ_COLUMN | ENGVIEW_MAXV_PERSON),
-                  3);
-        EXPECT_EQ(row(emf, 0),
-                  (std::vector<std::wstring>{L"Velocity point", L"v1", L"v1", L"v3", L"v3", L"v1", L"vop"}));
-        EXPECT_EQ(row(emf, 1), (std::vector<std::wstring>{L"v", L"~0.40 m/s", L"~0.30 m/s", L"~0.20 m/s",
-                                                          L"~0.15 m/s", L" -", L"~0.10 m/s"}));
+        {"shown jets",
+         1,
+         0.0f,
+         0.0f,
+         0,
+         2,
+         {L"Velocity point", L"v1", L"v1", L"v2", L"v2", L"v3", L"v3"},
+         {L"v", L"~0.40 m/s", L"~0.30 m/s", L"~0.35 m/s", L"~0.25 m/s", L"~0.20 m/s", L"~0.15 m/s"},
+         {{1, 387, L"~0.40 m/s"}, {1, 1293, L"~0.15 m/s"}}},
         // Seven columns of 207.14.
-        EXPECT_EQ(cell(emf, 2, 1060), L"~0.20 m/s");
-        EXPECT_EQ(cell(emf, 1, 1267), L"~0.10 m/s");
+        {"AQ and person",
+         0,
+         0.22f,
+         0.12f,
+         ENGVIEW_MAXV_AQ | ENGVIEW_MAXV_AQ_COLUMN | ENGVIEW_MAXV_PERSON,
+         3,
+         {L"Velocity point", L"v1", L"v1", L"v3", L"v3", L"v1", L"vop"},
+         {L"v", L"~0.40 m/s", L"~0.30 m/s", L"~0.20 m/s", L"~0.15 m/s", L" -", L"~0.10 m/s"},
+         {{2, 1060, L"~0.20 m/s"}, {1, 1267, L"~0.10 m/s"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        room.show_flag = c.show;
+        if (c.aq != 0.0f)
+            room.aq_results[6][0] = c.aq;
+        if (c.person != 0.0f)
+            room.person_velocity = c.person;
+        engviewtest::EmfRecorder emf;
+        EXPECT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 1475, c.flags), c.rows);
+        EXPECT_EQ(row(emf, 0), c.heads);
+        EXPECT_EQ(row(emf, 1), c.values);
+        for (const Cell& at : c.cells)
+            EXPECT_EQ(cell(emf, at.row, at.x), at.text) << at.row << " " << at.x;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "engview/pictures/engview_page.h"
 #include "engview/pictures/engview_room_draw.h"
 #include "engview_emf_texts.h"
+#include "engview_page_room.h"
 #include "engview_test_state.h"
 #include "entry/dsg_method.h"
 #include "fonts/qafont.h"
@@ -52,11 +53,7 @@ struct TestRoom {
     TestRoom(float length, float width, int16_t accessory)
     {
         room_init(&room);
-        room.length = length;
-        room.width = width;
-        room.height = 2.7f;
-        room.zone_height = 1.8f;
-        room.zone_wall_distance = 0.5f;
+        engviewtest::set_room_size(room, length, width);
         room.accessory_kind = accessory;
         room.accessory_height = 2.5f;
     }
@@ -95,12 +92,18 @@ TEST_F(EngviewPage, HeaderHeightByClassCaseAndBoostMode)
     dsg_st.layoutflags = flags;
 }
 
-TEST_F(EngviewPage, CoolingBeamDrawingStartsBelowItsHeader)
+// The drawing handle of a cooling beam's page.
+qd_handle_type* coolingBeamHandle()
 {
     dsg_st.kind = DSG_KIND_BEAM;
     dsg_st.opcase = 0;
     dsg_st.zunt_series = 0;
-    qd_handle_type* qd = engview_qd_create(nullptr);
+    return engview_qd_create(nullptr);
+}
+
+TEST_F(EngviewPage, CoolingBeamDrawingStartsBelowItsHeader)
+{
+    qd_handle_type* qd = coolingBeamHandle();
     ASSERT_NE(qd, nullptr);
     EXPECT_EQ(qd->viewport[0], 0);
     EXPECT_EQ(qd->viewport[1], 960);
@@ -145,10 +148,7 @@ TEST_F(EngviewPage, NamedFontsAndPensOfTheTables)
     qafont_check("JET_VER", "Times New Roman", "", 40, 0, 0, 0, 0, 0);
     qapen_check("JET_TB1", 0, 7, 0, 0, 0);
     qapen_check("JET_TB2", 0, 7, 0, 0, 0);
-    dsg_st.kind = DSG_KIND_BEAM;
-    dsg_st.opcase = 0;
-    dsg_st.zunt_series = 0;
-    qd_handle_type* qd = engview_qd_create(nullptr);
+    qd_handle_type* qd = coolingBeamHandle();
     ASSERT_NE(qd, nullptr);
     engview_tools(qd);
     qd_release(qd);
@@ -207,10 +207,7 @@ TEST_F(EngviewPage, DrawingPensOfThePageTable)
         const int light = 178 + 20 * (slot - 21);
         groups.push_back({{slot}, PS_SOLID, -1, RGB(light, light, 255)});
     }
-    dsg_st.kind = DSG_KIND_BEAM;
-    dsg_st.opcase = 0;
-    dsg_st.zunt_series = 0;
-    qd_handle_type* qd = engview_qd_create(nullptr);
+    qd_handle_type* qd = coolingBeamHandle();
     ASSERT_NE(qd, nullptr);
     engview_tools(qd);
     for (const PenGroup& g : groups) {

@@ -18,6 +18,7 @@
 #include "engview_emf_texts.h"
 #include "engview_page_canvas.h"
 #include "engview_page_image.h"
+#include "engview_page_room.h"
 #include "engview_saved_state.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
@@ -32,19 +33,7 @@
 
 namespace {
 
-// The value written on a label's row, in the value column of the label's
-// side; "(no row)" without the label, "(no value)" without a value.
-std::wstring rowValue(engviewtest::EmfRecorder& emf, const std::wstring& label)
-{
-    const engviewtest::EmfText* l = emf.find(label);
-    if (!l)
-        return L"(no row)";
-    const int valueX = l->x < 750 ? 367 : 1092;
-    for (const engviewtest::EmfText& t : emf.texts())
-        if (t.y == l->y && t.x == valueX)
-            return t.text;
-    return L"(no value)";
-}
+using engviewtest::rowValue;
 
 class EngviewPages : public ::testing::Test {
 protected:
@@ -140,6 +129,18 @@ protected:
         dsg_st.category = 40;
         pageValues(1, emf.dc());
         engview_page_cat40(block_.get(), &values_, &room_);
+    }
+    // The block's pictures drawn into `emf` with the flow data the finder
+    // gives, the data's own finder put back after: the drawing's result.
+    int drawWithFlowData(engviewtest::EmfRecorder& emf, air_finder_fn finder)
+    {
+        air_flowdata_set_finder(finder);
+        air_flowdata_invalidate();
+        block_->dc[0] = emf.dc();
+        const int rc = engview_draw_pictures(nullptr, block_.get(), &values_, 0);
+        air_flowdata_set_finder(nullptr);
+        air_flowdata_invalidate();
+        return rc;
     }
     // A note line under the beam's jet table: at `y` when shown, the next
     // line then 20 below.
@@ -1034,11 +1035,7 @@ double simulatePanels(loc_roomtype& room, float length, float width, const std::
 {
     room_release(&room);
     room_init(&room);
-    room.length = length;
-    room.width = width;
-    room.height = 2.7f;
-    room.zone_height = 1.8f;
-    room.zone_wall_distance = 0.5f;
+    engviewtest::set_room_size(room, length, width);
     room.air_temp = 24.0f;
     room.supply_temp = 16.0f;
     room_device_outline(&room);
@@ -1320,14 +1317,8 @@ TEST_F(EngviewPages, PanelWhosePointFailsShowsNoPressures)
     dsg_st.dbh = -1;
     block_->layout.nsupply = 1;
     values_.qv1 = 30.0f;
-    air_flowdata_set_finder(panelWithoutKFactorFinder);
-    air_flowdata_invalidate();
     engviewtest::EmfRecorder emf;
-    block_->dc[0] = emf.dc();
-    const int rc = engview_draw_pictures(nullptr, block_.get(), &values_, 0);
-    air_flowdata_set_finder(nullptr);
-    air_flowdata_invalidate();
-    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(drawWithFlowData(emf, panelWithoutKFactorFinder), 0);
     const auto& texts = emf.texts();
     int dashes = 0;
     for (size_t i = 0; i + 1 < texts.size(); ++i)
@@ -1385,14 +1376,8 @@ TEST_F(EngviewPages, MissingFlowDataOrAFailedPointClearsTheAirValues)
         for (const auto& k : kinds) {
             SCOPED_TRACE(std::string(f.name) + " " + std::to_string(k.kind));
             dsg_st.kind = k.kind;
-            air_flowdata_set_finder(f.finder);
-            air_flowdata_invalidate();
             engviewtest::EmfRecorder emf;
-            block_->dc[0] = emf.dc();
-            const int rc = engview_draw_pictures(nullptr, block_.get(), &values_, 0);
-            air_flowdata_set_finder(nullptr);
-            air_flowdata_invalidate();
-            EXPECT_EQ(rc, k.rc);
+            EXPECT_EQ(drawWithFlowData(emf, f.finder), k.rc);
             EXPECT_FLOAT_EQ(engview_values.pressure1, 0.0f);
             EXPECT_FLOAT_EQ(engview_values.unit_level, 0.0f);
             if (k.rc == 0) {
