@@ -674,8 +674,9 @@ TEST_F(Cat40Page, PassiveBeamOutsideCoolingByItsAirAndCoil)
         engviewtest::EmfRecorder emf;
         EXPECT_EQ(designOtherCase(emf.dc(), c.method, c.coil, c.heatingAsCooling), c.result);
         EXPECT_TRUE(ui.seen().empty());
-        if (c.result == -19999)
+        if (c.result == -19999) {
             EXPECT_TRUE(emf.texts().empty()) << "refused before the pictures";
+        }
     }
 }
 
