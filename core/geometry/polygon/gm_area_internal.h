@@ -17,6 +17,10 @@ namespace gm_area_detail {
 // Kernel memory for the engine's records: null when the allocation fails (or a test made it fail).
 void* reallocate(void* block, size_t bytes);
 void release(void* block);
+// Memory as reallocate() gives it, for what never leaves the operation that takes it: from the
+// thread's scratch arena where it has room (reallocate and release know such blocks; growing one
+// moves it to the heap). Never to be handed to a caller or another thread.
+void* scratchRecord(size_t bytes);
 
 // A new record from reallocate(), zeroed; null when memory runs out.
 template <class T>
@@ -128,6 +132,8 @@ int intoCleared(F f, Out*... out)
 // target becomes a deep copy of source with room for `room` more vertices (gm_area_contour_copy
 // gives 50; the copies that lists keep get none, as they seldom grow and may be many).
 bool copyContour(gm_area_contour* target, const gm_area_contour* source, int room);
+// copyContour for a working copy that never leaves the operation: its vertices are scratchRecord()s.
+bool copyWorkingContour(gm_area_contour* target, const gm_area_contour* source, int room);
 
 // gm_area_contour_list_append with room for `room` more vertices in the copy.
 bool appendContourCopy(gm_area_contour_list* l, const gm_area_contour* c, int room);

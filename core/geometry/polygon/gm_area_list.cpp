@@ -1,8 +1,10 @@
 // The engine's memory, its contour and region lists, regions, and the shared empty entries.
 #include <algorithm>
+#include <cstring>
 
 #include "geometry/kernel/gm_model.h"
 #include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_scratch.h"
 
 using namespace gm_area_detail;
 
@@ -106,20 +108,54 @@ bool removeFromList(List* l, int i, Free freeItem)
 
 namespace gm_area_detail {
 
+namespace {
+
+// Whether the allocation to come is the one a test asked to fail.
+bool failsNow()
+{
+    return g_failAfter > 0 && --g_failAfter == 0;
+}
+
+} // namespace
+
 void* reallocate(void* block, size_t bytes)
 {
-    if (g_failAfter > 0 && --g_failAfter == 0) {
+    if (failsNow() || bytes > 0x7fffffffu) {
         return nullptr;
     }
-    if (bytes > 0x7fffffffu) {
-        return nullptr;
+    if (block) {
+        ScratchArena& arena = ScratchArena::local();
+        if (arena.holds(block)) {
+            // Working memory that outgrows its place moves to the heap.
+            void* moved = gm_realloc_mem(nullptr, static_cast<unsigned int>(bytes));
+            if (moved) {
+                std::memcpy(moved, block, std::min(arena.recordBytes(block), bytes));
+                arena.give(block);
+            }
+            return moved;
+        }
     }
     return gm_realloc_mem(block, static_cast<unsigned int>(bytes));
 }
 
+void* scratchRecord(size_t bytes)
+{
+    if (failsNow() || bytes > 0x7fffffffu) {
+        return nullptr;
+    }
+    void* p = ScratchArena::local().takeRecord(bytes);
+    return p ? p : gm_realloc_mem(nullptr, static_cast<unsigned int>(bytes));
+}
+
 void release(void* block)
 {
-    if (block) {
+    if (!block) {
+        return;
+    }
+    ScratchArena& arena = ScratchArena::local();
+    if (arena.holds(block)) {
+        arena.give(block);
+    } else {
         gm_free_mem(block);
     }
 }
