@@ -146,6 +146,11 @@ bool roomForAppends(gm_area_contour* c, int n);
 // made as a copy would be, the same as gm_area_region_copy without copying.
 void takeRegion(gm_area_region* target, gm_area_region* source);
 
+// The empty list l becomes a working list of the operation: its item array and the records appended
+// to it are scratch records (until it grows past its first room or is cleared). Its regions are to be
+// copied or taken out before they leave; the list itself never leaves. False when memory runs out.
+bool makeWorkingList(gm_area_region_list* l);
+
 // gm_area_region_list_append taking what r holds instead of copying it. r is left empty, or keeps
 // its content when memory runs out before it was taken: either way it is for its owner to free.
 bool appendRegionTaken(gm_area_region_list* l, gm_area_region* r);

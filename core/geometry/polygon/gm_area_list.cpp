@@ -26,11 +26,25 @@ void clearList(List* l, Free freeItem)
     *l = List{};
 }
 
+// A new record for l: a scratch record where l is a working list (its items are one), else the heap's.
+template <class T, class List>
+T* newRecordFor(const List* l)
+{
+    if (!l->items || !ScratchArena::local().holds(l->items)) {
+        return newRecord<T>();
+    }
+    T* p = static_cast<T*>(scratchRecord(sizeof(T)));
+    if (p) {
+        *p = T{};
+    }
+    return p;
+}
+
 // A failure leaves the list empty rather than holding part of what the caller was building.
 template <class List, class T, class Copy, class Free>
 bool appendCopy(List* l, const T* item, Copy copy, Free freeItem)
 {
-    T* made = newRecord<T>();
+    T* made = newRecordFor<T>(l);
     if (made && !copy(made, item)) {
         freeItem(made);
         made = nullptr;
@@ -262,6 +276,16 @@ void takeRegion(gm_area_region* target, gm_area_region* source)
     gm_area_region_free(target);
     *target = *source;
     *source = gm_area_region{};
+}
+
+bool makeWorkingList(gm_area_region_list* l)
+{
+    void* items = scratchRecord(static_cast<size_t>(kListGrowth) * sizeof(gm_area_region*));
+    if (!items) {
+        return false;
+    }
+    *l = gm_area_region_list{0, kListGrowth, static_cast<gm_area_region**>(items)};
+    return true;
 }
 
 bool appendRegionTaken(gm_area_region_list* l, gm_area_region* r)
