@@ -31,17 +31,18 @@ const ScratchArena::Header* ScratchArena::headerOf(const void* p) const
 
 void* ScratchArena::takeHere(size_t bytes)
 {
-    const size_t size = rounded(bytes > 0 ? bytes : 1);
-    if (size > kBytes || kHeader + size > kBytes - top_) {
+    // Read into locals first: the header written below could otherwise be taken to alias them.
+    const size_t size = rounded(bytes > 0 ? bytes : 1), top = top_, last = last_;
+    if (top + kHeader > kBytes || size > kBytes - kHeader - top) {
         return nullptr;
     }
-    Header* h = headerAt(top_);
-    h->below = last_;
+    Header* h = headerAt(top);
+    h->below = last;
     h->bytes = bytes;
     h->given = false;
-    last_ = top_;
-    top_ += kHeader + size;
-    return block_ + last_ + kHeader;
+    last_ = top;
+    top_ = top + kHeader + size;
+    return block_ + top + kHeader;
 }
 
 void* ScratchArena::take(size_t bytes)
@@ -66,13 +67,20 @@ void ScratchArena::give(void* p)
         ::operator delete(p);
         return;
     }
-    headerAt(static_cast<size_t>(static_cast<unsigned char*>(p) - block_) - kHeader)->given = true;
-    // The top goes down past every block given back: blocks given back out of order are reused once
-    // those above them are back too.
-    while (top_ > 0 && headerAt(last_)->given) {
-        top_ = last_;
-        last_ = headerAt(last_)->below;
+    const size_t at = static_cast<size_t>(static_cast<unsigned char*>(p) - block_) - kHeader;
+    if (at != last_) {
+        headerAt(at)->given = true;
+        return;
     }
+    // p is on top: the top goes down past it and past every block below it given back already, so
+    // that blocks given back out of order are reused once those above them are back too.
+    size_t top = at, below = headerAt(at)->below;
+    while (top > 0 && headerAt(below)->given) {
+        top = below;
+        below = headerAt(below)->below;
+    }
+    top_ = top;
+    last_ = below;
 }
 
 } // namespace gm_area_detail
