@@ -12,7 +12,7 @@ using namespace gm_area_detail;
 namespace {
 
 // The working copies of one side of an operation: contour 0 the outline, the others its holes. The
-// records are held here; their vertices are the engine's memory, as everywhere.
+// records are held here; their vertices are the engine's scratch records (they never leave).
 class Side {
 public:
     Side() = default;
@@ -41,7 +41,7 @@ public:
     bool append(const gm_area_contour* c, int room)
     {
         copies_.push_back(gm_area_contour{});
-        return copyContour(&copies_.back(), c, room);
+        return copyWorkingContour(&copies_.back(), c, room);
     }
     // c itself, left empty.
     void take(gm_area_contour* c)
@@ -141,7 +141,8 @@ void classifySide(Side& s, const OtherSide& other, const gm_area_contour* outlin
 bool crossKept(gm_area_contour* a, gm_area_contour* b, uint32_t* ids, TouchedOutlines& touched)
 {
     touched.firstId = *ids;
-    if (!copyContour(touched.bBefore.get(), b, 0) || !insertCrossings(a, b, ids, &touched.placesA, &touched.placesB)) {
+    if (!copyWorkingContour(touched.bBefore.get(), b, 0) ||
+        !insertCrossings(a, b, ids, &touched.placesA, &touched.placesB)) {
         return false;
     }
     touched.taken = *ids - touched.firstId;
@@ -246,13 +247,13 @@ bool crossSides(Side& a, Side& b, uint32_t* ids, TouchedOutlines* kept)
     return true;
 }
 
-// Room for n edges in the empty list l; false when memory runs out.
+// Room for n edges in the empty list l, a list of the operation's own; false when memory runs out.
 bool reserveEdges(gm_area_edge_list* l, int n)
 {
     if (n <= 0) {
         return true;
     }
-    void* items = reallocate(nullptr, static_cast<size_t>(n) * sizeof(gm_area_edge));
+    void* items = scratchRecord(static_cast<size_t>(n) * sizeof(gm_area_edge));
     if (!items) {
         return false;
     }
@@ -393,7 +394,8 @@ int twoContourBoolean(gm_area_region_list* out, const gm_area_contour* a, const 
         return r;
     }
     if (touched) {
-        if (!copyContour(touched->a.get(), sa.at(0), kRoom) || !copyContour(touched->b.get(), sb.at(0), kRoom)) {
+        if (!copyWorkingContour(touched->a.get(), sa.at(0), kRoom) ||
+            !copyWorkingContour(touched->b.get(), sb.at(0), kRoom)) {
             return GM_AREA_FAILED;
         }
         touched->made = true;

@@ -76,16 +76,24 @@ void gm_area_contour_destroy(gm_area_contour* c, int freeFlags)
     }
 }
 
-namespace gm_area_detail {
+namespace {
 
-bool copyContour(gm_area_contour* target, const gm_area_contour* source, int room)
+// target becomes a copy of source with room for `room` more vertices, in the memory take gives.
+template <class Take>
+bool copyInto(gm_area_contour* target, const gm_area_contour* source, int room, Take take)
 {
     if (target == source) {
         return true;
     }
     gm_area_contour_reset(target);
-    if (source->count + room > 0 && !growTo(target, source->count + room)) {
-        return false;
+    const int capacity = source->count + room;
+    if (capacity > 0) {
+        void* vertices = take(static_cast<size_t>(capacity) * sizeof(gm_area_vertex));
+        if (!vertices) {
+            return false;
+        }
+        target->vertices = static_cast<gm_area_vertex*>(vertices);
+        target->capacity = capacity;
     }
     std::copy(source->vertices, source->vertices + source->count, target->vertices);
     target->count = source->count;
@@ -96,6 +104,20 @@ bool copyContour(gm_area_contour* target, const gm_area_contour* source, int roo
     target->selfTouching = source->selfTouching;
     target->knownSimple = source->knownSimple;
     return true;
+}
+
+} // namespace
+
+namespace gm_area_detail {
+
+bool copyContour(gm_area_contour* target, const gm_area_contour* source, int room)
+{
+    return copyInto(target, source, room, [](size_t bytes) { return reallocate(nullptr, bytes); });
+}
+
+bool copyWorkingContour(gm_area_contour* target, const gm_area_contour* source, int room)
+{
+    return copyInto(target, source, room, scratchRecord);
 }
 
 } // namespace gm_area_detail

@@ -17,6 +17,10 @@ namespace gm_area_detail {
 // Kernel memory for the engine's records: null when the allocation fails (or a test made it fail).
 void* reallocate(void* block, size_t bytes);
 void release(void* block);
+// Memory as reallocate() gives it, for what never leaves the operation that takes it: from the
+// thread's scratch arena where it has room (reallocate and release know such blocks; growing one
+// moves it to the heap). Never to be handed to a caller or another thread.
+void* scratchRecord(size_t bytes);
 
 // A new record from reallocate(), zeroed; null when memory runs out.
 template <class T>
@@ -128,6 +132,8 @@ int intoCleared(F f, Out*... out)
 // target becomes a deep copy of source with room for `room` more vertices (gm_area_contour_copy
 // gives 50; the copies that lists keep get none, as they seldom grow and may be many).
 bool copyContour(gm_area_contour* target, const gm_area_contour* source, int room);
+// copyContour for a working copy that never leaves the operation: its vertices are scratchRecord()s.
+bool copyWorkingContour(gm_area_contour* target, const gm_area_contour* source, int room);
 
 // gm_area_contour_list_append with room for `room` more vertices in the copy.
 bool appendContourCopy(gm_area_contour_list* l, const gm_area_contour* c, int room);
@@ -139,6 +145,11 @@ bool roomForAppends(gm_area_contour* c, int n);
 // target takes what source holds (its old content freed); source is left empty. Where source was
 // made as a copy would be, the same as gm_area_region_copy without copying.
 void takeRegion(gm_area_region* target, gm_area_region* source);
+
+// The empty list l becomes a working list of the operation: its item array and the records appended
+// to it are scratch records (until it grows past its first room or is cleared). Its regions are to be
+// copied or taken out before they leave; the list itself never leaves. False when memory runs out.
+bool makeWorkingList(gm_area_region_list* l);
 
 // gm_area_region_list_append taking what r holds instead of copying it. r is left empty, or keeps
 // its content when memory runs out before it was taken: either way it is for its owner to free.

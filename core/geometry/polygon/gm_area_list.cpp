@@ -1,8 +1,10 @@
 // The engine's memory, its contour and region lists, regions, and the shared empty entries.
 #include <algorithm>
+#include <cstring>
 
 #include "geometry/kernel/gm_model.h"
 #include "geometry/polygon/gm_area_internal.h"
+#include "geometry/polygon/gm_area_scratch.h"
 
 using namespace gm_area_detail;
 
@@ -24,11 +26,25 @@ void clearList(List* l, Free freeItem)
     *l = List{};
 }
 
+// A new record for l: a scratch record where l is a working list (its items are one), else the heap's.
+template <class T, class List>
+T* newRecordFor(const List* l)
+{
+    if (!l->items || !ScratchArena::local().holds(l->items)) {
+        return newRecord<T>();
+    }
+    T* p = static_cast<T*>(scratchRecord(sizeof(T)));
+    if (p) {
+        *p = T{};
+    }
+    return p;
+}
+
 // A failure leaves the list empty rather than holding part of what the caller was building.
 template <class List, class T, class Copy, class Free>
 bool appendCopy(List* l, const T* item, Copy copy, Free freeItem)
 {
-    T* made = newRecord<T>();
+    T* made = newRecordFor<T>(l);
     if (made && !copy(made, item)) {
         freeItem(made);
         made = nullptr;
@@ -106,20 +122,54 @@ bool removeFromList(List* l, int i, Free freeItem)
 
 namespace gm_area_detail {
 
+namespace {
+
+// Whether the allocation to come is the one a test asked to fail.
+bool failsNow()
+{
+    return g_failAfter > 0 && --g_failAfter == 0;
+}
+
+} // namespace
+
 void* reallocate(void* block, size_t bytes)
 {
-    if (g_failAfter > 0 && --g_failAfter == 0) {
+    if (failsNow() || bytes > 0x7fffffffu) {
         return nullptr;
     }
-    if (bytes > 0x7fffffffu) {
-        return nullptr;
+    if (block) {
+        ScratchArena& arena = ScratchArena::local();
+        if (arena.holds(block)) {
+            // Working memory that outgrows its place moves to the heap.
+            void* moved = gm_realloc_mem(nullptr, static_cast<unsigned int>(bytes));
+            if (moved) {
+                std::memcpy(moved, block, std::min(arena.recordBytes(block), bytes));
+                arena.give(block);
+            }
+            return moved;
+        }
     }
     return gm_realloc_mem(block, static_cast<unsigned int>(bytes));
 }
 
+void* scratchRecord(size_t bytes)
+{
+    if (failsNow() || bytes > 0x7fffffffu) {
+        return nullptr;
+    }
+    void* p = ScratchArena::local().takeRecord(bytes);
+    return p ? p : gm_realloc_mem(nullptr, static_cast<unsigned int>(bytes));
+}
+
 void release(void* block)
 {
-    if (block) {
+    if (!block) {
+        return;
+    }
+    ScratchArena& arena = ScratchArena::local();
+    if (arena.holds(block)) {
+        arena.give(block);
+    } else {
         gm_free_mem(block);
     }
 }
@@ -226,6 +276,16 @@ void takeRegion(gm_area_region* target, gm_area_region* source)
     gm_area_region_free(target);
     *target = *source;
     *source = gm_area_region{};
+}
+
+bool makeWorkingList(gm_area_region_list* l)
+{
+    void* items = scratchRecord(static_cast<size_t>(kListGrowth) * sizeof(gm_area_region*));
+    if (!items) {
+        return false;
+    }
+    *l = gm_area_region_list{0, kListGrowth, static_cast<gm_area_region**>(items)};
+    return true;
 }
 
 bool appendRegionTaken(gm_area_region_list* l, gm_area_region* r)

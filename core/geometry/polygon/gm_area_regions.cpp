@@ -141,6 +141,9 @@ int listUnion(gm_area_region_list* out, const gm_area_region_list* areas, uint32
                 // The outlines make one: the whole union of the two areas, holes and all. What it
                 // holds besides the piece with that outline lies in its holes: islands.
                 RegionList whole;
+                if (!makeWorkingList(whole.get())) {
+                    return GM_AREA_FAILED;
+                }
                 r = regionBoolean(whole.get(), grown, other, GM_AREA_UNION, ids, GM_AREA_CCW_OUTLINES, &touched);
                 if (r != GM_AREA_DONE) {
                     return r;

@@ -12,31 +12,75 @@ ScratchArena& ScratchArena::local()
     return arena;
 }
 
-void* ScratchArena::take(size_t bytes)
-{
-    const size_t size = rounded(bytes > 0 ? bytes : 1);
-    if (size <= kBytes - top_) {
-        void* p = block_ + top_;
-        top_ += size;
-        ++live_;
-        return p;
-    }
-    return ::operator new(bytes);
-}
-
-void ScratchArena::give(void* p, size_t bytes)
+bool ScratchArena::holds(const void* p) const
 {
     // Compared as addresses: a heap block lies wholly outside the arena's block.
     const std::less<const void*> before;
-    if (before(p, block_) || !before(p, block_ + kBytes)) {
+    return !before(p, block_) && before(p, block_ + kBytes);
+}
+
+ScratchArena::Header* ScratchArena::headerAt(size_t offset)
+{
+    return reinterpret_cast<Header*>(block_ + offset);
+}
+
+const ScratchArena::Header* ScratchArena::headerOf(const void* p) const
+{
+    return reinterpret_cast<const Header*>(static_cast<const unsigned char*>(p) - kHeader);
+}
+
+void* ScratchArena::takeHere(size_t bytes)
+{
+    // Read into locals first: the header written below could otherwise be taken to alias them.
+    const size_t size = rounded(bytes > 0 ? bytes : 1), top = top_, last = last_;
+    if (top + kHeader > kBytes || size > kBytes - kHeader - top) {
+        return nullptr;
+    }
+    Header* h = headerAt(top);
+    h->below = last;
+    h->bytes = bytes;
+    h->given = false;
+    last_ = top;
+    top_ = top + kHeader + size;
+    return block_ + top + kHeader;
+}
+
+void* ScratchArena::take(size_t bytes)
+{
+    void* p = takeHere(bytes);
+    return p ? p : ::operator new(bytes);
+}
+
+void* ScratchArena::takeRecord(size_t bytes)
+{
+    return takeHere(bytes);
+}
+
+size_t ScratchArena::recordBytes(const void* p) const
+{
+    return headerOf(p)->bytes;
+}
+
+void ScratchArena::give(void* p)
+{
+    if (!holds(p)) {
         ::operator delete(p);
         return;
     }
-    if (--live_ == 0) {
-        top_ = 0;
-    } else if (static_cast<unsigned char*>(p) + rounded(bytes) == block_ + top_) {
-        top_ -= rounded(bytes);
+    const size_t at = static_cast<size_t>(static_cast<unsigned char*>(p) - block_) - kHeader;
+    if (at != last_) {
+        headerAt(at)->given = true;
+        return;
     }
+    // p is on top: the top goes down past it and past every block below it given back already, so
+    // that blocks given back out of order are reused once those above them are back too.
+    size_t top = at, below = headerAt(at)->below;
+    while (top > 0 && headerAt(below)->given) {
+        top = below;
+        below = headerAt(below)->below;
+    }
+    top_ = top;
+    last_ = below;
 }
 
 } // namespace gm_area_detail

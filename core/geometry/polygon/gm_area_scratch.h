@@ -10,7 +10,10 @@
 namespace gm_area_detail {
 
 // One thread's block. Arrays are taken from its top; the top goes back down when the array on top
-// is given back, and to the bottom once every array is back. What does not fit comes from the heap.
+// is given back, past every array below it that is back already. What does not fit comes from the
+// heap. Each array has a small header in front (its size, where the one below starts, whether it is
+// back), so that arrays can be given back in any order and the engine's records taken here can be
+// recognised, grown and given back knowing only where they are.
 class ScratchArena {
 public:
     // This thread's arena.
@@ -18,16 +21,33 @@ public:
     // bytes (a multiple of the alignment or not) aligned for any scalar; throws std::bad_alloc as
     // operator new does when the heap runs out.
     void* take(size_t bytes);
-    void give(void* p, size_t bytes);
+    // Like take, but null where the arena has no room (the caller goes to its own memory).
+    void* takeRecord(size_t bytes);
+    // Whether p was taken here.
+    bool holds(const void* p) const;
+    // The bytes asked for when p (taken here) was taken.
+    size_t recordBytes(const void* p) const;
+    // p back: to the arena if taken here, else to the heap.
+    void give(void* p);
 
 private:
+    struct Header {
+        size_t below; // where the block below starts
+        size_t bytes;
+        bool given;
+    };
     static constexpr size_t kBytes = 64 * 1024;
     static constexpr size_t kAlign = alignof(std::max_align_t);
     static size_t rounded(size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
+    static constexpr size_t kHeader = (sizeof(Header) + kAlign - 1) / kAlign * kAlign;
+
+    void* takeHere(size_t bytes);
+    Header* headerAt(size_t offset);
+    const Header* headerOf(const void* p) const;
 
     alignas(kAlign) unsigned char block_[kBytes]{};
     size_t top_ = 0;
-    size_t live_ = 0;
+    size_t last_ = 0;
 };
 
 // An allocator of the arena of the thread that made it (found once, not for every array it takes).
@@ -48,7 +68,7 @@ public:
         }
         return static_cast<T*>(arena_->take(n * sizeof(T)));
     }
-    void deallocate(T* p, size_t n) { arena_->give(p, n * sizeof(T)); }
+    void deallocate(T* p, size_t) { arena_->give(p); }
     ScratchArena* arena() const { return arena_; }
     template <class U>
     bool operator==(const ScratchAllocator<U>& other) const
