@@ -5,6 +5,10 @@
 
 namespace gm_area_detail {
 
+// A thread's storage is only as aligned as the heap; the arena must not ask for more.
+static_assert(alignof(ScratchArena) <= alignof(double), "the arena is not over-aligned");
+static_assert(16 % alignof(std::max_align_t) == 0, "arrays are aligned for any scalar");
+
 ScratchArena& ScratchArena::local()
 {
     // Constant-initialised: no guard on the way in.
@@ -16,12 +20,13 @@ bool ScratchArena::holds(const void* p) const
 {
     // Compared as addresses: a heap block lies wholly outside the arena's block.
     const std::less<const void*> before;
-    return !before(p, block_) && before(p, block_ + kBytes);
+    const unsigned char* block = this->block();
+    return !before(p, block) && before(p, block + kBytes);
 }
 
 ScratchArena::Header* ScratchArena::headerAt(size_t offset)
 {
-    return reinterpret_cast<Header*>(block_ + offset);
+    return reinterpret_cast<Header*>(block() + offset);
 }
 
 const ScratchArena::Header* ScratchArena::headerOf(const void* p) const
@@ -42,7 +47,7 @@ void* ScratchArena::takeHere(size_t bytes)
     h->given = false;
     last_ = top;
     top_ = top + kHeader + size;
-    return block_ + top + kHeader;
+    return block() + top + kHeader;
 }
 
 void* ScratchArena::take(size_t bytes)
@@ -67,7 +72,7 @@ void ScratchArena::give(void* p)
         ::operator delete(p);
         return;
     }
-    const size_t at = static_cast<size_t>(static_cast<unsigned char*>(p) - block_) - kHeader;
+    const size_t at = static_cast<size_t>(static_cast<unsigned char*>(p) - block()) - kHeader;
     if (at != last_) {
         headerAt(at)->given = true;
         return;

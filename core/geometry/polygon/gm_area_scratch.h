@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <vector>
 
@@ -37,7 +38,9 @@ private:
         bool given;
     };
     static constexpr size_t kBytes = 64 * 1024;
-    static constexpr size_t kAlign = alignof(std::max_align_t);
+    // A fixed 16, not alignof(std::max_align_t): the 32-bit MinGW headers give that 8 or 16 by
+    // what a file includes first, and the class must have one layout in every file.
+    static constexpr size_t kAlign = 16;
     static size_t rounded(size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
     static constexpr size_t kHeader = (sizeof(Header) + kAlign - 1) / kAlign * kAlign;
 
@@ -45,7 +48,17 @@ private:
     Header* headerAt(size_t offset);
     const Header* headerOf(const void* p) const;
 
-    alignas(kAlign) unsigned char block_[kBytes]{};
+    // The block starts at the first aligned byte of raw_: the object itself is not over-aligned,
+    // because a thread's storage is only as aligned as the system's heap (8 bytes in a 32-bit
+    // process), and an over-aligned thread_local object would stand misaligned there.
+    static std::uintptr_t aligned(const unsigned char* p)
+    {
+        return (reinterpret_cast<std::uintptr_t>(p) + kAlign - 1) & ~static_cast<std::uintptr_t>(kAlign - 1);
+    }
+    unsigned char* block() { return reinterpret_cast<unsigned char*>(aligned(raw_)); }
+    const unsigned char* block() const { return reinterpret_cast<const unsigned char*>(aligned(raw_)); }
+
+    unsigned char raw_[kBytes + kAlign]{};
     size_t top_ = 0;
     size_t last_ = 0;
 };

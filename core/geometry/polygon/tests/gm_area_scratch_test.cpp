@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "geometry/polygon/gm_area.h"
@@ -86,6 +88,26 @@ private:
 };
 
 } // namespace
+
+// Arrays come aligned for any scalar wherever the thread's arena stands: a 32-bit thread's storage
+// is aligned only to 8 bytes, so the block is aligned inside it.
+TEST(GmAreaScratch, ArraysAreAlignedForAnyScalarInEveryThreadsArena)
+{
+    auto check = [] {
+        gm_area_detail::ScratchArena& arena = gm_area_detail::ScratchArena::local();
+        std::vector<void*> taken;
+        for (size_t bytes : {1u, 3u, 8u, 17u, 100u, 4096u}) {
+            taken.push_back(arena.take(bytes));
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(taken.back()) % alignof(std::max_align_t), 0u) << bytes;
+            EXPECT_TRUE(arena.holds(taken.back())) << bytes;
+        }
+        for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+            arena.give(*it);
+    };
+    check();
+    std::thread other(check);
+    other.join();
+}
 
 TEST(GmAreaScratch, ArraysGivenBackOutOfOrderFreeTheirRoomOnceThoseAboveAreBack)
 {
