@@ -131,6 +131,22 @@ bool gm_area_detail::roomForAppends(gm_area_contour* c, int n)
     return growTo(c, c->capacity + (need - c->capacity + kGrowth - 1) / kGrowth * kGrowth);
 }
 
+bool gm_area_detail::roomForWorkingAppends(gm_area_contour* c, int n)
+{
+    if (c->capacity > 0 || n <= 0) {
+        return roomForAppends(c, n);
+    }
+    const int capacity = (n + kGrowth - 1) / kGrowth * kGrowth;
+    void* vertices = scratchRecord(static_cast<size_t>(capacity) * sizeof(gm_area_vertex));
+    if (!vertices) {
+        gm_area_contour_reset(c);
+        return false;
+    }
+    c->vertices = static_cast<gm_area_vertex*>(vertices);
+    c->capacity = capacity;
+    return true;
+}
+
 bool gm_area_contour_copy(gm_area_contour* target, const gm_area_contour* source)
 {
     return copyContour(target, source, kGrowth);

@@ -259,8 +259,9 @@ private:
     ScratchVector<int> starts_;
 };
 
-// Chaining one contour. 1 done (c may be empty), 0 the round limit, -1 out of memory.
-int chainContour(gm_area_edge_list* l, gm_area_contour* c)
+// Chaining one contour. 1 done (c may be empty), 0 the round limit, -1 out of memory. A working c
+// (one the operation holds and copies from) gets its vertices as a scratch record.
+int chainContour(gm_area_edge_list* l, gm_area_contour* c, bool working)
 {
     gm_area_contour_reset(c);
     if (l->count < 3) {
@@ -279,7 +280,8 @@ int chainContour(gm_area_edge_list* l, gm_area_contour* c)
                 if (p.size() < 3) {
                     return 1;
                 }
-                if (!roomForAppends(c, static_cast<int>(p.size()))) {
+                const int n = static_cast<int>(p.size());
+                if (!(working ? roomForWorkingAppends(c, n) : roomForAppends(c, n))) {
                     return -1;
                 }
                 for (const gm_area_edge& e : p.edges()) {
@@ -437,7 +439,8 @@ private:
     }
     int contour(const gm_area_edge_list* l, gm_area_contour* c) const
     {
-        if (!roomForAppends(c, static_cast<int>(chain_.size()))) {
+        // Only chainLinked chains through links, into contours it holds.
+        if (!roomForWorkingAppends(c, static_cast<int>(chain_.size()))) {
             return -1;
         }
         for (int i : chain_) {
@@ -461,7 +464,7 @@ private:
 
 bool gm_area_edges_to_contour(gm_area_edge_list* l, gm_area_contour* c)
 {
-    const int r = guarded([&] { return chainContour(l, c) == 1 ? 0 : 1; });
+    const int r = guarded([&] { return chainContour(l, c, false) == 1 ? 0 : 1; });
     if (r != 0) {
         gm_area_contour_reset(c);
         return false;
@@ -552,8 +555,8 @@ int assignToOutlines(gm_area_region_list* out, gm_area_contour_list* outlines, g
 
 namespace {
 
-// Chained contours held by the operation: the records here, their vertices the engine's memory. What
-// leaves is copied from there.
+// Chained contours held by the operation: the records here, their vertices scratch records (the
+// engine's memory where the arena has no room). What leaves is copied from there.
 class Chained {
 public:
     Chained() = default;
@@ -594,7 +597,7 @@ int chainLinked(gm_area_edge_list* l, int orientation, Chained& outlines, Chaine
 {
     while (linked.linked() ? linked.left() > 1 : l->count > 1) {
         Contour c;
-        const int r = linked.linked() ? linked.chain(l, c.get()) : chainContour(l, c.get());
+        const int r = linked.linked() ? linked.chain(l, c.get()) : chainContour(l, c.get(), true);
         if (r != 1) {
             return GM_AREA_FAILED;
         }

@@ -141,6 +141,9 @@ bool appendContourCopy(gm_area_contour_list* l, const gm_area_contour* c, int ro
 // Room for n more vertices appended one by one, made at once: the capacity is the one those appends
 // would have grown c to. False (c reset) when memory runs out, as such an append would.
 bool roomForAppends(gm_area_contour* c, int n);
+// roomForAppends for a working contour that never leaves the operation: an empty one gets its
+// vertices as a scratchRecord(), of the capacity those appends would have grown it to.
+bool roomForWorkingAppends(gm_area_contour* c, int n);
 
 // target takes what source holds (its old content freed); source is left empty. Where source was
 // made as a copy would be, the same as gm_area_region_copy without copying.

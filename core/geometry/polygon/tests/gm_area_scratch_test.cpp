@@ -1,5 +1,6 @@
-// The polygon-area engine's scratch memory: arrays given back in any order, and booleans whose
-// working copies fit the arena in part or not at all, or outgrow their room there.
+// The polygon-area engine's scratch memory: arrays given back in any order, booleans whose working
+// copies fit the arena in part or not at all, or outgrow their room there, and a chained contour
+// that leaves for the caller staying out of it.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -87,6 +88,29 @@ private:
     }
 };
 
+// The corners of an n-corner ring of radius 10, ids from `firstId` on.
+std::vector<gm_area_vertex> ringCorners(int n, uint32_t firstId)
+{
+    std::vector<gm_area_vertex> corners;
+    for (int k = 0; k < n; ++k) {
+        const double a = 2 * 3.14159265358979323846 * k / n;
+        corners.push_back({firstId + static_cast<uint32_t>(k), 10 * std::cos(a), 10 * std::sin(a), 0, GM_AREA_OUTSIDE});
+    }
+    return corners;
+}
+
+// The ring's edges in order; false when an append fails.
+bool ringEdges(std::vector<gm_area_vertex>& corners, gm_area_edge_list* l)
+{
+    const size_t n = corners.size();
+    for (size_t k = 0; k < n; ++k) {
+        if (!gm_area_edge_list_append(l, &corners[k], &corners[(k + 1) % n], 1, GM_AREA_OUTSIDE)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Arrays come aligned for any scalar wherever the thread's arena stands: a 32-bit thread's storage
@@ -107,6 +131,46 @@ TEST(GmAreaScratch, ArraysAreAlignedForAnyScalarInEveryThreadsArena)
     check();
     std::thread other(check);
     other.join();
+}
+
+TEST(GmAreaScratch, AContourChainedForTheCallerOutlivesTheThreadThatChainedIt)
+{
+    // What gm_area_edges_to_contour gives is the caller's: the thread that chained it ends, another
+    // thread chains contours of its own, and the caller still reads, grows and frees it.
+    constexpr int kCorners = 200;
+    std::vector<gm_area_vertex> corners = ringCorners(kCorners, 1), others = ringCorners(700, 5001);
+    gm_area_contour c{};
+    bool chained = false, othersChained = false;
+    std::thread([&] {
+        gm_area_edge_list l{};
+        chained = ringEdges(corners, &l) && gm_area_edges_to_contour(&l, &c);
+        gm_area_edge_list_free(&l);
+    }).join();
+    std::thread([&] {
+        gm_area_edge_list l{};
+        gm_area_region_list out{};
+        othersChained = ringEdges(others, &l) &&
+                        gm_area_edges_to_contours(&l, GM_AREA_CCW_OUTLINES, &out) == GM_AREA_DONE && out.count == 1;
+        gm_area_region_list_reset(&out);
+        gm_area_edge_list_free(&l);
+    }).join();
+    ASSERT_TRUE(chained);
+    ASSERT_TRUE(othersChained);
+    ASSERT_EQ(c.count, kCorners);
+    for (int k = 0; k < kCorners; ++k) {
+        const uint32_t id = c.vertices[k].id;
+        const double x = c.vertices[k].x;
+        EXPECT_EQ(id, static_cast<uint32_t>(k + 1)) << k;
+        EXPECT_EQ(x, corners[static_cast<size_t>(k)].x) << k;
+    }
+    const gm_point p{0, 0, 0};
+    for (int k = 0; k < 100; ++k) {
+        ASSERT_TRUE(gm_area_contour_append_vertex(&c, &p, 9000, GM_AREA_OUTSIDE));
+    }
+    const uint32_t firstId = c.vertices[0].id;
+    EXPECT_EQ(firstId, 1u);
+    EXPECT_EQ(c.count, kCorners + 100);
+    gm_area_contour_reset(&c);
 }
 
 TEST(GmAreaScratch, ArraysGivenBackOutOfOrderFreeTheirRoomOnceThoseAboveAreBack)
