@@ -8,6 +8,17 @@
 
 namespace gm_area_detail {
 
+// The band of y among `bands` bands of height 1 / inv from minY. Truncation is the floor here:
+// below 1 (or not a number) is band 0, and the value is below `bands` when converted.
+inline int bandOf(double y, double minY, double inv, int bands)
+{
+    const double b = (y - minY) * inv;
+    if (!(b >= 1)) {
+        return 0;
+    }
+    return b >= bands ? bands - 1 : static_cast<int>(b);
+}
+
 // The edges (k, next(k)) of a contour, each filed in the bands of y it reaches within `margin`.
 // Valid while the contour's vertices stay where they are.
 class EdgeBands {
@@ -29,16 +40,7 @@ public:
     }
 
 private:
-    // Truncation is the floor here: below 1 (or not a number) is band 0, and the value is below
-    // bands_ when converted.
-    int band(double y) const
-    {
-        const double b = (y - minY_) * inv_;
-        if (!(b >= 1)) {
-            return 0;
-        }
-        return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
-    }
+    int band(double y) const { return bandOf(y, minY_, inv_, bands_); }
 
     int count_ = 0;
     double minY_ = 0, maxY_ = 0, inv_ = 0;

@@ -108,16 +108,7 @@ public:
     }
 
 private:
-    // Truncation is the floor here: below 1 (or not a number) is band 0, and the value is below
-    // bands_ when converted.
-    int band(double y) const
-    {
-        const double b = (y - minY_) * inv_;
-        if (!(b >= 1)) {
-            return 0;
-        }
-        return b >= bands_ ? bands_ - 1 : static_cast<int>(b);
-    }
+    int band(double y) const { return bandOf(y, minY_, inv_, bands_); }
 
     int bands_;
     double minY_ = 0, inv_ = 0;
