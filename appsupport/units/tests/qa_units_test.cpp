@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -79,6 +80,26 @@ const int kExpectedDecimals[22][2] = {
     {1, 1}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}, {1, 1},
 };
 
+// A value of a property in a unit system and the display text unit_set_sz
+// writes for it with its label.
+struct DisplayCase {
+    int16_t system;
+    int property;
+    float si;
+    const char* text;
+};
+
+void expectDisplayTexts(std::initializer_list<DisplayCase> cases)
+{
+    for (const DisplayCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.system) + " " + std::to_string(c.property) + " " + std::to_string(c.si));
+        unit_set_system_number(c.system);
+        char text[64] = "";
+        unit_set_sz(text, c.property, c.si, 1);
+        EXPECT_STREQ(text, c.text);
+    }
+}
+
 TEST_F(QaUnitsTest, LabelsDecimalsAndRoundTripsOverEveryPropertyAndSystem)
 {
     tavtest::ModalUiHarness harness;
@@ -145,13 +166,7 @@ TEST_F(QaUnitsTest, UsFactorsAgreeWithPublishedOnes)
 
 TEST_F(QaUnitsTest, NamedDisplayValues)
 {
-    struct Case {
-        int16_t system;
-        int property;
-        float si;
-        const char* text;
-    };
-    const Case cases[] = {
+    expectDisplayTexts({
         {QA_UNITS_US, 20, 20.0f, "68.0 \260F"},
         {QA_UNITS_US, 21, 20.0f, "36.0 \260F"},
         {QA_UNITS_EURO, 12, 100.0f, "360 m\263/h"},
@@ -160,13 +175,7 @@ TEST_F(QaUnitsTest, NamedDisplayValues)
         {QA_UNITS_US, 12, 100.0f, "212 cfm"},
         {QA_UNITS_US, 17, 600.0f, "600 mm"},
         {QA_UNITS_SI, 12, 100.0f, "100 dm\263/s"},
-    };
-    for (const Case& c : cases) {
-        unit_set_system_number(c.system);
-        char text[64] = "";
-        unit_set_sz(text, c.property, c.si, 1);
-        EXPECT_STREQ(text, c.text);
-    }
+    });
     unit_set_system_number(QA_UNITS_US);
     wchar_t wide[8];
     unit_set_wsz(wide, 8, 20, 20.0f, 1);
@@ -181,13 +190,7 @@ TEST_F(QaUnitsTest, NamedDisplayValues)
 // zero it lies on; one that rounds to something else keeps its sign.
 TEST_F(QaUnitsTest, SmallNegativeValuesRoundToAnUnsignedZero)
 {
-    struct Case {
-        int16_t system;
-        int property;
-        float si;
-        const char* text;
-    };
-    const Case cases[] = {
+    expectDisplayTexts({
         {QA_UNITS_NORDIC, 22, -0.3f, "0 W"},
         {QA_UNITS_NORDIC, 22, -0.0f, "0 W"},
         {QA_UNITS_NORDIC, 22, -0.49f, "0 W"},
@@ -200,14 +203,7 @@ TEST_F(QaUnitsTest, SmallNegativeValuesRoundToAnUnsignedZero)
         {QA_UNITS_NORDIC, 12, -0.2f, "0 l/s"},
         {QA_UNITS_US, 20, -17.79f, "0.0 \260F"},
         {QA_UNITS_US, 22, -0.1f, "0 Btu/h"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.property) + " " + std::to_string(c.si));
-        unit_set_system_number(c.system);
-        char text[64] = "";
-        unit_set_sz(text, c.property, c.si, 1);
-        EXPECT_STREQ(text, c.text);
-    }
+    });
     unit_set_system_number(QA_UNITS_NORDIC);
     char bare[64] = "";
     unit_set_sz(bare, 22, -0.3f, 0);
