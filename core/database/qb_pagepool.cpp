@@ -352,7 +352,6 @@ bool pointsIntoView(const qb_file* f, const qb_pagepool& p, const uint8_t* b)
     return p.view && b >= p.view && b < p.view + static_cast<size_t>(p.viewPages) * f->header.page_size;
 }
 
-// Slots that point into the view take a parked buffer back, with the page's bytes.
 // A slot that points into the view takes a parked buffer back; false for one that does not.
 bool unpoint(qb_file* f, qb_pagepool& p, int slot)
 {

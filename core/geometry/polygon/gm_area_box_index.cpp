@@ -6,17 +6,6 @@
 
 namespace gm_area_detail {
 
-namespace {
-
-// Cells per unit over [lo, hi]; 0 (one cell for everything) where the range is flat or not finite.
-double scaleOver(double lo, double hi, int cells)
-{
-    const double width = hi - lo;
-    return width > 0 && std::isfinite(width) ? cells / width : 0;
-}
-
-} // namespace
-
 BoxIndex::BoxIndex(const Box* boxes, int n, const Box& reach, int cells) : boxes_(boxes)
 {
     groups_.reserve(static_cast<size_t>((n + 63) / 64));
@@ -40,8 +29,8 @@ void BoxIndex::fileGroup(int first, int n, const Box& reach, int cells)
         return;
     }
     g.cells = cells;
-    g.invX = scaleOver(g.box.x0, g.box.x1, cells);
-    g.invY = scaleOver(g.box.y0, g.box.y1, cells);
+    g.invX = bandScale(g.box.x0, g.box.x1, cells);
+    g.invY = bandScale(g.box.y0, g.box.y1, cells);
     g.masks = masks_.size();
     masks_.resize(masks_.size() + 2 * static_cast<size_t>(cells), 0);
     uint64_t* columns = masks_.data() + g.masks;

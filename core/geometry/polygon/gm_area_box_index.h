@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "geometry/polygon/gm_area_index.h"
 #include "geometry/polygon/gm_area_scratch.h"
 
 namespace gm_area_detail {
@@ -65,14 +66,7 @@ private:
 
         // The cell of v along an axis starting at lo, clamped to the grid (0 for NaN). Monotonic in
         // v, so that boxes sharing a point share a column and a row.
-        int cell(double v, double lo, double inv) const
-        {
-            const double c = (v - lo) * inv;
-            if (!(c >= 1)) {
-                return 0;
-            }
-            return c >= cells ? cells - 1 : static_cast<int>(c);
-        }
+        int cell(double v, double lo, double inv) const { return bandOf(v, lo, inv, cells); }
     };
 
     static uint64_t spanBits(const uint64_t* masks, int first, int last)

@@ -22,8 +22,7 @@ EdgeBands::EdgeBands(const gm_area_contour* c, double margin) : count_(c->count)
     minY_ -= margin;
     maxY_ += margin;
     bands_ = std::max(1, count_ / 2);
-    const double height = maxY_ - minY_;
-    inv_ = height > 0 && std::isfinite(height) ? bands_ / height : 0;
+    inv_ = bandScale(minY_, maxY_, bands_);
     // One array: the start of each band and the end of the last, then the edges band by band. The
     // edges are counted into the starts, then filed from the last back, each band's entry counting
     // down to where the band begins.

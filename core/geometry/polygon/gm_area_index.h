@@ -3,6 +3,8 @@
 // the library.
 #pragma once
 
+#include <cmath>
+
 #include "geometry/polygon/gm_area.h"
 #include "geometry/polygon/gm_area_scratch.h"
 
@@ -17,6 +19,14 @@ inline int bandOf(double y, double minY, double inv, int bands)
         return 0;
     }
     return b >= bands ? bands - 1 : static_cast<int>(b);
+}
+
+// bandOf's inv for `bands` bands over [lo, hi]: 0 (one band for everything) where the range is flat
+// or not finite.
+inline double bandScale(double lo, double hi, int bands)
+{
+    const double height = hi - lo;
+    return height > 0 && std::isfinite(height) ? bands / height : 0;
 }
 
 // The edges (k, next(k)) of a contour, each filed in the bands of y it reaches within `margin`.

@@ -34,7 +34,7 @@ const ScratchArena::Header* ScratchArena::headerOf(const void* p) const
     return reinterpret_cast<const Header*>(static_cast<const unsigned char*>(p) - kHeader);
 }
 
-void* ScratchArena::takeHere(size_t bytes)
+void* ScratchArena::takeRecord(size_t bytes)
 {
     // Read into locals first: the header written below could otherwise be taken to alias them.
     const size_t size = rounded(bytes > 0 ? bytes : 1), top = top_, last = last_;
@@ -52,13 +52,8 @@ void* ScratchArena::takeHere(size_t bytes)
 
 void* ScratchArena::take(size_t bytes)
 {
-    void* p = takeHere(bytes);
+    void* p = takeRecord(bytes);
     return p ? p : ::operator new(bytes);
-}
-
-void* ScratchArena::takeRecord(size_t bytes)
-{
-    return takeHere(bytes);
 }
 
 size_t ScratchArena::recordBytes(const void* p) const

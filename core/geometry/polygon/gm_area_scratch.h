@@ -44,7 +44,6 @@ private:
     static size_t rounded(size_t bytes) { return (bytes + kAlign - 1) / kAlign * kAlign; }
     static constexpr size_t kHeader = (sizeof(Header) + kAlign - 1) / kAlign * kAlign;
 
-    void* takeHere(size_t bytes);
     Header* headerAt(size_t offset);
     const Header* headerOf(const void* p) const;
 

@@ -73,9 +73,8 @@ public:
             lo = std::min(lo, c->vertices[k].y);
             hi = std::max(hi, c->vertices[k].y);
         }
-        const double height = hi - lo;
         minY_ = lo;
-        inv_ = height > 0 && std::isfinite(height) ? bands_ / height : 0;
+        inv_ = bandScale(lo, hi, bands_);
         // The start of each band and the end of the last, then the vertices band by band: counted
         // into the starts, then filed from the last back, each band's entry counting down to where
         // the band begins.
