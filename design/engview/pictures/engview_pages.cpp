@@ -404,20 +404,12 @@ int notesBelowTable(const Page& page, int row, bool heatNote, const dsg_userlimi
 }
 
 // The capacity of the page's design in the given room data; false, with
-// the capacity cleared, when it cannot be computed.
+// the capacity cleared (the calculation clears it), when it cannot be
+// computed.
 bool capacityIn(const dsg_roomdatatype& room, const ombr_methoddatatype* block, const dsg_valuestype* values,
                 dsg_capacitytype& cap)
 {
-    cap = dsg_capacitytype{};
-    if (beam_capacity_of_row(values, &room, &block->layout, &cap) == 0)
-        return true;
-    cap = dsg_capacitytype{};
-    return false;
-}
-
-bool capacityComputed(const ombr_methoddatatype* block, const dsg_valuestype* values, dsg_capacitytype& cap)
-{
-    return capacityIn(block->room, block, values, cap);
+    return beam_capacity_of_row(values, &room, &block->layout, &cap) == 0;
 }
 
 // The panel page rates its design with the case's ceiling temperature
@@ -764,7 +756,7 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     // A capacity that cannot be computed has no results to show, as the
     // Min position of a series beam without a minimum airflow has none.
     dsg_capacitytype cap{};
-    const bool shown = capacityComputed(block, values, cap) && capacityShown(values);
+    const bool shown = capacityIn(block->room, block, values, cap) && capacityShown(values);
     roomAndWaterColumn(page, block, values, cap, shown, "");
 
     beamAirflowRows(page, values);
