@@ -108,6 +108,21 @@ void layoutDimensions()
     dsg_layoutinputs.module_b2 = length;
 }
 
+// The layout's search-code inputs as the product's facts keep them, with
+// the design's height offset cleared as a fresh read clears it.
+void takeSearchCode(const dsg_layoutinputstype& kept)
+{
+    dsg_layoutinputstype& in = dsg_layoutinputs;
+    in.height_offset = 0.0f;
+    in.sc_read = kept.sc_read;
+    in.sc_kind = kept.sc_kind;
+    in.sc_flags = kept.sc_flags;
+    in.sc_has_low = kept.sc_has_low;
+    in.sc_has_high = kept.sc_has_high;
+    in.sc_low_offset = kept.sc_low_offset;
+    in.sc_high_offset = kept.sc_high_offset;
+}
+
 void symbolSize(const ombr_methoddatatype* block)
 {
     if (std::strcmp(dsg_st.tdclass, "QEW") == 0 || std::strcmp(dsg_st.tdclass, "QEJ") == 0)
@@ -178,16 +193,17 @@ int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t 
         dsg_st.lpa_floor = 19.5f;
     d::fromBlock(block, cls);
     d::layoutDimensions();
-    dsg_layoutinputs_searchcode(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params);
     dsg_productfactstype facts;
     const bool known = dsg_product_memo_find(&facts);
     if (known) {
+        d::takeSearchCode(facts.layout);
         dsg_st.twodampers = facts.twodampers;
         dsg_st.adj_ndes = facts.adj_ndes;
         dsg_st.damper_ndes = facts.damper_ndes;
         dsg_st.twochamber = facts.twochamber;
         dsg_st.searchcode_state = facts.searchcode_state;
     } else {
+        dsg_layoutinputs_searchcode(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params);
         dsg_st.twodampers = qpca_has_two_dampers(dsg_st.dbh, dsg_st.tdclass, dsg_st.code, dsg_st.params);
         dsg_st.adj_ndes = qpca_adj_ndes(dsg_st.code);
         dsg_st.damper_ndes = qpca_damper_ndes(dsg_st.code);
@@ -214,6 +230,7 @@ int16_t dsg_design_prepare(ombr_methoddatatype* block, const char* cls, int16_t 
         facts.twochamber = dsg_st.twochamber;
         facts.searchcode_state = dsg_st.searchcode_state;
         facts.records_result = rc;
+        facts.layout = dsg_layoutinputs;
         std::memcpy(facts.beamrec, dsg_st.beamrec, sizeof facts.beamrec);
         std::memcpy(facts.beamrec2, dsg_st.beamrec2, sizeof facts.beamrec2);
         std::memcpy(facts.flowsum, dsg_st.flowsum, sizeof facts.flowsum);

@@ -1,15 +1,17 @@
 // The product-level reads of the design preparation and of the design
 // values kept for the rows of one engineering-view call: whether the
 // product has two dampers, its adjustment and damper descriptors, its
-// second chamber, its search-code state, its technical records (beam
-// records or flow summary) and the outer adjustment range of its flow
-// data. They depend only on the product, its parameters and the decoded
-// method, and reading them again costs several record sets per row.
+// second chamber, its search-code state and the layout's search-code
+// inputs, its technical records (beam records or flow summary) and the
+// outer adjustment range of its flow data. They depend only on the
+// product, its parameters and the decoded method, and reading them again
+// costs several record sets per row.
 // Outside an open scope nothing is kept.
 #pragma once
 
 #include <stdint.h>
 
+#include "dialogs/dsg_dlgcore.h"
 #include "entry/dsg_state.h"
 
 struct dsg_productfactstype {
@@ -22,6 +24,7 @@ struct dsg_productfactstype {
     uint8_t beamrec[DSG_BEAMREC_SIZE];
     uint8_t beamrec2[DSG_BEAMREC_SIZE];
     uint8_t flowsum[DSG_FLOWSUM_SIZE];
+    dsg_layoutinputstype layout;  // its search-code part (sc_*)
 };
 
 // The facts kept for the design record's product (database, kind,

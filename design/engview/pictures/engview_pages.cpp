@@ -61,6 +61,12 @@ std::string unitText(int property, float value)
     return text;
 }
 
+// The pressure drop of a part, "-" when it has none.
+std::string pressureText(float value)
+{
+    return value > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, value) : "-";
+}
+
 // A plain number (an opening, a setting, a share) with its decimals.
 std::string fixedText(double value, int decimals)
 {
@@ -398,20 +404,12 @@ int notesBelowTable(const Page& page, int row, bool heatNote, const dsg_userlimi
 }
 
 // The capacity of the page's design in the given room data; false, with
-// the capacity cleared, when it cannot be computed.
+// the capacity cleared (the calculation clears it), when it cannot be
+// computed.
 bool capacityIn(const dsg_roomdatatype& room, const ombr_methoddatatype* block, const dsg_valuestype* values,
                 dsg_capacitytype& cap)
 {
-    cap = dsg_capacitytype{};
-    if (beam_capacity_of_row(values, &room, &block->layout, &cap) == 0)
-        return true;
-    cap = dsg_capacitytype{};
-    return false;
-}
-
-bool capacityComputed(const ombr_methoddatatype* block, const dsg_valuestype* values, dsg_capacitytype& cap)
-{
-    return capacityIn(block->room, block, values, cap);
+    return beam_capacity_of_row(values, &room, &block->layout, &cap) == 0;
 }
 
 // The panel page rates its design with the case's ceiling temperature
@@ -498,15 +496,12 @@ void boostPressureRows(Page& page)
     const std::string both = std::string("@dp@bst@@=") + number + " @dp@bwuk@@=" + unitText(ENGVIEW_UNIT_PRESSURE, v.static1);
     page.right(lang(20467, "Static / WUK pressure:"), drop ? both : "-");
     page.right(lang(20466, "Total pressure drop:"), drop ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
-    const auto chamber = [](float value) {
-        return value > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, value) : std::string("-");
-    };
     if (v.position == 0) {
-        page.right(lang(20537, "Chamber 1 pressure"), chamber(v.chamber[0]));
+        page.right(lang(20537, "Chamber 1 pressure"), pressureText(v.chamber[0]));
     } else {
-        std::string text = chamber(v.chamber[1]);
+        std::string text = pressureText(v.chamber[1]);
         if (v.position == 2)
-            text += " / " + chamber(v.chamber[2]);
+            text += " / " + pressureText(v.chamber[2]);
         page.right(lang(20538, "Chamber 2 pressure"), text);
     }
 }
@@ -695,12 +690,6 @@ int panelTypeStWarning(const Page& page, const ombr_methoddatatype* block, int r
     return (lines * half + m.row_height - 1) / m.row_height;
 }
 
-// The pressure drop of a part, "-" when it has none.
-std::string pressureText(float value)
-{
-    return value > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, value) : "-";
-}
-
 // The right column of a panel page's supply panels: airflow, temperature,
 // pressures and sound of one supply panel, the air power of all of them
 // and the total with the water panels' capacity, the shortest throw and
@@ -767,7 +756,7 @@ void engview_page_beam(ombr_methoddatatype* block, const dsg_valuestype* values,
     // A capacity that cannot be computed has no results to show, as the
     // Min position of a series beam without a minimum airflow has none.
     dsg_capacitytype cap{};
-    const bool shown = capacityComputed(block, values, cap) && capacityShown(values);
+    const bool shown = capacityIn(block->room, block, values, cap) && capacityShown(values);
     roomAndWaterColumn(page, block, values, cap, shown, "");
 
     beamAirflowRows(page, values);
@@ -855,7 +844,7 @@ void engview_page_displacement(ombr_methoddatatype* block, const dsg_valuestype*
     if (perArea())
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
-    page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+    page.right(lang(20466, "Total pressure drop:"), pressureText(v.pressure1));
     unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     // The throw table follows the longer column at once: the page's rows
@@ -887,8 +876,8 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
     page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
     if (dsg_code_in_family_set())
-        page.right(lang(20468, "Static pressure drop:"), v.static1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.static1) : "-");
-    page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+        page.right(lang(20468, "Static pressure drop:"), pressureText(v.static1));
+    page.right(lang(20466, "Total pressure drop:"), pressureText(v.pressure1));
     unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     const float power = static_cast<float>(air_row_capacity(&block->room, v.airflow1, values->supply1,
@@ -1060,7 +1049,7 @@ void engview_page_cat40(ombr_methoddatatype* block, const dsg_valuestype* values
                outletShown ? unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_air_out[capacityGroup()]) : "-");
     const float airPower = cap.group[capacityGroup()].primary * cat40AirFactor(room);
     page.right(lang(20485, "Air power:"), shown ? unitText(ENGVIEW_UNIT_POWER, n * airPower) : "-");
-    page.right(lang(20466, "Total pressure drop:"), v.pressure1 > 0.0001f ? unitText(ENGVIEW_UNIT_PRESSURE, v.pressure1) : "-");
+    page.right(lang(20466, "Total pressure drop:"), pressureText(v.pressure1));
     unitLevelRow(page, kNrNcInUs);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
     totalPowerRow(page, n * (airPower + cap.group[capacityGroup()].water));

@@ -21,6 +21,7 @@
 #include "prepare/dsg_complete.h"
 #include "prepare/dsg_defaults.h"
 #include "prepare/dsg_prepare.h"
+#include "prepare/dsg_product_memo.h"
 #include "tav_test_support.h"
 #include "varbuf/qa_params.h"
 #include "dialogs/dsg_dlgcore.h"
@@ -223,6 +224,45 @@ TEST_F(DsgPrepare, PassiveBeamCodeGivesTheLayoutItsDimensions)
         if (c.installation >= 0.0f) {
             EXPECT_NEAR(installation, c.installation, 0.001f);
         }
+    }
+}
+
+// Within a scope that keeps product facts, a product met again takes its
+// layout search-code inputs from the facts: the same as a fresh read, and
+// nothing left from the product prepared in between.
+TEST_F(DsgPrepare, KeptProductFactsGiveTheLayoutItsSearchCodeInputs)
+{
+    const struct Case {
+        int16_t method;
+        const char *code, *params;
+    } cases[] = {
+        {111, "JEN/A-125-2400", "S=A|D=125|L=2400"},
+        {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C"},
+    };
+    const auto prepared = [this](const Case& c) {
+        auto block = newBlock(c.method, c.code, c.params);
+        EXPECT_EQ(ombr_entry(block.get()), 0);
+        return dsg_layoutinputs;
+    };
+    dsg_layoutinputstype fresh[2];
+    for (int i = 0; i < 2; ++i)
+        fresh[i] = prepared(cases[i]);
+    const int16_t firstFlags = fresh[0].sc_flags, secondFlags = fresh[1].sc_flags;
+    ASSERT_NE(firstFlags, secondFlags);
+
+    const DsgProductMemoScope products;
+    for (int i : {0, 1, 0, 1}) {
+        SCOPED_TRACE(cases[i].code);
+        const dsg_layoutinputstype in = prepared(cases[i]);
+        const dsg_layoutinputstype& want = fresh[i];
+        EXPECT_EQ(in.sc_read, want.sc_read);
+        EXPECT_EQ(in.sc_kind, want.sc_kind);
+        EXPECT_EQ(in.sc_flags, want.sc_flags);
+        EXPECT_EQ(in.sc_has_low, want.sc_has_low);
+        EXPECT_EQ(in.sc_has_high, want.sc_has_high);
+        EXPECT_FLOAT_EQ(in.sc_low_offset, want.sc_low_offset);
+        EXPECT_FLOAT_EQ(in.sc_high_offset, want.sc_high_offset);
+        EXPECT_FLOAT_EQ(in.height_offset, want.height_offset);
     }
 }
 
