@@ -376,11 +376,12 @@ const char* Checker::paletteChange(const Record& r) const
 
 // A region: 11 words of head (its byte size at word 4, its scan count at
 // word 5), then each scan: a count of x values (even), top, bottom, the x
-// values and the count again.
+// values and the count again. Writers differ on what the byte size counts;
+// it stays within the whole record.
 const char* Checker::region(const Record& r) const
 {
     const size_t n = r.count();
-    if (n < 11 || r.word(4) > r.bytesFrom(0))
+    if (n < 11 || r.word(4) > r.bytesFrom(0) + 6)
         return kRegion;
     size_t at = 11;
     for (uint32_t scan = 0; scan < r.word(5); ++scan) {

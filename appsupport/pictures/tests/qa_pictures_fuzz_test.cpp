@@ -93,7 +93,7 @@ TEST(QaPicturesFuzzTest, MutatedMetafilesAreRefusedOrPlayed)
         const char* name;
         int cases;
     };
-    const Source sources[] = {{"records.wmf", 1500}, {"halves.wmf", 300}, {"polypolygon_more_points.wmf", 200}};
+    const Source sources[] = {{"records.wmf", 4000}, {"halves.wmf", 500}, {"polypolygon_more_points.wmf", 300}};
     std::mt19937 random(130);
     Canvas canvas;
     for (const Source& source : sources) {
@@ -140,7 +140,7 @@ TEST(QaPicturesFuzzTest, MutatedBitmapsAreRefusedOrDrawn)
         int accepted = 0;
         decodeAndDraw(picture.second, gif, canvas, &accepted);
         EXPECT_EQ(accepted, 1) << picture.first;
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < 300; ++i)
             decodeAndDraw(mutated(picture.second, random), gif, canvas, &accepted);
     }
 }

@@ -4,6 +4,7 @@
 #include "pictures/qa_dib.h"
 #include "pictures/qa_gif.h"
 #include "pictures/qa_wmf.h"
+#include "pictures/qa_wmf_records.h"
 
 #include "modal_ui_harness.h"
 #include "qa_picture_canvas.h"
@@ -374,7 +375,11 @@ TEST(QaPicturesTest, PlaceableMetafilePlaysIntoItsRectangle)
     EXPECT_EQ(picture->mm, MM_ANISOTROPIC);
     EXPECT_EQ(picture->xExt, 2000);
     EXPECT_EQ(picture->yExt, 1000);
-    // The copy draws what the metafile draws.
+    // The copy passes the record check and draws what the metafile draws.
+    std::vector<uint8_t> copied(GetMetaFileBitsEx(picture->hMF, 0, nullptr));
+    GetMetaFileBitsEx(picture->hMF, static_cast<UINT>(copied.size()), copied.data());
+    const char* fault = qa_wmf_fault(copied.data(), copied.size());
+    EXPECT_EQ(std::string(fault ? fault : ""), "");
     Canvas fromCopy;
     EXPECT_EQ(qa_wmf_draw(fromCopy.dc(), picture->hMF, 100, 50, 300, 150), 1);
     Canvas fromOriginal;

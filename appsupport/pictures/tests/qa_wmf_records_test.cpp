@@ -92,6 +92,12 @@ Bytes metafile(const Bytes& records, int objects)
     return header + all;
 }
 
+// The first count bytes.
+Bytes cut(const Bytes& bytes, size_t count)
+{
+    return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
 Bytes placeable(const Bytes& metafileBytes)
 {
     Bytes head = words({0xCDD7, 0x9AC6, 0, 0, 0, 400, 200, 1440, 0, 0, 0});
@@ -132,7 +138,8 @@ TEST(QaWmfRecordsTest, EveryKindOfRecordPlaysInItsPlace)
         {"DIBBitBlt without bitmap", 50, 70, 0xffff00}, {"SetDIBitsToDevice", 80, 70, 0x000080},
         {"DIBStretchBlt", 110, 70, 0x800080},  {"DIB pattern brush", 140, 70, 0x008080},
         {"ExtTextOut opaque", 128, 123, 0xff8000}, {"RoundRect", 210, 120, 0xff0000},
-        {"Pie", 260, 120, 0xff0000},           {"Chord", 300, 120, 0xff0000},
+        {"Pie", 250, 120, 0xff0000},           {"Chord", 300, 120, 0xff0000},
+        {"Arc", 360, 100, 0x000000},           {"inside the Arc", 360, 120, 0xffffff},
         {"clipped Rectangle", 360, 170, 0xff0000}, {"clipped away", 335, 145, 0xffffff},
         {"SetPixel", 395, 195, 0x0000ff},      {"untouched", 390, 60, 0xffffff},
     };
@@ -303,9 +310,9 @@ TEST(QaWmfRecordsTest, DamagedRecordsOfEachKindAreRefused)
         // Bitmaps.
         {"stretched bitmap", stretchOf(dib24(2, 2)), 0, nullptr},
         {"stretched top-down bitmap", stretchOf(dib24(2, -2)), 0, nullptr},
-        {"bitmap rows past", stretchOf(Bytes(dib24(2, 2).begin(), dib24(2, 2).end() - 4)), 0,
+        {"bitmap rows past", stretchOf(cut(dib24(2, 2), 56 - 4)), 0,
          "bitmap past the record"},
-        {"bitmap header past", stretchOf(Bytes(dib24(2, 2).begin(), dib24(2, 2).begin() + 30)), 0,
+        {"bitmap header past", stretchOf(cut(dib24(2, 2), 30)), 0,
          "bitmap past the record"},
         {"bitmap header of another size", stretchOf(dibWith(0, 64)), 0, "bitmap header not played"},
         {"bitmap wide", stretchOf(dibWith(4, 0x10000)), 0, "bitmap past the record"},
@@ -343,12 +350,12 @@ TEST(QaWmfRecordsTest, DamagedRecordsOfEachKindAreRefused)
         {"stretched transfer without bitmap",
          record(META_DIBSTRETCHBLT, words({0x21, 0xf0, 2, 2, 0, 0, 0, 9, 9, 0, 0})), 0, "bitmap past the record"},
         {"scan lines", record(META_SETDIBTODEV, words({0, 1, 1, 0, 0, 2, 2, 0, 0}) +
-                                                    Bytes(dib24(2, 2).begin(), dib24(2, 2).end() - 8)),
+                                                    cut(dib24(2, 2), 56 - 8)),
          0, nullptr},
         {"scan lines past the height", record(META_SETDIBTODEV, words({0, 2, 1, 0, 0, 2, 2, 0, 0}) + dib24(2, 2)), 0,
          "bitmap past the record"},
         {"scan lines past the record", record(META_SETDIBTODEV, words({0, 2, 0, 0, 0, 2, 2, 0, 0}) +
-                                                                     Bytes(dib24(2, 2).begin(), dib24(2, 2).end() - 8)),
+                                                                     cut(dib24(2, 2), 56 - 8)),
          0, "bitmap past the record"},
         // The device's states and scaling.
         {"restore what it saved", record(META_SAVEDC) + record(META_RESTOREDC, words({-1})), 0, nullptr},

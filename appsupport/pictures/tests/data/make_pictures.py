@@ -256,7 +256,7 @@ def write_records_wmf(name):
     region = words(0, 6, 0, 0, 34, 1, 2, 290, 10, 330, 50) + words(2, 10, 50, 290, 330, 2)
     r += raw(0x06FF, region)                                    # region: 3
     r += brush((255, 0, 255))                                   # magenta brush: 4
-    r += raw(0x0228, words(3, 4))                               # FillRegion
+    r += raw(0x0228, words(4, 3))                               # FillRegion
     r += raw(0x01F0, words(3)) + raw(0x01F0, words(4))
     r += raw(0x0F43, words(*SRCCOPY, 0, 1, 2, 0, 0, 40, 40, 10, 340) + dib24(2, 1, (0, 255, 255)))
     r += raw(0x0940, words(*SRCCOPY, 0, 0, 20, 20, 60, 10) + dib24(20, 20, (128, 128, 0)))
@@ -279,7 +279,7 @@ def write_records_wmf(name):
     r += raw(0x061C, words(10, 10, 140, 230, 100, 190))         # RoundRect
     r += raw(0x081A, words(100, 260, 100, 260, 140, 280, 100, 240))  # Pie, whole
     r += raw(0x0830, words(100, 300, 100, 300, 140, 320, 100, 280))  # Chord, whole
-    r += raw(0x0817, words(100, 360, 100, 360, 140, 380, 100, 340))  # Arc
+    r += raw(0x012D, words(1)) + raw(0x0817, words(100, 360, 100, 360, 140, 380, 100, 340))  # Arc
     r += raw(0x001E, b"") + raw(0x0416, words(190, 380, 150, 340))  # SaveDC, IntersectClipRect
     r += raw(0x041B, words(199, 399, 140, 330)) + raw(0x0127, words(0xFFFF))  # clipped, RestoreDC -1
     r += raw(0x041F, colour(0, 0, 255) + words(195, 395))      # SetPixel
@@ -300,7 +300,7 @@ def write_damaged_wmfs():
     placeable_wmf("polypolygon_more_polygons.wmf",
                   start + raw(0x012D, words(0)) + raw(0x0538, words(0x4000, 4, 4) + square + square), 1, box)
     placeable_wmf("polypolygon_more_points.wmf",
-                  start + raw(0x012D, words(0)) + raw(0x0538, words(2, 4, 0x2000) + square + square), 1, box)
+                  start + raw(0x012D, words(0)) + raw(0x0538, words(2, 4, 0x7FFF) + square + square), 1, box)
 
 
 def write_bitfields_bmp(name, rows):
