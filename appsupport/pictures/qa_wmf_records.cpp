@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <queue>
 
 namespace qa_wmf_records_detail {
 
@@ -168,7 +170,7 @@ const char* checkBitmap(const uint8_t* dib, size_t bytes, const DibUse& use)
 
 // The records one after another against the object table the player keeps:
 // the header's count of slots, each object made going into the first free
-// one.
+// one (found without walking the table, which a file may make long).
 class Checker {
 public:
     explicit Checker(uint16_t objects) : slots_(objects, Slot::free) {}
@@ -189,11 +191,24 @@ private:
     }
     const char* make(Slot kind)
     {
-        const auto freeSlot = std::find(slots_.begin(), slots_.end(), Slot::free);
-        if (freeSlot == slots_.end())
+        size_t slot = untouched_;
+        if (!freed_.empty()) {
+            slot = freed_.top();
+            freed_.pop();
+        } else if (untouched_ < slots_.size()) {
+            ++untouched_;
+        } else {
             return kTableFull;
-        *freeSlot = kind;
+        }
+        slots_[slot] = kind;
         return nullptr;
+    }
+    void release(uint16_t slot)
+    {
+        if (slots_[slot] == Slot::free)
+            return;
+        slots_[slot] = Slot::free;
+        freed_.push(slot);
     }
     const char* restore(const Record& r);
     const char* brush(const Record& r);
@@ -207,6 +222,9 @@ private:
     const char* bitmapRecord(const Record& r) const;
 
     std::vector<Slot> slots_;
+    // Slots from here on have never been used; the free ones below it.
+    size_t untouched_ = 0;
+    std::priority_queue<uint16_t, std::vector<uint16_t>, std::greater<uint16_t>> freed_;
     int saved_ = 0;
     // The slot of the metafile's own palette while it is the selected one.
     int palette_ = -1;
@@ -234,7 +252,7 @@ const char* Checker::check(const Record& r)
     case META_DELETEOBJECT:
         if (const char* fault = indexes(r, 0, 1))
             return fault;
-        slots_[r.word(0)] = Slot::free;
+        release(r.word(0));
         if (palette_ == r.word(0))
             palette_ = -1;
         return nullptr;

@@ -233,6 +233,12 @@ TEST(QaWmfRecordsTest, DamagedRecordsOfEachKindAreRefused)
         {"select without index", record(META_SELECTOBJECT), 1, "parameters past the record"},
         {"table full", pen + pen, 1, "object table full"},
         {"deleted slot made again", pen + record(META_DELETEOBJECT, words({0})) + pen, 1, nullptr},
+        {"slots freed out of order made again", pen + pen + record(META_DELETEOBJECT, words({1})) +
+                                                    record(META_DELETEOBJECT, words({0})) + pen + pen,
+         2, nullptr},
+        {"one more than freed", pen + pen + record(META_DELETEOBJECT, words({1})) + pen + pen, 2, "object table full"},
+        {"deleting a free slot frees nothing", record(META_DELETEOBJECT, words({0})) + pen + pen, 1,
+         "object table full"},
         // Objects made from the record.
         {"pen short", record(META_CREATEPENINDIRECT, words({0, 1, 0, 0})), 1, "parameters past the record"},
         {"brush hatched", record(META_CREATEBRUSHINDIRECT, words({2}) + colour(0, 0, 0) + words({5})), 1, nullptr},
