@@ -7,6 +7,7 @@
 
 #include "messages/qa_msgbox.h"
 #include "pictures/qa_picfile.h"
+#include "pictures/qa_wmf_play.h"
 #include "pictures/qa_wmf_records.h"
 
 namespace qa_wmf_detail {
@@ -38,9 +39,9 @@ bool playChecked(HDC dc, HMETAFILE metafile)
     HMETAFILE played = SetMetaFileBitsEx(static_cast<UINT>(checked.size()), checked.data());
     if (!played)
         return false;
-    PlayMetaFile(dc, played);
+    const bool done = qa_wmf_play_within_reach(dc, played);
     DeleteMetaFile(played);
-    return true;
+    return done;
 }
 
 } // namespace qa_wmf_detail

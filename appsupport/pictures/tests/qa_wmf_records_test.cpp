@@ -398,6 +398,35 @@ TEST(QaWmfRecordsTest, DamagedRecordsOfEachKindAreRefused)
     }
 }
 
+// Shapes millions of pixels across (a window of 10 units on a rectangle of
+// 400 x 200 pixels) took the system minutes to fill: they are left out, the
+// rest is drawn.
+TEST(QaWmfRecordsTest, ShapesFarBeyondTheDeviceAreLeftOut)
+{
+    const Bytes brush = record(META_CREATEBRUSHINDIRECT, words({0}) + colour(255, 0, 0) + words({0}));
+    const Bytes nullPen = record(META_CREATEPENINDIRECT, words({PS_NULL, 0, 0}) + colour(0, 0, 0));
+    const Bytes widePen = record(META_CREATEPENINDIRECT, words({PS_SOLID, 0x7fff, 0}) + colour(0, 0, 0));
+    const Bytes far = record(META_ROUNDRECT, words({30000, 30000, 32000, 32000, -32000, -32000})) +
+                      record(META_ELLIPSE, words({0x7fff, 0x7fff, -0x8000, -0x8000})) +
+                      record(META_POLYGON, words({3, -32000, -32000, 32000, -32000, 0, 32000}));
+    const Bytes near = record(META_RECTANGLE, words({5, 5, 0, 0}));
+    const Bytes records = record(META_SETWINDOWEXT, words({10, 10})) + brush + record(META_SELECTOBJECT, words({0})) +
+                          nullPen + record(META_SELECTOBJECT, words({1})) + far + near + widePen +
+                          record(META_SELECTOBJECT, words({2})) + record(META_MOVETO, words({9, 9})) +
+                          record(META_LINETO, words({9, 10}));
+    const Bytes file = placeable(metafile(records, 3));
+    const char* message = nullptr;
+    HMETAFILE metafile = qa_wmf_decode(file.data(), file.size(), nullptr, &message);
+    ASSERT_NE(metafile, nullptr);
+    Canvas canvas;
+    ASSERT_EQ(qa_wmf_draw(canvas.dc(), metafile, 0, 0, 400, 200), 1);
+    // Only the rectangle of 5 units: 200 x 100 pixels, less the null pen's
+    // right and bottom edge.
+    EXPECT_EQ(canvas.box(), (std::vector<int>{0, 0, 199, 99}));
+    EXPECT_EQ(canvas.pixel(100, 50), 0xff0000u);
+    DeleteMetaFile(metafile);
+}
+
 TEST(QaWmfRecordsTest, RecordsMustFitAndEnd)
 {
     const Bytes good = metafile(record(META_RECTANGLE, words({9, 9, 0, 0})), 0);
