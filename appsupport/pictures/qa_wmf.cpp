@@ -15,14 +15,6 @@ namespace qa_wmf_detail {
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr size_t kPlaceableHeader = 22;
 
-template <typename T>
-T valueAt(const uint8_t* data, size_t offset)
-{
-    T value;
-    std::memcpy(&value, data + offset, sizeof value);
-    return value;
-}
-
 // Plays the checked records of the metafile, never the metafile as it is;
 // false, with nothing played, when one of them does not pass.
 bool playChecked(HDC dc, HMETAFILE metafile)
@@ -52,7 +44,7 @@ HMETAFILE qa_wmf_decode(const uint8_t* data, size_t size, float* aspect, const c
     *message = nullptr;
     if (aspect)
         *aspect = 1.0f;
-    if (size < kPlaceableHeader || valueAt<uint32_t>(data, 0) != kPlaceableKey) {
+    if (size < kPlaceableHeader || qa_picture_value<uint32_t>(data, 0) != kPlaceableKey) {
         *message = "Metafileformat not compatible!";
         return nullptr;
     }
@@ -63,8 +55,8 @@ HMETAFILE qa_wmf_decode(const uint8_t* data, size_t size, float* aspect, const c
         *message = "Cannot create metafile !";
         return nullptr;
     }
-    const int width = std::abs(valueAt<int16_t>(data, 10) - valueAt<int16_t>(data, 6));
-    const int height = std::abs(valueAt<int16_t>(data, 12) - valueAt<int16_t>(data, 8));
+    const int width = std::abs(qa_picture_value<int16_t>(data, 10) - qa_picture_value<int16_t>(data, 6));
+    const int height = std::abs(qa_picture_value<int16_t>(data, 12) - qa_picture_value<int16_t>(data, 8));
     if (aspect && width >= 1)
         *aspect = static_cast<float>(height) / static_cast<float>(width);
     return metafile;

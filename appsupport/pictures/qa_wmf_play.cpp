@@ -4,8 +4,9 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "pictures/qa_picfile.h"
 
 namespace qa_wmf_play_detail {
 
@@ -16,17 +17,9 @@ constexpr int64_t kFontReach = 1 << 12;
 // so read byte-wise.
 using Record = const uint8_t*;
 
-template <typename T>
-T valueAt(Record record, size_t offset)
-{
-    T value;
-    std::memcpy(&value, record + offset, sizeof value);
-    return value;
-}
-
 uint16_t parameter(Record record, size_t i)
 {
-    return valueAt<uint16_t>(record, 6 + 2 * i);
+    return qa_picture_value<uint16_t>(record, 6 + 2 * i);
 }
 
 // The logical points of a drawing record that tell how far it reaches.
@@ -104,8 +97,8 @@ bool fontWithinReach(HDC dc)
 bool playable(HDC dc, Record record)
 {
     Points points(record);
-    const size_t parameters = valueAt<uint32_t>(record, 0) - 3;
-    const uint16_t function = valueAt<uint16_t>(record, 4);
+    const size_t parameters = qa_picture_value<uint32_t>(record, 0) - 3;
+    const uint16_t function = qa_picture_value<uint16_t>(record, 4);
     bool pen = false;
     bool font = false;
     switch (function) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <queue>
 
+#include "pictures/qa_picfile.h"
+
 namespace qa_wmf_records_detail {
 
 constexpr size_t kHeader = 18;
@@ -43,23 +45,15 @@ constexpr uint32_t kPaletteEntries = 1024;
 // Counts read as signed by one player and unsigned by another agree below this.
 constexpr uint16_t kSignedLimit = 0x8000;
 
-template <typename T>
-T valueAt(const uint8_t* data, size_t offset)
-{
-    T value;
-    std::memcpy(&value, data + offset, sizeof value);
-    return value;
-}
-
 // One record: its size in words, its function, and the words after them,
 // its parameters.
 class Record {
 public:
     Record(const uint8_t* bytes, size_t words) : bytes_(bytes), words_(words) {}
-    uint16_t function() const { return valueAt<uint16_t>(bytes_, 4); }
+    uint16_t function() const { return qa_picture_value<uint16_t>(bytes_, 4); }
     size_t count() const { return words_ - 3; }
     // Parameter word i (below count()).
-    uint16_t word(size_t i) const { return valueAt<uint16_t>(bytes_, 6 + 2 * i); }
+    uint16_t word(size_t i) const { return qa_picture_value<uint16_t>(bytes_, 6 + 2 * i); }
     const uint8_t* from(size_t i) const { return bytes_ + 6 + 2 * i; }
     size_t bytesFrom(size_t i) const { return 2 * (count() - i); }
 
@@ -106,7 +100,7 @@ const char* checkBitmap(const uint8_t* dib, size_t bytes, const DibUse& use)
         return kBitmapHeader;
     if (bytes < 4)
         return kBitmap;
-    const uint32_t headerSize = valueAt<uint32_t>(dib, 0);
+    const uint32_t headerSize = qa_picture_value<uint32_t>(dib, 0);
     const bool paletteIndexes = use.colourUse == DIB_PAL_COLORS;
     int64_t width = 0;
     int64_t height = 0;
@@ -118,22 +112,22 @@ const char* checkBitmap(const uint8_t* dib, size_t bytes, const DibUse& use)
     if (headerSize == sizeof(BITMAPCOREHEADER)) {
         if (bytes < headerSize)
             return kBitmap;
-        width = valueAt<uint16_t>(dib, 4);
-        height = valueAt<uint16_t>(dib, 6);
-        planes = valueAt<uint16_t>(dib, 8);
-        bits = valueAt<uint16_t>(dib, 10);
+        width = qa_picture_value<uint16_t>(dib, 4);
+        height = qa_picture_value<uint16_t>(dib, 6);
+        planes = qa_picture_value<uint16_t>(dib, 8);
+        bits = qa_picture_value<uint16_t>(dib, 10);
         entrySize = paletteIndexes ? 2 : 3;
         if (bits == 16 || bits == 32)
             return kBitmapHeader;
     } else if (headerSize == sizeof(BITMAPINFOHEADER) || headerSize == sizeof(BITMAPV4HEADER)) {
         if (bytes < headerSize)
             return kBitmap;
-        width = valueAt<int32_t>(dib, 4);
-        height = valueAt<int32_t>(dib, 8);
-        planes = valueAt<uint16_t>(dib, 12);
-        bits = valueAt<uint16_t>(dib, 14);
-        compression = valueAt<uint32_t>(dib, 16);
-        used = valueAt<uint32_t>(dib, 32);
+        width = qa_picture_value<int32_t>(dib, 4);
+        height = qa_picture_value<int32_t>(dib, 8);
+        planes = qa_picture_value<uint16_t>(dib, 12);
+        bits = qa_picture_value<uint16_t>(dib, 14);
+        compression = qa_picture_value<uint32_t>(dib, 16);
+        used = qa_picture_value<uint32_t>(dib, 32);
         entrySize = paletteIndexes ? 2 : 4;
     } else {
         return kBitmapHeader;
@@ -512,20 +506,20 @@ const char* qa_wmf_playable(const uint8_t* metafile, size_t size, std::vector<ui
 {
     using namespace qa_wmf_records_detail;
     copy->clear();
-    if (!metafile || size < kHeader || valueAt<uint16_t>(metafile, 2) != kHeader / 2)
+    if (!metafile || size < kHeader || qa_picture_value<uint16_t>(metafile, 2) != kHeader / 2)
         return kNotAMetafile;
-    const uint16_t type = valueAt<uint16_t>(metafile, 0);
+    const uint16_t type = qa_picture_value<uint16_t>(metafile, 0);
     if (type != 1 && type != 2)
         return kNotAMetafile;
-    const uint64_t length = static_cast<uint64_t>(valueAt<uint32_t>(metafile, 6)) * 2;
+    const uint64_t length = static_cast<uint64_t>(qa_picture_value<uint32_t>(metafile, 6)) * 2;
     if (length < kHeader || length > size)
         return kPastTheMetafile;
-    Checker checker(valueAt<uint16_t>(metafile, 10));
+    Checker checker(qa_picture_value<uint16_t>(metafile, 10));
     std::vector<uint8_t> played(metafile, metafile + kHeader);
     uint32_t largest = 0;
     size_t at = kHeader;
     while (at + 6 <= length) {
-        const uint32_t words = valueAt<uint32_t>(metafile, at);
+        const uint32_t words = qa_picture_value<uint32_t>(metafile, at);
         const uint64_t recordLength = static_cast<uint64_t>(words) * 2;
         if (recordLength < 6 || recordLength > length - at)
             return kPastTheMetafile;
