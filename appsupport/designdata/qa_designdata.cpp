@@ -30,6 +30,10 @@ void takeProductCode(char* field, const ombr_methoddatatype& block)
     field[sizeof block.productcode - 1] = 0;
 }
 
+// The panel rows a module block takes; the third row of the block stays
+// unused.
+constexpr int kPanelModuleRows = 2;
+
 // The records a module block starts from.
 void clearModuleRecords(ombr_methoddatatype& block)
 {
@@ -394,7 +398,7 @@ int qa_varbuf_panel_module_to_designdata(ombr_methoddatatype* block, uint8_t fir
         return 0;
     if (first)
         clearModuleRecords(*block);
-    if (block->nmodulerows < 0 || block->nmodulerows >= OMBR_PANEL_ROWS)
+    if (block->nmodulerows < 0 || block->nmodulerows >= kPanelModuleRows)
         return 0;
     float devices = 1;
     if (withRoom) {

@@ -46,7 +46,8 @@ TAVAPI_CAPI void qa_varbuf_read_drawingdata(qa_drawingdata* drawing, const char*
 // 1 when a row was added; 0 when not, also when all seven rows are in use.
 TAVAPI_CAPI int qa_varbuf_beam_module_to_designdata(ombr_methoddatatype* block, uint8_t first, uint8_t withRoom,
                                                     const char* code, const char* rowCode, const char* text);
-// The same for a panel row (three rows at most), always read from the text.
+// The same for a panel row, always read from the text: two rows at most,
+// although the block has room for three.
 TAVAPI_CAPI int qa_varbuf_panel_module_to_designdata(ombr_methoddatatype* block, uint8_t first,
                                                      uint8_t withRoom, const char* rowCode, const char* text);
 

@@ -61,9 +61,17 @@ bool qa_dib_layout_of(const void* dib, qa_dib_layout* layout)
         l.height = valueAt<int16_t>(dib, 6);
         l.bitCount = valueAt<uint16_t>(dib, 10);
         l.entrySize = 3;
+        // The system reads the core header's sizes unsigned.
+        if (l.height < 0)
+            return false;
     } else if (l.headerSize >= qa_dib_detail::kShortestInfoHeader) {
-        l.width = static_cast<int16_t>(valueAt<uint32_t>(dib, 4) & 0xffff);
-        l.height = static_cast<int16_t>(valueAt<uint32_t>(dib, 8) & 0xffff);
+        // The system reads all 32 bits: they must say what the low 16 say.
+        const int32_t width = valueAt<int32_t>(dib, 4);
+        const int32_t height = valueAt<int32_t>(dib, 8);
+        l.width = static_cast<int16_t>(width & 0xffff);
+        l.height = static_cast<int16_t>(height & 0xffff);
+        if (width != l.width || height != l.height)
+            return false;
         l.bitCount = valueAt<uint16_t>(dib, 14);
         l.entrySize = 4;
         if (l.headerSize >= 20)
@@ -76,6 +84,11 @@ bool qa_dib_layout_of(const void* dib, qa_dib_layout* layout)
     if (l.bitCount != 1 && l.bitCount != 4 && l.bitCount != 8 && l.bitCount != 16 && l.bitCount != 24 &&
         l.bitCount != 32)
         return false;
+    const bool masked = l.compression == BI_BITFIELDS;
+    if (masked && l.bitCount != 16 && l.bitCount != 32)
+        return false;
+    if (masked && l.headerSize == sizeof(BITMAPINFOHEADER))
+        l.maskBytes = 12;
     const uint32_t fullTable = l.bitCount <= 8 ? 1u << l.bitCount : 0;
     l.colours = fullTable;
     if (l.headerSize >= qa_dib_detail::kHeaderWithColourCount) {
@@ -84,13 +97,18 @@ bool qa_dib_layout_of(const void* dib, qa_dib_layout* layout)
     }
     const uint64_t stride = (static_cast<uint64_t>(l.width) * l.bitCount + 31) / 32 * 4;
     const uint64_t rows = static_cast<uint64_t>(l.height < 0 ? -l.height : l.height);
+    // Rows with colour masks are as many bytes as plain ones, whatever the
+    // stated size.
     uint64_t pixels = stride * rows;
-    if (l.compression != 0 && l.headerSize >= 24)
+    if (l.compression != 0 && !masked && l.headerSize >= 24)
         pixels = valueAt<uint32_t>(dib, 20);
-    const uint64_t total = l.headerSize + static_cast<uint64_t>(l.colours) * l.entrySize + pixels;
+    const uint64_t offset = l.headerSize + static_cast<uint64_t>(l.maskBytes) +
+                            static_cast<uint64_t>(l.colours) * l.entrySize;
+    const uint64_t total = offset + pixels;
     if (l.colours > 0x10000 || total > 0x7fffffff)
         return false;
     l.pixelBytes = static_cast<uint32_t>(pixels);
+    l.pixelOffset = static_cast<uint32_t>(offset);
     l.totalSize = static_cast<uint32_t>(total);
     *layout = l;
     return true;
@@ -166,7 +184,7 @@ HPALETTE qa_dib_create_palette(const void* dib)
     LOGPALETTE* palette = reinterpret_cast<LOGPALETTE*>(memory.data());
     palette->palVersion = 0x300;
     palette->palNumEntries = static_cast<WORD>(layout.colours);
-    const uint8_t* table = static_cast<const uint8_t*>(dib) + layout.headerSize;
+    const uint8_t* table = static_cast<const uint8_t*>(dib) + layout.headerSize + layout.maskBytes;
     for (uint32_t i = 0; i < layout.colours; ++i) {
         PALETTEENTRY& entry = palette->palPalEntry[i];
         entry.peRed = table[4 * i + 2];
@@ -215,8 +233,8 @@ int qa_dib_draw(HDC dc, const void* dib, int x, int y, int width, int height, in
     const uint8_t* bytes = static_cast<const uint8_t*>(dib);
     const int previous = SetStretchBltMode(dc, layout.bitCount <= 8 ? COLORONCOLOR : HALFTONE);
     StretchDIBits(dc, x + dx, y + dy, drawnWidth, drawnHeight, 0, 0, pw, ph < 0 ? -ph : ph,
-                  bytes + layout.headerSize + layout.colours * layout.entrySize,
-                  reinterpret_cast<const BITMAPINFO*>(bytes), DIB_RGB_COLORS, SRCCOPY);
+                  bytes + layout.pixelOffset, reinterpret_cast<const BITMAPINFO*>(bytes), DIB_RGB_COLORS,
+                  SRCCOPY);
     SetStretchBltMode(dc, previous);
     return drawnHeight + dy;
 }
@@ -231,8 +249,8 @@ int qa_dib_draw_file(HDC dc, const char* name, int x, int y, int width, int heig
         const int previous = SetStretchBltMode(dc, COLORONCOLOR);
         const uint8_t* bytes = static_cast<const uint8_t*>(dib);
         StretchDIBits(dc, x, y, width, height, 0, 0, layout.width, layout.height < 0 ? -layout.height : layout.height,
-                      bytes + layout.headerSize + layout.colours * layout.entrySize,
-                      reinterpret_cast<const BITMAPINFO*>(bytes), DIB_RGB_COLORS, SRCCOPY);
+                      bytes + layout.pixelOffset, reinterpret_cast<const BITMAPINFO*>(bytes), DIB_RGB_COLORS,
+                      SRCCOPY);
         SetStretchBltMode(dc, previous);
     }
     qa_dib_release(dib);

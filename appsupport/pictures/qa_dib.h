@@ -46,13 +46,17 @@ struct qa_dib_layout {
     uint32_t colours;      // entries of the colour table
     uint32_t entrySize;    // 3 (core header) or 4 bytes
     uint32_t compression;  // 0 for the core header
-    uint32_t pixelBytes;   // of the pixel rows (the stated size when compressed)
-    uint32_t totalSize;    // header, colour table and pixels
+    uint32_t pixelBytes;   // of the pixel rows (the stated size when run-length coded)
+    uint32_t totalSize;    // header, masks, colour table and pixels
+    uint32_t maskBytes;    // the three colour masks after a 40-byte header of BI_BITFIELDS, else 0
+    uint32_t pixelOffset;  // of the pixel rows: header, masks and colour table
 };
 // The decoding of a BMP file's bytes: the DIB or null, and in message what
 // the reader shows with the file name (null when all went well).
 TAVAPI_INTERNAL void* qa_bmp_decode(const uint8_t* data, size_t size, const char** message);
 // Works the layout out from the header; false when the header is of no
-// known size, the width is negative or the bit count is not 1, 4, 8, 16,
-// 24 or 32.
+// known size, the width is negative, the bit count is not 1, 4, 8, 16, 24
+// or 32, or the header says what the system would read otherwise than the
+// layout: an info header's width or height beyond 16 bits, a core header's
+// height beyond 15 bits, colour masks of another bit count than 16 or 32.
 TAVAPI_INTERNAL bool qa_dib_layout_of(const void* dib, qa_dib_layout* layout);

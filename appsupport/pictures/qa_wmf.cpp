@@ -7,41 +7,33 @@
 
 #include "messages/qa_msgbox.h"
 #include "pictures/qa_picfile.h"
+#include "pictures/qa_wmf_play.h"
+#include "pictures/qa_wmf_records.h"
 
 namespace qa_wmf_detail {
 
 constexpr uint32_t kPlaceableKey = 0x9AC6CDD7u;
 constexpr size_t kPlaceableHeader = 22;
-constexpr size_t kMetaHeader = 18;
 
-template <typename T>
-T valueAt(const uint8_t* data, size_t offset)
+// Plays the checked records of the metafile, never the metafile as it is;
+// false, with nothing played, when one of them does not pass.
+bool playChecked(HDC dc, HMETAFILE metafile)
 {
-    T value;
-    std::memcpy(&value, data + offset, sizeof value);
-    return value;
-}
-
-// The byte length of the metafile in records, or 0 when its header or a
-// record does not fit them: the header's size in words, each record's size
-// walked up to the end record.
-size_t metafileLength(const uint8_t* records, size_t size)
-{
-    if (size < kMetaHeader || valueAt<uint16_t>(records, 2) != kMetaHeader / 2)
-        return 0;
-    const uint64_t length = static_cast<uint64_t>(valueAt<uint32_t>(records, 6)) * 2;
-    if (length < kMetaHeader || length > size)
-        return 0;
-    size_t at = kMetaHeader;
-    while (at + 6 <= length) {
-        const uint64_t recordLength = static_cast<uint64_t>(valueAt<uint32_t>(records, at)) * 2;
-        if (recordLength < 6 || recordLength > length - at)
-            return 0;
-        if (valueAt<uint16_t>(records, at + 4) == 0)
-            return static_cast<size_t>(length);
-        at += static_cast<size_t>(recordLength);
-    }
-    return 0;
+    const UINT size = GetMetaFileBitsEx(metafile, 0, nullptr);
+    if (size == 0)
+        return false;
+    std::vector<uint8_t> bits(size);
+    if (GetMetaFileBitsEx(metafile, size, bits.data()) != size)
+        return false;
+    std::vector<uint8_t> checked;
+    if (qa_wmf_playable(bits.data(), bits.size(), &checked))
+        return false;
+    HMETAFILE played = SetMetaFileBitsEx(static_cast<UINT>(checked.size()), checked.data());
+    if (!played)
+        return false;
+    const bool done = qa_wmf_play_within_reach(dc, played);
+    DeleteMetaFile(played);
+    return done;
 }
 
 } // namespace qa_wmf_detail
@@ -52,18 +44,19 @@ HMETAFILE qa_wmf_decode(const uint8_t* data, size_t size, float* aspect, const c
     *message = nullptr;
     if (aspect)
         *aspect = 1.0f;
-    if (size < kPlaceableHeader || valueAt<uint32_t>(data, 0) != kPlaceableKey) {
+    if (size < kPlaceableHeader || qa_picture_value<uint32_t>(data, 0) != kPlaceableKey) {
         *message = "Metafileformat not compatible!";
         return nullptr;
     }
-    const size_t length = metafileLength(data + kPlaceableHeader, size - kPlaceableHeader);
-    HMETAFILE metafile = length ? SetMetaFileBitsEx(static_cast<UINT>(length), data + kPlaceableHeader) : nullptr;
+    std::vector<uint8_t> checked;
+    const char* fault = qa_wmf_playable(data + kPlaceableHeader, size - kPlaceableHeader, &checked);
+    HMETAFILE metafile = fault ? nullptr : SetMetaFileBitsEx(static_cast<UINT>(checked.size()), checked.data());
     if (!metafile) {
         *message = "Cannot create metafile !";
         return nullptr;
     }
-    const int width = std::abs(valueAt<int16_t>(data, 10) - valueAt<int16_t>(data, 6));
-    const int height = std::abs(valueAt<int16_t>(data, 12) - valueAt<int16_t>(data, 8));
+    const int width = std::abs(qa_picture_value<int16_t>(data, 10) - qa_picture_value<int16_t>(data, 6));
+    const int height = std::abs(qa_picture_value<int16_t>(data, 12) - qa_picture_value<int16_t>(data, 8));
     if (aspect && width >= 1)
         *aspect = static_cast<float>(height) / static_cast<float>(width);
     return metafile;
@@ -87,28 +80,16 @@ int qa_wmf_draw(HDC dc, HMETAFILE metafile, int x1, int y1, int x2, int y2)
 {
     if (!dc || !metafile)
         return 0;
-    const int mode = GetMapMode(dc);
-    POINT windowOrigin{};
-    POINT viewportOrigin{};
-    SIZE windowExtent{};
-    SIZE viewportExtent{};
-    GetWindowOrgEx(dc, &windowOrigin);
-    GetWindowExtEx(dc, &windowExtent);
-    GetViewportOrgEx(dc, &viewportOrigin);
-    GetViewportExtEx(dc, &viewportExtent);
+    // The device's whole state comes back, whatever the records set.
+    const int saved = SaveDC(dc);
+    if (saved == 0)
+        return 0;
     SetMapMode(dc, MM_ANISOTROPIC);
     SetViewportOrgEx(dc, x1, y1, nullptr);
     SetViewportExtEx(dc, x2 - x1, y2 - y1, nullptr);
-    PlayMetaFile(dc, metafile);
-    SetMapMode(dc, mode);
-    SetWindowOrgEx(dc, windowOrigin.x, windowOrigin.y, nullptr);
-    SetViewportOrgEx(dc, viewportOrigin.x, viewportOrigin.y, nullptr);
-    // Extents only count in the scaling modes; set them back there.
-    if (mode == MM_ANISOTROPIC || mode == MM_ISOTROPIC) {
-        SetWindowExtEx(dc, windowExtent.cx, windowExtent.cy, nullptr);
-        SetViewportExtEx(dc, viewportExtent.cx, viewportExtent.cy, nullptr);
-    }
-    return 1;
+    const bool played = qa_wmf_detail::playChecked(dc, metafile);
+    RestoreDC(dc, saved);
+    return played ? 1 : 0;
 }
 
 void qa_wmf_to_clipboard(HMETAFILE metafile, int width, int height)
@@ -116,9 +97,12 @@ void qa_wmf_to_clipboard(HMETAFILE metafile, int width, int height)
     if (!metafile)
         return;
     HDC recorder = CreateMetaFileW(nullptr);
-    if (recorder)
-        PlayMetaFile(recorder, metafile);
+    const bool played = recorder && qa_wmf_detail::playChecked(recorder, metafile);
     HMETAFILE copy = recorder ? CloseMetaFile(recorder) : nullptr;
+    if (copy && !played) {
+        DeleteMetaFile(copy);
+        copy = nullptr;
+    }
     if (!copy) {
         qa_msgbox(nullptr, 1, "Cannot create metafile!");
         return;

@@ -507,7 +507,7 @@ TEST(QaDesignDataMendTest, AbsentAirItemsHaveFlagZero)
     EXPECT_EQ(qa_dd_read_air(&air, "EAD=1.00"), 0);
 }
 
-TEST(QaDesignDataMendTest, ModulesFillSevenBeamRowsAndThreePanelRows)
+TEST(QaDesignDataMendTest, ModulesFillSevenBeamRowsAndTwoPanelRows)
 {
     const std::unique_ptr<ombr_methoddatatype> beams = fullBlock(Device::beam);
     const std::string beamText = writeBlock(*beams);
@@ -531,12 +531,15 @@ TEST(QaDesignDataMendTest, ModulesFillSevenBeamRowsAndThreePanelRows)
     EXPECT_STREQ(block->beamrows[0].heatcode, "CODE");
     EXPECT_STREQ(block->beamrows[0].coolcode, "CODE");
 
-    for (int row = 0; row < OMBR_PANEL_ROWS; ++row)
+    // Two panel rows, although the block has room for three.
+    for (int row = 0; row < 2; ++row)
         EXPECT_EQ(qa_varbuf_panel_module_to_designdata(block.get(), row == 0, row == 0, "P", panelText.c_str()), 1)
             << row;
-    EXPECT_EQ(copied(block->nmodulerows), 3);
-    EXPECT_STREQ(block->panelrows[2].heatcode, "P");
+    EXPECT_EQ(copied(block->nmodulerows), 2);
+    EXPECT_STREQ(block->panelrows[1].heatcode, "P");
     EXPECT_EQ(qa_varbuf_panel_module_to_designdata(block.get(), 0, 0, "P", panelText.c_str()), 0);
+    EXPECT_EQ(copied(block->nmodulerows), 2);
+    EXPECT_STREQ(block->panelrows[2].heatcode, "");
     // A text without a room is no first row with its room.
     EXPECT_EQ(qa_varbuf_panel_module_to_designdata(block.get(), 1, 1, "P", "PQ1=1.00"), 0);
 }

@@ -4,8 +4,10 @@
 #include "pictures/qa_dib.h"
 #include "pictures/qa_gif.h"
 #include "pictures/qa_wmf.h"
+#include "pictures/qa_wmf_records.h"
 
 #include "modal_ui_harness.h"
+#include "qa_picture_canvas.h"
 #include "tav_test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,17 +22,9 @@
 
 namespace {
 
-std::string fixture(const std::string& name)
-{
-    const std::wstring path = tavtest::sourcePath(L"appsupport/pictures/tests/data/" + std::wstring(name.begin(), name.end()));
-    return std::string(path.begin(), path.end());
-}
-
-std::vector<uint8_t> fileBytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using qa_picture_test::Canvas;
+using qa_picture_test::fileBytes;
+using qa_picture_test::fixture;
 
 // A picture as 0xRRGGBB values, top row first.
 struct Pixels {
@@ -188,6 +182,63 @@ TEST(QaPicturesTest, HeadersThatDoNotFitTheFileAreRefused)
     EXPECT_STREQ(message, "Non compatible bitmapheader");
 }
 
+// Headers whose values the system reads otherwise than the layout does:
+// the system would read rows past the picture's block.
+TEST(QaPicturesTest, HeadersTheSystemReadsOtherwiseAreRefused)
+{
+    const auto put32 = [](std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
+        std::memcpy(bytes.data() + at, &value, sizeof value);
+    };
+    const std::vector<uint8_t> bits8 = fileBytes(fixture("bits8.bmp"));
+    const std::vector<uint8_t> core8 = fileBytes(fixture("core8.bmp"));
+    const std::vector<uint8_t> masked = fileBytes(fixture("bitfields16.bmp"));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"width beyond 16 bits", bits8});
+    put32(cases.back().bytes, 18, 0x10009);
+    cases.push_back({"height beyond 16 bits", bits8});
+    put32(cases.back().bytes, 22, 0x10004);
+    cases.push_back({"negative height beyond 16 bits", bits8});
+    put32(cases.back().bytes, 22, 0xfffefffcu);
+    cases.push_back({"core height read unsigned", core8});
+    cases.back().bytes[20] = 0xfd;
+    cases.back().bytes[21] = 0xff;
+    // Masked rows are as long as plain ones, whatever size the header states.
+    cases.push_back({"masked rows cut off", std::vector<uint8_t>(masked.begin(), masked.begin() + 14 + 40 + 12 + 8)});
+    put32(cases.back().bytes, 14 + 20, 0);
+    cases.push_back({"masks of 8-bit rows", masked});
+    cases.back().bytes[14 + 14] = 8;
+    for (const Case& c : cases) {
+        const char* message = nullptr;
+        EXPECT_EQ(qa_bmp_decode(c.bytes.data(), c.bytes.size(), &message), nullptr) << c.what;
+        EXPECT_STREQ(message, "Non compatible bitmapheader") << c.what;
+    }
+}
+
+TEST(QaPicturesTest, ColourMasksComeBeforeTheRows)
+{
+    void* dib = qa_dib_read(fixture("bitfields16.bmp").c_str());
+    ASSERT_NE(dib, nullptr);
+    qa_dib_layout layout{};
+    ASSERT_TRUE(qa_dib_layout_of(dib, &layout));
+    EXPECT_EQ(layout.maskBytes, 12u);
+    EXPECT_EQ(layout.colours, 0u);
+    EXPECT_EQ(layout.pixelOffset, 52u);
+    EXPECT_EQ(layout.totalSize, 52u + 3 * 12);
+    EXPECT_EQ(qa_dib_create_palette(dib), nullptr);
+    Canvas canvas;
+    EXPECT_EQ(qa_dib_draw(canvas.dc(), dib, 10, 20, 0, 0, 0), 3);
+    const Pixels want = expected("bitfields16.bmp");
+    ASSERT_EQ(want.rgb.size(), 15u);
+    for (int y = 0; y < want.height; ++y)
+        for (int x = 0; x < want.width; ++x)
+            EXPECT_EQ(canvas.pixel(10 + x, 20 + y), want.rgb[static_cast<size_t>(y * want.width + x)]) << x << " " << y;
+    qa_dib_release(dib);
+}
+
 TEST(QaPicturesTest, CoreHeaderHasNoPaletteAndStaysOffTheClipboard)
 {
     void* core = qa_dib_read(fixture("core8.bmp").c_str());
@@ -228,54 +279,6 @@ TEST(QaPicturesTest, CoreHeaderHasNoPaletteAndStaysOffTheClipboard)
     DeleteObject(palette);
     qa_dib_release(dib);
 }
-
-// A memory DIB of 400 x 300 white pixels with a device context on it.
-class Canvas {
-public:
-    Canvas()
-    {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = kWidth;
-        info.bmiHeader.biHeight = -kHeight;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        dc_ = CreateCompatibleDC(nullptr);
-        bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&pixels_), nullptr, 0);
-        old_ = SelectObject(dc_, bitmap_);
-        std::fill(pixels_, pixels_ + kWidth * kHeight, 0xffffffu);
-    }
-    ~Canvas()
-    {
-        SelectObject(dc_, old_);
-        DeleteObject(bitmap_);
-        DeleteDC(dc_);
-    }
-    HDC dc() const { return dc_; }
-    // The box of the pixels that are not white: left, top, width, height.
-    std::vector<int> box() const
-    {
-        GdiFlush();
-        int left = kWidth, top = kHeight, right = -1, bottom = -1;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                if ((pixels_[y * kWidth + x] & 0xffffff) != 0xffffff) {
-                    left = std::min(left, x);
-                    right = std::max(right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        return {left, top, right - left + 1, bottom - top + 1};
-    }
-
-private:
-    static constexpr int kWidth = 400;
-    static constexpr int kHeight = 300;
-    HDC dc_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ old_ = nullptr;
-    uint32_t* pixels_ = nullptr;
-};
 
 // A 24-bit DIB of 100 x 50 red pixels.
 std::vector<uint8_t> redPicture()
@@ -372,7 +375,11 @@ TEST(QaPicturesTest, PlaceableMetafilePlaysIntoItsRectangle)
     EXPECT_EQ(picture->mm, MM_ANISOTROPIC);
     EXPECT_EQ(picture->xExt, 2000);
     EXPECT_EQ(picture->yExt, 1000);
-    // The copy draws what the metafile draws.
+    // The copy passes the record check and draws what the metafile draws.
+    std::vector<uint8_t> copied(GetMetaFileBitsEx(picture->hMF, 0, nullptr));
+    GetMetaFileBitsEx(picture->hMF, static_cast<UINT>(copied.size()), copied.data());
+    const char* fault = qa_wmf_fault(copied.data(), copied.size());
+    EXPECT_EQ(std::string(fault ? fault : ""), "");
     Canvas fromCopy;
     EXPECT_EQ(qa_wmf_draw(fromCopy.dc(), picture->hMF, 100, 50, 300, 150), 1);
     Canvas fromOriginal;
