@@ -396,5 +396,5 @@ int qm_create_pic_ex(qm_handle h, gm_model* out, int32_t firstTexture, int32_t f
     pyrrin_datatype* m = qm_checked(h);
     if (!m || !out)
         return -1;
-    return qm_build_picture(m, out, 1, firstTexture, firstBitmap) == 0 ? 0 : -3;
+    return qm_build_picture(m, out, 1, firstTexture, firstBitmap);
 }

@@ -39,6 +39,17 @@ Picture pictureOf(qm_handle h)
     return p;
 }
 
+// A picture just under a bound is drawn with at least least nodes; one over it is refused whole.
+void expectPicture(qm_handle h, bool over, int64_t least)
+{
+    const Picture p = pictureOf(h);
+    EXPECT_EQ(p.rc, over ? -3 : 0);
+    EXPECT_EQ(p.count == 0, over) << p.count;
+    if (!over) {
+        EXPECT_GE(p.count, least);
+    }
+}
+
 // The description with old replaced by replacement inside the record that starts with header.
 std::string replacedIn(std::string text, const std::string& header, const std::string& old,
                        const std::string& replacement)
@@ -156,13 +167,7 @@ TEST(QmLimits, CurvePointsHoldUpToTheBound)
         qmdtest::TestModel model(qmdtest::qmdHeader(2019080) + polygon(1, corners));
         ASSERT_NE(model.handle(), nullptr);
         EXPECT_EQ(qm_update(model.handle()), over ? -3 : 0);
-        const Picture p = pictureOf(model.handle());
-        EXPECT_EQ(p.rc, over ? -3 : 0);
-        if (over) {
-            EXPECT_EQ(p.count, 0);
-        } else {
-            EXPECT_GE(p.count, corners);
-        }
+        expectPicture(model.handle(), over, corners);
     }
 }
 
@@ -178,13 +183,7 @@ TEST(QmLimits, TurnedCopiesHoldUpToTheBound)
                                  std::to_string(copies) + "\n");
         ASSERT_NE(model.handle(), nullptr);
         ASSERT_EQ(qm_update(model.handle()), 0);
-        const Picture p = pictureOf(model.handle());
-        EXPECT_EQ(p.rc, over ? -3 : 0);
-        if (over) {
-            EXPECT_EQ(p.count, 0);
-        } else {
-            EXPECT_GT(p.count, copies);
-        }
+        expectPicture(model.handle(), over, copies + 1);
     }
 }
 
@@ -210,13 +209,7 @@ TEST(QmLimits, PictureNodesHoldUpToTheBound)
         }
         qmdtest::TestModel model(description);
         ASSERT_EQ(qm_update(model.handle()), 0);
-        const Picture p = pictureOf(model.handle());
-        EXPECT_EQ(p.rc, over ? -3 : 0);
-        if (over) {
-            EXPECT_EQ(p.count, 0);
-        } else {
-            EXPECT_GE(p.count, n * (copies + 1));
-        }
+        expectPicture(model.handle(), over, n * (copies + 1));
     }
 }
 
@@ -270,13 +263,7 @@ TEST(QmLimits, SubModelPicturesHoldUpToTheBound)
         qm_handle h = qm_read_streambuf(nullptr, bytes.data(), static_cast<int32_t>(bytes.size()), &error);
         ASSERT_NE(h, nullptr);
         ASSERT_EQ(qm_update(h), 0);
-        const Picture p = pictureOf(h);
-        EXPECT_EQ(p.rc, over ? -3 : 0);
-        if (over) {
-            EXPECT_EQ(p.count, 0);
-        } else {
-            EXPECT_GE(p.count, 64 * inner);
-        }
+        expectPicture(h, over, 64 * inner);
         qm_release(h);
     }
 }
