@@ -1,8 +1,8 @@
 // The bounds on the work a model file can ask of the engine. Counts read from a file multiply
 // (copies of copies, sub-models placed inside sub-models, curve points swept along curve paths), so
 // a few damaged bytes could otherwise ask for minutes of work and millions of nodes. Each bound
-// lies far above what the product models ask for; the largest sample model (JEN) makes a picture
-// of 100 nodes from curves of at most 6 points, with no copies and no sub-models.
+// lies far above what the product models ask for: the largest sample models (JEN, QIK) make
+// pictures of 100 nodes, from curves of at most 6 points, with no copies and no sub-models.
 //
 // A model over a bound fails with -3: a curve over the point bound fails its calculation
 // (qm_update), a model whose sub-models nest too deep is not read, and a picture over any bound is
@@ -16,7 +16,8 @@ constexpr int64_t QM_PICTURE_NODES_MAX = 250000;
 // Copies one position vector may make: the linear and the placement arrays make none above it (the
 // format's own rule), a turned copy array above it refuses the picture.
 constexpr int QM_COPIES_MAX = 199;
-// Points of one curve: the corners of a regular polygon or the points the file lists.
+// Points of one curve: the corners of a regular polygon or the points the file lists; also the
+// corners of a Solid's cap as its profile is sampled.
 constexpr int QM_CURVE_POINTS_MAX = 1000;
 // Levels of sub-models inside sub-models.
 constexpr int QM_SUBMODEL_DEPTH_MAX = 8;

@@ -3,6 +3,7 @@
 // just over it, and a cut file gives the same code from a file as from memory.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -168,6 +169,51 @@ TEST(QmLimits, CurvePointsHoldUpToTheBound)
         ASSERT_NE(model.handle(), nullptr);
         EXPECT_EQ(qm_update(model.handle()), over ? -3 : 0);
         expectPicture(model.handle(), over, corners);
+    }
+}
+
+// One point record of a curve with an arc of the given height to the next point.
+std::string arcPointHex(double x, double y, float height)
+{
+    std::string hex = curvePointHex(height);
+    char kind[3];
+    snprintf(kind, sizeof kind, "%02X", 1);
+    hex.replace(0, 2, kind);
+    uint8_t xy[16];
+    memcpy(xy, &x, sizeof x);
+    memcpy(xy + 8, &y, sizeof y);
+    for (size_t i = 0; i < sizeof xy; ++i) {
+        char two[3];
+        snprintf(two, sizeof two, "%02X", xy[i]);
+        hex.replace(20 + 2 * i, 2, two);
+    }
+    return hex;
+}
+
+TEST(QmLimits, SolidCapsHoldUpToTheCurveBound)
+{
+    // An extrusion with both caps: of the polygon at the bound the caps have as many corners; of
+    // a closed curve of 200 half-circle arcs the caps would have several thousand.
+    const std::string extrusion = "rec SL 10\ni16 1104 1\ni16 1116 1\ni16 1149 0\ni16 1105 3\ni32 1206 1\nf32 1303 50\n";
+    std::string arcs = "rec CU 1\ni16 1147 1\nvec 1466 0 0 1\nitems 1601 38 ";
+    const int n = 200;
+    for (int i = 0; i < n; ++i)
+        arcs += arcPointHex(1000 * std::cos(2 * 3.14159265358979 * i / n), 1000 * std::sin(2 * 3.14159265358979 * i / n), 15);
+    arcs += "\n";
+    struct Case {
+        const char* what;
+        std::string curve;
+        bool over;
+    } cases[] = {
+        {"a polygon of as many corners as the bound", polygon(1, QM_CURVE_POINTS_MAX), false},
+        {"a curve of half-circle arcs", arcs, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        qmdtest::TestModel model(qmdtest::qmdHeader(2019080) + c.curve + extrusion);
+        ASSERT_NE(model.handle(), nullptr);
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        expectPicture(model.handle(), c.over, 2 * QM_CURVE_POINTS_MAX);
     }
 }
 
