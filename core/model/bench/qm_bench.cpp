@@ -3,12 +3,17 @@
 // after it), and points hosted by chains of coordinate planes. Prints the time per element for
 // reading and for qm_update. Then times qm_create_pic of models of boxes, rounded curves placed on
 // them and copy arrays of both passes, per element and per node of the picture, and the X3D scene
-// and DXF text of those models in memory with the number of texture encodings per scene.
+// and DXF text of those models in memory with the number of texture encodings per scene. Last, the
+// sample NAQ model with the bytes of the damage reports set (two circles made polygons of 32,513
+// corners, the length's default near the largest float): read, qm_update and qm_create_pic are
+// refused at once (they took 26 s for a picture of 139,378 nodes before the engine's bounds).
 // Usage: qm_bench [ROUNDS].
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "base/byte_stream.h"
@@ -87,6 +92,37 @@ qmdtest::Bytes makePictureModel(int n, bool textured = false)
              "\ni32 1201 " + box + "\ntext 1523 3\ntext 1516 150\n";
     }
     return modelFrom(d);
+}
+
+// The first position of the bytes of what at or after from; the size when there is none.
+size_t find(const qmdtest::Bytes& bytes, const std::string& what, size_t from)
+{
+    for (size_t i = from; i + what.size() <= bytes.size(); ++i)
+        if (std::equal(what.begin(), what.end(), bytes.begin() + static_cast<std::ptrdiff_t>(i)))
+            return i;
+    return bytes.size();
+}
+
+// Sets to 0x7F the byte at offset within the value of attribute id (its two id bytes first) in
+// the record of that key: false when the file lacks either.
+bool damage(qmdtest::Bytes* bytes, const std::string& classId, long number, int id, size_t offset)
+{
+    const size_t record = find(*bytes, classId + qmdtest::qmdNumberId(number), 0);
+    const std::string attribute = {static_cast<char>(id & 0xFF), static_cast<char>(id >> 8)};
+    const size_t at = find(*bytes, attribute, record);
+    if (at + 2 + offset >= bytes->size())
+        return false;
+    (*bytes)[at + 2 + offset] = 0x7F;
+    return true;
+}
+
+// The sample NAQ model of the data build with the reported damage: the high bytes of the shape
+// modes of its two spigot circles (CU 40 and 43) and the top byte of the length's default (AP 2).
+qmdtest::Bytes damagedNaq(qmdtest::Bytes bytes)
+{
+    if (!damage(&bytes, "CU", 40, 1120, 1) || !damage(&bytes, "CU", 43, 1120, 1) || !damage(&bytes, "AP", 2, 1304, 3))
+        return {};
+    return bytes;
 }
 
 double seconds(std::chrono::steady_clock::duration d)
@@ -194,6 +230,37 @@ int main(int argc, char** argv)
         printf("%10d %10d %10.1f %12.2f %12.2f %12.2f %12.2f\n", 4 * (n / 4), nodes,
                static_cast<double>(qm_x3d_texture_encodings() - before) / rounds, bestX3d * 1e3, bestX3d * perNode,
                bestDxf * 1e3, bestDxf * perNode);
+    }
+
+    printf("\nThe sample NAQ model as shipped and with the reported damage: read, qm_update, qm_create_pic\n");
+    std::ifstream text(QM_BENCH_NAQ_TEXT);
+    std::stringstream description;
+    description << text.rdbuf();
+    const qmdtest::Bytes sound = modelFrom(description.str());
+    const qmdtest::Bytes damaged = sound.empty() ? sound : damagedNaq(sound);
+    if (damaged.empty()) {
+        fprintf(stderr, "NAQ model not made from %s\n", QM_BENCH_NAQ_TEXT);
+        return 1;
+    }
+    printf("%10s %10s %10s %10s %12s\n", "model", "update", "picture", "nodes", "total ms");
+    for (const qmdtest::Bytes* bytes : {&sound, &damaged}) {
+        double best = 1e30;
+        int updated = 0, pictured = 0, nodes = 0;
+        for (int r = 0; r < rounds; ++r) {
+            int16_t error = 0;
+            gm_model out;
+            gm_model_init(&out);
+            auto t0 = clock::now();
+            qm_handle h = qm_read_streambuf(nullptr, bytes->data(), static_cast<int32_t>(bytes->size()), &error);
+            updated = h ? qm_update(h) : error;
+            pictured = h ? qm_create_pic(h, &out) : error;
+            best = std::min(best, seconds(clock::now() - t0));
+            nodes = out.count;
+            gm_model_release(&out);
+            qm_release(h);
+        }
+        printf("%10s %10d %10d %10d %12.2f\n", bytes == &sound ? "shipped" : "damaged", updated, pictured, nodes,
+               best * 1e3);
     }
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "geometry/kernel/gm_intersect.h"
 #include "model/curves/qm_curve_shape.h"
 #include "model/engine/qm_array.h"
+#include "model/engine/qm_limits.h"
 #include "model/engine/qm_read_attr.h"
 
 namespace qm_curve_detail {
@@ -197,7 +198,7 @@ int calculateCurve(HWND, qm_elemtype* e, qfnc_paramstype* set, pyrrin_datatype* 
     qm_elem_pen_from_param(e, penName, set);
     if (e->cur_pen < 1)
         e->cur_pen = 1;
-    if (c->points.count < c->defpoints.count)
+    if (c->points.count < c->defpoints.count || qm_curve_point_count(e) > QM_CURVE_POINTS_MAX)
         return -1;
     int n = c->shape_mode == 2 ? 2 : c->shape_mode >= 1 ? 1 : c->points.count;
     if (n > c->defpoints.count)
@@ -354,6 +355,12 @@ void qm_curve_register(qm_elemdesctype* desc)
 void qm_curve_get_normal(const qm_elemtype* curve, gm_point* out)
 {
     *out = qm_curve_detail::asCurve(curve)->normal;
+}
+
+int qm_curve_point_count(const qm_elemtype* curve)
+{
+    const qm_curve_elem* c = qm_curve_detail::asCurve(curve);
+    return c->shape_mode >= 3 ? c->shape_mode : c->shape_mode >= 1 ? 4 : c->points.count;
 }
 
 int qm_curve_has_arcs(const qm_elemtype* curve)

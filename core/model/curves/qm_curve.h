@@ -80,7 +80,8 @@ enum { QM_PATH_LIMITS_NORMAL = 0, QM_PATH_LIMITS_FAMILY = 1 };
 KESTRUM_CAPI void qm_curve_register(qm_elemdesctype* desc);
 
 // The path of a calculated curve into path (an array of qm_pathitem, emptied first): 0, or -1
-// with the path empty when the curve gives none or memory ran out. warnings is cleared.
+// with the path empty when the curve gives none or memory ran out. warnings is cleared. A curve
+// over the point bound gives none and refuses the picture being built.
 KESTRUM_CAPI int qm_curve_build_path(const pyrrin_datatype* m, const qm_elemtype* curve, qdarray* path,
                                      int limitMode, uint32_t* warnings);
 // Writes a path as curve nodes (or one ellipse for a circle) into target: 0, or -1 for fewer
@@ -88,5 +89,8 @@ KESTRUM_CAPI int qm_curve_build_path(const pyrrin_datatype* m, const qm_elemtype
 KESTRUM_CAPI int qm_path_add_curve(const qdarray* path, const gm_point* normal, uint16_t closingFlags, uint16_t pen,
                                    gm_model* target);
 KESTRUM_CAPI void qm_curve_get_normal(const qm_elemtype* curve, gm_point* out);
+// The points the curve stands on: a polygon's corners, four for a circle or rectangle, else its
+// computed points. Above QM_CURVE_POINTS_MAX the curve fails to calculate and gives no path.
+KESTRUM_CAPI int qm_curve_point_count(const qm_elemtype* curve);
 // 1 when a computed point is an arc, or a corner rounded by more than 0.01.
 KESTRUM_CAPI int qm_curve_has_arcs(const qm_elemtype* curve);

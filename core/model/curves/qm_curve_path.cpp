@@ -10,6 +10,7 @@
 #include "model/curves/qm_curve.h"
 #include "model/curves/qm_curve_shape.h"
 #include "model/engine/qm_array.h"
+#include "model/engine/qm_limits.h"
 
 namespace qm_curve_path_detail {
 
@@ -277,6 +278,8 @@ void qm_curve_snap_points(const qm_curve_elem* c, std::vector<gm_point>* out)
     if (c->shape_flags & 1)
         r /= 2;
     int corners = c->shape_mode == 1 ? 4 : c->shape_mode;
+    if (corners > QM_CURVE_POINTS_MAX)
+        return;
     out->resize(static_cast<size_t>(corners) + 1);
     (*out)[0] = pts[0].point;
     gm_poly_circle(&pts[0].point, r, &c->normal, &x, out->data() + 1, corners);
@@ -292,6 +295,10 @@ int qm_curve_build_path(const pyrrin_datatype*, const qm_elemtype* curve, qdarra
     const auto* c = reinterpret_cast<const qm_curve_elem*>(curve);
     if (c->points.count == 0)
         return -1;
+    if (qm_curve_point_count(curve) > QM_CURVE_POINTS_MAX) {
+        QmPictureWork::refuse();
+        return -1;
+    }
     const Limits& l = limitMode == QM_PATH_LIMITS_FAMILY ? kFamilyLimits : kNormalLimits;
     int rc = c->shape_mode == 1 ? circlePath(c, l, path)
              : c->shape_mode >= 2 ? cornerPath(c, l, path)

@@ -7,5 +7,5 @@
 
 // Polyline: every computed point. Circle or polygon: the centre, then the points of its circle
 // (4, or one per corner). Rectangle: the centre and its four corners. Nothing when the shape lacks
-// its points.
+// its points or has more corners than QM_CURVE_POINTS_MAX.
 void qm_curve_snap_points(const qm_curve_elem* c, std::vector<gm_point>* out);

@@ -10,6 +10,7 @@
 #include "geometry/kernel/gm_model_trans.h"
 #include "model/elements/qm_elem_helpers.h"
 #include "model/engine/qm_array.h"
+#include "model/engine/qm_limits.h"
 #include "model/engine/qm_params.h"
 #include "model/engine/qm_read_attr.h"
 #include "model/eval/qm_eval.h"
@@ -144,6 +145,9 @@ int buildPlacement(qm_elemtype* e, gm_model* out, pyrrin_datatype* m)
     const qm_placement_elem* x = asPlacement(e);
     qm_submodel* item = qm_submodel_find(m, static_cast<uint32_t>(x->submodel_id));
     if (!item || !item->holds_model)
+        return -1;
+    // Each placement recalculates its sub-model: placements inside placed sub-models multiply.
+    if (!QmPictureWork::takeSubmodelPicture())
         return -1;
     pyrrin_datatype* sub = &item->model;
     for (qm_elemtype* s = sub->elements; s; s = s->next)

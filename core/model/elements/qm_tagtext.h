@@ -2,6 +2,7 @@
 // suffix, or a text the host supplies by tag name; and the interface's list of tag names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "base/kestrum_api.h"
@@ -34,11 +35,21 @@ struct qm_tagtext_elem {
 };
 QM_FORMULA_SLOTS_LAST(qm_tagtext_elem, formulas);
 
-// The interface's list of tag names: count names of 6 bytes each, owned by the engine.
+// The interface's list of tag names: count names of 6 bytes each, owned by the engine. The caller
+// holds the record, so it crosses the module border and is packed as the other border records:
+// the pointer follows the count at offset 4 for both pointer sizes.
+#pragma pack(push, 1)
 struct qm_tagarray {
     int32_t count;
     char (*names)[6];
 };
+#pragma pack(pop)
+static_assert(offsetof(qm_tagarray, names) == 4, "the names follow the count without a gap");
+#if defined(_WIN64)
+static_assert(sizeof(qm_tagarray) == 12, "tag array record is 12 bytes with 64-bit pointers");
+#else
+static_assert(sizeof(qm_tagarray) == 8, "tag array record is 8 bytes with 32-bit pointers");
+#endif
 
 KESTRUM_CAPI void qm_tagtext_register(qm_elemdesctype* desc);
 // The computed text := a copy of text (null or empty clears it).

@@ -56,11 +56,13 @@ static_assert(sizeof(qm_pen_out) == 91, "pen out record is 91 bytes");
 #endif
 
 // --- reading and releasing ---
-// A new model read from a file; null with *error -1 (cannot open), -2 (no memory), -3 (no header
-// or no model file), -4 (newer version). The 8-bit path is converted with the ANSI code page.
+// A new model read from a file; null with *error -1 (cannot open), -2 (no memory), -3 (no header,
+// no model file, or sub-models nested too deep: qm_limits.h), -4 (newer version). The 8-bit path
+// is converted with the ANSI code page.
 KESTRUM_CAPI qm_handle qm_read(HWND owner, const char* path, int16_t* error);
 KESTRUM_CAPI qm_handle qm_readw(HWND owner, const wchar_t* path, int16_t* error);
-// The same from the bytes of a model file; the bytes stay the caller's.
+// The same from the bytes of a model file, with the same codes for the same bytes; the bytes stay
+// the caller's.
 KESTRUM_CAPI qm_handle qm_read_streambuf(HWND owner, const void* bytes, int32_t length, int16_t* error);
 // The bytes of a model file in a new buffer (freed with qm_release_streambuf), or null.
 KESTRUM_CAPI void* qm_read_to_streambuf(HWND owner, const char* path, int32_t* length);
@@ -94,8 +96,8 @@ KESTRUM_CAPI int qm_get_public_variable_at(qm_handle h, int index, char* name, w
 KESTRUM_CAPI int qm_set_parameter_max_printout_decimal_count(qm_handle h, int16_t count);
 
 // --- recalculation ---
-// Recalculates variables, pens and elements and places the elements: 0, -1, -3 on any failure
-// (the values reached so far stay).
+// Recalculates variables, pens and elements and places the elements: 0, -1, -3 on any failure,
+// among them a curve of more points than qm_limits.h allows (the values reached so far stay).
 KESTRUM_CAPI int qm_update(qm_handle h);
 // Every parameter back to its default, then qm_update.
 KESTRUM_CAPI int qm_set_params_default(qm_handle h);
@@ -109,7 +111,8 @@ KESTRUM_CAPI int qm_stepnext_param_at(qm_handle h, int index);
 KESTRUM_CAPI int qm_stepprev_param_at(qm_handle h, int index);
 
 // --- pictures ---
-// Appends the picture of the calculated model to the caller's node model: 0, -1.
+// Appends the picture of the calculated model to the caller's node model: 0, -1, or -3 with
+// nothing appended when the picture passes a bound of qm_limits.h.
 KESTRUM_CAPI int qm_create_pic(qm_handle h, gm_model* out);
 // The same, numbering the textures of the model and its loaded sub-models from firstTexture + 1
 // and the bitmap elements from firstBitmap + 1 when those are above 0.

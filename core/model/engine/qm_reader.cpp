@@ -14,6 +14,7 @@
 #include "model/engine/qm_array.h"
 #include "model/engine/qm_elem_index.h"
 #include "model/engine/qm_element.h"
+#include "model/engine/qm_limits.h"
 #include "model/engine/qm_params.h"
 #include "model/engine/qm_read_attr.h"
 #include "model/engine/qm_valuelist.h"
@@ -379,6 +380,19 @@ bool checkPass(HWND owner, pyrrin_datatype* m, int elemClass)
     return deleted;
 }
 
+// True when the file at path can be opened for reading.
+bool canOpen(const wchar_t* path)
+{
+    if (!path)
+        return false;
+    HANDLE h = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    CloseHandle(h);
+    return true;
+}
+
 } // namespace qm_reader_detail
 
 uint32_t qm_record_number(const char* text)
@@ -477,6 +491,9 @@ int qm_read_model(HWND owner, pyrrin_datatype* m, qb_file_handle file, int mode)
 {
     (void)mode;  // models of the interface and sub-models are read alike
     qm_model_clear(m);
+    QmReadNesting level;
+    if (!level.allowed())
+        return -3;
     qbbeginquickread(file);
     qb_record* header = qbfirstmember(file, "00");
     if (!header) {
@@ -491,13 +508,19 @@ int qm_read_model(HWND owner, pyrrin_datatype* m, qb_file_handle file, int mode)
         return -4;
     }
     qm_reader_detail::Reader reader{owner, m, file};
-    for (qb_record* r = qbfirstrec(file); r && !reader.noMemory;) {
-        reader.record(r);
-        qb_record* next = qbnextrec(file, r);
+    for (qb_record* r = qbfirstrec(file); r;) {
+        if (!reader.noMemory && !QmReadNesting::tooDeep())
+            reader.record(r);
+        qb_record* next = reader.noMemory || QmReadNesting::tooDeep() ? nullptr : qbnextrec(file, r);
         qbreleaseatt(r);
         r = next;
     }
     qbendquick(file);
+    // Sub-models nested past the bound fail the model that holds them, up to the outermost.
+    if (QmReadNesting::tooDeep()) {
+        qm_model_clear(m);
+        return -3;
+    }
     if (!reader.noMemory && m->fontstyles.count == 0 && qm_fontstyle_add_default(&m->fontstyles) < 0)
         reader.noMemory = true;
     if (reader.noMemory) {
@@ -524,9 +547,9 @@ int qm_open_model_file(HWND owner, pyrrin_datatype* m, const wchar_t* path, int 
 {
     qb_file_handle file = qbreadstreamw(path);
     if (file < 0) {
-        if (file == QB_E_NOMEM)
-            return -2;
-        if (file != QB_E_IO && file != QB_E_FILENAME)
+        // A file that opens but whose bytes are no database is as unreadable as the same bytes
+        // in memory; only a file that cannot be opened at all is -1.
+        if (qm_reader_detail::canOpen(path))
             return -3;
         std::wstring text = L"Cannot open file\r\n";
         text += path ? path : L"";

@@ -9,10 +9,11 @@
 #include "model/engine/qm_model.h"
 
 // Reads the file at path into the record: the reader's result, or -1 when it cannot be opened
-// ("Cannot open file" in warning mode), -2 without memory, -3 when it is no model file.
+// ("Cannot open file" in warning mode), -3 when its bytes are no database (as in memory).
 KESTRUM_CAPI int qm_open_model_file(HWND owner, pyrrin_datatype* m, const wchar_t* path, int mode);
-// Reads a whole model from an open file: 0; -2 out of memory, -3 no header record, -4 a version
-// newer than the engine's. On failure the record is left empty.
+// Reads a whole model from an open file: 0; -2 out of memory, -3 no header record or sub-models
+// nested past QM_SUBMODEL_DEPTH_MAX, -4 a version newer than the engine's. On failure the record
+// is left empty.
 KESTRUM_CAPI int qm_read_model(HWND owner, pyrrin_datatype* m, qb_file_handle file, int mode);
 KESTRUM_CAPI void qm_read_model_header(pyrrin_datatype* m, qb_file_handle file, const qb_record* record);
 // Reads an FS record into a style of that id appended to the model's list: 0 or -2.

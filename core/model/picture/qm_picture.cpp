@@ -16,6 +16,7 @@
 #include "model/elements/qm_face_line_shapes.h"
 #include "model/elements/qm_smplacement.h"
 #include "model/engine/qm_handle.h"
+#include "model/engine/qm_limits.h"
 #include "model/solids/qm_solid.h"
 
 namespace qm_picture_detail {
@@ -25,7 +26,7 @@ constexpr double kRadian = 0.017453292519943278;
 constexpr double kLeastStartAngle = 0.0008726646259971639;
 // Points closer to the axis than this have no radius direction of their own.
 constexpr double kOnAxis = 1e-7;
-constexpr int kMostCopies = 199;
+constexpr int kMostCopies = QM_COPIES_MAX;
 
 qm_posvector_elem* asVector(qm_elemtype* e)
 {
@@ -58,6 +59,8 @@ bool turns(const qm_posvector_elem* v, const qm_elemtype* e, int pass)
 
 void linearCopies(const qm_posvector_elem* v, const gm_model* g, qm_elemtype* e)
 {
+    if (!QmPictureWork::take(static_cast<int64_t>(v->copies) * g->count))
+        return;
     CGmModel c;
     gm_model_append_model(c, g);
     if (v->kind == 4) {
@@ -77,6 +80,14 @@ void linearCopies(const qm_posvector_elem* v, const gm_model* g, qm_elemtype* e)
 
 void turnedCopies(const qm_posvector_elem* v, const gm_model* g, qm_elemtype* e)
 {
+    // The turned copies of kind 5 have no bound of their own in the format: past the bound of
+    // the others the picture is refused.
+    if (v->copies > kMostCopies) {
+        QmPictureWork::refuse();
+        return;
+    }
+    if (!QmPictureWork::take(static_cast<int64_t>(v->copies) * g->count))
+        return;
     double start = v->kind == 5 ? 0 : v->angle1 * kRadian;
     double step = v->angle1 * kRadian;
     if (v->kind == 7)
@@ -104,6 +115,8 @@ void applyCopies(qm_elemtype* e, int pass, const std::vector<const qm_posvector_
     CGmModel g;
     gm_model_append_model(g, &e->model);
     for (const qm_posvector_elem* v : vectors) {
+        if (QmPictureWork::refused())
+            return;
         if (copiesLinearly(v, e, pass))
             linearCopies(v, g, e);
         else if (turns(v, e, pass))
@@ -190,6 +203,11 @@ void buildElements(pyrrin_datatype* m)
             gm_filter(&e->model, 0);
         if (e->type == QM_ELEM_SKIN || e->type == QM_ELEM_SOLID)
             qm_mark_members(e, 2);
+        // A placement's nodes were counted by the picture of its sub-model.
+        if (e->type != QM_ELEM_PLACEMENT && !QmPictureWork::take(e->model.count))
+            return;
+        if (QmPictureWork::refused())
+            return;
     }
 }
 
@@ -211,7 +229,7 @@ void passOne(pyrrin_datatype* m, const VectorsByElement& vectors)
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i]->type != QM_ELEM_POSVECTOR && list[i]->pending == 0)
             ready.push(static_cast<int>(i));
-    while (!ready.empty()) {
+    while (!ready.empty() && !QmPictureWork::refused()) {
         qm_elemtype* e = list[static_cast<size_t>(ready.top())];
         ready.pop();
         if (e->model.count > 0 && (e->copy_flags & QM_COPY_PASS1))
@@ -324,6 +342,8 @@ void qm_apply_copy_arrays(pyrrin_datatype* m, qm_elemtype* e, int pass)
 int qm_build_picture(pyrrin_datatype* m, gm_model* out, int optimise, int32_t firstTexture, int32_t firstBitmap)
 {
     using namespace qm_picture_detail;
+    QmPictureWork work;
+    const int before = out->count;
     if (firstTexture > 0) {
         uint32_t counter = static_cast<uint32_t>(firstTexture) + 1;
         qm_model_number_textures(m, &counter);
@@ -351,6 +371,13 @@ int qm_build_picture(pyrrin_datatype* m, gm_model* out, int optimise, int32_t fi
                     applyCopiesOf(e, 0, vectors);
         if (pass1)
             passOne(m, vectors);
+    }
+    if (QmPictureWork::refused()) {
+        // Refused whole: the caller's node model keeps what it had, the elements nothing.
+        for (qm_elemtype* e = m->elements; e; e = e->next)
+            gm_model_reset(&e->model);
+        out->count = before;
+        return -3;
     }
     collectOutput(m, out);
     if (optimise)

@@ -13,8 +13,10 @@
 // copy_flags bits: the element is copied in pass 0, in pass 1.
 enum : uint8_t { QM_COPY_PASS0 = 2, QM_COPY_PASS1 = 4 };
 
-// Appends the picture to out: 0. Textures are numbered from firstTexture + 1 and bitmap elements
-// from firstBitmap + 1 when those are above 0; optimise regroups the nodes.
+// Appends the picture to out: 0, or -3 with out as it was when the picture passes a bound of
+// qm_limits.h (pictures of sub-models built meanwhile share the bounds). Textures are numbered
+// from firstTexture + 1 and bitmap elements from firstBitmap + 1 when those are above 0; optimise
+// regroups the nodes.
 KESTRUM_CAPI int qm_build_picture(pyrrin_datatype* m, gm_model* out, int optimise, int32_t firstTexture,
                                   int32_t firstBitmap);
 // Appends to the element's nodes the copies the position vectors of the pass make of it.

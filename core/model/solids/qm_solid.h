@@ -92,6 +92,8 @@ KESTRUM_CAPI int qm_solid_add_outline(const qdarray* path, const gm_point* norma
                                       bool closed, gm_model* out);
 KESTRUM_CAPI int qm_solid_cap_face(const pyrrin_datatype* m, const qdarray* path, const gm_point* normal,
                                    gm_model* out);
+// A face over the points in convex parts: 0, or -1 for fewer than three points or more than
+// QM_CURVE_POINTS_MAX (which also refuses the picture being built).
 KESTRUM_API int qm_solid_polygon_face(const pyrrin_datatype* m, const CGmPointArray& points, const gm_point* normal,
                                       gm_model* out);
 KESTRUM_CAPI void qm_solid_set_pen(const pyrrin_datatype* m, int material, int* state, const qm_solid* s,

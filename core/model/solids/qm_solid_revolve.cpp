@@ -9,6 +9,7 @@
 #include "geometry/polygon/gm_point_array.h"
 #include "model/curves/qm_curve.h"
 #include "model/elements/qm_elem_helpers.h"
+#include "model/engine/qm_limits.h"
 #include "model/solids/qm_solid.h"
 
 namespace qm_solid_revolve_detail {
@@ -202,6 +203,11 @@ int qm_revolve_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
     qdarray_init(&flags, sizeof(uint16_t));
     const gm_point up = {0, 0, 1};
     qm_solid_sample_path(&path.items, &up, &points, &flags, qm_solid_segments(m));
+    // The turn carries every point of the profile round its segments.
+    if (!QmPictureWork::allows(static_cast<int64_t>(points.length()) * qm_solid_segments(m))) {
+        qdarray_free(&flags);
+        return -1;
+    }
     const int rc = qm_revolve_skin(points, &flags, path.closed, path.hasArcs, &axisPoint, &axis, angle, pen, startHidden,
                                    endHidden, out, m->tolerance, nullptr);
     qdarray_free(&flags);

@@ -9,6 +9,7 @@
 #include "geometry/polygon/gm_point_array.h"
 #include "model/curves/qm_curve.h"
 #include "model/engine/qm_array.h"
+#include "model/engine/qm_limits.h"
 #include "model/solids/qm_solid.h"
 
 namespace qm_solid_shared_detail {
@@ -176,6 +177,12 @@ int qm_solid_polygon_face(const pyrrin_datatype* m, const CGmPointArray& points,
 {
     if (points.length() < 3)
         return -1;
+    // Splitting a face into convex parts grows faster than its corners: a cap of more corners
+    // than a curve may have refuses the picture.
+    if (points.length() > QM_CURVE_POINTS_MAX) {
+        QmPictureWork::refuse();
+        return -1;
+    }
     const double tolerance = m ? m->tolerance : 1e-5;
     const bool flat = std::fabs(normal->z) >= 0.999 && std::fabs(points[0].z) <= tolerance;
     CGmModel faces;

@@ -11,6 +11,7 @@
 #include "geometry/polygon/gm_point_array.h"
 #include "model/curves/qm_curve.h"
 #include "model/elements/qm_elem_helpers.h"
+#include "model/engine/qm_limits.h"
 #include "model/solids/qm_solid.h"
 
 namespace qm_solid_sweep_detail {
@@ -284,6 +285,11 @@ int qm_sweep_build(pyrrin_datatype* m, qm_solid* s, gm_model* out)
     qdarray_init(&flags, sizeof(uint16_t));
     const gm_point up = {0, 0, 1};
     qm_solid_sample_path(&profile.items, &up, &ring, &flags, qm_solid_segments(m));
+    // Every step of the path carries a ring of the profile's points.
+    if (!QmPictureWork::allows(static_cast<int64_t>(ring.length()) * static_cast<int64_t>(c.steps.size()))) {
+        qdarray_free(&flags);
+        return -1;
+    }
     const int rc = polygonSweep(c, ring, &flags, profile.closed, profile.hasArcs, &startPoints, &endPoints, out);
     qdarray_free(&flags);
     if (rc != 0)

@@ -1,14 +1,18 @@
 // Damaged model files: mutated fixture files never crash the reader (the checked tree traps any
-// read outside a block) and give a model or one of the reader's codes.
+// read outside a block) and give a model or one of the reader's codes; mutated sample models are
+// read, recalculated and drawn within the engine's bounds.
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
+#include "geometry/kernel/gm_model.h"
 #include "model/engine/qm_api.h"
+#include "model/engine/qm_limits.h"
 #include "model/submodels/qm_submodel.h"
 #include "model/tests_common/qm_test_elements.h"
 #include "model/tests_common/qm_test_model.h"
+#include "model/tests_common/qm_test_samples.h"
 
 namespace qm_fuzz_test_detail {
 
@@ -136,6 +140,76 @@ TEST(QmFuzz, MutatedEmbeddedModelsNeverCrashTheReader)
         qm_release(h);
     }
     EXPECT_GT(loaded, 100);
+}
+
+// One mutation of a sample model's bytes, chosen by the round.
+void mutate(qmdtest::Bytes* bytes, int round, std::mt19937* random)
+{
+    std::uniform_int_distribution<size_t> at(0, bytes->size() - 1);
+    switch (round % 5) {
+    case 0:  // a few bytes set to 0x7F, as in the reports
+        for (int k = 0; k < 1 + round % 3; ++k)
+            (*bytes)[at(*random)] = 0x7F;
+        break;
+    case 1:  // bytes flipped
+        for (int k = 0; k < 1 + round % 5; ++k)
+            (*bytes)[at(*random)] ^= static_cast<uint8_t>(1 + (*random)() % 255);
+        break;
+    case 2:  // a 16-bit count raised
+    {
+        size_t i = at(*random) & ~size_t(1);
+        if (i + 1 < bytes->size()) {
+            (*bytes)[i] = static_cast<uint8_t>((*random)());
+            (*bytes)[i + 1] = static_cast<uint8_t>(1 + (*random)() % 0x7F);
+        }
+        break;
+    }
+    case 3:  // a byte set to its largest value
+        (*bytes)[at(*random)] = 0xFF;
+        break;
+    default:  // cut short
+        bytes->resize(at(*random));
+        break;
+    }
+}
+
+TEST(QmFuzz, MutatedSampleModelsAreDrawnWithinTheBounds)
+{
+    std::vector<qmdtest::Bytes> samples;
+    for (const std::string& name : qmdtest::sampleModelNames()) {
+        samples.push_back(qmdtest::modelBytes(qmdtest::sampleModelText(name)));
+        ASSERT_GT(samples.back().size(), 100u) << name;
+    }
+    std::mt19937 random(20261215);
+    int drawn = 0;
+    for (int round = 0; round < 6000; ++round) {
+        qmdtest::Bytes bytes = samples[static_cast<size_t>(round) % samples.size()];
+        mutate(&bytes, round / static_cast<int>(samples.size()), &random);
+        int16_t error = 99;
+        qm_handle h = qm_read_streambuf(nullptr, bytes.empty() ? nullptr : bytes.data(),
+                                        static_cast<int32_t>(bytes.size()), &error);
+        if (!h) {
+            ASSERT_TRUE(error == -2 || error == -3 || error == -4) << round << " gave " << error;
+            continue;
+        }
+        const int updated = qm_update(h);
+        ASSERT_TRUE(updated == 0 || updated == -3) << round;
+        gm_model picture;
+        gm_model_init(&picture);
+        const int rc = qm_create_pic(h, &picture);
+        ASSERT_TRUE(rc == 0 || rc == -3) << round;
+        if (rc == 0) {
+            ++drawn;
+            // The self-hide and closing filter nodes come on top of the counted ones.
+            EXPECT_LE(picture.count, QM_PICTURE_NODES_MAX + 4) << round;
+        } else {
+            EXPECT_EQ(picture.count, 0) << round;
+        }
+        gm_model_release(&picture);
+        qm_release(h);
+    }
+    // Most mutations leave a model that the engine draws.
+    EXPECT_GT(drawn, 2500);
 }
 
 } // namespace qm_fuzz_test_detail
