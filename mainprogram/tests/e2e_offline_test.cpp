@@ -14,6 +14,7 @@ namespace {
 // "Attachments", one below the other.
 const POINT kModelSideTab = {887, 131};
 const int kModelViewId = 398;
+const int kWebWindowId = 399;
 // The main window's command of the product's "Export..." > "Dxf exporter...".
 const int kProductDxfCommand = 602;
 // The status bar's online check box.
@@ -44,19 +45,6 @@ protected:
     }
 };
 
-// The share of a picture's pixels that differ from its top-left corner, the
-// view's background.
-double drawnShare(const tavtest::Image& image)
-{
-    if (image.pixels.empty())
-        return 0;
-    const uint32_t background = image.pixels.front();
-    size_t drawn = 0;
-    for (uint32_t p : image.pixels)
-        drawn += p != background;
-    return static_cast<double>(drawn) / static_cast<double>(image.pixels.size());
-}
-
 TEST_F(OfflineTest, StartsFromTheLocalCopiesAndShowsJensModel)
 {
     ASSERT_NO_FATAL_FAILURE(showJen());
@@ -68,13 +56,18 @@ TEST_F(OfflineTest, StartsFromTheLocalCopiesAndShowsJensModel)
     HWND view = progrun::waitForChild(main_, kModelViewId, e2e::kStepWait);
     ASSERT_NE(view, nullptr) << "the 3-D model view";
     ASSERT_TRUE(progrun::waitIdle(main_));
-    EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "no message";
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "no message: the model was found offline";
+    EXPECT_TRUE(IsWindowVisible(view));
+    HWND page = GetDlgItem(main_, kWebWindowId);
+    EXPECT_TRUE(!page || !IsWindowVisible(page)) << "the model view took the product page's place";
+    RECT area{};
+    GetClientRect(view, &area);
+    EXPECT_GT(area.right, 400);
+    EXPECT_GT(area.bottom, 400);
+    // The view draws the model through OpenGL, whose output the screen
+    // capture here does not show; the picture the view holds is checked
+    // in-process (ProductViewTest.TheModelTabKeepsThePanelAndClosesTheWebWindow).
     shoot(main_, L"21_jen_model");
-    const tavtest::Image model = tavtest::captureClient(view);
-    EXPECT_TRUE(tavtest::savePng(model, out_ + L"\\21_jen_model_view.png"));
-    ASSERT_GT(model.width, 100);
-    ASSERT_GT(model.height, 100);
-    EXPECT_GT(drawnShare(model), 0.01) << "the model view holds a drawing";
     closeProgram();
 }
 
