@@ -1,16 +1,15 @@
 #!/usr/bin/python3
-"""Makes the pictures and offline web pages of the sample set.
+"""Makes the pictures of the sample set.
 
     make_pictures.py SOURCE_DIR DATA_DIR OFFLINE_DIR
 
-From the text tables of the catalogue and the product pages it writes, into
-OFFLINE_DIR, a thumbnail "<id>_plst" of every catalogue product (PNG, some
-GIF or BMP, one product in two forms), the offline product pages
-"<ID>_<page>_<code>.html" of every web-page tab in each language with a
-folder "<ID>_<page>_<code>_files" holding the page's picture, and the group
-pages "<group>_1_<code>.html"; into DATA_DIR the location-window pictures
-that technical attribute 1520 names. The output depends on the tables
-only, so a rebuild gives the same bytes.
+From the text tables of the catalogue it writes, into OFFLINE_DIR, a
+thumbnail "<ID>_plst.<FORM>" of every catalogue product as the HTML download
+names it (PNG, some GIF or BMP); into DATA_DIR a second form of one
+thumbnail, which the offline picture search must pass over, and the
+location-window pictures that technical attribute 1520 names. The offline
+pages that show the thumbnails are made by make_pages.py. The output depends
+on the tables only, so a rebuild gives the same bytes.
 """
 import os
 import re
@@ -18,10 +17,11 @@ import sys
 
 from PIL import Image, ImageDraw
 
-# Thumbnail forms other than PNG; JEN has a GIF beside its PNG, which the
-# offline search must pass over.
-OTHER_FORMS = {"QAR": ["gif"], "QAF": ["bmp"], "NAQ": ["gif"], "JEN": ["png", "gif"]}
-LANGUAGES = [("UK", "productpages", 1512), ("FI", "productpages_fi", 1513)]
+# Thumbnail forms other than PNG.
+OTHER_FORMS = {"QAR": "gif", "QAF": "bmp", "NAQ": "gif"}
+# JEN's thumbnail in a second form in the data folder, searched before the
+# offline folder: the search takes the PNG all the same.
+SECOND_FORM = ("JEN", "gif")
 SIZE = (160, 120)
 
 
@@ -79,12 +79,6 @@ def save(image, path, form):
         image.save(path, "PNG", optimize=False)
 
 
-def page(title, heading, text, picture):
-    return ("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>%s</title>\n</head>\n"
-            "<body>\n<h1>%s</h1>\n<p>%s</p>\n%s</body>\n</html>\n"
-            % (title, heading, text, '<img src="%s" alt="">\n' % picture if picture else ""))
-
-
 def main(source, data_dir, offline):
     os.makedirs(offline, exist_ok=True)
     os.makedirs(data_dir, exist_ok=True)
@@ -92,30 +86,10 @@ def main(source, data_dir, offline):
     products = {ident: attrs for cls, ident, attrs in catalogue if cls == "C"}
     for n, (ident, attrs) in enumerate(sorted(products.items())):
         image = product_picture(int(attrs.get(1128, "0")), n)
-        for form in OTHER_FORMS.get(ident, ["png"]):
-            save(image, os.path.join(offline, "%s_plst.%s" % (ident.lower(), form)), form)
-    for code, folder, language in LANGUAGES:
-        rows = list(tables(os.path.join(source, folder)))
-        names = {ident: attrs for cls, ident, attrs in rows if cls == "D"}
-        for cls, ident, attrs in rows:
-            if cls != "P" or attrs.get(1510) != "D" or 1123 not in attrs:
-                continue
-            product = ident.rsplit("_", 1)[0]
-            stem = "%s_%s_%s" % (product, attrs[1123], code)
-            files = os.path.join(offline, stem + "_files")
-            os.makedirs(files, exist_ok=True)
-            kind = int(products.get(product, {}).get(1128, "0"))
-            save(product_picture(kind, sum(map(ord, product))), os.path.join(files, "product.png"), "png")
-            about = names.get(product, {})
-            with open(os.path.join(offline, stem + ".html"), "w", encoding="utf-8", newline="\n") as f:
-                f.write(page(about.get(1501, product), attrs.get(1501, ""), about.get(1535, ""),
-                             stem + "_files/product.png"))
-        for cls, ident, attrs in catalogue:
-            if cls == "B":
-                name = attrs.get(language, attrs.get(1512, ident))
-                with open(os.path.join(offline, "%05d_1_%s.html" % (int(ident), code)), "w",
-                          encoding="utf-8", newline="\n") as f:
-                    f.write(page(name, name, "", None))
+        form = OTHER_FORMS.get(ident, "png")
+        save(image, os.path.join(offline, "%s_plst.%s" % (ident, form.upper())), form)
+        if ident == SECOND_FORM[0]:
+            save(image, os.path.join(data_dir, "%s_plst.%s" % (ident, SECOND_FORM[1].upper())), SECOND_FORM[1])
     for path in (os.path.join(source, "techdata", n) for n in sorted(os.listdir(os.path.join(source, "techdata")))):
         for cls, ident, attrs in records(path):
             for entry in filter(None, attrs.get(1520, "").split(";")):

@@ -78,6 +78,11 @@ TEST(SampleFiles, SettingsNameTheDataFolderAndTheEnglishLanguage)
     EXPECT_STREQ(value, L"data");
     GetPrivateProfileStringW(L"SETTINGS", L"LANGUAGE", L"", value, 100, ini.c_str());
     EXPECT_STREQ(value, L"ENGLISH_BR");
+    // A new user starts from the local copies of the offline folder beside the program folder.
+    GetPrivateProfileStringW(L"SETTINGS", L"Offline", L"", value, 100, ini.c_str());
+    EXPECT_STREQ(value, L"..\\Offline");
+    GetPrivateProfileStringW(L"SETTINGS", L"OfflineMode", L"", value, 100, ini.c_str());
+    EXPECT_STREQ(value, L"1");
 }
 
 TEST(SampleFiles, TheSameTablesGiveTheSameBytes)

@@ -1,6 +1,6 @@
 // The pictures and offline pages of the sample set: a thumbnail of every
 // catalogue product found by the offline picture search (.PNG before .GIF,
-// .BMP and .JPG), an offline page of every web-page tab and product group
+// .BMP and .JPG, in any folder), an offline page of every web-page tab and product group
 // in each language with the picture it shows, and the location-window
 // pictures the technical records name.
 #include <gtest/gtest.h>
@@ -78,7 +78,8 @@ TEST(SamplePictures, EveryCatalogueProductHasAThumbnailFoundOffline)
     EXPECT_GT(forms["PNG"], 20);
     EXPECT_GE(forms["GIF"], 2);
     EXPECT_GE(forms["BMP"], 1);
-    EXPECT_TRUE(fileExists(offlinePath("jen_plst.gif"))) << "JEN's GIF lies beside its PNG, which is found first";
+    EXPECT_TRUE(fileExists(dataPath(L"JEN_plst.GIF")))
+        << "JEN's GIF lies in the data folder, searched before the offline folder, and its PNG is found first";
 }
 
 // The picture an offline page shows: the src of its img tag, beside it.

@@ -160,7 +160,7 @@ TEST(SampleTexts, SecondLanguageNarrowTextsAreInItsCodePage)
 }
 
 // The Finnish product pages: their web-page language, Finnish tab titles,
-// and only the products listed for Finnish download.
+// and every product, as in English.
 TEST(SampleTexts, SecondLanguageProductPages)
 {
     Database db(L"TAVQCQ.DDQ", L"TAV_FI.ZUD");
@@ -171,7 +171,7 @@ TEST(SampleTexts, SecondLanguageProductPages)
     EXPECT_EQ(design.text(1510), "M");
     EXPECT_EQ(design.text(2501), "[*METHOD:ARVELA04;111;J\u00e4\u00e4hdytyksen mitoitus;]");
     EXPECT_TRUE(Record(db, "D", "QAL").found());
-    EXPECT_FALSE(Record(db, "D", "WIZ").found());
+    EXPECT_TRUE(Record(db, "D", "WIZ").found());
 }
 
 TEST(SampleTexts, MethodTabsListTheirMethodsFirst)

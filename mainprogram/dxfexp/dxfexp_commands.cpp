@@ -13,6 +13,7 @@
 #include "dxfexp_row.h"
 #include "dxfexp_settings.h"
 #include "model/engine/qm_api.h"
+#include "modelview_config.h"
 #include "geometry/kernel/gm_model.h"
 #include "language/qlg_texts.h"
 #include "ord_document.h"
@@ -117,10 +118,14 @@ void splitItems(const char* text, dxfexp_name_part* part)
 }
 
 // The current product's picture with its origin at the view's connection point, into out: 0 or -1.
-int productPicture(qm_handle model, int view, gm_model* out)
+// The model set to the configured product (and its sub-product) in the
+// detail asked for, so that the drawing has the configured sizes.
+int productPicture(qm_handle model, const qpcexetype* config, const qpcexetype* sub, int view, int detail,
+                   gm_model* out)
 {
     gm_model_reset(out);
-    if (!model || qm_set_dimtext_mode(model, 0) != 0 || qm_update(model) != 0 || qm_create_pic(model, out) != 0)
+    if (!model || modelview_apply_config(model, config, sub, detail) != 0 || qm_set_dimtext_mode(model, 0) != 0 ||
+        qm_update(model) != 0 || qm_create_pic(model, out) != 0)
         return -1;
     dxfexp_origin_to_connection_point(out, view);
     return 0;
@@ -178,7 +183,8 @@ void dxfexp_product(HWND owner)
     if (path.empty())
         return;
     dxfexp_model picture;
-    if (d::productPicture(psel_product().model, s.view, &picture.m) != 0) {
+    if (d::productPicture(psel_product().model, &state.config, hasSub ? &state.sub : nullptr, s.view,
+                          s.simplified ? 0 : 1, &picture.m) != 0) {
         dxfexp_tell(owner, L"Couldn't find or read Pyrrin!");
         return;
     }

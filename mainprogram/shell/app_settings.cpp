@@ -262,8 +262,15 @@ int app_validate_language()
 
 void app_load_user_profile()
 {
-    if (app_read_user_profile() != 0)
+    namespace d = app_settings_detail;
+    if (app_read_user_profile() != 0) {
+        // A new profile starts in the document source the installation
+        // gives; after that the user's own choice in the registry rules.
+        app_settingstype& s = app_settings();
+        if (d::first_is(s.inifile, "OfflineMode", '1'))
+            s.offlinemode = 1;
         app_write_user_profile();
+    }
     app_validate_language();
 }
 

@@ -89,6 +89,9 @@ bool app_shared_folder_acceptable(const char* path, int relative);
 int app_read_user_profile();
 int app_write_user_profile();
 int app_validate_language();
+// The registry's profile over the ini values; a missing or incomplete one is
+// written from the ini values, in offline mode when the ini's OfflineMode
+// begins with "1" (the installation's first document source).
 void app_load_user_profile();
 // HKCU\SOFTWARE\Arvela\Tav\directories: exe and class; prjPath.
 int app_write_directories();

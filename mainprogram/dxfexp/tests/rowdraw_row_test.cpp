@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app_mainwnd.h"
 #include "database/cvelda.h"
@@ -72,7 +73,8 @@ TEST_F(RowdrawRow, DrawingDataOfRows)
         const char* code;
         bool withPpr;
         int has;
-    } cases[] = {{"JEN/B-125-2400", true, 2}, {"JEN/B-125-2400", false, 0}, {"NOSUCH-1", false, 0}};
+    } cases[] = {{"JEN/B-125-2400", true, 2}, {"JEN/B-125-2400", false, 1}, {"QOK/A-125-1200", false, 0},
+                 {"NOSUCH-1", false, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         psel_rowbuf row;
@@ -159,7 +161,10 @@ TEST_F(RowdrawRow, AProductWithTheDrawingMethodAnswersOne)
         EXPECT_EQ(1, rowdraw_has_drawing_data(plain.get()));
         EXPECT_EQ(2, rowdraw_has_drawing_data(drawn.get())) << "drawing data first";
     }
-    EXPECT_EQ(0, rowdraw_has_drawing_data(plain.get())) << "the sample product has no such method";
+    EXPECT_EQ(1, rowdraw_has_drawing_data(plain.get())) << "the sample beam names the drawing method too";
+    psel_rowbuf other;
+    makeRow(other, "QOK/A-125-1200", false);
+    EXPECT_EQ(0, rowdraw_has_drawing_data(other.get())) << "a sample product without it";
     EXPECT_TRUE(harness.seen().empty());
 }
 
@@ -170,18 +175,22 @@ TEST_F(RowdrawRow, TheOrderListsDrawingCommands)
 {
     tavtest::TempDir dir;
     ord_documenttype* doc = ord_document();
-    for (bool withPpr : {false, true}) {
+    // The sample beam without and with drawing data, and a sample product that names no drawing method.
+    const std::pair<const char*, bool> rows[] = {{"JEN/B-125-2400", false}, {"JEN/B-125-2400", true},
+                                                 {"QOK/A-125-1200", false}};
+    for (const auto& made : rows) {
         psel_rowbuf row;
-        makeRow(row, "JEN/B-125-2400", withPpr);
+        makeRow(row, made.first, made.second);
         row->id = ord_new_row_id(doc);
         ASSERT_EQ(0, ord_cur_append_row(doc, row.get()));
     }
-    const int32_t first = doc->cur.rows.count - 2;
+    const int32_t first = doc->cur.rows.count - 3;
     struct Case {
         int32_t d;
         bool methodDatabase;
         bool drawing, rowdxf;
-    } cases[] = {{first, false, false, false}, {first + 1, false, true, true}, {first, true, true, false}};
+    } cases[] = {{first + 2, false, false, false}, {first + 1, false, true, true}, {first, false, true, false},
+                 {first, true, true, false}};
     for (const Case& c : cases) {
         std::unique_ptr<DrawingMethodDatabase> methods;
         if (c.methodDatabase)

@@ -88,9 +88,10 @@ TEST_F(ProductViewTest, SearchToProductShowsTheWebPageAndThePanelOnly)
     EXPECT_EQ(psel_content_mode(), PSEL_MODE_WEB);
     EXPECT_STREQ(psel_product().id, "JEN");
     EXPECT_STREQ(psel_product().name, "JEN active chilled beam");
-    ASSERT_EQ(t.nsidetabs, 3);
+    ASSERT_EQ(t.nsidetabs, 4);
     EXPECT_STREQ(app_side_tab(2)->text, L"3-D model");
-    EXPECT_EQ(app_side_tab(3), nullptr);
+    EXPECT_STREQ(app_side_tab(3)->text, L"Attachments");
+    EXPECT_EQ(app_side_tab(4), nullptr);
     const std::set<int> ids = children(wnd_);
     expectShown(ids, {WEBWND_ID}, true);
     expectShown(ids, {PSEL_TREE_ID, PSEL_LIST_ID, PSEL_FIND_ID, MODELVIEW_ID}, false);

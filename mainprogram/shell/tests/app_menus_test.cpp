@@ -52,6 +52,7 @@ protected:
         app_provisional_reset();
         char shared[APP_PATH_SIZE];
         ASSERT_EQ(app_init(GetModuleHandleW(nullptr), "", shared), 0);
+        shelltest::startOnline();
         create();
     }
     void create()

@@ -146,6 +146,17 @@ const SettingsCase kCases[] = {
          return v;
      }(),
      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 1, {{"offlineMode", "1"}}},
+    {"IniOfflineModeStartsANewProfileOffline", "[SETTINGS]\r\nOfflineMode=1\r\n", {}, 0, nullptr, nullptr, nullptr,
+     nullptr, nullptr, nullptr, 1, {{"offlineMode", "1"}}},
+    {"IniOfflineModeLeavesTheUsersOnlineChoice", "[SETTINGS]\r\nOfflineMode=1\r\n",
+     [] {
+         Values v = kCompleteProfile;
+         v["offlineMode"] = "0";
+         return v;
+     }(),
+     0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0, {{"offlineMode", "0"}}},
+    {"IniOfflineModeZeroKeepsOnline", "[SETTINGS]\r\nOfflineMode=0\r\n", {}, 0, nullptr, nullptr, nullptr, nullptr,
+     nullptr, nullptr, 0, {{"offlineMode", "0"}}},
 };
 
 class SettingsTable : public ::testing::TestWithParam<SettingsCase> {

@@ -9,6 +9,7 @@
 #include "app_settings.h"
 #include "app_startup.h"
 #include "app_util.h"
+#include "docs_source.h"
 
 namespace shelltest {
 
@@ -31,9 +32,18 @@ HWND startProgram()
     clearProgramBranch();
     app_provisional_reset();
     char shared[APP_PATH_SIZE];
-    if (app_init(GetModuleHandleW(nullptr), "", shared) != 0 || app_create_mainwindow(SW_SHOW) != 0)
+    if (app_init(GetModuleHandleW(nullptr), "", shared) != 0)
+        return nullptr;
+    startOnline();
+    if (app_create_mainwindow(SW_SHOW) != 0)
         return nullptr;
     return app_mainwnd();
+}
+
+void startOnline()
+{
+    app_settings().offlinemode = 0;
+    docs_set_web_service();
 }
 
 void stopProgram(HWND wnd)

@@ -31,9 +31,12 @@ gwdate makeDate(int day, int month, int year);
 // Dispatches the waiting messages of the thread, three rounds apart.
 void pumpMessages();
 // Starts the program in the test process as it starts on the sample data
-// of bin/ (a fresh registry branch): its main window, or null when the
-// start-up failed.
+// of bin/ (a fresh registry branch), but online (startOnline): its main
+// window, or null when the start-up failed.
 HWND startProgram();
+// Online web documents, as a user who ticked "Online": the sample
+// installation itself starts from its local copies.
+void startOnline();
 // Ends the program as it ends: destroys the main window when it is still
 // there, runs the window's last messages, shuts down and unregisters the
 // main window class; the quit message and the provisional record go, and

@@ -51,13 +51,18 @@ ProgramCopy::ProgramCopy(const std::vector<std::wstring>& leaveOut)
     for (const std::wstring& name : d::files_in(bin)) {
         const wchar_t* n = name.c_str();
         if (_wcsicmp(n, L"TavDesign.exe") == 0 || d::has_suffix(n, L".dll") || d::has_suffix(n, L".INI") ||
-            d::has_suffix(n, L".DDQ"))
+            d::has_suffix(n, L".DDQ") || d::has_suffix(n, L".html"))
             CopyFileW((bin + L"\\" + name).c_str(), file(name).c_str(), FALSE);
     }
     CreateDirectoryW(file(L"data").c_str(), nullptr);
     for (const std::wstring& name : d::files_in(bin + L"\\data"))
         if (!d::named_in(leaveOut, name.c_str()))
             CopyFileW((bin + L"\\data\\" + name).c_str(), dataFile(name).c_str(), FALSE);
+    // The offline folder beside the program folder, as TAV.INI names it.
+    const std::wstring offline = dir_.path() + L"\\Offline";
+    CreateDirectoryW(offline.c_str(), nullptr);
+    for (const std::wstring& name : d::files_in(bin + L"\\..\\Offline"))
+        CopyFileW((bin + L"\\..\\Offline\\" + name).c_str(), (offline + L"\\" + name).c_str(), FALSE);
 }
 
 void ProgramCopy::clearData(bool removeFolder)

@@ -1,6 +1,7 @@
 // A scratch program folder for whole-program tests: TavDesign.exe with the
-// suite's modules, TAV.INI and a copy of the sample data, which a test may
-// thin out or damage without touching the build's own bin/.
+// suite's modules, TAV.INI, the help files and a copy of the sample data and
+// of the offline folder beside the program folder, which a test may thin out
+// or damage without touching the build's own bin/.
 #pragma once
 
 #include <string>

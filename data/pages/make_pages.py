@@ -1,0 +1,293 @@
+#!/usr/bin/python3
+"""Makes the offline web content of the sample installation.
+
+    make_pages.py SOURCE_DIR DATA_DIR PROGRAM_DIR OFFLINE_DIR
+
+OFFLINE_DIR gets what an HTML download of every product, every group and
+the help pages in each language saves, under the same names: the product
+pages "<ID>_<page>_<code>.html" of every web-page and help tab, the group
+pages "<group>_1_<code>.html", the documents the attachment tabs name (under
+the last part of their address) and the model of every 3-D model tab, with
+the models of the plenums and controls the catalogue links to the product
+("<model>_<sub-product>.qmd", in lower case), copied from DATA_DIR where the
+model builder made them. PROGRAM_DIR gets the help file of each language
+that language text 4 names. The thumbnails the pages show are made by
+make_pictures.py.
+
+The pages are plain HTML laid out with tables and attributes (the
+program's browser control reads little CSS): a title bar, the product's
+picture and description, and a table of technical values from the
+catalogue's code parameters and the technical data's flow ranges. The
+output depends on the tables only, so a rebuild gives the same bytes.
+"""
+import html
+import os
+import re
+import shutil
+import sys
+
+# Language file code, product-page folder, catalogue language id.
+LANGUAGES = [("UK", "productpages", 1512), ("FI", "productpages_fi", 1513)]
+# Linked product types whose models go with a product's model: plenum,
+# control, system.
+SUB_MODEL_TYPES = {"2", "4", "7"}
+
+WORDS = {
+    "UK": {
+        "technical": "Technical data", "parameter": "Code parameter", "values": "Values",
+        "flow": "Flow data", "connection": "Connection", "airflow": "Airflow", "pressure": "Pressure drop",
+        "sheet": "Technical data sheet", "group": "Products of the group", "product": "Product",
+        "description": "Description", "code": "Code", "help": "TAV help", "round": "round",
+    },
+    "FI": {
+        "technical": "Tekniset tiedot", "parameter": "Koodin parametri", "values": "Arvot",
+        "flow": "Virtaustiedot", "connection": "Liitäntä", "airflow": "Ilmavirta", "pressure": "Painehäviö",
+        "sheet": "Tekninen tietolehti", "group": "Ryhmän tuotteet", "product": "Tuote",
+        "description": "Kuvaus", "code": "Koodi", "help": "TAV-ohje", "round": "pyöreä",
+    },
+}
+
+# The help pages: (heading, text) in each language.
+HELP = {
+    "UK": [
+        ("Finding a product",
+         "Open the <b>Product search</b> tab. Choose a group in the tree or press <b>Find product...</b> "
+         "and type a part of the product's name or code; the product view opens."),
+        ("Configuring a product",
+         "Choose the code parameters in the drop-down lists under the page; the code above them follows. "
+         "<b>Add to project...</b> adds the product as a row of the quotation."),
+        ("Designing",
+         "The <b>Design</b> side tab lists the product's design methods. Choose one and press "
+         "<b>Design data...</b> to size the product in its design dialog."),
+        ("The 3-D model",
+         "The <b>3-D model</b> side tab shows the product's model as configured; drag to turn it. "
+         "<b>Export...</b> writes the product drawing as DXF."),
+        ("Product documents",
+         "Pages, pictures, models and attachments come from the local copies in the offline folder, "
+         "or, when <b>Online</b> is ticked in the status bar, from the maker's web service."),
+    ],
+    "FI": [
+        ("Tuotteen haku",
+         "Avaa <b>Tuotehaku</b>-välilehti. Valitse ryhmä puusta tai paina <b>Etsi tuote...</b> ja kirjoita "
+         "osa tuotteen nimestä tai koodista; tuotenäkymä avautuu."),
+        ("Tuotteen konfigurointi",
+         "Valitse koodin parametrit sivun alla olevista pudotusvalikoista; koodi niiden yllä päivittyy. "
+         "<b>Lisää projektiin...</b> lisää tuotteen tarjouksen riviksi."),
+        ("Mitoitus",
+         "<b>Mitoitus</b>-sivuvälilehti luettelee tuotteen mitoitusmenetelmät. Valitse menetelmä ja paina "
+         "<b>Mitoitustiedot...</b>, niin tuote mitoitetaan mitoitusikkunassa."),
+        ("3D-malli",
+         "<b>3D-malli</b>-sivuvälilehti näyttää tuotteen mallin valitulla koodilla; mallia voi kääntää "
+         "vetämällä. <b>Vie...</b> kirjoittaa tuotepiirustuksen DXF-tiedostoksi."),
+        ("Tuotedokumentit",
+         "Sivut, kuvat, mallit ja liitteet tulevat offline-kansion paikallisista kopioista tai, kun "
+         "tilarivin <b>Online</b> on valittuna, valmistajan verkkopalvelusta."),
+    ],
+}
+HELP_FILE = "TAVHELP_%s.html"
+
+
+def records(path):
+    """The records of one table: [(class, id, {attribute: value text})], the
+    value of each attribute as its first line gives it."""
+    out = []
+    for line in open(path, encoding="utf-8"):
+        line = line.rstrip("\n")
+        head = re.match(r"\[(\S+) ([^\]]+)\]$", line)
+        if head:
+            out.append((head.group(1), head.group(2), {}))
+            continue
+        value = re.match(r"(\d+) = (.*)$", line)
+        if value and out:
+            out[-1][2][int(value.group(1))] = value.group(2)
+    return out
+
+
+def text(value):
+    """The first quoted text of a value, unescaped; the value itself when unquoted."""
+    if value is None:
+        return ""
+    quoted = re.match(r'"((?:[^"\\]|\\.)*)"', value)
+    return quoted.group(1).replace('\\"', '"') if quoted else value
+
+
+def tables(folder):
+    out = []
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".txt"):
+            out.extend(records(os.path.join(folder, name)))
+    return out
+
+
+def thumbnail(offline, product):
+    """The name of the product's thumbnail in the offline folder (any form)."""
+    for extension in ("PNG", "GIF", "BMP", "JPG"):
+        name = "%s_plst.%s" % (product, extension)
+        if os.path.exists(os.path.join(offline, name)):
+            return name
+    return ""
+
+
+def document(title, body):
+    return ("<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
+            "<title>%s</title>\n</head>\n<body bgcolor=\"#FFFFFF\" text=\"#000000\">\n"
+            "<table width=\"100%%\" cellpadding=\"6\" cellspacing=\"0\" border=\"0\">\n"
+            "<tr><td bgcolor=\"#1F4E79\"><font color=\"#FFFFFF\" size=\"+2\"><b>%s</b></font></td></tr>\n"
+            "</table>\n%s</body>\n</html>\n" % (html.escape(title), html.escape(title), body))
+
+
+def value_table(heading, columns, rows):
+    if not rows:
+        return ""
+    out = ["<h3>%s</h3>\n" % html.escape(heading),
+           "<table border=\"1\" cellpadding=\"4\" cellspacing=\"0\">\n<tr bgcolor=\"#D9E2F3\">"]
+    out += ["<th align=\"left\">%s</th>" % html.escape(c) for c in columns]
+    out.append("</tr>\n")
+    for row in rows:
+        out.append("<tr>" + "".join("<td>%s</td>" % html.escape(cell) for cell in row) + "</tr>\n")
+    out.append("</table>\n")
+    return "".join(out)
+
+
+def number(value):
+    return ("%g" % float(value)) if value else ""
+
+
+class Sample:
+    def __init__(self, source):
+        catalogue = tables(os.path.join(source, "catalogue"))
+        self.products = {ident: attrs for cls, ident, attrs in catalogue if cls == "C"}
+        self.groups = [(ident, attrs) for cls, ident, attrs in catalogue if cls == "B"]
+        self.technical = tables(os.path.join(source, "techdata"))
+
+    def parameters(self, product):
+        """Rows (parameter, values) of the product's code parameters."""
+        attrs = self.products.get(product, {})
+        names = re.findall(r'\{"([^"]*)"', attrs.get(2601, ""))
+        rows = []
+        for i, name in enumerate(names):
+            values = [v.lstrip(":") for v in text(attrs.get(2501 + i, "")).split(";") if v]
+            if name and values:
+                rows.append((name, ", ".join(v.replace(",", ", ") for v in values)))
+        return rows
+
+    def flows(self, product, words):
+        """Rows (name, connection, airflow, pressure drop) of the product's flow data."""
+        rows = []
+        for cls, ident, attrs in self.technical:
+            if not re.match(re.escape(product) + r"($|[/\-*])", ident) or 1650 not in attrs:
+                continue
+            duct = re.findall(r"[-\d.]+", attrs[1650].split("}")[0])
+            if len(duct) < 7:
+                continue
+            size = ("%s x %s mm" % (duct[1], duct[2]) if duct[2] != "0"
+                    else "%s %s mm" % (words["round"], duct[1]))
+            rows.append((text(attrs.get(1501, ident)), size,
+                         "%s - %s l/s" % (number(duct[3]), number(duct[4])),
+                         "%s - %s Pa" % (number(duct[5]), number(duct[6]))))
+        return rows[:8]
+
+    def technical_tables(self, product, words):
+        return (value_table(words["technical"], [words["parameter"], words["values"]], self.parameters(product)) +
+                value_table(words["flow"], [words["product"], words["connection"], words["airflow"],
+                                            words["pressure"]], self.flows(product, words)))
+
+    def sub_models(self, product):
+        """The linked plenums and controls whose models go with the product's."""
+        subs = []
+        for link in text(self.products.get(product, {}).get(1593, "")).split(";"):
+            fields = link.split(":")
+            if len(fields) > 1:
+                sub = fields[1].split(",")[0]
+                if self.products.get(sub, {}).get(1128) in SUB_MODEL_TYPES:
+                    subs.append(sub)
+        return subs
+
+
+def product_page(sample, offline, product, about, code):
+    words = WORDS[code]
+    title = text(about.get(1501, product))
+    picture = thumbnail(offline, product)
+    description = text(about.get(1535, "")) or text(sample.products.get(product, {}).get(2552, ""))
+    body = ("<table cellpadding=\"6\" border=\"0\">\n<tr><td valign=\"top\">%s</td>\n"
+            "<td valign=\"top\"><p><b>%s</b></p><p>%s</p></td></tr>\n</table>\n"
+            % ('<img src="%s" alt="%s">' % (picture, product) if picture else "",
+               html.escape(words["code"] + ": " + text(about.get(1504, product))), html.escape(description)))
+    return document(title, body + sample.technical_tables(product, words))
+
+
+def data_sheet(sample, product, about, code):
+    words = WORDS[code]
+    title = "%s - %s" % (text(about.get(1501, product)), words["sheet"])
+    return document(title, sample.technical_tables(product, words))
+
+
+def group_page(sample, group, name, language, code):
+    words = WORDS[code]
+    rows = [(ident, text(attrs.get(language, attrs.get(1512, ident))))
+            for ident, attrs in sorted(sample.products.items()) if text(attrs.get(1504, "")) == group]
+    return document(name, value_table(words["group"], [words["code"], words["product"]], rows))
+
+
+def help_page(code):
+    words = WORDS[code]
+    body = ["<table cellpadding=\"6\" cellspacing=\"0\" border=\"0\" width=\"100%\">\n"]
+    for heading, paragraph in HELP[code]:
+        body.append("<tr><td bgcolor=\"#D9E2F3\"><b>%s</b></td></tr>\n<tr><td>%s</td></tr>\n"
+                    % (html.escape(heading), paragraph))
+    body.append("</table>\n")
+    return document(words["help"], "".join(body))
+
+
+def write(path, content):
+    with open(path, "w", encoding="utf-8", newline="\n") as f:
+        f.write(content)
+
+
+def copy_model(data_dir, offline, name):
+    source = os.path.join(data_dir, name)
+    if not os.path.exists(source):
+        sys.exit("make_pages.py: the model %s that a 3-D model tab names is not built" % name)
+    shutil.copyfile(source, os.path.join(offline, name))
+
+
+def main(source, data_dir, program_dir, offline):
+    os.makedirs(offline, exist_ok=True)
+    sample = Sample(source)
+    for code, folder, language in LANGUAGES:
+        rows = tables(os.path.join(source, folder))
+        about = {ident: attrs for cls, ident, attrs in rows if cls == "D"}
+        for cls, ident, attrs in rows:
+            if cls != "P":
+                continue
+            product = ident.rsplit("_", 1)[0]
+            kind = text(attrs.get(1510, "D")).upper()
+            if kind in ("D", "H", "P") and 1123 in attrs:
+                name = "%s_%s_%s.html" % (product, attrs[1123], code)
+                page = help_page(code) if product == "HELP" else product_page(
+                    sample, offline, product, about.get(product, {}), code)
+                write(os.path.join(offline, name), page)
+            elif kind == "DO":
+                for entry in (text(attrs[i]) for i in sorted(attrs) if i >= 2501):
+                    doc = re.match(r"\[\*DOC:([^;\]]*)", entry)
+                    if doc:
+                        write(os.path.join(offline, doc.group(1).rsplit("/", 1)[-1]),
+                              data_sheet(sample, product, about.get(product, {}), code))
+            elif kind == "Q":
+                model = re.match(r"\[\*\w+:([^;\]]*)", text(attrs.get(2501, "")))
+                if model:
+                    stem = model.group(1).lower()
+                    copy_model(data_dir, offline, stem + ".qmd")
+                    for sub in sample.sub_models(product):
+                        copy_model(data_dir, offline, "%s_%s.qmd" % (stem, sub.lower()))
+        for ident, attrs in sample.groups:
+            name = text(attrs.get(language, attrs.get(1512, ident)))
+            write(os.path.join(offline, "%05d_1_%s.html" % (int(ident), code)),
+                  group_page(sample, ident, name, language, code))
+        write(os.path.join(program_dir, HELP_FILE % code), help_page(code))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit("usage: make_pages.py SOURCE_DIR DATA_DIR PROGRAM_DIR OFFLINE_DIR")
+    main(*sys.argv[1:])
