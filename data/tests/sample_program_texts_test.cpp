@@ -80,12 +80,12 @@ TEST(SampleProgramTexts, TheTableCoversEveryModule)
     const Expected expected[] = {
         {1902, "Profile and language settings", "mainprogram/shell/app_profile.cpp"},
         {20440, "#OFF", "design/dialogs/dsgdlg_beam.cpp"},
-        {20627, "#Temperature near ceiling:", "design/"},
-        {7210, "Technical description", "mainprogram/"},
+        {20627, "Near ceiling temperature", "design/engview/engview_dialog.cpp"},
+        {7216, "Print out with minimum airflow rates", "mainprogram/beamlist/beamlist_print.cpp"},
         {20030, "Warning", "plugins/tavdgr/dgr_values.cpp"},
         {24126, "Warning: Device pressure might be slightly incorrect in MagiCAD when multiple connections exists.",
          "cadexport/productdb/magi_productdb.cpp"},
-        {20640, "&Absorption...", "appsupport/"},
+        {23040, "Dead", "appsupport/absorption/qa_absorption.cpp"},
     };
     EXPECT_GT(std::size(kProgramTexts), 1000u);
     for (const Expected& e : expected) {
