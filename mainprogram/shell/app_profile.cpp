@@ -11,6 +11,7 @@
 #include "app_mainwnd.h"
 #include "app_provisional.h"
 #include "app_settings.h"
+#include "base/wsz.h"
 #include "database/cvelda.h"
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"

@@ -28,12 +28,28 @@ std::vector<std::wstring> comboItems(HWND combo)
     return items;
 }
 
-// The text of a menu bar item, read as the program's own menu holds it.
-std::wstring menuItemText(HWND wnd, int position)
+// The menu bar of a shot of the whole window: between the caption and the
+// client area. (The menu itself belongs to the program's process, where a
+// test in another process cannot read it under Wine; its picture shows it.)
+tavtest::Image menuBar(HWND wnd, const tavtest::Image& shot)
 {
-    wchar_t text[100] = L"";
-    GetMenuStringW(GetMenu(wnd), static_cast<UINT>(position), text, 100, MF_BYPOSITION);
-    return text;
+    RECT window{}, frame{}, inside{};
+    POINT client{};
+    GetWindowRect(wnd, &window);
+    GetClientRect(wnd, &inside);
+    ClientToScreen(wnd, &client);
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(wnd, GWL_EXSTYLE)));
+    const int left = client.x - window.left, top = -frame.top, bottom = client.y - window.top;
+    tavtest::Image part;
+    if (left < 0 || top < 0 || left + inside.right > shot.width || bottom > shot.height || bottom <= top)
+        return part;
+    part.width = inside.right;
+    part.height = bottom - top;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < left + part.width; ++x)
+            part.pixels.push_back(shot.at(x, y));
+    return part;
 }
 
 class LanguageTest : public e2e::E2eTest {
@@ -61,7 +77,7 @@ protected:
                                          e2e::kStepWait));
         }
         progrun::waitIdle(dialog);
-        shoot(dialog, L"40_profile_dialog");
+        shoot(dialog, L"42_profile_dialog");
         PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "the dialog stays";
         progrun::waitIdle(main_);
@@ -74,21 +90,24 @@ protected:
 TEST_F(LanguageTest, SwitchesToFinnishThroughTheProfileDialog)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    EXPECT_EQ(menuItemText(main_, 0), L"&File");
+    const tavtest::Image english = menuBar(main_, shoot(main_, L"40_english_main"));
     std::vector<std::wstring> listed;
     ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed));
     EXPECT_EQ(listed, (std::vector<std::wstring>{L"English", L"Suomi"})) << "the languages by their own names";
-    shoot(main_, L"41_finnish_main");
-    EXPECT_EQ(menuItemText(main_, 0), L"&Tiedosto");
-    EXPECT_EQ(menuItemText(main_, 2), L"&Asetukset");
+    const tavtest::Image finnish = menuBar(main_, shoot(main_, L"41_finnish_main"));
+    ASSERT_FALSE(english.empty());
+    ASSERT_FALSE(finnish.empty());
+    EXPECT_GT(tavtest::differingPixels(english, finnish, 48), 100) << "the menu bar changed its texts";
+    // "Tiedosto", "Muokkaa", "Asetukset", "Internet", "Ohje".
+    EXPECT_EQ(compareWithGolden(finnish, L"mainprogram/tests/data/e2e_menu_finnish.png"), "");
 
     ASSERT_NO_FATAL_FAILURE(showSearchView());
     ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"42_finnish_product_view", L"JEN/A-100-1200", 3));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"43_finnish_product_view", L"JEN/A-100-1200", 3));
     ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
     HWND dialog = openDesignDialog();
     ASSERT_NE(dialog, nullptr) << "the beam design dialog";
-    shoot(dialog, L"43_finnish_design_dialog");
+    shoot(dialog, L"44_finnish_design_dialog");
     EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, kCoolingGroupId)), L"J\u00c4\u00c4HDYTYKSEN MITOITUSTIEDOT");
     EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, kSupplyAirLabelId)), L"Tuloilman l\u00e4mp\u00f6tila:");
     EXPECT_EQ(progrun::windowText(GetDlgItem(dialog, kUpdateResultsId)), L"&P\u00e4ivit\u00e4 tulokset");
