@@ -28,30 +28,6 @@ std::vector<std::wstring> comboItems(HWND combo)
     return items;
 }
 
-// The menu bar of a shot of the whole window: between the caption and the
-// client area. (The menu itself belongs to the program's process, where a
-// test in another process cannot read it under Wine; its picture shows it.)
-tavtest::Image menuBar(HWND wnd, const tavtest::Image& shot)
-{
-    RECT window{}, frame{}, inside{};
-    POINT client{};
-    GetWindowRect(wnd, &window);
-    GetClientRect(wnd, &inside);
-    ClientToScreen(wnd, &client);
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(wnd, GWL_EXSTYLE)));
-    const int left = client.x - window.left, top = -frame.top, bottom = client.y - window.top;
-    tavtest::Image part;
-    if (left < 0 || top < 0 || left + inside.right > shot.width || bottom > shot.height || bottom <= top)
-        return part;
-    part.width = inside.right;
-    part.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < left + part.width; ++x)
-            part.pixels.push_back(shot.at(x, y));
-    return part;
-}
-
 class LanguageTest : public e2e::E2eTest {
 protected:
     // Settings > "Profile and language settings": the languages listed, then
@@ -90,15 +66,17 @@ protected:
 TEST_F(LanguageTest, SwitchesToFinnishThroughTheProfileDialog)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    const tavtest::Image english = menuBar(main_, shoot(main_, L"40_english_main"));
+    const tavtest::Image english = e2e::belowCaption(main_, shoot(main_, L"40_english_main"), false);
     std::vector<std::wstring> listed;
     ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed));
     EXPECT_EQ(listed, (std::vector<std::wstring>{L"English", L"Suomi"})) << "the languages by their own names";
-    const tavtest::Image finnish = menuBar(main_, shoot(main_, L"41_finnish_main"));
+    const tavtest::Image finnish = e2e::belowCaption(main_, shoot(main_, L"41_finnish_main"), false);
     ASSERT_FALSE(english.empty());
     ASSERT_FALSE(finnish.empty());
     EXPECT_GT(tavtest::differingPixels(english, finnish, 48), 100) << "the menu bar changed its texts";
-    // "Tiedosto", "Muokkaa", "Asetukset", "Internet", "Ohje".
+    // "Tiedosto", "Muokkaa", "Asetukset", "Internet", "Ohje": the menu belongs
+    // to the program's process, where a test in another process cannot read
+    // its texts under Wine, so its picture shows them.
     EXPECT_EQ(compareWithGolden(finnish, L"mainprogram/tests/data/e2e_menu_finnish.png"), "");
 
     ASSERT_NO_FATAL_FAILURE(showSearchView());
