@@ -27,7 +27,8 @@ TEST(SampleBuild, EveryDataFileIsRebuiltByteForByte)
 {
     const Built files[] = {
         {L"TAVQPC.DDQ", L"TAVQPC.DUV", {L"data/catalogue"}},
-        {L"TAVQLG.DDQ", L"TAVQLG.QLG", {L"data/language/languages.txt", L"data/language/english.txt"}},
+        {L"TAVQLG.DDQ", L"TAVQLG.QLG",
+         {L"data/language/languages.txt", L"data/language/english.txt", L"data/language/finnish.txt"}},
         {L"TAVQCQ.DDQ", L"TAV_UK.ZUD", {L"data/productpages"}},
         {L"TAVQCQ.DDQ", L"TAV_FI.ZUD", {L"data/productpages_fi"}},
         {L"TAVQTD.DDQ", L"TAVQTS.QTS", {L"data/silencers"}},
@@ -70,7 +71,7 @@ TEST(SampleBuild, MalformedTablesNameTheLineAndWriteNoFile)
         {L"TAVQTD.DDQ", "[XYZ A-*]\n1501 = \"x\"\n", 1, false},
         // a coil segment of a kind that is no 16-bit number
         {L"TAVQTD.DDQ", "[NEJ X/*]\n3701 = {10, 20, 99999, 0, 0, 0, 0, 0, 0}\n", 2, false},
-        // a second-language table that repeats a text record of the first
+        // a table that gives a Finnish text of the sample again
         {L"TAVQLG.DDQ", "[S 2001]\n1513 = \"&OK\"\n", 1, true},
         // a language the dictionary does not have
         {L"TAVQLG.DDQ", "[S 99001]\n1599 = \"x\"\n", 2, false},
@@ -82,7 +83,8 @@ TEST(SampleBuild, MalformedTablesNameTheLineAndWriteNoFile)
         std::vector<std::wstring> tables;
         if (c.withSample)
             tables = {tavtest::sourcePath(L"data/language/languages.txt"),
-                      tavtest::sourcePath(L"data/language/english.txt")};
+                      tavtest::sourcePath(L"data/language/english.txt"),
+                      tavtest::sourcePath(L"data/language/finnish.txt")};
         tables.push_back(bad);
         std::wstring out = dir.file(L"out.dat");
         std::string message;

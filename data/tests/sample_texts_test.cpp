@@ -83,9 +83,10 @@ TEST(SampleTexts, CoreTextClassReadsTheLanguageFile)
 
 constexpr short kFinnish = 1513;
 
-// The second language: its name in the language list, a text it has shows
-// in it, a text it lacks falls back to English; the first profile has no
-// Finnish name (so its English one shows), the second has both.
+// The second language: its name in the language list, its texts (from a
+// table of their own) show in it, a text it lacks falls back to English;
+// the first profile has no Finnish name (so its English one shows), the
+// second has both.
 TEST(SampleTexts, SecondLanguageWithEnglishFallback)
 {
     Database db(L"TAVQLG.DDQ", L"TAVQLG.QLG");
@@ -94,9 +95,9 @@ TEST(SampleTexts, SecondLanguageWithEnglishFallback)
     EXPECT_EQ(names.text(kFinnish), "SUOMI");
     Record code(db, "S", "10");
     EXPECT_EQ(code.text(kFinnish), "TAV_FI") << "names the Finnish product pages";
-    Record missing(db, "S", "9354");
-    ASSERT_TRUE(missing.found());
-    EXPECT_EQ(missing.text(kFinnish), "");
+    Record translated(db, "S", "9354");
+    ASSERT_TRUE(translated.found());
+    EXPECT_EQ(translated.text(kFinnish).rfind("Komento keskeytetty", 0), 0u);
     EXPECT_EQ(Record(db, "S", "5701").text(kFinnish), "");
     EXPECT_EQ(Record(db, "S", "5702").text(kFinnish), "Palkit ja paneelit");
 
@@ -112,7 +113,7 @@ TEST(SampleTexts, SecondLanguageWithEnglishFallback)
         {5004, L"Valitut", L"tuotteet"},                   // in both: the Finnish
         {1070, L"Kopioi leikep\u00f6yd\u00e4lle", L""},      // 8-bit stored, read wide
         {5701, L"All products", L""},                       // Finnish missing: English
-        {9354, L"Command aborted, design data isn't initialized.\r\nPlease initialize it first in Design mode.", L""},
+        {20440, L"POIS", L""},                              // kept in finnish.txt
     };
     for (const Case& c : cases) {
         CWsz first, second;

@@ -11,6 +11,7 @@
 #include "app_mainwnd.h"
 #include "app_provisional.h"
 #include "app_settings.h"
+#include "base/wsz.h"
 #include "database/cvelda.h"
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
@@ -57,6 +58,42 @@ bool allows(const app_profiletype& profile, const std::string& language)
         if (_stricmp(entry.c_str(), language.c_str()) == 0)
             return true;
     return false;
+}
+
+// Text 1916 holds each language's own name ("English", "Suomi") in that
+// language; the list shows it in place of the name LanguageSet gives.
+const int32_t kLanguageNameText = 1916;
+
+std::wstring language_display_name(const std::string& language)
+{
+    std::wstring shown(language.begin(), language.end());
+    const int16_t handle = qlg_openDOS();
+    if (handle < 0)
+        return shown;
+    {
+        CVelda db(handle);
+        char stored[QLG_NAME_SIZE];
+        short id = 0;
+        if (db.fetchEqualRec("0", 0ul))
+            for (short l = QLG_LANGUAGE_FIRST; l <= QLG_LANGUAGE_LAST && id == 0; ++l)
+                if (db.getSz(l, stored, sizeof stored) && _stricmp(stored, language.c_str()) == 0)
+                    id = l;
+        CWsz name;
+        if (id != 0 && db.fetchEqualRec("S", static_cast<unsigned long>(kLanguageNameText)) &&
+            db.getWsz(id, name, -1) && name.len() > 0)
+            shown = name.wsz();
+    }
+    qlg_closeDOS();
+    return shown;
+}
+
+std::vector<std::string> allowed_languages(const app_profiletype& profile, const char* languageSet)
+{
+    std::vector<std::string> allowed;
+    for (const std::string& entry : split_list(languageSet, 60))
+        if (allows(profile, entry))
+            allowed.push_back(entry);
+    return allowed;
 }
 
 struct DialogState {
@@ -129,7 +166,14 @@ INT_PTR CALLBACK profile_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             return TRUE;
         }
         if (LOWORD(wp) == 111 && HIWORD(wp) == CBN_SELCHANGE) {
-            GetDlgItemTextA(dlg, 111, st->language, sizeof st->language);
+            // The list shows the languages' own names; the choice is its entry of LanguageSet.
+            const LRESULT i = SendDlgItemMessageW(dlg, 111, CB_GETCURSEL, 0, 0);
+            const app_profiletype* profile = find_profile(st->profiles, st->productprofile);
+            if (profile && i >= 0) {
+                const std::vector<std::string> allowed = allowed_languages(*profile, st->languageset);
+                if (static_cast<size_t>(i) < allowed.size())
+                    std::snprintf(st->language, sizeof st->language, "%s", allowed[static_cast<size_t>(i)].c_str());
+            }
             return TRUE;
         }
         if (LOWORD(wp) == IDOK) {
@@ -224,18 +268,16 @@ int app_fill_language_combo(HWND dialog, const gwarray* profiles, const char* la
     if (!profile)
         return -1;
     if (!test)
-        SendDlgItemMessageA(dialog, 111, CB_RESETCONTENT, 0, 0);
-    std::vector<std::string> allowed;
-    for (const std::string& entry : d::split_list(languageSet, 60))
-        if (d::allows(*profile, entry))
-            allowed.push_back(entry);
+        SendDlgItemMessageW(dialog, 111, CB_RESETCONTENT, 0, 0);
+    const std::vector<std::string> allowed = d::allowed_languages(*profile, languageSet);
     if (allowed.empty())
         return -1;
     if (test)
         return 0;
     int selected = 0;
     for (size_t i = 0; i < allowed.size(); ++i) {
-        SendDlgItemMessageA(dialog, 111, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(allowed[i].c_str()));
+        const std::wstring shown = d::language_display_name(allowed[i]);
+        SendDlgItemMessageW(dialog, 111, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
         if (selected == 0 && language && language[0] &&
             _strnicmp(allowed[i].c_str(), language, std::strlen(language)) == 0)
             selected = static_cast<int>(i);

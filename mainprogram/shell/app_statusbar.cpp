@@ -269,6 +269,13 @@ int sbar_set_online_text(HWND bar, int text, const char* defaultText)
     wchar_t wide[100];
     qlg_copy_wsz_def(wide, text, 100, defaultText);
     SetWindowTextW(b->online, wide);
+    // The text has no background of its own: the bar under it is painted
+    // again first, or the old text would show through the new one.
+    RECT r;
+    GetWindowRect(b->online, &r);
+    MapWindowPoints(nullptr, bar, reinterpret_cast<POINT*>(&r), 2);
+    RedrawWindow(bar, &r, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RedrawWindow(b->online, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     return 0;
 }
 

@@ -37,6 +37,28 @@ HWND file_name_edit(HWND dialog)
 
 } // namespace e2e_fixture_detail
 
+tavtest::Image belowCaption(HWND wnd, const tavtest::Image& shot, bool withClient)
+{
+    RECT window{}, frame{}, inside{};
+    POINT client{};
+    GetWindowRect(wnd, &window);
+    GetClientRect(wnd, &inside);
+    ClientToScreen(wnd, &client);
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(wnd, GWL_EXSTYLE)));
+    const int left = client.x - window.left, top = -frame.top;
+    const int bottom = client.y - window.top + (withClient ? inside.bottom : 0);
+    tavtest::Image part;
+    if (left < 0 || top < 0 || left + inside.right > shot.width || bottom > shot.height || bottom <= top)
+        return part;
+    part.width = inside.right;
+    part.height = bottom - top;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < left + part.width; ++x)
+            part.pixels.push_back(shot.at(x, y));
+    return part;
+}
+
 void E2eTest::SetUp()
 {
     ASSERT_TRUE(parkPointer()) << "the pointer cannot be moved off the program's windows";

@@ -110,6 +110,13 @@ protected:
     std::wstring out_;
 };
 
+// The part of a shot of the whole window below its caption: the menu bar,
+// with the client area under it when asked. The caption and borders are the
+// system's, drawn active or not as other windows come and go, and not drawn
+// at all where a window manager should draw them. Empty when the shot does
+// not hold the window.
+tavtest::Image belowCaption(HWND wnd, const tavtest::Image& shot, bool withClient);
+
 // Control ids of the main window's children a user sees in the search and
 // product views, and of the Find dialog's text.
 const int kTreeId = 501, kListId = 502, kFindId = 510, kPanelTitleId = 520, kFirstComboId = 530;

@@ -26,31 +26,6 @@ namespace {
 // after them.
 const wchar_t kFirstCode[] = L"JEN/A-100-1200";
 
-// The menu bar and the client area of a shot of the whole window: the
-// caption and borders are the system's, drawn active or not as other windows
-// come and go, and not drawn at all where a window manager should draw them.
-tavtest::Image menuAndClient(HWND wnd, const tavtest::Image& shot)
-{
-    RECT window{}, frame{};
-    POINT client{};
-    RECT inside{};
-    GetWindowRect(wnd, &window);
-    GetClientRect(wnd, &inside);
-    ClientToScreen(wnd, &client);
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(wnd, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(wnd, GWL_EXSTYLE)));
-    const int left = client.x - window.left, top = -frame.top, bottom = client.y - window.top + inside.bottom;
-    tavtest::Image part;
-    if (left < 0 || top < 0 || left + inside.right > shot.width || bottom > shot.height || bottom <= top)
-        return part;
-    part.width = inside.right;
-    part.height = bottom - top;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < left + part.width; ++x)
-            part.pixels.push_back(shot.at(x, y));
-    return part;
-}
-
 class MainJobTest : public e2e::E2eTest {
 protected:
     // Started, the beam found and its code configured through the panel's
@@ -130,7 +105,7 @@ TEST_F(MainJobTest, FindsTheActiveBeamThroughTheSearchViewAndClosesCleanly)
 
     click(main_, e2e::kSearchTab);
     EXPECT_EQ(selectedInList(), L"JEN active chilled beam");
-    const tavtest::Image search = menuAndClient(main_, shoot(main_, L"05_group_list"));
+    const tavtest::Image search = e2e::belowCaption(main_, shoot(main_, L"05_group_list"), true);
     EXPECT_EQ(compareWithGolden(search, L"mainprogram/tests/data/e2e_search_view.png"), "");
 
     // A double click on the chosen row opens its product view again.

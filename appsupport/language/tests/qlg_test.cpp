@@ -398,9 +398,9 @@ TEST(QlgSampleTest, SampleLanguageAndCharacterSetDatabases)
     EXPECT_STREQ(qlg_copy_wsz_def(wide, 1071, sizeof wide, "Print"), L"Tulosta");
     EXPECT_STREQ(qlg_copy_wsz_def(wide, 9340, sizeof wide, "Value is out of range"),
                  L"Arvo on alueen ulkopuolella");
-    EXPECT_STREQ(qlg_copy_wsz_def(wide, 24608, sizeof wide, "Couldn't find custom nozzle"),
-                 L"Couldn't find custom nozzle");
-    EXPECT_EQ(qlg_copy_wsz(wide, 24608, sizeof wide), nullptr);
+    // The first product profile's name is English only.
+    EXPECT_STREQ(qlg_copy_wsz_def(wide, 5701, sizeof wide, "Every product"), L"Every product");
+    EXPECT_EQ(qlg_copy_wsz(wide, 5701, sizeof wide), nullptr);
     EXPECT_STREQ(qlg_copy_wsz_def(wide, 10, sizeof wide, "TAV_UK"), L"TAV_FI") << "its own product pages";
     qlg_release();
 

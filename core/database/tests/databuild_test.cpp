@@ -243,6 +243,43 @@ TEST_F(DataBuild, LongObjectIdsAreNumbers)
     }
 }
 
+// A later table continues a record of an earlier one with attributes of its
+// own (a second language kept in a file of its own); an attribute given in
+// both, or a key twice in the later table, is refused with its place.
+TEST_F(DataBuild, ALaterTableAddsAttributesToARecord)
+{
+    ASSERT_TRUE(tavtest::writeFileBytes(dir_.file(L"t.txt"), "[A x]\nWIDTH = 1\n[A y]\nWIDTH = 2\n"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir_.file(L"u.txt"), "# second\n[A x]\nNAME = \"Grüße\"\n"));
+    const std::vector<std::wstring> tables = {dir_.file(L"t.txt"), dir_.file(L"u.txt")};
+    ASSERT_TRUE(qb_build_datafile(dir_.file(L"d.ddq"), tables, dir_.file(L"out.dat"), message_)) << message_;
+    qb_file_handle f = qbopendatabasew(dir_.file(L"d.ddq").c_str(), dir_.file(L"out.dat").c_str(), 0);
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(qbgetnrecs(f), 2);
+    qb_record* r = qbfindrec(f, "A", "x", 0);
+    ASSERT_NE(r, nullptr);
+    uint16_t n = 0;
+    int16_t width = 0;
+    qbcopyatt(f, r, 1150, &n, &width, sizeof width);
+    EXPECT_EQ(width, 1);
+    wchar_t name[20];
+    qbcopywsz(f, r, 1550, name, sizeof name, -1);
+    EXPECT_STREQ(name, L"Grüße");
+    qbreleaseatt(r);
+    qbclosedatabase(f);
+
+    const Bad cases[] = {
+        {"[A x]\nWIDTH = 3\n", 1, "attribute 1150 given in"},
+        {"[A x]\nNAME = \"a\"\n[A x]\nTITLE = \"b\"\n", 3, "same key as"},  // twice in one table
+    };
+    for (const Bad& c : cases) {
+        ASSERT_TRUE(tavtest::writeFileBytes(dir_.file(L"u.txt"), c.table));
+        EXPECT_FALSE(qb_build_datafile(dir_.file(L"d.ddq"), tables, dir_.file(L"out.dat"), message_)) << c.table;
+        EXPECT_NE(message_.find("u.txt:" + std::to_string(c.line) + ": "), std::string::npos) << message_;
+        EXPECT_NE(message_.find(c.why), std::string::npos) << message_;
+        EXPECT_FALSE(exists(L"out.dat")) << c.table;
+    }
+}
+
 TEST_F(DataBuild, TheToolExitsWithOneAndWritesNothingOnAFault)
 {
     ASSERT_TRUE(tavtest::writeFileBytes(dir_.file(L"t.txt"), "[A x]\nWIDTH = many\n"));

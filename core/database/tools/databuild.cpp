@@ -165,6 +165,7 @@ struct Row {
     std::string classId;
     std::string objectId;  // text, or the 4 bytes of a long
     std::string place;
+    size_t table;  // index of the table the record comes from
     std::vector<Encoded> attributes;
 };
 
@@ -376,6 +377,31 @@ std::string write(const std::wstring& dictionary, const std::wstring& file, cons
     return why;
 }
 
+// A record of one table may be continued in a later table with attributes
+// of its own (a second language beside the first): the later attributes
+// follow the earlier ones. "" when done, else the reason.
+std::string joinRows(std::vector<Row>& rows)
+{
+    std::vector<Row> joined;
+    for (Row& r : rows) {
+        if (joined.empty() || joined.back().key != r.key) {
+            joined.push_back(std::move(r));
+            continue;
+        }
+        Row& first = joined.back();
+        if (first.table == r.table || first.classId != r.classId)
+            return r.place + ": the same key as " + first.place;
+        for (const Encoded& e : r.attributes)
+            for (const Encoded& had : first.attributes)
+                if (had.id == e.id)
+                    return r.place + ": attribute " + std::to_string(e.id) + " given in " + first.place + " too";
+        first.attributes.insert(first.attributes.end(), r.attributes.begin(), r.attributes.end());
+        first.table = r.table;
+    }
+    rows = std::move(joined);
+    return "";
+}
+
 } // namespace
 
 bool qb_build_datafile(const std::wstring& dictionary, const std::vector<std::wstring>& tables,
@@ -391,7 +417,8 @@ bool qb_build_datafile(const std::wstring& dictionary, const std::vector<std::ws
         return false;
     }
     std::vector<Row> rows;
-    for (const std::wstring& table : tables) {
+    for (size_t t = 0; t < tables.size(); ++t) {
+        const std::wstring& table = tables[t];
         std::string name = utf8(table);
         std::string text;
         if (!readFile(table, text)) {
@@ -402,6 +429,7 @@ bool qb_build_datafile(const std::wstring& dictionary, const std::vector<std::ws
             for (const Record& r : databuild::parseTable(text)) {
                 rows.push_back(d.row(r));
                 rows.back().place = name + ":" + std::to_string(r.line);
+                rows.back().table = t;
             }
         } catch (const Fault& f) {
             message = name + ":" + std::to_string(f.line) + ": " + f.why;
@@ -409,11 +437,9 @@ bool qb_build_datafile(const std::wstring& dictionary, const std::vector<std::ws
         }
     }
     std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key < b.key; });
-    for (size_t i = 1; i < rows.size(); ++i)
-        if (rows[i].key == rows[i - 1].key) {
-            message = rows[i].place + ": the same key as " + rows[i - 1].place;
-            return false;
-        }
+    message = joinRows(rows);
+    if (!message.empty())
+        return false;
     message = write(dictionary, temporary, rows);
     if (message.empty() && !MoveFileExW(temporary.c_str(), output.c_str(), MOVEFILE_REPLACE_EXISTING))
         message = "cannot write " + utf8(output);

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-// Writes the data file output of the dictionary from the tables, in order.
+// Writes the data file output of the dictionary from the tables, in order; a
+// record of a later table with the key of an earlier one adds its attributes
+// to it (none of them may be given twice).
 // The same tables give the same bytes. True on success; otherwise false with
 // message "TABLE:LINE: reason" (or a reason without a place), and no output
 // file is left behind, not even one written before.

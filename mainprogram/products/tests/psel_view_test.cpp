@@ -285,7 +285,7 @@ TEST_F(SearchViewTest, FindDialogTakesOnlyATextAndUpperCasesIt)
     EXPECT_EQ(okEnabled, (std::vector<bool>{false, false, false, true})) << "OK only with a text";
     EXPECT_EQ(limits, (std::vector<LRESULT>{60, 60}));
     ASSERT_EQ(harness.seen().size(), 2u);
-    EXPECT_EQ(harness.seen()[0].caption, L"Ombrix - Find");
+    EXPECT_EQ(harness.seen()[0].caption, L"Arvela TAV Design - Find") << "the title and the sample's text 1522";
 }
 
 TEST_F(SearchViewTest, FindButtonAsksAndFindsTheProduct)

@@ -466,12 +466,13 @@ TEST_F(MainWindowTest, OnlineCheckBoxTogglesAndStoresOfflineMode)
 
 TEST_F(MainWindowTest, DueReminderPostsTheUpdateCommand)
 {
-    // No version.dat: the last update counts as long ago; nextDate is past.
+    // The installation's version.dat names a last update more than five
+    // days ago; nextDate is past.
     shelltest::setRegistryValues("updateProfile", {{"status", "1"}, {"daysBetween", "5"}, {"nextDate", "01.01.2020"}});
     tavtest::ModalUiHarness harness({IDYES});
     command(154);
     ASSERT_EQ(harness.seen().size(), 1u);
-    EXPECT_NE(harness.seen()[0].text.find(L"00.00.0000"), std::wstring::npos);
+    EXPECT_NE(harness.seen()[0].text.find(L"Last update day was 01.12.2026"), std::wstring::npos);
     EXPECT_EQ(reached("upd_start_manager"), 0);
     pumpMessages();
     EXPECT_EQ(reached("upd_start_manager"), 1);

@@ -21,6 +21,7 @@
 #include "ord_list.h"
 #include "shell_test_support.h"
 #include "webwnd.h"
+#include "window_image.h"
 
 namespace {
 
@@ -314,6 +315,30 @@ TEST_F(ShellMenusTest, StatusBarTexts)
     EXPECT_EQ(sbar_set_part_text(nullptr, 3, L"x"), -1);
     EXPECT_EQ(sbar_add_part(nullptr, 4, 0, 10), -1);
     EXPECT_EQ(sbar_height(nullptr), -1);
+}
+
+// The online text is drawn straight on the bar: a shorter text in place of a
+// longer one (as after a language switch) leaves nothing of the old one.
+TEST_F(ShellMenusTest, TheOnlineTextLeavesNoTraceOfTheOldOne)
+{
+    const auto pump = [] {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    };
+    HWND bar = app_statusbar();
+    HWND online = sbar_online_static(bar);
+    ASSERT_NE(online, nullptr);
+    ASSERT_EQ(sbar_set_online_text(bar, 0, "Use online web documents"), 0);
+    pump();
+    ASSERT_EQ(sbar_set_online_text(bar, 0, "On"), 0);
+    pump();
+    const tavtest::Image changed = tavtest::captureWindow(online);
+    RedrawWindow(wnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    pump();
+    const tavtest::Image fresh = tavtest::captureWindow(online);
+    ASSERT_FALSE(fresh.empty());
+    EXPECT_EQ(tavtest::differingPixels(changed, fresh, 16), 0) << "the window drawn anew shows the same";
 }
 
 TEST_F(ShellMenusTest, StatusBarFollowsTheWindowSize)

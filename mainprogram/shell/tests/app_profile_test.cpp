@@ -144,7 +144,7 @@ TEST_F(ProfileTest, DialogAppliesProfileLanguageAndUnitSystem)
     EXPECT_EQ(names, (std::vector<std::wstring>{L"All products", L"Beams and panels"}));
     EXPECT_EQ(profile, 1);
     EXPECT_EQ(unit, 1) << "the first entry beginning with the unit system";
-    EXPECT_EQ(languages, (std::vector<std::wstring>{L"ENGLISH_BR", L"SUOMI"}));
+    EXPECT_EQ(languages, (std::vector<std::wstring>{L"English", L"Suomi"})) << "each language by its own name";
     EXPECT_STREQ(s.language, "SUOMI");
     EXPECT_STREQ(s.units, "US");
     EXPECT_STREQ(s.productprofile, "BEAMS");
@@ -179,7 +179,7 @@ TEST_F(ProfileTest, HiddenProfilesAndAFailedLanguageSwitch)
     app_copy_text(s.datafolder, APP_PATH_SIZE, data.c_str());
     app_copy_text(s.offlinefolder, APP_PATH_SIZE, offline.c_str());
     EXPECT_EQ(names, (std::vector<std::wstring>{L"All products"})) << "BEAMS allows no language of the set";
-    EXPECT_EQ(languages, (std::vector<std::wstring>{L"DEUTSCH"}));
+    EXPECT_EQ(languages, (std::vector<std::wstring>{L"DEUTSCH"}));  // no text names it
     EXPECT_STREQ(s.language, "ENGLISH_BR");
     EXPECT_EQ(shelltest::regQuery("userProfile"), before) << "nothing of the dialog is stored";
     ASSERT_EQ(harness.seen().size(), 3u);
