@@ -1,5 +1,6 @@
 #include "ord_document.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -244,7 +245,7 @@ int ord_copy(ord_documenttype* target, const ord_documenttype* source)
 
 int32_t ord_new_row_id(ord_documenttype* doc)
 {
-    if (doc->nextrowid > 2147483600 || doc->nextrowid < 1) {
+    if (doc->nextrowid > ORD_ROW_ID_LIMIT || doc->nextrowid < 1) {
         // Renumbering keeps identifiers positive and unique where handing
         // out the counter past its limit would not.
         ord_document_detail::renumber_rows(doc);
@@ -262,7 +263,14 @@ void ord_recount_row_ids(ord_documenttype* doc)
             if (ord_pos_rows(&pos)[r].id > top)
                 top = ord_pos_rows(&pos)[r].id;
     }
-    doc->nextrowid = top + 1;
+    // A file may hold the largest identifier there is: the counter then
+    // stays at it, past its limit, and the next new row renumbers the rows.
+    doc->nextrowid = top < INT32_MAX ? top + 1 : top;
+}
+
+void ord_renumber_rows(ord_documenttype* doc)
+{
+    ord_document_detail::renumber_rows(doc);
 }
 
 void ord_assign_row_ids(ord_documenttype* doc)

@@ -24,9 +24,16 @@ void ord_add_first_position(ord_documenttype* doc);
 // A new document identity: 32 upper-case hex digits.
 void ord_new_identity(char* out, size_t size);
 
+// The largest row identifier the counter hands out before it warns and
+// the rows are renumbered.
+enum : int32_t { ORD_ROW_ID_LIMIT = 2147483600 };
+
 int32_t ord_new_row_id(ord_documenttype* doc);
 void ord_recount_row_ids(ord_documenttype* doc);
 void ord_assign_row_ids(ord_documenttype* doc);
+// Numbers every row afresh from 1, in position and row order, with parents
+// and sub-product lists following their rows; the counter follows.
+void ord_renumber_rows(ord_documenttype* doc);
 
 void ord_pos_init(ord_positiontype* pos);
 void ord_pos_clear(ord_positiontype* pos);

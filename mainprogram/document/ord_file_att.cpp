@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 
 #include "database/velda.h"
@@ -76,6 +77,18 @@ T get_value(qb_file_handle db, const qb_record* rec, int attr, T def)
     return qbcopyatt(db, rec, static_cast<qb_attribute_id>(attr), nullptr, &v, sizeof v) ? v : def;
 }
 
+template <typename T>
+int read_number(qb_file_handle db, const qb_record* rec, int attr, T* out)
+{
+    T v{};
+    if (!qbcopyatt(db, rec, static_cast<qb_attribute_id>(attr), nullptr, &v, sizeof v))
+        return -1;
+    if (!std::isfinite(v))
+        return 1;
+    *out = v;
+    return 0;
+}
+
 } // namespace ord_file_att_detail
 
 int32_t ord_att_get_i32(qb_file_handle db, const qb_record* rec, int attr, int32_t def)
@@ -88,14 +101,26 @@ int16_t ord_att_get_i16(qb_file_handle db, const qb_record* rec, int attr, int16
     return ord_file_att_detail::get_value(db, rec, attr, def);
 }
 
+int ord_att_read_f32(qb_file_handle db, const qb_record* rec, int attr, float* out)
+{
+    return ord_file_att_detail::read_number(db, rec, attr, out);
+}
+
+int ord_att_read_f64(qb_file_handle db, const qb_record* rec, int attr, double* out)
+{
+    return ord_file_att_detail::read_number(db, rec, attr, out);
+}
+
 float ord_att_get_f32(qb_file_handle db, const qb_record* rec, int attr, float def)
 {
-    return ord_file_att_detail::get_value(db, rec, attr, def);
+    ord_att_read_f32(db, rec, attr, &def);
+    return def;
 }
 
 double ord_att_get_f64(qb_file_handle db, const qb_record* rec, int attr, double def)
 {
-    return ord_file_att_detail::get_value(db, rec, attr, def);
+    ord_att_read_f64(db, rec, attr, &def);
+    return def;
 }
 
 void ord_att_get_text(qb_file_handle db, const qb_record* rec, int attr, char* buffer, int size)

@@ -301,9 +301,10 @@ void ord_fields_write(qb_file_handle db, qb_record** rec, const ord_fieldtable& 
     }
 }
 
-void ord_fields_read(qb_file_handle db, const qb_record* rec, const ord_fieldtable& table, void* base)
+int ord_fields_read(qb_file_handle db, const qb_record* rec, const ord_fieldtable& table, void* base)
 {
     char* b = static_cast<char*>(base);
+    int refused = 0;
     for (size_t i = 0; i < table.count; ++i) {
         const ord_fieldtype& f = table.fields[i];
         char* p = b + f.offset;
@@ -327,12 +328,14 @@ void ord_fields_read(qb_file_handle db, const qb_record* rec, const ord_fieldtab
             break;
         }
         case ORD_F_F32: {
-            float v = ord_att_get_f32(db, rec, f.attr, 0);
+            float v = 0;
+            refused += ord_att_read_f32(db, rec, f.attr, &v) == 1 ? 1 : 0;
             std::memcpy(p, &v, sizeof v);
             break;
         }
         case ORD_F_F64: {
-            double v = ord_att_get_f64(db, rec, f.attr, 0);
+            double v = 0;
+            refused += ord_att_read_f64(db, rec, f.attr, &v) == 1 ? 1 : 0;
             std::memcpy(p, &v, sizeof v);
             break;
         }
@@ -348,4 +351,5 @@ void ord_fields_read(qb_file_handle db, const qb_record* rec, const ord_fieldtab
             break;
         }
     }
+    return refused;
 }

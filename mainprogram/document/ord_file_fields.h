@@ -41,4 +41,6 @@ ord_fieldtable ord_fields_ot();
 ord_fieldtable ord_fields_dg();
 
 void ord_fields_write(qb_file_handle db, qb_record** rec, const ord_fieldtable& table, const void* base);
-void ord_fields_read(qb_file_handle db, const qb_record* rec, const ord_fieldtable& table, void* base);
+// Reads every field of the table; the number of numbers refused as not
+// finite (those fields are 0).
+int ord_fields_read(qb_file_handle db, const qb_record* rec, const ord_fieldtable& table, void* base);

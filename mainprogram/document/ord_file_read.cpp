@@ -4,16 +4,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "app_provisional.h"
 #include "app_util.h"
 #include "app_codetext.h"
+#include "app_warnlog.h"
 #include "database/velda.h"
 #include "database/velda_access.h"
 #include "language/qlg_texts.h"
 #include "messages/qa_msgbox.h"
 #include "ord_document.h"
 #include "ord_file.h"
+#include "ord_file_check.h"
 #include "ord_file_fields.h"
 #include "ord_prices.h"
 #include "ord_row.h"
@@ -43,9 +48,8 @@ int32_t key_number(const std::string& key, size_t at)
 }
 
 // The row an OT or OL record names, or null.
-ord_rowtype* keyed_row(qb_file_handle db, const qb_record* rec, ord_documenttype* doc)
+ord_rowtype* keyed_row(const std::string& key, ord_documenttype* doc)
 {
-    std::string key = object_id(db, rec);
     ord_positiontype* pos = ord_pos_at(doc, key_number(key, 0) - 1);
     if (!pos)
         return nullptr;
@@ -55,7 +59,85 @@ ord_rowtype* keyed_row(qb_file_handle db, const qb_record* rec, ord_documenttype
     return &ord_pos_rows(pos)[r];
 }
 
-void read_ai(HWND owner, ord_documenttype* doc, qb_file_handle db, const qb_record* rec)
+ord_rowtype* keyed_row(qb_file_handle db, const qb_record* rec, ord_documenttype* doc)
+{
+    return keyed_row(object_id(db, rec), doc);
+}
+
+// "\nP<p>.<r>" of a row key, with the row's code when the row is known.
+std::string key_ref(const std::string& key, const ord_rowtype* row)
+{
+    const int p = key_number(key, 0), r = key_number(key, 4);
+    if (!row)
+        return "\nP" + std::to_string(p) + "." + std::to_string(r);
+    ord_codeblocktype block{};
+    block.kind = row->kind;
+    std::snprintf(block.code, sizeof block.code, "%s", row->code[0]);
+    for (int i = 0; i < 3; ++i)
+        std::snprintf(block.subcode[i], sizeof block.subcode[i], "%s", row->code[i + 1]);
+    char ref[200];
+    ord_row_ref_text(&block, p - 1, r - 1, ref, sizeof ref);
+    return ref;
+}
+
+// One line of the warning log for each record that was read in part.
+void note_refused(std::vector<std::string>* notes, int refused, const std::string& where)
+{
+    if (refused > 0)
+        notes->push_back("Numbers that are not valid (not finite) were left out:" + where);
+}
+
+// Positions up to index n exist; positions made here have their default
+// names until their own record names them.
+void make_positions(ord_documenttype* doc, std::vector<char>* named, int32_t n)
+{
+    while (doc->positions.count <= n) {
+        ord_positiontype pos;
+        ord_pos_init(&pos);
+        ord_pos_name(doc->positions.count, pos.name, sizeof pos.name);
+        gwarray_append(&doc->positions, &pos);
+        named->push_back(0);
+    }
+}
+
+// Row identifiers link sub-products to their main rows: one past the
+// counter's limit, or one that two rows carry, cannot be kept.
+bool ids_need_renumbering(ord_documenttype* doc)
+{
+    std::unordered_set<int32_t> seen;
+    for (int32_t p = 0; p < doc->positions.count; ++p) {
+        ord_positiontype* pos = ord_pos_at(doc, p);
+        for (int32_t r = 0; r < pos->rows.count; ++r) {
+            const int32_t id = ord_pos_rows(pos)[r].id;
+            if (id > ORD_ROW_ID_LIMIT || (id > 0 && !seen.insert(id).second))
+                return true;
+        }
+    }
+    return false;
+}
+
+// After renumbering, a sub-product whose parent was the identifier that
+// could not be kept takes the main row that lists it, as merging does.
+void relink_subproducts(ord_documenttype* doc)
+{
+    for (int32_t p = 0; p < doc->positions.count; ++p) {
+        ord_positiontype* pos = ord_pos_at(doc, p);
+        for (int32_t r = 0; r < pos->rows.count; ++r) {
+            const ord_rowtype& main = ord_pos_rows(pos)[r];
+            for (int i = 0; i < main.nsub; ++i) {
+                int32_t sp = -1, sr = -1;
+                if (ord_find_row(doc, main.sub[i], &sp, &sr) == 0) {
+                    ord_rowtype& sub = ord_pos_rows(ord_pos_at(doc, sp))[sr];
+                    if (sub.parent <= 0 && sub.id != main.id)
+                        sub.parent = main.id;
+                }
+            }
+        }
+    }
+}
+
+void read_ai(HWND owner, ord_documenttype* doc, qb_file_handle db, const qb_record* rec,
+             std::vector<std::string>* notes)
 {
     if (ord_att_get_i32(db, rec, 1206, 0) < ORD_FILE_VERSION_CURRENT) {
         char text[400];
@@ -64,7 +146,7 @@ void read_ai(HWND owner, ord_documenttype* doc, qb_file_handle db, const qb_reco
                      "Orders shipping information maybe incorrect because of that.");
         app_msgbox(owner, 0, text);
     }
-    ord_fields_read(db, rec, ord_fields_ai(), doc);
+    note_refused(notes, ord_fields_read(db, rec, ord_fields_ai(), doc), "\nHeader");
     ord_fields_read(db, rec, ord_fields_ai_read_only(), doc);
     doc->settings.s1124 = ord_att_get_i16(db, rec, 1124, 0);
     ord_settingstype& s = doc->settings;
@@ -80,20 +162,18 @@ void read_ai(HWND owner, ord_documenttype* doc, qb_file_handle db, const qb_reco
 
 } // namespace ord_file_read_detail
 
-void ord_read_cu(qb_file_handle db, const qb_record* rec, ord_partnertype* partner)
+int ord_read_cu(qb_file_handle db, const qb_record* rec, ord_partnertype* partner)
 {
     std::memset(partner, 0, sizeof *partner);
-    ord_fields_read(db, rec, ord_fields_cu(), partner);
+    return ord_fields_read(db, rec, ord_fields_cu(), partner);
 }
 
-int ord_read_or(qb_file_handle db, const qb_record* rec, int32_t* pos, ord_rowtype* row)
+int ord_read_or(qb_file_handle db, const qb_record* rec, int32_t* pos, ord_rowtype* row, int* refused)
 {
     int32_t p = ord_file_read_detail::key_number(ord_file_read_detail::object_id(db, rec), 0);
     *pos = p - 1;
-    if (p < 1 || p > ORD_MAX_POSITIONS)
-        return -1;
     ord_row_clear(row);
-    ord_fields_read(db, rec, ord_fields_or(), row);
+    int bad = ord_fields_read(db, rec, ord_fields_or(), row);
     row->quantity = ord_att_get_i16(db, rec, 1104, 1);
     row->loadednumber = row->number1205;
     if (row->parent <= 0) {
@@ -124,24 +204,35 @@ int ord_read_or(qb_file_handle db, const qb_record* rec, int32_t* pos, ord_rowty
     }
     ord_pricetype& pr = row->price;
     pr.manualflag = ord_att_get_i16(db, rec, 1111, ord_att_get_i16(db, rec, 1110, 0));
-    if (pr.manualflag)
-        pr.manualprice = ord_att_get_f64(db, rec, 1406, ord_att_get_f64(db, rec, 1405, 0));
-    pr.discount3 = ord_att_get_f32(db, rec, 1311, ord_att_get_f32(db, rec, 1303, 0));
+    if (pr.manualflag) {
+        int got = ord_att_read_f64(db, rec, 1406, &pr.manualprice);
+        if (got < 0)
+            got = ord_att_read_f64(db, rec, 1405, &pr.manualprice);
+        bad += got == 1 ? 1 : 0;
+    }
+    int got = ord_att_read_f32(db, rec, 1311, &pr.discount3);
+    if (got < 0)
+        got = ord_att_read_f32(db, rec, 1303, &pr.discount3);
+    bad += got == 1 ? 1 : 0;
     // The parameter text comes whole, however long.
     if (char* text = static_cast<char*>(qbcopyatt(db, rec, 1576, nullptr, nullptr, 0))) {
         ord_row_set_partext(row, text);
         qbreleaseatt(text);
     }
     row->seconddescflag = row->etolevel > 0 && row->description2[0] ? 1 : 0;
-    return 0;
+    if (refused)
+        *refused = bad;
+    return p < 1 || p > ORD_MAX_POSITIONS ? -1 : 0;
 }
 
-int ord_read_ot(qb_file_handle db, const qb_record* rec, ord_documenttype* doc)
+int ord_read_ot(qb_file_handle db, const qb_record* rec, ord_documenttype* doc, int* refused)
 {
     ord_rowtype* row = ord_file_read_detail::keyed_row(db, rec, doc);
     if (!row || row->etolevel <= 0)
         return -1;
-    ord_fields_read(db, rec, ord_fields_ot(), &row->eto);
+    const int bad = ord_fields_read(db, rec, ord_fields_ot(), &row->eto);
+    if (refused)
+        *refused = bad;
     return 0;
 }
 
@@ -169,71 +260,93 @@ int ord_read_ol(qb_file_handle db, const qb_record* rec, ord_documenttype* doc)
     return 0;
 }
 
-int ord_read_records(HWND owner, ord_documenttype* doc, qb_file_handle db)
+namespace ord_file_read_detail {
+
+// Every position record takes the place its key names, so that rows, which
+// name their position by the same number, land beside their own name.
+void read_positions(qb_file_handle db, ord_documenttype* doc, std::vector<char>* named,
+                    std::vector<std::string>* notes)
 {
-    if (qb_record* rec = qbfindrec(db, "AI", "00000000", 0)) {
-        ord_file_read_detail::read_ai(owner, doc, db, rec);
-        qbreleaserec(rec);
-    }
-    static const char* const names[4] = {"SOLD_TO", "SHIP_TO", "AGENT", "DLR_CMR"};
-    for (int i = 0; i < 4; ++i) {
-        std::memset(&doc->partners[i], 0, sizeof doc->partners[i]);
-        if (qb_record* rec = qbfindrec(db, "CU", names[i], 0)) {
-            ord_read_cu(db, rec, &doc->partners[i]);
-            qbreleaserec(rec);
-        }
-    }
     for (qb_record* rec = qbfirstmember(db, "OP"); rec;) {
-        ord_positiontype pos;
-        ord_pos_init(&pos);
-        pos.number = ord_att_get_i32(db, rec, 1205, 0);
-        ord_att_get_text(db, rec, 1531, pos.name, sizeof pos.name);
-        gwarray_append(&doc->positions, &pos);
+        const std::string key = object_id(db, rec);
+        const int32_t n = key_number(key, 0);
+        if (n < 1 || n > ORD_MAX_POSITIONS) {
+            notes->push_back("Position record with a key that is no position number, left out: " + key);
+        } else {
+            make_positions(doc, named, n - 1);
+            ord_positiontype* pos = ord_pos_at(doc, n - 1);
+            pos->number = ord_att_get_i32(db, rec, 1205, 0);
+            ord_att_get_text(db, rec, 1531, pos->name, sizeof pos->name);
+            (*named)[n - 1] = 1;
+        }
         qb_record* next = qbnextmember(db, rec);
         qbreleaserec(rec);
         rec = next;
     }
+}
+
+void read_rows(qb_file_handle db, ord_documenttype* doc, std::vector<char>* named, std::vector<std::string>* notes)
+{
     for (qb_record* rec = qbfirstmember(db, "OR"); rec;) {
+        const std::string key = object_id(db, rec);
         ord_rowtype row;
         ord_row_init(&row);
         int32_t p = -1;
-        if (ord_read_or(db, rec, &p, &row) == 0) {
-            while (doc->positions.count <= p) {
-                ord_positiontype pos;
-                ord_pos_init(&pos);
-                gwarray_append(&doc->positions, &pos);
-            }
+        int refused = 0;
+        if (ord_read_or(db, rec, &p, &row, &refused) == 0) {
+            make_positions(doc, named, p);
+            const std::string ref = key_ref(key, &row);
+            if (!(*named)[p])
+                notes->push_back("Row of a position the file does not hold, kept in a new position:" + ref);
+            note_refused(notes, refused, ref);
             if (gwarray_append(&ord_pos_at(doc, p)->rows, &row) != 0)
                 ord_row_release(&row);
         } else {
+            notes->push_back("Row of no position, left out:" + key_ref(key, &row));
             ord_row_release(&row);
         }
         qb_record* next = qbnextmember(db, rec);
         qbreleaserec(rec);
         rec = next;
     }
+}
+
+void read_row_extras(qb_file_handle db, ord_documenttype* doc, std::vector<std::string>* notes)
+{
     for (qb_record* rec = qbfirstmember(db, "OT"); rec;) {
-        ord_read_ot(db, rec, doc);
+        const std::string key = object_id(db, rec);
+        const ord_rowtype* row = keyed_row(key, doc);
+        int refused = 0;
+        if (ord_read_ot(db, rec, doc, &refused) != 0)
+            notes->push_back(row ? "ETO text of a row that is not made to order, left out:" + key_ref(key, row)
+                                 : "ETO text of a row the file does not hold, left out:" + key_ref(key, nullptr));
+        note_refused(notes, refused, key_ref(key, row));
         qb_record* next = qbnextmember(db, rec);
         qbreleaserec(rec);
         rec = next;
     }
     for (qb_record* rec = qbfirstmember(db, "OL"); rec;) {
-        ord_read_ol(db, rec, doc);
+        const std::string key = object_id(db, rec);
+        if (ord_read_ol(db, rec, doc) != 0)
+            notes->push_back("Piece texts of a row the file does not hold, left out:" + key_ref(key, nullptr));
         qb_record* next = qbnextmember(db, rec);
         qbreleaserec(rec);
         rec = next;
     }
-    int rc = 0;
+}
+
+// 0, or -1 at a delivery group whose key is not a number (the groups
+// before it are kept).
+int read_delivery_groups(qb_file_handle db, ord_documenttype* doc)
+{
     for (qb_record* rec = qbfirstmember(db, "DG"); rec;) {
-        std::string key = ord_file_read_detail::object_id(db, rec);
+        std::string key = object_id(db, rec);
         char* end = nullptr;
         errno = 0;
         long number = std::strtol(key.c_str(), &end, 10);
         if (key.empty() || *end != '\0' || errno != 0) {
             qbreleaserec(rec);
-            rc = -1;
-            break;
+            return -1;
         }
         ord_deliverygrouptype group{};
         group.number = static_cast<int32_t>(number);
@@ -248,20 +361,111 @@ int ord_read_records(HWND owner, ord_documenttype* doc, qb_file_handle db)
         qbreleaserec(rec);
         rec = next;
     }
+    return 0;
+}
+
+// Reads every record; what could not be taken as the file has it goes to
+// notes, one warning each.
+int read_records(HWND owner, ord_documenttype* doc, qb_file_handle db, std::vector<std::string>* notes)
+{
+    if (qb_record* rec = qbfindrec(db, "AI", "00000000", 0)) {
+        read_ai(owner, doc, db, rec, notes);
+        qbreleaserec(rec);
+    }
+    static const char* const names[4] = {"SOLD_TO", "SHIP_TO", "AGENT", "DLR_CMR"};
+    for (int i = 0; i < 4; ++i) {
+        std::memset(&doc->partners[i], 0, sizeof doc->partners[i]);
+        if (qb_record* rec = qbfindrec(db, "CU", names[i], 0)) {
+            note_refused(notes, ord_read_cu(db, rec, &doc->partners[i]), std::string("\nPartner ") + names[i]);
+            qbreleaserec(rec);
+        }
+    }
+    std::vector<char> named(static_cast<size_t>(doc->positions.count), 1);
+    read_positions(db, doc, &named, notes);
+    read_rows(db, doc, &named, notes);
+    read_row_extras(db, doc, notes);
+    const int rc = read_delivery_groups(db, doc);
     // Also after a bad delivery group the document is left usable.
     if (doc->positions.count == 0) {
+        notes->push_back("The file holds no positions: an empty position was made.");
         ord_positiontype pos;
         ord_pos_init(&pos);
         gwarray_append(&doc->positions, &pos);
     }
     ord_pos_select(doc, 0);
     doc->state = ORD_STATE_SAVED;
+    if (ids_need_renumbering(doc)) {
+        ord_renumber_rows(doc);
+        relink_subproducts(doc);
+        notes->push_back("Row identifiers out of range or given twice: the rows were numbered again.");
+    }
     ord_assign_row_ids(doc);
+    return rc;
+}
+
+std::string newer_version_text(int32_t version, const char* path)
+{
+    char text[600];
+    std::snprintf(text, sizeof text,
+                  "This file was saved by a newer version of Tav (file version %ld); this version reads files "
+                  "up to version %ld.\r\nUpdate the program to open it.\r\n%s",
+                  static_cast<long>(version), static_cast<long>(ORD_FILE_VERSION), path);
+    return text;
+}
+
+// The message a file is refused with, or empty when it can be read.
+std::string refusal(qb_file_handle db, const char* path)
+{
+    // A file that opens but whose pages, chains or records are damaged, or
+    // that has lost its header, would read as a part of itself, and saving
+    // would then overwrite it.
+    if (ord_file_sound(db) != 0)
+        return std::string("Erroneous datafile\r\n") + path;
+    // Refused rather than opened: what a newer program wrote may mean
+    // something else in the records this one reads (prices, links), and this
+    // program has no read-only document, so a save would write the file back
+    // without what it did not know.
+    const int32_t version = ord_file_version(db);
+    if (version > ORD_FILE_VERSION)
+        return newer_version_text(version, path);
+    return std::string();
+}
+
+// One warning log: what the file held that was read in part, then the
+// codes the catalogue does not know.
+void show_warnings(HWND owner, ord_documenttype* doc, std::vector<std::string> notes)
+{
+    HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+    gwszarray lines;
+    gwptrarray_init(&lines);
+    if (ord_check_codes_lines(doc, &lines) == 0) {
+        char line[400];
+        for (int32_t i = 0; i < lines.count; ++i)
+            if (gwszarray_get(&lines, i, line, sizeof line) >= 0)
+                notes.emplace_back(line);
+    }
+    gwszarray_release(&lines);
+    SetCursor(old);
+    if (!notes.empty())
+        app_warning_log(owner, notes, 0);
+}
+
+} // namespace ord_file_read_detail
+
+int ord_read_records(HWND owner, ord_documenttype* doc, qb_file_handle db, std::vector<std::string>* notes)
+{
+    if (notes)
+        return ord_file_read_detail::read_records(owner, doc, db, notes);
+    std::vector<std::string> own;
+    const int rc = ord_file_read_detail::read_records(owner, doc, db, &own);
+    if (!own.empty())
+        app_warning_log(owner, own, 0);
     return rc;
 }
 
 int ord_read(HWND owner, ord_documenttype* doc, const char* path)
 {
+    namespace d = ord_file_read_detail;
     ord_clear(doc);
     char ddq[MAX_PATH];
     int rc = -1;
@@ -270,18 +474,28 @@ int ord_read(HWND owner, ord_documenttype* doc, const char* path)
         if (db < 0) {
             std::string text = std::string("Cannot open file\r\n") + path;
             app_msgbox(owner, 0, text.c_str());
-        } else if (qbcheckindex(db, nullptr, 0) != 0) {
-            // A file that opens but whose pages or chains are damaged would
-            // read as a part of itself, and saving would then overwrite it.
-            std::string text = std::string("Erroneous datafile\r\n") + path;
-            app_msgbox(owner, 0, text.c_str());
-            qbclosedatabase(db);
         } else {
-            rc = ord_read_records(owner, doc, db);
-            qbclosedatabase(db);
-            std::snprintf(doc->filename, sizeof doc->filename, "%s", path);
-            ord_check_codes(owner, doc);
-            ord_recalc_all_prices(doc);
+            // Held open while it is checked and read: each walk and search
+            // would otherwise open and close it again.
+            qbbeginquickread(db);
+            const std::string refused = d::refusal(db, path);
+            if (!refused.empty()) {
+                app_msgbox(owner, 0, refused.c_str());
+                qbclosedatabase(db);
+            } else {
+                std::vector<std::string> notes;
+                rc = ord_read_records(owner, doc, db, &notes);
+                qbclosedatabase(db);
+                std::snprintf(doc->filename, sizeof doc->filename, "%s", path);
+                if (rc != 0) {
+                    // Reading stopped at a delivery group without a number.
+                    std::string text = std::string("Erroneous datafile\r\n") + path;
+                    app_msgbox(owner, 0, text.c_str());
+                } else {
+                    d::show_warnings(owner, doc, std::move(notes));
+                }
+                ord_recalc_all_prices(doc);
+            }
         }
     }
     if (doc->positions.count == 0)

@@ -16,6 +16,7 @@
 #include "ord_document.h"
 #include "ord_file.h"
 #include "ord_row.h"
+#include "ord_test_files.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -23,20 +24,9 @@ namespace {
 // The file-name field of the platform's file dialogs.
 constexpr int kFileNameField = 0x47c;
 
-std::string narrowOf(const std::wstring& w)
-{
-    return std::string(w.begin(), w.end());
-}
-
-std::wstring wideOf(const std::string& s)
-{
-    return std::wstring(s.begin(), s.end());
-}
-
-std::string sampleQuotation()
-{
-    return narrowOf(tavtest::binPath()) + "\\data\\SAMPLE.TAV";
-}
+using ordtest::narrowOf;
+using ordtest::sampleQuotation;
+using ordtest::wideOf;
 
 bool fileExists(const std::string& path)
 {

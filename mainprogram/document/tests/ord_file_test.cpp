@@ -2,8 +2,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app_provisional.h"
 #include "app_settings.h"
@@ -469,7 +471,7 @@ void writeOldFile(const char* ddq, const std::string& file, bool withAi)
     qbclosedatabase(db);
 }
 
-TEST_F(OrdFileTest, OlderFileIsConvertedAfterOneWarning)
+TEST_F(OrdFileTest, OlderFileIsConvertedAfterItsWarnings)
 {
     char ddq[MAX_PATH];
     ASSERT_EQ(ord_template_path(ddq, sizeof ddq), 0);
@@ -479,8 +481,12 @@ TEST_F(OrdFileTest, OlderFileIsConvertedAfterOneWarning)
         return;
     tavtest::ModalUiHarness harness;
     ASSERT_EQ(ord_read(nullptr, &doc_, file.c_str()), 0);
-    ASSERT_EQ(harness.seen().size(), 1u);
+    // The version warning, then the warning log naming the rows of
+    // positions the file does not hold and those left out.
+    ASSERT_EQ(harness.seen().size(), 2u);
     EXPECT_NE(harness.seen()[0].text.find(L"Data file has been saved older version"), std::wstring::npos);
+    const std::vector<int>& buttons = harness.seen()[1].buttonIds;
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), 201), buttons.end()) << "the log's Copy to clipboard";
     EXPECT_EQ(std::wstring(doc_.header.projectname), L"Old project");
     EXPECT_EQ(std::wstring(doc_.header.projectinfo), L"Old information");
     EXPECT_EQ(std::wstring(doc_.partners[ORD_SOLD_TO].name[0]), L"Old partner");
@@ -508,7 +514,9 @@ TEST_F(OrdFileTest, OlderFileIsConvertedAfterOneWarning)
     EXPECT_EQ(static_cast<ord_deliverygrouptype*>(doc_.delgroups.items)->number, 2);
 }
 
-TEST_F(OrdFileTest, NoHeaderRecordMeansNoWarningAndNoDefaults)
+// Every file the program writes has its header record: one without it has
+// lost records and is not taken.
+TEST_F(OrdFileTest, NoHeaderRecordIsAnErroneousDatafile)
 {
     char ddq[MAX_PATH];
     ASSERT_EQ(ord_template_path(ddq, sizeof ddq), 0);
@@ -517,10 +525,12 @@ TEST_F(OrdFileTest, NoHeaderRecordMeansNoWarningAndNoDefaults)
     if (HasFatalFailure())
         return;
     tavtest::ModalUiHarness harness;
-    ASSERT_EQ(ord_read(nullptr, &doc_, file.c_str()), 0);
-    EXPECT_TRUE(harness.seen().empty());
-    EXPECT_STREQ(doc_.header.t1557, "");
-    EXPECT_STREQ(doc_.settings.ordertype, "");
+    ASSERT_EQ(ord_read(nullptr, &doc_, file.c_str()), -1);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Erroneous datafile\r\n" + std::wstring(file.begin(), file.end()));
+    EXPECT_EQ(doc_.positions.count, 1);
+    EXPECT_EQ(doc_.cur.rows.count, 0);
+    EXPECT_STREQ(doc_.filename, "");
 }
 
 TEST_F(OrdFileTest, NonNumericDeliveryGroupStillLeavesAUsableDocument)
@@ -530,6 +540,14 @@ TEST_F(OrdFileTest, NonNumericDeliveryGroupStillLeavesAUsableDocument)
     const std::string file = path("BADDG.TAV");
     qb_file_handle db = qbopendatabase(ddq, file.c_str(), 1);
     ASSERT_GE(db, 0);
+    qb_record* ai = qbcreaterec(db, "AI", "00000000");
+    const int32_t version = ORD_FILE_VERSION;
+    ASSERT_EQ(qbinsertatt(db, &ai, 1206, &version, 1), 0);
+    ASSERT_EQ(qbsaverec(db, ai), 0);
+    qbreleaserec(ai);
+    qb_record* op = qbcreaterec(db, "OP", "0001");
+    ASSERT_EQ(qbsaverec(db, op), 0);
+    qbreleaserec(op);
     qb_record* row = qbcreaterec(db, "OR", "00010001");
     ASSERT_EQ(qbsaverec(db, row), 0);
     qbreleaserec(row);
@@ -537,7 +555,10 @@ TEST_F(OrdFileTest, NonNumericDeliveryGroupStillLeavesAUsableDocument)
     ASSERT_EQ(qbsaverec(db, dg), 0);
     qbreleaserec(dg);
     qbclosedatabase(db);
+    tavtest::ModalUiHarness harness;
     ASSERT_EQ(ord_read(nullptr, &doc_, file.c_str()), -1);
+    ASSERT_EQ(harness.seen().size(), 1u) << "its message only";
+    EXPECT_EQ(harness.seen()[0].text, L"Erroneous datafile\r\n" + std::wstring(file.begin(), file.end()));
     EXPECT_EQ(doc_.curpos, 0);
     ASSERT_EQ(doc_.cur.rows.count, 1);
     EXPECT_EQ(ord_pos_rows(&doc_.cur)[0].id, 1);
