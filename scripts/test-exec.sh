@@ -36,7 +36,7 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  rm -rf "$prefix"
+  rm -rf "$prefix" "$prefix.display"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
@@ -65,7 +65,6 @@ for _ in $(seq 600); do
 done
 [ -s "$display_file" ] || { echo "test-exec.sh: Xvfb gave no display" >&2; exit 1; }
 export DISPLAY=":$(head -n 1 "$display_file")"
-rm -f "$display_file"
 
 # The wineserver runs in the foreground as this script's child, so its time
 # counts as the test's and a killed test takes it along. Wine's service
