@@ -6,23 +6,81 @@ add_library(tav_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/tav_test_s
 target_link_libraries(tav_test_support PUBLIC user32 gdi32 gdiplus ws2_32)
 target_include_directories(tav_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
 
-# tav_add_test_executable(name LIBS ...): one GoogleTest executable per library
-# or deliverable, registered as a single ctest test so Wine starts once for it.
-# The modules add their test sources with target_sources(name PRIVATE ...).
-# They share one Xvfb display; tests that check focus and the foreground window
-# need it to themselves, so test executables take turns on it.
+# tav_add_test_executable(name LIBS ... [PARTS part suites ...]): one
+# GoogleTest executable per library or deliverable. The modules add their test
+# sources with target_sources(name PRIVATE ...).
+#
+# Each ctest entry runs through scripts/test-exec.sh, on a display, a Wine
+# prefix and a wineserver of its own, so the entries run side by side (ctest
+# -j). No entry holds a lock: the tests share nothing that one of them
+# changes, apart from files of their own in the tree's bin/ folder.
+#
+# A long executable whose suites fall into unrelated groups runs as several
+# entries, each a group of suites: PARTS names each part and the beginnings of
+# its suites' names, e.g. PARTS coil "Coil Air" jets "Jet" (a parameterised
+# suite, Prefix/Suite, counts by its own name). A part runs the tests of its
+# suites that no earlier part took; the entry named after the executable runs
+# all the rest. So every test runs exactly once, whatever suites come later.
 function(tav_add_test_executable name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LIBS;PARTS" ${ARGN})
   add_executable(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} tav_test_support GTest::gmock GTest::gtest_main)
-  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES
+  set(entries)
+  set(taken "")
+  while(ARG_PARTS)
+    list(POP_FRONT ARG_PARTS part suites)
+    string(REGEX REPLACE " +" ";" suites "${suites}")
+    set(filter "")
+    foreach(suite ${suites})
+      string(APPEND filter ":${suite}*:*/${suite}*")
+    endforeach()
+    string(SUBSTRING "${filter}" 1 -1 filter)
+    if(taken)
+      _tav_add_test_entry(${name}.${part} ${name} "--gtest_filter=${filter}-${taken}")
+      string(APPEND taken ":${filter}")
+    else()
+      _tav_add_test_entry(${name}.${part} ${name} "--gtest_filter=${filter}")
+      set(taken "${filter}")
+    endif()
+    list(APPEND entries ${name}.${part})
+  endwhile()
+  if(taken)
+    _tav_add_test_entry(${name} ${name} "--gtest_filter=-${taken}")
+  else()
+    _tav_add_test_entry(${name} ${name} "")
+  endif()
+  list(APPEND entries ${name})
+  set_target_properties(${name} PROPERTIES TAV_TEST_ENTRIES "${entries}")
+  if(taken)
+    # The longest executables are the split ones: ctest starts their entries
+    # first, until its own record of the entries' times says otherwise.
+    set_tests_properties(${entries} PROPERTIES COST 100)
+  endif()
+endfunction()
+
+function(_tav_add_test_entry entry target filter)
+  add_test(NAME ${entry} COMMAND ${CMAKE_SOURCE_DIR}/scripts/test-exec.sh ${TAV_WINEPREFIX} ${TAV_WINEARCH}
+    ${entry} $<TARGET_FILE:${target}> --gtest_color=no ${filter})
+  set_tests_properties(${entry} PROPERTIES
     ENVIRONMENT "TAV_SOURCE_DIR=${CMAKE_SOURCE_DIR};TAV_BIN_DIR=${TAV_BIN_DIR}"
-    RESOURCE_LOCK tav_display
     # A program that crashes under Wine prints a backtrace and may still end
     # with exit code 0, so the verdict comes from GoogleTest's own summary.
     PASS_REGULAR_EXPRESSION "\\[  PASSED  \\]"
     FAIL_REGULAR_EXPRESSION "\\[  FAILED  \\]|Unhandled (page fault|exception|illegal)|starting debugger")
+endfunction()
+
+# tav_test_fixtures(name [SETUP fixture...] [REQUIRED fixture...]): the ctest
+# fixtures of every entry of a test executable (all its parts): the files its
+# tests write for the host's checks, the files they need made first.
+function(tav_test_fixtures name)
+  cmake_parse_arguments(ARG "" "" "SETUP;REQUIRED" ${ARGN})
+  get_target_property(entries ${name} TAV_TEST_ENTRIES)
+  if(ARG_SETUP)
+    set_property(TEST ${entries} APPEND PROPERTY FIXTURES_SETUP ${ARG_SETUP})
+  endif()
+  if(ARG_REQUIRED)
+    set_property(TEST ${entries} APPEND PROPERTY FIXTURES_REQUIRED ${ARG_REQUIRED})
+  endif()
 endfunction()
 
 # tav_test_uses_sample_data(name): the tests read the sample data of bin/data,

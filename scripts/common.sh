@@ -73,13 +73,22 @@ tav_stage() { # name command...
   return $status
 }
 
-# Prints the stages run so far with their times, and the totals.
+# Prints the stages run so far with their times, the totals, and what the
+# run would take on two cores: the CPU time of every other stage halved, plus
+# the tests' wall time or their CPU time halved, whichever is longer (on more
+# cores the tests finish sooner than two cores could run them).
 tav_stage_report() {
   [ ${#TAV_STAGES[@]} -gt 0 ] || return 0
   log "time by stage ($(nproc) cores):"
   printf '%s\n' "${TAV_STAGES[@]}" | awk '
     { print; w += $(NF - 5); c += $(NF - 2) }
-    END { printf "%-44s %8.1f s wall %8.1f s CPU\n", "total", w, c }' >&2
+    $1 == "tests" { tw += $(NF - 5); tc += $(NF - 2); next }
+    { bc += $(NF - 2) }
+    END {
+      printf "%-44s %8.1f s wall %8.1f s CPU\n", "total", w, c
+      t = tc / 2 > tw ? tc / 2 : tw
+      printf "%-44s %8.1f s wall (%.1f min)\n", "on 2 cores: builds CPU / 2 + tests", bc / 2 + t, (bc / 2 + t) / 60
+    }' >&2
 }
 
 # The build type of the trees: no debug information unless TAV_DEBUG_INFO=1.

@@ -1,0 +1,79 @@
+#!/bin/bash
+# Runs one test program of a build tree the way ctest runs each test entry:
+# on a virtual display of its own (its own Xvfb), in a Wine prefix of its own
+# (a copy of the tree's prefix) with a wineserver of its own, so test entries
+# run side by side. Wine keeps the foreground window and the focus in the
+# wineserver, and the pointer belongs to the display: tests that check them
+# need both to themselves. Everything started here ends with the program,
+# also when it fails or runs out of time.
+#   test-exec.sh PREFIX win32|win64 NAME PROGRAM [ARGS...]
+# PREFIX is the tree's prefix (made on first use), NAME the test entry's name,
+# which names its private prefix. TAV_TEST_TIMEOUT (seconds, default 1140)
+# bounds the program, within the 1200 s that ctest allows an entry, so that
+# this script and not ctest ends an overlong run and cleans up after it.
+set -euo pipefail
+
+template="$1" arch="$2" name="$3"
+shift 3
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+"$here/wine-exec.sh" "$template" "$arch" --prefix-only
+
+prefix="$(dirname "$template")/test-prefixes/$name"
+xvfb_pid="" server_pid=""
+if [ -x /usr/lib/wine/wineserver64 ]; then
+  server=/usr/lib/wine/wineserver64
+else
+  server=/usr/lib/wine/wineserver32
+fi
+
+cleanup() {
+  if [ -n "$server_pid" ]; then
+    WINEPREFIX="$prefix" "$server" -k 2>/dev/null || true
+    wait "$server_pid" 2>/dev/null || true
+  fi
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$prefix" "$prefix.display"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP
+
+# The private prefix: Wine's modules and tables (nearly all of its 700 MB,
+# never written) are hard links to the tree's prefix; the registry and every
+# other file, which Wine or a test may rewrite in place, are copies (about
+# 10 MB). A fresh copy each time, so no run sees what an earlier one left.
+rm -rf "$prefix"
+mkdir -p "$(dirname "$prefix")"
+cp -al "$template" "$prefix"
+(cd "$template" && find . -type f ! \( -name '*.dll' -o -name '*.exe' -o -name '*.drv' -o -name '*.sys' \
+  -o -name '*.nls' -o -name '*.ocx' -o -name '*.acm' -o -name '*.cpl' -o -name '*.tlb' \) -print0 |
+  xargs -0 cp -p --parents --remove-destination -t "$prefix")
+
+# The display: Xvfb picks a free display number and writes it when it is
+# ready for clients.
+display_file="$prefix.display"
+: >"$display_file"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$display_file" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 600); do
+  [ -s "$display_file" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { echo "test-exec.sh: Xvfb did not start" >&2; exit 1; }
+  sleep 0.05
+done
+[ -s "$display_file" ] || { echo "test-exec.sh: Xvfb gave no display" >&2; exit 1; }
+export DISPLAY=":$(head -n 1 "$display_file")"
+
+# The wineserver runs in the foreground as this script's child, so its time
+# counts as the test's and a killed test takes it along. Wine's service
+# processes start with the first program of a server and keep its standard
+# handles: wineboot starts them detached from the test's output.
+WINEPREFIX="$prefix" "$server" -f -p &
+server_pid=$!
+"$here/wine-exec.sh" "$prefix" "$arch" --start-services
+
+status=0
+timeout --kill-after=10 "${TAV_TEST_TIMEOUT:-1140}" "$here/wine-exec.sh" "$prefix" "$arch" "$@" || status=$?
+exit $status
