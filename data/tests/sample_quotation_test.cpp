@@ -1,4 +1,8 @@
-// The sample quotation SAMPLE.TAV as the quotation reader takes it: the
+// The sample quotation SAMPLE.TAV as the quotation reader takes it: written
+// by the program's own quotation writer, it opens in the program without a
+// warning and holds a row of every product kind, two positions and more, a
+// designed beam, a designed diffuser on its plenum, a beam group and a hood
+// group. In its records: the
 // header of the current format, rows under existing positions, main rows
 // and their sub-products naming each other, prices that add up, ETO blocks
 // and per-piece texts only where the rows call for them, and design data
@@ -8,12 +12,23 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "config/qpcexe_codes.h"
+#include "designdata/qa_designdata.h"
+#include "grp_glue.h"
+#include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_file.h"
+#include "ord_row.h"
+#include "sample_program.h"
+#include "tav_test_support.h"
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
 #include "database/duv_database.h"
@@ -178,6 +193,118 @@ TEST(SampleQuotation, EveryProductRowIsLegalInTheCatalogue)
     duv_endread();
     duv_close();
     EXPECT_GE(products, 4);
+}
+
+// The document of the quotation file opened by the program's reader, held
+// for the test.
+class OpenedQuotation {
+public:
+    OpenedQuotation() : doc_(std::make_unique<ord_documenttype>()) { ord_init(doc_.get()); }
+    ~OpenedQuotation() { ord_release(doc_.get()); }
+    OpenedQuotation(const OpenedQuotation&) = delete;
+    OpenedQuotation& operator=(const OpenedQuotation&) = delete;
+    ord_documenttype* get() { return doc_.get(); }
+
+private:
+    std::unique_ptr<ord_documenttype> doc_;
+};
+
+std::string narrowPath(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+// The product type (1128) of a row's code in the catalogue, -1 when it
+// does not read.
+int productType(const ord_rowtype& row)
+{
+    qpcexetype config;
+    qpcexe_init(&config);
+    const int type = qpcexe_read_product(nullptr, &config, row.code[0], 1512) == 0 ? config.product.producttype : -1;
+    qpcexe_release(&config);
+    return type;
+}
+
+// Whether the row's design data read back as a design of the row's product.
+bool designed(const ord_rowtype& row)
+{
+    if (!row.partext || !row.partext[0])
+        return false;
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(static_cast<void*>(block.get()), 0, sizeof *block);
+    std::snprintf(block->productcode, sizeof block->productcode, "%s", row.code[0]);
+    return qa_varbuf_read_designdata(block.get(), row.partext) == 1;
+}
+
+TEST(SampleQuotation, OpensWithoutWarningAndHoldsTheSample)
+{
+    sampledata::ProgramSession program;
+    ASSERT_TRUE(program.ok());
+    OpenedQuotation quotation;
+    ord_documenttype* doc = quotation.get();
+    const std::string path = narrowPath(dataPath(L"SAMPLE.TAV"));
+    {
+        tavtest::ModalUiHarness harness;
+        ASSERT_EQ(ord_read(nullptr, doc, path.c_str()), 0);
+        std::string boxes;
+        for (const tavtest::ModalSeen& box : harness.seen())
+            boxes += std::string(box.text.begin(), box.text.end()) + "\n";
+        EXPECT_TRUE(harness.seen().empty()) << boxes;
+    }
+    ASSERT_GE(doc->positions.count, 2);
+
+    // The product kinds of the sample catalogue, each with a row.
+    std::set<int> catalogueKinds, rowKinds;
+    {
+        Database catalogue(L"TAVQPC.DDQ", L"TAVQPC.DUV");
+        for (const auto& key : recordKeys(catalogue))
+            if (key.first == "C")
+                catalogueKinds.insert(i16At(Record(catalogue, "C", key.second).bytes(1128), 0));
+    }
+    bool beam = false, diffuserOnPlenum = false, beamGroup = false, hoodGroup = false;
+    for (int32_t p = 0; p < doc->positions.count; ++p) {
+        ord_positiontype* pos = ord_pos_at(doc, p);
+        const ord_rowtype* rows = ord_pos_rows(pos);
+        int groupBeams = 0, couplings = 0;
+        std::set<char> hoodEnds;
+        for (int32_t r = 0; r < pos->rows.count; ++r) {
+            const ord_rowtype& row = rows[r];
+            if (row.kind != ORD_ROW_PRODUCT)
+                continue;
+            const int type = productType(row);
+            SCOPED_TRACE(row.code[0]);
+            EXPECT_GE(type, 0) << "a catalogue product";
+            rowKinds.insert(type);
+            int member = GRP_NOT_MEMBER;
+            if (grp_row_beam_number(&row, &member) > 0) {
+                groupBeams += member == GRP_BEAM ? 1 : 0;
+                couplings += member == GRP_COUPLING ? 1 : 0;
+            } else if (type == 1 && designed(row)) {
+                beam = true;
+            }
+            if (type == 0 && row.nsub > 0 && designed(row)) {
+                auto sub = std::make_unique<ord_rowtype>();
+                ASSERT_EQ(ord_get_row(doc, row.sub[0], sub.get()), 0);
+                diffuserOnPlenum = diffuserOnPlenum || productType(*sub) == 2;
+                ord_row_release(sub.get());
+            }
+            if (std::strncmp(row.code[0], "MIW/", 4) == 0)
+                hoodEnds.insert(row.code[0][4]);
+        }
+        beamGroup = beamGroup || (groupBeams >= 2 && couplings >= 1);
+        hoodGroup = hoodGroup || (hoodEnds.count('L') == 1 && hoodEnds.count('R') == 1);
+    }
+    EXPECT_EQ(rowKinds, catalogueKinds) << "a row of every product kind";
+    EXPECT_TRUE(beam) << "a designed beam";
+    EXPECT_TRUE(diffuserOnPlenum) << "a designed diffuser on its plenum";
+    EXPECT_TRUE(beamGroup) << "a beam group of beams and a coupling";
+    EXPECT_TRUE(hoodGroup) << "a hood group of modules with both ends";
+
+    // The file is the writer's: saved again it comes out the same.
+    tavtest::TempDir dir;
+    const std::string again = narrowPath(dir.file(L"AGAIN.TAV"));
+    ASSERT_EQ(ord_save(nullptr, doc, again.c_str()), 0);
+    EXPECT_TRUE(tavtest::readFileBytes(dataPath(L"SAMPLE.TAV")) == tavtest::readFileBytes(dir.file(L"AGAIN.TAV")));
 }
 
 } // namespace

@@ -1,0 +1,140 @@
+// Every design method of every sample product runs on the product's
+// complete code as the program runs it from the product view's method page:
+// the configuration panel's code, the call block the program fills from it
+// and the method library's entry "_ombr_entry@4" called by the method host,
+// with no box or dialog and no error result.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mlib_host.h"
+#include "mlib_methods.h"
+#include "modal_ui_harness.h"
+#include "ombr_methoddata.h"
+#include "psel_panel.h"
+#include "psel_product.h"
+#include "sample_configure.h"
+#include "sample_program.h"
+
+namespace {
+
+// The three pictures of a method run: memory contexts on white bitmaps of
+// the method page's size.
+class Pictures {
+public:
+    explicit Pictures(int size)
+    {
+        HDC screen = GetDC(nullptr);
+        for (int i = 0; i < 3; ++i) {
+            dc_[i] = CreateCompatibleDC(screen);
+            bitmap_[i] = CreateCompatibleBitmap(screen, size, size);
+            old_[i] = SelectObject(dc_[i], bitmap_[i]);
+            const RECT r = {0, 0, size, size};
+            FillRect(dc_[i], &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        }
+        ReleaseDC(nullptr, screen);
+    }
+    ~Pictures()
+    {
+        for (int i = 0; i < 3; ++i) {
+            SelectObject(dc_[i], old_[i]);
+            DeleteObject(bitmap_[i]);
+            DeleteDC(dc_[i]);
+        }
+    }
+    Pictures(const Pictures&) = delete;
+    Pictures& operator=(const Pictures&) = delete;
+    HDC dc(int i) const { return dc_[i]; }
+
+private:
+    HDC dc_[3] = {};
+    HBITMAP bitmap_[3] = {};
+    HGDIOBJ old_[3] = {};
+};
+
+class SampleMethods : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ids_ = sampledata::catalogueProductIds(L"TAVQPC.DUV");
+        program_ = std::make_unique<sampledata::ProgramSession>();
+        ASSERT_TRUE(program_->ok());
+    }
+    void TearDown() override { program_.reset(); }
+    std::vector<std::string> ids_;
+    std::unique_ptr<sampledata::ProgramSession> program_;
+};
+
+// The failure of one method run, or empty when it ran: an error result, or
+// a box it showed.
+std::string runMethod(const mlib_methodtype& method, ombr_methoddatatype* block)
+{
+    Pictures pictures(1000);
+    for (int i = 0; i < 3; ++i)
+        block->dc[i] = pictures.dc(i);
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    const int result = mlib_call(&method, block);
+    for (int i = 0; i < 3; ++i)
+        block->dc[i] = nullptr;
+    std::string failure;
+    if (result < 0)
+        failure = "result " + std::to_string(result);
+    for (const tavtest::ModalSeen& box : harness.seen())
+        failure += (failure.empty() ? "" : ", ") + std::string("a box \"") +
+                   std::string(box.caption.begin(), box.caption.end()) + "\"";
+    return failure;
+}
+
+std::string narrowTitle(const wchar_t* title)
+{
+    char text[MLIB_TITLE_SIZE * 2] = "";
+    WideCharToMultiByte(CP_ACP, 0, title, -1, text, sizeof text, nullptr, nullptr);
+    return text;
+}
+
+TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
+{
+    ASSERT_GE(ids_.size(), 30u);
+    std::vector<std::string> failures;
+    int runs = 0;
+    for (const std::string& id : ids_) {
+        if (psel_config_load(id.c_str()) != 0 || !psel_config_complete(&psel_config_state().config)) {
+            failures.push_back(id + ": no complete code");
+            continue;
+        }
+        const qpcexetype& config = psel_config_state().config;
+        mlib_methodlisttype methods{};
+        psel_read_product_methods(config.basecode, &methods);
+        for (int m = 0; m < methods.count; ++m) {
+            const mlib_methodtype& method = methods.entries[m];
+            // Group editing and the quick selections run in place as the
+            // user's own dialogs, not as designs of the code.
+            if (method.inplace)
+                continue;
+            auto block = std::make_unique<ombr_methoddatatype>();
+            std::memset(static_cast<void*>(block.get()), 0, sizeof *block);
+            if (mlib_method_data_from_config(block.get(), &config, nullptr) != 0) {
+                failures.push_back(id + ": no call block for " + config.basecode);
+                break;
+            }
+            const std::string failure = runMethod(method, block.get());
+            if (!failure.empty())
+                failures.push_back(id + " " + config.basecode + " " + config.ext1 + ": method " +
+                                   std::to_string(method.number) + " \"" + narrowTitle(method.title) + "\" of " +
+                                   method.library + ": " + failure);
+            ++runs;
+        }
+    }
+    std::string all;
+    for (const std::string& f : failures)
+        all += f + "\n";
+    EXPECT_TRUE(failures.empty()) << all;
+    EXPECT_GE(runs, 40);
+}
+
+} // namespace
