@@ -23,40 +23,6 @@
 
 namespace {
 
-// The three pictures of a method run: memory contexts on white bitmaps of
-// the method page's size.
-class Pictures {
-public:
-    explicit Pictures(int size)
-    {
-        HDC screen = GetDC(nullptr);
-        for (int i = 0; i < 3; ++i) {
-            dc_[i] = CreateCompatibleDC(screen);
-            bitmap_[i] = CreateCompatibleBitmap(screen, size, size);
-            old_[i] = SelectObject(dc_[i], bitmap_[i]);
-            const RECT r = {0, 0, size, size};
-            FillRect(dc_[i], &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        }
-        ReleaseDC(nullptr, screen);
-    }
-    ~Pictures()
-    {
-        for (int i = 0; i < 3; ++i) {
-            SelectObject(dc_[i], old_[i]);
-            DeleteObject(bitmap_[i]);
-            DeleteDC(dc_[i]);
-        }
-    }
-    Pictures(const Pictures&) = delete;
-    Pictures& operator=(const Pictures&) = delete;
-    HDC dc(int i) const { return dc_[i]; }
-
-private:
-    HDC dc_[3] = {};
-    HBITMAP bitmap_[3] = {};
-    HGDIOBJ old_[3] = {};
-};
-
 class SampleMethods : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,7 +40,7 @@ protected:
 // a box it showed.
 std::string runMethod(const mlib_methodtype& method, ombr_methoddatatype* block)
 {
-    Pictures pictures(1000);
+    sampledata::MethodPictures pictures(1000);
     for (int i = 0; i < 3; ++i)
         block->dc[i] = pictures.dc(i);
     tavtest::ModalUiHarness harness({IDCANCEL});

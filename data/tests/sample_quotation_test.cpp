@@ -23,10 +23,17 @@
 #include "config/qpcexe_codes.h"
 #include "designdata/qa_designdata.h"
 #include "grp_glue.h"
+#include "mlib_host.h"
+#include "mlib_methods.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_file.h"
 #include "ord_row.h"
+#include "psel_commit.h"
+#include "psel_panel.h"
+#include "psel_product.h"
+#include "psel_rowdata.h"
+#include "psel_rowtypes.h"
 #include "sample_program.h"
 #include "tav_test_support.h"
 #include "config/qpcexe_record.h"
@@ -126,7 +133,8 @@ TEST(SampleQuotation, HeaderPositionsRowsAndSubProductsHangTogether)
 }
 
 // Design data: items "KEY=value" joined by "|", no empty value; a room
-// (RCD) ends with its room type RRT; at most 1999 characters.
+// (RCD) ends with its room type RRT; a design gives its airflow, a module
+// of a beam group its number; at most 1999 characters.
 TEST(SampleQuotation, DesignDataAreWellFormedItems)
 {
     Database db(kDictionary, L"SAMPLE.TAV");
@@ -154,7 +162,8 @@ TEST(SampleQuotation, DesignDataAreWellFormedItems)
             start = end + 1;
         }
         EXPECT_EQ(keys.count("RCD"), keys.count("RRT")) << key.second << ": a room ends with its type";
-        EXPECT_TRUE(keys.count("OQV")) << key.second << ": the design airflow";
+        EXPECT_TRUE(keys.count("OQV") || keys.count("BQ1") || keys.count("BNB")) << key.second
+            << ": the design airflow, or the row's number in its beam group";
         ++withData;
     }
     EXPECT_GE(withData, 3);
@@ -305,6 +314,77 @@ TEST(SampleQuotation, OpensWithoutWarningAndHoldsTheSample)
     const std::string again = narrowPath(dir.file(L"AGAIN.TAV"));
     ASSERT_EQ(ord_save(nullptr, doc, again.c_str()), 0);
     EXPECT_TRUE(tavtest::readFileBytes(dataPath(L"SAMPLE.TAV")) == tavtest::readFileBytes(dir.file(L"AGAIN.TAV")));
+}
+
+// The design text the row's design method writes when it runs again on the
+// row, as the product view runs it for a row loaded back: the call block
+// from the row's configuration (and its plenum's), the row's design data,
+// the method of that number of the product's method list. Empty when it
+// does not run.
+std::string redesigned(ord_documenttype* doc, const ord_rowtype& row, int32_t pos, int32_t index, int16_t number)
+{
+    psel_configbuf config, sub;
+    if (psel_row_product(&row, config.get()) != 0)
+        return "";
+    bool plenum = false;
+    if (row.nsub > 0) {
+        auto subrow = std::make_unique<ord_rowtype>();
+        plenum = ord_get_row(doc, row.sub[0], subrow.get()) == 0 && psel_row_product(subrow.get(), sub.get()) == 0;
+        ord_row_release(subrow.get());
+    }
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(static_cast<void*>(block.get()), 0, sizeof *block);
+    if (mlib_method_data_from_config(block.get(), config.get(), plenum ? sub.get() : nullptr) != 0 ||
+        psel_method_data_from_row(&row, block.get(), pos, index) != 0)
+        return "";
+    mlib_methodlisttype methods{};
+    psel_read_product_methods(row.code[0], &methods);
+    const mlib_methodtype* method = nullptr;
+    for (int i = 0; i < methods.count; ++i)
+        if (methods.entries[i].number == number)
+            method = &methods.entries[i];
+    if (!method)
+        return "";
+    sampledata::MethodPictures pictures(1000);
+    for (int i = 0; i < 3; ++i)
+        block->dc[i] = pictures.dc(i);
+    const int result = mlib_call(method, block.get());
+    for (int i = 0; i < 3; ++i)
+        block->dc[i] = nullptr;
+    if (result != 0)
+        return "";
+    auto written = std::make_unique<ord_rowtype>();
+    ord_row_init(written.get());
+    psel_method_data_to_row(block.get(), written.get());
+    const std::string text = written->partext ? written->partext : "";
+    ord_row_release(written.get());
+    return text;
+}
+
+// The designed beam and diffuser hold the designs the design module makes:
+// their design methods, run again on the rows, write the rows' texts.
+TEST(SampleQuotation, DesignsAreTheDesignModulesOwn)
+{
+    sampledata::ProgramSession program;
+    ASSERT_TRUE(program.ok());
+    OpenedQuotation quotation;
+    ord_documenttype* doc = quotation.get();
+    ASSERT_EQ(ord_read(nullptr, doc, narrowPath(dataPath(L"SAMPLE.TAV")).c_str()), 0);
+    const struct {
+        int32_t pos, row;
+        const char* code;
+        int16_t method;
+    } designs[] = {{0, 0, "JEN/A-125-2400", 111}, {1, 0, "MIJ/S-100-300(R4)", 131}};
+    for (const auto& d : designs) {
+        SCOPED_TRACE(d.code);
+        ord_positiontype* pos = ord_pos_at(doc, d.pos);
+        ASSERT_NE(pos, nullptr);
+        ASSERT_GT(pos->rows.count, d.row);
+        const ord_rowtype& row = ord_pos_rows(pos)[d.row];
+        ASSERT_STREQ(row.code[0], d.code);
+        ASSERT_TRUE(row.partext && row.partext[0]);
+        EXPECT_EQ(redesigned(doc, row, d.pos, d.row, d.method), std::string(row.partext));
+    }
 }
 
 } // namespace
