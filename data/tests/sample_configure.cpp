@@ -30,14 +30,23 @@ private:
 };
 
 // The extended parameters that the extension texts must name: all but the
-// system parameters, whose values the catalogue computes.
+// system parameters, whose values the catalogue computes, and those whose
+// list has the entry for no value chosen (a drip tray left out).
 std::vector<std::string> namedExtensions(const qpcexetype& c)
 {
     std::vector<std::string> names;
     const auto* params = static_cast<const qpcpartype*>(c.product.params.items);
-    for (int32_t i = 0; i < c.product.params.count; ++i)
-        if (params[i].parclass == QPC_CLASS_EXTENDED && params[i].name[0] != 'Z')
+    int slot = QPC_SS_EXTENDED;
+    for (int32_t i = 0; i < c.product.params.count; ++i) {
+        if (params[i].parclass != QPC_CLASS_EXTENDED)
+            continue;
+        const qpcexe_sstype& list = c.ss[slot++];
+        const auto* entries = static_cast<const qpcexe_ssentrytype*>(list.entries.items);
+        const bool noValue = list.selected >= 0 && list.selected < list.entries.count &&
+                             entries[list.selected].data == QPC_SS_NOVALUE;
+        if (params[i].name[0] != 'Z' && !noValue)
             names.push_back(params[i].name);
+    }
     return names;
 }
 

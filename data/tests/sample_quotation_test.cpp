@@ -309,10 +309,22 @@ TEST(SampleQuotation, OpensWithoutWarningAndHoldsTheSample)
     EXPECT_TRUE(beamGroup) << "a beam group of beams and a coupling";
     EXPECT_TRUE(hoodGroup) << "a hood group of modules with both ends";
 
-    // The file is the writer's: saved again it comes out the same.
+}
+
+// The file is the writer's: its records read by the reader (without the
+// new prices an opened file gets) and saved again come out the same.
+TEST(SampleQuotation, IsTheQuotationWritersOwnOutput)
+{
+    sampledata::ProgramSession program;
+    ASSERT_TRUE(program.ok());
+    OpenedQuotation quotation;
+    const std::string dictionary = narrowPath(tavtest::binPath() + L"\\TAVTAV.DDQ");
+    const qb_file_handle db = qbopendatabase(dictionary.c_str(), narrowPath(dataPath(L"SAMPLE.TAV")).c_str(), 0);
+    ASSERT_GE(db, 0);
+    EXPECT_EQ(ord_read_records(nullptr, quotation.get(), db), 0);
+    qbclosedatabase(db);
     tavtest::TempDir dir;
-    const std::string again = narrowPath(dir.file(L"AGAIN.TAV"));
-    ASSERT_EQ(ord_save(nullptr, doc, again.c_str()), 0);
+    ASSERT_EQ(ord_save(nullptr, quotation.get(), narrowPath(dir.file(L"AGAIN.TAV")).c_str()), 0);
     EXPECT_TRUE(tavtest::readFileBytes(dataPath(L"SAMPLE.TAV")) == tavtest::readFileBytes(dir.file(L"AGAIN.TAV")));
 }
 

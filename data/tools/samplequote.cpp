@@ -7,8 +7,9 @@
 // It is read by the program's quotation reader (with the dictionary
 // TAVTAV.DDQ of the program folder), every product row's code is checked
 // against the sample catalogue of the folder's data folder as the program
-// checks an opened file, the prices are worked out and the document is
-// saved as File > Save saves it. Exits 0 when the output was written;
+// checks an opened file, and the document is saved as File > Save saves it,
+// with the prices the table gives (an opened file's prices are worked out
+// anew from cleared list prices, which would leave none). Exits 0 when the output was written;
 // otherwise prints the reason (each illegal row named) and exits 1.
 #include <windows.h>
 
@@ -23,7 +24,6 @@
 #include "gwarray.h"
 #include "ord_document.h"
 #include "ord_file.h"
-#include "ord_prices.h"
 #include "psel_catalog.h"
 
 namespace {
@@ -98,7 +98,6 @@ int main(int argc, char** argv)
         fprintf(stderr, "samplequote: %s cannot be read as a quotation\n", argv[2]);
     ok = ok && codesAccepted(doc.get());
     if (ok) {
-        ord_recalc_all_prices(doc.get());
         ok = ord_save(nullptr, doc.get(), argv[3]) == 0;
         if (!ok)
             fprintf(stderr, "samplequote: %s cannot be written\n", argv[3]);
