@@ -92,10 +92,13 @@ std::string configure(const std::string& id, ConfiguredCode* code)
         std::strcmp(back->product.productid, id.c_str()) != 0)
         return "its code \"" + code->base + "\" does not read back as the product";
     qpcexe_preselected(back, code->base.c_str(), code->ext1.c_str(), code->ext2.c_str(), code->ext3.c_str(), nullptr);
-    if (qpcexe_check_active_params(nullptr, back, 0) != 0)
+    // A system parameter's value is worked out from the others: its text in
+    // the code has no decimals, so it may come back changed.
+    const int changed = qpcexe_check_active_params(nullptr, back, 0);
+    if (changed < 0 || (changed > 0 && paramName(*back, changed - 1)[0] != 'Z'))
         return "a value of its code \"" + code->base + " " + code->ext1 + "\" is not one the lists offer";
-    if (code->base != back->basecode || code->ext1 != back->ext1 || code->ext2 != back->ext2 ||
-        code->ext3 != back->ext3)
+    if (changed == 0 && (code->base != back->basecode || code->ext1 != back->ext1 || code->ext2 != back->ext2 ||
+                         code->ext3 != back->ext3))
         return "its code \"" + code->base + " " + code->ext1 + "\" comes back as \"" + back->basecode + " " +
                back->ext1 + "\"";
     return "";

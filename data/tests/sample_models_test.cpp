@@ -457,8 +457,10 @@ TEST(SampleModelFiles, GroupAndPartModelsBuild)
             const gm_node& n = picture.m.nodes[i];
             ASSERT_TRUE(isfinite(n.x) && isfinite(n.y) && isfinite(n.z)) << "node " << i;
         }
+        Picture faces;
+        ASSERT_EQ(gm_model_create_facemodel(&picture.m, &faces.m, 0), 0);
         gm_point from, to;
-        ASSERT_EQ(gm_model_get_bounding_box(&picture.m, &from, &to), 0);
+        ASSERT_EQ(gm_model_get_bounding_box(faces.m.count > 0 ? &faces.m : &picture.m, &from, &to), 0);
         EXPECT_NEAR(to.x - from.x, c.width, 1.0);
     }
 }

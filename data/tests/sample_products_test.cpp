@@ -515,7 +515,7 @@ TEST(SampleProducts, RoundDiffuserAndItsBoxHaveFlowDataForEverySize)
         SCOPED_TRACE(std::string(c.code) + (c.plenum ? std::string(" on ") + c.plenum : ""));
         ASSERT_EQ(qpca_find_flowdata(db.handle(), c.cls, c.code, c.plenum, "", "", 0, 0, &out), 0);
         EXPECT_GT(+out.npoints, 0);
-        EXPECT_FLOAT_EQ(+out.qvmax, c.qvMax);
+        EXPECT_FLOAT_EQ(+out.duct.qvmax, c.qvMax);
     }
 }
 

@@ -1,8 +1,11 @@
-// The main program's start-up for the data tests.
+// The main program's start-up for the data tests: its main window made
+// hidden, as the language texts and product pages open with it.
 #include "sample_program.h"
 
+#include "app_mainwnd.h"
 #include "app_startup.h"
 #include "mlib_host.h"
+#include "modal_ui_harness.h"
 
 namespace sampledata {
 
@@ -18,14 +21,30 @@ void clearProgramBranch()
 ProgramSession::ProgramSession()
 {
     clearProgramBranch();
+    // A start-up that fails says so in a box: answered, it fails the test
+    // instead of waiting.
+    tavtest::ModalUiHarness boxes;
     char shared[MAX_PATH] = "";
-    ok_ = app_init(GetModuleHandleW(nullptr), "", shared) == 0;
+    ok_ = app_init(GetModuleHandleW(nullptr), "", shared) == 0 && app_create_mainwindow(SW_HIDE) == 0 &&
+          boxes.seen().empty();
 }
 
 ProgramSession::~ProgramSession()
 {
     mlib_free_all();
+    if (IsWindow(app_mainwnd()))
+        DestroyWindow(app_mainwnd());
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message != WM_QUIT)
+            DispatchMessageW(&msg);
+    }
     app_release();
+    app_mainwnd() = nullptr;
+    // The next session registers the main window's class again.
+    UnregisterClassW(L"TAVDESIGN", GetModuleHandleW(nullptr));
+    while (PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
     clearProgramBranch();
 }
 
