@@ -33,7 +33,8 @@ TEST(SampleBuild, EveryDataFileIsRebuiltByteForByte)
         {L"TAVQCQ.DDQ", L"TAV_FI.ZUD", {L"data/productpages_fi"}},
         {L"TAVQTD.DDQ", L"TAVQTS.QTS", {L"data/silencers"}},
         {L"TAVQDD.DDQ", L"TAVQDD.QDD", {L"data/drawings"}},
-        {L"..\\TAVTAV.DDQ", L"SAMPLE.TAV", {L"data/quotation"}},
+        // The quotation's source file; the writer makes SAMPLE.TAV from it.
+        {L"..\\TAVTAV.DDQ", L"..\\..\\data\\SAMPLE_SOURCE.TAV", {L"data/quotation"}},
     };
     tavtest::TempDir dir;
     for (const Built& f : files) {
@@ -42,7 +43,8 @@ TEST(SampleBuild, EveryDataFileIsRebuiltByteForByte)
             for (const std::wstring& t : sampleTables(s))
                 tables.push_back(t);
         ASSERT_FALSE(tables.empty()) << f.data;
-        std::wstring out = dir.file(f.data);
+        const std::wstring data(f.data);
+        std::wstring out = dir.file(data.substr(data.find_last_of(L'\\') + 1));
         std::string message;
         ASSERT_TRUE(qb_build_datafile(dataPath(f.dictionary), tables, out, message)) << message;
         std::string built = tavtest::readFileBytes(dataPath(f.data));

@@ -407,6 +407,64 @@ const ModelCase kSlotDiffuser = {
     {[](const Values& v) { return num(v, "L"); }},
 };
 
+// The grille: a frame L x 30 x H on the wall's face, its duct box 200 mm
+// deep behind it and 20 mm smaller all round.
+const ModelCase kGrille = {
+    L"arvela_adevice_veq.qmd",
+    "VEQ",
+    [](const Values& v) { return pt(-num(v, "L") / 2, -200, 0); },
+    [](const Values& v) { return pt(num(v, "L") / 2, 30, num(v, "H")); },
+    0.01,
+    {
+        {1, [](const Values&) { return pt(0, -200, 0); }, {0, -1, 0},
+         [](const Values& v) { return std::make_pair(num(v, "L") - 40, num(v, "H") - 40); }},
+        {101, [](const Values&) { return pt(0, 30, 0); }, {0, 1, 0},
+         [](const Values& v) { return std::make_pair(num(v, "L"), num(v, "H")); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
+    },
+};
+
+// The models of the group pictures (hood modules from three sides, the
+// beam group) and of the hood parts the CAD export inserts: each reads,
+// takes the values the tools set and builds a picture without a NaN, as
+// wide as the values make it.
+TEST(SampleModelFiles, GroupAndPartModelsBuild)
+{
+    const struct {
+        const wchar_t* file;
+        Values values;
+        double width;  // extent along x
+    } cases[] = {
+        {L"arvela_hood_miw_top.qmd", {{"L", "1500"}, {"W", "1000"}}, 1500},
+        {L"arvela_hood_miw_front.qmd", {{"L", "2500"}, {"H", "400"}}, 2500},
+        {L"arvela_hood_miw_side.qmd", {{"W", "1200"}, {"H", "400"}}, 1200},
+        {L"arvela_beam_jen_group.qmd", {{"L1", "2400"}, {"D1", "125"}, {"L2", "600"}, {"L3", "3000"}}, 3000},
+        {L"arvela_hood_miw_capture.qmd", {{"L", "3000"}, {"W", "1000"}}, 3000},
+        {L"arvela_hood_miw_supply.qmd", {{"L", "1000"}, {"W", "1200"}}, 1000},
+        {L"arvela_hood_collar.qmd", {{"D", "315"}}, 315},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file, c.file + wcslen(c.file)));
+        Model model(c.file);
+        ASSERT_NE(model.handle(), nullptr) << "error " << model.error();
+        for (const auto& item : c.values)
+            qm_set_param_valuesz(model.handle(), item.first.c_str(), item.second.c_str());
+        ASSERT_EQ(qm_update(model.handle()), 0);
+        Picture picture;
+        ASSERT_EQ(qm_create_pic(model.handle(), &picture.m), 0);
+        ASSERT_GT(picture.m.count, 0);
+        for (int i = 0; i < picture.m.count; ++i) {
+            const gm_node& n = picture.m.nodes[i];
+            ASSERT_TRUE(isfinite(n.x) && isfinite(n.y) && isfinite(n.z)) << "node " << i;
+        }
+        Picture faces;
+        ASSERT_EQ(gm_model_create_facemodel(&picture.m, &faces.m, 0), 0);
+        gm_point from, to;
+        ASSERT_EQ(gm_model_get_bounding_box(faces.m.count > 0 ? &faces.m : &picture.m, &from, &to), 0);
+        EXPECT_NEAR(to.x - from.x, c.width, 1.0);
+    }
+}
+
 // The model files the data name: the 3-D model tabs of the product pages
 // ("[*X:name;...]" in either language), and the names the air-device model
 // names make for every code of a product with model-name formats:
@@ -598,6 +656,6 @@ TEST_P(SampleModels, LeaveTheirPicturesAndClosedBodies)
 
 INSTANTIATE_TEST_SUITE_P(Products, SampleModels,
                          ::testing::Values(&kBeam, &kPanel, &kDiffuser, &kDiffuserOnPlenum, &kDamper, &kSilencer,
-                                           &kHood, &kSlotDiffuser));
+                                           &kHood, &kSlotDiffuser, &kGrille));
 
 } // namespace sample_models_test_detail

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "finder/qpca_finder.h"
+#include "records/qpca_flowdata.h"
 #include "sample_data_fixture.h"
 #include "sample_layouts.h"
 
@@ -489,6 +491,32 @@ TEST(SampleProducts, SilencerOptionValuesAreThoseOfTheOptionList)
         }
     }
     EXPECT_GE(checked, 3);
+}
+
+// The round diffuser MOZ and its plenum box KAZ: flow data for every size
+// the catalogue offers, alone and the diffuser on the box, its airflow
+// range that of its size.
+TEST(SampleProducts, RoundDiffuserAndItsBoxHaveFlowDataForEverySize)
+{
+    Database db(L"TAVQTD.DDQ", L"TAVQTD.QTD");
+    ASSERT_TRUE(db.ok());
+    static qpca_flowdatatype out;
+    const struct {
+        const char* cls;
+        const char* code;
+        const char* plenum;
+        float qvMax;
+    } cases[] = {
+        {"MEZ", "MOZ/A-160(R4)", nullptr, 120}, {"MEZ", "MOZ/B-200(R2)", nullptr, 200},
+        {"MEZ", "MOZ/A-250(R4)", nullptr, 320}, {"WOM", "KAZ-100", nullptr, 60},
+        {"WOM", "KAZ-200", nullptr, 200},       {"MEZ", "MOZ/A-160(R4)", "KAZ-160", 120},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + (c.plenum ? std::string(" on ") + c.plenum : ""));
+        ASSERT_EQ(qpca_find_flowdata(db.handle(), c.cls, c.code, c.plenum, "", "", 0, 0, &out), 0);
+        EXPECT_GT(+out.npoints, 0);
+        EXPECT_FLOAT_EQ(+out.duct.qvmax, c.qvMax);
+    }
 }
 
 } // namespace

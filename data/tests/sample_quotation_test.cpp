@@ -1,4 +1,8 @@
-// The sample quotation SAMPLE.TAV as the quotation reader takes it: the
+// The sample quotation SAMPLE.TAV as the quotation reader takes it: written
+// by the program's own quotation writer, it opens in the program without a
+// warning and holds a row of every product kind, two positions and more, a
+// designed beam, a designed diffuser on its plenum, a beam group and a hood
+// group. In its records: the
 // header of the current format, rows under existing positions, main rows
 // and their sub-products naming each other, prices that add up, ETO blocks
 // and per-piece texts only where the rows call for them, and design data
@@ -8,12 +12,30 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "config/qpcexe_codes.h"
+#include "designdata/qa_designdata.h"
+#include "grp_glue.h"
+#include "mlib_host.h"
+#include "mlib_methods.h"
+#include "modal_ui_harness.h"
+#include "ord_document.h"
+#include "ord_file.h"
+#include "ord_row.h"
+#include "psel_commit.h"
+#include "psel_panel.h"
+#include "psel_product.h"
+#include "psel_rowdata.h"
+#include "psel_rowtypes.h"
+#include "sample_program.h"
+#include "tav_test_support.h"
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
 #include "database/duv_database.h"
@@ -111,7 +133,8 @@ TEST(SampleQuotation, HeaderPositionsRowsAndSubProductsHangTogether)
 }
 
 // Design data: items "KEY=value" joined by "|", no empty value; a room
-// (RCD) ends with its room type RRT; at most 1999 characters.
+// (RLE its length first) ends with its room type RRT; a design gives its airflow, a module
+// of a beam group its number; at most 1999 characters.
 TEST(SampleQuotation, DesignDataAreWellFormedItems)
 {
     Database db(kDictionary, L"SAMPLE.TAV");
@@ -138,8 +161,9 @@ TEST(SampleQuotation, DesignDataAreWellFormedItems)
                 break;
             start = end + 1;
         }
-        EXPECT_EQ(keys.count("RCD"), keys.count("RRT")) << key.second << ": a room ends with its type";
-        EXPECT_TRUE(keys.count("OQV")) << key.second << ": the design airflow";
+        EXPECT_EQ(keys.count("RLE"), keys.count("RRT")) << key.second << ": a room ends with its type";
+        EXPECT_TRUE(keys.count("OQV") || keys.count("BQ1") || keys.count("BNB")) << key.second
+            << ": the design airflow, or the row's number in its beam group";
         ++withData;
     }
     EXPECT_GE(withData, 3);
@@ -178,6 +202,199 @@ TEST(SampleQuotation, EveryProductRowIsLegalInTheCatalogue)
     duv_endread();
     duv_close();
     EXPECT_GE(products, 4);
+}
+
+// The document of the quotation file opened by the program's reader, held
+// for the test.
+class OpenedQuotation {
+public:
+    OpenedQuotation() : doc_(std::make_unique<ord_documenttype>()) { ord_init(doc_.get()); }
+    ~OpenedQuotation() { ord_release(doc_.get()); }
+    OpenedQuotation(const OpenedQuotation&) = delete;
+    OpenedQuotation& operator=(const OpenedQuotation&) = delete;
+    ord_documenttype* get() { return doc_.get(); }
+
+private:
+    std::unique_ptr<ord_documenttype> doc_;
+};
+
+std::string narrowPath(const std::wstring& w)
+{
+    return std::string(w.begin(), w.end());
+}
+
+// The product type (1128) of a row's code in the catalogue, -1 when it
+// does not read.
+int productType(const ord_rowtype& row)
+{
+    qpcexetype config;
+    qpcexe_init(&config);
+    const int type = qpcexe_read_product(nullptr, &config, row.code[0], 1512) == 0 ? config.product.producttype : -1;
+    qpcexe_release(&config);
+    return type;
+}
+
+// Whether the row's design data read back as a design of the row's product.
+bool designed(const ord_rowtype& row)
+{
+    if (!row.partext || !row.partext[0])
+        return false;
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(static_cast<void*>(block.get()), 0, sizeof *block);
+    std::snprintf(block->productcode, sizeof block->productcode, "%s", row.code[0]);
+    return qa_varbuf_read_designdata(block.get(), row.partext) == 1;
+}
+
+TEST(SampleQuotation, OpensWithoutWarningAndHoldsTheSample)
+{
+    sampledata::ProgramSession program;
+    ASSERT_TRUE(program.ok());
+    OpenedQuotation quotation;
+    ord_documenttype* doc = quotation.get();
+    const std::string path = narrowPath(dataPath(L"SAMPLE.TAV"));
+    {
+        tavtest::ModalUiHarness harness;
+        ASSERT_EQ(ord_read(nullptr, doc, path.c_str()), 0);
+        std::string boxes;
+        for (const tavtest::ModalSeen& box : harness.seen())
+            boxes += std::string(box.text.begin(), box.text.end()) + "\n";
+        EXPECT_TRUE(harness.seen().empty()) << boxes;
+    }
+    ASSERT_GE(doc->positions.count, 2);
+
+    // The product kinds of the sample catalogue, each with a row.
+    std::set<int> catalogueKinds, rowKinds;
+    {
+        Database catalogue(L"TAVQPC.DDQ", L"TAVQPC.DUV");
+        for (const auto& key : recordKeys(catalogue))
+            if (key.first == "C")
+                catalogueKinds.insert(i16At(Record(catalogue, "C", key.second).bytes(1128), 0));
+    }
+    bool beam = false, diffuserOnPlenum = false, beamGroup = false, hoodGroup = false;
+    for (int32_t p = 0; p < doc->positions.count; ++p) {
+        ord_positiontype* pos = ord_pos_at(doc, p);
+        const ord_rowtype* rows = ord_pos_rows(pos);
+        int groupBeams = 0, couplings = 0;
+        std::set<char> hoodEnds;
+        for (int32_t r = 0; r < pos->rows.count; ++r) {
+            const ord_rowtype& row = rows[r];
+            if (row.kind != ORD_ROW_PRODUCT)
+                continue;
+            const int type = productType(row);
+            SCOPED_TRACE(row.code[0]);
+            EXPECT_GE(type, 0) << "a catalogue product";
+            rowKinds.insert(type);
+            int member = GRP_NOT_MEMBER;
+            if (grp_row_beam_number(&row, &member) > 0) {
+                groupBeams += member == GRP_BEAM ? 1 : 0;
+                couplings += member == GRP_COUPLING ? 1 : 0;
+            } else if (type == 1 && row.partext && row.partext[0]) {
+                beam = true;
+            }
+            if (type == 0 && row.nsub > 0 && designed(row)) {
+                auto sub = std::make_unique<ord_rowtype>();
+                ASSERT_EQ(ord_get_row(doc, row.sub[0], sub.get()), 0);
+                diffuserOnPlenum = diffuserOnPlenum || productType(*sub) == 2;
+                ord_row_release(sub.get());
+            }
+            if (std::strncmp(row.code[0], "MIW/", 4) == 0)
+                hoodEnds.insert(row.code[0][4]);
+        }
+        beamGroup = beamGroup || (groupBeams >= 2 && couplings >= 1);
+        hoodGroup = hoodGroup || (hoodEnds.count('L') == 1 && hoodEnds.count('R') == 1);
+    }
+    EXPECT_EQ(rowKinds, catalogueKinds) << "a row of every product kind";
+    EXPECT_TRUE(beam) << "a beam with design data";
+    EXPECT_TRUE(diffuserOnPlenum) << "a designed diffuser on its plenum";
+    EXPECT_TRUE(beamGroup) << "a beam group of beams and a coupling";
+    EXPECT_TRUE(hoodGroup) << "a hood group of modules with both ends";
+
+}
+
+// The file is the writer's: it holds the four partner records the writer
+// always writes (the table gives two) and the current format version.
+TEST(SampleQuotation, IsTheQuotationWritersOwnOutput)
+{
+    Database db(kDictionary, L"SAMPLE.TAV");
+    ASSERT_TRUE(db.ok());
+    for (const char* partner : {"SOLD_TO", "SHIP_TO", "AGENT", "DLR_CMR"})
+        EXPECT_TRUE(Record(db, "CU", partner).found()) << partner;
+    EXPECT_EQ(i32At(Record(db, "AI", "00000000").bytes(1206), 0), ORD_FILE_VERSION);
+    Database source(kDictionary, L"..\\..\\data\\SAMPLE_SOURCE.TAV");
+    ASSERT_TRUE(source.ok());
+    EXPECT_FALSE(Record(source, "CU", "AGENT").found()) << "the table's own file lacks them";
+}
+
+// The design text the row's design method writes when it runs again on the
+// row, as the product view runs it for a row loaded back: the call block
+// from the row's configuration (and its plenum's), the row's design data,
+// the method of that number of the product's method list. Empty when it
+// does not run.
+std::string redesigned(ord_documenttype* doc, const ord_rowtype& row, int32_t pos, int32_t index, int16_t number)
+{
+    psel_configbuf config, sub;
+    if (psel_row_product(&row, config.get()) != 0)
+        return "";
+    bool plenum = false;
+    if (row.nsub > 0) {
+        auto subrow = std::make_unique<ord_rowtype>();
+        plenum = ord_get_row(doc, row.sub[0], subrow.get()) == 0 && psel_row_product(subrow.get(), sub.get()) == 0;
+        ord_row_release(subrow.get());
+    }
+    auto block = std::make_unique<ombr_methoddatatype>();
+    std::memset(static_cast<void*>(block.get()), 0, sizeof *block);
+    if (mlib_method_data_from_config(block.get(), config.get(), plenum ? sub.get() : nullptr) != 0 ||
+        psel_method_data_from_row(&row, block.get(), pos, index) != 0)
+        return "";
+    mlib_methodlisttype methods{};
+    psel_read_product_methods(row.code[0], &methods);
+    const mlib_methodtype* method = nullptr;
+    for (int i = 0; i < methods.count; ++i)
+        if (methods.entries[i].number == number)
+            method = &methods.entries[i];
+    if (!method)
+        return "";
+    sampledata::MethodPictures pictures(1000);
+    for (int i = 0; i < 3; ++i)
+        block->dc[i] = pictures.dc(i);
+    const int result = mlib_call(method, block.get());
+    for (int i = 0; i < 3; ++i)
+        block->dc[i] = nullptr;
+    // 1: designed, with the configuration the design chose shown anew.
+    if (result != 0 && result != 1)
+        return "";
+    auto written = std::make_unique<ord_rowtype>();
+    ord_row_init(written.get());
+    psel_method_data_to_row(block.get(), written.get());
+    const std::string text = written->partext ? written->partext : "";
+    ord_row_release(written.get());
+    return text;
+}
+
+// The designed diffuser holds the design the design module makes: its
+// design method, run again on the row, writes the row's text.
+TEST(SampleQuotation, DesignsAreTheDesignModulesOwn)
+{
+    sampledata::ProgramSession program;
+    ASSERT_TRUE(program.ok());
+    OpenedQuotation quotation;
+    ord_documenttype* doc = quotation.get();
+    ASSERT_EQ(ord_read(nullptr, doc, narrowPath(dataPath(L"SAMPLE.TAV")).c_str()), 0);
+    const struct {
+        int32_t pos, row;
+        const char* code;
+        int16_t method;
+    } designs[] = {{1, 0, "MIJ/S-100-300(R4)", 131}};
+    for (const auto& d : designs) {
+        SCOPED_TRACE(d.code);
+        ord_positiontype* pos = ord_pos_at(doc, d.pos);
+        ASSERT_NE(pos, nullptr);
+        ASSERT_GT(pos->rows.count, d.row);
+        const ord_rowtype& row = ord_pos_rows(pos)[d.row];
+        ASSERT_STREQ(row.code[0], d.code);
+        ASSERT_TRUE(row.partext && row.partext[0]);
+        EXPECT_EQ(redesigned(doc, row, d.pos, d.row, d.method), std::string(row.partext));
+    }
 }
 
 } // namespace

@@ -398,7 +398,7 @@ TEST_F(MainJobTest, ASavedQuotationReadAgainHasItsPricesRecomputedFromClearedLis
     const std::wstring sample = copy_.dataFile(L"SAMPLE.TAV");
     const std::wstring dictionary = copy_.file(L"TAVTAV.DDQ");
     const FilePrices before = readFilePrices(dictionary, sample);
-    ASSERT_EQ(before.codes.size(), 5u) << "the sample's rows";
+    ASSERT_EQ(before.codes.size(), 14u) << "the sample's rows";
     for (const std::vector<double>& row : before.prices)
         ASSERT_GT(row[0], 0.0) << "every sample row has a list price";
     const std::string sampleBytes = tavtest::readFileBytes(sample);
