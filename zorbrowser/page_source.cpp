@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <ctype.h>
 #include <string.h>
 #include <wctype.h>
 
@@ -174,6 +175,79 @@ std::wstring limitNesting(const std::wstring& html, size_t maxNesting)
         out.append(html, lt, gt + 1 - lt);
     }
     return out;
+}
+
+namespace {
+
+std::string lower_ascii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The charset named after "charset=" in the text, in lower case.
+std::string charset_in(const std::string& text)
+{
+    const std::string low = lower_ascii(text);
+    const size_t at = low.find("charset=");
+    if (at == std::string::npos)
+        return std::string();
+    size_t i = at + 8;
+    while (i < low.size() && (low[i] == '"' || low[i] == '\'' || low[i] == ' '))
+        ++i;
+    std::string name;
+    while (i < low.size() && (isalnum(static_cast<unsigned char>(low[i])) || low[i] == '-' || low[i] == '_'))
+        name += low[i++];
+    return name;
+}
+
+UINT code_page_of(const std::string& charset)
+{
+    if (charset == "utf-8" || charset == "utf8")
+        return CP_UTF8;
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "iso8859-1")
+        return 28591;
+    if (charset == "iso-8859-15")
+        return 28605;
+    if (charset == "windows-1252" || charset == "cp1252")
+        return 1252;
+    return 0;
+}
+
+bool converts(UINT codePage, const std::string& bytes, std::wstring& text)
+{
+    const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    const int n = MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (n <= 0)
+        return false;
+    text.assign(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
+    return true;
+}
+
+} // namespace
+
+std::wstring decodePage(const std::string& bytes, const std::string& mimeType)
+{
+    std::wstring text;
+    if (bytes.empty())
+        return text;
+    UINT codePage = code_page_of(charset_in(mimeType));
+    if (codePage == 0)
+        codePage = code_page_of(charset_in(bytes.substr(0, 4096)));
+    if (codePage != 0 && converts(codePage, bytes, text))
+        return text;
+    if (converts(CP_UTF8, bytes, text))
+        return text;
+    converts(1252, bytes, text);
+    return text;
+}
+
+std::wstring escaped(const std::wstring& text)
+{
+    return html_escaped(text);
 }
 
 std::wstring errorPage(const std::wstring& address)

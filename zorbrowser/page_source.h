@@ -10,8 +10,8 @@ namespace zorbrowser_source {
 // Deeper nesting of elements than this is flattened: the tags below it are
 // dropped, their text stays.
 constexpr size_t kMaxNesting = 96;
-// Pages larger than this many characters are not shown (the error text is).
-constexpr size_t kMaxPageChars = 16u << 20;
+// Pages larger than this many bytes are not shown (the error text is).
+constexpr size_t kMaxPageBytes = 16u << 20;
 
 // The location for an address: a local path (absolute or relative to the
 // current folder) becomes a file: URL; an address with a scheme stays.
@@ -25,6 +25,14 @@ bool loadsItself(const std::wstring& scheme);
 // only; text and comments stay), and without scripts and style elements. Elements that never close and the ones
 // HTML closes by themselves (p, li, td, ...) are counted as HTML does.
 std::wstring limitNesting(const std::wstring& html, size_t maxNesting = kMaxNesting);
+
+// The text of a page's bytes: in the charset its MIME type or a <meta> tag
+// near its top names (UTF-8, ISO 8859-1 and -15, Windows-1252), else UTF-8
+// when the bytes are valid UTF-8, else Windows-1252.
+std::wstring decodePage(const std::string& bytes, const std::string& mimeType);
+
+// The text with the characters HTML reserves written as entities.
+std::wstring escaped(const std::wstring& text);
 
 // The short page shown when an address cannot be shown.
 std::wstring errorPage(const std::wstring& address);

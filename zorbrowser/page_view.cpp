@@ -12,6 +12,9 @@
 
 #include <math.h>
 
+#include <memory>
+#include <string>
+
 #include "page_source.h"
 
 namespace zorbrowser_view {
@@ -58,17 +61,53 @@ void PageView::setZoom(int percent)
 
 bool PageView::SetPage(const wxString& source)
 {
+    return wxHtmlWindow::SetPage(zorbrowser_source::limitNesting(source.ToStdWstring()));
+}
+
+bool PageView::load(const wxString& location)
+{
     namespace s = zorbrowser_source;
-    if (source.length() > s::kMaxPageChars)
-        return wxHtmlWindow::SetPage(s::errorPage(L"The page is too large to be shown."));
-    return wxHtmlWindow::SetPage(s::limitNesting(source.ToStdWstring()));
+    std::unique_ptr<wxFSFile> file(m_FS->OpenFile(location));
+    if (!file || !file->GetStream())
+        return false;
+    const wxString mime = file->GetMimeType().Lower();
+    wxString page;
+    if (mime.StartsWith(wxS("image/"))) {
+        page = wxS("<html><body><img src=\"") + s::escaped(file->GetLocation().ToStdWstring()) +
+               wxS("\"></body></html>");
+    } else {
+        std::string bytes;
+        char block[64 * 1024];
+        wxInputStream& in = *file->GetStream();
+        while (true) {
+            in.Read(block, sizeof block);
+            const size_t got = in.LastRead();
+            if (got == 0)
+                break;
+            if (bytes.size() + got > s::kMaxPageBytes)
+                return false;
+            bytes.append(block, got);
+        }
+        std::wstring text = s::decodePage(bytes, mime.ToStdString());
+        if (mime.StartsWith(wxS("text/plain")))
+            text = L"<html><body><pre>" + s::escaped(text) + L"</pre></body></html>";
+        page = text;
+    }
+    m_FS->ChangePathTo(file->GetLocation());
+    SetPage(page);
+    m_OpenedPage = file->GetLocation();
+    if (!file->GetAnchor().empty())
+        ScrollToAnchor(file->GetAnchor());
+    else
+        Scroll(0, 0);
+    return true;
 }
 
 bool PageView::open(const wxString& address)
 {
     namespace s = zorbrowser_source;
     const std::wstring location = s::locationOf(address.ToStdWstring());
-    if (!s::loadsItself(s::schemeOf(location)) || !LoadPage(location)) {
+    if (!s::loadsItself(s::schemeOf(location)) || !load(location)) {
         showError(address);
         return false;
     }
@@ -92,7 +131,7 @@ void PageView::OnLinkClicked(const wxHtmlLinkInfo& link)
     }
     const std::wstring scheme = s::schemeOf(href.ToStdWstring());
     if (scheme.empty() || s::loadsItself(scheme)) {
-        if (!LoadPage(href))
+        if (!load(href))
             showError(href);
         return;
     }

@@ -39,6 +39,9 @@ protected:
     WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
 
 private:
+    // Loads a location (relative to the page shown) as LoadPage would, with
+    // the size limit and the charset read by the control itself.
+    bool load(const wxString& location);
     void showError(const wxString& address);
     void applyFonts();
 
