@@ -6,6 +6,7 @@
 #include <winspool.h>
 
 #include <stdint.h>
+#include <stdlib.h>
 
 #include <random>
 #include <string>
@@ -116,12 +117,16 @@ protected:
         EXPECT_EQ(diff, "") << narrow(name);
     }
 
-    // Where the first pixel of the colour is (x < 0 for nowhere).
-    static POINT find(const tavtest::Image& image, uint32_t colour)
+    // Where the first pixel of the colour is, each channel within the
+    // tolerance (x < 0 for nowhere).
+    static POINT find(const tavtest::Image& image, uint32_t colour, int tolerance = 0)
     {
+        const auto near = [&](uint32_t p, int shift) {
+            return abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= tolerance;
+        };
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x)
-                if ((image.at(x, y) & 0xFFFFFF) == colour)
+                if (near(image.at(x, y), 0) && near(image.at(x, y), 8) && near(image.at(x, y), 16))
                     return {x, y};
         return {-1, -1};
     }
@@ -190,7 +195,8 @@ TEST_F(ControlTest, APictureFileAloneShowsThePicture)
     for (const wchar_t* name : {L"radiator.jpg", L"mark.gif"}) {
         open(data_path(name));
         const tavtest::Image image = shot();
-        EXPECT_GE(find(image, name[0] == L'r' ? 0xC83C28u : 0x008000u).x, 0) << narrow(name);
+        // JPEG is lossy: its colours come back near, not equal.
+        EXPECT_GE(find(image, name[0] == L'r' ? 0xC83C28u : 0x008000u, 24).x, 0) << narrow(name);
     }
 }
 
