@@ -21,10 +21,17 @@ TAV_PACKAGES=(
 
 log() { printf '== %s\n' "$*" >&2; }
 
-# Installs the Debian packages the build and the tests need; returns at once
-# when all of them are present. Packages installed for two architectures are
-# named with theirs, or dpkg cannot tell which one is asked about.
+# Installs the Debian packages the build and the tests need, and fetches the
+# wxWidgets source Zorbrowser is built with (scripts/wx.sh; the trees build it
+# once per compiler into its cache); each returns at once when done before.
+# Packages installed for two architectures are named with theirs, or dpkg
+# cannot tell which one is asked about.
 tav_setup() {
+  tav_install_packages
+  bash "$TAV_ROOT/scripts/wx.sh" fetch
+}
+
+tav_install_packages() {
   if dpkg -s "${TAV_PACKAGES[@]}" >/dev/null 2>&1; then
     return 0
   fi

@@ -1,27 +1,44 @@
-// The stand-in browser control: a window that paints the address it was
-// given, and the call log.
+// The WEBCTRL window class: a plain Win32 child window that hosts one html
+// window of wx and passes the calls to it, and the call log.
 #include "zorbrowser.h"
 
 #include <string.h>
 
+#include <memory>
 #include <string>
+
+#include "page_view.h"
+#include "wx_runtime.h"
 
 namespace zorbrowser_detail {
 
 const wchar_t kClass[] = L"WEBCTRL";
 std::string g_log;
 
-// The address lives with the window, freed when the window goes.
-std::string* address_of(HWND control)
+// What lives with one control, freed when the window goes.
+struct Control {
+    std::string address;
+    // The control's own window as wx's parent of the html window; wx does
+    // not own that window.
+    std::unique_ptr<wxWindow> host;
+    zorbrowser_view::PageView* view = nullptr;  // owned by wx as host's child
+};
+
+Control* control_of(HWND control)
 {
-    return reinterpret_cast<std::string*>(GetWindowLongPtrW(control, 0));
+    return reinterpret_cast<Control*>(GetWindowLongPtrW(control, 0));
 }
 
 bool is_control(HWND control)
 {
     wchar_t name[16] = L"";
     return control && IsWindow(control) && GetClassNameW(control, name, 16) && wcscmp(name, kClass) == 0 &&
-           address_of(control);
+           control_of(control);
+}
+
+zorbrowser_view::PageView* view_of(HWND control)
+{
+    return is_control(control) ? control_of(control)->view : nullptr;
 }
 
 int log_call(HWND control, const std::string& line)
@@ -32,42 +49,67 @@ int log_call(HWND control, const std::string& line)
     return 0;
 }
 
-void paint(HWND control)
+void create_view(HWND window, Control& c)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(control, &ps);
+    if (!zorbrowser_runtime::startWx())
+        return;
+    c.host = std::make_unique<wxWindow>();
+    c.host->SetHWND(window);
+    c.host->AdoptAttributesFromHWND();
+    c.view = new zorbrowser_view::PageView(c.host.get());
     RECT r;
-    GetClientRect(control, &r);
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    if (const std::string* address = address_of(control)) {
-        SetBkMode(dc, TRANSPARENT);
-        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-        RECT text = {r.left + 8, r.top + 8, r.right - 8, r.bottom - 8};
-        DrawTextA(dc, address->c_str(), static_cast<int>(address->size()), &text, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
-        SelectObject(dc, old);
-    }
-    EndPaint(control, &ps);
+    GetClientRect(window, &r);
+    c.view->SetSize(0, 0, r.right, r.bottom);
 }
 
-LRESULT CALLBACK wndproc(HWND control, UINT msg, WPARAM wp, LPARAM lp)
+void destroy_view(Control& c)
+{
+    if (!c.host)
+        return;
+    delete c.view;
+    c.view = nullptr;
+    c.host->SetHWND(nullptr);
+    c.host.reset();
+}
+
+LRESULT CALLBACK wndproc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
 {
     switch (msg) {
     case WM_NCCREATE:
-        SetWindowLongPtrW(control, 0, reinterpret_cast<LONG_PTR>(new std::string()));
+        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(new Control()));
+        break;
+    case WM_CREATE:
+        create_view(window, *control_of(window));
+        return 0;
+    case WM_DESTROY:
+        destroy_view(*control_of(window));
         break;
     case WM_NCDESTROY:
-        delete address_of(control);
-        SetWindowLongPtrW(control, 0, 0);
+        delete control_of(window);
+        SetWindowLongPtrW(window, 0, 0);
         break;
-    case WM_PAINT:
-        paint(control);
+    case WM_SIZE:
+        if (Control* c = control_of(window); c && c->view)
+            c->view->SetSize(0, 0, LOWORD(lp), HIWORD(lp));
         return 0;
+    case WM_SETFOCUS:
+        if (Control* c = control_of(window); c && c->view)
+            c->view->SetFocus();
+        return 0;
+    case WM_PAINT: {
+        // Only seen without wx; the html window covers the rest.
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(window, &ps);
+        FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EndPaint(window, &ps);
+        return 0;
+    }
     case WM_ERASEBKGND:
         return 1;
     default:
         break;
     }
-    return DefWindowProcW(control, msg, wp, lp);
+    return DefWindowProcW(window, msg, wp, lp);
 }
 
 int copy_out(const std::string& text, char* out, int size)
@@ -78,6 +120,37 @@ int copy_out(const std::string& text, char* out, int size)
         out[n] = '\0';
     }
     return static_cast<int>(text.size());
+}
+
+std::wstring from_ansi(const std::string& text)
+{
+    if (text.empty())
+        return std::wstring();
+    const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], n);
+    return wide;
+}
+
+// Puts the text on the clipboard as Unicode text; false when it cannot.
+bool set_clipboard_text(HWND owner, const std::wstring& text)
+{
+    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory)
+        return false;
+    memcpy(GlobalLock(memory), text.c_str(), bytes);
+    GlobalUnlock(memory);
+    if (!OpenClipboard(owner)) {
+        GlobalFree(memory);
+        return false;
+    }
+    EmptyClipboard();
+    const bool set = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    CloseClipboard();
+    if (!set)
+        GlobalFree(memory);
+    return set;
 }
 
 } // namespace zorbrowser_detail
@@ -99,35 +172,59 @@ int WebBCtrl_openUrl(HWND control, const char* address)
     const std::string text = address ? address : "";
     if (d::log_call(control, "openUrl " + text) != 0)
         return -1;
-    *d::address_of(control) = text;
-    InvalidateRect(control, nullptr, TRUE);
+    d::control_of(control)->address = text;
+    if (zorbrowser_view::PageView* view = d::view_of(control))
+        view->open(d::from_ansi(text));
     return 0;
 }
 
 int WebBCtrl_print(HWND control, int flag)
 {
-    return zorbrowser_detail::log_call(control, "print " + std::to_string(flag));
+    namespace d = zorbrowser_detail;
+    if (d::log_call(control, "print " + std::to_string(flag)) != 0)
+        return -1;
+    zorbrowser_view::PageView* view = d::view_of(control);
+    return view && view->printPage(flag == 1) ? 0 : -1;
 }
 
 int WebBCtrl_copy(HWND control)
 {
-    return zorbrowser_detail::log_call(control, "copy");
+    namespace d = zorbrowser_detail;
+    if (d::log_call(control, "copy") != 0)
+        return -1;
+    zorbrowser_view::PageView* view = d::view_of(control);
+    if (!view)
+        return -1;
+    const wxString text = view->selectedText();
+    if (text.empty())
+        return 0;
+    return d::set_clipboard_text(control, text.ToStdWstring()) ? 0 : -1;
 }
 
 int WebBCtrl_selectAll(HWND control)
 {
-    return zorbrowser_detail::log_call(control, "selectAll");
+    namespace d = zorbrowser_detail;
+    if (d::log_call(control, "selectAll") != 0)
+        return -1;
+    if (zorbrowser_view::PageView* view = d::view_of(control))
+        view->selectAllText();
+    return 0;
 }
 
 int WebBCtrl_zoom(HWND control, int percent)
 {
-    return zorbrowser_detail::log_call(control, "zoom " + std::to_string(percent));
+    namespace d = zorbrowser_detail;
+    if (d::log_call(control, "zoom " + std::to_string(percent)) != 0)
+        return -1;
+    if (zorbrowser_view::PageView* view = d::view_of(control))
+        view->setZoom(percent);
+    return 0;
 }
 
 int WebBCtrl_address(HWND control, char* out, int size)
 {
     namespace d = zorbrowser_detail;
-    return d::copy_out(d::is_control(control) ? *d::address_of(control) : std::string(), out, size);
+    return d::copy_out(d::is_control(control) ? d::control_of(control)->address : std::string(), out, size);
 }
 
 int WebBCtrl_log(char* out, int size)

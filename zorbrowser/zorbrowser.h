@@ -1,8 +1,11 @@
 // The browser control the web window hosts: a child-window class "WEBCTRL"
-// that shows a web address or a local file, prints it, copies the selection,
-// selects all and zooms. This is the project's own stand-in of that outside
-// library: it shows the address it was given as plain text and keeps a log
-// of the calls for the tests.
+// that shows a web address or a local HTML or picture file, prints it, copies
+// the selection, selects all and zooms. Pages are laid out and painted by
+// wxWidgets' HTML module (HTML 3.2 with tables, fonts, colours, pictures and
+// links; no style sheets, no scripts, no forms). The control scrolls with its
+// bars, the wheel and the keys, follows links inside itself (other schemes
+// such as mailto: go to the shell on a click) and selects text by dragging.
+// It also keeps a log of the calls for the tests.
 #pragma once
 
 #include <windows.h>
@@ -18,15 +21,22 @@
 // Registers the window class "WEBCTRL" in the given instance; 0, -1 when
 // it cannot be registered (already registered counts as done).
 ZORBROWSER_API int WebBCtrl_register(HINSTANCE instance);
-// Shows the address or local file path in the control; 0, -1 for a window
-// that is not a control of this class.
+// Shows the address in the control: a local file path, a file:, http: or
+// https: address (over WinINet); a picture file (BMP, PNG, JPEG, GIF) shows
+// that picture. A page that cannot be loaded shows a short error text in the
+// control. 0, -1 for a window that is not a control of this class.
 ZORBROWSER_API int WebBCtrl_openUrl(HWND control, const char* address);
-// Prints the page shown (the flag is the print mode; 1 asks with the print
-// dialog); 0, -1 as above.
+// Prints the page shown through the system's printing, split into pages at
+// the printable height. Flag 1 shows the print dialog first (printer,
+// pages, copies); any other flag prints at once on the default printer.
+// 0; -1 as above, or when nothing was printed (no printer, cancelled).
 ZORBROWSER_API int WebBCtrl_print(HWND control, int flag);
+// Copies the selected text to the clipboard as plain text (nothing when
+// nothing is selected): 0; -1 as above or when the clipboard refused it.
 ZORBROWSER_API int WebBCtrl_copy(HWND control);
+// Selects the whole page: 0, -1 as above.
 ZORBROWSER_API int WebBCtrl_selectAll(HWND control);
-// Zooms the page by percent; 0, -1 as above.
+// Zooms the page by percent (kept within 25..400); 0, -1 as above.
 ZORBROWSER_API int WebBCtrl_zoom(HWND control, int percent);
 
 // For the tests: the address the control shows into out (size bytes, empty

@@ -1,0 +1,27 @@
+// Decoding of PNG, JPEG and GIF pictures through GDI+ for the pages: the wx
+// image handler the control adds once, and the limits it keeps.
+#pragma once
+
+#include <wx/image.h>
+
+namespace zorbrowser_image {
+
+// A picture larger than this many pixels, or a file larger than this many
+// bytes, is not decoded: the page shows it as a missing picture.
+constexpr unsigned long long kMaxPixels = 4096ULL * 4096ULL;
+constexpr size_t kMaxFileBytes = 32u << 20;
+
+// Reads PNG, JPEG and GIF (its first frame) into 8-bit RGB with alpha.
+class GdiplusImageHandler : public wxImageHandler {
+public:
+    GdiplusImageHandler();
+    bool LoadFile(wxImage* image, wxInputStream& stream, bool verbose = true, int index = -1) override;
+
+protected:
+    bool DoCanRead(wxInputStream& stream) override;
+};
+
+// Starts GDI+ for the process (once; false when it cannot start).
+bool startGdiplus();
+
+} // namespace zorbrowser_image

@@ -1,0 +1,259 @@
+// Address and page text preparation for the control.
+#include "page_source.h"
+
+#include <windows.h>
+
+#include <ctype.h>
+#include <string.h>
+#include <wctype.h>
+
+#include <vector>
+
+namespace zorbrowser_source {
+
+namespace {
+
+bool is_void_element(const std::wstring& name)
+{
+    static const wchar_t* const names[] = {L"area", L"base", L"br", L"col", L"embed", L"hr", L"img", L"input",
+                                           L"link", L"meta", L"param", L"source", L"track", L"wbr", L"frame",
+                                           L"basefont", L"isindex", L"spacer"};
+    for (const wchar_t* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+// Elements a following sibling of the same kind closes.
+bool closes_itself(const std::wstring& name)
+{
+    static const wchar_t* const names[] = {L"p", L"li", L"td", L"th", L"tr", L"dt", L"dd", L"option"};
+    for (const wchar_t* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+// Where "</name" starts at or after from, in any case; npos for nowhere.
+size_t find_closing(const std::wstring& html, const std::wstring& name, size_t from)
+{
+    for (size_t at = html.find(L"</", from); at != std::wstring::npos; at = html.find(L"</", at + 2)) {
+        size_t k = 0;
+        while (k < name.size() && at + 2 + k < html.size() && towlower(html[at + 2 + k]) == name[k])
+            ++k;
+        if (k == name.size())
+            return at;
+    }
+    return std::wstring::npos;
+}
+
+std::wstring html_escaped(const std::wstring& text)
+{
+    std::wstring out;
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'<': out += L"&lt;"; break;
+        case L'>': out += L"&gt;"; break;
+        case L'&': out += L"&amp;"; break;
+        case L'"': out += L"&quot;"; break;
+        default: out += c; break;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+std::wstring schemeOf(const std::wstring& address)
+{
+    size_t i = 0;
+    while (i < address.size() && (iswalnum(address[i]) || address[i] == L'+' || address[i] == L'-' || address[i] == L'.'))
+        ++i;
+    if (i < 2 || i >= address.size() || address[i] != L':' || !iswalpha(address[0]))
+        return std::wstring();
+    std::wstring scheme = address.substr(0, i);
+    for (wchar_t& c : scheme)
+        c = static_cast<wchar_t>(towlower(c));
+    return scheme;
+}
+
+bool loadsItself(const std::wstring& scheme)
+{
+    return scheme == L"file" || scheme == L"http" || scheme == L"https";
+}
+
+std::wstring locationOf(const std::wstring& address)
+{
+    if (!schemeOf(address).empty())
+        return address;
+    wchar_t full[MAX_PATH * 4] = L"";
+    const DWORD n = GetFullPathNameW(address.c_str(), static_cast<DWORD>(sizeof full / sizeof full[0]), full, nullptr);
+    std::wstring path = n > 0 && n < sizeof full / sizeof full[0] ? full : address;
+    // file:///C:/folder/page.html, with the characters URLs reserve escaped.
+    std::wstring url = path.compare(0, 2, L"\\\\") == 0 ? L"file:" : L"file:///";
+    for (wchar_t c : path) {
+        if (c == L'\\')
+            url += L'/';
+        else if (c == L'%' || c == L'#' || c == L'?' || c == L' ') {
+            wchar_t escaped[4];
+            swprintf(escaped, 4, L"%%%02X", static_cast<unsigned>(c));
+            url += escaped;
+        } else
+            url += c;
+    }
+    return url;
+}
+
+std::wstring limitNesting(const std::wstring& html, size_t maxNesting)
+{
+    std::wstring out;
+    out.reserve(html.size());
+    std::vector<std::wstring> open;
+    size_t dropped = 0;  // opening tags below the limit not yet closed
+    size_t i = 0;
+    while (i < html.size()) {
+        const size_t lt = html.find(L'<', i);
+        if (lt == std::wstring::npos) {
+            out.append(html, i, std::wstring::npos);
+            break;
+        }
+        out.append(html, i, lt - i);
+        if (html.compare(lt, 4, L"<!--") == 0) {
+            const size_t end = html.find(L"-->", lt + 4);
+            const size_t stop = end == std::wstring::npos ? html.size() : end + 3;
+            out.append(html, lt, stop - lt);
+            i = stop;
+            continue;
+        }
+        const size_t gt = html.find(L'>', lt + 1);
+        if (gt == std::wstring::npos) {
+            out.append(html, lt, std::wstring::npos);
+            break;
+        }
+        const bool closing = lt + 1 < html.size() && html[lt + 1] == L'/';
+        size_t n = lt + (closing ? 2 : 1);
+        std::wstring name;
+        while (n < gt && (iswalnum(html[n]) || html[n] == L'-' || html[n] == L':'))
+            name += static_cast<wchar_t>(towlower(html[n++]));
+        i = gt + 1;
+        if (!closing && (name == L"script" || name == L"style")) {
+            // Scripts are not run and style sheets not read: their text is
+            // no part of the page.
+            const size_t end = find_closing(html, name, i);
+            i = end == std::wstring::npos ? html.size() : html.find(L'>', end) + 1;
+            if (i == 0)
+                i = html.size();
+            continue;
+        }
+        if (name.empty() || is_void_element(name) || html[gt - 1] == L'/') {
+            out.append(html, lt, gt + 1 - lt);
+            continue;
+        }
+        if (!closing) {
+            if (closes_itself(name) && !open.empty() && open.back() == name && dropped == 0)
+                open.pop_back();
+            if (open.size() >= maxNesting) {
+                ++dropped;
+                continue;
+            }
+            open.push_back(name);
+            out.append(html, lt, gt + 1 - lt);
+            continue;
+        }
+        if (dropped > 0) {
+            --dropped;
+            continue;
+        }
+        // A closing tag closes its element and the unclosed ones inside it;
+        // one that closes nothing open is left for wx to ignore.
+        for (size_t k = open.size(); k-- > 0;) {
+            if (open[k] == name) {
+                open.resize(k);
+                break;
+            }
+        }
+        out.append(html, lt, gt + 1 - lt);
+    }
+    return out;
+}
+
+namespace {
+
+std::string lower_ascii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The charset named after "charset=" in the text, in lower case.
+std::string charset_in(const std::string& text)
+{
+    const std::string low = lower_ascii(text);
+    const size_t at = low.find("charset=");
+    if (at == std::string::npos)
+        return std::string();
+    size_t i = at + 8;
+    while (i < low.size() && (low[i] == '"' || low[i] == '\'' || low[i] == ' '))
+        ++i;
+    std::string name;
+    while (i < low.size() && (isalnum(static_cast<unsigned char>(low[i])) || low[i] == '-' || low[i] == '_'))
+        name += low[i++];
+    return name;
+}
+
+UINT code_page_of(const std::string& charset)
+{
+    if (charset == "utf-8" || charset == "utf8")
+        return CP_UTF8;
+    if (charset == "iso-8859-1" || charset == "latin1" || charset == "iso8859-1")
+        return 28591;
+    if (charset == "iso-8859-15")
+        return 28605;
+    if (charset == "windows-1252" || charset == "cp1252")
+        return 1252;
+    return 0;
+}
+
+bool converts(UINT codePage, const std::string& bytes, std::wstring& text)
+{
+    const DWORD flags = codePage == CP_UTF8 ? MB_ERR_INVALID_CHARS : 0;
+    const int n = MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    if (n <= 0)
+        return false;
+    text.assign(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(codePage, flags, bytes.data(), static_cast<int>(bytes.size()), &text[0], n);
+    return true;
+}
+
+} // namespace
+
+std::wstring decodePage(const std::string& bytes, const std::string& mimeType)
+{
+    std::wstring text;
+    if (bytes.empty())
+        return text;
+    UINT codePage = code_page_of(charset_in(mimeType));
+    if (codePage == 0)
+        codePage = code_page_of(charset_in(bytes.substr(0, 4096)));
+    if (codePage != 0 && converts(codePage, bytes, text))
+        return text;
+    if (converts(CP_UTF8, bytes, text))
+        return text;
+    converts(1252, bytes, text);
+    return text;
+}
+
+std::wstring escaped(const std::wstring& text)
+{
+    return html_escaped(text);
+}
+
+std::wstring errorPage(const std::wstring& address)
+{
+    return L"<html><body><p><b>This page cannot be shown.</b></p><p>" + html_escaped(address) +
+           L"</p></body></html>";
+}
+
+} // namespace zorbrowser_source

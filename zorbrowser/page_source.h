@@ -1,0 +1,40 @@
+// What the control does to an address and a page's text before wx sees them:
+// the location wx opens for an address, the nesting limit that keeps a
+// hostile page from exhausting the stack, and the error page.
+#pragma once
+
+#include <string>
+
+namespace zorbrowser_source {
+
+// Deeper nesting of elements than this is flattened: the tags below it are
+// dropped, their text stays.
+constexpr size_t kMaxNesting = 96;
+// Pages larger than this many bytes are not shown (the error text is).
+constexpr size_t kMaxPageBytes = 16u << 20;
+
+// The location for an address: a local path (absolute or relative to the
+// current folder) becomes a file: URL; an address with a scheme stays.
+std::wstring locationOf(const std::wstring& address);
+// The scheme of an address in lower case ("" for none or a drive letter).
+std::wstring schemeOf(const std::wstring& address);
+// True for the schemes the control loads itself (file, http, https).
+bool loadsItself(const std::wstring& scheme);
+
+// The page with every element nested deeper than the limit removed (tags
+// only; text and comments stay), and without scripts and style elements. Elements that never close and the ones
+// HTML closes by themselves (p, li, td, ...) are counted as HTML does.
+std::wstring limitNesting(const std::wstring& html, size_t maxNesting = kMaxNesting);
+
+// The text of a page's bytes: in the charset its MIME type or a <meta> tag
+// near its top names (UTF-8, ISO 8859-1 and -15, Windows-1252), else UTF-8
+// when the bytes are valid UTF-8, else Windows-1252.
+std::wstring decodePage(const std::string& bytes, const std::string& mimeType);
+
+// The text with the characters HTML reserves written as entities.
+std::wstring escaped(const std::wstring& text);
+
+// The short page shown when an address cannot be shown.
+std::wstring errorPage(const std::wstring& address);
+
+} // namespace zorbrowser_source

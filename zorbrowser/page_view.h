@@ -1,0 +1,52 @@
+// The html window one WEBCTRL control shows its pages in.
+#pragma once
+
+#include <wx/html/htmlwin.h>
+
+#include <string>
+
+namespace zorbrowser_view {
+
+constexpr int kMinZoom = 25;
+constexpr int kMaxZoom = 400;
+
+class PageView : public wxHtmlWindow {
+public:
+    explicit PageView(wxWindow* parent);
+
+    // Shows the address (a local path, file:, http: or https: address; a
+    // picture file shows that picture); the error page when it cannot.
+    // False when the error page is shown.
+    bool open(const wxString& address);
+    // Percent of the normal size, kept within kMinZoom..kMaxZoom.
+    void setZoom(int percent);
+    int zoom() const { return zoom_; }
+    // The selected text (all of it after selectAllText) as plain text.
+    wxString selectedText() const;
+    void selectAllText();
+    // Prints the page; with the dialog when asked. False when nothing was
+    // printed (no printer, cancelled).
+    bool printPage(bool withDialog);
+    // Lays out for the current size and paints into the bitmap (for the
+    // tests and the benchmark).
+    void renderTo(wxBitmap& bitmap);
+
+    bool SetPage(const wxString& source) override;
+    double GetDPIScaleFactor() const override;
+
+protected:
+    void OnLinkClicked(const wxHtmlLinkInfo& link) override;
+    WXLRESULT MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam) override;
+
+private:
+    // Loads a location (relative to the page shown) as LoadPage would, with
+    // the size limit and the charset read by the control itself.
+    bool load(const wxString& location);
+    void showError(const wxString& address);
+    void applyFonts();
+
+    int zoom_ = 100;
+    bool showingError_ = false;
+};
+
+} // namespace zorbrowser_view

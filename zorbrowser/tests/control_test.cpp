@@ -1,0 +1,377 @@
+// The WEBCTRL control as the program uses it: pages, pictures, links,
+// selection, copy, zoom, scrolling, the error text and hostile pages.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <winspool.h>
+
+#include <stdint.h>
+#include <stdlib.h>
+
+#include <random>
+#include <string>
+
+#include "http_standin.h"
+#include "tav_test_support.h"
+#include "window_image.h"
+#include "zorbrowser.h"
+
+namespace {
+
+std::string narrow(const std::wstring& text)
+{
+    return std::string(text.begin(), text.end());
+}
+
+std::wstring data_path(const wchar_t* name)
+{
+    return tavtest::sourcePath(std::wstring(L"zorbrowser/tests/data/") + name);
+}
+
+void pump()
+{
+    MSG msg;
+    for (int round = 0; round < 3; ++round) {
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+LPARAM at(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
+
+class ControlTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_EQ(WebBCtrl_register(GetModuleHandleW(nullptr)), 0); }
+
+    void SetUp() override
+    {
+        top_ = CreateWindowExW(0, L"STATIC", L"zorbrowser test", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640,
+                               480, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(top_, nullptr);
+        control_ = CreateWindowExW(0, L"WEBCTRL", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 640, 480, top_,
+                                   nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(control_, nullptr);
+        ASSERT_NE(view(), nullptr) << "the control hosts the html window";
+        pump();
+    }
+    void TearDown() override { DestroyWindow(top_); }
+
+    HWND view() const { return GetWindow(control_, GW_CHILD); }
+
+    // A mouse message to the html window with the pointer really there: wx
+    // reads the pointer's position for selections and the link cursor.
+    void mouse(UINT message, WPARAM keys, int x, int y)
+    {
+        POINT p = {x, y};
+        ClientToScreen(view(), &p);
+        SetCursorPos(p.x, p.y);
+        SendMessageW(view(), message, keys, at(x, y));
+    }
+
+    void open(const std::wstring& address)
+    {
+        ASSERT_EQ(WebBCtrl_openUrl(control_, narrow(address).c_str()), 0);
+        pump();
+    }
+
+    // The whole page as the clipboard gets it after select all and copy.
+    std::wstring pageText()
+    {
+        EXPECT_EQ(WebBCtrl_selectAll(control_), 0);
+        return copied();
+    }
+    std::wstring copied()
+    {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        EXPECT_EQ(WebBCtrl_copy(control_), 0);
+        std::wstring text;
+        if (OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                text = static_cast<const wchar_t*>(GlobalLock(data));
+                GlobalUnlock(data);
+            }
+            CloseClipboard();
+        }
+        return text;
+    }
+
+    tavtest::Image shot()
+    {
+        pump();
+        return tavtest::captureClient(view());
+    }
+
+    void expectGolden(const wchar_t* name)
+    {
+        const std::string diff =
+            tavtest::compareWithGolden(shot(), std::wstring(L"zorbrowser/tests/golden/") + name, 40, 0.01);
+        EXPECT_EQ(diff, "") << narrow(name);
+    }
+
+    // Where the first pixel of the colour is, each channel within the
+    // tolerance (x < 0 for nowhere).
+    static POINT find(const tavtest::Image& image, uint32_t colour, int tolerance = 0)
+    {
+        const auto near = [&](uint32_t p, int shift) {
+            return abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((colour >> shift) & 0xFF)) <= tolerance;
+        };
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (near(image.at(x, y), 0) && near(image.at(x, y), 8) && near(image.at(x, y), 16))
+                    return {x, y};
+        return {-1, -1};
+    }
+
+    HWND top_ = nullptr;
+    HWND control_ = nullptr;
+};
+
+TEST_F(ControlTest, ShowsAProductPageWithItsTablesAndPictures)
+{
+    open(data_path(L"product_en.html"));
+    const tavtest::Image image = shot();
+    ASSERT_FALSE(image.empty());
+    EXPECT_EQ(image.at(300, 20) & 0xFFFFFF, 0x1F4E79u) << "the title band's colour";
+    EXPECT_GE(find(image, 0xC83C28).x, 0) << "the PNG picture is drawn";
+    expectGolden(L"product_en.png");
+    const std::wstring text = pageText();
+    EXPECT_NE(text.find(L"JEN 22 Panel radiator"), std::wstring::npos);
+    EXPECT_NE(text.find(L"1,745"), std::wstring::npos);
+    EXPECT_EQ(text.find(L"script text"), std::wstring::npos) << "scripts are not run";
+    EXPECT_EQ(text.find(L"document.write"), std::wstring::npos) << "nor shown";
+}
+
+TEST_F(ControlTest, ShowsTheFinnishPageWithItsLetters)
+{
+    open(data_path(L"product_fi.html"));
+    expectGolden(L"product_fi.png");
+    const std::wstring text = pageText();
+    EXPECT_NE(text.find(L"L\u00e4mp\u00f6teho"), std::wstring::npos);
+    EXPECT_NE(text.find(L"\u00d6ljy, \u00e4es, \u00c5land"), std::wstring::npos);
+}
+
+TEST_F(ControlTest, ZoomsByPercentWithinItsRange)
+{
+    open(data_path(L"product_en.html"));
+    ASSERT_EQ(WebBCtrl_zoom(control_, 50), 0);
+    expectGolden(L"zoom_50.png");
+    ASSERT_EQ(WebBCtrl_zoom(control_, 200), 0);
+    expectGolden(L"zoom_200.png");
+    ASSERT_EQ(WebBCtrl_zoom(control_, 5000), 0);
+    const tavtest::Image largest = shot();
+    ASSERT_EQ(WebBCtrl_zoom(control_, 400), 0);
+    EXPECT_EQ(tavtest::differingPixels(shot(), largest, 0), 0) << "beyond 400 % stays at 400 %";
+    ASSERT_EQ(WebBCtrl_zoom(control_, 100), 0);
+    EXPECT_NE(pageText().find(L"Heat output"), std::wstring::npos) << "the page stays after zooming";
+}
+
+TEST_F(ControlTest, SelectsTextByDraggingAndCopiesIt)
+{
+    open(data_path(L"product_en.html"));
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, 250, 82);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, 300, 84);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, 330, 97);
+    mouse(WM_LBUTTONUP, 0, 330, 97);
+    expectGolden(L"selection.png");
+    const std::wstring text = copied();
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text.find(L"two-pipe"), std::wstring::npos) << narrow(text);
+    EXPECT_EQ(text.find(L"Heat output"), std::wstring::npos) << "only the dragged part";
+}
+
+TEST_F(ControlTest, APictureFileAloneShowsThePicture)
+{
+    open(data_path(L"radiator.png"));
+    expectGolden(L"picture.png");
+    for (const wchar_t* name : {L"radiator.jpg", L"mark.gif"}) {
+        open(data_path(name));
+        const tavtest::Image image = shot();
+        // JPEG is lossy: its colours come back near, not equal.
+        EXPECT_GE(find(image, name[0] == L'r' ? 0xC83C28u : 0x008000u, 24).x, 0) << narrow(name);
+    }
+}
+
+TEST_F(ControlTest, ALinkNavigatesInsideTheControlWithTheLinkCursor)
+{
+    open(data_path(L"product_en.html"));
+    const POINT link = find(shot(), 0x0000FF);
+    ASSERT_GE(link.x, 0) << "a link is drawn in blue";
+    HWND v = view();
+    mouse(WM_MOUSEMOVE, 0, link.x + 3, link.y);
+    SendMessageW(v, WM_SETCURSOR, reinterpret_cast<WPARAM>(v), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(GetCursor(), LoadCursor(nullptr, IDC_ARROW)) << "the cursor over a link";
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, link.x + 3, link.y);
+    mouse(WM_LBUTTONUP, 0, link.x + 3, link.y);
+    pump();
+    EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos);
+}
+
+TEST_F(ControlTest, ScrollsWithKeysAndWheel)
+{
+    tavtest::TempDir dir;
+    std::string page = "<html><body>";
+    for (int i = 0; i < 300; ++i)
+        page += "<p>Line " + std::to_string(i) + " " + std::string(60, 'w') + "</p>";
+    page += "</body></html>";
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"long.html"), page));
+    open(dir.file(L"long.html"));
+    HWND v = view();
+    EXPECT_EQ(GetScrollPos(v, SB_VERT), 0);
+    SetFocus(v);
+    SendMessageW(v, WM_KEYDOWN, VK_NEXT, 0);
+    pump();
+    const int afterKey = GetScrollPos(v, SB_VERT);
+    EXPECT_GT(afterKey, 0);
+    SendMessageW(v, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA)), at(100, 100));
+    pump();
+    EXPECT_GT(GetScrollPos(v, SB_VERT), afterKey);
+    SendMessageW(v, WM_KEYDOWN, VK_HOME, 0);
+    pump();
+    EXPECT_EQ(GetScrollPos(v, SB_VERT), 0);
+}
+
+TEST_F(ControlTest, APageThatCannotBeLoadedShowsTheErrorText)
+{
+    for (const char* address : {"C:\\no\\such\\page.html", "mailto:someone@example.com", "ftp://example.org/x",
+                                "http://127.0.0.1:1/none.html", ""}) {
+        ASSERT_EQ(WebBCtrl_openUrl(control_, address), 0);
+        pump();
+        EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos) << address;
+    }
+    EXPECT_EQ(WebBCtrl_openUrl(top_, "x"), -1) << "not a control";
+}
+
+TEST_F(ControlTest, LoadsPagesAndPicturesOverHttp)
+{
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    server.addFile("/site/page.html", tavtest::readFileBytes(data_path(L"product_en.html")), "text/html");
+    server.addFile("/site/radiator.png", tavtest::readFileBytes(data_path(L"radiator.png")), "image/png");
+    server.addFile("/site/second.html", tavtest::readFileBytes(data_path(L"second.html")), "text/html");
+    ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/site/page.html").c_str()), 0);
+    pump();
+    EXPECT_NE(pageText().find(L"JEN 22 Panel radiator"), std::wstring::npos);
+    EXPECT_GE(find(shot(), 0xC83C28).x, 0) << "the picture came by its relative address";
+    bool pictureAsked = false;
+    for (const tavtest::HttpRequestSeen& r : server.requests())
+        pictureAsked = pictureAsked || r.target == "/site/radiator.png";
+    EXPECT_TRUE(pictureAsked);
+}
+
+TEST_F(ControlTest, PrintingWithoutAPrinterPrintsNothingAndAsksNothing)
+{
+    open(data_path(L"product_en.html"));
+    DWORD length = 0;
+    GetDefaultPrinterW(nullptr, &length);
+    if (length != 0)
+        GTEST_SKIP() << "this machine has a printer";
+    EXPECT_EQ(WebBCtrl_print(control_, 0), -1);
+    EXPECT_EQ(WebBCtrl_print(control_, 1), -1);
+}
+
+// Hostile pages: each shows what it can (or the error text) and the control
+// goes on working.
+TEST_F(ControlTest, HostilePagesRenderWhatTheyCan)
+{
+    tavtest::TempDir dir;
+    std::string nested;
+    nested.reserve(10u << 20);
+    while (nested.size() < (10u << 20))
+        nested += "<div><b><table><tr><td>";
+    nested += "bottom";
+    // A PNG whose header says 50,000 x 50,000 pixels, and one whose header
+    // says 1 x 1 while its data is cut off.
+    const std::string png_sig("\x89PNG\r\n\x1a\n", 8);
+    const std::string huge = png_sig + std::string("\0\0\0\x0dIHDR\0\0\xc3\x50\0\0\xc3\x50\x08\x02\0\0\0\0\0\0\0", 25) +
+                             std::string("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    std::string lying = tavtest::readFileBytes(data_path(L"radiator.png"));
+    lying.resize(lying.size() / 2);
+    struct Case {
+        const wchar_t* name;
+        std::string bytes;
+        const wchar_t* expected;  // text the page shows
+    };
+    const Case cases[] = {
+        {L"unclosed.html", "<html><body><table><tr><td><b><i>unclosed <font color=red>text <a href=x>link", L"unclosed"},
+        {L"nested.html", nested, L"bottom"},
+        {L"huge.png", huge, nullptr},
+        {L"huge_img.html", "<p>before<img src=huge.png width=50000 height=50000>after</p>", L"before"},
+        {L"lying.png", lying, nullptr},
+        {L"lying_img.html", "<p>x<img src=lying.png>y</p>", L"y"},
+        {L"loop.html", "<link rel=stylesheet href=a.css><p>styled</p>", L"styled"},
+        {L"a.css", "@import url(b.css); p { color: red }", nullptr},
+        {L"b.css", "@import url(a.css);", nullptr},
+        {L"self.html", "<link rel=stylesheet href=self.html><p>self</p>", L"self"},
+        {L"binary.html", std::string("\0\xff\xfe<\0b\0>\x01\x02", 10), nullptr},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(tavtest::writeFileBytes(dir.file(c.name), c.bytes));
+    for (const Case& c : cases) {
+        open(dir.file(c.name));
+        const std::wstring text = pageText();
+        if (c.expected) {
+            EXPECT_NE(text.find(c.expected), std::wstring::npos) << narrow(c.name);
+        }
+        EXPECT_FALSE(shot().empty()) << narrow(c.name);
+    }
+    open(data_path(L"second.html"));
+    EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos) << "the control still works";
+}
+
+// Mutated copies of the fixture pages (fixed seeds): no crash, no hang, and
+// the control still shows a good page afterwards.
+TEST_F(ControlTest, FuzzedPagesDoNotBreakTheControl)
+{
+    tavtest::TempDir dir;
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"radiator.png"), tavtest::readFileBytes(data_path(L"radiator.png"))));
+    const std::string seeds[] = {tavtest::readFileBytes(data_path(L"product_en.html")),
+                                 tavtest::readFileBytes(data_path(L"product_fi.html")),
+                                 tavtest::readFileBytes(data_path(L"second.html"))};
+    static const char* const pieces[] = {"<", ">", "</table>", "<table>", "<td>", "<tr>", "<img src=radiator.png>",
+                                         "<font size=+7>", "&#x10FFFF;", "&amp", "\"", "<a href=", "\xc3", "\0"};
+    const std::wstring file = dir.file(L"fuzz.html");
+    std::mt19937 random(138);
+    for (int round = 0; round < 3000; ++round) {
+        std::string page = seeds[round % 3];
+        const int edits = 1 + static_cast<int>(random() % 12);
+        for (int e = 0; e < edits && !page.empty(); ++e) {
+            const size_t at = random() % page.size();
+            switch (random() % 4) {
+            case 0: page[at] = static_cast<char>(random() % 256); break;
+            case 1: page.erase(at, random() % 40); break;
+            case 2: page.insert(at, pieces[random() % (sizeof pieces / sizeof pieces[0])]); break;
+            default: page.insert(at, page.substr(random() % page.size(), random() % 200)); break;
+            }
+        }
+        ASSERT_TRUE(tavtest::writeFileBytes(file, page));
+        ASSERT_EQ(WebBCtrl_openUrl(control_, narrow(file).c_str()), 0) << round;
+        if (round % 100 == 0)
+            pump();
+    }
+    open(data_path(L"second.html"));
+    EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos);
+}
+
+TEST_F(ControlTest, TheCallLogAndAddressStay)
+{
+    WebBCtrl_clearLog();
+    open(data_path(L"second.html"));
+    ASSERT_EQ(WebBCtrl_zoom(control_, 120), 0);
+    char address[512] = "";
+    WebBCtrl_address(control_, address, sizeof address);
+    EXPECT_EQ(address, narrow(data_path(L"second.html")));
+    char log[1024] = "";
+    WebBCtrl_log(log, sizeof log);
+    EXPECT_EQ(std::string(log), "openUrl " + narrow(data_path(L"second.html")) + "\nzoom 120\n");
+}
+
+} // namespace

@@ -1,0 +1,98 @@
+// The preparation of addresses and page texts before wx reads them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "page_source.h"
+
+namespace s = zorbrowser_source;
+
+TEST(PageSource, LocationsOfAddresses)
+{
+    struct Case {
+        const wchar_t* address;
+        const wchar_t* location;
+    };
+    const Case cases[] = {
+        {L"C:\\data\\pages\\jen.html", L"file:///C:/data/pages/jen.html"},
+        {L"C:\\my pages\\a#1.html", L"file:///C:/my%20pages/a%231.html"},
+        {L"file:///C:/data/jen.html", L"file:///C:/data/jen.html"},
+        {L"http://127.0.0.1:8080/a.html", L"http://127.0.0.1:8080/a.html"},
+        {L"HTTPS://example.org/", L"HTTPS://example.org/"},
+        {L"\\\\server\\share\\p.html", L"file://server/share/p.html"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s::locationOf(c.address), c.location) << std::wstring(c.address).size();
+}
+
+TEST(PageSource, SchemesAndWhatTheControlLoads)
+{
+    EXPECT_EQ(s::schemeOf(L"MailTo:a@b.c"), L"mailto");
+    EXPECT_EQ(s::schemeOf(L"C:\\x.html"), L"") << "a drive letter is no scheme";
+    EXPECT_EQ(s::schemeOf(L"page.html"), L"");
+    EXPECT_EQ(s::schemeOf(L":x"), L"");
+    EXPECT_TRUE(s::loadsItself(L"file"));
+    EXPECT_TRUE(s::loadsItself(L"https"));
+    EXPECT_FALSE(s::loadsItself(L"mailto"));
+    EXPECT_FALSE(s::loadsItself(L"javascript"));
+}
+
+TEST(PageSource, NestingBelowTheLimitIsKeptAsItIs)
+{
+    const std::wstring page = L"<html><body><table><tr><td><p>a<p>b<br>c</td></tr></table>"
+                              L"<!-- <b><b><b> --><img src=x.png/></body></html>";
+    EXPECT_EQ(s::limitNesting(page, 8), page);
+}
+
+TEST(PageSource, DeepNestingIsFlattenedKeepingTheText)
+{
+    std::wstring page;
+    for (int i = 0; i < 1000; ++i)
+        page += L"<div><b>";
+    page += L"deep";
+    for (int i = 0; i < 1000; ++i)
+        page += L"</b></div>";
+    page += L"<p>after</p>";
+    const std::wstring out = s::limitNesting(page, 10);
+    EXPECT_NE(out.find(L"deep"), std::wstring::npos);
+    EXPECT_NE(out.find(L"<p>after</p>"), std::wstring::npos) << "tags after the deep part come back";
+    size_t opens = 0, closes = 0;
+    for (size_t at = out.find(L"<div>"); at != std::wstring::npos; at = out.find(L"<div>", at + 1))
+        ++opens;
+    for (size_t at = out.find(L"</div>"); at != std::wstring::npos; at = out.find(L"</div>", at + 1))
+        ++closes;
+    EXPECT_EQ(opens, 5u);
+    EXPECT_EQ(closes, 5u) << "each kept opening tag keeps its closing tag";
+}
+
+TEST(PageSource, ParagraphsAndCellsCloseThemselves)
+{
+    std::wstring page = L"<body>";
+    for (int i = 0; i < 500; ++i)
+        page += L"<p>line";
+    page += L"<b>bold</b></body>";
+    const std::wstring out = s::limitNesting(page, 4);
+    EXPECT_NE(out.find(L"<b>bold</b>"), std::wstring::npos) << "500 unclosed paragraphs are no nesting";
+}
+
+TEST(PageSource, ScriptsAndStyleElementsAreLeftOut)
+{
+    const std::wstring out = s::limitNesting(
+        L"<head><style>b { color: red }</style><SCRIPT type=x>if (a < b) alert('x');</Script></head>"
+        L"<body>shown<script>unclosed");
+    EXPECT_EQ(out, L"<head></head><body>shown");
+}
+
+TEST(PageSource, UnclosedTagsAndBrokenEndsDoNotLoseText)
+{
+    EXPECT_EQ(s::limitNesting(L"<b>bold<i>both"), L"<b>bold<i>both");
+    EXPECT_EQ(s::limitNesting(L"text <b"), L"text <b");
+    EXPECT_EQ(s::limitNesting(L"a</q>b<!-- open"), L"a</q>b<!-- open");
+}
+
+TEST(PageSource, ErrorPageEscapesTheAddress)
+{
+    const std::wstring page = s::errorPage(L"C:\\x<script>.html");
+    EXPECT_NE(page.find(L"This page cannot be shown."), std::wstring::npos);
+    EXPECT_NE(page.find(L"C:\\x&lt;script&gt;.html"), std::wstring::npos);
+}

@@ -1,0 +1,51 @@
+// wx's start inside the DLL.
+#include "wx_runtime.h"
+
+#include <wx/app.h>
+#include <wx/filesys.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include <windows.h>
+
+#include "gdiplus_image.h"
+#include "web_files.h"
+
+namespace zorbrowser_runtime {
+
+namespace {
+
+// wx wants an application object; this one has nothing to do on its own.
+class ControlApp : public wxApp {
+public:
+    bool OnInit() override { return true; }
+};
+
+HINSTANCE this_module()
+{
+    HMODULE module = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCWSTR>(&this_module), &module);
+    return module;
+}
+
+} // namespace
+
+bool startWx()
+{
+    static const bool started = [] {
+        wxApp::SetInstance(new ControlApp);
+        if (!wxEntryStart(this_module()))
+            return false;
+        wxLog::EnableLogging(false);
+        if (!wxTheApp->CallOnInit())
+            return false;
+        zorbrowser_image::startGdiplus();
+        wxImage::AddHandler(new zorbrowser_image::GdiplusImageHandler);
+        wxFileSystem::AddHandler(new zorbrowser_web::WebFileHandler);
+        return true;
+    }();
+    return started;
+}
+
+} // namespace zorbrowser_runtime
