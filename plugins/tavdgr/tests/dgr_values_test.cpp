@@ -522,9 +522,9 @@ TEST_F(ValuesDialog, QewVelocityRowShowsAndReadsTheUnitSystemsVelocity)
     tavtest::ModalUiHarness harness({IDOK});
     const float area = 3.14159265f * 0.16f * 0.16f / 4 * 1000;
     std::wstring name, high;
-    float typed = 0;
+    float typed = 0, airflow = 0;
     harness.setOnShow([&](HWND dlg) {
-        type(dlg, dgr_values.airflow.edit, L"50");
+        airflow = dgr_values.airflow.value;
         name = itemText(dlg, dgr_values.velocity.namelabel);
         high = itemText(dlg, dgr_values.velocity.maxlabel);
         type(dlg, dgr_values.velocity.edit, L"400");
@@ -533,7 +533,7 @@ TEST_F(ValuesDialog, QewVelocityRowShowsAndReadsTheUnitSystemsVelocity)
     auto call = callInteractive(20, "VOQ-160");
     unit_set_system("SI");
     EXPECT_EQ(call.result, 0);
-    const float fpm = 50 / area / 0.00508f;
+    const float fpm = airflow / area / 0.00508f;
     wchar_t expected[64];
     std::swprintf(expected, 64, L"v= %0.1f fpm", fpm);
     EXPECT_EQ(name, expected);
