@@ -207,8 +207,9 @@ TEST_F(RuvexInstallTest, KilledBetweenTheRenamesTheNextStartPutsTheOldFilesBack)
     ASSERT_TRUE(install_->write("tav\\tavdesign.exe", "old program"));
     entry("tavdesign.exe", 0, ruvextest::cabinet("tavdesign.exe", "new program"));
     entry("new.dll", 0, ruvextest::cabinet("new.dll", "new library"));
-    const std::string self = ruvextest::narrow(tavtest::binPath()) + "\\ruvex_tests.exe";
-    std::string command = "\"" + self + "\" --gtest_filter=RuvexInstallTest.ChildKilledBetweenTheRenames";
+    char self[MAX_PATH] = "";
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
+    std::string command = std::string("\"") + self + "\" --gtest_filter=RuvexInstallTest.ChildKilledBetweenTheRenames";
     SetEnvironmentVariableA("TAV_RUVEX_KILL_INSTALL", install_->programFile().c_str());
     STARTUPINFOA si{};
     si.cb = sizeof si;
