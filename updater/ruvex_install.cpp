@@ -103,6 +103,89 @@ void undo(std::vector<Placement>& placements)
     }
 }
 
+// The journal of the final renames, in the download folder: one line per
+// file, "target<TAB>kept aside<TAB>staged", the kept-aside name empty for a
+// file new to the installation. It exists from before the first rename until
+// every file is in place, so a run that ends in between is rolled back at the
+// next start.
+std::string journalPath(const char* download)
+{
+    return std::string(download) + "\\install.jnl";
+}
+
+bool writeJournal(const std::string& path, const std::vector<Placement>& placements)
+{
+    const std::string partial = path + ".tmp";
+    std::string text;
+    for (const Placement& place : placements)
+        text += place.target + "\t" + place.keptAside + "\t" + place.staged + "\r\n";
+    HANDLE h = CreateFileA(partial.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+                    written == text.size() && FlushFileBuffers(h);
+    CloseHandle(h);
+    // Only a whole journal gets its name: a partial one stands for no rename.
+    if (!ok || !MoveFileExA(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        DeleteFileA(partial.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::vector<Placement> readJournal(const std::string& path)
+{
+    std::vector<Placement> placements;
+    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return placements;
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(h, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    CloseHandle(h);
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find("\r\n", start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        start = end + 2;
+        const size_t a = line.find('\t');
+        const size_t b = a == std::string::npos ? a : line.find('\t', a + 1);
+        if (b == std::string::npos || a == 0)
+            continue;
+        Placement place;
+        place.target = line.substr(0, a);
+        place.keptAside = line.substr(a + 1, b - a - 1);
+        place.staged = line.substr(b + 1);
+        placements.push_back(place);
+    }
+    return placements;
+}
+
+// Puts back what the journal's renames replaced: a file kept aside returns
+// over whatever stands in its place; a new file that was moved in goes.
+bool rollBack(const std::vector<Placement>& placements)
+{
+    bool whole = true;
+    for (auto it = placements.rbegin(); it != placements.rend(); ++it) {
+        if (!it->keptAside.empty()) {
+            if (exists(it->keptAside.c_str()) &&
+                !MoveFileExA(it->keptAside.c_str(), it->target.c_str(),
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH))
+                whole = false;
+        } else if (!it->staged.empty() && !exists(it->staged.c_str())) {
+            DeleteFileA(it->target.c_str());
+        }
+        DeleteFileA(it->staged.c_str());
+    }
+    return whole;
+}
+
 std::string trimmed(const std::string& text)
 {
     const size_t a = text.find_first_not_of(" \t\r\n");
@@ -112,6 +195,8 @@ std::string trimmed(const std::string& text)
 }
 
 } // namespace ruvex_install_detail
+
+void (*ruvex_install_aside_hook)(const char* target) = nullptr;
 
 int ruvex_file_in_use(const char* path)
 {
@@ -250,27 +335,62 @@ int ruvex_install_files(const ruvex_appsection* app, gwarray* entries)
         }
         placements.push_back(place);
     }
-    for (size_t k = 0; k < placements.size(); ++k) {
-        d::Placement& place = placements[k];
+    for (d::Placement& place : placements) {
         if (d::exists(place.target.c_str())) {
             place.keptAside = place.staged + ".old";
+            DeleteFileA(place.keptAside.c_str());
+        }
+    }
+    const std::string journal = d::journalPath(download);
+    if (!d::writeJournal(journal, placements)) {
+        for (d::Placement& place : placements)
+            place.keptAside.clear();
+        d::undo(placements);
+        return -1;
+    }
+    for (d::Placement& place : placements) {
+        if (!place.keptAside.empty()) {
             if (!MoveFileExA(place.target.c_str(), place.keptAside.c_str(),
-                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
-                place.keptAside.clear();
+                             MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
                 d::undo(placements);
+                DeleteFileA(journal.c_str());
                 return -1;
             }
+            if (ruvex_install_aside_hook)
+                ruvex_install_aside_hook(place.target.c_str());
         }
-        if (!MoveFileExA(place.staged.c_str(), place.target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED)) {
+        if (!MoveFileExA(place.staged.c_str(), place.target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH)) {
             d::undo(placements);
+            DeleteFileA(journal.c_str());
             return -1;
         }
         place.placed = true;
     }
+    // Every file in place: the journal goes first, so the files kept aside
+    // are never put back over the new ones.
+    DeleteFileA(journal.c_str());
     for (const d::Placement& place : placements)
         if (!place.keptAside.empty())
             DeleteFileA(place.keptAside.c_str());
     return 0;
+}
+
+int ruvex_install_recover(void)
+{
+    namespace d = ruvex_install_detail;
+    char download[RUVEX_PATH_SIZE];
+    if (ruvex_localpath(RUVEX_INDEX_DOWNLOAD, nullptr, nullptr, download) != 0)
+        return -1;
+    const std::string journal = d::journalPath(download);
+    DeleteFileA((journal + ".tmp").c_str());
+    if (!d::exists(journal.c_str()))
+        return 0;
+    const std::vector<d::Placement> placements = d::readJournal(journal);
+    if (!d::rollBack(placements))
+        return -1;
+    DeleteFileA(journal.c_str());
+    return static_cast<int>(placements.size());
 }
 
 int ruvex_ini_replace_line(const char* file, const char* key, const char* value)

@@ -44,6 +44,16 @@ void ruvex_unlock_apps(gwarray* apps);
 // file already present is never replaced. 0, or -1 with the application's
 // files as they were.
 int ruvex_install_files(const ruvex_appsection* app, gwarray* entries);
+// Rolls back an installation that ended between its final renames, from the
+// journal that ruvex_install_files keeps in the download folder while it
+// moves files: each replaced file is put back, each added one removed. Runs
+// at start-up before anything clears the download folder. The number of
+// journalled files (0 when there was no journal), or -1 when a file could not
+// be put back (the journal then stays for the next start).
+int ruvex_install_recover(void);
+// Called, when set, after a file has been moved aside and before its
+// replacement is moved in: lets a test end the process at that point.
+extern void (*ruvex_install_aside_hook)(const char* target);
 // Rewrites the key's line of [SETTINGS] as key=value, every other line kept;
 // adds the key (and the section) when missing. The new file replaces the old
 // one only once it is written whole. 0, or -1.

@@ -71,6 +71,9 @@ int startUp(HINSTANCE instance, const char* programfile, const char* cmdline)
         return fail("Another updating process currently active");
     if (locked != 0)
         return fail("Cannot create lock file");
+    // An installation that ended between its renames is rolled back before
+    // anything clears the download folder that holds its journal.
+    ruvex_install_recover();
     // No program to close yet: only the internet folder's write test, which
     // tells its own failure.
     if (ruvex_check_version_path(nullptr, p->cmd.application, nullptr, nullptr) != 0)

@@ -1,5 +1,5 @@
 // The "Person properties" dialog: where the person stands, chosen with one
-// radio group. The posture is not shown and stays as the record has it.
+// radio group. The posture is not shown; a person placed here sits at a desk.
 #include "room/room_person.h"
 
 #include <windows.h>
@@ -51,6 +51,7 @@ int room3d_person_dlg(HWND parent, dsg_persontype* person, int)
     if (person == nullptr)
         return -1;
     working = *person;
+    working.hpo = 0;
     if (working.hiu < 0 || working.hiu > kLastRadio - kFirstRadio)
         working.hiu = 0;
     if (gwdlg_modalw(parent, ROOM_PERSON_DIALOG, proc) != 1)

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app_codetext.h"
 #include "engview_cells.h"
 #include "language/qlg_texts.h"
 
@@ -89,13 +90,27 @@ bool room_defined(const ombr_methoddatatype& b)
     return b.room.status > 0;
 }
 
-// The product code cell: code, a blank and the sub-row label.
+// The product code cell: code, a blank and the sub-row label. The tooltip
+// names the whole product: the further code parts follow the code, with the
+// row's colour in place of the colour parameter.
 Value code_value(const engview_rowtype& row)
 {
-    std::wstring text = widen(row.code[0]);
-    if (row.label[0])
-        text += std::wstring(L" ") + row.label;
-    return plain(text);
+    static_assert(sizeof row.code[0] == ORD_CODE_SIZE, "code parts are order-row code parts");
+    ord_codeblocktype block{};
+    std::memcpy(block.code, row.code[0], ORD_CODE_SIZE);
+    for (int i = 0; i < 3; ++i)
+        std::memcpy(block.subcode[i], row.code[i + 1], ORD_CODE_SIZE);
+    char full[4 * ORD_CODE_SIZE + 110] = "";
+    if (ord_code_text(&block, full, sizeof full, 0, 1) != 0)
+        std::snprintf(full, sizeof full, "%.*s", ORD_CODE_SIZE, row.code[0]);
+    ord_set_colour_param(full, sizeof full, row.colour);
+    Value v = plain(widen(row.code[0]));
+    v.tip = widen(full);
+    if (row.label[0]) {
+        v.cell += std::wstring(L" ") + row.label;
+        v.tip += std::wstring(L" ") + row.label;
+    }
+    return v;
 }
 
 // Product notes of a beam: "ETO Product" when the row is marked ETO or has

@@ -104,6 +104,10 @@ int mlib_method_data_from_config(ombr_methoddatatype* block, const qpcexetype* c
     if (!psel_config_complete(config))
         return -1;
     std::snprintf(block->productcode, sizeof block->productcode, "%s", config->basecode);
+    // The special colour is the panel's: a configuration made from an order
+    // row leaves the caller's colour code as it is.
+    if (config == &psel_config_state().config)
+        std::snprintf(block->catcode, sizeof block->catcode, "%s", psel_config_state().colour);
     const bool subUsed = sub && psel_config_complete(sub) && psel_config_state().kind != PSEL_SUB_CONTROL &&
                          psel_config_state().kind != PSEL_SUB_SYSTEM;
     if (subUsed)

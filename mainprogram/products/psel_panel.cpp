@@ -12,6 +12,7 @@
 #include <cwchar>
 #include <string>
 
+#include "app_codetext.h"
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_provisional.h"
@@ -299,6 +300,10 @@ void psel_panel_title(HWND)
             text += std::string(",") + s.config.ext2;
         if (s.config.ext3[0])
             text += std::string("  ") + s.config.ext3;
+        char coloured[4 * sizeof s.config.basecode + 120] = "";
+        std::snprintf(coloured, sizeof coloured, "%s", text.c_str());
+        ord_set_colour_param(coloured, sizeof coloured, s.colour);
+        text = coloured;
         if (s.sub.basecode[0]) {
             text += " + ";
             if (s.subcomplete) {

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include "base/qpca_ndes.h"
 #include "damper/qpca_damper.h"
 #include "dgr_params.h"
 #include "dgr_product.h"
@@ -565,12 +566,13 @@ void dgr_values_setup(void)
                             zek   ? text(20013, "Airflow adjustment", name, 200)
                             : muq ? text(20015, "No of chambers in use", name, 200)
                                   : text(20014, "Opening", name, 200),
-                            dgr_state.adjustmentrange[0], dgr_state.adjustmentrange[1], dgr_state.adjustment, 1, 0);
+                            dgr_state.adjustmentrange[0], dgr_state.adjustmentrange[1], dgr_state.adjustment,
+                            qpca_adj_ndes(dgr_state.code), 0);
             dgr_slider_init(&v.position, kPositionIds,
                             zek   ? text(20017, "ZAV adjustment", name, 200)
                             : muq ? text(20019, "Max airflow preset", name, 200)
                                   : text(20018, "Damper pos", name, 200),
-                            minimum, maximum, dgr_state.damper, 1, 0);
+                            minimum, maximum, dgr_state.damper, qpca_damper_ndes(dgr_state.code), 0);
         } else if (dpdata.nrows < 2) {
             v.dialog = velocity ? 7 : 1;
             if (type == DPDATA_RANGE) {
@@ -600,7 +602,7 @@ void dgr_values_setup(void)
     if (velocity && dgr_state.outletarea > 1e-8f) {
         const float area = dgr_state.outletarea * 1000;
         dgr_slider_init(&v.velocity, kVelocityIds, text(20008, "v", name, 200), dgr_state.qvmin / area,
-                        dgr_state.qvmax / area, dgr_state.airflow / area, 1, 0);
+                        dgr_state.qvmax / area, dgr_state.airflow / area, 1, kUnitVelocity);
     }
 }
 

@@ -178,6 +178,73 @@ TEST_F(RuvexInstallTest, ADamagedCabinetLeavesTheApplicationAsItWas)
     EXPECT_EQ(status(1), RUVEX_ENTRY_EXPAND_FAILED);
 }
 
+// The child side of the kill test: installs two files into the installation
+// whose program file the environment names and ends its own process right
+// after the first old file has been moved aside.
+TEST_F(RuvexInstallTest, ChildKilledBetweenTheRenames)
+{
+    char program[MAX_PATH] = "";
+    if (GetEnvironmentVariableA("TAV_RUVEX_KILL_INSTALL", program, sizeof program) == 0)
+        GTEST_SKIP() << "run by KilledBetweenTheRenamesTheNextStartPutsTheOldFilesBack";
+    ruvex_state_clear();
+    ASSERT_EQ(ruvex_state_set_folders(program), 0);
+    ruvex_difflist e{};
+    std::strcpy(e.file, "tavdesign.exe");
+    gwarray_append(&entries_, &e);
+    std::strcpy(e.file, "new.dll");
+    gwarray_append(&entries_, &e);
+    ruvex_install_aside_hook = [](const char*) { TerminateProcess(GetCurrentProcess(), 77); };
+    ruvex_install_files(app_.get(), &entries_);
+    ruvex_install_aside_hook = nullptr;
+    FAIL() << "the installer was not ended between the renames";
+}
+
+// An installer killed after moving the old program aside, before its
+// replacement is moved in: the next start puts the old files back before the
+// download folder is cleared, so the program is never missing.
+TEST_F(RuvexInstallTest, KilledBetweenTheRenamesTheNextStartPutsTheOldFilesBack)
+{
+    ASSERT_TRUE(install_->write("tav\\tavdesign.exe", "old program"));
+    entry("tavdesign.exe", 0, ruvextest::cabinet("tavdesign.exe", "new program"));
+    entry("new.dll", 0, ruvextest::cabinet("new.dll", "new library"));
+    char self[MAX_PATH] = "";
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, sizeof self), 0u);
+    std::string command = std::string("\"") + self + "\" --gtest_filter=RuvexInstallTest.ChildKilledBetweenTheRenames";
+    SetEnvironmentVariableA("TAV_RUVEX_KILL_INSTALL", install_->programFile().c_str());
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    SetEnvironmentVariableA("TAV_RUVEX_KILL_INSTALL", nullptr);
+    ASSERT_TRUE(started);
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 0;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    ASSERT_EQ(code, 77u) << "the child ended at the hook";
+    const std::string program = install_->path("tav\\tavdesign.exe");
+    ASSERT_FALSE(ruvextest::fileExists(program)) << "killed with the old program aside";
+
+    install_->apply();
+    EXPECT_EQ(ruvex_install_recover(), 2);
+    EXPECT_EQ(ruvex_clear_download_folder(), 0);
+    EXPECT_EQ(ruvextest::readShared(program), "old program");
+    EXPECT_FALSE(ruvextest::fileExists(install_->path("tav\\new.dll")));
+    ASSERT_EQ(ruvex_make_download_folder(), 0);
+    EXPECT_EQ(ruvex_install_recover(), 0) << "the journal is gone with the rollback";
+
+    // The same installation run whole leaves no journal to roll it back.
+    gwarray_delete(&entries_, 1);
+    gwarray_delete(&entries_, 0);
+    entry("tavdesign.exe", 0, ruvextest::cabinet("tavdesign.exe", "new program"));
+    entry("new.dll", 0, ruvextest::cabinet("new.dll", "new library"));
+    ASSERT_EQ(ruvex_install_files(app_.get(), &entries_), 0);
+    EXPECT_EQ(ruvex_install_recover(), 0);
+    EXPECT_EQ(ruvextest::readShared(program), "new program");
+    EXPECT_EQ(ruvextest::readShared(install_->path("tav\\new.dll")), "new library");
+}
+
 // Made by updater/tests/make_cabinets.py with another cabinet tool.
 std::string compressedCabinets()
 {

@@ -169,3 +169,38 @@ TEST_F(IdaExportDesign, ADecimalCommaWritesEveryDataValueWithACommaAndKeepsTheHe
     EXPECT_EQ(std::count(withComma.begin() + header, withComma.end(), L','), 9 * 6 + 3 * 2)
         << "six decimal values a line, and K and n on every third";
 }
+
+// Heating on the design core: the water gives its heat to the room, a warmer
+// room takes less of it, and the third line of each pressure fits K and n.
+TEST_F(IdaExportDesign, TheSampleBeamsHeatingTableFollowsItsWater)
+{
+    ida_settings()->opcase = 1;
+    const std::wstring text = exportedTable();
+    ida_settings()->opcase = 0;
+    ASSERT_EQ(text.substr(0, text.find(L"\r\n") + 2), ida_header());
+    const auto rows = dataOf(text, L'.');
+    ASSERT_EQ(rows.size(), 9u);
+    const float troom[3] = {22.0f, 25.0f, 28.0f};
+    for (int i = 0; i < 3; ++i) {
+        double power[3], delta[3];
+        for (int j = 0; j < 3; ++j) {
+            const std::vector<double>& r = rows[3 * i + j];
+            ASSERT_EQ(r.size(), j == 2 ? 10u : 8u) << i << "/" << j;
+            EXPECT_DOUBLE_EQ(r[1], troom[j]);
+            EXPECT_GT(r[3], troom[j]) << "the heating water comes in warmer than the room";
+            EXPECT_LT(r[4], r[3]) << "and leaves cooler";
+            EXPECT_GT(r[2], 0.0);
+            EXPECT_NEAR(r[2], 4187.0 * 0.1 * (r[3] - r[4]), 0.05 * 418.7 + 0.5) << i << "/" << j;
+            EXPECT_NEAR(r[7], std::fabs(r[6]), 1e-9);
+            if (j > 0) {
+                EXPECT_LT(r[2], rows[3 * i + j - 1][2]) << "a warmer room takes less heating";
+            }
+            power[j] = r[2];
+            delta[j] = r[7];
+        }
+        const double n = std::log(power[2] / power[0]) / std::log(delta[2] / delta[0]);
+        EXPECT_GT(n, 0.5) << i;
+        EXPECT_NEAR(rows[3 * i + 2][9], n, 0.05 * n) << i;
+    }
+    EXPECT_EQ(rows[0][3], rows[8][3]) << "one inlet water temperature for the whole table";
+}

@@ -104,12 +104,12 @@ TEST(RoomPerson, FigureSizesAt1780)
     EXPECT_EQ(d.arm_length, 460);
 }
 
-TEST(RoomPersonDialog, RadioGroupSetsThePlacementAndKeepsThePosture)
+TEST(RoomPersonDialog, RadioGroupSetsThePlacementAndSeatsThePerson)
 {
     dsg_persontype person{};
     person.status = 1;
     person.hiu = 2;
-    person.hpo = 1; // standing: the dialog does not show it and keeps it
+    person.hpo = 1; // standing before: the dialog places a seated person
     {
         tavtest::ModalUiHarness harness({IDOK});
         harness.setOnShow([](HWND dlg) {
@@ -122,9 +122,10 @@ TEST(RoomPersonDialog, RadioGroupSetsThePlacementAndKeepsThePosture)
         EXPECT_EQ(harness.seen()[0].caption, L"Person properties");
     }
     EXPECT_EQ(person.hiu, 4);
-    EXPECT_EQ(person.hpo, 1);
+    EXPECT_EQ(person.hpo, 0);
     EXPECT_EQ(person.status, 1);
 
+    person.hpo = 1;
     {
         tavtest::ModalUiHarness harness({IDCANCEL});
         harness.setOnShow([](HWND dlg) { SendMessageA(GetDlgItem(dlg, 111), BM_CLICK, 0, 0); });
@@ -132,5 +133,6 @@ TEST(RoomPersonDialog, RadioGroupSetsThePlacementAndKeepsThePosture)
         ASSERT_EQ(harness.seen().size(), 1u);
     }
     EXPECT_EQ(person.hiu, 4) << "cancel leaves the record";
+    EXPECT_EQ(person.hpo, 1) << "cancel leaves the posture";
     EXPECT_EQ(room3d_person_dlg(nullptr, nullptr, 1), -1);
 }

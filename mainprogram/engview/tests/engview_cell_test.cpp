@@ -68,8 +68,21 @@ const CellCase kCells[] = {
      L"[PEN]", 0},
     {"left room code", ENGVIEW_BEAMS, 0, 0, [](engview_rowtype&) {}, L"R1", L"[PEN]R1", 0},
     {"quantity", ENGVIEW_BEAMS, 0, 2, [](engview_rowtype&) {}, L"3", L"3", 0},
-    {"code with sub-row label", ENGVIEW_BEAMS, 0, 3, [](engview_rowtype& r) { std::wcscpy(r.label, L"Normal"); },
-     L"JEN-1 Normal", L"JEN-1 Normal", 0},
+    {"code with sub-row label", ENGVIEW_BEAMS, 0, 3,
+     [](engview_rowtype& r) {
+         std::wcscpy(r.label, L"Normal");
+         std::strcpy(r.code[1], "L=2400");
+         std::strcpy(r.code[2], "CO=X");
+         std::strcpy(r.code[3], "ZT=1");
+         std::strcpy(r.colour, "RAL9010");
+     },
+     L"JEN-1 Normal", L"JEN-1, L=2400,CO=RAL9010,ZT=1 Normal", 0},
+    {"code without a chosen colour", ENGVIEW_BEAMS, 0, 3,
+     [](engview_rowtype& r) {
+         std::strcpy(r.code[1], "CO=X");
+         std::strcpy(r.code[3], "ZT=1");
+     },
+     L"JEN-1", L"JEN-1, CO=X,ZT=1", 0},
     {"ETO notes", ENGVIEW_BEAMS, 0, 3,
      [](engview_rowtype& r) {
          r.block.beamrows[0].bas = 6;

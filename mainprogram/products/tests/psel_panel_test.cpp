@@ -141,6 +141,34 @@ TEST_F(PanelTest, TheCallBlockCarriesThePairsAndRefusesWhatDoesNotFit)
     params[li].flag1 = '\0';
 }
 
+// A special colour chosen for the product completes the colour parameter of
+// the title and goes into the call block of the design methods.
+TEST_F(PanelTest, TheChosenColourCompletesTheTitleAndGoesIntoTheCallBlock)
+{
+    show("JEN");
+    psel_configstatetype& s = psel_config_state();
+    std::strcpy(s.config.ext3, "CO=X");
+    std::strcpy(s.colour, "RAL9010");
+    psel_panel_title(wnd_);
+    wchar_t title[200] = L"";
+    GetDlgItemTextW(wnd_, PSEL_PANEL_TITLE_ID, title, 200);
+    const std::wstring shown = title;
+    ombr_methoddatatype* block = mlib_selection_method_data();
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block->catcode, "RAL9010");
+    EXPECT_NE(shown.find(L"  CO=RAL9010"), std::wstring::npos) << pseltestText(title);
+    EXPECT_EQ(shown.find(L"CO=X"), std::wstring::npos) << pseltestText(title);
+
+    s.colour[0] = '\0';
+    psel_panel_title(wnd_);
+    GetDlgItemTextW(wnd_, PSEL_PANEL_TITLE_ID, title, 200);
+    EXPECT_NE(std::wstring(title).find(L"  CO=X"), std::wstring::npos) << "no colour chosen";
+    block = mlib_selection_method_data();
+    ASSERT_NE(block, nullptr);
+    EXPECT_STREQ(block->catcode, "");
+    s.config.ext3[0] = '\0';
+}
+
 TEST_F(PanelTest, AMethodResultNamingASubProductReadsItIntoThePanel)
 {
     show("MIJ");

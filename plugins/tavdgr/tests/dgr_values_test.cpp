@@ -22,6 +22,7 @@
 #include "modal_ui_harness.h"
 #include "plugin_test_support.h"
 #include "pressure/qpca_dpconv.h"
+#include "units/qa_units.h"
 #include "window_image.h"
 
 namespace {
@@ -511,6 +512,69 @@ TEST_F(ValuesDialog, QewVelocityRowFollowsTheDuctArea)
     EXPECT_EQ(name.substr(0, 2), L"v=");
     EXPECT_NEAR(airflowFromVelocity, 2 * area, 0.01f);
     EXPECT_NEAR(call.block->operatingpoint.airflow, 2 * area, 0.01f);
+}
+
+// In the US unit system the velocity row shows and reads feet per minute
+// (1 fpm = 0.00508 m/s) while the row keeps metres per second.
+TEST_F(ValuesDialog, QewVelocityRowShowsAndReadsTheUnitSystemsVelocity)
+{
+    unit_set_system("US");
+    tavtest::ModalUiHarness harness({IDOK});
+    const float area = 3.14159265f * 0.16f * 0.16f / 4 * 1000;
+    std::wstring name, high;
+    float typed = 0, airflow = 0;
+    harness.setOnShow([&](HWND dlg) {
+        airflow = dgr_values.airflow.value;
+        name = itemText(dlg, dgr_values.velocity.namelabel);
+        high = itemText(dlg, dgr_values.velocity.maxlabel);
+        type(dlg, dgr_values.velocity.edit, L"400");
+        typed = dgr_values.velocity.value;
+    });
+    auto call = callInteractive(20, "VOQ-160");
+    unit_set_system("SI");
+    EXPECT_EQ(call.result, 0);
+    const float fpm = airflow / area / 0.00508f;
+    wchar_t expected[64];
+    std::swprintf(expected, 64, L"v= %0.1f fpm", fpm);
+    EXPECT_EQ(name, expected);
+    EXPECT_NEAR(std::wcstof(high.c_str(), nullptr), 120 / area / 0.00508f, 0.06f);
+    EXPECT_NEAR(typed, 400 * 0.00508f, 1e-4f);
+    EXPECT_NEAR(call.block->operatingpoint.airflow, 400 * 0.00508f * area, 0.01f);
+}
+
+// A product whose adjustment is a count of chambers: the row shows, steps and
+// returns whole chambers.
+TEST_F(ValuesDialog, ChamberCountRowStepsInWholeChambers)
+{
+    dgr_state_clear();
+    dgr_state.curvetype = 20;
+    dgr_state.adjustmentparamset = 1;
+    std::strcpy(dgr_state.family, "MEZ");
+    std::strcpy(dgr_state.code, "MIZ-100");
+    dgr_state.qvmin = 20;
+    dgr_state.qvmax = 200;
+    dgr_state.airflow = 50;
+    dgr_state.damperrange[1] = 90;
+    dgr_state.adjustmentrange[0] = 1;
+    dgr_state.adjustmentrange[1] = 4;
+    dgr_state.adjustment = 2;
+    const int16_t savedRows = dpdata.nrows;
+    dpdata.nrows = 5;
+    tavtest::ModalUiHarness harness({IDOK});
+    std::wstring shown, low, stepped;
+    harness.setOnShow([&](HWND dlg) {
+        const dgr_slidertype& a = dgr_values.adjustment;
+        shown = itemText(dlg, a.namelabel);
+        low = itemText(dlg, a.minlabel);
+        scroll(dlg, a.scroll, SB_LINERIGHT);
+        stepped = itemText(dlg, a.edit);
+    });
+    EXPECT_EQ(dgr_values_dialog(), 0);
+    dpdata.nrows = savedRows;
+    EXPECT_EQ(shown, L"No of chambers in use= 2 ");
+    EXPECT_EQ(low, L"1");
+    EXPECT_EQ(stepped, L"3");
+    EXPECT_FLOAT_EQ(dgr_state.adjustment, 3);
 }
 
 // The sample KEM diffuser has two dampers: the damper row is the inner damper
