@@ -227,7 +227,7 @@ int16_t engview_capacity_step(ombr_methoddatatype* row, dsg_valuestype* values, 
     dsg_devicetype* dev = &row->beamrows[0];
     const char* const temps[2][3] = {{"BT3", "BT4", "BTA"}, {"BT7", "BT8", "BT9"}};
     const char* const caps[2][6] = {{"BP1", "BP3", "BP4", "BP2", "B3P", "B4P"}, {"BP5", "BP8", "BP9", "BP6", "B8P", "B9P"}};
-    const int group[3] = {1, 0, 2};  // normal, minimum, boost
+    const int group[3] = {1, 2, 0};  // normal, boost, minimum
     for (int i = 0; i < 3; ++i) {
         engview_set(dev, temps[h][i], r.t_water_out[group[i]]);
         engview_set(dev, caps[h][i], r.group[group[i]].primary * n);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "capacity/beam_capacity.h"
 #include "capacity/dsg_design_values.h"
 #include "database/duv_database.h"
 #include "database/velda_access.h"
@@ -1153,6 +1154,71 @@ TEST_F(EngView, SeriesRowBoostAndMinimumPositions)
             EXPECT_EQ(narrowOf(after->result), "BAP=Value is out of range");
         }
     }
+}
+
+// The capacity of the row's own design state, calculated directly.
+dsg_capacitytype rowCapacity(ombr_methoddatatype* row)
+{
+    dsg_capacitytype r{};
+    dsg_valuestype values{};
+    const int16_t built = engview_design_state(row, engview_case_method(row, 0), &values);
+    EXPECT_GE(built, 0);
+    if (built < 0)
+        return r;
+    const dsg_roomdatatype& room = row->room;
+    EXPECT_EQ(beam_capacity_calc(dsg_st.opcase, &values, &row->layout, room.rts, room.rts + room.rds, room.rrs,
+                                 room.rle, room.rwi, room.rhe, &r),
+              0);
+    if (built == 0)
+        engview_design_state_release();
+    return r;
+}
+
+// The normal, boost and minimum results of a capacity against the row's
+// normal, boost and minimum fields.
+void expectCasesInTheirColumns(const dsg_devicetype& d, const dsg_capacitytype& r, int n, const char* what)
+{
+    SCOPED_TRACE(what);
+    const struct {
+        const char* key;
+        float field, expected;
+    } cases[] = {{"BP1", d.bp1, r.group[1].primary * n}, {"BP3", d.bp3, r.group[2].primary * n},
+                 {"BP4", d.bp4, r.group[0].primary * n}, {"BP2", d.bp2, r.group[1].water * n},
+                 {"B3P", d.b3p, r.group[2].water * n},   {"B4P", d.b4p, r.group[0].water * n},
+                 {"BT3", d.bt3, r.t_water_out[1]},       {"BT4", d.bt4, r.t_water_out[2]},
+                 {"BTA", d.bta, r.t_water_out[0]}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.field, c.expected, 0.001f * std::fabs(c.expected) + 0.01f) << c.key;
+}
+
+// A series row with a boost and a minimum position: the write-back of the
+// design and a CHECK both put the boost case under Boost (BP3, B3P, BT4)
+// and the minimum case under Minimum (BP4, B4P, BTA).
+TEST_F(EngView, SeriesRowShowsBoostAndMinimumInTheirOwnColumns)
+{
+    auto row = designedRow(118, kQikCode, kQikParams);
+    for (const auto& edit : {std::make_pair("BOOST", 60.0f), std::make_pair("MIN", 50.0f)}) {
+        g_edit.editValue = edit.second;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run(edit.first), 0);
+        *row = *call.row(0);
+        ASSERT_STREQ(narrowOf(row->result).c_str(), "") << edit.first;
+    }
+    const int n = beam_layout_devices(&row->layout);
+    ASSERT_GT(n, 0);
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    auto checked = call.row(0);
+    const dsg_capacitytype r = rowCapacity(checked.get());
+    ASSERT_GT(r.group[2].primary + r.group[2].water, r.group[0].primary + r.group[0].water + 1.0f)
+        << "the boost case gives more than the minimum case";
+    expectCasesInTheirColumns(checked->beamrows[0], r, n, "engineering view");
+    for (HDC& dc : checked->dc)
+        dc = dc_.dc();
+    ASSERT_EQ(ombr_entry(checked.get()), 0);
+    expectCasesInTheirColumns(checked->beamrows[0], rowCapacity(checked.get()), n, "saved row");
 }
 
 // An installation height over the room's highest goes back to the layout's
