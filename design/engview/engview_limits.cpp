@@ -217,6 +217,9 @@ int16_t engview_capacity_step(ombr_methoddatatype* row, dsg_valuestype* values, 
                 return -1;
         }
     }
+    // An estimated near-ceiling temperature follows the inlet water
+    // temperature just checked, not the one the row was last designed with.
+    dsg_row_adjust_offsets(dsg_st.opcase, &row->room, values->inlet);
     const dsg_roomdatatype& room = row->room;
     const double t_room = h ? room.rtw : room.rts;
     const double t_device = h ? room.rtw + room.rdw : room.rts + room.rds;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "capacity/beam_capacity.h"
+#include "capacity/dsg_capservice.h"
 #include "capacity/dsg_design_values.h"
 #include "database/duv_database.h"
 #include "database/velda_access.h"
@@ -1219,6 +1220,34 @@ TEST_F(EngView, SeriesRowShowsBoostAndMinimumInTheirOwnColumns)
         dc = dc_.dc();
     ASSERT_EQ(ombr_entry(checked.get()), 0);
     expectCasesInTheirColumns(checked->beamrows[0], rowCapacity(checked.get()), n, "saved row");
+}
+
+// With an estimated near-ceiling temperature (RCS 1) an inlet water
+// temperature typed for the row moves the row's offset before the capacity
+// is calculated: the offset follows the new inlet temperature and the
+// capacity is the one at that offset.
+TEST_F(EngView, InletWaterEditWithEstimatedCeilingTemperatureMovesTheOffset)
+{
+    auto row = jen();
+    row->room.rcs = 1;
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_WATER_INLET, 0, 0, &lo, &hi), 1);
+    const float inlet = std::floor(hi) - 1.0f;
+    ASSERT_GT(inlet, lo);
+    const float rts = row->room.rts;
+    const float offset = dsg_round_tenth_offset(rts, inlet) - rts;
+    ASSERT_GT(std::fabs(offset - row->room.rds), 0.05f) << "the offset the row had is stale";
+    g_edit.editValue = inlet;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BT2"), 0);
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    EXPECT_FLOAT_EQ(+after->beamrows[0].bt2, inlet);
+    EXPECT_FLOAT_EQ(+after->room.rds, offset);
+    const dsg_capacitytype r = rowCapacity(after.get());
+    const float n = static_cast<float>(beam_layout_devices(&after->layout));
+    EXPECT_NEAR(+after->beamrows[0].bp2, r.group[1].water * n, 0.001f * r.group[1].water * n + 0.01f);
 }
 
 // An installation height over the room's highest goes back to the layout's
