@@ -7,6 +7,7 @@
 
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
+#include "beams/beam_water_defaults.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
@@ -82,7 +83,7 @@ int16_t pressureLimits(ombr_methoddatatype* row, const dsg_valuestype* values, i
     return 0;
 }
 
-int16_t waterLimits(ombr_methoddatatype* row, engview_limitop op, float* lo, float* hi)
+int16_t waterLimits(ombr_methoddatatype* row, const dsg_valuestype* values, engview_limitop op, float* lo, float* hi)
 {
     if (!hasCoil(engview_coil_state(row)))
         return 0;
@@ -97,8 +98,8 @@ int16_t waterLimits(ombr_methoddatatype* row, engview_limitop op, float* lo, flo
         *lo = inlet[0];
         *hi = inlet[1];
     } else {
-        *lo = 10.0f;
-        *hi = 50.0f;
+        // The outlet temperatures the row reaches between its water flow limits.
+        beam_row_capacity_rounded(&row->room, values, dsg_st.opcase, &row->layout, flow[0], flow[1], lo, hi);
     }
     return 1;
 }
@@ -166,7 +167,7 @@ int16_t engview_limit_built(ombr_methoddatatype* row, const dsg_valuestype* valu
     case ENGVIEW_LIMIT_WATER_FLOW:
     case ENGVIEW_LIMIT_WATER_INLET:
     case ENGVIEW_LIMIT_WATER_TEMP:
-        return d::waterLimits(row, op, lo, hi);
+        return d::waterLimits(row, values, op, lo, hi);
     case ENGVIEW_LIMIT_NONE:
         break;
     }
@@ -203,16 +204,16 @@ int16_t engview_capacity_step(ombr_methoddatatype* row, dsg_valuestype* values, 
     }
     const uint8_t state = engview_coil_state(row);
     if (state != 0 && !(h && state == 3)) {
-        if (d::waterLimits(row, ENGVIEW_LIMIT_WATER_INLET, &lo, &hi) != 1)
+        if (d::waterLimits(row, values, ENGVIEW_LIMIT_WATER_INLET, &lo, &hi) != 1)
             return -1;
         if (d::outside(row, values->inlet, lo, hi, 0.05f, "BT2", "BT6"))
             return -1;
         if (values->massflow_given) {
-            d::waterLimits(row, ENGVIEW_LIMIT_WATER_FLOW, &lo, &hi);
+            d::waterLimits(row, values, ENGVIEW_LIMIT_WATER_FLOW, &lo, &hi);
             if (d::outside(row, values->massflow, lo, hi, 0.0005f, "BQ2", "BQ6"))
                 return -1;
         } else {
-            d::waterLimits(row, ENGVIEW_LIMIT_WATER_TEMP, &lo, &hi);
+            d::waterLimits(row, values, ENGVIEW_LIMIT_WATER_TEMP, &lo, &hi);
             if (d::outside(row, values->outlet, lo, hi, 0.05f, "BT3", "BT7"))
                 return -1;
         }

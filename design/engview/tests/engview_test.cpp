@@ -1250,6 +1250,32 @@ TEST_F(EngView, InletWaterEditWithEstimatedCeilingTemperatureMovesTheOffset)
     EXPECT_NEAR(+after->beamrows[0].bp2, r.group[1].water * n, 0.001f * r.group[1].water * n + 0.01f);
 }
 
+// A row whose water is given by its outlet temperature: CHECK takes an
+// outlet the row reaches between its water flow limits and refuses one it
+// cannot reach (above the room air, or below the inlet water) under BT3.
+TEST_F(EngView, OutletWaterTemperatureOutsideWhatTheRowReachesLeavesARowMessage)
+{
+    auto designed = jen();
+    designed->beamrows[0].bcs &= ~1;
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(designed.get(), ENGVIEW_LIMIT_WATER_TEMP, 0, 0, &lo, &hi), 1);
+    EXPECT_GT(lo, +designed->beamrows[0].bt2);
+    EXPECT_LT(hi, +designed->room.rts);
+    const struct {
+        float outlet;
+        const char* result;
+    } cases[] = {{0.5f * (lo + hi), ""}, {30.0f, "BT3=Value is out of range"}, {11.0f, "BT3=Value is out of range"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outlet);
+        auto row = std::make_unique<ombr_methoddatatype>(*designed);
+        row->beamrows[0].bt3 = c.outlet;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("CHECK"), 0);
+        EXPECT_EQ(narrowOf(call.row(0)->result), c.result);
+    }
+}
+
 // An installation height over the room's highest goes back to the layout's
 // default with a message line.
 TEST_F(EngView, InstallationHeightOverTheRoomGoesBackToTheDefault)
