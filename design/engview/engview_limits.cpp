@@ -142,6 +142,15 @@ int16_t engview_limit_built(ombr_methoddatatype* row, const dsg_valuestype* valu
         *hi = 99999.0f;
         if (engview_is_series(row) || qpca_has_chamber_pressure(dsg_st.dbh, dsg_st.code, dsg_st.params) <= 0)
             return -2;
+        if (row->method % 100 == 89) {
+            // A coil diffuser's chamber: its nozzle data end with the
+            // static pressure range of the chamber.
+            float f[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            if (dsg_attr3686(f) == 0) {
+                *lo = f[2];
+                *hi = f[3];
+            }
+        }
         d::userLimits(row, 4, row->userlimits.uc1, row->userlimits.uc2, lo, hi);
         return 0;
     case ENGVIEW_LIMIT_PRESSURE:

@@ -704,6 +704,8 @@ TEST_F(EngView, FieldLimitsOfSampleRows)
         {118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 8.0f, 34.0f},
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 0.0f, 99999.0f},
         {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, -2, 0.0f, 99999.0f},
+        // A coil diffuser's chamber: the sample JOK's nozzle data give 30 to 200 Pa.
+        {189, "JOK-1200", "L=1200|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 30.0f, 200.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.op));
