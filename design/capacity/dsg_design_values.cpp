@@ -315,8 +315,8 @@ void storeBeamResults(ombr_methoddatatype* block, const dsg_valuestype* v, const
         total = block->layout.nsupply + block->layout.nexhaust + block->layout.nplain;
     p.q2.set(cap.massflow * static_cast<float>(total));
     p.t3.set(cap.t_water_out[1]);
-    p.t4.set(cap.t_water_out[0]);
-    p.ta.set(cap.t_water_out[2]);
+    p.t4.set(cap.t_water_out[2]);
+    p.ta.set(cap.t_water_out[0]);
     p.d3.set(cap.dp);
 }
 

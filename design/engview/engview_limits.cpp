@@ -7,6 +7,7 @@
 
 #include "air/air_flowbuf.h"
 #include "air/air_point.h"
+#include "beams/beam_water_defaults.h"
 #include "beams/qpbe_airflow.h"
 #include "beams/qpbe_code.h"
 #include "capacity/beam_capacity.h"
@@ -82,7 +83,7 @@ int16_t pressureLimits(ombr_methoddatatype* row, const dsg_valuestype* values, i
     return 0;
 }
 
-int16_t waterLimits(ombr_methoddatatype* row, engview_limitop op, float* lo, float* hi)
+int16_t waterLimits(ombr_methoddatatype* row, const dsg_valuestype* values, engview_limitop op, float* lo, float* hi)
 {
     if (!hasCoil(engview_coil_state(row)))
         return 0;
@@ -97,8 +98,8 @@ int16_t waterLimits(ombr_methoddatatype* row, engview_limitop op, float* lo, flo
         *lo = inlet[0];
         *hi = inlet[1];
     } else {
-        *lo = 10.0f;
-        *hi = 50.0f;
+        // The outlet temperatures the row reaches between its water flow limits.
+        beam_row_capacity_rounded(&row->room, values, dsg_st.opcase, &row->layout, flow[0], flow[1], lo, hi);
     }
     return 1;
 }
@@ -141,6 +142,15 @@ int16_t engview_limit_built(ombr_methoddatatype* row, const dsg_valuestype* valu
         *hi = 99999.0f;
         if (engview_is_series(row) || qpca_has_chamber_pressure(dsg_st.dbh, dsg_st.code, dsg_st.params) <= 0)
             return -2;
+        if (row->method % 100 == 89) {
+            // A coil diffuser's chamber: its nozzle data end with the
+            // static pressure range of the chamber.
+            float f[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            if (dsg_attr3686(f) == 0) {
+                *lo = f[2];
+                *hi = f[3];
+            }
+        }
         d::userLimits(row, 4, row->userlimits.uc1, row->userlimits.uc2, lo, hi);
         return 0;
     case ENGVIEW_LIMIT_PRESSURE:
@@ -166,7 +176,7 @@ int16_t engview_limit_built(ombr_methoddatatype* row, const dsg_valuestype* valu
     case ENGVIEW_LIMIT_WATER_FLOW:
     case ENGVIEW_LIMIT_WATER_INLET:
     case ENGVIEW_LIMIT_WATER_TEMP:
-        return d::waterLimits(row, op, lo, hi);
+        return d::waterLimits(row, values, op, lo, hi);
     case ENGVIEW_LIMIT_NONE:
         break;
     }
@@ -203,20 +213,23 @@ int16_t engview_capacity_step(ombr_methoddatatype* row, dsg_valuestype* values, 
     }
     const uint8_t state = engview_coil_state(row);
     if (state != 0 && !(h && state == 3)) {
-        if (d::waterLimits(row, ENGVIEW_LIMIT_WATER_INLET, &lo, &hi) != 1)
+        if (d::waterLimits(row, values, ENGVIEW_LIMIT_WATER_INLET, &lo, &hi) != 1)
             return -1;
         if (d::outside(row, values->inlet, lo, hi, 0.05f, "BT2", "BT6"))
             return -1;
         if (values->massflow_given) {
-            d::waterLimits(row, ENGVIEW_LIMIT_WATER_FLOW, &lo, &hi);
+            d::waterLimits(row, values, ENGVIEW_LIMIT_WATER_FLOW, &lo, &hi);
             if (d::outside(row, values->massflow, lo, hi, 0.0005f, "BQ2", "BQ6"))
                 return -1;
         } else {
-            d::waterLimits(row, ENGVIEW_LIMIT_WATER_TEMP, &lo, &hi);
+            d::waterLimits(row, values, ENGVIEW_LIMIT_WATER_TEMP, &lo, &hi);
             if (d::outside(row, values->outlet, lo, hi, 0.05f, "BT3", "BT7"))
                 return -1;
         }
     }
+    // An estimated near-ceiling temperature follows the inlet water
+    // temperature just checked, not the one the row was last designed with.
+    dsg_row_adjust_offsets(dsg_st.opcase, &row->room, values->inlet);
     const dsg_roomdatatype& room = row->room;
     const double t_room = h ? room.rtw : room.rts;
     const double t_device = h ? room.rtw + room.rdw : room.rts + room.rds;
@@ -227,7 +240,7 @@ int16_t engview_capacity_step(ombr_methoddatatype* row, dsg_valuestype* values, 
     dsg_devicetype* dev = &row->beamrows[0];
     const char* const temps[2][3] = {{"BT3", "BT4", "BTA"}, {"BT7", "BT8", "BT9"}};
     const char* const caps[2][6] = {{"BP1", "BP3", "BP4", "BP2", "B3P", "B4P"}, {"BP5", "BP8", "BP9", "BP6", "B8P", "B9P"}};
-    const int group[3] = {1, 0, 2};  // normal, minimum, boost
+    const int group[3] = {1, 2, 0};  // normal, boost, minimum
     for (int i = 0; i < 3; ++i) {
         engview_set(dev, temps[h][i], r.t_water_out[group[i]]);
         engview_set(dev, caps[h][i], r.group[group[i]].primary * n);

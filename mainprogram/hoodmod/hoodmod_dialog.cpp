@@ -19,8 +19,6 @@
 
 namespace hoodmod_dialog_detail {
 
-constexpr int16_t kSelectedTab = 2;
-
 // The control calls its host without the stdcall convention.
 int32_t control_cb(qd_handle_type* h, int32_t code, int32_t p1, int32_t p2)
 {
@@ -193,15 +191,6 @@ void command(HWND dlg, hoodmod_statetype* s, int id)
     }
 }
 
-void show_selected_products(HWND owner)
-{
-    app_tabstatetype& t = app_tab_state();
-    if (t.curtab != kSelectedTab) {
-        t.reqtab = kSelectedTab;
-        app_view_switch(owner);
-    }
-}
-
 } // namespace hoodmod_dialog_detail
 
 void hoodmod_redraw(HWND dlg, hoodmod_statetype* s)
@@ -264,7 +253,7 @@ int mlib_hood_modulation(ombr_methoddatatype* block)
         if (answer == IDOK) {
             ord_set_modified();
             if (IsWindow(block->parent)) {
-                d::show_selected_products(block->parent);
+                app_show_selected_products(block->parent);
                 app_refresh(block->parent);
             }
             result = 0;

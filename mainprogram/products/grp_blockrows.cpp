@@ -146,9 +146,5 @@ int grp_beam_group_edit(HWND owner, int32_t rowIndex)
     if (grp_beam_group_to_block(block.get(), pos, rowIndex) != 0)
         return -1;
     block->parent = owner;
-    const int result = mlib_beam_group_call(block.get());
-    if (result != 0)
-        return result;
-    grp_block_to_position(owner, block.get(), pos);
-    return 0;
+    return mlib_beam_group_call(block.get(), pos);
 }

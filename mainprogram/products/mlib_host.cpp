@@ -7,8 +7,11 @@
 
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "app_menus.h"
 #include "app_settings.h"
+#include "grp_glue.h"
 #include "messages/qa_msgbox.h"
+#include "psel_product.h"
 #include "rowdraw_method.h"
 
 // Every block this host fills has the shipped layout.
@@ -205,7 +208,7 @@ int mlib_call(const mlib_methodtype* entry, ombr_methoddatatype* block)
     block->designstate = 0;
     int result = -1;
     if (entry->kind == MLIB_KIND_GROUP_EDIT) {
-        result = mlib_beam_group_call(block);
+        result = mlib_beam_group_call(block, -1);
     } else if (entry->kind == MLIB_KIND_DRAWING) {
         result = mlib_no_drawing_method(block);
     } else {
@@ -233,7 +236,7 @@ int mlib_call_design(const mlib_methodtype* entry, ombr_methoddatatype* block)
     if (entry->kind == MLIB_KIND_DRAWING)
         result = mlib_no_drawing_method(block);
     else if (entry->kind == MLIB_KIND_GROUP_EDIT)
-        result = mlib_beam_group_call(block);
+        result = mlib_beam_group_call(block, -1);
     else
         result = d::run_entry(module, entry, block);
     block->interactive = 0;
@@ -266,10 +269,18 @@ FARPROC mlib_dsg_export(const char* decoratedName, HMODULE* module)
     return *module ? GetProcAddress(*module, decoratedName) : nullptr;
 }
 
-int mlib_beam_group_call(ombr_methoddatatype* block)
+int mlib_beam_group_call(ombr_methoddatatype* block, int32_t posIndex)
 {
-    return mlib_host_detail::run_dsg_export<mlib_host_detail::block_fn>("_beam_group_edit@4", "Not compatible dsg module",
-                                                                      -1, block);
+    const int result = mlib_host_detail::run_dsg_export<mlib_host_detail::block_fn>(
+        "_beam_group_edit@4", "Not compatible dsg module", -1, block);
+    if (result != 0)
+        return result;
+    grp_block_to_position(block->parent, block, posIndex);
+    if (posIndex < 0 && IsWindow(block->parent)) {
+        app_show_selected_products(block->parent);
+        app_refresh(block->parent);
+    }
+    return 0;
 }
 
 int mlib_custom_silencer_list(HWND parent)

@@ -62,8 +62,11 @@ int mlib_product_method_data(ombr_methoddatatype* block, const ord_rowtype* row)
 FARPROC mlib_dsg_export(const char* decoratedName, HMODULE* module);
 // Beam and panel group editing through "_beam_group_edit@4": its result;
 // -1 after "Not compatible dsg module" when the export is missing, or when
-// the module cannot be loaded.
-int mlib_beam_group_call(ombr_methoddatatype* block);
+// the module cannot be loaded. After 0 the edited modules become the rows
+// of position posIndex (grp_block_to_position); with -1 they form a new
+// position and the selected products are shown with title, menus and
+// status bar refreshed.
+int mlib_beam_group_call(ombr_methoddatatype* block, int32_t posIndex);
 // The own-silencer list of "_custom_silencer_list_dlg@4": its result; -2
 // after "Cannot find methodfunction!", -1 when the module cannot be loaded.
 int mlib_custom_silencer_list(HWND parent);

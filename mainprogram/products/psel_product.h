@@ -22,6 +22,7 @@ enum {
     PSEL_MODEL_NAME_SIZE = 30,    // model entry text between ":" and "]": under 30
     PSEL_ADDRESS_SIZE = 600,
     PSEL_VIEW_TAB = 5,            // the product view's own tab
+    PSEL_SELECTED_TAB = 2,        // the selected products' tab
 };
 
 // Tab kinds (of the main tabs and of the product tabs).
@@ -97,6 +98,8 @@ int16_t& psel_content_mode();
 // Shows the requested tab: 0; -1 when it is outside the table or the
 // product description database cannot be opened.
 int app_view_switch(HWND owner);
+// Shows the selected products (the order list) unless they are shown.
+void app_show_selected_products(HWND owner);
 // Closes what a view of the given kind does not use.
 void app_view_close_others(int kind);
 // The current product tab's page (help and product views only).

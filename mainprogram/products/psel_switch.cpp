@@ -281,6 +281,15 @@ int app_view_switch(HWND owner)
     return 0;
 }
 
+void app_show_selected_products(HWND owner)
+{
+    app_tabstatetype& t = app_tab_state();
+    if (t.curtab == PSEL_SELECTED_TAB)
+        return;
+    t.reqtab = PSEL_SELECTED_TAB;
+    app_view_switch(owner);
+}
+
 void psel_show_tab(HWND owner)
 {
     namespace d = psel_switch_detail;

@@ -37,17 +37,7 @@ namespace app_commands_detail {
 
 enum Ending { TAIL, RETURN };
 
-const int16_t kSelectedTab = 2;
 const int16_t kProductTab = 5;
-
-void show_selected_products(HWND wnd)
-{
-    app_tabstatetype& t = app_tab_state();
-    if (t.curtab != kSelectedTab) {
-        t.reqtab = kSelectedTab;
-        app_view_switch(wnd);
-    }
-}
 
 bool file_exists(const char* path)
 {
@@ -73,14 +63,14 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
             ordlist_clear_clipboard();
             engview_clear_rows();
             if (ord_cmd_new(wnd, 1) == 0)
-                show_selected_products(wnd);
+                app_show_selected_products(wnd);
         }
         return TAIL;
     case 112:
         ordlist_clear_clipboard();
         engview_clear_rows();
         if (ord_cmd_open(wnd, nullptr) == 0)
-            show_selected_products(wnd);
+            app_show_selected_products(wnd);
         return TAIL;
     case 113: ord_cmd_save(wnd, 0); return TAIL;
     case 114: ord_cmd_save(wnd, 1); return TAIL;
@@ -155,7 +145,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
         if (!internal)
             return RETURN;
         if (file_exists(s.cmdarg) && ord_cmd_open(wnd, s.cmdarg) == 0) {
-            show_selected_products(wnd);
+            app_show_selected_products(wnd);
             SetFocus(wnd);
         }
         s.cmdarg[0] = '\0';

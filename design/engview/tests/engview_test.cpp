@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "capacity/beam_capacity.h"
+#include "capacity/dsg_capservice.h"
 #include "capacity/dsg_design_values.h"
 #include "database/duv_database.h"
 #include "database/velda_access.h"
@@ -702,6 +704,8 @@ TEST_F(EngView, FieldLimitsOfSampleRows)
         {118, "QIK/A-2400", "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N", ENGVIEW_LIMIT_TEMPERATURE, 0, 0, 8.0f, 34.0f},
         {111, "JEN/A-125-2400", "S=A|D=125|L=2400", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 0.0f, 99999.0f},
         {112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, -2, 0.0f, 99999.0f},
+        // A coil diffuser's chamber: the sample JOK's nozzle data give 30 to 200 Pa.
+        {189, "JOK-1200", "L=1200|TC=C", ENGVIEW_LIMIT_CHAMBER_PRESSURE, 0, 0, 30.0f, 200.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " " + std::to_string(c.op));
@@ -1152,6 +1156,125 @@ TEST_F(EngView, SeriesRowBoostAndMinimumPositions)
         } else {
             EXPECT_EQ(narrowOf(after->result), "BAP=Value is out of range");
         }
+    }
+}
+
+// The capacity of the row's own design state, calculated directly.
+dsg_capacitytype rowCapacity(ombr_methoddatatype* row)
+{
+    dsg_capacitytype r{};
+    dsg_valuestype values{};
+    const int16_t built = engview_design_state(row, engview_case_method(row, 0), &values);
+    EXPECT_GE(built, 0);
+    if (built < 0)
+        return r;
+    const dsg_roomdatatype& room = row->room;
+    EXPECT_EQ(beam_capacity_calc(dsg_st.opcase, &values, &row->layout, room.rts, room.rts + room.rds, room.rrs,
+                                 room.rle, room.rwi, room.rhe, &r),
+              0);
+    if (built == 0)
+        engview_design_state_release();
+    return r;
+}
+
+// The normal, boost and minimum results of a capacity against the row's
+// normal, boost and minimum fields.
+void expectCasesInTheirColumns(const dsg_devicetype& d, const dsg_capacitytype& r, int n, const char* what)
+{
+    SCOPED_TRACE(what);
+    const struct {
+        const char* key;
+        float field, expected;
+    } cases[] = {{"BP1", d.bp1, r.group[1].primary * n}, {"BP3", d.bp3, r.group[2].primary * n},
+                 {"BP4", d.bp4, r.group[0].primary * n}, {"BP2", d.bp2, r.group[1].water * n},
+                 {"B3P", d.b3p, r.group[2].water * n},   {"B4P", d.b4p, r.group[0].water * n},
+                 {"BT3", d.bt3, r.t_water_out[1]},       {"BT4", d.bt4, r.t_water_out[2]},
+                 {"BTA", d.bta, r.t_water_out[0]}};
+    for (const auto& c : cases)
+        EXPECT_NEAR(c.field, c.expected, 0.001f * std::fabs(c.expected) + 0.01f) << c.key;
+}
+
+// A series row with a boost and a minimum position: the write-back of the
+// design and a CHECK both put the boost case under Boost (BP3, B3P, BT4)
+// and the minimum case under Minimum (BP4, B4P, BTA).
+TEST_F(EngView, SeriesRowShowsBoostAndMinimumInTheirOwnColumns)
+{
+    auto row = designedRow(118, kQikCode, kQikParams);
+    for (const auto& edit : {std::make_pair("BOOST", 60.0f), std::make_pair("MIN", 50.0f)}) {
+        g_edit.editValue = edit.second;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run(edit.first), 0);
+        *row = *call.row(0);
+        ASSERT_STREQ(narrowOf(row->result).c_str(), "") << edit.first;
+    }
+    const int n = beam_layout_devices(&row->layout);
+    ASSERT_GT(n, 0);
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("CHECK"), 0);
+    auto checked = call.row(0);
+    const dsg_capacitytype r = rowCapacity(checked.get());
+    ASSERT_GT(r.group[2].primary + r.group[2].water, r.group[0].primary + r.group[0].water + 1.0f)
+        << "the boost case gives more than the minimum case";
+    expectCasesInTheirColumns(checked->beamrows[0], r, n, "engineering view");
+    for (HDC& dc : checked->dc)
+        dc = dc_.dc();
+    ASSERT_EQ(ombr_entry(checked.get()), 0);
+    expectCasesInTheirColumns(checked->beamrows[0], rowCapacity(checked.get()), n, "saved row");
+}
+
+// With an estimated near-ceiling temperature (RCS 1) an inlet water
+// temperature typed for the row moves the row's offset before the capacity
+// is calculated: the offset follows the new inlet temperature and the
+// capacity is the one at that offset.
+TEST_F(EngView, InletWaterEditWithEstimatedCeilingTemperatureMovesTheOffset)
+{
+    auto row = jen();
+    row->room.rcs = 1;
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(row.get(), ENGVIEW_LIMIT_WATER_INLET, 0, 0, &lo, &hi), 1);
+    const float inlet = std::floor(hi) - 1.0f;
+    ASSERT_GT(inlet, lo);
+    const float rts = row->room.rts;
+    const float offset = dsg_round_tenth_offset(rts, inlet) - rts;
+    ASSERT_GT(std::fabs(offset - row->room.rds), 0.05f) << "the offset the row had is stale";
+    g_edit.editValue = inlet;
+    Call call;
+    call.add(*row);
+    ASSERT_EQ(call.run("BT2"), 0);
+    auto after = call.row(0);
+    EXPECT_STREQ(narrowOf(after->result).c_str(), "");
+    EXPECT_FLOAT_EQ(+after->beamrows[0].bt2, inlet);
+    EXPECT_FLOAT_EQ(+after->room.rds, offset);
+    const dsg_capacitytype r = rowCapacity(after.get());
+    const float n = static_cast<float>(beam_layout_devices(&after->layout));
+    EXPECT_NEAR(+after->beamrows[0].bp2, r.group[1].water * n, 0.001f * r.group[1].water * n + 0.01f);
+}
+
+// A row whose water is given by its outlet temperature: CHECK takes an
+// outlet the row reaches between its water flow limits and refuses one it
+// cannot reach (above the room air, or below the inlet water) under BT3.
+TEST_F(EngView, OutletWaterTemperatureOutsideWhatTheRowReachesLeavesARowMessage)
+{
+    auto designed = jen();
+    designed->beamrows[0].bcs &= ~1;
+    float lo = 0.0f, hi = 0.0f;
+    ASSERT_EQ(engview_limit(designed.get(), ENGVIEW_LIMIT_WATER_TEMP, 0, 0, &lo, &hi), 1);
+    EXPECT_GT(lo, +designed->beamrows[0].bt2);
+    EXPECT_LT(hi, +designed->room.rts);
+    const struct {
+        float outlet;
+        const char* result;
+    } cases[] = {{0.5f * (lo + hi), ""}, {30.0f, "BT3=Value is out of range"}, {11.0f, "BT3=Value is out of range"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.outlet);
+        auto row = std::make_unique<ombr_methoddatatype>(*designed);
+        row->beamrows[0].bt3 = c.outlet;
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("CHECK"), 0);
+        EXPECT_EQ(narrowOf(call.row(0)->result), c.result);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,12 +14,18 @@
 
 #include "../../../appsupport/designdata/tests/qa_designdata_blocks.h"
 #include "designdata/qa_designdata.h"
+#include "app_layout.h"
+#include "app_settings.h"
 #include "grp_glue.h"
+#include "mlib_host.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_row.h"
 #include "psel_rowtypes.h"
+#include "psel_product.h"
+#include "psel_test_support.h"
 #include "psel_view_fixture.h"
+#include "tav_test_support.h"
 
 namespace {
 
@@ -180,6 +187,107 @@ TEST_F(BeamGroupTest, TheBlockComesBackAsTheGroupsRowsAndTheOtherRowsStay)
     EXPECT_EQ(made, positions) << "a new position at the end";
     EXPECT_EQ(ord_document()->curpos, made);
     EXPECT_EQ(ord_document()->cur.rows.count, 3);
+}
+
+// The group editor of the design module (a stand-in answering
+// TAV_STUB_RESULT) called on a beam group of position 0: after 0 the edited
+// modules are the position's rows again, as new rows with new GUIDs; with
+// position -1 they form a new position and the selected products are shown;
+// another answer leaves the document as it was.
+class BeamGroupCallTest : public BeamGroupTest {
+protected:
+    void SetUp() override
+    {
+        BeamGroupTest::SetUp();
+        app_settingstype& s = app_settings();
+        savedFolder_ = s.programfolder;
+        ASSERT_TRUE(CopyFileW((tavtest::binPath() + L"\\mlib_stub_dsg.dll").c_str(),
+                              dir_.file(L"TavDsg.DLL").c_str(), FALSE));
+        mlib_free_all();
+        app_copy_text(s.programfolder, APP_PROGRAM_FOLDER_SIZE, pseltest::narrow(dir_.path()).c_str());
+        add("NAQ-160", "");
+        add("JEN/A-125-2400", beam(1));
+        add("WIZ/Q-200", "BNB=2");
+        add("JEN/A-125-2400", beam(3));
+        ASSERT_EQ(grp_beam_group_to_block(block_.get(), 0, 1), 0);
+        block_->parent = wnd_;
+    }
+    void TearDown() override
+    {
+        mlib_free_all();
+        app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, savedFolder_.c_str());
+        SetEnvironmentVariableA("TAV_STUB_RESULT", nullptr);
+        BeamGroupTest::TearDown();
+    }
+    int call(const char* answer, int32_t posIndex)
+    {
+        SetEnvironmentVariableA("TAV_STUB_RESULT", answer);
+        return mlib_beam_group_call(block_.get(), posIndex);
+    }
+    // The group's rows from index first of the current position: JEN, WIZ,
+    // JEN with their beam numbers, new GUIDs and identifiers above `above`.
+    static void expectGroupRows(int32_t first, int32_t above)
+    {
+        const ord_rowtype* rows = ord_pos_rows(&ord_document()->cur);
+        const char* expected[] = {"JEN", "WIZ", "JEN"};
+        std::vector<std::string> guids;
+        for (int i = 0; i < 3; ++i) {
+            const ord_rowtype& r = rows[first + i];
+            SCOPED_TRACE(i);
+            EXPECT_EQ(std::string(r.code[0]).rfind(expected[i], 0), 0u) << r.code[0];
+            int kind = 0;
+            EXPECT_EQ(grp_row_beam_number(&r, &kind), i + 1);
+            EXPECT_EQ(std::strlen(r.identity), 32u);
+            EXPECT_GT(r.id, above);
+            guids.push_back(r.identity);
+        }
+        EXPECT_NE(guids[0], guids[2]);
+    }
+    static int32_t highestId()
+    {
+        int32_t id = 0;
+        const ord_rowtype* rows = ord_pos_rows(&ord_document()->cur);
+        for (int32_t i = 0; i < ord_document()->cur.rows.count; ++i)
+            id = std::max(id, rows[i].id);
+        return id;
+    }
+    tavtest::TempDir dir_;
+    std::string savedFolder_;
+    std::unique_ptr<ombr_methoddatatype> block_ = std::make_unique<ombr_methoddatatype>();
+};
+
+TEST_F(BeamGroupCallTest, EditedGroupReplacesTheRowsOfItsPosition)
+{
+    const int32_t before = highestId();
+    const std::string naq = ord_pos_rows(&ord_document()->cur)[0].identity;
+    ASSERT_EQ(call("0", 0), 0);
+    ASSERT_EQ(ord_document()->cur.rows.count, 4);
+    EXPECT_EQ(ord_pos_rows(&ord_document()->cur)[0].identity, naq) << "the position's other row stays";
+    expectGroupRows(1, before);
+}
+
+TEST_F(BeamGroupCallTest, EditedGroupFromTheProductPageBecomesANewPositionShownInSelectedProducts)
+{
+    const int32_t positions = ord_document()->positions.count;
+    ASSERT_NE(app_tab_state().curtab, PSEL_SELECTED_TAB);
+    ASSERT_EQ(call("0", -1), 0);
+    EXPECT_EQ(ord_document()->curpos, positions) << "a new position at the end";
+    ASSERT_EQ(ord_document()->cur.rows.count, 3);
+    expectGroupRows(0, 0);
+    EXPECT_EQ(app_tab_state().curtab, PSEL_SELECTED_TAB);
+}
+
+TEST_F(BeamGroupCallTest, CancelledEditChangesNothing)
+{
+    const int32_t before = highestId();
+    const int32_t positions = ord_document()->positions.count;
+    for (int32_t pos : {0, -1}) {
+        EXPECT_EQ(call("1", pos), 1);
+        EXPECT_EQ(ord_document()->positions.count, positions);
+        EXPECT_EQ(ord_document()->cur.rows.count, 4);
+        EXPECT_EQ(highestId(), before);
+        EXPECT_NE(app_tab_state().curtab, PSEL_SELECTED_TAB);
+    }
 }
 
 } // namespace
