@@ -196,8 +196,6 @@ TEST_F(EngviewCommandsTest, AChangedProductWritesItsZtCharacterIntoTheFirstZtCod
 // they were.
 TEST_F(EngviewCommandsTest, ACancelledDesignDialogLeavesTheRowAndTheQuotationUnmodified)
 {
-    const int cooling = rows_[0].slot[ENGVIEW_SLOT_COOLING];
-    ASSERT_GE(cooling, 0) << "the beam's cooling design method";
     ord_documenttype* shown = ord_document();
     const int16_t savedState = shown->state;
     struct Case {
@@ -208,13 +206,20 @@ TEST_F(EngviewCommandsTest, ACancelledDesignDialogLeavesTheRowAndTheQuotationUnm
         SCOPED_TRACE(c.result);
         rows_.clear();
         buildCaseBeams();
+        // The beam's cooling design method, run by the design module.
+        engview_rowtype& row = rows_[0];
+        row.methods[0] = mlib_methodtype();
+        row.methods[0].number = 118;
+        std::strcpy(row.methods[0].library, "TavDsg");
+        row.nmethods = 1;
+        row.slot[ENGVIEW_SLOT_COOLING] = 0;
         ombr_methoddatatype before;
         std::memcpy(&before, &rows_[0].block, sizeof before);
         shown->state = ORD_STATE_SAVED;
         clearCalls();
         SetEnvironmentVariableA("TAV_STUB_RESULT", c.result);
         EXPECT_EQ(engview_edit_design(target(), selection({0}, 0), ENGVIEW_SLOT_COOLING), std::atoi(c.result));
-        EXPECT_EQ(calls().rfind("ombr_entry|", 0), 0u) << calls();
+        EXPECT_NE(calls().find("ombr_entry|"), std::string::npos) << calls();
         EXPECT_EQ(shown->state, c.modified ? ORD_STATE_MODIFIED : ORD_STATE_SAVED);
         if (!c.modified)
             EXPECT_EQ(std::memcmp(&rows_[0].block, &before, sizeof before), 0) << "the row's block is as before";

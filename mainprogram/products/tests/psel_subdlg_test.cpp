@@ -78,6 +78,8 @@ TEST_F(SubDialogTest, ThePlenumChosenInTheDialogBecomesTheSubProductAndNoPlenumR
             }
             EXPECT_GT(shownLines, 0);
             EXPECT_LT(shownLines, 4);
+            // The lines shown on the choice paint as the message loop would.
+            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             const tavtest::Image image = tavtest::captureClient(dlg);
             ASSERT_FALSE(image.empty());
             EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/products/tests/data/plenum_dialog.png", 48, 0.02),
