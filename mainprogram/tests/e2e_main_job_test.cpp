@@ -662,13 +662,16 @@ struct FoundDiffuser {
 
 class FoundProductTest : public MainJobTest {
 protected:
-    // Find > mij, the first design method and its dialog: the code shown
-    // and the airflow the dialog starts from (the dialog is cancelled).
+    // Find > mij in the 125 size, the first design method and its dialog:
+    // the code shown and the airflow the dialog starts from (the dialog is
+    // cancelled).
     void findTheDiffuser(FoundDiffuser* found)
     {
         ASSERT_NO_FATAL_FAILURE(showSearchView());
         ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
         ASSERT_NO_FATAL_FAILURE(expectProductView(L"36_found_diffuser", L"MIJ/", 4));
+        // The same size in both sessions, whatever size was remembered.
+        ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
         found->code = panelTitle();
         ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
         HWND dialog = openDesignDialog();
