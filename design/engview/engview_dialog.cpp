@@ -136,6 +136,9 @@ void init(HWND dlg)
     SetWindowTextW(dlg, title);
     qlg_setdlgitemname_wsz_def(dlg, IDOK, 2001, "&Ok");
     qlg_setdlgitemname_wsz_def(dlg, IDCANCEL, 2002, "Cancel");
+    // The one-value dialog names its field above the edit.
+    if (working.resource == IDD_ENGVIEW_EDIT)
+        SetDlgItemTextW(dlg, IDC_ENGVIEW_LABEL1, fd.label);
     if (working.resource == IDD_ENGVIEW_ROOMTEMP) {
         initRoomTemperature(dlg);
     } else if (fd.kind == 0) {

@@ -221,8 +221,11 @@ void init_controls(HWND dlg, statetype* s)
             if (gwarray_get(&s->config.product.params, i, &par) == 0)
                 SetDlgItemTextW(dlg, ID_LABEL_FIRST + i, duv_lngtext(par.language, par.english));
         } else {
+            // A line without a parameter is not shown.
             SetDlgItemTextA(dlg, ID_LABEL_FIRST + i, "");
             EnableWindow(GetDlgItem(dlg, ID_COMBO_FIRST + i), FALSE);
+            for (int id : {ID_LABEL_FIRST + i, ID_COMBO_FIRST + i, ID_VALUE_FIRST + i})
+                ShowWindow(GetDlgItem(dlg, id), SW_HIDE);
         }
         EnableWindow(GetDlgItem(dlg, ID_VALUE_FIRST + i), FALSE);
     }

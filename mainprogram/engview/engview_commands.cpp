@@ -20,6 +20,10 @@
 
 namespace engview_commands_detail {
 
+// The method result of a design dialog closed with Cancel: the block comes
+// back as it went in.
+const int kDesignCancelled = 999;
+
 // Call blocks handed to the engine with the main rows that gave them, and
 // the lines it gives back.
 struct EngineCall : engview_calcarrays {
@@ -242,7 +246,7 @@ int engview_edit_design(const engview_targettype& t, const engview_selectiontype
         qa_get_default_room(&block.room);
     block.parent = t.owner;
     const int rc = mlib_call_design(&row.methods[m], &block);
-    if (rc < 0)
+    if (rc < 0 || rc == d::kDesignCancelled)
         return rc;
     if (t.kind == ENGVIEW_DAMPERS)
         engview_damper_inputs_back(&block, exhaust);

@@ -42,7 +42,8 @@ int engview_lock(const engview_targettype& t, const engview_selectiontype& sel, 
 // The design data of the current record's row with the method of a slot
 // (cooling, heating or changeover; dampers: the diagram of the supply or the
 // exhaust side): the method runs interactively, its result is stored and the
-// row checked. The method's result; 1 when nothing ran.
+// row checked; a cancelled dialog (999) leaves the row and the quotation as
+// they were. The method's result; 1 when nothing ran.
 int engview_edit_design(const engview_targettype& t, const engview_selectiontype& sel, int slot);
 
 // The main row of a record: the record itself or the main row above a sub

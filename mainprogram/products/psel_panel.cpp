@@ -172,6 +172,14 @@ void preselect_first_control()
     psel_sub_update();
 }
 
+// The design values of a fresh start: the call block cleared, the default
+// room in it.
+void start_design(ombr_methoddatatype& block)
+{
+    std::memset(&block, 0, sizeof block);
+    qa_get_default_room(&block.room);
+}
+
 } // namespace psel_panel_detail
 
 void psel_restore_values(HWND owner);
@@ -196,7 +204,7 @@ void psel_edit_clear()
 void psel_state_init()
 {
     psel_configstatetype& s = psel_config_state();
-    std::memset(&s.block, 0, sizeof s.block);
+    psel_panel_detail::start_design(s.block);
     qpcexe_init(&s.config);
     qpcexe_init(&s.sub);
     gwptrarray_init(&s.possible);
@@ -208,7 +216,6 @@ void psel_state_init()
     s.nosubtext[0] = L'\0';
     s.nparams = s.ncommands = 0;
     s.guard = false;
-    qa_get_default_room(&s.block.room);
     psel_edit_clear();
 }
 
@@ -231,6 +238,11 @@ int psel_config_complete(const qpcexetype* c)
 int psel_config_load(const char* productid)
 {
     psel_configstatetype& s = psel_config_state();
+    // The product the call block was last made for keeps its design; any
+    // other starts afresh, so that no other product's airflows or room carry
+    // over into its design.
+    char designed[sizeof s.config.product.productid] = "";
+    psel_code_product_id(s.block.productcode, designed, sizeof designed);
     qpcexe_reset(&s.config);
     qpcexe_reset(&s.sub);
     s.subcomplete = 0;
@@ -241,6 +253,8 @@ int psel_config_load(const char* productid)
         qpcexe_reset(&s.config);
         return -1;
     }
+    if (std::strcmp(designed, s.config.product.productid) != 0)
+        psel_panel_detail::start_design(s.block);
     qpcexe_fill_dlg(nullptr, -1, 0, 0, &s.config, 0);
     short kind = 0;
     if (qpcp_get_possible_plenums_and_controls(nullptr, &s.config.product, &s.possible, &kind) > 0)

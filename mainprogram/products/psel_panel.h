@@ -56,7 +56,8 @@ void psel_state_release();
 // The edited row cleared.
 void psel_edit_clear();
 // Makes a product the configured one: 0; -1 when the catalogue is not open
-// or the product cannot be read.
+// or the product cannot be read. A product other than the one the call block
+// was last made for starts from a cleared block with the default room.
 int psel_config_load(const char* productid);
 // 1 when the configuration has a product whose lists could all be built.
 int psel_config_complete(const qpcexetype* config);

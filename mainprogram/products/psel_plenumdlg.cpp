@@ -72,7 +72,7 @@ void find_linked(DialogData& d)
 }
 
 // Labels, and the drop-downs of the sub-product's code parameters enabled
-// except the linked ones.
+// except the linked ones; the lines past its parameters are not shown.
 void enable(HWND dlg, const DialogData& d)
 {
     const qpcexetype* c = d.work.get();
@@ -82,6 +82,7 @@ void enable(HWND dlg, const DialogData& d)
         const bool used = chosen && i < c->nbase;
         SetDlgItemTextW(dlg, ID_LABEL + i, used ? duv_lngtext(params[i].language, params[i].english) : L"");
         EnableWindow(GetDlgItem(dlg, ID_PARAM + i), used && !is_linked(d, i));
+        psel_show_param_line(dlg, ID_LABEL + i, ID_PARAM + i, used);
     }
     if (!d.system) {
         EnableWindow(GetDlgItem(dlg, ID_ACCESSORIES), chosen);
@@ -93,6 +94,7 @@ void enable(HWND dlg, const DialogData& d)
         for (int i = 0; i < EXTENDED; ++i) {
             SetDlgItemTextW(dlg, ID_EXT_LABEL + i, L"");
             EnableWindow(GetDlgItem(dlg, ID_EXT_PARAM + i), FALSE);
+            psel_show_param_line(dlg, ID_EXT_LABEL + i, ID_EXT_PARAM + i, false);
         }
     }
     psel_colour_rule(dlg, ID_COLOUR, c, d.colour);

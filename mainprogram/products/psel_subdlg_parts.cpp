@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 
 #include "app_util.h"
 #include "formula/qfncparams.h"
@@ -38,12 +39,20 @@ void psel_extended_labels(HWND dlg, const qpcexetype* c, int labelFirst, int par
         if (p.name[0] == 'Z')
             continue;
         SetDlgItemTextW(dlg, labelFirst + n, duv_lngtext(p.language, p.english));
+        psel_show_param_line(dlg, labelFirst + n, paramFirst + n, true);
         ++n;
     }
     for (int i = n; i < count; ++i) {
         SetDlgItemTextW(dlg, labelFirst + i, L"");
         EnableWindow(GetDlgItem(dlg, paramFirst + i), FALSE);
+        psel_show_param_line(dlg, labelFirst + i, paramFirst + i, false);
     }
+}
+
+void psel_show_param_line(HWND dlg, int label, int param, bool shown)
+{
+    for (int id : {label, param})
+        ShowWindow(GetDlgItem(dlg, id), shown ? SW_SHOWNA : SW_HIDE);
 }
 
 void psel_accessory_list_fill(HWND dlg, int id, const qpcexetype* c)

@@ -8,8 +8,12 @@
 #include "config/qpcexe_record.h"
 
 // Labels of the extended parameters (system parameters passed over) from
-// labelFirst; the labels and drop-downs past them emptied and disabled.
+// labelFirst; the labels and drop-downs past them emptied, disabled and
+// hidden.
 void psel_extended_labels(HWND dlg, const qpcexetype* c, int labelFirst, int paramFirst, int count);
+// A parameter line of a dialog, its label and its drop-down, shown or
+// hidden: a line without a parameter is not shown.
+void psel_show_param_line(HWND dlg, int label, int param, bool shown);
 // The accessory list's titles with the chosen ones selected.
 void psel_accessory_list_fill(HWND dlg, int id, const qpcexetype* c);
 // Accessories that are not available do not stay selected.

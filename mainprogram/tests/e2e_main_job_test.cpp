@@ -628,4 +628,95 @@ TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
     closeProgram();
 }
 
+// The airflow the mixing dialog of the diffuser found last starts from,
+// and the panel's code it is found with.
+struct FoundDiffuser {
+    std::wstring code;
+    std::wstring airflow;
+};
+
+class FoundProductTest : public MainJobTest {
+protected:
+    // Find > mij in the 125 size, the first design method and its dialog:
+    // the code shown and the airflow the dialog starts from (the dialog is
+    // cancelled).
+    void findTheDiffuser(FoundDiffuser* found)
+    {
+        ASSERT_NO_FATAL_FAILURE(showSearchView());
+        ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
+        ASSERT_NO_FATAL_FAILURE(expectProductView(L"36_found_diffuser", L"MIJ/", 4));
+        // The same size in both sessions, whatever size was remembered.
+        ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
+        found->code = panelTitle();
+        ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+        HWND dialog = openDesignDialog();
+        ASSERT_NE(dialog, nullptr) << "the diffuser's design dialog";
+        ASSERT_EQ(progrun::windowText(dialog), L"Mixing design dialog");
+        found->airflow = progrun::windowText(GetDlgItem(dialog, mixing::kAirflow));
+        shoot(dialog, L"36_found_diffuser_design");
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    }
+};
+
+// A product found after a quotation row was shown in the product view starts
+// its design from the default room and the product's own defaults, as after
+// a fresh start, not from the shown row's design. The fresh start configures
+// the beam as the sample's first row is, so both finds carry the same
+// remembered sizes.
+TEST_F(FoundProductTest, AFoundProductStartsItsDesignAsAfterAFreshStartNotFromTheLastRowShown)
+{
+    ASSERT_NO_FATAL_FAILURE(configureTheBeam(L"Narrow slots"));
+    FoundDiffuser fresh;
+    ASSERT_NO_FATAL_FAILURE(findTheDiffuser(&fresh));
+    ASSERT_FALSE(fresh.airflow.empty());
+    closeProgram();
+
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    HWND orders = showOrderList();
+    ASSERT_NE(orders, nullptr) << "the order list window";
+    ASSERT_EQ(rowInOrderList(orders, 0).code[0], L"JEN/A-125-2400");
+    ASSERT_NO_FATAL_FAILURE(showRowProduct(orders, 0));
+    FoundDiffuser afterRow;
+    ASSERT_NO_FATAL_FAILURE(findTheDiffuser(&afterRow));
+    ASSERT_EQ(afterRow.code, fresh.code) << progrun::narrow(afterRow.code);
+    EXPECT_EQ(afterRow.airflow, fresh.airflow) << "the shown row's airflow carried over: "
+                                               << progrun::narrow(afterRow.airflow);
+    closeProgram();
+}
+
+// The plenum dialog shows the lines of the chosen plenum's code parameters
+// only, each with its title; the lines past them are not shown.
+TEST_F(MainJobTest, ThePlenumDialogShowsOnlyTheLinesOfThePlenumsParameters)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"30_diffuser", L"MIJ/", 4));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
+    PostMessageW(GetDlgItem(main_, 582), BM_CLICK, 0, 0);
+    HWND plenum = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(plenum, nullptr) << "the plenum dialog";
+    progrun::waitIdle(plenum);
+    HWND plenums = GetDlgItem(plenum, 101);
+    pressKey(plenums, VK_DOWN);
+    ASSERT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, e2e::kStepWait));
+    progrun::waitIdle(plenum);
+    shoot(plenum, L"37_plenum_lines");
+    int shown = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool titled = !progrun::windowText(GetDlgItem(plenum, 151 + i)).empty();
+        EXPECT_EQ(IsWindowVisible(GetDlgItem(plenum, 151 + i)) != FALSE, titled) << "label " << 151 + i;
+        EXPECT_EQ(IsWindowVisible(GetDlgItem(plenum, 201 + i)) != FALSE, titled) << "drop-down " << 201 + i;
+        shown += titled ? 1 : 0;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, 4) << "the plenum has fewer than four code parameters";
+    PostMessageW(plenum, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(plenum); }, e2e::kStepWait));
+    closeProgram();
+}
+
 } // namespace

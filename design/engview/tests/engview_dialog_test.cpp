@@ -79,6 +79,7 @@ TEST(EngViewDialog, TextsAndBothChambers)
     std::wcscpy(text.text, L"R1");
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
+        EXPECT_EQ(d.text(IDC_ENGVIEW_LABEL1), L"Damper position") << "the edit is labelled with its field";
         EXPECT_EQ(d.text(IDC_ENGVIEW_VALUE), L"R1");
         d.set(IDC_ENGVIEW_VALUE, L"R2-North");
         d.ok();

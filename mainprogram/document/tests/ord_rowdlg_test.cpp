@@ -245,6 +245,38 @@ TEST_F(OrdRowDialogTest, ASubProductTheOwnerRefusesKeepsTheDialogOpen)
 
 namespace {
 
+// The parameter lines of the dialog: only the lines of MOZ's code
+// parameters (fewer than four), each titled, are shown with their label,
+// drop-down and value button.
+TEST_F(OrdRowDialogTest, OnlyTheLinesOfTheProductsParametersAreShown)
+{
+    productRow("MOZ/A-160(R4)", "MST=0");
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    std::vector<bool> shown;
+    std::vector<std::wstring> titles;
+    harness.setOnShow([&](HWND dlg) {
+        for (int i = 0; i < 4; ++i) {
+            wchar_t title[100] = L"";
+            GetDlgItemTextW(dlg, 151 + i, title, 100);
+            titles.push_back(title);
+            for (int id : {151 + i, 201 + i, 211 + i})
+                shown.push_back((GetWindowLongW(GetDlgItem(dlg, id), GWL_STYLE) & WS_VISIBLE) != 0);
+        }
+    });
+    int32_t pos = 0;
+    EXPECT_EQ(ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 1, nullptr, 0), -1);
+    ASSERT_EQ(shown.size(), 12u);
+    int used = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool titled = !titles[i].empty();
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(shown[i * 3 + k], titled) << "line " << i << " item " << k;
+        used += titled ? 1 : 0;
+    }
+    EXPECT_GT(used, 0);
+    EXPECT_LT(used, 4);
+}
+
 TEST_F(OrdRowDialogTest, Picture)
 {
     productRow("MOZ/A-160(R4)", "MST=0");

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -188,6 +189,42 @@ TEST_F(EngviewCommandsTest, AChangedProductWritesItsZtCharacterIntoTheFirstZtCod
     char parts[4][31] = {"X", "", "ZT=", ""};
     engview_write_zt(parts, 'Q');
     EXPECT_STREQ(parts[2], "ZT=Q") << "an empty value gets the character";
+}
+
+// The cooling design dialog of a row: OK (0) stores the block and marks the
+// quotation modified; Cancel (999) leaves the row and the modified state as
+// they were.
+TEST_F(EngviewCommandsTest, ACancelledDesignDialogLeavesTheRowAndTheQuotationUnmodified)
+{
+    ord_documenttype* shown = ord_document();
+    const int16_t savedState = shown->state;
+    struct Case {
+        const char* result;
+        bool modified;
+    } cases[] = {{"999", false}, {"0", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        rows_.clear();
+        buildCaseBeams();
+        // The beam's cooling design method, run by the design module.
+        engview_rowtype& row = rows_[0];
+        row.methods[0] = mlib_methodtype();
+        row.methods[0].number = 118;
+        std::strcpy(row.methods[0].library, "TavDsg");
+        row.nmethods = 1;
+        row.slot[ENGVIEW_SLOT_COOLING] = 0;
+        ombr_methoddatatype before;
+        std::memcpy(&before, &rows_[0].block, sizeof before);
+        shown->state = ORD_STATE_SAVED;
+        clearCalls();
+        SetEnvironmentVariableA("TAV_STUB_RESULT", c.result);
+        EXPECT_EQ(engview_edit_design(target(), selection({0}, 0), ENGVIEW_SLOT_COOLING), std::atoi(c.result));
+        EXPECT_NE(calls().find("ombr_entry|"), std::string::npos) << calls();
+        EXPECT_EQ(shown->state, c.modified ? ORD_STATE_MODIFIED : ORD_STATE_SAVED);
+        if (!c.modified)
+            EXPECT_EQ(std::memcmp(&rows_[0].block, &before, sizeof before), 0) << "the row's block is as before";
+    }
+    shown->state = savedState;
 }
 
 TEST_F(EngviewCommandsTest, WithoutTheDesignModuleTheCalculatingCommandsOnlySaySo)

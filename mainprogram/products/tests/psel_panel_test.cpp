@@ -16,6 +16,7 @@
 #include "formula/qfncparams.h"
 #include "parameters/qpcpar.h"
 #include "psel_panel.h"
+#include "room/qa_default_room.h"
 #include "psel_product.h"
 #include "psel_search.h"
 #include "psel_view_fixture.h"
@@ -192,6 +193,35 @@ TEST_F(PanelTest, AMethodResultNamingASubProductReadsItIntoThePanel)
     psel_show_method_result(wnd_, block.get());
     EXPECT_STREQ(psel_product().id, "JEN") << "another product is found and shown";
     EXPECT_STREQ(psel_config_state().sub.product.productid, "");
+}
+
+// The design values a product starts from: the product the call block was
+// last made for keeps them when it is shown again; another product starts
+// from a cleared block with the default room, whatever the last design was.
+TEST_F(PanelTest, ANewlyShownProductStartsFromTheDefaultRoomNotFromTheLastDesign)
+{
+    dsg_roomdatatype defaults = {};
+    ASSERT_EQ(qa_get_default_room(&defaults), 0);
+    show("JEN");
+    ombr_methoddatatype* block = mlib_selection_method_data();
+    ASSERT_NE(block, nullptr);
+    block->room.rqr = defaults.rqr + 345.0f;
+    block->air.oqv = 34.0f;
+    block->air.oqvflag = 1;
+
+    show("JEN");
+    block = mlib_selection_method_data();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(static_cast<float>(block->air.oqv), 34.0f) << "the same product keeps its design";
+    EXPECT_EQ(static_cast<float>(block->room.rqr), defaults.rqr + 345.0f);
+
+    show("MIJ");
+    block = mlib_selection_method_data();
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(std::string(block->productcode).rfind("MIJ", 0), 0u) << block->productcode;
+    EXPECT_EQ(static_cast<float>(block->air.oqv), 0.0f) << "no airflow of the beam's design";
+    EXPECT_EQ(static_cast<int>(block->air.oqvflag), 0);
+    EXPECT_EQ(std::memcmp(&block->room, &defaults, sizeof defaults), 0) << "the default room";
 }
 
 TEST_F(PanelTest, AnUnknownProductLeavesThePanelEmptyAndTheLoadFails)

@@ -42,6 +42,11 @@ protected:
         return buffer;
     }
     static bool isDialog(HWND w, int control) { return GetDlgItem(w, control) != nullptr; }
+    // Whether a dialog item has a style bit (visible before the dialog shows).
+    static bool styled(HWND dlg, int id, LONG bit)
+    {
+        return (GetWindowLongW(GetDlgItem(dlg, id), GWL_STYLE) & bit) != 0;
+    }
 };
 
 TEST_F(SubDialogTest, ThePlenumChosenInTheDialogBecomesTheSubProductAndNoPlenumRemovesIt)
@@ -62,6 +67,19 @@ TEST_F(SubDialogTest, ThePlenumChosenInTheDialogBecomesTheSubProductAndNoPlenumR
             second = item;
             EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 210)));
             EXPECT_FALSE(text(dlg, 151).empty()) << "the plenum's first parameter is titled";
+            // Only the lines of the plenum's parameters are shown (it has
+            // fewer than four), each with its title.
+            int shownLines = 0;
+            for (int i = 0; i < 4; ++i) {
+                const bool titled = !text(dlg, 151 + i).empty();
+                EXPECT_EQ(styled(dlg, 151 + i, WS_VISIBLE), titled) << "label " << 151 + i;
+                EXPECT_EQ(styled(dlg, 201 + i, WS_VISIBLE), titled) << "drop-down " << 201 + i;
+                shownLines += titled ? 1 : 0;
+            }
+            EXPECT_GT(shownLines, 0);
+            EXPECT_LT(shownLines, 4);
+            // The lines shown on the choice paint as the message loop would.
+            RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
             const tavtest::Image image = tavtest::captureClient(dlg);
             ASSERT_FALSE(image.empty());
             EXPECT_EQ(tavtest::compareWithGolden(image, L"mainprogram/products/tests/data/plenum_dialog.png", 48, 0.02),
