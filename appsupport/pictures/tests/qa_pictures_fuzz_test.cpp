@@ -61,7 +61,7 @@ std::vector<std::pair<std::string, Bytes>> samplePictures()
 {
     const std::wstring bin = tavtest::binPath();
     const std::wstring names[] = {L"\\..\\Offline\\qar_plst.gif", L"\\..\\Offline\\naq_plst.gif",
-                                  L"\\..\\Offline\\jen_plst.gif", L"\\..\\Offline\\qaf_plst.bmp",
+                                  L"\\data\\jen_plst.gif", L"\\..\\Offline\\qaf_plst.bmp",
                                   L"\\data\\qal_location_2.gif"};
     std::vector<std::pair<std::string, Bytes>> pictures;
     for (const std::wstring& name : names) {

@@ -38,7 +38,7 @@ TEST_F(SampleParameters, OwnDefinitionsOverrideGeneralOnes)
         {"JEN", "TC", 1, 'E', 'S', L"Coil"},
         {"MIJ", "J", 1, 'F', 'S', L"Air pattern"},
         {"ZOK", "W", 1, 'N', 'N', L"Width"},
-        {"NUW", "DT", 0, 0, 0, L""},  // no definition at all
+        {"NUW", "DT", 0, 'E', 'S', L"Drip tray"},  // the product's own, no general one
         {"NIQ", "FR", 1, 'E', 'S', L"Frame"},
     };
     for (const auto& c : cases) {
@@ -66,7 +66,7 @@ TEST_F(SampleParameters, OwnValueDescriptionsOverrideGeneralOnes)
         {"MIJ", "S", "S", 0, L"Square face"},  {"JEN", "TC", "W", 1, L"Cooling and heating"},
         {"QUM", "SL", "12", 1, L"Silencer 1200 mm"}, {"MIJ", "J", "R4", 1, L"Four-way"},
         {"MUQ", "S", "E", 0, L""},  // no description record
-        {"ZOM", "SA", "H", 0, L""}, // no definition, so no descriptions
+        {"ZOM", "SA", "H", 0, L"Horizontal"}, // the product's own description
     };
     for (const auto& c : cases) {
         Product p;

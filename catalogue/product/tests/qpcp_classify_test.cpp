@@ -113,7 +113,7 @@ TEST_F(SampleCodeStructure, CodeStructureAndOptions)
         {"JEN", "JEN/S-D-L", "FD,TC,AQ"},
         {"WIZ", "WIZ/S-L", "AC"},
         {"QUM", "QUM-W-H", "SL"},
-        {"NUW", "NUW-L-WH", "TC"},
+        {"NUW", "NUW-L-W", "H,DT,SK,TC"},
     };
     qpcptype p;
     qpcp_init(&p);

@@ -100,7 +100,7 @@ void deleteRecord(qb_file_handle db, const char* cls, const char* key)
     ASSERT_EQ(qbdeleterec(db, cls, key), 0) << cls << " " << key;
 }
 
-void deleteClass(qb_file_handle db, const char* cls)
+std::vector<std::string> keysOf(qb_file_handle db, const char* cls)
 {
     std::vector<std::string> keys;
     for (qb_record* rec = qbfirstmember(db, cls); rec;) {
@@ -112,8 +112,27 @@ void deleteClass(qb_file_handle db, const char* cls)
         qbreleaserec(rec);
         rec = next;
     }
-    for (const std::string& key : keys)
+    return keys;
+}
+
+void deleteClass(qb_file_handle db, const char* cls)
+{
+    for (const std::string& key : keysOf(db, cls))
         deleteRecord(db, cls, key.c_str());
+}
+
+// The damage cases are written against the sample's first two positions
+// ("Offices" with the beam and its spare part, "Meeting rooms" with the
+// diffuser, its plenum and the damper): whatever else the sample holds is
+// taken out first. Position and row keys begin with the position number.
+void keepFirstTwoPositions(qb_file_handle db)
+{
+    for (const char* cls : {"OP", "OR", "OT", "OL"}) {
+        for (const std::string& key : keysOf(db, cls)) {
+            if (std::stoi(key.substr(0, 4)) > 2)
+                deleteRecord(db, cls, key.c_str());
+        }
+    }
 }
 
 // A new row record with its code, quantity and identifier.
@@ -166,6 +185,7 @@ protected:
         EXPECT_EQ(ord_template_path(ddq, sizeof ddq), 0);
         qb_file_handle db = qbopendatabase(ddq, file.c_str(), 0);
         EXPECT_GE(db, 0);
+        keepFirstTwoPositions(db);
         edit(db);
         qbclosedatabase(db);
         return file;
