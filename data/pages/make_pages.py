@@ -26,6 +26,9 @@ import re
 import shutil
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from sample_tables import tables, text  # noqa: E402
+
 # Language file code, product-page folder, catalogue language id.
 LANGUAGES = [("UK", "productpages", 1512), ("FI", "productpages_fi", 1513)]
 # Linked product types whose models go with a product's model: plenum,
@@ -85,38 +88,6 @@ HELP = {
     ],
 }
 HELP_FILE = "TAVHELP_%s.html"
-
-
-def records(path):
-    """The records of one table: [(class, id, {attribute: value text})], the
-    value of each attribute as its first line gives it."""
-    out = []
-    for line in open(path, encoding="utf-8"):
-        line = line.rstrip("\n")
-        head = re.match(r"\[(\S+) ([^\]]+)\]$", line)
-        if head:
-            out.append((head.group(1), head.group(2), {}))
-            continue
-        value = re.match(r"(\d+) = (.*)$", line)
-        if value and out:
-            out[-1][2][int(value.group(1))] = value.group(2)
-    return out
-
-
-def text(value):
-    """The first quoted text of a value, unescaped; the value itself when unquoted."""
-    if value is None:
-        return ""
-    quoted = re.match(r'"((?:[^"\\]|\\.)*)"', value)
-    return quoted.group(1).replace('\\"', '"') if quoted else value
-
-
-def tables(folder):
-    out = []
-    for name in sorted(os.listdir(folder)):
-        if name.endswith(".txt"):
-            out.extend(records(os.path.join(folder, name)))
-    return out
 
 
 def thumbnail(offline, product):

@@ -12,10 +12,12 @@ pages that show the thumbnails are made by make_pages.py. The output depends
 on the tables only, so a rebuild gives the same bytes.
 """
 import os
-import re
 import sys
 
 from PIL import Image, ImageDraw
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from sample_tables import records, tables, text  # noqa: E402
 
 # Thumbnail forms other than PNG.
 OTHER_FORMS = {"QAR": "gif", "QAF": "bmp", "NAQ": "gif"}
@@ -23,28 +25,6 @@ OTHER_FORMS = {"QAR": "gif", "QAF": "bmp", "NAQ": "gif"}
 # offline folder: the search takes the PNG all the same.
 SECOND_FORM = ("JEN", "gif")
 SIZE = (160, 120)
-
-
-def records(path):
-    """The records of one table: [(class, id, {attribute: first text})]."""
-    out = []
-    for line in open(path, encoding="utf-8"):
-        line = line.rstrip("\n")
-        head = re.match(r"\[(\S+) ([^\]]+)\]$", line)
-        if head:
-            out.append((head.group(1), head.group(2), {}))
-            continue
-        value = re.match(r"(\d+) = (.*)$", line)
-        if value and out:
-            text = re.match(r'"((?:[^"\\]|\\.)*)"', value.group(2))
-            out[-1][2][int(value.group(1))] = text.group(1) if text else value.group(2)
-    return out
-
-
-def tables(folder):
-    for name in sorted(os.listdir(folder)):
-        if name.endswith(".txt"):
-            yield from records(os.path.join(folder, name))
 
 
 def product_picture(kind, seed):
@@ -82,17 +62,17 @@ def save(image, path, form):
 def main(source, data_dir, offline):
     os.makedirs(offline, exist_ok=True)
     os.makedirs(data_dir, exist_ok=True)
-    catalogue = [r for r in tables(os.path.join(source, "catalogue"))]
+    catalogue = tables(os.path.join(source, "catalogue"))
     products = {ident: attrs for cls, ident, attrs in catalogue if cls == "C"}
     for n, (ident, attrs) in enumerate(sorted(products.items())):
-        image = product_picture(int(attrs.get(1128, "0")), n)
+        image = product_picture(int(text(attrs.get(1128, "0"))), n)
         form = OTHER_FORMS.get(ident, "png")
         save(image, os.path.join(offline, "%s_plst.%s" % (ident, form.upper())), form)
         if ident == SECOND_FORM[0]:
             save(image, os.path.join(data_dir, "%s_plst.%s" % (ident, SECOND_FORM[1].upper())), SECOND_FORM[1])
     for path in (os.path.join(source, "techdata", n) for n in sorted(os.listdir(os.path.join(source, "techdata")))):
         for cls, ident, attrs in records(path):
-            for entry in filter(None, attrs.get(1520, "").split(";")):
+            for entry in filter(None, text(attrs.get(1520, "")).split(";")):
                 name = entry.split(":")[0]
                 image = product_picture(5, len(name)).transpose(Image.FLIP_LEFT_RIGHT)
                 save(image, os.path.join(data_dir, name), name.rsplit(".", 1)[1].lower())
