@@ -403,6 +403,7 @@ const ModelCase kSlotDiffuser = {
         {101, [](const Values&) { return pt(0, 0, -20); }, {0, 1, 0},
          [](const Values& v) { return std::make_pair(num(v, "L"), 30 * num(v, "N")); }},
         {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
+        {112, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
     },
     {[](const Values& v) { return num(v, "L"); }},
 };
@@ -420,8 +421,88 @@ const ModelCase kGrille = {
          [](const Values& v) { return std::make_pair(num(v, "L") - 40, num(v, "H") - 40); }},
         {101, [](const Values&) { return pt(0, 30, 0); }, {0, 1, 0},
          [](const Values& v) { return std::make_pair(num(v, "L"), num(v, "H")); }},
-        {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
+        {112, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
     },
+};
+
+// A beam under the ceiling: a casing L x 600 x 250, slot jets along both
+// long sides 20 mm above its underside, L less inlet wide.
+std::vector<Connection> beamJets(double inlet)
+{
+    return {
+        {101, [](const Values&) { return pt(0, 250, -230); }, {0, 1, 0},
+         [inlet](const Values& v) { return std::make_pair(num(v, "L") - inlet, 20.0); }},
+        {102, [](const Values&) { return pt(0, -250, -230); }, {0, -1, 0},
+         [inlet](const Values& v) { return std::make_pair(num(v, "L") - inlet, 20.0); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
+    };
+}
+
+// The nozzle-adjusted device: its spigot of 125 mm in the middle.
+const ModelCase kNozzleDevice = {
+    L"arvela_adevice_jok.qmd",
+    "JOK",
+    [](const Values& v) { return pt(-num(v, "L") / 2, -300, -250); },
+    [](const Values& v) { return pt(num(v, "L") / 2, 300, 60); },
+    0.01,
+    [] {
+        std::vector<Connection> all = beamJets(100);
+        all.push_back({1, [](const Values&) { return pt(0, 0, 60); }, {0, 0, 1},
+                       [](const Values&) { return same(125); }});
+        return all;
+    }(),
+};
+
+// The two-chamber beam: its spigot of diameter D 150 mm in from the first end.
+const ModelCase kTwoChamberBeam = {
+    L"arvela_adevice_qok.qmd",
+    "QOK",
+    [](const Values& v) { return pt(-num(v, "L") / 2, -300, -250); },
+    [](const Values& v) { return pt(num(v, "L") / 2, 300, 60); },
+    0.01,
+    [] {
+        std::vector<Connection> all = beamJets(150);
+        all.push_back({1, [](const Values& v) { return pt(150 - num(v, "L") / 2, 0, 60); }, {0, 0, 1},
+                       [](const Values& v) { return same(num(v, "D")); }});
+        return all;
+    }(),
+};
+
+// A unit whose face lets the air down: a box of the two sizes given, the
+// given height under the ceiling, with a spigot of the given diameter on top.
+std::vector<Connection> downwardFace(const char* along, const char* across, double height, double spigot,
+                                     double spigotHeight)
+{
+    const std::string x = along, y = across;
+    return {
+        {1, [spigotHeight](const Values&) { return pt(0, 0, spigotHeight); }, {0, 0, 1},
+         [spigot](const Values&) { return same(spigot); }},
+        {101, [height](const Values&) { return pt(0, 0, -height); }, {0, 0, -1},
+         [x, y](const Values& v) { return std::make_pair(num(v, x.c_str()), num(v, y.c_str())); }},
+        {102, [height](const Values&) { return pt(0, 0, -height); }, {0, 0, -1},
+         [x, y](const Values& v) { return std::make_pair(num(v, x.c_str()), num(v, y.c_str())); }},
+        {111, [](const Values&) { return pt(0, 0, 0); }, {1, 0, 0}, [](const Values&) { return same(0); }},
+    };
+}
+
+// The room unit module: W x H x 250, a spigot of 160 mm.
+const ModelCase kRoomUnit = {
+    L"arvela_adevice_jiq.qmd",
+    "JIQ",
+    [](const Values& v) { return pt(-num(v, "W") / 2, -num(v, "H") / 2, -250); },
+    [](const Values& v) { return pt(num(v, "W") / 2, num(v, "H") / 2, 60); },
+    0.01,
+    downwardFace("W", "H", 250, 160, 60),
+};
+
+// The kitchen supply unit: L x W x 300, a collar of 250 mm.
+const ModelCase kSupplyUnit = {
+    L"arvela_adevice_qiw.qmd",
+    "QIW",
+    [](const Values& v) { return pt(-num(v, "L") / 2, -num(v, "W") / 2, -300); },
+    [](const Values& v) { return pt(num(v, "L") / 2, num(v, "W") / 2, 100); },
+    0.01,
+    downwardFace("L", "W", 300, 250, 100),
 };
 
 // The models of the group pictures (hood modules from three sides, the
@@ -656,6 +737,7 @@ TEST_P(SampleModels, LeaveTheirPicturesAndClosedBodies)
 
 INSTANTIATE_TEST_SUITE_P(Products, SampleModels,
                          ::testing::Values(&kBeam, &kPanel, &kDiffuser, &kDiffuserOnPlenum, &kDamper, &kSilencer,
-                                           &kHood, &kSlotDiffuser, &kGrille));
+                                           &kHood, &kSlotDiffuser, &kGrille, &kNozzleDevice, &kTwoChamberBeam,
+                                           &kRoomUnit, &kSupplyUnit));
 
 } // namespace sample_models_test_detail

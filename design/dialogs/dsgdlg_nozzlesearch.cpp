@@ -372,7 +372,7 @@ int dsgdlg_nozzle_find_normal(HWND dialog)
     dsgdlg_nozzle_restore_code(&before);
     dsgdlg_nozzle_ranges_all(nozzle_beam_length());
     if (chosen < 0) {
-        nozzle_error(dialog, 0, "#Couldn't find suitable normal nozzle with given information!");
+        nozzle_error(dialog, 23840, "#Couldn't find suitable normal nozzle with given information!");
         return -1;
     }
     // Every pass starts from the pressure asked for: one warning tells it.
@@ -413,7 +413,7 @@ int dsgdlg_nozzle_find_minopening(HWND dialog)
         else
             lo = mid;
     }
-    nozzle_error(dialog, 0, "#Minimum airflow opening iteration failed!");
+    nozzle_error(dialog, 23922, "#Minimum airflow opening iteration failed!");
     return -1;
 }
 
@@ -476,7 +476,7 @@ int dsgdlg_nozzle_find_boost(HWND dialog)
             return 0;
         start = found + 1;
         if (start >= list.count) {
-            nozzle_error(dialog, 0, "#Couldn't find suitable nozzle or length for boost chamber!");
+            nozzle_error(dialog, 23924, "#Couldn't find suitable nozzle or length for boost chamber!");
             return 0;
         }
     }

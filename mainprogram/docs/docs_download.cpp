@@ -244,9 +244,13 @@ void fill_languages(HWND dlg, docs_downloadtype* s)
     SzArray names;
     qlg_get_all_languages(&names.a);
     int chosen = -1;
+    // The list shows the languages' own names; each item keeps its key's
+    // place in the language list, which the choice is read back from.
     for (int32_t i = 0; i < names.a.count; ++i) {
         const std::string name = names.at(i);
-        SendMessageA(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        const std::wstring shown = app_language_display_name(name.c_str());
+        const LRESULT at = SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
+        SendMessageW(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), static_cast<LPARAM>(i));
         if (chosen < 0 && _stricmp(name.c_str(), s->language) == 0)
             chosen = static_cast<int>(i);
     }
@@ -255,6 +259,18 @@ void fill_languages(HWND dlg, docs_downloadtype* s)
         copy_text(s->language, sizeof s->language, names.at(0).c_str());
     }
     SendMessageA(combo, CB_SETCURSEL, static_cast<WPARAM>(chosen), 0);
+}
+
+// The key of the language chosen in the list; empty when none is.
+std::string chosen_language(HWND dlg)
+{
+    const LRESULT at = SendDlgItemMessageW(dlg, COMBO_LANGUAGE, CB_GETCURSEL, 0, 0);
+    if (at < 0)
+        return std::string();
+    const LRESULT place = SendDlgItemMessageW(dlg, COMBO_LANGUAGE, CB_GETITEMDATA, static_cast<WPARAM>(at), 0);
+    SzArray names;
+    qlg_get_all_languages(&names.a);
+    return place >= 0 && place < names.a.count ? names.at(static_cast<int32_t>(place)) : std::string();
 }
 
 void set_texts(HWND dlg)
@@ -325,11 +341,7 @@ INT_PTR CALLBACK download_dialog_proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         const int id = LOWORD(wp);
         if (id == COMBO_LANGUAGE) {
             if (HIWORD(wp) == CBN_SELCHANGE) {
-                char name[DOCS_DOWNLOAD_LANGUAGE_SIZE] = "";
-                const LRESULT at = SendDlgItemMessageA(dlg, COMBO_LANGUAGE, CB_GETCURSEL, 0, 0);
-                if (at >= 0 && SendDlgItemMessageA(dlg, COMBO_LANGUAGE, CB_GETLBTEXTLEN, at, 0) < DOCS_DOWNLOAD_LANGUAGE_SIZE)
-                    SendDlgItemMessageA(dlg, COMBO_LANGUAGE, CB_GETLBTEXT, at, reinterpret_cast<LPARAM>(name));
-                copy_text(s->language, sizeof s->language, name);
+                copy_text(s->language, sizeof s->language, chosen_language(dlg).c_str());
                 docs_download_open_language(s);
                 fill_products(dlg);
             }

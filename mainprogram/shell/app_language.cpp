@@ -10,6 +10,7 @@
 #include "ord_list.h"
 #include "app_settings.h"
 #include "app_util.h"
+#include "base/wsz.h"
 #include "database/cvelda.h"
 #include "gwmsg.h"
 #include "language/qlg_database.h"
@@ -35,6 +36,9 @@ bool find_reported(const char* name, char* out, int32_t size)
     gwmsg_infof(nullptr, "Cannot find file\r\n%s", name);
     return false;
 }
+
+// Text 1916 holds each language's own name in that language.
+const int32_t kLanguageNameText = 1916;
 
 } // namespace app_language_detail
 
@@ -138,4 +142,29 @@ void docs_load_web_language()
     zud_closeDOS();
     if (lang.webcode[0] == '\0')
         app_msgbox(nullptr, 0, message);
+}
+
+std::wstring app_language_display_name(const char* language)
+{
+    const std::string key = language ? language : "";
+    std::wstring shown(key.begin(), key.end());
+    const int16_t handle = qlg_openDOS();
+    if (handle < 0)
+        return shown;
+    {
+        CVelda db(handle);
+        char stored[QLG_NAME_SIZE];
+        short id = 0;
+        if (db.fetchEqualRec("0", 0ul))
+            for (short l = QLG_LANGUAGE_FIRST; l <= QLG_LANGUAGE_LAST && id == 0; ++l)
+                if (db.getSz(l, stored, sizeof stored) && _stricmp(stored, key.c_str()) == 0)
+                    id = l;
+        CWsz name;
+        if (id != 0 &&
+            db.fetchEqualRec("S", static_cast<unsigned long>(app_language_detail::kLanguageNameText)) &&
+            db.getWsz(id, name, -1) && name.len() > 0)
+            shown = name.wsz();
+    }
+    qlg_closeDOS();
+    return shown;
 }

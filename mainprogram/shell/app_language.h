@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 enum {
     APP_CODEPAGE_FILE_SIZE = 33, // code-page file name: at most 32 characters
     APP_MARKET_SIZE = 9,         // market code: at most 8
@@ -39,3 +41,7 @@ HFONT app_pixel_font();
 // Reads the web page language code of the code-page database; tells the
 // user when it cannot be read.
 void docs_load_web_language();
+// A language of LanguageSet as its users know it: its own name, text 1916
+// in that language ("English", "Suomi"), or the key itself when the language
+// database gives none.
+std::wstring app_language_display_name(const char* language);

@@ -11,7 +11,6 @@
 #include "app_mainwnd.h"
 #include "app_provisional.h"
 #include "app_settings.h"
-#include "base/wsz.h"
 #include "database/cvelda.h"
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
@@ -58,33 +57,6 @@ bool allows(const app_profiletype& profile, const std::string& language)
         if (_stricmp(entry.c_str(), language.c_str()) == 0)
             return true;
     return false;
-}
-
-// Text 1916 holds each language's own name ("English", "Suomi") in that
-// language; the list shows it in place of the name LanguageSet gives.
-const int32_t kLanguageNameText = 1916;
-
-std::wstring language_display_name(const std::string& language)
-{
-    std::wstring shown(language.begin(), language.end());
-    const int16_t handle = qlg_openDOS();
-    if (handle < 0)
-        return shown;
-    {
-        CVelda db(handle);
-        char stored[QLG_NAME_SIZE];
-        short id = 0;
-        if (db.fetchEqualRec("0", 0ul))
-            for (short l = QLG_LANGUAGE_FIRST; l <= QLG_LANGUAGE_LAST && id == 0; ++l)
-                if (db.getSz(l, stored, sizeof stored) && _stricmp(stored, language.c_str()) == 0)
-                    id = l;
-        CWsz name;
-        if (id != 0 && db.fetchEqualRec("S", static_cast<unsigned long>(kLanguageNameText)) &&
-            db.getWsz(id, name, -1) && name.len() > 0)
-            shown = name.wsz();
-    }
-    qlg_closeDOS();
-    return shown;
 }
 
 std::vector<std::string> allowed_languages(const app_profiletype& profile, const char* languageSet)
@@ -276,7 +248,7 @@ int app_fill_language_combo(HWND dialog, const gwarray* profiles, const char* la
         return 0;
     int selected = 0;
     for (size_t i = 0; i < allowed.size(); ++i) {
-        const std::wstring shown = d::language_display_name(allowed[i]);
+        const std::wstring shown = app_language_display_name(allowed[i].c_str());
         SendDlgItemMessageW(dialog, 111, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
         if (selected == 0 && language && language[0] &&
             _strnicmp(allowed[i].c_str(), language, std::strlen(language)) == 0)

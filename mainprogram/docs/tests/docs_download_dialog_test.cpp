@@ -103,9 +103,9 @@ TEST_F(DownloadDialogTest, TheLanguageSwitchRefreshesTheProductsOnlyAndTheProgra
     docs_html_download(nullptr);
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_EQ(harness.seen()[0].caption.compare(0, 17, L"Arvela TAV Design"), 0) << "the title, then text 6302 when the database has it";
-    EXPECT_EQ(chosen, L"SUOMI") << "the program's language first";
+    EXPECT_EQ(chosen, L"Suomi") << "the program's language first, by its own name";
     ASSERT_GE(languages.size(), 2u);
-    EXPECT_EQ(languages[0], L"ENGLISH_BR");
+    EXPECT_EQ(languages[0], L"English");
     EXPECT_EQ(checked, 1 << 4) << "only the page content is on";
     EXPECT_FALSE(products.empty());
     EXPECT_EQ(selectedAll, static_cast<int>(products.size()));
