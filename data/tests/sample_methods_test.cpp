@@ -66,43 +66,47 @@ std::string narrowTitle(const wchar_t* title)
 }
 
 // The runs that do not succeed on the first code values yet, each with
-// what it gives: out-of-range operating points of the default room, heating
-// designs of a cooling-only coil, a supply method of a panel without a
-// supply device, plug-in methods whose data the sample lacks, the opening
-// diagram's pressure question, and, as the sample installation starts
-// offline, the air-device symbol models the sample does not hold ("Model
-// not found") or that lack a point the design asks for. A run that comes to
-// succeed must leave the list.
+// what it gives and why. A run that comes to succeed must leave the list.
 const char* const kKnownGaps[] = {
+    // Heating designs of a product whose first coil value is "C", a
+    // cooling-only coil: the design refuses heating on it (-3).
     "JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 211 \"Design heating\" of TAVDSG: result -3",
+    // The opening diagram asks for its pressure, and the sample holds no
+    // VOJ data for the beams' perforated ceiling ("VOJ data not found!").
     "JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 300 \"Opening diagram\" of TAVDGR: a box \"TAV\"",
-    "JIQ JIQ/I-300-300 : method 174 \"Design exhaust module\" of TAVDSG: result -19999, a box \"Tav\"",
+    // The default room's airflow lies outside the module's range.
+    "JIQ JIQ/I-300-300 : method 174 \"Design exhaust module\" of TAVDSG: result -19999",
     "JIQ JIQ/I-300-300 : method 374 \"Design supply module\" of TAVDSG: result -19999",
-    "JOK JOK-1200 TC=C: method 189 \"Design cooling\" of TAVDSG: a box \"Tav\"",
+    // Cooling-only coil (TC=C), as JEN's.
     "JOK JOK-1200 TC=C: method 289 \"Design heating\" of TAVDSG: result -3",
-    "MIK MIK-200 : method 131 \"Design cooling\" of TAVDSG: a box \"Tav\"",
+    // A plug-in diagram whose data the sample lacks.
     "MIK MIK-200 : method 20 \"Pressure drop and sound\" of TAVDGR: result -1",
+    // The default room's airflow lies outside the hood's range, and the
+    // hood's model has no jet arrow point ("Arrow point not found").
     "MIW MIW/N-1000-500-400 HF=500,NB=0,S=1,ED=N: method 373 \"Design hood\" of TAVDSG: result -19999, a box \"TAV\"",
-    "MIZ MIZ-125 : method 134 \"Design cooling\" of TAVDSG: a box \"Tav\"",
+    // The first panel type, TY=ST, has no supply device (-19994).
     "MUQ MUQ/S-600-1200 TY=ST: method 119 \"Design cooling\" of TAVDSG: result -19994",
     "MUQ MUQ/S-600-1200 TY=ST: method 219 \"Design heating\" of TAVDSG: result -19994",
+    // Plug-in diagrams and tables whose data the sample lacks.
     "NAQ NAQ-160-300 : method 40 \"Pressure drop and sound\" of TAVDGR: result -1",
     "NAQ NAQ-160-300 : method 41 \"Attenuation table\" of TAVDLW: result -1",
     "NIQ NIQ-160 FR=A: method 10 \"Exhaust\" of TAVDGR: result -1",
+    // The water flow of the default room lies outside the coil's range.
     "NUW NUW-1200-300 H=300,SK=0,TC=C: method 112 \"Design cooling\" of TAVDSG: result -19997",
+    // The default room's airflow lies outside the dampers' ranges; QAL's
+    // plug-in diagram lacks its data, as NAQ's.
     "QAL QAL-100 : method 171 \"Design damper\" of TAVDSG: result -19999",
     "QAL QAL-100 : method 20 \"Pressure drop and air borne sound\" of TAVDGR: result -1",
     "QEJ QEJ-160 : method 172 \"Design damper\" of TAVDSG: result -19999",
+    // A plug-in picture whose data the sample lacks.
     "QIK QIK/A-1800 P=A,D=600,LD=L2N,BO=N: method 310 \"Normal and boost\" of TAVDGR: result -1",
-    "QIW QIW-1000-300 GS=Y: method 173 \"Design supply unit\" of TAVDSG: result -19999, a box \"Tav\"",
-    "QOK QOK/A-125-1200 TC=C: method 111 \"Design cooling\" of TAVDSG: a box \"Tav\"",
+    // The default room's airflow lies outside the unit's range.
+    "QIW QIW-1000-300 GS=Y: method 173 \"Design supply unit\" of TAVDSG: result -19999",
+    // Cooling-only coil, and the opening diagram's missing VOJ data, as JEN's.
     "QOK QOK/A-125-1200 TC=C: method 211 \"Design heating\" of TAVDSG: result -3",
     "QOK QOK/A-125-1200 TC=C: method 300 \"Opening diagram\" of TAVDGR: a box \"TAV\"",
+    // The default room's airflow lies outside the damper's range.
     "QUM QUM-200-100 SL=NA: method 171 \"Design damper\" of TAVDSG: result -19999",
-    "VEQ VEQ-200-100 : method 161 \"Design supply\" of TAVDSG: a box \"TAV\", a box \"TAV\"",
-    "VEQ VEQ-200-100 : method 361 \"Design exhaust\" of TAVDSG: a box \"TAV\", a box \"TAV\"",
-    "ZOM ZOM-600-1 SA=H,OP=1,HC=C: method 132 \"Design cooling\" of TAVDSG: a box \"TAV\", a box \"TAV\"",
-    "ZOM ZOM-600-1 SA=H,OP=1,HC=C: method 232 \"Design heating\" of TAVDSG: a box \"TAV\", a box \"TAV\"",
 };
 
 TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
