@@ -64,9 +64,13 @@ TEST_F(OfflineTest, StartsFromTheLocalCopiesAndShowsJensModel)
     GetClientRect(view, &area);
     EXPECT_GT(area.right, 400);
     EXPECT_GT(area.bottom, 400);
-    // The view draws the model through OpenGL, whose output the screen
-    // capture here does not show; the picture the view holds is checked
-    // in-process (ProductViewTest.TheModelTabKeepsThePanelAndClosesTheWebWindow).
+    // The view draws the model through OpenGL. Under Wine 8 on Xvfb (GLX
+    // with Mesa's llvmpipe) what OpenGL draws into a child window reaches
+    // neither the X screen nor GDI, and for a top-level window it reaches
+    // the X screen only: GDI reads (BitBlt, GetPixel, PrintWindow) give the
+    // window's own surface, white, while glReadPixels gives the drawing. So
+    // the screen capture here cannot show it; the picture the view holds is
+    // checked in-process (ProductViewTest.TheModelTabKeepsThePanelAndClosesTheWebWindow).
     shoot(main_, L"21_jen_model");
     closeProgram();
 }
