@@ -18,12 +18,17 @@
 
 namespace engview_view_detail {
 
-int button_width()
+int min_button_width()
 {
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);
     return 8 * bx;
 }
+
+// The icon beside a caption, its gap, and the frame and focus rectangle
+// (4 px a side).
+constexpr int kButtonIcon = 16;
+constexpr int kButtonSpacing = 4 + 2 * 4 + 4;
 
 int button_height()
 {
@@ -67,6 +72,32 @@ void CEngView::set_texts()
             SetWindowTextW(buttonwnd_[i], buttons_[i].caption);
     }
     engview_build_columns(columns_.get(), kind_);
+    fit_buttons();
+    if (exists())
+        layout(view_);
+}
+
+int CEngView::button_width() const
+{
+    return buttonwidth_ > 0 ? buttonwidth_ : engview_view_detail::min_button_width();
+}
+
+void CEngView::fit_buttons()
+{
+    buttonwidth_ = engview_view_detail::min_button_width();
+    if (!buttonwnd_[0])
+        return;
+    HDC dc = GetDC(buttonwnd_[0]);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(buttonwnd_[0], WM_GETFONT, 0, 0)));
+    for (const engview_buttontype& b : buttons_) {
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, b.caption, static_cast<int>(wcslen(b.caption)), &size);
+        const int need = size.cx + engview_view_detail::kButtonIcon + engview_view_detail::kButtonSpacing;
+        if (need > buttonwidth_)
+            buttonwidth_ = need;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(buttonwnd_[0], dc);
 }
 
 void CEngView::set_kind(int kind)
@@ -100,7 +131,7 @@ void CEngView::layout(const RECT& view)
     view_ = view;
     const int scroll = GetSystemMetrics(SM_CYHSCROLL);
     const int height = view.bottom - view.top;
-    const int barWidth = engview_view_detail::button_width() + 12;
+    const int barWidth = button_width() + 12;
     const int barX = view.right - barWidth;
     left_ = {view.left, view.top, view.left + leftwidth_ - 6, view.top + height - scroll - 1};
     right_ = {view.left + leftwidth_ + 2, view.top, barX - 6, view.bottom};
@@ -111,7 +142,7 @@ void CEngView::layout(const RECT& view)
     const int step = engview_view_detail::button_height() + 5;
     for (int i = 0; i < ENGVIEW_BUTTONS; ++i)
         if (buttonwnd_[i])
-            MoveWindow(buttonwnd_[i], barX + 6, view.top + i * step, engview_view_detail::button_width(),
+            MoveWindow(buttonwnd_[i], barX + 6, view.top + i * step, button_width(),
                        engview_view_detail::button_height(), TRUE);
 }
 
@@ -124,7 +155,7 @@ bool CEngView::move_splitter(int x)
 {
     const int width = x - view_.left;
     const int viewWidth = view_.right - view_.left;
-    if (width < 101 || x + view_.left >= viewWidth - engview_view_detail::button_width() - 106)
+    if (width < 101 || x + view_.left >= viewWidth - button_width() - 106)
         return false;
     leftwidth_ = width;
     layout(view_);
@@ -154,6 +185,7 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
         if (picture)
             SendMessageW(buttonwnd_[i], BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture));
     }
+    fit_buttons();
     layout(view);
     qlw_link_selections_and_hscrolls(lists_[0], lists_[1]);
     const engview_columnsettype& set = *columns_;

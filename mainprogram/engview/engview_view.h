@@ -64,6 +64,9 @@ public:
     // wide and the right list keeps its room; false when refused.
     bool move_splitter(int x);
     bool is_dragging() const { return dragging_; }
+    // Width of the bar's buttons: the widest caption in the buttons' font with
+    // the icon beside it, at least eight dialog base units.
+    int button_width() const;
     void set_dragging(bool dragging) { dragging_ = dragging; }
 
     // Creates both lists and the buttons (children of owner) in the view
@@ -79,6 +82,9 @@ public:
     int32_t list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c);
 
 private:
+    // Measures the captions again (after the font or the language changed).
+    void fit_buttons();
+
     int kind_ = ENGVIEW_BEAMS;
     int visible_ = ENGVIEW_DEFAULT_RIGHT_COLUMNS;
     float tolerance_ = 5.0f;
@@ -93,6 +99,7 @@ private:
     HWND lists_[2] = {};
     engview_buttontype buttons_[ENGVIEW_BUTTONS] = {};
     HWND buttonwnd_[ENGVIEW_BUTTONS] = {};
+    int buttonwidth_ = 0;
     // Both lists' headers: the system's icon-title font in bold.
     engview_fontptr headerfont_;
 };
