@@ -29,6 +29,8 @@ int min_button_width()
 // (4 px a side).
 constexpr int kButtonIcon = 16;
 constexpr int kButtonSpacing = 4 + 2 * 4 + 4;
+// A header title keeps this much room on each side inside its column.
+constexpr int kTitleMargin = 4;
 
 int button_height()
 {
@@ -66,7 +68,7 @@ void CEngView::set_texts()
     };
     static const Caption captions[ENGVIEW_BUTTONS] = {{1151, "View", 405}, {1153, "Position", 402}, {1164, "Export", 404}};
     for (int i = 0; i < ENGVIEW_BUTTONS; ++i) {
-        qlg_copy_wsz_def(buttons_[i].caption, captions[i].text, ENGVIEW_BUTTON_TEXT, captions[i].english);
+        qlg_copy_wsz_def(buttons_[i].caption, captions[i].text, sizeof buttons_[i].caption, captions[i].english);
         buttons_[i].command = captions[i].command;
         if (buttonwnd_[i])
             SetWindowTextW(buttonwnd_[i], buttons_[i].caption);
@@ -119,11 +121,67 @@ int CEngView::registry_columns(int kind, int rightColumns)
 void CEngView::set_visible_columns(int n)
 {
     visible_ = n;
-    if (lists_[1])
-        qlw_set_showed_ncol(lists_[1], n);
+    shown_ = 0;
+    show_fitting_columns();
     for (HWND list : lists_)
         if (list)
             qlw_regen_columns(list);
+}
+
+int CEngView::fitting_columns() const
+{
+    if (!lists_[1] || !headerfont_)
+        return visible_;
+    RECT client = {};
+    GetClientRect(lists_[1], &client);
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    const engview_columnsettype& set = *columns_;
+    HDC dc = GetDC(lists_[1]);
+    HGDIOBJ old = SelectObject(dc, headerfont_.get());
+    auto need = [dc](const wchar_t* text) {
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+        return size.cx + 2 * engview_view_detail::kTitleMargin;
+    };
+    int fits = 1;
+    for (int n = visible_; n > 1 && fits == 1; --n) {
+        // The list shares its width among the shown columns by their widths
+        // (in base units, with a margin a side), as it lays them out.
+        double total = 0;
+        for (int i = 0; i < n; ++i)
+            total += set.column[set.leftcolumns + i].width * bx + 2 * engview_view_detail::kTitleMargin;
+        bool whole = true;
+        double span = 0;
+        for (int i = 0; i < n && whole; ++i) {
+            const engview_columntype& column = set.column[set.leftcolumns + i];
+            const double width = (column.width * bx + 2 * engview_view_detail::kTitleMargin) * client.right / total;
+            whole = need(column.shorttext) <= width;
+            span += width;
+            const bool groupEnds = i + 1 == n || set.column[set.leftcolumns + i + 1].group != column.group;
+            if (groupEnds) {
+                whole = whole && need(set.group[set.leftgroups + column.group - 1].shorttext) <= span;
+                span = 0;
+            }
+        }
+        if (whole)
+            fits = n;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(lists_[1], dc);
+    return fits;
+}
+
+void CEngView::show_fitting_columns()
+{
+    if (!lists_[1])
+        return;
+    const int n = fitting_columns();
+    if (n != shown_) {
+        shown_ = n;
+        qlw_set_showed_ncol(lists_[1], n);
+        qlw_regen_columns(lists_[1]);
+    }
 }
 
 void CEngView::layout(const RECT& view)
@@ -144,6 +202,7 @@ void CEngView::layout(const RECT& view)
         if (buttonwnd_[i])
             MoveWindow(buttonwnd_[i], barX + 6, view.top + i * step, button_width(),
                        engview_view_detail::button_height(), TRUE);
+    show_fitting_columns();
 }
 
 bool CEngView::over_splitter(int x, int y) const
@@ -199,7 +258,8 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
         qlw_init_subcolumn_wc(list, col.width, col.group, col.shorttext, L"", 0);
     }
     visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
-    qlw_set_showed_ncol(lists_[1], visible_);
+    shown_ = 0;
+    show_fitting_columns();
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);
     for (HWND list : lists_) {

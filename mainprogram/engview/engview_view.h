@@ -47,6 +47,9 @@ public:
     // no value) gives 8, more than the right list has is cut to that.
     static int registry_columns(int kind, int rightColumns);
     int visible_columns() const { return visible_; }
+    // The right columns shown at once: of the visible ones, as many as the
+    // right list holds with every column and group title whole (at least one).
+    int shown_columns() const { return shown_ > 0 ? shown_ : visible_; }
     // Shows n right columns (the right list too, when it exists).
     void set_visible_columns(int n);
 
@@ -84,6 +87,9 @@ public:
 private:
     // Measures the captions again (after the font or the language changed).
     void fit_buttons();
+    int fitting_columns() const;
+    // Shows the fitting count of right columns when it changed.
+    void show_fitting_columns();
 
     int kind_ = ENGVIEW_BEAMS;
     int visible_ = ENGVIEW_DEFAULT_RIGHT_COLUMNS;
@@ -100,6 +106,7 @@ private:
     engview_buttontype buttons_[ENGVIEW_BUTTONS] = {};
     HWND buttonwnd_[ENGVIEW_BUTTONS] = {};
     int buttonwidth_ = 0;
+    int shown_ = 0;
     // Both lists' headers: the system's icon-title font in bold.
     engview_fontptr headerfont_;
 };
