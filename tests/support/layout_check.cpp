@@ -207,6 +207,49 @@ void lc_checkCombo(HWND wnd, std::vector<LayoutFault>& faults)
         lc_add(faults, wnd, L"drop-down", lc_windowText(wnd), want, rows);
 }
 
+// The list window QLISTWND of TavApi draws its own header: each column's
+// title in the default GUI font (unless the program chose another) with
+// 4 px a side. Lists whose columns stand under group columns are left to
+// their own tests.
+void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
+{
+    HMODULE api = GetModuleHandleW(L"TavApi.dll");
+    if (!api)
+        return;
+    using Count = int (*)(HWND);
+    using Info = int (*)(HWND, int32_t, int32_t*, wchar_t*, wchar_t*, uint32_t*);
+    using Cell = int (*)(HWND, int32_t, int32_t, RECT*);
+    const auto count = reinterpret_cast<Count>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_nmb_of_columns")));
+    const auto info = reinterpret_cast<Info>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_column_info_wc")));
+    const auto cell = reinterpret_cast<Cell>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_cellrect")));
+    if (!count || !info || !cell)
+        return;
+    const int columns = count(wnd);
+    if (columns <= 0 || info(wnd, columns, nullptr, nullptr, nullptr, nullptr) == 0)
+        return;
+    int record = 0;
+    RECT r;
+    while (record < 10000 && cell(wnd, record, 0, &r) != 0)
+        ++record;
+    RECT client;
+    GetClientRect(wnd, &client);
+    std::vector<std::wstring> texts;
+    std::vector<int> widths;
+    for (int c = 0; c < columns; ++c) {
+        wchar_t title1[80] = L"", title2[80] = L"";
+        if (info(wnd, c, nullptr, title1, title2, nullptr) != 0 || cell(wnd, record, c, &r) != 0)
+            continue;
+        if (r.right <= r.left || r.left >= client.right)
+            continue;
+        for (const wchar_t* title : {title1, title2}) {
+            texts.push_back(title);
+            widths.push_back(r.right - r.left + 2);
+        }
+    }
+    layoutCheckHeaderItems(dc, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), texts, widths, 2,
+                           GetDlgCtrlID(wnd), faults);
+}
+
 } // namespace
 
 void layoutCheckHeaderItems(HDC dc, HFONT font, const std::vector<std::wstring>& texts, const std::vector<int>& widths,
@@ -242,6 +285,8 @@ void layoutCheckControl(HWND control, std::vector<LayoutFault>& faults)
         lc_checkTab(control, dc, faults);
     else if (_wcsicmp(cls.c_str(), L"ComboBox") == 0)
         lc_checkCombo(control, faults);
+    else if (_wcsicmp(cls.c_str(), L"QLISTWND") == 0)
+        lc_checkListWindow(control, dc, faults);
     ReleaseDC(control, dc);
 }
 

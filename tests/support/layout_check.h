@@ -1,7 +1,8 @@
 // Whether the texts of a window's controls fit them: every static text,
 // button, check box, radio button, group box caption, header item and tab is
-// measured in the control's own font (WM_GETFONT) against the control, and
-// every drop-down list against the rows it opens with.
+// measured in the control's own font (WM_GETFONT) against the control, every
+// drop-down list against the rows it opens with, and the column titles of
+// TavApi's list window QLISTWND (when the process has loaded TavApi).
 #pragma once
 
 #include <windows.h>
