@@ -3,13 +3,21 @@
 // separator; one more closes the last page.
 #include "beamlist_draw.h"
 
+#include <algorithm>
 #include <string>
 
 #include "app_util.h"
+#include "gwdate.h"
+#include "ord_types.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
 
 namespace beamlist_draw_detail {
+
+// Room kept between a page head text and the next label, and inside a cell on
+// each side of its header text.
+constexpr int kHeadGap = 20;
+constexpr int kCellMargin = 3;
 
 std::wstring language(int id, const char* text)
 {
@@ -20,7 +28,8 @@ std::wstring language(int id, const char* text)
 
 class Drawer {
 public:
-    Drawer(HDC dc, int printType, bool minAirflow) : dc_(dc), minAirflow_(minAirflow)
+    Drawer(HDC dc, int printType, bool minAirflow, const beamlist_headtype& head)
+        : dc_(dc), minAirflow_(minAirflow), head_(head)
     {
         static const int kLine[3] = {30, 28, 25};
         static const int kCell[3] = {24, 22, 20};
@@ -29,8 +38,10 @@ public:
         lh_ = kLine[t];
         title_ = make_font(80, FW_BOLD);
         label_ = make_font(50, FW_BOLD);
+        value_ = make_font(32, FW_NORMAL);
         cell_ = make_font(kCell[t], FW_NORMAL);
         header_ = make_font(kCell[t], FW_BOLD);
+        headerheight_ = kCell[t];
         thin_ = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
         thick_ = CreatePen(PS_SOLID, 4, RGB(0, 0, 0));
         dashed_ = CreatePen(PS_DASH, 1, static_cast<COLORREF>(12829635));
@@ -42,7 +53,8 @@ public:
     {
         SelectObject(dc_, GetStockObject(SYSTEM_FONT));
         SelectObject(dc_, GetStockObject(BLACK_PEN));
-        for (HGDIOBJ o : {static_cast<HGDIOBJ>(title_), static_cast<HGDIOBJ>(label_), static_cast<HGDIOBJ>(cell_),
+        for (HGDIOBJ o : {static_cast<HGDIOBJ>(title_), static_cast<HGDIOBJ>(label_), static_cast<HGDIOBJ>(value_),
+                          static_cast<HGDIOBJ>(cell_),
                           static_cast<HGDIOBJ>(header_), static_cast<HGDIOBJ>(thin_), static_cast<HGDIOBJ>(thick_),
                           static_cast<HGDIOBJ>(dashed_)})
             if (o)
@@ -59,12 +71,13 @@ public:
         ++pages_;
         line_ = BEAMLIST_TOP;
         SetTextAlign(dc_, TA_BASELINE | TA_LEFT);
-        SelectObject(dc_, title_);
-        text(BEAMLIST_LEFT, line_, language(7002, "Chilled Beam List"));
-        SelectObject(dc_, label_);
-        text(BEAMLIST_LEFT + 800, line_, language(7010, "Project:"));
-        text(BEAMLIST_LEFT + 1400, line_, language(7012, "Prepared by:"));
-        text(BEAMLIST_LEFT + 2150, line_, language(7014, "Date:"));
+        // The title ends a gap before the first label, in a smaller font where
+        // the language's title is long.
+        const std::wstring title = language(7002, "Chilled Beam List");
+        fitted_text(BEAMLIST_LEFT, line_, title, 80, 800 - kHeadGap, title_);
+        labelled(BEAMLIST_LEFT + 800, BEAMLIST_LEFT + 1400, language(7010, "Project:"), head_.project);
+        labelled(BEAMLIST_LEFT + 1400, BEAMLIST_LEFT + 2150, language(7012, "Prepared by:"), head_.preparedby);
+        labelled(BEAMLIST_LEFT + 2150, BEAMLIST_RIGHT, language(7014, "Date:"), head_.date);
     }
 
     void close() { GdiComment(dc_, 1, reinterpret_cast<const BYTE*>("F")); }
@@ -134,6 +147,53 @@ private:
 
     void text(int x, int y, const std::wstring& s) { TextOutW(dc_, x, y, s.c_str(), static_cast<int>(s.size())); }
 
+    int width(const std::wstring& s)
+    {
+        SIZE size = {};
+        GetTextExtentPoint32W(dc_, s.c_str(), static_cast<int>(s.size()), &size);
+        return size.cx;
+    }
+
+    // Writes s in a bold font of the given height, or of a smaller one where s
+    // would be wider than room; font is the full-height font.
+    void fitted_text(int x, int y, const std::wstring& s, int height, int room, HFONT font)
+    {
+        SelectObject(dc_, font);
+        const int w = width(s);
+        if (w <= room || w == 0) {
+            text(x, y, s);
+            return;
+        }
+        HFONT smaller = app_select_pixelfont(dc_, height * room / w, FW_BOLD, "Arial");
+        text(x, y, s);
+        SelectObject(dc_, font);
+        if (smaller)
+            DeleteObject(smaller);
+    }
+
+    // A page head label at x and its value after it, the value cut with ".."
+    // so that it ends a gap before the next label (at end).
+    void labelled(int x, int end, const std::wstring& label, const std::wstring& value)
+    {
+        constexpr int kGap = kHeadGap;
+        SelectObject(dc_, label_);
+        text(x, line_, label);
+        if (value.empty())
+            return;
+        const int at = x + width(label) + kGap;
+        SelectObject(dc_, value_);
+        std::wstring shown = value;
+        while (!shown.empty() && at + width(shown) > end - kGap) {
+            shown.pop_back();
+            if (at + width(shown + L"..") <= end - kGap) {
+                shown += L"..";
+                break;
+            }
+        }
+        if (!shown.empty())
+            text(at, line_, shown);
+    }
+
     void hline(int y, HPEN pen, int x0 = BEAMLIST_LEFT)
     {
         SelectObject(dc_, pen);
@@ -155,25 +215,57 @@ private:
         return width;
     }
 
-    void headers()
+    // A header cell's texts by their rows below the current line.
+    struct HeaderText {
+        int row;
+        std::wstring text;
+    };
+
+    // Writes texts centred at centre in the bold header font, all in a smaller
+    // one where the widest would not fit room (a row holding the same text
+    // as a later one is written once).
+    void header_cell(int centre, int room, const std::vector<HeaderText>& texts)
     {
         SelectObject(dc_, header_);
+        int widest = 0;
+        for (const HeaderText& t : texts)
+            widest = std::max(widest, width(t.text));
+        HFONT smaller = nullptr;
+        if (widest > room && room > 0) {
+            smaller = app_select_pixelfont(dc_, headerheight_ * room / widest, FW_BOLD, "Arial");
+            if (!smaller)
+                SelectObject(dc_, header_);
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            bool repeated = false;
+            for (size_t j = i + 1; j < texts.size(); ++j)
+                repeated = repeated || (texts[j].row == texts[i].row && texts[j].text == texts[i].text);
+            if (!repeated && !texts[i].text.empty())
+                text(centre, line_ + texts[i].row * lh_, texts[i].text);
+        }
+        SelectObject(dc_, header_);
+        if (smaller)
+            DeleteObject(smaller);
+    }
+
+    void headers()
+    {
         SetTextAlign(dc_, BEAMLIST_ALIGN_CENTRE);
         int x = BEAMLIST_LEFT;
         for (int g = 0; g < set_.ngroups; ++g) {
             const beamlist_grouptype& group = set_.groups[g];
             const int groupWidth = group_width(g);
             if (group.title[0])
-                text(x + groupWidth / 2, line_ + 2 * lh_, group.title);
+                header_cell(x + groupWidth / 2, groupWidth - 2 * kCellMargin, {{2, group.title}});
             for (int c = 0; c < group.ncolumns; ++c) {
                 const beamlist_columntype& column = group.columns[c];
                 const int width = beamlist_scaled(&set_, column.width);
-                const int centre = x + width / 2;
-                int y = line_ + (group.title[0] ? 3 : 2) * lh_;
+                std::vector<HeaderText> texts;
+                int row = group.title[0] ? 3 : 2;
                 const std::wstring header = column.header;
-                for (size_t at = 0;; y += lh_) {
+                for (size_t at = 0;; ++row) {
                     const size_t end = header.find(L"\r\n", at);
-                    text(centre, y, header.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at));
+                    texts.push_back({row, header.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at)});
                     if (end == std::wstring::npos)
                         break;
                     at = end + 2;
@@ -182,9 +274,10 @@ private:
                 if (column.unit)
                     unit_get_label_wsz(column.unit, unit, 80);
                 if (unit[0])
-                    text(centre, line_ + 6 * lh_, unit);
+                    texts.push_back({6, unit});
                 if (column.second[0])
-                    text(centre, line_ + (unit[0] ? 5 : 6) * lh_, column.second);
+                    texts.push_back({unit[0] ? 5 : 6, column.second});
+                header_cell(x + width / 2, width - 2 * kCellMargin, texts);
                 x += width;
             }
         }
@@ -233,11 +326,13 @@ private:
 
     HDC dc_;
     bool minAirflow_;
+    beamlist_headtype head_;
     int printType_ = 0;
     int lh_ = 30;
+    int headerheight_ = 24;
     int line_ = 0;
     int pages_ = 0;
-    HFONT title_ = nullptr, label_ = nullptr, cell_ = nullptr, header_ = nullptr;
+    HFONT title_ = nullptr, label_ = nullptr, value_ = nullptr, cell_ = nullptr, header_ = nullptr;
     HPEN thin_ = nullptr, thick_ = nullptr, dashed_ = nullptr;
     beamlist_settype set_{};
     beamlist_celloptions options_;
@@ -245,7 +340,29 @@ private:
 
 } // namespace beamlist_draw_detail
 
-beamlist_drawing beamlist_draw(const std::vector<beamlist_beamtype>& beams, const beamlist_settingstype& settings)
+beamlist_headtype beamlist_head_of(const ord_documenttype* doc)
+{
+    beamlist_headtype head;
+    if (!doc)
+        return head;
+    auto widen = [](const char* text) {
+        wchar_t wide[100] = L"";
+        MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 100);
+        wide[99] = L'\0';
+        return std::wstring(wide);
+    };
+    head.project = widen(doc->header.t1504);
+    head.preparedby = doc->partners[ORD_AGENT].name[0];
+    if (doc->header.quotedate.year > 0) {
+        char date[40] = "";
+        gwdate_to_str(&doc->header.quotedate, date, sizeof date);
+        head.date = widen(date);
+    }
+    return head;
+}
+
+beamlist_drawing beamlist_draw(const std::vector<beamlist_beamtype>& beams, const beamlist_settingstype& settings,
+                               const beamlist_headtype& head)
 {
     beamlist_drawing result;
     std::vector<const beamlist_beamtype*> ordinary, cases;
@@ -259,7 +376,7 @@ beamlist_drawing beamlist_draw(const std::vector<beamlist_beamtype>& beams, cons
     if (!dc)
         return result;
     {
-        beamlist_draw_detail::Drawer drawer(dc, settings.printtype, settings.minairflow != 0);
+        beamlist_draw_detail::Drawer drawer(dc, settings.printtype, settings.minairflow != 0, head);
         drawer.page_head();
         const bool first = drawer.ordinary(ordinary, beamlist_two_value_room(beams));
         drawer.cases(cases, first);

@@ -5,9 +5,12 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "beamlist_table.h"
+
+struct ord_documenttype;
 
 struct beamlist_drawing {
     HENHMETAFILE emf = nullptr;  // null when no beam was drawn
@@ -16,6 +19,17 @@ struct beamlist_drawing {
     bool changed = false;        // a drawn beam changed after its design
 };
 
-// Draws the beams with the settings. Without beams nothing is kept and
-// emf stays null.
-beamlist_drawing beamlist_draw(const std::vector<beamlist_beamtype>& beams, const beamlist_settingstype& settings);
+// The quotation's texts written after the page head's labels.
+struct beamlist_headtype {
+    std::wstring project;     // the quotation's project name
+    std::wstring preparedby;  // the agent who prepared it
+    std::wstring date;        // the quotation date
+};
+
+// The page head's texts of a quotation (empty where it has none).
+beamlist_headtype beamlist_head_of(const ord_documenttype* doc);
+
+// Draws the beams with the settings and the page head's texts. Without beams
+// nothing is kept and emf stays null.
+beamlist_drawing beamlist_draw(const std::vector<beamlist_beamtype>& beams, const beamlist_settingstype& settings,
+                               const beamlist_headtype& head = {});

@@ -105,7 +105,7 @@ int beamlist_to_clipboard(HWND owner, const std::vector<beamlist_beamtype>& beam
 int beamlist_show(HWND owner, const std::vector<beamlist_beamtype>& beams)
 {
     const beamlist_settingstype settings = beamlist_settings();
-    const beamlist_drawing drawing = beamlist_draw(beams, settings);
+    const beamlist_drawing drawing = beamlist_draw(beams, settings, beamlist_head_of(ord_document()));
     char message[400] = "";
     if (!drawing.emf) {
         beamlist_print_detail::narrow_text(7088, "There is no saved beams with design data\r\nin the sales form",

@@ -135,7 +135,8 @@ const ColumnDef kDamperColumns[] = {
 void copy_text(wchar_t* out, int id, int size, const char* english)
 {
     if (id > 0) {
-        qlg_copy_wsz_def(out, id, size, english);
+        // The language texts take the buffer's size in bytes.
+        qlg_copy_wsz_def(out, id, size * static_cast<int>(sizeof(wchar_t)), english);
         return;
     }
     int i = 0;

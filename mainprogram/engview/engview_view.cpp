@@ -18,12 +18,19 @@
 
 namespace engview_view_detail {
 
-int button_width()
+int min_button_width()
 {
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);
     return 8 * bx;
 }
+
+// The icon beside a caption, its gap, and the frame and focus rectangle
+// (4 px a side).
+constexpr int kButtonIcon = 16;
+constexpr int kButtonSpacing = 4 + 2 * 4 + 4;
+// A header title keeps this much room on each side inside its column.
+constexpr int kTitleMargin = 4;
 
 int button_height()
 {
@@ -61,12 +68,38 @@ void CEngView::set_texts()
     };
     static const Caption captions[ENGVIEW_BUTTONS] = {{1151, "View", 405}, {1153, "Position", 402}, {1164, "Export", 404}};
     for (int i = 0; i < ENGVIEW_BUTTONS; ++i) {
-        qlg_copy_wsz_def(buttons_[i].caption, captions[i].text, ENGVIEW_BUTTON_TEXT, captions[i].english);
+        qlg_copy_wsz_def(buttons_[i].caption, captions[i].text, sizeof buttons_[i].caption, captions[i].english);
         buttons_[i].command = captions[i].command;
         if (buttonwnd_[i])
             SetWindowTextW(buttonwnd_[i], buttons_[i].caption);
     }
     engview_build_columns(columns_.get(), kind_);
+    fit_buttons();
+    if (exists())
+        layout(view_);
+}
+
+int CEngView::button_width() const
+{
+    return buttonwidth_ > 0 ? buttonwidth_ : engview_view_detail::min_button_width();
+}
+
+void CEngView::fit_buttons()
+{
+    buttonwidth_ = engview_view_detail::min_button_width();
+    if (!buttonwnd_[0])
+        return;
+    HDC dc = GetDC(buttonwnd_[0]);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(buttonwnd_[0], WM_GETFONT, 0, 0)));
+    for (const engview_buttontype& b : buttons_) {
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, b.caption, static_cast<int>(wcslen(b.caption)), &size);
+        const int need = size.cx + engview_view_detail::kButtonIcon + engview_view_detail::kButtonSpacing;
+        if (need > buttonwidth_)
+            buttonwidth_ = need;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(buttonwnd_[0], dc);
 }
 
 void CEngView::set_kind(int kind)
@@ -88,11 +121,67 @@ int CEngView::registry_columns(int kind, int rightColumns)
 void CEngView::set_visible_columns(int n)
 {
     visible_ = n;
-    if (lists_[1])
-        qlw_set_showed_ncol(lists_[1], n);
+    shown_ = 0;
+    show_fitting_columns();
     for (HWND list : lists_)
         if (list)
             qlw_regen_columns(list);
+}
+
+int CEngView::fitting_columns() const
+{
+    if (!lists_[1] || !headerfont_)
+        return visible_;
+    RECT client = {};
+    GetClientRect(lists_[1], &client);
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    const engview_columnsettype& set = *columns_;
+    HDC dc = GetDC(lists_[1]);
+    HGDIOBJ old = SelectObject(dc, headerfont_.get());
+    auto need = [dc](const wchar_t* text) {
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+        return size.cx + 2 * engview_view_detail::kTitleMargin;
+    };
+    int fits = 1;
+    for (int n = visible_; n > 1 && fits == 1; --n) {
+        // The list shares its width among the shown columns by their widths
+        // (in base units, with a margin a side), as it lays them out.
+        double total = 0;
+        for (int i = 0; i < n; ++i)
+            total += set.column[set.leftcolumns + i].width * bx + 2 * engview_view_detail::kTitleMargin;
+        bool whole = true;
+        double span = 0;
+        for (int i = 0; i < n && whole; ++i) {
+            const engview_columntype& column = set.column[set.leftcolumns + i];
+            const double width = (column.width * bx + 2 * engview_view_detail::kTitleMargin) * client.right / total;
+            whole = need(column.shorttext) <= width;
+            span += width;
+            const bool groupEnds = i + 1 == n || set.column[set.leftcolumns + i + 1].group != column.group;
+            if (groupEnds) {
+                whole = whole && need(set.group[set.leftgroups + column.group - 1].shorttext) <= span;
+                span = 0;
+            }
+        }
+        if (whole)
+            fits = n;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(lists_[1], dc);
+    return fits;
+}
+
+void CEngView::show_fitting_columns()
+{
+    if (!lists_[1])
+        return;
+    const int n = fitting_columns();
+    if (n != shown_) {
+        shown_ = n;
+        qlw_set_showed_ncol(lists_[1], n);
+        qlw_regen_columns(lists_[1]);
+    }
 }
 
 void CEngView::layout(const RECT& view)
@@ -100,7 +189,7 @@ void CEngView::layout(const RECT& view)
     view_ = view;
     const int scroll = GetSystemMetrics(SM_CYHSCROLL);
     const int height = view.bottom - view.top;
-    const int barWidth = engview_view_detail::button_width() + 12;
+    const int barWidth = button_width() + 12;
     const int barX = view.right - barWidth;
     left_ = {view.left, view.top, view.left + leftwidth_ - 6, view.top + height - scroll - 1};
     right_ = {view.left + leftwidth_ + 2, view.top, barX - 6, view.bottom};
@@ -111,8 +200,9 @@ void CEngView::layout(const RECT& view)
     const int step = engview_view_detail::button_height() + 5;
     for (int i = 0; i < ENGVIEW_BUTTONS; ++i)
         if (buttonwnd_[i])
-            MoveWindow(buttonwnd_[i], barX + 6, view.top + i * step, engview_view_detail::button_width(),
+            MoveWindow(buttonwnd_[i], barX + 6, view.top + i * step, button_width(),
                        engview_view_detail::button_height(), TRUE);
+    show_fitting_columns();
 }
 
 bool CEngView::over_splitter(int x, int y) const
@@ -124,7 +214,7 @@ bool CEngView::move_splitter(int x)
 {
     const int width = x - view_.left;
     const int viewWidth = view_.right - view_.left;
-    if (width < 101 || x + view_.left >= viewWidth - engview_view_detail::button_width() - 106)
+    if (width < 101 || x + view_.left >= viewWidth - button_width() - 106)
         return false;
     leftwidth_ = width;
     layout(view_);
@@ -154,6 +244,7 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
         if (picture)
             SendMessageW(buttonwnd_[i], BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture));
     }
+    fit_buttons();
     layout(view);
     qlw_link_selections_and_hscrolls(lists_[0], lists_[1]);
     const engview_columnsettype& set = *columns_;
@@ -167,7 +258,8 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
         qlw_init_subcolumn_wc(list, col.width, col.group, col.shorttext, L"", 0);
     }
     visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
-    qlw_set_showed_ncol(lists_[1], visible_);
+    shown_ = 0;
+    show_fitting_columns();
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);
     for (HWND list : lists_) {

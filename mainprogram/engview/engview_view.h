@@ -47,6 +47,9 @@ public:
     // no value) gives 8, more than the right list has is cut to that.
     static int registry_columns(int kind, int rightColumns);
     int visible_columns() const { return visible_; }
+    // The right columns shown at once: of the visible ones, as many as the
+    // right list holds with every column and group title whole (at least one).
+    int shown_columns() const { return shown_ > 0 ? shown_ : visible_; }
     // Shows n right columns (the right list too, when it exists).
     void set_visible_columns(int n);
 
@@ -64,6 +67,9 @@ public:
     // wide and the right list keeps its room; false when refused.
     bool move_splitter(int x);
     bool is_dragging() const { return dragging_; }
+    // Width of the bar's buttons: the widest caption in the buttons' font with
+    // the icon beside it, at least eight dialog base units.
+    int button_width() const;
     void set_dragging(bool dragging) { dragging_ = dragging; }
 
     // Creates both lists and the buttons (children of owner) in the view
@@ -79,6 +85,12 @@ public:
     int32_t list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c);
 
 private:
+    // Measures the captions again (after the font or the language changed).
+    void fit_buttons();
+    int fitting_columns() const;
+    // Shows the fitting count of right columns when it changed.
+    void show_fitting_columns();
+
     int kind_ = ENGVIEW_BEAMS;
     int visible_ = ENGVIEW_DEFAULT_RIGHT_COLUMNS;
     float tolerance_ = 5.0f;
@@ -93,6 +105,8 @@ private:
     HWND lists_[2] = {};
     engview_buttontype buttons_[ENGVIEW_BUTTONS] = {};
     HWND buttonwnd_[ENGVIEW_BUTTONS] = {};
+    int buttonwidth_ = 0;
+    int shown_ = 0;
     // Both lists' headers: the system's icon-title font in bold.
     engview_fontptr headerfont_;
 };

@@ -179,7 +179,7 @@ int32_t list_callback(HWND list, int32_t code, int32_t a, int32_t b, void* c)
 void add_sub(HWND list, int width, int parent, int32_t number, const char* deftext)
 {
     wchar_t title[QLW_TITLE_SIZE];
-    qlg_copy_wsz_def(title, number, QLW_TITLE_SIZE, deftext);
+    qlg_copy_wsz_def(title, number, sizeof title, deftext);
     qlw_init_subcolumn_wc(list, width, parent, title, L"", 0);
 }
 
@@ -187,8 +187,8 @@ void make_columns(HWND list)
 {
     wchar_t title[QLW_TITLE_SIZE];
     qlw_init_column_wc(list, 50, L"", L"", 0);
-    qlw_init_column_wc(list, 50, qlg_copy_wsz_def(title, 24250, QLW_TITLE_SIZE, "Air borne"), L"", 0);
-    qlw_init_column_wc(list, 50, qlg_copy_wsz_def(title, 24252, QLW_TITLE_SIZE, "Air radiated"), L"", 0);
+    qlw_init_column_wc(list, 50, qlg_copy_wsz_def(title, 24250, sizeof title, "Air borne"), L"", 0);
+    qlw_init_column_wc(list, 50, qlg_copy_wsz_def(title, 24252, sizeof title, "Air radiated"), L"", 0);
     add_sub(list, 50, 1, 22250, "Product code");
     add_sub(list, 20, 1, 24256, "Vmin");
     add_sub(list, 20, 1, 24258, "Vmax");

@@ -7,8 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "dialogs/quickselect/qsel_dialog.h"
 #include "dialogs/quickselect/qsel_ids.h"
@@ -47,11 +49,22 @@ bool code_starts(const char* prefix)
     return _strnicmp(dsg_st.code, prefix, std::strlen(prefix)) == 0;
 }
 
+// A title of more than one word takes the header's two lines, broken at the
+// blank nearest its middle, so that it fits a narrow column.
 void add_column(HWND list, int width, int32_t text, const char* deftext)
 {
     wchar_t title[QLW_TITLE_SIZE];
-    qlg_copy_wsz_def(title, text, QLW_TITLE_SIZE, deftext);
-    qlw_init_column_wc(list, width, title, L"", 0);
+    qlg_copy_wsz_def(title, text, sizeof title, deftext);
+    const std::wstring whole = title;
+    size_t best = std::wstring::npos;
+    for (size_t i = whole.find(L' '); i != std::wstring::npos; i = whole.find(L' ', i + 1))
+        if (best == std::wstring::npos || std::abs(static_cast<long>(2 * i) - static_cast<long>(whole.size())) <
+                                              std::abs(static_cast<long>(2 * best) - static_cast<long>(whole.size())))
+            best = i;
+    if (best == std::wstring::npos)
+        qlw_init_column_wc(list, width, title, L"", 0);
+    else
+        qlw_init_column_wc(list, width, whole.substr(0, best).c_str(), whole.substr(best + 1).c_str(), 0);
 }
 
 void remove(HWND dlg, std::initializer_list<int> ids)
@@ -183,7 +196,7 @@ int32_t list_callback(HWND list, int32_t code, int32_t a, int32_t b, void* c)
 
 void make_columns(HWND list)
 {
-    add_column(list, 50, 22250, "Product code");
+    add_column(list, 36, 22250, "Product code");
     if (is_nej()) {
         if (qsel_st.adjustable)
             add_column(list, 20, 22252, "VOJ-opening");

@@ -25,6 +25,7 @@
 #include "units/qa_units.h"
 #include "location/locwnd.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 namespace {
 
@@ -403,6 +404,7 @@ TEST_F(DsgDlgDispl, TheSampleDisplacementUnit)
         // The client area: the 32-bit Wine leaves this dialog's frame and
         // caption unpainted in a screen capture.
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/displacement_dialog.png", 48, 0.02),
                   "");
         d.ok();

@@ -18,6 +18,7 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_status.h"
 #include "gwext/gwstatic.h"
+#include "layout_check.h"
 #include "modal_ui_harness.h"
 #include "window_image.h"
 
@@ -108,13 +109,14 @@ private:
 };
 
 // The running dialog, brought to the front and drawn, against its golden
-// picture (a path under the source tree).
+// picture (a path under the source tree); every text fits its control.
 inline void expectPicture(const DialogDriver& d, const wchar_t* golden)
 {
     SetWindowPos(d.dlg(), HWND_TOP, 20, 20, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     RedrawWindow(d.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     const tavtest::Image image = tavtest::captureClient(d.dlg());
     ASSERT_FALSE(image.empty());
+    EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
     const std::string difference = tavtest::compareWithGolden(image, golden, 48, 0.005);
     EXPECT_TRUE(difference.empty()) << difference;
 }

@@ -31,6 +31,7 @@
 #include "varbuf/qa_params.h"
 #include "varbuf/qa_propar.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 namespace {
 
@@ -235,6 +236,7 @@ TEST_F(DsgDlgNozzleDialog, DesignModeLooksAsDrawn)
     driver.then([&](DialogDriver& d) {
         dsgdlgtest::expectFirstLocationPattern(d, L"2", L"1");
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_207.png", 48, 0.02), "");
         d.cancel();
     });

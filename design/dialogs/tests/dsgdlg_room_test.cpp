@@ -11,6 +11,7 @@
 #include "room/qa_default_room.h"
 #include "units/qa_units.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 namespace {
 
@@ -173,6 +174,7 @@ TEST_F(DsgDlgRoom, LooksAsDrawn)
         // The client area: the 32-bit Wine leaves this dialog's frame and
         // caption unpainted in a screen capture.
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/room_dialog.png", 48, 0.02), "");
         d.cancel();
     });

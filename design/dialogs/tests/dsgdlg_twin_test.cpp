@@ -14,6 +14,7 @@
 #include "dsgdlg_driver.h"
 #include "entry/dsg_state.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 namespace {
 
@@ -358,6 +359,7 @@ TEST_F(DsgDlgTwin, QokInCoolingLooksAsDrawn)
         d.timer();
         dsgdlgtest::expectFirstLocationPattern(d, L"2", L"2");
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/tests/data/beam_dialog_204.png", 48, 0.02), "");
         d.cancel();
     });

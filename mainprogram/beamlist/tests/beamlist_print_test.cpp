@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@
 #include "beamlist_print.h"
 #include "beamlist_table.h"
 #include "designdata/qa_designdata.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "mlib_host.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
@@ -392,3 +395,203 @@ TEST_F(BeamlistPrintTest, DialogClicksChangeTheSettingsEvenWhenCancelled)
 }
 
 } // namespace
+
+namespace {
+
+// A text of the metafile with the box it covers, measured again in the font
+// the metafile selected (its own record of the font) and placed by the text
+// alignment in force.
+struct PlacedText {
+    int page = 0;
+    std::wstring text;
+    POINT anchor = {};
+    RECT box = {};
+};
+struct PlacedContent {
+    int page = 0;
+    std::vector<PlacedText> texts;
+    std::vector<LOGFONTW> fonts;  // by handle index
+    int font = -1;
+    UINT align = 0;
+    HDC measure = nullptr;
+};
+
+int CALLBACK placeRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    PlacedContent& c = *reinterpret_cast<PlacedContent*>(data);
+    switch (record->iType) {
+    case EMR_GDICOMMENT: {
+        const auto* comment = reinterpret_cast<const EMRGDICOMMENT*>(record);
+        if (comment->cbData == 1 && comment->Data[0] == 'F')
+            ++c.page;
+        break;
+    }
+    case EMR_EXTCREATEFONTINDIRECTW: {
+        const auto* f = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
+        if (c.fonts.size() <= f->ihFont)
+            c.fonts.resize(f->ihFont + 1);
+        c.fonts[f->ihFont] = f->elfw.elfLogFont;
+        break;
+    }
+    case EMR_SELECTOBJECT: {
+        const DWORD object = reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject;
+        if (object < c.fonts.size() && c.fonts[object].lfFaceName[0])
+            c.font = static_cast<int>(object);
+        break;
+    }
+    case EMR_SETTEXTALIGN:
+        c.align = reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode;
+        break;
+    case EMR_EXTTEXTOUTW: {
+        const auto* t = reinterpret_cast<const EMREXTTEXTOUTW*>(record);
+        PlacedText p;
+        p.page = c.page;
+        p.text.assign(reinterpret_cast<const wchar_t*>(reinterpret_cast<const BYTE*>(record) + t->emrtext.offString),
+                      t->emrtext.nChars);
+        p.anchor = {t->emrtext.ptlReference.x, t->emrtext.ptlReference.y};
+        if (c.font < 0 || p.text.empty())
+            break;
+        HFONT font = CreateFontIndirectW(&c.fonts[static_cast<size_t>(c.font)]);
+        HGDIOBJ old = SelectObject(c.measure, font);
+        SIZE size = {};
+        GetTextExtentPoint32W(c.measure, p.text.c_str(), static_cast<int>(p.text.size()), &size);
+        TEXTMETRICW tm = {};
+        GetTextMetricsW(c.measure, &tm);
+        SelectObject(c.measure, old);
+        DeleteObject(font);
+        int left = p.anchor.x;
+        if ((c.align & TA_CENTER) == TA_CENTER)
+            left -= size.cx / 2;
+        else if (c.align & TA_RIGHT)
+            left -= size.cx;
+        int top = p.anchor.y;
+        if ((c.align & TA_BASELINE) == TA_BASELINE)
+            top -= tm.tmAscent;
+        else if (c.align & TA_BOTTOM)
+            top -= tm.tmHeight;
+        // The ink of a line lies within its ascent and descent less the
+        // internal leading above the capitals.
+        p.box = {left, top + tm.tmInternalLeading, left + size.cx, top + tm.tmHeight};
+        c.texts.push_back(p);
+        break;
+    }
+    default:
+        break;
+    }
+    return 1;
+}
+
+std::vector<PlacedText> placeTexts(HENHMETAFILE emf)
+{
+    PlacedContent content;
+    content.measure = CreateCompatibleDC(nullptr);
+    EnumEnhMetaFile(nullptr, emf, placeRecord, &content, nullptr);
+    DeleteDC(content.measure);
+    return content.texts;
+}
+
+std::string utf8(const std::wstring& w)
+{
+    std::string s;
+    for (wchar_t ch : w)
+        s += ch < 128 ? static_cast<char>(ch) : '?';
+    return s;
+}
+
+// The faults of one drawing: two texts of a page that overlap, a text of the
+// table outside its column (a group title outside its group), a page head
+// text outside the page's margins.
+std::vector<std::string> printoutFaults(HENHMETAFILE emf, const beamlist_settype& set)
+{
+    std::vector<std::string> faults;
+    const std::vector<PlacedText> texts = placeTexts(emf);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const PlacedText& a = texts[i];
+        auto where = [](const PlacedText& t) {
+            return "\"" + utf8(t.text) + "\" on page " + std::to_string(t.page) + " at " + std::to_string(t.anchor.x) +
+                   "," + std::to_string(t.anchor.y) + " (" + std::to_string(t.box.left) + ".." +
+                   std::to_string(t.box.right) + ")";
+        };
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            const PlacedText& b = texts[j];
+            RECT common;
+            if (a.page == b.page && IntersectRect(&common, &a.box, &b.box))
+                faults.push_back(where(a) + " overlaps " + where(b));
+        }
+        if (a.box.left < BEAMLIST_LEFT || a.box.right > BEAMLIST_RIGHT) {
+            faults.push_back(where(a) + " leaves the page's margins");
+            continue;
+        }
+        // Page head texts stand above the table.
+        if (a.anchor.y <= BEAMLIST_TOP)
+            continue;
+        int x = BEAMLIST_LEFT;
+        bool inside = false;
+        for (int g = 0; g < set.ngroups && !inside; ++g) {
+            const beamlist_grouptype& group = set.groups[g];
+            int groupWidth = 0;
+            for (int k = 0; k < group.ncolumns; ++k)
+                groupWidth += beamlist_scaled(&set, group.columns[k].width);
+            if (a.text == group.title && a.box.left >= x && a.box.right <= x + groupWidth)
+                inside = true;
+            for (int k = 0; k < group.ncolumns && !inside; ++k) {
+                const int width = beamlist_scaled(&set, group.columns[k].width);
+                inside = a.box.left >= x && a.box.right <= x + width;
+                x += width;
+            }
+        }
+        if (!inside)
+            faults.push_back(where(a) + " leaves its cell");
+    }
+    return faults;
+}
+
+} // namespace
+
+TEST_F(BeamlistPrintTest, PrintoutTextsNeitherOverlapNorLeaveTheirCells)
+{
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    beam("JEN/A-125-2400", "Office 2.14 by the stairs");
+    beam("JEN/A-125-2400", "Lobby");
+    std::strcpy(doc_.header.t1504, "Sample office project");
+    std::wcscpy(doc_.partners[ORD_AGENT].name[0], L"Sales Engineer Pohjola");
+    doc_.header.quotedate = {1, 12, 2026};
+    const beamlist_headtype head = beamlist_head_of(&doc_);
+    EXPECT_EQ(head.project, L"Sample office project");
+    EXPECT_EQ(head.preparedby, L"Sales Engineer Pohjola");
+    EXPECT_FALSE(head.date.empty());
+    for (const char* language : {"ENGLISH_BR", "SUOMI"}) {
+        qlg_set_language(language);
+        for (int printType = 0; printType <= 2; ++printType)
+            for (const bool minAirflow : {false, true})
+                for (const bool caseBeams : {false, true}) {
+                    SCOPED_TRACE(testing::Message() << language << " print type " << printType << " min airflow "
+                                                    << minAirflow << (caseBeams ? " case beams" : " ordinary beams"));
+                    std::vector<beamlist_beamtype> beams;
+                    for (const beamlist_beamtype& b : collectWithCases())
+                        if ((b.casebeam != 0) == caseBeams)
+                            beams.push_back(b);
+                    ASSERT_FALSE(beams.empty());
+                    const beamlist_drawing drawing =
+                        beamlist_draw(beams, {static_cast<int16_t>(printType), minAirflow ? int16_t{1} : int16_t{0}}, head);
+                    ASSERT_NE(drawing.emf, nullptr);
+                    beamlist_settype set{};
+                    beamlist_build_set(&set, printType, caseBeams ? 2 : 1, minAirflow,
+                                       !caseBeams && beamlist_two_value_room(beams), BEAMLIST_RIGHT - BEAMLIST_LEFT);
+                    std::vector<std::string> faults = printoutFaults(drawing.emf, set);
+                    int heads = 0;
+                    for (const PlacedText& t : placeTexts(drawing.emf))
+                        heads += t.text == head.project || t.text == head.preparedby || t.text == head.date;
+                    DeleteEnhMetaFile(drawing.emf);
+                    EXPECT_EQ(heads, 3) << "the quotation's project, preparer and date after their labels";
+                    std::string report;
+                    for (const std::string& f : faults)
+                        report += "  " + f + "\n";
+                    EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << report;
+                }
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
+}

@@ -23,6 +23,7 @@
 #include "tavqtd_test_support.h"
 #include "units/qa_units.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 namespace {
 
@@ -412,6 +413,7 @@ TEST_F(DsgDlgMixing2, TheSampleMixingDiffuser)
         EXPECT_NE(d.text(165), L"?");
         EXPECT_NE(d.text(165), L"-");
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/diffusers/tests/data/mixing_dialog_206.png", 48,
                                              0.02),
                   "");

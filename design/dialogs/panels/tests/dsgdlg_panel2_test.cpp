@@ -17,6 +17,7 @@
 #include "eto/eto_ids.h"
 #include "varbuf/qa_propar.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 namespace {
 
@@ -422,6 +423,7 @@ TEST_F(DsgDlgPanel2, LooksAsDrawn)
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/panels/tests/data/panel_dialog_210.png", 48, 0.02),
                   "");
         d.cancel();

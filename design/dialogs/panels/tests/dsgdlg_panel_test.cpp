@@ -15,6 +15,7 @@
 #include "entry/dsg_state.h"
 #include "units/qa_units.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 namespace {
 
@@ -365,6 +366,7 @@ TEST_F(DsgDlgPanel, LooksAsDrawn)
     DialogDriver driver;
     driver.then([](DialogDriver& d) {
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/panels/tests/data/panel_dialog_209.png", 48, 0.02),
                   "");
         d.cancel();

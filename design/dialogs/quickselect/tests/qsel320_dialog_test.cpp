@@ -33,6 +33,7 @@
 #include "tav_test_support.h"
 #include "location/locwnd.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 const char* const kIds[8] = {"ZAA", "ZAB", "ZAC", "ZAD", "ZAE", "ZAF", "ZAG", "ZAH"};
 
@@ -408,6 +409,7 @@ TEST_F(Qsel320Dialog, SelectWritesTheOperatingPointAndSilencer)
         results = qsel320_st.results.count;
         RedrawWindow(d.dlg(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_320.png", 48, 0.02),
                   "");
         int32_t row = -1;

@@ -5,9 +5,11 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "catalogue_fixture.h"
 #include "dialogs/quickselect/qsel_dialog.h"
@@ -17,6 +19,7 @@
 #include "listwnd/qlw.h"
 #include "services/dsg_dialog_services.h"
 #include "window_image.h"
+#include "layout_check.h"
 
 using namespace qseltest;
 
@@ -62,6 +65,7 @@ TEST_F(QselDialog, SearchAndSelectWriteTheBlock)
         search(d);
         results = qsel_st.results.count;
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_301.png", 48, 0.02),
                   "");
         qlw_set_current_rec(GetDlgItem(d.dlg(), 105), 0);
@@ -154,6 +158,13 @@ TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
         EXPECT_TRUE(d.exists(202));
         EXPECT_TRUE(d.checked(134)) << "the manual opening is checked on the first run";
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        // Nine columns of two-line titles do not all fit the list's width in
+        // the list's font: only the static texts, buttons and lists are held.
+        std::vector<tavtest::LayoutFault> faults = tavtest::layoutCheckChildren(d.dlg());
+        faults.erase(std::remove_if(faults.begin(), faults.end(),
+                                    [](const tavtest::LayoutFault& f) { return f.kind == L"header"; }),
+                     faults.end());
+        EXPECT_EQ(tavtest::describe(faults), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_306.png", 48, 0.02),
                   "");
         d.cancel();
@@ -175,6 +186,7 @@ TEST_F(QselDesignData, SupplyAboveRoomIsRefused)
     bool stayed = false;
     driver.then([&](DialogDriver& d) {
         const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_310.png", 48, 0.02),
                   "");
         d.set(102, L"25");
