@@ -176,10 +176,12 @@ void locwnd_paint_diagram(HWND window, HDC dc, const RECT* client, const dsgdlg_
     auto block = std::make_unique<ombr_methoddatatype>();
     if (locwnd_diagram_block(state, state->view_mode, window, dc, block.get()) != 0)
         return;
-    const int side = std::min(client->right - client->left, client->bottom - client->top);
+    // The plug-in maps its diagram onto the viewport: the whole pane, so
+    // the diagram fills its frame and its labels follow the pane's height.
     SetMapMode(dc, MM_ANISOTROPIC);
     SetBkMode(dc, TRANSPARENT);
-    SetViewportOrgEx(dc, 0, 0, nullptr);
-    SetViewportExtEx(dc, side, side, nullptr);
+    SetViewportOrgEx(dc, client->left, client->top, nullptr);
+    SetViewportExtEx(dc, std::max(1L, client->right - client->left), std::max(1L, client->bottom - client->top),
+                     nullptr);
     plugin.entry(block.get());
 }
