@@ -170,8 +170,8 @@ TEST_F(ControlTest, ShowsTheSampleOfflinePages)
         const wchar_t* texts[2];
     };
     const Case cases[] = {
-        {L"JEN_1_UK.html", L"sample_jen_uk.png", {L"Technical data", L"Flow data"}},
-        {L"JEN_1_FI.html", L"sample_jen_fi.png", {L"Tekniset tiedot", L"Virtaustiedot"}},
+        {L"JEN_1_UK.html", L"sample_jen_uk.png", {L"Technical data", L"Two-way active chilled beam"}},
+        {L"JEN_1_FI.html", L"sample_jen_fi.png", {L"Tekniset tiedot", L"Koodin parametri"}},
         {L"HELP_1_UK.html", L"sample_help_uk.png", {L"Finding a product", L"Product documents"}},
     };
     const std::wstring offline = tavtest::binPath() + L"\\..\\Offline\\";

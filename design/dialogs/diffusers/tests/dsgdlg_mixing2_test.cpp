@@ -19,7 +19,9 @@
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "dialogs/diffusers/tests/dsgdlg_mix_fixture.h"
 #include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
 #include "readers/dsg_tdcache.h"
+#include "tav_test_support.h"
 #include "tavqtd_test_support.h"
 #include "units/qa_units.h"
 #include "window_image.h"
@@ -427,6 +429,10 @@ TEST_F(DsgDlgMixing2, TheSampleMixingDiffuser)
 // on "Location" the frame is the location's again.
 TEST_F(DsgDlgMixing2, TheDiagramPageIsFramedAsItsTab)
 {
+    // The diagram plug-in reads the sample's technical data from the data folder.
+    const std::wstring data = tavtest::binPath() + L"\\data";
+    const std::string folder(data.begin(), data.end());
+    qa_init_paths("TavTest", folder.c_str(), folder.c_str(), folder.c_str(), "");
     qtdtest::Database sample;
     ASSERT_TRUE(sample.ok());
     dsg_st.dbh = sample.handle();
@@ -459,6 +465,7 @@ TEST_F(DsgDlgMixing2, TheDiagramPageIsFramedAsItsTab)
     EXPECT_EQ(open(), 0);
     dsg_tdcache_clear();
     air_flowdata_invalidate();
+    qa_init_paths("TavTest", "", "", "", "");
 }
 
 TEST_F(DsgDlgMixing2, FailedFlowDataStopTheReadingOrShowAQuestionMark)
