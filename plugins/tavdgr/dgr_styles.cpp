@@ -69,7 +69,7 @@ void dgr_styles(void)
     const COLORREF h = dgr_state.throwgiven ? RGB(36, 153, 231) : RGB(255, 0, 0);
     for (const auto& f : dgr_styles_detail::kFonts) {
         const COLORREF c = dgr_styles_detail::colourOf(f.colour, h);
-        qafont_check(f.name, "Arial", f.style, static_cast<int16_t>(std::lround(f.height * fonts)), f.angle, f.bkmode,
+        qafont_check(f.name, "Arial", f.style, static_cast<int16_t>(f.height * fonts), f.angle, f.bkmode,
                      GetRValue(c), GetGValue(c), GetBValue(c));
     }
     for (const auto& p : dgr_styles_detail::kPens) {
