@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "image_cache.h"
+
 namespace zorbrowser_image {
 
 namespace {
@@ -64,8 +66,18 @@ bool GdiplusImageHandler::DoCanRead(wxInputStream& stream)
 bool GdiplusImageHandler::LoadFile(wxImage* image, wxInputStream& stream, bool, int)
 {
     std::vector<unsigned char> bytes;
-    if (!startGdiplus() || !read_all(stream, bytes) || !known_signature(bytes.data(), bytes.size()))
+    if (!read_all(stream, bytes) || !known_signature(bytes.data(), bytes.size()))
         return false;
+    if (decodedPictures().find(bytes, image))
+        return true;
+    if (!startGdiplus() || !decode(bytes, image))
+        return false;
+    decodedPictures().keep(bytes, *image);
+    return true;
+}
+
+bool GdiplusImageHandler::decode(const std::vector<unsigned char>& bytes, wxImage* image)
+{
     std::unique_ptr<IStream, StreamRelease> memory(SHCreateMemStream(bytes.data(), static_cast<UINT>(bytes.size())));
     if (!memory)
         return false;

@@ -4,6 +4,8 @@
 
 #include <wx/image.h>
 
+#include <vector>
+
 namespace zorbrowser_image {
 
 // A picture larger than this many pixels, or a file larger than this many
@@ -11,7 +13,8 @@ namespace zorbrowser_image {
 constexpr unsigned long long kMaxPixels = 4096ULL * 4096ULL;
 constexpr size_t kMaxFileBytes = 32u << 20;
 
-// Reads PNG, JPEG and GIF (its first frame) into 8-bit RGB with alpha.
+// Reads PNG, JPEG and GIF (its first frame) into 8-bit RGB with alpha; the
+// same bytes read again come from the cache of decoded pictures.
 class GdiplusImageHandler : public wxImageHandler {
 public:
     GdiplusImageHandler();
@@ -19,6 +22,10 @@ public:
 
 protected:
     bool DoCanRead(wxInputStream& stream) override;
+
+private:
+    // Decodes the file's bytes (a known signature) into the image.
+    static bool decode(const std::vector<unsigned char>& bytes, wxImage* image);
 };
 
 // Starts GDI+ for the process (once; false when it cannot start).

@@ -234,6 +234,13 @@ std::wstring decodePage(const std::string& bytes, const std::string& mimeType)
     std::wstring text;
     if (bytes.empty())
         return text;
+    // A UTF-8 byte-order mark (the program's own pages begin with one) says
+    // how to read the rest and is no text of the page.
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        if (!converts(CP_UTF8, bytes.substr(3), text))
+            converts(1252, bytes.substr(3), text);
+        return text;
+    }
     UINT codePage = code_page_of(charset_in(mimeType));
     if (codePage == 0)
         codePage = code_page_of(charset_in(bytes.substr(0, 4096)));

@@ -111,12 +111,15 @@ TEST(SamplePictures, EveryWebPageTabAndGroupHasItsOfflinePageInEachLanguage)
                      i16At(tab.bytes(1123), 0), language);
             std::string html = tavtest::readFileBytes(offlinePath(name));
             ASSERT_FALSE(html.empty()) << name;
+            ++n;
+            // The help view's pages are web pages without a product picture.
+            if (key.second.rfind("HELP_", 0) == 0)
+                continue;
             std::string picture = pagePicture(html);
             ASSERT_FALSE(picture.empty()) << name;
             for (char& c : picture)
                 c = c == '/' ? '\\' : c;
             EXPECT_TRUE(fileExists(offlinePath(picture))) << picture;
-            ++n;
         }
         EXPECT_GE(n, 9) << language;
         for (const auto& key : recordKeys(groups)) {

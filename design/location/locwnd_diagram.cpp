@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -125,6 +126,18 @@ void product_operating_point(const dsgdlg_statetype* state, ombr_methoddatatype*
     }
 }
 
+// The pixel height of the font of the dialog holding the pane (that of the
+// GUI font without one).
+int label_height(HWND pane)
+{
+    HWND dialog = GetParent(pane);
+    HFONT font = dialog ? reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)) : nullptr;
+    LOGFONTW face{};
+    if (!font || GetObjectW(font, sizeof face, &face) == 0 || face.lfHeight == 0)
+        GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof face, &face);
+    return std::max(8, std::abs(static_cast<int>(face.lfHeight)));
+}
+
 } // namespace locwnd_diagram_detail
 
 int locwnd_diagram_block(const dsgdlg_statetype* state, int16_t view_mode, HWND parent, HDC dc,
@@ -176,10 +189,15 @@ void locwnd_paint_diagram(HWND window, HDC dc, const RECT* client, const dsgdlg_
     auto block = std::make_unique<ombr_methoddatatype>();
     if (locwnd_diagram_block(state, state->view_mode, window, dc, block.get()) != 0)
         return;
-    const int side = std::min(client->right - client->left, client->bottom - client->top);
+    // The plug-in maps its diagram's plot onto the viewport: the whole pane
+    // but a band at the foot for the scale's labels below the plot, so the
+    // diagram fills its frame (the plug-in sizes its labels to the font of
+    // the dialog holding the pane).
+    const int height = client->bottom - client->top;
     SetMapMode(dc, MM_ANISOTROPIC);
     SetBkMode(dc, TRANSPARENT);
-    SetViewportOrgEx(dc, 0, 0, nullptr);
-    SetViewportExtEx(dc, side, side, nullptr);
+    SetViewportOrgEx(dc, client->left, client->top, nullptr);
+    SetViewportExtEx(dc, std::max(1L, client->right - client->left),
+                     std::max(1, height - std::min(height / 4, 2 * label_height(window))), nullptr);
     plugin.entry(block.get());
 }

@@ -28,7 +28,8 @@ namespace dgr_entry_detail {
 
 const int16_t kDgrUnitSystemEuro = 1;
 
-// Styles, layout, axes and page, then the picture of the diagram's kind.
+// Styles, layout, axes and page, then the picture of the diagram's kind;
+// a bare diagram's fonts put back to the page's size afterwards.
 void drawPicture(int16_t extrascales)
 {
     const bool lpa = dgr_state.lpaoverairflow != 0;
@@ -42,6 +43,12 @@ void drawPicture(int16_t extrascales)
         dgr_draw_opening_diagram(dgr_state.dc);
     } else {
         dgr_draw_dp_diagram(dgr_state.dc);
+    }
+    // The named fonts are the process's: other pictures find them at their
+    // page size again.
+    if (dgr_state.barefonts > 0.0f) {
+        dgr_state.barefonts = 0.0f;
+        dgr_styles();
     }
 }
 

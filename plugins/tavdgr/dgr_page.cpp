@@ -1,6 +1,7 @@
 #include "dgr_page.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -9,12 +10,15 @@
 #include "dgr_axes.h"
 #include "dgr_dpdiagram.h"
 #include "dgr_state.h"
+#include "dgr_styles.h"
 #include "fonts/qafont.h"
 #include "units/qa_units.h"
 
 namespace dgr_page_detail {
 
 const int kUnitAirflow = 12, kUnitPressure = 10, kUnitVelocity = 19;
+// The height of the grid's labels (font "DPDG_X") in page units.
+const double kLabelHeight = 22.0;
 
 bool hasNote()
 {
@@ -31,6 +35,22 @@ int16_t defaultScales()
     if (dgr_state.beam && !dgr_state.velocityaxis && !dgr_state.boostpictures)
         return DGR_SCALE_MINMAX;
     return 0;
+}
+
+// The scale that brings the labels (the grid's font, 22 units) to the
+// height of the font of the dialog that holds the pane, for a pane mapped
+// onto the window extent's height; 0 without such a dialog font.
+float dialogFontScale(HDC dc, int windowHeight)
+{
+    HWND dialog = dgr_state.parent ? GetParent(dgr_state.parent) : nullptr;
+    HFONT font = dialog ? reinterpret_cast<HFONT>(SendMessageW(dialog, WM_GETFONT, 0, 0)) : nullptr;
+    LOGFONTW face{};
+    SIZE pane{};
+    if (!font || GetObjectW(font, sizeof face, &face) == 0 || face.lfHeight == 0 || !GetViewportExtEx(dc, &pane) ||
+        pane.cy <= 0 || windowHeight <= 0)
+        return 0.0f;
+    const double pixels = std::abs(face.lfHeight);
+    return static_cast<float>(pixels * windowHeight / pane.cy / kLabelHeight);
 }
 
 } // namespace dgr_page_detail
@@ -61,8 +81,14 @@ void dgr_page(void)
     else if (dgr_state.openingdiagram)
         origin = POINT{80, 320};
     const bool velocity = (dgr_state.axes.extrascales & DGR_SCALE_VELOCITY) && !dgr_state.openingdiagram;
+    const int windowHeight = height - (velocity ? 310 : 360);
     SetWindowOrgEx(dc, origin.x, origin.y, nullptr);
-    SetWindowExtEx(dc, width - 240, height - (velocity ? 310 : 360), nullptr);
+    SetWindowExtEx(dc, width - 240, windowHeight, nullptr);
+    // The pane's owner may stretch the diagram to any pane: its labels keep
+    // the dialog's font size.
+    dgr_state.barefonts = dgr_page_detail::dialogFontScale(dc, windowHeight);
+    if (dgr_state.barefonts > 0.0f)
+        dgr_styles();
 }
 
 void dgr_axes_names(void)

@@ -86,6 +86,7 @@ struct dgr_statetype {
     int16_t picwidth, picheight;
     int16_t diagramkind;   // 0, 1 or 2: the flow-data variant
     int16_t bare;
+    float barefonts;       // a bare diagram's font scale to its pane's dialog font; 0: none
     int16_t throwentry;
     int16_t throwgiven;
     int16_t noroomattenuation;

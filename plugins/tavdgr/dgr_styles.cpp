@@ -65,11 +65,12 @@ float dgr_style_scale(void)
 void dgr_styles(void)
 {
     const float s = dgr_style_scale();
+    const float fonts = s * (dgr_state.barefonts > 0.0f ? dgr_state.barefonts : 1.0f);
     const COLORREF h = dgr_state.throwgiven ? RGB(36, 153, 231) : RGB(255, 0, 0);
     for (const auto& f : dgr_styles_detail::kFonts) {
         const COLORREF c = dgr_styles_detail::colourOf(f.colour, h);
-        qafont_check(f.name, "Arial", f.style, static_cast<int16_t>(f.height * s), f.angle, f.bkmode, GetRValue(c),
-                     GetGValue(c), GetBValue(c));
+        qafont_check(f.name, "Arial", f.style, static_cast<int16_t>(f.height * fonts), f.angle, f.bkmode,
+                     GetRValue(c), GetGValue(c), GetBValue(c));
     }
     for (const auto& p : dgr_styles_detail::kPens) {
         const COLORREF c = dgr_styles_detail::colourOf(p.colour, h);

@@ -7,7 +7,8 @@
 #include <stdint.h>
 
 // Creates or updates the named fonts and pens; smaller and with a blue
-// highlight when a throw table came with the call.
+// highlight when a throw table came with the call; a bare diagram's fonts
+// scaled by its font scale.
 void dgr_styles(void);
 // The scale of the styles: 0.75 with a throw table, else 1.
 float dgr_style_scale(void);

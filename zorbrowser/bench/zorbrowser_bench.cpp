@@ -1,7 +1,8 @@
-// Times the browser control: loading, layout and painting of a large product
-// page and of generated table pages of 1,250 to 5,000 rows, each the best of
-// five runs. Aims: the product page under 50 ms, 5,000 rows under 1 s, the
-// table times growing linearly with the rows.
+// Times the browser control: loading, layout and painting of the largest
+// page of the sample offline folder (bin/../Offline, or the folder given), a
+// generated product page, and generated table pages of 625 to 5,000 rows
+// (x1, x2, x4, x8), each the best of nine runs. Aims: a sample page under
+// 50 ms, 5,000 rows under 1 s, the table times growing linearly with the rows.
 #include <windows.h>
 
 #include <algorithm>
@@ -64,26 +65,74 @@ std::string table_page(int rows)
     return page + "</table></body></html>";
 }
 
-// Best time of five loads (reading, parsing, layout) with a full paint.
-double time_page(HWND control, const std::wstring& path)
+struct Timing {
+    double load = 1e9;   // reading, parsing and layout
+    double paint = 1e9;  // one full paint of the window
+};
+
+double elapsed_ms(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
 {
-    LARGE_INTEGER freq, from, to;
+    LARGE_INTEGER freq;
     QueryPerformanceFrequency(&freq);
+    return 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+// The best of nine loads and of nine paints after each: on a loaded machine
+// the best run is the one least disturbed.
+Timing time_page(HWND control, const std::wstring& path)
+{
     const std::string address(path.begin(), path.end());
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run) {
-        QueryPerformanceCounter(&from);
+    Timing best;
+    for (int run = 0; run < 9; ++run) {
+        LARGE_INTEGER a, b, c;
+        QueryPerformanceCounter(&a);
         WebBCtrl_openUrl(control, address.c_str());
+        QueryPerformanceCounter(&b);
         RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        QueryPerformanceCounter(&to);
-        best = std::min(best, 1000.0 * static_cast<double>(to.QuadPart - from.QuadPart) / static_cast<double>(freq.QuadPart));
+        QueryPerformanceCounter(&c);
+        best.load = std::min(best.load, elapsed_ms(a, b));
+        best.paint = std::min(best.paint, elapsed_ms(b, c));
     }
     return best;
 }
 
+// The largest page of the offline folder (the sample installation's).
+std::wstring largest_page(const std::wstring& folder, unsigned long long* bytes)
+{
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*.html").c_str(), &found);
+    std::wstring best;
+    *bytes = 0;
+    if (search == INVALID_HANDLE_VALUE)
+        return best;
+    do {
+        const unsigned long long size = (static_cast<unsigned long long>(found.nFileSizeHigh) << 32) | found.nFileSizeLow;
+        if (size > *bytes) {
+            *bytes = size;
+            best = folder + L"\\" + found.cFileName;
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return best;
+}
+
+// The offline folder beside the program folder, or the one named.
+std::wstring offline_folder(int argc, char** argv)
+{
+    if (argc > 1) {
+        const std::string given = argv[1];
+        return std::wstring(given.begin(), given.end());
+    }
+    wchar_t exe[MAX_PATH] = L"";
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring folder = exe;
+    folder.resize(folder.find_last_of(L"\\/"));
+    return folder + L"\\..\\Offline";
+}
+
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WebBCtrl_register(instance);
@@ -95,19 +144,43 @@ int main()
         std::printf("the control could not be made\n");
         return 1;
     }
+    unsigned long long bytes = 0;
+    const std::wstring folder = offline_folder(argc, argv);
+    const std::wstring sample = largest_page(folder, &bytes);
+    if (sample.empty()) {
+        std::printf("largest sample page: no offline folder (give its path)\n");
+    } else {
+        // The largest page, and the product page of JEN with its picture.
+        for (const std::wstring& page : {sample, folder + L"\\JEN_1_UK.html"}) {
+            const Timing t = time_page(control, page);
+            std::printf("sample page %ls: load and layout %.1f ms, paint %.1f ms, together %.1f ms (aim 50 ms)\n",
+                        page.substr(page.find_last_of(L'\\') + 1).c_str(), t.load, t.paint, t.load + t.paint);
+        }
+        std::printf("(the largest sample page is %llu bytes)\n", bytes);
+    }
     const std::wstring product = temp_file(L"zorbrowser_bench_product.html");
     const std::string page = product_page();
     if (!write_file(product, page))
         return 1;
-    std::printf("product page (%zu KB): %.1f ms (aim 50 ms)\n", page.size() / 1024, time_page(control, product));
+    const Timing p = time_page(control, product);
+    std::printf("generated product page (%zu KB): load and layout %.1f ms, paint %.1f ms\n", page.size() / 1024,
+                p.load, p.paint);
     DeleteFileW(product.c_str());
-    for (int rows : {1250, 2500, 5000}) {
+    // Growth: the same rows doubled three times; linear growth keeps the
+    // time a row (and the ratio to the first size over the row ratio) level.
+    std::printf("%8s %6s %12s %10s %10s %14s\n", "rows", "x", "load ms", "paint ms", "us a row", "time / x1 / x");
+    double first = 0.0;
+    for (int times : {1, 2, 4, 8}) {
+        const int rows = 625 * times;
         const std::wstring path = temp_file(L"zorbrowser_bench_table.html");
         if (!write_file(path, table_page(rows)))
             return 1;
-        const double ms = time_page(control, path);
-        std::printf("table of %d rows: %.1f ms, %.1f us a row%s\n", rows, ms, 1000.0 * ms / rows,
-                    rows == 5000 ? " (aim 1 s)" : "");
+        const Timing t = time_page(control, path);
+        const double all = t.load + t.paint;
+        if (times == 1)
+            first = all;
+        std::printf("%8d %6d %12.1f %10.1f %10.1f %14.2f%s\n", rows, times, t.load, t.paint, 1000.0 * all / rows,
+                    all / first / times, rows == 5000 ? "  (aim 1 s)" : "");
         DeleteFileW(path.c_str());
     }
     DestroyWindow(top);

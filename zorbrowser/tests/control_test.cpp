@@ -159,6 +159,34 @@ TEST_F(ControlTest, ShowsTheFinnishPageWithItsLetters)
     EXPECT_NE(text.find(L"\u00d6ljy, \u00e4es, \u00c5land"), std::wstring::npos);
 }
 
+// The sample installation's offline pages as the program shows them: the
+// product page of JEN in both languages and the help page, laid out with
+// tables (title band, picture beside the description, value tables).
+TEST_F(ControlTest, ShowsTheSampleOfflinePages)
+{
+    struct Case {
+        const wchar_t* file;
+        const wchar_t* golden;
+        const wchar_t* texts[2];
+    };
+    const Case cases[] = {
+        {L"JEN_1_UK.html", L"sample_jen_uk.png", {L"Technical data", L"Two-way active chilled beam"}},
+        {L"JEN_1_FI.html", L"sample_jen_fi.png", {L"Tekniset tiedot", L"Koodin parametri"}},
+        {L"HELP_1_UK.html", L"sample_help_uk.png", {L"Finding a product", L"Product documents"}},
+    };
+    const std::wstring offline = tavtest::binPath() + L"\\..\\Offline\\";
+    for (const Case& c : cases) {
+        open(offline + c.file);
+        const tavtest::Image image = shot();
+        ASSERT_FALSE(image.empty()) << narrow(c.file);
+        EXPECT_EQ(image.at(300, 12) & 0xFFFFFF, 0x1F4E79u) << narrow(c.file) << ": the title band";
+        expectGolden(c.golden);
+        const std::wstring text = pageText();
+        for (const wchar_t* expected : c.texts)
+            EXPECT_NE(text.find(expected), std::wstring::npos) << narrow(c.file) << ": " << narrow(expected);
+    }
+}
+
 TEST_F(ControlTest, ZoomsByPercentWithinItsRange)
 {
     open(data_path(L"product_en.html"));
@@ -327,18 +355,51 @@ TEST_F(ControlTest, HostilePagesRenderWhatTheyCan)
     EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos) << "the control still works";
 }
 
+// A file written again and again in place through one handle that others
+// may read: creating a file per write costs several milliseconds under Wine.
+class RewrittenFile {
+public:
+    explicit RewrittenFile(const std::wstring& path)
+        : handle_(CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr))
+    {
+    }
+    ~RewrittenFile()
+    {
+        if (handle_ != INVALID_HANDLE_VALUE)
+            CloseHandle(handle_);
+    }
+    RewrittenFile(const RewrittenFile&) = delete;
+    RewrittenFile& operator=(const RewrittenFile&) = delete;
+
+    bool write(const std::string& bytes)
+    {
+        DWORD written = 0;
+        return handle_ != INVALID_HANDLE_VALUE && SetFilePointer(handle_, 0, nullptr, FILE_BEGIN) == 0 &&
+               WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+               written == bytes.size() && SetEndOfFile(handle_);
+    }
+
+private:
+    HANDLE handle_;
+};
+
 // Mutated copies of the fixture pages (fixed seeds): no crash, no hang, and
-// the control still shows a good page afterwards.
+// the control still shows a good page afterwards. The pictures and the style
+// sheet the pages name are beside them, so every case reads them too (a
+// picture of the same bytes is decoded once).
 TEST_F(ControlTest, FuzzedPagesDoNotBreakTheControl)
 {
     tavtest::TempDir dir;
-    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"radiator.png"), tavtest::readFileBytes(data_path(L"radiator.png"))));
+    for (const wchar_t* name : {L"radiator.png", L"radiator.jpg", L"mark.gif", L"product.css"})
+        ASSERT_TRUE(tavtest::writeFileBytes(dir.file(name), tavtest::readFileBytes(data_path(name))));
     const std::string seeds[] = {tavtest::readFileBytes(data_path(L"product_en.html")),
                                  tavtest::readFileBytes(data_path(L"product_fi.html")),
                                  tavtest::readFileBytes(data_path(L"second.html"))};
     static const char* const pieces[] = {"<", ">", "</table>", "<table>", "<td>", "<tr>", "<img src=radiator.png>",
                                          "<font size=+7>", "&#x10FFFF;", "&amp", "\"", "<a href=", "\xc3", "\0"};
     const std::wstring file = dir.file(L"fuzz.html");
+    RewrittenFile fuzzed(file);
     std::mt19937 random(138);
     for (int round = 0; round < 3000; ++round) {
         std::string page = seeds[round % 3];
@@ -352,7 +413,7 @@ TEST_F(ControlTest, FuzzedPagesDoNotBreakTheControl)
             default: page.insert(at, page.substr(random() % page.size(), random() % 200)); break;
             }
         }
-        ASSERT_TRUE(tavtest::writeFileBytes(file, page));
+        ASSERT_TRUE(fuzzed.write(page)) << round;
         ASSERT_EQ(WebBCtrl_openUrl(control_, narrow(file).c_str()), 0) << round;
         if (round % 100 == 0)
             pump();

@@ -96,3 +96,20 @@ TEST(PageSource, ErrorPageEscapesTheAddress)
     EXPECT_NE(page.find(L"This page cannot be shown."), std::wstring::npos);
     EXPECT_NE(page.find(L"C:\\x&lt;script&gt;.html"), std::wstring::npos);
 }
+
+namespace {
+
+// The page's text by the charset the server or the page names, UTF-8 by
+// default, and a UTF-8 byte-order mark read as such, not as text.
+TEST(PageSource, PagesAreReadInTheirCharset)
+{
+    using zorbrowser_source::decodePage;
+    const std::string finnish = "<p>L\xc3\xa4mp\xc3\xb6teho</p>";
+    EXPECT_EQ(decodePage(finnish, "text/html"), L"<p>L\u00e4mp\u00f6teho</p>");
+    EXPECT_EQ(decodePage("\xEF\xBB\xBF" + finnish, "text/html"), L"<p>L\u00e4mp\u00f6teho</p>");
+    EXPECT_EQ(decodePage("\xEF\xBB\xBF", "text/html"), L"");
+    EXPECT_EQ(decodePage("<p>L\xe4mp\xf6</p>", "text/html; charset=iso-8859-1"), L"<p>L\u00e4mp\u00f6</p>");
+    EXPECT_EQ(decodePage("<p>\xe4</p>", "text/html"), L"<p>\u00e4</p>") << "not UTF-8: Windows-1252";
+}
+
+} // namespace

@@ -336,13 +336,17 @@ void fill_neck(HWND dlg)
 }
 
 // The location fields hide in the dT and sound view, where the preview
-// takes their place.
+// takes their place; the frame around the page is named as its tab.
 void show_view(HWND dlg)
 {
     const bool sound_view = module.state->view_mode == 1;
     for (int id : {108, 173, 174, 175, 90, 91, 92, 93, 94})
         if (HWND item = GetDlgItem(dlg, id))
             ShowWindow(item, sound_view ? SW_HIDE : SW_SHOW);
+    if (sound_view)
+        qlg_setdlgitemname_wsz_def(dlg, kLocationGroup, 20416, "dT+Lpa(A)");
+    else
+        qlg_setdlgitemname_wsz_def(dlg, kLocationGroup, 20308, "LOCATION");
     HWND preview = GetDlgItem(dlg, DSGDLG_PREVIEW_ID);
     RECT r{}, group{};
     GetWindowRect(preview, &r);

@@ -535,7 +535,8 @@ TEST(LocWnd, APaintWhileTheNotFoundBoxIsOpenShowsNoSecondBox)
 
 // The built diagram plug-in, bound from the program's folder (the test
 // executable's, where TavDgr.dll lies), draws the sample diffuser's
-// diagram for view mode 1 into the pane: a square of the pane's height.
+// diagram for view mode 1 into the pane: the whole pane, its right quarter
+// too, with its scale's labels at the foot inside it.
 TEST(LocWnd, TheDiagramPluginDrawsTheProductDiagram)
 {
     const std::wstring folder = tavtest::binPath() + L"\\data";
@@ -566,11 +567,15 @@ TEST(LocWnd, TheDiagramPluginDrawsTheProductDiagram)
         locwnd_paint_state(wnd, picture.dc(), &client, &state);
         EXPECT_TRUE(harness.seen().empty()) << "no message";
         const tavtest::Image image = picture.image();
-        long drawn = 0;
+        long right = 0, foot = 0;
         for (int y = 0; y < 300; ++y)
             for (int x = 300; x < 400; ++x)
-                drawn += image.pixels[static_cast<size_t>(y) * 400 + x] != 0x00FFFFFFu ? 1 : 0;
-        EXPECT_EQ(drawn, 0) << "nothing right of the 300-pixel square";
+                right += image.pixels[static_cast<size_t>(y) * 400 + x] != 0x00FFFFFFu ? 1 : 0;
+        for (int y = 285; y < 300; ++y)
+            for (int x = 0; x < 400; ++x)
+                foot += image.pixels[static_cast<size_t>(y) * 400 + x] != 0x00FFFFFFu ? 1 : 0;
+        EXPECT_GT(right, 300) << "the diagram reaches the pane's right quarter";
+        EXPECT_GT(foot, 0) << "the airflow scale's labels";
         tavtest::savePng(image, tavtest::binPath() + L"\\locwnd_diagram.png");
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/location/tests/data/locwnd_diagram.png", 48, 0.003), "");
     }

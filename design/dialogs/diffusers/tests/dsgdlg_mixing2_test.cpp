@@ -19,7 +19,9 @@
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "dialogs/diffusers/tests/dsgdlg_mix_fixture.h"
 #include "entry/dsg_state.h"
+#include "env/qa_appenv.h"
 #include "readers/dsg_tdcache.h"
+#include "tav_test_support.h"
 #include "tavqtd_test_support.h"
 #include "units/qa_units.h"
 #include "window_image.h"
@@ -422,6 +424,50 @@ TEST_F(DsgDlgMixing2, TheSampleMixingDiffuser)
     EXPECT_EQ(open(), 0);
     dsg_tdcache_clear();
     air_flowdata_invalidate();
+}
+
+// The "dT+Lpa(A)" page: its frame carries the page's name, the preview
+// grows into it and shows the product's diagram over the whole frame; back
+// on "Location" the frame is the location's again.
+TEST_F(DsgDlgMixing2, TheDiagramPageIsFramedAsItsTab)
+{
+    // The diagram plug-in reads the sample's technical data from the data folder.
+    const std::wstring data = tavtest::binPath() + L"\\data";
+    const std::string folder(data.begin(), data.end());
+    qa_init_paths("TavTest", folder.c_str(), folder.c_str(), folder.c_str(), "");
+    qtdtest::Database sample;
+    ASSERT_TRUE(sample.ok());
+    dsg_st.dbh = sample.handle();
+    std::strcpy(dsg_st.tdclass, "MEZ");
+    dsg_tdcache_clear();
+    air_flowdata_invalidate();
+    dsgdlg_mix_calls_reset();
+    state().room.rrs = 50.0f;
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        const auto selectTab = [&d](int index) {
+            HWND tab = GetDlgItem(d.dlg(), 320);
+            TabCtrl_SetCurSel(tab, index);
+            NMHDR header{tab, 320, static_cast<UINT>(TCN_SELCHANGE)};
+            SendMessageW(d.dlg(), WM_NOTIFY, 320, reinterpret_cast<LPARAM>(&header));
+        };
+        EXPECT_EQ(d.text(54), L"LOCATION");
+        selectTab(1);
+        EXPECT_EQ(d.text(54), L"dT+Lpa(A)");
+        RECT group{}, preview{};
+        GetWindowRect(GetDlgItem(d.dlg(), 54), &group);
+        GetWindowRect(GetDlgItem(d.dlg(), DSGDLG_PREVIEW_ID), &preview);
+        EXPECT_EQ(preview.bottom - preview.top, group.bottom - group.top - 44);
+        d.timer();
+        dsgdlgtest::expectPicture(d, L"design/dialogs/diffusers/tests/data/mixing_dialog_206_diagram.png");
+        selectTab(0);
+        EXPECT_EQ(d.text(54), L"LOCATION");
+        d.ok();
+    });
+    EXPECT_EQ(open(), 0);
+    dsg_tdcache_clear();
+    air_flowdata_invalidate();
+    qa_init_paths("TavTest", "", "", "", "");
 }
 
 TEST_F(DsgDlgMixing2, FailedFlowDataStopTheReadingOrShowAQuestionMark)
