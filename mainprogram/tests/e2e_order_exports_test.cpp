@@ -104,7 +104,7 @@ protected:
     // arrow and Enter keys.
     void chooseExport(int item)
     {
-        HWND button = GetDlgItem(main_, kExportButtonId);
+        HWND button = progrun::waitForChild(main_, kExportButtonId, e2e::kStepWait);
         ASSERT_NE(button, nullptr) << "the order list's Export button";
         PostMessageW(button, BM_CLICK, 0, 0);
         HWND menu = nullptr;
@@ -155,7 +155,8 @@ TEST_F(OrderExportsTest, TheDataExportWritesItsResultFileAndShowsThePicture)
     ASSERT_NO_FATAL_FAILURE(expectPageWithPicture(L"63_export_page", &picture));
     EXPECT_GT(picture.width, 50);
     EXPECT_GT(picture.height, 50);
-    EXPECT_GT(picture.drawn, 0.001) << "the calculation drew its picture";
+    // The design module's picture of this calculation is its value texts only.
+    EXPECT_GT(picture.drawn, 0.0001) << "the calculation drew its picture";
     const std::string written = tavtest::readFileBytes(result);
     EXPECT_NE(written.find("MIJ/S-100-300(R4)"), std::string::npos) << written;
     EXPECT_NE(written.find("calculation results"), std::string::npos) << written;
