@@ -16,14 +16,17 @@ enum {
     CADFAMILY_DESC_MAX = 30,
     CADFAMILY_DESC_CHARS = 101,
     CADFAMILY_PAIRS_MAX = 100,
-    CADFAMILY_PAIR_NAME_SIZE = 3,
-    CADFAMILY_PAIR_VALUE_SIZE = 11,
+    CADFAMILY_PAIR_NAME_SIZE = 11,
+    CADFAMILY_PAIR_VALUE_SIZE = 13,
 };
 
 #pragma pack(push, 1)
 
-// One parameter of a member: a name of at most two characters and a value of
-// at most ten, both zero-terminated.
+// One parameter of a member, both texts zero-terminated. The name holds any
+// the catalogue makes: a parameter's (two characters), a sub-product's "Q"
+// and its parameter's, an accessory's code (a code value, at most ten). The
+// value holds a code value of ten characters given in inches and written in
+// millimetres (at most two digits more).
 typedef struct cadfamily_pair {
     char name[CADFAMILY_PAIR_NAME_SIZE];
     char value[CADFAMILY_PAIR_VALUE_SIZE];
@@ -81,8 +84,8 @@ typedef struct cadfamily_member {
 
 #pragma pack(pop)
 
-static_assert(sizeof(cadfamily_pair) == 14, "a parameter pair is 14 bytes");
-static_assert(sizeof(cadfamily_pairs) == 1402, "parameter pairs are 1,402 bytes");
+static_assert(sizeof(cadfamily_pair) == 24, "a parameter pair is 24 bytes");
+static_assert(sizeof(cadfamily_pairs) == 2402, "parameter pairs are 2,402 bytes");
 static_assert(sizeof(cadfamily_desc) == 204, "a description is 204 bytes");
 static_assert(sizeof(cadfamily_def) == 205, "a family definition is 205 bytes");
 static_assert(offsetof(cadfamily_def, qtdclass) == 61 && offsetof(cadfamily_def, qpdclass) == 65 &&
@@ -94,12 +97,12 @@ static_assert(offsetof(cadfamily_def, qtdclass) == 61 && offsetof(cadfamily_def,
 static_assert(sizeof(cadfamily_group) == 6130, "a product group is 6,130 bytes");
 static_assert(offsetof(cadfamily_group, ownergroup) == 4 && offsetof(cadfamily_group, descs) == 8 &&
                   offsetof(cadfamily_group, ndescs) == 6128, "product group layout");
-static_assert(sizeof(cadfamily_member) == 9956, "a family member is 9,956 bytes");
+static_assert(sizeof(cadfamily_member) == 11956, "a family member is 11,956 bytes");
 static_assert(offsetof(cadfamily_member, codetext) == 61 && offsetof(cadfamily_member, code) == 142 &&
                   offsetof(cadfamily_member, plenumcode) == 203 &&
                   offsetof(cadfamily_member, modelname) == 264 && offsetof(cadfamily_member, modelname2) == 345 &&
                   offsetof(cadfamily_member, partext) == 426 && offsetof(cadfamily_member, plenumpartext) == 727 &&
-                  offsetof(cadfamily_member, pairs) == 1028 && offsetof(cadfamily_member, plenumpairs) == 2430 &&
-                  offsetof(cadfamily_member, descs) == 3832 && offsetof(cadfamily_member, ndescs) == 9952 &&
-                  offsetof(cadfamily_member, kind) == 9954,
+                  offsetof(cadfamily_member, pairs) == 1028 && offsetof(cadfamily_member, plenumpairs) == 3430 &&
+                  offsetof(cadfamily_member, descs) == 5832 && offsetof(cadfamily_member, ndescs) == 11952 &&
+                  offsetof(cadfamily_member, kind) == 11954,
               "family member layout");

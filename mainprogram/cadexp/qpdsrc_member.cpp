@@ -123,7 +123,8 @@ Preselection sort_items(const qpcexetype& c, const std::string& partext)
 
 // Builds parameter pairs; refuses (false, with the pair's text) a pair whose
 // name or value does not fit its field, since a cut one would name another
-// parameter or carry a wrong value.
+// parameter or carry a wrong value. Every pair the catalogue makes fits; a
+// model parameter of the source file may not.
 class PairList {
 public:
     explicit PairList(cadfamily_pairs* pairs) : pairs_(pairs) { std::memset(pairs, 0, sizeof *pairs); }

@@ -65,12 +65,29 @@ void copy_text(char* field, size_t size, const char* text)
     std::snprintf(field, size, "%s", text);
 }
 
+// A text into a field it may fill without its terminator (the calculation
+// reads each field within its size); false when it is longer.
+template <size_t N>
+bool fill_field(char (&field)[N], const char* text)
+{
+    const size_t length = strnlen(text, N + 1);
+    if (length > N)
+        return false;
+    std::memset(field, 0, N);
+    std::memcpy(field, text, length);
+    return true;
+}
+
+// The pairs that fit the calculation's record; one with a longer name or
+// value (an accessory code of more than three characters) is left out, as a
+// cut one would name another parameter.
 void copy_pairs(const cadfamily_pairs& from, int16_t* count, spe_pairtype* to)
 {
-    const int n = from.count < SPE_PAIRS_MAX ? from.count : SPE_PAIRS_MAX;
-    for (int i = 0; i < n; ++i) {
-        copy_text(to[i].key, sizeof to[i].key, from.items[i].name);
-        copy_text(to[i].value, sizeof to[i].value, from.items[i].value);
+    int n = 0;
+    for (int i = 0; i < from.count && i < CADFAMILY_PAIRS_MAX && n < SPE_PAIRS_MAX; ++i) {
+        spe_pairtype pair{};
+        if (fill_field(pair.key, from.items[i].name) && fill_field(pair.value, from.items[i].value))
+            to[n++] = pair;
     }
     const int16_t n16 = static_cast<int16_t>(n);
     std::memcpy(count, &n16, sizeof n16);
@@ -279,8 +296,7 @@ int docs_general_export(HWND window)
         return -1;
     }
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    app_view_switch(window);
-    if (!webwnd_exists()) {
+    if (!cadexp_show_page_view(window)) {
         SetCursor(previous);
         return -1;
     }

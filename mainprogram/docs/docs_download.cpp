@@ -150,6 +150,9 @@ void save_thumbnail(const Run& run, const char* id)
     WebSave_download_file(address, file);
 }
 
+// A product's files as chosen; the help pages (pagesOnly) are their pages
+// alone, saved whether the product pages' content is chosen or not: their
+// own check box asks for them.
 void save_product(Run& run, const char* id, bool pagesOnly)
 {
     const docs_downloadtype& s = *run.s;
@@ -164,7 +167,7 @@ void save_product(Run& run, const char* id, bool pagesOnly)
     const int ntabs = psel_read_tabs(db, id, tabs);
     for (int i = 0; i < ntabs; ++i) {
         const psel_tabtype& tab = tabs[i];
-        if (s.content && (tab.kind == PSEL_TAB_WEB || tab.kind == PSEL_TAB_PRODUCT || tab.kind == PSEL_TAB_HELP)) {
+        if ((s.content || pagesOnly) && (tab.kind == PSEL_TAB_WEB || tab.kind == PSEL_TAB_PRODUCT || tab.kind == PSEL_TAB_HELP)) {
             char address[DOCS_ADDRESS_SIZE] = "";
             docs_product_page_url_in(id, tab.page, s.webcode, address);
             char file[MAX_PATH + 100] = "";

@@ -251,11 +251,11 @@ int docs_multiproduct_diagram(HWND window)
                         L"Tav - Select source file") != 0)
         return 0;
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));
-    app_view_switch(window);
+    const bool pageView = cadexp_show_page_view(window);
     auto request = std::make_unique<multiproduct_diagramtype>();
     std::memset(request.get(), 0, sizeof *request);
     request->owner = window;
-    int result = mpd_read_source(window, source, request.get()) == 0 && webwnd_exists() ? 0 : -1;
+    int result = mpd_read_source(window, source, request.get()) == 0 && pageView ? 0 : -1;
     char shown[HTML_PATH_SIZE] = "";
     if (result == 0 && mpd_draw(window, request.get(), shown) < 0)
         result = -1;

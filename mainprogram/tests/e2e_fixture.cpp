@@ -317,8 +317,13 @@ E2eTest::ShownRow E2eTest::rowInOrderList(HWND list, int index)
 void E2eTest::fileCommand(int command, const std::wstring& name, const wchar_t* step)
 {
     PostMessageW(main_, WM_COMMAND, command, 0);
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(name, step)) << "the file dialog of command " << command;
+}
+
+void E2eTest::answerFileDialog(const std::wstring& name, const wchar_t* step)
+{
     HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
-    ASSERT_NE(dialog, nullptr) << "the file dialog of command " << command;
+    ASSERT_NE(dialog, nullptr) << "no file dialog";
     progrun::waitIdle(dialog);
     HWND edit = e2e_fixture_detail::file_name_edit(dialog);
     ASSERT_NE(edit, nullptr) << "the file name box";

@@ -93,6 +93,9 @@ protected:
     // A file command of the menu: the name typed into the file dialog it
     // opens and its OK button (Save or Open) pressed.
     void fileCommand(int command, const std::wstring& name, const wchar_t* step);
+    // The file dialog the program shows: the name typed and its OK button
+    // (Open or Save) pressed.
+    void answerFileDialog(const std::wstring& name, const wchar_t* step);
     // File > Save as: the name typed into the program's file dialog and Save.
     void saveAs(const std::wstring& name);
     // File > Open: the path typed into the open dialog and Open.

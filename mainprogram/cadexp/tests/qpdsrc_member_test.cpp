@@ -108,14 +108,11 @@ TEST_F(QpdSourceMember, PairsThatDoNotFitRefuseTheLine)
         const char* line;
         const wchar_t* message;
     };
-    // A system parameter of two letters of the plenum would be "QZA"; a value
-    // of eleven characters would be cut.
+    // Every pair the catalogue makes fits (names of ten characters, values of
+    // twelve); a model parameter of the source beyond them would be cut.
     const Case cases[] = {
-        {"MOZ/A-160(R4),KAZ-160", L"Error: Parameter does not fit: QZA="},
-        // The sample's accessory codes have three characters.
-        {"MOZ/A-160(R4),,,AC=AC1", L"Error: Parameter does not fit: AC1=1"},
-        {"JEN/A-125-2400,,,$X=12345678901", L"Error: Parameter does not fit: $X=12345678901"},
-        {"JEN/A-125-2400,,,$XYZ=1", L"Error: Parameter does not fit: $XYZ=1"},
+        {"JEN/A-125-2400,,,$X=1234567890123", L"Error: Parameter does not fit: $X=1234567890123"},
+        {"JEN/A-125-2400,,,$ABCDEFGHIJ=1", L"Error: Parameter does not fit: $ABCDEFGHIJ=1"},
     };
     for (const Case& c : cases) {
         tavtest::ModalUiHarness harness;
@@ -124,5 +121,30 @@ TEST_F(QpdSourceMember, PairsThatDoNotFitRefuseTheLine)
         EXPECT_EQ(-1, qpdsrc_member(nullptr, c.line, m.get(), 30)) << c.line;
         ASSERT_EQ(1u, harness.seen().size()) << c.line;
         EXPECT_EQ(0u, harness.seen()[0].text.find(c.message)) << c.line;
+    }
+}
+
+// A plenum's system parameter of two letters becomes the pair "QZA", an
+// accessory's code of three characters a pair of its own: both fit, and a
+// model parameter at the bounds does too.
+TEST_F(QpdSourceMember, PlenumParametersAndAccessoriesAreCarriedWhole)
+{
+    struct Case {
+        const char* line;
+        const char* pair;
+    };
+    const Case cases[] = {
+        {"MOZ/A-160(R4),KAZ-160", "QZA="},
+        {"MOZ/A-160(R4),,,AC=AC1", "AC1=1;"},
+        {"JEN/A-125-2400,,,$X=123456789012", "$X=123456789012;"},
+        {"JEN/A-125-2400,,,$ABCDEFGHI=1", "$ABCDEFGHI=1;"},
+    };
+    for (const Case& c : cases) {
+        tavtest::ModalUiHarness harness;
+        auto m = std::make_unique<cadfamily_member>();
+        std::memset(m.get(), 0, sizeof *m);
+        EXPECT_EQ(0, qpdsrc_member(nullptr, c.line, m.get(), 30)) << c.line;
+        EXPECT_TRUE(harness.seen().empty()) << c.line;
+        EXPECT_NE(std::string::npos, pairsText(m->pairs).find(c.pair)) << c.line << ": " << pairsText(m->pairs);
     }
 }

@@ -7,17 +7,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app_settings.h"
 #include "cadexp_family_module.h"
+#include "config/qpcexe_codes.h"
+#include "config/qpcexe_setup.h"
 #include "database/duv_database.h"
 #include "database/velda_access.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
+#include "links/qpcp_plenums.h"
+#include "psel_rowtypes.h"
 #include "psel_test_support.h"
 #include "qpdsrc_reader.h"
+#include "selection/qpcexe_fill.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -31,6 +38,7 @@ std::vector<std::string>& calls()
 // The bytes of the last record of each kind the recorder was handed.
 struct RecordBytes {
     std::string def, member, group;
+    std::vector<std::string> members;  // every member, in order
 };
 RecordBytes& recordBytes()
 {
@@ -67,6 +75,7 @@ int WINAPI recMagiSave(int16_t, const cadfamily_member* m)
 {
     calls().push_back("save " + memberText(m));
     recordBytes().member.assign(reinterpret_cast<const char*>(m), sizeof *m);
+    recordBytes().members.push_back(recordBytes().member);
     return 0;
 }
 int WINAPI recMagiEnd(int16_t)
@@ -444,14 +453,14 @@ TEST_F(QpdSource, RecordsCarryTheirFieldsAtTheModulesOffsets)
     EXPECT_EQ(bytesInt(r.def, 187, 2), 2) << "sizing mode";
     EXPECT_EQ(bytesInt(r.def, 189, 4), 20) << "owner group";
 
-    ASSERT_EQ(r.member.size(), 9956u);
+    ASSERT_EQ(r.member.size(), 11956u);
     EXPECT_EQ(bytesText(r.member, 0), "JEN/A-125-2400");
     EXPECT_EQ(bytesText(r.member, 142).rfind("JEN", 0), 0u) << "the full code";
     EXPECT_EQ(bytesText(r.member, 203), "") << "no plenum";
     EXPECT_EQ(bytesText(r.member, 264), "arvela_adevice_JEN.qmd") << "the model file";
     EXPECT_EQ(bytesText(r.member, 345), "arvela_adevice_JEN_125.qmd") << "the second model file";
     EXPECT_GT(bytesInt(r.member, 1028, 2), 0) << "the member's parameter pairs";
-    EXPECT_EQ(bytesInt(r.member, 2430, 2), 0) << "no plenum pairs";
+    EXPECT_EQ(bytesInt(r.member, 3430, 2), 0) << "no plenum pairs";
 }
 
 TEST_F(QpdSource, EndToEndMagiCadDataFileReopens)
@@ -490,4 +499,163 @@ TEST_F(QpdSource, EndToEndCadsFilesBesideTheSource)
     EXPECT_NE(std::string::npos, terminals.find("JEN beams")) << terminals;
     const std::string sizes = tavtest::readFileBytes(dir_.file(L"Paatelaite2.txt"));
     EXPECT_NE(std::string::npos, sizes.find("JEN/A-125-2400")) << sizes;
+}
+
+namespace {
+
+// A product of the sample catalogue configured as the configuration panel
+// first shows it (each list at its first value) with every accessory its
+// list offers chosen: its code as a member line carries it, and what that
+// code names once read back.
+struct FullCode {
+    std::string base, items;
+    std::vector<std::string> accessories;  // the chosen accessories' codes
+    std::vector<std::string> params;       // the parameters with a value
+    std::vector<std::string> links;        // plenums, controls and systems it may be linked with
+};
+
+bool configureFully(const std::string& id, FullCode* code)
+{
+    psel_configbuf c;
+    if (qpcexe_read_product(nullptr, c.get(), id.c_str(), 1512) != 0 ||
+        qpcexe_fill_dlg(nullptr, -1, 0, 0, c.get(), 0) != 0 || !c->basevalid || !c->extendedvalid)
+        return false;
+    std::memcpy(c->accselected, c->accavailable, sizeof c->accselected);
+    qpcexe_update_codes(c.get());
+    code->base = c->basecode;
+    for (const char* ext : {c->ext1, c->ext2, c->ext3})
+        if (ext[0])
+            code->items += (code->items.empty() ? "" : ",") + std::string(ext);
+    qpcexe_preselected(c.get(), code->base.c_str(), c->ext1, c->ext2, c->ext3, nullptr);
+    qpcexe_check_active_params(nullptr, c.get(), 0);
+    const auto* params = static_cast<const qpcpartype*>(c->product.params.items);
+    for (int32_t i = 0; i < c->product.params.count; ++i) {
+        if (params[i].parclass == QPC_CLASS_ACCESSORY) {
+            const auto* values = static_cast<const qpcparvaluetype*>(params[i].values.items);
+            for (int32_t v = 0; v < params[i].values.count && v < QPC_MAX_ACCESSORIES; ++v)
+                if (c->accselected[v])
+                    code->accessories.push_back(values[v].text);
+        } else if (i < c->params.count && c->params.entries[i].hasValue) {
+            code->params.push_back(params[i].name);
+        }
+    }
+    gwszarray links;
+    gwptrarray_init(&links);
+    short kind = 0;
+    qpcp_get_possible_plenums_and_controls(nullptr, &c->product, &links, &kind);
+    for (int32_t i = 0; i < links.count; ++i) {
+        char link[64] = "";
+        gwszarray_get(&links, i, link, sizeof link);
+        code->links.push_back(link);
+    }
+    gwszarray_release(&links);
+    return true;
+}
+
+// The pairs of a member record as the export module reads them: at their
+// offsets, each name and value within its field.
+std::map<std::string, std::string> pairsAt(const std::string& record, size_t at)
+{
+    std::map<std::string, std::string> pairs;
+    const int count = bytesInt(record, at, 2);
+    const size_t size = CADFAMILY_PAIR_NAME_SIZE + CADFAMILY_PAIR_VALUE_SIZE;
+    for (int i = 0; i < count && record.size() >= at + 2 + size * (i + 1); ++i) {
+        const char* pair = record.data() + at + 2 + size * i;
+        pairs[std::string(pair, strnlen(pair, CADFAMILY_PAIR_NAME_SIZE))] =
+            std::string(pair + CADFAMILY_PAIR_NAME_SIZE, strnlen(pair + CADFAMILY_PAIR_NAME_SIZE, CADFAMILY_PAIR_VALUE_SIZE));
+    }
+    return pairs;
+}
+
+std::vector<std::string> catalogueProductIds()
+{
+    std::vector<std::string> ids;
+    const qb_file_handle db = duv_gethandle();
+    for (qb_record* rec = qbfirstrec(db); rec;) {
+        char classId[8] = {}, objectId[64] = {}, text[64] = {};
+        if (qbgetID(db, rec, classId, objectId) == 0 && std::strcmp(classId, "C") == 0 &&
+            qbobjIDtosz(db, objectId, text) == 0)
+            ids.push_back(text);
+        qb_record* next = qbnextrec(db, rec);
+        qbreleaseatt(rec);
+        rec = next;
+    }
+    return ids;
+}
+
+} // namespace
+
+// Every product of the sample catalogue at its complete code, alone and on
+// the first plenum, control or system it may be linked with (also at its
+// complete code), goes through the family export as one member each: no
+// line is refused, and the record the export module is handed carries each
+// parameter of the code, each chosen accessory and each of the plenum's
+// parameters as its "Q" pair, whole.
+TEST_F(QpdSource, EveryProductOfTheSampleCatalogueIsExportedAtItsFullCode)
+{
+    struct Member {
+        FullCode product, plenum;
+        bool withPlenum;
+    };
+    std::vector<Member> members;
+    std::vector<std::string> unconfigured;
+    ASSERT_GE(duv_beginread(), 0);
+    const std::vector<std::string> ids = catalogueProductIds();
+    std::map<std::string, FullCode> codes;
+    for (const std::string& id : ids) {
+        FullCode code;
+        if (configureFully(id, &code))
+            codes[id] = code;
+        else
+            unconfigured.push_back(id);
+    }
+    duv_endread();
+    for (const auto& [id, code] : codes) {
+        members.push_back({code, FullCode(), false});
+        if (!code.links.empty() && codes.count(code.links[0]))
+            members.push_back({code, codes[code.links[0]], true});
+    }
+    EXPECT_GT(codes.size(), 30u) << "the sample catalogue's products";
+    EXPECT_LT(unconfigured.size(), 6u) << ::testing::PrintToString(unconfigured);
+    size_t accessories = 0, plenums = 0;
+    std::string text = "FAMILY: Sample\nQTDCLASS:NEJ\nQPDCLASS:JIW\n";
+    for (const Member& m : members) {
+        text += m.product.base + "," + (m.withPlenum ? m.plenum.base : "") + ",," + m.product.items;
+        if (m.withPlenum && !m.plenum.items.empty())
+            text += ";" + m.plenum.items;
+        text += "\n";
+        accessories += m.product.accessories.size();
+        plenums += m.withPlenum ? 1 : 0;
+    }
+    EXPECT_GT(accessories, 0u) << "codes with accessories";
+    EXPECT_GT(plenums, 0u) << "members on a plenum";
+
+    recordBytes() = RecordBytes();
+    tavtest::ModalUiHarness harness;
+    int result = -1;
+    run(text, 0, &result);
+    EXPECT_EQ(0, result);
+    EXPECT_TRUE(harness.seen().empty()) << pseltest::narrow(harness.seen().empty() ? L"" : harness.seen()[0].text);
+    ASSERT_EQ(members.size(), recordBytes().members.size());
+    for (size_t i = 0; i < members.size(); ++i) {
+        const Member& m = members[i];
+        const std::string& record = recordBytes().members[i];
+        SCOPED_TRACE(m.product.base + " " + m.product.items + (m.withPlenum ? " on " + m.plenum.base : ""));
+        const std::map<std::string, std::string> pairs = pairsAt(record, 1028);
+        for (const std::string& name : m.product.params)
+            EXPECT_EQ(1u, pairs.count(name)) << name;
+        for (const std::string& code : m.product.accessories) {
+            ASSERT_EQ(1u, pairs.count(code)) << code;
+            EXPECT_EQ("1", pairs.at(code)) << code;
+        }
+        if (!m.withPlenum)
+            continue;
+        const std::map<std::string, std::string> plenumPairs = pairsAt(record, 3430);
+        for (const std::string& name : m.plenum.params) {
+            EXPECT_EQ(1u, pairs.count("Q" + name)) << name;
+            EXPECT_EQ(1u, plenumPairs.count(name)) << name;
+        }
+        for (const std::string& code : m.plenum.accessories)
+            EXPECT_EQ(1u, plenumPairs.count(code)) << code;
+    }
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_settings.h"
@@ -209,6 +210,37 @@ TEST_F(SpeExport, ProductRecordOfACatalogueProduct)
         EXPECT_STREQ(m->pairs.items[i].name, p.params[i].key);
         EXPECT_STREQ(m->pairs.items[i].value, p.params[i].value);
     }
+}
+
+// The calculation's record reads each key and value within its field, so a
+// pair that fills one goes over whole; a longer one (an accessory's code of
+// more than three characters, a value of twelve) is left out, not cut.
+TEST_F(SpeExport, PairsWiderThanTheCalculationsRecordAreLeftOut)
+{
+    auto m = std::make_unique<cadfamily_member>();
+    std::memset(m.get(), 0, sizeof *m);
+    const std::pair<const char*, const char*> given[] = {
+        {"D", "125"}, {"QZA", "12345678901"}, {"ACC1", "1"}, {"W", "123456789012"}, {"AC1", "1"}};
+    for (const auto& pair : given) {
+        cadfamily_pair& item = m->pairs.items[m->pairs.count++];
+        std::strcpy(item.name, pair.first);
+        std::strcpy(item.value, pair.second);
+    }
+    std::strcpy(m->plenumpairs.items[0].name, "ZA");
+    std::strcpy(m->plenumpairs.items[0].value, "98");
+    m->plenumpairs.count = 1;
+    productrecordtype p;
+    std::memset(&p, 0x55, sizeof p);
+    spe_product_of(*m, &p);
+    std::vector<std::string> read;
+    for (int i = 0; i < p.nparams; ++i)
+        read.push_back(std::string(p.params[i].key, strnlen(p.params[i].key, sizeof p.params[i].key)) + "=" +
+                       std::string(p.params[i].value, strnlen(p.params[i].value, sizeof p.params[i].value)));
+    EXPECT_EQ((std::vector<std::string>{"D=125", "QZA=12345678901", "AC1=1"}), read);
+    const int16_t nsub = p.nsubparams;
+    ASSERT_EQ(1, nsub);
+    EXPECT_STREQ("ZA", p.subparams[0].key);
+    EXPECT_STREQ("98", p.subparams[0].value);
 }
 
 TEST_F(SpeExport, RunHandsCommandsAndSavesPicturesAtTheReportedSize)

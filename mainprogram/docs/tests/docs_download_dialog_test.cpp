@@ -184,4 +184,57 @@ TEST_F(DownloadDialogTest, TheDownloadGoesIntoTheFolderChosenInTheBrowser)
     }
 }
 
+// Only "Download HELP pages" ticked, the page content unticked and nothing
+// chosen in the lists: the download saves the help pages of the sample's
+// help record, asks for nothing else, and its report shows.
+TEST_F(DownloadDialogTest, OnlyTheHelpPagesTickedSavesTheHelpPages)
+{
+    tavtest::HttpStandin web;
+    ASSERT_TRUE(web.running());
+    tavtest::TempDir out;
+    const std::wstring wide = out.path();
+    const std::string folder(wide.begin(), wide.end());
+    struct Restore {
+        std::string host = docs_web_host(), folder = app_settings().offlinefolder;
+        int16_t offline = app_settings().offlinemode;
+        ~Restore()
+        {
+            docs_set_web_host(host.c_str());
+            app_settings().offlinemode = offline;
+            app_copy_text(app_settings().offlinefolder, APP_PATH_SIZE, folder.c_str());
+            docs_set_web_service();
+        }
+    } restore;
+    app_copy_text(app_settings().offlinefolder, APP_PATH_SIZE, folder.c_str());
+    app_settings().offlinemode = 0;
+    docs_set_web_host(web.url("").c_str());
+    docs_set_web_service();
+    for (int page = 0; page < 16; ++page)
+        web.addFile("/wp-json/tav/v1/product/HELP/en/page/" + std::to_string(page),
+                    "<html>help " + std::to_string(page + 1) + "</html>", "text/html");
+
+    bool pressed = false;
+    tavtest::ModalUiHarness harness({IDOK, IDOK, IDCANCEL});
+    harness.setOnShow([&](HWND dlg) {
+        if (pressed || !GetDlgItem(dlg, 250))
+            return;
+        pressed = true;
+        CheckDlgButton(dlg, 114, BST_UNCHECKED);
+        SendMessageW(dlg, WM_COMMAND, 114, 0);
+        CheckDlgButton(dlg, 110, BST_CHECKED);
+        SendMessageW(dlg, WM_COMMAND, 110, 0);
+        SendMessageW(dlg, WM_COMMAND, 201, 0);
+    });
+    docs_html_download(nullptr);
+    ASSERT_EQ(harness.seen().size(), 3u);
+    EXPECT_NE(harness.seen()[1].caption.find(L"Warning log"), std::wstring::npos);
+    ASSERT_FALSE(web.requests().empty()) << "the help pages were asked for";
+    for (const tavtest::HttpRequestSeen& r : web.requests()) {
+        EXPECT_EQ(r.target.rfind("/wp-json/tav/v1/product/HELP/en/page/", 0), 0u) << r.target;
+        const int page = std::stoi(r.target.substr(r.target.rfind('/') + 1)) + 1;
+        const std::wstring file = out.file(L"HELP_" + std::to_wstring(page) + L"_UK.html");
+        EXPECT_EQ(tavtest::readFileBytes(file), "<html>help " + std::to_string(page) + "</html>") << r.target;
+    }
+}
+
 } // namespace

@@ -212,6 +212,36 @@ TEST_F(DocsDownloadTest, PagesThumbnailsAttachmentsAndGroupsAreSavedAndFailuresL
         EXPECT_EQ(target.find(".."), std::string::npos) << target;
 }
 
+// The help check box alone: the help record's pages are saved though the
+// product pages' content is not chosen, and nothing else of it (its model
+// tab) nor of the chosen product.
+TEST_F(DocsDownloadTest, TheHelpPagesAreSavedWithoutThePageContent)
+{
+    webCode("en");
+    record("D", "PRD", nullptr, 0);
+    record("P", "PRD_01", L"D", 1);
+    record("P", "HELP_01", L"H", 1);
+    record("P", "HELP_02", L"Q", 0, {L"[*QMD:Jen]"});
+    record("P", "HELP_03", L"D", 2);
+    useDatabase();
+    web_.addFile("/wp-json/tav/v1/product/HELP/en/page/0", "<html>help</html>", "text/html");
+    web_.addFile("/wp-json/tav/v1/product/HELP/en/page/1", "<html>help 2</html>", "text/html");
+
+    DocsDownloadState state;
+    docs_downloadtype& s = state.get();
+    std::snprintf(s.folder, sizeof s.folder, "%s", folder_.c_str());
+    std::snprintf(s.filecode, sizeof s.filecode, "UK");
+    s.content = 0;
+    s.help = s.models = 1;
+    gwszarray_append(&s.products, "PRD");
+    EXPECT_EQ(run(s), (std::vector<std::string>{"All files imported succesfully!"}));
+    EXPECT_EQ(targets(), (std::vector<std::string>{"/wp-json/tav/v1/product/HELP/en/page/0",
+                                                   "/wp-json/tav/v1/product/HELP/en/page/1"}));
+    EXPECT_EQ(tavtest::readFileBytes(out_.file(L"HELP_1_UK.html")), "<html>help</html>");
+    EXPECT_EQ(tavtest::readFileBytes(out_.file(L"HELP_2_UK.html")), "<html>help 2</html>");
+    EXPECT_EQ(tavtest::readFileBytes(out_.file(L"PRD_1_UK.html")), "") << "the product's content is not chosen";
+}
+
 // A product of the sample catalogue with a model tab: its own model and, while the catalogue is
 // open, the models of its linked plenums and controls, each named after the product's model.
 TEST_F(DocsDownloadTest, TheModelsOfAProductsPlenumsAndControlsAreSaved)
