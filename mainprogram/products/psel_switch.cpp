@@ -122,7 +122,13 @@ void switch_to_product(HWND owner, CVelda& db)
     char id[PSEL_CODE_TEXT_SIZE] = "";
     if (psel_step_product(direction, id) < 0)
         return;
-    psel_config_load(id);
+    // Back from another view to the product configured last, its
+    // configuration and plenum stay as the user left them; a product chosen
+    // in the search, or stepped to, starts afresh.
+    const bool back = direction == 0 && t.viewkind != APP_VIEW_SEARCH &&
+                      std::strcmp(psel_config_state().config.product.productid, id) == 0;
+    if (!back)
+        psel_config_load(id);
     app_view_close_others(PSEL_TAB_PRODUCT);
     t.curtab = t.reqtab = PSEL_VIEW_TAB;
     t.viewkind = APP_VIEW_PRODUCT;
@@ -255,6 +261,8 @@ int app_view_switch(HWND owner)
         app_view_close_others(PSEL_TAB_SELECTED);
         t.curtab = t.reqtab;
         t.viewkind = APP_VIEW_SELECTED;
+        // The product's tabs have no page in the order list: none is shown.
+        t.nsidetabs = 0;
         psel_content_mode() = PSEL_MODE_ORDERLIST;
         app_layout(owner);
         const app_layouttype& l = app_layout_record();
