@@ -368,4 +368,55 @@ HWND E2eTest::openDesignDialog()
     return dialog;
 }
 
+bool E2eTest::tracksMenu() const
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+}
+
+// "Show product data" is the ninth item of the row's pop-up (the arrow keys
+// pass over separators only).
+void E2eTest::showRowProduct(HWND list, int index)
+{
+    const LPARAM at = MAKELPARAM(60, kListHeader + index * kListRowHeight + kListRowHeight / 2);
+    click(list, {60, kListHeader + index * kListRowHeight + kListRowHeight / 2});
+    progrun::waitIdle(main_);
+    // Under load, right after the program read a file or closed a dialog,
+    // the pop-up may not come or may close again before it takes the
+    // keys; nothing is chosen then, and the right click is made again. A
+    // right click is made only while no menu is tracked: one that lands
+    // on an open pop-up would choose the item under the pointer.
+    HWND view = nullptr;
+    for (int attempt = 0; attempt < 3 && view == nullptr; ++attempt) {
+        ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, kStepWait)) << "a pop-up stays open";
+        PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+        PostMessageW(list, WM_RBUTTONUP, 0, at);
+        HWND menu = nullptr;
+        const auto tracked = [&] { return (menu = program_->waitForWindow(L"#32768", 0)) != nullptr && tracksMenu(); };
+        if (!progrun::waitFor(tracked, kStepWait))
+            continue;
+        shoot(main_, L"14_row_menu");
+        for (int i = 0; i < 9; ++i)
+            pressKey(menu, VK_DOWN);
+        pressKey(menu, VK_RETURN);
+        ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, kStepWait)) << "the row's pop-up stays open";
+        view = progrun::waitForChild(main_, kPanelTitleId, kStepWait);
+    }
+    ASSERT_NE(view, nullptr) << "the product view from the row's pop-up";
+    progrun::waitIdle(main_);
+}
+
+void retype(HWND dialog, int id, const wchar_t* text)
+{
+    HWND edit = GetDlgItem(dialog, id);
+    ASSERT_NE(edit, nullptr) << "item " << id;
+    PostMessageW(edit, WM_SETFOCUS, 0, 0);
+    PostMessageW(edit, EM_SETSEL, 0, -1);
+    for (const wchar_t* c = text; *c; ++c)
+        PostMessageW(edit, WM_CHAR, *c, 1);
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == text; }, kStepWait))
+        << "item " << id << " shows " << progrun::narrow(progrun::windowText(edit));
+}
+
 } // namespace e2e

@@ -104,6 +104,12 @@ protected:
     // shown, or null when none came.
     HWND openDesignDialog();
 
+    // Whether the program's thread tracks a pop-up menu.
+    bool tracksMenu() const;
+    // A row of the order list chosen with a click, then "Show product data"
+    // of its pop-up: the row's product in the product view.
+    void showRowProduct(HWND list, int index);
+
     progrun::ProgramCopy copy_;
     std::unique_ptr<progrun::RunningProgram> program_;
     HWND main_ = nullptr;
@@ -116,6 +122,9 @@ protected:
 // at all where a window manager should draw them. Empty when the shot does
 // not hold the window.
 tavtest::Image belowCaption(HWND wnd, const tavtest::Image& shot, bool withClient);
+
+// An edit item of a dialog given a new text as a user types it over the old.
+void retype(HWND dialog, int id, const wchar_t* text);
 
 // Control ids of the main window's children a user sees in the search and
 // product views, and of the Find dialog's text.
