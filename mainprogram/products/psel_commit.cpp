@@ -41,9 +41,11 @@ void tell_committed(const ord_rowtype* row, int update)
         qlg_copy_wsz_def(said, 2215, 80, "Updated in project:");
     else
         qlg_copy_wsz_def(said, 2213, 80, "Added to project:");
+    wchar_t code[sizeof row->code[0]] = L"";
+    MultiByteToWideChar(CP_ACP, 0, row->code[0], -1, code, static_cast<int>(sizeof row->code[0]));
+    code[sizeof row->code[0] - 1] = L'\0';
     wchar_t text[200] = L"";
-    std::swprintf(text, 200, L"%ls P%d.%d %hs", said, static_cast<int>(pos + 1), static_cast<int>(index + 1),
-                  row->code[0]);
+    std::swprintf(text, 200, L"%ls P%d.%d %ls", said, static_cast<int>(pos + 1), static_cast<int>(index + 1), code);
     app_statusbar_message(text);
 }
 

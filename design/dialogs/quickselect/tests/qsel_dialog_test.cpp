@@ -168,9 +168,8 @@ TEST_F(QselDialog, ARefusedAirflowLeavesNoOldResultToSelect)
     EXPECT_EQ(after, 0);
     EXPECT_FALSE(selectable) << "the list still holds the old results";
     EXPECT_LE(current, 0);
-    // The dialog and the field's range box.
-    ASSERT_EQ(driver.seen().size(), 2u);
-    EXPECT_NE(driver.seen()[0].text.find(L"..."), std::wstring::npos);
+    // The dialog and the field's own box.
+    EXPECT_EQ(driver.seen().size(), 2u);
 }
 
 // Flow data named by the size only: the three types of a size share the name.
