@@ -7,25 +7,19 @@
 #include <cwchar>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tav_test_support.h"
 
 namespace {
 
-// The product view's side tabs of JEN: "Product", "Design", "3-D model".
-const POINT kModelSideTab = {887, 131};
-const int kModelViewId = 398;
-// "Export..." > "Dxf exporter..." gives the main window this command.
-const int kProductDxfCommand = 602;
 // The main tab of the product view, right of "Engineer view" and of the
 // previous product's tab.
 const POINT kProductTab = {601, 40};
-// The panel's "Plenum..." and "Update to project..." buttons.
-const int kPlenumId = 582, kUpdateToProjectId = 585;
+// The panel's "Update to project..." button.
+const int kUpdateToProjectId = 585;
 // File > Save.
 const int kFileSave = 113;
-// Settings > "Profile and language settings" and its language list.
-const int kProfileCommand = 131, kLanguageListId = 111;
 
 // The beam design dialog's fields and results.
 namespace beam {
@@ -47,10 +41,7 @@ protected:
     // "Find product..." with jen, then the three drop-downs.
     void findAndConfigureTheBeam()
     {
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        ASSERT_NO_FATAL_FAILURE(showSearchView());
-        ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-        ASSERT_NO_FATAL_FAILURE(expectProductView(L"fs_found_jen", L"JEN/A-100-1200", 3));
+        ASSERT_NO_FATAL_FAILURE(startAndFind(L"jen", L"fs_found_jen", L"JEN/A-100-1200", 3));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, L"Narrow slots"));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
@@ -117,6 +108,15 @@ protected:
         EXPECT_EQ(row.code[1], L"FD=N,TC=C,AQ=N");
         ASSERT_NO_FATAL_FAILURE(saveAs(name));
     }
+    // Paragraphs 1 to 3 up to the file saved under the name: its path.
+    void walkToTheSavedFile(const wchar_t* name, std::wstring* file)
+    {
+        ASSERT_NO_FATAL_FAILURE(findAndConfigureTheBeam());
+        ASSERT_NO_FATAL_FAILURE(designTheBeam());
+        ASSERT_NO_FATAL_FAILURE(quoteAndSave(name));
+        *file = copy_.file(name);
+        ASSERT_FALSE(tavtest::readFileBytes(*file).empty()) << "no file " << progrun::narrow(*file);
+    }
     // The supply air the row's design dialog shows ("Show product data" of
     // the first row, then its design dialog, cancelled).
     std::wstring rowsSupplyAir(const wchar_t* step)
@@ -152,30 +152,13 @@ TEST_F(FirstStepsTest, P1FindsAndConfiguresTheBeamShowsItsModelAndWritesItsDrawi
     ASSERT_NO_FATAL_FAILURE(findAndConfigureTheBeam());
     shoot(main_, L"fs_configured");
 
-    click(main_, kModelSideTab);
-    HWND view = progrun::waitForChild(main_, kModelViewId, e2e::kStepWait);
+    HWND view = showModelView(L"fs_model");
     ASSERT_NE(view, nullptr) << "the 3-D model view";
-    ASSERT_TRUE(progrun::waitIdle(main_));
     EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "the model was found";
     EXPECT_TRUE(IsWindowVisible(view));
     EXPECT_EQ(panelTitle(), kBeamCode) << "the model shows the configuration";
-    shoot(main_, L"fs_model");
 
-    // The pop-up of "Export..." belongs to the program's process; its
-    // "Dxf exporter..." item gives this command.
-    PostMessageW(main_, WM_COMMAND, kProductDxfCommand, 0);
-    HWND settings = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(settings, nullptr) << "the DXF settings dialog";
-    progrun::waitIdle(settings);
-    shoot(settings, L"fs_dxf_settings");
-    PostMessageW(settings, WM_COMMAND, IDOK, 0);
-    HWND save = program_->waitForOtherWindow(L"#32770", settings, e2e::kStepWait);
-    ASSERT_NE(save, nullptr) << "the file dialog";
-    progrun::waitIdle(save);
-    PostMessageW(GetDlgItem(save, IDOK), BM_CLICK, 0, 0);
-    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(save); }, e2e::kStepWait)) << "the file dialog stays";
-    ASSERT_TRUE(progrun::waitIdle(main_));
-    EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "no message after the export";
+    ASSERT_NO_FATAL_FAILURE(exportProductDxf(L"fs_dxf_settings"));
     WIN32_FIND_DATAW found;
     HANDLE find = FindFirstFileW(copy_.file(L"*.DXF").c_str(), &found);
     ASSERT_NE(find, INVALID_HANDLE_VALUE) << "no DXF file written";
@@ -206,12 +189,9 @@ TEST_F(FirstStepsTest, P2DesignsTheBeamAndOkKeepsTheDesignInTheProductView)
 // does not exist is said to be missing.
 TEST_F(FirstStepsTest, P3AddsTheDesignedBeamAsRowP11AndReadsTheSavedFileBack)
 {
-    ASSERT_NO_FATAL_FAILURE(findAndConfigureTheBeam());
-    ASSERT_NO_FATAL_FAILURE(designTheBeam());
-    ASSERT_NO_FATAL_FAILURE(quoteAndSave(L"FIRST.TAV"));
-    const std::wstring file = copy_.file(L"FIRST.TAV");
+    std::wstring file;
+    ASSERT_NO_FATAL_FAILURE(walkToTheSavedFile(L"FIRST.TAV", &file));
     const std::string saved = tavtest::readFileBytes(file);
-    ASSERT_FALSE(saved.empty());
     closeProgram();
 
     ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -253,10 +233,8 @@ TEST_F(FirstStepsTest, P3AddsTheDesignedBeamAsRowP11AndReadsTheSavedFileBack)
 // row, and File > Save into the file.
 TEST_F(FirstStepsTest, P4ChangesARowsDesignThroughUpdateToProject)
 {
-    ASSERT_NO_FATAL_FAILURE(findAndConfigureTheBeam());
-    ASSERT_NO_FATAL_FAILURE(designTheBeam());
-    ASSERT_NO_FATAL_FAILURE(quoteAndSave(L"CHANGED.TAV"));
-    const std::wstring file = copy_.file(L"CHANGED.TAV");
+    std::wstring file;
+    ASSERT_NO_FATAL_FAILURE(walkToTheSavedFile(L"CHANGED.TAV", &file));
     const std::string before = tavtest::readFileBytes(file);
 
     HWND orders = showOrderList();
@@ -301,21 +279,11 @@ TEST_F(FirstStepsTest, P4ChangesARowsDesignThroughUpdateToProject)
 // configuration stays while another view is shown.
 TEST_F(FirstStepsTest, P5SizesTheDiffuserOnItsPlenumAndKeepsItsConfiguration)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"fs_diffuser", L"MIJ/", 4));
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", L"fs_diffuser", L"MIJ/", 4));
     ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
     ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
-    PostMessageW(GetDlgItem(main_, kPlenumId), BM_CLICK, 0, 0);
-    HWND plenum = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(plenum, nullptr) << "the plenum dialog";
-    progrun::waitIdle(plenum);
-    HWND plenums = GetDlgItem(plenum, 101);
-    pressKey(plenums, VK_DOWN);
-    EXPECT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, e2e::kStepWait));
-    progrun::waitIdle(plenum);
-    shoot(plenum, L"fs_plenum");
+    HWND plenum = chooseFirstPlenum(L"fs_plenum");
+    ASSERT_NE(plenum, nullptr);
     ASSERT_NO_FATAL_FAILURE(endDialog(plenum, IDOK));
     EXPECT_EQ(panelTitle(), kDiffuserOnPlenum) << progrun::narrow(panelTitle());
 
@@ -354,24 +322,8 @@ TEST_F(FirstStepsTest, P5SizesTheDiffuserOnItsPlenumAndKeepsItsConfiguration)
 TEST_F(FirstStepsTest, P6SwitchesTheLanguageToFinnish)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    PostMessageW(main_, WM_COMMAND, kProfileCommand, 0);
-    HWND dialog = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(dialog, nullptr) << "the profile and language dialog";
-    progrun::waitIdle(dialog);
-    HWND languages = GetDlgItem(dialog, kLanguageListId);
-    ASSERT_NE(languages, nullptr);
-    for (int i = 0; i < 4 && SendMessageW(languages, CB_GETCURSEL, 0, 0) != 1; ++i) {
-        pressKey(languages, VK_DOWN);
-        progrun::waitIdle(dialog);
-    }
-    wchar_t chosen[64] = L"";
-    SendMessageW(languages, CB_GETLBTEXT, SendMessageW(languages, CB_GETCURSEL, 0, 0), reinterpret_cast<LPARAM>(chosen));
-    ASSERT_STREQ(chosen, L"Suomi");
-    shoot(dialog, L"fs_language");
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
-    progrun::waitIdle(main_);
-    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the switch shows no message";
+    std::vector<std::wstring> listed;
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"fs_language"));
     shoot(main_, L"fs_finnish");
 
     ASSERT_NO_FATAL_FAILURE(showSearchView());

@@ -34,10 +34,7 @@ protected:
     // drop-downs: the slot type, then the 125 duct and the 2400 length.
     void configureTheBeam(const wchar_t* slots)
     {
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        ASSERT_NO_FATAL_FAILURE(showSearchView());
-        ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-        ASSERT_NO_FATAL_FAILURE(expectProductView(L"04_product_view", kFirstCode, 3));
+        ASSERT_NO_FATAL_FAILURE(startAndFind(L"jen", L"04_product_view", kFirstCode, 3));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, slots));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
@@ -487,10 +484,7 @@ std::pair<double, double> mixingResults(HWND dialog, const wchar_t* airflow)
 // plenum's row; both come back from the saved file, and so does the design.
 TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"30_diffuser", L"MIJ/S-100-300(R4)", 4));
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", L"30_diffuser", L"MIJ/S-100-300(R4)", 4));
     ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
     ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
     EXPECT_EQ(panelTitle(), L"MIJ/S-125-600(R4)") << progrun::narrow(panelTitle());
@@ -510,15 +504,8 @@ TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
 
     // "Plenum...": the first plenum offered, its size following the diffuser's.
-    PostMessageW(GetDlgItem(main_, 582), BM_CLICK, 0, 0);
-    HWND plenum = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(plenum, nullptr) << "the plenum dialog";
-    progrun::waitIdle(plenum);
-    HWND plenums = GetDlgItem(plenum, 101);
-    pressKey(plenums, VK_DOWN);
-    EXPECT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, e2e::kStepWait));
-    progrun::waitIdle(plenum);
-    shoot(plenum, L"32_plenum");
+    HWND plenum = chooseFirstPlenum(L"32_plenum");
+    ASSERT_NE(plenum, nullptr);
     PostMessageW(plenum, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(plenum); }, e2e::kStepWait));
     EXPECT_EQ(panelTitle(), L"MIJ/S-125-600(R4) + NUK-125-600(R4)") << progrun::narrow(panelTitle());
@@ -637,21 +624,11 @@ TEST_F(FoundProductTest, AFoundProductStartsItsDesignAsAfterAFreshStartNotFromTh
 // only, each with its title; the lines past them are not shown.
 TEST_F(MainJobTest, ThePlenumDialogShowsOnlyTheLinesOfThePlenumsParameters)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"30_diffuser", L"MIJ/", 4));
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", L"30_diffuser", L"MIJ/", 4));
     ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
     ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
-    PostMessageW(GetDlgItem(main_, 582), BM_CLICK, 0, 0);
-    HWND plenum = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(plenum, nullptr) << "the plenum dialog";
-    progrun::waitIdle(plenum);
-    HWND plenums = GetDlgItem(plenum, 101);
-    pressKey(plenums, VK_DOWN);
-    ASSERT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, e2e::kStepWait));
-    progrun::waitIdle(plenum);
-    shoot(plenum, L"37_plenum_lines");
+    HWND plenum = chooseFirstPlenum(L"37_plenum_lines");
+    ASSERT_NE(plenum, nullptr);
     int shown = 0;
     for (int i = 0; i < 4; ++i) {
         const bool titled = !progrun::windowText(GetDlgItem(plenum, 151 + i)).empty();
