@@ -13,6 +13,8 @@
 
 namespace {
 
+using e2e::retype;
+
 // The main tab of the product view, right of "Engineer view" and of the
 // previous product's tab.
 const POINT kProductTab = {601, 40};

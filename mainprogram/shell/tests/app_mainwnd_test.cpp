@@ -604,8 +604,10 @@ TEST_F(MainWindowTest, CommandLineTable)
         for (const char* entry : c.notReached)
             EXPECT_EQ(reached(entry), 0) << entry;
         // The missing file is named as it was given, not in capitals.
-        if (!c.createFile && line.find(quote) != std::string::npos)
-            EXPECT_EQ(boxesWith(L"", (L"File not found\r\n" + std::wstring(quote.begin(), quote.end())).c_str()), 1);
+        if (!c.createFile && line.find(quote) != std::string::npos) {
+            const std::wstring said = L"File not found\r\n" + std::wstring(quote.begin(), quote.end());
+            EXPECT_EQ(boxesWith(L"", said.c_str()), 1);
+        }
         EXPECT_EQ(app_settings().runupdate, c.line == "RunUpdate" ? 1 : 0);
     }
     inet_set_connection_seams(nullptr, nullptr);
