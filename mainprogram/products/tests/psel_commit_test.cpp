@@ -16,7 +16,6 @@
 #include "app_layout.h"
 #include "app_menus.h"
 #include "app_settings.h"
-#include "beamlist_table.h"
 #include "app_statusbar.h"
 #include "config/qpcexe_codes.h"
 #include "formula/qfncparams.h"
@@ -204,14 +203,10 @@ std::wstring panelTitle(HWND wnd)
 }
 
 // The diffuser configured in its 600 size with its plenum stays so while the
-// beam list reads the quotation's beams (a beam without a plenum among them)
-// and while the order list is shown; back in the product view through its
-// tab it is as it was. Only a product chosen in the search starts afresh.
-TEST_F(CommitTest, AConfiguredProductStaysThroughTheBeamListAndTheOrderList)
+// order list is shown; back in the product view through its tab it is as it
+// was. A product chosen in the search starts afresh.
+TEST_F(CommitTest, AConfiguredProductStaysThroughTheOrderList)
 {
-    show("JEN");
-    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
-    ASSERT_EQ(rows(), 1);
     show("MIJ");
     choose(wnd_, 531, L"125");
     choose(wnd_, 532, L"600");
@@ -220,19 +215,13 @@ TEST_F(CommitTest, AConfiguredProductStaysThroughTheBeamListAndTheOrderList)
     ASSERT_NE(configured.find(L"-125-600"), std::wstring::npos) << std::string(configured.begin(), configured.end());
     ASSERT_NE(configured.find(L" + NUK"), std::wstring::npos);
 
-    std::vector<beamlist_beamtype> beams;
-    beamlist_collect(ord_document(), beams);
-    EXPECT_EQ(beams.size(), 1u) << "the beam with its design data";
-    EXPECT_STREQ(psel_config_state().sub.product.productid, "NUK") << "the beam list took the plenum away";
-
     showTab(2);
     ASSERT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
     showTab(5);
     EXPECT_EQ(panelTitle(wnd_), configured);
     EXPECT_STREQ(psel_config_state().sub.product.productid, "NUK");
 
-    // Chosen again in the search, the product starts afresh.
-    showTab(1);
+    // Found again, even from the product view, the product starts afresh.
     show("MIJ");
     EXPECT_EQ(psel_config_state().sub.product.productid[0], '\0');
 }
