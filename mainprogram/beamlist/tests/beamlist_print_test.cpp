@@ -191,6 +191,7 @@ TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
 TEST_F(BeamlistPrintTest, CollectingLeavesTheProductViewsPlenum)
 {
     beam("JEN/A-125-2400", "Office");
+    psel_state_init();
     psel_configstatetype& s = psel_config_state();
     ASSERT_EQ(qpcexe_read_product(nullptr, &s.sub, "NUK", psel_catalog_language()), 0);
     s.subrowid = 77;
@@ -200,9 +201,7 @@ TEST_F(BeamlistPrintTest, CollectingLeavesTheProductViewsPlenum)
     EXPECT_STREQ(s.sub.product.productid, "NUK");
     EXPECT_EQ(s.subrowid, 77);
     EXPECT_EQ(s.subrow, 1);
-    qpcexe_reset(&s.sub);
-    s.subrowid = 0;
-    s.subpos = s.subrow = -1;
+    psel_state_release();
 }
 
 TEST_F(BeamlistPrintTest, ThreePagesWithBothSections)
