@@ -281,9 +281,7 @@ TEST_F(FirstStepsTest, P4ChangesARowsDesignThroughUpdateToProject)
 // configuration stays while another view is shown.
 TEST_F(FirstStepsTest, P5SizesTheDiffuserOnItsPlenumAndKeepsItsConfiguration)
 {
-    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", L"fs_diffuser", L"MIJ/", 4));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
+    ASSERT_NO_FATAL_FAILURE(configureTheDiffuser(L"fs_diffuser"));
     HWND plenum = chooseFirstPlenum(L"fs_plenum");
     ASSERT_NE(plenum, nullptr);
     ASSERT_NO_FATAL_FAILURE(endDialog(plenum, IDOK));

@@ -203,6 +203,13 @@ void E2eTest::startAndFind(const wchar_t* text, const wchar_t* step, const wchar
     ASSERT_NO_FATAL_FAILURE(expectProductView(step, code, parameters));
 }
 
+void E2eTest::configureTheDiffuser(const wchar_t* step)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", step, L"MIJ/", 4));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
+}
+
 void E2eTest::expectProductView(const wchar_t* step, const wchar_t* code, int parameters)
 {
     HWND title = progrun::waitForChild(main_, kPanelTitleId, kStepWait);

@@ -62,6 +62,8 @@ protected:
     // Started, "Product search" and "Find product..." with the text: the
     // product view of the product found (expectProductView).
     void startAndFind(const wchar_t* text, const wchar_t* step, const wchar_t* code, int parameters);
+    // startAndFind with mij, then its 125 neck and 600 face chosen.
+    void configureTheDiffuser(const wchar_t* step);
     // The product view: the configuration panel's title holds the code
     // text and there is a filled drop-down per code parameter shown.
     void expectProductView(const wchar_t* step, const wchar_t* code, int parameters);

@@ -624,9 +624,7 @@ TEST_F(FoundProductTest, AFoundProductStartsItsDesignAsAfterAFreshStartNotFromTh
 // only, each with its title; the lines past them are not shown.
 TEST_F(MainJobTest, ThePlenumDialogShowsOnlyTheLinesOfThePlenumsParameters)
 {
-    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", L"30_diffuser", L"MIJ/", 4));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
+    ASSERT_NO_FATAL_FAILURE(configureTheDiffuser(L"30_diffuser"));
     HWND plenum = chooseFirstPlenum(L"37_plenum_lines");
     ASSERT_NE(plenum, nullptr);
     int shown = 0;
