@@ -105,13 +105,25 @@ void init(HWND dlg)
     dsgdlg_room_fill(dlg);
 }
 
+// A refused value is not reported in words: its field takes the focus with
+// its whole text selected, as a tab into it would, so the user sees which
+// one to correct.
+void mark_refused(HWND dlg, int id)
+{
+    HWND field = GetDlgItem(dlg, id);
+    if (!field)
+        return;
+    SendMessageW(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(field), TRUE);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+}
+
 void command(HWND dlg, int id, int)
 {
     switch (id) {
     case IDOK: {
         const int refused = dsgdlg_room_read(dlg);
         if (refused != 0)
-            gwdlg_set_focus(dlg, refused);
+            mark_refused(dlg, refused);
         else
             EndDialog(dlg, 1);
         break;

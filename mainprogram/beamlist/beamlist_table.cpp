@@ -39,7 +39,8 @@ int read_beam(const ord_rowtype& row, beamlist_beamtype* beam)
     const int current = block->modulerow >= 0 && block->modulerow < OMBR_BEAM_ROWS ? block->modulerow : 0;
     mlib_beam_module_product(&block->beamrows[current], &row);
     std::strncpy(block->productcode, row.code[0], sizeof block->productcode - 1);
-    if (psel_sub_links_valid(&row) == 1)
+    // Into a configuration of its own: the product view's plenum stays.
+    if (psel_row_sub_product(&row, sub.get()) != 0)
         std::strncpy(block->subproductcode, row.code[1], sizeof block->subproductcode - 1);
     std::memcpy(beam->code, row.code[0], sizeof beam->code);
     beam->quantity = row.quantity;

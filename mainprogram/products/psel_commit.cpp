@@ -6,15 +6,18 @@
 
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <memory>
 #include <string>
 
 #include "app_mainwnd.h"
 #include "app_menus.h"
+#include "app_statusbar.h"
 #include "app_util.h"
 #include "config/qpcexe_codes.h"
 #include "formula/qfncparams.h"
 #include "grp_glue.h"
+#include "language/qlg_texts.h"
 #include "links/qpcexe_subproduct.h"
 #include "mlib_host.h"
 #include "ord_document.h"
@@ -26,6 +29,25 @@
 #include "psel_rowtypes.h"
 
 namespace psel_commit_detail {
+
+// The status bar says where the row went: "Added to project: P1.1 code".
+void tell_committed(const ord_rowtype* row, int update)
+{
+    int32_t pos = -1, index = -1;
+    if (ord_find_row(ord_document(), row->id, &pos, &index) != 0)
+        return;
+    wchar_t said[80] = L"";
+    if (update)
+        qlg_copy_wsz_def(said, 2215, 80, "Updated in project:");
+    else
+        qlg_copy_wsz_def(said, 2213, 80, "Added to project:");
+    wchar_t code[sizeof row->code[0]] = L"";
+    MultiByteToWideChar(CP_ACP, 0, row->code[0], -1, code, static_cast<int>(sizeof row->code[0]));
+    code[sizeof row->code[0] - 1] = L'\0';
+    wchar_t text[200] = L"";
+    std::swprintf(text, 200, L"%ls P%d.%d %ls", said, static_cast<int>(pos + 1), static_cast<int>(index + 1), code);
+    app_statusbar_message(text);
+}
 
 bool is_control_kind()
 {
@@ -135,6 +157,7 @@ void psel_add_to_project(HWND owner, int update)
     ordlist_regen();
     app_refresh(owner);
     psel_panel_title(owner);
+    d::tell_committed(row.get(), update);
 }
 
 bool psel_row_commit(HWND owner, const char* editProduct, int32_t editRowId, int32_t subRowId, int32_t posIndex,

@@ -30,6 +30,10 @@ int psel_config_from_row(const ord_rowtype* row, int32_t posIndex, int32_t rowIn
 // configuration: 1 when found; else the sub-product configuration is reset
 // and 0.
 int psel_sub_links_valid(const ord_rowtype* row);
+// The row's linked plenum, control or system read into the given
+// configuration, which the panel does not share: the linked row's
+// identifier, or 0 when the row has none.
+int32_t psel_row_sub_product(const ord_rowtype* row, qpcexetype* sub);
 
 // A row's product read through TavDuv with its four code parts and
 // evaluated without a window: 0, -1 when it cannot be read.

@@ -12,6 +12,7 @@
 #include "groups/qpcg_group.h"
 #include "language/qlg_texts.h"
 #include "psel_catalog.h"
+#include "psel_product.h"
 #include "psel_state.h"
 
 namespace psel_find_detail {
@@ -168,6 +169,7 @@ int psel_find_product(HWND owner, int withDialog)
     s.group = group;
     s.selected = static_cast<int16_t>(index);
     app_tab_state().reqtab = psel_find_detail::PRODUCT_TAB;
+    psel_next_product_fresh();
     app_view_switch(owner);
     return 0;
 }

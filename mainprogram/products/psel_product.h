@@ -98,6 +98,10 @@ int16_t& psel_content_mode();
 // Shows the requested tab: 0; -1 when it is outside the table or the
 // product description database cannot be opened.
 int app_view_switch(HWND owner);
+// The next switch to the product view loads its product afresh, as for a
+// product the search found; otherwise the product configured last keeps its
+// configuration when the view comes back to it.
+void psel_next_product_fresh();
 // Shows the selected products (the order list) unless they are shown.
 void app_show_selected_products(HWND owner);
 // Closes what a view of the given kind does not use.

@@ -94,9 +94,8 @@ int16_t psel_sub_count(const qpcexetype* config, const char* code)
     return psel_sub_entry(config, code, &entry) == 0 ? entry.c : 0;
 }
 
-int psel_sub_links_valid(const ord_rowtype* row)
+int32_t psel_row_sub_product(const ord_rowtype* row, qpcexetype* sub)
 {
-    psel_configstatetype& s = psel_config_state();
     ord_documenttype* doc = ord_document();
     int32_t candidates[ORD_MAX_SUBPRODUCTS + 1];
     int n = 0;
@@ -107,13 +106,21 @@ int psel_sub_links_valid(const ord_rowtype* row)
         psel_rowbuf linked;
         if (candidates[i] <= 0 || ord_get_row(doc, candidates[i], linked.get()) != 0)
             continue;
-        if (psel_row_product(linked.get(), &s.sub) != 0)
+        if (psel_row_product(linked.get(), sub) != 0)
             continue;
-        const int16_t type = s.sub.product.producttype;
-        if (type != QPC_TYPE_PLENUM && type != QPC_TYPE_CONTROL && type != QPC_TYPE_SYSTEM)
-            continue;
-        s.subrowid = candidates[i];
-        ord_find_row(doc, candidates[i], &s.subpos, &s.subrow);
+        const int16_t type = sub->product.producttype;
+        if (type == QPC_TYPE_PLENUM || type == QPC_TYPE_CONTROL || type == QPC_TYPE_SYSTEM)
+            return candidates[i];
+    }
+    return 0;
+}
+
+int psel_sub_links_valid(const ord_rowtype* row)
+{
+    psel_configstatetype& s = psel_config_state();
+    if (const int32_t id = psel_row_sub_product(row, &s.sub)) {
+        s.subrowid = id;
+        ord_find_row(ord_document(), id, &s.subpos, &s.subrow);
         return 1;
     }
     qpcexe_reset(&s.sub);

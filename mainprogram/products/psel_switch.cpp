@@ -115,6 +115,9 @@ void switch_to_search(HWND owner)
     }
 }
 
+// Set by a search that found a product: its view starts afresh.
+bool g_fresh = false;
+
 void switch_to_product(HWND owner, CVelda& db)
 {
     app_tabstatetype& t = app_tab_state();
@@ -122,7 +125,14 @@ void switch_to_product(HWND owner, CVelda& db)
     char id[PSEL_CODE_TEXT_SIZE] = "";
     if (psel_step_product(direction, id) < 0)
         return;
-    psel_config_load(id);
+    // Back from another view to the product configured last, its
+    // configuration and plenum stay as the user left them; a product chosen
+    // in the search, or stepped to, starts afresh.
+    const bool back = direction == 0 && t.viewkind != APP_VIEW_SEARCH && !g_fresh &&
+                      std::strcmp(psel_config_state().config.product.productid, id) == 0;
+    g_fresh = false;
+    if (!back)
+        psel_config_load(id);
     app_view_close_others(PSEL_TAB_PRODUCT);
     t.curtab = t.reqtab = PSEL_VIEW_TAB;
     t.viewkind = APP_VIEW_PRODUCT;
@@ -255,6 +265,8 @@ int app_view_switch(HWND owner)
         app_view_close_others(PSEL_TAB_SELECTED);
         t.curtab = t.reqtab;
         t.viewkind = APP_VIEW_SELECTED;
+        // The product's tabs have no page in the order list: none is shown.
+        t.nsidetabs = 0;
         psel_content_mode() = PSEL_MODE_ORDERLIST;
         app_layout(owner);
         const app_layouttype& l = app_layout_record();
@@ -465,4 +477,9 @@ void psel_write_method_page()
     const psel_producttype& p = psel_product();
     if (p.methods.index >= 0 && p.methods.index < p.methods.count)
         methodpage().write();
+}
+
+void psel_next_product_fresh()
+{
+    psel_switch_detail::g_fresh = true;
 }

@@ -144,7 +144,10 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
     case APP_CMD_OPEN_ARGUMENT:
         if (!internal)
             return RETURN;
-        if (file_exists(s.cmdarg) && ord_cmd_open(wnd, s.cmdarg) == 0) {
+        if (!file_exists(s.cmdarg)) {
+            const std::string text = std::string("File not found\r\n") + s.cmdarg;
+            app_msgbox(wnd, 0, text.c_str());
+        } else if (ord_cmd_open(wnd, s.cmdarg) == 0) {
             app_show_selected_products(wnd);
             SetFocus(wnd);
         }

@@ -154,8 +154,9 @@ void app_startup_commands(HWND wnd)
     char upper[APP_CMDLINE_SIZE];
     app_copy_text(upper, sizeof upper, s.cmdarg);
     gwstr_upper(upper);
-    DWORD a = GetFileAttributesA(s.cmdarg);
-    if (strstr(upper, ".TAV") && a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    // A quotation file name goes to Open, which says so when the file is
+    // not there: searching the catalogue for a path finds no product.
+    if (strstr(upper, ".TAV")) {
         app_post_startup_command(wnd, APP_CMD_OPEN_ARGUMENT);
         return;
     }

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "app_language.h"
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "ord_document.h"
 #include "ord_list.h"
 #include "app_settings.h"
 #include "language/qlg_texts.h"
@@ -30,6 +32,11 @@ struct Bar {
 
 const wchar_t kClass[] = L"QSTSBAR";
 HWND g_mainbar = nullptr;
+// The main bar's message part (key 4) is made with its first message; the
+// message belongs to the quotation it was said about.
+const int kMessageKey = 4;
+bool g_messagePart = false;
+std::string g_messageDocument;
 
 Bar* record(HWND bar)
 {
@@ -300,6 +307,7 @@ void app_create_statusbar(HWND owner)
     app_base_units(&bx, &by);
     const int h = 3 * by / 2;
     d::g_mainbar = sbar_create(owner, h);
+    d::g_messagePart = false;
     sbar_add_part(d::g_mainbar, 3, -20, 8 * bx);
     sbar_create_online_check(d::g_mainbar, 30 * bx);
 }
@@ -328,8 +336,27 @@ void app_update_statusbar(HWND)
         swprintf(text, SBAR_TEXT_SIZE, L"%ls %d (%d)", lang.poscaption, st.position + 1, st.positions);
     }
     sbar_set_part_text(bar, 3, text);
+    namespace d = app_statusbar_detail;
+    if (d::g_messagePart && d::g_messageDocument != ord_document()->header.identity)
+        sbar_set_part_text(bar, d::kMessageKey, L"");
     if (app_settings().offlinemode)
         sbar_set_online_text(bar, 3914, "Offline");
     else
         sbar_set_online_text(bar, 3912, "Online");
+}
+
+void app_statusbar_message(const wchar_t* text)
+{
+    namespace d = app_statusbar_detail;
+    HWND bar = app_statusbar();
+    if (!bar)
+        return;
+    if (!d::g_messagePart) {
+        int16_t bx, by;
+        app_base_units(&bx, &by);
+        // Right of the online check box and its text.
+        d::g_messagePart = sbar_add_part(bar, d::kMessageKey, 31 * bx + 8, 60 * bx) == 0;
+    }
+    sbar_set_part_text(bar, d::kMessageKey, text);
+    d::g_messageDocument = ord_document()->header.identity;
 }

@@ -36,3 +36,6 @@ HWND sbar_online_static(HWND bar);
 void app_create_statusbar(HWND owner);
 HWND app_statusbar();
 void app_update_statusbar(HWND owner);
+// A message about the open quotation in the bar's message part, left of the
+// position; it goes when another quotation is opened or made.
+void app_statusbar_message(const wchar_t* text);

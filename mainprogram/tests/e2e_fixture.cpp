@@ -195,6 +195,21 @@ void E2eTest::findProduct(const wchar_t* text)
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, kStepWait));
 }
 
+void E2eTest::startAndFind(const wchar_t* text, const wchar_t* step, const wchar_t* code, int parameters)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(text));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(step, code, parameters));
+}
+
+void E2eTest::configureTheDiffuser(const wchar_t* step)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", step, L"MIJ/", 4));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
+}
+
 void E2eTest::expectProductView(const wchar_t* step, const wchar_t* code, int parameters)
 {
     HWND title = progrun::waitForChild(main_, kPanelTitleId, kStepWait);
@@ -371,6 +386,134 @@ HWND E2eTest::openDesignDialog()
     if (dialog)
         progrun::waitIdle(dialog);
     return dialog;
+}
+
+HWND E2eTest::chooseFirstPlenum(const wchar_t* step)
+{
+    PostMessageW(GetDlgItem(main_, kPlenumId), BM_CLICK, 0, 0);
+    HWND plenum = program_->waitForWindow(L"#32770", kStepWait);
+    EXPECT_NE(plenum, nullptr) << "the plenum dialog";
+    if (!plenum)
+        return nullptr;
+    progrun::waitIdle(plenum);
+    HWND plenums = GetDlgItem(plenum, 101);
+    pressKey(plenums, VK_DOWN);
+    EXPECT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, kStepWait));
+    progrun::waitIdle(plenum);
+    shoot(plenum, step);
+    return plenum;
+}
+
+HWND E2eTest::showModelView(const wchar_t* step)
+{
+    click(main_, kModelSideTab);
+    HWND view = progrun::waitForChild(main_, kModelViewId, kStepWait);
+    if (view && progrun::waitIdle(main_))
+        shoot(main_, step);
+    return view;
+}
+
+void E2eTest::exportProductDxf(const wchar_t* step)
+{
+    // The pop-up of "Export..." belongs to the program's process; its
+    // "Dxf exporter..." item gives the main window this command.
+    PostMessageW(main_, WM_COMMAND, kProductDxfCommand, 0);
+    HWND settings = program_->waitForWindow(L"#32770", kStepWait);
+    ASSERT_NE(settings, nullptr) << "the DXF settings dialog";
+    progrun::waitIdle(settings);
+    EXPECT_EQ(progrun::staticTexts(settings).find(L"not found"), std::wstring::npos)
+        << progrun::narrow(progrun::staticTexts(settings));
+    shoot(settings, step);
+    PostMessageW(settings, WM_COMMAND, IDOK, 0);
+    HWND save = program_->waitForOtherWindow(L"#32770", settings, kStepWait);
+    ASSERT_NE(save, nullptr) << "the file dialog";
+    progrun::waitIdle(save);
+    shoot(save, (std::wstring(step) + L"_file").c_str());
+    PostMessageW(GetDlgItem(save, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(save); }, kStepWait)) << "the file dialog stays";
+    ASSERT_TRUE(progrun::waitIdle(main_));
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "no message after the export";
+}
+
+void E2eTest::switchLanguage(const wchar_t* shown, std::vector<std::wstring>* listed, const wchar_t* step)
+{
+    PostMessageW(main_, WM_COMMAND, kProfileCommand, 0);
+    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
+    ASSERT_NE(dialog, nullptr) << "the profile and language dialog";
+    progrun::waitIdle(dialog);
+    HWND languages = GetDlgItem(dialog, kLanguageListId);
+    ASSERT_NE(languages, nullptr);
+    listed->clear();
+    const LRESULT n = SendMessageW(languages, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < n; ++i)
+        listed->push_back(e2e_fixture_detail::combo_item(languages, i));
+    LRESULT wanted = -1;
+    for (size_t i = 0; i < listed->size(); ++i)
+        if ((*listed)[i] == shown)
+            wanted = static_cast<LRESULT>(i);
+    ASSERT_GE(wanted, 0) << progrun::narrow(shown) << " is not listed";
+    while (SendMessageW(languages, CB_GETCURSEL, 0, 0) < wanted) {
+        const LRESULT at = SendMessageW(languages, CB_GETCURSEL, 0, 0);
+        pressKey(languages, VK_DOWN);
+        ASSERT_TRUE(progrun::waitFor([&] { return SendMessageW(languages, CB_GETCURSEL, 0, 0) != at; }, kStepWait));
+    }
+    progrun::waitIdle(dialog);
+    shoot(dialog, step);
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, kStepWait)) << "the dialog stays";
+    progrun::waitIdle(main_);
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the switch shows no message";
+}
+
+bool E2eTest::tracksMenu() const
+{
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+}
+
+// "Show product data" is the ninth item of the row's pop-up (the arrow keys
+// pass over separators only).
+void E2eTest::showRowProduct(HWND list, int index)
+{
+    const LPARAM at = MAKELPARAM(60, kListHeader + index * kListRowHeight + kListRowHeight / 2);
+    click(list, {60, kListHeader + index * kListRowHeight + kListRowHeight / 2});
+    progrun::waitIdle(main_);
+    // Under load, right after the program read a file or closed a dialog,
+    // the pop-up may not come or may close again before it takes the
+    // keys; nothing is chosen then, and the right click is made again. A
+    // right click is made only while no menu is tracked: one that lands
+    // on an open pop-up would choose the item under the pointer.
+    HWND view = nullptr;
+    for (int attempt = 0; attempt < 3 && view == nullptr; ++attempt) {
+        ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, kStepWait)) << "a pop-up stays open";
+        PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
+        PostMessageW(list, WM_RBUTTONUP, 0, at);
+        HWND menu = nullptr;
+        const auto tracked = [&] { return (menu = program_->waitForWindow(L"#32768", 0)) != nullptr && tracksMenu(); };
+        if (!progrun::waitFor(tracked, kStepWait))
+            continue;
+        shoot(main_, L"14_row_menu");
+        for (int i = 0; i < 9; ++i)
+            pressKey(menu, VK_DOWN);
+        pressKey(menu, VK_RETURN);
+        ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, kStepWait)) << "the row's pop-up stays open";
+        view = progrun::waitForChild(main_, kPanelTitleId, kStepWait);
+    }
+    ASSERT_NE(view, nullptr) << "the product view from the row's pop-up";
+    progrun::waitIdle(main_);
+}
+
+void retype(HWND dialog, int id, const wchar_t* text)
+{
+    HWND edit = GetDlgItem(dialog, id);
+    ASSERT_NE(edit, nullptr) << "item " << id;
+    PostMessageW(edit, WM_SETFOCUS, 0, 0);
+    PostMessageW(edit, EM_SETSEL, 0, -1);
+    for (const wchar_t* c = text; *c; ++c)
+        PostMessageW(edit, WM_CHAR, *c, 1);
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == text; }, kStepWait))
+        << "item " << id << " shows " << progrun::narrow(progrun::windowText(edit));
 }
 
 } // namespace e2e

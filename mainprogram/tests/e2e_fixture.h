@@ -59,6 +59,11 @@ protected:
     int groupsInTree();
     // The search view's Find: the dialog takes the text typed and OK.
     void findProduct(const wchar_t* text);
+    // Started, "Product search" and "Find product..." with the text: the
+    // product view of the product found (expectProductView).
+    void startAndFind(const wchar_t* text, const wchar_t* step, const wchar_t* code, int parameters);
+    // startAndFind with mij, then its 125 neck and 600 face chosen.
+    void configureTheDiffuser(const wchar_t* step);
     // The product view: the configuration panel's title holds the code
     // text and there is a filled drop-down per code parameter shown.
     void expectProductView(const wchar_t* step, const wchar_t* code, int parameters);
@@ -107,6 +112,25 @@ protected:
     // shown, or null when none came.
     HWND openDesignDialog();
 
+    // "Plenum..." of the panel with the first plenum offered chosen in its
+    // dialog (its picture saved as the step); the dialog stays open, or null
+    // when none came.
+    HWND chooseFirstPlenum(const wchar_t* step);
+    // The product view's "3-D model" side tab: the model view, or null.
+    HWND showModelView(const wchar_t* step);
+    // "Export..." > "Dxf exporter..." with the settings as they come, saved
+    // under the name it offers in the folder it starts in (the program
+    // folder).
+    void exportProductDxf(const wchar_t* step);
+    // Settings > "Profile and language settings": the languages listed, then
+    // the one named chosen with the arrow keys and OK.
+    void switchLanguage(const wchar_t* shown, std::vector<std::wstring>* listed, const wchar_t* step);
+    // Whether the program's thread tracks a pop-up menu.
+    bool tracksMenu() const;
+    // A row of the order list chosen with a click, then "Show product data"
+    // of its pop-up: the row's product in the product view.
+    void showRowProduct(HWND list, int index);
+
     progrun::ProgramCopy copy_;
     std::unique_ptr<progrun::RunningProgram> program_;
     HWND main_ = nullptr;
@@ -120,12 +144,15 @@ protected:
 // not hold the window.
 tavtest::Image belowCaption(HWND wnd, const tavtest::Image& shot, bool withClient);
 
+// An edit item of a dialog given a new text as a user types it over the old.
+void retype(HWND dialog, int id, const wchar_t* text);
+
 // Control ids of the main window's children a user sees in the search and
 // product views, and of the Find dialog's text.
 const int kTreeId = 501, kListId = 502, kFindId = 510, kPanelTitleId = 520, kFirstComboId = 530;
 const int kFindEditId = 101;
-// The panel's "Add to project..." button.
-const int kAddToProjectId = 584;
+// The panel's "Plenum..." and "Add to project..." buttons.
+const int kPlenumId = 582, kAddToProjectId = 584;
 // Menu commands of the main window: File > Open and File > Save as.
 const int kFileOpen = 112, kFileSaveAs = 114;
 // The row dialog's code items (base code first), place and pieces.
@@ -139,5 +166,13 @@ const POINT kSelectedTab = {278, 40};
 // The product view's side tabs: "Design" is the second.
 const POINT kDesignSideTab = {887, 103};
 const int kDesignDataId = 583;
+// JEN's "3-D model" side tab (below "Design") and the model view.
+const POINT kModelSideTab = {887, 131};
+const int kModelViewId = 398;
+// The main window's command of the product's "Export..." > "Dxf exporter...".
+const int kProductDxfCommand = 602;
+// Settings > "Profile and language settings" and the dialog's language list.
+const int kProfileCommand = 131;
+const int kLanguageListId = 111;
 
 } // namespace e2e

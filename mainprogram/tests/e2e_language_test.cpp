@@ -9,57 +9,10 @@
 
 namespace {
 
-// Settings > "Profile and language settings" and the dialog's language list.
-const int kProfileCommand = 131;
-const int kLanguageListId = 111;
 // The beam design dialog's cooling group, a label and a button.
 const int kCoolingGroupId = 52, kSupplyAirLabelId = 72, kUpdateResultsId = 203;
 
-std::vector<std::wstring> comboItems(HWND combo)
-{
-    std::vector<std::wstring> items;
-    const LRESULT n = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < n; ++i) {
-        wchar_t text[200] = L"";
-        if (SendMessageW(combo, CB_GETLBTEXTLEN, i, 0) < 200)
-            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
-    }
-    return items;
-}
-
-class LanguageTest : public e2e::E2eTest {
-protected:
-    // Settings > "Profile and language settings": the languages listed, then
-    // the one named chosen with the arrow keys and OK.
-    void switchLanguage(const wchar_t* shown, std::vector<std::wstring>* listed)
-    {
-        PostMessageW(main_, WM_COMMAND, kProfileCommand, 0);
-        HWND dialog = program_->waitForWindow(L"#32770", e2e::kStepWait);
-        ASSERT_NE(dialog, nullptr) << "the profile and language dialog";
-        progrun::waitIdle(dialog);
-        HWND languages = GetDlgItem(dialog, kLanguageListId);
-        ASSERT_NE(languages, nullptr);
-        *listed = comboItems(languages);
-        LRESULT wanted = -1;
-        for (size_t i = 0; i < listed->size(); ++i)
-            if ((*listed)[i] == shown)
-                wanted = static_cast<LRESULT>(i);
-        ASSERT_GE(wanted, 0) << progrun::narrow(shown) << " is not listed";
-        while (SendMessageW(languages, CB_GETCURSEL, 0, 0) < wanted) {
-            const LRESULT at = SendMessageW(languages, CB_GETCURSEL, 0, 0);
-            pressKey(languages, VK_DOWN);
-            ASSERT_TRUE(progrun::waitFor([&] { return SendMessageW(languages, CB_GETCURSEL, 0, 0) != at; },
-                                         e2e::kStepWait));
-        }
-        progrun::waitIdle(dialog);
-        shoot(dialog, L"42_profile_dialog");
-        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "the dialog stays";
-        progrun::waitIdle(main_);
-        EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the switch shows no message";
-    }
-};
+using LanguageTest = e2e::E2eTest;
 
 } // namespace
 
@@ -68,7 +21,7 @@ TEST_F(LanguageTest, SwitchesToFinnishThroughTheProfileDialog)
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const tavtest::Image english = e2e::belowCaption(main_, shoot(main_, L"40_english_main"), false);
     std::vector<std::wstring> listed;
-    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed));
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"42_profile_dialog"));
     EXPECT_EQ(listed, (std::vector<std::wstring>{L"English", L"Suomi"})) << "the languages by their own names";
     const tavtest::Image finnish = e2e::belowCaption(main_, shoot(main_, L"41_finnish_main"), false);
     ASSERT_FALSE(english.empty());

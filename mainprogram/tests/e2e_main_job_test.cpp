@@ -21,6 +21,8 @@
 
 namespace {
 
+using e2e::retype;
+
 // The beam as the catalogue first configures it: the first value of each
 // code parameter (slot type, duct diameter, length), the extension items
 // after them.
@@ -32,10 +34,7 @@ protected:
     // drop-downs: the slot type, then the 125 duct and the 2400 length.
     void configureTheBeam(const wchar_t* slots)
     {
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        ASSERT_NO_FATAL_FAILURE(showSearchView());
-        ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-        ASSERT_NO_FATAL_FAILURE(expectProductView(L"04_product_view", kFirstCode, 3));
+        ASSERT_NO_FATAL_FAILURE(startAndFind(L"jen", L"04_product_view", kFirstCode, 3));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, slots));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
         ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"2400"));
@@ -49,48 +48,6 @@ protected:
         *orders = showOrderList();
         ASSERT_NE(*orders, nullptr) << "the order list window";
         shoot(main_, step);
-    }
-    // Whether the program's thread tracks a pop-up menu.
-    bool tracksMenu() const
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
-    }
-    // A row of the order list chosen with a click, then "Show product data"
-    // of its pop-up, the ninth item (the arrow keys pass over separators
-    // only): the row's product in the product view.
-    void showRowProduct(HWND list, int index)
-    {
-        const LPARAM at = MAKELPARAM(60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2);
-        click(list, {60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2});
-        progrun::waitIdle(main_);
-        // Under load, right after the program read a file or closed a dialog,
-        // the pop-up may not come or may close again before it takes the
-        // keys; nothing is chosen then, and the right click is made again. A
-        // right click is made only while no menu is tracked: one that lands
-        // on an open pop-up would choose the item under the pointer.
-        HWND view = nullptr;
-        for (int attempt = 0; attempt < 3 && view == nullptr; ++attempt) {
-            ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait)) << "a pop-up stays open";
-            PostMessageW(list, WM_RBUTTONDOWN, MK_RBUTTON, at);
-            PostMessageW(list, WM_RBUTTONUP, 0, at);
-            HWND menu = nullptr;
-            const auto tracked = [&] {
-                return (menu = program_->waitForWindow(L"#32768", 0)) != nullptr && tracksMenu();
-            };
-            if (!progrun::waitFor(tracked, e2e::kStepWait))
-                continue;
-            shoot(main_, L"14_row_menu");
-            for (int i = 0; i < 9; ++i)
-                pressKey(menu, VK_DOWN);
-            pressKey(menu, VK_RETURN);
-            ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
-                << "the row's pop-up stays open";
-            view = progrun::waitForChild(main_, e2e::kPanelTitleId, e2e::kStepWait);
-        }
-        ASSERT_NE(view, nullptr) << "the product view from the row's pop-up";
-        progrun::waitIdle(main_);
     }
 };
 
@@ -246,19 +203,6 @@ double shownNumber(HWND dialog, int id)
     wchar_t* end = nullptr;
     const double value = std::wcstod(text.c_str(), &end);
     return end == text.c_str() ? std::nan("") : value;
-}
-
-// An edit item of a dialog given a new text as a user types it over the old.
-void retype(HWND dialog, int id, const wchar_t* text)
-{
-    HWND edit = GetDlgItem(dialog, id);
-    ASSERT_NE(edit, nullptr) << "item " << id;
-    PostMessageW(edit, WM_SETFOCUS, 0, 0);
-    PostMessageW(edit, EM_SETSEL, 0, -1);
-    for (const wchar_t* c = text; *c; ++c)
-        PostMessageW(edit, WM_CHAR, *c, 1);
-    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == text; }, e2e::kStepWait))
-        << "item " << id << " shows " << progrun::narrow(progrun::windowText(edit));
 }
 
 // A room for the beam: 8 m long, supply air at 16 degrees, 0.08 kg/s of
@@ -540,10 +484,7 @@ std::pair<double, double> mixingResults(HWND dialog, const wchar_t* airflow)
 // plenum's row; both come back from the saved file, and so does the design.
 TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"30_diffuser", L"MIJ/S-100-300(R4)", 4));
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"mij", L"30_diffuser", L"MIJ/S-100-300(R4)", 4));
     ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
     ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
     EXPECT_EQ(panelTitle(), L"MIJ/S-125-600(R4)") << progrun::narrow(panelTitle());
@@ -563,15 +504,8 @@ TEST_F(MainJobTest, SizesTheDiffuserOnItsPlenumForAirflowPressureDropAndSound)
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
 
     // "Plenum...": the first plenum offered, its size following the diffuser's.
-    PostMessageW(GetDlgItem(main_, 582), BM_CLICK, 0, 0);
-    HWND plenum = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(plenum, nullptr) << "the plenum dialog";
-    progrun::waitIdle(plenum);
-    HWND plenums = GetDlgItem(plenum, 101);
-    pressKey(plenums, VK_DOWN);
-    EXPECT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, e2e::kStepWait));
-    progrun::waitIdle(plenum);
-    shoot(plenum, L"32_plenum");
+    HWND plenum = chooseFirstPlenum(L"32_plenum");
+    ASSERT_NE(plenum, nullptr);
     PostMessageW(plenum, WM_COMMAND, IDOK, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(plenum); }, e2e::kStepWait));
     EXPECT_EQ(panelTitle(), L"MIJ/S-125-600(R4) + NUK-125-600(R4)") << progrun::narrow(panelTitle());
@@ -690,21 +624,9 @@ TEST_F(FoundProductTest, AFoundProductStartsItsDesignAsAfterAFreshStartNotFromTh
 // only, each with its title; the lines past them are not shown.
 TEST_F(MainJobTest, ThePlenumDialogShowsOnlyTheLinesOfThePlenumsParameters)
 {
-    ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"30_diffuser", L"MIJ/", 4));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(1, L"125"));
-    ASSERT_NO_FATAL_FAILURE(chooseInPanel(2, L"600"));
-    PostMessageW(GetDlgItem(main_, 582), BM_CLICK, 0, 0);
-    HWND plenum = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(plenum, nullptr) << "the plenum dialog";
-    progrun::waitIdle(plenum);
-    HWND plenums = GetDlgItem(plenum, 101);
-    pressKey(plenums, VK_DOWN);
-    ASSERT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, e2e::kStepWait));
-    progrun::waitIdle(plenum);
-    shoot(plenum, L"37_plenum_lines");
+    ASSERT_NO_FATAL_FAILURE(configureTheDiffuser(L"30_diffuser"));
+    HWND plenum = chooseFirstPlenum(L"37_plenum_lines");
+    ASSERT_NE(plenum, nullptr);
     int shown = 0;
     for (int i = 0; i < 4; ++i) {
         const bool titled = !progrun::windowText(GetDlgItem(plenum, 151 + i)).empty();

@@ -10,13 +10,7 @@
 
 namespace {
 
-// The product view's side tabs of JEN: "Product", "Design", "3-D model",
-// "Attachments", one below the other.
-const POINT kModelSideTab = {887, 131};
-const int kModelViewId = 398;
 const int kWebWindowId = 399;
-// The main window's command of the product's "Export..." > "Dxf exporter...".
-const int kProductDxfCommand = 602;
 // The status bar's online check box.
 const int kOnlineCheckId = 521;
 
@@ -52,10 +46,8 @@ TEST_F(OfflineTest, StartsFromTheLocalCopiesAndShowsJensModel)
     ASSERT_NE(online, nullptr) << "the status bar's online check box";
     EXPECT_EQ(SendMessageW(online, BM_GETCHECK, 0, 0), BST_UNCHECKED) << "the sample installation starts offline";
 
-    click(main_, kModelSideTab);
-    HWND view = progrun::waitForChild(main_, kModelViewId, e2e::kStepWait);
+    HWND view = showModelView(L"21_jen_model");
     ASSERT_NE(view, nullptr) << "the 3-D model view";
-    ASSERT_TRUE(progrun::waitIdle(main_));
     EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "no message: the model was found offline";
     EXPECT_TRUE(IsWindowVisible(view));
     HWND page = GetDlgItem(main_, kWebWindowId);
@@ -71,7 +63,6 @@ TEST_F(OfflineTest, StartsFromTheLocalCopiesAndShowsJensModel)
     // window's own surface, white, while glReadPixels gives the drawing. So
     // the screen capture here cannot show it; the picture the view holds is
     // checked in-process (ProductViewTest.TheModelTabKeepsThePanelAndClosesTheWebWindow).
-    shoot(main_, L"21_jen_model");
     closeProgram();
 }
 
@@ -81,22 +72,7 @@ TEST_F(OfflineTest, StartsFromTheLocalCopiesAndShowsJensModel)
 TEST_F(OfflineTest, ExportsJensProductDrawingAsDxf)
 {
     ASSERT_NO_FATAL_FAILURE(showJen());
-    PostMessageW(main_, WM_COMMAND, kProductDxfCommand, 0);
-    HWND settings = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(settings, nullptr) << "the DXF settings dialog";
-    progrun::waitIdle(settings);
-    EXPECT_EQ(progrun::staticTexts(settings).find(L"not found"), std::wstring::npos)
-        << progrun::narrow(progrun::staticTexts(settings));
-    shoot(settings, L"22_dxf_settings");
-    PostMessageW(settings, WM_COMMAND, IDOK, 0);
-    HWND save = program_->waitForOtherWindow(L"#32770", settings, e2e::kStepWait);
-    ASSERT_NE(save, nullptr) << "the file dialog";
-    progrun::waitIdle(save);
-    shoot(save, L"23_dxf_file");
-    PostMessageW(GetDlgItem(save, IDOK), BM_CLICK, 0, 0);
-    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(save); }, e2e::kStepWait)) << "the file dialog stays";
-    ASSERT_TRUE(progrun::waitIdle(main_));
-    EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "no message after the export";
+    ASSERT_NO_FATAL_FAILURE(exportProductDxf(L"22_dxf_settings"));
 
     const std::map<std::wstring, std::string> written = filesOf(L"*.DXF");
     ASSERT_EQ(written.size(), 1u) << "one DXF file in the program folder";

@@ -110,8 +110,24 @@ void shorten(HWND window, HWND parent, int dy)
     SetWindowPos(window, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top - dy, SWP_NOMOVE | SWP_NOZORDER);
 }
 
-int32_t cell_text(int32_t row, int32_t column, wchar_t* out)
+// Whether another result of a different product code carries the same
+// display name (the flow data of sizes that differ in a code item without
+// flow data of its own are named alike): the code then tells them apart.
+bool name_shared(int32_t row, const qsel_resulttype& r)
 {
+    qsel_resulttype other;
+    for (int32_t i = 0; i < qsel_st.results.count; ++i)
+        if (i != row && gwarray_get(&qsel_st.results, i, &other) == 0 && std::strcmp(other.name, r.name) == 0 &&
+            std::strcmp(other.code, r.code) != 0)
+            return true;
+    return false;
+}
+
+} // namespace qsel_dialog_detail
+
+int32_t qsel_cell_text(int32_t row, int32_t column, wchar_t* out)
+{
+    using namespace qsel_dialog_detail;
     std::wcscpy(out, L"-");
     qsel_resulttype r;
     if (gwarray_get(&qsel_st.results, row, &r) != 0)
@@ -119,10 +135,14 @@ int32_t cell_text(int32_t row, int32_t column, wchar_t* out)
     const int16_t key = qsel_column_key(column);
     const bool capacity = qsel_st.crit.capacity != 0;
     switch (key) {
-    case 0:
-        MultiByteToWideChar(CP_ACP, 0, r.name, -1, out, QLW_CELLTEXTW_SIZE);
+    case 0: {
+        std::string name = r.name;
+        if (name_shared(row, r))
+            name = name + "  " + r.code;
+        MultiByteToWideChar(CP_ACP, 0, name.c_str(), -1, out, QLW_CELLTEXTW_SIZE);
         out[QLW_CELLTEXTW_SIZE - 1] = L'\0';
         break;
+    }
     case 1:
         if (std::fabs(r.adjustment + 999.0f) > 0.05f)
             std::swprintf(out, QLW_CELLTEXTW_SIZE, L"%0.*f", qsel_st.adjdecimals, r.adjustment);
@@ -162,6 +182,8 @@ int32_t cell_text(int32_t row, int32_t column, wchar_t* out)
     return 0;
 }
 
+namespace qsel_dialog_detail {
+
 HWND current_dialog = nullptr;
 
 int32_t list_callback(HWND list, int32_t code, int32_t a, int32_t b, void* c)
@@ -170,7 +192,7 @@ int32_t list_callback(HWND list, int32_t code, int32_t a, int32_t b, void* c)
     case QLW_GETNREC:
         return qsel_st.results.count;
     case QLW_GETTEXT:
-        return cell_text(a, b, static_cast<wchar_t*>(c));
+        return qsel_cell_text(a, b, static_cast<wchar_t*>(c));
     case QLW_GETTOOLTIP: {
         qsel_resulttype r;
         if (qsel_column_key(b) == 3 && gwarray_get(&qsel_st.results, a, &r) == 0 && r.overfilter)

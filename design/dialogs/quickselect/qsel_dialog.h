@@ -17,6 +17,9 @@ int16_t qsel_beams_run(ombr_methoddatatype* block, const dsg_qselpresettype* pre
 void qsel_set_class(void);
 // Takes the plenum chosen in combo 151 into the plenum configuration.
 void qsel_select_plenum(HWND dlg);
+// The text of a result list cell (at most QLW_CELLTEXTW_SIZE characters):
+// "-" where the result has no value for the column.
+int32_t qsel_cell_text(int32_t row, int32_t column, wchar_t* out);
 // Sorts the results by the key of the list column and marks the column.
 void qsel_sort(HWND list, int32_t column);
 // Dialog 310 on a copy of the design data: 0 after OK (the record then

@@ -96,8 +96,12 @@ int qsel_search(HWND dlg)
     namespace sd = qsel_searchcmd_detail;
     gwarray_reset(&qsel_st.results);
     qsel_read_criteria_checks(dlg);
-    if (const int failed = sd::read_fields(dlg))
+    if (const int failed = sd::read_fields(dlg)) {
+        // The results of the criteria before are gone: the list must not
+        // offer them for Select.
+        sd::repaint();
         return failed;
+    }
     qsel_st.progress = 0;
     qsel_st.combinations = qsel_combination_count();
     const HWND bar = GetDlgItem(dlg, 210);

@@ -123,6 +123,28 @@ TEST_F(DsgDlgRoom, RefusedValuesKeepTheDialogOpenWithTheFocusOnThem)
     EXPECT_NEAR(copied(state_.room.rle), 100.2f, 1e-4f);
 }
 
+// A length of 0 is refused at OK: the dialog stays, and the length field is
+// marked as the one to correct, with the focus and its whole text selected.
+TEST_F(DsgDlgRoom, ARefusedLengthIsMarkedWithItsTextSelected)
+{
+    DialogDriver driver;
+    driver.then([](DialogDriver& d) {
+        d.set(101, L"0");
+        SetFocus(GetDlgItem(d.dlg(), 102));
+        d.ok();
+        EXPECT_TRUE(d.open());
+        HWND length = GetDlgItem(d.dlg(), 101);
+        EXPECT_EQ(d.focus(), length);
+        DWORD from = 99, to = 0;
+        SendMessageW(length, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(from, 0u);
+        EXPECT_EQ(to, 1u) << "the refused \"0\" selected whole";
+        d.cancel();
+    });
+    EXPECT_EQ(dsgdlg_room_dlg(nullptr, &state_), -1);
+    EXPECT_EQ(driver.seen().size(), 1u) << "the dialog only, no message: the field's mark says it";
+}
+
 TEST_F(DsgDlgRoom, CancelAfterRestoringTheDefaultLeavesTheRoom)
 {
     const dsg_roomdatatype kept = state_.room;

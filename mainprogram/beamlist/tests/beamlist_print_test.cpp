@@ -14,6 +14,7 @@
 
 #include "app_settings.h"
 #include "beams/qpbe_code.h"
+#include "config/qpcexe_setup.h"
 #include "beamlist_draw.h"
 #include "beamlist_print.h"
 #include "beamlist_table.h"
@@ -25,6 +26,7 @@
 #include "ord_document.h"
 #include "ord_row.h"
 #include "psel_catalog.h"
+#include "psel_panel.h"
 #include "psel_test_support.h"
 #include "tav_test_support.h"
 #include "web_test_support.h"
@@ -185,6 +187,24 @@ TEST_F(BeamlistPrintTest, OnlyBeamsWithDesignDataAreCollected)
     EXPECT_STREQ(beams[0].code, "JEN/A-125-2400");
     EXPECT_EQ(beams[1].changed, 0);
     EXPECT_STREQ(beams[1].block.room.rnm, "Lobby");
+}
+
+// Reading the quotation's beams (one without a plenum) leaves the product
+// view's plenum and its edited sub-product row as they were.
+TEST_F(BeamlistPrintTest, CollectingLeavesTheProductViewsPlenum)
+{
+    beam("JEN/A-125-2400", "Office");
+    psel_state_init();
+    psel_configstatetype& s = psel_config_state();
+    ASSERT_EQ(qpcexe_read_product(nullptr, &s.sub, "NUK", psel_catalog_language()), 0);
+    s.subrowid = 77;
+    s.subpos = 0;
+    s.subrow = 1;
+    EXPECT_EQ(collect().size(), 1u);
+    EXPECT_STREQ(s.sub.product.productid, "NUK");
+    EXPECT_EQ(s.subrowid, 77);
+    EXPECT_EQ(s.subrow, 1);
+    psel_state_release();
 }
 
 TEST_F(BeamlistPrintTest, ThreePagesWithBothSections)

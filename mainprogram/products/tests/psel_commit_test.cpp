@@ -11,8 +11,12 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "app_layout.h"
+#include "app_menus.h"
 #include "app_settings.h"
+#include "app_statusbar.h"
 #include "config/qpcexe_codes.h"
 #include "formula/qfncparams.h"
 #include "links/qpcexe_subproduct.h"
@@ -153,6 +157,73 @@ TEST_F(CommitTest, AddingWithAPlenumGivesTwoRowsLinkedBothWays)
     EXPECT_EQ(row(1).quantity, 1);
     EXPECT_EQ(row(1).autosubkind, 12) << "MIJ lists NUK with the flag set";
     EXPECT_EQ(ord_document()->state, ORD_STATE_MODIFIED);
+}
+
+// "Add to project..." says in the status bar where the row went; an update
+// says so too; a new quotation takes the message away.
+TEST_F(CommitTest, TheStatusBarTellsWhereTheRowWent)
+{
+    HWND bar = app_statusbar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_STREQ(sbar_part_text(bar, 4), L"") << "no message before a row is added";
+    show("MIJ");
+    withSub("NUK");
+    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+    ASSERT_EQ(rows(), 2);
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)), L"Added to project: P1.1 " + std::wstring(row(0).code[0], row(0).code[0] + std::strlen(row(0).code[0])));
+    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+    ASSERT_EQ(rows(), 4);
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)).substr(0, 23), L"Added to project: P1.3 ");
+
+    ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+    ASSERT_TRUE(click(PSEL_UPDATE_ID).empty());
+    EXPECT_EQ(std::wstring(sbar_part_text(bar, 4)).substr(0, 25), L"Updated in project: P1.1 ");
+
+    ord_new(ord_document());
+    app_refresh(wnd_);
+    EXPECT_STREQ(sbar_part_text(bar, 4), L"") << "the message was about the quotation before";
+}
+
+// A drop-down of the panel set to an item as the user chooses it.
+void choose(HWND wnd, int id, const wchar_t* item)
+{
+    HWND combo = GetDlgItem(wnd, id);
+    ASSERT_NE(combo, nullptr) << id;
+    const LRESULT at = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(item));
+    ASSERT_GE(at, 0) << id;
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    SendMessageW(wnd, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+}
+
+std::wstring panelTitle(HWND wnd)
+{
+    wchar_t text[200] = L"";
+    GetDlgItemTextW(wnd, PSEL_PANEL_TITLE_ID, text, 200);
+    return text;
+}
+
+// The diffuser configured in its 600 size with its plenum stays so while the
+// order list is shown; back in the product view through its tab it is as it
+// was. A product chosen in the search starts afresh.
+TEST_F(CommitTest, AConfiguredProductStaysThroughTheOrderList)
+{
+    show("MIJ");
+    choose(wnd_, 531, L"125");
+    choose(wnd_, 532, L"600");
+    withSub("NUK");
+    const std::wstring configured = panelTitle(wnd_);
+    ASSERT_NE(configured.find(L"-125-600"), std::wstring::npos) << std::string(configured.begin(), configured.end());
+    ASSERT_NE(configured.find(L" + NUK"), std::wstring::npos);
+
+    showTab(2);
+    ASSERT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
+    showTab(5);
+    EXPECT_EQ(panelTitle(wnd_), configured);
+    EXPECT_STREQ(psel_config_state().sub.product.productid, "NUK");
+
+    // Found again, even from the product view, the product starts afresh.
+    show("MIJ");
+    EXPECT_EQ(psel_config_state().sub.product.productid[0], '\0');
 }
 
 TEST_F(CommitTest, TheQuantityIsTheDeviceCountAndAtLeastOne)

@@ -195,6 +195,24 @@ TEST_F(ProductViewTest, TheEngineerViewClosesTheWebWindowAndThePanel)
     EXPECT_FALSE(engview_exists());
 }
 
+// The product's side tabs belong to the product view: the order list shows
+// none (a click there finds no tab), and the product view has them again.
+TEST_F(ProductViewTest, TheOrderListShowsNoProductTabs)
+{
+    showTab(5);
+    const int16_t tabs = app_tab_state().nsidetabs;
+    ASSERT_GT(tabs, 1) << "JEN's product, design and model tabs";
+    showTab(2);
+    EXPECT_EQ(app_tab_state().viewkind, APP_VIEW_SELECTED);
+    EXPECT_EQ(app_tab_state().nsidetabs, 0);
+    EXPECT_EQ(app_side_tab(0), nullptr);
+    EXPECT_EQ(app_side_tab_under(app_layout_record(), app_tab_state(), app_layout_record().sidecolx + 20,
+                                 app_layout_record().sidetaby[1] + 5),
+              -1);
+    showTab(5);
+    EXPECT_EQ(app_tab_state().nsidetabs, tabs);
+}
+
 TEST_F(ProductViewTest, PreviousAndNextStepThroughTheListAndStopAtItsEnds)
 {
     showTab(5);

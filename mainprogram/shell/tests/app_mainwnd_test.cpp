@@ -137,6 +137,8 @@ int reached(const char* entry)
         return boxesWith(L"Find", L"");
     if (name == "psel_find_product")
         return boxesWith(L"", L"Product not found");
+    if (name == "file not found")
+        return boxesWith(L"", L"File not found\r\n");
     if (name == "psel_find_from_clipboard")
         return boxesWith(L"", L"CLIPBOARDPROBE");
     if (name == "psel_list_notify")
@@ -565,8 +567,8 @@ TEST_F(MainWindowTest, CommandLineTable)
         {"existing quoted path with blanks", "\"{Q}\"", true, 0, {"ord_cmd_open(path)"},
          {"psel_set_search_text", "upd_startup_check"}},
         {"existing unquoted path", "{Q}  ", true, 0, {"ord_cmd_open(path)"}, {"psel_set_search_text"}},
-        {"missing file", "\"{Q}\"", false, 0, {"psel_set_search_text", "psel_find_product"},
-         {"ord_cmd_open(path)", "upd_startup_check"}},
+        {"missing file", "\"{Q}\"", false, 0, {"file not found"},
+         {"ord_cmd_open(path)", "upd_startup_check", "psel_set_search_text", "psel_find_product"}},
         {"RunUpdate", "RunUpdate", false, 0, {"upd_start_manager"},
          {"psel_set_search_text", "psel_find_product", "upd_startup_check"}},
         {"runupdate is a search text", "runupdate", false, 0, {"psel_set_search_text", "psel_find_product"},
@@ -601,6 +603,11 @@ TEST_F(MainWindowTest, CommandLineTable)
             EXPECT_EQ(reached(entry), 1) << entry;
         for (const char* entry : c.notReached)
             EXPECT_EQ(reached(entry), 0) << entry;
+        // The missing file is named as it was given, not in capitals.
+        if (!c.createFile && line.find(quote) != std::string::npos) {
+            const std::wstring said = L"File not found\r\n" + std::wstring(quote.begin(), quote.end());
+            EXPECT_EQ(boxesWith(L"", said.c_str()), 1);
+        }
         EXPECT_EQ(app_settings().runupdate, c.line == "RunUpdate" ? 1 : 0);
     }
     inet_set_connection_seams(nullptr, nullptr);

@@ -145,6 +145,97 @@ TEST_F(QselDialog, AFieldOutOfRangeStopsTheSearch)
     EXPECT_NE(driver.seen()[0].text.find(L"..."), std::wstring::npos);
 }
 
+// A refused criterion ends the search before anything is searched, and the
+// results of the criteria before leave the list: none of them can be taken.
+TEST_F(QselDialog, ARefusedAirflowLeavesNoOldResultToSelect)
+{
+    DialogDriver driver;
+    int before = 0, after = -1, current = 0;
+    bool selectable = true;
+    driver.then([&](DialogDriver& d) {
+        search(d);
+        before = qsel_st.results.count;
+        HWND list = GetDlgItem(d.dlg(), 105);
+        d.set(110, L"1e30");
+        d.click(201);
+        after = qsel_st.results.count;
+        selectable = qlw_set_current_rec(list, 0) == 0;
+        current = qlw_get_current_rec(list);
+        d.ok();
+        EXPECT_TRUE(d.open()) << "Select takes nothing";
+        EXPECT_FALSE(d.enabled(IDOK));
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    EXPECT_EQ(before, 6);
+    EXPECT_EQ(after, 0);
+    EXPECT_FALSE(selectable) << "the list still holds the old results";
+    EXPECT_LE(current, 0);
+    // The dialog and the field's own box.
+    EXPECT_EQ(driver.seen().size(), 2u);
+}
+
+// Flow data named by the size only: the three types of a size share the name.
+inline int16_t size_named_flowdata(const char* code, const char* params, const char* plenum, qpca_flowdatatype* out)
+{
+    code_flowdata(code, params, plenum, out);
+    int size = 0;
+    std::sscanf(code, "QQA-%d", &size);
+    std::snprintf(out->name, sizeof out->name, "QQA %d supply+AQ", size);
+    return 0;
+}
+
+// Results whose flow data carry the same name are told apart by their product
+// code in the first column; a name of its own is shown as it is.
+TEST_F(QselDialog, ResultsOfTheSameNameShowTheirCodes)
+{
+    qsel_calls.find_flowdata = size_named_flowdata;
+    DialogDriver driver;
+    std::vector<std::wstring> names;
+    std::vector<std::string> codes;
+    driver.then([&](DialogDriver& d) {
+        search(d);
+        for (int32_t row = 0; row < qsel_st.results.count; ++row) {
+            wchar_t text[QLW_CELLTEXTW_SIZE] = L"";
+            qsel_cell_text(row, 0, text);
+            names.push_back(text);
+            qsel_resulttype r;
+            gwarray_get(&qsel_st.results, row, &r);
+            codes.push_back(r.code);
+        }
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    ASSERT_EQ(names.size(), 6u);
+    int shared = 0;
+    for (size_t i = 0; i < names.size(); ++i) {
+        const std::string size = codes[i].substr(0, 7);
+        int alike = 0;
+        for (const std::string& other : codes)
+            alike += other.compare(0, 7, size) == 0 ? 1 : 0;
+        const std::string base = "QQA " + codes[i].substr(4, 3) + " supply";
+        const std::string shown(names[i].begin(), names[i].end());
+        EXPECT_EQ(shown, alike > 1 ? base + "  " + codes[i] : base) << "row " << i;
+        shared += alike > 1 ? 1 : 0;
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(names[i], names[j]);
+    }
+    EXPECT_GT(shared, 1) << "the case shows sizes found in more than one type";
+    // Named apart by the flow data, the names stay as they are.
+    qsel_calls.find_flowdata = code_flowdata;
+    DialogDriver plain;
+    std::wstring first;
+    plain.then([&](DialogDriver& d) {
+        search(d);
+        wchar_t text[QLW_CELLTEXTW_SIZE] = L"";
+        qsel_cell_text(0, 0, text);
+        first = text;
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    EXPECT_EQ(first.find(L"  "), std::wstring::npos) << std::string(first.begin(), first.end());
+}
+
 // A beam with an adjustable opening gets dialog 306 with the manual opening
 // and the design data button.
 TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
