@@ -16,6 +16,7 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_shared.h"
 #include "dialogs/dsgdlg_small.h"
+#include "dialogs/dsgdlg_twin.h"
 #include "dsg_test_packed.h"
 #include "dsgdlg_beam_double.h"
 #include "dsgdlg_driver.h"
