@@ -1,5 +1,7 @@
 #include "app_mainwnd.h"
 
+#include <winspool.h>
+
 #include <cstring>
 #include <string>
 

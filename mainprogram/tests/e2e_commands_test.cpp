@@ -5,6 +5,8 @@
 // its table of commands and outcomes to bin/e2e-out/command_sweep.txt.
 #include "e2e_fixture.h"
 
+#include <winspool.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -22,6 +24,9 @@ namespace {
 const int kProductTabsLeft = 440, kProductTabWidth = 105, kProductTabStep = 109;
 const int kFirstProductTabTop = 10, kTabTextHeight = 36;
 const POINT kEngineerTab = {391, 40};
+// A point of the first row of the engineer view's left list (below its two
+// header lines).
+const POINT kEngineerRow = {30, 60};
 
 class CommandsTest : public e2e::E2eTest {
 protected:
@@ -142,6 +147,29 @@ protected:
         ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == name; }, e2e::kStepWait));
         PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
         ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "the file dialog stays";
+    }
+    // The first row of the engineer view's left list chosen with a click
+    // (the list found anew); the view makes its rows (a progress message
+    // meanwhile) before it takes the click, so the click is made again until
+    // the row shows chosen (not white).
+    bool chooseEngineerRow(HWND& left)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            progrun::waitFor([&] { return program_->waitForWindow(L"#32770", 0) == nullptr; }, e2e::kStepWait);
+            progrun::waitIdle(main_);
+            // The view makes its lists anew once it has its rows.
+            left = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr);
+            click(left, kEngineerRow);
+            progrun::waitIdle(main_);
+            const tavtest::Image shown = shoot(main_, L"68_engineer_row");
+            RECT window{}, list{};
+            GetWindowRect(main_, &window);
+            GetWindowRect(left, &list);
+            const int x = list.left - window.left + kEngineerRow.x + 40, y = list.top - window.top + kEngineerRow.y;
+            if (x < shown.width && y < shown.height && (shown.at(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                return true;
+        }
+        return false;
     }
     static std::wstring clipboardText()
     {
@@ -300,8 +328,7 @@ TEST_F(CommandsTest, TheEngineerViewExportsTheChosenDesignedRow)
         if (progrun::windowText(c) == L"Export" && IsWindowVisible(c))
             exportButton = c;
     ASSERT_NE(exportButton, nullptr) << "the engineer view's Export button";
-    click(left, {30, 60});
-    progrun::waitIdle(main_);
+    ASSERT_TRUE(chooseEngineerRow(left)) << "the beam row of the engineer view is not chosen";
     shoot(main_, L"65_engineer_view");
     emptyClipboard();
     ASSERT_TRUE(popupItem([&] { PostMessageW(exportButton, BM_CLICK, 0, 0); }, {0})) << "Export to clipboard";
@@ -458,13 +485,10 @@ TEST_F(SweepTest, EveryCommandOfTheMenusPopUpsAndButtonsAnswersOnTheSampleQuotat
     HWND left = nullptr;
     ASSERT_TRUE(progrun::waitFor([&] { return (left = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr)) != nullptr; },
                                  e2e::kStepWait));
-    progrun::waitIdle(main_);
-    const POINT first = {30, 60};
+    ASSERT_TRUE(chooseEngineerRow(left));
     const auto engineerRow = [&](std::vector<int> path) {
-        return [this, left, first, path] {
-            click(left, first);
-            progrun::waitIdle(main_);
-            return popupItem([&] { rightClick(left, first); }, path);
+        return [this, &left, path] {
+            return chooseEngineerRow(left) && popupItem([&] { rightClick(left, kEngineerRow); }, path);
         };
     };
     const auto changed = [&](std::function<bool()> choose) {
@@ -492,7 +516,7 @@ TEST_F(SweepTest, EveryCommandOfTheMenusPopUpsAndButtonsAnswersOnTheSampleQuotat
     entry(L"View > VAV dampers", L"engineer view, button", changed(pressed(L"View", {1})), viewChanged);
     entry(L"View > Beams", L"engineer view, button", changed(pressed(L"View", {0})), viewChanged);
     entry(L"View > View settings...", L"engineer view, button", pressed(L"View", {2}));
-    click(left, first);
+    chooseEngineerRow(left);
     entry(L"Export > Export to clipboard", L"engineer view, button", pressed(L"Export", {0}));
     entry(L"Export > Create performance diagrams...", L"engineer view, button", pressed(L"Export", {1}));
     entry(L"Performance > (first tab)", eng, engineerRow({0, 0}),
@@ -519,17 +543,6 @@ TEST_F(SweepTest, EveryCommandOfTheMenusPopUpsAndButtonsAnswersOnTheSampleQuotat
     entry(L"Edit > Zoom > 100%", bar, [&] { return menuBar(1, {2, 2}); }, [&] { return picturesDiffer(page); });
 
     const wchar_t* menu = L"menu bar";
-    entry(L"File > Open quotation...", menu, [&] { return menuBar(0, {1}); });
-    entry(L"File > Save quotation as...", menu, [&] { return menuBar(0, {4}); });
-    entry(L"File > Merge document...", menu, [&] { return menuBar(0, {5}); });
-    entry(L"File > Technical printouts > Beam list by room...", menu, [&] { return menuBar(0, {8, 0}); });
-    entry(L"File > Technical printouts > Own silencers...", menu, [&] { return menuBar(0, {8, 1}); });
-    entry(L"Settings > Profile and language settings", menu, [&] { return menuBar(2, {0}); });
-    entry(L"Settings > User information...", menu, [&] { return menuBar(2, {1}); });
-    entry(L"Internet > Tav update...", menu, [&] { return menuBar(3, {0}); });
-    entry(L"Help > About", menu, [&] { return menuBar(4, {1}); }, nullptr, IDOK);
-    entry(L"Help > Tav help", menu, [&] { return menuBar(4, {0}); },
-          [&] { return L"(the help page handed to the system's browser)"; });
     const auto written = [&] {
         WIN32_FILE_ATTRIBUTE_DATA a = {};
         GetFileAttributesExW(sample.c_str(), GetFileExInfoStandard, &a);
@@ -539,6 +552,17 @@ TEST_F(SweepTest, EveryCommandOfTheMenusPopUpsAndButtonsAnswersOnTheSampleQuotat
     Sleep(20);
     entry(L"File > Save quotation", menu, [&] { return menuBar(0, {3}); },
           [&] { return written() != before ? L"(SAMPLE.TAV written)" : L""; });
+    entry(L"File > Open quotation...", menu, [&] { return menuBar(0, {1}); });
+    entry(L"File > Save quotation as...", menu, [&] { return menuBar(0, {4}); });
+    entry(L"File > Merge document...", menu, [&] { return menuBar(0, {5}); });
+    entry(L"File > Technical printouts > Beam list by room...", menu, [&] { return menuBar(0, {8, 0}); });
+    entry(L"File > Technical printouts > Own silencers...", menu, [&] { return menuBar(0, {8, 1}); });
+    entry(L"Settings > Profile and language settings", menu, [&] { return menuBar(2, {0}); });
+    entry(L"Settings > User information...", menu, [&] { return menuBar(2, {1}); });
+    entry(L"Internet > Tav update...", menu, [&] { return menuBar(3, {0}); }, nullptr, IDNO);
+    entry(L"Help > About", menu, [&] { return menuBar(4, {1}); }, nullptr, IDOK);
+    entry(L"Help > Tav help", menu, [&] { return menuBar(4, {0}); },
+          [&] { return L"(the help page handed to the system's browser)"; });
     const auto untitled = [&] {
         return progrun::windowText(main_) == L"Arvela TAV Design" ? L"(an empty quotation, no file name)" : L"";
     };
