@@ -232,9 +232,10 @@ void copy_rows()
 void paste_rows(HWND owner, int32_t copies)
 {
     ord_documenttype* doc = ord_document();
-    const int32_t place = ordlist_selected_row();
-    if (place < 0 || ordlist_buffer_count() == 0)
+    const int32_t selected = ordlist_selected_row();
+    if (selected < 0 || ordlist_buffer_count() == 0)
         return;
+    const int32_t place = ordlist_paste_place(doc, selected);
     if (!ord_rows_fit(doc, place, copies * ordlist_buffer_count())) {
         app_msgbox(owner, 1224, "New rows won't fit here");
         return;

@@ -121,6 +121,21 @@ int ordlist_buffer_has_outside_subs()
     return 0;
 }
 
+int32_t ordlist_paste_place(ord_documenttype* doc, int32_t place)
+{
+    const ord_rowtype* rows = ord_pos_rows(&doc->cur);
+    const int32_t count = doc->cur.rows.count;
+    const auto parentAbove = [&](int32_t at) {
+        for (int32_t i = 0; i < at; ++i)
+            if (rows[i].id == rows[at].parent)
+                return true;
+        return false;
+    };
+    while (place >= 0 && place < count && rows[place].parent > 0 && parentAbove(place))
+        ++place;
+    return place;
+}
+
 int ord_paste_buffer(ord_documenttype* doc, const ord_rowtype* buf, int32_t n, int32_t place, int32_t copies,
                      std::vector<int32_t>* created, std::vector<ord_pastedtype>* mains)
 {

@@ -25,6 +25,10 @@ int32_t ordlist_undo_id(int32_t index);
 int32_t ordlist_copy_rows(ord_documenttype* doc, uint8_t* selected, int32_t count);
 // 1 when a buffered row lists a sub-product that is not in the buffer.
 int ordlist_buffer_has_outside_subs();
+// Where a paste at row place of the current position lands: past the
+// sub-products that follow their main row there, so that no copy comes
+// between a product and its linked sub-products.
+int32_t ordlist_paste_place(ord_documenttype* doc, int32_t place);
 // Pastes the buffer copies times at row place of the current position.
 // 0 done; -1 nothing to paste or a bad place; -2 the rows would not fit
 // between fixed row numbers.

@@ -1,5 +1,7 @@
 #include "app_mainwnd.h"
 
+#include <winspool.h>
+
 #include <cstring>
 #include <string>
 
@@ -45,6 +47,15 @@ bool file_exists(const char* path)
     return path[0] != '\0' && a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The page goes to the system's default printer; without one nothing is
+// printed and the user is told so.
+bool has_printer()
+{
+    DWORD length = 0;
+    GetDefaultPrinterW(nullptr, &length);
+    return length != 0;
+}
+
 void tail(HWND wnd)
 {
     app_update_menus(wnd);
@@ -74,7 +85,10 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
         return TAIL;
     case 113: ord_cmd_save(wnd, 0); return TAIL;
     case 114: ord_cmd_save(wnd, 1); return TAIL;
-    case 116: webwnd_print(1); return TAIL;
+    case 116:
+        if (webwnd_print(1) == 0 && !has_printer())
+            app_msgbox(wnd, 0, "No printer is installed: the product page was not printed.");
+        return TAIL;
     case 117: docs_build_document(wnd); return TAIL;
     case 118: beamlist_print(wnd); return TAIL;
     case 122: webwnd_copy(); return TAIL;

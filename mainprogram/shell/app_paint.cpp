@@ -6,12 +6,17 @@
 #include <shlwapi.h>
 
 #include <algorithm>
+#include <cwchar>
+#include <string>
 
 #include "app_language.h"
 #include "app_menus.h"
 #include "app_provisional.h"
 #include "ord_commands.h"
 #include "ord_list.h"
+#include "psel_catalog.h"
+#include "psel_product.h"
+#include "psel_search.h"
 #include "app_statusbar.h"
 #include "app_settings.h"
 #include "gwstate.h"
@@ -54,6 +59,50 @@ void draw_tab(Gdiplus::Graphics& g, const RECT& r, bool current, bool hovered, S
     g.DrawPath(&pen, &path);
 }
 
+// The product tabs stand for the product before, at and after the
+// search's selection; the middle one is the product view's own tab.
+const int16_t kCurrentProductTab = 5;
+const int kTabNameSize = 123;
+
+std::wstring widen(const char* text)
+{
+    wchar_t wide[64];
+    MultiByteToWideChar(CP_ACP, 0, text, -1, wide, 64);
+    wide[63] = L'\0';
+    return wide;
+}
+
+// A product tab's texts: the product's identifier, then its catalogue name
+// in the pixel font, split to fit the tab, or whole above the product code
+// where the installation asks for the code. False when the search has no
+// product there, and the tab keeps its title.
+bool paint_product_tab(HDC dc, int direction, int cx, int top, int width)
+{
+    char productid[64] = "", code[64] = "";
+    if (psel_neighbour_product(direction, productid, code) != 0)
+        return false;
+    const std::wstring id = widen(productid);
+    TextOutW(dc, cx, top + 4, id.c_str(), static_cast<int>(id.size()));
+    wchar_t name[kTabNameSize] = L"";
+    if (psel_catalog_product_name(code[0] ? code : productid, name, kTabNameSize) != 0)
+        return true;
+    wchar_t first[kTabNameSize] = L"", second[kTabNameSize] = L"";
+    if (app_settings().showzudversion) {
+        std::wcscpy(first, name);
+        const std::wstring full = widen(code);
+        std::wcsncpy(second, full.c_str(), kTabNameSize - 1);
+    } else {
+        app_split_two_lines(name, width, first, second, kTabNameSize);
+    }
+    const HFONT pixel = app_pixel_font();
+    const HGDIOBJ old = pixel ? SelectObject(dc, pixel) : nullptr;
+    TextOutW(dc, cx, top + 16, first, lstrlenW(first));
+    TextOutW(dc, cx, top + 28, second, lstrlenW(second));
+    if (old)
+        SelectObject(dc, old);
+    return true;
+}
+
 void paint_tabs(HDC dc, Gdiplus::Graphics& g)
 {
     const app_layouttype& l = app_layout_record();
@@ -74,6 +123,8 @@ void paint_tabs(HDC dc, Gdiplus::Graphics& g)
             continue;
         SetTextColor(dc, current ? kTabText : RGB(255, 255, 255));
         const int cx = l.tabx[i] + l.tabwidth / 2;
+        if (title->kind == PSEL_TAB_PRODUCT && paint_product_tab(dc, i - kCurrentProductTab, cx, r.top, l.tabwidth))
+            continue;
         const int len1 = lstrlenW(title->line1), len2 = lstrlenW(title->line2);
         TextOutW(dc, cx, r.top + (len2 == 0 ? 15 : 8), title->line1, len1);
         if (len2 > 0)

@@ -215,7 +215,10 @@ int app_open_help(HWND owner)
         return -1;
     }
     const std::string path = std::string(app_settings().programfolder) + "\\" + file;
-    return app_shell_execute(owner, "open", path.c_str(), nullptr) > 32 ? 0 : -1;
+    if (app_shell_execute(owner, "open", path.c_str(), nullptr) > 32)
+        return 0;
+    app_msgbox(owner, 0, ("The help file could not be opened:\r\n" + path).c_str());
+    return -1;
 }
 
 bool app_help_name_acceptable(const char* name)

@@ -159,6 +159,44 @@ TEST(OrdListOps, ThreeCopiesOfAMainRowEachCarryTheirOwnSubProductAndUndoRemovesT
     expectLinksAgree(doc);
 }
 
+// A paste on a sub-product lands after its main row's sub-products, never
+// between a product and them; elsewhere it lands on the row chosen.
+TEST(OrdListOps, APasteOnASubProductLandsAfterItsMainRowsSubProducts)
+{
+    ord_documenttype* doc = freshDocument();
+    addRow(doc, "BEAM");
+    const int32_t main = addRow(doc, "DIFFUSER");
+    addRow(doc, "PLENUM", main);
+    addRow(doc, "DAMPER", main);
+    addRow(doc, "OTHER");
+    const struct {
+        int32_t selected, place;
+    } cases[] = {{0, 0}, {1, 1}, {2, 4}, {3, 4}, {4, 4}, {5, 5}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ordlist_paste_place(doc, c.selected), c.place) << "row " << c.selected;
+
+    uint8_t selected[5] = {1, 0, 0, 0, 0};
+    ASSERT_EQ(ordlist_copy_rows(doc, selected, 5), 1);
+    ASSERT_EQ(ordlist_paste_rows(doc, ordlist_paste_place(doc, 2), 1), 0);
+    EXPECT_EQ(codes(doc, 0), (std::vector<std::string>{"BEAM", "DIFFUSER", "PLENUM", "DAMPER", "BEAM", "OTHER"}));
+    expectLinksAgree(doc);
+}
+
+// A sub-product standing above its main row, or whose main row is in
+// another position, does not move the paste.
+TEST(OrdListOps, APasteOnASubProductWithoutItsMainRowAboveLandsThere)
+{
+    ord_documenttype* doc = freshDocument();
+    addPosition(doc);
+    ord_pos_select(doc, 1);
+    const int32_t elsewhere = addRow(doc, "MAIN");
+    ord_pos_select(doc, 0);
+    addRow(doc, "A");
+    addRow(doc, "SUB", elsewhere);
+    addRow(doc, "B");
+    EXPECT_EQ(ordlist_paste_place(doc, 1), 1);
+}
+
 TEST(OrdListOps, ASubProductInAnotherPositionIsCopiedIntoThatPosition)
 {
     ord_documenttype* doc = freshDocument();

@@ -290,8 +290,9 @@ TEST_F(MainWindowTest, EveryCommandReachesItsOwnerOnceAndRaisesTheReadNesting)
             const UINT_PTR timer = SetTimer(nullptr, 0, 300, endMenu);
             command(c.command, c.notify);
             KillTimer(nullptr, timer);
-        } else if (c.command >= 603 && c.command <= 607) {
-            // The export drivers without a product say why they refuse.
+        } else if ((c.command >= 603 && c.command <= 607) || c.command == 116) {
+            // The export drivers without a product say why they refuse, and
+            // the page print says when there is no printer.
             tavtest::ModalUiHarness answer({IDOK});
             command(c.command, c.notify);
         } else {

@@ -17,9 +17,12 @@
 #include "app_statusbar.h"
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
+#include "ord_commands.h"
+#include "psel_product.h"
 #include "ord_document.h"
 #include "ord_list.h"
 #include "shell_test_support.h"
+#include "tav_test_support.h"
 #include "webwnd.h"
 #include "window_image.h"
 
@@ -138,6 +141,25 @@ TEST_F(ShellMenusTest, GreyingFollowsDocumentWebWindowAndBrowser)
             EXPECT_EQ(greyed(menu, cmd), !c.web) << cmd;
         EXPECT_EQ(greyed(GetSubMenu(menu, 1), 4, MF_BYPOSITION), !(c.web && c.ie[0] != '6'));
     }
+}
+
+// The sample quotation as a user works on it: its rows in the order list,
+// which has no web window, grey the commands of the shown page; the row's
+// product shown ("Show product data") offers them all, and Build document
+// with them.
+TEST_F(ShellMenusTest, ThePageCommandsAreOfferedWhereTheSamplesProductIsShown)
+{
+    const std::wstring sample = tavtest::binPath() + L"\\data\\SAMPLE.TAV";
+    ASSERT_EQ(ord_cmd_open(wnd_, std::string(sample.begin(), sample.end()).c_str()), 0);
+    HMENU menu = GetMenu(wnd_);
+    app_show_selected_products(wnd_);
+    app_update_menus(wnd_);
+    ASSERT_GT(ord_document()->cur.rows.count, 0);
+    for (UINT cmd : {117u, 116u, 122u, 123u})
+        EXPECT_TRUE(greyed(menu, cmd)) << cmd << " with the order list";
+    ASSERT_EQ(ordlist_show_product(wnd_, ord_document(), 0), 0);
+    for (UINT cmd : {117u, 116u, 122u, 123u, 113u, 114u, 126u})
+        EXPECT_FALSE(greyed(menu, cmd)) << cmd << " with the row's product shown";
 }
 
 TEST_F(ShellMenusTest, OnlyTheCurrentZoomIsChecked)

@@ -1,0 +1,558 @@
+// The commands a user reaches through the menus, pop-ups and tabs of
+// TavDesign, run on a copy of the sample data as a user runs them: menus
+// opened and items chosen with the keyboard, so a greyed item does nothing.
+// Each command either does its work or tells why it cannot; the sweep writes
+// its table of commands and outcomes to bin/e2e-out/command_sweep.txt.
+#include "e2e_fixture.h"
+
+#include <winspool.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tav_test_support.h"
+
+namespace {
+
+// The product tabs of the tab bar (client coordinates): the tabs of the
+// products before, at and after the search's selection, 105 pixels wide
+// from x 440 on; each tab stands 2 pixels higher than the one before, the
+// first's top at y 10, and its texts take the 36 pixels under its top.
+const int kProductTabsLeft = 440, kProductTabWidth = 105, kProductTabStep = 109;
+const int kFirstProductTabTop = 10, kTabTextHeight = 36;
+const POINT kEngineerTab = {391, 40};
+// A point of the first row of the engineer view's left list (below its two
+// header lines).
+const POINT kEngineerRow = {30, 60};
+
+class CommandsTest : public e2e::E2eTest {
+protected:
+    bool tracksMenu() const
+    {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+    }
+    // Keys for a menu the program tracks: sent to its pop-up window when one
+    // is open, else to the main window (the menu bar).
+    void menuKeys(const std::vector<WPARAM>& keys)
+    {
+        for (WPARAM key : keys) {
+            HWND popup = program_->waitForWindow(L"#32768", 0);
+            pressKey(popup ? popup : main_, key);
+            Sleep(100);
+        }
+    }
+    // Chooses an item of the menu bar as a user does from the keyboard: the
+    // bar entered, the top menu at its position opened, the item at its place
+    // among the items (separators not counted), into a sub-menu at the next
+    // place, and Enter. False when the menu did not come.
+    bool menuBar(int top, std::vector<int> path)
+    {
+        if (!progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
+            return false;
+        PostMessageW(main_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+        if (!progrun::waitFor([&] { return tracksMenu(); }, e2e::kStepWait))
+            return false;
+        std::vector<WPARAM> keys(static_cast<size_t>(top), VK_RIGHT);
+        keys.push_back(VK_DOWN);
+        for (size_t level = 0; level < path.size(); ++level) {
+            if (level > 0)
+                keys.push_back(VK_RIGHT);
+            keys.insert(keys.end(), static_cast<size_t>(path[level]), VK_DOWN);
+        }
+        keys.push_back(VK_RETURN);
+        menuKeys(keys);
+        return closeMenus();
+    }
+    // A pop-up opened by a right click at a point of a window (or by a
+    // button pressed), its item chosen by place: first the arrow onto the
+    // first item, then down to the place, right into a sub-menu.
+    bool popupItem(std::function<void()> open, std::vector<int> path)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (!progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
+                return false;
+            open();
+            if (!progrun::waitFor([&] { return program_->waitForWindow(L"#32768", 0) != nullptr && tracksMenu(); },
+                                  e2e::kStepWait))
+                continue;
+            // Keys that come before the pop-up has drawn its items are lost
+            // under load, and the item chosen would be another.
+            progrun::waitIdle(program_->waitForWindow(L"#32768", 0));
+            Sleep(300);
+            std::vector<WPARAM> keys;
+            for (size_t level = 0; level < path.size(); ++level) {
+                keys.push_back(level == 0 ? VK_DOWN : VK_RIGHT);
+                keys.insert(keys.end(), static_cast<size_t>(path[level]), VK_DOWN);
+            }
+            keys.push_back(VK_RETURN);
+            menuKeys(keys);
+            return closeMenus();
+        }
+        return false;
+    }
+    bool closeMenus()
+    {
+        if (progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
+            return true;
+        menuKeys({VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
+        return false;
+    }
+    void rightClick(HWND wnd, POINT at)
+    {
+        const LPARAM where = MAKELPARAM(at.x, at.y);
+        PostMessageW(wnd, WM_RBUTTONDOWN, MK_RBUTTON, where);
+        PostMessageW(wnd, WM_RBUTTONUP, 0, where);
+    }
+    static POINT rowPoint(int index) { return {60, e2e::kListHeader + index * e2e::kListRowHeight + e2e::kListRowHeight / 2}; }
+    // The row pop-up of the order list at a row (chosen first with a click).
+    bool rowCommand(HWND list, int row, std::vector<int> path)
+    {
+        click(list, rowPoint(row));
+        progrun::waitIdle(main_);
+        return popupItem([&] { rightClick(list, rowPoint(row)); }, path);
+    }
+    // The dialog or message the program shows within the time: its caption
+    // and texts; it is closed with the button given (Cancel, else its
+    // first). Empty when none came.
+    std::wstring answer(DWORD wait, int button = IDCANCEL, const wchar_t* step = nullptr)
+    {
+        HWND box = program_->waitForWindow(L"#32770", wait);
+        if (!box)
+            return L"";
+        progrun::waitIdle(box);
+        const std::wstring text = progrun::windowText(box) + L": " + progrun::staticTexts(box);
+        if (step)
+            shoot(box, step);
+        PostMessageW(box, WM_COMMAND, button, 0);
+        if (!progrun::waitFor([&] { return !IsWindow(box); }, 2000))
+            PostMessageW(box, WM_CLOSE, 0, 0);
+        progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait);
+        progrun::waitIdle(main_);
+        return text;
+    }
+    // A name typed into the program's file dialog and its OK button.
+    void nameInFileDialog(const wchar_t* name)
+    {
+        HWND dialog = program_->waitForWindow(L"#32770", e2e::kStepWait);
+        ASSERT_NE(dialog, nullptr) << "the file dialog";
+        progrun::waitIdle(dialog);
+        HWND edit = GetDlgItem(dialog, 1152);
+        if (HWND combo = GetDlgItem(dialog, 1148)) {
+            HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
+            edit = FindWindowExW(inner ? inner : combo, nullptr, L"Edit", nullptr);
+        }
+        ASSERT_NE(edit, nullptr) << "the file name box";
+        type(edit, name);
+        ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == name; }, e2e::kStepWait));
+        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "the file dialog stays";
+    }
+    // The first row of the engineer view's left list chosen with a click
+    // (the list found anew); the view makes its rows (a progress message
+    // meanwhile) before it takes the click, so the click is made again until
+    // the row shows chosen (not white).
+    bool chooseEngineerRow(HWND& left)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            progrun::waitFor([&] { return program_->waitForWindow(L"#32770", 0) == nullptr; }, e2e::kStepWait);
+            progrun::waitIdle(main_);
+            // The view makes its lists anew once it has its rows.
+            left = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr);
+            click(left, kEngineerRow);
+            progrun::waitIdle(main_);
+            const tavtest::Image shown = shoot(main_, L"68_engineer_row");
+            RECT window{}, list{};
+            GetWindowRect(main_, &window);
+            GetWindowRect(left, &list);
+            const int x = list.left - window.left + kEngineerRow.x + 40, y = list.top - window.top + kEngineerRow.y;
+            if (x < shown.width && y < shown.height && (shown.at(x, y) & 0xFFFFFF) != 0xFFFFFF)
+                return true;
+        }
+        return false;
+    }
+    static std::wstring clipboardText()
+    {
+        std::wstring text;
+        for (int attempt = 0; attempt < 20 && !OpenClipboard(nullptr); ++attempt)
+            Sleep(50);
+        if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+            if (const wchar_t* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                text = chars;
+                GlobalUnlock(data);
+            }
+        }
+        CloseClipboard();
+        return text;
+    }
+    static void emptyClipboard()
+    {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+    }
+    void openSample()
+    {
+        ASSERT_NO_FATAL_FAILURE(startProgram());
+        ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+        ASSERT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
+    }
+    void showJen()
+    {
+        ASSERT_NO_FATAL_FAILURE(showSearchView());
+        ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+        ASSERT_NO_FATAL_FAILURE(expectProductView(L"60_product_view", L"JEN/", 3));
+    }
+    // The text band of a product tab (0 previous, 1 current, 2 next product).
+    static tavtest::Image tabText(const tavtest::Image& client, int tab)
+    {
+        tavtest::Image part;
+        part.width = kProductTabWidth - 10;
+        part.height = kTabTextHeight;
+        const int left = kProductTabsLeft + tab * kProductTabStep + 5, top = kFirstProductTabTop - 2 * tab + 3;
+        for (int y = top; y < top + part.height; ++y)
+            for (int x = left; x < left + part.width; ++x)
+                part.pixels.push_back(client.at(x, y));
+        return part;
+    }
+};
+
+// The three product tabs name the products around the search's selection
+// (identifier, then the catalogue name) instead of three tabs "Product".
+TEST_F(CommandsTest, TheProductTabsNameTheProductsAroundTheSelection)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(showJen());
+    shoot(main_, L"61_product_tabs");
+    const tavtest::Image bar = tavtest::captureClient(main_);
+    ASSERT_GT(bar.width, kProductTabsLeft + 3 * kProductTabStep);
+    const tavtest::Image previous = tabText(bar, 0), next = tabText(bar, 2);
+    EXPECT_GT(tavtest::differingPixels(previous, next, 40), 100)
+        << "the previous and the next product tab show the same text";
+    tavtest::Image band;
+    band.width = 3 * kProductTabStep;
+    band.height = 60;
+    for (int y = 0; y < band.height; ++y)
+        for (int x = kProductTabsLeft; x < kProductTabsLeft + band.width; ++x)
+            band.pixels.push_back(bar.at(x, y));
+    EXPECT_EQ(compareWithGolden(band, L"mainprogram/tests/data/e2e_cmd_product_tabs.png"), "");
+    closeProgram();
+}
+
+// A row pasted while a plenum row is chosen lands after the plenum: the
+// diffuser and its plenum stay together (P1.1 beam, P1.2 diffuser, P1.3
+// plenum, P1.4 the beam's copy).
+TEST_F(CommandsTest, APasteOnThePlenumRowLandsAfterThePlenumNotBetweenItAndItsDiffuser)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(showJen());
+    EXPECT_EQ(addToProject(), L"");
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"62_diffuser", L"MIJ/", 4));
+    PostMessageW(GetDlgItem(main_, 582), BM_CLICK, 0, 0);
+    HWND plenum = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(plenum, nullptr) << "the plenum dialog";
+    progrun::waitIdle(plenum);
+    HWND plenums = GetDlgItem(plenum, 101);
+    pressKey(plenums, VK_DOWN);
+    ASSERT_TRUE(progrun::waitFor([&] { return SendMessageW(plenums, CB_GETCURSEL, 0, 0) == 1; }, e2e::kStepWait));
+    PostMessageW(plenum, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(plenum); }, e2e::kStepWait));
+    EXPECT_EQ(addToProject(), L"");
+    HWND list = showOrderList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(rowInOrderList(list, 2).code[0].substr(0, 4), L"NUK-") << "the plenum follows its diffuser";
+
+    ASSERT_TRUE(rowCommand(list, 0, {1})) << "Copy";
+    ASSERT_TRUE(rowCommand(list, 2, {2})) << "Paste";
+    EXPECT_EQ(answer(1000), L"") << "the paste asks nothing";
+    shoot(main_, L"63_pasted");
+    const wchar_t* expected[] = {L"JEN/", L"MIJ/", L"NUK-", L"JEN/"};
+    for (int row = 0; row < 4; ++row) {
+        const e2e::E2eTest::ShownRow shown = rowInOrderList(list, row);
+        EXPECT_EQ(shown.code[0].substr(0, 4), expected[row]) << "row " << row;
+        EXPECT_EQ(shown.place, L"P1." + std::to_wstring(row + 1));
+    }
+    closeProgramUnsaved();
+}
+
+// The product view offers Build document, Print product page and the Edit
+// menu (the web window shows the product's page), and each does its work;
+// the order list, which has no web window, greys them and choosing one
+// there does nothing.
+TEST_F(CommandsTest, TheProductViewsMenuCommandsAreOfferedThereAndDoTheirWork)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showOrderList(), nullptr);
+    ASSERT_TRUE(menuBar(0, {6})) << "File > Build document...";
+    EXPECT_EQ(answer(1500), L"") << "greyed with the order list";
+    emptyClipboard();
+    ASSERT_TRUE(menuBar(1, {1})) << "Edit > Select all";
+    ASSERT_TRUE(menuBar(1, {0})) << "Edit > Copy selection";
+    EXPECT_EQ(clipboardText(), L"") << "greyed with the order list";
+
+    ASSERT_NO_FATAL_FAILURE(showJen());
+    ASSERT_TRUE(menuBar(0, {6})) << "File > Build document...";
+    const std::wstring build = answer(e2e::kStepWait, IDCANCEL, L"64_build_document");
+    EXPECT_NE(build.find(L"Build Document"), std::wstring::npos) << progrun::narrow(build);
+    ASSERT_TRUE(menuBar(1, {1})) << "Edit > Select all";
+    ASSERT_TRUE(menuBar(1, {0})) << "Edit > Copy selection";
+    EXPECT_TRUE(progrun::waitFor([&] { return clipboardText().find(L"JEN active chilled beam") != std::wstring::npos; },
+                                 e2e::kStepWait))
+        << "the page's text on the clipboard: " << progrun::narrow(clipboardText().substr(0, 200));
+    ASSERT_TRUE(menuBar(0, {7})) << "File > Print product page...";
+    DWORD length = 0;
+    GetDefaultPrinterW(nullptr, &length);
+    if (length == 0) {
+        const std::wstring printed = answer(e2e::kStepWait);
+        EXPECT_NE(printed.find(L"printer"), std::wstring::npos) << progrun::narrow(printed);
+    }
+    closeProgram();
+}
+
+// The engineer view's Export pop-up, with the sample's designed beam row
+// chosen: the row goes to the clipboard, and the performance diagrams start
+// with their choice of items.
+TEST_F(CommandsTest, TheEngineerViewExportsTheChosenDesignedRow)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    click(main_, kEngineerTab);
+    HWND left = nullptr;
+    ASSERT_TRUE(progrun::waitFor([&] { return (left = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr)) != nullptr; },
+                                 e2e::kStepWait));
+    progrun::waitIdle(main_);
+    HWND exportButton = nullptr;
+    for (HWND c = GetWindow(main_, GW_CHILD); c && !exportButton; c = GetWindow(c, GW_HWNDNEXT))
+        if (progrun::windowText(c) == L"Export" && IsWindowVisible(c))
+            exportButton = c;
+    ASSERT_NE(exportButton, nullptr) << "the engineer view's Export button";
+    ASSERT_TRUE(chooseEngineerRow(left)) << "the beam row of the engineer view is not chosen";
+    shoot(main_, L"65_engineer_view");
+    emptyClipboard();
+    ASSERT_TRUE(popupItem([&] { PostMessageW(exportButton, BM_CLICK, 0, 0); }, {0})) << "Export to clipboard";
+    const std::wstring copied = answer(e2e::kStepWait);
+    EXPECT_NE(copied.find(L"copied succesfully"), std::wstring::npos) << progrun::narrow(copied);
+    const std::wstring text = clipboardText();
+    EXPECT_NE(text.find(L"Office 101"), std::wstring::npos) << progrun::narrow(text.substr(0, 300));
+    EXPECT_NE(text.find(L"JEN/A-125-2400"), std::wstring::npos);
+
+    ASSERT_TRUE(popupItem([&] { PostMessageW(exportButton, BM_CLICK, 0, 0); }, {1})) << "Create performance diagrams...";
+    const std::wstring items = answer(e2e::kStepWait, IDCANCEL, L"66_diagram_items");
+    EXPECT_NE(items, L"") << "the choice of diagrams";
+    closeProgram();
+}
+
+// The JEN row's technical commands: the drawing configuration says that its
+// method is not available here; the row drawing asks what to export and
+// where, then says that no drawing can be made of the row.
+TEST_F(CommandsTest, TheBeamRowsDrawingCommandsAnswer)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    HWND list = showOrderList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(rowCommand(list, 0, {9, 3})) << "Technical commands > Product drawing configuration...";
+    const std::wstring config = answer(e2e::kStepWait);
+    EXPECT_NE(config.find(L"Product drawing method isn't available"), std::wstring::npos) << progrun::narrow(config);
+
+    ASSERT_TRUE(rowCommand(list, 0, {9, 4})) << "Technical commands > Export row drawing as DXF...";
+    const std::wstring what = answer(e2e::kStepWait, IDOK, L"67_row_dxf");
+    EXPECT_NE(what.find(L"Export to DXF"), std::wstring::npos) << progrun::narrow(what);
+    ASSERT_NO_FATAL_FAILURE(nameInFileDialog(L"ROWONE.DXF"));
+    const std::wstring written = answer(e2e::kStepWait);
+    EXPECT_NE(written.find(L"Cannot create geometric model"), std::wstring::npos) << progrun::narrow(written);
+    closeProgram();
+}
+
+
+// The sweep: every command of the menus, pop-ups and buttons run once on the
+// sample quotation, as a user reaches it. Each shows a dialog or a message
+// (read, then cancelled), or does a visible piece of work that the entry
+// checks; the table of commands and outcomes goes to command_sweep.txt.
+class SweepTest : public CommandsTest {
+protected:
+    struct Row {
+        std::wstring command, where, outcome;
+    };
+    std::vector<Row> table_;
+    tavtest::Image shownBefore_;
+    // Runs a command through its user path; its outcome is the dialog or
+    // message it shows, else what check tells of its visible work (empty:
+    // nothing seen, which fails).
+    void entry(const wchar_t* command, const wchar_t* where, const std::function<bool()>& choose,
+               const std::function<std::wstring()>& check = nullptr, int button = IDCANCEL)
+    {
+        SCOPED_TRACE(progrun::narrow(command));
+        std::wstring outcome;
+        if (!choose()) {
+            outcome = L"(the menu did not come)";
+        } else {
+            outcome = answer(check ? 1500 : e2e::kStepWait, button);
+            if (!outcome.empty()) {
+                // A second box or dialog that follows the first.
+                const std::wstring next = answer(1000, button);
+                if (!next.empty())
+                    outcome += L" / " + next;
+            } else if (check) {
+                outcome = check();
+            }
+        }
+        for (wchar_t& c : outcome)
+            if (c == L'\r' || c == L'\n')
+                c = L' ';
+        EXPECT_NE(outcome, L"") << progrun::narrow(command) << " (" << progrun::narrow(where) << ") ends silently";
+        table_.push_back({command, where, outcome.empty() ? L"(nothing seen)" : outcome});
+    }
+    void writeTable()
+    {
+        std::string text = "command\twhere\toutcome\n";
+        for (const Row& r : table_)
+            text += progrun::narrow(r.command) + "\t" + progrun::narrow(r.where) + "\t" + progrun::narrow(r.outcome) + "\n";
+        if (FILE* f = _wfopen((out_ + L"\\command_sweep.txt").c_str(), L"wb")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        std::printf("%s", text.c_str());
+    }
+    std::wstring rowCode(HWND list, int row) { return rowInOrderList(list, row).code[0]; }
+    std::wstring rowPlace(HWND list, int row) { return rowInOrderList(list, row).place; }
+    HWND button(const wchar_t* text)
+    {
+        for (HWND c = GetWindow(main_, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            if (IsWindowVisible(c) && progrun::windowText(c) == text)
+                return c;
+        return nullptr;
+    }
+    std::function<bool()> pressed(const wchar_t* text, std::vector<int> path)
+    {
+        return [this, text, path] {
+            HWND b = button(text);
+            return b && popupItem([b] { PostMessageW(b, BM_CLICK, 0, 0); }, path);
+        };
+    }
+    std::wstring picturesDiffer(const tavtest::Image& before)
+    {
+        progrun::waitIdle(main_);
+        Sleep(300);
+        const tavtest::Image after = tavtest::captureClient(main_);
+        return tavtest::differingPixels(before, after, 40) != 0 ? L"(the view changed)" : L"";
+    }
+};
+
+TEST_F(SweepTest, EveryCommandOfTheMenusPopUpsAndButtonsAnswersOnTheSampleQuotation)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    const std::wstring sample = copy_.dataFile(L"SAMPLE.TAV");
+    HWND list = showOrderList();
+    ASSERT_NE(list, nullptr);
+    const wchar_t* rows = L"order list, row pop-up";
+    entry(L"Insert product...", rows, [&] { return rowCommand(list, 2, {0}); });
+    entry(L"Copy", rows, [&] { return rowCommand(list, 0, {1}); },
+          [&] { return L"(nothing shown; Paste is offered now, below)"; });
+    entry(L"Paste", rows, [&] { return rowCommand(list, 2, {2}); },
+          [&] { return rowCode(list, 2).compare(0, 4, L"JEN/") == 0 ? L"(the beam and its nozzle pasted at P1.3)" : L""; });
+    entry(L"Move down", rows, [&] { return rowCommand(list, 2, {11}); },
+          [&] { return rowCode(list, 3).compare(0, 4, L"JEN/") == 0 ? L"(the pasted beam moved to P1.4)" : L""; });
+    entry(L"Move up", rows, [&] { return rowCommand(list, 3, {10}); },
+          [&] { return rowCode(list, 2).compare(0, 4, L"JEN/") == 0 ? L"(the pasted beam moved back to P1.3)" : L""; });
+    entry(L"Undo last paste", rows, [&] { return rowCommand(list, 2, {4}); }, nullptr, IDOK);
+    entry(L"Move to position...", rows, [&] { return rowCommand(list, 0, {5}); });
+    entry(L"Delete", rows, [&] { return rowCommand(list, 0, {6}); });
+    entry(L"Edit row...", rows, [&] { return rowCommand(list, 0, {7}); });
+    entry(L"Technical commands > Product drawing configuration...", rows, [&] { return rowCommand(list, 0, {9, 3}); });
+    entry(L"Order info...", L"order list, button", [&] {
+        HWND b = GetDlgItem(main_, 401);
+        return b && PostMessageW(b, BM_CLICK, 0, 0);
+    });
+    entry(L"Position > Next position", L"order list, button", pressed(L"Position", {1}),
+          [&] { return rowPlace(list, 0) == L"P2.1" ? L"(position 2 shown)" : L""; });
+    entry(L"Position > Next position", L"order list, button", pressed(L"Position", {1}),
+          [&] { return rowPlace(list, 0) == L"P3.1" ? L"(position 3 shown)" : L""; });
+    entry(L"Position > Previous position", L"order list, button", pressed(L"Position", {0}),
+          [&] { return rowPlace(list, 0) == L"P2.1" ? L"(position 2 shown)" : L""; });
+    entry(L"Position > Position manager...", L"order list, button", pressed(L"Position", {2}));
+    entry(L"Insert > Insert product...", L"order list, button", pressed(L"Insert", {0}));
+    emptyClipboard();
+    click(list, rowPoint(0));
+    entry(L"Export > Export general data...", L"order list, button", pressed(L"Export", {0}));
+    EXPECT_NE(clipboardText().find(L"P2.1\tMIJ/"), std::wstring::npos) << progrun::narrow(clipboardText());
+    entry(L"Show product data", rows, [&] { return rowCommand(list, 0, {8}); },
+          [&] { return GetDlgItem(main_, e2e::kPanelTitleId) ? L"(the diffuser in the product view)" : L""; });
+
+    const wchar_t* bar = L"menu bar, product view";
+    entry(L"File > Build document...", bar, [&] { return menuBar(0, {6}); });
+    DWORD length = 0;
+    GetDefaultPrinterW(nullptr, &length);
+    if (length == 0)
+        entry(L"File > Print product page...", bar, [&] { return menuBar(0, {7}); });
+    emptyClipboard();
+    entry(L"Edit > Select all", bar, [&] { return menuBar(1, {1}); }, [&] { return L"(nothing shown; Copy below)"; });
+    entry(L"Edit > Copy selection", bar, [&] { return menuBar(1, {0}); }, [&] {
+        return clipboardText().find(L"MIJ") != std::wstring::npos ? L"(the page's text on the clipboard)" : L"";
+    });
+    tavtest::Image page = tavtest::captureClient(main_);
+    entry(L"Edit > Zoom > 150%", bar, [&] { return menuBar(1, {2, 4}); }, [&] { return picturesDiffer(page); });
+    page = tavtest::captureClient(main_);
+    entry(L"Edit > Zoom > 100%", bar, [&] { return menuBar(1, {2, 2}); }, [&] { return picturesDiffer(page); });
+
+    // The engineer view of position 2: the diffuser on its plenum and the damper.
+    click(main_, kEngineerTab);
+    HWND left = nullptr;
+    ASSERT_TRUE(progrun::waitFor([&] { return (left = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr)) != nullptr; },
+                                 e2e::kStepWait));
+    ASSERT_TRUE(chooseEngineerRow(left));
+    const auto engineerRow = [&](std::vector<int> path) {
+        return [this, &left, path] {
+            return chooseEngineerRow(left) && popupItem([&] { rightClick(left, kEngineerRow); }, path);
+        };
+    };
+    const auto changed = [&](std::function<bool()> choose) {
+        return [this, choose] {
+            const tavtest::Image before = tavtest::captureClient(main_);
+            return choose() && (shownBefore_ = before, true);
+        };
+    };
+    const auto viewChanged = [&] { return picturesDiffer(shownBefore_); };
+    const wchar_t* eng = L"engineer view, row pop-up";
+    entry(L"Insert product...", eng, engineerRow({1}));
+    entry(L"View > VAV dampers", L"engineer view, button", changed(pressed(L"View", {1})), viewChanged);
+    entry(L"View > Beams", L"engineer view, button", changed(pressed(L"View", {0})), viewChanged);
+    entry(L"View > View settings...", L"engineer view, button", pressed(L"View", {2}));
+    const wchar_t* menu = L"menu bar";
+    const auto written = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA a = {};
+        GetFileAttributesExW(sample.c_str(), GetFileExInfoStandard, &a);
+        return (static_cast<uint64_t>(a.ftLastWriteTime.dwHighDateTime) << 32) | a.ftLastWriteTime.dwLowDateTime;
+    };
+    const uint64_t before = written();
+    Sleep(20);
+    entry(L"File > Save quotation", menu, [&] { return menuBar(0, {3}); },
+          [&] { return written() != before ? L"(SAMPLE.TAV written)" : L""; });
+    entry(L"File > Open quotation...", menu, [&] { return menuBar(0, {1}); });
+    entry(L"File > Save quotation as...", menu, [&] { return menuBar(0, {4}); });
+    entry(L"File > Merge document...", menu, [&] { return menuBar(0, {5}); });
+    entry(L"File > Technical printouts > Beam list by room...", menu, [&] { return menuBar(0, {8, 0}); });
+    entry(L"File > Technical printouts > Own silencers...", menu, [&] { return menuBar(0, {8, 1}); });
+    entry(L"Settings > Profile and language settings", menu, [&] { return menuBar(2, {0}); });
+    entry(L"Settings > User information...", menu, [&] { return menuBar(2, {1}); });
+    entry(L"Internet > Tav update...", menu, [&] { return menuBar(3, {0}); }, nullptr, IDNO);
+    entry(L"Help > About", menu, [&] { return menuBar(4, {1}); }, nullptr, IDOK);
+    entry(L"Help > Tav help", menu, [&] { return menuBar(4, {0}); },
+          [&] { return L"(the help page handed to the system's browser)"; });
+    const auto untitled = [&] {
+        return progrun::windowText(main_) == L"Arvela TAV Design" ? L"(an empty quotation, no file name)" : L"";
+    };
+    entry(L"File > New quotation", menu, [&] { return menuBar(0, {0}); }, untitled);
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(sample));
+    entry(L"File > Close quotation...", menu, [&] { return menuBar(0, {2}); }, untitled);
+    entry(L"File > Exit", menu, [&] { return menuBar(0, {9}); },
+          [&] { return program_->exitCode(e2e::kStartWait) == 0 ? L"(the program ended)" : L""; });
+    writeTable();
+}
+
+} // namespace
