@@ -634,7 +634,7 @@ TEST_F(DsgPrepare, MethodPageAndDialogGiveOneAnswer)
     ASSERT_EQ(ombr_entry(block.get()), 0);
     const dsg_devicetype page = block->beamrows[0];
     ASSERT_GT(page.bp1 + page.bp2, 100.0f);
-    ASSERT_NE(std::round(page.bq1), page.bq1) << "an airflow the dialog shows rounded";
+    ASSERT_NE(std::round(page.bq1), +page.bq1) << "an airflow the dialog shows rounded";
     wchar_t power[64] = L"", pressure[64] = L"", airflow[64] = L"";
     unit_set_wsz(power, 64, 22, page.bp1 + page.bp2, 0);
     unit_set_wsz(pressure, 64, 10, page.bd1, 0);
@@ -651,6 +651,6 @@ TEST_F(DsgPrepare, MethodPageAndDialogGiveOneAnswer)
     EXPECT_EQ(ombr_entry(block.get()), 0);
     dsg_set_interactive(0);
     EXPECT_EQ(driver.scriptsRun(), 1);
-    EXPECT_FLOAT_EQ(+block->beamrows[0].bq1, page.bq1);
+    EXPECT_FLOAT_EQ(+block->beamrows[0].bq1, +page.bq1);
     EXPECT_NEAR(block->beamrows[0].bp1 + block->beamrows[0].bp2, page.bp1 + page.bp2, 0.01f);
 }
