@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -119,10 +120,17 @@ void ord_row_set_module_bits(ord_rowtype* row, int16_t bits)
     value = static_cast<int16_t>(value | bits);
     char formatted[32];
     std::snprintf(formatted, sizeof formatted, "|MST=%hd", value);
-    if (char* at = std::strstr(row->partext, "MST=")) {
-        if (at[4] != '\0')
-            at[4] = formatted[5];
-        return;
+    // The whole value of the MST item is replaced: a state of two digits
+    // (MST=12) keeps no digit of the old one.
+    const std::string text = row->partext;
+    for (size_t item = 0; item < text.size();) {
+        const size_t end = std::min(text.find('|', item), text.size());
+        if (text.compare(item, 4, "MST=") == 0) {
+            const std::string joined = text.substr(0, item) + (formatted + 1) + text.substr(end);
+            ord_row_set_partext(row, joined.c_str());
+            return;
+        }
+        item = end + 1;
     }
     ord_row_append_partext(row, formatted);
 }

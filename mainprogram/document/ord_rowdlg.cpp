@@ -10,6 +10,7 @@
 #include "app_codetext.h"
 #include "app_dialogs.h"
 #include "app_util.h"
+#include "baskets/duv_basketproducts.h"
 #include "config/qpcexe_codes.h"
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
@@ -61,6 +62,7 @@ struct statetype {
     int ownerCheck = 0;
     int callerValue = 0;
     qpcexetype config{};
+    gwarray baskets{}; // the product's entries in the product baskets
     ord_rowtype work{};
     ord_rowtype unchanged{};
     ord_rowtype ownerRowData{};
@@ -142,14 +144,20 @@ void refresh_row_text(statetype* s)
     ord_row_text(&s->work, 0, s->work.shorttext, sizeof s->work.shorttext / sizeof(wchar_t));
 }
 
+// The configuration's colour (its extra code text) holds only while its
+// parameter CO asks for one.
 void take_code(statetype* s)
 {
+    qpcexetype& c = s->config;
+    char co[200] = "";
+    if (qfncparams_get_smbv(&c.params, "CO", co) != 1 || std::strcmp(co, "X") != 0)
+        c.extracode[0] = '\0';
     if (!s->productRead)
         return;
-    const qpcexetype& c = s->config;
     const char* parts[4] = {c.basecode, c.ext1, c.ext2, c.ext3};
     for (int i = 0; i < 4; ++i)
         std::snprintf(s->work.code[i], sizeof s->work.code[i], "%s", parts[i]);
+    std::snprintf(s->work.colour, sizeof s->work.colour, "%s", c.extracode);
 }
 
 void after_change(HWND dlg, statetype* s)
@@ -325,7 +333,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
         } else if (id >= ID_VALUE_FIRST && id < ID_VALUE_FIRST + 4 && code == BN_CLICKED) {
             edit_value(dlg, s, id - ID_VALUE_FIRST);
         } else if (id == ID_ACCESSORIES && code == BN_CLICKED) {
-            if (psel_accessories_dlg(dlg, &s->config, s->work.colour, "") == 0)
+            if (psel_accessories_dlg(dlg, &s->config, s->config.extracode, "") == 0)
                 after_change(dlg, s);
         } else if (id == ID_POSITION && code == BN_CLICKED) {
             const int32_t chosen = ord_select_position_dlg(dlg, 0, s->doc->positions.count - 1, -1);
@@ -429,6 +437,7 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
     s.newRow = newRow;
     s.callerValue = callerValue;
     qpcexe_init(&s.config);
+    duv_products_in_basket_init(&s.baskets);
     ord_row_init(&s.work);
     ord_row_init(&s.unchanged);
     ord_row_init(&s.ownerRowData);
@@ -442,11 +451,17 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
             ready = false;
         } else {
             s.productRead = 1;
-            qpcexe_preselected(&s.config, row->code[0], row->code[1], row->code[2], row->code[3], nullptr);
+            const qpcptype& product = s.config.product;
+            std::snprintf(s.work.t1518, sizeof s.work.t1518, "%s", product.att1595);
+            s.work.seconddescflag = product.att1127;
+            qpcexe_preselected(&s.config, row->code[0], row->code[1], row->code[2], row->code[3], row->colour);
             qpcexe_check_active_params(nullptr, &s.config, 0);
+            duv_products_in_basket_read_product(row->code[0], &s.baskets);
         }
-    } else if (row->kind == ORD_ROW_COLOUR && !row->code[1][0]) {
-        d::colour_text(&s.work);
+    } else {
+        psel_row_to_product_codes(&s.config, row);
+        if (row->kind == ORD_ROW_COLOUR && !row->code[1][0])
+            d::colour_text(&s.work);
     }
     if (ready) {
         if (newRow) {
@@ -480,6 +495,7 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
     ord_row_release(&s.work);
     ord_row_release(&s.unchanged);
     ord_row_release(&s.ownerRowData);
+    gwarray_release(&s.baskets);
     qpcexe_release(&s.config);
     return rc;
 }

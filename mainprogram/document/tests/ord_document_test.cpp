@@ -422,6 +422,14 @@ TEST(OrdRow, ModuleBits)
         {"DSG=1|MST=1|BNB=2", "DSG=1|MST=5|BNB=2"},
         {"DSG=1", "DSG=1|MST=4"},
         {"MST=4", "MST=4"},
+        // A state of two digits is replaced whole.
+        {"MST=12|BNB=2", "MST=12|BNB=2"},
+        {"BNB=2|MST=11", "BNB=2|MST=15"},
+        {"MST=8", "MST=12"},
+        // Only the item of that key: another key ending in MST is left.
+        {"XMST=1|MST=1", "XMST=1|MST=5"},
+        {"XMST=1", "XMST=1|MST=4"},
+        {"MST=|BNB=2", "MST=4|BNB=2"},
         {nullptr, nullptr},
     };
     for (const Case& c : cases) {

@@ -334,3 +334,40 @@ TEST_F(OrdRowDialogTest, ASubProductOfAnExistingOwnerKeepsItsPiecesAndNamesTheOw
 }
 
 } // namespace
+
+namespace {
+
+// A two-digit module state takes the new bit whole when the pieces change.
+TEST_F(OrdRowDialogTest, NewPiecesSetBitOneInATwoDigitModuleState)
+{
+    productRow("MOZ/A-160(R4)", "BNB=1|MST=12");
+    int refusals = 0;
+    ASSERT_EQ(run({}, L"3", IDOK, &refusals), 0);
+    EXPECT_EQ(moduleState(row_), 13);
+    EXPECT_STREQ(row_.partext, "BNB=1|MST=13");
+}
+
+// The product read for the dialog gives the row its field 1518 and its
+// second-description flag (the sample's products carry neither), and a
+// colour stays only while the product's CO parameter asks for one (none of
+// the sample's products has CO): OK empties it, Cancel keeps the row.
+TEST_F(OrdRowDialogTest, TheProductGivesTheRowIts1518AndDescriptionFlagAndItsColourRule)
+{
+    for (int answer : {IDOK, IDCANCEL}) {
+        SCOPED_TRACE(answer == IDOK ? "OK" : "Cancel");
+        ord_row_release(&row_);
+        ord_row_init(&row_);
+        productRow("MOZ/A-160(R4)", "MST=0");
+        std::strcpy(row_.colour, "RAL9010");
+        std::strcpy(row_.t1518, "ZZ");
+        row_.seconddescflag = 1;
+        int refusals = 0;
+        ASSERT_EQ(run({}, nullptr, answer, &refusals), answer == IDOK ? 0 : -1);
+        EXPECT_STREQ(row_.colour, answer == IDOK ? "" : "RAL9010");
+        EXPECT_STREQ(row_.t1518, answer == IDOK ? "" : "ZZ");
+        EXPECT_EQ(row_.seconddescflag, answer == IDOK ? 0 : 1);
+        EXPECT_EQ(moduleState(row_), 0) << "no code part or piece changed";
+    }
+}
+
+} // namespace
