@@ -244,7 +244,9 @@ TEST_F(ProductViewTest, TheHelpViewReadsTheHelpTabs)
     EXPECT_STREQ(psel_product().name, "");
     expectShown(children(wnd_), {WEBWND_ID}, true);
     expectPanel(false);
-    EXPECT_EQ(psel_product().tabs[0].kind, PSEL_TAB_HELP) << "a help tab shows no page of its own";
+    // The help view's tab is an ordinary web page: its page is shown.
+    EXPECT_EQ(psel_product().tabs[0].kind, PSEL_TAB_WEB);
+    EXPECT_EQ(psel_content_mode(), PSEL_MODE_WEB);
 }
 
 TEST_F(ProductViewTest, TheMainTabsCarryTheirKindsAndTitles)
