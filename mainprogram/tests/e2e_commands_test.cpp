@@ -457,9 +457,18 @@ TEST_F(SweepTest, EveryCommandOfTheMenusPopUpsAndButtonsAnswersOnTheSampleQuotat
     entry(L"Paste", rows, [&] { return rowCommand(list, 2, {2}); },
           [&] { return rowCode(list, 2).compare(0, 4, L"JEN/") == 0 ? L"(the beam and its nozzle pasted at P1.3)" : L""; });
     entry(L"Move down", rows, [&] { return rowCommand(list, 2, {11}); },
-          [&] { return rowCode(list, 3).compare(0, 4, L"JEN/") == 0 ? L"(the pasted beam moved to P1.4)" : L""; });
+          [&] {
+              // On a slow machine the list shows the move a moment after the command.
+              return progrun::waitFor([&] { return rowCode(list, 3).compare(0, 4, L"JEN/") == 0; }, e2e::kStepWait)
+                         ? L"(the pasted beam moved to P1.4)"
+                         : L"";
+          });
     entry(L"Move up", rows, [&] { return rowCommand(list, 3, {10}); },
-          [&] { return rowCode(list, 2).compare(0, 4, L"JEN/") == 0 ? L"(the pasted beam moved back to P1.3)" : L""; });
+          [&] {
+              return progrun::waitFor([&] { return rowCode(list, 2).compare(0, 4, L"JEN/") == 0; }, e2e::kStepWait)
+                         ? L"(the pasted beam moved back to P1.3)"
+                         : L"";
+          });
     entry(L"Undo last paste", rows, [&] { return rowCommand(list, 2, {4}); }, nullptr, IDOK);
     entry(L"Move to position...", rows, [&] { return rowCommand(list, 0, {5}); });
     entry(L"Delete", rows, [&] { return rowCommand(list, 0, {6}); });
