@@ -52,11 +52,18 @@ function(tav_add_test_executable name)
   endif()
   list(APPEND entries ${name})
   set_target_properties(${name} PROPERTIES TAV_TEST_ENTRIES "${entries}")
-  if(taken)
-    # The longest executables are the split ones: ctest starts their entries
-    # first, until its own record of the entries' times says otherwise.
-    set_tests_properties(${entries} PROPERTIES COST 100)
-  endif()
+endfunction()
+
+# tav_test_costs(entry seconds [entry seconds ...]): how long an entry ran in
+# a full run on 8 cores. ctest starts the costliest entries first; a fresh
+# clone has no record of its own, and an entry that ends last sets the stage's
+# wall time. Entries of the directory that made them (a CMake rule).
+function(tav_test_costs)
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs entry seconds)
+    set_tests_properties(${entry} PROPERTIES COST ${seconds})
+  endwhile()
 endfunction()
 
 function(_tav_add_test_entry entry target filter)

@@ -40,6 +40,8 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
+# A step that fails says which, as ctest shows only what the entry printed.
+trap 'echo "test-exec.sh: line $LINENO failed: $BASH_COMMAND" >&2' ERR
 
 # The private prefix: Wine's modules and tables (nearly all of its 700 MB,
 # never written) are hard links to the tree's prefix; the registry and every
@@ -76,4 +78,8 @@ server_pid=$!
 
 status=0
 timeout --kill-after=10 "${TAV_TEST_TIMEOUT:-1140}" "$here/wine-exec.sh" "$prefix" "$arch" "$@" || status=$?
+# With Wine's messages off, a program that could not load (a missing DLL
+# ends it with 0xc0000135, seen here as 53) or that died leaves no word:
+# the status is the only trace.
+[ "$status" -eq 0 ] || echo "test-exec.sh: $(basename "$1") ended with status $status" >&2
 exit $status

@@ -70,8 +70,22 @@ case "${1:-}" in
     # Wine's service processes start with the first program of a wineserver
     # and keep its standard handles: start them here, detached from the
     # caller's pipes, so that a test runner never waits on them.
-    "$loader" wineboot </dev/null >/dev/null 2>&1
-    exit 0 ;;
+    # Its output is kept and shown only when it fails; one more try then, as
+    # the services are what every later program of this server relies on.
+    log="$(mktemp)"
+    for try in 1 2; do
+      status=0
+      "$loader" wineboot </dev/null >"$log" 2>&1 || status=$?
+      if [ "$status" -eq 0 ]; then
+        rm -f "$log"
+        exit 0
+      fi
+      echo "wine-exec.sh: wineboot failed (try $try, status $status):" >&2
+      cat "$log" >&2
+      sleep 1
+    done
+    rm -f "$log"
+    exit 1 ;;
 esac
 configure_prefix
 exec "$loader" "$@"

@@ -269,9 +269,16 @@ TEST_F(CommandsTest, APasteOnThePlenumRowLandsAfterThePlenumNotBetweenItAndItsDi
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(rowInOrderList(list, 2).code[0].substr(0, 4), L"NUK-") << "the plenum follows its diffuser";
 
-    ASSERT_TRUE(rowCommand(list, 0, {1})) << "Copy";
-    ASSERT_TRUE(rowCommand(list, 2, {2})) << "Paste";
-    EXPECT_EQ(answer(1000), L"") << "the paste asks nothing";
+    // Under load a key posted to the pop-up can be lost, and the item above
+    // is chosen (Copy for Paste, which asks nothing either): with no fourth
+    // row the copy and the paste are chosen once more.
+    e2e::E2eTest::ShownRow fourth;
+    for (int attempt = 0; attempt < 2 && fourth.code[0].empty(); ++attempt) {
+        ASSERT_TRUE(rowCommand(list, 0, {1})) << "Copy";
+        ASSERT_TRUE(rowCommand(list, 2, {2})) << "Paste";
+        EXPECT_EQ(answer(1000), L"") << "the paste asks nothing";
+        rowShownInOrderList(list, 3, 3000, &fourth);
+    }
     shoot(main_, L"63_pasted");
     const wchar_t* expected[] = {L"JEN/", L"MIJ/", L"NUK-", L"JEN/"};
     for (int row = 0; row < 4; ++row) {

@@ -313,20 +313,43 @@ std::wstring E2eTest::addToProject()
 E2eTest::ShownRow E2eTest::rowInOrderList(HWND list, int index)
 {
     ShownRow row;
-    click(list, {60, kListHeader + index * kListRowHeight + kListRowHeight / 2}, true);
-    HWND dialog = program_->waitForWindow(L"#32770", kStepWait);
-    EXPECT_NE(dialog, nullptr) << "no row dialog for row " << index;
+    EXPECT_TRUE(rowShownInOrderList(list, index, kStepWait, &row)) << "no row dialog for row " << index;
+    return row;
+}
+
+bool E2eTest::rowShownInOrderList(HWND list, int index, DWORD wait, ShownRow* row)
+{
+    // The list answers a double click on a row with the row's dialog, which
+    // holds the call; below its last row the call returns at once. A row the
+    // list has just gained (a paste, a move) shows a moment after the command
+    // on a busy machine, so a click that returned at once is repeated. The
+    // press before it chooses the row, as the dialog edits the chosen one.
+    const LPARAM where = MAKELPARAM(60, kListHeader + index * kListRowHeight + kListRowHeight / 2);
+    HWND dialog = nullptr;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(list, WM_LBUTTONDOWN, MK_LBUTTON, where, SMTO_NORMAL, kStepWait, &ignored);
+        SendMessageTimeoutW(list, WM_LBUTTONUP, 0, where, SMTO_NORMAL, kStepWait, &ignored);
+        if (!SendMessageTimeoutW(list, WM_LBUTTONDBLCLK, MK_LBUTTON, where, SMTO_NORMAL, 2000, &ignored)) {
+            dialog = program_->waitForWindow(L"#32770", kStepWait);
+            break;
+        }
+        if ((dialog = program_->waitForWindow(L"#32770", 0)) != nullptr || GetTickCount() - start >= wait)
+            break;
+        Sleep(200);
+    }
     if (!dialog)
-        return row;
+        return false;
     progrun::waitIdle(dialog);
-    row.place = progrun::windowText(GetDlgItem(dialog, kRowPlaceId));
+    row->place = progrun::windowText(GetDlgItem(dialog, kRowPlaceId));
     for (int i = 0; i < 4; ++i)
-        row.code[i] = progrun::windowText(GetDlgItem(dialog, kRowCodeId + i));
-    row.pieces = progrun::windowText(GetDlgItem(dialog, kRowPiecesId));
+        row->code[i] = progrun::windowText(GetDlgItem(dialog, kRowCodeId + i));
+    row->pieces = progrun::windowText(GetDlgItem(dialog, kRowPiecesId));
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, kStepWait)) << "the row dialog stays";
     progrun::waitIdle(main_);
-    return row;
+    return true;
 }
 
 void E2eTest::fileCommand(int command, const std::wstring& name, const wchar_t* step)

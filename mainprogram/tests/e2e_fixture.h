@@ -95,6 +95,8 @@ protected:
         std::wstring pieces;
     };
     ShownRow rowInOrderList(HWND list, int index);
+    // The same without failing: false when no row dialog came within the wait.
+    bool rowShownInOrderList(HWND list, int index, DWORD wait, ShownRow* row);
     // A file command of the menu: the name typed into the file dialog it
     // opens and its OK button (Save or Open) pressed.
     void fileCommand(int command, const std::wstring& name, const wchar_t* step);
