@@ -143,9 +143,9 @@ protected:
         }
         return textPixels > 10 && greyPixels < 10;
     }
-    // The text of a dialog's group box (a button control) that holds the
-    // words, or empty.
-    static std::wstring groupTitle(HWND dialog, const wchar_t* words)
+    // The text of a dialog's item that holds the words (a group box, a
+    // status field), or empty.
+    static std::wstring itemText(HWND dialog, const wchar_t* words)
     {
         for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
             const std::wstring t = progrun::windowText(c);
@@ -278,15 +278,17 @@ TEST_F(EngineerEditsTest, TheChangeoverBeamOffersItsHeatingDesignAsTheChangeover
     HWND shown = dialog(e2e::kStepWait, &text, L"73_engineer_changeover");
     ASSERT_NE(shown, nullptr) << "Edit heating changeover design data... ends silently";
     EXPECT_EQ(progrun::windowText(shown), L"Beam design dialog");
-    EXPECT_EQ(groupTitle(shown, L"DESIGN DATA"), L"DESIGN DATA FOR HEATING CHANGEOVER");
+    EXPECT_EQ(itemText(shown, L"DESIGN DATA"), L"DESIGN DATA FOR HEATING CHANGEOVER");
     EXPECT_EQ(progrun::windowText(GetDlgItem(shown, kRoomNameId)), L"Office 101");
     closeWith(shown, IDCANCEL);
     closeProgram();
 }
 
 // The open office's beam group (P3.1 to P3.3: two beams and their coupling)
-// opens in the group editor from the row's "Technical commands".
-TEST_F(EngineerEditsTest, EditBeamGroupOfTheOpenOfficesBeamOpensTheGroupEditor)
+// opens in the group editor from the row's "Technical commands", with both
+// beams at their lengths and the group's design calculated (status OK); OK
+// writes the group back as the position's rows, in the same order.
+TEST_F(EngineerEditsTest, EditBeamGroupOfTheOpenOfficesBeamOpensTheGroupEditorAndWritesItBack)
 {
     ASSERT_NO_FATAL_FAILURE(openSample());
     HWND list = showOrderList();
@@ -299,15 +301,27 @@ TEST_F(EngineerEditsTest, EditBeamGroupOfTheOpenOfficesBeamOpensTheGroupEditor)
         ASSERT_NE(button, nullptr) << "the Position button";
         ASSERT_TRUE(choose([&] { PostMessageW(button, BM_CLICK, 0, 0); }, {1}, nullptr)) << "Next position";
     }
+    ASSERT_TRUE(progrun::waitFor([&] { return rowInOrderList(list, 0).place == L"P3.1"; }, e2e::kStepWait));
     ASSERT_TRUE(orderRowCommand(list, 0, {kTechnicalCommands, 0}, L"74_beam_group_item")) << "Edit beam group...";
     std::wstring text;
     HWND editor = dialog(e2e::kStartWait, &text, L"75_beam_group");
     ASSERT_NE(editor, nullptr) << "Edit beam group... ends silently";
     EXPECT_EQ(progrun::windowText(editor), L"Beam group") << progrun::narrow(text);
-    // Both beams of the group, with the water flows of their rows.
     EXPECT_NE(text.find(L"BEAM 2"), std::wstring::npos) << progrun::narrow(text);
-    closeWith(editor, IDCANCEL);
-    closeProgram();
+    EXPECT_EQ(itemText(editor, L"OK*"), L"*OK*") << "the group's design is not calculated";
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(editor, IDOK)));
+    PostMessageW(GetDlgItem(editor, IDOK), BM_CLICK, 0, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(editor); }, e2e::kStepWait)) << "the editor stays";
+    EXPECT_EQ(program_->waitForWindow(L"#32770", 1000), nullptr) << "the group is written back without a message";
+    progrun::waitIdle(main_);
+    shoot(main_, L"76_beam_group_written");
+    const wchar_t* codes[] = {L"JEN/A-125-2400", L"WIZ/Q-200", L"JEN/A-125-1800"};
+    for (int row = 0; row < 3; ++row) {
+        const ShownRow shown = rowInOrderList(list, row);
+        EXPECT_EQ(shown.place, L"P3." + std::to_wstring(row + 1));
+        EXPECT_EQ(shown.code[0], codes[row]) << "row " << row;
+    }
+    closeProgramUnsaved();
 }
 
 // "Paste multiple..." of the order list's row pop-up asks the number of
@@ -325,9 +339,9 @@ TEST_F(EngineerEditsTest, PasteMultiplePastesTheNumberOfCopiesGiven)
     HWND list = showOrderList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(orderRowCommand(list, 0, {kCopy})) << "Copy";
-    ASSERT_TRUE(orderRowCommand(list, 2, {kPasteMultiple}, L"76_paste_multiple_item")) << "Paste multiple...";
+    ASSERT_TRUE(orderRowCommand(list, 2, {kPasteMultiple}, L"77_paste_multiple_item")) << "Paste multiple...";
     std::wstring text;
-    HWND copies = dialog(e2e::kStepWait, &text, L"77_copies");
+    HWND copies = dialog(e2e::kStepWait, &text, L"78_copies");
     ASSERT_NE(copies, nullptr) << "the number of copies is not asked";
     EXPECT_NE(text.find(L"Nmb of copies"), std::wstring::npos) << progrun::narrow(text);
     ASSERT_TRUE(typeOver(GetDlgItem(copies, kCopiesEditId), L"3"));
@@ -335,7 +349,7 @@ TEST_F(EngineerEditsTest, PasteMultiplePastesTheNumberOfCopiesGiven)
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(copies); }, e2e::kStepWait)) << "the dialog stays";
     EXPECT_EQ(program_->waitForWindow(L"#32770", 1000), nullptr) << "the paste asks nothing more";
     progrun::waitIdle(main_);
-    shoot(main_, L"78_pasted_three_times");
+    shoot(main_, L"79_pasted_three_times");
     // The beams' copies at P1.3, P1.5 and P1.7, each with its nozzle (a free
     // row, whose dialog shows no code) after it.
     for (int row = 2; row < 8; ++row) {
