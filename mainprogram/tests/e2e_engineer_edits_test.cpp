@@ -3,6 +3,7 @@
 // opens: the engineer view's row pop-up and the order list's row pop-up.
 #include "e2e_fixture.h"
 
+#include <cstdint>
 #include <cwchar>
 #include <functional>
 #include <string>
@@ -55,9 +56,10 @@ protected:
         return found.menus;
     }
     // A key for the pop-up on top, pressed again until its effect shows: the
-    // pop-up drawn otherwise (its highlight moved), a sub-menu opened or the
-    // menu closed. A key posted to a pop-up that has just come can be lost
-    // under load, and the item chosen would be another.
+    // highlight moved to another item, a sub-menu opened or the menu closed.
+    // A key posted to a pop-up that has just come can be lost under load,
+    // and the item chosen would be another; the highlight's place, unlike
+    // the whole picture, changes with the keys only.
     bool menuKey(WPARAM key)
     {
         for (int attempt = 0; attempt < 3; ++attempt) {
@@ -65,58 +67,68 @@ protected:
             if (open.empty())
                 return false;
             progrun::waitIdle(open[0]);
-            const tavtest::Image before = tavtest::captureWindow(open[0]);
+            const int before = highlightTop(tavtest::captureWindow(open[0]));
             pressKey(open[0], key);
             const auto shown = [&] {
                 return !tracksMenu() || popups().size() != open.size() ||
-                       tavtest::differingPixels(before, tavtest::captureWindow(open[0]), 40) > 0;
+                       highlightTop(tavtest::captureWindow(open[0])) != before;
             };
-            if (progrun::waitFor(shown, 4000))
+            if (progrun::waitFor(shown, 8000))
                 return true;
         }
         return false;
     }
+    static uint32_t systemColour(int index)
+    {
+        const COLORREF c = GetSysColor(index);
+        return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+    }
+    // The top row of a pop-up's highlighted item in its picture, or -1.
+    static int highlightTop(const tavtest::Image& menu)
+    {
+        const uint32_t band = systemColour(COLOR_HIGHLIGHT);
+        for (int y = 0; y < menu.height; ++y)
+            if (menu.width > 5 && (menu.at(5, y) & 0xFFFFFF) == band)
+                return y;
+        return -1;
+    }
     // A pop-up opened (open), then its item chosen by place: the arrow onto
     // the first item and down to the place, into a sub-menu (which opens on
-    // its first item) and down to the next place, and Enter. False when the
-    // pop-up did not come or did not take a key.
+    // its first item) and down to the next place, and Enter. A pop-up that
+    // closes before Enter chose nothing (the program's window took the focus
+    // back from a dialog that had just closed) and is opened again. False
+    // when the pop-up did not come or did not take the keys.
     bool choose(const std::function<void()>& open, const std::vector<int>& path, const wchar_t* step)
     {
+        const auto closeMenus = [&] {
+            for (int i = 0; i < 3 && tracksMenu(); ++i)
+                pressKey(main_, VK_ESCAPE);
+            return progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait);
+        };
         for (int attempt = 0; attempt < 3; ++attempt) {
             if (!progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
                 return false;
             open();
-            if (progrun::waitFor([&] { return !popups().empty() && tracksMenu(); }, e2e::kStepWait))
-                break;
-        }
-        if (popups().empty())
+            if (!progrun::waitFor([&] { return !popups().empty() && tracksMenu(); }, e2e::kStepWait))
+                continue;
+            bool walked = true;
+            for (size_t level = 0; level < path.size() && walked; ++level) {
+                walked = menuKey(level == 0 ? VK_DOWN : VK_RIGHT);
+                for (int i = 0; i < path[level] && walked; ++i)
+                    walked = menuKey(VK_DOWN);
+            }
+            const std::vector<HWND> menus = popups();
+            if (!walked || menus.empty() || !tracksMenu()) {
+                if (!closeMenus())
+                    return false;
+                continue;
+            }
+            chosenFrom_ = step ? shoot(menus[0], step) : tavtest::captureWindow(menus[0]);
+            const bool taken = menuKey(VK_RETURN);
+            if (progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
+                return taken;
+            closeMenus();
             return false;
-        bool taken = true;
-        for (size_t level = 0; level < path.size() && taken; ++level) {
-            taken = menuKey(level == 0 ? VK_DOWN : VK_RIGHT);
-            for (int i = 0; i < path[level] && taken; ++i)
-                taken = menuKey(VK_DOWN);
-        }
-        if (taken)
-            chosenFrom_ = step ? shoot(popups()[0], step) : tavtest::captureWindow(popups()[0]);
-        if (taken)
-            taken = menuKey(VK_RETURN);
-        if (progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
-            return taken;
-        for (int i = 0; i < 3; ++i)
-            pressKey(main_, VK_ESCAPE);
-        return false;
-    }
-    // A text typed over an edit's text, as a user selects it and types; typed
-    // again while the edit does not show it (a key that came before the
-    // dialog took its focus is lost).
-    bool typeOver(HWND edit, const wchar_t* text)
-    {
-        for (int attempt = 0; attempt < 3 && edit; ++attempt) {
-            PostMessageW(edit, EM_SETSEL, 0, -1);
-            type(edit, text);
-            if (progrun::waitFor([&] { return progrun::windowText(edit) == text; }, 3000))
-                return true;
         }
         return false;
     }
@@ -126,11 +138,8 @@ protected:
     // highlighted.
     static bool highlightedItemOffered(const tavtest::Image& menu)
     {
-        const auto rgb = [](int index) {
-            const COLORREF c = GetSysColor(index);
-            return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
-        };
-        const uint32_t band = rgb(COLOR_HIGHLIGHT), text = rgb(COLOR_HIGHLIGHTTEXT), grey = rgb(COLOR_GRAYTEXT);
+        const uint32_t band = systemColour(COLOR_HIGHLIGHT), text = systemColour(COLOR_HIGHLIGHTTEXT);
+        const uint32_t grey = systemColour(COLOR_GRAYTEXT);
         int textPixels = 0, greyPixels = 0;
         for (int y = 0; y < menu.height; ++y) {
             if (menu.width <= 5 || (menu.at(5, y) & 0xFFFFFF) != band)
@@ -153,6 +162,19 @@ protected:
                 return t;
         }
         return L"";
+    }
+    // A text typed over an edit's text, as a user selects it and types; typed
+    // again while the edit does not show it (a key that came before the
+    // dialog took its focus is lost).
+    bool typeOver(HWND edit, const wchar_t* text)
+    {
+        for (int attempt = 0; attempt < 3 && edit; ++attempt) {
+            PostMessageW(edit, EM_SETSEL, 0, -1);
+            type(edit, text);
+            if (progrun::waitFor([&] { return progrun::windowText(edit) == text; }, 3000))
+                return true;
+        }
+        return false;
     }
     static void rightClick(HWND wnd, POINT at)
     {
@@ -215,13 +237,10 @@ protected:
                 continue;
             click(left, kFirstEngineerRow);
             progrun::waitIdle(main_);
-            const tavtest::Image shown = shoot(main_, L"70_engineer_row");
-            RECT window{}, list{};
-            GetWindowRect(main_, &window);
-            GetWindowRect(left, &list);
-            const int x = list.left - window.left + kFirstEngineerRow.x + 40;
-            const int y = list.top - window.top + kFirstEngineerRow.y;
-            if (x < shown.width && y < shown.height && (shown.at(x, y) & 0xFFFFFF) != 0xFFFFFF)
+            // The list as the screen shows it: a chosen row is not white.
+            const tavtest::Image shown = tavtest::captureWindow(left);
+            const POINT at = {kFirstEngineerRow.x + 40, kFirstEngineerRow.y};
+            if (at.x < shown.width && at.y < shown.height && (shown.at(at.x, at.y) & 0xFFFFFF) != 0xFFFFFF)
                 return left;
         }
         return nullptr;
@@ -240,21 +259,21 @@ protected:
 std::vector<std::string> fileRowCodes(const std::wstring& dictionary, const std::wstring& file)
 {
     std::vector<std::string> codes;
-    qb_file_handle db = qbopendatabasew(dictionary.c_str(), file.c_str(), 0);
+    const qb_file_handle db = qbopendatabasew(dictionary.c_str(), file.c_str(), 0);
     EXPECT_GE(db, 0) << progrun::narrow(file);
-    if (db < 0)
-        return codes;
-    for (qb_record* r = qbfirstrec(db); r != nullptr;) {
+    qb_record* r = db >= 0 ? qbfirstrec(db) : nullptr;
+    while (r) {
+        char code[64] = "";
         if (qbismember(db, r, "OR") == 1) {
-            char code[64] = "";
             qbcopyatt(db, r, 1531, nullptr, code, sizeof code);
-            codes.push_back(code);
+            codes.emplace_back(code);
         }
         qb_record* next = qbnextrec(db, r);
         qbreleaserec(r);
         r = next;
     }
-    qbclosedatabase(db);
+    if (db >= 0)
+        qbclosedatabase(db);
     return codes;
 }
 
