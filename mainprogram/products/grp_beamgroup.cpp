@@ -124,10 +124,14 @@ int grp_beam_group_to_block(ombr_methoddatatype* block, int32_t posIndex, int32_
             ++beams;
         const int module = block->nmodulerows;
         const char* text = rows[r].partext ? rows[r].partext : "";
+        // A beam whose row holds no design of its own (only its number)
+        // cannot become a module, and the group is as good as missing one.
         if (!qa_varbuf_beam_module_to_designdata(block, module == 0, beams == 1 && !coupling ? 1 : 0,
                                                  coupling ? rows[r].code[0] : "", coupling ? "" : rows[r].code[0],
-                                                 text))
-            return -1;
+                                                 text)) {
+            incomplete = true;
+            break;
+        }
         int16_t state = 0;
         if (qa_varbuf_find_sho(text, "MST", &state) == 1 && (state & 5))
             changed = true;

@@ -97,6 +97,12 @@ TEST_F(BeamGroupTest, IncompleteGroupsAreRefusedAndChangedModulesReported)
     const Case cases[] = {
         {{{"JEN/A-125-2400", beam(1)}, {"WIZ/Q-200", "BNB=2"}, {"WIZ/Q-200", "BNB=3"}}, -1, L"Beam module(s) is missing"},
         {{{"WIZ/Q-200", "BNB=1"}, {"JEN/A-125-2400", beam(2)}}, -1, L"Beam module(s) is missing"},
+        // Beams that carry only their numbers, first or later in the group:
+        // no module can be made of them, and the command says so.
+        {{{"JEN/A-125-2400", "BNB=1"}, {"WIZ/Q-200", "BNB=2"}, {"JEN/A-125-1800", "BNB=3"}}, -1,
+         L"Beam module(s) is missing"},
+        {{{"JEN/A-125-2400", beam(1)}, {"WIZ/Q-200", "BNB=2"}, {"JEN/A-125-1800", "BNB=3"}}, -1,
+         L"Beam module(s) is missing"},
         {{{"JEN/A-125-2400", beam(1, "|MST=4")}, {"JEN/A-125-2400", beam(2)}}, 0, L"Product data have been changed"},
         {{{"JEN/A-125-2400", beam(1, "|MST=2")}}, 0, nullptr},
         {{{"JEN/A-125-2400", ""}}, -1, nullptr},
