@@ -108,8 +108,7 @@ protected:
 };
 
 // The beam row's design dialog closed with Cancel and then with OK: after
-// each the lists stand where they stood and the view's picture outside the
-// lists' rows is the same.
+// each the lists stand where they stood, as large as before.
 TEST_F(EngineerRoundTripTest, TheListsKeepTheirPlaceAfterTheDesignDialog)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -137,6 +136,33 @@ TEST_F(EngineerRoundTripTest, TheListsKeepTheirPlaceAfterTheDesignDialog)
         ASSERT_NE(left, nullptr) << "the engineer view's first row after " << how;
     }
     closeProgramUnsaved();
+}
+
+// The other road: the engineer view shown, then the beam found in the search
+// view, its design dialog from the product view's Design tab closed with OK,
+// and the engineer view shown again: its lists stand where they stood.
+TEST_F(EngineerRoundTripTest, TheListsKeepTheirPlaceAfterAProductViewDesign)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    click(main_, kEngineerTab);
+    ASSERT_NE(chooseFirstRow(), nullptr) << "the engineer view's first row";
+    const Lists before = lists();
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"83_product_view", L"JEN/", 3));
+    chooseFirstDesignMethod();
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the beam design dialog";
+    shoot(dialog, L"84_product_design_dialog");
+    const std::wstring said = closeWith(dialog, IDOK);
+    click(main_, kEngineerTab);
+    ASSERT_NE(chooseFirstRow(), nullptr) << "the engineer view's first row again";
+    shoot(main_, L"85_engineer_after_product_design");
+    const Lists after = lists();
+    EXPECT_EQ(text(after.left), text(before.left)) << progrun::narrow(said);
+    EXPECT_EQ(text(after.right), text(before.right));
+    closeProgram();
 }
 
 } // namespace
