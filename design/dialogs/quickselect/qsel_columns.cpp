@@ -24,17 +24,8 @@ int text_pixels(HDC dc, const std::wstring& text)
     return size.cx;
 }
 
-void grow(HWND dlg, int id, int by)
-{
-    const HWND item = GetDlgItem(dlg, id);
-    if (item == nullptr)
-        return;
-    RECT rc;
-    GetWindowRect(item, &rc);
-    SetWindowPos(item, nullptr, 0, 0, rc.right - rc.left + by, rc.bottom - rc.top, SWP_NOMOVE | SWP_NOZORDER);
-}
-
-void move_right(HWND dlg, int id, int by)
+// Moves an item of the dialog right by dx pixels and widens it by dw.
+void shift(HWND dlg, int id, int dx, int dw)
 {
     const HWND item = GetDlgItem(dlg, id);
     if (item == nullptr)
@@ -42,16 +33,16 @@ void move_right(HWND dlg, int id, int by)
     RECT rc;
     GetWindowRect(item, &rc);
     MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&rc), 2);
-    SetWindowPos(item, nullptr, rc.left + by, rc.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SetWindowPos(item, nullptr, rc.left + dx, rc.top, rc.right - rc.left + dw, rc.bottom - rc.top, SWP_NOZORDER);
 }
 
 // The dialog keeps its middle where it was, within the work area.
 void widen(HWND dlg, int by)
 {
     for (int id : {30, 36, 105})
-        grow(dlg, id, by);
+        shift(dlg, id, 0, by);
     for (int id : {202, 201, IDOK, IDCANCEL})
-        move_right(dlg, id, by);
+        shift(dlg, id, by, 0);
     RECT rc;
     GetWindowRect(dlg, &rc);
     const int width = rc.right - rc.left + by;
