@@ -420,10 +420,39 @@ bool picked(const locwnd_viewtype* view, const layout_placetype& p, const locpla
     }
 }
 
+// The square in the client's bottom-left corner that the axis legend takes:
+// arrows of 30 pixels from (5, -5) with their letters of 10 pixels beyond.
+const int kLegendBox = 48;
+
+// Scale and origin of the room in the view's drawing area: false when the
+// area holds no pixel.
+bool place_room(locwnd_viewtype* view, double length, double width)
+{
+    const double aw = view->right - view->left, ah = view->bottom - view->top;
+    if (aw <= 0 || ah <= 0)
+        return false;
+    const double scale = std::min(aw / length, ah / width);
+    view->x_scale = view->y_scale = scale;
+    if (length > width) {
+        view->x_origin = view->left;
+        view->y_origin = static_cast<int32_t>(std::floor((ah - scale * width) * 0.5 + view->top + 0.5));
+    } else {
+        view->y_origin = view->top;
+        view->x_origin = static_cast<int32_t>(std::floor((aw - scale * length) * 0.5 + view->left + 0.5));
+    }
+    return true;
+}
+
+bool covers_legend(const locwnd_viewtype& view, const RECT& client, double width)
+{
+    return view.x_origin < client.left + kLegendBox && view.y_origin + view.y_scale * width > client.bottom - kLegendBox;
+}
+
 } // namespace locplan_detail
 
 int locplan_view_setup(locwnd_viewtype* view, const RECT* client, double length, double width, int walls, HDC dc)
 {
+    using namespace locplan_detail;
     if (view == nullptr || client == nullptr || !(length > 0) || !(width > 0))
         return -1;
     const int cw = client->right - client->left, ch = client->bottom - client->top;
@@ -438,15 +467,17 @@ int locplan_view_setup(locwnd_viewtype* view, const RECT* client, double length,
     view->top = client->top + margin;
     view->right = client->right - margin;
     view->bottom = client->bottom - margin;
-    const double aw = view->right - view->left, ah = view->bottom - view->top;
-    const double scale = std::min(aw / length, ah / width);
-    view->x_scale = view->y_scale = scale;
-    if (length > width) {
-        view->x_origin = view->left;
-        view->y_origin = static_cast<int32_t>(std::floor((ah - scale * width) * 0.5 + view->top + 0.5));
-    } else {
-        view->y_origin = view->top;
-        view->x_origin = static_cast<int32_t>(std::floor((aw - scale * length) * 0.5 + view->left + 0.5));
+    place_room(view, length, width);
+    if (walls == 0 && covers_legend(*view, *client, width)) {
+        // The room moves beside or above the legend, whichever leaves it larger.
+        locwnd_viewtype beside = *view, above = *view;
+        beside.left = std::max<int32_t>(view->left, client->left + kLegendBox);
+        above.bottom = std::min<int32_t>(view->bottom, client->bottom - kLegendBox);
+        const bool besideFits = place_room(&beside, length, width), aboveFits = place_room(&above, length, width);
+        if (besideFits && (!aboveFits || beside.x_scale >= above.x_scale))
+            *view = beside;
+        else if (aboveFits)
+            *view = above;
     }
     view->walls_shown = walls != 0 ? 1 : 0;
     view->dc = dc;

@@ -46,8 +46,9 @@ enum {
 };
 
 // Fits a room of length by width metres into the client rectangle (with
-// the walls flag one metre of wall band around it): 0; -1 with the view
-// unchanged when the client is 4 pixels or less wide or high.
+// the walls flag one metre of wall band around it; without it, a room that
+// would cover the axis legend's corner goes beside or above it): 0; -1 with
+// the view unchanged when the client is 4 pixels or less wide or high.
 int locplan_view_setup(locwnd_viewtype* view, const RECT* client, double length, double width, int walls,
                        HDC dc);
 // The pixel of a room point, and the pixel length of a distance.

@@ -281,7 +281,11 @@ int app_view_switch(HWND owner)
         app_view_close_others(PSEL_TAB_ENGINEER);
         t.curtab = t.reqtab;
         t.viewkind = APP_VIEW_ENGINEER;
+        // As in the order list, the product's tabs have no page here; the
+        // lists take the whole view area, not the product view's left over.
+        t.nsidetabs = 0;
         psel_content_mode() = PSEL_MODE_ENGINEER;
+        app_layout(owner);
         engview_create(owner);
         break;
     default:

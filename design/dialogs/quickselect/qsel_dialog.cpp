@@ -7,12 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include "dialogs/quickselect/qsel_dialog.h"
+#include "dialogs/quickselect/qsel_columns.h"
 #include "dialogs/quickselect/qsel_ids.h"
 #include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/qsel_search.h"
@@ -47,24 +48,6 @@ bool is_nej()
 bool code_starts(const char* prefix)
 {
     return _strnicmp(dsg_st.code, prefix, std::strlen(prefix)) == 0;
-}
-
-// A title of more than one word takes the header's two lines, broken at the
-// blank nearest its middle, so that it fits a narrow column.
-void add_column(HWND list, int width, int32_t text, const char* deftext)
-{
-    wchar_t title[QLW_TITLE_SIZE];
-    qlg_copy_wsz_def(title, text, sizeof title, deftext);
-    const std::wstring whole = title;
-    size_t best = std::wstring::npos;
-    for (size_t i = whole.find(L' '); i != std::wstring::npos; i = whole.find(L' ', i + 1))
-        if (best == std::wstring::npos || std::abs(static_cast<long>(2 * i) - static_cast<long>(whole.size())) <
-                                              std::abs(static_cast<long>(2 * best) - static_cast<long>(whole.size())))
-            best = i;
-    if (best == std::wstring::npos)
-        qlw_init_column_wc(list, width, title, L"", 0);
-    else
-        qlw_init_column_wc(list, width, whole.substr(0, best).c_str(), whole.substr(best + 1).c_str(), 0);
 }
 
 void remove(HWND dlg, std::initializer_list<int> ids)
@@ -216,44 +199,49 @@ int32_t list_callback(HWND list, int32_t code, int32_t a, int32_t b, void* c)
     }
 }
 
-void make_columns(HWND list)
+// The result list's columns, in order: width in list units, language text,
+// default.
+std::vector<qsel_columnspec> columns()
 {
-    add_column(list, 36, 22250, "Product code");
+    std::vector<qsel_columnspec> out;
+    const auto add = [&](int32_t width, int32_t text, const char* deftext) { out.push_back({width, text, deftext}); };
+    add(36, 22250, "Product code");
     if (is_nej()) {
         if (qsel_st.adjustable)
-            add_column(list, 20, 22252, "VOJ-opening");
-        add_column(list, 20, 22254, "Damper opening");
+            add(20, 22252, "VOJ-opening");
+        add(20, 22254, "Damper opening");
     } else {
         const bool mizmuq = code_starts("MIZ") || code_starts("MUQ");
         if (qsel_st.adjustable) {
             if (code_starts("QUM"))
-                add_column(list, 20, 22254, "Damper opening");
+                add(20, 22254, "Damper opening");
             if (code_starts("WEN") || code_starts("ZEK"))
-                add_column(list, 20, 22257, "Airflow adjustment");
+                add(20, 22257, "Airflow adjustment");
             else if (mizmuq)
-                add_column(list, 20, 22255, "No of chambers in use");
+                add(20, 22255, "No of chambers in use");
             else
-                add_column(list, 20, 22256, "Diffuser opening");
+                add(20, 22256, "Diffuser opening");
         }
         if (qsel_st.preset.flag_a) {
             if (code_starts("WEN"))
-                add_column(list, 20, 22269, "ZAV adjustment");
+                add(20, 22269, "ZAV adjustment");
             else if (!mizmuq)
-                add_column(list, 20, 22254, "Damper opening");
+                add(20, 22254, "Damper opening");
             else
-                add_column(list, 20, 22253, "Max airflow preset");
+                add(20, 22253, "Max airflow preset");
         }
     }
-    add_column(list, 20, 22258, "Airflow rate");
+    add(20, 22258, "Airflow rate");
     if (dsg_code_in_family_set())
-        add_column(list, 20, 22259, "Static pressure drop");
-    add_column(list, 20, 22260, "Total pressure drop");
-    add_column(list, 20, 22262, "Sound pressure level");
+        add(20, 22259, "Static pressure drop");
+    add(20, 22260, "Total pressure drop");
+    add(20, 22262, "Sound pressure level");
     if (is_nej()) {
-        add_column(list, 20, 22264, "Total cooling capacity");
-        add_column(list, 20, 22266, "Water flow rate");
-        add_column(list, 20, 22268, "Outlet water temperature");
+        add(20, 22264, "Total cooling capacity");
+        add(20, 22266, "Water flow rate");
+        add(20, 22268, "Outlet water temperature");
     }
+    return out;
 }
 
 void set_texts(HWND dlg)
@@ -451,7 +439,7 @@ void init_dialog(HWND dlg)
         remove(dlg, {91, 151});
     qsel_st.list = GetDlgItem(dlg, 105);
     qlw_init_control_wc(qsel_st.list, list_callback, 0);
-    make_columns(qsel_st.list);
+    qsel_add_columns(dlg, qsel_st.list, columns());
     qlw_start(qsel_st.list);
     if (qsel_st.currentrow >= 0 && qsel_st.currentrow < qsel_st.results.count)
         qlw_set_current_rec(qsel_st.list, qsel_st.currentrow);

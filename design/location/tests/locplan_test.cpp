@@ -41,6 +41,10 @@ TEST(LocPlanView, FitsTheRoomIntoTheClientArea)
         {{0, 0, 400, 300}, 10, 5, 1, 0, 52, 29.6, 52, 76},
         // A room wider than long is centred across: area 276 x 276, scale 27.6.
         {{0, 0, 300, 300}, 5, 10, 0, 0, 12, 27.6, 81, 12},
+        // A room that would cover the axis legend's corner (48 pixels) goes
+        // beside it (low pane) or above it (tall pane), whichever is larger.
+        {{0, 0, 290, 100}, 10, 5, 0, 0, 4, 18.4, 48, 4},
+        {{0, 0, 150, 300}, 5, 10, 0, 0, 6, 24.6, 14, 6},
         {{0, 0, 4, 300}, 10, 5, 0, -1, 0, 0, 0, 0},
         {{0, 0, 400, 4}, 10, 5, 1, -1, 0, 0, 0, 0},
     };

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <string>
@@ -224,6 +225,63 @@ TEST(LocWnd, RoomPlanOfTheDesignState)
         const tavtest::Image image = picture.image();
         tavtest::savePng(image, tavtest::binPath() + L"\\" + file);
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/location/tests/data/" + file, 48, 0.003), "");
+    }
+    dsgdlg_state_release(&state);
+}
+
+// The axis legend in the plan's bottom-left corner is drawn whole: in a low
+// wide pane (the design dialogs' location pane), where the room goes beside
+// it, in a narrow tall one, where it goes above it, and in a roomy one, where
+// it stays where it was. Every pixel of the legend painted alone is the same
+// in the plan, and the rest of its corner stays white.
+TEST(LocWnd, TheRoomLeavesTheAxisLegendWhole)
+{
+    DesignFields keep;
+    dsg_st.kind = 1;
+    dsgdlg_statetype& state = rowState();
+    state.view_mode = 0;
+    const struct {
+        int width, height;
+        float length, breadth;
+        const wchar_t* file;
+    } panes[] = {
+        {290, 100, 10, 5, L"locwnd_legend_low.png"},
+        {150, 300, 5, 10, L"locwnd_legend_tall.png"},
+        {400, 300, 10, 5, nullptr},
+    };
+    for (const auto& pane : panes) {
+        SCOPED_TRACE(testing::Message() << pane.width << " x " << pane.height);
+        state.room.rle = pane.length;
+        state.room.rwi = pane.breadth;
+        loctest::MemoryPicture plan(pane.width, pane.height), legend(pane.width, pane.height);
+        const RECT client = plan.client();
+        locwnd_paint_state(nullptr, plan.dc(), &client, &state);
+        locwnd_viewtype alone{};
+        alone.dc = legend.dc();
+        locplan_axis_legend(&alone, client.left + 5, client.bottom - 5);
+        const tavtest::Image drawn = plan.image(), expected = legend.image();
+        int x0 = pane.width, y0 = pane.height, x1 = -1, y1 = -1;
+        for (int y = 0; y < pane.height; ++y)
+            for (int x = 0; x < pane.width; ++x)
+                if (expected.at(x, y) != 0x00FFFFFFu) {
+                    x0 = std::min(x0, x);
+                    y0 = std::min(y0, y);
+                    x1 = std::max(x1, x);
+                    y1 = std::max(y1, y);
+                }
+        ASSERT_GT(x1, x0) << "the legend is drawn";
+        long differing = 0;
+        for (int y = std::max(0, y0 - 2); y <= std::min(pane.height - 1, y1 + 2); ++y)
+            for (int x = std::max(0, x0 - 2); x <= std::min(pane.width - 1, x1 + 2); ++x)
+                differing += drawn.at(x, y) != expected.at(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "pixels of the legend's corner that the room changes";
+        EXPECT_GT(plan.nonWhite(), legend.nonWhite() + 200) << "the room is drawn";
+        if (pane.file != nullptr) {
+            tavtest::savePng(drawn, tavtest::binPath() + L"\\" + pane.file);
+            EXPECT_EQ(tavtest::compareWithGolden(drawn, std::wstring(L"design/location/tests/data/") + pane.file, 48,
+                                                 0.003),
+                      "");
+        }
     }
     dsgdlg_state_release(&state);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app_layout.h"
 #include "app_provisional.h"
@@ -193,6 +194,40 @@ TEST_F(ProductViewTest, TheEngineerViewClosesTheWebWindowAndThePanel)
     ASSERT_NE(ordlist_window(), nullptr);
     EXPECT_TRUE(IsWindowVisible(ordlist_window()));
     EXPECT_FALSE(engview_exists());
+}
+
+// The engineer view shown after the product view stands where it stands
+// after the order list: no product tabs beside it, its lists in the whole
+// view area (not in what the product view's layout left them).
+TEST_F(ProductViewTest, TheEngineerViewAfterTheProductViewTakesTheWholeViewArea)
+{
+    const auto listRects = [&] {
+        std::vector<RECT> rects;
+        for (bool right : {false, true}) {
+            RECT r{};
+            GetWindowRect(engview().list(right), &r);
+            MapWindowPoints(nullptr, wnd_, reinterpret_cast<POINT*>(&r), 2);
+            rects.push_back(r);
+        }
+        return rects;
+    };
+    showTab(2);
+    showTab(3);
+    ASSERT_TRUE(engview_exists());
+    const std::vector<RECT> afterOrderList = listRects();
+    showTab(5);
+    ASSERT_GT(app_tab_state().nsidetabs, 1) << "JEN's product, design and model tabs";
+    showTab(3);
+    ASSERT_TRUE(engview_exists());
+    EXPECT_EQ(app_tab_state().nsidetabs, 0);
+    const std::vector<RECT> afterProduct = listRects();
+    for (size_t i = 0; i < afterProduct.size(); ++i) {
+        SCOPED_TRACE(i == 0 ? "left list" : "right list");
+        EXPECT_EQ(afterProduct[i].left, afterOrderList[i].left);
+        EXPECT_EQ(afterProduct[i].right, afterOrderList[i].right);
+        EXPECT_EQ(afterProduct[i].top, afterOrderList[i].top);
+        EXPECT_EQ(afterProduct[i].bottom, afterOrderList[i].bottom);
+    }
 }
 
 // The product's side tabs belong to the product view: the order list shows

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "catalogue_fixture.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
+#include "dialogs/quickselect/qsel_columns.h"
 #include "dialogs/quickselect/qsel_dialog.h"
 #include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/tests/qsel_test_double.h"
@@ -20,6 +23,7 @@
 #include "services/dsg_dialog_services.h"
 #include "window_image.h"
 #include "layout_check.h"
+#include "tav_test_support.h"
 
 using namespace qseltest;
 
@@ -249,13 +253,8 @@ TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
         EXPECT_TRUE(d.exists(202));
         EXPECT_TRUE(d.checked(134)) << "the manual opening is checked on the first run";
         const tavtest::Image image = tavtest::captureClient(d.dlg());
-        // Nine columns of two-line titles do not all fit the list's width in
-        // the list's font: only the static texts, buttons and lists are held.
-        std::vector<tavtest::LayoutFault> faults = tavtest::layoutCheckChildren(d.dlg());
-        faults.erase(std::remove_if(faults.begin(), faults.end(),
-                                    [](const tavtest::LayoutFault& f) { return f.kind == L"header"; }),
-                     faults.end());
-        EXPECT_EQ(tavtest::describe(faults), "") << "texts that do not fit";
+        EXPECT_EQ(qlw_get_nmb_of_columns(GetDlgItem(d.dlg(), 105)), 9);
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
         EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_306.png", 48, 0.02),
                   "");
         d.cancel();
@@ -263,6 +262,72 @@ TEST_F(QselDialog, AnAdjustableBeamOpensDialog306)
     EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
     std::strcpy(dsg_st.params, "S=A");
     EXPECT_EQ(qsel_is_adjustable(), 0);
+}
+
+// Column widths for titles: every column gets at least its title's pixels,
+// together never more than the list has, and what is left goes to the
+// columns by their weights; titles wider than the list give no widths.
+TEST(QselColumns, WidthsGiveEachTitleItsPixelsAndShareTheRest)
+{
+    const struct {
+        std::vector<int> needs;
+        std::vector<int32_t> weights;
+        int width;
+    } cases[] = {
+        {{40, 30}, {36, 20}, 200},
+        {{90, 61, 47, 47, 60, 66, 75, 54, 70}, {36, 20, 20, 20, 20, 20, 20, 20, 20}, 700},
+        {{95, 5}, {1, 3}, 120},
+    };
+    const int base = 6, margin = 8;
+    for (const auto& c : cases) {
+        const std::vector<int32_t> units = qsel_column_units(c.needs, c.weights, c.width, base, margin);
+        ASSERT_EQ(units.size(), c.needs.size());
+        int total = 0;
+        for (size_t i = 0; i < units.size(); ++i) {
+            EXPECT_GE(units[i] * base, c.needs[i]) << "column " << i << " of a list of " << c.width;
+            total += units[i] * base + margin;
+        }
+        EXPECT_LE(total, c.width);
+        EXPECT_GT(total, c.width - base * static_cast<int>(units.size())) << "the rest is shared";
+    }
+    const std::vector<int32_t> shared = qsel_column_units({40, 30}, {36, 20}, 200, base, margin);
+    EXPECT_GT(shared[0] * base - 40, shared[1] * base - 30) << "the heavier column gets more of the rest";
+    EXPECT_TRUE(qsel_column_units({100, 100}, {1, 1}, 200, base, margin).empty());
+}
+
+// In Finnish the nine column titles of dialog 306 are longer, some a single
+// word: the columns still show them whole, the dialog growing as much as
+// they need and staying on the screen.
+TEST_F(QselDialog, Dialog306ShowsItsFinnishColumnTitlesWhole)
+{
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    qlg_set_language("SUOMI");
+    std::strcpy(dsg_st.tdclass, "NEJ");
+    std::strcpy(dsg_st.params, "S=A|AQ=Y");
+    DialogDriver driver;
+    driver.then([&](DialogDriver& d) {
+        const HWND list = GetDlgItem(d.dlg(), 105);
+        EXPECT_EQ(qlw_get_nmb_of_columns(list), 9);
+        wchar_t first[QLW_TITLE_SIZE] = L"", second[QLW_TITLE_SIZE] = L"";
+        qlw_get_column_info_wc(list, 6, nullptr, first, second, nullptr);
+        EXPECT_EQ(std::wstring(first) + L"|" + second, L"Kokonaisj\u00e4\u00e4hdytysteho|") << "the language's title";
+        EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(d.dlg())), "") << "texts that do not fit";
+        RECT window{};
+        GetWindowRect(d.dlg(), &window);
+        EXPECT_GE(window.left, 0) << "the widened dialog stays on the screen";
+        EXPECT_LE(window.right, GetSystemMetrics(SM_CXSCREEN));
+        const tavtest::Image image = tavtest::captureClient(d.dlg());
+        EXPECT_EQ(tavtest::compareWithGolden(image, L"design/dialogs/quickselect/tests/data/qsel_306_suomi.png", 48,
+                                             0.02),
+                  "");
+        d.cancel();
+    });
+    EXPECT_EQ(qsel_beams_run(&block, &preset), 999);
+    std::strcpy(dsg_st.params, "S=A");
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
 }
 
 class QselDesignData : public ::testing::Test {
