@@ -48,6 +48,9 @@ protected:
             }
         }
         EXPECT_NE(outcome, L"") << progrun::narrow(command) << " ends silently";
+        // A design dialog's texts: its caption and first fields are enough.
+        if (outcome.size() > 160)
+            outcome = outcome.substr(0, 160) + L"...";
         table_.push_back({command, outcome.empty() ? L"(nothing seen)" : outcome});
     }
     void writeTable()
