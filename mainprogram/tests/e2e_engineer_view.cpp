@@ -148,6 +148,10 @@ bool EngineerViewTest::rowPopupItem(POINT at, int place, bool subMenuFirst)
                               kStepWait))
             continue;
         progrun::waitIdle(popup);
+        if (popupStep_) {
+            shoot(popup, popupStep_);
+            popupStep_ = nullptr;
+        }
         bool taken = true;
         for (int step = 0; step <= place && taken; ++step)
             taken = keyTaken(popup, VK_DOWN);
@@ -201,6 +205,15 @@ std::wstring EngineerViewTest::answer(DWORD wait, int button, const wchar_t* ste
     std::wstring text = progrun::windowText(box) + L": " + progrun::staticTexts(box);
     for (HWND c = FindWindowExW(box, nullptr, L"Edit", nullptr); c; c = FindWindowExW(box, c, L"Edit", nullptr))
         text += progrun::windowText(c);
+    // The warning log's lines are the items of its list box.
+    for (HWND c = FindWindowExW(box, nullptr, L"ListBox", nullptr); c; c = FindWindowExW(box, c, L"ListBox", nullptr)) {
+        const LRESULT items = SendMessageW(c, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < items && i < 20; ++i) {
+            wchar_t item[512] = L"";
+            if (SendMessageW(c, LB_GETTEXTLEN, i, 0) < 512 && SendMessageW(c, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item)) > 0)
+                text += std::wstring(item) + L" ";
+        }
+    }
     for (wchar_t& c : text)
         if (c == L'\r' || c == L'\n')
             c = L' ';

@@ -71,6 +71,9 @@ protected:
     std::wstring answer(DWORD wait, int button = IDCANCEL, const wchar_t* step = nullptr);
     // Whether the client area shows something other than the picture.
     bool viewChangedFrom(const tavtest::Image& before);
+    // The step under which the next row pop-up's picture is saved (none when
+    // null).
+    const wchar_t* popupStep_ = nullptr;
     // The number of the left list's rows that show text (the empty last
     // record not counted), read from its picture: a row band with dark
     // pixels in the Code column.

@@ -53,6 +53,13 @@ protected:
             outcome = outcome.substr(0, 160) + L"...";
         table_.push_back({command, outcome.empty() ? L"(nothing seen)" : outcome});
     }
+    // entry() on the beam row; the outcome written into the table.
+    std::wstring answerOf(const wchar_t* command, int place, int button,
+                          const std::function<std::wstring()>& check = nullptr)
+    {
+        entry(command, place, e2e::kEngineerCode, button, check);
+        return table_.back().outcome;
+    }
     void writeTable()
     {
         std::string text = "command\toutcome\n";
@@ -87,19 +94,29 @@ TEST_F(EngineerViewCommandsTest, EveryCommandOfTheRowPopUpAnswersOnTheBeamRow)
                                                                             : L"";
     });
     entry(L"Delete", kDelete, kEngineerCode, IDCANCEL);
-    entry(L"Optimize cooling...", kOptimizeCooling, kEngineerCode, IDOK);
-    entry(L"Optimize heating...", kOptimizeHeating, kEngineerCode, IDOK);
     entry(L"Edit cooling design data... (Cancel)", kEditCooling, kEngineerCode, IDCANCEL);
     // The sample's beam has no installation until its design is confirmed:
     // the engine's commands refuse it with their message before, and work
     // on it after.
-    entry(L"Optimize cooling... (not yet designed)", kOptimizeCooling, kEngineerCode, IDOK);
+    for (const auto& command : {std::make_pair(L"Optimize cooling... (not yet designed)", kOptimizeCooling),
+                                std::make_pair(L"Optimize heating... (not yet designed)", kOptimizeHeating),
+                                std::make_pair(L"Lock cooling+heating airflows (not yet designed)", kLock),
+                                std::make_pair(L"Unlock cooling+heating airflows (not yet designed)", kUnlock)}) {
+        const std::wstring refused = answerOf(command.first, command.second, IDOK);
+        EXPECT_NE(refused.find(L"isn't initialized"), std::wstring::npos) << progrun::narrow(refused);
+    }
     entry(L"Edit cooling design data... (OK)", kEditCooling, kEngineerCode, IDOK);
+    const std::wstring optimised = answerOf(L"Optimize cooling... (designed)", kOptimizeCooling, IDCANCEL);
+    EXPECT_EQ(optimised.find(L"isn't initialized"), std::wstring::npos) << progrun::narrow(optimised);
+    // The sample's beam counts as a changeover beam: its heating design is
+    // the changeover one ("Edit heating design data..." is greyed).
+    popupStep_ = L"71_engineer_row_popup";
+    entry(L"Edit heating changeover design data...", kEditChangeover, kEngineerCode, IDCANCEL);
     // A confirmed design links the airflows already: linking and unlinking
     // change no value the view shows, and the engine has nothing to say.
     const auto rowKept = [&] { return shownRows() == 1 ? L"(no message; the row's values as before)" : L""; };
-    entry(L"Lock cooling+heating airflows", kLock, kEngineerCode, IDOK, rowKept);
-    entry(L"Unlock cooling+heating airflows", kUnlock, kEngineerCode, IDOK, rowKept);
+    entry(L"Lock cooling+heating airflows (designed)", kLock, kEngineerCode, IDOK, rowKept);
+    entry(L"Unlock cooling+heating airflows (designed)", kUnlock, kEngineerCode, IDOK, rowKept);
     entry(L"Edit column... (Code)", kEditColumn, kEngineerCode, IDCANCEL);
     entry(L"Edit column... (Name)", kEditColumn, kEngineerName, IDCANCEL);
     entry(L"Performance > first method", kPerformance, kEngineerCode, IDCANCEL, [&] {
