@@ -1,6 +1,7 @@
 #include "e2e_engineer_view.h"
 
 #include <cwchar>
+#include <functional>
 
 namespace e2e {
 
@@ -134,15 +135,47 @@ bool EngineerViewTest::keyTaken(HWND popup, WPARAM key)
 
 bool EngineerViewTest::rowPopupItem(POINT at, int place, bool subMenuFirst)
 {
+    return popupItem(
+        [&] {
+            HWND left = chooseRow(at);
+            if (!left)
+                return false;
+            const LPARAM where = MAKELPARAM(at.x, at.y);
+            PostMessageW(left, WM_RBUTTONDOWN, MK_RBUTTON, where);
+            PostMessageW(left, WM_RBUTTONUP, 0, where);
+            return true;
+        },
+        place, subMenuFirst);
+}
+
+bool EngineerViewTest::buttonPopupItem(int button, int place)
+{
+    return popupItem(
+        [&] {
+            // A view switch makes the buttons anew.
+            HWND b = nullptr;
+            progrun::waitFor([&] { return (b = GetDlgItem(main_, button)) != nullptr && IsWindowVisible(b); },
+                             kStepWait);
+            progrun::waitIdle(main_);
+            return b && PostMessageW(b, BM_CLICK, 0, 0);
+        },
+        place, false);
+}
+
+bool EngineerViewTest::popupItem(const std::function<bool()>& open, int place, bool subMenuFirst)
+{
+    const auto closeAll = [&] {
+        for (int i = 0; i < 3 && tracksMenu(); ++i) {
+            if (HWND shown = program_->waitForWindow(L"#32768", 0))
+                pressKey(shown, VK_ESCAPE);
+            progrun::waitFor([&] { return !tracksMenu(); }, 1000);
+        }
+    };
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (!progrun::waitFor([&] { return !tracksMenu(); }, kStepWait))
             return false;
-        HWND left = chooseRow(at);
-        if (!left)
+        if (!open())
             return false;
-        const LPARAM where = MAKELPARAM(at.x, at.y);
-        PostMessageW(left, WM_RBUTTONDOWN, MK_RBUTTON, where);
-        PostMessageW(left, WM_RBUTTONUP, 0, where);
         HWND popup = nullptr;
         if (!progrun::waitFor([&] { return (popup = program_->waitForWindow(L"#32768", 0)) != nullptr && tracksMenu(); },
                               kStepWait))
@@ -162,21 +195,24 @@ bool EngineerViewTest::rowPopupItem(POINT at, int place, bool subMenuFirst)
                 [&] { return (sub = program_->waitForOtherWindow(L"#32768", popup, 0)) != nullptr; }, kStepWait);
             if (taken) {
                 progrun::waitIdle(sub);
+                // A sub-menu opened from the keyboard comes with its first
+                // item chosen; else the arrow chooses it.
+                pressKey(sub, VK_RETURN);
+                if (progrun::waitFor([&] { return !tracksMenu(); }, 2000))
+                    return true;
+                taken = keyTaken(sub, VK_DOWN);
                 popup = sub;
             }
         }
         if (!taken) {
-            for (int i = 0; i < 3 && tracksMenu(); ++i) {
-                if (HWND open = program_->waitForWindow(L"#32768", 0))
-                    pressKey(open, VK_ESCAPE);
-                progrun::waitFor([&] { return !tracksMenu(); }, 1000);
-            }
+            closeAll();
             continue;
         }
-        if (subMenuFirst && !keyTaken(popup, VK_DOWN))
-            continue;
         pressKey(popup, VK_RETURN);
-        return progrun::waitFor([&] { return !tracksMenu(); }, kStepWait);
+        if (progrun::waitFor([&] { return !tracksMenu(); }, kStepWait))
+            return true;
+        closeAll();
+        return false;
     }
     return false;
 }

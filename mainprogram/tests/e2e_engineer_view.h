@@ -6,6 +6,7 @@
 
 #include "e2e_fixture.h"
 
+#include <functional>
 #include <string>
 
 namespace e2e {
@@ -36,8 +37,8 @@ enum EngineerPopupItem {
     kUnlock,
     kEditColumn
 };
-// The view's Export button.
-const int kEngineerExportId = 404;
+// The view's buttons: View, Position and Export.
+const int kEngineerViewId = 405, kEngineerPositionId = 402, kEngineerExportId = 404;
 
 class EngineerViewTest : public E2eTest {
 protected:
@@ -61,6 +62,8 @@ protected:
     // while the pop-up is still being made is lost under load). False when
     // the pop-up did not come or did not close.
     bool rowPopupItem(POINT at, int place, bool subMenuFirst = false);
+    // The same for the pop-up of one of the view's buttons.
+    bool buttonPopupItem(int button, int place);
     // A dialog or message box of the program other than the progress
     // message, within the time; null when none came.
     HWND waitForDialog(DWORD wait) const;
@@ -80,6 +83,9 @@ protected:
     int shownRows();
 
 private:
+    // The pop-up that open brings (false: it could not be opened) and its
+    // item chosen as rowPopupItem tells.
+    bool popupItem(const std::function<bool()>& open, int place, bool subMenuFirst);
     // The list as the main window's picture shows it.
     tavtest::Image listPicture(HWND list);
     // Presses the key in the pop-up until its picture changes; false when

@@ -60,12 +60,12 @@ protected:
         entry(command, place, e2e::kEngineerCode, button, check);
         return table_.back().outcome;
     }
-    void writeTable()
+    void writeTable(const wchar_t* name)
     {
         std::string text = "command\toutcome\n";
         for (const Row& r : table_)
             text += progrun::narrow(r.command) + "\t" + progrun::narrow(r.outcome) + "\n";
-        if (FILE* f = _wfopen((out_ + L"\\engineer_view_commands.txt").c_str(), L"wb")) {
+        if (FILE* f = _wfopen((out_ + L"\\" + name).c_str(), L"wb")) {
             std::fwrite(text.data(), 1, text.size(), f);
             std::fclose(f);
         }
@@ -123,8 +123,26 @@ TEST_F(EngineerViewCommandsTest, EveryCommandOfTheRowPopUpAnswersOnTheBeamRow)
         return progrun::waitForChild(main_, kPanelTitleId, kStepWait) ? L"(the beam's method page in the product view)"
                                                                        : L"";
     }, true);
-    writeTable();
+    writeTable(L"engineer_view_commands.txt");
     closeProgramUnsaved();
+}
+
+// The VAV dampers view of position 2 (the View and Position buttons' pop-ups):
+// the damper row's own design-data item and the column edit.
+TEST_F(EngineerViewCommandsTest, TheDamperRowsCommandsAnswer)
+{
+    using namespace e2e;
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_TRUE(buttonPopupItem(kEngineerViewId, 1)) << "View > VAV dampers";
+    ASSERT_TRUE(buttonPopupItem(kEngineerPositionId, 1)) << "Position > Next position";
+    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the damper row is not chosen";
+    shoot(main_, L"72_damper_view");
+    popupStep_ = L"73_damper_row_popup";
+    entry(L"Edit design data... (dampers)", 7, kEngineerCode, IDCANCEL);
+    entry(L"Edit column... (dampers, Code)", 8, kEngineerCode, IDCANCEL);
+    writeTable(L"engineer_view_damper_commands.txt");
+    closeProgram();
 }
 
 } // namespace
