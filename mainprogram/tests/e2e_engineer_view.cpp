@@ -51,10 +51,12 @@ void EngineerViewTest::openSample()
 HWND EngineerViewTest::showEngineerView()
 {
     click(main_, kEngineerTab);
-    // The buttons come with the lists, once the rows are checked.
+    // The buttons come with the lists, once the rows are checked; the order
+    // list shown before has one list and no View button.
     const auto shown = [&] {
-        HWND exportButton = GetDlgItem(main_, kEngineerExportId);
-        return exportButton && IsWindowVisible(exportButton) && engineerList() && engineerList(true);
+        HWND viewButton = GetDlgItem(main_, kEngineerViewId);
+        HWND left = engineerList();
+        return viewButton && IsWindowVisible(viewButton) && left && left != engineerList(true);
     };
     if (!progrun::waitFor(shown, kStartWait))
         return nullptr;
