@@ -1,6 +1,5 @@
 #include "e2e_engineer_view.h"
 
-#include <cwchar>
 #include <functional>
 
 namespace e2e {
@@ -12,25 +11,6 @@ namespace e2e_engineer_view_detail {
 bool progress_message(HWND dialog)
 {
     return progrun::staticTexts(dialog).find(L"Please wait") != std::wstring::npos;
-}
-
-struct DialogSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK find_dialog(HWND wnd, LPARAM lp)
-{
-    DialogSearch* s = reinterpret_cast<DialogSearch*>(lp);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(wnd, &pid);
-    wchar_t cls[16] = L"";
-    GetClassNameW(wnd, cls, 16);
-    if (pid == s->pid && std::wcscmp(cls, L"#32770") == 0 && IsWindowVisible(wnd) && !progress_message(wnd)) {
-        s->found = wnd;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 // A pixel of text: dark on the list's white or the chosen row's blue.
@@ -221,13 +201,12 @@ bool EngineerViewTest::popupItem(const std::function<bool()>& open, int place, b
 
 HWND EngineerViewTest::waitForDialog(DWORD wait) const
 {
-    namespace d = e2e_engineer_view_detail;
     HWND found = nullptr;
     progrun::waitFor(
         [&] {
-            d::DialogSearch s = {program_->processId(), nullptr};
-            EnumWindows(d::find_dialog, reinterpret_cast<LPARAM>(&s));
-            found = s.found;
+            found = program_->waitForWindow(L"#32770", 0);
+            if (found && e2e_engineer_view_detail::progress_message(found))
+                found = program_->waitForOtherWindow(L"#32770", found, 0);
             return found != nullptr;
         },
         wait);
