@@ -1,0 +1,148 @@
+// The engineer view's row pop-up on the sample quotation: every command of
+// it run once on the beam row of position 1, as a user runs it. Each shows
+// a dialog or message (read, then answered), or does a visible piece of work
+// that the entry checks; the table of commands and outcomes goes to
+// bin/e2e-out/engineer_view_commands.txt.
+#include "e2e_engineer_view.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tav_test_support.h"
+
+namespace {
+
+class EngineerViewCommandsTest : public e2e::EngineerViewTest {
+protected:
+    struct Row {
+        std::wstring command, outcome;
+    };
+    std::vector<Row> table_;
+
+    // Runs the pop-up's item at the place on the beam row (right click at
+    // the point); the outcome is the dialog or message it shows, answered
+    // with the button, else what check tells of its visible work (empty:
+    // nothing seen, which fails).
+    void entry(const wchar_t* command, int place, POINT at, int button,
+               const std::function<std::wstring()>& check = nullptr, bool subMenuFirst = false)
+    {
+        SCOPED_TRACE(progrun::narrow(command));
+        std::wstring outcome;
+        if (!rowPopupItem(at, place, subMenuFirst)) {
+            ADD_FAILURE() << "the pop-up did not come or did not close";
+        } else {
+            outcome = answer(check ? 2000 : e2e::kStepWait, button);
+            if (!outcome.empty()) {
+                // A second box or dialog that follows the first.
+                const std::wstring next = answer(1500, button);
+                if (!next.empty())
+                    outcome += L" / " + next;
+            }
+            if (check) {
+                const std::wstring seen = check();
+                EXPECT_NE(seen, L"") << "its work is not seen";
+                if (!seen.empty())
+                    outcome += (outcome.empty() ? L"" : L" ") + seen;
+            }
+        }
+        EXPECT_NE(outcome, L"") << progrun::narrow(command) << " ends silently";
+        // A design dialog's texts: its caption and first fields are enough.
+        if (outcome.size() > 160)
+            outcome = outcome.substr(0, 160) + L"...";
+        table_.push_back({command, outcome.empty() ? L"(nothing seen)" : outcome});
+    }
+    // entry() on the beam row; the outcome written into the table.
+    std::wstring answerOf(const wchar_t* command, int place, int button,
+                          const std::function<std::wstring()>& check = nullptr)
+    {
+        entry(command, place, e2e::kEngineerCode, button, check);
+        return table_.back().outcome;
+    }
+    void writeTable(const wchar_t* name)
+    {
+        std::string text = "command\toutcome\n";
+        for (const Row& r : table_)
+            text += progrun::narrow(r.command) + "\t" + progrun::narrow(r.outcome) + "\n";
+        if (FILE* f = _wfopen((out_ + L"\\" + name).c_str(), L"wb")) {
+            std::fwrite(text.data(), 1, text.size(), f);
+            std::fclose(f);
+        }
+        std::printf("%s", text.c_str());
+    }
+};
+
+TEST_F(EngineerViewCommandsTest, EveryCommandOfTheRowPopUpAnswersOnTheBeamRow)
+{
+    using namespace e2e;
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the beam row is not chosen";
+    shoot(main_, L"70_engineer_commands");
+    const int rows = shownRows();
+    ASSERT_EQ(rows, 1) << "position 1 holds the beam";
+
+    entry(L"Copy", kCopy, kEngineerCode, IDOK, [] { return L"(nothing shown; Paste is offered now, below)"; });
+    entry(L"Paste (on the beam)", kPaste, kEngineerCode, IDOK);
+    entry(L"Paste (at the end)", kPaste, kEngineerEnd, IDOK, [&] {
+        return progrun::waitFor([&] { return shownRows() == 2; }, kStepWait) ? L"(the beam pasted: two rows)" : L"";
+    });
+    entry(L"Paste multiple...", kPasteMultiple, kEngineerCode, IDCANCEL);
+    entry(L"Undo last paste", kUndoPaste, kEngineerCode, IDOK, [&] {
+        return progrun::waitFor([&] { return shownRows() == 1; }, kStepWait) ? L"(the pasted beam removed: one row)"
+                                                                            : L"";
+    });
+    entry(L"Delete", kDelete, kEngineerCode, IDCANCEL);
+    entry(L"Edit cooling design data... (Cancel)", kEditCooling, kEngineerCode, IDCANCEL);
+    // The sample's beam has no installation until its design is confirmed:
+    // the engine's commands refuse it with their message before, and work
+    // on it after.
+    for (const auto& command : {std::make_pair(L"Optimize cooling... (not yet designed)", kOptimizeCooling),
+                                std::make_pair(L"Optimize heating... (not yet designed)", kOptimizeHeating),
+                                std::make_pair(L"Lock cooling+heating airflows (not yet designed)", kLock),
+                                std::make_pair(L"Unlock cooling+heating airflows (not yet designed)", kUnlock)}) {
+        const std::wstring refused = answerOf(command.first, command.second, IDOK);
+        EXPECT_NE(refused.find(L"isn't initialized"), std::wstring::npos) << progrun::narrow(refused);
+    }
+    entry(L"Edit cooling design data... (OK)", kEditCooling, kEngineerCode, IDOK);
+    const std::wstring optimised = answerOf(L"Optimize cooling... (designed)", kOptimizeCooling, IDCANCEL);
+    EXPECT_EQ(optimised.find(L"isn't initialized"), std::wstring::npos) << progrun::narrow(optimised);
+    // The sample's beam counts as a changeover beam: its heating design is
+    // the changeover one ("Edit heating design data..." is greyed).
+    popupStep_ = L"71_engineer_row_popup";
+    entry(L"Edit heating changeover design data...", kEditChangeover, kEngineerCode, IDCANCEL);
+    // A confirmed design links the airflows already: linking and unlinking
+    // change no value the view shows, and the engine has nothing to say.
+    const auto rowKept = [&] { return shownRows() == 1 ? L"(no message; the row's values as before)" : L""; };
+    entry(L"Lock cooling+heating airflows (designed)", kLock, kEngineerCode, IDOK, rowKept);
+    entry(L"Unlock cooling+heating airflows (designed)", kUnlock, kEngineerCode, IDOK, rowKept);
+    entry(L"Edit column... (Code)", kEditColumn, kEngineerCode, IDCANCEL);
+    entry(L"Edit column... (Name)", kEditColumn, kEngineerName, IDCANCEL);
+    entry(L"Performance > first method", kPerformance, kEngineerCode, IDCANCEL, [&] {
+        return progrun::waitForChild(main_, kPanelTitleId, kStepWait) ? L"(the beam's method page in the product view)"
+                                                                       : L"";
+    }, true);
+    writeTable(L"engineer_view_commands.txt");
+    closeProgramUnsaved();
+}
+
+// The VAV dampers view of position 2 (the View and Position buttons' pop-ups):
+// the damper row's own design-data item and the column edit.
+TEST_F(EngineerViewCommandsTest, TheDamperRowsCommandsAnswer)
+{
+    using namespace e2e;
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_TRUE(buttonPopupItem(kEngineerViewId, 1)) << "View > VAV dampers";
+    ASSERT_TRUE(buttonPopupItem(kEngineerPositionId, 1)) << "Position > Next position";
+    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the damper row is not chosen";
+    shoot(main_, L"72_damper_view");
+    popupStep_ = L"73_damper_row_popup";
+    entry(L"Edit design data... (dampers)", 7, kEngineerCode, IDCANCEL);
+    entry(L"Edit column... (dampers, Code)", 8, kEngineerCode, IDCANCEL);
+    writeTable(L"engineer_view_damper_commands.txt");
+    closeProgram();
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+// The engineer view on the sample quotation, driven from outside: a design
+// dialog cancelled from the row pop-up leaves the quotation as it was, and
+// the Name cell's edit dialog shows its title and field label whole.
+#include "e2e_engineer_view.h"
+
+#include <string>
+
+#include "tav_test_support.h"
+
+namespace {
+
+using e2e::EngineerViewTest;
+
+// Dialog 350: the value's edit and the field label above it.
+const int kEditValueId = 101, kEditLabelId = 60;
+
+// The text's width in the font.
+int textWidth(HFONT font, const std::wstring& text)
+{
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
+}
+
+// Right click on the designed beam row, "Edit cooling design data...", the
+// beam design dialog cancelled: the view shows the row as before and the
+// program closes without asking to save the quotation.
+TEST_F(EngineerViewTest, ACancelledDesignDialogLeavesTheQuotationUnmodified)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_NE(chooseRow(e2e::kEngineerCode), nullptr) << "the beam row is not chosen";
+    shoot(main_, L"40_engineer_view");
+    const tavtest::Image before = tavtest::captureClient(main_);
+
+    ASSERT_TRUE(rowPopupItem(e2e::kEngineerCode, e2e::kEditCooling)) << "Edit cooling design data...";
+    HWND dialog = waitForDialog(e2e::kStepWait);
+    ASSERT_NE(dialog, nullptr) << "the beam design dialog";
+    progrun::waitIdle(dialog);
+    EXPECT_EQ(progrun::windowText(dialog), L"Beam design dialog");
+    shoot(dialog, L"42_engineer_design_dialog");
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    progrun::waitIdle(main_);
+    EXPECT_EQ(answer(500), L"") << "Cancel shows no message box";
+    // The row chosen again as before: the focus where it was.
+    ASSERT_NE(chooseRow(e2e::kEngineerCode), nullptr);
+    EXPECT_FALSE(viewChangedFrom(before)) << "the view shows the row as before";
+    shoot(main_, L"43_engineer_view_after_cancel");
+
+    PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    const std::wstring question = answer(2000, IDNO);
+    EXPECT_EQ(question, L"") << "a question at the close: " << progrun::narrow(question);
+    EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
+}
+
+// A double click on the Name cell of the beam row opens the one-value edit
+// dialog: its title is the program's name and the field's label, its edit
+// is labelled with the field, and both texts fit where they are shown. The
+// row is designed first (its design dialog confirmed): the sample's row has
+// no installation yet, and the view edits only rows that have one.
+TEST_F(EngineerViewTest, TheNameCellsEditDialogShowsItsTitleAndLabelWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_TRUE(rowPopupItem(e2e::kEngineerCode, e2e::kEditCooling)) << "Edit cooling design data...";
+    const std::wstring design = answer(e2e::kStepWait, IDOK);
+    ASSERT_EQ(design.rfind(L"Beam design dialog", 0), 0u) << progrun::narrow(design);
+    HWND list = chooseRow(e2e::kEngineerName);
+    ASSERT_NE(list, nullptr) << "the beam row is not chosen";
+    click(list, e2e::kEngineerName, true);
+    HWND dialog = waitForDialog(e2e::kStepWait);
+    ASSERT_NE(dialog, nullptr) << "the Name cell's edit dialog";
+    progrun::waitIdle(dialog);
+    shoot(dialog, L"44_engineer_name_dialog");
+
+    const std::wstring title = progrun::windowText(dialog);
+    EXPECT_EQ(title, L"Arvela TAV Design - Level / Area Reference");
+    NONCLIENTMETRICSW metrics = {};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    HFONT captionFont = CreateFontIndirectW(&metrics.lfCaptionFont);
+    RECT window = {};
+    GetWindowRect(dialog, &window);
+    // The caption holds the text between the frame and the close box.
+    const int frame = GetSystemMetrics(SM_CXFIXEDFRAME) + GetSystemMetrics(SM_CXBORDER);
+    const int room = window.right - window.left - 2 * frame - metrics.iCaptionWidth - 8;
+    EXPECT_LE(textWidth(captionFont, title), room) << "the title is cut";
+    DeleteObject(captionFont);
+
+    HWND label = GetDlgItem(dialog, kEditLabelId);
+    ASSERT_NE(label, nullptr) << "the edit's label";
+    EXPECT_TRUE(IsWindowVisible(label));
+    EXPECT_EQ(progrun::windowText(label), L"Level / Area Reference");
+    RECT box = {};
+    GetClientRect(label, &box);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0));
+    EXPECT_LE(textWidth(font, progrun::windowText(label)), box.right) << "the label is cut";
+    EXPECT_NE(GetDlgItem(dialog, kEditValueId), nullptr) << "the value's edit";
+
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgramUnsaved();
+}
+
+} // namespace
