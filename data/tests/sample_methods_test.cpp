@@ -140,14 +140,11 @@ const Refusal kRefusals[] = {
 // The runs that do not succeed on the first code values yet, each with
 // what it gives and why. A run that comes to succeed must leave the list.
 const char* const kKnownGaps[] = {
-    // A plug-in diagram whose data the sample lacks.
-    "MIK MIK-200 : method 20 \"Pressure drop and sound\" of TAVDGR: result -1",
-    // Plug-in diagrams and tables whose data the sample lacks.
-    "NAQ NAQ-160-300 : method 40 \"Pressure drop and sound\" of TAVDGR: result -1",
+    // A plug-in table whose data the sample lacks.
     "NAQ NAQ-160-300 : method 41 \"Attenuation table\" of TAVDLW: result -1",
+    // The exhaust diagram reads the exhaust device class, which the
+    // sample's NIQ data do not hold.
     "NIQ NIQ-160 FR=A: method 10 \"Exhaust\" of TAVDGR: result -1",
-    // QAL's plug-in diagram lacks its data, as NAQ's.
-    "QAL QAL-100 : method 20 \"Pressure drop and air borne sound\" of TAVDGR: result -1",
     // A plug-in picture whose data the sample lacks.
     "QIK QIK/A-1800 P=A,D=600,LD=L2N,BO=N: method 310 \"Normal and boost\" of TAVDGR: result -1",
 };
