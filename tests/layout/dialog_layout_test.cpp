@@ -194,6 +194,44 @@ std::vector<char> templateCopy(HMODULE module, const DialogName& name)
     return copy;
 }
 
+// A module's image with the names of its dialog templates, each created
+// hidden from its template on request.
+class ModuleDialogs {
+public:
+    explicit ModuleDialogs(const Module& module)
+    {
+        const std::wstring path = tavtest::binPath() + L"\\" + module.file;
+        image_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        if (!image_) {
+            fault_ = std::string(module.name) + ": cannot load " + narrow(path);
+            return;
+        }
+        EnumResourceNamesW(image_, MAKEINTRESOURCEW(5), collectName, reinterpret_cast<LONG_PTR>(&names_));
+    }
+    ~ModuleDialogs()
+    {
+        if (image_)
+            FreeLibrary(image_);
+    }
+    ModuleDialogs(const ModuleDialogs&) = delete;
+    ModuleDialogs& operator=(const ModuleDialogs&) = delete;
+
+    // Empty when the module loaded.
+    const std::string& fault() const { return fault_; }
+    const std::vector<DialogName>& names() const { return names_; }
+    HWND create(const DialogName& name) const
+    {
+        const std::vector<char> copy = templateCopy(image_, name);
+        return CreateDialogIndirectParamW(image_, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), nullptr, quietProc,
+                                          0);
+    }
+
+private:
+    HMODULE image_ = nullptr;
+    std::string fault_;
+    std::vector<DialogName> names_;
+};
+
 struct ModuleResult {
     int dialogs = 0;
     std::vector<std::string> faults;
@@ -202,20 +240,15 @@ struct ModuleResult {
 ModuleResult checkModule(const Module& module, const Translator& translator)
 {
     ModuleResult result;
-    const std::wstring path = tavtest::binPath() + L"\\" + module.file;
-    HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!image) {
-        result.faults.push_back(std::string(module.name) + ": cannot load " + narrow(path));
+    const ModuleDialogs dialogs(module);
+    if (!dialogs.fault().empty()) {
+        result.faults.push_back(dialogs.fault());
         return result;
     }
-    std::vector<DialogName> names;
-    EnumResourceNamesW(image, MAKEINTRESOURCEW(5), collectName, reinterpret_cast<LONG_PTR>(&names));
-    result.dialogs = static_cast<int>(names.size());
-    for (const DialogName& name : names) {
-        const std::vector<char> copy = templateCopy(image, name);
+    result.dialogs = static_cast<int>(dialogs.names().size());
+    for (const DialogName& name : dialogs.names()) {
         for (const bool finnish : {false, true}) {
-            HWND dlg = CreateDialogIndirectParamW(image, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), nullptr,
-                                                  quietProc, 0);
+            HWND dlg = dialogs.create(name);
             const std::string where = std::string(module.name) + " dialog " + name.label() +
                                       (finnish ? " (Suomi)" : " (English)") + ": ";
             if (!dlg) {
@@ -242,7 +275,6 @@ ModuleResult checkModule(const Module& module, const Translator& translator)
             DestroyWindow(dlg);
         }
     }
-    FreeLibrary(image);
     return result;
 }
 
@@ -287,19 +319,14 @@ struct TextAudit {
 TextAudit auditModule(const Module& module, const Translator& translator)
 {
     TextAudit audit;
-    const std::wstring path = tavtest::binPath() + L"\\" + module.file;
-    HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!image) {
-        audit.untranslated.push_back(std::string(module.name) + ": cannot load " + narrow(path));
+    const ModuleDialogs dialogs(module);
+    if (!dialogs.fault().empty()) {
+        audit.untranslated.push_back(dialogs.fault());
         return audit;
     }
-    std::vector<DialogName> names;
-    EnumResourceNamesW(image, MAKEINTRESOURCEW(5), collectName, reinterpret_cast<LONG_PTR>(&names));
-    audit.dialogs = static_cast<int>(names.size());
-    for (const DialogName& name : names) {
-        const std::vector<char> copy = templateCopy(image, name);
-        HWND dlg = CreateDialogIndirectParamW(image, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), nullptr,
-                                              quietProc, 0);
+    audit.dialogs = static_cast<int>(dialogs.names().size());
+    for (const DialogName& name : dialogs.names()) {
+        HWND dlg = dialogs.create(name);
         if (!dlg) {
             audit.untranslated.push_back(std::string(module.name) + " dialog " + name.label() + ": not created");
             continue;
@@ -318,7 +345,6 @@ TextAudit auditModule(const Module& module, const Translator& translator)
         }
         DestroyWindow(dlg);
     }
-    FreeLibrary(image);
     return audit;
 }
 
