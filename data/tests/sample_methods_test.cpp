@@ -140,8 +140,6 @@ const Refusal kRefusals[] = {
 // The runs that do not succeed on the first code values yet, each with
 // what it gives and why. A run that comes to succeed must leave the list.
 const char* const kKnownGaps[] = {
-    // A plug-in table whose data the sample lacks.
-    "NAQ NAQ-160-300 : method 41 \"Attenuation table\" of TAVDLW: result -1",
     // The exhaust diagram reads the exhaust device class, which the
     // sample's NIQ data do not hold.
     "NIQ NIQ-160 FR=A: method 10 \"Exhaust\" of TAVDGR: result -1",
