@@ -135,6 +135,9 @@ const Refusal kRefusals[] = {
     // A beam with a fixed air quantity (AQ=N, or no AQ) has no opening.
     {"JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 300 \"Opening diagram\" of TAVDGR", 0, "VOJ data not found!"},
     {"QOK QOK/A-125-1200 TC=C: method 300 \"Opening diagram\" of TAVDGR", 0, "VOJ data not found!"},
+    // The normal and boost pictures are those of a designed beam row: a
+    // product new to a design has none.
+    {"QIK QIK/A-1800 P=A,D=600,LD=L2N,BO=N: method 310 \"Normal and boost\" of TAVDGR", -1, kNotAvailable},
 };
 
 // The runs that do not succeed on the first code values yet, each with
@@ -143,8 +146,6 @@ const char* const kKnownGaps[] = {
     // The exhaust diagram reads the exhaust device class, which the
     // sample's NIQ data do not hold.
     "NIQ NIQ-160 FR=A: method 10 \"Exhaust\" of TAVDGR: result -1",
-    // A plug-in picture whose data the sample lacks.
-    "QIK QIK/A-1800 P=A,D=600,LD=L2N,BO=N: method 310 \"Normal and boost\" of TAVDGR: result -1",
 };
 
 TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
