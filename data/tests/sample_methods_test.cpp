@@ -7,6 +7,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "mlib_methods.h"
 #include "modal_ui_harness.h"
 #include "ombr_methoddata.h"
+#include "methodpage.h"
 #include "room/qa_default_room.h"
 #include "psel_panel.h"
 #include "psel_product.h"
@@ -38,24 +40,57 @@ protected:
     std::unique_ptr<sampledata::ProgramSession> program_;
 };
 
-// The failure of one method run, or empty when it ran: an error result, or
-// a box it showed.
-std::string runMethod(const mlib_methodtype& method, ombr_methoddatatype* block)
+// What one method run gave: its result and the boxes it showed.
+struct MethodRun {
+    int result = 0;
+    std::vector<tavtest::ModalSeen> boxes;
+};
+
+MethodRun runMethod(const mlib_methodtype& method, ombr_methoddatatype* block)
 {
     sampledata::MethodPictures pictures(1000);
     for (int i = 0; i < 3; ++i)
         block->dc[i] = pictures.dc(i);
     tavtest::ModalUiHarness harness({IDCANCEL});
-    const int result = mlib_call(&method, block);
+    MethodRun run;
+    run.result = mlib_call(&method, block);
     for (int i = 0; i < 3; ++i)
         block->dc[i] = nullptr;
+    run.boxes = harness.seen();
+    return run;
+}
+
+std::string ansiText(const std::wstring& text)
+{
+    char out[1024] = "";
+    WideCharToMultiByte(CP_ACP, 0, text.c_str(), -1, out, sizeof out, nullptr, nullptr);
+    return out;
+}
+
+// The failure of a run, or empty when it ran: an error result, or a box.
+std::string failureOf(const MethodRun& run)
+{
     std::string failure;
-    if (result < 0)
-        failure = "result " + std::to_string(result);
-    for (const tavtest::ModalSeen& box : harness.seen())
-        failure += (failure.empty() ? "" : ", ") + std::string("a box \"") +
-                   std::string(box.caption.begin(), box.caption.end()) + "\"";
+    if (run.result < 0)
+        failure = "result " + std::to_string(run.result);
+    for (const tavtest::ModalSeen& box : run.boxes)
+        failure += (failure.empty() ? "" : ", ") + std::string("a box \"") + ansiText(box.caption) + "\"";
     return failure;
+}
+
+// What the user reads of a run: the method page's text for an error result,
+// else the texts of the boxes it showed.
+std::string messageOf(const MethodRun& run)
+{
+    if (run.result < 0) {
+        wchar_t text[400] = L"";
+        methodpage_error_text(run.result, text, 400);
+        return ansiText(text);
+    }
+    std::string message;
+    for (const tavtest::ModalSeen& box : run.boxes)
+        message += ansiText(box.text);
+    return message;
 }
 
 std::string narrowTitle(const wchar_t* title)
@@ -65,55 +100,60 @@ std::string narrowTitle(const wchar_t* title)
     return text;
 }
 
+// An airflow device (dampers, units, modules, hoods): the design has no
+// default airflow for it, the user gives one in the design dialog.
+bool airflowDevice(const mlib_methodtype& method)
+{
+    const int remainder = method.number % 100;
+    return std::strcmp(method.library, "TAVDSG") == 0 && method.number < 500 && remainder >= 71 &&
+           remainder <= 76;
+}
+
+// An airflow and supply air temperatures as a user gives them: inside the
+// airflow range of every sample airflow device.
+void giveAirflow(ombr_methoddatatype* block)
+{
+    block->displacement.dqs = block->displacement.dqw = 120.0f;
+    block->displacement.dts = 18.0f;
+    block->displacement.dtw = 25.0f;
+}
+
+const char kNotAvailable[] = "Selected information is not available for\r\nthis product configuration";
+
+// The runs the program refuses on the first values of a code, with what
+// the user reads.
+struct Refusal {
+    const char* run;
+    int result;
+    const char* message;
+};
+const Refusal kRefusals[] = {
+    // A cooling-only coil (TC=C) has no heating design.
+    {"JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 211 \"Design heating\" of TAVDSG", -3, kNotAvailable},
+    {"JOK JOK-1200 TC=C: method 289 \"Design heating\" of TAVDSG", -3, kNotAvailable},
+    {"QOK QOK/A-125-1200 TC=C: method 211 \"Design heating\" of TAVDSG", -3, kNotAvailable},
+    // A beam with a fixed air quantity (AQ=N, or no AQ) has no opening.
+    {"JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 300 \"Opening diagram\" of TAVDGR", 0, "VOJ data not found!"},
+    {"QOK QOK/A-125-1200 TC=C: method 300 \"Opening diagram\" of TAVDGR", 0, "VOJ data not found!"},
+    // The normal and boost pictures are those of a designed beam row: a
+    // product new to a design has none.
+    {"QIK QIK/A-1800 P=A,D=600,LD=L2N,BO=N: method 310 \"Normal and boost\" of TAVDGR", -1, kNotAvailable},
+};
+
 // The runs that do not succeed on the first code values yet, each with
 // what it gives and why. A run that comes to succeed must leave the list.
 const char* const kKnownGaps[] = {
-    // Heating designs of a product whose first coil value is "C", a
-    // cooling-only coil: the design refuses heating on it (-3).
-    "JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 211 \"Design heating\" of TAVDSG: result -3",
-    // The opening diagram asks for its pressure, and the sample holds no
-    // VOJ data for the beams' perforated ceiling ("VOJ data not found!").
-    "JEN JEN/A-100-1200 FD=N,TC=C,AQ=N: method 300 \"Opening diagram\" of TAVDGR: a box \"TAV\"",
-    // The default room's airflow lies outside the module's range.
-    "JIQ JIQ/I-300-300 : method 174 \"Design exhaust module\" of TAVDSG: result -19999",
-    "JIQ JIQ/I-300-300 : method 374 \"Design supply module\" of TAVDSG: result -19999",
-    // Cooling-only coil (TC=C), as JEN's.
-    "JOK JOK-1200 TC=C: method 289 \"Design heating\" of TAVDSG: result -3",
-    // A plug-in diagram whose data the sample lacks.
-    "MIK MIK-200 : method 20 \"Pressure drop and sound\" of TAVDGR: result -1",
-    // The default room's airflow lies outside the hood's range, and the
-    // hood's model has no jet arrow point ("Arrow point not found").
-    "MIW MIW/N-1000-500-400 HF=500,NB=0,S=1,ED=N: method 373 \"Design hood\" of TAVDSG: result -19999, a box \"TAV\"",
-    // The first panel type, TY=ST, has no supply device (-19994).
-    "MUQ MUQ/S-600-1200 TY=ST: method 119 \"Design cooling\" of TAVDSG: result -19994",
-    "MUQ MUQ/S-600-1200 TY=ST: method 219 \"Design heating\" of TAVDSG: result -19994",
-    // Plug-in diagrams and tables whose data the sample lacks.
-    "NAQ NAQ-160-300 : method 40 \"Pressure drop and sound\" of TAVDGR: result -1",
-    "NAQ NAQ-160-300 : method 41 \"Attenuation table\" of TAVDLW: result -1",
+    // The exhaust diagram reads the exhaust device class, which the
+    // sample's NIQ data do not hold.
     "NIQ NIQ-160 FR=A: method 10 \"Exhaust\" of TAVDGR: result -1",
-    // The water flow of the default room lies outside the coil's range.
-    "NUW NUW-1200-300 H=300,SK=0,TC=C: method 112 \"Design cooling\" of TAVDSG: result -19997",
-    // The default room's airflow lies outside the dampers' ranges; QAL's
-    // plug-in diagram lacks its data, as NAQ's.
-    "QAL QAL-100 : method 171 \"Design damper\" of TAVDSG: result -19999",
-    "QAL QAL-100 : method 20 \"Pressure drop and air borne sound\" of TAVDGR: result -1",
-    "QEJ QEJ-160 : method 172 \"Design damper\" of TAVDSG: result -19999",
-    // A plug-in picture whose data the sample lacks.
-    "QIK QIK/A-1800 P=A,D=600,LD=L2N,BO=N: method 310 \"Normal and boost\" of TAVDGR: result -1",
-    // The default room's airflow lies outside the unit's range.
-    "QIW QIW-1000-300 GS=Y: method 173 \"Design supply unit\" of TAVDSG: result -19999",
-    // Cooling-only coil, and the opening diagram's missing VOJ data, as JEN's.
-    "QOK QOK/A-125-1200 TC=C: method 211 \"Design heating\" of TAVDSG: result -3",
-    "QOK QOK/A-125-1200 TC=C: method 300 \"Opening diagram\" of TAVDGR: a box \"TAV\"",
-    // The default room's airflow lies outside the damper's range.
-    "QUM QUM-200-100 SL=NA: method 171 \"Design damper\" of TAVDSG: result -19999",
 };
 
 TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
 {
     ASSERT_GE(ids_.size(), 30u);
     std::vector<std::string> failures;
-    int runs = 0;
+    std::vector<std::string> refused;
+    int runs = 0, airflowDevices = 0;
     for (const std::string& id : ids_) {
         if (psel_config_load(id.c_str()) != 0 || !psel_config_complete(&psel_config_state().config)) {
             failures.push_back(id + ": no complete code");
@@ -137,18 +177,40 @@ TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
                 failures.push_back(id + ": no call block for " + config.basecode);
                 break;
             }
-            const std::string failure = runMethod(method, block.get());
-            if (!failure.empty())
-                failures.push_back(id + " " + config.basecode + " " + config.ext1 + ": method " +
-                                   std::to_string(method.number) + " \"" + narrowTitle(method.title) + "\" of " +
-                                   method.library + ": " + failure);
+            const std::string name = id + " " + config.basecode + " " + config.ext1 + ": method " +
+                                     std::to_string(method.number) + " \"" + narrowTitle(method.title) + "\" of " +
+                                     method.library;
+            MethodRun run = runMethod(method, block.get());
+            if (airflowDevice(method)) {
+                // Without an airflow the design says so, and with one
+                // inside the device's range it runs.
+                ++airflowDevices;
+                if (run.result != -19999 || messageOf(run) != "Airflow out of operation range")
+                    failures.push_back(name + " without an airflow: " + failureOf(run) + " " + messageOf(run));
+                giveAirflow(block.get());
+                run = runMethod(method, block.get());
+            }
             ++runs;
+            const std::string failure = failureOf(run);
+            if (failure.empty())
+                continue;
+            const auto refusal = std::find_if(std::begin(kRefusals), std::end(kRefusals),
+                                              [&](const Refusal& r) { return name == r.run; });
+            if (refusal == std::end(kRefusals)) {
+                failures.push_back(name + ": " + failure);
+                continue;
+            }
+            refused.push_back(name);
+            EXPECT_EQ(run.result, refusal->result) << name;
+            EXPECT_EQ(messageOf(run), refusal->message) << name;
         }
     }
     std::string all;
     for (const std::string& f : failures)
         all += f + "\n";
     EXPECT_EQ(failures, std::vector<std::string>(std::begin(kKnownGaps), std::end(kKnownGaps))) << all;
+    EXPECT_EQ(refused.size(), std::size(kRefusals));
+    EXPECT_GE(airflowDevices, 7);
     EXPECT_GE(runs, 37);
 }
 

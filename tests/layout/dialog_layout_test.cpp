@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -86,12 +87,17 @@ std::map<int, std::wstring> readLanguage(const std::wstring& relative, const cha
     return texts;
 }
 
+// The text a label stands for: without its accelerator marks, and without
+// the "#" that marks a template text the dialog replaces from the language
+// database.
 std::wstring withoutAccelerator(const std::wstring& text)
 {
     std::wstring plain;
     for (wchar_t c : text)
         if (c != L'&')
             plain += c;
+    if (!plain.empty() && plain[0] == L'#')
+        plain.erase(0, 1);
     return plain;
 }
 
@@ -108,21 +114,36 @@ public:
             byEnglish_[withoutAccelerator(text)].push_back(number);
     }
     bool loaded() const { return !english_.empty() && !finnish_.empty(); }
+    // The text numbers whose English text the label shows; empty when the
+    // language database does not give the label's text.
+    std::vector<int> numbers(const std::wstring& templateText) const
+    {
+        const auto found = byEnglish_.find(withoutAccelerator(templateText));
+        return found == byEnglish_.end() ? std::vector<int>() : found->second;
+    }
 
     std::wstring shown(const std::wstring& templateText, bool finnish) const
     {
         if (!finnish || templateText.empty())
             return templateText;
-        const auto found = byEnglish_.find(withoutAccelerator(templateText));
-        if (found == byEnglish_.end())
-            return templateText;
-        std::wstring longest = templateText;
-        for (int number : found->second) {
+        std::wstring longest;
+        for (int number : numbers(templateText)) {
             const auto f = finnish_.find(number);
             if (f != finnish_.end() && f->second.size() > longest.size())
                 longest = f->second;
         }
-        return longest;
+        return longest.empty() ? templateText : longest;
+    }
+    // True when the label's text has a Finnish text of its own.
+    bool translated(const std::wstring& templateText) const
+    {
+        for (int number : numbers(templateText)) {
+            const auto e = english_.find(number);
+            const auto f = finnish_.find(number);
+            if (f != finnish_.end() && e != english_.end() && withoutAccelerator(f->second) != withoutAccelerator(e->second))
+                return true;
+        }
+        return false;
     }
 
 private:
@@ -173,6 +194,44 @@ std::vector<char> templateCopy(HMODULE module, const DialogName& name)
     return copy;
 }
 
+// A module's image with the names of its dialog templates, each created
+// hidden from its template on request.
+class ModuleDialogs {
+public:
+    explicit ModuleDialogs(const Module& module)
+    {
+        const std::wstring path = tavtest::binPath() + L"\\" + module.file;
+        image_ = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        if (!image_) {
+            fault_ = std::string(module.name) + ": cannot load " + narrow(path);
+            return;
+        }
+        EnumResourceNamesW(image_, MAKEINTRESOURCEW(5), collectName, reinterpret_cast<LONG_PTR>(&names_));
+    }
+    ~ModuleDialogs()
+    {
+        if (image_)
+            FreeLibrary(image_);
+    }
+    ModuleDialogs(const ModuleDialogs&) = delete;
+    ModuleDialogs& operator=(const ModuleDialogs&) = delete;
+
+    // Empty when the module loaded.
+    const std::string& fault() const { return fault_; }
+    const std::vector<DialogName>& names() const { return names_; }
+    HWND create(const DialogName& name) const
+    {
+        const std::vector<char> copy = templateCopy(image_, name);
+        return CreateDialogIndirectParamW(image_, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), nullptr, quietProc,
+                                          0);
+    }
+
+private:
+    HMODULE image_ = nullptr;
+    std::string fault_;
+    std::vector<DialogName> names_;
+};
+
 struct ModuleResult {
     int dialogs = 0;
     std::vector<std::string> faults;
@@ -181,20 +240,15 @@ struct ModuleResult {
 ModuleResult checkModule(const Module& module, const Translator& translator)
 {
     ModuleResult result;
-    const std::wstring path = tavtest::binPath() + L"\\" + module.file;
-    HMODULE image = LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    if (!image) {
-        result.faults.push_back(std::string(module.name) + ": cannot load " + narrow(path));
+    const ModuleDialogs dialogs(module);
+    if (!dialogs.fault().empty()) {
+        result.faults.push_back(dialogs.fault());
         return result;
     }
-    std::vector<DialogName> names;
-    EnumResourceNamesW(image, MAKEINTRESOURCEW(5), collectName, reinterpret_cast<LONG_PTR>(&names));
-    result.dialogs = static_cast<int>(names.size());
-    for (const DialogName& name : names) {
-        const std::vector<char> copy = templateCopy(image, name);
+    result.dialogs = static_cast<int>(dialogs.names().size());
+    for (const DialogName& name : dialogs.names()) {
         for (const bool finnish : {false, true}) {
-            HWND dlg = CreateDialogIndirectParamW(image, reinterpret_cast<LPCDLGTEMPLATEW>(copy.data()), nullptr,
-                                                  quietProc, 0);
+            HWND dlg = dialogs.create(name);
             const std::string where = std::string(module.name) + " dialog " + name.label() +
                                       (finnish ? " (Suomi)" : " (English)") + ": ";
             if (!dlg) {
@@ -221,8 +275,77 @@ ModuleResult checkModule(const Module& module, const Translator& translator)
             DestroyWindow(dlg);
         }
     }
-    FreeLibrary(image);
     return result;
+}
+
+// Labels that read the same in Finnish: units, symbols of quantities,
+// product and tool names, and words Finnish takes over as they are.
+const wchar_t* const kSameInBothLanguages[] = {
+    L"OK", L"3D", L"Pa", L"dB", L"dB(A)", L"mm", L"[kg/s]", L"CFU/s", L"Lpa", L"vlim:", L"Qv aq:", L"Qv beam:",
+    L"Qmw:", L"dp1:", L"dp2:", L"dp3:", L"Vmin", L"Vmax", L"Velda...", L"FD Opening:", L"Min", L"Max", L"Status",
+};
+
+// True for a label with nothing to translate: no word (numbers, marks), a
+// frequency band, a product code, or one of the labels above.
+bool languageNeutral(const std::wstring& label)
+{
+    const std::wstring text = withoutAccelerator(label);
+    for (const wchar_t* same : kSameInBothLanguages)
+        if (text == same)
+            return true;
+    int letters = 0, longest = 0;
+    for (wchar_t c : text) {
+        letters = iswalpha(c) ? letters + 1 : 0;
+        longest = std::max(longest, letters);
+    }
+    if (longest < 2)
+        return true;
+    const bool band = text.size() > 3 && text.compare(text.size() - 3, 3, L" Hz") == 0 && iswdigit(text[0]);
+    bool code = text.size() >= 3;
+    for (size_t i = 0; code && i < text.size(); ++i)
+        code = i < 3 ? iswupper(text[i]) != 0 : (iswupper(text[i]) || iswdigit(text[i]) || text[i] == L'-' || text[i] == L'/');
+    return band || (code && (text.size() == 3 || text[3] == L'-' || text[3] == L'/'));
+}
+
+// The labels of every dialog of the module that show English under Finnish
+// although the language database gives their text (fails), and those whose
+// text it does not give at all (shown by the test, for the dialog's code).
+struct TextAudit {
+    int dialogs = 0;
+    std::vector<std::string> untranslated;
+    std::vector<std::string> notInDatabase;
+};
+
+TextAudit auditModule(const Module& module, const Translator& translator)
+{
+    TextAudit audit;
+    const ModuleDialogs dialogs(module);
+    if (!dialogs.fault().empty()) {
+        audit.untranslated.push_back(dialogs.fault());
+        return audit;
+    }
+    audit.dialogs = static_cast<int>(dialogs.names().size());
+    for (const DialogName& name : dialogs.names()) {
+        HWND dlg = dialogs.create(name);
+        if (!dlg) {
+            audit.untranslated.push_back(std::string(module.name) + " dialog " + name.label() + ": not created");
+            continue;
+        }
+        for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            wchar_t text[1024] = L"";
+            GetWindowTextW(child, text, 1024);
+            if (languageNeutral(text) || translator.translated(text))
+                continue;
+            const std::string line = std::string(module.name) + " dialog " + name.label() + " item " +
+                                     std::to_string(GetDlgCtrlID(child)) + ": \"" + narrow(text) + "\"";
+            if (translator.numbers(text).empty())
+                audit.notInDatabase.push_back(line);
+            else
+                audit.untranslated.push_back(line + " (text " + std::to_string(translator.numbers(text)[0]) + ")");
+        }
+        DestroyWindow(dlg);
+    }
+    return audit;
 }
 
 class DialogLayout : public ::testing::TestWithParam<Module> {
@@ -242,6 +365,18 @@ TEST(DialogLayoutTexts, BothLanguagesRead)
     EXPECT_EQ(translator.shown(L"Cancel", true), L"Peruuta");
     EXPECT_EQ(translator.shown(L"Cancel", false), L"Cancel");
     EXPECT_EQ(translator.shown(L"No such text in the language files", true), L"No such text in the language files");
+    // A "#" template text is replaced by the text it marks.
+    EXPECT_EQ(translator.shown(L"#Cancel", true), L"Peruuta");
+    EXPECT_TRUE(translator.translated(L"&Cancel"));
+    EXPECT_FALSE(translator.translated(L"No such text in the language files"));
+}
+
+TEST(DialogLayoutTexts, NumbersUnitsAndCodesNeedNoTranslation)
+{
+    for (const wchar_t* text : {L"125", L"-", L"dB(A)", L"63 Hz", L"1k Hz", L"JEN", L"QUM-200-100", L"&OK", L"..."})
+        EXPECT_TRUE(languageNeutral(text)) << narrow(text);
+    for (const wchar_t* text : {L"Cancel", L"RESULTS", L"Left:", L"VIEW", L"Hz values", L"JENNY"})
+        EXPECT_FALSE(languageNeutral(text)) << narrow(text);
 }
 
 TEST_P(DialogLayout, EveryTextFitsItsControl)
@@ -254,6 +389,25 @@ TEST_P(DialogLayout, EveryTextFitsItsControl)
     for (const std::string& fault : result.faults)
         report += "  " + fault + "\n";
     EXPECT_TRUE(result.faults.empty()) << result.faults.size() << " texts do not fit:\n" << report;
+}
+
+// Under Finnish a label whose text the language database gives shows the
+// Finnish text: every such text has a translation of its own.
+TEST_P(DialogLayout, EveryLanguageTextHasItsFinnish)
+{
+    const Translator translator;
+    ASSERT_TRUE(translator.loaded());
+    const TextAudit audit = auditModule(GetParam(), translator);
+    std::string others;
+    for (const std::string& line : audit.notInDatabase)
+        others += "  " + line + "\n";
+    std::printf("%s: %d dialogs, %zu labels whose text the language database does not give:\n%s", GetParam().name,
+                audit.dialogs, audit.notInDatabase.size(), others.c_str());
+    std::string report;
+    for (const std::string& line : audit.untranslated)
+        report += "  " + line + "\n";
+    EXPECT_TRUE(audit.untranslated.empty()) << audit.untranslated.size() << " labels stay English in Finnish:\n"
+                                            << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modules, DialogLayout, ::testing::ValuesIn(kModules),
