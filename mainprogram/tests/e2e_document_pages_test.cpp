@@ -122,6 +122,12 @@ TEST_F(DocumentPagesTest, TheTechnicalDocumentShowsThePageAndTheMethodPicture)
     const Box lower = inkBox(shown, shown.width - GetSystemMetrics(SM_CXVSCROLL), shown.height);
     EXPECT_GT(lower.y1, shown.height / 2) << "the method's picture below the page";
     EXPECT_EQ(compareWithGolden(shown, L"mainprogram/tests/data/e2e_document_page.png"), "");
+    // The text is the product page's; the method's table is a picture.
+    const std::wstring text = copiedPage();
+    for (const wchar_t* expected : {L"JEN active chilled beam", L"Two-way active chilled beam", L"Technical data",
+                                    L"RANGE(1200, 3600, 300)"})
+        EXPECT_NE(text.find(expected), std::wstring::npos) << progrun::narrow(expected) << " in "
+                                                           << progrun::narrow(text);
     closeProgram();
 }
 

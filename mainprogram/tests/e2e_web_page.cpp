@@ -18,7 +18,11 @@ std::wstring WebPageTest::copiedPage()
     PostMessageW(main_, WM_COMMAND, kEditSelectAll, 0);
     PostMessageW(main_, WM_COMMAND, kEditCopy, 0);
     progrun::waitIdle(main_);
+    // The clipboard is opened only once the text is there: while the test
+    // holds it open the program's copy could not open it.
     std::wstring text;
+    if (!progrun::waitFor([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }, kStepWait))
+        return text;
     progrun::waitFor(
         [&] {
             if (!OpenClipboard(nullptr))
@@ -28,7 +32,7 @@ std::wstring WebPageTest::copiedPage()
                 GlobalUnlock(data);
             }
             CloseClipboard();
-            return !text.empty();
+            return true;
         },
         kStepWait);
     return text;
