@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <ctype.h>
+#include <stdlib.h>
 #include <string.h>
 #include <wctype.h>
 
@@ -228,6 +229,161 @@ bool converts(UINT codePage, const std::string& bytes, std::wstring& text)
 }
 
 } // namespace
+
+namespace {
+
+struct TagAttribute {
+    std::wstring name;  // lower case
+    std::wstring value;
+};
+
+// The attributes of a tag's text after its name, up to its closing ">".
+std::vector<TagAttribute> attributes_of(const std::wstring& html, size_t from, size_t end)
+{
+    std::vector<TagAttribute> found;
+    size_t i = from;
+    while (i < end) {
+        while (i < end && (iswspace(html[i]) || html[i] == L'/'))
+            ++i;
+        TagAttribute a;
+        while (i < end && !iswspace(html[i]) && html[i] != L'=' && html[i] != L'/')
+            a.name += static_cast<wchar_t>(towlower(html[i++]));
+        while (i < end && iswspace(html[i]))
+            ++i;
+        if (i < end && html[i] == L'=') {
+            ++i;
+            while (i < end && iswspace(html[i]))
+                ++i;
+            if (i < end && (html[i] == L'"' || html[i] == L'\'')) {
+                const size_t close = html.find(html[i], i + 1);
+                const size_t stop = close == std::wstring::npos || close > end ? end : close;
+                a.value = html.substr(i + 1, stop - i - 1);
+                i = stop + 1;
+            } else {
+                while (i < end && !iswspace(html[i]))
+                    a.value += html[i++];
+            }
+        }
+        if (!a.name.empty())
+            found.push_back(a);
+    }
+    return found;
+}
+
+const TagAttribute* attribute(const std::vector<TagAttribute>& attributes, const wchar_t* name)
+{
+    for (const TagAttribute& a : attributes)
+        if (a.name == name)
+            return &a;
+    return nullptr;
+}
+
+// A length in pixels as wx reads it: digits, for a width also followed by
+// "px"; 0 for anything else (percent among them).
+long pixels_of(std::wstring value, bool allowPx)
+{
+    if (allowPx && value.size() > 2 && value.compare(value.size() - 2, 2, L"px") == 0)
+        value.resize(value.size() - 2);
+    if (value.empty() || value.size() > 9)
+        return 0;
+    for (wchar_t c : value)
+        if (c < L'0' || c > L'9')
+            return 0;
+    return wcstol(value.c_str(), nullptr, 10);
+}
+
+// An attribute value with the entities wx decodes in addresses.
+std::wstring entities_decoded(const std::wstring& value)
+{
+    std::wstring out;
+    for (size_t i = 0; i < value.size(); ++i) {
+        const size_t semi = value[i] == L'&' ? value.find(L';', i) : std::wstring::npos;
+        if (semi == std::wstring::npos || semi - i > 10) {
+            out += value[i];
+            continue;
+        }
+        const std::wstring name = value.substr(i + 1, semi - i - 1);
+        wchar_t c = 0;
+        if (name == L"amp")
+            c = L'&';
+        else if (name == L"lt")
+            c = L'<';
+        else if (name == L"gt")
+            c = L'>';
+        else if (name == L"quot")
+            c = L'"';
+        else if (name.size() > 1 && name[0] == L'#')
+            c = static_cast<wchar_t>(name[1] == L'x' || name[1] == L'X' ? wcstol(name.c_str() + 2, nullptr, 16)
+                                                                        : wcstol(name.c_str() + 1, nullptr, 10));
+        if (c == 0) {
+            out += value[i];
+            continue;
+        }
+        out += c;
+        i = semi;
+    }
+    return out;
+}
+
+// The other side in the picture's proportions, within what a page may ask.
+long proportional(long given, int ownGiven, int ownOther)
+{
+    const long long scaled = (static_cast<long long>(given) * ownOther + ownGiven / 2) / ownGiven;
+    return static_cast<long>(scaled < 1 ? 1 : scaled > kMaxPictureSide ? kMaxPictureSide : scaled);
+}
+
+} // namespace
+
+std::wstring withPictureProportions(const std::wstring& html, const PictureSizeOf& sizeOf)
+{
+    std::wstring out;
+    out.reserve(html.size());
+    size_t i = 0;
+    while (i < html.size()) {
+        const size_t lt = html.find(L'<', i);
+        if (lt == std::wstring::npos)
+            break;
+        if (html.compare(lt, 4, L"<!--") == 0) {
+            const size_t end = html.find(L"-->", lt + 4);
+            const size_t stop = end == std::wstring::npos ? html.size() : end + 3;
+            out.append(html, i, stop - i);
+            i = stop;
+            continue;
+        }
+        const size_t gt = html.find(L'>', lt + 1);
+        const bool isImage = gt != std::wstring::npos && gt >= lt + 5 && towlower(html[lt + 1]) == L'i' &&
+                             towlower(html[lt + 2]) == L'm' && towlower(html[lt + 3]) == L'g' &&
+                             (iswspace(html[lt + 4]) || html[lt + 4] == L'/');
+        if (!isImage) {
+            const size_t stop = gt == std::wstring::npos ? html.size() : gt + 1;
+            out.append(html, i, stop - i);
+            i = stop;
+            continue;
+        }
+        const std::vector<TagAttribute> attributes = attributes_of(html, lt + 4, gt);
+        const TagAttribute* source = attribute(attributes, L"src");
+        const TagAttribute* widthGiven = attribute(attributes, L"width");
+        const TagAttribute* heightGiven = attribute(attributes, L"height");
+        const long width = widthGiven ? pixels_of(widthGiven->value, true) : 0;
+        const long height = heightGiven ? pixels_of(heightGiven->value, false) : 0;
+        std::wstring added;
+        int ownWidth = 0, ownHeight = 0;
+        if (source && (width > 0) != (height > 0) && !(width > 0 ? heightGiven : widthGiven) &&
+            sizeOf(entities_decoded(source->value), &ownWidth, &ownHeight) && ownWidth > 0 && ownHeight > 0) {
+            added = width > 0 ? L" height=\"" + std::to_wstring(proportional(width, ownWidth, ownHeight))
+                              : L" width=\"" + std::to_wstring(proportional(height, ownHeight, ownWidth));
+            added += L"\"";
+        }
+        const size_t closeAt = html[gt - 1] == L'/' ? gt - 1 : gt;
+        out.append(html, i, closeAt - i);
+        out += added;
+        out.append(html, closeAt, gt + 1 - closeAt);
+        i = gt + 1;
+    }
+    if (i < html.size())
+        out.append(html, i, std::wstring::npos);
+    return out;
+}
 
 std::wstring decodePage(const std::string& bytes, const std::string& mimeType)
 {

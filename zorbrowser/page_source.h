@@ -3,6 +3,7 @@
 // hostile page from exhausting the stack, and the error page.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace zorbrowser_source {
@@ -10,6 +11,8 @@ namespace zorbrowser_source {
 // Deeper nesting of elements than this is flattened: the tags below it are
 // dropped, their text stays.
 constexpr size_t kMaxNesting = 96;
+// A side a picture's proportions give is kept within this many pixels.
+constexpr long kMaxPictureSide = 32767;
 // Pages larger than this many bytes are not shown (the error text is).
 constexpr size_t kMaxPageBytes = 16u << 20;
 
@@ -25,6 +28,16 @@ bool loadsItself(const std::wstring& scheme);
 // only; text and comments stay), and without scripts and style elements. Elements that never close and the ones
 // HTML closes by themselves (p, li, td, ...) are counted as HTML does.
 std::wstring limitNesting(const std::wstring& html, size_t maxNesting = kMaxNesting);
+
+// The size in pixels of the picture a page names (its src attribute's value,
+// entities decoded); false when it cannot be told.
+using PictureSizeOf = std::function<bool(const std::wstring& source, int* width, int* height)>;
+// The page with the missing height added to every picture that gives only
+// its width in pixels, and the missing width to one that gives only its
+// height, in the proportions of the picture's own size: wx keeps the
+// picture's own size in the dimension not given, where a browser scales it.
+// Pictures sized in percent, by both or by neither are left as they are.
+std::wstring withPictureProportions(const std::wstring& html, const PictureSizeOf& sizeOf);
 
 // The text of a page's bytes: in the charset its MIME type or a <meta> tag
 // near its top names (UTF-8, ISO 8859-1 and -15, Windows-1252), else UTF-8

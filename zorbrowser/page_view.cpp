@@ -14,8 +14,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "page_source.h"
+#include "picture_size.h"
 
 namespace zorbrowser_view {
 
@@ -61,7 +63,34 @@ void PageView::setZoom(int percent)
 
 bool PageView::SetPage(const wxString& source)
 {
-    return wxHtmlWindow::SetPage(zorbrowser_source::limitNesting(source.ToStdWstring()));
+    namespace s = zorbrowser_source;
+    const auto sizeOf = [this](const std::wstring& address, int* width, int* height) {
+        return pictureSizeOf(address, width, height);
+    };
+    return wxHtmlWindow::SetPage(s::withPictureProportions(s::limitNesting(source.ToStdWstring()), sizeOf));
+}
+
+bool PageView::pictureSizeOf(const std::wstring& address, int* width, int* height)
+{
+    // Opened as the page's pictures are, relative to the page shown.
+    std::unique_ptr<wxFSFile> file(m_FS->OpenFile(address));
+    if (!file || !file->GetStream())
+        return false;
+    std::vector<unsigned char> head(zorbrowser_image::kSizeHeaderBytes);
+    wxInputStream& in = *file->GetStream();
+    size_t got = 0;
+    while (got < head.size()) {
+        in.Read(head.data() + got, head.size() - got);
+        if (in.LastRead() == 0)
+            break;
+        got += in.LastRead();
+    }
+    zorbrowser_image::PictureSize size;
+    if (!zorbrowser_image::pictureSize(head.data(), got, &size))
+        return false;
+    *width = size.width;
+    *height = size.height;
+    return true;
 }
 
 bool PageView::load(const wxString& location)

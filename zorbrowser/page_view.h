@@ -43,6 +43,8 @@ private:
     // the size limit and the charset read by the control itself.
     bool load(const wxString& location);
     void showError(const wxString& address);
+    // The size a picture of the page states in its header.
+    bool pictureSizeOf(const std::wstring& address, int* width, int* height);
     void applyFonts();
 
     int zoom_ = 100;

@@ -305,7 +305,12 @@ void on_button_down(qlw_wndtype* lw, bool left, int32_t x, int32_t y)
     lw->curcol = column;
     InvalidateRect(lw->wnd, nullptr, TRUE);
     follow_link(lw);
+    const HWND wnd = lw->wnd;
     qlw_call(lw, left ? QLW_CLICK : QLW_RBUTTON, lw->currec, lw->curcol, nullptr);
+    // The host's answer to a click (a command of its pop-up menu) may close
+    // the list, and its record with it.
+    if (qlw_record(wnd) != lw)
+        return;
     report_change(lw, oldrec, oldcol);
 }
 

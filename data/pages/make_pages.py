@@ -100,8 +100,10 @@ def thumbnail(offline, product):
 
 
 def document(title, body):
+    # A plain <body> tag: the technical document finds a page's body by it,
+    # to append the page or to append other parts after it.
     return ("<html>\n<head>\n<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">\n"
-            "<title>%s</title>\n</head>\n<body bgcolor=\"#FFFFFF\" text=\"#000000\">\n"
+            "<title>%s</title>\n</head>\n<body>\n"
             "<table width=\"100%%\" cellpadding=\"6\" cellspacing=\"0\" border=\"0\">\n"
             "<tr><td bgcolor=\"#1F4E79\"><font color=\"#FFFFFF\" size=\"+2\"><b>%s</b></font></td></tr>\n"
             "</table>\n%s</body>\n</html>\n" % (html.escape(title), html.escape(title), body))

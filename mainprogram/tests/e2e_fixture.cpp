@@ -121,6 +121,15 @@ bool E2eTest::parkPointer()
     return SetCursorPos(0, 0) && GetCursorPos(&now) && now.x == 0 && now.y == 0;
 }
 
+void E2eTest::addSetting(const char* line)
+{
+    std::string ini = tavtest::readFileBytes(copy_.file(L"TAV.INI"));
+    const size_t section = ini.find("[SETTINGS]");
+    ASSERT_NE(section, std::string::npos);
+    ini.insert(ini.find('\n', section) + 1, std::string(line) + "\n");
+    ASSERT_TRUE(tavtest::writeFileBytes(copy_.file(L"TAV.INI"), ini));
+}
+
 void E2eTest::launch()
 {
     program_ = std::make_unique<progrun::RunningProgram>(copy_.program(), L"", copy_.folder());
@@ -493,6 +502,22 @@ bool E2eTest::tracksMenu() const
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+}
+
+void E2eTest::chooseExport(int item, const wchar_t* step)
+{
+    HWND button = progrun::waitForChild(main_, kExportButtonId, kStepWait);
+    ASSERT_NE(button, nullptr) << "the order list's Export button";
+    PostMessageW(button, BM_CLICK, 0, 0);
+    HWND menu = nullptr;
+    ASSERT_TRUE(progrun::waitFor(
+        [&] { return (menu = program_->waitForWindow(L"#32768", 0)) != nullptr && tracksMenu(); }, kStepWait))
+        << "the Export pop-up";
+    shoot(main_, step);
+    for (int i = 0; i < item; ++i)
+        pressKey(menu, VK_DOWN);
+    pressKey(menu, VK_RETURN);
+    ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, kStepWait)) << "the pop-up stays open";
 }
 
 // "Show product data" is the ninth item of the row's pop-up (the arrow keys

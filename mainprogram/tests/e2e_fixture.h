@@ -44,6 +44,9 @@ protected:
     // pointer unfolds from there to the right and down.
     static bool parkPointer();
 
+    // A "name=value" line added to the [SETTINGS] section of the copy's
+    // TAV.INI, before the program starts.
+    void addSetting(const char* line);
     // Starts the program on the copy; main_ is its main window, or null
     // when none came within the start-up wait.
     void launch();
@@ -129,6 +132,9 @@ protected:
     void switchLanguage(const wchar_t* shown, std::vector<std::wstring>* listed, const wchar_t* step);
     // Whether the program's thread tracks a pop-up menu.
     bool tracksMenu() const;
+    // The order list's "Export" button: its pop-up (saved as the step) and
+    // its item (1 first) chosen with the arrow and Enter keys.
+    void chooseExport(int item, const wchar_t* step);
     // A row of the order list chosen with a click, then "Show product data"
     // of its pop-up: the row's product in the product view.
     void showRowProduct(HWND list, int index);
@@ -171,6 +177,8 @@ const int kDesignDataId = 583;
 // JEN's "3-D model" side tab (below "Design") and the model view.
 const POINT kModelSideTab = {887, 131};
 const int kModelViewId = 398;
+// The order list's "Export" button.
+const int kExportButtonId = 404;
 // The main window's command of the product's "Export..." > "Dxf exporter...".
 const int kProductDxfCommand = 602;
 // Settings > "Profile and language settings" and the dialog's language list.

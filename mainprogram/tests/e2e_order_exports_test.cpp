@@ -13,8 +13,7 @@
 
 namespace {
 
-// The order list's "Export" button and the web window.
-const int kExportButtonId = 404;
+// The web window.
 const int kWebWindowId = 399;
 // Items of the export pop-up, counted from its top: the MagiCAD and CADS
 // family files, then the data export and the multiproduct diagram.
@@ -85,38 +84,10 @@ protected:
     // quotation's order list shown; the page files of an earlier run gone.
     void startOnTheOrderList()
     {
-        std::string ini = tavtest::readFileBytes(copy_.file(L"TAV.INI"));
-        ASSERT_NE(ini.find("[SETTINGS]"), std::string::npos);
-        ini.insert(ini.find('\n', ini.find("[SETTINGS]")) + 1, "ExportMode=1\n");
-        ASSERT_TRUE(tavtest::writeFileBytes(copy_.file(L"TAV.INI"), ini));
+        ASSERT_NO_FATAL_FAILURE(addSetting("ExportMode=1"));
         DeleteFileW(tempFile(L"Tav_Method.html").c_str());
         ASSERT_NO_FATAL_FAILURE(startProgram());
         ASSERT_NE(showOrderList(), nullptr) << "the order list window";
-    }
-    // Whether the program's thread tracks a pop-up menu.
-    bool tracksMenu() const
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
-    }
-    // The "Export" button's pop-up and its item (1 first) chosen with the
-    // arrow and Enter keys.
-    void chooseExport(int item)
-    {
-        HWND button = progrun::waitForChild(main_, kExportButtonId, e2e::kStepWait);
-        ASSERT_NE(button, nullptr) << "the order list's Export button";
-        PostMessageW(button, BM_CLICK, 0, 0);
-        HWND menu = nullptr;
-        ASSERT_TRUE(progrun::waitFor(
-            [&] { return (menu = program_->waitForWindow(L"#32768", 0)) != nullptr && tracksMenu(); },
-            e2e::kStepWait))
-            << "the Export pop-up";
-        shoot(main_, L"60_export_popup");
-        for (int i = 0; i < item; ++i)
-            pressKey(menu, VK_DOWN);
-        pressKey(menu, VK_RETURN);
-        ASSERT_TRUE(progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait)) << "the pop-up stays open";
     }
     // After the command: no message, the order list closed, the web window
     // shown with the page; the page's picture read.
@@ -148,7 +119,7 @@ TEST_F(OrderExportsTest, TheDataExportWritesItsResultFileAndShowsThePicture)
     ASSERT_TRUE(tavtest::writeFileBytes(source, "FILETYPE: TAVEXPORT\nFNCNMB: 331\nQVLIST: 30\n"
                                                 "OUTPUT: QV,DPSD,DPTD\nCALC: MIJ/S-100-300(R4)\n"));
     const std::wstring result = copy_.file(L"RESULT.TXT");
-    ASSERT_NO_FATAL_FAILURE(chooseExport(kDataExportItem));
+    ASSERT_NO_FATAL_FAILURE(chooseExport(kDataExportItem, L"60_export_popup"));
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(source, L"61_export_source"));
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(result, L"62_export_output"));
     BmpFacts picture;
@@ -170,7 +141,7 @@ TEST_F(OrderExportsTest, TheMultiproductDiagramIsDrawnOnThePage)
     const std::wstring source = copy_.file(L"DIAGRAM.TXT");
     ASSERT_TRUE(tavtest::writeFileBytes(source, "HEADER: Comparison\nPRODUCT: 2,,MIK-200\nPRODUCT: 12,Q,QUO-125\n"
                                                 "LPARANGE: 20,60,10\n"));
-    ASSERT_NO_FATAL_FAILURE(chooseExport(kMultiproductItem));
+    ASSERT_NO_FATAL_FAILURE(chooseExport(kMultiproductItem, L"60_export_popup"));
     ASSERT_NO_FATAL_FAILURE(answerFileDialog(source, L"64_diagram_source"));
     BmpFacts picture;
     ASSERT_NO_FATAL_FAILURE(expectPageWithPicture(L"65_diagram_page", &picture));

@@ -1,7 +1,7 @@
 // The web window as a user sees it on the sample data: the method page of a
 // beam design with its numbers, and the Help tab's page, whose text is taken
 // as a user takes it: Edit > Select all, then Edit > Copy.
-#include "e2e_fixture.h"
+#include "e2e_web_page.h"
 
 #include <cstdio>
 #include <string>
@@ -10,9 +10,6 @@
 
 namespace {
 
-const int kWebWindowId = 399;
-// Edit > Copy and Edit > Select all of the main window.
-const int kEditCopy = 122, kEditSelectAll = 123;
 // The tab bar's first tab, "Help".
 const POINT kHelpTab = {60, 40};
 // Its first side tab, "Help".
@@ -22,93 +19,7 @@ const int kTotalPower = 163, kUpdateResults = 203;
 // Its view switch: "3D" and "Side".
 const int kViewSide = 332;
 
-class WebWindowTest : public e2e::E2eTest {
-protected:
-    HWND webWindow() const { return GetDlgItem(main_, kWebWindowId); }
-
-    // The web window's page as plain text: select all and copy through the
-    // main window's Edit menu commands, read from the clipboard.
-    std::wstring copiedPage()
-    {
-        if (OpenClipboard(nullptr)) {
-            EmptyClipboard();
-            CloseClipboard();
-        }
-        PostMessageW(main_, WM_COMMAND, kEditSelectAll, 0);
-        PostMessageW(main_, WM_COMMAND, kEditCopy, 0);
-        progrun::waitIdle(main_);
-        std::wstring text;
-        progrun::waitFor(
-            [&] {
-                if (!OpenClipboard(nullptr))
-                    return false;
-                if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-                    text = static_cast<const wchar_t*>(GlobalLock(data));
-                    GlobalUnlock(data);
-                }
-                CloseClipboard();
-                return !text.empty();
-            },
-            e2e::kStepWait);
-        return text;
-    }
-
-    // The share of the web window's pixels (its scroll bars left out) that
-    // are not the page's white background.
-    static double inkShare(const tavtest::Image& image)
-    {
-        if (image.empty())
-            return 0.0;
-        const int w = image.width - GetSystemMetrics(SM_CXVSCROLL);
-        const int h = image.height - GetSystemMetrics(SM_CYHSCROLL);
-        long ink = 0, all = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x, ++all)
-                ink += (image.at(x, y) & 0xFFFFFF) != 0xFFFFFF;
-        return all > 0 ? static_cast<double>(ink) / static_cast<double>(all) : 0.0;
-    }
-
-    // The foot of the page, where the picture draws the room: the End key
-    // in the web window.
-    tavtest::Image pageEnd(const wchar_t* step)
-    {
-        HWND web = webWindow();
-        HWND view = web ? GetWindow(web, GW_CHILD) : nullptr;
-        if (view) {
-            PostMessageW(view, WM_KEYDOWN, VK_END, 1);
-            PostMessageW(view, WM_KEYUP, VK_END, 0xC0000001);
-        }
-        return shootPage(step);
-    }
-
-    // The web window's page once it is drawn: its part of the main window's
-    // picture, which is saved as the step.
-    tavtest::Image shootPage(const wchar_t* step)
-    {
-        HWND web = webWindow();
-        EXPECT_NE(web, nullptr) << "the web window";
-        if (!web)
-            return tavtest::Image();
-        progrun::waitIdle(main_);
-        HWND view = GetWindow(web, GW_CHILD);
-        const tavtest::Image shot = shoot(main_, step);
-        RECT frame{}, client{};
-        POINT at{};
-        GetWindowRect(main_, &frame);
-        GetClientRect(view ? view : web, &client);
-        ClientToScreen(view ? view : web, &at);
-        const int left = at.x - frame.left, top = at.y - frame.top;
-        tavtest::Image page;
-        if (left < 0 || top < 0 || left + client.right > shot.width || top + client.bottom > shot.height)
-            return page;
-        page.width = client.right;
-        page.height = client.bottom;
-        for (int y = top; y < top + page.height; ++y)
-            for (int x = left; x < left + page.width; ++x)
-                page.pixels.push_back(shot.at(x, y));
-        return page;
-    }
-};
+class WebWindowTest : public e2e::WebPageTest {};
 
 // The beam's design with the dialog's own room: OK leaves the method page of
 // the design in the web window, its result table and the room drawn; the

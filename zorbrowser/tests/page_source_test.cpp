@@ -90,6 +90,50 @@ TEST(PageSource, UnclosedTagsAndBrokenEndsDoNotLoseText)
     EXPECT_EQ(s::limitNesting(L"a</q>b<!-- open"), L"a</q>b<!-- open");
 }
 
+// A picture given only one side gets the other in its own proportions, as a
+// browser shows it (the pictures here are 1000 x 500).
+TEST(PageSource, PicturesKeepTheirProportions)
+{
+    std::wstring asked;
+    const s::PictureSizeOf sizeOf = [&](const std::wstring& source, int* width, int* height) {
+        asked = source;
+        if (source == L"missing.png")
+            return false;
+        *width = 1000;
+        *height = 500;
+        return true;
+    };
+    struct Case {
+        const wchar_t* page;
+        const wchar_t* shown;
+    };
+    const Case cases[] = {
+        {L"<p><IMG SRC=\"C:\\t\\d.bmp\" width=\"600px\"><BR></p>",
+         L"<p><IMG SRC=\"C:\\t\\d.bmp\" width=\"600px\" height=\"300\"><BR></p>"},
+        {L"<img src='d.png' width=600 />", L"<img src='d.png' width=600  height=\"300\"/>"},
+        {L"<img height=\"50\" src=d.png>", L"<img height=\"50\" src=d.png width=\"100\">"},
+        {L"<img src=d.png width=3>", L"<img src=d.png width=3 height=\"2\">"},
+        {L"<img src=d.png width=1>", L"<img src=d.png width=1 height=\"1\">"},
+        {L"<img src=d.png height=999999999>", L"<img src=d.png height=999999999 width=\"32767\">"},
+        // Left as they are: both sides, neither, percent, a side wx cannot
+        // read, a picture whose size is not known, no picture at all.
+        {L"<img src=d.png width=600 height=10>", nullptr},
+        {L"<img src=d.png>", nullptr},
+        {L"<img src=d.png width=50%>", nullptr},
+        {L"<img src=d.png height=50px>", nullptr},
+        {L"<img src=d.png width=wide>", nullptr},
+        {L"<img src=missing.png width=600>", nullptr},
+        {L"<img width=600>", nullptr},
+        {L"<!-- <img src=d.png width=600> --><imgx src=d.png width=600><p>img width=6</p>", nullptr},
+        {L"text <img src=d.png width=600", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s::withPictureProportions(c.page, sizeOf), c.shown ? c.shown : c.page)
+            << std::wstring(c.page).size();
+    s::withPictureProportions(L"<img src=\"a&amp;b&#x41;&#66;.png\" width=1>", sizeOf);
+    EXPECT_EQ(asked, L"a&bAB.png") << "the address with its entities decoded";
+}
+
 TEST(PageSource, ErrorPageEscapesTheAddress)
 {
     const std::wstring page = s::errorPage(L"C:\\x<script>.html");

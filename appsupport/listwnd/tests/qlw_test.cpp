@@ -41,6 +41,7 @@ struct Host {
     std::vector<qlw_celldraw> drawn;         // blocks of code 111
     const void* lastText = nullptr;          // buffer of the last code 102
     std::vector<size_t> textLengths;         // lengths of those texts, seen during the code 112 after them
+    int32_t destroyOn = 0;                   // the list is destroyed while answering this code
 
     std::vector<Call> withCode(int32_t code) const
     {
@@ -66,6 +67,11 @@ int32_t answer(HWND list, int32_t code, int32_t a, int32_t b, void* c)
 {
     Host& host = *g_host;
     host.calls.push_back(Call{code, a, b});
+    if (code == host.destroyOn) {
+        host.destroyOn = 0;
+        DestroyWindow(list);
+        return 0;
+    }
     switch (code) {
     case QLW_GETNREC:
         return host.records;
@@ -674,6 +680,26 @@ TEST_F(QlwSelectionTest, ClicksDoubleClicksAndKeysReachTheHost)
     host_.commandAnswer = 0;
     SendMessageW(list, WM_COMMAND, 4712, 0);
     EXPECT_EQ(GetFocus(), list);
+}
+
+// A host that closes the list in its answer to a click (as a command of
+// its pop-up menu may) hears nothing more from it.
+TEST_F(QlwSelectionTest, AListClosedByItsHostsAnswerToAClickSaysNothingMore)
+{
+    for (UINT message : {WM_RBUTTONDOWN, WM_LBUTTONDOWN}) {
+        HWND list = makeList(0, 10);
+        host_.records = 20;
+        ASSERT_EQ(qlw_start(list), 0);
+        host_.calls.clear();
+        host_.destroyOn = message == WM_RBUTTONDOWN ? QLW_RBUTTON : QLW_CLICK;
+        RECT cell{};
+        qlw_get_cellrect(list, 2, 1, &cell);
+        SendMessageW(list, message, 0, MAKELPARAM(cell.left + 2, cell.top + 2));
+        EXPECT_FALSE(IsWindow(list));
+        ASSERT_FALSE(host_.calls.empty());
+        EXPECT_EQ(host_.calls.back().code, QLW_DESTROY) << "a call after the list was closed";
+        EXPECT_TRUE(host_.withCode(QLW_CURCHANGED).empty());
+    }
 }
 
 using QlwPaintTest = ListFixture;
