@@ -146,6 +146,9 @@ const char* const kKnownGaps[] = {
     // The exhaust diagram reads the exhaust device class, which the
     // sample's NIQ data do not hold.
     "NIQ NIQ-160 FR=A: method 10 \"Exhaust\" of TAVDGR: result -1",
+    // The plain diagram of a measuring damper needs a single k-factor, which
+    // would take the place of QAL's own k-tables in its measuring diagram.
+    "QAL QAL-100 : method 20 \"Pressure drop and air borne sound\" of TAVDGR: result -1",
 };
 
 TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)

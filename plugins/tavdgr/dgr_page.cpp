@@ -71,8 +71,13 @@ void dgr_page(void)
     SetMapMode(dc, MM_ANISOTROPIC);
     SetBkMode(dc, TRANSPARENT);
     if (!dgr_state.bare) {
+        // One unit a pixel of the picture the host saves at the reported
+        // size, whatever mode its memory picture was in (a plain one maps
+        // the page into a single pixel otherwise).
         SetWindowOrgEx(dc, 0, 0, nullptr);
         SetWindowExtEx(dc, width, height, nullptr);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+        SetViewportExtEx(dc, width, height, nullptr);
         return;
     }
     POINT origin{80, 300};

@@ -92,6 +92,17 @@ TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
     }
 }
 
+// The method page and the technical document give the diagram a plain
+// memory picture (text mode): it draws the same picture there.
+TEST_F(DpDiagram, APlainMemoryPictureGetsTheSamePicture)
+{
+    plgtest::MemoryPicture picture;
+    SetMapMode(picture.dc(), MM_TEXT);
+    auto block = newBlock(0, "QUR-160", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_EQ(tavtest::compareWithGolden(picture.image(), L"plugins\\tavdgr\\tests\\golden\\range.png", 24, 0.01), "");
+}
+
 TEST_F(DpDiagram, ABeamWithACustomNozzleCarriesTheEtoMarkAndTheNozzleText)
 {
     plgtest::MemoryPicture picture;
