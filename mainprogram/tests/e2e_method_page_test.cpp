@@ -18,16 +18,31 @@ const int kRoomPower = 158, kDevicePower = 163;
 
 class MethodPageTest : public e2e::E2eTest {
 protected:
-    // The web window's page once drawn, saved as the step.
-    tavtest::Image page(const wchar_t* step)
+    HWND pageWindow() const
     {
         HWND web = GetDlgItem(main_, kWebWindowId);
-        EXPECT_NE(web, nullptr) << "the web window";
-        if (!web)
+        HWND view = web ? GetWindow(web, GW_CHILD) : nullptr;
+        return view ? view : web;
+    }
+
+    // The web window's page once it has replaced `shown` and holds still,
+    // saved as the step. A loaded machine draws the next page a moment
+    // after the command.
+    tavtest::Image page(const wchar_t* step, const tavtest::Image& shown = tavtest::Image())
+    {
+        EXPECT_NE(pageWindow(), nullptr) << "the web window";
+        if (!pageWindow())
             return tavtest::Image();
-        progrun::waitIdle(main_);
-        HWND view = GetWindow(web, GW_CHILD);
-        const tavtest::Image image = tavtest::captureWindow(view ? view : web);
+        tavtest::Image image, last;
+        progrun::waitFor(
+            [&] {
+                progrun::waitIdle(main_);
+                last = image;
+                image = tavtest::captureWindow(pageWindow());
+                const bool replaced = shown.empty() || tavtest::differingPixels(image, shown, 0) != 0;
+                return replaced && !last.empty() && tavtest::differingPixels(image, last, 0) == 0;
+            },
+            e2e::kStepWait);
         EXPECT_TRUE(tavtest::savePng(image, out_ + L"\\" + step + L".png")) << progrun::narrow(step);
         return image;
     }
@@ -53,8 +68,9 @@ TEST_F(MethodPageTest, ThePageAndTheDialogGiveOneAnswer)
     ASSERT_NO_FATAL_FAILURE(showSearchView());
     ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
     ASSERT_NO_FATAL_FAILURE(expectProductView(L"60_jen_product_page", L"JEN/A-100-1200", 3));
+    const tavtest::Image product = page(L"61_product_page");
     ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
-    const tavtest::Image first = page(L"61_method_page_first");
+    const tavtest::Image first = page(L"61_method_page_first", product);
     HWND dialog = openDesignDialog();
     ASSERT_NE(dialog, nullptr) << "the design dialog";
     const std::wstring shown = powers(dialog);
