@@ -138,6 +138,18 @@ float case_value(float cooling, float heating)
     return dsg_st.opcase == 0 ? cooling : heating;
 }
 
+// Whether the field still shows the stored SI value as the unit shows it:
+// a rounded display read back would move a value the user left alone.
+bool shows_stored(HWND dialog, int field_id, int property, float stored, float lowest, float highest)
+{
+    if (!std::isfinite(stored) || stored < lowest * 0.999f || stored > highest * 1.001f)
+        return false;
+    char shown[64] = "", text[64] = "";
+    unit_set_sz(shown, property, stored, 0);
+    GetDlgItemTextA(dialog, field_id, text, sizeof text);
+    return std::strcmp(shown, text) == 0;
+}
+
 } // namespace dsgdlg_fields_detail
 
 int dsgdlg_get_float_range(HWND dialog, dsgdlg_statetype* state, int label_id, int field_id, int decimals,
@@ -166,7 +178,8 @@ int dsgdlg_get_unit_range(HWND dialog, dsgdlg_statetype* state, int label_id, in
     using namespace dsgdlg_fields_detail;
     float v = 0.0f;
     if (unit_get_edit(dialog, field_id, property, &v, lowest, highest, 0) == 0) {
-        *out = v;
+        if (!shows_stored(dialog, field_id, property, *out, lowest, highest))
+            *out = v;
         return 0;
     }
     if (level > 0) {

@@ -41,6 +41,8 @@ enum {
 
 // Reading fields with a range: 0 taken, non-zero refused (nothing stored).
 // Level 0 is silent; above 0 the label and range become the status error.
+// A unit field that still shows *out as its unit shows it keeps *out, so an
+// untouched value is not rounded to the display's decimals.
 int dsgdlg_get_float_range(HWND dialog, dsgdlg_statetype* state, int label_id, int field_id, int decimals,
                            float* out, float lowest, float highest, int level);
 int dsgdlg_get_unit_range(HWND dialog, dsgdlg_statetype* state, int label_id, int field_id, int property,

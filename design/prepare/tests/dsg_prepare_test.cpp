@@ -22,10 +22,13 @@
 #include "prepare/dsg_defaults.h"
 #include "prepare/dsg_prepare.h"
 #include "prepare/dsg_product_memo.h"
+#include "room/qa_default_room.h"
 #include "tav_test_support.h"
 #include "varbuf/qa_params.h"
 #include "dialogs/dsg_dlgcore.h"
 #include "dialogs/dsgdlg_state.h"
+#include "dialogs/tests/dsgdlg_driver.h"
+#include "units/qa_units.h"
 #include "entry/dsg_method.h"
 
 namespace {
@@ -619,4 +622,42 @@ TEST_F(DsgPrepare, PanelWithAirCountsItsPanelAsASupplyPanel)
     EXPECT_EQ(+layout.it[0], 0);
     EXPECT_GT(+block->panelrows[0].pq1, 0.05f);
     EXPECT_TRUE(drawn(dcs_->dc(0)));
+}
+
+// One design, one answer: the sample JEN row's beam in the program's
+// default room, designed by the method page's call at its 100 Pa airflow
+// (33.8 l/s, shown as 34), then opened in dialog 201 by "Design data...".
+// The dialog shows the total power and the chamber pressure the page's row
+// holds, and OK without an edit keeps the airflow.
+TEST_F(DsgPrepare, MethodPageAndDialogGiveOneAnswer)
+{
+    auto block = newBlock(111, "JEN/A-125-2400", "S=A|D=125|L=2400|FD=N|TC=C|AQ=N");
+    qa_builtin_room(&block->room);
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    const dsg_devicetype page = block->beamrows[0];
+    ASSERT_GT(page.bp1 + page.bp2, 100.0f);
+    ASSERT_NE(std::round(page.bq1), +page.bq1) << "an airflow the dialog shows rounded";
+    wchar_t power[64] = L"", pressure[64] = L"", airflow[64] = L"";
+    unit_set_wsz(power, 64, 22, page.bp1 + page.bp2, 0);
+    unit_set_wsz(pressure, 64, 10, page.bd1, 0);
+    unit_set_wsz(airflow, 64, 12, page.bq1, 0);
+
+    dsgdlgtest::DialogDriver driver;
+    driver.then([&](dsgdlgtest::DialogDriver& d) {
+        EXPECT_EQ(d.text(DSGDLG_AIRFLOW_ID), airflow);
+        EXPECT_EQ(d.text(158), power);
+        EXPECT_EQ(d.text(177), pressure);
+        EXPECT_EQ(d.status(), L"*OK*");
+        d.ok();
+        if (d.open()) {
+            ADD_FAILURE() << "OK refused: " << narrowText(d.status());
+            d.cancel();
+        }
+    });
+    block->interactive = 1;
+    EXPECT_EQ(ombr_entry(block.get()), 0);
+    dsg_set_interactive(0);
+    EXPECT_EQ(driver.scriptsRun(), 1);
+    EXPECT_FLOAT_EQ(+block->beamrows[0].bq1, +page.bq1);
+    EXPECT_NEAR(block->beamrows[0].bp1 + block->beamrows[0].bp2, page.bp1 + page.bp2, 0.01f);
 }
