@@ -152,6 +152,25 @@ int gwarray_append_array(gwarray* dest, const gwarray* source)
     return 0;
 }
 
+int gwarray_reserve(gwarray* a, int32_t count)
+{
+    if (!usable(a) || count < 0)
+        return -1;
+    if (count <= gwarrayCapacity(a))
+        return 0;
+    if (count > std::numeric_limits<int32_t>::max() / a->itemsize) {
+        gwerror(-2, "gwarray_reserve() out of memory");
+        return -2;
+    }
+    void* grown = gwGrealloc(a->items, count * a->itemsize, 0);
+    if (!grown) {
+        gwerror(-2, "gwarray_reserve() out of memory");
+        return -2;
+    }
+    a->items = grown;
+    return 0;
+}
+
 int gwarray_insert(gwarray* a, int32_t index, const void* item)
 {
     if (!usable(a) || !item || index < 0)

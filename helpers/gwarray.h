@@ -37,6 +37,11 @@ int gwarray_append_array(gwarray* dest, const gwarray* source);
 // Inserts one item before the index; an index at or past the end appends.
 // On -2 the array is unchanged.
 int gwarray_insert(gwarray* a, int32_t index, const void* item);
+// Makes the block hold at least count items in all, in one step, so a
+// caller that knows the final count fills it without the block moving (a
+// move copies every item and touches new memory). The items stay; 0, -1 for
+// a bad argument, -2 when the block cannot grow (the array is unchanged).
+int gwarray_reserve(gwarray* a, int32_t count);
 // Removes one item; the block keeps its size.
 int gwarray_delete(gwarray* a, int32_t index);
 // Copies an item out; out of range the buffer is zero-filled and -1 returned.

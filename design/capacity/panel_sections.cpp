@@ -8,7 +8,10 @@
 #include <string.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "air/air_moist.h"
 #include "base/byte_buffer.h"
@@ -32,6 +35,14 @@ struct SectionRecord {
     dsg_valuestype values;           // airflows per panel
     dsg_layouttype layout;           // first device count 1
     double room[6];
+};
+
+// What an evaluation leaves in its section: the code and the result's
+// fields it sets (the rest of the result is cleared).
+struct Evaluation {
+    int16_t code;
+    uint8_t flag;
+    float massflow, t_water_out, dp, water, primary;
 };
 
 bool heatingCase(int16_t opcase)
@@ -59,6 +70,8 @@ private:
     SectionRecord& at(int i) { return reinterpret_cast<SectionRecord*>(sections_.data())[i]; }
     void prepare(double total);
     int16_t evaluate(SectionRecord& s, double m);
+    int16_t evaluatePanels(SectionRecord& s, double m);
+    void findAlike();
     int16_t flowForDrop(SectionRecord& s, double d, double* flow);
     int16_t connect(dsg_capacitytype* r, double total);
     int16_t pass(dsg_capacitytype* r, double total);
@@ -70,6 +83,13 @@ private:
     double room_[6];
     float range_[5] = {};            // mass flow per section: min, max; three further values
     CByteBuffer sections_;
+    // A section's evaluation depends only on its panels and their kinds and
+    // on the flow as a float (the values, layout and room are the object's,
+    // fixed for its life), so the bisections' many evaluations at the same
+    // flow, and those of sections built alike, are made once: the
+    // equal-drop search asks every section at every drop.
+    std::vector<int> alike_;         // per section: the first section built alike
+    std::unordered_map<uint64_t, Evaluation> evaluated_;  // by (alike section, flow)
     HCURSOR cursor_;
 };
 
@@ -136,9 +156,49 @@ void CPanelSections::prepare(double total)
         if (values_.panel_connection == 1 || values_.panel_connection == 2)
             s.massflow = s.initial = static_cast<float>(n > 0 ? total / n : 0.0);
     }
+    findAlike();
+}
+
+void CPanelSections::findAlike()
+{
+    const int n = count();
+    alike_.assign(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const SectionRecord& s = at(i);
+        int j = 0;
+        while (j < i && !(at(j).panels == s.panels && memcmp(at(j).kinds, s.kinds, sizeof s.kinds) == 0))
+            ++j;
+        alike_[static_cast<size_t>(i)] = j;
+    }
 }
 
 int16_t CPanelSections::evaluate(SectionRecord& s, double m)
+{
+    const float flow = static_cast<float>(m);
+    uint32_t bits = 0;
+    memcpy(&bits, &flow, sizeof bits);
+    const int index = static_cast<int>(&s - &at(0));
+    const uint64_t key = uint64_t(uint32_t(alike_[static_cast<size_t>(index)])) << 32 | bits;
+    const auto found = evaluated_.find(key);
+    if (found != evaluated_.end()) {
+        const Evaluation& e = found->second;
+        memset(&s.result, 0, sizeof s.result);
+        s.massflow = flow;
+        s.result.flag = e.flag;
+        s.result.massflow = e.massflow;
+        s.result.t_water_out[1] = e.t_water_out;
+        s.result.dp = e.dp;
+        s.result.group[1].water = e.water;
+        s.result.group[1].primary = e.primary;
+        return e.code;
+    }
+    const int16_t code = evaluatePanels(s, m);
+    evaluated_.emplace(key, Evaluation{code, s.result.flag, s.result.massflow, s.result.t_water_out[1], s.result.dp,
+                                       s.result.group[1].water, s.result.group[1].primary});
+    return code;
+}
+
+int16_t CPanelSections::evaluatePanels(SectionRecord& s, double m)
 {
     memset(&s.result, 0, sizeof s.result);
     s.massflow = static_cast<float>(m);

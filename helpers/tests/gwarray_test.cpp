@@ -209,6 +209,46 @@ TEST_F(GwArrayTest, AppendsFillTheBlockBeforeItGrows)
     gwarray_release(&a);
 }
 
+// A reserved block takes the announced items without moving; a smaller
+// count changes nothing, and a failed reservation keeps the items.
+TEST_F(GwArrayTest, ReserveHoldsTheCountWithoutMoving)
+{
+    gwarray a = intArray({1, 2, 3});
+    ASSERT_EQ(gwarray_reserve(&a, 100), 0);
+    const void* block = a.items;
+    EXPECT_GE(GlobalSize(GlobalHandle(a.items)), 100 * sizeof(int32_t));
+    gwmem_fail_at(1);
+    for (int32_t v = 4; v <= 100; ++v)
+        ASSERT_EQ(gwarray_append(&a, &v), 0) << v;
+    gwmem_fail_at(0);
+    EXPECT_EQ(a.items, block);
+    EXPECT_EQ(a.count, 100);
+    EXPECT_EQ(contents(a)[99], 100);
+    EXPECT_EQ(gwarray_reserve(&a, 10), 0);
+    EXPECT_EQ(a.items, block) << "a count below the capacity keeps the block";
+    EXPECT_EQ(a.count, 100);
+
+    gwmem_fail_at(1);
+    EXPECT_EQ(gwarray_reserve(&a, 1000), -2);
+    EXPECT_EQ(a.count, 100);
+    EXPECT_EQ(contents(a)[0], 1);
+    EXPECT_EQ(reports.back(), "gwarray_reserve() out of memory");
+    EXPECT_EQ(gwarray_reserve(&a, -1), -1);
+    EXPECT_EQ(gwarray_reserve(nullptr, 5), -1);
+
+    gwarray empty;
+    gwarray_init(&empty, sizeof(int32_t));
+    ASSERT_EQ(gwarray_reserve(&empty, 0), 0);
+    EXPECT_EQ(empty.items, nullptr);
+    ASSERT_EQ(gwarray_reserve(&empty, 5), 0);
+    EXPECT_EQ(empty.count, 0);
+    const int32_t seven = 7;
+    ASSERT_EQ(gwarray_append(&empty, &seven), 0);
+    EXPECT_EQ(contents(empty), (std::vector<int32_t>{7}));
+    gwarray_release(&empty);
+    gwarray_release(&a);
+}
+
 TEST_F(GwArrayTest, AppendArray)
 {
     gwarray a = intArray({1, 2});

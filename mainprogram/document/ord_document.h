@@ -67,6 +67,9 @@ int ord_row_move_limits(const ord_documenttype* doc, int32_t pos, int32_t row, i
 // between the fixed row numbers around it: 1 or 0.
 int ord_rows_fit(const ord_documenttype* doc, int32_t index, int32_t n);
 
+// Appends the other document's positions with their rows, numbered anew in
+// doc, and shows the counts. The rows are taken, not copied: the other
+// document is left with its positions empty, to be released.
 int ord_merge(HWND owner, ord_documenttype* doc, ord_documenttype* other);
 
 // An engineer-view row as the document marks it: how many designs it has

@@ -285,8 +285,30 @@ void read_positions(qb_file_handle db, ord_documenttype* doc, std::vector<char>*
     }
 }
 
+// The row records of each position (by index), counted from their keys.
+std::vector<int32_t> rows_per_position(qb_file_handle db)
+{
+    std::vector<int32_t> counts;
+    for (qb_record* rec = qbfirstmember(db, "OR"); rec;) {
+        const int32_t p = key_number(object_id(db, rec), 0) - 1;
+        if (p >= 0 && p < ORD_MAX_POSITIONS) {
+            if (counts.size() <= static_cast<size_t>(p))
+                counts.resize(static_cast<size_t>(p) + 1);
+            ++counts[static_cast<size_t>(p)];
+        }
+        qb_record* next = qbnextmember(db, rec);
+        qbreleaserec(rec);
+        rec = next;
+    }
+    return counts;
+}
+
 void read_rows(qb_file_handle db, ord_documenttype* doc, std::vector<char>* named, std::vector<std::string>* notes)
 {
+    // Each position's row block is made once at its final size: a row is
+    // large, and a block that doubles as it fills copies its rows into new
+    // memory again and again, which is most of the time a large file takes.
+    std::vector<int32_t> expected = rows_per_position(db);
     for (qb_record* rec = qbfirstmember(db, "OR"); rec;) {
         const std::string key = object_id(db, rec);
         ord_rowtype row;
@@ -299,7 +321,12 @@ void read_rows(qb_file_handle db, ord_documenttype* doc, std::vector<char>* name
             if (!(*named)[p])
                 notes->push_back("Row of a position the file does not hold, kept in a new position:" + ref);
             note_refused(notes, refused, ref);
-            if (gwarray_append(&ord_pos_at(doc, p)->rows, &row) != 0)
+            gwarray* rows = &ord_pos_at(doc, p)->rows;
+            if (static_cast<size_t>(p) < expected.size() && expected[static_cast<size_t>(p)] > 0) {
+                gwarray_reserve(rows, rows->count + expected[static_cast<size_t>(p)]);
+                expected[static_cast<size_t>(p)] = 0;
+            }
+            if (gwarray_append(rows, &row) != 0)
                 ord_row_release(&row);
         } else {
             notes->push_back("Row of no position, left out:" + key_ref(key, &row));

@@ -60,28 +60,31 @@ int ord_merge(HWND owner, ord_documenttype* doc, ord_documenttype* other)
     ord_merge_detail::renumber(doc, other);
     int positions = 0;
     int rows = 0;
+    // The positions take the other document's row blocks as they are: a row
+    // is large, and copying every row into new memory was most of the time
+    // a large merge took. The other document is left with empty positions.
+    gwarray_reserve(&doc->positions, doc->positions.count + other->positions.count);
     for (int32_t p = 0; p < other->positions.count; ++p) {
         ord_positiontype* src = ord_pos_at(other, p);
         ord_positiontype pos;
         ord_pos_init(&pos);
         std::memcpy(pos.name, src->name, sizeof pos.name);
         pos.number = src->number;
-        for (int32_t r = 0; r < src->rows.count; ++r) {
-            ord_rowtype row;
-            ord_row_init(&row);
-            ord_row_copy(&row, &ord_pos_rows(src)[r]);
+        pos.rows = src->rows;
+        gwarray_init(&src->rows, sizeof(ord_rowtype));
+        for (int32_t r = 0; r < pos.rows.count; ++r) {
+            ord_rowtype& row = ord_pos_rows(&pos)[r];
             ord_row_reset_merge(&row);
             ord_row_reset_second_prices(&row);
-            if (gwarray_append(&pos.rows, &row) != 0)
-                ord_row_release(&row);
-            else
-                ++rows;
         }
-        if (ord_pos_append(doc, &pos) != 0)
+        if (ord_pos_append(doc, &pos) != 0) {
             ord_pos_release(&pos);
-        else
+        } else {
             ++positions;
+            rows += pos.rows.count;
+        }
     }
+    ord_pos_refresh(other);
     ord_doc_price_flags(doc);
     char head[200], ptext[100], rtext[100], text[400];
     qlg_copy_def(head, 4056, sizeof head, "Document attached successfully with:");

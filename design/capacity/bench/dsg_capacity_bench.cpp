@@ -1,8 +1,8 @@
 // Times the capacity calculation on the sample data (bin\data beside the
 // program): beams of the curve and the formula model with the mass flow or
 // the temperatures given (first call with empty caches and repeated calls),
-// sectioned panels of 1, 5, 10 and 20 sections with equal pressure drop and
-// temperatures given, and the airflow step search of a design row.
+// sectioned panels of 1 to 16 sections (doubling) and 20 with equal pressure
+// drop and temperatures given, and the airflow step search of a design row.
 #include <windows.h>
 
 #include <chrono>
@@ -89,7 +89,9 @@ void cbBeam(int16_t handle, const char* code, bool massflow)
     dsg_state_release(&dsg_st);
 }
 
-void cbPanels(int16_t handle, int sections)
+// One timing of a panel row of the given sections; the result's flow,
+// outlet and mean water power show that it does not change with the speed.
+double cbPanels(int16_t handle, int sections, const char* scale)
 {
     dsg_state_init(&dsg_st);
     dsg_st.dbh = handle;
@@ -130,9 +132,12 @@ void cbPanels(int16_t handle, int sections)
     for (int i = 0; i < n; ++i)
         code = beam_capacity_calc(0, &v, &layout, 24.0, 25.0, 50.0, 6.0, 4.0, 2.7, &r);
     const double each = cbSeconds(t0) / n;
-    std::printf("panels %2d sections  code %3d  %10.1f us per calculation  %9.1f us per section\n", sections, code,
-                each * 1e6, each * 1e6 / sections);
+    std::printf("panels %2d sections %4s  code %3d  %10.1f us per calculation  %9.1f us per section"
+                "  (%.6f kg/s, %.4f C, %.3f W)\n",
+                sections, scale, code, each * 1e6, each * 1e6 / sections, r.massflow, r.t_water_out[1],
+                r.group[1].water);
     dsg_state_release(&dsg_st);
+    return each;
 }
 
 void cbRowCheck(int16_t handle)
@@ -183,8 +188,15 @@ int main()
     for (const char* code : {"JEN/A-125-2400", "QOK/A-125-2400"})
         for (bool massflow : {true, false})
             cbBeam(handle, code, massflow);
-    for (int sections : {1, 5, 10, 20})
-        cbPanels(handle, sections);
+    std::printf("sectioned panels, equal drop, temperatures given: aim 20 sections under 100 ms, the time per "
+                "section not growing with the sections\n");
+    for (int sections : {1, 2, 4, 8, 16}) {
+        char scale[8];
+        std::snprintf(scale, sizeof scale, "x%d", sections);
+        cbPanels(handle, sections, scale);
+    }
+    const double twenty = cbPanels(handle, 20, "");
+    std::printf("20 sections: %.1f ms (aim under 100 ms): %s\n", twenty * 1e3, twenty < 0.1 ? "met" : "not met");
     cbRowCheck(handle);
     return 0;
 }

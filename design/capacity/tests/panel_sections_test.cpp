@@ -195,3 +195,60 @@ TEST_F(PanelSample, WordsInTheSectionTextLeaveSectionsEmpty)
     EXPECT_EQ(r.rows[1].panels, 0);
     EXPECT_EQ(r.group[1].water, 0.0f);
 }
+
+// Sections of mixed kinds sharing the water by equal drop: each row is
+// what that section alone gives at the row's flow, calculated afresh in a
+// layout of the same panels (the coverage and the air per panel come from
+// all of them), so sections built alike share their evaluations and
+// sections that differ only in the kinds or order of their panels do not.
+TEST_F(PanelSample, EachSectionIsItsOwnCalculationAtItsFlow)
+{
+    // Kind 0 panels carry the supply air (5 l/s each), kind 2 none.
+    const std::vector<std::vector<int16_t>> kinds = {{0, 0}, {2, 2}, {0, 0}, {0, 2}, {2, 0}, {0, 0, 2}};
+    // All sections (only < 0) or only the one given, as section 0.
+    auto lay = [&](int only) {
+        std::string text;
+        int slot = 0;
+        layout.nsupply = layout.nplain = 0;
+        for (size_t s = 0; s < kinds.size(); ++s) {
+            if (only < 0 || int(s) == only)
+                text += (text.empty() ? "" : "-") + std::to_string(kinds[s].size());
+            for (size_t p = 0; p < kinds[s].size(); ++p) {
+                ++(kinds[s][p] == 0 ? layout.nsupply : layout.nplain);
+                if (only >= 0 && int(s) != only)
+                    continue;
+                layout.it[slot] = kinds[s][p];
+                layout.ig[slot] = static_cast<int16_t>(only < 0 ? s : 0);
+                layout.ij[slot] = static_cast<int16_t>(p);
+                ++slot;
+            }
+        }
+        for (; slot < layout.nsupply + layout.nplain; ++slot)
+            layout.ig[slot] = -1;
+        strcpy(values.section_text, text.c_str());
+        values.section_count = static_cast<int16_t>(only < 0 ? kinds.size() : 1);
+        values.qv1 = 5.0f * layout.nsupply;
+    };
+    lay(-1);
+    values.panel_connection = 1;
+    values.massflow = 0.15f;
+    dsg_capacitytype all;
+    ASSERT_EQ(run(&all), 0);
+    ASSERT_EQ(all.nrows, 6);
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        lay(static_cast<int>(i));
+        values.panel_connection = 2;
+        values.massflow = all.rows[i].massflow;
+        dsg_capacitytype alone;
+        ASSERT_EQ(run(&alone), 0) << i;
+        EXPECT_EQ(alone.rows[0].massflow, all.rows[i].massflow) << i;
+        EXPECT_EQ(alone.rows[0].water, all.rows[i].water) << i;
+        EXPECT_EQ(alone.rows[0].primary, all.rows[i].primary) << i;
+        EXPECT_EQ(alone.rows[0].dp, all.rows[i].dp) << i;
+        EXPECT_EQ(alone.rows[0].panels, all.rows[i].panels) << i;
+    }
+    EXPECT_EQ(all.rows[0].primary, all.rows[2].primary);
+    EXPECT_NE(all.rows[0].primary, all.rows[1].primary) << "the kinds differ";
+    EXPECT_NE(all.rows[3].primary, all.rows[0].primary);
+    EXPECT_NE(all.rows[3].primary, 0.0f);
+}

@@ -365,6 +365,53 @@ TEST(OrdDocument, MergeKeepsCrossPositionLinksAndCounts)
     EXPECT_EQ(p, 2);
 }
 
+// The merged rows are the other document's own (taken, not copied): their
+// parameter and piece texts arrive whole, the merge's resets apply, the
+// other document keeps its positions without rows, and no text is made or
+// lost on the way.
+TEST(OrdDocument, MergeTakesTheOtherDocumentsRows)
+{
+    tavtest::ModalUiHarness harness;
+    const long textsBefore = ord_text_live_count();
+    {
+        Doc d, other;
+        ord_documenttype* o = &other.doc;
+        ord_rowtype row = makeRow("TCB", "DSG=1|MST=1");
+        row.id = ord_new_row_id(o);
+        row.number1205 = 17;
+        row.s1119 = 2;
+        std::strcpy(row.identity, "ROW-IDENTITY");
+        gwszarray_append(&row.pieces, "room 101");
+        gwszarray_append(&row.pieces, "room 102");
+        ord_cur_append_row(o, &row);
+        ord_row_release(&row);
+        addRow(o, "FREE", 0, nullptr);
+        const long textsWithBoth = ord_text_live_count();
+
+        ASSERT_EQ(ord_merge(nullptr, &d.doc, o), 0);
+        EXPECT_EQ(ord_text_live_count(), textsWithBoth);
+        ASSERT_EQ(o->positions.count, 1);
+        EXPECT_EQ(ord_pos_at(o, 0)->rows.count, 0);
+        EXPECT_EQ(o->cur.rows.count, 0);
+        ASSERT_EQ(d.doc.positions.count, 2);
+        ord_positiontype* merged = ord_pos_at(&d.doc, 1);
+        ASSERT_EQ(merged->rows.count, 2);
+        const ord_rowtype& taken = ord_pos_rows(merged)[0];
+        EXPECT_STREQ(taken.partext, "DSG=1|MST=1");
+        ASSERT_EQ(taken.pieces.count, 2);
+        char piece[32];
+        gwszarray_get(&taken.pieces, 1, piece, sizeof piece);
+        EXPECT_STREQ(piece, "room 102");
+        EXPECT_EQ(taken.number1205, 0);
+        EXPECT_EQ(taken.s1119, 0);
+        EXPECT_STREQ(taken.identity, "");
+        EXPECT_EQ(ord_pos_rows(merged)[1].partext, nullptr);
+        checkInvariants(&d.doc);
+        checkInvariants(o);
+    }
+    EXPECT_EQ(ord_text_live_count(), textsBefore);
+}
+
 TEST(OrdRowText, Table)
 {
     struct Case {
