@@ -30,12 +30,6 @@ const POINT kEngineerRow = {30, 60};
 
 class CommandsTest : public e2e::E2eTest {
 protected:
-    bool tracksMenu() const
-    {
-        GUITHREADINFO info = {};
-        info.cbSize = sizeof info;
-        return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
-    }
     // Keys for a menu the program tracks: sent to its pop-up window when one
     // is open, else to the main window (the menu bar).
     void menuKeys(const std::vector<WPARAM>& keys)
@@ -80,17 +74,19 @@ protected:
             if (!progrun::waitFor([&] { return program_->waitForWindow(L"#32768", 0) != nullptr && tracksMenu(); },
                                   e2e::kStepWait))
                 continue;
-            // Keys that come before the pop-up has drawn its items are lost
-            // under load, and the item chosen would be another.
-            progrun::waitIdle(program_->waitForWindow(L"#32768", 0));
-            Sleep(300);
-            std::vector<WPARAM> keys;
-            for (size_t level = 0; level < path.size(); ++level) {
-                keys.push_back(level == 0 ? VK_DOWN : VK_RIGHT);
-                keys.insert(keys.end(), static_cast<size_t>(path[level]), VK_DOWN);
+            // Each key is pressed until the pop-up shows it taken: a key
+            // lost under load would choose another item.
+            bool walked = true;
+            for (size_t level = 0; level < path.size() && walked; ++level) {
+                walked = menuKey(level == 0 ? VK_DOWN : VK_RIGHT);
+                for (int i = 0; i < path[level] && walked; ++i)
+                    walked = menuKey(VK_DOWN);
             }
-            keys.push_back(VK_RETURN);
-            menuKeys(keys);
+            if (!walked || !tracksMenu()) {
+                menuKeys({VK_ESCAPE, VK_ESCAPE, VK_ESCAPE});
+                continue;
+            }
+            menuKey(VK_RETURN);
             return closeMenus();
         }
         return false;

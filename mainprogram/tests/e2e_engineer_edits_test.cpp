@@ -33,65 +33,6 @@ const int kRoomNameId = 502;
 
 class EngineerEditsTest : public e2e::E2eTest {
 protected:
-    // The program's pop-up menus on the screen, the one on top first (a
-    // sub-menu before the menu it came from).
-    std::vector<HWND> popups() const
-    {
-        struct Found {
-            DWORD process;
-            std::vector<HWND> menus;
-        } found = {program_->processId(), {}};
-        EnumWindows(
-            [](HWND wnd, LPARAM data) -> BOOL {
-                auto* f = reinterpret_cast<Found*>(data);
-                DWORD process = 0;
-                GetWindowThreadProcessId(wnd, &process);
-                wchar_t cls[16] = L"";
-                GetClassNameW(wnd, cls, 16);
-                if (process == f->process && IsWindowVisible(wnd) && std::wcscmp(cls, L"#32768") == 0)
-                    f->menus.push_back(wnd);
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&found));
-        return found.menus;
-    }
-    // A key for the pop-up on top, pressed again until its effect shows: the
-    // highlight moved to another item, a sub-menu opened or the menu closed.
-    // A key posted to a pop-up that has just come can be lost under load,
-    // and the item chosen would be another; the highlight's place, unlike
-    // the whole picture, changes with the keys only.
-    bool menuKey(WPARAM key)
-    {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::vector<HWND> open = popups();
-            if (open.empty())
-                return false;
-            progrun::waitIdle(open[0]);
-            const int before = highlightTop(tavtest::captureWindow(open[0]));
-            pressKey(open[0], key);
-            const auto shown = [&] {
-                return !tracksMenu() || popups().size() != open.size() ||
-                       highlightTop(tavtest::captureWindow(open[0])) != before;
-            };
-            if (progrun::waitFor(shown, 8000))
-                return true;
-        }
-        return false;
-    }
-    static uint32_t systemColour(int index)
-    {
-        const COLORREF c = GetSysColor(index);
-        return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
-    }
-    // The top row of a pop-up's highlighted item in its picture, or -1.
-    static int highlightTop(const tavtest::Image& menu)
-    {
-        const uint32_t band = systemColour(COLOR_HIGHLIGHT);
-        for (int y = 0; y < menu.height; ++y)
-            if (menu.width > 5 && (menu.at(5, y) & 0xFFFFFF) == band)
-                return y;
-        return -1;
-    }
     // A pop-up opened (open), then its item chosen by place: the arrow onto
     // the first item and down to the place, into a sub-menu (which opens on
     // its first item) and down to the next place, and Enter. A pop-up that

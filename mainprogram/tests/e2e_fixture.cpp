@@ -2,6 +2,9 @@
 
 #include <commctrl.h>
 
+#include <cstdint>
+#include <cwchar>
+
 #include "tav_test_support.h"
 
 namespace e2e {
@@ -502,6 +505,61 @@ bool E2eTest::tracksMenu() const
     GUITHREADINFO info = {};
     info.cbSize = sizeof info;
     return GetGUIThreadInfo(GetWindowThreadProcessId(main_, nullptr), &info) && (info.flags & GUI_INMENUMODE);
+}
+
+std::vector<HWND> E2eTest::popups() const
+{
+    struct Found {
+        DWORD process;
+        std::vector<HWND> menus;
+    } found = {program_->processId(), {}};
+    EnumWindows(
+        [](HWND wnd, LPARAM data) -> BOOL {
+            auto* f = reinterpret_cast<Found*>(data);
+            DWORD process = 0;
+            GetWindowThreadProcessId(wnd, &process);
+            wchar_t cls[16] = L"";
+            GetClassNameW(wnd, cls, 16);
+            if (process == f->process && IsWindowVisible(wnd) && std::wcscmp(cls, L"#32768") == 0)
+                f->menus.push_back(wnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found.menus;
+}
+
+bool E2eTest::menuKey(WPARAM key)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const std::vector<HWND> open = popups();
+        if (open.empty())
+            return false;
+        progrun::waitIdle(open[0]);
+        const int before = highlightTop(tavtest::captureWindow(open[0]));
+        pressKey(open[0], key);
+        const auto shown = [&] {
+            return !tracksMenu() || popups().size() != open.size() ||
+                   highlightTop(tavtest::captureWindow(open[0])) != before;
+        };
+        if (progrun::waitFor(shown, 8000))
+            return true;
+    }
+    return false;
+}
+
+uint32_t E2eTest::systemColour(int index)
+{
+    const COLORREF c = GetSysColor(index);
+    return static_cast<uint32_t>(GetRValue(c)) << 16 | static_cast<uint32_t>(GetGValue(c)) << 8 | GetBValue(c);
+}
+
+int E2eTest::highlightTop(const tavtest::Image& menu)
+{
+    const uint32_t band = systemColour(COLOR_HIGHLIGHT);
+    for (int y = 0; y < menu.height; ++y)
+        if (menu.width > 5 && (menu.at(5, y) & 0xFFFFFF) == band)
+            return y;
+    return -1;
 }
 
 void E2eTest::chooseExport(int item, const wchar_t* step)

@@ -132,6 +132,18 @@ protected:
     void switchLanguage(const wchar_t* shown, std::vector<std::wstring>* listed, const wchar_t* step);
     // Whether the program's thread tracks a pop-up menu.
     bool tracksMenu() const;
+    // The program's pop-up menus on the screen, the one on top first (a
+    // sub-menu before the menu it came from).
+    std::vector<HWND> popups() const;
+    // A key for the pop-up on top, pressed again until its effect shows: the
+    // highlight moved to another item, a sub-menu opened or the menu closed.
+    // A key posted to a pop-up that has just come can be lost under load,
+    // and the item chosen would be another; the highlight's place, unlike
+    // the whole picture, changes with the keys only.
+    bool menuKey(WPARAM key);
+    // The top row of a pop-up's highlighted item in its picture, or -1.
+    static int highlightTop(const tavtest::Image& menu);
+    static uint32_t systemColour(int index);
     // The order list's "Export" button: its pop-up (saved as the step) and
     // its item (1 first) chosen with the arrow and Enter keys.
     void chooseExport(int item, const wchar_t* step);

@@ -15,6 +15,20 @@ namespace {
 const int kWebWindowId = 399;
 // The beam design dialog's total power of the room and of one device.
 const int kRoomPower = 158, kDevicePower = 163;
+// The page's first picture, the result table, at the top of the web window;
+// the room picture under it scatters the jets' particles afresh each time.
+const int kResultTableBottom = 376;
+
+tavtest::Image resultTable(const tavtest::Image& page)
+{
+    tavtest::Image table;
+    if (page.height < kResultTableBottom)
+        return table;
+    table.width = page.width;
+    table.height = kResultTableBottom;
+    table.pixels.assign(page.pixels.begin(), page.pixels.begin() + static_cast<long>(page.width) * kResultTableBottom);
+    return table;
+}
 
 class MethodPageTest : public e2e::E2eTest {
 protected:
@@ -78,9 +92,9 @@ TEST_F(MethodPageTest, ThePageAndTheDialogGiveOneAnswer)
     EXPECT_EQ(shown, L"190|190");
     ASSERT_NO_FATAL_FAILURE(closeDialog(dialog, IDOK));
 
-    const tavtest::Image designed = page(L"62_method_page");
+    const tavtest::Image designed = resultTable(page(L"62_method_page"));
     ASSERT_FALSE(designed.empty());
-    EXPECT_EQ(tavtest::differingPixels(designed, first, 0), 0) << "the dialog moved the page's numbers";
+    EXPECT_EQ(tavtest::differingPixels(designed, resultTable(first), 0), 0) << "the dialog moved the page's numbers";
     EXPECT_EQ(compareWithGolden(designed, L"mainprogram/tests/data/e2e_method_page_design.png"), "");
 
     // Again without an edit: the same numbers, the same page.
@@ -88,7 +102,7 @@ TEST_F(MethodPageTest, ThePageAndTheDialogGiveOneAnswer)
     ASSERT_NE(dialog, nullptr) << "the design dialog again";
     EXPECT_EQ(powers(dialog), shown);
     ASSERT_NO_FATAL_FAILURE(closeDialog(dialog, IDOK));
-    const tavtest::Image again = page(L"63_method_page_again");
+    const tavtest::Image again = resultTable(page(L"63_method_page_again"));
     EXPECT_EQ(tavtest::differingPixels(again, designed, 0), 0) << "the page's numbers moved";
     closeProgram();
 }
