@@ -9,10 +9,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 # Every test entry runs through scripts/test-exec.sh with a display, a copy of
 # the tree's Wine prefix and a wineserver of its own, so ctest runs as many at
 # once as there are cores. The tree's prefix, which each entry copies, is made
-# once before.
+# once before. ctest runs under a reaper, so the CPU time of the Wine
+# service processes each entry starts detached counts in the stage's CPU time.
 tav_run_tests() {
   "$TAV_ROOT/scripts/wine-exec.sh" "$TAV_RUN_DIR/wineprefix" "$TAV_RUN_ARCH" --prefix-only
-  (cd "$TAV_RUN_DIR" && ctest --output-on-failure --timeout 1200 -j "$(nproc)")
+  (cd "$TAV_RUN_DIR" && "$TAV_ROOT/scripts/reap-children.py" ctest --output-on-failure --timeout 1200 -j "$(nproc)")
 }
 
 trap tav_stage_report EXIT

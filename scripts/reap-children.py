@@ -1,0 +1,61 @@
+#!/usr/bin/env python3
+"""Runs a command as a child subreaper and waits for every process it leaves.
+
+Wine starts its service processes detached: when the program that started
+them ends they are orphans, and their CPU time would count for no one. Under
+this process they are reparented here, reaped here, and their time is added
+to this process's children, where the caller's `times` sees it. Exits with
+the command's status.
+    reap-children.py COMMAND [ARGS...]
+"""
+import ctypes
+import os
+import signal
+import sys
+
+PR_SET_CHILD_SUBREAPER = 36
+LINGER_SECONDS = 30
+
+
+def main() -> int:
+    if len(sys.argv) < 2:
+        print("usage: reap-children.py COMMAND [ARGS...]", file=sys.stderr)
+        return 2
+    if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
+        print("reap-children.py: prctl failed: " + os.strerror(ctypes.get_errno()), file=sys.stderr)
+    command = os.fork()
+    if command == 0:
+        try:
+            os.execvp(sys.argv[1], sys.argv[1:])
+        except OSError as error:
+            print(f"reap-children.py: {sys.argv[1]}: {error.strerror}", file=sys.stderr)
+            os._exit(127)
+    status = None
+    while True:
+        try:
+            pid, wait_status = os.waitpid(-1, 0)
+        except ChildProcessError:
+            return status if status is not None else 1
+        except KeyboardInterrupt:
+            continue
+        if pid == command:
+            status = os.waitstatus_to_exitcode(wait_status)
+            status = 128 - status if status < 0 else status
+            # What the command left behind ends with it (its wineservers
+            # take their clients along); a straggler must not hold the run.
+            signal.signal(signal.SIGALRM, kill_children)
+            signal.alarm(LINGER_SECONDS)
+
+
+def kill_children(*_) -> None:
+    for task in os.listdir("/proc/self/task"):
+        with open(f"/proc/self/task/{task}/children") as f:
+            for pid in f.read().split():
+                try:
+                    os.kill(int(pid), signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())
