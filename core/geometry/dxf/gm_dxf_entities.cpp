@@ -38,7 +38,7 @@ void CGmDxf::entityStart(const char* name, long owner, const char* layer, short 
     fixed("100;AcDbEntity");
     pairStr(8, layerName);
     if (withColour && colour != 256)
-        writeFmt("62\n%hd\n", colour);
+        pairInt(62, colour);
 }
 
 void CGmDxf::vertexStart(const char* name, long polyline, short colour)
@@ -48,7 +48,7 @@ void CGmDxf::vertexStart(const char* name, long polyline, short colour)
     pairOwner(polyline);
     fixed("100;AcDbEntity;8;0");
     if (colour != 256)
-        writeFmt("62\n%hd\n", colour);
+        pairInt(62, colour);
 }
 
 // ---- entities -------------------------------------------------------------------------------
