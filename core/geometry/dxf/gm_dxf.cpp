@@ -30,6 +30,9 @@ constexpr long kPlaceholderLen = 6;
 constexpr long kFirstHandle = 0x1001;
 constexpr long kModelSpace = 0x1F;
 
+// Room for the code line of a group: an int's text and its line end.
+constexpr size_t kCodeRoom = 13;
+
 // The code line of a group at out; returns its length.
 size_t groupCode(int code, char* out)
 {
@@ -95,11 +98,11 @@ void CGmDxf::fixed(const char* pairs)
     char text[512];
     size_t n = 0;
     for (const char* p = pairs; *p; ++p) {
+        text[n++] = *p == ';' ? '\n' : *p;
         if (n == sizeof text) {
             write(text, static_cast<long>(n));
             n = 0;
         }
-        text[n++] = *p == ';' ? '\n' : *p;
     }
     text[n++] = '\n';
     write(text, static_cast<long>(n));
@@ -120,7 +123,8 @@ void CGmDxf::pairStr(int code, const char* value)
     size_t n = groupCode(code, text);
     size_t len = value ? std::strlen(value) : 0;
     if (len < sizeof text - n) {
-        std::memcpy(text + n, value, len);
+        if (len)
+            std::memcpy(text + n, value, len);
         n += len;
     } else {
         write(text, static_cast<long>(n));
@@ -133,7 +137,7 @@ void CGmDxf::pairStr(int code, const char* value)
 
 void CGmDxf::pairInt(int code, int value)
 {
-    char text[2 * gm_dxf_num::kRoom];
+    char text[2 * kCodeRoom];
     size_t n = groupCode(code, text);
     n += gm_dxf_num::decimal(value, text + n);
     text[n++] = '\n';
@@ -142,7 +146,7 @@ void CGmDxf::pairInt(int code, int value)
 
 void CGmDxf::pairHex(int code, long handle)
 {
-    char text[2 * gm_dxf_num::kRoom];
+    char text[2 * kCodeRoom];
     size_t n = groupCode(code, text);
     n += gm_dxf_num::hex(static_cast<unsigned long>(handle), text + n);
     text[n++] = '\n';
@@ -151,7 +155,7 @@ void CGmDxf::pairHex(int code, long handle)
 
 void CGmDxf::pairReal(int code, double value)
 {
-    char text[2 * gm_dxf_num::kRoom];
+    char text[kCodeRoom + gm_dxf_num::kRoom];
     size_t n = groupCode(code, text);
     n += gm_dxf_num::fixed6(value, text + n);
     text[n++] = '\n';
@@ -164,7 +168,7 @@ void CGmDxf::pairPoint(int code, const double* p)
     static const double zero[3] = {0, 0, 0};
     if (!p)
         p = zero;
-    char text[6 * gm_dxf_num::kRoom];
+    char text[3 * (kCodeRoom + gm_dxf_num::kRoom)];
     size_t n = 0;
     for (int k = 0; k < 3; ++k) {
         n += groupCode(code + 10 * k, text + n);
