@@ -153,11 +153,11 @@ void CGmDxf::pairHex(int code, long handle)
     write(text, static_cast<long>(n));
 }
 
-void CGmDxf::pairReal(int code, double value)
+void CGmDxf::pairReal(int code, double value, int decimals)
 {
     char text[kCodeRoom + gm_dxf_num::kRoom];
     size_t n = groupCode(code, text);
-    n += gm_dxf_num::fixed6(value, text + n);
+    n += gm_dxf_num::fixed(value, decimals, text + n);
     text[n++] = '\n';
     write(text, static_cast<long>(n));
 }
@@ -172,7 +172,7 @@ void CGmDxf::pairPoint(int code, const double* p)
     size_t n = 0;
     for (int k = 0; k < 3; ++k) {
         n += groupCode(code + 10 * k, text + n);
-        n += gm_dxf_num::fixed6(p[k], text + n);
+        n += gm_dxf_num::fixed(p[k], 6, text + n);
         text[n++] = '\n';
     }
     write(text, static_cast<long>(n));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -1021,4 +1022,59 @@ TEST(GmDxfOutput, HugeCoordinatesAreWrittenWhole)
     }
     EXPECT_EQ("0.500000", valueOf(e[0], 11));
     leaveDxfForReader(dxf, "huge_coordinates", {{"LINE", 1}});
+}
+
+// The rotation of a text goes out with one decimal, as printf's "%.1lf" writes it.
+TEST(GmDxfOutput, TextAnglesReadAsPrintfWritesThem)
+{
+    std::mt19937_64 random(50);
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    const double pos[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    std::vector<std::string> want;
+    for (int k = 0; k < 5000; ++k) {
+        const double turn = static_cast<double>(random() >> 11) * 0x1.0p-53 * 6.283185307179586;
+        const double dir[3] = {std::cos(turn), k % 7 == 0 ? 0.0 : std::sin(turn), 0};
+        char text[64];
+        std::snprintf(text, sizeof text, "%0.1lf", CGmDxf::acad2dRotationAngleDeg(dir, up));
+        want.push_back(text);
+        dxf.text(0, "WALLS", nullptr, pos, dir, up, 1.0f, 0, "a");
+    }
+    dxf.endEntitiesSection();
+    std::vector<Entity> texts = entitiesOf(streamText(dxf));
+    ASSERT_EQ(want.size(), texts.size());
+    size_t wrong = 0;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (valueOf(texts[k], 50) != want[k] && ++wrong <= 10)
+            ADD_FAILURE() << k << ": " << valueOf(texts[k], 50) << " instead of " << want[k];
+    }
+    EXPECT_EQ(0u, wrong);
+}
+
+// DXF numbers keep their decimal point when the program runs in a locale with a decimal comma.
+TEST(GmDxfOutput, DecimalPointWhateverTheLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "German_Germany.1252") && !std::setlocale(LC_ALL, "de-DE"))
+        GTEST_SKIP() << "no German locale";
+    char sample[32];
+    std::snprintf(sample, sizeof sample, "%.1f", 0.5);
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    const double p1[3] = {0.5, -1e300, 2.25}, p2[3] = {1, 2, 3}, up[3] = {0, 0, 1};
+    const double dir[3] = {std::cos(45.3 / 57.29577951308238), std::sin(45.3 / 57.29577951308238), 0};
+    dxf.line(0, "WALLS", p1, p2, 256);
+    dxf.text(0, "WALLS", nullptr, p2, dir, up, 2.5f, 0, "x");
+    dxf.endEntitiesSection();
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_STREQ("0,5", sample) << "the locale has a decimal comma";
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    ASSERT_EQ(2u, e.size());
+    EXPECT_EQ("0.500000", valueOf(e[0], 10));
+    char far[400];
+    std::snprintf(far, sizeof far, "%lf", p1[1]);
+    EXPECT_EQ(far, valueOf(e[0], 20));
+    EXPECT_EQ("2.250000", valueOf(e[0], 30));
+    EXPECT_EQ("45.3", valueOf(e[1], 50));
+    EXPECT_EQ("2.500000", valueOf(e[1], 40));
 }
