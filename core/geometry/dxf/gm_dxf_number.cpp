@@ -23,37 +23,6 @@ size_t unsignedDigits(uint64_t value, char* out)
     return n;
 }
 
-} // namespace
-
-size_t decimal(long value, char* out)
-{
-    size_t n = 0;
-    uint64_t magnitude = static_cast<uint64_t>(static_cast<int64_t>(value));
-    if (value < 0) {
-        out[n++] = '-';
-        magnitude = 0 - magnitude;
-    }
-    n += unsignedDigits(magnitude, out + n);
-    out[n] = '\0';
-    return n;
-}
-
-size_t hex(unsigned long value, char* out)
-{
-    char reversed[2 * sizeof value];
-    size_t n = 0;
-    do {
-        reversed[n++] = "0123456789abcdef"[value & 0xF];
-        value >>= 4;
-    } while (value);
-    for (size_t k = 0; k < n; ++k)
-        out[k] = reversed[n - 1 - k];
-    out[n] = '\0';
-    return n;
-}
-
-namespace {
-
 // The digits of M * 2^e (e above 0) at out, most significant first; returns their count. Worked in
 // base 10^9 limbs: the largest double has 309 digits.
 size_t wholeDigits(uint64_t m, int e, char* out)
@@ -86,6 +55,33 @@ size_t wholeDigits(uint64_t m, int e, char* out)
 }
 
 } // namespace
+
+size_t decimal(long value, char* out)
+{
+    size_t n = 0;
+    uint64_t magnitude = static_cast<uint64_t>(static_cast<int64_t>(value));
+    if (value < 0) {
+        out[n++] = '-';
+        magnitude = 0 - magnitude;
+    }
+    n += unsignedDigits(magnitude, out + n);
+    out[n] = '\0';
+    return n;
+}
+
+size_t hex(unsigned long value, char* out)
+{
+    char reversed[2 * sizeof value];
+    size_t n = 0;
+    do {
+        reversed[n++] = "0123456789abcdef"[value & 0xF];
+        value >>= 4;
+    } while (value);
+    for (size_t k = 0; k < n; ++k)
+        out[k] = reversed[n - 1 - k];
+    out[n] = '\0';
+    return n;
+}
 
 // A finite value is exactly M * 2^E with a whole M below 2^53. Below 2^63 its whole part and its
 // fraction F / 2^k (k = -E) come straight from M; the decimals are F * 10^d / 2^k, that is
