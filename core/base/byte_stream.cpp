@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <new>
 
 #include "base/file_handle.h"
 #include "base/file_read.h"
@@ -15,6 +17,8 @@ namespace {
 
 // Files are read and formatted text is written in pieces of this many bytes.
 constexpr long kPiece = 800;
+// Files are written in pieces of up to this many bytes.
+constexpr long kGather = 64 * CByteStream::kBlockSize;
 
 byteStreamBlk* newBlock()
 {
@@ -218,9 +222,25 @@ bool CByteStream::writeToFile(const wchar_t* path)
         return false;
     CFileReplace file(path);
     bool ok = file.ok();
-    // Every block but the last is full, so the blocks' bytes are the data.
-    for (const byteStreamBlk* b = m_first; ok && b; b = b->next)
-        ok = file.write(b->data, static_cast<unsigned long>(b->used));
+    // Every block but the last is full, so the blocks' bytes are the data. They go out gathered in
+    // pieces of many blocks: a write call costs far more than copying its bytes once more. Without
+    // the memory for a piece, each block goes out alone.
+    std::unique_ptr<unsigned char[]> piece(m_dataLen > kBlockSize ? new (std::nothrow) unsigned char[kGather] : nullptr);
+    long gathered = 0;
+    for (const byteStreamBlk* b = m_first; ok && b; b = b->next) {
+        if (!piece) {
+            ok = file.write(b->data, static_cast<unsigned long>(b->used));
+            continue;
+        }
+        if (gathered + b->used > kGather) {
+            ok = file.write(piece.get(), static_cast<unsigned long>(gathered));
+            gathered = 0;
+        }
+        std::memcpy(piece.get() + gathered, b->data, static_cast<size_t>(b->used));
+        gathered += b->used;
+    }
+    if (ok && gathered > 0)
+        ok = file.write(piece.get(), static_cast<unsigned long>(gathered));
     setCurPos(0);
     return ok && file.commit();
 }

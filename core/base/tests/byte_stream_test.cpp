@@ -195,3 +195,18 @@ TEST(ByteStream, FileErrorsKeepTheOldFile)
     EXPECT_FALSE(s.readFromFile(dir.file(L"none.bin").c_str()));
     EXPECT_EQ(s.dataLen(), 0);
 }
+
+// Files of one block up to many pieces of the file writer, ending inside a block or exactly at its end.
+TEST(ByteStream, LargeFilesGoOutWhole)
+{
+    tavtest::TempDir dir;
+    std::wstring path = dir.file(L"large.bin");
+    for (long n : {1L, 8192L, 8193L, 64 * 8192L, 64 * 8192L + 1, 130 * 8192L + 17, 200 * 8192L}) {
+        std::string data = pattern(n, static_cast<int>(n % 13));
+        CByteStream out;
+        out.write(data.data(), n);
+        ASSERT_TRUE(out.writeToFile(path.c_str())) << n;
+        EXPECT_TRUE(tavtest::readFileBytes(path) == data) << n;
+        EXPECT_EQ(out.curPos(), 0) << n;
+    }
+}

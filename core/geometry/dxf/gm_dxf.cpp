@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "geometry/dxf/gm_dxf_number.h"
+
 namespace {
 
 // Copies a text into a fixed buffer, truncating, always terminated.
@@ -27,6 +29,17 @@ const char kPlaceholder[] = "  3999";
 constexpr long kPlaceholderLen = 6;
 constexpr long kFirstHandle = 0x1001;
 constexpr long kModelSpace = 0x1F;
+
+// Room for the code line of a group: an int's text and its line end.
+constexpr size_t kCodeRoom = 13;
+
+// The code line of a group at out; returns its length.
+size_t groupCode(int code, char* out)
+{
+    size_t n = gm_dxf_num::decimal(code, out);
+    out[n++] = '\n';
+    return n;
+}
 
 } // namespace
 
@@ -82,19 +95,17 @@ int CGmDxf::beginDxf()
 // Fixed text given as "code;value;code;value": each field becomes a line of its own.
 void CGmDxf::fixed(const char* pairs)
 {
-    char line[256];
-    for (const char* p = pairs;;) {
-        const char* end = std::strchr(p, ';');
-        size_t n = end ? static_cast<size_t>(end - p) : std::strlen(p);
-        if (n >= sizeof line - 1)
-            n = sizeof line - 2;
-        std::memcpy(line, p, n);
-        line[n] = '\n';
-        write(line, static_cast<long>(n + 1));
-        if (!end)
-            return;
-        p = end + 1;
+    char text[512];
+    size_t n = 0;
+    for (const char* p = pairs; *p; ++p) {
+        text[n++] = *p == ';' ? '\n' : *p;
+        if (n == sizeof text) {
+            write(text, static_cast<long>(n));
+            n = 0;
+        }
     }
+    text[n++] = '\n';
+    write(text, static_cast<long>(n));
 }
 
 void CGmDxf::fixedPart(int part)
@@ -103,28 +114,52 @@ void CGmDxf::fixedPart(int part)
     write(text, static_cast<long>(std::strlen(text)));
 }
 
+// Each writer below makes its lines in one buffer and writes them at once.
+
 // The value goes out as given (it may be longer than a formatted line may be).
 void CGmDxf::pairStr(int code, const char* value)
 {
-    writeFmt("%d\n", code);
-    if (value && *value)
-        write(value, static_cast<long>(std::strlen(value)));
-    write("\n", 1);
+    char text[64];
+    size_t n = groupCode(code, text);
+    size_t len = value ? std::strlen(value) : 0;
+    if (len < sizeof text - n) {
+        if (len)
+            std::memcpy(text + n, value, len);
+        n += len;
+    } else {
+        write(text, static_cast<long>(n));
+        write(value, static_cast<long>(len));
+        n = 0;
+    }
+    text[n++] = '\n';
+    write(text, static_cast<long>(n));
 }
 
 void CGmDxf::pairInt(int code, int value)
 {
-    writeFmt("%d\n%d\n", code, value);
+    char text[2 * kCodeRoom];
+    size_t n = groupCode(code, text);
+    n += gm_dxf_num::decimal(value, text + n);
+    text[n++] = '\n';
+    write(text, static_cast<long>(n));
 }
 
 void CGmDxf::pairHex(int code, long handle)
 {
-    writeFmt("%d\n%lx\n", code, handle);
+    char text[2 * kCodeRoom];
+    size_t n = groupCode(code, text);
+    n += gm_dxf_num::hex(static_cast<unsigned long>(handle), text + n);
+    text[n++] = '\n';
+    write(text, static_cast<long>(n));
 }
 
-void CGmDxf::pairReal(int code, double value)
+void CGmDxf::pairReal(int code, double value, int decimals)
 {
-    writeFmt("%d\n%lf\n", code, value);
+    char text[kCodeRoom + gm_dxf_num::kRoom];
+    size_t n = groupCode(code, text);
+    n += gm_dxf_num::fixed(value, decimals, text + n);
+    text[n++] = '\n';
+    write(text, static_cast<long>(n));
 }
 
 // Groups code, code+10 and code+20 of a point.
@@ -133,7 +168,14 @@ void CGmDxf::pairPoint(int code, const double* p)
     static const double zero[3] = {0, 0, 0};
     if (!p)
         p = zero;
-    writeFmt("%d\n%lf\n%d\n%lf\n%d\n%lf\n", code, p[0], code + 10, p[1], code + 20, p[2]);
+    char text[3 * (kCodeRoom + gm_dxf_num::kRoom)];
+    size_t n = 0;
+    for (int k = 0; k < 3; ++k) {
+        n += groupCode(code + 10 * k, text + n);
+        n += gm_dxf_num::fixed(p[k], 6, text + n);
+        text[n++] = '\n';
+    }
+    write(text, static_cast<long>(n));
 }
 
 // Owner 0 is model space. Its handle goes out as "1F", in the upper case of the frame's fixed handles

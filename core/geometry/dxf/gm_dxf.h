@@ -160,7 +160,8 @@ private:
     void pairStr(int code, const char* value);
     void pairInt(int code, int value);
     void pairHex(int code, long handle);
-    void pairReal(int code, double value);
+    // Six decimals unless told otherwise, with a decimal point whatever the locale.
+    void pairReal(int code, double value, int decimals = 6);
     void pairPoint(int code, const double* p);
     void pairOwner(long owner);
     void entityStart(const char* name, long owner, const char* layer, short colour, bool withColour);

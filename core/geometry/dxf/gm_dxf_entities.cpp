@@ -38,7 +38,7 @@ void CGmDxf::entityStart(const char* name, long owner, const char* layer, short 
     fixed("100;AcDbEntity");
     pairStr(8, layerName);
     if (withColour && colour != 256)
-        writeFmt("62\n%hd\n", colour);
+        pairInt(62, colour);
 }
 
 void CGmDxf::vertexStart(const char* name, long polyline, short colour)
@@ -48,7 +48,7 @@ void CGmDxf::vertexStart(const char* name, long polyline, short colour)
     pairOwner(polyline);
     fixed("100;AcDbEntity;8;0");
     if (colour != 256)
-        writeFmt("62\n%hd\n", colour);
+        pairInt(62, colour);
 }
 
 // ---- entities -------------------------------------------------------------------------------
@@ -233,7 +233,7 @@ int CGmDxf::text(long owner, const char* layer, const char* style, const double*
     pairStr(7, styleName);
     pairStr(72, (flags & 0x01) ? "1" : (flags & 0x02) ? "2" : "0");
     pairPoint(11, local);
-    writeFmt("50\n%0.1lf\n", angle);
+    pairReal(50, angle, 1);
     pairPoint(210, unitNormal);
     fixed("100;AcDbText");
     pairStr(73, (flags & 0x04) ? "1" : (flags & 0x10) ? "3" : (flags & 0x08) ? "2" : "0");

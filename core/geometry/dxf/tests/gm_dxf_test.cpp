@@ -5,11 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -833,4 +835,246 @@ TEST(GmDxfModel, Utf8TextLinesAreWrittenInTheSystemCodePage)
     EXPECT_EQ("ISOCP", valueOf(texts[0], 7));
     EXPECT_EQ("1", valueOf(texts[0], 72));
     EXPECT_EQ("-2.000000", valueOf(texts[1], 20));
+}
+
+namespace {
+
+// Numbers of every kind a drawing meets: ordinary coordinates, values exactly halfway between two
+// six-decimal results and near it, tiny and huge magnitudes, whole numbers, signed zeros, subnormals.
+double variedNumber(std::mt19937_64& random)
+{
+    const uint64_t r = random();
+    const double unit = static_cast<double>(r >> 11) * 0x1.0p-53;
+    switch (r % 9) {
+    case 0:
+        return unit * 2000 - 1000;
+    case 1:
+        return static_cast<double>(static_cast<int64_t>(r >> 40) % 200000 - 100000) / 128;
+    case 2:
+        return (r & 8 ? -1 : 1) * unit * 2e-6;
+    case 3:
+        return (unit - 0.5) * 2e15;
+    case 4:
+        return static_cast<double>(static_cast<int32_t>(r >> 32));
+    case 5: { // any sign and mantissa, binary exponents -60 to 66
+        uint64_t bits = (r & 0x800FFFFFFFFFFFFFull) | (static_cast<uint64_t>(1023 - 60 + (r >> 52) % 127) << 52);
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        return v;
+    }
+    case 6:
+        return static_cast<double>(static_cast<int64_t>(r >> 36) - (1ll << 27)) * 1e-6 + 5e-7;
+    case 7: {
+        const double edges[] = {0.0, -0.0, 4.9e-324, -2.2e-308, 0.9999995, -0.0000005, 999999.9999995, 0.5};
+        return edges[(r >> 8) % 8];
+    }
+    default:
+        return unit * 1e-3;
+    }
+}
+
+uint64_t fnv1a(const std::string& text)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : text)
+        h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+} // namespace
+
+// A large drawing of every part and entity the writer has, with numbers of every kind: its bytes are
+// held against the hash of the bytes the writer gave when its formatting went through printf.
+TEST(GmDxfOutput, LargeDrawingKeepsItsBytes)
+{
+    std::mt19937_64 random(135);
+    auto point = [&](double* p) {
+        for (int k = 0; k < 3; ++k)
+            p[k] = variedNumber(random);
+    };
+    CGmDxf dxf;
+    dxf.beginDxf();
+    const double extMin[3] = {-1234.5678901, 0.0078125, -0.0}, extMax[3] = {98765.4321, 1e12, 2.5e-7};
+    dxf.headerSection(extMin, extMax, 2.5);
+    dxf.beginTablesSection();
+    dxf.beginLayerTable();
+    dxf.addLayerTableRec("WALLS", "DASHED", 3, 1);
+    dxf.addLayerTableRec("DUCTS", nullptr, -2, 2);
+    dxf.addLayerTableRec("0", "CONTINUOUS", 7, 0);
+    dxf.endLayerTable();
+    dxf.createTextStyle("WIDE", "romans.shx", 0.8f, 2.0f);
+    dxf.setDimTextStyle("WIDE", 0.7);
+    dxf.endTablesSection();
+    dxf.beginBlocksSection(1);
+    long block = dxf.registerBlock("PART_1");
+    dxf.endBlockRegistration();
+    double base[3] = {1.5, -2.25, 0.0078125};
+    dxf.beginBlockDefinition(block, base, "WALLS");
+    double p[4][3], n[3];
+    for (int k = 0; k < 200; ++k) {
+        point(p[0]);
+        point(p[1]);
+        dxf.line(block, "WALLS", p[0], p[1], static_cast<short>(k - 3));
+    }
+    dxf.endBlockDefinition(block);
+    dxf.endBlocksSection();
+    dxf.beginEntitiesSection();
+
+    const short colours[] = {256, 0, 1, -7, 255, 300, 32767, -32768};
+    for (int k = 0; k < 2000; ++k) {
+        const short colour = colours[k % 8];
+        const char* layer = k % 3 == 0 ? "WALLS" : k % 3 == 1 ? "DUCTS" : "NOWHERE";
+        for (auto& q : p)
+            point(q);
+        point(n);
+        dxf.line(k % 5 == 0 ? block : 0, layer, p[0], p[1], colour);
+        dxf.arc(0, layer, p[0], n, variedNumber(random), variedNumber(random), variedNumber(random), colour);
+        dxf.ellipse(0, layer, p[1], n, p[2], variedNumber(random), variedNumber(random), variedNumber(random),
+                    colour);
+        dxf.face3d(0, layer, p[0], p[1], p[2], p[3], k % 16, colour);
+        dxf.solid2d(0x1F, layer, p[0], p[1], p[2], p[3], colour);
+        dxf.insert(0, layer, block, p[3], n, variedNumber(random), colour);
+        dxf.text(0, layer, k % 2 ? "WIDE" : nullptr, p[0], p[1], n, static_cast<float>(variedNumber(random)),
+                 static_cast<short>(k % 64), "text 1.5");
+        long pl = dxf.beginPolyLine(0, layer, k % 2, colour);
+        dxf.polyLineVertex(pl, p[2], colour);
+        dxf.polyLineVertex(pl, p[3], 256);
+        dxf.endPolyLine(pl, colour);
+        long mesh = dxf.beginPolyMesh(0, layer, 2, 2, k % 2, k % 3 == 0, colour);
+        for (auto& q : p)
+            dxf.polyMeshVertex(mesh, q, colour);
+        dxf.endPolyMesh(mesh, colour);
+    }
+    Model md;
+    buildMixedModel(md);
+    for (int k = 0; k < 20000; ++k) {
+        point(p[0]);
+        point(p[1]);
+        md.add(GMNODE_PLINE_STARTPOINT, 1, p[0][0], p[0][1], p[0][2]);
+        md.add(GMNODE_PLINE_ENDPOINT, 1, p[1][0], p[1][1], p[1][2]);
+    }
+    dxf.setDimTextHeight(2);
+    dxf.setDimTextArrowLength(1);
+    dxf.writeGmModel(0, "WALLS", 0, 5, 2, 0, &md.m);
+    dxf.writeGmModel(block, "DUCTS", 1, 0, 1, 1, &md.m);
+    const double odd[][3] = {{NAN, -NAN, INFINITY}, {-INFINITY, 1e300, -1e300}, {1.7976931348623157e308, 0, 1e22}};
+    dxf.line(0, "DUCTS", odd[0], odd[1], 256);
+    dxf.line(0, "DUCTS", odd[2], odd[2], 256);
+    ASSERT_EQ(0, dxf.endEntitiesSection());
+
+    const std::string text = streamText(dxf);
+    EXPECT_EQ(11941171u, text.size());
+    EXPECT_EQ(0x388c8c907b563b17ull, fnv1a(text));
+}
+
+// Every number goes out as printf's "%lf" writes it, over numbers of every kind and any bit pattern
+// (NaNs, infinities and the largest magnitudes included).
+TEST(GmDxfOutput, NumbersReadAsPrintfWritesThem)
+{
+    std::mt19937_64 random(2026);
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    std::vector<double> numbers;
+    for (int k = 0; k < 40000; ++k) {
+        double p[2][3];
+        for (auto& q : p) {
+            for (double& v : q) {
+                if (k % 4 == 0) {
+                    const uint64_t bits = random();
+                    std::memcpy(&v, &bits, sizeof v);
+                } else {
+                    v = variedNumber(random);
+                }
+                numbers.push_back(v);
+            }
+        }
+        dxf.line(0, "WALLS", p[0], p[1], 256);
+    }
+    dxf.endEntitiesSection();
+    std::vector<Entity> lines = entitiesOf(streamText(dxf));
+    ASSERT_EQ(numbers.size() / 6, lines.size());
+    size_t at = 0, wrong = 0;
+    for (const Entity& e : lines) {
+        for (int code : {10, 20, 30, 11, 21, 31}) {
+            char want[400];
+            std::snprintf(want, sizeof want, "%lf", numbers[at++]);
+            if (valueOf(e, code) != want && ++wrong <= 10)
+                ADD_FAILURE() << "group " << code << ": " << valueOf(e, code) << " instead of " << want;
+        }
+    }
+    EXPECT_EQ(0u, wrong);
+}
+
+// A point whose three numbers are longer than a formatted piece of the stream (800 bytes) loses none of them.
+TEST(GmDxfOutput, HugeCoordinatesAreWrittenWhole)
+{
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    const double far[3] = {1e300, -1.7976931348623157e308, 3e299}, near[3] = {0.5, 0, 0};
+    dxf.line(0, "WALLS", far, near, 256);
+    dxf.endEntitiesSection();
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    ASSERT_EQ(1u, e.size());
+    for (int k = 0; k < 3; ++k) {
+        char want[400];
+        std::snprintf(want, sizeof want, "%lf", far[k]);
+        EXPECT_EQ(want, valueOf(e[0], 10 + 10 * k)) << k;
+    }
+    EXPECT_EQ("0.500000", valueOf(e[0], 11));
+    leaveDxfForReader(dxf, "huge_coordinates", {{"LINE", 1}});
+}
+
+// The rotation of a text goes out with one decimal, as printf's "%.1lf" writes it.
+TEST(GmDxfOutput, TextAnglesReadAsPrintfWritesThem)
+{
+    std::mt19937_64 random(50);
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    const double pos[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    std::vector<std::string> want;
+    for (int k = 0; k < 5000; ++k) {
+        const double turn = static_cast<double>(random() >> 11) * 0x1.0p-53 * 6.283185307179586;
+        const double dir[3] = {std::cos(turn), k % 7 == 0 ? 0.0 : std::sin(turn), 0};
+        char text[64];
+        std::snprintf(text, sizeof text, "%0.1lf", CGmDxf::acad2dRotationAngleDeg(dir, up));
+        want.push_back(text);
+        dxf.text(0, "WALLS", nullptr, pos, dir, up, 1.0f, 0, "a");
+    }
+    dxf.endEntitiesSection();
+    std::vector<Entity> texts = entitiesOf(streamText(dxf));
+    ASSERT_EQ(want.size(), texts.size());
+    size_t wrong = 0;
+    for (size_t k = 0; k < texts.size(); ++k) {
+        if (valueOf(texts[k], 50) != want[k] && ++wrong <= 10)
+            ADD_FAILURE() << k << ": " << valueOf(texts[k], 50) << " instead of " << want[k];
+    }
+    EXPECT_EQ(0u, wrong);
+}
+
+// DXF numbers keep their decimal point when the program runs in a locale with a decimal comma.
+TEST(GmDxfOutput, DecimalPointWhateverTheLocale)
+{
+    const std::string before = std::setlocale(LC_ALL, nullptr);
+    if (!std::setlocale(LC_ALL, "German_Germany.1252") && !std::setlocale(LC_ALL, "de-DE"))
+        GTEST_SKIP() << "no German locale";
+    char sample[32];
+    std::snprintf(sample, sizeof sample, "%.1f", 0.5);
+    CGmDxf dxf;
+    beginDrawing(dxf);
+    const double p1[3] = {0.5, -1e300, 2.25}, p2[3] = {1, 2, 3}, up[3] = {0, 0, 1};
+    const double dir[3] = {std::cos(45.3 / 57.29577951308238), std::sin(45.3 / 57.29577951308238), 0};
+    dxf.line(0, "WALLS", p1, p2, 256);
+    dxf.text(0, "WALLS", nullptr, p2, dir, up, 2.5f, 0, "x");
+    dxf.endEntitiesSection();
+    std::setlocale(LC_ALL, before.c_str());
+    EXPECT_STREQ("0,5", sample) << "the locale has a decimal comma";
+    std::vector<Entity> e = entitiesOf(streamText(dxf));
+    ASSERT_EQ(2u, e.size());
+    EXPECT_EQ("0.500000", valueOf(e[0], 10));
+    char far[400];
+    std::snprintf(far, sizeof far, "%lf", p1[1]);
+    EXPECT_EQ(far, valueOf(e[0], 20));
+    EXPECT_EQ("2.250000", valueOf(e[0], 30));
+    EXPECT_EQ("45.3", valueOf(e[1], 50));
+    EXPECT_EQ("2.500000", valueOf(e[1], 40));
 }
