@@ -372,11 +372,19 @@ int EarWork::clearByPairs()
                 return (v.x >= box.x0) & (v.x <= box.x1) & (v.y >= box.y0) & (v.y <= box.y1);
             };
             const double fx = g.x - c.x, fy = g.y - c.y, fLimit = nearLineLimit(fx, fy, d);
-            const bool ci = inBox(c, e) & nearLine(c, a, ex, ey, eLimit), gi = inBox(g, e) & nearLine(g, a, ex, ey, eLimit);
             const bool ai = inBox(a, f) & nearLine(a, c, fx, fy, fLimit), bi = inBox(b, f) & nearLine(b, c, fx, fy, fLimit);
-            if ((ci | gi | ai | bi) &&
-                ((ci && distance2ToSegment(c, a, b) <= d2) || (gi && distance2ToSegment(g, a, b) <= d2) ||
-                 (ai && distance2ToSegment(a, c, g) <= d2) || (bi && distance2ToSegment(b, c, g) <= d2))) {
+            if ((ai | bi) && ((ai && distance2ToSegment(a, c, g) <= d2) || (bi && distance2ToSegment(b, c, g) <= d2))) {
+                return 0;
+            }
+            // Both ends of f farther than the clearance from e's line, on one side of it: neither
+            // comes near e, and the turn signs of the crossing test are certain and equal (the
+            // clearance dwarfs their rounding at the coordinates a clear ring allows).
+            const double crc = (c.x - a.x) * ey - (c.y - a.y) * ex, crg = (g.x - a.x) * ey - (g.y - a.y) * ex;
+            if ((crc * crc > eLimit) & (crg * crg > eLimit) & ((crc > 0) == (crg > 0))) {
+                continue;
+            }
+            const bool ci = inBox(c, e) & nearLine(c, a, ex, ey, eLimit), gi = inBox(g, e) & nearLine(g, a, ex, ey, eLimit);
+            if ((ci && distance2ToSegment(c, a, b) <= d2) || (gi && distance2ToSegment(g, a, b) <= d2)) {
                 return 0;
             }
             if (segmentsMayMeet(a, b, c, g)) {
