@@ -348,14 +348,15 @@ int EarWork::clearByPairs()
     for (size_t i = 0; i < count; ++i) {
         const EdgeBox& e = sorted[i];
         const int before = prev(e.k), after = next(e.k);
-        // The boxes that overlap e's, of the edges that do not follow e, gathered without branching
-        // on each: at most one for each edge after e, up to the end of the bucket of e's right side.
+        // The boxes that overlap e's gathered without branching on each: at most one for each edge
+        // after e, up to the end of the bucket of e's right side. The edges that follow e are left
+        // out below, among the few gathered.
         const size_t end = static_cast<size_t>(start[bucket(e.x1)]);
-        const size_t skipBefore = static_cast<size_t>(place[before]), skipAfter = static_cast<size_t>(place[after]);
+        const int skipBefore = place[before], skipAfter = place[after];
         size_t found = 0;
         for (size_t j = i + 1; j < end; ++j) {
             pairs[found] = static_cast<int>(j);
-            found += (left[j] <= e.x1) & (bottom[j] <= e.y1) & (top[j] >= e.y0) & (j != skipBefore) & (j != skipAfter);
+            found += (left[j] <= e.x1) & (bottom[j] <= e.y1) & (top[j] >= e.y0);
         }
         tried += end - i;
         if (tried > budget) {
@@ -364,6 +365,9 @@ int EarWork::clearByPairs()
         const gm_point &a = at(before), &b = at(e.k);
         const double ex = b.x - a.x, ey = b.y - a.y, eLimit = nearLineLimit(ex, ey, d);
         for (size_t m = 0; m < found; ++m) {
+            if (pairs[m] == skipBefore || pairs[m] == skipAfter) {
+                continue;
+            }
             const EdgeBox& f = sorted[pairs[m]];
             const gm_point &c = at(prev(f.k)), &g = at(f.k);
             // A corner outside the other edge's grown box, or farther than the clearance from its
