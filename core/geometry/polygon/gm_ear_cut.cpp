@@ -348,14 +348,15 @@ int EarWork::clearByPairs()
     for (size_t i = 0; i < count; ++i) {
         const EdgeBox& e = sorted[i];
         const int before = prev(e.k), after = next(e.k);
-        // The boxes that overlap e's, of the edges that do not follow e, gathered without branching
-        // on each: at most one for each edge after e, up to the end of the bucket of e's right side.
+        // The boxes that overlap e's gathered without branching on each: at most one for each edge
+        // after e, up to the end of the bucket of e's right side. The edges that follow e are left
+        // out below, among the few gathered.
         const size_t end = static_cast<size_t>(start[bucket(e.x1)]);
-        const size_t skipBefore = static_cast<size_t>(place[before]), skipAfter = static_cast<size_t>(place[after]);
+        const int skipBefore = place[before], skipAfter = place[after];
         size_t found = 0;
         for (size_t j = i + 1; j < end; ++j) {
             pairs[found] = static_cast<int>(j);
-            found += (left[j] <= e.x1) & (bottom[j] <= e.y1) & (top[j] >= e.y0) & (j != skipBefore) & (j != skipAfter);
+            found += (left[j] <= e.x1) & (bottom[j] <= e.y1) & (top[j] >= e.y0);
         }
         tried += end - i;
         if (tried > budget) {
@@ -364,6 +365,9 @@ int EarWork::clearByPairs()
         const gm_point &a = at(before), &b = at(e.k);
         const double ex = b.x - a.x, ey = b.y - a.y, eLimit = nearLineLimit(ex, ey, d);
         for (size_t m = 0; m < found; ++m) {
+            if (pairs[m] == skipBefore || pairs[m] == skipAfter) {
+                continue;
+            }
             const EdgeBox& f = sorted[pairs[m]];
             const gm_point &c = at(prev(f.k)), &g = at(f.k);
             // A corner outside the other edge's grown box, or farther than the clearance from its
@@ -372,11 +376,19 @@ int EarWork::clearByPairs()
                 return (v.x >= box.x0) & (v.x <= box.x1) & (v.y >= box.y0) & (v.y <= box.y1);
             };
             const double fx = g.x - c.x, fy = g.y - c.y, fLimit = nearLineLimit(fx, fy, d);
-            const bool ci = inBox(c, e) & nearLine(c, a, ex, ey, eLimit), gi = inBox(g, e) & nearLine(g, a, ex, ey, eLimit);
             const bool ai = inBox(a, f) & nearLine(a, c, fx, fy, fLimit), bi = inBox(b, f) & nearLine(b, c, fx, fy, fLimit);
-            if ((ci | gi | ai | bi) &&
-                ((ci && distance2ToSegment(c, a, b) <= d2) || (gi && distance2ToSegment(g, a, b) <= d2) ||
-                 (ai && distance2ToSegment(a, c, g) <= d2) || (bi && distance2ToSegment(b, c, g) <= d2))) {
+            if ((ai | bi) && ((ai && distance2ToSegment(a, c, g) <= d2) || (bi && distance2ToSegment(b, c, g) <= d2))) {
+                return 0;
+            }
+            // Both ends of f farther than the clearance from e's line, on one side of it: neither
+            // comes near e, and the turn signs of the crossing test are certain and equal (the
+            // clearance dwarfs their rounding at the coordinates a clear ring allows).
+            const double crc = (c.x - a.x) * ey - (c.y - a.y) * ex, crg = (g.x - a.x) * ey - (g.y - a.y) * ex;
+            if ((crc * crc > eLimit) & (crg * crg > eLimit) & ((crc > 0) == (crg > 0))) {
+                continue;
+            }
+            const bool ci = inBox(c, e) & nearLine(c, a, ex, ey, eLimit), gi = inBox(g, e) & nearLine(g, a, ex, ey, eLimit);
+            if ((ci && distance2ToSegment(c, a, b) <= d2) || (gi && distance2ToSegment(g, a, b) <= d2)) {
                 return 0;
             }
             if (segmentsMayMeet(a, b, c, g)) {

@@ -42,13 +42,13 @@ public:
     void reset(int n)
     {
         bits_.clear();
-        start_.clear();
+        levels_ = 0;
         size_t words = (static_cast<size_t>(n) + 63) / 64;
         do {
-            start_.push_back(bits_.size());
+            start_[levels_++] = bits_.size();
             bits_.resize(bits_.size() + words, 0);
             words = (words + 63) / 64;
-        } while (start_.size() < 2 || bits_.size() - start_.back() > 1);
+        } while (levels_ < 2 || bits_.size() - start_[levels_ - 1] > 1);
     }
     bool empty() const { return bits_.back() == 0; }
     // Both walk every level, without a branch on what the words hold: the levels are few, and
@@ -56,7 +56,7 @@ public:
     void insert(int i)
     {
         size_t at = static_cast<size_t>(i);
-        for (size_t level = 0; level < start_.size(); ++level, at /= 64) {
+        for (size_t level = 0; level < levels_; ++level, at /= 64) {
             bits_[start_[level] + at / 64] |= uint64_t{1} << (at % 64);
         }
     }
@@ -65,7 +65,7 @@ public:
         // A bit above is cleared only where the word below it became empty.
         size_t at = static_cast<size_t>(i);
         uint64_t emptied = 1;
-        for (size_t level = 0; level < start_.size(); ++level, at /= 64) {
+        for (size_t level = 0; level < levels_; ++level, at /= 64) {
             uint64_t& word = bits_[start_[level] + at / 64];
             word &= ~(emptied << (at % 64));
             emptied = word == 0;
@@ -75,7 +75,7 @@ public:
     int first() const
     {
         size_t at = 0;
-        for (size_t level = start_.size(); level-- > 0;) {
+        for (size_t level = levels_; level-- > 0;) {
             at = at * 64 + static_cast<size_t>(lowestBit(bits_[start_[level] + at]));
         }
         return static_cast<int>(at);
@@ -85,7 +85,9 @@ private:
     static int lowestBit(uint64_t w) { return __builtin_ctzll(w); }
 
     std::vector<uint64_t> bits_;
-    std::vector<size_t> start_;
+    // Where each level's words start: an int's numbers need six levels at most.
+    size_t start_[8] = {};
+    size_t levels_ = 0;
 };
 
 // A run of numbers handed out by a look-up, for range-for.

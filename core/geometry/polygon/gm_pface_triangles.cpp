@@ -38,7 +38,7 @@ gm_point unitXy(const gm_point& from, const gm_point& to)
 }
 
 // The next smaller margin of the ear search, or 0 when none is left.
-double lowerMargin(double mu)
+constexpr double lowerMargin(double mu)
 {
     if (mu > kDeg29) {
         return kDeg15;
@@ -53,32 +53,58 @@ double lowerMargin(double mu)
     return mu > kMinMargin ? mu : 0.0;
 }
 
+// How many margins the ear search goes down through: known when compiling, so that the loops over
+// them unroll.
+constexpr int marginCount()
+{
+    int count = 0;
+    for (double mu = kDeg30; mu > 0 && count < 16; mu = lowerMargin(mu)) {
+        ++count;
+    }
+    return count;
+}
+constexpr int kMargins = marginCount();
+
+// A cosine from one square root is trusted only outside a band around each margin's cosine, which
+// is the sine of the margin: sin(mu) >= mu (1 - mu^2 / 6).
+constexpr double kEstimateSlack = 1e-5;
+constexpr double smallestMargin()
+{
+    double mu = kDeg30;
+    for (int i = 1; i < kMargins; ++i) {
+        mu = lowerMargin(mu);
+    }
+    return mu;
+}
+// Every band's lower edge lies above zero, with room for the rounding of the cosines.
+constexpr bool kBandsAboveZero =
+    smallestMargin() * (1 - smallestMargin() * smallestMargin() / 6) > 1.5 * (kCosineBand + kEstimateSlack);
+static_assert(kBandsAboveZero, "the level estimate takes every band to lie above zero");
+
 // The margins the ear search goes down through, with the cosines of their complements.
 struct MarginSteps {
-    double margin[16];
-    double cosine[16];
+    double margin[kMargins];
+    double cosine[kMargins];
     // The bands around the cosines within which a cosine from one square root is not trusted, and
     // the squares of their edges.
-    double clearAbove[16], clearBelow[16], above2[16], below2[16];
-    int count;
+    double clearAbove[kMargins], clearBelow[kMargins], above2[kMargins], below2[kMargins];
 };
 
-// A bound on how far a cosine of two sides from one square root lies from the one of their snapped
-// unit vectors: snapping turns a unit vector by less than 1.5e-6, and three are snapped.
-constexpr double kEstimateSlack = 1e-5;
+// kEstimateSlack bounds how far a cosine of two sides from one square root lies from the one of their
+// snapped unit vectors: snapping turns a unit vector by less than 1.5e-6, and three are snapped.
 
 const MarginSteps& marginSteps()
 {
     static const MarginSteps steps = [] {
         MarginSteps m{};
-        for (double mu = kDeg30; mu > 0 && m.count < 16; mu = lowerMargin(mu)) {
-            m.margin[m.count] = mu;
-            m.cosine[m.count] = std::cos(GM_PI_2 - mu);
-            m.clearAbove[m.count] = m.cosine[m.count] + kCosineBand + kEstimateSlack;
-            m.clearBelow[m.count] = m.cosine[m.count] - kCosineBand - kEstimateSlack;
-            m.above2[m.count] = m.clearAbove[m.count] * m.clearAbove[m.count];
-            m.below2[m.count] = m.clearBelow[m.count] * m.clearBelow[m.count];
-            ++m.count;
+        double mu = kDeg30;
+        for (int i = 0; i < kMargins; ++i, mu = lowerMargin(mu)) {
+            m.margin[i] = mu;
+            m.cosine[i] = std::cos(GM_PI_2 - mu);
+            m.clearAbove[i] = m.cosine[i] + kCosineBand + kEstimateSlack;
+            m.clearBelow[i] = m.cosine[i] - kCosineBand - kEstimateSlack;
+            m.above2[i] = m.clearAbove[i] * m.clearAbove[i];
+            m.below2[i] = m.clearBelow[i] * m.clearBelow[i];
         }
         return m;
     }();
@@ -129,6 +155,7 @@ private:
     {
         if (clear_) {
             bool out = false, deep = true;
+#pragma GCC unroll 3
             for (int i = 0; i < 3; ++i) {
                 const double d = side(i, q);
                 const bool far = d * d > reach2_[i];
@@ -195,17 +222,18 @@ public:
             const MarginSteps& m = steps_;
             const bool reflex = cr <= 0;
             int l = 0;
-            for (int i = 0; i < m.count; ++i) {
+#pragma GCC unroll 16
+            for (int i = 0; i < kMargins; ++i) {
                 l += reflex | (cr2 <= m.above2[i] * p);
             }
             // Without a branch on l, which the corners leave too mixed to guess.
+            // Every band lies above zero (see kBandsAboveZero), so only a convex corner can be in doubt.
             const int last = l > 0 ? l - 1 : 0;
-            const double below = m.clearBelow[last], b2 = m.below2[last] * p;
-            const bool doubt = (l > 0) & ((below > 0) ? (cr > 0) & (cr2 >= b2) : (cr >= 0) | (cr2 <= b2));
+            const bool doubt = (l > 0) & (cr > 0) & (cr2 >= m.below2[last] * p);
             if (doubt) {
                 return exactLevel(a, b, c);
             }
-            return l < m.count ? l : gm_ears::kNoLevel;
+            return l < kMargins ? l : gm_ears::kNoLevel;
         }
         return exactLevel(a, b, c);
     }
@@ -280,7 +308,7 @@ private:
         const gm_point inner = crossNormalized(up_, uab);
         const double cosine = inner.x * uac.x + inner.y * uac.y + inner.z * uac.z;
         const MarginSteps& m = steps_;
-        for (int l = 0; l < m.count; ++l) {
+        for (int l = 0; l < kMargins; ++l) {
             if (cosine > m.cosine[l] + kCosineBand) {
                 return l;
             }
