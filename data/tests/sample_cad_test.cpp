@@ -125,11 +125,15 @@ TEST(SampleCad, ProductDrawingsNameModelsTheDataHolds)
 {
     Database db(L"TAVQDD.DDQ", L"TAVQDD.QDD");
     ASSERT_TRUE(db.ok());
+    // A row whose drawing data has every field, and parameter pairs enough
+    // for the three parameter lines (two pairs of 13 characters a line).
     rowdraw_rowstate row{};
-    qa_propar pair{};
-    std::strcpy(pair.key, "L");
-    std::strcpy(pair.value, "2400");
-    row.params.push_back(pair);
+    for (const char* key : {"A1", "A2", "A3", "A4", "A5", "A6"}) {
+        qa_propar pair{};
+        std::strcpy(pair.key, key);
+        std::strcpy(pair.value, "1234567890");
+        row.params.push_back(pair);
+    }
     for (char* field : {row.drawing.pdr, row.drawing.pcl, row.drawing.ppj, row.drawing.ppr, row.drawing.pdn,
                         row.drawing.ptn, row.drawing.pmi, row.drawing.pmo, row.drawing.pmb})
         std::strcpy(field, "x");
