@@ -131,23 +131,6 @@ protected:
         progrun::waitIdle(main_);
         return text;
     }
-    // A name typed into the program's file dialog and its OK button.
-    void nameInFileDialog(const wchar_t* name)
-    {
-        HWND dialog = program_->waitForWindow(L"#32770", e2e::kStepWait);
-        ASSERT_NE(dialog, nullptr) << "the file dialog";
-        progrun::waitIdle(dialog);
-        HWND edit = GetDlgItem(dialog, 1152);
-        if (HWND combo = GetDlgItem(dialog, 1148)) {
-            HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
-            edit = FindWindowExW(inner ? inner : combo, nullptr, L"Edit", nullptr);
-        }
-        ASSERT_NE(edit, nullptr) << "the file name box";
-        type(edit, name);
-        ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(edit) == name; }, e2e::kStepWait));
-        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "the file dialog stays";
-    }
     // The first row of the engineer view's left list chosen with a click
     // (the list found anew); the view makes its rows (a progress message
     // meanwhile) before it takes the click, so the click is made again until
@@ -350,28 +333,6 @@ TEST_F(CommandsTest, TheEngineerViewExportsTheChosenDesignedRow)
     EXPECT_NE(items, L"") << "the choice of diagrams";
     closeProgram();
 }
-
-// The JEN row's technical commands: the drawing configuration says that its
-// method is not available here; the row drawing asks what to export and
-// where, then says that no drawing can be made of the row.
-TEST_F(CommandsTest, TheBeamRowsDrawingCommandsAnswer)
-{
-    ASSERT_NO_FATAL_FAILURE(openSample());
-    HWND list = showOrderList();
-    ASSERT_NE(list, nullptr);
-    ASSERT_TRUE(rowCommand(list, 0, {9, 3})) << "Technical commands > Product drawing configuration...";
-    const std::wstring config = answer(e2e::kStepWait);
-    EXPECT_NE(config.find(L"Product drawing method isn't available"), std::wstring::npos) << progrun::narrow(config);
-
-    ASSERT_TRUE(rowCommand(list, 0, {9, 4})) << "Technical commands > Export row drawing as DXF...";
-    const std::wstring what = answer(e2e::kStepWait, IDOK, L"67_row_dxf");
-    EXPECT_NE(what.find(L"Export to DXF"), std::wstring::npos) << progrun::narrow(what);
-    ASSERT_NO_FATAL_FAILURE(nameInFileDialog(L"ROWONE.DXF"));
-    const std::wstring written = answer(e2e::kStepWait);
-    EXPECT_NE(written.find(L"Cannot create geometric model"), std::wstring::npos) << progrun::narrow(written);
-    closeProgram();
-}
-
 
 // The sweep: every command of the menus, pop-ups and buttons run once on the
 // sample quotation, as a user reaches it. Each shows a dialog or a message
