@@ -277,7 +277,8 @@ void set_texts(HWND dlg)
         {91, 20362, "Location:"},         {92, 20364, "Columns:"},
         {93, 20366, "Rows:"},             {55, 20368, "VIEW"},
         {331, 20370, "3D"},               {332, 20372, "Side"},
-        {67, 20374, "vlim:"},             {203, 20380, "&Update results"},
+        {67, 20374, "vlim:"},             {73, 20338, "Blow angle:"},
+        {203, 20380, "&Update results"},
         {204, 20382, "&Optimize..."},     {IDOK, 2001, "OK"},
         {IDCANCEL, 2002, "Cancel"},
     };
@@ -345,11 +346,11 @@ void set_texts(HWND dlg)
         SetDlgItemTextW(dlg, 197, L"");
     else
         unit_set_static_label(dlg, 197, 29);
-    const int32_t room[] = {50, 20604, 51, 20606, 59, 20632, 78, 20610, 79, 20612, 71, 20614, 76, 20616, 77, 20618,
-                            84, 20619, 86, 20626, 89, 20628, 144, 20630, 60, 20608, 147, 20620, 520, 20634,
-                            521, 20636, 61, 20609, 504, 20640, 149, 20627, 30, 20629, 530, 20680, 531, 20682,
-                            532, 20684};
-    qlg_set_dlgitem_wtxts(dlg, room, 23);
+    const int32_t room[] = {59, 20632, 78, 20610, 79, 20612, 71, 20614, 76, 20616, 77, 20618, 84, 20619,
+                            86, 20626, 89, 20628, 144, 20630, 147, 20620, 520, 20634, 521, 20636, 61, 20609,
+                            504, 20640, 149, 20627, 30, 20629, 530, 20680, 531, 20682, 532, 20684};
+    qlg_set_dlgitem_wtxts(dlg, room, static_cast<int>(sizeof room / sizeof room[0] / 2));
+    dsgdlg_room_group_texts(dlg);
 }
 
 void fill_room_page(HWND dlg)

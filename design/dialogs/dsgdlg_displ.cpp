@@ -41,7 +41,6 @@ enum {
     kSeaLevel = 243,
     kView3d = 331,
     kViewSide = 332,
-    kViewTop = 333,
     kEtoGroup = 63,
     kStatusGroup = 58,
     kFirstResult = 151,
@@ -106,7 +105,6 @@ void init(HWND dlg)
     }
     unit_set_edit(dlg, DSGDLG_AIRFLOW_ID, 181, kUnitAirflow, s->values.qv1);
     unit_set_edit(dlg, kSupply, 182, kUnitTemperature, s->values.supply1);
-    dsgdlg_destroy_items(dlg, kViewTop, 0, 0);
     CheckRadioButton(dlg, kView3d, kViewSide, s->layout.ivp == 1 ? kViewSide : kView3d);
     dsgdlg_fill_velocity_combo(dlg, s, 0);
     dsgdlg_show_install_height(dlg, s);

@@ -189,6 +189,13 @@ void dsgdlg_induction_labels(HWND dialog, const dsgdlg_statetype* state)
     }
 }
 
+void dsgdlg_room_group_texts(HWND dialog)
+{
+    qlg_setdlgitemname_wsz_def(dialog, 50, 20604, "GENERAL ROOM INFO");
+    qlg_setdlgitemname_wsz_def(dialog, 51, 20606, "ROOM DIMENSIONS");
+    qlg_setdlgitemname_wsz_def(dialog, 60, 20608, "ROOM DESIGN CRITERIAS");
+}
+
 int dsgdlg_fill_rowcol_combos(HWND dialog, dsgdlg_statetype* state, int keep)
 {
     gwcb_reset(dialog, DSGDLG_COLUMNS_ID);

@@ -52,6 +52,9 @@ int dsgdlg_restore_default_room(HWND dialog, dsgdlg_statetype* state, const dsgd
 void dsgdlg_save_default_room(HWND dialog, dsgdlg_statetype* state, const dsgdlg_roompagetype* page);
 // Labels 115 and 116 of the induction settings.
 void dsgdlg_induction_labels(HWND dialog, const dsgdlg_statetype* state);
+// The room page's group boxes 50, 51 and 60, with the templates' texts where
+// the language lacks them.
+void dsgdlg_room_group_texts(HWND dialog);
 // Columns and rows combos of the grid categories for the selected pattern,
 // keeping the layout's counts or proposing defaults: 0, or -1 (both
 // disabled) without a pattern.

@@ -49,12 +49,12 @@ void twin_texts(HWND dlg)
         qlg_setdlgitemname_wsz_def(dlg, 241, 23874, "&Jet calc...");
         qlg_setdlgitemname_wsz_def(dlg, 242, 23876, "#&Velda...");
     }
-    const int32_t room[] = {50,  20604, 51,  20606, 59,  20632, 78,  20610, 79,  20612, 71,  20614, 76,
-                            20616, 77,  20618, 84,  20619, 85,  20622, 141, 20624, 86,  20626, 89,  20628,
-                            144, 20630, 190, 20626, 192, 20628, 169, 20630, 60,  20608, 147, 20620, 520,
-                            20634, 521, 20636, 61,  20609, 504, 20640, 149, 20627, 150, 20627, 30,  20629,
-                            31,  20629};
-    qlg_set_dlgitem_wtxts(dlg, room, 27);
+    const int32_t room[] = {59,  20632, 78,  20610, 79,  20612, 71,  20614, 76,  20616, 77,  20618,
+                            84,  20619, 85,  20622, 141, 20624, 86,  20626, 89,  20628, 144, 20630,
+                            190, 20626, 192, 20628, 169, 20630, 147, 20620, 520, 20634, 521, 20636,
+                            61,  20609, 504, 20640, 149, 20627, 150, 20627, 30,  20629, 31,  20629};
+    qlg_set_dlgitem_wtxts(dlg, room, static_cast<int>(sizeof room / sizeof room[0] / 2));
+    dsgdlg_room_group_texts(dlg);
 }
 
 // Both cases at once: cooling and heating room temperature, humidity,

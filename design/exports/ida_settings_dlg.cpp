@@ -5,6 +5,8 @@
 #include "exports/exports_ids.h"
 #include "gwdlg.h"
 #include "hoods/hood_dlgshared.h"
+#include "language/qlg_dialog.h"
+#include "language/qlg_texts.h"
 #include "units/qa_units.h"
 
 namespace ida_settings_detail {
@@ -20,9 +22,32 @@ const int kTUnits[3] = {IDC_IDA_T1_UNIT, IDC_IDA_T2_UNIT, IDC_IDA_T3_UNIT};
 ida_settingstype* current = nullptr;
 bool busy = false;
 
+void texts(HWND dlg)
+{
+    wchar_t caption[QLG_TITLE_SIZE];
+    SetWindowTextW(dlg, qlg_copy_wsz_def(caption, 22040, sizeof caption, "IDA export settings"));
+    static const struct {
+        int id;
+        int32_t number;
+        const char* text;
+    } kTexts[] = {
+        {IDC_IDA_POINTS_GROUP, 22042, "QV - CHAMBER PRESSURE CALCULATION POINTS"},
+        {IDC_IDA_ROOMT_GROUP, 22044, "ROOM TEMPERATURE CALCULATION POINTS"},
+        {IDC_IDA_WATER_GROUP, 22046, "WATER FLOW RATE POINT"},
+        {IDC_IDA_CASE_GROUP, 22048, "CALCULATION CASE"},
+        {IDC_IDA_COOLING, 22050, "Cooling"},
+        {IDC_IDA_HEATING, 22052, "Heating"},
+        {IDOK, 2001, "OK"},
+        {IDCANCEL, 2002, "Cancel"},
+    };
+    for (const auto& t : kTexts)
+        qlg_setdlgitemname_wsz_def(dlg, t.id, t.number, t.text);
+}
+
 void init(HWND dlg)
 {
     ida_settingstype& s = *current;
+    texts(dlg);
     for (int i = 0; i < 3; ++i) {
         if (s.fixed_airflow) {
             SetDlgItemTextW(dlg, kDpIds[i], L"");

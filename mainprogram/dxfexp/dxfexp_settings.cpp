@@ -11,6 +11,9 @@ constexpr int kWriteFile = 130;
 constexpr int kToAutoCad = 131;
 constexpr int kSelectedRow = 150;
 constexpr int kEntirePosition = 151;
+constexpr int kViewGroup = 101;
+constexpr int kTargetGroup = 102;
+constexpr int kScopeGroup = 103;
 
 // The dialog's working copy, and whether one of the procedure's own handlers runs: the check and
 // radio notifications its own calls cause are then ignored.
@@ -44,11 +47,23 @@ void setUp(HWND dialog, Working& w)
     setText(dialog, 0, 3572, "Export to DXF");
     setText(dialog, IDOK, 2001, "OK");
     setText(dialog, IDCANCEL, 2002, "Cancel");
+    setText(dialog, kTargetGroup, 3590, "Target");
+    setText(dialog, kWriteFile, 3592, "Write dxf file");
+    setText(dialog, kToAutoCad, 3593, "Export to AutoCAD/LT and activate insertion");
     if (w.copy.dialog == kDxfexpProductDialog) {
+        setText(dialog, kViewGroup, 3574, "View");
+        static const char* const kViews[] = {"3d model", "Top view", "Left view", "Right view", "Front view",
+                                             "Back view"};
+        for (int i = 0; i < 6; ++i)
+            setText(dialog, kFirstView + i, 3576 + 2 * i, kViews[i]);
+        setText(dialog, kSimplified, 3588, "Simplified presentation for efficient cad use");
         const int view = w.copy.view >= 0 && w.copy.view <= 5 ? w.copy.view : 0;
         CheckRadioButton(dialog, kFirstView, kFirstView + 5, kFirstView + view);
         CheckDlgButton(dialog, kSimplified, w.copy.simplified ? BST_CHECKED : BST_UNCHECKED);
     } else {
+        setText(dialog, kScopeGroup, 3595, "Export");
+        setText(dialog, kSelectedRow, 3596, "Selected row");
+        setText(dialog, kEntirePosition, 3597, "Entire position");
         CheckRadioButton(dialog, kSelectedRow, kEntirePosition, w.copy.scope ? kEntirePosition : kSelectedRow);
     }
     showScope(dialog, w);

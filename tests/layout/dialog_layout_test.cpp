@@ -1,7 +1,8 @@
 // Every dialog of every module, in English and in Finnish: each template is
 // created as the module ships it, its labels given the language's texts (a
-// label whose template text is a language text shows that text's
-// translation), and every text measured against its control.
+// label whose template text is a language text, or the default a module gives
+// with a text number, shows that text's translation), and every text measured
+// against its control.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -26,12 +27,27 @@ namespace {
 struct Module {
     const char* name;
     const wchar_t* file;
+    // False for the update manager: it links no language database, so its
+    // labels are its own English texts.
+    bool languageTexts;
 };
 
 const Module kModules[] = {
-    {"TavDesign", L"TavDesign.exe"}, {"TavDsg", L"TavDsg.dll"},   {"TavApi", L"TavApi.dll"},
-    {"TavDgr", L"TavDgr.dll"},       {"TavLwt", L"TavLwt.dll"},   {"TavDlw", L"TavDlw.dll"},
-    {"TavMagi", L"TavMagi.dll"},     {"Ruvex", L"Ruvex.exe"},     {"Kestrum", L"Kestrum.dll"},
+    {"TavDesign", L"TavDesign.exe", true}, {"TavDsg", L"TavDsg.dll", true},   {"TavApi", L"TavApi.dll", true},
+    {"TavDgr", L"TavDgr.dll", true},       {"TavLwt", L"TavLwt.dll", true},   {"TavDlw", L"TavDlw.dll", true},
+    {"TavMagi", L"TavMagi.dll", true},     {"Ruvex", L"Ruvex.exe", false},    {"Kestrum", L"Kestrum.dll", true},
+};
+
+// The texts the modules put on labels by number, each with the default the
+// code gives (the template's own text where the label has one).
+struct ProgramText {
+    long number;
+    const char* fallback;
+    const char* where;
+};
+
+const ProgramText kProgramTexts[] = {
+#include "program_texts.inc"
 };
 
 void PrintTo(const Module& module, std::ostream* os)
@@ -101,25 +117,53 @@ std::wstring withoutAccelerator(const std::wstring& text)
     return plain;
 }
 
-// What a label shows in each language: a template text that is a language
-// text shows that text's translation (the longest, where several numbers
-// share the English text).
+// The key a label is known by: its text in lower case without its closing
+// colon, as a language text and a label may differ only in these.
+std::wstring labelKey(const std::wstring& text)
+{
+    std::wstring key = withoutAccelerator(text);
+    while (!key.empty() && (key.back() == L' ' || key.back() == L':'))
+        key.pop_back();
+    for (wchar_t& c : key)
+        c = towlower(c);
+    return key;
+}
+
+// What a label shows in each language: a template text that is an English
+// language text shows that text's translation (the longest, where several
+// numbers share the English text). Failing that, letter case and closing
+// colon aside, an English text; then a Finnish text or the default a module
+// gives with a text number.
 class Translator {
 public:
     Translator()
     {
         english_ = readLanguage(L"data/language/english.txt", "1512");
         finnish_ = readLanguage(L"data/language/finnish.txt", "1513");
-        for (const auto& [number, text] : english_)
+        for (const auto& [number, text] : english_) {
             byEnglish_[withoutAccelerator(text)].push_back(number);
+            add(byEnglishKey_, text, number);
+        }
+        for (const auto& [number, text] : finnish_)
+            add(byOtherKey_, text, number);
+        for (const ProgramText& t : kProgramTexts)
+            add(byOtherKey_, widen(t.fallback), static_cast<int>(t.number));
     }
     bool loaded() const { return !english_.empty() && !finnish_.empty(); }
     // The text numbers whose English text the label shows; empty when the
     // language database does not give the label's text.
     std::vector<int> numbers(const std::wstring& templateText) const
     {
-        const auto found = byEnglish_.find(withoutAccelerator(templateText));
-        return found == byEnglish_.end() ? std::vector<int>() : found->second;
+        const auto english = byEnglish_.find(withoutAccelerator(templateText));
+        if (english != byEnglish_.end())
+            return english->second;
+        const std::wstring key = labelKey(templateText);
+        for (const auto* texts : {&byEnglishKey_, &byOtherKey_}) {
+            const auto found = texts->find(key);
+            if (found != texts->end())
+                return found->second;
+        }
+        return {};
     }
 
     std::wstring shown(const std::wstring& templateText, bool finnish) const
@@ -147,9 +191,20 @@ public:
     }
 
 private:
+    using TextNumbers = std::map<std::wstring, std::vector<int>>;
+
+    static void add(TextNumbers& texts, const std::wstring& text, int number)
+    {
+        std::vector<int>& numbers = texts[labelKey(text)];
+        if (std::find(numbers.begin(), numbers.end(), number) == numbers.end())
+            numbers.push_back(number);
+    }
+
     std::map<int, std::wstring> english_;
     std::map<int, std::wstring> finnish_;
-    std::map<std::wstring, std::vector<int>> byEnglish_;
+    TextNumbers byEnglish_;
+    TextNumbers byEnglishKey_;
+    TextNumbers byOtherKey_;
 };
 
 INT_PTR CALLBACK quietProc(HWND, UINT msg, WPARAM, LPARAM)
@@ -307,9 +362,32 @@ bool languageNeutral(const std::wstring& label)
     return band || (code && (text.size() == 3 || text[3] == L'-' || text[3] == L'/'));
 }
 
-// The labels of every dialog of the module that show English under Finnish
-// although the language database gives their text (fails), and those whose
-// text it does not give at all (shown by the test, for the dialog's code).
+// A numbered slot: the label reads as another label of its dialog but for
+// its numbers ("Param 1", "Param 2"), a place the dialog fills with the
+// product's own texts.
+bool numberedSlot(const std::wstring& label, const std::vector<std::wstring>& dialogLabels)
+{
+    const auto pattern = [](const std::wstring& text) {
+        std::wstring p;
+        for (wchar_t c : text)
+            if (!iswdigit(c))
+                p += c;
+            else if (p.empty() || p.back() != L'0')
+                p += L'0';
+        return p;
+    };
+    const std::wstring own = pattern(label);
+    if (own == label)
+        return false;
+    for (const std::wstring& other : dialogLabels)
+        if (other != label && pattern(other) == own)
+            return true;
+    return false;
+}
+
+// The labels of every dialog of the module that show English under Finnish:
+// those whose language text has no Finnish of its own and those whose text
+// the language database does not give at all.
 struct TextAudit {
     int dialogs = 0;
     std::vector<std::string> untranslated;
@@ -331,10 +409,16 @@ TextAudit auditModule(const Module& module, const Translator& translator)
             audit.untranslated.push_back(std::string(module.name) + " dialog " + name.label() + ": not created");
             continue;
         }
+        std::vector<std::pair<HWND, std::wstring>> labels;
+        std::vector<std::wstring> texts;
         for (HWND child = GetWindow(dlg, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             wchar_t text[1024] = L"";
             GetWindowTextW(child, text, 1024);
-            if (languageNeutral(text) || translator.translated(text))
+            labels.emplace_back(child, text);
+            texts.push_back(text);
+        }
+        for (const auto& [child, text] : labels) {
+            if (languageNeutral(text) || numberedSlot(text, texts) || translator.translated(text))
                 continue;
             const std::string line = std::string(module.name) + " dialog " + name.label() + " item " +
                                      std::to_string(GetDlgCtrlID(child)) + ": \"" + narrow(text) + "\"";
@@ -362,13 +446,32 @@ TEST(DialogLayoutTexts, BothLanguagesRead)
     const Translator translator;
     ASSERT_TRUE(translator.loaded());
     // A template label that is a language text shows its translation.
-    EXPECT_EQ(translator.shown(L"Cancel", true), L"Peruuta");
+    EXPECT_EQ(withoutAccelerator(translator.shown(L"Cancel", true)), L"Peruuta");
     EXPECT_EQ(translator.shown(L"Cancel", false), L"Cancel");
     EXPECT_EQ(translator.shown(L"No such text in the language files", true), L"No such text in the language files");
     // A "#" template text is replaced by the text it marks.
-    EXPECT_EQ(translator.shown(L"#Cancel", true), L"Peruuta");
+    EXPECT_EQ(withoutAccelerator(translator.shown(L"#Cancel", true)), L"Peruuta");
     EXPECT_TRUE(translator.translated(L"&Cancel"));
     EXPECT_FALSE(translator.translated(L"No such text in the language files"));
+    // A label differing from its text only by letter case or closing colon,
+    // a template text in Finnish, and a module's default for a text number.
+    EXPECT_EQ(withoutAccelerator(translator.shown(L"CANCEL:", true)), L"Peruuta");
+    EXPECT_EQ(withoutAccelerator(translator.shown(L"Peruuta", true)), L"Peruuta");
+    EXPECT_TRUE(translator.translated(L"Peruuta"));
+    EXPECT_TRUE(translator.translated(L"ROOM DESIGN CRITERIAS"));
+    EXPECT_FALSE(translator.numbers(L"ROOM DESIGN CRITERIAS").empty());
+}
+
+// A label that another of its dialog's labels repeats with other numbers is
+// a slot the dialog fills; a numbered label of its own is not.
+TEST(DialogLayoutTexts, NumberedSlotsNeedNoTranslation)
+{
+    const std::vector<std::wstring> labels = {L"Param 1", L"Param 2", L"Param 10", L"1. product", L"2. product",
+                                              L"Room type 1", L"Cancel"};
+    for (const wchar_t* text : {L"Param 1", L"Param 10", L"1. product"})
+        EXPECT_TRUE(numberedSlot(text, labels)) << narrow(text);
+    for (const wchar_t* text : {L"Room type 1", L"Cancel"})
+        EXPECT_FALSE(numberedSlot(text, labels)) << narrow(text);
 }
 
 TEST(DialogLayoutTexts, NumbersUnitsAndCodesNeedNoTranslation)
@@ -391,18 +494,22 @@ TEST_P(DialogLayout, EveryTextFitsItsControl)
     EXPECT_TRUE(result.faults.empty()) << result.faults.size() << " texts do not fit:\n" << report;
 }
 
-// Under Finnish a label whose text the language database gives shows the
-// Finnish text: every such text has a translation of its own.
+// Under Finnish every label a user reads shows Finnish: its text is a
+// language text, and that text has a translation of its own.
 TEST_P(DialogLayout, EveryLanguageTextHasItsFinnish)
 {
+    if (!GetParam().languageTexts)
+        GTEST_SKIP() << GetParam().name << " reads no language texts";
     const Translator translator;
     ASSERT_TRUE(translator.loaded());
     const TextAudit audit = auditModule(GetParam(), translator);
+    std::printf("%s: %d dialogs audited\n", GetParam().name, audit.dialogs);
     std::string others;
     for (const std::string& line : audit.notInDatabase)
         others += "  " + line + "\n";
-    std::printf("%s: %d dialogs, %zu labels whose text the language database does not give:\n%s", GetParam().name,
-                audit.dialogs, audit.notInDatabase.size(), others.c_str());
+    EXPECT_TRUE(audit.notInDatabase.empty())
+        << audit.notInDatabase.size() << " labels whose text the language database does not give:\n"
+        << others;
     std::string report;
     for (const std::string& line : audit.untranslated)
         report += "  " + line + "\n";

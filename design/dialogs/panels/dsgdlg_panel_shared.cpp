@@ -76,9 +76,9 @@ const RoomField kHumidities[] = {{511, 89, 0, 0, 5.0f, 100.0f}, {514, 192, 0, 0,
 const RoomField kPowers[] = {{512, 144, 145, kUnitPower, 0.0f, 99999.9f}, {515, 169, 146, kUnitPower, 0.0f, 99999.9f}};
 
 const int32_t kRoomTexts[] = {
-    50,  20604, 51,  20606, 59,  20632, 78,  20610, 79,  20612, 71,  20614, 76,  20616, 77,  20618,
-    84,  20619, 85,  20622, 141, 20624, 86,  20626, 190, 20626, 89,  20628, 192, 20628, 144, 20630,
-    169, 20630, 60,  20608, 147, 20620, 520, 20634, 521, 20636, 61,  20609, 504, 20640,
+    59,  20632, 78,  20610, 79,  20612, 71,  20614, 76,  20616, 77,  20618, 84,  20619, 85,  20622,
+    141, 20624, 86,  20626, 190, 20626, 89,  20628, 192, 20628, 144, 20630, 169, 20630, 147, 20620,
+    520, 20634, 521, 20636, 61,  20609, 504, 20640,
 };
 
 // The language text, then the values by the format.
@@ -117,6 +117,7 @@ void dsgdlg_panel_room_labels(HWND dialog)
 {
     using namespace dsgdlg_panel_shared_detail;
     qlg_set_dlgitem_wtxts(dialog, kRoomTexts, static_cast<int>(sizeof kRoomTexts / sizeof kRoomTexts[0] / 2));
+    dsgdlg_room_group_texts(dialog);
 }
 
 void dsgdlg_panel_room_fill(HWND dialog)
