@@ -420,6 +420,8 @@ TEST(VeldaPagePool, AFileReadThroughAViewChangesOnlyWhenReopenedForUpdating)
     ASSERT_EQ(qbendquick(h), 0);
     EXPECT_GT(tavtest::readFileBytes(name).size(), before.size()) << "the file grew";
 
+    // Without the memory the updating opening left, the reading one maps the grown file.
+    qb_pool_free_kept();
     ASSERT_EQ(qbbeginquickread(h), 0);
     EXPECT_EQ(walked(h), veldatest::valuesOf(model));
     EXPECT_TRUE(qb_pool_viewing(f));
@@ -458,8 +460,9 @@ TEST(VeldaPagePool, AReadingOpeningFillsTheMemoryOfClosedPoolsBeforeItMapsTheFil
         EXPECT_EQ(walked(h), veldatest::valuesOf(model));
         EXPECT_EQ(qb_pool_viewing(f), kept < pages);
         EXPECT_LE(qb_pool_buffers(f), kept) << "the pool takes no memory of its own";
-        if (kept >= pages)
+        if (kept >= pages) {
             EXPECT_GE(qb_pool_buffers(f), pages / 2) << "the kept memory holds the pages read";
+        }
         EXPECT_EQ(walked(h), veldatest::valuesOf(model)) << "again in the same opening";
         for (const auto& item : model) {
             qb_record* r = qbfindrec(h, "A", item.first.c_str(), 0);
