@@ -35,6 +35,10 @@ constexpr size_t kRunBytes = 256 * 1024;
 // should not pay for more).
 constexpr size_t kGroupBytes = 64 * 1024;
 constexpr int kSingleReads = 16;
+// Pages an opening that only reads reads one by one once its warm buffers
+// are used up, before it maps the file: mapping and unmapping a view cost
+// more than a few reads.
+constexpr int kTailReads = 32;
 // Pages looked at, from the one kept last, for a data page to give up while
 // the pool thrashes (index pages are wanted again soon).
 constexpr int kRecentLook = 8;
@@ -55,6 +59,11 @@ struct Block {
 // process (files of one process may be open in several threads): memory
 // touched once is far cheaper to use again than memory the system has to
 // hand out anew. Only blocks of one size are kept, that of a whole group.
+// One more block of that size is kept as the landing of groups read aside:
+// memory the system has read a file into before takes the next read at the
+// cost of the copy, where memory it writes into for the first time (even
+// memory the program has touched, and the pages of a view) costs a fault a
+// page.
 class Recycled {
 public:
     uint8_t* take(size_t bytes)
@@ -65,6 +74,45 @@ public:
         uint8_t* b = blocks_.back();
         blocks_.pop_back();
         return b;
+    }
+
+    bool holds(size_t bytes)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return bytes == bytes_ && !blocks_.empty();
+    }
+
+    // The kept landing when it has the size, else a new block (null when out of memory).
+    uint8_t* takeLanding(size_t bytes)
+    {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (landing_ && landingBytes_ == bytes) {
+                uint8_t* b = landing_;
+                landing_ = nullptr;
+                return b;
+            }
+        }
+        return static_cast<uint8_t*>(qb_alloc_mem(static_cast<int>(bytes)));
+    }
+
+    // Keeps a landing; one kept already is freed (the one given last was read into last).
+    void giveLanding(uint8_t* b, size_t bytes)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        qb_free_mem(landing_);
+        landing_ = b;
+        landingBytes_ = bytes;
+    }
+
+    void freeAll()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (uint8_t* b : blocks_)
+            qb_free_mem(b);
+        blocks_.clear();
+        qb_free_mem(landing_);
+        landing_ = nullptr;
     }
 
     // Keeps the blocks of a whole group (bytes each) that fit, blocks of one
@@ -86,6 +134,8 @@ private:
     std::mutex mutex_;
     size_t bytes_ = 0;
     std::vector<uint8_t*> blocks_;
+    uint8_t* landing_ = nullptr;
+    size_t landingBytes_ = 0;
 };
 
 // Never destroyed: files may still close while the library's statics go.
@@ -109,7 +159,8 @@ struct qb_pagepool {
     size_t buffers = 0;            // allocated by the pool (pages of its blocks), wherever they are now
     size_t limit = 0;              // most buffers
     int reads = 0;                 // reads of the file in this opening (a group counts once)
-    std::vector<uint8_t> group;    // bytes of the last group read without a block of its own
+    int tailReads = 0;             // single reads after the warm buffers were used up
+    uint8_t* landing = nullptr;    // where groups read without a block of their own land
     std::vector<bool> dropped;     // by page number: given up for room and not read again since
     // The last page read had been given up for room: the pages the work goes
     // round do not fit (a walk round a file larger than the pool), and giving
@@ -260,6 +311,45 @@ uint8_t* freeBuffer(qb_file* f, qb_pagepool& p)
     return removePage(p, i);
 }
 
+// In an opening that only reads, a buffer for a page of a group read aside
+// without giving up a page or taking new memory: a spare one, or one of a
+// block a closed pool left while the pool is below its limit. Null when
+// there is none: the view is cheaper than memory touched for the first time.
+uint8_t* warmBuffer(qb_file* f, qb_pagepool& p)
+{
+    if (!p.spare.empty()) {
+        uint8_t* b = p.spare.back();
+        p.spare.pop_back();
+        return b;
+    }
+    const size_t pages = groupPages(f);
+    if (p.buffers + pages > p.limit)
+        return nullptr;
+    uint8_t* b = recycled().take(pages * f->header.page_size);
+    if (!b)
+        return nullptr;
+    p.blocks.push_back({b, pages});
+    p.buffers += pages;
+    for (size_t k = pages - 1; k > 0; --k)
+        p.spare.push_back(b + k * f->header.page_size);
+    return b;
+}
+
+// True for an opening that only reads and may map the file: it keeps pages
+// in warm buffers alone, and reads the others through the view.
+bool warmOnly(const qb_file* f, const qb_pagepool& p)
+{
+    return f->open_mode == 0 && p.viewAllowed && (!p.viewTried || p.view);
+}
+
+// True when a group read aside would find warm buffers for a good part of its pages.
+bool hasWarmBuffers(const qb_file* f, const qb_pagepool& p)
+{
+    const size_t pages = groupPages(f);
+    return p.spare.size() >= pages / 2 ||
+           (p.buffers + pages <= p.limit && recycled().holds(pages * f->header.page_size));
+}
+
 bool heldBySlot(const qb_file* f, uint16_t page, int exceptSlot)
 {
     for (int i = 0; i < f->slot_count; ++i)
@@ -269,23 +359,27 @@ bool heldBySlot(const qb_file* f, uint16_t page, int exceptSlot)
 }
 
 // Reads the group of pages around page in one call into the slot; false when
-// the file ends before the page does (the caller's single read then reports
-// it). While the pool has room for the whole group, the group lands in a new
-// block: the slot takes the page's buffer there (its own becomes spare), the
-// other pages stay where they landed, and the buffers of pages held already
-// or past the file's end become spare. Otherwise the group is read aside and
-// its pages copied, into buffers the pool has without giving up a page.
-bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, int slot)
+// the file ends before the page does or no memory is left (the caller's
+// single read then reports it). While the pool has room for the whole group
+// (and warm is false), the group lands in a new block: the slot takes the
+// page's buffer there (its own becomes spare), the other pages stay where
+// they landed, and the buffers of pages held already or past the file's end
+// become spare. Otherwise the group is read aside, into the landing, and its
+// pages copied: into buffers the pool has without giving up a page, or with
+// warm, into warm buffers alone.
+bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, int slot, bool warm)
 {
     const size_t size = f->header.page_size;
     const auto perGroup = static_cast<uint32_t>(groupPages(f));
     const uint32_t first = std::max<uint32_t>(1, page - page % perGroup);
     const uint32_t end = std::min<uint32_t>(first + perGroup, f->header.page_count);
     const size_t pages = end - first;
-    uint8_t* block = p.buffers + pages <= p.limit ? takeBlock(f, p, pages) : nullptr;
-    if (!block)
-        p.group.resize(pages * size);
-    uint8_t* bytes = block ? block : p.group.data();
+    uint8_t* block = !warm && p.buffers + pages <= p.limit ? takeBlock(f, p, pages) : nullptr;
+    if (!block && !p.landing)
+        p.landing = recycled().takeLanding(perGroup * size);
+    uint8_t* bytes = block ? block : p.landing;
+    if (!bytes)
+        return false;
     const int32_t got = qb_read_at(f, static_cast<int64_t>(first) * static_cast<int64_t>(size), bytes,
                                    static_cast<DWORD>(pages * size));
     const uint32_t complete = got < 0 ? 0 : static_cast<uint32_t>(static_cast<size_t>(got) / size);
@@ -295,11 +389,11 @@ bool readGroup(qb_file* f, qb_pagepool& p, uint16_t page, int slot)
         if (!found)
             return false;
         memcpy(buffer, bytes + (page - first) * size, size);
-        for (uint32_t k = 0; k < complete && (p.buffers < p.limit || !p.spare.empty()); ++k) {
+        for (uint32_t k = 0; k < complete && (warm || p.buffers < p.limit || !p.spare.empty()); ++k) {
             const auto other = static_cast<uint16_t>(first + k);
             if (other == page || indexOf(&p, other) >= 0 || heldBySlot(f, other, -1))
                 continue;
-            uint8_t* b = freeBuffer(f, p);
+            uint8_t* b = warm ? warmBuffer(f, p) : freeBuffer(f, p);
             if (!b)
                 break;
             memcpy(b, bytes + k * size, size);
@@ -462,7 +556,10 @@ void qb_pool_drop(qb_file* f)
     unpointSlots(f, *p);
     unmapView(*p);
     returnSlotBuffers(f, *p);
-    recycled().give(p->blocks, f->header.page_size, groupPages(f) * f->header.page_size);
+    const size_t groupBytes = groupPages(f) * f->header.page_size;
+    recycled().give(p->blocks, f->header.page_size, groupBytes);
+    if (p->landing)
+        recycled().giveLanding(p->landing, groupBytes);
     delete p;
     f->pool = nullptr;
 }
@@ -511,9 +608,11 @@ short qb_pool_keep(qb_file* f, int slot)
         qb_write_slot(f, slot);
         return f->last_error;
     }
-    uint8_t* fresh = freeBuffer(f, *p);
+    uint8_t* fresh = warmOnly(f, *p) ? warmBuffer(f, *p) : freeBuffer(f, *p);
     if (!fresh) {
-        // Out of memory: the page goes to the file as it did without a pool.
+        // Out of memory, or of warm buffers in an opening that only reads:
+        // the page goes to the file as it did without a pool (unchanged, it
+        // is read again when wanted).
         qb_write_slot(f, slot);
         return f->last_error;
     }
@@ -548,6 +647,14 @@ short qb_pool_read(qb_file* f, uint16_t page, int slot)
     if (p)
         unpoint(f, *p, slot);
     if (p && !f->last_error && ++p->reads > kSingleReads) {
+        // An opening that only reads fills warm buffers while it has them,
+        // and points into the view once it has none.
+        if (warmOnly(f, *p)) {
+            if (hasWarmBuffers(f, *p) && readGroup(f, *p, page, slot, true))
+                return 0;
+            if (!p->viewTried && ++p->tailReads <= kTailReads)
+                return qb_read_page_raw(f, page, f->slots[slot].buffer);
+        }
         if (!p->viewTried)
             mapView(f, *p);
         if (page < p->viewPages) {
@@ -556,10 +663,15 @@ short qb_pool_read(qb_file* f, uint16_t page, int slot)
             buffer = const_cast<uint8_t*>(p->view) + static_cast<size_t>(page) * f->header.page_size;
             return 0;
         }
-        if (p->buffers < p->limit && readGroup(f, *p, page, slot))
+        if (p->buffers < p->limit && readGroup(f, *p, page, slot, false))
             return 0;
     }
     return qb_read_page_raw(f, page, f->slots[slot].buffer);
+}
+
+void qb_pool_free_kept()
+{
+    recycled().freeAll();
 }
 
 void qb_pool_allow_view(qb_file* f, bool allow)

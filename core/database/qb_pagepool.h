@@ -43,15 +43,18 @@ VELDA_INTERNAL bool qb_pool_add_new(qb_file* f, uint16_t page);
 // from a few times in this opening and while the pool has room, the aligned
 // group of pages around it comes in one read, the others kept in the pool
 // (pages held anywhere already are left as they are); the slot may then take
-// a buffer of the pool's, and the pool its own. In an opening that only
-// reads, the slot points into a read-only view of the file instead, while
-// the pool parks its buffer (a slot's buffer is then not to be written).
-// 0, or the last error.
+// a buffer of the pool's, and the pool its own. An opening that only reads
+// copies the group's pages into the memory of pools closed before while
+// there is any; after that it reads a few pages singly, and then the slot
+// points into a read-only view of the file, while the pool parks its buffer
+// (a slot's buffer is then not to be written). 0, or the last error.
 VELDA_INTERNAL short qb_pool_read(qb_file* f, uint16_t page, int slot);
 // Whether the pool may read an opening that only reads through a read-only
 // view of the file (it may, unless told here); tests turn it off to walk the
 // group reads.
 VELDA_INTERNAL void qb_pool_allow_view(qb_file* f, bool allow);
+// Frees the memory closed pools left for the next ones (tests start from none).
+VELDA_INTERNAL void qb_pool_free_kept();
 // True while the pool reads the file through a view.
 VELDA_INTERNAL bool qb_pool_viewing(const qb_file* f);
 // Reads of the file through the pool since the file was opened (a group counts once).

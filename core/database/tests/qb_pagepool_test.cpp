@@ -3,7 +3,8 @@
 // crash still leaves the file as it was; pages read in groups stop at the
 // end of a cut file; the slots hand the pool's memory back when the bracket
 // ends; the pool allocates no more buffers than its limit; an opening that
-// only reads reads through a view of the file.
+// only reads fills the memory closed pools left, and reads the rest through
+// a view of the file.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +31,7 @@ using veldatest::Layout;
 using veldatest::TestDb;
 
 constexpr size_t kPage = 1024;
+constexpr size_t kGroup = 64 * 1024 / kPage; // pages read together
 using Model = std::map<std::string, std::string>;
 
 void put(qb_file_handle h, Model* model, const std::string& id, size_t length, char fill)
@@ -295,6 +297,7 @@ void slotsGetTheirOwnBuffersBack(bool view)
     qb_file* fa = qb_file_from_handle(a);
 
     const std::set<uint8_t*> own = keysOf(slotBuffers(fa));
+    qb_pool_free_kept();
     ASSERT_EQ(qbbeginquickread(a), 0);
     qb_pool_allow_view(fa, view);
     walked(a);
@@ -340,17 +343,17 @@ TEST(VeldaPagePool, AReadingOpeningReadsThroughAViewOfTheFileOrInGroups)
     tavtest::TempDir dir;
     const std::wstring name = dir.file(L"view.dat");
     const Model model = shuffledFile(name, "V", 1500);
-    const size_t group = 64 * 1024 / kPage;
-    ASSERT_GT(static_cast<size_t>(sizeOf(name)) / kPage, 2 * group);
+    ASSERT_GT(static_cast<size_t>(sizeOf(name)) / kPage, 2 * kGroup);
     for (bool view : {true, false}) {
         SCOPED_TRACE(view ? "mapped" : "mapping refused");
+        qb_pool_free_kept();
         qb_file_handle h = veldatest::setupTestFile(name, Layout());
         ASSERT_EQ(qbbeginquickread(h), 0);
         qb_file* f = qb_file_from_handle(h);
         qb_pool_allow_view(f, view);
         EXPECT_EQ(walked(h), veldatest::valuesOf(model));
         EXPECT_EQ(qb_pool_viewing(f), view);
-        EXPECT_EQ(qb_pool_buffers(f) <= group, view) << "a view needs buffers for the first few pages alone";
+        EXPECT_EQ(qb_pool_buffers(f) <= kGroup, view) << "a view needs buffers for the first few pages alone";
         for (const auto& item : model) {
             qb_record* r = qbfindrec(h, "A", item.first.c_str(), 0);
             ASSERT_NE(r, nullptr) << item.first;
@@ -380,6 +383,7 @@ TEST(VeldaPagePool, AFileReadThroughAViewChangesOnlyWhenReopenedForUpdating)
     const std::wstring name = dir.file(L"held.dat");
     Model model = shuffledFile(name, "H", 1500);
     const std::string before = tavtest::readFileBytes(name);
+    qb_pool_free_kept();
     qb_file_handle h = veldatest::setupTestFile(name, Layout());
     ASSERT_EQ(qbbeginquickread(h), 0);
     qb_file* f = qb_file_from_handle(h);
@@ -416,6 +420,8 @@ TEST(VeldaPagePool, AFileReadThroughAViewChangesOnlyWhenReopenedForUpdating)
     ASSERT_EQ(qbendquick(h), 0);
     EXPECT_GT(tavtest::readFileBytes(name).size(), before.size()) << "the file grew";
 
+    // Without the memory the updating opening left, the reading one maps the grown file.
+    qb_pool_free_kept();
     ASSERT_EQ(qbbeginquickread(h), 0);
     EXPECT_EQ(walked(h), veldatest::valuesOf(model));
     EXPECT_TRUE(qb_pool_viewing(f));
@@ -423,6 +429,51 @@ TEST(VeldaPagePool, AFileReadThroughAViewChangesOnlyWhenReopenedForUpdating)
     EXPECT_EQ(veldatest::checkedRecords(h), veldatest::valuesOf(model));
     qbclosedatabase(h);
     qbclosedatabase(writer);
+}
+
+// The memory of a pool that closed is kept for the next ones. An opening
+// that only reads copies the pages it reads into that memory while there is
+// any, never taking more, and maps the file only when it runs out: with all
+// the file's pages kept it never maps it, with two groups' worth (or none)
+// it reads a few pages singly and then through the view.
+TEST(VeldaPagePool, AReadingOpeningFillsTheMemoryOfClosedPoolsBeforeItMapsTheFile)
+{
+    tavtest::TempDir dir;
+    const std::wstring name = dir.file(L"kept.dat");
+    const Model model = shuffledFile(name, "M", 3000);
+    const size_t pages = tavtest::readFileBytes(name).size() / kPage;
+    ASSERT_GT(pages, 4 * kGroup);
+    qb_file_handle h = veldatest::setupTestFile(name, Layout());
+    qb_file* f = qb_file_from_handle(h);
+    for (size_t limit : {pages + kGroup, 2 * kGroup, size_t{0}}) {
+        SCOPED_TRACE("an updating walk's pool of " + std::to_string(limit));
+        qb_pool_free_kept();
+        size_t kept = 0;
+        if (limit) {
+            ASSERT_EQ(qbbeginquickupdate(h), 0);
+            qb_pool_set_limit(f, limit);
+            EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+            kept = qb_pool_buffers(f);
+            ASSERT_EQ(qbendquick(h), 0);
+        }
+        ASSERT_EQ(qbbeginquickread(h), 0);
+        EXPECT_EQ(walked(h), veldatest::valuesOf(model));
+        EXPECT_EQ(qb_pool_viewing(f), kept < pages);
+        EXPECT_LE(qb_pool_buffers(f), kept) << "the pool takes no memory of its own";
+        if (kept >= pages) {
+            EXPECT_GE(qb_pool_buffers(f), pages / 2) << "the kept memory holds the pages read";
+        }
+        EXPECT_EQ(walked(h), veldatest::valuesOf(model)) << "again in the same opening";
+        for (const auto& item : model) {
+            qb_record* r = qbfindrec(h, "A", item.first.c_str(), 0);
+            ASSERT_NE(r, nullptr) << item.first;
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(r), qb_record_length(r)), item.second);
+            qbreleaseatt(r);
+        }
+        ASSERT_EQ(qbendquick(h), 0);
+        EXPECT_FALSE(qb_pool_viewing(f));
+    }
+    qbclosedatabase(h);
 }
 
 // The object ID of a record, without its padding.
@@ -490,10 +541,9 @@ TEST(VeldaPagePool, APoolNeverAllocatesMoreBuffersThanItsLimit)
     const std::wstring name = dir.file(L"limit.dat");
     const Model model = shuffledFile(name, "L", 3000);
     const size_t pages = static_cast<size_t>(sizeOf(name)) / kPage;
-    const size_t group = 64 * 1024 / kPage;
-    ASSERT_GT(pages, 3 * group);
+    ASSERT_GT(pages, 3 * kGroup);
     // Below, at and beyond a group, and more than the file has.
-    for (size_t limit : {size_t{1}, size_t{5}, group - 1, group, group + 1, 2 * group + 7, pages + group}) {
+    for (size_t limit : {size_t{1}, size_t{5}, kGroup - 1, kGroup, kGroup + 1, 2 * kGroup + 7, pages + kGroup}) {
         qb_file_handle h = veldatest::setupTestFile(name, Layout());
         ASSERT_EQ(qbbeginquickread(h), 0);
         qb_file* f = qb_file_from_handle(h);
