@@ -4,14 +4,82 @@
 
 #include "drawing/control/qd_cursor.h"
 #include "drawing/control/qd_objlist.h"
+#include "drawing/view/qd_view_rotate.h"
+#include "drawing/view/qd_view_scroll.h"
 #include "drawing/view/qd_view_transform.h"
 #include "window_image.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
+
+// The control's module's calls of SetScrollPos counted on their way to
+// user32, while the object lives: the slot of the module's import table
+// points at a counting function.
+class CountedScrollPos {
+public:
+    CountedScrollPos()
+    {
+        BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleW(L"Kestrum.dll"));
+        if (base == nullptr)
+            return;
+        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
+            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             d->Name != 0 && slot_ == nullptr; ++d) {
+            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "USER32.dll") != 0)
+                continue;
+            const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
+            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "SetScrollPos") == 0) {
+                    slot_ = &slots->u1.Function;
+                    break;
+                }
+            }
+        }
+        if (slot_ != nullptr) {
+            original_ = *slot_;
+            calls_ = 0;
+            write(reinterpret_cast<ULONG_PTR>(&counted));
+        }
+    }
+    ~CountedScrollPos()
+    {
+        if (slot_ != nullptr)
+            write(original_);
+    }
+    CountedScrollPos(const CountedScrollPos&) = delete;
+    CountedScrollPos& operator=(const CountedScrollPos&) = delete;
+
+    bool patched() const { return slot_ != nullptr; }
+    int calls() const { return calls_; }
+
+private:
+    static int WINAPI counted(HWND window, int bar, int position, BOOL redraw)
+    {
+        ++calls_;
+        return SetScrollPos(window, bar, position, redraw);
+    }
+    void write(ULONG_PTR value)
+    {
+        DWORD old = 0;
+        VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
+        *slot_ = value;
+        VirtualProtect(slot_, sizeof *slot_, old, &old);
+    }
+    decltype(IMAGE_THUNK_DATA::u1.Function)* slot_ = nullptr;
+    ULONG_PTR original_ = 0;
+    static int calls_;
+};
+int CountedScrollPos::calls_ = 0;
 
 class QdWindow : public ::testing::Test {
 protected:
@@ -153,6 +221,35 @@ TEST_F(QdWindow, ScrollingMovesTheView)
     SendMessageW(wnd, WM_HSCROLL, SB_PAGEDOWN, 0);
     EXPECT_EQ(h->zoomCentre[0], centre);
     h->zoomWindow.state = 0;
+}
+
+// A view turned step by step keeps its thumbs where they are in most steps:
+// a bar is set (and drawn) again only in a step that moves its thumb, and
+// the thumbs still follow the view.
+TEST_F(QdWindow, ABarIsSetAgainOnlyWhenItsThumbMoves)
+{
+    CountedScrollPos counted;
+    ASSERT_TRUE(counted.patched());
+    const gm_point centre = {3000, 1000, 0};
+    ASSERT_EQ(qd_rotate_ex(h, &centre, QD_ROTATE_BY_DRAG), 0);
+    qd_rotation_start(h, 100, 100);
+    ASSERT_EQ(qd_rotation_move(h, 110, 100, 0), 1) << "a sideways drag turns about the world's Z axis";
+    int steps = 0, moved = 0;
+    for (int x = 111; x <= 150; ++x, ++steps) {
+        const int horizontal = GetScrollPos(wnd, SB_HORZ), vertical = GetScrollPos(wnd, SB_VERT);
+        ASSERT_EQ(qd_rotation_move(h, x, 100, 0), 1);
+        moved += (GetScrollPos(wnd, SB_HORZ) != horizontal) + (GetScrollPos(wnd, SB_VERT) != vertical);
+    }
+    qd_rotation_end(h);
+    EXPECT_EQ(counted.calls(), moved) << "one setting for each thumb that moved";
+    EXPECT_LT(moved, steps) << "most steps keep the thumbs";
+
+    const int before = GetScrollPos(wnd, SB_HORZ);
+    const int calls = counted.calls();
+    h->zoomCentre[0] += 2000;
+    qd_scroll_positions(h);
+    EXPECT_GT(GetScrollPos(wnd, SB_HORZ), before) << "the view moved right";
+    EXPECT_EQ(counted.calls(), calls + 1) << "the vertical thumb stays";
 }
 
 TEST_F(QdWindow, WheelZoomsWhenEnabled)

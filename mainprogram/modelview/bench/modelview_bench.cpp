@@ -3,18 +3,21 @@
 // elements, the first picture (reading the model, configuring and building
 // its picture, and the control's first rendered paint); then, on the model
 // of the most elements, rotation steps as a user drags the view with the
-// left button, each step until the turned view is painted. Not a test: it
-// prints.
+// left button, each step until the turned view is painted. The empty view
+// and the model painted again unchanged show the paint's own share. Not a
+// test: it prints.
 #include <windows.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "config/qpcexe_record.h"
+#include "drawing/view/qd_view_direction.h"
 #include "model/engine/qm_element.h"
 #include "model/engine/qm_handle.h"
 #include "modelview.h"
@@ -130,28 +133,61 @@ double first_picture(const ModelFile& f, const qpcexetype* config, std::unique_p
     return ms;
 }
 
+struct Drag {
+    std::vector<double> times;  // ms a step
+    int painted = 0;            // steps whose move left the view to paint
+    double degrees = 0.0;       // between the view points before and after
+};
+
 // The steps of a left-button drag across the view, each until it is
-// painted; their times in ms.
-std::vector<double> drag_steps(int dx, int dy)
+// painted.
+Drag drag_steps(int dx, int dy)
 {
     HWND view = modelview_window();
+    qd_handle_type* h = modelview_handle();
     RECT r{};
     GetClientRect(view, &r);
     int x = r.right / 2 - dx * kSteps / 2, y = r.bottom / 2 - dy * kSteps / 2;
+    POINT screen{x, y};
+    ClientToScreen(view, &screen);
+    SetCursorPos(screen.x, screen.y);
+    gm_point before{}, after{};
+    qd_vpoint_get(h, &before);
     SendMessageW(view, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     RedrawWindow(view, nullptr, nullptr, RDW_UPDATENOW);
-    std::vector<double> times;
+    Drag drag;
     for (int step = 0; step < kSteps; ++step) {
         x += dx;
         y += dy;
         const Clock::time_point from = Clock::now();
         SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+        drag.painted += GetUpdateRect(view, nullptr, FALSE) ? 1 : 0;
         RedrawWindow(view, nullptr, nullptr, RDW_UPDATENOW);
-        times.push_back(ms_since(from));
+        drag.times.push_back(ms_since(from));
     }
     SendMessageW(view, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
     pump();
-    return times;
+    qd_vpoint_get(h, &after);
+    const double dot = before.x * after.x + before.y * after.y + before.z * after.z;
+    const double lengths = std::sqrt((before.x * before.x + before.y * before.y + before.z * before.z) *
+                                     (after.x * after.x + after.y * after.y + after.z * after.z));
+    drag.degrees = lengths > 0.0 ? std::acos(std::max(-1.0, std::min(1.0, dot / lengths))) * 180.0 / 3.14159265358979 : 0.0;
+    return drag;
+}
+
+// The view painted again as it is, without a change: the least and the
+// median of n paints, in ms.
+std::pair<double, double> repaints(int n)
+{
+    HWND view = modelview_window();
+    std::vector<double> times;
+    for (int i = 0; i < n; ++i) {
+        const Clock::time_point from = Clock::now();
+        RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        times.push_back(ms_since(from));
+    }
+    std::sort(times.begin(), times.end());
+    return {times.front(), times[times.size() / 2]};
 }
 
 LRESULT CALLBACK host_proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp)
@@ -186,6 +222,8 @@ int main()
     auto config = std::make_unique<qpcexetype>();
     std::printf("load average %.2f; view %d x %d; aims: first picture under %.0f ms, a rotation step under %.0f ms\n",
                 b::load_average(), b::kWidth, b::kHeight, b::kFirstAim, b::kStepAim);
+    const std::pair<double, double> empty = b::repaints(20);
+    std::printf("the empty view painted again: least %.2f ms, median %.2f ms\n", empty.first, empty.second);
     std::printf("first picture, best of %d (range), by the model's elements:\n", b::kRuns);
     std::unique_ptr<b::Model> shown;
     double largest = 0.0;
@@ -206,19 +244,28 @@ int main()
     const b::ModelFile& big = models.back();
     std::printf("largest model %ls (%d elements): first picture %.2f ms (aim under %.0f ms: %s)\n", big.name.c_str(),
                 big.elements, largest, b::kFirstAim, largest < b::kFirstAim ? "met" : "missed");
+    const std::pair<double, double> still = b::repaints(20);
+    std::printf("the largest model painted again unturned: least %.2f ms, median %.2f ms\n", still.first,
+                still.second);
     std::fflush(stdout);
     std::vector<double> steps;
+    int painted = 0;
+    double turned = 0.0;
     for (int run = 0; run < b::kRuns; ++run)
-        for (const auto& drag : {std::pair<int, int>{b::kStepPixels, 0}, {0, b::kStepPixels}}) {
-            const std::vector<double> t = b::drag_steps(drag.first, drag.second);
-            steps.insert(steps.end(), t.begin(), t.end());
+        for (const auto& move : {std::pair<int, int>{b::kStepPixels, 0}, {0, b::kStepPixels}}) {
+            const b::Drag drag = b::drag_steps(move.first, move.second);
+            steps.insert(steps.end(), drag.times.begin(), drag.times.end());
+            painted += drag.painted;
+            turned += drag.degrees;
         }
     std::sort(steps.begin(), steps.end());
-    const double median = steps[steps.size() / 2], worst = steps.back();
-    std::printf("rotation, %zu drag steps of %d px sideways and up: %.2f-%.2f ms, median %.2f ms (aim under %.0f ms "
-                "each: %s)\n",
-                steps.size(), b::kStepPixels, steps.front(), worst, median, b::kStepAim,
-                worst < b::kStepAim ? "met" : (median < b::kStepAim ? "met by the median" : "missed"));
+    const double median = steps[steps.size() / 2], tail = steps[steps.size() * 95 / 100], worst = steps.back();
+    std::printf("rotation, %zu drag steps of %d px sideways and up: %.2f-%.2f ms, median %.2f ms, 95 %% under %.2f ms "
+                "(aim under %.0f ms each: %s)\n",
+                steps.size(), b::kStepPixels, steps.front(), worst, median, tail, b::kStepAim,
+                worst < b::kStepAim ? "met" : (tail < b::kStepAim ? "met by 95 % of the steps" : "missed"));
+    std::printf("  %d of the steps painted a turned view; the drags turned the view point by %.0f degrees in all\n",
+                painted, turned);
     std::printf("load average %.2f\n", b::load_average());
     modelview_close();
     shown.reset();

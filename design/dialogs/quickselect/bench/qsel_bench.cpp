@@ -340,8 +340,9 @@ std::string catalogue_table(int n)
 }
 
 // The dialog's Search over the whole open catalogue: its kind-5 products
-// read, each searched, the results ordered. ms a candidate.
-double search_catalogue(int* candidates, int* results)
+// read, each searched, the results ordered. ms a candidate; the reading's
+// share of it into read.
+double search_catalogue(int* candidates, int* results, double* read)
 {
     ombr_methoddatatype block{};
     block.kind = 'D';
@@ -349,6 +350,7 @@ double search_catalogue(int* candidates, int* results)
     lookups = 0;
     const Clock::time_point from = Clock::now();
     qsel320_state_begin(&block);
+    const double reading = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
     qsel320_st.flags[QSEL320_VMIN] = 1;
     qsel320_st.flags[QSEL320_VMAX] = 1;
     qsel320_st.values[QSEL320_VMIN] = 50.0f;
@@ -367,6 +369,7 @@ double search_catalogue(int* candidates, int* results)
     *candidates = lookups;
     *results = qsel320_st.results.count;
     qsel320_state_end();
+    *read = lookups ? reading / lookups : 0.0;
     return lookups ? 1000.0 * seconds / lookups : 0.0;
 }
 
@@ -377,27 +380,30 @@ void catalogue_growth(const std::string& data, int sampleProducts)
     std::printf("search over the catalogue, generated catalogues (aim: linear, about %.1f ms a candidate; best of %d, "
                 "range):\n",
                 kAimPerCandidate, kRuns);
-    std::printf("%6s %9s %10s %8s %22s %10s\n", "times", "products", "candidates", "results", "ms/candidate",
-                "growth");
+    std::printf("%6s %9s %10s %8s %22s %10s %10s\n", "times", "products", "candidates", "results", "ms/candidate",
+                "growth", "reading");
     double base = 0.0;
     for (int times : {1, 2, 4, 8, 10, 16, 32, 64, 100}) {
         const int n = sampleProducts * times;
         if (!open_generated(data, catalogue_table(n)))
             return;
-        double low = 0.0, high = 0.0;
+        double low = 0.0, high = 0.0, reading = 0.0;
         int candidates = 0, results = 0;
         for (int run = 0; run < kRuns; ++run) {
-            const double ms = search_catalogue(&candidates, &results);
+            double read = 0.0;
+            const double ms = search_catalogue(&candidates, &results, &read);
+            reading = run == 0 || ms < low ? read : reading;
             low = run == 0 || ms < low ? ms : low;
             high = run == 0 || ms > high ? ms : high;
         }
         if (times == 1)
             base = low;
-        std::printf("%5dx %9d %10d %8d %8.4f (%.4f-%.4f) %9.2f\n", times, n, candidates, results, low, low, high,
-                    base > 0.0 ? low / base : 0.0);
+        std::printf("%5dx %9d %10d %8d %8.4f (%.4f-%.4f) %9.2f %10.4f\n", times, n, candidates, results, low, low,
+                    high, base > 0.0 ? low / base : 0.0, reading);
         std::fflush(stdout);
     }
-    std::printf("growth: ms a candidate over that of the sample's size (1.00 is linear)\n");
+    std::printf("growth: ms a candidate over that of the sample's size (1.00 is linear); reading: the share of the "
+                "products' reading in it\n");
 }
 
 void generated_catalogue(const std::string& data, int silencers)
