@@ -43,16 +43,6 @@ double milliseconds_since(const LARGE_INTEGER& start)
     return 1000.0 * static_cast<double>(now.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
-double load_average()
-{
-    double load = -1.0;
-    if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = -1.0;
-        std::fclose(f);
-    }
-    return load;
-}
 
 void print_range(const char* what, const std::vector<double>& ms, double aim)
 {
@@ -224,7 +214,6 @@ int main(int argc, char** argv)
         std::printf("TavDesign.exe is not beside the benchmark\n");
         return 1;
     }
-    std::printf("load average %.2f\n", d::load_average());
     std::printf("TavDesign start-up on the sample data (aim: under %.0f ms to the main window)\n", d::kStartAim);
     if (!d::time_start_up(program, runs))
         return 1;
@@ -233,6 +222,5 @@ int main(int argc, char** argv)
     std::printf("beam design dialog, \"Update results\" (aim: under %.0f ms)\n", d::kUpdateAim);
     if (!d::time_update_results(folder, 4 * runs))
         return 1;
-    std::printf("load average %.2f\n", d::load_average());
     return 0;
 }

@@ -7,79 +7,32 @@
 #include "drawing/view/qd_view_rotate.h"
 #include "drawing/view/qd_view_scroll.h"
 #include "drawing/view/qd_view_transform.h"
+#include "import_slot.h"
 #include "window_image.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 
 namespace {
 
-// The control's module's calls of SetScrollPos counted on their way to
-// user32, while the object lives: the slot of the module's import table
-// points at a counting function.
-class CountedScrollPos {
-public:
-    CountedScrollPos()
-    {
-        BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleW(L"Kestrum.dll"));
-        if (base == nullptr)
-            return;
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-             d->Name != 0 && slot_ == nullptr; ++d) {
-            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "USER32.dll") != 0)
-                continue;
-            const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                    continue;
-                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "SetScrollPos") == 0) {
-                    slot_ = &slots->u1.Function;
-                    break;
-                }
-            }
-        }
-        if (slot_ != nullptr) {
-            original_ = *slot_;
-            calls_ = 0;
-            write(reinterpret_cast<ULONG_PTR>(&counted));
-        }
-    }
-    ~CountedScrollPos()
-    {
-        if (slot_ != nullptr)
-            write(original_);
-    }
-    CountedScrollPos(const CountedScrollPos&) = delete;
-    CountedScrollPos& operator=(const CountedScrollPos&) = delete;
+// The control's module's calls of SetScrollPos, counted on their way to
+// user32 while a CountedScrollPos lives.
+int g_scrollPosCalls = 0;
 
-    bool patched() const { return slot_ != nullptr; }
-    int calls() const { return calls_; }
+int WINAPI countedScrollPos(HWND window, int bar, int position, BOOL redraw)
+{
+    ++g_scrollPosCalls;
+    return SetScrollPos(window, bar, position, redraw);
+}
 
-private:
-    static int WINAPI counted(HWND window, int bar, int position, BOOL redraw)
-    {
-        ++calls_;
-        return SetScrollPos(window, bar, position, redraw);
-    }
-    void write(ULONG_PTR value)
-    {
-        DWORD old = 0;
-        VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
-        *slot_ = value;
-        VirtualProtect(slot_, sizeof *slot_, old, &old);
-    }
-    decltype(IMAGE_THUNK_DATA::u1.Function)* slot_ = nullptr;
-    ULONG_PTR original_ = 0;
-    static int calls_;
+struct CountedScrollPos {
+    tavtest::ImportSlot slot{GetModuleHandleW(L"Kestrum.dll"), "USER32.dll", "SetScrollPos",
+                             reinterpret_cast<const void*>(&countedScrollPos)};
+    CountedScrollPos() { g_scrollPosCalls = 0; }
+    bool patched() const { return slot.patched(); }
+    int calls() const { return g_scrollPosCalls; }
 };
-int CountedScrollPos::calls_ = 0;
 
 class QdWindow : public ::testing::Test {
 protected:

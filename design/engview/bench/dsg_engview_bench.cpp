@@ -92,16 +92,6 @@ Range ebRuns(const std::vector<std::unique_ptr<ombr_methoddatatype>>& kinds, int
     return r;
 }
 
-double ebLoadAverage()
-{
-    double load = -1.0;
-    if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = -1.0;
-        std::fclose(f);
-    }
-    return load;
-}
 
 } // namespace dsg_engview_bench_detail
 
@@ -117,8 +107,7 @@ int main()
     const double first = b::ebCheck(one, 1);
     std::printf("CHECK, first row of a product: %.3f ms\n", 1000.0 * first);
     std::fflush(stdout);
-    std::printf("load average %.2f; aim: linear, about %.1f ms a row; best of %d runs (range)\n", b::ebLoadAverage(),
-                b::kAimPerRow, b::kRuns);
+    std::printf("aim: linear, about %.1f ms a row; best of %d runs (range)\n", b::kAimPerRow, b::kRuns);
     std::printf("%6s %26s %26s %14s\n", "rows", "one beam ms/row", "six mixed ms/row", "growth (mixed)");
     double base = 0;
     for (int rows : {50, 250, 500, 1000, 2000}) {
@@ -134,7 +123,6 @@ int main()
         std::fflush(stdout);
     }
     std::printf("growth: the per-row time at x2, x4, x8 rows over that at 250 rows (1.00 is linear)\n");
-    std::printf("load average %.2f\n", b::ebLoadAverage());
     qtd_close();
     return 0;
 }

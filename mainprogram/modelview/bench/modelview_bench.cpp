@@ -39,16 +39,6 @@ double ms_since(Clock::time_point from)
     return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
-double load_average()
-{
-    double load = -1.0;
-    if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = -1.0;
-        std::fclose(f);
-    }
-    return load;
-}
 
 std::wstring data_folder()
 {
@@ -220,8 +210,8 @@ int main()
     b::pump();
     psel_content_mode() = PSEL_MODE_MODEL;
     auto config = std::make_unique<qpcexetype>();
-    std::printf("load average %.2f; view %d x %d; aims: first picture under %.0f ms, a rotation step under %.0f ms\n",
-                b::load_average(), b::kWidth, b::kHeight, b::kFirstAim, b::kStepAim);
+    std::printf("view %d x %d; aims: first picture under %.0f ms, a rotation step under %.0f ms\n", b::kWidth,
+                b::kHeight, b::kFirstAim, b::kStepAim);
     const std::pair<double, double> empty = b::repaints(20);
     std::printf("the empty view painted again: least %.2f ms, median %.2f ms\n", empty.first, empty.second);
     std::printf("first picture, best of %d (range), by the model's elements:\n", b::kRuns);
@@ -266,7 +256,6 @@ int main()
                 worst < b::kStepAim ? "met" : (tail < b::kStepAim ? "met by 95 % of the steps" : "missed"));
     std::printf("  %d of the steps painted a turned view; the drags turned the view point by %.0f degrees in all\n",
                 painted, turned);
-    std::printf("load average %.2f\n", b::load_average());
     modelview_close();
     shown.reset();
     DestroyWindow(host);

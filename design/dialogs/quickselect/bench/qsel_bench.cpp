@@ -51,16 +51,6 @@ constexpr int kRuns = 3;
 
 int lookups = 0;
 
-double load_average()
-{
-    double load = -1.0;
-    if (FILE* f = std::fopen("Z:\\proc\\loadavg", "r")) {
-        if (std::fscanf(f, "%lf", &load) != 1)
-            load = -1.0;
-        std::fclose(f);
-    }
-    return load;
-}
 
 int16_t counted_find(const char* code, const char* plenum, const char* partext, qpca_flowdatatype* out)
 {
@@ -454,7 +444,6 @@ int main()
     qsel320_calls.damper_pos = b::analytic_damper;
     qsel320_calls.lw = b::analytic_lw;
     std::strcpy(dsg_st.tdclass, "MEZ");
-    std::printf("load average %.2f\n", b::load_average());
     std::vector<std::pair<int, double>> growth;
     for (const std::vector<int>& sizes :
          {std::vector<int>{2, 5}, {5, 5, 5}, {10, 5, 5}, {10, 10, 5}, {10, 10, 10}}) {
@@ -471,7 +460,6 @@ int main()
     for (int n : {0, 1, 4})
         b::generated_catalogue(data, n);
     b::catalogue_growth(data, 3);
-    std::printf("load average %.2f\n", b::load_average());
     qsel320_calls_reset();
     gwarray_release(&qsel_beams_results);
     qsel_calls_reset();
