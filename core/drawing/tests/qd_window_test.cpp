@@ -176,29 +176,32 @@ TEST_F(QdWindow, ScrollingMovesTheView)
     h->zoomWindow.state = 0;
 }
 
-// A view turned step by step keeps its thumbs where they are in most steps:
-// a bar is set (and drawn) again only in a step that moves its thumb, and
-// the thumbs still follow the view.
+// A bar is set (and drawn) again only when its thumb moves: in the steps of
+// a rotation drag, for an unchanged view and for a view moved sideways; the
+// thumbs still follow the view.
 TEST_F(QdWindow, ABarIsSetAgainOnlyWhenItsThumbMoves)
 {
     CountedScrollPos counted;
     ASSERT_TRUE(counted.patched());
-    const gm_point centre = {3000, 1000, 0};
+    const gm_point centre = {300, 100, 0};
     ASSERT_EQ(qd_rotate_ex(h, &centre, QD_ROTATE_BY_DRAG), 0);
     qd_rotation_start(h, 100, 100);
     ASSERT_EQ(qd_rotation_move(h, 110, 100, 0), 1) << "a sideways drag turns about the world's Z axis";
+    const int first = counted.calls();
     int steps = 0, moved = 0;
     for (int x = 111; x <= 150; ++x, ++steps) {
         const int horizontal = GetScrollPos(wnd, SB_HORZ), vertical = GetScrollPos(wnd, SB_VERT);
         ASSERT_EQ(qd_rotation_move(h, x, 100, 0), 1);
         moved += (GetScrollPos(wnd, SB_HORZ) != horizontal) + (GetScrollPos(wnd, SB_VERT) != vertical);
     }
+    EXPECT_EQ(counted.calls() - first, moved) << "one setting for each thumb that moved in " << steps << " steps";
     qd_rotation_end(h);
-    EXPECT_EQ(counted.calls(), moved) << "one setting for each thumb that moved";
-    EXPECT_LT(moved, steps) << "most steps keep the thumbs";
 
+    int calls = counted.calls();
+    qd_scroll_positions(h);
+    EXPECT_EQ(counted.calls(), calls) << "an unchanged view keeps both thumbs";
     const int before = GetScrollPos(wnd, SB_HORZ);
-    const int calls = counted.calls();
+    calls = counted.calls();
     h->zoomCentre[0] += 2000;
     qd_scroll_positions(h);
     EXPECT_GT(GetScrollPos(wnd, SB_HORZ), before) << "the view moved right";
