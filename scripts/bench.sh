@@ -20,7 +20,7 @@ if [ ${#names[@]} -eq 0 ]; then
   for program in "$TAV_RUN_DIR"/bin/*_bench.exe; do names+=("$(basename "$program" .exe)"); done
 fi
 for name in "${names[@]}"; do
-  log "$name"
+  log "$name (load average $(cut -d" " -f1-3 /proc/loadavg))"
   "$TAV_ROOT/scripts/wine-exec.sh" "$TAV_RUN_DIR/wineprefix" "$TAV_RUN_ARCH" "$TAV_RUN_DIR/bin/$name.exe"
 done
 log "release modules timed: $TAV_RUN_DIR/bin"

@@ -4,7 +4,10 @@
 
 #include "drawing/control/qd_cursor.h"
 #include "drawing/control/qd_objlist.h"
+#include "drawing/view/qd_view_rotate.h"
+#include "drawing/view/qd_view_scroll.h"
 #include "drawing/view/qd_view_transform.h"
+#include "import_slot.h"
 #include "window_image.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,24 @@
 #include <cmath>
 
 namespace {
+
+// The control's module's calls of SetScrollPos, counted on their way to
+// user32 while a CountedScrollPos lives.
+int g_scrollPosCalls = 0;
+
+int WINAPI countedScrollPos(HWND window, int bar, int position, BOOL redraw)
+{
+    ++g_scrollPosCalls;
+    return SetScrollPos(window, bar, position, redraw);
+}
+
+struct CountedScrollPos {
+    tavtest::ImportSlot slot{GetModuleHandleW(L"Kestrum.dll"), "USER32.dll", "SetScrollPos",
+                             reinterpret_cast<const void*>(&countedScrollPos)};
+    CountedScrollPos() { g_scrollPosCalls = 0; }
+    bool patched() const { return slot.patched(); }
+    int calls() const { return g_scrollPosCalls; }
+};
 
 class QdWindow : public ::testing::Test {
 protected:
@@ -153,6 +174,38 @@ TEST_F(QdWindow, ScrollingMovesTheView)
     SendMessageW(wnd, WM_HSCROLL, SB_PAGEDOWN, 0);
     EXPECT_EQ(h->zoomCentre[0], centre);
     h->zoomWindow.state = 0;
+}
+
+// A bar is set (and drawn) again only when its thumb moves: in the steps of
+// a rotation drag, for an unchanged view and for a view moved sideways; the
+// thumbs still follow the view.
+TEST_F(QdWindow, ABarIsSetAgainOnlyWhenItsThumbMoves)
+{
+    CountedScrollPos counted;
+    ASSERT_TRUE(counted.patched());
+    const gm_point centre = {300, 100, 0};
+    ASSERT_EQ(qd_rotate_ex(h, &centre, QD_ROTATE_BY_DRAG), 0);
+    qd_rotation_start(h, 100, 100);
+    ASSERT_EQ(qd_rotation_move(h, 110, 100, 0), 1) << "a sideways drag turns about the world's Z axis";
+    const int first = counted.calls();
+    int steps = 0, moved = 0;
+    for (int x = 111; x <= 150; ++x, ++steps) {
+        const int horizontal = GetScrollPos(wnd, SB_HORZ), vertical = GetScrollPos(wnd, SB_VERT);
+        ASSERT_EQ(qd_rotation_move(h, x, 100, 0), 1);
+        moved += (GetScrollPos(wnd, SB_HORZ) != horizontal) + (GetScrollPos(wnd, SB_VERT) != vertical);
+    }
+    EXPECT_EQ(counted.calls() - first, moved) << "one setting for each thumb that moved in " << steps << " steps";
+    qd_rotation_end(h);
+
+    int calls = counted.calls();
+    qd_scroll_positions(h);
+    EXPECT_EQ(counted.calls(), calls) << "an unchanged view keeps both thumbs";
+    const int before = GetScrollPos(wnd, SB_HORZ);
+    calls = counted.calls();
+    h->zoomCentre[0] += 2000;
+    qd_scroll_positions(h);
+    EXPECT_GT(GetScrollPos(wnd, SB_HORZ), before) << "the view moved right";
+    EXPECT_EQ(counted.calls(), calls + 1) << "the vertical thumb stays";
 }
 
 TEST_F(QdWindow, WheelZoomsWhenEnabled)

@@ -22,6 +22,15 @@ int clampPosition(double p)
     return static_cast<int>(std::clamp(std::floor(p), 0.0, double(kRange)));
 }
 
+// A bar is drawn again only when its thumb moves: a view turned or panned
+// step by step mostly keeps the thumbs where they are, and drawing a bar
+// beside a rendered picture costs as much as the picture.
+void setPosition(HWND window, int bar, int position)
+{
+    if (GetScrollPos(window, bar) != position)
+        SetScrollPos(window, bar, position, TRUE);
+}
+
 } // namespace
 
 void qd_scroll_area(qd_handle_type* h)
@@ -47,9 +56,9 @@ void qd_scroll_positions(qd_handle_type* h)
     const double width = area[1].x - area[0].x;
     const double height = area[1].y - area[0].y;
     if (hasBar(h, SB_HORZ))
-        SetScrollPos(h->window, SB_HORZ, clampPosition((visible[0] - area[0].x) * kRange / width), TRUE);
+        setPosition(h->window, SB_HORZ, clampPosition((visible[0] - area[0].x) * kRange / width));
     if (hasBar(h, SB_VERT))
-        SetScrollPos(h->window, SB_VERT, clampPosition((area[1].y - visible[3]) * kRange / height), TRUE);
+        setPosition(h->window, SB_VERT, clampPosition((area[1].y - visible[3]) * kRange / height));
 }
 
 void qd_scroll_update(qd_handle_type* h)

@@ -1,8 +1,9 @@
 // Times the engineering view's CHECK on the sample data (bin\data beside
-// the program): 10, 100 and 1,000 rows of one product and of six mixed
-// sample rows, as time per row. The first product row pays for the
-// readers' caches, the coil data and the flow-data buffers; the rest
-// should cost a small fraction of it.
+// the program): 50 rows and a growth table of 250 to 2,000 rows doubling,
+// of one beam and of six mixed sample rows, as time per row (the least of
+// a few runs and the range). The first product row pays for the readers'
+// caches, the coil data and the flow-data buffers; the rest should cost a
+// small fraction of it, the same at every size.
 #include <windows.h>
 
 #include <chrono>
@@ -72,6 +73,26 @@ double ebCheck(const std::vector<std::unique_ptr<ombr_methoddatatype>>& kinds, i
     return seconds;
 }
 
+constexpr double kAimPerRow = 0.3;  // ms
+constexpr int kRuns = 3;
+
+struct Range {
+    double low = 0, high = 0;
+};
+
+// The least and the most per-row time of the runs, in ms.
+Range ebRuns(const std::vector<std::unique_ptr<ombr_methoddatatype>>& kinds, int rows)
+{
+    Range r;
+    for (int run = 0; run < kRuns; ++run) {
+        const double ms = 1000.0 * ebCheck(kinds, rows) / rows;
+        r.low = run == 0 || ms < r.low ? ms : r.low;
+        r.high = run == 0 || ms > r.high ? ms : r.high;
+    }
+    return r;
+}
+
+
 } // namespace dsg_engview_bench_detail
 
 int main()
@@ -86,13 +107,22 @@ int main()
     const double first = b::ebCheck(one, 1);
     std::printf("CHECK, first row of a product: %.3f ms\n", 1000.0 * first);
     std::fflush(stdout);
-    for (int rows : {10, 100, 1000}) {
-        const double t1 = b::ebCheck(one, rows);
-        const double t6 = b::ebCheck(mixed, rows);
-        std::printf("CHECK over %4d rows: one product %.3f ms/row, six mixed %.3f ms/row\n", rows,
-                    1000.0 * t1 / rows, 1000.0 * t6 / rows);
+    std::printf("aim: linear, about %.1f ms a row; best of %d runs (range)\n", b::kAimPerRow, b::kRuns);
+    std::printf("%6s %26s %26s %14s\n", "rows", "one beam ms/row", "six mixed ms/row", "growth (mixed)");
+    double base = 0;
+    for (int rows : {50, 250, 500, 1000, 2000}) {
+        const b::Range r1 = b::ebRuns(one, rows);
+        const b::Range r6 = b::ebRuns(mixed, rows);
+        if (rows == 250)
+            base = r6.low;
+        char growth[32] = "";
+        if (rows >= 250)
+            std::snprintf(growth, sizeof growth, "x%d: %.2f", rows / 250, r6.low / base);
+        std::printf("%6d %9.3f (%.3f-%.3f) %9.3f (%.3f-%.3f) %14s\n", rows, r1.low, r1.low, r1.high, r6.low, r6.low,
+                    r6.high, growth);
         std::fflush(stdout);
     }
+    std::printf("growth: the per-row time at x2, x4, x8 rows over that at 250 rows (1.00 is linear)\n");
     qtd_close();
     return 0;
 }

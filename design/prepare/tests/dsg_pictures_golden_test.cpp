@@ -11,6 +11,7 @@
 #include "dsg_host_harness.h"
 #include "dsg_sample_block.h"
 #include "env/qa_appenv.h"
+#include "import_slot.h"
 #include "tav_test_support.h"
 #include "window_image.h"
 
@@ -77,54 +78,13 @@ DWORD WINAPI ticksEnteringTheTableAtItsStart()
 class ModuleTicks {
 public:
     explicit ModuleTicks(HMODULE module)
+        : slot_(module, "KERNEL32.dll", "GetTickCount", reinterpret_cast<const void*>(&ticksEnteringTheTableAtItsStart))
     {
-        if (module == nullptr)
-            return;
-        BYTE* base = reinterpret_cast<BYTE*>(module);
-        const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(
-            base + reinterpret_cast<const IMAGE_DOS_HEADER*>(base)->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto* d = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
-             d->Name != 0 && slot_ == nullptr; ++d) {
-            if (_stricmp(reinterpret_cast<const char*>(base + d->Name), "KERNEL32.dll") != 0)
-                continue;
-            const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(base + d->OriginalFirstThunk);
-            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + d->FirstThunk);
-            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
-                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                    continue;
-                const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), "GetTickCount") == 0) {
-                    slot_ = &slots->u1.Function;
-                    break;
-                }
-            }
-        }
-        if (slot_ != nullptr) {
-            original_ = *slot_;
-            write(reinterpret_cast<ULONG_PTR>(&ticksEnteringTheTableAtItsStart));
-        }
     }
-    ~ModuleTicks()
-    {
-        if (slot_ != nullptr)
-            write(original_);
-    }
-    ModuleTicks(const ModuleTicks&) = delete;
-    ModuleTicks& operator=(const ModuleTicks&) = delete;
-    bool patched() const { return slot_ != nullptr; }
+    bool patched() const { return slot_.patched(); }
 
 private:
-    void write(ULONG_PTR value)
-    {
-        DWORD old = 0;
-        VirtualProtect(slot_, sizeof *slot_, PAGE_READWRITE, &old);
-        *slot_ = value;
-        VirtualProtect(slot_, sizeof *slot_, old, &old);
-    }
-
-    decltype(IMAGE_THUNK_DATA::u1.Function)* slot_ = nullptr;
-    ULONG_PTR original_ = 0;
+    tavtest::ImportSlot slot_;
 };
 
 } // namespace

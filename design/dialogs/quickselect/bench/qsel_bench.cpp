@@ -3,14 +3,18 @@
 // plenum) and JEN, and the search over the catalogue on the readable sample
 // kind-5 products without and with user silencers. Then, on catalogues
 // written here with the sample dictionary and analytic flow data, the family
-// search of a product of about 10, 100 and 1,000 combinations and the search
-// over 8 kind-5 products without and with user silencers. Each search is
-// reported as time per candidate (one flow-data look-up each), so its growth
-// with the candidates shows.
+// search of a product of about 10 to 1,000 combinations, the search over 8
+// kind-5 products without and with user silencers, and the search over
+// whole catalogues of 1 to 100 times as many kind-5 products as the
+// sample's (reading the catalogue's products, the search and the ordering of
+// the results, as the dialog's Search runs them). Each search is reported
+// as time per candidate (one flow-data look-up each), with growth tables, so
+// its growth with the candidates shows.
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -22,7 +26,9 @@
 #include "database/tools/databuild.h"
 #include "database/velda_access.h"
 #include "dialogs/quickselect/qsel320_dialog.h"
+#include "dialogs/quickselect/qsel320_core.h"
 #include "dialogs/quickselect/qsel_calls.h"
+#include "dialogs/quickselect/qsel_config.h"
 #include "dialogs/quickselect/qsel_run.h"
 #include "dialogs/quickselect/qsel_search.h"
 #include "dialogs/quickselect/qsel_state.h"
@@ -40,7 +46,11 @@ namespace qsel_bench_detail {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double kAimPerCandidate = 0.9;  // ms
+constexpr int kRuns = 3;
+
 int lookups = 0;
+
 
 int16_t counted_find(const char* code, const char* plenum, const char* partext, qpca_flowdatatype* out)
 {
@@ -83,13 +93,14 @@ HWND hidden_family_dialog(void)
     return dlg;
 }
 
-// Walks the run's family on a hidden dialog and reports it.
-void walk_family(const char* what)
+// Walks the run's family on a hidden dialog and reports it: ms a
+// candidate, negative without a dialog.
+double walk_family(const char* what)
 {
     const HWND dlg = hidden_family_dialog();
     if (dlg == nullptr) {
         std::printf("%s: no dialog\n", what);
-        return;
+        return -1.0;
     }
     qsel_st.crit.airflow = 30.0f;
     lookups = 0;
@@ -98,6 +109,7 @@ void walk_family(const char* what)
     const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
     report(what, lookups, qsel_st.results.count, seconds);
     DestroyWindow(dlg);
+    return lookups ? 1000.0 * seconds / lookups : 0.0;
 }
 
 
@@ -282,18 +294,106 @@ std::string kind5_table()
     return t + "[P S]\n1503 = \"-NN\"\n[P T]\n1503 = \"-NN\"\n";
 }
 
-void generated_family(const std::string& data, const std::vector<int>& sizes)
+// The least ms a candidate of the runs' family searches; negative when
+// the catalogue cannot be written.
+double generated_family(const std::string& data, const std::vector<int>& sizes)
 {
     if (!open_generated(data, family_table(sizes)))
-        return;
-    std::strcpy(dsg_st.code, "QQA");
-    qsel_state_reset_process();
+        return -1.0;
+    double best = -1.0;
+    for (int run = 0; run < kRuns; ++run) {
+        std::strcpy(dsg_st.code, "QQA");
+        qsel_state_reset_process();
+        ombr_methoddatatype block{};
+        dsg_qselpresettype preset{};
+        qsel_state_begin(&block, &preset);
+        if (qsel_load_product(nullptr, 1) == 0) {
+            const double ms = walk_family("generated family");
+            best = best < 0.0 || (ms >= 0.0 && ms < best) ? ms : best;
+        }
+        qsel_state_end();
+    }
+    return best;
+}
+
+// A catalogue of n kind-5 products of two code items of 3 values each.
+std::string catalogue_table(int n)
+{
+    std::string t;
+    for (int i = 0; i < n; ++i) {
+        const char id[4] = {'Z', static_cast<char>('A' + i / 26 % 26), static_cast<char>('A' + i % 26), '\0'};
+        t += std::string("[C ") + id +
+             "]\n1512 = \"Damper\"\n1128 = 5\n2601 = {\"S\", \"-\", \"\"}, {\"T\", \"-\", \"\"}\n"
+             "2501 = \":100,125,160\"\n2502 = \":1,2,3\"\n";
+    }
+    return t + "[P S]\n1503 = \"-NN\"\n[P T]\n1503 = \"-NN\"\n";
+}
+
+// The dialog's Search over the whole open catalogue: its kind-5 products
+// read, each searched, the results ordered. ms a candidate; the reading's
+// share of it into read.
+double search_catalogue(int* candidates, int* results, double* read)
+{
     ombr_methoddatatype block{};
-    dsg_qselpresettype preset{};
-    qsel_state_begin(&block, &preset);
-    if (qsel_load_product(nullptr, 1) == 0)
-        walk_family("generated family");
-    qsel_state_end();
+    block.kind = 'D';
+    qsel320_state_reset_process();
+    lookups = 0;
+    const Clock::time_point from = Clock::now();
+    qsel320_state_begin(&block);
+    const double reading = std::chrono::duration<double, std::milli>(Clock::now() - from).count();
+    qsel320_st.flags[QSEL320_VMIN] = 1;
+    qsel320_st.flags[QSEL320_VMAX] = 1;
+    qsel320_st.values[QSEL320_VMIN] = 50.0f;
+    qsel320_st.values[QSEL320_VMAX] = 100.0f;
+    qsel320_st.useratt = 0;
+    std::vector<qsel320_producttype> p(1);
+    for (int32_t i = 0; i < qsel320_st.products.count; ++i) {
+        if (gwarray_get(&qsel320_st.products, i, p.data()) != 0)
+            continue;
+        QselScopedConfig walk;
+        qpcexe_copyfrom(walk.get(), &p[0].config);
+        qsel320_enum(nullptr, walk.get(), 0, 0.0, 100.0);
+    }
+    qsel320_sort_results(&qsel320_st.results, qsel320_st.sortkey);
+    const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+    *candidates = lookups;
+    *results = qsel320_st.results.count;
+    qsel320_state_end();
+    *read = lookups ? reading / lookups : 0.0;
+    return lookups ? 1000.0 * seconds / lookups : 0.0;
+}
+
+// The search over generated catalogues of the sample's number of kind-5
+// products times 1 to 100, as a growth table.
+void catalogue_growth(const std::string& data, int sampleProducts)
+{
+    std::printf("search over the catalogue, generated catalogues (aim: linear, about %.1f ms a candidate; best of %d, "
+                "range):\n",
+                kAimPerCandidate, kRuns);
+    std::printf("%6s %9s %10s %8s %22s %10s %10s\n", "times", "products", "candidates", "results", "ms/candidate",
+                "growth", "reading");
+    double base = 0.0;
+    for (int times : {1, 2, 4, 8, 10, 16, 32, 64, 100}) {
+        const int n = sampleProducts * times;
+        if (!open_generated(data, catalogue_table(n)))
+            return;
+        double low = 0.0, high = 0.0, reading = 0.0;
+        int candidates = 0, results = 0;
+        for (int run = 0; run < kRuns; ++run) {
+            double read = 0.0;
+            const double ms = search_catalogue(&candidates, &results, &read);
+            reading = run == 0 || ms < low ? read : reading;
+            low = run == 0 || ms < low ? ms : low;
+            high = run == 0 || ms > high ? ms : high;
+        }
+        if (times == 1)
+            base = low;
+        std::printf("%5dx %9d %10d %8d %8.4f (%.4f-%.4f) %9.2f %10.4f\n", times, n, candidates, results, low, low,
+                    high, base > 0.0 ? low / base : 0.0, reading);
+        std::fflush(stdout);
+    }
+    std::printf("growth: ms a candidate over that of the sample's size (1.00 is linear); reading: the share of the "
+                "products' reading in it\n");
 }
 
 void generated_catalogue(const std::string& data, int silencers)
@@ -344,11 +444,22 @@ int main()
     qsel320_calls.damper_pos = b::analytic_damper;
     qsel320_calls.lw = b::analytic_lw;
     std::strcpy(dsg_st.tdclass, "MEZ");
-    for (const std::vector<int>& sizes : {std::vector<int>{2, 5}, {4, 5, 5}, {10, 10, 10}})
-        b::generated_family(data, sizes);
+    std::vector<std::pair<int, double>> growth;
+    for (const std::vector<int>& sizes :
+         {std::vector<int>{2, 5}, {5, 5, 5}, {10, 5, 5}, {10, 10, 5}, {10, 10, 10}}) {
+        int combinations = 1;
+        for (int n : sizes)
+            combinations *= n;
+        growth.emplace_back(combinations, b::generated_family(data, sizes));
+    }
+    std::printf("family search growth (aim: linear, about %.1f ms a candidate):\n", b::kAimPerCandidate);
+    for (const auto& [combinations, ms] : growth)
+        std::printf("  %5d combinations %8.4f ms/candidate, x%-2d the size of 125: %.2f\n", combinations, ms,
+                    combinations / 125, growth[1].second > 0.0 ? ms / growth[1].second : 0.0);
     std::strcpy(dsg_st.tdclass, "QEW");
     for (int n : {0, 1, 4})
         b::generated_catalogue(data, n);
+    b::catalogue_growth(data, 3);
     qsel320_calls_reset();
     gwarray_release(&qsel_beams_results);
     qsel_calls_reset();
