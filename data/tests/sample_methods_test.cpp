@@ -148,9 +148,6 @@ const char* const kKnownGaps[] = {
     // temperatures lie outside what that face reaches in the default room.
     "MUQ MUQ/S-600-1200 TY=ST: method 119 \"Design cooling\" of TAVDSG: result -19994",
     "MUQ MUQ/S-600-1200 TY=ST: method 219 \"Design heating\" of TAVDSG: result -19994",
-    // The exhaust diagram reads the exhaust device class, which the
-    // sample's NIQ data do not hold.
-    "NIQ NIQ-160 FR=A: method 10 \"Exhaust\" of TAVDGR: result -1",
     // The passive beam's default outlet temperature lies outside what its
     // water range reaches in the default room; the engineering pages' tests
     // are worked out on these values.
