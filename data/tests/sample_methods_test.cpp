@@ -138,26 +138,11 @@ const Refusal kRefusals[] = {
     // The normal and boost pictures are those of a designed beam row: a
     // product new to a design has none.
     {"QIK QIK/A-1800 P=A,D=600,LD=L2N,BO=N: method 310 \"Normal and boost\" of TAVDGR", -1, kNotAvailable},
-};
-
-// The runs that do not succeed on the first code values yet, each with
-// what it gives and why. A run that comes to succeed must leave the list.
-const char* const kKnownGaps[] = {
-    // The sample panel's first face is the plain supply panel, and the
-    // engineering pages' tests are worked out on it: its default water
-    // temperatures lie outside what that face reaches in the default room.
-    "MUQ MUQ/S-600-1200 TY=ST: method 119 \"Design cooling\" of TAVDSG: result -19994",
-    "MUQ MUQ/S-600-1200 TY=ST: method 219 \"Design heating\" of TAVDSG: result -19994",
-    // The exhaust diagram reads the exhaust device class, which the
-    // sample's NIQ data do not hold.
-    "NIQ NIQ-160 FR=A: method 10 \"Exhaust\" of TAVDGR: result -1",
-    // The passive beam's default outlet temperature lies outside what its
-    // water range reaches in the default room; the engineering pages' tests
-    // are worked out on these values.
-    "NUW NUW-1200-300 H=300,SK=0,TC=C: method 112 \"Design cooling\" of TAVDSG: result -19997",
-    // The plain diagram of a measuring damper needs a single k-factor, which
-    // would take the place of QAL's own k-tables in its measuring diagram.
-    "QAL QAL-100 : method 20 \"Pressure drop and air borne sound\" of TAVDGR: result -1",
+    // QAL's record marks its measured pressure as its own (3505) and holds
+    // k-tables per installation only: without a single k-factor the plain
+    // diagram has no measured pressure to show, and only the measured-
+    // pressure diagrams take the k-tables.
+    {"QAL QAL-100 : method 20 \"Pressure drop and air borne sound\" of TAVDGR", -1, kNotAvailable},
 };
 
 TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
@@ -220,7 +205,7 @@ TEST_F(SampleMethods, EveryDesignMethodOfEveryProductRunsOnItsCode)
     std::string all;
     for (const std::string& f : failures)
         all += f + "\n";
-    EXPECT_EQ(failures, std::vector<std::string>(std::begin(kKnownGaps), std::end(kKnownGaps))) << all;
+    EXPECT_TRUE(failures.empty()) << all;
     EXPECT_EQ(refused.size(), std::size(kRefusals));
     EXPECT_GE(airflowDevices, 7);
     EXPECT_GE(runs, 37);

@@ -269,8 +269,10 @@ TEST(MagiWater, PanelWithCoolingOnlyGetsTheCoolingItems)
     EXPECT_TRUE(rec.has(1632));
     EXPECT_FALSE(rec.has(1649));
     EXPECT_FALSE(rec.has(1631));
+    // The operating point lies in the middle of the sample panel's cooling
+    // flow range, 0.004 to 0.1 kg/s.
     const auto point = rec.get<magi_water_point>(1632);
-    EXPECT_FLOAT_EQ(point.q, 0.055f);
+    EXPECT_FLOAT_EQ(point.q, 0.052f);
     EXPECT_GT(point.dp, 0.0f);
 }
 

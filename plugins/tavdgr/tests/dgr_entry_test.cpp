@@ -365,6 +365,29 @@ TEST_F(DiagramEntry, ProductsOnlyMezHasAreNotReadAsQun)
     EXPECT_STREQ(dgr_state.family, "MEZ");
 }
 
+TEST_F(DiagramEntry, AVavDampersExhaustDiagramReadsItsExhaustRecord)
+{
+    // NIQ keeps its exhaust data in the exhaust class as well; frame B
+    // raises every pressure by 10 %.
+    const struct {
+        const char* frame;
+        float factor;
+    } cases[] = {{"A", 1.0f}, {"B", 1.1f}};
+    PictureDc picture;
+    for (const auto& c : cases) {
+        auto block = newBlock(10, "NIQ-160", picture.dc);
+        plgtest::addParams(block.get(), {{"D", "160"}, {"FR", c.frame}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.frame;
+        EXPECT_STREQ(dgr_state.family, "QUN");
+        EXPECT_STREQ(dgr_state.flowdata.classid, "QUN");
+        EXPECT_STREQ(dgr_state.sidetext, "Exhaust");
+        EXPECT_EQ(dgr_state.flowdata.direction, 1);
+        EXPECT_EQ(dgr_state.curvetype, 20);
+        ASSERT_EQ(dgr_state.flowdata.ndamper, 3);
+        EXPECT_FLOAT_EQ(dgr_state.flowdata.dampertable[0][2], 54.0f * c.factor) << c.frame;
+    }
+}
+
 // The bands of a sample record's point, as stored.
 struct SamplePoint {
     float q, p;

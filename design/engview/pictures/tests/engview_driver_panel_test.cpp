@@ -179,14 +179,16 @@ private:
 
 // One supply panel MUQ with its slot in the office, designed without its
 // dialog: the water side is worked out for the product's default water,
-// 15 degC in and 17 degC out. The panel's curves give 136 W; the water that
-// carries them over 2 K is 136 / (4187 x 2) = 0.0162 kg/s. Its 11 m of
-// 10 mm pipe (the product's pipe length and panel value) pass that flow at
-// 0.21 m/s, Re = 0.01 x 0.21 / 1.14e-6 = 1800, laminar: the friction
-// factor 67 / Re = 0.037 gives 0.037 / 0.01 m x 999 x 0.21^2 / 2 = 79 Pa a
-// metre, 0.87 kPa over the pipe. Per area: 136 W on the panel's
-// 2.4 x 0.6 = 1.44 m2 are 94 W/m2, on the 24 m2 floor 6 W/m2. The panel
-// carries air, so its water rows stand in the left column under the room.
+// 15 degC in and 17 degC out, within its flow range of 0.004 to 0.1 kg/s.
+// data/muq_water_side.py works it from the panel data alone: the exposed
+// panel's curves give 136.5 W at 24 degC, which 2 K of water carry in about
+// 136.5 / (4187 x 2) = 0.0163 kg/s; the panel field's halvings stop at
+// 0.0164 kg/s (outlet 16.99 degC). Its 11 m of 10 mm pipe (the product's
+// pipe length and panel value) pass that flow at 0.21 m/s, Re = 1816,
+// laminar: the friction factor 67 / Re = 0.037 gives 80 Pa a metre,
+// 883 Pa over the pipe. Per area: 136.5 W on the panel's 2.4 x 0.6 =
+// 1.44 m2 are 95 W/m2, on the 24 m2 floor 6 W/m2. The panel carries air,
+// so its water rows stand in the left column under the room.
 TEST_F(EngviewPanelPages, DataPageShowsTheWorkedWaterSide)
 {
     tavtest::ModalUiHarness ui;
@@ -201,7 +203,7 @@ TEST_F(EngviewPanelPages, DataPageShowsTheWorkedWaterSide)
     expectValue(data, L"Panel capacity:", L"136 W");
     expectValue(data, L"Water pressure drop:", L"0.9 kPa");
     expectValue(data, L"Supply air flow:", L"10 dm\u00b3/s");
-    EXPECT_NE(data.find(L"panel 94 W/m2, floor 6 W/m2"), nullptr);
+    EXPECT_NE(data.find(L"panel 95 W/m2, floor 6 W/m2"), nullptr);
     for (const wchar_t* label : {L"Inlet water temperature:", L"Panel capacity:", L"Water pressure drop:"}) {
         const engviewtest::EmfText* t = data.find(label);
         ASSERT_NE(t, nullptr);
@@ -216,8 +218,8 @@ TEST_F(EngviewPanelPages, DataPageShowsTheWorkedWaterSide)
     EXPECT_EQ(connection, 1);
     EXPECT_STREQ(row.pws, "1");
     const float drop = row.pe3, capacity = row.pp1;
-    EXPECT_NEAR(drop, 862.0f, 10.0f);
-    EXPECT_NEAR(capacity, 136.0f, 0.5f);
+    EXPECT_NEAR(drop, 883.3f, 10.0f);
+    EXPECT_NEAR(capacity, 136.5f, 0.5f);
 }
 
 // The second picture lists each serial connection of the panels: here the
