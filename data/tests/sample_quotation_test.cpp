@@ -288,7 +288,7 @@ TEST(SampleQuotation, OpensWithoutWarningAndHoldsTheSample)
             if (grp_row_beam_number(&row, &member) > 0) {
                 groupBeams += member == GRP_BEAM ? 1 : 0;
                 couplings += member == GRP_COUPLING ? 1 : 0;
-            } else if (type == 1 && row.partext && row.partext[0]) {
+            } else if (type == 1 && designed(row)) {
                 beam = true;
             }
             if (type == 0 && row.nsub > 0 && designed(row)) {
@@ -304,7 +304,7 @@ TEST(SampleQuotation, OpensWithoutWarningAndHoldsTheSample)
         hoodGroup = hoodGroup || (hoodEnds.count('L') == 1 && hoodEnds.count('R') == 1);
     }
     EXPECT_EQ(rowKinds, catalogueKinds) << "a row of every product kind";
-    EXPECT_TRUE(beam) << "a beam with design data";
+    EXPECT_TRUE(beam) << "a designed beam";
     EXPECT_TRUE(diffuserOnPlenum) << "a designed diffuser on its plenum";
     EXPECT_TRUE(beamGroup) << "a beam group of beams and a coupling";
     EXPECT_TRUE(hoodGroup) << "a hood group of modules with both ends";
@@ -371,8 +371,9 @@ std::string redesigned(ord_documenttype* doc, const ord_rowtype& row, int32_t po
     return text;
 }
 
-// The designed diffuser holds the design the design module makes: its
-// design method, run again on the row, writes the row's text.
+// The designed beam and the designed diffuser hold the designs the design
+// module makes: each one's design method, run again on the row, writes the
+// row's text.
 TEST(SampleQuotation, DesignsAreTheDesignModulesOwn)
 {
     sampledata::ProgramSession program;
@@ -384,7 +385,7 @@ TEST(SampleQuotation, DesignsAreTheDesignModulesOwn)
         int32_t pos, row;
         const char* code;
         int16_t method;
-    } designs[] = {{1, 0, "MIJ/S-100-300(R4)", 131}};
+    } designs[] = {{0, 0, "JEN/A-125-2400", 111}, {1, 0, "MIJ/S-100-300(R4)", 131}};
     for (const auto& d : designs) {
         SCOPED_TRACE(d.code);
         ord_positiontype* pos = ord_pos_at(doc, d.pos);

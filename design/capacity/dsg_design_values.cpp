@@ -344,7 +344,9 @@ void storeBeam(ombr_methoddatatype* block, dsg_devicetype& row, const dsg_values
     const bool heating = case_flag != 0;
     block->npictures = dsg_picture_count(block);
     row.bc1 = v->device_byte;
-    row.bnb = v->boost;
+    // The boost setting has its own field: BNB is the beam's number in a
+    // beam group, which a design leaves as the row had it.
+    row.bub = v->boost;
     memcpy(row.bsi, dsg_st.accessory_code, sizeof row.bsi);
     row.bsp = dsg_st.accessory_a;
     row.bsn = dsg_st.accessory_b;
@@ -601,7 +603,7 @@ void dsg_beam_accessory_state(const char* code, int16_t device_class, const char
     }
     v->device_byte = row->bc1;
     if (qpbe_is_boost_available(text) == 1)
-        v->boost = row->bnb;
+        v->boost = row->bub;
 }
 
 int16_t dsg_flowdata_points(dsg_valuestype* v, dsg_devicetype* row)

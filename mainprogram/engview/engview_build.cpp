@@ -61,8 +61,14 @@ int engview_build_row(std::vector<engview_rowtype>& rows, int kind, const ord_ro
     r.quantity = row.quantity;
     r.block.etobeam = app_settings().etobeam;
     mlib_method_data_from_config(&r.block, config.get(), sub.get());
-    if (row.partext && row.partext[0])
+    if (row.partext && row.partext[0]) {
+        // The drawing data ride in the same text; a design stored from the
+        // view writes the block back whole, so they are read too.
+        qa_drawingdata drawing;
+        qa_varbuf_read_drawingdata(&drawing, row.code[0], row.partext);
+        std::memcpy(&r.block.drawing, &drawing, sizeof drawing);
         qa_varbuf_read_designdata(&r.block, row.partext);
+    }
     if (kind == ENGVIEW_DAMPERS)
         r.block.method = 171;
     else

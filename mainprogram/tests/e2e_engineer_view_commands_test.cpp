@@ -95,19 +95,16 @@ TEST_F(EngineerViewCommandsTest, EveryCommandOfTheRowPopUpAnswersOnTheBeamRow)
     });
     entry(L"Delete", kDelete, kEngineerCode, IDCANCEL);
     entry(L"Edit cooling design data... (Cancel)", kEditCooling, kEngineerCode, IDCANCEL);
-    // The sample's beam has no installation until its design is confirmed:
-    // the engine's commands refuse it with their message before, and work
-    // on it after.
-    for (const auto& command : {std::make_pair(L"Optimize cooling... (not yet designed)", kOptimizeCooling),
-                                std::make_pair(L"Optimize heating... (not yet designed)", kOptimizeHeating),
-                                std::make_pair(L"Lock cooling+heating airflows (not yet designed)", kLock),
-                                std::make_pair(L"Unlock cooling+heating airflows (not yet designed)", kUnlock)}) {
-        const std::wstring refused = answerOf(command.first, command.second, IDOK);
-        EXPECT_NE(refused.find(L"isn't initialized"), std::wstring::npos) << progrun::narrow(refused);
-    }
+    // The sample's beam holds the design its design method wrote: the
+    // engine's commands work on it at once, and again after the design is
+    // confirmed.
+    const auto optimiseWorks = [&](const wchar_t* when) {
+        const std::wstring optimised = answerOf(when, kOptimizeCooling, IDCANCEL);
+        EXPECT_EQ(optimised.find(L"isn't initialized"), std::wstring::npos) << progrun::narrow(optimised);
+    };
+    optimiseWorks(L"Optimize cooling... (as opened)");
     entry(L"Edit cooling design data... (OK)", kEditCooling, kEngineerCode, IDOK);
-    const std::wstring optimised = answerOf(L"Optimize cooling... (designed)", kOptimizeCooling, IDCANCEL);
-    EXPECT_EQ(optimised.find(L"isn't initialized"), std::wstring::npos) << progrun::narrow(optimised);
+    optimiseWorks(L"Optimize cooling... (confirmed)");
     // The sample's beam counts as a changeover beam: its heating design is
     // the changeover one ("Edit heating design data..." is greyed).
     popupStep_ = L"71_engineer_row_popup";

@@ -61,15 +61,12 @@ TEST_F(EngineerViewTest, ACancelledDesignDialogLeavesTheQuotationUnmodified)
 // A double click on the Name cell of the beam row opens the one-value edit
 // dialog: its title is the program's name and the field's label, its edit
 // is labelled with the field, and both texts fit where they are shown. The
-// row is designed first (its design dialog confirmed): the sample's row has
-// no installation yet, and the view edits only rows that have one.
+// view edits only rows with an installation: the sample's beam has its
+// design, so the cell is edited as the quotation opens.
 TEST_F(EngineerViewTest, TheNameCellsEditDialogShowsItsTitleAndLabelWhole)
 {
     ASSERT_NO_FATAL_FAILURE(openSample());
     ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
-    ASSERT_TRUE(rowPopupItem(e2e::kEngineerCode, e2e::kEditCooling)) << "Edit cooling design data...";
-    const std::wstring design = answer(e2e::kStepWait, IDOK);
-    ASSERT_EQ(design.rfind(L"Beam design dialog", 0), 0u) << progrun::narrow(design);
     HWND list = chooseRow(e2e::kEngineerName);
     ASSERT_NE(list, nullptr) << "the beam row is not chosen";
     click(list, e2e::kEngineerName, true);

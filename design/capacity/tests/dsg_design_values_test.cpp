@@ -36,7 +36,7 @@ void coolingRow(dsg_devicetype& d)
     d.bil = 50;
     d.bir = 50;
     d.bc1 = 7;
-    d.bnb = 1;
+    d.bub = 1;
     d.mjaflag = 0;
     d.mja = DSG_VALUES_UNSET;
 }
@@ -98,6 +98,26 @@ TEST_F(CapacitySample, BeamRowRoundTrip)
     ASSERT_EQ(dsg_design_values_build(&again, block.get(), 0), 0);
     ASSERT_EQ(dsg_design_values_store(block.get(), &again, 0), 0);
     EXPECT_EQ(memcmp(&settled, &d, sizeof d), 0);
+}
+
+// The design stores its boost setting in its own field and leaves the
+// row's beam group number (BNB) as it was: a single beam stays outside any
+// group, a group's module keeps its number.
+TEST_F(CapacitySample, BeamRowKeepsItsGroupNumber)
+{
+    product("JEN/A-125-2400", "S=A|D=125|L=2400", 2250);
+    for (const int16_t number : {int16_t{0}, int16_t{3}}) {
+        SCOPED_TRACE(number);
+        auto block = newBlock();
+        dsg_devicetype& d = block->beamrows[0];
+        coolingRow(d);
+        d.bnb = number;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+        EXPECT_EQ(d.bnb, number);
+        EXPECT_EQ(d.bub, v.boost);
+    }
 }
 
 TEST_F(CapacitySample, DiffuserRoundTrip)

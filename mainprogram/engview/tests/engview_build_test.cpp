@@ -145,6 +145,25 @@ TEST_F(EngviewBuildTest, ARowsCustomSilencerIsFlagged)
     EXPECT_EQ(static_cast<int>(rows[1].block.silencer.value), 0) << "no silencer, no flag";
 }
 
+// A row's drawing data (which offer its row drawing as DXF) come into the
+// block with its design, so a design stored from the view keeps them.
+TEST_F(EngviewBuildTest, ARowsDrawingDataComeWithItsDesign)
+{
+    append("JEN/A-125-2400", ORD_ROW_PRODUCT, 1);
+    ord_rowtype row;
+    ord_row_init(&row);
+    ASSERT_EQ(ord_cur_get_row(&doc_, 0, &row), 0);
+    ord_row_set_partext(&row, "RCD=101|RLE=6.00|RWI=4.00|RHE=2.80|RTS=24.00|RTW=21.00|RRT=1|PPR=JEN|PDN=A1");
+    ASSERT_EQ(ord_cur_set_row(&doc_, 0, &row), 0);
+    ord_row_release(&row);
+
+    std::vector<engview_rowtype> rows;
+    ASSERT_EQ(engview_build_rows(rows, ENGVIEW_BEAMS, &doc_), 1);
+    EXPECT_STREQ(rows[0].block.drawing.ppr, "JEN");
+    EXPECT_STREQ(rows[0].block.drawing.pdn, "A1");
+    EXPECT_STREQ(rows[0].block.drawing.name, "JEN/A-125-2400");
+}
+
 TEST_F(EngviewBuildTest, RowsTakeTheirProductsMethodsIntoTheSlots)
 {
     append("JEN/A-125-2400", ORD_ROW_PRODUCT, 4);
