@@ -330,13 +330,14 @@ TEST(SampleQuotation, IsTheQuotationWritersOwnOutput)
 // from the row's configuration (and its plenum's), the row's design data,
 // the method of that number of the product's method list. Empty when it
 // does not run.
-std::string redesigned(ord_documenttype* doc, const ord_rowtype& row, int32_t pos, int32_t index, int16_t number)
+std::string redesigned(ord_documenttype* doc, const ord_rowtype& row, int32_t pos, int32_t index, int16_t number,
+                       bool withPlenum)
 {
     psel_configbuf config, sub;
     if (psel_row_product(&row, config.get()) != 0)
         return "";
     bool plenum = false;
-    if (row.nsub > 0) {
+    if (withPlenum && row.nsub > 0) {
         auto subrow = std::make_unique<ord_rowtype>();
         plenum = ord_get_row(doc, row.sub[0], subrow.get()) == 0 && psel_row_product(subrow.get(), sub.get()) == 0;
         ord_row_release(subrow.get());
@@ -385,7 +386,10 @@ TEST(SampleQuotation, DesignsAreTheDesignModulesOwn)
         int32_t pos, row;
         const char* code;
         int16_t method;
-    } designs[] = {{0, 0, "JEN/A-125-2400", 111}, {1, 0, "MIJ/S-100-300(R4)", 131}};
+        // The diffuser's sub-product is its plenum, part of its design; the
+        // beam's is its nozzle spare part, which the design does not take.
+        bool plenum;
+    } designs[] = {{0, 0, "JEN/A-125-2400", 111, false}, {1, 0, "MIJ/S-100-300(R4)", 131, true}};
     for (const auto& d : designs) {
         SCOPED_TRACE(d.code);
         ord_positiontype* pos = ord_pos_at(doc, d.pos);
@@ -394,7 +398,7 @@ TEST(SampleQuotation, DesignsAreTheDesignModulesOwn)
         const ord_rowtype& row = ord_pos_rows(pos)[d.row];
         ASSERT_STREQ(row.code[0], d.code);
         ASSERT_TRUE(row.partext && row.partext[0]);
-        EXPECT_EQ(redesigned(doc, row, d.pos, d.row, d.method), std::string(row.partext));
+        EXPECT_EQ(redesigned(doc, row, d.pos, d.row, d.method, d.plenum), std::string(row.partext));
     }
 }
 
