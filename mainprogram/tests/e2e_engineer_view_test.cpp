@@ -99,9 +99,10 @@ TEST_F(EngineerViewTest, TheNameCellsEditDialogShowsItsTitleAndLabelWhole)
     EXPECT_LE(textWidth(font, progrun::windowText(label)), box.right) << "the label is cut";
     EXPECT_NE(GetDlgItem(dialog, kEditValueId), nullptr) << "the value's edit";
 
+    // A cancelled edit changes nothing: the program closes without asking.
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
-    closeProgramUnsaved();
+    closeProgram();
 }
 
 } // namespace

@@ -233,7 +233,9 @@ TEST_F(DownloadDialogTest, OnlyTheHelpPagesTickedSavesTheHelpPages)
         EXPECT_EQ(r.target.rfind("/wp-json/tav/v1/product/HELP/en/page/", 0), 0u) << r.target;
         const int page = std::stoi(r.target.substr(r.target.rfind('/') + 1)) + 1;
         const std::wstring file = out.file(L"HELP_" + std::to_wstring(page) + L"_UK.html");
-        EXPECT_EQ(tavtest::readFileBytes(file), "<html>help " + std::to_string(page) + "</html>") << r.target;
+        EXPECT_EQ(tavtest::readFileBytes(file), "<html>help " + std::to_string(page) + "</html>")
+            << r.target << "\nthe warning log:\n"
+            << std::string(harness.seen()[1].text.begin(), harness.seen()[1].text.end());
     }
 }
 
