@@ -36,7 +36,7 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  rm -rf "$prefix" "$prefix.display" "$prefix.out"
+  rm -rf "$prefix" "$prefix.display"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
@@ -76,21 +76,8 @@ WINEPREFIX="$prefix" "$server" -f -p &
 server_pid=$!
 "$here/wine-exec.sh" "$prefix" "$arch" --start-services
 
-# A program that ends in error before it printed anything never reached its
-# tests: under load Wine now and then fails to start a program so (seen as
-# status 1 within seconds, with no word). It is run once more, and says so.
-out="$prefix.out"
-run_program() {
-  set +e
-  timeout --kill-after=10 "${TAV_TEST_TIMEOUT:-1140}" "$here/wine-exec.sh" "$prefix" "$arch" "$@" 2>&1 | tee "$out"
-  status=${PIPESTATUS[0]}
-  set -e
-}
-run_program "$@"
-if [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ ! -s "$out" ]; then
-  echo "test-exec.sh: $(basename "$1") ended with status $status before it printed anything; once more" >&2
-  run_program "$@"
-fi
+status=0
+timeout --kill-after=10 "${TAV_TEST_TIMEOUT:-1140}" "$here/wine-exec.sh" "$prefix" "$arch" "$@" || status=$?
 # With Wine's messages off, a program that could not load (a missing DLL
 # ends it with 0xc0000135, seen here as 53) or that died leaves no word:
 # the status is the only trace.
