@@ -10,7 +10,6 @@
 #include "app_settings.h"
 #include "database/cvelda.h"
 #include "language/qlg_database.h"
-#include "designdata/qa_designdata.h"
 #include "engview_columns.h"
 #include "mlib_host.h"
 #include "ord_document.h"
@@ -18,6 +17,7 @@
 #include "psel_commit.h"
 #include "psel_panel.h"
 #include "psel_product.h"
+#include "psel_rowdata.h"
 #include "psel_rowtypes.h"
 #include "beams/qpbe_code.h"
 #include "beams/qpbe_light.h"
@@ -61,14 +61,9 @@ int engview_build_row(std::vector<engview_rowtype>& rows, int kind, const ord_ro
     r.quantity = row.quantity;
     r.block.etobeam = app_settings().etobeam;
     mlib_method_data_from_config(&r.block, config.get(), sub.get());
-    if (row.partext && row.partext[0]) {
-        // The drawing data ride in the same text; a design stored from the
-        // view writes the block back whole, so they are read too.
-        qa_drawingdata drawing;
-        qa_varbuf_read_drawingdata(&drawing, row.code[0], row.partext);
-        std::memcpy(&r.block.drawing, &drawing, sizeof drawing);
-        qa_varbuf_read_designdata(&r.block, row.partext);
-    }
+    // The drawing data ride in the same text as the design; a design stored
+    // from the view writes the block back whole, so they are read too.
+    psel_method_data_read_text(&row, &r.block);
     if (kind == ENGVIEW_DAMPERS)
         r.block.method = 171;
     else

@@ -46,20 +46,23 @@ int psel_method_data_to_row(const ombr_methoddatatype* block, ord_rowtype* row)
     return 1;
 }
 
+int psel_method_data_read_text(const ord_rowtype* row, ombr_methoddatatype* block)
+{
+    if (!row->partext || !row->partext[0])
+        return 0;
+    qa_drawingdata drawing;
+    qa_varbuf_read_drawingdata(&drawing, row->code[0], row->partext);
+    std::memcpy(&block->drawing, &drawing, sizeof drawing);
+    return qa_varbuf_read_designdata(block, row->partext);
+}
+
 int psel_method_data_from_row(const ord_rowtype* row, ombr_methoddatatype* block, int32_t posIndex, int32_t rowIndex)
 {
     const char* text = row->partext ? row->partext : "";
     if (posIndex >= 0 && rowIndex >= 0 && psel_rowdata_detail::has_panel_group(text))
         return grp_panel_group_to_block(block, posIndex, rowIndex);
     std::snprintf(block->productcode, sizeof block->productcode, "%s", row->code[0]);
-    int read = 0;
-    if (text[0]) {
-        qa_drawingdata drawing;
-        qa_varbuf_read_drawingdata(&drawing, row->code[0], text);
-        std::memcpy(&block->drawing, &drawing, sizeof drawing);
-        read = qa_varbuf_read_designdata(block, text);
-    }
-    if (!read) {
+    if (!psel_method_data_read_text(row, block)) {
         dsg_roomdatatype room;
         qa_get_default_room(&room);
         std::memcpy(&block->room, &room, sizeof room);

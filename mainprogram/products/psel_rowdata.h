@@ -18,6 +18,9 @@ enum { PSEL_DESIGN_TEXT_SIZE = 16001 };
 // writer reports success), "|" and the drawing text, or whichever is not
 // empty; 1 when written, 0 when both are empty and the row keeps its text.
 int psel_method_data_to_row(const ombr_methoddatatype* block, ord_rowtype* row);
+// Reads the drawing and design data of the row's parameter text into the
+// block: the design reader's result, 0 for a row without text.
+int psel_method_data_read_text(const ord_rowtype* row, ombr_methoddatatype* block);
 // The block's product code, drawing and design data from the row (the
 // default room when no design data were read): 0. A row of a panel group
 // (key "PNB", with position and row index given) loads the whole group:

@@ -65,9 +65,11 @@ constexpr int marginCount()
 }
 constexpr int kMargins = marginCount();
 
-// A cosine from one square root is trusted only outside a band around each margin's cosine, which
-// is the sine of the margin: sin(mu) >= mu (1 - mu^2 / 6).
+// How far a cosine of two sides from one square root lies from the one of their snapped unit
+// vectors, at most: snapping turns a unit vector by less than 1.5e-6, and three are snapped.
 constexpr double kEstimateSlack = 1e-5;
+
+// The last margin the ear search goes down to.
 constexpr double smallestMargin()
 {
     double mu = kDeg30;
@@ -76,7 +78,9 @@ constexpr double smallestMargin()
     }
     return mu;
 }
-// Every band's lower edge lies above zero, with room for the rounding of the cosines.
+// A cosine from one square root is trusted only outside a band around each margin's cosine, which
+// is the sine of the margin: sin(mu) >= mu (1 - mu^2 / 6). Every band's lower edge lies above
+// zero, with room for the rounding of the cosines.
 constexpr bool kBandsAboveZero =
     smallestMargin() * (1 - smallestMargin() * smallestMargin() / 6) > 1.5 * (kCosineBand + kEstimateSlack);
 static_assert(kBandsAboveZero, "the level estimate takes every band to lie above zero");
@@ -89,9 +93,6 @@ struct MarginSteps {
     // the squares of their edges.
     double clearAbove[kMargins], clearBelow[kMargins], above2[kMargins], below2[kMargins];
 };
-
-// kEstimateSlack bounds how far a cosine of two sides from one square root lies from the one of their
-// snapped unit vectors: snapping turns a unit vector by less than 1.5e-6, and three are snapped.
 
 const MarginSteps& marginSteps()
 {
