@@ -36,7 +36,7 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  rm -rf "$prefix" "$prefix.display"
+  rm -rf "$prefix" "$prefix.display" "$prefix.out"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
@@ -76,8 +76,22 @@ WINEPREFIX="$prefix" "$server" -f -p &
 server_pid=$!
 "$here/wine-exec.sh" "$prefix" "$arch" --start-services
 
-status=0
-timeout --kill-after=10 "${TAV_TEST_TIMEOUT:-1140}" "$here/wine-exec.sh" "$prefix" "$arch" "$@" || status=$?
+# A program that ends in error before it printed anything never reached its
+# tests: under load Wine now and then fails to start one so (status 1 within
+# seconds, no word). It is run once more, and says so. The output goes to a
+# file, not a pipe, as processes the program starts may hold a pipe open.
+out="$prefix.out"
+run_program() {
+  status=0
+  timeout --kill-after=10 "${TAV_TEST_TIMEOUT:-1140}" "$here/wine-exec.sh" "$prefix" "$arch" "$@" >"$out" 2>&1 ||
+    status=$?
+  cat "$out"
+}
+run_program "$@"
+if [ "$status" -ne 0 ] && [ "$status" -ne 124 ] && [ ! -s "$out" ]; then
+  echo "test-exec.sh: $(basename "$1") ended with status $status before it printed anything; once more" >&2
+  run_program "$@"
+fi
 # With Wine's messages off, a program that could not load (a missing DLL
 # ends it with 0xc0000135, seen here as 53) or that died leaves no word:
 # the status is the only trace.
