@@ -175,6 +175,43 @@ TEST(SampleTexts, SecondLanguageProductPages)
     EXPECT_TRUE(Record(db, "D", "WIZ").found());
 }
 
+// A Finnish user reads the group tree, the product list and the configuration
+// panel in Finnish: every group, product, parameter and value description of
+// the catalogue has a Finnish text, and every product of the Finnish pages a name
+// of its own there, not the English one.
+TEST(SampleTexts, SecondLanguageNamesEveryGroupProductAndParameter)
+{
+    Database catalogue(L"TAVQPC.DDQ", L"TAVQPC.DUV");
+    ASSERT_TRUE(catalogue.ok());
+    int named = 0;
+    for (const auto& [cls, id] : recordKeys(catalogue)) {
+        // Groups of both ranges, products, parameters and their values.
+        if (cls != "B" && cls != "O" && cls != "C" && cls != "P" && cls != "V")
+            continue;
+        Record r(catalogue, cls.c_str(), id);
+        if (r.text(kEnglish).empty())
+            continue;
+        ++named;
+        EXPECT_NE(r.text(kFinnish), "") << cls << " " << id << " (" << r.text(kEnglish) << ")";
+    }
+    EXPECT_GE(named, 120);
+
+    Database english(L"TAVQCQ.DDQ", L"TAV_UK.ZUD");
+    Database finnish(L"TAVQCQ.DDQ", L"TAV_FI.ZUD");
+    ASSERT_TRUE(english.ok());
+    ASSERT_TRUE(finnish.ok());
+    int products = 0;
+    for (const auto& [cls, id] : recordKeys(finnish)) {
+        if (cls != "D")
+            continue;
+        ++products;
+        const std::string name = Record(finnish, "D", id).text(1501);
+        EXPECT_NE(name, "") << id;
+        EXPECT_NE(name, Record(english, "D", id).text(1501)) << id << " keeps its English name";
+    }
+    EXPECT_GE(products, 30);
+}
+
 TEST(SampleTexts, MethodTabsListTheirMethodsFirst)
 {
     Database db(L"TAVQCQ.DDQ", L"TAV_UK.ZUD");

@@ -16,6 +16,8 @@ namespace {
 
 constexpr short kEnglish = 1512;
 constexpr short kSecond = 1513;
+// A language attribute no sample text has.
+constexpr short kNoTexts = 1514;
 
 using Product = duvtest::ProductRecord;
 using Parameter = duvtest::ParameterRecord;
@@ -112,7 +114,7 @@ TEST_F(SampleParameters, LookUpsByNameValueAndOrderName)
         int rc;
         const wchar_t* title;
     } names[] = {
-        {"s", 0, L"Rakotyyppi"}, {"FD", 0, L"Damper"}, {"XX", -1, L"XX"},
+        {"s", 0, L"Rakotyyppi"}, {"FD", 0, L"S\u00e4\u00e4t\u00f6pelti"}, {"XX", -1, L"XX"},
     };
     for (const auto& c : names) {
         wchar_t out[QPC_PARAM_TITLE_SIZE];
@@ -126,7 +128,7 @@ TEST_F(SampleParameters, LookUpsByNameValueAndOrderName)
         int rc;
         const wchar_t* title;
     } values[] = {
-        {"TC", "C", 0, L"J\u00e4\u00e4hdytys"}, {"TC", "w", 0, L"Cooling and heating"}, {"D", "125", 0, L"125"},
+        {"TC", "C", 0, L"J\u00e4\u00e4hdytys"}, {"TC", "w", 0, L"J\u00e4\u00e4hdytys ja l\u00e4mmitys"}, {"D", "125", 0, L"125"},
         {"TC", "Q", -1, L"Q"}, {"XX", "C", -1, L"C"},
     };
     for (const auto& c : values) {
@@ -134,6 +136,15 @@ TEST_F(SampleParameters, LookUpsByNameValueAndOrderName)
         EXPECT_EQ(qpcp_find_param_value_name(&jen.p, c.name, c.code, out), c.rc) << c.name << " " << c.code;
         EXPECT_STREQ(out, c.title);
     }
+
+    // In a language without texts the look-ups give the English ones.
+    Product other;
+    ASSERT_EQ(qpcp_read("JEN", &other.p, kNoTexts), 0);
+    wchar_t title[QPC_DESCRIPTION_SIZE];
+    EXPECT_EQ(qpcp_find_param_name(&other.p, "FD", title), 0);
+    EXPECT_STREQ(title, L"Damper");
+    EXPECT_EQ(qpcp_find_param_value_name(&other.p, "TC", "W", title), 0);
+    EXPECT_STREQ(title, L"Cooling and heating");
 
     Parameter found;
     ASSERT_EQ(qpcp_find_param_by_sap(&jen.p, "diameter", &found.par), 0);

@@ -18,6 +18,8 @@ namespace {
 
 constexpr short kEnglish = 1512;
 constexpr short kSecond = 1513;
+// A language attribute no sample text has.
+constexpr short kNoTexts = 1514;
 
 using Product = duvtest::ProductRecord;
 
@@ -102,12 +104,22 @@ TEST_F(SampleProducts, TextsInTheUsersLanguage)
     EXPECT_STREQ(jen.p.description_lng, L"Kaksisuuntainen aktiivinen j\u00e4\u00e4hdytyspalkki suutininduktiolla.");
     EXPECT_STREQ(jen.param(0).language, L"Rakotyyppi");
     EXPECT_STREQ(jen.value(0, 0).language, L"Kapeat raot");
-    EXPECT_STREQ(jen.value(0, 1).language, L"") << "B has no text in that language";
+    EXPECT_STREQ(jen.value(0, 1).language, L"Leve\u00e4t raot");
     EXPECT_STREQ(jen.value(4, 0).language, L"J\u00e4\u00e4hdytys");
+
+    // A language the sample has no texts in: the English ones stay, the
+    // language's own are empty.
+    Product other;
+    ASSERT_EQ(qpcp_read("JEN", &other.p, kNoTexts), 0);
+    EXPECT_STREQ(other.p.shortname, L"JEN active beam");
+    EXPECT_STREQ(other.p.shortname_lng, L"");
+    EXPECT_STREQ(other.param(0).language, L"");
+    EXPECT_STREQ(other.value(0, 1).language, L"") << "B has no text in that language";
+    EXPECT_STREQ(other.value(0, 1).english, L"Wide slots");
 
     Product mij;
     ASSERT_EQ(qpcp_read("MIJ", &mij.p, kSecond), 0);
-    EXPECT_STREQ(mij.p.shortname_lng, L"") << "no text in that language";
+    EXPECT_STREQ(mij.p.shortname_lng, L"MIJ kattohajottaja");
     EXPECT_STREQ(mij.p.shortname, L"MIJ ceiling diffuser");
     EXPECT_STREQ(mij.param(0).language, L"Tyyppi") << "from the general definition";
 }

@@ -69,21 +69,22 @@ TEST_F(QpdSourceMember, LinesAgainstTheSampleCatalogue)
         int kind;
     };
     const Case cases[] = {
-        // A code only: the base values as pairs; descriptions of the record's languages.
+        // A code only: the base values as pairs; descriptions of the record's languages
+        // (the Finnish ones in the Western code page).
         {"JEN/A-125-2400", "JEN/A-125-2400", "", "", "S=A;D=125;L=2400;FD=N;TC=C;AQ=N;", "",
          "1512:JEN active beam;1513:JEN aktiivipalkki;", 1},
         // Extension items from the parameter text; an unknown name is
         // skipped, a "$" item becomes a model parameter.
         {"MOZ/A-160(R4),,,fd = y,XX=1,SL=6,$M=2", "MOZ/A-160(R4)", "fd = y,XX=1,SL=6,$M=2", "",
-         "S=A;D=160;J=R4;FD=Y;SL=6;$M=2;", "", "1512:MOZ round diffuser;", 0},
+         "S=A;D=160;J=R4;FD=Y;SL=6;$M=2;", "", "1512:MOZ round diffuser;1513:MOZ py\xf6re\xe4 hajottaja;", 0},
         // Code and plenum: the name joins them only within 30 characters; the
         // plenum's parameters as "Q" pairs; descriptions joined by " + ".
         {"MIJ/S-125-600(R4),NUK-125-600(R4)", "MIJ/S-125-600(R4)", "", "",
          "S=S;D=125;W=600;J=R4;QD=125;QW=600;QJ=R4;", "D=125;W=600;J=R4;",
-         "1512:MIJ ceiling diffuser + NUK plenum box;", 0},
+         "1512:MIJ ceiling diffuser + NUK plenum box;1513:MIJ kattohajottaja + NUK kytkent\xe4laatikko;", 0},
         {"MIJ/S-125,NUK-125", "MIJ/S-125 + NUK-125", "", "", "S=S;D=125;W=300;J=R4;QD=125;QW=300;QJ=R4;",
          "D=125;W=300;J=R4;",
-         "1512:MIJ ceiling diffuser + NUK plenum box;", 0},
+         "1512:MIJ ceiling diffuser + NUK plenum box;1513:MIJ kattohajottaja + NUK kytkent\xe4laatikko;", 0},
         // A given name; a product missing from the catalogue keeps its texts.
         {"XYZ-1,,Own name,A=1;B=2,C=3", "Own name", "A=1", "B=2,C=3", "", "", "", 0},
     };
