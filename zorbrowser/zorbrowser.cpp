@@ -62,6 +62,23 @@ void create_view(HWND window, Control& c)
     c.view->SetSize(0, 0, r.right, r.bottom);
 }
 
+// wx lays the page out again at the new size and shows and hides the
+// scroll bars on the way, and the system draws each of those changes at
+// once (tens of ms each under Wine): the view is resized undrawn and then
+// drawn once, frame and scroll bars included.
+void resize_view(Control& c, int width, int height)
+{
+    const HWND view = c.view->GetHWND();
+    const bool shown = IsWindowVisible(view) != FALSE;
+    if (shown)
+        SendMessageW(view, WM_SETREDRAW, FALSE, 0);
+    c.view->SetSize(0, 0, width, height);
+    if (shown) {
+        SendMessageW(view, WM_SETREDRAW, TRUE, 0);
+        RedrawWindow(view, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
 void destroy_view(Control& c)
 {
     if (!c.host)
@@ -90,7 +107,7 @@ LRESULT CALLBACK wndproc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
         break;
     case WM_SIZE:
         if (Control* c = control_of(window); c && c->view)
-            c->view->SetSize(0, 0, LOWORD(lp), HIWORD(lp));
+            resize_view(*c, LOWORD(lp), HIWORD(lp));
         return 0;
     case WM_SETFOCUS:
         if (Control* c = control_of(window); c && c->view)

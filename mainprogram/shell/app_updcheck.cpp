@@ -95,6 +95,11 @@ bool upd_check_due(const gwdate* today)
 
 int upd_server_newer(HWND owner)
 {
+    // Without a server named there is nothing to read, and no reason to
+    // wait for the connected state (up to 300 ms when there is none).
+    const std::string path = upd_url_path();
+    if (path.empty())
+        return -2;
     bool connected = false;
     DWORD flags = 0;
     for (int i = 0; i < 4 && !connected; ++i) {
@@ -104,9 +109,8 @@ int upd_server_newer(HWND owner)
     }
     if (!connected || (flags & INTERNET_CONNECTION_MODEM))
         return -1;
-    const std::string path = upd_url_path();
     std::string body;
-    if (path.empty() || inet_download(owner, (path + "/internet/version/tools.txt").c_str(), &body) != 0)
+    if (inet_download(owner, (path + "/internet/version/tools.txt").c_str(), &body) != 0)
         return -2;
     char server[41], serverDate[21];
     if (upd_parse_tools(body, server, serverDate) != 0)

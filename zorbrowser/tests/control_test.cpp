@@ -267,6 +267,38 @@ TEST_F(ControlTest, ScrollsWithKeysAndWheel)
     EXPECT_EQ(GetScrollPos(v, SB_VERT), 0);
 }
 
+// A resize lays the page out again and shows or hides the scroll bar on the
+// way; the control draws only the end of that: it must look as a control
+// made at that size, scroll bar and all.
+TEST_F(ControlTest, AResizedControlLooksAsOneMadeAtThatSize)
+{
+    tavtest::TempDir dir;
+    std::string page = "<html><body>";
+    for (int i = 0; i < 12; ++i)
+        page += "<p>Line " + std::to_string(i) + "</p>";
+    page += "</body></html>";
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"lines.html"), page));
+    open(dir.file(L"lines.html"));
+    const tavtest::Image whole = tavtest::captureClient(control_);
+    ASSERT_FALSE(whole.empty());
+    ASSERT_FALSE(GetWindowLongW(view(), GWL_STYLE) & WS_VSCROLL) << "the page fits 640 x 480";
+
+    SetWindowPos(control_, nullptr, 0, 0, 400, 150, SWP_NOZORDER);
+    pump();
+    ASSERT_TRUE(GetWindowLongW(view(), GWL_STYLE) & WS_VSCROLL) << "the page needs the bar at 150 rows";
+    const tavtest::Image small = tavtest::captureClient(control_);
+    SetWindowPos(control_, nullptr, 0, 0, 640, 480, SWP_NOZORDER);
+    pump();
+    EXPECT_EQ(tavtest::differingPixels(tavtest::captureClient(control_), whole, 40), 0) << "the bar is gone";
+
+    DestroyWindow(control_);
+    control_ = CreateWindowExW(0, L"WEBCTRL", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400, 150, top_,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(control_, nullptr);
+    open(dir.file(L"lines.html"));
+    EXPECT_EQ(tavtest::differingPixels(tavtest::captureClient(control_), small, 40), 0);
+}
+
 TEST_F(ControlTest, APageThatCannotBeLoadedShowsTheErrorText)
 {
     for (const char* address : {"C:\\no\\such\\page.html", "mailto:someone@example.com", "ftp://example.org/x",

@@ -197,6 +197,23 @@ TEST_F(InetTest, StartupCheckFailuresLeaveTheDayUnchecked)
     EXPECT_EQ(shelltest::regQuery("updateProfile")["serverChecked"], "10.03.2027");
 }
 
+TEST_F(InetTest, StartupCheckWithoutAServerNamedAsksNothing)
+{
+    const gwdate day = makeDate(10, 3, 2027);
+    upd_set_today(&day);
+    g_connected = FALSE;
+    DeleteFileA((root_ + "\\INTERNET\\Ruvex.INI").c_str());
+    EXPECT_EQ(upd_startup_check(), 0);
+    EXPECT_EQ(g_tests, 0) << "no connected state waited for";
+    EXPECT_EQ(shelltest::regQuery("updateProfile").count("serverChecked"), 0u);
+    setUrlPath("0");
+    g_connected = TRUE;
+    EXPECT_EQ(upd_startup_check(), 0) << "UrlPath 0 names no server";
+    EXPECT_EQ(g_tests, 0);
+    EXPECT_EQ(toolsRequests(), 0);
+    EXPECT_EQ(shelltest::regQuery("updateProfile").count("serverChecked"), 0u);
+}
+
 TEST_F(InetTest, ConnectionCheckOffersOfflineModeWhenTheServerDoesNotAnswer)
 {
     server_.addFile("/upd/", "home");
