@@ -201,6 +201,8 @@ public:
     {
     }
 
+    int levels() const { return kMargins; }
+
     // The strictest margin at which b is a convex corner and the ear's angle at a is at least the
     // margin; kFailNow when two of its corners coincide.
     int level(int ib) const
