@@ -53,10 +53,16 @@ public:
     }
     bool empty() const { return bits_.back() == 0; }
     // Both walk every level, without a branch on what the words hold: the levels are few, and
-    // the words' contents too mixed to guess.
+    // the words' contents too mixed to guess. Sets of up to 4096 numbers, the usual ones, have two
+    // levels, the upper one a single word, and their own short ways.
     void insert(int i)
     {
         size_t at = static_cast<size_t>(i);
+        if (levels_ == 2) {
+            bits_[at / 64] |= uint64_t{1} << (at % 64);
+            bits_[start_[1]] |= uint64_t{1} << (at / 64);
+            return;
+        }
         for (size_t level = 0; level < levels_; ++level, at /= 64) {
             bits_[start_[level] + at / 64] |= uint64_t{1} << (at % 64);
         }
@@ -65,6 +71,12 @@ public:
     {
         // A bit above is cleared only where the word below it became empty.
         size_t at = static_cast<size_t>(i);
+        if (levels_ == 2) {
+            uint64_t& word = bits_[at / 64];
+            word &= ~(uint64_t{1} << (at % 64));
+            bits_[start_[1]] &= ~(uint64_t{word == 0} << (at / 64));
+            return;
+        }
         uint64_t emptied = 1;
         for (size_t level = 0; level < levels_; ++level, at /= 64) {
             uint64_t& word = bits_[start_[level] + at / 64];
@@ -75,6 +87,10 @@ public:
     // The smallest member; the set must not be empty.
     int first() const
     {
+        if (levels_ == 2) {
+            const size_t word = static_cast<size_t>(lowestBit(bits_[start_[1]]));
+            return static_cast<int>(word * 64 + static_cast<size_t>(lowestBit(bits_[word])));
+        }
         size_t at = 0;
         for (size_t level = levels_; level-- > 0;) {
             at = at * 64 + static_cast<size_t>(lowestBit(bits_[start_[level] + at]));
