@@ -135,8 +135,11 @@ public:
         const double twice = (tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) - (tri[2].x - tri[0].x) * (tri[1].y - tri[0].y);
         clear_ = twice != 0 && std::isfinite(twice);
         const double f = twice > 0 ? 1 : -1;
+        if (!clear_) {
+            return;
+        }
 #pragma GCC unroll 3
-        for (int i = 0; i < 3 && clear_; ++i) {
+        for (int i = 0; i < 3; ++i) {
             const gm_point &a = tri[i], &b = tri[i == 2 ? 0 : i + 1];
             const double dx = b.x - a.x, dy = b.y - a.y;
             inward_[i] = {-dy * f, dx * f, 0};
