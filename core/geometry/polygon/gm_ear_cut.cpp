@@ -311,9 +311,11 @@ bool EarWork::clearFromKernel()
         const gm_point &p = at(prev(k)), &q = at(k);
         twiceArea += (p.x - first.x) * (q.y - first.y) - (p.y - first.y) * (q.x - first.x);
     }
-    const double diagonal = std::hypot(boxMax_.x - boxMin_.x, boxMax_.y - boxMin_.y);
+    // A point in the box lies no farther than its diagonal from any corner, so this room is twice
+    // what clearAround asks of every edge.
+    const double room = 2 * clearance_ * std::hypot(boxMax_.x - boxMin_.x, boxMax_.y - boxMin_.y);
     gm_point o;
-    return twiceArea != 0 && kernelPoint(pts_.data(), size(), twiceArea > 0 ? 1 : -1, 2 * clearance_ * diagonal, scan_, &o) &&
+    return twiceArea != 0 && kernelPoint(pts_.data(), size(), twiceArea > 0 ? 1 : -1, room, scan_, &o) &&
            clearAround(o);
 }
 

@@ -8,7 +8,8 @@
 #include <cmath>
 #include <numeric>
 
-bool gm_ears::kernelPoint(const gm_point* pts, int n, int turn, double room, std::vector<double>& scratch, gm_point* found)
+bool gm_ears::kernelPoint(const gm_point* pts, int n, int turn, double room, std::vector<double>& scratch,
+                          gm_point* found)
 {
     if (n < 3) {
         return false;
