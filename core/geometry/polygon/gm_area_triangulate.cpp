@@ -67,6 +67,8 @@ class AreaEarTest {
 public:
     AreaEarTest(gm_ears::EarWork& w, const std::vector<gm_area_vertex>& v) : w_(w), v_(v), sines_(marginSines()) {}
 
+    int levels() const { return static_cast<int>(sines_.size()); }
+
     int level(int iq) const
     {
         const int ip = w_.prev(iq), is = w_.next(iq);

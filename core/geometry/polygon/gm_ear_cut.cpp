@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "geometry/polygon/gm_ring_kernel.h"
 #include "geometry/polygon/gm_ring_sweep.h"
 
 namespace gm_ears {
@@ -128,7 +129,7 @@ struct EarStorage {
     std::vector<EarWork::EdgeBox> boxes;
     std::vector<double> scan;
     std::vector<EarWork::Candidate> cand;
-    std::vector<NumberSet> queue;
+    NumberSet queue;
 
     // Moves the buffers between a ring and the store, in either direction.
     template <class A, class B>
@@ -173,7 +174,7 @@ struct EarWork::Members {
     std::vector<EdgeBox>& boxes;
     std::vector<double>& scan;
     std::vector<Candidate>& cand;
-    std::vector<NumberSet>& queue;
+    NumberSet& queue;
 };
 
 EarWork::Members EarWork::members()
@@ -280,6 +281,9 @@ bool EarWork::makeClear(double clearance)
 // the sweep and a look at the corners near each edge.
 bool EarWork::ringClear()
 {
+    if (clearFromKernel()) {
+        return true;
+    }
     const int verdict = clearByPairs();
     if (verdict >= 0) {
         return verdict != 0;
@@ -294,6 +298,59 @@ bool EarWork::ringClear()
         }
     }
     return true;
+}
+
+// A sufficient test in a few passes, for rings that are seen whole from a point inside them (convex
+// and star-shaped rings, the usual ones): such a point is looked for with room to spare, then
+// tested.
+bool EarWork::clearFromKernel()
+{
+    double twiceArea = 0;
+    const gm_point& first = pts_.front();
+    for (int k = 0; k < size(); ++k) {
+        const gm_point &p = at(prev(k)), &q = at(k);
+        twiceArea += (p.x - first.x) * (q.y - first.y) - (p.y - first.y) * (q.x - first.x);
+    }
+    // A point in the box lies no farther than its diagonal from any corner, so this room is twice
+    // what clearAround asks of every edge.
+    const double room = 2 * clearance_ * std::hypot(boxMax_.x - boxMin_.x, boxMax_.y - boxMin_.y);
+    gm_point o;
+    return twiceArea != 0 && kernelPoint(pts_.data(), size(), twiceArea > 0 ? 1 : -1, room, scan_, &o) &&
+           clearAround(o);
+}
+
+// Seen from o, each corner lies on the same side of the one before, and the corners make one turn:
+// they follow each other around o and every edge stays in the wedge between the rays to its ends.
+// The wedges of edges that do not follow each other share no point, and a corner lies at least as
+// far from an edge it does not end as from the nearer of the rays to its neighbours, which is at
+// least the cross product of the two corners seen from o over the longer of their distances from it.
+bool EarWork::clearAround(const gm_point& o) const
+{
+    // The corners are taken as o plus their rounded offsets, which moves them by far less than
+    // this room and the clearance's own room for rounding.
+    const double c = clearance_ * (1 + 1e-6), c2 = c * c;
+    double ax = pts_.back().x - o.x, ay = pts_.back().y - o.y;
+    double a2 = ax * ax + ay * ay;
+    double orientation = 0;
+    // The steps that pass the direction of the positive x axis from o, the way round the ring
+    // turns: one for a single turn.
+    int passes = 0;
+    bool clear = true;
+    for (const gm_point& p : pts_) {
+        const double bx = p.x - o.x, by = p.y - o.y, b2 = bx * bx + by * by;
+        const double cr = ax * by - ay * bx;
+        if (orientation == 0) {
+            orientation = cr;
+        }
+        const bool upperA = (ay > 0) | ((ay == 0) & (ax > 0)), upperB = (by > 0) | ((by == 0) & (bx > 0));
+        passes += (upperA != upperB) & (upperB == (orientation > 0));
+        // Without a branch: the sides are the same for every step of a clear ring.
+        clear &= (cr * orientation > 0) & (cr * cr > c2 * (a2 > b2 ? a2 : b2));
+        ax = bx;
+        ay = by;
+        a2 = b2;
+    }
+    return clear && passes == 1;
 }
 
 // 1 when the ring is clear, 0 when it is not, -1 when too many pairs of edges overlap in x to try

@@ -37,6 +37,7 @@ constexpr int kNoLevel = -1;
 // with a word of 64 bits above every 64 words telling which of them hold any.
 class NumberSet {
 public:
+    NumberSet() = default;
     explicit NumberSet(int n) { reset(n); }
     // Empties the set and makes it hold the numbers 0..n-1.
     void reset(int n)
@@ -52,10 +53,16 @@ public:
     }
     bool empty() const { return bits_.back() == 0; }
     // Both walk every level, without a branch on what the words hold: the levels are few, and
-    // the words' contents too mixed to guess.
+    // the words' contents too mixed to guess. Sets of up to 4096 numbers, the usual ones, have two
+    // levels, the upper one a single word, and their own short ways.
     void insert(int i)
     {
         size_t at = static_cast<size_t>(i);
+        if (levels_ == 2) {
+            bits_[at / 64] |= uint64_t{1} << (at % 64);
+            bits_[start_[1]] |= uint64_t{1} << (at / 64);
+            return;
+        }
         for (size_t level = 0; level < levels_; ++level, at /= 64) {
             bits_[start_[level] + at / 64] |= uint64_t{1} << (at % 64);
         }
@@ -64,6 +71,12 @@ public:
     {
         // A bit above is cleared only where the word below it became empty.
         size_t at = static_cast<size_t>(i);
+        if (levels_ == 2) {
+            uint64_t& word = bits_[at / 64];
+            word &= ~(uint64_t{1} << (at % 64));
+            bits_[start_[1]] &= ~(uint64_t{word == 0} << (at / 64));
+            return;
+        }
         uint64_t emptied = 1;
         for (size_t level = 0; level < levels_; ++level, at /= 64) {
             uint64_t& word = bits_[start_[level] + at / 64];
@@ -74,6 +87,10 @@ public:
     // The smallest member; the set must not be empty.
     int first() const
     {
+        if (levels_ == 2) {
+            const size_t word = static_cast<size_t>(lowestBit(bits_[start_[1]]));
+            return static_cast<int>(word * 64 + static_cast<size_t>(lowestBit(bits_[word])));
+        }
         size_t at = 0;
         for (size_t level = levels_; level-- > 0;) {
             at = at * 64 + static_cast<size_t>(lowestBit(bits_[start_[level] + at]));
@@ -162,10 +179,10 @@ public:
     Region wideTriangleOf(int t) const;
 
     // Cuts ears until three corners are left. test.level(t) gives the candidate with tip t its margin
-    // level (0 the strictest, kNoLevel, kFailNow), test.rest(t) the rest of its test and
-    // test.region(t) where a change could alter that answer; emit(a, b, c) receives each ear (the
-    // corner before the tip, the tip, the corner after it) and then the last three corners in their
-    // order, and returns false to stop.
+    // level (0 the strictest up to test.levels() - 1, kNoLevel, kFailNow), test.rest(t) the rest of
+    // its test and test.region(t) where a change could alter that answer; emit(a, b, c) receives
+    // each ear (the corner before the tip, the tip, the corner after it) and then the last three
+    // corners in their order, and returns false to stop.
     template <class Test, class Emit>
     Result cutEars(Test& test, Emit emit);
 
@@ -175,6 +192,8 @@ private:
     void fileAllEdges();
     void lookUpCorners(const Region& r, bool removed, int tip);
     bool ringClear();
+    bool clearFromKernel();
+    bool clearAround(const gm_point& o) const;
     int clearByPairs();
     bool edgeClear(int k) const;
     bool diagonalClear(int p, int s) const;
@@ -193,11 +212,12 @@ private:
     };
     // A candidate ear of cutEars: it waits in the queue (one without a level where it is never
     // taken), failed (blocked until something near it changes) or is being tried. The stamp tells
-    // a failed candidate's entries in the grid from older ones; key is the position it waits under
-    // (its last corner, which stays the same while it waits).
+    // a failed candidate's entries in the grid from older ones; slot is the number it waits under in
+    // the queue, made of its level and its position (its last corner, which stays the same while it
+    // waits).
     enum : char { kIdle, kWaiting, kBlocked };
     struct Candidate {
-        int stamp = 0, level = kNoLevel, key = 0;
+        int stamp = 0, slot = 0;
         char state = kIdle, failNow = 0;
     };
     // The edges' boxes grown by the clearance, for clearByPairs: edge k, in bucket `bucket`.
@@ -236,11 +256,9 @@ private:
     std::vector<EdgeBox> boxes_;
     std::vector<double> scan_;
     std::vector<int> pairs_;
-    // cutEars: the candidates, the waiting ones of each level by position (the first levelsUsed_
-    // sets) and the failed ones a cut wakes.
+    // cutEars: the candidates, the waiting ones by their slots and the failed ones a cut wakes.
     std::vector<Candidate> cand_;
-    std::vector<NumberSet> queue_;
-    size_t levelsUsed_ = 0;
+    NumberSet queue_;
     std::vector<int> woken_;
     std::unique_ptr<EarStorage> store_;
 };
@@ -300,27 +318,22 @@ Result EarWork::cutEars(Test& test, Emit emit)
     const size_t n = pts_.size();
     std::vector<Candidate>& cand = cand_;
     cand.assign(n, Candidate{});
-    // The candidates of level l wait in queue[l + 1]; those without a level in queue[0], which is
-    // never taken from: they are filed all the same, so that no branch must guess which they are.
-    std::vector<NumberSet>& queue = queue_;
-    if (queue.empty()) {
-        queue.emplace_back(static_cast<int>(n));
-    } else {
-        queue[0].reset(static_cast<int>(n));
+    // A candidate of level l waits in slot l * stride + its position: the smallest slot is the
+    // candidate the passes would try first. Those without a level wait after all others, where
+    // they are never taken: they are filed all the same, so that no branch must guess which they
+    // are. The stride is a power of two, so that a slot gives its position without a division.
+    const int levels = test.levels();
+    int stride = 1;
+    while (stride < static_cast<int>(n)) {
+        stride *= 2;
     }
-    levelsUsed_ = 0;
-    auto wait = [&](int t) {
+    const int untaken = levels * stride;
+    NumberSet& queue = queue_;
+    queue.reset(untaken + stride);
+    auto wait = [&](int t, int level) {
         Candidate& c = cand[static_cast<size_t>(t)];
-        while (static_cast<int>(levelsUsed_) <= c.level) {
-            if (levelsUsed_ + 1 < queue.size()) {
-                queue[levelsUsed_ + 1].reset(static_cast<int>(n));
-            } else {
-                queue.emplace_back(static_cast<int>(n));
-            }
-            ++levelsUsed_;
-        }
-        c.key = next(t);
-        queue[static_cast<size_t>(c.level + 1)].insert(c.key);
+        c.slot = (level < 0 ? levels : level) * stride + next(t);
+        queue.insert(c.slot);
         c.state = kWaiting;
     };
     // While no candidate is blocked, a cut has none to wake.
@@ -328,31 +341,26 @@ Result EarWork::cutEars(Test& test, Emit emit)
     auto refresh = [&](int t) {
         Candidate& c = cand[static_cast<size_t>(t)];
         if (c.state == kWaiting) {
-            queue[static_cast<size_t>(c.level + 1)].erase(c.key);
+            queue.erase(c.slot);
         }
         blocked -= c.state == kBlocked;
         ++c.stamp;
         const int l = test.level(t);
         c.failNow = l == kFailNow;
-        c.level = c.failNow ? 0 : l;
-        wait(t);
+        wait(t, c.failNow ? 0 : l);
     };
     for (int t = 0; t < static_cast<int>(n); ++t) {
         refresh(t);
     }
     std::vector<int>& woken = woken_;
     while (alive_ > 3) {
-        size_t level = 0;
-        while (level < levelsUsed_ && queue[level + 1].empty()) {
-            ++level;
-        }
-        if (level == levelsUsed_) {
+        const int slot = queue.empty() ? untaken : queue.first();
+        if (slot >= untaken) {
             return kNoEar;
         }
-        const int key = queue[level + 1].first();
-        queue[level + 1].erase(key);
+        queue.erase(slot);
         // The candidate waiting under a position is the corner before it.
-        const int tip = prev(key);
+        const int tip = prev(slot & (stride - 1));
         Candidate& ct = cand[static_cast<size_t>(tip)];
         ct.state = kIdle;
         if (ct.failNow) {
@@ -395,7 +403,8 @@ Result EarWork::cutEars(Test& test, Emit emit)
             if (cv.state == kBlocked) {
                 ++cv.stamp;
                 --blocked;
-                wait(v);
+                cv.state = kWaiting;
+                queue.insert(cv.slot);
             }
         };
         for (int v : woken) {

@@ -25,10 +25,13 @@ int appendFace(gm_model* m, const Corner (&corners)[N])
         return r;
     }
     // The room is there: the nodes go in as gm_model_append_node3 would put them.
+    gm_node* out = m->nodes + m->count;
+#pragma GCC unroll 4
     for (int i = 0; i < N; ++i) {
         const gm_point& p = *corners[i].p;
-        m->nodes[m->count++] = gm_node{corners[i].type, corners[i].pen, p.x, p.y, p.z};
+        out[i] = gm_node{corners[i].type, corners[i].pen, p.x, p.y, p.z};
     }
+    m->count += N;
     return 0;
 }
 

@@ -85,13 +85,22 @@ constexpr bool kBandsAboveZero =
     smallestMargin() * (1 - smallestMargin() * smallestMargin() / 6) > 1.5 * (kCosineBand + kEstimateSlack);
 static_assert(kBandsAboveZero, "the level estimate takes every band to lie above zero");
 
+// The levels padded to a power of two, for the search in MarginSteps::above2.
+constexpr int kSlots = [] {
+    int slots = 1;
+    while (slots <= kMargins) {
+        slots *= 2;
+    }
+    return slots;
+}();
+
 // The margins the ear search goes down through, with the cosines of their complements.
 struct MarginSteps {
     double margin[kMargins];
     double cosine[kMargins];
     // The bands around the cosines within which a cosine from one square root is not trusted, and
     // the squares of their edges.
-    double clearAbove[kMargins], clearBelow[kMargins], above2[kMargins], below2[kMargins];
+    double clearAbove[kMargins], clearBelow[kMargins], above2[kSlots], below2[kMargins];
 };
 
 const MarginSteps& marginSteps()
@@ -107,6 +116,8 @@ const MarginSteps& marginSteps()
             m.above2[i] = m.clearAbove[i] * m.clearAbove[i];
             m.below2[i] = m.clearBelow[i] * m.clearBelow[i];
         }
+        // Past the last margin, edges that no square reaches.
+        std::fill(m.above2 + kMargins, m.above2 + kSlots, -1.0);
         return m;
     }();
     return steps;
@@ -124,8 +135,12 @@ public:
         const double twice = (tri[1].x - tri[0].x) * (tri[2].y - tri[0].y) - (tri[2].x - tri[0].x) * (tri[1].y - tri[0].y);
         clear_ = twice != 0 && std::isfinite(twice);
         const double f = twice > 0 ? 1 : -1;
-        for (int i = 0; i < 3 && clear_; ++i) {
-            const gm_point &a = tri[i], &b = tri[(i + 1) % 3];
+        if (!clear_) {
+            return;
+        }
+#pragma GCC unroll 3
+        for (int i = 0; i < 3; ++i) {
+            const gm_point &a = tri[i], &b = tri[i == 2 ? 0 : i + 1];
             const double dx = b.x - a.x, dy = b.y - a.y;
             inward_[i] = {-dy * f, dx * f, 0};
             reach2_[i] = band2 * (dx * dx + dy * dy);
@@ -201,6 +216,8 @@ public:
     {
     }
 
+    int levels() const { return kMargins; }
+
     // The strictest margin at which b is a convex corner and the ear's angle at a is at least the
     // margin; kFailNow when two of its corners coincide.
     int level(int ib) const
@@ -222,11 +239,13 @@ public:
             // level is in doubt when the estimate lies in the band of the last margin it fails.
             const MarginSteps& m = steps_;
             const bool reflex = cr <= 0;
+            // The band edges fall with the margins, so that number is found by halving.
             int l = 0;
-#pragma GCC unroll 16
-            for (int i = 0; i < kMargins; ++i) {
-                l += reflex | (cr2 <= m.above2[i] * p);
+#pragma GCC unroll 8
+            for (int half = kSlots / 2; half > 0; half /= 2) {
+                l += cr2 <= m.above2[l + half - 1] * p ? half : 0;
             }
+            l = reflex ? kMargins : l;
             // Without a branch on l, which the corners leave too mixed to guess.
             // Every band lies above zero (see kBandsAboveZero), so only a convex corner can be in doubt.
             const int last = l > 0 ? l - 1 : 0;

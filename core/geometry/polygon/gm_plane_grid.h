@@ -213,9 +213,10 @@ public:
         }
         std::fill(entries_.end() - kPadding, entries_.end(), Entry{HUGE_VAL, HUGE_VAL, 0});
     }
-    // Entries after the last one that a reader may look at in rounds of up to kPadding + 1 without
-    // going past the array (they lie nowhere: their coordinates are infinite).
-    static constexpr size_t kPadding = 3;
+    // Entries after the last one that a reader may look at in rounds of up to kPadding, each round
+    // starting at or before the end of a run, without going past the array (they lie nowhere:
+    // their coordinates are infinite).
+    static constexpr size_t kPadding = 4;
     // The points of the cell, or of the cells from begin's to end's when they run along a row.
     const Entry* begin(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell)]; }
     const Entry* end(int cell) const { return entries_.data() + start_[static_cast<size_t>(cell) + 1]; }

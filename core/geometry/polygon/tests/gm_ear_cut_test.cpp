@@ -150,4 +150,94 @@ TEST(GmEarWork, CornerLookUpsFindWhatAScanOfEveryCornerFinds)
     EXPECT_GT(crowded, 120) << rings << " rings, " << boxes << " boxes";
 }
 
+double distanceToSegment(const gm_point& v, const gm_point& a, const gm_point& b)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y, len2 = dx * dx + dy * dy;
+    const double t = len2 > 0 ? std::clamp(((v.x - a.x) * dx + (v.y - a.y) * dy) / len2, 0.0, 1.0) : 0.0;
+    return std::hypot(a.x + t * dx - v.x, a.y + t * dy - v.y);
+}
+
+double turn(const gm_point& a, const gm_point& b, const gm_point& c)
+{
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
+// How near the ring comes to itself, by every pair: the least distance of a corner from an edge it
+// does not end, or 0 when two edges that do not follow each other cross.
+double selfDistance(const Ring& ring)
+{
+    const size_t n = ring.size();
+    double least = HUGE_VAL;
+    for (size_t i = 0; i < n; ++i) {
+        const size_t i1 = (i + 1) % n;
+        const gm_point &a = ring[i], &b = ring[i1];
+        for (size_t j = 0; j < n; ++j) {
+            const size_t j1 = (j + 1) % n;
+            if (j == i || j == i1) {
+                continue;
+            }
+            least = std::min(least, distanceToSegment(ring[j], a, b));
+            const gm_point &c = ring[j], &d = ring[j1];
+            if (j1 != i && turn(a, b, c) * turn(a, b, d) < 0 && turn(c, d, a) * turn(c, d, b) < 0) {
+                return 0;
+            }
+        }
+    }
+    return least;
+}
+
+TEST(GmEarWork, ClearRingsAreTheOnesThatKeepTheirDistanceFromThemselves)
+{
+    Lcg rng(20261215);
+    constexpr double kClearance = 1e-3;
+    int clear = 0, near = 0, wound = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int n = 4 + rng.below(round % 4 == 3 ? 600 : 60);
+        const double cx = rng.between(-50, 50), cy = rng.between(-50, 50);
+        // Stars seen whole from their centre but not from the mean of their corners, convex rings,
+        // stars with two corners next to each other, and stars that wind twice.
+        const int kind = round % 4;
+        Ring ring = starRing(rng, n, 0.0, [&](double) { return kind == 1 ? 80.0 : rng.between(30, 100); });
+        for (gm_point& p : ring) {
+            p.x += cx;
+            p.y += cy;
+        }
+        if (ring.size() < 5) {
+            continue;
+        }
+        if (kind == 2) {
+            // A corner next to corner 3, a little inside or outside the clearance of it and so of
+            // the edge that starts there, and still in the order of the angles.
+            const gm_point& a = ring[3];
+            const double r = std::hypot(a.x - cx, a.y - cy), angle = std::atan2(a.y - cy, a.x - cx);
+            const double turnBy = kClearance * (round % 8 < 4 ? 0.5 : 1.5) / r;
+            ring.insert(ring.begin() + 4, {cx + r * std::cos(angle + turnBy), cy + r * std::sin(angle + turnBy), 0});
+        }
+        if (kind == 3) {
+            const Ring once = ring;
+            ring.insert(ring.end(), once.begin(), once.end());
+            for (size_t i = once.size(); i < ring.size(); ++i) {
+                ring[i].x = cx + (ring[i].x - cx) * 0.9;
+                ring[i].y = cy + (ring[i].y - cy) * 0.9;
+            }
+        }
+        if (round % 2 == 1) {
+            std::reverse(ring.begin(), ring.end());
+        }
+        const double least = selfDistance(ring);
+        if (least > 0.9 * kClearance && least < 1.1 * kClearance) {
+            continue;
+        }
+        gm_ears::EarWork work(ring, 2 * kClearance, false);
+        EXPECT_EQ(work.makeClear(kClearance), least > kClearance)
+            << "round " << round << ", " << ring.size() << " corners, least distance " << least;
+        clear += least > kClearance;
+        near += kind == 2 && least > 0 && least <= kClearance;
+        wound += kind == 3 && least == 0;
+    }
+    EXPECT_GT(clear, 150);
+    EXPECT_GT(near, 20);
+    EXPECT_GT(wound, 60);
+}
+
 } // namespace
