@@ -100,6 +100,17 @@ bool fetch(const std::string& address, std::string& body)
             break;
         body.append(buffer, got);
     }
+    // A connection that closes early ends the reading as the answer's end
+    // does: only its stated length tells a cut-short page from a whole one.
+    DWORD length = 0;
+    size = sizeof length;
+    if (address.compare(0, 4, "http") == 0 &&
+        HttpQueryInfoA(request.h, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
+        body.size() != length) {
+        s.errors.push_back("Cannot download " + address + " (" + std::to_string(body.size()) + " of " +
+                           std::to_string(length) + " bytes)");
+        return false;
+    }
     return true;
 }
 

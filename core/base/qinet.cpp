@@ -32,6 +32,16 @@ void wipe(std::string& text)
     text.clear();
 }
 
+// Whether a body read to its end is as long as its answer said: a
+// connection lost mid-body ends the reading just as the body's end does.
+bool wholeBody(HINTERNET request, long got)
+{
+    DWORD length = 0;
+    DWORD size = sizeof length;
+    return !HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) ||
+           static_cast<DWORD>(got) == length;
+}
+
 void wipe(CQiBuf& buffer)
 {
     if (buffer.buf())
@@ -379,8 +389,12 @@ long CQinet::httpLoadFile(const char* url, const char* user, const char* passwor
         return result;
     for (long block = 0; block < kMaxBlocks; ++block) {
         result = httpReadNextDataBlock(file, out);
-        if (result == Qinet::endOfData)
-            return Qinet::ok;
+        if (result == Qinet::endOfData) {
+            if (wholeBody(static_cast<HINTERNET>(file), out.dataLen()))
+                return Qinet::ok;
+            out.reset();
+            return Qinet::failed;
+        }
         if (result != Qinet::ok)
             return result;
     }
@@ -505,8 +519,12 @@ long CQinet::httpReadRequestReturnData(const CQinetHandle& request, CQiBuf& out)
     out.reset();
     for (long block = 0; block < kMaxBlocks; ++block) {
         long result = httpReadNextDataBlock(request, out);
-        if (result == Qinet::endOfData)
-            return Qinet::ok;
+        if (result == Qinet::endOfData) {
+            if (wholeBody(static_cast<HINTERNET>(request), out.dataLen()))
+                return Qinet::ok;
+            out.reset();
+            return Qinet::replyFailed;
+        }
         if (result != Qinet::ok)
             return Qinet::replyFailed;
     }

@@ -151,6 +151,13 @@ int inet_download(HWND owner, const char* address, std::string* out)
             ++reads;
         }
     }
+    // A connection lost mid-body also ends in a read of 0 bytes: the stated
+    // length tells it from the body's end.
+    DWORD length = 0;
+    DWORD size = sizeof length;
+    if (ended && HttpQueryInfoA(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) &&
+        out->size() != length)
+        ended = false;
     InternetCloseHandle(request);
     inet_session_release(&rec, false);
     if (!ended) {

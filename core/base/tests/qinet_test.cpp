@@ -256,6 +256,25 @@ TEST_F(QinetTest, EmptyDownloadsWriteNoFile)
     EXPECT_EQ(net.httpLoadFileTo(url("/missing.bin").c_str(), path.c_str()), -9);
 }
 
+// A connection lost mid-body ends the reading as the body's end does: the
+// answer's stated length shows it, and nothing cut short is handed on or
+// written.
+TEST_F(QinetTest, AnAnswerCutShortIsAFailure)
+{
+    const std::string cut = "HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n\r\n[1,2";
+    server.addRaw("/files/cut.bin", cut);
+    server.addRaw("/api/cut", cut);
+    tavtest::TempDir dir;
+    CQiBuf out;
+    EXPECT_EQ(net.httpLoadFile(url("/files/cut.bin").c_str(), out), -1);
+    EXPECT_EQ(out.dataLen(), 0);
+    const std::wstring path = dir.file(L"cut.bin");
+    EXPECT_EQ(net.httpLoadFileTo(url("/files/cut.bin").c_str(), path.c_str()), -1);
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(net.httpGet("127.0.0.1", server.port(), nullptr, nullptr, "/api/cut", out, false), -20);
+    EXPECT_EQ(out.dataLen(), 0);
+}
+
 TEST_F(QinetTest, TimeOutsAreProcessWide)
 {
     EXPECT_EQ(net.connect(4000, 5000), 0);

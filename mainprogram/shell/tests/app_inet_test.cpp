@@ -138,6 +138,17 @@ TEST_F(InetTest, DownloadReadsWholeBodiesWithinTheCap)
     EXPECT_EQ(harness.seen().size(), 1u) << "a missing file is not told";
 }
 
+TEST_F(InetTest, DownloadCutShortIsRefused)
+{
+    server_.addRaw("/short", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\nConnection: close\r\n\r\n[TAV]\r\n");
+    std::string body = "before";
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(inet_download(nullptr, server_.url("/short").c_str(), &body), -1);
+    EXPECT_EQ(body, "");
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"* Cannot read web file *");
+}
+
 TEST(UpdateToolsTest, ParsedFromTheBytes)
 {
     char version[41], date[21];
