@@ -153,9 +153,20 @@ bool EngineerViewTest::popupItem(const std::function<bool()>& open, int place, b
             progrun::waitFor([&] { return !tracksMenu(); }, 1000);
         }
     };
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        if (!progrun::waitFor([&] { return !tracksMenu(); }, kStepWait))
+    // The view's check of its rows shows and closes a progress message;
+    // under load Wine hands the activation back to the main window late, and
+    // a pop-up opened meanwhile closes at once. Each further try waits
+    // longer for that to settle.
+    const auto progressShown = [&] {
+        HWND dialog = program_->waitForWindow(L"#32770", 0);
+        return dialog && e2e_engineer_view_detail::progress_message(dialog);
+    };
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (!progrun::waitFor([&] { return !tracksMenu() && !progressShown(); }, kStepWait))
             return false;
+        if (attempt > 0)
+            Sleep(500 * attempt);
+        progrun::waitIdle(main_);
         if (!open())
             return false;
         HWND popup = nullptr;
