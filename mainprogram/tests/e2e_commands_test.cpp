@@ -313,10 +313,17 @@ TEST_F(CommandsTest, TheEngineerViewExportsTheChosenDesignedRow)
     ASSERT_TRUE(progrun::waitFor([&] { return (left = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr)) != nullptr; },
                                  e2e::kStepWait));
     progrun::waitIdle(main_);
+    // The view's buttons come with its lists, but under load they can show a
+    // moment after the list.
     HWND exportButton = nullptr;
-    for (HWND c = GetWindow(main_, GW_CHILD); c && !exportButton; c = GetWindow(c, GW_HWNDNEXT))
-        if (progrun::windowText(c) == L"Export" && IsWindowVisible(c))
-            exportButton = c;
+    progrun::waitFor(
+        [&] {
+            for (HWND c = GetWindow(main_, GW_CHILD); c && !exportButton; c = GetWindow(c, GW_HWNDNEXT))
+                if (progrun::windowText(c) == L"Export" && IsWindowVisible(c))
+                    exportButton = c;
+            return exportButton != nullptr;
+        },
+        e2e::kStepWait);
     ASSERT_NE(exportButton, nullptr) << "the engineer view's Export button";
     ASSERT_TRUE(chooseEngineerRow(left)) << "the beam row of the engineer view is not chosen";
     shoot(main_, L"65_engineer_view");
