@@ -269,9 +269,15 @@ public:
         const gm_point &a = w_.at(ia), &b = w_.at(ib), &c = w_.at(ic);
         const gm_point tri[3] = {a, b, c};
         const TriangleInside inside(tri, tol_);
-        w_.lookUpNear(ib, true);
-        if (anyRemovedInside(inside)) {
-            return gm_ears::Outcome::No;
+        // Where the ring stays seen whole from a point inside it after the cut, no corner and no
+        // edge but those next to the ear comes near enough to the triangle to matter, and no corner
+        // cut off lies inside it (see EarWork::seenAfterCut): the corners next to the ear decide.
+        const bool seen = w_.seenAfterCut(ib);
+        if (!seen) {
+            w_.lookUpNear(ib, true);
+            if (anyRemovedInside(inside)) {
+                return gm_ears::Outcome::No;
+            }
         }
         // The corners next to the ear must not run along the diagonal. The diagonal's direction, and
         // theirs, are needed only when one of them may lie on the diagonal's line.
@@ -298,6 +304,9 @@ public:
         }
         if (inside(before) != 0 || inside(after) != 0) {
             return gm_ears::Outcome::No;
+        }
+        if (seen) {
+            return gm_ears::Outcome::Ear;
         }
         // Every other edge; only those near the triangle can keep it from being an ear.
         const int afterC = w_.next(ic);
