@@ -122,6 +122,8 @@ __attribute__((noinline)) size_t cornersInRegion(const gm_grid::PlaneGrid& grid,
 // The buffers of the last ring, kept for the next one: a ring takes them when it starts and hands
 // them back when it ends. Two rings at the same time (other threads) take their own.
 struct EarStorage {
+    // The corners of the last ring, for spareCorners.
+    std::vector<gm_point> pts;
     std::vector<EarWork::Link> ring;
     gm_grid::CellLists edges, removed, blocked;
     gm_grid::PointCells corners;
@@ -202,7 +204,19 @@ EarWork::~EarWork()
     }
     Members m = members();
     EarStorage::move(*store_, m);
+    store_->pts = std::move(pts_);
     delete g_spare.exchange(store_.release());
+}
+
+std::vector<gm_point> EarWork::spareCorners()
+{
+    std::vector<gm_point> corners;
+    if (EarStorage* store = g_spare.exchange(nullptr)) {
+        corners = std::move(store->pts);
+        corners.clear();
+        delete g_spare.exchange(store);
+    }
+    return corners;
 }
 
 EarWork::EarWork(std::vector<gm_point> corners, double margin, bool fileEdges)

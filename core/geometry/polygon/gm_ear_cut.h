@@ -148,6 +148,9 @@ public:
     // edges are filed at once.
     bool makeClear(double clearance);
 
+    // An empty vector for the corners of the next ring, with the room of the last ring's kept.
+    static std::vector<gm_point> spareCorners();
+
     // Whether the ring is clear and seen whole from a point inside it (the quick proof of makeClear
     // held, and every cut since kept it), and would still be after cutting corner t. Then the ring
     // is clear before and after that cut, so no corner but the triangle's own comes within the

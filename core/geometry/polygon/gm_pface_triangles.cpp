@@ -265,19 +265,21 @@ public:
     // The tests that do not depend on the margin.
     gm_ears::Outcome rest(int ib)
     {
+        // Where the ring stays seen whole from a point inside it after the cut, no corner and no edge
+        // comes near enough to the triangle to matter, and no corner cut off lies inside it (see
+        // EarWork::seenAfterCut). That holds for the corners next to the ear too: farther than
+        // the clearance from all three sides, they lie on the line a-c only far from the diagonal,
+        // where their edges to a and c would pass by c or a.
+        if (w_.seenAfterCut(ib)) {
+            return gm_ears::Outcome::Ear;
+        }
         const int ia = w_.prev(ib), ic = w_.next(ib);
         const gm_point &a = w_.at(ia), &b = w_.at(ib), &c = w_.at(ic);
         const gm_point tri[3] = {a, b, c};
         const TriangleInside inside(tri, tol_);
-        // Where the ring stays seen whole from a point inside it after the cut, no corner and no
-        // edge but those next to the ear comes near enough to the triangle to matter, and no corner
-        // cut off lies inside it (see EarWork::seenAfterCut): the corners next to the ear decide.
-        const bool seen = w_.seenAfterCut(ib);
-        if (!seen) {
-            w_.lookUpNear(ib, true);
-            if (anyRemovedInside(inside)) {
-                return gm_ears::Outcome::No;
-            }
+        w_.lookUpNear(ib, true);
+        if (anyRemovedInside(inside)) {
+            return gm_ears::Outcome::No;
         }
         // The corners next to the ear must not run along the diagonal. The diagonal's direction, and
         // theirs, are needed only when one of them may lie on the diagonal's line.
@@ -304,9 +306,6 @@ public:
         }
         if (inside(before) != 0 || inside(after) != 0) {
             return gm_ears::Outcome::No;
-        }
-        if (seen) {
-            return gm_ears::Outcome::Ear;
         }
         // Every other edge; only those near the triangle can keep it from being an ear.
         const int afterC = w_.next(ic);
@@ -455,10 +454,9 @@ bool PfaceEarTest::edgeBlocks(int k, const Sides& e, const TriangleInside& insid
     return !((dist2xy(x, a) <= tol2_ || dist2xy(x, c) <= tol2_) && !s1 && !s3);
 }
 
-// The corners of the polygon at height z without repeated points.
-std::vector<gm_point> distinctCorners(const gm_point* points, int n, double z, double tol2)
+// The corners of the polygon at height z without repeated points, into the empty w.
+void distinctCorners(const gm_point* points, int n, double z, double tol2, std::vector<gm_point>& w)
 {
-    std::vector<gm_point> w;
     w.reserve(static_cast<size_t>(n));
     w.push_back({points[0].x, points[0].y, z});
     for (int i = 1; i < n - 1; ++i) {
@@ -470,7 +468,6 @@ std::vector<gm_point> distinctCorners(const gm_point* points, int n, double z, d
     if (dist2xy(last, points[0]) > tol2 && dist2xy(last, w.back()) > tol2) {
         w.push_back({last.x, last.y, z});
     }
-    return w;
 }
 
 // The sum of the turns of the closed outline, or nothing (false) when it turns back on itself.
@@ -644,7 +641,8 @@ int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t p
 int pface_triangles_detail::cutPolygon(gm_model* m, const gm_point* points, int n, uint16_t pen, double z)
 {
     const gm_module_state* s = gm_module_state_ptr();
-    std::vector<gm_point> w = distinctCorners(points, n, z, s->pointTolSq);
+    std::vector<gm_point> w = gm_ears::EarWork::spareCorners();
+    distinctCorners(points, n, z, s->pointTolSq, w);
     if (w.size() < 3) {
         return -1;
     }

@@ -275,8 +275,9 @@ double distanceToTriangle(const gm_point& p, const gm_point& q, const gm_point* 
 
 // An ear test that takes every convex corner whose cut keeps the ring seen whole from its inner
 // point, and holds what EarWork::seenAfterCut promises against a scan of every corner and edge: no
-// corner but the ear's own and no edge away from them within the clearance of the triangle, and
-// no corner cut off strictly inside it.
+// corner but the ear's own and no edge away from them within the clearance of the triangle, no
+// corner cut off strictly inside it, and neither edge from the corners next to the ear near the
+// ear's far corner (what lets the triangulation skip its tests of those corners).
 struct SeenOracle {
     gm_ears::EarWork& work;
     double clearance, way;
@@ -305,6 +306,13 @@ struct SeenOracle {
                 first = what + " " + std::to_string(k) + " at the ear of " + std::to_string(t);
             }
         };
+        // The edges from the corners next to the ear keep clear of the ear's far corner.
+        if (distanceToSegment(tri[2], work.at(work.prev(a)), tri[0]) <= least) {
+            fault("c near the edge to a from", work.prev(a));
+        }
+        if (distanceToSegment(tri[0], tri[2], work.at(work.next(c))) <= least) {
+            fault("a near the edge from c to", work.next(c));
+        }
         for (int k = 0; k < work.size(); ++k) {
             const bool ear = k == a || k == t || k == c;
             if (gone[static_cast<size_t>(k)]) {
