@@ -9,7 +9,8 @@
 // in a queue ordered by (level, position) and the first that passes the rest of its test is the
 // ear the passes would have cut. The rest of the test looks only at the edges and cut-off corners
 // near the triangle, found in a grid; a candidate that failed stays out of the queue until a cut
-// changes something near it.
+// changes something near it. While the ring is seen whole from a point inside it and would still
+// be after the cut, nothing near the triangle needs a look at all (seenAfterCut).
 #pragma once
 
 #include <algorithm>
