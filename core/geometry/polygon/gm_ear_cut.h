@@ -277,7 +277,7 @@ private:
     bool filed_ = false, clear_ = false;
     double clearance_ = 0;
     // While the ring is seen whole from seenFrom_ with every edge passing seenAlong: the way round
-    // it the ring turns (1 or -1) and the square of the clearance seenAlong asks for.
+    // it the ring turns (the sign of seenWay_) and the square of the clearance seenAlong asks for.
     bool seen_ = false;
     gm_point seenFrom_{};
     double seenWay_ = 0, seenC2_ = 0;

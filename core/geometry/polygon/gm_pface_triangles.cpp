@@ -265,11 +265,12 @@ public:
     // The tests that do not depend on the margin.
     gm_ears::Outcome rest(int ib)
     {
-        // Where the ring stays seen whole from a point inside it after the cut, no corner and no edge
-        // comes near enough to the triangle to matter, and no corner cut off lies inside it (see
-        // EarWork::seenAfterCut). That holds for the corners next to the ear too: farther than
-        // the clearance from all three sides, they lie on the line a-c only far from the diagonal,
-        // where their edges to a and c would pass by c or a.
+        // A candidate with a level is a convex corner. Where the ring stays seen whole from a point
+        // inside it after the cut, no corner and no edge comes near enough to the triangle to
+        // matter, and no corner cut off lies inside it (see EarWork::seenAfterCut). That holds for
+        // the corners next to the ear too: farther than the clearance from all three sides, they
+        // lie on the line a-c only far from the diagonal, where their edges to a and c would pass
+        // by c or a.
         if (w_.seenAfterCut(ib)) {
             return gm_ears::Outcome::Ear;
         }
