@@ -122,6 +122,8 @@ __attribute__((noinline)) size_t cornersInRegion(const gm_grid::PlaneGrid& grid,
 // The buffers of the last ring, kept for the next one: a ring takes them when it starts and hands
 // them back when it ends. Two rings at the same time (other threads) take their own.
 struct EarStorage {
+    // The corners of the last ring, for spareCorners.
+    std::vector<gm_point> pts;
     std::vector<EarWork::Link> ring;
     gm_grid::CellLists edges, removed, blocked;
     gm_grid::PointCells corners;
@@ -202,7 +204,19 @@ EarWork::~EarWork()
     }
     Members m = members();
     EarStorage::move(*store_, m);
+    store_->pts = std::move(pts_);
     delete g_spare.exchange(store_.release());
+}
+
+std::vector<gm_point> EarWork::spareCorners()
+{
+    std::vector<gm_point> corners;
+    if (EarStorage* store = g_spare.exchange(nullptr)) {
+        corners = std::move(store->pts);
+        corners.clear();
+        delete g_spare.exchange(store);
+    }
+    return corners;
 }
 
 EarWork::EarWork(std::vector<gm_point> corners, double margin, bool fileEdges)
@@ -324,33 +338,31 @@ bool EarWork::clearFromKernel()
 // The wedges of edges that do not follow each other share no point, and a corner lies at least as
 // far from an edge it does not end as from the nearer of the rays to its neighbours, which is at
 // least the cross product of the two corners seen from o over the longer of their distances from it.
-bool EarWork::clearAround(const gm_point& o) const
+bool EarWork::clearAround(const gm_point& o)
 {
     // The corners are taken as o plus their rounded offsets, which moves them by far less than
     // this room and the clearance's own room for rounding.
-    const double c = clearance_ * (1 + 1e-6), c2 = c * c;
+    const double c = clearance_ * (1 + 1e-6);
+    seenC2_ = c * c;
     double ax = pts_.back().x - o.x, ay = pts_.back().y - o.y;
-    double a2 = ax * ax + ay * ay;
-    double orientation = 0;
+    // The way round from the first edge: every other edge must turn the same way.
+    seenWay_ = ax * (pts_.front().y - o.y) - ay * (pts_.front().x - o.x);
     // The steps that pass the direction of the positive x axis from o, the way round the ring
     // turns: one for a single turn.
     int passes = 0;
     bool clear = true;
     for (const gm_point& p : pts_) {
-        const double bx = p.x - o.x, by = p.y - o.y, b2 = bx * bx + by * by;
-        const double cr = ax * by - ay * bx;
-        if (orientation == 0) {
-            orientation = cr;
-        }
+        const double bx = p.x - o.x, by = p.y - o.y;
         const bool upperA = (ay > 0) | ((ay == 0) & (ax > 0)), upperB = (by > 0) | ((by == 0) & (bx > 0));
-        passes += (upperA != upperB) & (upperB == (orientation > 0));
+        passes += (upperA != upperB) & (upperB == (seenWay_ > 0));
         // Without a branch: the sides are the same for every step of a clear ring.
-        clear &= (cr * orientation > 0) & (cr * cr > c2 * (a2 > b2 ? a2 : b2));
+        clear &= seenAlong(ax, ay, bx, by);
         ax = bx;
         ay = by;
-        a2 = b2;
     }
-    return clear && passes == 1;
+    seen_ = clear && passes == 1;
+    seenFrom_ = o;
+    return seen_;
 }
 
 // 1 when the ring is clear, 0 when it is not, -1 when too many pairs of edges overlap in x to try
@@ -527,7 +539,10 @@ void EarWork::fileEdge(int k)
 void EarWork::cut(int t)
 {
     const int p = prev(t), s = next(t);
-    if (clear_ && nearTip_ != t) {
+    // A ring still seen whole after the cut stays clear: its new edge needs no look at the corners.
+    const bool stillSeen = seenAfterCut(t);
+    seen_ = stillSeen;
+    if (clear_ && !stillSeen && nearTip_ != t) {
         // The corners near the ear, for the test of the new edge.
         lookUpCorners(nearTriangleOf(t), false, t);
     }
@@ -538,7 +553,7 @@ void EarWork::cut(int t)
     --alive_;
     // The edge that ended at s now starts at p.
     ++ring_[static_cast<size_t>(s)].edgeStamp;
-    if (clear_ && !diagonalClear(p, s)) {
+    if (clear_ && !stillSeen && !diagonalClear(p, s)) {
         clear_ = false;
         fileAllEdges();
     } else if (filed_) {

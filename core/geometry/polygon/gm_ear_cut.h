@@ -9,7 +9,8 @@
 // in a queue ordered by (level, position) and the first that passes the rest of its test is the
 // ear the passes would have cut. The rest of the test looks only at the edges and cut-off corners
 // near the triangle, found in a grid; a candidate that failed stays out of the queue until a cut
-// changes something near it.
+// changes something near it. While the ring is seen whole from a point inside it and would still
+// be after the cut, nothing near the triangle needs a look at all (seenAfterCut).
 #pragma once
 
 #include <algorithm>
@@ -148,6 +149,26 @@ public:
     // edges are filed at once.
     bool makeClear(double clearance);
 
+    // An empty vector for the corners of the next ring, with the room of the last ring's kept.
+    static std::vector<gm_point> spareCorners();
+
+    // Whether the ring is clear and seen whole from a point inside it (the quick proof of makeClear
+    // held, and every cut since kept it), and would still be after cutting corner t. Then the ring
+    // is clear before and after that cut, so no corner but the triangle's own comes within the
+    // clearance of its sides a-b and b-c (before) or a-c (after), and no edge that does not end at
+    // one of its corners either. Where t turns the ring's way round (a convex corner), the ring
+    // that is left is the ring without the triangle prev(t), t, next(t): no corner of it lies
+    // inside the triangle, and a corner cut off earlier, lying outside the ring it was cut from,
+    // which holds the triangle, does not either.
+    bool seenAfterCut(int t) const
+    {
+        if (!seen_) {
+            return false;
+        }
+        const gm_point &a = at(prev(t)), &c = at(next(t));
+        return seenAlong(a.x - seenFrom_.x, a.y - seenFrom_.y, c.x - seenFrom_.x, c.y - seenFrom_.y);
+    }
+
     int count() const { return alive_; }
     int size() const { return static_cast<int>(pts_.size()); }
     const gm_point& at(int i) const { return pts_[static_cast<size_t>(i)]; }
@@ -193,7 +214,15 @@ private:
     void lookUpCorners(const Region& r, bool removed, int tip);
     bool ringClear();
     bool clearFromKernel();
-    bool clearAround(const gm_point& o) const;
+    bool clearAround(const gm_point& o);
+    // The test clearAround makes of each edge, from the offsets of its ends from the point it is
+    // seen from: the edge turns the ring's way round that point, and no corner beyond its ends
+    // comes within the clearance of it.
+    bool seenAlong(double ax, double ay, double bx, double by) const
+    {
+        const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, cr = ax * by - ay * bx;
+        return (cr * seenWay_ > 0) & (cr * cr > seenC2_ * (a2 > b2 ? a2 : b2));
+    }
     int clearByPairs();
     bool edgeClear(int k) const;
     bool diagonalClear(int p, int s) const;
@@ -247,6 +276,11 @@ private:
     // known to be clear, with every corner filed once in a grid of its own.
     bool filed_ = false, clear_ = false;
     double clearance_ = 0;
+    // While the ring is seen whole from seenFrom_ with every edge passing seenAlong: the way round
+    // it the ring turns (the sign of seenWay_) and the square of the clearance seenAlong asks for.
+    bool seen_ = false;
+    gm_point seenFrom_{};
+    double seenWay_ = 0, seenC2_ = 0;
     gm_grid::PlaneGrid cornerGrid_;
     gm_grid::PointCells corners_;
     int query_ = 0, nearTip_ = -1;

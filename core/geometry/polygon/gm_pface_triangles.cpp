@@ -265,6 +265,15 @@ public:
     // The tests that do not depend on the margin.
     gm_ears::Outcome rest(int ib)
     {
+        // A candidate with a level is a convex corner. Where the ring stays seen whole from a point
+        // inside it after the cut, no corner and no edge comes near enough to the triangle to
+        // matter, and no corner cut off lies inside it (see EarWork::seenAfterCut). That holds for
+        // the corners next to the ear too: farther than the clearance from all three sides, they
+        // lie on the line a-c only far from the diagonal, where their edges to a and c would pass
+        // by c or a.
+        if (w_.seenAfterCut(ib)) {
+            return gm_ears::Outcome::Ear;
+        }
         const int ia = w_.prev(ib), ic = w_.next(ib);
         const gm_point &a = w_.at(ia), &b = w_.at(ib), &c = w_.at(ic);
         const gm_point tri[3] = {a, b, c};
@@ -446,10 +455,9 @@ bool PfaceEarTest::edgeBlocks(int k, const Sides& e, const TriangleInside& insid
     return !((dist2xy(x, a) <= tol2_ || dist2xy(x, c) <= tol2_) && !s1 && !s3);
 }
 
-// The corners of the polygon at height z without repeated points.
-std::vector<gm_point> distinctCorners(const gm_point* points, int n, double z, double tol2)
+// The corners of the polygon at height z without repeated points, into the empty w.
+void distinctCorners(const gm_point* points, int n, double z, double tol2, std::vector<gm_point>& w)
 {
-    std::vector<gm_point> w;
     w.reserve(static_cast<size_t>(n));
     w.push_back({points[0].x, points[0].y, z});
     for (int i = 1; i < n - 1; ++i) {
@@ -461,7 +469,6 @@ std::vector<gm_point> distinctCorners(const gm_point* points, int n, double z, d
     if (dist2xy(last, points[0]) > tol2 && dist2xy(last, w.back()) > tol2) {
         w.push_back({last.x, last.y, z});
     }
-    return w;
 }
 
 // The sum of the turns of the closed outline, or nothing (false) when it turns back on itself.
@@ -635,7 +642,8 @@ int gm_pface_triangles_xy(gm_model* m, const gm_point* points, int n, uint16_t p
 int pface_triangles_detail::cutPolygon(gm_model* m, const gm_point* points, int n, uint16_t pen, double z)
 {
     const gm_module_state* s = gm_module_state_ptr();
-    std::vector<gm_point> w = distinctCorners(points, n, z, s->pointTolSq);
+    std::vector<gm_point> w = gm_ears::EarWork::spareCorners();
+    distinctCorners(points, n, z, s->pointTolSq, w);
     if (w.size() < 3) {
         return -1;
     }

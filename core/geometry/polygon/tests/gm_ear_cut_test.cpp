@@ -240,4 +240,158 @@ TEST(GmEarWork, ClearRingsAreTheOnesThatKeepTheirDistanceFromThemselves)
     EXPECT_GT(wound, 60);
 }
 
+
+// Whether q lies strictly inside the triangle t, by the signs of its turns.
+bool strictlyInside(const gm_point& q, const gm_point* t)
+{
+    const double s0 = turn(t[0], t[1], q), s1 = turn(t[1], t[2], q), s2 = turn(t[2], t[0], q);
+    return (s0 > 0 && s1 > 0 && s2 > 0) || (s0 < 0 && s1 < 0 && s2 < 0);
+}
+
+bool segmentsCross(const gm_point& a, const gm_point& b, const gm_point& c, const gm_point& d)
+{
+    const double t1 = turn(a, b, c), t2 = turn(a, b, d), t3 = turn(c, d, a), t4 = turn(c, d, b);
+    return ((t1 <= 0 && t2 >= 0) || (t1 >= 0 && t2 <= 0)) && ((t3 <= 0 && t4 >= 0) || (t3 >= 0 && t4 <= 0));
+}
+
+// The distance of segment p-q from the closed triangle t: 0 where they meet, else the least distance
+// between the segment and a side, which two segments that do not meet take at an end of one.
+double distanceToTriangle(const gm_point& p, const gm_point& q, const gm_point* t)
+{
+    if (strictlyInside(p, t) || strictlyInside(q, t)) {
+        return 0;
+    }
+    double least = HUGE_VAL;
+    for (int i = 0; i < 3; ++i) {
+        const gm_point &a = t[i], &b = t[(i + 1) % 3];
+        if (segmentsCross(p, q, a, b)) {
+            return 0;
+        }
+        least = std::min({least, distanceToSegment(p, a, b), distanceToSegment(q, a, b), distanceToSegment(a, p, q),
+                          distanceToSegment(b, p, q)});
+    }
+    return least;
+}
+
+// An ear test that takes every convex corner whose cut keeps the ring seen whole from its inner
+// point, and holds what EarWork::seenAfterCut promises against a scan of every corner and edge: no
+// corner but the ear's own and no edge away from them within the clearance of the triangle, no
+// corner cut off strictly inside it, and neither edge from the corners next to the ear near the
+// ear's far corner (what lets the triangulation skip its tests of those corners).
+struct SeenOracle {
+    gm_ears::EarWork& work;
+    double clearance, way;
+    int checked = 0, faults = 0;
+    std::vector<bool> gone;
+    std::string first;
+
+    int levels() const { return 1; }
+    int level(int t) const
+    {
+        const double cr = turn(work.at(work.prev(t)), work.at(t), work.at(work.next(t)));
+        return cr * way > 0 ? 0 : gm_ears::kNoLevel;
+    }
+    gm_ears::Region region(int t) const { return work.nearTriangleOf(t); }
+    gm_ears::Outcome rest(int t)
+    {
+        if (!work.seenAfterCut(t)) {
+            return gm_ears::Outcome::No;
+        }
+        ++checked;
+        const int a = work.prev(t), c = work.next(t);
+        const gm_point tri[3] = {work.at(a), work.at(t), work.at(c)};
+        const double least = clearance * (1 - 1e-9);
+        auto fault = [&](const std::string& what, int k) {
+            if (faults++ == 0) {
+                first = what + " " + std::to_string(k) + " at the ear of " + std::to_string(t);
+            }
+        };
+        // The edges from the corners next to the ear keep clear of the ear's far corner.
+        if (distanceToSegment(tri[2], work.at(work.prev(a)), tri[0]) <= least) {
+            fault("c near the edge to a from", work.prev(a));
+        }
+        if (distanceToSegment(tri[0], tri[2], work.at(work.next(c))) <= least) {
+            fault("a near the edge from c to", work.next(c));
+        }
+        for (int k = 0; k < work.size(); ++k) {
+            const bool ear = k == a || k == t || k == c;
+            if (gone[static_cast<size_t>(k)]) {
+                if (strictlyInside(work.at(k), tri)) {
+                    fault("a corner cut off inside", k);
+                }
+                continue;
+            }
+            if (!ear && distanceToTriangle(work.at(k), work.at(k), tri) <= least) {
+                fault("a corner near", k);
+            }
+            const int j = work.prev(k);
+            if (!ear && j != a && j != t && j != c && distanceToTriangle(work.at(j), work.at(k), tri) <= least) {
+                fault("an edge near, ending at", k);
+            }
+        }
+        return gm_ears::Outcome::Ear;
+    }
+};
+
+TEST(GmEarWork, ACutThatKeepsTheRingSeenWholeLeavesNothingNearTheEar)
+{
+    Lcg rng(20261216);
+    constexpr double kClearance = 1e-3;
+    int seen = 0, checked = 0, ears = 0;
+    for (int round = 0; round < 400; ++round) {
+        const int n = 4 + rng.below(round % 5 == 4 ? 300 : 100);
+        // Stars of random radii, convex rings (nearly straight corners), spiky stars, and stars with
+        // corners put within a few clearances of an edge or of another corner.
+        const int kind = round % 5;
+        Ring ring = starRing(rng, n, 0.0, [&](double a) {
+            if (kind == 1) {
+                return 80.0;
+            }
+            if (kind == 2) {
+                // Spikes out of a small core, whose diagonals pass within a few clearances of it.
+                return std::fmod(a * 40, 2.0) < 1 ? kClearance * rng.between(1, 8) : 100.0;
+            }
+            return rng.between(30, 100);
+        });
+        if (ring.size() < 5) {
+            continue;
+        }
+        if (kind >= 3) {
+            for (int i = 0; i < 6; ++i) {
+                const size_t at = 1 + static_cast<size_t>(rng.below(static_cast<int>(ring.size()) - 2));
+                const gm_point &p = ring[at - 1], &q = ring[at];
+                const double f = kind == 3 ? 0.5 : 0.999, off = kClearance * rng.between(-3, 3);
+                const double dx = q.x - p.x, dy = q.y - p.y, len = std::hypot(dx, dy);
+                ring.insert(ring.begin() + static_cast<long>(at),
+                            {p.x + f * dx - off * dy / len, p.y + f * dy + off * dx / len, 0});
+            }
+        }
+        if (round % 2 == 1) {
+            std::reverse(ring.begin(), ring.end());
+        }
+        double twiceArea = 0;
+        for (size_t i = 0; i < ring.size(); ++i) {
+            const gm_point &p = ring[i], &q = ring[(i + 1) % ring.size()];
+            twiceArea += p.x * q.y - p.y * q.x;
+        }
+        gm_ears::EarWork work(ring, 2 * kClearance, false);
+        if (!work.makeClear(kClearance)) {
+            continue;
+        }
+        SeenOracle oracle{work, kClearance, twiceArea > 0 ? 1.0 : -1.0};
+        oracle.gone.assign(ring.size(), false);
+        ++seen;
+        work.cutEars(oracle, [&](int, int b, int) {
+            oracle.gone[static_cast<size_t>(b)] = true;
+            ++ears;
+            return true;
+        });
+        EXPECT_EQ(oracle.faults, 0) << "round " << round << ", " << ring.size() << " corners: " << oracle.first;
+        checked += oracle.checked;
+    }
+    // The rounds must have tried what they are for (about half of what these seeds give).
+    EXPECT_GT(seen, 100);
+    EXPECT_GT(checked, 5000) << seen << " rings, " << ears << " ears";
+}
+
 } // namespace
