@@ -34,12 +34,11 @@ void wipe(std::string& text)
 
 // Whether a body read to its end is as long as its answer said: a
 // connection lost mid-body ends the reading just as the body's end does.
-bool wholeBody(HINTERNET request, long got)
+bool wholeBody(const CQinetHandle& request, long got)
 {
-    DWORD length = 0;
-    DWORD size = sizeof length;
-    return !HttpQueryInfoW(request, HTTP_QUERY_CONTENT_LENGTH | HTTP_QUERY_FLAG_NUMBER, &length, &size, nullptr) ||
-           static_cast<DWORD>(got) == length;
+    unsigned long length = 0;
+    return CQinet::httpQueryNmbInfo(request, HTTP_QUERY_CONTENT_LENGTH, length) != Qinet::ok ||
+           static_cast<unsigned long>(got) == length;
 }
 
 void wipe(CQiBuf& buffer)
@@ -390,7 +389,7 @@ long CQinet::httpLoadFile(const char* url, const char* user, const char* passwor
     for (long block = 0; block < kMaxBlocks; ++block) {
         result = httpReadNextDataBlock(file, out);
         if (result == Qinet::endOfData) {
-            if (wholeBody(static_cast<HINTERNET>(file), out.dataLen()))
+            if (wholeBody(file, out.dataLen()))
                 return Qinet::ok;
             out.reset();
             return Qinet::failed;
@@ -520,7 +519,7 @@ long CQinet::httpReadRequestReturnData(const CQinetHandle& request, CQiBuf& out)
     for (long block = 0; block < kMaxBlocks; ++block) {
         long result = httpReadNextDataBlock(request, out);
         if (result == Qinet::endOfData) {
-            if (wholeBody(static_cast<HINTERNET>(request), out.dataLen()))
+            if (wholeBody(request, out.dataLen()))
                 return Qinet::ok;
             out.reset();
             return Qinet::replyFailed;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 
+#include "geometry/polygon/gm_poly.h"
 #include "geometry/polygon/gm_ring_kernel.h"
 #include "geometry/polygon/gm_ring_sweep.h"
 
@@ -319,17 +320,14 @@ bool EarWork::ringClear()
 // tested.
 bool EarWork::clearFromKernel()
 {
-    double twiceArea = 0;
-    const gm_point& first = pts_.front();
-    for (int k = 0; k < size(); ++k) {
-        const gm_point &p = at(prev(k)), &q = at(k);
-        twiceArea += (p.x - first.x) * (q.y - first.y) - (p.y - first.y) * (q.x - first.x);
-    }
+    // Before the first cut the ring is the corners in their order. The sign is only where to look
+    // for the point: clearAround proves whatever is found.
+    const double area = gm_poly_signed_area_xy(pts_.data(), size());
     // A point in the box lies no farther than its diagonal from any corner, so this room is twice
     // what clearAround asks of every edge.
     const double room = 2 * clearance_ * std::hypot(boxMax_.x - boxMin_.x, boxMax_.y - boxMin_.y);
     gm_point o;
-    return twiceArea != 0 && kernelPoint(pts_.data(), size(), twiceArea > 0 ? 1 : -1, room, scan_, &o) &&
+    return area != 0 && kernelPoint(pts_.data(), size(), area > 0 ? 1 : -1, room, scan_, &o) &&
            clearAround(o);
 }
 

@@ -122,12 +122,18 @@ void gm_poly_bounding_box(const gm_point* points, int n, gm_point* min, gm_point
 
 double gm_poly_signed_area_xy(const gm_point* points, int n)
 {
+    if (n <= 0) {
+        return 0;
+    }
+    // In the order of the corners, the closing edge last, without a division per corner.
     double sum = 0;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i + 1 < n; ++i) {
         const gm_point& a = points[i];
-        const gm_point& b = points[(i + 1) % n];
+        const gm_point& b = points[i + 1];
         sum += a.x * b.y - b.x * a.y;
     }
+    const gm_point& last = points[n - 1];
+    sum += last.x * points[0].y - points[0].x * last.y;
     return sum / 2;
 }
 
