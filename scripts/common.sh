@@ -144,11 +144,15 @@ tav_run_tree() { # dir arch
 }
 
 # Builds the checked tree the tests run in: 32-bit in $BUILD_DIR/checked, or,
-# when this machine cannot run 32-bit code, 64-bit in $BUILD_DIR/x64.
+# when this machine cannot run 32-bit code, 64-bit in $BUILD_DIR/x64. There
+# the 32-bit checked tree is built all the same, modules and test executables
+# compiled and linked, though none of it can run: what only the 32-bit
+# compiler refuses (a callback of the wrong calling convention, a decorated
+# name that does not link) fails here as it would on a user's machine.
 tav_build_checked() {
+  log "building the checked 32-bit tree in $BUILD_DIR/checked"
+  tav_build_tree "$BUILD_DIR/checked" toolchain-mingw32.cmake ON ON
   if tav_can_run_32bit; then
-    log "building the checked 32-bit tree for the tests in $BUILD_DIR/checked"
-    tav_build_tree "$BUILD_DIR/checked" toolchain-mingw32.cmake ON ON
     tav_run_tree "$BUILD_DIR/checked" win32
   else
     log "this kernel cannot run 32-bit x86 code: building the checked 64-bit tree for the tests in $BUILD_DIR/x64"

@@ -136,6 +136,29 @@ protected:
         endDialog(dialog, IDCANCEL);
         return shown;
     }
+    // File > Save of the file already named, waited for by the file itself:
+    // Save replaces it whole, so its last-write time moves. A message sent to
+    // the main window is answered before one posted earlier is handled, so
+    // the window's answer alone does not say the save has run.
+    bool saveTheNamedFile(const std::wstring& file)
+    {
+        const FILETIME before = lastWrite(file);
+        PostMessageW(main_, WM_COMMAND, kFileSave, 0);
+        const bool written = progrun::waitFor(
+            [&] {
+                const FILETIME now = lastWrite(file);
+                return CompareFileTime(&now, &before) != 0;
+            },
+            e2e::kStepWait);
+        progrun::waitIdle(main_);
+        return written;
+    }
+    static FILETIME lastWrite(const std::wstring& file)
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data = {};
+        GetFileAttributesExW(file.c_str(), GetFileExInfoStandard, &data);
+        return data.ftLastWriteTime;
+    }
     // Started with a command line.
     void startWith(const std::wstring& arguments)
     {
@@ -249,8 +272,7 @@ TEST_F(FirstStepsTest, P4ChangesARowsDesignThroughUpdateToProject)
     ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
     // OK alone: the row and the file keep the design they had.
     EXPECT_EQ(rowsSupplyAir(L"fs_row_after_ok"), L"16.0");
-    PostMessageW(main_, WM_COMMAND, kFileSave, 0);
-    progrun::waitIdle(main_);
+    ASSERT_TRUE(saveTheNamedFile(file)) << "File > Save wrote nothing";
     EXPECT_EQ(tavtest::readFileBytes(file), before) << "OK alone changed the file";
 
     // Shown again, designed again, OK and "Update to project...".
@@ -265,8 +287,7 @@ TEST_F(FirstStepsTest, P4ChangesARowsDesignThroughUpdateToProject)
     EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the update asks nothing";
     shoot(main_, L"fs_updated");
     EXPECT_EQ(rowsSupplyAir(L"fs_row_after_update"), L"17.0");
-    PostMessageW(main_, WM_COMMAND, kFileSave, 0);
-    progrun::waitIdle(main_);
+    EXPECT_TRUE(saveTheNamedFile(file)) << "File > Save wrote nothing";
     EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "Save asks nothing for a named file";
     EXPECT_NE(tavtest::readFileBytes(file), before) << "the file has the changed design";
     closeProgram();

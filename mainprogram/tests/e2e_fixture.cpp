@@ -38,6 +38,24 @@ HWND file_name_edit(HWND dialog)
     return GetDlgItem(dialog, 1152);
 }
 
+// The visible pop-up menus of one process, in z-order.
+struct PopupMenus {
+    DWORD process;
+    std::vector<HWND> menus;
+};
+
+BOOL CALLBACK collect_popup_menu(HWND wnd, LPARAM data)
+{
+    auto* found = reinterpret_cast<PopupMenus*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(wnd, &process);
+    wchar_t cls[16] = L"";
+    GetClassNameW(wnd, cls, 16);
+    if (process == found->process && IsWindowVisible(wnd) && std::wcscmp(cls, L"#32768") == 0)
+        found->menus.push_back(wnd);
+    return TRUE;
+}
+
 } // namespace e2e_fixture_detail
 
 tavtest::Image belowCaption(HWND wnd, const tavtest::Image& shot, bool withClient)
@@ -509,22 +527,9 @@ bool E2eTest::tracksMenu() const
 
 std::vector<HWND> E2eTest::popups() const
 {
-    struct Found {
-        DWORD process;
-        std::vector<HWND> menus;
-    } found = {program_->processId(), {}};
-    EnumWindows(
-        [](HWND wnd, LPARAM data) -> BOOL {
-            auto* f = reinterpret_cast<Found*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(wnd, &process);
-            wchar_t cls[16] = L"";
-            GetClassNameW(wnd, cls, 16);
-            if (process == f->process && IsWindowVisible(wnd) && std::wcscmp(cls, L"#32768") == 0)
-                f->menus.push_back(wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    namespace d = e2e_fixture_detail;
+    d::PopupMenus found = {program_->processId(), {}};
+    EnumWindows(d::collect_popup_menu, reinterpret_cast<LPARAM>(&found));
     return found.menus;
 }
 

@@ -310,15 +310,7 @@ ModuleResult checkModule(const Module& module, const Translator& translator)
                 result.faults.push_back(where + "not created, error " + std::to_string(GetLastError()));
                 continue;
             }
-            std::vector<HWND> children;
-            EnumChildWindows(
-                dlg,
-                [](HWND wnd, LPARAM lp) -> BOOL {
-                    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
-                    return TRUE;
-                },
-                reinterpret_cast<LPARAM>(&children));
-            for (HWND child : children) {
+            for (HWND child : tavtest::childWindows(dlg)) {
                 wchar_t text[1024] = L"";
                 GetWindowTextW(child, text, 1024);
                 const std::wstring shown = translator.shown(text, finnish);

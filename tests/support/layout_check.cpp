@@ -250,6 +250,12 @@ void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
                            GetDlgCtrlID(wnd), faults);
 }
 
+BOOL CALLBACK lc_collectChild(HWND wnd, LPARAM lp)
+{
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
+    return TRUE;
+}
+
 } // namespace
 
 void layoutCheckHeaderItems(HDC dc, HFONT font, const std::vector<std::wstring>& texts, const std::vector<int>& widths,
@@ -290,18 +296,17 @@ void layoutCheckControl(HWND control, std::vector<LayoutFault>& faults)
     ReleaseDC(control, dc);
 }
 
-std::vector<LayoutFault> layoutCheckChildren(HWND parent)
+std::vector<HWND> childWindows(HWND parent)
 {
     std::vector<HWND> children;
-    EnumChildWindows(
-        parent,
-        [](HWND wnd, LPARAM lp) -> BOOL {
-            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&children));
+    EnumChildWindows(parent, lc_collectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+std::vector<LayoutFault> layoutCheckChildren(HWND parent)
+{
     std::vector<LayoutFault> faults;
-    for (HWND child : children)
+    for (HWND child : childWindows(parent))
         layoutCheckControl(child, faults);
     return faults;
 }

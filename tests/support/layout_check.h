@@ -24,6 +24,9 @@ struct LayoutFault {
 // The rows a drop-down list opens with at least (or all its items, when fewer).
 constexpr int kLayoutDropRows = 5;
 
+// Every child window of parent and their children, visible or not, in
+// EnumChildWindows' order.
+std::vector<HWND> childWindows(HWND parent);
 // Checks every child window of parent (and their children), visible or not.
 std::vector<LayoutFault> layoutCheckChildren(HWND parent);
 // Checks one control as above (its own children not included).
