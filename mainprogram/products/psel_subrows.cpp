@@ -47,9 +47,9 @@ bool main_product(const ord_rowtype* row, qpcexetype* main)
 // Only a catalogue product hangs on its main product's size. A spare part or
 // free row has no product of its own: read by its code ("JEN-NOZZLE"), it
 // would be taken for the main product itself and judged unfit.
-bool is_fitted(const ord_rowtype& subrow)
+bool is_fitted(const ord_rowtype* subrow)
 {
-    return subrow.kind == ORD_ROW_PRODUCT;
+    return subrow->kind == ORD_ROW_PRODUCT;
 }
 
 } // namespace psel_subrows_detail
@@ -64,7 +64,7 @@ int psel_check_sub_rows(HWND owner, ord_documenttype* doc, const ord_rowtype* ro
     std::string codes;
     for (int i = 0; i < row->nsub; ++i) {
         psel_rowbuf subrow;
-        if (row->sub[i] == skipId || ord_get_row(doc, row->sub[i], subrow.get()) != 0 || !d::is_fitted(*subrow))
+        if (row->sub[i] == skipId || ord_get_row(doc, row->sub[i], subrow.get()) != 0 || !d::is_fitted(subrow.get()))
             continue;
         psel_configbuf sub;
         if (psel_row_product(subrow.get(), sub.get()) != 0) {
@@ -115,7 +115,7 @@ int psel_update_sub_rows(HWND, ord_documenttype* doc, ord_rowtype* row, int dele
         psel_configbuf sub;
         char name[100] = "";
         auto test = [&] { return qpcexe_update_subproduct(nullptr, main.get(), sub.get(), name); };
-        const bool fitted = d::is_fitted(*subrow);
+        const bool fitted = d::is_fitted(subrow.get());
         const int r = fitted && psel_row_product(subrow.get(), sub.get()) == 0
                           ? d::refit(main.get(), sub.get(), test(), test)
                           : -1;

@@ -39,18 +39,18 @@ protected:
         ASSERT_NE(progrun::waitForChild(main_, e2e::kPanelTitleId, e2e::kStepWait), nullptr) << "the product view";
         progrun::waitIdle(main_);
     }
-    // The main window made larger and back to its size, as a user drags
-    // its corner out and in again.
+    // The main window made smaller and back to its size, as a user drags
+    // its corner in and out again (the screen has no room for a larger one).
     void resizeTheWindow()
     {
         RECT before = {};
         GetWindowRect(main_, &before);
         const int cx = before.right - before.left, cy = before.bottom - before.top;
-        SetWindowPos(main_, nullptr, 0, 0, cx + 120, cy + 60, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(main_, nullptr, 0, 0, cx - 40, cy - 40, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         progrun::waitIdle(main_);
-        RECT larger = {};
-        GetWindowRect(main_, &larger);
-        EXPECT_EQ(larger.right - larger.left, cx + 120) << "the window took the new size";
+        RECT smaller = {};
+        GetWindowRect(main_, &smaller);
+        EXPECT_EQ(smaller.bottom - smaller.top, cy - 40) << "the window took the new size";
         shoot(main_, L"rv_resized");
         SetWindowPos(main_, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         progrun::waitIdle(main_);
