@@ -359,12 +359,19 @@ TEST_F(CommitTest, TheSubRowCheckListsOnlyTheCodeThatNoLongerFits)
     hangOnTheFirstRow(other.get(), main.get());
 
     tavtest::ModalUiHarness harness({IDCANCEL});
-    LRESULT defaultButton = 0;
-    harness.setOnShow([&](HWND box) { defaultButton = SendMessageW(box, DM_GETDEFID, 0, 0); });
+    // The default button is drawn as such (its style) and has the focus.
+    LONG_PTR okStyle = 0, cancelStyle = 0;
+    int focused = 0;
+    harness.setOnShow([&](HWND box) {
+        okStyle = GetWindowLongPtrW(GetDlgItem(box, IDOK), GWL_STYLE) & BS_TYPEMASK;
+        cancelStyle = GetWindowLongPtrW(GetDlgItem(box, IDCANCEL), GWL_STYLE) & BS_TYPEMASK;
+        focused = GetDlgCtrlID(GetFocus());
+    });
     EXPECT_EQ(psel_check_sub_rows(wnd_, ord_document(), main.get(), 0), -1);
     ASSERT_EQ(harness.seen().size(), 1u);
-    EXPECT_EQ(HIWORD(defaultButton), DC_HASDEFID);
-    EXPECT_EQ(LOWORD(defaultButton), IDCANCEL) << "keeping the rows is the default, not deleting them";
+    EXPECT_EQ(cancelStyle, BS_DEFPUSHBUTTON) << "keeping the rows is the default, not deleting them";
+    EXPECT_EQ(okStyle, BS_PUSHBUTTON);
+    EXPECT_EQ(focused, IDCANCEL);
     const std::wstring text = harness.seen()[0].text;
     EXPECT_NE(text.find(L"NAQ-160"), std::wstring::npos);
     EXPECT_EQ(text.find(L"NUK"), std::wstring::npos) << "the plenum still fits";
