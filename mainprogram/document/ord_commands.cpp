@@ -11,6 +11,7 @@
 #include "ord_document.h"
 #include "ord_file.h"
 #include "ord_list.h"
+#include "psel_panel.h"
 
 namespace ord_commands_detail {
 
@@ -81,6 +82,8 @@ int ord_cmd_new(HWND owner, int ask)
     if (ask && ord_ask_save_changes(owner, 0) == 0)
         return -1;
     ord_new(ord_document());
+    // A row the product view edits belongs to the document it came from.
+    psel_edit_clear();
     ordlist_regen();
     app_refresh(owner);
     return 0;
@@ -112,6 +115,7 @@ int ord_cmd_open(HWND owner, const char* path)
     }
     ord_copy(ord_document(), &read);
     ord_release(&read);
+    psel_edit_clear();
     ordlist_regen();
     app_set_title(owner);
     return 0;

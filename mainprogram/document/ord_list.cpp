@@ -538,7 +538,6 @@ HWND ordlist_create(HWND parent, int width, int height)
     }
     SetFocus(s.list);
     ordlist_clear_clipboard();
-    psel_edit_clear();
     return s.list;
 }
 

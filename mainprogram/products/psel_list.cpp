@@ -15,6 +15,7 @@
 #include "groups/qpcg_group.h"
 #include "language/qlg_database.h"
 #include "psel_catalog.h"
+#include "psel_product.h"
 #include "psel_state.h"
 
 psel_sharedlist::psel_sharedlist() : currentworker(0)
@@ -214,6 +215,7 @@ void psel_list_notify(HWND, int code)
     if (code != LBN_SELCHANGE)
         return;
     s.selected = s.list ? static_cast<int16_t>(SendMessageW(s.list, LB_GETCURSEL, 0, 0)) : -1;
+    psel_next_product_fresh();
 }
 
 int psel_step_product(int direction, char* productid)

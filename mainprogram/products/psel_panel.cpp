@@ -26,6 +26,7 @@
 #include "links/qpcp_plenums.h"
 #include "parameters/qpcpar.h"
 #include "product/qpcp_classify.h"
+#include "ord_document.h"
 #include "ord_paramdlg.h"
 #include "psel_catalog.h"
 #include "psel_commit.h"
@@ -151,8 +152,11 @@ void enable_controls()
         return;
     EnableWindow(g_commands[PSEL_ADD_ID - PSEL_ACCESSORIES_ID],
                  s.config.product.productid[0] && qpcp_visible_in_application(&s.config.product, 'D'));
+    // The edited row is followed by its identifier: the order list may have
+    // moved or deleted it since it was shown.
+    int32_t pos = -1, row = -1;
     EnableWindow(g_commands[PSEL_UPDATE_ID - PSEL_ACCESSORIES_ID],
-                 s.editpos >= 0 && s.editrow >= 0 && s.editproduct[0]);
+                 s.editproduct[0] && s.editrowid > 0 && ord_find_row(ord_document(), s.editrowid, &pos, &row) == 0);
     EnableWindow(g_commands[PSEL_SUBPRODUCT_ID - PSEL_ACCESSORIES_ID], s.possible.count > 0);
 }
 
@@ -216,6 +220,7 @@ void psel_state_init()
     s.nosubtext[0] = L'\0';
     s.nparams = s.ncommands = 0;
     s.guard = false;
+    s.fresh = false;
     psel_edit_clear();
 }
 
@@ -255,6 +260,7 @@ int psel_config_load(const char* productid)
     }
     if (std::strcmp(designed, s.config.product.productid) != 0)
         psel_panel_detail::start_design(s.block);
+    s.fresh = true;
     qpcexe_fill_dlg(nullptr, -1, 0, 0, &s.config, 0);
     short kind = 0;
     if (qpcp_get_possible_plenums_and_controls(nullptr, &s.config.product, &s.possible, &kind) > 0)
@@ -398,7 +404,9 @@ void psel_panel_build(HWND owner, int keep)
         MoveWindow(d::g_title, l.title.x, l.title.y, l.dropwidth + l.dots.cx + 3, l.title.cy, TRUE);
     qpcexe_fill_dlg(owner, PSEL_PARAM_COMBO_ID, 0, 0, &s.config, 0);
     s.guard = false;
-    psel_restore_values(owner);
+    if (s.fresh)
+        psel_restore_values(owner);
+    s.fresh = false;
     psel_panel_title(owner);
     d::enable_controls();
     psel_sub_update();

@@ -48,6 +48,10 @@ struct psel_configstatetype {
     wchar_t nosubtext[60];
     int16_t nparams, ncommands;
     bool guard;
+    // Set by a product load: the panel built next applies the remembered
+    // values. A configuration the user already has (a row shown, or the
+    // product found again on coming back from another view) keeps its own.
+    bool fresh;
 };
 psel_configstatetype& psel_config_state();
 
@@ -62,7 +66,8 @@ int psel_config_load(const char* productid);
 // 1 when the configuration has a product whose lists could all be built.
 int psel_config_complete(const qpcexetype* config);
 // Creates the panel's controls (only moves them when they exist and keep is
-// 0), destroys them, moves them to the layout.
+// 0), destroys them, moves them to the layout. The remembered values go
+// into a freshly loaded configuration only.
 void psel_panel_build(HWND owner, int keep);
 void psel_panel_destroy();
 void psel_panel_relayout(HWND owner);

@@ -140,6 +140,8 @@ int psel_config_from_row(const ord_rowtype* row, int32_t posIndex, int32_t rowIn
     if (!row->code[0][0] || psel_config_load(row->code[0]) != 0)
         return -1;
     qpcexe_preselected(&s.config, row->code[0], row->code[1], row->code[2], row->code[3], "");
+    // The row's own values, not the ones remembered from the panel.
+    s.fresh = false;
     std::snprintf(s.colour, sizeof s.colour, "%s", row->colour);
     // The pictures of the method shown last belong to the product before.
     methodpage().release();

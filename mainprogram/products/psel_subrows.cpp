@@ -44,6 +44,14 @@ bool main_product(const ord_rowtype* row, qpcexetype* main)
     return row->kind == ORD_ROW_PRODUCT && row->nsub > 0 && psel_row_product(row, main) == 0;
 }
 
+// Only a catalogue product hangs on its main product's size. A spare part or
+// free row has no product of its own: read by its code ("JEN-NOZZLE"), it
+// would be taken for the main product itself and judged unfit.
+bool is_fitted(const ord_rowtype* subrow)
+{
+    return subrow->kind == ORD_ROW_PRODUCT;
+}
+
 } // namespace psel_subrows_detail
 
 int psel_check_sub_rows(HWND owner, ord_documenttype* doc, const ord_rowtype* row, int32_t skipId)
@@ -56,7 +64,7 @@ int psel_check_sub_rows(HWND owner, ord_documenttype* doc, const ord_rowtype* ro
     std::string codes;
     for (int i = 0; i < row->nsub; ++i) {
         psel_rowbuf subrow;
-        if (row->sub[i] == skipId || ord_get_row(doc, row->sub[i], subrow.get()) != 0)
+        if (row->sub[i] == skipId || ord_get_row(doc, row->sub[i], subrow.get()) != 0 || !d::is_fitted(subrow.get()))
             continue;
         psel_configbuf sub;
         if (psel_row_product(subrow.get(), sub.get()) != 0) {
@@ -82,7 +90,8 @@ int psel_check_sub_rows(HWND owner, ord_documenttype* doc, const ord_rowtype* ro
     for (char c : codes)
         text += static_cast<wchar_t>(static_cast<unsigned char>(c));
     text += second;
-    const UINT flags = MB_OKCANCEL | MB_ICONQUESTION | (owner ? 0 : MB_TASKMODAL);
+    // OK deletes rows: Cancel, which keeps them, is the default.
+    const UINT flags = MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2 | (owner ? 0 : MB_TASKMODAL);
     return MessageBoxW(owner, text.c_str(), app_settings().wtitle, flags) == IDOK ? 1 : -1;
 }
 
@@ -106,7 +115,10 @@ int psel_update_sub_rows(HWND, ord_documenttype* doc, ord_rowtype* row, int dele
         psel_configbuf sub;
         char name[100] = "";
         auto test = [&] { return qpcexe_update_subproduct(nullptr, main.get(), sub.get(), name); };
-        const int r = psel_row_product(subrow.get(), sub.get()) == 0 ? d::refit(main.get(), sub.get(), test(), test) : -1;
+        const bool fitted = d::is_fitted(subrow.get());
+        const int r = fitted && psel_row_product(subrow.get(), sub.get()) == 0
+                          ? d::refit(main.get(), sub.get(), test(), test)
+                          : -1;
         if (subrow->autosubkind != 13) {
             const int16_t count = psel_sub_count(main.get(), subrow->code[0]);
             subrow->quantity = static_cast<int16_t>(row->quantity * (count > 0 ? count : 1));
@@ -116,7 +128,7 @@ int psel_update_sub_rows(HWND, ord_documenttype* doc, ord_rowtype* row, int dele
             qpcexe_update_codes(sub.get());
             psel_row_set_codes(subrow.get(), sub.get());
             ord_row_update_pos_text(doc, -1, subrow.get());
-        } else {
+        } else if (fitted) {
             subrow->plant[0] = '\0';
             if (deleteMarked)
                 marked[nmarked++] = id;

@@ -125,10 +125,11 @@ void switch_to_product(HWND owner, CVelda& db)
     char id[PSEL_CODE_TEXT_SIZE] = "";
     if (psel_step_product(direction, id) < 0)
         return;
-    // Back from another view to the product configured last, its
-    // configuration and plenum stay as the user left them; a product chosen
-    // in the search, or stepped to, starts afresh.
-    const bool back = direction == 0 && t.viewkind != APP_VIEW_SEARCH && !g_fresh &&
+    // Back from another view (the search too, when nothing was chosen in it)
+    // to the product configured last: its configuration, plenum and the row
+    // it came from stay as the user left them. A product chosen in the
+    // search, or stepped to, starts afresh.
+    const bool back = direction == 0 && !g_fresh &&
                       std::strcmp(psel_config_state().config.product.productid, id) == 0;
     g_fresh = false;
     if (!back)

@@ -31,6 +31,7 @@
 #include "engview_rows.h"
 #include "grp_glue.h"
 #include "psel_commit.h"
+#include "psel_product.h"
 #include "psel_subdlg.h"
 #include "env/qa_appenv.h"
 #include "webwnd.h"
@@ -132,6 +133,8 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
             psel_list_notify(wnd, notify);
             app_invalidate_product_tabs();
         } else if (notify == 2) {
+            // A double click chooses the product anew, also the one selected.
+            psel_next_product_fresh();
             app_tab_state().reqtab = kProductTab;
             app_view_switch(wnd);
         }

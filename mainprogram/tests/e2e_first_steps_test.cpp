@@ -332,10 +332,12 @@ TEST_F(FirstStepsTest, P5SizesTheDiffuserOnItsPlenumAndKeepsItsConfiguration)
     EXPECT_EQ(panelTitle(), kDiffuserOnPlenum) << progrun::narrow(panelTitle());
     shoot(main_, L"fs_diffuser_back");
 
-    // Chosen again in the search, it starts from its own defaults.
+    // Found again in the search, it starts from its own defaults without
+    // its plenum; only the duct size chosen (a "D") carries over, not the
+    // face size 600.
     ASSERT_NO_FATAL_FAILURE(showSearchView());
     ASSERT_NO_FATAL_FAILURE(findProduct(L"mij"));
-    EXPECT_EQ(panelTitle().find(L" + "), std::wstring::npos) << progrun::narrow(panelTitle());
+    EXPECT_EQ(panelTitle(), L"MIJ/S-125-300(R4)") << progrun::narrow(panelTitle());
     closeProgram();
 }
 

@@ -276,6 +276,15 @@ HWND E2eTest::showOrderList()
     return list;
 }
 
+void E2eTest::openSampleQuotation(HWND* list)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    ASSERT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
+    *list = showOrderList();
+    ASSERT_NE(*list, nullptr) << "the order list window";
+}
+
 void E2eTest::closeProgram()
 {
     PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);

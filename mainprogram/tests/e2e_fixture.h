@@ -75,6 +75,9 @@ protected:
     // A click on the "Selected products" tab: the order list window of the
     // quotation; null when it did not come.
     HWND showOrderList();
+    // Started, File > Open of the sample quotation (read without a message)
+    // and "Selected products": its order list window.
+    void openSampleQuotation(HWND* list);
     // Closes the main window from its close box; the program ends with 0.
     void closeProgram();
     // Closes the main window of a modified quotation: its question

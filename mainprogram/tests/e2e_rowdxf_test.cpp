@@ -25,14 +25,6 @@ const wchar_t kOfferedName[] = L"PLAN_A1_P1.1_JEN_A-125-2400.DXF";
 
 class RowDxfTest : public e2e::E2eTest {
 protected:
-    void openSample()
-    {
-        ASSERT_NO_FATAL_FAILURE(startProgram());
-        ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
-        ASSERT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
-        list_ = showOrderList();
-        ASSERT_NE(list_, nullptr);
-    }
     // An item of the JEN row's "Technical commands" chosen from the row's
     // pop-up with the keys, each pressed until the pop-up shows it taken (a
     // key lost under load would choose another item); the right click is
@@ -85,7 +77,7 @@ protected:
 
 TEST_F(RowDxfTest, TheDrawingConfigurationIsNotAvailable)
 {
-    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NO_FATAL_FAILURE(openSampleQuotation(&list_));
     ASSERT_TRUE(technicalCommand(kDrawingConfiguration)) << "Technical commands > Product drawing configuration...";
     const std::wstring config = answer(IDOK, L"80_drawing_configuration");
     EXPECT_NE(config.find(L"Product drawing method isn't available"), std::wstring::npos) << progrun::narrow(config);
@@ -94,7 +86,7 @@ TEST_F(RowDxfTest, TheDrawingConfigurationIsNotAvailable)
 
 TEST_F(RowDxfTest, TheBeamRowsDrawingIsWrittenAsDxf)
 {
-    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NO_FATAL_FAILURE(openSampleQuotation(&list_));
     ASSERT_TRUE(technicalCommand(kRowDrawing)) << "Technical commands > Export row drawing as DXF...";
     const std::wstring what = answer(IDOK, L"81_row_dxf");
     EXPECT_NE(what.find(L"Export to DXF"), std::wstring::npos) << progrun::narrow(what);

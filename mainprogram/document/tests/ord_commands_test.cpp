@@ -17,6 +17,7 @@
 #include "ord_file.h"
 #include "ord_row.h"
 #include "ord_test_files.h"
+#include "psel_panel.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -326,6 +327,40 @@ TEST_F(OrdCommandsTest, NewAsksAboutAModifiedDocument)
     tavtest::ModalUiHarness harness;
     EXPECT_EQ(ord_cmd_new(nullptr, 0), 0) << "without the flag nothing is asked";
     EXPECT_TRUE(harness.seen().empty());
+}
+
+// A row the product view edits belongs to its document: a new document or
+// one opened in its place forgets it; a file that cannot be read leaves the
+// document, and so the link, as they were.
+TEST_F(OrdCommandsTest, ANewOrOpenedDocumentForgetsTheRowTheProductViewEdits)
+{
+    const std::string damaged = path("DAMAGED.TAV");
+    ASSERT_TRUE(tavtest::writeFileBytes(wideOf(damaged), "not a quotation"));
+    struct Case {
+        const char* name;
+        int (*command)(const std::string&);
+        bool forgets;
+    };
+    const Case cases[] = {
+        {"new", [](const std::string&) { return ord_cmd_new(nullptr, 0); }, true},
+        {"open", [](const std::string&) { return ord_cmd_open(nullptr, sampleQuotation().c_str()); }, true},
+        {"open a damaged file", [](const std::string& bad) { return ord_cmd_open(nullptr, bad.c_str()); }, false},
+    };
+    psel_configstatetype& config = psel_config_state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ord_new(ord_document());
+        std::strcpy(config.editproduct, "JEN");
+        config.editrowid = 1;
+        config.editpos = config.editrow = 0;
+        config.subrowid = 2;
+        tavtest::ModalUiHarness harness;
+        EXPECT_EQ(c.command(damaged), c.forgets ? 0 : -1);
+        EXPECT_EQ(config.editrowid, c.forgets ? 0 : 1);
+        EXPECT_EQ(config.subrowid, c.forgets ? 0 : 2);
+        EXPECT_STREQ(config.editproduct, c.forgets ? "" : "JEN");
+    }
+    psel_edit_clear();
 }
 
 } // namespace

@@ -490,21 +490,25 @@ std::string clipboardText()
 
 } // namespace
 
-TEST_F(OrdListWindowTest, OpeningTheListForgetsTheRowTheConfigurationEdited)
+// The row shown in the product view stays linked while the user looks at
+// the order list: "Update to project..." still writes into it afterwards.
+TEST_F(OrdListWindowTest, OpeningTheListKeepsTheRowTheConfigurationEdited)
 {
     psel_configstatetype& config = psel_config_state();
     std::strcpy(config.editproduct, "JEN");
     config.editrowid = 12;
     config.editpos = 0;
     config.editrow = 3;
+    config.subrowid = 13;
     ASSERT_NE(create(), nullptr);
-    EXPECT_STREQ(config.editproduct, "");
-    EXPECT_EQ(config.editrowid, 0);
-    EXPECT_EQ(config.editpos, -1);
-    EXPECT_EQ(config.editrow, -1);
-    config.editrowid = 12;
+    EXPECT_STREQ(config.editproduct, "JEN");
+    EXPECT_EQ(config.editrowid, 12);
+    EXPECT_EQ(config.editpos, 0);
+    EXPECT_EQ(config.editrow, 3);
+    EXPECT_EQ(config.subrowid, 13);
+    ordlist_destroy();
     ASSERT_NE(create(), nullptr);
-    EXPECT_EQ(config.editrowid, 12) << "laying an open list out again keeps the edited row";
+    EXPECT_EQ(config.editrowid, 12) << "opened again";
     psel_edit_clear();
 }
 

@@ -89,6 +89,18 @@ protected:
         }
         return out.str();
     }
+    // A row of one piece appended to the position as a sub-product of the
+    // first row; main gets the first row with the link, as stored.
+    static void hangOnTheFirstRow(ord_rowtype* sub, ord_rowtype* main)
+    {
+        sub->quantity = 1;
+        sub->id = ord_new_row_id(ord_document());
+        sub->parent = row(0).id;
+        ord_cur_append_row(ord_document(), sub);
+        ord_row_copy(main, &row(0));
+        ord_row_add_subproduct(main, sub->id);
+        ord_update_row(ord_document(), main);
+    }
     // Adds MIJ with its plenum and loads the main row back into the panel.
     void addAndLoad()
     {
@@ -226,6 +238,36 @@ TEST_F(CommitTest, AConfiguredProductStaysThroughTheOrderList)
     EXPECT_EQ(psel_config_state().sub.product.productid[0], '\0');
 }
 
+// A row shown in the product view keeps its own code against the values the
+// panel remembers, and its link, through the other views and back; only a
+// product chosen in the search starts afresh.
+TEST_F(CommitTest, AShownRowKeepsItsCodeAndLinkThroughTheOtherViews)
+{
+    show("MIJ");
+    choose(wnd_, 531, L"125");
+    choose(wnd_, 532, L"600");
+    withSub("NUK");
+    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+    const std::wstring rowTitle = panelTitle(wnd_);
+    choose(wnd_, 531, L"100");
+    ASSERT_EQ(psel_config_state().rememberedD, 100);
+
+    ASSERT_EQ(psel_config_from_row(&row(0), ord_document()->curpos, 0), 0);
+    ASSERT_EQ(panelTitle(wnd_), rowTitle);
+    for (int16_t away : {2, 3, 1, 5}) {
+        SCOPED_TRACE(away);
+        showTab(away);
+        showTab(5);
+        EXPECT_EQ(panelTitle(wnd_), rowTitle);
+        EXPECT_EQ(psel_config_state().editrowid, row(0).id);
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(wnd_, PSEL_UPDATE_ID)));
+    }
+
+    show("MIJ");
+    EXPECT_EQ(psel_config_state().sub.product.productid[0], '\0') << "chosen in the search, it starts afresh";
+    EXPECT_EQ(panelTitle(wnd_), L"MIJ/S-100-300(R4)") << "with the remembered duct size";
+}
+
 TEST_F(CommitTest, TheQuantityIsTheDeviceCountAndAtLeastOne)
 {
     show("MIJ");
@@ -313,18 +355,23 @@ TEST_F(CommitTest, TheSubRowCheckListsOnlyTheCodeThatNoLongerFits)
     // A second sub-product row MIJ has no link to.
     psel_rowbuf other;
     std::strcpy(other->code[0], "NAQ-160");
-    other->quantity = 1;
-    other->id = ord_new_row_id(ord_document());
-    other->parent = row(0).id;
-    ord_cur_append_row(ord_document(), other.get());
     psel_rowbuf main;
-    ord_row_copy(main.get(), &row(0));
-    ord_row_add_subproduct(main.get(), other->id);
-    ord_update_row(ord_document(), main.get());
+    hangOnTheFirstRow(other.get(), main.get());
 
     tavtest::ModalUiHarness harness({IDCANCEL});
+    // The default button is drawn as such (its style) and has the focus.
+    LONG_PTR okStyle = 0, cancelStyle = 0;
+    int focused = 0;
+    harness.setOnShow([&](HWND box) {
+        okStyle = GetWindowLongPtrW(GetDlgItem(box, IDOK), GWL_STYLE) & BS_TYPEMASK;
+        cancelStyle = GetWindowLongPtrW(GetDlgItem(box, IDCANCEL), GWL_STYLE) & BS_TYPEMASK;
+        focused = GetDlgCtrlID(GetFocus());
+    });
     EXPECT_EQ(psel_check_sub_rows(wnd_, ord_document(), main.get(), 0), -1);
     ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(cancelStyle, BS_DEFPUSHBUTTON) << "keeping the rows is the default, not deleting them";
+    EXPECT_EQ(okStyle, BS_PUSHBUTTON);
+    EXPECT_EQ(focused, IDCANCEL);
     const std::wstring text = harness.seen()[0].text;
     EXPECT_NE(text.find(L"NAQ-160"), std::wstring::npos);
     EXPECT_EQ(text.find(L"NUK"), std::wstring::npos) << "the plenum still fits";
@@ -334,6 +381,34 @@ TEST_F(CommitTest, TheSubRowCheckListsOnlyTheCodeThatNoLongerFits)
     EXPECT_EQ(psel_update_sub_rows(wnd_, ord_document(), main.get(), 1), 0);
     ASSERT_EQ(rows(), 2) << dump();
     EXPECT_EQ(row(1).quantity, 2) << "the plenum follows the main row's quantity";
+    ASSERT_EQ(row(0).nsub, 1);
+    EXPECT_EQ(row(0).sub[0], row(1).id);
+}
+
+// A spare part hangs on its beam as a free row: the check has no product
+// of its own to hold against the beam (its code read as a product code
+// would name the beam itself), so it asks nothing, and the update keeps its
+// code and plant.
+TEST_F(CommitTest, ASparePartSubRowIsNeitherQuestionedNorRecoded)
+{
+    show("JEN");
+    ASSERT_TRUE(click(PSEL_ADD_ID).empty());
+    ASSERT_EQ(rows(), 1);
+    psel_rowbuf spare;
+    spare->kind = ORD_ROW_FREE;
+    std::strcpy(spare->code[0], "JEN-NOZZLE");
+    std::strcpy(spare->plant, "1110");
+    psel_rowbuf main;
+    hangOnTheFirstRow(spare.get(), main.get());
+
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(psel_check_sub_rows(wnd_, ord_document(), main.get(), 0), 0);
+    EXPECT_TRUE(harness.seen().empty()) << (harness.seen().empty() ? "" : pseltest::narrow(harness.seen()[0].text));
+    EXPECT_EQ(psel_update_sub_rows(wnd_, ord_document(), main.get(), 1), 0);
+    ASSERT_EQ(rows(), 2) << dump();
+    EXPECT_STREQ(row(1).code[0], "JEN-NOZZLE");
+    EXPECT_STREQ(row(1).code[1], "");
+    EXPECT_STREQ(row(1).plant, "1110");
     ASSERT_EQ(row(0).nsub, 1);
     EXPECT_EQ(row(0).sub[0], row(1).id);
 }
