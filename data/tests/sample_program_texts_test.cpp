@@ -116,7 +116,9 @@ TEST(SampleProgramTexts, EveryTextWithWordsIsFinnishInFinnish)
 {
     const std::set<long> same = {
         1004,  // "&Internet"
-        9076, 9078, 9084, 9100, 9512, 9518, 20010, 20012, 20106, 20374, 20488,  // symbols: "dPwater", "vlim:" ...
+        // symbols: "Pair", "dPwater", "vlim:", "Vmin" ...
+        9064, 9076, 9078, 9080, 9082, 9084, 9100, 9512, 9518, 20010, 20012, 20106, 20374, 20488, 24220, 24222,
+        24256, 24258,
         20506, // "Isovel", the term
         23876, // "&Velda...", the database manager's name
     };
