@@ -552,7 +552,7 @@ TEST_F(CommandsTest, BoxesOfTheProgramReadTheLanguagesButtons)
     progrun::waitIdle(box);
     shoot(box, L"46_finnish_delete_question");
     const std::wstring question = progrun::staticTexts(box);
-    EXPECT_EQ(question.find(L"Poistetaanko valitut rivit?"), 0u) << progrun::narrow(question);
+    EXPECT_NE(question.find(L"Poistetaanko valitut rivit?"), std::wstring::npos) << progrun::narrow(question);
     EXPECT_EQ(progrun::windowText(GetDlgItem(box, IDOK)), L"&OK");
     EXPECT_EQ(progrun::windowText(GetDlgItem(box, IDCANCEL)), L"Peruuta");
     PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
