@@ -11,6 +11,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace {
@@ -137,6 +138,34 @@ void storeButtonText(int which, const char* text)
     if (!text)
         return;
     gwstr_ncpy_trim(gwst.buttontexts[which], text, GW_BUTTON_TEXT_SIZE - 1);
+}
+
+// The system draws its message boxes with buttons in the system's language;
+// every box of the thread, whichever module shows it, gets the host's texts.
+// A system box is a dialog of the system's window library (which some
+// systems record as no module at all): the program's own dialogs, whose OK
+// may read otherwise, belong to their modules.
+bool isSystemMessageBox(HWND wnd)
+{
+    wchar_t cls[16] = L"";
+    GetClassNameW(wnd, cls, 16);
+    const HINSTANCE owner = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(wnd, GWLP_HINSTANCE));
+    return std::wcscmp(cls, L"#32770") == 0 && (!owner || owner == GetModuleHandleW(L"user32.dll"));
+}
+
+LRESULT CALLBACK buttonTextHook(int code, WPARAM wp, LPARAM lp)
+{
+    if (code == HCBT_ACTIVATE) {
+        HWND box = reinterpret_cast<HWND>(wp);
+        if (isSystemMessageBox(box))
+            for (int id : {IDOK, IDCANCEL, IDYES, IDNO})
+                if (HWND button = GetDlgItem(box, id)) {
+                    std::vector<wchar_t> text = wideText(buttonText(id), GW_BUTTON_TEXT_SIZE);
+                    text.push_back(L'\0');
+                    SetWindowTextW(button, text.data());
+                }
+    }
+    return CallNextHookEx(gwst.buttonhook, code, wp, lp);
 }
 
 } // namespace
@@ -279,4 +308,13 @@ void gwmsgbox_set_buttons(const char* ok, const char* cancel, const char* yes, c
     storeButtonText(GW_BUTTON_CANCEL, cancel);
     storeButtonText(GW_BUTTON_YES, yes);
     storeButtonText(GW_BUTTON_NO, no);
+    if (!gwst.buttonhook)
+        gwst.buttonhook = SetWindowsHookExW(WH_CBT, buttonTextHook, nullptr, GetCurrentThreadId());
+}
+
+void gwmsgbox_release_buttons(void)
+{
+    if (gwst.buttonhook)
+        UnhookWindowsHookEx(gwst.buttonhook);
+    gwst.buttonhook = nullptr;
 }

@@ -29,8 +29,12 @@ int gwmsg_yesno(HWND owner, const char* text);
 // Yes/No/Cancel question: IDYES, IDNO or IDCANCEL.
 int gwmsg_yesnocancel(HWND owner, const char* text);
 // Stores the button texts of the message dialog without trailing blanks, cut
-// to 31 characters; a null text keeps the stored one.
+// to 31 characters; a null text keeps the stored one. From then on the
+// system's message boxes of the calling thread, shown by any module, read
+// these texts on their OK, Cancel, Yes and No buttons.
 void gwmsgbox_set_buttons(const char* ok, const char* cancel, const char* yes, const char* no);
+// Ends the renaming of the system boxes' buttons (done by gwlib_release).
+void gwmsgbox_release_buttons(void);
 // Shows the message dialog built from an in-memory template; returns the
 // button id pressed, or IDCANCEL when the template cannot be had.
 int gwmsgbox_dialog(HWND owner, const char* text, UINT flags);

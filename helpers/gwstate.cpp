@@ -2,6 +2,8 @@
 // pen and brush caches, small GDI helpers and the shaded panels.
 #include "gwstate.h"
 
+#include "gwmsg.h"
+
 #include <cstdarg>
 #include <cstdio>
 
@@ -10,6 +12,7 @@ gwstate gwst = {
     {"&Ok", "&Cancel", "&Yes", "&No"},
     0, {0, 0, 0},
     {nullptr, 0, 0, 0},
+    nullptr,
 };
 
 namespace {
@@ -116,6 +119,7 @@ void gwinit(HINSTANCE instance)
 
 void gwlib_release(void)
 {
+    gwmsgbox_release_buttons();
     if (gwst.lockready) {
         DeleteCriticalSection(&gwst.lock);
         gwst.lockready = 0;

@@ -52,6 +52,7 @@ typedef struct gwstate {
     int32_t nbuttons;        // buttons of the dialog being shown
     int32_t buttonids[3];
     gwrowstate rows;
+    HHOOK buttonhook;        // renames the system boxes' buttons, once texts are set
 } gwstate;
 
 // The state of this module.

@@ -4,6 +4,7 @@
 // texts is gathered from the sources at build time (collect_texts.py).
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -48,6 +49,47 @@ std::vector<std::string> missingTexts(const Database& db, short language, const 
     return missing;
 }
 
+// Whether a text holds a word: a run of four or more letters, lower case
+// after the first.
+bool hasWord(const std::string& text)
+{
+    size_t run = 0;
+    bool lower = true;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : 0;
+        if (std::isalpha(c)) {
+            lower = lower && (run == 0 || std::islower(c));
+            ++run;
+            continue;
+        }
+        if (run >= 4 && lower)
+            return true;
+        run = 0;
+        lower = true;
+    }
+    return false;
+}
+
+// One line per text number whose Finnish text is its English one although
+// it holds words, but for the numbers that read the same in both languages.
+std::vector<std::string> untranslatedTexts(const Database& db, const std::vector<ProgramText>& texts,
+                                           const std::set<long>& same)
+{
+    std::vector<std::string> untranslated;
+    std::set<long> reported;
+    for (const ProgramText& t : texts) {
+        if (reported.count(t.number) || same.count(t.number))
+            continue;
+        const Record record(db, "S", std::to_string(t.number));
+        const std::string english = record.text(kEnglish);
+        if (english.empty() || record.text(kFinnish) != english || !hasWord(english))
+            continue;
+        reported.insert(t.number);
+        untranslated.push_back(std::to_string(t.number) + " \"" + english + "\" (" + t.where + ")");
+    }
+    return untranslated;
+}
+
 std::string joined(const std::vector<std::string>& lines)
 {
     std::string out;
@@ -66,6 +108,26 @@ TEST(SampleProgramTexts, EveryTextTheModulesReadIsInBothLanguages)
         EXPECT_TRUE(missing.empty()) << missing.size() << " texts missing in language " << language << ":\n"
                                      << joined(missing);
     }
+}
+
+// A Finnish user meets no English text the modules read: every text with
+// words has its Finnish form, but names and symbols that read the same.
+TEST(SampleProgramTexts, EveryTextWithWordsIsFinnishInFinnish)
+{
+    const std::set<long> same = {
+        1004,  // "&Internet"
+        // symbols: "Pair", "dPwater", "vlim:", "Vmin" ...
+        9064, 9076, 9078, 9080, 9082, 9084, 9100, 9512, 9518, 20010, 20012, 20106, 20374, 20488, 24220, 24222,
+        24256, 24258,
+        20506, // "Isovel", the term
+        23876, // "&Velda...", the database manager's name
+    };
+    const std::vector<ProgramText> texts(std::begin(kProgramTexts), std::end(kProgramTexts));
+    Database db(L"TAVQLG.DDQ", L"TAVQLG.QLG");
+    ASSERT_TRUE(db.ok());
+    const std::vector<std::string> untranslated = untranslatedTexts(db, texts, same);
+    EXPECT_TRUE(untranslated.empty()) << untranslated.size() << " texts read English in Finnish:\n"
+                                      << joined(untranslated);
 }
 
 // The table reaches into every module that reads texts: the main program,
@@ -116,6 +178,28 @@ TEST(SampleProgramTexts, MissingAndPlaceholderTextsAreNamed)
               (std::vector<std::string>{"20440 \"#OFF\" (b.cpp:2): placeholder \"#OFF\"", "20441 \"Gone\" (c.cpp:3)"}));
     EXPECT_EQ(missingTexts(db, kFinnish, texts),
               (std::vector<std::string>{"20440 \"#OFF\" (b.cpp:2)", "20441 \"Gone\" (c.cpp:3)"}));
+}
+
+// A Finnish text that is the English one is named when it holds a word and
+// its number is not one that reads the same; symbols and numbers pass.
+TEST(SampleProgramTexts, UntranslatedTextsAreNamed)
+{
+    tavtest::TempDir dir;
+    const std::wstring table = dir.file(L"texts.txt");
+    ASSERT_TRUE(tavtest::writeFileBytes(table, "[0 0]\n1512 = \"ENGLISH_BR\"\n"
+                                               "[S 1001]\n1512 = \"&File\"\n1513 = \"&File\"\n"
+                                               "[S 1002]\n1512 = \"Edit\"\n1513 = \"Muokkaa\"\n"
+                                               "[S 1003]\n1512 = \"Qv2, Tin\"\n1513 = \"Qv2, Tin\"\n"
+                                               "[S 1004]\n1512 = \"&Internet\"\n1513 = \"&Internet\"\n"
+                                               "[S 1005]\n1512 = \"dPwater\"\n1513 = \"dPwater\"\n"));
+    std::string message;
+    ASSERT_TRUE(qb_build_datafile(dataPath(L"TAVQLG.DDQ"), {table}, dir.file(L"texts.qlg"), message)) << message;
+    const std::vector<ProgramText> texts = {{1001, "&File", "a.cpp:1"}, {1002, "Edit", "b.cpp:2"},
+                                            {1003, "Qv2, Tin", "c.cpp:3"}, {1004, "&Internet", "d.cpp:4"},
+                                            {1005, "dPwater", "e.cpp:5"},  {1001, "&File", "f.cpp:6"}};
+    Database db(L"TAVQLG.DDQ", dir.file(L"texts.qlg").c_str());
+    ASSERT_TRUE(db.ok());
+    EXPECT_EQ(untranslatedTexts(db, texts, {1004}), (std::vector<std::string>{"1001 \"&File\" (a.cpp:1)"}));
 }
 
 } // namespace

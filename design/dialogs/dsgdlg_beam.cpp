@@ -263,7 +263,8 @@ void set_texts(HWND dlg)
     };
     static const Text kTexts[] = {
         {53, 20306, "RESULTS"},           {57, 20312, "DEVICE RESULTS"},
-        {58, 20314, "DESIGN STATUS"},     {120, 20320, "Total airflow:"},
+        {58, 20314, "DESIGN STATUS"},     {54, 20308, "LOCATION"},
+        {120, 20320, "Total airflow:"},
         {72, 20322, "Supply air temperature:"}, {113, 20318, "Room temperature:"},
         {121, 20319, "Qv beam:"},         {128, 20436, "Lock summer+winter airflows"},
         {122, 20402, "Static pressure in air chambers:"}, {123, 20356, "Total pressure drop:"},
@@ -462,6 +463,7 @@ void init_combos(HWND dlg)
         st().columns = static_cast<uint16_t>(columns);
         st().rows = static_cast<uint16_t>(rows);
     }
+    dsgdlg_induction_labels(dlg, &st());
 }
 
 void select_tab(HWND dlg, int page)

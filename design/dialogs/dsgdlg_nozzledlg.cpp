@@ -81,7 +81,7 @@ void nz_set_texts(HWND dlg)
                              119, 23832, 129, 23834, 96,  20346, 117, 20330, 118, 20332, 114, 20354, 97,  20334,
                              80,  20335, 106, 20326, 90,  20360, 91,  20362, 92,  20364, 93,  20366, 67,  20374,
                              55,  20368, 331, 20370, 332, 20372, 58,  20314, 53,  20306, 57,  20312, 56,  20310,
-                             IDOK, 2001, IDCANCEL, 2002, kNzUpdate, 20380};
+                             54,  20308, IDOK, 2001, IDCANCEL, 2002, kNzUpdate, 20380};
     qlg_set_dlgitem_wtxts(dlg, texts, static_cast<int>(sizeof texts / sizeof texts[0] / 2));
     wchar_t extra[DSG_CODE_SIZE + 8];
     std::swprintf(extra, sizeof extra / sizeof extra[0], L" (%hs)", dsg_st.code);

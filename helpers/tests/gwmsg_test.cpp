@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,52 @@ TEST_F(GwMsg, PlatformBoxCarriesTheCaptionAndFlags)
         EXPECT_EQ(harness.seen()[i].text, texts[i]);
         EXPECT_EQ(harness.seen()[i].flags, expectedFlags[i]) << i;
     }
+}
+
+// The dialog procedure of the module's own resource dialog 101.
+INT_PTR CALLBACK ownResourceDialogProc(HWND dialog, UINT msg, WPARAM wp, LPARAM)
+{
+    if (msg == WM_COMMAND && (LOWORD(wp) == IDOK || LOWORD(wp) == IDCANCEL))
+        EndDialog(dialog, LOWORD(wp));
+    return msg == WM_INITDIALOG;
+}
+
+TEST_F(GwMsg, SystemBoxesOfAnyRoutineReadTheSetButtons)
+{
+    gwmsgbox_set_buttons("&OK", "Peruuta", "&Kyll\xe4", "&Ei");
+    struct Case {
+        const char* what;
+        std::function<int()> show;
+        std::vector<std::wstring> buttons;
+    };
+    const Case cases[] = {
+        {"yes/no/cancel", [] { return gwmsg_yesnocancel(nullptr, "Tallennetaanko?"); },
+         {L"&Kyll\u00e4", L"&Ei", L"Peruuta"}},
+        {"ok/cancel", [] { return gwmsg_okcancel(nullptr, "Poistetaanko?"); }, {L"&OK", L"Peruuta"}},
+        {"information", [] { return gwmsg_info(nullptr, "Valmis."); }, {L"&OK"}},
+        // A box another module shows through the system directly.
+        {"system yes/no", [] { return MessageBoxW(nullptr, L"Jatketaanko?", L"Tav", MB_YESNO | MB_TASKMODAL); },
+         {L"&Kyll\u00e4", L"&Ei"}},
+    };
+    for (const Case& c : cases) {
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        c.show();
+        ASSERT_EQ(harness.seen().size(), 1u) << c.what;
+        EXPECT_EQ(harness.seen()[0].buttonTexts, c.buttons) << c.what;
+    }
+
+    // The module's own dialogs keep the texts they were made with.
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(101), nullptr, ownResourceDialogProc, 0);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].buttonTexts, (std::vector<std::wstring>{L"OK", L"Cancel"}));
+
+    // Released, the system's boxes read the system's texts again.
+    gwmsgbox_release_buttons();
+    tavtest::ModalUiHarness after({IDNO});
+    gwmsg_yesno(nullptr, "Jatketaanko?");
+    ASSERT_EQ(after.seen().size(), 1u);
+    EXPECT_NE(after.seen()[0].buttonTexts, (std::vector<std::wstring>{L"&Kyll\u00e4", L"&Ei"}));
 }
 
 TEST_F(GwMsg, FormattedInfoIsBounded)

@@ -186,9 +186,7 @@ void attach_open(int index)
         const char* name = attach_file_name(address);
         char found[300] = "";
         if (!qa_findfile(found, name, 0)) {
-            char message[ATTACH_URL_SIZE + 40] = "";
-            std::snprintf(message, sizeof message, "File not found\r\n%s", name);
-            qa_msgbox(main, QA_MSGBOX_INFO, message);
+            app_msgbox_named(main, 1927, "File not found", name);
             return;
         }
         std::snprintf(target, sizeof target, "%s", found);

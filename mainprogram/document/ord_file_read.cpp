@@ -446,8 +446,10 @@ std::string refusal(qb_file_handle db, const char* path)
     // A file that opens but whose pages, chains or records are damaged, or
     // that has lost its header, would read as a part of itself, and saving
     // would then overwrite it.
-    if (ord_file_sound(db) != 0)
-        return std::string("Erroneous datafile\r\n") + path;
+    if (ord_file_sound(db) != 0) {
+        char said[200];
+        return std::string(qlg_copy_def(said, 1925, sizeof said, "Erroneous datafile")) + "\r\n" + path;
+    }
     // Refused rather than opened: what a newer program wrote may mean
     // something else in the records this one reads (prices, links), and this
     // program has no read-only document, so a save would write the file back
@@ -499,8 +501,7 @@ int ord_read(HWND owner, ord_documenttype* doc, const char* path)
     if (ord_template_path(ddq, sizeof ddq) == 0) {
         qb_file_handle db = qbopendatabase(ddq, path, 0);
         if (db < 0) {
-            std::string text = std::string("Cannot open file\r\n") + path;
-            app_msgbox(owner, 0, text.c_str());
+            app_msgbox_named(owner, 1924, "Cannot open file", path);
         } else {
             // Held open while it is checked and read: each walk and search
             // would otherwise open and close it again.
@@ -516,8 +517,7 @@ int ord_read(HWND owner, ord_documenttype* doc, const char* path)
                 std::snprintf(doc->filename, sizeof doc->filename, "%s", path);
                 if (rc != 0) {
                     // Reading stopped at a delivery group without a number.
-                    std::string text = std::string("Erroneous datafile\r\n") + path;
-                    app_msgbox(owner, 0, text.c_str());
+                    app_msgbox_named(owner, 1925, "Erroneous datafile", path);
                 } else {
                     d::show_warnings(owner, doc, std::move(notes));
                 }

@@ -51,8 +51,7 @@ int ord_template_path(char* out, size_t size)
     DWORD a = GetFileAttributesA(out);
     if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return 0;
-    std::string text = std::string("File not found\r\n") + out;
-    app_msgbox(nullptr, 0, text.c_str());
+    app_msgbox_named(nullptr, 1927, "File not found", out);
     return -1;
 }
 
@@ -209,7 +208,7 @@ int ord_save(HWND owner, ord_documenttype* doc, const char* path)
         DeleteFileA(temp.c_str());
         std::string journal = temp + "-journal";
         DeleteFileA(journal.c_str());
-        app_msgbox(owner, 0, "Cannot save file");
+        app_msgbox(owner, 1926, "Cannot save file");
         return -1;
     }
     if (doc->filename != path)

@@ -640,8 +640,8 @@ HMENU ordlist_row_menu()
     app_popup_add(tech, 1337, ORDLIST_CMD_PANELCOOL, m.panel, "Edit panel cooling group...");
     app_popup_add(tech, 1341, ORDLIST_CMD_PANELHEAT, m.panel, "Edit panel heating group...");
     AppendMenuW(tech, MF_SEPARATOR, 0, nullptr);
-    app_popup_add(tech, 0, ORDLIST_CMD_DRAWCONFIG, m.drawing, "Product drawing configuration...");
-    app_popup_add(tech, 0, ORDLIST_CMD_ROWDXF, m.rowdxf, "Export row drawing as DXF...");
+    app_popup_add(tech, 1929, ORDLIST_CMD_DRAWCONFIG, m.drawing, "Product drawing configuration...");
+    app_popup_add(tech, 1930, ORDLIST_CMD_ROWDXF, m.rowdxf, "Export row drawing as DXF...");
     app_popup_add_submenu(menu, 1516, tech, 1, "Technical commands");
     AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
     app_popup_add(menu, 1324, ORDLIST_CMD_MOVEUP, m.moveup, "Move up");
@@ -667,10 +667,10 @@ HMENU ordlist_button_menu(int command)
     } else if (command == 404) {
         menu = CreatePopupMenu();
         if (app_settings().exportmode) {
-            app_popup_add(menu, 0, 523, 1, "Create MagiCAD product file...");
-            app_popup_add(menu, 0, 524, 1, "Create CADS product file...");
-            app_popup_add(menu, 0, 525, 1, "Tav data export...");
-            app_popup_add(menu, 0, 526, 1, "Tav multiproduct diagram...");
+            app_popup_add(menu, 1931, 523, 1, "Create MagiCAD product file...");
+            app_popup_add(menu, 1932, 524, 1, "Create CADS product file...");
+            app_popup_add(menu, 1933, 525, 1, "Tav data export...");
+            app_popup_add(menu, 1934, 526, 1, "Tav multiproduct diagram...");
         }
         const bool enabled = list
             && (qlw_get_nmb_of_selected_recs(list) > 1 || !ord_list_detail::insertion_point_selected());

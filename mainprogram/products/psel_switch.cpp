@@ -41,9 +41,9 @@ const MainTab kMainTable[kMainTabs] = {
     {PSEL_TAB_SEARCH, "2", 5002, "Product|search"},
     {PSEL_TAB_SELECTED, "3", 5004, "Selected|products"},
     {PSEL_TAB_ENGINEER, "4", 5006, "Engineer|view"},
-    {PSEL_TAB_PRODUCT, "5", 0, "Product"},
-    {PSEL_TAB_PRODUCT, "6", 0, "Product"},
-    {PSEL_TAB_PRODUCT, "7", 0, "Product"},
+    {PSEL_TAB_PRODUCT, "5", 1920, "Product"},
+    {PSEL_TAB_PRODUCT, "6", 1920, "Product"},
+    {PSEL_TAB_PRODUCT, "7", 1920, "Product"},
 };
 
 psel_tabtype g_tabs[kMainTabs];

@@ -88,7 +88,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
     case 114: ord_cmd_save(wnd, 1); return TAIL;
     case 116:
         if (webwnd_print(1) == 0 && !has_printer())
-            app_msgbox(wnd, 0, "No printer is installed: the product page was not printed.");
+            app_msgbox(wnd, 1923, "No printer is installed: the product page was not printed.");
         return TAIL;
     case 117: docs_build_document(wnd); return TAIL;
     case 118: beamlist_print(wnd); return TAIL;
@@ -162,8 +162,7 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
         if (!internal)
             return RETURN;
         if (!file_exists(s.cmdarg)) {
-            const std::string text = std::string("File not found\r\n") + s.cmdarg;
-            app_msgbox(wnd, 0, text.c_str());
+            app_msgbox_named(wnd, 1927, "File not found", s.cmdarg);
         } else if (ord_cmd_open(wnd, s.cmdarg) == 0) {
             app_show_selected_products(wnd);
             SetFocus(wnd);

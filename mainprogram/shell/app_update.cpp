@@ -307,7 +307,7 @@ int upd_launch_manager(HWND owner, int command)
     }
     const std::string manager = app_update_detail::parent_sub("INTERNET") + "\\Ruvex.exe";
     if (app_shell_execute(owner, upd_folders_writable() == 0 ? nullptr : "runas", manager.c_str(), params.c_str()) <= 32) {
-        app_msgbox(owner, 0, ("The update manager could not be started:\r\n" + manager).c_str());
+        app_msgbox_named(owner, 1922, "The update manager could not be started:", manager.c_str());
         return -1;
     }
     return 0;

@@ -61,6 +61,29 @@ void popup_append(HMENU menu, int text, UINT_PTR item, UINT kind, int enabled, c
         AppendMenuA(menu, flags, item, defaultText ? defaultText : "");
 }
 
+// Language text `text`, or the default when the text is missing or 0.
+std::wstring box_text(int text, const char* defaultText)
+{
+    wchar_t wide[400] = L"";
+    if (text != 0)
+        qlg_copy_wsz(wide, text, 400);
+    if (wide[0] == L'\0') {
+        MultiByteToWideChar(CP_ACP, 0, defaultText ? defaultText : "", -1, wide, 400);
+        wide[399] = L'\0';
+    }
+    return wide;
+}
+
+int show_box(HWND owner, const wchar_t* text, UINT kind)
+{
+    HWND focus = GetFocus();
+    const UINT flags = kind | (owner ? 0 : MB_TASKMODAL);
+    const int result = MessageBoxW(owner, text, app_settings().wtitle, flags);
+    if (focus)
+        SetFocus(focus);
+    return result;
+}
+
 } // namespace app_util_detail
 
 int app_msgbox(HWND owner, int text, const char* defaultText)
@@ -70,19 +93,14 @@ int app_msgbox(HWND owner, int text, const char* defaultText)
 
 int app_msgbox_kind(HWND owner, int text, const char* defaultText, UINT kind)
 {
-    wchar_t wide[400] = L"";
-    if (text != 0)
-        qlg_copy_wsz(wide, text, 400);
-    if (wide[0] == L'\0') {
-        MultiByteToWideChar(CP_ACP, 0, defaultText ? defaultText : "", -1, wide, 400);
-        wide[399] = L'\0';
-    }
-    HWND focus = GetFocus();
-    const UINT flags = kind | (owner ? 0 : MB_TASKMODAL);
-    const int result = MessageBoxW(owner, wide, app_settings().wtitle, flags);
-    if (focus)
-        SetFocus(focus);
-    return result;
+    return app_util_detail::show_box(owner, app_util_detail::box_text(text, defaultText).c_str(), kind);
+}
+
+int app_msgbox_named(HWND owner, int text, const char* defaultText, const char* name)
+{
+    const std::wstring shown = app_util_detail::box_text(text, defaultText) + L"\r\n" +
+                               app_util_detail::box_text(0, name);
+    return app_util_detail::show_box(owner, shown.c_str(), MB_OK | MB_ICONINFORMATION);
 }
 
 bool app_is_admin_user(DWORD* error)
@@ -217,7 +235,7 @@ int app_open_help(HWND owner)
     const std::string path = std::string(app_settings().programfolder) + "\\" + file;
     if (app_shell_execute(owner, "open", path.c_str(), nullptr) > 32)
         return 0;
-    app_msgbox(owner, 0, ("The help file could not be opened:\r\n" + path).c_str());
+    app_msgbox_named(owner, 1921, "The help file could not be opened:", path.c_str());
     return -1;
 }
 

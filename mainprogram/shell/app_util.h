@@ -15,6 +15,9 @@
 int app_msgbox(HWND owner, int text, const char* defaultText);
 // The same with the box's buttons and icon (MB_YESNO | MB_ICONQUESTION ...).
 int app_msgbox_kind(HWND owner, int text, const char* defaultText, UINT kind);
+// An information box of language text `text` (or the default) with the name
+// of the file or program it is about on a line of its own.
+int app_msgbox_named(HWND owner, int text, const char* defaultText, const char* name);
 // True when the user's token is a member of the local Administrators group;
 // error receives the system error of a failed step, else 0.
 bool app_is_admin_user(DWORD* error);

@@ -535,4 +535,29 @@ TEST_F(SweepTest, EveryCommandOfTheMenusPopUpsAndButtonsAnswersOnTheSampleQuotat
     writeTable();
 }
 
+// The program's own questions follow the language to their buttons: in
+// Finnish the order list's Delete asks "Poistetaanko valitut rivit?" over
+// "&OK" and "Peruuta", not over the system's English "Cancel".
+TEST_F(CommandsTest, BoxesOfTheProgramReadTheLanguagesButtons)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    std::vector<std::wstring> listed;
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"45_finnish_profile"));
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    HWND list = showOrderList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(rowCommand(list, 0, {6})) << "the row pop-up's Delete";
+    HWND box = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(box, nullptr) << "the question before deleting";
+    progrun::waitIdle(box);
+    shoot(box, L"46_finnish_delete_question");
+    const std::wstring question = progrun::staticTexts(box);
+    EXPECT_NE(question.find(L"Poistetaanko valitut rivit?"), std::wstring::npos) << progrun::narrow(question);
+    EXPECT_EQ(progrun::windowText(GetDlgItem(box, IDOK)), L"&OK");
+    EXPECT_EQ(progrun::windowText(GetDlgItem(box, IDCANCEL)), L"Peruuta");
+    PostMessageW(box, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait));
+    closeProgram();
+}
+
 } // namespace

@@ -95,7 +95,8 @@ void dgr_draw_opening_diagram(HDC dc)
     const int16_t handle = qtd_gethandle();
     float lo = 0, hi = 0;
     if (qpbe_get_aqpos_limits(handle, dgr_state.code, dgr_state.params, &lo, &hi) != 0) {
-        gwmsg_info(dgr_state.parent, "VOJ data not found!");
+        char said[100];
+        gwmsg_info(dgr_state.parent, qlg_copy_def(said, 1928, sizeof said, "VOJ data not found!"));
         return;
     }
     float xstep = 1;

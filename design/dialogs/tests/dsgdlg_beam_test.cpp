@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <cwchar>
@@ -243,6 +244,29 @@ TEST_F(DsgDlgBeam, JenInCoolingWithAqLooksAsDrawn)
         d.cancel();
     });
     open();
+}
+
+// The induction labels read what the layout makes of the two adjustments
+// from the start, not the template's placeholder "Left:".
+TEST_F(DsgDlgBeam, InductionLabelsAreSetWhenTheDialogOpens)
+{
+    // Two induction sides: "Left"/"Right" or "Side"/"Middle" by the layout;
+    // one side: "Adjustment:" alone.
+    for (int16_t sides : {2, 1}) {
+        state().values.qez_sides = sides;
+        std::vector<std::wstring> labels;
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            labels = {d.text(115), d.exists(116) ? d.text(116) : L"(none)"};
+            d.cancel();
+        });
+        open();
+        const std::vector<std::vector<std::wstring>> named =
+            sides == 2 ? std::vector<std::vector<std::wstring>>{{L"Left", L"Right"}, {L"Side", L"Middle"}}
+                       : std::vector<std::vector<std::wstring>>{{L"Adjustment:", L"(none)"}};
+        EXPECT_NE(std::find(named.begin(), named.end(), labels), named.end())
+            << sides << ": " << std::string(labels.front().begin(), labels.front().end());
+    }
 }
 
 // The AQ slider of a beam with an AQ opening shows and edits the design's

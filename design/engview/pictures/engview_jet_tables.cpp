@@ -69,6 +69,21 @@ std::vector<int> columnsOf(int left, int right, int units, int firstUnits)
     return x;
 }
 
+// columnsOf with the first column at least `firstWidth` wide: a label
+// column too narrow for its longest label takes the room it needs and the
+// other columns share the rest, so no label runs into the values.
+std::vector<int> columnsFitting(int left, int right, int units, int firstUnits, int firstWidth)
+{
+    std::vector<int> x = columnsOf(left, right, units, firstUnits);
+    if (x.size() < 2 || left + firstWidth <= x[1])
+        return x;
+    const int first = std::min(left + firstWidth, right);
+    const double unit = double(right - first) / (units - firstUnits);
+    for (size_t c = 1; c < x.size(); ++c)
+        x[c] = first + static_cast<int>((c - 1) * unit);
+    return x;
+}
+
 std::string language(int32_t id, const char* def)
 {
     char text[128];
@@ -211,15 +226,24 @@ int engview_max_velocities(HDC dc, const loc_roomtype* room, int y, int x_left, 
     // past the table's right edge.
     const int firstUnits = shown ? 2 : 1;
     const int units = std::max(shown ? 7 : 5, firstUnits + static_cast<int>(written.size()));
-    const Grid grid(dc, y, columnsOf(x_left, x_right, units, firstUnits), x_right);
-    grid.text(0, 0, longLabels ? language(20902, "Max. jet velocities") : language(20486, "Velocity point"));
+    std::vector<std::string> labels = {longLabels ? language(20902, "Max. jet velocities")
+                                                  : language(20486, "Velocity point")};
+    for (const Row& r : rows)
+        if (r.flag == 0 || (flags & r.flag))
+            labels.push_back(longLabels ? language(r.id, r.longLabel) : r.symbol);
+    int labelWidth = 0;
+    for (const std::string& label : labels)
+        labelWidth = std::max(labelWidth, static_cast<int>(qa_label_width(label.c_str(), "JET_TBT", "JET_VER")));
+    const int margin = 2 * engview_values.m.text_offset;
+    const Grid grid(dc, y, columnsFitting(x_left, x_right, units, firstUnits, labelWidth + margin), x_right);
+    grid.text(0, 0, labels[0]);
     for (size_t c = 0; c < written.size(); ++c)
         grid.text(0, int(c) + 1, written[c].head);
     int row = 1;
     for (const Row& r : rows) {
         if (r.flag != 0 && !(flags & r.flag))
             continue;
-        grid.text(row, 0, longLabels ? language(r.id, r.longLabel) : r.symbol);
+        grid.text(row, 0, labels[static_cast<size_t>(row)]);
         for (size_t c = 0; c < written.size(); ++c) {
             const MaxColumn& col = written[c];
             std::string text;

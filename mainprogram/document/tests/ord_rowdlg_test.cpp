@@ -277,6 +277,44 @@ TEST_F(OrdRowDialogTest, OnlyTheLinesOfTheProductsParametersAreShown)
     EXPECT_LT(used, 4);
 }
 
+// A parameter's name longer than its label's width wraps onto a second
+// line that the label shows ("Duct connection diameter", in Finnish
+// "Kanavaliitännän halkaisija"), instead of being cut after its first word.
+TEST_F(OrdRowDialogTest, ParameterNamesAreShownWhole)
+{
+    productRow("MOZ/A-160(R4)", "MST=0");
+    tavtest::ModalUiHarness harness({IDCANCEL});
+    std::vector<std::wstring> cut;
+    int wrapped = 0;
+    harness.setOnShow([&](HWND dlg) {
+        for (int id = 151; id <= 154; ++id) {
+            HWND label = GetDlgItem(dlg, id);
+            wchar_t title[100] = L"";
+            GetWindowTextW(label, title, 100);
+            if (!title[0] || !IsWindowVisible(label))
+                continue;
+            RECT box{};
+            GetClientRect(label, &box);
+            HDC dc = GetDC(label);
+            HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+            RECT need = {0, 0, box.right, 0};
+            DrawTextW(dc, title, -1, &need, DT_CALCRECT | DT_WORDBREAK);
+            TEXTMETRICW metrics{};
+            GetTextMetricsW(dc, &metrics);
+            SelectObject(dc, old);
+            ReleaseDC(label, dc);
+            if (need.bottom > box.bottom || need.right > box.right)
+                cut.push_back(title);
+            if (need.bottom > metrics.tmHeight)
+                ++wrapped;
+        }
+    });
+    int32_t pos = 0;
+    EXPECT_EQ(ord_row_dialog(nullptr, &pos, 0, doc_, &row_, 0, 1, nullptr, 0), -1);
+    EXPECT_TRUE(cut.empty()) << "cut: " << (cut.empty() ? std::string() : std::string(cut[0].begin(), cut[0].end()));
+    EXPECT_GT(wrapped, 0) << "no name of the product needs a second line";
+}
+
 TEST_F(OrdRowDialogTest, Picture)
 {
     productRow("MOZ/A-160(R4)", "MST=0");

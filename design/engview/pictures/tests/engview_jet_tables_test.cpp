@@ -2,6 +2,7 @@
 // metafile: which cells they fill and with what.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,38 @@ TEST_F(EngviewJetTables, MaxVelocitiesRowsAndColumnsByFlags)
     EXPECT_EQ(cell(emf, 3, 991), L" -");
     EXPECT_EQ(cell(emf, 1, 1233), L"~0.10 m/s"); // vop: the person's velocity
     EXPECT_EQ(cell(emf, 2, 1233), L" -");
+}
+
+// Long labels wider than the first column of a narrow table: the column
+// takes their width (measured here with the font the table recorded) and
+// the values start after it.
+TEST_F(EngviewJetTables, MaxVelocitiesLongLabelsFitTheirColumn)
+{
+    room.jet_results[2][0] = 0.4f;
+    room.jet_results[3][0] = 0.3f;
+    room.jet_results[0][0] = 0.2f;
+    engviewtest::EmfRecorder emf;
+    const int flags = ENGVIEW_MAXV_LONG | ENGVIEW_MAXV_DT | ENGVIEW_MAXV_ISOTHERMAL;
+    ASSERT_EQ(engview_max_velocities(emf.dc(), &room, kTop, 25, 700, flags), 4);
+    ASSERT_FALSE(emf.fonts().empty());
+    HDC screen = GetDC(nullptr);
+    HFONT font = CreateFontIndirectW(&emf.fonts().front());
+    HGDIOBJ old = SelectObject(screen, font);
+    for (int r = 0; r < 4; ++r) {
+        const std::vector<std::wstring> texts = row(emf, r);
+        ASSERT_EQ(texts.size(), 4u) << r;
+        SIZE size{};
+        GetTextExtentPoint32W(screen, texts[0].c_str(), static_cast<int>(texts[0].size()), &size);
+        int firstValue = 700;
+        for (const auto& t : emf.texts())
+            if (t.y == rowY(r) && t.x > 30)
+                firstValue = std::min(firstValue, t.x);
+        EXPECT_LT(30 + size.cx, firstValue - 5) << "row " << r << ": the label runs into the values";
+    }
+    SelectObject(screen, old);
+    DeleteObject(font);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(row(emf, 3)[0], L"dt (nozzle jet-room air)");
 }
 
 TEST_F(EngviewJetTables, MaxVelocitiesOfAShownRoomHaveAWideFirstColumn)
