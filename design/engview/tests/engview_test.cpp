@@ -1034,8 +1034,8 @@ protected:
             duv_close();
         EngView::TearDown();
     }
-    // Adds a silencer of QUM-600-300's duct, accepting only its own size,
-    // for the damper through the silencer dialog.
+    // Adds a rectangular silencer for the damper through the silencer
+    // dialog, accepting ducts of 100 to 1000 mm both ways.
     static void fillSilencer(dsgdlgtest::DialogDriver& d, const wchar_t* id, const wchar_t* damper)
     {
         d.set(IDC_SIL_ID, id);
@@ -1043,7 +1043,11 @@ protected:
         d.set(IDC_SIL_SIZE, L"600");
         d.set(IDC_SIL_HEIGHT, L"300");
         d.set(IDC_SIL_LENGTH, L"900");
-        d.check(IDC_SIL_ACCEPTONLY);
+        // A new silencer accepts only its own size until this is cleared.
+        SendDlgItemMessageW(d.dlg(), IDC_SIL_ACCEPTONLY, BM_SETCHECK, BST_UNCHECKED, 0);
+        d.click(IDC_SIL_ACCEPTONLY);
+        for (int k = 0; k < 4; ++k)
+            d.set(IDC_SIL_RANGE0 + k, k % 2 == 0 ? L"100" : L"1000");
         const HWND list = GetDlgItem(d.dlg(), IDC_SIL_DAMPERS);
         const int n = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
         bool found = false;

@@ -21,7 +21,6 @@
 #include "entry/dsg_entry.h"
 #include "gwext/gwrandom.h"
 #include "modal_ui_harness.h"
-#include "support/dsg_support.h"
 #include "tav_test_support.h"
 #include "window_image.h"
 
@@ -536,10 +535,14 @@ TEST_F(EngviewPanelPages, WaterFlowCountsTheConnectionsNotThePanels)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sections);
         tavtest::ModalUiHarness ui;
-        engviewtest::EmfRecorder one, oneWater, data, water;
-        ASSERT_EQ(design(plain, one.dc(), oneWater.dc(), [](ombr_methoddatatype& b) { twoPanels(b.layout); }), 0);
+        engviewtest::EmfRecorder one, oneWater, two, twoWater, data, water;
+        ASSERT_EQ(design(plain, one.dc(), oneWater.dc()), 0);
         dsg_layouttype layout = block_->layout;
-        ASSERT_EQ(dsg_device_count(&layout), 2);
+        twoPanels(layout);
+        ASSERT_EQ(design(plain, two.dc(), twoWater.dc(), [&layout](ombr_methoddatatype& b) { b.layout = layout; }), 0);
+        layout = block_->layout;
+        const int16_t supply = layout.nsupply, exhaust = layout.nexhaust, plainPanels = layout.nplain;
+        ASSERT_EQ(supply + exhaust + plainPanels, 2);
         for (int i = 0; i < 2; ++i) {
             layout.ig[i] = c.group[i];
             layout.ij[i] = c.place[i];
