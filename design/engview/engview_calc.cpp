@@ -15,11 +15,11 @@
 
 engview_fieldtype engview_fd;
 
-engview_dialogstype engview_dialogs = {engview_edit_dialog, dsgdlg_optimize_dlg, silencer_field_dlg};
+engview_dialogstype engview_dialogs = {engview_edit_dialog, dsgdlg_optimize_dlg, silencer_field_pick};
 
 void engview_dialogs_reset(void)
 {
-    engview_dialogs = {engview_edit_dialog, dsgdlg_optimize_dlg, silencer_field_dlg};
+    engview_dialogs = {engview_edit_dialog, dsgdlg_optimize_dlg, silencer_field_pick};
 }
 
 namespace engview_calc_detail {

@@ -11,6 +11,7 @@
 #include "coil/dsg_values.h"
 #include "gwarray.h"
 #include "silencers/qpsi.h"
+#include "tools/silencer_dialogs.h"
 
 enum {
     ENGVIEW_TEXT_SIZE = 300,
@@ -82,10 +83,12 @@ typedef struct engview_dialogstype {
     int (*edit)(HWND parent, engview_fieldtype* fd);
     // The optimise dialog: 0 with the chosen variable, -1 cancelled.
     int (*optimise)(HWND parent, int flags, int* variable);
-    // The silencer selection of the offered silencers, the row's current
-    // one preselected: 0 with the choice (all zeros for none), -1
-    // cancelled.
-    int (*silencer)(HWND parent, const wchar_t* title, const gwarray* silencers, qpsi_silencertype* chosen);
+    // The silencer selection among the user silencers that offer accepts
+    // (all without offer), made again after the user edited them; the
+    // row's current one preselected: 0 with the choice (all zeros for
+    // none), -1 cancelled.
+    int (*silencer)(HWND parent, const wchar_t* title, silencer_offer_fn offer, const void* context,
+                    qpsi_silencertype* chosen);
 } engview_dialogstype;
 
 extern engview_dialogstype engview_dialogs;

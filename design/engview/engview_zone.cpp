@@ -328,16 +328,21 @@ int16_t precheck(const gwarray* rows, const Command& c, gwarray* messages)
     return 0;
 }
 
+// A silencer is offered for one row when its product list holds the
+// row's product (context: the product's flow data).
+bool listsTheProduct(const qpsi_silencertype* silencer, const void* flowdata)
+{
+    return dsg_product_in_list(static_cast<const qpca_flowdatatype*>(flowdata), silencer) != 0;
+}
+
 // The silencers offered: the user silencers, with one row only those
-// listing the row's product. 0 with the choice in the descriptor's text,
-// 1 when there are none or the user cancelled.
+// listing the row's product; the dialog opens also while there are none,
+// as the user may add one there. 0 with the choice in the descriptor's
+// text, 1 without the list of user silencers or when the user cancelled.
 int16_t selectSilencer(HWND parent, const gwarray* rows)
 {
-    const gwarray* all = qpsi_get_silencers_pointer();
-    if (all == nullptr || all->count < 1)
+    if (qpsi_get_silencers_pointer() == nullptr)
         return 1;
-    gwarray offered;
-    gwarray_init(&offered, all->itemsize);
     auto row = std::make_unique<ombr_methoddatatype>();
     gwarray_get(rows, rows->count - 1, row.get());
     auto fd = std::make_unique<qpca_flowdatatype>();
@@ -346,17 +351,13 @@ int16_t selectSilencer(HWND parent, const gwarray* rows)
         ZoneState state(row.get());
         filter = state.built() && flowdata(1, fd.get()) == 0;
     }
-    qpsi_silencertype s;
-    for (int32_t i = 0; i < all->count; ++i)
-        if (gwarray_get(all, i, &s) == 0 && (!filter || dsg_product_in_list(fd.get(), &s)))
-            gwarray_append(&offered, &s);
     qpsi_silencertype chosen;
     std::memset(&chosen, 0, sizeof chosen);
     wchar_t id[QPSI_ID_CHARS + 1] = L"";
     std::wmemcpy(id, row->silencer.sid, QPSI_ID_CHARS);
     qpsi_find_silencer(id, &chosen);
-    const int rc = engview_dialogs.silencer(parent, engview_fd.label, &offered, &chosen);
-    gwarray_release(&offered);
+    const int rc = engview_dialogs.silencer(parent, engview_fd.label, filter ? listsTheProduct : nullptr, fd.get(),
+                                            &chosen);
     if (rc != 0)
         return 1;
     std::wcsncpy(engview_fd.text, chosen.id, ENGVIEW_TEXT_SIZE - 1);

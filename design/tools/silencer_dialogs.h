@@ -20,6 +20,16 @@ int silencer_dlg(HWND parent, qpsi_silencertype* silencer, int32_t index, const 
 // Picks a silencer of the array for a field; 0 with the chosen silencer in
 // *silencer (all zeros for none), -1 when cancelled.
 int silencer_field_dlg(HWND parent, const wchar_t* title, const gwarray* silencers, qpsi_silencertype* silencer);
+// Whether a user silencer is offered for a field; context is the caller's.
+typedef bool (*silencer_offer_fn)(const qpsi_silencertype* silencer, const void* context);
+// Picks a silencer for a field among the user silencers that offer accepts
+// (every one when offer is null). The offer is made again from the user
+// silencers after "Edit own silencers...", so what the user added there can
+// be chosen at once; the dialog opens also while there are none. 0 with the
+// chosen silencer in *silencer (all zeros for none), -1 when cancelled or
+// without the list of user silencers.
+int silencer_field_pick(HWND parent, const wchar_t* title, silencer_offer_fn offer, const void* context,
+                        qpsi_silencertype* silencer);
 
 // Draws an item of the damper list: a square, crossed when selected, and the id.
 void silencer_draw_damper_item(const DRAWITEMSTRUCT* item);

@@ -2,6 +2,9 @@
 #include <string.h>
 #include <wchar.h>
 
+#include <functional>
+#include <utility>
+
 #include "eto/eto_dialogs.h"
 #include "gwdlg.h"
 #include "gwstate.h"
@@ -14,8 +17,37 @@ struct FieldState {
     const wchar_t* title;
     const gwarray* silencers;
     qpsi_silencertype record;
+    // Makes the offered silencers again after the user edited the list;
+    // empty when the caller's array is offered as it is.
+    std::function<void()> offerAgain;
 };
 FieldState* fieldState = nullptr;
+
+// The offered copy of the user silencers, released with the object.
+class OfferedSilencers {
+public:
+    OfferedSilencers(silencer_offer_fn offer, const void* context) : offer_(offer), context_(context)
+    {
+        gwarray_init(&array_, sizeof(qpsi_silencertype));
+    }
+    ~OfferedSilencers() { gwarray_release(&array_); }
+    OfferedSilencers(const OfferedSilencers&) = delete;
+    OfferedSilencers& operator=(const OfferedSilencers&) = delete;
+    const gwarray* array() const { return &array_; }
+    void gather(const gwarray* library)
+    {
+        gwarray_reset(&array_);
+        qpsi_silencertype s;
+        for (int32_t i = 0; i < library->count; ++i)
+            if (gwarray_get(library, i, &s) == 0 && (offer_ == nullptr || offer_(&s, context_)))
+                gwarray_append(&array_, &s);
+    }
+
+private:
+    silencer_offer_fn offer_;
+    const void* context_;
+    gwarray array_;
+};
 
 void fillCombo(HWND dlg)
 {
@@ -77,8 +109,11 @@ INT_PTR CALLBACK fieldProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
             return TRUE;
         case IDC_SILFIELD_EDITLIST:
             takeSelection(dlg);
-            if (silencer_list_dlg(dlg) == 0)
+            if (silencer_list_dlg(dlg) == 0) {
+                if (fieldState->offerAgain)
+                    fieldState->offerAgain();
                 fillCombo(dlg);
+            }
             return TRUE;
         default:
             return FALSE;
@@ -88,14 +123,10 @@ INT_PTR CALLBACK fieldProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
     }
 }
 
-} // namespace silencer_field_detail
-
-int silencer_field_dlg(HWND parent, const wchar_t* title, const gwarray* silencers, qpsi_silencertype* silencer)
+int run(HWND parent, const wchar_t* title, const gwarray* silencers, qpsi_silencertype* silencer,
+        std::function<void()> offerAgain)
 {
-    using namespace silencer_field_detail;
-    if (silencers == nullptr || silencer == nullptr)
-        return -1;
-    FieldState state{title != nullptr ? title : L"", silencers, *silencer};
+    FieldState state{title != nullptr ? title : L"", silencers, *silencer, std::move(offerAgain)};
     FieldState* outer = fieldState;
     fieldState = &state;
     const INT_PTR rc = gwdlg_modalw(parent, IDD_SILENCER_FIELD, fieldProc);
@@ -104,4 +135,25 @@ int silencer_field_dlg(HWND parent, const wchar_t* title, const gwarray* silence
         return -1;
     *silencer = state.record;
     return 0;
+}
+
+} // namespace silencer_field_detail
+
+int silencer_field_dlg(HWND parent, const wchar_t* title, const gwarray* silencers, qpsi_silencertype* silencer)
+{
+    if (silencers == nullptr || silencer == nullptr)
+        return -1;
+    return silencer_field_detail::run(parent, title, silencers, silencer, nullptr);
+}
+
+int silencer_field_pick(HWND parent, const wchar_t* title, silencer_offer_fn offer, const void* context,
+                        qpsi_silencertype* silencer)
+{
+    const gwarray* library = qpsi_get_silencers_pointer();
+    if (library == nullptr || silencer == nullptr)
+        return -1;
+    silencer_field_detail::OfferedSilencers offered(offer, context);
+    offered.gather(library);
+    return silencer_field_detail::run(parent, title, offered.array(), silencer,
+                                      [&offered, library] { offered.gather(library); });
 }

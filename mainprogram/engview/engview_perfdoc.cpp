@@ -9,6 +9,7 @@
 #include "app_mainwnd.h"
 #include "app_menus.h"
 #include "app_warnlog.h"
+#include "beams/qpbe_code.h"
 #include "docs_build.h"
 #include "docs_items.h"
 #include "docs_merge.h"
@@ -93,6 +94,25 @@ bool item_fits_kind(int16_t item, int kind)
     return kind == ENGVIEW_DAMPERS ? item >= 20 : item < 20;
 }
 
+// The conditions under which the row's part is drawn: no error marks, a
+// method in the part's slot and the part's case in use.
+bool drawn(const engview_rowtype& row, const Part& part)
+{
+    const wchar_t* errors = engview_row_errors(row);
+    const int m = row.slot[part.slot];
+    return !(errors && errors[0]) && m >= 0 && m < row.nmethods && in_use(row, part.needs);
+}
+
+// Whether the drawing shows what was asked: an opening curve needs an air
+// quantity to open, an adjustable one (AQ) or a series beam's boost range;
+// the drawing method of any other beam finds no opening data.
+bool produced(const engview_rowtype& row, const Part& part)
+{
+    if (!drawn(row, part))
+        return false;
+    return part.slot != ENGVIEW_SLOT_OPENING || row.hasaq || hbn_is_zunt_pelmo_beam(row.code[0]) != 0;
+}
+
 // "code, name, product: message", the room part only when it is defined.
 std::wstring message_line(const engview_rowtype& row, const Part& part)
 {
@@ -153,15 +173,14 @@ int engview_performance_parts(const std::vector<engview_rowtype>& rows, const en
         if (r >= rows.size() || rows[r].subkind != 0)
             continue;
         const engview_rowtype& row = rows[r];
-        const wchar_t* errors = engview_row_errors(row);
         for (const d::Part& part : d::kParts) {
             if (!d::item_fits_kind(part.item, kind) || std::find(items.begin(), items.end(), part.item) == items.end())
                 continue;
-            const int m = row.slot[part.slot];
-            if ((errors && errors[0]) || m < 0 || m >= row.nmethods || !d::in_use(row, part.needs)) {
+            if (!d::drawn(row, part)) {
                 messages.push_back(d::message_line(row, part));
                 continue;
             }
+            const int m = row.slot[part.slot];
             ombr_methoddatatype block = row.block;
             switch (part.inputs) {
             case d::BEAM_COOLING: engview_beam_inputs(&block, row.quantity, false); break;
@@ -179,11 +198,40 @@ int engview_performance_parts(const std::vector<engview_rowtype>& rows, const en
     return group;
 }
 
+std::vector<int16_t> engview_produced_items(const std::vector<engview_rowtype>& rows, const engview_selectiontype& sel,
+                                           int kind)
+{
+    namespace d = engview_perfdoc_detail;
+    std::vector<int16_t> items;
+    for (int16_t item : engview_default_items(kind)) {
+        bool made = false;
+        for (size_t r : sel.records)
+            if (r < rows.size() && rows[r].subkind == 0)
+                for (const d::Part& part : d::kParts)
+                    made = made || (part.item == item && d::produced(rows[r], part));
+        if (made)
+            items.push_back(item);
+    }
+    return items;
+}
+
+std::vector<int16_t> engview_preselected_items(const std::vector<int16_t>& stored, const std::vector<int16_t>& produced)
+{
+    std::vector<int16_t> items;
+    for (int16_t item : stored)
+        if (std::find(produced.begin(), produced.end(), item) != produced.end())
+            items.push_back(item);
+    return items.empty() ? produced : items;
+}
+
 int engview_performance_document(HWND owner, const engview_selectiontype& sel)
 {
     CEngView& view = engview();
-    if (docs_items_dialog_engview(owner, view.kind(), view.diagram_items()) != 0)
+    std::vector<int16_t> chosen =
+        engview_preselected_items(view.diagram_items(), engview_produced_items(view.rows(), sel, view.kind()));
+    if (docs_items_dialog_engview(owner, view.kind(), chosen) != 0)
         return -1;
+    view.diagram_items() = chosen;
     if (sel.records.empty() || !engview_bind_calc(owner))
         return -1;
     char path[HTML_PATH_SIZE] = "";

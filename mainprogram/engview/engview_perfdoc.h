@@ -25,6 +25,17 @@ int engview_performance_parts(const std::vector<engview_rowtype>& rows, const en
                               const std::vector<int16_t>& items, std::wstring& document,
                               std::vector<std::wstring>& messages);
 
-// Command 509: the items chosen in dialog 170, the document made, written
-// and shown; the message lines in the warning log. 0 shown, -1 not.
+// The items of the kind, in their default order, whose part at least one
+// of the selected main rows makes and shows: engview_performance_parts
+// draws it, and an opening curve's beam has an air quantity to open.
+std::vector<int16_t> engview_produced_items(const std::vector<engview_rowtype>& rows, const engview_selectiontype& sel,
+                                           int kind);
+// What dialog 170 starts from: the stored choice less the items not
+// produced; every produced item when none of the choice is left.
+std::vector<int16_t> engview_preselected_items(const std::vector<int16_t>& stored, const std::vector<int16_t>& produced);
+
+// Command 509: the items chosen in dialog 170, preselected as
+// engview_preselected_items says, and stored in the view on OK; the
+// document made, written and shown; the message lines in the warning log.
+// 0 shown, -1 not.
 int engview_performance_document(HWND owner, const engview_selectiontype& sel);

@@ -4,6 +4,7 @@
 #include "e2e_engineer_view.h"
 
 #include <string>
+#include <vector>
 
 #include "tav_test_support.h"
 
@@ -13,6 +14,8 @@ using e2e::EngineerViewTest;
 
 // Dialog 350: the value's edit and the field label above it.
 const int kEditValueId = 101, kEditLabelId = 60;
+// Dialog 170: the list of items, ticked by selection.
+const int kItemListId = 250;
 
 // The text's width in the font.
 int textWidth(HFONT font, const std::wstring& text)
@@ -102,6 +105,46 @@ TEST_F(EngineerViewTest, TheNameCellsEditDialogShowsItsTitleAndLabelWhole)
     // A cancelled edit changes nothing: the program closes without asking.
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgram();
+}
+
+// Export > "Create performance diagrams..." on the sample's beam, a
+// cooling-only JEN with a fixed air quantity: dialog 170 ticks only what
+// the beam produces (its cooling design, dpt+Lp(A) diagram, Lw table and
+// attenuation table: no heating item, no opening curve), and OK makes them
+// all: the view's lists give way to the document without a message or a
+// warning log.
+TEST_F(EngineerViewTest, PerformanceDiagramsPreselectWhatTheBeamProduces)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_NE(chooseRow(e2e::kEngineerCode), nullptr) << "the beam row is not chosen";
+    ASSERT_TRUE(buttonPopupItem(e2e::kEngineerExportId, 1)) << "Export > Create performance diagrams...";
+    HWND dialog = waitForDialog(e2e::kStepWait);
+    ASSERT_NE(dialog, nullptr) << "the choice of diagrams";
+    progrun::waitIdle(dialog);
+    EXPECT_EQ(progrun::windowText(dialog), L"Tav - Build Document");
+    const HWND items = GetDlgItem(dialog, kItemListId);
+    ASSERT_NE(items, nullptr);
+    std::vector<LRESULT> ticked;
+    const LRESULT count = SendMessageW(items, LB_GETCOUNT, 0, 0);
+    EXPECT_EQ(count, 11) << "every item of a beam is offered";
+    for (LRESULT i = 0; i < count; ++i)
+        if (SendMessageW(items, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+            ticked.push_back(SendMessageW(items, LB_GETITEMDATA, static_cast<WPARAM>(i), 0));
+    EXPECT_EQ(ticked, (std::vector<LRESULT>{0, 3, 5, 7}));
+    shoot(dialog, L"46_performance_items");
+    PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    // The parts are drawn before the lists close; a part that fails shows
+    // its box while they are drawn, or its line in the warning log after.
+    EXPECT_TRUE(progrun::waitFor([&] { return engineerList() == nullptr || waitForDialog(0) != nullptr; },
+                                 6 * e2e::kStepWait))
+        << "the document is not made";
+    progrun::waitIdle(main_);
+    const std::wstring message = answer(1000);
+    EXPECT_EQ(message, L"") << progrun::narrow(message);
+    shoot(main_, L"47_performance_document");
     closeProgram();
 }
 

@@ -960,6 +960,10 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
     const int16_t m = dsg_device_count(&block->layout);
     const bool waterLeft = air && (supplyPanels || exhaustPanels);
     const float capacity = cap.group[capacityGroup()].water;
+    // The sections give the flow of one water connection: panels in series
+    // share theirs, so the water is counted by connection, as the design
+    // dialog does; without sections each panel is a connection of its own.
+    const int connections = values->section_count > 0 ? values->section_count : m;
     auto water = [&](auto add, auto addNote) {
         if (m < 1) {
             add(lang(20478, "Inlet water temperature:"), "-");
@@ -971,7 +975,7 @@ void engview_page_panel(ombr_methoddatatype* block, const dsg_valuestype* values
         } else {
             add(lang(20478, "Inlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->inlet));
             add(lang(20480, "Outlet water temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, cap.t_water_out[capacityGroup()]));
-            add(lang(20482, "Water flow:"), unitText(ENGVIEW_UNIT_WATER_FLOW, m * cap.massflow));
+            add(lang(20482, "Water flow:"), unitText(ENGVIEW_UNIT_WATER_FLOW, connections * cap.massflow));
             std::string total = unitText(ENGVIEW_UNIT_POWER, m * capacity);
             if (m > 1) {
                 char head[32];

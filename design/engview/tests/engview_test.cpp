@@ -33,9 +33,11 @@
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
 #include "env/qa_appenv.h"
+#include "listwnd/qlw.h"
 #include "modal_ui_harness.h"
 #include "readers/dsg_recset.h"
 #include "tav_test_support.h"
+#include "tools/tools_ids.h"
 
 namespace {
 
@@ -949,15 +951,16 @@ namespace {
 
 std::vector<std::wstring> g_offered;
 
-int chooseLastOffered(HWND, const wchar_t*, const gwarray* silencers, qpsi_silencertype* chosen)
+int chooseLastOffered(HWND, const wchar_t*, silencer_offer_fn offer, const void* context, qpsi_silencertype* chosen)
 {
     g_offered.clear();
+    const gwarray* silencers = qpsi_get_silencers_pointer();
     qpsi_silencertype s;
     for (int32_t i = 0; i < silencers->count; ++i)
-        if (gwarray_get(silencers, i, &s) == 0)
+        if (gwarray_get(silencers, i, &s) == 0 && (offer == nullptr || offer(&s, context))) {
             g_offered.push_back(s.id);
-    if (silencers->count > 0)
-        gwarray_get(silencers, silencers->count - 1, chosen);
+            *chosen = s;
+        }
     return 0;
 }
 
@@ -1006,6 +1009,130 @@ TEST_F(EngView, SilencerChoiceOffersOnlyTheSilencersOfTheRowsProduct)
     ASSERT_EQ(call.run("SILEN", 1), 0);
     EXPECT_EQ(g_offered.size(), 3u);
     gwarray_reset(list);
+}
+
+namespace {
+
+// The sample catalogue, which names the dampers a user silencer accepts,
+// and the user silencers in a folder of the test's own, started empty.
+class EngViewSilencerDialogs : public EngView {
+protected:
+    void SetUp() override
+    {
+        EngView::SetUp();
+        const std::string data = narrowOf(tavtest::binPath() + L"\\data");
+        catalogue_ = duv_open_database((data + "\\TAVQPC.DDQ").c_str(), (data + "\\TAVQPC.DUV").c_str());
+        ASSERT_GE(catalogue_, 0);
+        qpsi_set_common_folder(narrowOf(folder_.path()).c_str());
+        ASSERT_EQ(qpsi_read_silencers((data + "\\TAVQTD.DDQ").c_str()), 0);
+    }
+    void TearDown() override
+    {
+        gwarray_reset(qpsi_get_silencers_pointer());
+        qpsi_set_common_folder(nullptr);
+        if (catalogue_ >= 0)
+            duv_close();
+        EngView::TearDown();
+    }
+    // Adds a rectangular silencer for the damper through the silencer
+    // dialog, accepting ducts of 100 to 1000 mm both ways.
+    static void fillSilencer(dsgdlgtest::DialogDriver& d, const wchar_t* id, const wchar_t* damper)
+    {
+        d.set(IDC_SIL_ID, id);
+        d.check(IDC_SIL_RECTANGULAR);
+        d.set(IDC_SIL_SIZE, L"600");
+        d.set(IDC_SIL_HEIGHT, L"300");
+        d.set(IDC_SIL_LENGTH, L"900");
+        // A new silencer accepts only its own size until this is cleared.
+        SendDlgItemMessageW(d.dlg(), IDC_SIL_ACCEPTONLY, BM_SETCHECK, BST_UNCHECKED, 0);
+        d.click(IDC_SIL_ACCEPTONLY);
+        for (int k = 0; k < 4; ++k)
+            d.set(IDC_SIL_RANGE0 + k, k % 2 == 0 ? L"100" : L"1000");
+        const HWND list = GetDlgItem(d.dlg(), IDC_SIL_DAMPERS);
+        const int n = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+        bool found = false;
+        for (int i = 0; i < n; ++i) {
+            wchar_t text[100] = L"";
+            SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            if (std::wstring(text) == damper) {
+                SendMessageW(list, LB_SETSEL, TRUE, i);
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "the catalogue's damper " << narrowOf(damper);
+        d.ok();
+    }
+    static std::vector<std::wstring> comboTexts(const dsgdlgtest::DialogDriver& d)
+    {
+        std::vector<std::wstring> texts;
+        for (int i = 0; i < d.comboCount(IDC_SILFIELD_COMBO); ++i)
+            texts.push_back(d.comboText(IDC_SILFIELD_COMBO, i));
+        return texts;
+    }
+    tavtest::TempDir folder_;
+    short catalogue_ = -1;
+};
+
+} // namespace
+
+// The silencer field of a QUM row through its own dialogs: the field
+// offers the user silencers of QUM, also while there are none; a silencer
+// added through "Edit own silencers..." is offered at once when it lists
+// QUM (one for NIQ is not), and the row takes it.
+TEST_F(EngViewSilencerDialogs, ASilencerAddedInTheFieldIsOfferedAtOnce)
+{
+    const struct Case {
+        const char* name;
+        std::vector<qpsi_silencertype> before;
+        std::vector<std::wstring> offered, offeredAfter;
+    } cases[] = {
+        {"no user silencers", {}, {L" -"}, {L" -", L"NEW-QUM"}},
+        {"one for QUM, one for NIQ",
+         {userSilencer(L"FOR-QUM", "QUM"), userSilencer(L"FOR-NIQ", "NIQ")},
+         {L" -", L"FOR-QUM"},
+         {L" -", L"FOR-QUM", L"NEW-QUM"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gwarray* list = qpsi_get_silencers_pointer();
+        gwarray_reset(list);
+        for (const qpsi_silencertype& s : c.before)
+            ASSERT_EQ(gwarray_append(list, &s), 0);
+        auto row = damperRow("QUM-600-300", "W=600", 171);
+        std::strcpy(row->params[1].key, "H");
+        std::strcpy(row->params[1].value, "300");
+        row->nparams = 2;
+        std::vector<std::wstring> offered, offeredAfter;
+        dsgdlgtest::DialogDriver d;
+        d.then([&](dsgdlgtest::DialogDriver& field) {
+            offered = comboTexts(field);
+            field.click(IDC_SILFIELD_EDITLIST);
+            offeredAfter = comboTexts(field);
+            field.select(IDC_SILFIELD_COMBO, static_cast<int>(offeredAfter.size()) - 1);
+            field.ok();
+        });
+        d.then([](dsgdlgtest::DialogDriver& editList) {
+            const HWND records = GetDlgItem(editList.dlg(), IDC_SILLIST_LIST);
+            const int32_t n = qpsi_get_silencers_pointer()->count;
+            for (int32_t k = 0; k < 2; ++k) {
+                qlw_set_current_rec(records, n + k); // the empty row: appends
+                SendMessageW(editList.dlg(), WM_COMMAND, IDM_SILLIST_INSERT, 0);
+            }
+            editList.ok();
+        });
+        d.then([](dsgdlgtest::DialogDriver& one) { fillSilencer(one, L"NEW-QUM", L"QUM"); });
+        d.then([](dsgdlgtest::DialogDriver& one) { fillSilencer(one, L"NEW-NIQ", L"NIQ"); });
+        Call call;
+        call.add(*row);
+        ASSERT_EQ(call.run("SILEN", 1), 0);
+        EXPECT_EQ(d.scriptsRun(), 4);
+        EXPECT_EQ(offered, c.offered);
+        EXPECT_EQ(offeredAfter, c.offeredAfter);
+        EXPECT_EQ(qpsi_get_silencers_pointer()->count, static_cast<int32_t>(c.before.size()) + 2);
+        auto after = call.row(0);
+        EXPECT_EQ(std::wstring(after->silencer.sid), L"NEW-QUM");
+        EXPECT_EQ(+after->silencer.value, 1);
+    }
 }
 
 TEST_F(EngView, NozzleAirflowModeKeepsTheNozzlePartAndFindsTheAqPart)

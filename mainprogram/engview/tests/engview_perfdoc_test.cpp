@@ -143,6 +143,7 @@ TEST_F(EngviewPerfdocTest, TheChoiceIsKeptAndADocumentThatCannotBeCreatedIsRepor
 {
     webtest::ScopedTemp missing(true);
     engview().set_kind(ENGVIEW_BEAMS);
+    engview().rows() = rows_;
     engview().diagram_items() = {5};
     {
         tavtest::ModalUiHarness harness({IDCANCEL});
@@ -163,6 +164,83 @@ TEST_F(EngviewPerfdocTest, TheChoiceIsKeptAndADocumentThatCannotBeCreatedIsRepor
     EXPECT_EQ(engview().diagram_items(), (std::vector<int16_t>{0, 5})) << "the choice is stored for the next time";
     engview().set_kind(ENGVIEW_DAMPERS);
     EXPECT_EQ(engview().diagram_items(), (std::vector<int16_t>{20, 22, 21, 23, 24, 25}));
+    engview().set_kind(ENGVIEW_BEAMS);
+    engview().rows().clear();
+}
+
+// What the selected rows produce, and so what dialog 170 starts from: a
+// cooling-only beam without an adjustable air quantity (the sample's JEN)
+// makes its cooling design, diagram, Lw and attenuation tables, and its
+// drawing method has no opening curve for it; with AQ the cooling opening
+// curve too; a row with error marks nothing. Each produced set is made
+// without one message line.
+TEST_F(EngviewPerfdocTest, OnlyWhatTheSelectedRowsProduceIsPreselected)
+{
+    const std::vector<int16_t> all = engview_default_items(ENGVIEW_BEAMS);
+    const struct Case {
+        const char* name;
+        bool heating, aq, errors;
+        std::vector<size_t> selected;
+        std::vector<int16_t> produced;
+    } cases[] = {
+        {"cooling only", false, false, false, {0}, {0, 3, 5, 7}},
+        {"cooling only with AQ", false, true, false, {0}, {0, 3, 9, 5, 7}},
+        {"cooling and heating with AQ", true, true, false, {0}, all},
+        {"with error marks", true, true, true, {0}, {}},
+        {"beside a cooling and heating row", false, false, false, {0, 1}, all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engview_rowtype& row = rows_[0];
+        row.block.beamrows[0].heatflag1 = c.heating ? 1 : 0;
+        row.hasaq = c.aq ? 1 : 0;
+        std::wcscpy(row.block.result, c.errors ? L"BQ1=too high" : L"");
+        rows_[1].hasaq = 1;
+        const engview_selectiontype sel = selection(c.selected);
+        const std::vector<int16_t> produced = engview_produced_items(rows_, sel, ENGVIEW_BEAMS);
+        EXPECT_EQ(produced, c.produced);
+        EXPECT_EQ(engview_preselected_items(all, produced), c.produced);
+        std::wstring doc;
+        std::vector<std::wstring> messages;
+        if (c.selected.size() == 1 && !produced.empty()) {
+            EXPECT_EQ(engview_performance_parts(rows_, sel, ENGVIEW_BEAMS, produced, doc, messages),
+                      static_cast<int>(produced.size()));
+            EXPECT_TRUE(messages.empty());
+        }
+    }
+    // A stored choice keeps what is produced of it, else starts from all
+    // that is.
+    const std::vector<int16_t> cooling = {0, 3, 5, 7};
+    EXPECT_EQ(engview_preselected_items({6, 5, 0}, cooling), (std::vector<int16_t>{5, 0}));
+    EXPECT_EQ(engview_preselected_items({6, 8}, cooling), cooling);
+    EXPECT_EQ(engview_preselected_items({20, 22}, {20, 21}), (std::vector<int16_t>{20}));
+}
+
+// Dialog 170 of the command ticks what the cooling-only beam produces out
+// of the stored eleven items; OK stores the ticks for the next time.
+TEST_F(EngviewPerfdocTest, TheDialogTicksWhatTheBeamProduces)
+{
+    webtest::ScopedTemp missing(true);
+    engview().set_kind(ENGVIEW_BEAMS);
+    ASSERT_EQ(engview().diagram_items().size(), 11u);
+    engview().rows() = rows_;
+    engview().rows()[0].block.beamrows[0].heatflag1 = 0;
+    engview().rows()[0].hasaq = 0;
+    std::vector<int16_t> ticked;
+    tavtest::ModalUiHarness harness({IDOK, IDOK});
+    harness.setOnShow([&ticked](HWND dlg) {
+        const HWND list = GetDlgItem(dlg, 250);
+        if (!list)
+            return;
+        const LRESULT n = SendMessageW(list, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < n; ++i)
+            if (SendMessageW(list, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0)
+                ticked.push_back(static_cast<int16_t>(SendMessageW(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0)));
+    });
+    EXPECT_EQ(engview_performance_document(nullptr, selection({0})), -1);
+    EXPECT_EQ(ticked, (std::vector<int16_t>{0, 3, 5, 7}));
+    EXPECT_EQ(engview().diagram_items(), (std::vector<int16_t>{0, 3, 5, 7}));
+    engview().rows().clear();
     engview().set_kind(ENGVIEW_BEAMS);
 }
 

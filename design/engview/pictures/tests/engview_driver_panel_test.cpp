@@ -512,6 +512,77 @@ TEST_F(EngviewPanelPages, ExhaustPanelRowsWorkedByHand)
     EXPECT_NE(water.find(L"MUQ/E"), nullptr);
 }
 
+// The text's number, 0 when it has none.
+double numberOf(const engviewtest::EmfText* t)
+{
+    return t ? std::wcstod(t->text.c_str(), nullptr) : 0.0;
+}
+
+// Two ZOK panels carry the room's water in series (one connection, "2")
+// or in parallel (two connections, "1-1"). The data page's water flow is
+// the water of all connections: held against the energy the water carries,
+// the panels' total capacity over the water's warming from the inlet to the
+// outlet temperature the page shows (4.19 kJ/kgK), and against the sum of
+// the connection page's flows. Panels in series do not multiply the water.
+TEST_F(EngviewPanelPages, WaterFlowCountsTheConnectionsNotThePanels)
+{
+    const PanelDesign plain = {"ZOK-600-2400", "W=600|L=2400|TY=ST", 6.0f, 4.0f};
+    const struct Case {
+        const char* sections;
+        int16_t count;
+        int16_t group[2], place[2];
+    } cases[] = {{"2", 1, {0, 0}, {0, 1}}, {"1-1", 2, {0, 1}, {0, 0}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sections);
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder one, oneWater, two, twoWater, data, water;
+        ASSERT_EQ(design(plain, one.dc(), oneWater.dc()), 0);
+        dsg_layouttype layout = block_->layout;
+        twoPanels(layout);
+        ASSERT_EQ(design(plain, two.dc(), twoWater.dc(), [&layout](ombr_methoddatatype& b) { b.layout = layout; }), 0);
+        layout = block_->layout;
+        const int16_t supply = layout.nsupply, exhaust = layout.nexhaust, plainPanels = layout.nplain;
+        ASSERT_EQ(supply + exhaust + plainPanels, 2);
+        for (int i = 0; i < 2; ++i) {
+            layout.ig[i] = c.group[i];
+            layout.ij[i] = c.place[i];
+        }
+        dsg_panelpatterntype pattern = dsg_panel_pattern_get(&layout);
+        std::strcpy(pattern.text, c.sections);
+        dsg_panel_pattern_set(&layout, &pattern);
+        ASSERT_EQ(design(plain, data.dc(), water.dc(), [&](ombr_methoddatatype& b) {
+                      b.layout = layout;
+                      dsg_panelrowtype& row = b.panelrows[b.modulerow];
+                      row.pqd = c.count;
+                      std::strcpy(row.pws, c.sections);
+                  }),
+                  0);
+        EXPECT_TRUE(ui.seen().empty());
+        const dsg_panelrowtype& row = block_->panelrows[block_->modulerow];
+        const int16_t sections = row.pqd;
+        ASSERT_EQ(sections, c.count);
+        const double flow = numberOf(valueOf(data, L"Water flow:"));
+        const double capacity = numberOf(valueOf(data, L"Panel capacity:"));
+        const double warming = numberOf(valueOf(data, L"Outlet water temperature:")) -
+                               numberOf(valueOf(data, L"Inlet water temperature:"));
+        ASSERT_GT(capacity, 100.0);
+        ASSERT_GT(warming, 0.5);
+        EXPECT_NEAR(flow, capacity / (4190.0 * warming), 0.0015);
+        // The connection page: one row a connection, its flows adding up.
+        const engviewtest::EmfText* head = water.find(L"Water flow rate");
+        ASSERT_NE(head, nullptr);
+        double sum = 0.0;
+        int rows = 0;
+        for (const engviewtest::EmfText& t : water.texts())
+            if (t.x == head->x && t.y > head->y) {
+                sum += numberOf(&t);
+                ++rows;
+            }
+        EXPECT_EQ(rows, c.count);
+        EXPECT_NEAR(flow, sum, 0.0015);
+    }
+}
+
 // The installation rows under the installation height, in a 3 x 2 m room
 // with one ZOK panel. Its effective area is the panel less the frame of the
 // sample data (100 mm of the length, 50 mm of the width): 2.3 x 0.55 =
