@@ -28,6 +28,23 @@ const int kPower = 158, kMassFlow = 164, kPressureDrop = 166, kOutletResult = 16
 namespace grille {
 const int kAirflow = 101, kPressure = 164, kSound = 165;
 } // namespace grille
+// The values of the page's total pressure drop and its two sound levels:
+// their rows of the result table's right column.
+tavtest::Image pressureAndSound(const tavtest::Image& page)
+{
+    const int left = 440, top = 100, width = 160, height = 48;
+    tavtest::Image cut;
+    if (page.width < left + width || page.height < top + height)
+        return cut;
+    cut.width = width;
+    cut.height = height;
+    for (int y = top; y < top + height; ++y) {
+        const auto row = page.pixels.begin() + static_cast<long>(y) * page.width + left;
+        cut.pixels.insert(cut.pixels.end(), row, row + width);
+    }
+    return cut;
+}
+
 class DesignKeptTest : public e2e::E2eTest {
 protected:
     // The texts of a dialog's items.
@@ -150,6 +167,15 @@ TEST_F(DesignKeptTest, GrillePageShowsTheDialogsDesign)
     // throw rows stay at 0.0 m.
     const tavtest::Image designedPage = resultTable(page(L"dk_veq_page_designed", first));
     EXPECT_EQ(compareWithGolden(designedPage, L"mainprogram/tests/data/e2e_grille_page.png"), "");
+    // The page before the dialog had "-" in these rows; the golden's values
+    // are held to the pixel.
+    const tavtest::Image values = pressureAndSound(designedPage);
+    ASSERT_FALSE(values.empty());
+    EXPECT_NE(tavtest::differingPixels(values, pressureAndSound(first), 0), 0) << "no pressure or sound shown";
+    EXPECT_EQ(tavtest::differingPixels(values, pressureAndSound(tavtest::loadPng(tavtest::sourcePath(
+                                                   L"mainprogram/tests/data/e2e_grille_page.png"))),
+                                       40),
+              0);
     EXPECT_EQ(shownByTheDialog(shown, L"dk_veq_dialog_again"), designed);
 
     ASSERT_NO_FATAL_FAILURE(throughTheSavedRow(L"DK_VEQ.TAV", L"dk_veq_row_shown"));
