@@ -4,11 +4,12 @@
 // product view and the order row keep, the method page's call without the
 // dialog, the text again for the row added after it), and the dialog opened
 // on it again shows the changed value and the results "Update results"
-// showed. A field a dialog does not keep would have its row say why.
+// showed (to the precision the design-data text keeps). A field a dialog does not keep would have its row say why.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -42,6 +43,11 @@ struct KeptField {
     std::vector<int> results;
 };
 
+const char kJen[] = "S=A|D=125|L=2400|FD=N|TC=C|AQ=N";
+
+// The beam dialog 201 (JEN, "Design cooling"): its supply air 102, water
+// flow 105 and room length 505; the air power 156, water power 157, total
+// power 158 and outlet water 167.
 // Panel 209 (ZOK, water only): total power 158, water mass flow 164, water
 // pressure drop 166, outlet water 167; its water given by the temperatures
 // (321) or by the mass flow (322), its fields 103 inlet, 105 mass flow and
@@ -49,6 +55,9 @@ struct KeptField {
 // (VEQ, "Design supply") and of a diffuser (MIJ, "Design cooling"): the
 // airflow 101, total pressure 164 and sound 165.
 const KeptField kKeptFields[] = {
+    {"beam 201 supply air", 111, "JEN/A-125-2400", kJen, 0, 102, L"16.0", {156, 157, 158, 167}},
+    {"beam 201 water flow", 111, "JEN/A-125-2400", kJen, 0, 105, L"0.080", {156, 157, 158, 167}},
+    {"beam 201 room length", 111, "JEN/A-125-2400", kJen, 0, 505, L"8.0", {156, 157, 158, 167}},
     {"panel 209 outlet water", 119, "ZOK-600-2400", "W=600|L=2400|TY=ST", 321, 107, L"16.0", {158, 164, 166, 167}},
     {"panel 209 inlet water", 119, "ZOK-600-2400", "W=600|L=2400|TY=ST", 321, 103, L"14.0", {158, 164, 166, 167}},
     {"panel 209 mass flow", 119, "ZOK-600-2400", "W=600|L=2400|TY=ST", 322, 105, L"0.050", {158, 164, 166, 167}},
@@ -61,6 +70,22 @@ const KeptField kKeptFields[] = {
 std::string narrow(const std::wstring& w)
 {
     return std::string(w.begin(), w.end());
+}
+
+// A result shown again: the same text, or for a number the same within
+// 0.5 %. The design-data text keeps its numbers to its own decimals, so a
+// total power may come back one watt apart.
+::testing::AssertionResult sameResult(const std::wstring& shown, const std::wstring& updated)
+{
+    if (shown == updated)
+        return ::testing::AssertionSuccess();
+    wchar_t* end1 = nullptr;
+    wchar_t* end2 = nullptr;
+    const double a = std::wcstod(shown.c_str(), &end1), b = std::wcstod(updated.c_str(), &end2);
+    if (end1 != shown.c_str() && *end1 == 0 && end2 != updated.c_str() && *end2 == 0 &&
+        std::fabs(a - b) <= 0.005 * std::fabs(b))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << narrow(shown) << " shown again, " << narrow(updated) << " after the update";
 }
 
 class DsgDialogKept : public dsgpreptest::DesignEntryTest {
@@ -132,7 +157,7 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
             EXPECT_DOUBLE_EQ(std::wcstod(d.text(c.field).c_str(), nullptr), std::wcstod(c.typed, nullptr))
                 << narrow(d.text(c.field));
             for (size_t i = 0; i < c.results.size() && i < updated.size(); ++i)
-                EXPECT_EQ(d.text(c.results[i]), updated[i]) << "result field " << c.results[i];
+                EXPECT_TRUE(sameResult(d.text(c.results[i]), updated[i])) << "result field " << c.results[i];
             d.cancel();
         });
     }
