@@ -53,7 +53,9 @@ const char kJen[] = "S=A|D=125|L=2400|FD=N|TC=C|AQ=N";
 // (321) or by the mass flow (322), its fields 103 inlet, 105 mass flow and
 // 107 outlet, and the room length 505. The mixing dialog 206 of a grille
 // (VEQ, "Design supply") and of a diffuser (MIJ, "Design cooling"): the
-// airflow 101, total pressure 164 and sound 165.
+// airflow 101, total pressure 164 and sound 165. The displacement dialog
+// 203 (DIX, "Design cooling"): its airflow 101 and supply air 102, the heat
+// gain 156, total pressure 164 and sound 165.
 const KeptField kKeptFields[] = {
     {"beam 201 supply air", 111, "JEN/A-125-2400", kJen, 0, 102, L"16.0", {156, 157, 158, 167}},
     {"beam 201 water flow", 111, "JEN/A-125-2400", kJen, 0, 105, L"0.080", {156, 157, 158, 167}},
@@ -63,6 +65,8 @@ const KeptField kKeptFields[] = {
     {"panel 209 mass flow", 119, "ZOK-600-2400", "W=600|L=2400|TY=ST", 322, 105, L"0.050", {158, 164, 166, 167}},
     {"panel 209 room length", 119, "ZOK-600-2400", "W=600|L=2400|TY=ST", 0, 505, L"7.0", {158, 164, 166, 167}},
     {"grille 206 airflow", 161, "VEQ-400-150", "L=400|H=150", 0, DSGDLG_AIRFLOW_ID, L"80", {164, 165}},
+    {"displacement 203 airflow", 121, "DIX-500-1000", "W=500|H=1000", 0, DSGDLG_AIRFLOW_ID, L"60", {156, 164, 165}},
+    {"displacement 203 supply air", 121, "DIX-500-1000", "W=500|H=1000", 0, 102, L"19.0", {156, 164, 165}},
     {"diffuser 206 airflow", 131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 0, DSGDLG_AIRFLOW_ID, L"60",
      {164, 165}},
 };
