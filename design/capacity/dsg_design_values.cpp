@@ -443,11 +443,22 @@ void storePanel(ombr_methoddatatype* block, int16_t row_index, const dsg_valuest
     p.d2.set(v->qv1 < 0.5f ? 0.0f : v->oppressure1);
     p.e2.set(v->qv2 < 0.5f ? 0.0f : v->oppressure2);
     dsg_capacitytype cap;
-    beam_capacity_of_row(v, &block->room, &block->layout, &cap);
+    if (beam_capacity_of_row(v, &block->room, &block->layout, &cap) == BEAM_CAP_OK) {
+        // The water quantity the mode does not give is the calculation's,
+        // as the dialog showed it: the outlet for a given mass flow, else
+        // the flow of all sections.
+        if (v->massflow_given)
+            p.t3.set(cap.t_water_out[1]);
+        else
+            p.q2.set(cap.massflow * static_cast<float>(v->section_count > 0 ? v->section_count : 1));
+    }
     p.dp.set(cap.dp);
     p.water.set(cap.group[1].water);
     p.flag1.set(1);
-    p.flag2.set(dsg_st.panel_value < 0.05f ? 0 : 1);
+    // Every panel carries water, with or without air: its water part is
+    // valid once designed, so that the design-data text keeps it and the
+    // next call does not take the defaults again.
+    p.flag2.set(1);
     row.pwp = v->panel_connection;
     row.pqd = v->section_count;
     memcpy(row.pws, v->section_text, sizeof row.pws);

@@ -212,7 +212,9 @@ void panelWater(ombr_methoddatatype* block, bool heating, int16_t opcase)
     if (!row)
         return;
     const PanelPart p = dsg_row_parts::panelPart(*row, heating);
-    if (p.flag2.get() > 0 && p.q2.get() > 0.1f)
+    // A designed water part keeps its values: a panel's flow in kg/s is
+    // mostly below 0.1, so only a part without any flow is filled again.
+    if (p.flag2.get() > 0 && p.q2.get() > 0.0f)
         return;
     int16_t user = 0;
     float inlet = 0.0f, outlet = 0.0f, flow = 0.0f;

@@ -450,6 +450,30 @@ HWND E2eTest::openDesignDialog()
     return dialog;
 }
 
+tavtest::Image E2eTest::page(const wchar_t* step, const tavtest::Image& shown)
+{
+    const auto window = [this] {
+        HWND web = GetDlgItem(main_, kWebWindowId);
+        HWND view = web ? GetWindow(web, GW_CHILD) : nullptr;
+        return view ? view : web;
+    };
+    EXPECT_NE(window(), nullptr) << "the web window";
+    if (!window())
+        return tavtest::Image();
+    tavtest::Image image, last;
+    progrun::waitFor(
+        [&] {
+            progrun::waitIdle(main_);
+            last = image;
+            image = tavtest::captureWindow(window());
+            const bool replaced = shown.empty() || tavtest::differingPixels(image, shown, 0) != 0;
+            return replaced && !last.empty() && tavtest::differingPixels(image, last, 0) == 0;
+        },
+        kStepWait);
+    EXPECT_TRUE(tavtest::savePng(image, out_ + L"\\" + step + L".png")) << progrun::narrow(step);
+    return image;
+}
+
 HWND E2eTest::chooseFirstPlenum(const wchar_t* step)
 {
     PostMessageW(GetDlgItem(main_, kPlenumId), BM_CLICK, 0, 0);
@@ -622,6 +646,18 @@ void E2eTest::showRowProduct(HWND list, int index)
     }
     ASSERT_NE(view, nullptr) << "the product view from the row's pop-up";
     progrun::waitIdle(main_);
+}
+
+tavtest::Image resultTable(const tavtest::Image& page)
+{
+    const int bottom = 376;
+    tavtest::Image table;
+    if (page.height < bottom)
+        return table;
+    table.width = page.width;
+    table.height = bottom;
+    table.pixels.assign(page.pixels.begin(), page.pixels.begin() + static_cast<long>(page.width) * bottom);
+    return table;
 }
 
 void retype(HWND dialog, int id, const wchar_t* text)

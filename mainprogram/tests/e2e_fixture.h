@@ -119,6 +119,10 @@ protected:
     // "Design data..." of the panel: the design dialog of the method
     // shown, or null when none came.
     HWND openDesignDialog();
+    // The web window's page once it has replaced `shown` and holds still,
+    // saved as the step. A loaded machine draws the next page a moment
+    // after the command.
+    tavtest::Image page(const wchar_t* step, const tavtest::Image& shown = tavtest::Image());
 
     // "Plenum..." of the panel with the first plenum offered chosen in its
     // dialog (its picture saved as the step); the dialog stays open, or null
@@ -167,6 +171,11 @@ protected:
 // not hold the window.
 tavtest::Image belowCaption(HWND wnd, const tavtest::Image& shot, bool withClient);
 
+// The top of a method page: its first picture, the result table, which
+// holds the numbers; the room picture under it scatters the jets'
+// particles afresh each time. Empty for a page shorter than the table.
+tavtest::Image resultTable(const tavtest::Image& page);
+
 // An edit item of a dialog given a new text as a user types it over the old.
 void retype(HWND dialog, int id, const wchar_t* text);
 
@@ -189,6 +198,9 @@ const POINT kSelectedTab = {278, 40};
 // The product view's side tabs: "Design" is the second.
 const POINT kDesignSideTab = {887, 103};
 const int kDesignDataId = 583;
+// The main window's web window, child 399 over the browser control, which
+// shows the product's and the method's pages.
+const int kWebWindowId = 399;
 // JEN's "3-D model" side tab (below "Design") and the model view.
 const POINT kModelSideTab = {887, 131};
 const int kModelViewId = 398;

@@ -12,55 +12,12 @@
 
 namespace {
 
-const int kWebWindowId = 399;
 // The beam design dialog's total power of the room and of one device.
 const int kRoomPower = 158, kDevicePower = 163;
-// The page's first picture, the result table, at the top of the web window;
-// the room picture under it scatters the jets' particles afresh each time.
-const int kResultTableBottom = 376;
-
-tavtest::Image resultTable(const tavtest::Image& page)
-{
-    tavtest::Image table;
-    if (page.height < kResultTableBottom)
-        return table;
-    table.width = page.width;
-    table.height = kResultTableBottom;
-    table.pixels.assign(page.pixels.begin(), page.pixels.begin() + static_cast<long>(page.width) * kResultTableBottom);
-    return table;
-}
+using e2e::resultTable;
 
 class MethodPageTest : public e2e::E2eTest {
 protected:
-    HWND pageWindow() const
-    {
-        HWND web = GetDlgItem(main_, kWebWindowId);
-        HWND view = web ? GetWindow(web, GW_CHILD) : nullptr;
-        return view ? view : web;
-    }
-
-    // The web window's page once it has replaced `shown` and holds still,
-    // saved as the step. A loaded machine draws the next page a moment
-    // after the command.
-    tavtest::Image page(const wchar_t* step, const tavtest::Image& shown = tavtest::Image())
-    {
-        EXPECT_NE(pageWindow(), nullptr) << "the web window";
-        if (!pageWindow())
-            return tavtest::Image();
-        tavtest::Image image, last;
-        progrun::waitFor(
-            [&] {
-                progrun::waitIdle(main_);
-                last = image;
-                image = tavtest::captureWindow(pageWindow());
-                const bool replaced = shown.empty() || tavtest::differingPixels(image, shown, 0) != 0;
-                return replaced && !last.empty() && tavtest::differingPixels(image, last, 0) == 0;
-            },
-            e2e::kStepWait);
-        EXPECT_TRUE(tavtest::savePng(image, out_ + L"\\" + step + L".png")) << progrun::narrow(step);
-        return image;
-    }
-
     // The dialog's two total powers, "room|device".
     static std::wstring powers(HWND dialog)
     {

@@ -7,9 +7,6 @@
 
 namespace e2e {
 
-// The main window's web window, child 399 over the browser control.
-const int kWebWindowId = 399;
-
 class WebPageTest : public E2eTest {
 protected:
     HWND webWindow() const { return GetDlgItem(main_, kWebWindowId); }

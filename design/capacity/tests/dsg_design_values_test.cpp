@@ -11,7 +11,9 @@
 #include "beams/qpbe_airflow.h"
 #include "capacity/dsg_design_values.h"
 #include "capacity_sample_fixture.h"
+#include "designdata/qa_designdata.h"
 #include "finder/qpca_finder.h"
+#include "prepare/dsg_defaults.h"
 #include "readers/dsg_searchcode.h"
 #include "readers/dsg_tdcache.h"
 #include "records/qpca_flowdata.h"
@@ -215,11 +217,57 @@ TEST_F(CapacitySample, PanelWithoutAirflowValue)
     EXPECT_EQ(v.damper_pos, DSG_VALUES_UNSET);
     ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
     EXPECT_EQ(+row.coolflag1, 1);
-    EXPECT_EQ(+row.coolflag2, 0);
+    EXPECT_EQ(+row.coolflag2, 1) << "the water part of a panel without air is designed too";
     EXPECT_EQ(+row.pcs, 1);
     EXPECT_EQ(+row.pt2, 15.0f);
     EXPECT_STREQ(+row.pws, "2-2");
     EXPECT_STREQ(+row.coolcode, "MUQ/S-600-2400");
+}
+
+// The water a user accepted for a panel without air (dialog 209) is the
+// row's design: the store marks the water part valid, the design-data text
+// the product view and the row keep carries it, and the water defaults of
+// the next call leave it as it was, in either water mode.
+TEST_F(CapacitySample, PanelWithoutAirKeepsTheAcceptedWater)
+{
+    dsg_st.kind = DSG_KIND_PANEL;
+    product("ZOK-600-2400", "W=600|L=2400|TY=ST", 0);
+    dsg_st.panel_value = 0.0f;
+    for (uint8_t given : {0, 1}) {
+        auto block = newBlock();
+        strcpy(block->productcode, dsg_st.code);
+        strcpy(block->layout.code, dsg_st.code);
+        block->room.status = 1;
+        block->panelrows[0].pqd = 1;
+        dsg_valuestype v;
+        ASSERT_EQ(dsg_design_values_build(&v, block.get(), 0), 0);
+        v.massflow_given = given;
+        v.inlet = 14.0f;
+        v.outlet = 16.0f;
+        v.massflow = 0.043f;
+        ASSERT_EQ(dsg_design_values_store(block.get(), &v, 0), 0);
+        const dsg_panelrowtype stored = block->panelrows[0];
+        ASSERT_GT(+stored.pq2, 0.0f) << +given;
+
+        std::vector<char> text(20000);
+        ASSERT_EQ(qa_varbuf_write_designdata(block.get(), text.data(), static_cast<int32_t>(text.size())), 0);
+        auto again = newBlock();
+        strcpy(again->productcode, dsg_st.code);
+        ASSERT_EQ(qa_varbuf_read_designdata(again.get(), text.data()), 1) << text.data();
+        dsg_panel_water_cooling_defaults(again.get());
+        const dsg_panelrowtype& kept = again->panelrows[0];
+        EXPECT_GT(+kept.coolflag2, 0) << +given;
+        EXPECT_FLOAT_EQ(+kept.pt2, 14.0f) << +given;
+        EXPECT_NEAR(+kept.pt3, +stored.pt3, 0.005f) << +given;
+        EXPECT_NEAR(+kept.pq2, +stored.pq2, 0.0005f) << +given;
+        if (!given)
+            EXPECT_FLOAT_EQ(+kept.pt3, 16.0f);
+        else
+            EXPECT_NEAR(+kept.pq2, 0.043f, 0.0005f);
+        ASSERT_EQ(dsg_design_values_build(&v, again.get(), 0), 0);
+        EXPECT_EQ(v.massflow_given, given);
+        EXPECT_FLOAT_EQ(v.inlet, 14.0f) << +given;
+    }
 }
 
 TEST_F(CapacitySample, BeamWithoutQezData)

@@ -71,7 +71,11 @@ int pointAndSound(const loc_roomtype* room, bool second, const PointInputs& in)
     engview_valuestype& v = engview_values;
     float qv = v.airflow1, aq = in.position, setting = in.setting;
     v.chamber[0] = in.chamber[0];
-    if (air_point_calc(&qv, &aq, &setting, &v.pressure1, &v.static1, &v.chamber[0]) != 0)
+    // The pages of diffusers, grilles and displacement units show no
+    // chamber (measuring) pressure: a device whose data have none still has
+    // its operating point and sound there.
+    const bool measured = dsg_st.kind != DSG_KIND_DIFFUSER && dsg_st.kind != DSG_KIND_DISPLACEMENT;
+    if (air_point_calc(&qv, &aq, &setting, &v.pressure1, &v.static1, measured ? &v.chamber[0] : nullptr) != 0)
         return -1;
     if (second) {
         float qv2 = v.airflow2, aq2 = in.position, setting2 = in.setting;

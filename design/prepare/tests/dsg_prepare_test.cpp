@@ -13,6 +13,7 @@
 #include "database/duv_database.h"
 #include "db/qtd_database.h"
 #include "dsg_fake_services.h"
+#include "prepare/tests/dsg_prepare_fixture.h"
 #include "dsg_sample_block.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
@@ -38,68 +39,10 @@ std::string narrowText(const std::wstring& w)
     return std::string(w.begin(), w.end());
 }
 
-// Three memory device contexts with white-initialised bitmaps of the
-// fakes' drawing size, as the host hands them.
-class PictureDcs {
-public:
-    PictureDcs(int width, int height)
-    {
-        HDC screen = GetDC(nullptr);
-        for (int i = 0; i < 3; ++i) {
-            dc_[i] = CreateCompatibleDC(screen);
-            bmp_[i] = CreateCompatibleBitmap(screen, width, height);
-            old_[i] = SelectObject(dc_[i], bmp_[i]);
-            const RECT r = {0, 0, width, height};
-            FillRect(dc_[i], &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        }
-        ReleaseDC(nullptr, screen);
-    }
-    ~PictureDcs()
-    {
-        for (int i = 0; i < 3; ++i) {
-            SelectObject(dc_[i], old_[i]);
-            DeleteObject(bmp_[i]);
-            DeleteDC(dc_[i]);
-        }
-    }
-    PictureDcs(const PictureDcs&) = delete;
-    PictureDcs& operator=(const PictureDcs&) = delete;
-    HDC dc(int i) const { return dc_[i]; }
-
-private:
-    HDC dc_[3] = {};
-    HBITMAP bmp_[3] = {};
-    HGDIOBJ old_[3] = {};
-};
-
-constexpr int kWidth = 150, kHeight = 170;
-
-class DsgPrepare : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        dsgtest::fakes() = {};
-        const std::string f = narrowText(tavtest::binPath() + L"\\data");
-        qa_init_paths("TavTest", f.c_str(), f.c_str(), f.c_str(), "");
-        dcs_ = std::make_unique<PictureDcs>(kWidth, kHeight);
-    }
-    void TearDown() override
-    {
-        qtd_close();
-        qa_init_paths("TavTest", "", "", "", "");
-    }
-    std::unique_ptr<ombr_methoddatatype> newBlock(int16_t method, const char* code, const char* params)
-    {
-        auto block = dsgtest::sampleBlock(method, code, params);
-        for (int i = 0; i < 3; ++i)
-            block->dc[i] = dcs_->dc(i);
-        block->picwidth = kWidth;
-        block->picheight = kHeight;
-        return block;
-    }
-    std::unique_ptr<PictureDcs> dcs_;
-};
-
+using DsgPrepare = dsgpreptest::DesignEntryTest;
+using dsgpreptest::kHeight;
+using dsgpreptest::PictureDcs;
+using dsgpreptest::kWidth;
 
 // Whether a picture was drawn: mostly the white background.
 bool drawn(HDC dc)

@@ -1354,10 +1354,10 @@ int16_t noFlowDataFinder(int16_t, const char*, const char*, const char*, const c
     return -1;
 }
 
-// Flow data that cannot be found, or whose operating point fails after its
-// pressures were worked out (no measuring pressure without a database):
-// the page's pressures and unit level are cleared; a beam page ends with -1,
-// a displacement or diffuser page is drawn with "-" for them.
+// Flow data that cannot be found clear the page's pressures and unit level:
+// a beam page ends with -1, a displacement or diffuser page is drawn with
+// "-" for them. Without a measuring pressure (none without a database) only
+// the beam's point fails: the other pages do not ask for one.
 TEST_F(EngviewPages, MissingFlowDataOrAFailedPointClearsTheAirValues)
 {
     struct Finder {
@@ -1365,10 +1365,13 @@ TEST_F(EngviewPages, MissingFlowDataOrAFailedPointClearsTheAirValues)
         air_finder_fn finder;
     };
     const Finder finders[] = {{"no flow data", noFlowDataFinder}, {"no measuring pressure", panelWithoutKFactorFinder}};
+    // Only the beam's page shows the measuring pressure: a diffuser or a
+    // displacement unit without one has its operating point all the same.
     const struct {
         int16_t kind;
         int rc;
-    } kinds[] = {{DSG_KIND_BEAM, -1}, {DSG_KIND_DISPLACEMENT, 0}, {DSG_KIND_DIFFUSER, 0}};
+        bool pointWithoutMeasuring;
+    } kinds[] = {{DSG_KIND_BEAM, -1, false}, {DSG_KIND_DISPLACEMENT, 0, true}, {DSG_KIND_DIFFUSER, 0, true}};
     dsg_st.dbh = -1;
     block_->layout.nsupply = 1;
     values_.qv1 = 30.0f;
@@ -1378,12 +1381,15 @@ TEST_F(EngviewPages, MissingFlowDataOrAFailedPointClearsTheAirValues)
             dsg_st.kind = k.kind;
             engviewtest::EmfRecorder emf;
             EXPECT_EQ(drawWithFlowData(emf, f.finder), k.rc);
-            EXPECT_FLOAT_EQ(engview_values.pressure1, 0.0f);
-            EXPECT_FLOAT_EQ(engview_values.unit_level, 0.0f);
-            if (k.rc == 0) {
-                EXPECT_EQ(rowValue(emf, L"Total pressure drop:"), L"-");
+            const bool point = k.pointWithoutMeasuring && f.finder == panelWithoutKFactorFinder;
+            EXPECT_EQ(engview_values.pressure1 > 0.0f, point);
+            if (!point)
+                EXPECT_FLOAT_EQ(engview_values.unit_level, 0.0f);
+            if (k.rc == 0)
+                EXPECT_EQ(rowValue(emf, L"Total pressure drop:") != L"-", point);
+            // The stand-in flow data carry no sound: the level stays "-".
+            if (k.rc == 0 && !point)
                 EXPECT_EQ(rowValue(emf, L"Unit sound pressure level:"), L"-");
-            }
         }
     }
 }

@@ -1,0 +1,186 @@
+// A design a user typed and accepted in a design dialog stays the design,
+// seen through the program's windows: the method page shows it, the
+// dialog opened again shows it, and the row added to the project and the
+// file saved with it hold it.
+#include "e2e_fixture.h"
+
+#include <string>
+#include <vector>
+
+#include "tav_test_support.h"
+
+namespace {
+
+using e2e::resultTable;
+using e2e::retype;
+
+// The design dialogs' "Update results" and their status line.
+const int kUpdateResults = 203, kStatus = 168;
+// The radiant panel dialog 209: the water temperatures typed, and the total
+// power, the water mass flow, the water pressure drop and the outlet water
+// it shows.
+namespace panel {
+const int kInlet = 103, kOutlet = 107, kOutletGiven = 321;
+const int kPower = 158, kMassFlow = 164, kPressureDrop = 166, kOutletResult = 167;
+} // namespace panel
+// The mixing dialog 206 of a grille: the airflow typed, the total pressure
+// and the sound it shows.
+namespace grille {
+const int kAirflow = 101, kPressure = 164, kSound = 165;
+} // namespace grille
+// The values of the page's total pressure drop and its two sound levels:
+// their rows of the result table's right column.
+tavtest::Image pressureAndSound(const tavtest::Image& page)
+{
+    const int left = 440, top = 100, width = 160, height = 48;
+    tavtest::Image cut;
+    if (page.width < left + width || page.height < top + height)
+        return cut;
+    cut.width = width;
+    cut.height = height;
+    for (int y = top; y < top + height; ++y) {
+        const auto row = page.pixels.begin() + static_cast<long>(y) * page.width + left;
+        cut.pixels.insert(cut.pixels.end(), row, row + width);
+    }
+    return cut;
+}
+
+class DesignKeptTest : public e2e::E2eTest {
+protected:
+    // The texts of a dialog's items.
+    static std::vector<std::wstring> texts(HWND dialog, const std::vector<int>& ids)
+    {
+        std::vector<std::wstring> shown;
+        for (int id : ids)
+            shown.push_back(progrun::windowText(GetDlgItem(dialog, id)));
+        return shown;
+    }
+    // "Update results" of a dialog whose field has been typed into: the
+    // result item shows another value than before.
+    static void updateResults(HWND dialog, int result)
+    {
+        HWND item = GetDlgItem(dialog, result);
+        const std::wstring before = progrun::windowText(item);
+        PostMessageW(GetDlgItem(dialog, kUpdateResults), BM_CLICK, 0, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(item) != before; }, e2e::kStepWait))
+            << "the results of the values typed; item " << result << " stays " << progrun::narrow(before)
+            << "; the status says " << progrun::narrow(progrun::windowText(GetDlgItem(dialog, kStatus)));
+        progrun::waitIdle(dialog);
+    }
+    void endDialog(HWND dialog, int button)
+    {
+        PostMessageW(dialog, WM_COMMAND, button, 0);
+        ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "the dialog stays";
+        progrun::waitIdle(main_);
+    }
+    // The design method's dialog opened, its items read, cancelled.
+    std::vector<std::wstring> shownByTheDialog(const std::vector<int>& ids, const wchar_t* step)
+    {
+        HWND dialog = openDesignDialog();
+        EXPECT_NE(dialog, nullptr) << "the design dialog";
+        if (!dialog)
+            return {};
+        shoot(dialog, step);
+        const std::vector<std::wstring> shown = texts(dialog, ids);
+        endDialog(dialog, IDCANCEL);
+        return shown;
+    }
+    // "Add to project...", File > Save as, File > Open of the saved file,
+    // then "Show product data" of the row and its first design method: the
+    // row's design read back from the file.
+    void throughTheSavedRow(const wchar_t* name, const wchar_t* step)
+    {
+        const std::wstring questions = addToProject();
+        EXPECT_EQ(questions, L"") << progrun::narrow(questions);
+        ASSERT_NO_FATAL_FAILURE(saveAs(name));
+        ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.file(name)));
+        HWND orders = showOrderList();
+        ASSERT_NE(orders, nullptr) << "the order list window";
+        ASSERT_NO_FATAL_FAILURE(showRowProduct(orders, 0));
+        shoot(main_, step);
+        ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    }
+};
+
+} // namespace
+
+// ZOK 600 (water only, dialog 209): the outlet and inlet water typed and
+// accepted are the design of the method page, of the dialog opened again,
+// of the row added after it and of the file saved with the row.
+TEST_F(DesignKeptTest, PanelWaterTemperaturesAreKept)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"zok", L"dk_found_zok", L"ZOK-300-1200  TY=ST", 2));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, L"600"));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    const tavtest::Image first = resultTable(page(L"dk_zok_page_first"));
+    ASSERT_FALSE(first.empty());
+
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the panel design dialog";
+    // The water given by its temperatures: the outlet typed, the mass flow
+    // the result.
+    PostMessageW(GetDlgItem(dialog, panel::kOutletGiven), BM_CLICK, 0, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return IsDlgButtonChecked(dialog, panel::kOutletGiven) == BST_CHECKED; },
+                                 e2e::kStepWait));
+    progrun::waitIdle(dialog);
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, panel::kOutlet, L"15.0"));
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, panel::kInlet, L"14.0"));
+    shoot(dialog, L"dk_zok_typed");
+    ASSERT_NO_FATAL_FAILURE(updateResults(dialog, panel::kMassFlow));
+    const std::vector<int> shown = {panel::kInlet, panel::kOutlet, panel::kPower, panel::kMassFlow,
+                                    panel::kPressureDrop, panel::kOutletResult};
+    const std::vector<std::wstring> designed = texts(dialog, shown);
+    EXPECT_EQ(designed[1], L"15.0");
+    shoot(dialog, L"dk_zok_designed");
+    ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
+
+    const tavtest::Image after = resultTable(page(L"dk_zok_page_designed"));
+    EXPECT_NE(tavtest::differingPixels(after, first, 0), 0) << "the method page shows the design as it was";
+    EXPECT_EQ(shownByTheDialog(shown, L"dk_zok_dialog_again"), designed);
+
+    ASSERT_NO_FATAL_FAILURE(throughTheSavedRow(L"DK_ZOK.TAV", L"dk_zok_row_shown"));
+    EXPECT_EQ(shownByTheDialog(shown, L"dk_zok_row_dialog"), designed);
+    closeProgram();
+}
+
+// VEQ 400 on its supply-air method (dialog 206): the method page shows the
+// total pressure, the sound and the jet of the airflow the dialog was
+// given, after OK and again after the row went through the saved file.
+TEST_F(DesignKeptTest, GrillePageShowsTheDialogsDesign)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"veq", L"dk_found_veq", L"VEQ-200-100", 2));
+    ASSERT_NO_FATAL_FAILURE(chooseInPanel(0, L"400"));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    const tavtest::Image first = page(L"dk_veq_page_first");
+
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the grille's design dialog";
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, grille::kAirflow, L"80"));
+    ASSERT_NO_FATAL_FAILURE(updateResults(dialog, grille::kPressure));
+    const std::vector<int> shown = {grille::kAirflow, grille::kPressure, grille::kSound};
+    const std::vector<std::wstring> designed = texts(dialog, shown);
+    EXPECT_EQ(designed, (std::vector<std::wstring>{L"80", L"28", L"32"}));
+    ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
+
+    // The golden page shows "Total pressure drop: 28 Pa" and the sound level
+    // of 32 dB(A); the sample grille has no outlet data for a jet, so its
+    // throw rows stay at 0.0 m.
+    const tavtest::Image designedPage = resultTable(page(L"dk_veq_page_designed", first));
+    EXPECT_EQ(compareWithGolden(designedPage, L"mainprogram/tests/data/e2e_grille_page.png"), "");
+    // The page before the dialog had "-" in these rows; the golden's values
+    // are held to the pixel.
+    const tavtest::Image values = pressureAndSound(designedPage);
+    ASSERT_FALSE(values.empty());
+    EXPECT_NE(tavtest::differingPixels(values, pressureAndSound(first), 0), 0) << "no pressure or sound shown";
+    EXPECT_EQ(tavtest::differingPixels(values, pressureAndSound(tavtest::loadPng(tavtest::sourcePath(
+                                                   L"mainprogram/tests/data/e2e_grille_page.png"))),
+                                       40),
+              0);
+    EXPECT_EQ(shownByTheDialog(shown, L"dk_veq_dialog_again"), designed);
+
+    ASSERT_NO_FATAL_FAILURE(throughTheSavedRow(L"DK_VEQ.TAV", L"dk_veq_row_shown"));
+    const tavtest::Image reopened = resultTable(page(L"dk_veq_page_reopened"));
+    EXPECT_EQ(tavtest::differingPixels(reopened, designedPage, 0), 0) << "the saved row's page";
+    EXPECT_EQ(shownByTheDialog(shown, L"dk_veq_row_dialog"), designed);
+    closeProgram();
+}
