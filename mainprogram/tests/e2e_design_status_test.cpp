@@ -2,7 +2,6 @@
 // field gives the input's error at once, and OK, refused, says why.
 #include "e2e_fixture.h"
 
-#include <cstdio>
 #include <string>
 
 #include "tav_test_support.h"
@@ -27,15 +26,13 @@ TEST_F(DesignStatusTest, ATextAsAirflowIsToldAtOnceAndOkSaysWhy)
     EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) != L"*OK*"; }, e2e::kStepWait))
         << "the status still says *OK*";
     const std::wstring told = progrun::windowText(status);
+    EXPECT_NE(told.find(L"..."), std::wstring::npos) << "the field's range: " << progrun::narrow(told);
     shoot(dialog, L"ds_abc_told");
     PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
     progrun::waitIdle(dialog);
     ASSERT_TRUE(IsWindow(dialog)) << "OK refuses";
     shoot(dialog, L"ds_ok_refused");
-    const std::wstring after = progrun::windowText(status);
-    EXPECT_NE(after, L"*OK*");
-    EXPECT_FALSE(after.empty());
-    std::printf("told: %s / after OK: %s\n", progrun::narrow(told).c_str(), progrun::narrow(after).c_str());
+    EXPECT_EQ(progrun::windowText(status), told) << "OK leaves the reason standing";
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
     closeProgram();

@@ -104,31 +104,6 @@ TEST_F(DsgDlgBeamSample, JenWithAqInDialog201)
     EXPECT_GT(copied(state().values.oppressure1), 0.0f);
 }
 
-// Airflow typed as "abc": the status says at once what the field takes, in
-// the error colour, and OK, refused, leaves that reason standing.
-TEST_F(DsgDlgBeamSample, ATextAsAirflowIsToldAtOnceAndOkSaysWhyItRefuses)
-{
-    std::strcpy(dsg_st.code, "JEN/A-125-2400");
-    std::strcpy(dsg_st.params, "S=A|D=125|L=2400|AQ=N");
-    DialogDriver driver;
-    driver.then([&](DialogDriver& d) {
-        d.timer();
-        ASSERT_EQ(d.status(), L"*OK*");
-        d.set(DSGDLG_AIRFLOW_ID, L"abc");
-        d.timer();
-        const std::wstring told = d.status();
-        EXPECT_NE(told, L"*OK*");
-        EXPECT_NE(told.find(L"..."), std::wstring::npos) << "the field's range: " << std::string(told.begin(), told.end());
-        EXPECT_EQ(d.color(DSGDLG_STATUS_ID), static_cast<COLORREF>(DSGDLG_COLOR_ERROR));
-        d.ok();
-        EXPECT_TRUE(d.open()) << "OK refuses";
-        EXPECT_EQ(d.status(), told);
-        EXPECT_EQ(d.color(DSGDLG_STATUS_ID), static_cast<COLORREF>(DSGDLG_COLOR_ERROR));
-        d.cancel();
-    });
-    EXPECT_NE(open(), 0);
-}
-
 TEST_F(DsgDlgBeamSample, QokWithTwoChambersInDialog204)
 {
     std::strcpy(dsg_st.code, "QOK/A-125-2400");
