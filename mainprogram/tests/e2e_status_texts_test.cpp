@@ -1,5 +1,5 @@
 // Texts of the main window's status bar as the screen shows them: what it
-// said about one quotation goes when another is opened.
+// said about one quotation goes when another file is opened.
 #include "e2e_fixture.h"
 
 #include <algorithm>
@@ -35,9 +35,18 @@ protected:
     }
 };
 
+// The other file is a copy of the first, as "Save as" makes one: the two
+// quotations have the same identity.
 TEST_F(StatusTextsTest, AddedToProjectGoesWhenAnotherFileIsOpened)
 {
-    ASSERT_NO_FATAL_FAILURE(startAndFind(L"jen", L"st_product_view", L"JEN/", 3));
+    const std::wstring other = copy_.file(L"OTHER.TAV");
+    ASSERT_TRUE(tavtest::writeFileBytes(other, tavtest::readFileBytes(copy_.dataFile(L"SAMPLE.TAV"))));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    ASSERT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"st_product_view", L"JEN/", 3));
     ASSERT_NE(statusBar(), nullptr);
     const int before = messagePixels();
     EXPECT_EQ(addToProject(), L"");
@@ -53,8 +62,8 @@ TEST_F(StatusTextsTest, AddedToProjectGoesWhenAnotherFileIsOpened)
         << progrun::narrow(progrun::staticTexts(question));
     PostMessageW(question, WM_COMMAND, IDNO, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(question); }, e2e::kStepWait));
-    ASSERT_NO_FATAL_FAILURE(answerFileDialog(copy_.dataFile(L"SAMPLE.TAV"), L"st_open_dialog"));
-    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(main_).find(L"SAMPLE") != std::wstring::npos; },
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(other, L"st_open_dialog"));
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(main_).find(L"OTHER") != std::wstring::npos; },
                                  e2e::kStepWait))
         << progrun::narrow(progrun::windowText(main_));
     shoot(main_, L"st_opened");
