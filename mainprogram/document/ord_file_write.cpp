@@ -194,21 +194,36 @@ int ord_save(HWND owner, ord_documenttype* doc, const char* path)
     // complete, so a failure leaves the old file as it was.
     std::string temp = std::string(path) + ".new";
     DeleteFileA(temp.c_str());
+    // The system's error of the step that failed, for the message.
+    DWORD error = 0;
+    SetLastError(0);
     qb_file_handle db = qbopendatabase(ddq, temp.c_str(), 1);
     bool ok = db >= 0;
+    if (!ok)
+        error = GetLastError();
     if (ok) {
         qbbeginquickupdate(db);
         ok = ord_write_records(owner, db, doc) == 0;
         ok = qbendquick(db) == 0 && ok;
         ok = qbclosedatabase(db) == 0 && ok;
+        if (!ok)
+            error = GetLastError();
     }
-    if (ok)
-        ok = MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (ok && !MoveFileExA(temp.c_str(), path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+        ok = false;
+    }
     if (!ok) {
         DeleteFileA(temp.c_str());
         std::string journal = temp + "-journal";
         DeleteFileA(journal.c_str());
-        app_msgbox(owner, 1926, "Cannot save file");
+        std::string named = path;
+        if (error != 0) {
+            char reason[300];
+            app_system_error_text(error, reason, sizeof reason);
+            named += std::string("\r\n") + reason;
+        }
+        app_msgbox_named(owner, 1926, "Cannot save file", named.c_str());
         return -1;
     }
     if (doc->filename != path)

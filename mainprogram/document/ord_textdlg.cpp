@@ -56,6 +56,7 @@ INT_PTR CALLBACK proc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp)
             GetWindowTextW(dlg, caption, 300);
             SetWindowTextW(dlg, (std::wstring(caption) + d->extra).c_str());
         }
+        app_dlg_item_text(dlg, 192, 1722, "Project information:");
         app_dlg_item_text(dlg, IDOK, 2001, "OK");
         app_dlg_item_text(dlg, IDCANCEL, 2002, "Cancel");
         SendDlgItemMessageW(dlg, 191, EM_LIMITTEXT, static_cast<WPARAM>(d->size - 1), 0);

@@ -255,6 +255,11 @@ void engview_button_menu(HWND owner, int command)
         app_popup_add(menu, 9222, 503, rows, "Export to clipboard");
         d::separator(menu);
         app_popup_add(menu, 9224, 509, diagrams, "Create performance diagrams...");
+        // Greyed items say why they are: they work on the chosen rows.
+        if (!rows) {
+            d::separator(menu);
+            app_popup_add(menu, 9225, 0, 0, "Choose rows in the list on the left to export them");
+        }
     }
     const int chosen = app_popup_track(owner, menu);
     if (chosen > 0)

@@ -41,6 +41,8 @@ namespace app_commands_detail {
 enum Ending { TAIL, RETURN };
 
 const int16_t kProductTab = 5;
+// The first main tab: Help, with the program's help page.
+const int16_t kHelpTab = 0;
 
 bool file_exists(const char* path)
 {
@@ -74,15 +76,19 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
         if (ord_check_unlocked(wnd) == 1) {
             ordlist_clear_clipboard();
             engview_clear_rows();
-            if (ord_cmd_new(wnd, 1) == 0)
+            if (ord_cmd_new(wnd, 1) == 0) {
+                app_statusbar_message_clear();
                 app_show_selected_products(wnd);
+            }
         }
         return TAIL;
     case 112:
         ordlist_clear_clipboard();
         engview_clear_rows();
-        if (ord_cmd_open(wnd, nullptr) == 0)
+        if (ord_cmd_open(wnd, nullptr) == 0) {
+            app_statusbar_message_clear();
             app_show_selected_products(wnd);
+        }
         return TAIL;
     case 113: ord_cmd_save(wnd, 0); return TAIL;
     case 114: ord_cmd_save(wnd, 1); return TAIL;
@@ -109,7 +115,14 @@ Ending run(HWND wnd, int cmd, int notify, bool internal)
     case 133: app_user_info_dialog(wnd); return TAIL;
     case 134: upd_settings_dialog(wnd); return TAIL;
     case 141: app_about(wnd); return TAIL;
-    case 142: app_open_help(wnd); return TAIL;
+    case 142:
+        // Where no program takes the help file, the Help tab shows it.
+        if (app_open_help(wnd) == 1) {
+            app_tab_state().reqtab = kHelpTab;
+            app_tab_state().reqsidetab = 0;
+            app_view_switch(wnd);
+        }
+        return TAIL;
     case APP_CMD_UPDATE:
         if (ord_ask_save_changes(wnd, 0) == 1)
             upd_start_manager(wnd, 0);

@@ -28,8 +28,13 @@ ULONG_PTR g_token = 0;
 enum Shape { TOP_SHAPE, SIDE_SHAPE };
 
 const COLORREF kTabText = RGB(97, 97, 97);
+const COLORREF kGreyedText = RGB(150, 150, 150);
 
-void draw_tab(Gdiplus::Graphics& g, const RECT& r, bool current, bool hovered, Shape shape)
+// Tab faces: the current one light, the others blue, a tab with nothing
+// to show grey.
+enum Face { FACE_CURRENT, FACE_OTHER, FACE_GREYED };
+
+void draw_tab(Gdiplus::Graphics& g, const RECT& r, Face face, bool hovered, Shape shape)
 {
     using namespace Gdiplus;
     const REAL x = static_cast<REAL>(r.left), y = static_cast<REAL>(r.top);
@@ -52,7 +57,9 @@ void draw_tab(Gdiplus::Graphics& g, const RECT& r, bool current, bool hovered, S
         LinearGradientBrush brush(RectF(x, y, w, h), Color(255, 255, 255, 255), Color(255, 170, 220, 245), 90.0f);
         g.FillPath(&brush, &path);
     } else {
-        SolidBrush brush(current ? Color(255, 241, 241, 241) : Color(255, 36, 153, 213));
+        SolidBrush brush(face == FACE_CURRENT  ? Color(255, 241, 241, 241)
+                         : face == FACE_OTHER ? Color(255, 36, 153, 213)
+                                              : Color(255, 214, 214, 214));
         g.FillPath(&brush, &path);
     }
     Pen pen(Color(255, 100, 100, 100), 1);
@@ -72,20 +79,41 @@ std::wstring widen(const char* text)
     return wide;
 }
 
+// The height of a tab's face above the view: its texts stand inside it.
+const int kTabFace = 42;
+
+// The line height of the font selected into dc.
+int line_height(HDC dc)
+{
+    TEXTMETRICW tm = {};
+    GetTextMetricsW(dc, &tm);
+    return tm.tmHeight;
+}
+
+// The top of a block of texts of the given height centred on a tab's face,
+// no higher than its top edge allows.
+int block_top(int top, int height)
+{
+    return top + std::max(1, (kTabFace - height) / 2);
+}
+
 // A product tab's texts: the product's identifier, then its catalogue name
 // in the pixel font, split to fit the tab, or whole above the product code
-// where the installation asks for the code. False when the search has no
-// product there, and the tab keeps its title.
+// where the installation asks for the code. The lines are stacked by their
+// fonts' heights, so none is drawn over another. False when the search has
+// no product there, and the tab keeps its title.
 bool paint_product_tab(HDC dc, int direction, int cx, int top, int width)
 {
     char productid[64] = "", code[64] = "";
     if (psel_neighbour_product(direction, productid, code) != 0)
         return false;
     const std::wstring id = widen(productid);
-    TextOutW(dc, cx, top + 4, id.c_str(), static_cast<int>(id.size()));
+    const int idHeight = line_height(dc);
     wchar_t name[kTabNameSize] = L"";
-    if (psel_catalog_product_name(code[0] ? code : productid, name, kTabNameSize) != 0)
+    if (psel_catalog_product_name(code[0] ? code : productid, name, kTabNameSize) != 0) {
+        TextOutW(dc, cx, block_top(top, idHeight), id.c_str(), static_cast<int>(id.size()));
         return true;
+    }
     wchar_t first[kTabNameSize] = L"", second[kTabNameSize] = L"";
     if (app_settings().showzudversion) {
         std::wcscpy(first, name);
@@ -96,10 +124,14 @@ bool paint_product_tab(HDC dc, int direction, int cx, int top, int width)
     }
     const HFONT pixel = app_pixel_font();
     const HGDIOBJ old = pixel ? SelectObject(dc, pixel) : nullptr;
-    TextOutW(dc, cx, top + 16, first, lstrlenW(first));
-    TextOutW(dc, cx, top + 28, second, lstrlenW(second));
+    const int nameHeight = line_height(dc);
+    const int lines = second[0] ? 2 : 1;
+    const int y = block_top(top, idHeight + lines * nameHeight);
+    TextOutW(dc, cx, y + idHeight, first, lstrlenW(first));
+    TextOutW(dc, cx, y + idHeight + nameHeight, second, lstrlenW(second));
     if (old)
         SelectObject(dc, old);
+    TextOutW(dc, cx, y, id.c_str(), static_cast<int>(id.size()));
     return true;
 }
 
@@ -117,18 +149,26 @@ void paint_tabs(HDC dc, Gdiplus::Graphics& g)
         const bool current = i == t.curtab;
         if (current)
             r.bottom = l.tabtop + l.tabheight + 2;
-        draw_tab(g, r, current, i == t.hovertab, TOP_SHAPE);
+        // A product tab with no product to go to takes no click: it is greyed.
+        const Face face = current ? FACE_CURRENT : psel_product_tab_enabled(i) ? FACE_OTHER : FACE_GREYED;
+        draw_tab(g, r, face, i == t.hovertab, TOP_SHAPE);
         const app_tabtitletype* title = app_tab_title(i);
         if (!title)
             continue;
-        SetTextColor(dc, current ? kTabText : RGB(255, 255, 255));
+        SetTextColor(dc, face == FACE_CURRENT ? kTabText : face == FACE_OTHER ? RGB(255, 255, 255) : kGreyedText);
         const int cx = l.tabx[i] + l.tabwidth / 2;
         if (title->kind == PSEL_TAB_PRODUCT && paint_product_tab(dc, i - kCurrentProductTab, cx, r.top, l.tabwidth))
             continue;
         const int len1 = lstrlenW(title->line1), len2 = lstrlenW(title->line2);
-        TextOutW(dc, cx, r.top + (len2 == 0 ? 15 : 8), title->line1, len1);
-        if (len2 > 0)
-            TextOutW(dc, cx, r.top + 20, title->line2, len2);
+        if (len2 == 0) {
+            TextOutW(dc, cx, r.top + 15, title->line1, len1);
+            continue;
+        }
+        // Two lines a font height apart: closer, they touch.
+        const int step = line_height(dc);
+        const int y = block_top(r.top, 2 * step);
+        TextOutW(dc, cx, y, title->line1, len1);
+        TextOutW(dc, cx, y + step, title->line2, len2);
     }
     SetTextAlign(dc, TA_LEFT | TA_TOP);
 }
@@ -145,7 +185,7 @@ void paint_side_tabs(HDC dc, Gdiplus::Graphics& g)
         r.right = l.sidecolx + 4 + 2 * i - 1 + l.sidetabwidth - 2 * t.nsidetabs;
         r.top = l.sidetaby[i];
         r.bottom = l.sidetaby[i] + l.sidetabheight;
-        draw_tab(g, r, current, i == t.hoversidetab, SIDE_SHAPE);
+        draw_tab(g, r, current ? FACE_CURRENT : FACE_OTHER, i == t.hoversidetab, SIDE_SHAPE);
         const app_sidetabtype* tab = app_side_tab(i);
         if (!tab)
             continue;

@@ -360,3 +360,10 @@ void app_statusbar_message(const wchar_t* text)
     sbar_set_part_text(bar, d::kMessageKey, text);
     d::g_messageDocument = ord_document()->header.identity;
 }
+
+void app_statusbar_message_clear()
+{
+    namespace d = app_statusbar_detail;
+    if (HWND bar = app_statusbar(); bar && d::g_messagePart)
+        sbar_set_part_text(bar, d::kMessageKey, L"");
+}

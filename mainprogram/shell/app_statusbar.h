@@ -39,3 +39,6 @@ void app_update_statusbar(HWND owner);
 // A message about the open quotation in the bar's message part, left of the
 // position; it goes when another quotation is opened or made.
 void app_statusbar_message(const wchar_t* text);
+// The message about the quotation taken away, as another one is opened or
+// made (also when both have the same identity, or none).
+void app_statusbar_message_clear();

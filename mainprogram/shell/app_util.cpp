@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -61,15 +62,22 @@ void popup_append(HMENU menu, int text, UINT_PTR item, UINT kind, int enabled, c
         AppendMenuA(menu, flags, item, defaultText ? defaultText : "");
 }
 
-// Language text `text`, or the default when the text is missing or 0.
+// Language text `text`, or the default when the text is missing or 0. A
+// default is shown whole: it may end in a long file name.
 std::wstring box_text(int text, const char* defaultText)
 {
-    wchar_t wide[400] = L"";
+    wchar_t language[400] = L"";
     if (text != 0)
-        qlg_copy_wsz(wide, text, 400);
-    if (wide[0] == L'\0') {
-        MultiByteToWideChar(CP_ACP, 0, defaultText ? defaultText : "", -1, wide, 400);
-        wide[399] = L'\0';
+        qlg_copy_wsz(language, text, 400);
+    std::wstring wide = language;
+    if (wide.empty()) {
+        const char* given = defaultText ? defaultText : "";
+        const int n = MultiByteToWideChar(CP_ACP, 0, given, -1, nullptr, 0);
+        if (n > 1) {
+            wide.resize(static_cast<size_t>(n));
+            MultiByteToWideChar(CP_ACP, 0, given, -1, &wide[0], n);
+            wide.resize(static_cast<size_t>(n - 1));
+        }
     }
     return wide;
 }
@@ -101,6 +109,21 @@ int app_msgbox_named(HWND owner, int text, const char* defaultText, const char* 
     const std::wstring shown = app_util_detail::box_text(text, defaultText) + L"\r\n" +
                                app_util_detail::box_text(0, name);
     return app_util_detail::show_box(owner, shown.c_str(), MB_OK | MB_ICONINFORMATION);
+}
+
+void app_system_error_text(DWORD error, char* out, int size)
+{
+    if (size <= 0)
+        return;
+    out[0] = '\0';
+    const DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, out,
+                                   static_cast<DWORD>(size), nullptr);
+    if (n == 0) {
+        std::snprintf(out, static_cast<size_t>(size), "Error %lu", static_cast<unsigned long>(error));
+        return;
+    }
+    for (size_t end = std::strlen(out); end > 0 && (out[end - 1] == '\r' || out[end - 1] == '\n' || out[end - 1] == ' ');)
+        out[--end] = '\0';
 }
 
 bool app_is_admin_user(DWORD* error)
@@ -235,6 +258,8 @@ int app_open_help(HWND owner)
     const std::string path = std::string(app_settings().programfolder) + "\\" + file;
     if (app_shell_execute(owner, "open", path.c_str(), nullptr) > 32)
         return 0;
+    if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
+        return 1;
     app_msgbox_named(owner, 1921, "The help file could not be opened:", path.c_str());
     return -1;
 }

@@ -18,6 +18,9 @@ int app_msgbox_kind(HWND owner, int text, const char* defaultText, UINT kind);
 // An information box of language text `text` (or the default) with the name
 // of the file or program it is about on a line of its own.
 int app_msgbox_named(HWND owner, int text, const char* defaultText, const char* name);
+// The system's text for an error code, without its closing line break (a
+// number when the system has none), into out of size bytes.
+void app_system_error_text(DWORD error, char* out, int size);
 // True when the user's token is a member of the local Administrators group;
 // error receives the system error of a failed step, else 0.
 bool app_is_admin_user(DWORD* error);
@@ -47,7 +50,9 @@ int app_str_replace(char* text, int32_t size, const char* pattern, const char* r
 
 // Opens the help file named by language text 4: only a bare file name with a
 // document extension (chm, pdf, htm, html) in the program folder; anything
-// else is told and nothing runs. 0 opened, -1 not.
+// else is told and nothing runs. 0 opened, -1 not; 1 when the file is there
+// but the system has no program to open it (nothing told: the caller shows
+// it itself).
 int app_open_help(HWND owner);
 // Whether a help file name is acceptable: a bare name with a document
 // extension.

@@ -60,6 +60,9 @@ void on_size(HWND wnd)
     ordlist_resize(l.view.cx, l.view.cy);
     engview_resize(l.view.cx, l.view.cy);
     psel_place_windows(wnd);
+    // The panel's controls hang from the view's bottom edge, as its painted
+    // labels do: they move with every size, not only at a tab switch.
+    psel_panel_relayout(wnd);
 }
 
 void on_splitter_move(HWND wnd, int x, int y)

@@ -325,7 +325,29 @@ TEST_F(CommandsTest, TheEngineerViewExportsTheChosenDesignedRow)
         },
         e2e::kStepWait);
     ASSERT_NE(exportButton, nullptr) << "the engineer view's Export button";
+    // The pop-up's height: with no row chosen its greyed items come with a
+    // line saying why, below a separator.
+    const auto exportPopupHeight = [&](const wchar_t* step) {
+        if (!progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
+            return 0;
+        PostMessageW(exportButton, BM_CLICK, 0, 0);
+        HWND menu = nullptr;
+        if (!progrun::waitFor([&] { return (menu = program_->waitForWindow(L"#32768", 0)) != nullptr && tracksMenu(); },
+                              e2e::kStepWait))
+            return 0;
+        progrun::waitIdle(menu);
+        shoot(menu, step);
+        RECT r = {};
+        GetWindowRect(menu, &r);
+        menuKeys({VK_ESCAPE});
+        closeMenus();
+        return static_cast<int>(r.bottom - r.top);
+    };
+    const int unchosen = exportPopupHeight(L"65_export_no_row");
     ASSERT_TRUE(chooseEngineerRow(left)) << "the beam row of the engineer view is not chosen";
+    const int chosen = exportPopupHeight(L"65_export_row");
+    ASSERT_GT(chosen, 0);
+    EXPECT_GT(unchosen, chosen + 8) << "the hint below the greyed items";
     shoot(main_, L"65_engineer_view");
     emptyClipboard();
     ASSERT_TRUE(popupItem([&] { PostMessageW(exportButton, BM_CLICK, 0, 0); }, {0})) << "Export to clipboard";
@@ -338,6 +360,27 @@ TEST_F(CommandsTest, TheEngineerViewExportsTheChosenDesignedRow)
     ASSERT_TRUE(popupItem([&] { PostMessageW(exportButton, BM_CLICK, 0, 0); }, {1})) << "Create performance diagrams...";
     const std::wstring items = answer(e2e::kStepWait, IDCANCEL, L"66_diagram_items");
     EXPECT_NE(items, L"") << "the choice of diagrams";
+    closeProgram();
+}
+
+// Help > "Tav help" where the system has no program for the help page (as
+// under Wine here): no failure, the Help tab shows the page instead.
+TEST_F(CommandsTest, TavHelpShowsTheHelpTabWhereNoProgramTakesThePage)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(showJen());
+    ASSERT_TRUE(parkPointer());
+    // The Help tab's face, left of its title: light while it is the current tab.
+    const auto helpTabShown = [&] {
+        progrun::waitIdle(main_);
+        const tavtest::Image client = tavtest::captureClient(main_);
+        return client.width > 12 && (client.at(12, 30) & 0xFFFFFF) == 0xF1F1F1;
+    };
+    ASSERT_FALSE(helpTabShown());
+    ASSERT_TRUE(menuBar(4, {0})) << "Help > Tav help";
+    EXPECT_EQ(answer(1500), L"") << "no message";
+    EXPECT_TRUE(progrun::waitFor(helpTabShown, e2e::kStepWait)) << "the Help tab";
+    shoot(main_, L"67_help_tab");
     closeProgram();
 }
 
@@ -523,7 +566,7 @@ TEST_F(SweepTest, EveryCommandOfTheMenusPopUpsAndButtonsAnswersOnTheSampleQuotat
     entry(L"Internet > Tav update...", menu, [&] { return menuBar(3, {0}); }, nullptr, IDNO);
     entry(L"Help > About", menu, [&] { return menuBar(4, {1}); }, nullptr, IDOK);
     entry(L"Help > Tav help", menu, [&] { return menuBar(4, {0}); },
-          [&] { return L"(the help page handed to the system's browser)"; });
+          [&] { return L"(the help page handed to the system's browser, or shown in the Help tab)"; });
     const auto untitled = [&] {
         return progrun::windowText(main_) == L"Arvela TAV Design" ? L"(an empty quotation, no file name)" : L"";
     };

@@ -397,6 +397,44 @@ TEST_F(SilencerDialogs, ListPicture)
     EXPECT_EQ(silencer_list_dlg(nullptr), -1);
 }
 
+// Every title and every number of the list shows whole in its column, with
+// the largest sizes, length and attenuation the silencer dialog accepts: a
+// cut digit would read as another number.
+TEST_F(SilencerDialogs, ListShowsEveryTitleAndNumberWhole)
+{
+    qpsi_silencertype largest = makeSilencer(L"ABC", 9999, 9999);
+    largest.length = 9999;
+    for (float& band : largest.attenuation)
+        band = 999.0f;
+    store({largest, makeSilencer(L"XYZ", 160, 0)});
+    dsgdlgtest::DialogDriver d;
+    d.then([](dsgdlgtest::DialogDriver& dd) {
+        HWND list = GetDlgItem(dd.dlg(), IDC_SILLIST_LIST);
+        ASSERT_EQ(qlw_get_nmb_of_columns(list), 12);
+        // Each column's title and the widest value it shows.
+        const std::vector<std::vector<std::wstring>> shown = {
+            {L"ID", L"ABC"}, {L"Conn.size", L"9999 x 9999"}, {L"Length", L"9999"}, {L"63 Hz", L"999"},
+            {L"125 Hz", L"999"}, {L"250 Hz", L"999"}, {L"500 Hz", L"999"}, {L"1k Hz", L"999"},
+            {L"2k Hz", L"999"}, {L"4k Hz", L"999"}, {L"8k Hz", L"999"}, {L"Products", L"QAL"}};
+        HDC dc = GetDC(list);
+        SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        for (int c = 0; c < 12; ++c) {
+            RECT cell = {};
+            ASSERT_EQ(qlw_get_cellrect(list, 0, c, &cell), 0) << c;
+            // The list writes from 4 px into the column and cuts at 4 px less than its width.
+            const int room = cell.right - cell.left + 2 - 4;
+            for (const std::wstring& text : shown[c]) {
+                SIZE need = {};
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &need);
+                EXPECT_LE(need.cx, room) << "column " << c << ": " << duvtest::narrow(text);
+            }
+        }
+        ReleaseDC(list, dc);
+        dd.cancel();
+    });
+    EXPECT_EQ(silencer_list_dlg(nullptr), -1);
+}
+
 TEST_F(SilencerDialogs, FieldDialogPicksACopyOrNothing)
 {
     TwoSilencers two;

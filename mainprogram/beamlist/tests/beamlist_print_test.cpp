@@ -92,8 +92,9 @@ protected:
         ord_release(&doc_);
         psel_catalog_close();
     }
-    // A beam row with cooling design data (and a changed-after-design mark).
-    void beam(const char* code, const char* room, bool changed = false)
+    // A beam row with cooling design data (and a changed-after-design mark);
+    // its induction sides (the right one -1 for none).
+    void beam(const char* code, const char* room, bool changed = false, int16_t left = 50, int16_t right = -1)
     {
         auto block = std::make_unique<ombr_methoddatatype>();
         std::memset(block.get(), 0, sizeof *block);
@@ -103,8 +104,8 @@ protected:
         d.coolflag1 = d.coolflag2 = 1;
         d.bq1 = 0.03f;
         d.bp1 = 250;
-        d.bil = 50;
-        d.bir = -1;
+        d.bil = left;
+        d.bir = right;
         std::strcpy(block->layout.code, code);
         block->layout.nsupply = 2;
         block->layout.iih = 2.7f;
@@ -574,7 +575,8 @@ TEST_F(BeamlistPrintTest, PrintoutTextsNeitherOverlapNorLeaveTheirCells)
     const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
     ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
     beam("JEN/A-125-2400", "Office 2.14 by the stairs");
-    beam("JEN/A-125-2400", "Lobby");
+    // Both sides closed: the widest side texts ("OFF/OFF", "POIS/POIS").
+    beam("JEN/A-125-2400", "Lobby", false, 0, 0);
     std::strcpy(doc_.header.t1504, "Sample office project");
     std::wcscpy(doc_.partners[ORD_AGENT].name[0], L"Sales Engineer Pohjola");
     doc_.header.quotedate = {1, 12, 2026};

@@ -584,17 +584,33 @@ TEST_F(OrdFileTest, SaveFailuresKeepTheOldFile)
         ord_file_fail_record(0);
         EXPECT_EQ(readBytes(file), before);
     }
-    // A target held open without sharing.
+    // A target held open without sharing; the system's own refusal to
+    // replace it is the reason the message is to give.
     HANDLE held = CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const std::string other = path("OTHER.TAV");
+    ASSERT_TRUE(tavtest::writeFileBytes(std::wstring(other.begin(), other.end()), "x"));
+    ASSERT_FALSE(MoveFileExA(other.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    const DWORD refusal = GetLastError();
+    DeleteFileA(other.c_str());
     EXPECT_EQ(ord_save(nullptr, &doc_, file.c_str()), -1);
     CloseHandle(held);
     EXPECT_EQ(readBytes(file), before);
     EXPECT_STREQ(doc_.filename, "old name");
     EXPECT_EQ(doc_.state, ORD_STATE_MODIFIED);
     EXPECT_EQ(GetFileAttributesA((file + ".new").c_str()), INVALID_FILE_ATTRIBUTES);
+    // Every refusal names the file; the held one also the system's reason.
     ASSERT_GE(harness.seen().size(), 4u);
-    EXPECT_EQ(harness.seen().back().text, L"Cannot save file");
+    const std::wstring name(file.begin(), file.end());
+    for (const auto& seen : harness.seen())
+        EXPECT_EQ(seen.text.rfind(L"Cannot save file\r\n" + name, 0), 0u) << narrowOf(seen.text);
+    wchar_t reason[300] = L"";
+    FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, refusal, 0, reason, 300,
+                   nullptr);
+    std::wstring expected = L"Cannot save file\r\n" + name + L"\r\n" + reason;
+    while (!expected.empty() && (expected.back() == L'\n' || expected.back() == L'\r' || expected.back() == L' '))
+        expected.pop_back();
+    EXPECT_EQ(harness.seen().back().text, expected);
 }
 
 TEST_F(OrdFileTest, BadFilesGiveMinusOneAndAnEmptyUsableDocument)

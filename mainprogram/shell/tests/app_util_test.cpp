@@ -39,6 +39,21 @@ TEST(AppUtilTest, MessageBoxShowsTheDefaultUnderTheProgramTitle)
     EXPECT_NE(harness.seen()[0].text.find(L"Plain default"), std::wstring::npos);
 }
 
+// A message naming a file deep in folders is shown whole, the file's name
+// at its end included.
+TEST(AppUtilTest, MessageBoxShowsALongMessageWhole)
+{
+    std::string path = "C:";
+    while (path.size() < 600)
+        path += "\\a folder of the project";
+    path += "\\half.TAV";
+    const std::string text = "Erroneous datafile\r\n" + path;
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(app_msgbox(nullptr, 0, text.c_str()), IDOK);
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, std::wstring(text.begin(), text.end()));
+}
+
 TEST(AppUtilTest, AdministratorTestAgreesWithTheShell)
 {
     DWORD error = 1234;

@@ -1,0 +1,41 @@
+// The beam design dialog of the real program told a wrong input: the status
+// field gives the input's error at once, and OK, refused, says why.
+#include "e2e_fixture.h"
+
+#include <string>
+
+#include "tav_test_support.h"
+
+namespace {
+
+const int kAirflowField = 101, kStatusField = 168;
+
+using DesignStatusTest = e2e::E2eTest;
+
+TEST_F(DesignStatusTest, ATextAsAirflowIsToldAtOnceAndOkSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"jen", L"ds_product_view", L"JEN/", 3));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the beam design dialog";
+    HWND status = GetDlgItem(dialog, kStatusField);
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) == L"*OK*"; }, e2e::kStepWait))
+        << progrun::narrow(progrun::windowText(status));
+    ASSERT_NO_FATAL_FAILURE(e2e::retype(dialog, kAirflowField, L"abc"));
+    // The edit timer's recalculation comes a second after the typing.
+    EXPECT_TRUE(progrun::waitFor([&] { return progrun::windowText(status) != L"*OK*"; }, e2e::kStepWait))
+        << "the status still says *OK*";
+    const std::wstring told = progrun::windowText(status);
+    EXPECT_NE(told.find(L"..."), std::wstring::npos) << "the field's range: " << progrun::narrow(told);
+    shoot(dialog, L"ds_abc_told");
+    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+    progrun::waitIdle(dialog);
+    ASSERT_TRUE(IsWindow(dialog)) << "OK refuses";
+    shoot(dialog, L"ds_ok_refused");
+    EXPECT_EQ(progrun::windowText(status), told) << "OK leaves the reason standing";
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgram();
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+// Texts of the main window's status bar as the screen shows them: what it
+// said about one quotation goes when another file is opened.
+#include "e2e_fixture.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "tav_test_support.h"
+
+namespace {
+
+// The bar's message part: right of the online check box (some 225 pixels
+// in) and 420 pixels wide.
+const int kMessageLeft = 225, kMessageWidth = 420;
+
+class StatusTextsTest : public e2e::E2eTest {
+protected:
+    HWND statusBar() const { return FindWindowExW(main_, nullptr, L"QSTSBAR", nullptr); }
+    // The dark (text) pixels of the message part.
+    int messagePixels()
+    {
+        progrun::waitIdle(main_);
+        RECT bar = {};
+        GetWindowRect(statusBar(), &bar);
+        MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&bar), 2);
+        const tavtest::Image client = tavtest::captureClient(main_);
+        int dark = 0;
+        for (int y = std::max(0L, bar.top); y < bar.bottom && y < client.height; ++y)
+            for (int x = bar.left + kMessageLeft; x < bar.left + kMessageLeft + kMessageWidth && x < client.width; ++x) {
+                const uint32_t p = client.at(x, y);
+                dark += ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) < 200;
+            }
+        return dark;
+    }
+};
+
+// The other file is a copy of the first, as "Save as" makes one: the two
+// quotations have the same identity.
+TEST_F(StatusTextsTest, AddedToProjectGoesWhenAnotherFileIsOpened)
+{
+    const std::wstring other = copy_.file(L"OTHER.TAV");
+    ASSERT_TRUE(tavtest::writeFileBytes(other, tavtest::readFileBytes(copy_.dataFile(L"SAMPLE.TAV"))));
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    ASSERT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"st_product_view", L"JEN/", 3));
+    ASSERT_NE(statusBar(), nullptr);
+    const int before = messagePixels();
+    EXPECT_EQ(addToProject(), L"");
+    ASSERT_TRUE(progrun::waitFor([&] { return messagePixels() > before + 20; }, e2e::kStepWait))
+        << "\"Added to project: ...\" shows";
+    shoot(main_, L"st_added");
+    // File > Open: the changed quotation's question answered No, then the file.
+    PostMessageW(main_, WM_COMMAND, e2e::kFileOpen, 0);
+    HWND question = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(question, nullptr) << "Save it?";
+    progrun::waitIdle(question);
+    ASSERT_NE(progrun::staticTexts(question).find(L"modified"), std::wstring::npos)
+        << progrun::narrow(progrun::staticTexts(question));
+    PostMessageW(question, WM_COMMAND, IDNO, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(question); }, e2e::kStepWait));
+    ASSERT_NO_FATAL_FAILURE(answerFileDialog(other, L"st_open_dialog"));
+    ASSERT_TRUE(progrun::waitFor([&] { return progrun::windowText(main_).find(L"OTHER") != std::wstring::npos; },
+                                 e2e::kStepWait))
+        << progrun::narrow(progrun::windowText(main_));
+    shoot(main_, L"st_opened");
+    EXPECT_EQ(messagePixels(), before) << "the message about the other quotation is gone";
+    closeProgram();
+}
+
+} // namespace
