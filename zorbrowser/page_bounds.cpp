@@ -117,12 +117,16 @@ ReadPage read_page(const std::wstring& html, const PageBounds& bounds)
     page.end = size;
     page.cut = size < html.size();
     std::unordered_map<std::wstring, std::vector<int32_t>> unpaired;
-    size_t words = 0, lines = 0;
+    size_t words = 0, lines = 0, characters = 0;
     bool commentLeftOpen = false;
     size_t textStart = 0;
     // False when the budgets end the page in the text before to.
     const auto textFits = [&](size_t to) {
-        const size_t stop = text_within(html, textStart, to, &words, bounds.maxWords, &lines, bounds.maxTags);
+        const size_t length = to > textStart ? to - textStart : 0;
+        size_t stop = text_within(html, textStart, to, &words, bounds.maxWords, &lines, bounds.maxTags);
+        if (stop == std::wstring::npos && characters + length > bounds.maxTextChars)
+            stop = textStart + (bounds.maxTextChars - characters);
+        characters += length;
         if (stop == std::wstring::npos)
             return true;
         page.end = stop;
@@ -640,7 +644,7 @@ private:
         long colspan = std::min(spans[0], allowedCols - c);
         const long cols = std::max(colsNeeded, c + colspan);
         const long allowedRows = std::min<long>(bounds_.maxRows, bounds_.maxTableCells / cols);
-        long rowspan = std::min(spans[1], allowedRows - r);
+        long rowspan = std::min(std::min(spans[1], allowedRows - r), bounds_.maxRowSpan);
         if (colspan > 1 || rowspan > 1) {
             spannedCells_ += static_cast<unsigned long long>(colspan) * static_cast<unsigned long long>(rowspan);
             if (spannedCells_ > bounds_.maxSpannedCells)

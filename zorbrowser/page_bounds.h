@@ -34,11 +34,15 @@ struct PageBounds {
     // Tags and text lines, and words, of the page shown.
     size_t maxTags = 100000;
     size_t maxWords = 200000;
+    // Characters of text: wx measures each word's every character.
+    size_t maxTextChars = 4u << 20;
     // A table's rows and columns as wx counts them, their product, and the
     // cells all spans of the page cover together.
     long maxColumns = 1000;
     long maxRows = 20000;
     long maxTableCells = 250000;
+    // wx lays out a cell spanning rows row by row over all of them.
+    long maxRowSpan = 1000;
     unsigned long long maxSpannedCells = 1000000ULL;
     // wx's scale of the page's lengths (zoom and screen), and what a picture
     // may cover on the screen: each side and the whole.

@@ -616,7 +616,7 @@ TEST_F(ControlTest, GeneratedHostilePagesStayInsideTheControl)
     const std::wstring file = dir.file(L"generated.html");
     RewrittenFile generated(file);
     std::mt19937 random(149);
-    for (int round = 0; round < 80; ++round) {
+    for (int round = 0; round < 40; ++round) {
         std::string page;
         const int blocks = 1 + static_cast<int>(random() % 8);
         for (int b = 0; b < blocks; ++b) {

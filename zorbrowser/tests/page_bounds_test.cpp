@@ -330,7 +330,7 @@ TEST(PageBounds, TableSpansStayWithinTheirBounds)
         {L"<table><tr><td colspan=65535 rowspan=65536>a</td><td>b</td></tr></table>",
          L"<table><tr><td colspan=1000 rowspan=250>a</td>b</tr></table>"},
         {L"<table><tr><td rowspan=\"2147483647\">a</td></tr></table>",
-         L"<table><tr><td rowspan=\"20000\">a</td></tr></table>"},
+         L"<table><tr><td rowspan=\"1000\">a</td></tr></table>"},
         {L"<table><tr><td colspan=&#57;&#57;&#57;&#57;>a</td></tr></table>",
          L"<table><tr><td colspan=1000>a</td></tr></table>"},
         {L"<table><tr><td colspan=3 rowspan=2>a</td></tr></table>",
@@ -381,8 +381,8 @@ TEST(PageBounds, PictureSizesStayWithinTheirBounds)
     EXPECT_EQ(s::boundPage(L"<img src=\"a>b\" width=99999999>x").html, L"b\" width=99999999>x");
 }
 
-// Pages over the word, line or tag budget are cut there, marked simplified,
-// every tag open at the cut closed.
+// Pages over the word, line, tag or character budget are cut there, marked
+// simplified, every tag open at the cut closed.
 TEST(PageBounds, LargePagesAreCutAtTheirBudgets)
 {
     s::PageBounds bounds;
@@ -402,6 +402,10 @@ TEST(PageBounds, LargePagesAreCutAtTheirBudgets)
     EXPECT_TRUE(tags.simplified);
     EXPECT_EQ(count_of(tags.html, L'<'), 500u);
     EXPECT_FALSE(s::boundPage(repeated(L"<br>x", 400), bounds).simplified);
+    bounds.maxTextChars = 3000;
+    const s::BoundedPage characters = s::boundPage(L"<p>" + std::wstring(10000, L'a') + L"</p>", bounds);
+    EXPECT_TRUE(characters.simplified);
+    EXPECT_EQ(characters.html, L"<p>" + std::wstring(3000, L'a') + L"</p>");
 }
 
 // The program's own pages go through unchanged.
