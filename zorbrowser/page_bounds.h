@@ -47,8 +47,8 @@ struct PageBounds {
     // wx's scale of the page's lengths (zoom and screen), and what a picture
     // may cover on the screen: each side and the whole.
     double pixelScale = 1.0;
-    long maxPictureSide = 16384;
-    unsigned long long maxPicturePixels = 8ULL << 20;
+    long maxPictureSide = 8192;
+    unsigned long long maxPicturePixels = 2ULL << 20;
     // A picture given no size is drawn at its own: when this tells it, one
     // too large is given a size within the bounds.
     PictureSizeOf pictureSize;

@@ -86,7 +86,8 @@ struct WorstPage {
     std::string bytes;
 };
 
-std::vector<WorstPage> worst_pages()
+// picture: a picture file the pages name.
+std::vector<WorstPage> worst_pages(const std::string& picture)
 {
     return {
         {"200,000 words", "<p>" + repeated("word ", 199990) + "</p>"},
@@ -95,7 +96,7 @@ std::vector<WorstPage> worst_pages()
         {"nesting 95 deep, 400 times", repeated(repeated("<div><b>", 47) + "deep" + repeated("</b></div>", 47), 400)},
         {"spans of 1,000 x 250", "<table border=1><tr><td colspan=1000 rowspan=250>span</td></tr>" +
                                      repeated("<tr><td>x</td></tr>", 249) + "</table>"},
-        {"pictures of 8 million pixels", repeated("<img width=2896 height=2896>", 4)},
+        {"pictures of 2 million pixels", repeated("<img src=\"" + picture + "\" width=1448 height=1448>", 4)},
         {"16 MB of text, 2 long words a line",
          repeated(std::string(80, 'w') + " " + std::string(80, 'v') + "\n", 99990)},
     };
@@ -228,7 +229,17 @@ int main(int argc, char** argv)
         DeleteFileW(path.c_str());
     }
     std::printf("%-34s %10s %10s %10s %12s\n", "worst accepted page", "KB", "load ms", "paint ms", "peak MB");
-    for (const WorstPage& worst : worst_pages()) {
+    // A picture of the offline folder, drawn at the largest size allowed.
+    const std::wstring pictures = folder;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((pictures + L"\\*.png").c_str(), &found);
+    std::string picture;
+    if (search != INVALID_HANDLE_VALUE) {
+        const std::wstring path = pictures + L"\\" + found.cFileName;
+        picture = std::string(path.begin(), path.end());
+        FindClose(search);
+    }
+    for (const WorstPage& worst : worst_pages(picture)) {
         const std::wstring path = temp_file(L"zorbrowser_bench_worst.html");
         if (!write_file(path, worst.bytes))
             return 1;

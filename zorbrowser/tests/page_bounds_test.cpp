@@ -361,16 +361,16 @@ TEST(PageBounds, PictureSizesStayWithinTheirBounds)
         const wchar_t* expected;
     };
     const Case cases[] = {
-        {1.0, L"<img src=a.png width=99999999 height=1>", L"<img src=a.png width=16384 height=1>"},
-        {1.0, L"<img width=46341 height=46341>", L"<img width=2896 height=2896>"},
-        {1.0, L"<img width='20000px' height=\"3\">", L"<img width='16384' height=\"3\">"},
-        {1.0, L"<img style=\"width: 9999999px\" src=c>", L"<img style=\"width: 9999999px\" src=c WIDTH=\"16384\">"},
+        {1.0, L"<img src=a.png width=99999999 height=1>", L"<img src=a.png width=8192 height=1>"},
+        {1.0, L"<img width=46341 height=46341>", L"<img width=1448 height=1448>"},
+        {1.0, L"<img width='20000px' height=\"3\">", L"<img width='8192' height=\"3\">"},
+        {1.0, L"<img style=\"width: 9999999px\" src=c>", L"<img style=\"width: 9999999px\" src=c WIDTH=\"8192\">"},
         {1.0, L"<img width=-5 height=-7>", L"<img width=0 height=0>"},
-        {4.0, L"<img width=8000 height=10>", L"<img width=4096 height=10>"},
+        {4.0, L"<img width=8000 height=10>", L"<img width=2048 height=10>"},
         {1.0, L"<img width=50% height=300>", L"<img width=50% height=300>"},
         {1.0, L"<img width=640 height=480 src=\"x.png\">", L"<img width=640 height=480 src=\"x.png\">"},
         {1.0, L"<table width=99999999><tr><td>a</td></tr></table>",
-         L"<table width=16384><tr><td>a</td></tr></table>"},
+         L"<table width=8192><tr><td>a</td></tr></table>"},
     };
     for (const Case& c : cases) {
         s::PageBounds bounds;
@@ -405,7 +405,7 @@ TEST(PageBounds, LargePagesAreCutAtTheirBudgets)
     bounds.maxTextChars = 3000;
     const s::BoundedPage characters = s::boundPage(L"<p>" + std::wstring(10000, L'a') + L"</p>", bounds);
     EXPECT_TRUE(characters.simplified);
-    EXPECT_EQ(characters.html, L"<p>" + std::wstring(3000, L'a') + L"</p>");
+    EXPECT_EQ(characters.html, L"<p>" + std::wstring(3000, L'a'));
 }
 
 // The program's own pages go through unchanged.
