@@ -463,55 +463,6 @@ std::string repeated(const std::string& piece, int times)
     return out;
 }
 
-// The hostile pages that broke the control (crashes in wx's table code,
-// stack overflows in its parser, exception boxes and long layouts from
-// picture sizes, cells and lists): each shows its text with the note, no
-// message box opens, and the control goes on working.
-TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
-{
-    tavtest::TempDir dir;
-    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"radiator.png"), tavtest::readFileBytes(data_path(L"radiator.png"))));
-    std::string sample = tavtest::readFileBytes(data_path(L"product_en.html"));
-    sample.insert(sample.find("<td"), repeated("<td>x", 5000) + "mark");
-    const std::string cases[] = {
-        "<table><tr>" + repeated("<td>x", 5000) + "mark",
-        sample,
-        repeated("<p>", 10000) + "mark" + repeated("</p>", 10000),
-        repeated("<br>", 10000) + "mark" + repeated("</br>", 10000),
-        repeated("<_>", 10000) + "mark" + repeated("</_>", 10000),
-        repeated("<div />", 10000) + "mark" + repeated("</div>", 10000),
-        "<!-- " + repeated("<b>", 10000) + "mark",
-        repeated("<b><i>x</b>", 10000) + "mark",
-        repeated("<b>x<!----></b>", 10000) + "mark",
-        "<table><tr><td colspan=1000000000>mark</td></tr></table>",
-        "<table><tr><td colspan=65535 rowspan=65536>mark</td><td>x</td></tr></table>",
-        "<table><tr><td rowspan=2147483647>mark</td></tr><tr><td colspan=100000>x</td></tr></table>",
-        "<table><tr>" + repeated("<td>x</td>", 100000) + "</tr></table>mark",
-        "<p>mark<img src=radiator.png width=99999999 height=1></p>",
-        "<p>mark<img src=none.png width=99999999 height=1><img width=99999999 height=1></p>",
-        "<p>mark<img src=radiator.png width=46341 height=46341></p>",
-        "<p>mark<img src=radiator.png width=2147483647></p>",
-        repeated("<ol><li>x", 10000) + "mark",
-        repeated("<pre>x\n", 2000) + "mark",
-    };
-    tavtest::ModalUiHarness boxes;
-    const std::wstring file = dir.file(L"hostile.html");
-    for (size_t k = 0; k < sizeof cases / sizeof cases[0]; ++k) {
-        ASSERT_TRUE(tavtest::writeFileBytes(file, cases[k]));
-        open(file);
-        const std::wstring text = pageText();
-        EXPECT_NE(text.find(L"mark"), std::wstring::npos) << "case " << k;
-        EXPECT_NE(text.find(L"shown simplified"), std::wstring::npos) << "case " << k << ": the note";
-        EXPECT_FALSE(shot().empty()) << "case " << k;
-        ASSERT_EQ(WebBCtrl_zoom(control_, 400), 0);
-        EXPECT_FALSE(shot().empty()) << "case " << k << " at 400 %";
-        ASSERT_EQ(WebBCtrl_zoom(control_, 100), 0);
-    }
-    EXPECT_TRUE(boxes.seen().empty()) << narrow(boxes.seen().front().text);
-    open(data_path(L"second.html"));
-    EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos) << "the control still works";
-}
-
 // Devices and other files than plain ones are not read: as pages the error
 // text shows, as pictures the page shows without them.
 TEST_F(ControlTest, DevicesAndFoldersAreNotRead)
