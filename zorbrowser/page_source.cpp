@@ -14,40 +14,6 @@ namespace zorbrowser_source {
 
 namespace {
 
-bool is_void_element(const std::wstring& name)
-{
-    static const wchar_t* const names[] = {L"area", L"base", L"br", L"col", L"embed", L"hr", L"img", L"input",
-                                           L"link", L"meta", L"param", L"source", L"track", L"wbr", L"frame",
-                                           L"basefont", L"isindex", L"spacer"};
-    for (const wchar_t* n : names)
-        if (name == n)
-            return true;
-    return false;
-}
-
-// Elements a following sibling of the same kind closes.
-bool closes_itself(const std::wstring& name)
-{
-    static const wchar_t* const names[] = {L"p", L"li", L"td", L"th", L"tr", L"dt", L"dd", L"option"};
-    for (const wchar_t* n : names)
-        if (name == n)
-            return true;
-    return false;
-}
-
-// Where "</name" starts at or after from, in any case; npos for nowhere.
-size_t find_closing(const std::wstring& html, const std::wstring& name, size_t from)
-{
-    for (size_t at = html.find(L"</", from); at != std::wstring::npos; at = html.find(L"</", at + 2)) {
-        size_t k = 0;
-        while (k < name.size() && at + 2 + k < html.size() && towlower(html[at + 2 + k]) == name[k])
-            ++k;
-        if (k == name.size())
-            return at;
-    }
-    return std::wstring::npos;
-}
-
 std::wstring html_escaped(const std::wstring& text)
 {
     std::wstring out;
@@ -103,79 +69,6 @@ std::wstring locationOf(const std::wstring& address)
             url += c;
     }
     return url;
-}
-
-std::wstring limitNesting(const std::wstring& html, size_t maxNesting)
-{
-    std::wstring out;
-    out.reserve(html.size());
-    std::vector<std::wstring> open;
-    size_t dropped = 0;  // opening tags below the limit not yet closed
-    size_t i = 0;
-    while (i < html.size()) {
-        const size_t lt = html.find(L'<', i);
-        if (lt == std::wstring::npos) {
-            out.append(html, i, std::wstring::npos);
-            break;
-        }
-        out.append(html, i, lt - i);
-        if (html.compare(lt, 4, L"<!--") == 0) {
-            const size_t end = html.find(L"-->", lt + 4);
-            const size_t stop = end == std::wstring::npos ? html.size() : end + 3;
-            out.append(html, lt, stop - lt);
-            i = stop;
-            continue;
-        }
-        const size_t gt = html.find(L'>', lt + 1);
-        if (gt == std::wstring::npos) {
-            out.append(html, lt, std::wstring::npos);
-            break;
-        }
-        const bool closing = lt + 1 < html.size() && html[lt + 1] == L'/';
-        size_t n = lt + (closing ? 2 : 1);
-        std::wstring name;
-        while (n < gt && (iswalnum(html[n]) || html[n] == L'-' || html[n] == L':'))
-            name += static_cast<wchar_t>(towlower(html[n++]));
-        i = gt + 1;
-        if (!closing && (name == L"script" || name == L"style")) {
-            // Scripts are not run and style sheets not read: their text is
-            // no part of the page.
-            const size_t end = find_closing(html, name, i);
-            i = end == std::wstring::npos ? html.size() : html.find(L'>', end) + 1;
-            if (i == 0)
-                i = html.size();
-            continue;
-        }
-        if (name.empty() || is_void_element(name) || html[gt - 1] == L'/') {
-            out.append(html, lt, gt + 1 - lt);
-            continue;
-        }
-        if (!closing) {
-            if (closes_itself(name) && !open.empty() && open.back() == name && dropped == 0)
-                open.pop_back();
-            if (open.size() >= maxNesting) {
-                ++dropped;
-                continue;
-            }
-            open.push_back(name);
-            out.append(html, lt, gt + 1 - lt);
-            continue;
-        }
-        if (dropped > 0) {
-            --dropped;
-            continue;
-        }
-        // A closing tag closes its element and the unclosed ones inside it;
-        // one that closes nothing open is left for wx to ignore.
-        for (size_t k = open.size(); k-- > 0;) {
-            if (open[k] == name) {
-                open.resize(k);
-                break;
-            }
-        }
-        out.append(html, lt, gt + 1 - lt);
-    }
-    return out;
 }
 
 namespace {
@@ -292,8 +185,16 @@ long pixels_of(std::wstring value, bool allowPx)
     return wcstol(value.c_str(), nullptr, 10);
 }
 
-// An attribute value with the entities wx decodes in addresses.
-std::wstring entities_decoded(const std::wstring& value)
+// The other side in the picture's proportions, within what a page may ask.
+long proportional(long given, int ownGiven, int ownOther)
+{
+    const long long scaled = (static_cast<long long>(given) * ownOther + ownGiven / 2) / ownGiven;
+    return static_cast<long>(scaled < 1 ? 1 : scaled > kMaxPictureSide ? kMaxPictureSide : scaled);
+}
+
+} // namespace
+
+std::wstring decodeEntities(const std::wstring& value)
 {
     std::wstring out;
     for (size_t i = 0; i < value.size(); ++i) {
@@ -324,15 +225,6 @@ std::wstring entities_decoded(const std::wstring& value)
     }
     return out;
 }
-
-// The other side in the picture's proportions, within what a page may ask.
-long proportional(long given, int ownGiven, int ownOther)
-{
-    const long long scaled = (static_cast<long long>(given) * ownOther + ownGiven / 2) / ownGiven;
-    return static_cast<long>(scaled < 1 ? 1 : scaled > kMaxPictureSide ? kMaxPictureSide : scaled);
-}
-
-} // namespace
 
 std::wstring withPictureProportions(const std::wstring& html, const PictureSizeOf& sizeOf)
 {
@@ -369,7 +261,7 @@ std::wstring withPictureProportions(const std::wstring& html, const PictureSizeO
         std::wstring added;
         int ownWidth = 0, ownHeight = 0;
         if (source && (width > 0) != (height > 0) && !(width > 0 ? heightGiven : widthGiven) &&
-            sizeOf(entities_decoded(source->value), &ownWidth, &ownHeight) && ownWidth > 0 && ownHeight > 0) {
+            sizeOf(decodeEntities(source->value), &ownWidth, &ownHeight) && ownWidth > 0 && ownHeight > 0) {
             added = width > 0 ? L" height=\"" + std::to_wstring(proportional(width, ownWidth, ownHeight))
                               : L" width=\"" + std::to_wstring(proportional(height, ownHeight, ownWidth));
             added += L"\"";
@@ -417,6 +309,18 @@ std::wstring errorPage(const std::wstring& address)
 {
     return L"<html><body><p><b>This page cannot be shown.</b></p><p>" + html_escaped(address) +
            L"</p></body></html>";
+}
+
+std::wstring simplifiedNote()
+{
+    return L"<p><i>This page is too large or too deeply nested to be shown as it was written; it is shown "
+           L"simplified.</i></p>";
+}
+
+std::wstring shellQuestion(const std::wstring& address)
+{
+    return L"The link asks another program to open this address:\n\n" + address +
+           L"\n\nOpen it with that program?";
 }
 
 } // namespace zorbrowser_source

@@ -1,16 +1,14 @@
 // What the control does to an address and a page's text before wx sees them:
-// the location wx opens for an address, the nesting limit that keeps a
-// hostile page from exhausting the stack, and the error page.
+// the location wx opens for an address, the page's charset, the pictures'
+// proportions and the error page (the bounds are in page_bounds.h).
 #pragma once
 
-#include <functional>
 #include <string>
+
+#include "page_bounds.h"
 
 namespace zorbrowser_source {
 
-// Deeper nesting of elements than this is flattened: the tags below it are
-// dropped, their text stays.
-constexpr size_t kMaxNesting = 96;
 // A side a picture's proportions give is kept within this many pixels.
 constexpr long kMaxPictureSide = 32767;
 // Pages larger than this many bytes are not shown (the error text is).
@@ -24,14 +22,6 @@ std::wstring schemeOf(const std::wstring& address);
 // True for the schemes the control loads itself (file, http, https).
 bool loadsItself(const std::wstring& scheme);
 
-// The page with every element nested deeper than the limit removed (tags
-// only; text and comments stay), and without scripts and style elements. Elements that never close and the ones
-// HTML closes by themselves (p, li, td, ...) are counted as HTML does.
-std::wstring limitNesting(const std::wstring& html, size_t maxNesting = kMaxNesting);
-
-// The size in pixels of the picture a page names (its src attribute's value,
-// entities decoded); false when it cannot be told.
-using PictureSizeOf = std::function<bool(const std::wstring& source, int* width, int* height)>;
 // The page with the missing height added to every picture that gives only
 // its width in pixels, and the missing width to one that gives only its
 // height, in the proportions of the picture's own size: wx keeps the
@@ -44,10 +34,18 @@ std::wstring withPictureProportions(const std::wstring& html, const PictureSizeO
 // when the bytes are valid UTF-8, else Windows-1252.
 std::wstring decodePage(const std::string& bytes, const std::string& mimeType);
 
+// An attribute value with the entities wx decodes in attribute values
+// (&amp; &lt; &gt; &quot; and numeric ones).
+std::wstring decodeEntities(const std::wstring& value);
+
 // The text with the characters HTML reserves written as entities.
 std::wstring escaped(const std::wstring& text);
 
 // The short page shown when an address cannot be shown.
 std::wstring errorPage(const std::wstring& address);
+// The note above a page shown within the bounds, not as it was written.
+std::wstring simplifiedNote();
+// The question asked before an address goes to another program.
+std::wstring shellQuestion(const std::wstring& address);
 
 } // namespace zorbrowser_source

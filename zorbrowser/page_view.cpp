@@ -12,12 +12,16 @@
 
 #include <math.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "link_rules.h"
+#include "local_files.h"
 #include "page_source.h"
 #include "picture_size.h"
+#include "web_files.h"
 
 namespace zorbrowser_view {
 
@@ -28,6 +32,9 @@ namespace {
 constexpr int kNormalPoints = 10;
 const wchar_t kNormalFace[] = L"Arial";
 const wchar_t kFixedFace[] = L"Courier New";
+// Pictures of one page whose headers are read for their proportions: a page
+// naming more is hostile, and each read costs a file opened.
+constexpr size_t kMaxPicturesMeasured = 256;
 
 } // namespace
 
@@ -48,7 +55,8 @@ double PageView::GetDPIScaleFactor() const
 void PageView::applyFonts()
 {
     const int points = std::max(1, static_cast<int>(lround(kNormalPoints * zoom_ / 100.0)));
-    SetStandardFonts(points, kNormalFace, kFixedFace);
+    // The parser's fonts only: a new layout is the caller's.
+    GetParser()->SetStandardFonts(points, kNormalFace, kFixedFace);
 }
 
 void PageView::setZoom(int percent)
@@ -57,17 +65,60 @@ void PageView::setZoom(int percent)
     if (zoom == zoom_)
         return;
     zoom_ = zoom;
-    // A new layout of the same text; the page address stays.
+    // The fonts of the new size without a layout of the page as bounded for
+    // the old scale, then the page bounded for the new one and laid out
+    // once; its address, anchor and title stay.
     applyFonts();
+    if (!GetInternalRepresentation())
+        return;
+    const wxString page = m_OpenedPage, anchor = m_OpenedAnchor, title = m_OpenedPageTitle;
+    showBounded();
+    m_OpenedPage = page;
+    m_OpenedAnchor = anchor;
+    m_OpenedPageTitle = title;
 }
 
 bool PageView::SetPage(const wxString& source)
 {
+    source_ = source;
+    return showBounded();
+}
+
+bool PageView::showBounded()
+{
     namespace s = zorbrowser_source;
-    const auto sizeOf = [this](const std::wstring& address, int* width, int* height) {
-        return pictureSizeOf(address, width, height);
+    struct Measured {
+        bool known;
+        int width;
+        int height;
     };
-    return wxHtmlWindow::SetPage(s::withPictureProportions(s::limitNesting(source.ToStdWstring()), sizeOf));
+    std::map<std::wstring, Measured> measured;
+    const auto sizeOf = [this, &measured](const std::wstring& address, int* width, int* height) {
+        auto found = measured.find(address);
+        if (found == measured.end()) {
+            if (measured.size() >= kMaxPicturesMeasured)
+                return false;
+            Measured m = {false, 0, 0};
+            m.known = pictureSizeOf(address, &m.width, &m.height);
+            found = measured.emplace(address, m).first;
+        }
+        *width = found->second.width;
+        *height = found->second.height;
+        return found->second.known;
+    };
+    s::PageBounds bounds;
+    bounds.pixelScale = GetDPIScaleFactor();
+    bounds.pictureSize = sizeOf;
+    const s::BoundedPage page = s::boundPage(s::withPictureProportions(source_.ToStdWstring(), sizeOf), bounds);
+    // What wx throws while it reads the page (memory it cannot have) ends
+    // here: the error text is shown instead.
+    try {
+        return wxHtmlWindow::SetPage(page.simplified ? s::simplifiedNote() + page.html : page.html);
+    } catch (...) {
+        source_ = s::errorPage(m_OpenedPage.ToStdWstring());
+        wxHtmlWindow::SetPage(source_);
+        return false;
+    }
 }
 
 bool PageView::pictureSizeOf(const std::wstring& address, int* width, int* height)
@@ -96,6 +147,11 @@ bool PageView::pictureSizeOf(const std::wstring& address, int* width, int* heigh
 bool PageView::load(const wxString& location)
 {
     namespace s = zorbrowser_source;
+    if (s::schemeOf(location.ToStdWstring()) == L"file" &&
+        !zorbrowser_local::isPlainFile(zorbrowser_local::LocalFileHandler::pathOf(location)))
+        return false;
+    // The page and its pictures arrive together within the deadline.
+    const zorbrowser_web::FetchDeadline deadline(zorbrowser_web::kPageFetchMs);
     std::unique_ptr<wxFSFile> file(m_FS->OpenFile(location));
     if (!file || !file->GetStream())
         return false;
@@ -146,33 +202,47 @@ bool PageView::open(const wxString& address)
 
 void PageView::showError(const wxString& address)
 {
-    wxHtmlWindow::SetPage(zorbrowser_source::errorPage(address.ToStdWstring()));
+    SetPage(zorbrowser_source::errorPage(address.ToStdWstring()));
     showingError_ = true;
 }
 
 void PageView::OnLinkClicked(const wxHtmlLinkInfo& link)
 {
-    namespace s = zorbrowser_source;
-    const wxString href = link.GetHref();
-    if (href.StartsWith(wxS("#"))) {
-        ScrollToAnchor(href.Mid(1));
-        return;
-    }
-    const std::wstring scheme = s::schemeOf(href.ToStdWstring());
-    if (scheme.empty() || s::loadsItself(scheme)) {
-        if (!load(href))
+    namespace l = zorbrowser_links;
+    const std::wstring href = link.GetHref().ToStdWstring();
+    std::wstring target;
+    switch (l::linkAction(href, GetOpenedPage().ToStdWstring(), l::programFolders(), &target)) {
+    case l::LinkAction::Anchor:
+        ScrollToAnchor(href.substr(1));
+        break;
+    case l::LinkAction::Load:
+        if (!load(target))
             showError(href);
-        return;
+        break;
+    case l::LinkAction::AskShell: {
+        // Another program opens it: only when the user agrees to that one.
+        const std::wstring question = zorbrowser_source::shellQuestion(target);
+        if (MessageBoxW(GetAncestor(GetHWND(), GA_ROOT), question.c_str(), L"Zorbrowser",
+                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES)
+            ShellExecuteW(GetHWND(), L"open", target.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+        break;
     }
-    // Scripts are not run; other schemes (mailto: and the like) belong to
-    // the programs the user chose for them.
-    if (scheme != L"javascript")
-        ShellExecuteW(GetHWND(), L"open", href.wc_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    case l::LinkAction::Refuse:
+        MessageBeep(MB_ICONWARNING);
+        break;
+    }
 }
 
 WXLRESULT PageView::MSWWindowProc(WXUINT message, WXWPARAM wParam, WXLPARAM lParam)
 {
-    const WXLRESULT result = wxHtmlWindow::MSWWindowProc(message, wParam, lParam);
+    WXLRESULT result = 0;
+    // The control's border: nothing wx throws while it paints or handles
+    // input goes on into the host's message loop.
+    try {
+        result = wxHtmlWindow::MSWWindowProc(message, wParam, lParam);
+    } catch (...) {
+        return 0;
+    }
     // wx sets the link cursor in its idle time, which the host's message loop
     // does not give: do it after each move.
     if (message == WM_MOUSEMOVE)

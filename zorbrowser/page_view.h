@@ -43,12 +43,15 @@ private:
     // the size limit and the charset read by the control itself.
     bool load(const wxString& location);
     void showError(const wxString& address);
+    // Lays out the page given last, bounded for the scale of now.
+    bool showBounded();
     // The size a picture of the page states in its header.
     bool pictureSizeOf(const std::wstring& address, int* width, int* height);
     void applyFonts();
 
     int zoom_ = 100;
     bool showingError_ = false;
+    wxString source_;  // the page as given, before the bounds
 };
 
 } // namespace zorbrowser_view

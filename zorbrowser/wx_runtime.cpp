@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include "gdiplus_image.h"
+#include "local_files.h"
 #include "web_files.h"
 
 namespace zorbrowser_runtime {
@@ -16,9 +17,13 @@ namespace zorbrowser_runtime {
 namespace {
 
 // wx wants an application object; this one has nothing to do on its own.
+// What a page makes wx throw in an event handler stays inside the control:
+// wx's own answer is a message box that offers to end the program.
 class ControlApp : public wxApp {
 public:
     bool OnInit() override { return true; }
+    bool OnExceptionInMainLoop() override { return true; }
+    void OnUnhandledException() override {}
 };
 
 HINSTANCE this_module()
@@ -43,6 +48,8 @@ bool startWx()
         zorbrowser_image::startGdiplus();
         wxImage::AddHandler(new zorbrowser_image::GdiplusImageHandler);
         wxFileSystem::AddHandler(new zorbrowser_web::WebFileHandler);
+        // Added last, asked first: before wx's own file: handler.
+        wxFileSystem::AddHandler(new zorbrowser_local::LocalFileHandler);
         return true;
     }();
     return started;

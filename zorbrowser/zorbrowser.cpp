@@ -129,6 +129,18 @@ LRESULT CALLBACK wndproc(HWND window, UINT msg, WPARAM wp, LPARAM lp)
     return DefWindowProcW(window, msg, wp, lp);
 }
 
+// The control's border towards its host: what wx throws ends here as a
+// failed call.
+template <class Call>
+int guarded(Call call)
+{
+    try {
+        return call();
+    } catch (...) {
+        return -1;
+    }
+}
+
 int copy_out(const std::string& text, char* out, int size)
 {
     if (out && size > 0) {
@@ -190,9 +202,11 @@ int WebBCtrl_openUrl(HWND control, const char* address)
     if (d::log_call(control, "openUrl " + text) != 0)
         return -1;
     d::control_of(control)->address = text;
-    if (zorbrowser_view::PageView* view = d::view_of(control))
-        view->open(d::from_ansi(text));
-    return 0;
+    return d::guarded([&] {
+        if (zorbrowser_view::PageView* view = d::view_of(control))
+            view->open(d::from_ansi(text));
+        return 0;
+    });
 }
 
 int WebBCtrl_print(HWND control, int flag)
@@ -201,7 +215,7 @@ int WebBCtrl_print(HWND control, int flag)
     if (d::log_call(control, "print " + std::to_string(flag)) != 0)
         return -1;
     zorbrowser_view::PageView* view = d::view_of(control);
-    return view && view->printPage(flag == 1) ? 0 : -1;
+    return d::guarded([&] { return view && view->printPage(flag == 1) ? 0 : -1; });
 }
 
 int WebBCtrl_copy(HWND control)
@@ -212,10 +226,12 @@ int WebBCtrl_copy(HWND control)
     zorbrowser_view::PageView* view = d::view_of(control);
     if (!view)
         return -1;
-    const wxString text = view->selectedText();
-    if (text.empty())
-        return 0;
-    return d::set_clipboard_text(control, text.ToStdWstring()) ? 0 : -1;
+    return d::guarded([&] {
+        const wxString text = view->selectedText();
+        if (text.empty())
+            return 0;
+        return d::set_clipboard_text(control, text.ToStdWstring()) ? 0 : -1;
+    });
 }
 
 int WebBCtrl_selectAll(HWND control)
@@ -223,9 +239,11 @@ int WebBCtrl_selectAll(HWND control)
     namespace d = zorbrowser_detail;
     if (d::log_call(control, "selectAll") != 0)
         return -1;
-    if (zorbrowser_view::PageView* view = d::view_of(control))
-        view->selectAllText();
-    return 0;
+    return d::guarded([&] {
+        if (zorbrowser_view::PageView* view = d::view_of(control))
+            view->selectAllText();
+        return 0;
+    });
 }
 
 int WebBCtrl_zoom(HWND control, int percent)
@@ -233,9 +251,11 @@ int WebBCtrl_zoom(HWND control, int percent)
     namespace d = zorbrowser_detail;
     if (d::log_call(control, "zoom " + std::to_string(percent)) != 0)
         return -1;
-    if (zorbrowser_view::PageView* view = d::view_of(control))
-        view->setZoom(percent);
-    return 0;
+    return d::guarded([&] {
+        if (zorbrowser_view::PageView* view = d::view_of(control))
+            view->setZoom(percent);
+        return 0;
+    });
 }
 
 int WebBCtrl_address(HWND control, char* out, int size)

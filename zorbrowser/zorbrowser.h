@@ -3,9 +3,15 @@
 // the selection, selects all and zooms. Pages are laid out and painted by
 // wxWidgets' HTML module (HTML 3.2 with tables, fonts, colours, pictures and
 // links; no style sheets, no scripts, no forms). The control scrolls with its
-// bars, the wheel and the keys, follows links inside itself (other schemes
-// such as mailto: go to the shell on a click) and selects text by dragging.
-// It also keeps a log of the calls for the tests.
+// bars, the wheel and the keys, follows web links inside itself (local files
+// only from a local page and inside its folder or the program's data and
+// offline folders; other schemes such as mailto: go to the shell once the
+// user agrees, script and system schemes never) and selects text by
+// dragging. Pages are held to bounds of nesting, size, tables and pictures
+// before they are laid out (a page beyond them is shown simplified, with a
+// note); devices and other files than plain ones are not read, and a web
+// page with its pictures has ten seconds and 16 MB. It also keeps a log of
+// the calls for the tests.
 #pragma once
 
 #include <windows.h>

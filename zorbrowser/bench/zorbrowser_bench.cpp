@@ -1,13 +1,18 @@
 // Times the browser control: loading, layout and painting of the largest
 // page of the sample offline folder (bin/../Offline, or the folder given), a
 // generated product page, and generated table pages of 625 to 5,000 rows
-// (x1, x2, x4, x8), each the best of nine runs. Aims: a sample page under
-// 50 ms, 5,000 rows under 1 s, the table times growing linearly with the rows.
+// (x1, x2, x4, x8), each the best of nine runs, and the worst pages the
+// control accepts whole (at its word, tag, nesting, table and picture
+// bounds) with the memory the process took at most. Aims: a sample page
+// under 50 ms, 5,000 rows under 1 s, the table times growing linearly with
+// the rows; any page within 2 s and 200 MB.
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "zorbrowser.h"
 
@@ -65,6 +70,46 @@ std::string table_page(int rows)
     return page + "</table></body></html>";
 }
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    out.reserve(piece.size() * static_cast<size_t>(times));
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Pages at the bounds the control keeps (zorbrowser/page_bounds.h): just
+// within them, so they are shown whole.
+struct WorstPage {
+    const char* name;
+    std::string bytes;
+};
+
+// picture: a picture file the pages name.
+std::vector<WorstPage> worst_pages(const std::string& picture)
+{
+    return {
+        {"200,000 words", "<p>" + repeated("word ", 199990) + "</p>"},
+        {"50,000 table cells", "<table border=1>" + repeated("<tr>" + repeated("<td>12.5</td>", 100) + "</tr>", 499) +
+                                   "</table>"},
+        {"nesting 95 deep, 400 times", repeated(repeated("<div><b>", 47) + "deep" + repeated("</b></div>", 47), 400)},
+        {"spans of 1,000 x 250", "<table border=1><tr><td colspan=1000 rowspan=250>span</td></tr>" +
+                                     repeated("<tr><td>x</td></tr>", 249) + "</table>"},
+        {"pictures of 2 million pixels", repeated("<img src=\"" + picture + "\" width=1448 height=1448>", 4)},
+        {"16 MB of text, 2 long words a line",
+         repeated(std::string(80, 'w') + " " + std::string(80, 'v') + "\n", 99990)},
+    };
+}
+
+double peak_mb()
+{
+    PROCESS_MEMORY_COUNTERS counters = {};
+    counters.cb = sizeof counters;
+    GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<double>(counters.PeakWorkingSetSize) / (1024.0 * 1024.0);
+}
+
 struct Timing {
     double load = 1e9;   // reading, parsing and layout
     double paint = 1e9;  // one full paint of the window
@@ -79,11 +124,11 @@ double elapsed_ms(const LARGE_INTEGER& from, const LARGE_INTEGER& to)
 
 // The best of nine loads and of nine paints after each: on a loaded machine
 // the best run is the one least disturbed.
-Timing time_page(HWND control, const std::wstring& path)
+Timing time_page(HWND control, const std::wstring& path, int runs = 9)
 {
     const std::string address(path.begin(), path.end());
     Timing best;
-    for (int run = 0; run < 9; ++run) {
+    for (int run = 0; run < runs; ++run) {
         LARGE_INTEGER a, b, c;
         QueryPerformanceCounter(&a);
         WebBCtrl_openUrl(control, address.c_str());
@@ -181,6 +226,26 @@ int main(int argc, char** argv)
             first = all;
         std::printf("%8d %6d %12.1f %10.1f %10.1f %14.2f%s\n", rows, times, t.load, t.paint, 1000.0 * all / rows,
                     all / first / times, rows == 5000 ? "  (aim 1 s)" : "");
+        DeleteFileW(path.c_str());
+    }
+    std::printf("%-34s %10s %10s %10s %12s\n", "worst accepted page", "KB", "load ms", "paint ms", "peak MB");
+    // A picture of the offline folder, drawn at the largest size allowed.
+    const std::wstring pictures = folder;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((pictures + L"\\*.png").c_str(), &found);
+    std::string picture;
+    if (search != INVALID_HANDLE_VALUE) {
+        const std::wstring path = pictures + L"\\" + found.cFileName;
+        picture = std::string(path.begin(), path.end());
+        FindClose(search);
+    }
+    for (const WorstPage& worst : worst_pages(picture)) {
+        const std::wstring path = temp_file(L"zorbrowser_bench_worst.html");
+        if (!write_file(path, worst.bytes))
+            return 1;
+        const Timing t = time_page(control, path, 3);
+        std::printf("%-34s %10zu %10.1f %10.1f %12.1f%s\n", worst.name, worst.bytes.size() / 1024, t.load, t.paint,
+                    peak_mb(), "  (aim 2 s, 200 MB)");
         DeleteFileW(path.c_str());
     }
     DestroyWindow(top);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "http_standin.h"
+#include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "window_image.h"
 #include "zorbrowser.h"
@@ -450,6 +451,141 @@ TEST_F(ControlTest, FuzzedPagesDoNotBreakTheControl)
         if (round % 100 == 0)
             pump();
     }
+    open(data_path(L"second.html"));
+    EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos);
+}
+
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// Devices and other files than plain ones are not read: as pages the error
+// text shows, as pictures the page shows without them.
+TEST_F(ControlTest, DevicesAndFoldersAreNotRead)
+{
+    tavtest::TempDir dir;
+    for (const std::wstring& address : {std::wstring(L"COM1"), std::wstring(L"C:\\pages\\AUX.html"),
+                                        std::wstring(L"\\\\.\\NUL"), dir.path()}) {
+        open(address);
+        EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos) << narrow(address);
+    }
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"devices.html"),
+                                        "<p>before<img src=COM1><img src=\"aux.png\"><img src=\"file:///C:/CON\">after</p>"));
+    open(dir.file(L"devices.html"));
+    EXPECT_NE(pageText().find(L"after"), std::wstring::npos);
+}
+
+// A link clicked in the control, one page a rule: what is shown after it,
+// and the question the user was asked, if any.
+TEST_F(ControlTest, ClickedLinksFollowTheirRules)
+{
+    tavtest::TempDir dir;
+    CreateDirectoryW(dir.file(L"site").c_str(), nullptr);
+    const std::string second = tavtest::readFileBytes(data_path(L"second.html"));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\second.html"), second));
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"outside.html"), "<p>Outside reached.</p>"));
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    const std::string secondUrl = narrow(L"file:///" + dir.file(L"site\\second.html"));
+    server.addFile("/site/second.html", second, "text/html");
+    server.addFile("/site/to_file.html", "<p>Start page <a href=\"" + secondUrl + "\">link</a></p>", "text/html");
+    struct Case {
+        const char* href;
+        bool overHttp;
+        const wchar_t* shown;     // text on the page after the click
+        const wchar_t* question;  // in the box asked, nullptr for none
+    };
+    const Case cases[] = {
+        {"second.html", false, L"Second page reached.", nullptr},
+        {"../outside.html", false, L"Start page", nullptr},
+        {"mailto:sales@example.com", false, L"Start page", L"mailto:sales@example.com"},
+        {"javascript:alert(1)", false, L"Start page", nullptr},
+        {"ms-settings:privacy", false, L"Start page", nullptr},
+        {"", true, L"Start page", nullptr},
+    };
+    for (const Case& c : cases) {
+        tavtest::ModalUiHarness boxes({IDNO});
+        if (c.overHttp) {
+            ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/site/to_file.html").c_str()), 0);
+            pump();
+        } else {
+            ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"site\\start.html"),
+                                                std::string("<p>Start page <a href=\"") + c.href + "\">link</a></p>"));
+            open(dir.file(L"site\\start.html"));
+        }
+        const POINT link = find(shot(), 0x0000FF);
+        ASSERT_GE(link.x, 0) << c.href;
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, link.x + 2, link.y);
+        mouse(WM_LBUTTONUP, 0, link.x + 2, link.y);
+        pump();
+        EXPECT_NE(pageText().find(c.shown), std::wstring::npos) << c.href;
+        if (c.question) {
+            ASSERT_EQ(boxes.seen().size(), 1u) << c.href;
+            EXPECT_NE(boxes.seen()[0].text.find(c.question), std::wstring::npos) << narrow(boxes.seen()[0].text);
+            EXPECT_EQ(boxes.seen()[0].pressed, IDNO);
+        } else {
+            EXPECT_TRUE(boxes.seen().empty()) << c.href;
+        }
+    }
+}
+
+// A web page over the size a page may have, and one that does not arrive
+// by the deadline, are not shown; reading stops there.
+TEST_F(ControlTest, WebPagesOverTheirBoundsAreRefused)
+{
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    server.addFile("/large.html", "<p>large</p>" + std::string((16u << 20) + 1, ' '), "text/html");
+    server.addTrickle("/slow.html", "<p>slow page</p>", 1, 1500);
+    for (const char* path : {"/large.html", "/slow.html"}) {
+        ASSERT_EQ(WebBCtrl_openUrl(control_, server.url(path).c_str()), 0);
+        pump();
+        EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos) << path;
+    }
+}
+
+// Generated hostile pages (fixed seed): deep structures of every spelling,
+// spans, picture sizes, odd names and comments, through the control with
+// zoom; no crash, no message box, and a good page shows afterwards.
+TEST_F(ControlTest, GeneratedHostilePagesStayInsideTheControl)
+{
+    tavtest::TempDir dir;
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"radiator.png"), tavtest::readFileBytes(data_path(L"radiator.png"))));
+    static const char* const pieces[] = {
+        "<b>", "</b>", "<i>", "<font size=7>", "</font>", "<div>", "</div>", "<div/>", "<div />", "<table>",
+        "</table>", "<tr>", "<td>", "</td>", "<th>", "<p>", "</p>", "<br>", "</br>", "<li>", "<ol>", "<ul>",
+        "<pre>", "<a href=x>", "</a>", "<_>", "</_>", "<9>", "<>", "</>", "<!-- c -->", "<!--", "<span>",
+        "<center>", "<dl><dt>", "<h1>", "<sub>", "<blockquote>", "<q title=\">\">", "\n", " word ",
+        "<td colspan=1000000000>", "<td rowspan=2147483647>", "<td colspan=65535 rowspan=65536>",
+        "<img src=radiator.png width=99999999 height=1>", "<img width=46341 height=46341>",
+        "<img src=radiator.png height=40000>", "<img style=\"width:99999999px\" src=radiator.png>"};
+    tavtest::ModalUiHarness boxes;
+    const std::wstring file = dir.file(L"generated.html");
+    RewrittenFile generated(file);
+    std::mt19937 random(149);
+    for (int round = 0; round < 40; ++round) {
+        std::string page;
+        const int blocks = 1 + static_cast<int>(random() % 8);
+        for (int b = 0; b < blocks; ++b) {
+            std::string block;
+            const int parts = 1 + static_cast<int>(random() % 5);
+            for (int p = 0; p < parts; ++p)
+                block += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+            page += repeated(block + "x", 1 + static_cast<int>(random() % 6000));
+        }
+        ASSERT_TRUE(generated.write(page)) << round;
+        ASSERT_EQ(WebBCtrl_openUrl(control_, narrow(file).c_str()), 0) << round;
+        if (round % 10 == 0) {
+            ASSERT_EQ(WebBCtrl_zoom(control_, round % 20 == 0 ? 400 : 100), 0);
+            pump();
+        }
+    }
+    EXPECT_TRUE(boxes.seen().empty());
+    ASSERT_EQ(WebBCtrl_zoom(control_, 100), 0);
     open(data_path(L"second.html"));
     EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos);
 }

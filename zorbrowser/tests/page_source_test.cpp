@@ -39,9 +39,11 @@ TEST(PageSource, SchemesAndWhatTheControlLoads)
 
 TEST(PageSource, NestingBelowTheLimitIsKeptAsItIs)
 {
+    // Comments go: wx shows nothing of them.
     const std::wstring page = L"<html><body><table><tr><td><p>a<p>b<br>c</td></tr></table>"
                               L"<!-- <b><b><b> --><img src=x.png/></body></html>";
-    EXPECT_EQ(s::limitNesting(page, 8), page);
+    EXPECT_EQ(s::limitNesting(page, 8), L"<html><body><table><tr><td><p>a<p>b<br>c</td></tr></table>"
+                                        L"<img src=x.png/></body></html>");
 }
 
 TEST(PageSource, DeepNestingIsFlattenedKeepingTheText)
@@ -85,9 +87,11 @@ TEST(PageSource, ScriptsAndStyleElementsAreLeftOut)
 
 TEST(PageSource, UnclosedTagsAndBrokenEndsDoNotLoseText)
 {
-    EXPECT_EQ(s::limitNesting(L"<b>bold<i>both"), L"<b>bold<i>both");
+    // Tags wx parses on to the end get their closing tags there; a closing
+    // tag that closes nothing and a comment wx cannot end go.
+    EXPECT_EQ(s::limitNesting(L"<b>bold<i>both"), L"<b>bold<i>both</i></b>");
     EXPECT_EQ(s::limitNesting(L"text <b"), L"text <b");
-    EXPECT_EQ(s::limitNesting(L"a</q>b<!-- open"), L"a</q>b<!-- open");
+    EXPECT_EQ(s::limitNesting(L"a</q>b<!-- open"), L"ab open");
 }
 
 // A picture given only one side gets the other in its own proportions, as a

@@ -1,0 +1,37 @@
+// What a click on a link of a page does. Web pages (http, https) open in the
+// control. Local files open only from a local page, and only inside the
+// folder that page came from or the program's own data and offline folders.
+// Script-like and system schemes are refused; any other scheme (mailto: and
+// the like) goes to the program the user chose for it, after the user
+// agreed to it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zorbrowser_links {
+
+enum class LinkAction {
+    Anchor,    // a place in the page shown
+    Load,      // the target opens in the control
+    AskShell,  // the target goes to the shell if the user agrees
+    Refuse,
+};
+
+// The action for a link of the page at pageLocation (the file:, http: or
+// https: location shown); target gets the location to load (a file: or web
+// location of the file meant) or the address for the shell.
+LinkAction linkAction(const std::wstring& href, const std::wstring& pageLocation,
+                      const std::vector<std::wstring>& trustedFolders, std::wstring* target);
+
+// True for the schemes no link may use: scripts, data, and the system's own
+// (shell:, ms-*, search-ms:, mk:, its:, res:, ...).
+bool refusedScheme(const std::wstring& scheme);
+
+// True when the path lies inside the folder (both made full first).
+bool isInside(const std::wstring& path, const std::wstring& folder);
+
+// The program's data and offline folders beside its own folder.
+std::vector<std::wstring> programFolders();
+
+} // namespace zorbrowser_links

@@ -1,0 +1,69 @@
+// The bounds a page is held to before wx reads it. wx's parser nests one
+// call level for every element its tag cache pairs with a closing tag, and
+// for every unpaired one whose handler parses on to the end of the enclosing
+// element (b, font, div, table, td, ...); its table code allocates rows and
+// columns as the spans ask; its picture cells scale a bitmap to any size the
+// page gives; and its layout cost grows with the words and tags. The pass
+// here reads the page as wx's tag cache does (every "<...>" is a tag, whatever
+// its name, comments as wx ends them) and keeps each of those within a bound:
+// tags over the nesting bound are dropped with their closing tags (their text
+// stays), spans and picture sizes are written down to the bounds, and a page
+// over the word or tag budget is cut.
+#pragma once
+
+#include <stddef.h>
+
+#include <functional>
+#include <string>
+
+namespace zorbrowser_source {
+
+// Deeper nesting than this is flattened: the tags below it are dropped,
+// their text stays.
+constexpr size_t kMaxNesting = 96;
+
+// The size in pixels of the picture a page names (its src attribute's value,
+// entities decoded); false when it cannot be told.
+using PictureSizeOf = std::function<bool(const std::wstring& source, int* width, int* height)>;
+
+struct PageBounds {
+    size_t maxNesting = kMaxNesting;
+    // Preformatted blocks wx parses again as a whole: nested ones cost the
+    // rest of the page each time.
+    size_t maxPreformatted = 2;
+    // Tags and text lines, and words, of the page shown.
+    size_t maxTags = 100000;
+    size_t maxWords = 200000;
+    // Characters of text: wx measures each word's every character.
+    size_t maxTextChars = 4u << 20;
+    // A table's rows and columns as wx counts them, their product, and the
+    // cells all spans of the page cover together.
+    long maxColumns = 1000;
+    long maxRows = 20000;
+    long maxTableCells = 250000;
+    // wx lays out a cell spanning rows row by row over all of them.
+    long maxRowSpan = 1000;
+    unsigned long long maxSpannedCells = 1000000ULL;
+    // wx's scale of the page's lengths (zoom and screen), and what a picture
+    // may cover on the screen: each side and the whole.
+    double pixelScale = 1.0;
+    long maxPictureSide = 8192;
+    unsigned long long maxPicturePixels = 2ULL << 20;
+    // A picture given no size is drawn at its own: when this tells it, one
+    // too large is given a size within the bounds.
+    PictureSizeOf pictureSize;
+};
+
+struct BoundedPage {
+    std::wstring html;
+    // True when anything was dropped, written down or cut.
+    bool simplified = false;
+};
+
+BoundedPage boundPage(const std::wstring& html, const PageBounds& bounds = PageBounds());
+
+// The page within the bounds with the given nesting bound, without script
+// and style elements (their text is no part of the page).
+std::wstring limitNesting(const std::wstring& html, size_t maxNesting = kMaxNesting);
+
+} // namespace zorbrowser_source

@@ -1,0 +1,422 @@
+// The bounds of a page before wx reads it, held against an oracle that
+// parses the page the slow way wx's own parser does.
+#include <gtest/gtest.h>
+
+#include <wctype.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "page_bounds.h"
+#include "page_source.h"
+#include "tav_test_support.h"
+
+namespace s = zorbrowser_source;
+
+namespace {
+
+// wx's parser step by step as its source reads: the tag cache that pairs a
+// closing tag by searching back for the latest unpaired opening tag of its
+// name, the tag tree built by recursion, and the parse that recurses into
+// every paired tag and into every tag whose handler parses on, with its
+// cursors over the tree and the text. depth() is the deepest recursion of
+// that parse (counted up to a cap).
+class WxParseOracle {
+public:
+    explicit WxParseOracle(const std::wstring& source) : s_(source) { readCache(); }
+
+    int depth(int cap)
+    {
+        cap_ = cap;
+        tags_.clear();
+        pieces_.clear();
+        if (!tree(0, s_.size(), 0))
+            return cap + 1;
+        tag_ = piece_ = 0;
+        deepest_ = 0;
+        parse(0, s_.size(), 0);
+        return deepest_;
+    }
+
+private:
+    struct CacheItem {
+        size_t key;
+        std::wstring name;
+        int type;  // 0 paired, 1 closing, 2 unpaired
+        size_t end1, end2;
+    };
+    struct Tag {
+        std::wstring name;
+        size_t begin, end1, end2;
+        bool hasEnding;
+    };
+
+    bool skipComment(size_t& at) const
+    {
+        if (s_.compare(at, 4, L"<!--") != 0)
+            return false;
+        size_t p = at + 3;
+        at = p;
+        int dashes = 0;
+        while (++p < s_.size()) {
+            const wchar_t c = s_[p];
+            if ((c == L' ' || c == L'\n' || c == L'\r' || c == L'\t') && dashes >= 2)
+                continue;
+            if (c == L'>' && dashes >= 2) {
+                at = p;
+                break;
+            }
+            dashes = c == L'-' ? dashes + 1 : 0;
+        }
+        return true;
+    }
+
+    void readCache()
+    {
+        for (size_t pos = 0; pos < s_.size(); ++pos) {
+            if (s_[pos] != L'<' || skipComment(pos))
+                continue;
+            const size_t start = pos++;
+            std::wstring name;
+            for (; pos < s_.size() && name.size() < 255 && s_[pos] != L'>' && !iswspace(s_[pos]); ++pos)
+                name += static_cast<wchar_t>(towupper(s_[pos]));
+            while (pos < s_.size() && s_[pos] != L'>')
+                ++pos;
+            if (pos == s_.size())
+                break;
+            CacheItem item = {start, name, 2, 0, 0};
+            if (start + 1 < s_.size() && s_[start + 1] == L'/') {
+                item.type = 1;
+                for (size_t i = cache_.size(); i-- > 0;) {
+                    if (cache_[i].type == 2 && cache_[i].name == name.substr(1)) {
+                        cache_[i].type = 0;
+                        cache_[i].end1 = start;
+                        cache_[i].end2 = pos + 1;
+                        break;
+                    }
+                }
+            }
+            at_[start] = cache_.size();
+            cache_.push_back(item);
+        }
+    }
+
+    bool tree(size_t begin, size_t end, int depth)
+    {
+        if (depth > cap_)
+            return false;
+        size_t i = begin, text = begin;
+        while (i < end) {
+            if (s_[i] != L'<') {
+                ++i;
+                continue;
+            }
+            if (i > text)
+                pieces_.push_back({text, i});
+            if (skipComment(i)) {
+                text = i = i + 1;
+            } else if (i + 1 < end && s_[i + 1] != L'/') {
+                const Tag t = readTag(i, end);
+                tags_.push_back(t);
+                if (t.hasEnding && !tree(t.begin, t.end1, depth + 1))
+                    return false;
+                text = i = t.hasEnding ? t.end2 : t.begin;
+            } else {
+                while (i < end && s_[i] != L'>')
+                    ++i;
+                text = i < end ? i + 1 : i;
+            }
+        }
+        if (end > text)
+            pieces_.push_back({text, end});
+        return true;
+    }
+
+    Tag readTag(size_t at, size_t end) const
+    {
+        Tag t;
+        size_t i = at + 1;
+        wchar_t c = 0;
+        while (i < end) {
+            c = s_[i++];
+            if (c == L' ' || c == L'\r' || c == L'\n' || c == L'\t' || c == L'>' || c == L'/')
+                break;
+            t.name += c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - 32) : c;
+        }
+        if (s_[i - 1] != L'>') {
+            wchar_t quote = 0;
+            bool inValue = false, beforeValue = false;
+            while (i < end) {
+                c = s_[i++];
+                if (c == L'>' && !(inValue && quote))
+                    break;
+                if (beforeValue && c != L' ' && c != L'\r' && c != L'\n' && c != L'\t') {
+                    quote = c == L'"' || c == L'\'' ? c : 0;
+                    beforeValue = false;
+                    inValue = true;
+                } else if (inValue && ((quote && c == quote) ||
+                                       (!quote && (c == L' ' || c == L'\r' || c == L'\n' || c == L'\t')))) {
+                    inValue = false;
+                } else if (!inValue && c == L'=') {
+                    beforeValue = true;
+                }
+            }
+        }
+        t.begin = i;
+        const auto found = at_.find(at);
+        if (found == at_.end()) {
+            t.end1 = t.end2 = s_.size();
+            t.hasEnding = true;
+        } else {
+            const CacheItem& item = cache_[found->second];
+            t.hasEnding = item.type == 0;
+            t.end1 = t.hasEnding ? item.end1 : s_.size();
+            t.end2 = t.hasEnding ? item.end2 : s_.size();
+        }
+        t.end1 = std::min(t.end1, end);
+        t.end2 = std::min(t.end2, end);
+        return t;
+    }
+
+    static bool parsesOn(const std::wstring& name)
+    {
+        static const wchar_t* const names[] = {
+            L"FONT", L"U", L"STRIKE", L"DEL", L"B", L"STRONG", L"I", L"EM", L"CITE", L"ADDRESS", L"TT", L"CODE",
+            L"KBD", L"SAMP", L"H1", L"H2", L"H3", L"H4", L"H5", L"H6", L"BIG", L"SMALL", L"CENTER", L"DIV",
+            L"BLOCKQUOTE", L"SUB", L"SUP", L"A", L"OL", L"UL", L"DL", L"DT", L"DD", L"PRE", L"SPAN", L"TABLE",
+            L"TD", L"TH", L"MAP"};
+        return std::find_if(std::begin(names), std::end(names), [&](const wchar_t* n) { return name == n; }) !=
+               std::end(names);
+    }
+
+    void parse(size_t begin, size_t end, int depth)
+    {
+        deepest_ = std::max(deepest_, depth);
+        if (depth > cap_ || end <= begin)
+            return;
+        while (begin < end) {
+            while (tag_ < tags_.size() && tags_[tag_].begin < begin)
+                ++tag_;
+            while (piece_ < pieces_.size() && pieces_[piece_].first < begin)
+                ++piece_;
+            if (piece_ < pieces_.size() && (tag_ == tags_.size() || pieces_[piece_].first < tags_[tag_].begin)) {
+                begin = pieces_[piece_++].second;
+            } else if (tag_ < tags_.size()) {
+                const Tag t = tags_[tag_++];
+                begin = t.hasEnding ? t.end2 : t.begin;
+                if (parsesOn(t.name) || t.hasEnding)
+                    parse(t.begin, t.end1, depth + 1);
+                if (deepest_ > cap_)
+                    return;
+            } else {
+                break;
+            }
+        }
+    }
+
+    const std::wstring& s_;
+    std::vector<CacheItem> cache_;
+    std::map<size_t, size_t> at_;
+    std::vector<Tag> tags_;
+    std::vector<std::pair<size_t, size_t>> pieces_;
+    size_t tag_ = 0, piece_ = 0;
+    int cap_ = 0;
+    int deepest_ = 0;
+};
+
+std::wstring repeated(const std::wstring& piece, int times)
+{
+    std::wstring out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+size_t count_of(const std::wstring& text, wchar_t c)
+{
+    return static_cast<size_t>(std::count(text.begin(), text.end(), c));
+}
+
+} // namespace
+
+// Every spelling that nests in wx: each page nests far deeper than the bound
+// by the oracle, and within it after the pass, its text (the marks) all
+// there. Where wx nests only by its parsing loop running past the end of an
+// element (a comment or a stray closing tag at its end), the page written
+// as a tree nests no deeper: nothing needs to go.
+TEST(PageBounds, EveryFormWxNestsStaysWithinTheBound)
+{
+    const std::wstring sample = s::decodePage(tavtest::readFileBytes(tavtest::sourcePath(
+                                                  L"zorbrowser/tests/data/product_en.html")),
+                                              "");
+    const size_t cut = sample.find(L"<td");
+    struct Case {
+        std::wstring page;
+        bool flattened;
+    };
+    const Case cases[] = {
+        {L"<table><tr>" + repeated(L"<td>\u00a7", 2000), true},
+        {sample.substr(0, cut) + repeated(L"<td>\u00a7", 2000) + sample.substr(cut), true},
+        {repeated(L"<p>\u00a7", 2000) + repeated(L"</p>", 2000), true},
+        {repeated(L"<br>\u00a7", 2000) + repeated(L"</br>", 2000), true},
+        {repeated(L"<_>\u00a7", 2000) + repeated(L"</_>", 2000), true},
+        {repeated(L"<div />\u00a7", 2000) + repeated(L"</div>", 2000), true},
+        {repeated(L"<div/>\u00a7", 2000), true},
+        {L"<!-- open " + repeated(L"<b>\u00a7", 2000), true},
+        {repeated(L"<ol><li>\u00a7", 2000), true},
+        {repeated(L"<font><q></q>\u00a7", 2000), true},
+        {repeated(L"<table><tr><td>\u00a7", 1000), true},
+        {repeated(L"<pre>\u00a7\n", 300), true},
+        {repeated(L"<b><i>\u00a7</b>", 2000), false},
+        {repeated(L"<b>\u00a7<!----></b>", 2000), false},
+        {repeated(L"<b>\u00a7</q></b>", 2000), false},
+    };
+    s::PageBounds bounds;
+    bounds.maxNesting = 24;
+    for (const Case& c : cases) {
+        const std::string label(c.page.begin(), c.page.begin() + std::min<size_t>(c.page.size(), 40));
+        EXPECT_GT(WxParseOracle(c.page).depth(200), 200) << label << ": the page nests deeper than wx's stack";
+        const s::BoundedPage bounded = s::boundPage(c.page, bounds);
+        EXPECT_EQ(bounded.simplified, c.flattened) << label;
+        EXPECT_LE(WxParseOracle(bounded.html).depth(200), 24) << label;
+        EXPECT_EQ(count_of(bounded.html, L'\u00a7'), count_of(c.page, L'\u00a7')) << label << ": the text stays";
+    }
+}
+
+// Generated pages of every kind of tag, comment, closing tag and nesting
+// (fixed seeds): within the bound by the oracle, no text lost (the marks).
+TEST(PageBounds, GeneratedPagesStayWithinTheBound)
+{
+    static const wchar_t* const pieces[] = {
+        L"<b>", L"</b>", L"<i>", L"</i>", L"<font size=2>", L"</font>", L"<div>", L"</div>", L"<div/>", L"<div />",
+        L"<table>", L"</table>", L"<tr>", L"</tr>", L"<td colspan=3>", L"<td>", L"</td>", L"<th rowspan=4>",
+        L"<p>", L"</p>", L"<br>", L"</br>", L"<li>", L"<ol>", L"</ol>", L"<ul>", L"<pre>", L"</pre>", L"<a href=x>",
+        L"</a>", L"<_>", L"</_>", L"<1>", L"<>", L"</>", L"<!-- c -->", L"<span>", L"</span>",
+        L"<img src=x width=9>", L"<q title=\">\">", L"<center>", L"</center>", L"<dl><dt>", L"<h1>", L" ", L"\n"};
+    std::mt19937 random(149);
+    s::PageBounds bounds;
+    bounds.maxNesting = 16;
+    for (int round = 0; round < 150; ++round) {
+        std::wstring page;
+        while (page.size() < 6000) {
+            std::wstring block;
+            const int parts = 1 + static_cast<int>(random() % 6);
+            for (int p = 0; p < parts; ++p)
+                block += pieces[random() % (sizeof pieces / sizeof pieces[0])];
+            block += L"\u00a7";
+            page += repeated(block, 1 + static_cast<int>(random() % 60));
+        }
+        const s::BoundedPage bounded = s::boundPage(page, bounds);
+        ASSERT_LE(WxParseOracle(bounded.html).depth(64), 16) << "round " << round;
+        ASSERT_EQ(count_of(bounded.html, L'\u00a7'), count_of(page, L'\u00a7')) << "round " << round;
+    }
+}
+
+// What wx's table code allocates from the spans: rows and columns within
+// the bounds, the spans written down; a cell with no room left goes (its
+// text stays, outside the table).
+TEST(PageBounds, TableSpansStayWithinTheirBounds)
+{
+    struct Case {
+        const wchar_t* page;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {L"<table><tr><td colspan=1000000000>a</td></tr></table>",
+         L"<table><tr><td colspan=1000>a</td></tr></table>"},
+        {L"<table><tr><td colspan=65535 rowspan=65536>a</td><td>b</td></tr></table>",
+         L"<table><tr><td colspan=1000 rowspan=250>a</td>b</tr></table>"},
+        {L"<table><tr><td rowspan=\"2147483647\">a</td></tr></table>",
+         L"<table><tr><td rowspan=\"1000\">a</td></tr></table>"},
+        {L"<table><tr><td colspan=&#57;&#57;&#57;&#57;>a</td></tr></table>",
+         L"<table><tr><td colspan=1000>a</td></tr></table>"},
+        {L"<table><tr><td colspan=3 rowspan=2>a</td></tr></table>",
+         L"<table><tr><td colspan=3 rowspan=2>a</td></tr></table>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(s::boundPage(c.page).html, c.expected);
+
+    // A row of 100,000 cells keeps the columns allowed; the other cells'
+    // text stays.
+    const std::wstring row = L"<table><tr>" + repeated(L"<td>x</td>", 100000) + L"</tr></table>";
+    const std::wstring out = s::boundPage(row).html;
+    size_t cells = 0;
+    for (size_t at = out.find(L"<td>"); at != std::wstring::npos; at = out.find(L"<td>", at + 1))
+        ++cells;
+    EXPECT_EQ(cells, static_cast<size_t>(s::PageBounds().maxColumns));
+    EXPECT_EQ(count_of(out, L'x'), 100000u);
+}
+
+// Picture sizes as wx reads them (WIDTH, also from a style, in pixels or
+// "px"; HEIGHT) are held to the side and the area allowed on the screen, at
+// the zoom given; percentages and sizes within the bounds stay as written.
+TEST(PageBounds, PictureSizesStayWithinTheirBounds)
+{
+    struct Case {
+        double scale;
+        const wchar_t* page;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {1.0, L"<img src=a.png width=99999999 height=1>", L"<img src=a.png width=8192 height=1>"},
+        {1.0, L"<img width=46341 height=46341>", L"<img width=1448 height=1448>"},
+        {1.0, L"<img width='20000px' height=\"3\">", L"<img width='8192' height=\"3\">"},
+        {1.0, L"<img style=\"width: 9999999px\" src=c>", L"<img style=\"width: 9999999px\" src=c WIDTH=\"8192\">"},
+        {1.0, L"<img width=-5 height=-7>", L"<img width=0 height=0>"},
+        {4.0, L"<img width=8000 height=10>", L"<img width=2048 height=10>"},
+        {1.0, L"<img width=50% height=300>", L"<img width=50% height=300>"},
+        {1.0, L"<img width=640 height=480 src=\"x.png\">", L"<img width=640 height=480 src=\"x.png\">"},
+        {1.0, L"<table width=99999999><tr><td>a</td></tr></table>",
+         L"<table width=8192><tr><td>a</td></tr></table>"},
+    };
+    for (const Case& c : cases) {
+        s::PageBounds bounds;
+        bounds.pixelScale = c.scale;
+        EXPECT_EQ(s::boundPage(c.page, bounds).html, c.expected) << std::string(c.page, c.page + wcslen(c.page));
+    }
+    // wx would read a quoted value past the '>' its cache ends the tag at.
+    EXPECT_EQ(s::boundPage(L"<img src=\"a>b\" width=99999999>x").html, L"b\" width=99999999>x");
+}
+
+// Pages over the word, line, tag or character budget are cut there, marked
+// simplified, every tag open at the cut closed.
+TEST(PageBounds, LargePagesAreCutAtTheirBudgets)
+{
+    s::PageBounds bounds;
+    bounds.maxWords = 1000;
+    bounds.maxTags = 500;
+    const s::BoundedPage words = s::boundPage(L"<b>" + repeated(L"word ", 5000), bounds);
+    EXPECT_TRUE(words.simplified);
+    size_t count = 0;
+    for (size_t at = words.html.find(L"word"); at != std::wstring::npos; at = words.html.find(L"word", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1000u);
+    EXPECT_EQ(words.html.substr(words.html.size() - 4), L"</b>");
+    const s::BoundedPage lines = s::boundPage(L"<pre>" + repeated(L"x\n", 5000) + L"</pre>", bounds);
+    EXPECT_TRUE(lines.simplified);
+    EXPECT_EQ(count_of(lines.html, L'\n'), 500u);
+    const s::BoundedPage tags = s::boundPage(repeated(L"<br>x", 5000), bounds);
+    EXPECT_TRUE(tags.simplified);
+    EXPECT_EQ(count_of(tags.html, L'<'), 500u);
+    EXPECT_FALSE(s::boundPage(repeated(L"<br>x", 400), bounds).simplified);
+    bounds.maxTextChars = 3000;
+    const s::BoundedPage characters = s::boundPage(L"<p>" + std::wstring(10000, L'a') + L"</p>", bounds);
+    EXPECT_TRUE(characters.simplified);
+    EXPECT_EQ(characters.html, L"<p>" + std::wstring(3000, L'a'));
+}
+
+// The program's own pages go through unchanged.
+TEST(PageBounds, OrdinaryPagesPassUnchanged)
+{
+    for (const wchar_t* name : {L"product_en.html", L"product_fi.html", L"second.html"}) {
+        const std::wstring page =
+            s::decodePage(tavtest::readFileBytes(tavtest::sourcePath(std::wstring(L"zorbrowser/tests/data/") + name)),
+                          "");
+        ASSERT_FALSE(page.empty());
+        const s::BoundedPage bounded = s::boundPage(page);
+        EXPECT_FALSE(bounded.simplified) << std::string(name, name + wcslen(name));
+    }
+}
