@@ -108,9 +108,11 @@ tav_build_type() {
 # checks ON: a checked tree, where the tests run (undefined-behaviour traps
 # and library assertions); OFF: a release tree, what ships and what is timed.
 # tests ON builds the test executables; the layout checks build in every tree.
-tav_build_tree() { # dir toolchain checks(ON|OFF) tests(ON|OFF)
-  local dir="$1" toolchain="$2" checks="$3" tests="$4" option stale=0
-  local options=(-DCMAKE_BUILD_TYPE="$(tav_build_type)" -DTAV_TRAP_UB="$checks" -DTAV_BUILD_TESTS="$tests")
+# optimise OFF (default ON) for a tree that is built but never run here.
+tav_build_tree() { # dir toolchain checks(ON|OFF) tests(ON|OFF) [optimise(ON|OFF)]
+  local dir="$1" toolchain="$2" checks="$3" tests="$4" optimise="${5:-ON}" option stale=0
+  local options=(-DCMAKE_BUILD_TYPE="$(tav_build_type)" -DTAV_TRAP_UB="$checks" -DTAV_BUILD_TESTS="$tests"
+    -DTAV_OPTIMIZE="$optimise")
   local name="tree ${dir#"$BUILD_DIR"/}"
   [ "$dir" != "$BUILD_DIR" ] || name="shipped tree"
   if [ ! -f "$dir/build.ninja" ]; then
@@ -148,14 +150,20 @@ tav_run_tree() { # dir arch
 # the 32-bit checked tree is built all the same, modules and test executables
 # compiled and linked, though none of it can run: what only the 32-bit
 # compiler refuses (a callback of the wrong calling convention, a decorated
-# name that does not link) fails here as it would on a user's machine.
+# name that does not link) fails here as it would on a user's machine. As
+# nothing of it runs there, it is compiled without optimisation and without
+# the undefined-behaviour traps: the compiler and the linker refuse the same
+# code either way, in about half the time, and the shipped tree has compiled
+# the modules as they ship.
 tav_build_checked() {
-  log "building the checked 32-bit tree in $BUILD_DIR/checked"
-  tav_build_tree "$BUILD_DIR/checked" toolchain-mingw32.cmake ON ON
   if tav_can_run_32bit; then
+    log "building the checked 32-bit tree in $BUILD_DIR/checked"
+    tav_build_tree "$BUILD_DIR/checked" toolchain-mingw32.cmake ON ON
     tav_run_tree "$BUILD_DIR/checked" win32
   else
-    log "this kernel cannot run 32-bit x86 code: building the checked 64-bit tree for the tests in $BUILD_DIR/x64"
+    log "this kernel cannot run 32-bit x86 code: compiling and linking the 32-bit tree with its tests in $BUILD_DIR/checked"
+    tav_build_tree "$BUILD_DIR/checked" toolchain-mingw32.cmake OFF ON OFF
+    log "building the checked 64-bit tree for the tests in $BUILD_DIR/x64"
     tav_build_tree "$BUILD_DIR/x64" toolchain-mingw64.cmake ON ON
     tav_run_tree "$BUILD_DIR/x64" win64
   fi
