@@ -80,7 +80,7 @@ void PageView::setZoom(int percent)
 
 bool PageView::SetPage(const wxString& source)
 {
-    source_ = source;
+    source_ = source.ToStdWstring();
     return showBounded();
 }
 
@@ -109,11 +109,20 @@ bool PageView::showBounded()
     s::PageBounds bounds;
     bounds.pixelScale = GetDPIScaleFactor();
     bounds.pictureSize = sizeOf;
-    const s::BoundedPage page = s::boundPage(s::withPictureProportions(source_.ToStdWstring(), sizeOf), bounds);
+    // Each stage's text goes as soon as the next one has it: a page of
+    // 16 MB is 32 MB of text at each stage, and wx's parse of the last one
+    // needs the memory most.
+    wxString html;
+    {
+        s::BoundedPage page = s::boundPage(s::withPictureProportions(source_, sizeOf), bounds);
+        if (page.simplified)
+            page.html.insert(0, s::simplifiedNote());
+        html = page.html;
+    }
     // What wx throws while it reads the page (memory it cannot have) ends
     // here: the error text is shown instead.
     try {
-        return wxHtmlWindow::SetPage(page.simplified ? s::simplifiedNote() + page.html : page.html);
+        return wxHtmlWindow::SetPage(html);
     } catch (...) {
         source_ = s::errorPage(m_OpenedPage.ToStdWstring());
         wxHtmlWindow::SetPage(source_);
@@ -156,10 +165,9 @@ bool PageView::load(const wxString& location)
     if (!file || !file->GetStream())
         return false;
     const wxString mime = file->GetMimeType().Lower();
-    wxString page;
+    std::wstring page;
     if (mime.StartsWith(wxS("image/"))) {
-        page = wxS("<html><body><img src=\"") + s::escaped(file->GetLocation().ToStdWstring()) +
-               wxS("\"></body></html>");
+        page = L"<html><body><img src=\"" + s::escaped(file->GetLocation().ToStdWstring()) + L"\"></body></html>";
     } else {
         std::string bytes;
         char block[64 * 1024];
@@ -173,13 +181,13 @@ bool PageView::load(const wxString& location)
                 return false;
             bytes.append(block, got);
         }
-        std::wstring text = s::decodePage(bytes, mime.ToStdString());
+        page = s::decodePage(bytes, mime.ToStdString());
         if (mime.StartsWith(wxS("text/plain")))
-            text = L"<html><body><pre>" + s::escaped(text) + L"</pre></body></html>";
-        page = text;
+            page = L"<html><body><pre>" + s::escaped(page) + L"</pre></body></html>";
     }
     m_FS->ChangePathTo(file->GetLocation());
-    SetPage(page);
+    source_ = std::move(page);
+    showBounded();
     m_OpenedPage = file->GetLocation();
     if (!file->GetAnchor().empty())
         ScrollToAnchor(file->GetAnchor());

@@ -51,7 +51,8 @@ private:
 
     int zoom_ = 100;
     bool showingError_ = false;
-    wxString source_;  // the page as given, before the bounds
+    // The page as given, before the bounds (bounded again at each zoom).
+    std::wstring source_;
 };
 
 } // namespace zorbrowser_view
