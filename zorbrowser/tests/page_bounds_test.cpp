@@ -450,6 +450,11 @@ TEST(PageBounds, LargePagesAreCutAtTheirBudgets)
     EXPECT_TRUE(tags.simplified);
     EXPECT_EQ(count_of(tags.html, L'<'), 500u);
     EXPECT_FALSE(s::boundPage(repeated(L"<br>x", 400), bounds).simplified);
+    // A tag that changes the font costs wx as much as two others.
+    const s::BoundedPage fonts = s::boundPage(repeated(L"<b>x</b> ", 5000), bounds);
+    EXPECT_TRUE(fonts.simplified);
+    EXPECT_EQ(count_of(fonts.html, L'<'), 250u);
+    EXPECT_EQ(count_of(fonts.html, L'x'), 125u);
     bounds.maxTextChars = 3000;
     const s::BoundedPage characters = s::boundPage(L"<p>" + std::wstring(10000, L'a') + L"</p>", bounds);
     EXPECT_TRUE(characters.simplified);
