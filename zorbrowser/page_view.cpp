@@ -21,6 +21,7 @@
 #include "local_files.h"
 #include "page_source.h"
 #include "picture_size.h"
+#include "transfer_progress.h"
 #include "web_files.h"
 
 namespace zorbrowser_view {
@@ -62,7 +63,7 @@ void PageView::applyFonts()
 void PageView::setZoom(int percent)
 {
     const int zoom = std::min(kMaxZoom, std::max(kMinZoom, percent));
-    if (zoom == zoom_)
+    if (zoom == zoom_ || parsing_)
         return;
     zoom_ = zoom;
     // The fonts of the new size without a layout of the page as bounded for
@@ -80,6 +81,8 @@ void PageView::setZoom(int percent)
 
 bool PageView::SetPage(const wxString& source)
 {
+    if (parsing_)
+        return false;
     source_ = source.ToStdWstring();
     return showBounded();
 }
@@ -121,9 +124,14 @@ bool PageView::showBounded()
     }
     // What wx throws while it reads the page (memory it cannot have) ends
     // here: the error text is shown instead.
+    const zorbrowser_web::TransferOwner owner(GetAncestor(GetHWND(), GA_ROOT));
+    parsing_ = true;
     try {
-        return wxHtmlWindow::SetPage(html);
+        const bool shown = wxHtmlWindow::SetPage(html);
+        parsing_ = false;
+        return shown;
     } catch (...) {
+        parsing_ = false;
         source_ = s::errorPage(m_OpenedPage.ToStdWstring());
         wxHtmlWindow::SetPage(source_);
         return false;
@@ -156,11 +164,12 @@ bool PageView::pictureSizeOf(const std::wstring& address, int* width, int* heigh
 bool PageView::load(const wxString& location)
 {
     namespace s = zorbrowser_source;
-    if (s::schemeOf(location.ToStdWstring()) == L"file" &&
-        !zorbrowser_local::isPlainFile(zorbrowser_local::LocalFileHandler::pathOf(location)))
+    if (parsing_ || (s::schemeOf(location.ToStdWstring()) == L"file" &&
+                     !zorbrowser_local::isPlainFile(zorbrowser_local::LocalFileHandler::pathOf(location))))
         return false;
     // The page and its pictures arrive together within the deadline.
     const zorbrowser_web::FetchDeadline deadline(zorbrowser_web::kPageFetchMs);
+    const zorbrowser_web::TransferOwner owner(GetAncestor(GetHWND(), GA_ROOT));
     std::unique_ptr<wxFSFile> file(m_FS->OpenFile(location));
     if (!file || !file->GetStream())
         return false;

@@ -51,6 +51,9 @@ private:
 
     int zoom_ = 100;
     bool showingError_ = false;
+    // wx is reading a page: a load asked meanwhile (while a picture's
+    // transfer is waited for) is refused.
+    bool parsing_ = false;
     // The page as given, before the bounds (bounded again at each zoom).
     std::wstring source_;
 };

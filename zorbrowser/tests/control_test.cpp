@@ -10,8 +10,11 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "http_standin.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "window_image.h"
@@ -535,6 +538,42 @@ TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
     EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos) << "the control still works";
 }
 
+// In the program's language (its texts loaded in the process) the note
+// above a simplified page and the question before another program opens a
+// link are the language's; the address stays as written.
+TEST_F(ControlTest, ShowsItsTextsInTheProgramsLanguage)
+{
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = narrow(bin) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    qlg_set_language("SUOMI");
+    tavtest::TempDir dir;
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"lists.html"), repeated("<ol><li>x", 20) + "mark"));
+    open(dir.file(L"lists.html"));
+    const std::wstring note = pageText();
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"mail.html"), "<p>Start <a href=\"mailto:myynti@example.com\">link</a></p>"));
+    open(dir.file(L"mail.html"));
+    const POINT link = find(shot(), 0x0000FF);
+    tavtest::ModalUiHarness boxes({IDNO});
+    if (link.x >= 0) {
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, link.x + 2, link.y);
+        mouse(WM_LBUTTONUP, 0, link.x + 2, link.y);
+        pump();
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
+    EXPECT_NE(note.find(L"n\u00e4ytet\u00e4\u00e4n yksinkertaistettuna"), std::wstring::npos) << narrow(note);
+    EXPECT_NE(note.find(L"mark"), std::wstring::npos);
+    ASSERT_GE(link.x, 0) << "a link is drawn in blue";
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    const std::wstring asked = boxes.seen()[0].text;
+    EXPECT_NE(asked.find(L"Linkki pyyt\u00e4\u00e4 toista ohjelmaa"), std::wstring::npos);
+    EXPECT_NE(asked.find(L"mailto:myynti@example.com"), std::wstring::npos);
+    EXPECT_NE(asked.find(L"Avataanko se sill\u00e4 ohjelmalla?"), std::wstring::npos);
+    open(dir.file(L"lists.html"));
+    EXPECT_NE(pageText().find(L"shown simplified"), std::wstring::npos) << "English again";
+}
+
 // Devices and other files than plain ones are not read: as pages the error
 // text shows, as pictures the page shows without them.
 TEST_F(ControlTest, DevicesAndFoldersAreNotRead)
@@ -618,6 +657,36 @@ TEST_F(ControlTest, WebPagesOverTheirBoundsAreRefused)
         pump();
         EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos) << path;
     }
+}
+
+// A page that arrives slowly is waited for in a box that names its address,
+// counts what has arrived and offers Cancel, owned by the window it is for;
+// Cancel ends the wait and the error text shows. A page that arrives soon
+// asks nothing.
+TEST_F(ControlTest, ASlowWebPageCanBeCancelled)
+{
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    server.addTrickle("/slow.html", "<p>slow page</p>" + std::string(4000, ' '), 1000, 300);
+    server.addFile("/quick.html", "<p>quick page</p>", "text/html");
+    {
+        tavtest::ModalUiHarness boxes({IDCANCEL});
+        ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/slow.html").c_str()), 0);
+        pump();
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        const tavtest::ModalSeen& box = boxes.seen()[0];
+        EXPECT_NE(box.text.find(L"Loading from the web:"), std::wstring::npos) << narrow(box.text);
+        EXPECT_NE(box.text.find(L"KB received"), std::wstring::npos) << narrow(box.text);
+        EXPECT_NE(box.text.find(L"127.0.0.1"), std::wstring::npos) << narrow(box.text);
+        EXPECT_EQ(box.buttonIds, std::vector<int>{IDCANCEL});
+        EXPECT_EQ(box.owner, top_) << "the window waits under the box";
+        EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos);
+    }
+    tavtest::ModalUiHarness none;
+    ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/quick.html").c_str()), 0);
+    pump();
+    EXPECT_NE(pageText().find(L"quick page"), std::wstring::npos);
+    EXPECT_TRUE(none.seen().empty());
 }
 
 // Generated hostile pages (fixed seed): deep structures of every spelling,
