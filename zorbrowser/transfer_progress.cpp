@@ -74,8 +74,8 @@ struct Waiting {
 void show_progress(HWND dialog, const Waiting& w)
 {
     namespace t = zorbrowser_texts;
-    const std::wstring text = t::text(t::kTransferLoading, L"Loading from the web:") + L"\n" + *w.address +
-                              L"\n\n" + std::to_wstring(w.progress->received.load() / 1024) + L" " +
+    const std::wstring text = t::text(t::kTransferLoading, L"Loading from the web:") + L"\r\n" + *w.address +
+                              L"\r\n\r\n" + std::to_wstring(w.progress->received.load() / 1024) + L" " +
                               t::text(t::kTransferReceived, L"KB received");
     SetDlgItemTextW(dialog, kTextId, text.c_str());
 }
@@ -130,7 +130,7 @@ bool waitForTransfer(HANDLE thread, const std::wstring& address, TransferProgres
     DialogTemplate dialog;
     dialog.header(DS_MODALFRAME | DS_SETFONT | DS_CENTER | WS_POPUP | WS_CAPTION | WS_VISIBLE, 2, 240, 86,
                   L"Zorbrowser");
-    dialog.item(SS_LEFT | SS_NOPREFIX | SS_PATHELLIPSIS, 8, 8, 224, 48, kTextId, 0x0082, L"");
+    dialog.item(SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, 8, 8, 224, 48, kTextId, 0x0082, L"");
     const std::wstring cancel = t::text(t::kTransferCancel, L"Cancel");
     dialog.item(BS_DEFPUSHBUTTON | WS_TABSTOP, 95, 62, 50, 14, IDCANCEL, 0x0080, cancel.c_str());
     Waiting waiting = {thread, &address, &progress};
