@@ -214,6 +214,25 @@ bool parses_on(const std::wstring& name)
     return names.count(name) != 0;
 }
 
+// wx handlers that change the type's font (and change it back at the end).
+bool changes_font(const std::wstring& name)
+{
+    static const std::unordered_set<std::wstring> names = {
+        L"FONT", L"U", L"STRIKE", L"DEL", L"B", L"STRONG", L"I", L"EM", L"CITE", L"ADDRESS", L"TT", L"CODE",
+        L"KBD", L"SAMP", L"H1", L"H2", L"H3", L"H4", L"H5", L"H6", L"BIG", L"SMALL", L"SUB", L"SUP", L"A"};
+    return names.count(name) != 0;
+}
+
+// wx handlers that end the line and go on in a new container: a run of
+// glued cells ends at them.
+bool breaks_line(const std::wstring& name)
+{
+    static const std::unordered_set<std::wstring> names = {
+        L"P", L"BR", L"CENTER", L"BLOCKQUOTE", L"H1", L"H2", L"H3", L"H4", L"H5", L"H6", L"TABLE", L"TR", L"TD",
+        L"TH", L"LI", L"OL", L"UL", L"DL", L"DT", L"DD", L"PRE", L"HR", L"TITLE"};
+    return names.count(name) != 0;
+}
+
 // One attribute as wx reads it: the value's characters in the page.
 struct WxAttribute {
     std::wstring name;  // upper case
@@ -436,6 +455,8 @@ struct Level {
     size_t opening;       // the item of its opening tag
     long table;           // its table, for a table
     size_t preformatted;  // preformatted blocks open here, itself included
+    size_t lists;         // lists open here, itself included
+    bool breaksLine;      // its closing tag ends the line
 };
 
 // Writes the page out as a tree wx nests exactly as read here: every tag
@@ -462,6 +483,7 @@ public:
         size_t text = 0;  // where the text before the next item starts
         for (size_t k = 0; k < page_.items.size(); ++k) {
             const Item& item = page_.items[k];
+            glueText(text, item.from);
             out.append(html_, text, item.from - text);
             text = item.to;
             // Comments and closing tags go: levels close where they end.
@@ -471,17 +493,33 @@ public:
                 break;
             }
         }
-        if (text < page_.end)
+        if (text < page_.end) {
+            glueText(text, page_.end);
             out.append(html_, text, page_.end - text);
+        }
         closeLevels(std::wstring::npos, out);
         result.simplified = simplified_ || cut_ || page_.cut;
         return result;
     }
 
 private:
+    // The run of glued cells after the text from..to: a word cell more, or
+    // only the last word when the text has white space (where wx may break).
+    void glueText(size_t from, size_t to)
+    {
+        for (size_t i = to; i > from; --i)
+            if (is_wx_white(html_[i - 1])) {
+                glued_ = i == to ? 0 : 1;
+                return;
+            }
+        if (to > from)
+            ++glued_;
+    }
+
     void closeLevels(size_t at, std::wstring& out)
     {
         while (!levels_.empty() && levels_.back().end <= at) {
+            glued_ = levels_.back().breaksLine ? 0 : glued_ + 1;
             const Item& opening = page_.items[levels_.back().opening];
             out += L"</";
             out.append(html_, opening.from + 1, opening.nameChars);
@@ -505,11 +543,16 @@ private:
         const bool opensLevel = paired || parses_on(name);
         const bool preformatted = name == L"PRE";
         const size_t preformattedOpen = levels_.empty() ? 0 : levels_.back().preformatted;
+        const bool list = name == L"OL" || name == L"UL";
+        const size_t listsOpen = levels_.empty() ? 0 : levels_.back().lists;
+        const bool breaksLine = breaks_line(name);
         // At the nesting bound the page is flattened: no tag opens there.
         // A name the cache cuts short could not be paired with its closing
-        // tag.
+        // tag. A tag that would lengthen a run of glued cells past its bound
+        // goes too.
         if (levels_.size() >= bounds_.maxNesting || (preformatted && preformattedOpen >= bounds_.maxPreformatted) ||
-            (opensLevel && tag.nameChars >= kCacheNameChars)) {
+            (list && listsOpen >= bounds_.maxListNesting) || (opensLevel && tag.nameChars >= kCacheNameChars) ||
+            (!breaksLine && glued_ >= bounds_.maxGluedCells)) {
             simplified_ = true;
             return true;
         }
@@ -526,7 +569,10 @@ private:
         }
         out.append(html_, at, tag.to - at);
         simplified_ = simplified_ || !edits.edits.empty();
-        written_ += opensLevel ? 2 : 1;
+        // wx makes a font for each change of type, at several times the
+        // cost of other tags.
+        written_ += (opensLevel ? 2 : 1) * (changes_font(name) ? 2 : 1);
+        glued_ = breaksLine ? 0 : glued_ + 1;
         if (opensLevel) {
             const size_t end = paired ? std::min<size_t>(page_.items[tag.pair].from, parentEnd) : parentEnd;
             long table = -1;
@@ -534,7 +580,8 @@ private:
                 table = static_cast<long>(tables_.size());
                 tables_.emplace_back();
             }
-            levels_.push_back({end, index, table, preformattedOpen + (preformatted ? 1 : 0)});
+            levels_.push_back({end, index, table, preformattedOpen + (preformatted ? 1 : 0), listsOpen + (list ? 1 : 0),
+                               breaksLine});
         }
         return true;
     }
@@ -672,6 +719,7 @@ private:
     long maxSide_ = 1;
     double maxPixels_ = 1;
     unsigned long long spannedCells_ = 0;
+    size_t glued_ = 0;  // cells since the last place wx may break the line
     bool simplified_ = false;
     bool cut_ = false;
 };

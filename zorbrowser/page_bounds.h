@@ -6,9 +6,9 @@
 // page gives; and its layout cost grows with the words and tags. The pass
 // here reads the page as wx's tag cache does (every "<...>" is a tag, whatever
 // its name, comments as wx ends them) and keeps each of those within a bound:
-// tags over the nesting bound are dropped with their closing tags (their text
-// stays), spans and picture sizes are written down to the bounds, and a page
-// over the word or tag budget is cut.
+// tags over the nesting, list or glued-run bounds are dropped with their
+// closing tags (their text stays), spans and picture sizes are written down
+// to the bounds, and a page over the word or tag budget is cut.
 #pragma once
 
 #include <stddef.h>
@@ -31,7 +31,15 @@ struct PageBounds {
     // Preformatted blocks wx parses again as a whole: nested ones cost the
     // rest of the page each time.
     size_t maxPreformatted = 2;
-    // Tags and text lines, and words, of the page shown.
+    // Lists inside lists: wx lays each list's rows out twice for each
+    // layout of the list, so the cost doubles with every level.
+    size_t maxListNesting = 4;
+    // Cells in a row with no place to break the line (words glued to tags
+    // and tags to each other): wx measures the rest of such a run at every
+    // cell of it, so its cost grows with the square of its length.
+    size_t maxGluedCells = 64;
+    // Tags (those that change the font count twice) and text lines, and
+    // words, of the page shown.
     size_t maxTags = 100000;
     size_t maxWords = 200000;
     // Characters of text: wx measures each word's every character.

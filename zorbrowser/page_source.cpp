@@ -10,6 +10,8 @@
 
 #include <vector>
 
+#include "language_texts.h"
+
 namespace zorbrowser_source {
 
 namespace {
@@ -313,14 +315,18 @@ std::wstring errorPage(const std::wstring& address)
 
 std::wstring simplifiedNote()
 {
-    return L"<p><i>This page is too large or too deeply nested to be shown as it was written; it is shown "
-           L"simplified.</i></p>";
+    namespace t = zorbrowser_texts;
+    return L"<p><i>" +
+           html_escaped(t::text(t::kSimplifiedNote, L"This page is too large or too deeply nested to be shown as it "
+                                                    L"was written; it is shown simplified.")) +
+           L"</i></p>";
 }
 
 std::wstring shellQuestion(const std::wstring& address)
 {
-    return L"The link asks another program to open this address:\n\n" + address +
-           L"\n\nOpen it with that program?";
+    namespace t = zorbrowser_texts;
+    return t::text(t::kShellAsks, L"The link asks another program to open this address:") + L"\n\n" + address +
+           L"\n\n" + t::text(t::kShellConfirm, L"Open it with that program?");
 }
 
 } // namespace zorbrowser_source

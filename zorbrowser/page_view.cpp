@@ -21,6 +21,7 @@
 #include "local_files.h"
 #include "page_source.h"
 #include "picture_size.h"
+#include "transfer_progress.h"
 #include "web_files.h"
 
 namespace zorbrowser_view {
@@ -62,7 +63,7 @@ void PageView::applyFonts()
 void PageView::setZoom(int percent)
 {
     const int zoom = std::min(kMaxZoom, std::max(kMinZoom, percent));
-    if (zoom == zoom_)
+    if (zoom == zoom_ || parsing_)
         return;
     zoom_ = zoom;
     // The fonts of the new size without a layout of the page as bounded for
@@ -80,7 +81,9 @@ void PageView::setZoom(int percent)
 
 bool PageView::SetPage(const wxString& source)
 {
-    source_ = source;
+    if (parsing_)
+        return false;
+    source_ = source.ToStdWstring();
     return showBounded();
 }
 
@@ -109,12 +112,26 @@ bool PageView::showBounded()
     s::PageBounds bounds;
     bounds.pixelScale = GetDPIScaleFactor();
     bounds.pictureSize = sizeOf;
-    const s::BoundedPage page = s::boundPage(s::withPictureProportions(source_.ToStdWstring(), sizeOf), bounds);
+    // Each stage's text goes as soon as the next one has it: a page of
+    // 16 MB is 32 MB of text at each stage, and wx's parse of the last one
+    // needs the memory most.
+    wxString html;
+    {
+        s::BoundedPage page = s::boundPage(s::withPictureProportions(source_, sizeOf), bounds);
+        if (page.simplified)
+            page.html.insert(0, s::simplifiedNote());
+        html = page.html;
+    }
     // What wx throws while it reads the page (memory it cannot have) ends
     // here: the error text is shown instead.
+    const zorbrowser_web::TransferOwner owner(GetAncestor(GetHWND(), GA_ROOT));
+    parsing_ = true;
     try {
-        return wxHtmlWindow::SetPage(page.simplified ? s::simplifiedNote() + page.html : page.html);
+        const bool shown = wxHtmlWindow::SetPage(html);
+        parsing_ = false;
+        return shown;
     } catch (...) {
+        parsing_ = false;
         source_ = s::errorPage(m_OpenedPage.ToStdWstring());
         wxHtmlWindow::SetPage(source_);
         return false;
@@ -147,19 +164,19 @@ bool PageView::pictureSizeOf(const std::wstring& address, int* width, int* heigh
 bool PageView::load(const wxString& location)
 {
     namespace s = zorbrowser_source;
-    if (s::schemeOf(location.ToStdWstring()) == L"file" &&
-        !zorbrowser_local::isPlainFile(zorbrowser_local::LocalFileHandler::pathOf(location)))
+    if (parsing_ || (s::schemeOf(location.ToStdWstring()) == L"file" &&
+                     !zorbrowser_local::isPlainFile(zorbrowser_local::LocalFileHandler::pathOf(location))))
         return false;
     // The page and its pictures arrive together within the deadline.
     const zorbrowser_web::FetchDeadline deadline(zorbrowser_web::kPageFetchMs);
+    const zorbrowser_web::TransferOwner owner(GetAncestor(GetHWND(), GA_ROOT));
     std::unique_ptr<wxFSFile> file(m_FS->OpenFile(location));
     if (!file || !file->GetStream())
         return false;
     const wxString mime = file->GetMimeType().Lower();
-    wxString page;
+    std::wstring page;
     if (mime.StartsWith(wxS("image/"))) {
-        page = wxS("<html><body><img src=\"") + s::escaped(file->GetLocation().ToStdWstring()) +
-               wxS("\"></body></html>");
+        page = L"<html><body><img src=\"" + s::escaped(file->GetLocation().ToStdWstring()) + L"\"></body></html>";
     } else {
         std::string bytes;
         char block[64 * 1024];
@@ -173,13 +190,13 @@ bool PageView::load(const wxString& location)
                 return false;
             bytes.append(block, got);
         }
-        std::wstring text = s::decodePage(bytes, mime.ToStdString());
+        page = s::decodePage(bytes, mime.ToStdString());
         if (mime.StartsWith(wxS("text/plain")))
-            text = L"<html><body><pre>" + s::escaped(text) + L"</pre></body></html>";
-        page = text;
+            page = L"<html><body><pre>" + s::escaped(page) + L"</pre></body></html>";
     }
     m_FS->ChangePathTo(file->GetLocation());
-    SetPage(page);
+    source_ = std::move(page);
+    showBounded();
     m_OpenedPage = file->GetLocation();
     if (!file->GetAnchor().empty())
         ScrollToAnchor(file->GetAnchor());

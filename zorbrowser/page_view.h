@@ -51,7 +51,11 @@ private:
 
     int zoom_ = 100;
     bool showingError_ = false;
-    wxString source_;  // the page as given, before the bounds
+    // wx is reading a page: a load asked meanwhile (while a picture's
+    // transfer is waited for) is refused.
+    bool parsing_ = false;
+    // The page as given, before the bounds (bounded again at each zoom).
+    std::wstring source_;
 };
 
 } // namespace zorbrowser_view

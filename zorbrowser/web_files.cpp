@@ -1,4 +1,5 @@
-// Fetching of http and https pages, pictures and style sheets.
+// Fetching of http and https pages, pictures and style sheets, each on a
+// thread of its own.
 #include "web_files.h"
 
 #include <wx/mstream.h>
@@ -7,10 +8,12 @@
 #include <wininet.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "gdiplus_image.h"
 #include "page_source.h"
+#include "transfer_progress.h"
 
 namespace zorbrowser_web {
 
@@ -49,11 +52,22 @@ void limit_waits(HINTERNET handle, DWORD ms)
         InternetSetOptionW(handle, option, &ms, sizeof ms);
 }
 
+// One transfer, shared by the thread that runs it and the one that waits:
+// a cancelled wait leaves it to its thread.
+struct Transfer : TransferProgress {
+    std::wstring url;
+    unsigned long long deadline = 0;
+    std::string body;
+    bool ok = false;
+};
+
 // The body of a 200 answer, read until the deadline and no further than the
-// bound; false for anything else.
-bool fetch(const std::wstring& url, std::string* body)
+// bound, or until the waiting thread gives up; false for anything else.
+bool fetch(Transfer& transfer)
 {
-    const unsigned long long deadline = g_deadline ? g_deadline : GetTickCount64() + kPageFetchMs;
+    const std::wstring& url = transfer.url;
+    std::string* body = &transfer.body;
+    const unsigned long long deadline = transfer.deadline;
     InternetHandle session(InternetOpenW(L"Zorbrowser", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
     if (!session.get() || left_until(deadline) == 0)
         return false;
@@ -76,7 +90,7 @@ bool fetch(const std::wstring& url, std::string* body)
     char block[64 * 1024];
     while (true) {
         const DWORD left = left_until(deadline);
-        if (left == 0)
+        if (left == 0 || transfer.cancelled)
             return false;
         limit_waits(request.get(), left);
         DWORD got = 0;
@@ -87,7 +101,36 @@ bool fetch(const std::wstring& url, std::string* body)
         if (body->size() + got > bound)
             return false;
         body->append(block, got);
+        transfer.received = body->size();
     }
+}
+
+DWORD WINAPI transfer_thread(LPVOID parameter)
+{
+    const std::unique_ptr<std::shared_ptr<Transfer>> transfer(static_cast<std::shared_ptr<Transfer>*>(parameter));
+    (*transfer)->ok = fetch(**transfer);
+    return 0;
+}
+
+// The fetch on a thread of its own while this one waits (with the box of a
+// slow transfer): the window is never held by the server.
+bool fetch_off_thread(const std::wstring& url, std::string* body)
+{
+    auto transfer = std::make_shared<Transfer>();
+    transfer->url = url;
+    transfer->deadline = g_deadline ? g_deadline : GetTickCount64() + kPageFetchMs;
+    auto* parameter = new std::shared_ptr<Transfer>(transfer);
+    const HANDLE thread = CreateThread(nullptr, 0, transfer_thread, parameter, 0, nullptr);
+    if (!thread) {
+        delete parameter;
+        return false;
+    }
+    const bool ended = waitForTransfer(thread, url, *transfer);
+    CloseHandle(thread);
+    if (!ended || !transfer->ok)
+        return false;
+    body->swap(transfer->body);
+    return true;
 }
 
 } // namespace
@@ -115,7 +158,7 @@ wxFSFile* WebFileHandler::OpenFile(wxFileSystem&, const wxString& location)
     // The anchor is no part of the request.
     const wxString address = location.BeforeFirst(wxS('#'));
     std::string body;
-    if (!fetch(address.ToStdWstring(), &body))
+    if (!fetch_off_thread(address.ToStdWstring(), &body))
         return nullptr;
     wxMemoryOutputStream bytes;
     bytes.Write(body.data(), body.size());

@@ -1,6 +1,7 @@
 // The pages' http and https addresses for wx: a file system handler that
 // fetches through WinINet within a deadline and a size bound, both checked
-// while the body arrives.
+// while the body arrives, on a thread of its own while the window's thread
+// waits (showing a box with Cancel when the wait is long).
 #pragma once
 
 #include <wx/filesys.h>

@@ -10,8 +10,10 @@
 // dragging. Pages are held to bounds of nesting, size, tables and pictures
 // before they are laid out (a page beyond them is shown simplified, with a
 // note); devices and other files than plain ones are not read, and a web
-// page with its pictures has ten seconds and 16 MB. It also keeps a log of
-// the calls for the tests.
+// page with its pictures has ten seconds and 16 MB, fetched off the window's
+// thread (a slow one shows a box with Cancel). Its texts follow the
+// program's language when the program has its language texts loaded. It
+// also keeps a log of the calls for the tests.
 #pragma once
 
 #include <windows.h>

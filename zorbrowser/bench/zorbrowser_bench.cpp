@@ -2,8 +2,8 @@
 // page of the sample offline folder (bin/../Offline, or the folder given), a
 // generated product page, and generated table pages of 625 to 5,000 rows
 // (x1, x2, x4, x8), each the best of nine runs, and the worst pages the
-// control accepts whole (at its word, tag, nesting, table and picture
-// bounds) with the memory the process took at most. Aims: a sample page
+// control accepts whole (at its word, tag, nesting, list, glued-run, table
+// and picture bounds) with the memory the process took at most. Aims: a sample page
 // under 50 ms, 5,000 rows under 1 s, the table times growing linearly with
 // the rows; any page within 2 s and 200 MB.
 #include <windows.h>
@@ -96,6 +96,9 @@ std::vector<WorstPage> worst_pages(const std::string& picture)
         {"nesting 95 deep, 400 times", repeated(repeated("<div><b>", 47) + "deep" + repeated("</b></div>", 47), 400)},
         {"spans of 1,000 x 250", "<table border=1><tr><td colspan=1000 rowspan=250>span</td></tr>" +
                                      repeated("<tr><td>x</td></tr>", 249) + "</table>"},
+        {"lists 4 deep, 200,000 words",
+         repeated("<ol><li>", 4) + repeated("<li>" + repeated("word ", 10), 19990)},
+        {"25,000 font changes in glued runs", repeated(repeated("<b>x</b>", 21) + " ", 1190)},
         {"pictures of 2 million pixels", repeated("<img src=\"" + picture + "\" width=1448 height=1448>", 4)},
         {"16 MB of text, 2 long words a line",
          repeated(std::string(80, 'w') + " " + std::string(80, 'v') + "\n", 99990)},

@@ -10,8 +10,11 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "http_standin.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "window_image.h"
@@ -463,6 +466,114 @@ std::string repeated(const std::string& piece, int times)
     return out;
 }
 
+// The hostile pages that broke the control (crashes in wx's table code,
+// stack overflows in its parser, exception boxes and long layouts from
+// picture sizes, cells, words and lists), each through the control as a
+// user meets it: shown with its text and the note, zoomed, scrolled to its
+// end, selected and copied; no message box opens and the control goes on
+// working.
+TEST_F(ControlTest, HostilePagesShowSimplifiedWithoutFault)
+{
+    tavtest::TempDir dir;
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"radiator.png"), tavtest::readFileBytes(data_path(L"radiator.png"))));
+    std::string sample = tavtest::readFileBytes(data_path(L"product_en.html"));
+    sample.insert(sample.find("<td"), repeated("<td>x", 5000) + "mark");
+    std::string exactly16(16u << 20, ' ');
+    exactly16.replace(0, 12, "<p>mark</p>\n");
+    for (size_t at = 100; at + 10 < exactly16.size(); at += 7)
+        exactly16.replace(at, 5, "word\n");
+    struct Case {
+        const char* name;
+        std::string page;
+        bool simplified = true;
+    };
+    const Case cases[] = {
+        {"colspan 1e9", "<table><tr><td colspan=1000000000>mark</td></tr></table>"},
+        {"colspan 65535 rowspan 65536", "<table><tr><td colspan=65535 rowspan=65536>mark</td><td>x</td></tr></table>"},
+        {"rowspan 2^31-1, colspan 100,000",
+         "<table><tr><td rowspan=2147483647>mark</td></tr><tr><td colspan=100000>x</td></tr></table>"},
+        {"5,000 unclosed cells", "<table><tr>" + repeated("<td>x", 5000) + "mark"},
+        {"5,000 unclosed cells in a sample page", sample},
+        {"p x10,000", repeated("<p>", 10000) + "mark" + repeated("</p>", 10000)},
+        {"br and /br", repeated("<br>", 10000) + "mark" + repeated("</br>", 10000)},
+        {"odd names", repeated("<_>", 10000) + "mark" + repeated("</_>", 10000)},
+        {"self-closed div", repeated("<div />", 10000) + "mark" + repeated("</div>", 10000)},
+        {"open comment before deep tags", "<!-- " + repeated("<b>", 10000) + "mark"},
+        {"crossed tags", repeated("<b><i>x</b>", 10000) + "mark"},
+        {"empty comments in tags", repeated("<b>x<!----></b>", 10000) + "mark"},
+        {"row of 100,000 cells", "<table><tr>" + repeated("<td>x</td>", 100000) + "</tr></table>mark"},
+        {"picture 99999999 wide", "<p>mark<img src=radiator.png width=99999999 height=1></p>"},
+        {"no picture 99999999 wide", "<p>mark<img src=none.png width=99999999 height=1><img width=99999999 height=1></p>"},
+        {"picture 46,341 square", "<p>mark<img src=radiator.png width=46341 height=46341></p>"},
+        {"picture 2^31-1 tall", "<p>mark<img src=radiator.png width=10 height=2147483647></p>"},
+        // A height wx cannot read as a number is no height to it.
+        {"picture 2^31 tall", "<p>mark<img src=radiator.png width=10 height=2147483648></p>", false},
+        {"picture 2^31-1 wide", "<p>mark<img src=radiator.png width=2147483647></p>"},
+        {"3 million words", "<p>mark " + repeated("w ", 3000000) + "</p>"},
+        {"lists nested 10,000", repeated("<ol><li>x", 10000) + "mark"},
+        {"preformatted x2,000", repeated("<pre>x\n", 2000) + "mark"},
+        {"exactly 16 MB", exactly16},
+    };
+    tavtest::ModalUiHarness boxes;
+    const std::wstring file = dir.file(L"hostile.html");
+    for (const Case& c : cases) {
+        ASSERT_TRUE(tavtest::writeFileBytes(file, c.page)) << c.name;
+        open(file);
+        const std::wstring text = pageText();
+        EXPECT_NE(text.find(L"mark"), std::wstring::npos) << c.name;
+        EXPECT_EQ(text.find(L"shown simplified") != std::wstring::npos, c.simplified) << c.name << ": the note";
+        ASSERT_EQ(WebBCtrl_zoom(control_, 400), 0);
+        EXPECT_FALSE(shot().empty()) << c.name << " at 400 %";
+        HWND v = view();
+        SendMessageW(v, WM_KEYDOWN, VK_END, 0);
+        EXPECT_FALSE(shot().empty()) << c.name << " at its end";
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, 5, 5);
+        mouse(WM_MOUSEMOVE, MK_LBUTTON, 600, 400);
+        mouse(WM_LBUTTONUP, 0, 600, 400);
+        copied();
+        ASSERT_EQ(WebBCtrl_zoom(control_, 100), 0);
+    }
+    EXPECT_TRUE(boxes.seen().empty()) << narrow(boxes.seen().front().text);
+    open(data_path(L"second.html"));
+    EXPECT_NE(pageText().find(L"Second page reached."), std::wstring::npos) << "the control still works";
+}
+
+// In the program's language (its texts loaded in the process) the note
+// above a simplified page and the question before another program opens a
+// link are the language's; the address stays as written.
+TEST_F(ControlTest, ShowsItsTextsInTheProgramsLanguage)
+{
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = narrow(bin) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    qlg_set_language("SUOMI");
+    tavtest::TempDir dir;
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"lists.html"), repeated("<ol><li>x", 20) + "mark"));
+    open(dir.file(L"lists.html"));
+    const std::wstring note = pageText();
+    ASSERT_TRUE(tavtest::writeFileBytes(dir.file(L"mail.html"), "<p>Start <a href=\"mailto:myynti@example.com\">link</a></p>"));
+    open(dir.file(L"mail.html"));
+    const POINT link = find(shot(), 0x0000FF);
+    tavtest::ModalUiHarness boxes({IDNO});
+    if (link.x >= 0) {
+        mouse(WM_LBUTTONDOWN, MK_LBUTTON, link.x + 2, link.y);
+        mouse(WM_LBUTTONUP, 0, link.x + 2, link.y);
+        pump();
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
+    EXPECT_NE(note.find(L"n\u00e4ytet\u00e4\u00e4n yksinkertaistettuna"), std::wstring::npos) << narrow(note);
+    EXPECT_NE(note.find(L"mark"), std::wstring::npos);
+    ASSERT_GE(link.x, 0) << "a link is drawn in blue";
+    ASSERT_EQ(boxes.seen().size(), 1u);
+    const std::wstring asked = boxes.seen()[0].text;
+    EXPECT_NE(asked.find(L"Linkki pyyt\u00e4\u00e4 toista ohjelmaa"), std::wstring::npos);
+    EXPECT_NE(asked.find(L"mailto:myynti@example.com"), std::wstring::npos);
+    EXPECT_NE(asked.find(L"Avataanko se sill\u00e4 ohjelmalla?"), std::wstring::npos);
+    open(dir.file(L"lists.html"));
+    EXPECT_NE(pageText().find(L"shown simplified"), std::wstring::npos) << "English again";
+}
+
 // Devices and other files than plain ones are not read: as pages the error
 // text shows, as pictures the page shows without them.
 TEST_F(ControlTest, DevicesAndFoldersAreNotRead)
@@ -546,6 +657,36 @@ TEST_F(ControlTest, WebPagesOverTheirBoundsAreRefused)
         pump();
         EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos) << path;
     }
+}
+
+// A page that arrives slowly is waited for in a box that names its address,
+// counts what has arrived and offers Cancel, owned by the window it is for;
+// Cancel ends the wait and the error text shows. A page that arrives soon
+// asks nothing.
+TEST_F(ControlTest, ASlowWebPageCanBeCancelled)
+{
+    tavtest::HttpStandin server;
+    ASSERT_TRUE(server.running());
+    server.addTrickle("/slow.html", "<p>slow page</p>" + std::string(4000, ' '), 1000, 300);
+    server.addFile("/quick.html", "<p>quick page</p>", "text/html");
+    {
+        tavtest::ModalUiHarness boxes({IDCANCEL});
+        ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/slow.html").c_str()), 0);
+        pump();
+        ASSERT_EQ(boxes.seen().size(), 1u);
+        const tavtest::ModalSeen& box = boxes.seen()[0];
+        EXPECT_NE(box.text.find(L"Loading from the web:"), std::wstring::npos) << narrow(box.text);
+        EXPECT_NE(box.text.find(L"KB received"), std::wstring::npos) << narrow(box.text);
+        EXPECT_NE(box.text.find(L"127.0.0.1"), std::wstring::npos) << narrow(box.text);
+        EXPECT_EQ(box.buttonIds, std::vector<int>{IDCANCEL});
+        EXPECT_EQ(box.owner, top_) << "the window waits under the box";
+        EXPECT_NE(pageText().find(L"This page cannot be shown."), std::wstring::npos);
+    }
+    tavtest::ModalUiHarness none;
+    ASSERT_EQ(WebBCtrl_openUrl(control_, server.url("/quick.html").c_str()), 0);
+    pump();
+    EXPECT_NE(pageText().find(L"quick page"), std::wstring::npos);
+    EXPECT_TRUE(none.seen().empty());
 }
 
 // Generated hostile pages (fixed seed): deep structures of every spelling,

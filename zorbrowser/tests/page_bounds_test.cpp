@@ -276,6 +276,8 @@ TEST(PageBounds, EveryFormWxNestsStaysWithinTheBound)
     };
     s::PageBounds bounds;
     bounds.maxNesting = 24;
+    bounds.maxGluedCells = 1000000;
+    bounds.maxListNesting = 1000;
     for (const Case& c : cases) {
         const std::string label(c.page.begin(), c.page.begin() + std::min<size_t>(c.page.size(), 40));
         EXPECT_GT(WxParseOracle(c.page).depth(200), 200) << label << ": the page nests deeper than wx's stack";
@@ -312,6 +314,52 @@ TEST(PageBounds, GeneratedPagesStayWithinTheBound)
         const s::BoundedPage bounded = s::boundPage(page, bounds);
         ASSERT_LE(WxParseOracle(bounded.html).depth(64), 16) << "round " << round;
         ASSERT_EQ(count_of(bounded.html, L'\u00a7'), count_of(page, L'\u00a7')) << "round " << round;
+    }
+}
+
+// Lists in lists keep the levels allowed; lists side by side all stay.
+// Runs of tags and words with no white space between them end at the bound
+// (the tags after it go, their text stays); the same run with white space,
+// or broken by paragraphs, stays whole.
+TEST(PageBounds, NestedListsAndGluedRunsStayWithinTheirBounds)
+{
+    const auto count = [](const std::wstring& text, const std::wstring& piece) {
+        size_t n = 0;
+        for (size_t at = text.find(piece); at != std::wstring::npos; at = text.find(piece, at + 1))
+            ++n;
+        return n;
+    };
+    const s::PageBounds bounds;
+    const s::BoundedPage nested = s::boundPage(repeated(L"<ol><li>x", 100), bounds);
+    EXPECT_TRUE(nested.simplified);
+    EXPECT_EQ(count(nested.html, L"<ol>"), bounds.maxListNesting);
+    EXPECT_EQ(count_of(nested.html, L'x'), 100u);
+    const s::BoundedPage sideBySide = s::boundPage(repeated(L"<ul><li>x</ul>", 100), bounds);
+    EXPECT_FALSE(sideBySide.simplified);
+    EXPECT_EQ(count(sideBySide.html, L"<ul>"), 100u);
+
+    struct Case {
+        std::wstring page;
+        bool cut;
+    };
+    const Case cases[] = {
+        {repeated(L"<b>x</b>", 2000), true},
+        {repeated(L"<b><i>x</b>", 2000), true},
+        {repeated(L"<_>", 2000) + L"x", true},
+        {repeated(L"<b>x</b> ", 2000), false},
+        {repeated(L"<p><b>x</b>", 2000), false},
+        {L"<table><tr>" + repeated(L"<td><b>x</b></td>", 500) + L"</tr></table>", false},
+    };
+    for (const Case& c : cases) {
+        const std::string label(c.page.begin(), c.page.begin() + 12);
+        const s::BoundedPage bounded = s::boundPage(c.page, bounds);
+        EXPECT_EQ(bounded.simplified, c.cut) << label;
+        EXPECT_EQ(count_of(bounded.html, L'x'), count_of(c.page, L'x')) << label << ": the text stays";
+        if (c.cut) {
+            EXPECT_LE(count_of(bounded.html, L'<'), bounds.maxGluedCells + 1) << label;
+        } else {
+            EXPECT_EQ(bounded.html, c.page) << label;
+        }
     }
 }
 
@@ -402,6 +450,11 @@ TEST(PageBounds, LargePagesAreCutAtTheirBudgets)
     EXPECT_TRUE(tags.simplified);
     EXPECT_EQ(count_of(tags.html, L'<'), 500u);
     EXPECT_FALSE(s::boundPage(repeated(L"<br>x", 400), bounds).simplified);
+    // A tag that changes the font costs wx as much as two others.
+    const s::BoundedPage fonts = s::boundPage(repeated(L"<b>x</b> ", 5000), bounds);
+    EXPECT_TRUE(fonts.simplified);
+    EXPECT_EQ(count_of(fonts.html, L'<'), 250u);
+    EXPECT_EQ(count_of(fonts.html, L'x'), 125u);
     bounds.maxTextChars = 3000;
     const s::BoundedPage characters = s::boundPage(L"<p>" + std::wstring(10000, L'a') + L"</p>", bounds);
     EXPECT_TRUE(characters.simplified);
