@@ -90,7 +90,9 @@ const std::vector<int> kDisplacement = {156, 164, 165};
 // and panel 210's static pressure 135 (radio 121). The sample grille and
 // slot diffuser have no static pressure to give (their field 106 stays
 // disabled); the mixing and slot dialogs have no room fields, and a
-// ceiling diffuser's installation height follows the room (disabled).
+// ceiling diffuser's installation height follows the room (disabled). The
+// combo boxes: the limit velocity 335, the columns 174 and a beam side's
+// setting 401.
 // The mixing and slot dialogs 202/205 have no rows: every method decoding
 // marks the design second-generation, so the program opens 206/208 for every
 // diffuser and grille.
@@ -128,6 +130,13 @@ const KeptField kKeptFields[] = {
     {"slot 208 total pressure", 208, 132, "ZOM-1200-2", kZom, 122, 164, L"25", {101, 163}},
     {"panel 210 static pressure", 210, 119, "MUQ/S-600-2400", kMuq, 121, 135, L"15", kPanel2},
     {"panel 210 total pressure", 210, 119, "MUQ/S-600-2400", kMuq, 122, 134, L"18", kPanel2},
+    {"beam 201 limit velocity", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kBeam, true},
+    {"beam 201 columns", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_COLUMNS_ID, L"2", kBeam, true},
+    {"beam 201 first side setting", 201, 111, "JEN/A-125-2400", kJen, 0, 401, L"#MID", kBeam, true},
+    {"diffuser 206 limit velocity", 206, 131, "MIJ/S-125-600(R4)", kMij, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kMixing,
+     true},
+    {"slot 208 limit velocity", 208, 132, "ZOM-1200-2", kZom, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kSlot, true},
+    {"panel 210 limit velocity", 210, 119, "MUQ/S-600-2400", kMuq, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kPanel2, true},
 };
 
 std::string narrow(const std::wstring& w)
