@@ -68,6 +68,14 @@ void dsgdlg_nozzle_prepare(dsgdlg_statetype* state)
     dsgdlg_nozzle_calls.limits(&w.boost_low, &w.boost_high, &w.minpos_low, &w.minpos_high);
     w.wuk_min = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(
         0, qpbe_zunt_pelmo_boost_to_wuk_adj(w.boost_low, w.boost_high, w.boost_low));
+    // A design that never set its boost keeps the WUK adjustment of
+    // operating mode 0, which the boost setting cannot show: the dialog
+    // starts from the lowest boost setting, as its calculation takes a
+    // design without boost air, so the design can be accepted.
+    float& wuk = state->values.zunt_setting;
+    const float boost = qpbe_zunt_pelmo_wuk_to_boost_adj(w.boost_low, w.boost_high, wuk);
+    if (boost < w.boost_low - 0.05f || boost > w.boost_high + 0.05f)
+        wuk = qpbe_zunt_pelmo_boost_to_wuk_adj(w.boost_low, w.boost_high, w.boost_low);
     dsgdlg_nozzleopen_detail::nozzle_current_letters(&w.current);
     dsgdlg_nozzle_mode_ranges();
     float data[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -28,11 +28,9 @@ const int kPower = 158, kMassFlow = 164, kPressureDrop = 166, kOutletResult = 16
 namespace grille {
 const int kAirflow = 101, kPressure = 164, kSound = 165;
 } // namespace grille
-// The values of the page's total pressure drop and its two sound levels:
-// their rows of the result table's right column.
-tavtest::Image pressureAndSound(const tavtest::Image& page)
+// A part of a page: empty when the page is smaller.
+tavtest::Image part(const tavtest::Image& page, int left, int top, int width, int height)
 {
-    const int left = 440, top = 100, width = 160, height = 48;
     tavtest::Image cut;
     if (page.width < left + width || page.height < top + height)
         return cut;
@@ -43,6 +41,18 @@ tavtest::Image pressureAndSound(const tavtest::Image& page)
         cut.pixels.insert(cut.pixels.end(), row, row + width);
     }
     return cut;
+}
+// The values of the page's total pressure drop and its two sound levels:
+// their rows of the result table's right column.
+tavtest::Image pressureAndSound(const tavtest::Image& page)
+{
+    return part(page, 440, 100, 160, 48);
+}
+// The velocity list's temperature differences and throws, one cell a
+// velocity.
+tavtest::Image throwsOfTheList(const tavtest::Image& page)
+{
+    return part(page, 112, 196, 488, 32);
 }
 
 class DesignKeptTest : public e2e::E2eTest {
@@ -164,18 +174,22 @@ TEST_F(DesignKeptTest, GrillePageShowsTheDialogsDesign)
 
     // The golden page shows "Total pressure drop: 28 Pa" and the sound level
     // of 32 dB(A); the sample grille has no outlet data for a jet, so its
-    // throw rows stay at 0.0 m.
+    // velocity list shows "-" for each throw and its temperature difference.
     const tavtest::Image designedPage = resultTable(page(L"dk_veq_page_designed", first));
     EXPECT_EQ(compareWithGolden(designedPage, L"mainprogram/tests/data/e2e_grille_page.png"), "");
     // The page before the dialog had "-" in these rows; the golden's values
     // are held to the pixel.
+    const tavtest::Image golden =
+        tavtest::loadPng(tavtest::sourcePath(L"mainprogram/tests/data/e2e_grille_page.png"));
     const tavtest::Image values = pressureAndSound(designedPage);
     ASSERT_FALSE(values.empty());
     EXPECT_NE(tavtest::differingPixels(values, pressureAndSound(first), 0), 0) << "no pressure or sound shown";
-    EXPECT_EQ(tavtest::differingPixels(values, pressureAndSound(tavtest::loadPng(tavtest::sourcePath(
-                                                   L"mainprogram/tests/data/e2e_grille_page.png"))),
-                                       40),
-              0);
+    EXPECT_EQ(tavtest::differingPixels(values, pressureAndSound(golden), 40), 0);
+    // A jet never simulated has no throw: the list shows the golden's "-",
+    // not a jet of 0.0 m.
+    const tavtest::Image throws = throwsOfTheList(designedPage);
+    ASSERT_FALSE(throws.empty());
+    EXPECT_EQ(tavtest::differingPixels(throws, throwsOfTheList(golden), 40), 0);
     EXPECT_EQ(shownByTheDialog(shown, L"dk_veq_dialog_again"), designed);
 
     ASSERT_NO_FATAL_FAILURE(throughTheSavedRow(L"DK_VEQ.TAV", L"dk_veq_row_shown"));

@@ -174,9 +174,11 @@ int engview_velocity_list(HDC dc, const loc_roomtype* room, int y, int x_left, i
     for (int i = 0; i < room->velocity_count && i < LOC_VELOCITIES; ++i) {
         const loc_velocitytype& e = room->velocity_table[i];
         grid.text(0, 1 + i, unitText(ENGVIEW_UNIT_VELOCITY, e.velocity));
-        const bool moving = e.velocity > 0.01f;
-        grid.text(1, 1 + i, moving ? unitText(ENGVIEW_UNIT_TEMP_DIFF, e.temp_diff) : "-");
-        grid.text(2, 1 + i, moving ? unitText(ENGVIEW_UNIT_LENGTH, e.throw_m) : "-");
+        // The table of the velocities the page lists starts without throws:
+        // one no jet reached (none simulated, or none that fast) has none to show.
+        const bool thrown = e.velocity > 0.01f && e.throw_m > 0.0f;
+        grid.text(1, 1 + i, thrown ? unitText(ENGVIEW_UNIT_TEMP_DIFF, e.temp_diff) : "-");
+        grid.text(2, 1 + i, thrown ? unitText(ENGVIEW_UNIT_LENGTH, e.throw_m) : "-");
     }
     grid.lines(3, 6, "JET_TB2");
     return 3;

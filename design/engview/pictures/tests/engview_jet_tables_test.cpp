@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engview/pictures/engview_jet_tables.h"
@@ -122,6 +123,26 @@ TEST_F(EngviewJetTables, VelocityListOfACategory83Room)
     EXPECT_EQ(cell(emf, 1, 750), L"-");
     EXPECT_EQ(cell(emf, 2, 750), L"-");
     EXPECT_EQ(cell(emf, 0, 991), L"(none)");
+}
+
+// A grille without outlet data simulates no jet: its listed velocities keep
+// the throw they start with, none, and show no throw and no temperature
+// difference rather than a jet of 0.0 m; a jet reaching the next one shows it.
+TEST_F(EngviewJetTables, VelocityListShowsNoThrowForAVelocityNoJetReached)
+{
+    entry(0, 0.5f, 0.0f, 0.0f);
+    entry(1, 0.25f, 0.6f, 3.5f);
+    room.velocity_count = 2;
+    engviewtest::EmfRecorder emf;
+    engview_velocity_list(emf.dc(), &room, kTop, 25, 1475);
+    // Each row's last two texts: the two velocities' cells after the label.
+    for (const auto& [r, shown] : {std::pair{1, unitText(ENGVIEW_UNIT_TEMP_DIFF, 0.6f)},
+                                   std::pair{2, unitText(ENGVIEW_UNIT_LENGTH, 3.5f)}}) {
+        const std::vector<std::wstring> texts = row(emf, r);
+        ASSERT_GE(texts.size(), 2u) << r;
+        EXPECT_EQ(std::vector<std::wstring>(texts.end() - 2, texts.end()), (std::vector<std::wstring>{L"-", shown}))
+            << r;
+    }
 }
 
 TEST_F(EngviewJetTables, MaxVelocitiesRowsAndColumnsByFlags)
