@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace tavtest {
 
@@ -209,8 +210,10 @@ void lc_checkCombo(HWND wnd, std::vector<LayoutFault>& faults)
 
 // The list window QLISTWND of TavApi draws its own header: each column's
 // title in the default GUI font (unless the program chose another) with
-// 4 px a side. Lists whose columns stand under group columns are left to
-// their own tests.
+// 4 px a side; the titles of lists whose columns stand under group columns
+// are left to their own tests. Every record's cells are written in the default GUI font
+// from the column's left and cut at 4 px less than its width: a cell text
+// wider than that loses its end.
 void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
 {
     HMODULE api = GetModuleHandleW(L"TavApi.dll");
@@ -219,14 +222,19 @@ void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
     using Count = int (*)(HWND);
     using Info = int (*)(HWND, int32_t, int32_t*, wchar_t*, wchar_t*, uint32_t*);
     using Cell = int (*)(HWND, int32_t, int32_t, RECT*);
+    using CellText = int (*)(HWND, int32_t, int32_t, int32_t, wchar_t*, int32_t);
     const auto count = reinterpret_cast<Count>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_nmb_of_columns")));
     const auto info = reinterpret_cast<Info>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_column_info_wc")));
     const auto cell = reinterpret_cast<Cell>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_cellrect")));
-    if (!count || !info || !cell)
+    const auto cellText =
+        reinterpret_cast<CellText>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_celltext_wc")));
+    if (!count || !info || !cell || !cellText)
         return;
     const int columns = count(wnd);
     if (columns <= 0 || info(wnd, columns, nullptr, nullptr, nullptr, nullptr) == 0)
         return;
+    // Fewer top columns than shown ones: the titles are those of groups.
+    const bool grouped = info(wnd, columns - 1, nullptr, nullptr, nullptr, nullptr) != 0;
     int record = 0;
     RECT r;
     while (record < 10000 && cell(wnd, record, 0, &r) != 0)
@@ -235,19 +243,33 @@ void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
     GetClientRect(wnd, &client);
     std::vector<std::wstring> texts;
     std::vector<int> widths;
+    std::vector<std::pair<int, int>> shownColumns;  // column, width
     for (int c = 0; c < columns; ++c) {
         wchar_t title1[80] = L"", title2[80] = L"";
-        if (info(wnd, c, nullptr, title1, title2, nullptr) != 0 || cell(wnd, record, c, &r) != 0)
+        if ((!grouped && info(wnd, c, nullptr, title1, title2, nullptr) != 0) || cell(wnd, record, c, &r) != 0)
             continue;
         if (r.right <= r.left || r.left >= client.right)
+            continue;
+        shownColumns.emplace_back(c, r.right - r.left + 2);
+        if (grouped)
             continue;
         for (const wchar_t* title : {title1, title2}) {
             texts.push_back(title);
             widths.push_back(r.right - r.left + 2);
         }
     }
-    layoutCheckHeaderItems(dc, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), texts, widths, 2,
-                           GetDlgCtrlID(wnd), faults);
+    const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    layoutCheckHeaderItems(dc, font, texts, widths, 2, GetDlgCtrlID(wnd), faults);
+    wchar_t text[260] = L"";
+    for (int rec = 0; rec < 10000 && cellText(wnd, rec, 0, 0, text, 260) >= 0; ++rec)
+        for (const auto& [column, width] : shownColumns)
+            for (int line = 0; line < 2; ++line) {
+                if (cellText(wnd, rec, column, line, text, 260) != 0 || !text[0])
+                    continue;
+                const SIZE need = lc_measure(dc, font, text, DT_SINGLELINE | DT_NOPREFIX, 0);
+                if (need.cx > width - 4)
+                    lc_add(faults, wnd, L"cell", L"record " + std::to_wstring(rec) + L": " + text, need.cx, width - 4);
+            }
 }
 
 BOOL CALLBACK lc_collectChild(HWND wnd, LPARAM lp)
