@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "gwlbhdr.h"
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -272,6 +274,75 @@ void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
             }
 }
 
+// The index-th field of a text split at separator (empty past the last).
+std::wstring lc_field(const std::wstring& text, wchar_t separator, int index)
+{
+    size_t at = 0;
+    for (int i = 0; i < index; ++i) {
+        at = text.find(separator, at);
+        if (at == std::wstring::npos)
+            return {};
+        ++at;
+    }
+    const size_t end = text.find(separator, at);
+    return text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+}
+
+// The list-box header GWLBHDR of the helpers: each column's title lines
+// centred in the column, and every item of the owner-drawn list box under
+// it (the header's id - 1), each field's lines written 2 px into its column
+// and shortened with a closing mark unless narrower than the column less
+// 2 px. Both in the header's font.
+void lc_checkListBoxHeader(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
+{
+    const auto* h = reinterpret_cast<const gwlbheader*>(GetWindowLongPtrW(wnd, 0));
+    if (!h || h->ncolumns <= 0 || h->ncolumns > GW_LBHDR_MAX_COLUMNS)
+        return;
+    const HFONT font = h->guifont || !h->font ? static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)) : h->font;
+    RECT header;
+    GetClientRect(wnd, &header);
+    const std::wstring titles(h->title, wcsnlen(h->title, GW_LBHDR_TITLE_SIZE));
+    const auto columnEnd = [h](int i, int right) { return i + 1 < h->ncolumns ? h->positions[i + 1] : right; };
+    for (int i = 0; i < h->ncolumns; ++i)
+        for (int line = 0; line < 2; ++line) {
+            const std::wstring title = lc_field(lc_field(titles, L'|', i), L'\\', line);
+            const int width = columnEnd(i, header.right) - h->positions[i];
+            const SIZE need = lc_measure(dc, font, title, DT_SINGLELINE | DT_NOPREFIX, 0);
+            if (!title.empty() && need.cx > width)
+                lc_add(faults, wnd, L"header", title, need.cx, width);
+        }
+    HWND list = GetDlgItem(GetParent(wnd), GetDlgCtrlID(wnd) - 1);
+    if (!list)
+        return;
+    RECT client;
+    GetClientRect(list, &client);
+    const int items = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int item = 0; item < items; ++item) {
+        std::wstring text;
+        const int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(item), 0));
+        if (length <= 0)
+            continue;
+        if (h->widetext) {
+            text.assign(static_cast<size_t>(length) + 1, L'\0');
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
+        } else {
+            std::string narrow(static_cast<size_t>(length) + 1, '\0');
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(narrow.data()));
+            text.assign(narrow.begin(), narrow.end());
+        }
+        text.resize(wcslen(text.c_str()));
+        for (int i = 0; i < h->ncolumns; ++i)
+            for (int line = 0; line < 2; ++line) {
+                const std::wstring field = lc_field(lc_field(text, GW_LBHDR_FIELD_SEP, i), GW_LBHDR_LINE_SEP, line);
+                const int width = columnEnd(i, client.right) - h->positions[i] - 2;
+                const SIZE need = lc_measure(dc, font, field, DT_SINGLELINE | DT_NOPREFIX, 0);
+                if (field.size() >= 3 && need.cx >= width)
+                    lc_add(faults, list, L"cell", L"item " + std::to_wstring(item) + L": " + field, need.cx,
+                           width - 1);
+            }
+    }
+}
+
 BOOL CALLBACK lc_collectChild(HWND wnd, LPARAM lp)
 {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(wnd);
@@ -315,6 +386,8 @@ void layoutCheckControl(HWND control, std::vector<LayoutFault>& faults)
         lc_checkCombo(control, faults);
     else if (_wcsicmp(cls.c_str(), L"QLISTWND") == 0)
         lc_checkListWindow(control, dc, faults);
+    else if (_wcsicmp(cls.c_str(), L"GWLBHDR") == 0)
+        lc_checkListBoxHeader(control, dc, faults);
     ReleaseDC(control, dc);
 }
 

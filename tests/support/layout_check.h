@@ -3,7 +3,8 @@
 // measured in the control's own font (WM_GETFONT) against the control, every
 // drop-down list against the rows it opens with, and the column titles and
 // every record's cells of TavApi's list window QLISTWND (when the process has
-// loaded TavApi).
+// loaded TavApi), and the titles of the list-box header GWLBHDR with every
+// item of the list box under it.
 #pragma once
 
 #include <windows.h>
