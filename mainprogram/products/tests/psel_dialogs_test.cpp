@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_settings.h"
@@ -118,13 +119,10 @@ TEST(SelectProductSample, EveryTitleAndProductShowsWholeInBothLanguages)
     webtest::restoreSearch();
     ASSERT_EQ(psel_catalog_open(), 0);
     gwLBheader_registerclass();
-    const struct {
-        const char* name;
-        uint16_t number;
-    } languages[] = {{"ENGLISH_BR", 1512}, {"SUOMI", 1513}};
-    for (const auto& language : languages) {
-        qlg_set_language(language.name);
-        psel_catalog_set_language(language.number);
+    // The language's name for its texts, and its number for the catalogue's.
+    for (const auto& [name, number] : {std::pair<const char*, uint16_t>{"ENGLISH_BR", 1512}, {"SUOMI", 1513}}) {
+        qlg_set_language(name);
+        psel_catalog_set_language(number);
         std::vector<tavtest::LayoutFault> faults;
         int items = 0;
         tavtest::ModalUiHarness harness({IDCANCEL});
@@ -134,8 +132,8 @@ TEST(SelectProductSample, EveryTitleAndProductShowsWholeInBothLanguages)
         });
         char code[32] = "";
         EXPECT_EQ(psel_select_product_dlg(nullptr, code, 0), -1);
-        EXPECT_GT(items, 5) << language.name;
-        EXPECT_TRUE(faults.empty()) << language.name << ":\n" << tavtest::describe(faults);
+        EXPECT_GT(items, 5) << name;
+        EXPECT_TRUE(faults.empty()) << name << ":\n" << tavtest::describe(faults);
     }
     qlg_set_language("ENGLISH_BR");
     psel_catalog_set_language(1512);
