@@ -95,8 +95,10 @@ protected:
         psel_catalog_close();
     }
     // A beam row with cooling design data (and a changed-after-design mark);
-    // its induction sides (the right one -1 for none).
-    void beam(const char* code, const char* room, bool changed = false, int16_t left = 50, int16_t right = -1)
+    // its induction sides (the right one -1 for none); largest gives every
+    // value the widest text its field takes.
+    void beam(const char* code, const char* room, bool changed = false, int16_t left = 50, int16_t right = -1,
+              bool largest = false)
     {
         auto block = std::make_unique<ombr_methoddatatype>();
         std::memset(block.get(), 0, sizeof *block);
@@ -114,6 +116,20 @@ protected:
         block->room.status = 3;
         std::strcpy(block->room.rnm, room);
         std::strcpy(block->room.rcd, "R1");
+        if (largest) {
+            d.bq1 = d.br1 = 0.9999f;
+            d.bd1 = d.be1 = d.bd2 = d.be2 = 9999.0f;
+            d.bp1 = d.bp2 = 99999.0f;
+            d.bq2 = 9.999f;
+            d.bt1 = d.bv1 = d.bt2 = d.bt3 = 99.9f;
+            d.blb = d.blc = 9999;
+            std::strcpy(block->room.rcd, "ROOM-12345");
+            block->room.rle = block->room.rwi = 99.9f;
+            block->room.rhe = 9.9f;
+            block->room.rts = 99.9f;
+            block->layout.nsupply = 99;
+            block->layout.iih = 99.9f;
+        }
         std::string text(30000, '\0');
         ASSERT_EQ(qa_varbuf_write_designdata(block.get(), &text[0], 30000), 0);
         text.resize(std::strlen(text.c_str()));
@@ -640,6 +656,9 @@ TEST_F(BeamlistPrintTest, PrintoutTextsNeitherOverlapNorLeaveTheirCells)
     beam("JEN/A-125-2400", "Office 2.14 by the stairs");
     // Both sides closed: the widest side texts ("OFF/OFF", "POIS/POIS").
     beam("JEN/A-125-2400", "Lobby", false, 0, 0);
+    // Both sides at their maximum ("MAX/MAX", "MAKS/MAKS") and every value as
+    // wide as its field takes.
+    beam("JEN/A-125-2400", "Meeting rooms 2.14, south wing", false, 100, 100, true);
     std::strcpy(doc_.header.t1504, "Sample office project");
     std::wcscpy(doc_.partners[ORD_AGENT].name[0], L"Sales Engineer Pohjola");
     doc_.header.quotedate = {1, 12, 2026};
