@@ -213,9 +213,9 @@ void lc_checkCombo(HWND wnd, std::vector<LayoutFault>& faults)
 // The list window QLISTWND of TavApi draws its own header: each column's
 // title in the default GUI font (unless the program chose another) with
 // 4 px a side; the titles of lists whose columns stand under group columns
-// are left to their own tests. Every record's cells are written in the default GUI font
-// from the column's left and cut at 4 px less than its width: a cell text
-// wider than that loses its end.
+// are left to their own tests. Every record's cells are written in the
+// default GUI font from the column's left and cut at 4 px less than its
+// width: a cell text wider than that loses its end.
 void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
 {
     HMODULE api = GetModuleHandleW(L"TavApi.dll");
@@ -328,7 +328,8 @@ void lc_checkListBoxHeader(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
         } else {
             std::string narrow(static_cast<size_t>(length) + 1, '\0');
             SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(narrow.data()));
-            text.assign(narrow.begin(), narrow.end());
+            text.assign(narrow.size(), L'\0');
+            MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, text.data(), static_cast<int>(text.size()));
         }
         text.resize(wcslen(text.c_str()));
         for (int i = 0; i < h->ncolumns; ++i)
