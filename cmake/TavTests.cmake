@@ -6,6 +6,8 @@ add_library(tav_test_support STATIC ${CMAKE_SOURCE_DIR}/tests/support/tav_test_s
   ${CMAKE_SOURCE_DIR}/tests/support/layout_check.cpp)
 target_link_libraries(tav_test_support PUBLIC user32 gdi32 gdiplus ws2_32)
 target_include_directories(tav_test_support PUBLIC ${CMAKE_SOURCE_DIR}/tests/support)
+# The layout check reads the list-box header's record as the helpers lay it out.
+target_include_directories(tav_test_support PRIVATE ${CMAKE_SOURCE_DIR}/helpers)
 
 # tav_add_test_executable(name LIBS ... [PARTS part suites ...]): one
 # GoogleTest executable per library or deliverable. The modules add their test

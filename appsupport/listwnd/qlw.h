@@ -161,5 +161,11 @@ TAVAPI_CAPI int qlw_set_textcolor(HWND list, COLORREF colour);
 // at most width pixels wide; nothing when not one character fits.
 TAVAPI_CAPI void qlw_write_txt(HDC dc, int32_t x, int32_t y, int32_t width, const char* text);
 TAVAPI_CAPI void qlw_write_wtxt(HDC dc, int32_t x, int32_t y, int32_t width, const wchar_t* text);
+// The text the host gives a cell: line 0 its first (or only) line, 1 the
+// second line of a double-height list (empty in other lists). 0; 1 for a
+// column the host draws itself (text empty); -1 for no such record, column
+// or line.
+TAVAPI_CAPI int qlw_get_celltext_wc(HWND list, int32_t record, int32_t column, int32_t line, wchar_t* text,
+                                    int32_t size);
 // 1 when the window's class is QLISTWND (any case), else 0.
 TAVAPI_CAPI int qlw_window_is_qlw(HWND window);

@@ -328,3 +328,29 @@ void qlw_write_wtxt(HDC dc, int32_t x, int32_t y, int32_t width, const wchar_t* 
 {
     qlw_paint_detail::write_cut(dc, x, y, width, text);
 }
+
+int qlw_get_celltext_wc(HWND list, int32_t record, int32_t column, int32_t line, wchar_t* text, int32_t size)
+{
+    qlw_wndtype* lw = qlw_record(list);
+    if (!lw || !text || size < 1 || record < 0 || record >= lw->nrec || column < 0 || column >= lw->ncol || line < 0 ||
+        line > 1)
+        return -1;
+    text[0] = L'\0';
+    if (qlw_columns(lw)[column].flags & QLW_COL_OWNERDRAW)
+        return 1;
+    if (line == 1 && !(lw->style & QLW_DOUBLEHEIGHT))
+        return 0;
+    const int32_t code = line == 1 ? QLW_GETTEXT2 : QLW_GETTEXT;
+    wchar_t cell[QLW_CELLTEXT_SIZE] = L"";
+    if (qlw_wide(lw)) {
+        qlw_paint_detail::host_text(lw, code, record, column, cell, QLW_CELLTEXTW_SIZE);
+    } else {
+        char narrow[QLW_CELLTEXT_SIZE];
+        qlw_paint_detail::host_text(lw, code, record, column, narrow, QLW_CELLTEXT_SIZE);
+        if (MultiByteToWideChar(CP_ACP, 0, narrow, -1, cell, QLW_CELLTEXT_SIZE) == 0)
+            cell[0] = L'\0';
+    }
+    std::wcsncpy(text, cell, static_cast<size_t>(size) - 1);
+    text[size - 1] = L'\0';
+    return 0;
+}

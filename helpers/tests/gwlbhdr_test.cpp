@@ -6,6 +6,7 @@
 #include "gwmem.h"
 #include "gwstate.h"
 
+#include "layout_check.h"
 #include "window_image.h"
 
 #include <gtest/gtest.h>
@@ -460,6 +461,28 @@ INT_PTR CALLBACK columnDialogProc(HWND dlg, UINT msg, WPARAM, LPARAM lp)
     default:
         return FALSE;
     }
+}
+
+// The layout check measures the titles and every item's fields in the
+// header's font: a title or a field the header would cut is a fault.
+TEST_F(GwLbHeader, LayoutCheckFindsTitlesAndItemsWiderThanTheirColumns)
+{
+    ASSERT_EQ(init(L"Code|Name\\of the room", {6, 30}, 1), 0);
+    const wchar_t fit[] = {L'P', L'1', GW_LBHDR_FIELD_SEP, L'O', L'f', L'f', L'i', L'c', L'e', 0};
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fit));
+    std::vector<tavtest::LayoutFault> faults = tavtest::layoutCheckChildren(host);
+    EXPECT_TRUE(faults.empty()) << tavtest::describe(faults);
+
+    const std::wstring wide(60, L'W');
+    const std::wstring cut = L"P2" + std::wstring(1, GW_LBHDR_FIELD_SEP) + L"Room" + std::wstring(1, GW_LBHDR_LINE_SEP) + wide;
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(cut.c_str()));
+    ASSERT_EQ(init((L"Code|Name\\" + wide).c_str(), {6, 30}, 1), 0);
+    faults = tavtest::layoutCheckChildren(host);
+    ASSERT_EQ(faults.size(), 2u) << tavtest::describe(faults);
+    EXPECT_EQ(faults[0].kind, L"header");
+    EXPECT_EQ(faults[0].text, wide);
+    EXPECT_EQ(faults[1].kind, L"cell");
+    EXPECT_EQ(faults[1].text, L"item 1: " + wide) << "the second line of the second item";
 }
 
 TEST_F(GwLbHeader, DialogWithAHeaderLooksAsItsGoldenPicture)

@@ -15,9 +15,23 @@
 namespace beamlist_draw_detail {
 
 // Room kept between a page head text and the next label, and inside a cell on
-// each side of its header text.
+// each side of its text.
 constexpr int kHeadGap = 20;
 constexpr int kCellMargin = 3;
+// The print preview shows the page at about a third of its units, where each
+// character takes whole pixels of a small font: a text comes out wider there
+// than on the page, by a share that grows as the font gets smaller (a fifth
+// in the table's fonts). A text is fitted with that reserve: its width times
+// kPreviewReserve over its font's height.
+constexpr int kPreviewReserve = 5;
+constexpr int kLabelHeight = 50;
+constexpr int kValueHeight = 32;
+constexpr int kTitleHeight = 80;
+
+int with_reserve(int width, int height)
+{
+    return width + width * kPreviewReserve / std::max(height, 1);
+}
 
 std::wstring language(int id, const char* text)
 {
@@ -36,12 +50,13 @@ public:
         const int t = printType >= 0 && printType <= 2 ? printType : 0;
         printType_ = t;
         lh_ = kLine[t];
-        title_ = make_font(80, FW_BOLD);
-        label_ = make_font(50, FW_BOLD);
-        value_ = make_font(32, FW_NORMAL);
+        title_ = make_font(kTitleHeight, FW_BOLD);
+        label_ = make_font(kLabelHeight, FW_BOLD);
+        value_ = make_font(kValueHeight, FW_NORMAL);
         cell_ = make_font(kCell[t], FW_NORMAL);
         header_ = make_font(kCell[t], FW_BOLD);
         headerheight_ = kCell[t];
+        cellheight_ = kCell[t];
         thin_ = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
         thick_ = CreatePen(PS_SOLID, 4, RGB(0, 0, 0));
         dashed_ = CreatePen(PS_DASH, 1, static_cast<COLORREF>(12829635));
@@ -74,7 +89,7 @@ public:
         // The title ends a gap before the first label, in a smaller font where
         // the language's title is long.
         const std::wstring title = language(7002, "Chilled Beam List");
-        fitted_text(BEAMLIST_LEFT, line_, title, 80, 800 - kHeadGap, title_);
+        fitted_text(BEAMLIST_LEFT, line_, title, kTitleHeight, 800 - kHeadGap, title_);
         labelled(BEAMLIST_LEFT + 800, BEAMLIST_LEFT + 1400, language(7010, "Project:"), head_.project);
         labelled(BEAMLIST_LEFT + 1400, BEAMLIST_LEFT + 2150, language(7012, "Prepared by:"), head_.preparedby);
         labelled(BEAMLIST_LEFT + 2150, BEAMLIST_RIGHT, language(7014, "Date:"), head_.date);
@@ -154,17 +169,27 @@ private:
         return size.cx;
     }
 
+    // Selects font, or where the widest of its texts (with the preview's
+    // reserve) would be wider than room a smaller font of the same weight; the
+    // smaller one is returned for the caller to delete, null when font stays.
+    HFONT select_within(HFONT font, int height, int weight, int widest, int room)
+    {
+        SelectObject(dc_, font);
+        const int need = with_reserve(widest, height);
+        if (need <= room || room <= 0 || need == 0)
+            return nullptr;
+        HFONT smaller = app_select_pixelfont(dc_, std::max(1, height * room / need), weight, "Arial");
+        if (!smaller)
+            SelectObject(dc_, font);
+        return smaller;
+    }
+
     // Writes s in a bold font of the given height, or of a smaller one where s
     // would be wider than room; font is the full-height font.
     void fitted_text(int x, int y, const std::wstring& s, int height, int room, HFONT font)
     {
         SelectObject(dc_, font);
-        const int w = width(s);
-        if (w <= room || w == 0) {
-            text(x, y, s);
-            return;
-        }
-        HFONT smaller = app_select_pixelfont(dc_, height * room / w, FW_BOLD, "Arial");
+        HFONT smaller = select_within(font, height, FW_BOLD, width(s), room);
         text(x, y, s);
         SelectObject(dc_, font);
         if (smaller)
@@ -180,7 +205,7 @@ private:
         text(x, line_, label);
         if (value.empty())
             return;
-        const int at = x + width(label) + kGap;
+        const int at = x + with_reserve(width(label), kLabelHeight) + kGap;
         SelectObject(dc_, value_);
         std::wstring shown = value;
         while (!shown.empty() && at + width(shown) > end - kGap) {
@@ -230,12 +255,7 @@ private:
         int widest = 0;
         for (const HeaderText& t : texts)
             widest = std::max(widest, width(t.text));
-        HFONT smaller = nullptr;
-        if (widest > room && room > 0) {
-            smaller = app_select_pixelfont(dc_, headerheight_ * room / widest, FW_BOLD, "Arial");
-            if (!smaller)
-                SelectObject(dc_, header_);
-        }
+        HFONT smaller = select_within(header_, headerheight_, FW_BOLD, widest, room);
         for (size_t i = 0; i < texts.size(); ++i) {
             bool repeated = false;
             for (size_t j = i + 1; j < texts.size(); ++j)
@@ -313,13 +333,22 @@ private:
             for (int g = 0; g < set_.ngroups; ++g)
                 for (int c = 0; c < set_.groups[g].ncolumns; ++c) {
                     const beamlist_columntype& column = set_.groups[g].columns[c];
-                    const int width = beamlist_scaled(&set_, column.width);
-                    options_.columnWidth = width;
+                    const int cellWidth = beamlist_scaled(&set_, column.width);
+                    options_.columnWidth = cellWidth;
                     const std::wstring s = beamlist_cell(column, beam, l, designCase, options_);
                     const int y = beamlist_cell_spans(column.type, beam, designCase) ? line_ + lh_ / 2 : line_;
+                    const int offset = beamlist_scaled(&set_, column.offset);
+                    // A centred text has a margin on either side, a left one
+                    // its offset before it and a margin after it.
+                    const int room = column.align == BEAMLIST_ALIGN_CENTRE ? cellWidth - 2 * kCellMargin
+                                                                           : cellWidth - offset - kCellMargin;
                     SetTextAlign(dc_, column.align);
-                    text(x + beamlist_scaled(&set_, column.offset), y, s);
-                    x += width;
+                    HFONT smaller = select_within(cell_, cellheight_, FW_NORMAL, width(s), room);
+                    text(x + offset, y, s);
+                    SelectObject(dc_, cell_);
+                    if (smaller)
+                        DeleteObject(smaller);
+                    x += cellWidth;
                 }
         }
     }
@@ -330,6 +359,7 @@ private:
     int printType_ = 0;
     int lh_ = 30;
     int headerheight_ = 24;
+    int cellheight_ = 24;
     int line_ = 0;
     int pages_ = 0;
     HFONT title_ = nullptr, label_ = nullptr, value_ = nullptr, cell_ = nullptr, header_ = nullptr;

@@ -2,8 +2,11 @@
 
 #include <commctrl.h>
 
+#include "gwlbhdr.h"
+
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace tavtest {
 
@@ -209,8 +212,10 @@ void lc_checkCombo(HWND wnd, std::vector<LayoutFault>& faults)
 
 // The list window QLISTWND of TavApi draws its own header: each column's
 // title in the default GUI font (unless the program chose another) with
-// 4 px a side. Lists whose columns stand under group columns are left to
-// their own tests.
+// 4 px a side; the titles of lists whose columns stand under group columns
+// are left to their own tests. Every record's cells are written in the
+// default GUI font from the column's left and cut at 4 px less than its
+// width: a cell text wider than that loses its end.
 void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
 {
     HMODULE api = GetModuleHandleW(L"TavApi.dll");
@@ -219,14 +224,19 @@ void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
     using Count = int (*)(HWND);
     using Info = int (*)(HWND, int32_t, int32_t*, wchar_t*, wchar_t*, uint32_t*);
     using Cell = int (*)(HWND, int32_t, int32_t, RECT*);
+    using CellText = int (*)(HWND, int32_t, int32_t, int32_t, wchar_t*, int32_t);
     const auto count = reinterpret_cast<Count>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_nmb_of_columns")));
     const auto info = reinterpret_cast<Info>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_column_info_wc")));
     const auto cell = reinterpret_cast<Cell>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_cellrect")));
-    if (!count || !info || !cell)
+    const auto cellText =
+        reinterpret_cast<CellText>(reinterpret_cast<void*>(GetProcAddress(api, "qlw_get_celltext_wc")));
+    if (!count || !info || !cell || !cellText)
         return;
     const int columns = count(wnd);
     if (columns <= 0 || info(wnd, columns, nullptr, nullptr, nullptr, nullptr) == 0)
         return;
+    // Fewer top columns than shown ones: the titles are those of groups.
+    const bool grouped = info(wnd, columns - 1, nullptr, nullptr, nullptr, nullptr) != 0;
     int record = 0;
     RECT r;
     while (record < 10000 && cell(wnd, record, 0, &r) != 0)
@@ -235,19 +245,103 @@ void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
     GetClientRect(wnd, &client);
     std::vector<std::wstring> texts;
     std::vector<int> widths;
+    std::vector<std::pair<int, int>> shownColumns;  // column, width
     for (int c = 0; c < columns; ++c) {
         wchar_t title1[80] = L"", title2[80] = L"";
-        if (info(wnd, c, nullptr, title1, title2, nullptr) != 0 || cell(wnd, record, c, &r) != 0)
+        if ((!grouped && info(wnd, c, nullptr, title1, title2, nullptr) != 0) || cell(wnd, record, c, &r) != 0)
             continue;
         if (r.right <= r.left || r.left >= client.right)
+            continue;
+        shownColumns.emplace_back(c, r.right - r.left + 2);
+        if (grouped)
             continue;
         for (const wchar_t* title : {title1, title2}) {
             texts.push_back(title);
             widths.push_back(r.right - r.left + 2);
         }
     }
-    layoutCheckHeaderItems(dc, static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)), texts, widths, 2,
-                           GetDlgCtrlID(wnd), faults);
+    const HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    layoutCheckHeaderItems(dc, font, texts, widths, 2, GetDlgCtrlID(wnd), faults);
+    wchar_t text[260] = L"";
+    for (int rec = 0; rec < 10000 && cellText(wnd, rec, 0, 0, text, 260) >= 0; ++rec)
+        for (const auto& [column, width] : shownColumns)
+            for (int line = 0; line < 2; ++line) {
+                if (cellText(wnd, rec, column, line, text, 260) != 0 || !text[0])
+                    continue;
+                const SIZE need = lc_measure(dc, font, text, DT_SINGLELINE | DT_NOPREFIX, 0);
+                if (need.cx > width - 4)
+                    lc_add(faults, wnd, L"cell", L"record " + std::to_wstring(rec) + L": " + text, need.cx, width - 4);
+            }
+}
+
+// The index-th field of a text split at separator (empty past the last).
+std::wstring lc_field(const std::wstring& text, wchar_t separator, int index)
+{
+    size_t at = 0;
+    for (int i = 0; i < index; ++i) {
+        at = text.find(separator, at);
+        if (at == std::wstring::npos)
+            return {};
+        ++at;
+    }
+    const size_t end = text.find(separator, at);
+    return text.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at);
+}
+
+// The list-box header GWLBHDR of the helpers: each column's title lines
+// centred in the column, and every item of the owner-drawn list box under
+// it (the header's id - 1), each field's lines written 2 px into its column
+// and shortened with a closing mark unless narrower than the column less
+// 2 px. Both in the header's font.
+void lc_checkListBoxHeader(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
+{
+    const auto* h = reinterpret_cast<const gwlbheader*>(GetWindowLongPtrW(wnd, 0));
+    if (!h || h->ncolumns <= 0 || h->ncolumns > GW_LBHDR_MAX_COLUMNS)
+        return;
+    const HFONT font = h->guifont || !h->font ? static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)) : h->font;
+    RECT header;
+    GetClientRect(wnd, &header);
+    const std::wstring titles(h->title, wcsnlen(h->title, GW_LBHDR_TITLE_SIZE));
+    const auto columnEnd = [h](int i, int right) { return i + 1 < h->ncolumns ? h->positions[i + 1] : right; };
+    for (int i = 0; i < h->ncolumns; ++i)
+        for (int line = 0; line < 2; ++line) {
+            const std::wstring title = lc_field(lc_field(titles, L'|', i), L'\\', line);
+            const int width = columnEnd(i, header.right) - h->positions[i];
+            const SIZE need = lc_measure(dc, font, title, DT_SINGLELINE | DT_NOPREFIX, 0);
+            if (!title.empty() && need.cx > width)
+                lc_add(faults, wnd, L"header", title, need.cx, width);
+        }
+    HWND list = GetDlgItem(GetParent(wnd), GetDlgCtrlID(wnd) - 1);
+    if (!list)
+        return;
+    RECT client;
+    GetClientRect(list, &client);
+    const int items = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int item = 0; item < items; ++item) {
+        std::wstring text;
+        const int length = static_cast<int>(SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(item), 0));
+        if (length <= 0)
+            continue;
+        if (h->widetext) {
+            text.assign(static_cast<size_t>(length) + 1, L'\0');
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(text.data()));
+        } else {
+            std::string narrow(static_cast<size_t>(length) + 1, '\0');
+            SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(narrow.data()));
+            text.assign(narrow.size(), L'\0');
+            MultiByteToWideChar(CP_ACP, 0, narrow.c_str(), -1, text.data(), static_cast<int>(text.size()));
+        }
+        text.resize(wcslen(text.c_str()));
+        for (int i = 0; i < h->ncolumns; ++i)
+            for (int line = 0; line < 2; ++line) {
+                const std::wstring field = lc_field(lc_field(text, GW_LBHDR_FIELD_SEP, i), GW_LBHDR_LINE_SEP, line);
+                const int width = columnEnd(i, client.right) - h->positions[i] - 2;
+                const SIZE need = lc_measure(dc, font, field, DT_SINGLELINE | DT_NOPREFIX, 0);
+                if (field.size() >= 3 && need.cx >= width)
+                    lc_add(faults, list, L"cell", L"item " + std::to_wstring(item) + L": " + field, need.cx,
+                           width - 1);
+            }
+    }
 }
 
 BOOL CALLBACK lc_collectChild(HWND wnd, LPARAM lp)
@@ -293,6 +387,8 @@ void layoutCheckControl(HWND control, std::vector<LayoutFault>& faults)
         lc_checkCombo(control, faults);
     else if (_wcsicmp(cls.c_str(), L"QLISTWND") == 0)
         lc_checkListWindow(control, dc, faults);
+    else if (_wcsicmp(cls.c_str(), L"GWLBHDR") == 0)
+        lc_checkListBoxHeader(control, dc, faults);
     ReleaseDC(control, dc);
 }
 

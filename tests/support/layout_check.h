@@ -1,8 +1,10 @@
 // Whether the texts of a window's controls fit them: every static text,
 // button, check box, radio button, group box caption, header item and tab is
 // measured in the control's own font (WM_GETFONT) against the control, every
-// drop-down list against the rows it opens with, and the column titles of
-// TavApi's list window QLISTWND (when the process has loaded TavApi).
+// drop-down list against the rows it opens with, and the column titles and
+// every record's cells of TavApi's list window QLISTWND (when the process has
+// loaded TavApi), and the titles of the list-box header GWLBHDR with every
+// item of the list box under it.
 #pragma once
 
 #include <windows.h>
@@ -15,7 +17,8 @@ namespace tavtest {
 // One control whose text does not fit.
 struct LayoutFault {
     int id = 0;              // control id (header and tab items: the control's)
-    std::wstring kind;       // "static", "button", "check box", "radio button", "group box", "header", "tab", "drop-down"
+    std::wstring kind;       // "static", "button", "check box", "radio button", "group box", "header", "tab", "drop-down",
+                             // "cell"
     std::wstring text;       // the text that does not fit
     int need = 0;            // pixels the text needs (drop-down: rows)
     int have = 0;            // pixels the control gives it (drop-down: rows)

@@ -3,6 +3,7 @@
 // every call.
 #include "listwnd/qlw.h"
 
+#include "layout_check.h"
 #include "modal_ui_harness.h"
 #include "window_image.h"
 
@@ -751,6 +752,66 @@ TEST_F(QlwPaintTest, DoubleHeightRowsAskForTheSecondLine)
     UpdateWindow(list);
     EXPECT_EQ(host_.withCode(QLW_GETTEXT2).size(), 10u) << "5 rows of 2 columns";
     EXPECT_EQ(host_.withCode(QLW_GETTEXT).size(), 10u);
+}
+
+// A cell's text is the host's answer, read as the list reads it to paint:
+// both lines of a double-height list, none of a column the host draws.
+TEST_F(QlwPaintTest, CellTextsAsTheHostGivesThem)
+{
+    HWND list = makeList(QLW_DOUBLEHEIGHT, 4, 3);
+    qlw_init_column(list, 10, "Drawn", "", QLW_COL_OWNERDRAW);
+    host_.records = 5;
+    host_.secondLines = {2};
+    ASSERT_EQ(qlw_start(list), 0);
+    wchar_t text[QLW_CELLTEXTW_SIZE] = L"";
+    EXPECT_EQ(qlw_get_celltext_wc(list, 4, 2, 0, text, QLW_CELLTEXTW_SIZE), 0);
+    EXPECT_STREQ(text, L"r4 c2") << "a record out of view";
+    EXPECT_EQ(qlw_get_celltext_wc(list, 2, 0, 1, text, QLW_CELLTEXTW_SIZE), 0);
+    EXPECT_STREQ(text, L"second");
+    EXPECT_EQ(qlw_get_celltext_wc(list, 1, 0, 1, text, QLW_CELLTEXTW_SIZE), 0);
+    EXPECT_STREQ(text, L"");
+    EXPECT_EQ(qlw_get_celltext_wc(list, 1, 3, 0, text, QLW_CELLTEXTW_SIZE), 1) << "drawn by the host";
+    EXPECT_STREQ(text, L"");
+    EXPECT_EQ(qlw_get_celltext_wc(list, 1, 0, 0, text, 3), 0);
+    EXPECT_STREQ(text, L"r1") << "cut to the buffer";
+    const struct {
+        int32_t record, column, line;
+    } outside[] = {{5, 0, 0}, {-1, 0, 0}, {0, 4, 0}, {0, -1, 0}, {0, 0, 2}, {0, 0, -1}};
+    for (const auto& o : outside)
+        EXPECT_EQ(qlw_get_celltext_wc(list, o.record, o.column, o.line, text, QLW_CELLTEXTW_SIZE), -1)
+            << o.record << " " << o.column << " " << o.line;
+    EXPECT_EQ(qlw_get_celltext_wc(list, 0, 0, 0, nullptr, 10), -1);
+    EXPECT_EQ(qlw_get_celltext_wc(list, 0, 0, 0, text, 0), -1);
+    EXPECT_EQ(qlw_get_celltext_wc(frame_, 0, 0, 0, text, QLW_CELLTEXTW_SIZE), -1) << "no list window";
+
+    HWND single = makeList(0, 4, 2, wideHost);
+    host_.records = 3;
+    ASSERT_EQ(qlw_start(single), 0);
+    host_.calls.clear();
+    EXPECT_EQ(qlw_get_celltext_wc(single, 2, 1, 0, text, QLW_CELLTEXTW_SIZE), 0);
+    EXPECT_STREQ(text, L"r2 c1");
+    EXPECT_EQ(qlw_get_celltext_wc(single, 2, 1, 1, text, QLW_CELLTEXTW_SIZE), 0);
+    EXPECT_STREQ(text, L"") << "a list of single rows has no second line";
+    EXPECT_TRUE(host_.withCode(QLW_GETTEXT2).empty());
+}
+
+// The layout check reads every record's cells: a text wider than its column
+// (which the list would cut) is a fault, a text that fits is none.
+TEST_F(QlwPaintTest, LayoutCheckFindsEveryCellWiderThanItsColumn)
+{
+    HWND list = makeList(0, 4, 3, wideHost);
+    host_.records = 6;
+    ASSERT_EQ(qlw_start(list), 0);
+    std::vector<tavtest::LayoutFault> faults;
+    tavtest::layoutCheckControl(list, faults);
+    EXPECT_TRUE(faults.empty()) << tavtest::describe(faults);
+    host_.fillWholeBuffer = true;
+    tavtest::layoutCheckControl(list, faults);
+    ASSERT_EQ(faults.size(), 18u) << "6 records of 3 columns, those out of view too";
+    for (const tavtest::LayoutFault& f : faults) {
+        EXPECT_EQ(f.kind, L"cell");
+        EXPECT_GT(f.need, f.have);
+    }
 }
 
 TEST_F(QlwPaintTest, EmptyListPaintsTheHeaderAndOneSeparator)

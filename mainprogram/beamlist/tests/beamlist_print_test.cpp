@@ -19,11 +19,13 @@
 #include "beamlist_print.h"
 #include "beamlist_table.h"
 #include "designdata/qa_designdata.h"
+#include "drawing/preview/dravel.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
 #include "mlib_host.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
+#include "ord_file.h"
 #include "ord_row.h"
 #include "psel_catalog.h"
 #include "psel_panel.h"
@@ -93,8 +95,10 @@ protected:
         psel_catalog_close();
     }
     // A beam row with cooling design data (and a changed-after-design mark);
-    // its induction sides (the right one -1 for none).
-    void beam(const char* code, const char* room, bool changed = false, int16_t left = 50, int16_t right = -1)
+    // its induction sides (the right one -1 for none); largest gives every
+    // value the widest text its field takes.
+    void beam(const char* code, const char* room, bool changed = false, int16_t left = 50, int16_t right = -1,
+              bool largest = false)
     {
         auto block = std::make_unique<ombr_methoddatatype>();
         std::memset(block.get(), 0, sizeof *block);
@@ -112,6 +116,20 @@ protected:
         block->room.status = 3;
         std::strcpy(block->room.rnm, room);
         std::strcpy(block->room.rcd, "R1");
+        if (largest) {
+            d.bq1 = d.br1 = 0.9999f;
+            d.bd1 = d.be1 = d.bd2 = d.be2 = 9999.0f;
+            d.bp1 = d.bp2 = 99999.0f;
+            d.bq2 = 9.999f;
+            d.bt1 = d.bv1 = d.bt2 = d.bt3 = 99.9f;
+            d.blb = d.blc = 9999;
+            std::strcpy(block->room.rcd, "ROOM-12345");
+            block->room.rle = block->room.rwi = 99.9f;
+            block->room.rhe = 9.9f;
+            block->room.rts = 99.9f;
+            block->layout.nsupply = 99;
+            block->layout.iih = 99.9f;
+        }
         std::string text(30000, '\0');
         ASSERT_EQ(qa_varbuf_write_designdata(block.get(), &text[0], 30000), 0);
         text.resize(std::strlen(text.c_str()));
@@ -390,6 +408,32 @@ TEST_F(BeamlistPrintTest, PicturesOfTheOtherPrintTypesAndATemporaryFileThatCanno
     }
 }
 
+// The sample quotation's beams in Finnish, as the preview opens on them:
+// the closed induction sides ("POIS/POIS") and every header within its cell.
+TEST_F(BeamlistPrintTest, FinnishPreviewOfTheSampleQuotation)
+{
+    const std::string data = pseltest::narrow(tavtest::binPath()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    {
+        tavtest::ModalUiHarness quiet;
+        ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
+    }
+    qlg_set_language("SUOMI");
+    tavtest::ModalUiHarness harness({304});
+    tavtest::Image page;
+    harness.setOnShow([&](HWND dlg) {
+        RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        page = tavtest::captureClient(dlg);
+    });
+    const std::vector<beamlist_beamtype> beams = collect();
+    EXPECT_GE(beamlist_show(nullptr, beams), 0);
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
+    ASSERT_EQ(harness.seen().size(), 1u) << "the preview";
+    EXPECT_EQ(tavtest::compareWithGolden(page, L"mainprogram/beamlist/tests/data/beamlist_preview_finnish.png", 48, 0.02),
+              "");
+}
+
 TEST_F(BeamlistPrintTest, DialogClicksChangeTheSettingsEvenWhenCancelled)
 {
     struct Click {
@@ -421,7 +465,10 @@ namespace {
 
 // A text of the metafile with the box it covers, measured again in the font
 // the metafile selected (its own record of the font) and placed by the text
-// alignment in force.
+// alignment in force. Played into a device context mapped as the print
+// preview maps its page, a text is measured there instead: the preview
+// realises each font at its own small pixel size, where a text may need more
+// of its cell than in the metafile's units.
 struct PlacedText {
     int page = 0;
     std::wstring text;
@@ -435,11 +482,14 @@ struct PlacedContent {
     int font = -1;
     UINT align = 0;
     HDC measure = nullptr;
+    bool played = false;  // measure holds the played records' state
 };
 
-int CALLBACK placeRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+int CALLBACK placeRecord(HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int objects, LPARAM data)
 {
     PlacedContent& c = *reinterpret_cast<PlacedContent*>(data);
+    if (c.played)
+        PlayEnhMetaFileRecord(dc, table, record, static_cast<UINT>(objects));
     switch (record->iType) {
     case EMR_GDICOMMENT: {
         const auto* comment = reinterpret_cast<const EMRGDICOMMENT*>(record);
@@ -472,14 +522,18 @@ int CALLBACK placeRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LP
         p.anchor = {t->emrtext.ptlReference.x, t->emrtext.ptlReference.y};
         if (c.font < 0 || p.text.empty())
             break;
-        HFONT font = CreateFontIndirectW(&c.fonts[static_cast<size_t>(c.font)]);
-        HGDIOBJ old = SelectObject(c.measure, font);
+        HFONT font = c.played ? nullptr : CreateFontIndirectW(&c.fonts[static_cast<size_t>(c.font)]);
+        HGDIOBJ old = font ? SelectObject(c.measure, font) : nullptr;
         SIZE size = {};
         GetTextExtentPoint32W(c.measure, p.text.c_str(), static_cast<int>(p.text.size()), &size);
         TEXTMETRICW tm = {};
         GetTextMetricsW(c.measure, &tm);
-        SelectObject(c.measure, old);
-        DeleteObject(font);
+        if (c.played)
+            c.align = GetTextAlign(c.measure);
+        if (font) {
+            SelectObject(c.measure, old);
+            DeleteObject(font);
+        }
         int left = p.anchor.x;
         if ((c.align & TA_CENTER) == TA_CENTER)
             left -= size.cx / 2;
@@ -502,11 +556,29 @@ int CALLBACK placeRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LP
     return 1;
 }
 
-std::vector<PlacedText> placeTexts(HENHMETAFILE emf)
+// The preview's mapping of its page: page units to pixels by its zoom, and
+// the rectangle the metafile is played into.
+struct PreviewScale {
+    int pageWidth = 0;
+    int pageHeight = 0;
+    float zoom = 0;
+    RECT play = {};
+};
+
+std::vector<PlacedText> placeTexts(HENHMETAFILE emf, const PreviewScale* preview = nullptr)
 {
     PlacedContent content;
     content.measure = CreateCompatibleDC(nullptr);
-    EnumEnhMetaFile(nullptr, emf, placeRecord, &content, nullptr);
+    if (preview) {
+        content.played = true;
+        SetMapMode(content.measure, MM_ANISOTROPIC);
+        SetWindowExtEx(content.measure, preview->pageWidth, preview->pageHeight, nullptr);
+        SetViewportExtEx(content.measure, static_cast<int>(static_cast<float>(preview->pageWidth) * preview->zoom),
+                         static_cast<int>(static_cast<float>(preview->pageHeight) * preview->zoom), nullptr);
+        EnumEnhMetaFile(content.measure, emf, placeRecord, &content, &preview->play);
+    } else {
+        EnumEnhMetaFile(nullptr, emf, placeRecord, &content, nullptr);
+    }
     DeleteDC(content.measure);
     return content.texts;
 }
@@ -522,10 +594,11 @@ std::string utf8(const std::wstring& w)
 // The faults of one drawing: two texts of a page that overlap, a text of the
 // table outside its column (a group title outside its group), a page head
 // text outside the page's margins.
-std::vector<std::string> printoutFaults(HENHMETAFILE emf, const beamlist_settype& set)
+std::vector<std::string> printoutFaults(HENHMETAFILE emf, const beamlist_settype& set,
+                                       const PreviewScale* preview = nullptr)
 {
     std::vector<std::string> faults;
-    const std::vector<PlacedText> texts = placeTexts(emf);
+    const std::vector<PlacedText> texts = placeTexts(emf, preview);
     for (size_t i = 0; i < texts.size(); ++i) {
         const PlacedText& a = texts[i];
         auto where = [](const PlacedText& t) {
@@ -574,9 +647,18 @@ TEST_F(BeamlistPrintTest, PrintoutTextsNeitherOverlapNorLeaveTheirCells)
     const std::wstring bin = tavtest::binPath();
     const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
     ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    {
+        // The sample quotation's beams with the fixture's after them.
+        tavtest::ModalUiHarness quiet;
+        ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
+    }
+    ASSERT_GE(collect().size(), 2u) << "the sample quotation's beams";
     beam("JEN/A-125-2400", "Office 2.14 by the stairs");
     // Both sides closed: the widest side texts ("OFF/OFF", "POIS/POIS").
     beam("JEN/A-125-2400", "Lobby", false, 0, 0);
+    // Both sides at their maximum ("MAX/MAX", "MAKS/MAKS") and every value as
+    // wide as its field takes.
+    beam("JEN/A-125-2400", "Meeting rooms 2.14, south wing", false, 100, 100, true);
     std::strcpy(doc_.header.t1504, "Sample office project");
     std::wcscpy(doc_.partners[ORD_AGENT].name[0], L"Sales Engineer Pohjola");
     doc_.header.quotedate = {1, 12, 2026};
@@ -584,6 +666,26 @@ TEST_F(BeamlistPrintTest, PrintoutTextsNeitherOverlapNorLeaveTheirCells)
     EXPECT_EQ(head.project, L"Sample office project");
     EXPECT_EQ(head.preparedby, L"Sales Engineer Pohjola");
     EXPECT_FALSE(head.date.empty());
+    // The preview as it opens: its zoom, and the metafile played into the
+    // rectangle its header bounds.
+    PreviewScale preview;
+    {
+        tavtest::ModalUiHarness harness({304});
+        dravel_view_info info{};
+        harness.setOnShow([&info](HWND) { dravel_get_view_info(&info); });
+        EXPECT_GE(beamlist_show(nullptr, collect()), 0);
+        preview.pageWidth = info.pageWidth;
+        preview.pageHeight = info.pageHeight;
+        preview.zoom = info.zoom;
+        const beamlist_drawing shown = beamlist_draw(collect(), beamlist_settings(), beamlist_head_of(ord_document()));
+        ENHMETAHEADER header{};
+        ASSERT_NE(GetEnhMetaFileHeader(shown.emf, sizeof header, &header), 0u);
+        DeleteEnhMetaFile(shown.emf);
+        EXPECT_EQ(info.playRect.right - info.playRect.left, header.rclBounds.right - header.rclBounds.left);
+        EXPECT_EQ(info.playRect.bottom - info.playRect.top, header.rclBounds.bottom - header.rclBounds.top);
+        ASSERT_GT(preview.zoom, 0.1f);
+        ASSERT_LT(preview.zoom, 1.0f) << "the page is shown smaller than its units";
+    }
     for (const char* language : {"ENGLISH_BR", "SUOMI"}) {
         qlg_set_language(language);
         for (int printType = 0; printType <= 2; ++printType)
@@ -603,6 +705,13 @@ TEST_F(BeamlistPrintTest, PrintoutTextsNeitherOverlapNorLeaveTheirCells)
                     beamlist_build_set(&set, printType, caseBeams ? 2 : 1, minAirflow,
                                        !caseBeams && beamlist_two_value_room(beams), BEAMLIST_RIGHT - BEAMLIST_LEFT);
                     std::vector<std::string> faults = printoutFaults(drawing.emf, set);
+                    ENHMETAHEADER header{};
+                    ASSERT_NE(GetEnhMetaFileHeader(drawing.emf, sizeof header, &header), 0u);
+                    PreviewScale shown = preview;
+                    shown.play = {header.rclBounds.left, header.rclBounds.top, header.rclBounds.right,
+                                  header.rclBounds.bottom};
+                    for (const std::string& f : printoutFaults(drawing.emf, set, &shown))
+                        faults.push_back("in the preview: " + f);
                     int heads = 0;
                     for (const PlacedText& t : placeTexts(drawing.emf))
                         heads += t.text == head.project || t.text == head.preparedby || t.text == head.date;

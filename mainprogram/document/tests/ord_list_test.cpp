@@ -11,6 +11,9 @@
 #include "app_settings.h"
 #include "modal_ui_harness.h"
 #include "gwlbhdr.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
+#include "layout_check.h"
 #include "ord_dialogs.h"
 #include "ord_document.h"
 #include "ord_file.h"
@@ -753,6 +756,54 @@ TEST(OrdDialogs, SelectPositionRefusesTheCurrentOneAndGivesTheChosenIndex)
     EXPECT_EQ(ord_select_position_dlg(nullptr, 0, 2, 0), 2);
     EXPECT_EQ(items, 3);
     EXPECT_TRUE(refusedStayed);
+}
+
+// The position dialogs' lists in both languages, on the sample quotation's
+// positions and one whose name is as long as a position's name can be: every
+// title and every item whole in its column.
+TEST(OrdDialogs, PositionListsShowEveryTitleAndNameWhole)
+{
+    const std::string data = narrowOf(tavtest::binPath()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    ord_documenttype* doc = freshDocument();
+    const std::string folder = app_settings().programfolder;
+    app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, narrowOf(tavtest::binPath()).c_str());
+    {
+        tavtest::ModalUiHarness quiet;
+        EXPECT_EQ(ord_read(nullptr, doc, (data + "SAMPLE.TAV").c_str()), 0);
+    }
+    app_copy_text(app_settings().programfolder, APP_PROGRAM_FOLDER_SIZE, folder.c_str());
+    ASSERT_GT(doc->positions.count, 1) << "the sample quotation's positions";
+    addPosition(doc);
+    const int32_t last = doc->positions.count - 1;
+    std::strcpy(ord_pos_at(doc, last)->name, "Meeting rooms 2.14, south wing");
+    ASSERT_EQ(std::strlen(ord_pos_at(doc, last)->name), sizeof ord_pos_at(doc, last)->name - 1);
+    gwLBheader_registerclass();
+    for (const char* language : {"ENGLISH_BR", "SUOMI"}) {
+        qlg_set_language(language);
+        std::vector<tavtest::LayoutFault> faults;
+        int items = 0;
+        const auto check = [&](HWND dlg) {
+            items = static_cast<int>(SendDlgItemMessageW(dlg, 101, LB_GETCOUNT, 0, 0));
+            faults = tavtest::layoutCheckChildren(dlg);
+        };
+        {
+            tavtest::ModalUiHarness select({IDCANCEL});
+            select.setOnShow(check);
+            EXPECT_EQ(ord_select_position_dlg(nullptr, 0, last, -1), -1);
+        }
+        EXPECT_EQ(items, last + 1) << language;
+        EXPECT_TRUE(faults.empty()) << language << ", selecting a position:\n" << tavtest::describe(faults);
+        {
+            tavtest::ModalUiHarness manager({IDCANCEL});
+            manager.setOnShow(check);
+            EXPECT_EQ(ord_position_manager(nullptr, doc), -1);
+        }
+        EXPECT_EQ(items, last + 1) << language;
+        EXPECT_TRUE(faults.empty()) << language << ", the position manager:\n" << tavtest::describe(faults);
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
 }
 
 namespace {

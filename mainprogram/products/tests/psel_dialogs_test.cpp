@@ -5,17 +5,22 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app_settings.h"
 #include "gwlbhdr.h"
 #include "tests_common/catalogue_fixture.h"
 #include "downloads/qa_netsettings.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
+#include "layout_check.h"
 #include "modal_ui_harness.h"
 #include "psel_catalog.h"
 #include "psel_search.h"
 #include "psel_view_fixture.h"
 #include "tav_test_support.h"
+#include "web_test_support.h"
 #include "window_image.h"
 
 namespace {
@@ -102,6 +107,38 @@ TEST_F(SelectProductTest, TheDialogGivesTheCodeOfTheChosenRow)
     EXPECT_EQ(psel_select_product_dlg(nullptr, code, 2), -1);
     ASSERT_EQ(harness.seen().size(), 2u);
     EXPECT_EQ(harness.seen()[0].caption, L"Select product");
+}
+
+// Over the sample catalogue in both languages: every column title and every
+// product's code, name and description whole in its column.
+TEST(SelectProductSample, EveryTitleAndProductShowsWholeInBothLanguages)
+{
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    webtest::restoreSearch();
+    ASSERT_EQ(psel_catalog_open(), 0);
+    gwLBheader_registerclass();
+    // The language's name for its texts, and its number for the catalogue's.
+    for (const auto& [name, number] : {std::pair<const char*, uint16_t>{"ENGLISH_BR", 1512}, {"SUOMI", 1513}}) {
+        qlg_set_language(name);
+        psel_catalog_set_language(number);
+        std::vector<tavtest::LayoutFault> faults;
+        int items = 0;
+        tavtest::ModalUiHarness harness({IDCANCEL});
+        harness.setOnShow([&](HWND dialog) {
+            items = static_cast<int>(SendDlgItemMessageW(dialog, 101, LB_GETCOUNT, 0, 0));
+            faults = tavtest::layoutCheckChildren(dialog);
+        });
+        char code[32] = "";
+        EXPECT_EQ(psel_select_product_dlg(nullptr, code, 0), -1);
+        EXPECT_GT(items, 5) << name;
+        EXPECT_TRUE(faults.empty()) << name << ":\n" << tavtest::describe(faults);
+    }
+    qlg_set_language("ENGLISH_BR");
+    psel_catalog_set_language(1512);
+    psel_catalog_close();
+    qlg_release();
 }
 
 TEST_F(SearchViewTest, PictureOfTheSearchViewWithTreeAndPictures)

@@ -1,5 +1,6 @@
 // The main window at its default size, in English and in Finnish: every tab
-// title, the engineer view's buttons and both of its list headers fit.
+// title, the engineer view's buttons and both of its list headers fit, and so
+// does every cell of the lists the sample quotation fills.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -17,6 +18,7 @@
 #include "listwnd/qlw.h"
 #include "psel_product.h"
 #include "shell_test_support.h"
+#include "tav_test_support.h"
 
 namespace {
 
@@ -123,6 +125,38 @@ TEST_P(MainWindowLayoutTest, EngineerViewButtonsAndHeadersFit)
                                      << tavtest::describe(headers);
     }
     DeleteObject(bold);
+}
+
+// The sample quotation opened: every title and cell of the order list and
+// of the engineer view's two lists shows whole.
+TEST_P(MainWindowLayoutTest, ListsOfTheSampleQuotationShowEveryCellWhole)
+{
+    tavtest::TempDir dir;
+    const std::string quote = shelltest::narrow(dir.file(L"SAMPLE.TAV"));
+    const std::string sample = shelltest::narrow(tavtest::binPath()) + "\\data\\SAMPLE.TAV";
+    ASSERT_TRUE(CopyFileA(sample.c_str(), quote.c_str(), FALSE));
+    app_copy_text(app_settings().cmdarg, APP_CMDLINE_SIZE, quote.c_str());
+    SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
+    shelltest::pumpMessages();
+    std::vector<HWND> lists;
+    for (HWND child : tavtest::childWindows(wnd_))
+        if (qlw_window_is_qlw(child) && IsWindowVisible(child))
+            lists.push_back(child);
+    ASSERT_EQ(lists.size(), 1u) << "the order list";
+    ASSERT_GT(qlw_get_celltext_wc(lists[0], 0, 1, 0, std::vector<wchar_t>(QLW_CELLTEXTW_SIZE).data(),
+                                  QLW_CELLTEXTW_SIZE), -1)
+        << "the quotation's first row";
+    engview_create(wnd_);
+    ASSERT_TRUE(engview_exists());
+    shelltest::pumpMessages();
+    ASSERT_FALSE(engview().rows().empty()) << "the quotation's beams in the engineer view";
+    lists.push_back(engview().list(false));
+    lists.push_back(engview().list(true));
+    for (HWND list : lists) {
+        std::vector<tavtest::LayoutFault> faults;
+        tavtest::layoutCheckControl(list, faults);
+        EXPECT_TRUE(faults.empty()) << tavtest::describe(faults);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowLayoutTest, ::testing::Values("ENGLISH_BR", "SUOMI"));
