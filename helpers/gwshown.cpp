@@ -6,6 +6,7 @@
 #include "gwmsg.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <vector>
 
@@ -60,14 +61,23 @@ std::wstring windowText(HWND wnd)
     return text.data();
 }
 
-BOOL CALLBACK recordChild(HWND child, LPARAM)
+// A text item of a message box (lp 1) or a dialog (lp 0): its statics,
+// buttons and read-only edits (a dialog's lines of messages).
+BOOL CALLBACK recordChild(HWND child, LPARAM lp)
 {
     wchar_t cls[16] = L"";
     GetClassNameW(child, cls, 16);
-    // The box is not shown yet when it is activated: its items' own style tells.
-    const bool shown = (GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE) != 0;
-    if (shown && (_wcsicmp(cls, L"Static") == 0 || _wcsicmp(cls, L"Button") == 0))
-        gwshown_record_w(_wcsicmp(cls, L"Button") == 0 ? "button" : "box", windowText(child).c_str());
+    // The window is not shown yet when it is activated: its items' own style tells.
+    const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
+    const bool box = lp != 0;
+    const bool text =
+        _wcsicmp(cls, L"Static") == 0 || (!box && _wcsicmp(cls, L"Edit") == 0 && (style & ES_READONLY));
+    if (!(style & WS_VISIBLE))
+        return TRUE;
+    if (_wcsicmp(cls, L"Button") == 0)
+        gwshown_record_w(box ? "button" : "dialog", windowText(child).c_str());
+    else if (text)
+        gwshown_record_w(box ? "box" : "dialog", windowText(child).c_str());
     return TRUE;
 }
 
@@ -84,13 +94,26 @@ void recordMenu(HMENU menu, int depth)
     }
 }
 
+// A dialog of a system library (the file dialogs), which speaks the
+// system's language, not the program's.
+bool isSystemDialog(HWND wnd)
+{
+    const HMODULE owner = reinterpret_cast<HMODULE>(GetWindowLongPtrW(wnd, GWLP_HINSTANCE));
+    wchar_t module[MAX_PATH] = L"", system[MAX_PATH] = L"";
+    const UINT n = GetSystemDirectoryW(system, MAX_PATH);
+    return owner && n > 0 && GetModuleFileNameW(owner, module, MAX_PATH) > 0 && _wcsnicmp(module, system, n) == 0;
+}
+
 LRESULT CALLBACK boxHook(int code, WPARAM wp, LPARAM lp)
 {
     // The buttons are named by the language's hook before the box comes.
-    if (code == HCBT_ACTIVATE && gwmsgbox_is_system_box(reinterpret_cast<HWND>(wp))) {
-        HWND box = reinterpret_cast<HWND>(wp);
-        gwshown_record_w("caption", windowText(box).c_str());
-        EnumChildWindows(box, recordChild, 0);
+    HWND wnd = reinterpret_cast<HWND>(wp);
+    wchar_t cls[16] = L"";
+    const bool dialog = code == HCBT_ACTIVATE && GetClassNameW(wnd, cls, 16) && std::wcscmp(cls, L"#32770") == 0;
+    const bool box = dialog && gwmsgbox_is_system_box(wnd) != 0;
+    if (dialog && (box || !isSystemDialog(wnd))) {
+        gwshown_record_w(box ? "caption" : "dialog", windowText(wnd).c_str());
+        EnumChildWindows(wnd, recordChild, box ? 1 : 0);
     }
     return CallNextHookEx(g_boxhook, code, wp, lp);
 }

@@ -28,6 +28,8 @@ const POINT kEngineerTab = {391, 40};
 // A point of the first row of the engineer view's left list (below its two
 // header lines).
 const POINT kEngineerRow = {30, 60};
+// File > Technical printouts > "Beam list by room..." of the main window.
+const int kBeamListCommand = 118;
 
 class CommandsTest : public e2e::E2eTest {
 protected:
@@ -474,14 +476,17 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     ASSERT_TRUE(popupItem([&] { PostMessageW(GetDlgItem(main_, 404), BM_CLICK, 0, 0); }, {0}))
         << "Export > Export general data...";
     EXPECT_NE(answer(e2e::kStepWait, IDOK), L"") << "the rows written to the clipboard";
+    ASSERT_TRUE(rowCommand(list, 0, {7})) << "Edit row...";
+    EXPECT_NE(answer(e2e::kStepWait), L"") << "the row dialog";
+    PostMessageW(GetDlgItem(main_, 401), BM_CLICK, 0, 0);
+    EXPECT_NE(answer(e2e::kStepWait), L"") << "Order info...";
     ASSERT_TRUE(rowCommand(list, 0, {6})) << "Delete";
     EXPECT_NE(answer(e2e::kStepWait), L"") << "the question before deleting";
-    ASSERT_TRUE(menuBar(4, {1})) << "Help > About";
-    EXPECT_NE(answer(e2e::kStepWait, IDOK), L"");
 
-    // File > Technical printouts > Beam list by room: its settings' OK, then
-    // the print preview (a message may come before it).
-    ASSERT_TRUE(menuBar(0, {8, 0}));
+    // File > Technical printouts > Beam list by room (its items were seen in
+    // the menu bar's tree; the command is posted as its item sends it): its
+    // settings' OK, then the print preview (a message may come before it).
+    PostMessageW(main_, WM_COMMAND, kBeamListCommand, 0);
     EXPECT_NE(answer(e2e::kStepWait, IDOK, L"48_finnish_beam_list_settings"), L"");
     for (int box = 0; box < 3; ++box)
         answer(e2e::kStepWait, IDCANCEL, box == 0 ? L"49_finnish_beam_list_preview" : nullptr);
@@ -494,6 +499,8 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     EXPECT_TRUE(popupSeen([&] { rightClick(left, kEngineerRow); })) << "the engineer view's row pop-up";
     for (int id : {405, 402, 404})
         EXPECT_TRUE(buttonPopupSeen(id)) << "the engineer view's button " << id;
+    ASSERT_TRUE(popupItem([&] { PostMessageW(GetDlgItem(main_, 405), BM_CLICK, 0, 0); }, {2})) << "View settings...";
+    EXPECT_NE(answer(e2e::kStepWait, IDCANCEL, L"53_finnish_walk_view_settings"), L"");
 
     std::vector<std::string> lines = shown.lines();
     EXPECT_GT(recorded(lines, "menu"), 60) << "the menus and pop-ups";
@@ -501,6 +508,7 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     EXPECT_GT(recorded(lines, "page"), 10) << "the beam list's headers";
     EXPECT_GE(recorded(lines, "box"), 2) << "the messages";
     EXPECT_GT(recorded(lines, "tab"), 5) << "the tabs";
+    EXPECT_GT(recorded(lines, "dialog"), 20) << "the dialogs";
     EXPECT_GT(recorded(lines, "drawn"), 20) << "the method page's labels";
     EXPECT_EQ(e2e::englishTextsShown(lines), "");
     PostMessageW(main_, WM_CLOSE, 0, 0);

@@ -195,9 +195,10 @@ std::string failure(const Database& db, const std::string& kind, const std::stri
         return "";
     if (const long number = db.englishNumber(text); number >= 0)
         return "the English text of " + std::to_string(number);
-    // A drawn page's label and a web page's cell hold data beside texts:
-    // only a text that is the English one of a numbered text fails there.
-    if (kind == "drawn" || kind == "webpage")
+    // A drawn page's label, a web page's cell and a dialog's item hold data
+    // beside texts: only a text that is the English one of a numbered text
+    // fails there.
+    if (kind == "drawn" || kind == "webpage" || kind == "dialog")
         return "";
     if (kind == "box") {
         for (const std::string& line : lines) {

@@ -35,8 +35,8 @@ std::vector<std::string> webPageCells(const std::wstring& text);
 // it begins with such a text and goes on with what the program fills in
 // (a file name, a number). It fails as the English text of a numbered
 // text whose Finnish differs, or as a text the database does not have;
-// a label of a drawn page (kind "drawn") or a web page's cell ("webpage"),
-// which hold data too, fail only as the former.
+// a label of a drawn page (kind "drawn"), a web page's cell ("webpage") or
+// a dialog's item ("dialog"), which hold data too, fail only as the former.
 std::string englishTextsShown(const std::vector<std::string>& recorded);
 
 } // namespace e2e
