@@ -1,5 +1,6 @@
 // Tests of the shown-text record: nothing without the variable; with it,
 // texts on one line each, and the items of a thread's menus as they open.
+#include "gwmsg.h"
 #include "gwshown.h"
 
 #include "tav_test_support.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -59,6 +61,35 @@ TEST_F(ShownRecord, RecordsAMenuWithItsSubMenusWhenItOpens)
     SendMessageW(wnd, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), 0);
     EXPECT_EQ(recorded(), "menu\t&Tiedosto\nmenu\t&Avaa\\tCtrl+O\nmenu\t&Avaa\\tCtrl+O\n");
     DestroyWindow(wnd);
+}
+
+INT_PTR CALLBACK quietDialogProc(HWND, UINT msg, WPARAM, LPARAM)
+{
+    return msg == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+// A dialog of the program records its title and its items as it is
+// activated; an item not shown and an editable field do not count.
+TEST_F(ShownRecord, RecordsADialogsShownTextsWhenItComes)
+{
+    gwshown_watch_thread();
+    std::vector<unsigned char> buf(GW_DLGTEMPLATE_SIZE);
+    int at =
+        gwdlgtemplate_init(buf.data(), WS_POPUP | WS_CAPTION, 4, 0, 0, 100, 60, "Rivin tiedot", GW_DLGTEMPLATE_SIZE);
+    at = gwdlgtemplate_add_item(buf.data(), at, 0x82, 10, WS_CHILD | WS_VISIBLE, 4, 4, 80, 10, "Kappaleita:",
+                                GW_DLGTEMPLATE_SIZE);
+    at = gwdlgtemplate_add_item(buf.data(), at, 0x82, 11, WS_CHILD, 4, 16, 80, 10, "Hidden", GW_DLGTEMPLATE_SIZE);
+    at = gwdlgtemplate_add_item(buf.data(), at, 0x81, 12, WS_CHILD | WS_VISIBLE, 4, 28, 80, 10, "typed",
+                                GW_DLGTEMPLATE_SIZE);
+    at = gwdlgtemplate_add_item(buf.data(), at, 0x80, IDOK, WS_CHILD | WS_VISIBLE, 4, 40, 40, 12, "&OK",
+                                GW_DLGTEMPLATE_SIZE);
+    ASSERT_GT(at, 0);
+    HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(buf.data()),
+                                             nullptr, quietDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    EXPECT_EQ(recorded(), "dialog\tRivin tiedot\ndialog\tKappaleita:\ndialog\t&OK\n");
+    DestroyWindow(dialog);
 }
 
 } // namespace
