@@ -28,8 +28,9 @@ const POINT kEngineerTab = {391, 40};
 // A point of the first row of the engineer view's left list (below its two
 // header lines).
 const POINT kEngineerRow = {30, 60};
-// File > Technical printouts > "Beam list by room..." of the main window.
-const int kBeamListCommand = 118;
+// File > Technical printouts > "Beam list by room..." and "Own silencers..."
+// of the main window.
+const int kBeamListCommand = 118, kOwnSilencersCommand = 128;
 
 class CommandsTest : public e2e::E2eTest {
 protected:
@@ -464,6 +465,12 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     ASSERT_NO_FATAL_FAILURE(expectProductView(L"50_finnish_walk_product", L"JEN/A-100-1200", 3));
     ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
     page(L"51_finnish_walk_method_page");
+    DWORD length = 0;
+    GetDefaultPrinterW(nullptr, &length);
+    if (length == 0) {
+        ASSERT_TRUE(menuBar(0, {7})) << "File > Print product page...";
+        EXPECT_NE(answer(e2e::kStepWait, IDOK), L"") << "no printer";
+    }
 
     ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
     HWND list = showOrderList();
@@ -490,6 +497,9 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     EXPECT_NE(answer(e2e::kStepWait, IDOK, L"48_finnish_beam_list_settings"), L"");
     for (int box = 0; box < 3; ++box)
         answer(e2e::kStepWait, IDCANCEL, box == 0 ? L"49_finnish_beam_list_preview" : nullptr);
+
+    PostMessageW(main_, WM_COMMAND, kOwnSilencersCommand, 0);
+    EXPECT_NE(answer(e2e::kStepWait, IDCANCEL, L"54_finnish_walk_own_silencers"), L"") << "Own silencers...";
 
     click(main_, kEngineerTab);
     HWND left = nullptr;
