@@ -61,8 +61,28 @@ std::wstring windowText(HWND wnd)
     return text.data();
 }
 
+// The items of a list or drop-down that keeps their texts (an owner-drawn
+// one without strings keeps only numbers).
+void recordItems(HWND list, bool combo, LONG_PTR style)
+{
+    const LONG_PTR ownerDrawn = combo ? (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)
+                                      : (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE);
+    if ((style & ownerDrawn) && !(style & (combo ? CBS_HASSTRINGS : LBS_HASSTRINGS)))
+        return;
+    const LRESULT count = SendMessageW(list, combo ? CB_GETCOUNT : LB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count && i < 500; ++i) {
+        const LRESULT length = SendMessageW(list, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, i, 0);
+        if (length <= 0)
+            continue;
+        std::vector<wchar_t> text(static_cast<size_t>(length) + 1);
+        SendMessageW(list, combo ? CB_GETLBTEXT : LB_GETTEXT, i, reinterpret_cast<LPARAM>(text.data()));
+        gwshown_record_w("dialog", text.data());
+    }
+}
+
 // A text item of a message box (lp 1) or a dialog (lp 0): its statics,
-// buttons and read-only edits (a dialog's lines of messages).
+// buttons and read-only edits (a dialog's lines of messages), and a
+// dialog's lists' and drop-downs' items.
 BOOL CALLBACK recordChild(HWND child, LPARAM lp)
 {
     wchar_t cls[16] = L"";
@@ -78,6 +98,8 @@ BOOL CALLBACK recordChild(HWND child, LPARAM lp)
         gwshown_record_w(box ? "button" : "dialog", windowText(child).c_str());
     else if (text)
         gwshown_record_w(box ? "box" : "dialog", windowText(child).c_str());
+    else if (!box && (_wcsicmp(cls, L"ListBox") == 0 || _wcsicmp(cls, L"ComboBox") == 0))
+        recordItems(child, _wcsicmp(cls, L"ComboBox") == 0, style);
     return TRUE;
 }
 

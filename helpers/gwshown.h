@@ -19,9 +19,10 @@ void gwshown_record(const char* kind, const char* text);
 void gwshown_record_w(const char* kind, const wchar_t* text);
 // From now on, while texts are recorded, the calling thread's system
 // message boxes (caption, texts and buttons, as shown), its dialogs as they
-// come (kind "dialog": title, statics, buttons and read-only edits) and the
-// items of its menus as they open (the menu bar's whole tree when it is
-// entered, a pop-up with its sub-menus) are recorded.
+// come (kind "dialog": title, statics, buttons, read-only edits and the
+// items of lists and drop-downs) and the items of its menus as they open
+// (the menu bar's whole tree when it is entered, a pop-up with its
+// sub-menus) are recorded.
 void gwshown_watch_thread(void);
 // Ends the watch of the calling thread (done by gwlib_release).
 void gwshown_release(void);

@@ -63,19 +63,25 @@ TEST_F(ShownRecord, RecordsAMenuWithItsSubMenusWhenItOpens)
     DestroyWindow(wnd);
 }
 
-INT_PTR CALLBACK quietDialogProc(HWND, UINT msg, WPARAM, LPARAM)
+// Fills the dialog's list (item 13) as a dialog does before it is shown.
+INT_PTR CALLBACK quietDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM)
 {
-    return msg == WM_INITDIALOG ? TRUE : FALSE;
+    if (msg != WM_INITDIALOG)
+        return FALSE;
+    SendDlgItemMessageW(dialog, 13, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Huonetyyppi 1"));
+    SendDlgItemMessageW(dialog, 13, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"Huonetyyppi 2"));
+    return TRUE;
 }
 
 // A dialog of the program records its title and its items as it is
-// activated; an item not shown and an editable field do not count.
+// activated, a list's items too; an item not shown and an editable field
+// do not count.
 TEST_F(ShownRecord, RecordsADialogsShownTextsWhenItComes)
 {
     gwshown_watch_thread();
     std::vector<unsigned char> buf(GW_DLGTEMPLATE_SIZE);
     int at =
-        gwdlgtemplate_init(buf.data(), WS_POPUP | WS_CAPTION, 4, 0, 0, 100, 60, "Rivin tiedot", GW_DLGTEMPLATE_SIZE);
+        gwdlgtemplate_init(buf.data(), WS_POPUP | WS_CAPTION, 5, 0, 0, 100, 90, "Rivin tiedot", GW_DLGTEMPLATE_SIZE);
     at = gwdlgtemplate_add_item(buf.data(), at, 0x82, 10, WS_CHILD | WS_VISIBLE, 4, 4, 80, 10, "Kappaleita:",
                                 GW_DLGTEMPLATE_SIZE);
     at = gwdlgtemplate_add_item(buf.data(), at, 0x82, 11, WS_CHILD, 4, 16, 80, 10, "Hidden", GW_DLGTEMPLATE_SIZE);
@@ -83,12 +89,15 @@ TEST_F(ShownRecord, RecordsADialogsShownTextsWhenItComes)
                                 GW_DLGTEMPLATE_SIZE);
     at = gwdlgtemplate_add_item(buf.data(), at, 0x80, IDOK, WS_CHILD | WS_VISIBLE, 4, 40, 40, 12, "&OK",
                                 GW_DLGTEMPLATE_SIZE);
+    at = gwdlgtemplate_add_item(buf.data(), at, 0x83, 13, WS_CHILD | WS_VISIBLE, 4, 56, 80, 30, "",
+                                GW_DLGTEMPLATE_SIZE);
     ASSERT_GT(at, 0);
     HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(buf.data()),
                                              nullptr, quietDialogProc, 0);
     ASSERT_NE(dialog, nullptr);
     ShowWindow(dialog, SW_SHOW);
-    EXPECT_EQ(recorded(), "dialog\tRivin tiedot\ndialog\tKappaleita:\ndialog\t&OK\n");
+    EXPECT_EQ(recorded(), "dialog\tRivin tiedot\ndialog\tKappaleita:\ndialog\t&OK\ndialog\tHuonetyyppi 1\n"
+                          "dialog\tHuonetyyppi 2\n");
     DestroyWindow(dialog);
 }
 

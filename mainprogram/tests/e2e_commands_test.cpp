@@ -411,13 +411,9 @@ protected:
         HWND b = GetDlgItem(main_, id);
         return b && IsWindowVisible(b) && popupSeen([b] { PostMessageW(b, BM_CLICK, 0, 0); });
     }
-    // How many texts of the kind were recorded.
-    static int recorded(const std::vector<std::string>& lines, const std::string& kind)
+    static int recorded(const std::vector<std::string>& lines, const char* kind)
     {
-        int n = 0;
-        for (const std::string& line : lines)
-            n += line.compare(0, kind.size() + 1, kind + "\t") == 0 ? 1 : 0;
-        return n;
+        return e2e::shownOfKind(lines, kind);
     }
 };
 

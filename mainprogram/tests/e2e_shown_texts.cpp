@@ -241,6 +241,14 @@ std::vector<std::string> ShownTexts::lines() const
     return out;
 }
 
+int shownOfKind(const std::vector<std::string>& recorded, const std::string& kind)
+{
+    int n = 0;
+    for (const std::string& line : recorded)
+        n += line.compare(0, kind.size() + 1, kind + "\t") == 0 ? 1 : 0;
+    return n;
+}
+
 std::vector<std::string> webPageCells(const std::wstring& text)
 {
     std::vector<std::string> cells;

@@ -25,6 +25,9 @@ private:
     std::wstring file_;
 };
 
+// How many of the recorded lines are of the kind.
+int shownOfKind(const std::vector<std::string>& recorded, const std::string& kind);
+
 // A web page's text as copied from the web window, as recorded lines of
 // kind "webpage": one a cell, between tabs and line ends.
 std::vector<std::string> webPageCells(const std::wstring& text);
