@@ -4,6 +4,7 @@
 
 #include "gwdlg.h"
 #include "gwmem.h"
+#include "gwshown.h"
 #include "gwstate.h"
 #include "gwstr.h"
 
@@ -142,22 +143,11 @@ void storeButtonText(int which, const char* text)
 
 // The system draws its message boxes with buttons in the system's language;
 // every box of the thread, whichever module shows it, gets the host's texts.
-// A system box is a dialog of the system's window library (which some
-// systems record as no module at all): the program's own dialogs, whose OK
-// may read otherwise, belong to their modules.
-bool isSystemMessageBox(HWND wnd)
-{
-    wchar_t cls[16] = L"";
-    GetClassNameW(wnd, cls, 16);
-    const HINSTANCE owner = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(wnd, GWLP_HINSTANCE));
-    return std::wcscmp(cls, L"#32770") == 0 && (!owner || owner == GetModuleHandleW(L"user32.dll"));
-}
-
 LRESULT CALLBACK buttonTextHook(int code, WPARAM wp, LPARAM lp)
 {
     if (code == HCBT_ACTIVATE) {
         HWND box = reinterpret_cast<HWND>(wp);
-        if (isSystemMessageBox(box))
+        if (gwmsgbox_is_system_box(box))
             for (int id : {IDOK, IDCANCEL, IDYES, IDNO})
                 if (HWND button = GetDlgItem(box, id)) {
                     std::vector<wchar_t> text = wideText(buttonText(id), GW_BUTTON_TEXT_SIZE);
@@ -169,6 +159,17 @@ LRESULT CALLBACK buttonTextHook(int code, WPARAM wp, LPARAM lp)
 }
 
 } // namespace
+
+// A system box is a dialog of the system's window library (which some
+// systems record as no module at all): the program's own dialogs, whose OK
+// may read otherwise, belong to their modules.
+int gwmsgbox_is_system_box(HWND wnd)
+{
+    wchar_t cls[16] = L"";
+    GetClassNameW(wnd, cls, 16);
+    const HINSTANCE owner = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(wnd, GWLP_HINSTANCE));
+    return std::wcscmp(cls, L"#32770") == 0 && (!owner || owner == GetModuleHandleW(L"user32.dll")) ? 1 : 0;
+}
 
 int gwdlgtemplate_init(void* buf, DWORD style, int items, int x, int y, int width, int height,
                        const char* title, int size)
@@ -248,6 +249,10 @@ int gwmsgbox_dialog(HWND owner, const char* text, UINT flags)
         return IDCANCEL;
     }
     const DialogButtons buttons = buttonsFor(flags);
+    gwshown_record("caption", gwst.caption);
+    gwshown_record("box", text);
+    for (int i = 0; i < buttons.count; ++i)
+        gwshown_record("button", buttonText(buttons.ids[i]));
     gwst.nbuttons = buttons.count;
     std::copy(buttons.ids, buttons.ids + 3, gwst.buttonids);
     HWND remembered = GetFocus();

@@ -35,6 +35,8 @@ int gwmsg_yesnocancel(HWND owner, const char* text);
 void gwmsgbox_set_buttons(const char* ok, const char* cancel, const char* yes, const char* no);
 // Ends the renaming of the system boxes' buttons (done by gwlib_release).
 void gwmsgbox_release_buttons(void);
+// 1 for a message box of the system (not a dialog of the program's modules).
+int gwmsgbox_is_system_box(HWND wnd);
 // Shows the message dialog built from an in-memory template; returns the
 // button id pressed, or IDCANCEL when the template cannot be had.
 int gwmsgbox_dialog(HWND owner, const char* text, UINT flags);

@@ -3,6 +3,7 @@
 #include "gwstate.h"
 
 #include "gwmsg.h"
+#include "gwshown.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -120,6 +121,7 @@ void gwinit(HINSTANCE instance)
 void gwlib_release(void)
 {
     gwmsgbox_release_buttons();
+    gwshown_release();
     if (gwst.lockready) {
         DeleteCriticalSection(&gwst.lock);
         gwst.lockready = 0;

@@ -6,6 +6,7 @@
 
 #include "fonts/qa_textconv.h"
 #include "gwdlg.h"
+#include "gwshown.h"
 
 namespace qlw_columns_detail {
 
@@ -28,6 +29,8 @@ void set_column(qlw_column& column, int32_t width, int32_t parent, const wchar_t
     column.flags = flags;
     set_title(column.titles[0], title1);
     set_title(column.titles[1], title2);
+    gwshown_record_w("list", column.titles[0]);
+    gwshown_record_w("list", column.titles[1]);
 }
 
 bool any_second_title(qlw_wndtype* lw)

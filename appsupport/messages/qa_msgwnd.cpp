@@ -6,6 +6,7 @@
 #include <string>
 
 #include "env/qa_appenv.h"
+#include "gwshown.h"
 #include "gwstate.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
@@ -125,6 +126,8 @@ std::unique_ptr<WindowState> make_state(const wchar_t* message, const wchar_t* c
     }
     state->seconds = seconds;
     state->modal = modal;
+    gwshown_record_w("box", state->message.c_str());
+    gwshown_record_w("box", state->checkText.c_str());
     return state;
 }
 

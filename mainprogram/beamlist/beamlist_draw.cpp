@@ -8,6 +8,7 @@
 
 #include "app_util.h"
 #include "gwdate.h"
+#include "gwshown.h"
 #include "ord_types.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
@@ -89,6 +90,7 @@ public:
         // The title ends a gap before the first label, in a smaller font where
         // the language's title is long.
         const std::wstring title = language(7002, "Chilled Beam List");
+        gwshown_record_w("page", title.c_str());
         fitted_text(BEAMLIST_LEFT, line_, title, kTitleHeight, 800 - kHeadGap, title_);
         labelled(BEAMLIST_LEFT + 800, BEAMLIST_LEFT + 1400, language(7010, "Project:"), head_.project);
         labelled(BEAMLIST_LEFT + 1400, BEAMLIST_LEFT + 2150, language(7012, "Prepared by:"), head_.preparedby);
@@ -201,6 +203,7 @@ private:
     void labelled(int x, int end, const std::wstring& label, const std::wstring& value)
     {
         constexpr int kGap = kHeadGap;
+        gwshown_record_w("page", label.c_str());
         SelectObject(dc_, label_);
         text(x, line_, label);
         if (value.empty())
@@ -275,6 +278,8 @@ private:
         for (int g = 0; g < set_.ngroups; ++g) {
             const beamlist_grouptype& group = set_.groups[g];
             const int groupWidth = group_width(g);
+            // What a header shows is recorded whole, before it is split into rows.
+            gwshown_record_w("page", group.title);
             if (group.title[0])
                 header_cell(x + groupWidth / 2, groupWidth - 2 * kCellMargin, {{2, group.title}});
             for (int c = 0; c < group.ncolumns; ++c) {
@@ -283,6 +288,8 @@ private:
                 std::vector<HeaderText> texts;
                 int row = group.title[0] ? 3 : 2;
                 const std::wstring header = column.header;
+                gwshown_record_w("page", column.header);
+                gwshown_record_w("page", column.second);
                 for (size_t at = 0;; ++row) {
                     const size_t end = header.find(L"\r\n", at);
                     texts.push_back({row, header.substr(at, end == std::wstring::npos ? std::wstring::npos : end - at)});

@@ -19,6 +19,7 @@
 #include "psel_search.h"
 #include "app_statusbar.h"
 #include "app_settings.h"
+#include "gwshown.h"
 #include "gwstate.h"
 
 namespace app_paint_detail {
@@ -160,6 +161,7 @@ void paint_tabs(HDC dc, Gdiplus::Graphics& g)
         if (title->kind == PSEL_TAB_PRODUCT && paint_product_tab(dc, i - kCurrentProductTab, cx, r.top, l.tabwidth))
             continue;
         const int len1 = lstrlenW(title->line1), len2 = lstrlenW(title->line2);
+        gwshown_record_w("tab", (std::wstring(title->line1) + L"\n" + title->line2).c_str());
         if (len2 == 0) {
             TextOutW(dc, cx, r.top + 15, title->line1, len1);
             continue;
@@ -190,6 +192,7 @@ void paint_side_tabs(HDC dc, Gdiplus::Graphics& g)
         if (!tab)
             continue;
         SetTextColor(dc, tab->hascolour ? tab->colour : (current ? kTabText : RGB(255, 255, 255)));
+        gwshown_record_w("tab", tab->text);
         TextOutW(dc, r.left + 4, r.top + 6, tab->text, lstrlenW(tab->text));
     }
 }

@@ -16,6 +16,7 @@
 #include "app_provisional.h"
 #include "docs_source.h"
 #include "grp_glue.h"
+#include "gwshown.h"
 #include "ord_commands.h"
 #include "ord_list.h"
 #include "pictures/qa_dib.h"
@@ -215,6 +216,8 @@ int app_init(HINSTANCE instance, const char* commandLine, char* sharedFolder)
     app_tab_state().hovertab = -1;
     app_tab_state().hoversidetab = -1;
     gwinit(instance);
+    // Before the language's button texts: these are recorded as the boxes show them.
+    gwshown_watch_thread();
 
     wcscpy(s.classname, L"TAVDESIGN");
     app_copy_text(s.title, APP_TITLE_SIZE, "Arvela TAV Design");

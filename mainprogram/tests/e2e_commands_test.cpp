@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_shown_texts.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -27,6 +28,9 @@ const POINT kEngineerTab = {391, 40};
 // A point of the first row of the engineer view's left list (below its two
 // header lines).
 const POINT kEngineerRow = {30, 60};
+// File > Technical printouts > "Beam list by room..." and "Own silencers..."
+// of the main window.
+const int kBeamListCommand = 118, kOwnSilencersCommand = 128;
 
 class CommandsTest : public e2e::E2eTest {
 protected:
@@ -382,6 +386,140 @@ TEST_F(CommandsTest, TavHelpShowsTheHelpTabWhereNoProgramTakesThePage)
     EXPECT_TRUE(progrun::waitFor(helpTabShown, e2e::kStepWait)) << "the Help tab";
     shoot(main_, L"67_help_tab");
     closeProgram();
+}
+
+// In Finnish, the walk a user takes through the main window's menus, the
+// order list and the engineer view with their pop-ups and lists, the beam
+// list's print preview and the messages on the way meets no English text
+// but those that stay English: the program records what it shows
+// (TAV_SHOWN_TEXTS) and the walk holds each text to the language database.
+class FinnishWalkTest : public CommandsTest {
+protected:
+    // A pop-up opened and closed again unchosen; false when none came.
+    bool popupSeen(const std::function<void()>& open)
+    {
+        if (!progrun::waitFor([&] { return !tracksMenu(); }, e2e::kStepWait))
+            return false;
+        open();
+        const bool came = progrun::waitFor(
+            [&] { return program_->waitForWindow(L"#32768", 0) != nullptr && tracksMenu(); }, e2e::kStepWait);
+        menuKeys({VK_ESCAPE, VK_ESCAPE});
+        return closeMenus() && came;
+    }
+    bool buttonPopupSeen(int id)
+    {
+        HWND b = GetDlgItem(main_, id);
+        return b && IsWindowVisible(b) && popupSeen([b] { PostMessageW(b, BM_CLICK, 0, 0); });
+    }
+    static int recorded(const std::vector<std::string>& lines, const char* kind)
+    {
+        return e2e::shownOfKind(lines, kind);
+    }
+};
+
+// The check itself: an English text of a numbered text with a Finnish form
+// fails, and so does a text the database does not have; Finnish texts,
+// texts on the stays-English list and texts without words pass, and a
+// message line may go on with what the program fills in.
+TEST(FinnishWalkCheck, FailsOnEnglishAndUnknownTextsOnly)
+{
+    const struct {
+        const char* line;
+        bool fails;
+    } cases[] = {
+        {"menu\t&View settings...", true},
+        {"list\tCode", true},
+        {"page\tRoom name", true},
+        {"box\tThe help file could not be opened:\\nC:\\\\TAV\\\\TAVHELP_FI.html", true},
+        {"menu\tA text no language has", true},
+        {"menu\t&Tiedosto", false},
+        {"menu\tN\u00e4kym\u00e4n asetukset...\\tCtrl+N", false},
+        {"caption\tArvela TAV Design", false},
+        {"box\tOhjetiedostoa ei voitu avata:\\nC:\\\\TAV\\\\TAVHELP_FI.html", false},
+        {"list\t(l/s)", false},
+        {"menu\t150%", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(e2e::englishTextsShown({c.line}).empty(), !c.fails) << c.line;
+}
+
+TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
+{
+    const e2e::ShownTexts shown(out_ + L"\\finnish_walk_texts.txt");
+    ASSERT_NO_FATAL_FAILURE(startInFinnish(L"47_finnish_walk_profile"));
+    shown.clear();
+    // The menu bar entered: the items of every menu in it.
+    PostMessageW(main_, WM_SYSCOMMAND, SC_KEYMENU, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return tracksMenu(); }, e2e::kStepWait));
+    menuKeys({VK_ESCAPE, VK_ESCAPE});
+    ASSERT_TRUE(closeMenus());
+
+    // The beam's product view with its side tabs, the Design tab's pop-up of
+    // methods and the method page of the first.
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"50_finnish_walk_product", L"JEN/A-100-1200", 3));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    page(L"51_finnish_walk_method_page");
+    DWORD length = 0;
+    GetDefaultPrinterW(nullptr, &length);
+    if (length == 0) {
+        ASSERT_TRUE(menuBar(0, {7})) << "File > Print product page...";
+        EXPECT_NE(answer(e2e::kStepWait, IDOK), L"") << "no printer";
+    }
+
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    HWND list = showOrderList();
+    ASSERT_NE(list, nullptr);
+    click(list, rowPoint(0));
+    progrun::waitIdle(main_);
+    EXPECT_TRUE(popupSeen([&] { rightClick(list, rowPoint(0)); })) << "the order list's row pop-up";
+    for (int id : {402, 403, 404})
+        EXPECT_TRUE(buttonPopupSeen(id)) << "the order list's button " << id;
+    ASSERT_TRUE(popupItem([&] { PostMessageW(GetDlgItem(main_, 404), BM_CLICK, 0, 0); }, {0}))
+        << "Export > Export general data...";
+    EXPECT_NE(answer(e2e::kStepWait, IDOK), L"") << "the rows written to the clipboard";
+    ASSERT_TRUE(rowCommand(list, 0, {7})) << "Edit row...";
+    EXPECT_NE(answer(e2e::kStepWait), L"") << "the row dialog";
+    PostMessageW(GetDlgItem(main_, 401), BM_CLICK, 0, 0);
+    EXPECT_NE(answer(e2e::kStepWait), L"") << "Order info...";
+    ASSERT_TRUE(rowCommand(list, 0, {6})) << "Delete";
+    EXPECT_NE(answer(e2e::kStepWait), L"") << "the question before deleting";
+
+    // File > Technical printouts > Beam list by room (its items were seen in
+    // the menu bar's tree; the command is posted as its item sends it): its
+    // settings' OK, then the print preview (a message may come before it).
+    PostMessageW(main_, WM_COMMAND, kBeamListCommand, 0);
+    EXPECT_NE(answer(e2e::kStepWait, IDOK, L"48_finnish_beam_list_settings"), L"");
+    for (int box = 0; box < 3; ++box)
+        answer(e2e::kStepWait, IDCANCEL, box == 0 ? L"49_finnish_beam_list_preview" : nullptr);
+
+    PostMessageW(main_, WM_COMMAND, kOwnSilencersCommand, 0);
+    EXPECT_NE(answer(e2e::kStepWait, IDCANCEL, L"54_finnish_walk_own_silencers"), L"") << "Own silencers...";
+
+    click(main_, kEngineerTab);
+    HWND left = nullptr;
+    ASSERT_TRUE(progrun::waitFor(
+        [&] { return (left = FindWindowExW(main_, nullptr, L"QLISTWND", nullptr)) != nullptr; }, e2e::kStepWait));
+    ASSERT_TRUE(chooseEngineerRow(left));
+    EXPECT_TRUE(popupSeen([&] { rightClick(left, kEngineerRow); })) << "the engineer view's row pop-up";
+    for (int id : {405, 402, 404})
+        EXPECT_TRUE(buttonPopupSeen(id)) << "the engineer view's button " << id;
+    ASSERT_TRUE(popupItem([&] { PostMessageW(GetDlgItem(main_, 405), BM_CLICK, 0, 0); }, {2})) << "View settings...";
+    EXPECT_NE(answer(e2e::kStepWait, IDCANCEL, L"53_finnish_walk_view_settings"), L"");
+
+    std::vector<std::string> lines = shown.lines();
+    EXPECT_GT(recorded(lines, "menu"), 60) << "the menus and pop-ups";
+    EXPECT_GT(recorded(lines, "list"), 10) << "the lists' column titles";
+    EXPECT_GT(recorded(lines, "page"), 10) << "the beam list's headers";
+    EXPECT_GE(recorded(lines, "box"), 2) << "the messages";
+    EXPECT_GT(recorded(lines, "tab"), 5) << "the tabs";
+    EXPECT_GT(recorded(lines, "dialog"), 20) << "the dialogs";
+    EXPECT_GT(recorded(lines, "drawn"), 20) << "the method page's labels";
+    EXPECT_EQ(e2e::englishTextsShown(lines), "");
+    PostMessageW(main_, WM_CLOSE, 0, 0);
+    answer(e2e::kStepWait, IDNO);
+    EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
 }
 
 // The sweep: every command of the menus, pop-ups and buttons run once on the

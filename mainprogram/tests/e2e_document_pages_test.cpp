@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "e2e_shown_texts.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -77,6 +79,32 @@ protected:
         }
     }
 
+    // File > "Build document..." on JEN found in the search (its product
+    // view saved as the step), the items chosen in the document dialog (its
+    // picture saved as the items' step) and OK: the page shown. The
+    // dialog's title.
+    std::wstring buildDocument(const wchar_t* step, std::initializer_list<const wchar_t*> items,
+                               const wchar_t* itemsStep)
+    {
+        std::wstring title;
+        showSearchView();
+        findProduct(L"jen");
+        expectProductView(step, L"JEN/A-100-1200", 3);
+        PostMessageW(main_, WM_COMMAND, kBuildDocument, 0);
+        HWND dialog = program_->waitForWindow(L"#32770", e2e::kStepWait);
+        EXPECT_NE(dialog, nullptr) << "the document dialog";
+        if (!dialog)
+            return title;
+        progrun::waitIdle(dialog);
+        title = progrun::windowText(dialog);
+        chooseItems(dialog, items);
+        shoot(dialog, itemsStep);
+        PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
+        EXPECT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "OK closes the dialog";
+        expectPageShown();
+        return title;
+    }
+
     // The web window shown with a page and no message in the way.
     void expectPageShown()
     {
@@ -94,19 +122,9 @@ TEST_F(DocumentPagesTest, TheTechnicalDocumentShowsThePageAndTheMethodPicture)
 {
     DeleteFileW(tempFile(L"Tav_product_data_sheet.html").c_str());
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"70_document_product", L"JEN/A-100-1200", 3));
-    PostMessageW(main_, WM_COMMAND, kBuildDocument, 0);
-    HWND dialog = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(dialog, nullptr) << "the document dialog";
-    progrun::waitIdle(dialog);
-    EXPECT_EQ(progrun::windowText(dialog), L"Tav - Build Document");
-    ASSERT_NO_FATAL_FAILURE(chooseItems(dialog, {L"Product", L"Sound power table"}));
-    shoot(dialog, L"71_document_items");
-    PostMessageW(GetDlgItem(dialog, IDOK), BM_CLICK, 0, 0);
-    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait)) << "OK closes the dialog";
-    ASSERT_NO_FATAL_FAILURE(expectPageShown());
+    EXPECT_EQ(buildDocument(L"70_document_product", {L"Product", L"Sound power table"}, L"71_document_items"),
+              L"Tav - Build Document");
+    ASSERT_FALSE(HasFailure());
 
     // The document holds the product page and, after a page break, the
     // method's section.
@@ -128,6 +146,25 @@ TEST_F(DocumentPagesTest, TheTechnicalDocumentShowsThePageAndTheMethodPicture)
                                     L"RANGE(1200, 3600, 300)"})
         EXPECT_NE(text.find(expected), std::wstring::npos) << progrun::narrow(expected) << " in "
                                                            << progrun::narrow(text);
+    closeProgram();
+}
+
+// In Finnish the document of the same items holds no English text of a
+// numbered text: its cells are held to the language database.
+TEST_F(DocumentPagesTest, TheFinnishDocumentHasNoEnglishText)
+{
+    const e2e::ShownTexts shown(out_ + L"\\finnish_document_texts.txt");
+    ASSERT_NO_FATAL_FAILURE(startInFinnish(L"73_finnish_document_profile"));
+    shown.clear();
+    buildDocument(L"74_finnish_document_product", {L"Tuote", L"\u00c4\u00e4nitehotaulukko"},
+                  L"75_finnish_document_items");
+    ASSERT_FALSE(HasFailure());
+    shootPage(L"76_finnish_document");
+    std::vector<std::string> lines = shown.lines();
+    const std::vector<std::string> cells = e2e::webPageCells(copiedPage());
+    EXPECT_GT(cells.size(), 5u) << "the document's text";
+    lines.insert(lines.end(), cells.begin(), cells.end());
+    EXPECT_EQ(e2e::englishTextsShown(lines), "");
     closeProgram();
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e_shown_texts.h"
 #include "tav_test_support.h"
 
 namespace {
@@ -122,6 +123,32 @@ TEST_F(EngineerViewCommandsTest, EveryCommandOfTheRowPopUpAnswersOnTheBeamRow)
     }, true);
     writeTable(L"engineer_view_commands.txt");
     closeProgramUnsaved();
+}
+
+// In Finnish the beam row's design dialog, column edit and Delete question
+// and Export's choice of performance diagrams show no English text: the
+// program records what they show, held to the language database.
+TEST_F(EngineerViewCommandsTest, TheFinnishRowCommandsAndPerformanceItemsShowNoEnglishText)
+{
+    using namespace e2e;
+    const ShownTexts shown(out_ + L"\\finnish_engineer_texts.txt");
+    ASSERT_NO_FATAL_FAILURE(startInFinnish(L"74_finnish_engineer_profile"));
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the beam row is not chosen";
+    entry(L"Edit cooling design data... (Cancel)", kEditCooling, kEngineerCode, IDCANCEL);
+    entry(L"Edit column... (Code)", kEditColumn, kEngineerCode, IDCANCEL);
+    entry(L"Delete", kDelete, kEngineerCode, IDCANCEL);
+    ASSERT_TRUE(buttonPopupItem(kEngineerExportId, 1)) << "Export > Create performance diagrams...";
+    EXPECT_NE(answer(kStepWait, IDCANCEL, L"75_finnish_performance_items"), L"");
+    const std::vector<std::string> lines = shown.lines();
+    EXPECT_GT(shownOfKind(lines, "dialog"), 30) << "the dialogs' texts";
+    EXPECT_EQ(englishTextsShown(lines), "");
+    writeTable(L"finnish_engineer_commands.txt");
+    PostMessageW(main_, WM_CLOSE, 0, 0);
+    answer(kStepWait, IDNO);
+    EXPECT_EQ(program_->exitCode(kStartWait), 0);
 }
 
 // The VAV dampers view of position 2 (the View and Position buttons' pop-ups):

@@ -521,6 +521,13 @@ void E2eTest::exportProductDxf(const wchar_t* step)
     EXPECT_EQ(program_->waitForWindow(L"#32770", 0), nullptr) << "no message after the export";
 }
 
+void E2eTest::startInFinnish(const wchar_t* step)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    std::vector<std::wstring> listed;
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, step));
+}
+
 void E2eTest::switchLanguage(const wchar_t* shown, std::vector<std::wstring>* listed, const wchar_t* step)
 {
     PostMessageW(main_, WM_COMMAND, kProfileCommand, 0);

@@ -137,6 +137,9 @@ protected:
     // Settings > "Profile and language settings": the languages listed, then
     // the one named chosen with the arrow keys and OK.
     void switchLanguage(const wchar_t* shown, std::vector<std::wstring>* listed, const wchar_t* step);
+    // startProgram, then "Suomi" chosen through the profile dialog (its
+    // picture saved as the step).
+    void startInFinnish(const wchar_t* step);
     // Whether the program's thread tracks a pop-up menu.
     bool tracksMenu() const;
     // The program's pop-up menus on the screen, the one on top first (a

@@ -11,6 +11,7 @@
 #include "fonts/qa_label.h"
 #include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
+#include "gwshown.h"
 #include "language/qlg_texts.h"
 #include "memo/qat_memo.h"
 #include "searchcode/qpca_searchcode.h"
@@ -121,6 +122,8 @@ int engview_wrap_text(HDC dc, int x, int y, int step, const wchar_t* text, int w
 {
     qat_memoinfo info;
     qat_memoinfo_init_wc(&info, text, 0, static_cast<int16_t>(width));
+    if (dc)
+        gwshown_record_w("drawn", text);
     wchar_t row[512];
     int rows = 0;
     while (qat_getnextmemorow_wc(&info, row, 512)) {
@@ -152,6 +155,7 @@ void engview_label(HDC dc, int x, int y, const char* text, const char* font, UIN
 {
     if (!dc || !text || !text[0])
         return;
+    gwshown_record("drawn", text);
     if (std::strchr(text, '@')) {
         qa_drawlabel_placed(dc, x, y, text, font, "JET_VER", align);
         return;
