@@ -327,9 +327,10 @@ std::wstring errorPage(const std::wstring& address)
     // The host's not-found address is no place a user could go: the page
     // asked for is named instead.
     std::wstring asked;
-    const std::wstring said = !host_not_found(address, &asked) ? html_escaped(address)
-                              : asked.empty()                  ? std::wstring(L"The page was not found.")
-                                              : L"The page \"" + html_escaped(asked) + L"\" was not found.";
+    std::wstring said = html_escaped(address);
+    if (host_not_found(address, &asked))
+        said = asked.empty() ? std::wstring(L"The page was not found.")
+                             : L"The page \"" + html_escaped(asked) + L"\" was not found.";
     return L"<html><body><p><b>This page cannot be shown.</b></p><p>" + said + L"</p></body></html>";
 }
 

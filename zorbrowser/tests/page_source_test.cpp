@@ -152,8 +152,8 @@ TEST(PageSource, ErrorPageNamesThePageAskedForInsteadOfTheNotFoundAddress)
         const wchar_t* said;
     };
     const Case cases[] = {
-        {L"res://ieframe.dll/http_404.htm#JEN_1_UK.html", L"The page &quot;JEN_1_UK.html&quot; was not found."},
-        {L"RES://IEFRAME.DLL/HTTP_404.HTM#a<b>.html", L"The page &quot;a&lt;b&gt;.html&quot; was not found."},
+        {L"res://ieframe.dll/http_404.htm#JEN_1_UK.html", L"The page \"JEN_1_UK.html\" was not found."},
+        {L"RES://IEFRAME.DLL/HTTP_404.HTM#a<b>.html", L"The page \"a&lt;b&gt;.html\" was not found."},
         {L"res://ieframe.dll/http_404.htm", L"The page was not found."},
         {L"res://ieframe.dll/http_404.html", L"res://ieframe.dll/http_404.html"},
         {L"res://ieframe.dll/http_404.htmx#a", L"res://ieframe.dll/http_404.htmx#a"},
