@@ -44,6 +44,12 @@ protected:
     std::wstring jenPageOfInstallation(bool withOffline, const wchar_t* step)
     {
         const std::wstring bin = tavtest::binPath();
+        // Without the build's bin\ named, nothing is copied.
+        const DWORD program =
+            bin.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW((bin + L"\\TavDesign.exe").c_str());
+        EXPECT_NE(program, INVALID_FILE_ATTRIBUTES) << "TAV_BIN_DIR names the build's bin folder";
+        if (program == INVALID_FILE_ATTRIBUTES)
+            return L"(no program folder)";
         copyInstalledFolder(bin, fresh_.file(L"bin"));
         if (withOffline)
             copyInstalledFolder(bin + L"\\..\\Offline", fresh_.file(L"Offline"));
