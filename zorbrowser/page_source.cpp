@@ -31,6 +31,23 @@ std::wstring html_escaped(const std::wstring& text)
     return out;
 }
 
+// The address a host opens for a page it could not find: Internet
+// Explorer's own not-found page, with the page asked for after a "#".
+const wchar_t kHostNotFoundPage[] = L"res://ieframe.dll/http_404.htm";
+
+// The page asked for when the address is the host's not-found page (empty
+// when it names none); false for any other address.
+bool host_not_found(const std::wstring& address, std::wstring* asked)
+{
+    const int n = static_cast<int>(wcslen(kHostNotFoundPage));
+    if (static_cast<int>(address.size()) < n ||
+        CompareStringOrdinal(address.c_str(), n, kHostNotFoundPage, n, TRUE) != CSTR_EQUAL ||
+        (static_cast<int>(address.size()) > n && address[n] != L'#'))
+        return false;
+    *asked = address.size() > static_cast<size_t>(n) ? address.substr(n + 1) : std::wstring();
+    return true;
+}
+
 } // namespace
 
 std::wstring schemeOf(const std::wstring& address)
@@ -309,8 +326,14 @@ std::wstring escaped(const std::wstring& text)
 
 std::wstring errorPage(const std::wstring& address)
 {
-    return L"<html><body><p><b>This page cannot be shown.</b></p><p>" + html_escaped(address) +
-           L"</p></body></html>";
+    // The host's not-found address is no place a user could go: the page
+    // asked for is named instead.
+    std::wstring asked;
+    std::wstring said = html_escaped(address);
+    if (host_not_found(address, &asked))
+        said = asked.empty() ? std::wstring(L"The page was not found.")
+                             : L"The page \"" + html_escaped(asked) + L"\" was not found.";
+    return L"<html><body><p><b>This page cannot be shown.</b></p><p>" + said + L"</p></body></html>";
 }
 
 std::wstring simplifiedNote()

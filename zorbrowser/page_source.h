@@ -41,7 +41,9 @@ std::wstring decodeEntities(const std::wstring& value);
 // The text with the characters HTML reserves written as entities.
 std::wstring escaped(const std::wstring& text);
 
-// The short page shown when an address cannot be shown.
+// The short page shown when an address cannot be shown: it names the
+// address, or for the host's not-found address
+// ("res://ieframe.dll/http_404.htm#<page asked for>") the page asked for.
 std::wstring errorPage(const std::wstring& address);
 // The note above a page shown within the bounds, not as it was written.
 std::wstring simplifiedNote();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <initializer_list>
 #include <string>
 
 #include "app_layout.h"
@@ -42,18 +43,29 @@ bool is_admin()
     return app_is_admin_user(nullptr);
 }
 
-// The document and picture extensions the shell opens offline.
-bool has_document_extension(const char* name)
+// Whether the name ends in one of the extensions (without case).
+bool has_extension(const char* name, std::initializer_list<const char*> extensions)
 {
-    static const char* const kExtensions[] = {"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "rtf",
-                                              "txt", "htm", "html", "jpg", "png", "gif", "dwg", "dxf"};
     const char* dot = std::strrchr(name, '.');
     if (!dot || std::strpbrk(dot, "\\/"))
         return false;
-    for (const char* ext : kExtensions)
+    for (const char* ext : extensions)
         if (_stricmp(dot + 1, ext) == 0)
             return true;
     return false;
+}
+
+// The document and picture extensions the shell opens offline.
+bool has_document_extension(const char* name)
+{
+    return has_extension(name, {"pdf", "doc", "docx", "xls", "xlsx", "ppt", "pptx", "rtf", "txt", "htm", "html", "jpg",
+                                "png", "gif", "dwg", "dxf"});
+}
+
+// Pages and pictures, which the program's web window shows.
+bool web_window_shows(const char* target)
+{
+    return has_extension(target, {"htm", "html", "png", "gif", "jpg", "jpeg", "bmp"});
 }
 
 } // namespace docs_attach_detail
@@ -173,8 +185,11 @@ void attach_open(int index)
     if (WideCharToMultiByte(CP_ACP, 0, list.items[index].address, -1, address, sizeof address, nullptr, nullptr) == 0)
         return;
     HWND main = app_mainwnd();
-    app_view_close_others(10);
-    app_tab_state().viewkind = 10;
+    // The document takes the page's place in the view the attachment tab
+    // belongs to, as a page tab's page does: the product view keeps its
+    // configuration panel and the labels painted beside it.
+    app_view_close_others(app_tab_state().viewkind == APP_VIEW_HELP ? PSEL_TAB_HELP : PSEL_TAB_WEB);
+    psel_content_mode() = PSEL_MODE_WEB;
     if (main)
         InvalidateRect(main, nullptr, TRUE);
     const app_recttype& view = app_layout_record().view;
@@ -193,8 +208,12 @@ void attach_open(int index)
     } else {
         docs_web_address(address, target);
     }
-    if (docs_attach_detail::is_admin() && attach_shell_may_open(target, offline))
-        app_shell_execute(main, "open", target, nullptr);
-    else
-        webwnd_open_url(target);
+    // Pages and pictures the web window shows itself; only other documents
+    // go to the system's program (for administrators), and one it cannot
+    // open is offered to the web window, which says that it cannot show it.
+    namespace d = docs_attach_detail;
+    if (!d::web_window_shows(target) && d::is_admin() && attach_shell_may_open(target, offline) &&
+        app_shell_execute(main, "open", target, nullptr) > 32)
+        return;
+    webwnd_open_url(target);
 }

@@ -140,6 +140,9 @@ int psel_model_file_name_of(const wchar_t* entry, const char* subcode, int subco
 // The model of a model tab with the current sub-product (no record: the
 // air-device variant name).
 int psel_tab_model_name(CVelda* db, char* file, char* flag);
+// The address (PSEL_ADDRESS_SIZE bytes) of an offline page: the file found
+// among the data folders, else "res://ieframe.dll/http_404.htm#<name>".
+void psel_offline_page(const char* name, char* address);
 // A web-page tab's address (PSEL_ADDRESS_SIZE bytes): 0, -1 without a page
 // number.
 int psel_web_page(CVelda& db, const char* recname, char* address);

@@ -59,7 +59,7 @@ void psel_tree_notify(HWND owner, LPARAM notice);
 // list or (without products) the group's page; redraws the product tabs.
 void psel_group_selected(HWND owner, int32_t group);
 // The group page in the list's place: offline "%5.5ld_1_<lang>.html" among
-// the data folders (else "res://ieframe.dll/http_404.htm"), online the
+// the data folders (else the not-found page naming it), online the
 // group's address.
 void psel_show_group_page(HWND owner);
 

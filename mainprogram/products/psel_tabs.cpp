@@ -244,6 +244,14 @@ int psel_tab_model_name(CVelda* db, char* file, char* flag)
     return 0;
 }
 
+void psel_offline_page(const char* name, char* address)
+{
+    // The browser's not-found page, told which page was asked for (the part
+    // after "#"), so that it can name it.
+    if (!qa_findfile(address, name, 0))
+        std::snprintf(address, PSEL_ADDRESS_SIZE, "res://ieframe.dll/http_404.htm#%s", name);
+}
+
 int psel_web_page(CVelda& db, const char* recname, char* address)
 {
     address[0] = '\0';
@@ -253,8 +261,7 @@ int psel_web_page(CVelda& db, const char* recname, char* address)
     if (qa_is_net_offline()) {
         char name[100];
         std::snprintf(name, sizeof name, "%s_%d_%s.html", recname, page, app_language_state().marketcode);
-        if (!qa_findfile(address, name, 0))
-            std::strcpy(address, "res://ieframe.dll/http_404.htm");
+        psel_offline_page(name, address);
     } else {
         docs_product_page_url(recname, page, address);
     }

@@ -15,8 +15,8 @@
 #include "downloads/qa_netsettings.h"
 #include "groups/qpcg_group.h"
 #include "language/qlg_texts.h"
-#include "memo/qa_findfile.h"
 #include "psel_catalog.h"
+#include "psel_product.h"
 #include "psel_state.h"
 #include "webwnd.h"
 
@@ -184,12 +184,11 @@ void psel_show_group_page(HWND owner)
         webwnd_create(owner, l.list.x, l.list.y, l.list.cx, l.list.cy);
         s.grouppage = true;
     }
-    char page[600] = "";
+    char page[PSEL_ADDRESS_SIZE] = "";
     if (qa_is_net_offline()) {
         char name[100];
         std::snprintf(name, sizeof name, "%s_1_%s.html", id, app_language_state().marketcode);
-        if (!qa_findfile(page, name, 0))
-            std::strcpy(page, "res://ieframe.dll/http_404.htm");
+        psel_offline_page(name, page);
     } else {
         docs_group_page_url(id, page);
     }

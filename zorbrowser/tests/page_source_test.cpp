@@ -145,6 +145,28 @@ TEST(PageSource, ErrorPageEscapesTheAddress)
     EXPECT_NE(page.find(L"C:\\x&lt;script&gt;.html"), std::wstring::npos);
 }
 
+TEST(PageSource, ErrorPageNamesThePageAskedForInsteadOfTheNotFoundAddress)
+{
+    struct Case {
+        const wchar_t* address;
+        const wchar_t* said;
+    };
+    const Case cases[] = {
+        {L"res://ieframe.dll/http_404.htm#JEN_1_UK.html", L"The page \"JEN_1_UK.html\" was not found."},
+        {L"RES://IEFRAME.DLL/HTTP_404.HTM#a<b>.html", L"The page \"a&lt;b&gt;.html\" was not found."},
+        {L"res://ieframe.dll/http_404.htm", L"The page was not found."},
+        {L"res://ieframe.dll/http_404.html", L"res://ieframe.dll/http_404.html"},
+        {L"res://ieframe.dll/http_404.htmx#a", L"res://ieframe.dll/http_404.htmx#a"},
+    };
+    for (const Case& c : cases) {
+        const std::wstring page = s::errorPage(c.address);
+        EXPECT_NE(page.find(L"This page cannot be shown."), std::wstring::npos) << c.address;
+        EXPECT_NE(page.find(c.said), std::wstring::npos) << c.address;
+        if (std::wstring(c.said).find(L"res:") == std::wstring::npos)
+            EXPECT_EQ(page.find(L"res:"), std::wstring::npos) << c.address;
+    }
+}
+
 namespace {
 
 // The page's text by the charset the server or the page names, UTF-8 by

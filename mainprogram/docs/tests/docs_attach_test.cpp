@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 
 #include <string>
 #include <vector>
@@ -240,6 +241,36 @@ TEST_F(AttachOpenTest, OfflineAdministratorsOpenLocalDocumentsWithTheShell)
     EXPECT_NE(harness.seen()[0].text.find(L"File not found\r\nmissing.pdf"), std::wstring::npos)
         << pseltest::narrow(harness.seen()[0].text);
     EXPECT_EQ(shelltest::ShellRecorder::calls().size(), 1u);
+}
+
+int g_attachNoProgramCalls = 0;
+
+// The system's answer where no program is registered for a document.
+INT_PTR attachNoProgramFor(HWND, const char*, const char*, const char*)
+{
+    ++g_attachNoProgramCalls;
+    return SE_ERR_NOASSOC;
+}
+
+TEST_F(AttachOpenTest, PagesShowInTheWebWindowAndADocumentNoProgramOpensGoesThereToo)
+{
+    ASSERT_TRUE(tavtest::writeFileBytes(files_.file(L"sheet.html"), "<html></html>"));
+    product("PAGE", {L"[*DOC:docs\\sheet.html;Technical data sheet]", L"[*DOC:docs\\brochure.pdf;Brochure]"});
+    ASSERT_EQ(attach_read(db_, "PAGE"), 2);
+    webtest::searchIn(files_.path(), true);
+    attach_set_admin_test(1);
+    webwnd_clear_calls();
+    attach_open(0);
+    EXPECT_TRUE(shelltest::ShellRecorder::calls().empty()) << "a page is shown by the program itself";
+    EXPECT_EQ(webwnd_address(), pseltest::narrow(files_.file(L"sheet.html")));
+
+    g_attachNoProgramCalls = 0;
+    app_set_shell_execute(attachNoProgramFor);
+    attach_open(1);
+    app_set_shell_execute(nullptr);
+    EXPECT_EQ(g_attachNoProgramCalls, 1) << "the system's program is asked first";
+    EXPECT_EQ(webwnd_address(), pseltest::narrow(files_.file(L"brochure.pdf")))
+        << "then the web window, which says what it cannot show";
 }
 
 TEST_F(AttachOpenTest, OnlineOthersOpenTheFullAddressInTheWebWindow)

@@ -195,7 +195,7 @@ TEST_F(ProductTabsTest, OfflinePagesAreFoundOrGiveTheMissingPage)
     EXPECT_EQ(std::string(address), pseltest::narrow(dir_.file(L"TST_2_UK.html")));
     ASSERT_TRUE(psel_find_product_rec(db_, "TST_02", nullptr));
     EXPECT_EQ(psel_web_page(db_, "TST", address), 0);
-    EXPECT_STREQ(address, "res://ieframe.dll/http_404.htm");
+    EXPECT_STREQ(address, "res://ieframe.dll/http_404.htm#TST_3_UK.html");
     ASSERT_TRUE(psel_find_product_rec(db_, "TST_03", nullptr));
     EXPECT_EQ(psel_web_page(db_, "TST", address), -1);
     qa_set_net_download_info(0, "", "", "", "");

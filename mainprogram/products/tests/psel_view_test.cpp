@@ -111,7 +111,7 @@ TEST_F(SearchViewTest, AGroupWithoutProductsShowsItsPageInTheListsPlace)
 {
     const GroupPageCase cases[] = {
         {"offline page", true, "UK", "\\00001_1_UK.html"},
-        {"offline page missing", true, "XX", "res://ieframe.dll/http_404.htm"},
+        {"offline page missing", true, "XX", "res://ieframe.dll/http_404.htm#00001_1_XX.html"},
         {"online address", false, "UK",
          "https://maker.example/wp-json/tav/v1/product-group/00001/" + std::string(app_language_state().webcode) +
              "/page"},
