@@ -14,6 +14,9 @@ enum TextNumber {
     kTransferLoading = 1963, // the box of a slow transfer: above the address
     kTransferReceived = 1964,
     kTransferCancel = 1965,
+    kCannotShow = 1966,      // the error page's heading
+    kNotFound = 1967,        // a page the program asked for and did not find
+    kNamedNotFound = 1968,   // the same, naming the page in place of %s
 };
 
 // The language text, or the English one when there is none.

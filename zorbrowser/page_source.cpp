@@ -328,12 +328,22 @@ std::wstring errorPage(const std::wstring& address)
 {
     // The host's not-found address is no place a user could go: the page
     // asked for is named instead.
+    namespace t = zorbrowser_texts;
     std::wstring asked;
     std::wstring said = html_escaped(address);
-    if (host_not_found(address, &asked))
-        said = asked.empty() ? std::wstring(L"The page was not found.")
-                             : L"The page \"" + html_escaped(asked) + L"\" was not found.";
-    return L"<html><body><p><b>This page cannot be shown.</b></p><p>" + said + L"</p></body></html>";
+    if (host_not_found(address, &asked)) {
+        if (asked.empty()) {
+            said = t::text(t::kNotFound, L"The page was not found.");
+        } else {
+            said = t::text(t::kNamedNotFound, L"The page \"%s\" was not found.");
+            const size_t at = said.find(L"%s");
+            if (at != std::wstring::npos)
+                said.replace(at, 2, html_escaped(asked));
+        }
+    }
+    // The language texts are the program's own, written as page text.
+    return L"<html><body><p><b>" + t::text(t::kCannotShow, L"This page cannot be shown.") +
+           L"</b></p><p>" + said + L"</p></body></html>";
 }
 
 std::wstring simplifiedNote()

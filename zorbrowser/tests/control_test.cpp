@@ -560,8 +560,12 @@ TEST_F(ControlTest, ShowsItsTextsInTheProgramsLanguage)
         mouse(WM_LBUTTONUP, 0, link.x + 2, link.y);
         pump();
     }
+    open(L"res://ieframe.dll/http_404.htm#JEN_1_UK.html");
+    const std::wstring missing = pageText();
     qlg_set_language("ENGLISH_BR");
     qlg_release();
+    EXPECT_NE(missing.find(L"Sivua ei voi n\u00e4ytt\u00e4\u00e4."), std::wstring::npos) << narrow(missing);
+    EXPECT_NE(missing.find(L"Sivua \"JEN_1_UK.html\" ei l\u00f6ytynyt."), std::wstring::npos) << narrow(missing);
     EXPECT_NE(note.find(L"n\u00e4ytet\u00e4\u00e4n yksinkertaistettuna"), std::wstring::npos) << narrow(note);
     EXPECT_NE(note.find(L"mark"), std::wstring::npos);
     ASSERT_GE(link.x, 0) << "a link is drawn in blue";
