@@ -1,6 +1,7 @@
 // Reading the texts of an enhanced metafile.
 #include "engview_emf_texts.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace engviewtest {
@@ -19,6 +20,10 @@ struct EmfReadState {
     std::vector<int> penWidths; // by the recording's object index; -1 not a pen
     int width;                  // of the selected pen
     POINTL at;                  // the current position
+    HDC measure;                // measures the texts in their fonts
+    std::vector<LOGFONTW> byHandle; // the fonts by the recording's object index
+    int font;                   // the selected font's index; -1 none
+    UINT align;                 // the text alignment in force
 };
 
 void setPenWidth(EmfReadState* state, DWORD index, int width)
@@ -30,6 +35,8 @@ void setPenWidth(EmfReadState* state, DWORD index, int width)
 
 void selectObject(EmfReadState* state, DWORD index)
 {
+    if (!(index & 0x80000000u) && index < state->byHandle.size() && state->byHandle[index].lfFaceName[0])
+        state->font = static_cast<int>(index);
     if (index & 0x80000000u) {
         const DWORD stock = index & 0x7fffffffu;
         if (stock == WHITE_PEN || stock == BLACK_PEN || stock == NULL_PEN || stock == DC_PEN)
@@ -48,17 +55,40 @@ bool continues(const EmfReadState* state, int x, size_t length)
     return length == 1 && state->lastLen == 1 && x >= state->lastX && x - state->lastX < 30;
 }
 
+// The width of a piece of text in the selected font.
+int pieceWidth(const EmfReadState* state, const std::wstring& text)
+{
+    if (state->font < 0)
+        return 0;
+    HFONT font = CreateFontIndirectW(&state->byHandle[static_cast<size_t>(state->font)]);
+    HGDIOBJ old = SelectObject(state->measure, font);
+    SIZE size = {};
+    GetTextExtentPoint32W(state->measure, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(state->measure, old);
+    DeleteObject(font);
+    return size.cx;
+}
+
 void addText(EmfReadState* state, int x, int y, const std::wstring& text)
 {
     std::vector<EmfText>& out = *state->out;
+    const int width = pieceWidth(state, text);
+    int left = x;
+    if ((state->align & TA_CENTER) == TA_CENTER)
+        left -= width / 2;
+    else if (state->align & TA_RIGHT)
+        left -= width;
     if (!out.empty() && out.back().y == y && out.back().colour == state->colour && continues(state, x, text.size())) {
         out.back().text += text;
+        out.back().right = std::max(out.back().right, left + width);
     } else {
         EmfText t;
         t.x = x;
         t.y = y;
         t.text = text;
         t.colour = state->colour;
+        t.left = left;
+        t.right = left + width;
         out.push_back(t);
     }
     state->lastX = x;
@@ -69,9 +99,14 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
 {
     auto* state = reinterpret_cast<EmfReadState*>(data);
     if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
-        state->fonts->push_back(reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
+        const auto* r = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
+        state->fonts->push_back(r->elfw.elfLogFont);
+        if (state->byHandle.size() <= r->ihFont)
+            state->byHandle.resize(r->ihFont + 1);
+        state->byHandle[r->ihFont] = r->elfw.elfLogFont;
     } else if (record->iType == EMR_SETTEXTALIGN) {
-        state->alignments->push_back(reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode);
+        state->align = reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode;
+        state->alignments->push_back(state->align);
     } else if (record->iType == EMR_CREATEPEN) {
         const auto* r = reinterpret_cast<const EMRCREATEPEN*>(record);
         setPenWidth(state, r->ihPen, r->lopn.lopnWidth.x);
@@ -82,6 +117,8 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
         const DWORD index = reinterpret_cast<const EMRDELETEOBJECT*>(record)->ihObject;
         if (index < state->penWidths.size())
             state->penWidths[index] = -1;
+        if (index < state->byHandle.size())
+            state->byHandle[index] = LOGFONTW{};
     } else if (record->iType == EMR_SELECTOBJECT) {
         selectObject(state, reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
     } else if (record->iType == EMR_MOVETOEX) {
@@ -128,9 +165,10 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lineEnds_, &fonts_, &alignments_, &lines_, {}, 0,
-                                               {0, 0}};
+        engview_emf_detail::EmfReadState state{&texts_,  0,  0,  0, &lineEnds_, &fonts_, &alignments_, &lines_, {}, 0,
+                                               {0, 0}, CreateCompatibleDC(nullptr), {}, -1, 0};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
+        DeleteDC(state.measure);
         DeleteEnhMetaFile(emf);
     }
     return texts_;

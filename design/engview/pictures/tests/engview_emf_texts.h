@@ -13,6 +13,10 @@ struct EmfText {
     int x = 0, y = 0;
     std::wstring text;
     COLORREF colour = 0;
+    // The span the text covers, measured in the font it was drawn in and
+    // placed by the alignment in force (the pieces of a mark-up label
+    // together).
+    int left = 0, right = 0;
 };
 
 // A straight line the recording drew, with the width of its pen (0 for a
