@@ -28,59 +28,6 @@ DWORD cellsNoTicks()
     return 0;
 }
 
-std::string cellsNarrow(const std::wstring& w)
-{
-    std::string s;
-    for (wchar_t ch : w)
-        s += ch < 128 ? static_cast<char>(ch) : '?';
-    return s;
-}
-
-// The faults of the texts drawn inside the page's frame.
-std::vector<std::string> cellFaults(engviewtest::EmfRecorder& emf, const engview_metricstype& m)
-{
-    int frameBottom = 0;
-    for (const engviewtest::EmfLine& l : emf.lines())
-        if (l.y1 == l.y2 && l.x1 == m.table_x && l.x2 == m.table_right && l.y1 > frameBottom)
-            frameBottom = l.y1;
-    std::vector<const engviewtest::EmfText*> inside;
-    for (const engviewtest::EmfText& t : emf.texts())
-        if (t.y > m.table_y && t.y < frameBottom && !t.text.empty())
-            inside.push_back(&t);
-    std::vector<std::string> faults;
-    const auto where = [](const engviewtest::EmfText& t) {
-        return "\"" + cellsNarrow(t.text) + "\" at " + std::to_string(t.x) + "," + std::to_string(t.y) + " (" +
-               std::to_string(t.left) + ".." + std::to_string(t.right) + ")";
-    };
-    const int halfRow = m.row_height / 2;
-    for (size_t i = 0; i < inside.size(); ++i) {
-        const engviewtest::EmfText& t = *inside[i];
-        if (t.left < m.table_x || t.right > m.table_right)
-            faults.push_back(where(t) + " leaves the frame");
-        for (const engviewtest::EmfLine& l : emf.lines()) {
-            const int top = l.y1 < l.y2 ? l.y1 : l.y2;
-            const int bottom = l.y1 < l.y2 ? l.y2 : l.y1;
-            if (l.x1 == l.x2 && l.x1 > t.left && l.x1 < t.right && top < t.y + halfRow && bottom > t.y + halfRow)
-                faults.push_back(where(t) + " runs over the column line at " + std::to_string(l.x1));
-        }
-        // A label whose row has a value ends before the value column; a
-        // row without a value (the room, a note) has its column's width.
-        const bool label = t.x == m.left_label_x || t.x == m.right_label_x;
-        const int valueX = t.x == m.left_label_x ? m.left_value_x : m.right_value_x;
-        for (size_t j = 0; j < inside.size(); ++j) {
-            const engviewtest::EmfText& u = *inside[j];
-            const int dy = t.y > u.y ? t.y - u.y : u.y - t.y;
-            if (dy >= halfRow)
-                continue;
-            if (j > i && t.right > u.left && u.right > t.left)
-                faults.push_back(where(t) + " overlaps " + where(u));
-            if (label && u.x == valueX && t.right >= valueX)
-                faults.push_back(where(t) + " runs into the value column at " + std::to_string(valueX));
-        }
-    }
-    return faults;
-}
-
 struct CellsDesign {
     const char* name;
     int16_t method;
@@ -139,6 +86,11 @@ TEST_F(EngviewCells, PageTextsStayInTheirCells)
          engviewtest::onPlenum},
         {"panel", 119, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", cellsPanelRoom},
         {"passive beam", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C", nullptr},
+        {"passive beam with its diffuser", 112, "NUW-2400-600", "L=2400|W=600|H=300|SK=100|TC=C",
+         engviewtest::passiveWithDiffuser},
+        {"displacement unit", 121, "DIX-500-1000", "W=500|H=1000", engviewtest::keptDisplacement},
+        {"diffuser in heating", 231, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", engviewtest::onPlenum},
+        {"panel in heating", 219, "MUQ/S-600-2400", "W=600|L=2400|TY=AC", cellsPanelRoom},
     };
     // The room as the sample designs name it, and with the code and name
     // as long as their fields take.
@@ -167,13 +119,10 @@ TEST_F(EngviewCells, PageTextsStayInTheirCells)
                 const engview_metricstype m = engview_values.m;
                 ASSERT_GT(m.row_height, 0);
                 ASSERT_GT(emf.texts().size(), 10u);
-                std::vector<std::string> faults = cellFaults(emf, m);
-                for (const std::string& f : cellFaults(water, m))
+                std::vector<std::string> faults = engviewtest::cellFaults(emf, m);
+                for (const std::string& f : engviewtest::cellFaults(water, m))
                     faults.push_back("water page: " + f);
-                std::string report;
-                for (const std::string& f : faults)
-                    report += "  " + f + "\n";
-                EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << report;
+                EXPECT_EQ(engviewtest::faultLines(faults), "");
             }
     }
 }

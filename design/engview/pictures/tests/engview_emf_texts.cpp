@@ -151,6 +151,14 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
     return 1;
 }
 
+std::string narrow(const std::wstring& w)
+{
+    std::string s;
+    for (wchar_t ch : w)
+        s += ch < 128 ? static_cast<char>(ch) : '?';
+    return s;
+}
+
 } // namespace engview_emf_detail
 
 EmfRecorder::EmfRecorder() : dc_(CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr)) {}
@@ -225,6 +233,58 @@ std::wstring rowValue(EmfRecorder& emf, const std::wstring& label, int below)
         if (t.y == l->y + below * 40 && t.x == valueX)
             return t.text;
     return L"(no value)";
+}
+
+std::vector<std::string> cellFaults(engviewtest::EmfRecorder& emf, const engview_metricstype& m)
+{
+    int frameBottom = 0;
+    for (const engviewtest::EmfLine& l : emf.lines())
+        if (l.y1 == l.y2 && l.x1 == m.table_x && l.x2 == m.table_right && l.y1 > frameBottom)
+            frameBottom = l.y1;
+    std::vector<const engviewtest::EmfText*> inside;
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.y > m.table_y && t.y < frameBottom && !t.text.empty())
+            inside.push_back(&t);
+    std::vector<std::string> faults;
+    const auto where = [](const engviewtest::EmfText& t) {
+        return "\"" + engview_emf_detail::narrow(t.text) + "\" at " + std::to_string(t.x) + "," + std::to_string(t.y) + " (" +
+               std::to_string(t.left) + ".." + std::to_string(t.right) + ")";
+    };
+    const int halfRow = m.row_height / 2;
+    for (size_t i = 0; i < inside.size(); ++i) {
+        const engviewtest::EmfText& t = *inside[i];
+        if (t.left < m.table_x || t.right > m.table_right)
+            faults.push_back(where(t) + " leaves the frame");
+        for (const engviewtest::EmfLine& l : emf.lines()) {
+            const int top = l.y1 < l.y2 ? l.y1 : l.y2;
+            const int bottom = l.y1 < l.y2 ? l.y2 : l.y1;
+            if (l.x1 == l.x2 && l.x1 > t.left && l.x1 < t.right && top < t.y + halfRow && bottom > t.y + halfRow)
+                faults.push_back(where(t) + " runs over the column line at " + std::to_string(l.x1));
+        }
+        // A label whose row has a value ends before the value column; a
+        // row without a value (the room, a note) has its column's width.
+        const bool label = t.x == m.left_label_x || t.x == m.right_label_x;
+        const int valueX = t.x == m.left_label_x ? m.left_value_x : m.right_value_x;
+        for (size_t j = 0; j < inside.size(); ++j) {
+            const engviewtest::EmfText& u = *inside[j];
+            const int dy = t.y > u.y ? t.y - u.y : u.y - t.y;
+            if (dy >= halfRow)
+                continue;
+            if (j > i && t.right > u.left && u.right > t.left)
+                faults.push_back(where(t) + " overlaps " + where(u));
+            if (label && u.x == valueX && t.right >= valueX)
+                faults.push_back(where(t) + " runs into the value column at " + std::to_string(valueX));
+        }
+    }
+    return faults;
+}
+
+std::string faultLines(const std::vector<std::string>& faults)
+{
+    std::string lines;
+    for (const std::string& f : faults)
+        lines += "  " + f + "\n";
+    return lines;
 }
 
 } // namespace engviewtest
