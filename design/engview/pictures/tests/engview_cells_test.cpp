@@ -48,15 +48,7 @@ void cellsHall(ombr_methoddatatype& b)
 void cellsTwoDiffusers(ombr_methoddatatype& b)
 {
     cellsHall(b);
-    engviewtest::onPlenum(b);
-    b.layout.status = 3;
-    b.layout.iln = 113;
-    b.layout.inr = 1;
-    b.layout.inc = 2;
-    b.layout.nsupply = 2;
-    b.mixing.summerflag = 1;
-    b.mixing.mqs = 50.0f;
-    b.mixing.mts = 18.0f;
+    engviewtest::twoKeptDiffusers(b);
 }
 
 // The panel's heat gain of 800 W; its water connection page is drawn too.
