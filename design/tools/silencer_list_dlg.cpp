@@ -32,9 +32,10 @@ struct ListColumn {
 };
 
 // The list spreads these widths over its own: in proportion, each number
-// and title keeps room enough to be read whole ("9999 x 9999", "125 Hz").
+// and title keeps room enough to be read whole ("9999 x 9999", "125 Hz"),
+// and the ID all the characters its field takes.
 const ListColumn kListColumns[] = {
-    {10, 24404, "ID"},     {15, 24406, "Conn.size"}, {9, 24408, "Length"}, {9, 0, "63 Hz"},
+    {28, 24404, "ID"},     {15, 24406, "Conn.size"}, {9, 24408, "Length"}, {9, 0, "63 Hz"},
     {9, 0, "125 Hz"},      {9, 0, "250 Hz"},         {9, 0, "500 Hz"},     {9, 0, "1k Hz"},
     {9, 0, "2k Hz"},       {9, 0, "4k Hz"},          {9, 0, "8k Hz"},      {20, 24410, "Products"},
 };

@@ -97,8 +97,14 @@ class Page {
 public:
     explicit Page(HDC dc) : dc_(dc), m_(engview_values.m) {}
 
-    void left(const std::string& label, const std::string& value) { cell(leftRow_++, m_.left_label_x, m_.left_value_x, label, value, 0); }
-    void right(const std::string& label, const std::string& value) { cell(rightRow_++, m_.right_label_x, m_.right_value_x, label, value, 0); }
+    void left(const std::string& label, const std::string& value)
+    {
+        cell(leftRow_++, m_.left_label_x, m_.left_value_x, m_.split_x, label, value);
+    }
+    void right(const std::string& label, const std::string& value)
+    {
+        cell(rightRow_++, m_.right_label_x, m_.right_value_x, m_.table_right, label, value);
+    }
     // A red note taking a row of its own from the label x: from the value
     // x a note as long as a label and its value runs into the column's edge.
     void rightNote(const std::string& text) { note(rightRow_++, m_.right_label_x, text); }
@@ -173,13 +179,18 @@ private:
         if (dc_)
             engview_label(dc_, x, y(row) + m_.text_offset, text.c_str(), "JET_TBT", TA_LEFT | TA_TOP, RGB(255, 0, 0));
     }
-    void cell(int row, int labelX, int valueX, const std::string& label, const std::string& value, COLORREF colour)
+    // A value without a label that is wider than the value column (a long
+    // unit or language text) starts at the label's x instead, so that it
+    // ends within its column.
+    void cell(int row, int labelX, int valueX, int columnEnd, const std::string& label, const std::string& value)
     {
         if (!dc_)
             return;
         const int ty = y(row) + m_.text_offset;
-        engview_label(dc_, labelX, ty, label.c_str(), "JET_TBT", TA_LEFT | TA_TOP, colour);
-        engview_label(dc_, valueX, ty, value.c_str(), "JET_TBT", TA_LEFT | TA_TOP, colour);
+        engview_label(dc_, labelX, ty, label.c_str(), "JET_TBT", TA_LEFT | TA_TOP, 0);
+        const int room = columnEnd - valueX - m_.text_offset;
+        const bool wide = label.empty() && qa_label_width(value.c_str(), "JET_TBT", "JET_VER") > room;
+        engview_label(dc_, wide ? labelX : valueX, ty, value.c_str(), "JET_TBT", TA_LEFT | TA_TOP, 0);
     }
 
     HDC dc_;

@@ -12,6 +12,9 @@
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "env/qa_appenv.h"
 #include "gwmem.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
+#include "layout_check.h"
 #include "listwnd/qlw.h"
 #include "tools/silencer_dialogs.h"
 #include "tools/tools_ids.h"
@@ -433,6 +436,46 @@ TEST_F(SilencerDialogs, ListShowsEveryTitleAndNumberWhole)
         dd.cancel();
     });
     EXPECT_EQ(silencer_list_dlg(nullptr), -1);
+}
+
+// The list and the silencer dialog in English and Finnish: every title,
+// cell and control text fits, with an ID as long as its field takes, every
+// damper of the catalogue accepted and the largest numbers the silencer
+// dialog accepts.
+TEST_F(SilencerDialogs, ListAndSilencerDialogFitInBothLanguages)
+{
+    qpsi_silencertype largest = makeSilencer(L"SILENCER 1250 X 1000", 9999, 9999);
+    static_assert(sizeof L"SILENCER 1250 X 1000" == sizeof largest.id, "an ID as long as its field");
+    largest.length = 9999;
+    for (float& band : largest.attenuation)
+        band = 999.0f;
+    std::strcpy(largest.dampers, "KAW|QAL|QEJ");
+    store({largest, makeSilencer(L"XYZ", 160, 0)});
+    ASSERT_EQ(qlg_init((data + "\\TAVQLG.DDQ").c_str(), (data + "\\TAVQLG.QLG").c_str()), 0);
+    for (const char* language : {"ENGLISH_BR", "SUOMI"}) {
+        SCOPED_TRACE(language);
+        qlg_set_language(language);
+        std::wstring title;
+        dsgdlgtest::DialogDriver list;
+        list.then([&title](dsgdlgtest::DialogDriver& dd) {
+            HWND qlw = GetDlgItem(dd.dlg(), IDC_SILLIST_LIST);
+            wchar_t first[QLW_TITLE_SIZE] = L"";
+            qlw_get_column_info_wc(qlw, 1, nullptr, first, nullptr, nullptr);
+            title = first;
+            EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(dd.dlg())), "");
+            dd.cancel();
+        });
+        EXPECT_EQ(silencer_list_dlg(nullptr), -1);
+        EXPECT_EQ(title == L"Conn.size", std::strcmp(language, "ENGLISH_BR") == 0) << duvtest::narrow(title);
+        dsgdlgtest::DialogDriver one;
+        one.then([](dsgdlgtest::DialogDriver& dd) {
+            EXPECT_EQ(tavtest::describe(tavtest::layoutCheckChildren(dd.dlg())), "");
+            dd.cancel();
+        });
+        EXPECT_EQ(silencer_dlg(nullptr, &largest, -1, nullptr), -1);
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
 }
 
 TEST_F(SilencerDialogs, FieldDialogPicksACopyOrNothing)

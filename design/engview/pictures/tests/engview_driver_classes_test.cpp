@@ -222,17 +222,7 @@ TEST_F(EngviewClassPages, DiffuserOnItsPlenumFillsItsPage)
          {}},
         {"two diffusers",
          {131, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 12.0f, 8.0f,
-          [](ombr_methoddatatype& b) {
-              engviewtest::onPlenum(b);
-              b.layout.status = 3;
-              b.layout.iln = 113;
-              b.layout.inr = 1;
-              b.layout.inc = 2;
-              b.layout.nsupply = 2;
-              b.mixing.summerflag = 1;
-              b.mixing.mqs = 50.0f;
-              b.mixing.mts = 18.0f;
-          }},
+          engviewtest::twoKeptDiffusers},
          {L"50 dm\u00b3/s  (2 x 25 dm\u00b3/s)", L"9 Pa", L"Total sound pressure level:", L"13 dB(A)",
           L"364 W  (2 x 182 W)", L"4 W/m2"},
          {L"Unit sound pressure level:"}},

@@ -1,6 +1,7 @@
 // Reading the texts of an enhanced metafile.
 #include "engview_emf_texts.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace engviewtest {
@@ -19,6 +20,10 @@ struct EmfReadState {
     std::vector<int> penWidths; // by the recording's object index; -1 not a pen
     int width;                  // of the selected pen
     POINTL at;                  // the current position
+    HDC measure;                // measures the texts in their fonts
+    std::vector<LOGFONTW> byHandle; // the fonts by the recording's object index
+    int font;                   // the selected font's index; -1 none
+    UINT align;                 // the text alignment in force
 };
 
 void setPenWidth(EmfReadState* state, DWORD index, int width)
@@ -30,6 +35,8 @@ void setPenWidth(EmfReadState* state, DWORD index, int width)
 
 void selectObject(EmfReadState* state, DWORD index)
 {
+    if (!(index & 0x80000000u) && index < state->byHandle.size() && state->byHandle[index].lfFaceName[0])
+        state->font = static_cast<int>(index);
     if (index & 0x80000000u) {
         const DWORD stock = index & 0x7fffffffu;
         if (stock == WHITE_PEN || stock == BLACK_PEN || stock == NULL_PEN || stock == DC_PEN)
@@ -48,17 +55,40 @@ bool continues(const EmfReadState* state, int x, size_t length)
     return length == 1 && state->lastLen == 1 && x >= state->lastX && x - state->lastX < 30;
 }
 
+// The width of a piece of text in the selected font.
+int pieceWidth(const EmfReadState* state, const std::wstring& text)
+{
+    if (state->font < 0)
+        return 0;
+    HFONT font = CreateFontIndirectW(&state->byHandle[static_cast<size_t>(state->font)]);
+    HGDIOBJ old = SelectObject(state->measure, font);
+    SIZE size = {};
+    GetTextExtentPoint32W(state->measure, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(state->measure, old);
+    DeleteObject(font);
+    return size.cx;
+}
+
 void addText(EmfReadState* state, int x, int y, const std::wstring& text)
 {
     std::vector<EmfText>& out = *state->out;
+    const int width = pieceWidth(state, text);
+    int left = x;
+    if ((state->align & TA_CENTER) == TA_CENTER)
+        left -= width / 2;
+    else if (state->align & TA_RIGHT)
+        left -= width;
     if (!out.empty() && out.back().y == y && out.back().colour == state->colour && continues(state, x, text.size())) {
         out.back().text += text;
+        out.back().right = std::max(out.back().right, left + width);
     } else {
         EmfText t;
         t.x = x;
         t.y = y;
         t.text = text;
         t.colour = state->colour;
+        t.left = left;
+        t.right = left + width;
         out.push_back(t);
     }
     state->lastX = x;
@@ -69,9 +99,14 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
 {
     auto* state = reinterpret_cast<EmfReadState*>(data);
     if (record->iType == EMR_EXTCREATEFONTINDIRECTW) {
-        state->fonts->push_back(reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record)->elfw.elfLogFont);
+        const auto* r = reinterpret_cast<const EMREXTCREATEFONTINDIRECTW*>(record);
+        state->fonts->push_back(r->elfw.elfLogFont);
+        if (state->byHandle.size() <= r->ihFont)
+            state->byHandle.resize(r->ihFont + 1);
+        state->byHandle[r->ihFont] = r->elfw.elfLogFont;
     } else if (record->iType == EMR_SETTEXTALIGN) {
-        state->alignments->push_back(reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode);
+        state->align = reinterpret_cast<const EMRSETTEXTALIGN*>(record)->iMode;
+        state->alignments->push_back(state->align);
     } else if (record->iType == EMR_CREATEPEN) {
         const auto* r = reinterpret_cast<const EMRCREATEPEN*>(record);
         setPenWidth(state, r->ihPen, r->lopn.lopnWidth.x);
@@ -82,6 +117,8 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
         const DWORD index = reinterpret_cast<const EMRDELETEOBJECT*>(record)->ihObject;
         if (index < state->penWidths.size())
             state->penWidths[index] = -1;
+        if (index < state->byHandle.size())
+            state->byHandle[index] = LOGFONTW{};
     } else if (record->iType == EMR_SELECTOBJECT) {
         selectObject(state, reinterpret_cast<const EMRSELECTOBJECT*>(record)->ihObject);
     } else if (record->iType == EMR_MOVETOEX) {
@@ -114,6 +151,14 @@ int CALLBACK readRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPA
     return 1;
 }
 
+std::string narrow(const std::wstring& w)
+{
+    std::string s;
+    for (wchar_t ch : w)
+        s += ch < 128 ? static_cast<char>(ch) : '?';
+    return s;
+}
+
 } // namespace engview_emf_detail
 
 EmfRecorder::EmfRecorder() : dc_(CreateEnhMetaFileW(nullptr, nullptr, nullptr, nullptr)) {}
@@ -128,9 +173,10 @@ const std::vector<EmfText>& EmfRecorder::texts()
     if (!closed_ && dc_) {
         closed_ = true;
         HENHMETAFILE emf = CloseEnhMetaFile(dc_);
-        engview_emf_detail::EmfReadState state{&texts_, 0, 0, 0, &lineEnds_, &fonts_, &alignments_, &lines_, {}, 0,
-                                               {0, 0}};
+        engview_emf_detail::EmfReadState state{&texts_,  0,  0,  0, &lineEnds_, &fonts_, &alignments_, &lines_, {}, 0,
+                                               {0, 0}, CreateCompatibleDC(nullptr), {}, -1, 0};
         EnumEnhMetaFile(nullptr, emf, engview_emf_detail::readRecord, &state, nullptr);
+        DeleteDC(state.measure);
         DeleteEnhMetaFile(emf);
     }
     return texts_;
@@ -187,6 +233,58 @@ std::wstring rowValue(EmfRecorder& emf, const std::wstring& label, int below)
         if (t.y == l->y + below * 40 && t.x == valueX)
             return t.text;
     return L"(no value)";
+}
+
+std::vector<std::string> cellFaults(engviewtest::EmfRecorder& emf, const engview_metricstype& m)
+{
+    int frameBottom = 0;
+    for (const engviewtest::EmfLine& l : emf.lines())
+        if (l.y1 == l.y2 && l.x1 == m.table_x && l.x2 == m.table_right && l.y1 > frameBottom)
+            frameBottom = l.y1;
+    std::vector<const engviewtest::EmfText*> inside;
+    for (const engviewtest::EmfText& t : emf.texts())
+        if (t.y > m.table_y && t.y < frameBottom && !t.text.empty())
+            inside.push_back(&t);
+    std::vector<std::string> faults;
+    const auto where = [](const engviewtest::EmfText& t) {
+        return "\"" + engview_emf_detail::narrow(t.text) + "\" at " + std::to_string(t.x) + "," + std::to_string(t.y) + " (" +
+               std::to_string(t.left) + ".." + std::to_string(t.right) + ")";
+    };
+    const int halfRow = m.row_height / 2;
+    for (size_t i = 0; i < inside.size(); ++i) {
+        const engviewtest::EmfText& t = *inside[i];
+        if (t.left < m.table_x || t.right > m.table_right)
+            faults.push_back(where(t) + " leaves the frame");
+        for (const engviewtest::EmfLine& l : emf.lines()) {
+            const int top = l.y1 < l.y2 ? l.y1 : l.y2;
+            const int bottom = l.y1 < l.y2 ? l.y2 : l.y1;
+            if (l.x1 == l.x2 && l.x1 > t.left && l.x1 < t.right && top < t.y + halfRow && bottom > t.y + halfRow)
+                faults.push_back(where(t) + " runs over the column line at " + std::to_string(l.x1));
+        }
+        // A label whose row has a value ends before the value column; a
+        // row without a value (the room, a note) has its column's width.
+        const bool label = t.x == m.left_label_x || t.x == m.right_label_x;
+        const int valueX = t.x == m.left_label_x ? m.left_value_x : m.right_value_x;
+        for (size_t j = 0; j < inside.size(); ++j) {
+            const engviewtest::EmfText& u = *inside[j];
+            const int dy = t.y > u.y ? t.y - u.y : u.y - t.y;
+            if (dy >= halfRow)
+                continue;
+            if (j > i && t.right > u.left && u.right > t.left)
+                faults.push_back(where(t) + " overlaps " + where(u));
+            if (label && u.x == valueX && t.right >= valueX)
+                faults.push_back(where(t) + " runs into the value column at " + std::to_string(valueX));
+        }
+    }
+    return faults;
+}
+
+std::string faultLines(const std::vector<std::string>& faults)
+{
+    std::string lines;
+    for (const std::string& f : faults)
+        lines += "  " + f + "\n";
+    return lines;
 }
 
 } // namespace engviewtest

@@ -7,12 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "engview/pictures/engview_values.h"
+
 namespace engviewtest {
 
 struct EmfText {
     int x = 0, y = 0;
     std::wstring text;
     COLORREF colour = 0;
+    // The span the text covers, measured in the font it was drawn in and
+    // placed by the alignment in force (the pieces of a mark-up label
+    // together).
+    int left = 0, right = 0;
 };
 
 // A straight line the recording drew, with the width of its pen (0 for a
@@ -62,5 +68,14 @@ private:
 // the value column of the label's side of a data page; "(no row)" without
 // the label, "(no value)" without a value.
 std::wstring rowValue(EmfRecorder& emf, const std::wstring& label, int below = 0);
+
+// The faults of the table texts inside the frame the metrics place (the
+// texts between the table's top and its lowest line across the table's
+// width): a text, measured in the font it is drawn in, that leaves the
+// frame, runs over a column line, overlaps another text of its row, or a
+// label whose row has a value that runs into the value column.
+std::vector<std::string> cellFaults(EmfRecorder& emf, const engview_metricstype& m);
+// The faults a line each, "" without faults.
+std::string faultLines(const std::vector<std::string>& faults);
 
 } // namespace engviewtest

@@ -12,8 +12,13 @@
 #include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
 #include "engview_test_state.h"
+#include "fonts/qa_label.h"
 #include "fonts/qafont.h"
+#include "fonts/qapen.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "room/loc_room.h"
+#include "tav_test_support.h"
 #include "units/qa_units.h"
 
 namespace {
@@ -300,6 +305,85 @@ TEST_F(EngviewJetTables, MaxVelocitiesKeepEveryColumnTheyWrite)
         for (const Cell& at : c.cells)
             EXPECT_EQ(cell(emf, at.row, at.x), at.text) << at.row << " " << at.x;
     }
+}
+
+// The cell check over a drawn table of one row between column lines at
+// 25, 300 and 1475: what fits passes, and each way a text leaves its cell
+// is found.
+TEST_F(EngviewJetTables, CellCheckFindsTextsWiderThanTheirCells)
+{
+    qapen_check("JET_TB1", 0, 2, 0, 0, 0);
+    const struct Case {
+        const char* name;
+        int x;
+        const char* text;
+        int valueX;  // a value at this x too, 0 none
+        const char* fault;
+    } cases[] = {
+        {"fits", 30, "Velocity", 0, nullptr},
+        {"over a column line", 30, "Velocity point of the occupied zone", 0, "runs over the column line at 300"},
+        {"past the frame", 1300, "Velocity point of the zone", 0, "leaves the frame"},
+        {"into the next text", 310, "Velocity point of the zone", 500, "overlaps"},
+        {"a label into its value column", 760, "Velocity point of the occupied zone", 1092, "runs into the value column"},
+        {"a label without a value", 760, "Velocity point of the zone", 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engviewtest::EmfRecorder emf;
+        qa_drawline(emf.dc(), 25, 600, 1475, 600, "JET_TB1");
+        qa_drawline(emf.dc(), 25, 640, 1475, 640, "JET_TB1");
+        for (const short x : {short{25}, short{300}, short{1475}})
+            qa_drawline(emf.dc(), x, 600, x, 640, "JET_TB1");
+        engview_label(emf.dc(), c.x, 605, c.text, "JET_TBT", TA_LEFT | TA_TOP, 0);
+        if (c.valueX)
+            engview_label(emf.dc(), c.valueX, 605, "0.25", "JET_TBT", TA_LEFT | TA_TOP, 0);
+        const std::string faults = engviewtest::faultLines(engviewtest::cellFaults(emf, engview_values.m));
+        if (c.fault)
+            EXPECT_NE(faults.find(c.fault), std::string::npos) << faults;
+        else
+            EXPECT_EQ(faults, "");
+    }
+}
+
+// Every text of the three tables fits its cell in English and Finnish, each
+// table at its most columns with values as wide as they are written: every
+// velocity entry listed, every column of the maximum velocities with the
+// long labels, and temperature differences with a sign and two digits.
+TEST_F(EngviewJetTables, TextsStayInTheirCellsInBothLanguages)
+{
+    for (int i = 0; i < LOC_VELOCITIES; ++i)
+        entry(i, i == 0 ? 0.0f : 0.15f + 0.1f * static_cast<float>(i), -10.5f, 12.5f + static_cast<float>(i));
+    room.velocity_count = LOC_VELOCITIES;
+    room.show_flag = 1;
+    for (int i = 0; i < LOC_JET_RESULTS; ++i) {
+        room.jet_results[i][0] = 0.95f;
+        room.jet_results[i][1] = -10.5f;
+        room.jet_results[i][2] = 0.95f;
+        room.aq_results[i][0] = 0.95f;
+    }
+    room.person_velocity = 0.95f;
+    const int all = ENGVIEW_MAXV_PERSON | ENGVIEW_MAXV_ISOTHERMAL | ENGVIEW_MAXV_DT | ENGVIEW_MAXV_AQ |
+                    ENGVIEW_MAXV_AQ_COLUMN;
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    for (const char* language : {"ENGLISH_BR", "SUOMI"}) {
+        qlg_set_language(language);
+        for (int table = 0; table < 4; ++table) {
+            SCOPED_TRACE(testing::Message() << language << " table " << table);
+            engviewtest::EmfRecorder emf;
+            if (table == 0)
+                engview_throw_table(emf.dc(), &room, kTop, 25, 1475);
+            else if (table == 1)
+                engview_velocity_list(emf.dc(), &room, kTop, 25, 1475);
+            else
+                engview_max_velocities(emf.dc(), &room, kTop, 25, 1475, table == 2 ? all : all | ENGVIEW_MAXV_LONG);
+            ASSERT_GE(emf.texts().size(), 12u);
+            EXPECT_EQ(engviewtest::faultLines(engviewtest::cellFaults(emf, engview_values.m)), "");
+        }
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
 }
 
 } // namespace

@@ -28,6 +28,21 @@ inline void onPlenum(ombr_methoddatatype& b)
     b.nsubparams = sub->nparams;
 }
 
+// Two diffusers on their plenum boxes in a kept layout of one row of two,
+// with 50 l/s of 18 degC air.
+inline void twoKeptDiffusers(ombr_methoddatatype& b)
+{
+    onPlenum(b);
+    b.layout.status = 3;
+    b.layout.iln = 113;
+    b.layout.inr = 1;
+    b.layout.inc = 2;
+    b.layout.nsupply = 2;
+    b.mixing.summerflag = 1;
+    b.mixing.mqs = 50.0f;
+    b.mixing.mts = 18.0f;
+}
+
 // A passive beam row's water: 0.03 kg/s at 14 degC.
 inline void passiveRowWater(dsg_devicetype& row)
 {
