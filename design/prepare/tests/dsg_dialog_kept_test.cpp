@@ -93,6 +93,9 @@ const std::vector<int> kDisplacement = {156, 164, 165};
 // ceiling diffuser's installation height follows the room (disabled). The
 // combo boxes: the limit velocity 335, the columns 174 and a beam side's
 // setting 401.
+// The two-chamber sample QOK has neither an AQ opening nor an adjustable
+// opening: its total pressure drop mode (123) is not offered, so it has no
+// row. The nozzle dialog's static pressure is 178 (radio 121).
 // The mixing and slot dialogs 202/205 have no rows: every method decoding
 // marks the design second-generation, so the program opens 206/208 for every
 // diffuser and grille.
@@ -130,6 +133,7 @@ const KeptField kKeptFields[] = {
     {"slot 208 total pressure", 208, 132, "ZOM-1200-2", kZom, 122, 164, L"25", {101, 163}},
     {"panel 210 static pressure", 210, 119, "MUQ/S-600-2400", kMuq, 121, 135, L"15", kPanel2},
     {"panel 210 total pressure", 210, 119, "MUQ/S-600-2400", kMuq, 122, 134, L"18", kPanel2},
+    {"nozzle 207 static pressure", 207, 118, "QIK/A-2400", kQik, 121, 178, L"70", kBeam2},
     {"beam 201 limit velocity", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kBeam, true},
     {"beam 201 columns", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_COLUMNS_ID, L"2", kBeam, true},
     {"beam 201 first side setting", 201, 111, "JEN/A-125-2400", kJen, 0, 401, L"#MID", kBeam, true},
@@ -279,8 +283,10 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
         std::vector<std::wstring> updated;
         const int16_t accepted = withDialog(block.get(), [&](DialogDriver& d) {
             EXPECT_EQ(keptFamily(d), c.family) << "the dialog the program opens";
-            if (c.choose)
+            if (c.choose) {
+                EXPECT_TRUE(d.enabled(c.choose)) << "a mode the user can choose";
                 d.check(c.choose);
+            }
             EXPECT_TRUE(d.enabled(c.field)) << "a field the user can change";
             EXPECT_FALSE(keptSame(keptShown(d, c), c)) << "the typed value is a change";
             keptChange(d, c);
