@@ -133,6 +133,9 @@ const KeptField kKeptFields[] = {
     {"slot 208 total pressure", 208, 132, "ZOM-1200-2", kZom, 122, 164, L"25", {101, 163}},
     {"panel 210 static pressure", 210, 119, "MUQ/S-600-2400", kMuq, 121, 135, L"15", kPanel2},
     {"panel 210 total pressure", 210, 119, "MUQ/S-600-2400", kMuq, 122, 134, L"18", kPanel2},
+    {"two-chamber 204 static pressure", 204, 111, "QOK/A-125-2400", kQok, 122, 177, L"60", kBeam2},
+    {"two-chamber 204 second static pressure", 204, 111, "QOK/A-125-2400", kQok, 132, 303, L"60", kBeam2},
+    {"beam 201 static pressure", 201, 111, "JEN/A-125-2400", kJen, 122, 177, L"60", kBeam},
     {"nozzle 207 static pressure", 207, 118, "QIK/A-2400", kQik, 121, 178, L"70", kBeam2},
     {"beam 201 limit velocity", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kBeam, true},
     {"beam 201 columns", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_COLUMNS_ID, L"2", kBeam, true},
@@ -313,6 +316,36 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
             EXPECT_TRUE(keptSame(keptShown(d, c), c)) << narrow(keptShown(d, c));
             for (size_t i = 0; i < c.results.size() && i < updated.size(); ++i)
                 EXPECT_TRUE(sameResult(d.text(c.results[i]), updated[i])) << "result field " << c.results[i];
+            d.cancel();
+        });
+    }
+}
+
+// A chamber pressure that gives no airflow is refused, and the status says
+// why instead of "*OK*"; OK keeps the dialog open.
+TEST_F(DsgDialogKept, ChamberPressureWithoutAirflowIsRefusedWithItsReason)
+{
+    struct Refused {
+        const char* what;
+        int choose;
+        int field;
+    };
+    const Refused cases[] = {{"first chamber", 122, 177}, {"second chamber", 132, 303}};
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto block = newBlock(111, "QOK/A-125-2400", kQok);
+        qa_builtin_room(&block->room);
+        block->room.status = 1;
+        ASSERT_EQ(ombr_entry(block.get()), 0) << "the method page";
+        withDialog(block.get(), [&](DialogDriver& d) {
+            d.check(c.choose);
+            d.set(c.field, L"0");
+            d.click(kUpdateResults);
+            EXPECT_EQ(d.status().rfind(L"*OK*", 0), std::wstring::npos) << narrow(d.status());
+            EXPECT_NE(d.status().find(L"pressure"), std::wstring::npos) << narrow(d.status());
+            d.ok();
+            EXPECT_TRUE(d.open()) << "OK refused";
+            EXPECT_NE(d.status().find(L"pressure"), std::wstring::npos) << narrow(d.status());
             d.cancel();
         });
     }
