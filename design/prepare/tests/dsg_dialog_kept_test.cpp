@@ -136,6 +136,7 @@ const KeptField kKeptFields[] = {
     {"two-chamber 204 static pressure", 204, 111, "QOK/A-125-2400", kQok, 122, 177, L"60", kBeam2},
     {"two-chamber 204 second static pressure", 204, 111, "QOK/A-125-2400", kQok, 132, 303, L"60", kBeam2},
     {"beam 201 static pressure", 201, 111, "JEN/A-125-2400", kJen, 122, 177, L"60", kBeam},
+    {"nozzle 207 supply air", 207, 118, "QIK/A-2400", kQik, 0, 102, L"17.0", kBeam2},
     {"nozzle 207 static pressure", 207, 118, "QIK/A-2400", kQik, 121, 178, L"70", kBeam2},
     {"beam 201 limit velocity", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kBeam, true},
     {"beam 201 columns", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_COLUMNS_ID, L"2", kBeam, true},
