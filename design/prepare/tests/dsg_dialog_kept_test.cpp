@@ -144,6 +144,7 @@ const KeptField kKeptFields[] = {
     {"diffuser 206 limit velocity", 206, 131, "MIJ/S-125-600(R4)", kMij, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kMixing,
      true},
     {"slot 208 limit velocity", 208, 132, "ZOM-1200-2", kZom, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kSlot, true},
+    {"slot 208 front slots", 208, 132, "ZOM-1200-2", kZom, 0, 301, L"1", kSlot, true},
     {"panel 210 limit velocity", 210, 119, "MUQ/S-600-2400", kMuq, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kPanel2, true},
 };
 
