@@ -500,6 +500,10 @@ void storeDiffuser(ombr_methoddatatype* block, const dsg_valuestype* v, int16_t 
         m.map = v->damper_pos;
         m.mapflag = 3;
     }
+    // A slot outlet's split is the design's: flagged, so that the
+    // design-data text keeps it.
+    if (v->split_total > 0)
+        m.msflag = 3;
     m.msf = v->split_first;
     m.msb = v->split_second;
     const bool outerWithoutData = v->outer_pos != kUnset && !dsg_searchcode.code[0] && !dsg_st.twodampers;

@@ -261,8 +261,12 @@ int search_by_pressure(HWND dlg, int n, float lo, float hi)
     dsgdlg_beamtype& b = dsgdlg_beam;
     dsg_valuestype& v = st().values;
     float per = 0.0f;
-    if (v.chamber1 < 0.01f || load_and_solve(&per) != 0)
+    // A pressure that gives no airflow is refused with the reason, as one
+    // that gives an airflow out of range: the status must not stay "*OK*".
+    if (v.chamber1 < 0.01f || load_and_solve(&per) != 0) {
+        message(dlg, 20404, "#Air flow out of range in given pressure");
         return kPressure;
+    }
     v.qv1 = n * per;
     unit_set_edit(dlg, DSGDLG_AIRFLOW_ID, 181, kAirflowUnit, v.qv1);
     if (v.qv1 < lo || v.qv1 > hi) {

@@ -23,6 +23,10 @@ int point_core(int16_t mode, const dsg_userlimitstype* limits, float* airflow, f
 {
     if (air_flowdata_load(mode, -1, 0, "", aqpos, opening, DSG_VALUES_UNSET, limits) != 0)
         return -1;
+    // Mode 2 gives the chamber static pressure: the point takes it as its
+    // measuring pressure, from which the airflow follows.
+    if (mode == 2)
+        return air_point_calc(airflow, aqpos, opening, dp, nullptr, pst) == 0 ? 0 : -1;
     return air_point_calc(airflow, aqpos, opening, dp, pst, nullptr) == 0 ? 0 : -1;
 }
 

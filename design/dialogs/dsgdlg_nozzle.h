@@ -9,7 +9,8 @@
 // Roles of the design values in this dialog: mode1 the airflow mode (0 the
 // normal airflow given, 8 the static pressure given) and mode2 its copy;
 // qv1, qv2 and qv_min the total normal, boost and min airflow of the row;
-// oppressure1 the duct static pressure (also the WUK pressure);
+// oppressure1 the duct static pressure (also the WUK pressure; the design
+// keeps it in other2, its static-pressure field);
 // oppressure2 the total pressure drop; chamber1, chamber2 and other1 the
 // chamber pressures at the normal, boost and min airflow; second_position
 // the min opening; zunt_setting the WUK adjustment; aq_split the opening;

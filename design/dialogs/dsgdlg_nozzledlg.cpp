@@ -592,6 +592,7 @@ int dsgdlg_beam_nozzle_dlg_open(dsgdlg_statetype* state, HWND owner)
     }
     if (result != 1)
         return -1;
+    state->values.other2 = state->values.oppressure1;
     dsgdlg_accessory_to_state(state);
     return 0;
 }

@@ -64,6 +64,12 @@ void dsgdlg_nozzle_prepare(dsgdlg_statetype* state)
     w = dsgdlg_nozzletype{};
     w.state = state;
     w.mode = DSGDLG_NOZZLE_DESIGN;
+    // The design keeps the duct static pressure in its static-pressure
+    // field, which the method page and the row calculate from; the dialog
+    // works on it as its first operating pressure (written back on OK).
+    dsg_valuestype& v = state->values;
+    if (v.other2 >= 0.5f)
+        v.oppressure1 = v.other2;
     dsgdlg_nozzleopen_detail::nozzle_read_product(&w);
     dsgdlg_nozzle_calls.limits(&w.boost_low, &w.boost_high, &w.minpos_low, &w.minpos_high);
     w.wuk_min = qpbe_get_zunt_pelmo_wuk_adjustment_by_operation_mode(

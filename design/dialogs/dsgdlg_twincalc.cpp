@@ -136,14 +136,16 @@ int twin_search_by_pressure(HWND dlg, int n)
 {
     dsg_valuestype& v = twin_st().values;
     float per = 0.0f;
-    if (v.chamber2 < 0.01f || twin_solve(&per) != 0)
-        return kTwinPressure2;
-    v.qv2 = n * per;
     float lo = 0.0f, hi = 0.0f;
-    twin_row_limits(n, &lo, &hi);
-    unit_set_edit(dlg, kTwinAirflow2, 230, kTwinAirflowUnit, v.qv2);
-    unit_set_edit(dlg, kTwinDrop2, 232, kTwinPressureUnit, v.oppressure2);
-    if (v.qv2 < lo || v.qv2 > hi) {
+    bool solved = v.chamber2 >= 0.01f && twin_solve(&per) == 0;
+    if (solved) {
+        v.qv2 = n * per;
+        twin_row_limits(n, &lo, &hi);
+        unit_set_edit(dlg, kTwinAirflow2, 230, kTwinAirflowUnit, v.qv2);
+        unit_set_edit(dlg, kTwinDrop2, 232, kTwinPressureUnit, v.oppressure2);
+    }
+    // No airflow at the pressure is refused with the reason too.
+    if (!solved || v.qv2 < lo || v.qv2 > hi) {
         twin_message(dlg, 20404, "#Air flow out of range in given pressure");
         return kTwinPressure2;
     }

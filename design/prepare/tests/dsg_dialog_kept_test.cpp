@@ -93,6 +93,9 @@ const std::vector<int> kDisplacement = {156, 164, 165};
 // ceiling diffuser's installation height follows the room (disabled). The
 // combo boxes: the limit velocity 335, the columns 174 and a beam side's
 // setting 401.
+// The two-chamber sample QOK has neither an AQ opening nor an adjustable
+// opening: its total pressure drop mode (123) is not offered, so it has no
+// row. The nozzle dialog's static pressure is 178 (radio 121).
 // The mixing and slot dialogs 202/205 have no rows: every method decoding
 // marks the design second-generation, so the program opens 206/208 for every
 // diffuser and grille.
@@ -130,12 +133,18 @@ const KeptField kKeptFields[] = {
     {"slot 208 total pressure", 208, 132, "ZOM-1200-2", kZom, 122, 164, L"25", {101, 163}},
     {"panel 210 static pressure", 210, 119, "MUQ/S-600-2400", kMuq, 121, 135, L"15", kPanel2},
     {"panel 210 total pressure", 210, 119, "MUQ/S-600-2400", kMuq, 122, 134, L"18", kPanel2},
+    {"two-chamber 204 static pressure", 204, 111, "QOK/A-125-2400", kQok, 122, 177, L"60", kBeam2},
+    {"two-chamber 204 second static pressure", 204, 111, "QOK/A-125-2400", kQok, 132, 303, L"60", kBeam2},
+    {"beam 201 static pressure", 201, 111, "JEN/A-125-2400", kJen, 122, 177, L"60", kBeam},
+    {"nozzle 207 supply air", 207, 118, "QIK/A-2400", kQik, 0, 102, L"17.0", kBeam2},
+    {"nozzle 207 static pressure", 207, 118, "QIK/A-2400", kQik, 121, 178, L"70", kBeam2},
     {"beam 201 limit velocity", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kBeam, true},
     {"beam 201 columns", 201, 111, "JEN/A-125-2400", kJen, 0, DSGDLG_COLUMNS_ID, L"2", kBeam, true},
     {"beam 201 first side setting", 201, 111, "JEN/A-125-2400", kJen, 0, 401, L"#MID", kBeam, true},
     {"diffuser 206 limit velocity", 206, 131, "MIJ/S-125-600(R4)", kMij, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kMixing,
      true},
     {"slot 208 limit velocity", 208, 132, "ZOM-1200-2", kZom, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kSlot, true},
+    {"slot 208 front slots", 208, 132, "ZOM-1200-2", kZom, 0, 301, L"1", kSlot, true},
     {"panel 210 limit velocity", 210, 119, "MUQ/S-600-2400", kMuq, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kPanel2, true},
 };
 
@@ -279,8 +288,10 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
         std::vector<std::wstring> updated;
         const int16_t accepted = withDialog(block.get(), [&](DialogDriver& d) {
             EXPECT_EQ(keptFamily(d), c.family) << "the dialog the program opens";
-            if (c.choose)
+            if (c.choose) {
+                EXPECT_TRUE(d.enabled(c.choose)) << "a mode the user can choose";
                 d.check(c.choose);
+            }
             EXPECT_TRUE(d.enabled(c.field)) << "a field the user can change";
             EXPECT_FALSE(keptSame(keptShown(d, c), c)) << "the typed value is a change";
             keptChange(d, c);
@@ -307,6 +318,36 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
             EXPECT_TRUE(keptSame(keptShown(d, c), c)) << narrow(keptShown(d, c));
             for (size_t i = 0; i < c.results.size() && i < updated.size(); ++i)
                 EXPECT_TRUE(sameResult(d.text(c.results[i]), updated[i])) << "result field " << c.results[i];
+            d.cancel();
+        });
+    }
+}
+
+// A chamber pressure that gives no airflow is refused, and the status says
+// why instead of "*OK*"; OK keeps the dialog open.
+TEST_F(DsgDialogKept, ChamberPressureWithoutAirflowIsRefusedWithItsReason)
+{
+    struct Refused {
+        const char* what;
+        int choose;
+        int field;
+    };
+    const Refused cases[] = {{"first chamber", 122, 177}, {"second chamber", 132, 303}};
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto block = newBlock(111, "QOK/A-125-2400", kQok);
+        qa_builtin_room(&block->room);
+        block->room.status = 1;
+        ASSERT_EQ(ombr_entry(block.get()), 0) << "the method page";
+        withDialog(block.get(), [&](DialogDriver& d) {
+            d.check(c.choose);
+            d.set(c.field, L"0");
+            d.click(kUpdateResults);
+            EXPECT_EQ(d.status().rfind(L"*OK*", 0), std::wstring::npos) << narrow(d.status());
+            EXPECT_NE(d.status().find(L"pressure"), std::wstring::npos) << narrow(d.status());
+            d.ok();
+            EXPECT_TRUE(d.open()) << "OK refused";
+            EXPECT_NE(d.status().find(L"pressure"), std::wstring::npos) << narrow(d.status());
             d.cancel();
         });
     }
