@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shlobj.h>
 
 #include <string>
 #include <vector>
@@ -216,6 +217,13 @@ TEST_F(DownloadDialogTest, OnlyTheHelpPagesTickedSavesTheHelpPages)
     bool pressed = false;
     tavtest::ModalUiHarness harness({IDOK, IDOK, IDCANCEL});
     harness.setOnShow([&](HWND dlg) {
+        // The folder browser: on a busy machine Wine's browser could be
+        // answered before its start folder was selected, and the pages went
+        // to its first folder; the folder is selected here as a user would.
+        if (!GetDlgItem(dlg, 250) && FindWindowExW(dlg, nullptr, L"SysTreeView32", nullptr)) {
+            SendMessageW(dlg, BFFM_SETSELECTIONW, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+            return;
+        }
         if (pressed || !GetDlgItem(dlg, 250))
             return;
         pressed = true;
