@@ -67,8 +67,9 @@ tav_children_cpu() { # variable
 }
 
 # Runs a command as a named stage, timing it; returns its exit status.
+# TAV_STAGE_SUFFIX marks the stages of a tree built beside the rest.
 tav_stage() { # name command...
-  local name="$1" start end cpu0 cpu1 status=0
+  local name="$1${TAV_STAGE_SUFFIX:-}" start end cpu0 cpu1 status=0
   shift
   start="$(date +%s.%N)"
   tav_children_cpu cpu0
@@ -83,18 +84,25 @@ tav_stage() { # name command...
 # Prints the stages run so far with their times, the totals, and what the
 # run would take on two cores: the CPU time of every other stage halved, plus
 # the tests' wall time or their CPU time halved, whichever is longer (on more
-# cores the tests finish sooner than two cores could run them).
+# cores the tests finish sooner than two cores could run them); with a tree
+# built beside the rest, at least all CPU time halved. The wall time of a
+# tree built beside the rest overlaps the others' and is not added.
 tav_stage_report() {
+  tav_stop_beside
   [ ${#TAV_STAGES[@]} -gt 0 ] || return 0
   log "time by stage ($(nproc) cores):"
   printf '%s\n' "${TAV_STAGES[@]}" | awk '
-    { print; w += $(NF - 5); c += $(NF - 2) }
+    { print }
+    /\(beside\)/ { sc += $(NF - 2); next }
+    { w += $(NF - 5); c += $(NF - 2) }
     $1 == "tests" { tw += $(NF - 5); tc += $(NF - 2); next }
     { bc += $(NF - 2) }
     END {
-      printf "%-44s %8.1f s wall %8.1f s CPU\n", "total", w, c
+      printf "%-44s %8.1f s wall %8.1f s CPU\n", "total", w, c + sc
       t = tc / 2 > tw ? tc / 2 : tw
-      printf "%-44s %8.1f s wall (%.1f min)\n", "on 2 cores: builds CPU / 2 + tests", bc / 2 + t, (bc / 2 + t) / 60
+      p = bc / 2 + t
+      if ((bc + tc + sc) / 2 > p) p = (bc + tc + sc) / 2
+      printf "%-44s %8.1f s wall (%.1f min)\n", "on 2 cores: builds CPU / 2 + tests", p, p / 60
     }' >&2
 }
 
@@ -154,19 +162,91 @@ tav_run_tree() { # dir arch
 # nothing of it runs there, it is compiled without optimisation and without
 # the undefined-behaviour traps: the compiler and the linker refuse the same
 # code either way, in about half the time, and the shipped tree has compiled
-# the modules as they ship.
+# the modules as they ship. It builds beside the x64 tree and the tests at
+# the lowest priority (tav_build_beside), on the cores they leave idle: the
+# tests spend much of their time waiting for windows; tav_wait_beside ends it.
 tav_build_checked() {
   if tav_can_run_32bit; then
     log "building the checked 32-bit tree in $BUILD_DIR/checked"
     tav_build_tree "$BUILD_DIR/checked" toolchain-mingw32.cmake ON ON
     tav_run_tree "$BUILD_DIR/checked" win32
   else
-    log "this kernel cannot run 32-bit x86 code: compiling and linking the 32-bit tree with its tests in $BUILD_DIR/checked"
-    tav_build_tree "$BUILD_DIR/checked" toolchain-mingw32.cmake OFF ON OFF
+    log "this kernel cannot run 32-bit x86 code: compiling and linking the 32-bit tree with its tests in $BUILD_DIR/checked, beside the rest (its output in $BUILD_DIR/checked.log)"
+    tav_build_beside "$BUILD_DIR/checked" toolchain-mingw32.cmake OFF ON OFF
     log "building the checked 64-bit tree for the tests in $BUILD_DIR/x64"
     tav_build_tree "$BUILD_DIR/x64" toolchain-mingw64.cmake ON ON
     tav_run_tree "$BUILD_DIR/x64" win64
   fi
+}
+
+# The tree built in the background by tav_build_beside: its process, and its
+# files (output, stage lines, exit status) with the tree's name.
+TAV_BESIDE_PID=""
+TAV_BESIDE=""
+
+# Starts tav_build_tree with these arguments in the background at the lowest
+# priority, its output in <dir>.log. The process is not this shell's child,
+# so its CPU time does not count in the stage that runs when it ends: its
+# own stage lines carry it.
+tav_build_beside() { # dir toolchain checks tests optimise
+  TAV_BESIDE="$1"
+  rm -f "$TAV_BESIDE.stages" "$TAV_BESIDE.status" "$TAV_BESIDE.pid"
+  ( (
+    echo "$BASHPID" >"$TAV_BESIDE.pid.new" && mv "$TAV_BESIDE.pid.new" "$TAV_BESIDE.pid"
+    renice -n 19 -p "$BASHPID" >/dev/null
+    TAV_STAGES=()
+    TAV_STAGE_SUFFIX=" (beside)"
+    status=0
+    tav_build_tree "$@" || status=$?
+    printf '%s\n' "${TAV_STAGES[@]}" >"$TAV_BESIDE.stages"
+    echo "$status" >"$TAV_BESIDE.status"
+  ) >"$TAV_BESIDE.log" 2>&1 & )
+  until [ -f "$TAV_BESIDE.pid" ]; do sleep 0.1; done
+  TAV_BESIDE_PID="$(cat "$TAV_BESIDE.pid")"
+}
+
+# Waits for the tree tav_build_beside started; its stages join the report,
+# and the time spent waiting for it after the rest is a stage of its own
+# (its CPU time is in the tree's own lines). On failure its output's end is
+# shown and the status is non-zero.
+tav_wait_beside() {
+  [ -n "$TAV_BESIDE_PID" ] || return 0
+  local start status
+  start="$(date +%s.%N)"
+  log "waiting for the tree built beside the rest"
+  while [ ! -f "$TAV_BESIDE.status" ] && kill -0 "$TAV_BESIDE_PID" 2>/dev/null; do
+    sleep 1
+  done
+  status="$(cat "$TAV_BESIDE.status" 2>/dev/null || echo 1)"
+  TAV_BESIDE_PID=""
+  TAV_STAGES+=("$(awk -v w="$(echo "$(date +%s.%N) - $start" | bc)" \
+    'BEGIN { printf "%-44s %8.1f s wall %8.1f s CPU", "waiting for the tree beside", w, 0 }')")
+  if [ -f "$TAV_BESIDE.stages" ]; then
+    mapfile -t -O "${#TAV_STAGES[@]}" TAV_STAGES <"$TAV_BESIDE.stages"
+  fi
+  if [ "$status" != 0 ]; then
+    log "the tree built beside the rest failed; the end of $TAV_BESIDE.log:"
+    tail -n 60 "$TAV_BESIDE.log" >&2
+    return 1
+  fi
+}
+
+# Stops the tree built beside the rest, with every process under it, when
+# the run ends early.
+tav_stop_beside() {
+  [ -n "$TAV_BESIDE_PID" ] || return 0
+  tav_kill_tree "$TAV_BESIDE_PID"
+  TAV_BESIDE_PID=""
+}
+
+tav_kill_tree() { # pid
+  local child
+  kill -STOP "$1" 2>/dev/null || true
+  for child in $(ps -o pid= --ppid "$1"); do
+    tav_kill_tree "$child"
+  done
+  kill -TERM "$1" 2>/dev/null || true
+  kill -CONT "$1" 2>/dev/null || true
 }
 
 # Makes the release modules run here: the shipped tree itself, or, when this

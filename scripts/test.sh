@@ -21,4 +21,7 @@ tav_stage "packages" tav_setup
 tav_build_shipped
 tav_build_checked
 log "running tests in $TAV_RUN_DIR"
-tav_stage "tests" tav_run_tests
+status=0
+tav_stage "tests" tav_run_tests || status=$?
+tav_wait_beside || status=$?
+exit $status
