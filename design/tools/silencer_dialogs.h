@@ -13,6 +13,10 @@ extern "C" int WINAPI custom_silencer_list_dlg(HWND parent);
 // was taken over (and saved when the technical database was found), -1 when
 // cancelled or when there is no list or no memory for the new one.
 int silencer_list_dlg(HWND parent);
+// The same, following one silencer: *followed is its place in the user
+// silencers, and after the user confirmed its place in the new list (-1
+// when it was deleted), whatever rows were inserted or deleted before it.
+int silencer_list_follow_dlg(HWND parent, int32_t* followed);
 // Edits one silencer; index is its place in silencers (-1 for a new one),
 // skipped in the check that IDs are unique. 0 with the record changed on OK,
 // else -1.

@@ -1,5 +1,6 @@
 // The dialog of one custom silencer (561): sizes, length, attenuations,
 // accepted damper sizes and the compatible dampers of the catalogue.
+#include <math.h>
 #include <string.h>
 #include <wchar.h>
 
@@ -161,6 +162,20 @@ bool selectedDampers(HWND dlg, char* out)
     return true;
 }
 
+// The silencer file keeps each band's attenuation as a whole number of
+// decibels in one byte: a band takes only what the file gives back, so the
+// value accepted is the one shown again after the program starts anew.
+constexpr float kMostDecibels = 255.0f;
+
+int readBand(HWND dlg, int id, float* band)
+{
+    float value = 0.0f;
+    if (gwdlg_get_float(dlg, id, &value, 0.0f, kMostDecibels, 0) != 0 || floorf(value) != value)
+        return -1;
+    *band = value;
+    return 0;
+}
+
 bool idInUse(const wchar_t* id)
 {
     for (int32_t i = 0; i < silState->silencers->count; ++i) {
@@ -195,7 +210,7 @@ int readFields(HWND dlg)
     if (gwdlg_get_short(dlg, IDC_SIL_LENGTH, &r.length, 1, 9999, 0) != 0)
         return IDC_SIL_LENGTH;
     for (int b = 0; b < QPCA_BANDS; ++b)
-        if (gwdlg_get_float(dlg, IDC_SIL_BAND0 + b, &r.attenuation[b], 0.0f, 999.0f, 0) != 0)
+        if (readBand(dlg, IDC_SIL_BAND0 + b, &r.attenuation[b]) != 0)
             return IDC_SIL_BAND0 + b;
     memset(r.widths, 0, sizeof r.widths);
     memset(r.heights, 0, sizeof r.heights);

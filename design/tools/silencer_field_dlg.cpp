@@ -77,6 +77,22 @@ bool takeSelection(HWND dlg)
     return true;
 }
 
+// "Edit own silencers...": the chosen silencer is followed through the
+// list, so a new ID or other sizes given to it there stay chosen.
+void editList(HWND dlg)
+{
+    qpsi_silencertype& chosen = fieldState->record;
+    int32_t place = chosen.id[0] != L'\0' ? qpsi_find_silencer(chosen.id, nullptr) : -1;
+    if (silencer_list_follow_dlg(dlg, &place) != 0)
+        return;
+    const gwarray* library = qpsi_get_silencers_pointer();
+    if (place < 0 || library == nullptr || gwarray_get(library, place, &chosen) != 0)
+        memset(&chosen, 0, sizeof chosen);
+    if (fieldState->offerAgain)
+        fieldState->offerAgain();
+    fillCombo(dlg);
+}
+
 void initDialog(HWND dlg)
 {
     wchar_t title[301];
@@ -109,11 +125,7 @@ INT_PTR CALLBACK fieldProc(HWND dlg, UINT message, WPARAM wparam, LPARAM)
             return TRUE;
         case IDC_SILFIELD_EDITLIST:
             takeSelection(dlg);
-            if (silencer_list_dlg(dlg) == 0) {
-                if (fieldState->offerAgain)
-                    fieldState->offerAgain();
-                fillCombo(dlg);
-            }
+            editList(dlg);
             return TRUE;
         default:
             return FALSE;

@@ -22,6 +22,7 @@ namespace silencer_list_detail {
 struct ListState {
     HWND dlg = nullptr;
     gwarray work{};
+    int32_t followed = -1; // the caller's silencer, moved with the rows inserted and deleted before it
 };
 ListState* listState = nullptr;
 
@@ -98,6 +99,8 @@ int editRow(int32_t row, bool insert)
     if (silencer_dlg(listState->dlg, &s, insert ? -1 : row, &listState->work) != 0)
         return -1;
     const int rc = insert ? gwarray_insert(&listState->work, row, &s) : gwarray_set(&listState->work, row, &s);
+    if (rc == 0 && insert && listState->followed >= row)
+        ++listState->followed;
     redraw();
     return rc;
 }
@@ -117,6 +120,10 @@ int command(int id, int32_t row)
         if (gwmsg_okcancel(listState->dlg, question) != IDOK)
             return -1;
         gwarray_delete(&listState->work, row);
+        if (listState->followed == row)
+            listState->followed = -1;
+        else if (listState->followed > row)
+            --listState->followed;
         redraw();
         return 0;
     }
@@ -230,6 +237,11 @@ int takeOver(gwarray* library, const gwarray* work)
 
 int silencer_list_dlg(HWND parent)
 {
+    return silencer_list_follow_dlg(parent, nullptr);
+}
+
+int silencer_list_follow_dlg(HWND parent, int32_t* followed)
+{
     using namespace silencer_list_detail;
     gwarray* library = qpsi_get_silencers_pointer();
     if (library == nullptr) {
@@ -237,6 +249,7 @@ int silencer_list_dlg(HWND parent)
         return -1;
     }
     ListState state;
+    state.followed = followed != nullptr ? *followed : -1;
     gwarray_init(&state.work, sizeof(qpsi_silencertype));
     if (gwarray_append_array(&state.work, library) != 0) {
         gwarray_release(&state.work);
@@ -253,6 +266,8 @@ int silencer_list_dlg(HWND parent)
         if (qa_findfile(ddq, "TAVQTD.DDQ", 1) == 1)
             qpsi_save_silencers(ddq);
         result = 0;
+        if (followed != nullptr)
+            *followed = state.followed;
     }
     gwarray_release(&state.work);
     return result;

@@ -13,25 +13,7 @@
 
 namespace {
 
-const char kGroupCatalogue[] = R"([C MOJ]
-1512 = "Active beam"
-2601 = {"S", "/", ""}, {"E", "-", ""}, {"L", "-", ""}, {"C", "-", ""}
-2501 = ":A;:B"
-2502 = ":F2D;:S2N;:E2N"
-2503 = ":1200;:1800;:2400"
-2504 = ":800;:1400;:2000"
-)";
-
-class BeamGroupCatalogue : public duvtest::OwnCatalogue {
-protected:
-    void SetUp() override
-    {
-        unit_set_system("SI");
-        ASSERT_TRUE(open(std::string(kGroupCatalogue) + beamgrouptest::kInfillAndBaseParams));
-        core.table.read_catalogue = beam_group_read_catalogue;
-    }
-    beamgrouptest::FakeCore core;
-};
+class BeamGroupCatalogue : public beamgrouptest::GroupCatalogue {};
 
 } // namespace
 
@@ -86,7 +68,7 @@ protected:
     {
         unit_set_system("SI");
         const std::string base = beamgrouptest::kInfillAndBaseParams;
-        ASSERT_TRUE(open(std::string(kGroupCatalogue) + base.substr(base.find("[P S]"))));
+        ASSERT_TRUE(open(std::string(beamgrouptest::kGroupCatalogue) + base.substr(base.find("[P S]"))));
         core.table.read_catalogue = beam_group_read_catalogue;
     }
     beamgrouptest::FakeCore core;

@@ -29,6 +29,15 @@ std::string pairOf(const dsg_devicetype& row, const char* key)
     return qa_get_propar(row.params, row.nparams, key, value) == 0 ? value : "";
 }
 
+const char kGroupCatalogue[] = R"([C MOJ]
+1512 = "Active beam"
+2601 = {"S", "/", ""}, {"E", "-", ""}, {"L", "-", ""}, {"C", "-", ""}
+2501 = ":A;:B"
+2502 = ":F2D;:S2N;:E2N"
+2503 = ":1200;:1800;:2400"
+2504 = ":800;:1400;:2000"
+)";
+
 const char kInfillAndBaseParams[] = R"([C WIZ]
 1512 = "Infill unit"
 2601 = {"S", "/", ""}, {"L", "-", ""}

@@ -6,7 +6,12 @@
 
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "beamgroups/beam_group_calc.h"
+#include "beamgroups/beam_group_edit.h"
+#include "catalogue_fixture.h"
+#include "units/qa_units.h"
 
 namespace beamgrouptest {
 
@@ -44,9 +49,25 @@ public:
     beam_group_coretype table{};
 };
 
+// The catalogue text of the beam MOJ: nozzle types A and B, lengths 1200,
+// 1800 and 2400 with their coil lengths.
+extern const char kGroupCatalogue[];
 // The catalogue text of the infill unit WIZ and of the beam's base
 // parameters S, E, L and C, for the tests' own catalogues.
 extern const char kInfillAndBaseParams[];
+
+// The catalogue of MOJ and WIZ open and FakeCore bound with the group's
+// catalogue reads, in SI units.
+class GroupCatalogue : public duvtest::OwnCatalogue {
+protected:
+    void SetUp() override
+    {
+        unit_set_system("SI");
+        ASSERT_TRUE(open(std::string(kGroupCatalogue) + kInfillAndBaseParams));
+        core.table.read_catalogue = beam_group_read_catalogue;
+    }
+    FakeCore core;
+};
 
 // The laws of FakeCore, for the tests' own expectations.
 float fakeNozzleK(const dsg_devicetype& row);      // l/s per root pascal

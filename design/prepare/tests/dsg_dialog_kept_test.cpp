@@ -9,20 +9,25 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "beamgroups/beam_group_ids.h"
 #include "database/duv_database.h"
 #include "designdata/qa_designdata.h"
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/dsgdlg_state.h"
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "entry/dsg_entry.h"
+#include "prepare/tests/dsg_kept_groups.h"
+#include "prepare/tests/dsg_kept_silencers.h"
 #include "prepare/tests/dsg_prepare_fixture.h"
 #include "room/qa_default_room.h"
 
@@ -148,6 +153,131 @@ const KeptField kKeptFields[] = {
     {"panel 210 limit velocity", 210, 119, "MUQ/S-600-2400", kMuq, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kPanel2, true},
 };
 
+// One field of the custom silencer dialog 561, changed on a silencer of the
+// list 560 (0 the rectangular ABC 300 x 200, 1 the circular XYZ 160, both
+// taking other damper sizes, 2 the circular ONLY 200 that takes only its
+// own size), and the column of the list that shows it (-1 for none): the
+// ID, the connection size, the length, the octave bands 63 Hz to 8 kHz and
+// the dampers. The accepted damper sizes are shown only in the dialog.
+struct KeptSilencerField {
+    const char* what;
+    int32_t row;
+    std::vector<dsgkept::SilencerStep> steps;
+    int32_t column;
+    const wchar_t* cell;
+};
+
+const KeptSilencerField kKeptSilencerFields[] = {
+    {"silencer ID", 0, {{IDC_SIL_ID, L"ABD"}}, 0, L"ABD"},
+    {"silencer width", 0, {{IDC_SIL_SIZE, L"350"}}, 1, L"350 x 200"},
+    {"silencer height", 0, {{IDC_SIL_HEIGHT, L"250"}}, 1, L"300 x 250"},
+    {"silencer diameter", 1, {{IDC_SIL_SIZE, L"200"}}, 1, L"200"},
+    {"silencer length", 0, {{IDC_SIL_LENGTH, L"1200"}}, 2, L"1200"},
+    {"silencer 63 Hz", 0, {{IDC_SIL_BAND0, L"41"}}, 3, L"41"},
+    {"silencer 125 Hz", 0, {{IDC_SIL_BAND0 + 1, L"42"}}, 4, L"42"},
+    {"silencer 250 Hz", 0, {{IDC_SIL_BAND0 + 2, L"0"}}, 5, L"0"},
+    {"silencer 500 Hz", 0, {{IDC_SIL_BAND0 + 3, L"44"}}, 6, L"44"},
+    {"silencer 1k Hz", 0, {{IDC_SIL_BAND0 + 4, L"45"}}, 7, L"45"},
+    {"silencer 2k Hz", 0, {{IDC_SIL_BAND0 + 5, L"46"}}, 8, L"46"},
+    {"silencer 4k Hz", 0, {{IDC_SIL_BAND0 + 6, L"47"}}, 9, L"47"},
+    {"silencer 8k Hz", 0, {{IDC_SIL_BAND0 + 7, L"255"}}, 10, L"255"},
+    {"silencer smallest damper width", 0, {{IDC_SIL_RANGE0, L"150"}}, -1, nullptr},
+    {"silencer largest damper width", 0, {{IDC_SIL_RANGE0 + 1, L"450"}}, -1, nullptr},
+    {"silencer smallest damper height", 0, {{IDC_SIL_RANGE0 + 2, L"120"}}, -1, nullptr},
+    {"silencer largest damper height", 0, {{IDC_SIL_RANGE0 + 3, L"280"}}, -1, nullptr},
+    {"silencer damper diameters", 1, {{IDC_SIL_RANGE0, L"125"}, {IDC_SIL_RANGE0 + 1, L"250"}}, -1, nullptr},
+    {"silencer made circular", 0, {{IDC_SIL_CIRCULAR, L"on"}}, 1, L"300"},
+    {"silencer made rectangular",
+     1,
+     {{IDC_SIL_RECTANGULAR, L"on"}, {IDC_SIL_HEIGHT, L"120"}, {IDC_SIL_RANGE0 + 2, L"100"},
+      {IDC_SIL_RANGE0 + 3, L"200"}},
+     1,
+     L"160 x 120"},
+    {"silencer takes only its own size", 0, {{IDC_SIL_ACCEPTONLY, L"on"}}, -1, nullptr},
+    {"silencer takes other sizes",
+     2,
+     {{IDC_SIL_ACCEPTONLY, L"off"}, {IDC_SIL_RANGE0, L"160"}, {IDC_SIL_RANGE0 + 1, L"250"}},
+     -1,
+     nullptr},
+    {"silencer fits another damper", 0, {{IDC_SIL_DAMPERS, L"+QEJ"}}, 11, L"QAL, QEJ"},
+    {"silencer no longer fits its damper", 0, {{IDC_SIL_DAMPERS, L"-QAL"}}, 11, L""},
+};
+
+// The choice in the edit-field dialog 355 of a silencer for a row that had
+// the silencer before (empty for none): the item chosen (" -" for none),
+// and the ID given to it through "Edit own silencers..." (or none).
+struct KeptSilencerChoice {
+    const char* what;
+    const wchar_t* before;
+    const wchar_t* chosen;
+    const wchar_t* renamed;
+};
+
+const KeptSilencerChoice kKeptSilencerChoices[] = {
+    {"a silencer where there was none", L"", L"XYZ", nullptr},
+    {"another silencer", L"ABC", L"XYZ", nullptr},
+    {"no silencer", L"ABC", L" -", nullptr},
+    {"a silencer renamed in its list", L"", L"ABC", L"ABC-2"},
+    {"the row's silencer renamed in its list", L"XYZ", L"XYZ", L"XYZ-2"},
+};
+
+// One change in the beam group dialog 504 of a group that starts as the
+// product's beam 1 (MOJ 1200, coil 800) behind infill 1: the inputs set
+// first (beam 2 on, a total airflow within the limits of the beams it then
+// has, and "Update results"), then the change. The beam columns' controls:
+// module 170/210, length 140/171/211, nozzle type 141/172, water connection
+// 147/178, water mass flow 148/179/219, velocity controls 149/150, 180/181,
+// opening slider 133; the infill columns' module 130/160 and length
+// 131/191. Not in the table: the case (102, 103), as OK settles the other
+// case and the group opens in cooling again; the beam's options and
+// accessories, which are the options dialog's own.
+struct KeptGroupField {
+    const char* what;
+    bool opening; // the beam has an adjustable opening
+    std::vector<dsgkept::GroupStep> first;
+    std::vector<dsgkept::GroupStep> change;
+};
+
+const std::vector<dsgkept::GroupStep> kBeamTwo = {dsgkept::chosen(170, 1), dsgkept::typed(BGD_EDIT_FIRST, L"40")};
+const std::vector<dsgkept::GroupStep> kBeamThree = {dsgkept::chosen(170, 1), dsgkept::chosen(210, 1),
+                                                    dsgkept::typed(BGD_EDIT_FIRST, L"40")};
+const std::vector<dsgkept::GroupStep> kAirflowForLength = {dsgkept::typed(BGD_EDIT_FIRST, L"30")};
+
+const KeptGroupField kKeptGroupFields[] = {
+    {"group total airflow", false, {}, {dsgkept::typed(BGD_EDIT_FIRST, L"30")}},
+    {"group nozzle airflow", false, {}, {dsgkept::clicked(111), dsgkept::typed(BGD_EDIT_FIRST + 1, L"20")}},
+    {"group chamber pressure", false, {}, {dsgkept::clicked(112), dsgkept::typed(BGD_EDIT_FIRST + 2, L"150")}},
+    {"group room temperature", false, {}, {dsgkept::typed(BGD_ROOM_TEMP, L"22.0")}},
+    {"group supply air", false, {}, {dsgkept::typed(BGD_SUPPLY_TEMP, L"16.0")}},
+    {"group inlet water", false, {}, {dsgkept::typed(BGD_INLET_TEMP, L"15.0")}},
+    {"group heating pipe", false, {}, {dsgkept::chosen(BGD_HEATING_PIPE, 1)}},
+    {"infill 1 off", false, {}, {dsgkept::chosen(130, 0)}},
+    {"infill 1 length", false, {}, {dsgkept::chosen(131, 1)}},
+    {"beam 1 length", false, kAirflowForLength, {dsgkept::chosen(140, 1)}},
+    {"beam 1 nozzle type", false, {}, {dsgkept::chosen(141, 1)}},
+    {"beam 1 water mass flow", false, {}, {dsgkept::typed(148, L"0.050")}},
+    {"beam 1 left velocity control", false, {}, {dsgkept::chosen(149, 1)}},
+    {"beam 1 right velocity control", false, {}, {dsgkept::chosen(150, 2)}},
+    {"beam 1 opening", true, {}, {dsgkept::slid(133, 70)}},
+    {"beam 2 on", false, kAirflowForLength, {dsgkept::chosen(170, 1)}},
+    {"infill 2 off", false, kBeamTwo, {dsgkept::chosen(160, 0)}},
+    {"beam 2 length", false, kBeamTwo, {dsgkept::chosen(171, 2)}},
+    {"beam 2 nozzle type", false, kBeamTwo, {dsgkept::chosen(172, 1)}},
+    {"beams 1 and 2 serial", false, kBeamTwo, {dsgkept::chosen(147, 1), dsgkept::chosen(178, 1)}},
+    {"beam 2 water mass flow", false, kBeamTwo, {dsgkept::typed(179, L"0.060")}},
+    {"beam 2 velocity controls", false, kBeamTwo, {dsgkept::chosen(180, 2), dsgkept::chosen(181, 1)}},
+    {"beam 3 on", false, kBeamTwo, {dsgkept::chosen(210, 1)}},
+    {"infill 3 length", false, kBeamThree, {dsgkept::chosen(191, 1)}},
+    {"beam 3 length", false, kBeamThree, {dsgkept::chosen(211, 1)}},
+    {"beam 3 water mass flow", false, kBeamThree, {dsgkept::typed(219, L"0.070")}},
+};
+
+// What the group shows of its calculation: beam 1's airflow 142, primary
+// air 146, coil 151 and total 152 capacity, water pressure drop 153,
+// outlet water 154 and sound 155; the total pressure drop and the group's
+// totals.
+const std::vector<int> kGroupResults = {142, 146, 151, 152, 153, 154, 155, 119, 1225, 1226, 1227, 1228};
+
 std::string narrow(const std::wstring& w)
 {
     return std::string(w.begin(), w.end());
@@ -167,6 +297,22 @@ std::string narrow(const std::wstring& w)
         std::fabs(a - b) <= 0.005 * std::fabs(b))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << narrow(shown) << " shown again, " << narrow(updated) << " after the update";
+}
+
+// The results the dialog shows after "Update results", each a number,
+// then OK, which must close it.
+void resultsThenOk(const DialogDriver& d, const std::vector<int>& results, std::vector<std::wstring>& updated)
+{
+    for (int id : results) {
+        updated.push_back(d.text(id));
+        EXPECT_NE(updated.back().find_first_of(L"0123456789"), std::wstring::npos)
+            << "result field " << id << " shows " << narrow(updated.back());
+    }
+    d.ok();
+    if (d.open()) {
+        ADD_FAILURE() << "OK refused: " << narrow(d.status());
+        d.cancel();
+    }
 }
 
 // The dialog family the dispatcher chose last: each opener is wrapped to
@@ -230,6 +376,42 @@ void keptChange(const DialogDriver& d, const KeptField& c)
         }
     ADD_FAILURE() << "no item " << narrow(c.typed) << " in combo box " << c.field;
 }
+
+int keptComboItem(const DialogDriver& d, const std::wstring& text)
+{
+    for (int i = 0; i < d.comboCount(IDC_SILFIELD_COMBO); ++i)
+        if (d.comboText(IDC_SILFIELD_COMBO, i) == text)
+            return i;
+    return -1;
+}
+
+std::wstring keptComboChoice(const DialogDriver& d)
+{
+    return d.comboText(IDC_SILFIELD_COMBO, d.comboSelection(IDC_SILFIELD_COMBO));
+}
+
+class DsgDialogKeptSilencers : public dsgkept::KeptSilencers {
+protected:
+    // The three silencers of the tables, saved.
+    void storeThree()
+    {
+        storeAndRead({dsgkept::keptSilencer(L"ABC", 300, 200, 100), dsgkept::keptSilencer(L"XYZ", 160, 0, 100),
+                      dsgkept::keptSilencer(L"ONLY", 200, 0, 0)});
+    }
+    // Opens the silencer dialog of the list's row.
+    static void editRow(const DialogDriver& list, int32_t row)
+    {
+        qlw_set_current_rec(GetDlgItem(list.dlg(), IDC_SILLIST_LIST), row);
+        SendMessageW(list.dlg(), WM_COMMAND, IDM_SILLIST_EDIT, 0);
+    }
+    static void expectShown(const DialogDriver& d, const KeptSilencerField& c)
+    {
+        for (const dsgkept::SilencerStep& step : c.steps)
+            EXPECT_EQ(dsgkept::shownFor(d, step), step.value) << "field " << step.field;
+    }
+};
+
+class DsgDialogKeptGroups : public dsgkept::KeptGroups {};
 
 class DsgDialogKept : public dsgpreptest::DesignEntryTest {
 protected:
@@ -298,16 +480,7 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
             d.click(kUpdateResults);
             const std::wstring status = d.status();
             EXPECT_TRUE(status.rfind(L"*OK*", 0) == 0 || status.rfind(L"Warnings", 0) == 0) << narrow(status);
-            for (int id : c.results) {
-                updated.push_back(d.text(id));
-                EXPECT_NE(updated.back().find_first_of(L"0123456789"), std::wstring::npos)
-                    << "result field " << id << " shows " << narrow(updated.back());
-            }
-            d.ok();
-            if (d.open()) {
-                ADD_FAILURE() << "OK refused: " << narrow(d.status());
-                d.cancel();
-            }
+            resultsThenOk(d, c.results, updated);
         });
         EXPECT_TRUE(accepted == 0 || accepted == 1) << accepted;
 
@@ -350,5 +523,174 @@ TEST_F(DsgDialogKept, ChamberPressureWithoutAirflowIsRefusedWithItsReason)
             EXPECT_NE(d.status().find(L"pressure"), std::wstring::npos) << narrow(d.status());
             d.cancel();
         });
+    }
+}
+
+// Each field of the silencer dialog changed and accepted shows again when
+// the dialog opens again, in the list and after the list's OK saved it;
+// a change cancelled after it is lost and only it.
+TEST_F(DsgDialogKeptSilencers, EachSilencerFieldAcceptedShowsAgainInItsList)
+{
+    for (const KeptSilencerField& c : kKeptSilencerFields) {
+        SCOPED_TRACE(c.what);
+        storeThree();
+        const bool touchesLength = std::any_of(c.steps.begin(), c.steps.end(), [](const dsgkept::SilencerStep& s) {
+            return s.field == IDC_SIL_LENGTH;
+        });
+        const dsgkept::SilencerStep cancelled = {touchesLength ? IDC_SIL_ID : IDC_SIL_LENGTH, L"4321"};
+        std::wstring beforeCancelled;
+        {
+            DialogDriver d;
+            d.then([&](DialogDriver& list) {
+                const HWND records = GetDlgItem(list.dlg(), IDC_SILLIST_LIST);
+                editRow(list, c.row);
+                if (c.column >= 0)
+                    EXPECT_EQ(dsgkept::listCell(records, c.row, c.column), c.cell);
+                editRow(list, c.row);
+                editRow(list, c.row);
+                if (c.column >= 0)
+                    EXPECT_EQ(dsgkept::listCell(records, c.row, c.column), c.cell) << "after the cancelled change";
+                list.ok();
+            });
+            d.then([&](DialogDriver& one) {
+                for (const dsgkept::SilencerStep& step : c.steps)
+                    dsgkept::applyStep(one, step);
+                one.ok();
+                EXPECT_FALSE(one.open()) << "OK refused";
+                if (one.open())
+                    one.cancel();
+            });
+            d.then([&](DialogDriver& one) {
+                expectShown(one, c);
+                beforeCancelled = one.text(cancelled.field);
+                dsgkept::applyStep(one, cancelled);
+                one.cancel();
+            });
+            d.then([&](DialogDriver& one) {
+                expectShown(one, c);
+                EXPECT_EQ(one.text(cancelled.field), beforeCancelled) << "the cancelled change";
+                one.cancel();
+            });
+            ASSERT_EQ(silencer_list_dlg(nullptr), 0);
+            EXPECT_EQ(d.scriptsRun(), 4);
+        }
+
+        ASSERT_EQ(qpsi_read_silencers(ddq().c_str()), 0) << "the saved silencers";
+        DialogDriver again;
+        again.then([&](DialogDriver& list) {
+            if (c.column >= 0)
+                EXPECT_EQ(dsgkept::listCell(GetDlgItem(list.dlg(), IDC_SILLIST_LIST), c.row, c.column), c.cell);
+            editRow(list, c.row);
+            list.cancel();
+        });
+        again.then([&](DialogDriver& one) {
+            expectShown(one, c);
+            one.cancel();
+        });
+        EXPECT_EQ(silencer_list_dlg(nullptr), -1);
+        EXPECT_EQ(again.scriptsRun(), 2);
+    }
+}
+
+// The silencer chosen in the edit field is the field's value opened again;
+// another choice cancelled leaves it, and OK without a change keeps it. A
+// silencer given a new ID through "Edit own silencers..." stays chosen.
+TEST_F(DsgDialogKeptSilencers, TheSilencerChosenForAFieldShowsAgain)
+{
+    for (const KeptSilencerChoice& c : kKeptSilencerChoices) {
+        SCOPED_TRACE(c.what);
+        storeThree();
+        qpsi_silencertype record{};
+        if (c.before[0] != L'\0')
+            ASSERT_GE(qpsi_find_silencer(c.before, &record), 0);
+        const std::wstring kept = c.renamed != nullptr ? c.renamed : c.chosen;
+        DialogDriver d;
+        d.then([&](DialogDriver& field) {
+            EXPECT_EQ(keptComboChoice(field), c.before[0] != L'\0' ? c.before : L" -");
+            field.select(IDC_SILFIELD_COMBO, keptComboItem(field, c.chosen));
+            if (c.renamed != nullptr) {
+                field.click(IDC_SILFIELD_EDITLIST);
+                EXPECT_EQ(keptComboChoice(field), kept) << "after the list";
+            }
+            field.ok();
+        });
+        if (c.renamed != nullptr) {
+            const int32_t row = qpsi_find_silencer(c.chosen, nullptr);
+            d.then([row](DialogDriver& list) {
+                // A silencer inserted before it moves it down the list.
+                qlw_set_current_rec(GetDlgItem(list.dlg(), IDC_SILLIST_LIST), 0);
+                SendMessageW(list.dlg(), WM_COMMAND, IDM_SILLIST_INSERT, 0);
+                editRow(list, row + 1);
+                list.ok();
+            });
+            d.then([](DialogDriver& one) {
+                one.set(IDC_SIL_ID, L"FIRST");
+                one.set(IDC_SIL_SIZE, L"100");
+                one.set(IDC_SIL_LENGTH, L"500");
+                one.ok();
+            });
+            d.then([&c](DialogDriver& one) {
+                one.set(IDC_SIL_ID, c.renamed);
+                one.ok();
+            });
+        }
+        ASSERT_EQ(silencer_field_pick(nullptr, L"Silencer", nullptr, nullptr, &record), 0);
+        EXPECT_EQ(std::wstring(record.id), kept == L" -" ? L"" : kept);
+
+        DialogDriver again;
+        again.then([&](DialogDriver& field) {
+            EXPECT_EQ(keptComboChoice(field), kept) << "opened again";
+            field.select(IDC_SILFIELD_COMBO, field.comboSelection(IDC_SILFIELD_COMBO) == 1 ? 2 : 1);
+            field.cancel();
+        });
+        again.then([&](DialogDriver& field) {
+            EXPECT_EQ(keptComboChoice(field), kept) << "after another choice cancelled";
+            field.ok();
+        });
+        const qpsi_silencertype accepted = record;
+        EXPECT_EQ(silencer_field_pick(nullptr, L"Silencer", nullptr, nullptr, &record), -1);
+        EXPECT_EQ(silencer_field_pick(nullptr, L"Silencer", nullptr, nullptr, &record), 0);
+        EXPECT_EQ(std::memcmp(&record, &accepted, sizeof record), 0) << "OK without a change";
+        EXPECT_EQ(again.scriptsRun(), 2);
+    }
+}
+
+// Each input of the beam group dialog changed, "Update results" and OK:
+// the group opened again shows the change and the results it had.
+TEST_F(DsgDialogKeptGroups, EachGroupFieldAcceptedShowsAgainWithItsResults)
+{
+    for (const KeptGroupField& c : kKeptGroupFields) {
+        SCOPED_TRACE(c.what);
+        auto block = groupBlock(c.opening);
+        std::vector<std::wstring> updated;
+        {
+            DialogDriver d;
+            d.then([&](DialogDriver& group) {
+                group.timer();
+                for (const dsgkept::GroupStep& step : c.first)
+                    dsgkept::applyGroupStep(group, step);
+                group.timer();
+                EXPECT_EQ(group.status(), L"*OK*") << narrow(group.status());
+                // Each change recalculated as its timer would.
+                for (const dsgkept::GroupStep& step : c.change) {
+                    EXPECT_FALSE(dsgkept::groupShows(group, step)) << "the value is a change";
+                    dsgkept::applyGroupStep(group, step);
+                    group.timer();
+                }
+                EXPECT_EQ(group.status(), L"*OK*") << narrow(group.status());
+                resultsThenOk(group, kGroupResults, updated);
+            });
+            ASSERT_EQ(beam_group_edit(block.get()), 0);
+        }
+        DialogDriver again;
+        again.then([&](DialogDriver& group) {
+            for (const dsgkept::GroupStep& step : c.change)
+                EXPECT_TRUE(dsgkept::groupShows(group, step));
+            for (size_t i = 0; i < kGroupResults.size() && i < updated.size(); ++i)
+                EXPECT_TRUE(sameResult(group.text(kGroupResults[i]), updated[i])) << "result field " << kGroupResults[i];
+            group.cancel();
+        });
+        EXPECT_EQ(beam_group_edit(block.get()), 999);
+        EXPECT_EQ(again.scriptsRun(), 1);
     }
 }

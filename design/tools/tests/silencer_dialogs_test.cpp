@@ -16,6 +16,7 @@
 #include "language/qlg_texts.h"
 #include "layout_check.h"
 #include "listwnd/qlw.h"
+#include "silencer_test_fixture.h"
 #include "tools/silencer_dialogs.h"
 #include "tools/tools_ids.h"
 #include "window_image.h"
@@ -95,45 +96,7 @@ void expectPicture(HWND dlg, const wchar_t* golden)
     EXPECT_TRUE(difference.empty()) << difference;
 }
 
-// The sample catalogue open, the user silencer file in a folder of the test's
-// own and the technical database's dictionary found in bin/data.
-class SilencerDialogs : public duvtest::SampleCatalogue {
-protected:
-    void SetUp() override
-    {
-        duvtest::SampleCatalogue::SetUp();
-        data = duvtest::narrow(tavtest::binPath() + L"\\data");
-        qa_init_paths("TavTest", data.c_str(), data.c_str(), data.c_str(), "");
-        qpsi_set_common_folder(duvtest::narrow(folder.path()).c_str());
-        ASSERT_EQ(qpsi_read_silencers(ddq().c_str()), 0);
-    }
-    void TearDown() override
-    {
-        gwarray_reset(qpsi_get_silencers_pointer());
-        qpsi_set_common_folder(nullptr);
-        qa_init_paths("", "", "", "", "");
-        duvtest::SampleCatalogue::TearDown();
-    }
-    std::string ddq() const { return data + "\\TAVQTD.DDQ"; }
-    std::wstring silencerFile() const
-    {
-        char path[MAX_PATH] = "";
-        qpsi_file_path(path);
-        std::wstring wide(path, path + std::strlen(path));
-        return wide;
-    }
-    void store(std::initializer_list<qpsi_silencertype> silencers)
-    {
-        gwarray* library = qpsi_get_silencers_pointer();
-        gwarray_reset(library);
-        for (const qpsi_silencertype& s : silencers)
-            gwarray_append(library, &s);
-        ASSERT_EQ(qpsi_save_silencers(ddq().c_str()), 0);
-    }
-
-    tavtest::TempDir folder;
-    std::string data;
-};
+class SilencerDialogs : public silencertest::UserSilencers {};
 
 } // namespace
 
@@ -233,6 +196,8 @@ TEST_F(SilencerDialogs, NumericChecksMoveTheFocusInOrderWithoutMessage)
     const Case cases[] = {
         {IDC_SIL_SIZE, L"0"}, {IDC_SIL_HEIGHT, L"10000"}, {IDC_SIL_LENGTH, L"-1"},
         {IDC_SIL_BAND0 + 3, L"1000"}, {IDC_SIL_RANGE0 + 2, L"0"},
+        // The silencer file keeps a band in whole decibels, at most 255.
+        {IDC_SIL_BAND0 + 1, L"12.5"}, {IDC_SIL_BAND0 + 6, L"256"},
     };
     for (const Case& c : cases) {
         qpsi_silencertype s = makeSilencer(L"N1", 500, 300);
