@@ -142,7 +142,8 @@ TAVAPI_CAPI int qlw_set_current_col(HWND list, int32_t column);
 TAVAPI_CAPI int32_t qlw_get_current_cell(HWND list);
 // Cell mode: a cell outside the cells makes no record current (column 0).
 TAVAPI_CAPI int qlw_set_current_cell(HWND list, int32_t cell);
-// Client rectangle of a cell of a visible row; -1 otherwise.
+// Client rectangle of a cell of a visible row and a shown column; -1
+// otherwise (a column scrolled out of view too).
 TAVAPI_CAPI int qlw_get_cellrect(HWND list, int32_t record, int32_t column, RECT* rect);
 TAVAPI_CAPI int qlw_rec_is_selected(HWND list, int32_t record);
 TAVAPI_CAPI int32_t qlw_get_nmb_of_selected_recs(HWND list);

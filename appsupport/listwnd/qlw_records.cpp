@@ -279,8 +279,10 @@ int qlw_set_current_cell(HWND list, int32_t cell)
 int qlw_get_cellrect(HWND list, int32_t record, int32_t column, RECT* rect)
 {
     const qlw_wndtype* lw = qlw_record(list);
-    if (!lw || !rect || column < 0 || column >= lw->ncol || record < lw->toprec
-        || record >= lw->toprec + lw->visrows)
+    // A column scrolled out of view has no place: its edges are those of
+    // an earlier layout.
+    if (!lw || !rect || column < 0 || column >= lw->ncol || column < lw->firstvis || column > lw->lastvis
+        || record < lw->toprec || record >= lw->toprec + lw->visrows)
         return -1;
     const int32_t top = lw->headerheight + lw->headerheight2 + (record - lw->toprec) * lw->rowheight;
     rect->left = lw->bounds[column] + 1;

@@ -2,6 +2,8 @@
 // list windows and their callbacks.
 #include "engview_view.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cwchar>
 #include <string>
 
@@ -31,6 +33,11 @@ constexpr int kButtonIcon = 16;
 constexpr int kButtonSpacing = 4 + 2 * 4 + 4;
 // A header title keeps this much room on each side inside its column.
 constexpr int kTitleMargin = 4;
+// The list writes a cell's text from its column's left edge plus the margin
+// and cuts it at the column's width less this.
+constexpr int kCellRoom = 4;
+// The left list's width from its right edge to the splitter.
+constexpr int kSplitterGap = 6;
 
 int button_height()
 {
@@ -137,39 +144,112 @@ int CEngView::fitting_columns() const
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);
     const engview_columnsettype& set = *columns_;
+    const int count = engview_list_columns(columns_.get(), 1);
+    // What each right column needs: its title in the header font, its
+    // widest cell, and its group's title.
+    std::vector<int> titles(static_cast<size_t>(count)), cells(static_cast<size_t>(count)),
+        groups(static_cast<size_t>(count));
     HDC dc = GetDC(lists_[1]);
     HGDIOBJ old = SelectObject(dc, headerfont_.get());
     auto need = [dc](const wchar_t* text) {
         SIZE size = {};
         GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-        return size.cx + 2 * engview_view_detail::kTitleMargin;
+        return static_cast<int>(size.cx) + 2 * engview_view_detail::kTitleMargin;
     };
-    int fits = 1;
-    for (int n = visible_; n > 1 && fits == 1; --n) {
-        // The list shares its width among the shown columns by their widths
-        // (in base units, with a margin a side), as it lays them out.
-        double total = 0;
-        for (int i = 0; i < n; ++i)
-            total += set.column[set.leftcolumns + i].width * bx + 2 * engview_view_detail::kTitleMargin;
-        bool whole = true;
-        double span = 0;
-        for (int i = 0; i < n && whole; ++i) {
-            const engview_columntype& column = set.column[set.leftcolumns + i];
-            const double width = (column.width * bx + 2 * engview_view_detail::kTitleMargin) * client.right / total;
-            whole = need(column.shorttext) <= width;
-            span += width;
-            const bool groupEnds = i + 1 == n || set.column[set.leftcolumns + i + 1].group != column.group;
-            if (groupEnds) {
-                whole = whole && need(set.group[set.leftgroups + column.group - 1].shorttext) <= span;
-                span = 0;
-            }
-        }
-        if (whole)
-            fits = n;
+    for (size_t i = 0; i < titles.size(); ++i) {
+        const engview_columntype& column = set.column[set.leftcolumns + static_cast<int>(i)];
+        titles[i] = need(column.shorttext);
+        groups[i] = need(set.group[set.leftgroups + column.group - 1].shorttext);
+        cells[i] = i < cellneeds_[1].size() ? cellneeds_[1][i] : 0;
     }
     SelectObject(dc, old);
     ReleaseDC(lists_[1], dc);
-    return fits;
+    auto share = [&set, bx](int i) {
+        return set.column[set.leftcolumns + i].width * bx + 2 * engview_view_detail::kTitleMargin;
+    };
+    for (int n = visible_; n > 1; --n) {
+        // At every place the list scrolls to, it shares its width among the
+        // shown columns by their widths (in base units, with a margin a
+        // side), as it lays them out; each title and the widest cell of each
+        // column must show whole, and the groups' titles over the columns
+        // shown at the start.
+        bool whole = true;
+        for (int first = 0; whole && first + n <= count; ++first) {
+            double total = 0;
+            for (int i = first; i < first + n; ++i)
+                total += share(i);
+            double span = 0;
+            for (int i = first; i < first + n && whole; ++i) {
+                const size_t at = static_cast<size_t>(i);
+                // A pixel less for the rounding of the columns' edges.
+                const double width = share(i) * client.right / total - 1;
+                whole = titles[at] <= width && cells[at] <= width;
+                span += width;
+                const bool groupEnds = i + 1 == first + n || set.column[set.leftcolumns + i + 1].group !=
+                                                                 set.column[set.leftcolumns + i].group;
+                if (groupEnds) {
+                    whole = whole && (first > 0 || groups[at] <= span);
+                    span = 0;
+                }
+            }
+        }
+        if (whole)
+            return n;
+    }
+    return 1;
+}
+
+void CEngView::measure_cells()
+{
+    for (const bool right : {false, true}) {
+        std::vector<int>& needs = cellneeds_[right ? 1 : 0];
+        needs.assign(static_cast<size_t>(engview_list_columns(columns_.get(), right)), 0);
+        HWND list = lists_[right ? 1 : 0];
+        if (!list)
+            continue;
+        HDC dc = GetDC(list);
+        HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+        for (const engview_rowtype& row : rows_)
+            for (size_t c = 0; c < needs.size(); ++c) {
+                const std::wstring text =
+                    engview_cell(columns_.get(), kind_, row, right, static_cast<int>(c), tolerance_).text;
+                SIZE size = {};
+                GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+                needs[c] = std::max(needs[c], static_cast<int>(size.cx) + engview_view_detail::kCellRoom);
+            }
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+    }
+}
+
+void CEngView::fit_left()
+{
+    if (!lists_[0])
+        return;
+    const engview_columnsettype& set = *columns_;
+    int16_t bx = 0, by = 0;
+    app_base_units(&bx, &by);
+    double total = 0;
+    for (int c = 0; c < set.leftcolumns; ++c)
+        total += set.column[c].width * bx + 2 * engview_view_detail::kTitleMargin;
+    // The client width at which the list's share of each column holds its
+    // widest cell (a pixel more for the rounding of the columns' edges).
+    int client = 0;
+    for (int c = 0; c < set.leftcolumns && static_cast<size_t>(c) < cellneeds_[0].size(); ++c) {
+        const double share = (set.column[c].width * bx + 2 * engview_view_detail::kTitleMargin) / total;
+        client = std::max(client, static_cast<int>(std::ceil((cellneeds_[0][static_cast<size_t>(c)] + 1) / share)));
+    }
+    RECT inside = {};
+    GetClientRect(lists_[0], &inside);
+    const int frame = (left_.right - left_.left) - inside.right;
+    const int want = client + frame + engview_view_detail::kSplitterGap;
+    // As wide as the splitter may be taken, leaving the right list its room.
+    const int widest = (view_.right - view_.left) - button_width() - 107 - 2 * view_.left;
+    const int width = std::min(want, widest);
+    if (width > leftwidth_) {
+        leftwidth_ = width;
+        layout(view_);
+    }
 }
 
 void CEngView::show_fitting_columns()
@@ -191,7 +271,8 @@ void CEngView::layout(const RECT& view)
     const int height = view.bottom - view.top;
     const int barWidth = button_width() + 12;
     const int barX = view.right - barWidth;
-    left_ = {view.left, view.top, view.left + leftwidth_ - 6, view.top + height - scroll - 1};
+    left_ = {view.left, view.top, view.left + leftwidth_ - engview_view_detail::kSplitterGap,
+             view.top + height - scroll - 1};
     right_ = {view.left + leftwidth_ + 2, view.top, barX - 6, view.bottom};
     if (lists_[0])
         MoveWindow(lists_[0], left_.left, left_.top, left_.right - left_.left, left_.bottom - left_.top, TRUE);
@@ -259,6 +340,8 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
     }
     visible_ = registry_columns(kind_, engview_list_columns(columns_.get(), 1));
     shown_ = 0;
+    measure_cells();
+    fit_left();
     show_fitting_columns();
     int16_t bx = 0, by = 0;
     app_base_units(&bx, &by);
@@ -269,6 +352,12 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
         }
         qlw_set_rowheight(list, 2 * by);
         qlw_start(list);
+    }
+    // The list starts with all its columns shown when fewer than two were
+    // set: the count is set again on the started list.
+    if (shown_ < 2) {
+        shown_ = 0;
+        show_fitting_columns();
     }
     SetFocus(lists_[1]);
     return true;
@@ -290,6 +379,9 @@ void CEngView::close()
 
 void CEngView::redraw()
 {
+    measure_cells();
+    fit_left();
+    show_fitting_columns();
     for (HWND list : lists_)
         if (list) {
             qlw_regen(list, 0);

@@ -48,7 +48,7 @@ public:
     static int registry_columns(int kind, int rightColumns);
     int visible_columns() const { return visible_; }
     // The right columns shown at once: of the visible ones, as many as the
-    // right list holds with every column and group title whole (at least one).
+    // right list holds with every title and cell whole (fitting_columns).
     int shown_columns() const { return shown_ > 0 ? shown_ : visible_; }
     // Shows n right columns (the right list too, when it exists).
     void set_visible_columns(int n);
@@ -73,12 +73,15 @@ public:
     void set_dragging(bool dragging) { dragging_ = dragging; }
 
     // Creates both lists and the buttons (children of owner) in the view
-    // rectangle; true, also when they exist already.
+    // rectangle, the left list widened as fit_left says; true, also when
+    // they exist already.
     bool create_lists(HWND owner, const RECT& view);
     void close();
     bool exists() const { return lists_[0] || lists_[1]; }
     HWND list(bool right) const { return lists_[right ? 1 : 0]; }
-    // Both lists read their records again and repaint (the selection kept).
+    // Both lists read their records again and repaint (the selection kept),
+    // the left list widened and the right list's columns counted again for
+    // the rows' cells.
     void redraw();
 
     // A list's answer to the list window's codes 101, 102, 115, 117 and 119.
@@ -87,7 +90,16 @@ public:
 private:
     // Measures the captions again (after the font or the language changed).
     void fit_buttons();
+    // Of the visible right columns, the most the right list shows with
+    // every title and the widest cell of every column whole, wherever it
+    // is scrolled to (at least one).
     int fitting_columns() const;
+    // The width the widest cell of each column of both lists takes.
+    void measure_cells();
+    // Widens the left list (never narrows it) until the widest cell of each
+    // column shows whole, its columns in their widths' proportions, as far
+    // as the splitter may be taken.
+    void fit_left();
     // Shows the fitting count of right columns when it changed.
     void show_fitting_columns();
 
@@ -107,6 +119,7 @@ private:
     HWND buttonwnd_[ENGVIEW_BUTTONS] = {};
     int buttonwidth_ = 0;
     int shown_ = 0;
+    std::vector<int> cellneeds_[2];
     // Both lists' headers: the system's icon-title font in bold.
     engview_fontptr headerfont_;
 };

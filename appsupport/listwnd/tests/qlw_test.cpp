@@ -936,9 +936,17 @@ TEST_F(QlwColumnTest, HorizontalScrollBarMovesTheVisibleColumns)
     RECT cell{};
     ASSERT_EQ(qlw_get_cellrect(list, 0, 1, &cell), 0);
     EXPECT_EQ(cell.left, 1) << "column 1 is the first visible one";
+    // Columns scrolled out of view, on either side, have no rectangle.
+    EXPECT_EQ(qlw_get_cellrect(list, 0, 0, &cell), -1) << "left of the shown columns";
+    EXPECT_EQ(qlw_get_cellrect(list, 0, 3, &cell), -1) << "right of the shown columns";
     SendMessageW(list, WM_HSCROLL, SB_PAGERIGHT, 0);
     GetScrollInfo(list, SB_HORZ, &info);
     EXPECT_EQ(info.nPos, 2) << "not past the last columns";
+    EXPECT_EQ(qlw_get_cellrect(list, 0, 1, &cell), -1) << "scrolled out of view";
+    RECT client{};
+    GetClientRect(list, &client);
+    ASSERT_EQ(qlw_get_cellrect(list, 0, 3, &cell), 0);
+    EXPECT_EQ(cell.right, client.right - 1) << "the last column shown at the right edge";
     host_.calls.clear();
     InvalidateRect(list, nullptr, TRUE);
     UpdateWindow(list);

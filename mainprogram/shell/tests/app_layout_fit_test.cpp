@@ -1,14 +1,18 @@
 // The main window at its default size, in English and in Finnish: every tab
 // title, the engineer view's buttons and both of its list headers fit, and so
-// does every cell of the lists the sample quotation fills.
+// does every cell of the lists the sample quotation fills, and of the lists
+// filled with the longest values their fields take.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <cstring>
+#include <cwchar>
 #include <string>
 #include <vector>
 
 #include "app_language.h"
+#include "app_codetext.h"
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_settings.h"
@@ -16,9 +20,12 @@
 #include "engview_view.h"
 #include "layout_check.h"
 #include "listwnd/qlw.h"
+#include "ord_document.h"
+#include "ord_list.h"
 #include "psel_product.h"
 #include "shell_test_support.h"
 #include "tav_test_support.h"
+#include "units/qa_units.h"
 
 namespace {
 
@@ -41,7 +48,19 @@ protected:
         app_set_language();
         shelltest::stopProgram(wnd_);
     }
+    // Opens a copy of the sample quotation as the program opens its
+    // command-line argument.
+    void openSampleQuotation()
+    {
+        const std::string quote = shelltest::narrow(dir_.file(L"SAMPLE.TAV"));
+        const std::string sample = shelltest::narrow(tavtest::binPath()) + "\\data\\SAMPLE.TAV";
+        ASSERT_TRUE(CopyFileA(sample.c_str(), quote.c_str(), FALSE));
+        app_copy_text(app_settings().cmdarg, APP_CMDLINE_SIZE, quote.c_str());
+        SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
+        shelltest::pumpMessages();
+    }
     HWND wnd_ = nullptr;
+    tavtest::TempDir dir_;
 };
 
 // Text width in a font, as the window paints it.
@@ -73,6 +92,52 @@ TEST_P(MainWindowLayoutTest, TabTitlesFitTheirTabs)
     }
 }
 
+// The titles of a list of the engineer view with the right list scrolled
+// to its column first: each displayed column's title over its cell and, in
+// a list not scrolled, each group's over the displayed columns it spans, in
+// the lists' bold header font.
+std::vector<tavtest::LayoutFault> engviewHeaderFaults(CEngView& v, bool right, int first)
+{
+    LOGFONTW logfont = {};
+    if (!SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof logfont, &logfont, 0))
+        return {tavtest::LayoutFault{0, L"header", L"no icon-title font", 0, 0}};
+    logfont.lfWeight = FW_BOLD;
+    HFONT bold = CreateFontIndirectW(&logfont);
+    const engview_columnsettype& set = v.columns();
+    HWND list = v.list(right);
+    const int offset = right ? set.leftcolumns : 0;
+    // Only the displayed columns have a place.
+    const int last = right ? first + v.shown_columns() : set.leftcolumns;
+    std::vector<std::wstring> titles, groupTitles;
+    std::vector<int> widths, groupWidths;
+    int group = -1;
+    for (int c = first; c < last; ++c) {
+        RECT cell = {};
+        if (qlw_get_cellrect(list, 0, c, &cell) != 0)
+            break;
+        const int width = cell.right - cell.left + 2;
+        titles.push_back(set.column[offset + c].shorttext);
+        widths.push_back(width);
+        if (set.column[offset + c].group != group) {
+            group = set.column[offset + c].group;
+            const int g = (right ? set.leftgroups : 0) + group - 1;
+            groupTitles.push_back(set.group[g].shorttext);
+            groupWidths.push_back(0);
+        }
+        groupWidths.back() += width;
+    }
+    std::vector<tavtest::LayoutFault> faults;
+    if (titles.empty())
+        faults.push_back(tavtest::LayoutFault{right ? 2 : 1, L"header", L"no displayed column", 0, 0});
+    HDC dc = GetDC(list);
+    tavtest::layoutCheckHeaderItems(dc, bold, titles, widths, 2, right ? 2 : 1, faults);
+    if (first == 0)
+        tavtest::layoutCheckHeaderItems(dc, bold, groupTitles, groupWidths, 2, right ? 2 : 1, faults);
+    ReleaseDC(list, dc);
+    DeleteObject(bold);
+    return faults;
+}
+
 TEST_P(MainWindowLayoutTest, EngineerViewButtonsAndHeadersFit)
 {
     engview_create(wnd_);
@@ -82,62 +147,20 @@ TEST_P(MainWindowLayoutTest, EngineerViewButtonsAndHeadersFit)
     for (int i = 0; i < ENGVIEW_BUTTONS; ++i)
         tavtest::layoutCheckControl(v.button_window(i), faults);
     EXPECT_TRUE(faults.empty()) << tavtest::describe(faults);
-
-    // The headers: each displayed column's title over its cell, each group's
-    // over the displayed columns it spans, in the lists' bold header font.
-    LOGFONTW logfont = {};
-    ASSERT_TRUE(SystemParametersInfoW(SPI_GETICONTITLELOGFONT, sizeof logfont, &logfont, 0));
-    logfont.lfWeight = FW_BOLD;
-    HFONT bold = CreateFontIndirectW(&logfont);
-    const engview_columnsettype& set = v.columns();
     for (const bool right : {false, true}) {
-        HWND list = v.list(right);
-        const int first = right ? set.leftcolumns : 0;
-        // Only the displayed columns have a place.
-        const int last = right ? set.leftcolumns + v.shown_columns() : set.leftcolumns;
-        std::vector<std::wstring> titles, groupTitles;
-        std::vector<int> widths, groupWidths;
-        int group = -1;
-        for (int c = first; c < last; ++c) {
-            RECT cell = {};
-            if (qlw_get_cellrect(list, 0, c - first, &cell) != 0)
-                break;
-            const int width = cell.right - cell.left + 2;
-            titles.push_back(set.column[c].shorttext);
-            widths.push_back(width);
-            if (set.column[c].group != group) {
-                group = set.column[c].group;
-                const int g = (right ? set.leftgroups : 0) + group - 1;
-                groupTitles.push_back(set.group[g].shorttext);
-                groupWidths.push_back(0);
-            }
-            groupWidths.back() += width;
-        }
-        ASSERT_FALSE(titles.empty());
-        HDC dc = GetDC(list);
-        std::vector<tavtest::LayoutFault> headers;
-        tavtest::layoutCheckHeaderItems(dc, bold, titles, widths, 2, right ? 2 : 1, headers);
-        tavtest::layoutCheckHeaderItems(dc, bold, groupTitles, groupWidths, 2, right ? 2 : 1, headers);
-        ReleaseDC(list, dc);
         RECT client = {};
-        GetClientRect(list, &client);
+        GetClientRect(v.list(right), &client);
+        const std::vector<tavtest::LayoutFault> headers = engviewHeaderFaults(v, right, 0);
         EXPECT_TRUE(headers.empty()) << (right ? "right" : "left") << " list, " << client.right << " px wide:\n"
                                      << tavtest::describe(headers);
     }
-    DeleteObject(bold);
 }
 
 // The sample quotation opened: every title and cell of the order list and
 // of the engineer view's two lists shows whole.
 TEST_P(MainWindowLayoutTest, ListsOfTheSampleQuotationShowEveryCellWhole)
 {
-    tavtest::TempDir dir;
-    const std::string quote = shelltest::narrow(dir.file(L"SAMPLE.TAV"));
-    const std::string sample = shelltest::narrow(tavtest::binPath()) + "\\data\\SAMPLE.TAV";
-    ASSERT_TRUE(CopyFileA(sample.c_str(), quote.c_str(), FALSE));
-    app_copy_text(app_settings().cmdarg, APP_CMDLINE_SIZE, quote.c_str());
-    SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
-    shelltest::pumpMessages();
+    openSampleQuotation();
     std::vector<HWND> lists;
     for (HWND child : tavtest::childWindows(wnd_))
         if (qlw_window_is_qlw(child) && IsWindowVisible(child))
@@ -157,6 +180,164 @@ TEST_P(MainWindowLayoutTest, ListsOfTheSampleQuotationShowEveryCellWhole)
         tavtest::layoutCheckControl(list, faults);
         EXPECT_TRUE(faults.empty()) << tavtest::describe(faults);
     }
+}
+
+// The longest values the fields take: a room code and name as long as
+// their fields, a product code and extension codes as long as theirs with
+// the longest colour, 9,999 pieces (the most the row dialog takes); the
+// engineer view's beams with the longest code of the catalogue's beams.
+constexpr char kLongestRoomCode[] = "R-2.14-SWX";
+constexpr char kLongestRoomName[] = "MEETING ROOM 2.14, SOUTH WINGS";
+constexpr char kLongestCode[] = "QOK/W-160-3600-MMW-WWM-HC-AQ-L";
+constexpr char kLongestBeamCode[] = "QOK/A-125-3600";
+constexpr char kLongestExtension[] = "FD=Y,TC=W,AQ=Y,CO=X,SK=100,H=3";
+constexpr char kLongestColour[] = "RAL 9010 M";
+static_assert(sizeof kLongestRoomCode == sizeof(dsg_roomdatatype{}.rcd), "a room code as long as its field");
+static_assert(sizeof kLongestRoomName == sizeof(dsg_roomdatatype{}.rnm), "a room name as long as its field");
+static_assert(sizeof kLongestCode == ORD_CODE_SIZE, "a product code as long as its field");
+static_assert(sizeof kLongestExtension == ORD_CODE_SIZE, "an extension code as long as its field");
+static_assert(sizeof kLongestColour == sizeof(ord_rowtype{}.colour), "a colour as long as its field");
+constexpr int16_t kMostPieces = 9999;
+
+// Every value of a beam row at its widest: 5-digit airflows and powers,
+// negative temperatures with their entries (the pair forms), pressures and
+// sound levels of 4 and 2 digits, the water's pressure drop in kPa with its
+// decimals, a damper on both sides at their longest side texts, the row an
+// engineered (ETO) product with its sub rows' labels when it is a case row.
+// The values are chosen to stay within 5 digits in US units too.
+engview_rowtype widestBeamRow(const engview_rowtype& sample, int16_t method, int side)
+{
+    engview_rowtype row = sample;
+    ombr_methoddatatype& b = row.block;
+    b.method = method;
+    std::memset(row.code, 0, sizeof row.code);
+    std::memcpy(row.code[0], kLongestBeamCode, sizeof kLongestBeamCode);
+    row.quantity = kMostPieces;
+    row.label[0] = L'\0';
+    dsg_roomdatatype& r = b.room;
+    r.status = 1;
+    std::memcpy(r.rcd, kLongestRoomCode, sizeof kLongestRoomCode);
+    std::memcpy(r.rnm, kLongestRoomName, sizeof kLongestRoomName);
+    r.rwi = r.rle = r.rhe = 99.99f;
+    r.rqr = r.rq2 = r.rq3 = 40000.0f;
+    r.rts = r.rtw = -45.5f;
+    r.rcs = r.rcw = 2;
+    r.rds = r.rdw = -4.5f;
+    r.rpc = r.rph = 9000.0f;
+    dsg_devicetype& d = b.beamrows[0];
+    d.coolflag1 = d.heatflag1 = d.coolflag2 = d.heatflag2 = 1;
+    d.bas = 6;
+    d.bq1 = d.br1 = d.bc2 = d.bq5 = d.br5 = d.bc6 = 40000.0f;
+    d.bt1 = d.bv1 = d.bt5 = d.bv5 = -45.5f;
+    d.bt2 = d.bt3 = d.bt4 = d.bta = d.bt6 = d.bt7 = d.bt8 = d.bt9 = -45.5f;
+    d.bp1 = d.bp2 = d.bp3 = d.bp4 = d.b3p = d.b4p = 9000.0f;
+    d.bp5 = d.bp6 = d.bp7 = d.bp8 = d.bp9 = d.b8p = d.b9p = 9000.0f;
+    d.bd1 = d.bd2 = d.bd4 = d.bd5 = d.bd6 = d.bd8 = 9999.0f;
+    d.be1 = d.be2 = d.be5 = d.be6 = d.bc3 = d.bc7 = d.bm1 = d.bm2 = 9999.0f;
+    d.bd3 = d.bd7 = 999999.0f;
+    d.bq2 = d.bq6 = 9.999f;
+    d.bl1 = d.bl2 = d.bl3 = d.bl5 = d.bl6 = d.bl7 = 99.0f;
+    d.ba1 = d.ba5 = d.bca = d.bap = d.bc4 = d.bc8 = 99.9f;
+    d.bapflag = 1;
+    d.bc1 = d.bc5 = 1;
+    d.bil = d.bir = static_cast<int16_t>(side);
+    engview_beam_flags(&row, 2, true, 1);
+    return row;
+}
+
+// The rows of the longest values: a case row with its "Normal", "Boost" and
+// "Min" rows and a row with a boost airflow (the two-value forms), with the
+// damper sides at each of their texts.
+std::vector<engview_rowtype> widestBeamRows(const engview_rowtype& sample)
+{
+    std::vector<engview_rowtype> rows;
+    for (const int side : {100, 50, 0}) {
+        rows.push_back(widestBeamRow(sample, 118, side));
+        engview_add_sub_rows(rows, rows.size() - 1);
+        rows.push_back(widestBeamRow(sample, 111, side));
+    }
+    return rows;
+}
+
+// The cells and titles of the engineer view's lists, the right list
+// scrolled through all its columns.
+std::string engviewListFaults(CEngView& v)
+{
+    std::string report;
+    std::vector<tavtest::LayoutFault> faults;
+    tavtest::layoutCheckControl(v.list(false), faults);
+    for (const tavtest::LayoutFault& f : engviewHeaderFaults(v, false, 0))
+        faults.push_back(f);
+    if (!faults.empty())
+        report += "left list:\n" + tavtest::describe(faults);
+    HWND right = v.list(true);
+    const int columns = engview_list_columns(&v.columns(), 1);
+    for (int i = 0; i < columns; ++i)
+        SendMessageW(right, WM_HSCROLL, SB_LINELEFT, 0);
+    for (int first = 0; first + v.shown_columns() <= columns; ++first) {
+        faults = engviewHeaderFaults(v, true, first);
+        tavtest::layoutCheckControl(right, faults);
+        if (!faults.empty())
+            report += "right list from column " + std::to_string(first) + ":\n" + tavtest::describe(faults);
+        SendMessageW(right, WM_HSCROLL, SB_LINERIGHT, 0);
+    }
+    return report;
+}
+
+// The engineer view's lists of the rows in SI and in US units; the view
+// outlives the test, so its left list is put back at its starting width.
+std::string engviewUnitsFaults(CEngView& v, const std::vector<engview_rowtype>& rows)
+{
+    v.rows() = rows;
+    std::string report;
+    const int system = unit_get_system();
+    for (const char* units : {"SI", "US"}) {
+        unit_set_system(units);
+        v.redraw();
+        shelltest::pumpMessages();
+        const std::string faults = engviewListFaults(v);
+        if (!faults.empty())
+            report += std::string(units) + " units:\n" + faults;
+    }
+    static const char* const names[] = {"SI", "EURO", "EUROSPE", "NORDIC", "US"};
+    unit_set_system(names[system >= 0 && system <= 4 ? system : 0]);
+    if (!v.move_splitter(v.list_rect(false).left + ENGVIEW_LEFT_WIDTH))
+        report += "the left list not put back at its starting width\n";
+    return report;
+}
+
+TEST_P(MainWindowLayoutTest, ListsWithTheLongestValuesShowEveryCellWhole)
+{
+    openSampleQuotation();
+    engview_create(wnd_);
+    ASSERT_TRUE(engview_exists());
+    shelltest::pumpMessages();
+    CEngView& v = engview();
+    ASSERT_FALSE(v.rows().empty()) << "the quotation's beams in the engineer view";
+    EXPECT_EQ(engviewUnitsFaults(v, widestBeamRows(v.rows()[0])), "") << "beams";
+    engview_close();
+
+    ord_documenttype* doc = ord_document();
+    ASSERT_GT(doc->cur.rows.count, 0) << "the sample quotation's first position";
+    ord_rowtype& row = ord_pos_rows(&doc->cur)[0];
+    std::memcpy(row.code[0], kLongestCode, sizeof kLongestCode);
+    for (int i = 1; i < 4; ++i)
+        std::memcpy(row.code[i], kLongestExtension, sizeof kLongestExtension);
+    std::memcpy(row.colour, kLongestColour, sizeof kLongestColour);
+    row.quantity = kMostPieces;
+    ordlist_regen();
+    shelltest::pumpMessages();
+    HWND orderList = nullptr;
+    for (HWND child : tavtest::childWindows(wnd_))
+        if (qlw_window_is_qlw(child) && IsWindowVisible(child))
+            orderList = child;
+    ASSERT_NE(orderList, nullptr);
+    wchar_t code[QLW_CELLTEXTW_SIZE] = L"";
+    ASSERT_EQ(qlw_get_celltext_wc(orderList, 0, 1, 0, code, QLW_CELLTEXTW_SIZE), 0);
+    ASSERT_NE(std::wcsstr(code, L"CO=RAL 9010 M"), nullptr) << "the colour in the order list's code";
+    std::vector<tavtest::LayoutFault> faults;
+    tavtest::layoutCheckControl(orderList, faults);
+    EXPECT_TRUE(faults.empty()) << "order list:\n" << tavtest::describe(faults);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowLayoutTest, ::testing::Values("ENGLISH_BR", "SUOMI"));

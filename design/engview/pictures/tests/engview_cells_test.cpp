@@ -2,7 +2,8 @@
 // it is drawn in, a text neither runs over a column line or the frame, nor
 // into another text of its row, nor (a label) into its row's value column;
 // over the sample designs of each page kind in English and Finnish, in SI
-// and US units, with the room's code and name as long as their fields take.
+// and US units, with the room's code and name as long as their fields take,
+// and over the designed rows of the sample quotation.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -12,6 +13,9 @@
 #include <vector>
 
 #include "database/duv_database.h"
+#include "database/velda.h"
+#include "database/velda_access.h"
+#include "designdata/qa_designdata.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_design_fixture.h"
 #include "engview_emf_texts.h"
@@ -79,6 +83,21 @@ protected:
         gwrandom_restart(nullptr);
         DesignRoomTest::TearDown();
     }
+    // The faults of the texts of a data page and of its water connection
+    // page, as fault lines; the metrics and the texts drawn are checked
+    // first.
+    static std::string pageFaults(engviewtest::EmfRecorder& emf, engviewtest::EmfRecorder& water)
+    {
+        const engview_metricstype m = engview_values.m;
+        if (m.row_height <= 0)
+            return "no table metrics";
+        if (emf.texts().size() <= 10u)
+            return "the page has " + std::to_string(emf.texts().size()) + " texts";
+        std::vector<std::string> faults = engviewtest::cellFaults(emf, m);
+        for (const std::string& f : engviewtest::cellFaults(water, m))
+            faults.push_back("water page: " + f);
+        return engviewtest::faultLines(faults);
+    }
     std::string data_;
     int catalogue_ = -1;
 };
@@ -129,14 +148,158 @@ TEST_F(EngviewCells, PageTextsStayInTheirCells)
                                              std::strcpy(b.room.rnm, room.name);
                                          }),
                               0);
-                    const engview_metricstype m = engview_values.m;
-                    ASSERT_GT(m.row_height, 0);
-                    ASSERT_GT(emf.texts().size(), 10u);
-                    std::vector<std::string> faults = engviewtest::cellFaults(emf, m);
-                    for (const std::string& f : engviewtest::cellFaults(water, m))
-                        faults.push_back("water page: " + f);
-                    EXPECT_EQ(engviewtest::faultLines(faults), "");
+                    EXPECT_EQ(pageFaults(emf, water), "");
                 }
+}
+
+// A row of the sample quotation with a design text: its key, product code,
+// extension items and design text.
+struct QuotedDesign {
+    std::string key;
+    std::string code;
+    std::string extension;
+    std::string text;
+};
+
+// The rows of the sample quotation (bin/data/SAMPLE.TAV, read with the
+// quotation dictionary beside the program) that hold a design in a room:
+// their design text gives the room's size.
+std::vector<QuotedDesign> quotedDesigns(const std::string& data)
+{
+    std::vector<QuotedDesign> designs;
+    qb_file_handle db = qbopendatabase((data + "..\\TAVTAV.DDQ").c_str(), (data + "SAMPLE.TAV").c_str(), 0);
+    if (db < 0)
+        return designs;
+    for (qb_record* rec = qbfirstmember(db, "OR"); rec;) {
+        QuotedDesign d;
+        char cls[16] = "", obj[16] = "", key[32] = "";
+        qbgetID(db, rec, cls, obj);
+        qbobjIDtosz(db, obj, key);
+        d.key = key;
+        char code[31] = "", extension[31] = "";
+        if (qbcopyatt(db, rec, 1531, nullptr, code, sizeof code))
+            d.code = code;
+        if (qbcopyatt(db, rec, 1532, nullptr, extension, sizeof extension))
+            d.extension = extension;
+        if (char* text = static_cast<char*>(qbcopyatt(db, rec, 1576, nullptr, nullptr, 0))) {
+            d.text = text;
+            qbreleaseatt(text);
+        }
+        if (d.text.find("RLE=") != std::string::npos)
+            designs.push_back(d);
+        qb_record* next = qbnextmember(db, rec);
+        qbreleaserec(rec);
+        rec = next;
+    }
+    qbclosedatabase(db);
+    return designs;
+}
+
+// How a product family of the sample quotation is designed: its cooling
+// design method and the parameters its code's parts give in order (the
+// parts follow the family's letters, split at "/", "-" and brackets); a
+// diffuser sits on its plenum box, whose code repeats the diffuser's size.
+struct QuotedFamily {
+    const char* family;
+    int16_t method;
+    std::vector<std::string> parts;
+    const char* plenum;
+};
+
+const QuotedFamily* quotedFamily(const std::string& code)
+{
+    static const QuotedFamily families[] = {
+        {"JEN", 111, {"S", "D", "L"}, nullptr},
+        {"MIJ", 131, {"S", "D", "W", "J"}, "NUK"},
+    };
+    for (const QuotedFamily& f : families)
+        if (code.compare(0, 3, f.family) == 0)
+            return &f;
+    return nullptr;
+}
+
+std::vector<std::string> codeParts(const std::string& code)
+{
+    std::vector<std::string> parts(1);
+    for (size_t i = 3; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '/' || c == '-' || c == '(' || c == ')') {
+            if (!parts.back().empty())
+                parts.emplace_back();
+        } else {
+            parts.back() += c;
+        }
+    }
+    if (parts.back().empty())
+        parts.pop_back();
+    return parts;
+}
+
+// "K=V|K=V" of the code's parts under the family's names (the first
+// `skip` names left out) and of the extension items.
+std::string quotedParams(const QuotedFamily& f, const std::string& code, const std::string& extension, size_t skip)
+{
+    const std::vector<std::string> parts = codeParts(code);
+    std::string params;
+    for (size_t i = skip; i < f.parts.size() && i < parts.size(); ++i)
+        params += (params.empty() ? "" : "|") + f.parts[i] + "=" + parts[i];
+    std::string items = extension;
+    for (char& c : items)
+        if (c == ',')
+            c = '|';
+    if (!items.empty())
+        params += (params.empty() ? "" : "|") + items;
+    return params;
+}
+
+TEST(EngviewQuotedDesigns, CodePartsNameTheirParameters)
+{
+    const QuotedFamily* mij = quotedFamily("MIJ/S-100-300(R4)");
+    ASSERT_NE(mij, nullptr);
+    EXPECT_EQ(quotedParams(*mij, "MIJ/S-100-300(R4)", "", 0), "S=S|D=100|W=300|J=R4");
+    EXPECT_EQ(quotedParams(*mij, "MIJ/S-100-300(R4)", "", 1), "D=100|W=300|J=R4");
+    const QuotedFamily* jen = quotedFamily("JEN/A-125-2400");
+    ASSERT_NE(jen, nullptr);
+    EXPECT_EQ(quotedParams(*jen, "JEN/A-125-2400", "FD=N,TC=C,AQ=N", 0), "S=A|D=125|L=2400|FD=N|TC=C|AQ=N");
+    EXPECT_EQ(quotedFamily("QUM-600-300"), nullptr);
+}
+
+// Each designed row of the sample quotation drawn as the engineer view
+// draws it: its product, its own design text (room, airflows, water), in
+// both languages and in SI and US units.
+TEST_F(EngviewCells, SampleQuotationPagesStayInTheirCells)
+{
+    const std::vector<QuotedDesign> designs = quotedDesigns(data_);
+    ASSERT_GE(designs.size(), 3u) << "the designed rows of " << data_ << "SAMPLE.TAV";
+    for (const char* language : {"ENGLISH_BR", "SUOMI"})
+        for (const char* units : {"SI", "US"})
+            for (const QuotedDesign& d : designs) {
+                SCOPED_TRACE(testing::Message() << language << " " << units << " row " << d.key << " " << d.code);
+                const QuotedFamily* family = quotedFamily(d.code);
+                ASSERT_NE(family, nullptr) << "a designed row of a family the test does not know";
+                qlg_set_language(language);
+                unit_set_system(units);
+                engviewtest::EmfRecorder emf;
+                engviewtest::EmfRecorder water;
+                const std::string params = quotedParams(*family, d.code, d.extension, 0);
+                ASSERT_EQ(designRoom(emf.dc(), family->method, d.code.c_str(), params.c_str(), 6.0f, 4.0f,
+                                     [&](ombr_methoddatatype& b) {
+                                         if (family->plenum) {
+                                             const std::string plenum = family->plenum + d.code.substr(5);
+                                             const std::string sub = quotedParams(*family, d.code, "", 1);
+                                             const auto block = dsgtest::sampleBlock(b.method, plenum.c_str(),
+                                                                                     sub.c_str());
+                                             std::strncpy(b.subproductcode, plenum.c_str(),
+                                                          sizeof b.subproductcode - 1);
+                                             std::memcpy(b.subparams, block->params, sizeof b.subparams);
+                                             b.nsubparams = block->nparams;
+                                         }
+                                         qa_varbuf_read_designdata(&b, d.text.c_str());
+                                         b.dc[1] = water.dc();
+                                     }),
+                          0);
+                EXPECT_EQ(pageFaults(emf, water), "");
+            }
 }
 
 } // namespace
