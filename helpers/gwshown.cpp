@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,11 @@ namespace {
 
 HHOOK g_boxhook = nullptr;
 HHOOK g_menuhook = nullptr;
+HHOOK g_starthook = nullptr;
+// The thread's dialogs inside their WM_INITDIALOG, each with whether it was
+// activated meanwhile: a dialog that places itself as it starts is activated
+// before it has set its texts, and is recorded when WM_INITDIALOG returns.
+std::map<HWND, bool> g_starting;
 
 // Read from the process's environment each time (the runtime's copy does
 // not see a variable set after start-up).
@@ -126,6 +132,12 @@ bool isSystemDialog(HWND wnd)
     return owner && n > 0 && GetModuleFileNameW(owner, module, MAX_PATH) > 0 && _wcsnicmp(module, system, n) == 0;
 }
 
+void recordDialog(HWND wnd, bool box)
+{
+    gwshown_record_w(box ? "caption" : "dialog", windowText(wnd).c_str());
+    EnumChildWindows(wnd, recordChild, box ? 1 : 0);
+}
+
 LRESULT CALLBACK boxHook(int code, WPARAM wp, LPARAM lp)
 {
     // The buttons are named by the language's hook before the box comes.
@@ -134,19 +146,37 @@ LRESULT CALLBACK boxHook(int code, WPARAM wp, LPARAM lp)
     const bool dialog = code == HCBT_ACTIVATE && GetClassNameW(wnd, cls, 16) && std::wcscmp(cls, L"#32770") == 0;
     const bool box = dialog && gwmsgbox_is_system_box(wnd) != 0;
     if (dialog && (box || !isSystemDialog(wnd))) {
-        gwshown_record_w(box ? "caption" : "dialog", windowText(wnd).c_str());
-        EnumChildWindows(wnd, recordChild, box ? 1 : 0);
+        const auto starting = g_starting.find(wnd);
+        if (!box && starting != g_starting.end())
+            starting->second = true;
+        else
+            recordDialog(wnd, box);
     }
     return CallNextHookEx(g_boxhook, code, wp, lp);
 }
 
-// After the owner's handling, which may fill or grey the items.
+LRESULT CALLBACK startHook(int code, WPARAM wp, LPARAM lp)
+{
+    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lp)->message == WM_INITDIALOG)
+        g_starting[reinterpret_cast<const CWPSTRUCT*>(lp)->hwnd] = false;
+    return CallNextHookEx(g_starthook, code, wp, lp);
+}
+
+// After the owner's handling, which may fill or grey a menu's items, and
+// after a dialog's start, which sets its texts.
 LRESULT CALLBACK menuHook(int code, WPARAM wp, LPARAM lp)
 {
     if (code == HC_ACTION) {
         const CWPRETSTRUCT* m = reinterpret_cast<const CWPRETSTRUCT*>(lp);
         if (m->message == WM_INITMENUPOPUP || m->message == WM_INITMENU)
             recordMenu(reinterpret_cast<HMENU>(m->wParam), 0);
+        const auto starting = m->message == WM_INITDIALOG ? g_starting.find(m->hwnd) : g_starting.end();
+        if (starting != g_starting.end()) {
+            const bool activated = starting->second;
+            g_starting.erase(starting);
+            if (activated)
+                recordDialog(m->hwnd, false);
+        }
     }
     return CallNextHookEx(g_menuhook, code, wp, lp);
 }
@@ -190,13 +220,16 @@ void gwshown_watch_thread(void)
         g_boxhook = SetWindowsHookExW(WH_CBT, boxHook, nullptr, GetCurrentThreadId());
     if (!g_menuhook)
         g_menuhook = SetWindowsHookExW(WH_CALLWNDPROCRET, menuHook, nullptr, GetCurrentThreadId());
+    if (!g_starthook)
+        g_starthook = SetWindowsHookExW(WH_CALLWNDPROC, startHook, nullptr, GetCurrentThreadId());
 }
 
 void gwshown_release(void)
 {
-    for (HHOOK* hook : {&g_boxhook, &g_menuhook}) {
+    for (HHOOK* hook : {&g_boxhook, &g_menuhook, &g_starthook}) {
         if (*hook)
             UnhookWindowsHookEx(*hook);
         *hook = nullptr;
     }
+    g_starting.clear();
 }

@@ -41,13 +41,34 @@ WORDS = {
         "flow": "Flow data", "connection": "Connection", "airflow": "Airflow", "pressure": "Pressure drop",
         "sheet": "Technical data sheet", "group": "Products of the group", "product": "Product",
         "description": "Description", "code": "Code", "help": "TAV help", "round": "round",
+        "language": "UK",
     },
     "FI": {
         "technical": "Tekniset tiedot", "parameter": "Koodin parametri", "values": "Arvot",
         "flow": "Virtaustiedot", "connection": "Liitäntä", "airflow": "Ilmavirta", "pressure": "Painehäviö",
         "sheet": "Tekninen tietolehti", "group": "Ryhmän tuotteet", "product": "Tuote",
         "description": "Kuvaus", "code": "Koodi", "help": "TAV-ohje", "round": "pyöreä",
+        "language": "FI",
     },
+}
+
+# The technical data name each flow record once, in English; a page of
+# another language shows the name with these words (the longer phrases
+# first) in its own language.
+NAME_WORDS = {
+    "UK": [],
+    "FI": [
+        ("constant airflow regulator", "vakioilmavirtasäädin"), ("mixing diffuser", "sekoittava hajottaja"),
+        ("slot diffuser", "rakohajottaja"), ("displacement unit", "syrjäytyslaite"),
+        ("kitchen hood", "keittiöhuuva"), ("coil device", "patterilaite"),
+        ("rectangular damper", "suorakaidepelti"), ("circular damper", "pyöreä pelti"),
+        ("iris damper", "iirispelti"), ("flow limiter", "ilmavirranrajoitin"),
+        ("supply unit", "tuloilmalaite"), ("exhaust unit", "poistoilmalaite"),
+        ("supply module", "tulomoduuli"), ("exhaust module", "poistomoduuli"),
+        ("supply panel", "tulopaneeli"), ("exhaust panel", "poistopaneeli"),
+        ("diffuser", "hajottaja"), ("plenum", "kytkentälaatikko"), ("silencer", "äänenvaimennin"),
+        ("damper", "pelti"), ("supply", "tulo"), ("exhaust", "poisto"),
+    ],
 }
 
 # The help pages: (heading, text) in each language.
@@ -84,7 +105,7 @@ HELP = {
          "vetämällä. <b>Vie...</b> kirjoittaa tuotepiirustuksen DXF-tiedostoksi."),
         ("Tuotedokumentit",
          "Sivut, kuvat, mallit ja liitteet tulevat offline-kansion paikallisista kopioista tai, kun "
-         "tilarivin <b>Online</b> on valittuna, valmistajan verkkopalvelusta."),
+         "tilarivin <b>Verkossa</b> on valittuna, valmistajan verkkopalvelusta."),
     ],
 }
 HELP_FILE = "TAVHELP_%s.html"
@@ -122,6 +143,13 @@ def value_table(heading, columns, rows):
     return "".join(out)
 
 
+def technical_name(name, code):
+    """A technical data name in the page's language."""
+    for english, own in NAME_WORDS[code]:
+        name = re.sub(r"\b%s\b" % re.escape(english), own, name)
+    return name
+
+
 def number(value):
     return ("%g" % float(value)) if value else ""
 
@@ -155,7 +183,7 @@ class Sample:
                 continue
             size = ("%s x %s mm" % (duct[1], duct[2]) if duct[2] != "0"
                     else "%s %s mm" % (words["round"], duct[1]))
-            rows.append((text(attrs.get(1501, ident)), size,
+            rows.append((technical_name(text(attrs.get(1501, ident)), words["language"]), size,
                          "%s - %s l/s" % (number(duct[3]), number(duct[4])),
                          "%s - %s Pa" % (number(duct[5]), number(duct[6]))))
         return rows[:8]

@@ -171,4 +171,85 @@ TEST(SampleOffline, AFolderThatLacksDocumentsIsRefusedWithTheFilesNamed)
                                         "HELP (FI): HELP_1_FI.html"}));
 }
 
+// English words of the sample's technical names, tables and help that a
+// Finnish page must not show.
+const char* const kEnglishWords[] = {"supply",   "exhaust", "damper",  "plenum",    "diffuser", "silencer",
+                                     "unit",     "module",  "panel",   "regulator", "limiter",  "hood",
+                                     "device",   "mixing",  "slot",    "online",    "round",    "flow",
+                                     "airflow",  "product", "technical", "data",    "code",     "values"};
+
+// The words of a page's text in lower case: runs of ASCII letters, the
+// tags left out.
+std::set<std::string> pageWords(const std::string& html)
+{
+    std::set<std::string> words;
+    std::string word;
+    bool tag = false;
+    for (char c : html + " ") {
+        if (c == '<' || c == '>') {
+            tag = c == '<';
+            c = ' ';
+        }
+        if (!tag && std::isalpha(static_cast<unsigned char>(c)) && static_cast<unsigned char>(c) < 0x80) {
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!word.empty()) {
+            words.insert(word);
+            word.clear();
+        }
+    }
+    return words;
+}
+
+// The pages of a folder whose names match the pattern, by name.
+std::vector<std::pair<std::wstring, std::string>> pagesOf(const std::wstring& folder, const wchar_t* pattern)
+{
+    std::vector<std::pair<std::wstring, std::string>> pages;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW((folder + L"\\" + pattern).c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE)
+        return pages;
+    do
+        pages.emplace_back(found.cFileName, tavtest::readFileBytes(folder + L"\\" + found.cFileName));
+    while (FindNextFileW(find, &found));
+    FindClose(find);
+    return pages;
+}
+
+// The listed English words each page shows: "page: word" lines.
+std::string englishWordsOf(const std::vector<std::pair<std::wstring, std::string>>& pages)
+{
+    std::string lines;
+    for (const auto& page : pages) {
+        const std::set<std::string> words = pageWords(page.second);
+        for (const char* english : kEnglishWords)
+            if (words.count(english))
+                lines += std::string(page.first.begin(), page.first.end()) + ": " + english + "\n";
+    }
+    return lines;
+}
+
+// The Finnish product, group and help pages and data sheets show their
+// technical data's names (the flow tables' products) and their texts in
+// Finnish; the English pages show every listed word, so the list is one a
+// page can fail on.
+TEST(SampleOffline, TheFinnishPagesShowNoEnglishWords)
+{
+    std::vector<std::pair<std::wstring, std::string>> finnish = pagesOf(offlineFolder(), L"*_fi.html");
+    ASSERT_GT(finnish.size(), 60u) << "the pages and data sheets";
+    const auto help = pagesOf(tavtest::binPath(), L"TAVHELP_FI.html");
+    ASSERT_EQ(help.size(), 1u) << "the help file";
+    finnish.insert(finnish.end(), help.begin(), help.end());
+    EXPECT_EQ(englishWordsOf(finnish), "");
+
+    std::vector<std::pair<std::wstring, std::string>> english = pagesOf(offlineFolder(), L"*_uk.html");
+    ASSERT_EQ(english.size(), finnish.size() - 1) << "a page in each language";
+    std::set<std::string> shown;
+    for (const auto& page : english) {
+        const std::set<std::string> words = pageWords(page.second);
+        shown.insert(words.begin(), words.end());
+    }
+    for (const char* word : kEnglishWords)
+        EXPECT_TRUE(shown.count(word)) << word;
+}
+
 } // namespace

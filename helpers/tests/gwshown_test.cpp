@@ -101,4 +101,37 @@ TEST_F(ShownRecord, RecordsADialogsShownTextsWhenItComes)
     DestroyWindow(dialog);
 }
 
+// Activates itself as it starts, as a dialog that places itself does,
+// before it sets its title and first item.
+INT_PTR CALLBACK placingDialogProc(HWND dialog, UINT msg, WPARAM, LPARAM)
+{
+    if (msg != WM_INITDIALOG)
+        return FALSE;
+    SetActiveWindow(dialog);
+    SetWindowTextW(dialog, L"Varoitusloki");
+    SetDlgItemTextW(dialog, 10, L"Kopioi leikep\u00f6yd\u00e4lle");
+    return TRUE;
+}
+
+// A dialog activated while it starts is recorded with the texts it has set
+// once started, not with its template's.
+TEST_F(ShownRecord, RecordsADialogActivatedAsItStartsWithTheTextsItSets)
+{
+    gwshown_watch_thread();
+    std::vector<unsigned char> buf(GW_DLGTEMPLATE_SIZE);
+    int at = gwdlgtemplate_init(buf.data(), WS_POPUP | WS_CAPTION, 1, 0, 0, 100, 40, "Warning log", GW_DLGTEMPLATE_SIZE);
+    at = gwdlgtemplate_add_item(buf.data(), at, 0x80, 10, WS_CHILD | WS_VISIBLE, 4, 4, 80, 12, "Copy to clipboard",
+                                GW_DLGTEMPLATE_SIZE);
+    ASSERT_GT(at, 0);
+    HWND dialog = CreateDialogIndirectParamW(GetModuleHandleW(nullptr), reinterpret_cast<LPCDLGTEMPLATEW>(buf.data()),
+                                             nullptr, placingDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    ShowWindow(dialog, SW_SHOW);
+    const std::string shown = recorded();
+    EXPECT_EQ(shown.rfind("dialog\tVaroitusloki\ndialog\tKopioi leikep\xc3\xb6yd\xc3\xa4lle\n", 0), 0u) << shown;
+    EXPECT_EQ(shown.find("Warning log"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("Copy to clipboard"), std::string::npos) << shown;
+    DestroyWindow(dialog);
+}
+
 } // namespace

@@ -161,6 +161,8 @@ TEST_F(DocumentPagesTest, TheFinnishDocumentHasNoEnglishText)
     ASSERT_FALSE(HasFailure());
     shootPage(L"76_finnish_document");
     std::vector<std::string> lines = shown.lines();
+    // The sound power table's texts as its page handed them to drawing.
+    EXPECT_GT(e2e::shownOfKind(lines, "drawn"), 20) << "the sound power table's texts";
     const std::vector<std::string> cells = e2e::webPageCells(copiedPage());
     EXPECT_GT(cells.size(), 5u) << "the document's text";
     lines.insert(lines.end(), cells.begin(), cells.end());

@@ -61,6 +61,25 @@ protected:
         entry(command, place, e2e::kEngineerCode, button, check);
         return table_.back().outcome;
     }
+    // Started in Finnish (the profile dialog's picture saved as the step),
+    // what was recorded so far forgotten, the sample quotation opened and
+    // the engineer view's beam row chosen.
+    void finnishBeamRow(const e2e::ShownTexts& shown, const wchar_t* step)
+    {
+        ASSERT_NO_FATAL_FAILURE(startInFinnish(step));
+        shown.clear();
+        ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+        ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+        ASSERT_NE(chooseRow(e2e::kEngineerCode), nullptr) << "the beam row is not chosen";
+    }
+    // The main window closed, a question whether to save answered No; the
+    // program ends with 0.
+    void closeWithoutSaving()
+    {
+        PostMessageW(main_, WM_CLOSE, 0, 0);
+        answer(e2e::kStepWait, IDNO);
+        EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
+    }
     void writeTable(const wchar_t* name)
     {
         std::string text = "command\toutcome\n";
@@ -132,11 +151,7 @@ TEST_F(EngineerViewCommandsTest, TheFinnishRowCommandsAndPerformanceItemsShowNoE
 {
     using namespace e2e;
     const ShownTexts shown(out_ + L"\\finnish_engineer_texts.txt");
-    ASSERT_NO_FATAL_FAILURE(startInFinnish(L"74_finnish_engineer_profile"));
-    shown.clear();
-    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
-    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
-    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the beam row is not chosen";
+    ASSERT_NO_FATAL_FAILURE(finnishBeamRow(shown, L"74_finnish_engineer_profile"));
     entry(L"Edit cooling design data... (Cancel)", kEditCooling, kEngineerCode, IDCANCEL);
     entry(L"Edit column... (Code)", kEditColumn, kEngineerCode, IDCANCEL);
     entry(L"Delete", kDelete, kEngineerCode, IDCANCEL);
@@ -146,9 +161,75 @@ TEST_F(EngineerViewCommandsTest, TheFinnishRowCommandsAndPerformanceItemsShowNoE
     EXPECT_GT(shownOfKind(lines, "dialog"), 30) << "the dialogs' texts";
     EXPECT_EQ(englishTextsShown(lines), "");
     writeTable(L"finnish_engineer_commands.txt");
-    PostMessageW(main_, WM_CLOSE, 0, 0);
-    answer(kStepWait, IDNO);
-    EXPECT_EQ(program_->exitCode(kStartWait), 0);
+    closeWithoutSaving();
+}
+
+// In Finnish the rest of the engineer view a user reaches shows no English
+// text either: Export to clipboard and its message, the VAV dampers view
+// with its damper row's pop-up and design dialog, the beam row's
+// Performance sub-menu and the method page its first item opens, every
+// performance diagram asked for the cooling-only beam (the parts it cannot
+// make are named in the warning log) and Help > About.
+TEST_F(EngineerViewCommandsTest, TheFinnishDamperViewPerformanceWarningLogAndAboutShowNoEnglishText)
+{
+    using namespace e2e;
+    // Dialog 170's "Select All"; Help > "About" of the menu bar.
+    const int selectAllItems = 120, aboutCommand = 141;
+    const ShownTexts shown(out_ + L"\\finnish_engineer_reach_texts.txt");
+    ASSERT_NO_FATAL_FAILURE(finnishBeamRow(shown, L"76_finnish_reach_profile"));
+    ASSERT_TRUE(buttonPopupItem(kEngineerExportId, 0)) << "Export > Export to clipboard";
+    EXPECT_NE(answer(kStepWait, IDOK), L"") << "the rows copied";
+
+    ASSERT_TRUE(buttonPopupItem(kEngineerViewId, 1)) << "View > VAV dampers";
+    ASSERT_TRUE(buttonPopupItem(kEngineerPositionId, 1)) << "Position > Next position";
+    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the damper row is not chosen";
+    shoot(main_, L"77_finnish_damper_view");
+    entry(L"Edit design data... (dampers)", 7, kEngineerCode, IDCANCEL);
+    ASSERT_TRUE(buttonPopupItem(kEngineerPositionId, 0)) << "Position > Previous position";
+    ASSERT_TRUE(buttonPopupItem(kEngineerViewId, 0)) << "View > Beams";
+
+    entry(L"Performance > first method", kPerformance, kEngineerCode, IDCANCEL, [&] {
+        return progrun::waitForChild(main_, kPanelTitleId, kStepWait) ? L"(the beam's method page in the product view)"
+                                                                       : L"";
+    }, true);
+    shoot(main_, L"78_finnish_performance_method_page");
+
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view again";
+    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the beam row is not chosen";
+    ASSERT_TRUE(buttonPopupItem(kEngineerExportId, 1)) << "Export > Create performance diagrams...";
+    HWND items = waitForDialog(kStepWait);
+    ASSERT_NE(items, nullptr) << "the choice of diagrams";
+    progrun::waitIdle(items);
+    PostMessageW(items, WM_COMMAND, selectAllItems, 0);
+    PostMessageW(items, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(items); }, kStepWait));
+    // A part that fails as it is drawn may show its box first; the warning
+    // log comes when the document is made.
+    std::wstring log;
+    for (int box = 0; box < 8 && log.find(L"Varoitusloki") == std::wstring::npos; ++box) {
+        log = answer(6 * kStepWait, IDCANCEL, L"79_finnish_warning_log");
+        if (log.empty())
+            break;
+    }
+    EXPECT_NE(log.find(L"Varoitusloki"), std::wstring::npos) << progrun::narrow(log);
+    // The heating and changeover design patterns the beam has no heating for.
+    for (const wchar_t* told : {L": L\u00e4mmityksen heittokuviota ei voitu luoda!",
+                                L": Vaihtol\u00e4mmityksen heittokuviota ei voitu luoda!"})
+        EXPECT_NE(log.find(told), std::wstring::npos) << progrun::narrow(told) << " in " << progrun::narrow(log);
+    EXPECT_EQ(log.find(L"couldn't"), std::wstring::npos) << progrun::narrow(log);
+
+    PostMessageW(main_, WM_COMMAND, aboutCommand, 0);
+    EXPECT_NE(answer(kStepWait, IDOK, L"80_finnish_about"), L"") << "Help > About";
+
+    const std::vector<std::string> lines = shown.lines();
+    EXPECT_GT(shownOfKind(lines, "menu"), 20) << "the pop-ups";
+    EXPECT_GT(shownOfKind(lines, "list"), 20) << "the dampers' column titles";
+    EXPECT_GT(shownOfKind(lines, "dialog"), 30) << "the dialogs' texts";
+    EXPECT_GT(shownOfKind(lines, "drawn"), 10) << "the method page's labels";
+    EXPECT_GE(shownOfKind(lines, "box"), 1) << "the message";
+    EXPECT_EQ(englishTextsShown(lines), "");
+    writeTable(L"finnish_engineer_reach_commands.txt");
+    closeWithoutSaving();
 }
 
 // The VAV dampers view of position 2 (the View and Position buttons' pop-ups):

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 #include <set>
@@ -100,6 +101,23 @@ std::vector<std::string> forms(const std::string& text)
     return out;
 }
 
+// The lines of a text of several lines that read as a sentence (three
+// words or more): a list that shows a message row by row, after what the
+// program puts before it, shows them alone.
+std::vector<std::string> sentenceLines(const std::string& text)
+{
+    std::vector<std::string> out;
+    if (text.find('\n') == std::string::npos)
+        return out;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const std::string form = comparable(line);
+        if (std::count(form.begin(), form.end(), ' ') >= 2)
+            out.push_back(form);
+    }
+    return out;
+}
+
 class Database {
 public:
     Database()
@@ -111,10 +129,14 @@ public:
                 finnish_.insert(form);
         for (const auto& [number, text] : english) {
             const auto fi = finnish.find(number);
-            if (fi != finnish.end() && comparable(fi->second) != comparable(text))
-                for (const std::string& form : forms(text))
-                    if (!finnish_.count(form))
-                        english_.emplace(form, number);
+            if (fi == finnish.end() || comparable(fi->second) == comparable(text))
+                continue;
+            std::vector<std::string> all = forms(text);
+            const std::vector<std::string> lines = sentenceLines(text);
+            all.insert(all.end(), lines.begin(), lines.end());
+            for (const std::string& form : all)
+                if (!finnish_.count(form))
+                    english_.emplace(form, number);
         }
         finnishPages();
         std::istringstream in(tavtest::readFileBytes(tavtest::sourcePath(L"data/language/stays_english.txt")));

@@ -262,11 +262,12 @@ int scrollTarget(HWND bar, const dgr_slidertype* row, WPARAM wparam)
     }
 }
 
-// Both dialogs open alike: the title, centred at the cursor, every active
-// row shown whole, the focus on OK.
+// Both dialogs open alike: the title and Cancel in the language, centred at
+// the cursor, every active row shown whole, the focus on OK.
 void openDialog(HWND dialog, std::initializer_list<dgr_slidertype*> rows)
 {
     qlg_setdlgname_wsz(dialog, 20002);
+    qlg_setdlgitemname_wsz(dialog, IDCANCEL, 2002);
     gwwnd_center_at_cursor(dialog);
     for (dgr_slidertype* row : rows) {
         if (row->active)

@@ -10,6 +10,7 @@
 #include "fonts/qa_label.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
+#include "gwshown.h"
 #include "gwstate.h"
 #include "language/qlg_texts.h"
 #include "plg_product.h"
@@ -24,8 +25,10 @@ const int32_t kAttenuationText = 20208;
 const int kFrequencyUnit = 25;
 const char* const kBandNames[QPCA_BANDS] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
 
+// Every text of the table is recorded as it is handed to drawing.
 void textAt(HDC dc, int x, int y, const char* text)
 {
+    gwshown_record("drawn", text);
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
 

@@ -13,6 +13,7 @@
 #include "fonts/qa_textwidth.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
+#include "gwshown.h"
 #include "language/qlg_texts.h"
 #include "lwt_state.h"
 #include "plg_nozzle.h"
@@ -23,8 +24,10 @@ namespace lwt_draw_detail {
 const int kUnitSystemUs = 4;
 const char* const kBandNames[QPCA_BANDS] = {"63", "125", "250", "500", "1000", "2000", "4000", "8000"};
 
+// Every text of the table is recorded as it is handed to drawing.
 void textAt(HDC dc, int x, int y, const char* text, UINT align)
 {
+    gwshown_record("drawn", text);
     SetTextAlign(dc, align);
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
 }
@@ -83,8 +86,10 @@ void drawHeader(HDC dc, const Layout& l)
     char lpa[40] = "";
     unit_get_label(28, lpa);
     const std::string titles[] = {text(20104, "@dp@bst"), text(20106, "@dp@btot"), lpa, text(20110, "NR/")};
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
+        gwshown_record("drawn", titles[i].c_str());
         qa_drawlabel(dc, column + (i + 1) * l.c + 20, y, titles[i].c_str(), "LWTA_TBT", "LWTA_TIX", TA_LEFT | TA_TOP);
+    }
     qafont_select(dc, "LWTA_TBT");
     textAt(dc, column + 4 * l.c + 20, 4 * l.r + 30, text(20118, "NC").c_str(), TA_LEFT | TA_TOP);
     char airflow[40] = "", pressure[40] = "";
@@ -104,6 +109,7 @@ void drawHeader(HDC dc, const Layout& l)
     grid(dc, bx, 2 * l.r + 25, 8 * l.b, 3 * l.r, 1, 1, "LWTA_TB2", "LWTA_TB2");
     char band[80], frequency[80], unit[40] = "";
     std::snprintf(band, sizeof band, "%s %s", text(20112, "L@bw@@").c_str(), "dB");
+    gwshown_record("drawn", band);
     qa_drawlabel_placed(dc, bx + 4 * l.b, 2 * l.r + 30, band, "LWTA_TBT", "LWTA_TIX", TA_CENTER | TA_TOP);
     unit_get_label(25, unit);
     std::snprintf(frequency, sizeof frequency, "%s%s", text(20114, "f").c_str(), unit);

@@ -14,6 +14,8 @@
 
 #include "db/qtd_database.h"
 #include "env/qa_appenv.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "ombr_methoddata.h"
 #include "recorded_picture.h"
 #include "tav_test_support.h"
@@ -162,6 +164,37 @@ private:
     bool built_ = false;
     std::string buildOutput_;
     std::string copyError_;
+};
+
+// While it lives: the sample's language texts read in Finnish, and the
+// texts the plug-in hands to drawing recorded (TAV_SHOWN_TEXTS) into a file
+// of its own. English again after.
+class FinnishShownTexts {
+public:
+    FinnishShownTexts()
+    {
+        const std::wstring folder = tavtest::binPath() + L"\\data\\";
+        const std::string data(folder.begin(), folder.end());
+        opened_ = qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()) == 0;
+        qlg_set_language("SUOMI");
+        SetEnvironmentVariableW(L"TAV_SHOWN_TEXTS", file_.c_str());
+    }
+    ~FinnishShownTexts()
+    {
+        SetEnvironmentVariableW(L"TAV_SHOWN_TEXTS", nullptr);
+        qlg_set_language("ENGLISH_BR");
+        qlg_release();
+    }
+    FinnishShownTexts(const FinnishShownTexts&) = delete;
+    FinnishShownTexts& operator=(const FinnishShownTexts&) = delete;
+    bool opened() const { return opened_; }
+    // The lines recorded so far: "drawn<TAB>text" each.
+    std::string recorded() const { return tavtest::readFileBytes(file_); }
+
+private:
+    tavtest::TempDir folder_;
+    const std::wstring file_ = folder_.file(L"shown.txt");
+    bool opened_ = false;
 };
 
 // Draws the product's table with the entry into a recorded picture and

@@ -159,6 +159,21 @@ TEST_F(AttenuationTable, PicturesLookAsChecked)
         EXPECT_EQ(plgtest::tableDiffersFromGolden(ombr_entry, c.method, c.code, c.golden), "") << c.code;
 }
 
+// In Finnish a supply diffuser's table reads "Tulo / Vaimennus" (language
+// texts 20070 and 20208) and records its texts as it hands them to drawing.
+TEST_F(AttenuationTable, TheFinnishTableDrawsAndRecordsItsFinnishTexts)
+{
+    const plgtest::FinnishShownTexts finnish;
+    ASSERT_TRUE(finnish.opened());
+    RecordedPicture picture;
+    auto block = newBlock(1, "MIK-200", picture.dc());
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    EXPECT_STREQ(dlw_state.sidetext, "Tulo / Vaimennus");
+    const std::string recorded = finnish.recorded();
+    for (const std::string& text : {std::string(dlw_state.sidetext), std::string(dlw_state.title), std::string("8000")})
+        EXPECT_NE(recorded.find("drawn\t" + text + "\n"), std::string::npos) << text << " in\n" << recorded;
+}
+
 TEST_F(AttenuationTable, MissingTechnicalDatabaseGivesMinusOne)
 {
     tavtest::TempDir empty;

@@ -620,6 +620,29 @@ TEST_F(SoundPowerTable, AGrilleNamesTheSideOfItsFlowDataVariant)
     }
 }
 
+// In Finnish a grille's supply table reads the side text "Tulo" (language
+// text 20070), records every text as it is handed to drawing
+// (TAV_SHOWN_TEXTS) and looks as checked: no text over its neighbour.
+TEST_F(SoundPowerTable, TheFinnishTableDrawsAndRecordsItsFinnishTexts)
+{
+    const plgtest::FinnishShownTexts finnish;
+    ASSERT_TRUE(finnish.opened());
+    RecordedPicture picture;
+    auto block = newBlock(160, "VEQ-400-150", picture.dc());
+    plgtest::addParams(block.get(), {{"L", "400"}, {"H", "150"}});
+    ASSERT_EQ(ombr_entry(block.get()), 0);
+    picture.finish();
+    EXPECT_STREQ(lwt_state.sidetext, "Tulo");
+    const std::string recorded = finnish.recorded();
+    for (const std::string& text : {std::string(lwt_state.sidetext), std::string(lwt_state.title),
+                                    std::string("@dp@bst"), std::string("8000")})
+        EXPECT_NE(recorded.find("drawn\t" + text + "\n"), std::string::npos) << text << " in\n" << recorded;
+    EXPECT_EQ(recorded.find("Supply"), std::string::npos) << recorded;
+    EXPECT_EQ(tavtest::compareWithGolden(picture.render(block->picwidth, block->picheight),
+                                         L"plugins\\tavlwt\\tests\\golden\\grille_fi.png", 24, 0.01),
+              "");
+}
+
 // The cell a point of the header row lies in, from the vertical lines drawn
 // across that row: the nearest line at or left of x and the nearest right.
 std::pair<int, int> cellAround(const RecordedPicture& picture, int x, int y)
