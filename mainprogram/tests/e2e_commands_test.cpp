@@ -544,7 +544,7 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
 }
 
-// The program's own messages, which no Part of the walk above provokes, in
+// The program's own messages that the walk above does not provoke, in
 // Finnish: a quotation saved by a newer version is refused with the versions
 // and the file filled into the Finnish text, and the row's drawing
 // configuration says in Finnish that its method is not available.
@@ -557,8 +557,8 @@ TEST_F(FinnishWalkTest, TheProgramsOwnMessagesAreFinnish)
         ASSERT_GE(db, 0);
         qb_record* info = qbfindrec(db, "AI", "00000000", 0);
         ASSERT_NE(info, nullptr);
-        const int32_t version = 99999999;
-        EXPECT_EQ(qbinsertatt(db, &info, 1206, &version, 1), 0);
+        int32_t version = 99999999;
+        EXPECT_EQ(qbinsertatt(db, &info, static_cast<qb_attribute_id>(1206), &version, 1), 0);
         EXPECT_EQ(qbsaverec(db, info), 0);
         qbreleaserec(info);
         qbclosedatabase(db);
