@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from collect_texts import cxx, literal, strip_preprocessor, tokens  # noqa: E402
+from collect_texts import cxx, literal, sources, strip_preprocessor, tokens, write_rows  # noqa: E402
 
 # Routine: (index of the message argument, index of its text number or None).
 ROUTINES = {
@@ -111,21 +111,9 @@ def main():
         sys.exit('usage: collect_messages.py OUTPUT ROOT DIR...')
     output, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
     found = []
-    for folder in folders:
-        for base, dirs, files in os.walk(os.path.join(root, folder)):
-            dirs[:] = sorted(d for d in dirs if d not in ('tests', 'bench'))
-            for name in sorted(files):
-                if name.endswith(('.cpp', '.h')):
-                    path = os.path.join(base, name)
-                    found += collect(path, os.path.relpath(path, root))
-    rows = ''.join('{%s, %s},\n' % (cxx(m), cxx(w)) for m, w in found)
-    old = None
-    if os.path.exists(output):
-        with open(output, encoding='utf-8') as f:
-            old = f.read()
-    if rows != old:
-        with open(output, 'w', encoding='utf-8') as f:
-            f.write(rows)
+    for path, shown in sources(root, folders):
+        found += collect(path, shown)
+    write_rows(output, ''.join('{%s, %s},\n' % (cxx(m), cxx(w)) for m, w in found))
 
 
 if __name__ == '__main__':
