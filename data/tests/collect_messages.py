@@ -15,7 +15,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from collect_texts import cxx, literal, sources, strip_preprocessor, tokens, write_rows  # noqa: E402
+from collect_texts import cxx, literal, run, strip_preprocessor, tokens  # noqa: E402
 
 # Routine: (index of the message argument, index of its text number or None).
 ROUTINES = {
@@ -107,13 +107,8 @@ def collect(path, shown):
 
 
 def main():
-    if len(sys.argv) < 4:
-        sys.exit('usage: collect_messages.py OUTPUT ROOT DIR...')
-    output, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
-    found = []
-    for path, shown in sources(root, folders):
-        found += collect(path, shown)
-    write_rows(output, ''.join('{%s, %s},\n' % (cxx(m), cxx(w)) for m, w in found))
+    run('usage: collect_messages.py OUTPUT ROOT DIR...', collect,
+        lambda found: ''.join('{%s, %s},\n' % (cxx(m), cxx(w)) for m, w in found))
 
 
 if __name__ == '__main__':

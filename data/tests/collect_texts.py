@@ -205,14 +205,18 @@ def write_rows(output, rows):
             f.write(rows)
 
 
-def main():
+def run(usage, collect_file, rows):
+    """The command OUTPUT ROOT DIR...: what collect_file (path, path shown)
+    finds in the sources, made into rows, written to OUTPUT."""
     if len(sys.argv) < 4:
-        sys.exit('usage: collect_texts.py OUTPUT ROOT DIR...')
+        sys.exit(usage)
     output, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
-    found = []
-    for path, shown in sources(root, folders):
-        found += collect(path, shown)
-    write_rows(output, ''.join('{%d, %s, %s},\n' % (n, cxx(d), cxx(w)) for n, d, w in sorted(found)))
+    write_rows(output, rows([row for path, shown in sources(root, folders) for row in collect_file(path, shown)]))
+
+
+def main():
+    run('usage: collect_texts.py OUTPUT ROOT DIR...', collect,
+        lambda found: ''.join('{%d, %s, %s},\n' % (n, cxx(d), cxx(w)) for n, d, w in sorted(found)))
 
 
 if __name__ == '__main__':
