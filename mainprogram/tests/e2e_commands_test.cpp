@@ -573,17 +573,22 @@ TEST_F(FinnishWalkTest, TheProgramsOwnMessagesAreFinnish)
         << progrun::narrow(refused);
     EXPECT_NE(refused.find(L"NEWER.TAV"), std::wstring::npos) << progrun::narrow(refused);
 
+    const std::vector<std::string> lines = shown.lines();
+    EXPECT_GE(recorded(lines, "box"), 1) << "the refusal";
+    EXPECT_EQ(e2e::englishTextsShown(lines), "");
+
+    // A box without an owner is activated under Wine before it takes its
+    // text and hides the buttons it does not use, so it is recorded without
+    // its text: its text is read as shown.
     ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
     HWND list = showOrderList();
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(rowCommand(list, 0, {9, 3})) << "Technical commands > Product drawing configuration...";
     const std::wstring drawing = answer(e2e::kStepWait, IDOK, L"57_finnish_drawing_configuration");
-    EXPECT_NE(drawing.find(L"Tuotepiirustusmenetelm\u00e4 ei ole k\u00e4ytett\u00e4viss\u00e4"), std::wstring::npos)
+    EXPECT_NE(drawing.find(L"Tuotepiirustusmenetelm\u00e4 ei ole k\u00e4ytett\u00e4viss\u00e4 t\u00e4ss\u00e4 Tav-versiossa!"),
+              std::wstring::npos)
         << progrun::narrow(drawing);
-
-    const std::vector<std::string> lines = shown.lines();
-    EXPECT_GE(recorded(lines, "box"), 2) << "the messages";
-    EXPECT_EQ(e2e::englishTextsShown(lines), "");
+    EXPECT_EQ(drawing.find(L"available"), std::wstring::npos) << progrun::narrow(drawing);
     closeProgram();
 }
 
