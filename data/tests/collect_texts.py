@@ -181,19 +181,21 @@ def cxx(text):
     return '"' + ''.join(out) + '"'
 
 
-def main():
-    if len(sys.argv) < 4:
-        sys.exit('usage: collect_texts.py OUTPUT ROOT DIR...')
-    output, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
-    found = []
+def sources(root, folders):
+    """Yields (path, path shown) of the C++ sources under ROOT/DIR, test and
+    benchmark folders left out."""
     for folder in folders:
         for base, dirs, files in os.walk(os.path.join(root, folder)):
             dirs[:] = sorted(d for d in dirs if d not in ('tests', 'bench'))
             for name in sorted(files):
                 if name.endswith(('.cpp', '.h')):
                     path = os.path.join(base, name)
-                    found += collect(path, os.path.relpath(path, root))
-    rows = ''.join('{%d, %s, %s},\n' % (n, cxx(d), cxx(w)) for n, d, w in sorted(found))
+                    yield path, os.path.relpath(path, root)
+
+
+def write_rows(output, rows):
+    """Writes the rows unless the file holds them already, so that what
+    includes it is not compiled again for nothing."""
     old = None
     if os.path.exists(output):
         with open(output, encoding='utf-8') as f:
@@ -201,6 +203,20 @@ def main():
     if rows != old:
         with open(output, 'w', encoding='utf-8') as f:
             f.write(rows)
+
+
+def run(usage, collect_file, rows):
+    """The command OUTPUT ROOT DIR...: what collect_file (path, path shown)
+    finds in the sources, made into rows, written to OUTPUT."""
+    if len(sys.argv) < 4:
+        sys.exit(usage)
+    output, root, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
+    write_rows(output, rows([row for path, shown in sources(root, folders) for row in collect_file(path, shown)]))
+
+
+def main():
+    run('usage: collect_texts.py OUTPUT ROOT DIR...', collect,
+        lambda found: ''.join('{%d, %s, %s},\n' % (n, cxx(d), cxx(w)) for n, d, w in sorted(found)))
 
 
 if __name__ == '__main__':

@@ -117,7 +117,7 @@ int cadexp_balance_handover(HWND owner, const ombr_methoddatatype* block)
     cadexp_balance_fill(block, &record);
     HWND balance = cadexp_balance_window();
     if (!balance) {
-        cadexp_tell(owner, "Tav Balance must be running");
+        cadexp_tell_text(owner, 26022, "Tav Balance must be running");
         return -1;
     }
     BringWindowToTop(balance);
@@ -140,7 +140,7 @@ int cadexp_balance_send(HWND owner)
     }
     const ombr_methoddatatype* block = mlib_selection_method_data();
     if (!block) {
-        cadexp_tell(owner, "Method data couldn't be found!");
+        cadexp_tell_text(owner, 26023, "Method data couldn't be found!");
         return -1;
     }
     return cadexp_balance_handover(owner, block);

@@ -43,13 +43,13 @@ bool bind_drop(HWND owner)
         b.module = LoadLibraryA(path);
     }
     if (!b.module) {
-        cadexp_tell(owner, "MagiDrop module not found");
+        cadexp_tell_text(owner, 26024, "MagiDrop module not found");
         return false;
     }
     const bool both = cadexp_module_entry(b.module, "_magidrop_export@8", &b.magidrop) &&
                       cadexp_module_entry(b.module, "_magirevit_export@8", &b.revit);
     if (!both) {
-        cadexp_tell(owner, "Not compatible MagiDrop module");
+        cadexp_tell_text(owner, 26025, "Not compatible MagiDrop module");
         cadexp_magidrop_release();
         return false;
     }
@@ -117,7 +117,7 @@ int cadexp_bentley(HWND owner)
         reinterpret_cast<void*>(mlib_dsg_export("_bentley_export@8", &module)));
     if (!entry) {
         if (module)
-            cadexp_tell(owner, "Cannot find methodfunction!");
+            cadexp_tell_text(owner, 1959, "Cannot find methodfunction!");
         return -2;
     }
     const ombr_methoddatatype* block = mlib_selection_method_data();
@@ -147,7 +147,7 @@ int cadexp_ida_block(HWND owner, const ombr_methoddatatype* block)
         reinterpret_cast<void*>(mlib_dsg_export("_ida_information_to_clipboard@4", &module)));
     if (!entry) {
         if (module)
-            cadexp_tell(owner, "Cannot find methodfunction!");
+            cadexp_tell_text(owner, 1959, "Cannot find methodfunction!");
         return -2;
     }
     if (!block)
@@ -156,7 +156,7 @@ int cadexp_ida_block(HWND owner, const ombr_methoddatatype* block)
     const int16_t method = static_cast<int16_t>(cadexp_dsg_flowpattern_method(copy->productcode));
     std::memcpy(&copy->method, &method, sizeof method);
     if (method == 0) {
-        cadexp_tell(owner, "No flowpattern method found!");
+        cadexp_tell_text(owner, 26026, "No flowpattern method found!");
         return -2;
     }
     return entry(copy.get());

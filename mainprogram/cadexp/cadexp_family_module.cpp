@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app_settings.h"
+#include "app_util.h"
 #include "cadexp_module_entry.h"
 
 namespace cadexp_family_module_detail {
@@ -19,9 +20,9 @@ Binding& binding()
     return b;
 }
 
-void show_module_message(HWND window, const wchar_t* text)
+void show_module_message(HWND window, int text, const char* english)
 {
-    MessageBoxW(window, text, app_settings().wtitle, MB_OK | MB_ICONWARNING);
+    app_msgbox_kind(window, text, english, MB_OK | MB_ICONWARNING);
 }
 
 } // namespace cadexp_family_module_detail
@@ -37,7 +38,7 @@ int cadexp_bind_family_module(HWND window)
     if (!b.module)
         b.module = LoadLibraryA(path);
     if (!b.module) {
-        d::show_module_message(window, L"Export module not found");
+        d::show_module_message(window, 26019, "Export module not found");
         return -1;
     }
     cadexp_family_exports& e = b.entries;
@@ -53,7 +54,7 @@ int cadexp_bind_family_module(HWND window)
                      cadexp_module_entry(b.module, "_tavcads_end_family@0", &e.cads_end_family) &&
                      cadexp_module_entry(b.module, "_tavcads_close_db@0", &e.cads_close_db);
     if (!all) {
-        d::show_module_message(window, L"Not compatible Export module");
+        d::show_module_message(window, 26020, "Not compatible Export module");
         cadexp_family_module_release();
         return -1;
     }

@@ -1,7 +1,7 @@
-// The export drivers' message boxes: a fixed text or a language text.
+// The export drivers' message boxes: a language text, or its English when it
+// is missing.
 #pragma once
 
 #include <windows.h>
 
-void cadexp_tell(HWND owner, const char* text);
 void cadexp_tell_text(HWND owner, int number, const char* defaultText);

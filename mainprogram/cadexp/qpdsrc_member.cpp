@@ -16,6 +16,7 @@
 #include "database/velda_access.h"
 #include "database/velda_records.h"
 #include "formula/qfncparams.h"
+#include "language/qlg_texts.h"
 #include "parameters/qpcpar.h"
 #include "model_product_size.h"
 #include "psel_catalog.h"
@@ -284,11 +285,9 @@ bool preselect(qpcexetype* c, const char* code, const Preselection& p)
     return true;
 }
 
-int refuse(HWND window, const char* format, const std::string& text)
+int refuse(HWND window, int number, const char* english, const std::string& text)
 {
-    char message[600];
-    std::snprintf(message, sizeof message, format, text.c_str());
-    qpdsrc_show(window, message);
+    qpdsrc_show_text(window, number, english, text.c_str());
     return -1;
 }
 
@@ -327,13 +326,13 @@ int qpdsrc_member(HWND window, const char* line, cadfamily_member* member, int n
     const std::string code = fields[0];
     if (!code.empty()) {
         if (code.size() > CADFAMILY_NAME_SIZE - 1)
-            return d::refuse(window, "Error: Too long product code: %s", code);
+            return d::refuse(window, 26029, "Error: Too long product code:", code);
         d::copy_field(member->code, sizeof member->code, code);
         d::copy_field(member->name, sizeof member->name, code);
     }
     if (fields.size() > 1 && !fields[1].empty()) {
         if (fields[1].size() > CADFAMILY_NAME_SIZE - 1)
-            return d::refuse(window, "Error: Too long plenum code: %s", fields[1]);
+            return d::refuse(window, 26030, "Error: Too long plenum code:", fields[1]);
         d::copy_field(member->plenumcode, sizeof member->plenumcode, fields[1]);
         const std::string joined = std::string(member->name) + " + " + fields[1];
         if (joined.size() <= static_cast<size_t>(nameLimit))
@@ -341,7 +340,7 @@ int qpdsrc_member(HWND window, const char* line, cadfamily_member* member, int n
     }
     if (fields.size() > 2 && !fields[2].empty()) {
         if (fields[2].size() > static_cast<size_t>(nameLimit))
-            return d::refuse(window, "Error: Too long product name: %s", fields[2]);
+            return d::refuse(window, 26031, "Error: Too long product name:", fields[2]);
         d::copy_field(member->name, sizeof member->name, fields[2]);
     }
     const std::string partext = d::join(fields, 3);
@@ -365,14 +364,14 @@ int qpdsrc_member(HWND window, const char* line, cadfamily_member* member, int n
         d::preselect(plenum.get(), member->plenumcode, plenumSorted);
         d::PairList pairs(&member->plenumpairs);
         if (!d::add_config_pairs(*plenum.get(), &pairs) || !d::add_accessory_pairs(*plenum.get(), &pairs))
-            return d::refuse(window, "Error: Parameter does not fit: %s", pairs.refused());
+            return d::refuse(window, 26032, "Error: Parameter does not fit:", pairs.refused());
         nplenumDescs = d::read_descriptions(plenum->product.productid, plenumDescs, CADFAMILY_DESC_MAX);
     }
     if (d::preselect(product.get(), member->code, sorted)) {
         d::PairList pairs(&member->pairs);
         if (!d::add_config_pairs(*product.get(), &pairs) || !d::add_accessory_pairs(*product.get(), &pairs) ||
             (withPlenum && !d::add_subproduct_pairs(*plenum.get(), &pairs)) || !d::add_model_pairs(sorted.model, &pairs))
-            return d::refuse(window, "Error: Parameter does not fit: %s", pairs.refused());
+            return d::refuse(window, 26032, "Error: Parameter does not fit:", pairs.refused());
         member->ndescs = static_cast<int16_t>(
             d::read_descriptions(product->product.productid, member->descs, CADFAMILY_DESC_MAX));
         if (withPlenum)
@@ -380,4 +379,11 @@ int qpdsrc_member(HWND window, const char* line, cadfamily_member* member, int n
         d::set_model_names(member, *product.get(), withPlenum ? plenum.get() : nullptr);
     }
     return 0;
+}
+
+void qpdsrc_show_text(HWND window, int text, const char* english, const char* name)
+{
+    char said[512];
+    qlg_copy_def(said, text, sizeof said, english);
+    qpdsrc_show(window, name ? (std::string(said) + " " + name).c_str() : said);
 }

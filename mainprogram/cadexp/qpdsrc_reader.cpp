@@ -83,11 +83,9 @@ int sizing_line(const std::string& value, cadfamily_def* def)
     return QPDSRC_HEADER;
 }
 
-int error_line(HWND window, const char* format, const std::string& text)
+int error_line(HWND window, int number, const char* english, const std::string& text)
 {
-    char message[600];
-    std::snprintf(message, sizeof message, format, text.c_str());
-    qpdsrc_show(window, message);
+    qpdsrc_show_text(window, number, english, text.c_str());
     return QPDSRC_ERROR;
 }
 
@@ -100,7 +98,7 @@ int family_line(HWND window, const std::string& value, cadfamily_def* def)
     const std::string name = value.substr(start);
     // A longer name would run into the next family's key in the data file.
     if (name.size() > CADFAMILY_NAME_SIZE - 1)
-        return error_line(window, "Error: Too long family name: %s", name);
+        return error_line(window, 26028, "Error: Too long family name:", name);
     copy_cut(def->name, sizeof def->name, name);
     return QPDSRC_HEADER;
 }
@@ -165,7 +163,7 @@ public:
     void create_group(const cadfamily_group& group)
     {
         if (cads_)
-            qpdsrc_show(window_, "Groups aren't implemented in Cads");
+            qpdsrc_show_text(window_, 26021, "Groups aren't implemented in Cads");
         else
             e_.magi_create_group(handle_, &group);
     }
@@ -264,7 +262,7 @@ int qpdsrc_read_with(HWND window, const cadexp_family_exports& exports, int cads
         return -1;
     std::unique_ptr<std::FILE, d::FileCloser> file(source ? std::fopen(source, "r") : nullptr);
     if (!file) {
-        qpdsrc_show(window, "Cannot open source file");
+        qpdsrc_show_text(window, 26009, "Cannot open source file");
         duv_endread();
         return -1;
     }
@@ -299,7 +297,7 @@ int qpdsrc_read_with(HWND window, const cadexp_family_exports& exports, int cads
         case QPDSRC_GROUP_DONE: d::flush_group(&target, &s->group); break;
         case QPDSRC_ERROR:
             if (++errors >= d::kErrorLimit) {
-                qpdsrc_show(window, "Invalid source file!");
+                qpdsrc_show_text(window, 26017, "Invalid source file!");
                 stopped = true;
             }
             break;

@@ -112,7 +112,7 @@ int spe_bind_module(HWND window)
     if (!b.module)
         b.module = LoadLibraryA(path);
     if (!b.module) {
-        qpdsrc_show(window, "Desing module not found");
+        qpdsrc_show_text(window, 26013, "Desing module not found");
         return -1;
     }
     spe_exports& e = b.entries;
@@ -122,7 +122,7 @@ int spe_bind_module(HWND window)
                      cadexp_module_entry(b.module, "_tavspe_qdgr_draw@12", &e.qdgr_draw) &&
                      cadexp_module_entry(b.module, "_tavspe_release@0", &e.release);
     if (!all) {
-        qpdsrc_show(window, "Not compatible Desing module");
+        qpdsrc_show_text(window, 26014, "Not compatible Desing module");
         spe_module_release();
         return -1;
     }
@@ -170,7 +170,7 @@ int spe_calc_member(HWND window, const char* line, cadfamily_member* member)
     const char* colon = std::strchr(line, ':');
     const std::string value = std::string(colon ? colon + 1 : "").substr(0, 599);
     if (d::trimmed(value).empty()) {
-        qpdsrc_show(window, "Error: Empty calculation line");
+        qpdsrc_show_text(window, 26015, "Error: Empty calculation line");
         return -1;
     }
     const size_t equals = value.find('=');
@@ -233,7 +233,7 @@ int spe_run_source_with(HWND window, const spe_exports& entries, const char* sou
 {
     CadexpSourceFile file{std::fopen(source, "rt")};
     if (!file.file) {
-        qpdsrc_show(window, "Cannot open source file");
+        qpdsrc_show_text(window, 26009, "Cannot open source file");
         return -1;
     }
     if (entries.init(window, output) != 0)
@@ -248,7 +248,7 @@ int spe_run_source_with(HWND window, const spe_exports& entries, const char* sou
         } else if (kind == SPE_LINE_CALC || kind == SPE_LINE_QDGRDRAW) {
             char picture[HTML_PATH_SIZE];
             if (html_bitmap_file(picture, pictures, 0) != 0) {
-                qpdsrc_show(window, "Cannot create temp bitmap file name!");
+                qpdsrc_show_text(window, 26016, "Cannot create temp bitmap file name!");
                 entries.release();
                 return -1;
             }
@@ -260,7 +260,7 @@ int spe_run_source_with(HWND window, const spe_exports& entries, const char* sou
         // A calculation line whose value does not read counts like a bad line.
         if (kind == SPE_LINE_ERROR || (kind == SPE_LINE_CALC && drawn < 0)) {
             if (++errors >= 10) {
-                qpdsrc_show(window, "Invalid source file!");
+                qpdsrc_show_text(window, 26017, "Invalid source file!");
                 break;
             }
         }
@@ -292,7 +292,7 @@ int docs_general_export(HWND window)
     if (html_method_file(pagefile) == 0)
         page = html_open_page(pagefile, &status);
     if (!page) {
-        qpdsrc_show(window, "Cannot crete temp html file!");
+        qpdsrc_show_text(window, 26018, "Cannot crete temp html file!");
         return -1;
     }
     HCURSOR previous = SetCursor(LoadCursor(nullptr, IDC_WAIT));

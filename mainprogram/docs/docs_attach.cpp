@@ -13,7 +13,6 @@
 #include "database/cvelda.h"
 #include "downloads/qa_netsettings.h"
 #include "memo/qa_findfile.h"
-#include "messages/qa_msgbox.h"
 #include "mlib_extentry.h"
 #include "psel_product.h"
 #include "webwnd.h"
@@ -80,7 +79,7 @@ int attach_read(CVelda& db, const char* record)
     using namespace docs_attach_detail;
     g_list.count = 0;
     if (!record || !psel_find_product_rec(db, record, nullptr)) {
-        qa_msgbox(app_mainwnd(), QA_MSGBOX_INFO, "Uknown topic in attachment manager!");
+        app_msgbox(app_mainwnd(), 1942, "Uknown topic in attachment manager!");
         return 0;
     }
     for (int i = 0; g_list.count < ATTACH_MAX; ++i) {

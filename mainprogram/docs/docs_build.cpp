@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "app_mainwnd.h"
+#include "app_util.h"
 #include "database/cvelda.h"
 #include "docs_items.h"
 #include "docs_load.h"
 #include "docs_merge.h"
 #include "docs_section.h"
-#include "gwmsg.h"
 #include "html_page.h"
 #include "language/qlg_database.h"
 #include "mlib_host.h"
@@ -39,7 +39,7 @@ int docs_write_sheet(HWND owner, const char* path, const std::wstring& document)
 {
     html_page page = html_create_file(path[0] ? path : nullptr);
     if (!page) {
-        gwmsg_info(owner, "Can't create temporary product sheet file!");
+        app_msgbox(owner, 1940, "Can't create temporary product sheet file!");
         return -1;
     }
     page->write(document);
@@ -62,7 +62,7 @@ void docs_build_document(HWND owner)
     docs_sheet_file(path);
     std::FILE* probe = path[0] ? std::fopen(path, "wb") : nullptr;
     if (!probe) {
-        gwmsg_info(owner, "Can't create temporary product sheet file!");
+        app_msgbox(owner, 1940, "Can't create temporary product sheet file!");
         zud_closeDOS();
         return;
     }

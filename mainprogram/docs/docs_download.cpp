@@ -454,7 +454,7 @@ int docs_download_run(HWND owner, docs_downloadtype* s, std::vector<std::string>
         return -1;
     HCURSOR cursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
     if (!d::read_web_code(s->webcode))
-        app_msgbox(owner, 0, d::kNoWebCode);
+        app_msgbox(owner, 1958, d::kNoWebCode);
     d::Run run{s, owner, {}};
     if (WebSave_init("Arvela TAV Design", s->folder, "") == 0) {
         d::SzArray none;

@@ -53,13 +53,6 @@ bool read_short(const std::string& field, int16_t* value)
     return true;
 }
 
-void show(HWND window, const char* format, const std::string& text)
-{
-    char message[512];
-    std::snprintf(message, sizeof message, format, text.c_str());
-    qpdsrc_show(window, message);
-}
-
 // "LPARANGE:" min, max, step.
 void read_lpa_range(HWND window, const std::string& value, multiproduct_diagramtype* r)
 {
@@ -70,7 +63,7 @@ void read_lpa_range(HWND window, const std::string& value, multiproduct_diagramt
         r->lpamax = max;
         r->lpastep = step;
     } else {
-        qpdsrc_show(window, "Illegal lpa range definition!\n(min,max,step)");
+        qpdsrc_show_text(window, 26008, "Illegal lpa range definition!\n(min,max,step)");
     }
 }
 
@@ -130,14 +123,14 @@ int mpd_read_source(HWND window, const char* source, multiproduct_diagramtype* r
     namespace d = docs_multiproduct_detail;
     CadexpSourceFile file{std::fopen(source, "rt")};
     if (!file.file) {
-        qpdsrc_show(window, "Cannot open source file");
+        qpdsrc_show_text(window, 26009, "Cannot open source file");
         return -1;
     }
     int errors = 0;
     char line[400];
     while (gwfile_read_line(file.file, line, sizeof line, nullptr) > 0) {
         if (errors >= MPD_ERRORS_MAX) {
-            qpdsrc_show(window, "Too many errors, calculation aborted!");
+            qpdsrc_show_text(window, 26010, "Too many errors, calculation aborted!");
             return -1;
         }
         const std::string text(line);
@@ -148,7 +141,7 @@ int mpd_read_source(HWND window, const char* source, multiproduct_diagramtype* r
         std::string value = colon == std::string::npos ? std::string() : text.substr(colon + 1);
         value = value.substr(0, value.find(':')).substr(0, 299);
         if (value.empty()) {
-            d::show(window, "Illegal command: %s", text);
+            qpdsrc_show_text(window, 26033, "Illegal command:", text.c_str());
             ++errors;
         } else if (_stricmp(command.c_str(), "HEADER") == 0) {
             const std::string title = d::trim_right(value.substr(0, MPD_TITLE_SIZE - 1));
@@ -156,14 +149,12 @@ int mpd_read_source(HWND window, const char* source, multiproduct_diagramtype* r
             std::memcpy(request->title, title.c_str(), title.size());
         } else if (_stricmp(command.c_str(), "PRODUCT") == 0) {
             if (request->count >= MPD_PRODUCTS_MAX) {
-                char message[64];
-                std::snprintf(message, sizeof message, "Too many products, maximum is %hd",
-                              static_cast<short>(MPD_PRODUCTS_MAX));
-                qpdsrc_show(window, message);
+                const std::string most = std::to_string(MPD_PRODUCTS_MAX);
+                qpdsrc_show_text(window, 26035, "Too many products, maximum is", most.c_str());
                 return -1;
             }
             if (mpd_add_product(value.c_str(), request) != 0)
-                d::show(window, "Illegal product: %s", value);
+                qpdsrc_show_text(window, 26034, "Illegal product:", value.c_str());
         } else if (_stricmp(command.c_str(), "LPARANGE") == 0) {
             d::read_lpa_range(window, value, request);
         } else if (_stricmp(command.c_str(), "QVRANGE") == 0 || _stricmp(command.c_str(), "DPRANGE") == 0) {
@@ -171,8 +162,10 @@ int mpd_read_source(HWND window, const char* source, multiproduct_diagramtype* r
             const bool airflow = _stricmp(command.c_str(), "QVRANGE") == 0;
             float min = 0, max = 0;
             if (!d::read_range(value, &min, &max)) {
-                qpdsrc_show(window, airflow ? "Illegal qv range definition!\n(min,max)"
-                                            : "Illegal dp range definition!\n(min,max)");
+                if (airflow)
+                    qpdsrc_show_text(window, 26011, "Illegal qv range definition!\n(min,max)");
+                else
+                    qpdsrc_show_text(window, 26012, "Illegal dp range definition!\n(min,max)");
             } else if (airflow) {
                 request->airflowgiven = 1;
                 request->qvmin = min;
@@ -183,7 +176,7 @@ int mpd_read_source(HWND window, const char* source, multiproduct_diagramtype* r
                 request->dpmax = max;
             }
         } else {
-            d::show(window, "Illegal command: %s", text);
+            qpdsrc_show_text(window, 26033, "Illegal command:", text.c_str());
             ++errors;
         }
     }
@@ -201,7 +194,7 @@ int mpd_call_diagram(HWND window, multiproduct_diagramtype* request)
     const auto diagram = reinterpret_cast<DiagramFn>(
         reinterpret_cast<void*>(GetProcAddress(module, "_multiproduct_diagram@4")));
     if (!diagram) {
-        qpdsrc_show(window, "Cannot find methodfunction!");
+        qpdsrc_show_text(window, 1959, "Cannot find methodfunction!");
         return -2;
     }
     return diagram(request);

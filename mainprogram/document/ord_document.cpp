@@ -249,7 +249,7 @@ int32_t ord_new_row_id(ord_documenttype* doc)
         // Renumbering keeps identifiers positive and unique where handing
         // out the counter past its limit would not.
         ord_document_detail::renumber_rows(doc);
-        app_msgbox(nullptr, 0, "Warning row identifier counter limit reached\r\nCreate new project");
+        app_msgbox(nullptr, 1941, "Warning row identifier counter limit reached\r\nCreate new project");
     }
     return doc->nextrowid++;
 }

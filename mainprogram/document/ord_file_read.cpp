@@ -432,12 +432,18 @@ int read_records(HWND owner, ord_documenttype* doc, qb_file_handle db, std::vect
 
 std::string newer_version_text(int32_t version, const char* path)
 {
+    // The versions go in by name, so a translation may place them anywhere
+    // and one that leaves a name out shows no number rather than a wrong one.
     char text[600];
-    std::snprintf(text, sizeof text,
-                  "This file was saved by a newer version of Tav (file version %ld); this version reads files "
-                  "up to version %ld.\r\nUpdate the program to open it.\r\n%s",
-                  static_cast<long>(version), static_cast<long>(ORD_FILE_VERSION), path);
-    return text;
+    qlg_copy_def(text, 26027, sizeof text,
+                 "This file was saved by a newer version of Tav (file version {file}); this version reads files up "
+                 "to version {program}.\r\nUpdate the program to open it.");
+    char number[16];
+    std::snprintf(number, sizeof number, "%ld", static_cast<long>(version));
+    app_str_replace(text, sizeof text, "{file}", number);
+    std::snprintf(number, sizeof number, "%ld", static_cast<long>(ORD_FILE_VERSION));
+    app_str_replace(text, sizeof text, "{program}", number);
+    return std::string(text) + "\r\n" + path;
 }
 
 // The message a file is refused with, or empty when it can be read.

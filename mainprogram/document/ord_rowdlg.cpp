@@ -422,7 +422,7 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
         return -1;
     }
     if (!pos || *pos < 0 || *pos >= doc->positions.count) {
-        gwmsg_info(owner, "Invalid position");
+        gwmsg_info(owner, d::text(1935, "Invalid position").c_str());
         return -1;
     }
     if (row->id <= 0)
@@ -447,7 +447,7 @@ int ord_row_dialog(HWND owner, int32_t* pos, int32_t rowIndex, ord_documenttype*
     bool ready = true;
     if (row->kind == ORD_ROW_PRODUCT) {
         if (qpcexe_read_product(owner, &s.config, row->code[0], psel_catalog_language()) != 0) {
-            gwmsg_info(owner, "Cannot find productdata");
+            gwmsg_info(owner, d::text(1936, "Cannot find productdata").c_str());
             ready = false;
         } else {
             s.productRead = 1;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "app_settings.h"
+#include "app_util.h"
 
 namespace acad_link_detail {
 
@@ -60,8 +60,7 @@ int acad_insert_dxf(HWND window, const char* fileName)
 {
     HWND acad = acad_find_window();
     if (!acad) {
-        MessageBoxW(window, L"AutoCAD or LT must be running", app_settings().wtitle,
-                    MB_OK | MB_ICONINFORMATION | (window ? 0 : MB_TASKMODAL));
+        app_msgbox(window, 1943, "AutoCAD or LT must be running");
         return -1;
     }
     BringWindowToTop(acad);

@@ -168,7 +168,7 @@ void dxfexp_product(HWND owner)
     namespace d = dxfexp_commands_detail;
     psel_configstatetype& state = psel_config_state();
     if (!psel_product().id[0] || psel_load_tab_model(-1) != 0 || !psel_product().model) {
-        dxfexp_tell(owner, L"Pyrrin not found!");
+        dxfexp_tell(owner, 26001, "Pyrrin not found!");
         return;
     }
     if (dxfexp_settings_dialog(owner, kDxfexpProductDialog) != IDOK)
@@ -185,12 +185,15 @@ void dxfexp_product(HWND owner)
     dxfexp_model picture;
     if (d::productPicture(psel_product().model, &state.config, hasSub ? &state.sub : nullptr, s.view,
                           s.simplified ? 0 : 1, &picture.m) != 0) {
-        dxfexp_tell(owner, L"Couldn't find or read Pyrrin!");
+        dxfexp_tell(owner, 26002, "Couldn't find or read Pyrrin!");
         return;
     }
     const int written = dxfexp_write_product_file(path.c_str(), &picture.m, s.view);
     if (written != 0) {
-        dxfexp_tell(owner, written == -2 ? L"Cannot create geometric model" : L"Cannot create file");
+        if (written == -2)
+            dxfexp_tell(owner, 26003, "Cannot create geometric model");
+        else
+            dxfexp_tell(owner, 26004, "Cannot create file");
         return;
     }
     if (toAcad)

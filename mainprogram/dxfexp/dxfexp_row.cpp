@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "acad_link.h"
-#include "app_settings.h"
+#include "app_util.h"
 #include "dxfexp_export.h"
 #include "dxfw_entities.h"
 #include "dxfw_writer.h"
@@ -40,7 +40,7 @@ int dxfexp_write_row(HWND owner, const wchar_t* path, const dxfexp_layout_fn& la
 {
     FILE* f = path ? _wfopen(path, L"w+t") : nullptr;
     if (!f) {
-        dxfexp_tell(owner, L"Cannot create file");
+        dxfexp_tell(owner, 26004, "Cannot create file");
         return -1;
     }
     dxfw_begin();
@@ -56,13 +56,16 @@ int dxfexp_write_row(HWND owner, const wchar_t* path, const dxfexp_layout_fn& la
     if (drawn && !failed)
         return 0;
     DeleteFileW(path);
-    dxfexp_tell(owner, drawn ? L"Cannot create file" : L"Cannot create geometric model");
+    if (drawn)
+        dxfexp_tell(owner, 26004, "Cannot create file");
+    else
+        dxfexp_tell(owner, 26003, "Cannot create geometric model");
     return -1;
 }
 
-void dxfexp_tell(HWND owner, const wchar_t* text)
+void dxfexp_tell(HWND owner, int text, const char* english)
 {
-    MessageBoxW(owner, text, app_settings().wtitle, MB_OK | MB_ICONINFORMATION);
+    app_msgbox(owner, text, english);
 }
 
 void dxfexp_drop_temp_file()

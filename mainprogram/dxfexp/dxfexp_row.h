@@ -8,8 +8,9 @@
 
 struct gm_model;
 
-// The exports' information box over owner, under the program's title.
-void dxfexp_tell(HWND owner, const wchar_t* text);
+// The exports' information box over owner, under the program's title:
+// language text `text`, the English when it is missing.
+void dxfexp_tell(HWND owner, int text, const char* english);
 
 // Makes the layout drawing of a row into out: 0, or negative when it cannot be made.
 using dxfexp_layout_fn = std::function<int(gm_model* out)>;

@@ -71,7 +71,7 @@ int rowdraw_layout_model(HWND owner, const qpcexetype* config, gm_model* out)
     namespace d = rowdraw_layout_model_detail;
     const rowdraw_product& product = rowdraw_current_product();
     if (product.productId.empty()) {
-        dxfexp_tell(owner, L"Pdc product is not initialized!");
+        dxfexp_tell(owner, 26005, "Pdc product is not initialized!");
         return -1;
     }
     gm_model_reset(out);
@@ -91,8 +91,8 @@ int rowdraw_layout_model(HWND owner, const qpcexetype* config, gm_model* out)
     if (rowdraw_layout_cells(&layout->l, product.entries, cell) != 0)
         return -1;
     if (layout->l.missingInstallPoints > 0)
-        dxfexp_tell(owner, L"Error: Sub Pyrrin installation point is missing!");
+        dxfexp_tell(owner, 26006, "Error: Sub Pyrrin installation point is missing!");
     if (rowdraw_layout_place(&layout->l, &base.m, out) != 0)
-        dxfexp_tell(owner, L"Error: Layout drawing area points are missing!");
+        dxfexp_tell(owner, 26007, "Error: Layout drawing area points are missing!");
     return params;
 }

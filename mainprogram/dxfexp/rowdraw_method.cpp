@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "app_settings.h"
+#include "app_util.h"
 #include "mlib_host.h"
 #include "mlib_methods.h"
 #include "psel_commit.h"
@@ -15,8 +15,7 @@
 // The method is called without a window of its own: the box is task-modal.
 int mlib_no_drawing_method(ombr_methoddatatype*)
 {
-    MessageBoxW(nullptr, L"Product drawing method isn't available with current Tav version!", app_settings().wtitle,
-                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    app_msgbox(nullptr, 1944, "Product drawing method isn't available with current Tav version!");
     return -1;
 }
 

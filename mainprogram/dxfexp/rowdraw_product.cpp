@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "app_settings.h"
+#include "app_util.h"
 #include "database/cvelda.h"
 #include "database/velda_access.h"
 #include "parameters/qpcp_params.h"
@@ -103,8 +104,7 @@ int rowdraw_load_product(const char* productCode)
     if (s.product.productId == productId)
         return 0;
     if (!s.db.isInitialized() && rowdraw_open_database(nullptr) != 0) {
-        MessageBoxW(nullptr, L"Qdd database not initialized!", app_settings().wtitle,
-                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        app_msgbox_kind(nullptr, 1945, "Qdd database not initialized!", MB_OK | MB_ICONWARNING);
         return -1;
     }
     const bool held = qbbeginquickread(s.db.hQb()) == 0;

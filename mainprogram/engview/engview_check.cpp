@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "app_util.h"
 #include "engview_build.h"
 #include "engview_columns.h"
-#include "gwmsg.h"
 #include "mlib_host.h"
 #include "ord_document.h"
 #include "ord_row.h"
@@ -44,7 +44,7 @@ engview_calc_fn engview_bind_calc(HWND owner)
     if (!module)
         return nullptr;
     if (!proc) {
-        gwmsg_info(owner, "Not compatible dsg module");
+        app_msgbox(owner, 1939, "Not compatible dsg module");
         return nullptr;
     }
     return reinterpret_cast<engview_calc_fn>(reinterpret_cast<void*>(proc));
@@ -59,7 +59,7 @@ int engview_store_block(std::vector<engview_rowtype>& rows, size_t i, int kind, 
         r.block.method = 171;
     engview_quoted_row quoted;
     if (ord_get_row(doc, r.identity, &quoted.row) != 0) {
-        gwmsg_info(owner, "Illegal Tav row id!");
+        app_msgbox(owner, 1938, "Illegal Tav row id!");
         return -1;
     }
     psel_method_data_to_row(&r.block, &quoted.row);

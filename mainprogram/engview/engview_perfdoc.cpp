@@ -7,6 +7,7 @@
 
 #include "app_dialogs.h"
 #include "app_mainwnd.h"
+#include "app_util.h"
 #include "app_menus.h"
 #include "app_warnlog.h"
 #include "beams/qpbe_code.h"
@@ -18,7 +19,6 @@
 #include "engview_check.h"
 #include "engview_columns.h"
 #include "engview_view.h"
-#include "gwmsg.h"
 #include "html_page.h"
 #include "language/qlg_texts.h"
 #include "mlib_host.h"
@@ -238,7 +238,7 @@ int engview_performance_document(HWND owner, const engview_selectiontype& sel)
     docs_sheet_file(path);
     html_page page = html_create_file(path[0] ? path : nullptr);
     if (!page) {
-        gwmsg_info(owner, "Can't create temporary product sheet file!");
+        app_msgbox(owner, 1940, "Can't create temporary product sheet file!");
         return -1;
     }
     wchar_t wait[200] = L"";

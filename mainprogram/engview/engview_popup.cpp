@@ -7,7 +7,6 @@
 #include "app_mainwnd.h"
 #include "app_statusbar.h"
 #include "app_util.h"
-#include "gwmsg.h"
 #include "psel_product.h"
 #include "engview_export.h"
 #include "engview_perfdoc.h"
@@ -219,7 +218,7 @@ int engview_performance_tab(HWND owner, const engview_targettype& t, const engvi
         return -1;
     int32_t pos = -1, index = -1;
     if (ord_find_row(t.doc, row.identity, &pos, &index) != 0 || pos != t.doc->curpos) {
-        gwmsg_info(owner, "Illegal Tav row id!");
+        app_msgbox(owner, 1938, "Illegal Tav row id!");
         return -1;
     }
     if (ordlist_show_product(owner, t.doc, index) != 0)

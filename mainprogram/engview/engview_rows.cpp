@@ -73,7 +73,7 @@ int32_t quoted_index(const engview_targettype& t, size_t record)
         return t.doc->cur.rows.count;
     int32_t pos = -1, row = -1;
     if (ord_find_row(t.doc, (*t.rows)[record].identity, &pos, &row) != 0 || pos != t.doc->curpos) {
-        gwmsg_info(t.owner, "Illegal Tav row id!");
+        app_msgbox(t.owner, 1938, "Illegal Tav row id!");
         return -1;
     }
     return row;
@@ -131,7 +131,7 @@ int engview_copy(const engview_targettype& t, const engview_selectiontype& sel)
             continue;
         engview_quoted_row quoted;
         if (ord_get_row(t.doc, (*t.rows)[r].identity, &quoted.row) != 0) {
-            gwmsg_info(t.owner, "Illegal Tav row id!");
+            app_msgbox(t.owner, 1938, "Illegal Tav row id!");
             b.clear();
             return -1;
         }
@@ -229,7 +229,7 @@ int engview_delete(const engview_targettype& t, const engview_selectiontype& sel
     for (int32_t id : ids) {
         int32_t pos = -1, row = -1;
         if (ord_find_row(t.doc, id, &pos, &row) != 0 || pos != t.doc->curpos) {
-            gwmsg_info(t.owner, "Illegal Tav row id!");
+            app_msgbox(t.owner, 1938, "Illegal Tav row id!");
             return -1;
         }
         indexes.push_back(row);

@@ -10,7 +10,7 @@
 #include "app_layout.h"
 #include "designdata/qa_designdata.h"
 #include "grp_module_product.h"
-#include "messages/qa_msgbox.h"
+#include "app_util.h"
 #include "mlib_host.h"
 #include "ord_document.h"
 #include "ord_prices.h"
@@ -162,7 +162,7 @@ int grp_panel_flow_pattern(HWND owner, ombr_methoddatatype* block, int32_t posIn
     const int tab = grp_find_panel_methods(row->code[0], &found, &cooling, &heating);
     const int method = second ? heating : cooling;
     if (tab < 0 || method < 0) {
-        qa_msgbox(owner, 1, "Panel flow pattern not available with current TAV settings!");
+        app_msgbox(owner, 1946, "Panel flow pattern not available with current TAV settings!");
         return -1;
     }
     char id[PSEL_SEARCH_TEXT_MAX + 1] = "";

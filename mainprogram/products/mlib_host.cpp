@@ -10,6 +10,7 @@
 #include "app_menus.h"
 #include "app_settings.h"
 #include "grp_glue.h"
+#include "language/qlg_texts.h"
 #include "messages/qa_msgbox.h"
 #include "psel_product.h"
 #include "rowdraw_method.h"
@@ -37,9 +38,13 @@ struct Cache {
 Cache g_cache;
 mlib_lastcalltype g_last = {"", 0, -1};
 
-void info(const char* text)
+// Language text `number` (the English when it is missing) in an information
+// box, with the name it is about on a line of its own when one is given.
+void info(int number, const char* english, const std::string& name = std::string())
 {
-    qa_msgbox(app_mainwnd(), 1, text);
+    char text[400];
+    qlg_copy_def(text, number, sizeof text, english);
+    qa_msgbox(app_mainwnd(), 1, name.empty() ? text : (std::string(text) + "\r\n" + name).c_str());
 }
 
 // Letters and digits only: anything else could name a file outside the
@@ -118,7 +123,7 @@ int run_entry(HMODULE module, const mlib_methodtype* entry, ombr_methoddatatype*
 {
     FARPROC proc = GetProcAddress(module, "_ombr_entry@4");
     if (!proc) {
-        info("Cannot find methodfunction!");
+        info(1959, "Cannot find methodfunction!");
         return -2;
     }
     block->method = entry->number;
@@ -129,16 +134,18 @@ int run_entry(HMODULE module, const mlib_methodtype* entry, ombr_methoddatatype*
 
 // Runs a named export of the design module with the argument: -1 when the
 // module cannot be loaded (after the loader's message), missingResult after
-// the message when it lacks the export.
+// the message of language text missingText (missingMessage its English) when
+// it lacks the export.
 template <typename Fn, typename Arg>
-int run_dsg_export(const char* decoratedName, const char* missingMessage, int missingResult, Arg argument)
+int run_dsg_export(const char* decoratedName, int missingText, const char* missingMessage, int missingResult,
+                   Arg argument)
 {
     HMODULE module = nullptr;
     FARPROC proc = mlib_dsg_export(decoratedName, &module);
     if (!module)
         return -1;
     if (!proc) {
-        info(missingMessage);
+        info(missingText, missingMessage);
         return missingResult;
     }
     RunningCall running(module);
@@ -161,14 +168,13 @@ HMODULE mlib_load(const mlib_methodtype* entry)
         if (_stricmp(d::g_cache.slots[i].name, entry->library) == 0)
             return d::g_cache.slots[i].module;
     const std::string file = d::full_name(entry->library);
-    const std::string message = "Cannot load methodlibrary\r\n" + file;
     if (!d::plain_name(entry->library) || (d::g_cache.count == MLIB_CACHE_SLOTS && !d::evict_one())) {
-        d::info(message.c_str());
+        d::info(26000, "Cannot load methodlibrary", file);
         return nullptr;
     }
     HMODULE module = LoadLibraryExA(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!module) {
-        d::info(message.c_str());
+        d::info(26000, "Cannot load methodlibrary", file);
         return nullptr;
     }
     d::Slot& slot = d::g_cache.slots[d::g_cache.count++];
@@ -272,7 +278,7 @@ FARPROC mlib_dsg_export(const char* decoratedName, HMODULE* module)
 int mlib_beam_group_call(ombr_methoddatatype* block, int32_t posIndex)
 {
     const int result = mlib_host_detail::run_dsg_export<mlib_host_detail::block_fn>(
-        "_beam_group_edit@4", "Not compatible dsg module", -1, block);
+        "_beam_group_edit@4", 1939, "Not compatible dsg module", -1, block);
     if (result != 0)
         return result;
     grp_block_to_position(block->parent, block, posIndex);
@@ -285,6 +291,6 @@ int mlib_beam_group_call(ombr_methoddatatype* block, int32_t posIndex)
 
 int mlib_custom_silencer_list(HWND parent)
 {
-    return mlib_host_detail::run_dsg_export<mlib_host_detail::window_fn>("_custom_silencer_list_dlg@4",
+    return mlib_host_detail::run_dsg_export<mlib_host_detail::window_fn>("_custom_silencer_list_dlg@4", 1959,
                                                                        "Cannot find methodfunction!", -2, parent);
 }

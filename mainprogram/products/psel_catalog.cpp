@@ -193,7 +193,7 @@ int psel_catalog_set_sales_org(const char* code)
     c.salesorg[0] = '\0';
     duv_salesorgtype org = {};
     if (duv_sales_org_find(&c.salesorgs, code, &org) < 0) {
-        app_msgbox(nullptr, 0, "Sales organization not found in duv!");
+        app_msgbox(nullptr, 1947, "Sales organization not found in duv!");
         return -1;
     }
     app_copy_text(c.salesorg, PSEL_SALESORG_SIZE, code);

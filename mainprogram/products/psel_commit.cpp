@@ -124,7 +124,7 @@ void psel_add_to_project(HWND owner, int update)
     psel_configstatetype& s = psel_config_state();
     ombr_methoddatatype* block = mlib_selection_method_data();
     if (!block) {
-        app_msgbox(owner, 0, "Product configuration is not completed");
+        app_msgbox(owner, 1937, "Product configuration is not completed");
         return;
     }
     if (block->designstate == 2 && mlib_is_design_method()) {

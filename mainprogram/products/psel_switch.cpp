@@ -10,12 +10,12 @@
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "app_util.h"
 #include "database/cvelda.h"
 #include "docs_attach.h"
 #include "downloads/qa_pyrrin_fetch.h"
 #include "language/qlg_database.h"
 #include "language/qlg_texts.h"
-#include "messages/qa_msgbox.h"
 #include "mlib_host.h"
 #include "ord_list.h"
 #include "psel_panel.h"
@@ -327,7 +327,7 @@ void psel_show_tab(HWND owner)
         case PSEL_TAB_WEB: d::show_web_tab(owner, db, tab, index); break;
         case PSEL_TAB_METHODS: psel_method_menu(owner, db); break;
         case PSEL_TAB_MODEL: d::show_model_tab(owner, db, index); break;
-        case PSEL_TAB_DIMENSIONED: qa_msgbox(owner, QA_MSGBOX_INFO, "Dimensional Pyrrin aren't supported!"); break;
+        case PSEL_TAB_DIMENSIONED: app_msgbox(owner, 1948, "Dimensional Pyrrin aren't supported!"); break;
         case PSEL_TAB_ATTACHMENTS: {
             char key[40];
             std::snprintf(key, sizeof key, "%s_%2.2d", tab.recname, tab.number);

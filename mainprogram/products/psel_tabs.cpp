@@ -10,12 +10,12 @@
 #include "app_language.h"
 #include "app_layout.h"
 #include "app_settings.h"
+#include "app_util.h"
 #include "database/cvelda.h"
 #include "docs_source.h"
 #include "downloads/qa_netsettings.h"
 #include "memo/qa_findfile.h"
 #include "methodpage.h"
-#include "messages/qa_msgbox.h"
 #include "psel_product.h"
 #include "mlib_methods.h"
 #include "psel_commit.h"
@@ -154,7 +154,7 @@ int psel_read_product(CVelda& db, const char* productid)
     app_tab_state().cursidetab = 0;
     app_tab_state().reqsidetab = 0;
     if (!db.fetchEqualRec("D", productid)) {
-        qa_msgbox(nullptr, 1, "Productdata not found!");
+        app_msgbox(nullptr, 1949, "Productdata not found!");
         return -1;
     }
     char text[PSEL_PRODUCT_NAME_SIZE] = "";

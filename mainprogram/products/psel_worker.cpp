@@ -94,7 +94,7 @@ int psel_start_thumbnails(HWND owner)
     if (!thread) {
         --d::g_running;
         delete args;
-        app_msgbox(owner, 0, "Can't create thread for picture download!");
+        app_msgbox(owner, 1950, "Can't create thread for picture download!");
         return -1;
     }
     s.worker = thread;

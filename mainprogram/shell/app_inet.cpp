@@ -7,7 +7,6 @@
 #include "app_settings.h"
 #include "app_update.h"
 #include "app_util.h"
-#include "gwmsg.h"
 #include "language/qlg_texts.h"
 
 namespace app_inet_detail {
@@ -123,7 +122,7 @@ int inet_download(HWND owner, const char* address, std::string* out)
     inet_sessiontype rec = {};
     if (inet_session_open(&rec, d::kAgent) != 0) {
         inet_session_release(&rec, false);
-        gwmsg_info(owner, "* Cannot open internet connection *");
+        app_msgbox(owner, 1951, "* Cannot open internet connection *");
         return -1;
     }
     HCURSOR old = SetCursor(LoadCursor(nullptr, IDC_WAIT));
@@ -163,7 +162,7 @@ int inet_download(HWND owner, const char* address, std::string* out)
     if (!ended) {
         out->clear();
         SetCursor(old);
-        gwmsg_info(owner, "* Cannot read web file *");
+        app_msgbox(owner, 1952, "* Cannot read web file *");
         return -1;
     }
     SetCursor(LoadCursor(nullptr, IDC_ARROW));

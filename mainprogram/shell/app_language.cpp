@@ -131,7 +131,7 @@ void docs_load_web_language()
     lang.webcode[0] = '\0';
     const char* message = "Web page language code couldn't be read!";
     if (zud_handle() < 0 || zud_openDOS() < 0) {
-        app_msgbox(nullptr, 0, message);
+        app_msgbox(nullptr, 1958, message);
         return;
     }
     {
@@ -141,7 +141,7 @@ void docs_load_web_language()
     }
     zud_closeDOS();
     if (lang.webcode[0] == '\0')
-        app_msgbox(nullptr, 0, message);
+        app_msgbox(nullptr, 1958, message);
 }
 
 std::wstring app_language_display_name(const char* language)

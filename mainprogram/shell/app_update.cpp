@@ -279,7 +279,7 @@ int upd_copy_manager(HWND owner)
     }
     const bool verified = d::g_verifier ? d::g_verifier(source.c_str()) : d::system_verify(source.c_str());
     if (!verified) {
-        app_msgbox(owner, 0, "The new update manager is not signed like this program; the installed one is used.");
+        app_msgbox(owner, 1954, "The new update manager is not signed like this program; the installed one is used.");
         return 0;
     }
     if (CopyFileA(source.c_str(), (d::parent_sub("INTERNET") + "\\Ruvex.exe").c_str(), FALSE))
@@ -302,7 +302,7 @@ int upd_launch_manager(HWND owner, int command)
 {
     const std::string params = upd_parameter_string(command);
     if (params.empty()) {
-        app_msgbox(owner, 0, "The language or the program folder holds \"/\" or \"=\": the update cannot be started.");
+        app_msgbox(owner, 1955, "The language or the program folder holds \"/\" or \"=\": the update cannot be started.");
         return -1;
     }
     const std::string manager = app_update_detail::parent_sub("INTERNET") + "\\Ruvex.exe";

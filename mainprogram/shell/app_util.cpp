@@ -252,7 +252,7 @@ int app_open_help(HWND owner)
     if (file.empty())
         return -1;
     if (!app_help_name_acceptable(name)) {
-        app_msgbox(owner, 0, ("Help file name not accepted: " + file).c_str());
+        app_msgbox_named(owner, 1956, "Help file name not accepted:", file.c_str());
         return -1;
     }
     const std::string path = std::string(app_settings().programfolder) + "\\" + file;
@@ -276,7 +276,7 @@ int app_open_news(HWND owner, const char* target)
 {
     const std::string address = target ? target : "";
     if (_strnicmp(address.c_str(), "http://", 7) != 0 && _strnicmp(address.c_str(), "https://", 8) != 0) {
-        app_msgbox(owner, 0, ("News address not accepted: " + address).c_str());
+        app_msgbox_named(owner, 1957, "News address not accepted:", address.c_str());
         return -1;
     }
     app_shell_execute(owner, "open", address.c_str(), nullptr);

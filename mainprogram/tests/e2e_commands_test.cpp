@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "database/velda.h"
+#include "database/velda_access.h"
+#include "database/velda_records.h"
 #include "e2e_shown_texts.h"
 #include "tav_test_support.h"
 
@@ -446,6 +449,25 @@ TEST(FinnishWalkCheck, FailsOnEnglishAndUnknownTextsOnly)
         EXPECT_EQ(e2e::englishTextsShown({c.line}).empty(), !c.fails) << c.line;
 }
 
+// A message the program fills in passes with what it filled in the places
+// its Finnish text names in braces, and fails in English.
+TEST(FinnishWalkCheck, FilledInMessagesPassInFinnishOnly)
+{
+    const struct {
+        const char* line;
+        bool fails;
+    } cases[] = {
+        {"box\tTiedosto on tallennettu Tavin uudemmalla versiolla (tiedostoversio 99999999); t\u00e4m\u00e4 versio "
+         "lukee tiedostoja versioon 20141200 asti.\\r\\nP\u00e4ivit\u00e4 ohjelma avataksesi sen.\\r\\nC:\\\\TAV\\\\NEWER.TAV",
+         false},
+        {"box\tThis file was saved by a newer version of Tav (file version 99999999); this version reads files up to "
+         "version 20141200.\\r\\nUpdate the program to open it.\\r\\nC:\\\\TAV\\\\NEWER.TAV",
+         true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(e2e::englishTextsShown({c.line}).empty(), !c.fails) << c.line;
+}
+
 TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
 {
     const e2e::ShownTexts shown(out_ + L"\\finnish_walk_texts.txt");
@@ -523,6 +545,54 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     PostMessageW(main_, WM_CLOSE, 0, 0);
     answer(e2e::kStepWait, IDNO);
     EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
+}
+
+// The program's own messages that the walk above does not provoke, in
+// Finnish: a quotation saved by a newer version is refused with the versions
+// and the file filled into the Finnish text, and the row's drawing
+// configuration says in Finnish that its method is not available.
+TEST_F(FinnishWalkTest, TheProgramsOwnMessagesAreFinnish)
+{
+    const std::wstring newer = copy_.file(L"NEWER.TAV");
+    ASSERT_TRUE(CopyFileW(copy_.dataFile(L"SAMPLE.TAV").c_str(), newer.c_str(), FALSE));
+    {
+        const qb_file_handle db = qbopendatabasew(copy_.file(L"TAVTAV.DDQ").c_str(), newer.c_str(), 0);
+        ASSERT_GE(db, 0);
+        qb_record* info = qbfindrec(db, "AI", "00000000", 0);
+        ASSERT_NE(info, nullptr);
+        int32_t version = 99999999;
+        EXPECT_EQ(qbinsertatt(db, &info, static_cast<qb_attribute_id>(1206), &version, 1), 0);
+        EXPECT_EQ(qbsaverec(db, info), 0);
+        qbreleaserec(info);
+        qbclosedatabase(db);
+    }
+    const e2e::ShownTexts shown(out_ + L"\\finnish_messages_texts.txt");
+    ASSERT_NO_FATAL_FAILURE(startInFinnish(L"55_finnish_messages_profile"));
+    shown.clear();
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(newer));
+    const std::wstring refused = answer(e2e::kStepWait, IDOK, L"56_finnish_newer_file");
+    EXPECT_NE(refused.find(L"Tiedosto on tallennettu Tavin uudemmalla versiolla (tiedostoversio 99999999)"),
+              std::wstring::npos)
+        << progrun::narrow(refused);
+    EXPECT_NE(refused.find(L"NEWER.TAV"), std::wstring::npos) << progrun::narrow(refused);
+
+    const std::vector<std::string> lines = shown.lines();
+    EXPECT_GE(recorded(lines, "box"), 1) << "the refusal";
+    EXPECT_EQ(e2e::englishTextsShown(lines), "");
+
+    // A box without an owner is activated under Wine before it takes its
+    // text and hides the buttons it does not use, so it is recorded without
+    // its text: its text is read as shown.
+    ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
+    HWND list = showOrderList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(rowCommand(list, 0, {9, 3})) << "Technical commands > Product drawing configuration...";
+    const std::wstring drawing = answer(e2e::kStepWait, IDOK, L"57_finnish_drawing_configuration");
+    EXPECT_NE(drawing.find(L"Tuotepiirustusmenetelm\u00e4 ei ole k\u00e4ytett\u00e4viss\u00e4 t\u00e4ss\u00e4 Tav-versiossa!"),
+              std::wstring::npos)
+        << progrun::narrow(drawing);
+    EXPECT_EQ(drawing.find(L"available"), std::wstring::npos) << progrun::narrow(drawing);
+    closeProgram();
 }
 
 // The sweep: every command of the menus, pop-ups and buttons run once on the

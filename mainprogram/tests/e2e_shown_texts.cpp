@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -124,9 +126,12 @@ public:
     {
         const std::map<long, std::string> english = languageFile(L"english.txt", "1512");
         const std::map<long, std::string> finnish = languageFile(L"finnish.txt", "1513");
-        for (const auto& [number, text] : finnish)
+        for (const auto& [number, text] : finnish) {
             for (const std::string& form : forms(text))
                 finnish_.insert(form);
+            if (text.find('{') != std::string::npos)
+                filledIn(text);
+        }
         for (const auto& [number, text] : english) {
             const auto fi = finnish.find(number);
             if (fi == finnish.end() || comparable(fi->second) == comparable(text))
@@ -149,7 +154,8 @@ public:
     }
     bool passes(const std::string& text) const
     {
-        return !hasWord(text) || finnish_.count(text) || stays_.count(text);
+        return !hasWord(text) || finnish_.count(text) || stays_.count(text) ||
+               std::any_of(filled_.begin(), filled_.end(), [&](const std::regex& r) { return std::regex_match(text, r); });
     }
     // A text of lines passes whole, or as a run of lines that passes
     // followed by lines that pass so (a header put together from texts).
@@ -181,6 +187,31 @@ public:
     }
 
 private:
+    // A text the program fills in ("{file}" where it puts a number or a
+    // name): the text and each of its lines pass with anything in place of
+    // the names in braces.
+    void filledIn(const std::string& text)
+    {
+        std::vector<std::string> parts{comparable(text)};
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);)
+            parts.push_back(comparable(line));
+        for (const std::string& part : parts) {
+            std::string pattern;
+            for (size_t i = 0; i < part.size(); ++i) {
+                const size_t close = part[i] == '{' ? part.find('}', i) : std::string::npos;
+                if (close != std::string::npos) {
+                    pattern += ".+";
+                    i = close;
+                    continue;
+                }
+                if (std::strchr("\\^$.|?*+()[]{}", part[i]))
+                    pattern += '\\';
+                pattern += part[i];
+            }
+            filled_.emplace_back(pattern);
+        }
+    }
     // The Finnish product pages' texts: tab titles, product names and the
     // method names inside "[*METHOD:module;number;name;]".
     void finnishPages()
@@ -203,6 +234,7 @@ private:
     std::set<std::string> finnish_;
     std::map<std::string, long> english_;
     std::set<std::string> stays_;
+    std::vector<std::regex> filled_;
 };
 
 // Why the text fails, or empty.

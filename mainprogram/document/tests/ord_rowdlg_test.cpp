@@ -12,6 +12,8 @@
 #include "config/qpcexe_record.h"
 #include "config/qpcexe_setup.h"
 #include "database/duv_database.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "ord_document.h"
 #include "ord_row.h"
@@ -159,6 +161,8 @@ TEST_F(OrdRowDialogTest, CancelLeavesTheRow)
     EXPECT_EQ(row_.price.listprice, 200.0);
 }
 
+// Each refusal in the language chosen: English without the language
+// database, Finnish with it.
 TEST_F(OrdRowDialogTest, RefusalsBeforeTheDialogOpens)
 {
     struct Case {
@@ -167,14 +171,23 @@ TEST_F(OrdRowDialogTest, RefusalsBeforeTheDialogOpens)
         int16_t locked;
         int32_t pos;
         const wchar_t* message;
+        const char* language;
     };
     const Case cases[] = {
-        {"unknown product", "NOSUCH-100", 0, 0, L"Cannot find productdata"},
-        {"locked document", "MOZ", 1, 0, L"Functionality is locked in this document"},
-        {"bad position", "MOZ", 0, 3, L"Invalid position"},
+        {"unknown product", "NOSUCH-100", 0, 0, L"Cannot find productdata", nullptr},
+        {"locked document", "MOZ", 1, 0, L"Functionality is locked in this document", nullptr},
+        {"bad position", "MOZ", 0, 3, L"Invalid position", nullptr},
+        {"unknown product", "NOSUCH-100", 0, 0, L"Tuotetietoja ei l\u00f6ydy", "SUOMI"},
+        {"locked document", "MOZ", 1, 0, L"Toiminto on lukittu t\u00e4ss\u00e4 dokumentissa", "SUOMI"},
+        {"bad position", "MOZ", 0, 3, L"Virheellinen positio", "SUOMI"},
     };
+    const std::string data = narrowOf(tavtest::binPath()) + "\\data\\";
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (c.language ? " in Finnish" : ""));
+        if (c.language) {
+            ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+            qlg_set_language(c.language);
+        }
         std::strcpy(row_.code[0], c.code);
         row_.quantity = 2;
         doc_->settings.locked = c.locked;
@@ -186,6 +199,10 @@ TEST_F(OrdRowDialogTest, RefusalsBeforeTheDialogOpens)
         EXPECT_STREQ(row_.code[0], c.code);
         EXPECT_EQ(pos, c.pos);
         doc_->settings.locked = 0;
+        if (c.language) {
+            qlg_set_language("ENGLISH_BR");
+            qlg_release();
+        }
     }
 }
 
