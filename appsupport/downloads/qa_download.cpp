@@ -11,6 +11,8 @@
 #include "gwmsg.h"
 #include "gwpath.h"
 #include "gwstr.h"
+#include "language/qlg_dialog.h"
+#include "language/qlg_texts.h"
 
 namespace qa_download_detail {
 
@@ -29,7 +31,8 @@ bool open_client(HWND owner, const char* url, CQinet& net, const char*& user, co
     MultiByteToWideChar(CP_ACP, 0, qa_get_apptitle(), -1, agent, 199);
     net.setAppName(agent);
     if (net.connect(kConnectTimeoutMs, kTransferTimeoutMs) != Qinet::ok) {
-        gwmsg_info(owner, "Unable to get internet connection - abort");
+        char text[QLG_MESSAGE_SIZE];
+        gwmsg_info(owner, qlg_copy_def(text, 26125, sizeof text, "Unable to get internet connection - abort"));
         return false;
     }
     qa_net_credentials_for(url, &user, &password);
@@ -60,8 +63,10 @@ int qa_download_to_buffer(HWND owner, const char* url, CQiBuf& out)
     if (result == Qinet::ok)
         return 0;
     out.reset();
-    if (result == Qinet::unauthorized)
-        gwmsg_info(owner, "Password required to download file!");
+    if (result == Qinet::unauthorized) {
+        char text[QLG_MESSAGE_SIZE];
+        gwmsg_info(owner, qlg_copy_def(text, 26126, sizeof text, "Password required to download file!"));
+    }
     return -1;
 }
 
@@ -71,7 +76,8 @@ void* qa_download_gwblock(HWND owner, const void* bytes, int32_t length)
         return nullptr;
     void* block = gwGmalloc(length, qa_download_detail::kBlockTag);
     if (!block) {
-        gwmsg_info(owner, "File memory allocation failed!");
+        char text[QLG_MESSAGE_SIZE];
+        gwmsg_info(owner, qlg_copy_def(text, 26127, sizeof text, "File memory allocation failed!"));
         return nullptr;
     }
     std::memcpy(block, bytes, static_cast<size_t>(length));

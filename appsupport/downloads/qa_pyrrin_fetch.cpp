@@ -9,6 +9,8 @@
 #include "env/qa_appenv.h"
 #include "gwmsg.h"
 #include "gwstate.h"
+#include "language/qlg_dialog.h"
+#include "language/qlg_texts.h"
 #include "memo/qa_findfile.h"
 
 namespace qa_pyrrin_fetch_detail {
@@ -62,8 +64,11 @@ Request begin_request(char (&last)[kLastNameSize], const char* name)
 
 void report_not_found(const Request& request, int showMessage)
 {
-    if (request.isNew && showMessage)
-        gwmsg_infof(gwst.mainwnd, "Model not found\r\n%s", request.name.c_str());
+    if (request.isNew && showMessage) {
+        char text[QLG_MESSAGE_SIZE + QA_PATH_SIZE];
+        gwmsg_info(gwst.mainwnd,
+                   qlg_copy_def_details(text, 26128, sizeof text, "Model not found", "\r\n%s", request.name.c_str()));
+    }
 }
 
 // The offline file of the model; false when none is found.

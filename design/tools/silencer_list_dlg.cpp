@@ -16,6 +16,7 @@
 #include "tools/silencer_dialogs.h"
 #include "tools/tools_ids.h"
 #include "tools/tools_title.h"
+#include "support/dsg_message.h"
 
 namespace silencer_list_detail {
 
@@ -233,7 +234,7 @@ int silencer_list_dlg(HWND parent)
     using namespace silencer_list_detail;
     gwarray* library = qpsi_get_silencers_pointer();
     if (library == nullptr) {
-        gwmsg_info(parent, "Fatal error: Cannot get database silencers!");
+        dsg_msg_info(parent, 1993, "Fatal error: Cannot get database silencers!");
         return -1;
     }
     ListState state;

@@ -130,6 +130,31 @@ TEST_F(QlgTest, TextsAndDefaultsAreCutToTheBuffer)
     EXPECT_STREQ(second, "Pro");
 }
 
+// A message's text followed by the values it fills in: the language text or
+// the default, then the details as formatted, all cut to the buffer.
+TEST_F(QlgTest, TextsWithDetailsFollowTheTextWithTheValues)
+{
+    struct Case {
+        int32_t number;
+        int32_t size;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {100, 100, "Hello 12 Pa: name"},
+        {999, 100, "Default 12 Pa: name"},
+        {0, 100, "Default 12 Pa: name"},
+        {100, 10, "Hello 12 "},
+        {100, 4, "Hel"},
+    };
+    for (const Case& c : cases) {
+        char text[100];
+        EXPECT_STREQ(qlg_copy_def_details(text, c.number, c.size, "Default", " %d Pa: %s", 12, "name"), c.expected)
+            << c.number << " in " << c.size;
+    }
+    char text[100];
+    EXPECT_STREQ(qlg_copy_def_details(text, 100, sizeof text, "Default", nullptr), "Hello");
+}
+
 TEST_F(QlgTest, LanguageWithoutTheTextGivesTheDefaultNotEnglish)
 {
     EXPECT_EQ(qlg_set_language("RUSSKIY"), 1513);

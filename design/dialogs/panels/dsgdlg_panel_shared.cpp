@@ -16,11 +16,11 @@
 #include "dialogs/panels/dsgdlg_panel_calls.h"
 #include "entry/dsg_state.h"
 #include "gwdlg.h"
-#include "gwmsg.h"
 #include "hint/qa_tooltip.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
+#include "support/dsg_message.h"
 
 dsgdlg_panelcommontype dsgdlg_panel_common;
 
@@ -344,10 +344,7 @@ int dsgdlg_panel_capacity(HWND dialog, dsg_capacitytype* result)
         }
         return dsgdlg_panel_water_field(&s);
     }
-    char text[200] = "Beam power cannot be calculated\r\n";
-    if (code == -1)
-        std::strcat(text, "(Illegal product data)");
-    gwmsg_info(dialog, text);
+    dsg_msg_capacity_failed(dialog, code);
     return -1;
 }
 
