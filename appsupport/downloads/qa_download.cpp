@@ -8,11 +8,9 @@
 #include "downloads/qa_netsettings.h"
 #include "env/qa_appenv.h"
 #include "gwmem.h"
-#include "gwmsg.h"
 #include "gwpath.h"
 #include "gwstr.h"
-#include "language/qlg_dialog.h"
-#include "language/qlg_texts.h"
+#include "language/qlg_message.h"
 
 namespace qa_download_detail {
 
@@ -31,8 +29,7 @@ bool open_client(HWND owner, const char* url, CQinet& net, const char*& user, co
     MultiByteToWideChar(CP_ACP, 0, qa_get_apptitle(), -1, agent, 199);
     net.setAppName(agent);
     if (net.connect(kConnectTimeoutMs, kTransferTimeoutMs) != Qinet::ok) {
-        char text[QLG_MESSAGE_SIZE];
-        gwmsg_info(owner, qlg_copy_def(text, 26125, sizeof text, "Unable to get internet connection - abort"));
+        qlg_gwmsg_info(owner, 26125, "Unable to get internet connection - abort");
         return false;
     }
     qa_net_credentials_for(url, &user, &password);
@@ -63,10 +60,8 @@ int qa_download_to_buffer(HWND owner, const char* url, CQiBuf& out)
     if (result == Qinet::ok)
         return 0;
     out.reset();
-    if (result == Qinet::unauthorized) {
-        char text[QLG_MESSAGE_SIZE];
-        gwmsg_info(owner, qlg_copy_def(text, 26126, sizeof text, "Password required to download file!"));
-    }
+    if (result == Qinet::unauthorized)
+        qlg_gwmsg_info(owner, 26126, "Password required to download file!");
     return -1;
 }
 
@@ -76,8 +71,7 @@ void* qa_download_gwblock(HWND owner, const void* bytes, int32_t length)
         return nullptr;
     void* block = gwGmalloc(length, qa_download_detail::kBlockTag);
     if (!block) {
-        char text[QLG_MESSAGE_SIZE];
-        gwmsg_info(owner, qlg_copy_def(text, 26127, sizeof text, "File memory allocation failed!"));
+        qlg_gwmsg_info(owner, 26127, "File memory allocation failed!");
         return nullptr;
     }
     std::memcpy(block, bytes, static_cast<size_t>(length));

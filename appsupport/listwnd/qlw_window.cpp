@@ -7,8 +7,7 @@
 #include "gwmsg.h"
 #include "gwstate.h"
 #include "hint/qa_hint.h"
-#include "language/qlg_dialog.h"
-#include "language/qlg_texts.h"
+#include "language/qlg_message.h"
 
 namespace qlw_window_detail {
 
@@ -42,8 +41,7 @@ HWND create_list(HWND parent, int32_t x, int32_t y, int32_t width, int32_t heigh
     }
     if (!wnd) {
         delete lw;
-        char text[QLG_MESSAGE_SIZE];
-        gwmsg_info(parent, qlg_copy_def(text, 26124, sizeof text, "Cannot create listwindow"));
+        qlg_gwmsg_info(parent, 26124, "Cannot create listwindow");
         return nullptr;
     }
     qlw_setup_record(lw, wnd, ansi, wide, style, 0);

@@ -10,8 +10,7 @@
 
 #include "gwmem.h"
 #include "gwmsg.h"
-#include "language/qlg_dialog.h"
-#include "language/qlg_texts.h"
+#include "language/qlg_message.h"
 #include "pictures/qa_gif.h"
 #include "pictures/qa_picfile.h"
 #include "pictures/qa_picture_texts.h"
@@ -278,8 +277,7 @@ void qa_dib_to_clipboard(HWND owner, const void* dib)
         if (palette)
             DeleteObject(palette);
         GlobalFree(handle);
-        char text[QLG_MESSAGE_SIZE];
-        gwmsg_info(owner, qlg_copy_def(text, number, sizeof text, message));
+        qlg_gwmsg_info(owner, number, message);
     };
     if (!OpenClipboard(owner)) {
         giveUp(26129, "Cannot open clipboard!");

@@ -5,9 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "language/qlg_dialog.h"
-#include "language/qlg_texts.h"
-#include "messages/qa_msgbox.h"
+#include "language/qlg_message.h"
 #include "pictures/qa_picfile.h"
 #include "pictures/qa_picture_texts.h"
 #include "pictures/qa_wmf_play.h"
@@ -37,13 +35,6 @@ bool playChecked(HDC dc, HMETAFILE metafile)
     const bool done = qa_wmf_play_within_reach(dc, played);
     DeleteMetaFile(played);
     return done;
-}
-
-// The clipboard copy's failure in an information box.
-void say(int32_t number, const char* english)
-{
-    char text[QLG_MESSAGE_SIZE];
-    qa_msgbox(nullptr, QA_MSGBOX_INFO, qlg_copy_def(text, number, sizeof text, english));
 }
 
 } // namespace qa_wmf_detail
@@ -116,7 +107,7 @@ void qa_wmf_to_clipboard(HMETAFILE metafile, int width, int height)
         copy = nullptr;
     }
     if (!copy) {
-        qa_wmf_detail::say(26131, "Cannot create metafile!");
+        qlg_qamsg_info(nullptr, 26131, "Cannot create metafile!");
         return;
     }
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
@@ -125,7 +116,7 @@ void qa_wmf_to_clipboard(HMETAFILE metafile, int width, int height)
         if (handle)
             GlobalFree(handle);
         DeleteMetaFile(copy);
-        qa_wmf_detail::say(26132, "Error creating metafile!");
+        qlg_qamsg_info(nullptr, 26132, "Error creating metafile!");
         return;
     }
     picture->mm = MM_ANISOTROPIC;
@@ -136,7 +127,7 @@ void qa_wmf_to_clipboard(HMETAFILE metafile, int width, int height)
     if (!OpenClipboard(nullptr)) {
         DeleteMetaFile(copy);
         GlobalFree(handle);
-        qa_wmf_detail::say(26129, "Cannot open clipboard!");
+        qlg_qamsg_info(nullptr, 26129, "Cannot open clipboard!");
         return;
     }
     EmptyClipboard();

@@ -28,9 +28,8 @@ const std::map<std::string, std::pair<int, int>> kRoutines = {
     {"gwmsg_info", {-1, 1}},     {"gwmsg_infof", {-1, 1}},      {"gwmsg_okcancel", {-1, 1}},
     {"gwmsg_yesno", {-1, 1}},    {"gwmsg_yesnocancel", {-1, 1}}, {"gwmsgbox", {-1, 1}},
     {"MessageBoxA", {-1, 1}},    {"MessageBoxW", {-1, 1}},       {"qa_msgbox", {-1, 2}},
-    {"qlg_okmsg", {1, 2}},       {"qlg_okcancelmsg", {1, 2}},    {"dsg_msg_info", {1, 2}},
-    {"dsg_msg_infof", {1, 2}},   {"plg_msg_info", {1, 2}},       {"plg_msg_infof", {1, 2}},
-    {"plg_msg_api", {1, 2}},
+    {"qlg_okmsg", {1, 2}},       {"qlg_okcancelmsg", {1, 2}},    {"qlg_gwmsg_info", {1, 2}},
+    {"qlg_gwmsg_infof", {1, 2}}, {"qlg_qamsg_info", {1, 2}},
 };
 
 bool isNameChar(char c)

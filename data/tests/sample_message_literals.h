@@ -21,9 +21,9 @@ struct MessageLiteral {
 
 // The literal texts (adjacent literals joined, escapes undone) of the calls
 // of the message routines in one source: the message boxes of gw, TavApi's
-// qa_msgbox and its numbered boxes, the system's MessageBox and the design
-// module's and plug-ins' numbered boxes. A literal inside a qlg_ call is the
-// default of a language text and is not taken.
+// qa_msgbox, the system's MessageBox and the boxes of a language text by
+// number (qlg_okmsg, qlg_gwmsg_info...). A literal inside another qlg_ call
+// is the default of a language text and is not taken.
 std::vector<MessageLiteral> messageLiterals(const std::string& source, const std::string& file);
 
 // The text as compared: "&" marks gone, line breaks as blanks, blanks

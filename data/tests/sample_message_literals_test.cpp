@@ -106,7 +106,7 @@ TEST(SampleMessageLiterals, TheTextsOfTheRoutinesCallsAreFound)
         {"qa_msgbox(nullptr, 1, c ? \"First\" : \"Second\");", {"1 -1 First", "1 -1 Second"}},
         {"gwmsg_infof(nullptr, \"%s\", 2, \"not the text\");", {"1 -1 %s"}},
         {"gwmsg_info(nullptr, format(\"Value %d\", 2).c_str());", {"1 -1 Value %d"}},
-        {"dsg_msg_infof(o, 1976, \"Numbered\", \" %0.0f Pa\", dp);", {"1 1976 Numbered"}},
+        {"qlg_gwmsg_infof(o, 1976, \"Numbered\", \" %0.0f Pa\", dp);", {"1 1976 Numbered"}},
         {"qlg_okmsg(dlg, kNumber, \"By a constant\");", {"1 0 By a constant"}},
         {"gwmsg_info(dlg, qlg_copy_def(t, 22282, sizeof t, \"A default\"));", {}},
         {"gwmsg_info(dlg, qlg_copy_def_details(t, 1, 9, \"Default\", g(\"%s\")));", {}},

@@ -14,10 +14,10 @@
 #include "capacity/dsg_capservice.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
 #include "location/locwnd.h"
-#include "support/dsg_message.h"
 
 namespace dsgdlg_nozzlecalc_detail {
 
@@ -70,7 +70,7 @@ int calc_airflows(HWND dlg)
     if (dsgdlg_nozzle.mode == DSGDLG_NOZZLE_DESIGN) {
         const uint8_t mode = calc_state().values.mode1;
         if (mode != 0 && mode != 8) {
-            dsg_msg_info(dlg, 1983, "Illegal airmode!");
+            qlg_gwmsg_info(dlg, 1983, "Illegal airmode!");
             return -1;
         }
         if (const int refused = dsgdlg_nozzle_design_checks(dlg))
@@ -95,7 +95,7 @@ float calc_position_airflow(const dsg_valuestype& v)
 
 void calc_capacity_failed(HWND dlg, int16_t code)
 {
-    dsg_msg_capacity_failed(dlg, code);
+    dsgdlg_capacity_failed(dlg, code);
 }
 
 void calc_show_powers(HWND dlg, const dsg_capacitytype& cap, int g, int n)

@@ -26,8 +26,8 @@
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
+#include "language/qlg_message.h"
 #include "prepare/dsg_prepare.h"
-#include "support/dsg_message.h"
 #include "varbuf/qa_params.h"
 
 namespace engview_recalc_detail {
@@ -245,7 +245,7 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
         // in a box; a batch of rows must not stop on boxes, so there the
         // refusal is the row's message under the second airflow.
         if (engview_fd.interactive)
-            dsg_msg_info(dsg_st.parent, d::kSecondNozzleNumber, d::kSecondNozzleText);
+            qlg_gwmsg_info(dsg_st.parent, d::kSecondNozzleNumber, d::kSecondNozzleText);
         else
             d::msg(row, k.q, d::kSecondNozzleNumber, d::kSecondNozzleText);
         return -1;

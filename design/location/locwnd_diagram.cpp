@@ -13,7 +13,7 @@
 #include "dialogs/dsgdlg_state.h"
 #include "entry/dsg_state.h"
 #include "beams/qpbe_code.h"
-#include "support/dsg_message.h"
+#include "language/qlg_message.h"
 #include "varbuf/qa_params.h"
 
 namespace locwnd_diagram_detail {
@@ -72,7 +72,7 @@ int bind(HWND owner)
     if (failure == nullptr)
         return 0;
     plugin.messageOpen = true;
-    dsg_msg_info(owner, failure->number, failure->english);
+    qlg_gwmsg_info(owner, failure->number, failure->english);
     plugin.messageOpen = false;
     return -1;
 }

@@ -5,7 +5,7 @@
 #include "script/qdgr_diagram.h"
 
 #include "gwstr.h"
-#include "support/dsg_message.h"
+#include "language/qlg_message.h"
 
 #include <cmath>
 #include <cstdio>
@@ -340,7 +340,7 @@ int16_t tavspe_command_run(const char* line)
         return -1;
     if (_stricmp(key, "UNIT") == 0) {
         if (std::strlen(value) >= TAVSPE_UNIT_SIZE) {
-            dsg_msg_infof(tavspe_st.parent, 1996, "Illegal format in command :", " %s", line);
+            qlg_gwmsg_infof(tavspe_st.parent, 1996, "Illegal format in command :", " %s", line);
             return -1;
         }
         std::strcpy(tavspe_st.unitsys, value);
@@ -351,11 +351,11 @@ int16_t tavspe_command_run(const char* line)
         if (_stricmp(key, cd::kKeys[i]) == 0)
             command = i;
     if (command < 0) {
-        dsg_msg_infof(tavspe_st.parent, 1997, "Uknown command:", " %s", line);
+        qlg_gwmsg_infof(tavspe_st.parent, 1997, "Uknown command:", " %s", line);
         return -1;
     }
     if (!cd::apply(command, cd::Items(value))) {
-        dsg_msg_infof(tavspe_st.parent, 1996, "Illegal format in command :", " %s", line);
+        qlg_gwmsg_infof(tavspe_st.parent, 1996, "Illegal format in command :", " %s", line);
         return -1;
     }
     return 0;

@@ -17,9 +17,9 @@
 #include "gwstate.h"
 #include "jet/jet_outlet_data.h"
 #include "jets/jet_holders.h"
+#include "language/qlg_message.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_searchcode.h"
-#include "support/dsg_message.h"
 #include "support/dsg_support.h"
 #include "views/layout_place.h"
 
@@ -47,7 +47,7 @@ struct ScopedQm {
 
 void notFound(int32_t number, const char* text)
 {
-    dsg_msg_info(gwst.mainwnd, number, text);
+    qlg_gwmsg_info(gwst.mainwnd, number, text);
 }
 
 bool beginsWith(const char* code, const char* prefix)

@@ -10,13 +10,13 @@
 #include "gwdlg.h"
 #include "gwmsg.h"
 #include "gwstate.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
 #include "memo/qa_findfile.h"
 #include "tools/silencer_dialogs.h"
 #include "tools/tools_ids.h"
 #include "tools/tools_title.h"
-#include "support/dsg_message.h"
 
 namespace silencer_list_detail {
 
@@ -234,7 +234,7 @@ int silencer_list_dlg(HWND parent)
     using namespace silencer_list_detail;
     gwarray* library = qpsi_get_silencers_pointer();
     if (library == nullptr) {
-        dsg_msg_info(parent, 1993, "Fatal error: Cannot get database silencers!");
+        qlg_gwmsg_info(parent, 1993, "Fatal error: Cannot get database silencers!");
         return -1;
     }
     ListState state;

@@ -16,8 +16,8 @@
 #include "fonts/qa_label.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
-#include "plg_message.h"
 #include "plg_product.h"
 #include "pressure/qpca_dpconv.h"
 #include "units/qa_units.h"
@@ -95,7 +95,7 @@ void dgr_draw_opening_diagram(HDC dc)
     const int16_t handle = qtd_gethandle();
     float lo = 0, hi = 0;
     if (qpbe_get_aqpos_limits(handle, dgr_state.code, dgr_state.params, &lo, &hi) != 0) {
-        plg_msg_info(dgr_state.parent, 1928, "VOJ data not found!");
+        qlg_gwmsg_info(dgr_state.parent, 1928, "VOJ data not found!");
         return;
     }
     float xstep = 1;
@@ -119,7 +119,7 @@ void dgr_draw_opening_diagram(HDC dc)
     // One box per drawing: every position of such a beam reads the same kind
     // of flow data.
     if (unsupported)
-        plg_msg_info(dgr_state.parent, 26112, "Damper curve isn't supported with current calculation!");
+        qlg_gwmsg_info(dgr_state.parent, 26112, "Damper curve isn't supported with current calculation!");
 
     float qmin = 0, qmax = 0;
     bool any = false;
@@ -130,7 +130,7 @@ void dgr_draw_opening_diagram(HDC dc)
         any = true;
     }
     if (!any || !(qmax > qmin)) {
-        plg_msg_info(dgr_state.parent, 26113, "Error in calculating airflow range!");
+        qlg_gwmsg_info(dgr_state.parent, 26113, "Error in calculating airflow range!");
         return;
     }
     dgr_linearsteps y = dgr_linear_steps(qmin, qmax);

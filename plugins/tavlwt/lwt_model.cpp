@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "interp/qpca_interp.h"
+#include "language/qlg_message.h"
 #include "plg_dpdata.h"
-#include "plg_message.h"
 
 void lwtdp_load(const qpca_flowdatatype* fd)
 {
@@ -45,7 +45,7 @@ int16_t lwtdp_position_at(float q, float p, float* position)
 {
     *position = 0;
     if (dpdata.notloaded) {
-        plg_msg_api(nullptr, 26119, "Error:DpData not initialized!");
+        qlg_qamsg_info(nullptr, 26119, "Error:DpData not initialized!");
         return 0;
     }
     if (q <= 0 || p <= 0)

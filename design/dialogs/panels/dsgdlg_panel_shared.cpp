@@ -20,7 +20,6 @@
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
-#include "support/dsg_message.h"
 
 dsgdlg_panelcommontype dsgdlg_panel_common;
 
@@ -344,7 +343,7 @@ int dsgdlg_panel_capacity(HWND dialog, dsg_capacitytype* result)
         }
         return dsgdlg_panel_water_field(&s);
     }
-    dsg_msg_capacity_failed(dialog, code);
+    dsgdlg_capacity_failed(dialog, code);
     return -1;
 }
 
