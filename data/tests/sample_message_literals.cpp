@@ -244,22 +244,10 @@ std::vector<MessageLiteral> messageLiterals(const std::string& source, const std
 
 std::string comparable(const std::string& text)
 {
+    std::istringstream words(text);
     std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '&') {
-            if (i + 1 < text.size() && text[i + 1] == '&')
-                out += text[++i];
-            continue;
-        }
-        if (c == '\r' || c == '\n' || c == '\t')
-            c = ' ';
-        if (c == ' ' && (out.empty() || out.back() == ' '))
-            continue;
-        out += c;
-    }
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
+    for (std::string word; words >> word;)
+        out += (out.empty() ? "" : " ") + word;
     return out;
 }
 

@@ -26,8 +26,8 @@ struct MessageLiteral {
 // is the default of a language text and is not taken.
 std::vector<MessageLiteral> messageLiterals(const std::string& source, const std::string& file);
 
-// The text as compared: "&" marks gone, line breaks as blanks, blanks
-// collapsed and trimmed.
+// The text as compared: its words between single blanks (line breaks and
+// runs of blanks as one blank, none at the ends).
 std::string comparable(const std::string& text);
 
 // One line per literal that fails: a numbered one whose English text is not

@@ -130,8 +130,8 @@ TEST(SampleMessageLiterals, TheTextsOfTheRoutinesCallsAreFound)
 TEST(SampleMessageLiterals, UnnumberedUnlistedAndMisnumberedTextsAreNamed)
 {
     const std::set<std::string> stays = msgliterals::staysEnglishTexts(
-        "# a comment\nListed\nTwo\\r\\nlines\nWith %s format\n\n&Marked\n");
-    EXPECT_EQ(stays, (std::set<std::string>{"Listed", "Two lines", "With %s format", "Marked"}));
+        "# a comment\nListed\nTwo\\r\\nlines\nWith %s format\n\n  Blanks  around \n");
+    EXPECT_EQ(stays, (std::set<std::string>{"Listed", "Two lines", "With %s format", "Blanks around"}));
     const std::map<long, std::string> english = {{100, "Numbered text"}, {101, ""}};
     const std::vector<MessageLiteral> literals = {
         {"a.cpp:1", -1, "Listed"},

@@ -3,6 +3,7 @@
 // Finnish, and the program's record of what it showed holds no English text.
 #include "e2e_fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -39,21 +40,6 @@ protected:
         }
         return menuKey(VK_RETURN);
     }
-    // The message box the program shows within the wait: its caption and
-    // text; closed with OK. Empty when none came.
-    std::wstring messageShown(const wchar_t* step)
-    {
-        HWND box = program_->waitForWindow(L"#32770", e2e::kStepWait);
-        if (!box)
-            return L"";
-        progrun::waitIdle(box);
-        const std::wstring text = progrun::windowText(box) + L": " + progrun::staticTexts(box);
-        shoot(box, step);
-        PostMessageW(box, WM_COMMAND, IDOK, 0);
-        progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait);
-        progrun::waitIdle(main_);
-        return text;
-    }
 };
 
 // JEN with a fixed air quantity has no VOJ data: its opening diagram says
@@ -66,10 +52,16 @@ TEST_F(FinnishMessagesTest, TheOpeningDiagramWithoutItsDataSaysSoInFinnish)
     ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
     ASSERT_NO_FATAL_FAILURE(expectProductView(L"91_finnish_messages_product", L"JEN/A-100-1200", 3));
     ASSERT_TRUE(chooseMethod(shown, "Avauskaavio")) << "the opening diagram in the Design tab's pop-up";
-    const std::wstring said = messageShown(L"92_finnish_opening_diagram_message");
-    EXPECT_NE(said.find(L"VOJ-tietoja ei l\u00f6ydy!"), std::wstring::npos) << progrun::narrow(said);
+    // The plug-in's box, read from the record of what the program showed.
+    HWND box = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(box, nullptr) << "the plug-in's message";
+    progrun::waitIdle(box);
+    shoot(box, L"92_finnish_opening_diagram_message");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait));
     const std::vector<std::string> lines = shown.lines();
-    EXPECT_GE(e2e::shownOfKind(lines, "box"), 1) << "the message recorded";
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "box\tVOJ-tietoja ei l\xc3\xb6ydy!"), lines.end())
+        << e2e::shownOfKind(lines, "box") << " boxes recorded";
     EXPECT_EQ(e2e::englishTextsShown(lines), "");
     closeProgram();
 }

@@ -18,6 +18,18 @@ std::vector<int> modules(const int16_t* values, int32_t n)
     return std::vector<int>(values, values + n);
 }
 
+// A width that needs more modules than there may be: the division's result.
+int divideTooWide()
+{
+    module_limitstype limits = module_default_limits();
+    limits.wmax = 100;
+    int16_t w[MODULE_MAX_COUNT] = {};
+    int16_t h[MODULE_MAX_COUNT] = {};
+    int32_t nw = 0;
+    int32_t nh = 0;
+    return module_divide(&limits, 20000, 1000, w, &nw, h, &nh);
+}
+
 } // namespace
 
 TEST(ModuleDivision, OneDirectionTable)
@@ -100,13 +112,7 @@ TEST(ModuleDivision, TwoDirectionsTable)
 TEST(ModuleDivision, TooManyModulesIsReportedAndFails)
 {
     tavtest::ModalUiHarness harness({IDOK});
-    module_limitstype limits = module_default_limits();
-    limits.wmax = 100;
-    int16_t w[MODULE_MAX_COUNT] = {};
-    int16_t h[MODULE_MAX_COUNT] = {};
-    int32_t nw = 0;
-    int32_t nh = 0;
-    EXPECT_EQ(module_divide(&limits, 20000, 1000, w, &nw, h, &nh), -1);
+    EXPECT_EQ(divideTooWide(), -1);
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_NE(harness.seen()[0].text.find(L"Error:Too many modules!"), std::wstring::npos);
 }
@@ -119,13 +125,7 @@ TEST(ModuleDivision, TooManyModulesIsReportedInTheChosenLanguage)
     ASSERT_EQ(qlg_init((folder + "TAVQLG.DDQ").c_str(), (folder + "TAVQLG.QLG").c_str()), 0);
     ASSERT_EQ(qlg_set_language("Suomi"), 1513);
     tavtest::ModalUiHarness harness({IDOK});
-    module_limitstype limits = module_default_limits();
-    limits.wmax = 100;
-    int16_t w[MODULE_MAX_COUNT] = {};
-    int16_t h[MODULE_MAX_COUNT] = {};
-    int32_t nw = 0;
-    int32_t nh = 0;
-    EXPECT_EQ(module_divide(&limits, 20000, 1000, w, &nw, h, &nh), -1);
+    EXPECT_EQ(divideTooWide(), -1);
     qlg_set_language("english_br");
     qlg_release();
     ASSERT_EQ(harness.seen().size(), 1u);
