@@ -10,6 +10,7 @@
 #include <stdint.h>
 
 #include "gwmsg.h"
+#include "language/qlg_details.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
 #include "messages/qa_msgbox.h"

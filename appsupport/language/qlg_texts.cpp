@@ -4,8 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <cwchar>
 
@@ -157,26 +155,6 @@ char* qlg_copy_def(char* buffer, int32_t number, int32_t size, const char* defau
         return buffer;
     if (number == 0 || !qlg_copy(buffer, number, size) || !buffer[0])
         qa_env_copy_text(buffer, size, defaultText);
-    return buffer;
-}
-
-char* qlg_copy_def_vdetails(char* buffer, int32_t number, int32_t size, const char* defaultText, const char* details,
-                            va_list args)
-{
-    if (!qlg_copy_def(buffer, number, size, defaultText) || size <= 0 || !details)
-        return buffer;
-    const size_t used = std::strlen(buffer);
-    std::vsnprintf(buffer + used, static_cast<size_t>(size) - used, details, args);
-    return buffer;
-}
-
-char* qlg_copy_def_details(char* buffer, int32_t number, int32_t size, const char* defaultText, const char* details,
-                           ...)
-{
-    va_list args;
-    va_start(args, details);
-    qlg_copy_def_vdetails(buffer, number, size, defaultText, details, args);
-    va_end(args);
     return buffer;
 }
 

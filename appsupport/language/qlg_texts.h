@@ -3,7 +3,6 @@
 // bytes, also for wide buffers; every text is cut to its buffer.
 #pragma once
 
-#include <stdarg.h>
 #include <stdint.h>
 
 #include "gwarray.h"
@@ -29,13 +28,6 @@ TAVAPI_CAPI uint16_t qlg_attId_for_sapLng(const char* code);
 TAVAPI_CAPI char* qlg_copy(char* buffer, int32_t number, int32_t size);
 // The text, or defaultText when number is 0 or the text is missing or empty.
 TAVAPI_CAPI char* qlg_copy_def(char* buffer, int32_t number, int32_t size, const char* defaultText);
-// As qlg_copy_def, followed by the details formatted printf-style and cut
-// to the buffer: the values a message fills in (a file name, a pressure)
-// stay out of its language text.
-TAVAPI_CAPI char* qlg_copy_def_details(char* buffer, int32_t number, int32_t size, const char* defaultText,
-                                       const char* details, ...);
-TAVAPI_CAPI char* qlg_copy_def_vdetails(char* buffer, int32_t number, int32_t size, const char* defaultText,
-                                        const char* details, va_list args);
 // Wide forms: the text converted from its attribute's character set; the
 // default from the ANSI code page.
 TAVAPI_CAPI wchar_t* qlg_copy_wsz(wchar_t* buffer, int32_t number, int32_t size);

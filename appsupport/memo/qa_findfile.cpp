@@ -8,6 +8,7 @@
 
 #include "env/qa_appenv.h"
 #include "fonts/qa_textconv.h"
+#include "language/qlg_details.h"
 #include "language/qlg_texts.h"
 
 namespace qa_findfile_detail {

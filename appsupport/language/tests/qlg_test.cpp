@@ -2,6 +2,7 @@
 // the database tools from tests/data, and on the sample databases of bin/data.
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
+#include "language/qlg_details.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_message.h"
 #include "language/qlg_texts.h"
