@@ -8,9 +8,9 @@
 #include "downloads/qa_netsettings.h"
 #include "env/qa_appenv.h"
 #include "gwmem.h"
-#include "gwmsg.h"
 #include "gwpath.h"
 #include "gwstr.h"
+#include "language/qlg_message.h"
 
 namespace qa_download_detail {
 
@@ -29,7 +29,7 @@ bool open_client(HWND owner, const char* url, CQinet& net, const char*& user, co
     MultiByteToWideChar(CP_ACP, 0, qa_get_apptitle(), -1, agent, 199);
     net.setAppName(agent);
     if (net.connect(kConnectTimeoutMs, kTransferTimeoutMs) != Qinet::ok) {
-        gwmsg_info(owner, "Unable to get internet connection - abort");
+        qlg_gwmsg_info(owner, 26125, "Unable to get internet connection - abort");
         return false;
     }
     qa_net_credentials_for(url, &user, &password);
@@ -61,7 +61,7 @@ int qa_download_to_buffer(HWND owner, const char* url, CQiBuf& out)
         return 0;
     out.reset();
     if (result == Qinet::unauthorized)
-        gwmsg_info(owner, "Password required to download file!");
+        qlg_gwmsg_info(owner, 26126, "Password required to download file!");
     return -1;
 }
 
@@ -71,7 +71,7 @@ void* qa_download_gwblock(HWND owner, const void* bytes, int32_t length)
         return nullptr;
     void* block = gwGmalloc(length, qa_download_detail::kBlockTag);
     if (!block) {
-        gwmsg_info(owner, "File memory allocation failed!");
+        qlg_gwmsg_info(owner, 26127, "File memory allocation failed!");
         return nullptr;
     }
     std::memcpy(block, bytes, static_cast<size_t>(length));

@@ -7,8 +7,8 @@
 #include "downloads/qa_download.h"
 #include "downloads/qa_netsettings.h"
 #include "env/qa_appenv.h"
-#include "gwmsg.h"
 #include "gwstate.h"
+#include "language/qlg_message.h"
 #include "memo/qa_findfile.h"
 
 namespace qa_pyrrin_fetch_detail {
@@ -63,7 +63,7 @@ Request begin_request(char (&last)[kLastNameSize], const char* name)
 void report_not_found(const Request& request, int showMessage)
 {
     if (request.isNew && showMessage)
-        gwmsg_infof(gwst.mainwnd, "Model not found\r\n%s", request.name.c_str());
+        qlg_gwmsg_infof(gwst.mainwnd, 26128, "Model not found", "\r\n%s", request.name.c_str());
 }
 
 // The offline file of the model; false when none is found.

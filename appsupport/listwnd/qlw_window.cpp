@@ -7,6 +7,7 @@
 #include "gwmsg.h"
 #include "gwstate.h"
 #include "hint/qa_hint.h"
+#include "language/qlg_message.h"
 
 namespace qlw_window_detail {
 
@@ -40,7 +41,7 @@ HWND create_list(HWND parent, int32_t x, int32_t y, int32_t width, int32_t heigh
     }
     if (!wnd) {
         delete lw;
-        gwmsg_info(parent, "Cannot create listwindow");
+        qlg_gwmsg_info(parent, 26124, "Cannot create listwindow");
         return nullptr;
     }
     qlw_setup_record(lw, wnd, ansi, wide, style, 0);

@@ -8,10 +8,17 @@
 
 #include "env/qa_appenv.h"
 #include "fonts/qa_textconv.h"
+#include "language/qlg_details.h"
+#include "language/qlg_texts.h"
 
 namespace qa_findfile_detail {
 
 constexpr int32_t kTitleChars = 200; // the wide caption, at most 199 characters
+// The not-found message: its text number and English text, followed by the
+// name and "!".
+constexpr int32_t kNotFoundNumber = 26123;
+constexpr char kNotFound[] = "Cannot find";
+constexpr int32_t kNotFoundChars = 100;
 
 template <typename Char>
 bool is_separator(Char c)
@@ -70,8 +77,8 @@ bool join_path(wchar_t* out, const char* folder, const wchar_t* name)
 
 void show_not_found(const char* name)
 {
-    char text[QA_PATH_SIZE + 32];
-    std::snprintf(text, sizeof text, "Cannot find %s!", name ? name : "");
+    char text[QA_PATH_SIZE + kNotFoundChars];
+    qlg_copy_def_details(text, kNotFoundNumber, sizeof text, kNotFound, " %s!", name ? name : "");
     MessageBoxA(nullptr, text, qa_get_apptitle(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
@@ -79,8 +86,10 @@ void show_not_found(const wchar_t* name)
 {
     wchar_t title[kTitleChars];
     qa_ansi_to_wide(CP_ACP, qa_get_apptitle(), title, kTitleChars);
-    wchar_t text[QA_PATH_SIZE + 32];
-    std::swprintf(text, sizeof text / sizeof text[0], L"Cannot find %ls!", name ? name : L"");
+    wchar_t text[QA_PATH_SIZE + kNotFoundChars];
+    qlg_copy_wsz_def(text, kNotFoundNumber, kNotFoundChars, kNotFound);
+    const size_t used = std::wcslen(text);
+    std::swprintf(text + used, sizeof text / sizeof text[0] - used, L" %ls!", name ? name : L"");
     MessageBoxW(nullptr, text, title, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 

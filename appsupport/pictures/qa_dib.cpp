@@ -10,8 +10,10 @@
 
 #include "gwmem.h"
 #include "gwmsg.h"
-#include "pictures/qa_picfile.h"
+#include "language/qlg_message.h"
 #include "pictures/qa_gif.h"
+#include "pictures/qa_picfile.h"
+#include "pictures/qa_picture_texts.h"
 
 namespace qa_dib_detail {
 
@@ -37,7 +39,8 @@ bool hasGifName(const char* name)
 
 void tellFile(const char* message, const char* name)
 {
-    gwmsg_infof(nullptr, "%s\r\n%s", message, name);
+    char text[QLG_MESSAGE_SIZE];
+    gwmsg_infof(nullptr, "%s\r\n%s", qa_picture_message(text, sizeof text, message), name);
 }
 
 
@@ -270,19 +273,19 @@ void qa_dib_to_clipboard(HWND owner, const void* dib)
         GlobalUnlock(handle);
     }
     HPALETTE palette = qa_dib_create_palette(dib);
-    const auto giveUp = [&](const char* message) {
+    const auto giveUp = [&](int32_t number, const char* message) {
         if (palette)
             DeleteObject(palette);
         GlobalFree(handle);
-        gwmsg_info(owner, message);
+        qlg_gwmsg_info(owner, number, message);
     };
     if (!OpenClipboard(owner)) {
-        giveUp("Cannot open clipboard!");
+        giveUp(26129, "Cannot open clipboard!");
         return;
     }
     if (!EmptyClipboard()) {
         CloseClipboard();
-        giveUp("Cannot empy clipboard!");
+        giveUp(26130, "Cannot empy clipboard!");
         return;
     }
     if (palette)

@@ -11,7 +11,9 @@
 
 #include "gwmem.h"
 #include "gwmsg.h"
+#include "language/qlg_dialog.h"
 #include "pictures/qa_picfile.h"
+#include "pictures/qa_picture_texts.h"
 
 namespace qa_gif_detail {
 
@@ -247,8 +249,10 @@ void* qa_gif_read_dib(const char* name)
         return nullptr;
     const char* message = nullptr;
     void* dib = qa_gif_decode(data.data(), data.size(), &message);
-    if (message)
-        gwmsg_info(nullptr, message);
+    if (message) {
+        char text[QLG_MESSAGE_SIZE];
+        gwmsg_info(nullptr, qa_picture_message(text, sizeof text, message));
+    }
     return dib;
 }
 

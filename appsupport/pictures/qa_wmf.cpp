@@ -5,8 +5,9 @@
 #include <cstring>
 #include <vector>
 
-#include "messages/qa_msgbox.h"
+#include "language/qlg_message.h"
 #include "pictures/qa_picfile.h"
+#include "pictures/qa_picture_texts.h"
 #include "pictures/qa_wmf_play.h"
 #include "pictures/qa_wmf_records.h"
 
@@ -71,8 +72,10 @@ HMETAFILE qa_wmf_read(const char* name, float* aspect)
         return nullptr;
     const char* message = nullptr;
     HMETAFILE metafile = qa_wmf_decode(data.data(), data.size(), aspect, &message);
-    if (message)
-        qa_msgbox(nullptr, 1, message);
+    if (message) {
+        char text[QLG_MESSAGE_SIZE];
+        qa_msgbox(nullptr, QA_MSGBOX_INFO, qa_picture_message(text, sizeof text, message));
+    }
     return metafile;
 }
 
@@ -104,7 +107,7 @@ void qa_wmf_to_clipboard(HMETAFILE metafile, int width, int height)
         copy = nullptr;
     }
     if (!copy) {
-        qa_msgbox(nullptr, 1, "Cannot create metafile!");
+        qlg_qamsg_info(nullptr, 26131, "Cannot create metafile!");
         return;
     }
     HGLOBAL handle = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
@@ -113,7 +116,7 @@ void qa_wmf_to_clipboard(HMETAFILE metafile, int width, int height)
         if (handle)
             GlobalFree(handle);
         DeleteMetaFile(copy);
-        qa_msgbox(nullptr, 1, "Error creating metafile!");
+        qlg_qamsg_info(nullptr, 26132, "Error creating metafile!");
         return;
     }
     picture->mm = MM_ANISOTROPIC;
@@ -124,7 +127,7 @@ void qa_wmf_to_clipboard(HMETAFILE metafile, int width, int height)
     if (!OpenClipboard(nullptr)) {
         DeleteMetaFile(copy);
         GlobalFree(handle);
-        qa_msgbox(nullptr, 1, "Cannot open clipboard!");
+        qlg_qamsg_info(nullptr, 26129, "Cannot open clipboard!");
         return;
     }
     EmptyClipboard();

@@ -1,7 +1,7 @@
 #include "air/air_damper_curve.h"
 
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "pressure/qpca_dpconv.h"
 
 #include <cmath>
@@ -15,7 +15,7 @@ bool has_curve(const qpca_flowdatatype* fd)
 
 float not_supported()
 {
-    gwmsg_info(dsg_st.parent, "Damper curve isn't supported with current calculation mode!");
+    qlg_gwmsg_info(dsg_st.parent, 1988, "Damper curve isn't supported with current calculation mode!");
     return 0.0f;
 }
 

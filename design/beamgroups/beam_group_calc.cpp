@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 
 namespace beam_group_calc_detail {
 
@@ -172,7 +172,7 @@ int beam_group_pressure_coeffs(beam_group_worktype* work, int opcase, float* p, 
             !(k2 > 0.0)) {
             // Told once per edit: every recalculation would ask again.
             if (!work->coeffs_told)
-                gwmsg_info(work->window, "Error in Chamber pressure calculation data reading!");
+                qlg_gwmsg_info(work->window, 1989, "Error in Chamber pressure calculation data reading!");
             work->coeffs_told = 1;
             *p = *q = 0.0f;
             return -1;

@@ -10,7 +10,7 @@
 #include "beams/qpbe_code.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "params/dsg_partext.h"
 #include "readers/dsg_tdcache.h"
 
@@ -126,7 +126,7 @@ void beam_aq_narrow(float position, float x, float* min, float* max, int interac
     if (qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, text, p, q1, &qn, &qaq) != 0 || !(qn > 0.0f) ||
         !(q1 > 0.0f)) {
         if (interactive)
-            gwmsg_info(dsg_st.parent, "Error in calculating beam airflows");
+            qlg_gwmsg_info(dsg_st.parent, 1970, "Error in calculating beam airflows");
         return;
     }
     const float r = qn / q1;

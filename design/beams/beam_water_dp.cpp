@@ -4,10 +4,9 @@
 #include <math.h>
 #include <string.h>
 
-#include <cstdio>
-
 #include "entry/dsg_state.h"
 #include "gwmsg.h"
+#include "language/qlg_texts.h"
 #include "readers/dsg_beamattr.h"
 #include "readers/dsg_recset.h"
 
@@ -24,11 +23,11 @@ bool dropData(int16_t handle, qpdrecsettype* set, float* a)
     return n > 0 && isfinite(a[0]) && isfinite(a[1]) && isfinite(a[2]) && a[2] != 0.0f;
 }
 
-double missing(const char* text, int interactive)
+double missing(int32_t number, const char* text, int interactive)
 {
-    snprintf(message, sizeof message, "%s", text);
+    qlg_copy_def(message, number, sizeof message, text);
     if (interactive)
-        gwmsg_info(dsg_st.parent, text);
+        gwmsg_info(dsg_st.parent, message);
     return 0.0;
 }
 
@@ -50,7 +49,7 @@ double beam_water_dp(int16_t handle, const char* code, const char* params, doubl
     DsgRecordSet set;
     float a[3];
     if (set.open(handle, dsg_st.tdclass, code, params) != 0 || !d::dropData(handle, set.get(), a))
-        return d::missing("BeamDpw -data not found in qtd!", interactive);
+        return d::missing(1999, "BeamDpw -data not found in qtd!", interactive);
     const double dp = (double(a[1]) * length_mm + a[0]) * 1000.0 * pow(m, a[2]);
     char secondary[DSG_CODE_SIZE] = "";
     const int32_t c = dsg_cond_entry3690_formula(handle, set.get(), params, secondary);
@@ -59,7 +58,7 @@ double beam_water_dp(int16_t handle, const char* code, const char* params, doubl
     DsgRecordSet own;
     float s[3];
     if (!secondary[0] || own.open(handle, dsg_st.tdclass, secondary, "") != 0 || !d::dropData(handle, own.get(), s))
-        return d::missing("PanelDpw -data not found in qtd!", interactive);
+        return d::missing(26100, "PanelDpw -data not found in qtd!", interactive);
     if (c < 2)
         return dp + d::elementDrop(s, m, c);
     const int32_t g = c / 2;

@@ -13,7 +13,7 @@
 #include "coil/coil_panel.h"
 #include "entry/dsg_entry.h"
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 
 namespace coil_power_detail {
 
@@ -159,7 +159,7 @@ double coil_beam_power(int16_t opcase, coil_calctype* rec)
             if (++pass >= COIL_HEATING_PASSES) {
                 rec->unsettled = 1;
                 if (dsg_interactive()) {
-                    gwmsg_info(nullptr, "Error power calc dT iteration failed!");
+                    qlg_gwmsg_info(nullptr, 1995, "Error power calc dT iteration failed!");
                 }
                 return 0.0;
             }

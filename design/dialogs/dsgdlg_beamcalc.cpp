@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <cwchar>
 
 #include "dialogs/dsg_layout.h"
@@ -21,7 +20,6 @@
 #include "capacity/beam_capacity.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
-#include "gwmsg.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
 #include "location/locwnd.h"
@@ -786,14 +784,7 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     const int16_t code = dsgdlg_beam_calls.capacity(dsg_st.opcase, &copy, &s.layout, room, ceiling_temp, rh, s.room.rle,
                                                     s.room.rwi, s.room.rhe, &cap);
     if (code != 0) {
-        char text[200] = "Beam power cannot be calculated\r\n";
-        if (code == -1)
-            std::strcat(text, "(Illegal product data)");
-        else if (code == -3)
-            std::strcat(text, "(Out of lower limit)");
-        else if (code == -4)
-            std::strcat(text, "(Out of upper limit)");
-        gwmsg_info(dialog, text);
+        dsgdlg_capacity_failed(dialog, code);
         return -1;
     }
     const int g = copy.airflow_case >= 0 && copy.airflow_case < DSG_CAPACITY_GROUPS ? copy.airflow_case : 1;

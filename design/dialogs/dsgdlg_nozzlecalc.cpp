@@ -1,7 +1,6 @@
 // Dialog 207's recalculation: reading the fields in order, the Design
 // calculation or the Search, the capacities, pressures and sound shown.
 #include <cmath>
-#include <cstring>
 #include <cwchar>
 
 #include "dialogs/dsg_layout.h"
@@ -15,7 +14,7 @@
 #include "capacity/dsg_capservice.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "units/qa_units.h"
 #include "location/locwnd.h"
@@ -71,7 +70,7 @@ int calc_airflows(HWND dlg)
     if (dsgdlg_nozzle.mode == DSGDLG_NOZZLE_DESIGN) {
         const uint8_t mode = calc_state().values.mode1;
         if (mode != 0 && mode != 8) {
-            gwmsg_info(dlg, "Illegal airmode!");
+            qlg_gwmsg_info(dlg, 1983, "Illegal airmode!");
             return -1;
         }
         if (const int refused = dsgdlg_nozzle_design_checks(dlg))
@@ -96,14 +95,7 @@ float calc_position_airflow(const dsg_valuestype& v)
 
 void calc_capacity_failed(HWND dlg, int16_t code)
 {
-    char text[200] = "Beam power cannot be calculated\r\n";
-    if (code == -1)
-        std::strcat(text, "(Illegal product data)");
-    else if (code == -3)
-        std::strcat(text, "(Out of lower limit)");
-    else if (code == -4)
-        std::strcat(text, "(Out of upper limit)");
-    gwmsg_info(dlg, text);
+    dsgdlg_capacity_failed(dlg, code);
 }
 
 void calc_show_powers(HWND dlg, const dsg_capacitytype& cap, int g, int n)

@@ -176,12 +176,13 @@ namespace dsgdlg_nozzlesearch_detail {
 
 // Reads the technical data; a failure shows the message and keeps the
 // values held.
-void nozzle_read_per_metre(const char* failure)
+void nozzle_read_per_metre(int32_t number, const char* failure)
 {
     float* pm = dsgdlg_nozzle.per_metre;
     float read[3] = {pm[0], pm[1], pm[2]};
     if (dsgdlg_nozzle_calls.per_metre(&read[0], &read[1], &read[2]) != 0) {
-        dsgdlg_nozzle_calls.message(failure);
+        char text[QLG_MESSAGE_SIZE];
+        dsgdlg_nozzle_calls.message(qlg_copy_def(text, number, sizeof text, failure));
         return;
     }
     std::memcpy(pm, read, sizeof read);
@@ -202,7 +203,7 @@ float nozzle_ceil_per_length(int16_t length, float per_metre)
 void dsgdlg_nozzle_ranges(int16_t beam_length, int16_t length)
 {
     using namespace dsgdlg_nozzlesearch_detail;
-    nozzle_read_per_metre("Error in reading dimdata!");
+    nozzle_read_per_metre(26105, "Error in reading dimdata!");
     const float* pm = dsgdlg_nozzle.per_metre;
     dsgdlg_nozzle.normal_min = nozzle_floor_per_length(beam_length, pm[0]);
     dsgdlg_nozzle.normal_max = nozzle_ceil_per_length(beam_length, pm[1]);
@@ -219,18 +220,18 @@ void dsgdlg_nozzle_ranges_all(int16_t beam_length)
     const calc_valuelisttype& boost = dsgdlg_nozzle.boost_nozzles;
     if (normal.count > 0)
         dsgdlg_nozzle_set_normal(normal.codes[0]);
-    nozzle_read_per_metre("Error in reading first nozzle dimdata!");
+    nozzle_read_per_metre(26106, "Error in reading first nozzle dimdata!");
     dsgdlg_nozzle.normal_min = nozzle_floor_per_length(beam_length, dsgdlg_nozzle.per_metre[0]);
     if (normal.count > 0)
         dsgdlg_nozzle_set_normal(normal.codes[normal.count - 1]);
     if (boost.count > 0)
         dsgdlg_nozzle_set_boost(boost.codes[boost.count - 1]);
-    nozzle_read_per_metre("Error in reading last nozzle dimdata!");
+    nozzle_read_per_metre(26107, "Error in reading last nozzle dimdata!");
     dsgdlg_nozzle.normal_max = nozzle_ceil_per_length(beam_length, dsgdlg_nozzle.per_metre[1]);
     dsgdlg_nozzle.boost_min = 0.0f;
     dsgdlg_nozzle.boost_max = nozzle_ceil_per_length(beam_length, dsgdlg_nozzle.per_metre[2]);
     dsgdlg_nozzle_restore_code(&saved);
-    nozzle_read_per_metre("Error in reading dimdata!");
+    nozzle_read_per_metre(26105, "Error in reading dimdata!");
 }
 
 void dsgdlg_nozzle_mode_ranges(void)
@@ -517,7 +518,7 @@ int dsgdlg_nozzle_search(HWND dialog)
     // An unsettled search is a failure like the others: the design it would
     // leave belongs to no pressure.
     if (passes == 1)
-        nozzle_error(dialog, 0, "Warning: Min adjustment/pressure drop iteration failure!");
+        nozzle_error(dialog, 26108, "Warning: Min adjustment/pressure drop iteration failure!");
     float normal = 0.0f, boost = 0.0f;
     if (passes == 0 && (nozzle_load(8) != 0 || dsgdlg_nozzle_calls.divided(v.oppressure1, &normal, &boost) != 0)) {
         nozzle_error(dialog, 23830, "#Airflows can't be found with given pressure drop!");

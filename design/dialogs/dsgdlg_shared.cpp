@@ -22,6 +22,7 @@
 #include "gwext/gwstatic.h"
 #include "gwmsg.h"
 #include "language/qlg_dialog.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "room/qa_default_room.h"
 #include "units/qa_units.h"
@@ -96,6 +97,18 @@ void update_preview(HWND preview, dsgdlg_statetype* state, SupplyStep supply_ste
 }
 
 } // namespace dsgdlg_shared_detail
+
+void dsgdlg_capacity_failed(HWND dialog, int16_t code)
+{
+    char reason[100] = "";
+    if (code == -1)
+        qlg_copy_def(reason, 1985, sizeof reason, "(Illegal product data)");
+    else if (code == -3)
+        qlg_copy_def(reason, 1986, sizeof reason, "(Out of lower limit)");
+    else if (code == -4)
+        qlg_copy_def(reason, 1987, sizeof reason, "(Out of upper limit)");
+    qlg_gwmsg_infof(dialog, 1984, "Beam power cannot be calculated", "\r\n%s", reason);
+}
 
 void dsgdlg_capacity_warning(HWND dialog, dsgdlg_statetype* state, float max_per_metre, float water, float air)
 {

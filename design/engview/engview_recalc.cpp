@@ -26,7 +26,7 @@
 #include "entry/dsg_entry.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "prepare/dsg_prepare.h"
 #include "varbuf/qa_params.h"
 
@@ -34,8 +34,8 @@ namespace engview_recalc_detail {
 
 constexpr float kUnset = DSG_VALUES_UNSET;
 constexpr int kNozzleTextSize = 120;
+constexpr int32_t kSecondNozzleNumber = 1978;
 constexpr char kSecondNozzleText[] = "Update calculation isn't yet supported for this type of beam.";
-constexpr wchar_t kSecondNozzleWide[] = L"Update calculation isn't yet supported for this type of beam.";
 // The row's installation height before the design state of the case was
 // built; NaN outside a row recalculation.
 float heightBefore = NAN;
@@ -245,9 +245,9 @@ int16_t engview_chamber_recalc(ombr_methoddatatype* row, dsg_valuestype* values,
         // in a box; a batch of rows must not stop on boxes, so there the
         // refusal is the row's message under the second airflow.
         if (engview_fd.interactive)
-            gwmsg_info(dsg_st.parent, d::kSecondNozzleText);
+            qlg_gwmsg_info(dsg_st.parent, d::kSecondNozzleNumber, d::kSecondNozzleText);
         else
-            engview_msg_add_text(row, k.q, d::twin(k.q), d::kSecondNozzleWide);
+            d::msg(row, k.q, d::kSecondNozzleNumber, d::kSecondNozzleText);
         return -1;
     }
     if (mode == 6 && d::customNozzle(row, f, k.q, k.dpm, n) != 0)

@@ -7,7 +7,7 @@
 
 #include "beams/qpbe_code.h"
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 
 namespace dsg_method_detail {
 
@@ -202,7 +202,7 @@ int16_t dsg_method_decode(HWND parent, int16_t method, int16_t variant, const ch
     case md::kDisplacement:
         if (*opcase != 0) {
             if (parent != nullptr)
-                gwmsg_info(parent, "No heating case on displacement devices");
+                qlg_gwmsg_info(parent, 1982, "No heating case on displacement devices");
             return -3;
         }
         *dispvariant = r == 21 ? 3 : r == 22 ? 1 : r == 23 ? 2 : 4;

@@ -5,7 +5,7 @@
 #include "combine/qpca_twodamper.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "product/qpcp_record.h"
 #include "services/dsg_dialog_services.h"
@@ -113,7 +113,7 @@ int16_t dsg_quicksel_preset(ombr_methoddatatype* block)
     dsg_code_copy(code, block->productcode);
     dsg_qselpresettype preset;
     if (!dsg_qsel_preset_fill(block->method, code, &preset)) {
-        gwmsg_info(block->parent, "Invalid function number");
+        qlg_gwmsg_info(block->parent, 1981, "Invalid function number");
         return 999;
     }
     std::memcpy(dsg_st.code, code, DSG_CODE_SIZE);

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 
 namespace bentley_link_detail {
 
@@ -52,14 +52,14 @@ const bentley_linktype* bentley_link(HWND owner)
     const std::wstring path = (d::folder.empty() ? d::programFolder() : d::folder) + L"TavBentley.dll";
     d::link.module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!d::link.module) {
-        gwmsg_info(owner, "Bentley export module not found");
+        qlg_gwmsg_info(owner, 1972, "Bentley export module not found");
         return nullptr;
     }
     if (!d::bindEntry(&d::link.connect, "bmSrv_Connect") || !d::bindEntry(&d::link.disconnect, "bmSrv_Disconnect") ||
         !d::bindEntry(&d::link.has_shape, "bmSrv_has_bentley_shape") ||
         !d::bindEntry(&d::link.build_model, "bmSrv_build_model")) {
         d::release();
-        gwmsg_info(owner, "Not compatible Bentley Export module");
+        qlg_gwmsg_info(owner, 1973, "Not compatible Bentley Export module");
         return nullptr;
     }
     return &d::link;

@@ -2,7 +2,6 @@
 // of the block's beam calculated on a working copy and put on the clipboard.
 #include "exports/ida_export.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -15,7 +14,7 @@
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "gwclip.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "prepare/dsg_defaults.h"
 #include "prepare/dsg_prepare.h"
 #include "varbuf/qa_params.h"
@@ -49,9 +48,7 @@ int designAirflow(void* ctx, int fixed, float dp)
     float a1 = 0.0f, a2 = 0.0f, v1 = 0.0f, v2 = 0.0f;
     if (!fixed) {
         if (dsg_point_calc_both(dp, dp, 1, &a1, &a2, &v1, &v2) != 0) {
-            char text[96];
-            std::snprintf(text, sizeof text, "Can't calculate airfow for champer pressure %0.0f Pa", dp);
-            gwmsg_info(c->owner, text);
+            qlg_gwmsg_infof(c->owner, 1976, "Can't calculate airfow for champer pressure", " %0.0f Pa", dp);
             return -1;
         }
         part.d1.set(dp);
@@ -87,7 +84,7 @@ int designCapacity(void* ctx, float troom, ida_pointtype* p)
     if (dsg_design_values_build(&values, b, opcase) != 0 ||
         beam_capacity_calc(opcase, &values, &b->layout, troom, troom, opcase ? b->room.rrw : b->room.rrs,
                            b->room.rle, b->room.rwi, b->room.rhe, &result) != 0) {
-        gwmsg_info(c->owner, "Error in calculating beam powers!");
+        qlg_gwmsg_info(c->owner, 1974, "Error in calculating beam powers!");
         return -1;
     }
     // The design's airflows are the normal ones: the result's group 1.
@@ -169,6 +166,6 @@ int WINAPI ida_information_to_clipboard(ombr_methoddatatype* block)
     SetCursor(cursor);
     if (rc != 0)
         return -1;
-    gwmsg_info(block->parent, "Data succesfully exported to clipboard!");
+    qlg_gwmsg_info(block->parent, 1975, "Data succesfully exported to clipboard!");
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 
 void ida_settings_defaults(ida_settingstype* s)
 {
@@ -107,9 +107,7 @@ int ida_table_build(HWND owner, const ida_settingstype* s, const ida_calcstype* 
             power[j] = p.power;
             delta[j] = std::fabs(signedDelta);
             if (j == 2 && ida_fit(power, delta, &k, &n) != 0) {
-                char msg[96];
-                std::snprintf(msg, sizeof msg, "Can't fit K and n for chamber pressure %0.0f Pa!", s->dp[i]);
-                gwmsg_info(owner, msg);
+                qlg_gwmsg_infof(owner, 1977, "Can't fit K and n for chamber pressure", " %0.0f Pa!", s->dp[i]);
                 return -1;
             }
             ida_append_line(text, s->troom[j], &p, signedDelta, k, n, separator);

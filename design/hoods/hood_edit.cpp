@@ -6,10 +6,10 @@
 #include <cstring>
 #include <memory>
 
-#include "gwmsg.h"
 #include "hoods/hood_dialogs.h"
 #include "hoods/hood_group.h"
 #include "hoods/hood_texts.h"
+#include "language/qlg_message.h"
 
 const hood_dialogcalls& hood_dialog_defaults()
 {
@@ -25,7 +25,7 @@ int hood_group_new(HWND parent, const char* code, const qpcptype* product, hood_
     auto work = std::make_unique<hood_grouptype>();
     auto family = std::make_unique<hood_familytype>();
     if (hood_family_code(code, work->family) != 0) {
-        gwmsg_info(parent, "Unknown hood type!");
+        qlg_gwmsg_info(parent, 1971, "Unknown hood type!");
         return -1;
     }
     hood_family_build(work->family, product, family.get());

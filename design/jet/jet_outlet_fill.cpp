@@ -14,7 +14,7 @@
 #include "capacity/dsg_capservice_tests.h"
 #include "dialogs/dsg_numeric.h"
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "partext/qpca_condition.h"
 #include "readers/dsg_tdcache.h"
 
@@ -275,7 +275,7 @@ int jet_outlet_fill(int16_t database, const loc_roomtype* room, const loc_device
     if (jofAttributes(device, rec, w, h, o) != 0)
         return -1;
     if (rec.a3650[JET_A3650_SHAPE] == 8 && rec.n3656 <= 0) {
-        gwmsg_info(dsg_st.parent, "ArvelaQuzel4 data is missing!\n(Calcmode is adjustable)");
+        qlg_gwmsg_info(dsg_st.parent, 1994, "ArvelaQuzel4 data is missing!\n(Calcmode is adjustable)");
         return -1;
     }
     if (rec.n3656 > 0 && jet_geometry(rec.a3656, o) != 0)

@@ -12,8 +12,8 @@
 
 #include "dialogs/dsgdlg_state.h"
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
 #include "beams/qpbe_code.h"
+#include "language/qlg_message.h"
 #include "varbuf/qa_params.h"
 
 namespace locwnd_diagram_detail {
@@ -47,25 +47,32 @@ int bind(HWND owner)
         return 0;
     if (plugin.messageOpen)
         return -1;
-    const char* failure = nullptr;
+    // The message's text number and English text.
+    struct Failure {
+        int32_t number;
+        const char* english;
+    };
+    const Failure* failure = nullptr;
+    static const Failure kNotFound = {1979, "Diagram module not found"};
+    static const Failure kNotCompatible = {1980, "Not compatible diagram module"};
     if (plugin.module == nullptr) {
         const std::wstring folder = plugin.folder.empty() ? program_folder() : plugin.folder;
         const std::wstring path = folder + L"\\TAVDGR.DLL";
         if (!folder.empty() && GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES)
             plugin.module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (plugin.module == nullptr)
-            failure = "Diagram module not found";
+            failure = &kNotFound;
     }
     if (failure == nullptr) {
         plugin.entry = reinterpret_cast<EntryType>(
             reinterpret_cast<void*>(GetProcAddress(plugin.module, "_ombr_entry@4")));
         if (plugin.entry == nullptr)
-            failure = "Not compatible diagram module";
+            failure = &kNotCompatible;
     }
     if (failure == nullptr)
         return 0;
     plugin.messageOpen = true;
-    gwmsg_info(owner, failure);
+    qlg_gwmsg_info(owner, failure->number, failure->english);
     plugin.messageOpen = false;
     return -1;
 }

@@ -4,8 +4,8 @@
 
 #include "script/qdgr_diagram.h"
 
-#include "gwmsg.h"
 #include "gwstr.h"
+#include "language/qlg_message.h"
 
 #include <cmath>
 #include <cstdio>
@@ -340,7 +340,7 @@ int16_t tavspe_command_run(const char* line)
         return -1;
     if (_stricmp(key, "UNIT") == 0) {
         if (std::strlen(value) >= TAVSPE_UNIT_SIZE) {
-            gwmsg_infof(tavspe_st.parent, "Illegal format in command : %s", line);
+            qlg_gwmsg_infof(tavspe_st.parent, 1996, "Illegal format in command :", " %s", line);
             return -1;
         }
         std::strcpy(tavspe_st.unitsys, value);
@@ -351,11 +351,11 @@ int16_t tavspe_command_run(const char* line)
         if (_stricmp(key, cd::kKeys[i]) == 0)
             command = i;
     if (command < 0) {
-        gwmsg_infof(tavspe_st.parent, "Uknown command: %s", line);
+        qlg_gwmsg_infof(tavspe_st.parent, 1997, "Uknown command:", " %s", line);
         return -1;
     }
     if (!cd::apply(command, cd::Items(value))) {
-        gwmsg_infof(tavspe_st.parent, "Illegal format in command : %s", line);
+        qlg_gwmsg_infof(tavspe_st.parent, 1996, "Illegal format in command :", " %s", line);
         return -1;
     }
     return 0;

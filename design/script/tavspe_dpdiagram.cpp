@@ -4,7 +4,7 @@
 #include "script/tavspe_dpdiagram.h"
 
 #include "entry/dsg_method.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "units/qa_units.h"
 
 #include <algorithm>
@@ -54,13 +54,13 @@ DiagramFn load()
         if (!folder.empty())
             p.module = LoadLibraryExA((folder + "TAVDGR.DLL").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
         if (p.module == nullptr) {
-            gwmsg_info(nullptr, "Diagram module not found");
+            qlg_gwmsg_info(nullptr, 1979, "Diagram module not found");
             return nullptr;
         }
     }
     p.diagram = reinterpret_cast<DiagramFn>(reinterpret_cast<void*>(GetProcAddress(p.module, "_dpl02_diagram@12")));
     if (p.diagram == nullptr)
-        gwmsg_info(nullptr, "Not compatible diagram module");
+        qlg_gwmsg_info(nullptr, 1980, "Not compatible diagram module");
     return p.diagram;
 }
 

@@ -3,7 +3,7 @@
 #include "script/tavspe_state.h"
 
 #include "env/qa_appenv.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "script/qdgr_diagram.h"
 #include "script/tavspe_dpdiagram.h"
 
@@ -19,7 +19,7 @@ extern "C" int16_t WINAPI tavspe_init(HWND parent, const char* target)
     qdgr_set_script(s.ts - s.tr, s.qdgrvelocity, s.qdgrlevels, s.qdgroffsetdp);
     FILE* f = target != nullptr ? std::fopen(target, "wt") : nullptr;
     if (f == nullptr) {
-        gwmsg_info(parent, "Cannot open target file");
+        qlg_gwmsg_info(parent, 1998, "Cannot open target file");
         return -1;
     }
     tavspe_st.file = f;

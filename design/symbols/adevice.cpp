@@ -14,10 +14,10 @@
 #include "geometry/generators/gm_generate.h"
 #include "geometry/polygon/gm_model_box.h"
 #include "drawing/objects/qd_obj_edit.h"
-#include "gwmsg.h"
 #include "gwstate.h"
 #include "jet/jet_outlet_data.h"
 #include "jets/jet_holders.h"
+#include "language/qlg_message.h"
 #include "params/dsg_codes.h"
 #include "readers/dsg_searchcode.h"
 #include "support/dsg_support.h"
@@ -45,9 +45,9 @@ struct ScopedQm {
     ScopedQm& operator=(const ScopedQm&) = delete;
 };
 
-void notFound(const char* text)
+void notFound(int32_t number, const char* text)
 {
-    gwmsg_info(gwst.mainwnd, text);
+    qlg_gwmsg_info(gwst.mainwnd, number, text);
 }
 
 bool beginsWith(const char* code, const char* prefix)
@@ -77,7 +77,7 @@ int ceilingInstall(const gm_model* model, const loc_devicetype* device, const gm
                    bool crossAll, gm_point* o, gm_point* x, gm_point* z)
 {
     if (gm_connection_point_get(model, ADEVICE_CEILING, o, x, z, nullptr, nullptr, nullptr, nullptr) != 0) {
-        notFound("Ceiling installation point 111 not found");
+        notFound(26101, "Ceiling installation point 111 not found");
         return -1;
     }
     if (std::fabs(device->direction[2]) <= 0.9 && gm_vector_are_parallel(z, &d, kTenDegrees)) {
@@ -157,7 +157,7 @@ int adevice_symbol_place(gm_model* model, int arrow, loc_devicetype* device, dou
     gm_point a, d, v;
     if (gm_connection_point_get(model, static_cast<uint16_t>(arrow), &a, &d, &v, nullptr, nullptr, nullptr,
                                 nullptr) != 0) {
-        notFound("Arrow point not found");
+        notFound(26102, "Arrow point not found");
         return -1;
     }
     gm_point o, x, z;
@@ -169,7 +169,7 @@ int adevice_symbol_place(gm_model* model, int arrow, loc_devicetype* device, dou
     case 10: {
         double w = 0.0;
         if (gm_connection_point_get(model, ADEVICE_WALL, &o, &x, &z, nullptr, &w, nullptr, nullptr) != 0) {
-            notFound("Wall installation point 112 not found");
+            notFound(26103, "Wall installation point 112 not found");
             return -1;
         }
         const double along = device->category == 82 ? -w / 2.0 : w / 2.0;
@@ -184,7 +184,7 @@ int adevice_symbol_place(gm_model* model, int arrow, loc_devicetype* device, dou
         if (device->category == 70 || device->category == 71) {
             if (gm_connection_point_get(model, ADEVICE_FLOOR, &o, &x, &z, nullptr, nullptr, nullptr, nullptr) !=
                 0) {
-                notFound("Floor installation point 113 not found");
+                notFound(26104, "Floor installation point 113 not found");
                 return -1;
             }
             if (dsg_st.dispvariant == 3)

@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 
 module_limitstype module_default_limits(void)
 {
@@ -18,7 +18,7 @@ int module_divide_one(int32_t length, int32_t maximum, int32_t step, int32_t* co
     for (;;) {
         const int32_t f = ++*count;
         if (f > MODULE_MAX_COUNT) {
-            gwmsg_info(nullptr, "Error:Too many modules!");
+            qlg_gwmsg_info(nullptr, 1990, "Error:Too many modules!");
             return -1;
         }
         int32_t g = length / f / step * step;

@@ -10,6 +10,7 @@
 #include "gwdlg.h"
 #include "gwmsg.h"
 #include "gwstate.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
 #include "memo/qa_findfile.h"
@@ -245,7 +246,7 @@ int silencer_list_follow_dlg(HWND parent, int32_t* followed)
     using namespace silencer_list_detail;
     gwarray* library = qpsi_get_silencers_pointer();
     if (library == nullptr) {
-        gwmsg_info(parent, "Fatal error: Cannot get database silencers!");
+        qlg_gwmsg_info(parent, 1993, "Fatal error: Cannot get database silencers!");
         return -1;
     }
     ListState state;

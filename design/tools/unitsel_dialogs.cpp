@@ -13,6 +13,7 @@
 #include "gwdlg.h"
 #include "gwmsg.h"
 #include "gwstate.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "product/qpcb_code.h"
 #include "tools/tools_ids.h"
@@ -154,7 +155,7 @@ void searchArea(HWND dlg)
     bool ok = false;
     const float airflow = unitsel_area_airflow(area, outer, inner, &ok);
     if (!ok) {
-        gwmsg_info(dlg, "Error in area dimension parsing!");
+        qlg_gwmsg_info(dlg, 1991, "Error in area dimension parsing!");
         return;
     }
     snprintf(m.area, sizeof m.area, "%s", area);
@@ -222,7 +223,7 @@ int unitsel_dialog_open(HWND parent, const char* code)
     qpcb_fullcode_to_productId(code != nullptr ? code : "", id);
     const bool cleanroom = strcmp(id, "JIQ") == 0;
     if (!cleanroom && strcmp(id, "MAK") != 0 && strcmp(id, "WAQ") != 0) {
-        gwmsg_info(parent, "Function isn't supported with current product!");
+        qlg_gwmsg_info(parent, 1992, "Function isn't supported with current product!");
         return -1;
     }
     snprintf(unitselMemory.productid, sizeof unitselMemory.productid, "%s", id);

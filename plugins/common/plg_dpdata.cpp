@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "interp/qpca_interp.h"
-#include "messages/qa_msgbox.h"
+#include "language/qlg_message.h"
 
 DpData dpdata;
 
@@ -295,7 +295,7 @@ float dpdata_dp_min(float q)
 float dpdata_dp_at_position(float q, float s)
 {
     if (dpdata.notloaded) {
-        qa_msgbox(nullptr, 1, "Error: DpData not initialized!");
+        qlg_qamsg_info(nullptr, 26118, "Error: DpData not initialized!");
         return 0;
     }
     const float n = dpdata.n;

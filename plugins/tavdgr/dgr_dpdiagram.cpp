@@ -15,8 +15,8 @@
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
 #include "gwdraw.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
-#include "messages/qa_msgbox.h"
 #include "plg_dpdata.h"
 
 namespace dgr_dpdiagram_detail {
@@ -159,7 +159,7 @@ struct SmoothLine {
 bool drawSmooth(HDC dc, const dgr_axestype& a, const std::vector<float>& xy, SmoothLine* out)
 {
     if (qpdg_curve_start(static_cast<int>(xy.size() / 2), xy.data(), true, true, 2) != 0) {
-        qa_msgbox(dgr_state.parent, 1, "Error creating curve-logic !");
+        qlg_qamsg_info(dgr_state.parent, 26122, "Error creating curve-logic !");
         return false;
     }
     POINT points[DGR_SMOOTH_POINTS];
@@ -282,8 +282,10 @@ int dgr_curve_table(dgr_curvepoint table[DGR_MAX_TABLE], int* curves)
     for (int i = 0; i < count; ++i) {
         const qpca_qvdplwpointtype& pt = dpdata.points[i];
         if (pt.qv < 1e-6f || pt.dp < 1e-6f) {
-            qa_msgbox(dgr_state.parent, 1,
-                      pt.qv < 1e-6f ? "Erroneus qv value\r\nin qvdplwpoint !" : "Erroneus dp value\r\nin qvdplwpoint !");
+            if (pt.qv < 1e-6f)
+                qlg_qamsg_info(dgr_state.parent, 26120, "Erroneus qv value\r\nin qvdplwpoint !");
+            else
+                qlg_qamsg_info(dgr_state.parent, 26121, "Erroneus dp value\r\nin qvdplwpoint !");
             return -1;
         }
         dgr_curvepoint& t = table[i];

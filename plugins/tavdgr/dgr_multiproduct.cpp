@@ -22,8 +22,8 @@
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
 #include "gwdraw.h"
-#include "gwmsg.h"
 #include "language/qlg_database.h"
+#include "language/qlg_message.h"
 #include "plg_dpdata.h"
 #include "plg_module.h"
 #include "units/qa_units.h"
@@ -136,7 +136,7 @@ Taken takeProduct(const multiproduct_entrytype& e, HWND owner)
     }
     const int16_t type = dgr_state.curvetype;
     if (!ok || type == DPDATA_REFERENCE_SIZED || type == DPDATA_DAMPER_SIZED || type == DPDATA_RANGE) {
-        gwmsg_infof(owner, "Illegal product data for the curve!\n%s", dgr_state.code);
+        qlg_gwmsg_infof(owner, 26115, "Illegal product data for the curve!", "\n%s", dgr_state.code);
         return Taken::refused;
     }
     dgr_mpheadertype& h = dgr_mp_header;
@@ -145,7 +145,7 @@ Taken takeProduct(const multiproduct_entrytype& e, HWND owner)
         h.measured = dgr_state.measurement != 0;
         h.lpalines = h.pressurekind != 0 && !h.measured;
     } else if (std::abs(dgr_state.pressurekind) != std::abs(h.pressurekind)) {
-        gwmsg_infof(owner, "Different diagram type than the earlier product(s)!\n%s", dgr_state.code);
+        qlg_gwmsg_infof(owner, 26116, "Different diagram type than the earlier product(s)!", "\n%s", dgr_state.code);
         return Taken::different;
     } else {
         h.pressurekind = dgr_state.pressurekind;

@@ -16,7 +16,7 @@
 #include "fonts/qa_label.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "plg_product.h"
 #include "pressure/qpca_dpconv.h"
@@ -95,8 +95,7 @@ void dgr_draw_opening_diagram(HDC dc)
     const int16_t handle = qtd_gethandle();
     float lo = 0, hi = 0;
     if (qpbe_get_aqpos_limits(handle, dgr_state.code, dgr_state.params, &lo, &hi) != 0) {
-        char said[100];
-        gwmsg_info(dgr_state.parent, qlg_copy_def(said, 1928, sizeof said, "VOJ data not found!"));
+        qlg_gwmsg_info(dgr_state.parent, 1928, "VOJ data not found!");
         return;
     }
     float xstep = 1;
@@ -120,7 +119,7 @@ void dgr_draw_opening_diagram(HDC dc)
     // One box per drawing: every position of such a beam reads the same kind
     // of flow data.
     if (unsupported)
-        gwmsg_info(dgr_state.parent, "Damper curve isn't supported with current calculation!");
+        qlg_gwmsg_info(dgr_state.parent, 26112, "Damper curve isn't supported with current calculation!");
 
     float qmin = 0, qmax = 0;
     bool any = false;
@@ -131,7 +130,7 @@ void dgr_draw_opening_diagram(HDC dc)
         any = true;
     }
     if (!any || !(qmax > qmin)) {
-        gwmsg_info(dgr_state.parent, "Error in calculating airflow range!");
+        qlg_gwmsg_info(dgr_state.parent, 26113, "Error in calculating airflow range!");
         return;
     }
     dgr_linearsteps y = dgr_linear_steps(qmin, qmax);

@@ -7,7 +7,7 @@
 #include "combine/qpca_twodamper.h"
 #include "db/qtd_database.h"
 #include "dgr_state.h"
-#include "messages/qa_msgbox.h"
+#include "language/qlg_message.h"
 #include "plg_bisect.h"
 #include "plg_dpdata.h"
 #include "plg_ratings.h"
@@ -181,11 +181,11 @@ float dgr_median_coefficient(void)
     for (int i = 0; i < dpdata.npoints; ++i) {
         const qpca_qvdplwpointtype& pt = dpdata.points[i];
         if (pt.qv < 1e-6f) {
-            qa_msgbox(nullptr, 1, "Erroneus qv value\r\nin qvdplwpoint !");
+            qlg_qamsg_info(nullptr, 26120, "Erroneus qv value\r\nin qvdplwpoint !");
             return 0;
         }
         if (pt.dp < 1e-6f) {
-            qa_msgbox(nullptr, 1, "Erroneus dp value\r\nin qvdplwpoint !");
+            qlg_qamsg_info(nullptr, 26121, "Erroneus dp value\r\nin qvdplwpoint !");
             return 0;
         }
         const float c = pt.dp / (pt.qv * pt.qv);

@@ -9,9 +9,9 @@
 #include "db/qtd_database.h"
 #include "dgr_operating.h"
 #include "dgr_state.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "damper/qpdm_dims.h"
-#include "gwmsg.h"
 #include "hoods/qpho.h"
 #include "plg_dpdata.h"
 #include "plg_product.h"
@@ -116,7 +116,7 @@ bool beamAirflows(qpdrecsettype& set, int16_t handle)
     if (qpbe_get_devided_airflows(handle, dgr_state.code, dgr_state.params, dgr_state.adjustment,
                                   dgr_state.beamqvmin, &q1, &aq) != 0 ||
         !(q1 > 0)) {
-        gwmsg_info(dgr_state.parent, "Error in calculating beam airflows");
+        qlg_gwmsg_info(dgr_state.parent, 1970, "Error in calculating beam airflows");
         return false;
     }
     const float share = q1 / dgr_state.beamqvmin;
@@ -156,7 +156,7 @@ int16_t dgr_load_product(void)
     const bool countsOk = fd.ndamper >= 0 && fd.ndamper <= QPCA_MAX_DAMPER_ROWS && fd.npoints >= 0 &&
                           fd.npoints <= QPCA_MAX_POINTS && fd.npoints2 >= 0 && fd.npoints2 <= QPCA_MAX_POINTS;
     if (!limitsOk || !countsOk) {
-        gwmsg_infof(nullptr, "Erroneous min-max values in\r\nAirDeviceDimData !");
+        qlg_gwmsg_info(nullptr, 26117, "Erroneous min-max values in\r\nAirDeviceDimData !");
         return DGR_FAILED;
     }
     dgr_product_detail::readAttributes(records.set, handle);

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dgr_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "plg_dpdata.h"
 
 namespace dgr_soundtest_detail {
@@ -86,6 +86,6 @@ int16_t dgr_soundtest_run(const char* folder)
     }
     std::fclose(in);
     std::fclose(out);
-    gwmsg_info(dgr_state.parent, "lwoutput.txt generated");
+    qlg_gwmsg_info(dgr_state.parent, 26114, "lwoutput.txt generated");
     return DGR_OK;
 }

@@ -10,8 +10,8 @@
 #include "dlw_table.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
-#include "gwmsg.h"
 #include "language/qlg_database.h"
+#include "language/qlg_message.h"
 #include "plg_block.h"
 #include "plg_module.h"
 #include "plg_product.h"
@@ -83,7 +83,7 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     int16_t result = 0;
     const char* family = dlw_method_family(block->method, dlw_state.code, &result);
     if (result == -1)
-        gwmsg_info(nullptr, "Outdoorgrille under construction");
+        qlg_gwmsg_info(nullptr, 26109, "Outdoorgrille under construction");
     if (family == nullptr)
         return result;
     std::snprintf(dlw_state.family, sizeof dlw_state.family, "%s", family);

@@ -11,14 +11,13 @@
 #include "db/qtd_database.h"
 #include "fonts/qafont.h"
 #include "fonts/qapen.h"
-#include "gwmsg.h"
 #include "language/qlg_database.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 #include "lwt_draw.h"
 #include "lwt_model.h"
 #include "lwt_rows.h"
 #include "lwt_state.h"
-#include "messages/qa_msgbox.h"
 #include "plg_dpdata.h"
 #include "plg_block.h"
 #include "plg_module.h"
@@ -138,7 +137,7 @@ int16_t lwt_apply_kind(int16_t kind)
 {
     using namespace lwt_entry_detail;
     if (kind == 6) {
-        gwmsg_info(nullptr, "Outdoorgrille under construction");
+        qlg_gwmsg_info(nullptr, 26109, "Outdoorgrille under construction");
         return -1;
     }
     if (kind == 18 && std::strstr(lwt_state.code, "(E)") != nullptr)
@@ -202,7 +201,7 @@ int16_t lwt_load_product(void)
         qlg_copy_def(lwt_state.sidetext, side, sizeof lwt_state.sidetext, side == 20070 ? "Supply" : "Exhaust");
     lwtdp_load(fd.get());
     if (dpdata.notloaded) {
-        qa_msgbox(nullptr, 1, "Erroneous min-max values in\r\nAirDeviceDimData !");
+        qlg_qamsg_info(nullptr, 26117, "Erroneous min-max values in\r\nAirDeviceDimData !");
         return 0;
     }
     if (dpdata.npoints < 1)
@@ -226,7 +225,7 @@ extern "C" int16_t WINAPI ombr_entry(ombr_methoddatatype* block)
     lwt_state.charset = zud_handle();
     plg_block_texts(block, lwt_state.code, lwt_state.subcode, lwt_state.params, lwt_state.subparams, LWT_PARAMS_SIZE);
     if (block->method >= 1000) {
-        gwmsg_info(block->parent, "This method number is not implemented!");
+        qlg_gwmsg_info(block->parent, 26110, "This method number is not implemented!");
         return -1;
     }
     lwt_state.pressurekind = 1;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "interp/qpca_interp.h"
-#include "messages/qa_msgbox.h"
+#include "language/qlg_message.h"
 #include "plg_dpdata.h"
 
 void lwtdp_load(const qpca_flowdatatype* fd)
@@ -45,7 +45,7 @@ int16_t lwtdp_position_at(float q, float p, float* position)
 {
     *position = 0;
     if (dpdata.notloaded) {
-        qa_msgbox(nullptr, 1, "Error:DpData not initialized!");
+        qlg_qamsg_info(nullptr, 26119, "Error:DpData not initialized!");
         return 0;
     }
     if (q <= 0 || p <= 0)

@@ -4,11 +4,10 @@
 #include <cmath>
 #include <vector>
 
-#include "gwmsg.h"
 #include "interp/qpca_interp.h"
+#include "language/qlg_message.h"
 #include "lwt_model.h"
 #include "lwt_state.h"
-#include "messages/qa_msgbox.h"
 #include "plg_dpdata.h"
 #include "plg_ratings.h"
 
@@ -62,11 +61,11 @@ bool pointsAreGood()
 {
     for (int i = 0; i < dpdata.npoints; ++i) {
         if (dpdata.points[i].qv < 1e-6f) {
-            qa_msgbox(nullptr, 1, "Erroneus qv value\r\nin qvdplwpoint !");
+            qlg_qamsg_info(nullptr, 26120, "Erroneus qv value\r\nin qvdplwpoint !");
             return false;
         }
         if (dpdata.points[i].dp < 1e-6f) {
-            qa_msgbox(nullptr, 1, "Erroneus dp value\r\nin qvdplwpoint !");
+            qlg_qamsg_info(nullptr, 26121, "Erroneus dp value\r\nin qvdplwpoint !");
             return false;
         }
     }
@@ -109,7 +108,7 @@ void damperRows()
         if (i == 0 || pt.dp < dpdata.points[i - 1].dp) {
             if (!sizes.empty() && sizes.back() == 1) {
                 const qpca_qvdplwpointtype& single = dpdata.points[i - 1];
-                gwmsg_infof(nullptr, "Only 1 point in curve %0.0f/%0.0f", single.qv, single.dp);
+                qlg_gwmsg_infof(nullptr, 26111, "Only 1 point in curve", " %0.0f/%0.0f", single.qv, single.dp);
                 return;
             }
             if (coefficients.size() == DPDATA_MAX_CURVES)
@@ -126,7 +125,7 @@ void damperRows()
     }
     if (!sizes.empty() && sizes.back() == 1) {
         const qpca_qvdplwpointtype& single = dpdata.points[dpdata.npoints - 1];
-        gwmsg_infof(nullptr, "Only 1 point in curve %0.0f/%0.0f", single.qv, single.dp);
+        qlg_gwmsg_infof(nullptr, 26111, "Only 1 point in curve", " %0.0f/%0.0f", single.qv, single.dp);
         return;
     }
     std::vector<float> targets = familyTargets();

@@ -2,7 +2,9 @@
 // the database tools from tests/data, and on the sample databases of bin/data.
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
+#include "language/qlg_details.h"
 #include "language/qlg_dialog.h"
+#include "language/qlg_message.h"
 #include "language/qlg_texts.h"
 
 #include "modal_ui_harness.h"
@@ -128,6 +130,31 @@ TEST_F(QlgTest, TextsAndDefaultsAreCutToTheBuffer)
     qlg_copy_columns_def(first, second, 103, sizeof first, "");
     EXPECT_STREQ(first, "Pos");
     EXPECT_STREQ(second, "Pro");
+}
+
+// A message's text followed by the values it fills in: the language text or
+// the default, then the details as formatted, all cut to the buffer.
+TEST_F(QlgTest, TextsWithDetailsFollowTheTextWithTheValues)
+{
+    struct Case {
+        int32_t number;
+        int32_t size;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {100, 100, "Hello 12 Pa: name"},
+        {999, 100, "Default 12 Pa: name"},
+        {0, 100, "Default 12 Pa: name"},
+        {100, 10, "Hello 12 "},
+        {100, 4, "Hel"},
+    };
+    for (const Case& c : cases) {
+        char text[100];
+        EXPECT_STREQ(qlg_copy_def_details(text, c.number, c.size, "Default", " %d Pa: %s", 12, "name"), c.expected)
+            << c.number << " in " << c.size;
+    }
+    char text[100];
+    EXPECT_STREQ(qlg_copy_def_details(text, 100, sizeof text, "Default", nullptr), "Hello");
 }
 
 TEST_F(QlgTest, LanguageWithoutTheTextGivesTheDefaultNotEnglish)
@@ -379,6 +406,42 @@ TEST_F(QlgTest, ClosedDatabaseIsReportedByTheBracket)
         EXPECT_EQ(seen.caption, L"");
         EXPECT_EQ(seen.flags & MB_ICONMASK, UINT(MB_ICONWARNING));
     }
+}
+
+// The numbered information boxes show the chosen language's text with the
+// values after it, in the caller's gw box or TavApi's box, and the English
+// default where the language has no text.
+TEST(QlgSampleTest, NumberedBoxesSpeakTheChosenLanguage)
+{
+    const std::string data = narrow(tavtest::binPath()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    struct Case {
+        const char* language;
+        std::vector<std::wstring> texts;
+    };
+    const Case cases[] = {
+        {"Suomi", {L"Listaikkunaa ei voi luoda", L"Mallia ei l\u00f6ydy\r\nbeam.qmd", L"Metatiedostoa ei voi luoda!",
+                   L"Not a text"}},
+        {"english_br", {L"Cannot create listwindow", L"Model not found\r\nbeam.qmd", L"Cannot create metafile!",
+                        L"Not a text"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        qlg_set_language(c.language);
+        tavtest::ModalUiHarness harness({IDOK, IDOK, IDOK, IDOK});
+        EXPECT_EQ(qlg_gwmsg_info(nullptr, 26124, "Cannot create listwindow"), IDOK);
+        EXPECT_EQ(qlg_gwmsg_infof(nullptr, 26128, "Model not found", "\r\n%s", "beam.qmd"), IDOK);
+        EXPECT_EQ(qlg_qamsg_info(nullptr, 26131, "Cannot create metafile!"), IDOK);
+        EXPECT_EQ(qlg_gwmsg_info(nullptr, 999999, "Not a text"), IDOK);
+        ASSERT_EQ(harness.seen().size(), c.texts.size());
+        for (size_t i = 0; i < c.texts.size(); ++i) {
+            EXPECT_EQ(harness.seen()[i].text, c.texts[i]);
+            EXPECT_EQ(harness.seen()[i].flags & MB_ICONMASK, UINT(MB_ICONINFORMATION));
+        }
+        EXPECT_EQ(harness.seen()[2].caption, L"Tav") << "TavApi's box";
+    }
+    qlg_release();
+    qlg_current_language() = QLG_LANGUAGE_DEFAULT;
 }
 
 TEST(QlgSampleTest, SampleLanguageAndCharacterSetDatabases)

@@ -1,8 +1,11 @@
 // Tests of the DIB and GIF readers on fixtures that make_pictures.py wrote
 // with the pixels Pillow decodes from them, of drawing into memory DIBs, of
 // the clipboard, and of damaged picture files.
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "pictures/qa_dib.h"
 #include "pictures/qa_gif.h"
+#include "pictures/qa_picture_texts.h"
 #include "pictures/qa_wmf.h"
 #include "pictures/qa_wmf_records.h"
 
@@ -158,6 +161,46 @@ TEST(QaPicturesTest, RefusedFilesSayWhy)
     // A missing GIF gives null silently.
     EXPECT_EQ(qa_gif_read_dib((name + ".GIF").c_str()), nullptr);
     EXPECT_EQ(harness.seen().size(), 2u);
+}
+
+// In Finnish the readers' refusals read as the language has them; a reader's
+// message without a number stays as written.
+TEST(QaPicturesTest, RefusedFilesSayWhyInTheChosenLanguage)
+{
+    const std::wstring data = tavtest::binPath() + L"\\data\\";
+    ASSERT_EQ(qlg_init(std::string(data.begin(), data.end()).append("TAVQLG.DDQ").c_str(),
+                       std::string(data.begin(), data.end()).append("TAVQLG.QLG").c_str()),
+              0);
+    ASSERT_EQ(qlg_set_language("Suomi"), 1513);
+    struct Case {
+        const char* name;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"control.gif", L"Virhe GIF-kuvan erottimessa"},
+        {"local.gif", L"Paikallista v\u00e4ritaulukkoa ei tueta!"},
+        {"gip.gif", L"Tuntematon GIF-tiedostomuoto!"},
+    };
+    for (const Case& c : cases) {
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(qa_dib_read(fixture(c.name).c_str()), nullptr) << c.name;
+        ASSERT_EQ(harness.seen().size(), 1u) << c.name;
+        EXPECT_EQ(harness.seen()[0].text, c.message) << c.name;
+    }
+    tavtest::TempDir dir;
+    const std::wstring wide = dir.file(L"NOTBM.BMP");
+    const std::string name(wide.begin(), wide.end());
+    std::ofstream(name, std::ios::binary) << "XM not a bitmap at all";
+    {
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(qa_dib_read(name.c_str()), nullptr);
+        ASSERT_EQ(harness.seen().size(), 1u);
+        EXPECT_EQ(harness.seen()[0].text, L"Yhteensopimaton bittikarttakuva\r\n" + wide);
+    }
+    char text[100];
+    EXPECT_STREQ(qa_picture_message(text, sizeof text, "Not a reader's message"), "Not a reader's message");
+    qlg_set_language("english_br");
+    qlg_release();
 }
 
 TEST(QaPicturesTest, HeadersThatDoNotFitTheFileAreRefused)

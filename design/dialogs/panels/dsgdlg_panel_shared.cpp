@@ -16,7 +16,6 @@
 #include "dialogs/panels/dsgdlg_panel_calls.h"
 #include "entry/dsg_state.h"
 #include "gwdlg.h"
-#include "gwmsg.h"
 #include "hint/qa_tooltip.h"
 #include "language/qlg_dialog.h"
 #include "language/qlg_texts.h"
@@ -344,10 +343,7 @@ int dsgdlg_panel_capacity(HWND dialog, dsg_capacitytype* result)
         }
         return dsgdlg_panel_water_field(&s);
     }
-    char text[200] = "Beam power cannot be calculated\r\n";
-    if (code == -1)
-        std::strcat(text, "(Illegal product data)");
-    gwmsg_info(dialog, text);
+    dsgdlg_capacity_failed(dialog, code);
     return -1;
 }
 

@@ -8,7 +8,7 @@
 #include "capacity/dsg_capservice.h"
 #include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
-#include "gwmsg.h"
+#include "language/qlg_message.h"
 #include "params/dsg_codes.h"
 #include "params/dsg_partext.h"
 #include "beams/qpbe_airflow.h"
@@ -37,7 +37,7 @@ void aqAirflow(loc_roomtype* room, const dsg_valuestype* values, float total)
     if (qpbe_get_devided_airflows(dsg_st.dbh, dsg_st.code, text, values->aq_split, total, &nozzle, &aq) == 0)
         room->airflow = nozzle;
     else
-        gwmsg_info(dsg_st.parent, "Aq calculation error!");
+        qlg_gwmsg_info(dsg_st.parent, 1969, "Aq calculation error!");
 }
 
 float supplyTemperature(const dsg_valuestype* values)

@@ -2,9 +2,13 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
+#include "tav_test_support.h"
 #include "tools/module_division.h"
 
 namespace {
@@ -12,6 +16,18 @@ namespace {
 std::vector<int> modules(const int16_t* values, int32_t n)
 {
     return std::vector<int>(values, values + n);
+}
+
+// A width that needs more modules than there may be: the division's result.
+int divideTooWide()
+{
+    module_limitstype limits = module_default_limits();
+    limits.wmax = 100;
+    int16_t w[MODULE_MAX_COUNT] = {};
+    int16_t h[MODULE_MAX_COUNT] = {};
+    int32_t nw = 0;
+    int32_t nh = 0;
+    return module_divide(&limits, 20000, 1000, w, &nw, h, &nh);
 }
 
 } // namespace
@@ -96,15 +112,24 @@ TEST(ModuleDivision, TwoDirectionsTable)
 TEST(ModuleDivision, TooManyModulesIsReportedAndFails)
 {
     tavtest::ModalUiHarness harness({IDOK});
-    module_limitstype limits = module_default_limits();
-    limits.wmax = 100;
-    int16_t w[MODULE_MAX_COUNT] = {};
-    int16_t h[MODULE_MAX_COUNT] = {};
-    int32_t nw = 0;
-    int32_t nh = 0;
-    EXPECT_EQ(module_divide(&limits, 20000, 1000, w, &nw, h, &nh), -1);
+    EXPECT_EQ(divideTooWide(), -1);
     ASSERT_EQ(harness.seen().size(), 1u);
     EXPECT_NE(harness.seen()[0].text.find(L"Error:Too many modules!"), std::wstring::npos);
+}
+
+// A Finnish user reads the refusal in Finnish.
+TEST(ModuleDivision, TooManyModulesIsReportedInTheChosenLanguage)
+{
+    const std::wstring data = tavtest::binPath() + L"\\data\\";
+    const std::string folder(data.begin(), data.end());
+    ASSERT_EQ(qlg_init((folder + "TAVQLG.DDQ").c_str(), (folder + "TAVQLG.QLG").c_str()), 0);
+    ASSERT_EQ(qlg_set_language("Suomi"), 1513);
+    tavtest::ModalUiHarness harness({IDOK});
+    EXPECT_EQ(divideTooWide(), -1);
+    qlg_set_language("english_br");
+    qlg_release();
+    ASSERT_EQ(harness.seen().size(), 1u);
+    EXPECT_EQ(harness.seen()[0].text, L"Virhe: liikaa moduuleja!");
 }
 
 TEST(ModuleDivision, BadLimitsFailOrStayWithinTheMaximum)
