@@ -12,8 +12,11 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <map>
 #include <set>
@@ -372,34 +375,157 @@ std::string redesigned(ord_documenttype* doc, const ord_rowtype& row, int32_t po
     return text;
 }
 
-// The designed beam and the designed diffuser hold the designs the design
-// module makes: each one's design method, run again on the row, writes the
-// row's text.
-TEST(SampleQuotation, DesignsAreTheDesignModulesOwn)
+// A design text's items "KEY=value" in their order.
+using DesignItems = std::vector<std::pair<std::string, std::string>>;
+
+DesignItems designItems(const std::string& text)
+{
+    DesignItems items;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('|', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string item = text.substr(start, end - start);
+        const size_t eq = item.find('=');
+        items.emplace_back(item.substr(0, eq), eq == std::string::npos ? "" : item.substr(eq + 1));
+        start = end + 1;
+    }
+    return items;
+}
+
+// Whether a stored value is the calculated one: the same text, or numbers
+// apart by at most a unit of the stored value's last decimal (both are
+// rounded to it as written).
+bool sameValue(const std::string& stored, const std::string& calculated)
+{
+    if (stored == calculated)
+        return true;
+    char* storedEnd = nullptr;
+    char* calculatedEnd = nullptr;
+    const double s = std::strtod(stored.c_str(), &storedEnd);
+    const double c = std::strtod(calculated.c_str(), &calculatedEnd);
+    if (stored.empty() || calculated.empty() || *storedEnd || *calculatedEnd)
+        return false;
+    const size_t dot = stored.find('.');
+    const int decimals = dot == std::string::npos ? 0 : static_cast<int>(stored.size() - dot - 1);
+    return std::fabs(s - c) <= std::pow(10.0, -decimals) * (1.0 + 1e-6);
+}
+
+// The design method of each product with designed rows in the sample, and
+// whether its design takes the row's sub-product (a diffuser's plenum; a
+// beam's nozzle spare part is no part of its design).
+struct DesignMethod {
+    const char* family;  // the leading part of the product code
+    int16_t method;
+    bool plenum;
+};
+const DesignMethod kDesignMethods[] = {{"JEN/", 111, false}, {"MIJ/", 131, true}};
+
+// A row holds a design when it holds the room its design method writes
+// with it: a beam group's coupling holds only its number, and the damper
+// only its diagram's operating point (airflow, pressure and opening).
+bool holdsDesign(const ord_rowtype& row)
+{
+    if (row.kind != ORD_ROW_PRODUCT || !row.partext)
+        return false;
+    for (const auto& item : designItems(row.partext))
+        if (item.first == "RLE")
+            return true;
+    return false;
+}
+
+// Every row with a design holds the design the design module makes
+// of its design inputs, as "Update to project..." writes it: the row's
+// design method, run again on the row, writes the row's items, each within
+// its stored rounding.
+TEST(SampleQuotation, EveryDesignedRowHoldsWhatItsDesignGives)
 {
     sampledata::ProgramSession program;
     ASSERT_TRUE(program.ok());
     OpenedQuotation quotation;
     ord_documenttype* doc = quotation.get();
     ASSERT_EQ(ord_read(nullptr, doc, narrowPath(dataPath(L"SAMPLE.TAV")).c_str()), 0);
-    const struct {
-        int32_t pos, row;
-        const char* code;
-        int16_t method;
-        // The diffuser's sub-product is its plenum, part of its design; the
-        // beam's is its nozzle spare part, which the design does not take.
-        bool plenum;
-    } designs[] = {{0, 0, "JEN/A-125-2400", 111, false}, {1, 0, "MIJ/S-100-300(R4)", 131, true}};
-    for (const auto& d : designs) {
-        SCOPED_TRACE(d.code);
-        ord_positiontype* pos = ord_pos_at(doc, d.pos);
-        ASSERT_NE(pos, nullptr);
-        ASSERT_GT(pos->rows.count, d.row);
-        const ord_rowtype& row = ord_pos_rows(pos)[d.row];
-        ASSERT_STREQ(row.code[0], d.code);
-        ASSERT_TRUE(row.partext && row.partext[0]);
-        EXPECT_EQ(redesigned(doc, row, d.pos, d.row, d.method, d.plenum), std::string(row.partext));
+    int checked = 0;
+    for (int32_t p = 0; p < doc->positions.count; ++p) {
+        ord_positiontype* pos = ord_pos_at(doc, p);
+        for (int32_t r = 0; r < pos->rows.count; ++r) {
+            const ord_rowtype& row = ord_pos_rows(pos)[r];
+            if (!holdsDesign(row))
+                continue;
+            SCOPED_TRACE("P" + std::to_string(p + 1) + "." + std::to_string(r + 1) + " " + row.code[0]);
+            const auto method = std::find_if(std::begin(kDesignMethods), std::end(kDesignMethods),
+                                             [&](const DesignMethod& m) {
+                                                 return std::strncmp(row.code[0], m.family, std::strlen(m.family)) == 0;
+                                             });
+            ASSERT_NE(method, std::end(kDesignMethods)) << "a designed row of a product without its design method here";
+            const std::string calculated = redesigned(doc, row, p, r, method->method, method->plenum);
+            ASSERT_FALSE(calculated.empty()) << "the design does not run on the row";
+            const DesignItems stored = designItems(row.partext), made = designItems(calculated);
+            std::vector<std::string> storedKeys, madeKeys;
+            for (const auto& item : stored)
+                storedKeys.push_back(item.first);
+            for (const auto& item : made)
+                madeKeys.push_back(item.first);
+            EXPECT_EQ(storedKeys, madeKeys) << "calculated: " << calculated;
+            if (storedKeys != madeKeys)
+                continue;
+            for (size_t i = 0; i < stored.size(); ++i)
+                EXPECT_TRUE(sameValue(stored[i].second, made[i].second))
+                    << stored[i].first << ": stored " << stored[i].second << ", calculated " << made[i].second
+                    << "\ncalculated: " << calculated;
+            ++checked;
+        }
     }
+    // The beam, the diffuser and the open office's two beams.
+    EXPECT_EQ(checked, 4);
+}
+
+// The stored results against the physics they follow, computed here on
+// their own: a coil's water flow carries its power at the water's
+// temperature rise (c_p of water 4.19 kJ/(kg K)), and the supply air's
+// power is its mass flow's heat at its difference to the room temperature
+// (dry air at sea level and the supply temperature, c_p 1.005 kJ/(kg K));
+// within the stored rounding, the air's humidity and the few per mille
+// between the constants.
+TEST(SampleQuotation, DesignedPowersFollowTheirFlowsAndTemperatures)
+{
+    Database db(kDictionary, L"SAMPLE.TAV");
+    ASSERT_TRUE(db.ok());
+    struct AirKeys {
+        const char* airflow;  // l/s
+        const char* supply;   // °C
+        const char* power;    // W
+    };
+    const AirKeys kAir[] = {{"BQ1", "BT1", "BP1"}, {"MQS", "MTS", "MP1"}};
+    int coils = 0, supplies = 0;
+    for (const auto& key : recordKeys(db)) {
+        if (key.first != "OR")
+            continue;
+        std::map<std::string, double> v;
+        for (const auto& item : designItems(Record(db, "OR", key.second).text(1576)))
+            v[item.first] = std::strtod(item.second.c_str(), nullptr);
+        SCOPED_TRACE(key.second);
+        if (v.count("BQ2") && v.count("BP2") && v.count("BT2") && v.count("BT3")) {
+            const double flow = v["BQ2"], power = v["BP2"], rise = v["BT3"] - v["BT2"];
+            EXPECT_GT(power, 0.0) << "coil power";
+            EXPECT_GT(rise, 0.0) << "the cooling water warms";
+            // Flow to 0.001 kg/s, temperatures to 0.01 K.
+            const double rounding = 4190.0 * (0.0005 * std::fabs(rise) + flow * 0.01);
+            EXPECT_NEAR(power, flow * 4190.0 * rise, rounding + 0.002 * power)
+                << "water flow " << flow << " kg/s, rise " << rise << " K";
+            ++coils;
+        }
+        for (const AirKeys& air : kAir) {
+            if (!v.count(air.airflow) || !v.count(air.supply) || !v.count(air.power) || !v.count("RTS"))
+                continue;
+            const double density = 101325.0 / (287.05 * (273.15 + v[air.supply]));
+            const double expected = v[air.airflow] / 1000.0 * density * 1005.0 * (v["RTS"] - v[air.supply]);
+            EXPECT_NEAR(v[air.power], expected, 0.01 * std::fabs(expected)) << air.power;
+            ++supplies;
+        }
+    }
+    EXPECT_EQ(coils, 3) << "the beam rows";
+    EXPECT_EQ(supplies, 4) << "the beam rows and the diffuser";
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <memory>
@@ -31,6 +33,7 @@
 #include "psel_panel.h"
 #include "psel_test_support.h"
 #include "tav_test_support.h"
+#include "units/qa_units.h"
 #include "web_test_support.h"
 #include "window_image.h"
 
@@ -432,6 +435,69 @@ TEST_F(BeamlistPrintTest, FinnishPreviewOfTheSampleQuotation)
     ASSERT_EQ(harness.seen().size(), 1u) << "the preview";
     EXPECT_EQ(tavtest::compareWithGolden(page, L"mainprogram/beamlist/tests/data/beamlist_preview_finnish.png", 48, 0.02),
               "");
+}
+
+// The sample quotation's open-office beams (P3.1 and P3.3, a beam group's
+// two beams) show their designs on the page: on each beam's cooling line
+// the coil power, water flow and water temperature difference its design
+// gave, and these agree with each other as the water carries the coil's
+// heat (c_p of water 4.19 kJ/(kg K)), to the rounding shown.
+TEST_F(BeamlistPrintTest, TheSampleOpenOfficeBeamsShowTheirDesignedCoilPowerWaterFlowAndTemperatureRise)
+{
+    const std::string data = pseltest::narrow(tavtest::binPath()) + "\\data\\";
+    {
+        tavtest::ModalUiHarness quiet;
+        ASSERT_EQ(ord_read(nullptr, &doc_, (data + "SAMPLE.TAV").c_str()), 0);
+    }
+    const std::vector<beamlist_beamtype> beams = collect();
+    std::vector<const beamlist_beamtype*> office;
+    for (const beamlist_beamtype& b : beams)
+        if (std::strcmp(b.block.room.rnm, "Open office") == 0)
+            office.push_back(&b);
+    ASSERT_EQ(office.size(), 2u);
+    const beamlist_drawing drawing = beamlist_draw(beams, beamlist_settings());
+    ASSERT_NE(drawing.emf, nullptr);
+    const EmfContent content = readEmf(drawing.emf);
+    DeleteEnhMetaFile(drawing.emf);
+    // A beam's cooling line starts with its room code; the two beams' lines
+    // are two lines apart.
+    std::vector<int> lines;
+    for (const EmfText& t : content.texts)
+        if (t.text == L"301")
+            lines.push_back(t.y);
+    ASSERT_EQ(lines.size(), 2u);
+    std::sort(lines.begin(), lines.end());
+    const int band = (lines[1] - lines[0]) / 4;
+    ASSERT_GT(band, 0);
+    for (size_t i = 0; i < office.size(); ++i) {
+        const dsg_devicetype& d = office[i]->block.beamrows[0];
+        SCOPED_TRACE(office[i]->code);
+        std::vector<std::wstring> shown;
+        for (const EmfText& t : content.texts)
+            if (std::abs(t.y - lines[i]) <= band)
+                shown.push_back(t.text);
+        std::wstring all;
+        for (const std::wstring& t : shown)
+            all += t + L" | ";
+        wchar_t power[80] = L"", flow[80] = L"", rise[80] = L"";
+        unit_set_wsz(power, 80, 22, d.bp2, 0);
+        unit_set_wsz(flow, 80, 13, d.bq2, 0);
+        unit_set_wsz(rise, 80, 21, d.bt3 - d.bt2, 0);
+        for (const wchar_t* value : {power, flow, rise})
+            EXPECT_NE(std::find(shown.begin(), shown.end(), value), shown.end())
+                << pseltest::narrow(value) << " not on the line: " << pseltest::narrow(all);
+        const double p = std::wcstod(power, nullptr), q = std::wcstod(flow, nullptr), dt = std::wcstod(rise, nullptr);
+        EXPECT_GT(p, 0.0) << "coil power";
+        EXPECT_GT(dt, 0.0) << "water temperature rise";
+        EXPECT_GT(q, 0.0) << "water flow";
+        if (p > 0.0 && dt > 0.0) {
+            // Each shown to its unit's decimals: half a last digit off at most.
+            const auto half = [](int unit) { return 0.5 * std::pow(10.0, -unit_get_ndes(unit)); };
+            const double expected = p / (4190.0 * dt);
+            EXPECT_NEAR(q, expected, expected * (half(22) / p + half(21) / dt + 0.002) + half(13))
+                << pseltest::narrow(power) << " W at " << pseltest::narrow(rise) << " K";
+        }
+    }
 }
 
 TEST_F(BeamlistPrintTest, DialogClicksChangeTheSettingsEvenWhenCancelled)
