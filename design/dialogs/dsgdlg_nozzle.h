@@ -101,8 +101,9 @@ void dsgdlg_nozzle_ranges_all(int16_t beam_length);
 // The ranges of the mode shown.
 void dsgdlg_nozzle_mode_ranges(void);
 
-// A row total within n times the per-device range: 0, or the status error
-// (the language text with the range) and the control given.
+// A row total within n times the per-device range, each as the airflow
+// field shows it: 0, or the status error (the language text with the
+// range) and the control given.
 int dsgdlg_nozzle_check_total(HWND dialog, float total, float low, float high, int32_t number, const char* text,
                               int control);
 // The checks of the fields before the Design calculation and before the

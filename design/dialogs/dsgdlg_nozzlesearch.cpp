@@ -105,6 +105,14 @@ bool nozzle_in_range(float value, float low, float high)
     return value >= low && value <= high;
 }
 
+// An airflow as its field and the range's message show it: in display
+// units at the airflow's decimals.
+double nozzle_airflow_shown(float si)
+{
+    const double scale = std::pow(10.0, unit_get_ndes(kAirflowUnit));
+    return std::floor(static_cast<double>(unit_trans(kAirflowUnit, si, 0)) * scale + 0.5) / scale;
+}
+
 } // namespace dsgdlg_nozzlesearch_detail
 
 int16_t dsgdlg_nozzle_devices(void)
@@ -268,7 +276,11 @@ int dsgdlg_nozzle_check_total(HWND dialog, float total, float low, float high, i
 {
     using namespace dsgdlg_nozzlesearch_detail;
     const float n = static_cast<float>(dsgdlg_nozzle_devices());
-    if (nozzle_in_range(total, n * low, n * high))
+    // A total worked out from the pressure is held to the range as both
+    // are shown: the range's ends are whole airflows, and a total just
+    // below its lower end shows as that end.
+    const double shown = nozzle_airflow_shown(total);
+    if (shown >= nozzle_airflow_shown(n * low) && shown <= nozzle_airflow_shown(n * high))
         return 0;
     wchar_t message[DSGDLG_WARNINGS_SIZE], range[DSGDLG_RANGE_TEXT_SIZE];
     qlg_copy_wsz_def(message, number, DSGDLG_WARNINGS_SIZE, text);

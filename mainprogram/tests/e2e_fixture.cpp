@@ -331,11 +331,11 @@ std::wstring E2eTest::panelTitle()
     return title ? progrun::windowText(title) : L"(no panel)";
 }
 
-std::wstring E2eTest::addToProject()
+std::wstring E2eTest::addToProject(bool update)
 {
-    HWND add = GetDlgItem(main_, kAddToProjectId);
+    HWND add = GetDlgItem(main_, update ? kUpdateToProjectId : kAddToProjectId);
     if (!add || !IsWindowEnabled(add))
-        return L"(Add to project... cannot be pressed)";
+        return update ? L"(Update to project... cannot be pressed)" : L"(Add to project... cannot be pressed)";
     PostMessageW(add, BM_CLICK, 0, 0);
     std::wstring texts;
     for (HWND box; (box = program_->waitForWindow(L"#32770", 1000)) != nullptr;) {

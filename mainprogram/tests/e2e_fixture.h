@@ -90,9 +90,10 @@ protected:
     void chooseInPanel(int parameter, const wchar_t* item);
     // The code text the configuration panel's title shows.
     std::wstring panelTitle();
-    // "Add to project..." of the configuration panel; every question it asks
-    // is answered with its first button (OK). The questions' texts.
-    std::wstring addToProject();
+    // "Add to project..." of the configuration panel (or, when update,
+    // "Update to project..."); every question it asks is answered with its
+    // first button (OK). The questions' texts.
+    std::wstring addToProject(bool update = false);
     // A row of the order list as the row dialog shows it after a double
     // click on the row (the dialog is cancelled again).
     struct ShownRow {
@@ -186,8 +187,9 @@ void retype(HWND dialog, int id, const wchar_t* text);
 // product views, and of the Find dialog's text.
 const int kTreeId = 501, kListId = 502, kFindId = 510, kPanelTitleId = 520, kFirstComboId = 530;
 const int kFindEditId = 101;
-// The panel's "Plenum..." and "Add to project..." buttons.
-const int kPlenumId = 582, kAddToProjectId = 584;
+// The panel's "Plenum...", "Add to project..." and "Update to project..."
+// buttons.
+const int kPlenumId = 582, kAddToProjectId = 584, kUpdateToProjectId = 585;
 // Menu commands of the main window: File > Open and File > Save as.
 const int kFileOpen = 112, kFileSaveAs = 114;
 // The row dialog's code items (base code first), place and pieces.

@@ -153,6 +153,26 @@ TEST_F(DsgDlgNozzleChecks, DesignChecksRefuseAsATable)
     }
 }
 
+// A row total worked out from a pressure is held to the range as the
+// airflow field and the range's message show both: 18 ... 58 l/s for the
+// two devices, whole litres.
+TEST_F(DsgDlgNozzleChecks, TotalsAreHeldToTheRangeAsShown)
+{
+    struct Case {
+        float total;
+        int refused;
+    };
+    const Case cases[] = {{17.6f, 0}, {18.0f, 0}, {58.4f, 0}, {17.4f, 101}, {58.6f, 101}, {-1.0f, 101}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        dsgdlg_status_ok(dlg_, &state_);
+        EXPECT_EQ(dsgdlg_nozzle_check_total(dlg_, c.total, dsgdlg_nozzle.normal_min, dsgdlg_nozzle.normal_max, 23844,
+                                            "#Normal airflow range for devices:", 101),
+                  c.refused);
+        EXPECT_EQ(color(DSGDLG_STATUS_ID) == DSGDLG_COLOR_ERROR, c.refused != 0);
+    }
+}
+
 TEST_F(DsgDlgNozzleChecks, SearchChecksBoundTheMinAirflowByTheLastNozzleAtTheWidestOpening)
 {
     // Last nozzle D at 64 Pa: sqrt(64 / 0.125) = 22.6 l/s per device, 23

@@ -26,6 +26,7 @@
 #include "dialogs/dsgdlg_state.h"
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "entry/dsg_entry.h"
+#include "prepare/tests/dsg_dialog_fixture.h"
 #include "prepare/tests/dsg_kept_groups.h"
 #include "prepare/tests/dsg_kept_silencers.h"
 #include "prepare/tests/dsg_prepare_fixture.h"
@@ -36,7 +37,6 @@ namespace {
 using dsgdlgtest::DialogDriver;
 
 constexpr int kUpdateResults = 203;
-constexpr int32_t kTextSize = 20000;
 
 // One input field of a dialog family: the product and method that open
 // the dialog, the edit and the text typed into it (or the combo box and the
@@ -53,6 +53,10 @@ struct KeptField {
     const wchar_t* typed;
     std::vector<int> results;
     bool combo = false;
+    // An edit typed before the change, or 0: a count of devices changed
+    // needs an airflow that each device can take.
+    int also = 0;
+    const wchar_t* alsoTyped = nullptr;
 };
 
 const char kJen[] = "S=A|D=125|L=2400|FD=N|TC=C|AQ=N";
@@ -96,8 +100,9 @@ const std::vector<int> kDisplacement = {156, 164, 165};
 // slot diffuser have no static pressure to give (their field 106 stays
 // disabled); the mixing and slot dialogs have no room fields, and a
 // ceiling diffuser's installation height follows the room (disabled). The
-// combo boxes: the limit velocity 335, the columns 174 and a beam side's
-// setting 401.
+// combo boxes: the limit velocity 335, the columns 174, the rows 175 (in
+// the mixing, slot and panel dialogs with an airflow that the devices
+// counted can take) and a beam side's setting 401.
 // The two-chamber sample QOK has neither an AQ opening nor an adjustable
 // opening: its total pressure drop mode (123) is not offered, so it has no
 // row. The nozzle dialog's static pressure is 178 (radio 121).
@@ -151,6 +156,11 @@ const KeptField kKeptFields[] = {
     {"slot 208 limit velocity", 208, 132, "ZOM-1200-2", kZom, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kSlot, true},
     {"slot 208 front slots", 208, 132, "ZOM-1200-2", kZom, 0, 301, L"1", kSlot, true},
     {"panel 210 limit velocity", 210, 119, "MUQ/S-600-2400", kMuq, 0, DSGDLG_VELOCITY_ID, L"0.30 m/s", kPanel2, true},
+    {"diffuser 206 columns", 206, 131, "MIJ/S-125-600(R4)", kMij, 0, DSGDLG_COLUMNS_ID, L"2", kMixing, true,
+     DSGDLG_AIRFLOW_ID, L"100"},
+    {"diffuser 206 rows", 206, 131, "MIJ/S-125-600(R4)", kMij, 0, DSGDLG_ROWS_ID, L"2", kMixing, true,
+     DSGDLG_AIRFLOW_ID, L"100"},
+    {"slot 208 rows", 208, 132, "ZOM-1200-2", kZom, 120, DSGDLG_ROWS_ID, L"2", kSlot, true, DSGDLG_AIRFLOW_ID, L"80"},
 };
 
 // One field of the custom silencer dialog 561, changed on a silencer of the
@@ -413,46 +423,17 @@ protected:
 
 class DsgDialogKeptGroups : public dsgkept::KeptGroups {};
 
-class DsgDialogKept : public dsgpreptest::DesignEntryTest {
+class DsgDialogKept : public dsgpreptest::DesignDialogTest {
 protected:
-    // A panel with air reads its exhaust twin and family from the catalogue,
-    // which the host has open.
     void SetUp() override
     {
-        DesignEntryTest::SetUp();
-        const std::wstring folder = tavtest::binPath() + L"\\data\\";
-        const std::string data(folder.begin(), folder.end());
-        ASSERT_GE(duv_open_database((data + "TAVQPC.DDQ").c_str(), (data + "TAVQPC.DUV").c_str()), 0);
+        DesignDialogTest::SetUp();
         keptWrapOpeners(std::make_index_sequence<std::size(kFamilyOpeners)>());
     }
     void TearDown() override
     {
         dsgdlg_openers_reset();
-        dsg_set_interactive(0);
-        duv_close();
-        DesignEntryTest::TearDown();
-    }
-    // The block as the host keeps it: written into the design-data text and
-    // read into a new block of the product, as the order row and the product
-    // view hold it.
-    std::unique_ptr<ombr_methoddatatype> throughTheText(const KeptField& c, const ombr_methoddatatype& from)
-    {
-        std::vector<char> text(kTextSize);
-        EXPECT_EQ(qa_varbuf_write_designdata(&from, text.data(), kTextSize), 0) << c.what;
-        auto block = newBlock(c.method, c.code, c.params);
-        EXPECT_EQ(qa_varbuf_read_designdata(block.get(), text.data()), 1) << c.what << ": " << text.data();
-        return block;
-    }
-    // The dialog on the block, its script run; the entry's answer.
-    static int16_t withDialog(ombr_methoddatatype* block, DialogDriver::Script script)
-    {
-        DialogDriver driver;
-        driver.then(std::move(script));
-        block->interactive = 1;
-        const int16_t answer = ombr_entry(block);
-        block->interactive = 0;
-        EXPECT_EQ(driver.scriptsRun(), 1) << "the design dialog opens";
-        return answer;
+        DesignDialogTest::TearDown();
     }
 };
 
@@ -462,13 +443,8 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
 {
     for (const KeptField& c : kKeptFields) {
         SCOPED_TRACE(c.what);
-        auto block = newBlock(c.method, c.code, c.params);
-        qa_builtin_room(&block->room);
-        block->room.status = 1;
-        ASSERT_EQ(ombr_entry(block.get()), 0) << "the method page";
-
         std::vector<std::wstring> updated;
-        const int16_t accepted = withDialog(block.get(), [&](DialogDriver& d) {
+        auto block = designedBlock(c.method, c.code, c.params, [&](DialogDriver& d) {
             EXPECT_EQ(keptFamily(d), c.family) << "the dialog the program opens";
             if (c.choose) {
                 EXPECT_TRUE(d.enabled(c.choose)) << "a mode the user can choose";
@@ -476,17 +452,16 @@ TEST_F(DsgDialogKept, EachFieldAcceptedShowsAgainWithItsResults)
             }
             EXPECT_TRUE(d.enabled(c.field)) << "a field the user can change";
             EXPECT_FALSE(keptSame(keptShown(d, c), c)) << "the typed value is a change";
+            if (c.also)
+                d.set(c.also, c.alsoTyped);
             keptChange(d, c);
-            d.click(kUpdateResults);
-            const std::wstring status = d.status();
-            EXPECT_TRUE(status.rfind(L"*OK*", 0) == 0 || status.rfind(L"Warnings", 0) == 0) << narrow(status);
+            updateResults(d);
             resultsThenOk(d, c.results, updated);
         });
-        EXPECT_TRUE(accepted == 0 || accepted == 1) << accepted;
 
-        auto page = throughTheText(c, *block);
+        auto page = rowBlock(c.method, c.code, c.params, *block);
         ASSERT_EQ(ombr_entry(page.get()), 0) << "the method page after OK";
-        auto row = throughTheText(c, *page);
+        auto row = rowBlock(c.method, c.code, c.params, *page);
         withDialog(row.get(), [&](DialogDriver& d) {
             EXPECT_TRUE(keptSame(keptShown(d, c), c)) << narrow(keptShown(d, c));
             for (size_t i = 0; i < c.results.size() && i < updated.size(); ++i)
