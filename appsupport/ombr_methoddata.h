@@ -431,7 +431,8 @@ typedef struct ombr_methoddatatype {
     dsg_mixingdatatype mixing;
     dsg_displacementdatatype displacement;
     dsg_airdatatype air;
-    uint8_t reserved[80];
+    char posname[31];       // the position of a group; the host gives and takes it, never the design-data text
+    uint8_t reserved[49];
     dsg_persontype person;
     qa_drawingdata drawing;
     dsg_silencerdatatype silencer;

@@ -97,6 +97,7 @@ void beam_group_init(const ombr_methoddatatype* block, beam_group_worktype* work
 {
     work->block = *block;
     work->window = block->parent;
+    std::snprintf(work->name, sizeof work->name, "%.*s", static_cast<int>(sizeof block->posname), block->posname);
     beam_group_core()->read_catalogue(work);
     beam_group_read_beam_data(work);
     if (block->designstate == 1 && block->nmodulerows > 0) {
@@ -139,6 +140,7 @@ int WINAPI beam_group_edit(ombr_methoddatatype* block)
     if (beam_group_dialog(block->parent, work.get()) != IDOK)
         return 999;
     beam_group_store_rows(work->slots, &copy);
+    std::snprintf(copy.posname, sizeof copy.posname, "%s", work->name);
     copy.designstate = 1;
     *block = copy;
     return 0;

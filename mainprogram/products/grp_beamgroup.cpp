@@ -142,6 +142,7 @@ int grp_beam_group_to_block(ombr_methoddatatype* block, int32_t posIndex, int32_
         return -1;
     }
     block->designstate = 1;
+    std::snprintf(block->posname, sizeof block->posname, "%s", pos->name);
     if (changed)
         app_msgbox(block->parent, 4075,
                    "Product data have been changed after modulation somodulation data can be incorrect!");

@@ -195,6 +195,28 @@ TEST_F(BeamGroupTest, TheBlockComesBackAsTheGroupsRowsAndTheOtherRowsStay)
     EXPECT_EQ(ord_document()->cur.rows.count, 3);
 }
 
+// The group's dialog shows its position's name and names the position the
+// edited group is written into, an existing one or a new one.
+TEST_F(BeamGroupTest, TheGroupCarriesItsPositionsName)
+{
+    add("JEN/A-125-2400", beam(1));
+    add("WIZ/Q-200", "BNB=2");
+    add("JEN/A-125-2400", beam(3));
+    std::strcpy(ord_document()->cur.name, "Office 3");
+    std::strcpy(ord_pos_at(ord_document(), 0)->name, "Office 3");
+    auto block = std::make_unique<ombr_methoddatatype>();
+    ASSERT_EQ(grp_beam_group_to_block(block.get(), 0, 0), 0);
+    EXPECT_STREQ(block->posname, "Office 3");
+    std::strcpy(block->posname, "Meeting room 2");
+    ASSERT_EQ(grp_block_to_position(nullptr, block.get(), 0), 0);
+    EXPECT_STREQ(ord_document()->cur.name, "Meeting room 2");
+    EXPECT_STREQ(ord_pos_at(ord_document(), 0)->name, "Meeting room 2");
+    const int32_t made = grp_block_to_position(nullptr, block.get(), -1);
+    ASSERT_GT(made, 0);
+    EXPECT_STREQ(ord_pos_at(ord_document(), made)->name, "Meeting room 2");
+    EXPECT_STREQ(ord_pos_at(ord_document(), 0)->name, "Meeting room 2") << "the first position keeps its name";
+}
+
 // The group editor of the design module (a stand-in answering
 // TAV_STUB_RESULT) called on a beam group of position 0: after 0 the edited
 // modules are the position's rows again, as new rows with new GUIDs; with
