@@ -127,11 +127,14 @@ int32_t grp_block_to_position(HWND, ombr_methoddatatype* block, int32_t posIndex
         ord_pos_release(&fresh);
         ord_pos_select(doc, posIndex);
     }
-    // The position takes the name the group's dialog gave it.
-    std::snprintf(doc->cur.name, sizeof doc->cur.name, "%.*s", static_cast<int>(sizeof block->posname),
-                  block->posname);
-    if (ord_positiontype* pos = ord_pos_at(doc, posIndex))
-        std::memcpy(pos->name, doc->cur.name, sizeof pos->name);
+    // The position takes the name the group's dialog gave it; a block that
+    // carries none (a module that does not know the field) leaves it alone.
+    if (block->posname[0] != '\0') {
+        std::snprintf(doc->cur.name, sizeof doc->cur.name, "%.*s", static_cast<int>(sizeof block->posname),
+                      block->posname);
+        if (ord_positiontype* pos = ord_pos_at(doc, posIndex))
+            std::memcpy(pos->name, doc->cur.name, sizeof pos->name);
+    }
     for (psel_rowbuf& row : rows) {
         row->id = ord_new_row_id(doc);
         ord_row_clear_price(doc, row.get());

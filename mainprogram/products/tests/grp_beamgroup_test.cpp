@@ -215,6 +215,9 @@ TEST_F(BeamGroupTest, TheGroupCarriesItsPositionsName)
     ASSERT_GT(made, 0);
     EXPECT_STREQ(ord_pos_at(ord_document(), made)->name, "Meeting room 2");
     EXPECT_STREQ(ord_pos_at(ord_document(), 0)->name, "Meeting room 2") << "the first position keeps its name";
+    block->posname[0] = '\0';
+    ASSERT_EQ(grp_block_to_position(nullptr, block.get(), 0), 0);
+    EXPECT_STREQ(ord_pos_at(ord_document(), 0)->name, "Meeting room 2") << "a block without a name keeps the position's";
 }
 
 // The group editor of the design module (a stand-in answering
