@@ -2,6 +2,7 @@
 // product, the panel pattern and the supply device check.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "capacity/dsg_row_parts.h"
 #include "coil/coil_panel.h"
@@ -22,25 +23,42 @@ float flowsumMinimum()
     return q;
 }
 
+// The panels a split such as "2-1" holds: its group counts summed.
+int panelsIn(const char* text)
+{
+    int sum = 0;
+    for (int i = 0;; ++i) {
+        const int16_t n = dsg_code_part_number(text, i);
+        if (n == 0)
+            return sum;
+        sum += n;
+    }
+}
+
 } // namespace dsg_panel_prepare_detail
 
 int16_t dsg_panel_pattern_check(const ombr_methoddatatype* block)
 {
     const dsg_panelpatterntype pattern = dsg_panel_pattern_get(&block->layout);
-    int sum = 0;
-    for (int i = 0;; ++i) {
-        const int16_t n = dsg_code_part_number(pattern.text, i);
-        if (n == 0)
-            break;
-        sum += n;
-    }
-    return sum == dsg_device_count(&block->layout) ? 0 : -1;
+    return dsg_panel_prepare_detail::panelsIn(pattern.text) == dsg_device_count(&block->layout) ? 0 : -1;
 }
 
 void dsg_panel_pattern_reset(ombr_methoddatatype* block)
 {
     dsg_panelpatterntype pattern = {};
     pattern.flag = 1;
+    // The layout's pattern is not part of the design-data text: the split
+    // the design dialog kept in the row's sections is, and it stays the
+    // pattern while it still holds every panel.
+    const dsg_panelrowtype& row = block->panelrows[block->modulerow];
+    const std::string sections(row.pws, strnlen(row.pws, sizeof row.pws));
+    if (row.pqd >= 1 && sections.size() < sizeof pattern.text &&
+        dsg_panel_prepare_detail::panelsIn(sections.c_str()) == dsg_device_count(&block->layout)) {
+        pattern.count = row.pqd;
+        std::memcpy(pattern.text, sections.c_str(), sections.size());
+        dsg_panel_pattern_set(&block->layout, &pattern);
+        return;
+    }
     pattern.count = dsg_device_count(&block->layout);
     // As many groups of one panel as the text holds ("1-1-...").
     const int most = static_cast<int>(sizeof pattern.text) / 2;

@@ -44,8 +44,9 @@ void dsg_room_fix(ombr_methoddatatype* block);
 int16_t dsg_product_records(const char* code, const char* params);
 
 // Panels: 0 when the pattern's group counts sum to the installation's
-// device count, else -1; the pattern rebuilt as one panel a group; the
-// supply device check (-19994 for a supply method on a TY=ST panel).
+// device count, else -1; the pattern rebuilt as the row's sections when they
+// hold every panel, else as one panel a group; the supply device check
+// (-19994 for a supply method on a TY=ST panel).
 int16_t dsg_panel_pattern_check(const ombr_methoddatatype* block);
 void dsg_panel_pattern_reset(ombr_methoddatatype* block);
 int16_t dsg_panel_supply_check(ombr_methoddatatype* block);

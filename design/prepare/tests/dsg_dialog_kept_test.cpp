@@ -161,6 +161,12 @@ const KeptField kKeptFields[] = {
     {"diffuser 206 rows", 206, 131, "MIJ/S-125-600(R4)", kMij, 0, DSGDLG_ROWS_ID, L"2", kMixing, true,
      DSGDLG_AIRFLOW_ID, L"100"},
     {"slot 208 rows", 208, 132, "ZOM-1200-2", kZom, 120, DSGDLG_ROWS_ID, L"2", kSlot, true, DSGDLG_AIRFLOW_ID, L"80"},
+    {"panel 209 columns", 209, 119, "ZOK-600-2400", kZok, 0, DSGDLG_COLUMNS_ID, L"2", kPanel, true},
+    {"panel 209 rows", 209, 119, "ZOK-600-2400", kZok, 0, DSGDLG_ROWS_ID, L"2", kPanel, true},
+    {"panel 210 columns", 210, 119, "MUQ/S-600-2400", kMuq, 120, DSGDLG_COLUMNS_ID, L"2", kPanel2, true,
+     DSGDLG_AIRFLOW_ID, L"80"},
+    {"panel 210 rows", 210, 119, "MUQ/S-600-2400", kMuq, 120, DSGDLG_ROWS_ID, L"2", kPanel2, true, DSGDLG_AIRFLOW_ID,
+     L"80"},
 };
 
 // One field of the custom silencer dialog 561, changed on a silencer of the

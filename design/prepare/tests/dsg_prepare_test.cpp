@@ -255,6 +255,37 @@ TEST_F(DsgPrepare, PanelPatternFollowsTheDeviceCount)
     dsg_state_release(&dsg_st);
 }
 
+// The split a design dialog kept in the row's sections is the pattern the
+// layout's panel groups are rebuilt from when the design is read again; a
+// split that no longer holds every panel gives way to one panel a group.
+TEST_F(DsgPrepare, PanelPatternTakesTheRowsSectionsThatHoldEveryPanel)
+{
+    struct Case {
+        int16_t groups;
+        const char* sections;
+        const char* pattern;
+        int16_t count;
+    };
+    const Case cases[] = {{2, "2-1", "2-1", 2}, {1, "3", "3", 1}, {1, "2", "1-1-1", 3}, {0, "3", "1-1-1", 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sections);
+        auto block = newBlock(119, "ZOK-600-2400", "W=600|L=2400");
+        block->layout.status = 1;
+        block->layout.nplain = 3;
+        dsg_panelrowtype& row = block->panelrows[block->modulerow];
+        row.pqd = c.groups;
+        std::strcpy(row.pws, c.sections);
+        dsg_state_init(&dsg_st);
+        dsg_st.kind = DSG_KIND_PANEL;
+        EXPECT_EQ(dsg_panel_pattern_check(block.get()), -1) << "no pattern read with the text";
+        dsg_panel_pattern_reset(block.get());
+        EXPECT_STREQ(dsg_panel_pattern_get(&block->layout).text, c.pattern);
+        EXPECT_EQ(+dsg_panel_pattern_get(&block->layout).count, c.count);
+        EXPECT_EQ(dsg_panel_pattern_check(block.get()), 0);
+        dsg_state_release(&dsg_st);
+    }
+}
+
 TEST_F(DsgPrepare, RangeCheckOfAirflowsAndTemperatures)
 {
     dsg_state_init(&dsg_st);
