@@ -15,6 +15,7 @@
 #include "engview_perfdoc.h"
 #include "engview_popup.h"
 #include "engview_settings.h"
+#include "hint/qa_hint.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
 #include "units/qa_units.h"
@@ -457,10 +458,17 @@ engview_celltype CEngView::shown_cell(bool right, HWND list, int32_t record, int
                                           fitted.data(), QLW_CELLTEXTW_SIZE);
     SelectObject(dc, old);
     ReleaseDC(list, dc);
-    if (shortened == 1) {
-        cell.tooltip = cell.tooltip.empty() ? cell.text : cell.text + L"\n" + cell.tooltip;
-        cell.text = fitted.data();
+    if (shortened != 1)
+        return cell;
+    // The whole text goes first in the tooltip, after the pen mark of an
+    // editable cell, unless the tooltip names it already.
+    if (cell.tooltip.find(cell.text) == std::wstring::npos) {
+        const std::wstring pen = kQaHintPenPrefix;
+        const bool marked = cell.tooltip.compare(0, pen.size(), pen) == 0;
+        const std::wstring rest = marked ? cell.tooltip.substr(pen.size()) : cell.tooltip;
+        cell.tooltip = (marked ? pen : std::wstring()) + cell.text + (rest.empty() ? L"" : L"\n" + rest);
     }
+    cell.text = fitted.data();
     return cell;
 }
 

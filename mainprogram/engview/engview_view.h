@@ -115,8 +115,8 @@ private:
     // Shows the fitting count of right columns when it changed.
     void show_fitting_columns();
     // The cell as its column shows it: a text wider than the column's room
-    // is shortened at its end with "..." and its tooltip then starts with
-    // the whole text.
+    // is shortened at its end with "..." and its tooltip then holds the
+    // whole text.
     engview_celltype shown_cell(bool right, HWND list, int32_t record, int32_t column) const;
 
     int kind_ = ENGVIEW_BEAMS;

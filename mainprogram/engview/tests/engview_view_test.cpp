@@ -17,6 +17,7 @@
 #include "app_statusbar.h"
 #include "engview_settings.h"
 #include "engview_view.h"
+#include "hint/qa_hint.h"
 #include "listwnd/qlw.h"
 #include "modal_ui_harness.h"
 #include "units/qa_units.h"
@@ -181,7 +182,8 @@ TEST_F(EngviewViewTest, TheLeftListKeepsTheUsersWidthUntilResizedOrOpenedAgain)
     EXPECT_EQ(shown.substr(shown.size() - 3), L"...") << "the name shortened with a mark";
     EXPECT_EQ(name.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << "the name's start";
     ASSERT_EQ(engview_beams_list_cb(v.list(false), QLW_GETTOOLTIP, 0, 1, tip.data()), 0);
-    EXPECT_EQ(std::wstring(tip.data()).substr(0, name.size()), name) << "the whole name in the tooltip";
+    EXPECT_EQ(std::wstring(tip.data()), std::wstring(kQaHintPenPrefix) + name)
+        << "the whole name in the tooltip, once, after the pen mark of an editable cell";
 
     v.layout({0, 0, 1050, 600});
     EXPECT_GT(v.left_width(), 300) << "widened again when resized";

@@ -291,7 +291,7 @@ std::vector<engview_rowtype> widestBeamRows(const engview_rowtype& sample)
 
 // The shown cells of a list that are not whole: only a room's note, and
 // in a left list that may shorten cells any cell, each its text's start
-// closed with "...", with the whole text first in its tooltip.
+// closed with "...", with the whole text in its tooltip.
 std::string shortenedCellFaults(CEngView& v, bool right, bool leftShortens)
 {
     HWND list = v.list(right);
@@ -311,7 +311,7 @@ std::string shortenedCellFaults(CEngView& v, bool right, bool leftShortens)
                 continue;
             const auto callback = right ? engview_values_list_cb : engview_beams_list_cb;
             const bool tipWhole = callback(list, QLW_GETTOOLTIP, record, c, tip.data()) == 0 &&
-                                  std::wstring(tip.data()).compare(0, whole.size(), whole) == 0;
+                                  std::wstring(tip.data()).find(whole) != std::wstring::npos;
             const bool note = std::strcmp(engview_list_column(&v.columns(), right, c)->key[0], "RNT") == 0;
             if (!wholeOrMarkedShort(shown.data(), whole) || !tipWhole || (right ? !note : !leftShortens))
                 report += "record " + std::to_string(r) + " column " + std::to_string(c) + ": " +
@@ -319,6 +319,24 @@ std::string shortenedCellFaults(CEngView& v, bool right, bool leftShortens)
                           (tipWhole ? "" : ", its tooltip without the whole text") + "\n";
         }
     return report;
+}
+
+// The first row's note as the right list shows it, scrolled to its column.
+std::wstring shownNote(CEngView& v)
+{
+    HWND right = v.list(true);
+    const int columns = engview_list_columns(&v.columns(), 1);
+    for (int c = 0; c < columns; ++c) {
+        if (std::strcmp(engview_list_column(&v.columns(), true, c)->key[0], "RNT") != 0)
+            continue;
+        int32_t left = 0, edge = 0;
+        for (int i = 0; i < columns && qlw_get_column_edges(right, c, &left, &edge) != 0; ++i)
+            SendMessageW(right, WM_HSCROLL, SB_LINERIGHT, 0);
+        std::vector<wchar_t> text(QLW_CELLTEXTW_SIZE);
+        if (qlw_get_celltext_wc(right, 0, c, 0, text.data(), QLW_CELLTEXTW_SIZE) == 0)
+            return text.data();
+    }
+    return L"";
 }
 
 // The cells and titles of the engineer view's lists, the right list
@@ -375,6 +393,9 @@ TEST_P(MainWindowLayoutTest, ListsWithTheLongestValuesShowEveryCellWhole)
     ASSERT_NO_FATAL_FAILURE(openEngineerView());
     CEngView& v = engview();
     EXPECT_EQ(engviewUnitsFaults(v, widestBeamRows(v.rows()[0]), false), "") << "beams";
+    const std::wstring note = shownNote(v);
+    EXPECT_TRUE(note.size() > 3 && wholeOrMarkedShort(note, std::wstring(sizeof(dsg_roomdatatype{}.rnt) - 1, L'W')))
+        << "the first row's note in the right list: " << shelltest::narrow(note);
     engview_close();
 
     ord_documenttype* doc = ord_document();
