@@ -162,6 +162,20 @@ TAVAPI_CAPI int qlw_set_textcolor(HWND list, COLORREF colour);
 // at most width pixels wide; nothing when not one character fits.
 TAVAPI_CAPI void qlw_write_txt(HDC dc, int32_t x, int32_t y, int32_t width, const char* text);
 TAVAPI_CAPI void qlw_write_wtxt(HDC dc, int32_t x, int32_t y, int32_t width, const wchar_t* text);
+// Copies text into out (size characters with the end) as it fits width
+// pixels in the context's font: whole, or shortened at its end and closed
+// with "..." so that a cut text never reads as a whole one (empty when not
+// even the mark fits). 1 when shortened, 0 when whole, -1 without text or
+// buffer.
+TAVAPI_CAPI int qlw_fit_text_wc(HDC dc, const wchar_t* text, int32_t width, wchar_t* out, int32_t size);
+// The pixel edges of a shown column (the boundaries its cells lie between);
+// -1 when the column is not shown.
+TAVAPI_CAPI int qlw_get_column_edges(HWND list, int32_t column, int32_t* left, int32_t* right);
+// A list with sub-columns: the first title line of the group over a shown
+// sub-column as the header draws it, over the shown part of the group and
+// fitted to it (qlw_fit_text_wc), and that part's edges; -1 otherwise.
+TAVAPI_CAPI int qlw_get_group_title_wc(HWND list, int32_t column, wchar_t* text, int32_t size, int32_t* left,
+                                       int32_t* right);
 // The text the host gives a cell: line 0 its first (or only) line, 1 the
 // second line of a double-height list (empty in other lists). 0; 1 for a
 // column the host draws itself (text empty); -1 for no such record, column

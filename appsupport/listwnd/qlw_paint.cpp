@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "gwstate.h"
 
@@ -58,6 +59,54 @@ void write_cut(HDC dc, int32_t x, int32_t y, int32_t width, const Char* text)
         draw_text(dc, x, y, text, n);
 }
 
+// The text as it fits width: whole, or its longest start that fits with the
+// closing mark (blanks before the mark dropped).
+bool fit_text(HDC dc, const wchar_t* text, int32_t width, std::wstring& out)
+{
+    int32_t n = static_cast<int32_t>(std::wcslen(text));
+    out.assign(text, static_cast<size_t>(n));
+    if (extent(dc, text, n) <= width)
+        return false;
+    static const wchar_t kMark[] = L"...";
+    const int32_t mark = extent(dc, kMark, 3);
+    while (n > 0 && extent(dc, text, n) + mark > width)
+        --n;
+    while (n > 0 && text[n - 1] == L' ')
+        --n;
+    out.assign(text, static_cast<size_t>(n));
+    out = mark <= width ? out + kMark : std::wstring();
+    return true;
+}
+
+// A title line in its place: whole, or shortened with the closing mark.
+void write_fitted(HDC dc, int32_t x, int32_t y, int32_t width, const wchar_t* text)
+{
+    std::wstring fitted;
+    fit_text(dc, text, width, fitted);
+    if (!fitted.empty())
+        draw_text(dc, x, y, fitted.c_str(), static_cast<int32_t>(fitted.size()));
+}
+
+// The shown part of a top column's sub-columns: false when none is shown.
+bool group_span(const qlw_wndtype* lw, int32_t top, int32_t* left, int32_t* right)
+{
+    const qlw_column* columns = lw->subcols;
+    *left = -1;
+    for (int32_t c = lw->firstvis; c <= lw->lastvis && c < lw->ncol; ++c)
+        if (columns[c].parent == top + 1) {
+            if (*left < 0)
+                *left = lw->bounds[c];
+            *right = lw->bounds[c + 1];
+        }
+    return *left >= 0;
+}
+
+// The room a title has in its span.
+int32_t title_room(int32_t left, int32_t right)
+{
+    return right - left - 4;
+}
+
 // The sort marker's place on a title: a green stem and a triangle at its
 // upper (ascending) or lower (descending) end.
 void draw_sort_mark(HDC dc, int32_t x, int32_t rowtop, bool ascending)
@@ -105,11 +154,11 @@ void draw_header_row(qlw_wndtype* lw, HDC dc, int32_t top, int32_t height, int32
             draw_sort_mark(dc, span.left + (3 * lw->margin) / 2, top, ascending);
             x += 2 * lw->margin;
         }
-        const int32_t cut = span.right - span.left - 4;
+        const int32_t room = title_room(span.left, span.right);
         SetTextAlign(dc, TA_LEFT | TA_TOP);
-        write_cut(dc, x, top + 4, cut, span.definition->titles[0]);
+        write_fitted(dc, x, top + 4, room, span.definition->titles[0]);
         SetTextAlign(dc, TA_LEFT | TA_BOTTOM);
-        write_cut(dc, x, top + height - 4, cut, span.definition->titles[1]);
+        write_fitted(dc, x, top + height - 4, room, span.definition->titles[1]);
         if (span.left > 0) {
             SelectObject(dc, gwsyspen(COLOR_BTNHIGHLIGHT));
             vline(dc, span.left + 1, top + 1, top + height - 1);
@@ -128,17 +177,12 @@ void draw_header(qlw_wndtype* lw, HDC dc, int32_t width)
     const int32_t sortcolumn = (lw->sortmarker > 0 ? lw->sortmarker : -lw->sortmarker) - 1;
     int32_t n = 0;
     if (lw->style & QLW_SUBCOLUMNS) {
-        // Top columns span their sub-columns, from the first visible one on.
+        // Top columns span their shown sub-columns: a group scrolled in part
+        // out of view has its title over the part still shown.
         for (int32_t top = 0; top < lw->ntopcol; ++top) {
             int32_t left = -1;
             int32_t right = -1;
-            for (int32_t c = lw->firstvis; c <= lw->lastvis; ++c)
-                if (columns[c].parent == top + 1) {
-                    if (left < 0)
-                        left = lw->bounds[c];
-                    right = lw->bounds[c + 1];
-                }
-            if (left >= 0)
+            if (group_span(lw, top, &left, &right))
                 spans[n++] = TitleSpan{left, right, -2, &lw->topcols[top]};
         }
         draw_header_row(lw, dc, 0, lw->headerheight, width, lw->headerfont, spans, n, -1, ascending);
@@ -352,5 +396,43 @@ int qlw_get_celltext_wc(HWND list, int32_t record, int32_t column, int32_t line,
     }
     std::wcsncpy(text, cell, static_cast<size_t>(size) - 1);
     text[size - 1] = L'\0';
+    return 0;
+}
+
+int qlw_fit_text_wc(HDC dc, const wchar_t* text, int32_t width, wchar_t* out, int32_t size)
+{
+    if (!text || !out || size < 1)
+        return -1;
+    std::wstring fitted;
+    const bool shortened = qlw_paint_detail::fit_text(dc, text, width, fitted);
+    std::wcsncpy(out, fitted.c_str(), static_cast<size_t>(size) - 1);
+    out[size - 1] = L'\0';
+    return shortened ? 1 : 0;
+}
+
+int qlw_get_column_edges(HWND list, int32_t column, int32_t* left, int32_t* right)
+{
+    const qlw_wndtype* lw = qlw_record(list);
+    if (!lw || !left || !right || column < lw->firstvis || column > lw->lastvis || column >= lw->ncol)
+        return -1;
+    *left = lw->bounds[column];
+    *right = lw->bounds[column + 1];
+    return 0;
+}
+
+int qlw_get_group_title_wc(HWND list, int32_t column, wchar_t* text, int32_t size, int32_t* left, int32_t* right)
+{
+    qlw_wndtype* lw = qlw_record(list);
+    if (!lw || !text || size < 1 || !left || !right || !(lw->style & QLW_SUBCOLUMNS) || column < lw->firstvis
+        || column > lw->lastvis || column >= lw->ncol)
+        return -1;
+    const int32_t top = lw->subcols[column].parent - 1;
+    if (top < 0 || top >= lw->ntopcol || !qlw_paint_detail::group_span(lw, top, left, right))
+        return -1;
+    HDC dc = GetDC(list);
+    const HGDIOBJ old = SelectObject(dc, lw->headerfont);
+    qlw_fit_text_wc(dc, lw->topcols[top].titles[0], qlw_paint_detail::title_room(*left, *right), text, size);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engview_perfdoc.h"
 #include "engview_popup.h"
 #include "engview_settings.h"
+#include "hint/qa_hint.h"
 #include "language/qlg_texts.h"
 #include "listwnd/qlw.h"
 #include "units/qa_units.h"
@@ -38,6 +40,13 @@ constexpr int kTitleMargin = 4;
 constexpr int kCellRoom = 4;
 // The left list's width from its right edge to the splitter.
 constexpr int kSplitterGap = 6;
+
+// A column of the room's note, a free text of up to 200 characters: it is
+// shortened in its cell rather than deciding how many columns show.
+bool is_note(const engview_columntype& column)
+{
+    return std::strcmp(column.key[0], "RNT") == 0;
+}
 
 int button_height()
 {
@@ -135,6 +144,46 @@ void CEngView::set_visible_columns(int n)
             qlw_regen_columns(list);
 }
 
+CEngView::rightneedstype CEngView::right_needs() const
+{
+    const engview_columnsettype& set = *columns_;
+    const size_t count = static_cast<size_t>(engview_list_columns(columns_.get(), 1));
+    rightneedstype needs;
+    needs.titles.resize(count);
+    needs.groups.resize(count);
+    needs.cells.resize(count);
+    HDC dc = GetDC(lists_[1]);
+    HGDIOBJ old = SelectObject(dc, headerfont_.get());
+    auto need = [dc](const wchar_t* text) {
+        SIZE size = {};
+        GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
+        return static_cast<int>(size.cx) + 2 * engview_view_detail::kTitleMargin;
+    };
+    for (size_t i = 0; i < count; ++i) {
+        const engview_columntype& column = set.column[set.leftcolumns + static_cast<int>(i)];
+        needs.titles[i] = need(column.shorttext);
+        needs.groups[i] = need(set.group[set.leftgroups + column.group - 1].shorttext);
+        needs.cells[i] = i < cellneeds_[1].size() ? cellneeds_[1][i] : 0;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(lists_[1], dc);
+    return needs;
+}
+
+int CEngView::right_least_client() const
+{
+    if (!lists_[1] || !headerfont_)
+        return 0;
+    // One column shown at a time: each title and widest cell, and the first
+    // group's title over the first column, whole (a pixel more for the
+    // rounding of the columns' edges).
+    const rightneedstype needs = right_needs();
+    int least = needs.groups.empty() ? 0 : needs.groups[0];
+    for (size_t i = 0; i < needs.titles.size(); ++i)
+        least = std::max({least, needs.titles[i], needs.cells[i]});
+    return least + 1;
+}
+
 int CEngView::fitting_columns() const
 {
     if (!lists_[1] || !headerfont_)
@@ -147,23 +196,10 @@ int CEngView::fitting_columns() const
     const int count = engview_list_columns(columns_.get(), 1);
     // What each right column needs: its title in the header font, its
     // widest cell, and its group's title.
-    std::vector<int> titles(static_cast<size_t>(count)), cells(static_cast<size_t>(count)),
-        groups(static_cast<size_t>(count));
-    HDC dc = GetDC(lists_[1]);
-    HGDIOBJ old = SelectObject(dc, headerfont_.get());
-    auto need = [dc](const wchar_t* text) {
-        SIZE size = {};
-        GetTextExtentPoint32W(dc, text, static_cast<int>(wcslen(text)), &size);
-        return static_cast<int>(size.cx) + 2 * engview_view_detail::kTitleMargin;
-    };
-    for (size_t i = 0; i < titles.size(); ++i) {
-        const engview_columntype& column = set.column[set.leftcolumns + static_cast<int>(i)];
-        titles[i] = need(column.shorttext);
-        groups[i] = need(set.group[set.leftgroups + column.group - 1].shorttext);
-        cells[i] = i < cellneeds_[1].size() ? cellneeds_[1][i] : 0;
-    }
-    SelectObject(dc, old);
-    ReleaseDC(lists_[1], dc);
+    const rightneedstype needs = right_needs();
+    const std::vector<int>& titles = needs.titles;
+    const std::vector<int>& cells = needs.cells;
+    const std::vector<int>& groups = needs.groups;
     auto share = [&set, bx](int i) {
         return set.column[set.leftcolumns + i].width * bx + 2 * engview_view_detail::kTitleMargin;
     };
@@ -207,10 +243,13 @@ void CEngView::measure_cells()
         HWND list = lists_[right ? 1 : 0];
         if (!list)
             continue;
+        const int offset = right ? columns_->leftcolumns : 0;
         HDC dc = GetDC(list);
         HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
         for (const engview_rowtype& row : rows_)
             for (size_t c = 0; c < needs.size(); ++c) {
+                if (engview_view_detail::is_note(columns_->column[offset + static_cast<int>(c)]))
+                    continue;
                 const std::wstring text =
                     engview_cell(columns_.get(), kind_, row, right, static_cast<int>(c), tolerance_).text;
                 SIZE size = {};
@@ -224,7 +263,7 @@ void CEngView::measure_cells()
 
 void CEngView::fit_left()
 {
-    if (!lists_[0])
+    if (!lists_[0] || userwidth_)
         return;
     const engview_columnsettype& set = *columns_;
     int16_t bx = 0, by = 0;
@@ -243,8 +282,16 @@ void CEngView::fit_left()
     GetClientRect(lists_[0], &inside);
     const int frame = (left_.right - left_.left) - inside.right;
     const int want = client + frame + engview_view_detail::kSplitterGap;
-    // As wide as the splitter may be taken, leaving the right list its room.
-    const int widest = (view_.right - view_.left) - button_width() - 107 - 2 * view_.left;
+    // As wide as the splitter may be taken, leaving the right list its room
+    // for one column with its titles and widest cell whole; the cells the
+    // left list then cannot hold are shortened with a mark.
+    RECT rightInside = {};
+    GetClientRect(lists_[1], &rightInside);
+    const int rightFrame = static_cast<int>((right_.right - right_.left) - rightInside.right);
+    const int rightRoom =
+        static_cast<int>(right_.right - (view_.left + leftwidth_ + 2)) - rightFrame - right_least_client();
+    const int widest =
+        std::min<int>((view_.right - view_.left) - button_width() - 107 - 2 * view_.left, leftwidth_ + rightRoom);
     const int width = std::min(want, widest);
     if (width > leftwidth_) {
         leftwidth_ = width;
@@ -266,6 +313,8 @@ void CEngView::show_fitting_columns()
 
 void CEngView::layout(const RECT& view)
 {
+    // A resized view gives the left list its room for its cells again.
+    const bool resized = view.right - view.left != view_.right - view_.left;
     view_ = view;
     const int scroll = GetSystemMetrics(SM_CYHSCROLL);
     const int height = view.bottom - view.top;
@@ -284,6 +333,10 @@ void CEngView::layout(const RECT& view)
             MoveWindow(buttonwnd_[i], barX + 6, view.top + i * step, button_width(),
                        engview_view_detail::button_height(), TRUE);
     show_fitting_columns();
+    if (resized && userwidth_) {
+        userwidth_ = false;
+        fit_left();
+    }
 }
 
 bool CEngView::over_splitter(int x, int y) const
@@ -298,6 +351,7 @@ bool CEngView::move_splitter(int x)
     if (width < 101 || x + view_.left >= viewWidth - button_width() - 106)
         return false;
     leftwidth_ = width;
+    userwidth_ = true;
     layout(view_);
     return true;
 }
@@ -306,6 +360,7 @@ bool CEngView::create_lists(HWND owner, const RECT& view)
 {
     if (exists())
         return true;
+    userwidth_ = false;
     layout(view);
     lists_[0] = qlw_init_wc(owner, left_.left, left_.top, left_.right - left_.left, left_.bottom - left_.top,
                             engview_beams_list_cb, 113);
@@ -389,6 +444,34 @@ void CEngView::redraw()
         }
 }
 
+engview_celltype CEngView::shown_cell(bool right, HWND list, int32_t record, int32_t column) const
+{
+    engview_celltype cell = engview_cell(columns_.get(), kind_, rows_[static_cast<size_t>(record)], right, column,
+                                         tolerance_);
+    int32_t left = 0, edge = 0;
+    if (cell.text.empty() || qlw_get_column_edges(list, column, &left, &edge) != 0)
+        return cell;
+    std::vector<wchar_t> fitted(QLW_CELLTEXTW_SIZE);
+    HDC dc = GetDC(list);
+    HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    const int shortened = qlw_fit_text_wc(dc, cell.text.c_str(), edge - left - engview_view_detail::kCellRoom,
+                                          fitted.data(), QLW_CELLTEXTW_SIZE);
+    SelectObject(dc, old);
+    ReleaseDC(list, dc);
+    if (shortened != 1)
+        return cell;
+    // The whole text goes first in the tooltip, after the pen mark of an
+    // editable cell, unless the tooltip names it already.
+    if (cell.tooltip.find(cell.text) == std::wstring::npos) {
+        const std::wstring pen = kQaHintPenPrefix;
+        const bool marked = cell.tooltip.compare(0, pen.size(), pen) == 0;
+        const std::wstring rest = marked ? cell.tooltip.substr(pen.size()) : cell.tooltip;
+        cell.tooltip = (marked ? pen : std::wstring()) + cell.text + (rest.empty() ? L"" : L"\n" + rest);
+    }
+    cell.text = fitted.data();
+    return cell;
+}
+
 int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int32_t b, void* c)
 {
     namespace d = engview_view_detail;
@@ -408,8 +491,7 @@ int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int3
         static_cast<wchar_t*>(c)[0] = L'\0';
         if (a < 0 || static_cast<size_t>(a) >= rows_.size())
             return 0;
-        const engview_celltype cell = engview_cell(columns_.get(), kind_, rows_[static_cast<size_t>(a)], right, b,
-                                                   tolerance_);
+        const engview_celltype cell = shown_cell(right, list, a, b);
         d::copy_wide(c, QLW_CELLTEXTW_SIZE, cell.text);
         qlw_set_textcolor(list, cell.hascolour ? cell.colour : 0);
         return 0;
@@ -432,9 +514,7 @@ int32_t CEngView::list_call(bool right, HWND list, int32_t code, int32_t a, int3
         }
         if (a < 0 || static_cast<size_t>(a) >= rows_.size())
             return 1;
-        const engview_celltype cell = engview_cell(columns_.get(), kind_, rows_[static_cast<size_t>(a)], right, b,
-                                                   tolerance_);
-        d::copy_wide(c, QLW_TIPTEXTW_SIZE, cell.tooltip);
+        d::copy_wide(c, QLW_TIPTEXTW_SIZE, shown_cell(right, list, a, b).tooltip);
         return 0;
     }
     case QLW_DBLCLICK:

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engview_cell.h"
 #include "engview_columns.h"
 #include "engview_row.h"
 
@@ -64,7 +65,9 @@ public:
     int left_width() const { return leftwidth_; }
     bool over_splitter(int x, int y) const;
     // Takes the splitter to x when the left list stays at least 101 pixels
-    // wide and the right list keeps its room; false when refused.
+    // wide and the right list keeps its room; false when refused. The width
+    // taken stays (the left list is not widened for its cells) until the
+    // view is resized or its lists are created again.
     bool move_splitter(int x);
     bool is_dragging() const { return dragging_; }
     // Width of the bar's buttons: the widest caption in the buttons' font with
@@ -90,6 +93,15 @@ public:
 private:
     // Measures the captions again (after the font or the language changed).
     void fit_buttons();
+    // What each right column needs in pixels: its title and its group's
+    // title in the header font, and its widest cell.
+    struct rightneedstype {
+        std::vector<int> titles, groups, cells;
+    };
+    rightneedstype right_needs() const;
+    // The least client width of the right list that shows one column at a
+    // time whole, with the first group's title; 0 without the list.
+    int right_least_client() const;
     // Of the visible right columns, the most the right list shows with
     // every title and the widest cell of every column whole, wherever it
     // is scrolled to (at least one).
@@ -102,11 +114,17 @@ private:
     void fit_left();
     // Shows the fitting count of right columns when it changed.
     void show_fitting_columns();
+    // The cell as its column shows it: a text wider than the column's room
+    // is shortened at its end with "..." and its tooltip then holds the
+    // whole text.
+    engview_celltype shown_cell(bool right, HWND list, int32_t record, int32_t column) const;
 
     int kind_ = ENGVIEW_BEAMS;
     int visible_ = ENGVIEW_DEFAULT_RIGHT_COLUMNS;
     float tolerance_ = 5.0f;
     bool dragging_ = false;
+    // The user took the splitter: the left list keeps that width.
+    bool userwidth_ = false;
     int leftwidth_ = ENGVIEW_LEFT_WIDTH;
     RECT view_ = {};
     RECT left_ = {};

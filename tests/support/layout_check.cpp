@@ -237,9 +237,17 @@ void lc_checkListWindow(HWND wnd, HDC dc, std::vector<LayoutFault>& faults)
         return;
     // Fewer top columns than shown ones: the titles are those of groups.
     const bool grouped = info(wnd, columns - 1, nullptr, nullptr, nullptr, nullptr) != 0;
+    // The first record shown, found by any column shown: a list scrolled
+    // sideways has no place for its first columns.
     int record = 0;
     RECT r;
-    while (record < 10000 && cell(wnd, record, 0, &r) != 0)
+    auto shown = [&](int rec) {
+        for (int c = 0; c < columns; ++c)
+            if (cell(wnd, rec, c, &r) == 0)
+                return true;
+        return false;
+    };
+    while (record < 10000 && !shown(record))
         ++record;
     RECT client;
     GetClientRect(wnd, &client);

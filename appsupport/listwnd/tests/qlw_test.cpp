@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <map>
 #include <set>
 #include <string>
@@ -490,6 +491,97 @@ TEST(QlwWriteTxtTest, TextIsCutToTheWidth)
     SelectObject(dc, oldBitmap);
     DeleteObject(bitmap);
     DeleteDC(dc);
+}
+
+// A text fitted to a width: whole when it fits, else its longest start
+// that fits with "..." (blanks before the mark dropped), empty when not even
+// the mark fits; each result at most the width wide.
+TEST(QlwFitTextTest, ATextTooWideEndsWithAMark)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    auto width = [dc](const std::wstring& text) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        return static_cast<int32_t>(size.cx);
+    };
+    const struct Case {
+        const wchar_t* text;
+        int32_t width;
+        const wchar_t* fitted;
+        int shortened;
+    } cases[] = {
+        {L"MMMM", width(L"MMMM"), L"MMMM", 0},
+        {L"MMMM", width(L"MMMM") - 1, L"MM...", 1},
+        {L"MM MM", width(L"MM ..."), L"MM...", 1},
+        {L"MMMM", width(L"..."), L"...", 1},
+        {L"MMMM", width(L"...") - 1, L"", 1},
+        {L"", 0, L"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::string(c.text, c.text + std::wcslen(c.text)) << " in " << c.width);
+        wchar_t out[16] = L"?";
+        EXPECT_EQ(qlw_fit_text_wc(dc, c.text, c.width, out, 16), c.shortened);
+        EXPECT_STREQ(out, c.fitted);
+        EXPECT_LE(width(out), c.width);
+    }
+    wchar_t small[4] = L"";
+    EXPECT_EQ(qlw_fit_text_wc(dc, L"MMMMMM", 1000, small, 4), 0);
+    EXPECT_STREQ(small, L"MMM") << "cut to the buffer";
+    EXPECT_EQ(qlw_fit_text_wc(dc, nullptr, 10, small, 4), -1);
+    EXPECT_EQ(qlw_fit_text_wc(dc, L"M", 10, nullptr, 4), -1);
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+}
+
+using QlwGroupTitleTest = ListFixture;
+
+// A group scrolled in part out of view has its title drawn over the part
+// still shown: whole where it fits, else closed with "..."; the title over
+// a group shown whole is whole.
+TEST_F(QlwGroupTitleTest, AGroupShownInPartHasItsTitleInTheShownPart)
+{
+    HWND list = qlw_init_wc(frame_, 0, 0, 300, 150, wideHost, QLW_SUBCOLUMNS);
+    ASSERT_NE(list, nullptr);
+    qlw_init_column_wc(list, 30, L"Thermodynamic data, cooling", L"", 0);
+    qlw_init_column_wc(list, 10, L"Sound", L"", 0);
+    for (int c = 0; c < 4; ++c)
+        qlw_init_subcolumn_wc(list, 8, 1, L"Value", L"", 0);
+    qlw_init_subcolumn_wc(list, 8, 2, L"LpA", L"", 0);
+    qlw_init_subcolumn_wc(list, 8, 2, L"NR", L"", 0);
+    host_.records = 3;
+    ASSERT_EQ(qlw_start(list), 0);
+    ASSERT_EQ(qlw_set_showed_ncol(list, 3), 0);
+    ASSERT_EQ(qlw_regen_columns(list), 0);
+    wchar_t title[QLW_TITLE_SIZE] = L"";
+    int32_t left = 0, right = 0;
+    ASSERT_EQ(qlw_get_group_title_wc(list, 0, title, QLW_TITLE_SIZE, &left, &right), 0);
+    EXPECT_STREQ(title, L"Thermodynamic data, cooling") << "the group shown whole";
+    EXPECT_EQ(left, 0);
+    for (int step = 0; step < 3; ++step)
+        SendMessageW(list, WM_HSCROLL, SB_LINERIGHT, 0);
+    EXPECT_EQ(qlw_get_group_title_wc(list, 0, title, QLW_TITLE_SIZE, &left, &right), -1) << "scrolled out";
+    ASSERT_EQ(qlw_get_group_title_wc(list, 3, title, QLW_TITLE_SIZE, &left, &right), 0);
+    int32_t columnLeft = 0, columnRight = 0;
+    ASSERT_EQ(qlw_get_column_edges(list, 3, &columnLeft, &columnRight), 0);
+    EXPECT_EQ(left, columnLeft) << "over the column still shown";
+    EXPECT_EQ(right, columnRight);
+    const std::wstring shown = title;
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), L"...");
+    EXPECT_EQ(std::wstring(L"Thermodynamic data, cooling").compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0);
+    HDC dc = GetDC(list);
+    const HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, title, static_cast<int>(shown.size()), &size);
+    SelectObject(dc, oldFont);
+    ReleaseDC(list, dc);
+    EXPECT_LE(size.cx, right - left - 4) << "the title inside its part";
+    ASSERT_EQ(qlw_get_group_title_wc(list, 4, title, QLW_TITLE_SIZE, &left, &right), 0);
+    EXPECT_STREQ(title, L"Sound");
+    EXPECT_EQ(qlw_get_column_edges(list, 0, &left, &right), -1) << "a column scrolled out has no edges";
+    EXPECT_EQ(qlw_get_group_title_wc(makeList(0, 3), 0, title, QLW_TITLE_SIZE, &left, &right), -1)
+        << "a list without groups";
 }
 
 using QlwScrollTest = ListFixture;

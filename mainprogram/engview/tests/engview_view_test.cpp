@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "engview_shell.h"
 #include "app_dialogs.h"
@@ -16,6 +17,7 @@
 #include "app_statusbar.h"
 #include "engview_settings.h"
 #include "engview_view.h"
+#include "hint/qa_hint.h"
 #include "listwnd/qlw.h"
 #include "modal_ui_harness.h"
 #include "units/qa_units.h"
@@ -45,6 +47,14 @@ protected:
         std::strcpy(rows.back().code[0], code);
         rows.back().block.method = static_cast<int16_t>(method);
         engview_add_sub_rows(rows, rows.size() - 1);
+    }
+    // The window the lists stand in, the list class registered.
+    static HWND makeParent()
+    {
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        qlw_registerclass(instance);
+        return CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW, 0, 0, 1100, 700, nullptr, nullptr,
+                               instance, nullptr);
     }
     int16_t saved_[2] = {};
 };
@@ -121,10 +131,7 @@ TEST_F(EngviewViewTest, ListAnswersOverRowsAndSubRows)
 
 TEST_F(EngviewViewTest, ListsAreCreatedOnceAndClosed)
 {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    qlw_registerclass(instance);
-    HWND parent = CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW, 0, 0, 1100, 700, nullptr, nullptr,
-                                  instance, nullptr);
+    HWND parent = makeParent();
     ASSERT_NE(parent, nullptr);
     ASSERT_EQ(app_regset_engview_columns(ENGVIEW_BEAMS, 0), 0);
     CEngView& v = engview();
@@ -143,12 +150,54 @@ TEST_F(EngviewViewTest, ListsAreCreatedOnceAndClosed)
     DestroyWindow(parent);
 }
 
+// The left list of the damper view is widened for a room name of 30
+// capitals; a width the user takes with the splitter stays at every redraw
+// and on a layout of the same size, and is given up for the cells when the
+// view is resized or its lists are created again. A cell the narrowed list
+// cannot hold shows the start of its text closed with "...", the whole text
+// in its tooltip.
+TEST_F(EngviewViewTest, TheLeftListKeepsTheUsersWidthUntilResizedOrOpenedAgain)
+{
+    HWND parent = makeParent();
+    ASSERT_NE(parent, nullptr);
+    CEngView& v = engview();
+    v.set_kind(ENGVIEW_DAMPERS);
+    addRow("JEN/A-100-1200", 111);
+    dsg_roomdatatype& room = v.rows()[0].block.room;
+    room.status = 1;
+    std::memset(room.rnm, 'W', sizeof room.rnm - 1);
+    const std::wstring name(sizeof room.rnm - 1, L'W');
+    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1000, 600}));
+    ASSERT_GT(v.left_width(), 300) << "widened for the name";
+    ASSERT_TRUE(v.move_splitter(300));
+    v.redraw();
+    EXPECT_EQ(v.left_width(), 300) << "the user's width at a redraw";
+    v.layout({0, 0, 1000, 600});
+    EXPECT_EQ(v.left_width(), 300) << "a layout of the same size";
+
+    std::vector<wchar_t> text(QLW_CELLTEXTW_SIZE), tip(QLW_TIPTEXTW_SIZE);
+    ASSERT_EQ(engview_beams_list_cb(v.list(false), QLW_GETTEXT, 0, 1, text.data()), 0);
+    const std::wstring shown = text.data();
+    ASSERT_GT(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), L"...") << "the name shortened with a mark";
+    EXPECT_EQ(name.compare(0, shown.size() - 3, shown, 0, shown.size() - 3), 0) << "the name's start";
+    ASSERT_EQ(engview_beams_list_cb(v.list(false), QLW_GETTOOLTIP, 0, 1, tip.data()), 0);
+    EXPECT_EQ(std::wstring(tip.data()), std::wstring(kQaHintPenPrefix) + name)
+        << "the whole name in the tooltip, once, after the pen mark of an editable cell";
+
+    v.layout({0, 0, 1050, 600});
+    EXPECT_GT(v.left_width(), 300) << "widened again when resized";
+    ASSERT_TRUE(v.move_splitter(300));
+    v.close();
+    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1050, 600}));
+    EXPECT_GT(v.left_width(), 300) << "widened again when opened";
+    ASSERT_TRUE(v.move_splitter(ENGVIEW_LEFT_WIDTH));
+    DestroyWindow(parent);
+}
+
 TEST_F(EngviewViewTest, TheButtonBarStandsRightOfTheListsAndGoesWithThem)
 {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
-    qlw_registerclass(instance);
-    HWND parent = CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW, 0, 0, 1100, 700, nullptr, nullptr,
-                                  instance, nullptr);
+    HWND parent = makeParent();
     ASSERT_NE(parent, nullptr);
     CEngView& v = engview();
     ASSERT_TRUE(v.create_lists(parent, {10, 20, 1010, 620}));

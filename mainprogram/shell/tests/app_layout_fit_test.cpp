@@ -16,6 +16,7 @@
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_settings.h"
+#include "engview_cell.h"
 #include "engview_shell.h"
 #include "engview_view.h"
 #include "layout_check.h"
@@ -59,6 +60,15 @@ protected:
         SendMessageW(wnd_, app_startup_message(), APP_CMD_OPEN_ARGUMENT, 0);
         shelltest::pumpMessages();
     }
+    // The engineer view over the sample quotation's beams.
+    void openEngineerView()
+    {
+        openSampleQuotation();
+        engview_create(wnd_);
+        ASSERT_TRUE(engview_exists());
+        shelltest::pumpMessages();
+        ASSERT_FALSE(engview().rows().empty()) << "the quotation's beams in the engineer view";
+    }
     HWND wnd_ = nullptr;
     tavtest::TempDir dir_;
 };
@@ -92,10 +102,20 @@ TEST_P(MainWindowLayoutTest, TabTitlesFitTheirTabs)
     }
 }
 
+// Whether a shown text is the whole one, or its start closed with "...".
+bool wholeOrMarkedShort(const std::wstring& shown, const std::wstring& whole)
+{
+    if (shown == whole)
+        return true;
+    const size_t mark = shown.size() >= 3 ? shown.size() - 3 : 0;
+    return shown.size() >= 3 && shown.compare(mark, 3, L"...") == 0 && whole.compare(0, mark, shown, 0, mark) == 0;
+}
+
 // The titles of a list of the engineer view with the right list scrolled
-// to its column first: each displayed column's title over its cell and, in
-// a list not scrolled, each group's over the displayed columns it spans, in
-// the lists' bold header font.
+// to its column first, in the lists' bold header font: each displayed
+// column's title over its cell, and each group's title as the list draws
+// it over the displayed columns of the group it spans: whole in a list not
+// scrolled, else whole or its start closed with "...".
 std::vector<tavtest::LayoutFault> engviewHeaderFaults(CEngView& v, bool right, int first)
 {
     LOGFONTW logfont = {};
@@ -110,6 +130,7 @@ std::vector<tavtest::LayoutFault> engviewHeaderFaults(CEngView& v, bool right, i
     const int last = right ? first + v.shown_columns() : set.leftcolumns;
     std::vector<std::wstring> titles, groupTitles;
     std::vector<int> widths, groupWidths;
+    std::vector<tavtest::LayoutFault> groupFaults;
     int group = -1;
     for (int c = first; c < last; ++c) {
         RECT cell = {};
@@ -118,21 +139,25 @@ std::vector<tavtest::LayoutFault> engviewHeaderFaults(CEngView& v, bool right, i
         const int width = cell.right - cell.left + 2;
         titles.push_back(set.column[offset + c].shorttext);
         widths.push_back(width);
-        if (set.column[offset + c].group != group) {
-            group = set.column[offset + c].group;
-            const int g = (right ? set.leftgroups : 0) + group - 1;
-            groupTitles.push_back(set.group[g].shorttext);
-            groupWidths.push_back(0);
-        }
-        groupWidths.back() += width;
+        if (set.column[offset + c].group == group)
+            continue;
+        group = set.column[offset + c].group;
+        const std::wstring whole = set.group[(right ? set.leftgroups : 0) + group - 1].shorttext;
+        wchar_t drawn[QLW_TITLE_SIZE] = L"";
+        int32_t left = 0, edge = 0;
+        if (qlw_get_group_title_wc(list, c, drawn, QLW_TITLE_SIZE, &left, &edge) != 0 ||
+            !(first == 0 ? drawn == whole : wholeOrMarkedShort(drawn, whole)))
+            groupFaults.push_back(tavtest::LayoutFault{right ? 2 : 1, L"group title", whole + L" drawn as " + drawn,
+                                                       0, 0});
+        groupTitles.push_back(drawn);
+        groupWidths.push_back(edge - left);
     }
-    std::vector<tavtest::LayoutFault> faults;
+    std::vector<tavtest::LayoutFault> faults = groupFaults;
     if (titles.empty())
         faults.push_back(tavtest::LayoutFault{right ? 2 : 1, L"header", L"no displayed column", 0, 0});
     HDC dc = GetDC(list);
     tavtest::layoutCheckHeaderItems(dc, bold, titles, widths, 2, right ? 2 : 1, faults);
-    if (first == 0)
-        tavtest::layoutCheckHeaderItems(dc, bold, groupTitles, groupWidths, 2, right ? 2 : 1, faults);
+    tavtest::layoutCheckHeaderItems(dc, bold, groupTitles, groupWidths, 2, right ? 2 : 1, faults);
     ReleaseDC(list, dc);
     DeleteObject(bold);
     return faults;
@@ -188,12 +213,14 @@ TEST_P(MainWindowLayoutTest, ListsOfTheSampleQuotationShowEveryCellWhole)
 // engineer view's beams with the longest code of the catalogue's beams.
 constexpr char kLongestRoomCode[] = "R-2.14-SWX";
 constexpr char kLongestRoomName[] = "MEETING ROOM 2.14, SOUTH WINGS";
+constexpr char kWidestRoomName[] = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
 constexpr char kLongestCode[] = "QOK/W-160-3600-MMW-WWM-HC-AQ-L";
 constexpr char kLongestBeamCode[] = "QOK/A-125-3600";
 constexpr char kLongestExtension[] = "FD=Y,TC=W,AQ=Y,CO=X,SK=100,H=3";
 constexpr char kLongestColour[] = "RAL 9010 M";
 static_assert(sizeof kLongestRoomCode == sizeof(dsg_roomdatatype{}.rcd), "a room code as long as its field");
 static_assert(sizeof kLongestRoomName == sizeof(dsg_roomdatatype{}.rnm), "a room name as long as its field");
+static_assert(sizeof kWidestRoomName == sizeof(dsg_roomdatatype{}.rnm), "a room name as long as its field");
 static_assert(sizeof kLongestCode == ORD_CODE_SIZE, "a product code as long as its field");
 static_assert(sizeof kLongestExtension == ORD_CODE_SIZE, "an extension code as long as its field");
 static_assert(sizeof kLongestColour == sizeof(ord_rowtype{}.colour), "a colour as long as its field");
@@ -218,6 +245,9 @@ engview_rowtype widestBeamRow(const engview_rowtype& sample, int16_t method, int
     r.status = 1;
     std::memcpy(r.rcd, kLongestRoomCode, sizeof kLongestRoomCode);
     std::memcpy(r.rnm, kLongestRoomName, sizeof kLongestRoomName);
+    // A note as long as its field, in the widest capitals.
+    std::memset(r.rnt, 'W', sizeof r.rnt - 1);
+    r.rnt[sizeof r.rnt - 1] = '\0';
     r.rwi = r.rle = r.rhe = 99.99f;
     r.rqr = r.rq2 = r.rq3 = 40000.0f;
     r.rts = r.rtw = -45.5f;
@@ -259,9 +289,59 @@ std::vector<engview_rowtype> widestBeamRows(const engview_rowtype& sample)
     return rows;
 }
 
+// The shown cells of a list that are not whole: only a room's note, and
+// in a left list that may shorten cells any cell, each its text's start
+// closed with "...", with the whole text in its tooltip.
+std::string shortenedCellFaults(CEngView& v, bool right, bool leftShortens)
+{
+    HWND list = v.list(right);
+    std::string report;
+    const int columns = engview_list_columns(&v.columns(), right);
+    for (size_t r = 0; r < v.rows().size(); ++r)
+        for (int c = 0; c < columns; ++c) {
+            int32_t left = 0, edge = 0;
+            if (qlw_get_column_edges(list, c, &left, &edge) != 0)
+                continue;
+            const std::wstring whole =
+                engview_cell(&v.columns(), v.kind(), v.rows()[r], right, c, v.tolerance()).text;
+            std::vector<wchar_t> shown(QLW_CELLTEXTW_SIZE), tip(QLW_TIPTEXTW_SIZE);
+            const int32_t record = static_cast<int32_t>(r);
+            if (qlw_get_celltext_wc(list, record, c, 0, shown.data(), QLW_CELLTEXTW_SIZE) != 0 ||
+                shown.data() == whole)
+                continue;
+            const auto callback = right ? engview_values_list_cb : engview_beams_list_cb;
+            const bool tipWhole = callback(list, QLW_GETTOOLTIP, record, c, tip.data()) == 0 &&
+                                  std::wstring(tip.data()).find(whole) != std::wstring::npos;
+            const bool note = std::strcmp(engview_list_column(&v.columns(), right, c)->key[0], "RNT") == 0;
+            if (!wholeOrMarkedShort(shown.data(), whole) || !tipWhole || (right ? !note : !leftShortens))
+                report += "record " + std::to_string(r) + " column " + std::to_string(c) + ": " +
+                          shelltest::narrow(shown.data()) + " for " + shelltest::narrow(whole) +
+                          (tipWhole ? "" : ", its tooltip without the whole text") + "\n";
+        }
+    return report;
+}
+
+// The first row's note as the right list shows it, scrolled to its column.
+std::wstring shownNote(CEngView& v)
+{
+    HWND right = v.list(true);
+    const int columns = engview_list_columns(&v.columns(), 1);
+    for (int c = 0; c < columns; ++c) {
+        if (std::strcmp(engview_list_column(&v.columns(), true, c)->key[0], "RNT") != 0)
+            continue;
+        int32_t left = 0, edge = 0;
+        for (int i = 0; i < columns && qlw_get_column_edges(right, c, &left, &edge) != 0; ++i)
+            SendMessageW(right, WM_HSCROLL, SB_LINERIGHT, 0);
+        std::vector<wchar_t> text(QLW_CELLTEXTW_SIZE);
+        if (qlw_get_celltext_wc(right, 0, c, 0, text.data(), QLW_CELLTEXTW_SIZE) == 0)
+            return text.data();
+    }
+    return L"";
+}
+
 // The cells and titles of the engineer view's lists, the right list
 // scrolled through all its columns.
-std::string engviewListFaults(CEngView& v)
+std::string engviewListFaults(CEngView& v, bool leftShortens)
 {
     std::string report;
     std::vector<tavtest::LayoutFault> faults;
@@ -270,6 +350,7 @@ std::string engviewListFaults(CEngView& v)
         faults.push_back(f);
     if (!faults.empty())
         report += "left list:\n" + tavtest::describe(faults);
+    report += shortenedCellFaults(v, false, leftShortens);
     HWND right = v.list(true);
     const int columns = engview_list_columns(&v.columns(), 1);
     for (int i = 0; i < columns; ++i)
@@ -279,6 +360,7 @@ std::string engviewListFaults(CEngView& v)
         tavtest::layoutCheckControl(right, faults);
         if (!faults.empty())
             report += "right list from column " + std::to_string(first) + ":\n" + tavtest::describe(faults);
+        report += shortenedCellFaults(v, true, leftShortens);
         SendMessageW(right, WM_HSCROLL, SB_LINERIGHT, 0);
     }
     return report;
@@ -286,7 +368,7 @@ std::string engviewListFaults(CEngView& v)
 
 // The engineer view's lists of the rows in SI and in US units; the view
 // outlives the test, so its left list is put back at its starting width.
-std::string engviewUnitsFaults(CEngView& v, const std::vector<engview_rowtype>& rows)
+std::string engviewUnitsFaults(CEngView& v, const std::vector<engview_rowtype>& rows, bool leftShortens)
 {
     v.rows() = rows;
     std::string report;
@@ -295,7 +377,7 @@ std::string engviewUnitsFaults(CEngView& v, const std::vector<engview_rowtype>& 
         unit_set_system(units);
         v.redraw();
         shelltest::pumpMessages();
-        const std::string faults = engviewListFaults(v);
+        const std::string faults = engviewListFaults(v, leftShortens);
         if (!faults.empty())
             report += std::string(units) + " units:\n" + faults;
     }
@@ -308,13 +390,12 @@ std::string engviewUnitsFaults(CEngView& v, const std::vector<engview_rowtype>& 
 
 TEST_P(MainWindowLayoutTest, ListsWithTheLongestValuesShowEveryCellWhole)
 {
-    openSampleQuotation();
-    engview_create(wnd_);
-    ASSERT_TRUE(engview_exists());
-    shelltest::pumpMessages();
+    ASSERT_NO_FATAL_FAILURE(openEngineerView());
     CEngView& v = engview();
-    ASSERT_FALSE(v.rows().empty()) << "the quotation's beams in the engineer view";
-    EXPECT_EQ(engviewUnitsFaults(v, widestBeamRows(v.rows()[0])), "") << "beams";
+    EXPECT_EQ(engviewUnitsFaults(v, widestBeamRows(v.rows()[0]), false), "") << "beams";
+    const std::wstring note = shownNote(v);
+    EXPECT_TRUE(note.size() > 3 && wholeOrMarkedShort(note, std::wstring(sizeof(dsg_roomdatatype{}.rnt) - 1, L'W')))
+        << "the first row's note in the right list: " << shelltest::narrow(note);
     engview_close();
 
     ord_documenttype* doc = ord_document();
@@ -338,6 +419,22 @@ TEST_P(MainWindowLayoutTest, ListsWithTheLongestValuesShowEveryCellWhole)
     std::vector<tavtest::LayoutFault> faults;
     tavtest::layoutCheckControl(orderList, faults);
     EXPECT_TRUE(faults.empty()) << "order list:\n" << tavtest::describe(faults);
+}
+
+// The damper view (View > "VAV dampers") with its rooms' longest texts: a
+// name of 30 capitals, which its left list cannot hold beside the right
+// list at the default window size, and a note of 200; every cell whole or
+// its start closed with "..." and the whole text in its tooltip.
+TEST_P(MainWindowLayoutTest, DamperListsWithTheLongestValuesShowEveryCellWholeOrMarked)
+{
+    ASSERT_NO_FATAL_FAILURE(openEngineerView());
+    CEngView& v = engview();
+    engview_rowtype row = widestBeamRow(v.rows()[0], 111, 100);
+    std::memcpy(row.block.room.rnm, kWidestRoomName, sizeof kWidestRoomName);
+    engview_switch_kind(wnd_, ENGVIEW_DAMPERS);
+    ASSERT_TRUE(engview_exists());
+    EXPECT_EQ(engviewUnitsFaults(v, {row, row}, true), "") << "dampers";
+    engview_switch_kind(wnd_, ENGVIEW_BEAMS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, MainWindowLayoutTest, ::testing::Values("ENGLISH_BR", "SUOMI"));
