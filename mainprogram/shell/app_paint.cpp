@@ -82,6 +82,9 @@ std::wstring widen(const char* text)
 
 // The height of a tab's face above the view: its texts stand inside it.
 const int kTabFace = 42;
+// The rounded edge on either side of a tab's face: a text line wider than
+// the face within them would be drawn out to the tab's border.
+const int kTabEdge = 6;
 
 // The line height of the font selected into dc.
 int line_height(HDC dc)
@@ -121,7 +124,7 @@ bool paint_product_tab(HDC dc, int direction, int cx, int top, int width)
         const std::wstring full = widen(code);
         std::wcsncpy(second, full.c_str(), kTabNameSize - 1);
     } else {
-        app_split_two_lines(name, width, first, second, kTabNameSize);
+        app_split_two_lines(name, width - 2 * kTabEdge, first, second, kTabNameSize);
     }
     const HFONT pixel = app_pixel_font();
     const HGDIOBJ old = pixel ? SelectObject(dc, pixel) : nullptr;
