@@ -109,6 +109,21 @@ int edgeTextPixels(const tavtest::Image& client, int tab)
     return pixels;
 }
 
+// Text pixels on a tab's bottom edge, the grey line under its face: a last
+// line lower than the face is drawn over it.
+int bottomEdgeTextPixels(const tavtest::Image& client, int tab)
+{
+    const Face f = faceOf(tab);
+    const uint32_t face = faceColour(client, tab), edge = 0x646464;
+    const int y = tabTop(tab) + kTabFace - 1;
+    int pixels = 0;
+    for (int x = f.left; x < f.right; ++x) {
+        const uint32_t pixel = client.at(x, y) & 0xFFFFFF;
+        pixels += distance(pixel, face) > 150 && distance(pixel, edge) > 150 ? 1 : 0;
+    }
+    return pixels;
+}
+
 class TabTextsTest : public e2e::E2eTest {
 protected:
     void expectTabLines(const wchar_t* step, int twoLineTab)
@@ -139,7 +154,7 @@ TEST_F(TabTextsTest, TabLinesStandApartInEnglishAndFinnish)
 
 // A product's name as long as its tab is wide ("MUQ tuloilmapaneeli", the
 // tab before ZOK in Finnish) goes on two lines inside the tab's face,
-// clear of its edges.
+// clear of its side and bottom edges.
 TEST_F(TabTextsTest, AProductNameStaysInsideItsTab)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
@@ -154,6 +169,7 @@ TEST_F(TabTextsTest, AProductNameStaysInsideItsTab)
     EXPECT_FALSE(isGrey(faceColour(client, kFirstProductTab))) << "the previous product's tab";
     EXPECT_EQ(edgeTextPixels(client, kFirstProductTab), 0) << "the name drawn out to the tab's edge";
     EXPECT_EQ(textBands(client, kFirstProductTab), 3) << "the identifier over the name's two lines";
+    EXPECT_EQ(bottomEdgeTextPixels(client, kFirstProductTab), 0) << "the name's last line drawn over the tab's edge";
     closeProgram();
 }
 
