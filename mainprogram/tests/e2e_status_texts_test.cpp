@@ -1,10 +1,12 @@
 // Texts of the main window's status bar as the screen shows them: what it
-// said about one quotation goes when another file is opened.
+// said about one quotation goes when another file is opened, and what it
+// said in one language goes when another is chosen.
 #include "e2e_fixture.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tav_test_support.h"
 
@@ -69,6 +71,32 @@ TEST_F(StatusTextsTest, AddedToProjectGoesWhenAnotherFileIsOpened)
     shoot(main_, L"st_opened");
     EXPECT_EQ(messagePixels(), before) << "the message about the other quotation is gone";
     closeProgram();
+}
+
+// "Added to project: ..." was said in English: in Finnish the bar does not
+// keep it.
+TEST_F(StatusTextsTest, AddedToProjectGoesWhenTheLanguageChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"st_language_product", L"JEN/", 3));
+    ASSERT_NE(statusBar(), nullptr);
+    const int before = messagePixels();
+    EXPECT_EQ(addToProject(), L"");
+    ASSERT_TRUE(progrun::waitFor([&] { return messagePixels() > before + 20; }, e2e::kStepWait))
+        << "\"Added to project: ...\" shows";
+    std::vector<std::wstring> listed;
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"st_language_profile"));
+    shoot(main_, L"st_language_finnish");
+    EXPECT_EQ(messagePixels(), before) << "the English message is gone";
+    // The added row is not kept: the question to save it, in Finnish, No.
+    PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND question = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(question, nullptr) << "Save it?";
+    progrun::waitIdle(question);
+    PostMessageW(question, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
 }
 
 } // namespace
