@@ -35,6 +35,19 @@ protected:
             }
         return dark;
     }
+    // JEN found and added to the project: the message part's dark pixels
+    // before "Added to project: ..." showed.
+    void addJen(const wchar_t* step, int* before)
+    {
+        ASSERT_NO_FATAL_FAILURE(showSearchView());
+        ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+        ASSERT_NO_FATAL_FAILURE(expectProductView(step, L"JEN/", 3));
+        ASSERT_NE(statusBar(), nullptr);
+        *before = messagePixels();
+        EXPECT_EQ(addToProject(), L"");
+        ASSERT_TRUE(progrun::waitFor([&] { return messagePixels() > *before + 20; }, e2e::kStepWait))
+            << "\"Added to project: ...\" shows";
+    }
 };
 
 // The other file is a copy of the first, as "Save as" makes one: the two
@@ -46,14 +59,8 @@ TEST_F(StatusTextsTest, AddedToProjectGoesWhenAnotherFileIsOpened)
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
     ASSERT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"st_product_view", L"JEN/", 3));
-    ASSERT_NE(statusBar(), nullptr);
-    const int before = messagePixels();
-    EXPECT_EQ(addToProject(), L"");
-    ASSERT_TRUE(progrun::waitFor([&] { return messagePixels() > before + 20; }, e2e::kStepWait))
-        << "\"Added to project: ...\" shows";
+    int before = 0;
+    ASSERT_NO_FATAL_FAILURE(addJen(L"st_product_view", &before));
     shoot(main_, L"st_added");
     // File > Open: the changed quotation's question answered No, then the file.
     PostMessageW(main_, WM_COMMAND, e2e::kFileOpen, 0);
@@ -78,14 +85,8 @@ TEST_F(StatusTextsTest, AddedToProjectGoesWhenAnotherFileIsOpened)
 TEST_F(StatusTextsTest, AddedToProjectGoesWhenTheLanguageChanges)
 {
     ASSERT_NO_FATAL_FAILURE(startProgram());
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"st_language_product", L"JEN/", 3));
-    ASSERT_NE(statusBar(), nullptr);
-    const int before = messagePixels();
-    EXPECT_EQ(addToProject(), L"");
-    ASSERT_TRUE(progrun::waitFor([&] { return messagePixels() > before + 20; }, e2e::kStepWait))
-        << "\"Added to project: ...\" shows";
+    int before = 0;
+    ASSERT_NO_FATAL_FAILURE(addJen(L"st_language_product", &before));
     std::vector<std::wstring> listed;
     ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"st_language_profile"));
     shoot(main_, L"st_language_finnish");
