@@ -82,6 +82,9 @@ std::wstring widen(const char* text)
 
 // The height of a tab's face above the view: its texts stand inside it.
 const int kTabFace = 42;
+// The rounded edge on either side of a tab's face: a text line wider than
+// the face within them would be drawn out to the tab's border.
+const int kTabEdge = 6;
 
 // The line height of the font selected into dc.
 int line_height(HDC dc)
@@ -101,7 +104,8 @@ int block_top(int top, int height)
 // A product tab's texts: the product's identifier, then its catalogue name
 // in the pixel font, split to fit the tab, or whole above the product code
 // where the installation asks for the code. The lines are stacked by their
-// fonts' heights, so none is drawn over another. False when the search has
+// fonts' heights, so none is drawn over another, and split clear of the
+// tab's rounded edges. False when the search has
 // no product there, and the tab keeps its title.
 bool paint_product_tab(HDC dc, int direction, int cx, int top, int width)
 {
@@ -109,7 +113,9 @@ bool paint_product_tab(HDC dc, int direction, int cx, int top, int width)
     if (psel_neighbour_product(direction, productid, code) != 0)
         return false;
     const std::wstring id = widen(productid);
-    const int idHeight = line_height(dc);
+    TEXTMETRICW idMetrics = {};
+    GetTextMetricsW(dc, &idMetrics);
+    const int idHeight = idMetrics.tmHeight;
     wchar_t name[kTabNameSize] = L"";
     if (psel_catalog_product_name(code[0] ? code : productid, name, kTabNameSize) != 0) {
         TextOutW(dc, cx, block_top(top, idHeight), id.c_str(), static_cast<int>(id.size()));
@@ -121,13 +127,18 @@ bool paint_product_tab(HDC dc, int direction, int cx, int top, int width)
         const std::wstring full = widen(code);
         std::wcsncpy(second, full.c_str(), kTabNameSize - 1);
     } else {
-        app_split_two_lines(name, width, first, second, kTabNameSize);
+        app_split_two_lines(name, width - 2 * kTabEdge, first, second, kTabNameSize);
     }
     const HFONT pixel = app_pixel_font();
     const HGDIOBJ old = pixel ? SelectObject(dc, pixel) : nullptr;
     const int nameHeight = line_height(dc);
     const int lines = second[0] ? 2 : 1;
-    const int y = block_top(top, idHeight + lines * nameHeight);
+    // The identifier over a name of two lines is taller than the face: an
+    // identifier is capitals and digits, with no accent in its font's
+    // internal leading, so the block starts that much higher.
+    const int block = idHeight + lines * nameHeight;
+    const int lead = block > kTabFace - 2 ? static_cast<int>(idMetrics.tmInternalLeading) : 0;
+    const int y = block_top(top, block - lead) - lead;
     TextOutW(dc, cx, y + idHeight, first, lstrlenW(first));
     TextOutW(dc, cx, y + idHeight + nameHeight, second, lstrlenW(second));
     if (old)

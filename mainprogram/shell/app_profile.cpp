@@ -11,6 +11,7 @@
 #include "app_mainwnd.h"
 #include "app_provisional.h"
 #include "app_settings.h"
+#include "app_statusbar.h"
 #include "database/cvelda.h"
 #include "env/qa_appenv.h"
 #include "language/qlg_database.h"
@@ -182,6 +183,8 @@ int apply(HWND owner, const DialogState& st)
     app_reg_set("userProfile", "language", s.language);
     if (owner)
         DrawMenuBar(owner);
+    // The status bar's message was written in the language left behind.
+    app_statusbar_message_clear();
     app_copy_text(s.productprofile, APP_NAME_SIZE, st.productprofile);
     app_reg_set("userProfile", "productProfile", s.productprofile);
     app_copy_text(s.units, APP_NAME_SIZE, st.unitsystem);

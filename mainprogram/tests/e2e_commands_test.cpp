@@ -398,6 +398,8 @@ TEST_F(CommandsTest, TavHelpShowsTheHelpTabWhereNoProgramTakesThePage)
 // (TAV_SHOWN_TEXTS) and the walk holds each text to the language database.
 class FinnishWalkTest : public CommandsTest {
 protected:
+    // The "Room..." button of the diffusers' and displacement units' design dialogs.
+    static constexpr int kRoomButton = 201;
     // A pop-up opened and closed again unchosen; false when none came.
     bool popupSeen(const std::function<void()>& open)
     {
@@ -592,6 +594,37 @@ TEST_F(FinnishWalkTest, TheProgramsOwnMessagesAreFinnish)
               std::wstring::npos)
         << progrun::narrow(drawing);
     EXPECT_EQ(drawing.find(L"available"), std::wstring::npos) << progrun::narrow(drawing);
+    closeProgram();
+}
+
+// The small dialogs a design dialog opens have captions of their own: the
+// displacement unit's "Room..." opens the room data dialog, titled in
+// Finnish as its items are.
+TEST_F(FinnishWalkTest, TheRoomDataDialogIsFinnish)
+{
+    const e2e::ShownTexts shown(out_ + L"\\finnish_room_texts.txt");
+    ASSERT_NO_FATAL_FAILURE(startInFinnish(L"58_finnish_room_profile"));
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"dix"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"59_finnish_room_product", L"DIX-", 2));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    HWND design = openDesignDialog();
+    ASSERT_NE(design, nullptr) << "the displacement design dialog";
+    shown.clear();
+    PostMessageW(GetDlgItem(design, kRoomButton), BM_CLICK, 0, 0);
+    HWND room = program_->waitForOtherWindow(L"#32770", design, e2e::kStepWait);
+    ASSERT_NE(room, nullptr) << "the room data dialog";
+    progrun::waitIdle(room);
+    shoot(room, L"60_finnish_room_data");
+    const std::wstring title = progrun::windowText(room);
+    PostMessageW(room, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(room); }, e2e::kStepWait));
+    PostMessageW(design, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(design); }, e2e::kStepWait));
+    EXPECT_EQ(title, L"Arvela TAV Design - Huonetiedot");
+    const std::vector<std::string> lines = shown.lines();
+    EXPECT_GT(recorded(lines, "dialog"), 10) << "the room data dialog's texts";
+    EXPECT_EQ(e2e::englishTextsShown(lines), "");
     closeProgram();
 }
 

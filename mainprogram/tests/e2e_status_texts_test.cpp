@@ -1,10 +1,12 @@
 // Texts of the main window's status bar as the screen shows them: what it
-// said about one quotation goes when another file is opened.
+// said about one quotation goes when another file is opened, and what it
+// said in one language goes when another is chosen.
 #include "e2e_fixture.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tav_test_support.h"
 
@@ -33,6 +35,19 @@ protected:
             }
         return dark;
     }
+    // JEN found and added to the project: the message part's dark pixels
+    // before "Added to project: ..." showed.
+    void addJen(const wchar_t* step, int* before)
+    {
+        ASSERT_NO_FATAL_FAILURE(showSearchView());
+        ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
+        ASSERT_NO_FATAL_FAILURE(expectProductView(step, L"JEN/", 3));
+        ASSERT_NE(statusBar(), nullptr);
+        *before = messagePixels();
+        EXPECT_EQ(addToProject(), L"");
+        ASSERT_TRUE(progrun::waitFor([&] { return messagePixels() > *before + 20; }, e2e::kStepWait))
+            << "\"Added to project: ...\" shows";
+    }
 };
 
 // The other file is a copy of the first, as "Save as" makes one: the two
@@ -44,14 +59,8 @@ TEST_F(StatusTextsTest, AddedToProjectGoesWhenAnotherFileIsOpened)
     ASSERT_NO_FATAL_FAILURE(startProgram());
     ASSERT_NO_FATAL_FAILURE(openFromMenu(copy_.dataFile(L"SAMPLE.TAV")));
     ASSERT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "the sample reads without a message";
-    ASSERT_NO_FATAL_FAILURE(showSearchView());
-    ASSERT_NO_FATAL_FAILURE(findProduct(L"jen"));
-    ASSERT_NO_FATAL_FAILURE(expectProductView(L"st_product_view", L"JEN/", 3));
-    ASSERT_NE(statusBar(), nullptr);
-    const int before = messagePixels();
-    EXPECT_EQ(addToProject(), L"");
-    ASSERT_TRUE(progrun::waitFor([&] { return messagePixels() > before + 20; }, e2e::kStepWait))
-        << "\"Added to project: ...\" shows";
+    int before = 0;
+    ASSERT_NO_FATAL_FAILURE(addJen(L"st_product_view", &before));
     shoot(main_, L"st_added");
     // File > Open: the changed quotation's question answered No, then the file.
     PostMessageW(main_, WM_COMMAND, e2e::kFileOpen, 0);
@@ -69,6 +78,26 @@ TEST_F(StatusTextsTest, AddedToProjectGoesWhenAnotherFileIsOpened)
     shoot(main_, L"st_opened");
     EXPECT_EQ(messagePixels(), before) << "the message about the other quotation is gone";
     closeProgram();
+}
+
+// "Added to project: ..." was said in English: in Finnish the bar does not
+// keep it.
+TEST_F(StatusTextsTest, AddedToProjectGoesWhenTheLanguageChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    int before = 0;
+    ASSERT_NO_FATAL_FAILURE(addJen(L"st_language_product", &before));
+    std::vector<std::wstring> listed;
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"st_language_profile"));
+    shoot(main_, L"st_language_finnish");
+    EXPECT_EQ(messagePixels(), before) << "the English message is gone";
+    // The added row is not kept: the question to save it, in Finnish, No.
+    PostMessageW(main_, WM_SYSCOMMAND, SC_CLOSE, 0);
+    HWND question = program_->waitForWindow(L"#32770", e2e::kStepWait);
+    ASSERT_NE(question, nullptr) << "Save it?";
+    progrun::waitIdle(question);
+    PostMessageW(question, WM_COMMAND, IDNO, 0);
+    EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
 }
 
 } // namespace

@@ -94,6 +94,36 @@ int textBands(const tavtest::Image& client, int tab)
     return bands;
 }
 
+// Text pixels in the strips just inside a tab's left and right edges,
+// below its rounded corners: a name drawn out to the edge touches them.
+int edgeTextPixels(const tavtest::Image& client, int tab)
+{
+    const uint32_t face = faceColour(client, tab);
+    const int top = tabTop(tab) + 6, bottom = tabTop(tab) + kTabFace - 2;
+    const int strips[2] = {tabLeft(tab) + 2, tabLeft(tab) + kTabWidth - 5};
+    int pixels = 0;
+    for (const int left : strips)
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < left + 3; ++x)
+                pixels += distance(client.at(x, y) & 0xFFFFFF, face) > 150 ? 1 : 0;
+    return pixels;
+}
+
+// Text pixels on a tab's bottom edge, the grey line under its face: a last
+// line lower than the face is drawn over it.
+int bottomEdgeTextPixels(const tavtest::Image& client, int tab)
+{
+    const Face f = faceOf(tab);
+    const uint32_t face = faceColour(client, tab), edge = 0x646464;
+    const int y = tabTop(tab) + kTabFace - 1;
+    int pixels = 0;
+    for (int x = f.left; x < f.right; ++x) {
+        const uint32_t pixel = client.at(x, y) & 0xFFFFFF;
+        pixels += distance(pixel, face) > 150 && distance(pixel, edge) > 150 ? 1 : 0;
+    }
+    return pixels;
+}
+
 class TabTextsTest : public e2e::E2eTest {
 protected:
     void expectTabLines(const wchar_t* step, int twoLineTab)
@@ -119,6 +149,27 @@ TEST_F(TabTextsTest, TabLinesStandApartInEnglishAndFinnish)
     std::vector<std::wstring> listed;
     ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"tt_profile_dialog"));
     ASSERT_NO_FATAL_FAILURE(expectTabLines(L"tt_finnish_tabs", kEngineerTabIndex));
+    closeProgram();
+}
+
+// A product's name as long as its tab is wide ("MUQ tuloilmapaneeli", the
+// tab before ZOK in Finnish) goes on two lines inside the tab's face,
+// clear of its side and bottom edges.
+TEST_F(TabTextsTest, AProductNameStaysInsideItsTab)
+{
+    ASSERT_NO_FATAL_FAILURE(startProgram());
+    ASSERT_TRUE(parkPointer());
+    std::vector<std::wstring> listed;
+    ASSERT_NO_FATAL_FAILURE(switchLanguage(L"Suomi", &listed, L"tt_edge_profile"));
+    ASSERT_NO_FATAL_FAILURE(showSearchView());
+    ASSERT_NO_FATAL_FAILURE(findProduct(L"zok"));
+    ASSERT_NO_FATAL_FAILURE(expectProductView(L"tt_edge_tabs", L"ZOK-", 2));
+    const tavtest::Image client = tavtest::captureClient(main_);
+    ASSERT_GT(client.width, tabLeft(kLastProductTab + 1));
+    EXPECT_FALSE(isGrey(faceColour(client, kFirstProductTab))) << "the previous product's tab";
+    EXPECT_EQ(edgeTextPixels(client, kFirstProductTab), 0) << "the name drawn out to the tab's edge";
+    EXPECT_EQ(textBands(client, kFirstProductTab), 3) << "the identifier over the name's two lines";
+    EXPECT_EQ(bottomEdgeTextPixels(client, kFirstProductTab), 0) << "the name's last line drawn over the tab's edge";
     closeProgram();
 }
 
