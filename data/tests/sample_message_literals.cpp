@@ -29,7 +29,7 @@ const std::map<std::string, std::pair<int, int>> kRoutines = {
     {"gwmsg_yesno", {-1, 1}},    {"gwmsg_yesnocancel", {-1, 1}}, {"gwmsgbox", {-1, 1}},
     {"MessageBoxA", {-1, 1}},    {"MessageBoxW", {-1, 1}},       {"qa_msgbox", {-1, 2}},
     {"qlg_okmsg", {1, 2}},       {"qlg_okcancelmsg", {1, 2}},    {"qlg_gwmsg_info", {1, 2}},
-    {"qlg_gwmsg_infof", {1, 2}}, {"qlg_qamsg_info", {1, 2}},
+    {"qlg_gwmsg_infof", {1, 2}}, {"qlg_qamsg_info", {1, 2}},     {"cadexp_warn", {1, 2}},
 };
 
 bool isNameChar(char c)

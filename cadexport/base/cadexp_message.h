@@ -1,0 +1,11 @@
+// The CAD export's warning box in the user's language.
+#pragma once
+
+#include <windows.h>
+
+#include <stdint.h>
+
+// Shows the text of the language number (its English default where the
+// language database lacks it) in the module's gw box with the warning icon,
+// owned by the owner; the button pressed.
+int cadexp_warn(HWND owner, int32_t number, const char* english);
