@@ -110,6 +110,7 @@ TEST(SampleMessageLiterals, TheTextsOfTheRoutinesCallsAreFound)
         {"qlg_gwmsg_infof(o, 1976, \"Numbered\", \" %0.0f Pa\", dp);", {"1 1976 Numbered"}},
         {"qlg_okmsg(dlg, kNumber, \"By a constant\");", {"1 0 By a constant"}},
         {"cadexp_warn(owner, 26300, \"Warned\");", {"1 26300 Warned"}},
+        {"link.message(0, \"Unnumbered\"); message(24104, \"Linked\");", {"1 -1 Unnumbered", "1 24104 Linked"}},
         {"gwmsg_info(dlg, qlg_copy_def(t, 22282, sizeof t, \"A default\"));", {}},
         {"gwmsg_info(dlg, qlg_copy_def_details(t, 1, 9, \"Default\", g(\"%s\")));", {}},
         {"// gwmsg_info(o, \"Commented\");\n/* gwmsg_info(o, \"Block\"); */", {}},
