@@ -215,9 +215,7 @@ void overwriteParam(char* params, const char* key, const char* value)
 // setup tells the user itself; false for the caller to return.
 bool modelUnreadable(HWND owner, const CMagiModel& model)
 {
-    char text[MAGI_MODEL_NAME_SIZE + 40];
-    std::snprintf(text, sizeof text, "Error in reading Pyrrin: %s", model.name());
-    gwmsgbox(owner, text, MB_OK | MB_ICONWARNING);
+    cadexp_warnf(owner, 26310, "Error in reading Pyrrin:", " %s", model.name());
     return false;
 }
 

@@ -30,7 +30,7 @@ const std::map<std::string, std::pair<int, int>> kRoutines = {
     {"MessageBoxA", {-1, 1}},    {"MessageBoxW", {-1, 1}},       {"qa_msgbox", {-1, 2}},
     {"qlg_okmsg", {1, 2}},       {"qlg_okcancelmsg", {1, 2}},    {"qlg_gwmsg_info", {1, 2}},
     {"qlg_gwmsg_infof", {1, 2}}, {"qlg_qamsg_info", {1, 2}},     {"cadexp_warn", {1, 2}},
-    {"message", {0, 1}}, // the CAD link's box, 0 for a text without a number
+    {"cadexp_warnf", {1, 2}},    {"message", {0, 1}}, // the CAD link's box, 0 for a text without a number
 };
 
 bool isNameChar(char c)
