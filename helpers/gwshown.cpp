@@ -17,8 +17,9 @@ HHOOK g_boxhook = nullptr;
 HHOOK g_menuhook = nullptr;
 HHOOK g_starthook = nullptr;
 // The thread's dialogs inside their WM_INITDIALOG, each with whether it was
-// activated meanwhile: a dialog that places itself as it starts is activated
-// before it has set its texts, and is recorded when WM_INITDIALOG returns.
+// activated meanwhile: a dialog that places itself as it starts, or a
+// task-modal system box on some systems, is activated before it has set its
+// texts, and is recorded when WM_INITDIALOG returns.
 std::map<HWND, bool> g_starting;
 
 // Read from the process's environment each time (the runtime's copy does
@@ -86,23 +87,27 @@ void recordItems(HWND list, bool combo, LONG_PTR style)
     }
 }
 
-// A text item of a message box (lp 1) or a dialog (lp 0): its statics,
-// buttons and read-only edits (a dialog's lines of messages), and a
-// dialog's lists' and drop-downs' items.
+// What one walk over a window's items records.
+enum ChildWalk : LPARAM { kDialogItems, kBoxTexts, kBoxButtons };
+
+// A text item of a dialog (kDialogItems: its statics, buttons and read-only
+// edits, a dialog's lines of messages, and its lists' and drop-downs'
+// items), or of a message box: its statics or its buttons, so that the text
+// comes before the buttons whatever order the system made them in.
 BOOL CALLBACK recordChild(HWND child, LPARAM lp)
 {
     wchar_t cls[16] = L"";
     GetClassNameW(child, cls, 16);
     // The window is not shown yet when it is activated: its items' own style tells.
     const LONG_PTR style = GetWindowLongPtrW(child, GWL_STYLE);
-    const bool box = lp != 0;
+    const bool box = lp != kDialogItems;
     const bool text =
         _wcsicmp(cls, L"Static") == 0 || (!box && _wcsicmp(cls, L"Edit") == 0 && (style & ES_READONLY));
     if (!(style & WS_VISIBLE))
         return TRUE;
-    if (_wcsicmp(cls, L"Button") == 0)
+    if (_wcsicmp(cls, L"Button") == 0 && lp != kBoxTexts)
         gwshown_record_w(box ? "button" : "dialog", windowText(child).c_str());
-    else if (text)
+    else if (text && lp != kBoxButtons)
         gwshown_record_w(box ? "box" : "dialog", windowText(child).c_str());
     else if (!box && (_wcsicmp(cls, L"ListBox") == 0 || _wcsicmp(cls, L"ComboBox") == 0))
         recordItems(child, _wcsicmp(cls, L"ComboBox") == 0, style);
@@ -135,7 +140,9 @@ bool isSystemDialog(HWND wnd)
 void recordDialog(HWND wnd, bool box)
 {
     gwshown_record_w(box ? "caption" : "dialog", windowText(wnd).c_str());
-    EnumChildWindows(wnd, recordChild, box ? 1 : 0);
+    EnumChildWindows(wnd, recordChild, box ? kBoxTexts : kDialogItems);
+    if (box)
+        EnumChildWindows(wnd, recordChild, kBoxButtons);
 }
 
 LRESULT CALLBACK boxHook(int code, WPARAM wp, LPARAM lp)
@@ -147,7 +154,7 @@ LRESULT CALLBACK boxHook(int code, WPARAM wp, LPARAM lp)
     const bool box = dialog && gwmsgbox_is_system_box(wnd) != 0;
     if (dialog && (box || !isSystemDialog(wnd))) {
         const auto starting = g_starting.find(wnd);
-        if (!box && starting != g_starting.end())
+        if (starting != g_starting.end())
             starting->second = true;
         else
             recordDialog(wnd, box);
@@ -175,7 +182,7 @@ LRESULT CALLBACK menuHook(int code, WPARAM wp, LPARAM lp)
             const bool activated = starting->second;
             g_starting.erase(starting);
             if (activated)
-                recordDialog(m->hwnd, false);
+                recordDialog(m->hwnd, gwmsgbox_is_system_box(m->hwnd) != 0);
         }
     }
     return CallNextHookEx(g_menuhook, code, wp, lp);

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
+#include "base/cadexp_message.h"
 #include "base/cadexp_module.h"
-#include "gwmsg.h"
 
 namespace cadexp_log_detail {
 
@@ -80,9 +80,7 @@ int cadexp_log_show(const char* title)
     DeleteFileA(path);
     if (cadexp_log_write(title, path) != 0) {
         DeleteFileA(path);
-        char message[sizeof path + 64];
-        std::snprintf(message, sizeof message, "The export log cannot be written:\n%s", path);
-        gwmsgbox(nullptr, message, MB_OK | MB_ICONWARNING);
+        cadexp_warnf(nullptr, 26311, "The export log cannot be written:", "\n%s", path);
         return -1;
     }
     ShellExecuteA(nullptr, "open", path, nullptr, nullptr, SW_SHOWDEFAULT);

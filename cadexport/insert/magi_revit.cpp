@@ -6,10 +6,10 @@
 #include <cwchar>
 #include <string>
 
+#include "base/cadexp_message.h"
 #include "beams/qpbe_code.h"
 #include "dialogs/magi_dialogs.h"
 #include "gwmem.h"
-#include "gwmsg.h"
 #include "insert/magidrop_prepare.h"
 #include "language/qlg_texts.h"
 #include "messages/qa_msgwnd.h"
@@ -32,7 +32,7 @@ Remembered& remembered()
 
 void clipboardFailed(HWND owner)
 {
-    gwmsgbox(owner, "Copying Revit XML code to clipboard failed!", MB_OK | MB_ICONEXCLAMATION);
+    cadexp_warn(owner, 26305, "Copying Revit XML code to clipboard failed!");
 }
 
 std::wstring wide(const std::string& text)

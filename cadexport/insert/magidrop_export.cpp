@@ -199,7 +199,7 @@ int Insertion::product()
         link_.autocad_to_front();
         return 0;
     case MAGIDROP_COMMAND_OLD_BEAM:
-        message(0, "Erroneous beam insertion situation!");
+        message(26306, "Erroneous beam insertion situation!");
         return -1;
     case MAGIDROP_COMMAND_BUILT:
         break;

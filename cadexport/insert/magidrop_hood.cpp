@@ -91,7 +91,8 @@ bool magidrop_hood_systems(CMagiLink& link, gwarray* ducts, int16_t hoodflags)
     const bool needsSupply = (hoodflags & 6) != 0;
     if (link.ductwork_systems(ducts, &extract, &supply) && extract > 0 && (!needsSupply || supply > 0))
         return true;
-    link.message(24136, "MagiCAD systems can't be read.\r\nPlease add required systems to MagiCAD before installing hood!");
+    link.message(24136,
+                 "MagiCAD systems can't be read.\r\nPlease add required systems to MagiCAD before installing product!");
     return false;
 }
 

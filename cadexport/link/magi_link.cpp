@@ -82,7 +82,7 @@ bool CMagiLink::connect()
 {
     disconnect();
     if (FAILED(CoInitialize(nullptr))) {
-        message(0, "Error: Com initiliaze failed!");
+        message(26307, "Error: Com initiliaze failed!");
         return false;
     }
     com_ = true;
@@ -202,7 +202,7 @@ bool CMagiLink::is_64bit_windows()
         return false;
     BOOL wow = FALSE;
     if (!query(GetCurrentProcess(), &wow)) {
-        message(0, "Couldn't detect how many bits Windows have.");
+        message(26308, "Couldn't detect how many bits Windows have.");
         return false;
     }
     // A 64-bit process runs on 64-bit Windows by itself.
@@ -284,7 +284,7 @@ bool CMagiLink::autocad_busy()
             state.v.vt != VT_DISPATCH ||
             FAILED(invoke(state.v.pdispVal, L"IsQuiescent", DISPATCH_PROPERTYGET, nullptr, 0, &quiet.v)) ||
             FAILED(VariantChangeType(&quiet.v, &quiet.v, 0, VT_BOOL))) {
-            message(0, "Couldn't get AutoCAD state!");
+            message(26309, "Couldn't get AutoCAD state!");
             return false;
         }
         return quiet.v.boolVal == VARIANT_FALSE;

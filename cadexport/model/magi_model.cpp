@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/cadexp_message.h"
 #include "database/velda_records.h"
 #include "database/velda_stream.h"
 #include "downloads/qa_download.h"
@@ -17,7 +18,6 @@
 #include "geometry/kernel/gm_model_trans.h"
 #include "geometry/kernel/gm_model_util.h"
 #include "geometry/polygon/gm_model_box.h"
-#include "gwmsg.h"
 
 namespace magi_model_detail {
 
@@ -236,11 +236,8 @@ const void* CMagiModel::stream(HWND owner)
     m_stream = qa_read_pyrrin_to_stream(file.c_str(), 0, &length);
     m_streamLength = m_stream ? length : 0;
     m_readFailed = m_stream == nullptr;
-    if (!m_stream && m_message) {
-        char text[MAGI_MODEL_NAME_SIZE + 40];
-        std::snprintf(text, sizeof text, "Error in reading Pyrrin: %s", m_name);
-        gwmsgbox(owner, text, MB_OK | MB_ICONWARNING);
-    }
+    if (!m_stream && m_message)
+        cadexp_warnf(owner, 26310, "Error in reading Pyrrin:", " %s", m_name);
     return m_stream;
 }
 

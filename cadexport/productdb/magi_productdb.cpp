@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/cadexp_lookup.h"
+#include "base/cadexp_message.h"
 #include "base/cadexp_recset.h"
 #include "base/cadexp_techdb.h"
 #include "beams/qpbe_code.h"
@@ -214,9 +215,7 @@ void overwriteParam(char* params, const char* key, const char* value)
 // setup tells the user itself; false for the caller to return.
 bool modelUnreadable(HWND owner, const CMagiModel& model)
 {
-    char text[MAGI_MODEL_NAME_SIZE + 40];
-    std::snprintf(text, sizeof text, "Error in reading Pyrrin: %s", model.name());
-    gwmsgbox(owner, text, MB_OK | MB_ICONWARNING);
+    cadexp_warnf(owner, 26310, "Error in reading Pyrrin:", " %s", model.name());
     return false;
 }
 
@@ -340,7 +339,7 @@ bool CMagiProductDb::open_file(HWND owner, const char* suffix, bool deleteatend)
     char folder[MAX_PATH + 1] = {};
     const DWORD n = GetTempPathA(sizeof folder, folder);
     if (n == 0 || n > MAX_PATH || dictionary_ < 0) {
-        gwmsgbox(owner, "Cannot open qpd temp path!", MB_OK | MB_ICONEXCLAMATION);
+        cadexp_warn(owner, 26300, "Cannot open qpd temp path!");
         return false;
     }
     char name[64];
@@ -518,7 +517,7 @@ bool CMagiProductDb::damper_shape(HWND owner)
     settings_.nshape = static_cast<int16_t>(n);
     if (!magi_insertion_damper_shape(code_, settings_.shape, &settings_.nshape)) {
         settings_.nshape = 0;
-        gwmsgbox(owner, "Flow damper shape is missing or isn't supported in MagiCAD", MB_OK | MB_ICONEXCLAMATION);
+        cadexp_warn(owner, 26301, "Flow damper shape is missing or isn't supported in MagiCAD");
         return false;
     }
     return true;
@@ -850,7 +849,7 @@ bool CMagiProductDb::setup(HWND owner, const char* mainclass, const char* supply
     } else if (!part_flowdata(1) || (classes_[1][0] && !part_flowdata(2))) {
         // A panel has no flow data of its own to carry.
         if (!panel_) {
-            gwmsgbox(owner, "Error: Flowdata not found", MB_OK | MB_ICONEXCLAMATION);
+            cadexp_warn(owner, 26302, "Error: Flowdata not found");
             return false;
         }
         part_identity(1);
@@ -945,13 +944,13 @@ bool CMagiProductDb::part_records(HWND owner, int part)
             qbreleaseatt(record);
         }
         if (!ok) {
-            gwmsgbox(owner, "Cannot create product family", MB_OK | MB_ICONEXCLAMATION);
+            cadexp_warn(owner, 26303, "Cannot create product family");
             return false;
         }
     }
     qb_record* record = qbcreaterec(file_, magiclass, key);
     if (!record) {
-        gwmsgbox(owner, "Cannot create product", MB_OK | MB_ICONEXCLAMATION);
+        cadexp_warn(owner, 26304, "Cannot create product");
         return false;
     }
     const std::string description = part_description(part);
@@ -987,7 +986,7 @@ bool CMagiProductDb::part_records(HWND owner, int part)
     ok = ok && qbsaverec(file_, record) == 0;
     qbreleaseatt(record);
     if (!ok)
-        gwmsgbox(owner, "Cannot create product", MB_OK | MB_ICONEXCLAMATION);
+        cadexp_warn(owner, 26304, "Cannot create product");
     return ok;
 }
 
@@ -1038,7 +1037,7 @@ bool CMagiProductDb::create_products(HWND owner)
     if (file_ < 0)
         return false;
     if (is_zunt_pelmo() && !part_flowdata(1)) {
-        gwmsgbox(owner, "Error: Flowdata not found", MB_OK | MB_ICONEXCLAMATION);
+        cadexp_warn(owner, 26302, "Error: Flowdata not found");
         return false;
     }
     const int16_t type = settings_.devicetype;
@@ -1069,7 +1068,7 @@ bool CMagiProductDb::create_hood_products(HWND owner, const char* mainclass, con
     // The exhaust and supply parts: one collar of several carries its share.
     const auto collarPart = [&](int part, const char* countkey) {
         if (!part_flowdata(part)) {
-            gwmsgbox(owner, "Error: Flowdata not found", MB_OK | MB_ICONEXCLAMATION);
+            cadexp_warn(owner, 26302, "Error: Flowdata not found");
             return false;
         }
         qpca_flowdatatype& fd = flow_[part - 1];

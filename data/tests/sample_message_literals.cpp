@@ -29,7 +29,8 @@ const std::map<std::string, std::pair<int, int>> kRoutines = {
     {"gwmsg_yesno", {-1, 1}},    {"gwmsg_yesnocancel", {-1, 1}}, {"gwmsgbox", {-1, 1}},
     {"MessageBoxA", {-1, 1}},    {"MessageBoxW", {-1, 1}},       {"qa_msgbox", {-1, 2}},
     {"qlg_okmsg", {1, 2}},       {"qlg_okcancelmsg", {1, 2}},    {"qlg_gwmsg_info", {1, 2}},
-    {"qlg_gwmsg_infof", {1, 2}}, {"qlg_qamsg_info", {1, 2}},
+    {"qlg_gwmsg_infof", {1, 2}}, {"qlg_qamsg_info", {1, 2}},     {"cadexp_warn", {1, 2}},
+    {"cadexp_warnf", {1, 2}},    {"message", {0, 1}}, // the CAD link's box, 0 for a text without a number
 };
 
 bool isNameChar(char c)
@@ -228,6 +229,9 @@ std::vector<MessageLiteral> messageLiterals(const std::string& source, const std
             const bool literal = given.size() == 1 && given[0].kind == Kind::number &&
                                  std::isdigit(static_cast<unsigned char>(given[0].value[0]));
             number = literal ? std::strtol(given[0].value.c_str(), nullptr, 10) : 0;
+            // No text has the number 0: the text goes without one.
+            if (literal && number == 0)
+                number = -1;
         }
         const std::vector<Token>& text = args[static_cast<size_t>(textAt)];
         for (size_t k = 0; k < text.size(); ++k) {

@@ -11,8 +11,8 @@
 namespace msgliterals {
 
 // A literal text of a message call: where it is, and the text number the
-// call gives with it (-1 for a routine that takes no number, 0 for a number
-// that is not a literal).
+// call gives with it (-1 for a routine that takes no number or a literal 0,
+// 0 for a number that is not a literal).
 struct MessageLiteral {
     std::string where; // "file:line"
     long number;

@@ -1,8 +1,9 @@
 // Every message the design module, the plug-ins, TavApi, the technical data
-// and catalogue libraries, Kestrum, the update manager and the browser
-// control hand to a message routine as a literal is a language text by its
-// number (with that number's English text) or is listed as staying English:
-// a Finnish user meets no English message that was not decided on.
+// and catalogue libraries, Kestrum, the update manager, the browser control
+// and the CAD export module hand to a message routine as a literal is a
+// language text by its number (with that number's English text) or is
+// listed as staying English: a Finnish user meets no English message that
+// was not decided on.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -21,8 +22,8 @@ namespace {
 using msgliterals::MessageLiteral;
 
 // The module folders whose messages are held to the rule.
-const wchar_t* const kModuleFolders[] = {L"design",  L"appsupport", L"catalogue", L"core",
-                                         L"techdata", L"plugins",   L"updater",   L"zorbrowser"};
+const wchar_t* const kModuleFolders[] = {L"design",  L"appsupport", L"catalogue", L"core",      L"techdata",
+                                         L"plugins", L"updater",    L"zorbrowser", L"cadexport"};
 
 // The C++ sources under the folder, its test and benchmark folders left out.
 void addSources(const std::wstring& folder, std::vector<std::wstring>& files)
@@ -108,6 +109,8 @@ TEST(SampleMessageLiterals, TheTextsOfTheRoutinesCallsAreFound)
         {"gwmsg_info(nullptr, format(\"Value %d\", 2).c_str());", {"1 -1 Value %d"}},
         {"qlg_gwmsg_infof(o, 1976, \"Numbered\", \" %0.0f Pa\", dp);", {"1 1976 Numbered"}},
         {"qlg_okmsg(dlg, kNumber, \"By a constant\");", {"1 0 By a constant"}},
+        {"cadexp_warn(owner, 26300, \"Warned\");", {"1 26300 Warned"}},
+        {"link.message(0, \"Unnumbered\"); message(24104, \"Linked\");", {"1 -1 Unnumbered", "1 24104 Linked"}},
         {"gwmsg_info(dlg, qlg_copy_def(t, 22282, sizeof t, \"A default\"));", {}},
         {"gwmsg_info(dlg, qlg_copy_def_details(t, 1, 9, \"Default\", g(\"%s\")));", {}},
         {"// gwmsg_info(o, \"Commented\");\n/* gwmsg_info(o, \"Block\"); */", {}},

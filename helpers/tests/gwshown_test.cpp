@@ -3,6 +3,7 @@
 #include "gwmsg.h"
 #include "gwshown.h"
 
+#include "modal_ui_harness.h"
 #include "tav_test_support.h"
 
 #include <gtest/gtest.h>
@@ -132,6 +133,37 @@ TEST_F(ShownRecord, RecordsADialogActivatedAsItStartsWithTheTextsItSets)
     EXPECT_EQ(shown.find("Warning log"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("Copy to clipboard"), std::string::npos) << shown;
     DestroyWindow(dialog);
+}
+
+// The module's system message box, owned or owner-less (then task-modal),
+// is recorded as gw's own box is: its caption, its text, then its buttons
+// as the language names them, whatever order the system creates its items
+// in and whenever it activates the box.
+TEST_F(ShownRecord, RecordsAMessageBoxWithItsTextBeforeItsButtonsWithOrWithoutAnOwner)
+{
+    HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr,
+                                 nullptr);
+    ASSERT_NE(owner, nullptr);
+    for (HWND parent : {HWND(nullptr), owner}) {
+        gwshown_watch_thread();
+        gwmsgbox_set_buttons("&OK", "Peruuta", "&Kyll\xe4", "&Ei");
+        tavtest::ModalUiHarness harness({IDOK});
+        EXPECT_EQ(gwmsgbox(parent, "Rivit poistetaan", MB_OKCANCEL | MB_ICONWARNING), IDOK);
+        const std::string shown = recorded();
+        const size_t text = shown.find("box\tRivit poistetaan\n"), button = shown.find("button\t");
+        const char* which = parent ? "owned: " : "owner-less: ";
+        EXPECT_EQ(shown.rfind("caption\t", 0), 0u) << which << shown;
+        EXPECT_NE(text, std::string::npos) << which << shown;
+        EXPECT_NE(button, std::string::npos) << which << shown;
+        EXPECT_LT(text, button) << which << shown;
+        EXPECT_NE(shown.find("button\tPeruuta\n"), std::string::npos) << which << shown;
+        EXPECT_EQ(shown.find("Cancel"), std::string::npos) << which << shown;
+        EXPECT_EQ(shown.find("box\t", text + 1), std::string::npos) << which << "the text once: " << shown;
+        gwmsgbox_release_buttons();
+        gwshown_release();
+        DeleteFileW(file_.c_str());
+    }
+    DestroyWindow(owner);
 }
 
 } // namespace

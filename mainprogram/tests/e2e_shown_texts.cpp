@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "tav_test_support.h"
+#include "technical_record_names.h"
 
 namespace e2e {
 
@@ -144,6 +145,8 @@ public:
                     english_.emplace(form, number);
         }
         finnishPages();
+        for (const std::string& name : tavtest::technicalRecordNames())
+            technical_.insert(comparable(name));
         std::istringstream in(tavtest::readFileBytes(tavtest::sourcePath(L"data/language/stays_english.txt")));
         for (std::string line; std::getline(in, line);) {
             if (!line.empty() && line.back() == '\r')
@@ -169,6 +172,8 @@ public:
         }
         return false;
     }
+    // A technical record's name, which the data give in English only.
+    bool technicalName(const std::string& text) const { return technical_.count(text) != 0; }
     // The number whose English text this is, or -1.
     long englishNumber(const std::string& text) const
     {
@@ -234,6 +239,7 @@ private:
     std::set<std::string> finnish_;
     std::map<std::string, long> english_;
     std::set<std::string> stays_;
+    std::set<std::string> technical_;
     std::vector<std::regex> filled_;
 };
 
@@ -249,6 +255,8 @@ std::string failure(const Database& db, const std::string& kind, const std::stri
         return "";
     if (const long number = db.englishNumber(text); number >= 0)
         return "the English text of " + std::to_string(number);
+    if (db.technicalName(text))
+        return "a technical record's English name";
     // A drawn page's label, a web page's cell and a dialog's item hold data
     // beside texts: only a text that is the English one of a numbered text
     // fails there.

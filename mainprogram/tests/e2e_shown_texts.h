@@ -41,7 +41,8 @@ std::vector<std::string> webPageCells(const std::wstring& text);
 // and line by line. It fails as the English text of a numbered
 // text whose Finnish differs, or as a text the database does not have;
 // a label of a drawn page (kind "drawn"), a web page's cell ("webpage") or
-// a dialog's item ("dialog"), which hold data too, fail only as the former.
+// a dialog's item ("dialog"), which hold data too, fail only as the former
+// or as a technical record's name, which the data give in English only.
 std::string englishTextsShown(const std::vector<std::string>& recorded);
 
 } // namespace e2e

@@ -1,9 +1,12 @@
 #include "plg_product.h"
 
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 
 #include "finder/qpca_finder.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 
 bool dgr_mez_retry_allowed(const char* family, const char* code)
 {
@@ -19,6 +22,28 @@ int32_t plg_side_text_number(const char* family, uint8_t direction)
     if (f == "QUN" || f == "JIZ" || (directed && direction == 1))
         return 20072;
     return 0;
+}
+
+bool plg_side_text(char* out, int32_t size, const char* family, uint8_t direction)
+{
+    const int32_t number = plg_side_text_number(family, direction);
+    if (number == 0)
+        return false;
+    qlg_copy_def(out, number, size, number == 20070 ? "Supply" : "Exhaust");
+    return true;
+}
+
+void plg_table_title(char* out, int32_t size, const char* name, const char* code, const char* family,
+                     uint8_t direction)
+{
+    const size_t n = static_cast<size_t>(size);
+    char kind[80];
+    if (qlg_get_language_id() == QLG_LANGUAGE_DEFAULT)
+        std::snprintf(out, n, "%s", name);
+    else if (plg_side_text(kind, sizeof kind, family, direction))
+        std::snprintf(out, n, "%s %s", code, kind);
+    else
+        std::snprintf(out, n, "%s", code);
 }
 
 int16_t plg_find_flowdata(qpbe_scopedset& records, int16_t handle, const char* family, const char* code,

@@ -46,12 +46,9 @@ bool hasPositions()
 
 void setSideText()
 {
-    const int32_t number = plg_side_text_number(dlw_state.family, dlw_state.flowdirection);
     char side[DLW_TEXT_SIZE] = "";
-    if (number != 0) {
-        qlg_copy_def(side, number, sizeof side, number == 20070 ? "Supply" : "Exhaust");
+    if (plg_side_text(side, sizeof side, dlw_state.family, dlw_state.flowdirection))
         std::strncat(side, " / ", sizeof side - std::strlen(side) - 1);
-    }
     char attenuation[DLW_TEXT_SIZE];
     qlg_copy_def(attenuation, kAttenuationText, sizeof attenuation, "Attenuation");
     std::snprintf(dlw_state.sidetext, sizeof dlw_state.sidetext, "%s%s", side, attenuation);
@@ -92,7 +89,8 @@ int16_t dlw_load_product(void)
                                             dlw_state.params, dlw_state.subparams, 0, fd.get());
     if (found != 0)
         return found;
-    std::snprintf(dlw_state.title, sizeof dlw_state.title, "%s", fd->name);
+    plg_table_title(dlw_state.title, sizeof dlw_state.title, fd->name, dlw_state.code, dlw_state.family,
+                    fd->direction);
     plg_text_attribute(records.set, handle, dlw_table_detail::kAttributeNote, dlw_state.note, sizeof dlw_state.note);
     if (dlw_rows_from_flowdata(fd.get()) == 0)
         return -1;

@@ -186,7 +186,8 @@ int16_t lwt_load_product(void)
                               static_cast<int>(points.size() * sizeof points[0])) != 1)
             return -1;
     }
-    std::snprintf(lwt_state.title, sizeof lwt_state.title, "%s", fd->name);
+    plg_table_title(lwt_state.title, sizeof lwt_state.title, fd->name, lwt_state.code, lwt_state.family,
+                    fd->direction);
     if (fd->direction == 1 && lwt_state.pressurekind == 1)
         lwt_state.pressurekind = -1;
     plg_text_attribute(records.set, handle, kAttributeNote, lwt_state.note, sizeof lwt_state.note);
@@ -196,9 +197,7 @@ int16_t lwt_load_product(void)
     lwt_state.show8k = fd->npoints > 0 && fd->points[0].lw[QPCA_BANDS - 1] != 0;
     readList(records.set, handle, kAirflowList, lwt_state.airflows, &lwt_state.nairflows);
     readList(records.set, handle, kPressureList, lwt_state.pressures, &lwt_state.npressures);
-    const int32_t side = plg_side_text_number(lwt_state.family, fd->direction);
-    if (side != 0)
-        qlg_copy_def(lwt_state.sidetext, side, sizeof lwt_state.sidetext, side == 20070 ? "Supply" : "Exhaust");
+    plg_side_text(lwt_state.sidetext, sizeof lwt_state.sidetext, lwt_state.family, fd->direction);
     lwtdp_load(fd.get());
     if (dpdata.notloaded) {
         qlg_qamsg_info(nullptr, 26117, "Erroneous min-max values in\r\nAirDeviceDimData !");

@@ -16,6 +16,7 @@
 #include "env/qa_appenv.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
+#include "technical_record_names.h"
 #include "plugin_test_support.h"
 
 namespace {
@@ -172,6 +173,11 @@ TEST_F(AttenuationTable, TheFinnishTableDrawsAndRecordsItsFinnishTexts)
     const std::string recorded = finnish.recorded();
     for (const std::string& text : {std::string(dlw_state.sidetext), std::string(dlw_state.title), std::string("8000")})
         EXPECT_NE(recorded.find("drawn\t" + text + "\n"), std::string::npos) << text << " in\n" << recorded;
+    // The technical data name their records in English only: the Finnish
+    // title is the product code with the flow kind's Finnish text.
+    EXPECT_STREQ(dlw_state.title, "MIK-200 Tulo");
+    for (const std::string& name : tavtest::technicalRecordNames())
+        EXPECT_EQ(recorded.find("drawn\t" + name + "\n"), std::string::npos) << "the record's English name " << name;
 }
 
 TEST_F(AttenuationTable, MissingTechnicalDatabaseGivesMinusOne)

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "lwt_draw.h"
@@ -28,6 +29,7 @@
 #include "plg_ratings.h"
 #include "plugin_test_support.h"
 #include "tav_test_support.h"
+#include "technical_record_names.h"
 #include "units/qa_units.h"
 
 namespace {
@@ -638,9 +640,45 @@ TEST_F(SoundPowerTable, TheFinnishTableDrawsAndRecordsItsFinnishTexts)
                                     std::string("@dp@bst"), std::string("8000")})
         EXPECT_NE(recorded.find("drawn\t" + text + "\n"), std::string::npos) << text << " in\n" << recorded;
     EXPECT_EQ(recorded.find("Supply"), std::string::npos) << recorded;
+    for (const std::string& name : tavtest::technicalRecordNames())
+        EXPECT_EQ(recorded.find("drawn\t" + name + "\n"), std::string::npos) << "the record's English name " << name;
     EXPECT_EQ(tavtest::compareWithGolden(picture.render(block->picwidth, block->picheight),
                                          L"plugins\\tavlwt\\tests\\golden\\grille_fi.png", 24, 0.01),
               "");
+}
+
+// The title is the flow data's name, which the technical data give in
+// English (or a grille's made from its code); in another language the
+// product code with the flow kind's text in that language, or the code
+// alone when the kind has none: no Finnish table records an English name.
+TEST_F(SoundPowerTable, TheTitleIsTheRecordsNameInEnglishAndTheCodeWithItsKindOtherwise)
+{
+    const struct {
+        bool finnish;
+        int16_t method;
+        const char* code;
+        const char* title;
+    } cases[] = {
+        {false, 1, "MIK-200", "MIK mixing diffuser"}, {true, 1, "MIK-200", "MIK-200 Tulo"},
+        {false, 1, "KEL-160", "KEL measuring unit"},  {true, 1, "KEL-160", "KEL-160 Tulo"},
+        {false, 160, "VEQ-400-150", "VEQ-400-150"},  {true, 170, "VEQ-400-150", "VEQ-400-150 Poisto"},
+        {false, 20, "QAF-100", "QAF flow limiter"},   {true, 20, "QAF-100", "QAF-100"},
+    };
+    const std::set<std::string> names = tavtest::technicalRecordNames();
+    ASSERT_TRUE(names.count("MIK mixing diffuser"));
+    for (const auto& c : cases) {
+        std::unique_ptr<plgtest::FinnishShownTexts> finnish;
+        if (c.finnish)
+            finnish = std::make_unique<plgtest::FinnishShownTexts>();
+        RecordedPicture picture;
+        auto block = newBlock(c.method, c.code, picture.dc());
+        plgtest::addParams(block.get(), {{"L", "400"}, {"H", "150"}});
+        ASSERT_EQ(ombr_entry(block.get()), 0) << c.code;
+        EXPECT_STREQ(lwt_state.title, c.title) << c.method << " " << c.code << (c.finnish ? " in Finnish" : "");
+        const std::string recorded = finnish ? finnish->recorded() : "";
+        for (const std::string& name : names)
+            EXPECT_EQ(recorded.find("drawn\t" + name + "\n"), std::string::npos) << c.code << ": " << name;
+    }
 }
 
 // The cell a point of the header row lies in, from the vertical lines drawn
