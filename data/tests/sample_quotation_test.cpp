@@ -24,7 +24,9 @@
 #include <vector>
 
 #include "config/qpcexe_codes.h"
+#include "damper/qpca_damper.h"
 #include "designdata/qa_designdata.h"
+#include "finder/qpca_finder.h"
 #include "grp_glue.h"
 #include "mlib_host.h"
 #include "mlib_methods.h"
@@ -526,6 +528,52 @@ TEST(SampleQuotation, DesignedPowersFollowTheirFlowsAndTemperatures)
     }
     EXPECT_EQ(coils, 3) << "the beam rows";
     EXPECT_EQ(supplies, 4) << "the beam rows and the diffuser";
+}
+
+// The damper row's operating point is one its own table gives: the pressure
+// drop at the stored airflow and opening, as the damper's pressure drop
+// diagram computes it, within the stored rounding; and that, computed here
+// on its own, is the table's point at the opening (the QUM's loss per face
+// velocity at each blade position, stored per m^2) taken by the square law
+// to the airflow through the free opening (the width and height less 10 mm).
+TEST(SampleQuotation, TheDamperRowsOperatingPointIsOnItsTable)
+{
+    struct TablePoint {
+        double position; // % open
+        double velocity; // m/s
+        double dp;       // Pa
+    };
+    const TablePoint kQumTable[] = {{10, 1.0, 180.0}, {30, 2.0, 96.0}, {50, 3.0, 43.2}, {70, 4.0, 19.2}, {100, 5.0, 7.5}};
+    const double kFreeArea = (0.600 - 0.010) * (0.300 - 0.010);
+
+    Database sample(kDictionary, L"SAMPLE.TAV");
+    ASSERT_TRUE(sample.ok());
+    Record row(sample, "OR", "00020003");
+    ASSERT_EQ(row.text(1531), "QUM-600-300");
+    std::map<std::string, std::string> point;
+    for (const auto& item : designItems(row.text(1576)))
+        point[item.first] = item.second;
+    ASSERT_TRUE(point.count("OQV") && point.count("ODP") && point.count("OAD")) << row.text(1576);
+    const double airflow = std::strtod(point["OQV"].c_str(), nullptr);
+    const double opening = std::strtod(point["OAD"].c_str(), nullptr);
+
+    Database technical(L"TAVQTD.DDQ", L"TAVQTD.QTD");
+    ASSERT_TRUE(technical.ok());
+    static qpca_flowdatatype flow;
+    ASSERT_EQ(qpca_find_flowdata(technical.handle(), "QEW", "QUM-600-300", nullptr, "W=600|H=300|SL=NA", "", 0, 0, &flow), 0);
+    const double program = qpca_dp_damperpos(&flow, static_cast<float>(airflow), static_cast<float>(opening));
+    char calculated[32];
+    std::snprintf(calculated, sizeof calculated, "%.4f", program);
+    EXPECT_TRUE(sameValue(point["ODP"], calculated))
+        << "stored " << point["ODP"] << " Pa at " << airflow << " l/s and " << opening << " % open; the table gives "
+        << calculated;
+
+    const auto at = std::find_if(std::begin(kQumTable), std::end(kQumTable),
+                                 [&](const TablePoint& t) { return std::fabs(t.position - opening) < 1e-6; });
+    ASSERT_NE(at, std::end(kQumTable)) << "an opening of the table";
+    const double velocity = airflow / 1000.0 / kFreeArea;
+    const double oracle = at->dp * (velocity / at->velocity) * (velocity / at->velocity);
+    EXPECT_NEAR(program, oracle, 0.005 * oracle);
 }
 
 } // namespace

@@ -694,15 +694,22 @@ int16_t dsg_design_values_store(ombr_methoddatatype* block, const dsg_valuestype
         storePanel(block, block->modulerow, v, case_flag);
         break;
     default: {
+        // An airflow device has no defaults that would mark its part: an
+        // airflow given makes it a design.
         dsg_displacementdatatype& d = block->displacement;
+        const bool given = dsg_st.kind == DSG_KIND_AIRFLOW && v->qv1 > 0.0f;
         if (case_flag) {
             d.dqw = v->qv1;
             d.dtw = v->supply1;
+            if (given)
+                d.winterflag = 1;
         } else {
             d.dqs = v->qv1;
             d.dts = v->supply1;
             d.dto = v->other1;
             d.dzp = v->other2;
+            if (given)
+                d.summerflag = 1;
         }
         break;
     }

@@ -18,6 +18,8 @@
 #include "dialogs/dsgdlg_twincalls.h"
 #include "capacity/dsg_capservice.h"
 #include "capacity/beam_capacity.h"
+#include "entry/dsg_method.h"
+#include "entry/dsg_state.h"
 #include "gwdlg.h"
 #include "gwext/gwstatic.h"
 #include "language/qlg_texts.h"
@@ -779,6 +781,10 @@ int dsgdlg_beam_update_results(HWND dialog, int variable, int level)
     } else {
         show_value(dialog, 159, 200, kAirflowUnit, copy.qv1 / n);
     }
+    // An airflow device (a damper, a unit, a module) has no power: its
+    // results are its airflows.
+    if (dsg_st.kind == DSG_KIND_AIRFLOW)
+        return 0;
     dsg_capacitytype cap{};
     const float rh = heat ? s.room.rrw : s.room.rrs;
     const int16_t code = dsgdlg_beam_calls.capacity(dsg_st.opcase, &copy, &s.layout, room, ceiling_temp, rh, s.room.rle,

@@ -1,6 +1,7 @@
 // The design core's beam calculations as the beam design dialogs call them.
 #include "dialogs/dsgdlg_beamcalls.h"
 
+#include <cmath>
 #include <cwchar>
 
 #include "air/air_flowbuf.h"
@@ -11,6 +12,7 @@
 #include "beams/nozzle_table.h"
 #include "capacity/beam_capacity.h"
 #include "capacity/dsg_capservice.h"
+#include "entry/dsg_method.h"
 #include "entry/dsg_state.h"
 #include "kfactor/qpca_kfactor.h"
 #include "readers/dsg_tdcache.h"
@@ -44,14 +46,33 @@ int16_t range_flags(const dsg_userlimitstype* limits)
     return static_cast<int16_t>(flags & 2 ? DSG_RANGE_USER : 0);
 }
 
+// An airflow device (a damper, a unit, a module) has no length to scale a
+// per-metre range by: its range is that of its own flow data, the range the
+// design's range check holds it to. False for a beam or with the user's
+// limits on.
+bool airflow_device_range(const dsg_userlimitstype* limits, float* lowest, float* highest)
+{
+    if (dsg_st.kind != DSG_KIND_AIRFLOW || range_flags(limits) != 0)
+        return false;
+    *lowest = *highest = 0.0f;
+    dsg_qv_range_cached(dsg_st.tdclass, dsg_st.code, dsg_st.params, lowest, highest);
+    return true;
+}
+
 void device_range_core(const dsg_userlimitstype* limits, float* lowest, float* highest)
 {
-    beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, range_flags(limits));
+    if (!airflow_device_range(limits, lowest, highest))
+        beam_airflow_range_by_length(dsg_st.accessory_code, lowest, highest, limits, range_flags(limits));
 }
 
 void row_range_core(const dsg_valuestype* values, int16_t count, const dsg_userlimitstype* limits, float* lowest,
                     float* highest)
 {
+    if (airflow_device_range(limits, lowest, highest)) {
+        *lowest = std::floor(count * *lowest);
+        *highest = std::ceil(count * *highest);
+        return;
+    }
     beam_airflow_range(values, dsg_st.accessory_code, 0, values->outer_pos, values->inner_pos, count, limits, lowest,
                        highest);
 }
@@ -74,8 +95,12 @@ int aq_limits_core(float* lowest, float* highest)
     return 1;
 }
 
+// An airflow device has no coil, whatever its parameters say: no water to
+// give or check.
 int coil_state_core(void)
 {
+    if (dsg_st.kind == DSG_KIND_AIRFLOW)
+        return 0;
     return hbn_get_beam_coil_state(dsg_st.params);
 }
 

@@ -54,6 +54,10 @@ void dsg_code_writeback(ombr_methoddatatype* block, int16_t both)
         heating = block->mixing.heatcode;
         cooling = block->mixing.coolcode;
         break;
+    // An airflow device keeps its design in the displacement record, as a
+    // displacement unit does: without the code there the row's design data
+    // would have no device record and lose the design.
+    case DSG_KIND_AIRFLOW:
     case DSG_KIND_DISPLACEMENT:
         heating = block->displacement.heatcode;
         cooling = block->displacement.coolcode;

@@ -28,6 +28,12 @@ const int kPower = 158, kMassFlow = 164, kPressureDrop = 166, kOutletResult = 16
 namespace grille {
 const int kAirflow = 101, kPressure = 164, kSound = 165;
 } // namespace grille
+// The beam dialog 201 as a damper's design dialog: the airflow and the
+// supply air typed, and the total airflow and the airflow per device it
+// shows.
+namespace damper {
+const int kAirflow = 101, kSupply = 102, kTotal = 151, kPerDevice = 160;
+} // namespace damper
 // A part of a page: empty when the page is smaller.
 tavtest::Image part(const tavtest::Image& page, int left, int top, int width, int height)
 {
@@ -196,5 +202,33 @@ TEST_F(DesignKeptTest, GrillePageShowsTheDialogsDesign)
     const tavtest::Image reopened = resultTable(page(L"dk_veq_page_reopened"));
     EXPECT_EQ(tavtest::differingPixels(reopened, designedPage, 0), 0) << "the saved row's page";
     EXPECT_EQ(shownByTheDialog(shown, L"dk_veq_row_dialog"), designed);
+    closeProgram();
+}
+
+// QUM on "Design damper" (an airflow device in the beam dialog): the page
+// asks for an airflow first; the dialog takes one within the damper's range
+// and the supply air, and the design accepted is the dialog's when it opens
+// again and after the row went through the saved file.
+TEST_F(DesignKeptTest, DamperAirflowIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"qum", L"dk_found_qum", L"QUM-", 2));
+    ASSERT_NO_FATAL_FAILURE(chooseFirstDesignMethod());
+    page(L"dk_qum_page_first");
+
+    HWND dialog = openDesignDialog();
+    ASSERT_NE(dialog, nullptr) << "the damper's design dialog";
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, damper::kAirflow))) << "the damper takes an airflow";
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, damper::kAirflow, L"60"));
+    ASSERT_NO_FATAL_FAILURE(retype(dialog, damper::kSupply, L"18.0"));
+    ASSERT_NO_FATAL_FAILURE(updateResults(dialog, damper::kTotal));
+    const std::vector<int> shown = {damper::kAirflow, damper::kSupply, damper::kTotal, damper::kPerDevice};
+    const std::vector<std::wstring> designed = texts(dialog, shown);
+    EXPECT_EQ(designed, (std::vector<std::wstring>{L"60", L"18.0", L"60", L"60"}));
+    shoot(dialog, L"dk_qum_designed");
+    ASSERT_NO_FATAL_FAILURE(endDialog(dialog, IDOK));
+    EXPECT_EQ(shownByTheDialog(shown, L"dk_qum_dialog_again"), designed);
+
+    ASSERT_NO_FATAL_FAILURE(throughTheSavedRow(L"DK_QUM.TAV", L"dk_qum_row_shown"));
+    EXPECT_EQ(shownByTheDialog(shown, L"dk_qum_row_dialog"), designed);
     closeProgram();
 }

@@ -5,7 +5,9 @@
 // bin/e2e-out/engineer_view_commands.txt.
 #include "e2e_engineer_view.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cwchar>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +81,50 @@ protected:
         PostMessageW(main_, WM_CLOSE, 0, 0);
         answer(e2e::kStepWait, IDNO);
         EXPECT_EQ(program_->exitCode(e2e::kStartWait), 0);
+    }
+    // The cells of the rows Export > "Export to clipboard" copied.
+    std::vector<std::wstring> copiedCells()
+    {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        EXPECT_TRUE(buttonPopupItem(e2e::kEngineerExportId, 0)) << "Export > Export to clipboard";
+        EXPECT_NE(answer(e2e::kStepWait, IDOK), L"") << "the rows copied";
+        std::wstring text;
+        if (progrun::waitFor([] { return IsClipboardFormatAvailable(CF_UNICODETEXT) != FALSE; }, e2e::kStepWait) &&
+            OpenClipboard(nullptr)) {
+            if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+                if (const wchar_t* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+                    text = chars;
+                    GlobalUnlock(data);
+                }
+            }
+            CloseClipboard();
+        }
+        std::vector<std::wstring> cells;
+        for (size_t start = 0; start <= text.size();) {
+            const size_t end = std::min(text.find_first_of(L"\t\r\n", start), text.size());
+            cells.push_back(text.substr(start, end - start));
+            start = end + 1;
+        }
+        return cells;
+    }
+    // The damper row's design dialog opened from its pop-up, or null.
+    HWND damperValues()
+    {
+        if (!rowPopupItem(e2e::kEngineerCode, 7))
+            return nullptr;
+        HWND values = waitForDialog(e2e::kStepWait);
+        if (values != nullptr)
+            progrun::waitIdle(values);
+        return values;
+    }
+    static double editNumber(HWND dialog, int id)
+    {
+        wchar_t text[64] = L"";
+        SendMessageW(GetDlgItem(dialog, id), WM_GETTEXT, 64, reinterpret_cast<LPARAM>(text));
+        return std::wcstod(text, nullptr);
     }
     void writeTable(const wchar_t* name)
     {
@@ -248,6 +294,41 @@ TEST_F(EngineerViewCommandsTest, TheDamperRowsCommandsAnswer)
     entry(L"Edit column... (dampers, Code)", 8, kEngineerCode, IDCANCEL);
     writeTable(L"engineer_view_damper_commands.txt");
     closeProgram();
+}
+
+// The damper row's design dialog (its diagram's operating point): an
+// airflow typed and accepted shows when the dialog opens again, and the
+// view's row holds it (as Export > "Export to clipboard" copies the row).
+TEST_F(EngineerViewCommandsTest, TheDamperRowsAcceptedAirflowShowsAgainAndInItsRow)
+{
+    using namespace e2e;
+    const int airflowEdit = 150;
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_TRUE(buttonPopupItem(kEngineerViewId, 1)) << "View > VAV dampers";
+    ASSERT_TRUE(buttonPopupItem(kEngineerPositionId, 1)) << "Position > Next position";
+    ASSERT_NE(chooseRow(kEngineerCode), nullptr) << "the damper row is not chosen";
+    const std::vector<std::wstring> before = copiedCells();
+    EXPECT_NE(std::find(before.begin(), before.end(), L"300"), before.end()) << "the sample's airflow";
+    EXPECT_EQ(std::find(before.begin(), before.end(), L"400"), before.end());
+
+    HWND values = damperValues();
+    ASSERT_NE(values, nullptr) << "the damper's design dialog";
+    EXPECT_EQ(editNumber(values, airflowEdit), 300.0);
+    SendMessageW(GetDlgItem(values, airflowEdit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"400"));
+    PostMessageW(values, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(values); }, kStepWait)) << "OK closes it";
+    shoot(main_, L"81_damper_airflow_accepted");
+
+    values = damperValues();
+    ASSERT_NE(values, nullptr) << "the damper's design dialog again";
+    EXPECT_EQ(editNumber(values, airflowEdit), 400.0) << "the accepted airflow";
+    PostMessageW(values, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(values); }, kStepWait));
+
+    const std::vector<std::wstring> after = copiedCells();
+    EXPECT_NE(std::find(after.begin(), after.end(), L"400"), after.end()) << "the row's airflow";
+    closeWithoutSaving();
 }
 
 } // namespace

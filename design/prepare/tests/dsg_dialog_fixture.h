@@ -17,6 +17,7 @@
 #include "dialogs/dsgdlg_fields.h"
 #include "dialogs/tests/dsgdlg_driver.h"
 #include "entry/dsg_entry.h"
+#include "prepare/dsg_prepare.h"
 #include "prepare/tests/dsg_prepare_fixture.h"
 #include "room/qa_default_room.h"
 
@@ -47,12 +48,16 @@ protected:
         DesignEntryTest::TearDown();
     }
     // A sample product's block in the built-in room after its method page.
+    // An airflow device (a damper, a unit, a module: remainders 71 to 76)
+    // has no default airflow: its page says the airflow is out of range
+    // until the user designs it.
     std::unique_ptr<ombr_methoddatatype> pageBlock(int16_t method, const char* code, const char* params)
     {
         auto block = newBlock(method, code, params);
         qa_builtin_room(&block->room);
         block->room.status = 1;
-        EXPECT_EQ(ombr_entry(block.get()), 0) << "the method page";
+        const bool airflowDevice = method % 100 >= 71 && method % 100 <= 76;
+        EXPECT_EQ(ombr_entry(block.get()), airflowDevice ? DSG_AIRFLOW_OUT_OF_RANGE : 0) << "the method page";
         return block;
     }
     // The block as the host keeps it: written into the design-data text as

@@ -68,6 +68,9 @@ const char kQok[] = "S=A|D=125|L=2400";
 const char kQik[] = "S=A|L=2400|P=A|D=1200|LD=L2N|BO=N";
 const char kZom[] = "L=1200|N=2|SA=NA|OP=2|HC=C";
 const char kMuq[] = "S=S|W=600|L=2400|TY=AC";
+const char kQum[] = "W=600|H=300|SL=NA";
+const char kQej[] = "D=160";
+const char kQiw[] = "L=1000|W=300|GS=N";
 
 // The results each family shows: beam 201 its air power 156, water power
 // 157, total power 158 and outlet water 167; the two-chamber 204 and nozzle
@@ -85,6 +88,7 @@ const std::vector<int> kPanel2 = {156, 157, 163, 164, 167};
 const std::vector<int> kMixing = {164, 165};
 const std::vector<int> kSlot = {164, 163};
 const std::vector<int> kDisplacement = {156, 164, 165};
+const std::vector<int> kDamper = {151, 160};
 
 // The sample products by the methods their pages offer: the beam JEN, the
 // two-chamber beam QOK and the nozzle-chamber beam QIK on "Design cooling",
@@ -106,6 +110,12 @@ const std::vector<int> kDisplacement = {156, 164, 165};
 // The two-chamber sample QOK has neither an AQ opening nor an adjustable
 // opening: its total pressure drop mode (123) is not offered, so it has no
 // row. The nozzle dialog's static pressure is 178 (radio 121).
+// The dampers QUM and QEJ ("Design damper", methods 171 and 172) and the
+// kitchen supply unit QIW (173), airflow devices, open the beam dialog, which
+// designs them by their airflow (within the range of their flow data) and
+// the supply air: it shows the total airflow 151 and the airflow per device
+// 160. A damper has no default design, so each of the
+// two is typed with the other; the room fields would need both first.
 // The mixing and slot dialogs 202/205 have no rows: every method decoding
 // marks the design second-generation, so the program opens 206/208 for every
 // diffuser and grille.
@@ -160,6 +170,13 @@ const KeptField kKeptFields[] = {
      DSGDLG_AIRFLOW_ID, L"100"},
     {"diffuser 206 rows", 206, 131, "MIJ/S-125-600(R4)", kMij, 0, DSGDLG_ROWS_ID, L"2", kMixing, true,
      DSGDLG_AIRFLOW_ID, L"100"},
+    {"damper 201 airflow", 201, 171, "QUM-600-300", kQum, 0, DSGDLG_AIRFLOW_ID, L"300", kDamper, false, 102, L"18.0"},
+    {"damper 201 supply air", 201, 171, "QUM-600-300", kQum, 0, 102, L"18.0", kDamper, false, DSGDLG_AIRFLOW_ID,
+     L"300"},
+    {"double damper 201 airflow", 201, 172, "QEJ-160", kQej, 0, DSGDLG_AIRFLOW_ID, L"60", kDamper, false, 102,
+     L"18.0"},
+    {"supply unit 201 airflow", 201, 173, "QIW-1000-300", kQiw, 0, DSGDLG_AIRFLOW_ID, L"120", kDamper, false, 102,
+     L"18.0"},
     {"slot 208 rows", 208, 132, "ZOM-1200-2", kZom, 120, DSGDLG_ROWS_ID, L"2", kSlot, true, DSGDLG_AIRFLOW_ID, L"80"},
     {"panel 209 columns", 209, 119, "ZOK-600-2400", kZok, 0, DSGDLG_COLUMNS_ID, L"2", kPanel, true},
     {"panel 209 rows", 209, 119, "ZOK-600-2400", kZok, 0, DSGDLG_ROWS_ID, L"2", kPanel, true},
