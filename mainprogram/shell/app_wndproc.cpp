@@ -72,7 +72,8 @@ void on_splitter_move(HWND wnd, int x, int y)
         if (engview_move_splitter(wnd, x)) {
             const app_layouttype& l = app_layout_record();
             RECT view = {l.view.x, l.view.y, l.view.x + l.view.cx, l.view.y + l.view.cy};
-            RedrawWindow(wnd, &view, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+            // Erased too: the lists' old frames stay where the lists moved from.
+            RedrawWindow(wnd, &view, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         }
         return;
     }

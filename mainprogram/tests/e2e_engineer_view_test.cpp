@@ -1,8 +1,10 @@
 // The engineer view on the sample quotation, driven from outside: a design
 // dialog cancelled from the row pop-up leaves the quotation as it was, and
-// the Name cell's edit dialog shows its title and field label whole.
+// the Name cell's edit dialog shows its title and field label whole, and the
+// splitter moved leaves nothing of the lists where they stood.
 #include "e2e_engineer_view.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -145,6 +147,48 @@ TEST_F(EngineerViewTest, PerformanceDiagramsPreselectWhatTheBeamProduces)
     const std::wstring message = answer(1000);
     EXPECT_EQ(message, L"") << progrun::narrow(message);
     shoot(main_, L"47_performance_document");
+    closeProgram();
+}
+
+// The splitter dragged with the mouse, the left list narrowed and then
+// widened again: where the right list stood below the widened left list
+// (its scroll bar is lower than the left list's) the main window shows its
+// plain face, not the frame and scroll bar left from before.
+TEST_F(EngineerViewTest, TheSplitterLeavesNothingOfTheListsOldPlaces)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    auto rectOf = [this](bool right) {
+        RECT r = {};
+        GetWindowRect(engineerList(right), &r);
+        MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    auto drag = [this, &rectOf](int to) {
+        const RECT left = rectOf(false);
+        const int y = (left.top + left.bottom) / 2;
+        PostMessageW(main_, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(left.right - 2, y));
+        PostMessageW(main_, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to, y));
+        PostMessageW(main_, WM_LBUTTONUP, 0, MAKELPARAM(to, y));
+        return progrun::waitFor([&] { return rectOf(false).right != left.right; }, e2e::kStepWait);
+    };
+    const RECT first = rectOf(false);
+    ASSERT_TRUE(drag(first.right - 250)) << "the left list narrowed";
+    ASSERT_TRUE(drag(first.right + 30)) << "the left list widened";
+    progrun::waitIdle(main_);
+    const RECT left = rectOf(false), right = rectOf(true);
+    ASSERT_GT(right.bottom, left.bottom + 8) << "the right list reaches lower than the left";
+    shoot(main_, L"48_engineer_splitter_moved");
+    const tavtest::Image client = tavtest::captureClient(main_);
+    // The window's face (COLORREF is blue first, the picture red first).
+    const COLORREF sys = GetSysColor(COLOR_BTNFACE);
+    const uint32_t face = (GetRValue(sys) << 16) | (GetGValue(sys) << 8) | GetBValue(sys);
+    int stale = 0;
+    // Below the two lines of the frame the window draws around the list.
+    for (int y = left.bottom + 2; y < right.bottom; ++y)
+        for (int x = left.left; x < left.right; ++x)
+            stale += client.at(x, y) != face;
+    EXPECT_EQ(stale, 0) << "pixels of an old frame below the left list";
     closeProgram();
 }
 
