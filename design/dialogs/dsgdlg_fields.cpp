@@ -350,6 +350,13 @@ void dsgdlg_fill_rowcol_combos_range(HWND dialog, dsgdlg_statetype* state, int16
     }
     gwdlg_enable(dialog, DSGDLG_COLUMNS_ID, 1);
     gwdlg_enable(dialog, DSGDLG_ROWS_ID, 1);
+    // A pattern that places its own group of units (the corner patterns)
+    // has no counts of its own (-1): the group is laid out once, one
+    // column by one row, which is what the layout and its placement take.
+    low_columns = std::max<int16_t>(low_columns, 1);
+    low_rows = std::max<int16_t>(low_rows, 1);
+    high_columns = std::max(high_columns, low_columns);
+    high_rows = std::max(high_rows, low_rows);
     int columns_changeable = 1, rows_changeable = 1;
     dsg_dlgcore_hooks.range_flags(pattern, low_columns, high_columns, low_rows, high_rows, &columns_changeable,
                                   &rows_changeable);
@@ -582,6 +589,13 @@ void dsgdlg_show_install_height(HWND dialog, dsgdlg_statetype* state)
         enabled = false;
     else
         enabled = layout_category_group(dsg_st.category) == 10 || (layout_searchcode_flags() & 0x12) != 0;
+    // A field whose range holds one height only (a unit that stands on the
+    // floor: 0.00 ... 0.00 m) has nothing to type.
+    const dsg_roomdatatype& r = state->room;
+    const float lowest = layout_install_height_min(dsg_st.category, r.rhe);
+    const float highest = layout_install_height_max(&layout, dsg_st.category, r.rle, r.rwi, r.rhe);
+    if (!(highest - lowest >= 0.005f))
+        enabled = false;
     gwdlg_enable(dialog, DSGDLG_HEIGHT_ID, enabled);
 }
 

@@ -139,13 +139,16 @@ void dsgdlg_mix_show_powers(HWND dialog, float total, float required, int count)
 void dsgdlg_mix_update_preview(HWND dialog, dsgdlg_statetype* state);
 // The row's part of a results update: the status OK, then with kind 1 or 2
 // that optimisation within the limits (its answer), else the row's air power
-// against the case's required power (0). -1 without devices; q: the airflow
-// per device.
+// against the case's required power (0; an exhaust design shows no power).
+// -1 without devices; q: the airflow per device.
 int dsgdlg_mix_row_powers(HWND dialog, dsgdlg_statetype* state, int kind, const dsgdlg_mixlimitstype* limits,
                           float* q);
 // The out-of-operating-range warning when the room and supply air
-// temperatures of the case call for it.
+// temperatures of the case call for it (never for an exhaust design).
 void dsgdlg_mix_check_operating_range(HWND dialog, dsgdlg_statetype* state);
+// An exhaust design (the 300 methods): the design group says so and the
+// supply air temperature is not offered.
+void dsgdlg_mix_exhaust_texts(HWND dialog);
 
 // Dialogs 202 and 205.
 int16_t dsgdlg_mixing_dlg_open(dsgdlg_statetype* state, HWND owner);

@@ -397,6 +397,7 @@ void init(HWND dlg)
     if (module.has_static_mode)
         show_pressure(dlg, kStatic, kStaticUnit, module.static_pressure);
     unit_set_edit(dlg, kSupply, 182, kUnitTemperature, v.supply1);
+    dsgdlg_mix_exhaust_texts(dlg);
     CheckRadioButton(dlg, kView3d, kViewSide, s->layout.ivp == 1 ? kViewSide : kView3d);
     if (slot)
         dsgdlg_mix_slot_combos(dlg, s);

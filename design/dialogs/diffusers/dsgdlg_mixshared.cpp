@@ -267,6 +267,11 @@ int dsgdlg_mix_row_powers(HWND dialog, dsgdlg_statetype* state, int kind, const 
     *q = state->values.qv1 / n;
     if (kind != 0)
         return dsgdlg_mix_apply_optimize(dialog, state, kind, n, limits, *q);
+    if (dsg_st.case300 != 0) {
+        dsgdlg_show_text(dialog, kTotalPower, L"-");
+        dsgdlg_show_text(dialog, kDevicePower, L"-");
+        return 0;
+    }
     const dsg_roomdatatype& r = state->room;
     const double per_device =
         dsgdlg_mix_calls.air_power(&r, *q, state->values.supply1, state->layout.ias, heating() ? 1 : 0);
@@ -274,9 +279,21 @@ int dsgdlg_mix_row_powers(HWND dialog, dsgdlg_statetype* state, int kind, const 
     return 0;
 }
 
+void dsgdlg_mix_exhaust_texts(HWND dialog)
+{
+    // The 300 methods design an exhaust unit: it blows no supply air, so
+    // there is no supply air temperature to give and no power to show.
+    if (dsg_st.case300 == 0)
+        return;
+    qlg_setdlgitemname_wsz_def(dialog, 52, 20072, "Exhaust");
+    gwdlg_enable(dialog, dsgdlg_mixshared_detail::kSupply, 0);
+}
+
 void dsgdlg_mix_check_operating_range(HWND dialog, dsgdlg_statetype* state)
 {
     using namespace dsgdlg_mixshared_detail;
+    if (dsg_st.case300 != 0)
+        return;
     if (dsgdlg_calls.operating_range(room_temperature(state->room), state->values.supply1) == 0)
         return;
     wchar_t warning[GWSTATIC_TEXT_SIZE];

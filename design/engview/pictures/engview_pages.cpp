@@ -130,7 +130,9 @@ public:
             engview_label(dc_, m_.left_label_x, y(0) + m_.text_offset, lang(ids[p], defs[p]).c_str(), "JET_TBT_B",
                           TA_LEFT | TA_TOP, 0);
         }
-        const std::string caseText = dsg_st.opcase == 0   ? lang(20518, "Cooling")
+        // The 300 methods design the device as an exhaust unit.
+        const std::string caseText = dsg_st.case300 != 0  ? lang(20072, "Exhaust")
+                                     : dsg_st.opcase == 0 ? lang(20518, "Cooling")
                                      : dsg_st.opcase == 2 ? lang(20519, "Heating changeover")
                                                           : lang(20520, "Heating");
         engview_label(dc_, m_.left_label_x, y(1) + m_.text_offset, caseText.c_str(), "JET_TBT_B", TA_LEFT | TA_TOP, 0);
@@ -880,27 +882,35 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     page.heading(slotHeading(values));
     const int16_t n = v.devices;
     const float airflow = n * v.airflow1;
+    // An exhaust unit takes room air out: it blows no supply air, so it has
+    // no supply temperature, no cooling or heating power and no jet.
+    const bool exhaust = dsg_st.case300 != 0;
     roomRows(page, block, false, "");
     installationRow(page, block);
-    page.right(lang(20462, "Supply air flow") + ":", airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, v.airflow1, n));
+    page.right(exhaust ? lang(20463, "Exhaust air flow:") : lang(20462, "Supply air flow") + ":",
+               airflow <= 0.01f ? "-" : perDevice(ENGVIEW_UNIT_AIRFLOW, airflow, v.airflow1, n));
     if (perArea())
         page.right("", unitText(ENGVIEW_UNIT_AIRFLOW_AREA, airflow / v.area));
-    page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
+    if (!exhaust)
+        page.right(lang(20464, "Supply air temperature:"), unitText(ENGVIEW_UNIT_TEMPERATURE, values->supply1));
     if (dsg_code_in_family_set())
         page.right(lang(20468, "Static pressure drop:"), pressureText(v.static1));
     page.right(lang(20466, "Total pressure drop:"), pressureText(v.pressure1));
     unitLevelRow(page, kUnitLevelOnly);
     page.right(lang(20469, "Total sound pressure level:"), roomLevelText());
-    const float power = static_cast<float>(air_row_capacity(&block->room, v.airflow1, values->supply1,
-                                                            block->layout.ias, dsg_st.opcase != 0 ? 1 : 0));
+    const float power = exhaust ? 0.0f
+                                : static_cast<float>(air_row_capacity(&block->room, v.airflow1, values->supply1,
+                                                                      block->layout.ias, dsg_st.opcase != 0 ? 1 : 0));
     engview_power_set(&block->mixing, n, power);
     const float total = n * power;
-    page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
-               total > 0.1f ? perDevice(ENGVIEW_UNIT_POWER, total, power, n) : "-");
-    if (perArea())
-        page.right("", total > 0.1f ? unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area) : "-");
+    if (!exhaust) {
+        page.right(dsg_st.opcase == 0 ? lang(20472, "Total cooling power:") : lang(20474, "Total heating power:"),
+                   total > 0.1f ? perDevice(ENGVIEW_UNIT_POWER, total, power, n) : "-");
+        if (perArea())
+            page.right("", total > 0.1f ? unitText(ENGVIEW_UNIT_POWER_AREA, total / v.area) : "-");
+    }
     const bool category8x = dsg_st.category >= 81 && dsg_st.category <= 84;
-    if (dsg_st.opcase == 0 && !category8x)
+    if (dsg_st.opcase == 0 && !category8x && !exhaust)
         shortestThrowRow(page);
     adjustmentRow(page, values->damper_pos, values->outer_pos, "WEN", "MIZ", "QUM");
     if (given(values->inner_pos))
@@ -920,11 +930,13 @@ void engview_page_diffuser(ombr_methoddatatype* block, const dsg_valuestype* val
     if (dsg_code_in_family_set())
         ++rows;
     const int columnsTo = page.lastRow();
+    if (exhaust)
+        rows = columnsTo;
     int tableEnd = columnsTo;
-    if (!jetTable)
+    if (!jetTable && !exhaust)
         tableEnd += category8x ? engview_velocity_list(page.dc(), room, page.y(columnsTo), 25, 1475)
                                : engview_max_velocities(page.dc(), room, page.y(columnsTo), 25, 1475, ENGVIEW_MAXV_DT);
-    const int notesEnd = tableEnd + notesBelowTable(page, tableEnd, false, &block->userlimits, !jetTable);
+    const int notesEnd = tableEnd + notesBelowTable(page, tableEnd, false, &block->userlimits, !jetTable && !exhaust);
     if (rows < notesEnd)
         rows = notesEnd;
     page.frame(rows, columnsTo);

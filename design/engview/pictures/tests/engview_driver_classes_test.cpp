@@ -236,9 +236,31 @@ TEST_F(EngviewClassPages, DiffuserOnItsPlenumFillsItsPage)
     }
 }
 
+// The diffuser's exhaust method designs it as an exhaust unit: its page
+// says so and gives the air it takes out, with its pressure drop and
+// sound, and nothing of the supply air it does not blow (no supply
+// temperature, no cooling power, no throw).
+const Design kMijExhaust = {331, "MIJ/S-125-600(R4)", "S=S|D=125|W=600|J=R4", 6.0f, 4.0f,
+                            [](ombr_methoddatatype&) {}};
+
+TEST_F(EngviewClassPages, DiffuserExhaustPageSpeaksOfExhaustAir)
+{
+    engviewtest::EmfRecorder emf;
+    ASSERT_EQ(design(emf.dc(), kMijExhaust), 0);
+    expectTexts(emf, {L"Exhaust", L"Exhaust air flow:", L"25 dm\u00b3/s", L"Total pressure drop:",
+                      L"Total sound pressure level:"});
+    expectNoTexts(emf, {L"Cooling", L"Supply air flow:", L"Supply air temperature:", L"Total cooling power:",
+                        L"Total heating power:", L"vlim = 0.20 m/s"});
+}
+
 TEST_F(EngviewClassPages, DiffuserPagePicture)
 {
     expectPicture(kMijOnNuk, L"engview_driver_mij_nuk.png");
+}
+
+TEST_F(EngviewClassPages, DiffuserExhaustPagePicture)
+{
+    expectPicture(kMijExhaust, L"engview_driver_mij_exhaust.png");
 }
 
 // A panel with air reads the panel family's configuration from the product
