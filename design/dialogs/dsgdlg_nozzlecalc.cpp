@@ -95,7 +95,7 @@ float calc_position_airflow(const dsg_valuestype& v)
 
 void calc_capacity_failed(HWND dlg, int16_t code)
 {
-    dsgdlg_capacity_failed(dlg, code);
+    dsgdlg_capacity_failed(dlg, code, &calc_state());
 }
 
 void calc_show_powers(HWND dlg, const dsg_capacitytype& cap, int g, int n)

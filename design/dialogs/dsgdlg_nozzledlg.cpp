@@ -348,6 +348,17 @@ void nz_enable(HWND dlg)
     dsgdlg_movable_flags(dlg, &s);
 }
 
+// A setting typed moves its trackbar at once, as a trackbar moved shows its
+// value in the edit; the trackbar keeps to its own range.
+void nz_track_typed(HWND dlg, int id)
+{
+    double value = 0.0;
+    if (gwdlg_get_double(dlg, id, &value, -1e9, 1e9, 0) != 0)
+        return;
+    SendDlgItemMessageW(dlg, id == kNzMinEdit ? kNzMinTrack : kNzBoostTrack, TBM_SETPOS, TRUE,
+                        nz_track_pos(static_cast<float>(value)));
+}
+
 void nz_edit_changed(HWND dlg)
 {
     if (dsgdlg_nozzle.mode != DSGDLG_NOZZLE_DESIGN)
@@ -394,6 +405,8 @@ void nz_command(HWND dlg, int id, int code)
     dsgdlg_statetype& s = nz_state();
     dsg_valuestype& v = s.values;
     if (code == EN_CHANGE) {
+        if (id == kNzMinEdit || id == kNzBoostEdit)
+            nz_track_typed(dlg, id);
         nz_edit_changed(dlg);
         return;
     }

@@ -343,7 +343,7 @@ int dsgdlg_panel_capacity(HWND dialog, dsg_capacitytype* result)
         }
         return dsgdlg_panel_water_field(&s);
     }
-    dsgdlg_capacity_failed(dialog, code);
+    dsgdlg_capacity_failed(dialog, code, &s);
     return -1;
 }
 

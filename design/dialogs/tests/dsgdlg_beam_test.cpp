@@ -177,19 +177,22 @@ TEST_F(DsgDlgBeam, CapacityFailureShowsItsMessageBoxAndKeepsTheDialogOpen)
         int16_t code;
         const wchar_t* reason;
     } cases[] = {{-1, L"(Illegal product data)"}, {-3, L"(Out of lower limit)"}, {-4, L"(Out of upper limit)"},
-                 {-2, nullptr}};
+                 {-2, L"(No solution for the water values given)"}, {-5, nullptr}};
     for (const auto& c : cases) {
         g_beam.capacityResult = 0;
         DialogDriver driver;
         bool stayed = false;
+        std::wstring status;
         driver.then([&](DialogDriver& d) {
             g_beam.capacityResult = c.code;
             d.click(203);
             stayed = d.open();
+            status = d.status();
             d.cancel();
         });
         open();
         EXPECT_TRUE(stayed);
+        EXPECT_EQ(status.rfind(L"Beam power cannot be calculated", 0), 0u) << c.code;
         ASSERT_FALSE(driver.seen().empty()) << c.code;
         const std::wstring& text = driver.seen().front().text;
         EXPECT_EQ(text.rfind(L"Beam power cannot be calculated", 0), 0u) << c.code;

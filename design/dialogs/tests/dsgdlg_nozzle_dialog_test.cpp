@@ -466,3 +466,58 @@ TEST_F(DsgDlgNozzleDialog, TheRoomPageTakesRoomsFromTheRoomDataDialogsLowestHeig
     });
     EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
 }
+
+// A setting typed into its edit moves its trackbar before any
+// recalculation; a value outside the trackbar's range puts it at its end.
+TEST_F(DsgDlgNozzleDialog, TypedSettingsMoveTheirTrackbars)
+{
+    const struct {
+        int edit, track;
+        const wchar_t* typed;
+        LRESULT position;
+    } cases[] = {{177, 172, L"3.0", 30}, {177, 172, L"0.5", 5}, {176, 170, L"7.4", 74}, {176, 170, L"25", 100}};
+    for (const auto& c : cases) {
+        DialogDriver driver;
+        driver.then([&](DialogDriver& d) {
+            d.set(c.edit, c.typed);
+            EXPECT_EQ(SendDlgItemMessageW(d.dlg(), c.track, TBM_GETPOS, 0, 0), c.position)
+                << c.edit << " " << c.typed;
+            d.cancel();
+        });
+        EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+    }
+}
+
+// A capacity that cannot be calculated says why, in its box and in the
+// status, which no longer says "*OK*".
+TEST_F(DsgDlgNozzleDialog, CapacityFailureNamesItsReasonInTheStatus)
+{
+    const struct {
+        int16_t code;
+        const wchar_t* reason;
+    } cases[] = {{-1, L"(Illegal product data)"},
+                 {-2, L"(No solution for the water values given)"},
+                 {-3, L"(Out of lower limit)"},
+                 {-4, L"(Out of upper limit)"}};
+    for (const auto& c : cases) {
+        dsgdlgtest::g_beam = dsgdlgtest::Beam{};
+        DialogDriver driver;
+        std::wstring status;
+        driver.then([&](DialogDriver& d) {
+            dsgdlgtest::g_beam.capacityResult = c.code;
+            d.set(103, L"14.0");
+            d.set(107, L"16.0");
+            d.click(203);
+            status = d.status();
+            EXPECT_EQ(d.text(156), L"-");
+            d.cancel();
+        });
+        EXPECT_EQ(dsgdlg_beam_nozzle_dlg_open(&dsgdlg_state, nullptr), -1);
+        EXPECT_EQ(status.rfind(L"*OK*", 0), std::wstring::npos) << c.code;
+        EXPECT_NE(status.find(L"Beam power cannot be calculated"), std::wstring::npos) << c.code;
+        EXPECT_NE(status.find(c.reason), std::wstring::npos) << c.code;
+        ASSERT_FALSE(driver.seen().empty()) << c.code;
+        EXPECT_NE(driver.seen().front().text.find(c.reason), std::wstring::npos) << c.code;
+    }
+    dsgdlgtest::g_beam = dsgdlgtest::Beam{};
+}
