@@ -33,6 +33,10 @@ const std::map<std::string, std::pair<int, int>> kRoutines = {
     {"cadexp_warnf", {1, 2}},    {"message", {0, 1}}, // the CAD link's box, 0 for a text without a number
 };
 
+// The caption routines: the text number is their second argument.
+const std::set<std::string> kCaptionRoutines = {"dsgdlg_set_caption", "qlg_setdlgname", "qlg_setdlgname_wsz",
+                                                "qlg_setdlgname_extra_wsz"};
+
 bool isNameChar(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
@@ -241,6 +245,35 @@ std::vector<MessageLiteral> messageLiterals(const std::string& source, const std
             while (k + 1 < text.size() && text[k + 1].kind == Kind::text)
                 literal.text += text[++k].value;
             found.push_back(literal);
+        }
+    }
+    return found;
+}
+
+std::vector<CaptionNumber> captionNumbers(const std::string& source, const std::string& file)
+{
+    const std::vector<Token> toks = tokens(source);
+    const auto isLiteral = [](const Token& t) {
+        return t.kind == Kind::number && std::isdigit(static_cast<unsigned char>(t.value[0]));
+    };
+    // Names set to a number: enumerators and constants.
+    std::map<std::string, long> named;
+    for (size_t t = 0; t + 2 < toks.size(); ++t)
+        if (toks[t].kind == Kind::name && toks[t + 1].value == "=" && isLiteral(toks[t + 2]))
+            named[toks[t].value] = std::strtol(toks[t + 2].value.c_str(), nullptr, 10);
+    std::vector<CaptionNumber> found;
+    for (size_t t = 0; t + 1 < toks.size(); ++t) {
+        if (toks[t].kind != Kind::name || !kCaptionRoutines.count(toks[t].value) || toks[t + 1].value != "(")
+            continue;
+        const std::vector<std::vector<Token>> args = arguments(toks, t + 1);
+        if (args.size() < 2)
+            continue;
+        for (const Token& given : args[1]) {
+            const auto name = named.find(given.value);
+            if (isLiteral(given))
+                found.push_back({file + ":" + std::to_string(given.line), std::strtol(given.value.c_str(), nullptr, 10)});
+            else if (given.kind == Kind::name && name != named.end())
+                found.push_back({file + ":" + std::to_string(given.line), name->second});
         }
     }
     return found;

@@ -37,6 +37,16 @@ std::vector<std::string> unlistedMessages(const std::vector<MessageLiteral>& lit
                                           const std::map<long, std::string>& english,
                                           const std::set<std::string>& staysEnglish);
 
+// A dialog caption's text number as the source hands it to the caption
+// routines (dsgdlg_set_caption, qlg_setdlgname...): each number literal of
+// the argument, and a name the same source sets to a number literal.
+struct CaptionNumber {
+    std::string where; // "file:line"
+    long number;
+};
+
+std::vector<CaptionNumber> captionNumbers(const std::string& source, const std::string& file);
+
 // The comparable texts of the stays-English list's text (comments and empty
 // lines left out, \r, \n, \t, \\ and \" undone).
 std::set<std::string> staysEnglishTexts(const std::string& list);

@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sample_data_fixture.h"
@@ -90,6 +91,67 @@ TEST(SampleMessageLiterals, EveryLiteralMessageOfTheModulesIsNumberedOrStaysEngl
     EXPECT_GT(numbered, 30);
     const std::vector<std::string> failed = msgliterals::unlistedMessages(literals, english, staysEnglish());
     EXPECT_TRUE(failed.empty()) << failed.size() << " literal messages neither numbered nor listed:\n" << joined(failed);
+}
+
+// Every caption a dialog takes by number has its English and its Finnish
+// text: a missing one leaves the template's English title in Finnish. But
+// 20302, the title text every design dialog family shares: it has no
+// wording, so that each family keeps its own template's title.
+TEST(SampleMessageLiterals, EveryDialogCaptionNumberHasItsEnglishAndFinnishText)
+{
+    const wchar_t* const folders[] = {L"mainprogram", L"helpers", L"cadexport"};
+    const long sharedDesignTitle = 20302;
+    std::vector<std::wstring> files;
+    for (const wchar_t* folder : kModuleFolders)
+        addSources(tavtest::sourcePath(folder), files);
+    for (const wchar_t* folder : folders)
+        addSources(tavtest::sourcePath(folder), files);
+    const size_t root = tavtest::sourcePath(L"").size();
+    sampledata::Database db(L"TAVQLG.DDQ", L"TAVQLG.QLG");
+    ASSERT_TRUE(db.ok());
+    std::set<long> numbers;
+    std::vector<std::string> failed;
+    for (const std::wstring& file : files) {
+        const std::wstring relative = file.substr(root);
+        for (const msgliterals::CaptionNumber& c :
+             msgliterals::captionNumbers(tavtest::readFileBytes(file), std::string(relative.begin(), relative.end()))) {
+            numbers.insert(c.number);
+            if (c.number == sharedDesignTitle)
+                continue;
+            const sampledata::Record text(db, "S", std::to_string(c.number));
+            for (const auto& [attribute, language] : {std::pair<int, const char*>{1512, "English"}, {1513, "Finnish"}})
+                if (text.text(attribute).empty())
+                    failed.push_back(c.where + ": caption " + std::to_string(c.number) + " has no " + language + " text");
+        }
+    }
+    // The walk reaches the design dialogs' and the main program's captions.
+    EXPECT_GT(numbers.size(), 20u);
+    EXPECT_TRUE(failed.empty()) << failed.size() << " caption texts missing:\n" << joined(failed);
+}
+
+// The caption scanner: every number literal of the text number's argument,
+// a name the source sets to a number, and nothing of a number the source
+// does not give or of another routine.
+TEST(SampleMessageLiterals, TheCaptionNumbersOfTheSourcesAreFound)
+{
+    const struct {
+        const char* source;
+        std::vector<std::string> found; // "line number"
+    } cases[] = {
+        {"dsgdlg_set_caption(dlg, 20582);", {"1 20582"}},
+        {"dsgdlg_set_caption(dlg,\n  working.rows ? 20552 : 20554);", {"2 20552", "2 20554"}},
+        {"enum { kTitleText = 24002 };\nvoid f() { qlg_setdlgname_wsz(dlg, kTitleText); }", {"2 24002"}},
+        {"qlg_setdlgname_extra_wsz(dialog, 20302, extra);", {"1 20302"}},
+        {"qlg_setdlgname(w, 2902); qlg_setdlgname_wsz(dlg, d->title);", {"1 2902"}},
+        {"void qlg_setdlgname_wsz(HWND window, int32_t number);", {}},
+        {"// dsgdlg_set_caption(dlg, 1);\nqlg_setdlgitemname_wsz(dlg, 101, 20584);", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> found;
+        for (const msgliterals::CaptionNumber& n : msgliterals::captionNumbers(c.source, "a.cpp"))
+            found.push_back(n.where.substr(6) + " " + std::to_string(n.number));
+        EXPECT_EQ(found, c.found) << c.source;
+    }
 }
 
 // The scanner: a routine's literal text is found wherever the call is

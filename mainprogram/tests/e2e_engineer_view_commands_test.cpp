@@ -201,6 +201,9 @@ TEST_F(EngineerViewCommandsTest, TheFinnishRowCommandsAndPerformanceItemsShowNoE
     entry(L"Edit cooling design data... (Cancel)", kEditCooling, kEngineerCode, IDCANCEL);
     entry(L"Edit column... (Code)", kEditColumn, kEngineerCode, IDCANCEL);
     entry(L"Delete", kDelete, kEngineerCode, IDCANCEL);
+    // The design module's small dialogs take their titles by number too.
+    const std::wstring optimise = answerOf(L"Optimize cooling...", kOptimizeCooling, IDCANCEL);
+    EXPECT_NE(optimise.find(L" - Optimointi"), std::wstring::npos) << progrun::narrow(optimise);
     ASSERT_TRUE(buttonPopupItem(kEngineerExportId, 1)) << "Export > Create performance diagrams...";
     EXPECT_NE(answer(kStepWait, IDCANCEL, L"75_finnish_performance_items"), L"");
     const std::vector<std::string> lines = shown.lines();

@@ -235,7 +235,7 @@ int engview_max_velocities(HDC dc, const loc_roomtype* room, int y, int x_left, 
             labels.push_back(longLabels ? language(r.id, r.longLabel) : r.symbol);
     int labelWidth = 0;
     for (const std::string& label : labels)
-        labelWidth = std::max(labelWidth, static_cast<int>(qa_label_width(label.c_str(), "JET_TBT", "JET_VER")));
+        labelWidth = std::max(labelWidth, engview_label_room(dc, label.c_str(), "JET_TBT"));
     const int margin = 2 * engview_values.m.text_offset;
     const Grid grid(dc, y, columnsFitting(x_left, x_right, units, firstUnits, labelWidth + margin), x_right);
     grid.text(0, 0, labels[0]);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "engview/pictures/engview_values.h"
 #include "entry/dsg_state.h"
@@ -166,6 +167,32 @@ void engview_label(HDC dc, int x, int y, const char* text, const char* font, UIN
     const UINT previous = SetTextAlign(dc, align);
     TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text)));
     SetTextAlign(dc, previous);
+}
+
+int engview_label_room(HDC dc, const char* text, const char* font)
+{
+    if (!text || !text[0])
+        return 0;
+    int width = static_cast<int>(qa_label_width(text, font, "JET_VER"));
+    if (dc) {
+        // Mark-up measured as its characters in the main font, which is
+        // never narrower than the small font it switches to; a delta as a
+        // capital.
+        std::string plain;
+        for (const char* p = text; *p; ++p) {
+            if (*p != '@' || !p[1])
+                plain += *p;
+            else if (*++p == 'd')
+                plain += 'A';
+            else if (*p != 't' && *p != 'b' && *p != '@')
+                plain += *p;
+        }
+        qafont_select(dc, font);
+        SIZE size{};
+        if (GetTextExtentPoint32A(dc, plain.c_str(), static_cast<int>(plain.size()), &size) && size.cx > width)
+            width = static_cast<int>(size.cx);
+    }
+    return width + width / 8;
 }
 
 int engview_searchcode_name(char* text, int size)

@@ -53,6 +53,11 @@ void engview_adjust_name(float value, char* text, int size);
 // one piece, so that its characters stand at the font's own advances; the
 // colour, unless 0, replaces the font's.
 void engview_label(HDC dc, int x, int y, const char* text, const char* font, UINT align, COLORREF colour);
+// The width a table text needs in the named font: as the device context
+// draws it and never less than by the font's character table, with an
+// eighth more, since a page shown small rounds its glyphs wider than they
+// measure. Without a device context, by the table alone with the eighth.
+int engview_label_room(HDC dc, const char* text, const char* font);
 // The product's search-code name (its family's name format over the design
 // state's parameters) into text (size bytes): 0, or -1 with the text left
 // as it was when the family has no format or the name cannot be built.

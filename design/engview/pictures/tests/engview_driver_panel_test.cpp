@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cwchar>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include "engview_page_image.h"
 #include "entry/dsg_entry.h"
 #include "gwext/gwrandom.h"
+#include "language/qlg_database.h"
+#include "language/qlg_texts.h"
 #include "modal_ui_harness.h"
 #include "tav_test_support.h"
 #include "window_image.h"
@@ -648,6 +651,67 @@ TEST_F(EngviewPanelPages, PagePictures)
     ASSERT_EQ(design(kMuq, data.dc(), water.dc()), 0);
     expectPicture(data, L"engview_driver_muq.png");
     expectPicture(water, L"engview_driver_muq_water.png");
+}
+
+// ZOK's per-area row in Finnish ("paneeli 95 W/m2, lattia 1 W/m2", no
+// label of its own) drawn as the page is shown at the sizes a user sees it:
+// at least two white pixels between its last pixel and the frame's right
+// line.
+TEST_F(EngviewPanelPages, FinnishPerAreaRowKeepsClearOfTheFrameAtEveryZoom)
+{
+    const std::string data = narrowText(tavtest::binPath() + L"\\data\\");
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    qlg_set_language("SUOMI");
+    const PanelDesign zok = {"ZOK-300-1800", "W=300|L=1800|TY=ST", 10.0f, 6.0f};
+    int textY = 0;
+    {
+        tavtest::ModalUiHarness ui;
+        engviewtest::EmfRecorder page, water;
+        ASSERT_EQ(design(zok, page.dc(), water.dc()), 0);
+        for (const engviewtest::EmfText& t : page.texts())
+            if (t.text.compare(0, 8, L"paneeli ") == 0 && t.text.find(L"lattia") != std::wstring::npos)
+                textY = t.y;
+    }
+    ASSERT_GT(textY, 0) << "no per-area row";
+    // The page's 1500 units shown over these many pixels.
+    for (const int shown : {450, 600, 750, 900, 1050, 1500}) {
+        SCOPED_TRACE(shown);
+        tavtest::ModalUiHarness ui;
+        const engviewtest::PageCanvas page, water;
+        SetMapMode(page.dc(), MM_ANISOTROPIC);
+        SetWindowExtEx(page.dc(), 1500, 1500, nullptr);
+        SetViewportExtEx(page.dc(), shown, shown, nullptr);
+        ASSERT_EQ(design(zok, page.dc(), water.dc()), 0);
+        const uint32_t* pixels = page.pixels();
+        const auto dark = [pixels](int x, int y) {
+            const uint32_t p = pixels[y * 1500 + x];
+            return ((p >> 16) & 0xff) < 160 || ((p >> 8) & 0xff) < 160 || (p & 0xff) < 160;
+        };
+        const auto px = [shown](int units) { return units * shown / 1500; };
+        // The text's own height, clear of the row's lines.
+        const int top = px(textY), bottom = px(textY + 28);
+        // The frame's right line: the first pixel column about x 1475 dark
+        // over three quarters of the row (a line drawn between pixels
+        // leaves its edge lighter).
+        int frame = 0;
+        for (int x = px(1475) - 3; x <= px(1475) + 3 && !frame; ++x) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                count += dark(x, y) ? 1 : 0;
+            if (count * 4 >= (bottom - top) * 3)
+                frame = x;
+        }
+        ASSERT_GT(frame, 0);
+        int last = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = px(760); x < frame; ++x)
+                if (dark(x, y))
+                    last = std::max(last, x);
+        EXPECT_GT(last, px(760)) << "the row shows no text";
+        EXPECT_GE(frame - last - 1, 2) << "the text ends at " << last << ", the frame at " << frame;
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
 }
 
 } // namespace engview_panel_test

@@ -11,6 +11,7 @@
 #include "engview/pictures/engview_text.h"
 #include "engview/pictures/engview_values.h"
 #include "engview_emf_texts.h"
+#include "engview_page_canvas.h"
 #include "engview_test_state.h"
 #include "fonts/qa_label.h"
 #include "fonts/qafont.h"
@@ -380,6 +381,66 @@ TEST_F(EngviewJetTables, TextsStayInTheirCellsInBothLanguages)
                 engview_max_velocities(emf.dc(), &room, kTop, 25, 1475, table == 2 ? all : all | ENGVIEW_MAXV_LONG);
             ASSERT_GE(emf.texts().size(), 12u);
             EXPECT_EQ(engviewtest::faultLines(engviewtest::cellFaults(emf, engview_values.m)), "");
+        }
+    }
+    qlg_set_language("ENGLISH_BR");
+    qlg_release();
+}
+
+// The Finnish long labels drawn as a page is shown at the sizes a user
+// sees it: between each label's last pixel and the first column line at
+// least two white pixels, on every row, so no label touches its cell's line.
+TEST_F(EngviewJetTables, FinnishLongLabelsKeepClearOfTheColumnLineAtEveryZoom)
+{
+    for (int i = 0; i < LOC_JET_RESULTS; ++i) {
+        room.jet_results[i][0] = 0.15f;
+        room.jet_results[i][1] = -0.7f;
+        room.jet_results[i][2] = 0.2f;
+    }
+    const std::wstring bin = tavtest::binPath();
+    const std::string data = std::string(bin.begin(), bin.end()) + "\\data\\";
+    ASSERT_EQ(qlg_init((data + "TAVQLG.DDQ").c_str(), (data + "TAVQLG.QLG").c_str()), 0);
+    qlg_set_language("SUOMI");
+    // The page's pens: the table's bottom line four units wide.
+    qapen_check("JET_TB1", 0, 2, 0, 0, 0);
+    qapen_check("JET_TB2", 0, 4, 0, 0, 0);
+    // The page's 1500 units shown over these many pixels.
+    for (const int shown : {450, 600, 750, 900, 1050, 1500}) {
+        SCOPED_TRACE(shown);
+        engviewtest::PageCanvas canvas;
+        SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+        SetWindowExtEx(canvas.dc(), 1500, 1500, nullptr);
+        SetViewportExtEx(canvas.dc(), shown, shown, nullptr);
+        const int rows = engview_max_velocities(canvas.dc(), &room, kTop, 25, 1475,
+                                                ENGVIEW_MAXV_LONG | ENGVIEW_MAXV_DT | ENGVIEW_MAXV_ISOTHERMAL);
+        ASSERT_EQ(rows, 4);
+        const uint32_t* pixels = canvas.pixels();
+        const auto dark = [pixels](int x, int y) {
+            const uint32_t p = pixels[y * ENGVIEW_PAGE_WIDTH + x];
+            return ((p >> 16) & 0xff) < 160 || ((p >> 8) & 0xff) < 160 || (p & 0xff) < 160;
+        };
+        const auto px = [shown](int units) { return units * shown / 1500; };
+        const int top = px(kTop), bottom = px(kTop + rows * 40), left = px(25) + 1;
+        // The first column line: the first pixel column dark over nine
+        // tenths of the table's height.
+        int line = 0;
+        for (int x = left; x < px(1475) && !line; ++x) {
+            int count = 0;
+            for (int y = top; y < bottom; ++y)
+                count += dark(x, y) ? 1 : 0;
+            if (count * 10 >= (bottom - top) * 9)
+                line = x;
+        }
+        ASSERT_GT(line, left);
+        for (int r = 0; r < rows; ++r) {
+            int last = 0;
+            // The label's own height, clear of the row's lines.
+            for (int y = px(rowY(r)); y < px(rowY(r) + 28); ++y)
+                for (int x = left; x < line; ++x)
+                    if (dark(x, y))
+                        last = std::max(last, x);
+            EXPECT_GT(last, left) << "row " << r << " has no label";
+            EXPECT_GE(line - last - 1, 2) << "row " << r << ": the label ends at " << last << ", the line at " << line;
         }
     }
     qlg_set_language("ENGLISH_BR");
