@@ -104,7 +104,7 @@ void dsgdlg_capacity_failed(HWND dialog, int16_t code, dsgdlg_statetype* state)
     if (code == -1)
         qlg_copy_def(reason, 1985, sizeof reason, "(Illegal product data)");
     else if (code == -2)
-        std::strcpy(reason, "(No solution for the water values given)");
+        qlg_copy_def(reason, 26142, sizeof reason, "(No solution for the water values given)");
     else if (code == -3)
         qlg_copy_def(reason, 1986, sizeof reason, "(Out of lower limit)");
     else if (code == -4)
