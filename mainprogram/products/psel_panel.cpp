@@ -16,12 +16,14 @@
 #include "app_layout.h"
 #include "app_mainwnd.h"
 #include "app_provisional.h"
+#include "app_util.h"
 #include "config/qpcexe_codes.h"
 #include "config/qpcexe_setup.h"
 #include "database/duv_database.h"
 #include "language/qlg_texts.h"
 #include "formula/qfncparams.h"
 #include "links/qpcexe_subproduct.h"
+#include "methodpage.h"
 #include "mlib_host.h"
 #include "links/qpcp_plenums.h"
 #include "parameters/qpcpar.h"
@@ -687,12 +689,19 @@ void psel_design_data(HWND owner)
     psel_producttype& p = psel_product();
     if (p.methods.index < 0 || p.methods.index >= p.methods.count)
         return;
+    // A method the configuration cannot have opens no dialog: the user is
+    // told why, as the method's page tells it.
+    const char* english = nullptr;
     ombr_methoddatatype* block = mlib_selection_method_data();
-    if (!block)
+    if (!block) {
+        app_msgbox(owner, methodpage_error_number(0, &english), english);
         return;
+    }
     const int result = mlib_call_design(&p.methods.entries[p.methods.index], block);
-    if (result < 0)
+    if (result < 0) {
+        app_msgbox(owner, methodpage_error_number(result, &english), english);
         return;
+    }
     if (result == 1)
         psel_show_method_result(owner, block);
     psel_viewtabtype viewtab;

@@ -86,14 +86,9 @@ TEST_F(BadInputTest, DamagedQuotationFileIsReportedAndNeitherTakenNorWritten)
     ASSERT_NO_FATAL_FAILURE(startProgram());
     const std::wstring title = progrun::windowText(main_);
     ASSERT_NO_FATAL_FAILURE(openFromMenu(damaged));
-    HWND box = program_->waitForWindow(L"#32770", e2e::kStepWait);
-    ASSERT_NE(box, nullptr) << "no message about the damaged file";
-    progrun::waitIdle(box);
-    const std::wstring message = progrun::staticTexts(box);
-    shoot(box, L"damaged_tav_message");
+    const std::wstring message = answerBox(L"damaged_tav_message");
+    ASSERT_FALSE(message.empty()) << "no message about the damaged file";
     EXPECT_NE(message.find(L"DAMAGED.TAV"), std::wstring::npos) << progrun::narrow(message);
-    PostMessageW(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(box); }, e2e::kStepWait));
     EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "one message";
     EXPECT_EQ(progrun::windowText(main_), title) << "the open document stays the fresh one";
 

@@ -1,5 +1,6 @@
 // The beam design dialog of the real program told a wrong input: the status
-// field gives the input's error at once, and OK, refused, says why.
+// field gives the input's error at once, and OK, refused, says why; a design
+// command of a method the configuration cannot have says why too.
 #include "e2e_fixture.h"
 
 #include <string>
@@ -35,6 +36,28 @@ TEST_F(DesignStatusTest, ATextAsAirflowIsToldAtOnceAndOkSaysWhy)
     EXPECT_EQ(progrun::windowText(status), told) << "OK leaves the reason standing";
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait));
+    closeProgram();
+}
+
+// QIK as found has no boost (BO=N): its third method, the normal and boost
+// design, has no page for it and says so. "Design data..." of that method
+// opens no dialog and says the same, where it used to end without a word.
+TEST_F(DesignStatusTest, DesignDataOfAMethodTheConfigurationCannotHaveSaysWhy)
+{
+    ASSERT_NO_FATAL_FAILURE(startAndFind(L"qik", L"ds_qik_view", L"QIK/", 2));
+    ASSERT_NO_FATAL_FAILURE(chooseDesignMethod(3));
+    HWND button = GetDlgItem(main_, e2e::kDesignDataId);
+    ASSERT_NE(button, nullptr);
+    shoot(main_, L"ds_qik_boost_page");
+    // A greyed command does nothing and needs no word; an enabled one must
+    // open the dialog or say why not.
+    if (IsWindowEnabled(button)) {
+        PostMessageW(button, BM_CLICK, 0, 0);
+        const std::wstring told = answerBox(L"ds_qik_boost_told");
+        ASSERT_FALSE(told.empty()) << "Design data... ended without a word";
+        EXPECT_NE(told.find(L"not available"), std::wstring::npos) << progrun::narrow(told);
+        EXPECT_EQ(program_->waitForWindow(L"#32770", 500), nullptr) << "one message";
+    }
     closeProgram();
 }
 

@@ -425,14 +425,33 @@ void E2eTest::openFromMenu(const std::wstring& path)
 
 void E2eTest::chooseFirstDesignMethod()
 {
+    chooseDesignMethod(1);
+}
+
+void E2eTest::chooseDesignMethod(int place)
+{
     click(main_, kDesignSideTab);
     HWND menu = program_->waitForWindow(L"#32768", kStepWait);
     ASSERT_NE(menu, nullptr) << "the pop-up of design methods";
     shoot(main_, L"15_design_methods");
-    e2e_fixture_detail::press_key(menu, VK_DOWN);
+    for (int i = 0; i < place; ++i)
+        e2e_fixture_detail::press_key(menu, VK_DOWN);
     e2e_fixture_detail::press_key(menu, VK_RETURN);
     ASSERT_TRUE(progrun::waitFor([&] { return !IsWindow(menu) || !IsWindowVisible(menu); }, kStepWait));
     progrun::waitIdle(main_);
+}
+
+std::wstring E2eTest::answerBox(const wchar_t* step)
+{
+    HWND box = program_->waitForWindow(L"#32770", kStepWait);
+    if (!box)
+        return L"";
+    progrun::waitIdle(box);
+    const std::wstring texts = progrun::staticTexts(box);
+    shoot(box, step);
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    progrun::waitFor([&] { return !IsWindow(box); }, kStepWait);
+    return texts;
 }
 
 HWND E2eTest::openDesignDialog()

@@ -117,6 +117,11 @@ protected:
     // The product view's "Design" side tab: its pop-up of methods, the
     // first chosen with the arrow and Enter keys (the method page opens).
     void chooseFirstDesignMethod();
+    // The same for the method at the place (1 the first).
+    void chooseDesignMethod(int place);
+    // The program's message box come within the step's wait: its texts, its
+    // picture saved as the step, then closed with OK. Empty when none came.
+    std::wstring answerBox(const wchar_t* step);
     // "Design data..." of the panel: the design dialog of the method
     // shown, or null when none came.
     HWND openDesignDialog();

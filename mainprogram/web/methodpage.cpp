@@ -169,13 +169,21 @@ int methodpage_make_pictures(HDC dc, int group, int size, HBITMAP* bitmaps, HDC*
     return 0;
 }
 
-void methodpage_error_text(int result, wchar_t* out, int size)
+int methodpage_error_number(int result, const char** english)
 {
     for (const methodpage_detail::ErrorText& e : methodpage_detail::kErrorTexts) {
         if (e.result == result) {
-            qlg_copy_wsz_def(out, e.number, size, e.english);
-            return;
+            *english = e.english;
+            return e.number;
         }
     }
-    qlg_copy_wsz_def(out, 4018, size, "Selected information is not available for\r\nthis product configuration");
+    *english = "Selected information is not available for\r\nthis product configuration";
+    return 4018;
+}
+
+void methodpage_error_text(int result, wchar_t* out, int size)
+{
+    const char* english = nullptr;
+    const int number = methodpage_error_number(result, &english);
+    qlg_copy_wsz_def(out, number, size, english);
 }

@@ -61,3 +61,5 @@ int methodpage_make_pictures(HDC dc, int group, int size, HBITMAP* bitmaps, HDC*
 
 // The language text (English default) of a method's error result.
 void methodpage_error_text(int result, wchar_t* out, int size);
+// Its language number; english receives the default text.
+int methodpage_error_number(int result, const char** english);
