@@ -143,7 +143,8 @@ int16_t dgr_load_product(void)
     }
     if (std::string_view(dgr_state.family) == "WOM" && dgr_state.pressurekind == 1 && fd.direction == 1)
         dgr_state.pressurekind = -1;
-    std::snprintf(dgr_state.name, sizeof dgr_state.name, "%s", fd.name);
+    // The technical data name their records in English only.
+    plg_table_title(dgr_state.name, sizeof dgr_state.name, fd.name, dgr_state.code, dgr_state.family, fd.direction);
     dgr_state.curvetype = fd.conntype;
     dgr_state.size1 = fd.duct.size1;
     dgr_state.size2 = fd.duct.size2;

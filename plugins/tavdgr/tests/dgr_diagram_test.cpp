@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -94,6 +95,28 @@ TEST_F(DpDiagram, PicturesMatchTheirGoldenFiles)
 
 // The method page and the technical document give the diagram a plain
 // memory picture (text mode): it draws the same picture there.
+// The diagram's title is the technical record's name in English; in another
+// language, as the tables of the other pages, the product's code with its
+// flow kind, never the record's English name.
+TEST_F(DpDiagram, TheTitleIsTheRecordsNameInEnglishAndTheCodeWithItsKindOtherwise)
+{
+    const struct {
+        bool finnish;
+        const char* code;
+        const char* title;
+    } cases[] = {{false, "MIK-200", "MIK mixing diffuser"}, {true, "MIK-200", "MIK-200 Tulo"}};
+    for (const auto& c : cases) {
+        std::unique_ptr<plgtest::FinnishShownTexts> finnish;
+        if (c.finnish)
+            finnish = std::make_unique<plgtest::FinnishShownTexts>();
+        DrawnDiagram d(0, c.code);
+        ASSERT_EQ(d.result, 0) << c.code;
+        EXPECT_STREQ(dgr_state.name, c.title) << c.code << (c.finnish ? " in Finnish" : "");
+        const std::string title = c.title;
+        EXPECT_TRUE(d.hasText(std::wstring(title.begin(), title.end()))) << "the title drawn: " << c.title;
+    }
+}
+
 TEST_F(DpDiagram, APlainMemoryPictureGetsTheSamePicture)
 {
     plgtest::MemoryPicture picture;
