@@ -154,6 +154,20 @@ def number(value):
     return ("%g" % float(value)) if value else ""
 
 
+
+def shown_value(value):
+    """A code parameter's value as a reader takes it: a catalogue range
+    RANGE(first,last,step[,display step]) as its first two values and its
+    last."""
+    m = re.fullmatch(r"RANGE\(\s*([-\d.]+)\s*,\s*([-\d.]+)\s*,\s*([-\d.]+)\s*(?:,[^)]*)?\)", value,
+                     re.IGNORECASE)
+    if not m:
+        return value.replace(",", ", ")
+    first, last, step = (float(g) for g in m.groups())
+    if step <= 0 or first + step >= last:
+        return ", ".join("%g" % x for x in sorted({first, last}))
+    return "%g, %g, ..., %g" % (first, first + step, last)
+
 class Sample:
     def __init__(self, source):
         catalogue = tables(os.path.join(source, "catalogue"))
@@ -167,9 +181,9 @@ class Sample:
         names = re.findall(r'\{"([^"]*)"', attrs.get(2601, ""))
         rows = []
         for i, name in enumerate(names):
-            values = [v.lstrip(":") for v in text(attrs.get(2501 + i, "")).split(";") if v]
+            values = [shown_value(v.lstrip(":")) for v in text(attrs.get(2501 + i, "")).split(";") if v]
             if name and values:
-                rows.append((name, ", ".join(v.replace(",", ", ") for v in values)))
+                rows.append((name, ", ".join(values)))
         return rows
 
     def flows(self, product, words):

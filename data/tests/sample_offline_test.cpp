@@ -252,4 +252,18 @@ TEST(SampleOffline, TheFinnishPagesShowNoEnglishWords)
         EXPECT_TRUE(shown.count(word)) << word;
 }
 
+// A code parameter given as a catalogue range shows as values a reader
+// takes ("1800, 2100, ..., 3600"), never as the catalogue's expression.
+TEST(SampleOffline, TheTechnicalDataShowRangesAsValues)
+{
+    const auto pages = pagesOf(offlineFolder(), L"*.html");
+    ASSERT_GT(pages.size(), 120u) << "the pages of both languages";
+    int ranges = 0;
+    for (const auto& page : pages) {
+        EXPECT_EQ(page.second.find("RANGE("), std::string::npos) << std::string(page.first.begin(), page.first.end());
+        ranges += page.second.find(", ..., ") != std::string::npos;
+    }
+    EXPECT_GT(ranges, 0) << "a range shown as its values";
+}
+
 } // namespace
