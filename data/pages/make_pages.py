@@ -157,8 +157,8 @@ def number(value):
 
 def shown_value(value):
     """A code parameter's value as a reader takes it: a catalogue range
-    RANGE(first,last,step[,display step]) as its first two values and its
-    last."""
+    RANGE(first,last,step[,display step]) as its values, or where there are
+    more than four its first two and its last."""
     m = re.fullmatch(r"RANGE\(\s*([-\d.]+)\s*,\s*([-\d.]+)\s*,\s*([-\d.]+)\s*(?:,[^)]*)?\)", value,
                      re.IGNORECASE)
     if not m:
@@ -166,6 +166,9 @@ def shown_value(value):
     first, last, step = (float(g) for g in m.groups())
     if step <= 0 or first + step >= last:
         return ", ".join("%g" % x for x in sorted({first, last}))
+    count = int((last - first) / step + 1e-9) + 1
+    if count <= 4:
+        return ", ".join("%g" % (first + i * step) for i in range(count))
     return "%g, %g, ..., %g" % (first, first + step, last)
 
 class Sample:
