@@ -143,7 +143,7 @@ TEST_F(DocumentPagesTest, TheTechnicalDocumentShowsThePageAndTheMethodPicture)
     // The text is the product page's; the method's table is a picture.
     const std::wstring text = copiedPage();
     for (const wchar_t* expected : {L"JEN active chilled beam", L"Two-way active chilled beam", L"Technical data",
-                                    L"RANGE(1200, 3600, 300)"})
+                                    L"1200, 1500, ..., 3600"})
         EXPECT_NE(text.find(expected), std::wstring::npos) << progrun::narrow(expected) << " in "
                                                            << progrun::narrow(text);
     closeProgram();
