@@ -292,8 +292,10 @@ void CEngView::fit_left()
         static_cast<int>(right_.right - (view_.left + leftwidth_ + 2)) - rightFrame - right_least_client();
     const int widest =
         std::min<int>((view_.right - view_.left) - button_width() - 107 - 2 * view_.left, leftwidth_ + rightRoom);
-    const int width = std::min(want, widest);
-    if (width > leftwidth_) {
+    // Narrower again when the cells that widened it are gone, down to the
+    // starting or the user's width.
+    const int width = std::max(basewidth_, std::min(want, widest));
+    if (width != leftwidth_) {
         leftwidth_ = width;
         layout(view_);
     }
@@ -320,6 +322,7 @@ void CEngView::layout(const RECT& view)
     const int height = view.bottom - view.top;
     const int barWidth = button_width() + 12;
     const int barX = view.right - barWidth;
+    const RECT oldLeft = left_, oldRight = right_;
     left_ = {view.left, view.top, view.left + leftwidth_ - engview_view_detail::kSplitterGap,
              view.top + height - scroll - 1};
     right_ = {view.left + leftwidth_ + 2, view.top, barX - 6, view.bottom};
@@ -327,13 +330,18 @@ void CEngView::layout(const RECT& view)
         MoveWindow(lists_[0], left_.left, left_.top, left_.right - left_.left, left_.bottom - left_.top, TRUE);
     if (lists_[1])
         MoveWindow(lists_[1], right_.left, right_.top, right_.right - right_.left, right_.bottom - right_.top, TRUE);
+    // The frames the owner draws around the lists, and the right list's
+    // scroll bar below the left list, stay where the lists moved from
+    // unless the owner's view is painted again.
+    if (lists_[0] && (!EqualRect(&oldLeft, &left_) || !EqualRect(&oldRight, &right_)))
+        RedrawWindow(GetParent(lists_[0]), &view, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     const int step = engview_view_detail::button_height() + 5;
     for (int i = 0; i < ENGVIEW_BUTTONS; ++i)
         if (buttonwnd_[i])
             MoveWindow(buttonwnd_[i], barX + 6, view.top + i * step, button_width(),
                        engview_view_detail::button_height(), TRUE);
     show_fitting_columns();
-    if (resized && userwidth_) {
+    if (resized) {
         userwidth_ = false;
         fit_left();
     }
@@ -351,6 +359,7 @@ bool CEngView::move_splitter(int x)
     if (width < 101 || x + view_.left >= viewWidth - button_width() - 106)
         return false;
     leftwidth_ = width;
+    basewidth_ = width;
     userwidth_ = true;
     layout(view_);
     return true;

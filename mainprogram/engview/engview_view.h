@@ -108,9 +108,10 @@ private:
     int fitting_columns() const;
     // The width the widest cell of each column of both lists takes.
     void measure_cells();
-    // Widens the left list (never narrows it) until the widest cell of each
-    // column shows whole, its columns in their widths' proportions, as far
-    // as the splitter may be taken.
+    // Widens the left list until the widest cell of each column shows
+    // whole, its columns in their widths' proportions, as far as the
+    // splitter may be taken; narrows it back to its base width as far as
+    // its cells let.
     void fit_left();
     // Shows the fitting count of right columns when it changed.
     void show_fitting_columns();
@@ -126,6 +127,9 @@ private:
     // The user took the splitter: the left list keeps that width.
     bool userwidth_ = false;
     int leftwidth_ = ENGVIEW_LEFT_WIDTH;
+    // The left list's width where no cell needs more: the starting width,
+    // or the user's from the splitter.
+    int basewidth_ = ENGVIEW_LEFT_WIDTH;
     RECT view_ = {};
     RECT left_ = {};
     RECT right_ = {};

@@ -195,6 +195,57 @@ TEST_F(EngviewViewTest, TheLeftListKeepsTheUsersWidthUntilResizedOrOpenedAgain)
     DestroyWindow(parent);
 }
 
+// A room name edited to the longest its field takes widens the left list
+// and leaves the right list fewer columns; edited back, the left list gives
+// the width back: the right list stands where it stood, shows as many
+// columns as before and scrolls over all of its columns.
+TEST_F(EngviewViewTest, TheLeftListGivesBackTheWidthAnEditedCellTook)
+{
+    HWND parent = makeParent();
+    ASSERT_NE(parent, nullptr);
+    CEngView& v = engview();
+    addRow("JEN/A-125-2400", 111);
+    dsg_roomdatatype& room = v.rows()[0].block.room;
+    room.status = 1;
+    std::strcpy(room.rnm, "Office 101");
+    ASSERT_TRUE(v.create_lists(parent, {0, 0, 1000, 600}));
+    const int width = v.left_width();
+    const int shown = v.shown_columns();
+    const RECT right = v.list_rect(true);
+    const int columns = engview_list_columns(&v.columns(), 1);
+    auto scrollFaults = [&v, columns] {
+        SCROLLINFO info = {};
+        info.cbSize = sizeof info;
+        info.fMask = SIF_RANGE | SIF_PAGE;
+        GetScrollInfo(v.list(true), SB_HORZ, &info);
+        RECT client = {};
+        GetClientRect(v.list(true), &client);
+        std::string faults;
+        if (info.nMax != columns - 1 || static_cast<int>(info.nPage) != v.shown_columns())
+            faults += "scroll range " + std::to_string(info.nMax + 1) + " columns, page " +
+                      std::to_string(info.nPage) + ", " + std::to_string(v.shown_columns()) + " shown; ";
+        if (client.right <= 0)
+            faults += "no room for the right list";
+        return faults;
+    };
+    ASSERT_EQ(scrollFaults(), "");
+
+    std::memset(room.rnm, 'W', sizeof room.rnm - 1);
+    room.rnm[sizeof room.rnm - 1] = '\0';
+    v.redraw();
+    ASSERT_GT(v.left_width(), width) << "widened for the long name";
+    EXPECT_EQ(scrollFaults(), "") << "with the long name";
+
+    std::strcpy(room.rnm, "Office 101");
+    v.redraw();
+    EXPECT_EQ(v.left_width(), width) << "the width given back";
+    EXPECT_EQ(v.shown_columns(), shown);
+    const RECT after = v.list_rect(true);
+    EXPECT_TRUE(EqualRect(&right, &after)) << "the right list where it stood";
+    EXPECT_EQ(scrollFaults(), "") << "with the name back";
+    DestroyWindow(parent);
+}
+
 TEST_F(EngviewViewTest, TheButtonBarStandsRightOfTheListsAndGoesWithThem)
 {
     HWND parent = makeParent();
