@@ -330,11 +330,14 @@ void CEngView::layout(const RECT& view)
         MoveWindow(lists_[0], left_.left, left_.top, left_.right - left_.left, left_.bottom - left_.top, TRUE);
     if (lists_[1])
         MoveWindow(lists_[1], right_.left, right_.top, right_.right - right_.left, right_.bottom - right_.top, TRUE);
-    // The frames the owner draws around the lists, and the right list's
-    // scroll bar below the left list, stay where the lists moved from
-    // unless the owner's view is painted again.
-    if (lists_[0] && (!EqualRect(&oldLeft, &left_) || !EqualRect(&oldRight, &right_)))
-        RedrawWindow(GetParent(lists_[0]), &view, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    // The frames the owner draws around the lists (2 px outside them), and
+    // the right list's scroll bar below the left list, stay where the lists
+    // moved from unless the owner's view is painted again.
+    if (lists_[0] && (!EqualRect(&oldLeft, &left_) || !EqualRect(&oldRight, &right_))) {
+        RECT framed = view;
+        InflateRect(&framed, 2, 2);
+        RedrawWindow(GetParent(lists_[0]), &framed, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     const int step = engview_view_detail::button_height() + 5;
     for (int i = 0; i < ENGVIEW_BUTTONS; ++i)
         if (buttonwnd_[i])

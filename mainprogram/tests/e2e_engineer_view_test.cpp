@@ -192,4 +192,57 @@ TEST_F(EngineerViewTest, TheSplitterLeavesNothingOfTheListsOldPlaces)
     closeProgram();
 }
 
+// The Name cell edited to a name as long as its field takes, in the widest
+// capitals: the left list widens for it and the right list keeps its room
+// inside the window, its columns reached with its scroll bar. Edited back
+// to the sample's name, the lists stand and show as they did before the
+// edits, with nothing left of their places in between.
+TEST_F(EngineerViewTest, ANameEditedLongAndBackLeavesTheListsAsTheyWere)
+{
+    ASSERT_NO_FATAL_FAILURE(openSample());
+    ASSERT_NE(showEngineerView(), nullptr) << "the engineer view's lists";
+    ASSERT_NE(chooseRow(e2e::kEngineerName), nullptr) << "the beam row is not chosen";
+    auto rectOf = [this](bool right) {
+        RECT r = {};
+        GetWindowRect(engineerList(right), &r);
+        MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    };
+    auto editName = [this](const wchar_t* name) {
+        click(engineerList(), e2e::kEngineerName, true);
+        HWND dialog = waitForDialog(e2e::kStepWait);
+        if (!dialog)
+            return false;
+        progrun::waitIdle(dialog);
+        SendMessageW(GetDlgItem(dialog, kEditValueId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        const bool closed = progrun::waitFor([&] { return !IsWindow(dialog); }, e2e::kStepWait);
+        progrun::waitIdle(main_);
+        return closed;
+    };
+    progrun::waitIdle(main_);
+    const RECT right = rectOf(true);
+    const tavtest::Image before = tavtest::captureClient(main_);
+
+    ASSERT_TRUE(editName(L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW")) << "the long name";
+    ASSERT_TRUE(progrun::waitFor([&] { return rectOf(false).right > right.left; }, e2e::kStepWait))
+        << "the left list widened for the long name";
+    RECT client = {};
+    GetClientRect(main_, &client);
+    const RECT narrowed = rectOf(true);
+    EXPECT_GT(narrowed.right - narrowed.left, 2 * GetSystemMetrics(SM_CXHSCROLL)) << "the right list's room";
+    EXPECT_LE(narrowed.right, client.right) << "the right list inside the window";
+    EXPECT_TRUE(GetWindowLongW(engineerList(true), GWL_STYLE) & WS_HSCROLL) << "its scroll bar";
+    shoot(main_, L"49_engineer_long_name");
+
+    ASSERT_TRUE(editName(L"Office 101")) << "the sample's name again";
+    const RECT after = rectOf(true);
+    EXPECT_TRUE(EqualRect(&right, &after)) << "the right list from " << after.left << " to " << after.right
+                                           << ", before the edits from " << right.left << " to " << right.right;
+    ASSERT_NE(chooseRow(e2e::kEngineerName), nullptr);
+    EXPECT_FALSE(viewChangedFrom(before)) << "the view shows as before the edits";
+    shoot(main_, L"50_engineer_name_back");
+    closeProgramUnsaved();
+}
+
 } // namespace
