@@ -1,6 +1,7 @@
 // Tests of the hint window QTBHINT and the platform tooltip helpers (real
 // windows under the display).
 #include "env/qa_appenv.h"
+#include "fonts/qafont.h"
 #include "hint/qa_hint.h"
 #include "hint/qa_tooltip.h"
 
@@ -140,6 +141,42 @@ TEST(QaHintTest, StaysInsideTheScreenEdges)
         EXPECT_EQ(r.top, c.top);
         DestroyWindow(hint);
     }
+}
+
+// The hint takes its width from the count of a row's characters in its
+// fixed-width font ("Courier New" of height 12), as the lists' tooltips of
+// whole cell texts ask it to: a row of 30 "W", the widest capital, then
+// fits between the text's left margin of 5 and the frame. The product asks
+// no platform tooltip for a width or a font here. Wine without that font
+// draws a proportional substitute, whose W's run wider than the count
+// allows, and the row is cut at the frame; the product keeps its width,
+// and the fit is checked only where the font drawn is fixed-width.
+TEST(QaHintTest, ARowOfWidestCapitalsFitsWhereTheHintFontIsFixedWidth)
+{
+    Backdrop backdrop;
+    const std::wstring row(30, L'W');
+    HWND hint = qa_hint_show(backdrop.wnd(), row.c_str());
+    ASSERT_NE(hint, nullptr);
+    RECT client{};
+    GetClientRect(hint, &client);
+    HDC dc = GetDC(hint);
+    const int saved = SaveDC(dc);
+    qafont_select(dc, "TOOLTIP");
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SIZE size{};
+    GetTextExtentPoint32W(dc, row.c_str(), static_cast<int>(row.size()), &size);
+    RestoreDC(dc, saved);
+    ReleaseDC(hint, dc);
+    DestroyWindow(hint);
+    EXPECT_EQ(client.right, 225) << "30 characters of the fixed-width font";
+    // The flag set marks a font of variable pitch.
+    if (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH)
+        GTEST_SKIP() << "the hint font drawn as " << ::testing::PrintToString(std::wstring(face))
+                     << ", a proportional substitute: the row " << size.cx << " px wide";
+    EXPECT_LE(5 + size.cx, client.right - 1) << "the row in the font drawn";
 }
 
 TEST(QaHintTest, HintWithThePenPictureLooksAsDesigned)
