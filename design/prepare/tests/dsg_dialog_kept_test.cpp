@@ -106,7 +106,16 @@ const std::vector<int> kDamper = {151, 160};
 // ceiling diffuser's installation height follows the room (disabled). The
 // combo boxes: the limit velocity 335, the columns 174, the rows 175 (in
 // the mixing, slot and panel dialogs with an airflow that the devices
-// counted can take) and a beam side's setting 401.
+// counted can take) and a beam side's setting 401; the slot dialog's
+// location 173 (its location 6 places two rows: an airflow for two) and
+// back slots 302. The slot dialog's columns have no row: its locations 1
+// to 4 place one column and 5 two, and 6 the columns along the room's
+// length only with an airflow for its two rows typed as well.
+// The panel dialog 210 offers the exhaust side's slot count 303 and duct
+// connection 304 only for a panel whose flow data give slots and whose
+// code carries the side with its slot count and the duct diameter as its
+// first two parts: the sample MUQ has neither (its second part is the
+// width), so they have no rows.
 // The two-chamber sample QOK has neither an AQ opening nor an adjustable
 // opening: its total pressure drop mode (123) is not offered, so it has no
 // row. The nozzle dialog's static pressure is 178 (radio 121).
@@ -177,6 +186,9 @@ const KeptField kKeptFields[] = {
      L"18.0"},
     {"supply unit 201 airflow", 201, 173, "QIW-1000-300", kQiw, 0, DSGDLG_AIRFLOW_ID, L"120", kDamper, false, 102,
      L"18.0"},
+    {"slot 208 location", 208, 132, "ZOM-1200-2", kZom, 120, DSGDLG_PATTERN_ID, L"6", kSlot, true, DSGDLG_AIRFLOW_ID,
+     L"80"},
+    {"slot 208 back slots", 208, 132, "ZOM-1200-2", kZom, 0, 302, L"1", kSlot, true},
     {"slot 208 rows", 208, 132, "ZOM-1200-2", kZom, 120, DSGDLG_ROWS_ID, L"2", kSlot, true, DSGDLG_AIRFLOW_ID, L"80"},
     {"panel 209 columns", 209, 119, "ZOK-600-2400", kZok, 0, DSGDLG_COLUMNS_ID, L"2", kPanel, true},
     {"panel 209 rows", 209, 119, "ZOK-600-2400", kZok, 0, DSGDLG_ROWS_ID, L"2", kPanel, true},
