@@ -31,6 +31,9 @@ const POINT kEngineerTab = {391, 40};
 // A point of the first row of the engineer view's left list (below its two
 // header lines).
 const POINT kEngineerRow = {30, 60};
+// A point of the first (empty) row of the own-silencer list, below its one
+// header line.
+const POINT kSilencerRow = {40, 29};
 // File > Technical printouts > "Beam list by room..." and "Own silencers..."
 // of the main window.
 const int kBeamListCommand = 118, kOwnSilencersCommand = 128;
@@ -538,7 +541,7 @@ TEST_F(FinnishWalkTest, MeetsNoEnglishTextButThoseThatStayEnglish)
     shoot(silencers, L"54_finnish_walk_own_silencers");
     HWND silencerList = FindWindowExW(silencers, nullptr, L"QLISTWND", nullptr);
     ASSERT_NE(silencerList, nullptr);
-    EXPECT_TRUE(popupItem([&] { rightClick(silencerList, kEngineerRow); }, {0})) << "Insert silencer...";
+    EXPECT_TRUE(popupItem([&] { rightClick(silencerList, kSilencerRow); }, {0})) << "Insert silencer...";
     HWND silencer = program_->waitForOtherWindow(L"#32770", silencers, e2e::kStepWait);
     EXPECT_NE(silencer, nullptr) << "the silencer dialog";
     if (silencer) {
