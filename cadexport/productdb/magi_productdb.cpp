@@ -791,7 +791,8 @@ void CMagiProductDb::part_key(HWND owner, int part, char* out, int32_t size)
                  "This might cause some product overlapping in MagiCAD family.");
     qlg_copy_def(builtLabel, 26313, sizeof builtLabel, "Built id:");
     qlg_copy_def(usedLabel, 26314, sizeof usedLabel, "Used id:");
-    const std::string text = std::string(warning) + "\r\n\r\n" + builtLabel + built + "\r\n" + usedLabel + used + "\r\n";
+    const std::string text =
+        std::string(warning) + "\r\n\r\n" + builtLabel + built + "\r\n" + usedLabel + used + "\r\n";
     std::string& last = magi_productdb_detail::lastKeyMessage();
     if (text == last)
         return;

@@ -279,7 +279,8 @@ void read_positions(qb_file_handle db, ord_documenttype* doc, std::vector<char>*
         const std::string key = object_id(db, rec);
         const int32_t n = key_number(key, 0);
         if (n < 1 || n > ORD_MAX_POSITIONS) {
-            notes->push_back(note_text(26037, "Position record with a key that is no position number, left out:") + " " + key);
+            notes->push_back(note_text(26037, "Position record with a key that is no position number, left out:") +
+                             " " + key);
         } else {
             make_positions(doc, named, n - 1);
             ord_positiontype* pos = ord_pos_at(doc, n - 1);
@@ -327,7 +328,8 @@ void read_rows(qb_file_handle db, ord_documenttype* doc, std::vector<char>* name
             make_positions(doc, named, p);
             const std::string ref = key_ref(key, &row);
             if (!(*named)[p])
-                notes->push_back(note_text(26038, "Row of a position the file does not hold, kept in a new position:") + ref);
+                notes->push_back(
+                    note_text(26038, "Row of a position the file does not hold, kept in a new position:") + ref);
             note_refused(notes, refused, ref);
             gwarray* rows = &ord_pos_at(doc, p)->rows;
             if (static_cast<size_t>(p) < expected.size() && expected[static_cast<size_t>(p)] > 0) {
@@ -353,8 +355,10 @@ void read_row_extras(qb_file_handle db, ord_documenttype* doc, std::vector<std::
         const ord_rowtype* row = keyed_row(key, doc);
         int refused = 0;
         if (ord_read_ot(db, rec, doc, &refused) != 0)
-            notes->push_back(row ? note_text(26040, "ETO text of a row that is not made to order, left out:") + key_ref(key, row)
-                                 : note_text(26041, "ETO text of a row the file does not hold, left out:") + key_ref(key, nullptr));
+            notes->push_back(row ? note_text(26040, "ETO text of a row that is not made to order, left out:") +
+                                       key_ref(key, row)
+                                 : note_text(26041, "ETO text of a row the file does not hold, left out:") +
+                                       key_ref(key, nullptr));
         note_refused(notes, refused, key_ref(key, row));
         qb_record* next = qbnextmember(db, rec);
         qbreleaserec(rec);
@@ -363,7 +367,8 @@ void read_row_extras(qb_file_handle db, ord_documenttype* doc, std::vector<std::
     for (qb_record* rec = qbfirstmember(db, "OL"); rec;) {
         const std::string key = object_id(db, rec);
         if (ord_read_ol(db, rec, doc) != 0)
-            notes->push_back(note_text(26042, "Piece texts of a row the file does not hold, left out:") + key_ref(key, nullptr));
+            notes->push_back(note_text(26042, "Piece texts of a row the file does not hold, left out:") +
+                             key_ref(key, nullptr));
         qb_record* next = qbnextmember(db, rec);
         qbreleaserec(rec);
         rec = next;
