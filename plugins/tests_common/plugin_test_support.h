@@ -212,9 +212,10 @@ inline std::string tableDiffersFromGolden(EntryFn entry, int16_t method, const c
 }
 
 // Product codes that make a table's longest titles: the sample catalogue's
-// longest code of a product the tables show, and a code as long as the
-// code field takes (31 characters) of the widest letters a code has.
-const char* const kLongTableCodes[] = {"MIJ/S-125-600(R4)", "MOZ/W-1000-1000(R4)-WWMM-WWMM-8"};
+// longest code of a product the tables show (the slot diffuser MIW at its
+// longest length, widest and highest), and a code as long as the code field
+// takes (31 characters) of the widest letters a code has.
+const char* const kLongTableCodes[] = {"MIW/N-4000-1200-400", "MOZ/W-1000-1000(R4)-WWMM-WWMM-8"};
 
 // The technical data's longest record name: a table's longest English title.
 inline std::string longestRecordName()
